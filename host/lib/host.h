@@ -1,0 +1,4 @@
+// The headless host library.
+#pragma once
+
+#include "kelvo/api.h"
