@@ -1,0 +1,29 @@
+// Program memory: zero-filled heap blocks that grow and never shrink. Every allocation of
+// the library goes through these three wrappers. The heap rounds sizes up to a multiple of
+// 4 bytes (at least 4); that rounded size is the block size growth compares against.
+#pragma once
+
+#include <cstddef>
+
+// Windows global-memory flag values that callers pass; they have no effect here, since
+// every block is zero-filled.
+enum : unsigned { MEM_MOVEABLE = 2, MEM_ZEROINIT = 0x40, MEM_MOVEABLE_ZEROINIT = 66 };
+
+// A zero-filled block of at least size bytes, or null (after showing the failure message).
+void* mem_alloc(unsigned flags, size_t size);
+// A block of at least size bytes holding the old contents; see memory.cpp for the rules.
+void* mem_realloc(void* block, size_t size, unsigned flags);
+// Frees a block; null and the shared empty string are ignored. Returns null.
+void* mem_free(void* block);
+
+// The rounded size of a block (0 for null).
+size_t mem_block_size(const void* block);
+// The size last asked for when the block was made or grown (0 for null).
+size_t mem_requested_size(const void* block);
+
+// The shared empty string's block: one 4-byte zero block that is never freed or grown in
+// place. Null only while its first allocation keeps failing.
+void* mem_shared_empty(void);
+
+// Test hook: the next count allocations (or growths) fail as if the heap were exhausted.
+void mem_fail_next(int count);
