@@ -1,11 +1,13 @@
 // The system message box, headless: the automation handler answers, else the default
-// button does. Every box is recorded with its owner, text, caption, style and answer.
+// button does. Every box is recorded with its owner, text, caption, style and answer, in
+// the message-box list and in the record of everything shown.
 #include <deque>
 #include <mutex>
 
 #include "kelvo/automation.h"
 #include "kelvo/reset.h"
 #include "kelvo/win_msgbox.h"
+#include "platform/controls/internal.h"
 
 namespace {
 
@@ -30,12 +32,31 @@ const KvoResetRegistrar kReset(&reset_message_boxes);
 // The buttons of a box in their order on screen.
 int button_ids(UINT style, int* ids) {
   switch (style & MB_TYPEMASK) {
-    case MB_OKCANCEL: ids[0] = IDOK; ids[1] = IDCANCEL; return 2;
-    case MB_ABORTRETRYIGNORE: ids[0] = IDABORT; ids[1] = IDRETRY; ids[2] = IDIGNORE; return 3;
-    case MB_YESNOCANCEL: ids[0] = IDYES; ids[1] = IDNO; ids[2] = IDCANCEL; return 3;
-    case MB_YESNO: ids[0] = IDYES; ids[1] = IDNO; return 2;
-    case MB_RETRYCANCEL: ids[0] = IDRETRY; ids[1] = IDCANCEL; return 2;
-    default: ids[0] = IDOK; return 1;
+    case MB_OKCANCEL:
+      ids[0] = IDOK;
+      ids[1] = IDCANCEL;
+      return 2;
+    case MB_ABORTRETRYIGNORE:
+      ids[0] = IDABORT;
+      ids[1] = IDRETRY;
+      ids[2] = IDIGNORE;
+      return 3;
+    case MB_YESNOCANCEL:
+      ids[0] = IDYES;
+      ids[1] = IDNO;
+      ids[2] = IDCANCEL;
+      return 3;
+    case MB_YESNO:
+      ids[0] = IDYES;
+      ids[1] = IDNO;
+      return 2;
+    case MB_RETRYCANCEL:
+      ids[0] = IDRETRY;
+      ids[1] = IDCANCEL;
+      return 2;
+    default:
+      ids[0] = IDOK;
+      return 1;
   }
 }
 
@@ -74,6 +95,8 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   s.shown.push_back(shown);
   const ui::ShownMessage& kept = s.shown.back();
   s.shown_c.push_back({kept.owner, kept.text.c_str(), kept.caption.c_str(), kept.style, answer});
+  kvo::ctl::auto_record(
+      {KVO_SHOWN_MESSAGE_BOX, 0, owner, kept.caption, kept.text, type, answer, 0});
   return answer;
 }
 
@@ -92,10 +115,12 @@ const KvoShownMessageBox* kvoAutoMessageBoxAt(int index) {
   return &shown[index];
 }
 
-void kvoAutoClearRecord(void) {
+namespace kvo::ctl {
+void message_box_clear_record() {
   state().shown.clear();
   state().shown_c.clear();
 }
+}  // namespace kvo::ctl
 
 namespace ui {
 void on_message_box(std::function<int(const ShownMessage&)> handler) {
@@ -104,7 +129,5 @@ void on_message_box(std::function<int(const ShownMessage&)> handler) {
 void answer_message_boxes(std::vector<int> answers) {
   state().queued_answers.assign(answers.begin(), answers.end());
 }
-std::vector<ShownMessage> shown_messages() {
-  return {state().shown.begin(), state().shown.end()};
-}
+std::vector<ShownMessage> shown_messages() { return {state().shown.begin(), state().shown.end()}; }
 }  // namespace ui

@@ -1,0 +1,178 @@
+// Stand-ins for the services the DBMS descriptors use of subsystems built elsewhere. Each
+// answers as for an empty model until its owner provides the real one; the state kept
+// here (generator options, the connection quote, the Access quotes) is reset between
+// tests like every other library-wide state.
+#include "dbms/dbms_neighbours.h"
+
+#include "dbms/datatype_table.h"
+#include "dbms/dbms_descriptor.h"
+#include "dbms/dbms_naming.h"
+#include "diagram/current_window.h"
+#include "diagram/window_props.h"
+#include "foundation/memory.h"
+#include "foundation/string_env.h"
+#include "foundation/string_lib.h"
+#include "kelvo/reset.h"
+#include "kelvo/win_dialog.h"
+#include "model/entity_access.h"
+#include "model/model_records.h"
+
+namespace {
+
+enum : int {
+  kPropRepositoryKind = 31,  // K31
+  kPropDatatypeTable = 76,   // K76
+  kPropDefaultOwner = 92,    // K92
+};
+
+uint16_t g_schema_options[kDbmsSchemaOptionSlots] = {};
+int g_generation_active = 0;
+int g_generate_cm = 0;
+const char* g_connection_quote = nullptr;
+const char* g_access_open = "\"";
+const char* g_access_close = "\"";
+int g_coldoms_calls = 0;
+
+void reset_neighbours() {
+  for (auto& slot : g_schema_options) slot = 0;
+  g_generation_active = 0;
+  g_generate_cm = 0;
+  g_connection_quote = nullptr;
+  g_access_open = "\"";
+  g_access_close = "\"";
+  g_coldoms_calls = 0;
+}
+const KvoResetRegistrar kReset(&reset_neighbours);
+
+// The string library asks the target of the current diagram and its name lengths.
+int current_target_dbms() { return KelvoGetDBMS(dbms_current_window()); }
+int string_env_type_length(int dbms, int kind) { return dbms_type_length(dbms, kind); }
+
+struct StringEnvInstaller {
+  StringEnvInstaller() {
+    // Keep what other owners installed; fill in the two answers this module owns.
+    KvoStringEnv env = kvostr_env();
+    env.target_dbms = &current_target_dbms;
+    env.dbms_type_length = &string_env_type_length;
+    kvostr_set_env(env);
+  }
+};
+const StringEnvInstaller kStringEnv;
+
+}  // namespace
+
+HWND dbms_current_window(void) { return kvo_current_window(); }
+
+int32_t dbms_repository_kind(HWND window) {
+  return static_cast<int32_t>(KelvoGetWindowProp(window, kPropRepositoryKind));
+}
+
+uint32_t dbms_repository_datatype_table_id(int32_t kind) { return kind == 51 ? 4019 : 0; }
+
+uint16_t dbms_schema_option(int slot) {
+  return slot >= 0 && slot < kDbmsSchemaOptionSlots ? g_schema_options[slot] : 0;
+}
+
+void dbms_set_schema_option(int slot, uint16_t value) {
+  if (slot >= 0 && slot < kDbmsSchemaOptionSlots) g_schema_options[slot] = value;
+}
+
+int dbms_schema_generation_active(void) { return g_generation_active; }
+void dbms_set_schema_generation_active(int active) { g_generation_active = active; }
+int dbms_generate_cm(void) { return g_generate_cm; }
+void dbms_set_generate_cm(int on) { g_generate_cm = on; }
+
+const char* dbms_connection_identifier_quote(void) { return g_connection_quote; }
+void dbms_set_connection_identifier_quote(const char* quote) { g_connection_quote = quote; }
+
+const char* dbms_access_open_quote(void) { return g_access_open; }
+const char* dbms_access_close_quote(void) { return g_access_close; }
+void dbms_set_access_quotes(const char* open, const char* close) {
+  g_access_open = open ? open : "\"";
+  g_access_close = close ? close : "\"";
+}
+
+void dbms_defaults_remove_builtins(DbmsId, void*, DbmsId) {}
+void dbms_defaults_add_builtins(DbmsId, void*) {}
+
+void dbms_coldoms_set_dbms(HWND, DbmsId) { ++g_coldoms_calls; }
+int dbms_coldoms_set_dbms_calls(void) { return g_coldoms_calls; }
+
+const DatatypeTableEntry* dbms_window_datatype_table(HWND window) {
+  return reinterpret_cast<const DatatypeTableEntry*>(
+      KelvoGetWindowProp(window, kPropDatatypeTable));
+}
+
+void dbms_load_window_datatype_table(HWND window, DbmsId dbms, int32_t version) {
+  auto* old = reinterpret_cast<DatatypeTableEntry*>(KelvoGetWindowProp(window, kPropDatatypeTable));
+  KelvoSetWindowProp(window, kPropDatatypeTable, 0);
+  DataTypeTableFree(old);
+  if (dbms == 0) return;
+  // The table owns its names, so the resource is released at once.
+  DatatypeTableEntry* table = DataTypeTableLoad(dbms_datatype_table_id(dbms, version), nullptr);
+  KelvoSetWindowProp(window, kPropDatatypeTable, reinterpret_cast<intptr_t>(table));
+  // A window without property arrays cannot keep the table.
+  if (KelvoGetWindowProp(window, kPropDatatypeTable) != reinterpret_cast<intptr_t>(table)) {
+    DataTypeTableFree(table);
+  }
+}
+
+void dbms_clear_default_owner(HWND window) {
+  KelvoSetPropString(window, kPropDefaultOwner, nullptr);
+}
+
+const char* dbms_client_tool_name(int32_t id) {
+  static const char* const kNames[] = {"None", "PowerBuilder", "SQLWindows", "Visual Basic"};
+  return id >= 0 && id <= 3 ? kNames[id] : nullptr;
+}
+
+uint32_t dbms_client_tool_datatype_table_id(int32_t, int32_t) { return 0; }
+
+const EppDefinition* dbms_epps_not_built(void) { return nullptr; }
+const PhysHandlerTable* dbms_phys_handlers_not_built(void) { return nullptr; }
+
+int dbms_module_datatypes_equivalent(DbmsId, const char*, const char*) { return 0; }
+int dbms_module_defaults_equivalent(const char*, const char*) { return 0; }
+int dbms_check_texts_read_same_rule(const char*, const char*, const char*, const char*) {
+  return 0;
+}
+
+int dbms_set_builtin_ftypes(HWND dialog, int control, const char* const* names, intptr_t) {
+  const UINT kResetContent = 0x014B, kAddString = 0x0143;  // CB_RESETCONTENT, CB_ADDSTRING
+  SendDlgItemMessage(dialog, control, kResetContent, 0, 0);
+  int added = 0;
+  for (int i = 0; names && names[i]; ++i) {
+    SendDlgItemMessage(dialog, control, kAddString, 0, reinterpret_cast<LPARAM>(names[i]));
+    ++added;
+  }
+  return added;
+}
+
+hstring dbms_teradata_quote_value(const void*, const char* value) { return kvostr_dup(value); }
+
+hstring dbms_rel_phys_name_copy(const void* relationship, DbmsId dbms, int quote) {
+  auto* rel = static_cast<const RelationshipRecord*>(relationship);
+  if (!rel || kvostr_is_blank(rel->phys_name)) return nullptr;
+  return DBMSValidateName(dbms, kvostr_dup(rel->phys_name), DBMS_NAME_RELATIONSHIP, 0,
+                          static_cast<uint16_t>(quote ? 1 : 0), nullptr);
+}
+
+hstring dbms_table_name_for_dbms(const void* table, DbmsId dbms) {
+  return TableGetNameForDBMS(static_cast<const EntityRecord*>(table), dbms);
+}
+
+hstring dbms_append_table_name(hstring text, const void* table, DbmsId dbms, bool quote,
+                               bool with_owner) {
+  auto* entity = static_cast<const EntityRecord*>(table);
+  if (!entity) return text;
+  const char* open = quote ? dbms_identifier_quote_open(dbms) : "";
+  const char* close = quote ? dbms_identifier_quote_close(dbms) : "";
+  if (with_owner && !kvostr_is_blank(entity->owner)) {
+    text = dbms_append_quoted_identifier(text, entity->owner, open, close);
+    text = kvostr_append(text, ".");
+  }
+  hstring name = dbms_table_name_for_dbms(entity, dbms);
+  text = dbms_append_quoted_identifier(text, name ? name : "", open, close);
+  mem_free(name);
+  return text;
+}

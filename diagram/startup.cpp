@@ -1,0 +1,125 @@
+// Library start-up and shut-down: the stored module instance handle, the two window
+// classes every framework dialog runs under, the host's accelerator table, the shared
+// drawing objects and the object manager's two sort settings.
+#include "diagram/startup.h"
+
+#include <cstdio>
+
+#include "companions/resources/resources.h"
+#include "diagram/dialog_framework.h"
+#include "diagram/window_count.h"
+#include "foundation/string_lib.h"
+#include "kelvo/reset.h"
+#include "kelvo/win_gdi.h"
+#include "kelvo/win_kernel.h"
+#include "kelvo/win_menu.h"
+#include "render/shared_objects.h"
+
+const char kKelvoDialogClass[] = "KelvoDialog";
+const char kKelvoEditSysMenuDlgClass[] = "KelvoEditSysMenuDlg";
+
+namespace {
+
+const char kProfileFile[] = "kelvo.ini";
+const char kProfileSection[] = "object manager";
+const char kAccelTableName[] = "KelvoJTR";
+
+// One lazily read sort setting of the object manager.
+struct SortSetting {
+  const char* key;
+  LONG value;
+  bool known;  // read from the file, or set in this run
+
+  LONG get() {
+    if (!known) {
+      char text[21];
+      GetPrivateProfileString(kProfileSection, key, "1", text, sizeof text, kProfileFile);
+      value = static_cast<LONG>(kvostr_atol(text));
+      known = true;
+    }
+    return value;
+  }
+  void set(LONG v) {
+    value = v;
+    known = true;  // a value set before the first read is not overwritten by the file
+  }
+  BOOL write() {
+    char text[24];
+    std::snprintf(text, sizeof text, "%ld", static_cast<long>(get()));
+    return WritePrivateProfileString(kProfileSection, key, text, kProfileFile);
+  }
+};
+
+// Until the host's loader says otherwise, the library's own module handle.
+HINSTANCE g_instance = kvo_module();
+HACCEL g_accel = nullptr;
+SortSetting g_sort_logical{"SortLogicalDomainsAlpha", 1, false};
+SortSetting g_sort_physical{"SortPhysicalDomainsAlpha", 1, false};
+
+void reset_startup() {
+  g_instance = kvo_module();
+  g_accel = nullptr;
+  g_sort_logical = SortSetting{"SortLogicalDomainsAlpha", 1, false};
+  g_sort_physical = SortSetting{"SortPhysicalDomainsAlpha", 1, false};
+}
+const KvoResetRegistrar kReset(&reset_startup);
+
+ATOM register_dialog_class(HINSTANCE instance, const char* name, WNDPROC proc) {
+  WNDCLASS wc{};
+  wc.style = CS_DBLCLKS | CS_SAVEBITS | CS_BYTEALIGNWINDOW;
+  wc.lpfnWndProc = proc;
+  wc.cbClsExtra = 0;
+  wc.cbWndExtra = kDlgWindowExtra;
+  wc.hInstance = instance;
+  wc.hIcon = nullptr;
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
+  wc.lpszMenuName = nullptr;
+  wc.lpszClassName = name;
+  return RegisterClass(&wc);
+}
+
+}  // namespace
+
+HINSTANCE kvo_module_instance(void) { return g_instance; }
+HACCEL kvo_accel_table_handle(void) { return g_accel; }
+
+BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+  if (reason == DLL_PROCESS_ATTACH) g_instance = instance;
+  return TRUE;
+}
+
+int KelvoRegisterDialogClasses(HINSTANCE instance) {
+  if (!register_dialog_class(instance, kKelvoDialogClass, &KelvoDialogClassProc)) return 0;
+  if (!register_dialog_class(instance, kKelvoEditSysMenuDlgClass, &KelvoEditSysMenuDlgClassProc))
+    return 0;
+  g_accel = LoadAccelerators(instance, kAccelTableName);
+  return 1;
+}
+
+int KelvoInitLibrary(HINSTANCE instance) {
+  // The heap, editor, SQL and text-table libraries of the original needed to be bound to
+  // the resource library here; their stand-ins are ready when the library is loaded.
+  g_instance = instance;
+  if (!KelvoRegisterDialogClasses(instance)) return 0;
+  DiagramCreateSharedObjects();
+  kvo_set_diagram_window_count(0);
+  // With a diagram window already set up the About command would show the about window
+  // here; the host calls this before any window exists, so there is nothing to show.
+  return 1;
+}
+
+int kvoInitInstance(void) { return KelvoInitLibrary(g_instance); }
+
+BOOL kvoExit(void) {
+  DiagramDeleteSharedObjects();
+  UnregisterClass(kKelvoEditSysMenuDlgClass, g_instance);
+  UnregisterClass(kKelvoDialogClass, g_instance);
+  g_sort_logical.write();
+  return g_sort_physical.write();
+}
+
+LONG KelvoGetSortLogicalDomainsAlpha(void) { return g_sort_logical.get(); }
+LONG KelvoGetSortPhysicalDomainsAlpha(void) { return g_sort_physical.get(); }
+void KelvoSetSortLogicalDomainsAlpha(LONG value) { g_sort_logical.set(value); }
+void KelvoSetSortPhysicalDomainsAlpha(LONG value) { g_sort_physical.set(value); }

@@ -1,0 +1,29 @@
+// Byte access to an open model file for the counted-string and table streams. A model
+// file is named by a handle (a file descriptor unless the model-file layer installs its
+// own access). The model-file layer installs its writer and reader here, so that writes
+// from tables go through its failure tracking; until it does, the bytes go straight to
+// the descriptor.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct KvoModelFileIo {
+  int (*write)(intptr_t file, const void* buffer, size_t n);  // 1 when all n were written
+  int (*read)(intptr_t file, void* buffer, size_t n);         // 1 only when all n were read
+  long (*tell)(intptr_t file);                                // current offset, -1 unknown
+  long (*size)(intptr_t file);                                // file size, -1 unknown
+};
+
+// Installs the access (null restores direct descriptor access). Installing is wiring: a
+// library reset keeps it.
+void kvo_model_file_set_io(const KvoModelFileIo* io);
+
+int kvo_model_file_write(intptr_t file, const void* buffer, size_t n);
+int kvo_model_file_read(intptr_t file, void* buffer, size_t n);
+long kvo_model_file_tell(intptr_t file);
+// Bytes left between the current offset and the end; -1 when that cannot be told.
+long kvo_model_file_remaining(intptr_t file);
+
+// Shows the truncated-file message for file, with its offset and the last system error.
+void kvo_model_file_report_eof(intptr_t file);

@@ -1,0 +1,32 @@
+// Slot and block bookkeeping shared by the table sources.
+#pragma once
+
+#include "foundation/uds.h"
+
+// Appends a row pointer after the last slot of the chain, opening chained blocks as the
+// block limit requires; false (table unchanged) when out of memory.
+bool uds_append_slot(UdsTable* t, UdsRow row);
+// Grows every row of every block to hold ncols values; false when out of memory (rows
+// already grown stay grown, which is harmless).
+bool uds_grow_rows(UdsTable* t, int32_t ncols);
+// Forgets what the blocks know about their holes (after slots moved).
+void uds_forget_holes(UdsTable* t);
+// A deep copy of a descriptor (name and format duplicated); false when out of memory.
+bool uds_copy_descriptor(UdsColumn* dst, const UdsColumn& src);
+void uds_free_descriptor(UdsColumn* col);
+
+// Calls fn(block) for every block of the chain (column settings apply to all of them,
+// also to chained blocks that have no slots at the moment).
+template <class Fn>
+void uds_each_block(UdsTable* t, Fn fn) {
+  for (UdsTable* b = t; b; b = b->next) fn(b);
+}
+
+// Calls fn(block, local index) for every slot of the chain in global order; stops early
+// when fn returns false.
+template <class Fn>
+void uds_each_slot(UdsTable* t, Fn fn) {
+  for (UdsTable* b = t; b && b->nslots > 0; b = b->next)
+    for (int32_t i = 0; i < b->nslots; ++i)
+      if (!fn(b, i)) return;
+}

@@ -1,0 +1,354 @@
+// Table streams: the primitives over model files and memory streams, and the table format
+//   column count (i32; 0 ends a null or column-less table)
+//   per column: type u16, name counted string, width u16, format counted string, pad u8
+//   slot count (i32), then per slot: value count (i32; 0 a hole), values
+// All integers are little-endian; integers read from model files before version 178 are
+// 2 bytes.
+#include "foundation/uds_stream.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "companions/resources/resources.h"
+#include "foundation/mem_stream.h"
+#include "foundation/memory.h"
+#include "foundation/message_box.h"
+#include "foundation/model_file_io.h"
+#include "kelvo/reset.h"
+
+namespace {
+
+constexpr size_t kCountedStrCap = 32767;
+constexpr int kRefusedRowMessage = 165;
+
+int g_index_switch = 0;
+void reset_index_switch() { g_index_switch = 0; }
+const KvoResetRegistrar kReset(&reset_index_switch);
+
+KvoMemStream* mem_of(const UdsStream* s) { return reinterpret_cast<KvoMemStream*>(s->target); }
+bool is_file(const UdsStream* s) { return s->kind == UDS_STREAM_FILE; }
+
+// Marks the stream failed; a model file that ran short shows the truncated-file message
+// (once: a failed stream reads no further).
+int fail_short(UdsStream* s) {
+  if (!s->failed && is_file(s)) kvo_model_file_report_eof(s->target);
+  s->failed = 1;
+  return 0;
+}
+
+// True when n more bytes can be there; a count or length beyond the end fails the stream.
+bool fits(UdsStream* s, size_t n) {
+  long left = udsio_remaining(s);
+  if (left < 0 || n <= static_cast<size_t>(left)) return true;
+  fail_short(s);
+  return false;
+}
+
+int length_size(const UdsStream* s) { return is_file(s) ? 2 : 4; }
+
+int write_length(UdsStream* s, size_t len) {
+  if (is_file(s)) return udsio_write_u16(s, static_cast<uint16_t>(len));
+  return udsio_write_int32(s, static_cast<int32_t>(static_cast<uint32_t>(len)));
+}
+
+bool read_length(UdsStream* s, size_t* len) {
+  if (is_file(s)) {
+    uint16_t v;
+    if (!udsio_read_u16(s, &v)) return false;
+    *len = v;
+  } else {
+    int32_t v;
+    if (!udsio_read_int32(s, &v)) return false;
+    *len = static_cast<uint32_t>(v);
+  }
+  return true;
+}
+
+int write_counted(UdsStream* s, const char* text, size_t cap) {
+  size_t len = kvostr_len(text);
+  if (len > cap) len = cap;
+  if (!write_length(s, len)) return 0;
+  return udsio_write(s, text, len);
+}
+
+void read_int_value(UdsValue* out, UdsStream* s, UdsRow) {
+  int32_t v = 0;
+  udsio_read_int(s, &v);
+  *out = v;
+}
+
+// The old index-table form: columns 14 and 15 held integers.
+constexpr int kOldIndexCol1 = 14, kOldIndexCol2 = 15;
+
+void zero_old_index_cols(UdsRow row) {
+  row[kOldIndexCol1] = 0;
+  row[kOldIndexCol2] = 0;
+}
+
+int read_row(UdsTable* t, UdsRow* slot, UdsStream* s, bool old_index) {
+  *slot = nullptr;
+  int32_t n;
+  if (!udsio_read_int(s, &n)) return 0;
+  if (n == 0) return 1;
+  if (n < 0 || n > t->ncols) {
+    char format[151], text[256];
+    if (LoadString(res_module(), kRefusedRowMessage, format, sizeof format) > 0) {
+      std::snprintf(text, sizeof text, format, static_cast<int>(t->ncols), static_cast<int>(n));
+      KelvoMessageBox(nullptr, text, "Kelvo", 48);
+    }
+    return udsio_fail(s);
+  }
+  UdsRow row = uds_alloc_row(t);
+  if (!row) return udsio_fail(s);
+  for (int32_t c = 0; c < n && !s->failed; ++c) uds_read_value(t, c, &row[c], s, row);
+  if (old_index) zero_old_index_cols(row);
+  if (s->failed) {
+    uds_free_row(t, row);
+    return 0;
+  }
+  *slot = row;
+  return 1;
+}
+
+}  // namespace
+
+void udsio_init_file(UdsStream* s, intptr_t file, int32_t version) {
+  *s = UdsStream{UDS_STREAM_FILE, file, version, 0, 0};
+}
+
+void udsio_init_mem(UdsStream* s, KvoMemStream* ms, int32_t version) {
+  *s = UdsStream{UDS_STREAM_MEMORY, reinterpret_cast<intptr_t>(ms), version, 0, 0};
+}
+
+int udsio_fail(UdsStream* s) {
+  if (s) s->failed = 1;
+  return 0;
+}
+
+int udsio_failed(const UdsStream* s) { return !s || s->failed ? 1 : 0; }
+
+long udsio_remaining(const UdsStream* s) {
+  if (!s) return 0;
+  if (is_file(s)) return kvo_model_file_remaining(s->target);
+  return static_cast<long>(kvoMemStreamRemaining(mem_of(s)));
+}
+
+int udsio_int_size(const UdsStream* s) {
+  return is_file(s) && s->version < UDS_VERSION_LONG_INTS ? 2 : 4;
+}
+
+int udsio_write(UdsStream* s, const void* buffer, size_t n) {
+  if (!s || s->failed) return 0;
+  if (n == 0) return 1;
+  int ok = is_file(s) ? kvo_model_file_write(s->target, buffer, n)
+                      : kvoMemStreamWrite(mem_of(s), buffer, n);
+  if (!ok) s->failed = 1;
+  return ok ? 1 : 0;
+}
+
+int udsio_read(UdsStream* s, void* buffer, size_t n) {
+  if (n == 0) return s && !s->failed ? 1 : 0;
+  if (!s || s->failed) {
+    if (buffer) std::memset(buffer, 0, n);
+    return 0;
+  }
+  int ok = is_file(s) ? kvo_model_file_read(s->target, buffer, n)
+                      : kvoMemStreamRead(mem_of(s), buffer, n);
+  if (!ok) {
+    std::memset(buffer, 0, n);
+    return fail_short(s);
+  }
+  return 1;
+}
+
+int udsio_write_int32(UdsStream* s, int32_t v) {
+  auto u = static_cast<uint32_t>(v);
+  unsigned char b[4] = {static_cast<unsigned char>(u), static_cast<unsigned char>(u >> 8),
+                        static_cast<unsigned char>(u >> 16), static_cast<unsigned char>(u >> 24)};
+  return udsio_write(s, b, 4);
+}
+
+int udsio_write_u16(UdsStream* s, uint16_t v) {
+  unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
+  return udsio_write(s, b, 2);
+}
+
+int udsio_write_u8(UdsStream* s, uint8_t v) { return udsio_write(s, &v, 1); }
+
+int udsio_read_u16(UdsStream* s, uint16_t* v) {
+  unsigned char b[2];
+  int ok = udsio_read(s, b, 2);
+  *v = static_cast<uint16_t>(b[0] | b[1] << 8);
+  return ok;
+}
+
+int udsio_read_u8(UdsStream* s, uint8_t* v) { return udsio_read(s, v, 1); }
+
+int udsio_read_int32(UdsStream* s, int32_t* out) {
+  unsigned char b[4];
+  int ok = udsio_read(s, b, 4);
+  *out =
+      static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+                           static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
+  return ok;
+}
+
+int udsio_read_int(UdsStream* s, int32_t* out) {
+  if (s && udsio_int_size(s) == 2) {
+    uint16_t v;
+    int ok = udsio_read_u16(s, &v);
+    *out = static_cast<int16_t>(v);
+    return ok;
+  }
+  return udsio_read_int32(s, out);
+}
+
+int udsio_write_string(UdsStream* s, const char* text) {
+  return write_counted(s, text, kCountedStrCap);
+}
+
+hstring udsio_read_string(UdsStream* s) {
+  size_t len;
+  if (!s || !read_length(s, &len) || len == 0) return nullptr;
+  if (!fits(s, len)) return nullptr;  // never allocate what the stream cannot hold
+  auto* h = static_cast<hstring>(mem_alloc(MEM_MOVEABLE_ZEROINIT, len + 1));
+  if (!h) {
+    udsio_fail(s);
+    return nullptr;
+  }
+  if (!udsio_read(s, h, len)) return static_cast<hstring>(mem_free(h));
+  return h;
+}
+
+int udsio_write_buf(UdsStream* s, const char* text) {
+  if (!s) return 0;
+  size_t len = kvostr_len(text);
+  if (is_file(s) && len > 0xFFFF) return udsio_fail(s);  // the length would not fit
+  return write_counted(s, text, SIZE_MAX);
+}
+
+int udsio_read_buf(UdsStream* s, char* buffer, size_t size) {
+  if (!s || !buffer || size == 0) return udsio_fail(s);
+  buffer[0] = '\0';
+  size_t len;
+  if (!read_length(s, &len)) return 0;
+  if (len + 1 > size) return udsio_fail(s);  // the caller's buffer cannot hold it
+  if (!fits(s, len) || !udsio_read(s, buffer, len)) {
+    buffer[0] = '\0';
+    return 0;
+  }
+  buffer[len] = '\0';
+  return 1;
+}
+
+// ---- Tables ----
+
+int uds_write_col_def(const UdsColumn* col, UdsStream* s) {
+  udsio_write_u16(s, col->type);
+  udsio_write_string(s, col->name);
+  udsio_write_u16(s, static_cast<uint16_t>(col->width));
+  udsio_write_string(s, col->format);
+  udsio_write_u8(s, col->pad);
+  return !udsio_failed(s);
+}
+
+int uds_read_col_def(UdsTable* t, UdsStream* s) {
+  uint16_t type = 0, width = 0;
+  uint8_t pad = 0;
+  if (!udsio_read_u16(s, &type)) return 0;
+  hstring name = udsio_read_string(s);
+  udsio_read_u16(s, &width);
+  hstring format = udsio_read_string(s);
+  udsio_read_u8(s, &pad);
+  if (udsio_failed(s) || type >= UDS_TYPE_COUNT) {
+    mem_free(name);
+    mem_free(format);
+    return udsio_fail(s);
+  }
+  if (!uds_add_col(t, type, name, static_cast<int16_t>(width), format, pad)) return udsio_fail(s);
+  return 1;
+}
+
+int uds_write_row(UdsTable* t, UdsRow row, UdsStream* s) {
+  if (!row) return udsio_write_int32(s, 0);
+  udsio_write_int32(s, t->ncols);
+  for (int32_t c = 0; c < t->ncols; ++c) uds_write_value(t, c, row[c], s, row);
+  return !udsio_failed(s);
+}
+
+int uds_read_row(UdsTable* t, UdsRow* slot, UdsStream* s) {
+  return t && slot && s ? read_row(t, slot, s, false) : 0;
+}
+
+int uds_write(UdsTable* t, UdsStream* s, UdsWriteFilterFn filter) {
+  if (!s) return 0;
+  if (!t || t->ncols <= 0) return udsio_write_int32(s, 0);
+  udsio_write_int32(s, t->ncols);
+  for (int32_t c = 0; c < t->ncols; ++c) uds_write_col_def(&t->cols[c], s);
+  int32_t count = 0;
+  for (UdsTable* b = t; b && b->nslots > 0; b = b->next)
+    for (int32_t i = 0; i < b->nslots; ++i)
+      if (!filter || filter(t, b->slots[i])) ++count;
+  udsio_write_int32(s, count);
+  for (UdsTable* b = t; b && b->nslots > 0 && !s->failed; b = b->next)
+    for (int32_t i = 0; i < b->nslots; ++i)
+      if (!filter || filter(t, b->slots[i])) uds_write_row(b, b->slots[i], s);
+  return !udsio_failed(s);
+}
+
+UdsTable* uds_read(UdsStream* s, UdsInstallFn install) {
+  if (!s) return nullptr;
+  int32_t ncols;
+  if (!udsio_read_int(s, &ncols) || ncols == 0) return nullptr;
+  // The smallest column definition: type, two empty counted strings, width and pad.
+  size_t min_def = 2 + 2 * static_cast<size_t>(length_size(s)) + 2 + 1;
+  if (ncols < 0) {
+    udsio_fail(s);
+    return nullptr;
+  }
+  if (!fits(s, static_cast<size_t>(ncols) * min_def)) return nullptr;
+  UdsTable* t = uds_create();
+  if (!t) {
+    udsio_fail(s);
+    return nullptr;
+  }
+  uds_reserve_cols(t, ncols);
+  for (int32_t c = 0; c < ncols; ++c)
+    if (!uds_read_col_def(t, s)) {
+      uds_delete(t);
+      return nullptr;
+    }
+  if (install) install(t);
+
+  bool old_index =
+      g_index_switch && t->ncols > kOldIndexCol2 && s->version < UDS_VERSION_INDEX_COLUMNS;
+  UdsReadFn kept1 = nullptr, kept2 = nullptr;
+  if (old_index) {
+    kept1 = uds_set_col_read(t, kOldIndexCol1, read_int_value);
+    kept2 = uds_set_col_read(t, kOldIndexCol2, read_int_value);
+  }
+
+  int32_t nslots;
+  bool ok = udsio_read_int(s, &nslots) && nslots >= 0 &&
+            fits(s, static_cast<size_t>(nslots) * static_cast<size_t>(udsio_int_size(s)));
+  if (ok && nslots > 0) {
+    t->slots = static_cast<UdsRow*>(
+        mem_alloc(MEM_MOVEABLE_ZEROINIT, static_cast<size_t>(nslots) * sizeof(UdsRow)));
+    ok = t->slots != nullptr;
+    if (ok) t->nslots = nslots;
+    for (int32_t i = 0; ok && i < nslots; ++i) ok = read_row(t, &t->slots[i], s, old_index);
+  }
+  if (old_index) {
+    uds_set_col_read(t, kOldIndexCol1, kept1);
+    uds_set_col_read(t, kOldIndexCol2, kept2);
+  }
+  if (!ok) {
+    udsio_fail(s);
+    uds_delete(t);
+    return nullptr;
+  }
+  return t;
+}
+
+void uds_set_index_switch(int on) { g_index_switch = on ? 1 : 0; }
+int uds_get_index_switch(void) { return g_index_switch; }

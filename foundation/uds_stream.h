@@ -1,0 +1,85 @@
+// Table streams: the record through which every table and model-file section is written
+// and read, its primitives, and the self-describing form of a whole table.
+//
+// Streams read from model files are outside input. Every count and length read is checked
+// against what is left in the stream before anything is allocated, and the first read that
+// fails marks the stream failed: every later read on it fails too, so that a reader (or a
+// column callback) deep inside a table sees the failure and the table reader returns null
+// with nothing leaked. A short read or a count past the end of a model file shows the
+// truncated-file message once.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "foundation/hstring.h"
+#include "foundation/uds.h"
+
+struct KvoMemStream;
+
+enum : int32_t { UDS_STREAM_FILE = 0, UDS_STREAM_MEMORY = 1 };
+
+// First file format version whose integers are 4 bytes (older files store 2).
+constexpr int32_t UDS_VERSION_LONG_INTS = 178;
+// First file format version whose index tables hold their current columns 14 and 15.
+constexpr int32_t UDS_VERSION_INDEX_COLUMNS = 230;
+
+struct UdsStream {
+  int32_t kind;            // 0: the model file; otherwise a memory stream
+  intptr_t target;         // the model-file handle, or the KvoMemStream
+  int32_t version;         // the file format version being read or written
+  int32_t saveAsPrevious;  // set while a model is saved in the previous file format
+  int32_t failed;          // set by the first failed read or write
+};
+
+void udsio_init_file(UdsStream* s, intptr_t file, int32_t version);
+void udsio_init_mem(UdsStream* s, KvoMemStream* ms, int32_t version);
+
+// Primitives; each returns 1 on success, 0 on failure (and marks the stream failed).
+int udsio_write(UdsStream* s, const void* buffer, size_t n);
+int udsio_read(UdsStream* s, void* buffer, size_t n);
+int udsio_write_int32(UdsStream* s, int32_t v);
+int udsio_write_u16(UdsStream* s, uint16_t v);
+int udsio_write_u8(UdsStream* s, uint8_t v);
+int udsio_read_u16(UdsStream* s, uint16_t* v);
+int udsio_read_u8(UdsStream* s, uint8_t* v);
+// 4 bytes from memory streams and model files of version 178 on; before it 2 bytes,
+// sign-extended.
+int udsio_read_int(UdsStream* s, int32_t* out);
+int udsio_read_int32(UdsStream* s, int32_t* out);  // always 4 bytes
+// Counted strings: a 16-bit length in model files, 32-bit in memory, capped at 32767.
+int udsio_write_string(UdsStream* s, const char* text);
+// A new hstring, or null for length 0 and on failure (then the stream is failed).
+hstring udsio_read_string(UdsStream* s);
+// Counted texts without the cap; the reader fills a caller buffer of size bytes and fails
+// when the text does not fit.
+int udsio_write_buf(UdsStream* s, const char* text);
+int udsio_read_buf(UdsStream* s, char* buffer, size_t size);
+// Bytes left in the stream; -1 when that cannot be told.
+long udsio_remaining(const UdsStream* s);
+// Marks the stream failed (a reader that finds its data unusable); returns 0.
+int udsio_fail(UdsStream* s);
+int udsio_failed(const UdsStream* s);
+// The bytes one integer read with udsio_read_int takes in this stream.
+int udsio_int_size(const UdsStream* s);
+
+// Writing and reading whole tables.
+typedef int (*UdsWriteFilterFn)(UdsTable* t, UdsRow row);  // nonzero keeps the row
+typedef void (*UdsInstallFn)(UdsTable* t);  // sets the callbacks before rows are read
+
+// Writes the table (null writes a column count of 0); 1 when every byte was written.
+int uds_write(UdsTable* t, UdsStream* s, UdsWriteFilterFn filter);
+// A new table, or null for a column count of 0 and on any failure.
+UdsTable* uds_read(UdsStream* s, UdsInstallFn install);
+int uds_write_col_def(const UdsColumn* col, UdsStream* s);
+// Reads one column definition and appends it to t; 0 on failure.
+int uds_read_col_def(UdsTable* t, UdsStream* s);
+int uds_write_row(UdsTable* t, UdsRow row, UdsStream* s);
+// Reads one row into *slot (0 for a hole); 0 on failure, which also covers a row with
+// more values than the table has columns (message 165 shown).
+int uds_read_row(UdsTable* t, UdsRow* slot, UdsStream* s);
+
+// The index reader's switch: while on, a table of 16 columns or more read from a stream
+// of a version below 230 reads columns 14 and 15 as plain integers and gets them zeroed.
+void uds_set_index_switch(int on);
+int uds_get_index_switch(void);

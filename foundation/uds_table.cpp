@@ -1,0 +1,457 @@
+// UDS tables as a whole and their column descriptors. Column settings change every block
+// of a chain alike: each chained block owns deep copies of the descriptors.
+#include <cstring>
+#include <vector>
+
+#include "foundation/memory.h"
+#include "foundation/uds.h"
+#include "foundation/uds_internal.h"
+
+namespace {
+
+bool valid_col(const UdsTable* t, int i) { return t && t->cols && i >= 0 && i < t->ncols; }
+
+hstring dup_nonempty(const char* text) { return text && *text ? kvostr_dup(text) : nullptr; }
+
+void replace_string(hstring* slot, const char* text) {
+  hstring copy = dup_nonempty(text);
+  mem_free(*slot);
+  *slot = copy;
+}
+
+// The blocks of a chain, first block first.
+std::vector<UdsTable*> blocks_of(UdsTable* t) {
+  std::vector<UdsTable*> blocks;
+  for (UdsTable* b = t; b; b = b->next) blocks.push_back(b);
+  return blocks;
+}
+
+void free_block_rows(UdsTable* b) {
+  for (int32_t i = 0; i < b->nslots; ++i) {
+    if (b->slots[i]) uds_free_row(b, b->slots[i]);
+    b->slots[i] = nullptr;
+  }
+}
+
+void release_slots(UdsTable* b) {
+  b->slots = static_cast<UdsRow*>(mem_free(b->slots));
+  b->nslots = 0;
+  b->spare = 0;
+  b->holeHint = 0;
+}
+
+void free_descriptors(UdsTable* b) {
+  if (b->cols)
+    for (int32_t i = 0; i < b->colCapacity; ++i) uds_free_descriptor(&b->cols[i]);
+  b->cols = static_cast<UdsColumn*>(mem_free(b->cols));
+  b->colCapacity = 0;
+}
+
+// Grows the descriptor array of one block to hold n descriptors.
+bool reserve_block_cols(UdsTable* b, int32_t n) {
+  if (n <= b->colCapacity) return true;
+  size_t size = static_cast<size_t>(n) * sizeof(UdsColumn);
+  void* grown = b->cols ? mem_realloc(b->cols, size, MEM_MOVEABLE_ZEROINIT)
+                        : mem_alloc(MEM_MOVEABLE_ZEROINIT, size);
+  if (!grown) return false;
+  b->cols = static_cast<UdsColumn*>(grown);
+  b->colCapacity = n;
+  return true;
+}
+
+// Appends a descriptor to one block, taking over its strings; false when out of memory.
+bool add_block_col(UdsTable* b, const UdsColumn& col) {
+  if (b->ncols >= b->colCapacity && !reserve_block_cols(b, b->ncols + 1)) return false;
+  if (!uds_grow_rows(b, b->ncols + 1)) return false;
+  b->cols[b->ncols++] = col;
+  return true;
+}
+
+}  // namespace
+
+bool uds_copy_descriptor(UdsColumn* dst, const UdsColumn& src) {
+  *dst = src;
+  dst->name = src.name ? kvostr_dup(src.name) : nullptr;
+  dst->format = src.format ? kvostr_dup(src.format) : nullptr;
+  if ((src.name && !dst->name) || (src.format && !dst->format)) {
+    uds_free_descriptor(dst);
+    return false;
+  }
+  return true;
+}
+
+void uds_free_descriptor(UdsColumn* col) {
+  col->name = static_cast<hstring>(mem_free(col->name));
+  col->format = static_cast<hstring>(mem_free(col->format));
+}
+
+bool uds_grow_rows(UdsTable* t, int32_t ncols) {
+  if (ncols <= 0) return true;
+  size_t need = static_cast<size_t>(ncols) * sizeof(UdsValue);
+  for (UdsTable* b = t; b; b = b->next) {
+    for (int32_t i = 0; i < b->nslots; ++i) {
+      UdsRow row = b->slots[i];
+      if (!row || mem_block_size(row) >= need) continue;
+      void* grown = mem_realloc(row, need, MEM_MOVEABLE_ZEROINIT);
+      if (!grown) return false;
+      b->slots[i] = static_cast<UdsRow>(grown);
+    }
+  }
+  return true;
+}
+
+// ---- Tables ----
+
+UdsTable* uds_create(void) {
+  return static_cast<UdsTable*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(UdsTable)));
+}
+
+void uds_delete(UdsTable* t) {
+  if (!t) return;
+  std::vector<UdsTable*> blocks = blocks_of(t);
+  for (size_t k = blocks.size(); k-- > 0;) {  // the deepest block first
+    UdsTable* b = blocks[k];
+    free_block_rows(b);
+    mem_free(b->slots);
+    free_descriptors(b);
+    mem_free(b->name);
+    mem_free(b);
+  }
+}
+
+void uds_delete_checked(UdsTable* t) { uds_delete(t); }
+
+void kvoUdsDelete(UdsTable* t) { uds_delete(t); }
+
+void uds_clear(UdsTable* t) {
+  uds_each_block(t, [](UdsTable* b) {
+    free_block_rows(b);
+    release_slots(b);
+  });
+}
+
+void uds_free_slots(UdsTable* t) { uds_each_block(t, release_slots); }
+
+void uds_delete_rows(UdsTable* t) {
+  uds_each_block(t, [](UdsTable* b) {
+    free_block_rows(b);
+    b->holeHint = 0;
+  });
+}
+
+void uds_free_shell(UdsTable* t) {
+  if (!t) return;
+  for (UdsTable* b : blocks_of(t)) {
+    mem_free(b->slots);
+    free_descriptors(b);
+    mem_free(b->name);
+    mem_free(b);
+  }
+}
+
+UdsTable* uds_copy(UdsTable* t) {
+  if (!t) return nullptr;
+  UdsTable* copy = uds_create();
+  if (!copy) return nullptr;
+  uds_copy_cols(copy, t);
+  bool ok = true;
+  uds_each_slot(t, [&](UdsTable* b, int32_t i) {
+    UdsRow row = b->slots[i];
+    if (!row) return true;
+    UdsRow dup = uds_alloc_row(copy);
+    if (!dup) return ok = false;
+    for (int32_t c = 0; c < copy->ncols && c < b->ncols; ++c) dup[c] = uds_copy_value(b, c, row);
+    if (!uds_append_slot(copy, dup)) {
+      uds_free_row(copy, dup);
+      return ok = false;
+    }
+    return true;
+  });
+  if (!ok) {
+    uds_delete(copy);
+    return nullptr;
+  }
+  return copy;
+}
+
+UdsTable* kvoUdsCopy(UdsTable* t) { return uds_copy(t); }
+
+void uds_copy_cols(UdsTable* dst, const UdsTable* src) {
+  if (!dst || !src) return;
+  uds_each_block(dst, [src](UdsTable* b) {
+    free_descriptors(b);
+    b->ncols = 0;
+    if (!reserve_block_cols(b, src->ncols)) return;
+    for (int32_t i = 0; i < src->ncols; ++i) {
+      if (!uds_copy_descriptor(&b->cols[i], src->cols[i])) break;
+      b->ncols = i + 1;
+    }
+    if (!uds_grow_rows(b, b->ncols)) b->ncols = 0;
+  });
+}
+
+void uds_set_name(UdsTable* t, const char* text) {
+  uds_each_block(t, [text](UdsTable* b) { replace_string(&b->name, text); });
+}
+
+const char* uds_get_name(const UdsTable* t) { return t ? t->name : nullptr; }
+
+void uds_release_name(const UdsTable*) {}
+
+void uds_set_grow_by(UdsTable* t, int32_t growBy) {
+  uds_each_block(t, [growBy](UdsTable* b) { b->growBy = growBy; });
+}
+
+void uds_set_block_limit(UdsTable* t, int32_t limit) {
+  uds_each_block(t, [limit](UdsTable* b) { b->blockLimit = limit; });
+}
+
+void uds_set_user(UdsTable* t, uintptr_t user) {
+  uds_each_block(t, [user](UdsTable* b) { b->user = user; });
+}
+
+uintptr_t uds_get_user(const UdsTable* t) { return t ? t->user : 0; }
+
+int32_t uds_get_ncols(const UdsTable* t) { return t ? t->ncols : 0; }
+
+int32_t uds_set_ncols(UdsTable* t, int32_t ncols) {
+  if (!t) return 0;
+  int32_t old = t->ncols;
+  if (ncols < 0) return old;
+  // A count above the descriptors ever defined gets zeroed (integer) descriptors, and
+  // rows grow, so that no value is read past the end of a row.
+  bool ok = true;
+  uds_each_block(
+      t, [&](UdsTable* b) { ok = ok && reserve_block_cols(b, ncols) && uds_grow_rows(b, ncols); });
+  if (!ok) return old;
+  uds_each_block(t, [ncols](UdsTable* b) { b->ncols = ncols; });
+  return old;
+}
+
+int32_t uds_get_nslots(const UdsTable* t) {
+  int32_t n = 0;
+  for (const UdsTable* b = t; b && b->nslots > 0; b = b->next) n += b->nslots;
+  return n;
+}
+
+int32_t kvoUdsGetNRows(UdsTable* t) { return uds_get_nslots(t); }
+
+int32_t uds_get_nrows(const UdsTable* t) {
+  int32_t n = 0;
+  for (const UdsTable* b = t; b && b->nslots > 0; b = b->next)
+    for (int32_t i = 0; i < b->nslots; ++i)
+      if (b->slots[i]) ++n;
+  return n;
+}
+
+int32_t kvoUdsGetNumRows(UdsTable* t) { return uds_get_nrows(t); }
+
+int uds_is_empty(const UdsTable* t) { return uds_get_nrows(t) == 0 ? 1 : 0; }
+
+// ---- Columns ----
+
+int uds_add_col_ex(UdsTable* t, uint16_t type, hstring name, int width, hstring format, uint8_t pad,
+                   UdsFetchFn fetchBegin, uintptr_t fetchBeginContext, UdsFetchFn fetchValue,
+                   uintptr_t fetchValueContext, UdsFetchFn fetchEnd, uintptr_t fetchEndContext) {
+  if (!t) {
+    mem_free(name);
+    mem_free(format);
+    return 0;
+  }
+  UdsColumn col{};
+  col.type = type;
+  col.name = name;
+  col.width = static_cast<int16_t>(width);
+  col.format = format;
+  col.pad = pad;
+  col.fetchBegin = fetchBegin;
+  col.fetchBeginContext = fetchBeginContext;
+  col.fetchValue = fetchValue;
+  col.fetchValueContext = fetchValueContext;
+  col.fetchEnd = fetchEnd;
+  col.fetchEndContext = fetchEndContext;
+  // Chained blocks get their own copies; the first block takes the strings over.
+  for (UdsTable* b = t->next; b; b = b->next) {
+    UdsColumn copy;
+    if (!uds_copy_descriptor(&copy, col)) return 0;
+    if (!add_block_col(b, copy)) {
+      uds_free_descriptor(&copy);
+      return 0;
+    }
+  }
+  if (!add_block_col(t, col)) {
+    uds_free_descriptor(&col);
+    return 0;
+  }
+  return 1;
+}
+
+int uds_add_col(UdsTable* t, uint16_t type, hstring name, int width, hstring format, uint8_t pad) {
+  return uds_add_col_ex(t, type, name, width, format, pad, nullptr, 0, nullptr, 0, nullptr, 0);
+}
+
+void uds_reserve_cols(UdsTable* t, int32_t n) {
+  uds_each_block(t, [n](UdsTable* b) { reserve_block_cols(b, n); });
+}
+
+int uds_define_cols_ex(UdsTable* t, int n, const UdsColumnSpec* specs,
+                       const UdsToStringFn* toString, const UdsReadFn* read,
+                       const UdsWriteFn* write, const UdsFreeFn* free) {
+  if (!t || !specs || n < 0) return 0;
+  uds_reserve_cols(t, n);
+  for (int i = 0; i < n; ++i) {
+    const UdsColumnSpec& spec = specs[i];
+    if (i < t->ncols) {
+      uds_set_col_type(t, i, spec.type);
+      uds_set_col_name(t, i, spec.name);
+      uds_set_col_width(t, i, spec.width);
+      uds_set_col_format(t, i, spec.format);
+      uds_set_col_pad(t, i, spec.pad);
+    } else if (!uds_add_col(t, spec.type, dup_nonempty(spec.name), spec.width,
+                            dup_nonempty(spec.format), spec.pad)) {
+      return 0;
+    }
+    if (toString) uds_set_col_to_string(t, i, toString[i]);
+    if (read) uds_set_col_read(t, i, read[i]);
+    if (write) uds_set_col_write(t, i, write[i]);
+    if (free) uds_set_col_free(t, i, free[i]);
+  }
+  return n;
+}
+
+int uds_define_cols(UdsTable* t, int n, const UdsColumnSpec* specs, const UdsToStringFn* toString,
+                    const UdsReadFn* read, const UdsWriteFn* write) {
+  return uds_define_cols_ex(t, n, specs, toString, read, write, nullptr);
+}
+
+// Sets one field of column i in every block and returns the first block's old value.
+#define UDS_SET_COL_FIELD(field, value)            \
+  decltype(t->cols[0].field) old{};                \
+  if (!valid_col(t, i)) return old;                \
+  old = t->cols[i].field;                          \
+  uds_each_block(t, [&](UdsTable* b) {             \
+    if (valid_col(b, i)) b->cols[i].field = value; \
+  });                                              \
+  return old
+
+void uds_set_col_type(UdsTable* t, int i, uint16_t type) {
+  uds_each_block(t, [&](UdsTable* b) {
+    if (valid_col(b, i)) b->cols[i].type = type;
+  });
+}
+
+void uds_set_col_name(UdsTable* t, int i, const char* name) {
+  uds_each_block(t, [&](UdsTable* b) {
+    if (valid_col(b, i)) replace_string(&b->cols[i].name, name);
+  });
+}
+
+int uds_set_col_width(UdsTable* t, int i, int width) {
+  UDS_SET_COL_FIELD(width, static_cast<int16_t>(width));
+}
+
+void uds_set_col_format(UdsTable* t, int i, const char* format) {
+  uds_each_block(t, [&](UdsTable* b) {
+    if (valid_col(b, i)) replace_string(&b->cols[i].format, format);
+  });
+}
+
+void uds_set_col_pad(UdsTable* t, int i, uint8_t pad) {
+  uds_each_block(t, [&](UdsTable* b) {
+    if (valid_col(b, i)) b->cols[i].pad = pad;
+  });
+}
+
+uintptr_t uds_set_col_user(UdsTable* t, int i, uintptr_t user) { UDS_SET_COL_FIELD(user, user); }
+
+UdsToStringFn uds_set_col_to_string(UdsTable* t, int i, UdsToStringFn fn) {
+  UDS_SET_COL_FIELD(toString, fn);
+}
+
+UdsWriteFn uds_set_col_write(UdsTable* t, int i, UdsWriteFn fn) { UDS_SET_COL_FIELD(write, fn); }
+
+UdsReadFn uds_set_col_read(UdsTable* t, int i, UdsReadFn fn) { UDS_SET_COL_FIELD(read, fn); }
+
+UdsCompareFn uds_set_col_compare(UdsTable* t, int i, UdsCompareFn fn) {
+  UDS_SET_COL_FIELD(compare, fn);
+}
+
+void uds_set_col_free(UdsTable* t, int i, UdsFreeFn fn) {
+  uds_each_block(t, [&](UdsTable* b) {
+    if (valid_col(b, i)) b->cols[i].free = fn;
+  });
+}
+
+void uds_set_col_copy(UdsTable* t, int i, UdsCopyFn fn) {
+  uds_each_block(t, [&](UdsTable* b) {
+    if (valid_col(b, i)) b->cols[i].copy = fn;
+  });
+}
+
+uintptr_t uds_set_col_spare(UdsTable* t, int i, uintptr_t spare) {
+  UDS_SET_COL_FIELD(spare, spare);
+}
+
+#undef UDS_SET_COL_FIELD
+
+namespace {
+
+UdsColumn* fetch_col(UdsTable* t, int i) {
+  if (!t || !t->cols || t->ncols == 0) return nullptr;
+  if (i < 0) i = t->ncols - 1;
+  return i < t->ncols ? &t->cols[i] : nullptr;
+}
+
+}  // namespace
+
+int uds_set_col_fetch_begin(UdsTable* t, int i, UdsFetchFn fn, uintptr_t context) {
+  UdsColumn* col = fetch_col(t, i);
+  if (!col) return 0;
+  col->fetchBegin = fn;
+  col->fetchBeginContext = context;
+  return 1;
+}
+
+int uds_set_col_fetch_value(UdsTable* t, int i, UdsFetchFn fn, uintptr_t context) {
+  UdsColumn* col = fetch_col(t, i);
+  if (!col) return 0;
+  col->fetchValue = fn;
+  col->fetchValueContext = context;
+  return 1;
+}
+
+int uds_set_col_fetch_end(UdsTable* t, int i, UdsFetchFn fn, uintptr_t context) {
+  UdsColumn* col = fetch_col(t, i);
+  if (!col) return 0;
+  col->fetchEnd = fn;
+  col->fetchEndContext = context;
+  return 1;
+}
+
+int uds_get_col_width(const UdsTable* t, int i) { return valid_col(t, i) ? t->cols[i].width : 0; }
+
+const char* uds_get_col_format(const UdsTable* t, int i) {
+  return valid_col(t, i) ? t->cols[i].format : nullptr;
+}
+
+uintptr_t uds_get_col_user(const UdsTable* t, int i) {
+  return valid_col(t, i) ? t->cols[i].user : 0;
+}
+
+uint16_t uds_get_col_type(const UdsTable* t, int i) {
+  return valid_col(t, i) ? t->cols[i].type : 0;
+}
+
+const char* uds_get_col_name(const UdsTable* t, int i) {
+  return valid_col(t, i) ? t->cols[i].name : nullptr;
+}
+
+int* uds_all_cols(const UdsTable* t) {
+  int32_t n = uds_get_ncols(t);
+  auto* cols = static_cast<int*>(
+      mem_alloc(MEM_MOVEABLE_ZEROINIT, (static_cast<size_t>(n) + 1) * sizeof(int)));
+  if (!cols) return nullptr;
+  for (int32_t i = 0; i < n; ++i) cols[i] = i;
+  cols[n] = UDS_COLS_END;
+  return cols;
+}

@@ -1,0 +1,163 @@
+// The target DBMS family as the host and other callers see it: the 24 target database
+// systems (ids 170 to 193), their names and versions, the target of a diagram window,
+// naming rules, per-DBMS SQL words and switches, and datatype lookups and conversion.
+// Every function that takes a DbmsId answers from a default row ("DB2" 2.3) for an id
+// outside 170..193 unless its comment says otherwise; none of them fails.
+#pragma once
+
+#include <cstdint>
+
+#include "kelvo/win_types.h"
+
+typedef int32_t DbmsId;
+
+enum : DbmsId {
+  DBMS_DB2 = 170,
+  DBMS_SMARTSTAR = 171,
+  DBMS_SQLSERVER = 172,
+  DBMS_SYBASE = 173,
+  DBMS_ORACLE = 174,
+  DBMS_INGRES = 175,
+  DBMS_SQLBASE = 176,
+  DBMS_DBASE4 = 177,
+  DBMS_NETWARESQL = 178,
+  DBMS_INFORMIX = 179,
+  DBMS_DBASE3 = 180,
+  DBMS_FOXPRO = 181,
+  DBMS_CLIPPER = 182,
+  DBMS_RDB = 183,
+  DBMS_ADABAS = 184,
+  DBMS_WATCOM = 185,
+  DBMS_ACCESS = 186,
+  DBMS_PARADOX = 187,
+  DBMS_PROGRESS = 188,
+  DBMS_AS400 = 189,
+  DBMS_TERADATA = 190,
+  DBMS_REDBRICK = 191,
+  DBMS_DB2CS = 192,
+  DBMS_INTERBASE = 193,
+};
+
+// Kinds of names whose maximum length dbms_type_length answers.
+enum : int {
+  DBMS_NAME_CONSTRAINT = 0,  // check constraints, defaults, rules, synonyms, domains
+  DBMS_NAME_RELATIONSHIP = 1,
+  DBMS_NAME_INDEX = 2,
+  DBMS_NAME_INDEX_FILE = 3,  // index files of dBASE III and Clipper
+  DBMS_NAME_INDEX_TAG = 4,   // index tags of dBASE IV and FoxPro
+  DBMS_NAME_TABLE = 5,
+  DBMS_NAME_COLUMN = 6,
+  DBMS_NAME_DATATYPE = 7,
+  DBMS_NAME_KIND8 = 8,
+  DBMS_NAME_KIND9 = 9,
+  DBMS_NAME_TRIGGER = 10,
+  DBMS_NAME_COMMENT = 11,
+};
+
+// The physical-property definition tables of a DBMS (defined with the physical
+// properties); dbms_epps only hands their address on.
+struct EppDefinition;
+
+#ifdef __cplusplus
+struct EntityRecord;
+#else
+typedef struct EntityRecord EntityRecord;
+#endif
+
+// Called by DBMSValidateName on the finished name; its result is returned instead.
+typedef char* (*DbmsNameCallback)(char* name, DbmsId dbms);
+
+KVO_EXTERN_C_BEGIN
+
+// --- Descriptors, names and versions ---------------------------------------------------
+KVO_API const char* dbms_get_internal_name(DbmsId dbms);
+KVO_API const char* DbmsGetLegalLeadingChars(DbmsId dbms);
+KVO_API const char* DbmsGetLegalChars(DbmsId dbms);
+KVO_API const EppDefinition* dbms_epps(DbmsId dbms);
+// Display name: "SQL Anywhere" for WATCOM above 4, "OpenIngres" for Ingres above 0,
+// "DB2/UDB" for DB2/CS above 10, else the row's name.
+KVO_API const char* dbms_get_name(DbmsId dbms, int32_t version);
+// dbms_get_name with the current diagram's version, whatever DBMS is asked for.
+KVO_API const char* get_dbms_name(DbmsId dbms);
+// -1: the current diagram's DBMS; a DbmsId: its name; else the client tool's name.
+KVO_API const char* kvoGetSysName(int32_t id);
+// First id (skipping 171, 178, 184) whose name at its default version equals text,
+// ignoring case; 0 when none.
+KVO_API DbmsId dbms_type_from_name(const char* text);
+// Fills a combo box with the selectable DBMSs (item data: the id).
+KVO_API LRESULT dbms_fill_combo(HWND combo);
+KVO_API int32_t dbms_default_version(DbmsId dbms);
+// Version number of the built-in version row with exactly this text; -1 when none.
+KVO_API int32_t dbchoice_get_dbms_version(DbmsId dbms, const char* text, int32_t* minor);
+
+// --- The target of a diagram window -----------------------------------------------------
+KVO_API DbmsId KelvoGetDBMS(HWND window);
+// Stores the new target (174 while the repository kind is 51), resets the version to the
+// DBMS's default and lets the diagram follow; returns the previously stored id.
+KVO_API DbmsId KelvoSetDBMS(HWND window, DbmsId dbms);
+KVO_API int32_t KelvoGetDBMSVersion(HWND window);
+KVO_API int32_t KelvoSetDBMSVersion(HWND window, int32_t version);
+KVO_API int32_t KelvoGetDBMSMinorVersion(HWND window);
+KVO_API int32_t KelvoSetDBMSMinorVersion(HWND window, int32_t minor);
+KVO_API const char* KelvoGetDBMSType(HWND window);
+
+// --- Naming rules -------------------------------------------------------------------------
+// Maximum length of a name of the kind; negative means no limit.
+KVO_API int32_t dbms_type_length(DbmsId dbms, int kind);
+// Makes a heap-string name legal for the DBMS (see dbms/dbms_naming.h). The call takes
+// the name over; the caller owns the result.
+KVO_API char* DBMSValidateName(DbmsId dbms, char* name, int kind, uint16_t pad, uint16_t quote,
+                               DbmsNameCallback callback);
+// Validates a buffer in place as a table name of the current diagram's DBMS, never making
+// it longer.
+KVO_API void kvoValidatePhysName(char* buffer);
+// The table's physical name for the window's target DBMS (a new heap string).
+KVO_API char* kvoGetTableName(HWND window, const EntityRecord* table);
+KVO_API int dbms_index_name_is_generated_by_system(DbmsId dbms, const char* name,
+                                                   const char* table_name);
+KVO_API int kvoDBMSFKNameIsSystemGenerated(DbmsId dbms, const char* name, const char* table_name);
+
+// --- SQL words and switches ---------------------------------------------------------------
+KVO_API int dbms_gen_refinteg_rule(DbmsId dbms);
+KVO_API int dbms_has_cluster(DbmsId dbms);
+KVO_API const char* dbms_cluster_option(DbmsId dbms);
+KVO_API const char* dbms_udd_str(DbmsId dbms, int physical);
+KVO_API const char* dbms_sp_name(DbmsId dbms);
+KVO_API void dbms_validate_dbsynch_options(DbmsId dbms);
+KVO_API void dbms_validate_schemgen_gen_options(DbmsId dbms);
+KVO_API int dbms_get_max_index_cols(DbmsId dbms);
+KVO_API int dbms_get_max_index_col_length(DbmsId dbms);
+KVO_API const char* dbms_table_qualifier_name(DbmsId dbms);
+KVO_API const char* dbms_synonym_name(DbmsId dbms, int mixed_case, const void* synonym,
+                                      int short_form);
+KVO_API int dbms_datatype_allows_null_option(DbmsId dbms, const char* datatype);
+KVO_API int kvoDBMSDatatypesAreEquivalent(DbmsId dbms, const char* datatype_a,
+                                          const char* datatype_b);
+KVO_API int kvoDBMSDefaultsAreEquivalent(DbmsId dbms, const char* default_a, const char* default_b);
+KVO_API int kvoDBMSChecksAreEquivalent(DbmsId dbms, const char* name_a, const char* check_a,
+                                       const char* name_b, const char* check_b);
+
+// --- Datatypes ----------------------------------------------------------------------------
+// Unit width, default width and flag test of the current diagram's datatype entry.
+KVO_API int DataTypeGetUnitWidth(const char* datatype);
+KVO_API int DataTypeGetDefaultWidth(const char* datatype);
+KVO_API int DataTypeCheckFlag(const char* datatype, uint32_t mask);
+// The library's single datatype conversion session. from and to are each a DbmsId, a
+// client tool id 0..3 or a repository kind 50..53.
+KVO_API int DTMapPBStart(int32_t from, int32_t from_version, int32_t to, int32_t to_version);
+// Converts text into out (at most size bytes with the terminator; a longer result is
+// refused with 0 and an empty out). 0 when no session is open or nothing converts.
+KVO_API int DTMapPBDatatype(const char* text, char* out, size_t size);
+KVO_API void DTMapPBEnd(void);
+// The built-in datatype names of a DBMS (null-terminated), with its version variants;
+// null for an id outside 170..193.
+KVO_API const char* const* dbms_builtin_field_types(DbmsId dbms, int32_t version);
+// Fills the datatype combo box control of dialog with the built-in names of dbms (-1:
+// the current diagram's) at the current version; returns the number of names added.
+KVO_API int kvoInitBuiltinDtype(HWND dialog, int control, DbmsId dbms, intptr_t extra);
+// The selection-change notification of a built-in datatype combo: selects the text
+// between '(' and ')' of its edit field (1), or, on the next call, posts the command to
+// the dialog again (0). Other commands answer 0.
+KVO_API int kvoHandleBuiltinDtype(HWND dialog, int control, WPARAM command, HWND control_window);
+
+KVO_EXTERN_C_END

@@ -1,0 +1,124 @@
+// Attribute-list texts.
+#include "model/att_list_text.h"
+
+#include <string>
+
+#include "diagram/current_window.h"
+#include "kelvo/model.h"
+#include "kelvo/reset.h"
+#include "model/att_name_dict.h"
+#include "model/attribute.h"
+#include "model/key_groups.h"
+#include "model/key_migration.h"
+#include "model/model_text.h"
+
+namespace {
+
+// The pending non-key text of the entity whose texts are being applied.
+struct Pending {
+  const EntityRecord* entity;
+  std::string text;
+};
+Pending g_pending;
+
+void reset_pending() {
+  g_pending.entity = nullptr;
+  g_pending.text.clear();
+}
+const KvoResetRegistrar kReset(&reset_pending);
+
+std::string trim_right(std::string s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+  return s;
+}
+
+// The name a pending line stands for: after its last dot, up to "(", without trailing
+// blanks.
+std::string line_name(const std::string& line) {
+  std::string name = line.substr(0, line.find('('));
+  size_t dot = name.rfind('.');
+  if (dot != std::string::npos) name = name.substr(dot + 1);
+  return trim_right(name);
+}
+
+// Finds the line of the pending text that names the attribute: [begin, end) of the line.
+bool find_pending_line(const AttributeRecord* att, const EntityRecord* entity, size_t* begin,
+                       size_t* end) {
+  if (!att || !entity || g_pending.entity != entity) return false;
+  const char* name = AttNameRef(att);
+  if (!name) return false;
+  const std::string& text = g_pending.text;
+  size_t at = 0;
+  while (at <= text.size()) {
+    size_t stop = text.find_first_of("\r\n", at);
+    if (stop == std::string::npos) stop = text.size();
+    if (line_name(text.substr(at, stop - at)) == name) {
+      *begin = at;
+      *end = stop;
+      return true;
+    }
+    at = stop + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool AttPendingTextHas(const AttributeRecord* att, const EntityRecord* entity) {
+  size_t begin, end;
+  return find_pending_line(att, entity, &begin, &end);
+}
+
+void AttPendingTextRemove(const AttributeRecord* att, const EntityRecord* entity) {
+  size_t begin, end;
+  if (!find_pending_line(att, entity, &begin, &end)) return;
+  if (end < g_pending.text.size()) ++end;  // the line break goes with the line
+  g_pending.text.erase(begin, end - begin);
+}
+
+void EntApplyAttText(EntityRecord* entity, const char* text, int16_t key_kind, int* counter) {
+  if (!entity) return;
+  EntMarkAttsForDeletion(entity, key_kind, false, false);
+  std::string all = text ? text : "";
+  size_t at = 0;
+  while (at < all.size()) {
+    size_t stop = all.find_first_of("\r\n", at);
+    if (stop == std::string::npos) stop = all.size();
+    std::string line = trim_right(all.substr(at, stop - at));
+    if (!text_blank(line.c_str())) {
+      AttInsertByName(entity, line.c_str(), key_kind, *counter, nullptr, true);
+      ++*counter;
+    }
+    at = stop + 1;
+  }
+  EntSortAttributes(entity, 1, true);
+  if (key_kind == KEY_PRIMARY) {
+    EntMigrateKeys(entity, nullptr);
+    AttDeleteMarkedCascade(entity, "");
+  } else {
+    EntDeleteMarkedByPath(entity, entity, "");
+  }
+}
+
+void EntUpdateAttsFromText(EntityRecord* entity, const char* key_text, const char* non_key_text) {
+  if (!entity) return;
+  EntFreeKeyGroups(entity);
+  for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) a->flags &= ~ATTF_PLACED;
+  g_pending.entity = entity;
+  g_pending.text = non_key_text ? non_key_text : "";
+  int counter = 0;
+  EntApplyAttText(entity, key_text, KEY_PRIMARY, &counter);
+  EntApplyAttText(entity, non_key_text, KEY_NON_KEY, &counter);
+  reset_pending();
+  // No mark may outlive the pass: a later cascade would take it for its own.
+  AttNameDictClearMarks(kvo_current_window());
+  KeyGroupsRebuildMembership(entity, 1);
+}
+
+int kvoDeleteEA(HWND window, EntityRecord* entity, AttributeRecord* attribute) {
+  if (!entity || !attribute || !attribute->name_item) return 0;
+  attribute->name_item->mark = 1;
+  AttDeleteMarkedCascade(entity, "");
+  AttNameDictClearMarks(window);
+  return 0;
+}

@@ -1,0 +1,371 @@
+// The attribute-name dictionary.
+#include "model/att_name_dict.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "companions/resources/resources.h"
+#include "diagram/current_window.h"
+#include "foundation/counted_str.h"
+#include "foundation/memory.h"
+#include "foundation/message_box.h"
+#include "foundation/model_file_io.h"
+#include "kelvo/reset.h"
+#include "kelvo/win_msgbox.h"
+#include "kelvo/window_props.h"
+#include "model/attribute.h"
+#include "model/entity_access.h"
+#include "model/entity_record.h"
+#include "model/id_counters.h"
+#include "model/key_migration.h"
+#include "model/lookups.h"
+#include "model/model_text.h"
+
+namespace {
+
+// The lookup index built while a model file is loaded.
+struct LoadIndex {
+  AttNameDictItem** items;
+  int32_t size;  // highest id read + 1
+};
+LoadIndex g_index = {nullptr, 0};
+int32_t g_highest_read = 0;
+int32_t g_items_read = 0;
+
+void reset_index() {
+  AttNameDictFreeIndex();
+  g_highest_read = 0;
+  g_items_read = 0;
+}
+const KvoResetRegistrar kReset(&reset_index);
+
+// An index is worth its memory only when ids are not spread far wider than the items.
+constexpr int32_t kIndexMinimumId = 25;
+constexpr int64_t kIndexSlotsPerItem = 16;
+constexpr int64_t kIndexSlack = 4096;
+
+void append_tail(AttNameDictItem* head, AttNameDictItem* item) {
+  item->prev = head->prev;
+  item->next = head;
+  head->prev->next = item;
+  head->prev = item;
+}
+
+void free_item(AttNameDictItem* item) {
+  if (g_index.items) {
+    for (int32_t i = 0; i < g_index.size; ++i)
+      if (g_index.items[i] == item) g_index.items[i] = nullptr;
+  }
+  mem_free(item->paste_string);
+  mem_free(item);
+}
+
+bool read_u32(intptr_t file, uint32_t* out) {
+  unsigned char b[4];
+  if (!kvo_model_file_read(file, b, 4)) return false;
+  *out = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+         static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
+  return true;
+}
+
+// An id as the model file stores it: 4 bytes from format 178, before it 2 bytes widened
+// with their sign.
+bool read_id(intptr_t file, int version, int32_t* out) {
+  if (version >= 178) {
+    uint32_t value;
+    if (!read_u32(file, &value)) return false;
+    *out = static_cast<int32_t>(value);
+    return true;
+  }
+  unsigned char b[2];
+  if (!kvo_model_file_read(file, b, 2)) return false;
+  *out = static_cast<int16_t>(static_cast<uint16_t>(b[0] | b[1] << 8));
+  return true;
+}
+
+int write_u32(intptr_t file, uint32_t value) {
+  unsigned char b[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
+                        static_cast<unsigned char>(value >> 16),
+                        static_cast<unsigned char>(value >> 24)};
+  return kvo_model_file_write(file, b, 4);
+}
+
+void show_damaged_section() {
+  const char* text = res_string(2190);
+  KelvoMessageBox(kvo_current_window(), text ? text : "", "Kelvo", MB_ICONEXCLAMATION);
+}
+
+}  // namespace
+
+AttNameDictItem* AttNameDictHead(HWND window) {
+  return reinterpret_cast<AttNameDictItem*>(GetWindowProp(window, WP_NAME_DICT));
+}
+
+void AttNameDictCreate(HWND window) {
+  auto* head = static_cast<AttNameDictItem*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(AttNameDictItem)));
+  if (!head) return;
+  head->next = head->prev = head;
+  head->owner_id = -1;
+  head->name_id = 0;
+  SetWindowProp(window, WP_NAME_DICT, reinterpret_cast<intptr_t>(head));
+  ModelSyncNameIdCounter(window);
+}
+
+AttNameDictItem* AttNameDictItemNew(int32_t owner_id, const char*, int16_t) {
+  HWND window = kvo_current_window();
+  AttNameDictItem* head = AttNameDictHead(window);
+  auto* item = static_cast<AttNameDictItem*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(AttNameDictItem)));
+  if (!item) return nullptr;
+  if (head)
+    AttNameDictInsert(window, item, head);
+  else
+    item->next = item->prev = item;  // no dictionary: the item stands alone
+  item->mark = 0;
+  item->owner_id = owner_id;
+  return item;
+}
+
+void AttNameDictInsert(HWND window, AttNameDictItem* item, AttNameDictItem* head) {
+  if (!item || !head) return;
+  append_tail(head, item);
+  item->name_id = static_cast<int32_t>(GetWindowProp(window, WP_NAME_ID_COUNTER)) + 1;
+  ModelSyncNameIdCounter(window);
+}
+
+void AttNameDictUnlink(AttNameDictItem* item) {
+  if (!item || !item->next || !item->prev) return;
+  item->next->prev = item->prev;
+  item->prev->next = item->next;
+  item->next = item->prev = item;
+}
+
+void AttNameDictRelease(int32_t entity_id, AttNameDictItem* item) {
+  if (!item) return;
+  HWND window = kvo_current_window();
+  if (GetWindowProp(window, WP_SELECTED_OBJECT) == reinterpret_cast<intptr_t>(item)) {
+    SetWindowProp(window, WP_SELECTED_OBJECT, 0);
+    SetWindowProp(window, WP_SELECTED_KIND, 0);
+  }
+  if (entity_id != item->owner_id) return;
+  if (--item->use_count < 1) {
+    AttNameDictUnlink(item);
+    free_item(item);
+  }
+}
+
+int32_t AttNameDictLastId(HWND window) {
+  AttNameDictItem* head = AttNameDictHead(window);
+  return head ? head->prev->name_id : 0;
+}
+
+void AttNameDictSetMarks(HWND window, int16_t value) {
+  AttNameDictItem* head = AttNameDictHead(window);
+  if (!head) return;
+  for (AttNameDictItem* item = head->next; item != head; item = item->next) item->mark = value;
+}
+
+void AttNameDictClearMarks(HWND window) { AttNameDictSetMarks(window, 0); }
+
+void AttNameDictDropMarked(HWND window) {
+  // The entities have been read; ids are looked up through the list from now on.
+  AttNameDictFreeIndex();
+  AttNameDictItem* head = AttNameDictHead(window);
+  if (!head) return;
+  for (AttNameDictItem* item = head->next; item != head;) {
+    AttNameDictItem* next = item->next;
+    if (item->mark != 0) {
+      item->use_count = 1;
+      AttNameDictRelease(item->owner_id, item);
+    }
+    item = next;
+  }
+}
+
+void AttNameDictSortById(HWND window) {
+  AttNameDictItem* head = AttNameDictHead(window);
+  if (!head) return;
+  std::vector<AttNameDictItem*> items;
+  bool ascending = true;
+  for (AttNameDictItem* item = head->next; item != head; item = item->next) {
+    if (!items.empty() && item->name_id < items.back()->name_id) ascending = false;
+    items.push_back(item);
+  }
+  if (ascending) return;
+  std::stable_sort(items.begin(), items.end(),
+                   [](const AttNameDictItem* a, const AttNameDictItem* b) {
+                     return a->name_id < b->name_id;
+                   });
+  head->next = head->prev = head;
+  for (AttNameDictItem* item : items) append_tail(head, item);
+}
+
+AttNameDictItem* AttNameDictFind(AttNameDictItem* head, int32_t name_id) {
+  if (!head) return nullptr;
+  if (g_index.items && name_id >= 0 && name_id < g_index.size) return g_index.items[name_id];
+  for (AttNameDictItem* item = head->next; item != head; item = item->next)
+    if (item->name_id == name_id) return item;
+  return nullptr;
+}
+
+void AttNameDictFree(HWND window) {
+  AttNameDictItem* head = AttNameDictHead(window);
+  if (!head) return;
+  AttNameDictFreeIndex();
+  for (AttNameDictItem* item = head->next; item != head;) {
+    AttNameDictItem* next = item->next;
+    mem_free(item->paste_string);
+    mem_free(item);
+    item = next;
+  }
+  mem_free(head);
+  SetWindowProp(window, WP_NAME_DICT, 0);
+}
+
+int AttNameDictWrite(AttNameDictItem* head, intptr_t file) {
+  if (!head) return write_u32(file, 0);
+  bool previous = (GetWindowProp(kvo_current_window(), WP_DISPLAY_BITS) & 0x800000) != 0;
+  int ok = 1;
+  for (AttNameDictItem* item = head->next; item != head && ok; item = item->next) {
+    ok = write_u32(file, static_cast<uint32_t>(item->name_id)) &&
+         write_u32(file, static_cast<uint32_t>(item->owner_id));
+    if (ok && previous) ok = kvoFileWriteCountedStr(file, nullptr);
+    if (ok) ok = write_u32(file, static_cast<uint32_t>(item->file_word));
+  }
+  return ok && write_u32(file, 0);
+}
+
+int AttNameDictRead(HWND window, AttNameDictItem* head, intptr_t file, int version) {
+  if (!head) return 0;
+  AttNameDictFreeIndex();
+  g_highest_read = 0;
+  g_items_read = 0;
+  AttNameDictItem* last_before = head->prev;
+  std::unordered_set<int32_t> seen;
+  for (AttNameDictItem* item = head->next; item != head; item = item->next)
+    seen.insert(item->name_id);
+  enum class Outcome { kDone, kTruncated, kReported, kDamaged, kNoMemory };
+  Outcome outcome = Outcome::kDone;
+  int32_t highest = 0;
+  int32_t count = 0;
+  for (;;) {
+    int32_t name_id, owner_id = 0, file_word = 0;
+    if (!read_id(file, version, &name_id)) {
+      outcome = Outcome::kTruncated;
+      break;
+    }
+    if (name_id == 0) break;
+    if (!read_id(file, version, &owner_id)) {
+      outcome = Outcome::kTruncated;
+      break;
+    }
+    if (version < 239) {
+      hstring discarded = nullptr;
+      bool ok = file_read_counted(file, &discarded);
+      mem_free(discarded);
+      if (!ok) {
+        outcome = Outcome::kReported;  // the string reader has shown the message
+        break;
+      }
+    }
+    if (version >= 161) {
+      uint32_t word;
+      if (!read_u32(file, &word)) {
+        outcome = Outcome::kTruncated;
+        break;
+      }
+      file_word = static_cast<int32_t>(word);
+    }
+    if (name_id < 0 || !seen.insert(name_id).second) {
+      outcome = Outcome::kDamaged;
+      break;
+    }
+    auto* item = static_cast<AttNameDictItem*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(AttNameDictItem)));
+    if (!item) {
+      outcome = Outcome::kNoMemory;  // the allocator has shown its message
+      break;
+    }
+    item->name_id = name_id;
+    item->owner_id = owner_id;
+    item->file_word = file_word;
+    append_tail(head, item);
+    highest = std::max(highest, name_id);
+    ++count;
+  }
+  if (outcome != Outcome::kDone) {
+    // Drop what this section added; the dictionary stays as it was.
+    while (head->prev != last_before) {
+      AttNameDictItem* item = head->prev;
+      AttNameDictUnlink(item);
+      free_item(item);
+    }
+    if (outcome == Outcome::kTruncated) kvo_model_file_report_eof(file);
+    if (outcome == Outcome::kDamaged) show_damaged_section();
+    return 0;
+  }
+  g_highest_read = highest;
+  g_items_read = count;
+  ModelSyncNameIdCounter(window);
+  return 1;
+}
+
+void AttNameDictBuildIndex(AttNameDictItem* head) {
+  AttNameDictFreeIndex();
+  int64_t highest = g_highest_read;
+  int64_t bound = static_cast<int64_t>(g_items_read) * kIndexSlotsPerItem + kIndexSlack;
+  if (!head || highest < kIndexMinimumId || highest > bound) {
+    g_highest_read = 0;
+    return;
+  }
+  auto size = static_cast<size_t>(highest + 1);
+  auto* items = static_cast<AttNameDictItem**>(mem_alloc(MEM_MOVEABLE_ZEROINIT, size * sizeof(void*)));
+  if (!items) {
+    g_highest_read = 0;
+    return;
+  }
+  for (AttNameDictItem* item = head->next; item != head; item = item->next)
+    if (item->name_id >= 0 && item->name_id <= highest && !items[item->name_id])
+      items[item->name_id] = item;
+  g_index = {items, static_cast<int32_t>(size)};
+}
+
+void AttNameDictFreeIndex(void) {
+  mem_free(g_index.items);
+  g_index = {nullptr, 0};
+}
+
+int32_t AttNameDictIndexSize(void) { return g_index.size; }
+
+void ModelCheckAttOwnership(HWND window) {
+  for (EntityRecord* entity = DiagramFirstEntity(window); entity; entity = entity->next) {
+    if (!EntIsRealEntity(entity)) continue;
+    for (AttributeRecord* att = EntFirstAtt(entity); att;) {
+      AttributeRecord* next = att->next;
+      if (!att->name_item) {
+        EntUnlinkAtt(entity, att);
+        AttDelete(entity, att);
+      } else if (text_blank(att->path) && att->name_item->owner_id != entity->id) {
+        AttNameDictItem* old_item = att->name_item;
+        const char* name = AttNameRef(att);
+        AttNameDictItem* fresh = AttNameDictItemNew(entity->id, name, att->key_kind);
+        if (fresh) {
+          std::string text;
+          for (int id : {51, -1, 2346, -2, -3, -1, 2610, -2, -4}) {
+            if (id == -1) text += "\n";
+            else if (id == -2) text += ": ";
+            else if (id == -3) text += EntGetName(entity) ? EntGetName(entity) : "";
+            else if (id == -4) text += name ? name : "";
+            else if (const char* part = res_string(id)) text += part;
+          }
+          KelvoMessageBox(window, text.c_str(), "Kelvo", MB_ICONEXCLAMATION);
+          if (att->key_kind == KEY_PRIMARY)
+            AttRetarget(old_item, entity, REL_NON_IDENTIFYING, fresh, "", false, false);
+          att->name_item = fresh;
+          ++fresh->use_count;
+        }
+      }
+      att = next;
+    }
+  }
+}

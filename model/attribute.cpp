@@ -1,0 +1,558 @@
+// Attribute records and attribute lists.
+#include "model/attribute.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_set>
+#include <vector>
+
+#include "diagram/current_window.h"
+#include "foundation/memory.h"
+#include "model/att_column.h"
+#include "model/att_name_check.h"
+#include "model/att_name_dict.h"
+#include "model/att_rekey.h"
+#include "model/entity_access.h"
+#include "model/entity_record.h"
+#include "model/key_groups.h"
+#include "model/key_migration.h"
+#include "model/model_hooks.h"
+#include "model/model_text.h"
+#include "model/property_sets.h"
+#include "model/relationship_access.h"
+#include "model/text_params.h"
+
+namespace {
+
+// Calls fn on every attribute of the entity's direct children, passing through subtype
+// symbols to the subtypes below them.
+template <typename Fn>
+void for_each_child_att(EntityRecord* entity, Fn fn) {
+  if (!entity || !entity->parent_rels) return;
+  for (RelListNode* node = entity->parent_rels->first; node; node = node->next) {
+    EntityRecord* child = node->rel ? node->rel->child : nullptr;
+    if (!child) continue;
+    if (EntTypeIsSubtypeSymbol(child->kind) && child->parent_rels) {
+      for (RelListNode* below = child->parent_rels->first; below; below = below->next)
+        if (below->rel && below->rel->child)
+          for (AttributeRecord* a = EntFirstAtt(below->rel->child); a; a = a->next) fn(a);
+    } else {
+      for (AttributeRecord* a = EntFirstAtt(child); a; a = a->next) fn(a);
+    }
+  }
+}
+
+struct SortRow {
+  int group;
+  int position;
+  AttributeRecord* att;
+};
+
+void relink(EntityRecord* entity, std::vector<SortRow>& rows) {
+  std::stable_sort(rows.begin(), rows.end(), [](const SortRow& a, const SortRow& b) {
+    return a.group != b.group ? a.group < b.group : a.position < b.position;
+  });
+  AttributeRecord* tail = entity->atts;
+  for (SortRow& row : rows) {
+    tail->next = row.att;
+    tail = row.att;
+  }
+  tail->next = nullptr;
+}
+
+// Numbers the distinct attributes 0, 1, 2 ... in list order; same-named copies share.
+void renumber(EntityRecord* entity, int which) {
+  EntClearAttMarks(entity);
+  int n = 0;
+  for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next)
+    if (!a->mark) AttSetMark(a, 1, n++, which);
+}
+
+}  // namespace
+
+bool owned_att(const AttributeRecord* att) {
+  if (!att || !att->owner || !att->name_item) return true;
+  return att->owner->id == att->name_item->owner_id && text_blank(att->path);
+}
+
+bool AttNameEquals(const AttributeRecord* att, const char* name) {
+  return att && name && text_equal(AttNameRef(att), name);
+}
+
+bool AttIsSameNamed(const AttributeRecord* att, const char* name) {
+  return !owned_att(att) && AttNameEquals(att, name);
+}
+
+bool AttsAreUnified(const AttributeRecord* a, const AttributeRecord* b) {
+  if (!a || !b) return false;
+  if (a == b) return true;
+  if (a->key_kind == KEY_VIEW_COLUMN || b->key_kind == KEY_VIEW_COLUMN) return false;
+  bool a_owned = owned_att(a), b_owned = owned_att(b);
+  if (!a_owned && !b_owned) return text_equal(AttNameRef(a), AttNameRef(b));
+  if (a_owned == b_owned) return false;
+  const AttributeRecord* owned = a_owned ? a : b;
+  const AttributeRecord* copy = a_owned ? b : a;
+  return copy->name_item == owned->name_item && AttIsFromRecursiveRel(copy, nullptr) &&
+         text_equal(AttNameRef(copy), AttNameRef(owned));
+}
+
+AttributeRecord* AttCreate(EntityRecord* entity, int16_t key_kind, AttNameDictItem* item,
+                           AttributeRecord* after, const char* name, ColDom* domain) {
+  if (!entity) return nullptr;
+  auto* att = static_cast<AttributeRecord*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(AttributeRecord)));
+  if (!att) return nullptr;
+  entity->change |= ENTC_ATTS;
+  if (key_kind == KEY_PRIMARY) entity->change |= ENTC_KEYS;
+  att->owner = entity;
+  if (domain) {
+    if (ColDom* local = AttGetOrCreateLocalColDom(att, entity)) local->parent = domain;
+  }
+  att->key_kind = key_kind;
+  att->path = kvostr_empty();
+  if (!DictImageBuilding() && entity->kind != ENT_VIEW)
+    AttSetDefaultNullOption(att, att, entity, false);
+  att->name_item = item;
+  if (item && entity->id == item->owner_id) ++item->use_count;
+  if (name) {
+    if (ColDom* local = AttGetOrCreateLocalColDom(att, entity))
+      ColDomSetStringValue(local, CDT_ATT_NAME, name, true, true);
+  }
+  att->key_groups = nullptr;
+  att->display = TextParamsNew(owned_att(att) ? 14 : 15);
+  att->logical_pos = -1;
+  att->physical_pos = -1;
+  if (!after) after = entity->atts;
+  if (after) {
+    att->next = after->next;
+    after->next = att;
+  }
+  return att;
+}
+
+AttributeRecord* AttInsertByName(EntityRecord* entity, const char* name, int16_t key_kind,
+                                 int position, ColDom* domain, bool validate) {
+  if (!entity || !name) return nullptr;
+  bool view_column = key_kind == KEY_VIEW_COLUMN;
+  hstring text = kvostr_dup(name);
+  char* membership = nullptr;
+  AttributeRecord* att = nullptr;
+  if (!view_column && validate) {
+    if (!AttValidateName(text, &membership, kvo_current_window())) {
+      mem_free(text);
+      return nullptr;
+    }
+    att = EntHasNamedAtt(entity, text, nullptr, true, ModelCurrentDbms(), false);
+  }
+  if (att && (att->flags & ATTF_PLACED)) {
+    mem_free(text);
+    return nullptr;
+  }
+  bool created = false;
+  int16_t kind_before = att ? att->key_kind : key_kind;
+  if (!att) {
+    AttNameDictItem* item = AttNameDictItemNew(entity->id, text, key_kind);
+    att = AttCreate(entity, key_kind, item, entity->atts, text, domain);
+    if (!att) {
+      if (item) AttNameDictRelease(entity->id, item);
+      mem_free(text);
+      return nullptr;
+    }
+    if (view_column) att->view_col_type = 2;
+    created = true;
+  }
+  att->flags |= ATTF_PLACED;
+  AttSetMark(att, 1, position, 1);
+  if (att->name_item) att->name_item->mark = 0;
+
+  if (!view_column) {
+    KeyGroupsAddAttFromText(entity, att, membership);
+    bool foreign = att->name_item && att->name_item->owner_id != entity->id;
+    if (foreign && key_kind != att->key_kind) {
+      RelationshipRecord* via = nullptr;
+      AttGetFKParentAttAndRel(att, &via);
+      if (via && via->kind == REL_NON_IDENTIFYING) {
+        if (key_kind == KEY_NON_KEY)
+          AttDemote(entity, att);
+        else if (key_kind == KEY_PRIMARY)
+          AttPromoteInPlace(entity, att);
+      }
+    } else {
+      att->key_kind = key_kind;
+    }
+    if (created)
+      AttSetDefaultNullOption(att, att, entity, key_kind == KEY_PRIMARY);
+    else if (att->key_kind == KEY_PRIMARY && key_kind != kind_before)
+      AttSetDefaultNullOption(att, att, entity, true);
+  }
+  mem_free(text);
+  return att;
+}
+
+bool EntCreateAttList(EntityRecord* entity, bool full) {
+  if (!entity) return false;
+  auto* header = static_cast<AttributeRecord*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(AttributeRecord)));
+  if (!header) return false;
+  header->display = TextParamsNew(14);
+  entity->atts = header;
+  if (!header->display) return false;
+  if (full) {
+    entity->name_text = TextParamsNew(1);
+    entity->label_defaults = TextParamsNew(10);
+    entity->second_label_defaults = TextParamsNew(11);
+    entity->def_text = TextParamsNew(12);
+    if (!entity->name_text || !entity->label_defaults || !entity->second_label_defaults ||
+        !entity->def_text)
+      return false;
+  }
+  return true;
+}
+
+void EntFreeAttList(EntityRecord* entity) {
+  if (!entity || !entity->atts) return;
+  TextParamsFree(entity->atts->display);
+  mem_free(entity->atts);
+  entity->atts = nullptr;
+}
+
+AttributeRecord* EntFirstAtt(const EntityRecord* entity) {
+  return entity && entity->atts ? entity->atts->next : nullptr;
+}
+
+bool EntHasAtts(const EntityRecord* entity) { return EntFirstAtt(entity) != nullptr; }
+
+AttributeRecord* EntGetNthAtt(const EntityRecord* entity, int n) {
+  if (n < 0) return nullptr;
+  AttributeRecord* a = EntFirstAtt(entity);
+  while (a && n-- > 0) a = a->next;
+  return a;
+}
+
+AttributeRecord* EntGetNthDistinctAtt(EntityRecord* entity, int n) {
+  if (n < 0) return nullptr;
+  EntClearAttMarks(entity);
+  int count = 0;
+  for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {
+    if (a->mark) continue;
+    if (count++ == n) return a;
+    AttSetMark(a, 1, -1, 0);
+  }
+  return nullptr;
+}
+
+bool EntHasKeyAtts(const EntityRecord* entity, int16_t key_kind, bool owned, bool migrated,
+                   bool physical_only) {
+  if (!owned && !migrated) return false;
+  for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {
+    if (a->key_kind != key_kind) continue;
+    if (physical_only && !ColumnIsPhysical(a, entity)) continue;
+    if (owned && (owned_att(a) || AttIsKeyFromNonIdentRel(a))) return true;
+    if (migrated && !owned_att(a)) return true;
+  }
+  return false;
+}
+
+bool EntHasChildRelOfKind(const EntityRecord* entity, int32_t kind) {
+  if (!entity || !entity->child_rels) return false;
+  for (RelListNode* node = entity->child_rels->first; node; node = node->next)
+    if (node->rel && node->rel->kind == kind) return true;
+  return false;
+}
+
+AttributeRecord* EntHasNamedAtt(const EntityRecord* entity, const char* name,
+                                const AttributeRecord* except, bool logical, int dbms,
+                                bool level_filter) {
+  if (!name) return nullptr;
+  auto* target = const_cast<EntityRecord*>(entity);
+  for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {
+    if (level_filter && !(logical ? AttributeIsLogical(a, target) : ColumnIsPhysical(a, target)))
+      continue;
+    if (except && AttsAreUnified(a, except)) continue;
+    if (logical) {
+      if (text_equal(AttNameRef(a), name)) return a;
+    } else {
+      hstring column = kvoAttGetFieldName(a, dbms, target);
+      bool match = text_equal_nocase(column, name);
+      mem_free(column);
+      if (match) return a;
+    }
+  }
+  return nullptr;
+}
+
+AttributeRecord* EntFindAttNamedLike(const AttributeRecord* att, const EntityRecord* entity,
+                                     bool skip_same_item) {
+  if (!att) return nullptr;
+  const char* name = AttNameRef(att);
+  for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {
+    if (skip_same_item && a->name_item == att->name_item) continue;
+    if (name && text_equal(AttNameRef(a), name)) return a;
+  }
+  return nullptr;
+}
+
+AttributeRecord* EntAttPrev(const EntityRecord* entity, const AttributeRecord* att) {
+  if (!entity || !att) return nullptr;
+  for (AttributeRecord* a = entity->atts; a; a = a->next)
+    if (a->next == att) return a;
+  return nullptr;
+}
+
+bool EntUnlinkAtt(EntityRecord* entity, AttributeRecord* att) {
+  AttributeRecord* prev = EntAttPrev(entity, att);
+  if (!prev) return false;
+  prev->next = att->next;
+  att->next = nullptr;
+  return true;
+}
+
+void EntClearAttMarks(EntityRecord* entity) {
+  for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {
+    a->mark = 0;
+    if (a->name_item) a->name_item->display_mark = 0;
+  }
+}
+
+void AttSetMark(AttributeRecord* att, uint16_t mark, int position, int which) {
+  if (!att) return;
+  auto apply = [&](AttributeRecord* a) {
+    a->mark = mark;
+    if (position >= 0) AttSetPosition(a, which == 2 ? 2 : 1, position);
+  };
+  apply(att);
+  if (att->key_kind == KEY_VIEW_COLUMN) return;
+  const char* name = AttNameRef(att);
+  for (AttributeRecord* a = att->next; a; a = a->next)
+    if (AttIsSameNamed(a, name)) apply(a);
+}
+
+int AttGetPosition(const AttributeRecord* att, int which) {
+  if (!att) return -1;
+  if (which == 2 && att->key_kind != KEY_VIEW_COLUMN) return att->physical_pos;
+  return att->logical_pos;
+}
+
+void AttSetPosition(AttributeRecord* att, int which_bits, int value) {
+  if (!att) return;
+  if (which_bits & 1) att->logical_pos = static_cast<int16_t>(value);
+  if ((which_bits & 2) && att->key_kind != KEY_VIEW_COLUMN)
+    att->physical_pos = static_cast<int16_t>(value);
+}
+
+void EntSortAttributes(EntityRecord* entity, int mode, bool fill_physical) {
+  if (!entity || !entity->atts) return;
+  if (entity->kind == ENT_VIEW) mode = 1;
+  if (mode == 2 && fill_physical) renumber(entity, 1);
+  std::vector<SortRow> rows;
+  int index = 0;
+  for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next, ++index) {
+    if (mode == 2) {
+      if (a->physical_pos == -1) a->physical_pos = a->logical_pos;
+      rows.push_back({0, a->physical_pos, a});
+    } else {
+      rows.push_back({a->key_kind == KEY_PRIMARY ? 0 : 1,
+                      a->logical_pos == -1 ? index : a->logical_pos, a});
+    }
+  }
+  if (rows.empty()) return;
+  relink(entity, rows);
+  renumber(entity, mode == 2 ? 2 : 1);
+}
+
+void EntPlaceUnpositioned(EntityRecord* entity) {
+  if (!entity) return;
+  int unplaced_keys = 0;
+  for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next)
+    if (a->key_kind == KEY_PRIMARY && a->logical_pos == -1) ++unplaced_keys;
+  int highest_non_key = -1;
+  for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {
+    if (a->logical_pos < 0) continue;
+    a->logical_pos = static_cast<int16_t>(a->logical_pos + unplaced_keys);
+    if (a->key_kind != KEY_PRIMARY) highest_non_key = std::max<int>(highest_non_key, a->logical_pos);
+  }
+  int next_key = 0;
+  for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {
+    if (a->logical_pos != -1) continue;
+    if (a->key_kind == KEY_PRIMARY)
+      a->logical_pos = static_cast<int16_t>(next_key++);
+    else
+      a->logical_pos = static_cast<int16_t>(++highest_non_key);
+  }
+  EntSortAttributes(entity, 1, true);
+}
+
+void EntResortChanged(EntityRecord* entity) {
+  if (!entity) return;
+  std::unordered_set<EntityRecord*> visited{entity};
+  std::vector<EntityRecord*> stack{entity};
+  while (!stack.empty()) {
+    EntityRecord* current = stack.back();
+    stack.pop_back();
+    if (!current->parent_rels) continue;
+    for (RelListNode* node = current->parent_rels->first; node; node = node->next) {
+      RelationshipRecord* rel = node->rel;
+      if (!rel || rel->kind == REL_MANY_TO_MANY || !rel->child) continue;
+      EntityRecord* child = rel->child;
+      if (!visited.insert(child).second) continue;
+      if (child->change & ENTC_RESORT) {
+        EntPlaceUnpositioned(child);
+        child->change &= static_cast<uint16_t>(~ENTC_RESORT);
+      }
+      stack.push_back(child);
+    }
+  }
+}
+
+ColDom* AttGetColDom(const AttributeRecord* att) { return att ? att->property_set : nullptr; }
+
+ColDom* AttGetOwnColDom(const AttributeRecord* att) {
+  ColDom* set = AttGetColDom(att);
+  return set && set->kind == COLDOM_LOCAL ? set : nullptr;
+}
+
+ColDom* AttGetDomainColDom(const AttributeRecord* att, bool) {
+  if (ColDom* local = AttGetOwnColDom(att)) return local->parent;
+  return AttGetColDom(att);
+}
+
+void AttSetDomainColDom(AttributeRecord* att, ColDom* domain) {
+  if (!att) return;
+  if (ColDom* local = AttGetOwnColDom(att))
+    local->parent = domain;
+  else
+    att->property_set = domain;
+}
+
+ColDom* AttGetOrCreateLocalColDom(AttributeRecord* att, EntityRecord* entity) {
+  if (!att || !entity) return nullptr;
+  if (ColDom* local = AttGetOwnColDom(att)) return local;
+  ColDom* local = ColDomNew(TableGetColDoms(entity), COLDOM_LOCAL, nullptr);
+  if (!local) return nullptr;
+  local->parent = att->property_set;
+  local->owner = att;
+  att->property_set = local;
+  return local;
+}
+
+const char* AttNameRef(const AttributeRecord* att) {
+  return ColDomStringRef(AttGetColDom(att), CDT_ATT_NAME);
+}
+
+namespace {
+hstring get_string(const AttributeRecord* att, int32_t type, int* must_free) {
+  if (must_free) *must_free = 1;
+  return ColDomGetStringValue(AttGetColDom(att), type);
+}
+}  // namespace
+
+hstring AttGetName(const AttributeRecord* att, int* must_free) {
+  return get_string(att, CDT_ATT_NAME, must_free);
+}
+hstring AttGetDef(const AttributeRecord* att, int* must_free) {
+  return get_string(att, CDT_DEFINITION, must_free);
+}
+hstring AttGetNote(const AttributeRecord* att, int* must_free) {
+  return get_string(att, CDT_NOTE, must_free);
+}
+hstring AttGetRoleName(const AttributeRecord* att, int* must_free) {
+  return AttGetName(att, must_free);
+}
+
+void AttSetName(AttributeRecord* att, const char* name) {
+  if (!att) return;
+  if (!name && !owned_att(att) && AttGetFKParentAttAndRel(att, nullptr)) {
+    AttResetInheritedName(att);
+    return;
+  }
+  ColDom* local = AttGetOrCreateLocalColDom(att, att->owner);
+  if (name == AttNameRef(att)) return;  // storing its own name must not free it first
+  ColDomSetStringValue(local, CDT_ATT_NAME, name, true, false);
+}
+
+void AttSetDef(AttributeRecord* att, const char* text) {
+  if (att) ColDomSetStringValue(AttGetOrCreateLocalColDom(att, att->owner), CDT_DEFINITION, text, true, true);
+}
+
+void AttSetNote(AttributeRecord* att, const char* text) {
+  if (att) ColDomSetStringValue(AttGetOrCreateLocalColDom(att, att->owner), CDT_NOTE, text, true, true);
+}
+
+void AttSetLogicalOnly(AttributeRecord* att, bool on) {
+  if (att) ColDomSetBool(AttGetOrCreateLocalColDom(att, att->owner), CDT_LOGICAL_ONLY, on);
+}
+
+bool AttGetLogicalOnly(const AttributeRecord* att) {
+  return ColDomGetBool(AttGetColDom(att), CDT_LOGICAL_ONLY, false);
+}
+
+int32_t AttGetColId(const AttributeRecord* att) { return att ? att->column_id : 0; }
+void AttSetColId(AttributeRecord* att, int32_t id) {
+  if (att) att->column_id = id;
+}
+
+const char* AttGetLastDBColName(const AttributeRecord* att) {
+  return att ? att->last_db_col_name : nullptr;
+}
+
+void AttSetLastDBColName(AttributeRecord* att, hstring name) {
+  if (att)
+    kvostr_set_new_string(&att->last_db_col_name, name);
+  else
+    mem_free(name);
+}
+
+AttributeRecord* AttSetFlag(AttributeRecord* att, uint16_t bits, bool on) {
+  if (!att) return nullptr;
+  att->flags = on ? static_cast<uint16_t>(att->flags | bits) : static_cast<uint16_t>(att->flags & ~bits);
+  return att;
+}
+
+uint16_t SetShowDatatype(uint16_t* word, bool on) {
+  if (!word) return 0;
+  *word = on ? static_cast<uint16_t>(*word | 1) : static_cast<uint16_t>(*word & ~1);
+  return *word;
+}
+
+uint16_t SetShowUDD(uint16_t* word, bool on) {
+  if (!word) return 0;
+  *word = on ? static_cast<uint16_t>(*word | 2) : static_cast<uint16_t>(*word & ~2);
+  return *word;
+}
+
+bool GetShowDatatype(uint16_t word) { return word & 1; }
+bool GetShowUDD(uint16_t word) { return word & 2; }
+
+void AttDelete(EntityRecord* entity, AttributeRecord* att) {
+  if (!att) return;
+  if (!entity) entity = att->owner;
+  if (entity) entity->change |= ENTC_ATTS | ENTC_KEYS;
+  ViewColsDeleteForSource(entity, att);
+  AttNameDictItem* item = att->name_item;
+  bool second_mark = item && item->mark == 2;
+  // The copies below lose their caches of this record (and, for a mark-2 pass, every copy
+  // of its item loses both caches), so that nothing keeps a pointer to the freed record.
+  auto forget = [&](AttributeRecord* a) {
+    if (a == att) return;
+    if (second_mark && a->name_item == item) {
+      a->parent_att = nullptr;
+      a->migrating_rel = nullptr;
+    }
+    if (a->parent_att == att) a->parent_att = nullptr;
+  };
+  for_each_child_att(entity, forget);
+  for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next)
+    if (a != att && a->parent_att == att) a->parent_att = nullptr;
+  if (ColDom* local = AttGetOwnColDom(att)) {
+    if (local->owner == att && entity) ColDomsRemove(TableGetColDomsIfAny(entity), local);
+  }
+  att->property_set = nullptr;
+  KeyGroupsDeleteAttLinks(entity, att->key_groups);
+  att->key_groups = nullptr;
+  if (item) AttNameDictRelease(entity ? entity->id : -1, item);
+  att->name_item = nullptr;
+  mem_free(att->last_db_col_name);
+  mem_free(att->path);
+  TextParamsFree(att->display);
+  NoteLinksDeleteForObject(att);
+  IndexMembersDeleteForColumn(entity, att);
+  mem_free(att);
+}

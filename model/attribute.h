@@ -1,0 +1,99 @@
+// Attribute records and the ordered attribute list of an entity: creation and insertion,
+// lookup by name, ordering by key kind and position, the link to the attribute's property
+// set and the deletion of one record.
+#pragma once
+
+#include "foundation/hstring.h"
+#include "model/model_records.h"
+
+struct ColDom;
+
+// Creates an attribute of key kind sharing item and links it after `after` (the list
+// header for the head of the list). A domain given becomes the parent of a new local
+// override. Null when the allocation fails.
+AttributeRecord* AttCreate(EntityRecord* entity, int16_t key_kind, AttNameDictItem* item,
+                           AttributeRecord* after, const char* name, ColDom* domain);
+// The entity's attribute of that name, created when missing; null when the name is
+// refused or already placed in this pass. Without validate a new attribute is always made.
+AttributeRecord* AttInsertByName(EntityRecord* entity, const char* name, int16_t key_kind,
+                                 int position, ColDom* domain, bool validate);
+
+// True when the attribute's owner is its name item's owner and its path is blank; also
+// for a null attribute and for a record without owner or name item.
+bool owned_att(const AttributeRecord* att);
+// True when the two are one column of one entity.
+bool AttsAreUnified(const AttributeRecord* a, const AttributeRecord* b);
+// 0 for an owned attribute, else whether its name equals name exactly.
+bool AttIsSameNamed(const AttributeRecord* att, const char* name);
+bool AttNameEquals(const AttributeRecord* att, const char* name);
+
+// The attribute-list header, with the entity's display parameters when full.
+bool EntCreateAttList(EntityRecord* entity, bool full);
+void EntFreeAttList(EntityRecord* entity);
+AttributeRecord* EntFirstAtt(const EntityRecord* entity);
+bool EntHasAtts(const EntityRecord* entity);
+AttributeRecord* EntGetNthAtt(const EntityRecord* entity, int n);
+AttributeRecord* EntGetNthDistinctAtt(EntityRecord* entity, int n);
+bool EntHasKeyAtts(const EntityRecord* entity, int16_t key_kind, bool owned, bool migrated,
+                   bool physical_only);
+bool EntHasChildRelOfKind(const EntityRecord* entity, int32_t kind);
+// The first attribute matching name at the logical level (exact) or by column name at the
+// physical level (ignoring case); except and the attributes unified with it are skipped.
+AttributeRecord* EntHasNamedAtt(const EntityRecord* entity, const char* name,
+                                const AttributeRecord* except, bool logical, int dbms,
+                                bool level_filter);
+AttributeRecord* EntFindAttNamedLike(const AttributeRecord* att, const EntityRecord* entity,
+                                     bool skip_same_item);
+// The attribute before att in its entity's list (the header when it is first), or null.
+AttributeRecord* EntAttPrev(const EntityRecord* entity, const AttributeRecord* att);
+// Unlinks att from its entity's list; false when it is not in it.
+bool EntUnlinkAtt(EntityRecord* entity, AttributeRecord* att);
+
+// Marks of the distinct-attribute walks.
+void EntClearAttMarks(EntityRecord* entity);
+// Stores the mark and, when position is not negative, the logical (which 1) or physical
+// (which 2) position, also on every following same-named migrated copy.
+void AttSetMark(AttributeRecord* att, uint16_t mark, int position, int which);
+
+// Positions: which 1 logical, 2 physical.
+int AttGetPosition(const AttributeRecord* att, int which);
+void AttSetPosition(AttributeRecord* att, int which_bits, int value);
+// Re-links the list: mode 1 logical (key attributes first), mode 2 physical.
+void EntSortAttributes(EntityRecord* entity, int mode, bool fill_physical);
+void EntPlaceUnpositioned(EntityRecord* entity);
+// Re-sorts the descendants whose copies wait for it (change bit 0x4).
+void EntResortChanged(EntityRecord* entity);
+
+// Property sets.
+ColDom* AttGetColDom(const AttributeRecord* att);
+ColDom* AttGetOwnColDom(const AttributeRecord* att);
+ColDom* AttGetDomainColDom(const AttributeRecord* att, bool use_default);
+void AttSetDomainColDom(AttributeRecord* att, ColDom* domain);
+ColDom* AttGetOrCreateLocalColDom(AttributeRecord* att, EntityRecord* entity);
+
+// The name (borrowed), or null.
+const char* AttNameRef(const AttributeRecord* att);
+// New copies of the name, definition and note; *must_free tells whether to free them.
+hstring AttGetName(const AttributeRecord* att, int* must_free);
+hstring AttGetDef(const AttributeRecord* att, int* must_free);
+hstring AttGetNote(const AttributeRecord* att, int* must_free);
+hstring AttGetRoleName(const AttributeRecord* att, int* must_free);
+// Stores a copy of name; a null name on a copy with a known parent takes the inherited one.
+void AttSetName(AttributeRecord* att, const char* name);
+void AttSetDef(AttributeRecord* att, const char* text);
+void AttSetNote(AttributeRecord* att, const char* text);
+void AttSetLogicalOnly(AttributeRecord* att, bool on);
+bool AttGetLogicalOnly(const AttributeRecord* att);
+
+int32_t AttGetColId(const AttributeRecord* att);
+void AttSetColId(AttributeRecord* att, int32_t id);
+const char* AttGetLastDBColName(const AttributeRecord* att);
+void AttSetLastDBColName(AttributeRecord* att, hstring name);
+AttributeRecord* AttSetFlag(AttributeRecord* att, uint16_t bits, bool on);
+uint16_t SetShowDatatype(uint16_t* word, bool on);
+uint16_t SetShowUDD(uint16_t* word, bool on);
+bool GetShowDatatype(uint16_t word);
+bool GetShowUDD(uint16_t word);
+
+// Frees an attribute that its caller has unlinked, with everything it owns.
+void AttDelete(EntityRecord* entity, AttributeRecord* att);

@@ -1,0 +1,193 @@
+// Creating entity records.
+#include "model/entity_record.h"
+
+#include <cstring>
+#include <string>
+
+#include "companions/resources/resources.h"
+#include "diagram/current_window.h"
+#include "foundation/memory.h"
+#include "foundation/message_box.h"
+#include "kelvo/reset.h"
+#include "kelvo/win_msgbox.h"
+#include "kelvo/window_props.h"
+#include "model/att_name_check.h"
+#include "model/attribute.h"
+#include "model/entity_access.h"
+#include "model/id_counters.h"
+#include "model/lookups.h"
+#include "model/model_hooks.h"
+#include "model/model_text.h"
+#include "model/relationship_record.h"
+#include "model/text_params.h"
+
+namespace {
+
+struct RequestedPosition {
+  LONG x;
+  LONG y;
+  bool set;
+};
+RequestedPosition g_requested = {0, 0, false};
+
+void reset_requested() { g_requested = {0, 0, false}; }
+const KvoResetRegistrar kReset(&reset_requested);
+
+void move_box_to(EntityRecord* entity, LONG x, LONG y) {
+  LONG width = entity->box.right - entity->box.left;
+  LONG height = entity->box.bottom - entity->box.top;
+  entity->box.left = x;
+  entity->box.top = y;
+  entity->box.right = x + width;
+  entity->box.bottom = y + height;
+}
+
+hstring default_name(const EntityRecord* entity) {
+  switch (entity->kind) {
+    case ENT_INDEPENDENT:
+    case ENT_DEPENDENT:
+      return text_with_number("E/", entity->id);
+    case ENT_VIEW:
+      return text_with_number("V/", entity->id);
+    case ENT_TEXT_BLOCK:
+      return kvostr_dup("*");
+    default:
+      if (EntTypeIsSubtypeSymbol(entity->kind)) return kvostr_dup("");
+      break;
+  }
+  const char* format = res_string(8193);
+  if (!format) return text_with_number("", entity->id);
+  char text[512];
+  std::snprintf(text, sizeof text, format, static_cast<long>(entity->id));
+  return kvostr_dup(text);
+}
+
+void free_entity_shell(EntityRecord* entity) {
+  if (!entity) return;
+  mem_free(entity->parent_rels);
+  mem_free(entity->child_rels);
+  EntFreeAttList(entity);
+  mem_free(entity);
+}
+
+}  // namespace
+
+bool EntTypeIsSubtypeSymbol(int32_t kind) {
+  return kind == ENT_SUBTYPE_COMPLETE || kind == ENT_SUBTYPE_INCOMPLETE ||
+         kind == ENT_SUBTYPE_COMPLETE_2 || kind == ENT_SUBTYPE_INCOMPLETE_2;
+}
+
+int32_t EntIsRealEntity(const EntityRecord* entity) {
+  if (!entity || EntTypeIsSubtypeSymbol(entity->kind) || entity->kind == ENT_TEXT_BLOCK)
+    return 0;
+  if (entity->flags & ENTF_AUXILIARY) return 0;
+  return entity->kind;
+}
+
+int32_t EntIsReal(const EntityRecord* entity) { return EntIsRealEntity(entity); }
+
+EntityRecord* EntityRecordNew(void) {
+  auto* entity = static_cast<EntityRecord*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(EntityRecord)));
+  if (entity) {
+    entity->parent_rels = RelListHeaderNew();
+    entity->child_rels = RelListHeaderNew();
+    if (entity->parent_rels && entity->child_rels && EntCreateAttList(entity, true))
+      return entity;
+  }
+  free_entity_shell(entity);
+  KelvoOutOfMemory(-1, "EntityRecordNew");
+  return nullptr;
+}
+
+int DiagramEntityRootCreate(HWND window) {
+  auto* root = static_cast<EntityRecord*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(EntityRecord)));
+  if (!root) return -1;
+  root->id = 0;
+  SetWindowProp(window, WP_ENTITY_ROOT, reinterpret_cast<intptr_t>(root));
+  ModelSyncEntityIdCounter(window);
+  return 1;
+}
+
+void EntSetRequestedPosition(LONG x, LONG y) { g_requested = {x, y, true}; }
+
+void EntClearRequestedPosition(void) { g_requested.set = false; }
+
+void EntPlaceAtDefaultPosition(HWND window, EntityRecord* entity) {
+  if (!entity) return;
+  LONG x, y;
+  if (g_requested.set) {
+    x = g_requested.x < 0 ? 200 : g_requested.x;
+    y = g_requested.y < 0 ? 100 : g_requested.y;
+    SIZE extent;
+    if (DiagramLogicalExtent(window, &extent)) {
+      if (x >= extent.cx) x = extent.cx - 200;
+      if (y >= extent.cy) y = extent.cy - 100;
+    }
+  } else {
+    auto n = static_cast<LONG>(GetWindowProp(window, WP_DEFAULT_PLACED));
+    x = (n / 10) * 800 + 200;
+    y = (n % 10) * 400 + 100;
+    SetWindowProp(window, WP_DEFAULT_PLACED, n + 1);
+  }
+  move_box_to(entity, x, y);
+}
+
+EntityRecord* EntCreate(HWND window, int32_t kind, bool, bool set_physical_name) {
+  EntityRecord* entity = EntityRecordNew();
+  if (!entity) return nullptr;
+  EntityRecord* root = DiagramEntityRoot(window);
+  EntPlaceAtDefaultPosition(window, entity);
+  entity->display_membership = 1;
+  // Stored-procedure and script templates attach themselves through the template module;
+  // a diagram without templates leaves both lists empty.
+  entity->id = ModelNextEntityId(window);
+  entity->kind = kind;
+  if (kind == ENT_TEXT_BLOCK) {
+    TextParamsInitForKind(entity->def_text, ENT_TEXT_BLOCK);
+    if (entity->def_text) {
+      mem_free(entity->def_text->string);
+      entity->def_text->string = nullptr;
+    }
+  }
+  TextParamsInitForKind(entity->name_text, kind);
+  if (root) {
+    entity->next = root->next;
+    root->next = entity;
+  }
+  ModelSyncEntityIdCounter(window);
+  hstring name = default_name(entity);
+  EntSetNameChecked(entity, name, set_physical_name);
+  mem_free(name);
+  entity->change |= ENTC_KEYS | ENTC_ATTS;
+  if (!EntTypeIsSubtypeSymbol(kind)) EntRecalcBox(window, nullptr, entity);
+  return entity;
+}
+
+EntityRecord* EntCreateBetween(HWND window, int32_t kind, const RECT& a, const RECT& b) {
+  EntityRecord* entity = EntCreate(window, kind, false, false);
+  if (!entity) return nullptr;
+  POINT centre = RectCenterBetween(a, b);
+  LONG width = entity->box.right - entity->box.left;
+  LONG height = entity->box.bottom - entity->box.top;
+  move_box_to(entity, centre.x - width / 2, centre.y - height / 2);
+  return entity;
+}
+
+hstring EntSetNameChecked(EntityRecord* entity, const char* name, bool always_set_physical) {
+  if (!entity) return nullptr;
+  hstring checked = AttMakeUniqueName(name, entity->id, entity->kind, false, nullptr);
+  if (!checked) {
+    std::string text = res_string(2201) ? res_string(2201) : "";
+    text += name ? name : "";
+    KelvoMessageBox(kvo_current_window(), text.c_str(), "Kelvo", MB_ICONEXCLAMATION);
+    return nullptr;
+  }
+  EntSetName(entity, checked);
+  HWND current = kvo_current_window();
+  bool physical = GetWindowProp(current, WP_PHYSICAL_LEVEL) != 0;
+  if (always_set_physical || !physical) {
+    hstring shown = physical ? TableGetNameForDBMS(entity, ModelCurrentDbms()) : kvostr_dup(checked);
+    kvostr_set_new_string(&entity->display_name, shown);
+  }
+  return EntGetName(entity) ? entity->name_text->string : nullptr;
+}

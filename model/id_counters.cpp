@@ -1,0 +1,39 @@
+// Id counters of the model.
+#include "model/id_counters.h"
+
+#include "kelvo/window_props.h"
+#include "model/att_name_dict.h"
+#include "model/lookups.h"
+#include "model/model_records.h"
+
+int ModelNextEntityId(HWND window) {
+  return static_cast<int>(GetWindowProp(window, WP_ENTITY_ID_COUNTER)) + 1;
+}
+
+void ModelSyncEntityIdCounter(HWND window) {
+  int highest = EntMaxId(window);
+  if (highest > static_cast<int>(GetWindowProp(window, WP_ENTITY_ID_COUNTER)))
+    SetWindowProp(window, WP_ENTITY_ID_COUNTER, highest);
+}
+
+int ModelNextRelId(HWND window) {
+  return static_cast<int>(GetWindowProp(window, WP_REL_ID_COUNTER)) + 1;
+}
+
+void ModelSyncRelIdCounter(HWND window) {
+  int highest = RelMaxId(window);
+  if (highest > static_cast<int>(GetWindowProp(window, WP_REL_ID_COUNTER)))
+    SetWindowProp(window, WP_REL_ID_COUNTER, highest);
+}
+
+void ModelSyncNameIdCounter(HWND window) {
+  int last = AttNameDictLastId(window);
+  if (last > static_cast<int>(GetWindowProp(window, WP_NAME_ID_COUNTER)))
+    SetWindowProp(window, WP_NAME_ID_COUNTER, last);
+}
+
+void ModelResetIdCounters(HWND window) {
+  SetWindowProp(window, WP_NAME_ID_COUNTER, 0);
+  SetWindowProp(window, WP_ENTITY_ID_COUNTER, 0);
+  SetWindowProp(window, WP_REL_ID_COUNTER, -1);
+}

@@ -1,0 +1,681 @@
+// Key migration, unification, role names and the cascading deletion of copies.
+#include "model/key_migration.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "companions/resources/resources.h"
+#include "diagram/current_window.h"
+#include "foundation/memory.h"
+#include "kelvo/reset.h"
+#include "kelvo/window_props.h"
+#include "model/att_column.h"
+#include "model/att_inherit.h"
+#include "model/att_list_text.h"
+#include "model/att_name_dict.h"
+#include "model/attribute.h"
+#include "model/entity_record.h"
+#include "model/key_groups.h"
+#include "model/lookups.h"
+#include "model/model_hooks.h"
+#include "model/model_text.h"
+#include "model/property_sets.h"
+#include "model/relationship_access.h"
+#include "model/text_params.h"
+
+namespace {
+
+// The entity at which the current migration started; migrations do not nest.
+EntityRecord* g_migration_start = nullptr;
+
+void reset_migration() { g_migration_start = nullptr; }
+const KvoResetRegistrar kReset(&reset_migration);
+
+// The entities of the chain a walk is on, from its start to the current entity.
+class Chain {
+ public:
+  bool holds(const EntityRecord* e) const {
+    return std::find(entities_.begin(), entities_.end(), e) != entities_.end();
+  }
+  void push(EntityRecord* e) { entities_.push_back(e); }
+  void pop() { entities_.pop_back(); }
+
+ private:
+  std::vector<EntityRecord*> entities_;
+};
+
+std::string extend(const std::string& path, int id) { return path + "." + std::to_string(id); }
+
+std::string path_text(const char* path) { return path ? path : ""; }
+
+void set_path(AttributeRecord* att, const std::string& path) {
+  hstring copy = kvostr_dup(path.c_str());
+  if (!copy) return;
+  mem_free(att->path);
+  att->path = copy;
+}
+
+hstring name_copy(const AttributeRecord* att) { return kvostr_dup(AttNameRef(att)); }
+
+void replace_name(hstring* name, const AttributeRecord* from) {
+  hstring copy = name_copy(from);
+  mem_free(*name);
+  *name = copy;
+}
+
+bool same_domain(const AttributeRecord* a, const AttributeRecord* b) {
+  return AttGetDomainColDom(a, true) == AttGetDomainColDom(b, true);
+}
+
+int current_dbms() { return ModelCurrentDbms(); }
+
+// The attribute's null option as the current DBMS reads it.
+int null_option_of(const AttributeRecord* att) {
+  return ColDomGetNullOption(AttGetColDom(att), current_dbms());
+}
+
+void set_local_null_option(AttributeRecord* att, int value) {
+  ColDomSetIntValue(AttGetOrCreateLocalColDom(att, att->owner), CDT_NULL_OPTION, value, true);
+}
+
+bool is_placeholder_name(const char* name) {
+  bool physical = GetWindowProp(kvo_current_window(), WP_PHYSICAL_LEVEL) != 0;
+  const char* placeholder = res_string(physical ? 147 : 146);
+  return placeholder && text_equal(name, placeholder);
+}
+
+// The copy of X in C: the attribute with item and exactly this path.
+AttributeRecord* find_copy(EntityRecord* c, const AttNameDictItem* item, const char* path) {
+  for (AttributeRecord* a = EntFirstAtt(c); a; a = a->next)
+    if (a->name_item == item && text_equal(path_text(a->path).c_str(), path)) return a;
+  return nullptr;
+}
+
+// Key-kind check of a copy after placement (the repository client is told first).
+void check_key_kind(AttributeRecord* x, RelationshipRecord* rel, AttributeRecord* previous,
+                    int16_t* key_kind) {
+  bool was_key = x->key_kind == KEY_PRIMARY;
+  JtrEventHandle(1, rel, x, previous);
+  if (was_key) {
+    if (!RelIsRecursive(rel)) {
+      x->key_kind = KEY_PRIMARY;
+      *key_kind = KEY_PRIMARY;
+    }
+  } else {
+    x->key_kind = KEY_NON_KEY;
+    if (rel && rel->kind == REL_NON_IDENTIFYING) *key_kind = KEY_NON_KEY;
+  }
+}
+
+// Names a new or renamed copy after its parent attribute.
+void name_copy_from_parent(AttributeRecord* n, RelationshipRecord* rel) {
+  AttributeRecord* p = n->parent_att;
+  if (!p) {
+    AttResetInheritedName(n);
+    return;
+  }
+  const char* p_name = AttNameRef(p);
+  bool keep_parent_name = false;
+  EntityRecord* rel_child = rel ? rel->child : nullptr;
+  for (AttributeRecord* q = EntFirstAtt(p->owner); q && !keep_parent_name; q = q->next) {
+    if (q == p || owned_att(q) || q->key_kind != KEY_PRIMARY || !AttsAreUnified(q, p)) continue;
+    for (AttributeRecord* c = EntFirstAtt(rel_child); c; c = c->next)
+      if (c->parent_att == q && text_equal(AttNameRef(c), p_name)) {
+        keep_parent_name = true;
+        break;
+      }
+  }
+  if (keep_parent_name)
+    ColDomSetStringValue(AttGetOrCreateLocalColDom(n, n->owner), CDT_ATT_NAME, p_name, true, false);
+  else
+    AttResetInheritedName(n);
+}
+
+struct Migration {
+  AttributeRecord* root;
+  int flags;
+  const char* old_name;
+  Chain chain;
+};
+
+bool unify_with_owned(EntityRecord* c, const char* name, int16_t* key_kind, int32_t rel_kind,
+                      AttributeRecord* root, const std::string& path, bool delete_mode,
+                      RelationshipRecord* rel, AttributeRecord* previous) {
+  if (AttributeRecord* existing = find_copy(c, root->name_item, path.c_str()))
+    if (!is_placeholder_name(AttNameRef(existing))) return false;
+  bool matched = false;
+  for (AttributeRecord* o = EntFirstAtt(c); o;) {
+    AttributeRecord* next = o->next;
+    if (o == root || !owned_att(o) || o->key_kind == KEY_VIEW_COLUMN) {
+      o = next;
+      continue;
+    }
+    int answer = JtrEventHandle(13, o, rel, previous);
+    bool match = answer ? answer > 0 : text_equal(AttNameRef(o), name);
+    if (match) {
+      matched = true;
+      if (rel_kind == REL_IDENTIFYING) o->key_kind = KEY_PRIMARY;
+      *key_kind = o->key_kind;
+      if (o->key_kind == KEY_PRIMARY)
+        AttRetarget(o->name_item, c, rel_kind, root->name_item, path.c_str(), true, delete_mode);
+      if (delete_mode) {
+        EntUnlinkAtt(c, o);
+        AttDelete(c, o);
+        // The re-targeting may have deleted copies in this entity too: start over.
+        next = EntFirstAtt(c);
+      } else {
+        AttNameDictRelease(c->id, o->name_item);
+        o->name_item = root->name_item;
+        set_path(o, path);
+        TextParamsInitForKind(o->display, 15);
+      }
+      if (ModelImportActive() && !delete_mode) break;
+    }
+    o = next;
+  }
+  return matched;
+}
+
+int16_t migrate_into(Migration& m, EntityRecord* c, const std::string& path, int16_t key_kind,
+                     int32_t rel_kind, hstring* name, int flags, RelationshipRecord* rel,
+                     AttributeRecord** previous) {
+  AttributeRecord* root = m.root;
+  c->change |= ENTC_ATTS;
+  if (root->logical_pos == 0)
+    for (AttributeRecord* a = EntFirstAtt(c); a; a = a->next) a->logical_pos = -1;
+
+  int16_t unified_kind = key_kind;
+  if (unify_with_owned(c, *name, &unified_kind, rel_kind, root, path,
+                       (flags & MIGRATE_REPLACE_OWNED) != 0, rel, *previous) &&
+      key_kind != KEY_PRIMARY)
+    key_kind = unified_kind;
+
+  int accumulated = 0;
+  AttributeRecord* x = nullptr;
+  for (AttributeRecord* a = EntFirstAtt(c); a; a = a->next) {
+    if (a->name_item != root->name_item) continue;
+    if (text_equal(path_text(a->path).c_str(), path.c_str())) {
+      x = a;
+      break;
+    }
+    if (text_equal(AttNameRef(a), *name)) accumulated |= null_option_of(a);
+  }
+
+  if (x) {
+    if (*previous != x) x->parent_att = *previous;
+    if (m.old_name && text_equal(AttNameRef(x), m.old_name)) {
+      if (AttIsFromRecursiveRel(x, nullptr)) AttPendingTextRemove(x, c);
+      name_copy_from_parent(x, rel);
+    }
+    replace_name(name, x);
+    if (c == g_migration_start && AttIsFromRecursiveRel(x, nullptr)) flags = 0;
+    AttInheritProps(c, x, root, flags);
+    if (!x->migrating_rel) x->migrating_rel = rel;
+    int16_t found_kind = x->key_kind;
+    int16_t checked = key_kind;
+    check_key_kind(x, rel, *previous, &checked);
+    *previous = x;
+    return found_kind;
+  }
+
+  AttributeRecord* after = key_kind == KEY_PRIMARY ? c->atts : nullptr;
+  if (!after) {
+    after = c->atts;
+    while (after && after->next) after = after->next;
+  }
+  AttributeRecord* n = AttCreate(c, key_kind, root->name_item, after, nullptr,
+                                 AttGetDomainColDom(*previous, true));
+  if (!n) return key_kind;
+  c->change |= ENTC_KEYS;
+  if (*previous != n) n->parent_att = *previous;
+  set_path(n, path);
+  n->migrating_rel = rel;
+  name_copy_from_parent(n, rel);
+  if (rel && rel->null_option == NULLS_NOT_ALLOWED) accumulated |= 1;
+  if ((accumulated & 1) && !(null_option_of(n) & 1)) set_local_null_option(n, accumulated);
+  if (RelIsRecursive(rel) && n->parent_att) set_local_null_option(n, null_option_of(n->parent_att));
+  AttInheritProps(c, n, *previous ? *previous : root, MIGRATE_ALL_PROPS);
+  n->logical_pos = root->logical_pos;
+  c->change |= ENTC_RESORT;
+  TextParamsInitForKind(n->display, 15);
+  check_key_kind(n, rel, *previous, &key_kind);
+  replace_name(name, n);
+  *previous = n;
+  KeyGroupsRebuildMembership(c, 0);
+  return key_kind;
+}
+
+void migrate_down(Migration& m, EntityRecord* e, const std::string& path, const char* name_in,
+                  int flags, RelationshipRecord* via, AttributeRecord* previous) {
+  if (!e || e->kind == ENT_VIEW) return;
+  hstring name = kvostr_dup(name_in);
+  if (e == g_migration_start) e->change |= ENTC_ATTS;
+  int32_t via_kind = via ? via->kind : REL_IDENTIFYING;
+  if (via_kind != REL_NON_IDENTIFYING && e != g_migration_start &&
+      (e->kind == ENT_INDEPENDENT || e->kind == ENT_DEPENDENT))
+    migrate_into(m, e, path, KEY_PRIMARY, REL_IDENTIFYING, &name, flags, via, &previous);
+  AttributeRecord* e_copy = previous;
+
+  m.chain.push(e);
+  // The walk may add relationships' copies but never changes the relationship lists.
+  for (RelListNode* node = e->parent_rels ? e->parent_rels->first : nullptr; node;
+       node = node->next) {
+    RelationshipRecord* rel = node->rel;
+    if (!rel || !rel->child) continue;
+    if (rel->kind != REL_IDENTIFYING && rel->kind != REL_SUBTYPE &&
+        rel->kind != REL_NON_IDENTIFYING)
+      continue;
+    EntityRecord* c = rel->child;
+    bool closes_cycle = c == e || m.chain.holds(c);
+    if (rel->kind != REL_NON_IDENTIFYING && closes_cycle) continue;
+    std::string child_path = extend(path, rel->id);
+    if (rel->kind == REL_NON_IDENTIFYING) {
+      // Only tables hold copies; views, symbols and text blocks are passed over.
+      if (c->kind != ENT_INDEPENDENT && c->kind != ENT_DEPENDENT) continue;
+      hstring child_name = kvostr_dup(name);
+      AttributeRecord* child_previous = e_copy;
+      int16_t kind = migrate_into(m, c, child_path, KEY_NON_KEY, REL_NON_IDENTIFYING,
+                                  &child_name, flags, rel, &child_previous);
+      if (kind == KEY_PRIMARY && !closes_cycle)
+        migrate_down(m, c, child_path, child_name, flags, rel, child_previous);
+      mem_free(child_name);
+    } else {
+      migrate_down(m, c, child_path, name, flags, rel, e_copy);
+    }
+  }
+  m.chain.pop();
+  mem_free(name);
+}
+
+}  // namespace
+
+int AttGetMigratingRelId(const char* path) {
+  if (!path || !*path) return -1;
+  const char* dot = std::strrchr(path, '.');
+  if (!dot) return -1;
+  return static_cast<int>(std::strtol(dot + 1, nullptr, 10));
+}
+
+void AttPathCutLast(hstring path) {
+  if (!path) return;
+  if (char* dot = std::strrchr(path, '.')) *dot = '\0';
+}
+
+bool AttPathEndsWith(const char* path, const char* suffix) {
+  size_t n = kvostr_len(path), k = kvostr_len(suffix);
+  if (k == 0) return true;
+  return k <= n && std::memcmp(path + n - k, suffix, k) == 0;
+}
+
+RelationshipRecord* AttGetMigratingRel(AttributeRecord* copy) {
+  if (!copy) return nullptr;
+  if (copy->migrating_rel) return copy->migrating_rel;
+  int id = AttGetMigratingRelId(copy->path);
+  if (id < 0) return nullptr;
+  copy->migrating_rel = RelFindById(kvo_current_window(), id);
+  return copy->migrating_rel;
+}
+
+AttributeRecord* AttFindParentAtt(AttributeRecord* copy, RelationshipRecord* rel) {
+  if (!copy || !rel) return nullptr;
+  EntityRecord* parent = RelGetParent(rel);
+  if (!parent) return nullptr;
+  std::string expected;
+  int link = rel->parent && EntTypeIsSubtypeSymbol(rel->parent->kind)
+                 ? CategoryGetParentRelId(rel->parent)
+                 : -1;
+  for (AttributeRecord* p = EntFirstAtt(parent); p; p = p->next) {
+    if (p->key_kind != KEY_PRIMARY || p->name_item != copy->name_item) continue;
+    expected = path_text(p->path);
+    if (link >= 0) expected = extend(expected, link);
+    expected = extend(expected, rel->id);
+    if (text_equal(expected.c_str(), path_text(copy->path).c_str())) return p;
+  }
+  return nullptr;
+}
+
+AttributeRecord* AttGetFKParentAtt(AttributeRecord* copy, RelationshipRecord* rel) {
+  if (!copy) return nullptr;
+  if (!copy->parent_att && rel) copy->parent_att = AttFindParentAtt(copy, rel);
+  return copy->parent_att;
+}
+
+AttributeRecord* AttGetFKParentAttAndRel(AttributeRecord* copy, RelationshipRecord** out_rel) {
+  if (!copy) return nullptr;
+  if (!copy->parent_att && AttGetMigratingRelId(copy->path) >= 0) {
+    RelationshipRecord* rel = AttGetMigratingRel(copy);
+    if (rel) copy->parent_att = AttFindParentAtt(copy, rel);
+  }
+  if (out_rel) *out_rel = copy->migrating_rel;
+  return copy->parent_att;
+}
+
+bool AttIsFromRecursiveRel(const AttributeRecord* copy, RelationshipRecord** out_rel) {
+  RelationshipRecord* rel = AttGetMigratingRel(const_cast<AttributeRecord*>(copy));
+  if (out_rel) *out_rel = rel;
+  return rel && RelIsRecursive(rel);
+}
+
+bool AttIsMigratedVia(const EntityRecord* entity, const RelationshipRecord* rel,
+                      const AttributeRecord* att) {
+  if (!entity || !rel || !att) return false;
+  for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next)
+    if (a == att) return AttGetMigratingRelId(att->path) == rel->id;
+  return false;
+}
+
+bool AttMigratedNotNull(const AttributeRecord* copy, RelationshipRecord** out_rel) {
+  RelationshipRecord* rel = AttGetMigratingRel(const_cast<AttributeRecord*>(copy));
+  if (out_rel) *out_rel = rel;
+  return rel && rel->null_option == NULLS_NOT_ALLOWED;
+}
+
+bool AttIsKeyFromNonIdentRel(const AttributeRecord* att) {
+  if (!att || att->key_kind != KEY_PRIMARY) return false;
+  RelationshipRecord* rel = AttGetMigratingRel(const_cast<AttributeRecord*>(att));
+  return rel && rel->kind == REL_NON_IDENTIFYING;
+}
+
+bool AttIsRoleNamed(const AttributeRecord* att) {
+  return att && att->parent_att && !text_equal(AttNameRef(att), AttNameRef(att->parent_att));
+}
+
+const char* AttGetBaseName(const AttributeRecord* att) {
+  if (att && !owned_att(att) && att->parent_att) return AttNameRef(att->parent_att);
+  return AttNameRef(att);
+}
+
+bool AttsHaveSameBaseName(const AttributeRecord* a, const AttributeRecord* b) {
+  return a == b || text_equal(AttGetBaseName(a), AttGetBaseName(b));
+}
+
+namespace {
+
+// One step up from x in e: the parent attribute x was copied from, and its entity.
+AttributeRecord* step_up(EntityRecord* e, AttributeRecord* x, EntityRecord** out_entity) {
+  RelationshipRecord* rel = RelListFindById(e->child_rels, AttGetMigratingRelId(x->path));
+  if (!rel) return nullptr;
+  EntityRecord* parent = RelGetParent(rel);
+  if (!parent) return nullptr;
+  hstring expected = kvostr_dup(path_text(x->path).c_str());
+  AttPathCutLast(expected);
+  if (rel->parent && EntTypeIsSubtypeSymbol(rel->parent->kind)) AttPathCutLast(expected);
+  AttributeRecord* found = nullptr;
+  for (AttributeRecord* p = EntFirstAtt(parent); p; p = p->next)
+    if (p->name_item == x->name_item && text_equal(path_text(p->path).c_str(), expected ? expected : "")) {
+      found = p;
+      break;
+    }
+  mem_free(expected);
+  if (found) *out_entity = parent;
+  return found;
+}
+
+}  // namespace
+
+AttributeRecord* AttFindRootAncestor(EntityRecord* entity, AttributeRecord* copy,
+                                     EntityRecord** out_entity) {
+  if (!entity || !copy || owned_att(copy) || AttIsRoleNamed(copy)) return nullptr;
+  EntityRecord* at = entity;
+  AttributeRecord* ancestor = step_up(at, copy, &at);
+  if (!ancestor) return nullptr;
+  // Each step drops a path component, so the walk ends.
+  for (;;) {
+    if (owned_att(ancestor) || AttIsRoleNamed(ancestor)) break;
+    EntityRecord* up_entity = at;
+    AttributeRecord* up = step_up(at, ancestor, &up_entity);
+    if (!up || kvostr_len(up->path) >= kvostr_len(ancestor->path)) break;
+    ancestor = up;
+    at = up_entity;
+  }
+  if (out_entity) *out_entity = at;
+  return ancestor;
+}
+
+void AttResetInheritedName(AttributeRecord* copy) {
+  if (!copy) return;
+  AttributeRecord* parent = copy->parent_att ? copy->parent_att : AttGetFKParentAttAndRel(copy, nullptr);
+  if (!parent) {
+    ColDomValueDetach(AttGetOwnColDom(copy), CDT_ATT_NAME);
+    return;
+  }
+  ColDom* local = AttGetOrCreateLocalColDom(copy, copy->owner);
+  const char* name = AttNameRef(parent);
+  if (!name) {
+    ColDomValueDetach(local, CDT_ATT_NAME);
+    return;
+  }
+  ColDomSetStringValue(local, CDT_ATT_NAME, name, same_domain(copy, parent), false);
+}
+
+void KeyMigrateAtt(EntityRecord* entity, AttributeRecord* root, AttributeRecord* source,
+                   int flags, const char* old_name) {
+  if (!entity || !root || !source || entity->kind == ENT_VIEW) return;
+  g_migration_start = entity;
+  int16_t saved_position = root->logical_pos;
+  root->logical_pos = source->logical_pos;
+  Migration m{root, flags, old_name, {}};
+  hstring name = name_copy(source);
+  migrate_down(m, entity, path_text(source->path), name, flags, nullptr, source);
+  mem_free(name);
+  root->logical_pos = saved_position;
+}
+
+void auto_key_migrate(EntityRecord* parent, EntityRecord*, int32_t kind, RelationshipRecord* rel) {
+  EntityRecord* start = nullptr;
+  switch (kind) {
+    case 2: case 3: case 4: case 7: case 8: case 16: case 18: case 19:
+      start = parent;
+      break;
+    case REL_SUBTYPE:
+      start = CategoryGetGenericParent(parent);
+      break;
+    default:
+      return;
+  }
+  if (start) EntMigrateKeys(start, rel);
+}
+
+void EntMigrateKeys(EntityRecord* entity, RelationshipRecord* rel) {
+  if (!entity) return;
+  for (EntityRecord* e = DiagramFirstEntity(kvo_current_window()); e; e = e->next)
+    e->change &= static_cast<uint16_t>(~ENTC_RESORT);
+  EntMigrateKeyAtts(entity, 0, rel);
+  EntResortChanged(entity);
+}
+
+void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel) {
+  if (!entity) return;
+  if (rel && rel->kind == REL_VIEW) {
+    ViewRelMigrate(rel);
+    return;
+  }
+  int flags = KeyRemigrationActive() ? 15 : 0;
+  // The keys are taken before migrating: a recursive relationship adds copies to this list.
+  std::vector<std::pair<AttributeRecord*, int>> keys;
+  int counter = start;
+  for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {
+    if (a->key_kind == KEY_PRIMARY) keys.push_back({a, counter});
+    if (counter != -1) ++counter;
+  }
+  for (auto& [att, position] : keys) {
+    bool present = false;
+    for (AttributeRecord* a = EntFirstAtt(entity); a && !present; a = a->next) present = a == att;
+    if (!present || att->key_kind != KEY_PRIMARY) continue;
+    int16_t own = att->logical_pos;
+    att->logical_pos = static_cast<int16_t>(position);
+    AttMigrateFromRoot(entity, att, flags);
+    att->logical_pos = own;
+  }
+}
+
+void AttMigrateFromRoot(EntityRecord* entity, AttributeRecord* att, int flags) {
+  if (!entity || entity->kind == ENT_VIEW) return;
+  EntityRecord* root_entity = nullptr;
+  AttributeRecord* root = AttFindRootAncestor(entity, att, &root_entity);
+  KeyMigrateAtt(entity, root ? root : att, att, flags, nullptr);
+}
+
+void ModelRemigrateAllKeys(void) {
+  HWND window = kvo_current_window();
+  intptr_t saved = GetWindowProp(window, WP_MIGRATE_DEFINITION);
+  SetWindowProp(window, WP_MIGRATE_DEFINITION, 7003);
+  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
+    if (e->kind == ENT_INDEPENDENT || e->kind == ENT_DEPENDENT) EntMigrateKeys(e, nullptr);
+  SetWindowProp(window, WP_MIGRATE_DEFINITION, saved);
+}
+
+namespace {
+
+void retarget_in(EntityRecord* e, AttNameDictItem* old_item, AttNameDictItem* new_item,
+                 const std::string& expected, bool rebase, bool delete_mode,
+                 const RelationshipRecord* via) {
+  for (AttributeRecord* a = EntFirstAtt(e); a;) {
+    AttributeRecord* next = a->next;
+    // Owned records (blank path) are the caller's own; only copies are moved.
+    if (a->name_item == old_item && !text_blank(a->path) &&
+        AttPathEndsWith(expected.c_str(), a->path)) {
+      if (delete_mode) {
+        EntUnlinkAtt(e, a);
+        AttDelete(e, a);
+      } else {
+        if (rebase) {
+          AttNameDictRelease(e->id, old_item);
+          set_path(a, expected);
+        }
+        a->name_item = new_item;
+        if (via && via->kind == REL_IDENTIFYING) a->key_kind = KEY_PRIMARY;
+      }
+    }
+    a = next;
+  }
+}
+
+// Whether the walk has to go on below c: copies reach an entity only through a copy in
+// its parent, so an entity without a matching copy has none below it either (a subtype
+// symbol holds no attributes and is always passed through).
+template <typename Match>
+bool walk_continues(const EntityRecord* c, Match match) {
+  if (EntTypeIsSubtypeSymbol(c->kind)) return true;
+  for (AttributeRecord* a = EntFirstAtt(c); a; a = a->next)
+    if (match(a)) return true;
+  return false;
+}
+
+void retarget_walk(EntityRecord* e, Chain& chain, AttNameDictItem* old_item,
+                   AttNameDictItem* new_item, const std::string& path, bool rebase,
+                   bool delete_mode) {
+  chain.push(e);
+  for (RelListNode* node = e->parent_rels ? e->parent_rels->first : nullptr; node;
+       node = node->next) {
+    RelationshipRecord* rel = node->rel;
+    if (!rel || !rel->child) continue;
+    EntityRecord* c = rel->child;
+    std::string expected = extend(path, rel->id);
+    bool below = !chain.holds(c) && walk_continues(c, [&](const AttributeRecord* a) {
+      return a->name_item == old_item && !text_blank(a->path) &&
+             AttPathEndsWith(expected.c_str(), a->path);
+    });
+    retarget_in(c, old_item, new_item, expected, rebase, delete_mode, rel);
+    if (below) retarget_walk(c, chain, old_item, new_item, expected, rebase, delete_mode);
+  }
+  chain.pop();
+}
+
+void delete_marked_walk(EntityRecord* e, const EntityRecord* start, Chain& chain,
+                        const std::string& path) {
+  chain.push(e);
+  for (RelListNode* node = e->parent_rels ? e->parent_rels->first : nullptr; node;) {
+    RelListNode* next = node->next;
+    RelationshipRecord* rel = node->rel;
+    if (rel && rel->child && rel->kind != REL_MANY_TO_MANY) {
+      EntityRecord* c = rel->child;
+      std::string expected = extend(path, rel->id);
+      if (chain.holds(c))
+        EntDeleteMarkedByPath(c, start, expected.c_str());
+      else if (walk_continues(c, [&](const AttributeRecord* a) {
+                 return a->name_item && a->name_item->mark != 0 &&
+                        AttPathEndsWith(a->path, expected.c_str());
+               }))
+        delete_marked_walk(c, start, chain, expected);
+    }
+    node = next;
+  }
+  chain.pop();
+  EntDeleteMarkedByPath(e, start, path.c_str());
+}
+
+}  // namespace
+
+void AttRetarget(AttNameDictItem* old_item, EntityRecord* entity, int32_t, AttNameDictItem* new_item,
+                 const char* base_path, bool rebase, bool delete_mode) {
+  if (!entity || !old_item) return;
+  Chain chain;
+  retarget_walk(entity, chain, old_item, new_item, path_text(base_path), rebase, delete_mode);
+}
+
+void EntMarkAttsForDeletion(EntityRecord* entity, int16_t key_kind, bool all_migrated,
+                            bool spare_owned) {
+  if (!entity || entity->kind == ENT_VIEW) return;
+  if (all_migrated) {
+    // An item is marked when any record of this entity that uses it is a copy, whatever
+    // the order of the records.
+    for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next)
+      if (a->name_item) a->name_item->mark = 0;
+    for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next)
+      if (a->name_item && (a->name_item->owner_id != entity->id || !text_blank(a->path)))
+        a->name_item->mark = 1;
+    return;
+  }
+  for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {
+    AttNameDictItem* item = a->name_item;
+    if (!item) continue;
+    bool foreign = item->owner_id != entity->id;
+    bool copy = !text_blank(a->path);
+    if (a->key_kind != key_kind) {
+      if (!copy || foreign) item->mark = 0;
+    } else if (spare_owned || foreign) {
+      item->mark = 0;
+    } else if (copy) {
+      item->mark = item->use_count < 2 ? 1 : 0;
+    } else if (key_kind != KEY_PRIMARY) {
+      item->mark = 1;
+    } else {
+      item->mark = AttPendingTextHas(a, entity) && item->use_count < 2 ? 2 : 1;
+    }
+  }
+}
+
+void EntDeleteMarkedByPath(EntityRecord* entity, const EntityRecord* start, const char* path) {
+  if (!entity) return;
+  if (entity->kind != ENT_INDEPENDENT && entity->kind != ENT_DEPENDENT && entity->kind != ENT_VIEW)
+    return;
+  for (AttributeRecord* a = EntFirstAtt(entity); a;) {
+    AttributeRecord* next = a->next;
+    AttNameDictItem* item = a->name_item;
+    bool marked = item && (item->mark == 1 || (item->mark == 2 && entity != start));
+    if (marked && AttPathEndsWith(a->path, path)) {
+      if (AttIsFromRecursiveRel(a, nullptr)) AttPendingTextRemove(a, entity);
+      EntUnlinkAtt(entity, a);
+      AttDelete(entity, a);
+    }
+    a = next;
+  }
+}
+
+void AttDeleteMarkedCascade(EntityRecord* entity, const char* path) {
+  if (!entity) return;
+  Chain chain;
+  delete_marked_walk(entity, entity, chain, path_text(path));
+}
+
+void EntRemoveRelAtts(EntityRecord* child, int rel_id) {
+  if (!child) return;
+  std::string path = extend("", rel_id);
+  EntMarkAttsForDeletion(child, KEY_PRIMARY, true, false);
+  AttDeleteMarkedCascade(child, path.c_str());
+  AttNameDictClearMarks(kvo_current_window());
+}

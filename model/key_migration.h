@@ -1,0 +1,81 @@
+// Key migration: primary-key attributes of a parent entity migrate into its children as
+// copies that share the source's name item and record in their migration path the
+// relationships they crossed (".12.15"). Down an identifying relationship a copy is part
+// of the child's key, down a non-identifying one a non-key attribute, and through a
+// subtype symbol the key of every subtype. A copy that is a key migrates on. Copies are
+// unified with same-named owned attributes, named after their parent (unless given a role
+// name), and deleted in cascade.
+//
+// Every walk over the relationship graph keeps the entities of its current chain: an
+// entity reached again through a cycle (a recursive relationship is the shortest) is
+// handled as the recursive case is, and the walk does not go on from it, so the walks end
+// on any graph, also one read from a file.
+#pragma once
+
+#include "foundation/hstring.h"
+#include "model/model_records.h"
+
+// Migration flags.
+enum : int {
+  MIGRATE_REPLACE_OWNED = 16,
+  MIGRATE_NAMES_TEXTS = 0x20,
+  MIGRATE_ALL_PROPS = 0x200,
+  MIGRATE_FEATURES = 0x400,
+};
+
+// The relationship id after the last dot of a path; -1 for a null or empty path.
+int AttGetMigratingRelId(const char* path);
+// Cuts the path in place at its last dot.
+void AttPathCutLast(hstring path);
+// True when path ends with suffix; a suffix that is not empty begins with a dot, so the
+// match falls on a component boundary.
+bool AttPathEndsWith(const char* path, const char* suffix);
+
+// The migrating relationship of a copy: the cached one, else the relationship of the
+// path's last id in the current diagram (cached then); null when none.
+RelationshipRecord* AttGetMigratingRel(AttributeRecord* copy);
+AttributeRecord* AttFindParentAtt(AttributeRecord* copy, RelationshipRecord* rel);
+AttributeRecord* AttGetFKParentAtt(AttributeRecord* copy, RelationshipRecord* rel);
+AttributeRecord* AttGetFKParentAttAndRel(AttributeRecord* copy, RelationshipRecord** out_rel);
+bool AttIsFromRecursiveRel(const AttributeRecord* copy, RelationshipRecord** out_rel);
+bool AttIsMigratedVia(const EntityRecord* entity, const RelationshipRecord* rel,
+                      const AttributeRecord* att);
+bool AttMigratedNotNull(const AttributeRecord* copy, RelationshipRecord** out_rel);
+// A primary-key attribute that came through a non-identifying relationship.
+bool AttIsKeyFromNonIdentRel(const AttributeRecord* att);
+
+// Role names.
+bool AttIsRoleNamed(const AttributeRecord* att);
+const char* AttGetBaseName(const AttributeRecord* att);
+bool AttsHaveSameBaseName(const AttributeRecord* a, const AttributeRecord* b);
+// The attribute from which a copy takes its name, and its entity; null when the copy is
+// owned or role-named or its parent cannot be found.
+AttributeRecord* AttFindRootAncestor(EntityRecord* entity, AttributeRecord* copy,
+                                     EntityRecord** out_entity);
+// The copy takes its parent attribute's name again (its own name is removed when the
+// parent is not known).
+void AttResetInheritedName(AttributeRecord* copy);
+
+// Migrates one primary-key attribute into every descendant of entity.
+void KeyMigrateAtt(EntityRecord* entity, AttributeRecord* root, AttributeRecord* source,
+                   int flags, const char* old_name);
+// After a relationship is made or changed: re-migrates the keys of the parent (of the
+// supertype for a subtype link).
+void auto_key_migrate(EntityRecord* parent, EntityRecord* child, int32_t kind,
+                      RelationshipRecord* rel);
+void EntMigrateKeys(EntityRecord* entity, RelationshipRecord* rel);
+void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel);
+void AttMigrateFromRoot(EntityRecord* entity, AttributeRecord* att, int flags);
+// EntMigrateKeys for every independent and dependent entity of the current diagram.
+void ModelRemigrateAllKeys(void);
+// Moves the copies of old_item below entity to new_item (see the walk rules above).
+void AttRetarget(AttNameDictItem* old_item, EntityRecord* entity, int32_t rel_kind,
+                 AttNameDictItem* new_item, const char* base_path, bool rebase,
+                 bool delete_mode);
+
+// Deletion marks and cascades.
+void EntMarkAttsForDeletion(EntityRecord* entity, int16_t key_kind, bool all_migrated,
+                            bool spare_owned);
+void AttDeleteMarkedCascade(EntityRecord* entity, const char* path);
+void EntDeleteMarkedByPath(EntityRecord* entity, const EntityRecord* start, const char* path);
+void EntRemoveRelAtts(EntityRecord* child, int rel_id);

@@ -1,0 +1,30 @@
+// Finding model records: entities by id, name or table name, relationships by id, the
+// record before another in its list, and the largest ids. Every lookup walks the lists of
+// the window it is given from the head and returns the first match.
+#pragma once
+
+#include "kelvo/model.h"
+#include "model/model_records.h"
+
+EntityRecord* DiagramEntityRoot(HWND window);
+RelationshipRecord* DiagramRelRoot(HWND window);
+// The first entity of the window's list (newest), null when the list is empty.
+EntityRecord* DiagramFirstEntity(HWND window);
+RelationshipRecord* DiagramFirstRel(HWND window);
+
+// The first record with a name text, an id other than except_id and a name equal to name.
+EntityRecord* EntFindByName(HWND window, const char* name, int except_id);
+// The record before entity (the root when it is first); null when it is not in the list.
+EntityRecord* EntFindPrev(HWND window, const EntityRecord* entity);
+// The largest entity id, the root's 0 included.
+int EntMaxId(HWND window);
+
+RelationshipRecord* RelFindById(HWND window, int id);
+// The record before rel (the root when it is first); null when it is not in the list.
+RelationshipRecord* RelFindPrev(HWND window, const RelationshipRecord* rel);
+// The last relationship of the list, or the root when the list is empty.
+RelationshipRecord* RelLast(HWND window);
+// The largest relationship id, the root's -1 included.
+int RelMaxId(HWND window);
+// The relationship with id among the nodes of one of an entity's lists.
+RelationshipRecord* RelListFindById(const RelListHeader* list, int id);

@@ -1,0 +1,259 @@
+// Deletion of model records.
+#include "model/model_delete.h"
+
+#include <vector>
+
+#include "diagram/current_window.h"
+#include "diagram/selection.h"
+#include "foundation/memory.h"
+#include "kelvo/window_props.h"
+#include "model/att_list_text.h"
+#include "model/att_name_dict.h"
+#include "model/attribute.h"
+#include "model/entity_record.h"
+#include "model/id_counters.h"
+#include "model/key_groups.h"
+#include "model/key_migration.h"
+#include "model/lookups.h"
+#include "model/model_hooks.h"
+#include "model/property_sets.h"
+#include "model/relationship_record.h"
+#include "model/ri_rules.h"
+#include "model/text_params.h"
+
+namespace {
+
+EntityRecord* deletion_guard(HWND window) {
+  return reinterpret_cast<EntityRecord*>(GetWindowProp(window, WP_DELETION_GUARD));
+}
+
+// Runs a nested entity deletion under the guard, and puts the previous guard back after
+// it, so that the guard never names a freed record.
+void delete_guarded(HWND window, EntityRecord* entity) {
+  intptr_t previous = GetWindowProp(window, WP_DELETION_GUARD);
+  SetWindowProp(window, WP_DELETION_GUARD, reinterpret_cast<intptr_t>(entity));
+  EntityDelete(window, entity, true);
+  SetWindowProp(window, WP_DELETION_GUARD, previous);
+}
+
+void free_string(hstring* slot) {
+  mem_free(*slot);
+  *slot = nullptr;
+}
+
+void free_params(TextParams** slot) {
+  TextParamsFree(*slot);
+  *slot = nullptr;
+}
+
+// The attributes of child (and of the subtypes below a symbol) whose cached migrating
+// relationship is rel forget it.
+void forget_rel(EntityRecord* child, const RelationshipRecord* rel) {
+  auto forget_in = [rel](EntityRecord* e) {
+    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next)
+      if (a->migrating_rel == rel) a->migrating_rel = nullptr;
+  };
+  if (!child) return;
+  forget_in(child);
+  if (EntTypeIsSubtypeSymbol(child->kind) && child->parent_rels)
+    for (RelListNode* node = child->parent_rels->first; node; node = node->next)
+      if (node->rel) forget_in(node->rel->child);
+}
+
+}  // namespace
+
+void DiagramClearSelectedObject(const void* record) {
+  HWND window = kvo_current_window();
+  if (!record) return;
+  if (GetWindowProp(window, WP_SELECTED_OBJECT) == reinterpret_cast<intptr_t>(record)) {
+    SetWindowProp(window, WP_SELECTED_OBJECT, 0);
+    SetWindowProp(window, WP_SELECTED_KIND, 0);
+  }
+  SelListRemoveObject(window, record);
+}
+
+void UpdateChildType(EntityRecord* entity) {
+  // Views keep their kind; so do symbols and text blocks, which no relationship makes
+  // into tables.
+  if (!entity || (entity->kind != ENT_INDEPENDENT && entity->kind != ENT_DEPENDENT)) return;
+  bool dependent = EntHasChildRelOfKind(entity, REL_IDENTIFYING) ||
+                   EntHasChildRelOfKind(entity, REL_SUBTYPE);
+  int32_t kind = dependent ? ENT_DEPENDENT : ENT_INDEPENDENT;
+  if (kind == entity->kind) return;
+  entity->kind = kind;
+  DiagramInvalidateLogicalRect(kvo_current_window(), &entity->box, true);
+}
+
+void RelationshipFree(RelationshipRecord* rel) {
+  if (!rel) return;
+  free_params(&rel->phrase);
+  free_params(&rel->inverse_phrase);
+  free_string(&rel->phys_name);
+  free_string(&rel->definition);
+  free_string(&rel->comment);
+  free_string(&rel->texts[0]);
+  free_string(&rel->texts[1]);
+  RelFreeForeignData(rel);
+  mem_free(rel);
+}
+
+void RelDeleteList(HWND window, RelListHeader* list) {
+  if (!list) return;
+  // The relationships are taken first: a deletion can take others of this list with it
+  // (a symbol's or an associative table's), and a taken relationship that has gone
+  // meanwhile is no longer in the diagram's list, so its deletion does nothing.
+  std::vector<RelationshipRecord*> ordinary, many_to_many;
+  for (RelListNode* node = list->first; node; node = node->next) {
+    if (!node->rel) continue;
+    (node->rel->kind == REL_MANY_TO_MANY ? many_to_many : ordinary).push_back(node->rel);
+  }
+  for (RelationshipRecord* rel : ordinary) RelationshipDelete(window, rel, true);
+  for (RelationshipRecord* rel : many_to_many) RelationshipDelete(window, rel, true);
+  // Whatever nodes are left belong to relationships that are gone.
+  for (RelListNode* node = list->first; node;) {
+    RelListNode* next = node->next;
+    mem_free(node);
+    node = next;
+  }
+  mem_free(list);
+}
+
+void RelationshipDelete(HWND window, RelationshipRecord* rel, bool delete_association) {
+  if (!rel) return;
+  DiagramClearSelectedObject(rel);
+  RelationshipRecord* prev = RelFindPrev(window, rel);
+  if (!prev) return;
+  EntityRecord* parent = rel->parent;
+  EntityRecord* child = rel->child;
+  if (child && child->kind == ENT_VIEW) ViewRemoveRelColumns(child, rel);
+  EntityRecord* assoc = rel->assoc_entity;
+  EntRemoveRelRef(parent, rel, true);
+  EntRemoveRelRef(child, rel, false);
+  EntRemoveRelAtts(child, rel->id);
+  forget_rel(child, rel);
+  prev->next = rel->next;
+  if (rel->kind == REL_MANY_TO_MANY && assoc) {
+    if (delete_association)
+      EntityDelete(window, assoc, false);
+    else if (assoc->many_to_many == rel)
+      assoc->many_to_many = nullptr;  // the table stays without its relationship
+  }
+  if (parent) parent->change |= ENTC_ATTS;
+  NoteLinksDeleteForObject(rel);
+
+  EntityRecord* guard = deletion_guard(window);
+  if (parent && (EntTypeIsSubtypeSymbol(parent->kind) || (parent->flags & ENTF_AUXILIARY)) &&
+      parent->parent_rel_count == 0 && parent != guard) {
+    delete_guarded(window, parent);
+    RelationshipFree(rel);
+    UpdateChildType(child);
+    return;
+  }
+  if (child && EntTypeIsSubtypeSymbol(child->kind) && child != guard) {
+    delete_guarded(window, child);
+    RelationshipFree(rel);
+    return;
+  }
+  RelationshipFree(rel);
+  UpdateChildType(child);
+}
+
+void EntityDelete(HWND window, EntityRecord* entity, bool delete_associated) {
+  if (!entity) return;
+  DiagramClearSelectedObject(entity);
+  EntityRecord* prev = EntFindPrev(window, entity);
+  if (!prev) return;
+
+  free_params(&entity->name_text);
+  free_params(&entity->def_text);
+  free_string(&entity->display_name);
+  free_string(&entity->first_text);
+  free_string(&entity->query_text);
+  free_string(&entity->data_text);
+  free_string(&entity->table_name);
+  EntFreeForeignTables(entity);
+  if (entity->kind == ENT_INDEPENDENT || entity->kind == ENT_DEPENDENT)
+    EntUpdateAttsFromText(entity, "", "");
+
+  prev->next = entity->next;
+  entity->next = nullptr;
+  RelListHeader* child_rels = entity->child_rels;
+  RelListHeader* parent_rels = entity->parent_rels;
+  RelDeleteList(window, child_rels);
+  entity->child_rels = nullptr;
+  RelDeleteList(window, parent_rels);
+  entity->parent_rels = nullptr;
+
+  if (RelationshipRecord* m2m = entity->many_to_many) {
+    entity->many_to_many = nullptr;
+    // A many-to-many relationship that was deleted has cleared this link, so the
+    // relationship is still in the list; the check only guards against a stale link.
+    if (RelFindPrev(window, m2m)) {
+      if (m2m->assoc_entity == entity) m2m->assoc_entity = nullptr;
+      if (delete_associated) RelationshipDelete(window, m2m, false);
+    }
+  }
+
+  free_params(&entity->label_defaults);
+  free_params(&entity->second_label_defaults);
+  // Attributes the passes above could not reach (view columns, or copies whose paths no
+  // longer name a relationship of this entity) go with the list.
+  EntFreeKeyGroups(entity);
+  while (AttributeRecord* att = EntFirstAtt(entity)) {
+    entity->atts->next = att->next;
+    AttDelete(entity, att);
+  }
+  EntFreeAttList(entity);
+
+  free_string(&entity->db_name);
+  free_string(&entity->owner);
+  ColDomsDelete(entity->property_sets);
+  entity->property_sets = nullptr;
+  NoteLinksDeleteForObject(entity);
+  free_string(&entity->view_where);
+  for (hstring& text : entity->view_texts) free_string(&text);
+  free_string(&entity->comment);
+  mem_free(entity);
+  SetWindowProp(kvo_current_window(), WP_MODIFIED, 1);
+}
+
+void ModelDeleteAllEntities(HWND window) {
+  EntityRecord* root = DiagramEntityRoot(window);
+  while (EntityRecord* first = root ? root->next : nullptr) {
+    SetWindowProp(window, WP_DELETION_GUARD, reinterpret_cast<intptr_t>(first));
+    EntityDelete(window, first, true);
+    if (root->next == first) break;  // cannot happen: the first record is always in the list
+  }
+  SetWindowProp(window, WP_DELETION_GUARD, 0);
+  if (root) root->next = nullptr;
+  ModelSyncNameIdCounter(window);
+  ModelSyncEntityIdCounter(window);
+  ModelSyncRelIdCounter(window);
+}
+
+void ModelFree(HWND window) {
+  ModelDeleteAllEntities(window);
+
+  mem_free(DiagramEntityRoot(window));
+  SetWindowProp(window, WP_ENTITY_ROOT, 0);
+  SelListClear(window);
+  RelationshipFree(DiagramRelRoot(window));
+  SetWindowProp(window, WP_REL_ROOT, 0);
+  AttNameDictFree(window);
+
+  mem_free(reinterpret_cast<void*>(GetWindowProp(window, WP_DEFAULT_DATATYPE)));
+  SetWindowProp(window, WP_DEFAULT_DATATYPE, 0);
+  mem_free(reinterpret_cast<void*>(GetWindowProp(window, WP_DEFAULT_DATATYPE_BLOCK)));
+  SetWindowProp(window, WP_DEFAULT_DATATYPE_BLOCK, 0);
+  mem_free(reinterpret_cast<void*>(GetWindowProp(window, WP_FILE_NAME)));
+  SetWindowProp(window, WP_FILE_NAME, 0);
+  mem_free(reinterpret_cast<void*>(KelvoGetWindowProp(window, KP_SHADOW)));
+  KelvoSetWindowProp(window, KP_SHADOW, 0);
+
+  ModelFreeForeignTables(window);
+  RefintegFreeTemplates(window);
+  for (int slot = KP_RI_TEMPLATES_FIRST; slot <= KP_RI_TEMPLATES_LAST; ++slot)
+    KelvoSetWindowProp(window, slot, 0);
+
+  ModelResetIdCounters(window);
+}

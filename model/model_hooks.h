@@ -1,0 +1,52 @@
+// Services of neighbouring subsystems that the model core calls: drawing and geometry,
+// the view module, indexes, notes, templates, the repository client, the import modes and
+// the page extent. Each behaves here as it does for an empty model of a window that is
+// not drawn: boxes keep the size stored in their record, nothing is invalidated, there are
+// no view columns, indexes, notes, templates or repository client, and no import runs.
+// The owning subsystems replace these as they land.
+#pragma once
+
+#include "kelvo/win_types.h"
+#include "model/model_records.h"
+
+// Drawing.
+void EntRecalcBox(HWND window, HDC dc, EntityRecord* entity);
+void RelLayoutLabel(HDC dc, RelationshipRecord* rel, int physical);
+void EntLayoutSubtypeTrees(HWND window, RelationshipRecord* rel);
+void EntClearDisplayFlag1(HWND window, EntityRecord* entity, HDC dc);
+void EntSetDisplayFlag(HWND window, EntityRecord* entity, uint32_t bit, bool on, bool redraw);
+void DiagramInvalidateLogicalRect(HWND window, const RECT* rect, bool erase);
+// The centre point midway between two boxes.
+POINT RectCenterBetween(const RECT& a, const RECT& b);
+// The diagram's logical width and height; false while no page geometry is known.
+bool DiagramLogicalExtent(HWND window, SIZE* extent);
+
+// The view module: view columns that show an attribute or came in through a relationship,
+// and key migration along view relationships.
+void ViewColsDeleteForSource(EntityRecord* entity, AttributeRecord* att);
+void ViewRemoveRelColumns(EntityRecord* view, RelationshipRecord* rel);
+void ViewRelMigrate(RelationshipRecord* rel);
+
+// Objects owned by a table or attribute in other subsystems.
+void IndexMembersDeleteForColumn(EntityRecord* table, AttributeRecord* att);
+void NoteLinksDeleteForObject(void* object);
+void EntFreeForeignTables(EntityRecord* entity);
+void RelFreeForeignData(RelationshipRecord* rel);
+// The per-diagram tables of other subsystems that the model teardown removes.
+void ModelFreeForeignTables(HWND window);
+
+// The repository client hook; 0 when no client answers.
+int JtrEventHandle(int event, void* a, void* b, void* c);
+// True while a model is imported, while the structured-text import re-migrates keys, or
+// while a model is built from the relational dictionary image.
+bool ModelImportActive(void);
+bool KeyRemigrationActive(void);
+bool DictImageBuilding(void);
+
+// The out-of-memory hook: it does nothing further.
+void KelvoOutOfMemory(long code, const char* text);
+
+// The target DBMS of the current diagram and its name-length limit of a name kind; 0 when
+// the limit is not known.
+int ModelCurrentDbms(void);
+int ModelDbmsNameLength(int dbms, int kind);

@@ -1,0 +1,276 @@
+// The records of one diagram's model: entity records (entities, tables, views, text blocks
+// and subtype symbols), relationship records with the two per-entity relationship lists,
+// attribute records and the attribute-name dictionary items they share. Every record is a
+// zero-filled program-heap block; the field order is the model's own, and slots that hold
+// a pointer or handle are pointer-sized.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/hstring.h"
+#include "kelvo/win_types.h"
+
+struct TextParams;
+struct ColDom;
+struct ColDoms;
+struct KeyGroupNode;
+struct KeyGroupLink;
+struct AttributeRecord;
+struct RelationshipRecord;
+struct RelListHeader;
+
+// Entity kinds.
+enum : int32_t {
+  ENT_INDEPENDENT = 1,
+  ENT_SUBTYPE_COMPLETE = 3,
+  ENT_TEXT_BLOCK = 5,
+  ENT_DEPENDENT = 6,
+  ENT_SUBTYPE_INCOMPLETE = 8,
+  ENT_VIEW = 17,
+  ENT_SUBTYPE_COMPLETE_2 = 18,
+  ENT_SUBTYPE_INCOMPLETE_2 = 19,
+};
+
+// Entity flag word.
+enum : uint32_t {
+  ENTF_CHANGING = 1,
+  ENTF_GEOMETRY = 2,
+  ENTF_HIDDEN = 4,
+  ENTF_VISITED = 8,
+  ENTF_PHYSICAL_ONLY = 16,
+  ENTF_LOGICAL_ONLY = 32,
+  ENTF_NOT_GENERATED = 128,
+  ENTF_AUXILIARY = 256,
+};
+
+// Entity change word: deferred work for other parts.
+enum : uint16_t {
+  ENTC_RESORT = 0x4,
+  ENTC_ATTS = 0x20,
+  ENTC_KEYS = 0x100,
+  ENTC_VIEW_COLS = 0x400,
+};
+
+struct EntityRecord {
+  int32_t kind;
+  int32_t id;
+  uint32_t flags;
+  RECT box;
+  EntityRecord* next;
+  TextParams* name_text;
+  hstring display_name;
+  TextParams* def_text;
+  TextParams* label_defaults;         // kind 10: the key-area text and relationship defaults
+  TextParams* second_label_defaults;  // kind 11: the non-key-area text
+  AttributeRecord* atts;              // attribute-list header
+  hstring first_text;
+  hstring query_text;
+  hstring data_text;
+  hstring table_name;
+  KeyGroupNode* key_groups;
+  int32_t parent_rel_count;
+  RelListHeader* parent_rels;
+  int32_t child_rel_count;
+  RelListHeader* child_rels;
+  RECT text_rects[4];
+  uint16_t change;
+  void* index_table;
+  void* index_member_table;
+  void* epps;
+  int32_t display_membership;
+  int32_t catalogue_id;
+  void* triggers;
+  void* sp_templates;
+  void* check_constraints;
+  hstring db_name;
+  void* client_ext;
+  hstring owner;
+  void* logical_icon;
+  void* physical_icon;
+  intptr_t view_handle;
+  ColDoms* property_sets;
+  void* script_templates;
+  int32_t repository_id;
+  int32_t repository_id2;
+  void* synonyms;
+  hstring view_where;
+  uint16_t view_options;
+  hstring view_texts[4];
+  hstring comment;
+  void* entity_udps;
+  void* table_udps;
+  RelationshipRecord* many_to_many;
+  void* data_rules;
+};
+
+// Relationship kinds.
+enum : int32_t {
+  REL_IDENTIFYING = 2,
+  REL_MANY_TO_MANY = 4,
+  REL_NON_IDENTIFYING = 7,
+  REL_SUBTYPE = 9,
+  REL_VIEW = 16,
+};
+
+// Cardinalities and null options.
+enum : int32_t {
+  CARD_ZERO_ONE_MORE = -3,
+  CARD_ONE_MORE = -2,
+  CARD_ZERO_ONE = -1,
+  NULLS_ALLOWED = 100,
+  NULLS_NOT_ALLOWED = 101,
+};
+
+// Relationship flag word.
+enum : uint32_t {
+  RELF_CHANGING = 1,
+  RELF_HIDDEN = 4,
+  RELF_PHYSICAL_ONLY = 16,
+  RELF_LOGICAL_ONLY = 32,
+  RELF_NOT_LOGICAL = 64,
+  RELF_NOT_PHYSICAL = 128,
+};
+
+struct RelationshipRecord {
+  int32_t kind;
+  int32_t id;
+  uint32_t flags;
+  RECT line_box;
+  RelationshipRecord* next;
+  TextParams* phrase;          // parent to child
+  TextParams* inverse_phrase;  // child to parent
+  hstring phys_name;
+  hstring texts[2];
+  hstring definition;
+  hstring comment;
+  EntityRecord* parent;
+  EntityRecord* child;
+  int32_t cardinality;
+  int32_t null_option;
+  uint16_t ri[6];  // parent update, parent delete, child insert, child update, child delete,
+                   // parent insert
+  uint16_t rule_word;
+  int32_t route_words[2];
+  int32_t drag_offsets[6];
+  RECT ri_labels[2];
+  RECT phrase_label;
+  RECT card_label;
+  RECT first_label_measured;
+  RECT second_label;
+  POINT label_points[3];
+  int32_t label_offsets[2];
+  int32_t route_style;
+  POINT route_points[5];
+  void* trigger_data;
+  intptr_t view_handle;
+  int32_t persistent_id;
+  uint16_t label_placement;
+  void* parent_synonym;
+  void* child_synonym;
+  int16_t sequence;
+  uint16_t second_word;
+  void* rel_udps;
+  void* constraint_udps;
+  EntityRecord* assoc_entity;
+};
+
+// One node of an entity's parent or child relationship list.
+struct RelListNode {
+  RelationshipRecord* rel;
+  RelListNode* next;
+};
+
+struct RelListHeader {
+  int32_t word;  // stays 0
+  RelListNode* first;
+};
+
+// Attribute key kinds.
+enum : int16_t {
+  KEY_PRIMARY = 0,
+  KEY_VIEW_COLUMN = 20,
+  KEY_NON_KEY = 100,
+};
+
+// Attribute flag word.
+enum : uint16_t {
+  ATTF_PLACED = 4,
+  ATTF_LOGICAL_ONLY_OLD = 0x200,
+};
+
+struct AttNameDictItem;
+
+struct AttributeRecord {
+  AttNameDictItem* name_item;
+  int16_t key_kind;
+  hstring path;  // migration path: "" when owned, ".r1.r2" for a copy
+  KeyGroupLink* key_groups;
+  AttributeRecord* next;
+  uint16_t mark;
+  int16_t logical_pos;
+  int16_t physical_pos;
+  ColDom* property_set;
+  int32_t column_id;
+  hstring last_db_col_name;
+  void* client_ext;
+  uint16_t flags;
+  TextParams* display;
+  AttributeRecord* parent_att;  // cache
+  int32_t persistent_id;
+  RelationshipRecord* migrating_rel;  // cache
+  intptr_t scratch;
+  int32_t view_col_type;
+  EntityRecord* source_table;
+  AttributeRecord* source_column;
+  RelationshipRecord* view_rel;
+  EntityRecord* owner;
+};
+
+// The identity an attribute shares with all copies migrated from it.
+struct AttNameDictItem {
+  AttNameDictItem* next;
+  AttNameDictItem* prev;
+  int32_t owner_id;
+  int32_t name_id;
+  int32_t use_count;
+  int16_t mark;  // 0 keep, 1 delete, 2 delete only outside the entity where the pass started
+  uint16_t display_mark;
+  int32_t file_word;
+  hstring paste_string;
+};
+
+// Window property slots the model core uses.
+enum : int {
+  WP_ENTITY_ID_COUNTER = 6,
+  WP_REL_ID_COUNTER = 8,
+  WP_ENTITY_ROOT = 12,
+  WP_REL_ROOT = 14,
+  WP_SELECTED_OBJECT = 20,
+  WP_SELECTED_KIND = 22,
+  WP_FILE_NAME = 24,
+  WP_DELETION_GUARD = 26,
+  WP_PHYSICAL_LEVEL = 40,
+  WP_MODIFIED = 46,
+  WP_DEFAULT_PLACED = 58,
+  WP_NAME_DICT = 60,
+  WP_DEFAULT_DATATYPE_BLOCK = 74,
+  WP_UNIQUE_NAME_OPTION = 92,
+  WP_NOTES = 94,
+  WP_NOTE_LINKS = 96,
+  WP_DBMS = 98,
+  WP_MIGRATE_DEFINITION = 102,
+  WP_SELECTION_LIST = 104,
+  WP_DEFAULT_DATATYPE = 106,
+  WP_NAME_ID_COUNTER = 112,
+  WP_DEFAULT_NULL_OPTION = 114,
+  WP_PREFS = 116,
+  WP_DISPLAY_BITS = 140,
+};
+
+enum : int {
+  KP_RI_TEMPLATES_FIRST = 12,
+  KP_RI_TEMPLATES_LAST = 15,
+  KP_SHADOW = 28,
+  KP_MIGRATE_FEATURES = 48,
+  KP_INVERSE_PHRASE = 61,
+};

@@ -1,0 +1,15 @@
+// Small text tests shared by the model core: exact and case-insensitive equality with the
+// string library's treatment of null (a null text equals only another null), blank tests
+// and decimal formatting into heap strings.
+#pragma once
+
+#include "foundation/hstring.h"
+
+// Byte-wise equality; null equals only null.
+bool text_equal(const char* a, const char* b);
+// Equality ignoring the case of ASCII letters; null equals only null.
+bool text_equal_nocase(const char* a, const char* b);
+// True for null, empty or only white space.
+bool text_blank(const char* text);
+// A new heap string: prefix followed by the decimal number.
+hstring text_with_number(const char* prefix, long number);

@@ -1,0 +1,156 @@
+// Creating relationship records.
+#include "model/relationship_record.h"
+
+#include "diagram/current_window.h"
+#include "foundation/memory.h"
+#include "kelvo/model.h"
+#include "kelvo/window_props.h"
+#include "model/entity_record.h"
+#include "model/id_counters.h"
+#include "model/lookups.h"
+#include "model/model_hooks.h"
+#include "model/model_text.h"
+#include "model/ri_rules.h"
+#include "model/text_params.h"
+
+namespace {
+
+void copy_fonts(TextParams* to, const TextParams* from) {
+  if (!to || !from) return;
+  to->font_index = from->font_index;
+  to->second_index = from->second_index;
+  to->color_index = from->color_index;
+}
+
+}  // namespace
+
+RelListHeader* RelListHeaderNew(void) {
+  auto* header = static_cast<RelListHeader*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(RelListHeader)));
+  if (!header) KelvoOutOfMemory(-1, "RelListHeaderNew");
+  return header;
+}
+
+RelationshipRecord* RelationshipRecordNew(void) {
+  auto* rel = static_cast<RelationshipRecord*>(
+      mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(RelationshipRecord)));
+  if (rel) rel->phrase = TextParamsNew(2);
+  if (!rel || !rel->phrase) {
+    mem_free(rel);
+    KelvoOutOfMemory(-1, "RelationshipRecordNew");
+    return nullptr;
+  }
+  rel->cardinality = CARD_ZERO_ONE_MORE;
+  rel->null_option = NULLS_ALLOWED;
+  rel->route_words[0] = rel->route_words[1] = -1;
+  rel->label_placement = 0;
+  return rel;
+}
+
+int DiagramRelRootCreate(HWND window) {
+  RelationshipRecord* root = RelationshipRecordNew();
+  if (!root) return -1;
+  root->id = -1;
+  SetWindowProp(window, WP_REL_ROOT, reinterpret_cast<intptr_t>(root));
+  ModelSyncRelIdCounter(window);
+  return 1;
+}
+
+bool EntAddRelRef(int end, EntityRecord* entity, RelationshipRecord* rel) {
+  if (!entity) return false;
+  RelListHeader* list = end == 0 ? entity->parent_rels : entity->child_rels;
+  if (!list) return false;
+  auto* node = static_cast<RelListNode*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(RelListNode)));
+  if (!node) return false;
+  node->rel = rel;
+  node->next = list->first;
+  list->first = node;
+  if (end == 0)
+    ++entity->parent_rel_count;
+  else
+    ++entity->child_rel_count;
+  return true;
+}
+
+void EntRemoveRelRef(EntityRecord* entity, RelationshipRecord* rel, bool as_parent) {
+  if (!entity) return;
+  RelListHeader* list = as_parent ? entity->parent_rels : entity->child_rels;
+  if (!list) return;
+  for (RelListNode** link = &list->first; *link; link = &(*link)->next) {
+    if ((*link)->rel != rel) continue;
+    RelListNode* node = *link;
+    *link = node->next;
+    mem_free(node);
+    if (as_parent)
+      --entity->parent_rel_count;
+    else
+      --entity->child_rel_count;
+    return;
+  }
+}
+
+void RelInitRouteStyle(const EntityRecord* parent, const EntityRecord* child,
+                       RelationshipRecord* rel) {
+  if (rel) rel->route_style = parent == child ? 5 : 4;
+}
+
+RelationshipRecord* RelCreate(HWND window, HDC dc, int32_t kind, EntityRecord* parent,
+                              EntityRecord* child, bool no_draw, bool auto_transform) {
+  RelationshipRecord* rel = RelationshipRecordNew();
+  if (!rel) return nullptr;
+  rel->id = ModelNextRelId(window);
+  rel->parent = parent;
+  rel->child = child;
+  RelInitRouteStyle(parent, child, rel);
+  rel->label_placement = 0;
+  rel->route_words[0] = rel->route_words[1] = 0;
+  rel->label_points[0] = rel->label_points[1] = POINT{0, 0};
+  rel->label_offsets[0] = rel->label_offsets[1] = 0;
+  RelSetDefaultRules(rel, kind);
+
+  hstring name;
+  if (kind == REL_SUBTYPE) {
+    name = kvostr_dup("");
+    if (parent && EntTypeIsSubtypeSymbol(parent->kind))
+      copy_fonts(rel->phrase, parent->name_text);
+    else if (child && EntTypeIsSubtypeSymbol(child->kind))
+      copy_fonts(rel->phrase, child->name_text);
+  } else {
+    name = kind == REL_VIEW ? kvostr_dup(" ") : text_with_number("R/", rel->id);
+    const TextParams* defaults = parent ? parent->label_defaults : nullptr;
+    if (defaults && rel->phrase->font_index == -1) rel->phrase->font_index = defaults->font_index;
+    if (defaults && rel->phrase->second_index == -1)
+      rel->phrase->second_index = defaults->second_index;
+  }
+  RelSetName(rel, name, 1, 1);
+  RelSetName(rel, KelvoGetWindowProp(kvo_current_window(), KP_INVERSE_PHRASE) ? name : "", 1, 0);
+  mem_free(name);
+  rel->definition = nullptr;
+  rel->comment = nullptr;
+  if (!no_draw) RelLayoutLabel(dc, rel, static_cast<int>(GetWindowProp(window, WP_PHYSICAL_LEVEL)));
+
+  if (RelationshipRecord* root = DiagramRelRoot(window)) {
+    rel->next = root->next;
+    root->next = rel;
+  }
+  ModelSyncRelIdCounter(window);
+  rel->sequence = static_cast<int16_t>(child ? child->child_rel_count : 0);
+  EntAddRelRef(0, parent, rel);
+  EntAddRelRef(1, child, rel);
+  if (auto_transform) RelAutoTransform(rel, rel);
+  if (!no_draw) {
+    EntLayoutSubtypeTrees(window, rel);
+    if ((kind == REL_IDENTIFYING || kind == REL_SUBTYPE) && child &&
+        child->kind == ENT_INDEPENDENT) {
+      child->kind = ENT_DEPENDENT;
+      DiagramInvalidateLogicalRect(window, &child->box, true);
+    }
+    if (parent) EntClearDisplayFlag1(window, parent, dc);
+  }
+  if (auto_transform) RelAutoTransform(rel, rel);
+  return rel;
+}
+
+RelationshipRecord* RelCreateAndDraw(HWND window, HDC dc, int32_t kind, EntityRecord* parent,
+                                     EntityRecord* child, bool auto_transform) {
+  return RelCreate(window, dc, kind, parent, child, false, auto_transform);
+}

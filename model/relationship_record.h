@@ -1,0 +1,26 @@
+// Relationship records: the per-entity relationship lists, the root record of the
+// diagram's relationship list, and the creation of a relationship with its defaults.
+#pragma once
+
+#include "kelvo/win_types.h"
+#include "model/model_records.h"
+
+RelListHeader* RelListHeaderNew(void);
+// A record with cardinality -3, null option 100, route words -1 and a parent-to-child
+// phrase; null (after the out-of-memory hook) on failure.
+RelationshipRecord* RelationshipRecordNew(void);
+// Makes the root record in W14; 1, or -1 when the allocation fails.
+int DiagramRelRootCreate(HWND window);
+// Pushes rel at the head of the entity's parent list (end 0) or child list (end 1).
+bool EntAddRelRef(int end, EntityRecord* entity, RelationshipRecord* rel);
+// Removes rel from the entity's parent list (as_parent) or child list; nothing when absent.
+void EntRemoveRelRef(EntityRecord* entity, RelationshipRecord* rel, bool as_parent);
+// Route style 5 for a relationship whose parent is its child, else 4.
+void RelInitRouteStyle(const EntityRecord* parent, const EntityRecord* child,
+                       RelationshipRecord* rel);
+// Creates a relationship of kind from parent to child; null when the allocation fails.
+// Whether the kind may join the two entities is decided by the caller.
+RelationshipRecord* RelCreate(HWND window, HDC dc, int32_t kind, EntityRecord* parent,
+                              EntityRecord* child, bool no_draw, bool auto_transform);
+RelationshipRecord* RelCreateAndDraw(HWND window, HDC dc, int32_t kind, EntityRecord* parent,
+                                     EntityRecord* child, bool auto_transform);

@@ -1,0 +1,362 @@
+// The vector canvas (SVG and PDF through cairo stream surfaces) and what both canvases
+// share: glyph runs, PNG output and whole-file writes. A vector surface cannot read back
+// its pixels, so raster operations that depend on the destination are approximated as
+// kelvo/win_gdi_backend.h describes: half opacity in the colour the operation gives on
+// white.
+#include <cairo-pdf.h>
+#include <cairo-svg.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "platform/gdi/gdi_internal.h"
+
+namespace kgdi {
+
+void draw_glyph_run(cairo_t* cr, const GlyphRun& run, bool vector) {
+  if (run.opaque) {
+    cairo_set_source_rgb(cr, ((run.bk >> 16) & 0xFF) / 255.0, ((run.bk >> 8) & 0xFF) / 255.0,
+                         (run.bk & 0xFF) / 255.0);
+    cairo_rectangle(cr, run.cell.left, run.cell.top, run.cell.right - run.cell.left,
+                    run.cell.bottom - run.cell.top);
+    cairo_fill(cr);
+  }
+  if (run.clipped) {
+    cairo_rectangle(cr, run.clip_rect.left, run.clip_rect.top,
+                    run.clip_rect.right - run.clip_rect.left,
+                    run.clip_rect.bottom - run.clip_rect.top);
+    cairo_clip(cr);
+  }
+  cairo_set_source_rgb(cr, ((run.color >> 16) & 0xFF) / 255.0, ((run.color >> 8) & 0xFF) / 255.0,
+                       (run.color & 0xFF) / 255.0);
+  cairo_font_face_t* face = font_cairo_face(run.font);
+  if (face && !run.glyphs.empty()) {
+    cairo_set_font_face(cr, face);
+    cairo_set_font_size(cr, run.font.em);
+    cairo_font_options_t* o = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_antialias(o, vector ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_GRAY);
+    cairo_set_font_options(cr, o);
+    cairo_font_options_destroy(o);
+    cairo_show_glyphs(cr, run.glyphs.data(), static_cast<int>(run.glyphs.size()));
+  }
+  for (const RECT& b : run.bars) {
+    cairo_rectangle(cr, b.left, b.top, b.right - b.left, b.bottom - b.top);
+    cairo_fill(cr);
+  }
+}
+
+bool write_file_atomic(const std::string& path, const std::vector<unsigned char>& bytes) {
+  std::string tmp = path + ".XXXXXX";
+  std::vector<char> name(tmp.begin(), tmp.end());
+  name.push_back('\0');
+  int fd = mkstemp(name.data());
+  if (fd < 0) return false;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) {
+      close(fd);
+      unlink(name.data());
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  fchmod(fd, 0644);
+  if (close(fd) != 0 || std::rename(name.data(), path.c_str()) != 0) {
+    unlink(name.data());
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned int length) {
+  auto* out = static_cast<std::vector<unsigned char>*>(closure);
+  out->insert(out->end(), data, data + length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+void set_px(cairo_t* cr, uint32_t p, double alpha) {
+  cairo_set_source_rgba(cr, ((p >> 16) & 0xFF) / 255.0, ((p >> 8) & 0xFF) / 255.0,
+                        (p & 0xFF) / 255.0, alpha);
+}
+
+// A repeating cairo pattern of a brush (hatch with a transparent background when the
+// background mode is TRANSPARENT); null for a solid or null brush.
+cairo_pattern_t* brush_pattern(const Paint& brush) {
+  if (brush.style != BS_HATCHED && brush.style != BS_PATTERN) return nullptr;
+  int w = brush.style == BS_HATCHED ? 8 : brush.pattern->width;
+  int h = brush.style == BS_HATCHED ? 8 : brush.pattern->height;
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  unsigned char* data = cairo_image_surface_get_data(s);
+  int stride = cairo_image_surface_get_stride(s);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint32_t p = 0;
+      bool on = brush.at(x + brush.origin.x, y + brush.origin.y, &p);
+      reinterpret_cast<uint32_t*>(data + y * stride)[x] = on ? (0xFF000000u | p) : 0u;
+    }
+  cairo_surface_mark_dirty(s);
+  cairo_pattern_t* pat = cairo_pattern_create_for_surface(s);
+  cairo_surface_destroy(s);
+  cairo_pattern_set_extend(pat, CAIRO_EXTEND_REPEAT);
+  cairo_pattern_set_filter(pat, CAIRO_FILTER_NEAREST);
+  cairo_matrix_t m;
+  cairo_matrix_init_translate(&m, -brush.origin.x, -brush.origin.y);
+  cairo_pattern_set_matrix(pat, &m);
+  return pat;
+}
+
+// cairo numbers some SVG element ids ("surface15") from a counter of the whole process;
+// they are numbered again per document, in order of first use, so that the same drawing
+// always gives the same bytes.
+void renumber_ids(std::vector<unsigned char>* out) {
+  static const char* const kPrefixes[] = {"surface", "image", "source", "pattern"};
+  std::string text(out->begin(), out->end());
+  std::string result;
+  result.reserve(text.size());
+  std::map<std::string, std::map<std::string, int>> numbers;
+  size_t i = 0;
+  while (i < text.size()) {
+    bool replaced = false;
+    bool after_id = i >= 4 && text.compare(i - 4, 4, "id=\"") == 0;
+    bool after_ref = i >= 1 && text[i - 1] == '#';
+    if (after_id || after_ref) {
+      for (const char* prefix : kPrefixes) {
+        size_t n = std::strlen(prefix);
+        if (text.compare(i, n, prefix) != 0) continue;
+        size_t j = i + n;
+        while (j < text.size() && text[j] >= '0' && text[j] <= '9') ++j;
+        if (j == i + n) continue;
+        auto& map = numbers[prefix];
+        std::string old = text.substr(i + n, j - i - n);
+        auto it = map.find(old);
+        if (it == map.end()) it = map.emplace(old, static_cast<int>(map.size()) + 1).first;
+        result += prefix;
+        result += std::to_string(it->second);
+        i = j;
+        replaced = true;
+        break;
+      }
+    }
+    if (!replaced) result += text[i++];
+  }
+  out->assign(result.begin(), result.end());
+}
+
+class VectorCanvas : public Canvas {
+ public:
+  VectorCanvas(int kind, int width, int height, int dpi, std::vector<unsigned char>* out,
+               const std::string& title)
+      : kind_(kind), w_(width), h_(height), out_(out) {
+    double wpt = width * 72.0 / dpi, hpt = height * 72.0 / dpi;
+    if (kind == KVO_GDI_SVG) {
+      surface_ = cairo_svg_surface_create_for_stream(append_bytes, out, wpt, hpt);
+    } else {
+      surface_ = cairo_pdf_surface_create_for_stream(append_bytes, out, wpt, hpt);
+      cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATE_DATE,
+                                     "2000-01-01T00:00:00");
+      cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "Kelvo");
+      cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, title.c_str());
+    }
+    cr_ = cairo_create(surface_);
+    cairo_scale(cr_, 72.0 / dpi, 72.0 / dpi);
+  }
+  ~VectorCanvas() override {
+    if (cr_) cairo_destroy(cr_);
+    if (surface_) cairo_surface_destroy(surface_);
+  }
+  bool ok() const {
+    return surface_ && cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS &&
+           cairo_status(cr_) == CAIRO_STATUS_SUCCESS;
+  }
+  int backend() const override { return kind_; }
+  int width() const override { return w_; }
+  int height() const override { return h_; }
+
+  void figure(const Figure& f, const Stroke& pen, const Paint& brush, int rop2,
+              const Clip& clip) override {
+    if (rop2 == R2_NOP || clip.empty()) return;
+    begin(clip);
+    if (brush.visible && f.closed()) {
+      figure_fill_path(cr_, f, pen.visible);
+      cairo_set_fill_rule(
+          cr_, f.fill_mode == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+      if (brush.style == BS_SOLID) {
+        set_rop_color(brush.color, rop2);
+        cairo_fill(cr_);
+      } else if (cairo_pattern_t* pat = brush_pattern(brush)) {
+        // A pattern under an operation that reads the destination: the pattern itself,
+        // translucent.
+        cairo_save(cr_);
+        cairo_clip(cr_);
+        cairo_set_source(cr_, pat);
+        cairo_paint_with_alpha(cr_, rop2_reads_dest(rop2) ? 0.5 : 1.0);
+        cairo_restore(cr_);
+        cairo_pattern_destroy(pat);
+      }
+    }
+    if (pen.visible) {
+      figure_stroke_path(cr_, f, pen.width);
+      cairo_set_line_width(cr_, pen.width);
+      cairo_set_line_cap(cr_, pen.width > 1 ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
+      cairo_set_line_join(cr_, pen.width > 1 ? CAIRO_LINE_JOIN_ROUND : CAIRO_LINE_JOIN_MITER);
+      if (pen.opaque_gaps) {
+        set_rop_color(pen.bk, rop2);
+        cairo_stroke_preserve(cr_);
+      }
+      double d[6];
+      int n = pen_dashes(pen.style, d);
+      if (n) cairo_set_dash(cr_, d, n, 0);
+      set_rop_color(pen.color, rop2);
+      cairo_stroke(cr_);
+    }
+    end();
+  }
+
+  void fill(const RECT& r, DWORD rop, const Paint& brush, const Clip& clip) override {
+    if (clip.empty() || rect_is_empty(r)) return;
+    bool pattern = rop3_uses_pattern(rop);
+    if (pattern && !brush.visible) return;
+    begin(clip);
+    cairo_rectangle(cr_, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    double alpha = rop3_uses_dest(rop) ? 0.5 : 1.0;
+    if (brush.style == BS_SOLID || !pattern) {
+      set_px(cr_, rop3_apply(rop, 0xFFFFFF, 0, brush.visible ? brush.color : 0), alpha);
+      cairo_fill(cr_);
+    } else if (cairo_pattern_t* pat = brush_pattern(brush)) {
+      cairo_set_source(cr_, pat);
+      cairo_pattern_destroy(pat);
+      cairo_clip(cr_);
+      cairo_paint_with_alpha(cr_, alpha);
+    }
+    end();
+  }
+
+  void blit(const RECT& dst, const Bitmap& src, const RECT& sr, DWORD rop, const Paint& brush, int,
+            uint32_t fg, uint32_t bg, uint32_t, const Clip& clip) override {
+    int dw = dst.right - dst.left, dh = dst.bottom - dst.top;
+    int sw = sr.right - sr.left, sh = sr.bottom - sr.top;
+    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0 || clip.empty()) return;
+    // The source region with the raster operation applied on white, at source size.
+    cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_RGB24, sw, sh);
+    unsigned char* data = cairo_image_surface_get_data(img);
+    int stride = cairo_image_surface_get_stride(img);
+    bool pattern = rop3_uses_pattern(rop);
+    for (int y = 0; y < sh; ++y)
+      for (int x = 0; x < sw; ++x) {
+        int sx = std::min(std::max(sr.left + x, 0), src.width - 1);
+        int sy = std::min(std::max(sr.top + y, 0), src.height - 1);
+        uint32_t s = src.px[static_cast<size_t>(sy) * src.width + sx];
+        if (src.mono()) s = s ? bg : fg;
+        uint32_t p = 0;
+        if (pattern && brush.visible) brush.at(dst.left + x * dw / sw, dst.top + y * dh / sh, &p);
+        reinterpret_cast<uint32_t*>(data + y * stride)[x] = rop3_apply(rop, 0xFFFFFF, s, p);
+      }
+    cairo_surface_mark_dirty(img);
+    begin(clip);
+    cairo_rectangle(cr_, dst.left, dst.top, dw, dh);
+    cairo_clip(cr_);
+    cairo_translate(cr_, dst.left, dst.top);
+    cairo_scale(cr_, static_cast<double>(dw) / sw, static_cast<double>(dh) / sh);
+    cairo_set_source_surface(cr_, img, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
+    cairo_paint_with_alpha(cr_, rop3_uses_dest(rop) ? 0.5 : 1.0);
+    end();
+    cairo_surface_destroy(img);
+  }
+
+  void text(const GlyphRun& run, const Clip& clip) override {
+    if (clip.empty()) return;
+    begin(clip);
+    draw_glyph_run(cr_, run, true);
+    end();
+  }
+
+  bool set_pixel(int x, int y, uint32_t color, const Clip& clip) override {
+    bool inside = false;
+    for (const RECT& c : clip.rects)
+      if (x >= c.left && x < c.right && y >= c.top && y < c.bottom) inside = true;
+    if (!inside) return false;
+    cairo_save(cr_);
+    cairo_rectangle(cr_, x, y, 1, 1);
+    set_px(cr_, color, 1.0);
+    cairo_fill(cr_);
+    cairo_restore(cr_);
+    return true;
+  }
+
+  void next_page() override { cairo_show_page(cr_); }
+
+  bool finish() override {
+    cairo_destroy(cr_);
+    cr_ = nullptr;
+    cairo_surface_finish(surface_);
+    bool good = cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface_);
+    surface_ = nullptr;
+    if (good && kind_ == KVO_GDI_SVG) renumber_ids(out_);
+    return good;
+  }
+
+ private:
+  void begin(const Clip& clip) {
+    cairo_save(cr_);
+    cairo_new_path(cr_);
+    for (const RECT& c : clip.rects)
+      cairo_rectangle(cr_, c.left, c.top, c.right - c.left, c.bottom - c.top);
+    cairo_clip(cr_);
+    cairo_new_path(cr_);
+  }
+  void end() { cairo_restore(cr_); }
+
+  void set_rop_color(uint32_t color, int rop2) {
+    if (rop2_reads_dest(rop2)) {
+      set_px(cr_, rop2_apply(rop2, 0xFFFFFF, color), 0.5);
+    } else {
+      set_px(cr_, rop2_apply(rop2, 0, color), 1.0);
+    }
+  }
+
+  int kind_;
+  int w_, h_;
+  std::vector<unsigned char>* out_;
+  cairo_surface_t* surface_ = nullptr;
+  cairo_t* cr_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<Canvas> make_vector_canvas(int kind, int width, int height, int dpi,
+                                           std::vector<unsigned char>* out,
+                                           const std::string& title) {
+  auto c = std::make_unique<VectorCanvas>(kind, width, height, dpi, out, title);
+  if (!c->ok()) return nullptr;
+  return c;
+}
+
+bool write_png(const Bitmap& b, const std::string& path) {
+  if (b.width <= 0 || b.height <= 0) return false;
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, b.width, b.height);
+  unsigned char* data = cairo_image_surface_get_data(s);
+  int stride = cairo_image_surface_get_stride(s);
+  for (int y = 0; y < b.height; ++y)
+    std::memcpy(data + y * stride, &b.px[static_cast<size_t>(y) * b.width],
+                static_cast<size_t>(b.width) * 4);
+  cairo_surface_mark_dirty(s);
+  std::vector<unsigned char> bytes;
+  cairo_status_t st = cairo_surface_write_to_png_stream(s, append_bytes, &bytes);
+  cairo_surface_destroy(s);
+  if (st != CAIRO_STATUS_SUCCESS) return false;
+  return write_file_atomic(path, bytes);
+}
+
+}  // namespace kgdi

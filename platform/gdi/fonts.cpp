@@ -1,0 +1,326 @@
+// Fonts: a LOGFONT resolved to a DejaVu face file and a character height in device
+// pixels, with TEXTMETRIC and per-character advances from FreeType (unhinted, rounded to
+// whole pixels per character), or the fixed metrics of the recording backend. Texts are
+// decoded from the ANSI code page here, just before they reach a glyph.
+#include <cairo-ft.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+#include FT_TRUETYPE_TABLES_H
+#include <iconv.h>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <unordered_map>
+
+#include "companions/resources/resources.h"
+#include "platform/gdi/gdi_internal.h"
+
+namespace kgdi {
+
+struct FaceFile {
+  FT_Face ft = nullptr;
+  cairo_font_face_t* cairo = nullptr;
+  std::string family;
+  int upem = 2048;
+  int win_ascent = 0, win_descent = 0, external = 0;
+  int avg_width = 0, max_advance = 0;
+  bool mono = false;
+  std::unordered_map<uint32_t, std::pair<long, unsigned>> advances;
+};
+
+namespace {
+
+std::string g_font_folder;
+
+FT_Library library() {
+  static FT_Library lib = [] {
+    FT_Library l = nullptr;
+    if (FT_Init_FreeType(&l) != 0) return static_cast<FT_Library>(nullptr);
+    return l;
+  }();
+  return lib;
+}
+
+// Faces stay loaded for the life of the process: they are read-only resources.
+FaceFile* load_face(const std::string& file, bool mono) {
+  static std::map<std::string, std::unique_ptr<FaceFile>> faces;
+  std::string path = font_folder() + "/" + file;
+  auto it = faces.find(path);
+  if (it != faces.end()) return it->second.get();
+  auto f = std::make_unique<FaceFile>();
+  FT_Library lib = library();
+  if (!lib || FT_New_Face(lib, path.c_str(), 0, &f->ft) != 0) {
+    faces.emplace(path, nullptr);
+    return nullptr;
+  }
+  f->upem = f->ft->units_per_EM ? f->ft->units_per_EM : 2048;
+  f->family = f->ft->family_name ? f->ft->family_name : "DejaVu Sans";
+  f->mono = mono;
+  auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(f->ft, FT_SFNT_OS2));
+  auto* hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(f->ft, FT_SFNT_HHEA));
+  if (os2 && os2->version != 0xFFFF) {
+    f->win_ascent = os2->usWinAscent;
+    f->win_descent = os2->usWinDescent;
+    f->avg_width = os2->xAvgCharWidth;
+  } else {
+    f->win_ascent = f->ft->ascender;
+    f->win_descent = -f->ft->descender;
+  }
+  if (hhea) {
+    f->max_advance = hhea->advance_Width_Max;
+    int hhea_height = hhea->Ascender - hhea->Descender;
+    int ext = hhea->Line_Gap - ((f->win_ascent + f->win_descent) - hhea_height);
+    f->external = ext > 0 ? ext : 0;
+  }
+  if (!f->avg_width) f->avg_width = f->upem / 2;
+  f->cairo = cairo_ft_font_face_create_for_ft_face(f->ft, 0);
+  FaceFile* raw = f.get();
+  faces.emplace(path, std::move(f));
+  return raw;
+}
+
+std::string lower(const char* s) {
+  std::string out;
+  for (; *s; ++s) out += static_cast<char>(*s >= 'A' && *s <= 'Z' ? *s - 'A' + 'a' : *s);
+  return out;
+}
+
+enum class Family { kSans, kSerif, kMono };
+
+Family family_of(const LOGFONT& lf) {
+  char face[LF_FACESIZE + 1];
+  std::memcpy(face, lf.lfFaceName, LF_FACESIZE);
+  face[LF_FACESIZE] = '\0';
+  std::string n = lower(face);
+  static const char* const kMono[] = {"courier",          "courier new",    "fixedsys",
+                                      "terminal",         "lucida console", "consolas",
+                                      "dejavu sans mono", "monospace",      "system fixed"};
+  static const char* const kSerif[] = {
+      "times",    "times new roman", "ms serif",           "serif", "dejavu serif", "georgia",
+      "garamond", "book antiqua",    "century schoolbook", "roman", "tms rmn"};
+  static const char* const kSans[] = {
+      "arial",   "helvetica",   "ms sans serif", "ms shell dlg", "system",      "tahoma",
+      "verdana", "dejavu sans", "sans serif",    "sans",         "small fonts", "modern",
+      "script",  "ms gothic",   "ms mincho",     "gulim",        "batang"};
+  for (const char* m : kMono)
+    if (n == m) return Family::kMono;
+  for (const char* m : kSerif)
+    if (n == m) return Family::kSerif;
+  for (const char* m : kSans)
+    if (n == m) return Family::kSans;
+  if ((lf.lfPitchAndFamily & 3) == FIXED_PITCH) return Family::kMono;
+  switch (lf.lfPitchAndFamily & 0xF0) {
+    case FF_MODERN:
+      return Family::kMono;
+    case FF_ROMAN:
+      return Family::kSerif;
+    default:
+      return Family::kSans;
+  }
+}
+
+FaceFile* face_for(const LOGFONT& lf) {
+  bool bold = lf.lfWeight >= FW_SEMIBOLD;
+  bool italic = lf.lfItalic != 0;
+  static const char* const kFiles[3][4] = {
+      {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf",
+       "DejaVuSans-BoldOblique.ttf"},
+      {"DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf", "DejaVuSerif-Italic.ttf",
+       "DejaVuSerif-BoldItalic.ttf"},
+      {"DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf", "DejaVuSansMono-Oblique.ttf",
+       "DejaVuSansMono-BoldOblique.ttf"}};
+  Family fam = family_of(lf);
+  int index = (bold ? 1 : 0) + (italic ? 2 : 0);
+  FaceFile* f = load_face(kFiles[static_cast<int>(fam)][index], fam == Family::kMono);
+  if (!f) f = load_face(kFiles[static_cast<int>(fam)][0], fam == Family::kMono);
+  if (!f) f = load_face(kFiles[0][0], false);
+  return f;
+}
+
+LONG scaled(long units, double em, int upem) {
+  return static_cast<LONG>(std::lround(static_cast<double>(units) * em / upem));
+}
+
+}  // namespace
+
+std::string font_folder() {
+  return g_font_folder.empty() ? std::string("/usr/share/fonts/truetype/dejavu") : g_font_folder;
+}
+
+void fixed_metrics(int em, TEXTMETRIC* tm) {
+  if (em < 1) em = 1;
+  *tm = TEXTMETRIC{};
+  LONG d = (em + 3) / 4;
+  tm->tmAscent = em;
+  tm->tmDescent = d;
+  tm->tmHeight = em + d;
+  tm->tmInternalLeading = d;
+  tm->tmExternalLeading = (em + 7) / 8;
+  tm->tmAveCharWidth = (em + 1) / 2;
+  tm->tmMaxCharWidth = em;
+  tm->tmWeight = FW_NORMAL;
+  tm->tmDigitizedAspectX = 96;
+  tm->tmDigitizedAspectY = 96;
+  tm->tmFirstChar = 0x20;
+  tm->tmLastChar = 0xFF;
+  tm->tmDefaultChar = 0x1F;
+  tm->tmBreakChar = 0x20;
+  tm->tmPitchAndFamily = TMPF_FIXED_PITCH | TMPF_VECTOR | TMPF_TRUETYPE | FF_SWISS;
+}
+
+FontRes font_resolve(const LOGFONT& lf, double yscale, bool fixed) {
+  FontRes r;
+  r.underline = lf.lfUnderline != 0;
+  r.strikeout = lf.lfStrikeOut != 0;
+  r.codepage = text_codepage(lf);
+  FaceFile* face = fixed ? nullptr : face_for(lf);
+  double em;
+  if (lf.lfHeight < 0) {
+    em = -static_cast<double>(lf.lfHeight) * yscale;
+  } else if (lf.lfHeight > 0) {
+    double cell = lf.lfHeight * yscale;
+    em = face ? cell * face->upem / (face->win_ascent + face->win_descent) : cell * 4 / 5;
+  } else {
+    em = 13;
+  }
+  if (em < 1) em = 1;
+  r.face = face;
+  if (!face) {
+    r.em = static_cast<double>(std::lround(em));
+    fixed_metrics(static_cast<int>(r.em), &r.tm);
+  } else {
+    r.em = em;
+    TEXTMETRIC& tm = r.tm;
+    tm.tmAscent = scaled(face->win_ascent, em, face->upem);
+    tm.tmDescent = scaled(face->win_descent, em, face->upem);
+    tm.tmHeight = tm.tmAscent + tm.tmDescent;
+    tm.tmInternalLeading = std::max<LONG>(0, tm.tmHeight - static_cast<LONG>(std::lround(em)));
+    tm.tmExternalLeading = scaled(face->external, em, face->upem);
+    tm.tmAveCharWidth = std::max<LONG>(1, scaled(face->avg_width, em, face->upem));
+    tm.tmMaxCharWidth = std::max<LONG>(1, scaled(face->max_advance, em, face->upem));
+    tm.tmDigitizedAspectX = 96;
+    tm.tmDigitizedAspectY = 96;
+    tm.tmFirstChar = 0x20;
+    tm.tmLastChar = 0xFF;
+    tm.tmDefaultChar = 0x1F;
+    tm.tmBreakChar = 0x20;
+    BYTE family = face->mono ? FF_MODERN : (family_of(lf) == Family::kSerif ? FF_ROMAN : FF_SWISS);
+    tm.tmPitchAndFamily = static_cast<BYTE>((face->mono ? 0 : TMPF_FIXED_PITCH) | TMPF_VECTOR |
+                                            TMPF_TRUETYPE | family);
+  }
+  r.tm.tmWeight = lf.lfWeight ? lf.lfWeight : FW_NORMAL;
+  r.tm.tmItalic = lf.lfItalic;
+  r.tm.tmUnderlined = lf.lfUnderline;
+  r.tm.tmStruckOut = lf.lfStrikeOut;
+  r.tm.tmCharSet = lf.lfCharSet;
+  return r;
+}
+
+int font_advance(const FontRes& font, uint32_t code, unsigned* glyph) {
+  if (!font.face) {
+    if (glyph) *glyph = 0;
+    return font.tm.tmAveCharWidth;
+  }
+  FaceFile* f = font.face;
+  auto it = f->advances.find(code);
+  if (it == f->advances.end()) {
+    unsigned g = FT_Get_Char_Index(f->ft, code);
+    FT_Fixed adv = 0;
+    if (FT_Get_Advance(f->ft, g, FT_LOAD_NO_SCALE, &adv) != 0) adv = 0;
+    it = f->advances.emplace(code, std::make_pair(static_cast<long>(adv), g)).first;
+  }
+  if (glyph) *glyph = it->second.second;
+  return scaled(it->second.first, font.em, f->upem);
+}
+
+cairo_font_face_t* font_cairo_face(const FontRes& font) {
+  return font.face ? font.face->cairo : nullptr;
+}
+
+std::string font_family(const FontRes& font) {
+  return font.face ? font.face->family : "Kelvo Fixed";
+}
+
+int text_codepage(const LOGFONT& lf) {
+  int ui = res_ui_codepage();
+  if (ui == 932 || ui == 949) return ui;
+  if (lf.lfCharSet == SHIFTJIS_CHARSET) return 932;
+  if (lf.lfCharSet == HANGUL_CHARSET) return 949;
+  return 1252;
+}
+
+namespace {
+
+const uint16_t k1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+bool is_lead(int codepage, unsigned char c) {
+  if (codepage == 932) return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+  if (codepage == 949) return c >= 0x81 && c <= 0xFE;
+  return false;
+}
+
+// A double-byte character through glibc's converter; U+FFFD when it has none.
+uint32_t dbcs_code(int codepage, const char* bytes, int length) {
+  // The converters are opened once and closed when the process ends.
+  struct Converters {
+    std::map<int, iconv_t> open;
+    ~Converters() {
+      for (auto& c : open)
+        if (c.second != reinterpret_cast<iconv_t>(-1)) iconv_close(c.second);
+    }
+  };
+  static Converters converters;
+  auto it = converters.open.find(codepage);
+  if (it == converters.open.end()) {
+    iconv_t cd = iconv_open("UTF-32LE", codepage == 932 ? "CP932" : "CP949");
+    it = converters.open.emplace(codepage, cd).first;
+  }
+  if (it->second == reinterpret_cast<iconv_t>(-1)) return 0xFFFD;
+  char in[2] = {bytes[0], length > 1 ? bytes[1] : '\0'};
+  char out[8] = {};
+  char* ip = in;
+  char* op = out;
+  size_t il = static_cast<size_t>(length), ol = sizeof out;
+  iconv(it->second, nullptr, nullptr, nullptr, nullptr);
+  if (iconv(it->second, &ip, &il, &op, &ol) == static_cast<size_t>(-1) || ol == sizeof out)
+    return 0xFFFD;
+  uint32_t code;
+  std::memcpy(&code, out, 4);
+  return code;
+}
+
+}  // namespace
+
+std::vector<TextChar> decode_text(const char* text, int count, int codepage) {
+  std::vector<TextChar> out;
+  if (!text || count <= 0) return out;
+  out.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count;) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (is_lead(codepage, c) && i + 1 < count) {
+      out.push_back(TextChar{dbcs_code(codepage, text + i, 2), i, 2});
+      i += 2;
+      continue;
+    }
+    uint32_t code = c;
+    if (codepage == 1252 && c >= 0x80 && c < 0xA0) code = k1252High[c - 0x80];
+    if (codepage == 932 && c >= 0xA1 && c <= 0xDF) code = 0xFF61 + (c - 0xA1);
+    if ((codepage == 932 || codepage == 949) && c >= 0x80 && code == c) code = 0xFFFD;
+    out.push_back(TextChar{code, i, 1});
+    ++i;
+  }
+  return out;
+}
+
+}  // namespace kgdi
+
+void kvoGdiFixedMetrics(int em, TEXTMETRIC* metrics) {
+  if (metrics) kgdi::fixed_metrics(em, metrics);
+}
+
+void kvoGdiSetFontFolder(LPCSTR folder) { kgdi::g_font_folder = folder ? folder : ""; }

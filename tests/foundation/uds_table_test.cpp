@@ -1,0 +1,439 @@
+// UDS tables: slot bookkeeping (holes, reuse, compaction, growth steps, chained blocks),
+// global indexes across the chain, row and column operations.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/memory.h"
+#include "foundation/uds.h"
+
+namespace {
+
+// An owning table pointer for tests.
+struct Table {
+  UdsTable* t;
+  explicit Table(UdsTable* table = uds_create()) : t(table) {}
+  ~Table() { uds_delete(t); }
+  Table(const Table&) = delete;
+  Table& operator=(const Table&) = delete;
+  UdsTable* operator->() const { return t; }
+  operator UdsTable*() const { return t; }
+};
+
+// A one-column integer table holding the given values (0 makes a hole).
+void fill_ints(UdsTable* t, const std::vector<int>& values) {
+  if (t->ncols == 0) uds_add_col(t, UDS_INT, nullptr, 8, nullptr, 0);
+  for (int v : values) {
+    UdsRow row = uds_append_new_row(t);
+    row[0] = v;
+  }
+  for (int i = 0; i < static_cast<int>(values.size()); ++i)
+    if (values[i] == 0) uds_delete_row_at(t, i);
+}
+
+// The column-0 values of every slot of the chain, 0 for a hole.
+std::vector<int> slot_values(UdsTable* t) {
+  std::vector<int> out;
+  for (int i = 0; UdsRow* slot = uds_row_ptr_by_index(t, i); ++i)
+    out.push_back(*slot ? static_cast<int>((*slot)[0]) : 0);
+  return out;
+}
+
+TEST(UdsTable, NewTableIsEmptyAndNullTablesReadAsNothing) {
+  Table t;
+  EXPECT_EQ(t->ncols, 0);
+  EXPECT_EQ(uds_get_nslots(t), 0);
+  EXPECT_EQ(uds_is_empty(t), 1);
+  EXPECT_EQ(uds_is_empty(nullptr), 1);
+  EXPECT_EQ(uds_get_nrows(nullptr), 0);
+  EXPECT_EQ(uds_row_index(nullptr, nullptr), -1);
+  EXPECT_EQ(uds_row_by_index(nullptr, 0), nullptr);
+  EXPECT_EQ(uds_row_ptr_by_index(t, -1), nullptr);
+  uds_delete(nullptr);
+}
+
+TEST(UdsTable, DeletedMiddleRowLeavesAHoleThatTheNextRowFills) {
+  Table t;
+  fill_ints(t, {1, 2, 3});
+  UdsRow third = uds_row_by_index(t, 2);
+  uds_delete_row_at(t, 1);
+  EXPECT_EQ(uds_get_nslots(t), 3);
+  EXPECT_EQ(uds_get_nrows(t), 2);
+  EXPECT_EQ(uds_row_index(t, third), 2);    // other rows keep their indexes
+  EXPECT_EQ(uds_row_index(t, nullptr), 1);  // a null row finds the first hole
+  UdsRow added = uds_add_new_row(t);
+  EXPECT_EQ(uds_row_index(t, added), 1);
+  EXPECT_EQ(uds_get_nslots(t), 3);
+  EXPECT_EQ(uds_row_index(t, nullptr), -1);
+}
+
+TEST(UdsTable, AppendNewRowDoesNotReuseHoles) {
+  Table t;
+  fill_ints(t, {1, 0, 3});
+  UdsRow added = uds_append_new_row(t);
+  EXPECT_EQ(uds_row_index(t, added), 3);
+}
+
+TEST(UdsTable, HolesOpenedThroughSlotAddressesAreReused) {
+  Table t;
+  fill_ints(t, {1, 2, 3, 4});
+  for (int i = 0; i < 4; ++i) uds_add_new_row(t);  // fills nothing: appends 4..7
+  UdsRow* slot = uds_row_ptr_by_index(t, 2);
+  UdsRow kept = *slot;
+  *slot = nullptr;  // a caller takes the row out through the slot address
+  UdsRow added = uds_add_new_row(t);
+  EXPECT_EQ(uds_row_index(t, added), 2);
+  uds_free_row(t, kept);
+}
+
+TEST(UdsTable, CompactMovesHolesToTheEndKeepingOrder) {
+  Table t;
+  fill_ints(t, {10, 0, 20, 0, 30});
+  uds_compact(t);
+  EXPECT_EQ(slot_values(t), (std::vector<int>{10, 20, 30, 0, 0}));
+  EXPECT_EQ(uds_get_nslots(t), 5);
+  EXPECT_EQ(uds_row_index(t, uds_add_new_row(t)), 3);
+}
+
+TEST(UdsTable, CompactWorksAcrossChainedBlocks) {
+  Table t;
+  uds_set_block_limit(t, 3);
+  fill_ints(t, {1, 0, 2, 0, 0, 3, 4});
+  ASSERT_NE(t->next, nullptr);
+  uds_compact(t);
+  EXPECT_EQ(slot_values(t), (std::vector<int>{1, 2, 3, 4, 0, 0, 0}));
+  EXPECT_EQ(t->nslots, 3);
+}
+
+TEST(UdsTable, GrowthStepAllocatesSlotsAheadAsSpare) {
+  struct Case {
+    int rows;
+    int spare;
+    size_t slot_bytes;  // at least
+  } cases[] = {
+      {1, 9, 10 * sizeof(UdsRow)}, {10, 0, 10 * sizeof(UdsRow)}, {11, 9, 20 * sizeof(UdsRow)}};
+  for (const auto& c : cases) {
+    Table t;
+    uds_add_col(t, UDS_INT, nullptr, 0, nullptr, 0);
+    uds_set_grow_by(t, 10);
+    for (int i = 0; i < c.rows; ++i) uds_add_new_row(t);
+    EXPECT_EQ(t->spare, c.spare) << c.rows;
+    EXPECT_GE(mem_block_size(t->slots), c.slot_bytes) << c.rows;
+    EXPECT_EQ(t->nslots, c.rows);
+  }
+}
+
+TEST(UdsTable, BlockLimitChainsTheRowAfterTheLimit) {
+  struct Case {
+    int growBy;
+    int first_block;  // slots the first block holds before chaining
+  } cases[] = {{0, 2030}, {2030, 2030}, {10, 2030}, {30, 2010}};
+  for (const auto& c : cases) {
+    Table t;
+    uds_add_col(t, UDS_INT, nullptr, 0, nullptr, 0);
+    uds_set_grow_by(t, c.growBy);
+    uds_set_block_limit(t, 2030);
+    uds_set_name(t, "big");
+    std::vector<UdsRow> rows;
+    for (int i = 0; i < c.first_block + 1; ++i) rows.push_back(uds_add_new_row(t));
+    ASSERT_NE(t->next, nullptr) << c.growBy;
+    EXPECT_EQ(t->nslots, c.first_block) << c.growBy;
+    EXPECT_EQ(t->next->nslots, 1);
+    EXPECT_EQ(t->next->blockLimit, 2030);
+    EXPECT_EQ(t->next->growBy, c.growBy);
+    EXPECT_STREQ(t->next->name, "big");
+    EXPECT_NE(t->next->name, t->name);  // each block owns its copy
+    EXPECT_EQ(t->next->next, nullptr);
+    EXPECT_EQ(uds_row_by_index(t, c.first_block), rows.back());
+    EXPECT_EQ(uds_get_nslots(t), c.first_block + 1);
+    EXPECT_EQ(uds_get_nrows(t), c.first_block + 1);
+    EXPECT_EQ(uds_row_index(t, rows.back()), c.first_block);
+    EXPECT_EQ(uds_nth_row(t, c.first_block), rows.back());
+  }
+}
+
+TEST(UdsTable, ColumnSettingsReachEveryChainedBlock) {
+  Table t;
+  uds_add_col(t, UDS_STRING, kvostr_dup("name"), 10, nullptr, 0);
+  uds_set_block_limit(t, 1);
+  uds_add_new_row(t);
+  uds_add_new_row(t);
+  ASSERT_NE(t->next, nullptr);
+  uds_set_col_name(t, 0, "label");
+  uds_set_col_format(t, 0, "-");
+  EXPECT_EQ(uds_set_col_width(t, 0, 20), 10);
+  uds_set_col_compare(t, 0, uds_cmp_string_nocase);
+  for (UdsTable* b = t; b; b = b->next) {
+    EXPECT_STREQ(b->cols[0].name, "label");
+    EXPECT_STREQ(b->cols[0].format, "-");
+    EXPECT_EQ(b->cols[0].width, 20);
+    EXPECT_EQ(b->cols[0].compare, uds_cmp_string_nocase);
+  }
+  EXPECT_NE(t->next->cols[0].name, t->cols[0].name);
+}
+
+TEST(UdsTable, InsertRowStoresOnceAndFillsTheFirstHole) {
+  Table t;
+  fill_ints(t, {1, 0, 3});
+  UdsRow row = uds_alloc_row(t);
+  EXPECT_EQ(uds_insert_row(t, row), 1);
+  EXPECT_EQ(uds_row_index(t, row), 1);
+  EXPECT_EQ(uds_insert_row(t, row), 1);  // already there: nothing changes
+  EXPECT_EQ(uds_get_nslots(t), 3);
+}
+
+TEST(UdsTable, TransferMovesARowBetweenTables) {
+  Table a, b;
+  fill_ints(a, {1, 2});
+  fill_ints(b, {});
+  UdsRow row = uds_row_by_index(a, 0);
+  EXPECT_EQ(uds_transfer_row(a, b, row), 1);
+  EXPECT_EQ(uds_row_by_index(a, 0), nullptr);
+  EXPECT_EQ(uds_row_index(b, row), 0);
+}
+
+TEST(UdsTable, MoveRowShiftsTheRowsBetween) {
+  struct Case {
+    int from, to, result;
+    std::vector<int> after;
+  } cases[] = {
+      {0, 2, 1, {2, 3, 1, 4}}, {3, 1, 1, {1, 4, 2, 3}},  {1, 1, 0, {1, 2, 3, 4}},
+      {0, 4, 0, {1, 2, 3, 4}}, {-1, 2, 0, {1, 2, 3, 4}},
+  };
+  for (const auto& c : cases) {
+    Table t;
+    fill_ints(t, {1, 2, 3, 4});
+    EXPECT_EQ(uds_move_row(t, c.from, c.to), c.result) << c.from << "->" << c.to;
+    EXPECT_EQ(slot_values(t), c.after) << c.from << "->" << c.to;
+  }
+}
+
+TEST(UdsTable, InsertNewRowBeforeAnchor) {
+  Table t;
+  fill_ints(t, {1, 2, 3});
+  UdsRow anchor = uds_row_by_index(t, 1);
+  UdsRow row = uds_insert_new_row_before(t, anchor);
+  row[0] = 9;
+  EXPECT_EQ(slot_values(t), (std::vector<int>{1, 9, 2, 3}));
+
+  Table holes;
+  fill_ints(holes, {1, 0, 3, 4});
+  row = uds_insert_new_row_before(holes, uds_row_by_index(holes, 3));
+  row[0] = 9;  // added into the hole at 1, then moved just before the anchor
+  EXPECT_EQ(slot_values(holes), (std::vector<int>{1, 3, 9, 4}));
+}
+
+TEST(UdsTable, CopyDropsHolesAndDuplicatesOwnedStrings) {
+  Table t;
+  uds_add_col(t, UDS_STRING, kvostr_dup("name"), 10, nullptr, 0);
+  uds_add_col(t, UDS_STRING_REF, nullptr, 0, nullptr, 0);
+  uds_set_name(t, "source");
+  uds_set_grow_by(t, 10);
+  static const char kBorrowed[] = "borrowed";
+  for (const char* name : {"a", "", "c"}) {
+    UdsRow row = uds_add_new_row(t);
+    udsrow_set_string_col_str(row, 0, name);
+    row[1] = reinterpret_cast<UdsValue>(kBorrowed);
+  }
+  uds_delete_row_at(t, 2);
+  Table copy(uds_copy(t));
+  ASSERT_NE(copy.t, nullptr);
+  EXPECT_EQ(uds_get_nslots(copy), 2);
+  EXPECT_EQ(copy->name, nullptr);
+  EXPECT_EQ(copy->growBy, 0);
+  EXPECT_STREQ(copy->cols[0].name, "name");
+  UdsRow a = uds_row_by_index(copy, 0), empty = uds_row_by_index(copy, 1);
+  EXPECT_STREQ(uds_GetText(0, a), "a");
+  EXPECT_NE(uds_GetText(0, a), uds_GetText(0, uds_row_by_index(t, 0)));
+  EXPECT_EQ(uds_GetText(0, empty), nullptr);  // an empty owned string copies as null
+  EXPECT_EQ(uds_GetText(1, a), kBorrowed);    // borrowed strings are shared
+}
+
+TEST(UdsTable, ClearKeepsColumnsAndNameButDropsRows) {
+  Table t;
+  uds_add_col(t, UDS_STRING, nullptr, 0, nullptr, 0);
+  uds_set_name(t, "kept");
+  udsrow_set_string_col_str(uds_add_new_row(t), 0, "freed");
+  uds_clear(t);
+  EXPECT_EQ(t->nslots, 0);
+  EXPECT_EQ(t->slots, nullptr);
+  EXPECT_EQ(t->ncols, 1);
+  EXPECT_STREQ(uds_get_name(t), "kept");
+  uds_set_name(t, "");
+  EXPECT_EQ(uds_get_name(t), nullptr);
+}
+
+TEST(UdsTable, DeleteRowsLeavesHoles) {
+  Table t;
+  fill_ints(t, {1, 2});
+  uds_delete_rows(t);
+  EXPECT_EQ(uds_get_nslots(t), 2);
+  EXPECT_EQ(uds_get_nrows(t), 0);
+}
+
+TEST(UdsTable, FreeSlotsAndShellLeaveRowsToTheirNewOwner) {
+  UdsTable* t = uds_create();
+  fill_ints(t, {1});
+  UdsRow row = uds_row_by_index(t, 0);
+  uds_free_shell(t);
+  mem_free(row);  // the row survived the shell
+}
+
+TEST(UdsTable, OrdinalsSkipHolesAndRejectedRows) {
+  Table t;
+  fill_ints(t, {1, 0, 2, 3});
+  UdsRow three = uds_row_by_index(t, 3);
+  EXPECT_EQ(uds_nth_row(t, 2), three);
+  EXPECT_EQ(uds_row_ordinal(t, three, nullptr), 2);
+  auto odd_only = [](UdsTable*, UdsRow* slot) { return *slot && (*slot)[0] % 2 ? 1 : 0; };
+  EXPECT_EQ(uds_row_ordinal(t, three, odd_only), 1);
+  EXPECT_EQ(uds_row_ordinal(t, uds_row_by_index(t, 2), odd_only), -1);
+  uds_delete_nth_row(t, 0);
+  EXPECT_EQ(slot_values(t), (std::vector<int>{0, 0, 2, 3}));
+}
+
+TEST(UdsTable, ReindexPlacesRowsAtTheirColumnValue) {
+  Table t;
+  fill_ints(t, {3, 1});
+  EXPECT_EQ(uds_reindex_by_col(t, 0), 1);
+  EXPECT_EQ(slot_values(t), (std::vector<int>{0, 1, 0, 3}));
+  EXPECT_EQ(t->spare, 0);
+
+  Table clash;
+  fill_ints(clash, {2, 2});
+  EXPECT_EQ(uds_reindex_by_col(clash, 0), 0);  // two rows for one index: unchanged
+  EXPECT_EQ(slot_values(clash), (std::vector<int>{2, 2}));
+}
+
+TEST(UdsTable, AddingAColumnGrowsExistingRows) {
+  Table t;
+  uds_add_col(t, UDS_INT, nullptr, 0, nullptr, 0);
+  UdsRow row = uds_add_new_row(t);
+  row[0] = 7;
+  for (int i = 0; i < 20; ++i) uds_add_col(t, UDS_STRING, nullptr, 0, nullptr, 0);
+  row = uds_row_by_index(t, 0);
+  EXPECT_EQ(row[0], 7);
+  EXPECT_GE(mem_block_size(row), 21 * sizeof(UdsValue));
+  udsrow_set_string_col_str(row, 20, "last");  // freed with the table
+}
+
+TEST(UdsTable, SetNcolsReturnsTheOldCount) {
+  Table t;
+  for (int i = 0; i < 3; ++i) uds_add_col(t, UDS_INT, nullptr, 0, nullptr, 0);
+  EXPECT_EQ(uds_set_ncols(t, 2), 3);
+  EXPECT_EQ(uds_set_ncols(t, 3), 2);
+  EXPECT_EQ(t->ncols, 3);
+}
+
+TEST(UdsTable, DefineColsFromSpecsAndCallbacks) {
+  static const UdsColumnSpec kSpecs[] = {
+      {UDS_STRING, "name", 20, "-", '_'},
+      {UDS_LONG, "count", 6, nullptr, 0},
+  };
+  static const UdsToStringFn kToString[] = {uds_tostring_stripped, nullptr};
+  Table t;
+  uds_add_col(t, UDS_INT, kvostr_dup("old"), 1, nullptr, 0);
+  EXPECT_EQ(uds_define_cols(t, 2, kSpecs, kToString, nullptr, nullptr), 2);
+  ASSERT_EQ(t->ncols, 2);
+  EXPECT_EQ(t->cols[0].type, UDS_STRING);
+  EXPECT_STREQ(t->cols[0].name, "name");
+  EXPECT_STREQ(t->cols[0].format, "-");
+  EXPECT_EQ(t->cols[0].pad, '_');
+  EXPECT_EQ(t->cols[0].toString, uds_tostring_stripped);
+  EXPECT_STREQ(t->cols[1].name, "count");
+  EXPECT_EQ(t->cols[1].width, 6);
+}
+
+TEST(UdsTable, FetchCallbacksSetOnTheFirstBlock) {
+  Table t;
+  EXPECT_EQ(uds_set_col_fetch_begin(t, 0, nullptr, 1), 0);  // no descriptors
+  uds_add_col(t, UDS_INT, nullptr, 0, nullptr, 0);
+  uds_add_col(t, UDS_INT, nullptr, 0, nullptr, 0);
+  auto fetch = [](void*, uintptr_t) { return 1; };
+  EXPECT_EQ(uds_set_col_fetch_value(t, -1, fetch, 5), 1);  // -1: the last column
+  EXPECT_EQ(t->cols[1].fetchValueContext, 5u);
+  EXPECT_EQ(uds_set_col_fetch_end(t, 2, fetch, 5), 0);
+}
+
+TEST(UdsTable, AllColsListsEveryColumn) {
+  Table t;
+  for (int i = 0; i < 3; ++i) uds_add_col(t, UDS_INT, nullptr, 0, nullptr, 0);
+  int* cols = uds_all_cols(t);
+  EXPECT_EQ(std::vector<int>(cols, cols + 4), (std::vector<int>{0, 1, 2, -1}));
+  mem_free(cols);
+}
+
+TEST(UdsTable, StringColumnSettersOwnTheirStrings) {
+  Table t;
+  uds_add_col(t, UDS_STRING, nullptr, 0, nullptr, 0);
+  UdsRow row = uds_add_new_row(t);
+  udsrow_set_string_col_str(row, 0, "first");
+  udsrow_set_string_col_str(row, 0, uds_GetText(0, row));  // its own text
+  EXPECT_STREQ(uds_GetText(0, row), "first");
+  udsrow_set_string_col(row, 0, kvostr_dup("second"));
+  EXPECT_STREQ(uds_GetText(0, row), "second");
+}
+
+TEST(UdsTable, GetTextValCopiesTheLeadingStringColumns) {
+  Table t;
+  uds_add_col(t, UDS_STRING, nullptr, 0, nullptr, 0);
+  uds_add_col(t, UDS_STRING, nullptr, 0, nullptr, 0);
+  uds_add_col(t, UDS_INT, nullptr, 0, nullptr, 0);
+  UdsRow row = uds_add_new_row(t);
+  udsrow_set_string_col_str(row, 0, "a");
+  udsrow_set_string_col_str(row, 1, "b");
+  const char* out[3] = {};
+  EXPECT_EQ(uds_GetTextVal(t, 0, out, 3), 1);
+  EXPECT_STREQ(out[0], "a");
+  EXPECT_STREQ(out[1], "b");
+  EXPECT_EQ(uds_GetTextVal(t, 0, out, 1), -1);  // the run is longer
+  EXPECT_EQ(uds_GetTextVal(t, 0, out, 4), -1);  // above ncols
+  EXPECT_EQ(uds_GetTextVal(t, 1, out, 3), 0);   // no row
+}
+
+TEST(UdsTable, FindEqualRowAndMergeMissingRows) {
+  Table dst, src;
+  fill_ints(dst, {1, 2});
+  fill_ints(src, {2, 3, 0, 4});
+  UdsRow probe = uds_alloc_row(src);
+  probe[0] = 2;
+  EXPECT_EQ(uds_find_equal_row(dst, probe), uds_row_by_index(dst, 1));
+  probe[0] = 5;
+  EXPECT_EQ(uds_find_equal_row(dst, probe), nullptr);
+  mem_free(probe);
+  uds_merge_missing_rows(dst, src, 0);
+  EXPECT_EQ(slot_values(dst), (std::vector<int>{1, 2, 3, 4}));
+}
+
+TEST(UdsTable, AppendRowsFromMovesTheSlots) {
+  Table dst, src;
+  fill_ints(dst, {1});
+  fill_ints(src, {2, 0, 3});
+  EXPECT_EQ(uds_append_rows_from(dst, src), 1);
+  EXPECT_EQ(slot_values(dst), (std::vector<int>{1, 2, 0, 3}));
+  EXPECT_EQ(src->nslots, 0);
+  EXPECT_EQ(src->slots, nullptr);
+}
+
+TEST(UdsTable, AddRowsCopyUsesTheDestinationColumns) {
+  Table dst, src;
+  uds_add_col(dst, UDS_STRING, nullptr, 0, nullptr, 0);
+  uds_add_col(src, UDS_STRING, nullptr, 0, nullptr, 0);
+  udsrow_set_string_col_str(uds_add_new_row(src), 0, "x");
+  uds_add_rows_copy(dst, src);
+  UdsRow row = uds_row_by_index(dst, 0);
+  EXPECT_STREQ(uds_GetText(0, row), "x");
+  EXPECT_NE(uds_GetText(0, row), uds_GetText(0, uds_row_by_index(src, 0)));
+}
+
+TEST(UdsTable, FailedAllocationLeavesTheTableUnchanged) {
+  Table t;
+  fill_ints(t, {1});
+  mem_fail_next(1);
+  EXPECT_EQ(uds_add_new_row(t), nullptr);
+  EXPECT_EQ(uds_get_nslots(t), 1);
+  mem_fail_next(0);
+}
+
+}  // namespace

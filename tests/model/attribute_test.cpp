@@ -1,0 +1,210 @@
+#include "model/property_sets.h"
+#include "model_fixture.h"
+
+namespace model_test {
+namespace {
+
+using Attributes = ModelTest;
+
+// Builds an entity whose attributes are given as (name, key kind, logical position) in
+// list order, bypassing the list-text pass.
+EntityRecord* Listed(ModelTest* t, EntityRecord* e,
+                     std::initializer_list<std::tuple<const char*, int16_t, int>> atts) {
+  AttributeRecord* tail = e->atts;
+  for (auto& [name, kind, pos] : atts) {
+    AttNameDictItem* item = AttNameDictItemNew(e->id, name, kind);
+    AttributeRecord* a = AttCreate(e, kind, item, tail, name, nullptr);
+    a->logical_pos = static_cast<int16_t>(pos);
+    tail = a;
+  }
+  (void)t;
+  return e;
+}
+
+std::vector<std::string> Names(const EntityRecord* e) {
+  std::vector<std::string> out;
+  for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) out.push_back(AttNameRef(a));
+  return out;
+}
+
+TEST_F(Attributes, EntityWithoutAttributes) {
+  EntityRecord* e = Entity("E");
+  EXPECT_FALSE(EntHasAtts(e));
+  for (int n : {-1, 0, 3}) {
+    EXPECT_EQ(EntGetNthAtt(e, n), nullptr);
+    EXPECT_EQ(EntGetNthDistinctAtt(e, n), nullptr);
+  }
+}
+
+TEST_F(Attributes, LogicalSortPutsKeysFirstWhateverTheirPositions) {
+  struct Case {
+    const char* title;
+    std::vector<std::tuple<const char*, int16_t, int>> atts;
+    std::vector<std::string> sorted;
+  } cases[] = {
+      {"keys before non-keys",
+       {{"n1", KEY_NON_KEY, 0}, {"k1", KEY_PRIMARY, 5}, {"n2", KEY_NON_KEY, 1}, {"k2", KEY_PRIMARY, 2}},
+       {"k2", "k1", "n1", "n2"}},
+      {"unpositioned attributes sort by their index in the list",
+       {{"n1", KEY_NON_KEY, -1}, {"k1", KEY_PRIMARY, -1}, {"k2", KEY_PRIMARY, 0}},
+       {"k2", "k1", "n1"}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    EntityRecord* e = Entity(nullptr);
+    AttributeRecord* tail = e->atts;
+    for (auto& [name, kind, pos] : c.atts) {
+      AttributeRecord* a = AttCreate(e, kind, AttNameDictItemNew(e->id, name, kind), tail, name, nullptr);
+      a->logical_pos = static_cast<int16_t>(pos);
+      tail = a;
+    }
+    EntSortAttributes(e, 1, false);
+    EXPECT_EQ(Names(e), c.sorted);
+    int expected = 0;
+    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) EXPECT_EQ(a->logical_pos, expected++);
+  }
+}
+
+TEST_F(Attributes, PhysicalSortTakesTheLogicalPositionWhenThereIsNoPhysicalOne) {
+  EntityRecord* e = Entity(nullptr);
+  Listed(this, e, {{"a", KEY_PRIMARY, 2}, {"b", KEY_NON_KEY, 0}, {"c", KEY_NON_KEY, 1}});
+  EntGetNthAtt(e, 2)->physical_pos = 5;
+  EntSortAttributes(e, 2, false);
+  EXPECT_EQ(Names(e), (std::vector<std::string>{"b", "a", "c"}));
+  EXPECT_EQ(EntGetNthAtt(e, 0)->physical_pos, 0);
+  EXPECT_EQ(EntGetNthAtt(e, 2)->physical_pos, 2);
+}
+
+TEST_F(Attributes, SameNamedCopiesCountOnceAndShareAPosition) {
+  EntityRecord* a = Entity("A");
+  EntityRecord* b = Entity("B");
+  EntityRecord* c = Entity("C");
+  Att(a, "id");
+  Rel(REL_IDENTIFYING, a, b);
+  Rel(REL_IDENTIFYING, a, c);
+  EntityRecord* d = Entity("D");
+  Att(d, "own", KEY_NON_KEY);
+  Rel(REL_IDENTIFYING, b, d);
+  Rel(REL_IDENTIFYING, c, d);
+  ASSERT_EQ(AttCount(d), 3);
+  EXPECT_EQ(Name(EntGetNthDistinctAtt(d, 0)), "id");
+  EXPECT_EQ(Name(EntGetNthDistinctAtt(d, 1)), "own");
+  EXPECT_EQ(EntGetNthDistinctAtt(d, 2), nullptr);
+  EntSortAttributes(d, 1, false);
+  EXPECT_EQ(EntGetNthAtt(d, 0)->logical_pos, 0);
+  EXPECT_EQ(EntGetNthAtt(d, 1)->logical_pos, 0);
+  EXPECT_EQ(EntGetNthAtt(d, 2)->logical_pos, 1);
+  EXPECT_TRUE(AttsAreUnified(EntGetNthAtt(d, 0), EntGetNthAtt(d, 1)));
+}
+
+TEST_F(Attributes, InsertByNameWithValidationPlacesANameOncePerPass) {
+  EntityRecord* e = Entity("E");
+  AttributeRecord* first = AttInsertByName(e, "code", KEY_NON_KEY, 0, nullptr, true);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(AttInsertByName(e, "code", KEY_NON_KEY, 1, nullptr, true), nullptr);
+  EXPECT_EQ(AttCount(e), 1);
+  AttributeRecord* again = AttInsertByName(e, "code", KEY_NON_KEY, 1, nullptr, false);
+  EXPECT_NE(again, first);
+  EXPECT_EQ(AttCount(e), 2);
+}
+
+TEST_F(Attributes, InsertByNameSplitsOffTheKeyGroupListAndRefusesBadNames) {
+  EntityRecord* e = Entity("E");
+  AttributeRecord* a = AttInsertByName(e, "code (AK1)", KEY_NON_KEY, 0, nullptr, true);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(Name(a), "code");
+  kvoAutoClearRecord();
+  EXPECT_EQ(AttInsertByName(e, ".bad", KEY_NON_KEY, 1, nullptr, true), nullptr);
+  EXPECT_EQ(kvoAutoMessageBoxCount(), 1);
+}
+
+TEST_F(Attributes, KeyRequestOnANonKeyCopyThroughAnIdentifyingRelationshipChangesNothing) {
+  EntityRecord* a = Entity("A");
+  EntityRecord* b = Entity("B");
+  Att(a, "id");
+  Rel(REL_IDENTIFYING, a, b);
+  AttributeRecord* copy = EntFirstAtt(b);
+  copy->key_kind = KEY_NON_KEY;
+  EXPECT_EQ(AttInsertByName(b, "id", KEY_PRIMARY, 0, nullptr, true), copy);
+  EXPECT_EQ(copy->key_kind, KEY_NON_KEY);
+}
+
+TEST_F(Attributes, ViewColumnsAreNeverMatchedByName) {
+  EntityRecord* v = Entity("V", ENT_VIEW);
+  AttributeRecord* c1 = AttInsertByName(v, "col", KEY_VIEW_COLUMN, 0, nullptr, true);
+  AttributeRecord* c2 = AttInsertByName(v, "col", KEY_VIEW_COLUMN, 1, nullptr, true);
+  ASSERT_NE(c1, nullptr);
+  ASSERT_NE(c2, nullptr);
+  EXPECT_NE(c1, c2);
+  EXPECT_EQ(c1->view_col_type, 2);
+  EXPECT_FALSE(AttsAreUnified(c1, c2));
+}
+
+TEST_F(Attributes, NamedLookupByLevel) {
+  EntityRecord* e = Entity("E");
+  AttributeRecord* a = Att(e, "CustomerId", KEY_NON_KEY);
+  struct Case {
+    const char* name;
+    bool logical;
+    bool found;
+  } cases[] = {
+      {"CustomerId", true, true}, {"customerid", true, false}, {"customerid", false, true},
+      {"CUSTOMERID", false, true}, {"Customer", false, false}, {nullptr, true, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(EntHasNamedAtt(e, c.name, nullptr, c.logical, 174, false) == a, c.found)
+        << (c.name ? c.name : "null") << " " << c.logical;
+  EXPECT_EQ(EntHasNamedAtt(e, "CustomerId", a, true, 174, false), nullptr);
+  // A column name of its own is what the physical level matches.
+  ColDomSetStringValue(AttGetOrCreateLocalColDom(a, e), CDT_FIELD_NAME, "CUST_ID", true, false);
+  EXPECT_EQ(EntHasNamedAtt(e, "cust_id", nullptr, false, 174, false), a);
+  EXPECT_EQ(EntHasNamedAtt(e, "customerid", nullptr, false, 174, false), nullptr);
+}
+
+TEST_F(Attributes, RecursiveCopyIsNotOwned) {
+  EntityRecord* a = Entity("A");
+  Att(a, "id");
+  Rel(REL_NON_IDENTIFYING, a, a);
+  ASSERT_EQ(AttCount(a), 2);
+  EXPECT_TRUE(owned_att(EntGetNthAtt(a, 0)));
+  AttributeRecord* copy = EntGetNthAtt(a, 1);
+  EXPECT_FALSE(owned_att(copy));
+  EXPECT_EQ(copy->display->kind, 15);
+  EXPECT_EQ(copy->name_item->use_count, 2);
+  EXPECT_TRUE(AttsAreUnified(copy, EntGetNthAtt(a, 0)));
+  EXPECT_TRUE(owned_att(nullptr));
+}
+
+TEST_F(Attributes, KeyAttributeTests) {
+  EntityRecord* a = Entity("A");
+  EntityRecord* b = Entity("B");
+  Att(a, "id");
+  Rel(REL_NON_IDENTIFYING, a, b);
+  EXPECT_TRUE(EntHasKeyAtts(a, KEY_PRIMARY, true, false, false));
+  EXPECT_FALSE(EntHasKeyAtts(a, KEY_PRIMARY, false, true, false));
+  EXPECT_TRUE(EntHasKeyAtts(b, KEY_NON_KEY, false, true, false));
+  EXPECT_FALSE(EntHasKeyAtts(b, KEY_NON_KEY, false, false, false));
+  EXPECT_TRUE(EntHasChildRelOfKind(b, REL_NON_IDENTIFYING));
+  EXPECT_FALSE(EntHasChildRelOfKind(b, REL_IDENTIFYING));
+}
+
+TEST_F(Attributes, PropertiesLiveInTheLocalSet) {
+  EntityRecord* e = Entity("E");
+  AttributeRecord* a = Att(e, "code", KEY_NON_KEY);
+  AttSetDef(a, "The code.");
+  AttSetNote(a, "");
+  AttSetLogicalOnly(a, true);
+  int must_free = 0;
+  hstring def = AttGetDef(a, &must_free);
+  EXPECT_STREQ(def, "The code.");
+  EXPECT_EQ(must_free, 1);
+  mem_free(def);
+  EXPECT_TRUE(AttGetLogicalOnly(a));
+  EXPECT_FALSE(ColumnIsPhysical(a, e));
+  AttSetName(a, "");  // empty names are not stored
+  EXPECT_EQ(Name(a), "");
+  EXPECT_EQ(AttGetOwnColDom(a)->owner, a);
+}
+
+}  // namespace
+}  // namespace model_test

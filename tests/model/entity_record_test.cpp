@@ -1,0 +1,180 @@
+#include <cstring>
+#include <vector>
+
+#include "foundation/memory.h"
+#include "model/text_params.h"
+#include "model_fixture.h"
+
+namespace model_test {
+namespace {
+
+using EntityRecords = ModelTest;
+
+TEST_F(EntityRecords, DefaultPlacementFillsColumnsOfTen) {
+  std::vector<EntityRecord*> made;
+  for (int i = 0; i < 11; ++i) made.push_back(Entity(nullptr));
+  struct Case {
+    int index;
+    LONG left, top;
+  } cases[] = {{0, 200, 100}, {1, 200, 500}, {9, 200, 3700}, {10, 1000, 100}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(made[c.index]->box.left, c.left) << c.index;
+    EXPECT_EQ(made[c.index]->box.top, c.top) << c.index;
+  }
+  EXPECT_EQ(GetWindowProp(window, WP_DEFAULT_PLACED), 11);
+}
+
+TEST_F(EntityRecords, RequestedPositionReplacesNegativeCoordinates) {
+  struct Case {
+    LONG x, y, left, top;
+  } cases[] = {{-5, -5, 200, 100}, {300, 40, 300, 40}, {-1, 700, 200, 700}};
+  for (const auto& c : cases) {
+    EntSetRequestedPosition(c.x, c.y);
+    EntityRecord* e = Entity(nullptr);
+    EntClearRequestedPosition();
+    EXPECT_EQ(e->box.left, c.left);
+    EXPECT_EQ(e->box.top, c.top);
+  }
+  // Requested positions do not count as default placements.
+  EXPECT_EQ(GetWindowProp(window, WP_DEFAULT_PLACED), 0);
+}
+
+TEST_F(EntityRecords, PlacementKeepsTheStoredBoxSize) {
+  EntityRecord* e = Entity(nullptr);
+  e->box = {0, 0, 150, 80};
+  EntSetRequestedPosition(400, 300);
+  EntPlaceAtDefaultPosition(window, e);
+  EntClearRequestedPosition();
+  EXPECT_EQ(e->box.left, 400);
+  EXPECT_EQ(e->box.top, 300);
+  EXPECT_EQ(e->box.right, 550);
+  EXPECT_EQ(e->box.bottom, 380);
+}
+
+TEST_F(EntityRecords, DefaultNamesFollowTheKind) {
+  struct Case {
+    int32_t kind;
+    const char* prefix;  // followed by the id, or the whole name when exact
+    bool exact;
+  } cases[] = {
+      {ENT_INDEPENDENT, "E/", false}, {ENT_DEPENDENT, "E/", false}, {ENT_VIEW, "V/", false},
+      {ENT_TEXT_BLOCK, "*", true},    {ENT_SUBTYPE_COMPLETE, "", true},
+      {ENT_SUBTYPE_INCOMPLETE_2, "", true},
+  };
+  for (const auto& c : cases) {
+    EntityRecord* e = EntCreate(window, c.kind, false, false);
+    ASSERT_NE(e, nullptr);
+    std::string expected = c.exact ? c.prefix : c.prefix + std::to_string(e->id);
+    ASSERT_NE(EntGetName(e), nullptr) << c.kind;
+    EXPECT_EQ(std::string(EntGetName(e)), expected) << c.kind;
+  }
+}
+
+TEST_F(EntityRecords, ListRunsFromNewestToOldest) {
+  EntityRecord* first = Entity(nullptr);
+  EntityRecord* second = Entity(nullptr);
+  EntityRecord* third = Entity(nullptr);
+  EXPECT_EQ(DiagramFirstEntity(window), third);
+  EXPECT_EQ(third->next, second);
+  EXPECT_EQ(second->next, first);
+  EXPECT_EQ(first->next, nullptr);
+  EXPECT_LT(first->id, second->id);
+  EXPECT_LT(second->id, third->id);
+  EXPECT_EQ(first->id, 1);
+  EXPECT_EQ(GetWindowProp(window, WP_ENTITY_ID_COUNTER), 3);
+}
+
+TEST_F(EntityRecords, NewEntityCarriesItsDefaults) {
+  EntityRecord* e = Entity(nullptr);
+  EXPECT_EQ(e->kind, ENT_INDEPENDENT);
+  EXPECT_EQ(e->display_membership, 1);
+  EXPECT_EQ(e->change & (ENTC_KEYS | ENTC_ATTS), ENTC_KEYS | ENTC_ATTS);
+  EXPECT_TRUE(e->flags & ENTF_GEOMETRY);
+  ASSERT_NE(e->name_text, nullptr);
+  EXPECT_EQ(e->name_text->kind, ENT_INDEPENDENT);
+  ASSERT_NE(e->def_text, nullptr);
+  EXPECT_EQ(e->def_text->kind, 12);
+  EXPECT_EQ(e->label_defaults->kind, 10);
+  EXPECT_EQ(e->second_label_defaults->kind, 11);
+  ASSERT_NE(e->atts, nullptr);
+  EXPECT_EQ(e->atts->display->kind, 14);
+  EXPECT_STREQ(e->display_name, EntGetName(e));
+  EXPECT_EQ(e->sp_templates, nullptr);
+}
+
+TEST_F(EntityRecords, TextBlockStartsEmpty) {
+  EntityRecord* block = EntCreate(window, ENT_TEXT_BLOCK, false, false);
+  EXPECT_EQ(block->def_text->kind, ENT_TEXT_BLOCK);
+  EXPECT_EQ(block->def_text->string, nullptr);
+}
+
+TEST_F(EntityRecords, RealEntityTestByKindAndAuxiliaryBit) {
+  struct Case {
+    int32_t kind;
+    uint32_t flags;
+    bool real;
+  } cases[] = {
+      {1, 0, true},  {6, 0, true},   {17, 0, true},  {3, 0, false},   {5, 0, false},
+      {8, 0, false}, {18, 0, false}, {19, 0, false}, {1, 256, false}, {17, 256, false},
+  };
+  for (const auto& c : cases) {
+    EntityRecord e{};
+    e.kind = c.kind;
+    e.flags = c.flags;
+    EXPECT_EQ(EntIsRealEntity(&e) != 0, c.real) << c.kind << " " << c.flags;
+    EXPECT_EQ(EntIsReal(&e), EntIsRealEntity(&e));
+    if (c.real) {
+      EXPECT_EQ(EntIsRealEntity(&e), c.kind);
+    }
+  }
+}
+
+TEST_F(EntityRecords, RefusedNameShowsMessageAndKeepsTheOldName) {
+  SetWindowProp(window, WP_UNIQUE_NAME_OPTION, 3);
+  EntityRecord* a = Entity("Customer");
+  EntityRecord* b = Entity("Order");
+  kvoAutoClearRecord();
+  EXPECT_EQ(EntSetNameChecked(b, "Customer", false), nullptr);
+  EXPECT_STREQ(EntGetName(b), "Order");
+  auto shown = ui::shown_messages();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, "The name is not accepted: Customer");
+  EXPECT_EQ(shown[0].caption, "Kelvo");
+  EXPECT_EQ(shown[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
+  EXPECT_STREQ(EntGetName(a), "Customer");
+}
+
+TEST_F(EntityRecords, NumberedOptionNumbersAnEntityName) {
+  SetWindowProp(window, WP_UNIQUE_NAME_OPTION, 1);
+  Entity("Customer");
+  EntityRecord* b = Entity("Customer");
+  EXPECT_STREQ(EntGetName(b), "Customer/2");
+}
+
+TEST_F(EntityRecords, DisplayNameFollowsTheNameAtTheLogicalLevel) {
+  EntityRecord* e = Entity("Customer");
+  EXPECT_STREQ(e->display_name, "Customer");
+  SetWindowProp(window, WP_PHYSICAL_LEVEL, 1);
+  EntSetNameChecked(e, "Client", false);
+  EXPECT_STREQ(e->display_name, "Customer");  // not refreshed at the physical level
+  TableSetName(e, "CLIENT_T");
+  EntSetNameChecked(e, "Client2", true);
+  EXPECT_STREQ(e->display_name, "CLIENT_T");
+}
+
+TEST_F(EntityRecords, CreateBetweenCentresTheBoxBetweenTwoBoxes) {
+  RECT a{0, 0, 100, 100}, b{400, 0, 500, 100};
+  EntityRecord* e = EntCreateBetween(window, ENT_INDEPENDENT, a, b);
+  EXPECT_EQ((e->box.left + e->box.right) / 2, 250);
+  EXPECT_EQ((e->box.top + e->box.bottom) / 2, 50);
+}
+
+TEST_F(EntityRecords, FailedAllocationReturnsNullAndLinksNothing) {
+  mem_fail_next(1);
+  EXPECT_EQ(EntCreate(window, ENT_INDEPENDENT, false, false), nullptr);
+  EXPECT_EQ(EntityCount(), 0);
+  EXPECT_EQ(GetWindowProp(window, WP_DEFAULT_PLACED), 0);
+}
+
+}  // namespace
+}  // namespace model_test

@@ -1,0 +1,88 @@
+// A generated model of tables, keys and relationships of every kind, built as the editors
+// build one (relationships created, then the parent's keys migrated), for the leak test
+// and the benchmark. The identifying relationships form a binary tree, so copies stay a
+// few levels deep; the others join random pairs, including recursive ones and cycles.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/attribute.h"
+#include "model/entity_record.h"
+#include "model/key_migration.h"
+#include "model/relationship_record.h"
+
+namespace model_test {
+
+struct GeneratedModel {
+  std::vector<EntityRecord*> tables;
+  int relationships = 0;
+};
+
+class Lcg {
+ public:
+  explicit Lcg(uint32_t seed) : state_(seed) {}
+  uint32_t next(uint32_t bound) {
+    state_ = state_ * 1664525u + 1013904223u;
+    return (state_ >> 8) % bound;
+  }
+
+ private:
+  uint32_t state_;
+};
+
+inline RelationshipRecord* GeneratedRel(HWND window, GeneratedModel& m, int32_t kind,
+                                        EntityRecord* parent, EntityRecord* child,
+                                        int32_t null_option = NULLS_ALLOWED) {
+  RelationshipRecord* r = RelCreate(window, nullptr, kind, parent, child, false, true);
+  if (!r) return nullptr;
+  r->null_option = null_option;
+  auto_key_migrate(parent, child, kind, r);
+  m.relationships += kind == REL_MANY_TO_MANY ? 3 : 1;
+  return r;
+}
+
+inline GeneratedModel BuildGeneratedModel(HWND window, int tables, int relationships,
+                                          uint32_t seed = 7) {
+  GeneratedModel m;
+  Lcg rng(seed);
+  for (int i = 0; i < tables; ++i) {
+    EntityRecord* e = EntCreate(window, ENT_INDEPENDENT, false, false);
+    std::string base = "T" + std::to_string(i);
+    EntSetNameChecked(e, base.c_str(), false);
+    int position = 0;
+    AttInsertByName(e, (base + "_id").c_str(), KEY_PRIMARY, position++, nullptr, false);
+    if (i % 3 == 0) AttInsertByName(e, (base + "_no").c_str(), KEY_PRIMARY, position++, nullptr, false);
+    AttInsertByName(e, (base + "_name").c_str(), KEY_NON_KEY, position++, nullptr, false);
+    AttInsertByName(e, (base + "_note").c_str(), KEY_NON_KEY, position++, nullptr, false);
+    EntSortAttributes(e, 1, true);
+    m.tables.push_back(e);
+  }
+  for (int i = 1; i < tables && m.relationships < relationships; ++i)
+    GeneratedRel(window, m, REL_IDENTIFYING, m.tables[(i - 1) / 2], m.tables[i]);
+  // A few subtype structures and many-to-many relationships.
+  for (int s = 0; s < tables / 100 && m.relationships + 3 <= relationships; ++s) {
+    EntityRecord* super = m.tables[rng.next(tables)];
+    EntityRecord* symbol = EntCreate(window, ENT_SUBTYPE_COMPLETE, false, false);
+    GeneratedRel(window, m, REL_SUBTYPE, super, symbol);
+    for (int k = 0; k < 2; ++k) {
+      EntityRecord* sub = m.tables[rng.next(tables)];
+      if (sub != super) GeneratedRel(window, m, REL_SUBTYPE, symbol, sub);
+    }
+  }
+  for (int s = 0; s < tables / 100 && m.relationships + 3 <= relationships; ++s) {
+    EntityRecord* a = m.tables[rng.next(tables)];
+    EntityRecord* b = m.tables[rng.next(tables)];
+    if (a != b) GeneratedRel(window, m, REL_MANY_TO_MANY, a, b);
+  }
+  while (m.relationships < relationships) {
+    EntityRecord* parent = m.tables[rng.next(tables)];
+    EntityRecord* child = m.tables[rng.next(tables)];
+    GeneratedRel(window, m, REL_NON_IDENTIFYING, parent, child,
+                 rng.next(2) ? NULLS_ALLOWED : NULLS_NOT_ALLOWED);
+  }
+  return m;
+}
+
+}  // namespace model_test

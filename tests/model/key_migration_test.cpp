@@ -1,0 +1,331 @@
+#include "model/att_rekey.h"
+#include "model/relationship_access.h"
+#include "model_fixture.h"
+
+namespace model_test {
+namespace {
+
+using KeyMigration = ModelTest;
+
+// Each scenario builds a small model and states what the entities hold afterwards, as
+// "name path key-kind" per attribute in list order; "$n" in a path stands for the id of
+// the scenario's n-th relationship.
+struct Scenario {
+  const char* title;
+  void (*build)(KeyMigration* t, std::vector<EntityRecord*>& e, std::vector<RelationshipRecord*>& r);
+  std::vector<std::vector<std::string>> expected;  // per entity, in creation order
+};
+
+std::string Expand(const std::string& text, const std::vector<RelationshipRecord*>& rels) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '$' && i + 1 < text.size() && isdigit(static_cast<unsigned char>(text[i + 1]))) {
+      out += std::to_string(rels[text[i + 1] - '1']->id);
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+class Scenarios : public KeyMigration {
+ public:
+  EntityRecord* E(const char* n, int32_t kind = ENT_INDEPENDENT) { return Entity(n, kind); }
+  AttributeRecord* K(EntityRecord* e, const char* n) { return Att(e, n, KEY_PRIMARY); }
+  AttributeRecord* N(EntityRecord* e, const char* n) { return Att(e, n, KEY_NON_KEY); }
+  RelationshipRecord* R(int32_t kind, EntityRecord* p, EntityRecord* c, int32_t nulls = NULLS_ALLOWED) {
+    return Rel(kind, p, c, nulls);
+  }
+};
+
+TEST_F(Scenarios, CopiesFollowTheRelationshipKinds) {
+  Scenario scenarios[] = {
+      {"identifying chain shares one item down the chain",
+       [](KeyMigration* tt, auto& e, auto& r) {
+         auto* t = static_cast<Scenarios*>(tt);
+         e = {t->E("A"), t->E("B"), t->E("C")};
+         t->K(e[0], "id");
+         r = {t->R(REL_IDENTIFYING, e[0], e[1]), t->R(REL_IDENTIFYING, e[1], e[2])};
+       },
+       {{"id - 0"}, {"id .$1 0"}, {"id .$1.$2 0"}}},
+      {"non-identifying gives a non-key copy that goes no further",
+       [](KeyMigration* tt, auto& e, auto& r) {
+         auto* t = static_cast<Scenarios*>(tt);
+         e = {t->E("A"), t->E("B"), t->E("C")};
+         t->K(e[0], "id");
+         r = {t->R(REL_IDENTIFYING, e[1], e[2]), t->R(REL_NON_IDENTIFYING, e[0], e[1])};
+       },
+       {{"id - 0"}, {"id .$2 100"}, {}}},
+      {"recursive non-identifying gives a one-component copy",
+       [](KeyMigration* tt, auto& e, auto& r) {
+         auto* t = static_cast<Scenarios*>(tt);
+         e = {t->E("A")};
+         t->K(e[0], "id");
+         r = {t->R(REL_NON_IDENTIFYING, e[0], e[0])};
+       },
+       {{"id - 0", "id .$1 100"}}},
+      {"recursive identifying gives nothing",
+       [](KeyMigration* tt, auto& e, auto& r) {
+         auto* t = static_cast<Scenarios*>(tt);
+         e = {t->E("A")};
+         t->K(e[0], "id");
+         r = {t->R(REL_IDENTIFYING, e[0], e[0])};
+       },
+       {{"id - 0"}}},
+      {"subtypes get the key with two components",
+       [](KeyMigration* tt, auto& e, auto& r) {
+         auto* t = static_cast<Scenarios*>(tt);
+         e = {t->E("S"), t->E(nullptr, ENT_SUBTYPE_COMPLETE), t->E("T1"), t->E("T2")};
+         t->K(e[0], "id");
+         r = {t->R(REL_SUBTYPE, e[0], e[1]), t->R(REL_SUBTYPE, e[1], e[2]),
+              t->R(REL_SUBTYPE, e[1], e[3])};
+       },
+       {{"id - 0"}, {}, {"id .$1.$2 0"}, {"id .$1.$3 0"}}},
+      {"keys added after the relationships migrate at once, composite keys keep order",
+       [](KeyMigration* tt, auto& e, auto& r) {
+         auto* t = static_cast<Scenarios*>(tt);
+         e = {t->E("A"), t->E("B")};
+         r = {t->R(REL_IDENTIFYING, e[0], e[1])};
+         t->K(e[0], "k1");
+         t->K(e[0], "k2");
+         t->N(e[0], "note");
+       },
+       {{"k1 - 0", "k2 - 0", "note - 100"}, {"k1 .$1 0", "k2 .$1 0"}}},
+      {"an owned attribute named like the key becomes the copy",
+       [](KeyMigration* tt, auto& e, auto& r) {
+         auto* t = static_cast<Scenarios*>(tt);
+         e = {t->E("A"), t->E("B")};
+         t->K(e[0], "id");
+         t->N(e[1], "id");
+         r = {t->R(REL_IDENTIFYING, e[0], e[1])};
+       },
+       {{"id - 0"}, {"id .$1 0"}}},
+      {"two paths into one entity give two unified copies",
+       [](KeyMigration* tt, auto& e, auto& r) {
+         auto* t = static_cast<Scenarios*>(tt);
+         e = {t->E("A"), t->E("B"), t->E("C"), t->E("D")};
+         t->K(e[0], "id");
+         r = {t->R(REL_IDENTIFYING, e[0], e[1]), t->R(REL_IDENTIFYING, e[0], e[2]),
+              t->R(REL_IDENTIFYING, e[1], e[3]), t->R(REL_IDENTIFYING, e[2], e[3])};
+       },
+       {{"id - 0"}, {"id .$1 0"}, {"id .$2 0"}, {"id .$1.$3 0", "id .$2.$4 0"}}},
+  };
+  for (auto& s : scenarios) {
+    SCOPED_TRACE(s.title);
+    std::vector<EntityRecord*> e;
+    std::vector<RelationshipRecord*> r;
+    s.build(this, e, r);
+    ASSERT_EQ(e.size(), s.expected.size());
+    for (size_t i = 0; i < e.size(); ++i) {
+      std::vector<std::string> want;
+      for (auto& line : s.expected[i]) want.push_back(Expand(line, r));
+      EXPECT_EQ(Describe(e[i]), want) << "entity " << i;
+    }
+    // Every copy shares the item of the attribute it came from.
+    for (EntityRecord* x : e)
+      for (AttributeRecord* a = EntFirstAtt(x); a; a = a->next)
+        if (!owned_att(a)) {
+          ASSERT_NE(a->name_item, nullptr);
+          EntityRecord* owner = find_entity_by_id(window, a->name_item->owner_id, 0, nullptr, nullptr);
+          ASSERT_NE(owner, nullptr);
+          EXPECT_TRUE(owned_att(Find(owner, Name(a).c_str())));
+        }
+    ModelDeleteAllEntities(window);
+  }
+}
+
+TEST_F(KeyMigration, ChainSharesOneNameItem) {
+  EntityRecord* a = Entity("A");
+  EntityRecord* b = Entity("B");
+  EntityRecord* c = Entity("C");
+  AttributeRecord* id = Att(a, "id");
+  Rel(REL_IDENTIFYING, a, b);
+  Rel(REL_IDENTIFYING, b, c);
+  EXPECT_EQ(Find(b, "id")->name_item, id->name_item);
+  EXPECT_EQ(Find(c, "id")->name_item, id->name_item);
+  EXPECT_EQ(id->name_item->use_count, 1);
+  EXPECT_EQ(AttGetFKParentAtt(Find(c, "id"), nullptr), Find(b, "id"));
+  EntityRecord* root_entity = nullptr;
+  EXPECT_EQ(AttFindRootAncestor(c, Find(c, "id"), &root_entity), id);
+  EXPECT_EQ(root_entity, a);
+}
+
+TEST_F(KeyMigration, NullOptionFollowsTheRelationship) {
+  struct Case {
+    int32_t nulls;
+    int expected;  // general part of the copy's null option
+  } cases[] = {{NULLS_NOT_ALLOWED, 1}, {NULLS_ALLOWED, 0}};
+  for (const auto& c : cases) {
+    EntityRecord* a = Entity(nullptr);
+    EntityRecord* b = Entity(nullptr);
+    Att(a, "id");
+    Rel(REL_NON_IDENTIFYING, a, b, c.nulls);
+    AttributeRecord* copy = EntFirstAtt(b);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(AttGetNullOption(copy, 170), c.expected) << c.nulls;
+    EXPECT_EQ(AttGetNullOption(EntFirstAtt(a), 170), 1);  // a key is NOT NULL
+  }
+}
+
+TEST_F(KeyMigration, SameNamedNotNullCopyMakesANewCopyNotNull) {
+  EntityRecord* a = Entity("A");
+  EntityRecord* b = Entity("B");
+  Att(a, "id");
+  RelationshipRecord* strict = Rel(REL_NON_IDENTIFYING, a, b, NULLS_NOT_ALLOWED);
+  RelationshipRecord* loose = Rel(REL_NON_IDENTIFYING, a, b, NULLS_ALLOWED);
+  ASSERT_EQ(AttCount(b), 2);
+  for (AttributeRecord* x = EntFirstAtt(b); x; x = x->next) {
+    EXPECT_EQ(AttGetNullOption(x, 170), 1) << Path(x);
+    EXPECT_TRUE(Path(x) == Rid(strict) || Path(x) == Rid(loose));
+  }
+}
+
+TEST_F(KeyMigration, RenameCascadesButSkipsRoleNamedCopies) {
+  EntityRecord* a = Entity("A");
+  EntityRecord* b = Entity("B");
+  EntityRecord* c = Entity("C");
+  EntityRecord* d = Entity("D");
+  EntityRecord* e = Entity("E");
+  AttributeRecord* id = Att(a, "id");
+  Rel(REL_IDENTIFYING, a, b);
+  Rel(REL_IDENTIFYING, b, c);
+  Rel(REL_IDENTIFYING, a, d);
+  Rel(REL_IDENTIFYING, d, e);
+  AttributeRecord* role = Find(d, "id");
+  ASSERT_EQ(AttSetRoleName(d, role, "d_id", 0, true), 1);
+  EXPECT_TRUE(AttIsRoleNamed(role));
+  EXPECT_EQ(Name(EntFirstAtt(e)), "d_id");
+
+  AttRenameGroup(id, "key");
+  EXPECT_EQ(Name(id), "key");
+  EXPECT_EQ(Name(EntFirstAtt(b)), "key");
+  EXPECT_EQ(Name(EntFirstAtt(c)), "key");
+  EXPECT_EQ(Name(EntFirstAtt(d)), "d_id");
+  EXPECT_EQ(Name(EntFirstAtt(e)), "d_id");
+  EXPECT_EQ(AttCount(c), 1);
+  EXPECT_EQ(AttSetRoleName(d, role, "d_id", 0, true), 0);  // the same name changes nothing
+}
+
+TEST_F(KeyMigration, PromotedCopyIsCarriedOnToIdentifyingChildren) {
+  EntityRecord* a = Entity("A");
+  EntityRecord* b = Entity("B");
+  EntityRecord* c = Entity("C");
+  Att(a, "id");
+  Rel(REL_IDENTIFYING, b, c);
+  RelationshipRecord* ab = Rel(REL_NON_IDENTIFYING, a, b);
+  AttributeRecord* copy = EntFirstAtt(b);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(AttCount(c), 0);
+  AttPromoteToKey(b, copy);
+  EXPECT_EQ(copy->key_kind, KEY_PRIMARY);
+  ASSERT_EQ(AttCount(c), 1);
+  EXPECT_EQ(Path(EntFirstAtt(c)), Rid(ab) + "." + std::to_string(b->parent_rels->first->rel->id));
+  // A later migration from A carries the promoted copy on as well.
+  Att(a, "id2");
+  EXPECT_EQ(AttCount(c), 1);
+  EXPECT_NE(Find(b, "id2"), nullptr);
+}
+
+TEST_F(KeyMigration, DemotionRemovesTheCopiesBelow) {
+  EntityRecord* a = Entity("A");
+  EntityRecord* b = Entity("B");
+  EntityRecord* c = Entity("C");
+  Att(a, "id");
+  Rel(REL_IDENTIFYING, b, c);
+  Rel(REL_NON_IDENTIFYING, a, b);
+  AttributeRecord* copy = EntFirstAtt(b);
+  AttPromoteToKey(b, copy);
+  ASSERT_EQ(AttCount(c), 1);
+  AttDemote(b, copy);
+  EXPECT_EQ(copy->key_kind, KEY_NON_KEY);
+  EXPECT_EQ(AttCount(c), 0);
+}
+
+TEST_F(KeyMigration, PathHelpers) {
+  struct Case {
+    const char* path;
+    int id;
+    const char* cut;
+  } cases[] = {{nullptr, -1, ""}, {"", -1, ""}, {".12", 12, ""}, {".12.15", 15, ".12"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(AttGetMigratingRelId(c.path), c.id);
+    hstring copy = kvostr_dup(c.path);
+    AttPathCutLast(copy);
+    EXPECT_EQ(std::string(copy ? copy : ""), c.cut);
+    mem_free(copy);
+  }
+  EXPECT_TRUE(AttPathEndsWith(".1.15", ".15"));
+  EXPECT_FALSE(AttPathEndsWith(".115", ".15"));
+  EXPECT_TRUE(AttPathEndsWith(".115", ""));
+  EXPECT_FALSE(AttPathEndsWith(".5", ".1.5"));
+}
+
+// Cycles of relationships, as a damaged or unusual file may hold them: migration, the
+// deletion cascades and the teardown all end, and nothing leaks.
+TEST_F(KeyMigration, CyclesOfIdentifyingRelationshipsEnd) {
+  EntityRecord* a = Entity("A");
+  EntityRecord* b = Entity("B");
+  EntityRecord* c = Entity("C");
+  Att(a, "a_id");
+  Att(b, "b_id");
+  Rel(REL_IDENTIFYING, a, b);
+  Rel(REL_IDENTIFYING, b, c);
+  RelationshipRecord* back = Rel(REL_IDENTIFYING, c, a);
+  Rel(REL_NON_IDENTIFYING, c, b);
+  ModelRemigrateAllKeys();
+  EXPECT_GT(AttCount(c), 0);
+  // Deleting a key cascades around the cycle and ends.
+  kvoDeleteEA(window, a, Find(a, "a_id"));
+  EXPECT_EQ(Find(a, "a_id"), nullptr);
+  for (EntityRecord* x : {a, b, c})
+    for (AttributeRecord* at = EntFirstAtt(x); at; at = at->next) EXPECT_NE(Name(at), "a_id");
+  RelationshipDelete(window, back, true);
+  EXPECT_EQ(RelCount(), 3);
+}
+
+TEST_F(KeyMigration, CycleWithNonIdentifyingBackEdgePlacesOneCopy) {
+  EntityRecord* a = Entity("A");
+  EntityRecord* b = Entity("B");
+  Att(a, "id");
+  RelationshipRecord* ab = Rel(REL_IDENTIFYING, a, b);
+  RelationshipRecord* ba = Rel(REL_NON_IDENTIFYING, b, a);
+  std::vector<std::string> want_a = {"id - 0", "id " + Rid(ab) + Rid(ba) + " 100"};
+  EXPECT_EQ(Describe(a), want_a);
+  EntMigrateKeys(a, nullptr);  // again: nothing new
+  EXPECT_EQ(Describe(a), want_a);
+  EXPECT_EQ(Find(a, "id")->name_item->use_count, 2);
+  RelationshipDelete(window, ba, true);
+  EXPECT_EQ(Describe(a), std::vector<std::string>{"id - 0"});
+  EXPECT_EQ(Find(a, "id")->name_item->use_count, 1);
+}
+
+TEST_F(KeyMigration, DeletingARelationshipKeepsSameNamedCopiesFromOtherRelationships) {
+  EntityRecord* a = Entity("A");
+  EntityRecord* b = Entity("B");
+  EntityRecord* c = Entity("C");
+  Att(a, "id");
+  RelationshipRecord* ac = Rel(REL_IDENTIFYING, a, c);
+  RelationshipRecord* ab = Rel(REL_IDENTIFYING, a, b);
+  Rel(REL_IDENTIFYING, b, c);
+  ASSERT_EQ(AttCount(c), 2);
+  RelationshipDelete(window, ab, true);
+  EXPECT_EQ(Describe(c), std::vector<std::string>{"id " + Rid(ac) + " 0"});
+  EXPECT_EQ(AttCount(b), 0);
+}
+
+TEST_F(KeyMigration, ResortPutsMigratedKeysInFrontOfNonKeys) {
+  EntityRecord* a = Entity("A");
+  EntityRecord* b = Entity("B");
+  Att(b, "b_note", KEY_NON_KEY);
+  Att(b, "b_id");
+  Att(a, "a_id");
+  Rel(REL_IDENTIFYING, a, b);
+  EntSortAttributes(b, 1, true);
+  auto d = Describe(b);
+  ASSERT_EQ(d.size(), 3u);
+  EXPECT_EQ(d[2], "b_note - 100");
+}
+
+}  // namespace
+}  // namespace model_test

@@ -1,0 +1,252 @@
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define KVO_HAVE_LSAN 1
+#endif
+
+#include "diagram/selection.h"
+#include "foundation/memory.h"
+#include "generated_model.h"
+#include "model/relationship_access.h"
+#include "model_fixture.h"
+
+namespace model_test {
+namespace {
+
+using Deletion = ModelTest;
+
+TEST_F(Deletion, ManyToManyGetsAnAssociativeTable) {
+  EntityRecord* a = Entity("Student");
+  EntityRecord* b = Entity("Course");
+  Att(a, "student_id");
+  Att(b, "course_id");
+  RelationshipRecord* m2m = Rel(REL_MANY_TO_MANY, a, b);
+  EntityRecord* assoc = m2m->assoc_entity;
+  ASSERT_NE(assoc, nullptr);
+  EXPECT_EQ(assoc->kind, ENT_DEPENDENT);
+  EXPECT_TRUE(assoc->flags & ENTF_HIDDEN);
+  EXPECT_STREQ(assoc->table_name, "Student_Course");
+  EXPECT_EQ(TableGetManyToMany(assoc), m2m);
+  EXPECT_EQ(assoc->child_rel_count, 2);
+  for (RelListNode* n = assoc->child_rels->first; n; n = n->next) {
+    EXPECT_EQ(n->rel->kind, REL_IDENTIFYING);
+    EXPECT_EQ(n->rel->assoc_entity, assoc);
+  }
+  EXPECT_EQ(AttCount(assoc), 2);
+  EXPECT_FALSE(EntityIsLogical(assoc));
+  EXPECT_EQ(RelCount(), 3);
+  // A second transform does nothing.
+  RelMToMCreateAssocTable(m2m, m2m);
+  EXPECT_EQ(EntityCount(), 3);
+}
+
+TEST_F(Deletion, ManyToManyWithItsAssociationTakesTheTableAndItsKeys) {
+  EntityRecord* a = Entity("Student");
+  EntityRecord* b = Entity("Course");
+  Att(a, "student_id");
+  Att(b, "course_id");
+  RelationshipRecord* m2m = Rel(REL_MANY_TO_MANY, a, b);
+  ASSERT_NE(m2m->assoc_entity, nullptr);
+  int items = DictCount();
+  RelationshipDelete(window, m2m, true);
+  EXPECT_EQ(EntityCount(), 2);
+  EXPECT_EQ(RelCount(), 0);
+  EXPECT_EQ(a->parent_rel_count, 0);
+  EXPECT_EQ(b->parent_rel_count, 0);
+  EXPECT_EQ(DictCount(), items);
+  EXPECT_EQ(AttCount(a), 1);
+  EXPECT_EQ(AttCount(b), 1);
+}
+
+TEST_F(Deletion, ManyToManyWithoutItsAssociationLeavesTheTableUnlinked) {
+  EntityRecord* a = Entity("A");
+  EntityRecord* b = Entity("B");
+  RelationshipRecord* m2m = Rel(REL_MANY_TO_MANY, a, b);
+  EntityRecord* assoc = m2m->assoc_entity;
+  RelationshipDelete(window, m2m, false);
+  EXPECT_EQ(EntityCount(), 3);
+  EXPECT_EQ(TableGetManyToMany(assoc), nullptr);
+  EXPECT_EQ(RelCount(), 2);
+}
+
+TEST_F(Deletion, DeletingOneEndOfAManyToManyTakesTheRest) {
+  EntityRecord* a = Entity("A");
+  EntityRecord* b = Entity("B");
+  Att(a, "a_id");
+  Att(b, "b_id");
+  Rel(REL_MANY_TO_MANY, a, b);
+  EntityDelete(window, a, true);
+  EXPECT_EQ(EntityCount(), 1);
+  EXPECT_EQ(DiagramFirstEntity(window), b);
+  EXPECT_EQ(RelCount(), 0);
+  EXPECT_EQ(b->parent_rel_count, 0);
+  EXPECT_EQ(DictCount(), 1);
+}
+
+TEST_F(Deletion, DeletingTheAssociativeTableWithoutItsRelationshipKeepsTheRelationship) {
+  EntityRecord* a = Entity("A");
+  EntityRecord* b = Entity("B");
+  RelationshipRecord* m2m = Rel(REL_MANY_TO_MANY, a, b);
+  EntityDelete(window, m2m->assoc_entity, false);
+  EXPECT_EQ(m2m->assoc_entity, nullptr);
+  EXPECT_EQ(RelCount(), 1);
+  EXPECT_EQ(EntityCount(), 2);
+}
+
+struct SubtypeModel {
+  EntityRecord* super;
+  EntityRecord* symbol;
+  std::vector<EntityRecord*> subs;
+  RelationshipRecord* up;
+  std::vector<RelationshipRecord*> down;
+};
+
+TEST_F(Deletion, SubtypeSymbolGoesWithItsLastLink) {
+  struct Case {
+    const char* title;
+    int subtypes;
+    int delete_down;  // index of the link to delete; -1 deletes the supertype's link
+    bool symbol_stays;
+  } cases[] = {
+      {"the only subtype link takes the symbol", 1, 0, false},
+      {"one of two subtype links keeps the symbol", 2, 0, true},
+      {"the supertype's link takes the symbol", 2, -1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    SubtypeModel m;
+    m.super = Entity("S");
+    Att(m.super, "s_id");
+    m.symbol = EntCreate(window, ENT_SUBTYPE_COMPLETE, false, false);
+    m.up = Rel(REL_SUBTYPE, m.super, m.symbol);
+    for (int i = 0; i < c.subtypes; ++i) {
+      m.subs.push_back(Entity(("T" + std::to_string(i)).c_str()));
+      m.down.push_back(Rel(REL_SUBTYPE, m.symbol, m.subs.back()));
+      EXPECT_EQ(m.subs.back()->kind, ENT_DEPENDENT);
+      EXPECT_EQ(AttCount(m.subs.back()), 1);
+    }
+    RelationshipDelete(window, c.delete_down < 0 ? m.up : m.down[c.delete_down], true);
+    bool symbol_there = EntFindPrev(window, m.symbol) != nullptr;
+    EXPECT_EQ(symbol_there, c.symbol_stays);
+    int expected_rels = c.symbol_stays ? 1 + c.subtypes - 1 : 0;
+    EXPECT_EQ(RelCount(), expected_rels);
+    for (size_t i = 0; i < m.subs.size(); ++i) {
+      bool linked = m.subs[i]->child_rel_count > 0;
+      EXPECT_EQ(m.subs[i]->kind, linked ? ENT_DEPENDENT : ENT_INDEPENDENT);
+      EXPECT_EQ(AttCount(m.subs[i]), linked ? 1 : 0);
+    }
+    EXPECT_EQ(GetWindowProp(window, WP_DELETION_GUARD), 0);
+    ModelDeleteAllEntities(window);
+  }
+}
+
+TEST_F(Deletion, IdentifyingRelationshipAloneFreesTheChild) {
+  EntityRecord* a = Entity("A");
+  EntityRecord* b = Entity("B");
+  EntityRecord* c = Entity("C");
+  Att(a, "id");
+  RelationshipRecord* ab = Rel(REL_IDENTIFYING, a, b);
+  Rel(REL_NON_IDENTIFYING, a, c);
+  EXPECT_EQ(b->kind, ENT_DEPENDENT);
+  EntityDelete(window, b, true);
+  EXPECT_EQ(c->kind, ENT_INDEPENDENT);
+  EXPECT_EQ(a->parent_rel_count, 1);
+  EntityRecord* d = Entity("D");
+  ab = Rel(REL_IDENTIFYING, a, d);
+  EXPECT_EQ(d->kind, ENT_DEPENDENT);
+  RelationshipDelete(window, ab, true);
+  EXPECT_EQ(d->kind, ENT_INDEPENDENT);
+  EXPECT_EQ(AttCount(d), 0);
+}
+
+TEST_F(Deletion, EntityNotInTheWindowsListChangesNothing) {
+  HWND other = CreateWindowEx(0, "ModelTestWindow", "", 0, 0, 0, 10, 10, nullptr, nullptr,
+                              nullptr, nullptr);
+  DiagramPropsCreate(other);
+  kvoSetCurrentWindow(other);
+  DiagramEntityRootCreate(other);
+  DiagramRelRootCreate(other);
+  AttNameDictCreate(other);
+  EntityRecord* stranger = EntCreate(other, ENT_INDEPENDENT, false, false);
+  AttInsertByName(stranger, "x", KEY_PRIMARY, 0, nullptr, false);
+  kvoSetCurrentWindow(window);
+
+  EntityRecord* mine = Entity("Mine");
+  Att(mine, "id");
+  EntityDelete(window, stranger, true);
+  EXPECT_EQ(EntityCount(), 1);
+  EXPECT_EQ(AttCount(stranger), 1);
+  EXPECT_EQ(GetWindowProp(window, WP_MODIFIED), 0);
+  RelationshipRecord* foreign_rel = RelCreate(other, nullptr, REL_NON_IDENTIFYING, stranger, stranger, true, false);
+  RelationshipDelete(window, foreign_rel, true);
+  EXPECT_EQ(stranger->parent_rel_count, 1);
+
+  kvoSetCurrentWindow(other);
+  ModelFree(other);
+  DiagramPropsFree(other);
+  DestroyWindow(other);
+  kvoSetCurrentWindow(window);
+}
+
+TEST_F(Deletion, DeletedRecordsLeaveTheSelection) {
+  EntityRecord* a = Entity("A");
+  EntityRecord* b = Entity("B");
+  RelationshipRecord* r = Rel(REL_NON_IDENTIFYING, a, b);
+  auto* node = static_cast<SelListNode*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(SelListNode)));
+  node->object = a;
+  SetWindowProp(window, WP_SELECTION_LIST, reinterpret_cast<intptr_t>(node));
+  SetWindowProp(window, WP_SELECTED_OBJECT, reinterpret_cast<intptr_t>(r));
+  SetWindowProp(window, WP_SELECTED_KIND, r->kind);
+  RelationshipDelete(window, r, true);
+  EXPECT_EQ(GetWindowProp(window, WP_SELECTED_OBJECT), 0);
+  EXPECT_EQ(GetWindowProp(window, WP_SELECTED_KIND), 0);
+  EntityDelete(window, a, true);
+  EXPECT_EQ(GetWindowProp(window, WP_SELECTION_LIST), 0);
+  EXPECT_EQ(GetWindowProp(window, WP_MODIFIED), 1);
+}
+
+TEST_F(Deletion, DeletingAllOfAnEmptyModelResetsOnlyCounters) {
+  ModelDeleteAllEntities(window);
+  EXPECT_EQ(EntityCount(), 0);
+  EXPECT_NE(DiagramEntityRoot(window), nullptr);
+  EXPECT_EQ(GetWindowProp(window, WP_MODIFIED), 0);
+}
+
+TEST_F(Deletion, ModelFreeClearsEverySlotItFrees) {
+  EntityRecord* a = Entity("A");
+  Att(a, "id");
+  SetWindowProp(window, WP_FILE_NAME, reinterpret_cast<intptr_t>(kvostr_dup("/tmp/x.kv1")));
+  SetWindowProp(window, WP_DEFAULT_DATATYPE, reinterpret_cast<intptr_t>(kvostr_dup("char(18)")));
+  KelvoSetWindowProp(window, KP_SHADOW, reinterpret_cast<intptr_t>(mem_alloc(0, 5)));
+  ModelFree(window);
+  for (int slot : {WP_ENTITY_ROOT, WP_REL_ROOT, WP_NAME_DICT, WP_FILE_NAME, WP_DEFAULT_DATATYPE,
+                   WP_NAME_ID_COUNTER, WP_ENTITY_ID_COUNTER})
+    EXPECT_EQ(GetWindowProp(window, slot), 0) << slot;
+  EXPECT_EQ(GetWindowProp(window, WP_REL_ID_COUNTER), -1);
+  EXPECT_EQ(KelvoGetWindowProp(window, KP_SHADOW), 0);
+  ModelFree(window);  // a second teardown finds nothing left to free
+  // The fixture's teardown frees once more; give it a model again.
+  DiagramEntityRootCreate(window);
+  DiagramRelRootCreate(window);
+  AttNameDictCreate(window);
+}
+
+TEST_F(Deletion, GeneratedModelIsFreedWithoutLeaks) {
+  GeneratedModel m = BuildGeneratedModel(window, 1000, 2000);
+  EXPECT_EQ(m.relationships, 2000);
+  EXPECT_EQ(RelCount(), 2000);
+  EXPECT_GE(EntityCount(), 1000);
+  // Keys reached the bottom of the identifying tree.
+  EXPECT_GE(AttCount(m.tables[999]), 10);
+  ModelRemigrateAllKeys();
+  ModelFree(window);
+  EXPECT_EQ(GetWindowProp(window, WP_ENTITY_ROOT), 0);
+#ifdef KVO_HAVE_LSAN
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#endif
+  DiagramEntityRootCreate(window);
+  DiagramRelRootCreate(window);
+  AttNameDictCreate(window);
+}
+
+}  // namespace
+}  // namespace model_test

@@ -1,0 +1,128 @@
+// A diagram window with an empty model (entity and relationship roots, name dictionary),
+// current for the model operations, and helpers that build models as the editors do.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "diagram/current_window.h"
+#include "diagram/window_props.h"
+#include "foundation/memory.h"
+#include "kelvo/win_msgbox.h"
+#include "kelvo/automation.h"
+#include "kelvo/win_window.h"
+#include "model/att_column.h"
+#include "model/att_name_dict.h"
+#include "model/attribute.h"
+#include "model/entity_access.h"
+#include "model/entity_record.h"
+#include "model/key_migration.h"
+#include "model/lookups.h"
+#include "model/model_delete.h"
+#include "model/relationship_record.h"
+#include "model/text_params.h"
+
+namespace model_test {
+
+inline LRESULT plain_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  return DefWindowProc(w, m, wp, lp);
+}
+
+class ModelTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = plain_proc;
+    wc.cbWndExtra = sizeof(void*);
+    wc.lpszClassName = "ModelTestWindow";
+    RegisterClass(&wc);
+    window = CreateWindowEx(0, "ModelTestWindow", "", 0, 0, 0, 100, 100, nullptr, nullptr,
+                            nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    DiagramPropsCreate(window);
+    kvoSetCurrentWindow(window);
+    ASSERT_EQ(DiagramEntityRootCreate(window), 1);
+    ASSERT_EQ(DiagramRelRootCreate(window), 1);
+    AttNameDictCreate(window);
+  }
+  void TearDown() override {
+    ModelFree(window);
+    DiagramPropsFree(window);
+    DestroyWindow(window);
+  }
+
+  EntityRecord* Entity(const char* name, int32_t kind = ENT_INDEPENDENT) {
+    EntityRecord* e = EntCreate(window, kind, false, false);
+    if (e && name) EntSetNameChecked(e, name, false);
+    return e;
+  }
+  // An owned attribute made as the interface makes one; a key migrates at once.
+  // It is placed after the attributes already there; the copies below are re-sorted.
+  AttributeRecord* Att(EntityRecord* e, const char* name, int16_t key_kind = KEY_PRIMARY) {
+    AttributeRecord* a = AttInsertByName(e, name, key_kind, AttCount(e), nullptr, false);
+    EntSortAttributes(e, 1, true);
+    if (a && key_kind == KEY_PRIMARY) {
+      KeyMigrateAtt(e, a, a, 0, nullptr);
+      EntResortChanged(e);
+    }
+    return a;
+  }
+  // A relationship made as the relationship tool makes one: created, then the keys of the
+  // parent migrate through it.
+  RelationshipRecord* Rel(int32_t kind, EntityRecord* parent, EntityRecord* child,
+                          int32_t null_option = NULLS_ALLOWED) {
+    RelationshipRecord* r = RelCreate(window, nullptr, kind, parent, child, false, true);
+    if (!r) return nullptr;
+    r->null_option = null_option;
+    auto_key_migrate(parent, child, kind, r);
+    return r;
+  }
+
+  static std::string Path(const AttributeRecord* a) { return a && a->path ? a->path : ""; }
+  static std::string Name(const AttributeRecord* a) {
+    const char* n = AttNameRef(a);
+    return n ? n : "";
+  }
+  static std::string Rid(const RelationshipRecord* r) { return "." + std::to_string(r->id); }
+
+  // The attributes of an entity in list order as "name path key-kind".
+  static std::vector<std::string> Describe(const EntityRecord* e) {
+    std::vector<std::string> out;
+    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next)
+      out.push_back(Name(a) + " " + (Path(a).empty() ? "-" : Path(a)) + " " +
+                    std::to_string(a->key_kind));
+    return out;
+  }
+  static AttributeRecord* Find(const EntityRecord* e, const char* name) {
+    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next)
+      if (Name(a) == name) return a;
+    return nullptr;
+  }
+  static int AttCount(const EntityRecord* e) {
+    int n = 0;
+    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) ++n;
+    return n;
+  }
+  int EntityCount() const {
+    int n = 0;
+    for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) ++n;
+    return n;
+  }
+  int RelCount() const {
+    int n = 0;
+    for (RelationshipRecord* r = DiagramFirstRel(window); r; r = r->next) ++n;
+    return n;
+  }
+  int DictCount() const {
+    AttNameDictItem* head = AttNameDictHead(window);
+    int n = 0;
+    for (AttNameDictItem* i = head->next; i != head; i = i->next) ++n;
+    return n;
+  }
+
+  HWND window = nullptr;
+};
+
+}  // namespace model_test

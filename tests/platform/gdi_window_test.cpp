@@ -1,0 +1,113 @@
+// Window contexts: GetDC/ReleaseDC, CS_OWNDC contexts whose state persists, BeginPaint and
+// EndPaint with the update region, erasing with the class brush, pixels of a window.
+#include <gtest/gtest.h>
+
+#include "kelvo/win_gdi.h"
+#include "kelvo/win_window.h"
+
+namespace {
+
+struct Painted {
+  RECT rc{0, 0, 0, 0};
+  BOOL erase = FALSE;
+  int count = 0;
+};
+Painted g_painted;
+
+LRESULT paint_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_PAINT) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    g_painted.rc = ps.rcPaint;
+    g_painted.erase = ps.fErase;
+    ++g_painted.count;
+    // Fills the whole client area; only the update rectangle takes the paint.
+    RECT all{0, 0, 1000, 1000};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    EndPaint(hwnd, &ps);
+    return 0;
+  }
+  return DefWindowProc(hwnd, msg, wp, lp);
+}
+
+HWND make_window(const char* cls, UINT style, HBRUSH background) {
+  WNDCLASS wc{};
+  wc.style = style;
+  wc.lpfnWndProc = paint_proc;
+  wc.hbrBackground = background;
+  wc.lpszClassName = cls;
+  RegisterClass(&wc);
+  return CreateWindowEx(0, cls, "w", WS_POPUP | WS_VISIBLE, 0, 0, 60, 40, nullptr, nullptr, nullptr,
+                        nullptr);
+}
+
+TEST(GdiWindow, OwnContextKeepsItsStateBetweenUses) {
+  HWND w = make_window("OwnDcWindow", CS_OWNDC, nullptr);
+  ASSERT_NE(w, nullptr);
+  HDC a = GetDC(w);
+  SetMapMode(a, MM_ANISOTROPIC);
+  SetTextColor(a, RGB(1, 2, 3));
+  EXPECT_EQ(ReleaseDC(w, a), 1);
+  HDC b = GetDC(w);
+  EXPECT_EQ(b, a);
+  EXPECT_EQ(GetMapMode(b), MM_ANISOTROPIC);
+  EXPECT_EQ(GetTextColor(b), RGB(1, 2, 3));
+  EXPECT_EQ(WindowFromDC(b), w);
+  EXPECT_FALSE(DeleteDC(b));  // a window's context is not deleted, only released
+  DestroyWindow(w);
+  EXPECT_EQ(GetMapMode(b), 0) << "the context went with its window";
+}
+
+TEST(GdiWindow, CommonContextsStartFreshEveryTime) {
+  HWND w = make_window("CommonDcWindow", 0, nullptr);
+  HDC a = GetDC(w);
+  SetTextColor(a, RGB(1, 2, 3));
+  ReleaseDC(w, a);
+  EXPECT_EQ(GetTextColor(a), CLR_INVALID);
+  HDC b = GetDC(w);
+  EXPECT_EQ(GetTextColor(b), RGB(0, 0, 0));
+  // The context draws on the window's pixels, which outlive the context.
+  SetPixel(b, 5, 5, RGB(9, 8, 7));
+  ReleaseDC(w, b);
+  HDC c = GetDC(w);
+  EXPECT_EQ(GetPixel(c, 5, 5), RGB(9, 8, 7));
+  EXPECT_EQ(GetPixel(c, 60, 5), CLR_INVALID);  // outside the client area
+  ReleaseDC(w, c);
+  DestroyWindow(w);
+}
+
+TEST(GdiWindow, BeginPaintClipsToTheUpdateRegionAndValidatesIt) {
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  HWND w = make_window("PaintWindow", CS_OWNDC, red);
+  kvoPumpMessages();
+  g_painted = Painted{};
+  RECT part{10, 10, 20, 15};
+  InvalidateRect(w, &part, TRUE);
+  UpdateWindow(w);
+  EXPECT_EQ(g_painted.count, 1);
+  EXPECT_EQ(g_painted.rc.left, 10);
+  EXPECT_EQ(g_painted.rc.bottom, 15);
+  EXPECT_FALSE(g_painted.erase);  // the class brush erased it
+  RECT r;
+  EXPECT_FALSE(GetUpdateRect(w, &r, FALSE));
+  HDC dc = GetDC(w);
+  EXPECT_EQ(GetPixel(dc, 12, 12), RGB(0, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 30, 30), RGB(0, 0, 0)) << "the first paint covered everything";
+  // After the paint the own context draws everywhere again.
+  SetPixel(dc, 30, 30, RGB(0, 255, 0));
+  EXPECT_EQ(GetPixel(dc, 30, 30), RGB(0, 255, 0));
+  InvalidateRect(w, &part, TRUE);
+  // Erasing fills with the class brush before the paint.
+  PAINTSTRUCT ps;
+  HDC pdc = BeginPaint(w, &ps);
+  EXPECT_EQ(pdc, dc);
+  EXPECT_EQ(GetPixel(pdc, 12, 12), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(pdc, 30, 30), CLR_INVALID);  // outside the paint region
+  EndPaint(w, &ps);
+  EXPECT_EQ(GetPixel(dc, 30, 30), RGB(0, 255, 0));
+  ReleaseDC(w, dc);
+  DestroyWindow(w);
+  DeleteObject(red);
+}
+
+}  // namespace
