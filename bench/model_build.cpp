@@ -54,7 +54,8 @@ constexpr int kRelationships = 2000;
 void BM_BuildWithMigration(benchmark::State& state) {
   for (auto _ : state) {
     Diagram d;
-    model_test::GeneratedModel m = model_test::BuildGeneratedModel(d.window(), kTables, kRelationships);
+    model_test::GeneratedModel m =
+        model_test::BuildGeneratedModel(d.window(), kTables, kRelationships);
     benchmark::DoNotOptimize(m.relationships);
   }
 }

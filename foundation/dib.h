@@ -4,20 +4,9 @@
 // Functions that take a "dib" pointer work on a locked block.
 #pragma once
 
+#include "kelvo/foundation.h"
 #include "kelvo/win_gdi.h"
 #include "kelvo/win_kernel.h"
-
-KVO_EXTERN_C_BEGIN
-// Reads a .bmp file into a new packed DIB (its size in *size_out when given); 0 when the
-// file cannot be opened (shown as message 94 unless the quiet switch is on), is not a
-// bitmap file with a 40-byte (or later) info header, or describes more than it holds.
-KVO_API HGLOBAL LoadDIB(const char* path, DWORD* size_out);
-// Frees the block; returns 0.
-KVO_API int DestroyDIB(HGLOBAL dib);
-// A screen bitmap of the DIB, realising palette in the screen context when given; 0 for a
-// null DIB or on failure.
-KVO_API HBITMAP DIBToBitmap(HGLOBAL dib, HPALETTE palette);
-KVO_EXTERN_C_END
 
 // Writes a .bmp file: 0 on success, or for a DIB whose header is not 40 bytes (nothing
 // written); 20 for a null DIB; 4 when the file cannot be created or written (a file that

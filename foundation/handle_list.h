@@ -8,23 +8,7 @@
 #include <cstdint>
 
 #include "kelvo/api.h"
-
-struct HandleList {
-  int32_t count;
-  void** cells;
-};
-
-KVO_EXTERN_C_BEGIN
-KVO_API void HandleListInit(HandleList* list);
-// Appends a pointer-sized cell holding handle; returns the cell, null when out of memory.
-KVO_API void* HandleListAddHandle(HandleList* list, intptr_t handle);
-// The handle in cell i; 0 when there is no such cell.
-KVO_API intptr_t HandleListGetHandle(const HandleList* list, int i);
-// Stores handle in cell i and returns it; 0 and no change when there is no such cell.
-KVO_API intptr_t HandleListSetHandle(HandleList* list, int i, intptr_t handle);
-// Frees every cell and the array; count 0; the record stays. Null is ignored.
-KVO_API void HandleListDelete(HandleList* list);
-KVO_EXTERN_C_END
+#include "kelvo/foundation.h"
 
 void HandleListSet(HandleList* list, void** cells, int32_t count);
 // Appends a new zero-filled cell of size bytes and returns it (null when out of memory).

@@ -7,8 +7,7 @@
 #include <cstddef>
 
 #include "kelvo/api.h"
-
-typedef char* hstring;
+#include "kelvo/foundation.h"
 
 // The shared empty string, allocated on first use; never freed or written.
 hstring kvostr_empty(void);
@@ -32,11 +31,7 @@ hstring kvostr_assign_opt(hstring h, const char* text);
 // Frees h and returns at most n bytes of text; n = 0 (or null text) returns h unchanged.
 hstring kvostr_assign_n(hstring h, const char* text, size_t n);
 
-// Stores h in the slot after freeing what the slot held; a null slot is ignored.
-KVO_EXTERN_C_BEGIN
-KVO_API hstring kvostr_copy(const char* text);
-KVO_API void kvostr_set_new_string(hstring* slot, hstring h);
-KVO_EXTERN_C_END
+// kvostr_set_new_string of the slot and a copy of text.
 void kvostr_set_copy(hstring* slot, const char* text);
 
 // Byte length; 0 for null or empty.

@@ -13,6 +13,7 @@
 #include "foundation/char_class.h"
 #include "foundation/hstring.h"
 #include "kelvo/api.h"
+#include "kelvo/foundation.h"
 #include "kelvo/win_types.h"
 
 struct HandleList;
@@ -21,10 +22,6 @@ struct HandleList;
 extern const char kKvoWhiteSet[];
 
 // ---- Comparing ----
-KVO_EXTERN_C_BEGIN
-// Two nulls 0; a null a 1; a null b -1; nocase: the case-insensitive compare; else bytes.
-KVO_API int kvostr_cmp(const char* a, const char* b, int nocase);
-KVO_EXTERN_C_END
 // Byte compare: the difference of the first differing bytes taken as signed bytes (null
 // counts as the empty text).
 int kvostr_strcmp(const char* a, const char* b);
@@ -62,11 +59,6 @@ char* kvostr_find_ext(const char* path);
 char* kvostr_file_name_part(const char* path);
 size_t kvostr_index_of(const char* text, KvoChar ch);
 size_t kvostr_line_len(const char* text);
-KVO_EXTERN_C_BEGIN
-// First occurrence of pattern; with wholeWord only one not joined to letters, digits or
-// "_" on either side. Null when none.
-KVO_API char* kvostrpmatch(const char* text, const char* pattern, int caseSensitive, int wholeWord);
-KVO_EXTERN_C_END
 // The same search starting at start within base (the whole-word test looks at the byte
 // before start).
 char* kvostr_pmatch_from(const char* base, const char* start, const char* pattern,
@@ -83,9 +75,6 @@ int kvostr_is_number(const char* text);
 int kvostr_is_enclosed(const char* text, char ch);
 
 // ---- Changing a text in place ----
-KVO_EXTERN_C_BEGIN
-KVO_API char* kvostr_upper(char* text);
-KVO_EXTERN_C_END
 char* kvostr_lower(char* text);
 char* kvostr_title_case(char* text);
 char* kvostr_trim_right(char* text, size_t len);
@@ -119,11 +108,6 @@ int kvostr_digit_count(long v);
 char* kvostr_put_digits(char* buffer, long v, int count);
 long kvostr_atol(const char* text);
 long kvostr_atol_trim(const char* text);
-KVO_EXTERN_C_BEGIN
-// A piece of a path; see string_paths.cpp. 1 when it fitted (and was upper-cased).
-KVO_API int kvostr_name_piece(char* dst, int size, const char* path, int withDir, int withExt,
-                              int withName);
-KVO_EXTERN_C_END
 
 // ---- Building heap strings ----
 hstring kvostr_append_blank(hstring h);
@@ -150,23 +134,12 @@ hstring kvostr_concat(const char* p1, hstring s1, int f1, const char* p2, hstrin
                       const char* p3, hstring s3, int f3, const char* p4, hstring s4, int f4,
                       const char* suffix);
 hstring kvostr_dup_replace_crlf(const char* text, char ch, size_t n);
-KVO_EXTERN_C_BEGIN
-KVO_API hstring kvostr_substitute_at(hstring h, const char* replacement, size_t length,
-                                     size_t offset, size_t oldLength);
-KVO_API hstring kvoStrSubstitute(hstring h, const char* replacement, const char* pattern,
-                                 int nocase, int wholeWord);
-// Consumes text and returns it wrapped at width with single CR line breaks.
-KVO_API hstring kvostr_wrap(hstring text, int width);
-KVO_EXTERN_C_END
 hstring kvostr_replace_all(hstring h, const char* replacement, const char* pattern, int nocase,
                            int wholeWord);
 hstring kvostr_subst_marker_var(hstring h, const char* value, char marker);
 hstring kvostr_make_unique_id(void);
 
 // ---- User texts from the resource library ----
-KVO_EXTERN_C_BEGIN
-KVO_API hstring CopyLPSTRfromRC(int id);
-KVO_EXTERN_C_END
 // Copy or append the resource into buffer (size bytes); null when missing.
 char* kvostr_load_rc(char* buffer, size_t size, int id);
 char* kvostr_cat_rc(char* buffer, size_t size, int id);

@@ -13,6 +13,7 @@
 
 #include "foundation/hstring.h"
 #include "kelvo/api.h"
+#include "kelvo/foundation.h"
 
 // Column types. The two TEXT types behave as the two STRING types inside the table
 // library; the query layer fetches them as long data.
@@ -27,9 +28,6 @@ enum : uint16_t {
   UDS_BYTE = 7,        // small integer or flag in the low byte
 };
 constexpr int UDS_TYPE_COUNT = 8;
-
-typedef intptr_t UdsValue;  // a cell: an integer, a handle or a string pointer
-typedef UdsValue* UdsRow;
 
 struct UdsTable;
 struct UdsStream;
@@ -185,40 +183,6 @@ void udsrow_move_val_guarded(UdsRow dst, int dstCol, UdsRow src, int srcCol);
 UdsRow uds_find_equal_row(UdsTable* t, UdsRow row);
 // The block holding global slot index i and the index within it (null when none).
 UdsTable* uds_block_of(UdsTable* t, int i, int* local);
-
-KVO_EXTERN_C_BEGIN
-KVO_API void kvoUdsDelete(UdsTable* t);
-KVO_API UdsTable* kvoUdsCopy(UdsTable* t);
-KVO_API int32_t kvoUdsGetNRows(UdsTable* t);    // slots, holes included
-KVO_API int32_t kvoUdsGetNumRows(UdsTable* t);  // rows
-KVO_API UdsRow kvoUdsAddRow(UdsTable* t);
-KVO_API int kvoUdsRowInsert(UdsTable* t, UdsRow row);
-KVO_API int uds_transfer_row(UdsTable* src, UdsTable* dst, UdsRow row);
-KVO_API int uds_move_row(UdsTable* t, int from, int to);
-KVO_API UdsRow* uds_row_ptr_by_index(UdsTable* t, int i);
-KVO_API UdsRow kvoUdsRowByIndex(UdsTable* t, int i);
-KVO_API UdsRow kvoUdsNthRow(UdsTable* t, int n);
-// Global slot index of row; -1 when absent; a null row finds the first hole.
-KVO_API int uds_row_index(UdsTable* t, UdsRow row);
-KVO_API void uds_row_delete(UdsTable* t, UdsRow* slot);
-KVO_API void uds_delete_row_handle(UdsTable* t, UdsRow row);
-KVO_API void uds_delete_nth_row(UdsTable* t, int n);
-KVO_API void kvoUdsRemoveRowHandle(UdsTable* t, UdsRow row);
-KVO_API void uds_compact(UdsTable* t);
-// Note the argument order: column first. 0 for a null row.
-KVO_API UdsValue uds_row_val(int col, UdsRow row);
-KVO_API char* uds_GetText(int col, UdsRow row);
-KVO_API intptr_t uds_GetInt(int col, UdsRow row);
-KVO_API UdsValue udsrow_set_int_col(UdsRow row, int col, UdsValue value);
-KVO_API UdsValue udsrow_set_long_col(UdsRow row, int col, UdsValue value);
-KVO_API UdsValue kvoUdsRowSetLongCol(UdsRow row, int col, UdsValue value);
-KVO_API UdsValue udsrow_set_handle_col(UdsRow row, int col, UdsValue value);
-KVO_API UdsValue udsrow_set_hstring_col(UdsRow row, int col, UdsValue value);
-// Frees the old value and stores h, which the row then owns.
-KVO_API void udsrow_set_string_col(UdsRow row, int col, hstring h);
-KVO_API void udsrow_set_string_col_str(UdsRow row, int col, const char* text);
-KVO_API int uds_GetTextVal(UdsTable* t, int i, const char** out, int n);
-KVO_EXTERN_C_END
 
 // ---- Column types: dispatch to the column's callback or the type's default ----
 int uds_compare_values(uint16_t type, UdsValue a, UdsValue b, const UdsColumn* descriptor);

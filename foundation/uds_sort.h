@@ -8,18 +8,10 @@
 
 #include "foundation/uds.h"
 #include "kelvo/api.h"
+#include "kelvo/foundation.h"
 #include "kelvo/win_types.h"
 
 // ---- Sorting ----
-KVO_EXTERN_C_BEGIN
-// Sorts the slots of the first block by the listed columns (holes last); chained blocks
-// are not touched. One sort at a time: a compare callback must not sort.
-KVO_API void uds_sort(UdsTable* t, const int* cols);
-// Scans the rows in slot order for the first whose value in col compares equal to value;
-// 1 with its ordinal and row, else 0 with ordinal -1 and row 0 (outputs optional).
-KVO_API int uds_col_has_value(UdsTable* t, int col, UdsValue value, int* ordinalOut,
-                              UdsRow* rowOut);
-KVO_EXTERN_C_END
 void uds_sort_by_col0(UdsTable* t);
 typedef int (*KvoQsortCompare)(const void* a, const void* b);
 // Sorts elements low to high (inclusive) of base in place, scratch being caller memory of

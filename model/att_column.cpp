@@ -75,7 +75,8 @@ void AttSetDefaultNullOption(AttributeRecord* att, AttributeRecord* target, Enti
     AttSetNullOptionPart(target, 178, 0, target, entity);
     return;
   }
-  auto model_default = static_cast<int>(GetWindowProp(kvo_current_window(), WP_DEFAULT_NULL_OPTION) & 0xFFFF);
+  auto model_default =
+      static_cast<int>(GetWindowProp(kvo_current_window(), WP_DEFAULT_NULL_OPTION) & 0xFFFF);
   ColDomSetIntValue(AttGetOrCreateLocalColDom(target, entity ? entity : target->owner),
                     CDT_NULL_OPTION, model_default, force);
 }

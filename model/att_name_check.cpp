@@ -7,6 +7,7 @@
 
 #include "companions/resources/resources.h"
 #include "diagram/current_window.h"
+#include "domains/coldoms.h"
 #include "foundation/memory.h"
 #include "foundation/message_box.h"
 #include "kelvo/model.h"
@@ -103,8 +104,8 @@ int AttValName(const char* name, bool column, int) {
   // The resource text carries one %s for the name and one %c for the character.
   size_t s = format.find("%s"), c = format.find("%c");
   if (s != std::string::npos && c != std::string::npos && s < c) {
-    text = format.substr(0, s) + name + format.substr(s + 2, c - s - 2) + *bad +
-           format.substr(c + 2);
+    text =
+        format.substr(0, s) + name + format.substr(s + 2, c - s - 2) + *bad + format.substr(c + 2);
   } else {
     text = format + " " + name + " " + *bad;
   }
@@ -115,8 +116,7 @@ int AttValName(const char* name, bool column, int) {
 bool ModelNameInUse(const char* name, int32_t entity_id) {
   if (!name) return false;
   HWND window = kvo_current_window();
-  // The diagram's own domain table holds no attribute names while the domain subsystem
-  // is not there; the tables of the real entities are searched.
+  if (ColDomsFindAttName(ColDomsGet(window), name)) return true;
   for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
     if (EntIsRealEntity(e) && ColDomsFindAttName(e->property_sets, name)) return true;
   return EntFindByName(window, name, entity_id) != nullptr;

@@ -104,7 +104,8 @@ AttNameDictItem* AttNameDictHead(HWND window) {
 }
 
 void AttNameDictCreate(HWND window) {
-  auto* head = static_cast<AttNameDictItem*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(AttNameDictItem)));
+  auto* head =
+      static_cast<AttNameDictItem*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(AttNameDictItem)));
   if (!head) return;
   head->next = head->prev = head;
   head->owner_id = -1;
@@ -116,7 +117,8 @@ void AttNameDictCreate(HWND window) {
 AttNameDictItem* AttNameDictItemNew(int32_t owner_id, const char*, int16_t) {
   HWND window = kvo_current_window();
   AttNameDictItem* head = AttNameDictHead(window);
-  auto* item = static_cast<AttNameDictItem*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(AttNameDictItem)));
+  auto* item =
+      static_cast<AttNameDictItem*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(AttNameDictItem)));
   if (!item) return nullptr;
   if (head)
     AttNameDictInsert(window, item, head);
@@ -193,10 +195,9 @@ void AttNameDictSortById(HWND window) {
     items.push_back(item);
   }
   if (ascending) return;
-  std::stable_sort(items.begin(), items.end(),
-                   [](const AttNameDictItem* a, const AttNameDictItem* b) {
-                     return a->name_id < b->name_id;
-                   });
+  std::stable_sort(
+      items.begin(), items.end(),
+      [](const AttNameDictItem* a, const AttNameDictItem* b) { return a->name_id < b->name_id; });
   head->next = head->prev = head;
   for (AttNameDictItem* item : items) append_tail(head, item);
 }
@@ -281,7 +282,8 @@ int AttNameDictRead(HWND window, AttNameDictItem* head, intptr_t file, int versi
       outcome = Outcome::kDamaged;
       break;
     }
-    auto* item = static_cast<AttNameDictItem*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(AttNameDictItem)));
+    auto* item =
+        static_cast<AttNameDictItem*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(AttNameDictItem)));
     if (!item) {
       outcome = Outcome::kNoMemory;  // the allocator has shown its message
       break;
@@ -319,7 +321,8 @@ void AttNameDictBuildIndex(AttNameDictItem* head) {
     return;
   }
   auto size = static_cast<size_t>(highest + 1);
-  auto* items = static_cast<AttNameDictItem**>(mem_alloc(MEM_MOVEABLE_ZEROINIT, size * sizeof(void*)));
+  auto* items =
+      static_cast<AttNameDictItem**>(mem_alloc(MEM_MOVEABLE_ZEROINIT, size * sizeof(void*)));
   if (!items) {
     g_highest_read = 0;
     return;
@@ -352,11 +355,16 @@ void ModelCheckAttOwnership(HWND window) {
         if (fresh) {
           std::string text;
           for (int id : {51, -1, 2346, -2, -3, -1, 2610, -2, -4}) {
-            if (id == -1) text += "\n";
-            else if (id == -2) text += ": ";
-            else if (id == -3) text += EntGetName(entity) ? EntGetName(entity) : "";
-            else if (id == -4) text += name ? name : "";
-            else if (const char* part = res_string(id)) text += part;
+            if (id == -1)
+              text += "\n";
+            else if (id == -2)
+              text += ": ";
+            else if (id == -3)
+              text += EntGetName(entity) ? EntGetName(entity) : "";
+            else if (id == -4)
+              text += name ? name : "";
+            else if (const char* part = res_string(id))
+              text += part;
           }
           KelvoMessageBox(window, text.c_str(), "Kelvo", MB_ICONEXCLAMATION);
           if (att->key_kind == KEY_PRIMARY)

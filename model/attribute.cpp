@@ -99,7 +99,8 @@ bool AttsAreUnified(const AttributeRecord* a, const AttributeRecord* b) {
 AttributeRecord* AttCreate(EntityRecord* entity, int16_t key_kind, AttNameDictItem* item,
                            AttributeRecord* after, const char* name, ColDom* domain) {
   if (!entity) return nullptr;
-  auto* att = static_cast<AttributeRecord*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(AttributeRecord)));
+  auto* att =
+      static_cast<AttributeRecord*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(AttributeRecord)));
   if (!att) return nullptr;
   entity->change |= ENTC_ATTS;
   if (key_kind == KEY_PRIMARY) entity->change |= ENTC_KEYS;
@@ -190,7 +191,8 @@ AttributeRecord* AttInsertByName(EntityRecord* entity, const char* name, int16_t
 
 bool EntCreateAttList(EntityRecord* entity, bool full) {
   if (!entity) return false;
-  auto* header = static_cast<AttributeRecord*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(AttributeRecord)));
+  auto* header =
+      static_cast<AttributeRecord*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(AttributeRecord)));
   if (!header) return false;
   header->display = TextParamsNew(14);
   entity->atts = header;
@@ -349,8 +351,8 @@ void EntSortAttributes(EntityRecord* entity, int mode, bool fill_physical) {
       if (a->physical_pos == -1) a->physical_pos = a->logical_pos;
       rows.push_back({0, a->physical_pos, a});
     } else {
-      rows.push_back({a->key_kind == KEY_PRIMARY ? 0 : 1,
-                      a->logical_pos == -1 ? index : a->logical_pos, a});
+      rows.push_back(
+          {a->key_kind == KEY_PRIMARY ? 0 : 1, a->logical_pos == -1 ? index : a->logical_pos, a});
     }
   }
   if (rows.empty()) return;
@@ -367,7 +369,8 @@ void EntPlaceUnpositioned(EntityRecord* entity) {
   for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {
     if (a->logical_pos < 0) continue;
     a->logical_pos = static_cast<int16_t>(a->logical_pos + unplaced_keys);
-    if (a->key_kind != KEY_PRIMARY) highest_non_key = std::max<int>(highest_non_key, a->logical_pos);
+    if (a->key_kind != KEY_PRIMARY)
+      highest_non_key = std::max<int>(highest_non_key, a->logical_pos);
   }
   int next_key = 0;
   for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {
@@ -469,11 +472,14 @@ void AttSetName(AttributeRecord* att, const char* name) {
 }
 
 void AttSetDef(AttributeRecord* att, const char* text) {
-  if (att) ColDomSetStringValue(AttGetOrCreateLocalColDom(att, att->owner), CDT_DEFINITION, text, true, true);
+  if (att)
+    ColDomSetStringValue(AttGetOrCreateLocalColDom(att, att->owner), CDT_DEFINITION, text, true,
+                         true);
 }
 
 void AttSetNote(AttributeRecord* att, const char* text) {
-  if (att) ColDomSetStringValue(AttGetOrCreateLocalColDom(att, att->owner), CDT_NOTE, text, true, true);
+  if (att)
+    ColDomSetStringValue(AttGetOrCreateLocalColDom(att, att->owner), CDT_NOTE, text, true, true);
 }
 
 void AttSetLogicalOnly(AttributeRecord* att, bool on) {
@@ -502,7 +508,8 @@ void AttSetLastDBColName(AttributeRecord* att, hstring name) {
 
 AttributeRecord* AttSetFlag(AttributeRecord* att, uint16_t bits, bool on) {
   if (!att) return nullptr;
-  att->flags = on ? static_cast<uint16_t>(att->flags | bits) : static_cast<uint16_t>(att->flags & ~bits);
+  att->flags =
+      on ? static_cast<uint16_t>(att->flags | bits) : static_cast<uint16_t>(att->flags & ~bits);
   return att;
 }
 
@@ -542,7 +549,11 @@ void AttDelete(EntityRecord* entity, AttributeRecord* att) {
   for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next)
     if (a != att && a->parent_att == att) a->parent_att = nullptr;
   if (ColDom* local = AttGetOwnColDom(att)) {
-    if (local->owner == att && entity) ColDomsRemove(TableGetColDomsIfAny(entity), local);
+    // The override belongs to this attribute alone: out of its entity's table, or freed
+    // directly when it is in none.
+    if (local->owner == att && !ColDomsRemove(TableGetColDomsIfAny(entity), local) &&
+        !ColDomsRemove(TableGetColDomsIfAny(att->owner), local))
+      ColDomFree(local);
   }
   att->property_set = nullptr;
   KeyGroupsDeleteAttLinks(entity, att->key_groups);

@@ -78,8 +78,7 @@ bool EntTypeIsSubtypeSymbol(int32_t kind) {
 }
 
 int32_t EntIsRealEntity(const EntityRecord* entity) {
-  if (!entity || EntTypeIsSubtypeSymbol(entity->kind) || entity->kind == ENT_TEXT_BLOCK)
-    return 0;
+  if (!entity || EntTypeIsSubtypeSymbol(entity->kind) || entity->kind == ENT_TEXT_BLOCK) return 0;
   if (entity->flags & ENTF_AUXILIARY) return 0;
   return entity->kind;
 }
@@ -91,8 +90,7 @@ EntityRecord* EntityRecordNew(void) {
   if (entity) {
     entity->parent_rels = RelListHeaderNew();
     entity->child_rels = RelListHeaderNew();
-    if (entity->parent_rels && entity->child_rels && EntCreateAttList(entity, true))
-      return entity;
+    if (entity->parent_rels && entity->child_rels && EntCreateAttList(entity, true)) return entity;
   }
   free_entity_shell(entity);
   KelvoOutOfMemory(-1, "EntityRecordNew");
@@ -186,7 +184,8 @@ hstring EntSetNameChecked(EntityRecord* entity, const char* name, bool always_se
   HWND current = kvo_current_window();
   bool physical = GetWindowProp(current, WP_PHYSICAL_LEVEL) != 0;
   if (always_set_physical || !physical) {
-    hstring shown = physical ? TableGetNameForDBMS(entity, ModelCurrentDbms()) : kvostr_dup(checked);
+    hstring shown =
+        physical ? TableGetNameForDBMS(entity, ModelCurrentDbms()) : kvostr_dup(checked);
     kvostr_set_new_string(&entity->display_name, shown);
   }
   return EntGetName(entity) ? entity->name_text->string : nullptr;

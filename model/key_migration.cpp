@@ -141,11 +141,11 @@ struct Migration {
   Chain chain;
 };
 
+// Unifies the copy to be placed with same-named owned attributes of c; the caller has
+// checked that c holds no named copy of its own yet.
 bool unify_with_owned(EntityRecord* c, const char* name, int16_t* key_kind, int32_t rel_kind,
                       AttributeRecord* root, const std::string& path, bool delete_mode,
                       RelationshipRecord* rel, AttributeRecord* previous) {
-  if (AttributeRecord* existing = find_copy(c, root->name_item, path.c_str()))
-    if (!is_placeholder_name(AttNameRef(existing))) return false;
   bool matched = false;
   for (AttributeRecord* o = EntFirstAtt(c); o;) {
     AttributeRecord* next = o->next;
@@ -187,8 +187,12 @@ int16_t migrate_into(Migration& m, EntityRecord* c, const std::string& path, int
   if (root->logical_pos == 0)
     for (AttributeRecord* a = EntFirstAtt(c); a; a = a->next) a->logical_pos = -1;
 
+  // Nothing to unify when c already holds this copy under a name of its own (not the
+  // placeholder of a new in-place item).
+  AttributeRecord* existing = find_copy(c, root->name_item, path.c_str());
   int16_t unified_kind = key_kind;
-  if (unify_with_owned(c, *name, &unified_kind, rel_kind, root, path,
+  if ((!existing || is_placeholder_name(AttNameRef(existing))) &&
+      unify_with_owned(c, *name, &unified_kind, rel_kind, root, path,
                        (flags & MIGRATE_REPLACE_OWNED) != 0, rel, *previous) &&
       key_kind != KEY_PRIMARY)
     key_kind = unified_kind;
@@ -226,8 +230,8 @@ int16_t migrate_into(Migration& m, EntityRecord* c, const std::string& path, int
     after = c->atts;
     while (after && after->next) after = after->next;
   }
-  AttributeRecord* n = AttCreate(c, key_kind, root->name_item, after, nullptr,
-                                 AttGetDomainColDom(*previous, true));
+  AttributeRecord* n =
+      AttCreate(c, key_kind, root->name_item, after, nullptr, AttGetDomainColDom(*previous, true));
   if (!n) return key_kind;
   c->change |= ENTC_KEYS;
   if (*previous != n) n->parent_att = *previous;
@@ -277,8 +281,8 @@ void migrate_down(Migration& m, EntityRecord* e, const std::string& path, const 
       if (c->kind != ENT_INDEPENDENT && c->kind != ENT_DEPENDENT) continue;
       hstring child_name = kvostr_dup(name);
       AttributeRecord* child_previous = e_copy;
-      int16_t kind = migrate_into(m, c, child_path, KEY_NON_KEY, REL_NON_IDENTIFYING,
-                                  &child_name, flags, rel, &child_previous);
+      int16_t kind = migrate_into(m, c, child_path, KEY_NON_KEY, REL_NON_IDENTIFYING, &child_name,
+                                  flags, rel, &child_previous);
       if (kind == KEY_PRIMARY && !closes_cycle)
         migrate_down(m, c, child_path, child_name, flags, rel, child_previous);
       mem_free(child_name);
@@ -405,7 +409,8 @@ AttributeRecord* step_up(EntityRecord* e, AttributeRecord* x, EntityRecord** out
   if (rel->parent && EntTypeIsSubtypeSymbol(rel->parent->kind)) AttPathCutLast(expected);
   AttributeRecord* found = nullptr;
   for (AttributeRecord* p = EntFirstAtt(parent); p; p = p->next)
-    if (p->name_item == x->name_item && text_equal(path_text(p->path).c_str(), expected ? expected : "")) {
+    if (p->name_item == x->name_item &&
+        text_equal(path_text(p->path).c_str(), expected ? expected : "")) {
       found = p;
       break;
     }
@@ -437,7 +442,8 @@ AttributeRecord* AttFindRootAncestor(EntityRecord* entity, AttributeRecord* copy
 
 void AttResetInheritedName(AttributeRecord* copy) {
   if (!copy) return;
-  AttributeRecord* parent = copy->parent_att ? copy->parent_att : AttGetFKParentAttAndRel(copy, nullptr);
+  AttributeRecord* parent =
+      copy->parent_att ? copy->parent_att : AttGetFKParentAttAndRel(copy, nullptr);
   if (!parent) {
     ColDomValueDetach(AttGetOwnColDom(copy), CDT_ATT_NAME);
     return;
@@ -451,8 +457,8 @@ void AttResetInheritedName(AttributeRecord* copy) {
   ColDomSetStringValue(local, CDT_ATT_NAME, name, same_domain(copy, parent), false);
 }
 
-void KeyMigrateAtt(EntityRecord* entity, AttributeRecord* root, AttributeRecord* source,
-                   int flags, const char* old_name) {
+void KeyMigrateAtt(EntityRecord* entity, AttributeRecord* root, AttributeRecord* source, int flags,
+                   const char* old_name) {
   if (!entity || !root || !source || entity->kind == ENT_VIEW) return;
   g_migration_start = entity;
   int16_t saved_position = root->logical_pos;
@@ -467,7 +473,14 @@ void KeyMigrateAtt(EntityRecord* entity, AttributeRecord* root, AttributeRecord*
 void auto_key_migrate(EntityRecord* parent, EntityRecord*, int32_t kind, RelationshipRecord* rel) {
   EntityRecord* start = nullptr;
   switch (kind) {
-    case 2: case 3: case 4: case 7: case 8: case 16: case 18: case 19:
+    case 2:
+    case 3:
+    case 4:
+    case 7:
+    case 8:
+    case 16:
+    case 18:
+    case 19:
       start = parent;
       break;
     case REL_SUBTYPE:
@@ -610,8 +623,8 @@ void delete_marked_walk(EntityRecord* e, const EntityRecord* start, Chain& chain
 
 }  // namespace
 
-void AttRetarget(AttNameDictItem* old_item, EntityRecord* entity, int32_t, AttNameDictItem* new_item,
-                 const char* base_path, bool rebase, bool delete_mode) {
+void AttRetarget(AttNameDictItem* old_item, EntityRecord* entity, int32_t,
+                 AttNameDictItem* new_item, const char* base_path, bool rebase, bool delete_mode) {
   if (!entity || !old_item) return;
   Chain chain;
   retarget_walk(entity, chain, old_item, new_item, path_text(base_path), rebase, delete_mode);

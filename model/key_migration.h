@@ -57,8 +57,8 @@ AttributeRecord* AttFindRootAncestor(EntityRecord* entity, AttributeRecord* copy
 void AttResetInheritedName(AttributeRecord* copy);
 
 // Migrates one primary-key attribute into every descendant of entity.
-void KeyMigrateAtt(EntityRecord* entity, AttributeRecord* root, AttributeRecord* source,
-                   int flags, const char* old_name);
+void KeyMigrateAtt(EntityRecord* entity, AttributeRecord* root, AttributeRecord* source, int flags,
+                   const char* old_name);
 // After a relationship is made or changed: re-migrates the keys of the parent (of the
 // supertype for a subtype link).
 void auto_key_migrate(EntityRecord* parent, EntityRecord* child, int32_t kind,
@@ -70,8 +70,7 @@ void AttMigrateFromRoot(EntityRecord* entity, AttributeRecord* att, int flags);
 void ModelRemigrateAllKeys(void);
 // Moves the copies of old_item below entity to new_item (see the walk rules above).
 void AttRetarget(AttNameDictItem* old_item, EntityRecord* entity, int32_t rel_kind,
-                 AttNameDictItem* new_item, const char* base_path, bool rebase,
-                 bool delete_mode);
+                 AttNameDictItem* new_item, const char* base_path, bool rebase, bool delete_mode);
 
 // Deletion marks and cascades.
 void EntMarkAttsForDeletion(EntityRecord* entity, int16_t key_kind, bool all_migrated,

@@ -1,8 +1,8 @@
 // Lookups over the entity and relationship lists.
 #include "model/lookups.h"
 
-#include "kelvo/window_props.h"
 #include "foundation/memory.h"
+#include "kelvo/window_props.h"
 #include "model/entity_access.h"
 #include "model/model_text.h"
 

@@ -5,6 +5,7 @@
 
 #include "diagram/current_window.h"
 #include "diagram/selection.h"
+#include "domains/coldoms.h"
 #include "foundation/memory.h"
 #include "kelvo/window_props.h"
 #include "model/att_list_text.h"
@@ -76,8 +77,8 @@ void UpdateChildType(EntityRecord* entity) {
   // Views keep their kind; so do symbols and text blocks, which no relationship makes
   // into tables.
   if (!entity || (entity->kind != ENT_INDEPENDENT && entity->kind != ENT_DEPENDENT)) return;
-  bool dependent = EntHasChildRelOfKind(entity, REL_IDENTIFYING) ||
-                   EntHasChildRelOfKind(entity, REL_SUBTYPE);
+  bool dependent =
+      EntHasChildRelOfKind(entity, REL_IDENTIFYING) || EntHasChildRelOfKind(entity, REL_SUBTYPE);
   int32_t kind = dependent ? ENT_DEPENDENT : ENT_INDEPENDENT;
   if (kind == entity->kind) return;
   entity->kind = kind;
@@ -251,6 +252,7 @@ void ModelFree(HWND window) {
   KelvoSetWindowProp(window, KP_SHADOW, 0);
 
   ModelFreeForeignTables(window);
+  ColDomsSet(window, nullptr);
   RefintegFreeTemplates(window);
   for (int slot = KP_RI_TEMPLATES_FIRST; slot <= KP_RI_TEMPLATES_LAST; ++slot)
     KelvoSetWindowProp(window, slot, 0);

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "diagram/current_window.h"
+#include "kelvo/dbms.h"
 #include "kelvo/window_props.h"
 
 void EntRecalcBox(HWND, HDC, EntityRecord* entity) {
@@ -68,6 +69,9 @@ bool DictImageBuilding(void) { return false; }
 
 void KelvoOutOfMemory(long, const char*) {}
 
-int ModelCurrentDbms(void) { return static_cast<int>(GetWindowProp(kvo_current_window(), 98)); }
+int ModelCurrentDbms(void) { return KelvoGetDBMS(kvo_current_window()); }
 
-int ModelDbmsNameLength(int, int) { return 0; }
+int ModelDbmsNameLength(int dbms, int kind) {
+  int32_t length = dbms_type_length(dbms, kind);
+  return length > 0 ? length : 0;
+}

@@ -1,9 +1,10 @@
 // Services of neighbouring subsystems that the model core calls: drawing and geometry,
-// the view module, indexes, notes, templates, the repository client, the import modes and
-// the page extent. Each behaves here as it does for an empty model of a window that is
-// not drawn: boxes keep the size stored in their record, nothing is invalidated, there are
-// no view columns, indexes, notes, templates or repository client, and no import runs.
-// The owning subsystems replace these as they land.
+// the view module, indexes, notes, templates, the repository client, the import modes, the
+// page extent and the target DBMS. Until their owners provide them, each behaves as it
+// does for an empty model of a window that is not drawn: boxes keep the size stored in
+// their record, nothing is invalidated, there are no view columns, indexes, notes,
+// templates or repository client, and no import runs. The DBMS questions go to the DBMS
+// descriptors.
 #pragma once
 
 #include "kelvo/win_types.h"
@@ -46,7 +47,7 @@ bool DictImageBuilding(void);
 // The out-of-memory hook: it does nothing further.
 void KelvoOutOfMemory(long code, const char* text);
 
-// The target DBMS of the current diagram and its name-length limit of a name kind; 0 when
-// the limit is not known.
+// The target DBMS of the current diagram, and the longest name of a kind it takes (0 for
+// no limit).
 int ModelCurrentDbms(void);
 int ModelDbmsNameLength(int dbms, int kind);

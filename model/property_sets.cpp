@@ -60,20 +60,33 @@ ColDom* ColDomNew(ColDoms* table, int32_t kind, ColDom* parent) {
   if (!set) return nullptr;
   set->kind = kind;
   set->parent = parent;
-  ColDom** tail = &table->first;
-  while (*tail) tail = &(*tail)->next;
-  *tail = set;
+  if (table->last)
+    table->last->next = set;
+  else
+    table->first = set;
+  table->last = set;
   return set;
 }
 
-void ColDomsRemove(ColDoms* table, ColDom* set) {
-  if (!table || !set) return;
+bool ColDomsRemove(ColDoms* table, ColDom* set) {
+  if (!table || !set) return false;
   ColDom** link = &table->first;
-  while (*link && *link != set) link = &(*link)->next;
-  if (!*link) return;
+  ColDom* before = nullptr;
+  while (*link && *link != set) {
+    before = *link;
+    link = &(*link)->next;
+  }
+  if (!*link) return false;
   *link = set->next;
+  if (table->last == set) table->last = before;
   for (ColDom* other = table->first; other; other = other->next)
     if (other->parent == set) other->parent = set->parent;
+  ColDomFree(set);
+  return true;
+}
+
+void ColDomFree(ColDom* set) {
+  if (!set) return;
   free_values(set->values);
   mem_free(set);
 }

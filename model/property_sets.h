@@ -51,6 +51,7 @@ struct ColDom {
 
 struct ColDoms {
   ColDom* first;
+  ColDom* last;
 };
 
 ColDoms* ColDomsNew(void);
@@ -58,8 +59,11 @@ ColDoms* ColDomsNew(void);
 void ColDomsDelete(ColDoms* table);
 // A new set of kind with parent appended to table; null when the allocation fails.
 ColDom* ColDomNew(ColDoms* table, int32_t kind, ColDom* parent);
-// Unlinks set from table and frees it; sets that had it as parent take its parent.
-void ColDomsRemove(ColDoms* table, ColDom* set);
+// Unlinks set from table and frees it; sets that had it as parent take its parent. False
+// (and nothing freed) when the set is not in the table.
+bool ColDomsRemove(ColDoms* table, ColDom* set);
+// Frees a set that is in no table.
+void ColDomFree(ColDom* set);
 // The first set of the table whose own value of the attribute name equals name exactly.
 ColDom* ColDomsFindAttName(const ColDoms* table, const char* name);
 

@@ -102,9 +102,11 @@ void RelMToMCreateAssocTable(RelationshipRecord* back, RelationshipRecord* rel) 
   EntityRecord* assoc = EntCreate(window, ENT_DEPENDENT, false, true);
   EntClearRequestedPosition();
   if (!assoc) return;
-  RelationshipRecord* from_parent = RelCreateAndDraw(window, nullptr, REL_IDENTIFYING, parent, assoc, false);
+  RelationshipRecord* from_parent =
+      RelCreateAndDraw(window, nullptr, REL_IDENTIFYING, parent, assoc, false);
   if (from_parent) auto_key_migrate(parent, assoc, REL_IDENTIFYING, from_parent);
-  RelationshipRecord* from_child = RelCreateAndDraw(window, nullptr, REL_IDENTIFYING, child, assoc, false);
+  RelationshipRecord* from_child =
+      RelCreateAndDraw(window, nullptr, REL_IDENTIFYING, child, assoc, false);
   if (from_child) auto_key_migrate(child, assoc, REL_IDENTIFYING, from_child);
 
   EntSetDisplayFlag(window, assoc, ENTF_HIDDEN, true, true);

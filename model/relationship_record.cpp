@@ -25,7 +25,8 @@ void copy_fonts(TextParams* to, const TextParams* from) {
 }  // namespace
 
 RelListHeader* RelListHeaderNew(void) {
-  auto* header = static_cast<RelListHeader*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(RelListHeader)));
+  auto* header =
+      static_cast<RelListHeader*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(RelListHeader)));
   if (!header) KelvoOutOfMemory(-1, "RelListHeaderNew");
   return header;
 }

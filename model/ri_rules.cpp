@@ -8,8 +8,8 @@
 namespace {
 
 RelationshipRecord* template_of(int32_t kind, int32_t null_option) {
-  int slot = kind == REL_IDENTIFYING ? 12
-             : kind == REL_SUBTYPE   ? 15
+  int slot = kind == REL_IDENTIFYING        ? 12
+             : kind == REL_SUBTYPE          ? 15
              : null_option == NULLS_ALLOWED ? 13
                                             : 14;
   return reinterpret_cast<RelationshipRecord*>(KelvoGetWindowProp(kvo_current_window(), slot));

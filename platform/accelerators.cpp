@@ -47,7 +47,9 @@ HACCEL add_table(std::vector<ACCEL> entries) {
   return h;
 }
 
-bool disabled(UINT state) { return state != static_cast<UINT>(-1) && (state & (MF_GRAYED | MF_DISABLED)); }
+bool disabled(UINT state) {
+  return state != static_cast<UINT>(-1) && (state & (MF_GRAYED | MF_DISABLED));
+}
 
 // Sends the command of a matched entry as the menu would.
 void execute(HWND hwnd, WORD cmd) {

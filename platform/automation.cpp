@@ -2,11 +2,12 @@
 // the actions through which a test or host works controls as a user does (mouse clicks
 // become the button and list messages, typing goes through the dialog keyboard
 // interface), and the record of everything shown.
+#include "kelvo/automation.h"
+
 #include <deque>
 #include <functional>
 #include <map>
 
-#include "kelvo/automation.h"
 #include "kelvo/automation_print.h"
 #include "kelvo/reset.h"
 #include "platform/controls/internal.h"
@@ -38,8 +39,8 @@ void reset_automation() { state() = AutoState{}; }
 const KvoResetRegistrar kReset(&reset_automation);
 
 KvoShownItem c_view(const ::ui::ShownItem& item) {
-  return {item.kind, item.id, item.owner, item.caption.c_str(), item.text.c_str(),
-          item.style, item.result, item.ended};
+  return {item.kind,         item.id,    item.owner,  item.caption.c_str(),
+          item.text.c_str(), item.style, item.result, item.ended};
 }
 
 // Finds a control of a dialog, in child dialogs too.
@@ -81,15 +82,17 @@ bool press_key(HWND dialog, UINT vk, bool shift, bool ctrl, bool alt) {
   if (ctrl) kvoSetKeyState(VK_CONTROL, 1);
   if (alt) kvoSetKeyState(VK_MENU, 1);
   LPARAM down = 1 | (alt ? static_cast<LPARAM>(KF_ALTDOWN) << 16 : 0);
-  MSG m{target, alt ? static_cast<UINT>(WM_SYSKEYDOWN) : static_cast<UINT>(WM_KEYDOWN), vk, down, 0, {}};
+  MSG m{target, alt ? static_cast<UINT>(WM_SYSKEYDOWN) : static_cast<UINT>(WM_KEYDOWN), vk, down, 0,
+        {}};
   kvoSetKeyState(static_cast<int>(vk), 1);
   route(m);
   ::ui::pump();  // the character the key made
   kvoSetKeyState(static_cast<int>(vk), 0);
   HWND up_target = focus_or(dialog);
   if (up_target && IsWindow(up_target)) {
-    MSG u{up_target, alt ? static_cast<UINT>(WM_SYSKEYUP) : static_cast<UINT>(WM_KEYUP), vk,
-          down | (static_cast<LPARAM>(KF_UP | 0x4000) << 16), 0, {}};
+    MSG u{up_target, alt ? static_cast<UINT>(WM_SYSKEYUP) : static_cast<UINT>(WM_KEYUP),
+          vk,        down | (static_cast<LPARAM>(KF_UP | 0x4000) << 16),
+          0,         {}};
     route(u);
   }
   if (alt) kvoSetKeyState(VK_MENU, 0);
@@ -102,11 +105,20 @@ bool press_key(HWND dialog, UINT vk, bool shift, bool ctrl, bool alt) {
 bool type_chars(HWND dialog, const std::string& text) {
   for (unsigned char c : text) {
     switch (c) {
-      case '\n': press_key(dialog, VK_RETURN, false, false, false); continue;
-      case '\t': press_key(dialog, VK_TAB, false, false, false); continue;
-      case '\b': press_key(dialog, VK_BACK, false, false, false); continue;
-      case 0x1B: press_key(dialog, VK_ESCAPE, false, false, false); continue;
-      default: break;
+      case '\n':
+        press_key(dialog, VK_RETURN, false, false, false);
+        continue;
+      case '\t':
+        press_key(dialog, VK_TAB, false, false, false);
+        continue;
+      case '\b':
+        press_key(dialog, VK_BACK, false, false, false);
+        continue;
+      case 0x1B:
+        press_key(dialog, VK_ESCAPE, false, false, false);
+        continue;
+      default:
+        break;
     }
     HWND target = focus_or(dialog);
     if (!target || !IsWindow(target)) return false;
@@ -218,7 +230,8 @@ void auto_cancel_dialog(HWND dialog) {
   // Esc cancels unless the Cancel button is disabled; then the Close box is tried.
   HWND cancel = GetDlgItem(dialog, IDCANCEL);
   if (!cancel || IsWindowEnabled(cancel)) {
-    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                reinterpret_cast<LPARAM>(cancel));
     return;
   }
   SendMessage(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -260,11 +273,15 @@ using namespace kvo::ctl;
 namespace ui {
 
 void on_dialog(int template_id, std::function<void(HWND)> handler) {
-  if (handler) state().dialogs[template_id] = std::move(handler);
-  else state().dialogs.erase(template_id);
+  if (handler)
+    state().dialogs[template_id] = std::move(handler);
+  else
+    state().dialogs.erase(template_id);
 }
 
-void on_any_dialog(std::function<void(HWND, int)> handler) { state().any_dialog = std::move(handler); }
+void on_any_dialog(std::function<void(HWND, int)> handler) {
+  state().any_dialog = std::move(handler);
+}
 
 bool press(HWND dialog, int control_id) {
   HWND button = find_control(dialog, control_id);
@@ -280,8 +297,10 @@ bool type_text(HWND dialog, int control_id, const std::string& text) {
   HWND ctl = find_control(dialog, control_id);
   if (!workable(ctl)) return false;
   HWND owner = dialog_of(ctl);
-  if (owner) SendMessage(owner, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(ctl), TRUE);
-  else SetFocus(ctl);
+  if (owner)
+    SendMessage(owner, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(ctl), TRUE);
+  else
+    SetFocus(ctl);
   return type_chars(dialog, text);
 }
 
@@ -297,7 +316,8 @@ bool click_list_item(HWND dialog, int control_id, int index, bool double_click) 
   if (index < 0 || index >= SendMessage(list, LB_GETCOUNT, 0, 0)) return false;
   RECT client, rc;
   GetClientRect(list, &client);
-  if (SendMessage(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&rc)) == LB_ERR) return false;
+  if (SendMessage(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&rc)) == LB_ERR)
+    return false;
   if (rc.top < 0 || rc.bottom > client.bottom) {
     // The user scrolls the item into view first.
     SendMessage(list, LB_SETTOPINDEX, index, 0);
@@ -335,8 +355,8 @@ bool system_command(HWND window, UINT command) {
     std::string items = menu_item_texts(sys);
     MenuEntry* e = menu_entry(menu_find_command(sys, command));
     bool ok = e && !(e->flags & (MF_POPUP | MF_SEPARATOR | MF_GRAYED | MF_DISABLED));
-    auto_record(ShownItem{KVO_SHOWN_MENU, ok ? static_cast<int>(command) : 0, window, "", items,
-                          0, ok ? static_cast<INT_PTR>(command) : 0, 0});
+    auto_record(ShownItem{KVO_SHOWN_MENU, ok ? static_cast<int>(command) : 0, window, "", items, 0,
+                          ok ? static_cast<INT_PTR>(command) : 0, 0});
     if (!ok) return false;
   } else {
     UINT st = GetMenuState(sys, SC_CLOSE, MF_BYCOMMAND);
@@ -348,6 +368,32 @@ bool system_command(HWND window, UINT command) {
 }
 
 bool close(HWND window) { return system_command(window, SC_CLOSE); }
+
+bool scroll(HWND window, int bar, int code, int pos) {
+  if (!IsWindow(window) || code < SB_LINEUP || code > SB_ENDSCROLL) return false;
+  HWND target = window;
+  LPARAM control = 0;
+  bool vertical;
+  if (bar == SB_CTL) {
+    target = GetParent(window);
+    control = reinterpret_cast<LPARAM>(window);
+    vertical = (GetWindowLong(window, GWL_STYLE) & SBS_VERT) != 0;
+  } else if (bar == SB_HORZ || bar == SB_VERT) {
+    if (!(GetWindowLong(window, GWL_STYLE) & (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL)))
+      return false;
+    vertical = bar == SB_VERT;
+  } else {
+    return false;
+  }
+  if (!target || !workable(window)) return false;
+  UINT msg = vertical ? WM_VSCROLL : WM_HSCROLL;
+  if (code == SB_THUMBPOSITION) SendMessage(target, msg, MAKEWPARAM(SB_THUMBTRACK, pos), control);
+  if (IsWindow(target)) SendMessage(target, msg, MAKEWPARAM(code, pos), control);
+  if (IsWindow(target) && code != SB_ENDSCROLL)
+    SendMessage(target, msg, MAKEWPARAM(SB_ENDSCROLL, 0), control);
+  pump();
+  return true;
+}
 
 HWND find_dialog(int template_id) { return newest_dialog(template_id); }
 
@@ -398,10 +444,16 @@ bool choose_menu_command(HWND window, UINT command) {
   return true;
 }
 
-UINT menu_command_by_text(HMENU menu, const std::string& text) { return command_by_text(menu, text, 0); }
+UINT menu_command_by_text(HMENU menu, const std::string& text) {
+  return command_by_text(menu, text, 0);
+}
 
-void on_file_dialog(std::function<int(KvoFileDialogView&)> handler) { state().file = std::move(handler); }
-void on_font_dialog(std::function<int(KvoFontDialogView&)> handler) { state().font = std::move(handler); }
+void on_file_dialog(std::function<int(KvoFileDialogView&)> handler) {
+  state().file = std::move(handler);
+}
+void on_font_dialog(std::function<int(KvoFontDialogView&)> handler) {
+  state().font = std::move(handler);
+}
 void on_color_dialog(std::function<int(KvoColorDialogView&)> handler) {
   state().color = std::move(handler);
 }
@@ -411,7 +463,8 @@ std::vector<ShownItem> shown() { return {state().shown.begin(), state().shown.en
 std::vector<ShownItem> shown_dialogs() {
   std::vector<ShownItem> out;
   for (const auto& item : state().shown)
-    if (item.kind == KVO_SHOWN_DIALOG || item.kind == KVO_SHOWN_MODELESS_DIALOG) out.push_back(item);
+    if (item.kind == KVO_SHOWN_DIALOG || item.kind == KVO_SHOWN_MODELESS_DIALOG)
+      out.push_back(item);
   return out;
 }
 
@@ -429,8 +482,10 @@ std::vector<ShownItem> shown_menus() {
 
 void kvoAutoOnDialog(int template_id, KvoDialogHandler handler, void* context) {
   if (!handler) {
-    if (template_id) ui::on_dialog(template_id, nullptr);
-    else ui::on_any_dialog(nullptr);
+    if (template_id)
+      ui::on_dialog(template_id, nullptr);
+    else
+      ui::on_any_dialog(nullptr);
     return;
   }
   if (template_id)
@@ -440,23 +495,31 @@ void kvoAutoOnDialog(int template_id, KvoDialogHandler handler, void* context) {
 }
 
 void kvoAutoOnMenu(KvoMenuHandler handler, void* context) {
-  if (!handler) ui::on_menu(nullptr);
-  else ui::on_menu([=](HMENU menu, HWND owner) { return handler(menu, owner, context); });
+  if (!handler)
+    ui::on_menu(nullptr);
+  else
+    ui::on_menu([=](HMENU menu, HWND owner) { return handler(menu, owner, context); });
 }
 
 void kvoAutoOnFileDialog(KvoFileDialogHandler handler, void* context) {
-  if (!handler) ui::on_file_dialog(nullptr);
-  else ui::on_file_dialog([=](KvoFileDialogView& v) { return handler(&v, context); });
+  if (!handler)
+    ui::on_file_dialog(nullptr);
+  else
+    ui::on_file_dialog([=](KvoFileDialogView& v) { return handler(&v, context); });
 }
 
 void kvoAutoOnFontDialog(KvoFontDialogHandler handler, void* context) {
-  if (!handler) ui::on_font_dialog(nullptr);
-  else ui::on_font_dialog([=](KvoFontDialogView& v) { return handler(&v, context); });
+  if (!handler)
+    ui::on_font_dialog(nullptr);
+  else
+    ui::on_font_dialog([=](KvoFontDialogView& v) { return handler(&v, context); });
 }
 
 void kvoAutoOnColorDialog(KvoColorDialogHandler handler, void* context) {
-  if (!handler) ui::on_color_dialog(nullptr);
-  else ui::on_color_dialog([=](KvoColorDialogView& v) { return handler(&v, context); });
+  if (!handler)
+    ui::on_color_dialog(nullptr);
+  else
+    ui::on_color_dialog([=](KvoColorDialogView& v) { return handler(&v, context); });
 }
 
 BOOL kvoAutoPress(HWND dialog, int control_id) { return ui::press(dialog, control_id); }
@@ -474,7 +537,12 @@ BOOL kvoAutoChooseComboItem(HWND dialog, int control_id, int index) {
   return ui::choose_combo_item(dialog, control_id, index);
 }
 BOOL kvoAutoSystemCommand(HWND window, UINT command) { return ui::system_command(window, command); }
-BOOL kvoAutoChooseMenuCommand(HWND window, UINT command) { return ui::choose_menu_command(window, command); }
+BOOL kvoAutoScroll(HWND window, int bar, int code, int pos) {
+  return ui::scroll(window, bar, code, pos);
+}
+BOOL kvoAutoChooseMenuCommand(HWND window, UINT command) {
+  return ui::choose_menu_command(window, command);
+}
 HWND kvoAutoFindDialog(int template_id) { return ui::find_dialog(template_id); }
 int kvoAutoPump(void) { return ui::pump(); }
 

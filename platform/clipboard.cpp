@@ -18,8 +18,8 @@ namespace {
 
 struct Format {
   UINT format;
-  HANDLE data;           // null: promised, rendered on demand
-  bool synthesized;      // made from another text format; freed with the clipboard
+  HANDLE data;       // null: promised, rendered on demand
+  bool synthesized;  // made from another text format; freed with the clipboard
 };
 
 struct Clipboard {
@@ -223,7 +223,7 @@ int GetPriorityClipboardFormat(UINT* formats, int count) {
 
 UINT RegisterClipboardFormat(LPCSTR name) {
   UINT format = RegisterWindowMessage(name);
-  if (format) clip().names[format] = name;
+  if (format) clip().names.emplace(format, name);  // the first spelling stays
   return format;
 }
 

@@ -26,7 +26,9 @@ HBRUSH Ctl3dCtlColorEx(UINT msg, WPARAM wParam, LPARAM) {
   return GetSysColorBrush(background);
 }
 
-HBRUSH Ctl3dCtlColor(HDC dc, LONG) { return Ctl3dCtlColorEx(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), 0); }
+HBRUSH Ctl3dCtlColor(HDC dc, LONG) {
+  return Ctl3dCtlColorEx(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), 0);
+}
 
 LRESULT Ctl3dDlgFramePaint(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(window, msg, wParam, lParam);

@@ -21,8 +21,8 @@ const char kDialogKey = 0;
 
 struct DialogInfo {
   int template_id = 0;
-  HFONT font = nullptr;
-  bool own_font = false;
+  HFONT font = nullptr;           // WM_GETFONT
+  HFONT template_font = nullptr;  // made from the template, deleted with the dialog
   int base_x = 7;
   int base_y = 17;
   WORD def_id = 0;
@@ -44,12 +44,17 @@ std::vector<HWND>& open_dialogs() {
 void reset_dialogs() { open_dialogs().clear(); }
 const KvoResetRegistrar kReset(&reset_dialogs);
 
+std::shared_ptr<DialogInfo> info_of(HWND hwnd) { return state_of<DialogInfo>(hwnd, &kDialogKey); }
+
+// Called for every destroyed window (after its WM_NCDESTROY, whatever its procedure did).
 void forget_dialog(HWND hwnd) {
   auto& list = open_dialogs();
   list.erase(std::remove(list.begin(), list.end(), hwnd), list.end());
+  if (auto info = info_of(hwnd)) {
+    if (info->template_font) DeleteObject(info->template_font);
+    info->template_font = info->font = nullptr;
+  }
 }
-
-std::shared_ptr<DialogInfo> info_of(HWND hwnd) { return state_of<DialogInfo>(hwnd, &kDialogKey); }
 
 bool has_extra(HWND hwnd, int offset, size_t size) {
   WindowRecord* w = window_record(hwnd);
@@ -64,11 +69,13 @@ DLGPROC dialog_proc_of(HWND hwnd) {
 }
 
 void set_msg_result(HWND hwnd, LRESULT value) {
-  if (has_extra(hwnd, DWLP_MSGRESULT, sizeof(LRESULT))) SetWindowLongPtr(hwnd, DWLP_MSGRESULT, value);
+  if (has_extra(hwnd, DWLP_MSGRESULT, sizeof(LRESULT)))
+    SetWindowLongPtr(hwnd, DWLP_MSGRESULT, value);
 }
 
 LRESULT msg_result(HWND hwnd) {
-  return has_extra(hwnd, DWLP_MSGRESULT, sizeof(LRESULT)) ? GetWindowLongPtr(hwnd, DWLP_MSGRESULT) : 0;
+  return has_extra(hwnd, DWLP_MSGRESULT, sizeof(LRESULT)) ? GetWindowLongPtr(hwnd, DWLP_MSGRESULT)
+                                                          : 0;
 }
 
 bool is_push_button(HWND ctl) {
@@ -80,8 +87,10 @@ bool is_push_button(HWND ctl) {
 // dialog's default button.
 void follow_default_button(HWND dlg, DialogInfo& info, HWND focus) {
   HWND want = nullptr;
-  if (focus && IsChild(dlg, focus) && is_push_button(focus)) want = focus;
-  else if (info.def_id) want = GetDlgItem(dlg, info.def_id);
+  if (focus && IsChild(dlg, focus) && is_push_button(focus))
+    want = focus;
+  else if (info.def_id)
+    want = GetDlgItem(dlg, info.def_id);
   if (want && !is_push_button(want)) want = nullptr;
   for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
     if (c == want) continue;
@@ -125,8 +134,10 @@ LRESULT default_dialog(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_ACTIVATE:
       if (!info) return DefWindowProc(hwnd, msg, wParam, lParam);
-      if (LOWORD(wParam) != WA_INACTIVE) restore_focus(hwnd, *info);
-      else save_focus(hwnd, *info);
+      if (LOWORD(wParam) != WA_INACTIVE)
+        restore_focus(hwnd, *info);
+      else
+        save_focus(hwnd, *info);
       return 0;
     case WM_SETFOCUS:
       if (info) restore_focus(hwnd, *info);
@@ -165,13 +176,10 @@ LRESULT default_dialog(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (target) dialog_set_focus(hwnd, target);
       return 0;
     }
-    case WM_GETFONT: return info ? reinterpret_cast<LRESULT>(info->font) : 0;
+    case WM_GETFONT:
+      return info ? reinterpret_cast<LRESULT>(info->font) : 0;
     case WM_SETFONT:
-      if (info && reinterpret_cast<HFONT>(wParam) != info->font) {
-        if (info->own_font && info->font) DeleteObject(info->font);
-        info->font = reinterpret_cast<HFONT>(wParam);
-        info->own_font = false;
-      }
+      if (info) info->font = reinterpret_cast<HFONT>(wParam);
       return 0;
     case WM_CLOSE: {
       // Closing is cancelling, unless the Cancel button is there and disabled.
@@ -180,18 +188,12 @@ LRESULT default_dialog(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         MessageBeep(0);
         return 0;
       }
-      PostMessage(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
+      PostMessage(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                  reinterpret_cast<LPARAM>(cancel));
       return 0;
     }
-    case WM_NCDESTROY:
-      if (info) {
-        if (info->own_font && info->font) DeleteObject(info->font);
-        info->font = nullptr;
-        info->own_font = false;
-      }
-      forget_dialog(hwnd);
+    default:
       return DefWindowProc(hwnd, msg, wParam, lParam);
-    default: return DefWindowProc(hwnd, msg, wParam, lParam);
   }
 }
 
@@ -214,8 +216,9 @@ bool handled_by_default_dialog(UINT msg) {
     case WM_GETFONT:
     case WM_SETFONT:
     case WM_CLOSE:
-    case WM_NCDESTROY: return true;
-    default: return false;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -313,12 +316,13 @@ HWND create_dialog(HINSTANCE inst, const void* bytes, size_t size, HWND parent, 
     info->proc = proc;
 
   if (font) {
+    // The dialog owns the font of its template and deletes it when it goes.
+    info->template_font = font;
+    info->font = font;
     SendMessage(dlg, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
     if (!IsWindow(dlg)) return nullptr;
-    if (info->font == font) info->own_font = true;
-    else DeleteObject(font);
   }
-  HFONT dialog_font = info->font;
+  HFONT dialog_font = font;
 
   HWND previous_default = nullptr;
   for (const ResDlgItemView& item : v.items) {
@@ -361,7 +365,8 @@ HWND create_dialog(HINSTANCE inst, const void* bytes, size_t size, HWND parent, 
     if (!IsWindow(dlg)) return nullptr;
   }
   save_focus(dlg, *info);
-  if (((style & WS_VISIBLE) || modal) && !info->ended && !(GetWindowLong(dlg, GWL_STYLE) & WS_VISIBLE))
+  if (((style & WS_VISIBLE) || modal) && !info->ended &&
+      !(GetWindowLong(dlg, GWL_STYLE) & WS_VISIBLE))
     ShowWindow(dlg, SW_SHOWNORMAL);
   if (!IsWindow(dlg)) return nullptr;
   info->record = auto_dialog_shown(dlg, template_id, modal);
@@ -387,9 +392,14 @@ INT_PTR run_modal(HWND dlg, std::shared_ptr<DialogInfo> info, HWND disabled_owne
   int idle_notes = 0;
   bool idle_sent = false;
   HWND owner = GetWindow(dlg, GW_OWNER);
+  // A queue that never runs dry (a window that keeps posting to itself) must not keep the
+  // user away for ever: after this many messages in a row the user acts anyway.
+  const int kBusyLimit = 100000;
+  int busy = 0;
   while (IsWindow(dlg) && !info->ended) {
     MSG msg;
-    if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (busy < kBusyLimit && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      ++busy;
       if (msg.message == WM_QUIT) {
         PostQuitMessage(static_cast<int>(msg.wParam));
         break;
@@ -401,6 +411,7 @@ INT_PTR run_modal(HWND dlg, std::shared_ptr<DialogInfo> info, HWND disabled_owne
       idle_sent = false;
       continue;
     }
+    busy = 0;
     if (!idle_sent && owner && !(info->style & DS_NOIDLEMSG) && idle_notes < 16) {
       idle_sent = true;
       ++idle_notes;
@@ -524,8 +535,6 @@ LRESULT DefDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg != WM_INITDIALOG && msg != WM_VKEYTOITEM && msg != WM_COMPAREITEM &&
         msg != WM_CHARTOITEM)
       return DefWindowProc(hwnd, msg, wParam, lParam);
-  } else if (msg == WM_NCDESTROY) {
-    default_dialog(hwnd, msg, wParam, lParam);
   }
   if (returns_directly(msg)) return result;
   return msg_result(hwnd);

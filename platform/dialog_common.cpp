@@ -46,8 +46,8 @@ BOOL fail(DWORD error) {
   return FALSE;
 }
 
-void record(int kind, HWND owner, const std::string& caption, const std::string& text,
-            DWORD flags, BOOL result) {
+void record(int kind, HWND owner, const std::string& caption, const std::string& text, DWORD flags,
+            BOOL result) {
   ::ui::ShownItem item{kind, 0, owner, caption, text, flags, result, 0};
   auto_record(item);
 }
@@ -87,8 +87,10 @@ bool accept_path(const OPENFILENAME& ofn, bool save, const std::string& path, co
   DWORD flags = ofn.Flags;
   if (is_directory(path)) return false;  // the dialog opens the folder instead
   bool exists = file_exists(path);
-  if (((flags & OFN_PATHMUSTEXIST) || (!save && (flags & OFN_FILEMUSTEXIST))) && !folder_exists(path)) {
-    MessageBox(ofn.hwndOwner, (path + "\nPath does not exist.\nPlease verify the correct path was given.").c_str(),
+  if (((flags & OFN_PATHMUSTEXIST) || (!save && (flags & OFN_FILEMUSTEXIST))) &&
+      !folder_exists(path)) {
+    MessageBox(ofn.hwndOwner,
+               (path + "\nPath does not exist.\nPlease verify the correct path was given.").c_str(),
                title, MB_OK | MB_ICONEXCLAMATION);
     return false;
   }
@@ -99,13 +101,15 @@ bool accept_path(const OPENFILENAME& ofn, bool save, const std::string& path, co
     return false;
   }
   if (!save && (flags & OFN_CREATEPROMPT) && !exists) {
-    int answer = MessageBox(ofn.hwndOwner, (path + "\nThis file does not exist.\nCreate the file?").c_str(),
-                            title, MB_YESNO | MB_ICONQUESTION);
+    int answer =
+        MessageBox(ofn.hwndOwner, (path + "\nThis file does not exist.\nCreate the file?").c_str(),
+                   title, MB_YESNO | MB_ICONQUESTION);
     if (answer != IDYES) return false;
   }
   if (save && (flags & OFN_OVERWRITEPROMPT) && exists) {
-    int answer = MessageBox(ofn.hwndOwner, (path + " already exists.\nDo you want to replace it?").c_str(),
-                            title, MB_YESNO | MB_ICONEXCLAMATION);
+    int answer =
+        MessageBox(ofn.hwndOwner, (path + " already exists.\nDo you want to replace it?").c_str(),
+                   title, MB_YESNO | MB_ICONEXCLAMATION);
     if (answer != IDYES) return false;
   }
   return true;
@@ -230,7 +234,8 @@ BOOL ChooseFont(CHOOSEFONT* cf) {
   }
   int dpi = cf->hDC ? GetDeviceCaps(cf->hDC, LOGPIXELSY) : 96;
   if (dpi <= 0) dpi = 96;
-  int tenths = view.point_size > 0 ? view.point_size : MulDiv(view.height < 0 ? -view.height : view.height, 720, dpi);
+  int tenths = view.point_size > 0 ? view.point_size
+                                   : MulDiv(view.height < 0 ? -view.height : view.height, 720, dpi);
   LONG height = view.point_size > 0 ? -MulDiv(view.point_size, dpi, 720) : view.height;
   if (cf->Flags & CF_LIMITSIZE) {
     int clamped = std::max(cf->nSizeMin * 10, std::min(tenths, cf->nSizeMax * 10));
@@ -276,15 +281,16 @@ BOOL ChooseColor(CHOOSECOLOR* cc) {
   cc->rgbResult = view.color & 0xFFFFFF;
   for (int i = 0; i < 16; ++i) cc->lpCustColors[i] = view.custom[i] & 0xFFFFFF;
   char text[16];
-  std::snprintf(text, sizeof text, "#%02x%02x%02x", GetRValue(cc->rgbResult), GetGValue(cc->rgbResult),
-                GetBValue(cc->rgbResult));
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", GetRValue(cc->rgbResult),
+                GetGValue(cc->rgbResult), GetBValue(cc->rgbResult));
   record(KVO_SHOWN_COLOR_DIALOG, cc->hwndOwner, "Color", text, cc->Flags, TRUE);
   return TRUE;
 }
 
 DWORD CommDlgExtendedError(void) {
   const CommonState& s = common();
-  if (kvoPrintDlgLastError() != s.print_error_seen || kvoAutoPrintDialogCount() != s.print_count_seen)
+  if (kvoPrintDlgLastError() != s.print_error_seen ||
+      kvoAutoPrintDialogCount() != s.print_count_seen)
     return kvoPrintDlgLastError();
   return s.error;
 }

@@ -150,8 +150,10 @@ UINT GetDlgItemText(HWND dialog, int id, LPSTR text, int max) {
 
 BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL is_signed) {
   char buffer[16];
-  if (is_signed) std::snprintf(buffer, sizeof buffer, "%d", static_cast<int>(value));
-  else std::snprintf(buffer, sizeof buffer, "%u", value);
+  if (is_signed)
+    std::snprintf(buffer, sizeof buffer, "%d", static_cast<int>(value));
+  else
+    std::snprintf(buffer, sizeof buffer, "%u", value);
   return SetDlgItemText(dialog, id, buffer);
 }
 
@@ -284,8 +286,11 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
             return TRUE;
           }
           case VK_EXECUTE:
-          case VK_RETURN: press_default(dialog); return TRUE;
-          default: break;
+          case VK_RETURN:
+            press_default(dialog);
+            return TRUE;
+          default:
+            break;
         }
         break;
       case WM_CHAR:
@@ -296,7 +301,8 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
       case WM_SYSCHAR:
         if (msg->wParam > ' ' && mnemonic(dialog, static_cast<char>(msg->wParam))) return TRUE;
         break;
-      default: break;
+      default:
+        break;
     }
   }
   TranslateMessage(msg);

@@ -72,8 +72,10 @@ bool make_entry(UINT flags, UINT_PTR id, LPCSTR item, MenuEntry* out) {
   if (e.flags & (MF_BITMAP | MF_OWNERDRAW)) {
     e.data = reinterpret_cast<ULONG_PTR>(item);
   } else if (!(e.flags & MF_SEPARATOR)) {
-    if (item) e.text = item;
-    else if (!(e.flags & MF_POPUP)) e.flags |= MF_SEPARATOR;  // a string item without text
+    if (item)
+      e.text = item;
+    else if (!(e.flags & MF_POPUP))
+      e.flags |= MF_SEPARATOR;  // a string item without text
   }
   *out = std::move(e);
   return true;
@@ -115,7 +117,8 @@ MenuItemRef menu_locate(HMENU menu, UINT position, UINT flags) {
 
 MenuEntry* menu_entry(const MenuItemRef& ref) {
   MenuRecord* m = menu_record(ref.menu);
-  if (!m || ref.position < 0 || static_cast<size_t>(ref.position) >= m->items.size()) return nullptr;
+  if (!m || ref.position < 0 || static_cast<size_t>(ref.position) >= m->items.size())
+    return nullptr;
   return &m->items[static_cast<size_t>(ref.position)];
 }
 
@@ -243,8 +246,10 @@ BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flag
     MenuEntry& e = m->items[i];
     UINT key = (flags & MF_BYPOSITION) ? static_cast<UINT>(i) : e.id;
     if (key < first || key > last || (e.flags & MF_POPUP)) continue;
-    if (static_cast<int>(i) == ref.position) e.flags |= MF_CHECKED | MFT_RADIOCHECK;
-    else e.flags &= ~static_cast<UINT>(MF_CHECKED);
+    if (static_cast<int>(i) == ref.position)
+      e.flags |= MF_CHECKED | MFT_RADIOCHECK;
+    else
+      e.flags &= ~static_cast<UINT>(MF_CHECKED);
   }
   return TRUE;
 }

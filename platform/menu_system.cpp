@@ -177,7 +177,8 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int, int, int, HWND owner, const REC
   SendMessage(owner, WM_ENTERMENULOOP, TRUE, 0);
   if (notify_owner && IsMenu(menu)) {
     SendMessage(owner, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
-    if (IsMenu(menu)) SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, system));
+    if (IsMenu(menu))
+      SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, system));
   }
   std::string items = menu_item_texts(menu);
   UINT chosen = IsMenu(menu) ? auto_choose_menu(menu, owner) : 0;
@@ -194,8 +195,8 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int, int, int, HWND owner, const REC
     MenuEntry* e = menu_entry(ref);
     if (!e || (e->flags & (MF_POPUP | MF_SEPARATOR | MF_GRAYED | MF_DISABLED))) chosen = 0;
   }
-  ::ui::ShownItem shown{KVO_SHOWN_MENU, static_cast<int>(chosen), owner, "", items, flags,
-                        static_cast<INT_PTR>(chosen), 0};
+  ::ui::ShownItem shown{KVO_SHOWN_MENU, static_cast<int>(chosen),     owner, "", items,
+                        flags,          static_cast<INT_PTR>(chosen), 0};
   auto_record(shown);
   if (IsWindow(owner)) {
     SendMessage(owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);

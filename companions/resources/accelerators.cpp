@@ -36,11 +36,16 @@ const bool kAccelKind = [] {
 // Ctrl+N new, Ctrl+O open, Ctrl+S save, Ctrl+C / Ctrl+Insert copy, Ctrl+V / Shift+Insert
 // paste, Ctrl+G go to entity, F5 redraw, Ctrl+F4 close the window, F1 help contents.
 const ResAccel kKelvoJTR[] = {
-    {FVIRTKEY | FCONTROL, 'N', 49811},       {FVIRTKEY | FCONTROL, 'O', 49812},
-    {FVIRTKEY | FCONTROL, 'S', 49813},       {FVIRTKEY | FCONTROL, 'C', 49825},
-    {FVIRTKEY | FCONTROL, VK_INSERT, 49825}, {FVIRTKEY | FCONTROL, 'V', 49826},
-    {FVIRTKEY | FSHIFT, VK_INSERT, 49826},   {FVIRTKEY | FCONTROL, 'G', 49802},
-    {FVIRTKEY, VK_F5, 49823},                {FVIRTKEY | FCONTROL, VK_F4, 49818},
+    {FVIRTKEY | FCONTROL, 'N', 49811},
+    {FVIRTKEY | FCONTROL, 'O', 49812},
+    {FVIRTKEY | FCONTROL, 'S', 49813},
+    {FVIRTKEY | FCONTROL, 'C', 49825},
+    {FVIRTKEY | FCONTROL, VK_INSERT, 49825},
+    {FVIRTKEY | FCONTROL, 'V', 49826},
+    {FVIRTKEY | FSHIFT, VK_INSERT, 49826},
+    {FVIRTKEY | FCONTROL, 'G', 49802},
+    {FVIRTKEY, VK_F5, 49823},
+    {FVIRTKEY | FCONTROL, VK_F4, 49818},
     {FVIRTKEY, VK_F1, 49865},
 };
 const ResAccelTable kKelvoTable("KelvoJTR", 0, kKelvoJTR, std::size(kKelvoJTR));

@@ -16,10 +16,10 @@ namespace {
 
 // ---------------------------------------------------------------------------------------
 // Code page 1252: 0x80-0x9F are the only bytes that are not their own code point.
-const char16_t k1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+const char16_t k1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 char16_t from_1252(unsigned char c) {
   return c >= 0x80 && c < 0xA0 ? k1252High[c - 0x80] : static_cast<char16_t>(c);
@@ -68,8 +68,8 @@ struct Writer {
 };
 
 WORD class_atom(const char* cls) {
-  static const char* const kNames[] = {"BUTTON", "EDIT", "STATIC", "LISTBOX", "SCROLLBAR",
-                                       "COMBOBOX"};
+  static const char* const kNames[] = {"BUTTON",  "EDIT",      "STATIC",
+                                       "LISTBOX", "SCROLLBAR", "COMBOBOX"};
   if (!cls) return 0;
   for (int i = 0; i < 6; ++i)
     if (res_names_equal(cls, kNames[i])) return static_cast<WORD>(0x80 + i);
@@ -77,8 +77,8 @@ WORD class_atom(const char* cls) {
 }
 
 const char* atom_class_name(WORD atom) {
-  static const char* const kNames[] = {"Button", "Edit", "Static", "ListBox", "ScrollBar",
-                                       "ComboBox"};
+  static const char* const kNames[] = {"Button",  "Edit",      "Static",
+                                       "ListBox", "ScrollBar", "ComboBox"};
   return atom >= 0x80 && atom <= 0x85 ? kNames[atom - 0x80] : nullptr;
 }
 
@@ -187,7 +187,9 @@ std::map<const void*, std::unique_ptr<ResourceRecord>>& records() {
   return r;
 }
 
-const void* lookup_dialog(LPCSTR name, size_t* size) { return res_dialog_template_named(name, size); }
+const void* lookup_dialog(LPCSTR name, size_t* size) {
+  return res_dialog_template_named(name, size);
+}
 
 const bool kDialogKind = [] {
   res_register_resource_kind(5, &lookup_dialog);
@@ -241,8 +243,10 @@ std::vector<BYTE> res_build_dialog(const ResDialog& d) {
   if (d.count > 0xFFFF || (d.count && !d.items)) return {};
   Writer w;
   DWORD style = d.style;
-  if (d.font) style |= DS_SETFONT;
-  else style &= ~static_cast<DWORD>(DS_SETFONT);
+  if (d.font)
+    style |= DS_SETFONT;
+  else
+    style &= ~static_cast<DWORD>(DS_SETFONT);
   w.u32(style);
   w.u32(d.ex_style);
   w.u16(static_cast<WORD>(d.count));

@@ -57,7 +57,7 @@ struct ResDialog {
   const char* caption;
   const ResDlgItem* items;
   size_t count;
-  const char* cls = nullptr;  // the window class; null: the standard dialog class
+  const char* cls = nullptr;           // the window class; null: the standard dialog class
   const char* font = "MS Sans Serif";  // null: no DS_SETFONT
   WORD point_size = 8;
   const char* menu = nullptr;  // menu name, or "#123" for a menu id
@@ -80,8 +80,8 @@ struct ResDlgItemView {
   DWORD ex_style = 0;
   short x = 0, y = 0, cx = 0, cy = 0;
   WORD id = 0;
-  WORD cls_atom = 0;  // 0x0080..0x0085 when the class was given as an atom
-  std::string cls;    // the class name ("Button" ... for the atoms)
+  WORD cls_atom = 0;      // 0x0080..0x0085 when the class was given as an atom
+  std::string cls;        // the class name ("Button" ... for the atoms)
   WORD text_ordinal = 0;  // nonzero when the text was an ordinal
   std::string text;       // "#123" for an ordinal text
   std::vector<BYTE> data;

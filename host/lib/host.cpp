@@ -1,3 +1,226 @@
-// The headless host: stands where the host application of the library stands, creating
-// its frame and diagram windows and forwarding their messages to the library.
+// The headless host.
 #include "host.h"
+
+#include <algorithm>
+
+#include "kelvo/diagram.h"
+#include "kelvo/startup.h"
+#include "kelvo/window_props.h"
+
+namespace kvo_host {
+
+const char kFrameClass[] = "KelvoHostFrame";
+const char kDiagramClass[] = "KelvoDiagram";
+
+namespace {
+
+Host* g_host = nullptr;
+
+enum : UINT { kHostCommandMenuLayout = 209, kHostCommand200 = 200 };
+enum : int { kPropFileRecord = 22 };  // set by the library once a window is set up
+
+}  // namespace
+
+Host::~Host() { shutdown(); }
+
+bool Host::start() {
+  if (started_) return true;
+  if (g_host) {
+    error_ = "another host is running";
+    return false;
+  }
+  instance_ = GetModuleHandle(nullptr);
+  if ((kvoInitInstance() & 0xFFFF) == 0) {
+    error_ = "the library could not start (its dialog classes could not be registered)";
+    return false;
+  }
+  WNDCLASS frame{};
+  frame.lpfnWndProc = &Host::frame_proc;
+  frame.hInstance = instance_;
+  frame.lpszClassName = kFrameClass;
+  WNDCLASS diagram;
+  kvoWindowClass(&diagram);
+  diagram.lpfnWndProc = &Host::diagram_proc;
+  diagram.hInstance = instance_;
+  diagram.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  diagram.lpszClassName = kDiagramClass;
+  if (!RegisterClass(&frame) || !RegisterClass(&diagram)) {
+    error_ = "the host window classes could not be registered";
+    UnregisterClass(kFrameClass, instance_);
+    kvoExit();
+    return false;
+  }
+  g_host = this;
+  started_ = true;
+  return true;
+}
+
+bool Host::shutdown() {
+  if (!started_) return true;
+  while (!open_.empty()) {
+    HWND frame = open_.back().frame;
+    DestroyWindow(frame);  // the diagram window's WM_DESTROY tears its diagram down
+    forget(open_.empty() ? nullptr : open_.back().window);
+  }
+  UnregisterClass(kDiagramClass, instance_);
+  UnregisterClass(kFrameClass, instance_);
+  bool ok = kvoExit() != 0;
+  g_host = nullptr;
+  started_ = false;
+  return ok;
+}
+
+HWND Host::open_diagram(const char* command_text, uint32_t prefs) {
+  if (!started_) {
+    error_ = "the host is not started";
+    return nullptr;
+  }
+  HWND frame = CreateWindowEx(0, kFrameClass, "Kelvo", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1024,
+                              768, nullptr, nullptr, instance_, nullptr);
+  if (!frame) {
+    error_ = "the frame window could not be created";
+    return nullptr;
+  }
+  HWND window =
+      CreateWindowEx(0, kDiagramClass, "", WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL, 0, 0,
+                     1000, 700, frame, nullptr, instance_, nullptr);
+  if (!window) {
+    DestroyWindow(frame);
+    error_ = "the diagram window could not be created";
+    return nullptr;
+  }
+  open_.push_back({frame, window, command_text ? command_text : ""});
+  kvoSetCurrentWindow(window);
+  // The creation record: the command text, the instance and the window menu (none).
+  CREATESTRUCT creation{};
+  creation.lpCreateParams = const_cast<char*>(open_.back().command_text.c_str());
+  creation.hInstance = instance_;
+  creation.hwndParent = frame;
+  kvoNewDiagram(frame, window, &creation, prefs, 0);
+  if (!KelvoGetWindowProp(window, kPropFileRecord)) {
+    error_ = "the library did not set up the diagram window";
+    DestroyWindow(frame);
+    forget(window);
+    return nullptr;
+  }
+  return window;
+}
+
+bool Host::request_close(HWND diagram) {
+  auto it = std::find_if(open_.begin(), open_.end(),
+                         [&](const OpenDiagram& d) { return d.window == diagram; });
+  if (it == open_.end()) return false;
+  if ((kvoCloseQuery(diagram, nullptr) & 0xFFFF) == 0) return false;
+  HWND frame = it->frame;
+  DestroyWindow(frame);
+  forget(diagram);
+  return true;
+}
+
+LRESULT Host::key(HWND diagram, int virtual_key, bool ctrl) {
+  if (ctrl) kvoSetKeyState(VK_CONTROL, 1);
+  LRESULT result = SendMessage(diagram, WM_KEYDOWN, static_cast<WPARAM>(virtual_key), 0);
+  if (ctrl) kvoSetKeyState(VK_CONTROL, 0);
+  return result;
+}
+
+void Host::command(HWND diagram, UINT id) { SendMessage(diagram, WM_COMMAND, id, 0); }
+
+void Host::repaint(HWND diagram, bool erase) {
+  InvalidateRect(diagram, nullptr, erase ? TRUE : FALSE);
+  UpdateWindow(diagram);
+}
+
+int Host::pump() { return kvoPumpMessages(); }
+
+HWND Host::frame_of(HWND diagram) const {
+  for (const OpenDiagram& d : open_)
+    if (d.window == diagram) return d.frame;
+  return nullptr;
+}
+
+std::vector<HWND> Host::diagrams() const {
+  std::vector<HWND> windows;
+  for (const OpenDiagram& d : open_) windows.push_back(d.window);
+  return windows;
+}
+
+void Host::clear_logs() {
+  scroll_requests_.clear();
+  host_commands_.clear();
+  paints_ = 0;
+}
+
+void Host::forget(HWND window) {
+  open_.erase(std::remove_if(open_.begin(), open_.end(),
+                             [&](const OpenDiagram& d) { return d.window == window; }),
+              open_.end());
+  // Another open diagram becomes current, as when the user activates it.
+  kvoSetCurrentWindow(open_.empty() ? nullptr : open_.back().window);
+}
+
+LRESULT Host::frame_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (g_host) {
+    if (message == WM_COMMAND) {
+      g_host->host_commands_.push_back({window, LOWORD(wparam), lparam});
+      return 0;
+    }
+    if (message == WM_CLOSE) {
+      for (const OpenDiagram& d : g_host->open_)
+        if (d.frame == window) {
+          g_host->request_close(d.window);
+          return 0;
+        }
+    }
+  }
+  return DefWindowProc(window, message, wparam, lparam);
+}
+
+LRESULT Host::diagram_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (!g_host) return DefWindowProc(window, message, wparam, lparam);
+  return g_host->on_diagram_message(window, message, wparam, lparam);
+}
+
+LRESULT Host::on_diagram_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      HDC dc = BeginPaint(window, &paint);
+      kvoPaint(window, dc, &paint.rcPaint, paint.fErase ? 1 : 0);
+      EndPaint(window, &paint);
+      ++paints_;
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return kvoEraseBkGrnd(window, reinterpret_cast<HDC>(wparam), nullptr);
+    case WM_KEYDOWN:
+      if (kvoKey(window, static_cast<int>(wparam)) & 0xFFFF) return 0;
+      break;
+    case WM_COMMAND: {
+      UINT id = LOWORD(wparam);
+      // The host runs its own commands and the editors asked for with lParam -1.
+      if (lparam == -1 || id == kHostCommand200 || id == kHostCommandMenuLayout) {
+        host_commands_.push_back({window, id, lparam});
+        return 0;
+      }
+      kvoCommand(window, id);
+      return 0;
+    }
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      scroll_requests_.push_back({window, message, LOWORD(wparam)});
+      return 0;
+    case WM_CLOSE:
+      request_close(window);
+      return 0;
+    case WM_DESTROY:
+      kvoDeleteDiagram(window);
+      kvoDestroy(window);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProc(window, message, wparam, lparam);
+}
+
+}  // namespace kvo_host

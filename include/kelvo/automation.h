@@ -29,55 +29,55 @@
 #define KVO_SHOWN_COLOR_DIALOG 7
 
 // How a modal dialog ended.
-#define KVO_DIALOG_BY_HANDLER 1    // its handler (or the program itself) ended it
-#define KVO_DIALOG_CANCELLED 2     // nobody answered: cancelled as with Esc
-#define KVO_DIALOG_FORCED 3        // it refused to close on IDCANCEL and was ended
+#define KVO_DIALOG_BY_HANDLER 1  // its handler (or the program itself) ended it
+#define KVO_DIALOG_CANCELLED 2   // nobody answered: cancelled as with Esc
+#define KVO_DIALOG_FORCED 3      // it refused to close on IDCANCEL and was ended
 
 // What the user sees and may change in the file dialogs.
 typedef struct KvoFileDialogView {
-  int save;               // 1 for GetSaveFileName
+  int save;  // 1 for GetSaveFileName
   HWND owner;
-  const char* title;      // null: the dialog's own
-  const char* filter;     // the filter pairs, as in OPENFILENAME (may be null)
+  const char* title;   // null: the dialog's own
+  const char* filter;  // the filter pairs, as in OPENFILENAME (may be null)
   const char* initial_dir;
   const char* def_ext;
-  DWORD flags;            // OFN_ flags
-  int attempt;            // 0, then 1, 2, ... when a check sent the user back
-  char file[260];         // in: the initial file name; out: the chosen path
-  DWORD filter_index;     // in and out
-  int read_only;          // out: the read-only box
+  DWORD flags;         // OFN_ flags
+  int attempt;         // 0, then 1, 2, ... when a check sent the user back
+  char file[260];      // in: the initial file name; out: the chosen path
+  DWORD filter_index;  // in and out
+  int read_only;       // out: the read-only box
 } KvoFileDialogView;
 
 typedef struct KvoFontDialogView {
   HWND owner;
-  DWORD flags;            // CF_ flags
-  char face[32];          // in and out
-  LONG height;            // in and out: the LOGFONT height
+  DWORD flags;    // CF_ flags
+  char face[32];  // in and out
+  LONG height;    // in and out: the LOGFONT height
   LONG weight;
   int italic;
   int underline;
   int strikeout;
-  COLORREF color;         // with CF_EFFECTS
-  int point_size;         // out: tenths of a point; 0 takes the one of the height
+  COLORREF color;  // with CF_EFFECTS
+  int point_size;  // out: tenths of a point; 0 takes the one of the height
 } KvoFontDialogView;
 
 typedef struct KvoColorDialogView {
   HWND owner;
-  DWORD flags;            // CC_ flags
-  COLORREF color;         // in and out
-  COLORREF custom[16];    // in and out
+  DWORD flags;          // CC_ flags
+  COLORREF color;       // in and out
+  COLORREF custom[16];  // in and out
 } KvoColorDialogView;
 
 // One entry of the record.
 typedef struct KvoShownItem {
-  int kind;               // KVO_SHOWN_...
-  int id;                 // dialog template id; chosen menu command; 0 otherwise
+  int kind;  // KVO_SHOWN_...
+  int id;    // dialog template id; chosen menu command; 0 otherwise
   HWND owner;
-  const char* caption;    // valid until the record is cleared
-  const char* text;       // message text; menu items joined by '\n'; chosen file or face
-  UINT style;             // message-box style, dialog style, menu or dialog flags
-  INT_PTR result;         // answer, dialog result, TRUE/FALSE of a common dialog
-  int ended;              // modal dialogs: KVO_DIALOG_...
+  const char* caption;  // valid until the record is cleared
+  const char* text;     // message text; menu items joined by '\n'; chosen file or face
+  UINT style;           // message-box style, dialog style, menu or dialog flags
+  INT_PTR result;       // answer, dialog result, TRUE/FALSE of a common dialog
+  int ended;            // modal dialogs: KVO_DIALOG_...
 } KvoShownItem;
 
 typedef int (*KvoMessageBoxHandler)(HWND owner, LPCSTR text, LPCSTR caption, UINT style,
@@ -125,6 +125,11 @@ KVO_API BOOL kvoAutoClickListItem(HWND dialog, int control_id, int index, BOOL d
 KVO_API BOOL kvoAutoChooseComboItem(HWND dialog, int control_id, int index);
 // The Close box (SC_CLOSE), or another system-menu command chosen from the system menu.
 KVO_API BOOL kvoAutoSystemCommand(HWND window, UINT command);
+// Works a scroll bar with the mouse: a window's own bar (SB_HORZ, SB_VERT: the window gets
+// WM_HSCROLL / WM_VSCROLL) or a scroll-bar control (SB_CTL: its parent gets them with the
+// control). The code is followed by SB_ENDSCROLL; SB_THUMBPOSITION is preceded by
+// SB_THUMBTRACK at the same position, as a drag of the thumb.
+KVO_API BOOL kvoAutoScroll(HWND window, int bar, int code, int pos);
 // Chooses a command of the window's menu bar as the user does (WM_INITMENU and
 // WM_INITMENUPOPUP first); FALSE when it is not on the menu or greyed.
 KVO_API BOOL kvoAutoChooseMenuCommand(HWND window, UINT command);
@@ -187,6 +192,7 @@ bool choose_combo_item(HWND dialog, int control_id, int index);
 bool click(HWND dialog, int control_id);
 bool close(HWND window);  // the Close box
 bool system_command(HWND window, UINT command);
+bool scroll(HWND window, int bar, int code, int pos = 0);
 HWND find_dialog(int template_id);
 int pump();
 

@@ -8,7 +8,8 @@
 // template id reads and sets controls and presses buttons. A dialog without a handler is
 // cancelled as Esc would cancel it; a dialog still open when its handler has returned and
 // the queue is empty again is cancelled the same way, and one that refuses even that is
-// ended with IDCANCEL. Everything shown is recorded.
+// ended with IDCANCEL. (A queue that never runs dry counts as empty after 100000 messages
+// in a row.) Everything shown is recorded.
 //
 // Dialog units: the base units are the average width and the height of the dialog font
 // in the fixed metrics of the drawing layer (kvoGdiFixedMetrics): 6 x 14 pixels for an

@@ -30,10 +30,13 @@ UINT max_check(UINT type) {
     case BS_CHECKBOX:
     case BS_AUTOCHECKBOX:
     case BS_RADIOBUTTON:
-    case BS_AUTORADIOBUTTON: return BST_CHECKED;
+    case BS_AUTORADIOBUTTON:
+      return BST_CHECKED;
     case BS_3STATE:
-    case BS_AUTO3STATE: return BST_INDETERMINATE;
-    default: return 0;  // push buttons, group boxes and owner-drawn buttons keep none
+    case BS_AUTO3STATE:
+      return BST_INDETERMINATE;
+    default:
+      return 0;  // push buttons, group boxes and owner-drawn buttons keep none
   }
 }
 
@@ -95,16 +98,20 @@ void release(HWND hwnd, std::shared_ptr<ButtonState> s, bool inside) {
   SendMessage(hwnd, BM_SETSTATE, FALSE, 0);
   if (!inside || !was_pushed || !IsWindow(hwnd)) return;
   switch (type_of(hwnd)) {
-    case BS_AUTOCHECKBOX: SendMessage(hwnd, BM_SETCHECK, s->check ? BST_UNCHECKED : BST_CHECKED, 0); break;
+    case BS_AUTOCHECKBOX:
+      SendMessage(hwnd, BM_SETCHECK, s->check ? BST_UNCHECKED : BST_CHECKED, 0);
+      break;
     case BS_AUTO3STATE:
       // Unchecked, checked, indeterminate, unchecked.
-      SendMessage(hwnd, BM_SETCHECK, s->check == BST_INDETERMINATE ? BST_UNCHECKED : s->check + 1, 0);
+      SendMessage(hwnd, BM_SETCHECK, s->check == BST_INDETERMINATE ? BST_UNCHECKED : s->check + 1,
+                  0);
       break;
     case BS_AUTORADIOBUTTON:
       SendMessage(hwnd, BM_SETCHECK, BST_CHECKED, 0);
       uncheck_group(hwnd);
       break;
-    default: break;
+    default:
+      break;
   }
   if (IsWindow(hwnd)) notify(hwnd, BN_CLICKED);
 }
@@ -143,16 +150,20 @@ LRESULT button_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GETDLGCODE:
       switch (type) {
         case BS_PUSHBUTTON:
-        case BS_PUSHBOX:
-        case BS_OWNERDRAW:
-        case BS_USERBUTTON: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
-        case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+        case BS_USERBUTTON:
+          return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+        case BS_DEFPUSHBUTTON:
+          return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
         case BS_RADIOBUTTON:
-        case BS_AUTORADIOBUTTON: return DLGC_BUTTON | DLGC_RADIOBUTTON;
-        case BS_GROUPBOX: return DLGC_STATIC;
-        default: return DLGC_BUTTON;
+        case BS_AUTORADIOBUTTON:
+          return DLGC_BUTTON | DLGC_RADIOBUTTON;
+        case BS_GROUPBOX:
+          return DLGC_STATIC;
+        default:
+          return DLGC_BUTTON;
       }
-    case BM_GETCHECK: return max_check(type) ? s->check : 0;
+    case BM_GETCHECK:
+      return max_check(type) ? s->check : 0;
     case BM_SETCHECK:
       if (max_check(type)) set_check(hwnd, *s, static_cast<UINT>(wParam));
       return 0;
@@ -169,7 +180,8 @@ LRESULT button_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case BM_SETSTYLE: {
       LONG style = GetWindowLong(hwnd, GWL_STYLE);
-      SetWindowLong(hwnd, GWL_STYLE, (style & ~BS_TYPEMASK) | (static_cast<LONG>(wParam) & BS_TYPEMASK));
+      SetWindowLong(hwnd, GWL_STYLE,
+                    (style & ~BS_TYPEMASK) | (static_cast<LONG>(wParam) & BS_TYPEMASK));
       if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
     }
@@ -178,7 +190,8 @@ LRESULT button_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       SendMessage(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, 0);
       SendMessage(hwnd, WM_LBUTTONUP, 0, 0);
       return 0;
-    case BM_GETIMAGE: return wParam == s->image_type ? reinterpret_cast<LRESULT>(s->image) : 0;
+    case BM_GETIMAGE:
+      return wParam == s->image_type ? reinterpret_cast<LRESULT>(s->image) : 0;
     case BM_SETIMAGE: {
       HANDLE old = s->image;
       s->image = reinterpret_cast<HANDLE>(lParam);
@@ -224,7 +237,8 @@ LRESULT button_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (GetCapture() == hwnd) ReleaseCapture();
         SendMessage(hwnd, BM_SETSTATE, FALSE, 0);
       }
-      if (IsWindow(hwnd) && (GetWindowLong(hwnd, GWL_STYLE) & BS_NOTIFY)) notify(hwnd, BN_KILLFOCUS);
+      if (IsWindow(hwnd) && (GetWindowLong(hwnd, GWL_STYLE) & BS_NOTIFY))
+        notify(hwnd, BN_KILLFOCUS);
       return 0;
     case WM_CAPTURECHANGED:
       if (s->captured && s->by_mouse && reinterpret_cast<HWND>(lParam) != hwnd) {
@@ -239,7 +253,8 @@ LRESULT button_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       s->font = reinterpret_cast<HFONT>(wParam);
       if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(s->font);
     case WM_SETTEXT: {
       LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
       InvalidateRect(hwnd, nullptr, TRUE);
@@ -253,7 +268,8 @@ LRESULT button_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_ERASEBKGND:
       return 1;
-    default: break;
+    default:
+      break;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }

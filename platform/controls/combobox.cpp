@@ -79,8 +79,10 @@ void keyboard_select(HWND hwnd, std::shared_ptr<ComboState> sp, int index) {
 void key_down(HWND hwnd, std::shared_ptr<ComboState> sp, WPARAM vk, bool alt) {
   ComboState& s = *sp;
   if ((alt && (vk == VK_DOWN || vk == VK_UP)) || vk == VK_F4) {
-    if (s.dropped) roll_up(hwnd, s, true);
-    else drop(hwnd, s);
+    if (s.dropped)
+      roll_up(hwnd, s, true);
+    else
+      drop(hwnd, s);
     return;
   }
   if (alt) return;
@@ -97,13 +99,26 @@ void key_down(HWND hwnd, std::shared_ptr<ComboState> sp, WPARAM vk, bool alt) {
   int cur = s.model.current;
   int next = cur;
   switch (vk) {
-    case VK_UP: next = cur < 0 ? 0 : std::max(cur - 1, 0); break;
-    case VK_DOWN: next = cur < 0 ? 0 : std::min(cur + 1, n - 1); break;
-    case VK_HOME: next = 0; break;
-    case VK_END: next = n - 1; break;
-    case VK_PRIOR: next = cur < 0 ? 0 : std::max(cur - 8, 0); break;
-    case VK_NEXT: next = cur < 0 ? 0 : std::min(cur + 8, n - 1); break;
-    default: return;
+    case VK_UP:
+      next = cur < 0 ? 0 : std::max(cur - 1, 0);
+      break;
+    case VK_DOWN:
+      next = cur < 0 ? 0 : std::min(cur + 1, n - 1);
+      break;
+    case VK_HOME:
+      next = 0;
+      break;
+    case VK_END:
+      next = n - 1;
+      break;
+    case VK_PRIOR:
+      next = cur < 0 ? 0 : std::max(cur - 8, 0);
+      break;
+    case VK_NEXT:
+      next = cur < 0 ? 0 : std::min(cur + 8, n - 1);
+      break;
+    default:
+      return;
   }
   if (next != cur) keyboard_select(hwnd, sp, next);
 }
@@ -131,8 +146,10 @@ void create(HWND hwnd, ComboState& s, const CREATESTRUCT* cs) {
       mis.itemHeight = m.item_height;
       SendMessage(GetParent(hwnd), WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
       if (!mis.itemHeight) continue;
-      if (item < 0) s.field_height = mis.itemHeight;
-      else m.item_height = mis.itemHeight;
+      if (item < 0)
+        s.field_height = mis.itemHeight;
+      else
+        m.item_height = mis.itemHeight;
     }
   }
   if (s.type != CBS_DROPDOWNLIST) {
@@ -167,9 +184,14 @@ void edit_notification(HWND hwnd, ComboState& s, WORD code) {
       notify(hwnd, CBN_KILLFOCUS);
       break;
     }
-    case EN_CHANGE: notify(hwnd, CBN_EDITCHANGE); break;
-    case EN_UPDATE: notify(hwnd, CBN_EDITUPDATE); break;
-    default: break;
+    case EN_CHANGE:
+      notify(hwnd, CBN_EDITCHANGE);
+      break;
+    case EN_UPDATE:
+      notify(hwnd, CBN_EDITUPDATE);
+      break;
+    default:
+      break;
   }
 }
 
@@ -203,29 +225,42 @@ LRESULT combo_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   ListModel& m = s.model;
   int index = static_cast<int>(wParam);
   switch (msg) {
-    case WM_CREATE: create(hwnd, s, reinterpret_cast<const CREATESTRUCT*>(lParam)); return 0;
-    case WM_DESTROY: m.delete_all_items(); break;
+    case WM_CREATE:
+      create(hwnd, s, reinterpret_cast<const CREATESTRUCT*>(lParam));
+      return 0;
+    case WM_DESTROY:
+      m.delete_all_items();
+      break;
     case WM_COMMAND:
       if (s.edit && reinterpret_cast<HWND>(lParam) == s.edit) {
         edit_notification(hwnd, s, HIWORD(wParam));
         return 0;
       }
       break;
-    case CB_ADDSTRING: return m.add(lParam);
-    case CB_INSERTSTRING: return m.insert(index, lParam);
-    case CB_DELETESTRING: return m.remove(index);
+    case CB_ADDSTRING:
+      return m.add(lParam);
+    case CB_INSERTSTRING:
+      return m.insert(index, lParam);
+    case CB_DELETESTRING:
+      return m.remove(index);
     case CB_RESETCONTENT:
       m.reset();
       if (s.edit) SetWindowText(s.edit, "");
       InvalidateRect(hwnd, nullptr, TRUE);
       return CB_OKAY;
-    case CB_GETCOUNT: return m.count();
-    case CB_GETLBTEXT: return m.get_text(index, lParam);
-    case CB_GETLBTEXTLEN: return m.text_length(index);
-    case CB_FINDSTRING: return m.find(index, lParam, false);
-    case CB_FINDSTRINGEXACT: return m.find(index, lParam, true);
+    case CB_GETCOUNT:
+      return m.count();
+    case CB_GETLBTEXT:
+      return m.get_text(index, lParam);
+    case CB_GETLBTEXTLEN:
+      return m.text_length(index);
+    case CB_FINDSTRING:
+      return m.find(index, lParam, false);
+    case CB_FINDSTRINGEXACT:
+      return m.find(index, lParam, true);
     case CB_GETITEMDATA:
-      return m.valid(index) ? static_cast<LRESULT>(m.items[static_cast<size_t>(index)].data) : CB_ERR;
+      return m.valid(index) ? static_cast<LRESULT>(m.items[static_cast<size_t>(index)].data)
+                            : CB_ERR;
     case CB_SETITEMDATA:
       if (!m.valid(index)) return CB_ERR;
       m.items[static_cast<size_t>(index)].data = static_cast<ULONG_PTR>(lParam);
@@ -241,7 +276,8 @@ LRESULT combo_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       update_edit(s);
       InvalidateRect(hwnd, nullptr, TRUE);
       return index;
-    case CB_GETCURSEL: return m.current >= 0 ? m.current : CB_ERR;
+    case CB_GETCURSEL:
+      return m.current >= 0 ? m.current : CB_ERR;
     case CB_SELECTSTRING: {
       LRESULT found = m.find(index, lParam, false);
       if (found < 0) return CB_ERR;
@@ -261,10 +297,13 @@ LRESULT combo_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (s.edit) SendMessage(s.edit, EM_LIMITTEXT, wParam, 0);
       return TRUE;
     case CB_SHOWDROPDOWN:
-      if (wParam && !s.dropped) drop(hwnd, s);
-      else if (!wParam && s.dropped) roll_up(hwnd, s, false);
+      if (wParam && !s.dropped)
+        drop(hwnd, s);
+      else if (!wParam && s.dropped)
+        roll_up(hwnd, s, false);
       return TRUE;
-    case CB_GETDROPPEDSTATE: return s.dropped ? TRUE : FALSE;
+    case CB_GETDROPPEDSTATE:
+      return s.dropped ? TRUE : FALSE;
     case CB_GETDROPPEDCONTROLRECT: {
       RECT* rc = reinterpret_cast<RECT*>(lParam);
       if (!rc) return CB_ERR;
@@ -276,9 +315,12 @@ LRESULT combo_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case CB_SETITEMHEIGHT: {
       UINT h = LOWORD(lParam);
       if (h == 0 || h > 255) return CB_ERR;
-      if (index == -1) s.field_height = h;
-      else if (m.owner_variable && m.valid(index)) m.items[static_cast<size_t>(index)].height = h;
-      else m.item_height = h;
+      if (index == -1)
+        s.field_height = h;
+      else if (m.owner_variable && m.valid(index))
+        m.items[static_cast<size_t>(index)].height = h;
+      else
+        m.item_height = h;
       return CB_OKAY;
     }
     case CB_GETITEMHEIGHT:
@@ -286,29 +328,42 @@ LRESULT combo_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (m.owner_variable && m.valid(index) && m.items[static_cast<size_t>(index)].height)
         return static_cast<LRESULT>(m.items[static_cast<size_t>(index)].height);
       return static_cast<LRESULT>(m.item_height);
-    case CB_SETEXTENDEDUI: s.extended_ui = wParam != 0; return CB_OKAY;
-    case CB_GETEXTENDEDUI: return s.extended_ui ? TRUE : FALSE;
-    case CB_GETTOPINDEX: return m.top;
-    case CB_SETTOPINDEX: return m.set_top(index, 8) == LB_ERR ? CB_ERR : CB_OKAY;
-    case CB_GETHORIZONTALEXTENT: return s.horizontal_extent;
-    case CB_SETHORIZONTALEXTENT: s.horizontal_extent = index; return 0;
+    case CB_SETEXTENDEDUI:
+      s.extended_ui = wParam != 0;
+      return CB_OKAY;
+    case CB_GETEXTENDEDUI:
+      return s.extended_ui ? TRUE : FALSE;
+    case CB_GETTOPINDEX:
+      return m.top;
+    case CB_SETTOPINDEX:
+      return m.set_top(index, 8) == LB_ERR ? CB_ERR : CB_OKAY;
+    case CB_GETHORIZONTALEXTENT:
+      return s.horizontal_extent;
+    case CB_SETHORIZONTALEXTENT:
+      s.horizontal_extent = index;
+      return 0;
     case CB_GETDROPPEDWIDTH: {
       if (s.dropped_width) return s.dropped_width;
       RECT rc;
       GetWindowRect(hwnd, &rc);
       return rc.right - rc.left;
     }
-    case CB_SETDROPPEDWIDTH: s.dropped_width = index; return s.dropped_width;
+    case CB_SETDROPPEDWIDTH:
+      s.dropped_width = index;
+      return s.dropped_width;
     case CB_INITSTORAGE:
-      if (index < 0 || m.count() + static_cast<long>(index) > KVO_LISTBOX_CAPACITY) return CB_ERRSPACE;
+      if (index < 0 || m.count() + static_cast<long>(index) > KVO_LISTBOX_CAPACITY)
+        return CB_ERRSPACE;
       return m.count() + index;
     case CB_SETLOCALE: {
       DWORD old = s.locale;
       s.locale = static_cast<DWORD>(wParam);
       return static_cast<LRESULT>(old);
     }
-    case CB_GETLOCALE: return static_cast<LRESULT>(s.locale);
-    case CB_DIR: return CB_ERR;
+    case CB_GETLOCALE:
+      return static_cast<LRESULT>(s.locale);
+    case CB_DIR:
+      return CB_ERR;
     case WM_SETTEXT: {
       const char* text = reinterpret_cast<const char*>(lParam);
       if (s.edit) {
@@ -337,7 +392,8 @@ LRESULT combo_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       if (s.edit) SendMessage(s.edit, WM_SETFONT, wParam, lParam);
       return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(s.font);
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(s.font);
     case WM_SIZE:
       if (s.edit) MoveWindow(s.edit, 0, 0, LOWORD(lParam), static_cast<int>(s.field_height), FALSE);
       return 0;
@@ -382,10 +438,14 @@ LRESULT combo_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK:
       if (GetFocus() != hwnd && GetFocus() != s.edit) SetFocus(hwnd);
       if (!IsWindow(hwnd)) return 0;
-      if (s.dropped) roll_up(hwnd, s, true);
-      else drop(hwnd, s);
+      if (s.dropped)
+        roll_up(hwnd, s, true);
+      else
+        drop(hwnd, s);
       return 0;
-    case WM_KEYDOWN: key_down(hwnd, sp, wParam, false); return 0;
+    case WM_KEYDOWN:
+      key_down(hwnd, sp, wParam, false);
+      return 0;
     case WM_SYSKEYDOWN:
       if (wParam == VK_DOWN || wParam == VK_UP) {
         key_down(hwnd, sp, wParam, true);
@@ -399,9 +459,13 @@ LRESULT combo_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (found >= 0) keyboard_select(hwnd, sp, static_cast<int>(found));
       }
       return 0;
-    case WM_PAINT: paint(hwnd, s); return 0;
-    case WM_ERASEBKGND: return 1;
-    default: break;
+    case WM_PAINT:
+      paint(hwnd, s);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    default:
+      break;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }

@@ -39,8 +39,10 @@ FontMetrics font_metrics(HFONT font) {
   int em = 13;  // the system font
   LOGFONT lf{};
   if (font && GetObject(font, sizeof lf, &lf) == static_cast<int>(sizeof lf)) {
-    if (lf.lfHeight < 0) em = -lf.lfHeight;
-    else if (lf.lfHeight > 0) em = lf.lfHeight * 4 / 5;
+    if (lf.lfHeight < 0)
+      em = -lf.lfHeight;
+    else if (lf.lfHeight > 0)
+      em = lf.lfHeight * 4 / 5;
     if (em < 1) em = 1;
   }
   TEXTMETRIC tm{};

@@ -116,8 +116,8 @@ void changed(HWND hwnd, const EditState& s) {
 }
 
 // Replaces [from, to) with ins, within the limit; false when nothing changed.
-bool replace_range(HWND hwnd, EditState& s, size_t from, size_t to, std::string ins,
-                   bool undoable, bool typing) {
+bool replace_range(HWND hwnd, EditState& s, size_t from, size_t to, std::string ins, bool undoable,
+                   bool typing) {
   size_t kept = s.text.size() - (to - from);
   if (kept + ins.size() > s.limit) {
     size_t room = s.limit > kept ? s.limit - kept : 0;
@@ -136,6 +136,8 @@ bool replace_range(HWND hwnd, EditState& s, size_t from, size_t to, std::string 
   if (undoable) {
     bool joins = typing && s.typing && s.can_undo && from == to && from == s.caret;
     if (!joins) snapshot_undo(s);
+  } else {
+    s.can_undo = false;  // a change that cannot be undone ends the undo step before it
   }
   s.typing = typing;
   s.text.replace(from, to - from, ins);
@@ -206,11 +208,20 @@ bool undo(HWND hwnd, EditState& s) {
 void type_char(HWND hwnd, EditState& s, unsigned char c) {
   DWORD style = style_of(hwnd);
   switch (c) {
-    case 0x03: SendMessage(hwnd, WM_COPY, 0, 0); return;
-    case 0x16: SendMessage(hwnd, WM_PASTE, 0, 0); return;
-    case 0x18: SendMessage(hwnd, WM_CUT, 0, 0); return;
-    case 0x1A: SendMessage(hwnd, WM_UNDO, 0, 0); return;
-    default: break;
+    case 0x03:
+      SendMessage(hwnd, WM_COPY, 0, 0);
+      return;
+    case 0x16:
+      SendMessage(hwnd, WM_PASTE, 0, 0);
+      return;
+    case 0x18:
+      SendMessage(hwnd, WM_CUT, 0, 0);
+      return;
+    case 0x1A:
+      SendMessage(hwnd, WM_UNDO, 0, 0);
+      return;
+    default:
+      break;
   }
   if (style & ES_READONLY) {
     if (c >= 0x20 || c == 0x08) MessageBeep(0);
@@ -239,8 +250,10 @@ void type_char(HWND hwnd, EditState& s, unsigned char c) {
     return;
   }
   char ch = static_cast<char>(c);
-  if (style & ES_UPPERCASE) ch = to_upper(ch);
-  else if (style & ES_LOWERCASE) ch = fold_case(ch);
+  if (style & ES_UPPERCASE)
+    ch = to_upper(ch);
+  else if (style & ES_LOWERCASE)
+    ch = fold_case(ch);
   replace_selection(hwnd, s, std::string(1, ch), true, true);
 }
 
@@ -256,10 +269,18 @@ void key_down(HWND hwnd, EditState& s, WPARAM vk) {
   std::vector<size_t> starts = line_starts(s.text);
   size_t line = line_of(starts, s.caret);
   switch (vk) {
-    case VK_LEFT: move_caret(s, prev_char(s.text, s.caret), shift); break;
-    case VK_RIGHT: move_caret(s, next_char(s.text, s.caret), shift); break;
-    case VK_HOME: move_caret(s, ctrl ? 0 : starts[line], shift); break;
-    case VK_END: move_caret(s, ctrl ? s.text.size() : line_end(s.text, starts, line), shift); break;
+    case VK_LEFT:
+      move_caret(s, prev_char(s.text, s.caret), shift);
+      break;
+    case VK_RIGHT:
+      move_caret(s, next_char(s.text, s.caret), shift);
+      break;
+    case VK_HOME:
+      move_caret(s, ctrl ? 0 : starts[line], shift);
+      break;
+    case VK_END:
+      move_caret(s, ctrl ? s.text.size() : line_end(s.text, starts, line), shift);
+      break;
     case VK_UP:
     case VK_DOWN: {
       if (!multiline(hwnd)) break;
@@ -282,10 +303,13 @@ void key_down(HWND hwnd, EditState& s, WPARAM vk) {
       break;
     }
     case VK_INSERT:
-      if (shift) SendMessage(hwnd, WM_PASTE, 0, 0);
-      else if (ctrl) SendMessage(hwnd, WM_COPY, 0, 0);
+      if (shift)
+        SendMessage(hwnd, WM_PASTE, 0, 0);
+      else if (ctrl)
+        SendMessage(hwnd, WM_COPY, 0, 0);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -363,8 +387,10 @@ LRESULT edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!multiline(hwnd) && !s.in_combo) changed(hwnd, s);
       return TRUE;
     }
-    case WM_GETTEXT: return copy_text(s.text, wParam, lParam);
-    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(s.text.size());
+    case WM_GETTEXT:
+      return copy_text(s.text, wParam, lParam);
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(s.text.size());
     case WM_CHAR:
       if (s.in_combo && (wParam == VK_RETURN || wParam == VK_ESCAPE) &&
           SendMessage(GetParent(hwnd), CB_GETDROPPEDSTATE, 0, 0))
@@ -382,8 +408,10 @@ LRESULT edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (to_combo) return SendMessage(GetParent(hwnd), msg, wParam, lParam);
         if (alt) break;
       }
-      if (msg == WM_KEYDOWN) key_down(hwnd, s, wParam);
-      else break;
+      if (msg == WM_KEYDOWN)
+        key_down(hwnd, s, wParam);
+      else
+        break;
       return 0;
     case WM_SETFOCUS:
       s.focused = true;
@@ -406,8 +434,9 @@ LRESULT edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_MOUSEMOVE:
       if (s.selecting)
-        move_caret(s, char_from_pos(hwnd, s, static_cast<short>(LOWORD(lParam)),
-                                    static_cast<short>(HIWORD(lParam)), nullptr),
+        move_caret(s,
+                   char_from_pos(hwnd, s, static_cast<short>(LOWORD(lParam)),
+                                 static_cast<short>(HIWORD(lParam)), nullptr),
                    true);
       return 0;
     case WM_LBUTTONUP:
@@ -423,13 +452,17 @@ LRESULT edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CAPTURECHANGED:
       if (reinterpret_cast<HWND>(lParam) != hwnd) s.selecting = false;
       return 0;
-    case WM_GETDLGCODE: return dlg_code(hwnd, s, lParam);
+    case WM_GETDLGCODE:
+      return dlg_code(hwnd, s, lParam);
     case WM_SETFONT:
       s.font = reinterpret_cast<HFONT>(wParam);
       if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(s.font);
-    case WM_COPY: copy_selection(hwnd, s); return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(s.font);
+    case WM_COPY:
+      copy_selection(hwnd, s);
+      return 0;
     case WM_CUT:
       if (style_of(hwnd) & ES_READONLY) return 0;
       copy_selection(hwnd, s);
@@ -440,10 +473,14 @@ LRESULT edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!(style_of(hwnd) & ES_READONLY) && sel_start(s) != sel_end(s))
         replace_selection(hwnd, s, std::string(), true, false);
       return 0;
-    case WM_PASTE: paste(hwnd, s); return 0;
+    case WM_PASTE:
+      paste(hwnd, s);
+      return 0;
     case WM_UNDO:
-    case EM_UNDO: return undo(hwnd, s) ? TRUE : FALSE;
-    case EM_CANUNDO: return s.can_undo ? TRUE : FALSE;
+    case EM_UNDO:
+      return undo(hwnd, s) ? TRUE : FALSE;
+    case EM_CANUNDO:
+      return s.can_undo ? TRUE : FALSE;
     case EM_EMPTYUNDOBUFFER:
       s.can_undo = false;
       s.typing = false;
@@ -471,9 +508,13 @@ LRESULT edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       s.limit = limit;
       return 0;
     }
-    case EM_GETLIMITTEXT: return static_cast<LRESULT>(s.limit);
-    case EM_GETMODIFY: return s.modified ? TRUE : FALSE;
-    case EM_SETMODIFY: s.modified = wParam != 0; return 0;
+    case EM_GETLIMITTEXT:
+      return static_cast<LRESULT>(s.limit);
+    case EM_GETMODIFY:
+      return s.modified ? TRUE : FALSE;
+    case EM_SETMODIFY:
+      s.modified = wParam != 0;
+      return 0;
     case EM_SETREADONLY: {
       LONG style = GetWindowLong(hwnd, GWL_STYLE);
       SetWindowLong(hwnd, GWL_STYLE, wParam ? (style | ES_READONLY) : (style & ~ES_READONLY));
@@ -524,7 +565,8 @@ LRESULT edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       std::memcpy(buffer, s.text.data() + starts[line], len);
       return static_cast<LRESULT>(len);
     }
-    case EM_GETFIRSTVISIBLELINE: return multiline(hwnd) ? s.first_line : 0;
+    case EM_GETFIRSTVISIBLELINE:
+      return multiline(hwnd) ? s.first_line : 0;
     case EM_LINESCROLL: {
       if (!multiline(hwnd)) return FALSE;
       int lines = static_cast<int>(line_starts(s.text).size());
@@ -539,11 +581,20 @@ LRESULT edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       int page = std::max(1, static_cast<int>(rc.bottom - rc.top) / font_metrics(s.font).height);
       int delta = 0;
       switch (wParam) {
-        case SB_LINEUP: delta = -1; break;
-        case SB_LINEDOWN: delta = 1; break;
-        case SB_PAGEUP: delta = -page; break;
-        case SB_PAGEDOWN: delta = page; break;
-        default: return FALSE;
+        case SB_LINEUP:
+          delta = -1;
+          break;
+        case SB_LINEDOWN:
+          delta = 1;
+          break;
+        case SB_PAGEUP:
+          delta = -page;
+          break;
+        case SB_PAGEDOWN:
+          delta = page;
+          break;
+        default:
+          return FALSE;
       }
       int before = s.first_line;
       s.first_line = std::clamp(s.first_line + delta, 0, lines - 1);
@@ -569,12 +620,16 @@ LRESULT edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case EM_SETRECT:
-    case EM_SETRECTNP: return 0;
-    case EM_SETMARGINS:
-      if (wParam & EC_LEFTMARGIN) s.left_margin = LOWORD(lParam) == EC_USEFONTINFO ? 0 : LOWORD(lParam);
-      if (wParam & EC_RIGHTMARGIN) s.right_margin = HIWORD(lParam) == EC_USEFONTINFO ? 0 : HIWORD(lParam);
+    case EM_SETRECTNP:
       return 0;
-    case EM_GETMARGINS: return MAKELRESULT(s.left_margin, s.right_margin);
+    case EM_SETMARGINS:
+      if (wParam & EC_LEFTMARGIN)
+        s.left_margin = LOWORD(lParam) == EC_USEFONTINFO ? 0 : LOWORD(lParam);
+      if (wParam & EC_RIGHTMARGIN)
+        s.right_margin = HIWORD(lParam) == EC_USEFONTINFO ? 0 : HIWORD(lParam);
+      return 0;
+    case EM_GETMARGINS:
+      return MAKELRESULT(s.left_margin, s.right_margin);
     case EM_SETTABSTOPS: {
       if (!multiline(hwnd)) return FALSE;
       const int* tabs = reinterpret_cast<const int*>(lParam);
@@ -587,7 +642,8 @@ LRESULT edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       SetWindowLong(hwnd, GWL_STYLE, wParam ? (style | ES_PASSWORD) : (style & ~ES_PASSWORD));
       return 0;
     }
-    case EM_GETPASSWORDCHAR: return static_cast<unsigned char>(s.password);
+    case EM_GETPASSWORDCHAR:
+      return static_cast<unsigned char>(s.password);
     case EM_POSFROMCHAR: {
       POINT p = pos_from_char(hwnd, s, wParam);
       return MAKELRESULT(p.x, p.y);
@@ -598,14 +654,22 @@ LRESULT edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                                  static_cast<short>(HIWORD(lParam)), &line);
       return MAKELRESULT(pos, line);
     }
-    case EM_SETWORDBREAKPROC: s.word_break = reinterpret_cast<WordBreakProc>(lParam); return 0;
-    case EM_GETWORDBREAKPROC: return reinterpret_cast<LRESULT>(s.word_break);
-    case EM_FMTLINES: s.fmt_lines = wParam != 0; return s.fmt_lines;
+    case EM_SETWORDBREAKPROC:
+      s.word_break = reinterpret_cast<WordBreakProc>(lParam);
+      return 0;
+    case EM_GETWORDBREAKPROC:
+      return reinterpret_cast<LRESULT>(s.word_break);
+    case EM_FMTLINES:
+      s.fmt_lines = wParam != 0;
+      return s.fmt_lines;
     case EM_GETHANDLE:
     case EM_SETHANDLE:
-    case EM_GETTHUMB: return 0;
-    case WM_ERASEBKGND: return 1;
-    default: break;
+    case EM_GETTHUMB:
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    default:
+      break;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }

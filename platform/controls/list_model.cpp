@@ -78,8 +78,10 @@ LRESULT ListModel::add(LPARAM value) {
     int lo = 0, hi = count();
     while (lo < hi) {
       int mid = (lo + hi) / 2;
-      if (compare(it, items[static_cast<size_t>(mid)]) < 0) hi = mid;
-      else lo = mid + 1;
+      if (compare(it, items[static_cast<size_t>(mid)]) < 0)
+        hi = mid;
+      else
+        lo = mid + 1;
     }
     pos = lo;
   }
@@ -105,8 +107,10 @@ LRESULT ListModel::remove(int index) {
   send_delete(index);
   if (!valid(index)) return LB_ERR;  // the owner changed the list meanwhile
   items.erase(items.begin() + index);
-  if (current == index) current = -1;
-  else if (current > index) --current;
+  if (current == index)
+    current = -1;
+  else if (current > index)
+    --current;
   int last = std::max(count() - 1, 0);
   if (caret > index) --caret;
   if (anchor > index) --anchor;
@@ -245,8 +249,10 @@ LRESULT ListModel::set_top(int index, int page) {
 void ListModel::make_visible(int index, int page) {
   if (!valid(index)) return;
   page = std::max(page, 1);
-  if (index < top) top = index;
-  else if (index >= top + page) top = index - page + 1;
+  if (index < top)
+    top = index;
+  else if (index >= top + page)
+    top = index - page + 1;
   int max_top = std::max(0, count() - page);
   top = std::clamp(top, 0, max_top);
 }

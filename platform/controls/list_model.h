@@ -23,7 +23,7 @@ class ListModel {
  public:
   enum class Selection { kSingle, kMultiple, kExtended, kNone };
 
-  HWND control = nullptr;      // the control whose owner is told
+  HWND control = nullptr;  // the control whose owner is told
   UINT control_type = ODT_LISTBOX;
   bool has_strings = true;
   bool sorted = false;

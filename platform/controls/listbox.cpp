@@ -95,13 +95,16 @@ void keyboard_move(HWND hwnd, std::shared_ptr<ListBoxState> sp, int index, bool 
   if (!m.valid(index)) return;
   m.caret = index;
   switch (m.selection) {
-    case ListModel::Selection::kSingle: m.current = index; break;
+    case ListModel::Selection::kSingle:
+      m.current = index;
+      break;
     case ListModel::Selection::kExtended:
       if (!shift) m.anchor = index;
       m.clear_selection();
       m.select_range(true, m.anchor, index);
       break;
-    default: break;
+    default:
+      break;
   }
   m.make_visible(index, page_of(hwnd, s));
   repaint(hwnd, s);
@@ -119,8 +122,12 @@ void mouse_down(HWND hwnd, std::shared_ptr<ListBoxState> sp, WPARAM keys, LPARAM
   if (index >= 0 && !outside) {
     m.caret = index;
     switch (m.selection) {
-      case ListModel::Selection::kSingle: m.current = index; break;
-      case ListModel::Selection::kMultiple: m.items[static_cast<size_t>(index)].selected ^= true; break;
+      case ListModel::Selection::kSingle:
+        m.current = index;
+        break;
+      case ListModel::Selection::kMultiple:
+        m.items[static_cast<size_t>(index)].selected ^= true;
+        break;
       case ListModel::Selection::kExtended:
         if (keys & MK_SHIFT) {
           if (!(keys & MK_CONTROL)) m.clear_selection();
@@ -134,7 +141,8 @@ void mouse_down(HWND hwnd, std::shared_ptr<ListBoxState> sp, WPARAM keys, LPARAM
           m.anchor = index;
         }
         break;
-      case ListModel::Selection::kNone: break;
+      case ListModel::Selection::kNone:
+        break;
     }
     repaint(hwnd, s);
   }
@@ -185,12 +193,24 @@ void key_down(HWND hwnd, std::shared_ptr<ListBoxState> sp, WPARAM vk) {
   bool shift = GetKeyState(VK_SHIFT) < 0;
   int caret = m.caret;
   switch (vk) {
-    case VK_UP: caret = std::max(caret - 1, 0); break;
-    case VK_DOWN: caret = std::min(caret + 1, n - 1); break;
-    case VK_HOME: caret = 0; break;
-    case VK_END: caret = n - 1; break;
-    case VK_PRIOR: caret = std::max(caret - std::max(page - 1, 1), 0); break;
-    case VK_NEXT: caret = std::min(caret + std::max(page - 1, 1), n - 1); break;
+    case VK_UP:
+      caret = std::max(caret - 1, 0);
+      break;
+    case VK_DOWN:
+      caret = std::min(caret + 1, n - 1);
+      break;
+    case VK_HOME:
+      caret = 0;
+      break;
+    case VK_END:
+      caret = n - 1;
+      break;
+    case VK_PRIOR:
+      caret = std::max(caret - std::max(page - 1, 1), 0);
+      break;
+    case VK_NEXT:
+      caret = std::min(caret + std::max(page - 1, 1), n - 1);
+      break;
     case VK_SPACE:
       if (m.selection == ListModel::Selection::kMultiple) {
         m.items[static_cast<size_t>(m.caret)].selected ^= true;
@@ -200,7 +220,8 @@ void key_down(HWND hwnd, std::shared_ptr<ListBoxState> sp, WPARAM vk) {
         keyboard_move(hwnd, sp, m.caret, shift);
       }
       return;
-    default: return;
+    default:
+      return;
   }
   if (m.selection == ListModel::Selection::kMultiple) {
     m.caret = caret;
@@ -277,9 +298,12 @@ void create(HWND hwnd, ListBoxState& s) {
   m.owner_variable = (style & LBS_OWNERDRAWVARIABLE) != 0;
   m.has_strings = !m.owner_draw || (style & LBS_HASSTRINGS);
   m.sorted = (style & LBS_SORT) != 0;
-  if (style & LBS_NOSEL) m.selection = ListModel::Selection::kNone;
-  else if (style & LBS_EXTENDEDSEL) m.selection = ListModel::Selection::kExtended;
-  else if (style & LBS_MULTIPLESEL) m.selection = ListModel::Selection::kMultiple;
+  if (style & LBS_NOSEL)
+    m.selection = ListModel::Selection::kNone;
+  else if (style & LBS_EXTENDEDSEL)
+    m.selection = ListModel::Selection::kExtended;
+  else if (style & LBS_MULTIPLESEL)
+    m.selection = ListModel::Selection::kMultiple;
   s.notify_style = (style & LBS_NOTIFY) != 0;
   s.redraw = !(style & LBS_NOREDRAW);
   m.item_height = static_cast<UINT>(font_metrics(nullptr).height);
@@ -302,8 +326,12 @@ LRESULT listbox_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   ListModel& m = s.model;
   int index = static_cast<int>(wParam);
   switch (msg) {
-    case WM_CREATE: create(hwnd, s); return 0;
-    case WM_DESTROY: m.delete_all_items(); break;
+    case WM_CREATE:
+      create(hwnd, s);
+      return 0;
+    case WM_DESTROY:
+      m.delete_all_items();
+      break;
     case LB_ADDSTRING: {
       LRESULT r = m.add(lParam);
       if (r >= 0) repaint(hwnd, s);
@@ -319,12 +347,19 @@ LRESULT listbox_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (r >= 0) repaint(hwnd, s);
       return r;
     }
-    case LB_RESETCONTENT: m.reset(); repaint(hwnd, s); return 0;
-    case LB_GETCOUNT: return m.count();
-    case LB_GETTEXT: return m.get_text(index, lParam);
-    case LB_GETTEXTLEN: return m.text_length(index);
+    case LB_RESETCONTENT:
+      m.reset();
+      repaint(hwnd, s);
+      return 0;
+    case LB_GETCOUNT:
+      return m.count();
+    case LB_GETTEXT:
+      return m.get_text(index, lParam);
+    case LB_GETTEXTLEN:
+      return m.text_length(index);
     case LB_GETITEMDATA:
-      return m.valid(index) ? static_cast<LRESULT>(m.items[static_cast<size_t>(index)].data) : LB_ERR;
+      return m.valid(index) ? static_cast<LRESULT>(m.items[static_cast<size_t>(index)].data)
+                            : LB_ERR;
     case LB_SETITEMDATA:
       if (index == -1) {
         for (auto& it : m.items) it.data = static_cast<ULONG_PTR>(lParam);
@@ -333,13 +368,17 @@ LRESULT listbox_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!m.valid(index)) return LB_ERR;
       m.items[static_cast<size_t>(index)].data = static_cast<ULONG_PTR>(lParam);
       return LB_OKAY;
-    case LB_FINDSTRING: return m.find(index, lParam, false);
-    case LB_FINDSTRINGEXACT: return m.find(index, lParam, true);
+    case LB_FINDSTRING:
+      return m.find(index, lParam, false);
+    case LB_FINDSTRINGEXACT:
+      return m.find(index, lParam, true);
     case LB_SELECTSTRING: {
       LRESULT found = m.find(index, lParam, false);
       if (found < 0) return LB_ERR;
-      if (m.multi()) m.caret = static_cast<int>(found);
-      else m.set_current(static_cast<int>(found));
+      if (m.multi())
+        m.caret = static_cast<int>(found);
+      else
+        m.set_current(static_cast<int>(found));
       m.make_visible(static_cast<int>(found), page_of(hwnd, s));
       repaint(hwnd, s);
       return found;
@@ -350,15 +389,19 @@ LRESULT listbox_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       repaint(hwnd, s);
       return r;
     }
-    case LB_GETCURSEL: return m.get_current();
+    case LB_GETCURSEL:
+      return m.get_current();
     case LB_SETSEL: {
       LRESULT r = m.set_selected(wParam != 0, static_cast<int>(lParam));
       repaint(hwnd, s);
       return r;
     }
-    case LB_GETSEL: return m.is_selected(index);
-    case LB_GETSELCOUNT: return m.selected_count();
-    case LB_GETSELITEMS: return m.selected_items(index, reinterpret_cast<int*>(lParam));
+    case LB_GETSEL:
+      return m.is_selected(index);
+    case LB_GETSELCOUNT:
+      return m.selected_count();
+    case LB_GETSELITEMS:
+      return m.selected_items(index, reinterpret_cast<int*>(lParam));
     case LB_SELITEMRANGE: {
       LRESULT r = m.select_range(wParam != 0, LOWORD(lParam), HIWORD(lParam));
       repaint(hwnd, s);
@@ -366,7 +409,8 @@ LRESULT listbox_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case LB_SELITEMRANGEEX: {
       int first = index, last = static_cast<int>(lParam);
-      LRESULT r = first <= last ? m.select_range(true, first, last) : m.select_range(false, last, first);
+      LRESULT r =
+          first <= last ? m.select_range(true, first, last) : m.select_range(false, last, first);
       repaint(hwnd, s);
       return r;
     }
@@ -374,14 +418,17 @@ LRESULT listbox_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!m.valid(index)) return LB_ERR;
       m.anchor = index;
       return LB_OKAY;
-    case LB_GETANCHORINDEX: return m.count() ? m.anchor : LB_ERR;
+    case LB_GETANCHORINDEX:
+      return m.count() ? m.anchor : LB_ERR;
     case LB_SETCARETINDEX:
       if (!m.valid(index)) return LB_ERR;
       m.caret = index;
       m.make_visible(index, page_of(hwnd, s));
       return LB_OKAY;
-    case LB_GETCARETINDEX: return m.count() ? m.caret : LB_ERR;
-    case LB_GETTOPINDEX: return m.top;
+    case LB_GETCARETINDEX:
+      return m.count() ? m.caret : LB_ERR;
+    case LB_GETTOPINDEX:
+      return m.top;
     case LB_SETTOPINDEX: {
       LRESULT r = m.set_top(index, page_of(hwnd, s));
       repaint(hwnd, s);
@@ -423,32 +470,43 @@ LRESULT listbox_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       repaint(hwnd, s);
       return TRUE;
     }
-    case LB_SETHORIZONTALEXTENT: s.horizontal_extent = index; return 0;
-    case LB_GETHORIZONTALEXTENT: return s.horizontal_extent;
-    case LB_SETCOLUMNWIDTH: s.column_width = index; return 0;
+    case LB_SETHORIZONTALEXTENT:
+      s.horizontal_extent = index;
+      return 0;
+    case LB_GETHORIZONTALEXTENT:
+      return s.horizontal_extent;
+    case LB_SETCOLUMNWIDTH:
+      s.column_width = index;
+      return 0;
     case LB_SETLOCALE: {
       DWORD old = s.locale;
       s.locale = static_cast<DWORD>(wParam);
       return static_cast<LRESULT>(old);
     }
-    case LB_GETLOCALE: return static_cast<LRESULT>(s.locale);
+    case LB_GETLOCALE:
+      return static_cast<LRESULT>(s.locale);
     case LB_INITSTORAGE:
-      if (index < 0 || m.count() + static_cast<long>(index) > KVO_LISTBOX_CAPACITY) return LB_ERRSPACE;
+      if (index < 0 || m.count() + static_cast<long>(index) > KVO_LISTBOX_CAPACITY)
+        return LB_ERRSPACE;
       return m.count() + index;
     case LB_SETCOUNT:
     case LB_DIR:
-    case LB_ADDFILE: return LB_ERR;
+    case LB_ADDFILE:
+      return LB_ERR;
     case WM_SETREDRAW:
       s.redraw = wParam != 0;
       if (s.redraw) InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
     case WM_SETFONT:
       s.font = reinterpret_cast<HFONT>(wParam);
-      if (!m.owner_draw && !s.height_set) m.item_height = static_cast<UINT>(font_metrics(s.font).height);
+      if (!m.owner_draw && !s.height_set)
+        m.item_height = static_cast<UINT>(font_metrics(s.font).height);
       if (LOWORD(lParam)) repaint(hwnd, s);
       return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(s.font);
-    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(s.font);
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:
       s.focused = true;
       repaint(hwnd, s);
@@ -459,20 +517,34 @@ LRESULT listbox_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       repaint(hwnd, s);
       notify(hwnd, LBN_KILLFOCUS);
       return 0;
-    case WM_LBUTTONDOWN: mouse_down(hwnd, sp, wParam, lParam); return 0;
-    case WM_LBUTTONUP: mouse_up(hwnd, sp); return 0;
+    case WM_LBUTTONDOWN:
+      mouse_down(hwnd, sp, wParam, lParam);
+      return 0;
+    case WM_LBUTTONUP:
+      mouse_up(hwnd, sp);
+      return 0;
     case WM_LBUTTONDBLCLK:
       if (s.notify_style) notify(hwnd, LBN_DBLCLK);
       return 0;
-    case WM_MOUSEMOVE: mouse_move(hwnd, s, wParam, lParam); return 0;
+    case WM_MOUSEMOVE:
+      mouse_move(hwnd, s, wParam, lParam);
+      return 0;
     case WM_CAPTURECHANGED:
       if (reinterpret_cast<HWND>(lParam) != hwnd) s.captured = false;
       return 0;
-    case WM_KEYDOWN: key_down(hwnd, sp, wParam); return 0;
-    case WM_CHAR: type_char(hwnd, sp, wParam); return 0;
-    case WM_PAINT: paint(hwnd, s); return 0;
-    case WM_ERASEBKGND: return 1;
-    default: break;
+    case WM_KEYDOWN:
+      key_down(hwnd, sp, wParam);
+      return 0;
+    case WM_CHAR:
+      type_char(hwnd, sp, wParam);
+      return 0;
+    case WM_PAINT:
+      paint(hwnd, s);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    default:
+      break;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }

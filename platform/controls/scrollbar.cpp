@@ -9,7 +9,9 @@
 namespace kvo::ctl {
 namespace {
 
-bool vertical(HWND hwnd) { return (GetWindowLong(hwnd, GWL_STYLE) & (SBS_VERT | SBS_SIZEBOX)) == SBS_VERT; }
+bool vertical(HWND hwnd) {
+  return (GetWindowLong(hwnd, GWL_STYLE) & (SBS_VERT | SBS_SIZEBOX)) == SBS_VERT;
+}
 
 void scroll_parent(HWND hwnd, int code, int pos) {
   HWND parent = GetParent(hwnd);
@@ -58,7 +60,8 @@ void click(HWND hwnd, LPARAM lParam) {
   SCROLLINFO si = info_of(hwnd);
   int range = std::max(si.nMax - si.nMin - std::max(static_cast<int>(si.nPage) - 1, 0), 1);
   int trough = std::max(length - 2 * arrow, 1);
-  int thumb_at = arrow + static_cast<int>(static_cast<long long>(si.nPos - si.nMin) * trough / range);
+  int thumb_at =
+      arrow + static_cast<int>(static_cast<long long>(si.nPos - si.nMin) * trough / range);
   scroll_parent(hwnd, at < thumb_at ? SB_PAGEUP : SB_PAGEDOWN, 0);
 }
 
@@ -69,7 +72,8 @@ LRESULT scrollbar_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       set_info(hwnd, SIF_POS, 0, 0, 0, static_cast<int>(wParam), lParam != 0);
       return old;
     }
-    case SBM_GETPOS: return info_of(hwnd).nPos;
+    case SBM_GETPOS:
+      return info_of(hwnd).nPos;
     case SBM_SETRANGE:
     case SBM_SETRANGEREDRAW: {
       int old = info_of(hwnd).nPos;
@@ -93,21 +97,40 @@ LRESULT scrollbar_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return si && scroll_get_info(hwnd, SB_CTL, si) ? TRUE : FALSE;
     }
     case SBM_ENABLE_ARROWS:
-      if (WindowRecord* w = window_record(hwnd)) w->bars[SB_CTL].disabled_arrows = static_cast<UINT>(wParam);
+      if (WindowRecord* w = window_record(hwnd))
+        w->bars[SB_CTL].disabled_arrows = static_cast<UINT>(wParam);
       return TRUE;
-    case WM_GETDLGCODE: return DLGC_WANTARROWS;
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS;
     case WM_KEYDOWN: {
       bool vert = vertical(hwnd);
       switch (wParam) {
-        case VK_UP: if (vert) scroll_parent(hwnd, SB_LINEUP, 0); break;
-        case VK_LEFT: if (!vert) scroll_parent(hwnd, SB_LINEUP, 0); break;
-        case VK_DOWN: if (vert) scroll_parent(hwnd, SB_LINEDOWN, 0); break;
-        case VK_RIGHT: if (!vert) scroll_parent(hwnd, SB_LINEDOWN, 0); break;
-        case VK_PRIOR: scroll_parent(hwnd, SB_PAGEUP, 0); break;
-        case VK_NEXT: scroll_parent(hwnd, SB_PAGEDOWN, 0); break;
-        case VK_HOME: scroll_parent(hwnd, SB_TOP, 0); break;
-        case VK_END: scroll_parent(hwnd, SB_BOTTOM, 0); break;
-        default: break;
+        case VK_UP:
+          if (vert) scroll_parent(hwnd, SB_LINEUP, 0);
+          break;
+        case VK_LEFT:
+          if (!vert) scroll_parent(hwnd, SB_LINEUP, 0);
+          break;
+        case VK_DOWN:
+          if (vert) scroll_parent(hwnd, SB_LINEDOWN, 0);
+          break;
+        case VK_RIGHT:
+          if (!vert) scroll_parent(hwnd, SB_LINEDOWN, 0);
+          break;
+        case VK_PRIOR:
+          scroll_parent(hwnd, SB_PAGEUP, 0);
+          break;
+        case VK_NEXT:
+          scroll_parent(hwnd, SB_PAGEDOWN, 0);
+          break;
+        case VK_HOME:
+          scroll_parent(hwnd, SB_TOP, 0);
+          break;
+        case VK_END:
+          scroll_parent(hwnd, SB_BOTTOM, 0);
+          break;
+        default:
+          break;
       }
       return 0;
     }
@@ -115,8 +138,10 @@ LRESULT scrollbar_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (GetWindowLong(hwnd, GWL_STYLE) & WS_TABSTOP) SetFocus(hwnd);
       if (IsWindow(hwnd) && !(GetWindowLong(hwnd, GWL_STYLE) & SBS_SIZEBOX)) click(hwnd, lParam);
       return 0;
-    case WM_ERASEBKGND: return 1;
-    default: break;
+    case WM_ERASEBKGND:
+      return 1;
+    default:
+      break;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }

@@ -18,7 +18,9 @@ struct StaticState {
   WPARAM image_type = IMAGE_BITMAP;
 };
 
-DWORD type_of(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & SS_TYPEMASK; }
+DWORD type_of(HWND hwnd) {
+  return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & SS_TYPEMASK;
+}
 bool notifies(HWND hwnd) { return (GetWindowLong(hwnd, GWL_STYLE) & SS_NOTIFY) != 0; }
 
 void paint(HWND hwnd) {
@@ -58,8 +60,10 @@ LRESULT static_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     }
-    case WM_GETDLGCODE: return DLGC_STATIC;
-    case WM_NCHITTEST: return notifies(hwnd) ? HTCLIENT : HTTRANSPARENT;
+    case WM_GETDLGCODE:
+      return DLGC_STATIC;
+    case WM_NCHITTEST:
+      return notifies(hwnd) ? HTCLIENT : HTTRANSPARENT;
     case WM_LBUTTONDOWN:
       if (notifies(hwnd)) notify(hwnd, STN_CLICKED);
       return 0;
@@ -76,7 +80,8 @@ LRESULT static_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       InvalidateRect(hwnd, nullptr, TRUE);
       return reinterpret_cast<LRESULT>(old);
     }
-    case STM_GETICON: return reinterpret_cast<LRESULT>(s.icon);
+    case STM_GETICON:
+      return reinterpret_cast<LRESULT>(s.icon);
     case STM_SETIMAGE: {
       if (wParam == IMAGE_ICON || wParam == IMAGE_CURSOR) {
         HICON old = s.icon;
@@ -96,14 +101,18 @@ LRESULT static_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       s.font = reinterpret_cast<HFONT>(wParam);
       if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(s.font);
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(s.font);
     case WM_SETTEXT: {
       LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
       InvalidateRect(hwnd, nullptr, TRUE);
       return r;
     }
-    case WM_PAINT: paint(hwnd); return 0;
-    default: break;
+    case WM_PAINT:
+      paint(hwnd);
+      return 0;
+    default:
+      break;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }

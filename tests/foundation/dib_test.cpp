@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,12 +19,20 @@
 
 namespace {
 
-std::string fixture(const char* name) { return std::string(KELVO_TEST_DATA) + "/dib/" + name; }
+// A folder of its own for a test, removed with everything in it when the test ends.
+struct TempDir {
+  TempDir() {
+    char tmpl[] = "/tmp/kvo_dib_XXXXXX";
+    const char* made = mkdtemp(tmpl);
+    path = made ? made : "/tmp";
+  }
+  ~TempDir() {
+    if (path != "/tmp") std::filesystem::remove_all(path);
+  }
+  std::string path;
+};
 
-std::string temp_dir() {
-  char tmpl[] = "/tmp/kvo_dib_XXXXXX";
-  return mkdtemp(tmpl);
-}
+std::string fixture(const char* name) { return std::string(KELVO_TEST_DATA) + "/dib/" + name; }
 
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -80,7 +89,8 @@ TEST(Dib, FilesThatAreNotWindowsBitmapsAreRefused) {
 }
 
 TEST(Dib, HeaderFieldsThatWouldOverflowOrOverrunAreRefused) {
-  std::string dir = temp_dir();
+  TempDir tmp;
+  const std::string& dir = tmp.path;
   struct Case {
     const char* what;
     std::string bytes;
@@ -186,7 +196,8 @@ TEST(Dib, MissingFileShowsMessage94UntilTheUserSaysNo) {
 }
 
 TEST(Dib, WriteDibResults) {
-  std::string dir = temp_dir();
+  TempDir tmp;
+  const std::string& dir = tmp.path;
   EXPECT_EQ(WriteDIB(nullptr, (dir + "/a.bmp").c_str()), 20);
   EXPECT_EQ(WriteDIB(reinterpret_cast<HGLOBAL>(0x1234), (dir + "/a.bmp").c_str()), 3);
   // A block whose header is not 40 bytes writes nothing and reports 0.
@@ -297,7 +308,8 @@ TEST(Dib, ConversionsKeepThePictureAndRefuseOtherFormats) {
 }
 
 TEST(Dib, ChunkedFileIoAndPalettesOfTheScreen) {
-  std::string path = temp_dir() + "/chunks.bin";
+  TempDir tmp;
+  std::string path = tmp.path + "/chunks.bin";
   std::vector<char> data(70000);
   for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 7);
   HFILE f = _lcreat(path.c_str(), 0);

@@ -1,4 +1,5 @@
 #include "model/att_name_check.h"
+
 #include "model/att_rekey.h"
 #include "model_fixture.h"
 
@@ -29,7 +30,8 @@ TEST_F(NameChecks, ValidationEditsOrRefusesTheName) {
       {" lead", 0, nullptr, nullptr, nullptr},
       {"code (AK1,IE2)", 1, "code", "AK1,IE2)", nullptr},
       {"trail   ", 1, "trail", nullptr, nullptr},
-      {"(AK1)", 0, nullptr, "AK1)", "The attribute name \"(AK1)\" has no name in front of its key-group list."},
+      {"(AK1)", 0, nullptr, "AK1)",
+       "The attribute name \"(AK1)\" has no name in front of its key-group list."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -126,7 +128,8 @@ TEST_F(NameChecks, UniqueNameRule) {
       {"option 1 numbers a name in use elsewhere", 1, c, KEY_NON_KEY, c_own, "code", "code/2"},
       {"option 1 numbers an entity name", 1, c, KEY_NON_KEY, c_own, "A", "A/2"},
       {"option 3 refuses a name in use elsewhere", 3, c, KEY_NON_KEY, c_own, "code", nullptr},
-      {"option 2 asks, and a cancelled question refuses", 2, c, KEY_NON_KEY, c_own, "code", nullptr},
+      {"option 2 asks, and a cancelled question refuses", 2, c, KEY_NON_KEY, c_own, "code",
+       nullptr},
       {"a free name passes every option", 3, c, KEY_NON_KEY, c_own, "fresh", "fresh"},
       {"an owned attribute beside a same-named one is refused", 0, a, KEY_NON_KEY, a_code, "id",
        nullptr},

@@ -36,7 +36,8 @@ class TempFile {
     char name[] = "/tmp/kelvo_dict_XXXXXX";
     fd_ = mkstemp(name);
     unlink(name);
-    if (!bytes.empty() && ::write(fd_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+    if (!bytes.empty() &&
+        ::write(fd_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
       std::abort();
     lseek(fd_, 0, SEEK_SET);
   }
@@ -119,8 +120,8 @@ TEST_F(NameDictionary, SectionIsWrittenFieldByField) {
   SetWindowProp(window, WP_DISPLAY_BITS, 0x800000);
   TempFile previous;
   ASSERT_EQ(AttNameDictWrite(AttNameDictHead(window), previous.handle()), 1);
-  Bytes expected = {1, 0, 0, 0, 3, 0, 0, 0, 0, 0, 4, 3, 2, 1,
-                    2, 0, 0, 0, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  Bytes expected = {1, 0, 0,    0, 3, 0, 0, 0, 0, 0, 4, 3, 2, 1, 2, 0,
+                    0, 0, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   EXPECT_EQ(previous.contents(), expected);
 }
 
@@ -176,7 +177,8 @@ TEST_F(NameDictionary, IndexIsBuiltFromTwentyFiveOn) {
     ASSERT_EQ(AttNameDictRead(window, AttNameDictHead(window), in.handle(), 239), 1);
     AttNameDictBuildIndex(AttNameDictHead(window));
     EXPECT_EQ(AttNameDictIndexSize(), c.index_size);
-    AttNameDictItem* top = AttNameDictFind(AttNameDictHead(window), static_cast<int32_t>(c.highest));
+    AttNameDictItem* top =
+        AttNameDictFind(AttNameDictHead(window), static_cast<int32_t>(c.highest));
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->name_id, static_cast<int32_t>(c.highest));
     EXPECT_EQ(AttNameDictFind(AttNameDictHead(window), 4), nullptr);

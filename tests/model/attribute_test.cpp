@@ -43,7 +43,10 @@ TEST_F(Attributes, LogicalSortPutsKeysFirstWhateverTheirPositions) {
     std::vector<std::string> sorted;
   } cases[] = {
       {"keys before non-keys",
-       {{"n1", KEY_NON_KEY, 0}, {"k1", KEY_PRIMARY, 5}, {"n2", KEY_NON_KEY, 1}, {"k2", KEY_PRIMARY, 2}},
+       {{"n1", KEY_NON_KEY, 0},
+        {"k1", KEY_PRIMARY, 5},
+        {"n2", KEY_NON_KEY, 1},
+        {"k2", KEY_PRIMARY, 2}},
        {"k2", "k1", "n1", "n2"}},
       {"unpositioned attributes sort by their index in the list",
        {{"n1", KEY_NON_KEY, -1}, {"k1", KEY_PRIMARY, -1}, {"k2", KEY_PRIMARY, 0}},
@@ -54,7 +57,8 @@ TEST_F(Attributes, LogicalSortPutsKeysFirstWhateverTheirPositions) {
     EntityRecord* e = Entity(nullptr);
     AttributeRecord* tail = e->atts;
     for (auto& [name, kind, pos] : c.atts) {
-      AttributeRecord* a = AttCreate(e, kind, AttNameDictItemNew(e->id, name, kind), tail, name, nullptr);
+      AttributeRecord* a =
+          AttCreate(e, kind, AttNameDictItemNew(e->id, name, kind), tail, name, nullptr);
       a->logical_pos = static_cast<int16_t>(pos);
       tail = a;
     }
@@ -148,8 +152,8 @@ TEST_F(Attributes, NamedLookupByLevel) {
     bool logical;
     bool found;
   } cases[] = {
-      {"CustomerId", true, true}, {"customerid", true, false}, {"customerid", false, true},
-      {"CUSTOMERID", false, true}, {"Customer", false, false}, {nullptr, true, false},
+      {"CustomerId", true, true},  {"customerid", true, false}, {"customerid", false, true},
+      {"CUSTOMERID", false, true}, {"Customer", false, false},  {nullptr, true, false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(EntHasNamedAtt(e, c.name, nullptr, c.logical, 174, false) == a, c.found)

@@ -57,9 +57,9 @@ TEST_F(EntityRecords, DefaultNamesFollowTheKind) {
     const char* prefix;  // followed by the id, or the whole name when exact
     bool exact;
   } cases[] = {
-      {ENT_INDEPENDENT, "E/", false}, {ENT_DEPENDENT, "E/", false}, {ENT_VIEW, "V/", false},
-      {ENT_TEXT_BLOCK, "*", true},    {ENT_SUBTYPE_COMPLETE, "", true},
-      {ENT_SUBTYPE_INCOMPLETE_2, "", true},
+      {ENT_INDEPENDENT, "E/", false},   {ENT_DEPENDENT, "E/", false},
+      {ENT_VIEW, "V/", false},          {ENT_TEXT_BLOCK, "*", true},
+      {ENT_SUBTYPE_COMPLETE, "", true}, {ENT_SUBTYPE_INCOMPLETE_2, "", true},
   };
   for (const auto& c : cases) {
     EntityRecord* e = EntCreate(window, c.kind, false, false);
@@ -142,6 +142,18 @@ TEST_F(EntityRecords, RefusedNameShowsMessageAndKeepsTheOldName) {
   EXPECT_EQ(shown[0].caption, "Kelvo");
   EXPECT_EQ(shown[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
   EXPECT_STREQ(EntGetName(a), "Customer");
+}
+
+TEST_F(EntityRecords, RefusedDefaultNameLeavesTheNewRecordUnnamed) {
+  SetWindowProp(window, WP_UNIQUE_NAME_OPTION, 3);
+  Entity("E/2");  // id 1, named like the next default name
+  kvoAutoClearRecord();
+  EntityRecord* second = EntCreate(window, ENT_INDEPENDENT, false, false);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->id, 2);
+  EXPECT_EQ(EntGetName(second), nullptr);
+  EXPECT_EQ(kvoAutoMessageBoxCount(), 1);
+  EXPECT_EQ(DiagramFirstEntity(window), second);
 }
 
 TEST_F(EntityRecords, NumberedOptionNumbersAnEntityName) {

@@ -1,7 +1,8 @@
 // A generated model of tables, keys and relationships of every kind, built as the editors
 // build one (relationships created, then the parent's keys migrated), for the leak test
 // and the benchmark. The identifying relationships form a binary tree, so copies stay a
-// few levels deep; the others join random pairs, including recursive ones and cycles.
+// few levels deep, and subtypes are leaves of it; the other relationships join random
+// pairs, including recursive ones and cycles.
 #pragma once
 
 #include <cstdint>
@@ -53,7 +54,8 @@ inline GeneratedModel BuildGeneratedModel(HWND window, int tables, int relations
     EntSetNameChecked(e, base.c_str(), false);
     int position = 0;
     AttInsertByName(e, (base + "_id").c_str(), KEY_PRIMARY, position++, nullptr, false);
-    if (i % 3 == 0) AttInsertByName(e, (base + "_no").c_str(), KEY_PRIMARY, position++, nullptr, false);
+    if (i % 3 == 0)
+      AttInsertByName(e, (base + "_no").c_str(), KEY_PRIMARY, position++, nullptr, false);
     AttInsertByName(e, (base + "_name").c_str(), KEY_NON_KEY, position++, nullptr, false);
     AttInsertByName(e, (base + "_note").c_str(), KEY_NON_KEY, position++, nullptr, false);
     EntSortAttributes(e, 1, true);
@@ -66,8 +68,9 @@ inline GeneratedModel BuildGeneratedModel(HWND window, int tables, int relations
     EntityRecord* super = m.tables[rng.next(tables)];
     EntityRecord* symbol = EntCreate(window, ENT_SUBTYPE_COMPLETE, false, false);
     GeneratedRel(window, m, REL_SUBTYPE, super, symbol);
+    // The subtypes are leaves of the identifying tree, as subtypes usually are.
     for (int k = 0; k < 2; ++k) {
-      EntityRecord* sub = m.tables[rng.next(tables)];
+      EntityRecord* sub = m.tables[tables / 2 + static_cast<int>(rng.next(tables - tables / 2))];
       if (sub != super) GeneratedRel(window, m, REL_SUBTYPE, symbol, sub);
     }
   }

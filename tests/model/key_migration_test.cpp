@@ -12,7 +12,8 @@ using KeyMigration = ModelTest;
 // the scenario's n-th relationship.
 struct Scenario {
   const char* title;
-  void (*build)(KeyMigration* t, std::vector<EntityRecord*>& e, std::vector<RelationshipRecord*>& r);
+  void (*build)(KeyMigration* t, std::vector<EntityRecord*>& e,
+                std::vector<RelationshipRecord*>& r);
   std::vector<std::vector<std::string>> expected;  // per entity, in creation order
 };
 
@@ -34,7 +35,8 @@ class Scenarios : public KeyMigration {
   EntityRecord* E(const char* n, int32_t kind = ENT_INDEPENDENT) { return Entity(n, kind); }
   AttributeRecord* K(EntityRecord* e, const char* n) { return Att(e, n, KEY_PRIMARY); }
   AttributeRecord* N(EntityRecord* e, const char* n) { return Att(e, n, KEY_NON_KEY); }
-  RelationshipRecord* R(int32_t kind, EntityRecord* p, EntityRecord* c, int32_t nulls = NULLS_ALLOWED) {
+  RelationshipRecord* R(int32_t kind, EntityRecord* p, EntityRecord* c,
+                        int32_t nulls = NULLS_ALLOWED) {
     return Rel(kind, p, c, nulls);
   }
 };
@@ -101,6 +103,15 @@ TEST_F(Scenarios, CopiesFollowTheRelationshipKinds) {
          r = {t->R(REL_IDENTIFYING, e[0], e[1])};
        },
        {{"id - 0"}, {"id .$1 0"}}},
+      {"an owned key named like the key becomes the copy and takes its copies along",
+       [](KeyMigration* tt, auto& e, auto& r) {
+         auto* t = static_cast<Scenarios*>(tt);
+         e = {t->E("A"), t->E("B"), t->E("C")};
+         t->K(e[0], "id");
+         t->K(e[1], "id");
+         r = {t->R(REL_IDENTIFYING, e[1], e[2]), t->R(REL_IDENTIFYING, e[0], e[1])};
+       },
+       {{"id - 0"}, {"id .$2 0"}, {"id .$2.$1 0"}}},
       {"two paths into one entity give two unified copies",
        [](KeyMigration* tt, auto& e, auto& r) {
          auto* t = static_cast<Scenarios*>(tt);
@@ -127,7 +138,8 @@ TEST_F(Scenarios, CopiesFollowTheRelationshipKinds) {
       for (AttributeRecord* a = EntFirstAtt(x); a; a = a->next)
         if (!owned_att(a)) {
           ASSERT_NE(a->name_item, nullptr);
-          EntityRecord* owner = find_entity_by_id(window, a->name_item->owner_id, 0, nullptr, nullptr);
+          EntityRecord* owner =
+              find_entity_by_id(window, a->name_item->owner_id, 0, nullptr, nullptr);
           ASSERT_NE(owner, nullptr);
           EXPECT_TRUE(owned_att(Find(owner, Name(a).c_str())));
         }

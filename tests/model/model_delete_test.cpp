@@ -159,8 +159,8 @@ TEST_F(Deletion, IdentifyingRelationshipAloneFreesTheChild) {
 }
 
 TEST_F(Deletion, EntityNotInTheWindowsListChangesNothing) {
-  HWND other = CreateWindowEx(0, "ModelTestWindow", "", 0, 0, 0, 10, 10, nullptr, nullptr,
-                              nullptr, nullptr);
+  HWND other =
+      CreateWindowEx(0, "ModelTestWindow", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   DiagramPropsCreate(other);
   kvoSetCurrentWindow(other);
   DiagramEntityRootCreate(other);
@@ -176,7 +176,8 @@ TEST_F(Deletion, EntityNotInTheWindowsListChangesNothing) {
   EXPECT_EQ(EntityCount(), 1);
   EXPECT_EQ(AttCount(stranger), 1);
   EXPECT_EQ(GetWindowProp(window, WP_MODIFIED), 0);
-  RelationshipRecord* foreign_rel = RelCreate(other, nullptr, REL_NON_IDENTIFYING, stranger, stranger, true, false);
+  RelationshipRecord* foreign_rel =
+      RelCreate(other, nullptr, REL_NON_IDENTIFYING, stranger, stranger, true, false);
   RelationshipDelete(window, foreign_rel, true);
   EXPECT_EQ(stranger->parent_rel_count, 1);
 
@@ -237,7 +238,17 @@ TEST_F(Deletion, GeneratedModelIsFreedWithoutLeaks) {
   EXPECT_GE(EntityCount(), 1000);
   // Keys reached the bottom of the identifying tree.
   EXPECT_GE(AttCount(m.tables[999]), 10);
+  ModelFree(window);
+  // Re-migrating every key of a (smaller) generated model changes nothing and leaks nothing.
+  DiagramEntityRootCreate(window);
+  DiagramRelRootCreate(window);
+  AttNameDictCreate(window);
+  GeneratedModel small = BuildGeneratedModel(window, 100, 200, 11);
+  std::vector<std::vector<std::string>> before;
+  for (EntityRecord* e : small.tables) before.push_back(Describe(e));
   ModelRemigrateAllKeys();
+  for (size_t i = 0; i < small.tables.size(); ++i)
+    EXPECT_EQ(Describe(small.tables[i]), before[i]) << i;
   ModelFree(window);
   EXPECT_EQ(GetWindowProp(window, WP_ENTITY_ROOT), 0);
 #ifdef KVO_HAVE_LSAN

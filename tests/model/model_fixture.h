@@ -10,8 +10,8 @@
 #include "diagram/current_window.h"
 #include "diagram/window_props.h"
 #include "foundation/memory.h"
-#include "kelvo/win_msgbox.h"
 #include "kelvo/automation.h"
+#include "kelvo/win_msgbox.h"
 #include "kelvo/win_window.h"
 #include "model/att_column.h"
 #include "model/att_name_dict.h"
@@ -38,8 +38,8 @@ class ModelTest : public testing::Test {
     wc.cbWndExtra = sizeof(void*);
     wc.lpszClassName = "ModelTestWindow";
     RegisterClass(&wc);
-    window = CreateWindowEx(0, "ModelTestWindow", "", 0, 0, 0, 100, 100, nullptr, nullptr,
-                            nullptr, nullptr);
+    window = CreateWindowEx(0, "ModelTestWindow", "", 0, 0, 0, 100, 100, nullptr, nullptr, nullptr,
+                            nullptr);
     ASSERT_NE(window, nullptr);
     DiagramPropsCreate(window);
     kvoSetCurrentWindow(window);

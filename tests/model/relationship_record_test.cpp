@@ -18,7 +18,9 @@ TEST_F(RelationshipRecords, RouteStyleIsFiveOnlyForARecursiveRelationship) {
     int32_t kind;
     int32_t style;
   } cases[] = {
-      {a, a, REL_NON_IDENTIFYING, 5}, {a, b, REL_NON_IDENTIFYING, 4}, {b, a, REL_IDENTIFYING, 4},
+      {a, a, REL_NON_IDENTIFYING, 5},
+      {a, b, REL_NON_IDENTIFYING, 4},
+      {b, a, REL_IDENTIFYING, 4},
       {b, b, REL_IDENTIFYING, 5},
   };
   for (const auto& c : cases) {
@@ -37,7 +39,8 @@ TEST_F(RelationshipRecords, SequenceCountsTheChildsEarlierRelationships) {
   EntityRecord* child = Entity("C");
   EntityRecord* parents[3] = {Entity("P1"), Entity("P2"), Entity("P3")};
   for (int i = 0; i < 3; ++i) {
-    RelationshipRecord* r = RelCreate(window, nullptr, REL_NON_IDENTIFYING, parents[i], child, true, false);
+    RelationshipRecord* r =
+        RelCreate(window, nullptr, REL_NON_IDENTIFYING, parents[i], child, true, false);
     EXPECT_EQ(r->sequence, i);
   }
   EXPECT_EQ(child->child_rel_count, 3);
@@ -77,8 +80,10 @@ TEST_F(RelationshipRecords, IdentifyingRelationshipMakesADrawnChildDependent) {
     bool no_draw;
     int32_t child_kind;
   } cases[] = {
-      {REL_IDENTIFYING, false, ENT_DEPENDENT},  {REL_SUBTYPE, false, ENT_DEPENDENT},
-      {REL_NON_IDENTIFYING, false, ENT_INDEPENDENT}, {REL_IDENTIFYING, true, ENT_INDEPENDENT},
+      {REL_IDENTIFYING, false, ENT_DEPENDENT},
+      {REL_SUBTYPE, false, ENT_DEPENDENT},
+      {REL_NON_IDENTIFYING, false, ENT_INDEPENDENT},
+      {REL_IDENTIFYING, true, ENT_INDEPENDENT},
   };
   for (const auto& c : cases) {
     EntityRecord* p = Entity(nullptr);

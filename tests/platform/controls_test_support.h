@@ -32,7 +32,8 @@ inline std::vector<Note>& notes() {
 inline std::string describe(const std::vector<Note>& log) {
   std::string s;
   for (const Note& n : log)
-    s += "{" + std::to_string(n.msg) + "," + std::to_string(n.id) + "," + std::to_string(n.code) + "}";
+    s += "{" + std::to_string(n.msg) + "," + std::to_string(n.id) + "," + std::to_string(n.code) +
+         "}";
   return s;
 }
 
@@ -56,10 +57,12 @@ inline LRESULT parent_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_MEASUREITEM:
     case WM_HSCROLL:
     case WM_VSCROLL:
-      notes().push_back({msg, LOWORD(wParam), msg == WM_HSCROLL || msg == WM_VSCROLL ? HIWORD(wParam) : 0});
+      notes().push_back(
+          {msg, LOWORD(wParam), msg == WM_HSCROLL || msg == WM_VSCROLL ? HIWORD(wParam) : 0});
       if (msg == WM_MEASUREITEM) reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = 20;
       return TRUE;
-    default: return DefWindowProc(hwnd, msg, wParam, lParam);
+    default:
+      return DefWindowProc(hwnd, msg, wParam, lParam);
   }
 }
 
@@ -72,8 +75,8 @@ class ControlTest : public testing::Test {
     wc.lpfnWndProc = &parent_proc;
     wc.lpszClassName = "KvoControlTestParent";
     ASSERT_TRUE(RegisterClass(&wc));
-    parent_ = CreateWindowEx(0, "KvoControlTestParent", "parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
-                             0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+    parent_ = CreateWindowEx(0, "KvoControlTestParent", "parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                             0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(parent_);
   }
   HWND make(const char* cls, DWORD style, const char* text = "", int id = 100, int w = 160,

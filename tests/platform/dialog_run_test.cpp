@@ -28,8 +28,8 @@ const ResDlgItem kNameItems[] = {
     {"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 40, 84, 50, 14},
     {"BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 96, 84, 50, 14},
 };
-const ResDialog kName{IDD_NAME, kDialogStyle, 10, 10, 170, 104, "Name", kNameItems,
-                      std::size(kNameItems)};
+const ResDialog kName{IDD_NAME,   kDialogStyle,         10, 10, 170, 104, "Name",
+                      kNameItems, std::size(kNameItems)};
 
 class DialogRun : public testing::Test {
  protected:
@@ -77,7 +77,9 @@ TEST_F(DialogRun, DialogWithoutHandlerIsCancelled) {
   ASSERT_EQ(ui::shown_dialogs().size(), 1u);
   EXPECT_EQ(ui::shown_dialogs()[0].ended, KVO_DIALOG_CANCELLED);
   EXPECT_EQ(ui::shown_dialogs()[0].result, IDCANCEL);
-  EXPECT_EQ(log_.seen.back(), cmd(IDCANCEL, BN_CLICKED));
+  EXPECT_THAT(log_.seen, testing::Contains(cmd(IDCANCEL, BN_CLICKED)));
+  // Ending the dialog takes the focus from its controls, as in Windows.
+  EXPECT_EQ(log_.seen.back(), cmd(IDC_NAME, EN_KILLFOCUS));
 }
 
 TEST_F(DialogRun, HandlerThatLeavesTheDialogOpenEndsInCancel) {
@@ -91,17 +93,21 @@ TEST_F(DialogRun, HandlerThatLeavesTheDialogOpenEndsInCancel) {
   EXPECT_EQ(ui::shown_dialogs()[0].ended, KVO_DIALOG_CANCELLED);
 }
 
-INT_PTR stubborn_proc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG || msg == WM_COMMAND; }
+INT_PTR stubborn_proc(HWND, UINT msg, WPARAM, LPARAM) {
+  return msg == WM_INITDIALOG || msg == WM_COMMAND;
+}
 
 TEST_F(DialogRun, DialogThatRefusesToCloseIsEndedWithCancel) {
-  EXPECT_EQ(DialogBoxParam(nullptr, MAKEINTRESOURCE(IDD_NAME), nullptr, &stubborn_proc, 0), IDCANCEL);
+  EXPECT_EQ(DialogBoxParam(nullptr, MAKEINTRESOURCE(IDD_NAME), nullptr, &stubborn_proc, 0),
+            IDCANCEL);
   EXPECT_EQ(ui::shown_dialogs()[0].ended, KVO_DIALOG_FORCED);
 }
 
 TEST_F(DialogRun, MissingOrMalformedTemplateFailsWithMinusOne) {
   EXPECT_EQ(DialogBoxParam(nullptr, MAKEINTRESOURCE(9999), nullptr, &logging_proc, 0), -1);
   const BYTE extended[] = {1, 0, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-  EXPECT_FALSE(res_add_dialog_bytes(9998, std::vector<BYTE>(std::begin(extended), std::end(extended))));
+  EXPECT_FALSE(
+      res_add_dialog_bytes(9998, std::vector<BYTE>(std::begin(extended), std::end(extended))));
   EXPECT_THAT(ui::shown_dialogs(), IsEmpty());
   EXPECT_THAT(log_.seen, IsEmpty());
 }
@@ -120,8 +126,8 @@ TEST_F(DialogRun, IndirectRunOfARegisteredTemplateKnowsItsId) {
 }
 
 TEST_F(DialogRun, OwnerIsDisabledWhileTheDialogRunsAndEnabledAfter) {
-  HWND owner = CreateWindowEx(0, "Static", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200,
-                              nullptr, nullptr, nullptr, nullptr);
+  HWND owner = CreateWindowEx(0, "Static", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
+                              200, nullptr, nullptr, nullptr, nullptr);
   BOOL enabled_inside = TRUE;
   HWND owner_seen = nullptr;
   ui::on_dialog(IDD_NAME, [&](HWND dlg) {
@@ -142,8 +148,8 @@ TEST_F(DialogRun, FirstTabStopGetsTheFocusWithItsTextSelected) {
     // The dialog moves with its owner's client area; the controls sit in dialog units.
     RECT rc{40, 7, 160, 19};
     MapDialogRect(dlg, &rc);
-    EXPECT_EQ(rc.left, 60);   // 40 * 6 / 4
-    EXPECT_EQ(rc.top, 12);    // 7 * 14 / 8, rounded
+    EXPECT_EQ(rc.left, 60);  // 40 * 6 / 4
+    EXPECT_EQ(rc.top, 12);   // 7 * 14 / 8, rounded
     EXPECT_EQ(rc.right, 240);
     EXPECT_EQ(rc.bottom, 33);
     ui::press(dlg, IDCANCEL);
@@ -199,6 +205,18 @@ TEST_F(DialogRun, NestedDialogRunsFromTheHandlerOfTheOuterOne) {
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0].result, IDCANCEL);
   EXPECT_EQ(shown[1].result, IDOK);
+}
+
+// A dialog that keeps posting to itself never lets the queue run dry.
+INT_PTR chatty_proc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
+  if (msg == WM_INITDIALOG || msg == WM_USER + 9) PostMessage(dlg, WM_USER + 9, 0, 0);
+  if (msg == WM_COMMAND && LOWORD(wParam) == IDCANCEL) EndDialog(dlg, IDCANCEL);
+  return TRUE;
+}
+
+TEST_F(DialogRun, BusyDialogStillMeetsItsUser) {
+  EXPECT_EQ(DialogBoxParam(nullptr, MAKEINTRESOURCE(IDD_NAME), nullptr, &chatty_proc, 0), IDCANCEL);
+  EXPECT_EQ(ui::shown_dialogs()[0].ended, KVO_DIALOG_CANCELLED);
 }
 
 INT_PTR end_at_init(HWND dlg, UINT msg, WPARAM, LPARAM param) {
@@ -288,11 +306,16 @@ TEST(DialogItems, IntegerTextsParseAsWindowsDoes) {
     UINT value;
     BOOL ok;
   } cases[] = {
-      {"42", FALSE, 42, TRUE},         {"  42  ", FALSE, 42, TRUE},
-      {"-42", TRUE, static_cast<UINT>(-42), TRUE}, {"-42", FALSE, 0, FALSE},
-      {"4x2", FALSE, 0, FALSE},        {"", FALSE, 0, FALSE},
-      {"4294967295", FALSE, 4294967295u, TRUE},     {"4294967296", FALSE, 0, FALSE},
-      {"2147483648", TRUE, 0, FALSE},  {"-2147483648", TRUE, 0x80000000u, TRUE},
+      {"42", FALSE, 42, TRUE},
+      {"  42  ", FALSE, 42, TRUE},
+      {"-42", TRUE, static_cast<UINT>(-42), TRUE},
+      {"-42", FALSE, 0, FALSE},
+      {"4x2", FALSE, 0, FALSE},
+      {"", FALSE, 0, FALSE},
+      {"4294967295", FALSE, 4294967295u, TRUE},
+      {"4294967296", FALSE, 0, FALSE},
+      {"2147483648", TRUE, 0, FALSE},
+      {"-2147483648", TRUE, 0x80000000u, TRUE},
   };
   for (const auto& c : cases) {
     SetDlgItemText(dlg, IDC_NAME, c.text);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -14,11 +15,18 @@
 
 namespace {
 
-std::string temp_dir() {
-  char tmpl[] = "/tmp/kvo_gdi_XXXXXX";
-  char* d = mkdtemp(tmpl);
-  return d ? d : "/tmp";
-}
+// A folder of its own for a test, removed with everything in it when the test ends.
+struct TempDir {
+  TempDir() {
+    char tmpl[] = "/tmp/kvo_gdi_XXXXXX";
+    const char* made = mkdtemp(tmpl);
+    path = made ? made : "/tmp";
+  }
+  ~TempDir() {
+    if (path != "/tmp") std::filesystem::remove_all(path);
+  }
+  std::string path;
+};
 
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -106,7 +114,8 @@ bool pdf_well_formed(const std::string& s) {
 }
 
 TEST(GdiBackends, OneDrawingOnImageSvgAndPdfRepeatsByteForByte) {
-  std::string dir = temp_dir();
+  TempDir tmp;
+  const std::string& dir = tmp.path;
   std::string runs[2][3];
   for (int run = 0; run < 2; ++run) {
     std::string png = dir + "/d" + std::to_string(run) + ".png";
@@ -159,7 +168,8 @@ TEST(GdiBackends, OneDrawingOnImageSvgAndPdfRepeatsByteForByte) {
 }
 
 TEST(GdiBackends, TextExtentsDoNotDependOnTheSurface) {
-  std::string dir = temp_dir();
+  TempDir tmp;
+  const std::string& dir = tmp.path;
   HDC image = kvoCreateImageDC(100, 100, 96);
   HDC svg = kvoCreateSvgDC((dir + "/t.svg").c_str(), 100, 100, 96);
   HDC pdf = kvoCreatePdfDC((dir + "/t.pdf").c_str(), 100, 100, 96);
@@ -189,7 +199,8 @@ TEST(GdiBackends, TextExtentsDoNotDependOnTheSurface) {
 }
 
 TEST(GdiBackends, VectorSurfacesApproximateRasterOperationsThatReadTheDestination) {
-  std::string dir = temp_dir();
+  TempDir tmp;
+  const std::string& dir = tmp.path;
   std::string path = dir + "/rop.svg";
   HDC svg = kvoCreateSvgDC(path.c_str(), 50, 50, 96);
   SelectObject(svg, GetStockObject(NULL_PEN));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -10,6 +11,19 @@
 #include "kelvo/win_gdi.h"
 
 namespace {
+
+// A folder of its own for a test, removed with everything in it when the test ends.
+struct TempDir {
+  TempDir() {
+    char tmpl[] = "/tmp/kvo_mf_XXXXXX";
+    const char* made = mkdtemp(tmpl);
+    path = made ? made : "/tmp";
+  }
+  ~TempDir() {
+    if (path != "/tmp") std::filesystem::remove_all(path);
+  }
+  std::string path;
+};
 
 HMETAFILE sample_metafile(const char* file) {
   HDC mf = CreateMetaFile(file);
@@ -84,8 +98,8 @@ TEST(GdiMetafile, PlaybackDrawsPixelsAndBlitsKeepTheirSource) {
 }
 
 TEST(GdiMetafile, WrittenAsSvg) {
-  char tmpl[] = "/tmp/kvo_mf_XXXXXX";
-  std::string dir = mkdtemp(tmpl);
+  TempDir tmp;
+  const std::string& dir = tmp.path;
   std::string path = dir + "/picture.svg";
   HMETAFILE mf = sample_metafile(path.c_str());
   ASSERT_NE(mf, nullptr);

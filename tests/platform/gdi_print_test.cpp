@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -17,10 +18,18 @@
 
 namespace {
 
-std::string temp_dir() {
-  char tmpl[] = "/tmp/kvo_print_XXXXXX";
-  return mkdtemp(tmpl);
-}
+// A folder of its own for a test, removed with everything in it when the test ends.
+struct TempDir {
+  TempDir() {
+    char tmpl[] = "/tmp/kvo_print_XXXXXX";
+    const char* made = mkdtemp(tmpl);
+    path = made ? made : "/tmp";
+  }
+  ~TempDir() {
+    if (path != "/tmp") std::filesystem::remove_all(path);
+  }
+  std::string path;
+};
 
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -159,7 +168,8 @@ TEST(GdiPrint, PrintDialogFailuresReportTheirCodes) {
 }
 
 TEST(GdiPrint, WinIniDeviceLineNamesTheDefaultPrinter) {
-  std::string dir = temp_dir();
+  TempDir tmp;
+  const std::string& dir = tmp.path;
   kvoSetSettingsFolder(dir.c_str());
   kvoAutoAddPrinter("Office PDF");
   ASSERT_TRUE(WriteProfileString("windows", "device", "Office PDF,kvopdf,PDF:"));
@@ -180,7 +190,8 @@ int pages_of(const std::string& pdf) {
 }
 
 TEST(GdiPrint, JobsDrawTheirPagesIntoAPdfFile) {
-  std::string dir = temp_dir();
+  TempDir tmp;
+  const std::string& dir = tmp.path;
   std::string out = dir + "/model.pdf";
   HDC dc = CreateDC("kvopdf", "Kelvo PDF", "PDF:", nullptr);
   ASSERT_NE(dc, nullptr);
@@ -215,7 +226,8 @@ TEST(GdiPrint, JobsDrawTheirPagesIntoAPdfFile) {
 }
 
 TEST(GdiPrint, AbortedJobsLeaveNoFile) {
-  std::string dir = temp_dir();
+  TempDir tmp;
+  const std::string& dir = tmp.path;
   kvoSetPrintFolder(dir.c_str());
   HDC dc = CreateDC(nullptr, "Kelvo PDF", nullptr, nullptr);
   DOCINFO di{sizeof(DOCINFO), "../Report: 1/2", nullptr, nullptr, 0};

@@ -344,9 +344,9 @@ TEST(GdiRaster, BitmapsRoundTripThroughEveryDibDepth) {
     info.h.biSize = sizeof info.h;
     info.h.biBitCount = bits;
     info.h.biPlanes = 1;
-    ASSERT_EQ(GetDIBits(screen, bm, 0, 2, nullptr, reinterpret_cast<BITMAPINFO*>(&info),
-                        DIB_RGB_COLORS),
-              2);
+    ASSERT_EQ(
+        GetDIBits(screen, bm, 0, 2, nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS),
+        2);
     std::vector<BYTE> buffer(info.h.biSizeImage);
     ASSERT_EQ(GetDIBits(screen, bm, 0, 2, buffer.data(), reinterpret_cast<BITMAPINFO*>(&info),
                         DIB_RGB_COLORS),

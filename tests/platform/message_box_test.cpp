@@ -20,7 +20,8 @@ TEST(MessageBox, UnansweredBoxReturnsItsDefaultButton) {
       // A default-button bit beyond the buttons the box has falls back to the first.
       {MB_OK | MB_DEFBUTTON3, IDOK},
   };
-  for (const auto& c : cases) EXPECT_EQ(MessageBox(nullptr, "t", "c", c.style), c.expected) << c.style;
+  for (const auto& c : cases)
+    EXPECT_EQ(MessageBox(nullptr, "t", "c", c.style), c.expected) << c.style;
 }
 
 TEST(MessageBox, HandlerAnswersAndEveryBoxIsRecorded) {

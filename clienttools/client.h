@@ -1,0 +1,64 @@
+// The client development tool of a diagram as the window lifecycle and the commands ask
+// for it: the tool id in Kelvo property 30 (0 none, 1 PowerBuilder, 2 SQLWindows,
+// 3 Visual Basic), its menus, the display-format and edit-style lists and the client
+// dialogs. Until the client-tools subsystem is present the lists are empty (none), the
+// menus are left as they are and the client dialogs open nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "diagram/window_props.h"
+
+enum : int { kPropClientTool = 30 };  // K30
+
+// Other stored values read as 1.
+inline int32_t KelvoGetClient(HWND window) {
+  auto client = static_cast<int32_t>(KelvoGetWindowProp(window, kPropClientTool));
+  return client >= 0 && client <= 3 ? client : 1;
+}
+inline void KelvoSetClient(HWND window, int32_t client) {
+  KelvoSetWindowProp(window, kPropClientTool, client);
+}
+// Rebuilds the client-tool menu entries.
+inline void ClientUpdateMenus(int32_t client) { (void)client; }
+
+struct PBFormatList;
+struct PBStyleList;
+inline PBFormatList* PBFormatsNew(void) { return nullptr; }
+inline PBStyleList* PBStylesNew(void) { return nullptr; }
+// Replace the model's display-format and edit-style lists, deleting the old ones.
+inline void PBFormatsSet(HWND window, PBFormatList* list) {
+  (void)window;
+  (void)list;
+}
+inline void PBStylesSet(HWND window, PBStyleList* list) {
+  (void)window;
+  (void)list;
+}
+
+inline int ClientValidationDialog(HWND window, int a, int b) {
+  (void)window;
+  (void)a;
+  (void)b;
+  return 0;
+}
+inline int ClientFormatDialog(HWND window, int a, int b) {
+  (void)window;
+  (void)a;
+  (void)b;
+  return 0;
+}
+inline int PBCatalogSync(HWND window) {
+  (void)window;
+  return 0;
+}
+// The PowerBuilder synchronisation options dialog (template 16080).
+inline int PBSyncOptionsDialogRun(HWND window) {
+  (void)window;
+  return 0;
+}
+// The client tool selection dialog (template 16110).
+inline int ClientSelectDialog(HWND window) {
+  (void)window;
+  return 0;
+}

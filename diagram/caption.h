@@ -1,0 +1,28 @@
+// The window caption, the save prompt and the duplicate-name option dialog as the window
+// lifecycle and the command table reach them. Until the caption module is present the
+// caption is left as it is, the option dialog opens nothing, and the save prompt is a
+// plain Yes/No/Cancel box: Yes saves (a failed save counts as Cancel), so a modified
+// model is never dropped without the user's answer.
+#pragma once
+
+#include "diagram/file_commands.h"
+#include "exchange/reports.h"
+#include "kelvo/win_msgbox.h"
+
+// Sets the window text from the file binding.
+inline void DiagramSetCaption(HWND window, const char* file_name) {
+  (void)window;
+  (void)file_name;
+}
+// The button id: IDYES (the model was saved), IDNO, or IDCANCEL (also when the save fails).
+inline int AskSaveChangesEx(HWND window, const char* name, const char* alt_name) {
+  const char* shown = alt_name && *alt_name ? alt_name : name && *name ? name : "Untitled";
+  int answer = KelvoMessageBoxRC(window, 101, shown, "Kelvo", MB_YESNOCANCEL | MB_ICONQUESTION);
+  if (answer == IDYES) return CmdFileSave() ? IDYES : IDCANCEL;
+  return answer == IDNO ? IDNO : IDCANCEL;
+}
+// The duplicate-name option dialog 1300 over W92.
+inline int AttNameOptionDialogRun(HWND window) {
+  (void)window;
+  return 0;
+}

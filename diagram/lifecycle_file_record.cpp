@@ -1,0 +1,17 @@
+// The file record of a diagram window.
+#include "diagram/lifecycle_file_record.h"
+
+#include "diagram/window_props.h"
+#include "foundation/memory.h"
+
+DiagramFileRecord* DiagramGetFileRecord(HWND window) {
+  return reinterpret_cast<DiagramFileRecord*>(KelvoGetWindowProp(window, kPropFileRecord));
+}
+
+void DiagramSetFileRecord(HWND window, DiagramFileRecord* record) {
+  DiagramFileRecord* old = DiagramGetFileRecord(window);
+  KelvoSetWindowProp(window, kPropFileRecord, reinterpret_cast<intptr_t>(record));
+  // A window without property arrays cannot keep a record: it is not lost, it is freed.
+  if (record && DiagramGetFileRecord(window) != record) mem_free(record);
+  if (old != record) mem_free(old);
+}

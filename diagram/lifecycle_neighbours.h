@@ -1,0 +1,76 @@
+// Services of modules that are present but do not yet provide what the window lifecycle
+// and the command table call: the notes, data-rule, referential-integrity template and
+// model dialogs of the model core, the DBMS menus and working defaults and the DBMS
+// choice dialog, the edit-control bookkeeping of the dialog utilities, and the help
+// engine. Each behaves as for an empty model: no notes or data rules, no factory
+// templates, no dialogs run, no help shown. Their modules take them over as they land.
+#pragma once
+
+#include <cstdint>
+
+#include "kelvo/dbms.h"
+#include "kelvo/win_types.h"
+
+struct UdsTable;
+
+// Model core: the notes list (W94), the note-link table (W96) and the data-rule table
+// (K87) of a new model; an empty model has none of them.
+inline void NotesListCreate(HWND window) { (void)window; }
+inline void NoteLinksCreate(HWND window) { (void)window; }
+inline UdsTable* DataRulesNew(void) { return nullptr; }
+inline void DataRulesSet(HWND window, UdsTable* table) {
+  (void)window;
+  (void)table;
+}
+// The four default referential-integrity template records (K12 to K15).
+inline void RefintegCreateFactoryTemplates(HWND window) { (void)window; }
+// Model dialogs run by commands: go to entity (1500), entity box limits (1100), the
+// migrate-definition preference (7000), the notes dialog 9000 (kind 0 entities, 1 the
+// selected entity, 2 relationships) and the dimensional data-source editor.
+inline int GoToEntityDialogRun(HWND window) {
+  (void)window;
+  return 0;
+}
+inline int EntBoxLimitsDialogRun(HWND window) {
+  (void)window;
+  return 0;
+}
+inline int MigrateDefinitionDialogRun(HWND window) {
+  (void)window;
+  return 0;
+}
+inline int NotesDialogRun(HWND window, int kind) {
+  (void)window;
+  (void)kind;
+  return 0;
+}
+inline int EditVksSourcesFunction(HWND window) {
+  (void)window;
+  return 0;
+}
+
+// DBMS module: rewrites the DBMS-dependent menu items; copies its default words into its
+// working words; runs the target DBMS and client choice dialog (template 169).
+inline void DBMSUpdateMenus(DbmsId dbms) { (void)dbms; }
+inline void DBMSResetWorkingDefaults(void) {}
+inline int DBChoiceFunction(HWND window) {
+  (void)window;
+  return 0;
+}
+
+// Dialog utilities: forget the saved edit procedure of the edit subclass, and the current
+// edit control.
+inline void DlgForgetSavedEditProc(void) {}
+inline void DlgSetCurrentEdit(HWND edit) { (void)edit; }
+
+// The help engine: shows a help file with a command and data; 1 on success. No help
+// engine is present, so no help is shown.
+inline int kvoWinHelp(HWND window, const char* help_file, UINT command, uintptr_t data) {
+  (void)window;
+  (void)help_file;
+  (void)command;
+  (void)data;
+  return 0;
+}
+// The help file set by the host (KelvoSetHelpFileName); null until one is set.
+inline const char* KelvoGetHelpFileName(void) { return nullptr; }

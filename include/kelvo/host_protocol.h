@@ -1,0 +1,67 @@
+// The host window protocol of a diagram window: how the host registers the diagram window
+// class, sets up a window, forwards its paint, erase, key and command messages, asks
+// whether it may close, empties it and destroys it.
+//
+// Host order for one window: fill a WNDCLASS with kvoWindowClass and add the procedure,
+// instance, cursor, background and name; register it; create the window; make it current
+// (kvoSetCurrentWindow); call kvoNewDiagram with a creation record whose first word points
+// to the command text (option words such as "/A", then the model file name) and whose
+// third word is the window menu; forward WM_PAINT to kvoPaint, WM_ERASEBKGND to
+// kvoEraseBkGrnd, WM_KEYDOWN to kvoKey and WM_COMMAND to kvoCommand; on a close request
+// call kvoCloseQuery and close only on a non-zero answer; on WM_DESTROY call
+// kvoDeleteDiagram, then kvoDestroy. Results that are 16-bit count in their low 16 bits.
+#pragma once
+
+#include <cstdint>
+
+#include "kelvo/commands.h"
+#include "kelvo/win_gdi.h"
+#include "kelvo/win_window.h"
+
+KVO_EXTERN_C_BEGIN
+// Clears the template and fills the class style (0x202B) and one pointer-sized window
+// extra word, which holds the window's property arrays. Returns the template.
+KVO_API WNDCLASS* kvoWindowClass(WNDCLASS* wc);
+// Sets up the current diagram window (which must be window) with its property arrays,
+// file record, option defaults, target DBMS 174, repository target 50 and client tool 3;
+// the creation text may name a model file to open. The window is counted once.
+KVO_API void kvoNewDiagram(HWND frame, HWND window, const CREATESTRUCT* creation, uint32_t prefs,
+                           intptr_t unused);
+// kvoInitDiagram with keep-fonts 0.
+KVO_API void kvoCreate(HWND window, const CREATESTRUCT* creation);
+// Gives the current diagram window an empty model and its file binding.
+KVO_API void kvoInitDiagram(HWND window, const CREATESTRUCT* creation, int keep_fonts);
+// WM_PAINT with the DC of the paint; erase nonzero first erases the background.
+KVO_API void kvoPaint(HWND window, HDC dc, const RECT* clip, uint16_t erase);
+// WM_ERASEBKGND: fills the DC's clip box with the diagram background; nonzero.
+KVO_API LRESULT kvoEraseBkGrnd(HWND window, HDC dc, const RECT* rect);
+// WM_KEYDOWN: 1 when the key was used (Enter, the arrow and page keys, Delete), else 0.
+KVO_API int kvoKey(HWND window, int virtual_key);
+// WM_COMMAND: runs the command of id on the current diagram window (the window argument
+// does not choose it). Every id is recorded as the current command id.
+KVO_API void kvoCommand(HWND window, UINT id);
+// Non-zero when the window may close (1, or the file form chosen in the save-as dialog);
+// 0 when the user cancelled. An unmodified window answers 1 without asking.
+KVO_API int kvoCloseQuery(HWND window, const char* proposed_name);
+// Frees the window's model; the property arrays stay.
+KVO_API int kvoDeleteDiagram(HWND window);
+// Replaces the window's model by an empty one with the default options; 1.
+KVO_API int kvoSetEmpty(HWND window, intptr_t unused);
+// WM_DESTROY, after kvoDeleteDiagram: frees the file record and the property arrays and
+// stops counting the window.
+KVO_API void kvoDestroy(HWND window);
+
+// Skips the option words at the start of a command text: each is "/" and one letter,
+// ended by blanks or the end of the text ("/A" or "/a" sets the pause option, any other
+// letter has no effect). Returns where the file name begins (the rest of the text, kept
+// whole); an empty text when the text holds only options. Null gives null.
+KVO_API const char* KelvoCommandOptions(const char* text);
+
+// The model file name of the window's file record: its full path, "" while the window
+// holds no file (or has no file record).
+KVO_API const char* kvoGetFileName(HWND window);
+// The number of diagram windows set up and not yet destroyed.
+KVO_API int32_t kvoGetDiagramWindowCount(void);
+// The id of the command being (or last) dispatched.
+KVO_API uint32_t kvoGetCurrentCommandId(void);
+KVO_EXTERN_C_END

@@ -1,0 +1,18 @@
+// The user-defined property keys of a model as the window lifecycle asks for them. Until
+// the user-defined property subsystem is present a model defines no keys: a new key
+// record is none, and storing none leaves the file record's field empty.
+#pragma once
+
+#include "diagram/lifecycle_file_record.h"
+
+struct UdpKeys;
+
+inline UdpKeys* kvoUdpKeysCreate(void) { return nullptr; }
+// Stores the keys in the window's file record; nothing without a record.
+inline void kvoUdpKeysSet(HWND window, UdpKeys* keys) {
+  if (DiagramFileRecord* record = DiagramGetFileRecord(window)) record->udp_keys = keys;
+}
+inline UdpKeys* kvoUdpKeysGet(HWND window) {
+  DiagramFileRecord* record = DiagramGetFileRecord(window);
+  return record ? static_cast<UdpKeys*>(record->udp_keys) : nullptr;
+}

@@ -1,0 +1,28 @@
+// The trigger, stored-procedure and script templates of a diagram as the window lifecycle
+// and the commands ask for them. Until the templates subsystem is present a diagram has
+// no templates: nothing is built, detached or freed, and the template dialogs open nothing.
+#pragma once
+
+#include "kelvo/win_types.h"
+
+struct EntityRecord;
+
+// Removes the built-in copies from the trigger-template list and rebuilds the built-ins.
+inline void TrgTmplsReloadBuiltins(HWND window) { (void)window; }
+// Resets the trigger-template properties and builds the built-in table.
+inline void TrgTmplsInit(HWND window) { (void)window; }
+// Set the stored-procedure, pre/post script and script template properties to 0 without
+// freeing.
+inline void SPTmplsDetach(HWND window) { (void)window; }
+inline void TppTmplsDetach(HWND window) { (void)window; }
+inline void ScriptTmplsDetach(HWND window) { (void)window; }
+// The trigger template dialog 15180 of the diagram.
+inline int TrgTmplsDialogRun(HWND window) {
+  (void)window;
+  return 0;
+}
+// The relationship trigger template dialog 16000.
+inline int RelTrgTmplsDialogRun(HWND window) {
+  (void)window;
+  return 0;
+}

@@ -1,0 +1,260 @@
+// The headless host over the shared library, as a real host drives it: set-up of a
+// diagram window with its defaults, emptying, painting, keys, commands, the close
+// request, tear-down, and the kelvo command's "new" job.
+#include "host.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "kelvo/automation.h"
+#include "kelvo/window_props.h"
+
+namespace {
+
+using kvo_host::Host;
+
+// Answers every message box with one button, as the user would.
+int answer_with(HWND, LPCSTR, LPCSTR, UINT, void* context) { return *static_cast<int*>(context); }
+
+class HostTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/kelvo_host_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    setenv("KELVO_HOME", dir_.c_str(), 1);
+    ASSERT_TRUE(host_.start()) << host_.error();
+    kvoAutoClearRecord();
+  }
+  void TearDown() override {
+    EXPECT_TRUE(host_.shutdown());
+    EXPECT_EQ(kvoGetDiagramWindowCount(), 0);
+    unsetenv("KELVO_HOME");
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  std::string dir_;
+  Host host_;
+};
+
+struct Slot {
+  bool kelvo;
+  int slot;
+  intptr_t value;
+};
+// What every new or emptied window shows: target DBMS 174, repository target 50, client
+// tool 3, the editor choices and show options of a new diagram.
+const Slot kNewWindowSlots[] = {
+    {false, 98, 174},  {true, 31, 50},     {true, 30, 3},       {false, 52, 49836},
+    {true, 77, 49840}, {false, 54, 49844}, {false, 128, 49847}, {false, 130, 49849},
+    {true, 73, 49960}, {false, 102, 7003}, {true, 79, 1},       {false, 76, 1},
+    {false, 42, 1},    {false, 0, 0},      {false, 2, 0},       {false, 40, 0},
+    {false, 46, 0},    {false, 24, 0},     {false, 62, 4012},   {true, 74, 20},
+    {true, 86, 40},
+};
+
+void ExpectNewWindowState(HWND w) {
+  for (const Slot& s : kNewWindowSlots) {
+    intptr_t value = s.kelvo ? KelvoGetWindowProp(w, s.slot) : GetWindowProp(w, s.slot);
+    EXPECT_EQ(value, s.value) << (s.kelvo ? "K" : "W") << s.slot;
+  }
+  EXPECT_STREQ(kvoGetFileName(w), "");
+  EXPECT_NE(GetWindowProp(w, 12), 0);  // the entity list root of an empty model
+}
+
+TEST_F(HostTest, NewDiagramIsSetUpAndCountedOnce) {
+  int before = kvoGetDiagramWindowCount();
+  HWND w = host_.open_diagram(nullptr);
+  ASSERT_NE(w, nullptr) << host_.error();
+  ExpectNewWindowState(w);
+  EXPECT_EQ(kvoGetDiagramWindowCount(), before + 1);
+
+  // Emptying it keeps it counted once and brings the defaults back.
+  kvoSetWindowProp(w, 52, 49837);
+  kvoSetWindowProp(w, 0, 1);
+  kvoSetWindowProp(w, 46, 1);
+  EXPECT_EQ(kvoSetEmpty(w, 0) & 0xFFFF, 1);
+  ExpectNewWindowState(w);
+  EXPECT_EQ(kvoGetDiagramWindowCount(), before + 1);
+
+  // Closed, it is gone: every property reads 0 and the count is back.
+  ASSERT_TRUE(host_.request_close(w));
+  for (int slot = 0; slot < 144; ++slot) EXPECT_EQ(GetWindowProp(w, slot), 0) << "W" << slot;
+  for (int slot = 0; slot < 93; ++slot) EXPECT_EQ(KelvoGetWindowProp(w, slot), 0) << "K" << slot;
+  EXPECT_EQ(kvoGetDiagramWindowCount(), before);
+}
+
+TEST_F(HostTest, ReinitialiseKeepsTheCountAtOnePerWindow) {
+  HWND a = host_.open_diagram(nullptr);
+  HWND b = host_.open_diagram(nullptr);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(kvoGetDiagramWindowCount(), 2);
+  host_.command(b, CMD_REINITIALISE);
+  host_.command(b, CMD_REINITIALISE);
+  EXPECT_EQ(kvoGetDiagramWindowCount(), 2);
+  ExpectNewWindowState(b);
+  ASSERT_TRUE(host_.request_close(b));
+  EXPECT_EQ(kvoGetDiagramWindowCount(), 1);
+}
+
+TEST_F(HostTest, CreationTextOptionsAndFileName) {
+  std::string file = dir_ + "/orders.kv1";
+  std::ofstream(file) << "x";
+  std::string full = std::filesystem::canonical(file).string();
+  struct Case {
+    std::string text;
+    std::string name;
+  } cases[] = {
+      {"/a  " + file, full},       {"/P " + file, full}, {file, full}, {"/A", ""},
+      {dir_ + "/missing.kv1", ""},
+  };
+  for (const Case& c : cases) {
+    HWND w = host_.open_diagram(c.text.c_str());
+    ASSERT_NE(w, nullptr) << c.text;
+    EXPECT_EQ(std::string(kvoGetFileName(w)), c.name) << c.text;
+    EXPECT_EQ(GetWindowProp(w, 98), 174) << c.text;
+    ASSERT_TRUE(host_.request_close(w));
+  }
+  EXPECT_STREQ(KelvoCommandOptions("/a  /home/user/model.kv1"), "/home/user/model.kv1");
+  EXPECT_STREQ(KelvoCommandOptions("/home/user/model.kv1"), "/home/user/model.kv1");
+  EXPECT_STREQ(KelvoCommandOptions("/A"), "");
+}
+
+TEST_F(HostTest, PaintAndEraseReachTheLibrary) {
+  HWND w = host_.open_diagram("/A");
+  ASSERT_NE(w, nullptr);
+  host_.pump();
+  host_.clear_logs();
+  host_.repaint(w, true);
+  host_.repaint(w, false);
+  EXPECT_EQ(host_.paints(), 2);
+}
+
+TEST_F(HostTest, KeysArriveAsScrollRequests) {
+  HWND w = host_.open_diagram(nullptr);
+  ASSERT_NE(w, nullptr);
+  struct Case {
+    int key;
+    bool ctrl;
+    UINT message;
+    UINT code;
+  } cases[] = {
+      {VK_LEFT, true, WM_HSCROLL, SB_PAGEUP},    {VK_LEFT, false, WM_HSCROLL, SB_LINEUP},
+      {VK_PRIOR, true, WM_HSCROLL, SB_PAGEUP},   {VK_HOME, true, WM_VSCROLL, SB_TOP},
+      {VK_DOWN, false, WM_VSCROLL, SB_LINEDOWN},
+  };
+  for (const Case& c : cases) {
+    host_.clear_logs();
+    host_.key(w, c.key, c.ctrl);
+    ASSERT_EQ(host_.scroll_requests().size(), 1u) << c.key;
+    EXPECT_EQ(host_.scroll_requests()[0].message, c.message) << c.key << " ctrl " << c.ctrl;
+    EXPECT_EQ(host_.scroll_requests()[0].code, c.code) << c.key << " ctrl " << c.ctrl;
+  }
+  host_.clear_logs();
+  host_.key(w, 'Q');
+  EXPECT_TRUE(host_.scroll_requests().empty());
+}
+
+TEST_F(HostTest, CommandsOutsideTheTableOrOnEmptyRowsOnlyRecordTheirId) {
+  HWND w = host_.open_diagram(nullptr);
+  ASSERT_NE(w, nullptr);
+  for (UINT id : {49800u, 50029u, 1u, 49804u, 49959u}) {
+    host_.clear_logs();
+    host_.command(w, id);
+    EXPECT_EQ(kvoGetCurrentCommandId(), id);
+    EXPECT_TRUE(host_.host_commands().empty()) << id;
+    EXPECT_EQ(GetWindowProp(w, 46), 0) << id;
+  }
+  EXPECT_EQ(kvoGetDiagramWindowCount(), 1);
+}
+
+TEST_F(HostTest, CommandsThatAskTheHost) {
+  HWND w = host_.open_diagram(nullptr);
+  ASSERT_NE(w, nullptr);
+  host_.command(w, CMD_HOST_COMMAND_200);
+  ASSERT_EQ(host_.host_commands().size(), 1u);
+  EXPECT_EQ(host_.host_commands()[0].window, w);
+  EXPECT_EQ(host_.host_commands()[0].id, 200u);
+
+  host_.clear_logs();
+  intptr_t prefs = GetWindowProp(w, 116);
+  host_.command(w, CMD_MENU_LAYOUT);
+  EXPECT_EQ(GetWindowProp(w, 116), prefs ^ 0x1);
+  ASSERT_EQ(host_.host_commands().size(), 1u);
+  EXPECT_EQ(host_.host_commands()[0].window, host_.frame_of(w));
+  EXPECT_EQ(host_.host_commands()[0].id, 209u);
+}
+
+TEST_F(HostTest, CloseCommandClosesAnUnmodifiedWindowWithoutAPrompt) {
+  HWND w = host_.open_diagram(nullptr);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(kvoCloseQuery(w, nullptr), 1);
+  host_.command(w, CMD_CLOSE);
+  EXPECT_FALSE(IsWindow(w));
+  EXPECT_TRUE(host_.diagrams().empty());
+  EXPECT_EQ(kvoGetDiagramWindowCount(), 0);
+  EXPECT_EQ(kvoAutoMessageBoxCount(), 0);
+}
+
+TEST_F(HostTest, ModifiedWindowClosesOnlyOnTheUsersAnswer) {
+  HWND w = host_.open_diagram(nullptr);
+  ASSERT_NE(w, nullptr);
+  kvoSetWindowProp(w, 46, 1);
+  int answer = IDCANCEL;
+  kvoAutoOnMessageBox(answer_with, &answer);
+  EXPECT_FALSE(host_.request_close(w));
+  EXPECT_TRUE(IsWindow(w));
+  EXPECT_EQ(kvoGetDiagramWindowCount(), 1);
+  EXPECT_EQ(kvoAutoMessageBoxCount(), 1);
+  answer = IDNO;
+  EXPECT_TRUE(host_.request_close(w));
+  EXPECT_EQ(kvoGetDiagramWindowCount(), 0);
+  kvoAutoOnMessageBox(nullptr, nullptr);
+}
+
+// Runs the kelvo command with arguments; its exit code and what it printed.
+int RunKelvo(const std::string& args, std::string* out) {
+  std::string command = std::string(KELVO_BINARY_DIR) + "/kelvo " + args + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return -1;
+  char buffer[512];
+  while (fgets(buffer, sizeof buffer, pipe)) *out += buffer;
+  int status = pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(KelvoCommand, NewReportsTheTargetDbmsAndClosesCleanly) {
+  ASSERT_TRUE(std::filesystem::exists(std::string(KELVO_BINARY_DIR) + "/kelvo"))
+      << "build the kelvo_cli target first";
+  char tmpl[] = "/tmp/kelvo_cli_XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  setenv("KELVO_HOME", tmpl, 1);
+  std::string out;
+  EXPECT_EQ(RunKelvo("new", &out), 0) << out;
+  EXPECT_NE(out.find("target DBMS: 174"), std::string::npos) << out;
+  EXPECT_NE(out.find("model file: (none)"), std::string::npos) << out;
+  EXPECT_NE(out.find("closed"), std::string::npos) << out;
+
+  std::string file = std::string(tmpl) + "/orders.kv1";
+  std::ofstream(file) << "x";
+  out.clear();
+  EXPECT_EQ(RunKelvo("new " + file, &out), 0) << out;
+  EXPECT_NE(out.find("model file: " + std::filesystem::canonical(file).string()), std::string::npos)
+      << out;
+
+  out.clear();
+  EXPECT_NE(RunKelvo("new " + std::string(tmpl) + "/missing.kv1", &out), 0);
+  EXPECT_NE(out.find("no such file"), std::string::npos) << out;
+  unsetenv("KELVO_HOME");
+  std::error_code ec;
+  std::filesystem::remove_all(tmpl, ec);
+}
+
+}  // namespace
