@@ -317,8 +317,10 @@ int IsViewManagerDialog(int32_t dialog_id) {
     case 5000:
     case 5100:
     case 15010:
-    case 15160: return 1;
-    default: return 0;
+    case 15160:
+      return 1;
+    default:
+      return 0;
   }
 }
 
@@ -375,7 +377,8 @@ INT_PTR KelvoCommonDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
       HWND control = GetDlgItem(dialog, static_cast<int>(id));
       return control ? SendMessage(control, message, wParam, lParam) : 0;
     }
-    case WM_DELETEITEM: return 0;
+    case WM_DELETEITEM:
+      return 0;
     case WM_DESTROY: {
       auto id = static_cast<int32_t>(reinterpret_cast<intptr_t>(GetProp(dialog, kKvoDialogIdProp)));
       if (g_saved_view_state && IsViewManagerDialog(id)) restore_view_state();
@@ -398,7 +401,8 @@ INT_PTR KelvoCommonDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
       }
       return pass_on(dialog, message, wParam, lParam);
     }
-    default: return pass_on(dialog, message, wParam, lParam);
+    default:
+      return pass_on(dialog, message, wParam, lParam);
   }
 }
 
@@ -417,14 +421,16 @@ LRESULT KelvoDialogClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       // its stand-in keeps none.
       return 0;
     case WM_NCPAINT:
-    case WM_NCACTIVATE: return Ctl3dDlgFramePaint(window, message, wParam, lParam);
+    case WM_NCACTIVATE:
+      return Ctl3dDlgFramePaint(window, message, wParam, lParam);
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSTATIC:
       return reinterpret_cast<LRESULT>(Ctl3dCtlColorEx(message, wParam, lParam));
-    default: return DefDlgProc(window, message, wParam, lParam);
+    default:
+      return DefDlgProc(window, message, wParam, lParam);
   }
 }
 
@@ -434,7 +440,8 @@ LRESULT KelvoEditSysMenuDlgClassProc(HWND window, UINT message, WPARAM wParam, L
     case WM_NCACTIVATE:
       SetWindowLongPtr(window, DWLP_MSGRESULT, Ctl3dDlgFramePaint(window, message, wParam, lParam));
       return 1;
-    case WM_MOVE: return DefDlgProc(window, message, wParam, lParam);
+    case WM_MOVE:
+      return DefDlgProc(window, message, wParam, lParam);
     case WM_INITDIALOG:
       add_edit_items(window);
       Ctl3dSubclassDlg(window, CTL3D_ALL);
@@ -451,6 +458,7 @@ LRESULT KelvoEditSysMenuDlgClassProc(HWND window, UINT message, WPARAM wParam, L
     case WM_INITMENUPOPUP:
       if (HIWORD(lParam)) update_edit_items(window);
       return DefDlgProc(window, message, wParam, lParam);
-    default: return KelvoDialogClassProc(window, message, wParam, lParam);
+    default:
+      return KelvoDialogClassProc(window, message, wParam, lParam);
   }
 }

@@ -11,5 +11,5 @@ HINSTANCE kvo_module_instance(void);
 HACCEL kvo_accel_table_handle(void);
 
 // The names of the two window classes every framework dialog runs under.
-extern const char kKelvoDialogClass[];        // "KelvoDialog"
+extern const char kKelvoDialogClass[];          // "KelvoDialog"
 extern const char kKelvoEditSysMenuDlgClass[];  // "KelvoEditSysMenuDlg"

@@ -29,7 +29,8 @@ enum : UINT { kViewMgrSaveMessage = 1026, kViewMgrLoadMessage = 1027 };
 inline ViewMgrStream* kvoMemSaveViewMgr(HWND window) {
   KvoMemStream* ms = kvoMemStreamNew();
   if (!ms) return nullptr;
-  auto* stream = static_cast<ViewMgrStream*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(ViewMgrStream)));
+  auto* stream =
+      static_cast<ViewMgrStream*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(ViewMgrStream)));
   if (!stream) {
     kvoMemStreamFree(ms);
     return nullptr;

@@ -135,7 +135,8 @@ LRESULT EditCtlSubclassProc(HWND control, UINT message, WPARAM wParam, LPARAM lP
     case WM_SETFOCUS:
       g_current_edit = control;
       return pass_on(control, message, wParam, lParam);
-    case WM_GETDLGCODE: return DLGC_WANTALLKEYS;
+    case WM_GETDLGCODE:
+      return DLGC_WANTALLKEYS;
     case WM_KEYDOWN:
     case WM_KEYUP:
       if (wParam == VK_RETURN) return SendMessage(control, message, 10, lParam);
@@ -150,23 +151,25 @@ LRESULT EditCtlSubclassProc(HWND control, UINT message, WPARAM wParam, LPARAM lP
             SendMessage(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next), TRUE);
           return 0;
         }
-        case '\r': return SendMessage(control, WM_CHAR, 10, lParam);
+        case '\r':
+          return SendMessage(control, WM_CHAR, 10, lParam);
         case 0x1B:
           SendMessage(GetParent(control), WM_COMMAND, IDCANCEL, 0);
           if (!IsWindow(control)) return 0;
           return pass_on(control, message, wParam, lParam);
-        default: return pass_on(control, message, wParam, lParam);
+        default:
+          return pass_on(control, message, wParam, lParam);
       }
-    default: return pass_on(control, message, wParam, lParam);
+    default:
+      return pass_on(control, message, wParam, lParam);
   }
 }
 
 // ---------------------------------------------------------------------------------------
 // Lists
 
-void CtlUdsRedraw(HWND control, UdsTable* table, const int* cols, int selection,
-                  int set_item_data, UdsSlotFilterFn filter, int16_t combo_mode, int* ok_out,
-                  UdsRow select_row) {
+void CtlUdsRedraw(HWND control, UdsTable* table, const int* cols, int selection, int set_item_data,
+                  UdsSlotFilterFn filter, int16_t combo_mode, int* ok_out, UdsRow select_row) {
   const bool combo = combo_mode != 0;
   LRESULT top = 0;
   if (combo) {
@@ -181,8 +184,10 @@ void CtlUdsRedraw(HWND control, UdsTable* table, const int* cols, int selection,
                      ok_out, set_item_data, combo_mode, select_row);
   if (!combo) SendMessage(control, LB_SETTOPINDEX, static_cast<WPARAM>(top > 0 ? top : 0), 0);
   if (selection >= 0) {
-    if (combo) SendMessage(control, CB_SETCURSEL, static_cast<WPARAM>(selection), 0);
-    else LbxSendMessage(control, LB_SETCURSEL, static_cast<WPARAM>(selection), 0, 0, nullptr);
+    if (combo)
+      SendMessage(control, CB_SETCURSEL, static_cast<WPARAM>(selection), 0);
+    else
+      LbxSendMessage(control, LB_SETCURSEL, static_cast<WPARAM>(selection), 0, 0, nullptr);
   }
   if (!combo) {
     SendMessage(control, WM_SETREDRAW, TRUE, 0);
@@ -267,8 +272,7 @@ void DlgItemDrawOverride(HWND dialog, int id, int16_t remove) {
 // ---------------------------------------------------------------------------------------
 // Bitmaps
 
-bool dlg_check_packed_dib(const void* bytes, size_t size, int* colors_out,
-                          DWORD* bits_offset_out) {
+bool dlg_check_packed_dib(const void* bytes, size_t size, int* colors_out, DWORD* bits_offset_out) {
   if (!bytes || size < sizeof(BITMAPINFOHEADER)) return false;
   BITMAPINFOHEADER h;
   std::memcpy(&h, bytes, sizeof h);
@@ -307,7 +311,8 @@ int PaintDIB(HDC dc, int x, int y, int, HGLOBAL packed, int16_t stretch, SIZE si
   const void* bytes = GlobalLock(packed);
   if (!bytes) return 0;
   DibView dib{};
-  int painted = view_dib(bytes, GlobalSize(packed), &dib) ? paint_dib_view(dc, x, y, dib, stretch, size) : 0;
+  int painted =
+      view_dib(bytes, GlobalSize(packed), &dib) ? paint_dib_view(dc, x, y, dib, stretch, size) : 0;
   GlobalUnlock(packed);
   return painted;
 }

@@ -93,7 +93,8 @@ LRESULT CDragDropListBox::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP:
       OnLButtonUp(wParam, point);
       return 0;
-    default: return CKvoWnd::WndProc(message, wParam, lParam);
+    default:
+      return CKvoWnd::WndProc(message, wParam, lParam);
   }
 }
 
@@ -132,7 +133,8 @@ void CDragDropListBox::SetTabStops(int count, const int* tabs) {
   m_tabs = nullptr;
   m_tabCount = 0;
   if (count <= 0 || !tabs) return;
-  m_tabs = static_cast<int*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, static_cast<size_t>(count) * sizeof(int)));
+  m_tabs =
+      static_cast<int*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, static_cast<size_t>(count) * sizeof(int)));
   if (!m_tabs) return;
   for (int i = 0; i < count; ++i) m_tabs[i] = tabs[i] * tm.tmAveCharWidth / 4;
   m_tabCount = count;
@@ -163,10 +165,17 @@ void CDragDropListBox::DrawItem(DRAWITEMSTRUCT* item) {
     return;
   }
   switch (item->itemAction) {
-    case ODA_DRAWENTIRE: DrawEntireItem(item, 0); break;
-    case ODA_SELECT: HandleSelectionState(item, 0); break;
-    case ODA_FOCUS: HandleFocusState(item, 0); break;
-    default: break;
+    case ODA_DRAWENTIRE:
+      DrawEntireItem(item, 0);
+      break;
+    case ODA_SELECT:
+      HandleSelectionState(item, 0);
+      break;
+    case ODA_FOCUS:
+      HandleFocusState(item, 0);
+      break;
+    default:
+      break;
   }
 }
 

@@ -48,7 +48,7 @@ class KVO_API CDragDropListBox : public CKvoWnd {
   int32_t m_dragging;   // 1 from a left press until its release
   int32_t m_dragStart;  // the selection right after the press, -1 for none
   int32_t m_tabCount;
-  int* m_tabs;          // program-heap array of m_tabCount stops in pixels, or null
+  int* m_tabs;            // program-heap array of m_tabCount stops in pixels, or null
   HCURSOR m_savedCursor;  // the list box class's cursor when the object was made
   HCURSOR m_dragCursor;
 };

@@ -43,8 +43,10 @@ std::string fit_field(HDC dc, std::string field, int width) {
   }
   size_t limit = char_offset(field, fit);
   size_t last = field.find_last_not_of(' ', limit ? limit - 1 : 0);
-  if (limit == 0 || last == std::string::npos) field.clear();
-  else field.resize(last + 1);
+  if (limit == 0 || last == std::string::npos)
+    field.clear();
+  else
+    field.resize(last + 1);
   return field;
 }
 
@@ -57,8 +59,8 @@ LRESULT item_count(HWND control, int combo) {
 }
 
 intptr_t item_data(HWND control, int combo, int index) {
-  return SendMessage(control, combo ? CB_GETITEMDATA : LB_GETITEMDATA,
-                     static_cast<WPARAM>(index), 0);
+  return SendMessage(control, combo ? CB_GETITEMDATA : LB_GETITEMDATA, static_cast<WPARAM>(index),
+                     0);
 }
 
 template <typename T>
@@ -148,7 +150,8 @@ LRESULT LbxSendMessage(HWND list, UINT message, WPARAM wParam, LPARAM lParam, in
       if (found >= count) found = count - 1;
       return SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(found), 0);
     }
-    default: return SendMessage(list, message, wParam, lParam);
+    default:
+      return SendMessage(list, message, wParam, lParam);
   }
 }
 
@@ -185,8 +188,10 @@ int LbxCtrlGetExtendedSel(HWND list, int32_t** indexes, intptr_t** item_data_out
       for (int i = 0; i < count; ++i) data[i] = item_data(list, 0, found[i]);
     *item_data_out = data;
   }
-  if (indexes && count > 0) *indexes = found;
-  else mem_free(found);
+  if (indexes && count > 0)
+    *indexes = found;
+  else
+    mem_free(found);
   return count;
 }
 

@@ -27,21 +27,30 @@ RECT child_rect(HWND dialog, HWND control) {
 
 LPCSTR icon_for(uint32_t style) {
   switch (style & MB_ICONMASK) {
-    case MB_ICONHAND: return IDI_HAND;
-    case MB_ICONQUESTION: return IDI_QUESTION;
-    case MB_ICONEXCLAMATION: return IDI_EXCLAMATION;
-    case MB_ICONASTERISK: return IDI_ASTERISK;
-    default: return nullptr;
+    case MB_ICONHAND:
+      return IDI_HAND;
+    case MB_ICONQUESTION:
+      return IDI_QUESTION;
+    case MB_ICONEXCLAMATION:
+      return IDI_EXCLAMATION;
+    case MB_ICONASTERISK:
+      return IDI_ASTERISK;
+    default:
+      return nullptr;
   }
 }
 
 // The buttons of a style, in row order; the rest are destroyed.
 std::vector<int> buttons_for(uint32_t style) {
   switch (style & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {IDOK, IDCANCEL};
-    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
-    case MB_YESNO: return {IDYES, IDNO};
-    default: return {IDOK};
+    case MB_OKCANCEL:
+      return {IDOK, IDCANCEL};
+    case MB_YESNOCANCEL:
+      return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO:
+      return {IDYES, IDNO};
+    default:
+      return {IDOK};
   }
 }
 
@@ -132,7 +141,8 @@ void KelvoMessageBoxExLayout(HWND dialog, const MsgBoxExParams* p) {
     RECT client{};
     GetClientRect(dialog, &client);
     RECT margin = icon ? child_rect(dialog, icon) : RECT{};
-    if (yes) place_buttons(dialog, p->style, child_rect(dialog, yes).top, margin.left, client.right);
+    if (yes)
+      place_buttons(dialog, p->style, child_rect(dialog, yes).top, margin.left, client.right);
     return;
   }
 
@@ -218,15 +228,20 @@ INT_PTR KelvoMessageBoxExProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
             *p->check_state =
                 IsDlgButtonChecked(dialog, kMsgBoxExCheck) == BST_CHECKED ? int16_t{1} : int16_t{0};
           if (p && p->radio_result)
-            *p->radio_result = IsDlgButtonChecked(dialog, kMsgBoxExRadioFirst) == BST_CHECKED ? 1 : 0;
+            *p->radio_result =
+                IsDlgButtonChecked(dialog, kMsgBoxExRadioFirst) == BST_CHECKED ? 1 : 0;
           EndDialog(dialog, id);
           return TRUE;
         case IDCANCEL:
-        case IDNO: EndDialog(dialog, id); return TRUE;
-        default: return FALSE;
+        case IDNO:
+          EndDialog(dialog, id);
+          return TRUE;
+        default:
+          return FALSE;
       }
     }
-    default: return FALSE;
+    default:
+      return FALSE;
   }
 }
 

@@ -33,9 +33,9 @@ hstring cell_text(UdsTable* block, UdsRow row, int col, int number) {
 
 }  // namespace
 
-hstring uds_fill_listbox(UdsTable* t, const int* cols, HWND window, UINT add_message,
-                         hstring text, UdsSlotFilterFn filter, int* ok_out, int set_item_data,
-                         int combo_mode, UdsRow select_row) {
+hstring uds_fill_listbox(UdsTable* t, const int* cols, HWND window, UINT add_message, hstring text,
+                         UdsSlotFilterFn filter, int* ok_out, int set_item_data, int combo_mode,
+                         UdsRow select_row) {
   if (ok_out) *ok_out = 1;
   if (!t || !cols || cols[0] == UDS_COLS_END) return text;
   const bool combo = combo_mode != 0;
@@ -77,7 +77,8 @@ hstring uds_fill_listbox(UdsTable* t, const int* cols, HWND window, UINT add_mes
         for (int c = 0; c < n; ++c) {
           int width = listed_width(t, cols[c]);
           hstring cell = cell_text(b, row, cols[c], number);
-          pos += static_cast<size_t>(uds_put_field(line.data() + pos, cell ? cell : "", width, n > 1));
+          pos +=
+              static_cast<size_t>(uds_put_field(line.data() + pos, cell ? cell : "", width, n > 1));
           mem_free(cell);
         }
         line[pos] = '\0';
@@ -105,8 +106,10 @@ hstring uds_fill_listbox(UdsTable* t, const int* cols, HWND window, UINT add_mes
     if (moved >= 0) selected = moved;
   }
   if (selected >= 0) {
-    if (combo) SendMessage(window, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
-    else LbxSendMessage(window, LB_SETCURSEL, static_cast<WPARAM>(selected), 0, n - 1, offsets);
+    if (combo)
+      SendMessage(window, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+    else
+      LbxSendMessage(window, LB_SETCURSEL, static_cast<WPARAM>(selected), 0, n - 1, offsets);
   }
   mem_free(offsets);
   return text;

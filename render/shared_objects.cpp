@@ -48,9 +48,9 @@ HBITMAP render_load_resource_bitmap(int id) {
   if (!bytes || !dlg_check_packed_dib(bytes, size, nullptr, &bits_offset)) return nullptr;
   const auto* info = static_cast<const BITMAPINFO*>(bytes);
   HDC screen = GetDC(nullptr);
-  HBITMAP bitmap = CreateDIBitmap(screen, &info->bmiHeader, CBM_INIT,
-                                  static_cast<const BYTE*>(bytes) + bits_offset, info,
-                                  DIB_RGB_COLORS);
+  HBITMAP bitmap =
+      CreateDIBitmap(screen, &info->bmiHeader, CBM_INIT,
+                     static_cast<const BYTE*>(bytes) + bits_offset, info, DIB_RGB_COLORS);
   ReleaseDC(nullptr, screen);
   return bitmap;
 }

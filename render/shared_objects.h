@@ -7,19 +7,19 @@
 #include "kelvo/win_gdi.h"
 
 struct DiagramSharedObjects {
-  HBRUSH null_brush;    // stock
-  HBRUSH white_brush;   // stock
-  HBRUSH black_brush;   // stock
-  HBRUSH gray_brush;    // stock
-  HBRUSH window_brush;  // solid, the system window colour
-  HPEN white_pen;       // stock
-  HPEN black_pen;       // stock
-  HPEN drag_pen;        // solid grey 0x808080, for outlines drawn by inversion
-  HPEN dash_pen;        // dashed black
-  HPEN dot_pen;         // dotted black
-  HCURSOR arrow_cursor;  // the shared arrow cursor (IDC_ARROW)
-  HCURSOR cross_cursor;  // shown while a rubber band is drawn (IDC_CROSS)
-  HCURSOR wait_cursor;   // IDC_WAIT
+  HBRUSH null_brush;       // stock
+  HBRUSH white_brush;      // stock
+  HBRUSH black_brush;      // stock
+  HBRUSH gray_brush;       // stock
+  HBRUSH window_brush;     // solid, the system window colour
+  HPEN white_pen;          // stock
+  HPEN black_pen;          // stock
+  HPEN drag_pen;           // solid grey 0x808080, for outlines drawn by inversion
+  HPEN dash_pen;           // dashed black
+  HPEN dot_pen;            // dotted black
+  HCURSOR arrow_cursor;    // the shared arrow cursor (IDC_ARROW)
+  HCURSOR cross_cursor;    // shown while a rubber band is drawn (IDC_CROSS)
+  HCURSOR wait_cursor;     // IDC_WAIT
   HBITMAP pattern_bitmap;  // bitmap 4277 of the resource library
   HBRUSH pattern_brush;    // a pattern brush of that bitmap
   HBITMAP toolbox[8];      // bitmaps 4300 to 4307

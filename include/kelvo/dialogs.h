@@ -19,10 +19,10 @@ typedef struct MsgBoxExParams {
   int16_t tabbed;          // nonzero: the text is measured with the tab stops
   int32_t tab_count;
   const int32_t* tab_stops;
-  const char* caption;     // null: "Torvane Kelvo/KVX"
-  int32_t* radio_result;   // non-null selects the radio template; out: 1 when the first
-                           // radio button was selected when OK or Yes closed the box
-  int32_t radio_initial;   // nonzero: the second radio button starts enabled and selected
+  const char* caption;    // null: "Torvane Kelvo/KVX"
+  int32_t* radio_result;  // non-null selects the radio template; out: 1 when the first
+                          // radio button was selected when OK or Yes closed the box
+  int32_t radio_initial;  // nonzero: the second radio button starts enabled and selected
 } MsgBoxExParams;
 
 KVO_EXTERN_C_BEGIN
@@ -33,8 +33,8 @@ KVO_EXTERN_C_BEGIN
 // proc. The value given to EndDialog, or -1 when the dialog could not be created.
 KVO_API INT_PTR KelvoDialogBoxParam(HINSTANCE instance, uint16_t template_id, HWND parent,
                                     DLGPROC proc, LPARAM param, int32_t dialog_id);
-KVO_API INT_PTR KelvoDialogBox(HINSTANCE instance, uint16_t template_id, HWND parent,
-                               DLGPROC proc, int32_t dialog_id);
+KVO_API INT_PTR KelvoDialogBox(HINSTANCE instance, uint16_t template_id, HWND parent, DLGPROC proc,
+                               int32_t dialog_id);
 // The same with the module instance; the 16-bit result. A null procedure shows message
 // 2439 with the name and returns -1.
 KVO_API int KelvoRunDialogParam(HWND parent, DLGPROC proc, int32_t template_id, const char* name,

@@ -54,11 +54,14 @@ INT_PTR test_proc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
       int id = LOWORD(wParam);
       if (HIWORD(wParam) != BN_CLICKED) return FALSE;  // notifications of the edit controls
       g_seen->commands.push_back(id);
-      if (id == g_seen->end_on) EndDialog(dlg, g_seen->end_with);
-      else if (id == IDCANCEL) EndDialog(dlg, IDCANCEL);
+      if (id == g_seen->end_on)
+        EndDialog(dlg, g_seen->end_with);
+      else if (id == IDCANCEL)
+        EndDialog(dlg, IDCANCEL);
       return TRUE;
     }
-    default: return FALSE;
+    default:
+      return FALSE;
   }
 }
 
@@ -187,11 +190,8 @@ TEST_F(DialogFramework, CloseBoxPressesTheClosingButton) {
     std::vector<int> buttons;
     int pressed;
   } cases[] = {
-      {{IDOK, IDCANCEL, 2002}, 2002},
-      {{2002, IDOK}, 2002},
-      {{IDOK, IDCANCEL}, IDOK},
-      {{IDCANCEL, IDNO}, IDCANCEL},
-      {{IDNO}, IDNO},
+      {{IDOK, IDCANCEL, 2002}, 2002}, {{2002, IDOK}, 2002}, {{IDOK, IDCANCEL}, IDOK},
+      {{IDCANCEL, IDNO}, IDCANCEL},   {{IDNO}, IDNO},
   };
   int tmpl = kCloseCaseBase;
   for (const auto& c : cases) {
@@ -346,8 +346,8 @@ TEST_F(ViewManagerDialogs, StateIsSavedAtOpenAndLoadedAtClose) {
   struct Case {
     int32_t dialog_id;
     bool saved;
-  } cases[] = {{900, true},   {901, true},   {5000, true},  {5100, true},  {15010, true},
-               {15160, true}, {4711, false}, {899, false},  {15011, false}};
+  } cases[] = {{900, true},   {901, true},   {5000, true}, {5100, true},  {15010, true},
+               {15160, true}, {4711, false}, {899, false}, {15011, false}};
   for (const auto& c : cases) {
     log.calls.clear();
     ui::on_dialog(kFramework, [](HWND dlg) { ui::press(dlg, IDOK); });
@@ -412,8 +412,8 @@ TEST_F(DialogFramework, OtherDiagramWindowsAreDisabledWhileADialogRuns) {
     int current;  // index into w, -1 for none
     std::string disabled;
   } cases[] = {
-      {0, -1, ""},     {1, -1, ""},       {2, -1, "AC"},     {3, 3, "AD"},
-      {3, 0, "ACD"},   {10, -1, "ACDE"},  {4, 5, "ACD"},
+      {0, -1, ""},   {1, -1, ""},      {2, -1, "AC"}, {3, 3, "AD"},
+      {3, 0, "ACD"}, {10, -1, "ACDE"}, {4, 5, "ACD"},
   };
   for (const auto& c : cases) {
     kvo_set_diagram_window_count(c.count);

@@ -12,8 +12,8 @@
 
 #include "diagram/dialog_framework.h"
 #include "diagram/window_count.h"
-#include "kelvo/win_gdi.h"
 #include "kelvo/reset.h"
+#include "kelvo/win_gdi.h"
 #include "kelvo/win_kernel.h"
 #include "render/shared_objects.h"
 
@@ -177,10 +177,8 @@ TEST_F(Startup, OnlyProcessAttachStoresTheInstance) {
     DWORD reason;
     bool stores;
   } cases[] = {
-      {DLL_PROCESS_DETACH, false},
-      {DLL_THREAD_ATTACH, false},
-      {DLL_THREAD_DETACH, false},
-      {99, false},
+      {DLL_PROCESS_DETACH, false}, {DLL_THREAD_ATTACH, false},
+      {DLL_THREAD_DETACH, false},  {99, false},
       {DLL_PROCESS_ATTACH, true},
   };
   for (const auto& c : cases) {

@@ -42,7 +42,8 @@ INT_PTR edit_dialog_proc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
       if (g_log) g_log->commands.push_back(LOWORD(wParam));
       if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) EndDialog(dlg, LOWORD(wParam));
       return TRUE;
-    default: return FALSE;
+    default:
+      return FALSE;
   }
 }
 
@@ -62,8 +63,16 @@ class EditControls : public testing::Test {
         {"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 8, 70, 40, 14},
         {"BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 52, 70, 40, 14},
     };
-    ResDialog d{kEditDialog, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 140, 90,
-                "Edit", items, std::size(items), "KelvoDialog"};
+    ResDialog d{kEditDialog,
+                DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                0,
+                0,
+                140,
+                90,
+                "Edit",
+                items,
+                std::size(items),
+                "KelvoDialog"};
     ASSERT_TRUE(res_add_dialog(d));
     g_log = &log;
   }
@@ -112,8 +121,8 @@ TEST_F(EditControls, EnterInASingleLineEditPressesTheDefault) {
 }
 
 TEST_F(EditControls, NothingIsSubclassedWhileNoDialogRuns) {
-  HWND parent = CreateWindowEx(0, "STATIC", "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
-                               nullptr, nullptr);
+  HWND parent =
+      CreateWindowEx(0, "STATIC", "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
   HWND edit = CreateWindowEx(0, "EDIT", "", WS_CHILD | ES_MULTILINE, 0, 0, 50, 20, parent,
                              reinterpret_cast<HMENU>(101), nullptr, nullptr);
   LONG_PTR proc = GetWindowLongPtr(edit, GWLP_WNDPROC);
@@ -251,18 +260,19 @@ TEST_F(ListFixture, ItemsAreFoundByTheirData) {
     intptr_t value;
     int expected;
   } row_cases[] = {
-      {10, LB_GETITEMDATA, 7, 2},  {10, LB_GETITEMDATA, 0, 0},  {10, LB_GETITEMDATA, 4, -9},
-      {12, CB_GETITEMDATA, 5, 1},  {12, CB_GETITEMDATA, 8, -9},
+      {10, LB_GETITEMDATA, 7, 2}, {10, LB_GETITEMDATA, 0, 0},  {10, LB_GETITEMDATA, 4, -9},
+      {12, CB_GETITEMDATA, 5, 1}, {12, CB_GETITEMDATA, 8, -9},
   };
   for (const auto& c : row_cases)
-    EXPECT_EQ(DlgItemRowIndex(parent, c.id, c.value, c.message, -9), c.expected) << c.id << " " << c.value;
+    EXPECT_EQ(DlgItemRowIndex(parent, c.id, c.value, c.message, -9), c.expected)
+        << c.id << " " << c.value;
 }
 
 // ---- The override marker ----
 
 TEST(OverrideMarker, TrailingStarOnShortTexts) {
-  HWND parent = CreateWindowEx(0, "STATIC", "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
-                               nullptr, nullptr);
+  HWND parent =
+      CreateWindowEx(0, "STATIC", "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
   HWND item = CreateWindowEx(0, "STATIC", "", WS_CHILD, 0, 0, 50, 20, parent,
                              reinterpret_cast<HMENU>(5), nullptr, nullptr);
   std::string s49(49, 'a'), s50(50, 'b');
@@ -271,9 +281,9 @@ TEST(OverrideMarker, TrailingStarOnShortTexts) {
     int16_t remove;
     std::string after;
   } cases[] = {
-      {"Name", 0, "Name*"},       {"Name*", 0, "Name*"},       {"Name*", 1, "Name"},
-      {"Name", 1, "Name"},        {"", 0, "*"},                {s49, 0, s49 + "*"},
-      {s49 + "*", 1, s49},        {s50, 0, s50},               {s50 + "*", 1, s50 + "*"},
+      {"Name", 0, "Name*"}, {"Name*", 0, "Name*"}, {"Name*", 1, "Name"},
+      {"Name", 1, "Name"},  {"", 0, "*"},          {s49, 0, s49 + "*"},
+      {s49 + "*", 1, s49},  {s50, 0, s50},         {s50 + "*", 1, s50 + "*"},
   };
   for (const auto& c : cases) {
     SetWindowText(item, c.before.c_str());
@@ -364,7 +374,8 @@ TEST(PaintDib, PaintsUnscaledOrStretched) {
       if (call.name != c.call) continue;
       found = true;
       ASSERT_GE(call.logical.size(), 4u);
-      EXPECT_EQ(std::vector<long>(call.logical.begin(), call.logical.begin() + 4), c.where) << c.call;
+      EXPECT_EQ(std::vector<long>(call.logical.begin(), call.logical.begin() + 4), c.where)
+          << c.call;
     }
     EXPECT_TRUE(found) << c.call;
   }

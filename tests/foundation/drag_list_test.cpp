@@ -21,7 +21,8 @@ HBRUSH g_list_brush = nullptr;
 // does, and answers the list box's colour request.
 LRESULT parent_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
   switch (m) {
-    case WM_CTLCOLORLISTBOX: return reinterpret_cast<LRESULT>(g_list_brush);
+    case WM_CTLCOLORLISTBOX:
+      return reinterpret_cast<LRESULT>(g_list_brush);
     case WM_DRAWITEM:
     case WM_MEASUREITEM: {
       UINT id = m == WM_DRAWITEM ? reinterpret_cast<DRAWITEMSTRUCT*>(lp)->CtlID
@@ -29,11 +30,14 @@ LRESULT parent_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
       HWND control = GetDlgItem(w, static_cast<int>(id));
       return control ? SendMessage(control, m, wp, lp) : 0;
     }
-    default: return DefWindowProc(w, m, wp, lp);
+    default:
+      return DefWindowProc(w, m, wp, lp);
   }
 }
 
-CDragDropListBox* object_of(HWND list) { return static_cast<CDragDropListBox*>(CKvoWnd::FromHandle(list)); }
+CDragDropListBox* object_of(HWND list) {
+  return static_cast<CDragDropListBox*>(CKvoWnd::FromHandle(list));
+}
 
 class DragList : public testing::Test {
  protected:
@@ -43,11 +47,13 @@ class DragList : public testing::Test {
     wc.lpfnWndProc = parent_proc;
     wc.lpszClassName = "DragTestParent";
     ASSERT_NE(RegisterClass(&wc), 0);
-    parent = CreateWindowEx(0, "DragTestParent", "", WS_POPUP, 0, 0, 300, 300, nullptr, nullptr,
-                            nullptr, nullptr);
-    list = CreateWindowEx(0, "LISTBOX", "", WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS,
-                          0, 0, 200, 150, parent, reinterpret_cast<HMENU>(20), nullptr, nullptr);
-    font = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
+    parent = CreateWindowEx(0, "DragTestParent", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300, nullptr,
+                            nullptr, nullptr, nullptr);
+    list = CreateWindowEx(0, "LISTBOX", "",
+                          WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS, 0, 0, 200,
+                          150, parent, reinterpret_cast<HMENU>(20), nullptr, nullptr);
+    font =
+        CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
     SendMessage(list, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     for (const char* text : {"alpha", "beta", "gamma", ""})
       SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
@@ -258,7 +264,8 @@ TEST_F(DragList, DerivedListReordersOnDrop) {
   struct Case {
     int from, to;
     std::string order;
-  } cases[] = {{0, 2, "beta,gamma,alpha,,"}, {2, 2, "beta,gamma,alpha,,"}, {1, 0, "gamma,beta,alpha,,"}};
+  } cases[] = {
+      {0, 2, "beta,gamma,alpha,,"}, {2, 2, "beta,gamma,alpha,,"}, {1, 0, "gamma,beta,alpha,,"}};
   for (const auto& c : cases) {
     press(c.from);
     release(c.to);

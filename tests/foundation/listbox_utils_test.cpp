@@ -97,9 +97,9 @@ TEST_F(ListBoxes, SelectStringFallsBackToTheNearestItem) {
 TEST_F(ListBoxes, LinesAreStoredTabbedAndReadBackFixedWidth) {
   const int tabs[] = {10, 20};
   struct Case {
-    std::string line;    // as a caller builds it
-    std::string kept;    // as the list box holds it
-    std::string back;    // as LB_GETTEXT through the helper gives it
+    std::string line;  // as a caller builds it
+    std::string kept;  // as the list box holds it
+    std::string back;  // as LB_GETTEXT through the helper gives it
   } cases[] = {
       {"ab        cd        rest", "ab\tcd\trest", "ab        cd        rest"},
       {"abcdefghijklmnopqrst", "abcdefghi\tklmnopqrs\t", "abcdefghi klmnopqrs "},
@@ -288,7 +288,9 @@ TEST_F(TableFill, SortedListSelectsTheRowWhereItEndedUp) {
             reinterpret_cast<LRESULT>(rows[0]));
 }
 
-int not_alpha(UdsTable*, UdsRow* slot) { return std::strcmp(reinterpret_cast<char*>((*slot)[0]), "Alpha") != 0; }
+int not_alpha(UdsTable*, UdsRow* slot) {
+  return std::strcmp(reinterpret_cast<char*>((*slot)[0]), "Alpha") != 0;
+}
 
 TEST_F(TableFill, ComboModeFiltersAndSkipsHoles) {
   HWND combo = CreateWindowEx(0, "COMBOBOX", "", WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 100, 100,

@@ -72,13 +72,14 @@ TEST_F(MessageBoxEx, StyleChoosesIconButtonsAndDefault) {
       present.clear();
       for (auto& p : by_x) present.push_back(p.second);
       def = LOWORD(SendMessage(dlg, DM_GETDEFID, 0, 0));
-      def_looks_default =
-          (SendDlgItemMessage(dlg, static_cast<int>(def), WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0;
+      def_looks_default = (SendDlgItemMessage(dlg, static_cast<int>(def), WM_GETDLGCODE, 0, 0) &
+                           DLGC_DEFPUSHBUTTON) != 0;
       focus = GetDlgCtrlID(GetFocus());
       RECT client;
       GetClientRect(dlg, &client);
       client_centre = client.right / 2;
-      row_centre = (child_rect(dlg, present.front()).left + child_rect(dlg, present.back()).right) / 2;
+      row_centre =
+          (child_rect(dlg, present.front()).left + child_rect(dlg, present.back()).right) / 2;
       ui::press(dlg, present.back());
     });
     MsgBoxExParams p;
@@ -145,7 +146,7 @@ TEST_F(MessageBoxEx, CheckStateComesBackThroughOkAndYes) {
     int button;
     int16_t after;
   } cases[] = {
-      {MB_YESNO, 0, true, IDYES, 1},         {MB_YESNO, 0, true, IDNO, 0},
+      {MB_YESNO, 0, true, IDYES, 1},          {MB_YESNO, 0, true, IDNO, 0},
       {MB_YESNOCANCEL, 1, true, IDCANCEL, 1}, {MB_OKCANCEL, 1, true, IDOK, 0},
       {MB_OKCANCEL, 1, false, IDOK, 1},       {MB_YESNOCANCEL, 0, false, IDNO, 0},
   };
