@@ -153,6 +153,10 @@ struct KvoKeywordEntry {
 };
 enum : int { KVO_KW_SKIP_LEAD = 1, KVO_KW_NOCASE = 2, KVO_KW_WHOLE = 4 };
 hstring kvostr_translate_keyword(const char* text, const KvoKeywordEntry* table, int flags);
+// Set a window's text or a dialog control's text to the resource (window_text.cpp); 0
+// when the resource is missing or the window refused the text, else 1.
+int kvostr_set_window_text_rc(HWND window, int id);
+int kvostr_set_dlg_item_text_rc(HWND dialog, int item, int id);
 
 // ---- Lines and comments ----
 char* kvostr_next_line(char* text);

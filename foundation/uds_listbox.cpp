@@ -1,11 +1,15 @@
 // Filling a list box or combo box from a UDS table: one item per accepted row, either the
 // text of one column (combo mode) or the listed columns as one fixed-width line, which
 // the list-box helper turns into tabbed form for the list box's tab stops.
-#include <algorithm>
+//
+// Column widths count characters, a double-byte pair being one, as the list-box helper
+// counts them when it splits the line at its tab stops; a field therefore may take more
+// bytes than its width, and the line is built in a buffer that grows to what it holds.
 #include <cstdio>
-#include <cstring>
+#include <string>
 #include <vector>
 
+#include "foundation/char_class.h"
 #include "foundation/listbox_utils.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
@@ -31,6 +35,18 @@ hstring cell_text(UdsTable* block, UdsRow row, int col, int number) {
   return uds_col_to_string(block, col, row[col], row);
 }
 
+// Appends at most width whole characters of text to the line and, with pad, blanks up to
+// width characters.
+void put_field(std::string& line, const char* text, int width, bool pad) {
+  int chars = 0;
+  for (const char* p = text; p && *p && chars < width; ++chars) {
+    int n = kvostr_char_len(p);
+    line.append(p, static_cast<size_t>(n));
+    p += n;
+  }
+  if (pad && chars < width) line.append(static_cast<size_t>(width - chars), ' ');
+}
+
 }  // namespace
 
 hstring uds_fill_listbox(UdsTable* t, const int* cols, HWND window, UINT add_message, hstring text,
@@ -40,14 +56,11 @@ hstring uds_fill_listbox(UdsTable* t, const int* cols, HWND window, UINT add_mes
   if (!t || !cols || cols[0] == UDS_COLS_END) return text;
   const bool combo = combo_mode != 0;
   const UINT set_data = combo ? CB_SETITEMDATA : LB_SETITEMDATA;
+  const UINT get_data = combo ? CB_GETITEMDATA : LB_GETITEMDATA;
 
   int n = uds_cols_count(cols);
-  std::vector<char> line;
   int* offsets = nullptr;
   if (!combo) {
-    size_t total = 0;
-    for (int i = 0; i < n; ++i) total += static_cast<size_t>(std::max(0, listed_width(t, cols[i])));
-    line.assign(total + static_cast<size_t>(n) + 1, '\0');
     offsets = uds_col_offsets(t, cols, n);
     if (n > 1 && offsets) {
       std::vector<int> stops(static_cast<size_t>(n - 1));
@@ -60,6 +73,8 @@ hstring uds_fill_listbox(UdsTable* t, const int* cols, HWND window, UINT add_mes
   int number = 0;
   LRESULT selected = -1;
   bool stopped = false;
+  std::string line;
+  std::vector<char> item;
   for (UdsTable* b = t; b && b->nslots > 0 && !stopped; b = b->next) {
     for (int32_t i = 0; i < b->nslots; ++i) {
       UdsRow row = b->slots[i];
@@ -72,21 +87,20 @@ hstring uds_fill_listbox(UdsTable* t, const int* cols, HWND window, UINT add_mes
         added = SendMessage(window, add_message, 0, reinterpret_cast<LPARAM>(cell ? cell : ""));
         mem_free(cell);
       } else {
-        std::fill(line.begin(), line.end(), '\0');
-        size_t pos = 0;
+        line.clear();
         for (int c = 0; c < n; ++c) {
-          int width = listed_width(t, cols[c]);
           hstring cell = cell_text(b, row, cols[c], number);
-          pos +=
-              static_cast<size_t>(uds_put_field(line.data() + pos, cell ? cell : "", width, n > 1));
+          put_field(line, cell, listed_width(t, cols[c]), n > 1);
           mem_free(cell);
         }
-        line[pos] = '\0';
         if (text) {
-          text = kvostr_append(text, line.data());
+          text = kvostr_append(text, line.c_str());
           text = kvostr_append_newline(text, " ");
         }
-        added = LbxSendMessage(window, add_message, 0, reinterpret_cast<LPARAM>(line.data()), n - 1,
+        // The tabbed form is built in place and takes at most one more byte per column.
+        item.assign(line.begin(), line.end());
+        item.resize(line.size() + static_cast<size_t>(n) + 1, '\0');
+        added = LbxSendMessage(window, add_message, 0, reinterpret_cast<LPARAM>(item.data()), n - 1,
                                offsets);
       }
       if (added == LB_ERRSPACE) {
@@ -100,8 +114,10 @@ hstring uds_fill_listbox(UdsTable* t, const int* cols, HWND window, UINT add_mes
       if (row == select_row) selected = added;
     }
   }
-  if (selected >= 0 && set_item_data) {
-    // A sorted control may have moved the item since it was added; its data finds it.
+  if (selected >= 0 && set_item_data &&
+      SendMessage(window, get_data, static_cast<WPARAM>(selected), 0) !=
+          reinterpret_cast<LRESULT>(select_row)) {
+    // A sorted control has moved the item since it was added; its data finds it.
     int moved = GetSelWithItemData(window, reinterpret_cast<intptr_t>(select_row), combo);
     if (moved >= 0) selected = moved;
   }

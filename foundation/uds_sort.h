@@ -30,6 +30,13 @@ int uds_row_index_out(UdsTable* t, UdsRow row, int* out);
 // column gives a blank and number); an empty list gives the shared empty string.
 hstring uds_row_to_string(UdsTable* t, UdsRow row, const int* cols, const char* separator,
                           int number);
+// Sends message (wParam 0) to window once per row, in slot order across the chain and
+// numbered from 1, with lParam the row's listed columns joined by blanks (uds_send_text.cpp).
+void uds_send_rows_text(UdsTable* t, const int* cols, HWND window, UINT message);
+// Sends the to-string text of the row's value in col with kvoSendTextMsg (no text: the
+// empty text with wParam 0); the send's result.
+LRESULT uds_send_col_text(HWND window, UINT message, WPARAM wParam, UdsTable* t, UdsRow row,
+                          int col);
 int uds_cols_count(const int* cols);
 int uds_cols_width(const UdsTable* t, const int* cols);
 // A new array of n cumulative widths (the last entry 0); null without descriptors.

@@ -1,9 +1,15 @@
-// Texts between heap strings and window controls.
+// Texts between heap strings and window controls: texts sent as message parameters
+// (cut to a limit for the call without splitting a double-byte pair), a control's or list
+// item's text fetched into a new heap string, the selected text of an edit control, and
+// window and control texts set from resource strings.
 #include "foundation/window_text.h"
 
 #include <cstring>
 
+#include "companions/resources/resources.h"
+#include "foundation/char_class.h"
 #include "foundation/memory.h"
+#include "foundation/string_lib.h"
 #include "kelvo/win_controls.h"
 #include "kelvo/win_dialog.h"
 
@@ -33,16 +39,19 @@ int kvoSendTextLimited(HWND window, UINT message, int limit, char* text) {
   }
   size_t length = std::strlen(text);
   char saved = 0;
-  bool cut = limit != -1 && limit >= 0 && static_cast<size_t>(limit) < length;
-  if (cut) {
-    saved = text[limit];
-    text[limit] = '\0';
+  size_t at = length;
+  if (limit >= 0 && static_cast<size_t>(limit) < length) {
+    // A pair that the limit would cut in two is left out whole: the control must never
+    // receive a lone lead byte.
+    at = kvostr_char_boundary(text, static_cast<size_t>(limit));
+    saved = text[at];
+    text[at] = '\0';
   }
   int sends = message == WM_SETTEXT ? 2 : 1;
   LRESULT result = 0;
   for (int i = 0; i < sends; ++i)
     result = SendMessage(window, message, 0, reinterpret_cast<LPARAM>(text));
-  if (cut) text[limit] = saved;
+  if (at < length) text[at] = saved;
   return message == WM_SETTEXT && length >= 30001 && result == 0 ? 0 : 1;
 }
 
@@ -80,17 +89,35 @@ char* kvostr_get_edit_sel(HWND edit, char** text_slot) {
   DWORD start = 0, end = 0;
   SendMessage(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   if (end <= start) return nullptr;
-  if (!text_slot) return nullptr;
+  // Without a slot of the caller's the whole text is fetched for this call only.
+  char* own = nullptr;
+  if (!text_slot) text_slot = &own;
   if (!*text_slot) *text_slot = kvostrGetWinText(edit, WM_GETTEXTLENGTH, WM_GETTEXT, -1);
   const char* text = *text_slot;
-  if (!text) return nullptr;
-  size_t length = std::strlen(text);
-  if (start >= length) return nullptr;
-  if (end > length) end = static_cast<DWORD>(length);
-  size_t n = end - start;
-  hstring out = text_block(n);
-  if (!out) return nullptr;
-  std::memcpy(out, text + start, n);
-  out[n] = '\0';
+  hstring out = nullptr;
+  size_t length = text ? std::strlen(text) : 0;
+  if (start < length) {
+    // The fetched text has its trailing blanks cut, so the selection may reach past it.
+    if (end > length) end = static_cast<DWORD>(length);
+    size_t n = end - start;
+    out = text_block(n);
+    if (out) {
+      std::memcpy(out, text + start, n);
+      out[n] = '\0';
+    }
+  }
+  mem_free(own);
   return out;
+}
+
+int kvostr_set_window_text_rc(HWND window, int id) {
+  char text[256];
+  if (LoadString(res_module(), static_cast<UINT>(id), text, sizeof text) <= 0) return 0;
+  return SetWindowText(window, text) ? 1 : 0;
+}
+
+int kvostr_set_dlg_item_text_rc(HWND dialog, int item, int id) {
+  char text[256];
+  if (LoadString(res_module(), static_cast<UINT>(id), text, sizeof text) <= 0) return 0;
+  return SetDlgItemText(dialog, item, text) ? 1 : 0;
 }

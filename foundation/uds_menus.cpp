@@ -1,10 +1,11 @@
 // Popup menus built from a table: one item per named column, or one per row.
+#include "foundation/uds_menus.h"
+
 #include <cstring>
 
 #include "companions/resources/resources.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
-#include "foundation/uds_menus.h"
 #include "foundation/uds_sort.h"
 #include "kelvo/win_menu.h"
 #include "kelvo/win_window.h"
