@@ -28,6 +28,7 @@
 #include "kelvo/reset.h"
 #include "kelvo/win_gdi.h"
 #include "model/entity_record.h"
+#include "model/ri_rules.h"
 #include "render/printer_dc.h"
 #include "render/shared_objects.h"
 #include "schemagen/options.h"

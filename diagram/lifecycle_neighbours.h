@@ -22,8 +22,6 @@ inline void DataRulesSet(HWND window, UdsTable* table) {
   (void)window;
   (void)table;
 }
-// The four default referential-integrity template records (K12 to K15).
-inline void RefintegCreateFactoryTemplates(HWND window) { (void)window; }
 // Model dialogs run by commands: go to entity (1500), entity box limits (1100), the
 // migrate-definition preference (7000), the notes dialog 9000 (kind 0 entities, 1 the
 // selected entity, 2 relationships) and the dimensional data-source editor.

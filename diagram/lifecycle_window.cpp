@@ -195,8 +195,8 @@ void kvoDestroy(HWND window) {
   KelvoSetDBMSTriggerDelim(window, nullptr);
   FontTableFree(window);
   // What the property arrays still own goes with them: the naming macros, the default
-  // owner, the domain table and the datatype table.
-  for (int slot : {int{kPropIndexNameMacro}, int{kPropTableNameMacro}, 92})
+  // owner, the filter texts, the domain table and the datatype table.
+  for (int slot : {int{kPropIndexNameMacro}, int{kPropTableNameMacro}, 92, 65, 84, 85})
     KelvoSetPropString(window, slot, nullptr);
   ColDomsSet(window, nullptr);
   dbms_load_window_datatype_table(window, 0, 0);

@@ -1,14 +1,12 @@
 // Library start-up and shut-down: the stored module instance handle, the two window
 // classes every framework dialog runs under, the host's accelerator table, the shared
-// drawing objects and the object manager's two sort settings.
+// drawing objects; shut-down also writes the object manager's two sort settings.
 #include "diagram/startup.h"
-
-#include <cstdio>
 
 #include "companions/resources/resources.h"
 #include "diagram/dialog_framework.h"
+#include "diagram/preferences.h"
 #include "diagram/window_count.h"
-#include "foundation/string_lib.h"
 #include "kelvo/reset.h"
 #include "kelvo/win_gdi.h"
 #include "kelvo/win_kernel.h"
@@ -20,47 +18,15 @@ const char kKelvoEditSysMenuDlgClass[] = "KelvoEditSysMenuDlg";
 
 namespace {
 
-const char kProfileFile[] = "kelvo.ini";
-const char kProfileSection[] = "object manager";
 const char kAccelTableName[] = "KelvoJTR";
-
-// One lazily read sort setting of the object manager.
-struct SortSetting {
-  const char* key;
-  LONG value;
-  bool known;  // read from the file, or set in this run
-
-  LONG get() {
-    if (!known) {
-      char text[21];
-      GetPrivateProfileString(kProfileSection, key, "1", text, sizeof text, kProfileFile);
-      value = static_cast<LONG>(kvostr_atol(text));
-      known = true;
-    }
-    return value;
-  }
-  void set(LONG v) {
-    value = v;
-    known = true;  // a value set before the first read is not overwritten by the file
-  }
-  BOOL write() {
-    char text[24];
-    std::snprintf(text, sizeof text, "%ld", static_cast<long>(get()));
-    return WritePrivateProfileString(kProfileSection, key, text, kProfileFile);
-  }
-};
 
 // Until the host's loader says otherwise, the library's own module handle.
 HINSTANCE g_instance = kvo_module();
 HACCEL g_accel = nullptr;
-SortSetting g_sort_logical{"SortLogicalDomainsAlpha", 1, false};
-SortSetting g_sort_physical{"SortPhysicalDomainsAlpha", 1, false};
 
 void reset_startup() {
   g_instance = kvo_module();
   g_accel = nullptr;
-  g_sort_logical = SortSetting{"SortLogicalDomainsAlpha", 1, false};
-  g_sort_physical = SortSetting{"SortPhysicalDomainsAlpha", 1, false};
 }
 const KvoResetRegistrar kReset(&reset_startup);
 
@@ -115,11 +81,5 @@ BOOL kvoExit(void) {
   DiagramDeleteSharedObjects();
   UnregisterClass(kKelvoEditSysMenuDlgClass, g_instance);
   UnregisterClass(kKelvoDialogClass, g_instance);
-  g_sort_logical.write();
-  return g_sort_physical.write();
+  return KelvoWriteSortSettings();
 }
-
-LONG KelvoGetSortLogicalDomainsAlpha(void) { return g_sort_logical.get(); }
-LONG KelvoGetSortPhysicalDomainsAlpha(void) { return g_sort_physical.get(); }
-void KelvoSetSortLogicalDomainsAlpha(LONG value) { g_sort_logical.set(value); }
-void KelvoSetSortPhysicalDomainsAlpha(LONG value) { g_sort_physical.set(value); }

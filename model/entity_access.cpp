@@ -1,11 +1,77 @@
-// Entity accessors.
+// Entity accessors: names and texts, the table's physical name and comment, the owned
+// tables created on demand, the level tests and the flag setters.
 #include "model/entity_access.h"
 
+#include <cstring>
+
+#include "companions/resources/resources.h"
+#include "dbms/dbms_descriptor.h"
+#include "dbms/dbms_naming.h"
+#include "diagram/current_window.h"
+#include "diagram/window_props.h"
 #include "foundation/memory.h"
+#include "foundation/string_lib.h"
+#include "kelvo/dbms.h"
+#include "kelvo/window_props.h"
 #include "model/entity_record.h"
+#include "model/model_hooks.h"
 #include "model/model_text.h"
 #include "model/property_sets.h"
 #include "model/text_params.h"
+
+namespace {
+
+enum : int { kTableNameMacroSlot = 91 };
+enum : uint32_t { kPrefOwner = 0x20000, kPrefOwnerUnlessUser = 0x40000 };
+enum : uint32_t { kDisplayHideUngenerated = 0x8000 };
+
+// The diagram's table-name macro (K91); a null or blank macro reads as "%EntityName".
+// Reading never stores anything, so that asking for a name changes no window state.
+const char* table_name_macro(HWND window) {
+  auto macro = reinterpret_cast<const char*>(KelvoGetWindowProp(window, kTableNameMacroSlot));
+  return kvostr_is_blank(macro) ? "%EntityName" : macro;
+}
+
+// Expands the table-name macro for one entity. The template expander of the templates
+// subsystem is not part of the library yet; until it is, the macro's entity-name words
+// (%EntityName and %TableName, each with or without "()") give the entity's name and
+// every other character of the macro is kept as written.
+hstring expand_table_name_macro(const char* macro, const EntityRecord* entity, const void*) {
+  static const char* const kWords[] = {"%EntityName()", "%TableName()", "%EntityName",
+                                       "%TableName"};
+  const char* name = EntGetName(entity);
+  hstring out = kvostr_dup("");
+  const char* p = macro;
+  while (p && *p) {
+    bool matched = false;
+    if (*p == '%') {
+      for (const char* word : kWords) {
+        size_t n = std::strlen(word);
+        if (strncasecmp(p, word, n) == 0) {
+          out = kvostr_append(out, name ? name : "");
+          p += n;
+          matched = true;
+          break;
+        }
+      }
+    }
+    if (!matched) {
+      char one[2] = {*p++, '\0'};
+      out = kvostr_append(out, one);
+    }
+  }
+  return out;
+}
+
+// Hides or shows the box with bit 4 when the diagram shows the given level.
+void follow_level(EntityRecord* entity, bool at_physical, bool hide) {
+  HWND window = kvo_current_window();
+  bool physical = GetWindowProp(window, WP_PHYSICAL_LEVEL) != 0;
+  if (physical != at_physical) return;
+  EntSetDisplayFlag(window, entity, ENTF_HIDDEN, hide, true);
+}
+
+}  // namespace
 
 const char* EntGetName(const EntityRecord* entity) {
   return entity ? GetTextParamsStringHandle(entity->name_text) : nullptr;
@@ -38,18 +104,122 @@ void EntSetDef(EntityRecord* entity, hstring string) {
   entity->def_text->string = string;
 }
 
-hstring TableGetName(const EntityRecord* entity) {
+hstring TableGetNameWithSA(const EntityRecord* entity, const void* subject_area, int dbms) {
   if (!entity) return nullptr;
-  if (entity->table_name) return kvostr_dup(entity->table_name);
-  return kvostr_dup(EntGetName(entity));
+  hstring name =
+      entity->table_name
+          ? kvostr_dup(entity->table_name)
+          : expand_table_name_macro(table_name_macro(kvo_current_window()), entity, subject_area);
+  if (!name) return nullptr;
+  kvostr_trim_right_blanks(name);
+  kvostr_replace_chars(name, '_', dbms_illegal_chars(dbms));
+  dbms_truncate_name(dbms, DBMS_NAME_TABLE, name);
+  return name;
 }
 
-hstring TableGetNameForDBMS(const EntityRecord* entity, int) { return TableGetName(entity); }
+hstring TableGetNameForDBMS(const EntityRecord* entity, int dbms) {
+  return TableGetNameWithSA(entity, nullptr, dbms);
+}
+
+hstring TableGetName(const EntityRecord* entity) {
+  return TableGetNameWithSA(entity, nullptr, ModelCurrentDbms());
+}
 
 hstring TableSetName(EntityRecord* entity, const char* name) {
   if (!entity) return nullptr;
-  kvostr_set_new_string(&entity->table_name, kvostr_dup(name));
+  hstring stored = nullptr;
+  if (name) {
+    stored = DBMSValidateName(ModelCurrentDbms(), kvostr_dup(name), DBMS_NAME_TABLE, 0, 0, nullptr);
+  }
+  kvostr_set_new_string(&entity->table_name, stored);
   return entity->table_name;
+}
+
+hstring TableGetQualifiedName(const EntityRecord* entity, int dbms) {
+  if (!entity) return nullptr;
+  HWND window = kvo_current_window();
+  auto prefs = static_cast<uint32_t>(GetWindowProp(window, WP_PREFS));
+  if ((prefs & kPrefOwner) && !kvostr_is_blank(entity->owner)) {
+    // No connection is open in this library yet, so there is no user to compare the
+    // owner with and the owner always stands in front of the name.
+    hstring name = TableGetNameForDBMS(entity, dbms);
+    if (name) {
+      hstring text = kvostr_dup(entity->owner);
+      text = kvostr_append(text, ".");
+      text = kvostr_append(text, name);
+      mem_free(name);
+      if (text) return text;
+    }
+  }
+  (void)kPrefOwnerUnlessUser;
+  return TableGetNameForDBMS(entity, dbms);
+}
+
+hstring TableGetComment(const EntityRecord* entity, bool use_definition) {
+  if (!entity) return nullptr;
+  const char* source = entity->comment;
+  if (!source && use_definition) source = GetTextParamsStringHandle(entity->def_text);
+  if (!source) return nullptr;
+  hstring copy = kvostr_dup(source);
+  return DBMSTruncateName(ModelCurrentDbms(), DBMS_NAME_COMMENT, copy);
+}
+
+void TableSetComment(EntityRecord* entity, const char* text) {
+  if (entity) kvostr_set_new_string(&entity->comment, text ? kvostr_dup(text) : nullptr);
+}
+
+void TableSetExpandedComment(EntityRecord* entity, const char* text) {
+  if (!entity) return;
+  if (!entity->comment && entity->kind != ENT_VIEW)
+    EntSetDef(entity, text ? kvostr_dup(text) : nullptr);
+  else
+    TableSetComment(entity, text);
+}
+
+hstring EntTypeStrCopy(const EntityRecord* entity) {
+  if (!entity) return nullptr;
+  int id = 0;
+  switch (entity->kind) {
+    case ENT_INDEPENDENT:
+      id = 2463;
+      break;
+    case ENT_DEPENDENT:
+      id = 2464;
+      break;
+    case ENT_TEXT_BLOCK:
+      id = 2465;
+      break;
+    case ENT_SUBTYPE_COMPLETE:
+    case ENT_SUBTYPE_COMPLETE_2:
+    case ENT_SUBTYPE_INCOMPLETE_2:
+      id = 2466;
+      break;
+    case ENT_SUBTYPE_INCOMPLETE:
+      id = 2467;
+      break;
+    case ENT_VIEW:
+      id = 8518;
+      break;
+    default:
+      return nullptr;
+  }
+  const char* text = res_string(id);
+  return text ? kvostr_dup(text) : nullptr;
+}
+
+hstring EntAppendChildNames(const EntityRecord* entity, hstring text, const char* separator,
+                            int* count) {
+  if (!entity || !entity->parent_rels) return text;
+  int n = 0;
+  for (RelListNode* node = entity->parent_rels->first; node; node = node->next) {
+    if (!node->rel || !node->rel->child) continue;
+    if (count && n > 0 && separator) text = kvostr_append(text, separator);
+    const char* name = EntGetName(node->rel->child);
+    text = kvostr_append(text, name ? name : "");
+    ++n;
+  }
+  if (count) *count = n;
+  return text;
 }
 
 ColDoms* TableGetColDoms(EntityRecord* entity) {
@@ -70,6 +240,10 @@ void TableSetManyToMany(EntityRecord* entity, RelationshipRecord* rel) {
   if (entity) entity->many_to_many = rel;
 }
 
+int32_t EntGetDisplayMembership(const EntityRecord* entity) {
+  return entity ? entity->display_membership : 0;
+}
+
 bool EntGetFlag(const EntityRecord* entity, uint32_t bits) {
   return entity && (entity->flags & bits) == bits;
 }
@@ -80,6 +254,11 @@ void EntSetFlag(EntityRecord* entity, uint32_t bits, bool on) {
     entity->flags |= bits;
   else
     entity->flags &= ~bits;
+}
+
+void EntSetFlagAll(HWND window, uint32_t bits, bool on) {
+  auto* root = reinterpret_cast<EntityRecord*>(GetWindowProp(window, WP_ENTITY_ROOT));
+  for (EntityRecord* e = root ? root->next : nullptr; e; e = e->next) EntSetFlag(e, bits, on);
 }
 
 bool EntityIsLogical(const EntityRecord* entity) {
@@ -95,4 +274,30 @@ bool TableIsPhysical(const EntityRecord* entity) {
   if (!boxed || (entity->flags & ENTF_LOGICAL_ONLY)) return false;
   if (entity->many_to_many) return !(entity->many_to_many->flags & RELF_LOGICAL_ONLY);
   return true;
+}
+
+bool EntityIsDependent(const EntityRecord* entity) {
+  return entity && entity->kind == ENT_DEPENDENT;
+}
+
+void TableSetGenerate(EntityRecord* table, bool generate, bool redraw) {
+  if (!table) return;
+  bool was_generated = !(table->flags & ENTF_NOT_GENERATED);
+  if (was_generated == generate) return;
+  EntSetFlag(table, ENTF_NOT_GENERATED, !generate);
+  if (!redraw) return;
+  auto display = static_cast<uint32_t>(GetWindowProp(kvo_current_window(), WP_DISPLAY_BITS));
+  if (display & kDisplayHideUngenerated) follow_level(table, true, !generate);
+}
+
+void TableSetPhysicalOnly(EntityRecord* table, bool on, bool redraw) {
+  if (!table) return;
+  EntSetFlag(table, ENTF_PHYSICAL_ONLY, on);
+  if (redraw) follow_level(table, false, on);
+}
+
+void EntSetLogicalOnly(EntityRecord* entity, bool on, bool redraw) {
+  if (!entity) return;
+  EntSetFlag(entity, ENTF_LOGICAL_ONLY, on);
+  if (redraw) follow_level(entity, true, on);
 }

@@ -1,8 +1,12 @@
-// Field accessors of entity records: names and texts, the owned tables created on demand,
-// the level tests, and the many-to-many link of an associative table.
+// Field accessors of entity records: names and texts, the table's physical name and
+// comment, the owned tables created on demand, the level tests and flag setters, the
+// relationships and attribute walks of one entity, and the many-to-many link of an
+// associative table.
 #pragma once
 
 #include "foundation/hstring.h"
+#include "kelvo/foundation.h"
+#include "kelvo/model.h"
 #include "model/model_records.h"
 
 // The name string of the name text, null when the entity has none.
@@ -14,14 +18,34 @@ const char* EntGetDef(const EntityRecord* entity);
 // Stores string itself as the definition (the record takes it).
 void EntSetDef(EntityRecord* entity, hstring string);
 
-// A new string: the explicit table name, else the name derived from the entity. Until
-// the template expander provides the diagram's table-name macro, the derived name is the
-// entity name.
-hstring TableGetName(const EntityRecord* entity);
-// The table name for the current DBMS (a new string).
+// A new string: the explicit table name or, without one, the diagram's table-name macro
+// expanded for the entity and the subject area; trailing blanks cut, the DBMS's illegal
+// characters turned into "_", cut to the DBMS's table-name length.
+hstring TableGetNameWithSA(const EntityRecord* entity, const void* subject_area, int dbms);
+// The same for no subject area and the given / the current DBMS.
 hstring TableGetNameForDBMS(const EntityRecord* entity, int dbms);
-// Stores a copy of name as the explicit table name (null clears it); returns it.
+hstring TableGetName(const EntityRecord* entity);
+// Stores name validated as a table name for the current DBMS (null clears it); returns
+// what it stored.
 hstring TableSetName(EntityRecord* entity, const char* name);
+// A new string: "owner.name" when the diagram's owner option is on (the owner left out
+// when it equals the connection's user and the compare option is on), else the name.
+hstring TableGetQualifiedName(const EntityRecord* entity, int dbms);
+
+// A new copy of the comment or, with use_definition and no comment, of the definition, cut
+// to the current DBMS's comment length; null when there is nothing.
+hstring TableGetComment(const EntityRecord* entity, bool use_definition);
+// Replaces the comment with a copy of text (null clears).
+void TableSetComment(EntityRecord* entity, const char* text);
+// A table without comment that is not a view takes text as its definition; any other
+// takes it as its comment.
+void TableSetExpandedComment(EntityRecord* entity, const char* text);
+// A new copy of the resource text naming the entity's kind; null for other kinds.
+hstring EntTypeStrCopy(const EntityRecord* entity);
+// Appends the names of the children of the entity's relationships as parent. With count,
+// separator goes before every name but the first and *count receives the number.
+hstring EntAppendChildNames(const EntityRecord* entity, hstring text, const char* separator,
+                            int* count);
 
 // The table's property-set table, created on first use; null for a null entity.
 ColDoms* TableGetColDoms(EntityRecord* entity);
@@ -29,12 +53,78 @@ ColDoms* TableGetColDomsIfAny(const EntityRecord* entity);
 
 RelationshipRecord* TableGetManyToMany(const EntityRecord* entity);
 void TableSetManyToMany(EntityRecord* entity, RelationshipRecord* rel);
+// The display-membership word, 0 for a null entity.
+int32_t EntGetDisplayMembership(const EntityRecord* entity);
 
+// True when all bits are set.
 bool EntGetFlag(const EntityRecord* entity, uint32_t bits);
 void EntSetFlag(EntityRecord* entity, uint32_t bits, bool on);
+// Sets or clears bits on every entity record of the window's diagram.
+void EntSetFlagAll(HWND window, uint32_t bits, bool on);
 
 // False for views, physical-only and auxiliary records and associative tables.
 bool EntityIsLogical(const EntityRecord* entity);
 // False for logical-only records and for an associative table whose many-to-many
 // relationship is logical only.
 bool TableIsPhysical(const EntityRecord* entity);
+bool EntityIsDependent(const EntityRecord* entity);
+// Bit 128 follows !generate; with redraw, at the physical level with the option to hide
+// tables that are not generated, the box is hidden or shown with it.
+void TableSetGenerate(EntityRecord* table, bool generate, bool redraw);
+// Bit 16; with redraw, at the logical level the box is hidden or shown with it.
+void TableSetPhysicalOnly(EntityRecord* table, bool on, bool redraw);
+// Bit 32; with redraw, at the physical level the box is hidden or shown with it.
+void EntSetLogicalOnly(EntityRecord* entity, bool on, bool redraw);
+
+// Relationships of an entity.
+bool EntHasParentRelations(const EntityRecord* entity);
+bool EntHasChildRelations(const EntityRecord* entity);
+int EntParentRelCount(const EntityRecord* entity);
+int16_t EntChildRelCount(const EntityRecord* entity);
+// The first relationship of the entity's child list whose parent is parent.
+RelationshipRecord* TableHasRelationToParentTable(const EntityRecord* entity,
+                                                  const EntityRecord* parent);
+bool EntIsSubCatParent(const EntityRecord* entity);
+bool EntIsSubCatChild(const EntityRecord* entity);
+// New lists (free with EntityRelListFree) of the relationships of the level in which the
+// entity is parent / child; a link to a subtype symbol stands for the symbol's links.
+HandleList* EntityGetParentRels(const EntityRecord* entity, bool logical, bool subtype_only);
+HandleList* EntityGetChildRels(const EntityRecord* entity, bool logical, bool subtype_only);
+// Frees a list made by the two above (null-safe).
+void EntityRelListFree(HandleList* list);
+// True when target can be reached from entity going from parent to child; out_rel gets the
+// relationship of the last step. An entity already on the walked path is not re-entered.
+bool EntReaches(const EntityRecord* entity, const EntityRecord* target,
+                RelationshipRecord** out_rel);
+
+// Attributes of an entity.
+int EntAttIndex(const EntityRecord* entity, const AttributeRecord* att);
+bool AttGetIsPK(const AttributeRecord* att, const EntityRecord* entity);
+// Distinct attributes (same-named copies counted once).
+int EntCountPKAtts(EntityRecord* entity, bool physical);
+int EntCountFKAtts(EntityRecord* entity, bool physical);
+int EntCountOwnedAtts(EntityRecord* entity);
+// True for an attribute of the entity that belongs to the level: a physical column
+// (physical set) or a logical attribute.
+bool AttIsOfLevel(const AttributeRecord* att, const EntityRecord* entity, bool physical);
+// The first distinct attribute whose column name for the DBMS equals name, ignoring case.
+AttributeRecord* TableFindColumn(EntityRecord* table, const char* name, int dbms);
+// A new list (free with EntityRelListFree) of the distinct primary-key attributes of the
+// level, in list order.
+HandleList* EntityGetPKAttributes(EntityRecord* entity, bool physical);
+// A primary-key attribute, or one whose null option for the current DBMS is not null.
+bool AttGetIsRequired(const AttributeRecord* att, const EntityRecord* entity);
+// The attribute, or one unified with it, migrated through a relationship without nulls.
+bool AttFKIsMandatory(AttributeRecord* att, const EntityRecord* entity);
+
+// The attribute table of the host's entity-attribute editor.
+struct UdsTable;
+// True when name occurs in column 0 of the table.
+bool EntAttsHasNamedAtt(UdsTable* uds, const char* name);
+// Records the table the editor works on (null when none).
+void EntAttsDlgSetEntAttsToEdit(UdsTable* uds);
+UdsTable* EntAttsDlgGetEntAttsToEdit(void);
+// In that table, every column-6 value equal to old_set becomes new_set.
+void EntAttsDlgRepointDomain(void* old_set, void* new_set);
+// Recomputes the box with dc or, when it is null, a temporary context of the window.
+void EntRecalcSizeWithDC(EntityRecord* entity, HWND window, HDC dc);

@@ -550,8 +550,9 @@ TEST_F(ForeignKeyClause, RecordsGiveTheConstraintAndTableNames) {
   text = dbms_fk_references(174, kvostr_dup(""), &parent, 0, nullptr);
   EXPECT_STREQ(text, "\"scott\".\"orders\"");
   mem_free(text);
+  // The table name is made legal for the target: the blank is illegal for ORACLE.
   hstring name = kvoGetTableName(window, &child);
-  EXPECT_STREQ(name, "order lines");
+  EXPECT_STREQ(name, "order_lines");
   mem_free(name);
 
   mem_free(rel.phys_name);

@@ -1,0 +1,94 @@
+// Dialog templates of the model core: the referential-integrity defaults (16070) and its
+// two fallback layouts (23850, 23860). Each row of boxes is one default template: the
+// identifying relationships, the non-identifying ones whose foreign key admits nulls, those
+// that admit none, and the subtype links; each column one event.
+#include <iterator>
+
+#include "companions/resources/dialogs.h"
+#include "kelvo/win_controls.h"
+#include "kelvo/win_dialog.h"
+
+namespace {
+
+constexpr DWORD kBoxStyle = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD kCombo = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
+constexpr DWORD kButton = BS_PUSHBUTTON | WS_TABSTOP;
+
+// The full layout: column headings, four rows of six boxes, the order label and buttons.
+const ResDlgItem kDefaultsItems[] = {
+    {"STATIC", "Parent delete", -1, SS_LEFT, 94, 6, 56, 8},
+    {"STATIC", "Child insert", -1, SS_LEFT, 154, 6, 56, 8},
+    {"STATIC", "Parent update", -1, SS_LEFT, 214, 6, 56, 8},
+    {"STATIC", "Child delete", -1, SS_LEFT, 274, 6, 56, 8},
+    {"STATIC", "Parent insert", -1, SS_LEFT, 334, 6, 56, 8},
+    {"STATIC", "Child update", -1, SS_LEFT, 394, 6, 56, 8},
+    {"STATIC", "Identifying", -1, SS_LEFT, 6, 20, 86, 8},
+    {"COMBOBOX", "", 16071, kCombo, 94, 18, 56, 60},
+    {"COMBOBOX", "", 16072, kCombo, 154, 18, 56, 60},
+    {"COMBOBOX", "", 16073, kCombo, 214, 18, 56, 60},
+    {"COMBOBOX", "", 16074, kCombo, 274, 18, 56, 60},
+    {"COMBOBOX", "", 16075, kCombo, 334, 18, 56, 60},
+    {"COMBOBOX", "", 16076, kCombo, 394, 18, 56, 60},
+    {"STATIC", "Non-identifying, nulls", -1, SS_LEFT, 6, 36, 86, 8},
+    {"COMBOBOX", "", 16077, kCombo, 94, 34, 56, 60},
+    {"COMBOBOX", "", 16078, kCombo, 154, 34, 56, 60},
+    {"COMBOBOX", "", 16079, kCombo, 214, 34, 56, 60},
+    {"COMBOBOX", "", 16080, kCombo, 274, 34, 56, 60},
+    {"COMBOBOX", "", 16081, kCombo, 334, 34, 56, 60},
+    {"COMBOBOX", "", 16082, kCombo, 394, 34, 56, 60},
+    {"STATIC", "Non-identifying, no nulls", -1, SS_LEFT, 6, 52, 86, 8},
+    {"COMBOBOX", "", 16083, kCombo, 94, 50, 56, 60},
+    {"COMBOBOX", "", 16084, kCombo, 154, 50, 56, 60},
+    {"COMBOBOX", "", 16085, kCombo, 214, 50, 56, 60},
+    {"COMBOBOX", "", 16086, kCombo, 274, 50, 56, 60},
+    {"COMBOBOX", "", 16087, kCombo, 334, 50, 56, 60},
+    {"COMBOBOX", "", 16088, kCombo, 394, 50, 56, 60},
+    {"STATIC", "Subtype", -1, SS_LEFT, 6, 68, 86, 8},
+    {"COMBOBOX", "", 16089, kCombo, 94, 66, 56, 60},
+    {"COMBOBOX", "", 16090, kCombo, 154, 66, 56, 60},
+    {"COMBOBOX", "", 16091, kCombo, 214, 66, 56, 60},
+    {"COMBOBOX", "", 16092, kCombo, 274, 66, 56, 60},
+    {"COMBOBOX", "", 16093, kCombo, 334, 66, 56, 60},
+    {"COMBOBOX", "", 16094, kCombo, 394, 66, 56, 60},
+    {"STATIC", "", 16111, SS_LEFT | SS_NOPREFIX, 6, 84, 444, 16},
+    {"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 94, 106, 56, 14},
+    {"BUTTON", "Cancel", IDCANCEL, kButton, 154, 106, 56, 14},
+    {"BUTTON", "&Reset", 16095, kButton, 214, 106, 56, 14},
+    {"BUTTON", "&Apply to All", 16096, kButton, 274, 106, 56, 14},
+};
+
+// The compact layout: only the rules that generated constraints carry (parent delete and
+// update), without the label. Missing boxes leave their rules as they are.
+const ResDlgItem kCompactItems[] = {
+    {"STATIC", "Parent delete", -1, SS_LEFT, 94, 6, 56, 8},
+    {"STATIC", "Parent update", -1, SS_LEFT, 154, 6, 56, 8},
+    {"STATIC", "Identifying", -1, SS_LEFT, 6, 20, 86, 8},
+    {"COMBOBOX", "", 16071, kCombo, 94, 18, 56, 60},
+    {"COMBOBOX", "", 16073, kCombo, 154, 18, 56, 60},
+    {"STATIC", "Non-identifying, nulls", -1, SS_LEFT, 6, 36, 86, 8},
+    {"COMBOBOX", "", 16077, kCombo, 94, 34, 56, 60},
+    {"COMBOBOX", "", 16079, kCombo, 154, 34, 56, 60},
+    {"STATIC", "Non-identifying, no nulls", -1, SS_LEFT, 6, 52, 86, 8},
+    {"COMBOBOX", "", 16083, kCombo, 94, 50, 56, 60},
+    {"COMBOBOX", "", 16085, kCombo, 154, 50, 56, 60},
+    {"STATIC", "Subtype", -1, SS_LEFT, 6, 68, 86, 8},
+    {"COMBOBOX", "", 16089, kCombo, 94, 66, 56, 60},
+    {"COMBOBOX", "", 16091, kCombo, 154, 66, 56, 60},
+    {"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 6, 86, 50, 14},
+    {"BUTTON", "Cancel", IDCANCEL, kButton, 60, 86, 50, 14},
+    {"BUTTON", "&Reset", 16095, kButton, 114, 86, 50, 14},
+    {"BUTTON", "&Apply to All", 16096, kButton, 168, 86, 50, 14},
+};
+
+const ResDialog kDialogs[] = {
+    {16070, kBoxStyle, 0, 0, 456, 126, "Referential Integrity Defaults", kDefaultsItems,
+     std::size(kDefaultsItems), "KelvoDialog"},
+    {23850, kBoxStyle, 0, 0, 224, 106, "Referential Integrity Defaults", kCompactItems,
+     std::size(kCompactItems), "KelvoDialog"},
+    {23860, kBoxStyle, 0, 0, 224, 106, "Referential Integrity Defaults", kCompactItems,
+     std::size(kCompactItems), "KelvoDialog"},
+};
+
+const ResDialogTable kTable(kDialogs, std::size(kDialogs));
+
+}  // namespace
