@@ -18,7 +18,7 @@ namespace {
 // Coverage of one figure over its bounding box: 0 none, 1 the pen (or interior), 2 the
 // gap of a styled pen drawn in OPAQUE mode.
 struct Mask {
-  RECT box;
+  RECT box{};
   int w = 0, h = 0;
   std::vector<uint8_t> v;
   void init(const RECT& b) {

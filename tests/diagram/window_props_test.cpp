@@ -31,8 +31,11 @@ class WindowProps : public testing::Test {
 
 TEST_F(WindowProps, NewArraysAreZero) {
   DiagramPropsCreate(window);
-  for (int slot = 0; slot < 144; ++slot)
-    if (slot != kPropKelvoArray) EXPECT_EQ(GetWindowProp(window, slot), 0) << slot;
+  for (int slot = 0; slot < 144; ++slot) {
+    if (slot != kPropKelvoArray) {
+      EXPECT_EQ(GetWindowProp(window, slot), 0) << slot;
+    }
+  }
   EXPECT_NE(GetWindowProp(window, kPropKelvoArray), 0);
   for (int slot = 0; slot < 93; ++slot) EXPECT_EQ(KelvoGetWindowProp(window, slot), 0) << slot;
 }
@@ -83,8 +86,9 @@ TEST_F(WindowProps, CreatingTwiceKeepsTheFirstArrays) {
 
 TEST_F(WindowProps, FreedArraysReadZeroEverywhere) {
   DiagramPropsCreate(window);
-  for (int slot = 0; slot < 144; slot += 2)
+  for (int slot = 0; slot < 144; slot += 2) {
     if (slot != kPropKelvoArray) SetWindowProp(window, slot, slot + 1);
+  }
   KelvoSetWindowProp(window, 55, 8);
   DiagramPropsFree(window);
   for (int slot = 0; slot < 144; ++slot) EXPECT_EQ(GetWindowProp(window, slot), 0) << slot;
