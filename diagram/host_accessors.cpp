@@ -14,6 +14,7 @@
 #include "diagram/lifecycle.h"
 #include "diagram/lifecycle_neighbours.h"
 #include "diagram/menus.h"
+#include "diagram/scrolling.h"
 #include "diagram/startup.h"
 #include "diagram/window_count.h"
 #include "domains/coldoms.h"
@@ -66,10 +67,9 @@ HMENU cached_menu(HMENU* held, const char* name) {
 const int kIconBitmap[8] = {0, 7, 1, 2, 3, 4, 6, 5};
 
 // The page size of the configured printer, applied to the scroll geometry when a window
-// is activated. Until the drawing and scrolling modules keep page geometry, a diagram has
-// no configured page and nothing is applied.
+// is activated. Until the drawing module keeps printer pages, a diagram has no configured
+// page (0 x 0).
 POINT GetPageSize(HWND) { return POINT{0, 0}; }
-void DiagramSetPageExtent(HWND, LONG, LONG) {}
 
 // Layout confirmation and the layout hook. An empty model is never laid out, so without
 // the layout module the confirmation answers no; the hook does nothing.

@@ -1,19 +1,37 @@
-// The menus of a diagram window as the window lifecycle asks for them: the check marks of
-// the Editor, Display and window menus, and the menu-layout preferences. Until the menu
-// module is present the menus are left as they are.
+// The menus of a diagram window: the check marks and enabling of the Editor, Display and
+// window menus derived from the window's state, the level and option items of a popup
+// built from "DisplayMenu", and the menu-layout preferences of W116.
 #pragma once
 
 #include <cstdint>
 
+#include "kelvo/api.h"
 #include "kelvo/win_types.h"
 
 // Sets (MF_CHECKED) or removes (0) the check marks and enabling from the window's state.
-inline void KelvoCheckMenus(HWND window, UINT check) {
-  (void)window;
-  (void)check;
-}
-// Applies the menu-layout preferences of W116, given the previous preference word.
-inline void MenusApplyPrefs(HWND window, uint32_t previous) {
-  (void)window;
-  (void)previous;
-}
+void KelvoCheckMenus(HWND window, UINT check);
+// Applies the menu-layout preferences of W116; the previous word does not change the
+// result, every step follows the current menu and W116.
+void MenusApplyPrefs(HWND window, uint32_t previous);
+// Checks or unchecks every display option item of a popup built from "DisplayMenu".
+void DisplayMenuCheckOptions(HWND window, HMENU menu);
+// The level popup's check marks, the greying that follows the level, the option check
+// marks and the enabling of 49923 in a popup built from "DisplayMenu".
+void DisplayMenuFixups(HWND window, HMENU menu, int enable);
+// The first command of a menu, descending through first items; 0 when there is none.
+UINT MenuFirstCommand(HMENU menu);
+
+// Item texts of the edit popup from the selection, the tool and the level; then the
+// level items.
+void MenuUpdateEditItems(HWND window, HMENU menu);
+// Turns the entity, attribute and key-group items into their table, column and index
+// forms at the physical level (and back), and adds the trigger, view and volumetrics
+// items the target DBMS has.
+void MenuFixLevelItems(HWND window, HMENU menu);
+// The key-group editor item's text in a popup built from "EditorMenu".
+void EditorMenuFixups(HWND window, HMENU menu);
+// Whether the target DBMS of the window has triggers.
+bool DbmsHasTriggers(int32_t dbms, int32_t version);
+
+// The host opens popup index of the window menu: index 2 updates the edit items.
+extern "C" KVO_API LRESULT kvoUpdateMenu(HWND window, HMENU menu, int index);

@@ -1,27 +1,28 @@
-// Tools, the current tool and the current cursor as the window lifecycle and the command
-// table reach them. Until the tools module is present a tool command changes nothing and
-// activation does nothing; the library-wide current cursor is kept here.
+// Tools and the current tool of a diagram window: the twelve tool ids (50017 to 50028),
+// the object kind each makes and the cursor it shows, choosing a tool with its creation
+// mode (W28 placing, W30 connection, W32 subtype connection), activation re-applying the
+// last chosen tool, and the two-click connection of boxes. The library-wide current
+// cursor, which the mouse entry point applies after every mouse message, is kept here.
 #pragma once
 
 #include <cstdint>
 
-#include "kelvo/reset.h"
+#include "kelvo/diagram.h"
 #include "kelvo/win_types.h"
 
-// The body of every tool command; 1.
-inline uint16_t SelectTool(uint32_t tool, uint32_t mode_slot) {
-  (void)tool;
-  (void)mode_slot;
-  return 1;
-}
-// The host reports a diagram window as activated (1) or deactivated.
-inline void kvoActivate(HWND window, int active) {
-  (void)window;
-  (void)active;
-}
+// The object kind a tool makes; -1 for the attribute tool and for ids outside the table.
+// The incomplete-subtype tool makes 18 under notation 1, else 8.
+int32_t ObjectKindForTool(uint32_t tool);
+// The tool that makes an object kind; 0 for kinds no tool makes.
+uint32_t ToolForObjectKind(int32_t kind);
+// The tool's cursor from the set the current diagram window's notation selects.
+HCURSOR ToolCursorFor(uint32_t tool);
+// The body of every tool command, on the current diagram window; 1.
+uint16_t SelectTool(uint32_t tool, uint32_t mode_slot);
+// One left click of a connection tool at the logical point (x, y).
+void ToolConnectClick(int x, int y, HWND window);
+// The library-wide tool most recently chosen by a tool command.
+uint32_t ToolLastChosen(void);
 
-inline HCURSOR g_current_cursor = nullptr;
-inline void current_cursor_reset() { g_current_cursor = nullptr; }
-inline const KvoResetRegistrar kCurrentCursorReset(&current_cursor_reset);
-inline void KelvoSetCurrentCursor(HCURSOR cursor) { g_current_cursor = cursor; }
-inline HCURSOR KelvoGetCurrentCursor(void) { return g_current_cursor; }
+void KelvoSetCurrentCursor(HCURSOR cursor);
+HCURSOR KelvoGetCurrentCursor(void);

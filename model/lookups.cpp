@@ -1,9 +1,21 @@
 // Lookups over the entity and relationship lists.
 #include "model/lookups.h"
 
+#include <cstring>
+
+#include "companions/resources/resources.h"
+#include "diagram/current_window.h"
+#include "diagram/scrolling.h"
+#include "diagram/selection.h"
 #include "foundation/memory.h"
+#include "foundation/message_box.h"
+#include "kelvo/diagram_state.h"
+#include "kelvo/reset.h"
+#include "kelvo/win_controls.h"
+#include "kelvo/win_dialog.h"
 #include "kelvo/window_props.h"
 #include "model/entity_access.h"
+#include "model/entity_lists.h"
 #include "model/model_text.h"
 
 EntityRecord* DiagramEntityRoot(HWND window) {
@@ -116,4 +128,238 @@ RelationshipRecord* RelListFindById(const RelListHeader* list, int id) {
   for (RelListNode* node = list->first; node; node = node->next)
     if (node->rel && node->rel->id == id) return node->rel;
   return nullptr;
+}
+
+EntityRecord* EntFindAtPoint(HWND window, int x, int y) {
+  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) {
+    if (e->flags & ENTF_HIDDEN) continue;
+    if (x >= e->box.left && x < e->box.right && y >= e->box.top && y < e->box.bottom) return e;
+  }
+  return nullptr;
+}
+
+bool RelHitTestSegment(int x, int y, int x1, int y1, int x2, int y2, HWND, int width) {
+  int half = width / 2;
+  int left = (x1 < x2 ? x1 : x2) - half;
+  int right = (x1 < x2 ? x2 : x1) + half;
+  int top = (y1 < y2 ? y1 : y2) - half;
+  int bottom = (y1 < y2 ? y2 : y1) + half;
+  return x >= left && x <= right && y >= top && y <= bottom;
+}
+
+void DiagramSelectEntitiesInRect(HWND window, HDC, const RECT* rect) {
+  if (!rect) return;
+  // The handles are drawn by the drawing module; the selection list itself is kept here.
+  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) {
+    if (e->flags & ENTF_HIDDEN) continue;
+    if (e->box.left >= rect->left && e->box.top >= rect->top && e->box.right <= rect->right &&
+        e->box.bottom <= rect->bottom)
+      SelListToggle(window, e, e->kind, 0, 0, 1);
+  }
+}
+
+namespace {
+
+void unite(RECT* into, const RECT& r) {
+  if (r.left < into->left) into->left = r.left;
+  if (r.top < into->top) into->top = r.top;
+  if (r.right > into->right) into->right = r.right;
+  if (r.bottom > into->bottom) into->bottom = r.bottom;
+}
+
+bool is_empty_rect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+// A text rectangle counts only when it has an area, as rectangle union ignores empty ones.
+void unite_text(RECT* into, const RECT& text, const RECT& box) {
+  if (is_empty_rect(text)) return;
+  RECT moved{text.left + box.left, text.top + box.top, text.right + box.left,
+             text.bottom + box.top};
+  unite(into, moved);
+}
+
+bool proper_rect(const RECT& r) {
+  return r.left >= 0 && r.top >= 0 && r.right >= r.left && r.bottom >= r.top;
+}
+
+bool rect_inside(const RECT& inner, const RECT& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+void unite_label(RECT* into, const RECT& label) {
+  if (!is_empty_rect(label)) unite(into, label);
+}
+
+}  // namespace
+
+int FindDiagramExtent(HWND window, HDC, RECT* out) {
+  if (!out) return 0;
+  RECT result{0, 0, 1, 1};
+  bool first = true;
+  bool detailed = KelvoGetDisplayLevel(window) != 0;
+  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) {
+    if (e->flags & ENTF_HIDDEN) continue;
+    RECT r = e->box;
+    for (int i = 0; i < 4; ++i)
+      if (i < 2 || detailed) unite_text(&r, e->text_rects[i], e->box);
+    if (first) {
+      result = r;
+      first = false;
+    } else {
+      unite(&result, r);
+    }
+  }
+  bool show_ri = KelvoIsShowingRefIntegrity(window) != 0;
+  bool show_phrases = KelvoIsShowingRelationshipName(window) != 0;
+  bool show_card = KelvoIsShowingCardinality(window) != 0;
+  for (RelationshipRecord* rel = DiagramFirstRel(window); rel; rel = rel->next) {
+    if (rel->flags & RELF_HIDDEN) continue;
+    if (!proper_rect(rel->line_box)) {
+      // The line geometry lives with the drawing module; the stored route points stand in.
+      RECT line{rel->route_points[0].x, rel->route_points[0].y, rel->route_points[0].x,
+                rel->route_points[0].y};
+      for (int i = 1; i < 5; ++i) {
+        const POINT& p = rel->route_points[i];
+        if (p.x == 0 && p.y == 0) continue;
+        unite(&line, RECT{p.x, p.y, p.x, p.y});
+      }
+      line.bottom += 4;
+      unite_label(&line, rel->card_label);
+      unite_label(&line, rel->ri_labels[0]);
+      unite_label(&line, rel->ri_labels[1]);
+      rel->line_box = line;
+    }
+    RECT r = rel->line_box;
+    if (show_ri) {
+      unite_label(&r, rel->ri_labels[0]);
+      unite_label(&r, rel->ri_labels[1]);
+    }
+    if (show_phrases) {
+      if (!rect_inside(rel->phrase_label, rel->line_box)) rel->phrase_label = rel->second_label;
+      POINT& anchor = rel->label_points[0];
+      const POINT& a = rel->label_points[1];
+      const POINT& b = rel->label_points[2];
+      bool in_x = anchor.x >= (a.x < b.x ? a.x : b.x) && anchor.x <= (a.x < b.x ? b.x : a.x);
+      bool in_y = anchor.y >= (a.y < b.y ? a.y : b.y) && anchor.y <= (a.y < b.y ? b.y : a.y);
+      if (!in_x || !in_y) anchor = POINT{0, 0};
+      unite_label(&r, rel->phrase_label);
+    }
+    if (show_card) unite_label(&r, rel->card_label);
+    unite(&result, r);
+  }
+  *out = result;
+  return 1;
+}
+
+EntityRecord* kvoFindEntityByID(HWND window, int id, const char* name, const char* owner) {
+  return find_entity_by_id(window, id, 6, name, owner);
+}
+
+// ---- The go-to-entity dialog ----
+
+namespace {
+
+enum : int {
+  kIdOk = 412,
+  kIdCancel = 2,
+  kIdClose = 2002,
+  kIdCombo = 1503,
+  kIdEditAfter = 1505,
+  kIdLabel = 1506,
+  kIdLevelSwitch = 1507,
+};
+
+// The level the dialog lists; one go-to dialog is open at a time.
+bool g_goto_physical = false;
+
+void reset_goto_state() { g_goto_physical = false; }
+const KvoResetRegistrar kReset(&reset_goto_state);
+
+void goto_fill(HWND dialog) {
+  HWND diagram = kvo_current_window();
+  int first = g_goto_physical ? 2574 : 2577;
+  SetDlgItemText(dialog, kIdLabel, res_string(first));
+  SetDlgItemText(dialog, kIdLevelSwitch, res_string(first + 1));
+  SetWindowText(dialog, res_string(first + 2));
+  intptr_t display = GetWindowProp(diagram, WP_DISPLAY_BITS);
+  intptr_t prefs = GetWindowProp(diagram, WP_PREFS);
+  bool physical_shown = GetWindowProp(diagram, WP_PHYSICAL_LEVEL) != 0;
+  int include_not_generated = !(physical_shown && (display & 0x8000));
+  int show_owner = physical_shown && (prefs & 0x20000);
+  int compare_user = physical_shown && (prefs & 0x40000);
+  EntityListFillDlgWindow(dialog, kIdCombo, nullptr, g_goto_physical ? 1 : 2, 1, 0, 1, 1, nullptr,
+                          nullptr, include_not_generated, show_owner, compare_user, 0);
+}
+
+// The selected entry, else the entry whose text is exactly the typed text.
+EntityRecord* goto_chosen(HWND dialog) {
+  HWND combo = GetDlgItem(dialog, kIdCombo);
+  LRESULT index = SendMessage(combo, CB_GETCURSEL, 0, 0);
+  if (index < 0) {
+    char typed[512] = {};
+    GetDlgItemText(dialog, kIdCombo, typed, static_cast<int>(sizeof typed));
+    LRESULT count = SendMessage(combo, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count && index < 0; ++i) {
+      LRESULT length = SendMessage(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
+      if (length < 0 || length >= static_cast<LRESULT>(sizeof typed)) continue;
+      char text[512] = {};
+      SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+      if (std::strcmp(text, typed) == 0) index = i;
+    }
+  }
+  if (index < 0) return nullptr;
+  return reinterpret_cast<EntityRecord*>(
+      SendMessage(combo, CB_GETITEMDATA, static_cast<WPARAM>(index), 0));
+}
+
+// Returns false when the dialog stays open.
+bool goto_accept(HWND dialog) {
+  EntityRecord* entity = goto_chosen(dialog);
+  bool edit = IsDlgButtonChecked(dialog, kIdEditAfter) != 0;
+  if (!entity) return true;
+  HWND diagram = kvo_current_window();
+  if (entity->flags & ENTF_HIDDEN) {
+    if (!edit) {
+      const char* caption = res_string(3004);
+      KelvoMessageBox(dialog, res_string(29), caption ? caption : "Kelvo", 0);
+      return false;
+    }
+    DiagramSelectObject(diagram, entity, entity->kind);
+  } else {
+    DiagramGoToBox(entity, 1);
+  }
+  // The object editors are opened by the editor module, which is not built yet; the entity
+  // stays selected for the user to open it.
+  return true;
+}
+
+}  // namespace
+
+INT_PTR GoToEntityDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
+  switch (message) {
+    case WM_INITDIALOG:
+      g_goto_physical = GetWindowProp(kvo_current_window(), WP_PHYSICAL_LEVEL) != 0;
+      goto_fill(dialog);
+      return TRUE;
+    case WM_COMMAND: {
+      int id = LOWORD(wparam);
+      int code = HIWORD(wparam);
+      if (id == kIdLevelSwitch) {
+        g_goto_physical = !g_goto_physical;
+        goto_fill(dialog);
+        return TRUE;
+      }
+      if (id == kIdOk || (id == kIdCombo && code == CBN_DBLCLK)) {
+        if (goto_accept(dialog)) EndDialog(dialog, 1);
+        return TRUE;
+      }
+      if (id == kIdCancel || id == kIdClose) {
+        EndDialog(dialog, 0);
+        return TRUE;
+      }
+      return FALSE;
+    }
+    default:
+      return FALSE;
+  }
 }

@@ -28,3 +28,15 @@ RelationshipRecord* RelLast(HWND window);
 int RelMaxId(HWND window);
 // The relationship with id among the nodes of one of an entity's lists.
 RelationshipRecord* RelListFindById(const RelListHeader* list, int id);
+
+// The first record, in list order, that is not hidden and whose box holds the point (left
+// and top edges inside, right and bottom outside); the newest box wins where boxes overlap.
+EntityRecord* EntFindAtPoint(HWND window, int x, int y);
+// True when the point lies in the rectangle spanned by the two points, widened by width / 2
+// on every side.
+bool RelHitTestSegment(int x, int y, int x1, int y1, int x2, int y2, HWND window, int width);
+// Adds every non-hidden record whose box lies wholly inside rect to the selection.
+void DiagramSelectEntitiesInRect(HWND window, HDC dc, const RECT* rect);
+
+// The go-to-entity dialog (template 1500): picks an entity by name and brings it into view.
+INT_PTR GoToEntityDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);

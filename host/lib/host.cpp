@@ -17,7 +17,8 @@ namespace {
 Host* g_host = nullptr;
 
 enum : UINT { kHostCommandMenuLayout = 209, kHostCommand200 = 200 };
-enum : int { kPropFileRecord = 22 };  // set by the library once a window is set up
+enum : int { kPropFileRecord = 22 };        // set by the library once a window is set up
+enum : WPARAM { kFontCachingTimer = 276 };  // the diagram window's font-caching timer
 
 }  // namespace
 
@@ -209,7 +210,15 @@ LRESULT Host::on_diagram_message(HWND window, UINT message, WPARAM wparam, LPARA
     case WM_HSCROLL:
     case WM_VSCROLL:
       scroll_requests_.push_back({window, message, LOWORD(wparam)});
+      kvoScroll(window, message, LOWORD(wparam), HIWORD(wparam));
       return 0;
+    case WM_TIMER:
+      // The library arms the font-caching timer but handles no WM_TIMER itself.
+      if (wparam == kFontCachingTimer) {
+        EndCaching(window);
+        return 0;
+      }
+      break;
     case WM_CLOSE:
       request_close(window);
       return 0;

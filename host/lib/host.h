@@ -16,7 +16,8 @@
 
 namespace kvo_host {
 
-// A scroll request the library sent to a diagram window (WM_HSCROLL or WM_VSCROLL).
+// A scroll request that reached a diagram window (WM_HSCROLL or WM_VSCROLL); the host
+// records it and forwards it to kvoScroll.
 struct ScrollRequest {
   HWND window;
   UINT message;

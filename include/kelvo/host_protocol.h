@@ -10,6 +10,7 @@
 // kvoEraseBkGrnd, WM_KEYDOWN to kvoKey and WM_COMMAND to kvoCommand; on a close request
 // call kvoCloseQuery and close only on a non-zero answer; on WM_DESTROY call
 // kvoDeleteDiagram, then kvoDestroy. Results that are 16-bit count in their low 16 bits.
+// WM_HSCROLL and WM_VSCROLL go to kvoScroll, WM_TIMER of timer 276 to EndCaching.
 #pragma once
 
 #include <cstdint>
@@ -50,6 +51,14 @@ KVO_API int kvoSetEmpty(HWND window, intptr_t unused);
 // WM_DESTROY, after kvoDeleteDiagram: frees the file record and the property arrays and
 // stops counting the window.
 KVO_API void kvoDestroy(HWND window);
+
+// WM_HSCROLL and WM_VSCROLL: scrolls the view by the scroll code (SB_ values) on the
+// message's axis; position is the 16-bit thumb position of SB_THUMBPOSITION. Positions
+// stay inside the scroll ranges. Nothing for a null window.
+KVO_API void kvoScroll(HWND window, UINT message, UINT code, uint16_t position);
+// The host calls this when timer 276 of a diagram window fires (WM_TIMER): font caching
+// ends and the fonts kept for painting are released. Nothing while caching is off.
+KVO_API void EndCaching(HWND window);
 
 // Skips the option words at the start of a command text: each is "/" and one letter,
 // ended by blanks or the end of the text ("/A" or "/a" sets the pause option, any other

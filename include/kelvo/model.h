@@ -105,3 +105,37 @@ KVO_API RelationshipRecord** kvoGetRelationshipList(HWND window, int32_t* out_co
 // returns the new sequence.
 KVO_API int RelSetSeq(RelationshipRecord* rel, int sequence);
 KVO_EXTERN_C_END
+
+// ---- Lookups and entity lists ----
+KVO_EXTERN_C_BEGIN
+// find_entity_by_id in mode 6: the table with that name and owner, the id unused.
+KVO_API EntityRecord* kvoFindEntityByID(HWND window, int id, const char* name, const char* owner);
+// The union of every shown box, text and relationship label, (0, 0, 1, 1) for an empty
+// diagram. Returns 1, 0 without out.
+KVO_API int FindDiagramExtent(HWND window, HDC dc, RECT* out);
+// Adds one entry for the entity to a list box or combo box and returns its index; -2 when
+// the box is out of space.
+KVO_API int EntityAddToCombo(EntityRecord* entity, HWND window, HWND box, int level,
+                             int is_combo_box, int show_owner, int compare_user, int dbms,
+                             int select, const char* user);
+// Fills control with the entities of the list mode and selects selected when it is there.
+KVO_API void EntityListFillDlgWindow(HWND dialog, int control, EntityRecord* selected, int mode,
+                                     int include_views, int only_views, int is_combo_box,
+                                     int display_only, EntityRecord* except,
+                                     EntityRecord* related_to, int include_not_generated,
+                                     int show_owner, int compare_user, int include_auxiliary);
+// Display membership becomes 1 on the list's entities and 0 on every other real entity.
+KVO_API void EntListUseToSetReportFlag(UdsTable* list);
+// New arrays (mem_free) of entity or attribute records; null and count 0 when none.
+KVO_API EntityRecord** kvoGetEntityList(HWND window, int32_t* out_count, int display_only,
+                                        int include_views, int only_views,
+                                        int include_not_generated, int include_auxiliary,
+                                        int include_logical_only);
+KVO_API void kvoResetEntReportFlags(HWND window, EntityRecord** array, int32_t count);
+KVO_API AttributeRecord** kvoGetEAList(HWND window, EntityRecord* entity, int32_t* out_count,
+                                       int physical_only);
+// The relationship and parent attribute a foreign key came through; 1 when found.
+KVO_API int kvoGetFKInfo(HWND window, AttributeRecord* attribute,
+                         AttributeRecord** out_parent_attribute,
+                         RelationshipRecord** out_relationship, int physical_check);
+KVO_EXTERN_C_END
