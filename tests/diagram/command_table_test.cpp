@@ -4,9 +4,7 @@
 #include "diagram/command_table.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +15,7 @@
 #include "diagram/lifecycle.h"
 #include "diagram/window_count.h"
 #include "diagram/window_props.h"
+#include "diagram_window_fixture.h"
 #include "kelvo/host_protocol.h"
 #include "kelvo/startup.h"
 #include "kelvo/win_menu.h"
@@ -386,12 +385,6 @@ TEST(CommandTable, ToolRowsSelectTheirToolWithItsCreationMode) {
   for (const Case& c : cases) EXPECT_EQ(ToolModeSlot(c.tool), c.slot) << c.tool;
 }
 
-struct SentMessage {
-  HWND window;
-  UINT message;
-  WPARAM wparam;
-  LPARAM lparam;
-};
 std::vector<SentMessage> g_sent;
 
 LRESULT recording_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
@@ -403,44 +396,20 @@ LRESULT recording_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 }
 
 // Two diagram windows in a frame, the second one current.
-class Dispatch : public testing::Test {
+class Dispatch : public DiagramWindowFixture {
  protected:
+  Dispatch() : DiagramWindowFixture("commands", "DispatchDiagram", recording_proc) {
+    window_width_ = 300;
+    window_height_ = 200;
+  }
   void SetUp() override {
-    char tmpl[] = "/tmp/kelvo_commands_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    setenv("KELVO_HOME", dir_.c_str(), 1);
     g_sent.clear();
-    ASSERT_NE(kvoInitInstance() & 0xFFFF, 0);
-    WNDCLASS wc;
-    kvoWindowClass(&wc);
-    wc.lpfnWndProc = recording_proc;
-    wc.lpszClassName = "DispatchDiagram";
-    ASSERT_NE(RegisterClass(&wc), 0);
-    frame_ = CreateWindowEx(0, "DispatchDiagram", "frame", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600,
-                            nullptr, nullptr, nullptr, nullptr);
-    for (HWND* w : {&other_, &window_}) {
-      *w = CreateWindowEx(0, "DispatchDiagram", "", WS_CHILD, 0, 0, 300, 200, frame_, nullptr,
-                          nullptr, nullptr);
-      kvoSetCurrentWindow(*w);
-      CREATESTRUCT creation{};
-      kvoNewDiagram(frame_, *w, &creation, 0, 0);
-    }
+    DiagramWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
+    other_ = NewDiagram();
+    window_ = NewDiagram();
     g_sent.clear();
   }
-  void TearDown() override {
-    for (HWND w : {window_, other_}) {
-      kvoDeleteDiagram(w);
-      kvoDestroy(w);
-    }
-    DestroyWindow(frame_);
-    kvoExit();
-    unsetenv("KELVO_HOME");
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  std::string dir_;
-  HWND frame_ = nullptr;
   HWND other_ = nullptr;
   HWND window_ = nullptr;
 };

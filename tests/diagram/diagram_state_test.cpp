@@ -4,11 +4,9 @@
 #include "diagram/diagram_state.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,6 +21,7 @@
 #include "diagram/lifecycle.h"
 #include "diagram/tools.h"
 #include "diagram/window_props.h"
+#include "diagram_window_fixture.h"
 #include "foundation/memory.h"
 #include "kelvo/host_protocol.h"
 #include "kelvo/startup.h"
@@ -33,48 +32,16 @@
 
 namespace {
 
-LRESULT diagram_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(w, m, wp, lp); }
-
 // A started library and diagram windows set up through the lifecycle, as a host does.
-class DiagramState : public testing::Test {
+class DiagramState : public DiagramWindowFixture {
  protected:
+  DiagramState() : DiagramWindowFixture("state", "StateDiagram") {
+    window_style_ = WS_CHILD | WS_HSCROLL | WS_VSCROLL;
+  }
   void SetUp() override {
-    char tmpl[] = "/tmp/kelvo_state_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    setenv("KELVO_HOME", dir_.c_str(), 1);
-    ASSERT_NE(kvoInitInstance() & 0xFFFF, 0);
-    WNDCLASS wc;
-    kvoWindowClass(&wc);
-    wc.lpfnWndProc = diagram_proc;
-    wc.lpszClassName = "StateDiagram";
-    ASSERT_NE(RegisterClass(&wc), 0);
-    frame_ = CreateWindowEx(0, "StateDiagram", "frame", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600,
-                            nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(frame_, nullptr);
+    DiagramWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
     w_ = NewDiagram();
-  }
-  void TearDown() override {
-    for (HWND w : windows_) {
-      kvoDeleteDiagram(w);
-      kvoDestroy(w);
-      DestroyWindow(w);
-    }
-    DestroyWindow(frame_);
-    kvoExit();
-    unsetenv("KELVO_HOME");
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  HWND NewDiagram() {
-    HWND w = CreateWindowEx(0, "StateDiagram", "", WS_CHILD | WS_HSCROLL | WS_VSCROLL, 0, 0, 400,
-                            300, frame_, nullptr, nullptr, nullptr);
-    EXPECT_NE(w, nullptr);
-    windows_.push_back(w);
-    kvoSetCurrentWindow(w);
-    CREATESTRUCT creation{};
-    kvoNewDiagram(frame_, w, &creation, 0, 0);
-    return w;
   }
   // Every slot of both arrays.
   std::vector<intptr_t> Snapshot(HWND w) {
@@ -84,10 +51,7 @@ class DiagramState : public testing::Test {
     return slots;
   }
 
-  std::string dir_;
-  HWND frame_ = nullptr;
   HWND w_ = nullptr;
-  std::vector<HWND> windows_;
 };
 
 // How an id reads and writes the slot it maps onto.

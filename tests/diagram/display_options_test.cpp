@@ -4,15 +4,14 @@
 #include "diagram/display_options.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
 #include "companions/resources/resources.h"
 #include "diagram/host_accessors.h"
 #include "diagram/window_props.h"
+#include "diagram_window_fixture.h"
 #include "kelvo/diagram.h"
 #include "kelvo/diagram_state.h"
 #include "kelvo/host_protocol.h"
@@ -21,45 +20,20 @@
 
 namespace {
 
-LRESULT diagram_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(w, m, wp, lp); }
-
-class DisplayOptions : public testing::Test {
+class DisplayOptions : public DiagramWindowFixture {
  protected:
+  DisplayOptions() : DiagramWindowFixture("display", "DisplayDiagram") {}
   void SetUp() override {
-    char tmpl[] = "/tmp/kelvo_display_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    setenv("KELVO_HOME", dir_.c_str(), 1);
-    ASSERT_NE(kvoInitInstance() & 0xFFFF, 0);
-    WNDCLASS wc;
-    kvoWindowClass(&wc);
-    wc.lpfnWndProc = diagram_proc;
-    wc.lpszClassName = "DisplayDiagram";
-    ASSERT_NE(RegisterClass(&wc), 0);
-    frame_ = CreateWindowEx(0, "DisplayDiagram", "frame", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600,
-                            nullptr, nullptr, nullptr, nullptr);
+    DiagramWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
     bar_ = LoadMenu(res_module(), MAKEINTRESOURCE(7100));
     ASSERT_NE(bar_, nullptr);
-    w_ = CreateWindowEx(0, "DisplayDiagram", "", WS_CHILD, 0, 0, 400, 300, frame_, nullptr, nullptr,
-                        nullptr);
-    kvoSetCurrentWindow(w_);
     CREATESTRUCT creation{};
     creation.hMenu = bar_;
-    kvoNewDiagram(frame_, w_, &creation, 0, 0);
+    w_ = NewDiagram(creation);
     ASSERT_EQ(kvoGetMenu(w_), bar_);
     display_ = KelvoGetDisplayMenu();
     ASSERT_NE(display_, nullptr);
-  }
-  void TearDown() override {
-    kvoDeleteDiagram(w_);
-    kvoDestroy(w_);
-    DestroyWindow(w_);
-    DestroyWindow(frame_);
-    DestroyMenu(bar_);
-    kvoExit();
-    unsetenv("KELVO_HOME");
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
   bool Checked(HMENU menu, UINT id) {
     return (GetMenuState(menu, id, MF_BYCOMMAND) & MF_CHECKED) != 0;
@@ -68,10 +42,7 @@ class DisplayOptions : public testing::Test {
     return (GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED) != 0;
   }
 
-  std::string dir_;
-  HWND frame_ = nullptr;
   HWND w_ = nullptr;
-  HMENU bar_ = nullptr;
   HMENU display_ = nullptr;
 };
 

@@ -4,11 +4,9 @@
 #include "diagram/host_accessors.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,6 +16,7 @@
 #include "diagram/lifecycle.h"
 #include "diagram/startup.h"
 #include "diagram/window_count.h"
+#include "diagram_window_fixture.h"
 #include "domains/coldoms.h"
 #include "foundation/memory.h"
 #include "kelvo/host_protocol.h"
@@ -27,13 +26,7 @@
 
 namespace {
 
-struct Sent {
-  HWND window;
-  UINT message;
-  WPARAM wparam;
-  LPARAM lparam;
-};
-std::vector<Sent> g_sent;
+std::vector<SentMessage> g_sent;
 
 LRESULT diagram_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
   if (m == WM_COMMAND) {
@@ -43,52 +36,17 @@ LRESULT diagram_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
   return DefWindowProc(w, m, wp, lp);
 }
 
-class HostAccessors : public testing::Test {
+class HostAccessors : public DiagramWindowFixture {
  protected:
+  HostAccessors() : DiagramWindowFixture("access", "AccessDiagram", diagram_proc) {}
   void SetUp() override {
-    char tmpl[] = "/tmp/kelvo_access_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    setenv("KELVO_HOME", dir_.c_str(), 1);
     g_sent.clear();
-    ASSERT_NE(kvoInitInstance() & 0xFFFF, 0);
-    WNDCLASS wc;
-    kvoWindowClass(&wc);
-    wc.lpfnWndProc = diagram_proc;
-    wc.lpszClassName = "AccessDiagram";
-    ASSERT_NE(RegisterClass(&wc), 0);
-    frame_ = CreateWindowEx(0, "AccessDiagram", "frame", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600,
-                            nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(frame_, nullptr);
+    DiagramWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
     w_ = NewDiagram();
   }
-  void TearDown() override {
-    for (HWND w : windows_) {
-      kvoDeleteDiagram(w);
-      kvoDestroy(w);
-      DestroyWindow(w);
-    }
-    DestroyWindow(frame_);
-    kvoExit();
-    unsetenv("KELVO_HOME");
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  HWND NewDiagram() {
-    HWND w = CreateWindowEx(0, "AccessDiagram", "", WS_CHILD, 0, 0, 400, 300, frame_, nullptr,
-                            nullptr, nullptr);
-    EXPECT_NE(w, nullptr);
-    windows_.push_back(w);
-    kvoSetCurrentWindow(w);
-    CREATESTRUCT creation{};
-    kvoNewDiagram(frame_, w, &creation, 0, 0);
-    return w;
-  }
 
-  std::string dir_;
-  HWND frame_ = nullptr;
   HWND w_ = nullptr;
-  std::vector<HWND> windows_;
 };
 
 TEST(HostMemory, NewKeepsTheBlockAddressBeforeThePointer) {

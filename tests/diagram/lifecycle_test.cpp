@@ -4,7 +4,6 @@
 #include "diagram/lifecycle.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -20,6 +19,7 @@
 #include "diagram/tools.h"
 #include "diagram/window_count.h"
 #include "diagram/window_props.h"
+#include "diagram_window_fixture.h"
 #include "foundation/hstring.h"
 #include "kelvo/automation.h"
 #include "kelvo/startup.h"
@@ -33,12 +33,6 @@
 
 namespace {
 
-struct SentMessage {
-  HWND window;
-  UINT message;
-  WPARAM wparam;
-  LPARAM lparam;
-};
 std::vector<SentMessage> g_sent;
 
 // The diagram window procedure of the tests: records what the library sends the window.
@@ -51,55 +45,14 @@ LRESULT diagram_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 }
 
 // A started library with a registered diagram class; windows are set up as a host does.
-class Lifecycle : public testing::Test {
+class Lifecycle : public DiagramWindowFixture {
  protected:
+  Lifecycle() : DiagramWindowFixture("lifecycle", "LifecycleDiagram", diagram_proc) {}
   void SetUp() override {
-    char tmpl[] = "/tmp/kelvo_lifecycle_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    setenv("KELVO_HOME", dir_.c_str(), 1);
     g_sent.clear();
-    ASSERT_NE(kvoInitInstance() & 0xFFFF, 0);
-    WNDCLASS wc;
-    kvoWindowClass(&wc);
-    wc.lpfnWndProc = diagram_proc;
-    wc.lpszClassName = "LifecycleDiagram";
-    ASSERT_NE(RegisterClass(&wc), 0);
-    frame_ = CreateWindowEx(0, "LifecycleDiagram", "frame", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600,
-                            nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(frame_, nullptr);
-  }
-  void TearDown() override {
-    for (HWND w : windows_) {
-      kvoDeleteDiagram(w);
-      kvoDestroy(w);
-      DestroyWindow(w);
-    }
-    DestroyWindow(frame_);
-    kvoExit();
-    unsetenv("KELVO_HOME");
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    DiagramWindowFixture::SetUp();
   }
 
-  // Creates a window, makes it current and sets it up with the command text.
-  HWND NewDiagram(const char* text = nullptr, uint32_t prefs = 0) {
-    HWND w = CreateWindowEx(0, "LifecycleDiagram", "", WS_CHILD, 0, 0, 400, 300, frame_, nullptr,
-                            nullptr, nullptr);
-    EXPECT_NE(w, nullptr);
-    windows_.push_back(w);
-    kvoSetCurrentWindow(w);
-    CREATESTRUCT creation{};
-    creation.lpCreateParams = const_cast<char*>(text);
-    kvoNewDiagram(frame_, w, &creation, prefs, 0);
-    return w;
-  }
-  void Destroy(HWND w) {
-    kvoDeleteDiagram(w);
-    kvoDestroy(w);
-    DestroyWindow(w);
-    std::erase(windows_, w);
-  }
   std::string TempFile(const char* name) {
     std::string path = dir_ + "/" + name;
     FILE* f = fopen(path.c_str(), "wb");
@@ -107,10 +60,6 @@ class Lifecycle : public testing::Test {
     fclose(f);
     return path;
   }
-
-  std::string dir_;
-  HWND frame_ = nullptr;
-  std::vector<HWND> windows_;
 };
 
 TEST(WindowClass, TemplateHasTheStyleAndOnePointerSizedExtraWord) {

@@ -3,10 +3,8 @@
 #include "diagram/menus.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
 #include "companions/resources/resources.h"
@@ -16,6 +14,7 @@
 #include "diagram/lifecycle_file_record.h"
 #include "diagram/selection.h"
 #include "diagram/window_props.h"
+#include "diagram_window_fixture.h"
 #include "kelvo/dbms.h"
 #include "kelvo/diagram.h"
 #include "kelvo/diagram_state.h"
@@ -25,46 +24,21 @@
 
 namespace {
 
-LRESULT diagram_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(w, m, wp, lp); }
-
-class Menus : public testing::Test {
+class Menus : public DiagramWindowFixture {
  protected:
+  Menus() : DiagramWindowFixture("menus", "MenusDiagram") {}
   void SetUp() override {
-    char tmpl[] = "/tmp/kelvo_menus_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    setenv("KELVO_HOME", dir_.c_str(), 1);
-    ASSERT_NE(kvoInitInstance() & 0xFFFF, 0);
-    WNDCLASS wc;
-    kvoWindowClass(&wc);
-    wc.lpfnWndProc = diagram_proc;
-    wc.lpszClassName = "MenusDiagram";
-    ASSERT_NE(RegisterClass(&wc), 0);
-    frame_ = CreateWindowEx(0, "MenusDiagram", "frame", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600,
-                            nullptr, nullptr, nullptr, nullptr);
+    DiagramWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
     bar_ = LoadMenu(res_module(), MAKEINTRESOURCE(7100));
     ASSERT_NE(bar_, nullptr);
-    w_ = CreateWindowEx(0, "MenusDiagram", "", WS_CHILD, 0, 0, 400, 300, frame_, nullptr, nullptr,
-                        nullptr);
-    kvoSetCurrentWindow(w_);
     CREATESTRUCT creation{};
     creation.hMenu = bar_;
-    kvoNewDiagram(frame_, w_, &creation, 0, 0);
+    w_ = NewDiagram(creation);
     display_ = KelvoGetDisplayMenu();
     editor_ = KelvoGetEditorMenu();
     ASSERT_NE(display_, nullptr);
     ASSERT_NE(editor_, nullptr);
-  }
-  void TearDown() override {
-    kvoDeleteDiagram(w_);
-    kvoDestroy(w_);
-    DestroyWindow(w_);
-    DestroyWindow(frame_);
-    DestroyMenu(bar_);
-    kvoExit();
-    unsetenv("KELVO_HOME");
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
   bool Checked(HMENU menu, UINT id) {
     return (GetMenuState(menu, id, MF_BYCOMMAND) & MF_CHECKED) != 0;
@@ -74,10 +48,7 @@ class Menus : public testing::Test {
   }
   uint32_t Prefs() { return static_cast<uint32_t>(GetWindowProp(w_, 116)); }
 
-  std::string dir_;
-  HWND frame_ = nullptr;
   HWND w_ = nullptr;
-  HMENU bar_ = nullptr;
   HMENU display_ = nullptr;
   HMENU editor_ = nullptr;
 };

@@ -4,15 +4,14 @@
 #include "diagram/scrolling.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
 #include "diagram/font_caching.h"
 #include "diagram/selection.h"
 #include "diagram/window_props.h"
+#include "diagram_window_fixture.h"
 #include "kelvo/diagram.h"
 #include "kelvo/startup.h"
 #include "kelvo/win_clock.h"
@@ -38,43 +37,27 @@ LRESULT diagram_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 }
 
 // A set-up diagram window whose own DC maps two logical units to one pixel.
-class Scrolling : public testing::Test {
+class Scrolling : public DiagramWindowFixture {
  protected:
+  Scrolling() : DiagramWindowFixture("scrolling", "ScrollDiagram", diagram_proc) {
+    frame_style_ = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
+    frame_width_ = 1200;
+    frame_height_ = 900;
+    window_style_ = WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL;
+    window_width_ = 1000;
+    window_height_ = 700;
+  }
   void SetUp() override {
-    char tmpl[] = "/tmp/kelvo_scrolling_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    setenv("KELVO_HOME", dir_.c_str(), 1);
     g_timer_messages = 0;
-    ASSERT_NE(kvoInitInstance() & 0xFFFF, 0);
-    WNDCLASS wc;
-    kvoWindowClass(&wc);
-    wc.lpfnWndProc = diagram_proc;
-    wc.lpszClassName = "ScrollDiagram";
-    ASSERT_NE(RegisterClass(&wc), 0);
-    frame_ = CreateWindowEx(0, "ScrollDiagram", "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                            1200, 900, nullptr, nullptr, nullptr, nullptr);
-    w_ = CreateWindowEx(0, "ScrollDiagram", "", WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL, 0,
-                        0, 1000, 700, frame_, nullptr, nullptr, nullptr);
+    DiagramWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
+    w_ = NewDiagram();
     ASSERT_NE(w_, nullptr);
-    kvoSetCurrentWindow(w_);
-    CREATESTRUCT creation{};
-    kvoNewDiagram(frame_, w_, &creation, 0, 0);
     HDC dc = GetDC(w_);
     SetMapMode(dc, MM_ANISOTROPIC);
     SetWindowExtEx(dc, 2, 2, nullptr);
     SetViewportExtEx(dc, 1, 1, nullptr);
     ReleaseDC(w_, dc);
-  }
-  void TearDown() override {
-    kvoDeleteDiagram(w_);
-    kvoDestroy(w_);
-    DestroyWindow(w_);
-    DestroyWindow(frame_);
-    kvoExit();
-    unsetenv("KELVO_HOME");
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
   int Pos(int bar) const { return GetScrollPos(w_, bar); }
   int Max(int bar) const {
@@ -104,8 +87,6 @@ class Scrolling : public testing::Test {
     kvoScroll(w_, message, SB_THUMBPOSITION, static_cast<uint16_t>(position));
   }
 
-  std::string dir_;
-  HWND frame_ = nullptr;
   HWND w_ = nullptr;
 };
 

@@ -4,17 +4,16 @@
 #include "diagram/selection.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "diagram/current_window.h"
 #include "diagram/lifecycle.h"
 #include "diagram/tools.h"
+#include "diagram_window_fixture.h"
 #include "kelvo/commands.h"
 #include "kelvo/host_protocol.h"
 #include "kelvo/startup.h"
@@ -27,41 +26,19 @@
 
 namespace {
 
-LRESULT sel_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(w, m, wp, lp); }
-
 // A started library with one diagram window set up as a host does.
-class Selection : public testing::Test {
+class Selection : public DiagramWindowFixture {
  protected:
+  Selection() : DiagramWindowFixture("selection", "SelectionDiagram") {}
   void SetUp() override {
-    char tmpl[] = "/tmp/kelvo_selection_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    setenv("KELVO_HOME", dir_.c_str(), 1);
-    ASSERT_NE(kvoInitInstance() & 0xFFFF, 0);
-    WNDCLASS wc;
-    kvoWindowClass(&wc);
-    wc.lpfnWndProc = sel_proc;
-    wc.lpszClassName = "SelectionDiagram";
-    ASSERT_NE(RegisterClass(&wc), 0);
-    frame_ = CreateWindowEx(0, "SelectionDiagram", "frame", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600,
-                            nullptr, nullptr, nullptr, nullptr);
-    w_ = CreateWindowEx(0, "SelectionDiagram", "", WS_CHILD, 0, 0, 400, 300, frame_, nullptr,
-                        nullptr, nullptr);
+    DiagramWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
+    w_ = NewDiagram();
     ASSERT_NE(w_, nullptr);
-    kvoSetCurrentWindow(w_);
-    CREATESTRUCT creation{};
-    kvoNewDiagram(frame_, w_, &creation, 0, 0);
   }
   void TearDown() override {
     Keys(false, false);
-    kvoDeleteDiagram(w_);
-    kvoDestroy(w_);
-    DestroyWindow(w_);
-    DestroyWindow(frame_);
-    kvoExit();
-    unsetenv("KELVO_HOME");
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    DiagramWindowFixture::TearDown();
   }
 
   EntityRecord* Box(int32_t kind = ENT_INDEPENDENT) {
@@ -98,8 +75,6 @@ class Selection : public testing::Test {
     return s;
   }
 
-  std::string dir_;
-  HWND frame_ = nullptr;
   HWND w_ = nullptr;
 };
 

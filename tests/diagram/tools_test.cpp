@@ -4,10 +4,8 @@
 #include "diagram/tools.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +13,7 @@
 #include "diagram/current_window.h"
 #include "diagram/lifecycle.h"
 #include "diagram/selection.h"
+#include "diagram_window_fixture.h"
 #include "kelvo/automation.h"
 #include "kelvo/commands.h"
 #include "kelvo/host_protocol.h"
@@ -28,41 +27,16 @@
 
 namespace {
 
-LRESULT tools_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(w, m, wp, lp); }
-
 // A started library with one diagram window set up as a host does.
-class Tools : public testing::Test {
+class Tools : public DiagramWindowFixture {
  protected:
+  Tools() : DiagramWindowFixture("tools", "ToolsDiagram") {}
   void SetUp() override {
-    char tmpl[] = "/tmp/kelvo_tools_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    setenv("KELVO_HOME", dir_.c_str(), 1);
-    ASSERT_NE(kvoInitInstance() & 0xFFFF, 0);
-    WNDCLASS wc;
-    kvoWindowClass(&wc);
-    wc.lpfnWndProc = tools_proc;
-    wc.lpszClassName = "ToolsDiagram";
-    ASSERT_NE(RegisterClass(&wc), 0);
-    frame_ = CreateWindowEx(0, "ToolsDiagram", "frame", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600,
-                            nullptr, nullptr, nullptr, nullptr);
-    w_ = CreateWindowEx(0, "ToolsDiagram", "", WS_CHILD, 0, 0, 400, 300, frame_, nullptr, nullptr,
-                        nullptr);
+    DiagramWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
+    w_ = NewDiagram();
     ASSERT_NE(w_, nullptr);
-    kvoSetCurrentWindow(w_);
-    CREATESTRUCT creation{};
-    kvoNewDiagram(frame_, w_, &creation, 0, 0);
     kvoAutoClearRecord();
-  }
-  void TearDown() override {
-    kvoDeleteDiagram(w_);
-    kvoDestroy(w_);
-    DestroyWindow(w_);
-    DestroyWindow(frame_);
-    kvoExit();
-    unsetenv("KELVO_HOME");
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
 
   // A box of kind at (x, x) to (x + 50, x + 40).
@@ -83,8 +57,6 @@ class Tools : public testing::Test {
     return texts;
   }
 
-  std::string dir_;
-  HWND frame_ = nullptr;
   HWND w_ = nullptr;
 };
 
