@@ -3,8 +3,8 @@
 // records without migrating any key.
 #include <benchmark/benchmark.h>
 
-#include "diagram/current_window.h"
-#include "diagram/window_props.h"
+#include "state/current_window.h"
+#include "state/window_props.h"
 #include "kelvo/win_window.h"
 #include "model/att_name_dict.h"
 #include "model/entity_record.h"

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "diagram/window_props.h"
+#include "state/window_props.h"
 
 enum : int { kPropClientTool = 30 };  // K30
 

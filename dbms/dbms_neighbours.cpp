@@ -7,8 +7,6 @@
 #include "dbms/datatype_table.h"
 #include "dbms/dbms_descriptor.h"
 #include "dbms/dbms_naming.h"
-#include "diagram/current_window.h"
-#include "diagram/window_props.h"
 #include "foundation/memory.h"
 #include "foundation/string_env.h"
 #include "foundation/string_lib.h"
@@ -16,6 +14,8 @@
 #include "kelvo/win_dialog.h"
 #include "model/entity_access.h"
 #include "model/model_records.h"
+#include "state/current_window.h"
+#include "state/window_props.h"
 
 namespace {
 

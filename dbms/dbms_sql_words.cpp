@@ -8,8 +8,8 @@
 #include "dbms/dbms_descriptor.h"
 #include "dbms/dbms_naming.h"
 #include "dbms/dbms_neighbours.h"
-#include "diagram/window_props.h"
 #include "foundation/string_lib.h"
+#include "state/window_props.h"
 
 namespace {
 

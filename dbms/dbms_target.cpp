@@ -3,7 +3,7 @@
 // in motion.
 #include "dbms/dbms_descriptor.h"
 #include "dbms/dbms_neighbours.h"
-#include "diagram/window_props.h"
+#include "state/window_props.h"
 
 namespace {
 

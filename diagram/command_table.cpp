@@ -4,7 +4,7 @@
 #include "diagram/command_table.h"
 
 #include "diagram/commands.h"
-#include "diagram/current_window.h"
+#include "state/current_window.h"
 #include "diagram/host_accessors.h"
 #include "kelvo/host_protocol.h"
 #include "kelvo/reset.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "diagram/current_window.h"
+#include "state/current_window.h"
 #include "diagram/display_options.h"
 #include "diagram/edit_commands.h"
 #include "diagram/editor_choice.h"

@@ -7,7 +7,7 @@
 #include "diagram/entity_selection.h"
 #include "diagram/grid.h"
 #include "diagram/lifecycle_neighbours.h"
-#include "diagram/window_props.h"
+#include "state/window_props.h"
 #include "kelvo/commands.h"
 #include "render/fonts.h"
 

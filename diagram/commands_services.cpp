@@ -7,7 +7,7 @@
 #include "connect/connection.h"
 #include "diagram/commands.h"
 #include "diagram/lifecycle_neighbours.h"
-#include "diagram/window_props.h"
+#include "state/window_props.h"
 #include "domains/coldoms.h"
 #include "kelvo/dbms.h"
 #include "reverse/sync.h"

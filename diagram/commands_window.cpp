@@ -10,7 +10,7 @@
 #include "diagram/context_help.h"
 #include "diagram/lifecycle.h"
 #include "diagram/lifecycle_neighbours.h"
-#include "diagram/window_props.h"
+#include "state/window_props.h"
 #include "kelvo/win_window.h"
 #include "persist/model_file.h"
 #include "schemagen/options.h"

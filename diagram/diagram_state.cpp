@@ -9,7 +9,7 @@
 #include "clienttools/client.h"
 #include "dbms/dbms_descriptor.h"
 #include "dbms/dbms_neighbours.h"
-#include "diagram/current_window.h"
+#include "state/current_window.h"
 #include "diagram/host_accessors.h"
 #include "diagram/lifecycle.h"
 #include "diagram/menus.h"

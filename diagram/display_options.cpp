@@ -5,9 +5,9 @@
 
 #include <iterator>
 
-#include "diagram/current_window.h"
+#include "state/current_window.h"
 #include "diagram/host_accessors.h"
-#include "diagram/window_props.h"
+#include "state/window_props.h"
 #include "kelvo/diagram_state.h"
 #include "kelvo/win_menu.h"
 #include "kelvo/win_window.h"

@@ -1,7 +1,7 @@
 // Font caching of a diagram window (window property 142 and timer 276).
 #include "diagram/font_caching.h"
 
-#include "diagram/window_props.h"
+#include "state/window_props.h"
 #include "render/fonts.h"
 
 void StartCaching(HWND window) {

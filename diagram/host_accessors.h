@@ -6,7 +6,7 @@
 #pragma once
 
 #include "diagram/lifecycle_file_record.h"
-#include "diagram/window_props.h"
+#include "state/window_props.h"
 #include "foundation/string_lib.h"
 #include "kelvo/diagram_state.h"
 

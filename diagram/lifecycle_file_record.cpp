@@ -1,7 +1,7 @@
 // The file record of a diagram window.
 #include "diagram/lifecycle_file_record.h"
 
-#include "diagram/window_props.h"
+#include "state/window_props.h"
 #include "foundation/memory.h"
 
 DiagramFileRecord* DiagramGetFileRecord(HWND window) {

@@ -7,12 +7,12 @@
 #include <climits>
 #include <cstdlib>
 
-#include "diagram/current_window.h"
 #include "diagram/font_caching.h"
 #include "diagram/selection.h"
 #include "kelvo/reset.h"
 #include "model/model_records.h"
 #include "render/shared_objects.h"
+#include "state/current_window.h"
 
 namespace {
 
@@ -104,6 +104,15 @@ HGDIOBJ shared_or_stock(HGDIOBJ shared, int stock) {
 }  // namespace
 
 const DiagramPageGeometryState& diagram_page_geometry(void) { return g_geometry; }
+
+bool DiagramLogicalExtent(HWND, SIZE* extent) {
+  if (g_geometry.extent_x <= 0 || g_geometry.extent_y <= 0) return false;
+  if (extent) {
+    extent->cx = g_geometry.extent_x;
+    extent->cy = g_geometry.extent_y;
+  }
+  return true;
+}
 
 // ---- Geometry and ranges ----
 

@@ -10,6 +10,7 @@
 #include "kelvo/host_protocol.h"
 #include "kelvo/win_gdi.h"
 #include "kelvo/win_window.h"
+#include "state/diagram_services.h"
 
 struct EntityRecord;
 
@@ -27,9 +28,6 @@ void DiagramSetScrollRanges(HWND window);
 void DiagramScrollTo(HWND window, HDC dc, int x, int y);
 // Centres one axis (vertical for WM_VSCROLL, else horizontal) on a logical coordinate.
 void DiagramCentreOn(HWND window, UINT message, UINT code, int position);
-// Centres the current diagram window on the top left corner of an entity-like box,
-// selecting it first when select is set.
-void DiagramGoToBox(EntityRecord* record, int select);
 
 // The library-wide geometry, in logical units.
 struct DiagramPageGeometryState {

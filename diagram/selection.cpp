@@ -2,7 +2,7 @@
 // two queries of the host, and the attribute marks.
 #include "diagram/selection.h"
 
-#include "diagram/current_window.h"
+#include "state/current_window.h"
 #include "diagram/tools.h"
 #include "foundation/memory.h"
 #include "kelvo/commands.h"

@@ -10,32 +10,18 @@
 
 #include "kelvo/diagram.h"
 #include "kelvo/win_types.h"
+#include "state/diagram_services.h"
 
 struct EntityRecord;
 struct AttributeRecord;
-
-struct SelListNode {
-  void* object;
-  SelListNode* next;
-};
 
 enum : uint16_t { ATTF_MARKED = 2 };
 
 // True for the kinds that enter the selection list.
 bool SelKindIsBox(int32_t kind);
 
-// Makes object the selection: kind -1 the marked attributes of entity object, an
-// entity-like kind a box (Shift or Ctrl toggles), any other kind the single object.
-void DiagramSelectObject(HWND window, void* object, int32_t kind);
-// The list primitive (see the selection module).
-void SelListToggle(HWND window, void* object, int32_t kind, int stop_when_removed, int toggle,
-                   int add);
 // Links a new node for object at the head; W20 = object, W22 = its kind word.
 void SelListPush(HWND window, void* object);
-// Frees every node and clears W104; W20 and W22 are left as they are.
-void SelListClear(HWND window);
-// Removes the object's node from the selection list, when it has one.
-void SelListRemoveObject(HWND window, const void* object);
 // Calls fn for each node from the head until it returns 0; the number of calls. With an
 // empty list and an object in W20 calls fn once with a node holding that object.
 typedef int (*SelListFn)(SelListNode* node, void* arg);

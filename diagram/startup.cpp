@@ -6,7 +6,7 @@
 #include "companions/resources/resources.h"
 #include "diagram/dialog_framework.h"
 #include "diagram/preferences.h"
-#include "diagram/window_count.h"
+#include "state/window_count.h"
 #include "kelvo/reset.h"
 #include "kelvo/win_gdi.h"
 #include "kelvo/win_kernel.h"

@@ -4,7 +4,7 @@
 
 #include "companions/resources/resources.h"
 #include "diagram/commands.h"
-#include "diagram/current_window.h"
+#include "state/current_window.h"
 #include "diagram/lifecycle.h"
 #include "diagram/lifecycle_file_record.h"
 #include "diagram/selection.h"

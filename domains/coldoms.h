@@ -5,7 +5,7 @@
 // default table (an empty table is represented by none), and the editors open nothing.
 #pragma once
 
-#include "diagram/window_props.h"
+#include "state/window_props.h"
 #include "model/property_sets.h"
 
 struct UdsTable;

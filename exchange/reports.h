@@ -9,8 +9,8 @@
 #include <string>
 
 #include "companions/resources/resources.h"
-#include "diagram/current_window.h"
-#include "diagram/window_props.h"
+#include "state/current_window.h"
+#include "state/window_props.h"
 #include "foundation/message_box.h"
 #include "kelvo/reset.h"
 

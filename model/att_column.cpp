@@ -1,7 +1,6 @@
 // Column view of an attribute.
 #include "model/att_column.h"
 
-#include "diagram/current_window.h"
 #include "kelvo/window_props.h"
 #include "model/attribute.h"
 #include "model/entity_access.h"
@@ -9,6 +8,7 @@
 #include "model/model_hooks.h"
 #include "model/model_text.h"
 #include "model/property_sets.h"
+#include "state/current_window.h"
 
 bool ColumnIsPhysicalOnly(const AttributeRecord* att) {
   return ColDomGetBool(AttGetColDom(att), CDT_PHYSICAL_ONLY, false);

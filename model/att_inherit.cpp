@@ -3,11 +3,11 @@
 // and the migrate features (Kelvo property 48) are empty.
 #include "model/att_inherit.h"
 
-#include "diagram/current_window.h"
 #include "kelvo/window_props.h"
 #include "model/attribute.h"
 #include "model/key_migration.h"
 #include "model/property_sets.h"
+#include "state/current_window.h"
 
 namespace {
 

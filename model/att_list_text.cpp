@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "diagram/current_window.h"
 #include "kelvo/model.h"
 #include "kelvo/reset.h"
 #include "model/att_name_dict.h"
@@ -11,6 +10,7 @@
 #include "model/key_groups.h"
 #include "model/key_migration.h"
 #include "model/model_text.h"
+#include "state/current_window.h"
 
 namespace {
 

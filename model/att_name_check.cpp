@@ -6,7 +6,6 @@
 #include <string>
 
 #include "companions/resources/resources.h"
-#include "diagram/current_window.h"
 #include "domains/coldoms.h"
 #include "foundation/memory.h"
 #include "foundation/message_box.h"
@@ -21,6 +20,7 @@
 #include "model/model_hooks.h"
 #include "model/model_text.h"
 #include "model/property_sets.h"
+#include "state/current_window.h"
 
 namespace {
 

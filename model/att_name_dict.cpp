@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "companions/resources/resources.h"
-#include "diagram/current_window.h"
 #include "foundation/counted_str.h"
 #include "foundation/memory.h"
 #include "foundation/message_box.h"
@@ -22,6 +21,7 @@
 #include "model/key_migration.h"
 #include "model/lookups.h"
 #include "model/model_text.h"
+#include "state/current_window.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "diagram/current_window.h"
 #include "foundation/memory.h"
 #include "model/att_column.h"
 #include "model/att_name_dict.h"
@@ -12,6 +11,7 @@
 #include "model/key_migration.h"
 #include "model/model_text.h"
 #include "model/text_params.h"
+#include "state/current_window.h"
 
 void AttMoveToKeyEnd(EntityRecord* entity, AttributeRecord* att) {
   if (!entity || !att || !EntAttPrev(entity, att)) return;

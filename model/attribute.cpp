@@ -6,7 +6,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "diagram/current_window.h"
 #include "foundation/memory.h"
 #include "model/att_column.h"
 #include "model/att_name_check.h"
@@ -21,6 +20,7 @@
 #include "model/property_sets.h"
 #include "model/relationship_access.h"
 #include "model/text_params.h"
+#include "state/current_window.h"
 
 namespace {
 

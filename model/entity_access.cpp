@@ -7,8 +7,6 @@
 #include "companions/resources/resources.h"
 #include "dbms/dbms_descriptor.h"
 #include "dbms/dbms_naming.h"
-#include "diagram/current_window.h"
-#include "diagram/window_props.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "kelvo/dbms.h"
@@ -18,6 +16,8 @@
 #include "model/model_text.h"
 #include "model/property_sets.h"
 #include "model/text_params.h"
+#include "state/current_window.h"
+#include "state/window_props.h"
 
 namespace {
 

@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "companions/resources/resources.h"
-#include "diagram/current_window.h"
-#include "diagram/selection.h"
 #include "foundation/hstring.h"
 #include "foundation/memory.h"
 #include "foundation/message_box.h"
@@ -27,6 +25,8 @@
 #include "model/model_hooks.h"
 #include "model/model_text.h"
 #include "model/relationship_access.h"
+#include "state/current_window.h"
+#include "state/diagram_services.h"
 
 namespace {
 

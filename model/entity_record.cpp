@@ -5,7 +5,6 @@
 #include <string>
 
 #include "companions/resources/resources.h"
-#include "diagram/current_window.h"
 #include "foundation/memory.h"
 #include "foundation/message_box.h"
 #include "kelvo/reset.h"
@@ -20,6 +19,8 @@
 #include "model/model_text.h"
 #include "model/relationship_record.h"
 #include "model/text_params.h"
+#include "state/current_window.h"
+#include "state/diagram_services.h"
 
 namespace {
 

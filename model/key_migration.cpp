@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "companions/resources/resources.h"
-#include "diagram/current_window.h"
 #include "foundation/memory.h"
 #include "kelvo/reset.h"
 #include "kelvo/window_props.h"
@@ -25,6 +24,7 @@
 #include "model/property_sets.h"
 #include "model/relationship_access.h"
 #include "model/text_params.h"
+#include "state/current_window.h"
 
 namespace {
 

@@ -4,9 +4,6 @@
 #include <cstring>
 
 #include "companions/resources/resources.h"
-#include "diagram/current_window.h"
-#include "diagram/scrolling.h"
-#include "diagram/selection.h"
 #include "foundation/memory.h"
 #include "foundation/message_box.h"
 #include "kelvo/diagram_state.h"
@@ -17,6 +14,8 @@
 #include "model/entity_access.h"
 #include "model/entity_lists.h"
 #include "model/model_text.h"
+#include "state/current_window.h"
+#include "state/diagram_services.h"
 
 EntityRecord* DiagramEntityRoot(HWND window) {
   return reinterpret_cast<EntityRecord*>(GetWindowProp(window, WP_ENTITY_ROOT));

@@ -3,8 +3,6 @@
 
 #include <vector>
 
-#include "diagram/current_window.h"
-#include "diagram/selection.h"
 #include "domains/coldoms.h"
 #include "foundation/memory.h"
 #include "kelvo/window_props.h"
@@ -21,6 +19,8 @@
 #include "model/relationship_record.h"
 #include "model/ri_rules.h"
 #include "model/text_params.h"
+#include "state/current_window.h"
+#include "state/diagram_services.h"
 
 namespace {
 

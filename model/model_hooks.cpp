@@ -3,9 +3,9 @@
 
 #include <initializer_list>
 
-#include "diagram/current_window.h"
 #include "kelvo/dbms.h"
 #include "kelvo/window_props.h"
+#include "state/current_window.h"
 
 void EntRecalcBox(HWND, HDC, EntityRecord* entity) {
   // Without text metrics the box keeps the size stored in the record.
@@ -49,8 +49,6 @@ POINT RectCenterBetween(const RECT& a, const RECT& b) {
   p.y = ((a.top + a.bottom) / 2 + (b.top + b.bottom) / 2) / 2;
   return p;
 }
-
-bool DiagramLogicalExtent(HWND, SIZE*) { return false; }
 
 void ViewColsDeleteForSource(EntityRecord*, AttributeRecord*) {}
 void ViewRemoveRelColumns(EntityRecord*, RelationshipRecord*) {}

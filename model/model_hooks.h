@@ -19,8 +19,6 @@ void EntSetDisplayFlag(HWND window, EntityRecord* entity, uint32_t bit, bool on,
 void DiagramInvalidateLogicalRect(HWND window, const RECT* rect, bool erase);
 // The centre point midway between two boxes.
 POINT RectCenterBetween(const RECT& a, const RECT& b);
-// The diagram's logical width and height; false while no page geometry is known.
-bool DiagramLogicalExtent(HWND window, SIZE* extent);
 
 // The view module: view columns that show an attribute or came in through a relationship,
 // and key migration along view relationships.

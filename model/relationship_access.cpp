@@ -5,7 +5,6 @@
 #include <string>
 
 #include "companions/resources/resources.h"
-#include "diagram/current_window.h"
 #include "foundation/memory.h"
 #include "foundation/message_box.h"
 #include "foundation/string_lib.h"
@@ -18,6 +17,7 @@
 #include "model/model_hooks.h"
 #include "model/relationship_record.h"
 #include "model/text_params.h"
+#include "state/current_window.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include "companions/resources/resources.h"
 #include "dbms/dbms_naming.h"
 #include "dbms/dbms_neighbours.h"
-#include "diagram/current_window.h"
 #include "foundation/memory.h"
 #include "foundation/message_box.h"
 #include "foundation/string_lib.h"
@@ -24,6 +23,7 @@
 #include "model/model_hooks.h"
 #include "model/relationship_access.h"
 #include "model/text_params.h"
+#include "state/current_window.h"
 
 namespace {
 

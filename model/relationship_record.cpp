@@ -1,7 +1,6 @@
 // Creating relationship records.
 #include "model/relationship_record.h"
 
-#include "diagram/current_window.h"
 #include "foundation/memory.h"
 #include "kelvo/model.h"
 #include "kelvo/window_props.h"
@@ -12,6 +11,7 @@
 #include "model/model_text.h"
 #include "model/ri_rules.h"
 #include "model/text_params.h"
+#include "state/current_window.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 
 #include "companions/resources/resources.h"
 #include "dbms/dbms_descriptor.h"
-#include "diagram/current_window.h"
 #include "foundation/memory.h"
 #include "foundation/message_box_ex.h"
 #include "foundation/model_file_io.h"
@@ -23,6 +22,7 @@
 #include "model/model_delete.h"
 #include "model/relationship_access.h"
 #include "model/relationship_record.h"
+#include "state/current_window.h"
 
 const RefintegAction RefintegActions[] = {
     {RI_ACTION_RESTRICT, "Restrict", "RESTRICT"},

@@ -4,7 +4,7 @@
 // save-as dialogs are cancelled.
 #pragma once
 
-#include "diagram/window_props.h"
+#include "state/window_props.h"
 #include "foundation/memory.h"
 #include "model/model_delete.h"
 

@@ -3,7 +3,7 @@
 // a context given to the window is kept and deleted when replaced.
 #pragma once
 
-#include "diagram/window_props.h"
+#include "state/window_props.h"
 #include "kelvo/win_gdi.h"
 
 enum : int { kPropPrinterDc = 8 };  // K8

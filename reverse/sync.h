@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "connect/connection.h"
-#include "diagram/current_window.h"
-#include "diagram/window_props.h"
+#include "state/current_window.h"
+#include "state/window_props.h"
 
 enum : int { kPropModelConnection = 29, kPropRepository = 31 };  // K29, K31
 

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "dbms/datatype_table.h"
-#include "diagram/current_window.h"
-#include "diagram/window_props.h"
 #include "kelvo/diagram.h"
 #include "kelvo/win_window.h"
+#include "state/current_window.h"
+#include "state/window_props.h"
 
 namespace dbms_test {
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "diagram/commands.h"
-#include "diagram/current_window.h"
+#include "state/current_window.h"
 #include "diagram/host_accessors.h"
 #include "diagram/lifecycle.h"
-#include "diagram/window_count.h"
-#include "diagram/window_props.h"
+#include "state/window_count.h"
+#include "state/window_props.h"
 #include "diagram_window_fixture.h"
 #include "kelvo/host_protocol.h"
 #include "kelvo/startup.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "companions/resources/dialogs.h"
-#include "diagram/current_window.h"
+#include "state/current_window.h"
 #include "diagram/startup.h"
 #include "diagram/view_manager_state.h"
-#include "diagram/window_count.h"
+#include "state/window_count.h"
 #include "foundation/dialog_utils.h"
 #include "kelvo/automation.h"
 #include "kelvo/win_clipboard.h"

@@ -10,7 +10,7 @@
 
 #include "companions/resources/resources.h"
 #include "diagram/host_accessors.h"
-#include "diagram/window_props.h"
+#include "state/window_props.h"
 #include "diagram_window_fixture.h"
 #include "kelvo/diagram.h"
 #include "kelvo/diagram_state.h"

@@ -12,10 +12,10 @@
 
 #include "companions/resources/menus.h"
 #include "dbms/dbms_descriptor.h"
-#include "diagram/current_window.h"
+#include "state/current_window.h"
 #include "diagram/lifecycle.h"
 #include "diagram/startup.h"
-#include "diagram/window_count.h"
+#include "state/window_count.h"
 #include "diagram_window_fixture.h"
 #include "domains/coldoms.h"
 #include "foundation/memory.h"

@@ -13,7 +13,7 @@
 #include "diagram/host_accessors.h"
 #include "diagram/lifecycle_file_record.h"
 #include "diagram/selection.h"
-#include "diagram/window_props.h"
+#include "state/window_props.h"
 #include "diagram_window_fixture.h"
 #include "kelvo/dbms.h"
 #include "kelvo/diagram.h"

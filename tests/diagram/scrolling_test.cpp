@@ -10,7 +10,7 @@
 
 #include "diagram/font_caching.h"
 #include "diagram/selection.h"
-#include "diagram/window_props.h"
+#include "state/window_props.h"
 #include "diagram_window_fixture.h"
 #include "kelvo/diagram.h"
 #include "kelvo/startup.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "diagram/current_window.h"
+#include "state/current_window.h"
 #include "diagram/lifecycle.h"
 #include "diagram/tools.h"
 #include "diagram_window_fixture.h"

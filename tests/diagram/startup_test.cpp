@@ -11,7 +11,7 @@
 #include <string>
 
 #include "diagram/dialog_framework.h"
-#include "diagram/window_count.h"
+#include "state/window_count.h"
 #include "kelvo/reset.h"
 #include "kelvo/win_gdi.h"
 #include "kelvo/win_kernel.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "companions/resources/resources.h"
-#include "diagram/current_window.h"
+#include "state/current_window.h"
 #include "diagram/lifecycle.h"
 #include "diagram/selection.h"
 #include "diagram_window_fixture.h"

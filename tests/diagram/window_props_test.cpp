@@ -1,4 +1,4 @@
-#include "diagram/window_props.h"
+#include "state/window_props.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "companions/resources/resources.h"
-#include "diagram/window_props.h"
 #include "kelvo/dbms.h"
 #include "kelvo/window_props.h"
 #include "model/model_hooks.h"
 #include "model/relationship_access.h"
 #include "model_fixture.h"
+#include "state/window_props.h"
 
 namespace model_test {
 namespace {

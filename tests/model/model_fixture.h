@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "diagram/current_window.h"
-#include "diagram/window_props.h"
 #include "foundation/memory.h"
 #include "kelvo/automation.h"
 #include "kelvo/win_msgbox.h"
@@ -23,6 +21,8 @@
 #include "model/model_delete.h"
 #include "model/relationship_record.h"
 #include "model/text_params.h"
+#include "state/current_window.h"
+#include "state/window_props.h"
 
 namespace model_test {
 

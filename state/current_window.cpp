@@ -1,5 +1,5 @@
 // The current diagram window.
-#include "diagram/current_window.h"
+#include "state/current_window.h"
 
 #include "kelvo/reset.h"
 

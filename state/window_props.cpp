@@ -1,5 +1,5 @@
 // The two property arrays of a diagram window and the bit helpers used on its option words.
-#include "diagram/window_props.h"
+#include "state/window_props.h"
 
 #include "foundation/memory.h"
 #include "kelvo/win_window.h"

@@ -1,5 +1,5 @@
 // The diagram window count and the diagram-initialised flag.
-#include "diagram/window_count.h"
+#include "state/window_count.h"
 
 #include "kelvo/reset.h"
 

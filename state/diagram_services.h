@@ -1,0 +1,37 @@
+// Services of the diagram window that the subsystems below it call: the selection list of
+// a window (W20, W22, W104), going to a box, and the logical extent of the page geometry.
+// The diagram window implements them; the model core and the others reach them only
+// through this header.
+#pragma once
+
+#include <cstdint>
+
+#include "kelvo/diagram.h"
+#include "kelvo/win_types.h"
+
+struct EntityRecord;
+
+// One node of the selection list: {object, next}, newest at the head.
+struct SelListNode {
+  void* object;
+  SelListNode* next;
+};
+
+// Makes object the selection: kind -1 the marked attributes of entity object, an
+// entity-like kind a box (Shift or Ctrl toggles), any other kind the single object.
+void DiagramSelectObject(HWND window, void* object, int32_t kind);
+// The list primitive (see the selection module).
+void SelListToggle(HWND window, void* object, int32_t kind, int stop_when_removed, int toggle,
+                   int add);
+// Frees every node and clears W104; W20 and W22 are left as they are.
+void SelListClear(HWND window);
+// Removes the object's node from the selection list, when it has one.
+void SelListRemoveObject(HWND window, const void* object);
+
+// Centres the current diagram window on the top left corner of an entity-like box,
+// selecting it first when select is set.
+void DiagramGoToBox(EntityRecord* record, int select);
+
+// The diagram's logical width and height (the page counts times the page size); false while
+// no page geometry is known.
+bool DiagramLogicalExtent(HWND window, SIZE* extent);
