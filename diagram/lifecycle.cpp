@@ -12,14 +12,11 @@
 #include "clienttools/client.h"
 #include "connect/connection.h"
 #include "diagram/caption.h"
-#include "state/current_window.h"
 #include "diagram/host_accessors.h"
 #include "diagram/lifecycle_neighbours.h"
 #include "diagram/menus.h"
 #include "diagram/scrolling.h"
 #include "diagram/startup.h"
-#include "state/window_count.h"
-#include "state/window_props.h"
 #include "foundation/memory.h"
 #include "kelvo/dbms.h"
 #include "kelvo/reset.h"
@@ -32,6 +29,9 @@
 #include "persist/model_file.h"
 #include "render/fonts.h"
 #include "reverse/sync.h"
+#include "state/current_window.h"
+#include "state/window_count.h"
+#include "state/window_props.h"
 #include "templates/templates.h"
 
 namespace {
@@ -157,8 +157,8 @@ int DiagramSetUpWindow(HINSTANCE, const CREATESTRUCT* creation, int show, uint32
 
   ShowWindow(window, show);
   FontTableFree(window);
-  FontTableCreateDefault();
-  ColorTableCreateDefault();
+  FontTableCreate();
+  ColorTableCreate();
 
   if (KelvoGetFileName(window)[0] != '\0') {
     DiagramResetForNewModel(window);
@@ -189,7 +189,7 @@ void kvoInitDiagram(HWND window, const CREATESTRUCT* creation, int keep_fonts) {
     ReleaseDC(window, dc);
   }
   DiagramPropsCreate(current);
-  if (!keep_fonts) DiagramCreateBaseFont(window);
+  if (!keep_fonts) DiagramInitFonts(window);
 
   if (window_holds_model(window)) ModelFree(window);
   AttNameDictCreate(window);

@@ -6,12 +6,12 @@
 #include "companions/resources/resources.h"
 #include "diagram/dialog_framework.h"
 #include "diagram/preferences.h"
-#include "state/window_count.h"
 #include "kelvo/reset.h"
 #include "kelvo/win_gdi.h"
 #include "kelvo/win_kernel.h"
 #include "kelvo/win_menu.h"
 #include "render/shared_objects.h"
+#include "state/window_count.h"
 
 const char kKelvoDialogClass[] = "KelvoDialog";
 const char kKelvoEditSysMenuDlgClass[] = "KelvoEditSysMenuDlg";
@@ -68,7 +68,7 @@ int KelvoInitLibrary(HINSTANCE instance) {
   // the resource library here; their stand-ins are ready when the library is loaded.
   g_instance = instance;
   if (!KelvoRegisterDialogClasses(instance)) return 0;
-  DiagramCreateSharedObjects();
+  DrawingObjectsCreate();
   kvo_set_diagram_window_count(0);
   // With a diagram window already set up the About command would show the about window
   // here; the host calls this before any window exists, so there is nothing to show.
@@ -78,7 +78,7 @@ int KelvoInitLibrary(HINSTANCE instance) {
 int kvoInitInstance(void) { return KelvoInitLibrary(g_instance); }
 
 BOOL kvoExit(void) {
-  DiagramDeleteSharedObjects();
+  DrawingObjectsDelete();
   UnregisterClass(kKelvoEditSysMenuDlgClass, g_instance);
   UnregisterClass(kKelvoDialogClass, g_instance);
   return KelvoWriteSortSettings();

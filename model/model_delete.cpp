@@ -82,7 +82,7 @@ void UpdateChildType(EntityRecord* entity) {
   int32_t kind = dependent ? ENT_DEPENDENT : ENT_INDEPENDENT;
   if (kind == entity->kind) return;
   entity->kind = kind;
-  DiagramInvalidateLogicalRect(kvo_current_window(), &entity->box, true);
+  DiagramInvalidateLogicalRect(kvo_current_window(), nullptr, &entity->box, TRUE);
 }
 
 void RelationshipFree(RelationshipRecord* rel) {

@@ -1,0 +1,16 @@
+// Texts of diagram drawing: the default font faces and the font messages.
+#include "companions/resources/resources.h"
+
+namespace {
+
+const ResString kRows[] = {
+    {6,
+     "The font \"%s\" stored with this model cannot be created. The diagram keeps its "
+     "current font."},
+    {8529, "Courier New"},
+    {8530, "Sans Serif"},
+};
+
+const ResStringTable kTable(kRows, sizeof kRows / sizeof kRows[0]);
+
+}  // namespace
