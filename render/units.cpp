@@ -178,7 +178,8 @@ int ZoomClamp(int zoom) {
   return std::clamp(zoom, -last, last);
 }
 
-void kvoSetZoom(HWND window, int zoom) { SetWindowProp(window, kPropZoom, zoom); }
+// A zoom from a caller is kept within the series, so that no step lookup leaves it.
+void kvoSetZoom(HWND window, int zoom) { SetWindowProp(window, kPropZoom, ZoomClamp(zoom)); }
 int kvoGetZoom(HWND window) { return static_cast<int>(GetWindowProp(window, kPropZoom)); }
 int ZoomTooSmallForText(HWND window) { return kvoGetZoom(window) < kTextZoomLimit ? 1 : 0; }
 
