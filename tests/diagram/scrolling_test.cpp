@@ -10,13 +10,14 @@
 
 #include "diagram/font_caching.h"
 #include "diagram/selection.h"
-#include "state/window_props.h"
 #include "diagram_window_fixture.h"
 #include "kelvo/diagram.h"
 #include "kelvo/startup.h"
 #include "kelvo/win_clock.h"
+#include "model/entity_record.h"
 #include "model/model_records.h"
 #include "render/shared_objects.h"
+#include "state/window_props.h"
 
 namespace {
 
@@ -414,3 +415,25 @@ TEST_F(Scrolling, ScrollingCachesFontsUntilTheTimerAfterEndScroll) {
 }
 
 }  // namespace
+
+// A box asked for at or past the end of the drawing surface is put back inside it: 200
+// units before its width, 100 before its height; inside it stays where it was asked for.
+TEST_F(Scrolling, RequestedBoxBeyondTheLogicalExtentMovesBackInside) {
+  DiagramSetPageExtent(w_, 6000, 5000);
+  struct Case {
+    LONG x, y, left, top;
+  } cases[] = {
+      {5999, 4999, 5999, 4999},
+      {6000, 100, 5800, 100},
+      {9000, 5000, 5800, 4900},
+      {300, 7000, 300, 4900},
+  };
+  for (const auto& c : cases) {
+    EntSetRequestedPosition(c.x, c.y);
+    EntityRecord* e = EntCreate(w_, ENT_INDEPENDENT, false, false);
+    EntClearRequestedPosition();
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->box.left, c.left) << c.x << "," << c.y;
+    EXPECT_EQ(e->box.top, c.top) << c.x << "," << c.y;
+  }
+}
