@@ -11,9 +11,13 @@
 #include "diagram/font_caching.h"
 #include "diagram/selection.h"
 #include "diagram_window_fixture.h"
+#include "foundation/memory.h"
+#include "kelvo/automation.h"
 #include "kelvo/diagram.h"
 #include "kelvo/startup.h"
 #include "kelvo/win_clock.h"
+#include "kelvo/win_controls.h"
+#include "kelvo/win_dialog.h"
 #include "model/entity_record.h"
 #include "model/model_records.h"
 #include "render/shared_objects.h"
@@ -436,4 +440,33 @@ TEST_F(Scrolling, RequestedBoxBeyondTheLogicalExtentMovesBackInside) {
     EXPECT_EQ(e->box.left, c.left) << c.x << "," << c.y;
     EXPECT_EQ(e->box.top, c.top) << c.x << "," << c.y;
   }
+}
+
+// The go-to-entity command runs its dialog: the chosen entity becomes the selection and the
+// view centres on it; Cancel changes nothing.
+TEST_F(Scrolling, GoToEntityCommandSelectsTheChosenEntity) {
+  DiagramSetPageExtent(w_, 8000, 8000);
+  EntSetRequestedPosition(3000, 2000);
+  EntityRecord* far_box = EntCreate(w_, ENT_INDEPENDENT, false, false);
+  EntClearRequestedPosition();
+  ASSERT_TRUE(far_box);
+  EntSetNameChecked(far_box, "Customer", true);
+  struct Case {
+    int button;
+    intptr_t selected;
+  } cases[] = {{IDCANCEL, 0}, {412, reinterpret_cast<intptr_t>(far_box)}};
+  for (const auto& c : cases) {
+    SetWindowProp(w_, 20, 0);
+    ui::on_dialog(1500, [&](HWND dlg) {
+      SendDlgItemMessage(dlg, 1503, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                         reinterpret_cast<LPARAM>("Customer"));
+      ui::press(dlg, c.button);
+    });
+    kvoCommand(w_, 49802);
+    EXPECT_EQ(GetWindowProp(w_, 20), c.selected) << c.button;
+  }
+  SIZE client = ClientLogical();
+  EXPECT_EQ(Pos(SB_HORZ), 3000 - client.cx / 2);
+  SelListClear(w_);
+  SetWindowProp(w_, 20, 0);
 }
