@@ -14,6 +14,7 @@
 #include "foundation/memory.h"
 #include "kelvo/automation.h"
 #include "kelvo/diagram.h"
+#include "kelvo/diagram_state.h"
 #include "kelvo/startup.h"
 #include "kelvo/win_clock.h"
 #include "kelvo/win_controls.h"
@@ -469,4 +470,26 @@ TEST_F(Scrolling, GoToEntityCommandSelectsTheChosenEntity) {
   EXPECT_EQ(Pos(SB_HORZ), 3000 - client.cx / 2);
   SelListClear(w_);
   SetWindowProp(w_, 20, 0);
+}
+
+// Writing the scroll-position states scrolls as the thumb does: clamped to the range, the
+// view following.
+TEST_F(Scrolling, ScrollPositionStatesMoveTheView) {
+  DiagramSetPageExtent(w_, 6000, 5000);
+  struct Case {
+    int32_t id;
+    intptr_t value;
+    int bar, expected;  // -1: the end of the range
+  } cases[] = {
+      {65, 700, SB_HORZ, 700},
+      {66, 300, SB_VERT, 300},
+      {65, 30000, SB_HORZ, -1},
+  };
+  for (auto c : cases) {
+    if (c.expected < 0) c.expected = Max(c.bar);
+    kvoSetDiagramState(w_, c.id, c.value, 0);
+    EXPECT_EQ(Pos(c.bar), c.expected) << c.id << " " << c.value;
+    EXPECT_EQ(kvoGetDiagramState(w_, c.id, 0), c.expected);
+    ExpectViewAtPositions();
+  }
 }
