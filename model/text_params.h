@@ -9,6 +9,7 @@
 
 #include "foundation/hstring.h"
 #include "foundation/uds_stream.h"
+#include "kelvo/render.h"
 
 struct TextParams {
   hstring string;               // owned; null = no text
@@ -49,8 +50,3 @@ int TextParamsWrite(UdsStream* s, const TextParams* params);
 TextParams* TextParamsRead(UdsStream* s, int kind);
 // Removes every font code (ESC ... ESC; an unclosed one runs to the end) in place.
 void TextStripFontCodes(char* text);
-
-KVO_EXTERN_C_BEGIN
-// The record's string; null for a null record or no string.
-KVO_API hstring GetTextParamsStringHandle(const TextParams* params);
-KVO_EXTERN_C_END

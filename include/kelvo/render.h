@@ -1,8 +1,10 @@
 // Exported drawing services of the library: units and zoom, the paint entry points for
-// hosts that draw pages or show withheld objects, the display of view points, the default
-// font, the font table's condensing and the report font.
+// hosts that draw pages or show withheld objects, the display of view points, the string
+// of a text's display parameters, the default font, the font table's condensing and the
+// report font.
 #pragma once
 
+#include "kelvo/foundation.h"
 #include "kelvo/win_gdi.h"
 #include "kelvo/win_types.h"
 
@@ -11,6 +13,9 @@ typedef struct UnitPairs {
   int32_t x;
   int32_t y;
 } UnitPairs;
+
+// The display parameters of a displayed name or text (its fields are the library's own).
+struct TextParams;
 
 KVO_EXTERN_C_BEGIN
 // ---- Units and zoom ----
@@ -53,7 +58,9 @@ KVO_API int GetDisplayVPs(HWND window);
 // Returns every withheld object to the screen.
 KVO_API void ShowUpdated(HWND window);
 
-// ---- Fonts ----
+// ---- Texts and fonts ----
+// The string of a text's display parameters; null for a null record or no string.
+KVO_API hstring GetTextParamsStringHandle(const struct TextParams* params);
 // The library's default font description (10 points).
 KVO_API LOGFONT* DefaultLogfont(LOGFONT* out);
 // Non-zero makes the default font the fixed-pitch face.
