@@ -3,50 +3,20 @@
 // records without migrating any key.
 #include <benchmark/benchmark.h>
 
-#include "state/current_window.h"
-#include "state/window_props.h"
+#include "bench/bench_diagram.h"
 #include "kelvo/win_window.h"
 #include "model/att_name_dict.h"
 #include "model/entity_record.h"
 #include "model/key_migration.h"
 #include "model/model_delete.h"
 #include "model/relationship_record.h"
+#include "state/current_window.h"
+#include "state/window_props.h"
 #include "tests/model/generated_model.h"
 
 namespace {
 
-LRESULT plain_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(w, m, wp, lp); }
-
-// A diagram window with an empty model, current while it lives.
-class Diagram {
- public:
-  Diagram() {
-    static bool registered = [] {
-      WNDCLASS wc{};
-      wc.lpfnWndProc = plain_proc;
-      wc.cbWndExtra = sizeof(void*);
-      wc.lpszClassName = "ModelBenchWindow";
-      return RegisterClass(&wc) != 0;
-    }();
-    (void)registered;
-    window_ = CreateWindowEx(0, "ModelBenchWindow", "", 0, 0, 0, 100, 100, nullptr, nullptr,
-                             nullptr, nullptr);
-    DiagramPropsCreate(window_);
-    kvoSetCurrentWindow(window_);
-    DiagramEntityRootCreate(window_);
-    DiagramRelRootCreate(window_);
-    AttNameDictCreate(window_);
-  }
-  ~Diagram() {
-    ModelFree(window_);
-    DiagramPropsFree(window_);
-    DestroyWindow(window_);
-  }
-  HWND window() const { return window_; }
-
- private:
-  HWND window_;
-};
+using Diagram = bench::EmptyDiagram;
 
 constexpr int kTables = 1000;
 constexpr int kRelationships = 2000;

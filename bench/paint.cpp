@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_diagram.h"
 #include "kelvo/win_gdi_backend.h"
 #include "kelvo/win_window.h"
 #include "model/att_name_dict.h"
@@ -22,46 +23,31 @@
 
 namespace {
 
-LRESULT plain_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(w, m, wp, lp); }
-
-// A diagram window with a generated model whose boxes are laid out on a grid.
-class Diagram {
+// A diagram window with its default font table and a model whose boxes are laid out on a
+// grid.
+class Diagram : public bench::EmptyDiagram {
  public:
   explicit Diagram(int tables) {
-    static bool registered = [] {
-      WNDCLASS wc{};
-      wc.lpfnWndProc = plain_proc;
-      wc.cbWndExtra = sizeof(void*);
-      wc.lpszClassName = "PaintBenchWindow";
-      return RegisterClass(&wc) != 0;
-    }();
-    (void)registered;
-    window_ = CreateWindowEx(0, "PaintBenchWindow", "", 0, 0, 0, 800, 600, nullptr, nullptr,
-                             nullptr, nullptr);
-    DiagramPropsCreate(window_);
-    kvoSetCurrentWindow(window_);
-    DiagramEntityRootCreate(window_);
-    DiagramRelRootCreate(window_);
-    AttNameDictCreate(window_);
+    HWND w = window();
     FontTableCreate();
     ColorTableCreate();
     // Tables with an attribute each, and relationships without key migration: the paint
     // and the condensing walk the same lists whatever the keys are.
     std::vector<EntityRecord*> made;
     for (int t = 0; t < tables; ++t) {
-      EntityRecord* e = EntCreate(window_, ENT_INDEPENDENT, false, false);
+      EntityRecord* e = EntCreate(w, ENT_INDEPENDENT, false, false);
       AttInsertByName(e, ("c" + std::to_string(t)).c_str(), KEY_PRIMARY, 0, nullptr, false);
       made.push_back(e);
     }
     for (int r = 1; r < tables; ++r)
-      RelCreate(window_, nullptr, REL_NON_IDENTIFYING, made[r / 2], made[r], false, true);
+      RelCreate(w, nullptr, REL_NON_IDENTIFYING, made[r / 2], made[r], false, true);
     int i = 0;
-    for (EntityRecord* e = DiagramFirstEntity(window_); e; e = e->next, ++i) {
+    for (EntityRecord* e = DiagramFirstEntity(w); e; e = e->next, ++i) {
       LONG x = (i % 100) * 150, y = (i / 100) * 100;
       e->box = RECT{x, y, x + 120, y + 80};
       e->flags = 0;
     }
-    for (RelationshipRecord* r = DiagramFirstRel(window_); r; r = r->next) {
+    for (RelationshipRecord* r = DiagramFirstRel(w); r; r = r->next) {
       r->flags = 0;
       r->route_style = 4;
       r->line_box = r->parent ? r->parent->box : RECT{};
@@ -71,16 +57,11 @@ class Diagram {
   }
   ~Diagram() {
     DeleteDC(dc_);
-    ModelFree(window_);
-    FontTableFree(window_);
-    DiagramPropsFree(window_);
-    DestroyWindow(window_);
+    FontTableFree(window());
   }
-  HWND window() const { return window_; }
   HDC dc() const { return dc_; }
 
  private:
-  HWND window_;
   HDC dc_;
 };
 
