@@ -82,6 +82,29 @@ TEST_F(Paint, ShadowsThenLinesThenBoxes) {
     }
 }
 
+// Every recorded value of every call, one line a call.
+std::string CallList(HDC dc) {
+  std::string out;
+  for (const gdi::RecordedCall& c : gdi::recorded_calls(dc)) {
+    out += c.name;
+    for (long v : c.logical) out += " " + std::to_string(v);
+    out += " pen " + std::to_string(c.pen_style) + "/" + std::to_string(c.pen_color) + " brush " +
+           std::to_string(c.brush_style) + "/" + std::to_string(c.brush_color) + " text " +
+           std::to_string(c.text_color) + " rop " + std::to_string(c.rop2) + " font " +
+           std::to_string(c.font_em) + "\n";
+  }
+  return out;
+}
+
+TEST_F(Paint, ARecordedPaintIsTheSameOnEveryRun) {
+  DiagramDrawModel(w_, dc_, nullptr);
+  std::string first = CallList(dc_);
+  EXPECT_FALSE(first.empty());
+  kvoGdiClearRecord(dc_);
+  DiagramDrawModel(w_, dc_, nullptr);
+  EXPECT_EQ(CallList(dc_), first);
+}
+
 TEST_F(Paint, WithheldAndHiddenObjectsAreSkipped) {
   struct Case {
     const char* label;
