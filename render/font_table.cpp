@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "companions/resources/resources.h"
-#include "diagram/font_caching.h"
 #include "foundation/memory.h"
 #include "kelvo/render.h"
 #include "kelvo/reset.h"
@@ -17,6 +16,7 @@
 #include "render/base_font.h"
 #include "render/units.h"
 #include "state/current_window.h"
+#include "state/diagram_services.h"
 #include "state/window_props.h"
 
 namespace {

@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 
-#include "diagram/font_caching.h"
 #include "kelvo/diagram_state.h"
 #include "kelvo/reset.h"
 #include "kelvo/win_window.h"
