@@ -195,4 +195,25 @@ TEST_F(EppClause, ExcludedIdsAreLeftOut) {
   EXPECT_EQ(clause(t, nullptr, nullptr, nullptr, DBMS_ORACLE, ids), "PARALLEL 2\r\n");
 }
 
+TEST_F(EppClause, SinglePropertiesAndObjectNamesAppendWithTheirSeparator) {
+  UdsTable* t = table();
+  put(t, "PARTITION", "BY RANGE (a)");
+  UdsRow ts = put(t, "TABLESPACE", "USERS");
+  epp_uds_drop_undefined(t, DBMS_ORACLE, nullptr);  // types both rows
+  hstring text = kvostr_dup("CREATE TABLE t ()");
+  text = epp_append_prop_text(t, text, DBMS_ORACLE, 72, "\r\n");
+  text = epp_append_prop_text(t, text, DBMS_ORACLE, 64, " ");  // no such row
+  text = epp_append_dpo_name(ts, text, DBMS_ORACLE, " IN ");
+  text = epp_append_dpo_name(epp_find_prop(t, DBMS_ORACLE, 72), text, DBMS_ORACLE, " IN ");
+  EXPECT_STREQ(text, "CREATE TABLE t ()\r\nBY RANGE (a) IN USERS");
+  mem_free(text);
+
+  // A reference given a text again is a text row, typed anew by resolution.
+  epp_row_set_value_text(ts, kvostr_dup("TEMP"));
+  EXPECT_EQ(ts[EPP_COL_KIND], EPP_UNTYPED);
+  EXPECT_EQ(ts[EPP_COL_CLASS], -1);
+  ASSERT_TRUE(epp_row_resolve(t, ts, DBMS_ORACLE, &kOracle));
+  EXPECT_EQ(text_of(t, ts), "TEMP");
+}
+
 }  // namespace
