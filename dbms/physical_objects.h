@@ -8,6 +8,7 @@
 
 #include "dbms/epp_types.h"
 #include "foundation/uds.h"
+#include "kelvo/physical.h"
 
 struct UdsStream;
 
@@ -31,7 +32,6 @@ UdsTable* dpo_model_table(void);
 UdsTable* dpo_window_table(HWND window);
 UdsTable* dpo_uds_create(void);
 void dpo_uds_set_layout(UdsTable* t);
-void dpo_uds_free(HWND window);
 // A new table, or null when the stream failed or holds no valid table.
 UdsTable* dpo_uds_read(UdsStream* s);
 // Reads the table and makes it the window's (the previous one is deleted); 1 on success.

@@ -85,6 +85,9 @@ KVO_API UdsRow kvoInsertPhysicalObj(HWND window, const char* name, const char* d
 KVO_API void kvoDeletePhysicalObj(HWND window, UdsRow row);
 KVO_API void kvoSetPhysicalObjId(HWND window, UdsRow row, int32_t id);
 KVO_API void kvoSetPhysicalObjName(HWND window, UdsRow row, const char* name);
+// Deletes the window's physical-object table (when its model is freed); ids are not
+// reused afterwards.
+KVO_API void dpo_uds_free(HWND window);
 // Gives the window a new default-value table with the current DBMS's built-in defaults
 // and a new empty validation-rule table; the physical objects stay.
 KVO_API void kvoClearPhysicalObjects(HWND window);

@@ -257,14 +257,7 @@ class EppTest : public dbms_test::DiagramWindowTest {
   }
   void TearDown() override {
     for (UdsTable* t : owned) uds_delete(t);
-    if (EntityRecord* root = DiagramEntityRoot(window)) {
-      for (EntityRecord* e = root->next; e; e = e->next) {
-        uds_delete(static_cast<UdsTable*>(e->epps));
-        e->epps = nullptr;
-      }
-    }
-    ModelFree(window);
-    dpo_uds_free(window);
+    ModelFree(window);  // with the tables' properties and the physical objects
     dbms_test::DiagramWindowTest::TearDown();
   }
   // A new EppUds that the fixture deletes.
