@@ -53,6 +53,7 @@ void kvoEppUpdateDpo(HWND dialog, UdsTable* objects, const char* name, int class
 }
 
 void kvoEppDeleteDpo(intptr_t, UdsTable* objects, intptr_t, UdsRow row) {
+  if (epp_row_index(objects, row) < 0) return;  // not an object of this table
   dpo_delete_with_refs(kvo_current_window(), objects, row);
 }
 
@@ -159,6 +160,7 @@ UdsRow kvoInsertPhysicalObj(HWND window, const char* name, const char* dbms_name
 }
 
 void kvoDeletePhysicalObj(HWND window, UdsRow row) {
+  if (epp_row_index(dpo_table_of(window), row) < 0) return;
   dpo_delete_with_refs(window, dpo_table_of(window), row);
 }
 

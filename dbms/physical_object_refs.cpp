@@ -40,10 +40,25 @@ void each_model_epps(HWND window, UdsTable* objects, Fn fn) {
       fn(reinterpret_cast<UdsTable*>(row[DPO_COL_EPPS]));
 }
 
+// The index of value in a list ended by a negative entry; the end marker's index when
+// it is absent.
 int32_t id_list_index_of(int32_t value, const int32_t* list) {
   int32_t i = 0;
   while (list && list[i] >= 0 && list[i] != value) ++i;
   return i;
+}
+bool id_list_holds(int32_t value, const int32_t* list) {
+  return list && list[id_list_index_of(value, list)] >= 0;
+}
+// Ids are computed wide so that a counter at the top of the range wraps, not overflows.
+int32_t id_after(int32_t base, int32_t offset) {
+  return static_cast<int32_t>(static_cast<uint32_t>(base) + static_cast<uint32_t>(offset));
+}
+
+int32_t id_holds_or_next(int32_t old_id, const int32_t* oldIds, int32_t base, int32_t listed,
+                         int32_t* unlisted) {
+  if (id_list_holds(old_id, oldIds)) return id_after(base, id_list_index_of(old_id, oldIds));
+  return id_after(base, listed + (*unlisted)++);
 }
 
 }  // namespace
@@ -96,9 +111,13 @@ void epp_remap_dpo_ids(HWND window, UdsTable* epps, const int32_t* oldIds) {
     if (!row) continue;
     if (epp_kind_is_nested(static_cast<int32_t>(row[EPP_COL_KIND])))
       epp_remap_dpo_ids(window, reinterpret_cast<UdsTable*>(row[EPP_COL_VALUE]), oldIds);
-    else if (row[EPP_COL_KIND] == EPP_OBJECT)
-      row[EPP_COL_VALUE] =
-          base + id_list_index_of(static_cast<int32_t>(row[EPP_COL_VALUE]), oldIds);
+    else if (row[EPP_COL_KIND] == EPP_OBJECT) {
+      // A reference to an object that did not come with the paste keeps its id: the end
+      // marker's index would make it name the next object the model creates.
+      auto old_id = static_cast<int32_t>(row[EPP_COL_VALUE]);
+      if (id_list_holds(old_id, oldIds))
+        row[EPP_COL_VALUE] = id_after(base, id_list_index_of(old_id, oldIds));
+    }
   }
 }
 
@@ -116,12 +135,17 @@ void dpo_merge_pasted(HWND window, UdsTable* pasted, const int32_t* oldIds) {
   UdsTable* model = dpo_model_table();
   if (!pasted) return;
   int32_t base = ModelNextDpoId(window);
+  int32_t listed = id_list_index_of(-1, oldIds);  // the end marker's index
+  int32_t unlisted = 0;
   int answer = 0;
   int n = uds_get_nslots(pasted);
   for (int i = 0; i < n; ++i) {
     UdsRow row = uds_row_by_index(pasted, i);
     if (!row) continue;
-    row[DPO_COL_ID] = base + id_list_index_of(static_cast<int32_t>(row[DPO_COL_ID]), oldIds);
+    // Objects missing from the list get ids after the listed ones, one each, so that no
+    // two pasted objects share an id.
+    int32_t old_id = static_cast<int32_t>(row[DPO_COL_ID]);
+    row[DPO_COL_ID] = id_holds_or_next(old_id, oldIds, base, listed, &unlisted);
     epp_remap_dpo_ids(window, reinterpret_cast<UdsTable*>(row[DPO_COL_EPPS]), oldIds);
     UdsRow same = model ? epp_dpo_find_by_name(model, static_cast<int32_t>(row[DPO_COL_DBMS]),
                                                static_cast<int32_t>(row[DPO_COL_CLASS]),

@@ -192,6 +192,37 @@ TEST_F(PhysicalObjects, PastedObjectsTakeConsecutiveIdsAboveTheCounter) {
   EXPECT_TRUE(ui::shown_messages().empty());
 }
 
+TEST_F(PhysicalObjects, PastedObjectsMissingFromTheListKeepDistinctIds) {
+  UdsRow mine = tablespace("MINE");  // id 1, counter 1
+  UdsTable* pasted = pasted_table({{"Q1", 7}, {"Q2", 8}, {"Q3", 9}});
+  UdsRow q1 = uds_row_by_index(pasted, 0);
+  UdsRow ref = epp_put_prop(reinterpret_cast<UdsTable*>(q1[DPO_COL_EPPS]), DBMS_ORACLE,
+                            "TABLESPACE", nullptr, EPP_TEXT, nullptr, false, 0);
+  ref[EPP_COL_KIND] = EPP_OBJECT;
+  ref[EPP_COL_CLASS] = 0;
+  ref[EPP_COL_VALUE] = 1;  // an object that did not come with the paste
+  const int32_t old_ids[] = {7, -1};
+  dpo_merge_pasted(window, pasted, old_ids);
+  ModelSyncDpoIdCounter(window);
+  std::vector<int32_t> ids;
+  for (const char* name : {"Q1", "Q2", "Q3"})
+    ids.push_back(id_of(epp_dpo_find_by_name(objects(), DBMS_ORACLE, 0, name)));
+  EXPECT_EQ(ids, (std::vector<int32_t>{2, 3, 4}));
+  EXPECT_EQ(counter(), 4);
+  UdsRow q1_now = epp_dpo_find_by_name(objects(), DBMS_ORACLE, 0, "Q1");
+  EXPECT_EQ(epp_find_prop(kvoGetEppUds(q1_now), DBMS_ORACLE, 0)[EPP_COL_VALUE], id_of(mine));
+}
+
+TEST_F(PhysicalObjects, DeletingAnObjectOfAnotherTableChangesNothing) {
+  EntityRecord* a = table_in("TS1");
+  UdsRow ts1 = epp_dpo_find_by_name(objects(), DBMS_ORACLE, 0, "TS1");
+  UdsTable* other = dpo_uds_create();
+  kvoEppDeleteDpo(0, other, 0, ts1);
+  EXPECT_NE(ref_of(a), nullptr);
+  EXPECT_EQ(uds_get_nrows(objects()), 1);
+  uds_delete(other);
+}
+
 TEST_F(PhysicalObjects, PastedNamesakesAskOnceAndNoKeepsTheModelsObjects) {
   EntityRecord* a = table_in("TS1");
   EntityRecord* b = table_in("TS2");
