@@ -124,6 +124,25 @@ int16_t ColDomGetNullOption(ColDom* set, ColDom** holder, ColDom** udd, DbmsId d
 int16_t ColDomGetNullOptionForDBMS(ColDom* set, DbmsId dbms);
 int ColDomShowsNullOption(ColDom* set, DbmsId dbms, int compare_udd);
 int ColDomCheckDatatypeProperty(ColDom* set, int32_t id, DbmsId dbms);
+int32_t ColDomGetOrder(ColDom* set, intptr_t unused, ColDom** holder);
+void ColDomSetOrder(ColDom* set, int32_t value, intptr_t unused, int force);
+// Decimals, allocate and server case read 0 unless the datatype takes them for the
+// current DBMS.
+int32_t ColDomGetDecimals(ColDom* set, intptr_t unused, ColDom** holder);
+int32_t ColDomGetExtent(ColDom* set, intptr_t unused, ColDom** holder);
+int32_t ColDomGetAllocate(ColDom* set, intptr_t unused, ColDom** holder);
+int16_t ColDomGetServerCase(ColDom* set, ColDom** holder);
+void ColDomSetServerCase(ColDom* set, int32_t value, int force);
+// New strings (null when none).
+hstring ColDomGetCompress(ColDom* set, const ColDomExpandCtx* context, ColDom** holder);
+void ColDomSetCompress(ColDom* set, hstring text, const ColDomExpandCtx* context);
+hstring ColDomGetIdentitySeed(ColDom* set);
+hstring ColDomGetColumnIn(ColDom* set);
+int ColDomChartypeIsCcsid(ColDom* set);
+int ColDomGetAllowZero(ColDom* set, ColDom** holder);
+// The input mask when the datatype takes one; otherwise the set's own mask is removed.
+hstring ColDomGetInputMask(ColDom* set, const ColDomExpandCtx* context);
+intptr_t ColDomGetClientValidation(ColDom* set, ColDom** holder, uint16_t* found);
 int DatatypeAcceptsColDomType(const char* datatype, int32_t id, DbmsId dbms);
 
 // ---- Texts ----

@@ -251,3 +251,105 @@ int ColDomCheckDatatypeProperty(ColDom* set, int32_t id, DbmsId dbms) {
   if (!accepts) ColDomValueDetach(set, id);
   return accepts ? 1 : 0;
 }
+
+// ---- Further typed accessors ----
+
+namespace {
+
+DbmsId current_dbms() { return KelvoGetDBMS(kvo_current_window()); }
+
+// The integer of id when the set's datatype takes the property (test), else 0.
+int32_t int_if_datatype(ColDom* set, int32_t id, ColDom** holder,
+                        int (*test)(DbmsId, const char*)) {
+  hstring datatype = ColDomGetDatatype(set, nullptr, nullptr, nullptr);
+  bool takes = datatype && test(current_dbms(), datatype);
+  mem_free(datatype);
+  int32_t value = 0;
+  if (takes)
+    ColDomGetIntValue(set, id, holder, &value, nullptr);
+  else if (holder)
+    *holder = nullptr;
+  return value;
+}
+
+int as400_var(DbmsId, const char* datatype) { return As400IsVarDatatype(datatype); }
+
+hstring text_copy(ColDom* set, int32_t id, const ColDomExpandCtx* context, ColDom** holder) {
+  return ColDomGetStringValue(set, id, context, holder, nullptr, nullptr);
+}
+
+}  // namespace
+
+int32_t ColDomGetOrder(ColDom* set, intptr_t, ColDom** holder) {
+  int32_t value = 0;
+  ColDomGetIntValue(set, CDT_ORDER, holder, &value, nullptr);
+  return value;
+}
+
+void ColDomSetOrder(ColDom* set, int32_t value, intptr_t, int force) {
+  ColDomSetIntValue(set, CDT_ORDER, value, force);
+}
+
+int32_t ColDomGetDecimals(ColDom* set, intptr_t, ColDom** holder) {
+  return int_if_datatype(set, CDT_DECIMALS, holder, dbms_text_has_progress_prefix);
+}
+
+int32_t ColDomGetExtent(ColDom* set, intptr_t, ColDom** holder) {
+  int32_t value = 0;
+  ColDomGetIntValue(set, CDT_EXTENT, holder, &value, nullptr);
+  return value;
+}
+
+int32_t ColDomGetAllocate(ColDom* set, intptr_t, ColDom** holder) {
+  return int_if_datatype(set, CDT_ALLOCATE, holder, as400_var);
+}
+
+int16_t ColDomGetServerCase(ColDom* set, ColDom** holder) {
+  return static_cast<int16_t>(
+      int_if_datatype(set, CDT_SERVER_CASE, holder, dbms_datatype_is_character));
+}
+
+void ColDomSetServerCase(ColDom* set, int32_t value, int force) {
+  ColDomSetIntValue(set, CDT_SERVER_CASE, value, force);
+}
+
+hstring ColDomGetCompress(ColDom* set, const ColDomExpandCtx* context, ColDom** holder) {
+  return text_copy(set, CDT_COMPRESS, context, holder);
+}
+
+void ColDomSetCompress(ColDom* set, hstring text, const ColDomExpandCtx* context) {
+  ColDomSetStringValue(set, text, CDT_COMPRESS, context, 1, 1);
+}
+
+hstring ColDomGetIdentitySeed(ColDom* set) {
+  return text_copy(set, CDT_IDENTITY_SEED, nullptr, nullptr);
+}
+
+hstring ColDomGetColumnIn(ColDom* set) { return text_copy(set, CDT_COLUMN_IN, nullptr, nullptr); }
+
+int ColDomChartypeIsCcsid(ColDom* set) {
+  hstring chartype = text_copy(set, CDT_CHARTYPE, nullptr, nullptr);
+  int ccsid = chartype && chartype[0] == 'C';
+  mem_free(chartype);
+  return ccsid;
+}
+
+int ColDomGetAllowZero(ColDom* set, ColDom** holder) {
+  return ColDomGetBool(set, CDT_ALLOW_ZERO, holder);
+}
+
+hstring ColDomGetInputMask(ColDom* set, const ColDomExpandCtx* context) {
+  DbmsId dbms = context ? static_cast<DbmsId>(context->words[2]) : current_dbms();
+  hstring datatype = ColDomGetDatatype(set, context, nullptr, nullptr);
+  bool takes = DatatypeAcceptsColDomType(datatype, CDT_INPUT_MASK, dbms);
+  mem_free(datatype);
+  if (!takes) {
+    ColDomValueDetach(set, CDT_INPUT_MASK);
+    return nullptr;
+  }
+  return text_copy(set, CDT_INPUT_MASK, context, nullptr);
+}
+
+intptr_t ColDomGetClientValidation(ColDom* set, ColDom** holder, uint16_t* found) {
+  return ColDomGetHandle(set, CDT_CLIENT_VALIDATION, holder, found, nullptr);
+}

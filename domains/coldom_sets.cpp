@@ -246,29 +246,28 @@ int ColDomLookupInherited(ColDom* set, int32_t id, intptr_t* value, ColDom** hol
   if (holder) *holder = nullptr;
   if (udd) *udd = nullptr;
   if (!set) return 0;
-  // The path from the set up to the holder (or to the end of the chain).
-  std::vector<ColDom*> path;
+  // The nearest set of the path that decides gives the user-datatype ancestor: one
+  // generated as a user datatype is it; the holder, or a set below it that holds its own
+  // datatype, says there is none.
   ColDom* found_in = nullptr;
+  ColDom* ancestor = nullptr;
+  bool decided = false;
   bool inheritable = ColDomTypeIsInheritable(id);
   for (ColDomChainWalk walk(set); walk.current(); walk.up()) {
     ColDom* s = walk.current();
-    path.push_back(s);
-    if (ColDomValuesFindRow(s->values, id, value) ||
-        (alternative && ColDomValuesFindRow(s->values, alternative, value))) {
+    bool found = ColDomValuesFindRow(s->values, id, value) ||
+                 (alternative && ColDomValuesFindRow(s->values, alternative, value));
+    if (!decided) {
+      if (ColDomIsGenAsUdd(s))
+        ancestor = s, decided = true;
+      else if (found || ColDomValuesFindRow(s->values, CDT_DATATYPE, nullptr))
+        decided = true;
+    }
+    if (found) {
       found_in = s;
       break;
     }
     if (!inheritable) break;
-  }
-  // On the way back down the nearest set that decides gives the user-datatype ancestor.
-  ColDom* ancestor = found_in && ColDomIsGenAsUdd(found_in) ? found_in : nullptr;
-  size_t below = found_in ? path.size() - 1 : path.size();
-  for (size_t i = below; i-- > 0;) {
-    ColDom* s = path[i];
-    if (ColDomIsGenAsUdd(s))
-      ancestor = s;
-    else if (ColDomValuesFindRow(s->values, CDT_DATATYPE, nullptr))
-      ancestor = nullptr;
   }
   if (holder) *holder = found_in;
   if (udd) *udd = ancestor;

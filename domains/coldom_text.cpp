@@ -8,6 +8,7 @@
 #include "domains/coldom_neighbours.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
+#include "model/model_records.h"
 
 namespace {
 
@@ -29,6 +30,20 @@ bool builtin_kind(intptr_t kind) {
 }  // namespace
 
 hstring ColDomGetFieldName(ColDom* set, ColDomExpandCtx* context, ColDom** holder) {
+  // A view column that refers to a column and has no name of its own shows the source
+  // column's name, read for the source column. Chains of such columns are followed a
+  // bounded number of steps, so that columns referring to each other cannot loop.
+  for (int steps = 0; set && context && set->kind == COLDOM_LOCAL && set->owner && steps < 64;
+       ++steps) {
+    auto* att = static_cast<AttributeRecord*>(set->owner);
+    AttributeRecord* source = att->source_column;
+    if (att->key_kind != KEY_VIEW_COLUMN || att->view_col_type != 1 || !source ||
+        ColDomFindLocalValue(set, CDT_FIELD_NAME, nullptr) || source->property_set != set->parent)
+      break;
+    context->words[0] = reinterpret_cast<intptr_t>(source);
+    context->words[1] = reinterpret_cast<intptr_t>(att->source_table);
+    set = source->property_set;
+  }
   return ColDomGetStringValue(set, CDT_FIELD_NAME, context, holder, nullptr, nullptr);
 }
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <unordered_set>
-#include <vector>
 
 #include "domains/coldom.h"
 
@@ -19,20 +18,23 @@ class ColDomChainWalk {
   }
 
  private:
-  // Short chains are checked in a small list; long ones switch to a hash set.
+  // Short chains (all real ones) are checked in a small array that costs no allocation;
+  // longer ones switch to a hash set.
+  static constexpr int kShort = 16;
   bool note(ColDom* set) {
     if (!set) return false;
-    if (seen_set_.empty()) {
-      for (ColDom* s : seen_)
-        if (s == set) return false;
-      seen_.push_back(set);
-      if (seen_.size() > 32) seen_set_.insert(seen_.begin(), seen_.end());
+    if (count_ < kShort) {
+      for (int i = 0; i < count_; ++i)
+        if (seen_[i] == set) return false;
+      seen_[count_++] = set;
+      if (count_ == kShort) seen_set_.insert(seen_, seen_ + kShort);
       return true;
     }
     return seen_set_.insert(set).second;
   }
 
   ColDom* current_;
-  std::vector<ColDom*> seen_;
+  ColDom* seen_[kShort];
+  int count_ = 0;
   std::unordered_set<ColDom*> seen_set_;
 };

@@ -130,6 +130,24 @@ TEST_F(ColDomSets, UserDatatypeAncestorIsTheNearestDecidingSet) {
   EXPECT_EQ(ancestor, nullptr);
 }
 
+TEST_F(ColDomSets, DatatypeDependentPropertiesApplyOnlyWhereTheDatatypeTakesThem) {
+  target(189, 3);
+  ColDom* set = domain("Sized", nullptr);
+  ColDomSetIntValue(set, CDT_ALLOCATE, 40, 1);
+  struct Case {
+    const char* datatype;
+    int32_t allocate;
+    int kept;
+  } cases[] = {{"VARCHAR(80)", 40, 1}, {"CHAR(80)", 0, 0}};
+  for (const Case& c : cases) {
+    store(set, CDT_DATATYPE, c.datatype, 1);
+    EXPECT_EQ(ColDomGetAllocate(set, 0, nullptr), c.allocate) << c.datatype;
+    EXPECT_EQ(ColDomCheckDatatypeProperty(set, CDT_ALLOCATE, 189), c.kept) << c.datatype;
+    EXPECT_EQ(own(set, CDT_ALLOCATE), c.kept == 1) << c.datatype;
+  }
+  EXPECT_EQ(ColDomCheckDatatypeProperty(set, CDT_COMMENT, 189), 1);
+}
+
 TEST_F(ColDomSets, YesNoValuesReadInEitherCase) {
   ColDom* set = domain("Flags", nullptr);
   ColDomPutValue(set, CDT_VISIBILITY, 'y');

@@ -9,6 +9,7 @@
 #include "domains/coldom.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
+#include "model/model_records.h"
 
 namespace {
 
@@ -101,6 +102,40 @@ TEST_F(ColDomText, NamesThroughAContext) {
   ColDomSetFieldName(col, kvostr_dup("ORDER-DT "), nullptr);
   EXPECT_EQ(take(ColDomGetFieldName(col, &context, nullptr)), "ORDER_DT");
   EXPECT_EQ(take(ColDomAppendNullOption(col, 174, kvostr_dup("x"), 0, " ")), "x NULL");
+}
+
+TEST_F(ColDomText, ViewColumnShowsItsSourceColumnsName) {
+  AttributeRecord source{}, view{};
+  EntityRecord source_table{};
+  ColDom* source_set = column(fallback);
+  source_set->owner = &source;
+  source.property_set = source_set;
+  ColDomSetAttName(source_set, kvostr_dup("unit price"));
+  ColDom* view_set = column(source_set);
+  view_set->owner = &view;
+  view.property_set = view_set;
+  view.key_kind = KEY_VIEW_COLUMN;
+  view.view_col_type = 1;
+  view.source_column = &source;
+  view.source_table = &source_table;
+  ColDomSetAttName(view_set, kvostr_dup("price"));
+  ColDomExpandCtx context;
+  ColDomExpandCtxInit(&context, reinterpret_cast<intptr_t>(&view), 0, 174, view_set);
+  EXPECT_EQ(take(ColDomGetFieldName(view_set, &context, nullptr)), "unit_price");
+  EXPECT_EQ(context.words[0], reinterpret_cast<intptr_t>(&source));
+  EXPECT_EQ(context.words[1], reinterpret_cast<intptr_t>(&source_table));
+  // With a name of its own the view column keeps it.
+  ColDomSetFieldName(view_set, kvostr_dup("PRICE"), nullptr);
+  ColDomExpandCtxInit(&context, reinterpret_cast<intptr_t>(&view), 0, 174, view_set);
+  EXPECT_EQ(take(ColDomGetFieldName(view_set, &context, nullptr)), "PRICE");
+  // Columns that refer to each other end the walk.
+  source.key_kind = KEY_VIEW_COLUMN;
+  source.view_col_type = 1;
+  source.source_column = &view;
+  source_set->parent = view_set;
+  ColDomValueDetach(view_set, CDT_FIELD_NAME);
+  hstring name = ColDomGetFieldName(view_set, &context, nullptr);
+  mem_free(name);
 }
 
 }  // namespace
