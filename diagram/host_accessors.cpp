@@ -69,15 +69,19 @@ const int kIconBitmap[8] = {0, 7, 1, 2, 3, 4, 6, 5};
 // The page size of the configured printer, applied to the scroll geometry when a window
 // is activated. Until the drawing module keeps printer pages, a diagram has no configured
 // page (0 x 0).
+// stand-in: render
 POINT GetPageSize(HWND) { return POINT{0, 0}; }
 
 // Layout confirmation and the layout hook. An empty model is never laid out, so without
 // the layout module the confirmation answers no; the hook does nothing.
+// stand-in: diagram
 int LayoutAskConfirm(void) { return 0; }
+// stand-in: diagram
 void ModelChangedStub(void) {}
 
 // The diagram definition text (the user-defined property "DiagDef" of the diagram). Until
 // user-defined properties are kept a diagram has none.
+// stand-in: indexes
 const char* DiagramGetDefinitionText(HWND) { return nullptr; }
 
 hstring dup_or_null(const char* text) { return text ? kvostr_dup(text) : nullptr; }
