@@ -5,6 +5,13 @@
 #include "foundation/string_lib.h"
 #include "state/current_window.h"
 
+namespace {
+
+// The readers below change nothing; the domains interface takes sets as they are kept.
+ColDom* mut(const ColDom* set) { return const_cast<ColDom*>(set); }
+
+}  // namespace
+
 ColDom* ColDomNew(ColDoms* table, int32_t kind, ColDom* parent) {
   return ColDomNew(table, nullptr, nullptr, 0, kind, 0, parent);
 }
@@ -37,17 +44,17 @@ std::vector<int32_t> ColDomOwnTypes(const ColDom* set) {
   return ids;
 }
 
-const char* ColDomStringRef(ColDom* set, int32_t id) {
+const char* ColDomStringRef(const ColDom* set, int32_t id) {
   intptr_t value = 0;
   ColDom* holder = nullptr;
-  if (!ColDomLookupInherited(set, id, &value, &holder, nullptr, 0)) return nullptr;
+  if (!ColDomLookupInherited(mut(set), id, &value, &holder, nullptr, 0)) return nullptr;
   // The template's texts are macros that only an expansion reads; unexpanded they are
   // no value of the attribute's.
   if (ColDomIsTemplate(holder)) return nullptr;
   return reinterpret_cast<const char*>(value);
 }
 
-hstring ColDomGetStringValue(ColDom* set, int32_t id) {
+hstring ColDomGetStringValue(const ColDom* set, int32_t id) {
   return kvostr_dup(ColDomStringRef(set, id));
 }
 
@@ -60,25 +67,26 @@ void ColDomSetStringValue(ColDom* set, int32_t id, const char* text, bool force,
   ColDomSetStringValue(set, kvostr_dup(text), id, nullptr, force ? 1 : 0, allow_empty ? 1 : 0);
 }
 
-intptr_t ColDomGetIntValue(ColDom* set, int32_t id, intptr_t fallback) {
+intptr_t ColDomGetIntValue(const ColDom* set, int32_t id, intptr_t fallback) {
   int32_t value = 0;
-  return ColDomGetIntValue(set, id, nullptr, &value, nullptr) ? value : fallback;
+  return ColDomGetIntValue(mut(set), id, nullptr, &value, nullptr) ? value : fallback;
 }
 
-bool ColDomGetBool(ColDom* set, int32_t id, bool fallback) {
-  if (!ColDomLookupInherited(set, id, nullptr, nullptr, nullptr, 0)) return fallback;
-  return ColDomGetBool(set, id, static_cast<ColDom**>(nullptr)) != 0;
+bool ColDomGetBool(const ColDom* set, int32_t id, bool fallback) {
+  if (!ColDomLookupInherited(mut(set), id, nullptr, nullptr, nullptr, 0)) return fallback;
+  return ColDomGetBool(mut(set), id, static_cast<ColDom**>(nullptr)) != 0;
 }
 
-int ColDomGetNullOption(ColDom* set, int dbms) {
-  return ColDomGetNullOption(set, nullptr, nullptr, dbms) & 0xFFFF;
+int ColDomGetNullOption(const ColDom* set, int dbms) {
+  return ColDomGetNullOption(mut(set), nullptr, nullptr, dbms) & 0xFFFF;
 }
 
-void ColDomCopyValue(ColDom* from, ColDom* to, int32_t id, bool local_only, bool no_inheritance) {
+void ColDomCopyValue(const ColDom* from, ColDom* to, int32_t id, bool local_only,
+                     bool no_inheritance) {
   if (!to) return;
   intptr_t value = 0;
   bool found = local_only ? from && ColDomValuesFindValueCopy(from->values, id, &value, nullptr)
-                          : ColDomLookupValueCopy(from, id, &value, nullptr);
+                          : ColDomLookupValueCopy(mut(from), id, &value, nullptr);
   if (!found) {
     ColDomValueDetach(to, id);
     return;
@@ -100,7 +108,7 @@ void ColDomCopyValue(ColDom* from, ColDom* to, int32_t id, bool local_only, bool
   }
 }
 
-void ColDomCopyOwnValues(ColDom* from, ColDom* to, bool (*accept)(int32_t id)) {
+void ColDomCopyOwnValues(const ColDom* from, ColDom* to, bool (*accept)(int32_t id)) {
   if (!from || !to || from == to) return;
   for (int32_t id : ColDomOwnTypes(from))
     if (!accept || accept(id)) ColDomCopyValue(from, to, id, true, true);

@@ -17,31 +17,32 @@ bool ColDomsRemove(ColDoms* table, ColDom* set);
 // Frees a set that is in no table.
 void ColDomFree(ColDom* set);
 // The first set of the table whose own attribute name equals name exactly.
-inline ColDom* ColDomsFindAttName(ColDoms* table, const char* name) {
-  return ColDomsFindByAttName(table, name);
+inline ColDom* ColDomsFindAttName(const ColDoms* table, const char* name) {
+  return ColDomsFindByAttName(const_cast<ColDoms*>(table), name);
 }
 // The ids of the set's own values, in their order.
 std::vector<int32_t> ColDomOwnTypes(const ColDom* set);
 
 // The text of id read through the inheritance without expansion (borrowed; null when
 // none, or when only the template set holds it: its texts are macros).
-const char* ColDomStringRef(ColDom* set, int32_t id);
+const char* ColDomStringRef(const ColDom* set, int32_t id);
 // A new copy of that text (null when none).
-hstring ColDomGetStringValue(ColDom* set, int32_t id);
+hstring ColDomGetStringValue(const ColDom* set, int32_t id);
 // Stores a copy of text as the set's own value. Unless forced, a text equal to the
 // inherited one removes the own value instead; a null text, or an empty one when empty
 // values are not allowed, removes it.
 void ColDomSetStringValue(ColDom* set, int32_t id, const char* text, bool force, bool allow_empty);
 // The number of id through the inheritance; fallback when absent.
-intptr_t ColDomGetIntValue(ColDom* set, int32_t id, intptr_t fallback);
+intptr_t ColDomGetIntValue(const ColDom* set, int32_t id, intptr_t fallback);
 // A yes/no value through the inheritance; fallback when absent.
-bool ColDomGetBool(ColDom* set, int32_t id, bool fallback);
+bool ColDomGetBool(const ColDom* set, int32_t id, bool fallback);
 // The inherited null option in the low 16 bits (0 when absent); the identity value 8 reads
 // as 1 except for SQL Server and SYBASE from version 5.
-int ColDomGetNullOption(ColDom* set, int dbms);
+int ColDomGetNullOption(const ColDom* set, int dbms);
 // Copies one value from from to to (from's own value only with local_only), or removes it
 // from to when from has none to give; with no_inheritance the value is stored even when it
 // equals what to inherits.
-void ColDomCopyValue(ColDom* from, ColDom* to, int32_t id, bool local_only, bool no_inheritance);
+void ColDomCopyValue(const ColDom* from, ColDom* to, int32_t id, bool local_only,
+                     bool no_inheritance);
 // Copies every own value of from to to, except the ids the filter refuses.
-void ColDomCopyOwnValues(ColDom* from, ColDom* to, bool (*accept)(int32_t id));
+void ColDomCopyOwnValues(const ColDom* from, ColDom* to, bool (*accept)(int32_t id));
