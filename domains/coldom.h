@@ -143,6 +143,18 @@ int ColDomGetAllowZero(ColDom* set, ColDom** holder);
 // The input mask when the datatype takes one; otherwise the set's own mask is removed.
 hstring ColDomGetInputMask(ColDom* set, const ColDomExpandCtx* context);
 intptr_t ColDomGetClientValidation(ColDom* set, ColDom** holder, uint16_t* found);
+// The server/client pairs: validation rule (3/1011), default value (4/1013) and display
+// format (7/1007). A getter reads the server id when server is set, else the client id,
+// and answers null when the object lacks that side; a setter stores under the one id and,
+// forced with both, under the other too when the object has the other side.
+intptr_t ColDomGetValidation(ColDom* set, ColDom** holder, uint16_t* found, int server,
+                             ColDom** udd);
+intptr_t ColDomGetDefaultValue(ColDom* set, ColDom** holder, uint16_t* found, int server,
+                               ColDom** udd);
+intptr_t ColDomGetDisplayFormat(ColDom* set, ColDom** holder, uint16_t* found, int server);
+void ColDomSetValidation(ColDom* set, intptr_t object, int server, int both, int force);
+void ColDomSetDefaultValue(ColDom* set, intptr_t object, int server, int both, int force);
+void ColDomSetDisplayFormat(ColDom* set, intptr_t object, int server, int both, int force);
 int DatatypeAcceptsColDomType(const char* datatype, int32_t id, DbmsId dbms);
 
 // ---- Texts ----

@@ -353,3 +353,56 @@ hstring ColDomGetInputMask(ColDom* set, const ColDomExpandCtx* context) {
 intptr_t ColDomGetClientValidation(ColDom* set, ColDom** holder, uint16_t* found) {
   return ColDomGetHandle(set, CDT_CLIENT_VALIDATION, holder, found, nullptr);
 }
+
+// ---- Server and client pairs ----
+
+namespace {
+
+struct Pair {
+  int32_t server_id, client_id;
+  int (*has_side)(intptr_t object, int server);
+};
+const Pair kValidation = {CDT_VALIDATION, CDT_CLIENT_VALIDATION, ValidRuleHasSide};
+const Pair kDefault = {CDT_DEFAULT, CDT_CLIENT_INITIAL, DefaultValueHasSide};
+const Pair kFormat = {CDT_DISPLAY_FORMAT, CDT_CLIENT_FORMAT, DisplayFormatHasSide};
+
+intptr_t pair_get(const Pair& pair, ColDom* set, ColDom** holder, uint16_t* found, int server,
+                  ColDom** udd) {
+  intptr_t object =
+      ColDomGetHandle(set, server ? pair.server_id : pair.client_id, holder, found, udd);
+  return object && pair.has_side(object, server) ? object : 0;
+}
+
+void pair_set(const Pair& pair, ColDom* set, intptr_t object, int server, int both, int force) {
+  ColDomSetHandleValue(set, server ? pair.server_id : pair.client_id, object, force);
+  if (force && object && both && pair.has_side(object, !server))
+    ColDomSetHandleValue(set, server ? pair.client_id : pair.server_id, object, force);
+}
+
+}  // namespace
+
+intptr_t ColDomGetValidation(ColDom* set, ColDom** holder, uint16_t* found, int server,
+                             ColDom** udd) {
+  return pair_get(kValidation, set, holder, found, server, udd);
+}
+
+intptr_t ColDomGetDefaultValue(ColDom* set, ColDom** holder, uint16_t* found, int server,
+                               ColDom** udd) {
+  return pair_get(kDefault, set, holder, found, server, udd);
+}
+
+intptr_t ColDomGetDisplayFormat(ColDom* set, ColDom** holder, uint16_t* found, int server) {
+  return pair_get(kFormat, set, holder, found, server, nullptr);
+}
+
+void ColDomSetValidation(ColDom* set, intptr_t object, int server, int both, int force) {
+  pair_set(kValidation, set, object, server, both, force);
+}
+
+void ColDomSetDefaultValue(ColDom* set, intptr_t object, int server, int both, int force) {
+  pair_set(kDefault, set, object, server, both, force);
+}
+
+void ColDomSetDisplayFormat(ColDom* set, intptr_t object, int server, int both, int force) {
+  pair_set(kFormat, set, object, server, both, force);
+}

@@ -60,3 +60,14 @@ inline int As400IsVarDatatype(const char* datatype) {
   return KelvoGetDBMS(dbms_current_window()) == DBMS_AS400 && datatype &&
          dbms_prefix_equal_nocase(datatype, "VAR", 3);
 }
+
+// Whether an object of a server/client pair has its server (or client) side: a rule
+// whose flags allow it, a default with that value, a display format with that string.
+// Without rule and default tables and client-tool lists there are no such objects, and
+// a handle stored in a set counts as having both sides.
+// stand-in: domains
+inline int ValidRuleHasSide(intptr_t, int) { return 1; }
+// stand-in: domains
+inline int DefaultValueHasSide(intptr_t, int) { return 1; }
+// stand-in: clienttools
+inline int DisplayFormatHasSide(intptr_t, int) { return 1; }

@@ -148,6 +148,20 @@ TEST_F(ColDomSets, DatatypeDependentPropertiesApplyOnlyWhereTheDatatypeTakesThem
   EXPECT_EQ(ColDomCheckDatatypeProperty(set, CDT_COMMENT, 189), 1);
 }
 
+TEST_F(ColDomSets, ServerAndClientPairsShareAnObjectOnlyWhenForcedWithBoth) {
+  ColDom* set = domain("Paired", nullptr);
+  const intptr_t rule = 0x100;
+  ColDomSetValidation(set, rule, 1, 1, 0);
+  EXPECT_EQ(ColDomGetValidation(set, nullptr, nullptr, 1, nullptr), rule);
+  EXPECT_EQ(ColDomGetValidation(set, nullptr, nullptr, 0, nullptr), 0);
+  ColDomSetDefaultValue(set, 0x200, 0, 1, 1);
+  EXPECT_EQ(ColDomGetDefaultValue(set, nullptr, nullptr, 1, nullptr), 0x200);
+  EXPECT_EQ(ColDomGetDefaultValue(set, nullptr, nullptr, 0, nullptr), 0x200);
+  uint16_t found = 9;
+  EXPECT_EQ(ColDomGetDisplayFormat(set, nullptr, &found, 1), 0);
+  EXPECT_EQ(found, 0);
+}
+
 TEST_F(ColDomSets, YesNoValuesReadInEitherCase) {
   ColDom* set = domain("Flags", nullptr);
   ColDomPutValue(set, CDT_VISIBILITY, 'y');
