@@ -134,6 +134,10 @@ inline uint32_t NullOptionToFlags(DbmsId dbms, int null_option, int spare1, int 
   return 0;
 }
 
+// Appends text to a caption buffer of KVO_SCHEMA_CAPTION_SIZE bytes: at most 255 bytes in
+// all, and a double-byte character only whole. Returns the buffer.
+char* SchemaCaptionAppend(char* buffer, const char* text);
+
 // The request of message 1058, zero-filled before use. The options dialog sets changed to
 // 1 after every option command.
 struct GenOptionsRequest {

@@ -25,10 +25,10 @@ int32_t version() { return dbms_current_version(); }
 bool sql_mode() { return SchemaGenOptionOn(SGO_SQL_MODE); }
 bool case_repository() { return dbms_repository_kind(dbms_current_window()) == kRepositoryCase; }
 
-// Appends text to the buffer of KVO_SCHEMA_CAPTION_SIZE bytes, stopping before a byte that
-// would not fit and before a double-byte character whose second byte would not fit.
-void append_capped(char* buffer, const char* text) {
-  if (!text) return;
+}  // namespace
+
+char* SchemaCaptionAppend(char* buffer, const char* text) {
+  if (!buffer || !text) return buffer;
   size_t at = std::strlen(buffer);
   const size_t last = KVO_SCHEMA_CAPTION_SIZE - 1;
   for (const char* p = text; *p && at < last; ++p) {
@@ -39,9 +39,8 @@ void append_capped(char* buffer, const char* text) {
     buffer[at++] = *p;
   }
   buffer[at] = '\0';
+  return buffer;
 }
-
-}  // namespace
 
 int DBMS_Has_Primary_Key_Clause(DbmsId dbms) {
   int32_t v = version();
@@ -155,8 +154,8 @@ int schemrep_enable_xbase_ctrls(void) {
 char* KelvoSetSchemaReportCaption(DbmsId dbms, char* buffer) {
   if (!buffer) return nullptr;
   buffer[0] = '\0';
-  append_capped(buffer, case_repository() ? kCaseRepositoryName : get_dbms_name(dbms));
-  append_capped(buffer, res_string(kCaptionSuffix));
+  SchemaCaptionAppend(buffer, case_repository() ? kCaseRepositoryName : get_dbms_name(dbms));
+  SchemaCaptionAppend(buffer, res_string(kCaptionSuffix));
   return buffer;
 }
 
@@ -164,13 +163,13 @@ char* KelvoSchemRepGroupName(DbmsId dbms, char* buffer) {
   if (!buffer) return nullptr;
   buffer[0] = '\0';
   if (case_repository()) {
-    append_capped(buffer, kCaseRepositoryName);
+    SchemaCaptionAppend(buffer, kCaseRepositoryName);
   } else {
     char name[KVO_SCHEMA_CAPTION_SIZE] = "";
     dbms_append_name_and_version(dbms, version(), name, sizeof name);
-    append_capped(buffer, name);
+    SchemaCaptionAppend(buffer, name);
   }
-  append_capped(buffer, res_string(kGroupSuffix));
+  SchemaCaptionAppend(buffer, res_string(kGroupSuffix));
   return buffer;
 }
 
