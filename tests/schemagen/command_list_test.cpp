@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "companions/resources/resources.h"
 #include "foundation/handle_list.h"
 #include "foundation/memory.h"
 #include "kelvo/automation.h"
@@ -84,6 +85,19 @@ TEST_F(CommandList, JoinSkipsNullTextsAndFilesGetCrLfLineEnds) {
             "DROP TABLE A;\nCREATE TABLE A (\r\n x INT);\r\n");
   EXPECT_EQ(list.count, 0);
   EXPECT_EQ(list.cells, nullptr);
+}
+
+TEST_F(CommandList, JoinWithoutMemoryShowsTheMessageAndStillFreesTheTexts) {
+  SchemaCommands list;
+  SchemaCommandsInit(&list, DBMS_ORACLE);
+  SchemaCommandsAdd(&list, SCT_CREATE_TABLE, dup("CREATE TABLE T (x INT);"));
+  mem_fail_next(1);
+  EXPECT_EQ(SchemaCommands2String(&list, 1, nullptr), nullptr);
+  ASSERT_GE(kvoAutoMessageBoxCount(), 1);
+  const KvoShownMessageBox* last = kvoAutoMessageBoxAt(kvoAutoMessageBoxCount() - 1);
+  EXPECT_STREQ(last->text, res_string(128));
+  EXPECT_STREQ(last->caption, "Torvane Kelvo/KVX");
+  EXPECT_EQ(list.count, 0);  // the texts and cells went all the same
 }
 
 TEST_F(CommandList, AppendedTextsAndPayloadsGrowOrStartTheString) {
