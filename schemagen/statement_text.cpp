@@ -11,6 +11,7 @@
 #include "dbms/dbms_sql_words.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
+#include "kelvo/reset.h"
 #include "model/att_column.h"
 #include "model/attribute.h"
 #include "model/entity_access.h"
@@ -49,6 +50,10 @@ hstring comment_start(DbmsId dbms, const char* object) {
   hstring text = kvostr_dup(is_sqlserver(dbms) ? "SQLSERVER_COMMENT ON " : "COMMENT ON ");
   return kvostr_append(text, object);
 }
+
+const char* g_field_separator = ",";
+void reset_field_separator() { g_field_separator = ","; }
+const KvoResetRegistrar kReset(&reset_field_separator);
 
 hstring comment_end(hstring text, const char* comment, DbmsId dbms) {
   text = kvostr_append(text, dbms == DBMS_REDBRICK ? " COMMENT " : " IS ");
@@ -230,3 +235,24 @@ hstring StrAppendLinesWithPrefix(hstring text, const char* source, const char* p
   }
   return text;
 }
+
+const char* ReportSetFieldSeparator(int code) {
+  switch (code) {
+    case 0:
+      g_field_separator = ",";
+      break;
+    case 1:
+    case 4:
+      g_field_separator = "\t";
+      break;
+    case 2:
+      g_field_separator = SchemaGenLfFlag() ? "\n" : "\r\n";
+      break;
+    default:
+      g_field_separator = " ";
+      break;
+  }
+  return g_field_separator;
+}
+
+const char* ReportFieldSeparator(void) { return g_field_separator; }

@@ -62,3 +62,9 @@ void SchemaCommentColumns(EntityRecord* table, DbmsId dbms, SchemaCommands* list
 // only when first_too is set. A null source leaves the text unchanged.
 hstring StrAppendLinesWithPrefix(hstring text, const char* source, const char* prefix,
                                  bool first_too);
+
+// Selects the field separator of the delimited report writer: 0 ",", 1 and 4 a tab, 2 the
+// current line break, any other code a blank. Returns it; ReportFieldSeparator gives the
+// one selected (a comma until one is chosen).
+const char* ReportSetFieldSeparator(int code);
+const char* ReportFieldSeparator(void);

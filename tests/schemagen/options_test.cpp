@@ -127,6 +127,23 @@ TEST_F(Options, RecordWordsCarryBitsNegationsAndTheIndexSummary) {
   EXPECT_EQ(SchemaGenOption(SGO_FK_INDEX), 1);
 }
 
+TEST_F(Options, WithoutAConnectionTheDialogDropsSqlModeAndScripts) {
+  SchemaGenSetOption(SGO_SQL_MODE, 1);
+  SchemaGenSetOption(SGO_SCRIPTS, 0x1F);
+  SchemaGenSetOption(SGO_VIEW_SCRIPTS, 0x1C);
+  EXPECT_EQ(schemrep_enable_xbase_ctrls(), 0);
+  EXPECT_EQ(SchemaGenOption(SGO_SQL_MODE), 0);
+  EXPECT_EQ(SchemaGenOption(SGO_SCRIPTS), 0x10);
+  EXPECT_EQ(SchemaGenOption(SGO_VIEW_SCRIPTS), 0x10);
+  // With the model's connection (Kelvo property 29) everything stays.
+  static int connection_tag;
+  KelvoSetWindowProp(window, 29, reinterpret_cast<intptr_t>(&connection_tag));
+  SchemaGenSetOption(SGO_SQL_MODE, 1);
+  EXPECT_EQ(schemrep_enable_xbase_ctrls(), 1);
+  EXPECT_EQ(SchemaGenOption(SGO_SQL_MODE), 1);
+  KelvoSetWindowProp(window, 29, 0);
+}
+
 TEST_F(Options, KeyClauseAndUniqueOptionFollowTheVersion) {
   struct Case {
     DbmsId dbms;

@@ -221,4 +221,19 @@ TEST_F(StatementText, LinesWithPrefixAndSmallPieces) {
   EXPECT_EQ(take(SchemaAppendCloseParen(kvostr_dup("a"), DBMS_ORACLE, ")")), "a\r\n)");
 }
 
+TEST_F(StatementText, ReportFieldSeparatorByCode) {
+  EXPECT_STREQ(ReportFieldSeparator(), ",");
+  struct Case {
+    int code;
+    int lf;
+    const char* separator;
+  } cases[] = {{0, 0, ","},  {1, 0, "\t"}, {4, 0, "\t"}, {2, 0, "\r\n"},
+               {2, 1, "\n"}, {3, 0, " "},  {-1, 0, " "}};
+  for (const Case& c : cases) {
+    SchemaGenSetLfFlag(c.lf);
+    EXPECT_STREQ(ReportSetFieldSeparator(c.code), c.separator) << c.code;
+    EXPECT_STREQ(ReportFieldSeparator(), c.separator) << c.code;
+  }
+}
+
 }  // namespace
