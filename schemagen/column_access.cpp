@@ -163,7 +163,8 @@ hstring AttAppendDatatype(const AttributeRecord* att, hstring text, DbmsId dbms,
 hstring AttAppendDomainName(const AttributeRecord* att, hstring text, DbmsId, bool logical) {
   if (!att) return text;
   const ColDom* domain = AttGetDomainColDom(att, false);
-  const char* name = ColDomStringRef(domain, logical ? kPropLogicalName : CDT_FIELD_NAME);
+  const char* name =
+      ColDomStringRef(domain, logical ? int32_t{kPropLogicalName} : int32_t{CDT_FIELD_NAME});
   return name ? kvostr_append(text, name) : text;
 }
 
