@@ -1,7 +1,7 @@
 // Stand-ins for the services the DBMS descriptors use of subsystems built elsewhere. Each
 // answers as for an empty model until its owner provides the real one; the state kept
-// here (the connection quote, the Access quotes) is reset between
-// tests like every other library-wide state.
+// here (the connection quote, the Access quotes) is reset between tests like every other
+// library-wide state. The schema generator's options are its own and are only forwarded.
 #include "dbms/dbms_neighbours.h"
 
 #include "dbms/datatype_table.h"

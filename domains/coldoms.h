@@ -5,8 +5,8 @@
 // default table (an empty table is represented by none), and the editors open nothing.
 #pragma once
 
-#include "state/window_props.h"
 #include "model/property_sets.h"
+#include "state/window_props.h"
 
 struct UdsTable;
 
@@ -72,3 +72,10 @@ inline int ColDomFunction(HWND window, ColDomParm* block) {
 // Delete the diagram's validation-rule and default tables and clear W122 and W124.
 inline void ValidRulesFree(HWND window) { SetWindowProp(window, 122, 0); }
 inline void DefaultsFree(HWND window) { SetWindowProp(window, 124, 0); }
+// Whether the repository client holds the values of an override set (the set's own value
+// of its sixth column); no client writes values yet.
+// stand-in: domains
+inline bool ColDomHeldByRepository(const ColDom* set) {
+  (void)set;
+  return false;
+}

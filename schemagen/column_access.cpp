@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dbms/dbms_sql_words.h"
+#include "domains/coldoms.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "foundation/uds.h"
@@ -13,6 +14,7 @@
 #include "model/entity_record.h"
 #include "model/property_sets.h"
 #include "state/current_window.h"
+#include "state/diagram_services.h"
 
 namespace {
 
@@ -25,21 +27,6 @@ enum : int32_t {
   kPropClientLabel = 1002,
   kPropClientHeader = 1004,
 };
-
-// The flag word of the diagram's repository client context; no client runs yet.
-// stand-in: diagram
-int JtrContextFlag(HWND window) {
-  (void)window;
-  return 0;
-}
-
-// Whether the repository client holds the value of an override set (the set's own mark of
-// a value the client wrote); no client writes values yet.
-// stand-in: domains
-bool ColDomHeldByRepository(const ColDom* set) {
-  (void)set;
-  return false;
-}
 
 hstring property_copy(const AttributeRecord* att, int32_t type) {
   if (!att) return nullptr;
