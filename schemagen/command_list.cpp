@@ -5,12 +5,14 @@
 #include <cstring>
 
 #include "companions/resources/resources.h"
+#include "connect/connection.h"
 #include "dbms/dbms_neighbours.h"
 #include "foundation/handle_list.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "kelvo/win_msgbox.h"
 #include "persist/model_file.h"
+#include "targets/ddl_writers.h"
 
 namespace {
 
@@ -213,6 +215,23 @@ hstring SchemaCommandsNextStatement(SchemaCommands* list, int* index, SchemaComm
     return c->text;
   }
   return nullptr;
+}
+
+int16_t SchemaCommandExecute(SchemaCommand* command, ServerRecord* connection, hstring text,
+                             DbmsId dbms) {
+  int32_t repository = serverGetReposKind(connection);
+  if (command && command->payload) {
+    if (repository == kRepositoryCase) {
+      mem_free(text);
+      return static_cast<int16_t>(CaseExecCommandPayload(connection, command));
+    }
+    if (repository != 53 && dbms == DBMS_ACCESS) {
+      mem_free(text);
+      return static_cast<int16_t>(AccessExecCommandPayload(connection, command));
+    }
+  }
+  bool batch = dbms == DBMS_SQLSERVER || dbms == DBMS_SYBASE;
+  return static_cast<int16_t>(serverExecStatement(connection, text, batch ? 1 : 0, nullptr, 0));
 }
 
 int SchemaCommandIsSplittable(const SchemaCommand* command, DbmsId dbms) {

@@ -144,6 +144,14 @@ struct SchemaStatusLog {
 hstring SchemaCommandsNextStatement(SchemaCommands* list, int* index, SchemaCommand** command_out,
                                     SchemaStatusLog* log);
 
+struct ServerRecord;
+// Runs one command on the connection, taking text over: a repository command (repository
+// kind 51 with a payload) through the repository writer, an Access command with a payload
+// (repository kinds other than 51 and 53) through the Access writer, every other text as a
+// statement, in one batch for SQL Server and SYBASE. The executor's success value (1).
+int16_t SchemaCommandExecute(SchemaCommand* command, ServerRecord* connection, hstring text,
+                             DbmsId dbms);
+
 // 0 for no command and for a TERADATA CREATE PROCEDURE, which runs as one statement.
 int SchemaCommandIsSplittable(const SchemaCommand* command, DbmsId dbms);
 // 0 when the DBMS is TERADATA and the list holds such a command.

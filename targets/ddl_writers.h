@@ -1,14 +1,17 @@
 // The statement writers of the target DBMS modules that the generic DDL writers hand
 // objects to: the Access Basic writers, the CASE repository writers (repository kind 51)
-// and the TERADATA writer that drops the foreign keys referring to a table. Until the
-// target modules are present they write nothing.
+// and the TERADATA writer that drops the foreign keys referring to a table; and the
+// executors of the commands those writers fill. Until the target modules are present they
+// write and run nothing.
 #pragma once
 
 #include "kelvo/dbms.h"
 
 struct AttributeRecord;
 struct EntityRecord;
+struct SchemaCommand;
 struct SchemaCommands;
+struct ServerRecord;
 
 // stand-in: targets
 inline void AccessWriteDropTable(SchemaCommands* list, EntityRecord* table) {
@@ -49,4 +52,18 @@ inline void TeradataDropReferencingKeys(EntityRecord* table, DbmsId dbms, Schema
   (void)table;
   (void)dbms;
   (void)list;
+}
+// Execute a command whose payload holds a CASE repository call or an Access statement;
+// the payload is freed and cleared; 1 on success.
+// stand-in: targets
+inline int CaseExecCommandPayload(ServerRecord* connection, SchemaCommand* command) {
+  (void)connection;
+  (void)command;
+  return 0;
+}
+// stand-in: targets
+inline int AccessExecCommandPayload(ServerRecord* connection, SchemaCommand* command) {
+  (void)connection;
+  (void)command;
+  return 0;
 }

@@ -147,6 +147,20 @@ TEST_F(CommandList, NextStatementPassesSeparatorsAndLogsRemarks) {
   SchemaCommandsDelete(&list);
 }
 
+TEST_F(CommandList, ExecuteTakesTheTextOnEveryPath) {
+  SchemaCommands list;
+  SchemaCommandsInit(&list, DBMS_ACCESS);
+  SchemaCommand* plain = SchemaCommandsAdd(&list, SCT_CREATE_TABLE, dup("CREATE TABLE T (x INT)"));
+  SchemaCommand* with_payload = SchemaCommandsAdd(&list, SCT_CREATE_TABLE, dup("x"));
+  SchemaCommandSetPayload(with_payload, reinterpret_cast<intptr_t>(dup("payload")), 1);
+  // No connection can run anything yet; the texts are freed all the same (the sanitizer
+  // reports a leak otherwise).
+  EXPECT_EQ(SchemaCommandExecute(plain, nullptr, dup("CREATE TABLE T (x INT)"), DBMS_ACCESS), 0);
+  EXPECT_EQ(SchemaCommandExecute(with_payload, nullptr, dup("x"), DBMS_ACCESS), 0);
+  EXPECT_EQ(SchemaCommandExecute(nullptr, nullptr, dup("x"), DBMS_SQLSERVER), 0);
+  SchemaCommandsDelete(&list);
+}
+
 TEST_F(CommandList, OnlyATeradataProcedureRunsUnsplit) {
   SchemaCommands list;
   SchemaCommandsInit(&list, DBMS_TERADATA);
