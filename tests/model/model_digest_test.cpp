@@ -90,8 +90,13 @@ TEST_F(GeneratedModelDigest, BuildAndDeletionMatchTheRecordedModel) {
   ASSERT_EQ(recorded.size(), 2u) << path;
 
   GeneratedModel m = BuildGeneratedModel(window, 2000, 4000);
+  CheckIndexes();
   std::string built = ModelDigestText(window);
-  for (size_t i = 0; i < m.tables.size(); i += 10) EntityDelete(window, m.tables[i], true);
+  for (size_t i = 0; i < m.tables.size(); i += 10) {
+    EntityDelete(window, m.tables[i], true);
+    if (i % 500 == 0) CheckIndexes();
+  }
+  CheckIndexes();
   std::string after = ModelDigestText(window);
 
   // KELVO_DIGEST_DUMP=folder writes both texts there, to compare against another build.
