@@ -4,6 +4,10 @@
 // any key. Each row also gives its time per table.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
 #include "kelvo/win_window.h"
 #include "model/att_name_dict.h"
 #include "model/entity_record.h"
@@ -118,22 +122,31 @@ void BM_RemigrateAllKeys(benchmark::State& state) {
 }
 BENCHMARK(BM_RemigrateAllKeys)->Apply(ModelSizes);
 
-// Every tenth table deleted one by one, as a user deletes them; "per_deleted" is the
-// time of one deletion.
+// Every tenth table deleted one by one, as a user deletes them; "per_deleted" is the mean
+// time of one deletion, "median_deleted" its median (the mean carries the few tables near
+// the root of the identifying tree, whose keys are gone from most of the model with them).
 void BM_DeleteEveryTenthTable(benchmark::State& state) {
   const int tables = static_cast<int>(state.range(0));
+  std::vector<double> seconds;
   for (auto _ : state) {
     state.PauseTiming();
     auto* d = new Diagram;
     model_test::GeneratedModel m = model_test::BuildGeneratedModel(d->window(), tables, 2 * tables);
     state.ResumeTiming();
-    for (size_t i = 0; i < m.tables.size(); i += 10) EntityDelete(d->window(), m.tables[i], true);
+    for (size_t i = 0; i < m.tables.size(); i += 10) {
+      auto start = std::chrono::steady_clock::now();
+      EntityDelete(d->window(), m.tables[i], true);
+      seconds.push_back(
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
     state.PauseTiming();
     delete d;
     state.ResumeTiming();
   }
   SetPerTable(state, tables);
   SetPerTable(state, (tables + 9) / 10, "per_deleted");
+  std::nth_element(seconds.begin(), seconds.begin() + seconds.size() / 2, seconds.end());
+  if (!seconds.empty()) state.counters["median_deleted"] = seconds[seconds.size() / 2];
 }
 BENCHMARK(BM_DeleteEveryTenthTable)->Apply(ModelSizes);
 

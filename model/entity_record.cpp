@@ -155,7 +155,7 @@ EntityRecord* EntCreate(HWND window, int32_t kind, bool, bool set_physical_name)
     root->next = entity;
     ModelIndexEntityLinked(window, root, entity);
   }
-  ModelSyncEntityIdCounter(window);
+  ModelSyncEntityIdCounterAfterCreate(window);
   hstring name = default_name(entity);
   EntSetNameChecked(entity, name, set_physical_name);
   mem_free(name);

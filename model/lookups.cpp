@@ -89,7 +89,12 @@ EntityRecord* EntFindPrev(HWND window, const EntityRecord* entity) {
   return ModelIndexEntityPrev(window, entity);
 }
 
-int EntMaxId(HWND window) { return ModelIndexEntityMaxId(window); }
+int EntMaxId(HWND window) {
+  int highest = 0;
+  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
+    if (e->id > highest) highest = e->id;
+  return highest;
+}
 
 RelationshipRecord* RelFindById(HWND window, int id) { return ModelIndexRelById(window, id); }
 
@@ -103,7 +108,12 @@ RelationshipRecord* RelLast(HWND window) {
   return r;
 }
 
-int RelMaxId(HWND window) { return ModelIndexRelMaxId(window); }
+int RelMaxId(HWND window) {
+  int highest = -1;
+  for (RelationshipRecord* r = DiagramFirstRel(window); r; r = r->next)
+    if (r->id > highest) highest = r->id;
+  return highest;
+}
 
 RelationshipRecord* RelListFindById(const RelListHeader* list, int id) {
   if (!list) return nullptr;

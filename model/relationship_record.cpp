@@ -137,7 +137,7 @@ RelationshipRecord* RelCreate(HWND window, HDC dc, int32_t kind, EntityRecord* p
     root->next = rel;
     ModelIndexRelLinked(window, root, rel);
   }
-  ModelSyncRelIdCounter(window);
+  ModelSyncRelIdCounterAfterCreate(window);
   rel->sequence = static_cast<int16_t>(child ? child->child_rel_count : 0);
   EntAddRelRef(0, parent, rel);
   EntAddRelRef(1, child, rel);

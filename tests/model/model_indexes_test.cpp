@@ -92,6 +92,27 @@ TEST_F(ModelIndexes, ListsReLinkedByHandAreNoticedAndFoundByWalking) {
   ModelIndexesSetStepCheck(&report_index_problem, kStepCheckEntities);
 }
 
+// A reader links records with ids of their own and raises the counters; creation goes on
+// above them.
+TEST_F(ModelIndexes, RecordsLinkedByAReaderKeepTheirIdsTaken) {
+  Entity("A");
+  ModelIndexesSetStepCheck(nullptr, 0);
+  EntityRecord* read = EntityRecordNew();
+  ASSERT_NE(read, nullptr);
+  read->id = 50;
+  read->kind = ENT_INDEPENDENT;
+  EntityRecord* root = DiagramEntityRoot(window);
+  read->next = root->next;
+  root->next = read;
+  ModelSyncEntityIdCounter(window);
+  EntityRecord* created = EntCreate(window, ENT_INDEPENDENT, false, false);
+  EXPECT_EQ(created->id, 51);
+  EXPECT_EQ(EntFindPrev(window, read), created);
+  EXPECT_EQ(find_entity_by_id(window, 50, 0, nullptr, nullptr), read);
+  EXPECT_EQ(ModelIndexesCheck(window), "");
+  ModelIndexesSetStepCheck(&report_index_problem, kStepCheckEntities);
+}
+
 TEST_F(ModelIndexes, AnIdGivenTwiceFindsTheFirstInListOrder) {
   EntityRecord* a = Entity("A");
   EntityRecord* b = Entity("B");
