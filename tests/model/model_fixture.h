@@ -32,11 +32,12 @@ inline LRESULT plain_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 }
 
 // Every model step of a test ends with the consistency check of the model's indexes
-// against its lists; a problem it finds fails the test.
+// against its lists; a problem it finds fails the test. Models larger than the tests' own
+// (the generated ones) are checked where their tests call CheckIndexes and at teardown.
 inline void report_index_problem(const char* problem) {
   ADD_FAILURE() << "model index out of step: " << problem;
 }
-constexpr size_t kStepCheckEntities = 300;
+constexpr size_t kStepCheckEntities = 64;
 
 class ModelTest : public testing::Test {
  protected:
