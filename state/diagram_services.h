@@ -37,6 +37,14 @@ void DiagramGoToBox(EntityRecord* record, int select);
 // no page geometry is known.
 bool DiagramLogicalExtent(HWND window, SIZE* extent);
 
+// The flag word of the diagram's repository client context; 0 when there is none. No
+// repository client is kept yet.
+// stand-in: diagram
+inline int JtrContextFlag(HWND window) {
+  (void)window;
+  return 0;
+}
+
 // Font caching (window property 142): drawing starts caching before it draws and pauses it
 // after, so that the fonts created for drawing are kept while the user redraws.
 enum : int { kPropFontCaching = 142 };
