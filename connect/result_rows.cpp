@@ -275,3 +275,34 @@ int serverReadTable(ServerRecord* c, UdsTable* t, ServerFetchState* state, const
   if (state) state->status = static_cast<uint16_t>(rc);
   return rc;
 }
+
+int serverQueryToTextTable(ServerRecord* c, const char* query, UdsTable** table, int* columns) {
+  if (table) *table = nullptr;
+  if (columns) *columns = 0;
+  if (!query || !table) return 2;
+  int n = serverDescribeResultColumns(c, query);
+  if (n < 0) return 2;
+  UdsTable* t = uds_create();
+  if (!t) return 2;
+  for (int i = 0; i < n; ++i) uds_add_col(t, UDS_TEXT, nullptr, 0, nullptr, ' ');
+  int rc = serverQueryToUds(c, t, kvostr_dup(query), nullptr, nullptr, nullptr, 0);
+  if (rc != 0) {
+    uds_delete(t);
+    return rc;
+  }
+  *table = t;
+  if (columns) *columns = n;
+  return 0;
+}
+
+int serverKindOfDbms(int32_t dbms) {
+  switch (dbms) {
+    case DBMS_DBASE3:
+    case DBMS_DBASE4:
+    case DBMS_FOXPRO:
+    case DBMS_CLIPPER:
+      return kKindGenericOdbc;
+    default:
+      return dbms_server_type(dbms);
+  }
+}

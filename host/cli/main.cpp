@@ -9,6 +9,8 @@
 #include "kelvo/dbms.h"
 #include "kelvo/window_props.h"
 
+int run_sql(int argc, char** argv);
+
 namespace {
 
 struct Command {
@@ -24,6 +26,8 @@ int run_new(int, char**);
 const Command kCommands[] = {
     {"help", "", "show this list of commands", run_help},
     {"new", "[FILE]", "open one diagram window (on FILE) and report its state", run_new},
+    {"sql", "CONNECTION [--target ID] [--login L] [--password-file FILE] [--trace] STATEMENT...",
+     "run statements on a database (a DSN or a connection string)", run_sql},
 };
 
 // Window and Kelvo property slots the report reads.

@@ -14,6 +14,10 @@ struct ServerRecord;
 typedef struct ServerRecord ServerRecord;
 #endif
 
+// The trace choice dialog and its first option ("To file - kvoquery.txt").
+#define KVO_TRACE_CHOICE_DIALOG 15020
+#define KVO_CHOICE_FIRST_OPTION 15100
+
 // Result words of the driver operations.
 enum { SERVER_OK = 0, SERVER_FAIL = 2, SERVER_NO_ROWS = 3 };
 
@@ -58,6 +62,13 @@ KVO_API int serverExecText(ServerRecord* connection, const char* text, int drain
 KVO_API int serverQueryToUds(ServerRecord* connection, UdsTable* table, char* query,
                              const int* columns, const int* positions, void* host_vars,
                              int host_var_count);
+// Runs a query (kept by the caller) into a new table of long-text columns, one per result
+// column (*table null on failure; free it with kvoUdsDelete). A ServerResult.
+KVO_API int serverQueryToTextTable(ServerRecord* connection, const char* query, UdsTable** table,
+                                   int* columns);
+// The connection kind through which a user connects to a DBMS (the ODBC kind 19 for the
+// xBase DBMSs).
+KVO_API int serverKindOfDbms(int32_t dbms);
 // The number of result columns the statement (kept by the caller) would return, without
 // running it; -1 when it cannot be prepared.
 KVO_API int serverDescribeResultColumns(ServerRecord* connection, const char* text);

@@ -22,6 +22,10 @@ struct ServerMessage {
   std::string state;
 };
 
+// The driver manager reads its configuration folder once per process: the private one is
+// set before any test of the program can load the driver manager.
+inline const bool kPrivateOdbcReady = (shared_odbc(), true);
+
 class ConnectTest : public testing::Test {
  protected:
   // Every test starts on an empty SQLite database and an empty PostgreSQL database.

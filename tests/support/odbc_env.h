@@ -6,6 +6,7 @@
 #pragma once
 
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <pwd.h>
@@ -29,9 +30,10 @@ extern char** environ;
 
 namespace kvo_test {
 
-// Runs a program; its exit status (-1 when it could not start). Standard output (and
-// error) goes to *output when given, else is dropped.
-inline int run_program(const std::vector<std::string>& args, std::string* output = nullptr) {
+// Runs a program (in folder when given); its exit status (-1 when it could not start).
+// Standard output (and error) goes to *output when given, else is dropped.
+inline int run_program(const std::vector<std::string>& args, std::string* output = nullptr,
+                       const char* folder = nullptr) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -44,6 +46,7 @@ inline int run_program(const std::vector<std::string>& args, std::string* output
   posix_spawn_file_actions_adddup2(&actions, fileno(sink), 1);
   posix_spawn_file_actions_adddup2(&actions, fileno(sink), 2);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  if (folder) posix_spawn_file_actions_addchdir_np(&actions, folder);
   pid_t pid = 0;
   int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -105,12 +108,18 @@ class OdbcSandbox {
     save("ODBCSYSINI", &saved_sysini_);
     save("ODBCINI", &saved_ini_);
     std::ofstream inst(dir_.file("odbcinst.ini"));
-    inst << "[SQLite3]\nDescription=SQLite 3\nDriver=" << find_odbc_driver("libsqlite3odbc.so")
-         << "\n\n[PostgreSQL Unicode]\nDescription=PostgreSQL\nDriver="
+    // The drivers stay loaded once loaded, so that what they keep is reported by name.
+    inst << "[SQLite3]\nDescription=SQLite 3\nDontDLClose=1\nDriver="
+         << find_odbc_driver("libsqlite3odbc.so")
+         << "\n\n[PostgreSQL Unicode]\nDescription=PostgreSQL\nDontDLClose=1\nDriver="
          << find_odbc_driver("psqlodbcw.so") << "\n";
     inst.close();
     std::ofstream(dir_.file("odbc.ini")).close();
     std::ofstream(dir_.file("user.ini")).close();
+    // The driver manager loads and unloads its installer library as it reads the
+    // configuration; keeping it mapped lets the leak check name what that library keeps.
+    static void* installer = dlopen("libodbcinst.so.2", RTLD_NOW | RTLD_GLOBAL);
+    (void)installer;
     setenv("ODBCSYSINI", dir_.path().c_str(), 1);
     setenv("ODBCINI", dir_.file("user.ini").c_str(), 1);
   }
