@@ -6,7 +6,16 @@
 
 #include <cstdint>
 
+#include "kelvo/win_types.h"
+
 struct ServerRecord;
+
+// The connect dialog: asks for the data source, login and password with the defaults and
+// logs the record on; true when it did.
+// stand-in: connect
+inline bool ServerConnectDialog(HWND, ServerRecord*, const char*, const char*, const char*) {
+  return false;
+}
 
 // stand-in: targets
 inline int pending_driver_setup(ServerRecord*, intptr_t) { return 2; }

@@ -57,6 +57,8 @@ int delete_from(ServerRecord* c, const char* table, const char* filter) {
   return ok ? 0 : 2;
 }
 
+int set_param_text(ServerRecord* c, const char* text, int position);
+
 int add_string(ServerRecord* c, const char* text, int quote, bool long_text) {
   if (!c) return 2;
   if (!text) text = "";
@@ -93,14 +95,18 @@ int add_string(ServerRecord* c, const char* text, int quote, bool long_text) {
                        : serverBindParamString(c, text, passed, position, indicator);
     if (rc != 0) return rc;
   }
-  if (literal_kind(kind)) {
-    start_literal_row(c);
-    if (null)
-      c->pendingRow = kvostr_append(c->pendingRow, "Null");
-    else
-      c->pendingRow = append_quoted(c->pendingRow, text);
-    end_value(c, position);
-  }
+  return long_text ? serverSetParamText(c, text, position)
+                   : serverSetParamString(c, text, position);
+}
+
+int set_param_text(ServerRecord* c, const char* text, int position) {
+  if (!c || !literal_kind(kind_of(c))) return 0;  // bound kinds: the value is bound already
+  start_literal_row(c);
+  if (!*text && serverEmptyIsNull(c))
+    c->pendingRow = kvostr_append(c->pendingRow, "Null");
+  else
+    c->pendingRow = append_quoted(c->pendingRow, text);
+  end_value(c, position);
   return 0;
 }
 
@@ -242,12 +248,36 @@ int serverAddLongValue(ServerRecord* c, int32_t value) {
   if (!database_kind(kind)) return 2;
   int position = ++c->paramCounter;
   if (ServerEntry* e = serverGetEntry(c, position)) e->inlineValue = value;
-  if (literal_kind(kind)) {
-    start_literal_row(c);
-    c->pendingRow = kvostr_append(c->pendingRow, digits);
-    end_value(c, position);
-  }
+  return serverSetParamLong(c, value, position);
+}
+
+int serverSetParamLong(ServerRecord* c, int32_t value, int position) {
+  if (!c || !literal_kind(kind_of(c))) return 0;  // bound kinds: the slot holds the value
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%d", value);
+  start_literal_row(c);
+  c->pendingRow = kvostr_append(c->pendingRow, digits);
+  end_value(c, position);
   return 0;
+}
+
+int serverSetParamString(ServerRecord* c, const char* text, int position) {
+  return set_param_text(c, text ? text : "", position);
+}
+int serverSetParamText(ServerRecord* c, const char* text, int position) {
+  return set_param_text(c, text ? text : "", position);
+}
+
+int serverAddStringOrNull(ServerRecord* c, const char* text, int quote, intptr_t, intptr_t) {
+  if (kind_of(c) == kKindTextTables) return pending_driver_call(c);
+  return serverAddStringValue(c, text, quote);
+}
+int serverAddTextOrNull(ServerRecord* c, const char* text, int quote, intptr_t, intptr_t) {
+  if (kind_of(c) == kKindTextTables) return pending_driver_call(c);
+  return serverAddTextValue(c, text, quote);
+}
+int serverTextTableControl(ServerRecord* c, intptr_t) {
+  return kind_of(c) == kKindTextTables ? pending_driver_call(c) : 0;
 }
 
 int serverAddStringValue(ServerRecord* c, const char* text, int quote) {

@@ -126,12 +126,20 @@ void serverCopyUser(const ServerRecord* c, char* buffer, size_t size);
 void serverCopyServer(const ServerRecord* c, char* buffer, size_t size);
 void serverCopyDatabase(const ServerRecord* c, char* buffer, size_t size);
 bool serverIsConnected(const ServerRecord* c);
+// The file database of the xBase kinds: the block the xBase module attached to the driver.
+const char* serverGetFileDatabase(ServerRecord* c);
 // Hands the owned text to the model connection's callback, or shows it; frees it.
 void serverShowMessage(ServerRecord* c, hstring text);
 // Overwrites a secret with zeros, then frees it.
 void server_wipe_free(hstring secret);
 
-// The copy of a connection (Part of the connect dialog's services): 1 or 0.
+// Makes the window the message window, creates the record and, except for text tables,
+// runs the connect dialog with the defaults: 1 when connected (else the record is freed).
+int serverConnect(HWND window, intptr_t connect_arg, int kind, int32_t dbms, ServerRecord** holder,
+                  int32_t repos_kind, const char* database, const char* login, const char* server);
+ServerRecord* serverNewConnection(HWND window, intptr_t connect_arg, int kind, int32_t dbms,
+                                  int32_t repos_kind);
+// A second connection with the source's settings: 1 or 0.
 int serverCloneConnection(HWND window, intptr_t connect_arg, ServerRecord* source,
                           ServerRecord** holder);
 
@@ -175,7 +183,41 @@ int serverReadTable(ServerRecord* c, UdsTable* t, ServerFetchState* state, const
 // A new heap string read in pieces from the result column; null for NULL or blank.
 int serverGetLongText(ServerRecord* c, int position, hstring* out);
 
+// The first text of the last row of the open result (and the second through *second); the
+// columns are bound as strings of the lengths, or read in pieces where asked and possible.
+hstring serverFetchTexts(ServerRecord* c, int position1, int length1, hstring* second,
+                         int position2, int length2, int in_parts1, int in_parts2);
+hstring serverSelectTexts(ServerRecord* c, int position1, int length1, hstring* second,
+                          int position2, int length2, int in_parts1, int in_parts2, void* host_vars,
+                          int host_var_count);
+// Parses the query (taken over), then serverSelectTexts and closes the results.
+hstring serverSelectRow(ServerRecord* c, char* query, int position1, int length1, hstring* second,
+                        int position2, int length2, int in_parts1, int in_parts2, void* host_vars,
+                        int host_var_count);
+
 // ---- Statement strings, parameters and the row writer ---------------------------------
+// One column of a dictionary table's layout (the last record's first word is 65535).
+struct DictColumnLayout {
+  uint16_t first;
+  uint16_t type;  // 0 integer, 1 string, 2 long text
+  uint16_t word3;
+  uint16_t width;
+  uint16_t word5;
+  char name[30];
+};
+// The layout in raw-data resource id: a new array (the terminating record included), or
+// null when the resource is missing or malformed; *count excludes the terminator.
+DictColumnLayout* serverLoadTableLayout(int resource_id, int* count);
+int serverLayoutTypeToUds(int code);
+int serverAddStringOrNull(ServerRecord* c, const char* text, int quote, intptr_t word1,
+                          intptr_t word2);
+int serverAddTextOrNull(ServerRecord* c, const char* text, int quote, intptr_t word1,
+                        intptr_t word2);
+int serverTextTableControl(ServerRecord* c, intptr_t word);
+// The per-kind step after a value is in its slot: the literal kinds append it to the row.
+int serverSetParamLong(ServerRecord* c, int32_t value, int position);
+int serverSetParamString(ServerRecord* c, const char* text, int position);
+int serverSetParamText(ServerRecord* c, const char* text, int position);
 void serverSetCommand(ServerRecord* c, const char* text);
 void serverSetPendingRow(ServerRecord* c, const char* text);
 void serverStartPendingRow(ServerRecord* c);

@@ -192,6 +192,32 @@ void serverSetTargetDBMSVersion(ServerRecord* c, uint32_t version) {
 }
 bool serverIsConnected(const ServerRecord* c) { return c && c->connected; }
 
+const char* serverGetFileDatabase(ServerRecord* c) {
+  return static_cast<const char*>(OdbcGetUserBlock(c));
+}
+
+int serverConnect(HWND window, intptr_t connect_arg, int kind, int32_t dbms, ServerRecord** holder,
+                  int32_t repos_kind, const char* database, const char* login, const char* server) {
+  if (!holder) return 0;
+  serverSetMsgWindow(window);
+  int rc = serverCreate(holder, connect_arg, window, kind, dbms, repos_kind, nullptr);
+  if (rc == 0 && kind != kKindTextTables)
+    rc = ServerConnectDialog(window, *holder, database, login, server) ? 0 : 2;
+  if (rc != 0) {
+    serverCleanup(holder);
+    return 0;
+  }
+  return 1;
+}
+
+ServerRecord* serverNewConnection(HWND window, intptr_t connect_arg, int kind, int32_t dbms,
+                                  int32_t repos_kind) {
+  ServerRecord* c = nullptr;
+  return serverConnect(window, connect_arg, kind, dbms, &c, repos_kind, nullptr, nullptr, nullptr)
+             ? c
+             : nullptr;
+}
+
 void serverSetMsgWindow(HWND window) { g_msg_window = window; }
 HWND serverGetMsgWindow(void) { return g_msg_window; }
 
@@ -227,11 +253,8 @@ int serverCloneConnection(HWND window, intptr_t connect_arg, ServerRecord* sourc
     return 0;
   }
   const char* database = source->database;
-  if (source->connectKind >= 1 && source->connectKind <= 4) {
-    // The xBase kinds keep their file database in the fourth word of the caller block.
-    auto* block = static_cast<const char* const*>(OdbcGetUserBlock(source));
-    database = block ? block[3] : nullptr;
-  }
+  if (source->connectKind >= 1 && source->connectKind <= 4)
+    database = serverGetFileDatabase(source);
   int rc = serverOpenDatabase(*holder, database, source->login, source->password, source->server);
   restore();
   if (rc != 0) {

@@ -1,6 +1,7 @@
 // The ODBC driver's value side: result columns bound and converted, typed and long-text
 // reads, statement parameters, timestamps, and the result calls of the repository server.
 #include <cstring>
+#include <string>
 
 #include "connect/odbc/odbc_driver.h"
 #include "foundation/memory.h"
@@ -72,7 +73,7 @@ int OdbcGetLongTextCrLf(ServerRecord* c, int column, hstring* out) {
   if (!get_statement(c, &ctx, false)) return 2;
   enum : int { kPiece = 600 };
   char piece[kPiece];
-  hstring text = kvostr_empty();
+  std::string text;  // the pieces are joined here, then handed out as one heap string
   SQLLEN indicator = 0;
   SQLRETURN rc;
   for (;;) {
@@ -80,33 +81,17 @@ int OdbcGetLongTextCrLf(ServerRecord* c, int column, hstring* out) {
     rc = ctx->api.SQLGetData(ctx->statement, static_cast<SQLUSMALLINT>(column), SQL_C_CHAR, piece,
                              kPiece, &indicator);
     if (rc != SQL_SUCCESS_WITH_INFO || indicator == SQL_NULL_DATA) break;
-    text = kvostr_append(text, piece);
+    text += piece;
   }
-  if (rc == SQL_SUCCESS || (rc == SQL_SUCCESS_WITH_INFO && indicator == SQL_NULL_DATA)) {
-    if (indicator == SQL_NULL_DATA) {
-      mem_free(text);
-      return 0;
-    }
-    text = kvostr_append(text, piece);
-    hstring lines = kvostr_dup("");
-    for (const char* p = text; *p; ++p) {
-      if (*p == '\n') lines = kvostr_append_char(lines, '\r');
-      lines = kvostr_append_char(lines, *p);
-    }
-    mem_free(text);
-    lines = kvoStrSubstitute(lines, "\r\n", "\r\r\n", 0, 0);
-    const char* p = lines;
-    while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') ++p;
-    if (!*p) {
-      mem_free(lines);
-      return 0;
-    }
-    *out = lines;
-    return 0;
+  if (rc != SQL_SUCCESS && !(rc == SQL_SUCCESS_WITH_INFO && indicator == SQL_NULL_DATA)) {
+    if (rc == SQL_ERROR || rc == SQL_INVALID_HANDLE) OdbcReportError(ctx, c);
+    return 2;
   }
-  if (rc == SQL_ERROR || rc == SQL_INVALID_HANDLE) OdbcReportError(ctx, c);
-  mem_free(text);
-  return 2;
+  if (indicator == SQL_NULL_DATA) return 0;
+  text += piece;
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos) return 0;
+  *out = OdbcCrLf(text.c_str());
+  return 0;
 }
 
 SQLLEN OdbcGetDataLength(ServerRecord* c, int column, SQLLEN* raw) {

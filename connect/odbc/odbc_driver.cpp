@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <string>
 
 #include "companions/resources/resources.h"
 #include "foundation/memory.h"
@@ -56,16 +57,6 @@ bool blank(const char* s) {
   for (; *s; ++s)
     if (!std::isspace(static_cast<unsigned char>(*s))) return false;
   return true;
-}
-
-// "\n" becomes "\r\n", then "\r\r\n" "\r\n".
-hstring crlf(const char* text) {
-  hstring out = kvostr_dup("");
-  for (const char* p = text; *p; ++p) {
-    if (*p == '\n') out = kvostr_append_char(out, '\r');
-    out = kvostr_append_char(out, *p);
-  }
-  return kvoStrSubstitute(out, "\r\n", "\r\r\n", 0, 0);
 }
 
 hstring append_value(hstring out, const char* key, const char* value) {
@@ -122,6 +113,15 @@ char g_quote_buffer[4];
 char g_default_db[32];
 
 }  // namespace
+
+hstring OdbcCrLf(const char* text) {
+  std::string out;
+  for (const char* p = text; *p; ++p) {
+    if (*p == '\n' && !(out.size() && out.back() == '\r')) out += '\r';
+    out += *p;
+  }
+  return kvostr_dup(out.c_str());
+}
 
 OdbcContext* OdbcGetContext(ServerRecord* c) {
   if (c && !server_kind_is_odbc(static_cast<int>(c->connectKind))) return nullptr;
@@ -194,7 +194,7 @@ int OdbcReportError(OdbcContext* ctx, ServerRecord* c, bool info) {
                                    &native, message, sizeof message - 1, &length);
   if (c->dbms == DBMS_ACCESS) return 1;
   message[sizeof message - 1] = 0;
-  hstring text = crlf(reinterpret_cast<char*>(message));
+  hstring text = OdbcCrLf(reinterpret_cast<char*>(message));
   ServerMsgCallback cb = serverGetMsgCallback(c);
   if ((rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) && text && *text) {
     if (cb)

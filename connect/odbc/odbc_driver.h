@@ -79,6 +79,8 @@ int OdbcDropStatement(ServerRecord* c, OdbcContext* ctx);
 // failures show nothing, else 0. With info set the text is success information: it goes
 // to the callback only.
 int OdbcReportError(OdbcContext* ctx, ServerRecord* c, bool info = false);
+// A heap copy with every line feed preceded by exactly one carriage return.
+hstring OdbcCrLf(const char* text);
 int OdbcOwnerNameLength(ServerRecord* c);
 bool OdbcHasPrimaryKeys(ServerRecord* c);
 bool OdbcHasForeignKeys(ServerRecord* c);
