@@ -12,8 +12,6 @@
 
 namespace {
 
-enum : int { kOptionRdbOneLine = 41 };
-
 int kind_of(const ServerRecord* c) { return serverGetConnectKind(c); }
 bool is_string_type(uint16_t type) { return type == UDS_STRING || type == UDS_STRING_REF; }
 bool database_kind(int kind) { return kind >= 9 && kind <= 27; }
@@ -41,7 +39,7 @@ void start_literal_row(ServerRecord* c) {
 }
 
 const char* separator(const ServerRecord* c) {
-  return c->dbms == DBMS_RDB && SchemaReportGetOption(kOptionRdbOneLine) ? " " : "\n";
+  return c->dbms == DBMS_RDB && SchemaReportGetOption(SGO_RDB_ONE_LINE) ? " " : "\n";
 }
 
 int delete_from(ServerRecord* c, const char* table, const char* filter) {

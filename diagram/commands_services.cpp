@@ -7,11 +7,11 @@
 #include "connect/connection.h"
 #include "diagram/commands.h"
 #include "diagram/lifecycle_neighbours.h"
-#include "state/window_props.h"
 #include "domains/coldoms.h"
 #include "kelvo/dbms.h"
 #include "reverse/sync.h"
 #include "schemagen/options.h"
+#include "state/window_props.h"
 #include "targets/case_bridge.h"
 #include "templates/templates.h"
 
@@ -61,8 +61,8 @@ uint16_t CmdSchemaGenOptions(void) {
   HWND window = current();
   GenOptionsRequest request;
   GenOptionsRequestInit(&request);
-  request.words[2] = reinterpret_cast<intptr_t>(KelvoGetSQLHandle(window));
-  request.words[3] = KelvoGetDBMS(window);
+  request.connection = KelvoGetSQLHandle(window);
+  request.dbms = KelvoGetDBMS(window);
   return static_cast<uint16_t>(GenOptionsRequestSend(window, &request));
 }
 

@@ -23,8 +23,6 @@
 namespace {
 
 enum : int { kIdsEnvFailed = 1100, kIdsConnFailed = 1101 };
-// Option slots the open switches on for Access and Paradox.
-enum : int { kOptionQuoteNames = 26, kOptionAccessSqlMode = 54 };
 
 struct EntryName {
   const char* name;
@@ -229,8 +227,8 @@ int OdbcOpen(ServerRecord* c, const char* dsn, const char* login, const char* pa
   if (c->dbms == DBMS_ACCESS) {
     if (OdbcGetServerVersion(c, &major, &minor)) {
       c->dbmsVersion = static_cast<uint32_t>(major);
-      SchemaReportSetOption(kOptionQuoteNames, 1);
-      if (major == 1) SchemaReportSetOption(kOptionAccessSqlMode, 1);
+      SchemaReportSetOption(SGO_QUOTE_NAMES, 1);
+      if (major == 1) SchemaReportSetOption(SGO_SQL_MODE, 1);
       KelvoSetDBMSVersion(kvo_current_window(), major);
     }
     if (access_after_connect(c) != 0) {
@@ -238,7 +236,7 @@ int OdbcOpen(ServerRecord* c, const char* dsn, const char* login, const char* pa
       return 2;
     }
   } else if (c->dbms == DBMS_PARADOX) {
-    SchemaReportSetOption(kOptionQuoteNames, 1);
+    SchemaReportSetOption(SGO_QUOTE_NAMES, 1);
   }
   return 0;
 }
