@@ -32,8 +32,10 @@ const Command kCommands[] = {
     {"new", "[FILE]", "open one diagram window (on FILE) and report its state", run_new},
     {"options", "[DBMS [VERSION]]",
      "show the schema generation options of a new diagram and what the DBMS supports", run_options},
-    {"sql", "CONNECTION [--target ID] [--login L] [--password-file FILE] [--trace] STATEMENT...",
-     "run statements on a database (a DSN or a connection string)", run_sql},
+    {"sql", "CONNECTION [OPTIONS] STMT...",
+     "run statements on a DSN or connection string (--target ID, --login L, --password-file F, "
+     "--trace; the password also from KELVO_PASSWORD)",
+     run_sql},
 };
 
 // Window and Kelvo property slots the report reads.
