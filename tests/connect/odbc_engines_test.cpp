@@ -272,3 +272,23 @@ TEST_F(EnginesTest, SelectLongCountsRowsAndKeepsTheLastValue) {
 
 }  // namespace
 }  // namespace kvo_test
+
+namespace kvo_test {
+namespace {
+
+TEST_F(EnginesTest, AccessOverOdbcCountsFailuresQuietlyAndSendsEmptyTextAsNull) {
+  ServerRecord* c = connect("kvo_sqlite", 14, DBMS_ACCESS);
+  ASSERT_NE(c, nullptr);
+  messages().clear();
+  EXPECT_FALSE(exec(c, "SELECT x FROM no_such_table"));
+  EXPECT_TRUE(messages().empty());
+  EXPECT_TRUE(message_boxes().empty());
+
+  ASSERT_TRUE(exec(c, "CREATE TABLE t (n INTEGER, s VARCHAR(40), x TEXT)"));
+  write_rows(c, {{1, "", "text"}});
+  EXPECT_EQ(serverSelectLong(c, nullptr, kvostr_dup("SELECT COUNT(*) FROM t WHERE s IS NULL"), 0),
+            1);
+}
+
+}  // namespace
+}  // namespace kvo_test
