@@ -15,6 +15,8 @@
 #include "kelvo/win_gdi_backend.h"
 #include "kelvo/window_props.h"
 
+int run_sql(int argc, char** argv);
+
 namespace {
 
 struct Command {
@@ -36,6 +38,10 @@ const Command kCommands[] = {
      run_draw},
     {"options", "[DBMS [VERSION]]",
      "show the schema generation options of a new diagram and what the DBMS supports", run_options},
+    {"sql", "CONNECTION [OPTIONS] STMT...",
+     "run statements on a DSN or connection string (--target ID, --login L, --password-file F, "
+     "--trace; the password also from KELVO_PASSWORD)",
+     run_sql},
 };
 
 // Window and Kelvo property slots the report reads.
