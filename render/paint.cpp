@@ -528,6 +528,32 @@ void DrawEllipseSafe(HDC dc, const RECT* r) {
   }
 }
 
+// A corner size made an odd multiple of the device's scale factor, so that the corner arcs
+// end on whole device pixels.
+static int odd_multiple(int size, int scale) {
+  if (scale < 1) scale = 1;
+  int n = size / scale;
+  if (n % 2 == 0) ++n;
+  return n * scale;
+}
+
 void DrawRoundBoxSafe(HDC dc, int left, int top, int right, int bottom, int diameter) {
   RoundRect(dc, left, top, right, bottom, diameter, diameter);
+  if (!visible_pen_on_display(dc)) return;
+  POINT scale = DiagramGetScaleFactors(dc);
+  int cx = odd_multiple(diameter, scale.x), cy = odd_multiple(diameter, scale.y);
+  int hx = cx / 2, hy = cy / 2;
+  // Counter-clockwise corner arcs from one side's middle to the next, then the sides.
+  Arc(dc, left, top, left + cx, top + cy, left + hx, top, left, top + hy);
+  Arc(dc, right - cx, top, right, top + cy, right, top + hy, right - hx, top);
+  Arc(dc, right - cx, bottom - cy, right, bottom, right - hx, bottom, right, bottom - hy);
+  Arc(dc, left, bottom - cy, left + cx, bottom, left, bottom - hy, left + hx, bottom);
+  const POINT sides[4][2] = {{{left + hx, top}, {right - hx, top}},
+                             {{right - 1, top + hy}, {right - 1, bottom - hy}},
+                             {{left + hx, bottom - 1}, {right - hx, bottom - 1}},
+                             {{left, top + hy}, {left, bottom - hy}}};
+  for (const auto& side : sides) {
+    MoveToEx(dc, side[0].x, side[0].y, nullptr);
+    LineTo(dc, side[1].x, side[1].y);
+  }
 }

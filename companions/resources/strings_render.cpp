@@ -1,4 +1,5 @@
-// Texts of diagram drawing: the default font faces and the font messages.
+// Texts of diagram drawing: the default font faces, the font messages and the name shown
+// for a model that has no file yet.
 #include "companions/resources/resources.h"
 
 namespace {
@@ -7,6 +8,7 @@ const ResString kRows[] = {
     {6,
      "The font \"%s\" stored with this model cannot be created. The diagram keeps its "
      "current font."},
+    {2564, "Untitled"},
     {8529, "Courier New"},
     {8530, "Sans Serif"},
 };
