@@ -3,12 +3,19 @@
 // primitives.
 #include "render/paint.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
+#include "foundation/memory.h"
 #include "kelvo/diagram_state.h"
 #include "kelvo/reset.h"
 #include "kelvo/win_window.h"
+#include "model/attribute.h"
+#include "model/entity_access.h"
 #include "model/lookups.h"
+#include "model/text_params.h"
 #include "render/draw_styles.h"
 #include "render/font_table.h"
 #include "render/rects.h"
@@ -91,6 +98,48 @@ int RelPathShape(const RelationshipRecord*) { return 0; }
 // inches.
 // stand-in: render
 SIZE PageSetupPageSize(HWND) { return SIZE{816, 1056}; }
+
+// The display texts of an entity's key area (0) and non-key area (1), coded by lines; the
+// entity display texts are not built yet, so an area has no text.
+// stand-in: render
+const char* EntAreaDisplayText(const EntityRecord*, int) { return nullptr; }
+
+bool point_in(const RECT& r, int x, int y) {
+  return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+// The number of distinct key attributes: each attribute not yet marked is marked with its
+// same-named copies and counted when it is a primary-key attribute.
+int distinct_key_atts(EntityRecord* entity) {
+  EntClearAttMarks(entity);
+  int count = 0;
+  for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {
+    if (a->mark) continue;
+    AttSetMark(a, 1, -1, 1);
+    if (a->key_kind == KEY_PRIMARY) ++count;
+  }
+  return count;
+}
+
+// Selects the font of every code at the start of a line (ESC kind,font,colour,bitmap ESC);
+// the line's height is the tallest of them, 0 without a code. p moves past the codes.
+int select_line_codes(HDC dc, const char*& p) {
+  int height = 0;
+  while (*p == 27) {
+    const char* close = std::strchr(p + 1, 27);
+    if (!close) {
+      p += std::strlen(p);
+      break;
+    }
+    int kind = 0, font = -1, colour = -1;
+    if (std::sscanf(p + 1, "%d,%d,%d", &kind, &font, &colour) >= 2) {
+      SIZE size = SelectFontByIndex(dc, 0, font, colour);
+      height = std::max<int>(height, size.cy);
+    }
+    p = close + 1;
+  }
+  return height;
+}
 
 const ObjectDrawer kObjectDrawers[3] = {&DiagramDrawObject, &placeholder_box_drawer,
                                         &placeholder_box_drawer};
@@ -229,6 +278,61 @@ void select_box_mark(HWND window, HDC dc, const EntityRecord* e) {
 }  // namespace
 
 int DiagramDrawingPage(void) { return g_drawing_page ? 1 : 0; }
+
+AttributeRecord* EntHitTestText(HDC dc, EntityRecord* entity, int x, int y, RECT* line, int* code) {
+  int result_code = -1;
+  AttributeRecord* found = nullptr;
+  if (code) *code = -1;
+  if (!dc || !entity) return nullptr;
+  HWND window = kvo_current_window();
+  const RECT& name = entity->text_rects[1];
+  const RECT& key = entity->text_rects[2];
+  const RECT& nonkey = entity->text_rects[3];
+  if (point_in(name, x, y)) {
+    if (code) *code = -2;
+    return nullptr;
+  }
+  bool definition = false;
+  if (KelvoGetDisplayLevel(window) == 3) {
+    if (physical_level(window)) {
+      hstring comment = TableGetComment(entity, true);
+      definition = comment && *comment;
+      mem_free(comment);
+    } else {
+      const char* text = entity->def_text ? entity->def_text->string : nullptr;
+      definition = text && *text;
+    }
+  }
+  if (definition && point_in(key, x, y)) {
+    if (code) *code = -3;
+    return nullptr;
+  }
+  int area = point_in(key, x, y) ? 0 : point_in(nonkey, x, y) ? 1 : -1;
+  const char* text = area >= 0 ? EntAreaDisplayText(entity, area) : nullptr;
+  if (!text) return nullptr;
+  const RECT& bounds = area == 0 ? key : nonkey;
+  int saved = SaveDC(dc);
+  int counter = area == 1 ? distinct_key_atts(entity) : 0;
+  int top = bounds.top;
+  for (const char* p = text; *p;) {
+    int height = select_line_codes(dc, p);
+    while (*p && *p != '\r' && *p != '\n' && *p != 0x17) ++p;
+    RECT r{bounds.left, top, bounds.right, top + height};
+    if (point_in(r, x, y)) {
+      found = EntGetNthDistinctAtt(entity, counter);
+      result_code = counter;
+      if (line) *line = r;
+      break;
+    }
+    top += height;
+    ++counter;
+    if (*p == '\r' && p[1] == '\n') ++p;
+    if (*p) ++p;
+  }
+  RestoreDC(dc, saved);
+  if (code) *code = result_code;
+  return found;
+}
 
 int GetNotationPreference(HWND window, int physical) {
   return static_cast<int>(

@@ -16,6 +16,10 @@ void DiagramDrawModel(HWND window, HDC dc, const RECT* clip);
 void DrawPageGrid(HDC dc, int page_width, int page_height, int across, int down);
 void DiagramDrawSelection(HWND window, HDC dc);
 void DiagramDrawObject(HDC dc, EntityRecord* object, int a, int b, int level, int fixed);
+// The attribute of the text line of an entity box at (x, y), relative to the box's
+// top-left corner; code -2 for the name, -3 for a shown definition, -1 for nothing, else
+// the line's distinct-attribute number. line (may be null) receives the line's rectangle.
+AttributeRecord* EntHitTestText(HDC dc, EntityRecord* entity, int x, int y, RECT* line, int* code);
 // 1 while DrawDiagramPage draws: no shadows and no texts.
 int DiagramDrawingPage(void);
 

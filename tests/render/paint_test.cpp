@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "diagram/scrolling.h"
+#include "foundation/memory.h"
+#include "kelvo/diagram_state.h"
 #include "kelvo/host_protocol.h"
 #include "model/entity_record.h"
 #include "model/relationship_record.h"
@@ -252,6 +254,29 @@ TEST_F(Paint, DisplayFlagsFollowTheBoxToItsRelationships) {
   EXPECT_EQ(a_->flags & 1, 0u);
   EXPECT_EQ(b_->flags & 4, 0u);
   EXPECT_EQ(rel_->flags & 4, 0u);
+}
+
+TEST_F(Paint, TextHitTestFindsTheNameBeforeTheAreas) {
+  a_->text_rects[2] = RECT{0, 0, 100, 40};  // the key area, overlapping the name
+  a_->text_rects[3] = RECT{0, 40, 100, 50};
+  mem_free(a_->def_text->string);
+  a_->def_text->string = kvostr_dup("A definition");
+  struct Case {
+    const char* label;
+    int level, x, y, code;
+  } cases[] = {
+      {"the name wins over the key area", 3, 5, 5, -2},
+      {"a shown definition in the key area", 3, 5, 30, -3},
+      {"the key area without definitions", 0, 5, 30, -1},
+      {"outside every text", 0, 5, 55, -1},
+  };
+  for (const Case& c : cases) {
+    KelvoSetDisplayLevel(w_, c.level);
+    int code = 7;
+    RECT line{};
+    EXPECT_EQ(EntHitTestText(dc_, a_, c.x, c.y, &line, &code), nullptr) << c.label;
+    EXPECT_EQ(code, c.code) << c.label;
+  }
 }
 
 }  // namespace
