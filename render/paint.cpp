@@ -104,6 +104,11 @@ SIZE PageSetupPageSize(HWND) { return SIZE{816, 1056}; }
 // stand-in: render
 const char* EntAreaDisplayText(const EntityRecord*, int) { return nullptr; }
 
+// Draws a coded display text into a rectangle; the text drawer is not present yet, so no
+// text is drawn.
+// stand-in: render
+void DiagramDrawText(HDC, const char*, const RECT*, int, int, int) {}
+
 bool point_in(const RECT& r, int x, int y) {
   return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
@@ -660,4 +665,18 @@ void DrawRoundBoxSafe(HDC dc, int left, int top, int right, int bottom, int diam
     MoveToEx(dc, side[0].x, side[0].y, nullptr);
     LineTo(dc, side[1].x, side[1].y);
   }
+}
+
+void DrawDottedRoundBox(EntityRecord* object, HDC dc, int text_width, int text_height, int left,
+                        int top, int right, int bottom, int clipped) {
+  if (!object || !dc) return;
+  SelectObjectPen(dc, object->name_text);
+  SelectObjectBrush(dc, object->def_text);
+  LOGPEN lp{};
+  GetObject(GetCurrentObject(dc, OBJ_PEN), sizeof lp, &lp);
+  HGDIOBJ previous = SelectObject(dc, CreatePen(PS_DOT, lp.lopnWidth.x, lp.lopnColor));
+  DrawRoundBoxSafe(dc, left, top, right, bottom, corner_diameter(object));
+  restore_pen(dc, previous);
+  RECT name = absolute(object->text_rects[1], object->box);
+  DiagramDrawText(dc, object->display_name, &name, text_width, text_height, clipped);
 }

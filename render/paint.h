@@ -50,3 +50,7 @@ POINT DrawDiamond(HDC dc, int x, int y, int side, int size);
 void DrawSideMidLine(HDC dc, const RECT* rect);
 void DrawEllipseSafe(HDC dc, const RECT* rect);
 void DrawRoundBoxSafe(HDC dc, int left, int top, int right, int bottom, int diameter);
+// A rounded box in the object's colours, outlined with a dotted copy of its pen, and its
+// display name in its name rectangle.
+void DrawDottedRoundBox(EntityRecord* object, HDC dc, int text_width, int text_height, int left,
+                        int top, int right, int bottom, int clipped);

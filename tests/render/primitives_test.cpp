@@ -10,7 +10,10 @@
 
 #include "companions/resources/resources.h"
 #include "kelvo/win_menu.h"
+#include "model/entity_record.h"
 #include "model/model_records.h"
+#include "model/text_params.h"
+#include "render/font_table.h"
 #include "render/paint.h"
 #include "render/units.h"
 #include "render_fixture.h"
@@ -134,6 +137,23 @@ TEST_F(WindowServices, DisplayInfoNamesTheModelFile) {
   EXPECT_STREQ(file, "orders-and-invo");  // cut to the buffer
   SetWindowProp(w_, 24, old);
   std::free(path);
+}
+
+TEST_F(WindowServices, DottedRoundBoxUsesTheObjectsColours) {
+  DiagramFontTable* t = FontTableOf(w_);
+  ColorTableAdd(t, RGB(0, 120, 0), 0);  // entry 2
+  EntityRecord* e = EntCreate(w_, ENT_DEPENDENT, false, false);
+  e->name_text->object_color_index = 2;
+  e->def_text->object_color_index = 1;
+  HDC dc = kvoCreateRecordingDC(200, 200, 96);
+  DrawDottedRoundBox(e, dc, 7, 17, 10, 10, 90, 60, 0);
+  std::vector<gdi::RecordedCall> calls = gdi::recorded_calls(dc);
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls[0].name, "RoundRect");
+  EXPECT_EQ(calls[0].pen_style, static_cast<unsigned>(PS_DOT));
+  EXPECT_EQ(calls[0].pen_color, RGB(0, 120, 0));
+  EXPECT_EQ(calls[0].brush_color, GetSysColor(COLOR_WINDOW));
+  DeleteDC(dc);
 }
 
 }  // namespace
