@@ -100,16 +100,15 @@ std::vector<unsigned char> table_bytes(UdsTable* t, bool file, int32_t version) 
 }
 
 void uds_seeds() {
+  // The writer always writes 4-byte integers; the target reads every seed in each version.
   const struct {
     const char* name;
     int columns;
     bool file;
-    int32_t version;
-  } seeds[] = {{"memory-8-columns", 8, false, 230},
-               {"file-8-columns-v230", 8, true, 230},
-               {"file-8-columns-v177", 8, true, 177},
-               {"file-22-columns-v229", 22, true, 229},
-               {"memory-1-column", 1, false, 230}};
+  } seeds[] = {{"memory-8-columns", 8, false},
+               {"file-8-columns", 8, true},
+               {"file-22-columns", 22, true},
+               {"memory-1-column", 1, false}};
   for (const auto& s : seeds) {
     UdsTable* t = sample_table(s.columns);
     // Borrowed values are written as their text: give them one while writing.
@@ -118,7 +117,7 @@ void uds_seeds() {
         for (int c = 0; c < s.columns; ++c)
           if (t->cols[c].type == UDS_STRING_REF || t->cols[c].type == UDS_TEXT_REF)
             row[c] = reinterpret_cast<UdsValue>("ref");
-    auto bytes = table_bytes(t, s.file, s.version);
+    auto bytes = table_bytes(t, s.file, UDS_VERSION_INDEX_COLUMNS);
     for (int32_t i = 0; i < t->nslots; ++i)
       if (UdsRow row = t->slots[i])
         for (int c = 0; c < s.columns; ++c)
