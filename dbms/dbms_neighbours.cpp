@@ -7,6 +7,7 @@
 #include "dbms/datatype_table.h"
 #include "dbms/dbms_descriptor.h"
 #include "dbms/dbms_naming.h"
+#include "domains/coldom.h"
 #include "foundation/memory.h"
 #include "foundation/string_env.h"
 #include "foundation/string_lib.h"
@@ -95,7 +96,10 @@ void dbms_set_access_quotes(const char* open, const char* close) {
 void dbms_defaults_remove_builtins(DbmsId, void*, DbmsId) {}
 void dbms_defaults_add_builtins(DbmsId, void*) {}
 
-void dbms_coldoms_set_dbms(HWND, DbmsId) { ++g_coldoms_calls; }
+void dbms_coldoms_set_dbms(HWND window, DbmsId dbms) {
+  ++g_coldoms_calls;
+  ColDomsSetDBMS(ColDomsGetIfAny(window), dbms);  // a diagram without sets has none to follow
+}
 int dbms_coldoms_set_dbms_calls(void) { return g_coldoms_calls; }
 
 const DatatypeTableEntry* dbms_window_datatype_table(HWND window) {

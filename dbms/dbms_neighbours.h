@@ -50,8 +50,9 @@ void dbms_set_access_quotes(const char* open, const char* close);
 void dbms_defaults_remove_builtins(DbmsId old_dbms, void* defaults, DbmsId new_dbms);
 void dbms_defaults_add_builtins(DbmsId dbms, void* defaults);
 
-// The diagram's column/domain property sets follow a target change. The stand-in counts
-// the calls so that a caller's contract can be checked.
+// The diagram's column/domain property sets follow a target change (ColDomsSetDBMS of a
+// diagram that has its table). The calls are counted so that a caller's contract can be
+// checked.
 void dbms_coldoms_set_dbms(HWND window, DbmsId dbms);
 int dbms_coldoms_set_dbms_calls(void);
 

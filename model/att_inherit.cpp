@@ -34,13 +34,13 @@ void AttInheritProps(EntityRecord* entity, AttributeRecord* copy, AttributeRecor
                !(flags & MIGRATE_NAMES_TEXTS));
   if (same) AttSetDomainColDom(copy, AttGetDomainColDom(source, true));
   ColDom* to = AttGetOrCreateLocalColDom(copy, entity ? entity : copy->owner);
-  const ColDom* from = AttGetColDom(source);
+  ColDom* from = AttGetColDom(source);
   if (!to || to == from) return;
   bool from_local = AttGetOwnColDom(source) != nullptr;
 
   if (flags & MIGRATE_ALL_PROPS) {
-    for (const ColDomValue* v = from->values; v; v = v->next)
-      if (catalogue_type(v->type)) ColDomCopyValue(from, to, v->type, from_local, same);
+    for (int32_t type : ColDomOwnTypes(from))
+      if (catalogue_type(type)) ColDomCopyValue(from, to, type, from_local, same);
   }
   if (!(flags & (MIGRATE_ALL_PROPS | MIGRATE_NAMES_TEXTS))) return;
   bool all = flags & MIGRATE_ALL_PROPS;
