@@ -65,3 +65,10 @@ inline int ColDomFunction(HWND window, ColDomParm* block) {
 inline void ValidRulesFree(HWND window) { SetWindowProp(window, 122, 0); }
 // stand-in: domains
 inline void DefaultsFree(HWND window) { SetWindowProp(window, 124, 0); }
+// Whether the repository client holds the values of an override set (the set's own value
+// of its sixth column); no client writes values yet.
+// stand-in: domains
+inline bool ColDomHeldByRepository(const ColDom* set) {
+  (void)set;
+  return false;
+}

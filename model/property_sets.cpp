@@ -1,8 +1,10 @@
 // The model's narrow forms of the property-set interface.
 #include "model/property_sets.h"
 
+#include "domains/coldom_types.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
+#include "kelvo/domains.h"
 #include "state/current_window.h"
 
 namespace {
@@ -62,6 +64,11 @@ void ColDomSetStringValue(ColDom* set, int32_t id, const char* text, bool force,
   if (!set) return;
   if (!text || (!*text && !allow_empty)) {
     ColDomValueDetach(set, id);
+    return;
+  }
+  // A number-valued property keeps a number, never a text pointer in its cell.
+  if (ColDomTypeUdsType(id) == CDT_INTEGER) {
+    ColDomSetIntValue(set, id, static_cast<int32_t>(kvostr_atol_trim(text)), force ? 1 : 0);
     return;
   }
   ColDomSetStringValue(set, kvostr_dup(text), id, nullptr, force ? 1 : 0, allow_empty ? 1 : 0);
