@@ -9,7 +9,7 @@ const ResString kRows[] = {
      "The font \"%s\" stored with this model cannot be created. The diagram keeps its "
      "current font."},
     {2564, "Untitled"},
-    {8529, "Courier New"},
+    {8529, "Monospace"},
     {8530, "Sans Serif"},
 };
 
