@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "demo_model.h"
 #include "host.h"
 #include "kelvo/dbms.h"
 #include "kelvo/window_props.h"
@@ -24,6 +25,7 @@ int run_new(int, char**);
 const Command kCommands[] = {
     {"help", "", "show this list of commands", run_help},
     {"new", "[FILE]", "open one diagram window (on FILE) and report its state", run_new},
+    {"demo-model", "", "build a small order model by program and print its keys", run_demo_model},
 };
 
 // Window and Kelvo property slots the report reads.
