@@ -10,6 +10,8 @@
 
 #include "kelvo/dbms.h"
 #include "kelvo/win_types.h"
+#include "model/entity_dialogs.h"
+#include "model/resets.h"
 
 struct UdsTable;
 
@@ -29,14 +31,8 @@ inline int GoToEntityDialogRun(HWND window) {
   (void)window;
   return 0;
 }
-inline int EntBoxLimitsDialogRun(HWND window) {
-  (void)window;
-  return 0;
-}
-inline int MigrateDefinitionDialogRun(HWND window) {
-  (void)window;
-  return 0;
-}
+inline int EntBoxLimitsDialogRun(HWND window) { return EntBoxLimitsDialog(window); }
+inline int MigrateDefinitionDialogRun(HWND window) { return MigrateDefinitionDialog(window); }
 inline int NotesDialogRun(HWND window, int kind) {
   (void)window;
   (void)kind;

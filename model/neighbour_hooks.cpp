@@ -50,3 +50,11 @@ hstring AttAppendDisplayLine(const AttributeRecord* att, hstring text, int) {
   text = kvostr_append(text ? text : kvostr_dup(""), AttNameRef(att) ? AttNameRef(att) : "");
   return kvostr_append(text, "\r\n");
 }
+
+// stand-in: render
+void EntSetDisplayFlag1(HWND, EntityRecord* entity, HDC) {
+  if (entity) entity->flags |= ENTF_CHANGING;
+}
+
+// stand-in: render
+void DiagramRefresh(HWND) {}

@@ -43,3 +43,8 @@ void CaseBridgeLogRefusal(int kind, const char* text);
 // Appends the attribute's line in the editing form of an entity box to text (a new or
 // grown string; the attribute's name and a line break).
 hstring AttAppendDisplayLine(const AttributeRecord* att, hstring text, int dbms);
+
+// Drawing: marks the object and its relationships as changing (bit 1) and redraws them;
+// recomputes the diagram and repaints it when redrawing is on.
+void EntSetDisplayFlag1(HWND window, EntityRecord* entity, HDC dc);
+void DiagramRefresh(HWND window);
