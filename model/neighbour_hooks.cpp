@@ -2,7 +2,9 @@
 // model.
 #include "model/neighbour_hooks.h"
 
+#include "foundation/memory.h"
 #include "model/attribute.h"
+#include "model/entity_access.h"
 #include "model/property_sets.h"
 
 // stand-in: schemagen
@@ -58,3 +60,85 @@ void EntSetDisplayFlag1(HWND, EntityRecord* entity, HDC) {
 
 // stand-in: render
 void DiagramRefresh(HWND) {}
+
+// stand-in: dbms
+UdsTable* epp_uds_create(void) { return nullptr; }
+
+// stand-in: dbms
+hstring epp_clause_text(hstring text, int, UdsTable*, int, const char*, const int*, int) {
+  return text;
+}
+
+// stand-in: dbms
+int epp_version_excluded_ids(int, int*, int) { return 0; }
+
+// stand-in: dbms
+const char* epp_get_prop_by_id(UdsTable*, int, int) { return nullptr; }
+
+// stand-in: dbms
+hstring EppAppendObjectClause(UdsTable*, hstring text, int, int, const char*) { return text; }
+
+// stand-in: clienttools
+void* PBCatTblHolderNew(void) { return nullptr; }
+
+// stand-in: clienttools
+void* PBCatTblHolderGet(void*, int) { return nullptr; }
+
+// stand-in: clienttools
+void* PBCatTblHolderGetOrCreate(void*, int) { return nullptr; }
+
+// stand-in: clienttools
+void PBCatTblHolderSet(void*, int, void*) {}
+
+// stand-in: clienttools
+int PBCatTblWrite(void*, UdsStream*) { return 1; }
+
+// stand-in: clienttools
+void* PBCatTblRead(UdsStream*) { return nullptr; }
+
+// stand-in: clienttools
+void* ColPropHolderNew(void) { return nullptr; }
+
+// stand-in: clienttools
+void* ColPropHolderGet(void*, int) { return nullptr; }
+
+// stand-in: clienttools
+void* ColPropHolderGetOrCreate(void*, int) { return nullptr; }
+
+// stand-in: diagram
+void* vmFirstSubjectArea(HWND) { return nullptr; }
+
+// stand-in: diagram
+void* vmNextSubjectArea(HWND, void*) { return nullptr; }
+
+// stand-in: diagram
+void* vmFirstStoredDisplay(HWND, void*) { return nullptr; }
+
+// stand-in: diagram
+int vmDisplayHasEntity(HWND, void*, const EntityRecord*) { return 0; }
+
+// stand-in: schemagen
+bool SchemaGenCommentsOn(void) { return false; }
+
+// stand-in: schemagen
+hstring SchemaAppendTableName(hstring text, const EntityRecord* table, int dbms) {
+  hstring name = TableGetNameForDBMS(table, dbms);
+  text = kvostr_append(text, name ? name : "");
+  mem_free(name);
+  return text;
+}
+
+// stand-in: schemagen
+hstring SchemaEndStatement(hstring text, int) { return kvostr_append(text, ";"); }
+
+// stand-in: schemagen
+void SchemaCommandsAdd(void*, int, const char*) {}
+
+// stand-in: foundation
+HBITMAP BitmapRefGetBitmap(const void*) { return nullptr; }
+
+// stand-in: render
+void UpdateDiagram(HWND, int) {}
+
+// stand-in: schemagen
+bool SchemaGenQuoteOn(void) { return false; }

@@ -12,6 +12,7 @@
 #include "model/model_records.h"
 
 struct UdsTable;
+struct UdsStream;
 
 // For every other attribute of the entity with the attribute's name (view columns aside):
 // with a property list, copies the listed properties into the namesake's own override;
@@ -48,3 +49,46 @@ hstring AttAppendDisplayLine(const AttributeRecord* att, hstring text, int dbms)
 // recomputes the diagram and repaints it when redrawing is on.
 void EntSetDisplayFlag1(HWND window, EntityRecord* entity, HDC dc);
 void DiagramRefresh(HWND window);
+
+// Physical properties of a table (DBMS descriptors): the table of a table's properties,
+// its clause text for a DBMS, the ids a DBMS version does not support, one property's
+// value and the clause of a property that names a physical object.
+UdsTable* epp_uds_create(void);
+hstring epp_clause_text(hstring text, int indent, UdsTable* epps, int dbms, const char* prefix,
+                        const int* exclude, int exclude_count);
+int epp_version_excluded_ids(int dbms, int* ids, int capacity);
+const char* epp_get_prop_by_id(UdsTable* epps, int dbms, int id);
+hstring EppAppendObjectClause(UdsTable* epps, hstring text, int dbms, int id, const char* prefix);
+
+// Client tool objects: the holder of a table's three client table-property slots, its
+// objects in the model file, and the holder of an attribute's client column properties.
+void* PBCatTblHolderNew(void);
+void* PBCatTblHolderGet(void* holder, int slot);
+void* PBCatTblHolderGetOrCreate(void* holder, int slot);
+void PBCatTblHolderSet(void* holder, int slot, void* object);
+int PBCatTblWrite(void* object, UdsStream* stream);
+void* PBCatTblRead(UdsStream* stream);
+void* ColPropHolderNew(void);
+void* ColPropHolderGet(void* holder, int slot);
+void* ColPropHolderGetOrCreate(void* holder, int slot);
+
+// The view manager of the window (its subject areas and their stored displays).
+void* vmFirstSubjectArea(HWND window);
+void* vmNextSubjectArea(HWND window, void* area);
+void* vmFirstStoredDisplay(HWND window, void* area);
+int vmDisplayHasEntity(HWND window, void* display, const EntityRecord* entity);
+
+// Schema generation: whether comments are generated, the table's name as DDL writes it,
+// the statement terminator and a command added to a generated command list.
+bool SchemaGenCommentsOn(void);
+hstring SchemaAppendTableName(hstring text, const EntityRecord* table, int dbms);
+hstring SchemaEndStatement(hstring text, int dbms);
+void SchemaCommandsAdd(void* commands, int type, const char* text);
+
+// The bitmap of a reference into the model's bitmap library; null when it names none.
+HBITMAP BitmapRefGetBitmap(const void* reference);
+
+// Drawing: recomputes the diagram's geometry (the update kind's flags).
+void UpdateDiagram(HWND window, int flags);
+// Schema generation: whether names are quoted.
+bool SchemaGenQuoteOn(void);

@@ -104,6 +104,9 @@ KVO_API RelationshipRecord** kvoGetRelationshipList(HWND window, int32_t* out_co
 // Moves the relationship to sequence among its child's relationships, shifting the others;
 // returns the new sequence.
 KVO_API int RelSetSeq(RelationshipRecord* rel, int sequence);
+// Recomputes and redraws the child's box; recomputes the current diagram and repaints it.
+KVO_API void RelRedrawChild(RelationshipRecord* rel);
+KVO_API void RelUpdateDiagram(void);
 KVO_EXTERN_C_END
 
 // ---- Lookups and entity lists ----
