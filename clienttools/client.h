@@ -20,44 +20,54 @@ inline void KelvoSetClient(HWND window, int32_t client) {
   KelvoSetWindowProp(window, kPropClientTool, client);
 }
 // Rebuilds the client-tool menu entries.
+// stand-in: clienttools
 inline void ClientUpdateMenus(int32_t client) { (void)client; }
 
 struct PBFormatList;
 struct PBStyleList;
+// stand-in: clienttools
 inline PBFormatList* PBFormatsNew(void) { return nullptr; }
+// stand-in: clienttools
 inline PBStyleList* PBStylesNew(void) { return nullptr; }
 // Replace the model's display-format and edit-style lists, deleting the old ones.
+// stand-in: clienttools
 inline void PBFormatsSet(HWND window, PBFormatList* list) {
   (void)window;
   (void)list;
 }
+// stand-in: clienttools
 inline void PBStylesSet(HWND window, PBStyleList* list) {
   (void)window;
   (void)list;
 }
 
+// stand-in: clienttools
 inline int ClientValidationDialog(HWND window, int a, int b) {
   (void)window;
   (void)a;
   (void)b;
   return 0;
 }
+// stand-in: clienttools
 inline int ClientFormatDialog(HWND window, int a, int b) {
   (void)window;
   (void)a;
   (void)b;
   return 0;
 }
+// stand-in: clienttools
 inline int PBCatalogSync(HWND window) {
   (void)window;
   return 0;
 }
 // The PowerBuilder synchronisation options dialog (template 16080).
+// stand-in: clienttools
 inline int PBSyncOptionsDialogRun(HWND window) {
   (void)window;
   return 0;
 }
 // The client tool selection dialog (template 16110).
+// stand-in: clienttools
 inline int ClientSelectDialog(HWND window) {
   (void)window;
   return 0;

@@ -10,11 +10,13 @@
 #include "kelvo/win_msgbox.h"
 
 // Sets the window text from the file binding.
+// stand-in: diagram
 inline void DiagramSetCaption(HWND window, const char* file_name) {
   (void)window;
   (void)file_name;
 }
 // The button id: IDYES (the model was saved), IDNO, or IDCANCEL (also when the save fails).
+// stand-in: diagram
 inline int AskSaveChangesEx(HWND window, const char* name, const char* alt_name) {
   const char* shown = alt_name && *alt_name ? alt_name : name && *name ? name : "Untitled";
   int answer = KelvoMessageBoxRC(window, 101, shown, "Kelvo", MB_YESNOCANCEL | MB_ICONQUESTION);
@@ -22,6 +24,7 @@ inline int AskSaveChangesEx(HWND window, const char* name, const char* alt_name)
   return answer == IDNO ? IDNO : IDCANCEL;
 }
 // The duplicate-name option dialog 1300 over W92.
+// stand-in: diagram
 inline int AttNameOptionDialogRun(HWND window) {
   (void)window;
   return 0;

@@ -4,11 +4,11 @@
 #include "diagram/command_table.h"
 
 #include "diagram/commands.h"
-#include "state/current_window.h"
 #include "diagram/host_accessors.h"
 #include "kelvo/host_protocol.h"
 #include "kelvo/reset.h"
 #include "kelvo/win_menu.h"
+#include "state/current_window.h"
 
 namespace {
 
@@ -234,7 +234,7 @@ const CommandTableRow kCommandTable[CMD_COUNT] = {
     {CmdToggle<50013>, 7003},               // 50013
     {CmdHelpTutorial, 0},                   // 50014
     {CmdEditorChoice<50015>, 7005},         // 50015
-    {CmdContextHelp, 0},                    // 50016
+    {CmdContextHelp, 0},                    // 50016 (the help module is a stand-in)
     {CmdTool<TOOL_SELECT>, 0},              // 50017
     {CmdTool<TOOL_INDEP_ENTITY>, 0},        // 50018
     {CmdTool<TOOL_DEP_ENTITY>, 0},          // 50019

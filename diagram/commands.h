@@ -6,7 +6,6 @@
 
 #include <cstdint>
 
-#include "state/current_window.h"
 #include "diagram/display_options.h"
 #include "diagram/edit_commands.h"
 #include "diagram/editor_choice.h"
@@ -14,6 +13,7 @@
 #include "diagram/tools.h"
 #include "kelvo/commands.h"
 #include "render/draw.h"
+#include "state/current_window.h"
 
 // A row that does nothing.
 template <uint32_t Id>

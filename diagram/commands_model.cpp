@@ -7,9 +7,9 @@
 #include "diagram/entity_selection.h"
 #include "diagram/grid.h"
 #include "diagram/lifecycle_neighbours.h"
-#include "state/window_props.h"
 #include "kelvo/commands.h"
 #include "render/fonts.h"
+#include "state/window_props.h"
 
 namespace {
 

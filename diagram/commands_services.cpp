@@ -7,11 +7,11 @@
 #include "connect/connection.h"
 #include "diagram/commands.h"
 #include "diagram/lifecycle_neighbours.h"
-#include "state/window_props.h"
 #include "domains/coldoms.h"
 #include "kelvo/dbms.h"
 #include "reverse/sync.h"
 #include "schemagen/options.h"
+#include "state/window_props.h"
 #include "targets/case_bridge.h"
 #include "templates/templates.h"
 

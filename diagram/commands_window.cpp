@@ -10,10 +10,10 @@
 #include "diagram/context_help.h"
 #include "diagram/lifecycle.h"
 #include "diagram/lifecycle_neighbours.h"
-#include "state/window_props.h"
 #include "kelvo/win_window.h"
 #include "persist/model_file.h"
 #include "schemagen/options.h"
+#include "state/window_props.h"
 
 namespace {
 
@@ -98,6 +98,8 @@ uint16_t CmdHelpTutorial(void) {
       kvoWinHelp(kvo_current_window(), "KVTUT35.HLP >menu", kHelpContents, 0));
 }
 
+// Context help for the diagram window; the help module is not built yet, so this reaches
+// its stand-in and shows nothing.
 uint16_t CmdContextHelp(void) {
   return static_cast<uint16_t>(KelvoDisplayContextHelp(kvo_current_window(), CMD_CONTEXT_HELP, 0));
 }

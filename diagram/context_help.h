@@ -9,6 +9,7 @@
 
 // Shows the help topic of (id, kind) for window; 0 when no help is shown. Kind 3 with id
 // 0 asks for the topic of the dialog the window belongs to.
+// stand-in: foundation
 inline int KelvoDisplayContextHelp(HWND window, int32_t id, int kind) {
   (void)window;
   (void)id;

@@ -9,10 +9,10 @@
 #include "clienttools/client.h"
 #include "dbms/dbms_descriptor.h"
 #include "dbms/dbms_neighbours.h"
-#include "state/current_window.h"
 #include "diagram/host_accessors.h"
 #include "diagram/lifecycle.h"
 #include "diagram/menus.h"
+#include "diagram/scrolling.h"
 #include "diagram/tools.h"
 #include "foundation/char_class.h"
 #include "foundation/hstring.h"
@@ -26,32 +26,46 @@
 #include "persist/model_file.h"
 #include "render/shared_objects.h"
 #include "reverse/sync.h"
+#include "state/current_window.h"
 
 namespace {
 
 // ---- Services of modules not present yet --------------------------------------------
 // The font and colour table of a window (K21) belongs to the drawing module; until it is
 // present a window has no table: no entries, no kind-group indexes, nothing can be added.
+// stand-in: render
 int32_t font_table_count(HWND) { return 0; }
+// stand-in: render
 const LOGFONT* font_table_entry(HWND, int32_t) { return nullptr; }
+// stand-in: render
 intptr_t font_table_add(HWND, const LOGFONT*, int32_t, bool) { return -1; }
+// stand-in: render
 int32_t font_table_group_font(HWND, int32_t) { return 0; }
+// stand-in: render
 void font_table_set_group_font(HWND, int32_t, int32_t) {}
+// stand-in: render
 int32_t color_table_count(HWND) { return 0; }
+// stand-in: render
 intptr_t color_table_entry(HWND, int32_t) { return -1; }
+// stand-in: render
 intptr_t color_table_add(HWND, COLORREF, int32_t, bool) { return -1; }
+// stand-in: render
 int32_t color_table_group_color(HWND, int32_t) { return 0; }
+// stand-in: render
 void color_table_set_group_color(HWND, int32_t, int32_t) {}
 
-// Scrolling to a thumb position belongs to the scrolling module; until it is present the
-// scroll bar takes the position (clamped to its range) and the view does not move.
+// Writing a scroll position scrolls there as the thumb would: the position is clamped to the
+// range and the view follows.
 void scroll_to(HWND window, int bar, intptr_t position) {
-  SetScrollPos(window, bar, static_cast<int16_t>(position & 0xFFFF), TRUE);
+  kvoScroll(window, bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL, SB_THUMBPOSITION,
+            static_cast<uint16_t>(position & 0xFFFF));
 }
 
 // The synchronisation options as a struct string belong to the synchronisation module;
 // until it is present a diagram keeps none: no text to give, nothing to take.
+// stand-in: reverse
 hstring SynchOptionsToString(HWND) { return nullptr; }
+// stand-in: reverse
 void SynchOptionsFromString(HWND, const char*) {}
 
 // Client tool names and ids.

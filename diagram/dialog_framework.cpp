@@ -12,11 +12,9 @@
 #include "companions/resources/dialogs.h"
 #include "companions/resources/resources.h"
 #include "diagram/context_help.h"
-#include "state/current_window.h"
 #include "diagram/popup_menu.h"
 #include "diagram/startup.h"
 #include "diagram/view_manager_state.h"
-#include "state/window_count.h"
 #include "foundation/dialog_utils.h"
 #include "foundation/message_box.h"
 #include "kelvo/reset.h"
@@ -24,6 +22,8 @@
 #include "kelvo/win_controls.h"
 #include "kelvo/win_menu.h"
 #include "render/shared_objects.h"
+#include "state/current_window.h"
+#include "state/window_count.h"
 
 const char kKvoDialogIdProp[] = "_KVODLGID";
 

@@ -5,14 +5,14 @@
 
 #include <iterator>
 
-#include "state/current_window.h"
 #include "diagram/host_accessors.h"
-#include "state/window_props.h"
 #include "kelvo/diagram_state.h"
 #include "kelvo/win_menu.h"
 #include "kelvo/win_window.h"
 #include "render/draw.h"
 #include "reverse/sync.h"
+#include "state/current_window.h"
+#include "state/window_props.h"
 
 namespace {
 

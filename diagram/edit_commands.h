@@ -5,14 +5,21 @@
 
 #include <cstdint>
 
+// stand-in: diagram
 inline uint16_t CmdDelete(void) { return 0; }
+// stand-in: diagram
 inline uint16_t CreateToolObject(void) { return 1; }
 // The copy dialog 14000.
+// stand-in: diagram
 inline uint16_t CmdCopySpecial(void) { return 0; }
 // Pastes the clipboard store at offset (0, 0).
+// stand-in: diagram
 inline uint16_t CmdPaste(void) { return 0; }
 // Recomputes the geometry of the whole diagram and repaints it.
+// stand-in: diagram
 inline uint16_t CmdRedraw(void) { return 0; }
+// stand-in: diagram
 inline uint16_t CmdDissolveManyToMany(void) { return 0; }
 // The insert command's word, cleared by every set-up of option defaults.
+// stand-in: diagram
 inline void InsertCommandReset(void) {}

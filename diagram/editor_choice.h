@@ -7,20 +7,27 @@
 
 // Records an editor choice or a display level of the current window; 1 when the id
 // belongs to a choice group.
+// stand-in: diagram
 inline int ChooseEditorOrLevel(uint32_t id) {
   (void)id;
   return 0;
 }
 // Opens the remembered editor of the current window's selected object.
+// stand-in: diagram
 inline uint16_t CmdEditSelectedObject(void) { return 0; }
 // The edit-first commands: pick the selected or first object of a class, then edit it.
 // For entities the current level's entity choice becomes logical or physical first.
+// stand-in: diagram
 inline uint16_t EditFirstEntity(uint32_t logical_choice, uint32_t physical_choice) {
   (void)logical_choice;
   (void)physical_choice;
   return 0;
 }
+// stand-in: diagram
 inline uint16_t EditFirstRelationship(void) { return 0; }
+// stand-in: diagram
 inline uint16_t EditFirstEntityIndexes(void) { return 0; }
+// stand-in: diagram
 inline uint16_t EditFirstView(void) { return 0; }
+// stand-in: diagram
 inline uint16_t EditFirstEntityTriggers(void) { return 0; }

@@ -6,6 +6,7 @@
 
 // Fills the selection record and sends message 1035 to the current diagram window; the
 // host's answer.
+// stand-in: diagram
 inline LRESULT ButtonToESelDlg(HWND dialog, int notify, int physical, int include_views,
                                int only_views, int include_not_generated, int fifth) {
   (void)dialog;

@@ -5,11 +5,16 @@
 
 #include <cstdint>
 
+// stand-in: diagram
 inline uint16_t CmdFileNew(void) { return 0; }
+// stand-in: diagram
 inline uint16_t CmdFileOpen(void) { return 0; }
 // 1 when the model was written.
+// stand-in: diagram
 inline uint16_t CmdFileSave(void) { return 0; }
 // The chosen file form id 4012 to 4016, 0 when its dialog was cancelled.
+// stand-in: diagram
 inline uint16_t CmdFileSaveAs(void) { return 0; }
 // The product information window (template 330).
+// stand-in: diagram
 inline uint16_t CmdAbout(void) { return 0; }

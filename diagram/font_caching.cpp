@@ -1,8 +1,8 @@
 // Font caching of a diagram window (window property 142 and timer 276).
 #include "diagram/font_caching.h"
 
-#include "state/window_props.h"
 #include "render/fonts.h"
+#include "state/window_props.h"
 
 void StartCaching(HWND window) {
   if (GetWindowProp(window, kPropFontCaching))

@@ -4,6 +4,7 @@
 
 #include "kelvo/win_types.h"
 
+// stand-in: diagram
 inline int GridOptionsDialogRun(HWND window) {
   (void)window;
   return 0;

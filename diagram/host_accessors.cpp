@@ -10,13 +10,11 @@
 #include "companions/resources/resources.h"
 #include "dbms/dbms_descriptor.h"
 #include "dbms/dbms_neighbours.h"
-#include "state/current_window.h"
 #include "diagram/lifecycle.h"
 #include "diagram/lifecycle_neighbours.h"
 #include "diagram/menus.h"
 #include "diagram/scrolling.h"
 #include "diagram/startup.h"
-#include "state/window_count.h"
 #include "domains/coldoms.h"
 #include "foundation/handle_list.h"
 #include "foundation/hstring.h"
@@ -27,6 +25,8 @@
 #include "kelvo/win_window.h"
 #include "render/shared_objects.h"
 #include "reverse/sync.h"
+#include "state/current_window.h"
+#include "state/window_count.h"
 
 const LevelSlot kLevelDisplayLevel = {79, 76, false};
 const LevelSlot kLevelShowCardinality = {81, 2, false};
@@ -69,15 +69,19 @@ const int kIconBitmap[8] = {0, 7, 1, 2, 3, 4, 6, 5};
 // The page size of the configured printer, applied to the scroll geometry when a window
 // is activated. Until the drawing module keeps printer pages, a diagram has no configured
 // page (0 x 0).
+// stand-in: render
 POINT GetPageSize(HWND) { return POINT{0, 0}; }
 
 // Layout confirmation and the layout hook. An empty model is never laid out, so without
 // the layout module the confirmation answers no; the hook does nothing.
+// stand-in: diagram
 int LayoutAskConfirm(void) { return 0; }
+// stand-in: diagram
 void ModelChangedStub(void) {}
 
 // The diagram definition text (the user-defined property "DiagDef" of the diagram). Until
 // user-defined properties are kept a diagram has none.
+// stand-in: indexes
 const char* DiagramGetDefinitionText(HWND) { return nullptr; }
 
 hstring dup_or_null(const char* text) { return text ? kvostr_dup(text) : nullptr; }
@@ -85,6 +89,7 @@ hstring dup_or_null(const char* text) { return text ? kvostr_dup(text) : nullptr
 // The model's default domain: the set of the default kind in the diagram's domain table.
 // Until the domains module creates it with the built-in domains, it is made here the
 // first time a default is stored.
+// stand-in: domains
 ColDom* default_domain(HWND window, bool create) {
   ColDoms* table = ColDomsGet(window);
   if (!table) return nullptr;

@@ -6,9 +6,9 @@
 #pragma once
 
 #include "diagram/lifecycle_file_record.h"
-#include "state/window_props.h"
 #include "foundation/string_lib.h"
 #include "kelvo/diagram_state.h"
+#include "state/window_props.h"
 
 // Slots the accessors own.
 enum : int {

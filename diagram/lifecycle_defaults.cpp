@@ -8,7 +8,6 @@
 #include "companions/resources/resources.h"
 #include "dbms/dbms_descriptor.h"
 #include "diagram/command_table.h"
-#include "state/current_window.h"
 #include "diagram/edit_commands.h"
 #include "diagram/host_accessors.h"
 #include "diagram/lifecycle.h"
@@ -17,8 +16,6 @@
 #include "diagram/scrolling.h"
 #include "diagram/selection.h"
 #include "diagram/tools.h"
-#include "state/window_count.h"
-#include "state/window_props.h"
 #include "domains/coldoms.h"
 #include "exchange/reports.h"
 #include "foundation/memory.h"
@@ -32,6 +29,9 @@
 #include "render/printer_dc.h"
 #include "render/shared_objects.h"
 #include "schemagen/options.h"
+#include "state/current_window.h"
+#include "state/window_count.h"
+#include "state/window_props.h"
 #include "templates/templates.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The file record of a diagram window.
 #include "diagram/lifecycle_file_record.h"
 
-#include "state/window_props.h"
 #include "foundation/memory.h"
+#include "state/window_props.h"
 
 DiagramFileRecord* DiagramGetFileRecord(HWND window) {
   return reinterpret_cast<DiagramFileRecord*>(KelvoGetWindowProp(window, kPropFileRecord));

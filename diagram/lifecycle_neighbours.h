@@ -1,25 +1,31 @@
-// Services of modules that are present but do not yet provide what the window lifecycle
-// and the command table call: the notes, data-rule, referential-integrity template and
-// model dialogs of the model core, the DBMS menus and working defaults and the DBMS
-// choice dialog, the edit-control bookkeeping of the dialog utilities, and the help
-// engine. Each behaves as for an empty model: no notes or data rules, no factory
-// templates, no dialogs run, no help shown. Their modules take them over as they land.
+// Services of other modules that the window lifecycle and the command table call: the
+// notes, data-rule and model dialogs of the model core, the DBMS menus and working
+// defaults and the DBMS choice dialog, the edit-control bookkeeping of the dialog
+// utilities, and the help engine. Those not built yet are stand-ins that behave as for an
+// empty model: no notes or data rules, no dialog run, no help shown.
 #pragma once
 
 #include <cstdint>
 
+#include "foundation/dialog_utils.h"
 #include "kelvo/dbms.h"
+#include "kelvo/dialogs.h"
 #include "kelvo/win_types.h"
 #include "model/entity_dialogs.h"
+#include "model/lookups.h"
 #include "model/resets.h"
 
 struct UdsTable;
 
 // Model core: the notes list (W94), the note-link table (W96) and the data-rule table
 // (K87) of a new model; an empty model has none of them.
+// stand-in: model
 inline void NotesListCreate(HWND window) { (void)window; }
+// stand-in: model
 inline void NoteLinksCreate(HWND window) { (void)window; }
+// stand-in: model
 inline UdsTable* DataRulesNew(void) { return nullptr; }
+// stand-in: model
 inline void DataRulesSet(HWND window, UdsTable* table) {
   (void)window;
   (void)table;
@@ -28,16 +34,17 @@ inline void DataRulesSet(HWND window, UdsTable* table) {
 // migrate-definition preference (7000), the notes dialog 9000 (kind 0 entities, 1 the
 // selected entity, 2 relationships) and the dimensional data-source editor.
 inline int GoToEntityDialogRun(HWND window) {
-  (void)window;
-  return 0;
+  return KelvoRunDialog(window, GoToEntityDlgProc, 1500, nullptr);
 }
 inline int EntBoxLimitsDialogRun(HWND window) { return EntBoxLimitsDialog(window); }
 inline int MigrateDefinitionDialogRun(HWND window) { return MigrateDefinitionDialog(window); }
+// stand-in: model
 inline int NotesDialogRun(HWND window, int kind) {
   (void)window;
   (void)kind;
   return 0;
 }
+// stand-in: model
 inline int EditVksSourcesFunction(HWND window) {
   (void)window;
   return 0;
@@ -45,8 +52,11 @@ inline int EditVksSourcesFunction(HWND window) {
 
 // DBMS module: rewrites the DBMS-dependent menu items; copies its default words into its
 // working words; runs the target DBMS and client choice dialog (template 169).
+// stand-in: dbms
 inline void DBMSUpdateMenus(DbmsId dbms) { (void)dbms; }
+// stand-in: dbms
 inline void DBMSResetWorkingDefaults(void) {}
+// stand-in: dbms
 inline int DBChoiceFunction(HWND window) {
   (void)window;
   return 0;
@@ -54,11 +64,12 @@ inline int DBChoiceFunction(HWND window) {
 
 // Dialog utilities: forget the saved edit procedure of the edit subclass, and the current
 // edit control.
-inline void DlgForgetSavedEditProc(void) {}
-inline void DlgSetCurrentEdit(HWND edit) { (void)edit; }
+inline void DlgForgetSavedEditProc(void) { DlgSetSavedEditProc(nullptr); }
+inline void DlgSetCurrentEdit(HWND edit) { DlgSetCurrentEditCtl(edit); }
 
 // The help engine: shows a help file with a command and data; 1 on success. No help
 // engine is present, so no help is shown.
+// stand-in: foundation
 inline int kvoWinHelp(HWND window, const char* help_file, UINT command, uintptr_t data) {
   (void)window;
   (void)help_file;
@@ -67,4 +78,5 @@ inline int kvoWinHelp(HWND window, const char* help_file, UINT command, uintptr_
   return 0;
 }
 // The help file set by the host (KelvoSetHelpFileName); null until one is set.
+// stand-in: foundation
 inline const char* KelvoGetHelpFileName(void) { return nullptr; }

@@ -7,7 +7,6 @@
 #include "dbms/dbms_neighbours.h"
 #include "diagram/caption.h"
 #include "diagram/command_table.h"
-#include "state/current_window.h"
 #include "diagram/edit_commands.h"
 #include "diagram/editor_choice.h"
 #include "diagram/file_commands.h"
@@ -15,8 +14,6 @@
 #include "diagram/lifecycle.h"
 #include "diagram/menus.h"
 #include "diagram/tools.h"
-#include "state/window_count.h"
-#include "state/window_props.h"
 #include "domains/coldoms.h"
 #include "exchange/reports.h"
 #include "kelvo/reset.h"
@@ -27,6 +24,9 @@
 #include "render/fonts.h"
 #include "render/printer_dc.h"
 #include "reverse/sync.h"
+#include "state/current_window.h"
+#include "state/window_count.h"
+#include "state/window_props.h"
 
 namespace {
 

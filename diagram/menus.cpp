@@ -8,17 +8,17 @@
 #include "companions/resources/resources.h"
 #include "dbms/dbms_descriptor.h"
 #include "diagram/command_table.h"
-#include "state/current_window.h"
 #include "diagram/display_options.h"
 #include "diagram/host_accessors.h"
 #include "diagram/lifecycle_file_record.h"
 #include "diagram/selection.h"
-#include "state/window_props.h"
 #include "kelvo/dbms.h"
 #include "kelvo/diagram_state.h"
 #include "kelvo/win_menu.h"
 #include "kelvo/win_window.h"
 #include "reverse/sync.h"
+#include "state/current_window.h"
+#include "state/window_props.h"
 
 namespace {
 

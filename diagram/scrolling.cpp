@@ -21,15 +21,21 @@ namespace {
 // configured: it covers one page of size 0, a page size of any size holds it on one page,
 // the zoom mapping is the window DC's own scale and no font table has metrics to refresh.
 
+// stand-in: render
 void DiagramPageGeometry(HDC, HWND, POINT* counts, POINT* extent, POINT* page) {
   *counts = POINT{1, 1};
   *extent = POINT{0, 0};
   *page = POINT{0, 0};
 }
+// stand-in: render
 void DiagramPageCounts(POINT* counts, LONG, LONG) { *counts = POINT{1, 1}; }
+// stand-in: render
 void FontTableRefreshMetrics(void) {}
+// stand-in: render
 void DiagramInitLogicalUnits(HDC, int) {}
+// stand-in: render
 BOOL DiagramZoomExtents(HDC, HWND) { return TRUE; }
+// stand-in: render
 BOOL DiagramApplyZoomMapping(HDC dc, HWND window) {
   SIZE window_ext{1, 1}, viewport_ext{1, 1};
   if (HDC own = window ? GetDC(window) : nullptr) {

@@ -2,7 +2,6 @@
 // two queries of the host, and the attribute marks.
 #include "diagram/selection.h"
 
-#include "state/current_window.h"
 #include "diagram/tools.h"
 #include "foundation/memory.h"
 #include "kelvo/commands.h"
@@ -16,6 +15,7 @@
 #include "model/lookups.h"
 #include "model/model_records.h"
 #include "render/draw.h"
+#include "state/current_window.h"
 
 namespace {
 

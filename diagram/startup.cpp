@@ -6,12 +6,12 @@
 #include "companions/resources/resources.h"
 #include "diagram/dialog_framework.h"
 #include "diagram/preferences.h"
-#include "state/window_count.h"
 #include "kelvo/reset.h"
 #include "kelvo/win_gdi.h"
 #include "kelvo/win_kernel.h"
 #include "kelvo/win_menu.h"
 #include "render/shared_objects.h"
+#include "state/window_count.h"
 
 const char kKelvoDialogClass[] = "KelvoDialog";
 const char kKelvoEditSysMenuDlgClass[] = "KelvoEditSysMenuDlg";

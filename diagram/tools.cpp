@@ -4,7 +4,6 @@
 
 #include "companions/resources/resources.h"
 #include "diagram/commands.h"
-#include "state/current_window.h"
 #include "diagram/lifecycle.h"
 #include "diagram/lifecycle_file_record.h"
 #include "diagram/selection.h"
@@ -14,6 +13,7 @@
 #include "kelvo/window_props.h"
 #include "model/lookups.h"
 #include "model/model_records.h"
+#include "state/current_window.h"
 
 namespace {
 

@@ -26,6 +26,7 @@ struct ViewMgrStream {
 enum : UINT { kViewMgrSaveMessage = 1026, kViewMgrLoadMessage = 1027 };
 
 // A new memory stream record; the window's view manager is asked to save into it.
+// stand-in: diagram
 inline ViewMgrStream* kvoMemSaveViewMgr(HWND window) {
   KvoMemStream* ms = kvoMemStreamNew();
   if (!ms) return nullptr;
@@ -45,6 +46,7 @@ inline ViewMgrStream* kvoMemSaveViewMgr(HWND window) {
 // With a window, rewinds the stream and asks the window's view manager to load from it
 // (the stream stays the caller's); without a window, frees the stream when free is set.
 // A null stream asks nothing.
+// stand-in: diagram
 inline void kvoMemLoadViewMgr(HWND window, ViewMgrStream* stream, int free) {
   if (!stream) return;
   auto* ms = reinterpret_cast<KvoMemStream*>(stream->write_handle);

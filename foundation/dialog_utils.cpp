@@ -105,6 +105,7 @@ const void* bitmap_resource(HINSTANCE module, int id, size_t* size) {
 
 HWND DlgGetCurrentEditCtl(void) { return g_current_edit; }
 void DlgSetCurrentEditCtl(HWND edit) { g_current_edit = edit; }
+void DlgSetSavedEditProc(WNDPROC proc) { g_saved_edit_proc = proc; }
 WNDPROC DlgGetEditSubclassProc(void) { return g_subclass_proc; }
 void DlgSetEditSubclassProc(WNDPROC proc) { g_subclass_proc = proc; }
 

@@ -17,6 +17,8 @@
 // The edit control that the system-menu edit items act on; null when none.
 HWND DlgGetCurrentEditCtl(void);
 void DlgSetCurrentEditCtl(HWND edit);
+// The procedure the edit subclass passes messages on to; null forgets it.
+void DlgSetSavedEditProc(WNDPROC proc);
 // The subclass procedure installed by the dialog runner while a dialog runs (null when
 // no dialog runs: controls are then left as they are).
 WNDPROC DlgGetEditSubclassProc(void);

@@ -7,6 +7,7 @@
 
 struct UdpKeys;
 
+// stand-in: indexes
 inline UdpKeys* kvoUdpKeysCreate(void) { return nullptr; }
 // Stores the keys in the window's file record; nothing without a record.
 inline void kvoUdpKeysSet(HWND window, UdpKeys* keys) {

@@ -176,16 +176,24 @@ hstring RelGetNullOptionStrCopy(const RelationshipRecord* rel) {
   return to_heap(res(rel->null_option == NULLS_NOT_ALLOWED ? 2781 : 2782));
 }
 
-int RelGetMMCardinalityCode(int32_t cardinality, char* out) {
-  if (!out) return 1;
+int RelGetMMCardinalityCode(int32_t cardinality, char* out, size_t size) {
+  if (!out || size == 0) return 0;
+  char code[16];
   if (cardinality == CARD_ZERO_ONE_MORE)
-    std::strcpy(out, "ZOM");
+    std::strcpy(code, "ZOM");
   else if (cardinality == CARD_ONE_MORE)
-    std::strcpy(out, "P");
+    std::strcpy(code, "P");
   else if (cardinality == CARD_ZERO_ONE)
-    std::strcpy(out, "Z");
+    std::strcpy(code, "Z");
   else
-    std::sprintf(out, "%ld", static_cast<long>(cardinality));
+    std::snprintf(code, sizeof code, "%ld", static_cast<long>(cardinality));
+  // A code that does not fit is not cut: the caller gets an empty text and the failure.
+  size_t length = std::strlen(code);
+  if (length >= size) {
+    out[0] = '\0';
+    return 0;
+  }
+  std::memcpy(out, code, length + 1);
   return 1;
 }
 

@@ -4,9 +4,9 @@
 // save-as dialogs are cancelled.
 #pragma once
 
-#include "state/window_props.h"
 #include "foundation/memory.h"
 #include "model/model_delete.h"
+#include "state/window_props.h"
 
 // Deletes every model object, clears the file binding (W24) and the default-placement
 // counter (W58) and redraws.
@@ -17,6 +17,7 @@ inline void DiagramResetForNewModel(HWND window) {
   SetWindowProp(window, 58, 0);
 }
 // Opens the model file named in the window's file record; the Open command's result.
+// stand-in: persist
 inline int ModelFileOpenNamed(HWND window, int flags, int more_flags) {
   (void)window;
   (void)flags;
@@ -29,11 +30,13 @@ inline const char* FileGetLockedPath(HWND window) {
 }
 // Makes the locked file writable again, clears K54 and returns the path (the caller
 // frees it); null when the window holds no lock.
+// stand-in: persist
 inline char* FileReleaseLock(HWND window) {
   (void)window;
   return nullptr;
 }
 // The plain save-as dialog: 1 when a file was chosen (FileDialogGetLastPath gives it).
+// stand-in: persist
 inline int FileSaveAsDialog(const char* pattern, const char* title, int flags, HWND owner,
                             int filter_resource, int spare) {
   (void)pattern;
@@ -44,4 +47,5 @@ inline int FileSaveAsDialog(const char* pattern, const char* title, int flags, H
   (void)spare;
   return 0;
 }
+// stand-in: persist
 inline const char* FileDialogGetLastPath(void) { return ""; }

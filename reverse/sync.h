@@ -14,6 +14,7 @@ enum : int { kPropModelConnection = 29, kPropRepository = 31 };  // K29, K31
 
 // Deletes the synchronisation-type table of the current diagram and, with flag, clears
 // bits 24 to 27 of its preference word (W116).
+// stand-in: reverse
 inline void kvoResetSynchTypeUds(int flag) {
   if (!flag) return;
   HWND current = kvo_current_window();
@@ -30,12 +31,14 @@ inline ServerRecord* KelvoGetSQLHandle(HWND window) {
   return reinterpret_cast<ServerRecord*>(KelvoGetWindowProp(window, kPropModelConnection));
 }
 // Model and database synchronisation.
+// stand-in: reverse
 inline int SyncRun(HWND window, int flags) {
   (void)window;
   (void)flags;
   return 0;
 }
 // The target server and repository choice dialog (template 16360).
+// stand-in: reverse
 inline int TargetServerChoice(HWND window) {
   (void)window;
   return 0;

@@ -5,6 +5,7 @@
 #include "kelvo/win_types.h"
 
 // Runs the bridge dialog (template 16350) with a zeroed block.
+// stand-in: targets
 inline int CaseBridgeRun(HWND window, intptr_t* block) {
   (void)window;
   (void)block;

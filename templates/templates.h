@@ -8,20 +8,27 @@
 struct EntityRecord;
 
 // Removes the built-in copies from the trigger-template list and rebuilds the built-ins.
+// stand-in: templates
 inline void TrgTmplsReloadBuiltins(HWND window) { (void)window; }
 // Resets the trigger-template properties and builds the built-in table.
+// stand-in: templates
 inline void TrgTmplsInit(HWND window) { (void)window; }
 // Set the stored-procedure, pre/post script and script template properties to 0 without
 // freeing.
+// stand-in: templates
 inline void SPTmplsDetach(HWND window) { (void)window; }
+// stand-in: templates
 inline void TppTmplsDetach(HWND window) { (void)window; }
+// stand-in: templates
 inline void ScriptTmplsDetach(HWND window) { (void)window; }
 // The trigger template dialog 15180 of the diagram.
+// stand-in: templates
 inline int TrgTmplsDialogRun(HWND window) {
   (void)window;
   return 0;
 }
 // The relationship trigger template dialog 16000.
+// stand-in: templates
 inline int RelTrgTmplsDialogRun(HWND window) {
   (void)window;
   return 0;

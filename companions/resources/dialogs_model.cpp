@@ -1,7 +1,7 @@
-// Dialog templates of the model core: the referential-integrity defaults (16070) and its
-// two fallback layouts (23850, 23860). Each row of boxes is one default template: the
-// identifying relationships, the non-identifying ones whose foreign key admits nulls, those
-// that admit none, and the subtype links; each column one event.
+// Dialog templates of the model core: go to entity (1500), the referential-integrity
+// defaults (16070) and its two fallback layouts (23850, 23860). Each row of boxes is one default
+// template: the identifying relationships, the non-identifying ones whose foreign key admits nulls,
+// those that admit none, and the subtype links; each column one event.
 #include <iterator>
 
 #include "companions/resources/dialogs.h"
@@ -80,7 +80,21 @@ const ResDlgItem kCompactItems[] = {
     {"BUTTON", "&Apply to All", 16096, kButton, 168, 86, 50, 14},
 };
 
+// Go to entity: the label and the level switch take their texts from the level when the
+// dialog starts; OK is 412, as the dialog procedure expects.
+const ResDlgItem kGoToItems[] = {
+    {"STATIC", "&Entity:", 1506, SS_LEFT, 6, 8, 40, 8},
+    {"COMBOBOX", "", 1503, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, 48, 6, 140,
+     80},
+    {"BUTTON", "&Open the editor", 1505, BS_AUTOCHECKBOX | WS_TABSTOP, 48, 24, 100, 10},
+    {"BUTTON", "OK", 412, BS_DEFPUSHBUTTON | WS_TABSTOP, 6, 42, 56, 14},
+    {"BUTTON", "Cancel", IDCANCEL, kButton, 68, 42, 56, 14},
+    {"BUTTON", "Show &Tables", 1507, kButton, 130, 42, 58, 14},
+};
+
 const ResDialog kDialogs[] = {
+    {1500, kBoxStyle, 0, 0, 194, 62, "Go To Entity", kGoToItems, std::size(kGoToItems),
+     "KelvoDialog"},
     {16070, kBoxStyle, 0, 0, 456, 126, "Referential Integrity Defaults", kDefaultsItems,
      std::size(kDefaultsItems), "KelvoDialog"},
     {23850, kBoxStyle, 0, 0, 224, 106, "Referential Integrity Defaults", kCompactItems,

@@ -74,8 +74,9 @@ KVO_API hstring RelGetLongName(const RelationshipRecord* rel, int physical);
 KVO_API hstring RelCardinalityStrCopy(const RelationshipRecord* rel);
 KVO_API hstring RelTypeStrCopy(const RelationshipRecord* rel);
 KVO_API hstring RelGetNullOptionStrCopy(const RelationshipRecord* rel);
-// Writes "ZOM", "P", "Z" or the number; returns 1.
-KVO_API int RelGetMMCardinalityCode(int32_t cardinality, char* out);
+// Writes "ZOM", "P", "Z" or the number into out, which holds size bytes; returns 1. A code
+// that does not fit leaves out empty and returns 0.
+KVO_API int RelGetMMCardinalityCode(int32_t cardinality, char* out, size_t size);
 // The business-rule sentences read from the parent and from the child.
 KVO_API hstring RelBusinessRuleStrCopy(const RelationshipRecord* rel);
 KVO_API hstring RelChildBusinessRuleStrCopy(const RelationshipRecord* rel);

@@ -10,13 +10,19 @@
 
 #include "diagram/font_caching.h"
 #include "diagram/selection.h"
-#include "state/window_props.h"
 #include "diagram_window_fixture.h"
+#include "foundation/memory.h"
+#include "kelvo/automation.h"
 #include "kelvo/diagram.h"
+#include "kelvo/diagram_state.h"
 #include "kelvo/startup.h"
 #include "kelvo/win_clock.h"
+#include "kelvo/win_controls.h"
+#include "kelvo/win_dialog.h"
+#include "model/entity_record.h"
 #include "model/model_records.h"
 #include "render/shared_objects.h"
+#include "state/window_props.h"
 
 namespace {
 
@@ -414,3 +420,76 @@ TEST_F(Scrolling, ScrollingCachesFontsUntilTheTimerAfterEndScroll) {
 }
 
 }  // namespace
+
+// A box asked for at or past the end of the drawing surface is put back inside it: 200
+// units before its width, 100 before its height; inside it stays where it was asked for.
+TEST_F(Scrolling, RequestedBoxBeyondTheLogicalExtentMovesBackInside) {
+  DiagramSetPageExtent(w_, 6000, 5000);
+  struct Case {
+    LONG x, y, left, top;
+  } cases[] = {
+      {5999, 4999, 5999, 4999},
+      {6000, 100, 5800, 100},
+      {9000, 5000, 5800, 4900},
+      {300, 7000, 300, 4900},
+  };
+  for (const auto& c : cases) {
+    EntSetRequestedPosition(c.x, c.y);
+    EntityRecord* e = EntCreate(w_, ENT_INDEPENDENT, false, false);
+    EntClearRequestedPosition();
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->box.left, c.left) << c.x << "," << c.y;
+    EXPECT_EQ(e->box.top, c.top) << c.x << "," << c.y;
+  }
+}
+
+// The go-to-entity command runs its dialog: the chosen entity becomes the selection and the
+// view centres on it; Cancel changes nothing.
+TEST_F(Scrolling, GoToEntityCommandSelectsTheChosenEntity) {
+  DiagramSetPageExtent(w_, 8000, 8000);
+  EntSetRequestedPosition(3000, 2000);
+  EntityRecord* far_box = EntCreate(w_, ENT_INDEPENDENT, false, false);
+  EntClearRequestedPosition();
+  ASSERT_TRUE(far_box);
+  EntSetNameChecked(far_box, "Customer", true);
+  struct Case {
+    int button;
+    intptr_t selected;
+  } cases[] = {{IDCANCEL, 0}, {412, reinterpret_cast<intptr_t>(far_box)}};
+  for (const auto& c : cases) {
+    SetWindowProp(w_, 20, 0);
+    ui::on_dialog(1500, [&](HWND dlg) {
+      SendDlgItemMessage(dlg, 1503, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                         reinterpret_cast<LPARAM>("Customer"));
+      ui::press(dlg, c.button);
+    });
+    kvoCommand(w_, 49802);
+    EXPECT_EQ(GetWindowProp(w_, 20), c.selected) << c.button;
+  }
+  SIZE client = ClientLogical();
+  EXPECT_EQ(Pos(SB_HORZ), 3000 - client.cx / 2);
+  SelListClear(w_);
+  SetWindowProp(w_, 20, 0);
+}
+
+// Writing the scroll-position states scrolls as the thumb does: clamped to the range, the
+// view following.
+TEST_F(Scrolling, ScrollPositionStatesMoveTheView) {
+  DiagramSetPageExtent(w_, 6000, 5000);
+  struct Case {
+    int32_t id;
+    intptr_t value;
+    int bar, expected;  // -1: the end of the range
+  } cases[] = {
+      {65, 700, SB_HORZ, 700},
+      {66, 300, SB_VERT, 300},
+      {65, 30000, SB_HORZ, -1},
+  };
+  for (auto c : cases) {
+    if (c.expected < 0) c.expected = Max(c.bar);
+    kvoSetDiagramState(w_, c.id, c.value, 0);
+    EXPECT_EQ(Pos(c.bar), c.expected) << c.id << " " << c.value;
+    EXPECT_EQ(kvoGetDiagramState(w_, c.id, 0), c.expected);
+    ExpectViewAtPositions();
+  }
+}

@@ -69,7 +69,7 @@ TEST(StringCompare, SuffixNAndReferenceCompares) {
   EXPECT_EQ(kvostr_cmp_suffix("", "x"), -1);
   EXPECT_EQ(kvostr_cmp_suffix("x", ""), 1);
   EXPECT_EQ(kvostr_cmp_suffix("long suffix", "short"), -1);
-  EXPECT_NE(kvostr_cmp_suffix(".kv1", "model.kv2"), 0);
+  EXPECT_NE(kvostr_cmp_suffix(".kv1", "model.kvx"), 0);
   EXPECT_EQ(kvostr_ncmp("abcX", "abcY", 3), 0);
   EXPECT_NE(kvostr_ncmp("abcX", "abcY", 4), 0);
   EXPECT_EQ(kvostr_nicmp("aBc\x82\x4F", "AbC\x82\x4F", 4), 0);

@@ -1,5 +1,6 @@
 #include "model/relationship_access.h"
 
+#include <cstring>
 #include <string>
 
 #include "companions/resources/resources.h"
@@ -51,13 +52,27 @@ TEST_F(RelationshipAccess, ConstraintNameComesFromThePhraseWhenThereIsNoPhysical
 TEST_F(RelationshipAccess, CardinalityCodes) {
   struct Case {
     int32_t card;
+    size_t size;
+    int result;
     const char* code;
-  } cases[] = {{-3, "ZOM"}, {-2, "P"}, {-1, "Z"}, {5, "5"}, {0, "0"}};
+  } cases[] = {
+      {-3, 16, 1, "ZOM"},
+      {-2, 16, 1, "P"},
+      {-1, 16, 1, "Z"},
+      {5, 16, 1, "5"},
+      {0, 16, 1, "0"},
+      {-3, 4, 1, "ZOM"},
+      {-3, 3, 0, ""},
+      {-2147483647 - 1, 12, 1, "-2147483648"},
+      {-2147483647 - 1, 11, 0, ""},
+  };
   for (const auto& c : cases) {
-    char out[16] = {};
-    EXPECT_EQ(RelGetMMCardinalityCode(c.card, out), 1);
-    EXPECT_STREQ(out, c.code);
+    char out[16];
+    std::memset(out, 'x', sizeof out);
+    EXPECT_EQ(RelGetMMCardinalityCode(c.card, out, c.size), c.result) << c.card << " " << c.size;
+    EXPECT_STREQ(out, c.code) << c.card << " " << c.size;
   }
+  EXPECT_EQ(RelGetMMCardinalityCode(-3, nullptr, 16), 0);
 }
 
 TEST_F(RelationshipAccess, ArticleFollowsTheFirstLetterWhateverTheCallOrder) {

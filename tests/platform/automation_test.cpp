@@ -154,14 +154,14 @@ class FileDialogs : public testing::Test {
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() / ("kvo_auto_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
-    existing_ = (dir_ / "model.er1").string();
+    existing_ = (dir_ / "model.kv1").string();
     std::ofstream(existing_) << "x";
     ofn_.lStructSize = sizeof ofn_;
     ofn_.lpstrFile = file_;
     ofn_.nMaxFile = sizeof file_;
     ofn_.lpstrFileTitle = title_;
     ofn_.nMaxFileTitle = sizeof title_;
-    ofn_.lpstrFilter = "Models\0*.er1\0All\0*.*\0";
+    ofn_.lpstrFilter = "Models\0*.kv1\0All\0*.*\0";
     ofn_.nFilterIndex = 1;
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
@@ -185,11 +185,11 @@ TEST_F(FileDialogs, WithoutHandlerTheDialogIsCancelled) {
 }
 
 TEST_F(FileDialogs, ChosenPathFillsTheRecord) {
-  std::strcpy(file_, "start.er1");
-  ofn_.lpstrDefExt = "er1";
+  std::strcpy(file_, "start.kv1");
+  ofn_.lpstrDefExt = "kv1";
   ofn_.lpstrTitle = "Open Model";
   ui::on_file_dialog([&](KvoFileDialogView& v) {
-    EXPECT_STREQ(v.file, "start.er1");
+    EXPECT_STREQ(v.file, "start.kv1");
     EXPECT_STREQ(v.title, "Open Model");
     EXPECT_EQ(v.save, 0);
     std::snprintf(v.file, sizeof v.file, "%s", (dir_ / "model").string().c_str());  // no extension
@@ -198,9 +198,9 @@ TEST_F(FileDialogs, ChosenPathFillsTheRecord) {
   });
   ASSERT_TRUE(GetOpenFileName(&ofn_));
   EXPECT_EQ(std::string(file_), existing_);  // the default extension was added
-  EXPECT_STREQ(title_, "model.er1");
-  EXPECT_EQ(std::string(file_ + ofn_.nFileOffset), "model.er1");
-  EXPECT_EQ(std::string(file_ + ofn_.nFileExtension), "er1");
+  EXPECT_STREQ(title_, "model.kv1");
+  EXPECT_EQ(std::string(file_ + ofn_.nFileOffset), "model.kv1");
+  EXPECT_EQ(std::string(file_ + ofn_.nFileExtension), "kv1");
   EXPECT_EQ(ofn_.nFilterIndex, 2u);
   EXPECT_FALSE(ofn_.Flags & OFN_EXTENSIONDIFFERENT);
   EXPECT_EQ(ui::shown()[0].text, existing_);
@@ -212,7 +212,7 @@ TEST_F(FileDialogs, ChecksSendTheUserBackWithTheirMessage) {
   std::vector<int> attempts;
   ui::on_file_dialog([&](KvoFileDialogView& v) {
     attempts.push_back(v.attempt);
-    std::string path = v.attempt == 0 ? (dir_ / "missing.er1").string() : existing_;
+    std::string path = v.attempt == 0 ? (dir_ / "missing.kv1").string() : existing_;
     std::snprintf(v.file, sizeof v.file, "%s", path.c_str());
     return IDOK;
   });
@@ -256,7 +256,7 @@ TEST(FileTitle, NamePartOfAPath) {
     short result;
     const char* title;
   } cases[] = {
-      {"C:\\models\\a.er1", 16, 0, "a.er1"}, {"/tmp/b", 16, 0, "b"}, {"c.txt", 16, 0, "c.txt"},
+      {"C:\\models\\a.kv1", 16, 0, "a.kv1"}, {"/tmp/b", 16, 0, "b"}, {"c.txt", 16, 0, "c.txt"},
       {"/tmp/long.name", 4, 10, ""},         {"/tmp/", 16, -1, ""},  {"", 16, -1, ""},
   };
   for (const auto& c : cases) {

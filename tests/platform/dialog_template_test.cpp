@@ -215,3 +215,51 @@ TEST(DialogTemplate, UnknownControlClassFailsTheDialogUnlessAskedNotTo) {
 }
 
 }  // namespace
+
+// The dialog gets its font before any control exists (so the controls can take it) and
+// before WM_INITDIALOG; a template without a font sends none.
+namespace {
+struct FontNote {
+  UINT msg;
+  int children;
+};
+std::vector<FontNote> g_font_notes;
+
+int count_children(HWND dlg) {
+  int n = 0;
+  for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) ++n;
+  return n;
+}
+
+INT_PTR font_noting_proc(HWND dlg, UINT msg, WPARAM, LPARAM) {
+  if (msg == WM_SETFONT || msg == WM_INITDIALOG) g_font_notes.push_back({msg, count_children(dlg)});
+  return msg == WM_INITDIALOG;
+}
+}  // namespace
+
+TEST(DialogTemplate, DialogTakesItsFontBeforeItsControlsAndInitialisation) {
+  struct Case {
+    int id;
+    const char* font;
+    std::vector<UINT> expected;
+  } cases[] = {
+      {705, "MS Sans Serif", {WM_SETFONT, WM_INITDIALOG}},
+      {706, nullptr, {WM_INITDIALOG}},
+  };
+  for (const auto& c : cases) {
+    ResDialog d{c.id, WS_POPUP | WS_CAPTION, 0, 0, 30, 20, "Font", kOneButton, 1};
+    d.font = c.font;
+    ASSERT_TRUE(res_add_dialog(d));
+    g_font_notes.clear();
+    HWND dlg = CreateDialogParam(nullptr, MAKEINTRESOURCE(c.id), nullptr, &font_noting_proc, 0);
+    ASSERT_TRUE(dlg);
+    std::vector<UINT> seen;
+    for (const FontNote& n : g_font_notes) seen.push_back(n.msg);
+    EXPECT_EQ(seen, c.expected) << c.id;
+    if (c.font) {
+      ASSERT_FALSE(g_font_notes.empty());
+      EXPECT_EQ(g_font_notes.front().children, 0);
+    }
+    DestroyWindow(dlg);
+  }
+}

@@ -57,6 +57,9 @@ TEST_F(MessageQueue, PeekMessageTakesTheFirstMessageInTheRange) {
       {WM_USER, WM_USER + 10, WM_USER + 7},
       {WM_TIMER, WM_TIMER, 0},
       {WM_LBUTTONDOWN + 1, WM_MOUSELAST, 0},
+      // A minimum above the maximum filters nothing: the first message queued comes.
+      {WM_USER + 10, WM_USER, WM_USER + 7},
+      {WM_MOUSELAST, WM_KEYFIRST, WM_USER + 7},
   };
   for (const auto& c : cases) {
     PostMessage(a_, WM_USER + 7, 0, 0);
