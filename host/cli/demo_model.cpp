@@ -13,11 +13,13 @@
 #include "kelvo/diagram_state.h"
 #include "kelvo/foundation.h"
 #include "kelvo/model.h"
+#include "kelvo/window_props.h"
 
 namespace {
 
 enum : int32_t { kIndependent = 1, kIdentifying = 2, kManyToMany = 4, kNonIdentifying = 7 };
 enum : int16_t { kKey = 0, kNonKey = 100 };
+enum : int { kPropModified = 46 };
 
 std::string take(hstring text) {
   std::string out = text ? text : "";
@@ -132,6 +134,8 @@ int run_demo_model(int argc, char**) {
     for (EntityRecord* e : built.entities) print_entity(window, e);
     print_entity(window, built.associative);
   }
+  // The demonstration model is not kept: the window closes without the save prompt.
+  if (window) SetWindowProp(window, kPropModified, 0);
   if (window && !host.request_close(window)) status = 1;
   if (!host.shutdown()) status = 1;
   return status;
