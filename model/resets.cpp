@@ -57,6 +57,10 @@ UdsTable* ResetsGet(HWND window, int kelvo_prop) {
     for (int32_t id : {3, 4, 2, 27}) add_id(table, id);
   }
   KelvoSetWindowProp(window, kelvo_prop, reinterpret_cast<intptr_t>(table));
+  if (KelvoGetWindowProp(window, kelvo_prop) != reinterpret_cast<intptr_t>(table)) {
+    uds_delete(table);  // a window without property arrays cannot keep it
+    return nullptr;
+  }
   return table;
 }
 
@@ -105,6 +109,10 @@ bool ResetsReadMigrateFeatures(HWND window, UdsStream* stream, int32_t format) {
     }
   }
   KelvoSetWindowProp(window, KP_MIGRATE_FEATURES, reinterpret_cast<intptr_t>(table));
+  if (KelvoGetWindowProp(window, KP_MIGRATE_FEATURES) != reinterpret_cast<intptr_t>(table)) {
+    uds_delete(table);
+    return false;
+  }
   return true;
 }
 

@@ -195,3 +195,20 @@ TEST_F(MigrateFeatures, ResetRequestCarriesTheTextsAndTheLocalValuesOfTheSet) {
 
 }  // namespace
 }  // namespace model_test
+
+namespace model_test {
+namespace {
+
+TEST(MigrateFeaturesWithoutDiagram, NothingIsKeptOrLeaked) {
+  // A window without the diagram's property arrays keeps no table.
+  HWND plain = CreateWindowEx(0, "STATIC", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  for (HWND w : {static_cast<HWND>(nullptr), plain}) {
+    EXPECT_EQ(ResetsGet(w, KP_MIGRATE_FEATURES), nullptr);
+    EXPECT_EQ(kvoGetMigrateFeature(w, 2), 0);
+    kvoSetMigrateFeature(w, 2, 1);
+  }
+  DestroyWindow(plain);
+}
+
+}  // namespace
+}  // namespace model_test
