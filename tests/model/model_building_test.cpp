@@ -132,3 +132,67 @@ TEST_F(ModelBuilding, DeletingThroughTheInterfaceTakesTheCopies) {
 
 }  // namespace
 }  // namespace model_test
+
+namespace model_test {
+namespace {
+
+using RelationshipRules = ModelTest;
+
+TEST_F(RelationshipRules, SubtypesAndInteractiveQuestions) {
+  EntityRecord* super = Entity("S");
+  EntityRecord* symbol = Entity(nullptr, ENT_SUBTYPE_COMPLETE);
+  EntityRecord* sub = Entity("T");
+  EntityRecord* other = Entity("O");
+  Rel(REL_SUBTYPE, super, symbol);
+  Rel(REL_SUBTYPE, symbol, sub);
+  struct Case {
+    const char* label;
+    int32_t kind;
+    EntityRecord *parent, *child;
+    bool interactive, building;
+    std::vector<int> answers;
+    int expected;
+    size_t shown;
+  } cases[] = {
+      {"identifying to a subtype is refused by the editor",
+       REL_IDENTIFYING,
+       other,
+       sub,
+       true,
+       false,
+       {},
+       0,
+       1},
+      {"but allowed while a model is built", REL_IDENTIFYING, other, sub, false, true, {}, 1, 0},
+      {"a second category: No refuses", REL_SUBTYPE, other, sub, true, false, {IDNO}, 0, 1},
+      {"a second category: Yes allows", REL_SUBTYPE, other, sub, true, false, {IDYES}, 1, 1},
+      {"without questions the second category is allowed",
+       REL_SUBTYPE,
+       other,
+       sub,
+       false,
+       false,
+       {},
+       1,
+       0},
+      {"a missing parent is told when interactive",
+       REL_IDENTIFYING,
+       nullptr,
+       sub,
+       true,
+       false,
+       {},
+       0,
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    size_t before = ui::shown_messages().size();
+    ui::answer_message_boxes(c.answers);
+    EXPECT_EQ(RelCanCreate(c.kind, c.parent, c.child, c.interactive, c.building), c.expected);
+    EXPECT_EQ(ui::shown_messages().size() - before, c.shown);
+  }
+}
+
+}  // namespace
+}  // namespace model_test
