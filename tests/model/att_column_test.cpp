@@ -1,5 +1,6 @@
 #include "model/att_column.h"
 
+#include "dbms/datatype_table.h"
 #include "dbms/dbms_naming.h"
 #include "kelvo/model.h"
 #include "model/property_sets.h"
@@ -103,6 +104,44 @@ TEST_F(ColumnView, LogicalViewCanShowOnlyOwnAndRoleNamedAttributes) {
   EXPECT_FALSE(AttIsShownInView(b, inherited, false));
   EXPECT_TRUE(AttIsShownInView(b, role_named, false));
   EXPECT_TRUE(AttIsShownInView(b, inherited, true));
+}
+
+}  // namespace
+}  // namespace model_test
+
+namespace model_test {
+namespace {
+
+using ColumnLength = ModelTest;
+
+TEST_F(ColumnLength, WidthComesFromTheDatatypeItsEntryAndTheAverageWidth) {
+  // A datatype table of the diagram (Kelvo property 76) with one entry per rule.
+  static const DatatypeTableEntry kTable[] = {
+      {"char", 1, 1, DT_TAKES_ARGS},
+      {"nchar", 2, 1, DT_TAKES_ARGS | 4096},
+      {"varchar", 1, 10, DT_TAKES_ARGS | DT_AVERAGE_WIDTH},
+      {"date", 8, 0, 0},
+      {"blob", 4, 0, DT_TAKES_ARGS | 1024},
+      {nullptr, 0, 0, 0},
+  };
+  KelvoSetWindowProp(window, 76, reinterpret_cast<intptr_t>(kTable));
+  EntityRecord* a = Entity("A");
+  AttributeRecord* att = Att(a, "x");
+  ColDom* set = AttGetOrCreateLocalColDom(att, a);
+  ColDomSetIntValue(set, 3007, 6, true);  // average width
+  struct Case {
+    const char* datatype;
+    int multiplier;
+    int expected;
+  } cases[] = {
+      {"char(12)", 1, 12}, {"char", 1, 1},      {"nchar(5)", 3, 30}, {"varchar(40)", 1, 6},
+      {"date", 1, 8},      {"blob(100)", 1, 4}, {"unknown", 1, 0},
+  };
+  for (const Case& c : cases) {
+    ColDomSetStringValue(set, CDT_DATATYPE, c.datatype, true, false);
+    EXPECT_EQ(ColumnGetLength(att, c.multiplier), c.expected) << c.datatype;
+  }
+  KelvoSetWindowProp(window, 76, 0);
 }
 
 }  // namespace
