@@ -1,16 +1,21 @@
-// Building a generated model of 1,000 tables and 2,000 relationships with key migration,
-// re-migrating all its keys, and freeing it; beside a baseline that creates the same
-// records without migrating any key.
+// Building generated models of 1,000, 4,000 and 10,000 tables with two relationships per
+// table with key migration, re-migrating all their keys, deleting every tenth table one by
+// one and freeing them; beside a baseline that creates the same records without migrating
+// any key. Each row also gives its time per table.
 #include <benchmark/benchmark.h>
 
-#include "state/current_window.h"
-#include "state/window_props.h"
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
 #include "kelvo/win_window.h"
 #include "model/att_name_dict.h"
 #include "model/entity_record.h"
 #include "model/key_migration.h"
 #include "model/model_delete.h"
 #include "model/relationship_record.h"
+#include "state/current_window.h"
+#include "state/window_props.h"
 #include "tests/model/generated_model.h"
 
 namespace {
@@ -48,61 +53,117 @@ class Diagram {
   HWND window_;
 };
 
-constexpr int kTables = 1000;
-constexpr int kRelationships = 2000;
+// The generated models: 1,000, 4,000 and 10,000 tables with two relationships per table.
+// Every row reports its time per table ("per_table"), which must not grow with the model.
+void ModelSizes(benchmark::internal::Benchmark* b) {
+  for (int tables : {1000, 4000, 10000}) b->Arg(tables);
+  b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+void SetPerTable(benchmark::State& state, int64_t count, const char* name = "per_table") {
+  state.counters[name] =
+      benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
+}
 
 void BM_BuildWithMigration(benchmark::State& state) {
+  const int tables = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    Diagram d;
-    model_test::GeneratedModel m =
-        model_test::BuildGeneratedModel(d.window(), kTables, kRelationships);
+    state.PauseTiming();
+    auto* d = new Diagram;
+    state.ResumeTiming();
+    model_test::GeneratedModel m = model_test::BuildGeneratedModel(d->window(), tables, 2 * tables);
     benchmark::DoNotOptimize(m.relationships);
+    state.PauseTiming();
+    delete d;
+    state.ResumeTiming();
   }
+  SetPerTable(state, tables);
 }
-BENCHMARK(BM_BuildWithMigration)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildWithMigration)->Apply(ModelSizes);
 
 // Baseline: the same tables and relationships without any key migration.
 void BM_BuildWithoutMigration(benchmark::State& state) {
+  const int tables = static_cast<int>(state.range(0));
+  const int relationships = 2 * tables;
   for (auto _ : state) {
-    Diagram d;
+    state.PauseTiming();
+    auto* d = new Diagram;
+    state.ResumeTiming();
     model_test::Lcg rng(7);
-    std::vector<EntityRecord*> tables;
-    for (int i = 0; i < kTables; ++i) {
-      EntityRecord* e = EntCreate(d.window(), ENT_INDEPENDENT, false, false);
+    std::vector<EntityRecord*> records;
+    for (int i = 0; i < tables; ++i) {
+      EntityRecord* e = EntCreate(d->window(), ENT_INDEPENDENT, false, false);
       std::string base = "T" + std::to_string(i);
       EntSetNameChecked(e, base.c_str(), false);
       AttInsertByName(e, (base + "_id").c_str(), KEY_PRIMARY, 0, nullptr, false);
       AttInsertByName(e, (base + "_name").c_str(), KEY_NON_KEY, 1, nullptr, false);
-      tables.push_back(e);
+      records.push_back(e);
     }
-    for (int r = 0; r < kRelationships; ++r)
-      RelCreate(d.window(), nullptr, r < kTables - 1 ? REL_IDENTIFYING : REL_NON_IDENTIFYING,
-                tables[r < kTables - 1 ? r / 2 : rng.next(kTables)],
-                tables[r < kTables - 1 ? r + 1 : rng.next(kTables)], false, false);
-    benchmark::DoNotOptimize(tables.data());
+    for (int r = 0; r < relationships; ++r)
+      RelCreate(d->window(), nullptr, r < tables - 1 ? REL_IDENTIFYING : REL_NON_IDENTIFYING,
+                records[r < tables - 1 ? r / 2 : rng.next(tables)],
+                records[r < tables - 1 ? r + 1 : rng.next(tables)], false, false);
+    benchmark::DoNotOptimize(records.data());
+    state.PauseTiming();
+    delete d;
+    state.ResumeTiming();
   }
+  SetPerTable(state, tables);
 }
-BENCHMARK(BM_BuildWithoutMigration)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildWithoutMigration)->Apply(ModelSizes);
 
 void BM_RemigrateAllKeys(benchmark::State& state) {
+  const int tables = static_cast<int>(state.range(0));
   Diagram d;
-  model_test::BuildGeneratedModel(d.window(), kTables, kRelationships);
+  model_test::BuildGeneratedModel(d.window(), tables, 2 * tables);
   for (auto _ : state) ModelRemigrateAllKeys();
+  SetPerTable(state, tables);
 }
-BENCHMARK(BM_RemigrateAllKeys)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RemigrateAllKeys)->Apply(ModelSizes);
 
-void BM_FreeModel(benchmark::State& state) {
+// Every tenth table deleted one by one, as a user deletes them; "per_deleted" is the mean
+// time of one deletion, "median_deleted" its median (the mean carries the few tables near
+// the root of the identifying tree, whose keys are gone from most of the model with them).
+void BM_DeleteEveryTenthTable(benchmark::State& state) {
+  const int tables = static_cast<int>(state.range(0));
+  std::vector<double> seconds;
   for (auto _ : state) {
     state.PauseTiming();
     auto* d = new Diagram;
-    model_test::BuildGeneratedModel(d->window(), kTables, kRelationships);
+    model_test::GeneratedModel m = model_test::BuildGeneratedModel(d->window(), tables, 2 * tables);
+    state.ResumeTiming();
+    for (size_t i = 0; i < m.tables.size(); i += 10) {
+      auto start = std::chrono::steady_clock::now();
+      EntityDelete(d->window(), m.tables[i], true);
+      seconds.push_back(
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.PauseTiming();
+    delete d;
+    state.ResumeTiming();
+  }
+  SetPerTable(state, tables);
+  SetPerTable(state, (tables + 9) / 10, "per_deleted");
+  std::nth_element(seconds.begin(), seconds.begin() + seconds.size() / 2, seconds.end());
+  if (!seconds.empty()) state.counters["median_deleted"] = seconds[seconds.size() / 2];
+}
+BENCHMARK(BM_DeleteEveryTenthTable)->Apply(ModelSizes);
+
+void BM_FreeModel(benchmark::State& state) {
+  const int tables = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto* d = new Diagram;
+    model_test::BuildGeneratedModel(d->window(), tables, 2 * tables);
     state.ResumeTiming();
     ModelDeleteAllEntities(d->window());
     state.PauseTiming();
     delete d;
     state.ResumeTiming();
   }
+  SetPerTable(state, tables);
 }
-BENCHMARK(BM_FreeModel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreeModel)->Apply(ModelSizes);
 
 }  // namespace

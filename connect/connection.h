@@ -3,6 +3,9 @@
 // and the connect dialog is not run.
 #pragma once
 
+#include <cstdint>
+
+#include "foundation/memory.h"
 #include "kelvo/win_types.h"
 
 struct ServerRecord;
@@ -22,5 +25,25 @@ inline void serverCleanup(ServerRecord** holder) {
 // Connects the model's database through the connect dialog; 1 on success.
 inline int ServerSetupConnection(HWND window) {
   (void)window;
+  return 0;
+}
+
+// The repository kind of a connection (51 the CASE repository); 0 for none. No connection
+// exists yet.
+// stand-in: connect
+inline int32_t serverGetReposKind(const ServerRecord* connection) {
+  (void)connection;
+  return 0;
+}
+// Runs one statement, taking the text over (freed here); 1 success, 0 failure. Without a
+// connection subsystem nothing runs.
+// stand-in: connect
+inline int serverExecStatement(ServerRecord* connection, char* text, int drain, void* host_vars,
+                               int host_var_count) {
+  (void)connection;
+  (void)drain;
+  (void)host_vars;
+  (void)host_var_count;
+  mem_free(text);
   return 0;
 }

@@ -1,12 +1,13 @@
 // Stand-ins for the services the DBMS descriptors use of subsystems built elsewhere. Each
 // answers as for an empty model until its owner provides the real one; the state kept
-// here (generator options, the connection quote, the Access quotes) is reset between
-// tests like every other library-wide state.
+// here (the connection quote, the Access quotes) is reset between tests like every other
+// library-wide state. The schema generator's options are its own and are only forwarded.
 #include "dbms/dbms_neighbours.h"
 
 #include "dbms/datatype_table.h"
 #include "dbms/dbms_descriptor.h"
 #include "dbms/dbms_naming.h"
+#include "domains/coldom.h"
 #include "foundation/memory.h"
 #include "foundation/string_env.h"
 #include "foundation/string_lib.h"
@@ -14,6 +15,7 @@
 #include "kelvo/win_dialog.h"
 #include "model/entity_access.h"
 #include "model/model_records.h"
+#include "schemagen/options.h"
 #include "state/current_window.h"
 #include "state/window_props.h"
 
@@ -25,18 +27,12 @@ enum : int {
   kPropDefaultOwner = 92,    // K92
 };
 
-uint16_t g_schema_options[kDbmsSchemaOptionSlots] = {};
-int g_generation_active = 0;
-int g_generate_cm = 0;
 const char* g_connection_quote = nullptr;
 const char* g_access_open = "\"";
 const char* g_access_close = "\"";
 int g_coldoms_calls = 0;
 
 void reset_neighbours() {
-  for (auto& slot : g_schema_options) slot = 0;
-  g_generation_active = 0;
-  g_generate_cm = 0;
   g_connection_quote = nullptr;
   g_access_open = "\"";
   g_access_close = "\"";
@@ -69,18 +65,13 @@ int32_t dbms_repository_kind(HWND window) {
 
 uint32_t dbms_repository_datatype_table_id(int32_t kind) { return kind == 51 ? 4019 : 0; }
 
-uint16_t dbms_schema_option(int slot) {
-  return slot >= 0 && slot < kDbmsSchemaOptionSlots ? g_schema_options[slot] : 0;
-}
-
-void dbms_set_schema_option(int slot, uint16_t value) {
-  if (slot >= 0 && slot < kDbmsSchemaOptionSlots) g_schema_options[slot] = value;
-}
-
-int dbms_schema_generation_active(void) { return g_generation_active; }
-void dbms_set_schema_generation_active(int active) { g_generation_active = active; }
-int dbms_generate_cm(void) { return g_generate_cm; }
-void dbms_set_generate_cm(int on) { g_generate_cm = on; }
+// The schema generator's option words and run flags, read through its own header.
+uint16_t dbms_schema_option(int slot) { return static_cast<uint16_t>(SchemaGenOption(slot)); }
+void dbms_set_schema_option(int slot, uint16_t value) { SchemaGenSetOption(slot, value); }
+int dbms_schema_generation_active(void) { return SchemaGenIsGenerating(); }
+void dbms_set_schema_generation_active(int active) { SchemaGenSetGenerating(active); }
+int dbms_generate_cm(void) { return SchemaGenOutsideGeneration(); }
+void dbms_set_generate_cm(int on) { SchemaGenSetOutsideGeneration(on); }
 
 const char* dbms_connection_identifier_quote(void) { return g_connection_quote; }
 void dbms_set_connection_identifier_quote(const char* quote) { g_connection_quote = quote; }
@@ -95,7 +86,10 @@ void dbms_set_access_quotes(const char* open, const char* close) {
 void dbms_defaults_remove_builtins(DbmsId, void*, DbmsId) {}
 void dbms_defaults_add_builtins(DbmsId, void*) {}
 
-void dbms_coldoms_set_dbms(HWND, DbmsId) { ++g_coldoms_calls; }
+void dbms_coldoms_set_dbms(HWND window, DbmsId dbms) {
+  ++g_coldoms_calls;
+  ColDomsSetDBMS(ColDomsGetIfAny(window), dbms);  // a diagram without sets has none to follow
+}
 int dbms_coldoms_set_dbms_calls(void) { return g_coldoms_calls; }
 
 const DatatypeTableEntry* dbms_window_datatype_table(HWND window) {

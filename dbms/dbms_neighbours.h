@@ -26,9 +26,8 @@ int32_t dbms_repository_kind(HWND window);
 // The datatype-table resource id of a repository kind: 4019 for 51, 0 otherwise.
 uint32_t dbms_repository_datatype_table_id(int32_t kind);
 
-// The schema generator's 16-bit option slots (0 to 127), its generation-active flag and
-// the host generation switch. All start clear.
-enum : int { kDbmsSchemaOptionSlots = 128 };
+// The schema generator's option words (SGO_ numbers of schemagen/options.h), its
+// generation-active flag and the outside-generation switch, forwarded to the generator.
 uint16_t dbms_schema_option(int slot);
 void dbms_set_schema_option(int slot, uint16_t value);
 int dbms_schema_generation_active(void);
@@ -50,8 +49,9 @@ void dbms_set_access_quotes(const char* open, const char* close);
 void dbms_defaults_remove_builtins(DbmsId old_dbms, void* defaults, DbmsId new_dbms);
 void dbms_defaults_add_builtins(DbmsId dbms, void* defaults);
 
-// The diagram's column/domain property sets follow a target change. The stand-in counts
-// the calls so that a caller's contract can be checked.
+// The diagram's column/domain property sets follow a target change (ColDomsSetDBMS of a
+// diagram that has its table). The calls are counted so that a caller's contract can be
+// checked.
 void dbms_coldoms_set_dbms(HWND window, DbmsId dbms);
 int dbms_coldoms_set_dbms_calls(void);
 

@@ -61,8 +61,8 @@ uint16_t CmdSchemaGenOptions(void) {
   HWND window = current();
   GenOptionsRequest request;
   GenOptionsRequestInit(&request);
-  request.words[2] = reinterpret_cast<intptr_t>(KelvoGetSQLHandle(window));
-  request.words[3] = KelvoGetDBMS(window);
+  request.connection = KelvoGetSQLHandle(window);
+  request.dbms = KelvoGetDBMS(window);
   return static_cast<uint16_t>(GenOptionsRequestSend(window, &request));
 }
 

@@ -86,17 +86,8 @@ const char* DiagramGetDefinitionText(HWND) { return nullptr; }
 
 hstring dup_or_null(const char* text) { return text ? kvostr_dup(text) : nullptr; }
 
-// The model's default domain: the set of the default kind in the diagram's domain table.
-// Until the domains module creates it with the built-in domains, it is made here the
-// first time a default is stored.
-// stand-in: domains
-ColDom* default_domain(HWND window, bool create) {
-  ColDoms* table = ColDomsGet(window);
-  if (!table) return nullptr;
-  for (ColDom* set = table->first; set; set = set->next)
-    if (set->kind == COLDOM_DEFAULT) return set;
-  return create ? ColDomNew(table, COLDOM_DEFAULT, nullptr) : nullptr;
-}
+// The model's default domain, made with the built-in domains when missing.
+ColDom* default_domain(HWND window) { return ColDomsDefault(ColDomsGet(window)); }
 
 }  // namespace
 
@@ -396,22 +387,20 @@ void KelvoSetDBMSTriggerDelim(HWND window, const char* text) {
 }
 
 hstring KelvoGetDefaultDatatype(HWND window) {
-  if (ColDom* domain = default_domain(window, false)) {
-    const char* datatype = ColDomStringRef(domain, CDT_DATATYPE);
-    if (datatype && *datatype) return kvostr_dup(datatype);
+  if (hstring datatype = ColDomGetDatatype(default_domain(window), nullptr, nullptr, nullptr)) {
+    if (*datatype) return datatype;
+    mem_free(datatype);
   }
   HWND current = kvo_current_window();
   return dbms_default_datatype_dup(KelvoGetDBMS(current), KelvoGetDBMSVersion(current));
 }
 
 void KelvoSetDefaultDatatype(HWND window, const char* text) {
-  if (ColDom* domain = default_domain(window, true))
-    ColDomSetStringValue(domain, CDT_DATATYPE, text, true, false);
+  ColDomSetDatatype(default_domain(window), text ? kvostr_dup(text) : nullptr, nullptr);
 }
 
 void KelvoSetDefaultNullOption(HWND window, int32_t option) {
-  if (ColDom* domain = default_domain(window, true))
-    ColDomSetIntValue(domain, CDT_NULL_OPTION, option, true);
+  ColDomSetNullOption(default_domain(window), option, 1);
 }
 
 int DiagramSetTargetFromName(HWND window, const char* text) {

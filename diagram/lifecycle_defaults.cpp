@@ -151,6 +151,7 @@ int DiagramSetOptionDefaults(HWND window, uint32_t prefs, intptr_t unused) {
 
   for (const SchemaOptionDefault& option : kSchemaOptionDefaults)
     SchemaReportSetOption(option.slot, option.value);
+  SchemaGenResetUnslottedOptions();
   for (int i = 0; i < kSchemaExtraFlags; ++i) SchemaGenSetFlag(i, kSchemaFlagDefaults[i]);
   EntClearRequestedPosition();
   SetCurrentCommandId(0);

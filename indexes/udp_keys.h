@@ -17,3 +17,13 @@ inline UdpKeys* kvoUdpKeysGet(HWND window) {
   DiagramFileRecord* record = DiagramGetFileRecord(window);
   return record ? static_cast<UdpKeys*>(record->udp_keys) : nullptr;
 }
+
+// Bit bit_index of the flags of the key with that id (bit 0: the key is live). Without
+// the key registry no key is defined, so no key is live.
+// stand-in: indexes
+inline int GetUdpKeyFlag(const UdpKeys* keys, uint32_t key, int bit_index) {
+  (void)keys;
+  (void)key;
+  (void)bit_index;
+  return 0;
+}

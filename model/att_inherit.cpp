@@ -7,6 +7,7 @@
 #include "foundation/memory.h"
 #include "foundation/uds.h"
 #include "kelvo/dbms.h"
+#include "kelvo/domains.h"
 #include "kelvo/window_props.h"
 #include "model/attribute.h"
 #include "model/key_migration.h"
@@ -14,6 +15,7 @@
 #include "model/neighbour_hooks.h"
 #include "model/property_sets.h"
 #include "model/resets.h"
+#include "schemagen/column_access.h"
 #include "state/current_window.h"
 
 namespace {
@@ -27,13 +29,8 @@ std::string lower(const char* text) {
   return s;
 }
 
-// The copy's own value of type becomes value, whatever it would inherit.
-void put_value(ColDom* to, int32_t type, const ColDomValue* value) {
-  if (value->text)
-    ColDomSetStringValue(to, type, value->text, true, true);
-  else
-    ColDomSetIntValue(to, type, value->number, true);
-}
+// The domains interface reads sets as they are kept; the readers here change nothing.
+ColDom* mut(const ColDom* set) { return const_cast<ColDom*>(set); }
 
 struct Copy {
   const ColDom* from;
@@ -47,10 +44,14 @@ void copy_datatype(const Copy& c) {
   HWND window = kvo_current_window();
   if ((c.dbms == 172 || c.dbms == 173) && KelvoGetDBMSVersion(window) >= 5 &&
       (ColDomGetNullOption(c.from, c.dbms) & 0x0B) == 8) {
-    // An identity key: the copy is a plain NOT NULL column. The reduced property sets
-    // hold no user-defined datatypes, so there is no datatype of one to hand on.
-    if (!ColDomFindLocalValue(c.to, CDT_NULL_OPTION))
-      ColDomSetIntValue(c.to, CDT_NULL_OPTION, 1, false);
+    // An identity key: the copy takes the user-defined datatype the key's comes from, and
+    // is a plain NOT NULL column unless it has a null option of its own.
+    ColDom* udd = nullptr;
+    hstring datatype = ColDomGetDatatype(mut(c.from), nullptr, nullptr, &udd);
+    if (udd && datatype) ColDomSetStringValue(c.to, CDT_DATATYPE, datatype, true, false);
+    mem_free(datatype);
+    if (!ColDomFindLocalValue(c.to, CDT_NULL_OPTION, nullptr))
+      ColDomSetIntValue(c.to, CDT_NULL_OPTION, 1, 0);
     return;
   }
   if (const char* text = ColDomStringRef(c.from, CDT_DATATYPE)) {
@@ -66,12 +67,13 @@ void copy_datatype(const Copy& c) {
 void copy_edit_style(const Copy& c) {
   // The foreign-key edit style of the source (looked up with the edit style as the
   // alternative) becomes the copy's edit style.
-  for (const ColDom* s = c.from; s; s = s->parent) {
-    if (const ColDomValue* fk = ColDomFindLocalValue(s, kFKEditStyle)) {
-      put_value(c.to, kEditStyle, fk);
-      return;
-    }
-    if (ColDomFindLocalValue(s, kEditStyle)) break;
+  ColDom* holder = nullptr;
+  intptr_t value = 0;
+  if (ColDomLookupInherited(mut(c.from), kFKEditStyle, &value, &holder, nullptr, kEditStyle) &&
+      holder && ColDomFindLocalValue(holder, kFKEditStyle, nullptr) &&
+      ColDomValuesFindValueCopy(holder->values, kFKEditStyle, &value, nullptr)) {
+    ColDomPutValue(c.to, kEditStyle, value);
+    return;
   }
   ColDomCopyValue(c.from, c.to, kEditStyle, c.from_local, c.same_domain);
 }
@@ -80,11 +82,9 @@ void AttCopyProp(const Copy& c, int32_t type) {
   if (type <= 0 || type == CDT_NULL_OPTION) return;  // ids naming no property type, nulls
   if (type == CDT_DATATYPE) return copy_datatype(c);
   if (type == kEditStyle) return copy_edit_style(c);
-  if (type < 20 && !ColDomTypeIsUsedByDBMS(type, c.dbms)) return;
+  if (type < 20 && !ColDomTypeIsUsedByDBMS(type, static_cast<DbmsId>(c.dbms))) return;
   ColDomCopyValue(c.from, c.to, type, c.from_local, c.same_domain);
 }
-
-void copy_visit(int32_t type, void* context) { AttCopyProp(*static_cast<Copy*>(context), type); }
 
 }  // namespace
 
@@ -125,10 +125,14 @@ void AttInheritProps(EntityRecord* entity, AttributeRecord* copy, AttributeRecor
   Copy c{from, to, ModelCurrentDbms(), same, AttGetOwnColDom(source) != nullptr};
 
   if (flags & MIGRATE_ALL_PROPS) {
-    ColDomForEachCatalogueType(from, copy_visit, &c);
+    for (int32_t type = db_coldom_type_iterator(0); type; type = db_coldom_type_iterator(type))
+      AttCopyProp(c, type);
     intptr_t client = KelvoGetWindowProp(window, 30);
-    if (client == 1 || client == 3)
-      ColDomForEachClientType(static_cast<int>(client), copy_visit, &c);
+    int32_t (*client_types)(int32_t) = client == 1   ? pb_coldom_type_iterator
+                                       : client == 3 ? vb_coldom_type_iterator
+                                                     : nullptr;
+    for (int32_t type = client_types ? client_types(0) : 0; type; type = client_types(type))
+      AttCopyProp(c, type);
   } else if (flags & MIGRATE_FEATURES) {
     UdsTable* features = ResetsGet(window, KP_MIGRATE_FEATURES);
     int32_t slots = features ? uds_get_nslots(features) : 0;

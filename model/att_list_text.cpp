@@ -9,6 +9,7 @@
 #include "model/attribute.h"
 #include "model/key_groups.h"
 #include "model/key_migration.h"
+#include "model/model_indexes.h"
 #include "model/model_text.h"
 #include "state/current_window.h"
 
@@ -118,6 +119,7 @@ void EntUpdateAttsFromText(EntityRecord* entity, const char* key_text, const cha
 int kvoDeleteEA(HWND window, EntityRecord* entity, AttributeRecord* attribute) {
   if (!entity || !attribute || !attribute->name_item) return 0;
   attribute->name_item->mark = 1;
+  ModelMarkNoted(attribute->name_item);
   AttDeleteMarkedCascade(entity, "");
   AttNameDictClearMarks(window);
   return 0;

@@ -20,6 +20,7 @@
 #include "model/id_counters.h"
 #include "model/key_migration.h"
 #include "model/lookups.h"
+#include "model/model_indexes.h"
 #include "model/model_text.h"
 #include "state/current_window.h"
 
@@ -54,6 +55,7 @@ void append_tail(AttNameDictItem* head, AttNameDictItem* item) {
 }
 
 void free_item(AttNameDictItem* item) {
+  ModelMarkForget(item);
   if (g_index.items) {
     for (int32_t i = 0; i < g_index.size; ++i)
       if (g_index.items[i] == item) g_index.items[i] = nullptr;
@@ -165,10 +167,19 @@ int32_t AttNameDictLastId(HWND window) {
 void AttNameDictSetMarks(HWND window, int16_t value) {
   AttNameDictItem* head = AttNameDictHead(window);
   if (!head) return;
+  if (value == 0) {
+    // Only the items noted when marked can carry a mark.
+    ModelMarksClear(window);
+    return;
+  }
   for (AttNameDictItem* item = head->next; item != head; item = item->next) item->mark = value;
+  ModelMarkAllNoted(window);
 }
 
-void AttNameDictClearMarks(HWND window) { AttNameDictSetMarks(window, 0); }
+void AttNameDictClearMarks(HWND window) {
+  AttNameDictSetMarks(window, 0);
+  ModelIndexesStepCheck(window);
+}
 
 void AttNameDictDropMarked(HWND window) {
   // The entities have been read; ids are looked up through the list from now on.
@@ -216,6 +227,7 @@ void AttNameDictFree(HWND window) {
   AttNameDictFreeIndex();
   for (AttNameDictItem* item = head->next; item != head;) {
     AttNameDictItem* next = item->next;
+    ModelMarkForget(item);
     mem_free(item->paste_string);
     mem_free(item);
     item = next;

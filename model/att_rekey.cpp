@@ -9,6 +9,7 @@
 #include "model/att_name_dict.h"
 #include "model/attribute.h"
 #include "model/key_migration.h"
+#include "model/model_indexes.h"
 #include "model/model_text.h"
 #include "model/text_params.h"
 #include "state/current_window.h"
@@ -44,6 +45,7 @@ void AttDemoteCascade(EntityRecord* entity, AttributeRecord* att, bool check) {
   if (!entity || !att || !att->name_item) return;
   if (check && att->migrating_rel && att->migrating_rel->kind != REL_NON_IDENTIFYING) return;
   att->name_item->mark = 1;
+  ModelMarkNoted(att->name_item);
   std::string base = att->path ? att->path : "";
   std::vector<RelationshipRecord*> rels;
   for (RelListNode* node = entity->parent_rels ? entity->parent_rels->first : nullptr; node;

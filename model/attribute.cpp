@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_set>
 #include <vector>
 
 #include "foundation/memory.h"
@@ -16,6 +15,7 @@
 #include "model/key_groups.h"
 #include "model/key_migration.h"
 #include "model/model_hooks.h"
+#include "model/model_indexes.h"
 #include "model/model_text.h"
 #include "model/property_sets.h"
 #include "model/relationship_access.h"
@@ -384,25 +384,8 @@ void EntPlaceUnpositioned(EntityRecord* entity) {
 }
 
 void EntResortChanged(EntityRecord* entity) {
-  if (!entity) return;
-  std::unordered_set<EntityRecord*> visited{entity};
-  std::vector<EntityRecord*> stack{entity};
-  while (!stack.empty()) {
-    EntityRecord* current = stack.back();
-    stack.pop_back();
-    if (!current->parent_rels) continue;
-    for (RelListNode* node = current->parent_rels->first; node; node = node->next) {
-      RelationshipRecord* rel = node->rel;
-      if (!rel || rel->kind == REL_MANY_TO_MANY || !rel->child) continue;
-      EntityRecord* child = rel->child;
-      if (!visited.insert(child).second) continue;
-      if (child->change & ENTC_RESORT) {
-        EntPlaceUnpositioned(child);
-        child->change &= static_cast<uint16_t>(~ENTC_RESORT);
-      }
-      stack.push_back(child);
-    }
-  }
+  // The walk from entity over its descendants, through the index of the waiting ones.
+  ModelResortBelow(kvo_current_window(), entity);
 }
 
 ColDom* AttGetColDom(const AttributeRecord* att) { return att ? att->property_set : nullptr; }

@@ -27,10 +27,10 @@ enum : int32_t {
 
 ColDoms* table_for(HWND window, EntityRecord* entity, bool create) {
   if (entity) return create ? TableGetColDoms(entity) : TableGetColDomsIfAny(entity);
-  ColDoms* table = ColDomsGet(window);
+  ColDoms* table = ColDomsGetIfAny(window);
   if (!table && create) {
     ColDomsSet(window, ColDomsNew());
-    table = ColDomsGet(window);
+    table = ColDomsGetIfAny(window);
   }
   return table;
 }
@@ -38,8 +38,11 @@ ColDoms* table_for(HWND window, EntityRecord* entity, bool create) {
 bool is_local(const ColDom* set) { return set && set->kind == COLDOM_LOCAL; }
 
 // 1 when the value of type comes from another set than this one.
-int inherited_flag(const ColDom* set, int32_t type) {
-  return !ColDomFindLocalValue(set, type) && ColDomLookupInherited(set, type) ? 1 : 0;
+int inherited_flag(ColDom* set, int32_t type) {
+  return !ColDomFindLocalValue(set, type, nullptr) &&
+                 ColDomLookupInherited(set, type, nullptr, nullptr, nullptr, 0)
+             ? 1
+             : 0;
 }
 
 intptr_t new_text(const ColDom* set, int32_t type, int* must_free) {
@@ -51,8 +54,10 @@ intptr_t new_text(const ColDom* set, int32_t type, int* must_free) {
 // nothing is left pointing at freed memory.
 void repoint_references(HWND window, ColDom* set) {
   auto reparent = [set](ColDoms* table) {
-    for (ColDom* s = table ? table->first : nullptr; s; s = s->next)
+    ColDomsForEach(table, [set](ColDom* s) {
       if (s->parent == set) s->parent = set->parent;
+      return true;
+    });
   };
   reparent(ColDomsGet(window));
   for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) {
@@ -70,8 +75,7 @@ ColDom* kvoInsertDomain(HWND window, int32_t external_id, const char* name, int 
   if (!table) return nullptr;
   ColDom* set = nullptr;
   if (kind == 3 || kind == 4) {
-    for (ColDom* s = table->first; s && !set; s = s->next)
-      if (s->kind == kind) set = s;
+    ColDomsFindByKind(table, kind, &set);
   } else {
     kind = name && *name ? COLDOM_USER : COLDOM_LOCAL;
   }
@@ -95,9 +99,7 @@ int32_t kvoGetDomainId(HWND, ColDom* set) { return set ? set->domain_id : 0; }
 int kvoDomainDelete(HWND window, ColDom* set, EntityRecord* entity) {
   ColDoms* table = table_for(window, entity, false);
   if (!set || !table) return 0;
-  bool member = false;
-  for (ColDom* s = table->first; s && !member; s = s->next) member = s == set;
-  if (!member) return 0;
+  if (uds_row_index(table, ColDomRow(set)) < 0) return 0;
   repoint_references(window, set);
   return ColDomsRemove(table, set) ? 1 : 0;
 }

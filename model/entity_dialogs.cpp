@@ -18,6 +18,7 @@
 #include "model/model_hooks.h"
 #include "model/model_records.h"
 #include "model/neighbour_hooks.h"
+#include "render/draw.h"
 #include "state/current_window.h"
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "companions/resources/resources.h"
@@ -23,6 +24,7 @@
 #include "model/key_migration.h"
 #include "model/lookups.h"
 #include "model/model_hooks.h"
+#include "model/model_indexes.h"
 #include "model/model_text.h"
 #include "model/relationship_access.h"
 #include "state/current_window.h"
@@ -297,9 +299,11 @@ UdsTable* EntListCreateFromSelections(HWND window, bool logical) {
 UdsTable* EntListAddMissing(UdsTable* list, UdsTable* target) {
   if (!target) target = EntListNew();
   if (!target) return nullptr;
+  // The list's entities, looked up by hash: one walk of the list instead of one per entity.
+  std::unordered_set<const EntityRecord*> listed;
+  for (int i = 0, n = EntListNumEnts(list); i < n; ++i) listed.insert(EntListGetEnt(list, i));
   for (EntityRecord* e = first_entity(); e; e = e->next)
-    if (EntIsRealEntity(e) && !EntListContainsEnt(list, e, nullptr, nullptr))
-      EntListAppend(target, e);
+    if (EntIsRealEntity(e) && !listed.count(e)) EntListAppend(target, e);
   return target;
 }
 
@@ -317,6 +321,7 @@ int EntListSortById(HWND window, int* out_count) {
     }
     prev->next = nullptr;
   }
+  ModelIndexesRebuild(window);
   int count = static_cast<int>(ents.size());
   if (out_count) *out_count = count;
   return count;

@@ -16,6 +16,7 @@
 #include "model/id_counters.h"
 #include "model/lookups.h"
 #include "model/model_hooks.h"
+#include "model/model_indexes.h"
 #include "model/model_text.h"
 #include "model/relationship_record.h"
 #include "model/text_params.h"
@@ -152,13 +153,15 @@ EntityRecord* EntCreate(HWND window, int32_t kind, bool, bool set_physical_name)
   if (root) {
     entity->next = root->next;
     root->next = entity;
+    ModelIndexEntityLinked(window, root, entity);
   }
-  ModelSyncEntityIdCounter(window);
+  ModelSyncEntityIdCounterAfterCreate(window);
   hstring name = default_name(entity);
   EntSetNameChecked(entity, name, set_physical_name);
   mem_free(name);
   entity->change |= ENTC_KEYS | ENTC_ATTS;
   if (!EntTypeIsSubtypeSymbol(kind)) EntRecalcBox(window, nullptr, entity);
+  ModelIndexesStepCheck(window);
   return entity;
 }
 
@@ -189,5 +192,6 @@ hstring EntSetNameChecked(EntityRecord* entity, const char* name, bool always_se
         physical ? TableGetNameForDBMS(entity, ModelCurrentDbms()) : kvostr_dup(checked);
     kvostr_set_new_string(&entity->display_name, shown);
   }
+  ModelIndexesStepCheck(current);
   return EntGetName(entity) ? entity->name_text->string : nullptr;
 }

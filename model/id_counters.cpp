@@ -4,16 +4,27 @@
 #include "kelvo/window_props.h"
 #include "model/att_name_dict.h"
 #include "model/lookups.h"
+#include "model/model_indexes.h"
 #include "model/model_records.h"
 
 int ModelNextEntityId(HWND window) {
   return static_cast<int>(GetWindowProp(window, WP_ENTITY_ID_COUNTER)) + 1;
 }
 
+namespace {
+
+void raise_counter(HWND window, int slot, int highest) {
+  if (highest > static_cast<int>(GetWindowProp(window, slot))) SetWindowProp(window, slot, highest);
+}
+
+}  // namespace
+
 void ModelSyncEntityIdCounter(HWND window) {
-  int highest = EntMaxId(window);
-  if (highest > static_cast<int>(GetWindowProp(window, WP_ENTITY_ID_COUNTER)))
-    SetWindowProp(window, WP_ENTITY_ID_COUNTER, highest);
+  raise_counter(window, WP_ENTITY_ID_COUNTER, EntMaxId(window));
+}
+
+void ModelSyncEntityIdCounterAfterCreate(HWND window) {
+  raise_counter(window, WP_ENTITY_ID_COUNTER, ModelIndexEntityMaxId(window));
 }
 
 int ModelNextRelId(HWND window) {
@@ -21,9 +32,11 @@ int ModelNextRelId(HWND window) {
 }
 
 void ModelSyncRelIdCounter(HWND window) {
-  int highest = RelMaxId(window);
-  if (highest > static_cast<int>(GetWindowProp(window, WP_REL_ID_COUNTER)))
-    SetWindowProp(window, WP_REL_ID_COUNTER, highest);
+  raise_counter(window, WP_REL_ID_COUNTER, RelMaxId(window));
+}
+
+void ModelSyncRelIdCounterAfterCreate(HWND window) {
+  raise_counter(window, WP_REL_ID_COUNTER, ModelIndexRelMaxId(window));
 }
 
 void ModelSyncNameIdCounter(HWND window) {

@@ -20,6 +20,7 @@
 #include "model/key_groups.h"
 #include "model/lookups.h"
 #include "model/model_hooks.h"
+#include "model/model_indexes.h"
 #include "model/model_text.h"
 #include "model/property_sets.h"
 #include "model/relationship_access.h"
@@ -87,11 +88,23 @@ bool is_placeholder_name(const char* name) {
   return placeholder && text_equal(name, placeholder);
 }
 
-// The copy of X in C: the attribute with item and exactly this path.
-AttributeRecord* find_copy(EntityRecord* c, const AttNameDictItem* item, const char* path) {
-  for (AttributeRecord* a = EntFirstAtt(c); a; a = a->next)
-    if (a->name_item == item && text_equal(path_text(a->path).c_str(), path)) return a;
-  return nullptr;
+bool has_path(const AttributeRecord* a, const char* path) {
+  return text_equal(a->path ? a->path : "", path);
+}
+
+// The copy of X in C: the attribute with item and exactly this path. With reset_positions
+// every attribute of C loses its logical position on the way (one walk for both).
+AttributeRecord* find_copy(EntityRecord* c, const AttNameDictItem* item, const char* path,
+                           bool reset_positions) {
+  AttributeRecord* found = nullptr;
+  for (AttributeRecord* a = EntFirstAtt(c); a; a = a->next) {
+    if (reset_positions)
+      a->logical_pos = -1;
+    else if (found)
+      break;
+    if (!found && a->name_item == item && has_path(a, path)) found = a;
+  }
+  return found;
 }
 
 // Key-kind check of a copy after placement (the repository client is told first).
@@ -184,24 +197,24 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, const std::string& p
                              RelationshipRecord* rel, AttributeRecord** previous) {
   AttributeRecord* root = m.root;
   c->change |= ENTC_ATTS;
-  if (root->logical_pos == 0)
-    for (AttributeRecord* a = EntFirstAtt(c); a; a = a->next) a->logical_pos = -1;
-
   // Nothing to unify when c already holds this copy under a name of its own (not the
   // placeholder of a new in-place item).
-  AttributeRecord* existing = find_copy(c, root->name_item, path.c_str());
+  AttributeRecord* existing = find_copy(c, root->name_item, path.c_str(), root->logical_pos == 0);
   int16_t unified_kind = key_kind;
-  if ((!existing || is_placeholder_name(AttNameRef(existing))) &&
+  bool unify = !existing || is_placeholder_name(AttNameRef(existing));
+  if (unify &&
       AttUnifyWithOwned(c, *name, &unified_kind, rel_kind, root, path,
                         (flags & MIGRATE_REPLACE_OWNED) != 0, rel, *previous) &&
       key_kind != KEY_PRIMARY)
     key_kind = unified_kind;
 
   int accumulated = 0;
-  AttributeRecord* x = nullptr;
-  for (AttributeRecord* a = EntFirstAtt(c); a; a = a->next) {
+  // Without unification the list is as find_copy saw it, and the copy found is x; what is
+  // accumulated before x only counts when there is no x.
+  AttributeRecord* x = unify ? nullptr : existing;
+  for (AttributeRecord* a = unify ? EntFirstAtt(c) : nullptr; a; a = a->next) {
     if (a->name_item != root->name_item) continue;
-    if (text_equal(path_text(a->path).c_str(), path.c_str())) {
+    if (has_path(a, path.c_str())) {
       x = a;
       break;
     }
@@ -244,6 +257,7 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, const std::string& p
   AttInheritProps(c, n, *previous ? *previous : root, MIGRATE_ALL_PROPS);
   n->logical_pos = root->logical_pos;
   c->change |= ENTC_RESORT;
+  ModelResortFlagged(kvo_current_window(), c, g_migration_start);
   TextParamsInitForKind(n->display, 15);
   check_key_kind(n, rel, *previous, &key_kind);
   replace_name(name, n);
@@ -409,8 +423,7 @@ AttributeRecord* step_up(EntityRecord* e, AttributeRecord* x, EntityRecord** out
   if (rel->parent && EntTypeIsSubtypeSymbol(rel->parent->kind)) AttPathCutLast(expected);
   AttributeRecord* found = nullptr;
   for (AttributeRecord* p = EntFirstAtt(parent); p; p = p->next)
-    if (p->name_item == x->name_item &&
-        text_equal(path_text(p->path).c_str(), expected ? expected : "")) {
+    if (p->name_item == x->name_item && has_path(p, expected ? expected : "")) {
       found = p;
       break;
     }
@@ -468,6 +481,7 @@ void KeyMigrateAtt(EntityRecord* entity, AttributeRecord* root, AttributeRecord*
   AttMigrateDown(m, entity, path_text(source->path), name, flags, nullptr, source);
   mem_free(name);
   root->logical_pos = saved_position;
+  ModelIndexesStepCheck(kvo_current_window());
 }
 
 void auto_key_migrate(EntityRecord* parent, EntityRecord*, int32_t kind, RelationshipRecord* rel) {
@@ -494,10 +508,12 @@ void auto_key_migrate(EntityRecord* parent, EntityRecord*, int32_t kind, Relatio
 
 void EntMigrateKeys(EntityRecord* entity, RelationshipRecord* rel) {
   if (!entity) return;
-  for (EntityRecord* e = DiagramFirstEntity(kvo_current_window()); e; e = e->next)
-    e->change &= static_cast<uint16_t>(~ENTC_RESORT);
+  HWND window = kvo_current_window();
+  // Every re-sort bit of the diagram is cleared (only the flagged entities carry one).
+  ModelResortClearAll(window);
   EntMigrateKeyAtts(entity, 0, rel);
   EntResortChanged(entity);
+  ModelIndexesStepCheck(window);
 }
 
 void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel) {
@@ -639,8 +655,10 @@ void EntMarkAttsForDeletion(EntityRecord* entity, int16_t key_kind, bool all_mig
     for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next)
       if (a->name_item) a->name_item->mark = 0;
     for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next)
-      if (a->name_item && (a->name_item->owner_id != entity->id || !text_blank(a->path)))
+      if (a->name_item && (a->name_item->owner_id != entity->id || !text_blank(a->path))) {
         a->name_item->mark = 1;
+        ModelMarkNoted(a->name_item);
+      }
     return;
   }
   for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {
@@ -659,6 +677,7 @@ void EntMarkAttsForDeletion(EntityRecord* entity, int16_t key_kind, bool all_mig
     } else {
       item->mark = AttPendingTextHas(a, entity) && item->use_count < 2 ? 2 : 1;
     }
+    if (item->mark != 0) ModelMarkNoted(item);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "kelvo/window_props.h"
 #include "model/entity_access.h"
 #include "model/entity_lists.h"
+#include "model/model_indexes.h"
 #include "model/model_text.h"
 #include "state/current_window.h"
 #include "state/diagram_services.h"
@@ -37,6 +38,8 @@ RelationshipRecord* DiagramFirstRel(HWND window) {
 
 EntityRecord* find_entity_by_id(HWND window, int id, int mode, const char* text,
                                 const char* owner) {
+  // Every other mode compares the id.
+  if (mode < 1 || mode > 7) return ModelIndexEntityById(window, id);
   for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) {
     switch (mode) {
       case 1:
@@ -83,10 +86,7 @@ EntityRecord* EntFindByName(HWND window, const char* name, int except_id) {
 }
 
 EntityRecord* EntFindPrev(HWND window, const EntityRecord* entity) {
-  if (!entity) return nullptr;
-  for (EntityRecord* e = DiagramEntityRoot(window); e; e = e->next)
-    if (e->next == entity) return e;
-  return nullptr;
+  return ModelIndexEntityPrev(window, entity);
 }
 
 int EntMaxId(HWND window) {
@@ -96,17 +96,10 @@ int EntMaxId(HWND window) {
   return highest;
 }
 
-RelationshipRecord* RelFindById(HWND window, int id) {
-  for (RelationshipRecord* r = DiagramFirstRel(window); r; r = r->next)
-    if (r->id == id) return r;
-  return nullptr;
-}
+RelationshipRecord* RelFindById(HWND window, int id) { return ModelIndexRelById(window, id); }
 
 RelationshipRecord* RelFindPrev(HWND window, const RelationshipRecord* rel) {
-  if (!rel) return nullptr;
-  for (RelationshipRecord* r = DiagramRelRoot(window); r; r = r->next)
-    if (r->next == rel) return r;
-  return nullptr;
+  return ModelIndexRelPrev(window, rel);
 }
 
 RelationshipRecord* RelLast(HWND window) {

@@ -15,6 +15,7 @@
 #include "model/key_migration.h"
 #include "model/lookups.h"
 #include "model/model_hooks.h"
+#include "model/model_indexes.h"
 #include "model/property_sets.h"
 #include "model/relationship_record.h"
 #include "model/resets.h"
@@ -134,6 +135,7 @@ void RelationshipDelete(HWND window, RelationshipRecord* rel, bool delete_associ
   EntRemoveRelAtts(child, rel->id);
   forget_rel(child, rel);
   prev->next = rel->next;
+  ModelIndexRelUnlinked(window, prev, rel);
   if (rel->kind == REL_MANY_TO_MANY && assoc) {
     if (delete_association)
       EntityDelete(window, assoc, false);
@@ -149,15 +151,18 @@ void RelationshipDelete(HWND window, RelationshipRecord* rel, bool delete_associ
     delete_guarded(window, parent);
     RelationshipFree(rel);
     UpdateChildType(child);
+    ModelIndexesStepCheck(window);
     return;
   }
   if (child && EntTypeIsSubtypeSymbol(child->kind) && child != guard) {
     delete_guarded(window, child);
     RelationshipFree(rel);
+    ModelIndexesStepCheck(window);
     return;
   }
   RelationshipFree(rel);
   UpdateChildType(child);
+  ModelIndexesStepCheck(window);
 }
 
 void EntityDelete(HWND window, EntityRecord* entity, bool delete_associated) {
@@ -178,6 +183,8 @@ void EntityDelete(HWND window, EntityRecord* entity, bool delete_associated) {
     EntUpdateAttsFromText(entity, "", "");
 
   prev->next = entity->next;
+  ModelIndexEntityUnlinked(window, prev, entity);
+  ModelResortForget(entity);
   entity->next = nullptr;
   RelListHeader* child_rels = entity->child_rels;
   RelListHeader* parent_rels = entity->parent_rels;
@@ -215,8 +222,10 @@ void EntityDelete(HWND window, EntityRecord* entity, bool delete_associated) {
   free_string(&entity->view_where);
   for (hstring& text : entity->view_texts) free_string(&text);
   free_string(&entity->comment);
+  ModelResortForget(entity);
   mem_free(entity);
   SetWindowProp(kvo_current_window(), WP_MODIFIED, 1);
+  ModelIndexesStepCheck(window);
 }
 
 void ModelDeleteAllEntities(HWND window) {
@@ -228,9 +237,11 @@ void ModelDeleteAllEntities(HWND window) {
   }
   SetWindowProp(window, WP_DELETION_GUARD, 0);
   if (root) root->next = nullptr;
+  ModelIndexesRebuild(window);
   ModelSyncNameIdCounter(window);
   ModelSyncEntityIdCounter(window);
   ModelSyncRelIdCounter(window);
+  ModelIndexesStepCheck(window);
 }
 
 void ModelFree(HWND window) {
@@ -260,4 +271,5 @@ void ModelFree(HWND window) {
     KelvoSetWindowProp(window, slot, 0);
 
   ModelResetIdCounters(window);
+  ModelIndexesFree(window);
 }

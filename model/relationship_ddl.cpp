@@ -6,16 +6,15 @@
 #include "kelvo/model.h"
 #include "kelvo/win_gdi.h"
 #include "kelvo/win_window.h"
+#include "kelvo/window_props.h"
 #include "model/entity_access.h"
 #include "model/model_hooks.h"
 #include "model/neighbour_hooks.h"
+#include "render/draw.h"
+#include "schemagen/command_list.h"
+#include "schemagen/options.h"
+#include "schemagen/statement_text.h"
 #include "state/current_window.h"
-
-namespace {
-
-constexpr int kCommentCommand = 43;
-
-}  // namespace
 
 hstring RelCommentDDLText(const RelationshipRecord* rel, int dbms, const EntityRecord* table,
                           bool quote) {
@@ -28,7 +27,10 @@ hstring RelCommentDDLText(const RelationshipRecord* rel, int dbms, const EntityR
   hstring text = kvostr_dup("COMMENT ON ");
   text = kvostr_append(text, dbms == 192 ? "CONSTRAINT" : "FOREIGN KEY");
   text = kvostr_append(text, " ");
-  text = SchemaAppendTableName(text, table, dbms);
+  // With the owner when the diagram's owner option is on, quoted as asked.
+  bool with_owner = (GetWindowProp(kvo_current_window(), WP_PREFS) & 0x20000) != 0;
+  text = SchemaAppendTableName(table, text, static_cast<DbmsId>(dbms), quote, nullptr, with_owner,
+                               nullptr);
   text = kvostr_append(text, ".");
   hstring constraint = RelGetPhysNameCopy(rel, dbms, quote ? 1 : 0);
   text = kvostr_append(text, constraint ? constraint : "");
@@ -40,15 +42,14 @@ hstring RelCommentDDLText(const RelationshipRecord* rel, int dbms, const EntityR
   }
   mem_free(comment);
   text = kvostr_append(text, "'");
-  return SchemaEndStatement(text, dbms);
+  return SchemaEndStatement(text, static_cast<DbmsId>(dbms));
 }
 
 void RelAppendCommentDDL(const RelationshipRecord* rel, void* commands, int dbms,
                          const EntityRecord* table) {
-  if (!SchemaGenCommentsOn()) return;
-  hstring text = RelCommentDDLText(rel, dbms, table, SchemaGenQuoteOn());
-  if (text) SchemaCommandsAdd(commands, kCommentCommand, text);
-  mem_free(text);
+  if (!SchemaGenOptionOn(SGO_COMMENTS)) return;
+  hstring text = RelCommentDDLText(rel, dbms, table, SchemaGenOptionOn(SGO_QUOTE_NAMES));
+  if (text) SchemaCommandsAdd(static_cast<SchemaCommands*>(commands), SCT_COMMENT_FK, text);
 }
 
 void RelRedrawChild(RelationshipRecord* rel) {
@@ -63,6 +64,6 @@ void RelRedrawChild(RelationshipRecord* rel) {
 
 void RelUpdateDiagram(void) {
   HWND window = kvo_current_window();
-  UpdateDiagram(window, 3);
+  UpdateDiagram(window, nullptr, 3);
   InvalidateRect(window, nullptr, TRUE);
 }

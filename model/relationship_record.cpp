@@ -8,6 +8,7 @@
 #include "model/id_counters.h"
 #include "model/lookups.h"
 #include "model/model_hooks.h"
+#include "model/model_indexes.h"
 #include "model/model_text.h"
 #include "model/ri_rules.h"
 #include "model/text_params.h"
@@ -65,6 +66,7 @@ bool EntAddRelRef(int end, EntityRecord* entity, RelationshipRecord* rel) {
   node->rel = rel;
   node->next = list->first;
   list->first = node;
+  ModelIndexRelListsChanged();
   if (end == 0)
     ++entity->parent_rel_count;
   else
@@ -81,6 +83,7 @@ void EntRemoveRelRef(EntityRecord* entity, RelationshipRecord* rel, bool as_pare
     RelListNode* node = *link;
     *link = node->next;
     mem_free(node);
+    ModelIndexRelListsChanged();
     if (as_parent)
       --entity->parent_rel_count;
     else
@@ -132,8 +135,9 @@ RelationshipRecord* RelCreate(HWND window, HDC dc, int32_t kind, EntityRecord* p
   if (RelationshipRecord* root = DiagramRelRoot(window)) {
     rel->next = root->next;
     root->next = rel;
+    ModelIndexRelLinked(window, root, rel);
   }
-  ModelSyncRelIdCounter(window);
+  ModelSyncRelIdCounterAfterCreate(window);
   rel->sequence = static_cast<int16_t>(child ? child->child_rel_count : 0);
   EntAddRelRef(0, parent, rel);
   EntAddRelRef(1, child, rel);
@@ -148,6 +152,7 @@ RelationshipRecord* RelCreate(HWND window, HDC dc, int32_t kind, EntityRecord* p
     if (parent) EntClearDisplayFlag1(window, parent, dc);
   }
   if (auto_transform) RelAutoTransform(rel, rel);
+  ModelIndexesStepCheck(window);
   return rel;
 }
 

@@ -5,10 +5,12 @@
 #include <string>
 
 #include "companions/resources/resources.h"
+#include "domains/coldom.h"
 #include "foundation/memory.h"
 #include "foundation/uds.h"
 #include "foundation/uds_stream.h"
 #include "kelvo/dialogs.h"
+#include "kelvo/domains.h"
 #include "kelvo/foundation.h"
 #include "kelvo/reset.h"
 #include "kelvo/win_controls.h"
@@ -160,36 +162,25 @@ void AttResetLocalValues(AttributeRecord* att, UdsTable* table, EntityRecord*) {
       ColDomValueDetach(local, static_cast<int32_t>(uds_row_val(0, row)));
 }
 
-namespace {
-
-struct FillState {
-  ColDom* set;
-  UdsTable* table;
-  int dbms;
-  bool physical_pass;
-};
-
-void switch_physical(int32_t type, void* context) {
-  auto* f = static_cast<FillState*>(context);
-  bool on = type != CDT_NULL_OPTION && ColDomFindLocalValue(f->set, type) &&
-            (!f->physical_pass || ColDomTypeIsUsedByDBMS(type, f->dbms));
-  ResetsSetType(f->table, type, on);
-}
-
-}  // namespace
-
 void ResetsFillFromSet(ColDom* set, KvoResetRequest* block) {
   if (!set || !set->values || !block || !block->resets) return;
-  FillState f{set, block->resets, static_cast<int>(block->dbms), true};
+  auto local = [set](int32_t type) { return ColDomFindLocalValue(set, type, nullptr) != nullptr; };
   if (block->logical) {
     for (int32_t type : {3000, 3003, 3001, 3002, 3004, 3005, 39})
-      ResetsSetType(block->resets, type, type != CDT_ATT_NAME && ColDomFindLocalValue(set, type));
+      ResetsSetType(block->resets, type, type != CDT_ATT_NAME && local(type));
     return;
   }
-  if (block->mode != 2 && block->mode != 4) ColDomForEachCatalogueType(set, switch_physical, &f);
-  f.physical_pass = false;
-  int client = KelvoGetWindowProp(block->window, 30) == 1 ? 1 : 3;
-  if (block->mode != 3) ColDomForEachClientType(client, switch_physical, &f);
+  auto dbms = static_cast<DbmsId>(block->dbms);
+  if (block->mode != 2 && block->mode != 4)
+    for (int32_t type = db_coldom_type_iterator(0); type; type = db_coldom_type_iterator(type))
+      ResetsSetType(block->resets, type,
+                    type != CDT_NULL_OPTION && ColDomTypeIsUsedByDBMS(type, dbms) && local(type));
+  if (block->mode != 3) {
+    bool pb = KelvoGetWindowProp(block->window, 30) == 1;
+    int32_t (*next)(int32_t) = pb ? pb_coldom_type_iterator : vb_coldom_type_iterator;
+    for (int32_t type = next(0); type; type = next(type))
+      ResetsSetType(block->resets, type, local(type));
+  }
 }
 
 // ---- The request to the host ----
@@ -245,7 +236,7 @@ int ResetFunction(HWND window, UdsTable* resets, intptr_t object, void* property
     case 0:
     case 5: {
       auto* entity = reinterpret_cast<EntityRecord*>(object);
-      AttributeRecord* att = set ? set->owner : nullptr;
+      auto* att = static_cast<AttributeRecord*>(set ? set->owner : nullptr);
       std::string entity_name = logical ? (EntGetName(entity) ? EntGetName(entity) : "")
                                         : owned_text(TableGetNameForDBMS(entity, dbms));
       std::string att_name = logical ? (AttNameRef(att) ? AttNameRef(att) : "")

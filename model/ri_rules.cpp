@@ -20,6 +20,7 @@
 #include "kelvo/window_props.h"
 #include "model/lookups.h"
 #include "model/model_delete.h"
+#include "model/model_indexes.h"
 #include "model/relationship_access.h"
 #include "model/relationship_record.h"
 #include "state/current_window.h"
@@ -202,6 +203,7 @@ void RefintegSetDefaultRules(RelationshipRecord* rel) {
 void RelSetDefaultRules(RelationshipRecord* rel, int32_t kind) {
   if (!rel) return;
   rel->kind = kind;
+  ModelIndexRelListsChanged();
   RefintegSetDefaultRules(rel);
 }
 

@@ -3,7 +3,9 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "dbms/epp.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "foundation/uds.h"
@@ -104,7 +106,7 @@ hstring TableGetStorageClause(EntityRecord* table, int dbms) {
   int version = KelvoGetDBMSVersion(kvo_current_window());
   hstring text = kvostr_dup("");
   if (dbms == 172 || dbms == 173) {
-    const char* name = epp_get_prop_by_id(epps, dbms, kSybaseWithProperty);
+    auto* name = reinterpret_cast<const char*>(epp_get_prop_by_id(epps, dbms, kSybaseWithProperty));
     bool with = false;
     if (dbms == 173 && version > 10 && name && !kvostr_is_blank(name)) {
       // The property's text holds "name = value" parts as the physical-property module
@@ -115,10 +117,14 @@ hstring TableGetStorageClause(EntityRecord* table, int dbms) {
     }
     text = EppAppendObjectClause(epps, text, dbms, kSegmentProperty, with ? " ON " : "ON ");
   } else {
-    int excluded[64];
-    int count = epp_version_excluded_ids(dbms, excluded, 63);
-    if (dbms == 174 && version >= 8 && count < 64) excluded[count++] = kPartitionProperty;
-    text = epp_clause_text(text, 1, epps, dbms, nullptr, excluded, count);
+    std::vector<int32_t> excluded;
+    epp_version_excluded_ids(static_cast<DbmsId>(dbms), excluded);
+    if (dbms == 174 && version >= 8) excluded.push_back(kPartitionProperty);
+    hstring indent = kvostr_append_indent(kvostr_dup(""), 1);
+    int closed = 0;
+    text = epp_clause_text(text, indent, epps, dbms, nullptr, nullptr, 0, excluded.data(),
+                           static_cast<int>(excluded.size()), &closed);
+    mem_free(indent);
   }
   if (text && !*text) {
     mem_free(text);
@@ -136,8 +142,8 @@ hstring TableAppendStorageClause(EntityRecord* table, int dbms, hstring text) {
 
 hstring TableAppendPartitionClause(EntityRecord* table, int dbms, hstring text) {
   UdsTable* epps = TableGetEpps(table, false);
-  const char* clause =
-      epps ? epp_get_prop_by_id(epps, ModelCurrentDbms(), kPartitionProperty) : nullptr;
+  auto* clause = reinterpret_cast<const char*>(
+      epps ? epp_get_prop_by_id(epps, ModelCurrentDbms(), kPartitionProperty) : 0);
   return append_clause(text, clause, dbms);
 }
 

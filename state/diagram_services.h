@@ -35,3 +35,11 @@ void DiagramGoToBox(EntityRecord* record, int select);
 // The diagram's logical width and height (the page counts times the page size); false while
 // no page geometry is known.
 bool DiagramLogicalExtent(HWND window, SIZE* extent);
+
+// The flag word of the diagram's repository client context; 0 when there is none. No
+// repository client is kept yet.
+// stand-in: diagram
+inline int JtrContextFlag(HWND window) {
+  (void)window;
+  return 0;
+}

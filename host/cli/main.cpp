@@ -3,11 +3,14 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "demo_model.h"
 #include "host.h"
 #include "kelvo/dbms.h"
+#include "kelvo/schemagen.h"
 #include "kelvo/window_props.h"
 
 namespace {
@@ -21,10 +24,13 @@ struct Command {
 
 int run_help(int, char**);
 int run_new(int, char**);
+int run_options(int, char**);
 
 const Command kCommands[] = {
     {"help", "", "show this list of commands", run_help},
     {"new", "[FILE]", "open one diagram window (on FILE) and report its state", run_new},
+    {"options", "[DBMS [VERSION]]",
+     "show the schema generation options of a new diagram and what the DBMS supports", run_options},
     {"demo-model", "", "build a small order model by program and print its keys", run_demo_model},
 };
 
@@ -83,6 +89,60 @@ int run_new(int argc, char** argv) {
     std::fprintf(stderr, "kelvo new: the library did not shut down cleanly\n");
     status = 1;
   }
+  return status;
+}
+
+// Sets up one diagram window, targets the DBMS named (at the version given), prints the
+// non-zero words of the host's option record and the DBMS's key-clause, unique-option and
+// options-dialog answers. 0 when every step worked, 2 for bad arguments.
+int run_options(int argc, char** argv) {
+  if (argc > 2) {
+    std::fprintf(stderr,
+                 "kelvo options: too many arguments (usage: kelvo options [DBMS [VERSION]])\n");
+    return 2;
+  }
+  // The DBMS by its name or its id (170 to 193).
+  DbmsId dbms = 0;
+  if (argc >= 1) {
+    char* end = nullptr;
+    long id = std::strtol(argv[0], &end, 10);
+    dbms = *argv[0] && !*end ? (id >= 170 && id <= 193 ? static_cast<DbmsId>(id) : 0)
+                             : dbms_type_from_name(argv[0]);
+  }
+  if (argc >= 1 && dbms == 0) {
+    std::fprintf(stderr, "kelvo options: unknown DBMS: %s\n", argv[0]);
+    return 2;
+  }
+  long version = 0;
+  if (argc == 2) {
+    char* end = nullptr;
+    version = std::strtol(argv[1], &end, 10);
+    if (!*argv[1] || *end || version < 0 || version > 99) {
+      std::fprintf(stderr, "kelvo options: bad version: %s\n", argv[1]);
+      return 2;
+    }
+  }
+  kvo_host::Host host;
+  HWND window = host.start() ? host.open_diagram(nullptr) : nullptr;
+  if (!window) {
+    std::fprintf(stderr, "kelvo options: %s\n", host.error().c_str());
+    host.shutdown();
+    return 1;
+  }
+  if (dbms) KelvoSetDBMS(window, dbms);
+  if (argc == 2) KelvoSetDBMSVersion(window, static_cast<int32_t>(version));
+  dbms = KelvoGetDBMS(window);
+  int32_t current = KelvoGetDBMSVersion(window);
+  std::printf("target DBMS: %d (%s, version %d)\n", dbms, dbms_get_name(dbms, current), current);
+  std::vector<int32_t> record(KVO_GLOBAL_FLAG_WORDS);
+  KelvoGetGlobalFlags(record.data());
+  for (int word = 0; word < KVO_GLOBAL_FLAG_WORDS; ++word)
+    if (record[word]) std::printf("word %d: %d\n", word, record[word]);
+  std::printf("key clauses: %s\n", DBMS_Has_Primary_Key_Clause(dbms) ? "yes" : "no");
+  std::printf("unique option: %s\n", DBMS_Has_Unique_Option(dbms) ? "yes" : "no");
+  std::printf("options dialog: %d\n", dbms_schema_gen_dlg_template(dbms, current));
+  int status = host.request_close(window) ? 0 : 1;
+  if (!host.shutdown()) status = 1;
   return status;
 }
 

@@ -17,6 +17,13 @@ namespace {
 Host* g_host = nullptr;
 
 enum : UINT { kHostCommandMenuLayout = 209, kHostCommand200 = 200 };
+// Messages the library sends the diagram window to have the host run something.
+enum : UINT {
+  kHostPreview = 1040,          // the text preview
+  kHostSchemaRun = 1041,        // the status dialog of a schema run
+  kHostAccessCallbacks = 1055,  // the callback table of the Access connection kind
+  kHostGenOptions = 1058,       // the schema generation options dialog
+};
 enum : int { kPropFileRecord = 22 };        // set by the library once a window is set up
 enum : WPARAM { kFontCachingTimer = 276 };  // the diagram window's font-caching timer
 
@@ -221,6 +228,15 @@ LRESULT Host::on_diagram_message(HWND window, UINT message, WPARAM wparam, LPARA
       break;
     case WM_CLOSE:
       request_close(window);
+      return 0;
+    case kHostAccessCallbacks:
+      // No callback table for the Access connection kind: the host has none.
+      return 0;
+    case kHostPreview:
+    case kHostSchemaRun:
+    case kHostGenOptions:
+      // The preview, the status dialog of a schema run and the options dialog are not run
+      // by this host yet; the sender sees "nothing done".
       return 0;
     case WM_DESTROY:
       kvoDeleteDiagram(window);

@@ -12,10 +12,8 @@
 
 #include "companions/resources/menus.h"
 #include "dbms/dbms_descriptor.h"
-#include "state/current_window.h"
 #include "diagram/lifecycle.h"
 #include "diagram/startup.h"
-#include "state/window_count.h"
 #include "diagram_window_fixture.h"
 #include "domains/coldoms.h"
 #include "foundation/memory.h"
@@ -23,6 +21,8 @@
 #include "kelvo/startup.h"
 #include "kelvo/win_menu.h"
 #include "render/shared_objects.h"
+#include "state/current_window.h"
+#include "state/window_count.h"
 
 namespace {
 
@@ -318,11 +318,12 @@ TEST_F(HostAccessors, DefaultDatatypeAndNullOptionOfTheDefaultDomain) {
   ColDoms* table = ColDomsGet(w_);
   ASSERT_NE(table, nullptr);
   int defaults = 0;
-  for (ColDom* set = table->first; set; set = set->next) {
-    if (set->kind != COLDOM_DEFAULT) continue;
+  ColDomsForEach(table, [&](ColDom* set) {
+    if (set->kind != COLDOM_DEFAULT) return true;
     ++defaults;
-    EXPECT_EQ(ColDomGetIntValue(set, CDT_NULL_OPTION, 0), 101);
-  }
+    EXPECT_EQ(ColDomGetInt(set, CDT_NULL_OPTION), 101);
+    return true;
+  });
   EXPECT_EQ(defaults, 1);  // made once, then reused
   KelvoLoadDatatypeTable(w_, 0, 0);
   EXPECT_EQ(KelvoGetDatatypeTable(w_), nullptr);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "kelvo/automation.h"
 #include "kelvo/window_props.h"
@@ -252,6 +253,36 @@ TEST(KelvoCommand, NewReportsTheTargetDbmsAndClosesCleanly) {
   out.clear();
   EXPECT_NE(RunKelvo("new " + std::string(tmpl) + "/missing.kv1", &out), 0);
   EXPECT_NE(out.find("no such file"), std::string::npos) << out;
+  unsetenv("KELVO_HOME");
+  std::error_code ec;
+  std::filesystem::remove_all(tmpl, ec);
+}
+
+TEST(KelvoCommand, OptionsShowTheDefaultsAndTheDbmsAnswers) {
+  char tmpl[] = "/tmp/kelvo_cli_XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  setenv("KELVO_HOME", tmpl, 1);
+  struct Case {
+    std::string args;
+    int status;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"options",
+       0,
+       {"target DBMS: 174", "word 75: 63", "key clauses: yes", "options dialog: 16550"}},
+      {"options 175 0", 0, {"target DBMS: 175", "key clauses: no", "unique option: no"}},
+      {"options 175 1", 0, {"key clauses: yes", "unique option: yes"}},
+      {"options NOSUCH", 2, {"unknown DBMS: NOSUCH"}},
+      {"options 169", 2, {"unknown DBMS: 169"}},
+      {"options ORACLE x", 2, {"bad version: x"}},
+      {"options ORACLE 7 8", 2, {"too many arguments"}},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    EXPECT_EQ(RunKelvo(c.args, &out), c.status) << c.args << "\n" << out;
+    for (const std::string& line : c.shown)
+      EXPECT_NE(out.find(line), std::string::npos) << c.args << ": " << line << "\n" << out;
+  }
   unsetenv("KELVO_HOME");
   std::error_code ec;
   std::filesystem::remove_all(tmpl, ec);

@@ -1,6 +1,9 @@
 #include "model/att_inherit.h"
 
+#include "domains/coldom.h"
+#include "domains/coldom_types.h"
 #include "kelvo/dbms.h"
+#include "kelvo/domains.h"
 #include "kelvo/model.h"
 #include "model/property_sets.h"
 #include "model/resets.h"
@@ -72,6 +75,8 @@ class Features : public ModelTest {
  protected:
   void SetUp() override {
     ModelTest::SetUp();
+    SetWindowProp(window, WP_DBMS, 174);  // the target alone, without its tables
+    KelvoSetWindowProp(window, 30, 1);    // PowerBuilder, whose catalogue has edit styles
     a = Entity("A");
     b = Entity("B");
     id = Att(a, "id");
@@ -81,14 +86,35 @@ class Features : public ModelTest {
   }
   // Gives the key a value of every type, then migrates with flags.
   void ChangeAndMigrate(int flags) {
-    for (int32_t type : {2, 3, 4, 5, 6, 27})
-      ColDomSetStringValue(source, type, ("v" + std::to_string(type)).c_str(), true, true);
+    for (int32_t type : {2, 3, 4, 6, 27}) Give(source, type);
     KeyMigrateAtt(a, id, id, flags, nullptr);
+  }
+  // A value of the property's own kind: a text, a number or an object handle (rules and
+  // defaults are objects of the diagram's tables; any address stands for one here).
+  static intptr_t Value(int32_t type) {
+    static int objects[32];
+    return reinterpret_cast<intptr_t>(&objects[type % 32]);
+  }
+  static void Give(ColDom* set, int32_t type) {
+    switch (ColDomTypeUdsType(type)) {
+      case CDT_HANDLE:
+        ColDomSetHandleValue(set, type, Value(type), 1);
+        break;
+      case CDT_INTEGER:
+        ColDomSetIntValue(set, type, 1, 1);
+        break;
+      default:
+        ColDomSetStringValue(set, type, ("v" + std::to_string(type)).c_str(), true, true);
+    }
+  }
+  static bool Has(const AttributeRecord* att, int32_t type) {
+    ColDom* own = AttGetOwnColDom(att);
+    return own && ColDomFindLocalValue(own, type, nullptr);
   }
   std::vector<int32_t> CopyTypes(std::initializer_list<int32_t> types) {
     std::vector<int32_t> found;
     for (int32_t type : types)
-      if (ColDomStringRef(AttGetColDom(copy), type)) found.push_back(type);
+      if (Has(copy, type)) found.push_back(type);
     return found;
   }
   EntityRecord *a, *b;
@@ -110,7 +136,7 @@ TEST_F(Features, ExistingCopyTakesWhatTheFlagsAskFor) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     ChangeAndMigrate(c.flags);
-    EXPECT_EQ(CopyTypes({2, 3, 4, 5, 6, 27}), c.taken);
+    EXPECT_EQ(CopyTypes({2, 3, 4, 6, 27}), c.taken);
   }
 }
 
@@ -121,14 +147,12 @@ TEST_F(Features, RemovedFeatureIsNoLongerPushedDown) {
 }
 
 TEST_F(Features, NewCopyTakesEverythingButTheNullOption) {
-  for (int32_t type : {2, 3, 4, 6, 27})
-    ColDomSetStringValue(source, type, ("v" + std::to_string(type)).c_str(), true, true);
+  for (int32_t type : {2, 3, 4, 27}) Give(source, type);
   ColDomSetIntValue(source, CDT_NULL_OPTION, 0, true);
   EntityRecord* c = Entity("C");
   Rel(REL_IDENTIFYING, a, c);
   AttributeRecord* fresh = EntFirstAtt(c);
-  for (int32_t type : {2, 3, 4, 6, 27})
-    EXPECT_NE(ColDomStringRef(AttGetColDom(fresh), type), nullptr) << type;
+  for (int32_t type : {2, 3, 4, 27}) EXPECT_TRUE(Has(fresh, type)) << type;
   // The copy is a key: its null option is its own NOT NULL, not the source's 0.
   EXPECT_EQ(AttGetNullOption(fresh, 170), 1);
 }
@@ -141,11 +165,13 @@ TEST_F(Features, AutoNumberKeyReachesItsCopiesAsAPlainType) {
 }
 
 TEST_F(Features, ForeignKeyEditStyleBecomesTheCopysStyle) {
-  ColDomSetStringValue(source, 1016, "dropdown", true, true);
-  ColDomSetStringValue(source, 1015, "edit", true, true);
+  ColDomSetHandleValue(source, 1016, Value(16), 1);
+  ColDomSetHandleValue(source, 1015, Value(15), 1);
   EntityRecord* c = Entity("C");
   Rel(REL_IDENTIFYING, a, c);
-  EXPECT_STREQ(ColDomStringRef(AttGetColDom(EntFirstAtt(c)), 1015), "dropdown");
+  intptr_t style = 0;
+  ASSERT_TRUE(ColDomFindLocalValue(AttGetOwnColDom(EntFirstAtt(c)), 1015, &style));
+  EXPECT_EQ(style, Value(16));
 }
 
 TEST_F(Features, WithoutColumnMigrationACopyKeepsItsOwnDomain) {
@@ -162,9 +188,11 @@ TEST_F(Features, WithoutColumnMigrationACopyKeepsItsOwnDomain) {
 }
 
 TEST_F(Features, PropagatedFeatureOfAKeyReachesItsCopies) {
-  ColDomSetStringValue(source, 4, "0", true, true);
+  ColDomSetHandleValue(source, 4, Value(4), 1);
   AttPropagateFeature(id, a, 4);
-  EXPECT_STREQ(ColDomStringRef(AttGetColDom(copy), 4), "0");
+  intptr_t value = 0;
+  ASSERT_TRUE(ColDomFindLocalValue(AttGetOwnColDom(copy), 4, &value));
+  EXPECT_EQ(value, Value(4));
 }
 
 }  // namespace

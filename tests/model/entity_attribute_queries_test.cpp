@@ -10,6 +10,7 @@
 #include "model/relationship_ddl.h"
 #include "model/table_physical.h"
 #include "model_fixture.h"
+#include "schemagen/statement_text.h"
 
 namespace model_test {
 namespace {
@@ -174,14 +175,17 @@ TEST_F(AttributeQueries, ForeignKeyCommentDoublesItsQuotes) {
     int dbms;
     const char* expected;  // null: none
   } cases[] = {
-      {192, "COMMENT ON CONSTRAINT B.fk_a IS 'the customer''s order';"},
-      {185, "COMMENT ON FOREIGN KEY B.fk_a IS 'the customer''s order';"},
+      {192, "COMMENT ON CONSTRAINT B.fk_a IS 'the customer''s order'"},
+      {185, "COMMENT ON FOREIGN KEY B.fk_a IS 'the customer''s order'"},
       {174, nullptr},
   };
   for (const Case& c : cases) {
     hstring text = RelCommentDDLText(r, c.dbms, b, false);
     if (c.expected) {
-      EXPECT_STREQ(text, c.expected) << c.dbms;
+      // The statement ends as every generated statement does.
+      hstring expected = SchemaEndStatement(kvostr_dup(c.expected), c.dbms);
+      EXPECT_STREQ(text, expected) << c.dbms;
+      mem_free(expected);
     } else {
       EXPECT_EQ(text, nullptr) << c.dbms;
     }

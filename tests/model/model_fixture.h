@@ -19,6 +19,7 @@
 #include "model/key_migration.h"
 #include "model/lookups.h"
 #include "model/model_delete.h"
+#include "model/model_indexes.h"
 #include "model/relationship_record.h"
 #include "model/text_params.h"
 #include "state/current_window.h"
@@ -29,6 +30,14 @@ namespace model_test {
 inline LRESULT plain_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
   return DefWindowProc(w, m, wp, lp);
 }
+
+// Every model step of a test ends with the consistency check of the model's indexes
+// against its lists; a problem it finds fails the test. Models larger than the tests' own
+// (the generated ones) are checked where their tests call CheckIndexes and at teardown.
+inline void report_index_problem(const char* problem) {
+  ADD_FAILURE() << "model index out of step: " << problem;
+}
+constexpr size_t kStepCheckEntities = 64;
 
 class ModelTest : public testing::Test {
  protected:
@@ -46,16 +55,23 @@ class ModelTest : public testing::Test {
     ASSERT_EQ(DiagramEntityRootCreate(window), 1);
     ASSERT_EQ(DiagramRelRootCreate(window), 1);
     AttNameDictCreate(window);
+    ModelIndexesSetStepCheck(&report_index_problem, kStepCheckEntities);
   }
   void TearDown() override {
+    CheckIndexes();
+    ModelIndexesSetStepCheck(nullptr, 0);
     ModelFree(window);
     DiagramPropsFree(window);
     DestroyWindow(window);
   }
 
+  // The indexes of the model agree with a fresh walk of its lists.
+  void CheckIndexes() const { EXPECT_EQ(ModelIndexesCheck(window), ""); }
+
   EntityRecord* Entity(const char* name, int32_t kind = ENT_INDEPENDENT) {
     EntityRecord* e = EntCreate(window, kind, false, false);
     if (e && name) EntSetNameChecked(e, name, false);
+    CheckIndexes();
     return e;
   }
   // An owned attribute made as the interface makes one; a key migrates at once.
@@ -67,6 +83,7 @@ class ModelTest : public testing::Test {
       KeyMigrateAtt(e, a, a, 0, nullptr);
       EntResortChanged(e);
     }
+    CheckIndexes();
     return a;
   }
   // A relationship made as the relationship tool makes one: created, then the keys of the
@@ -77,6 +94,7 @@ class ModelTest : public testing::Test {
     if (!r) return nullptr;
     r->null_option = null_option;
     auto_key_migrate(parent, child, kind, r);
+    CheckIndexes();
     return r;
   }
 

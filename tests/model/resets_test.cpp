@@ -115,9 +115,10 @@ TEST_F(MigrateFeatures, AMinusOneRowPushesNothingDown) {
   Rel(REL_IDENTIFYING, a, b);
   AttributeRecord* copy = EntFirstAtt(b);
   ASSERT_NE(copy, nullptr);
-  ColDomSetStringValue(AttGetOrCreateLocalColDom(id, a), -1, "not a property", true, true);
+  std::vector<int32_t> before = ColDomOwnTypes(AttGetOwnColDom(copy));
   KeyMigrateAtt(a, id, id, MIGRATE_FEATURES, nullptr);
-  EXPECT_EQ(ColDomFindLocalValue(AttGetOwnColDom(copy), -1), nullptr);
+  // Neither the -1 row nor the raised id names a property the key has: nothing changes.
+  EXPECT_EQ(ColDomOwnTypes(AttGetOwnColDom(copy)), before);
 }
 
 TEST_F(MigrateFeatures, UnreadableTableLeavesThePropertyEmpty) {

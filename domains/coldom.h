@@ -1,0 +1,162 @@
+// Column and domain property sets. A set (`ColDom`) is a row of a property-set table
+// (`ColDoms`, a UDS table of seven pointer-sized cells); it holds only the values set on
+// it and inherits every other from its parent, up the domain tree: a column's local
+// override, its domain, user domains, the built-in domains String, Number, Datetime and
+// Blob, "<default>" and the hidden template set with the model's defaults. A store keeps a
+// value locally only when it differs from what the chain yields, unless forced.
+//
+// Every walk up a parent chain stops at a set it has already seen, so that a cycle read
+// from a damaged file ends the walk instead of looping.
+#pragma once
+
+#include <cstdint>
+
+#include "domains/coldom_types.h"
+#include "foundation/hstring.h"
+#include "foundation/uds.h"
+#include "kelvo/domains.h"
+
+// The row layout: one pointer-sized cell per column.
+struct ColDom {
+  ColDom* parent;      // 0: the set inherited from
+  UdsTable* values;    // 1: the value list (owned), null until the first store
+  void* owner;         // 2: the attribute, view column or table of a local override
+  intptr_t domain_id;  // 3
+  intptr_t kind;       // 4
+  intptr_t jtr_id;     // 5: the repository object id, kept for the host
+  intptr_t scratch;    // 6: parent index while written, sort cell, editors' origin
+};
+static_assert(sizeof(ColDom) == 7 * sizeof(UdsValue));
+
+// A property-set table is a UDS table with the columns of ColDomsNew.
+struct ColDoms : UdsTable {};
+
+// The expansion context of inherited texts: attribute or view column, table, DBMS, the
+// set being read, and further objects for the template expander.
+struct ColDomExpandCtx {
+  intptr_t words[8];
+};
+
+enum : int32_t {
+  COLDOM_UNSET = 0,
+  COLDOM_USER = 1,
+  COLDOM_LOCAL = 2,
+  COLDOM_DEFAULT = 3,
+  COLDOM_TEMPLATE = 4,
+  COLDOM_STRING = 5,
+  COLDOM_NUMBER = 6,
+  COLDOM_DATETIME = 7,
+  COLDOM_BLOB = 8,
+};
+
+// Kelvo window property of the diagram's table, and of the property-set counter.
+enum : int { kPropColDoms = 17, kPropColDomCounter = 45 };
+
+// ---- Tables ----
+ColDoms* ColDomsNew(void);
+void ColDomsDelete(ColDoms* table);
+// Deletes the stored table and stores the given one (null leaves none).
+void ColDomsSet(HWND window, ColDoms* table);
+// The diagram's table when it has one; never creates it.
+ColDoms* ColDomsGetIfAny(HWND window);
+// The set of a row of the table, and the rows in slot order (holes skipped).
+inline ColDom* ColDomOfRow(UdsRow row) { return reinterpret_cast<ColDom*>(row); }
+inline UdsRow ColDomRow(ColDom* set) { return reinterpret_cast<UdsRow>(set); }
+template <class Fn>
+void ColDomsForEach(ColDoms* table, Fn fn) {
+  int32_t n = table ? uds_get_nslots(table) : 0;
+  for (int32_t i = 0; i < n; ++i)
+    if (UdsRow row = uds_row_by_index(table, i))
+      if (!fn(ColDomOfRow(row))) return;
+}
+ColDom* ColDomsFindByAttName(ColDoms* table, const char* name);
+int ColDomsFindByKind(ColDoms* table, int32_t kind, ColDom** set);
+ColDom* ColDomsCreateDefaultDomain(ColDoms* table, HWND window);
+ColDom* ColDomsGetTemplate(ColDoms* table);
+ColDom* ColDomsFindTemplate(ColDoms* table);
+ColDom* ColDomsGetBuiltin(ColDoms* table, int32_t kind);
+const char* ColDomKindGetBuiltinName(int32_t kind, int unknown);
+int ColDomKindGetIconIndex(int32_t kind);
+void ColDomsSetDBMS(ColDoms* table, DbmsId dbms);
+void ColDomsSetBuiltinDatatypes(ColDoms* table, DbmsId dbms, int32_t version);
+void coldom_add_view_col_parent(ColDoms* table, ColDom* set);
+void ColDomTemplateSetDefaults(ColDom* set);
+// Sorts the table in logical hierarchical order.
+void ColDomsSort(ColDoms* table, int logical, int unused, int force);
+
+// ---- Value lists ----
+UdsTable* ColDomValuesNew(void);
+UdsRow ColDomValuesFindRow(UdsTable* list, int32_t id, intptr_t* value);
+void ColDomValuesPut(UdsTable* list, int32_t id, intptr_t value);
+int ColDomValuesRemove(UdsTable* list, int32_t id);
+UdsTable* ColDomValuesCopy(UdsTable* list);
+intptr_t ColDomValuesRowValueCopy(UdsRow row, const ColDomExpandCtx* context);
+int ColDomValuesFindValueCopy(UdsTable* list, int32_t id, intptr_t* value,
+                              const ColDomExpandCtx* context);
+// Frees a value of the id as its row would (strings, owned lists).
+void ColDomValueFree(int32_t id, intptr_t value);
+
+// ---- Lookup and store ----
+UdsRow ColDomFindLocalValue(ColDom* set, int32_t id, intptr_t* value);
+int ColDomLookupInherited(ColDom* set, int32_t id, intptr_t* value, ColDom** holder, ColDom** udd,
+                          int32_t alternative);
+int ColDomLookupValueCopy(ColDom* set, int32_t id, intptr_t* value, const ColDomExpandCtx* context);
+ColDom* ColDomFindHolder(ColDom* set, int32_t id, intptr_t* value);
+void ColDomPutValue(ColDom* set, int32_t id, intptr_t value);
+void ColDomReplaceValueObject(ColDom* set, UdsTable* list);
+void ColDomCopyDomainBasics(ColDom* to, ColDom* from);
+void ColDomCopyValue(ColDom* from, ColDom* to, int32_t id, const ColDomExpandCtx* context,
+                     int local_only, int no_inherit);
+void ColDomSetHandleValue(ColDom* set, int32_t id, intptr_t handle, int force);
+void ColDomSetHandle(ColDom* set, int32_t id, intptr_t handle, int force);
+int ColDomIsGenAsUdd(const ColDom* set);
+int ColDomIsTemplate(const ColDom* set);
+ColDom* ColDomGetBuiltinAncestor(ColDom* set);
+void ColDomExpandCtxInit(ColDomExpandCtx* context, intptr_t attribute, intptr_t table, DbmsId dbms,
+                         ColDom* set);
+hstring ColDomExpandText(const ColDomExpandCtx* context, const char* text);
+
+// ---- Typed accessors ----
+hstring ColDomGetDatatype(ColDom* set, const ColDomExpandCtx* context, ColDom** holder,
+                          ColDom** udd);
+void ColDomSetDatatype(ColDom* set, hstring text, const ColDomExpandCtx* context);
+int16_t ColDomGetNullOption(ColDom* set, ColDom** holder, ColDom** udd, DbmsId dbms);
+int16_t ColDomGetNullOptionForDBMS(ColDom* set, DbmsId dbms);
+int ColDomShowsNullOption(ColDom* set, DbmsId dbms, int compare_udd);
+int ColDomCheckDatatypeProperty(ColDom* set, int32_t id, DbmsId dbms);
+int32_t ColDomGetOrder(ColDom* set, intptr_t unused, ColDom** holder);
+void ColDomSetOrder(ColDom* set, int32_t value, intptr_t unused, int force);
+// Decimals, allocate and server case read 0 unless the datatype takes them for the
+// current DBMS.
+int32_t ColDomGetDecimals(ColDom* set, intptr_t unused, ColDom** holder);
+int32_t ColDomGetExtent(ColDom* set, intptr_t unused, ColDom** holder);
+int32_t ColDomGetAllocate(ColDom* set, intptr_t unused, ColDom** holder);
+int16_t ColDomGetServerCase(ColDom* set, ColDom** holder);
+void ColDomSetServerCase(ColDom* set, int32_t value, int force);
+// New strings (null when none).
+hstring ColDomGetCompress(ColDom* set, const ColDomExpandCtx* context, ColDom** holder);
+void ColDomSetCompress(ColDom* set, hstring text, const ColDomExpandCtx* context);
+hstring ColDomGetIdentitySeed(ColDom* set);
+hstring ColDomGetColumnIn(ColDom* set);
+int ColDomChartypeIsCcsid(ColDom* set);
+int ColDomGetAllowZero(ColDom* set, ColDom** holder);
+// The input mask when the datatype takes one; otherwise the set's own mask is removed.
+hstring ColDomGetInputMask(ColDom* set, const ColDomExpandCtx* context);
+intptr_t ColDomGetClientValidation(ColDom* set, ColDom** holder, uint16_t* found);
+// The server/client pairs: validation rule (3/1011), default value (4/1013) and display
+// format (7/1007). A getter reads the server id when server is set, else the client id,
+// and answers null when the object lacks that side; a setter stores under the one id and,
+// forced with both, under the other too when the object has the other side.
+intptr_t ColDomGetValidation(ColDom* set, ColDom** holder, uint16_t* found, int server,
+                             ColDom** udd);
+intptr_t ColDomGetDefaultValue(ColDom* set, ColDom** holder, uint16_t* found, int server,
+                               ColDom** udd);
+intptr_t ColDomGetDisplayFormat(ColDom* set, ColDom** holder, uint16_t* found, int server);
+void ColDomSetValidation(ColDom* set, intptr_t object, int server, int both, int force);
+void ColDomSetDefaultValue(ColDom* set, intptr_t object, int server, int both, int force);
+void ColDomSetDisplayFormat(ColDom* set, intptr_t object, int server, int both, int force);
+int DatatypeAcceptsColDomType(const char* datatype, int32_t id, DbmsId dbms);
+
+// ---- Texts ----
+hstring ColDomDatatypeText(ColDom* set, const ColDomExpandCtx* context);
+hstring ColDomAppendChartype(ColDom* set, hstring text, DbmsId dbms, int udd_flag);

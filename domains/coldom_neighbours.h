@@ -1,0 +1,73 @@
+// What the property sets ask of subsystems that are built elsewhere: the schema
+// generator's null-option texts, the client tools' position and case texts, the bitmap
+// library's domain icons, the previous repository kind, the template expander and the
+// AS/400 datatype test. Until their owners land they answer as for an empty model.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "dbms/dbms_descriptor.h"
+#include "dbms/dbms_neighbours.h"
+#include "foundation/hstring.h"
+#include "kelvo/dbms.h"
+#include "reverse/sync.h"
+
+struct ColDom;
+struct ColDomExpandCtx;
+
+// The DBMS keyword text of a null-option code into buffer (at least 32 bytes).
+// stand-in: schemagen
+inline char* get_null_option_str(int code, DbmsId, char* buffer, const ColDom*) {
+  std::snprintf(buffer, 32, "%s", code == 0 ? "NULL" : code == 1 ? "NOT NULL" : "");
+  return buffer;
+}
+inline const char* coldom_null_option_text(int code, DbmsId dbms) {
+  static char buffer[32];
+  return get_null_option_str(code, dbms, buffer, nullptr);
+}
+
+// The texts of the client position (23 to 25) and case (26 to 28) codes.
+// stand-in: clienttools
+inline const char* coldom_client_position_text(int32_t) { return ""; }
+// stand-in: clienttools
+inline const char* coldom_client_case_text(int32_t) { return ""; }
+
+// The diagram's bitmap library of one kind and the icon of a built-in domain kind in it.
+// stand-in: foundation
+inline void* BitmapsGet(HWND, int) { return nullptr; }
+// stand-in: foundation
+inline intptr_t BitmapsGetDomainBitmap(void*, int) { return 0; }
+// stand-in: foundation
+inline intptr_t BitmapGetBitmapHandle(intptr_t) { return 0; }
+
+// The repository kind before the last change; datatypes are converted while it differs.
+// stand-in: reverse
+inline int32_t KelvoGetOldRepos(HWND window) { return KelvoGetRepos(window); }
+
+// Expands the template macros of text for the table, DBMS and attribute: a new string,
+// or null. Without the expander a text that holds no macro expands to itself and one
+// that holds a macro yields no text.
+// stand-in: templates
+inline hstring tmpl_expand(const char* text, intptr_t, DbmsId, intptr_t, const void*) {
+  if (!text || std::strchr(text, '%')) return nullptr;
+  return kvostr_dup(text);
+}
+
+// 1 when the current DBMS is AS/400 and the datatype begins with "VAR".
+inline int As400IsVarDatatype(const char* datatype) {
+  return KelvoGetDBMS(dbms_current_window()) == DBMS_AS400 && datatype &&
+         dbms_prefix_equal_nocase(datatype, "VAR", 3);
+}
+
+// Whether an object of a server/client pair has its server (or client) side: a rule
+// whose flags allow it, a default with that value, a display format with that string.
+// Without rule and default tables and client-tool lists there are no such objects, and
+// a handle stored in a set counts as having both sides.
+// stand-in: domains
+inline int ValidRuleHasSide(intptr_t, int) { return 1; }
+// stand-in: domains
+inline int DefaultValueHasSide(intptr_t, int) { return 1; }
+// stand-in: clienttools
+inline int DisplayFormatHasSide(intptr_t, int) { return 1; }

@@ -1,0 +1,457 @@
+// Property-set tables and the lookup and store rules of one set: inherited reads up the
+// domain tree, and stores that keep a value locally only when it differs from what the
+// parents yield.
+#include <cstring>
+
+#include "domains/coldom.h"
+#include "domains/coldom_walk.h"
+#include "foundation/memory.h"
+#include "foundation/string_lib.h"
+#include "state/current_window.h"
+#include "state/window_props.h"
+
+namespace {
+
+void free_values_cell(UdsValue value, UdsRow) { uds_delete(reinterpret_cast<UdsTable*>(value)); }
+
+UdsValue copy_values_cell(int col, UdsRow source) {
+  return reinterpret_cast<UdsValue>(ColDomValuesCopy(reinterpret_cast<UdsTable*>(source[col])));
+}
+
+hstring datatype_cell_text(UdsTable*, UdsValue, int, UdsRow row) {
+  hstring text = ColDomDatatypeText(ColDomOfRow(row), nullptr);
+  return text ? text : kvostr_empty();
+}
+
+int32_t next_domain_id() {
+  HWND window = kvo_current_window();
+  intptr_t id = KelvoGetWindowProp(window, kPropColDomCounter) + 1;
+  KelvoSetWindowProp(window, kPropColDomCounter, id);
+  return static_cast<int32_t>(id);
+}
+
+const char* stored_text(ColDom* set, int32_t id) {
+  intptr_t value = 0;
+  return ColDomFindLocalValue(set, id, &value) ? reinterpret_cast<const char*>(value) : nullptr;
+}
+
+}  // namespace
+
+// ---- Tables ----
+
+ColDoms* ColDomsNew(void) {
+  UdsTable* t = uds_create();
+  if (!t) return nullptr;
+  static const uint16_t kTypes[7] = {UDS_HANDLE, UDS_HANDLE, UDS_HANDLE, UDS_INT,
+                                     UDS_INT,    UDS_LONG,   UDS_INT};
+  for (int c = 0; c < 7; ++c) {
+    if (!uds_add_col(t, kTypes[c], nullptr, c == 0 ? 40 : 0, nullptr, 0)) {
+      uds_delete(t);
+      return nullptr;
+    }
+    uds_set_col_to_string(t, c, c == 0 ? datatype_cell_text : uds_tostring_empty);
+  }
+  uds_set_col_free(t, 1, free_values_cell);
+  uds_set_col_copy(t, 1, copy_values_cell);
+  return static_cast<ColDoms*>(t);
+}
+
+void ColDomsDelete(ColDoms* table) { uds_delete(table); }
+
+ColDoms* ColDomsGet(HWND window) {
+  if (!window) return nullptr;
+  auto* table = reinterpret_cast<ColDoms*>(KelvoGetWindowProp(window, kPropColDoms));
+  if (table) return table;
+  table = ColDomsNew();
+  KelvoSetWindowProp(window, kPropColDoms, reinterpret_cast<intptr_t>(table));
+  if (KelvoGetWindowProp(window, kPropColDoms) != reinterpret_cast<intptr_t>(table)) {
+    ColDomsDelete(table);  // a window without property arrays cannot keep one
+    return nullptr;
+  }
+  return table;
+}
+
+ColDoms* ColDomsGetIfAny(HWND window) {
+  return reinterpret_cast<ColDoms*>(KelvoGetWindowProp(window, kPropColDoms));
+}
+
+void ColDomsSet(HWND window, ColDoms* table) {
+  auto* old = reinterpret_cast<ColDoms*>(KelvoGetWindowProp(window, kPropColDoms));
+  KelvoSetWindowProp(window, kPropColDoms, reinterpret_cast<intptr_t>(table));
+  if (KelvoGetWindowProp(window, kPropColDoms) != reinterpret_cast<intptr_t>(table))
+    ColDomsDelete(table);
+  if (old != table) ColDomsDelete(old);
+}
+
+namespace {
+
+// The set of a logical name that is taken (the name freed, existing true), else a new
+// row with its domain id and the name stored; null when out of memory.
+ColDom* existing_or_new(ColDoms* table, hstring name, bool* existing) {
+  *existing = false;
+  ColDom* found = nullptr;
+  if (name && ColDomsHasNamedColDom(table, name, nullptr, &found, 1, nullptr)) {
+    mem_free(name);
+    *existing = true;
+    return found;
+  }
+  UdsRow row = uds_add_new_row(table);
+  if (!row) {
+    mem_free(name);
+    return nullptr;
+  }
+  ColDom* set = ColDomOfRow(row);
+  set->domain_id = next_domain_id();
+  if (name) ColDomSetStringValue(set, name, CDT_DOMAIN_NAME, nullptr, 1, 0);
+  return set;
+}
+
+}  // namespace
+
+ColDom* ColDomNew(ColDoms* table, hstring name, uint8_t* created, int sort, int32_t kind, intptr_t,
+                  ColDom* parent) {
+  if (created) created[0] = created[1] = 0;
+  if (!table) {
+    mem_free(name);
+    return nullptr;
+  }
+  bool sorted = name && sort;
+  bool existing = false;
+  ColDom* set = existing_or_new(table, name, &existing);
+  if (!set || existing) return set;
+  if (parent) set->parent = parent;
+  set->kind = kind;
+  if (sorted) ColDomsSort(table, 1, 0, 1);
+  if (created) created[0] = 1;
+  return set;
+}
+
+ColDom* ColDomsAddNamedColDom(ColDoms* table, hstring name, uint16_t* created) {
+  if (created) *created = 0;
+  if (!table) {
+    mem_free(name);
+    return nullptr;
+  }
+  bool existing = false;
+  ColDom* set = existing_or_new(table, name, &existing);
+  if (!set || existing) return set;
+  ColDom* fallback = ColDomsDefault(table);
+  if (fallback != set) set->parent = fallback;
+  ColDomsSort(table, 1, 0, 1);
+  if (created) *created = 1;
+  return set;
+}
+
+int ColDomsHasNamedColDom(ColDoms* table, const char* name, int32_t* index, ColDom** found,
+                          int logical, const ColDom* skip) {
+  if (index) *index = -1;
+  if (found) *found = nullptr;
+  if (!table) return 0;
+  DbmsId dbms = KelvoGetDBMS(kvo_current_window());
+  int32_t counted = 0;
+  bool hit = false;
+  ColDomsForEach(table, [&](ColDom* set) {
+    if (set != skip) {
+      if (logical) {
+        hit = kvostr_cmp(stored_text(set, CDT_DOMAIN_NAME), name, 0) == 0;
+      } else {
+        int is_copy = 0;
+        hstring physical = ColDomGetDomainPhysicalName(set, dbms, nullptr, &is_copy);
+        hit = kvostr_cmp(physical, name, 0) == 0;
+        if (is_copy) mem_free(physical);
+      }
+      if (hit) {
+        if (index) *index = counted;
+        if (found) *found = set;
+        return false;
+      }
+    }
+    ++counted;
+    return true;
+  });
+  return hit ? 1 : 0;
+}
+
+ColDom* ColDomsFindByAttName(ColDoms* table, const char* name) {
+  ColDom* match = nullptr;
+  if (!name) return nullptr;
+  ColDomsForEach(table, [&](ColDom* set) {
+    const char* own = stored_text(set, CDT_ATT_NAME);
+    if (own && std::strcmp(own, name) == 0) match = set;
+    return match == nullptr;
+  });
+  return match;
+}
+
+int ColDomsFindByKind(ColDoms* table, int32_t kind, ColDom** found) {
+  ColDom* match = nullptr;
+  ColDomsForEach(table, [&](ColDom* set) {
+    if (set->kind == kind) match = set;
+    return match == nullptr;
+  });
+  if (found) *found = match;
+  return match ? 1 : 0;
+}
+
+int ColDomsHasOrigColDom(ColDoms* table, intptr_t value, int32_t* index, ColDom** found) {
+  int32_t counted = 0;
+  ColDom* match = nullptr;
+  ColDomsForEach(table, [&](ColDom* set) {
+    if (set->scratch == value) {
+      match = set;
+      return false;
+    }
+    ++counted;
+    return true;
+  });
+  if (index) *index = match ? counted : -1;
+  if (found) *found = match;
+  return match ? 1 : 0;
+}
+
+void ColDomsRemoveViewColRef(ColDoms* table) {
+  int32_t n = table ? uds_get_nslots(table) : 0;
+  for (int32_t i = 0; i < n; ++i) {
+    ColDom* set = ColDomOfRow(uds_row_by_index(table, i));
+    if (!set || set->kind != COLDOM_LOCAL) continue;
+    ColDomValuesRemove(set->values, CDT_DOMAIN_NAME);
+    uds_clear_slot(table, i);  // the owner keeps the set
+    uds_compact(table);
+    return;
+  }
+}
+
+void coldom_add_view_col_parent(ColDoms* table, ColDom* set) {
+  if (table && set) uds_insert_row(table, ColDomRow(set));
+}
+
+// The order of the table is kept as the sets were made.
+// stand-in: domains
+void ColDomsSort(ColDoms*, int, int, int) {}
+
+// ---- Lookup ----
+
+UdsRow ColDomFindLocalValue(ColDom* set, int32_t id, intptr_t* value) {
+  return set ? ColDomValuesFindRow(set->values, id, value) : nullptr;
+}
+
+int ColDomIsGenAsUdd(const ColDom* set) {
+  if (!set || (set->kind != COLDOM_USER && set->kind != COLDOM_DEFAULT)) return 0;
+  intptr_t flags = 0;
+  return ColDomValuesFindRow(set->values, CDT_DOMAIN_FLAGS, &flags) && (flags & 1) ? 1 : 0;
+}
+
+int ColDomLookupInherited(ColDom* set, int32_t id, intptr_t* value, ColDom** holder, ColDom** udd,
+                          int32_t alternative) {
+  if (holder) *holder = nullptr;
+  if (udd) *udd = nullptr;
+  if (!set) return 0;
+  // The nearest set of the path that decides gives the user-datatype ancestor: one
+  // generated as a user datatype is it; the holder, or a set below it that holds its own
+  // datatype, says there is none.
+  ColDom* found_in = nullptr;
+  ColDom* ancestor = nullptr;
+  bool decided = false;
+  bool inheritable = ColDomTypeIsInheritable(id);
+  for (ColDomChainWalk walk(set); walk.current(); walk.up()) {
+    ColDom* s = walk.current();
+    bool found = ColDomValuesFindRow(s->values, id, value) ||
+                 (alternative && ColDomValuesFindRow(s->values, alternative, value));
+    if (!decided) {
+      if (ColDomIsGenAsUdd(s))
+        ancestor = s, decided = true;
+      else if (found || ColDomValuesFindRow(s->values, CDT_DATATYPE, nullptr))
+        decided = true;
+    }
+    if (found) {
+      found_in = s;
+      break;
+    }
+    if (!inheritable) break;
+  }
+  if (holder) *holder = found_in;
+  if (udd) *udd = ancestor;
+  return found_in ? 1 : 0;
+}
+
+int ColDomLookupValueCopy(ColDom* set, int32_t id, intptr_t* value,
+                          const ColDomExpandCtx* context) {
+  bool inheritable = ColDomTypeIsInheritable(id);
+  for (ColDomChainWalk walk(set); walk.current(); walk.up()) {
+    if (ColDomValuesFindValueCopy(walk.current()->values, id, value, context)) return 1;
+    if (!inheritable) break;
+  }
+  return 0;
+}
+
+ColDom* ColDomFindHolder(ColDom* set, int32_t id, intptr_t* value) {
+  bool inheritable = ColDomTypeIsInheritable(id);
+  for (ColDomChainWalk walk(set); walk.current(); walk.up()) {
+    if (ColDomValuesFindRow(walk.current()->values, id, value)) return walk.current();
+    if (!inheritable) break;
+  }
+  return nullptr;
+}
+
+// ---- Store ----
+
+void ColDomPutValue(ColDom* set, int32_t id, intptr_t value) {
+  if (!set) {
+    ColDomValueFree(id, value);
+    return;
+  }
+  if (!set->values) set->values = ColDomValuesNew();
+  ColDomValuesPut(set->values, id, value);
+}
+
+int ColDomValueDetach(ColDom* set, int32_t id) {
+  if (!set) return 0;
+  if (id == CDT_DOMAIN_PHYS_NAME && set->kind == COLDOM_DEFAULT) return 0;
+  return ColDomValuesRemove(set->values, id);
+}
+
+void ColDomReplaceValueObject(ColDom* set, UdsTable* list) {
+  if (!set) return;
+  if (set->values != list) uds_delete(set->values);
+  set->values = list;
+}
+
+hstring ColDomGetStringValue(ColDom* set, int32_t id, const ColDomExpandCtx* context,
+                             ColDom** holder_out, ColDom** udd, int* is_copy);
+
+void ColDomSetStringValue(ColDom* set, hstring text, int32_t id, const ColDomExpandCtx* context,
+                          int force, int allow_empty) {
+  if (!set) {
+    mem_free(text);
+    return;
+  }
+  if (force && (text || allow_empty)) {
+    ColDomPutValue(set, id, reinterpret_cast<intptr_t>(text ? text : kvostr_dup("")));
+    return;
+  }
+  bool inheritable = ColDomTypeIsInheritable(id);
+  hstring inherited =
+      inheritable ? ColDomGetStringValue(set->parent, id, context, nullptr, nullptr, nullptr)
+                  : nullptr;
+  // A text that is not a copy belongs to its set and is only compared.
+  if (!text && !allow_empty) {
+    if (inherited || !inheritable) ColDomValueDetach(set, id);
+  } else if (kvostr_cmp(text, inherited, 0) == 0) {
+    ColDomValueDetach(set, id);
+    mem_free(text);
+  } else {
+    ColDomPutValue(set, id, reinterpret_cast<intptr_t>(text ? text : kvostr_dup("")));
+  }
+  mem_free(inherited);
+}
+
+void ColDomSetIntValue(ColDom* set, int32_t id, int32_t value, int force) {
+  if (!set) return;
+  if (!force && ColDomTypeIsInheritable(id)) {
+    intptr_t inherited = 0;
+    if (ColDomLookupInherited(set->parent, id, &inherited, nullptr, nullptr, 0) &&
+        static_cast<int32_t>(inherited) == value) {
+      ColDomValueDetach(set, id);
+      return;
+    }
+  }
+  ColDomPutValue(set, id, value);
+}
+
+void ColDomSetHandleValue(ColDom* set, int32_t id, intptr_t handle, int force) {
+  if (!set) return;
+  if (!force) {
+    intptr_t inherited = 0;
+    if (ColDomTypeIsInheritable(id))
+      ColDomLookupInherited(set->parent, id, &inherited, nullptr, nullptr, 0);
+    if (inherited == handle) {
+      ColDomValueDetach(set, id);
+      return;
+    }
+  }
+  ColDomPutValue(set, id, handle);
+}
+
+void ColDomSetHandle(ColDom* set, int32_t id, intptr_t handle, int force) {
+  ColDomSetHandleValue(set, id, handle, force);
+}
+
+void ColDomCopyValue(ColDom* from, ColDom* to, int32_t id, const ColDomExpandCtx* context,
+                     int local_only, int no_inherit) {
+  if (!to) return;
+  intptr_t value = 0;
+  if (local_only && from && ColDomValuesFindValueCopy(from->values, id, &value, context)) {
+    ColDomPutValue(to, id, value);
+    return;
+  }
+  if (no_inherit || !ColDomLookupValueCopy(from, id, &value, context)) {
+    ColDomValueDetach(to, id);
+    return;
+  }
+  ColDomPutValue(to, id, value);
+}
+
+void ColDomCopyDomainBasics(ColDom* to, ColDom* from) {
+  if (!to || !from) return;
+  auto copy_text = [&](int32_t id) {
+    ColDomSetStringValue(to, kvostr_dup(stored_text(from, id)), id, nullptr, 1, 1);
+  };
+  copy_text(CDT_DOMAIN_NAME);
+  to->kind = from->kind;
+  copy_text(CDT_DOMAIN_DEFINITION);
+  copy_text(CDT_DOMAIN_NOTE);
+  intptr_t value = 0;
+  ColDomFindLocalValue(from, CDT_DOMAIN_FLAGS, &value);
+  ColDomSetIntValue(to, CDT_DOMAIN_FLAGS, static_cast<int32_t>(value), 1);
+  value = 0;
+  ColDomValuesFindValueCopy(from->values, CDT_UDP_DOMAIN_8, &value, nullptr);
+  ColDomSetHandleValue(to, CDT_UDP_DOMAIN_8, value, 1);
+}
+
+// ---- Kinds and relatives ----
+
+int ColDomIsDefault(const ColDom* set) { return set && set->kind == COLDOM_DEFAULT; }
+int ColDomIsTemplate(const ColDom* set) { return set && set->kind == COLDOM_TEMPLATE; }
+
+ColDom* ColDomGetNonLocalColDom(ColDom* set) {
+  for (ColDomChainWalk walk(set); walk.current(); walk.up())
+    if (walk.current()->kind != COLDOM_LOCAL) return walk.current();
+  return nullptr;
+}
+
+ColDom* ColDomGetLogicalDomain(ColDom* set) {
+  if (!set) return nullptr;
+  ColDomChainWalk walk(set);
+  for (ColDom* s = walk.up(); s; s = walk.up())
+    if (s->kind != COLDOM_LOCAL && !ColDomGetBool(s, CDT_PHYSICAL_ONLY, nullptr)) return s;
+  return nullptr;
+}
+
+void ColDomSetLogicalDomain(ColDom* set, ColDom* domain) {
+  if (set && ColDomGetLogicalDomain(set) != domain) set->parent = domain;
+}
+
+ColDom* ColDomGetBuiltinAncestor(ColDom* set) {
+  for (ColDomChainWalk walk(set); walk.current(); walk.up()) {
+    intptr_t kind = walk.current()->kind;
+    if (kind == COLDOM_DEFAULT || (kind >= COLDOM_STRING && kind <= COLDOM_BLOB))
+      return walk.current();
+  }
+  return nullptr;
+}
+
+// ---- Expansion ----
+
+void ColDomExpandInit(ColDomExpandCtx* context) {
+  if (context) *context = ColDomExpandCtx{};
+}
+
+void ColDomExpandCtxInit(ColDomExpandCtx* context, intptr_t attribute, intptr_t table, DbmsId dbms,
+                         ColDom* set) {
+  if (!context) return;
+  *context = ColDomExpandCtx{};
+  context->words[0] = attribute;
+  context->words[1] = table;
+  context->words[2] = dbms;
+  context->words[3] = reinterpret_cast<intptr_t>(set);
+}

@@ -1,0 +1,135 @@
+// The value list of one property set: a UDS table of {property id, value} rows, at most
+// one row per id, in insertion order. What a value is follows the id's value type; texts
+// and the owned lists (user-defined property values, data sources) are freed and copied
+// with their rows.
+#include <new>
+
+#include "domains/coldom.h"
+#include "foundation/memory.h"
+#include "foundation/string_lib.h"
+#include "indexes/udp_list.h"
+
+namespace {
+
+bool is_text_type(int32_t id) {
+  int32_t type = ColDomTypeUdsType(id);
+  return type == CDT_STRING || type == CDT_LONG_TEXT;
+}
+
+void free_value_cell(UdsValue value, UdsRow row) {
+  ColDomValueFree(static_cast<int32_t>(row[0]), value);
+}
+
+UdsValue copy_value_cell(int, UdsRow source) { return ColDomValuesRowValueCopy(source, nullptr); }
+
+}  // namespace
+
+void ColDomValueFree(int32_t id, intptr_t value) {
+  if (!value) return;
+  if (is_text_type(id))
+    mem_free(reinterpret_cast<void*>(value));
+  else if (id == CDT_DATA_SOURCES)
+    uds_delete(reinterpret_cast<UdsTable*>(value));
+  else if (ColDomTypeIsOwnedList(id))
+    DestroyUdpList(reinterpret_cast<UdpList*>(value));
+}
+
+UdsTable* ColDomValuesNew(void) {
+  UdsTable* list = uds_create();
+  if (!list) return nullptr;
+  if (!uds_add_col(list, UDS_INT, nullptr, 0, nullptr, 0) ||
+      !uds_add_col(list, UDS_INT, nullptr, 0, nullptr, 0)) {
+    uds_delete(list);
+    return nullptr;
+  }
+  uds_set_col_free(list, 1, free_value_cell);
+  uds_set_col_copy(list, 1, copy_value_cell);
+  return list;
+}
+
+UdsRow ColDomValuesFindRow(UdsTable* list, int32_t id, intptr_t* value) {
+  if (!list) return nullptr;
+  // The inherited domain icon is never stored: it is found as the icon itself.
+  if (id == CDT_INHERITED_ICON) id = CDT_DOMAIN_ICON;
+  int32_t n = uds_get_nslots(list);
+  for (int32_t i = 0; i < n; ++i) {
+    UdsRow row = uds_row_by_index(list, i);
+    if (!row || static_cast<int32_t>(row[0]) != id) continue;
+    if (value) *value = row[1];
+    return row;
+  }
+  return nullptr;
+}
+
+namespace {
+
+UdsRow exact_row(UdsTable* list, int32_t id, int32_t* index) {
+  int32_t n = list ? uds_get_nslots(list) : 0;
+  for (int32_t i = 0; i < n; ++i) {
+    UdsRow row = uds_row_by_index(list, i);
+    if (row && static_cast<int32_t>(row[0]) == id) {
+      if (index) *index = i;
+      return row;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void ColDomValuesPut(UdsTable* list, int32_t id, intptr_t value) {
+  if (!list) {
+    ColDomValueFree(id, value);
+    return;
+  }
+  if (UdsRow row = exact_row(list, id, nullptr)) {
+    // The previous text or owned list goes with its place (a plain store would leak it).
+    if (row[1] != value) ColDomValueFree(id, row[1]);
+    row[1] = value;
+    return;
+  }
+  UdsRow row = uds_add_new_row(list);
+  if (!row) {
+    ColDomValueFree(id, value);
+    return;
+  }
+  row[0] = id;
+  row[1] = value;
+}
+
+int ColDomValuesRemove(UdsTable* list, int32_t id) {
+  int32_t index = -1;
+  if (!exact_row(list, id, &index)) return 0;
+  uds_delete_row_at(list, index);
+  uds_compact(list);
+  return 1;
+}
+
+UdsTable* ColDomValuesCopy(UdsTable* list) { return list ? uds_copy(list) : nullptr; }
+
+intptr_t ColDomValuesRowValueCopy(UdsRow row, const ColDomExpandCtx* context) {
+  if (!row) return 0;
+  auto id = static_cast<int32_t>(row[0]);
+  intptr_t value = row[1];
+  if (is_text_type(id)) {
+    const char* text = reinterpret_cast<const char*>(value);
+    return reinterpret_cast<intptr_t>(context ? ColDomExpandText(context, text) : kvostr_dup(text));
+  }
+  if (id == CDT_DATA_SOURCES)
+    return reinterpret_cast<intptr_t>(uds_copy(reinterpret_cast<UdsTable*>(value)));
+  if (ColDomTypeIsOwnedList(id))
+    return reinterpret_cast<intptr_t>(CopyUdpList(reinterpret_cast<const UdpList*>(value)));
+  return value;
+}
+
+int ColDomValuesFindValueCopy(UdsTable* list, int32_t id, intptr_t* value,
+                              const ColDomExpandCtx* context) {
+  UdsRow row = exact_row(list, id, nullptr);
+  if (!row) return 0;
+  intptr_t copy = ColDomValuesRowValueCopy(row, context);
+  if (value)
+    *value = copy;
+  else
+    ColDomValueFree(id, copy);
+  return 1;
+}

@@ -1,0 +1,60 @@
+// The exported schema-generation option calls: the host's flat record of option words and
+// its numbered single options, the bit-set helper, the key-clause and unique-option tests
+// per DBMS, the choice of the options dialog template, the captions of the options dialog
+// and the request that asks the host to run that dialog.
+#pragma once
+
+#include <stdint.h>
+
+#include "kelvo/dbms.h"
+#include "kelvo/win_types.h"
+
+// The host's option record: at least 91 signed 32-bit words (see KelvoGetGlobalFlags).
+enum { KVO_GLOBAL_FLAG_WORDS = 91 };
+// Buffer size of the two caption calls, terminator included.
+enum { KVO_SCHEMA_CAPTION_SIZE = 256 };
+
+KVO_EXTERN_C_BEGIN
+// Fills words 0 to 90 of the record from the option words: each 16-bit option sign-extended
+// into its word, each bit of a bit-set option as its masked value, words 72, 74 and 51 the
+// negations of the PK-inside, FK-inside and SQL-mode options, word 41 1 when any index kind
+// is on, word 75 the whole trigger word; unused words 0. Null is ignored.
+KVO_API void KelvoGetGlobalFlags(int32_t* record);
+// The reverse: bit-set options change bit by bit; the constraint-name option follows word
+// 83 only when the current diagram is not Ingres or its version is 1 or more (else it is
+// cleared); the negation words and word 41 are not read. Null is ignored.
+KVO_API void KelvoSetGlobalFlags(const int32_t* record);
+// Index 26 sets the drop-view, create-view and SQL-mode options, 27 create-view and SQL
+// mode, 5 SQL mode; other indexes change nothing.
+KVO_API void KelvoSetGblFlags(int32_t index, int32_t value);
+// The option published at index, sign-extended; 16 is 1 when trigger bit 1 or 2 is set, 29
+// and 30 the masked trigger bits 1 and 2, 17, 18 and 31 the procedure word, 32 the script
+// word, 33 the view-script word; 0 for every index without an option (26 and 27 too).
+KVO_API int32_t KVO_GetGlobalFlag(int32_t index);
+// Sets bit in *word when value is non-zero; otherwise clears it together with bits 16 to
+// 31. Returns value; a null word changes nothing.
+KVO_API int32_t SetBitFlag(int32_t value, uint32_t bit, uint32_t* word);
+
+// 1 when the DBMS, at the current diagram's version, writes primary (and foreign) keys as
+// clauses of CREATE TABLE; the two tests are one.
+KVO_API int DBMS_Has_Primary_Key_Clause(DbmsId dbms);
+KVO_API int DBMS_Has_Foreign_Key_Clause(DbmsId dbms);
+// 1 when the DBMS, at the current diagram's version, has the UNIQUE constraint clause.
+KVO_API int DBMS_Has_Unique_Option(DbmsId dbms);
+// 1 when the options dialog of the DBMS at that version is one of its own (its template is
+// neither the common 6000 nor the xBase 5999).
+KVO_API int dbms_has_custom_schema_gen_dlg(DbmsId dbms, int32_t version);
+// The options dialog template of the DBMS at that version.
+KVO_API int32_t dbms_schema_gen_dlg_template(DbmsId dbms, int32_t version);
+// Without a database connection of the current diagram clears the SQL mode and the script
+// bits the dialog cannot offer; 1 when there is a connection.
+KVO_API int schemrep_enable_xbase_ctrls(void);
+// The options dialog caption and report-group name of the DBMS into buffer, which holds
+// at least KVO_SCHEMA_CAPTION_SIZE bytes: at most 255 bytes and a terminator are written,
+// and a double-byte character is never cut in two. Returns buffer (null stays null).
+KVO_API char* KelvoSetSchemaReportCaption(DbmsId dbms, char* buffer);
+KVO_API char* KelvoSchemRepGroupName(DbmsId dbms, char* buffer);
+// Asks the host (message 1058) to run the options dialog from window for the whole model,
+// with the diagram's connection and DBMS; the host's answer.
+KVO_API LRESULT InvokeGenOptionsDialog(HWND window);
+KVO_EXTERN_C_END

@@ -1,0 +1,78 @@
+// Indexes kept beside the lists of a diagram's model, so that what a user repeats per
+// object costs the same in a model of 10,000 tables as in one of 100: the predecessor of
+// each entity and relationship in its list, the relationships by id, the highest ids in
+// use, the entities waiting for a re-sort of their copies (change bit 0x4) and the
+// attribute-name items that may carry a deletion mark. The lists stay what they are and
+// remain the truth: a lookup checks what the index answers against the list, and one the
+// index cannot answer falls back to walking the list (and rebuilds the index when the
+// walk finds what the index missed).
+//
+// The model code keeps the indexes in step where it links, unlinks or re-links records
+// and where it sets a re-sort bit or a mark. Code that re-links a whole list or changes
+// ids in place calls ModelIndexesRebuild afterwards.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "kelvo/win_types.h"
+#include "model/model_records.h"
+
+// Entity list. Linked: entity now follows prev. Unlinked: prev->next has been set past
+// entity.
+void ModelIndexEntityLinked(HWND window, EntityRecord* prev, EntityRecord* entity);
+void ModelIndexEntityUnlinked(HWND window, EntityRecord* prev, EntityRecord* entity);
+// The record before entity in the window's list (the root for the first), or null.
+EntityRecord* ModelIndexEntityPrev(HWND window, const EntityRecord* entity);
+// The first entity of the list with the id, or null.
+EntityRecord* ModelIndexEntityById(HWND window, int id);
+// The highest entity id in the list, at least 0.
+int ModelIndexEntityMaxId(HWND window);
+
+// Relationship list, as for entities.
+void ModelIndexRelLinked(HWND window, RelationshipRecord* prev, RelationshipRecord* rel);
+void ModelIndexRelUnlinked(HWND window, RelationshipRecord* prev, RelationshipRecord* rel);
+RelationshipRecord* ModelIndexRelPrev(HWND window, const RelationshipRecord* rel);
+// The first relationship of the list with the id, or null.
+RelationshipRecord* ModelIndexRelById(HWND window, int id);
+// The highest relationship id in the list, at least -1.
+int ModelIndexRelMaxId(HWND window);
+
+// A relationship was added to or removed from an entity's relationship list, or changed
+// its kind.
+void ModelIndexRelListsChanged(void);
+
+// Drops and rebuilds every index of the window from its lists.
+void ModelIndexesRebuild(HWND window);
+// Forgets the window's indexes (the model is being freed).
+void ModelIndexesFree(HWND window);
+
+// Re-sort bits (ENTC_RESORT). Flagged: the bit has just been set on entity by a key
+// migration started at start. An entity going away is forgotten in every window.
+void ModelResortFlagged(HWND window, EntityRecord* entity, const EntityRecord* start);
+void ModelResortForget(EntityRecord* entity);
+// Clears the bit of every flagged entity of the window.
+void ModelResortClearAll(HWND window);
+// Re-sorts (EntPlaceUnpositioned) and clears the flagged entities that the re-sort walk
+// from entity reaches: the descendants of entity along its parent relationships other
+// than many-to-many ones; entity itself is never among them.
+void ModelResortBelow(HWND window, EntityRecord* entity);
+
+// Deletion marks of the attribute-name dictionary: an item whose mark is set to anything
+// but 0 is noted (with the current window); every item of the window gets a mark when
+// all is true. Clearing visits only the noted items.
+void ModelMarkNoted(AttNameDictItem* item);
+void ModelMarkAllNoted(HWND window);
+void ModelMarksClear(HWND window);
+void ModelMarkForget(AttNameDictItem* item);
+
+// Debug consistency check: compares every index of the window with a fresh walk of its
+// lists; the problems found, one a line, or an empty string. Nothing calls it in the
+// library itself except through the step check below.
+std::string ModelIndexesCheck(HWND window);
+// When a reporter is set (debug builds only), each model step that changes the lists ends
+// by running the check on its diagram and passing each problem to it, while the diagram
+// has at most max_entities entity records (larger models are checked by their callers).
+typedef void (*ModelCheckReporter)(const char* problem);
+void ModelIndexesSetStepCheck(ModelCheckReporter reporter, size_t max_entities);
+void ModelIndexesStepCheck(HWND window);

@@ -1,0 +1,227 @@
+// Column accessors: namesake syncing of property sets, distinct-attribute arrays, datatype
+// and property reads, column-name comparisons and the category-symbol links.
+#include "schemagen/column_access.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "dbms/dbms_sql_words.h"
+#include "domains/coldoms.h"
+#include "foundation/memory.h"
+#include "foundation/string_lib.h"
+#include "foundation/uds.h"
+#include "model/att_column.h"
+#include "model/entity_record.h"
+#include "model/property_sets.h"
+#include "state/current_window.h"
+#include "state/diagram_services.h"
+
+namespace {
+
+enum : int32_t {
+  kPropSystemName = 13,
+  kPropAllocation = 17,
+  kPropString8 = 8,
+  kPropString12 = 12,
+  kPropLogicalName = 33,
+  kPropClientLabel = 1002,
+  kPropClientHeader = 1004,
+};
+
+hstring property_copy(const AttributeRecord* att, int32_t type) {
+  if (!att) return nullptr;
+  return ColDomGetStringValue(AttGetColDom(att), type);
+}
+
+bool contains(const char* text, const char* piece) { return std::strstr(text, piece) != nullptr; }
+
+hstring column_name(const AttributeRecord* att, const EntityRecord* table, DbmsId dbms,
+                    const char* given) {
+  return given ? kvostr_dup(given) : kvoAttGetFieldName(att, dbms, table);
+}
+
+// Gives the namesake the attribute's domain and exactly the attribute's own values.
+void copy_whole_set(AttributeRecord* att, AttributeRecord* namesake, EntityRecord* entity) {
+  AttSetDomainColDom(namesake, AttGetDomainColDom(att, false));
+  ColDom* from = AttGetOwnColDom(att);
+  ColDom* own = AttGetOwnColDom(namesake);
+  if (own) {
+    // Values the attribute does not override leave the namesake too.
+    for (int32_t type : ColDomOwnTypes(own))
+      if (!from || !ColDomFindLocalValue(from, type, nullptr)) ColDomValueDetach(own, type);
+  }
+  if (from) {
+    if (!own) own = AttGetOrCreateLocalColDom(namesake, entity);
+    if (own) ColDomCopyOwnValues(from, own, nullptr);
+  }
+}
+
+void copy_listed(AttributeRecord* att, AttributeRecord* namesake, EntityRecord* entity,
+                 UdsTable* properties) {
+  ColDom* from = AttGetColDom(att);
+  ColDom* own = AttGetOrCreateLocalColDom(namesake, entity);
+  if (!own) return;
+  int rows = uds_get_nrows(properties);
+  for (int i = 0; i < rows; ++i) {
+    UdsRow row = uds_nth_row(properties, i);
+    if (row) ColDomCopyValue(from, own, static_cast<int32_t>(row[0]), false, false);
+  }
+}
+
+}  // namespace
+
+int AttMarkArgNone(HWND) { return 0; }
+
+bool AttsAreNamesakes(const AttributeRecord* a, const AttributeRecord* b) {
+  if (!a || !b || owned_att(a) || owned_att(b)) return false;
+  const char* name = AttNameRef(a);
+  return name && AttNameEquals(b, name);
+}
+
+void AttSyncSameNameColDoms(AttributeRecord* att, EntityRecord* entity, void*,
+                            AttributeRecord** holder, UdsTable* properties) {
+  if (!att || !entity || att->key_kind == KEY_VIEW_COLUMN) return;
+  AttributeRecord* saved = holder ? *holder : nullptr;
+  bool client = JtrContextFlag(kvo_current_window()) != 0;
+  for (AttributeRecord* other = EntFirstAtt(entity); other; other = other->next) {
+    if (other == att || other->key_kind == KEY_VIEW_COLUMN || !AttsAreNamesakes(att, other))
+      continue;
+    if (holder) *holder = other;
+    if (properties) {
+      copy_listed(att, other, entity, properties);
+    } else if (!(client && ColDomHeldByRepository(AttGetOwnColDom(other)))) {
+      copy_whole_set(att, other, entity);
+    }
+  }
+  if (holder) *holder = saved;
+}
+
+int EntCountAtts(const EntityRecord* entity) {
+  int n = 0;
+  for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) ++n;
+  return n;
+}
+
+AttributeRecord** EntGetDistinctAtts(int* count, EntityRecord* entity) {
+  if (count) *count = 0;
+  int total = EntCountAtts(entity);
+  if (total == 0) return nullptr;
+  auto** atts = static_cast<AttributeRecord**>(
+      mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(AttributeRecord*) * static_cast<size_t>(total)));
+  if (!atts) return nullptr;
+  int n = 0;
+  EntClearAttMarks(entity);
+  for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {
+    if (a->mark) continue;
+    AttSetMark(a, 1, -1, 0);
+    atts[n++] = a;
+  }
+  if (count) *count = n;
+  return atts;
+}
+
+hstring AttGetDatatypeEx(const AttributeRecord* att, const EntityRecord*, DbmsId, ColDom** holder,
+                         int* udd) {
+  if (holder) *holder = nullptr;
+  if (udd) *udd = 0;
+  if (!att) return nullptr;
+  ColDom* set = AttGetColDom(att);
+  if (holder) *holder = set;
+  // The datatype macros of a set are expanded by the domain module once it is present.
+  return ColDomGetStringValue(set, CDT_DATATYPE);
+}
+
+hstring AttGetDatatype(const AttributeRecord* att, DbmsId dbms, const EntityRecord* table) {
+  return AttGetDatatypeEx(att, table, dbms, nullptr, nullptr);
+}
+
+hstring AttAppendDatatype(const AttributeRecord* att, hstring text, DbmsId dbms,
+                          const EntityRecord* table) {
+  hstring datatype = AttGetDatatype(att, dbms, table);
+  if (!datatype) return text;
+  text = kvostr_append(text, kvostr_trim_right_blanks(datatype));
+  mem_free(datatype);
+  return text;
+}
+
+hstring AttAppendDomainName(const AttributeRecord* att, hstring text, DbmsId, bool logical) {
+  if (!att) return text;
+  const ColDom* domain = AttGetDomainColDom(att, false);
+  const char* name =
+      ColDomStringRef(domain, logical ? int32_t{kPropLogicalName} : int32_t{CDT_FIELD_NAME});
+  return name ? kvostr_append(text, name) : text;
+}
+
+hstring AttGetDatatypeCategory(const AttributeRecord* att, hstring text, DbmsId dbms,
+                               const EntityRecord* table) {
+  hstring datatype = AttGetDatatype(att, dbms, table);
+  const char* d = datatype ? datatype : "";
+  const char* category = "String";
+  if (contains(d, "FLOAT") || contains(d, "NUM") || contains(d, "INT") || contains(d, "DEC") ||
+      contains(d, "DOUBLE"))
+    category = "Number";
+  else if (contains(d, "TIME") || contains(d, "DATE"))
+    category = "Date/Time";
+  mem_free(datatype);
+  return kvostr_append(text, category);
+}
+
+hstring AttGetClientHeader(const AttributeRecord* att, const EntityRecord*, DbmsId) {
+  return property_copy(att, kPropClientHeader);
+}
+hstring AttGetClientLabel(const AttributeRecord* att, const EntityRecord*, DbmsId) {
+  return property_copy(att, kPropClientLabel);
+}
+hstring AttGetForColumn(const AttributeRecord* att, const EntityRecord*, DbmsId) {
+  return property_copy(att, kPropSystemName);
+}
+hstring AttGetAllocation(const AttributeRecord* att, const EntityRecord* table, DbmsId dbms) {
+  hstring datatype = AttGetDatatype(att, dbms, table);
+  bool variable = datatype && dbms_is_var_datatype(dbms, datatype);
+  mem_free(datatype);
+  if (!variable || !att) return nullptr;
+  // The allocation is a number property; its text is the number.
+  const ColDom* set = AttGetColDom(att);
+  intptr_t allocation = ColDomGetIntValue(set, kPropAllocation, -1);
+  if (allocation < 0) return nullptr;
+  char text[24];
+  std::snprintf(text, sizeof text, "%ld", static_cast<long>(allocation));
+  return kvostr_dup(text);
+}
+hstring AttGetStringProp8(const AttributeRecord* att, const EntityRecord*, DbmsId) {
+  return property_copy(att, kPropString8);
+}
+hstring AttGetStringProp12(const AttributeRecord* att, const EntityRecord*, DbmsId) {
+  return property_copy(att, kPropString12);
+}
+
+int AttCompareColumnName(const AttributeRecord* att, const EntityRecord* table, DbmsId dbms,
+                         const char* text) {
+  hstring name = column_name(att, table, dbms, nullptr);
+  int result = kvostr_cmp(name, text, 0);
+  mem_free(name);
+  return result;
+}
+
+int AttColumnNameMatches(const AttributeRecord* att, const EntityRecord* table, const char* name,
+                         DbmsId dbms, const char* target) {
+  if (!target) return 0;
+  hstring column = column_name(att, table, dbms, name);
+  if (!column) return 0;
+  std::string with_colon = std::string(column) + ":";
+  int result = kvostr_cmp(column, target, 0) == 0 || with_colon == target ? 1 : 0;
+  mem_free(column);
+  return result;
+}
+
+EntityRecord* CategoryGetGenericParentOrNull(EntityRecord* entity) {
+  if (!entity || !EntTypeIsSubtypeSymbol(entity->kind)) return nullptr;
+  return CategoryGetGenericParent(entity);
+}
+
+EntityRecord* CategoryGetFirstSubtype(EntityRecord* entity) {
+  if (!entity || !EntTypeIsSubtypeSymbol(entity->kind)) return entity;
+  RelListNode* first = entity->parent_rels ? entity->parent_rels->first : nullptr;
+  return first && first->rel ? first->rel->child : nullptr;
+}

@@ -1,0 +1,75 @@
+// Column accessors and attribute marks of the statement writers. A walk over a table's
+// attributes clears the marks (EntClearAttMarks), skips marked attributes and marks each one
+// it handles together with its later namesakes (AttSetMark of the model), so that unified
+// foreign-key columns are written once. Beside that: keeping namesakes' property sets in
+// step, and the small property reads the writers and the template macros make.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/hstring.h"
+#include "kelvo/dbms.h"
+#include "kelvo/win_types.h"
+#include "model/attribute.h"
+#include "model/relationship_access.h"
+
+struct ColDom;
+struct UdsTable;
+
+// The spare argument of the mark calls: 0.
+int AttMarkArgNone(HWND window);
+// True when the two attributes are namesakes: their names match and neither is owned.
+bool AttsAreNamesakes(const AttributeRecord* a, const AttributeRecord* b);
+
+// For every other attribute of the entity with the attribute's name (view columns never):
+// with a property list (a table of property-type ids in column 0), copies each listed
+// property of the attribute's set into the namesake's own override, created when needed;
+// without one, gives the namesake the attribute's domain and a copy of its override values,
+// unless the repository client context holds the namesake's override. *holder (the current
+// attribute of the caller) is restored afterwards.
+void AttSyncSameNameColDoms(AttributeRecord* att, EntityRecord* entity, void* spare,
+                            AttributeRecord** holder, UdsTable* properties);
+
+int EntCountAtts(const EntityRecord* entity);
+// A new array (mem_free it) of the entity's attributes with each name once; *count gets
+// its length. Null for an entity without attributes.
+AttributeRecord** EntGetDistinctAtts(int* count, EntityRecord* entity);
+
+// The column's datatype for the DBMS from its property set (a new string), null for no
+// attribute or no datatype; *holder gets the set it came from and *udd whether it names a
+// user-defined datatype (when asked).
+hstring AttGetDatatypeEx(const AttributeRecord* att, const EntityRecord* table, DbmsId dbms,
+                         ColDom** holder, int* udd);
+hstring AttGetDatatype(const AttributeRecord* att, DbmsId dbms, const EntityRecord* table);
+// Appends the datatype without trailing blanks; the text unchanged when there is none.
+hstring AttAppendDatatype(const AttributeRecord* att, hstring text, DbmsId dbms,
+                          const EntityRecord* table);
+// Appends the physical name of the column's domain, or with logical its logical name.
+hstring AttAppendDomainName(const AttributeRecord* att, hstring text, DbmsId dbms, bool logical);
+// Appends "Number", "Date/Time" or "String" by the datatype text (case-sensitive search).
+hstring AttGetDatatypeCategory(const AttributeRecord* att, hstring text, DbmsId dbms,
+                               const EntityRecord* table);
+
+// Property texts of the column (new strings, null when absent): client heading (1004) and
+// label (1002), the system name (13), the allocation (17, only for a variable-length
+// datatype of the DBMS), string properties 8 and 12.
+hstring AttGetClientHeader(const AttributeRecord* att, const EntityRecord* table, DbmsId dbms);
+hstring AttGetClientLabel(const AttributeRecord* att, const EntityRecord* table, DbmsId dbms);
+hstring AttGetForColumn(const AttributeRecord* att, const EntityRecord* table, DbmsId dbms);
+hstring AttGetAllocation(const AttributeRecord* att, const EntityRecord* table, DbmsId dbms);
+hstring AttGetStringProp8(const AttributeRecord* att, const EntityRecord* table, DbmsId dbms);
+hstring AttGetStringProp12(const AttributeRecord* att, const EntityRecord* table, DbmsId dbms);
+
+// Compares the column name with text, case-sensitively (0 when equal).
+int AttCompareColumnName(const AttributeRecord* att, const EntityRecord* table, DbmsId dbms,
+                         const char* text);
+// 1 when the name (given, or the column name) equals target, or equals it once ":" is
+// appended.
+int AttColumnNameMatches(const AttributeRecord* att, const EntityRecord* table, const char* name,
+                         DbmsId dbms, const char* target);
+
+// Like CategoryGetGenericParent, but null for an entity that is no subtype symbol.
+EntityRecord* CategoryGetGenericParentOrNull(EntityRecord* entity);
+// For a subtype symbol the child of the first relationship in its parent list (null when
+// it has none), else the entity itself.
+EntityRecord* CategoryGetFirstSubtype(EntityRecord* entity);

@@ -1,0 +1,258 @@
+// Statement text: terminators, line breaks, table names with owner and quotes, literals,
+// DROP TABLE and the table and column comments.
+#include "schemagen/statement_text.h"
+
+#include <cstring>
+#include <string>
+
+#include "dbms/dbms_descriptor.h"
+#include "dbms/dbms_naming.h"
+#include "dbms/dbms_neighbours.h"
+#include "dbms/dbms_sql_words.h"
+#include "foundation/memory.h"
+#include "foundation/string_lib.h"
+#include "kelvo/reset.h"
+#include "model/att_column.h"
+#include "model/attribute.h"
+#include "model/entity_access.h"
+#include "model/property_sets.h"
+#include "schemagen/column_access.h"
+#include "schemagen/command_list.h"
+#include "schemagen/options.h"
+#include "targets/ddl_writers.h"
+
+namespace {
+
+enum : int32_t { kRepositoryCase = 51 };
+enum : int32_t { kPropColumnComment = 25 };
+
+bool is_xbase(DbmsId dbms) {
+  return dbms == DBMS_DBASE4 || dbms == DBMS_DBASE3 || dbms == DBMS_FOXPRO || dbms == DBMS_CLIPPER;
+}
+bool is_sqlserver(DbmsId dbms) { return dbms == DBMS_SQLSERVER || dbms == DBMS_SYBASE; }
+bool case_repository() { return dbms_repository_kind(dbms_current_window()) == kRepositoryCase; }
+
+// Column comments quote names on a shorter list of DBMSs than the other statements.
+bool column_comment_quotes(DbmsId dbms) {
+  return SchemaGenOptionOn(SGO_QUOTE_NAMES) && !is_sqlserver(dbms) && !is_xbase(dbms) &&
+         dbms != DBMS_INFORMIX && dbms != DBMS_REDBRICK && dbms != DBMS_INTERBASE;
+}
+
+hstring append_quoted(hstring text, const char* name, DbmsId dbms, bool quote) {
+  if (!quote) return kvostr_append(text, name ? name : "");
+  return dbms_append_quoted_identifier(text, name ? name : "", dbms_identifier_quote_open(dbms),
+                                       dbms_identifier_quote_close(dbms));
+}
+
+// "COMMENT ON TABLE ", "SQLSERVER_COMMENT ON TABLE " or Red Brick's "ALTER TABLE ".
+hstring comment_start(DbmsId dbms, const char* object) {
+  if (dbms == DBMS_REDBRICK) return kvostr_dup("ALTER TABLE ");
+  hstring text = kvostr_dup(is_sqlserver(dbms) ? "SQLSERVER_COMMENT ON " : "COMMENT ON ");
+  return kvostr_append(text, object);
+}
+
+const char* g_field_separator = ",";
+void reset_field_separator() { g_field_separator = ","; }
+const KvoResetRegistrar kReset(&reset_field_separator);
+
+hstring comment_end(hstring text, const char* comment, DbmsId dbms) {
+  text = kvostr_append(text, dbms == DBMS_REDBRICK ? " COMMENT " : " IS ");
+  text = SchemaAppendLiteral(text, comment, dbms);
+  return SchemaAppendTerminator(text, dbms);
+}
+
+}  // namespace
+
+bool SchemaQuoteNames(DbmsId dbms) {
+  if (!SchemaGenOptionOn(SGO_QUOTE_NAMES)) return false;
+  if (is_xbase(dbms) || dbms == DBMS_INFORMIX || dbms == DBMS_REDBRICK || dbms == DBMS_INTERBASE)
+    return false;
+  return !is_sqlserver(dbms) || dbms_current_version() >= 5;
+}
+
+bool SchemaOwnerPrefix(DbmsId dbms) {
+  return SchemaGenOptionOn(SGO_OWNER_PREFIX) && !is_xbase(dbms);
+}
+
+hstring SchemaProgressFixName(hstring text) {
+  for (char* p = text; p && *p; ++p)
+    if (*p == '-') *p = '_';
+  return text;
+}
+
+SchemaNameCallback SchemaNameCallbackFor(DbmsId dbms) {
+  return dbms == DBMS_PROGRESS ? &SchemaProgressFixName : nullptr;
+}
+
+hstring SchemaAppendLineBreak(hstring text) { return kvostr_append_newline(text, nullptr); }
+
+hstring SchemaAppendTerminator(hstring text, DbmsId dbms) {
+  if (is_sqlserver(dbms)) text = SchemaAppendLineBreak(text);
+  if (const char* terminator = dbms_statement_terminator(dbms))
+    text = kvostr_append(text, terminator);
+  return SchemaAppendLineBreak(text);
+}
+
+hstring SchemaEndStatement(hstring text, DbmsId dbms) {
+  if (dbms == DBMS_NETWARESQL) return text;
+  return SchemaAppendLineBreak(SchemaAppendTerminator(text, dbms));
+}
+
+hstring SchemaAppendOwner(const EntityRecord* table, hstring text, DbmsId dbms, bool quote,
+                          const char* suffix) {
+  if (!table || kvostr_is_blank(table->owner)) return text;
+  text = append_quoted(text, table->owner, dbms, quote);
+  return suffix ? kvostr_append(text, suffix) : text;
+}
+
+hstring SchemaAppendTableName(const EntityRecord* table, hstring text, DbmsId dbms, bool quote,
+                              SchemaNameCallback callback, bool with_owner,
+                              const void* subject_area) {
+  if (!table) return text;
+  if (with_owner) text = SchemaAppendOwner(table, text, dbms, quote, ".");
+  hstring name = TableGetNameWithSA(table, subject_area, dbms);
+  text = append_quoted(text, name, dbms, quote);
+  mem_free(name);
+  return callback ? callback(text) : text;
+}
+
+hstring SchemaAppendWithBreak(hstring text, const char* piece, DbmsId, int kind) {
+  text = kvostr_append(text, piece);
+  if (kind == 0 || kind == 1 || kind == 4) return text;
+  return SchemaAppendLineBreak(text);
+}
+
+hstring SchemaAppendCloseParen(hstring text, DbmsId, const char* piece) {
+  return kvostr_append(SchemaAppendLineBreak(text), piece);
+}
+
+hstring SchemaAppendLiteral(hstring text, const char* literal, DbmsId dbms) {
+  return kvostr_append_quoted(text, literal ? literal : "", dbms_string_quote_char(dbms), 1);
+}
+
+void SchemaDropTable(EntityRecord* table, intptr_t table_handle, DbmsId dbms,
+                     SchemaCommands* list) {
+  if (!table || !list) return;
+  if (dbms == DBMS_ACCESS) {
+    AccessWriteDropTable(list, table);
+    return;
+  }
+  if (case_repository()) {
+    CaseGenDropTable(list, table);
+    return;
+  }
+  if (dbms == DBMS_TERADATA && dbms_current_version() >= 2)
+    TeradataDropReferencingKeys(table, dbms, list);
+  hstring text = SchemaAppendLineBreak(nullptr);
+  text = kvostr_append(text, "DROP TABLE ");
+  text = SchemaAppendTableName(table, text, dbms, SchemaQuoteNames(dbms),
+                               SchemaNameCallbackFor(dbms), SchemaOwnerPrefix(dbms), nullptr);
+  if (dbms == DBMS_ORACLE && dbms_current_version() != 6)
+    text = kvostr_append(text, " CASCADE CONSTRAINTS");
+  else if (dbms == DBMS_RDB)
+    text = kvostr_append(text, " CASCADE");
+  text = SchemaAppendTerminator(text, dbms);
+  SchemaCommand* command = SchemaCommandsAdd(list, SCT_DROP_TABLE, text);
+  if (command && is_xbase(dbms)) SchemaCommandSetPayload(command, table_handle, 0);
+}
+
+void SchemaCommentTable(EntityRecord* table, DbmsId dbms, SchemaCommands* list) {
+  if (!table) return;
+  hstring comment = TableGetComment(table, true);
+  if (kvostr_is_blank(comment)) {
+    mem_free(comment);
+    return;
+  }
+  if (dbms == DBMS_ACCESS) {
+    if (list) AccessWriteTableComment(list, table);
+  } else if (case_repository()) {
+    if (SchemaGenOptionOn(SGO_COMMENTS)) CaseGenTableComment(list, table);
+  } else if (!is_xbase(dbms) && list) {
+    hstring text = comment_start(dbms, "TABLE ");
+    text = SchemaAppendTableName(table, text, dbms, SchemaQuoteNames(dbms),
+                                 SchemaNameCallbackFor(dbms), SchemaOwnerPrefix(dbms), nullptr);
+    SchemaCommandsAdd(list, SCT_COMMENT_TABLE, comment_end(text, comment, dbms));
+  }
+  mem_free(comment);
+}
+
+void SchemaCommentColumn(EntityRecord* table, AttributeRecord* column, DbmsId dbms,
+                         SchemaCommands* list) {
+  if (!table || !column) return;
+  const char* source = ColDomStringRef(AttGetColDom(column), kPropColumnComment);
+  if (kvostr_is_blank(source)) return;
+  if (dbms == DBMS_ACCESS) {
+    if (list) AccessWriteColumnComment(list, table, column);
+    return;
+  }
+  if (is_xbase(dbms) || !list) return;
+  hstring comment = DBMSTruncateName(dbms, DBMS_NAME_COMMENT, kvostr_dup(source));
+  bool quote = column_comment_quotes(dbms);
+  SchemaNameCallback fix = SchemaNameCallbackFor(dbms);
+  hstring text = comment_start(dbms, "COLUMN ");
+  text = SchemaAppendTableName(table, text, dbms, quote, fix, SchemaOwnerPrefix(dbms), nullptr);
+  text = kvostr_append(text, dbms == DBMS_REDBRICK ? " ALTER COLUMN " : ".");
+  hstring name = kvoAttGetFieldName(column, dbms, table);
+  if (fix) name = fix(name);
+  text = append_quoted(text, name, dbms, quote);
+  mem_free(name);
+  SchemaCommandsAdd(list, SCT_COMMENT_COLUMN, comment_end(text, comment, dbms));
+  mem_free(comment);
+}
+
+void SchemaCommentColumns(EntityRecord* table, DbmsId dbms, SchemaCommands* list) {
+  if (!table) return;
+  bool repository = case_repository();
+  EntClearAttMarks(table);
+  for (AttributeRecord* att = EntFirstAtt(table); att; att = att->next) {
+    if (att->mark) continue;
+    AttSetMark(att, 1, -1, 0);
+    if (repository) {
+      if (SchemaGenOptionOn(SGO_COMMENTS) && AttributeIsLogical(att, table))
+        CaseGenColumnComment(list, table, att);
+    } else if (ColumnIsPhysical(att, table)) {
+      SchemaCommentColumn(table, att, dbms, list);
+    }
+  }
+}
+
+hstring StrAppendLinesWithPrefix(hstring text, const char* source, const char* prefix,
+                                 bool first_too) {
+  if (!source) return text;
+  bool first = true;
+  const char* p = source;
+  while (true) {
+    const char* end = std::strpbrk(p, "\r\n");
+    size_t n = end ? static_cast<size_t>(end - p) : std::strlen(p);
+    if (!first || first_too) {
+      text = SchemaAppendLineBreak(text);
+      text = kvostr_append(text, prefix);
+    }
+    if (n) text = kvostr_append(text, std::string(p, n).c_str());
+    first = false;
+    if (!end) break;
+    p = end + (end[0] == '\r' && end[1] == '\n' ? 2 : 1);
+  }
+  return text;
+}
+
+const char* ReportSetFieldSeparator(int code) {
+  switch (code) {
+    case 0:
+      g_field_separator = ",";
+      break;
+    case 1:
+    case 4:
+      g_field_separator = "\t";
+      break;
+    case 2:
+      g_field_separator = SchemaGenLfFlag() ? "\n" : "\r\n";
+      break;
+    default:
+      g_field_separator = " ";
+      break;
+  }
+  return g_field_separator;
+}
+
+const char* ReportFieldSeparator(void) { return g_field_separator; }

@@ -1,0 +1,70 @@
+// The rules every generated statement follows: how it ends, how a table name is written
+// (owner prefix, identifier quotes, the Progress name fix-up), string literals and line
+// breaks; and the statements that need nothing else: DROP TABLE and the comments of
+// tables and columns.
+#pragma once
+
+#include "foundation/hstring.h"
+#include "kelvo/dbms.h"
+
+struct AttributeRecord;
+struct EntityRecord;
+struct SchemaCommands;
+
+// A name filter applied to generated text (the Progress fix-up).
+typedef hstring (*SchemaNameCallback)(hstring text);
+
+// Whether identifiers are written in the DBMS's quotes: SGO_QUOTE_NAMES on, never for the
+// xBase DBMSs, INFORMIX, Red Brick and InterBase, for SQL Server and SYBASE from version 5.
+bool SchemaQuoteNames(DbmsId dbms);
+// Whether table names take the owner prefix: SGO_OWNER_PREFIX on and not an xBase DBMS.
+bool SchemaOwnerPrefix(DbmsId dbms);
+// Every "-" of the text becomes "_"; the callback the writers give for Progress.
+hstring SchemaProgressFixName(hstring text);
+// The Progress fix-up for Progress, else none.
+SchemaNameCallback SchemaNameCallbackFor(DbmsId dbms);
+
+// A line break of the LF flag ("\r\n", or "\n").
+hstring SchemaAppendLineBreak(hstring text);
+// SQL Server and SYBASE: a line break first; then the terminator, when the DBMS has one,
+// and a line break.
+hstring SchemaAppendTerminator(hstring text, DbmsId dbms);
+// The terminator and one more line break (an empty line after the statement); NetWare SQL
+// texts stay unchanged.
+hstring SchemaEndStatement(hstring text, DbmsId dbms);
+// Owner prefix (when asked and the table has an owner), the table's physical name for the
+// DBMS and subject area, in the identifier quotes when asked; then the callback over the
+// whole text.
+hstring SchemaAppendTableName(const EntityRecord* table, hstring text, DbmsId dbms, bool quote,
+                              SchemaNameCallback callback, bool with_owner,
+                              const void* subject_area);
+// The owner, quoted when asked, and the suffix; unchanged when the table has no owner.
+hstring SchemaAppendOwner(const EntityRecord* table, hstring text, DbmsId dbms, bool quote,
+                          const char* suffix);
+// The piece, then a line break unless the kind is 0, 1 or 4.
+hstring SchemaAppendWithBreak(hstring text, const char* piece, DbmsId dbms, int kind);
+// A line break and the piece.
+hstring SchemaAppendCloseParen(hstring text, DbmsId dbms, const char* piece);
+// The text in the DBMS's string quote with each quote inside doubled.
+hstring SchemaAppendLiteral(hstring text, const char* literal, DbmsId dbms);
+
+// DROP TABLE (type 1) of the table into the list; xBase commands carry the table handle.
+void SchemaDropTable(EntityRecord* table, intptr_t table_handle, DbmsId dbms, SchemaCommands* list);
+// COMMENT ON TABLE (type 3): the comment, or the definition when there is none.
+void SchemaCommentTable(EntityRecord* table, DbmsId dbms, SchemaCommands* list);
+// COMMENT ON COLUMN (type 4) of one column; nothing without a comment.
+void SchemaCommentColumn(EntityRecord* table, AttributeRecord* column, DbmsId dbms,
+                         SchemaCommands* list);
+// The column comments of a table, every unified column once.
+void SchemaCommentColumns(EntityRecord* table, DbmsId dbms, SchemaCommands* list);
+
+// Appends each line of source after a line break and the prefix; the first line gets them
+// only when first_too is set. A null source leaves the text unchanged.
+hstring StrAppendLinesWithPrefix(hstring text, const char* source, const char* prefix,
+                                 bool first_too);
+
+// Selects the field separator of the delimited report writer: 0 ",", 1 and 4 a tab, 2 the
+// current line break, any other code a blank. Returns it; ReportFieldSeparator gives the
+// one selected (a comma until one is chosen).
+const char* ReportSetFieldSeparator(int code);
+const char* ReportFieldSeparator(void);

@@ -1,0 +1,293 @@
+// Property sets: inherited reads and the stores that keep only what differs from the
+// parents, the built-in domains and the template defaults of a new model, the built-in
+// datatypes a target change gives, and parent cycles from damaged files.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dbms/dbms_test_support.h"
+#include "domains/coldom.h"
+#include "foundation/memory.h"
+#include "foundation/string_lib.h"
+#include "indexes/udp_list.h"
+
+namespace {
+
+// A diagram window with its property-set table; the table is freed with the window.
+class ColDomSets : public dbms_test::DiagramWindowTest {
+ protected:
+  void SetUp() override {
+    DiagramWindowTest::SetUp();
+    target(174, 7);
+    table = ColDomsGet(window);
+    ASSERT_NE(table, nullptr);
+  }
+  void TearDown() override {
+    ColDomsSet(window, nullptr);
+    DiagramWindowTest::TearDown();
+  }
+  ColDom* domain(const char* name, ColDom* parent) {
+    return ColDomNew(table, kvostr_dup(name), nullptr, 0, COLDOM_USER, 0, parent);
+  }
+  ColDom* local(ColDom* parent) {
+    return ColDomNew(table, nullptr, nullptr, 0, COLDOM_LOCAL, 0, parent);
+  }
+  static std::string text(ColDom* set, int32_t id) {
+    int is_copy = 0;
+    hstring value = ColDomGetStringValue(set, id, nullptr, nullptr, nullptr, &is_copy);
+    std::string out = value ? value : "<null>";
+    if (is_copy) mem_free(value);
+    return out;
+  }
+  static void store(ColDom* set, int32_t id, const char* value, int force = 0) {
+    ColDomSetStringValue(set, value ? kvostr_dup(value) : nullptr, id, nullptr, force, 0);
+  }
+  static bool own(ColDom* set, int32_t id) {
+    return ColDomFindLocalValue(set, id, nullptr) != nullptr;
+  }
+  ColDoms* table = nullptr;
+};
+
+TEST_F(ColDomSets, ColumnOverridesReadAndStoreThroughTheDomain) {
+  ColDom* base = domain("Base", nullptr);
+  store(base, CDT_DATATYPE, "CHAR(10)", 1);
+  ColDomSetNullOption(base, 1, 1);
+  ColDom* mine = domain("MyDomain", base);
+  ColDom* column = local(mine);
+
+  struct Step {
+    const char* label;
+    const char* stored;  // the datatype stored on the column, unforced
+    bool own_after;
+    const char* reads;
+  } steps[] = {
+      {"the inherited datatype is not kept", "CHAR(10)", false, "CHAR(10)"},
+      {"another datatype is kept", "CHAR(12)", true, "CHAR(12)"},
+      {"null removes it again", nullptr, false, "CHAR(10)"},
+  };
+  EXPECT_EQ(text(column, CDT_DATATYPE), "CHAR(10)");
+  EXPECT_EQ(ColDomGetNullOption(column, nullptr, nullptr, 174), 1);
+  for (const Step& s : steps) {
+    store(column, CDT_DATATYPE, s.stored);
+    EXPECT_EQ(own(column, CDT_DATATYPE), s.own_after) << s.label;
+    EXPECT_EQ(text(column, CDT_DATATYPE), s.reads) << s.label;
+  }
+  store(column, CDT_DATATYPE, "CHAR(10)");
+  EXPECT_EQ(ColDomValueDetach(column, CDT_DATATYPE), 0);
+}
+
+TEST_F(ColDomSets, NumbersAreStoredWhenNothingIsInherited) {
+  ColDom* lone = domain("Lone", nullptr);
+  ColDom* column = local(lone);
+  ColDomSetIntValue(column, 3006, 0, 0);
+  EXPECT_TRUE(own(column, 3006));
+  ColDomSetIntValue(lone, 3006, 7, 1);
+  ColDomSetIntValue(column, 3006, 7, 0);
+  EXPECT_FALSE(own(column, 3006));
+  ColDomSetHandleValue(column, CDT_VALIDATION, 0, 0);
+  EXPECT_FALSE(own(column, CDT_VALIDATION));
+}
+
+TEST_F(ColDomSets, InheritedIconIsTheNearestIconUpTheChain) {
+  ColDom* top = domain("Top", nullptr);
+  ColDom* mid = domain("Mid", top);
+  ColDomSetHandleValue(top, CDT_DOMAIN_ICON, 0x51, 1);
+  uint16_t found = 9;
+  EXPECT_EQ(ColDomGetHandle(mid, CDT_INHERITED_ICON, nullptr, &found, nullptr), 0x51);
+  EXPECT_EQ(found, 1);
+  EXPECT_EQ(ColDomGetHandle(mid, CDT_DOMAIN_ICON, nullptr, &found, nullptr), 0);
+  EXPECT_EQ(found, 0);
+  EXPECT_EQ(ColDomValuesRemove(top->values, CDT_INHERITED_ICON), 0);
+}
+
+TEST_F(ColDomSets, NamesFallBackAndNullOptionEightDependsOnTheTarget) {
+  ColDom* column = local(domain("D", nullptr));
+  store(column, CDT_ATT_NAME, "customer id", 1);
+  store(column, CDT_FIELD_NAME, "  ", 1);
+  EXPECT_EQ(text(column, CDT_FIELD_NAME), "customer id");
+  ColDomSetNullOption(column, 8, 1);
+  struct Case {
+    DbmsId dbms;
+    int32_t version;
+    int reads;
+  } cases[] = {{174, 7, 1}, {172, 4, 1}, {172, 6, 8}, {173, 4, 1}, {173, 11, 8}, {186, 7, 1}};
+  for (const Case& c : cases) {
+    target(c.dbms, c.version);
+    EXPECT_EQ(ColDomGetNullOption(column, nullptr, nullptr, c.dbms), c.reads) << c.dbms;
+  }
+}
+
+TEST_F(ColDomSets, UserDatatypeAncestorIsTheNearestDecidingSet) {
+  ColDom* udd = domain("Money", nullptr);
+  store(udd, CDT_DATATYPE, "DECIMAL(10,2)", 1);
+  ColDomSetFlagBit(udd, 1, 1);
+  ColDom* column = local(udd);
+  ColDom* ancestor = nullptr;
+  ColDomLookupInherited(column, CDT_NULL_OPTION, nullptr, nullptr, &ancestor, 0);
+  EXPECT_EQ(ancestor, udd);
+  store(column, CDT_DATATYPE, "INTEGER", 1);
+  ColDomLookupInherited(column, CDT_NULL_OPTION, nullptr, nullptr, &ancestor, 0);
+  EXPECT_EQ(ancestor, nullptr);
+}
+
+TEST_F(ColDomSets, DatatypeDependentPropertiesApplyOnlyWhereTheDatatypeTakesThem) {
+  target(189, 3);
+  ColDom* set = domain("Sized", nullptr);
+  ColDomSetIntValue(set, CDT_ALLOCATE, 40, 1);
+  struct Case {
+    const char* datatype;
+    int32_t allocate;
+    int kept;
+  } cases[] = {{"VARCHAR(80)", 40, 1}, {"CHAR(80)", 0, 0}};
+  for (const Case& c : cases) {
+    store(set, CDT_DATATYPE, c.datatype, 1);
+    EXPECT_EQ(ColDomGetAllocate(set, 0, nullptr), c.allocate) << c.datatype;
+    EXPECT_EQ(ColDomCheckDatatypeProperty(set, CDT_ALLOCATE, 189), c.kept) << c.datatype;
+    EXPECT_EQ(own(set, CDT_ALLOCATE), c.kept == 1) << c.datatype;
+  }
+  EXPECT_EQ(ColDomCheckDatatypeProperty(set, CDT_COMMENT, 189), 1);
+}
+
+TEST_F(ColDomSets, ServerAndClientPairsShareAnObjectOnlyWhenForcedWithBoth) {
+  ColDom* set = domain("Paired", nullptr);
+  const intptr_t rule = 0x100;
+  ColDomSetValidation(set, rule, 1, 1, 0);
+  EXPECT_EQ(ColDomGetValidation(set, nullptr, nullptr, 1, nullptr), rule);
+  EXPECT_EQ(ColDomGetValidation(set, nullptr, nullptr, 0, nullptr), 0);
+  ColDomSetDefaultValue(set, 0x200, 0, 1, 1);
+  EXPECT_EQ(ColDomGetDefaultValue(set, nullptr, nullptr, 1, nullptr), 0x200);
+  EXPECT_EQ(ColDomGetDefaultValue(set, nullptr, nullptr, 0, nullptr), 0x200);
+  uint16_t found = 9;
+  EXPECT_EQ(ColDomGetDisplayFormat(set, nullptr, &found, 1), 0);
+  EXPECT_EQ(found, 0);
+}
+
+TEST_F(ColDomSets, YesNoValuesReadInEitherCase) {
+  ColDom* set = domain("Flags", nullptr);
+  ColDomPutValue(set, CDT_VISIBILITY, 'y');
+  ColDomPutValue(set, CDT_BITMAP, 'n');
+  EXPECT_EQ(ColDomGetBool(set, CDT_VISIBILITY, nullptr), 1);
+  EXPECT_EQ(ColDomGetBool(set, CDT_BITMAP, nullptr), 0);
+  EXPECT_EQ(ColDomGetBool(set, CDT_PHYSICAL_ONLY, nullptr), 0);
+}
+
+TEST_F(ColDomSets, TakenNamesReturnTheExistingSet) {
+  ColDom* first = domain("Code", nullptr);
+  uint8_t created[2] = {9, 9};
+  EXPECT_EQ(ColDomNew(table, kvostr_dup("Code"), created, 0, COLDOM_USER, 0, nullptr), first);
+  EXPECT_EQ(created[0], 0);
+  int32_t index = -2;
+  ColDom* found = nullptr;
+  EXPECT_EQ(ColDomsHasNamedColDom(table, "Code", &index, &found, 1, nullptr), 1);
+  EXPECT_EQ(found, first);
+  EXPECT_EQ(index, 0);
+}
+
+TEST_F(ColDomSets, NewModelHoldsTemplateDefaultAndBuiltins) {
+  SetWindowProp(window, 114, 0x10001);
+  ColDom* fallback = ColDomsCreateDefaultDomain(table, window);
+  ASSERT_NE(fallback, nullptr);
+  ColDom* templ = nullptr;
+  ASSERT_TRUE(ColDomsFindByKind(table, COLDOM_TEMPLATE, &templ));
+  EXPECT_EQ(templ->parent, nullptr);
+  EXPECT_EQ(fallback->parent, templ);
+  EXPECT_EQ(fallback->kind, COLDOM_DEFAULT);
+  EXPECT_EQ(text(fallback, CDT_DOMAIN_NAME), "<default>");
+  EXPECT_EQ(ColDomsDefault(table), fallback);
+  struct Default {
+    int32_t id;
+    int32_t value;
+  } numbers[] = {{CDT_NULL_OPTION, 1}, {1003, 23}, {1005, 25}, {1006, 23}, {1008, 26}};
+  for (const Default& d : numbers) EXPECT_EQ(ColDomGetInt(templ, d.id), d.value) << d.id;
+  EXPECT_EQ(ColDomGetBool(templ, 1506, nullptr), 1);
+  EXPECT_EQ(ColDomGetBool(templ, 1012, nullptr), 0);
+  int own_values = uds_get_nrows(templ->values);
+  EXPECT_EQ(own_values, 16);
+  EXPECT_EQ(text(templ, CDT_DATATYPE), "CHAR(18)");
+  for (int32_t kind = COLDOM_STRING; kind <= COLDOM_BLOB; ++kind) {
+    ColDom* builtin = nullptr;
+    ASSERT_TRUE(ColDomsFindByKind(table, kind, &builtin)) << kind;
+    EXPECT_EQ(builtin->parent, fallback);
+  }
+  EXPECT_EQ(uds_get_nrows(table), 6);
+  // Running it again changes nothing.
+  EXPECT_EQ(ColDomsCreateDefaultDomain(table, window), fallback);
+  EXPECT_EQ(uds_get_nrows(table), 6);
+  EXPECT_EQ(uds_get_nrows(templ->values), own_values);
+}
+
+TEST_F(ColDomSets, TargetChangeGivesTheBuiltinDatatypes) {
+  ColDomsCreateDefaultDomain(table, window);
+  struct Case {
+    DbmsId dbms;
+    const char* datatypes[4];
+    const char* label;
+  } cases[] = {
+      {174, {"VARCHAR2(20)", "NUMBER", "DATE", "LONG RAW"}, "%AttName:"},
+      {172, {"varchar(20)", "int", "datetime", "binary"}, "%AttName:"},
+      {188, {nullptr, nullptr, nullptr, nullptr}, "%AttName"},
+  };
+  for (const Case& c : cases) {
+    KelvoSetDBMS(window, c.dbms);
+    for (int32_t kind = COLDOM_STRING; kind <= COLDOM_BLOB; ++kind) {
+      const char* expected = c.datatypes[kind - COLDOM_STRING];
+      if (expected) {
+        EXPECT_EQ(text(ColDomsGetBuiltin(table, kind), CDT_DATATYPE), expected) << kind;
+      }
+    }
+    EXPECT_EQ(text(ColDomsFindTemplate(table), CDT_LABEL), c.label) << c.dbms;
+  }
+}
+
+TEST_F(ColDomSets, DefaultDomainKeepsItsPhysicalName) {
+  ColDom* fallback = ColDomsCreateDefaultDomain(table, window);
+  store(fallback, CDT_DOMAIN_PHYS_NAME, "dflt", 1);
+  EXPECT_EQ(ColDomValueDetach(fallback, CDT_DOMAIN_PHYS_NAME), 0);
+  EXPECT_TRUE(own(fallback, CDT_DOMAIN_PHYS_NAME));
+}
+
+TEST_F(ColDomSets, OwnedListsAreCopiedAndFreedWithTheirRows) {
+  ColDom* set = domain("WithValues", nullptr);
+  UdpList* values = CreateUdpList();
+  SetUdpListVal(values, 4, "four");
+  ColDomPutValue(set, CDT_UDP_LIST, reinterpret_cast<intptr_t>(values));
+  ColDomPutValue(set, CDT_UDP_LIST,
+                 reinterpret_cast<intptr_t>(CopyUdpList(values)));  // frees the first
+  UdsTable* copy = ColDomValuesCopy(set->values);
+  intptr_t copied = 0;
+  ASSERT_TRUE(ColDomValuesFindRow(copy, CDT_UDP_LIST, &copied));
+  intptr_t original = 0;
+  ColDomValuesFindRow(set->values, CDT_UDP_LIST, &original);
+  EXPECT_NE(copied, original);
+  EXPECT_STREQ(GetUdpListVal(reinterpret_cast<UdpList*>(copied), 4), "four");
+  uds_delete(copy);
+}
+
+TEST_F(ColDomSets, ParentCyclesEndEveryWalk) {
+  ColDom* a = domain("A", nullptr);
+  ColDom* b = domain("B", a);
+  a->parent = b;  // as a damaged file could leave them
+  ColDom* self = domain("Self", nullptr);
+  self->parent = self;
+  for (ColDom* set : {a, b, self}) {
+    EXPECT_EQ(text(set, CDT_DATATYPE), "<null>");
+    EXPECT_EQ(text(set, CDT_FIELD_NAME), "<null>");
+    EXPECT_EQ(ColDomGetInt(set, CDT_NULL_OPTION), 0);
+    EXPECT_EQ(ColDomGetHandle(set, CDT_ATT_ICON, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(ColDomGetBool(set, CDT_PHYSICAL_ONLY, nullptr), 0);
+    EXPECT_EQ(ColDomGetLogicalDomain(set), set == self ? nullptr : (set == a ? b : a));
+    EXPECT_NE(ColDomGetNonLocalColDom(set), nullptr);
+    EXPECT_EQ(ColDomGetBuiltinAncestor(set), nullptr);
+    EXPECT_EQ(ColDomDatatypeText(set, nullptr), nullptr);
+  }
+  for (ColDom* set : {a, self}) {
+    store(set, CDT_DATATYPE, "INT");
+    EXPECT_TRUE(own(set, CDT_DATATYPE));
+  }
+  EXPECT_EQ(text(b, CDT_DATATYPE), "INT");
+  ColDom* fallback = ColDomsCreateDefaultDomain(table, window);
+  ASSERT_NE(fallback, nullptr);
+  EXPECT_EQ(a->parent, b);  // sets that have a parent keep it
+}
+
+}  // namespace

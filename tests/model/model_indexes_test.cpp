@@ -1,0 +1,184 @@
+// The indexes beside the model's lists answer as walks of the lists do, through creation,
+// deletion, ids given twice and lists re-linked by hand; the consistency check notices an
+// index out of step.
+#include <algorithm>
+
+#include "model/entity_lists.h"
+#include "model/id_counters.h"
+#include "model_fixture.h"
+
+namespace model_test {
+namespace {
+
+class ModelIndexes : public ModelTest {
+ protected:
+  // The answers of fresh walks, compared with the indexed lookups.
+  void ExpectLookupsAsWalks() {
+    int highest = 0;
+    EntityRecord* prev = DiagramEntityRoot(window);
+    for (EntityRecord* e = DiagramFirstEntity(window); e; prev = e, e = e->next) {
+      EXPECT_EQ(EntFindPrev(window, e), prev) << e->id;
+      highest = std::max(highest, e->id);
+    }
+    EXPECT_EQ(EntMaxId(window), highest);
+    int highest_rel = -1;
+    RelationshipRecord* rel_prev = DiagramRelRoot(window);
+    for (RelationshipRecord* r = DiagramFirstRel(window); r; rel_prev = r, r = r->next) {
+      EXPECT_EQ(RelFindPrev(window, r), rel_prev) << r->id;
+      RelationshipRecord* first = DiagramFirstRel(window);
+      while (first->id != r->id) first = first->next;
+      EXPECT_EQ(RelFindById(window, r->id), first) << r->id;
+      highest_rel = std::max(highest_rel, r->id);
+    }
+    EXPECT_EQ(RelMaxId(window), highest_rel);
+  }
+};
+
+TEST_F(ModelIndexes, LookupsFollowCreationAndDeletion) {
+  std::vector<EntityRecord*> e;
+  for (const char* name : {"A", "B", "C", "D", "E"}) e.push_back(Entity(name));
+  for (EntityRecord* x : e) Att(x, (std::string(EntGetName(x)) + "_id").c_str());
+  RelationshipRecord* ab = Rel(REL_IDENTIFYING, e[0], e[1]);
+  Rel(REL_NON_IDENTIFYING, e[1], e[2]);
+  RelationshipRecord* cd = Rel(REL_IDENTIFYING, e[2], e[3]);
+  Rel(REL_NON_IDENTIFYING, e[3], e[3]);  // recursive
+  Rel(REL_MANY_TO_MANY, e[0], e[4]);     // with its associative table
+  ExpectLookupsAsWalks();
+  EXPECT_EQ(RelFindById(window, 999), nullptr);
+  EXPECT_EQ(EntFindPrev(window, nullptr), nullptr);
+
+  // The highest records go first, so the highest ids are found again by a walk.
+  int highest_rel = RelMaxId(window);
+  RelationshipRecord* last = RelFindById(window, highest_rel);
+  RelationshipDelete(window, last, true);
+  ExpectLookupsAsWalks();
+  EXPECT_LT(RelMaxId(window), highest_rel);
+  EXPECT_EQ(ModelNextRelId(window), highest_rel + 1);  // the counter never goes down
+
+  RelationshipDelete(window, ab, true);
+  RelationshipDelete(window, cd, true);
+  ExpectLookupsAsWalks();
+  int highest = EntMaxId(window);
+  EntityDelete(window, DiagramFirstEntity(window), true);  // the newest entity
+  EntityDelete(window, e[2], true);
+  ExpectLookupsAsWalks();
+  EXPECT_LT(EntMaxId(window), highest);
+  EXPECT_EQ(EntFindPrev(window, e[2]), nullptr);  // gone: a pointer compare only
+}
+
+TEST_F(ModelIndexes, ListsReLinkedByHandAreNoticedAndFoundByWalking) {
+  EntityRecord* a = Entity("A");
+  EntityRecord* b = Entity("B");
+  EntityRecord* c = Entity("C");
+  // The list is C B A; link it A B C by hand, as a file reader would, without telling the
+  // indexes.
+  ModelIndexesSetStepCheck(nullptr, 0);
+  EntityRecord* root = DiagramEntityRoot(window);
+  root->next = a;
+  a->next = b;
+  b->next = c;
+  c->next = nullptr;
+  EXPECT_NE(ModelIndexesCheck(window), "");
+  // Lookups answer from the list all the same, and the walk that finds a record the
+  // index missed rebuilds the index.
+  EXPECT_EQ(EntFindPrev(window, a), root);
+  EXPECT_EQ(EntFindPrev(window, c), b);
+  EXPECT_EQ(ModelIndexesCheck(window), "");
+  ExpectLookupsAsWalks();
+  // Sorting by id re-links the list and keeps the indexes in step.
+  EntListSortById(window, nullptr);
+  EXPECT_EQ(ModelIndexesCheck(window), "");
+  ExpectLookupsAsWalks();
+  ModelIndexesSetStepCheck(&report_index_problem, kStepCheckEntities);
+}
+
+// A reader links records with ids of their own and raises the counters; creation goes on
+// above them.
+TEST_F(ModelIndexes, RecordsLinkedByAReaderKeepTheirIdsTaken) {
+  Entity("A");
+  ModelIndexesSetStepCheck(nullptr, 0);
+  EntityRecord* read = EntityRecordNew();
+  ASSERT_NE(read, nullptr);
+  read->id = 50;
+  read->kind = ENT_INDEPENDENT;
+  EntityRecord* root = DiagramEntityRoot(window);
+  read->next = root->next;
+  root->next = read;
+  ModelSyncEntityIdCounter(window);
+  EntityRecord* created = EntCreate(window, ENT_INDEPENDENT, false, false);
+  EXPECT_EQ(created->id, 51);
+  EXPECT_EQ(EntFindPrev(window, read), created);
+  EXPECT_EQ(find_entity_by_id(window, 50, 0, nullptr, nullptr), read);
+  EXPECT_EQ(ModelIndexesCheck(window), "");
+  ModelIndexesSetStepCheck(&report_index_problem, kStepCheckEntities);
+}
+
+TEST_F(ModelIndexes, AnIdGivenTwiceFindsTheFirstInListOrder) {
+  EntityRecord* a = Entity("A");
+  EntityRecord* b = Entity("B");
+  RelationshipRecord* older = Rel(REL_NON_IDENTIFYING, a, b);
+  RelationshipRecord* newer = Rel(REL_NON_IDENTIFYING, b, a);
+  ModelIndexesSetStepCheck(nullptr, 0);
+  older->id = newer->id;  // as a damaged file could give them
+  ModelIndexesRebuild(window);
+  EXPECT_EQ(RelFindById(window, newer->id), newer);  // the newer is first in the list
+  RelationshipDelete(window, newer, true);
+  EXPECT_EQ(RelFindById(window, older->id), older);
+  EXPECT_EQ(ModelIndexesCheck(window), "");
+  ModelIndexesSetStepCheck(&report_index_problem, kStepCheckEntities);
+}
+
+TEST_F(ModelIndexes, EveryMarkIsClearedWhateverSetIt) {
+  EntityRecord* a = Entity("A");
+  EntityRecord* b = Entity("B");
+  Att(a, "a_id");
+  Att(b, "b_id");
+  Att(b, "b_note", KEY_NON_KEY);
+  Rel(REL_IDENTIFYING, a, b);
+  auto marked = [&] {
+    int n = 0;
+    AttNameDictItem* head = AttNameDictHead(window);
+    for (AttNameDictItem* i = head->next; i != head; i = i->next) n += i->mark != 0;
+    return n;
+  };
+  EntMarkAttsForDeletion(b, KEY_PRIMARY, true, false);
+  EntMarkAttsForDeletion(a, KEY_PRIMARY, false, false);
+  EXPECT_GT(marked(), 0);
+  AttNameDictClearMarks(window);
+  EXPECT_EQ(marked(), 0);
+  AttNameDictSetMarks(window, 1);
+  EXPECT_EQ(marked(), DictCount());
+  AttNameDictClearMarks(window);
+  EXPECT_EQ(marked(), 0);
+  // A mark stored past the model's own functions is what the check reports.
+  ModelIndexesSetStepCheck(nullptr, 0);
+  AttNameDictHead(window)->next->mark = 1;
+  EXPECT_NE(ModelIndexesCheck(window), "");
+  AttNameDictHead(window)->next->mark = 0;
+  ModelIndexesSetStepCheck(&report_index_problem, kStepCheckEntities);
+}
+
+TEST_F(ModelIndexes, ResortReachesOnlyTheDescendantsOfItsStart) {
+  EntityRecord* a = Entity("A");
+  EntityRecord* b = Entity("B");
+  EntityRecord* c = Entity("C");
+  Att(a, "a_id");
+  Att(b, "b_id");
+  RelationshipRecord* ab = RelCreate(window, nullptr, REL_IDENTIFYING, a, b, false, true);
+  AttributeRecord* key = Find(a, "a_id");
+  // The copy in B waits for its re-sort.
+  KeyMigrateAtt(a, key, key, 0, nullptr);
+  EXPECT_TRUE(b->change & ENTC_RESORT);
+  EntResortChanged(c);  // B is not below C
+  EXPECT_TRUE(b->change & ENTC_RESORT);
+  // A relationship added meanwhile (no keys migrated through it): the re-sort from A walks
+  // the lists again.
+  RelCreate(window, nullptr, REL_NON_IDENTIFYING, c, a, false, true);
+  EntResortChanged(a);
+  EXPECT_FALSE(b->change & ENTC_RESORT);
+  for (AttributeRecord* x = EntFirstAtt(b); x; x = x->next) EXPECT_GE(x->logical_pos, 0);
+  EXPECT_EQ(Find(b, "a_id")->path, Rid(ab));
+}
+
+}  // namespace
+}  // namespace model_test

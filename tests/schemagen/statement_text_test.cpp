@@ -1,0 +1,239 @@
+// Statement text: DROP TABLE per DBMS and version, comment statements with their
+// literals, the quoting and owner rules and the statement ends.
+#include "schemagen/statement_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/handle_list.h"
+#include "schemagen/command_list.h"
+#include "schemagen/options.h"
+#include "schemagen/schemagen_fixture.h"
+
+namespace {
+
+using schemagen_test::take;
+
+class StatementText : public schemagen_test::SchemaGenTest {
+ protected:
+  void SetUp() override {
+    SchemaGenTest::SetUp();
+    SchemaCommandsInit(&list_, DBMS_ORACLE);
+  }
+  void TearDown() override {
+    SchemaCommandsDelete(&list_);
+    SchemaGenTest::TearDown();
+  }
+  void Target(DbmsId dbms, int32_t version) {
+    SchemaGenTest::Target(dbms, version);
+    SchemaCommandsDelete(&list_);
+    SchemaCommandsInit(&list_, dbms);
+  }
+  void SetColumnComment(EntityRecord* e, AttributeRecord* a, const char* text) {
+    SetProp(e, a, 25, text);
+  }
+  // The texts of the list as "type|text", then empties it.
+  std::vector<std::string> Commands() {
+    std::vector<std::string> out;
+    for (int i = 0; i < list_.count; ++i) {
+      auto* c = static_cast<SchemaCommand*>(HandleListGetCell(&list_, i));
+      out.push_back(std::to_string(c->type) + "|" + (c->text ? c->text : ""));
+    }
+    DbmsId dbms = list_.dbms;
+    SchemaCommandsDelete(&list_);
+    SchemaCommandsInit(&list_, dbms);
+    return out;
+  }
+  SchemaCommands list_;
+};
+
+TEST_F(StatementText, DropTableFollowsTheDbmsAndItsVersion) {
+  struct Case {
+    const char* label;
+    DbmsId dbms;
+    int32_t version;
+    int quote, owner, sql_mode;
+    const char* name;
+    std::string expected;
+  } cases[] = {
+      {"ORACLE 7", DBMS_ORACLE, 7, 0, 0, 0, "T", "\r\nDROP TABLE T CASCADE CONSTRAINTS;\r\n"},
+      {"ORACLE 6", DBMS_ORACLE, 6, 0, 0, 0, "T", "\r\nDROP TABLE T;\r\n"},
+      {"Rdb", DBMS_RDB, 6, 0, 0, 0, "T", "\r\nDROP TABLE T CASCADE;\r\n"},
+      {"SQL Server", DBMS_SQLSERVER, 6, 0, 0, 0, "T", "\r\nDROP TABLE T\r\ngo\r\n"},
+      {"ORACLE quoted with owner", DBMS_ORACLE, 7, 1, 1, 0, "T",
+       "\r\nDROP TABLE \"own\".\"T\" CASCADE CONSTRAINTS;\r\n"},
+      {"owner prefix without quotes", DBMS_DB2, 4, 0, 1, 0, "T", "\r\nDROP TABLE own.T;\r\n"},
+      {"SQL Server 4 never quotes", DBMS_SQLSERVER, 4, 1, 0, 0, "T", "\r\nDROP TABLE T\r\ngo\r\n"},
+      {"INFORMIX never quotes", DBMS_INFORMIX, 7, 1, 0, 0, "T", "\r\nDROP TABLE T;\r\n"},
+      {"xBase takes no owner", DBMS_DBASE4, 1, 0, 1, 0, "T", "\r\nDROP TABLE T;\r\n"},
+      {"Progress hyphens", DBMS_PROGRESS, 8, 0, 0, 1, "my-table", "\r\nDROP TABLE my_table.\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Target(c.dbms, c.version);
+    SchemaGenSetOption(SGO_QUOTE_NAMES, c.quote);
+    SchemaGenSetOption(SGO_OWNER_PREFIX, c.owner);
+    SchemaGenSetOption(SGO_SQL_MODE, c.sql_mode);
+    EntityRecord* t = Table(c.name, "own");
+    SchemaDropTable(t, 0, c.dbms, &list_);
+    EXPECT_EQ(Commands(), std::vector<std::string>{"1|" + c.expected});
+  }
+}
+
+TEST_F(StatementText, XbaseDropCarriesTheTableHandle) {
+  Target(DBMS_FOXPRO, 3);
+  EntityRecord* t = Table("T");
+  SchemaDropTable(t, reinterpret_cast<intptr_t>(t), DBMS_FOXPRO, &list_);
+  ASSERT_EQ(list_.count, 1);
+  EXPECT_EQ(SchemaCommandGetPayload(static_cast<SchemaCommand*>(HandleListGetCell(&list_, 0))),
+            reinterpret_cast<intptr_t>(t));
+  Commands();  // deleting keeps the table
+}
+
+TEST_F(StatementText, TableCommentsAreLiteralsOfTheDbms) {
+  struct Case {
+    const char* label;
+    DbmsId dbms;
+    const char* comment;
+    const char* definition;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"ORACLE doubles the apostrophe",
+       DBMS_ORACLE,
+       "It's",
+       nullptr,
+       {"3|COMMENT ON TABLE T IS 'It''s';\r\n"}},
+      {"SMARTSTAR quotes with double quotes",
+       DBMS_SMARTSTAR,
+       "It's",
+       nullptr,
+       {"3|COMMENT ON TABLE T IS \"It's\";\r\n"}},
+      {"no comment takes the definition",
+       DBMS_ORACLE,
+       nullptr,
+       "Orders",
+       {"3|COMMENT ON TABLE T IS 'Orders';\r\n"}},
+      {"neither gives nothing", DBMS_ORACLE, nullptr, nullptr, {}},
+      {"Red Brick alters the table",
+       DBMS_REDBRICK,
+       "x",
+       nullptr,
+       {"3|ALTER TABLE T COMMENT 'x';\r\n"}},
+      {"SQL Server",
+       DBMS_SQLSERVER,
+       "x",
+       nullptr,
+       {"3|SQLSERVER_COMMENT ON TABLE T IS \"x\"\r\ngo\r\n"}},
+      {"xBase has none", DBMS_CLIPPER, "x", nullptr, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Target(c.dbms, 7);
+    EntityRecord* t = Table("T");
+    if (c.comment) TableSetComment(t, c.comment);
+    if (c.definition) EntSetDef(t, kvostr_dup(c.definition));
+    SchemaCommentTable(t, c.dbms, &list_);
+    EXPECT_EQ(Commands(), c.expected);
+  }
+}
+
+TEST_F(StatementText, ColumnCommentsQuoteOnAShorterList) {
+  struct Case {
+    const char* label;
+    DbmsId dbms;
+    int32_t version;
+    std::string expected;
+  } cases[] = {
+      {"ORACLE quotes both names", DBMS_ORACLE, 7, "4|COMMENT ON COLUMN \"T\".\"c\" IS 'x';\r\n"},
+      {"SQL Server 6 quotes neither", DBMS_SQLSERVER, 6,
+       "4|SQLSERVER_COMMENT ON COLUMN T.c IS \"x\"\r\ngo\r\n"},
+      {"Red Brick alters the column", DBMS_REDBRICK, 5,
+       "4|ALTER TABLE T ALTER COLUMN c COMMENT 'x';\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Target(c.dbms, c.version);
+    SchemaGenSetOption(SGO_QUOTE_NAMES, 1);
+    EntityRecord* t = Table("T");
+    AttributeRecord* a = Att(t, "c", KEY_NON_KEY);
+    SetColumnComment(t, a, "x");
+    SchemaCommentColumn(t, a, c.dbms, &list_);
+    EXPECT_EQ(Commands(), std::vector<std::string>{c.expected});
+  }
+  // The same SQL Server 6 quoting does quote the table's own statements.
+  Target(DBMS_SQLSERVER, 6);
+  EXPECT_TRUE(SchemaQuoteNames(DBMS_SQLSERVER));
+  EntityRecord* t = Table("U");
+  SchemaDropTable(t, 0, DBMS_SQLSERVER, &list_);
+  std::vector<std::string> drop = Commands();
+  ASSERT_EQ(drop.size(), 1u);
+  EXPECT_NE(drop[0].find("DROP TABLE \"U\""), std::string::npos) << drop[0];
+}
+
+TEST_F(StatementText, UnifiedForeignKeyColumnsAreCommentedOnce) {
+  Target(DBMS_ORACLE, 7);
+  EntityRecord* c = UnifiedChild();
+  for (AttributeRecord* att = EntFirstAtt(c); att; att = att->next) SetColumnComment(c, att, "k");
+  SchemaCommentColumns(c, DBMS_ORACLE, &list_);
+  EXPECT_EQ(Commands(), (std::vector<std::string>{"4|COMMENT ON COLUMN C.id IS 'k';\r\n",
+                                                  "4|COMMENT ON COLUMN C.note IS 'k';\r\n"}));
+}
+
+TEST_F(StatementText, StatementsEndWithTheTerminatorAndAnEmptyLine) {
+  struct Case {
+    DbmsId dbms;
+    int sql_mode;
+    std::string terminated, ended;
+  } cases[] = {
+      {DBMS_ORACLE, 0, "x;\r\n", "x;\r\n\r\n"},
+      {DBMS_SQLSERVER, 0, "x\r\ngo\r\n", "x\r\ngo\r\n\r\n"},
+      {DBMS_PROGRESS, 0, "x\r\n", "x\r\n\r\n"},
+      {DBMS_PROGRESS, 1, "x.\r\n", "x.\r\n\r\n"},
+      {DBMS_NETWARESQL, 0, "x;\r\n", "x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dbms);
+    SchemaGenSetOption(SGO_SQL_MODE, c.sql_mode);
+    EXPECT_EQ(take(SchemaAppendTerminator(kvostr_dup("x"), c.dbms)), c.terminated);
+    EXPECT_EQ(take(SchemaEndStatement(kvostr_dup("x"), c.dbms)), c.ended);
+  }
+  SchemaGenSetLfFlag(1);
+  EXPECT_EQ(take(SchemaEndStatement(kvostr_dup("x"), DBMS_ORACLE)), "x;\n\n");
+}
+
+TEST_F(StatementText, LinesWithPrefixAndSmallPieces) {
+  struct Case {
+    const char* source;
+    bool first_too;
+    std::string expected;
+  } cases[] = {
+      {"a\r\nb\nc", false, "<a\r\n-- b\r\n-- c"},
+      {"a", true, "<\r\n-- a"},
+      {nullptr, true, "<"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(take(StrAppendLinesWithPrefix(kvostr_dup("<"), c.source, "-- ", c.first_too)),
+              c.expected);
+  EXPECT_EQ(take(SchemaAppendWithBreak(kvostr_dup("a"), "b", DBMS_ORACLE, 1)), "ab");
+  EXPECT_EQ(take(SchemaAppendWithBreak(kvostr_dup("a"), "b", DBMS_ORACLE, 2)), "ab\r\n");
+  EXPECT_EQ(take(SchemaAppendCloseParen(kvostr_dup("a"), DBMS_ORACLE, ")")), "a\r\n)");
+}
+
+TEST_F(StatementText, ReportFieldSeparatorByCode) {
+  EXPECT_STREQ(ReportFieldSeparator(), ",");
+  struct Case {
+    int code;
+    int lf;
+    const char* separator;
+  } cases[] = {{0, 0, ","},  {1, 0, "\t"}, {4, 0, "\t"}, {2, 0, "\r\n"},
+               {2, 1, "\n"}, {3, 0, " "},  {-1, 0, " "}};
+  for (const Case& c : cases) {
+    SchemaGenSetLfFlag(c.lf);
+    EXPECT_STREQ(ReportSetFieldSeparator(c.code), c.separator) << c.code;
+    EXPECT_STREQ(ReportFieldSeparator(), c.separator) << c.code;
+  }
+}
+
+}  // namespace
