@@ -88,7 +88,12 @@ void add_records_only(HWND window, std::vector<EntityRecord*>& built, int i) {
 }
 
 void BM_BuildThroughInterface(benchmark::State& state) { measure(state, add_through_interface); }
-BENCHMARK(BM_BuildThroughInterface)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildThroughInterface)
+    ->Arg(1000)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_BuildRecordsOnly(benchmark::State& state) { measure(state, add_records_only); }
 BENCHMARK(BM_BuildRecordsOnly)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
