@@ -3,9 +3,11 @@
 // properties by the interface's property ids.
 #include <cctype>
 
+#include "domains/coldom.h"
 #include "domains/coldoms.h"
 #include "foundation/memory.h"
 #include "kelvo/dbms.h"
+#include "kelvo/domains.h"
 #include "kelvo/model.h"
 #include "model/att_column.h"
 #include "model/attribute.h"
@@ -14,6 +16,7 @@
 #include "model/model_hooks.h"
 #include "model/model_text.h"
 #include "model/property_sets.h"
+#include "state/current_window.h"
 
 namespace {
 
@@ -36,6 +39,13 @@ ColDoms* table_for(HWND window, EntityRecord* entity, bool create) {
 }
 
 bool is_local(const ColDom* set) { return set && set->kind == COLDOM_LOCAL; }
+
+// The DBMSs with user-defined datatypes: SQL Server, SYBASE, Rdb, DB2/CS, InterBase, and
+// SQL Anywhere after version 4.
+bool takes_user_datatypes(int dbms) {
+  if (dbms == 185) return KelvoGetDBMSVersion(kvo_current_window()) > 4;
+  return dbms == 172 || dbms == 173 || dbms == 183 || dbms == 192 || dbms == 193;
+}
 
 // 1 when the value of type comes from another set than this one.
 int inherited_flag(ColDom* set, int32_t type) {
@@ -118,16 +128,28 @@ intptr_t kvoGetDomainProperty(HWND, ColDom* set, int id, int* out_flag, int phys
       if (!physical) {
         result = new_text(set, kLogicalDomainName, must_free);
       } else if (!local) {
-        result = new_text(
-            set,
-            ColDomStringRef(set, kPhysicalDomainName) ? kPhysicalDomainName : kLogicalDomainName,
-            must_free);
+        int is_copy = 0;
+        result = reinterpret_cast<intptr_t>(
+            ColDomGetDomainPhysicalName(set, static_cast<DbmsId>(dbms), nullptr, &is_copy));
+        if (must_free) *must_free = is_copy;
       }
       break;
-    case 2:
-      result = new_text(set, CDT_DATATYPE, must_free);
-      if (!physical) flag = inherited_flag(set, CDT_DATATYPE);
+    case 2: {
+      ColDom* holder = nullptr;
+      ColDom* udd = nullptr;
+      hstring datatype = ColDomGetDatatype(set, nullptr, &holder, &udd);
+      if (must_free) *must_free = 1;
+      if (physical && local && udd && takes_user_datatypes(dbms)) {
+        // The datatype is the user-defined one's, not the column's to show.
+        mem_free(datatype);
+        datatype = nullptr;
+        flag = 1;
+      } else if (!physical) {
+        flag = holder && holder != set ? 1 : 0;
+      }
+      result = reinterpret_cast<intptr_t>(datatype);
       break;
+    }
     case 3:
       result = ColDomGetNullOption(set, dbms);
       if (!physical) {
@@ -157,7 +179,12 @@ intptr_t kvoGetDomainProperty(HWND, ColDom* set, int id, int* out_flag, int phys
       result = local ? 1 : 0;
       break;
     case 7:
-      result = new_text(set, kDomainComment, must_free);
+      if (physical) {
+        if (must_free) *must_free = 1;
+        result = reinterpret_cast<intptr_t>(ColDomGetDomainComment(set, static_cast<DbmsId>(dbms)));
+      } else {
+        result = new_text(set, kDomainComment, must_free);
+      }
       break;
     case 8:
       result = set->kind;
@@ -182,9 +209,11 @@ void kvoSetDomainProperty(HWND, ColDom* set, int id, intptr_t value, int physica
     case 1: {
       int32_t type = kLogicalDomainName;
       if (physical && ColDomStringRef(set, kLogicalDomainName)) {
-        const char* shown = ColDomStringRef(set, kPhysicalDomainName);
-        if (!shown) shown = ColDomStringRef(set, kLogicalDomainName);
+        int is_copy = 0;
+        hstring shown =
+            ColDomGetDomainPhysicalName(set, KelvoGetDBMS(kvo_current_window()), nullptr, &is_copy);
         if (!text_equal_nocase(shown, text)) type = kPhysicalDomainName;
+        if (is_copy) mem_free(shown);
       }
       ColDomSetStringValue(set, type, text, true, false);
       break;

@@ -1,5 +1,5 @@
-// Neighbouring services of migration and the property resets, as they behave for an empty
-// model.
+// Neighbouring services of the model core that are not built yet, as they behave for an
+// empty model.
 #include "model/neighbour_hooks.h"
 
 #include "foundation/memory.h"
