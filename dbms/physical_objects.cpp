@@ -8,12 +8,12 @@
 
 #include "dbms/dbms_descriptor.h"
 #include "dbms/dbms_naming.h"
-#include "dbms/dpo_udp_list.h"
 #include "dbms/epp.h"
 #include "dbms/epp_neighbours.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "foundation/uds_stream.h"
+#include "indexes/udp_list.h"
 #include "state/current_window.h"
 #include "state/window_props.h"
 
@@ -88,10 +88,7 @@ void dpo_uds_set_layout(UdsTable* t) {
   uds_set_col_copy(t, DPO_COL_EPPS, epps_copy);
   uds_set_col_read(t, DPO_COL_JTR_ID, jtr_read);
   uds_set_col_to_string(t, DPO_COL_UDPS, uds_tostring_empty);
-  uds_set_col_write(t, DPO_COL_UDPS, dpo_udp_write);
-  uds_set_col_read(t, DPO_COL_UDPS, dpo_udp_read);
-  uds_set_col_free(t, DPO_COL_UDPS, dpo_udp_free);
-  uds_set_col_copy(t, DPO_COL_UDPS, dpo_udp_copy);
+  UdpListInstallColumn(t, DPO_COL_UDPS);
 }
 
 UdsTable* dpo_uds_create(void) {

@@ -116,7 +116,7 @@ hstring AttNameConflictDialog(const char* name, int32_t entity_id, int32_t key_k
   Conflict conflict{name, entity_id, key_kind, nullptr};
   Conflict* outer = g_conflict;
   g_conflict = &conflict;
-  KelvoRunDialog(kvo_current_window(), NameConflictDlgProc, kIdDialog, res_string(kIdDialog));
+  KelvoRunDialog(kvo_current_window(), NameConflictDlgProc, kIdDialog, "Name in Use");
   g_conflict = outer;
   return conflict.result;
 }

@@ -184,11 +184,9 @@ INT_PTR EntBoxLimitsDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
 }
 
 int EntDefinitionDialog(HWND window) {
-  return KelvoRunDialog(window, EntDefinitionDlgProc, IDD_ENTITY_DEFINITION,
-                        res_string(IDD_ENTITY_DEFINITION));
+  return KelvoRunDialog(window, EntDefinitionDlgProc, IDD_ENTITY_DEFINITION, "Entity Definition");
 }
 
 int EntBoxLimitsDialog(HWND window) {
-  return KelvoRunDialog(window, EntBoxLimitsDlgProc, IDD_ENTITY_BOX_LIMITS,
-                        res_string(IDD_ENTITY_BOX_LIMITS));
+  return KelvoRunDialog(window, EntBoxLimitsDlgProc, IDD_ENTITY_BOX_LIMITS, "Entity Box Limits");
 }

@@ -7,8 +7,6 @@ const ResString kRows[] = {
     {10, "An identifying relationship cannot be drawn to an entity that is already a subtype."},
     {24, "Reset Client Properties"},
     {145, "Reset Domain Properties"},
-    {504, "Entity Definition"},
-    {1100, "Entity Box Limits"},
     {2001, "Reset %s Properties"},
     {2209, "Domain"},
     {2234, "Entity"},

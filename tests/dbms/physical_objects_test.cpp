@@ -13,6 +13,7 @@
 #include "foundation/uds_stream.h"
 #include "kelvo/automation.h"
 #include "kelvo/physical.h"
+#include "kelvo/udp.h"
 #include "kelvo/win_controls.h"
 #include "kelvo/win_msgbox.h"
 #include "model/entity_record.h"
@@ -294,6 +295,7 @@ TEST_F(PhysicalObjects, TheTableRoundTripsWithNestedPropertyTables) {
   UdsRow back_ref = epp_find_prop(kvoGetEppUds(back_rbs), DBMS_ORACLE, 4);
   EXPECT_EQ(back_ref[EPP_COL_VALUE], ts[DPO_COL_ID]);
   EXPECT_EQ(back_ref[EPP_COL_KIND], EPP_OBJECT);
+  EXPECT_EQ(back_rbs[DPO_COL_UDPS], 0);
 
   // Read into another model, the table becomes its and the counter follows.
   dpo_uds_free(window);
@@ -305,6 +307,29 @@ TEST_F(PhysicalObjects, TheTableRoundTripsWithNestedPropertyTables) {
   EXPECT_EQ(counter(), 2);
   EXPECT_EQ(uds_get_nrows(objects()), 2);
   uds_delete(back);
+
+  // An object's user-defined property values come back with it, in a list of its own.
+  UdpList* values = CreateUdpList();
+  SetUdpListVal(values, 7, "owner: sales");
+  rbs = epp_dpo_find_by_name(objects(), DBMS_ORACLE, 1, "RBS");
+  ASSERT_NE(rbs, nullptr);
+  rbs[DPO_COL_UDPS] = reinterpret_cast<UdsValue>(values);
+  KvoMemStream* with_values = kvoMemStreamNew();
+  UdsStream wv;
+  udsio_init_mem(&wv, with_values, 240);
+  ASSERT_EQ(dpo_uds_write(0, &wv), 1);
+  kvoMemStreamRewind(with_values);
+  udsio_init_mem(&wv, with_values, 240);
+  UdsTable* valued = dpo_uds_read(&wv);
+  ASSERT_NE(valued, nullptr);
+  UdsRow valued_rbs = epp_dpo_find_by_name(valued, DBMS_ORACLE, 1, "RBS");
+  ASSERT_NE(valued_rbs, nullptr);
+  auto* read_values = reinterpret_cast<UdpList*>(valued_rbs[DPO_COL_UDPS]);
+  ASSERT_NE(read_values, nullptr);
+  EXPECT_NE(read_values, values);
+  EXPECT_STREQ(GetUdpListVal(read_values, 7), "owner: sales");
+  uds_delete(valued);
+  kvoMemStreamFree(with_values);
 
   // Every truncation fails without a table and without a leak.
   for (size_t n = 1; n < bytes.size(); ++n) {
