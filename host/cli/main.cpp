@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "demo_model.h"
 #include "host.h"
 #include "kelvo/dbms.h"
 #include "kelvo/render.h"
@@ -44,6 +45,7 @@ const Command kCommands[] = {
      "run statements on a DSN or connection string (--target ID, --login L, --password-file F, "
      "--trace; the password also from KELVO_PASSWORD)",
      run_sql},
+    {"demo-model", "", "build a small order model by program and print its keys", run_demo_model},
 };
 
 // Window and Kelvo property slots the report reads.
