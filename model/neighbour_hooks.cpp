@@ -28,11 +28,6 @@ hstring AttAppendDisplayLine(const AttributeRecord* att, hstring text, int) {
   return kvostr_append(text, "\r\n");
 }
 
-// stand-in: render
-void EntSetDisplayFlag1(HWND, EntityRecord* entity, HDC) {
-  if (entity) entity->flags |= ENTF_CHANGING;
-}
-
 // stand-in: dbms
 hstring EppAppendObjectClause(UdsTable*, hstring text, int, int, const char*) { return text; }
 

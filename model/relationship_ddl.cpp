@@ -56,7 +56,7 @@ void RelRedrawChild(RelationshipRecord* rel) {
   EntityRecord* child = rel ? rel->child : nullptr;
   if (!child) return;
   HWND window = kvo_current_window();
-  DiagramInvalidateLogicalRect(window, &child->box, true);
+  DiagramInvalidateLogicalRect(window, nullptr, &child->box, TRUE);
   EntRecalcSizeWithDC(child, window, nullptr);
   EntSetDisplayFlag1(window, child, nullptr);
   EntClearDisplayFlag1(window, child, nullptr);
