@@ -14,6 +14,7 @@
 #include "kelvo/reset.h"
 #include "kelvo/win_msgbox.h"
 #include "kelvo/window_props.h"
+#include "model/att_copy_index.h"
 #include "model/attribute.h"
 #include "model/entity_access.h"
 #include "model/entity_record.h"
@@ -382,6 +383,7 @@ void ModelCheckAttOwnership(HWND window) {
           if (att->key_kind == KEY_PRIMARY)
             AttRetarget(old_item, entity, REL_NON_IDENTIFYING, fresh, "", false, false);
           att->name_item = fresh;
+          AttIndexRekeyed(att);
           ++fresh->use_count;
         }
       }

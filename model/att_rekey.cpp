@@ -6,6 +6,7 @@
 
 #include "foundation/memory.h"
 #include "model/att_column.h"
+#include "model/att_copy_index.h"
 #include "model/att_name_dict.h"
 #include "model/attribute.h"
 #include "model/key_migration.h"
@@ -25,6 +26,7 @@ void AttMoveToKeyEnd(EntityRecord* entity, AttributeRecord* att) {
   while (before->next && before->next != first_non_key) before = before->next;
   att->next = before->next;
   before->next = att;
+  AttIndexLinked(entity, att);
 }
 
 void AttPromoteInPlace(EntityRecord* entity, AttributeRecord* att) {

@@ -7,6 +7,7 @@
 
 #include "foundation/memory.h"
 #include "model/att_column.h"
+#include "model/att_copy_index.h"
 #include "model/att_name_check.h"
 #include "model/att_name_dict.h"
 #include "model/att_rekey.h"
@@ -126,6 +127,7 @@ AttributeRecord* AttCreate(EntityRecord* entity, int16_t key_kind, AttNameDictIt
   if (after) {
     att->next = after->next;
     after->next = att;
+    AttIndexLinked(entity, att);
   }
   return att;
 }
@@ -304,6 +306,7 @@ bool EntUnlinkAtt(EntityRecord* entity, AttributeRecord* att) {
   if (!prev) return false;
   prev->next = att->next;
   att->next = nullptr;
+  AttIndexUnlinked(entity, att);
   return true;
 }
 
@@ -515,6 +518,8 @@ void AttDelete(EntityRecord* entity, AttributeRecord* att) {
   if (!att) return;
   if (!entity) entity = att->owner;
   if (entity) entity->change |= ENTC_ATTS | ENTC_KEYS;
+  AttIndexUnlinked(entity, att);
+  if (att->owner != entity) AttIndexUnlinked(att->owner, att);
   ViewColsDeleteForSource(entity, att);
   AttNameDictItem* item = att->name_item;
   bool second_mark = item && item->mark == 2;

@@ -12,6 +12,7 @@
 #include "kelvo/reset.h"
 #include "kelvo/window_props.h"
 #include "model/att_column.h"
+#include "model/att_copy_index.h"
 #include "model/att_inherit.h"
 #include "model/att_list_text.h"
 #include "model/att_name_dict.h"
@@ -57,12 +58,13 @@ void set_path(AttributeRecord* att, const std::string& path) {
   if (!copy) return;
   mem_free(att->path);
   att->path = copy;
+  AttIndexRekeyed(att);
 }
 
 hstring name_copy(const AttributeRecord* att) { return kvostr_dup(AttNameRef(att)); }
 
-void replace_name(hstring* name, const AttributeRecord* from) {
-  hstring copy = name_copy(from);
+void replace_name(hstring* name, const char* text) {
+  hstring copy = kvostr_dup(text);
   mem_free(*name);
   *name = copy;
 }
@@ -92,10 +94,20 @@ bool has_path(const AttributeRecord* a, const char* path) {
   return text_equal(a->path ? a->path : "", path);
 }
 
+// The first attribute of e with item and exactly this path, through the copy index.
+AttributeRecord* first_with_path(EntityRecord* e, const AttNameDictItem* item, const char* path) {
+  AttributeRecord* found = nullptr;
+  if (EntFindCopyIndexed(e, item, path, &found) != CopyLookup::Several) return found;
+  for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next)
+    if (a->name_item == item && has_path(a, path)) return a;
+  return nullptr;
+}
+
 // The copy of X in C: the attribute with item and exactly this path. With reset_positions
 // every attribute of C loses its logical position on the way (one walk for both).
 AttributeRecord* find_copy(EntityRecord* c, const AttNameDictItem* item, const char* path,
                            bool reset_positions) {
+  if (!reset_positions) return first_with_path(c, item, path);
   AttributeRecord* found = nullptr;
   for (AttributeRecord* a = EntFirstAtt(c); a; a = a->next) {
     if (reset_positions)
@@ -182,6 +194,7 @@ bool AttUnifyWithOwned(EntityRecord* c, const char* name, int16_t* key_kind, int
       } else {
         AttNameDictRelease(c->id, o->name_item);
         o->name_item = root->name_item;
+        AttIndexRekeyed(o);
         set_path(o, path);
         TextParamsInitForKind(o->display, 15);
       }
@@ -201,7 +214,8 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, const std::string& p
   // placeholder of a new in-place item).
   AttributeRecord* existing = find_copy(c, root->name_item, path.c_str(), root->logical_pos == 0);
   int16_t unified_kind = key_kind;
-  bool unify = !existing || is_placeholder_name(AttNameRef(existing));
+  const char* existing_name = existing ? AttNameRef(existing) : nullptr;
+  bool unify = !existing || is_placeholder_name(existing_name);
   if (unify &&
       AttUnifyWithOwned(c, *name, &unified_kind, rel_kind, root, path,
                         (flags & MIGRATE_REPLACE_OWNED) != 0, rel, *previous) &&
@@ -223,11 +237,14 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, const std::string& p
 
   if (x) {
     if (*previous != x) x->parent_att = *previous;
-    if (m.old_name && text_equal(AttNameRef(x), m.old_name)) {
+    // The name read above still holds unless the walk re-linked the list or x is renamed.
+    const char* x_name = unify ? AttNameRef(x) : existing_name;
+    if (m.old_name && text_equal(x_name, m.old_name)) {
       if (AttIsFromRecursiveRel(x, nullptr)) AttPendingTextRemove(x, c);
       name_copy_from_parent(x, rel);
+      x_name = AttNameRef(x);
     }
-    replace_name(name, x);
+    replace_name(name, x_name);
     if (c == g_migration_start && AttIsFromRecursiveRel(x, nullptr)) flags = 0;
     AttInheritProps(c, x, root, flags);
     if (!x->migrating_rel) x->migrating_rel = rel;
@@ -260,7 +277,7 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, const std::string& p
   ModelResortFlagged(kvo_current_window(), c, g_migration_start);
   TextParamsInitForKind(n->display, 15);
   check_key_kind(n, rel, *previous, &key_kind);
-  replace_name(name, n);
+  replace_name(name, AttNameRef(n));
   *previous = n;
   KeyGroupsRebuildMembership(c, 0);
   return key_kind;
@@ -345,6 +362,23 @@ AttributeRecord* AttFindParentAtt(AttributeRecord* copy, RelationshipRecord* rel
   int link = rel->parent && EntTypeIsSubtypeSymbol(rel->parent->kind)
                  ? CategoryGetParentRelId(rel->parent)
                  : -1;
+  // The parent's key has the copy's path without the relationship's (and the subtype
+  // link's) step; the index answers unless several records share that path.
+  std::string prefix = path_text(copy->path);
+  bool derived = true;
+  for (int i = 0; i < (link >= 0 ? 2 : 1); ++i) {
+    std::string suffix = extend("", i == 0 ? rel->id : link);
+    if (prefix.size() < suffix.size() ||
+        prefix.compare(prefix.size() - suffix.size(), suffix.size(), suffix) != 0) {
+      derived = false;
+      break;
+    }
+    prefix.resize(prefix.size() - suffix.size());
+  }
+  if (!derived) return nullptr;
+  AttributeRecord* indexed = nullptr;
+  if (EntFindCopyIndexed(parent, copy->name_item, prefix.c_str(), &indexed) != CopyLookup::Several)
+    return indexed && indexed->key_kind == KEY_PRIMARY ? indexed : nullptr;
   for (AttributeRecord* p = EntFirstAtt(parent); p; p = p->next) {
     if (p->key_kind != KEY_PRIMARY || p->name_item != copy->name_item) continue;
     expected = path_text(p->path);
@@ -421,12 +455,7 @@ AttributeRecord* step_up(EntityRecord* e, AttributeRecord* x, EntityRecord** out
   hstring expected = kvostr_dup(path_text(x->path).c_str());
   AttPathCutLast(expected);
   if (rel->parent && EntTypeIsSubtypeSymbol(rel->parent->kind)) AttPathCutLast(expected);
-  AttributeRecord* found = nullptr;
-  for (AttributeRecord* p = EntFirstAtt(parent); p; p = p->next)
-    if (p->name_item == x->name_item && has_path(p, expected ? expected : "")) {
-      found = p;
-      break;
-    }
+  AttributeRecord* found = first_with_path(parent, x->name_item, expected ? expected : "");
   mem_free(expected);
   if (found) *out_entity = parent;
   return found;
@@ -576,6 +605,7 @@ void retarget_in(EntityRecord* e, AttNameDictItem* old_item, AttNameDictItem* ne
           set_path(a, expected);
         }
         a->name_item = new_item;
+        AttIndexRekeyed(a);
         if (via && via->kind == REL_IDENTIFYING) a->key_kind = KEY_PRIMARY;
       }
     }

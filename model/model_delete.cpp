@@ -6,6 +6,7 @@
 #include "domains/coldoms.h"
 #include "foundation/memory.h"
 #include "kelvo/window_props.h"
+#include "model/att_copy_index.h"
 #include "model/att_list_text.h"
 #include "model/att_name_dict.h"
 #include "model/attribute.h"
@@ -208,6 +209,7 @@ void EntityDelete(HWND window, EntityRecord* entity, bool delete_associated) {
   // Attributes the passes above could not reach (view columns, or copies whose paths no
   // longer name a relationship of this entity) go with the list.
   EntFreeKeyGroups(entity);
+  AttIndexForget(entity);
   while (AttributeRecord* att = EntFirstAtt(entity)) {
     entity->atts->next = att->next;
     AttDelete(entity, att);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kelvo/reset.h"
+#include "model/att_copy_index.h"
 #include "model/att_name_dict.h"
 #include "model/attribute.h"
 #include "model/lookups.h"
@@ -208,6 +209,7 @@ void ModelIndexesRebuild(HWND window) {
   WindowIndexes& ix = g_windows[window];
   ix.entities.build(DiagramEntityRoot(window), kLowestEntityId);
   ix.rels.build(DiagramRelRoot(window), kLowestRelId);
+  AttIndexForgetAll();
   ++g_rel_generation;
 }
 
@@ -215,6 +217,7 @@ void ModelIndexesFree(HWND window) {
   for (auto it = g_marked.begin(); it != g_marked.end();)
     it = it->second == window ? g_marked.erase(it) : std::next(it);
   g_windows.erase(window);
+  AttIndexForgetAll();
 }
 
 void ModelResortFlagged(HWND window, EntityRecord* entity, const EntityRecord* start) {
@@ -324,6 +327,7 @@ std::string ModelIndexesCheck(HWND window) {
           if (found == g_marked.end() || found->second != window)
             problems << "name item " << item->name_id << ": mark not noted\n";
         }
+  problems << AttIndexesCheck(window);
   return problems.str();
 }
 
