@@ -19,11 +19,11 @@ uint64_t path_hash(const char* path) {
   return std::hash<std::string_view>{}(std::string_view(path ? path : ""));
 }
 
-// One attribute as indexed: its item and the hash of its path when it was indexed. An
-// entity holds a few dozen attributes, so a flat scan of these small entries (no record
-// is touched until item and hash match) is the lookup.
+// One attribute as indexed: the hash of its path when it was indexed. An entity holds a
+// few dozen attributes, so a flat scan of these small entries (a record is read only when
+// the hash matches; its item is read there, so that an item given by hand is seen) is
+// the lookup.
 struct Entry {
-  const AttNameDictItem* item;
   uint64_t hash;
   AttributeRecord* att;
 };
@@ -36,7 +36,7 @@ struct EntityIndex {
     header = entity->atts;
     entries.clear();
     for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next)
-      entries.push_back({a->name_item, path_hash(a->path), a});
+      entries.push_back({path_hash(a->path), a});
   }
   Entry* entry_of(const AttributeRecord* att) {
     for (Entry& e : entries)
@@ -66,12 +66,10 @@ EntityIndex* built(const EntityRecord* entity) {
 void AttIndexLinked(EntityRecord* entity, AttributeRecord* att) {
   if (!entity || !att) return;
   if (EntityIndex* ix = built(entity)) {
-    if (Entry* e = ix->entry_of(att)) {
-      e->item = att->name_item;
+    if (Entry* e = ix->entry_of(att))
       e->hash = path_hash(att->path);
-    } else {
-      ix->entries.push_back({att->name_item, path_hash(att->path), att});
-    }
+    else
+      ix->entries.push_back({path_hash(att->path), att});
   }
 }
 
@@ -84,33 +82,42 @@ void AttIndexUnlinked(EntityRecord* entity, AttributeRecord* att) {
     }
 }
 
-void AttIndexRekeyed(AttributeRecord* att) {
+void AttIndexPathChanged(AttributeRecord* att) {
   if (!att || !att->owner) return;
   if (EntityIndex* ix = built(att->owner))
-    if (Entry* e = ix->entry_of(att)) {
-      e->item = att->name_item;
-      e->hash = path_hash(att->path);
-    }
+    if (Entry* e = ix->entry_of(att)) e->hash = path_hash(att->path);
 }
 
 void AttIndexForget(const EntityRecord* entity) { g_indexes.erase(entity); }
 
 void AttIndexForgetAll(void) { g_indexes.clear(); }
 
-CopyLookup EntFindCopyIndexed(EntityRecord* entity, const AttNameDictItem* item, const char* path,
-                              AttributeRecord** found) {
-  *found = nullptr;
-  if (!entity || !entity->atts) return CopyLookup::None;
+namespace {
+EntityIndex* built_or_new(EntityRecord* entity) {
   EntityIndex* ix = built(entity);
   if (!ix) {
     ix = &g_indexes[entity];
     ix->build(entity);
   }
+  return ix;
+}
+}  // namespace
+
+bool AttIndexHolds(EntityRecord* entity, const AttributeRecord* att) {
+  if (!entity || !entity->atts || !att) return false;
+  return built_or_new(entity)->entry_of(att) != nullptr;
+}
+
+CopyLookup EntFindCopyIndexed(EntityRecord* entity, const AttNameDictItem* item, const char* path,
+                              AttributeRecord** found) {
+  *found = nullptr;
+  if (!entity || !entity->atts) return CopyLookup::None;
+  EntityIndex* ix = built_or_new(entity);
   const char* wanted = path ? path : "";
   uint64_t hash = path_hash(wanted);
   int matches = 0;
   for (const Entry& e : ix->entries) {
-    if (e.item != item || e.hash != hash) continue;
+    if (e.hash != hash || e.att->name_item != item) continue;
     const char* own = e.att->path ? e.att->path : "";
     if (std::strcmp(own, wanted) != 0) continue;
     if (++matches > 1) {
@@ -135,8 +142,8 @@ std::string AttIndexesCheck(HWND window) {
                << " attributes, list " << fresh.entries.size() << "\n";
     for (const Entry& e : fresh.entries) {
       Entry* held = ix.entry_of(e.att);
-      if (!held || held->item != e.item || held->hash != e.hash)
-        problems << "entity " << entity->id << ": copy index misses an attribute or its key\n";
+      if (!held || held->hash != e.hash)
+        problems << "entity " << entity->id << ": copy index misses an attribute or its path\n";
     }
   }
   return problems.str();

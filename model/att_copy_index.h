@@ -6,7 +6,8 @@
 //
 // An entity's index is built from its list at its first lookup. The model code tells it
 // where it links, unlinks or re-links an attribute and where it changes an attribute's
-// name item or path; ModelIndexesRebuild drops every index (a list re-linked wholesale).
+// path (the items are read from the records themselves); ModelIndexesRebuild drops every
+// index (a list re-linked wholesale).
 #pragma once
 
 #include <string>
@@ -18,8 +19,8 @@
 // unlink); unlinked: it has left the list (it is about to be freed or re-linked).
 void AttIndexLinked(EntityRecord* entity, AttributeRecord* att);
 void AttIndexUnlinked(EntityRecord* entity, AttributeRecord* att);
-// The attribute's name item or path has changed.
-void AttIndexRekeyed(AttributeRecord* att);
+// The attribute's path has changed.
+void AttIndexPathChanged(AttributeRecord* att);
 // Drops the entity's index (the entity is being freed), or every index.
 void AttIndexForget(const EntityRecord* entity);
 void AttIndexForgetAll(void);
@@ -30,6 +31,9 @@ enum class CopyLookup { None, One, Several };
 // The attribute of entity with name item and path (null or "" for an owned record).
 CopyLookup EntFindCopyIndexed(EntityRecord* entity, const AttNameDictItem* item, const char* path,
                               AttributeRecord** found);
+
+// Whether att is in the entity's list; att is compared, never read (it may be freed).
+bool AttIndexHolds(EntityRecord* entity, const AttributeRecord* att);
 
 // Debug check: every index built so far for the window's entities against its list; the
 // problems found, one a line.

@@ -354,6 +354,9 @@ void AttNameDictFreeIndex(void) {
 int32_t AttNameDictIndexSize(void) { return g_index.size; }
 
 void ModelCheckAttOwnership(HWND window) {
+  // The records may come straight from a file, linked and given their items there: the
+  // copy indexes are built again from the lists as they are.
+  AttIndexForgetAll();
   for (EntityRecord* entity = DiagramFirstEntity(window); entity; entity = entity->next) {
     if (!EntIsRealEntity(entity)) continue;
     for (AttributeRecord* att = EntFirstAtt(entity); att;) {
@@ -383,7 +386,6 @@ void ModelCheckAttOwnership(HWND window) {
           if (att->key_kind == KEY_PRIMARY)
             AttRetarget(old_item, entity, REL_NON_IDENTIFYING, fresh, "", false, false);
           att->name_item = fresh;
-          AttIndexRekeyed(att);
           ++fresh->use_count;
         }
       }

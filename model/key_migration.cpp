@@ -44,6 +44,7 @@ class Chain {
   }
   void push(EntityRecord* e) { entities_.push_back(e); }
   void pop() { entities_.pop_back(); }
+  bool empty() const { return entities_.empty(); }
 
  private:
   std::vector<EntityRecord*> entities_;
@@ -58,7 +59,7 @@ void set_path(AttributeRecord* att, const std::string& path) {
   if (!copy) return;
   mem_free(att->path);
   att->path = copy;
-  AttIndexRekeyed(att);
+  AttIndexPathChanged(att);
 }
 
 hstring name_copy(const AttributeRecord* att) { return kvostr_dup(AttNameRef(att)); }
@@ -164,7 +165,14 @@ struct Migration {
   int flags;
   const char* old_name;
   Chain chain;
+  // When set, the walk leaves its start only through this relationship (see
+  // EntMigrateKeyAtts).
+  const RelationshipRecord* only_rel;
 };
+
+// The relationship a key migration from its start is limited to, set around one key by
+// EntMigrateKeyAtts.
+const RelationshipRecord* g_only_rel = nullptr;
 
 // Unifies the copy to be placed with same-named owned attributes of c; the caller has
 // checked that c holds no named copy of its own yet.
@@ -194,7 +202,6 @@ bool AttUnifyWithOwned(EntityRecord* c, const char* name, int16_t* key_kind, int
       } else {
         AttNameDictRelease(c->id, o->name_item);
         o->name_item = root->name_item;
-        AttIndexRekeyed(o);
         set_path(o, path);
         TextParamsInitForKind(o->display, 15);
       }
@@ -294,12 +301,13 @@ void AttMigrateDown(Migration& m, EntityRecord* e, const std::string& path, cons
     AttMigrateIntoEntity(m, e, path, KEY_PRIMARY, REL_IDENTIFYING, &name, flags, via, &previous);
   AttributeRecord* e_copy = previous;
 
+  const RelationshipRecord* only = m.chain.empty() ? m.only_rel : nullptr;
   m.chain.push(e);
   // The walk may add relationships' copies but never changes the relationship lists.
   for (RelListNode* node = e->parent_rels ? e->parent_rels->first : nullptr; node;
        node = node->next) {
     RelationshipRecord* rel = node->rel;
-    if (!rel || !rel->child) continue;
+    if (!rel || !rel->child || (only && rel != only)) continue;
     if (rel->kind != REL_IDENTIFYING && rel->kind != REL_SUBTYPE &&
         rel->kind != REL_NON_IDENTIFYING)
       continue;
@@ -505,7 +513,8 @@ void KeyMigrateAtt(EntityRecord* entity, AttributeRecord* root, AttributeRecord*
   g_migration_start = entity;
   int16_t saved_position = root->logical_pos;
   root->logical_pos = source->logical_pos;
-  Migration m{root, flags, old_name, {}};
+  Migration m{root, flags, old_name, {}, g_only_rel};
+  g_only_rel = nullptr;
   hstring name = name_copy(source);
   AttMigrateDown(m, entity, path_text(source->path), name, flags, nullptr, source);
   mem_free(name);
@@ -559,14 +568,24 @@ void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel)
     if (a->key_kind == KEY_PRIMARY) keys.push_back({a, counter});
     if (counter != -1) ++counter;
   }
+  // A key's walk through the entity's other relationships finds the copies they already
+  // hold and leaves them as they are; of that walk only the key at position 0 has an
+  // effect there, as it takes the logical positions of every entity it passes. So once
+  // that key has walked everything, the other keys of a migration for one relationship
+  // from this entity go through that relationship alone (not while re-migrating, which
+  // copies properties into the copies it finds).
+  bool limit = rel && rel->parent == entity && flags == 0 &&
+               (rel->kind == REL_IDENTIFYING || rel->kind == REL_NON_IDENTIFYING);
+  bool walked_all = false;
   for (auto& [att, position] : keys) {
-    bool present = false;
-    for (AttributeRecord* a = EntFirstAtt(entity); a && !present; a = a->next) present = a == att;
-    if (!present || att->key_kind != KEY_PRIMARY) continue;
+    if (!AttIndexHolds(entity, att) || att->key_kind != KEY_PRIMARY) continue;
     int16_t own = att->logical_pos;
     att->logical_pos = static_cast<int16_t>(position);
+    g_only_rel = limit && walked_all ? rel : nullptr;
     AttMigrateFromRoot(entity, att, flags);
+    g_only_rel = nullptr;
     att->logical_pos = own;
+    if (position == 0) walked_all = true;
   }
 }
 
@@ -605,7 +624,6 @@ void retarget_in(EntityRecord* e, AttNameDictItem* old_item, AttNameDictItem* ne
           set_path(a, expected);
         }
         a->name_item = new_item;
-        AttIndexRekeyed(a);
         if (via && via->kind == REL_IDENTIFYING) a->key_kind = KEY_PRIMARY;
       }
     }
