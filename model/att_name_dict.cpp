@@ -357,6 +357,7 @@ void ModelCheckAttOwnership(HWND window) {
   // The records may come straight from a file, linked and given their items there: the
   // copy indexes are built again from the lists as they are.
   AttIndexForgetAll();
+  ModelCopiesLag(window);
   for (EntityRecord* entity = DiagramFirstEntity(window); entity; entity = entity->next) {
     if (!EntIsRealEntity(entity)) continue;
     for (AttributeRecord* att = EntFirstAtt(entity); att;) {

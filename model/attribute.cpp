@@ -152,6 +152,9 @@ AttributeRecord* AttInsertByName(EntityRecord* entity, const char* name, int16_t
   }
   bool created = false;
   int16_t kind_before = att ? att->key_kind : key_kind;
+  // A record changed in place, or a key the entity's children do not hold yet.
+  if (att || (key_kind == KEY_PRIMARY && entity->parent_rels && entity->parent_rels->first))
+    ModelCopiesLag(kvo_current_window());
   if (!att) {
     AttNameDictItem* item = AttNameDictItemNew(entity->id, text, key_kind);
     att = AttCreate(entity, key_kind, item, entity->atts, text, domain);
@@ -307,6 +310,7 @@ bool EntUnlinkAtt(EntityRecord* entity, AttributeRecord* att) {
   prev->next = att->next;
   att->next = nullptr;
   AttIndexUnlinked(entity, att);
+  ModelCopiesLag(kvo_current_window());
   return true;
 }
 
@@ -520,6 +524,7 @@ void AttDelete(EntityRecord* entity, AttributeRecord* att) {
   if (entity) entity->change |= ENTC_ATTS | ENTC_KEYS;
   AttIndexUnlinked(entity, att);
   if (att->owner != entity) AttIndexUnlinked(att->owner, att);
+  ModelCopiesLag(kvo_current_window());
   ViewColsDeleteForSource(entity, att);
   AttNameDictItem* item = att->name_item;
   bool second_mark = item && item->mark == 2;

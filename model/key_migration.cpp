@@ -54,7 +54,10 @@ std::string extend(const std::string& path, int id) { return path + "." + std::t
 
 std::string path_text(const char* path) { return path ? path : ""; }
 
-void set_path(AttributeRecord* att, const std::string& path) {
+// Gives att the path; a record that had one before may no longer stand as a migration
+// leaves it.
+void set_path(AttributeRecord* att, const std::string& path, bool fresh = false) {
+  if (!fresh) ModelCopiesLag(kvo_current_window());
   hstring copy = kvostr_dup(path.c_str());
   if (!copy) return;
   mem_free(att->path);
@@ -272,7 +275,7 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, const std::string& p
   if (!n) return key_kind;
   c->change |= ENTC_KEYS;
   if (*previous != n) n->parent_att = *previous;
-  set_path(n, path);
+  set_path(n, path, true);
   n->migrating_rel = rel;
   name_copy_from_parent(n, rel);
   if (rel && rel->null_option == NULLS_NOT_ALLOWED) accumulated |= 1;
@@ -551,6 +554,7 @@ void EntMigrateKeys(EntityRecord* entity, RelationshipRecord* rel) {
   ModelResortClearAll(window);
   EntMigrateKeyAtts(entity, 0, rel);
   EntResortChanged(entity);
+  if (rel) ModelRelMigrated(window, rel);
   ModelIndexesStepCheck(window);
 }
 
@@ -575,7 +579,8 @@ void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel)
   // from this entity go through that relationship alone (not while re-migrating, which
   // copies properties into the copies it finds).
   bool limit = rel && rel->parent == entity && flags == 0 &&
-               (rel->kind == REL_IDENTIFYING || rel->kind == REL_NON_IDENTIFYING);
+               (rel->kind == REL_IDENTIFYING || rel->kind == REL_NON_IDENTIFYING) &&
+               ModelCopiesInStep(kvo_current_window(), rel);
   bool walked_all = false;
   for (auto& [att, position] : keys) {
     if (!AttIndexHolds(entity, att) || att->key_kind != KEY_PRIMARY) continue;
@@ -624,6 +629,7 @@ void retarget_in(EntityRecord* e, AttNameDictItem* old_item, AttNameDictItem* ne
           set_path(a, expected);
         }
         a->name_item = new_item;
+        ModelCopiesLag(kvo_current_window());
         if (via && via->kind == REL_IDENTIFYING) a->key_kind = KEY_PRIMARY;
       }
     }

@@ -53,6 +53,7 @@ void free_params(TextParams** slot) {
 // The attributes of child (and of the subtypes below a symbol) whose cached migrating
 // relationship is rel forget it.
 void forget_rel(EntityRecord* child, const RelationshipRecord* rel) {
+  ModelCopiesLag(kvo_current_window());
   auto forget_in = [rel](EntityRecord* e) {
     for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next)
       if (a->migrating_rel == rel) a->migrating_rel = nullptr;

@@ -230,5 +230,43 @@ TEST_F(ModelIndexes, CopyIndexFollowsCopiesThroughTheirChanges) {
   EXPECT_EQ(ModelIndexesCheck(window), "");
 }
 
+// A new relationship's migration walks the copies the parent's other relationships hold
+// only while they may lag behind: after a relationship left without its keys, or records
+// linked by hand as a reader links them, every key walks them again and puts them right.
+TEST_F(ModelIndexes, CopiesThatMayLagAreWalkedByEveryKey) {
+  struct Case {
+    const char* label;
+    bool unmigrated;  // A->B made without migrating; else its copies lose their caches
+  } cases[] = {{"a relationship left without its keys", true}, {"records linked by hand", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EntityRecord* a = Entity("A");
+    EntityRecord* b = Entity("B");
+    EntityRecord* d = Entity("D");
+    AttributeRecord* id = Att(a, (std::string("a_id_") + c.label).c_str());
+    AttributeRecord* no = Att(a, (std::string("a_no_") + c.label).c_str());
+    RelationshipRecord* ab = c.unmigrated
+                                 ? RelCreate(window, nullptr, REL_IDENTIFYING, a, b, false, true)
+                                 : Rel(REL_IDENTIFYING, a, b);
+    if (!c.unmigrated) {
+      for (AttributeRecord* x = EntFirstAtt(b); x; x = x->next) {
+        x->parent_att = nullptr;
+        x->migrating_rel = nullptr;
+      }
+      ModelIndexesRebuild(window);
+    }
+    Rel(REL_NON_IDENTIFYING, a, d);
+    for (AttributeRecord* key : {id, no}) {
+      AttributeRecord* copy = nullptr;
+      for (AttributeRecord* x = EntFirstAtt(b); x; x = x->next)
+        if (x->name_item == key->name_item) copy = x;
+      ASSERT_NE(copy, nullptr) << AttNameRef(key);
+      EXPECT_EQ(copy->parent_att, key);
+      EXPECT_EQ(copy->migrating_rel, ab);
+      EXPECT_EQ(copy->path, Rid(ab));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace model_test
