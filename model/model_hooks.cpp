@@ -6,6 +6,8 @@
 #include "kelvo/dbms.h"
 #include "kelvo/window_props.h"
 #include "state/current_window.h"
+#include "templates/macro_tables.h"
+#include "templates/triggers.h"
 
 void EntRecalcBox(HWND, HDC, EntityRecord* entity) {
   // Without text metrics the box keeps the size stored in the record.
@@ -56,9 +58,13 @@ void ViewRelMigrate(RelationshipRecord*) {}
 
 void IndexMembersDeleteForColumn(EntityRecord*, AttributeRecord*) {}
 void NoteLinksDeleteForObject(void*) {}
-void EntFreeForeignTables(EntityRecord*) {}
+void EntFreeForeignTables(EntityRecord* entity) {
+  if (!entity) return;
+  TriggersDelete(static_cast<UdsTable*>(entity->triggers));
+  entity->triggers = nullptr;
+}
 void RelFreeForeignData(RelationshipRecord*) {}
-void ModelFreeForeignTables(HWND) {}
+void ModelFreeForeignTables(HWND window) { TmplMacroTablesFree(window); }
 
 int JtrEventHandle(int, void*, void*, void*) { return 0; }
 bool ModelImportActive(void) { return false; }
