@@ -32,3 +32,5 @@ int kvoTmplMacroName(DbmsId dbms, int id, char* buffer, size_t size) {
   }
   return static_cast<int>(n);
 }
+
+void kvoFreeExpandedCode(hstring text) { mem_free(text); }

@@ -49,7 +49,7 @@ hstring tmpl_macro_if(hstring result, char** cursor, const char*, const TmplObje
   }
   if (ok) {
     char* after = TmplSkipWhite(p);
-    if (kvostr_nicmp(after, "%else", 5) == 0 && std::strlen(after) >= 5) {
+    if (kvostr_nicmp(after, "%else", 5) == 0) {
       char* brace = TmplFindChar(after + 5, '{');
       if (brace) {
         p = brace + 1;

@@ -11,6 +11,7 @@
 #include "kelvo/dbms.h"
 #include "kelvo/schemagen.h"
 #include "kelvo/window_props.h"
+#include "templates_commands.h"
 
 namespace {
 
@@ -30,6 +31,10 @@ const Command kCommands[] = {
     {"new", "[FILE]", "open one diagram window (on FILE) and report its state", run_new},
     {"options", "[DBMS [VERSION]]",
      "show the schema generation options of a new diagram and what the DBMS supports", run_options},
+    {"macros", "[--target T]", "list the template macro names of a DBMS (id TAB name)",
+     kvo_cli::run_macros},
+    {"expand", "[--target T] TEXT", "print the expansion of a template text (- reads stdin)",
+     kvo_cli::run_expand},
 };
 
 // Window and Kelvo property slots the report reads.

@@ -18,6 +18,8 @@ KVO_EXTERN_C_BEGIN
 KVO_API hstring GetExpandedCode(DbmsId dbms, const char* code, EntityRecord* table,
                                 AttributeRecord* att, UdsRow trigger_or_template,
                                 int is_stored_procedure);
+// Frees a string that GetExpandedCode or trigger_get_expanded_body returned.
+KVO_API void kvoFreeExpandedCode(hstring text);
 // The name of macro id (0 to 164) in the macro tables of the DBMS, copied into buffer
 // (size bytes); the length copied, -1 when the DBMS has no macro of that id.
 KVO_API int kvoTmplMacroName(DbmsId dbms, int id, char* buffer, size_t size);
