@@ -1,17 +1,25 @@
 // The kelvo command: runs the library's main jobs from the command line through the
 // headless host.
+#include <limits.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "demo_model.h"
 #include "host.h"
 #include "kelvo/dbms.h"
+#include "kelvo/render.h"
 #include "kelvo/schemagen.h"
+#include "kelvo/win_gdi_backend.h"
 #include "kelvo/window_props.h"
 #include "templates_commands.h"
+
+int run_sql(int argc, char** argv);
 
 namespace {
 
@@ -24,13 +32,21 @@ struct Command {
 
 int run_help(int, char**);
 int run_new(int, char**);
+int run_draw(int, char**);
 int run_options(int, char**);
 
 const Command kCommands[] = {
     {"help", "", "show this list of commands", run_help},
     {"new", "[FILE]", "open one diagram window (on FILE) and report its state", run_new},
+    {"draw", "OUT [ZOOM]", "draw a new diagram window's model as OUT (.png, .svg or .pdf)",
+     run_draw},
     {"options", "[DBMS [VERSION]]",
      "show the schema generation options of a new diagram and what the DBMS supports", run_options},
+    {"sql", "CONNECTION [OPTIONS] STMT...",
+     "run statements on a DSN or connection string (--target ID, --login L, --password-file F, "
+     "--trace; the password also from KELVO_PASSWORD)",
+     run_sql},
+    {"demo-model", "", "build a small order model by program and print its keys", run_demo_model},
     {"macros", "[--target T]", "list the template macro names of a DBMS (id TAB name)",
      kvo_cli::run_macros},
     {"expand", "[--target T] TEXT", "print the expansion of a template text (- reads stdin)",
@@ -40,27 +56,83 @@ const Command kCommands[] = {
 // Window and Kelvo property slots the report reads.
 enum : int { kPropDbms = 98, kPropModified = 46, kPropRepository = 31, kPropClientTool = 30 };
 
-// Starts the library, sets up one diagram window (its creation text naming FILE), reports
-// the window's target DBMS and state, closes it and shuts down. 0 when every step worked.
+// The longest model file name (full path) a diagram window's file record stores.
+constexpr size_t kMaxModelPath = 259;
+
+// The full path of the model file argument in *path; false, with the reason printed, when
+// it names no regular file or a path too long to be stored.
+bool model_file_path(const char* arg, std::string* path) {
+  struct stat info;
+  if (stat(arg, &info) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR)
+      std::fprintf(stderr, "kelvo new: no such file: %s\n", arg);
+    else
+      std::fprintf(stderr, "kelvo new: cannot open %s: %s\n", arg, std::strerror(errno));
+    return false;
+  }
+  if (S_ISDIR(info.st_mode)) {
+    std::fprintf(stderr, "kelvo new: %s is a directory, not a model file\n", arg);
+    return false;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    std::fprintf(stderr, "kelvo new: %s is not a regular file\n", arg);
+    return false;
+  }
+  char resolved[PATH_MAX];
+  if (!realpath(arg, resolved)) {
+    std::fprintf(stderr, "kelvo new: cannot resolve %s: %s\n", arg, std::strerror(errno));
+    return false;
+  }
+  *path = resolved;
+  if (path->size() > kMaxModelPath) {
+    std::fprintf(stderr,
+                 "kelvo new: the full path of %s is %zu bytes; a model file name holds at most "
+                 "%zu\n",
+                 arg, path->size(), kMaxModelPath);
+    return false;
+  }
+  return true;
+}
+
+// The creation text that names exactly this full path. A creation text starts with option
+// words ("/" and a letter, then a blank or the end); a path whose first component looks
+// like one ("/x" or "/x y") is passed with its leading slash doubled, which names the same
+// file, so that the library reads all of it as the file name.
+std::string creation_text_for(const std::string& full_path) {
+  char letter = full_path.size() >= 2 ? full_path[1] : '\0';
+  bool option_shaped = full_path[0] == '/' &&
+                       ((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z')) &&
+                       (full_path.size() == 2 || full_path[2] == ' ' || full_path[2] == '\t');
+  return option_shaped ? "/" + full_path : full_path;
+}
+
+int new_usage(FILE* out) {
+  std::fprintf(out,
+               "usage: kelvo new [FILE]\n"
+               "  opens one diagram window (on the model file FILE), reports its state and "
+               "closes it\n");
+  return out == stdout ? 0 : 2;
+}
+
+// Starts the library, sets up one diagram window (on the model file FILE, passed as a file
+// name, never as a command line of options), reports the window's target DBMS and state,
+// closes it and shuts down. 0 when every step worked.
 int run_new(int argc, char** argv) {
+  if (argc == 1 && (!std::strcmp(argv[0], "--help") || !std::strcmp(argv[0], "-h")))
+    return new_usage(stdout);
   if (argc > 1) {
-    std::fprintf(stderr, "kelvo new: too many arguments (usage: kelvo new [FILE])\n");
-    return 2;
+    std::fprintf(stderr, "kelvo new: too many arguments\n");
+    return new_usage(stderr);
   }
-  const char* file = argc == 1 ? argv[0] : nullptr;
-  if (file) {
-    struct stat info;
-    if (stat(file, &info) != 0 || !S_ISREG(info.st_mode)) {
-      std::fprintf(stderr, "kelvo new: no such file: %s\n", file);
-      return 1;
-    }
-  }
+  std::string path;
+  if (argc == 1 && !model_file_path(argv[0], &path)) return 1;
+  std::string creation = creation_text_for(path);
   kvo_host::Host host;
   if (!host.start()) {
     std::fprintf(stderr, "kelvo new: %s\n", host.error().c_str());
     return 1;
   }
-  HWND window = host.open_diagram(file);
+  HWND window = host.open_diagram(path.empty() ? nullptr : creation.c_str());
   if (!window) {
     std::fprintf(stderr, "kelvo new: %s\n", host.error().c_str());
     host.shutdown();
@@ -69,6 +141,13 @@ int run_new(int argc, char** argv) {
   auto dbms = static_cast<DbmsId>(GetWindowProp(window, kPropDbms));
   int32_t version = KelvoGetDBMSVersion(window);
   const char* name = kvoGetFileName(window);
+  if (path != name) {
+    std::fprintf(stderr, "kelvo new: the diagram window did not take the model file %s\n",
+                 path.c_str());
+    host.request_close(window);
+    host.shutdown();
+    return 1;
+  }
   std::printf("diagram window: set up (%d open)\n", kvoGetDiagramWindowCount());
   std::printf("target DBMS: %d (%s, version %d)\n", dbms, dbms_get_name(dbms, version), version);
   std::printf("repository target: %ld\n",
@@ -146,6 +225,86 @@ int run_options(int argc, char** argv) {
   std::printf("options dialog: %d\n", dbms_schema_gen_dlg_template(dbms, current));
   int status = host.request_close(window) ? 0 : 1;
   if (!host.shutdown()) status = 1;
+  return status;
+}
+
+enum class Picture { kNone, kPng, kSvg, kPdf };
+
+Picture picture_of(const std::string& path) {
+  auto ends = [&](const char* ext) {
+    size_t n = std::strlen(ext);
+    return path.size() > n && path.compare(path.size() - n, n, ext) == 0;
+  };
+  if (ends(".png")) return Picture::kPng;
+  if (ends(".svg")) return Picture::kSvg;
+  if (ends(".pdf")) return Picture::kPdf;
+  return Picture::kNone;
+}
+
+// Sets up one diagram window and paints it, at ZOOM (-15 to 15, default 0), onto an
+// 800 x 600 pixel picture at 96 dpi in the diagram's logical mapping, then writes OUT.
+int run_draw(int argc, char** argv) {
+  if (argc < 1 || argc > 2) {
+    std::fprintf(stderr, "kelvo draw: usage: kelvo draw OUT [ZOOM]\n");
+    return 2;
+  }
+  const std::string out = argv[0];
+  Picture kind = picture_of(out);
+  if (kind == Picture::kNone) {
+    std::fprintf(stderr, "kelvo draw: OUT must end in .png, .svg or .pdf: %s\n", out.c_str());
+    return 2;
+  }
+  long zoom = 0;
+  if (argc == 2) {
+    char* end = nullptr;
+    zoom = std::strtol(argv[1], &end, 10);
+    if (!*argv[1] || *end || zoom < -15 || zoom > 15) {
+      std::fprintf(stderr, "kelvo draw: ZOOM must be a whole number from -15 to 15: %s\n", argv[1]);
+      return 2;
+    }
+  }
+  kvo_host::Host host;
+  if (!host.start()) {
+    std::fprintf(stderr, "kelvo draw: %s\n", host.error().c_str());
+    return 1;
+  }
+  HWND window = host.open_diagram(nullptr);
+  if (!window) {
+    std::fprintf(stderr, "kelvo draw: %s\n", host.error().c_str());
+    host.shutdown();
+    return 1;
+  }
+  const int width = 800, height = 600, dpi = 96;
+  HDC dc = kind == Picture::kPng   ? kvoCreateImageDC(width, height, dpi)
+           : kind == Picture::kSvg ? kvoCreateSvgDC(out.c_str(), width, height, dpi)
+                                   : kvoCreatePdfDC(out.c_str(), width, height, dpi);
+  int status = 0;
+  if (!dc) {
+    std::fprintf(stderr, "kelvo draw: cannot make a picture for %s\n", out.c_str());
+    status = 1;
+  } else {
+    kvoSetZoom(window, static_cast<int>(zoom));
+    SetMapMode(dc, MM_ANISOTROPIC);
+    UnitPairs logical = GetLogicalDpi();
+    SetWindowExtEx(dc, logical.x, logical.y, nullptr);
+    ScaleDeviceUnits(dc, 0, kvoGetZoom(window));
+    POINT corners[2] = {{0, 0}, {width, height}};
+    DPtoLP(dc, corners, 2);
+    RECT clip{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+    kvoPaint(window, dc, &clip, 1);
+    BOOL written = kind == Picture::kPng ? kvoSaveDCPng(dc, out.c_str()) : kvoFinishDC(dc);
+    DeleteDC(dc);
+    if (!written) {
+      std::fprintf(stderr, "kelvo draw: cannot write %s\n", out.c_str());
+      status = 1;
+    } else {
+      std::printf("drawn: %s (zoom %ld)\n", out.c_str(), zoom);
+    }
+  }
+  if (!host.request_close(window) || !host.shutdown()) {
+    std::fprintf(stderr, "kelvo draw: the library did not shut down cleanly\n");
+    status = 1;
+  }
   return status;
 }
 
