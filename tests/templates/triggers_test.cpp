@@ -12,6 +12,8 @@
 
 #include "foundation/mem_stream.h"
 #include "foundation/uds_stream.h"
+#include "kelvo/win_controls.h"
+#include "kelvo/win_window.h"
 #include "templates/template_utils.h"
 #include "templates/templates_fixture.h"
 
@@ -226,6 +228,40 @@ TEST_F(Triggers, TemplateUtilities) {
   EXPECT_EQ(TUFindRowByName("kept", rows), row);
   EXPECT_EQ(TUFindRowByName("other", rows), nullptr);
   uds_delete(rows);
+}
+
+TEST_F(Triggers, AttachingAndDetachingListItems) {
+  HWND list = CreateWindowEx(0, "LISTBOX", "", WS_CHILD | LBS_EXTENDEDSEL, 0, 0, 100, 100, window,
+                             nullptr, nullptr, nullptr);
+  ASSERT_NE(list, nullptr);
+  for (intptr_t data : {11, 22, 33}) {
+    LRESULT at = SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("item"));
+    SendMessage(list, LB_SETITEMDATA, static_cast<WPARAM>(at), data);
+  }
+  UdsTable* table = uds_create();
+  uds_add_col(table, UDS_HANDLE, nullptr, 0, nullptr, 0);
+  TUAttachSel(table, list, 1, 0, 1);
+  EXPECT_EQ(uds_get_nrows(table), 3);
+  SendMessage(list, LB_SETSEL, TRUE, 1);
+  TUAttachSel(table, list, 0, 0, 0);
+  EXPECT_EQ(uds_get_nrows(table), 2);
+  EXPECT_FALSE(uds_col_has_value(table, 0, 22, nullptr, nullptr));
+  // Detaching an item the table does not hold changes nothing.
+  TUAttachSel(table, list, 0, 0, 0);
+  EXPECT_EQ(uds_get_nrows(table), 2);
+  uds_delete(table);
+  DestroyWindow(list);
+}
+
+TEST_F(Triggers, ATablesTriggersGoWithIt) {
+  // The sanitizer's leak check sees the trigger table, its strings and update columns
+  // freed with the model.
+  EntityRecord* orders = Entity("ORDERS");
+  UdsTable* table = nullptr;
+  UdsRow row = nullptr;
+  ASSERT_EQ(CreateTempTrigger(&table, &row, "t", 1, "o", "n", "body", 0, 0, 1), 1);
+  udsrow_set_handle_col(row, kTrgUpdateColumns, reinterpret_cast<UdsValue>(TrgUpdColsNew()));
+  orders->triggers = table;
 }
 
 }  // namespace
