@@ -13,6 +13,7 @@
 #include "companions/templates/templates.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
+#include "kelvo/win_gdi.h"
 #include "kelvo/win_msgbox.h"
 #include "model/entity_access.h"
 #include "schemagen/options.h"
@@ -44,9 +45,15 @@ void show_no_memory() {
 // The indentation of the accumulator's last line: every character that is not a tab
 // becomes a blank.
 hstring line_indent(const char* accumulator) {
+  // Searched from the end, so that the cost follows the last line, not the whole output.
   const char* line = accumulator;
-  for (const char* p = accumulator + (*accumulator ? 1 : 0); *p; ++p)
-    if (*p == '\r' || *p == '\n') line = p + 1;
+  for (const char* p = accumulator + kvostr_len(accumulator); p > accumulator + 1;) {
+    --p;
+    if (*p == '\r' || *p == '\n') {
+      line = p + 1;
+      break;
+    }
+  }
   hstring indent = kvostr_dup(line);
   for (char* p = indent; p && *p; ++p)
     if (*p != '\t') *p = ' ';
@@ -188,9 +195,17 @@ hstring TmplEchoMacroName(hstring out, int id) {
   return TmplAppendMacroName(kvo_current_window(), out, id);
 }
 
-hstring tmpl_expand_objects(hstring out, const char* text, RelationshipRecord* rel, int32_t purpose,
-                            EntityRecord* table, UdsRow trigger, DbmsId dbms, AttributeRecord* att,
-                            TmplVars* vars, TmplContext* context) {
+namespace {
+
+// Shows the wait cursor while a long expansion runs and puts the previous one back.
+struct WaitCursorScope {
+  WaitCursorScope() : previous(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
+  ~WaitCursorScope() { SetCursor(previous); }
+  HCURSOR previous;
+};
+
+hstring expand_entry(hstring out, const char* text, const TmplObjects& objects, TmplVars* vars,
+                     TmplContext* context) {
   if (!text) return out;
   LineEndScope line_ends;
   TmplContext local;
@@ -198,13 +213,23 @@ hstring tmpl_expand_objects(hstring out, const char* text, RelationshipRecord* r
     TmplContextInit(&local);
     context = &local;
   }
-  TmplObjects objects{rel, purpose, table, trigger, dbms, att};
   return TmplExpandWithVariables(out, text, objects, vars, context, nullptr);
+}
+
+}  // namespace
+
+hstring tmpl_expand_objects(hstring out, const char* text, RelationshipRecord* rel, int32_t purpose,
+                            EntityRecord* table, UdsRow trigger, DbmsId dbms, AttributeRecord* att,
+                            TmplVars* vars, TmplContext* context) {
+  if (!text) return out;
+  WaitCursorScope wait;
+  return expand_entry(out, text, TmplObjects{rel, purpose, table, trigger, dbms, att}, vars,
+                      context);
 }
 
 hstring tmpl_expand(hstring out, const char* text, EntityRecord* table, UdsRow trigger, DbmsId dbms,
                     AttributeRecord* att, TmplVars* vars, TmplContext* context) {
-  return tmpl_expand_objects(out, text, nullptr, 0, table, trigger, dbms, att, vars, context);
+  return expand_entry(out, text, TmplObjects{nullptr, 0, table, trigger, dbms, att}, vars, context);
 }
 
 hstring TmplExpandResource(hstring out, DbmsId dbms, UdsRow phys_object, uint32_t id) {
@@ -224,6 +249,7 @@ hstring TmplExpandResource(hstring out, DbmsId dbms, UdsRow phys_object, uint32_
   }
   tmpl_release_resource(resource);
   if (!nul) return out;
+  WaitCursorScope wait;
   LineEndScope line_ends;
   TmplContext context;
   TmplContextInit(&context);

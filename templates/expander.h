@@ -65,7 +65,7 @@ void TmplContextInit(TmplContext* context);
 // uses a zeroed one of its own. A null text returns out unchanged.
 hstring tmpl_expand(hstring out, const char* text, EntityRecord* table, UdsRow trigger, DbmsId dbms,
                     AttributeRecord* att, TmplVars* vars, TmplContext* context);
-// The same with all six objects.
+// The same with all six objects, with the wait cursor shown while it runs.
 hstring tmpl_expand_objects(hstring out, const char* text, RelationshipRecord* rel, int32_t purpose,
                             EntityRecord* table, UdsRow trigger, DbmsId dbms, AttributeRecord* att,
                             TmplVars* vars, TmplContext* context);
