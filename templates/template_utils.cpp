@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "foundation/listbox_utils.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "foundation/uds_stream.h"
@@ -31,7 +32,51 @@ int order_of(UdsTable* order, UdsValue value) {
   return ordinal;
 }
 
+// The item data of the selected items of a list box.
+std::vector<intptr_t> selected_data(HWND list) {
+  std::vector<intptr_t> data;
+  LRESULT count = SendMessage(list, LB_GETSELCOUNT, 0, 0);
+  if (count <= 0) return data;
+  std::vector<int> items(static_cast<size_t>(count));
+  LRESULT got = SendMessage(list, LB_GETSELITEMS, static_cast<WPARAM>(count),
+                            reinterpret_cast<LPARAM>(items.data()));
+  for (LRESULT i = 0; i < got; ++i)
+    data.push_back(SendMessage(list, LB_GETITEMDATA, static_cast<WPARAM>(items[i]), 0));
+  return data;
+}
+
+// The predicate of the fill in progress, turned around for the second list. One fill runs
+// at a time: the lists are filled on the user-interface thread.
+UdsSlotFilterFn g_predicate = nullptr;
+int refused(UdsTable* t, UdsRow* slot) { return slot && *slot && !g_predicate(t, slot); }
+
+void fill(HWND list, UdsTable* table, const int* cols, UdsSlotFilterFn filter) {
+  int ok = 1;
+  SendMessage(list, LB_RESETCONTENT, 0, 0);
+  if (filter)
+    mem_free(
+        uds_fill_listbox(table, cols, list, LB_ADDSTRING, nullptr, filter, &ok, 1, 0, nullptr));
+  SendMessage(list, LB_SETSEL, FALSE, -1);
+}
+
 }  // namespace
+
+void TUFillAttachLists(HWND list_a, HWND list_b, UdsTable* table, const int* cols,
+                       UdsSlotFilterFn predicate, int swap) {
+  std::vector<intptr_t> was_a = selected_data(list_a), was_b = selected_data(list_b);
+  g_predicate = predicate;
+  fill(list_a, table, cols, predicate);
+  fill(list_b, table, cols, predicate ? refused : nullptr);
+  g_predicate = nullptr;
+  for (intptr_t data : swap ? was_b : was_a) LbxSelectByItemData(list_a, data, 0);
+  for (intptr_t data : swap ? was_a : was_b) LbxSelectByItemData(list_b, data, 0);
+}
+
+void TUFillAttachLists1(HWND list_a, HWND list_b, UdsTable* table, UdsSlotFilterFn predicate,
+                        int swap) {
+  static const int kColumn1[] = {1, UDS_COLS_END};
+  TUFillAttachLists(list_a, list_b, table, kColumn1, predicate, swap);
+}
 
 UdsRow TUFindRowByColumn(UdsRow row, UdsTable* table, int column) {
   if (!row || !table) return nullptr;

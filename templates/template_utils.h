@@ -9,6 +9,15 @@
 
 struct UdsStream;
 
+// Refills both list boxes from the table with the display columns: list A with the rows
+// the predicate takes, list B with the others (both empty without a predicate); then the
+// selections are restored by item data, each list's own, or with swap list A's former
+// selection in list B and list B's in list A, so that moved items stay selected.
+void TUFillAttachLists(HWND list_a, HWND list_b, UdsTable* table, const int* cols,
+                       UdsSlotFilterFn predicate, int swap);
+// The same showing column 1 alone.
+void TUFillAttachLists1(HWND list_a, HWND list_b, UdsTable* table, UdsSlotFilterFn predicate,
+                        int swap);
 // The first row whose column equals the same column of row, or null.
 UdsRow TUFindRowByColumn(UdsRow row, UdsTable* table, int column);
 // The first row whose column 0 equals name, or null.

@@ -166,4 +166,51 @@ TEST_F(Expander, ReadersStepOverDoubleByteCharacters) {
   EXPECT_EQ(cursor, unclosed);
 }
 
+TEST_F(Expander, BracketReadersTakeWhatFollowsAtOnceOrAhead) {
+  struct Case {
+    const char* label;
+    const char* text;
+    bool paren_ok;  // TmplReadParenBody with both parts wanted, neither may be empty
+    const char* argument;
+    const char* body;
+  } cases[] = {
+      {"both parts after white space", "  (sel) \n {a{b}c} rest", true, "sel", "a{b}c"},
+      {"a body cannot come first", "{a}(sel)", false, "", ""},
+      {"an empty argument", "(){a}", false, "", ""},
+      {"an empty body", "(x){}", false, "", ""},
+      {"text before the parenthesis", "x(sel){a}", false, "", ""},
+      {"an unclosed body", "(x){a", false, "", ""},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.text;
+    char* cursor = text.data();
+    hstring argument = nullptr, body = nullptr;
+    bool ok = TmplReadParenBody(&cursor, true, false, &argument, true, false, &body);
+    EXPECT_EQ(ok, c.paren_ok) << c.label;
+    if (ok) {
+      EXPECT_STREQ(argument, c.argument) << c.label;
+      EXPECT_STREQ(body, c.body) << c.label;
+      EXPECT_STREQ(cursor, " rest") << c.label;
+    }
+    mem_free(argument);
+    mem_free(body);
+  }
+  // The token-and-body reader searches ahead; without a parenthesis the optional form
+  // reads the body alone, the mandatory one gives up with the cursor null.
+  std::string text = "  no paren {body}";
+  char* cursor = text.data();
+  hstring token = nullptr, body = nullptr;
+  EXPECT_TRUE(TmplReadTokenBody(&cursor, &token, &body, true));
+  EXPECT_EQ(token, nullptr);
+  EXPECT_EQ(take(body), "body");
+  cursor = text.data();
+  EXPECT_FALSE(TmplReadTokenBody(&cursor, &token, &body, false));
+  EXPECT_EQ(cursor, nullptr);
+  text = "x ( 'a)b' ) y {z}";
+  cursor = text.data();
+  EXPECT_TRUE(TmplReadTokenBody(&cursor, &token, &body, false));
+  EXPECT_EQ(take(token), "'a)b'");
+  EXPECT_EQ(take(body), "z");
+}
+
 }  // namespace

@@ -253,6 +253,44 @@ TEST_F(Triggers, AttachingAndDetachingListItems) {
   DestroyWindow(list);
 }
 
+// Rows whose column 0 is attached (nonzero).
+int attached(UdsTable*, UdsRow* slot) { return *slot && uds_GetInt(0, *slot) != 0; }
+
+TEST_F(Triggers, AttachListsSplitTheRowsAndKeepMovedItemsSelected) {
+  UdsTable* table = uds_create();
+  uds_add_col(table, UDS_INT, nullptr, 0, nullptr, 0);
+  uds_add_col(table, UDS_STRING, nullptr, 10, nullptr, 0);
+  UdsRow rows[3];
+  const char* names[] = {"alpha", "beta", "gamma"};
+  for (int i = 0; i < 3; ++i) {
+    rows[i] = uds_add_new_row(table);
+    udsrow_set_int_col(rows[i], 0, i == 1);
+    udsrow_set_string_col(rows[i], 1, kvostr_dup(names[i]));
+  }
+  auto list = [this] {
+    return CreateWindowEx(0, "LISTBOX", "", WS_CHILD | LBS_EXTENDEDSEL, 0, 0, 100, 100, window,
+                          nullptr, nullptr, nullptr);
+  };
+  HWND a = list(), b = list();
+  TUFillAttachLists1(a, b, table, attached, 0);
+  EXPECT_EQ(SendMessage(a, LB_GETCOUNT, 0, 0), 1);
+  EXPECT_EQ(SendMessage(b, LB_GETCOUNT, 0, 0), 2);
+  EXPECT_EQ(SendMessage(a, LB_GETITEMDATA, 0, 0), reinterpret_cast<LRESULT>(rows[1]));
+  // "gamma" selected in the right list moves to the left one and stays selected there.
+  SendMessage(b, LB_SETSEL, TRUE, 1);
+  udsrow_set_int_col(rows[2], 0, 1);
+  TUFillAttachLists1(a, b, table, attached, 1);
+  EXPECT_EQ(SendMessage(a, LB_GETCOUNT, 0, 0), 2);
+  EXPECT_EQ(SendMessage(a, LB_GETSELCOUNT, 0, 0), 1);
+  EXPECT_EQ(SendMessage(b, LB_GETSELCOUNT, 0, 0), 0);
+  // Without a predicate both lists stay empty.
+  TUFillAttachLists1(a, b, table, nullptr, 0);
+  EXPECT_EQ(SendMessage(a, LB_GETCOUNT, 0, 0) + SendMessage(b, LB_GETCOUNT, 0, 0), 0);
+  DestroyWindow(a);
+  DestroyWindow(b);
+  uds_delete(table);
+}
+
 TEST_F(Triggers, ATablesTriggersGoWithIt) {
   // The sanitizer's leak check sees the trigger table, its strings and update columns
   // freed with the model.
