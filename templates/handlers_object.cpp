@@ -38,8 +38,7 @@ hstring append_physical_name(hstring result, ColDom* set, DbmsId dbms) {
   return result;
 }
 
-// The optional single argument of [(name)]: a new string, or null without one. *failed is
-// set when the parentheses hold nothing readable.
+// The optional single argument of [(name)]: a new string, or null without one.
 hstring optional_argument(char** cursor, const TmplObjects& objects, TmplVars* vars,
                           TmplContext* context) {
   hstring* args = TmplReadArgs(cursor, objects, vars, context, 1, true, true);
@@ -133,7 +132,7 @@ TMPL_HANDLER(tmpl_macro_domain_name) {
 
 TMPL_HANDLER(tmpl_macro_domain_def) {
   (void)indent;
-  char* start = *cursor;
+  // Without parentheses, or with empty ones, the context's domain.
   hstring* args = TmplReadArgs(cursor, objects, vars, context, 1, true, false);
   ColDom* domain = context->domain;
   if (args) {
@@ -144,8 +143,6 @@ TMPL_HANDLER(tmpl_macro_domain_def) {
     TmplFreeArgs(args, 1);
     if (!named) return TmplEchoMacroName(result, 128);
     domain = named;
-  } else if (*cursor && *cursor != start) {
-    // Empty parentheses: the context's domain.
   }
   if (!domain) return TmplEchoMacroName(result, 128);
   return append_property(result, domain, CDT_DOMAIN_DEFINITION);

@@ -4,8 +4,11 @@
 
 #include <string>
 
+#include "domains/coldom.h"
+#include "domains/coldom_types.h"
 #include "indexes/index_names.h"
 #include "kelvo/diagram_state.h"
+#include "kelvo/domains.h"
 #include "model/entity_access.h"
 #include "templates/templates_fixture.h"
 
@@ -109,6 +112,57 @@ TEST_F(Names, ViewColumnDefinitionsFollowTheirReferencesWithoutLooping) {
   // A reference cycle read from a damaged file stops at the column seen again.
   b.source_column = &a;
   EXPECT_EQ(Expand("[%<82>]", orders, &a), "[]");
+}
+
+}  // namespace
+
+namespace {
+
+class DomainNames : public templates_test::TemplatesTest {
+ protected:
+  void SetUp() override {
+    TemplatesTest::SetUp();
+    ColDoms* table = ColDomsGet(window);
+    if (!ColDomsHasNamedColDom(table, "Money", nullptr, &money, 1, nullptr) || !money) {
+      ColDom* fallback = ColDomsCreateDefaultDomain(table, window);
+      money = ::ColDomNew(table, kvostr_dup("Money"), nullptr, 0, COLDOM_USER, 0, fallback);
+    }
+    ASSERT_NE(money, nullptr);
+    ::ColDomSetStringValue(money, kvostr_dup("An amount of money."), CDT_DOMAIN_DEFINITION, nullptr,
+                           1, 0);
+  }
+  ColDom* money = nullptr;
+};
+
+TEST_F(DomainNames, DomainMacrosNameTheCurrentOrTheNamedDomain) {
+  TmplContext context;
+  TmplContextInit(&context);
+  context.domain = money;
+  struct Case {
+    const char* label;
+    const char* text;
+    std::string expected;
+  } cases[] = {
+      {"the logical name", "%<123>", "Money"},
+      {"the physical name", "%<123>(Phys)", "Money"},
+      {"the definition", "%<128>", "An amount of money."},
+      {"the definition of a named domain", "%<128>(Money)", "An amount of money."},
+      {"a domain that does not exist", "%<128>(Nope)", with_names("<128>")},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Expand(c.text, nullptr, nullptr, &context), c.expected) << c.label;
+  // For a column's own set the domain macros read the domain it is based on.
+  ColDom* column = ::ColDomNew(ColDomsGet(window), nullptr, nullptr, 0, COLDOM_LOCAL, 0, money);
+  context.domain = column;
+  EXPECT_EQ(Expand("%<129>", nullptr, nullptr, &context), "Money");
+  context.domain = money;
+  context.domainNameText = "Given";
+  EXPECT_EQ(Expand("%<123>", nullptr, nullptr, &context), "Given");
+  // An attribute takes the names of the domain it is based on.
+  EntityRecord* orders = Entity("ORDERS");
+  AttributeRecord* total = Att(orders, "total", KEY_NON_KEY);
+  AttSetDomainColDom(total, money);
+  EXPECT_EQ(Expand("%<129>/%<163>", orders, total), "Money/Money");
 }
 
 }  // namespace
