@@ -26,6 +26,11 @@ SchemaNameCallback SchemaNameCallbackFor(DbmsId dbms);
 
 // A line break of the LF flag ("\r\n", or "\n").
 hstring SchemaAppendLineBreak(hstring text);
+// A line break inside a statement: SQL Server and SYBASE scripts written to a file get a
+// blank after it.
+hstring SchemaAppendContinuation(hstring text);
+// The name, in the DBMS's identifier quotes when asked.
+hstring SchemaAppendName(hstring text, const char* name, DbmsId dbms, bool quote);
 // SQL Server and SYBASE: a line break first; then the terminator, when the DBMS has one,
 // and a line break.
 hstring SchemaAppendTerminator(hstring text, DbmsId dbms);
