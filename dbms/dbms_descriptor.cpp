@@ -4,6 +4,7 @@
 #include "dbms/dbms_descriptor.h"
 
 #include "dbms/dbms_neighbours.h"
+#include "dbms/epp.h"
 
 namespace {
 
@@ -171,6 +172,7 @@ const char* dbms_datetime_datatype(DbmsId dbms) { return dbms_row(dbms)->datetim
 const char* dbms_blob_datatype(DbmsId dbms) { return dbms_row(dbms)->blob_datatype; }
 
 const EppDefinition* dbms_epps(DbmsId dbms) {
+  if (const EppDefinition* installed = dbms_epps_installed(dbms)) return installed;
   DbmsEppGetter getter = dbms_row(dbms)->epp_getter;
   return getter ? getter() : nullptr;
 }

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "kelvo/dbms.h"
+#include "kelvo/physical.h"
 #include "kelvo/window_props.h"
 #include "state/current_window.h"
 
@@ -56,9 +57,10 @@ void ViewRelMigrate(RelationshipRecord*) {}
 
 void IndexMembersDeleteForColumn(EntityRecord*, AttributeRecord*) {}
 void NoteLinksDeleteForObject(void*) {}
-void EntFreeForeignTables(EntityRecord*) {}
+// The table's physical properties go with it.
+void EntFreeForeignTables(EntityRecord* entity) { kvoClearTablePhysicalProps(nullptr, entity); }
 void RelFreeForeignData(RelationshipRecord*) {}
-void ModelFreeForeignTables(HWND) {}
+void ModelFreeForeignTables(HWND window) { dpo_uds_free(window); }
 
 int JtrEventHandle(int, void*, void*, void*) { return 0; }
 bool ModelImportActive(void) { return false; }
