@@ -165,6 +165,7 @@ AttributeRecord* ViewAddExpression(EntityRecord* view, const char* name, const c
   AttributeRecord* column =
       AttInsertByName(view, name ? name : "", KEY_VIEW_COLUMN, count, nullptr, false);
   if (column) ViewColSetUserStr(column, view, text);
+  EntSortAttributes(view, 1, true);
   return column;
 }
 
@@ -182,6 +183,7 @@ RelationshipRecord* ViewAddSource(EntityRecord* view, EntityRecord* table, const
     AttSetMark(att, 1, -1, 0);
     if (ColumnIsPhysical(att, table)) ViewAddColRef(view, table, att, rel, true, -1);
   }
+  EntSortAttributes(view, 1, true);
   return rel;
 }
 

@@ -30,7 +30,8 @@ const char* ViewColGetUserStr(const AttributeRecord* column);
 // Makes the column an expression with the text (null removes it).
 void ViewColSetUserStr(AttributeRecord* column, EntityRecord* view, const char* text);
 // With reuse, the view's reference column with these three handles when there is one;
-// else a new view column referring to the source column.
+// else a new view column referring to the source column, placed after the others once
+// the caller re-sorts the view's attributes.
 AttributeRecord* ViewAddColRef(EntityRecord* view, EntityRecord* table, AttributeRecord* source,
                                RelationshipRecord* rel, bool reuse, int spare);
 // A new expression column of the view named name with the text.
