@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host.h"
+#include "kelvo/automation.h"
 #include "kelvo/dbms.h"
 #include "kelvo/schemagen.h"
 #include "kelvo/window_props.h"
@@ -239,6 +240,13 @@ bool print_file(const char* path) {
   return std::fflush(stdout) == 0;
 }
 
+// The messages the library shows during a job go to standard error; a question is
+// answered No, so that nothing waits for a user.
+int print_message(HWND, LPCSTR text, LPCSTR, UINT style, void*) {
+  std::fprintf(stderr, "kelvo ddl: %s\n", text ? text : "");
+  return (style & 0xF) == MB_YESNO ? IDNO : 0;
+}
+
 // Builds the model in a new diagram window, targets the DBMS, sets the options and writes
 // the generated script into FILE, or onto standard output through a temporary file. 0 on
 // success, 2 for bad arguments, 1 when a step failed.
@@ -326,6 +334,7 @@ int run_ddl(int argc, char** argv) {
     return 1;
   }
   int status = 0;
+  kvoAutoOnMessageBox(&print_message, nullptr);
   KelvoSetDBMS(window, dbms);
   if (version >= 0) KelvoSetDBMSVersion(window, static_cast<int32_t>(version));
   if (!KelvoBuildGeneratedModel(window, static_cast<int32_t>(tables))) {
@@ -352,13 +361,11 @@ int run_ddl(int argc, char** argv) {
         close(fd);
       }
     }
-    if (!status && SchemaGenToFile(path.c_str(), 6000, nullptr, nullptr) != 1) {
-      std::fprintf(stderr, "kelvo ddl: the script cannot be written: %s\n", path.c_str());
-      status = 1;
-    }
+    if (!status && SchemaGenToFile(path.c_str(), 6000, nullptr, nullptr) != 1) status = 1;
     if (!status && !out && !print_file(path.c_str())) status = 1;
     if (!out && !path.empty()) std::remove(path.c_str());
   }
+  kvoAutoOnMessageBox(nullptr, nullptr);
   if (!host.request_close(window)) status = status ? status : 1;
   if (!host.shutdown()) status = status ? status : 1;
   return status;
