@@ -39,8 +39,8 @@ class GeneratedDiagram {
       return RegisterClass(&wc) != 0;
     }();
     (void)registered;
-    window_ = CreateWindowEx(0, "DdlBenchWindow", "", 0, 0, 0, 100, 100, nullptr, nullptr,
-                             nullptr, nullptr);
+    window_ = CreateWindowEx(0, "DdlBenchWindow", "", 0, 0, 0, 100, 100, nullptr, nullptr, nullptr,
+                             nullptr);
     DiagramPropsCreate(window_);
     kvoSetCurrentWindow(window_);
     DiagramEntityRootCreate(window_);
@@ -69,9 +69,8 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 void PerColumn(benchmark::State& state) {
   double columns = static_cast<double>(state.range(0)) * kColumnsPerTable;
-  state.counters["per_column"] =
-      benchmark::Counter(columns, benchmark::Counter::kIsIterationInvariantRate |
-                                      benchmark::Counter::kInvert);
+  state.counters["per_column"] = benchmark::Counter(
+      columns, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_DdlScriptText(benchmark::State& state) {

@@ -16,6 +16,24 @@
 struct ColDom;
 struct UdsTable;
 
+// Calls fn for each attribute of the entity with each name once, in list order: the same
+// attributes the mark walk visits (a migrated copy whose name an earlier attribute has is
+// left out), without touching the marks and without looking up a name unless the
+// attribute is a migrated copy.
+template <typename Fn>
+void ForEachDistinctAtt(EntityRecord* entity, Fn fn) {
+  for (AttributeRecord* att = EntFirstAtt(entity); att; att = att->next) {
+    bool repeated = false;
+    if (att->key_kind != KEY_VIEW_COLUMN && !owned_att(att)) {
+      const char* name = AttNameRef(att);
+      for (AttributeRecord* earlier = EntFirstAtt(entity); earlier != att && !repeated;
+           earlier = earlier->next)
+        repeated = earlier->key_kind != KEY_VIEW_COLUMN && name && AttNameEquals(earlier, name);
+    }
+    if (!repeated) fn(att);
+  }
+}
+
 // The spare argument of the mark calls: 0.
 int AttMarkArgNone(HWND window);
 // True when the two attributes are namesakes: their names match and neither is owned.

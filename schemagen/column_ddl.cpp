@@ -156,6 +156,19 @@ void alter_finish(ColumnSplit& split, DbmsId dbms, SchemaCommands* list) {
   split.alter_columns = 0;
 }
 
+// True when the list is in key-first logical order and in physical order at once, with
+// the positions numbered 0, 1, 2, ... in both: sorting either way would change nothing.
+bool in_both_orders(const EntityRecord* table) {
+  int index = 0;
+  bool keys = true;
+  for (AttributeRecord* att = EntFirstAtt(table); att; att = att->next, ++index) {
+    if (att->logical_pos != index || att->physical_pos != index) return false;
+    if (att->key_kind == KEY_PRIMARY && !keys) return false;
+    if (att->key_kind != KEY_PRIMARY) keys = false;
+  }
+  return true;
+}
+
 }  // namespace
 
 char* get_null_option_str(int code, DbmsId dbms, char* buffer, const ColDom* set) {
@@ -366,15 +379,11 @@ hstring SchemaColumnList(hstring text, EntityRecord* table, const char* separato
                      SchemaGenOptionOn(SGO_XBASE_INDEX_TAGS);
   bool flag_written = false;
   int written = 0;
-  EntClearAttMarks(table);
-  for (AttributeRecord* att = EntFirstAtt(table); att; att = att->next) {
-    if (att->mark) continue;
-    AttSetMark(att, 1, -1, 0);
-    if (repository) {
-      // The repository column writer takes logical attributes.
-      continue;
-    }
-    if (!ColumnIsPhysical(att, table)) continue;
+  // The clauses are gathered in one buffer, so that a long list costs its length once.
+  std::string columns;
+  ForEachDistinctAtt(table, [&](AttributeRecord* att) {
+    // The repository column writer takes logical attributes.
+    if (repository || !ColumnIsPhysical(att, table)) return;
     if (flag_column) {
       hstring name = kvoAttGetFieldName(att, dbms, table);
       if (name && kvostr_icmp(name, kFlagColumn) == 0) flag_written = true;
@@ -385,25 +394,26 @@ hstring SchemaColumnList(hstring text, EntityRecord* table, const char* separato
       split.alter = alter_start(table, dbms);
       split.in_part = 0;
     }
+    hstring piece = nullptr;
+    if (split.alter ? split.alter_columns > 0 : written > 0)
+      piece = kvostr_append(piece, separator);
+    if (split.alter || !basic) {
+      piece = SchemaAppendContinuation(piece);
+      piece = kvostr_append_indent(piece, 1);
+    }
+    if (split.alter) piece = kvostr_append(piece, "ADD ");
+    piece = SchemaColumnClause(att, piece, table, dbms, true, true, with_check, with_default);
     if (split.alter) {
-      hstring& part = split.alter;
-      if (split.alter_columns) part = kvostr_append(part, separator);
-      part = SchemaAppendContinuation(part);
-      part = kvostr_append_indent(part, 1);
-      part = kvostr_append(part, "ADD ");
-      part = SchemaColumnClause(att, part, table, dbms, true, true, with_check, with_default);
+      split.alter = kvostr_append_free(split.alter, piece);
       ++split.alter_columns;
     } else {
-      if (written) text = kvostr_append(text, separator);
-      if (!basic) {
-        text = SchemaAppendContinuation(text);
-        text = kvostr_append_indent(text, 1);
-      }
-      text = SchemaColumnClause(att, text, table, dbms, true, true, with_check, with_default);
+      if (piece) columns += piece;
+      mem_free(piece);
     }
     ++split.in_part;
     ++written;
-  }
+  });
+  if (!columns.empty()) text = kvostr_append(text, columns.c_str());
   if (split.alter) alter_finish(split, dbms, list);
   if (flag_column && !flag_written) {
     if (written) {
@@ -436,7 +446,9 @@ void SchemaCreateTable(EntityRecord* table, intptr_t table_handle, DbmsId dbms,
   text = SchemaCreateTableHead(table, text, dbms);
   if (kvostr_last_char(text) != '\n') text = kvostr_append(text, " ");
   text = kvostr_append(text, "(");
-  bool sorted = flags && flags->physical_order;
+  // A table whose columns already stand in both orders needs no re-sort (the usual case,
+  // and what keeps a large script linear).
+  bool sorted = flags && flags->physical_order && !in_both_orders(table);
   if (sorted) EntSortAttributes(table, 2, true);
   text = SchemaColumnList(text, table, ",", dbms, command, list);
   if (sorted) EntSortAttributes(table, 1, true);

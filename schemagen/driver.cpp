@@ -182,51 +182,29 @@ struct TriggerWordGuard {
   ~TriggerWordGuard() { restore(); }
 };
 
-bool procedures_dbms(DbmsId dbms) {
-  switch (dbms) {
-    case DBMS_SQLSERVER:
-    case DBMS_SYBASE:
-    case DBMS_TERADATA:
-    case DBMS_INGRES:
-    case DBMS_INFORMIX:
-    case DBMS_INTERBASE:
-      return true;
-    case DBMS_ORACLE:
-      return version() > 6;
-    case DBMS_WATCOM:
-      return version() > 3;
-    case DBMS_SQLBASE:
-      return version() > 5;
-    case DBMS_FOXPRO:
-      return version() > 2;
-    default:
-      return false;
-  }
+// The DBMSs of a section, each from the version after "above" (-1: every version).
+struct VersionGate {
+  DbmsId dbms;
+  int32_t above;
+};
+const VersionGate kProcedureDbms[] = {
+    {DBMS_SQLSERVER, -1}, {DBMS_SYBASE, -1},    {DBMS_TERADATA, -1}, {DBMS_INGRES, -1},
+    {DBMS_INFORMIX, -1},  {DBMS_INTERBASE, -1}, {DBMS_ORACLE, 6},    {DBMS_WATCOM, 3},
+    {DBMS_SQLBASE, 5},    {DBMS_FOXPRO, 2},
+};
+const VersionGate kTriggerDbms[] = {
+    {DBMS_SQLSERVER, -1}, {DBMS_SYBASE, -1},    {DBMS_RDB, -1},   {DBMS_INGRES, -1},
+    {DBMS_INFORMIX, -1},  {DBMS_INTERBASE, -1}, {DBMS_DB2CS, -1}, {DBMS_ORACLE, 6},
+    {DBMS_WATCOM, 3},     {DBMS_SQLBASE, 5},    {DBMS_AS400, 2},  {DBMS_FOXPRO, 2},
+};
+template <size_t N>
+bool passes(const VersionGate (&gates)[N], DbmsId dbms) {
+  for (const VersionGate& gate : gates)
+    if (gate.dbms == dbms) return version() > gate.above;
+  return false;
 }
-
-bool triggers_dbms(DbmsId dbms) {
-  switch (dbms) {
-    case DBMS_SQLSERVER:
-    case DBMS_SYBASE:
-    case DBMS_RDB:
-    case DBMS_INGRES:
-    case DBMS_INFORMIX:
-    case DBMS_INTERBASE:
-    case DBMS_DB2CS:
-      return true;
-    case DBMS_ORACLE:
-      return version() > 6;
-    case DBMS_WATCOM:
-      return version() > 3;
-    case DBMS_SQLBASE:
-      return version() > 5;
-    case DBMS_AS400:
-    case DBMS_FOXPRO:
-      return version() > 2;
-    default:
-      return false;
-  }
-}
+bool procedures_dbms(DbmsId dbms) { return passes(kProcedureDbms, dbms); }
+bool triggers_dbms(DbmsId dbms) { return passes(kTriggerDbms, dbms); }
 
 bool udds_dbms(DbmsId dbms) {
   return is_sqlserver(dbms) || dbms == DBMS_RDB || (dbms == DBMS_WATCOM && version() >= 5) ||
@@ -390,6 +368,7 @@ hstring SchemaGenerate(SchemaScriptFile* file, int16_t lf, int mode, const char*
   bool report = mode == kSchemaModeReport;
   bool views = views_flag(dbms);
   SchemaGenSetGenerating(1);
+  SchemaTableNamesCache(true);
   if (out) SchemaCommandsInit(out, dbms);
   if (generate) adjust_options(dbms);
 
@@ -536,6 +515,7 @@ hstring SchemaGenerate(SchemaScriptFile* file, int16_t lf, int mode, const char*
   }
   mem_free(report_pending);
   SchemaCommandsDelete(&deferred);
+  SchemaTableNamesCache(false);
   SchemaGenSetGenerating(0);
   return result;
 }

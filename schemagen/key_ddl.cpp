@@ -16,6 +16,7 @@
 #include "model/entity_access.h"
 #include "model/relationship_access.h"
 #include "model/ri_rules.h"
+#include "schemagen/column_access.h"
 #include "schemagen/command_list.h"
 #include "schemagen/dbms_groups.h"
 #include "schemagen/statement_text.h"
@@ -76,12 +77,9 @@ hstring key_column_name(const AttributeRecord* att, const EntityRecord* table, D
 // The physical primary-key columns, each name once.
 template <typename Fn>
 void for_each_pk_column(EntityRecord* table, Fn fn) {
-  EntClearAttMarks(table);
-  for (AttributeRecord* att = EntFirstAtt(table); att; att = att->next) {
-    if (att->mark) continue;
-    AttSetMark(att, 1, -1, 0);
+  ForEachDistinctAtt(table, [&](AttributeRecord* att) {
     if (att->key_kind == KEY_PRIMARY && ColumnIsPhysical(att, table)) fn(att);
-  }
+  });
 }
 
 // The DDL text of a rule code; empty for no rule.

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 #include "dbms/dbms_descriptor.h"
 #include "dbms/dbms_naming.h"
@@ -42,6 +43,15 @@ hstring comment_start(DbmsId dbms, const char* object) {
   hstring text = kvostr_dup(is_sqlserver(dbms) ? "SQLSERVER_COMMENT ON " : "COMMENT ON ");
   return kvostr_append(text, object);
 }
+
+// The table names of the current run (see SchemaTableNamesCache).
+bool g_names_cached = false;
+std::unordered_map<const EntityRecord*, std::string> g_table_names;
+void reset_table_names() {
+  g_names_cached = false;
+  g_table_names.clear();
+}
+const KvoResetRegistrar kResetNames(&reset_table_names);
 
 const char* g_field_separator = ",";
 void reset_field_separator() { g_field_separator = ","; }
@@ -110,10 +120,26 @@ hstring SchemaAppendTableName(const EntityRecord* table, hstring text, DbmsId db
                               const void* subject_area) {
   if (!table) return text;
   if (with_owner) text = SchemaAppendOwner(table, text, dbms, quote, ".");
-  hstring name = TableGetNameWithSA(table, subject_area, dbms);
-  text = SchemaAppendName(text, name, dbms, quote);
-  mem_free(name);
+  if (!subject_area && g_names_cached) {
+    // A run names each table several times; the model does not change during it.
+    auto [at, fresh] = g_table_names.try_emplace(table);
+    if (fresh) {
+      hstring name = TableGetNameWithSA(table, nullptr, dbms);
+      at->second = name ? name : "";
+      mem_free(name);
+    }
+    text = SchemaAppendName(text, at->second.c_str(), dbms, quote);
+  } else {
+    hstring name = TableGetNameWithSA(table, subject_area, dbms);
+    text = SchemaAppendName(text, name, dbms, quote);
+    mem_free(name);
+  }
   return callback ? callback(text) : text;
+}
+
+void SchemaTableNamesCache(bool on) {
+  g_table_names.clear();
+  g_names_cached = on;
 }
 
 hstring SchemaAppendWithBreak(hstring text, const char* piece, DbmsId, int kind) {

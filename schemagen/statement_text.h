@@ -43,6 +43,9 @@ hstring SchemaEndStatement(hstring text, DbmsId dbms);
 hstring SchemaAppendTableName(const EntityRecord* table, hstring text, DbmsId dbms, bool quote,
                               SchemaNameCallback callback, bool with_owner,
                               const void* subject_area);
+// While on (one generation run, in which the model does not change), the table names of
+// SchemaAppendTableName are made once per table and DBMS; switching clears them.
+void SchemaTableNamesCache(bool on);
 // The owner, quoted when asked, and the suffix; unchanged when the table has no owner.
 hstring SchemaAppendOwner(const EntityRecord* table, hstring text, DbmsId dbms, bool quote,
                           const char* suffix);

@@ -68,7 +68,8 @@ UdsTable* ViewGetViewFroms(EntityRecord* view) {
   UdsTable* froms = new_table(kTypes, 4);
   if (!froms || !view) return froms;
   std::vector<RelationshipRecord*> rels = sources_of(view);
-  std::stable_sort(rels.begin(), rels.end(), [](auto* a, auto* b) { return a->sequence < b->sequence; });
+  std::stable_sort(rels.begin(), rels.end(),
+                   [](auto* a, auto* b) { return a->sequence < b->sequence; });
   for (RelationshipRecord* rel : rels) {
     UdsRow row = ViewFromsAddFrom(froms, rel->parent, rel);
     if (!row) continue;
@@ -131,7 +132,8 @@ UdsRow ViewCandidatesFindRow(UdsTable* candidates, EntityRecord*, void* source_c
 }
 
 UdsTable* ViewCreateViewCols(EntityRecord* view, UdsTable* candidates) {
-  static const uint16_t kTypes[] = {UDS_INT, UDS_STRING, UDS_STRING, UDS_HANDLE, UDS_HANDLE, UDS_INT};
+  static const uint16_t kTypes[] = {UDS_INT,    UDS_STRING, UDS_STRING,
+                                    UDS_HANDLE, UDS_HANDLE, UDS_INT};
   UdsTable* cols = new_table(kTypes, 6);
   if (!cols || !view) return cols;
   DbmsId dbms = KelvoGetDBMS(kvo_current_window());
@@ -139,16 +141,15 @@ UdsTable* ViewCreateViewCols(EntityRecord* view, UdsTable* candidates) {
     if (!ColumnIsPhysical(column, view)) continue;
     UdsRow row = uds_append_new_row(cols);
     if (!row) break;
-    row[kColKind] = column->view_col_type == kViewColReference ? kViewColReference
-                                                                : kViewColExpression;
+    row[kColKind] =
+        column->view_col_type == kViewColReference ? kViewColReference : kViewColExpression;
     hstring name = kvoAttGetFieldName(column, dbms, view);
     set_string(row, kColName, name);
     mem_free(name);
     row[kColColumn] = reinterpret_cast<UdsValue>(column);
     if (row[kColKind] == kViewColReference)
-      row[kColCandidate] = reinterpret_cast<UdsValue>(
-          ViewCandidatesFindRow(candidates, column->source_table, column->source_column,
-                                column->view_rel));
+      row[kColCandidate] = reinterpret_cast<UdsValue>(ViewCandidatesFindRow(
+          candidates, column->source_table, column->source_column, column->view_rel));
     else
       set_string(row, kColExpression, ViewColGetUserStr(column));
   }
@@ -176,7 +177,8 @@ void ViewMergeViewCols(EntityRecord* view, UdsTable* view_cols) {
   // Columns no row names are matched to a new row of the same source, else deleted.
   for (AttributeRecord* column : columns_of(view)) {
     bool named = false;
-    for_rows(view_cols, [&](UdsRow row) { named = named || handle<void>(row, kColColumn) == column; });
+    for_rows(view_cols,
+             [&](UdsRow row) { named = named || handle<void>(row, kColColumn) == column; });
     if (named) continue;
     UdsRow match = nullptr;
     for_rows(view_cols, [&](UdsRow row) {

@@ -31,8 +31,7 @@ TEST_F(KelvoDdl, WritesTheSameScriptToStandardOutputAndToAFile) {
   EXPECT_NE(printed.find("CREATE TABLE T00003 (\r\n"), std::string::npos) << printed;
   EXPECT_NE(printed.find("ADD  ( PRIMARY KEY (T00001_ID) ) ;"), std::string::npos);
   std::string file = home_.file("out.sql");
-  ASSERT_EQ(Ddl({"gen:3", "--target", "174", "--version", "7", "--out", file}, &quiet), 0)
-      << quiet;
+  ASSERT_EQ(Ddl({"gen:3", "--target", "174", "--version", "7", "--out", file}, &quiet), 0) << quiet;
   EXPECT_EQ(quiet, "");
   std::ifstream in(file, std::ios::binary);
   std::stringstream bytes;
@@ -58,12 +57,18 @@ TEST_F(KelvoDdl, BadArgumentsAndUnwritableFilesFailClearly) {
       {"no target", {"gen:2"}, 2, "usage: kelvo ddl"},
       {"unknown DBMS", {"gen:2", "--target", "NOSUCH"}, 2, "unknown DBMS: NOSUCH"},
       {"bad count", {"gen:0", "--target", "174"}, 2, "bad generated model"},
-      {"unknown option", {"gen:2", "--target", "174", "--option", "SGO_NOSUCH=1"}, 2,
+      {"unknown option",
+       {"gen:2", "--target", "174", "--option", "SGO_NOSUCH=1"},
+       2,
        "unknown option: SGO_NOSUCH"},
-      {"malformed option", {"gen:2", "--target", "174", "--option", "SGO_FK"}, 2,
+      {"malformed option",
+       {"gen:2", "--target", "174", "--option", "SGO_FK"},
+       2,
        "bad option setting"},
       {"missing model file", {"/no/such/model.kv1", "--target", "174"}, 1, "no such file"},
-      {"missing folder", {"gen:2", "--target", "174", "--out", "/no/such/folder/x.sql"}, 1,
+      {"missing folder",
+       {"gen:2", "--target", "174", "--out", "/no/such/folder/x.sql"},
+       1,
        "cannot be opened for writing: /no/such/folder/x.sql"},
   };
   for (const Case& c : cases) {

@@ -25,7 +25,9 @@ namespace schemagen_test {
 namespace {
 
 // Rule codes: 10000 + 4 x event + action.
-constexpr uint16_t Rule(int event, int action) { return static_cast<uint16_t>(10000 + 4 * event + action); }
+constexpr uint16_t Rule(int event, int action) {
+  return static_cast<uint16_t>(10000 + 4 * event + action);
+}
 enum { kUpdate = 0, kDelete = 1, kRestrict = 0, kCascade = 1, kSetNull = 2, kSetDefault = 3 };
 
 class DdlCases : public DdlTest {
@@ -166,8 +168,9 @@ TEST_F(DdlCases, FoxProGetsOneFlagColumn) {
   Column(plain, "A", "Numeric(4)");
   std::vector<SchemaCommand> commands = Create(plain, DBMS_FOXPRO);
   ASSERT_EQ(commands.size(), 2u);
-  EXPECT_NE(std::string(commands[0].text).find(Crlf(",\n       R_i_f_l_ag               Numeric(8)")),
-            std::string::npos)
+  EXPECT_NE(
+      std::string(commands[0].text).find(Crlf(",\n       R_i_f_l_ag               Numeric(8)")),
+      std::string::npos)
       << commands[0].text;
   EXPECT_EQ(commands[1].type, SCT_CREATE_INDEX);
   EntityRecord* flagged = Table("F");
@@ -236,13 +239,20 @@ TEST_F(DdlCases, NullOptionTextsByTheDbmsStyle) {
     int code;
     const char* text;
   } cases[] = {
-      {DBMS_ORACLE, 7, 0, "NULL"},           {DBMS_ORACLE, 7, 1, "NOT NULL"},
-      {DBMS_ORACLE, 7, 3, ""},               {DBMS_SMARTSTAR, 1, 0, ""},
-      {DBMS_SMARTSTAR, 1, 1, "NOT NULL"},    {DBMS_SMARTSTAR, 1, 2, ""},
-      {DBMS_SQLSERVER, 6, 4, "NULL"},        {DBMS_SQLSERVER, 6, 8, "IDENTITY"},
-      {DBMS_SQLSERVER, 4, 8, ""},            {DBMS_NETWARESQL, 3, 4, "NOT NULL WITH DEFAULT"},
-      {DBMS_NETWARESQL, 3, 1, ""},           {DBMS_INGRES, 6, 0, "with null"},
-      {DBMS_INGRES, 6, 1, "not null"},       {DBMS_INGRES, 6, 4, "NOT NULL WITH DEFAULT"},
+      {DBMS_ORACLE, 7, 0, "NULL"},
+      {DBMS_ORACLE, 7, 1, "NOT NULL"},
+      {DBMS_ORACLE, 7, 3, ""},
+      {DBMS_SMARTSTAR, 1, 0, ""},
+      {DBMS_SMARTSTAR, 1, 1, "NOT NULL"},
+      {DBMS_SMARTSTAR, 1, 2, ""},
+      {DBMS_SQLSERVER, 6, 4, "NULL"},
+      {DBMS_SQLSERVER, 6, 8, "IDENTITY"},
+      {DBMS_SQLSERVER, 4, 8, ""},
+      {DBMS_NETWARESQL, 3, 4, "NOT NULL WITH DEFAULT"},
+      {DBMS_NETWARESQL, 3, 1, ""},
+      {DBMS_INGRES, 6, 0, "with null"},
+      {DBMS_INGRES, 6, 1, "not null"},
+      {DBMS_INGRES, 6, 4, "NOT NULL WITH DEFAULT"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.dbms) + " " + std::to_string(c.code));
@@ -328,8 +338,8 @@ TEST_F(DdlCases, UserDatatypeReferencesOutsideThePropertySetsReadAsNone) {
 TEST_F(DdlCases, ScriptFilesReportSuccessAndKeepTheOldFileOnFailure) {
   Generated(2);
   Target(DBMS_ORACLE, 7);
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("kelvo-ddl-" + std::to_string(::getpid()));
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("kelvo-ddl-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::string path = (dir / "out.sql").string();
   ASSERT_EQ(SchemaGenToFile(path.c_str(), kSchemaModeGenerate, nullptr, nullptr), 1);

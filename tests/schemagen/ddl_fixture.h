@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "kelvo/schemagen.h"
 #include "domains/coldom.h"
+#include "kelvo/schemagen.h"
 #include "schemagen/driver.h"
-#include "schemagen/udd_ddl.h"
 #include "schemagen/options.h"
+#include "schemagen/udd_ddl.h"
 #include "schemagen_fixture.h"
 
 namespace schemagen_test {
@@ -31,8 +31,8 @@ class DdlTest : public SchemaGenTest {
   }
   // The whole script of a run over the model (or the entities given) as one text.
   std::string Script(HandleList* entities = nullptr) {
-    return take(SchemaGenerate(nullptr, 0, kSchemaModeGenerate, nullptr, entities, nullptr,
-                               nullptr, nullptr, nullptr, nullptr, nullptr));
+    return take(SchemaGenerate(nullptr, 0, kSchemaModeGenerate, nullptr, entities, nullptr, nullptr,
+                               nullptr, nullptr, nullptr, nullptr));
   }
   void Generated(int tables) { ASSERT_EQ(KelvoBuildGeneratedModel(window, tables), 1); }
   // The diagram's property sets, made with their default domain when there are none.

@@ -52,10 +52,10 @@ class PostgresDdl : public DdlLive {
     ASSERT_TRUE(pg.started()) << pg.error();
     ASSERT_TRUE(pg.create_database(database));
     std::string out;
-    int rc = kvo_test::run_program({"psql", "-X", "-q", "-h", "127.0.0.1", "-p",
-                                    std::to_string(pg.port()), "-U", "postgres", "-d", database,
-                                    "-v", "ON_ERROR_STOP=1", "-f", script},
-                                   &out);
+    int rc = kvo_test::run_program(
+        {"psql", "-X", "-q", "-h", "127.0.0.1", "-p", std::to_string(pg.port()), "-U", "postgres",
+         "-d", database, "-v", "ON_ERROR_STOP=1", "-f", script},
+        &out);
     ASSERT_EQ(rc, 0) << out;
     database_ = database;
   }
@@ -98,8 +98,7 @@ TEST_F(PostgresDdl, Db2CsScriptWithCommentsBuildsTheSchema) {
   EXPECT_EQ(Query("SELECT count(*) FROM pg_description d JOIN pg_class c ON c.oid = d.objoid "
                   "WHERE d.objsubid = 0 AND c.relkind = 'r'"),
             "20");
-  EXPECT_EQ(Query("SELECT obj_description('t00007'::regclass, 'pg_class')"),
-            "table 7's comment");
+  EXPECT_EQ(Query("SELECT obj_description('t00007'::regclass, 'pg_class')"), "table 7's comment");
 }
 
 TEST_F(DdlLive, SmartstarScriptWithKeysInsideBuildsTheSchemaOnSqlite) {

@@ -1,6 +1,8 @@
 // View statements: CREATE VIEW with and without a column list, the FROM sources with
 // aliases, the clauses each DBMS takes, the check options, DROP VIEW and COMMENT ON, and
 // the place of views in a generated script.
+#include "schemagen/view_ddl.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 #include "ddl_fixture.h"
 #include "model/entity_access.h"
 #include "schemagen/command_list.h"
-#include "schemagen/view_ddl.h"
 
 namespace schemagen_test {
 namespace {
@@ -111,8 +112,7 @@ TEST_F(ViewDdl, DropAndCommentStatements) {
   EXPECT_EQ(std::string(static_cast<SchemaCommand*>(list.cells[1])->text),
             Crlf("COMMENT ON TABLE V IS 'the view''s rows';\n"));
   EXPECT_EQ(static_cast<SchemaCommand*>(list.cells[2])->type, SCT_DROP_VIEW);
-  EXPECT_EQ(std::string(static_cast<SchemaCommand*>(list.cells[2])->text),
-            Crlf("DROP VIEW V;\n"));
+  EXPECT_EQ(std::string(static_cast<SchemaCommand*>(list.cells[2])->text), Crlf("DROP VIEW V;\n"));
   SchemaCommandsDelete(&list);
 }
 

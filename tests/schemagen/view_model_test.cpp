@@ -1,6 +1,8 @@
 // The view editor's working tables merged back into the model: columns reassigned rather
 // than deleted, removed and re-ordered rows, renames by the name-changed flag, sources
 // removed with their columns and two sources of one table.
+#include "schemagen/view_model.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 
 #include "ddl_fixture.h"
 #include "schemagen/view_ddl.h"
-#include "schemagen/view_model.h"
 
 namespace schemagen_test {
 namespace {
