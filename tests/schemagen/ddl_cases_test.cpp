@@ -361,6 +361,40 @@ TEST_F(DdlCases, ScriptFilesReportSuccessAndKeepTheOldFileOnFailure) {
   std::filesystem::remove_all(dir);
 }
 
+TEST_F(DdlCases, OldUserDatatypeTablesAreReadOnlyInTheirShape) {
+  struct Case {
+    const char* label;
+    int columns;
+    bool cut;
+    bool read;
+  } cases[] = {
+      {"eight columns", 8, false, true},
+      {"another shape", 3, false, false},
+      {"cut short", 8, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    UdsTable* table = uds_create();
+    for (int i = 0; i < c.columns; ++i) uds_add_col(table, UDS_INT, nullptr, 0, nullptr, 0);
+    for (int r = 0; r < 3; ++r) uds_append_new_row(table)[0] = r;
+    KvoMemStream* ms = kvoMemStreamNew();
+    UdsStream s;
+    udsio_init_mem(&s, ms, UDS_VERSION_LONG_INTS);
+    ASSERT_EQ(uds_write(table, &s, nullptr), 1);
+    uds_delete(table);
+    if (c.cut) ms->size -= 6;
+    kvoMemStreamRewind(ms);
+    udsio_init_mem(&s, ms, UDS_VERSION_LONG_INTS);
+    UdsTable* back = UddReadOldTable(&s);
+    EXPECT_EQ(back != nullptr, c.read);
+    if (back) {
+      EXPECT_EQ(uds_get_nrows(back), 3);
+      uds_delete(back);
+    }
+    kvoMemStreamFree(ms);
+  }
+}
+
 int16_t stop_run(int, void* context, SchemaCommands*) {
   *static_cast<int32_t*>(context) = SchemaGenOption(SGO_TRIGGERS);
   return 0;
