@@ -10,7 +10,9 @@
 #include "foundation/hstring.h"
 #include "kelvo/dbms.h"
 #include "kelvo/win_types.h"
+#include "model/att_column.h"
 #include "model/attribute.h"
+#include "model/entity_access.h"
 #include "model/relationship_access.h"
 
 struct ColDom;
@@ -32,6 +34,16 @@ void ForEachDistinctAtt(EntityRecord* entity, Fn fn) {
     }
     if (!repeated) fn(att);
   }
+}
+
+// ColumnIsPhysical for a table whose physical state the caller read once: a column that
+// shows another column is left to the model's walk of its sources; any other is physical
+// when the table is and the column is not logical-only.
+inline bool SchemaColumnIsPhysical(const AttributeRecord* att, const EntityRecord* table,
+                                   bool table_physical) {
+  if (!att) return false;
+  if (att->view_col_type == 1 && att->source_column) return ColumnIsPhysical(att, table);
+  return table_physical && !AttGetLogicalOnly(att);
 }
 
 // The spare argument of the mark calls: 0.

@@ -117,6 +117,18 @@ bool udd_compare(DbmsId dbms) {
          (is_sqlserver(dbms) || (dbms == DBMS_WATCOM && version() >= 5) || dbms == DBMS_INTERBASE);
 }
 
+// The column's null option after a blank. Only SQL Server and SYBASE, and a comparison
+// with the user datatype, need the property sets' test of whether the option shows; every
+// other DBMS writes it as it is, which spares a datatype lookup per column.
+hstring append_null_option(hstring text, ColDom* set, DbmsId dbms) {
+  if (udd_compare(dbms) || is_sqlserver(dbms))
+    return ColDomAppendNullOption(set, dbms, text, udd_compare(dbms) ? 1 : 0, " ");
+  char buffer[kNullOptionTextSize];
+  get_null_option_str(ColDomGetNullOptionForDBMS(set, dbms), dbms, buffer, set);
+  if (!buffer[0]) return text;
+  return kvostr_append(kvostr_append(text, " "), buffer);
+}
+
 bool parse_number(const char*& p, int32_t* out) {
   if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
   int64_t value = 0;
@@ -356,11 +368,9 @@ hstring SchemaColumnClause(const AttributeRecord* att, hstring text, const Entit
     text = ColDomAppendChartype(set, text, dbms, SchemaUseUdd(dbms) ? 1 : 0);
   bool with_null = with_datatype && dbms != DBMS_ACCESS && dbms != DBMS_PARADOX;
   bool null_late = null_after_default(dbms);
-  if (with_null && !null_late)
-    text = ColDomAppendNullOption(set, dbms, text, udd_compare(dbms) ? 1 : 0, " ");
+  if (with_null && !null_late) text = append_null_option(text, set, dbms);
   if (with_default && dbms != DBMS_PROGRESS) text = append_default_clause(text, att, table, dbms);
-  if (with_null && null_late)
-    text = ColDomAppendNullOption(set, dbms, text, udd_compare(dbms) ? 1 : 0, " ");
+  if (with_null && null_late) text = append_null_option(text, set, dbms);
   if (dbms == DBMS_TERADATA) text = teradata_column_attributes(text, att, table);
   if (with_check) text = append_check_clause(text, att, table, dbms);
   return text;
@@ -381,9 +391,10 @@ hstring SchemaColumnList(hstring text, EntityRecord* table, const char* separato
   int written = 0;
   // The clauses are gathered in one buffer, so that a long list costs its length once.
   std::string columns;
+  bool physical = TableIsPhysical(table);
   ForEachDistinctAtt(table, [&](AttributeRecord* att) {
     // The repository column writer takes logical attributes.
-    if (repository || !ColumnIsPhysical(att, table)) return;
+    if (repository || !SchemaColumnIsPhysical(att, table, physical)) return;
     if (flag_column) {
       hstring name = kvoAttGetFieldName(att, dbms, table);
       if (name && kvostr_icmp(name, kFlagColumn) == 0) flag_written = true;

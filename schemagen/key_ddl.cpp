@@ -77,8 +77,9 @@ hstring key_column_name(const AttributeRecord* att, const EntityRecord* table, D
 // The physical primary-key columns, each name once.
 template <typename Fn>
 void for_each_pk_column(EntityRecord* table, Fn fn) {
+  bool physical = TableIsPhysical(table);
   ForEachDistinctAtt(table, [&](AttributeRecord* att) {
-    if (att->key_kind == KEY_PRIMARY && ColumnIsPhysical(att, table)) fn(att);
+    if (att->key_kind == KEY_PRIMARY && SchemaColumnIsPhysical(att, table, physical)) fn(att);
   });
 }
 
@@ -288,11 +289,12 @@ void SchemaForEachFKPair(RelationshipRecord* rel, EntityRecord* child, SchemaFKP
   std::vector<AttributeRecord*> keys;
   for_each_pk_column(parent, [&](AttributeRecord* att) { keys.push_back(att); });
   int index = 0;
+  bool child_physical = TableIsPhysical(child);
   for (AttributeRecord* key : keys) {
     std::string path = (key->path ? key->path : "") + tail;
     for (AttributeRecord* att = EntFirstAtt(child); att; att = att->next) {
       if (att->name_item != key->name_item || !att->path || path != att->path) continue;
-      if (!ColumnIsPhysical(att, child)) continue;
+      if (!SchemaColumnIsPhysical(att, child, child_physical)) continue;
       pair(key, att, index++, dbms, data);
       break;
     }
