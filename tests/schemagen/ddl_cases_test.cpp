@@ -3,7 +3,9 @@
 // width and decimals of datatypes, foreign keys into subtypes, null-option texts, user
 // datatypes, the script file and the repository run.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -358,6 +360,26 @@ TEST_F(DdlCases, ScriptFilesReportSuccessAndKeepTheOldFileOnFailure) {
   std::stringstream text;
   text << again.rdbuf();
   EXPECT_EQ(text.str(), "text");
+
+  // A file-size limit makes a write fail, as a full disk would: the old file stays.
+  struct rlimit saved;
+  getrlimit(RLIMIT_FSIZE, &saved);
+  auto saved_handler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 1024;
+  setrlimit(RLIMIT_FSIZE, &small);
+  int cut_short = SchemaGenToFile(path.c_str(), kSchemaModeGenerate, nullptr, nullptr);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, saved_handler);
+  EXPECT_EQ(cut_short, 0);
+  EXPECT_EQ(kvoAutoMessageBoxCount(), 2);
+  std::ifstream kept(path, std::ios::binary);
+  std::stringstream old;
+  old << kept.rdbuf();
+  EXPECT_EQ(old.str(), "text");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
+                          std::filesystem::directory_iterator()),
+            1);
   std::filesystem::remove_all(dir);
 }
 
