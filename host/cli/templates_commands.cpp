@@ -2,6 +2,8 @@
 // functions, on one diagram window of the headless host.
 #include "templates_commands.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +13,8 @@
 
 #include "host.h"
 #include "kelvo/dbms.h"
+#include "kelvo/model.h"
+#include "kelvo/schemagen.h"
 #include "kelvo/templates.h"
 
 namespace kvo_cli {
@@ -39,7 +43,7 @@ int with_window(const char* command, DbmsId dbms, Job job) {
     return 1;
   }
   if (dbms) KelvoSetDBMS(window, dbms);
-  int status = job(KelvoGetDBMS(window));
+  int status = job(window, KelvoGetDBMS(window));
   if (!host.request_close(window)) status = 1;
   if (!host.shutdown()) status = 1;
   return status;
@@ -62,7 +66,7 @@ int run_macros(int argc, char** argv) {
       return 2;
     }
   }
-  return with_window("macros", dbms, [](DbmsId target) {
+  return with_window("macros", dbms, [](HWND, DbmsId target) {
     int listed = 0;
     for (int id = 0; id < kMacroCount; ++id) {
       char name[256];
@@ -120,18 +124,52 @@ int run_expand(int argc, char** argv) {
     std::fprintf(stderr, "kelvo expand: --table needs --model (%s)\n", kUsage);
     return 2;
   }
-  if (model) {
-    std::fprintf(stderr, "kelvo expand: cannot open model %s: models are not supported yet\n",
-                 model);
-    return 2;
+  // MODEL as for kelvo ddl: gen:N is the generated model of N tables; model files cannot
+  // be read yet.
+  long tables = 0;
+  if (model && std::strncmp(model, "gen:", 4) == 0) {
+    char* end = nullptr;
+    tables = std::strtol(model + 4, &end, 10);
+    if (!model[4] || *end || tables < 1 || tables > 100000) {
+      std::fprintf(stderr, "kelvo expand: bad generated model: %s (gen:1 to gen:100000)\n", model);
+      return 2;
+    }
+  } else if (model) {
+    struct stat info;
+    if (stat(model, &info) != 0 || !S_ISREG(info.st_mode))
+      std::fprintf(stderr, "kelvo expand: no such file: %s\n", model);
+    else
+      std::fprintf(stderr, "kelvo expand: reading model files is not available yet: %s\n", model);
+    return 1;
   }
   std::string code;
   if (!std::strcmp(text, "-"))
     code.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
   else
     code = text;
-  return with_window("expand", dbms, [&code](DbmsId target) {
-    hstring out = GetExpandedCode(target, code.c_str(), nullptr, nullptr, nullptr, 0);
+  return with_window("expand", dbms, [&](HWND window, DbmsId target) {
+    EntityRecord* entity = nullptr;
+    AttributeRecord* att = nullptr;
+    if (tables && !KelvoBuildGeneratedModel(window, static_cast<int32_t>(tables))) {
+      std::fprintf(stderr, "kelvo expand: the generated model could not be built\n");
+      return 1;
+    }
+    if (table) {
+      entity = find_entity_by_id(window, 0, 5, table, nullptr);
+      if (!entity) entity = find_entity_by_id(window, 0, 3, table, nullptr);
+      if (!entity) {
+        std::fprintf(stderr, "kelvo expand: no table %s in %s\n", table, model);
+        return 2;
+      }
+    }
+    if (attribute) {
+      att = kvoFindEAByPhysName(entity, attribute);
+      if (!att) {
+        std::fprintf(stderr, "kelvo expand: no attribute %s in %s\n", attribute, table);
+        return 2;
+      }
+    }
+    hstring out = GetExpandedCode(target, code.c_str(), entity, att, nullptr, 0);
     if (out) std::fwrite(out, 1, std::strlen(out), stdout);
     kvoFreeExpandedCode(out);
     return 0;

@@ -72,6 +72,12 @@ TEST_F(KelvoTemplateCommands, ExpandPrintsTheExpansionAndNothingElse) {
       {"expand", 2, ""},
       {"expand --table T x", 2, ""},
       {"expand --model gen:1 --table T x", 2, ""},
+      {"expand --model gen:3 --table T00002 --attribute C1 '%TableName/%EntityName()/%AttName'", 0,
+       "T00002/T00002/C1"},
+      {"expand --target 179 --model gen:2 '%DBMS'", 0, "INFORMIX"},
+      {"expand --model gen:2 --table T00001 --attribute NOSUCH x", 2, ""},
+      {"expand --model gen:0 x", 2, ""},
+      {"expand --model /no/such/model.kv1 x", 1, ""},
   };
   for (const Case& c : cases) {
     std::string out;
