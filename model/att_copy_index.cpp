@@ -108,18 +108,16 @@ bool AttIndexHolds(EntityRecord* entity, const AttributeRecord* att) {
   return built_or_new(entity)->entry_of(att) != nullptr;
 }
 
-CopyLookup EntFindCopyIndexed(EntityRecord* entity, const AttNameDictItem* item, const char* path,
-                              AttributeRecord** found) {
+CopyLookup EntFindCopyIndexed(EntityRecord* entity, const AttNameDictItem* item,
+                              std::string_view path, AttributeRecord** found) {
   *found = nullptr;
   if (!entity || !entity->atts) return CopyLookup::None;
   EntityIndex* ix = built_or_new(entity);
-  const char* wanted = path ? path : "";
-  uint64_t hash = path_hash(wanted);
+  uint64_t hash = std::hash<std::string_view>{}(path);
   int matches = 0;
   for (const Entry& e : ix->entries) {
     if (e.hash != hash || e.att->name_item != item) continue;
-    const char* own = e.att->path ? e.att->path : "";
-    if (std::strcmp(own, wanted) != 0) continue;
+    if (std::string_view(e.att->path ? e.att->path : "") != path) continue;
     if (++matches > 1) {
       *found = nullptr;
       return CopyLookup::Several;

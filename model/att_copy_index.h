@@ -11,6 +11,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "kelvo/win_types.h"
 #include "model/model_records.h"
@@ -29,8 +30,8 @@ void AttIndexForgetAll(void);
 // several have (the caller walks the list for the first).
 enum class CopyLookup { None, One, Several };
 // The attribute of entity with name item and path (null or "" for an owned record).
-CopyLookup EntFindCopyIndexed(EntityRecord* entity, const AttNameDictItem* item, const char* path,
-                              AttributeRecord** found);
+CopyLookup EntFindCopyIndexed(EntityRecord* entity, const AttNameDictItem* item,
+                              std::string_view path, AttributeRecord** found);
 
 // Whether att is in the entity's list; att is compared, never read (it may be freed).
 bool AttIndexHolds(EntityRecord* entity, const AttributeRecord* att);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "companions/resources/resources.h"
@@ -99,11 +100,13 @@ bool has_path(const AttributeRecord* a, const char* path) {
 }
 
 // The first attribute of e with item and exactly this path, through the copy index.
-AttributeRecord* first_with_path(EntityRecord* e, const AttNameDictItem* item, const char* path) {
+AttributeRecord* first_with_path(EntityRecord* e, const AttNameDictItem* item,
+                                 std::string_view path) {
   AttributeRecord* found = nullptr;
   if (EntFindCopyIndexed(e, item, path, &found) != CopyLookup::Several) return found;
+  std::string text(path);
   for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next)
-    if (a->name_item == item && has_path(a, path)) return a;
+    if (a->name_item == item && has_path(a, text.c_str())) return a;
   return nullptr;
 }
 
@@ -463,26 +466,52 @@ AttributeRecord* step_up(EntityRecord* e, AttributeRecord* x, EntityRecord** out
   if (!rel) return nullptr;
   EntityRecord* parent = RelGetParent(rel);
   if (!parent) return nullptr;
-  hstring expected = kvostr_dup(path_text(x->path).c_str());
-  AttPathCutLast(expected);
-  if (rel->parent && EntTypeIsSubtypeSymbol(rel->parent->kind)) AttPathCutLast(expected);
-  AttributeRecord* found = first_with_path(parent, x->name_item, expected ? expected : "");
-  mem_free(expected);
+  // The path without its last step (and the subtype link's before it), as AttPathCutLast
+  // cuts it.
+  std::string_view expected(x->path ? x->path : "");
+  int cuts = rel->parent && EntTypeIsSubtypeSymbol(rel->parent->kind) ? 2 : 1;
+  for (int i = 0; i < cuts; ++i) {
+    size_t dot = expected.rfind('.');
+    if (dot != std::string_view::npos) expected = expected.substr(0, dot);
+  }
+  AttributeRecord* found = first_with_path(parent, x->name_item, expected);
   if (found) *out_entity = parent;
   return found;
 }
 
 }  // namespace
 
+namespace {
+
+// AttIsRoleNamed for the steps of one walk up: the name read for a parent attribute is
+// read again for it as the next step's record (nothing changes names meanwhile).
+class RoleNameReader {
+ public:
+  bool role_named(const AttributeRecord* att) {
+    if (!att || !att->parent_att) return false;
+    const char* own = att == known_ ? known_name_ : AttNameRef(att);
+    known_ = att->parent_att;
+    known_name_ = AttNameRef(known_);
+    return !text_equal(own, known_name_);
+  }
+
+ private:
+  const AttributeRecord* known_ = nullptr;
+  const char* known_name_ = nullptr;
+};
+
+}  // namespace
+
 AttributeRecord* AttFindRootAncestor(EntityRecord* entity, AttributeRecord* copy,
                                      EntityRecord** out_entity) {
-  if (!entity || !copy || owned_att(copy) || AttIsRoleNamed(copy)) return nullptr;
+  RoleNameReader names;
+  if (!entity || !copy || owned_att(copy) || names.role_named(copy)) return nullptr;
   EntityRecord* at = entity;
   AttributeRecord* ancestor = step_up(at, copy, &at);
   if (!ancestor) return nullptr;
   // Each step drops a path component, so the walk ends.
   for (;;) {
-    if (owned_att(ancestor) || AttIsRoleNamed(ancestor)) break;
+    if (owned_att(ancestor) || names.role_named(ancestor)) break;
     EntityRecord* up_entity = at;
     AttributeRecord* up = step_up(at, ancestor, &up_entity);
     if (!up || kvostr_len(up->path) >= kvostr_len(ancestor->path)) break;
