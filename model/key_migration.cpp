@@ -601,21 +601,23 @@ void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel)
     if (a->key_kind == KEY_PRIMARY) keys.push_back({a, counter});
     if (counter != -1) ++counter;
   }
-  // A key's walk through the entity's other relationships finds the copies they already
-  // hold and leaves them as they are; of that walk only the key at position 0 has an
-  // effect there, as it takes the logical positions of every entity it passes. So once
-  // that key has walked everything, the other keys of a migration for one relationship
-  // from this entity go through that relationship alone (not while re-migrating, which
-  // copies properties into the copies it finds).
+  // While the model's copies stand as migrated (ModelCopiesInStep), a key's walk through
+  // the entity's other relationships finds the copies they hold and leaves them as they
+  // are; of that walk only the key at position 0 has an effect there, as it takes the
+  // logical positions of every entity it passes. So once that key has walked everything,
+  // the other keys of a migration for one relationship from this entity go through that
+  // relationship alone (not while re-migrating, which copies properties into the copies
+  // it finds).
   bool limit = rel && rel->parent == entity && flags == 0 &&
-               (rel->kind == REL_IDENTIFYING || rel->kind == REL_NON_IDENTIFYING) &&
-               ModelCopiesInStep(kvo_current_window(), rel);
+               (rel->kind == REL_IDENTIFYING || rel->kind == REL_NON_IDENTIFYING);
   bool walked_all = false;
   for (auto& [att, position] : keys) {
     if (!AttIndexHolds(entity, att) || att->key_kind != KEY_PRIMARY) continue;
     int16_t own = att->logical_pos;
     att->logical_pos = static_cast<int16_t>(position);
-    g_only_rel = limit && walked_all ? rel : nullptr;
+    // Asked again for each key: the walks before may have re-keyed records.
+    g_only_rel =
+        limit && walked_all && ModelCopiesInStep(kvo_current_window(), rel) ? rel : nullptr;
     AttMigrateFromRoot(entity, att, flags);
     g_only_rel = nullptr;
     att->logical_pos = own;
