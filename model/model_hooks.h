@@ -16,7 +16,8 @@
 void EntRecalcBox(HWND window, HDC dc, EntityRecord* entity);
 void RelLayoutLabel(HDC dc, RelationshipRecord* rel, int physical);
 void EntLayoutSubtypeTrees(HWND window, RelationshipRecord* rel);
-// The centre point midway between two boxes.
+// The point midway between the middle of a's side facing b and the middle of b's side
+// facing a: where a box placed between them puts its top-left corner.
 POINT RectCenterBetween(const RECT& a, const RECT& b);
 
 // The view module: view columns that show an attribute or came in through a relationship,

@@ -1,0 +1,162 @@
+// The diagram update: after any change of the model, the display level, the fonts or the
+// display options, the display name and box of every shown object, the relationship
+// anchors and paths, and the labels are recomputed; the window wrappers then repaint.
+#include "kelvo/dbms.h"
+#include "kelvo/diagram_state.h"
+#include "kelvo/render.h"
+#include "kelvo/win_window.h"
+#include "kelvo/window_props.h"
+#include "model/entity_access.h"
+#include "model/entity_record.h"
+#include "model/lookups.h"
+#include "model/model_hooks.h"
+#include "model/relationship_access.h"
+#include "render/draw_styles.h"
+#include "render/font_table.h"
+#include "render/geometry.h"
+#include "render/shared_objects.h"
+#include "state/current_window.h"
+#include "state/window_props.h"
+
+namespace {
+
+enum : int {
+  kPropPhysical = 40,
+  kPropMaxBoxWidth = 64,
+  kPropMaxBoxLines = 66,
+  kPropCharHeight = 86,
+  kPropCharWidth = 88,
+  kPropDisplayOptions = 140,
+};
+enum : uint32_t { kViewsHidden = 0x400, kFlag128Hidden = 0x8000 };
+
+struct Filter {
+  int views;
+  int flag128;
+  int physical;
+};
+
+Filter filter_of(HWND window) {
+  int physical = GetWindowProp(window, kPropPhysical) != 0;
+  auto o = static_cast<uint32_t>(GetWindowProp(window, kPropDisplayOptions));
+  return Filter{physical && !(o & kViewsHidden), !physical || !(o & kFlag128Hidden), physical};
+}
+
+bool hides(const EntityRecord* e, const Filter& f) {
+  return DiagramFilterHides(e, f.views, f.flag128, f.physical) != 0;
+}
+
+HGDIOBJ shared(HGDIOBJ object, int stock) { return object ? object : GetStockObject(stock); }
+
+// Whether a subtype symbol has a shown relationship (the part of the rule the filter asks).
+bool symbol_has_shown_rel(const EntityRecord* symbol, bool physical, int depth) {
+  if (depth > 64) return false;
+  for (RelListNode* n = symbol->parent_rels ? symbol->parent_rels->first : nullptr; n;
+       n = n->next) {
+    const EntityRecord* child = n->rel ? n->rel->child : nullptr;
+    if (!child) continue;
+    if (IsSubtypeSymbolKind(child)) {
+      if (symbol_has_shown_rel(child, physical, depth + 1)) return true;
+    } else if (child->display_membership && !RelIsHiddenAtLevel(n->rel, physical)) {
+      break;
+    }
+  }
+  for (RelListNode* n = symbol->child_rels ? symbol->child_rels->first : nullptr; n; n = n->next) {
+    const EntityRecord* parent = n->rel ? n->rel->parent : nullptr;
+    if (parent && EntIsRealEntity(parent) && parent->display_membership) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int DiagramFilterHides(const EntityRecord* e, int views_shown, int flag128_shown, int physical) {
+  if (!e->display_membership || EntGetFlag(e, ENTF_AUXILIARY)) return 1;
+  if (e->kind == ENT_VIEW && !views_shown) return 1;
+  if (EntGetFlag(e, ENTF_NOT_GENERATED) && !flag128_shown) return 1;
+  if (!physical && !EntityIsLogical(e)) return 1;
+  if (!physical || TableIsPhysical(e)) return 0;
+  if (IsSubtypeSymbolKind(e)) return symbol_has_shown_rel(e, physical != 0, 0) ? 0 : 1;
+  return 1;
+}
+
+void UpdateDiagram(HWND window, HDC dc, int flags) {
+  if (!window || !dc || !GetWindowProp(window, kPropKelvoArray)) return;
+  HWND previous = kvo_current_window();
+  kvoSetCurrentWindow(window);
+  Filter f = filter_of(window);
+  int saved = SaveDC(dc);
+  SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  SelectObject(dc, shared(diagram_shared_objects().black_pen, BLACK_PEN));
+  SelectObject(dc, shared(diagram_shared_objects().null_brush, NULL_BRUSH));
+  FontTableSelect(window);
+  int fixed = static_cast<int>(GetWindowProp(window, kPropMaxBoxWidth));
+  int lines = static_cast<int>(GetWindowProp(window, kPropMaxBoxLines));
+  int level = KelvoGetDisplayLevel(window);
+  int dbms = KelvoGetDBMS(window);
+  // Relationship labels and subtype symbols take the styles they inherit.
+  for (RelationshipRecord* r = DiagramFirstRel(window); r; r = r->next) {
+    if (r->kind == REL_SUBTYPE)
+      SubtypeResolveStyle(IsSubtypeSymbolKind(r->parent) ? r->parent : r->child);
+    else if (r->kind != REL_VIEW)
+      RelResolveStyle(r);
+  }
+  bool limited = (flags & 2) != 0;
+  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) {
+    if (!e->display_membership || (e->kind == ENT_VIEW && !f.views) || hides(e, f)) continue;
+    if (IsSubtypeSymbolKind(e)) {
+      SubtypeResolveStyle(e);
+      SelectTextStyle(dc, e->name_text);
+      SIZE m = FontGetTextMetrics(dc);
+      EntBuildDisplayName(window, e, dbms, f.physical);
+      SubtypeSymbolExtent(dc, e, m.cx, m.cy, level);
+    } else {
+      SelectTextStyle(dc, e->kind == ENT_TEXT_BLOCK ? e->def_text : e->name_text);
+      SIZE m = FontGetTextMetrics(dc);
+      EntBuildDisplayName(window, e, dbms, f.physical);
+      if ((e->change & DISP_CHANGED) || !limited)
+        EntBoxSize(dc, e, m.cx, m.cy, fixed, lines, level, flags);
+    }
+    e->flags |= ENTF_GEOMETRY;
+  }
+  int w = static_cast<int>(GetWindowProp(window, kPropCharWidth));
+  int h = static_cast<int>(GetWindowProp(window, kPropCharHeight));
+  if (!w || !h) {
+    SIZE base = FontTableBaseMetrics(window, dc);
+    w = base.cx, h = base.cy;
+  }
+  HDC layout = RelLayoutSetDC(dc);
+  CorridorIndexBuild(window);
+  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
+    if (!hides(e, f) && ((e->change & DISP_CHANGED) || !limited))
+      EntLayoutRelAnchors(e, w, h, 0, 0, 0);
+  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
+    if (!hides(e, f)) EntLayoutRelAnchors(e, w, h, 0, 0, 0);
+  CorridorIndexDrop();
+  int names = f.physical && KelvoIsShowingRelationshipName(window);
+  for (RelationshipRecord* r = DiagramFirstRel(window); r; r = r->next)
+    RelLayoutLabel(dc, r, names);
+  RelLayoutSetDC(layout);
+  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
+    e->change &= static_cast<uint16_t>(~DISP_CHANGED);
+  RestoreDC(dc, saved);
+  kvoSetCurrentWindow(previous);
+}
+
+void DiagramUpdateWindow(HWND window, int flags) {
+  if (!window) return;
+  HWND previous = kvo_current_window();
+  kvoSetCurrentWindow(window);
+  HDC dc = GetDC(window);
+  if (dc) {
+    UpdateDiagram(window, dc, flags);
+    // User-shaped paths are pulled back onto their boxes here once the user can draw them.
+    InvalidateRect(window, nullptr, TRUE);
+    ReleaseDC(window, dc);
+  }
+  kvoSetCurrentWindow(previous);
+}
+
+void DiagramRefresh(HWND window) { DiagramUpdateWindow(window, 1); }
+
+void kvoUpdateDiagram(int flags) { DiagramUpdateWindow(kvo_current_window(), flags); }
