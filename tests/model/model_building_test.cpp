@@ -47,14 +47,17 @@ TEST_F(ModelBuilding, InsertedEntityTakesItsNameUnlessTheCheckRefusesIt) {
   EXPECT_STREQ(kvoNameEntity(window, second, "order"), "order");
 }
 
-// The box moves with its size and is then sized from its texts around its new centre.
-TEST_F(ModelBuilding, MovedEntityIsSizedAroundItsNewCentre) {
+// The box is sized from its texts and put with that size at the new corner.
+TEST_F(ModelBuilding, MovedEntityKeepsItsCornerAndComputedSize) {
   RECT rect{0, 0, 0, 0};
   EntityRecord* e = kvoInsertEntity(window, "A", ENT_INDEPENDENT, &rect, 0);
+  RECT sized = e->box;
   e->box = {10, 20, 110, 70};
   kvoMoveEntity(window, e, 300, 400);
-  EXPECT_EQ(Centre(e).x, 350);
-  EXPECT_EQ(Centre(e).y, 425);
+  EXPECT_EQ(e->box.left, 300);
+  EXPECT_EQ(e->box.top, 400);
+  EXPECT_EQ(e->box.right - e->box.left, sized.right - sized.left);
+  EXPECT_EQ(e->box.bottom - e->box.top, sized.bottom - sized.top);
 }
 
 TEST_F(ModelBuilding, RelationshipsMigrateNothingUntilTheKeysAreMigrated) {
