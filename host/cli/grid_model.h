@@ -13,8 +13,8 @@
 namespace kvo_grid {
 
 // The grid pitch in logical units: room for a box at the attribute level and its lines.
-constexpr long kPitchX = 320;
-constexpr long kPitchY = 320;
+constexpr long kPitchX = 200;
+constexpr long kPitchY = 280;
 
 // Builds the model in window; false when a step failed.
 inline bool BuildGridModel(HWND window, int n) {
