@@ -10,6 +10,9 @@
 bool IsVKSNotation(HWND) { return false; }
 
 // stand-in: model
+bool IsFACTTable(const EntityRecord*) { return false; }
+
+// stand-in: model
 const char* valid_VKS_rel(EntityRecord*, EntityRecord*) { return nullptr; }
 
 // stand-in: reverse

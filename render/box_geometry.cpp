@@ -11,6 +11,7 @@
 #include "kelvo/window_props.h"
 #include "model/entity_access.h"
 #include "model/model_hooks.h"
+#include "model/neighbour_hooks.h"
 #include "model/text_params.h"
 #include "render/display_flags.h"
 #include "render/draw_styles.h"
@@ -46,8 +47,7 @@ int name_line_height(HDC dc) {
   return tm.tmHeight + tm.tmExternalLeading;
 }
 
-// Fact tables belong to the dimensional notation, which the model does not keep yet.
-bool is_fact_table(const EntityRecord*) { return false; }
+bool is_fact_table(const EntityRecord* e) { return IsFACTTable(e); }
 
 // The definition text of level 3: the table comment at the physical level, else the
 // definition; word-wrapped at Kelvo property 86 when that is set.

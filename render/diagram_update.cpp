@@ -11,6 +11,7 @@
 #include "model/lookups.h"
 #include "model/model_hooks.h"
 #include "model/relationship_access.h"
+#include "render/display_flags.h"
 #include "render/draw_styles.h"
 #include "render/font_table.h"
 #include "render/geometry.h"
@@ -48,19 +49,23 @@ bool hides(const EntityRecord* e, const Filter& f) {
 
 HGDIOBJ shared(HGDIOBJ object, int stock) { return object ? object : GetStockObject(stock); }
 
-// Whether a subtype symbol has a shown relationship (the part of the rule the filter asks).
-bool symbol_has_shown_rel(const EntityRecord* symbol, bool physical, int depth) {
+// Whether a subtype symbol has a shown relationship: a real child with its selection flag on
+// a relationship shown at the level (through child symbols too) counts only with
+// any_child; a real parent with its selection flag always counts.
+bool symbol_has_shown_rel(const EntityRecord* symbol, bool any_child, bool physical, int depth) {
   if (depth > 64) return false;
+  bool found = false;
   for (RelListNode* n = symbol->parent_rels ? symbol->parent_rels->first : nullptr; n;
        n = n->next) {
     const EntityRecord* child = n->rel ? n->rel->child : nullptr;
     if (!child) continue;
-    if (IsSubtypeSymbolKind(child)) {
-      if (symbol_has_shown_rel(child, physical, depth + 1)) return true;
-    } else if (child->display_membership && !RelIsHiddenAtLevel(n->rel, physical)) {
-      break;
-    }
+    if (IsSubtypeSymbolKind(child))
+      found = found || symbol_has_shown_rel(child, any_child, physical, depth + 1);
+    else if (EntIsRealEntity(child) && child->display_membership &&
+             !RelIsHiddenAtLevel(n->rel, physical))
+      found = true;
   }
+  if (any_child && found) return true;
   for (RelListNode* n = symbol->child_rels ? symbol->child_rels->first : nullptr; n; n = n->next) {
     const EntityRecord* parent = n->rel ? n->rel->parent : nullptr;
     if (parent && EntIsRealEntity(parent) && parent->display_membership) return true;
@@ -76,7 +81,7 @@ int DiagramFilterHides(const EntityRecord* e, int views_shown, int flag128_shown
   if (EntGetFlag(e, ENTF_NOT_GENERATED) && !flag128_shown) return 1;
   if (!physical && !EntityIsLogical(e)) return 1;
   if (!physical || TableIsPhysical(e)) return 0;
-  if (IsSubtypeSymbolKind(e)) return symbol_has_shown_rel(e, physical != 0, 0) ? 0 : 1;
+  if (IsSubtypeSymbolKind(e)) return symbol_has_shown_rel(e, false, physical != 0, 0) ? 0 : 1;
   return 1;
 }
 
@@ -160,3 +165,43 @@ void DiagramUpdateWindow(HWND window, int flags) {
 void DiagramRefresh(HWND window) { DiagramUpdateWindow(window, 1); }
 
 void kvoUpdateDiagram(int flags) { DiagramUpdateWindow(kvo_current_window(), flags); }
+
+void DiagramUpdateHidden(HWND window, int keep_rels_hidden, int keep_dangling) {
+  if (!window) return;
+  HDC dc = GetDC(window);
+  Filter f = filter_of(window);
+  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
+    EntSetDisplayFlag(window, e, ENTF_HIDDEN, 1, 1, 1, 0, 0, dc);
+  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) {
+    if (!(EntIsRealEntity(e) || e->kind == ENT_TEXT_BLOCK) || !e->display_membership) continue;
+    if (hides(e, f))
+      EntSetDisplayFlag(window, e, ENTF_HIDDEN, 1, 1, 1, !keep_dangling, 1, dc);
+    else
+      EntSetDisplayFlag(window, e, ENTF_HIDDEN, 0, !keep_rels_hidden, keep_rels_hidden,
+                        !keep_dangling, 1, dc);
+  }
+  if (!keep_rels_hidden) {
+    for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) {
+      if (!IsSubtypeSymbolKind(e)) continue;
+      if (!symbol_has_shown_rel(e, keep_dangling != 0, f.physical != 0, 0)) {
+        EntSetDisplayFlag(window, e, ENTF_HIDDEN, 1, 1, 1, 0, 0, dc);
+        continue;
+      }
+      // Shown with its relationships, unless the entity at the other end is not on the
+      // window or the relationship is not shown at the level.
+      e->flags &= ~static_cast<uint32_t>(ENTF_HIDDEN);
+      for (RelListHeader* list : {e->parent_rels, e->child_rels})
+        for (RelListNode* n = list ? list->first : nullptr; n; n = n->next) {
+          RelationshipRecord* r = n->rel;
+          if (!r) continue;
+          r->flags &= ~static_cast<uint32_t>(RELF_HIDDEN);
+          const EntityRecord* other = r->parent == e ? r->child : r->parent;
+          if (!keep_dangling &&
+              (!other || !other->display_membership || RelIsHiddenAtLevel(r, f.physical != 0)))
+            r->flags |= RELF_HIDDEN;
+          RelInvalidate(window, dc, r);
+        }
+    }
+  }
+  if (dc) ReleaseDC(window, dc);
+}

@@ -9,6 +9,7 @@
 #include "kelvo/foundation.h"
 #include "kelvo/window_props.h"
 #include "model/entity_access.h"
+#include "model/neighbour_hooks.h"
 #include "model/text_params.h"
 #include "render/draw_styles.h"
 #include "render/geometry.h"
@@ -93,9 +94,7 @@ void draw_body(HDC dc, EntityRecord& c, int level, int fixed, int w, int h, int 
       break;
     case 9:
     case 11:
-      // Fact tables belong to the dimensional notation, which the model does not keep
-      // yet: every table counts as a dimension table.
-      if (notation == kNotationDimensional && level == 9)
+      if (notation == kNotationDimensional && IsFACTTable(&c) == (level == 11))
         draw_attribute_areas(dc, c, sx, w, h, fixed);
       break;
     default:

@@ -118,3 +118,5 @@ void DiagramUpdateWindow(HWND window, int flags);
 void DiagramRefresh(HWND window);
 int DiagramFilterHides(const EntityRecord* object, int views_shown, int flag128_shown,
                        int physical);
+// Recomputes the hidden bit (4) of every object and relationship from the display filter.
+void DiagramUpdateHidden(HWND window, int keep_rels_hidden, int keep_dangling);

@@ -328,4 +328,23 @@ TEST_F(Geometry, AnchorsOnASideStepTenUnitsPastTheEndsAlreadyThere) {
   EXPECT_EQ(RelAnchorOnSide(r3, e, 3).y, 40) << "on the right side the point moves down";
 }
 
+// The filter hides entities that are off the window; their relationships stay visible
+// only while dangling ends are kept.
+TEST_F(Geometry, HiddenEntitiesTakeTheirRelationshipsUnlessDanglingEndsAreKept) {
+  EntityRecord* shown = Table("Shown", {"k"});
+  EntityRecord* off = Table("Off", {"k"});
+  RelationshipRecord* r = RelCreate(w_, nullptr, REL_NON_IDENTIFYING, shown, off, true, false);
+  off->display_membership = 0;
+  struct Case {
+    int keep_dangling;
+    bool rel_hidden;
+  } cases[] = {{0, true}, {1, false}};
+  for (const Case& c : cases) {
+    DiagramUpdateHidden(w_, 0, c.keep_dangling);
+    EXPECT_EQ((shown->flags & ENTF_HIDDEN) != 0, false) << c.keep_dangling;
+    EXPECT_EQ((off->flags & ENTF_HIDDEN) != 0, true) << c.keep_dangling;
+    EXPECT_EQ((r->flags & RELF_HIDDEN) != 0, c.rel_hidden) << c.keep_dangling;
+  }
+}
+
 }  // namespace
