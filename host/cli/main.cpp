@@ -19,6 +19,7 @@
 #include "kelvo/schemagen.h"
 #include "kelvo/win_gdi_backend.h"
 #include "kelvo/window_props.h"
+#include "templates_commands.h"
 
 int run_sql(int argc, char** argv);
 int run_draw(int argc, char** argv);
@@ -53,6 +54,11 @@ const Command kCommands[] = {
      "--trace; the password also from KELVO_PASSWORD)",
      run_sql},
     {"demo-model", "", "build a small order model by program and print its keys", run_demo_model},
+    {"macros", "[--target T]", "list the template macro names of a DBMS (id TAB name)",
+     kvo_cli::run_macros},
+    {"expand", "[--target T] [--model MODEL --table NAME [--attribute NAME]] TEXT",
+     "print the expansion of a template text (- reads stdin; MODEL as for ddl)",
+     kvo_cli::run_expand},
 };
 
 // Window and Kelvo property slots the report reads.
