@@ -16,6 +16,7 @@
 #include "model/attribute.h"
 #include "model/entity_record.h"
 #include "model/lookups.h"
+#include "model/model_hooks.h"
 #include "model/relationship_record.h"
 #include "model/text_params.h"
 #include "render/draw_styles.h"
@@ -326,6 +327,29 @@ TEST_F(Geometry, AnchorsOnASideStepTenUnitsPastTheEndsAlreadyThere) {
   EXPECT_EQ(RelAnchorOnSide(r3, e, 0).x, 70);
   r1->route_points[0] = POINT{100, 30};
   EXPECT_EQ(RelAnchorOnSide(r3, e, 3).y, 40) << "on the right side the point moves down";
+}
+
+// Labels stack the two phrases at the middle of the path; a subtype relationship at the
+// logical level has labels of one space.
+TEST_F(Geometry, LabelsAreMeasuredAndStackedAtThePathsMiddle) {
+  EntityRecord* p = Table("P", {"k"});
+  EntityRecord* c = Table("C", {"k"});
+  struct Case {
+    int32_t kind;
+    const char* phrase;
+    LONG first_width, union_height;
+  } cases[] = {{REL_NON_IDENTIFYING, "has", 5 * 7, 2 * 17}, {REL_SUBTYPE, "has", 7, 2 * 17}};
+  for (const Case& k : cases) {
+    RelationshipRecord* r = RelCreate(w_, nullptr, k.kind, p, c, true, false);
+    mem_free(r->phrase->string);
+    TextParamsSetString(r->phrase, kvostr_dup(k.phrase));
+    const POINT path[4] = {{50, 60}, {50, 130}, {150, 130}, {150, 200}};
+    for (int i = 0; i < 4; ++i) r->route_points[i] = path[i];
+    RelLayoutLabel(dc_, r, 0);
+    EXPECT_EQ(Width(r->first_label_measured), k.first_width) << k.kind;
+    EXPECT_EQ(Height(r->phrase_label), k.union_height) << k.kind;
+    EXPECT_EQ(r->phrase_label.top + Height(r->first_label_measured), 130) << "the seam on the path";
+  }
 }
 
 // The filter hides entities that are off the window; their relationships stay visible
