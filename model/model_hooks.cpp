@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 
+#include "foundation/uds.h"
 #include "kelvo/dbms.h"
 #include "kelvo/physical.h"
 #include "kelvo/window_props.h"
@@ -55,10 +56,16 @@ void ViewColsDeleteForSource(EntityRecord*, AttributeRecord*) {}
 void ViewRemoveRelColumns(EntityRecord*, RelationshipRecord*) {}
 void ViewRelMigrate(RelationshipRecord*) {}
 
-void IndexMembersDeleteForColumn(EntityRecord*, AttributeRecord*) {}
 void NoteLinksDeleteForObject(void*) {}
-// The table's physical properties go with it.
-void EntFreeForeignTables(EntityRecord* entity) { kvoClearTablePhysicalProps(nullptr, entity); }
+// The table's physical properties and its index tables go with it.
+void EntFreeForeignTables(EntityRecord* entity) {
+  kvoClearTablePhysicalProps(nullptr, entity);
+  if (!entity) return;
+  uds_delete(static_cast<UdsTable*>(entity->index_table));
+  uds_delete(static_cast<UdsTable*>(entity->index_member_table));
+  entity->index_table = nullptr;
+  entity->index_member_table = nullptr;
+}
 void RelFreeForeignData(RelationshipRecord*) {}
 void ModelFreeForeignTables(HWND window) { dpo_uds_free(window); }
 
