@@ -83,14 +83,19 @@ int TableIndexesWrite(EntityRecord* table, UdsStream* s) {
   if (indexes && s->saveAsPrevious) kept = uds_set_ncols(indexes, IX_PREVIOUS_NCOLS);
   int ok = uds_write(indexes, s, nullptr);
   if (indexes && s->saveAsPrevious) uds_set_ncols(indexes, kept);
+  ok = IndexMembersWrite(table, members, s) && ok;
+  return ok && !udsio_failed(s);
+}
+
+int IndexMembersWrite(EntityRecord* table, UdsTable* members, UdsStream* s) {
   UdsWriteFn kept_write = nullptr;
   if (members) kept_write = uds_set_col_write(members, IM_COLUMN, write_member_column);
   EntityRecord* outer = g_writing_table;
   g_writing_table = table;
-  ok = uds_write(members, s, nullptr) && ok;
+  int ok = uds_write(members, s, nullptr);
   g_writing_table = outer;
   if (members) uds_set_col_write(members, IM_COLUMN, kept_write);
-  return ok && !udsio_failed(s);
+  return ok;
 }
 
 int TableIndexesRead(EntityRecord* table, UdsStream* s) {

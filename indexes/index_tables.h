@@ -123,6 +123,9 @@ hstring IndexColumnName(const AttributeRecord* column, DbmsId dbms, const Entity
 // 1 when every byte was written / read.
 int TableIndexesWrite(EntityRecord* table, UdsStream* s);
 int TableIndexesRead(EntityRecord* table, UdsStream* s);
+// Writes a member table, each member's column as its 0-based place in the table's
+// attribute list (-1 when it is not there).
+int IndexMembersWrite(EntityRecord* table, UdsTable* members, UdsStream* s);
 // The pre-184 physical-property list of an index, converted to an EppUds.
 void physprop_list_read(UdsValue* out, UdsStream* s, UdsRow row);
 UdsTable* physprop_list_to_epp(UdsTable* old_list, int32_t dbms);
