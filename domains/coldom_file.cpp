@@ -117,6 +117,14 @@ void read_id(UdsValue* out, UdsStream* s, UdsRow) {
   *out = v;
 }
 
+// Value lists of models before version 187 store each id less 996.
+constexpr int32_t kOldIdOffset = 996;
+void read_old_id(UdsValue* out, UdsStream* s, UdsRow) {
+  int32_t v = 0;
+  udsio_read_int(s, &v);
+  *out = static_cast<intptr_t>(v) + kOldIdOffset;
+}
+
 void install_values(UdsTable* t) {
   if (uds_get_ncols(t) != 2) return;  // refused by the reader below
   uds_set_col_write(t, 0, write_id);
@@ -125,6 +133,11 @@ void install_values(UdsTable* t) {
   uds_set_col_read(t, 1, read_value);
   uds_set_col_free(
       t, 1, [](UdsValue v, UdsRow row) { ColDomValueFree(static_cast<int32_t>(row[0]), v); });
+}
+
+void install_old_values(UdsTable* t) {
+  install_values(t);
+  if (uds_get_ncols(t) == 2) uds_set_col_read(t, 0, read_old_id);
 }
 
 int keep_for_previous(UdsTable*, UdsRow row) { return !is_new_id(static_cast<int32_t>(row[0])); }
@@ -393,8 +406,10 @@ int ColDomValuesWrite(UdsTable* list, UdsStream* s) {
   return ok;
 }
 
-UdsTable* ColDomValuesRead(UdsStream* s) {
-  UdsTable* read = uds_read(s, install_values);
+UdsTable* ColDomValuesRead(UdsStream* s) { return ColDomValuesReadForm(s, false); }
+
+UdsTable* ColDomValuesReadForm(UdsStream* s, bool old_form) {
+  UdsTable* read = uds_read(s, old_form ? install_old_values : install_values);
   if (!read) return nullptr;
   if (uds_get_ncols(read) != 2) {
     uds_delete(read);
@@ -435,6 +450,17 @@ void ColDomsStoreParentIndexes(ColDoms* table, ColDoms* diagram) {
 
 void ColDomResolveParent(ColDom* set, ColDoms* local, ColDoms* diagram) {
   resolve_one(set, local, diagram, false, rows_of(local, diagram));
+}
+
+void ColDomMarkParentStored(ColDom* set, intptr_t index, int32_t parent_kind) {
+  if (!set) return;
+  set->parent = reinterpret_cast<ColDom*>(index);
+  set->scratch = parent_kind;
+  g_pending.insert(set);
+}
+
+bool ColDomParentClosesCycle(const ColDom* set, const ColDom* parent, ColDoms* table) {
+  return closes_cycle(set, parent, rows_of(table, nullptr));
 }
 
 void ColDomsResolveParents(ColDoms* table, ColDoms* local, ColDoms* diagram) {

@@ -35,6 +35,13 @@ ColDoms* ColDomsRead(UdsStream* s, HWND window, bool install, bool previous_form
 void ColDomsResolveParents(ColDoms* table, ColDoms* local, ColDoms* diagram);
 void ColDomResolveParent(ColDom* set, ColDoms* local, ColDoms* diagram);
 
-// The nested value-list stream.
+// The nested value-list stream; the old form (models before 187) stores each id less 996.
 int ColDomValuesWrite(UdsTable* list, UdsStream* s);
 UdsTable* ColDomValuesRead(UdsStream* s);
+UdsTable* ColDomValuesReadForm(UdsStream* s, bool old_form);
+
+// A parent stored as a slot index (of the local table when parent_kind is 2), resolved by
+// ColDomsResolveParents.
+void ColDomMarkParentStored(ColDom* set, intptr_t index, int32_t parent_kind);
+// True when giving set that parent would close a cycle among the sets of the table.
+bool ColDomParentClosesCycle(const ColDom* set, const ColDom* parent, ColDoms* table);
