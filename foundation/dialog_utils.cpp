@@ -20,6 +20,8 @@ namespace {
 constexpr UINT kEditorCurrentMessage = 0;
 
 constexpr size_t kOverrideLimit = 50;  // texts of 50 characters or more keep no marker
+// The most pixels one byte of run-length data can cover: a two-byte run paints 255.
+constexpr uint64_t kRlePixelsPerByte = 128;
 
 HWND g_current_edit = nullptr;
 WNDPROC g_subclass_proc = nullptr;
@@ -283,15 +285,30 @@ bool dlg_check_packed_dib(const void* bytes, size_t size, int* colors_out, DWORD
     return false;
   WORD bits = h.biBitCount;
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
+  DWORD compression = h.biCompression;
+  bool rle = (compression == BI_RLE8 && bits == 8) || (compression == BI_RLE4 && bits == 4);
+  bool bit_fields = compression == BI_BITFIELDS && (bits == 16 || bits == 32);
+  if (compression != BI_RGB && !rle && !bit_fields) return false;
   uint64_t colors = h.biClrUsed;
   if (bits <= 8) {
     uint64_t most = uint64_t{1} << bits;
     if (colors == 0 || colors > most) colors = most;
+  } else if (colors > 256) {
+    return false;
   }
-  uint64_t offset = h.biSize + colors * sizeof(RGBQUAD);
+  // The three colour masks of bit fields follow the header, before any colour table.
+  uint64_t offset = h.biSize + (bit_fields ? 3 * sizeof(DWORD) : 0) + colors * sizeof(RGBQUAD);
   uint64_t rows = static_cast<uint64_t>(h.biHeight < 0 ? -h.biHeight : h.biHeight);
   uint64_t row_bytes = ((static_cast<uint64_t>(h.biWidth) * bits + 31) / 32) * 4;
-  uint64_t pixels = h.biCompression == 0 ? row_bytes * rows : h.biSizeImage;
+  uint64_t pixels = row_bytes * rows;
+  if (rle) {
+    // Run-length data has its size in the header; it cannot cover more than 255 pixels
+    // per two bytes, so a larger image is refused before anything is decoded.
+    if (h.biHeight < 0 || h.biSizeImage == 0 ||
+        static_cast<uint64_t>(h.biWidth) * rows > kRlePixelsPerByte * h.biSizeImage)
+      return false;
+    pixels = h.biSizeImage;
+  }
   if (offset > size || pixels > size - offset) return false;
   if (colors_out) *colors_out = static_cast<int>(colors);
   if (bits_offset_out) *bits_offset_out = static_cast<DWORD>(offset);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "companions/resources/resources.h"
+#include "foundation/dialog_utils.h"
 #include "foundation/message_box.h"
 #include "kelvo/reset.h"
 #include "kelvo/win_msgbox.h"
@@ -56,8 +57,15 @@ unsigned round_bit_count(int bits) {
   return 4;
 }
 
+// A locked DIB block; ptr stays null for a block too small to hold an info header, so
+// that no header field is read from outside the block.
 struct Lock {
-  explicit Lock(HGLOBAL h) : handle(h), ptr(h ? static_cast<BYTE*>(GlobalLock(h)) : nullptr) {}
+  explicit Lock(HGLOBAL h) : handle(h), ptr(h ? static_cast<BYTE*>(GlobalLock(h)) : nullptr) {
+    if (ptr && GlobalSize(h) < sizeof(BITMAPINFOHEADER)) {
+      GlobalUnlock(h);
+      ptr = nullptr;
+    }
+  }
   ~Lock() {
     if (ptr) GlobalUnlock(handle);
   }
@@ -143,6 +151,12 @@ HGLOBAL read_dib(HFILE file, LONG file_size, DWORD* size_out) {
            DibReadChunks(file, lock.ptr + 40 + colors * 4, h.biSizeImage);
     }
   }
+  // The block must hold what its header says, and run-length data must be able to cover
+  // the image it declares: a few bytes never stand for a picture of hundreds of megabytes.
+  if (ok) {
+    Lock lock(block);
+    ok = lock.ptr && dlg_check_packed_dib(lock.ptr, static_cast<size_t>(total), nullptr, nullptr);
+  }
   if (!ok) {
     GlobalFree(block);
     return nullptr;
@@ -155,8 +169,8 @@ HGLOBAL read_dib(HFILE file, LONG file_size, DWORD* size_out) {
 HGLOBAL dib_from_bitmap(HBITMAP bitmap, HPALETTE palette, BITMAPINFOHEADER bi, DWORD* size_out) {
   if (!bitmap || GetObjectType(bitmap) != OBJ_BITMAP) return nullptr;
   if (!palette) palette = static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
-  unsigned table = bi.biClrUsed ? bi.biClrUsed : colors_for(bi.biBitCount);
-  if (table > 256) return nullptr;
+  // GetDIBits hands out the full colour table of the depth whatever biClrUsed asked for.
+  unsigned table = colors_for(bi.biBitCount);
   HGLOBAL block = GlobalAlloc(GHND, 40 + 256 * 4);
   if (!block) return nullptr;
   HDC dc = GetDC(nullptr);
@@ -234,8 +248,11 @@ WORD DibNumColors(const void* dib) {
     std::memcpy(&c, dib, sizeof c);
     return static_cast<WORD>(colors_for(c.bcBitCount));
   }
+  // biClrUsed, but never more entries than the depth can index (2^bpp up to 8 bits, a
+  // table of 256 above), which is what the packed-DIB check and the painters allow.
   BITMAPINFOHEADER h = header_of(dib);
-  if (h.biClrUsed) return static_cast<WORD>(h.biClrUsed);
+  unsigned most = h.biBitCount <= 8 ? 1u << h.biBitCount : 256;
+  if (h.biClrUsed) return static_cast<WORD>(h.biClrUsed < most ? h.biClrUsed : most);
   return static_cast<WORD>(colors_for(h.biBitCount));
 }
 
@@ -338,7 +355,10 @@ int DestroyDIB(HGLOBAL dib) {
 HBITMAP DIBToBitmap(HGLOBAL dib, HPALETTE palette) {
   if (!dib) return nullptr;
   Lock lock(dib);
-  if (!lock.ptr || header_of(lock.ptr).biSize != 40) return nullptr;
+  DWORD bits_at = 0;
+  if (!lock.ptr || header_of(lock.ptr).biSize != 40 ||
+      !dlg_check_packed_dib(lock.ptr, GlobalSize(dib), nullptr, &bits_at))
+    return nullptr;
   HDC dc = GetDC(nullptr);
   HPALETTE old = nullptr;
   if (palette) {
@@ -347,7 +367,7 @@ HBITMAP DIBToBitmap(HGLOBAL dib, HPALETTE palette) {
   }
   auto* info = reinterpret_cast<const BITMAPINFO*>(lock.ptr);
   HBITMAP bitmap =
-      CreateDIBitmap(dc, &info->bmiHeader, CBM_INIT, DibFindBits(lock.ptr), info, DIB_RGB_COLORS);
+      CreateDIBitmap(dc, &info->bmiHeader, CBM_INIT, lock.ptr + bits_at, info, DIB_RGB_COLORS);
   if (palette && old) SelectPalette(dc, old, FALSE);
   ReleaseDC(nullptr, dc);
   return bitmap;
@@ -380,6 +400,7 @@ HPALETTE DibCreatePalette(HGLOBAL dib) {
   if (!lock.ptr) return nullptr;
   WORD n = DibNumColors(lock.ptr);
   if (n == 0 || n > 256) return nullptr;
+  if (header_of(lock.ptr).biSize + static_cast<uint64_t>(n) * 4 > GlobalSize(dib)) return nullptr;
   std::vector<BYTE> buffer(sizeof(LOGPALETTE) + n * sizeof(PALETTEENTRY));
   auto* lp = reinterpret_cast<LOGPALETTE*>(buffer.data());
   lp->palVersion = 0x300;

@@ -110,6 +110,27 @@ int read_row(UdsTable* t, UdsRow* slot, UdsStream* s, bool old_index) {
   return 1;
 }
 
+// A copy of a string value that its table owns (an empty string copies as null).
+UdsValue copy_owned_string(int col, UdsRow source) {
+  return reinterpret_cast<UdsValue>(
+      kvostr_assign(nullptr, reinterpret_cast<const char*>(source[col])));
+}
+
+// A borrowed-string column (types 3 and 6) that reads its values through the default
+// read operation gets a new string per value, which the row would not free: the table
+// read from the stream owns those strings, so it frees them with the row (also when the
+// read fails part way) and copies them with the table. Columns whose owner set a read,
+// free or copy callback keep theirs.
+void own_read_borrowed_strings(UdsTable* t) {
+  for (int32_t c = 0; c < t->ncols; ++c) {
+    UdsColumn& col = t->cols[c];
+    bool borrowed = col.type == UDS_STRING_REF || col.type == UDS_TEXT_REF;
+    if (!borrowed || col.read || col.free || col.copy) continue;
+    col.free = uds_free_string;
+    col.copy = copy_owned_string;
+  }
+}
+
 }  // namespace
 
 void udsio_init_file(UdsStream* s, intptr_t file, int32_t version) {
@@ -319,6 +340,7 @@ UdsTable* uds_read(UdsStream* s, UdsInstallFn install) {
       return nullptr;
     }
   if (install) install(t);
+  own_read_borrowed_strings(t);
 
   bool old_index =
       g_index_switch && t->ncols > kOldIndexCol2 && s->version < UDS_VERSION_INDEX_COLUMNS;

@@ -69,7 +69,11 @@ typedef void (*UdsInstallFn)(UdsTable* t);  // sets the callbacks before rows ar
 
 // Writes the table (null writes a column count of 0); 1 when every byte was written.
 int uds_write(UdsTable* t, UdsStream* s, UdsWriteFilterFn filter);
-// A new table, or null for a column count of 0 and on any failure.
+// A new table, or null for a column count of 0 and on any failure. Column types come from
+// the stream, so none makes the reader trust a value as a pointer: a handle column read
+// with the default operation gets 0 for every value, and a borrowed-string column (types 3
+// and 6) read with the default operation owns the strings it gets (the reader gives it
+// uds_free_string and a string copy unless install set a read, free or copy callback).
 UdsTable* uds_read(UdsStream* s, UdsInstallFn install);
 int uds_write_col_def(const UdsColumn* col, UdsStream* s);
 // Reads one column definition and appends it to t; 0 on failure.

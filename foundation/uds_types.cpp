@@ -129,7 +129,10 @@ void uds_read_value(UdsTable* t, int col, UdsValue* out, UdsStream* s, UdsRow ro
     udsio_read_int32(s, &v);
   else
     udsio_read_int(s, &v);
-  *out = v;
+  // A handle means nothing in a stream (the writer stores 0): the integer is consumed and
+  // never kept, so that no stream can make a column hold a pointer it chose. An owner that
+  // stores what a handle stands for reads it with its own callback.
+  *out = c->type == UDS_HANDLE ? 0 : v;
 }
 
 hstring uds_col_to_string(UdsTable* t, int col, UdsValue value, UdsRow row) {

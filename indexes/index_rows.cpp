@@ -5,11 +5,11 @@
 
 #include "dbms/dbms_naming.h"
 #include "dbms/epp.h"
-#include "domains/coldom_neighbours.h"
 #include "foundation/handle_list.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "foundation/uds_stream.h"
+#include "indexes/index_names.h"
 #include "indexes/index_tables.h"
 #include "indexes/udp_list.h"
 #include "kelvo/diagram_state.h"
@@ -581,31 +581,4 @@ int IndexMemberMove(UdsTable* list, int from, int to, EntityRecord* table) {
     if (UdsTable* members = EntIndexMemberTable(table)) uds_sort(members, kCodeThenMark);
   }
   return target;
-}
-
-// ---- Names ----
-
-char* IndexGetExpandedName(UdsRow index, int expand, EntityRecord* table, intptr_t, int dbms,
-                           int quote, intptr_t, intptr_t) {
-  char* stored = index ? uds_GetText(IX_NAME, index) : nullptr;
-  if (stored && kvostr_is_blank(stored)) {
-    udsrow_set_string_col(index, IX_NAME, nullptr);
-    stored = nullptr;
-  }
-  if (!expand) return stored;
-  hstring name = nullptr;
-  if (stored) {
-    name = kvostr_dup(stored);
-  } else {
-    // The index-name macro of the diagram, expanded for this index and table.
-    name =
-        tmpl_expand(KelvoGetIndexNameMacro(kvo_current_window()), reinterpret_cast<intptr_t>(table),
-                    dbms, reinterpret_cast<intptr_t>(index), nullptr);
-  }
-  if (!name) return nullptr;
-  return DBMSValidateName(dbms, name, 2, 0, static_cast<uint16_t>(quote ? 1 : 0), nullptr);
-}
-
-char* IndexGetName(UdsRow index, int expand, EntityRecord* table, int dbms, int quote) {
-  return IndexGetExpandedName(index, expand, table, 0, dbms, quote, 0, 0);
 }

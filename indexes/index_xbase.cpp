@@ -2,18 +2,17 @@
 // key expressions built from the member columns, and the index script lines (USE table,
 // then INDEX ON ...) that the schema generator attaches to each CREATE INDEX command.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "dbms/dbms_naming.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
-#include "indexes/index_neighbours.h"
 #include "indexes/index_tables.h"
 #include "kelvo/indexes.h"
 #include "model/entity_access.h"
 #include "model/key_groups.h"
 #include "schemagen/column_access.h"
+#include "schemagen/column_ddl.h"
 #include "schemagen/options.h"
 #include "schemagen/statement_text.h"
 #include "state/current_window.h"
@@ -34,26 +33,6 @@ int cut_kind(DbmsId dbms) {
 void set_string(UdsRow row, int col, hstring text) { udsrow_set_string_col(row, col, text); }
 
 }  // namespace
-
-// stand-in: schemagen
-__attribute__((weak)) int datatype_get_width_dec(const char* datatype, int* width, int* decimals,
-                                                 DbmsId, int) {
-  const char* open = datatype ? std::strchr(datatype, '(') : nullptr;
-  if (!open) return 0;
-  char* end = nullptr;
-  long w = std::strtol(open + 1, &end, 10);
-  if (end == open + 1 || w < 0) return 0;
-  long d = 0;
-  if (*end == ',') {
-    const char* start = end + 1;
-    d = std::strtol(start, &end, 10);
-    if (end == start || d < 0) return 0;
-  }
-  if (*end != ')') return 0;
-  *width = static_cast<int>(w);
-  *decimals = static_cast<int>(d);
-  return 1;
-}
 
 bool XbaseHasProductionFile(DbmsId dbms) { return dbms != DBMS_DBASE3 && dbms != DBMS_CLIPPER; }
 
@@ -86,6 +65,7 @@ void XbaseDeriveIndexNames(UdsTable*, UdsRow row, UdsRow last_member, const char
   int state = entindex_mdx_row_val(row);
   bool production = XbaseHasProductionFile(dbms);
   hstring name = IndexGetName(row, 1, table, dbms, 0);
+  if (name && kvostr_is_blank(name)) name = static_cast<hstring>(mem_free(name));  // none derived
   if (state == 0 || (state == 1 && production == (name != nullptr))) {
     mem_free(name);
     return;
@@ -153,7 +133,7 @@ hstring XbaseKeyExpression(UdsTable*, UdsTable* members, UdsRow row, EntityRecor
     if (prefix) out = kvostr_append(out, prefix);
     out = kvostr_append_free(out, IndexColumnName(column, dbms, table));
     if (prefix) {
-      int width = 0, decimals = 0;
+      int32_t width = 0, decimals = 0;
       char buffer[32] = ")";
       if (letter != 'D' && datatype_get_width_dec(type, &width, &decimals, dbms, 0)) {
         if (decimals)

@@ -47,10 +47,12 @@ std::string trim(const std::string& s) {
   return s.substr(b, e - b);
 }
 
+// A NUL byte ends the text of its line: what follows it on that line is neither a name
+// nor a value (a C string could not carry it), and a rewrite leaves the line as it was.
 Line parse_line(const std::string& text, bool first) {
   Line line;
   line.text = text;
-  std::string t = text;
+  std::string t = text.substr(0, text.find('\0'));
   if (first && t.compare(0, 3, "\xEF\xBB\xBF") == 0) t.erase(0, 3);  // UTF-8 mark
   t = trim(t);
   if (t.empty()) return line;
@@ -135,9 +137,10 @@ std::string serialize(const Profile& p) {
   return s;
 }
 
-// Index of the first section header named name, or -1; *end receives the index after the
-// section's last line.
-long find_section(const Profile& p, const std::string& name, size_t* end, size_t from = 0) {
+// Index of the first section header named name (blanks around it do not count, as they
+// are not written), or -1; *end receives the index after the section's last line.
+long find_section(const Profile& p, const std::string& query, size_t* end, size_t from = 0) {
+  std::string name = trim(query);
   for (size_t i = from; i < p.lines.size(); ++i) {
     if (p.lines[i].kind != Kind::kSection || !kernel::text_iequal(p.lines[i].name, name)) continue;
     size_t j = i + 1;
@@ -148,7 +151,8 @@ long find_section(const Profile& p, const std::string& name, size_t* end, size_t
   return -1;
 }
 
-long find_key(const Profile& p, size_t begin, size_t end, const std::string& key) {
+long find_key(const Profile& p, size_t begin, size_t end, const std::string& query) {
+  std::string key = trim(query);
   for (size_t i = begin; i < end; ++i)
     if (p.lines[i].kind == Kind::kEntry && kernel::text_iequal(p.lines[i].name, key))
       return static_cast<long>(i);

@@ -4,6 +4,7 @@
 // index table.
 #pragma once
 
+#include "kelvo/dbms.h"
 #include "kelvo/foundation.h"
 #include "kelvo/model.h"
 
@@ -35,11 +36,14 @@ KVO_API void index_uds_update_clustered(UdsTable* indexes, UdsRow index, int ign
 KVO_API hstring entindex_get_next_id(UdsTable* indexes, int alternate);
 KVO_API void IndexesSort(UdsTable* indexes);
 KVO_API void IndexOrdersSetPos(UdsTable* members);
-// New strings: the name of the index (derived when not stored, with expand), legal for the
-// DBMS; without expand the stored text itself.
-KVO_API char* IndexGetExpandedName(UdsRow index, int expand, EntityRecord* table, intptr_t c1,
-                                   int dbms, int quote, intptr_t c2, intptr_t c3);
-KVO_API char* IndexGetName(UdsRow index, int expand, EntityRecord* table, int dbms, int quote);
+// The index's name. Without expand the stored name (owned by the row; null when none).
+// With expand a new string: a copy of the stored name or, without one, the diagram's
+// index-name macro expanded for the index, table, subject area and the two name texts,
+// legal for the DBMS as an index name and quoted when asked. A blank stored name is removed.
+KVO_API hstring IndexGetExpandedName(UdsRow index, int expand, EntityRecord* table,
+                                     const void* subject_area, DbmsId dbms, int quote,
+                                     const char* key_type_text, const char* key_group_text);
+KVO_API hstring IndexGetName(UdsRow index, int expand, EntityRecord* table, DbmsId dbms, int quote);
 // 1 when the index is written as DDL.
 KVO_API int IndexIsGenerated(UdsRow index, EntityRecord* table);
 // 1 for a null row, 2 when the production-file flag is undecided, 1 for "Y...", else 0.

@@ -94,12 +94,16 @@ KVO_EXTERN_C_BEGIN
 // -1 when the template is missing or malformed or the dialog could not be created.
 KVO_API INT_PTR DialogBoxParam(HINSTANCE instance, LPCSTR tmpl, HWND parent, DLGPROC proc,
                                LPARAM param);
+// A template given by pointer carries no size: the layer reads it as far as its layout
+// goes, so it must be a well-formed template (the library's own come from the resource
+// tables), never bytes from outside.
 KVO_API INT_PTR DialogBoxIndirectParam(HINSTANCE instance, LPCDLGTEMPLATE tmpl, HWND parent,
                                        DLGPROC proc, LPARAM param);
 // Modeless dialogs: null when the dialog cannot be created. They are recorded as shown
 // but not answered by the automation layer; the caller drives them.
 KVO_API HWND CreateDialogParam(HINSTANCE instance, LPCSTR tmpl, HWND parent, DLGPROC proc,
                                LPARAM param);
+// Like DialogBoxIndirectParam, only for well-formed templates, never outside bytes.
 KVO_API HWND CreateDialogIndirectParam(HINSTANCE instance, LPCDLGTEMPLATE tmpl, HWND parent,
                                        DLGPROC proc, LPARAM param);
 #define DialogBox(i, t, p, f) DialogBoxParam((i), (t), (p), (f), 0)

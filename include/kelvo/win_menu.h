@@ -88,7 +88,9 @@ KVO_API BOOL DestroyMenu(HMENU menu);
 KVO_API BOOL IsMenu(HMENU menu);
 // From the resource stand-in by name or MAKEINTRESOURCE id; null when there is none.
 KVO_API HMENU LoadMenu(HINSTANCE instance, LPCSTR name);
-// Null for a malformed template (the bytes are read only as far as the layout goes).
+// Null for a malformed template (the bytes are read only as far as the layout goes). The
+// template carries no size: give it only well-formed templates (the library's own come
+// from the resource tables), never bytes from outside.
 KVO_API HMENU LoadMenuIndirect(LPCMENUTEMPLATE tmpl);
 // With MF_POPUP, id is the popup's HMENU. item is the text (MF_STRING), the bitmap
 // (MF_BITMAP) or the item data (MF_OWNERDRAW).

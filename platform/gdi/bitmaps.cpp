@@ -13,6 +13,9 @@ namespace kgdi {
 namespace {
 
 constexpr long long kMaxPixels = 64LL * 1024 * 1024;
+// The most pixels one byte of run-length data can cover: a two-byte run paints at most
+// 255 of them.
+constexpr uint64_t kRlePixelsPerByte = 128;
 
 bool size_ok(long w, long h) {
   return w > 0 && h > 0 && w <= 32767 && h <= 32767 && static_cast<long long>(w) * h <= kMaxPixels;
@@ -285,7 +288,13 @@ BitmapPtr dib_decode(const BITMAPINFO* info, const void* bits, UINT usage, HDC d
   if (comp == BI_RLE4 && bpp != 4) return nullptr;
   if (comp == BI_BITFIELDS && bpp != 16 && bpp != 32) return nullptr;
   if (comp > BI_BITFIELDS) return nullptr;
-  if ((comp == BI_RLE4 || comp == BI_RLE8) && h.biHeight < 0) return nullptr;
+  bool rle = comp == BI_RLE4 || comp == BI_RLE8;
+  // Run-length data is read only within its stated size, and an image larger than that
+  // data can cover (255 pixels per two bytes) is refused before anything is allocated.
+  if (rle && (h.biHeight < 0 || h.biSizeImage == 0 ||
+              static_cast<uint64_t>(width) * static_cast<uint64_t>(height) >
+                  kRlePixelsPerByte * h.biSizeImage))
+    return nullptr;
   const BYTE* tablep = reinterpret_cast<const BYTE*>(info) + h.biSize;
   std::vector<uint32_t> table;
   DWORD masks[3] = {0, 0, 0};
@@ -311,10 +320,9 @@ BitmapPtr dib_decode(const BITMAPINFO* info, const void* bits, UINT usage, HDC d
   auto out = make_bitmap(width, height, bpp, 0);
   const BYTE* src = static_cast<const BYTE*>(bits);
   bool bottom_up = h.biHeight > 0;
-  if (comp == BI_RLE4 || comp == BI_RLE8) {
+  if (rle) {
     std::vector<unsigned> idx;
-    size_t size = h.biSizeImage ? h.biSizeImage : static_cast<size_t>(1) << 30;
-    if (!rle_decode(src, size, width, height, comp == BI_RLE4, idx)) return nullptr;
+    if (!rle_decode(src, h.biSizeImage, width, height, comp == BI_RLE4, idx)) return nullptr;
     for (long y = 0; y < height; ++y)
       for (long x = 0; x < width; ++x) {
         unsigned i = idx[static_cast<size_t>(y) * width + x];

@@ -390,15 +390,25 @@ int SetDIBitsToDevice(HDC h, int x, int y, DWORD width, DWORD height, int xsrc, 
                       UINT usage) {
   Dc* dc = dc_of(h);
   if (!dc || !bits || !info || lines == 0) return 0;
+  if (info->bmiHeader.biSize < sizeof(BITMAPINFOHEADER) || info->bmiHeader.biSize > 4096) return 0;
   // Only lines start_scan .. start_scan + lines of the DIB are in bits.
   BITMAPINFO* part = static_cast<BITMAPINFO*>(std::malloc(sizeof(BITMAPINFOHEADER) + 256 * 4));
   if (!part) return 0;
-  size_t table = info->bmiHeader.biBitCount <= 8
-                     ? (info->bmiHeader.biClrUsed ? info->bmiHeader.biClrUsed
-                                                  : (1u << info->bmiHeader.biBitCount))
-                     : (info->bmiHeader.biCompression == BI_BITFIELDS ? 3 : 0);
-  if (table > 256) table = 256;
-  std::memcpy(part, info, sizeof(BITMAPINFOHEADER) + table * (usage == DIB_PAL_COLORS ? 2 : 4));
+  // The colour table as the decoder reads it: at most 2^bpp entries whatever biClrUsed
+  // says, so that no more is copied than a sound DIB holds.
+  const BITMAPINFOHEADER& full_header = info->bmiHeader;
+  size_t table_bytes = 0;
+  if (full_header.biBitCount <= 8) {
+    size_t most = size_t{1} << full_header.biBitCount;
+    size_t used =
+        full_header.biClrUsed && full_header.biClrUsed < most ? full_header.biClrUsed : most;
+    table_bytes = used * (usage == DIB_PAL_COLORS ? 2 : 4);
+  } else if (full_header.biCompression == BI_BITFIELDS) {
+    table_bytes = 3 * sizeof(DWORD);
+  }
+  std::memcpy(part, info, sizeof(BITMAPINFOHEADER));
+  std::memcpy(part->bmiColors, reinterpret_cast<const BYTE*>(info) + full_header.biSize,
+              table_bytes);
   LONG full = std::labs(info->bmiHeader.biHeight);
   if (start_scan >= static_cast<UINT>(full)) {
     std::free(part);
@@ -407,7 +417,10 @@ int SetDIBitsToDevice(HDC h, int x, int y, DWORD width, DWORD height, int xsrc, 
   UINT n = std::min<UINT>(lines, static_cast<UINT>(full) - start_scan);
   part->bmiHeader.biHeight =
       info->bmiHeader.biHeight > 0 ? static_cast<LONG>(n) : -static_cast<LONG>(n);
-  part->bmiHeader.biSizeImage = 0;
+  // Run-length data is not split into lines: its size stays what bounds the decoder.
+  part->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  if (full_header.biCompression != BI_RLE8 && full_header.biCompression != BI_RLE4)
+    part->bmiHeader.biSizeImage = 0;
   BitmapPtr b = dib_decode(part, bits, usage, h);
   std::free(part);
   if (!b) return 0;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -220,15 +221,20 @@ TEST_F(HostTest, ModifiedWindowClosesOnlyOnTheUsersAnswer) {
   kvoAutoOnMessageBox(nullptr, nullptr);
 }
 
-// Runs the kelvo command with arguments; its exit code and what it printed.
-int RunKelvo(const std::string& args, std::string* out) {
-  std::string command = std::string(KELVO_BINARY_DIR) + "/kelvo " + args + " 2>&1";
+// Runs a shell command line; its exit code and what it printed.
+int RunShell(const std::string& line, std::string* out) {
+  std::string command = "(" + line + ") 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return -1;
   char buffer[512];
   while (fgets(buffer, sizeof buffer, pipe)) *out += buffer;
   int status = pclose(pipe);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs the kelvo command with arguments; its exit code and what it printed.
+int RunKelvo(const std::string& args, std::string* out) {
+  return RunShell(std::string(KELVO_BINARY_DIR) + "/kelvo " + args, out);
 }
 
 TEST(KelvoCommand, NewReportsTheTargetDbmsAndClosesCleanly) {
@@ -253,6 +259,81 @@ TEST(KelvoCommand, NewReportsTheTargetDbmsAndClosesCleanly) {
   out.clear();
   EXPECT_NE(RunKelvo("new " + std::string(tmpl) + "/missing.kv1", &out), 0);
   EXPECT_NE(out.find("no such file"), std::string::npos) << out;
+  unsetenv("KELVO_HOME");
+  std::error_code ec;
+  std::filesystem::remove_all(tmpl, ec);
+}
+
+TEST(KelvoCommand, DrawWritesEachPictureFormatAndRefusesBadArguments) {
+  char tmpl[] = "/tmp/kelvo_cli_draw_XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  setenv("KELVO_HOME", tmpl, 1);
+  for (const char* ext : {".png", ".svg", ".pdf"}) {
+    std::string file = std::string(tmpl) + "/diagram" + ext;
+    std::string out;
+    EXPECT_EQ(RunKelvo("draw " + file + " 3", &out), 0) << out;
+    EXPECT_NE(out.find("zoom 3"), std::string::npos) << out;
+    EXPECT_GT(std::filesystem::file_size(file), 0u) << ext;
+  }
+  struct Bad {
+    std::string args, message;
+  } bad[] = {{"draw", "usage"},
+             {"draw " + std::string(tmpl) + "/x.bmp", "must end in"},
+             {"draw " + std::string(tmpl) + "/x.png 16", "ZOOM"},
+             {"draw " + std::string(tmpl) + "/x.png two", "ZOOM"},
+             {"draw /nonexistent-folder/x.png", "cannot write"}};
+  for (const Bad& b : bad) {
+    std::string out;
+    EXPECT_NE(RunKelvo(b.args, &out), 0) << b.args;
+    EXPECT_NE(out.find(b.message), std::string::npos) << out;
+  }
+  unsetenv("KELVO_HOME");
+  std::error_code ec;
+  std::filesystem::remove_all(tmpl, ec);
+}
+
+// The file argument of kelvo new is a file name, never a command line: blanks and a
+// leading "/x " stay part of it, a name too long to store and anything but a regular file
+// are errors that say what is wrong.
+TEST(KelvoCommand, NewTakesItsArgumentAsAFileNameAndSaysWhatIsWrong) {
+  char tmpl[] = "/tmp/kelvo_cli_XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  std::string dir = tmpl;
+  setenv("KELVO_HOME", tmpl, 1);
+  std::ofstream(dir + "/  lead.kv1") << "x";
+  std::string deep = dir;
+  while (deep.size() < 300) deep += "/a_long_folder_name_of_thirty_b";
+  std::filesystem::create_directories(deep);
+  std::ofstream(deep + "/deep.kv1") << "x";
+  // An absolute name whose first word looks like an option, where one can be made.
+  std::string option_like = "/k kelvo_cli_" + std::to_string(getpid());
+  bool have_option_like = static_cast<bool>(std::ofstream(option_like) << "x");
+
+  struct Case {
+    std::string what, args;
+    int exit_code;
+    std::string shown;
+  } cases[] = {
+      {"leading blanks", "cd " + dir + " && " + KELVO_BINARY_DIR + "/kelvo new '  lead.kv1'", 0,
+       "model file: " + dir + "/  lead.kv1\n"},
+      {"a path of 260 bytes or more", "new " + deep + "/deep.kv1", 1, "at most 259"},
+      {"a directory", "new " + dir, 1, "is a directory"},
+      {"a missing file", "new " + dir + "/missing.kv1", 1, "no such file"},
+      {"help", "new --help", 0, "usage: kelvo new [FILE]"},
+      {"two files", "new a b", 2, "too many arguments"},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    int code = c.args.rfind("cd ", 0) == 0 ? RunShell(c.args, &out) : RunKelvo(c.args, &out);
+    EXPECT_EQ(code, c.exit_code) << c.what << "\n" << out;
+    EXPECT_NE(out.find(c.shown), std::string::npos) << c.what << "\n" << out;
+  }
+  if (have_option_like) {
+    std::string out;
+    EXPECT_EQ(RunKelvo("new '" + option_like + "'", &out), 0) << out;
+    EXPECT_NE(out.find("model file: " + option_like + "\n"), std::string::npos) << out;
+    std::remove(option_like.c_str());
+  }
   unsetenv("KELVO_HOME");
   std::error_code ec;
   std::filesystem::remove_all(tmpl, ec);

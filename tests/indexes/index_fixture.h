@@ -7,6 +7,7 @@
 #include "dbms/datatype_table.h"
 #include "foundation/memory.h"
 #include "indexes/index_tables.h"
+#include "kelvo/diagram_state.h"
 #include "kelvo/indexes.h"
 #include "kelvo/window_props.h"
 #include "model/key_groups.h"
@@ -24,6 +25,7 @@ class IndexTest : public model_test::ModelTest {
   void TearDown() override {
     DataTypeTableFree(reinterpret_cast<DatatypeTableEntry*>(KelvoGetWindowProp(window, 76)));
     KelvoSetWindowProp(window, 76, 0);
+    KelvoSetIndexNameMacro(window, nullptr);  // the window's copy of a macro a test set
     ModelTest::TearDown();
   }
 

@@ -1,6 +1,7 @@
 // Index rows: kind codes and their order, new codes, default logical names, stored names,
 // member moves, lists of indexes, the member-position text and the property switches.
 #include "indexes/index_fixture.h"
+#include "kelvo/diagram_state.h"
 
 namespace index_test {
 namespace {
@@ -102,16 +103,17 @@ TEST_F(IndexRowsTest, DefaultLogicalNamesFollowTheCode) {
   for (const Case& k : cases) EXPECT_EQ(Take(GetKeyGroupLogicalName(k.name, k.code)), k.expected);
 }
 
-TEST_F(IndexRowsTest, BlankStoredNameIsClearedAndTheNameDerived) {
+TEST_F(IndexRowsTest, BlankStoredNameIsClearedAndTheNameDerivedFromTheMacro) {
   UdsTable* t = TableOfCodes({"AK1"});
   UdsRow r = uds_row_by_index(t, 0);
   udsrow_set_string_col_str(r, IX_NAME, "   ");
   EXPECT_EQ(IndexGetName(r, 0, nullptr, DBMS_ORACLE, 0), nullptr);
   EXPECT_EQ(uds_GetText(IX_NAME, r), nullptr);
-  // The default macro holds macros the expander does not yet resolve: no derived name.
-  EXPECT_EQ(IndexGetName(r, 1, nullptr, DBMS_ORACLE, 0), nullptr);
+  KelvoSetIndexNameMacro(window, "X%KeyType%TableName");
+  EntityRecord* orders = Entity("ORDERS");
+  EXPECT_EQ(Take(IndexGetName(r, 1, orders, DBMS_ORACLE, 0)), "XAK1ORDERS");
   udsrow_set_string_col_str(r, IX_NAME, "ak_orders");
-  EXPECT_EQ(Take(IndexGetName(r, 1, nullptr, DBMS_ORACLE, 0)), "ak_orders");
+  EXPECT_EQ(Take(IndexGetName(r, 1, orders, DBMS_ORACLE, 0)), "ak_orders");
   uds_delete(t);
 }
 

@@ -1,6 +1,7 @@
 // xBase indexes: tag and file names by target, key expressions from the member datatypes,
 // index script lines and the attributes set by the dictionary reader.
 #include "indexes/index_fixture.h"
+#include "kelvo/diagram_state.h"
 #include "model/property_sets.h"
 #include "schemagen/options.h"
 
@@ -11,6 +12,7 @@ class IndexXbaseTest : public IndexTest {
  protected:
   void SetUp() override {
     IndexTest::SetUp();
+    KelvoSetIndexNameMacro(window, "X%KeyType%TableName");
     table = Entity("ORDERS");
     id = Att(table, "ORDERNO");
     custno = Att(table, "CUSTNO", KEY_NON_KEY);
@@ -74,6 +76,7 @@ TEST_F(IndexXbaseTest, TagAndFileNamesByTarget) {
 
 TEST_F(IndexXbaseTest, ProductionFlagNoKeepsNamesAndOneColumnTakesTheColumnName) {
   KelvoSetDBMS(window, DBMS_DBASE4);
+  KelvoSetIndexNameMacro(window, "");  // no name derived: one column gives its name
   kvoAltKeyEA(window, "IE1", table, amount, 1);
   TableHasIndexes(table);
   EXPECT_EQ(Str(uds_GetText(IX_NAME, Row(table, "IE1"))), "AMOUNT");

@@ -7,6 +7,7 @@
 
 #include "kelvo/win_kernel.h"
 #include "kernel_test_support.h"
+#include "support/found_inputs.h"
 
 namespace {
 
@@ -354,6 +355,54 @@ TEST(SettingsFolder, FallsBackToTheUserConfigFolder) {
   unsetenv("KELVO_HOME");
   setenv("HOME", saved_home.c_str(), 1);
   if (xdg) setenv("XDG_CONFIG_HOME", saved_xdg.c_str(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProfileWrite, BlanksAroundNamesAreDroppedOnReadingAsOnWriting) {
+  ASSERT_TRUE(WritePrivateProfileString("Sec ", " Key ", "Val", "kelvo.ini"));
+  EXPECT_EQ(read("kelvo.ini"), "[Sec]\nKey=Val\n");
+  struct Case {
+    const char* section;
+    const char* key;
+  } cases[] = {{"Sec ", " Key "}, {"Sec", "Key"}, {"  sec", "key\t"}};
+  for (const auto& c : cases) {
+    char buf[16] = "?";
+    EXPECT_EQ(GetPrivateProfileString(c.section, c.key, "none", buf, sizeof buf, "kelvo.ini"), 3u)
+        << "[" << c.section << "] " << c.key;
+    EXPECT_STREQ(buf, "Val");
+    EXPECT_EQ(GetPrivateProfileInt(c.section, c.key, 7, "kelvo.ini"), 0u);
+  }
+  char keys[32];
+  EXPECT_EQ(as_list(keys, GetPrivateProfileString(" Sec ", nullptr, "", keys, 32, "kelvo.ini")),
+            "Key|");
+  EXPECT_EQ(as_list(keys, GetPrivateProfileSection("Sec ", keys, 32, "kelvo.ini")), "Key=Val|");
+}
+
+// A NUL byte ends the text of its line: the value and the section list agree with what a
+// C string can say, and a write finds what the reads list.
+TEST_F(ProfileWrite, NulBytesEndTheirLinesTextInReadingListingAndWriting) {
+  std::string bytes = found_inputs::bytes("profile-with-nul-bytes.ini");
+  ASSERT_EQ(bytes, std::string("[s]\nk=ab\0cd\n[x\0y]\n", 18));
+  write("nul.ini", bytes);
+  char buf[64];
+  EXPECT_EQ(GetPrivateProfileString("s", "k", "", buf, sizeof buf, "nul.ini"), 2u);
+  EXPECT_STREQ(buf, "ab");
+  EXPECT_EQ(as_list(buf, GetPrivateProfileSectionNames(buf, sizeof buf, "nul.ini")), "s|");
+  // "[x" has no closing bracket: no section x, so writing to x makes one, once.
+  ASSERT_TRUE(WritePrivateProfileString("x", "k", "v", "nul.ini"));
+  ASSERT_TRUE(WritePrivateProfileString("x", "k", "w", "nul.ini"));
+  EXPECT_EQ(as_list(buf, GetPrivateProfileSectionNames(buf, sizeof buf, "nul.ini")), "s|x|");
+  EXPECT_EQ(GetPrivateProfileString("x", "k", "", buf, sizeof buf, "nul.ini"), 1u);
+  EXPECT_STREQ(buf, "w");
+  // Writing the value the line holds changes nothing; a new value replaces the line.
+  ASSERT_TRUE(WritePrivateProfileString("s", "k", "ab", "nul.ini"));
+  EXPECT_EQ(read("nul.ini").substr(0, 18), bytes);
+  ASSERT_TRUE(WritePrivateProfileString("s", "k", "abcd", "nul.ini"));
+  EXPECT_EQ(GetPrivateProfileString("s", "k", "", buf, sizeof buf, "nul.ini"), 4u);
+  EXPECT_EQ(read("nul.ini").find('\0'), 13u);  // only the line "[x\0y]" keeps its NUL
 }
 
 }  // namespace

@@ -1,0 +1,91 @@
+// The kelvo sql command run as a user runs it, on the private data sources.
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "connect/connect_fixture.h"
+
+namespace kvo_test {
+namespace {
+
+class KelvoSqlTest : public ConnectTest {
+ protected:
+  void SetUp() override {
+    ConnectTest::SetUp();
+    // The command's leaks inside the ODBC drivers are matched by library name, which needs
+    // the full allocation stacks.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    saved_asan_ = asan ? asan : "";
+    setenv("ASAN_OPTIONS", (saved_asan_ + ":fast_unwind_on_malloc=0").c_str(), 1);
+    unsetenv("KELVO_PASSWORD");
+  }
+  void TearDown() override {
+    setenv("ASAN_OPTIONS", saved_asan_.c_str(), 1);
+    unsetenv("KELVO_PASSWORD");
+    ConnectTest::TearDown();
+  }
+  int kelvo(std::vector<std::string> args, std::string* output) {
+    args.insert(args.begin(), {KELVO_CLI, "sql"});
+    return run_program(args, output, work_.path().c_str());
+  }
+  TempDir work_{"kelvo-cli"};
+  std::string saved_asan_;
+};
+
+TEST_F(KelvoSqlTest, StatementsRunAndSelectRowsPrintTabSeparated) {
+  std::string out;
+  EXPECT_EQ(
+      kelvo({"kvo_sqlite", "CREATE TABLE t (a INTEGER, b TEXT)", "INSERT INTO t VALUES(1,'x')",
+             "INSERT INTO t VALUES(2,NULL)", "SELECT a, b FROM t ORDER BY a"},
+            &out),
+      0)
+      << out;
+  EXPECT_NE(out.find("1\tx\n2\t\n"), std::string::npos) << out;
+}
+
+TEST_F(KelvoSqlTest, AFailingStatementExitsNonZeroWithTheServerMessage) {
+  std::string out;
+  EXPECT_EQ(kelvo({"kvo_sqlite", "SELECT x FROM no_such_table"}, &out), 1);
+  EXPECT_NE(out.find("no_such_table"), std::string::npos) << out;
+}
+
+TEST_F(KelvoSqlTest, APostgresNoticeIsPrintedAndCountsAsSuccess) {
+  if (!with_postgres()) GTEST_SKIP() << shared_postgres().error();
+  std::string out;
+  EXPECT_EQ(kelvo({"kvo_pg", "--target", "192", "DROP TABLE IF EXISTS nosuch"}, &out), 0) << out;
+  EXPECT_NE(out.find("nosuch"), std::string::npos) << out;
+}
+
+TEST_F(KelvoSqlTest, PasswordsNeverComeFromTheCommandLine) {
+  std::string out;
+  EXPECT_EQ(kelvo({"kvo_sqlite", "--password", "secret", "SELECT 1"}, &out), 2);
+  EXPECT_EQ(out.find("secret"), std::string::npos) << out;
+
+  std::string file = work_.file("pw");
+  std::ofstream(file) << "secret\nsecond line\n";
+  chmod(file.c_str(), 0644);
+  EXPECT_EQ(kelvo({"kvo_sqlite", "--password-file", file, "SELECT 1"}, &out), 2);
+  EXPECT_NE(out.find("only its owner"), std::string::npos) << out;
+  chmod(file.c_str(), 0600);
+  EXPECT_EQ(kelvo({"kvo_sqlite", "--password-file", file, "SELECT 1"}, &out), 0) << out;
+  EXPECT_EQ(out.find("secret"), std::string::npos) << out;
+}
+
+TEST_F(KelvoSqlTest, TraceWritesTheTraceFileWithoutThePassword) {
+  setenv("KELVO_PASSWORD", "hushhush", 1);
+  std::string out;
+  EXPECT_EQ(kelvo({"kvo_sqlite", "--trace", "CREATE TABLE traced (n INTEGER)"}, &out), 0) << out;
+  EXPECT_NE(out.find("Output written to kvoquery.txt"), std::string::npos) << out;
+  std::ifstream in(work_.file("kvoquery.txt"));
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("CREATE TABLE traced (n INTEGER)\nbefore command parse - "),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("hushhush"), std::string::npos);
+  EXPECT_EQ(out.find("hushhush"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kvo_test

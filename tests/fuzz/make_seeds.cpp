@@ -1,0 +1,216 @@
+// Writes the seed corpora of the fuzz targets from the library's own writers:
+//   make_seeds FOLDER   (FOLDER/<target>/<name> for every target)
+// The files under tests/fuzz/corpus/ were made with it; run it again when a writer's
+// format changes.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "foundation/counted_str.h"
+#include "foundation/dib.h"
+#include "foundation/mem_stream.h"
+#include "foundation/memory.h"
+#include "foundation/uds.h"
+#include "foundation/uds_stream.h"
+#include "kelvo/reset.h"
+#include "kelvo/win_gdi.h"
+#include "kelvo/win_kernel.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+fs::path g_root;
+
+void save(const std::string& target, const std::string& name, const void* data, size_t n) {
+  fs::create_directories(g_root / target);
+  std::ofstream(g_root / target / name, std::ios::binary)
+      .write(static_cast<const char*>(data), static_cast<std::streamsize>(n));
+}
+
+std::vector<char> read_all(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A small table of every column type, a hole and a nested table in column 6.
+UdsTable* sample_table(int columns) {
+  UdsTable* t = uds_create();
+  const uint16_t types[] = {UDS_STRING, UDS_INT,        UDS_LONG,   UDS_TEXT,
+                            UDS_BYTE,   UDS_STRING_REF, UDS_HANDLE, UDS_TEXT_REF};
+  for (int c = 0; c < columns; ++c)
+    uds_add_col(t, types[c % 8], c == 0 ? kvostr_dup("name") : nullptr, 8,
+                c == 0 ? kvostr_dup("-") : nullptr, c == 0 ? '_' : 0);
+  for (int c = 0; c < columns; ++c)
+    if (types[c % 8] == UDS_HANDLE) {
+      uds_set_col_write(t, c, uds_write_nested);
+      uds_set_col_free(t, c, uds_delete_checked);
+    }
+  for (int r = 0; r < 3; ++r) {
+    UdsRow row = uds_add_new_row(t);
+    for (int c = 0; c < columns; ++c) {
+      switch (types[c % 8]) {
+        case UDS_STRING:
+        case UDS_TEXT:
+          udsrow_set_string_col_str(row, c, r == 1 ? "" : "a-b\r\nc");
+          break;
+        case UDS_HANDLE: {
+          UdsTable* nested = uds_create();
+          uds_add_col(nested, UDS_STRING, nullptr, 0, nullptr, 0);
+          udsrow_set_string_col_str(uds_add_new_row(nested), 0, "inner");
+          row[c] = reinterpret_cast<UdsValue>(nested);
+          break;
+        }
+        case UDS_STRING_REF:
+        case UDS_TEXT_REF:
+          break;  // given a text only while the table is written
+        default:
+          row[c] = r * 1000 - 1;
+      }
+    }
+  }
+  uds_delete_row_at(t, 1);
+  return t;
+}
+
+std::vector<unsigned char> table_bytes(UdsTable* t, bool file, int32_t version) {
+  if (file) {
+    fs::path p = g_root / "table.tmp";
+    int fd = open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    UdsStream s;
+    udsio_init_file(&s, fd, version);
+    uds_write(t, &s, nullptr);
+    close(fd);
+    auto bytes = read_all(p);
+    fs::remove(p);
+    return {bytes.begin(), bytes.end()};
+  }
+  KvoMemStream* ms = kvoMemStreamNew();
+  UdsStream s;
+  udsio_init_mem(&s, ms, version);
+  uds_write(t, &s, nullptr);
+  std::vector<unsigned char> out(ms->block, ms->block + ms->size);
+  kvoMemStreamFree(ms);
+  return out;
+}
+
+void uds_seeds() {
+  // The writer always writes 4-byte integers; the target reads every seed in each version.
+  const struct {
+    const char* name;
+    int columns;
+    bool file;
+  } seeds[] = {{"memory-8-columns", 8, false},
+               {"file-8-columns", 8, true},
+               {"file-22-columns", 22, true},
+               {"memory-1-column", 1, false}};
+  for (const auto& s : seeds) {
+    UdsTable* t = sample_table(s.columns);
+    // Borrowed values are written as their text: give them one while writing.
+    for (int32_t i = 0; i < t->nslots; ++i)
+      if (UdsRow row = t->slots[i])
+        for (int c = 0; c < s.columns; ++c)
+          if (t->cols[c].type == UDS_STRING_REF || t->cols[c].type == UDS_TEXT_REF)
+            row[c] = reinterpret_cast<UdsValue>("ref");
+    auto bytes = table_bytes(t, s.file, UDS_VERSION_INDEX_COLUMNS);
+    for (int32_t i = 0; i < t->nslots; ++i)
+      if (UdsRow row = t->slots[i])
+        for (int c = 0; c < s.columns; ++c)
+          if (t->cols[c].type == UDS_STRING_REF || t->cols[c].type == UDS_TEXT_REF) row[c] = 0;
+    uds_delete(t);
+    save("uds_stream", s.name, bytes.data(), bytes.size());
+  }
+  save("uds_stream", "empty-table", "\0\0\0\0", 4);
+}
+
+void string_seeds() {
+  KvoMemStream* ms = kvoMemStreamNew();
+  kvoMemStreamWriteStr(ms, "first");
+  kvoMemStreamWriteStr(ms, "");
+  kvoMemStreamWriteBuf(ms, "a counted text");
+  kvoMemStreamWriteStr(ms, "last");
+  save("mem_stream", "memory-strings", ms->block, ms->size);
+  kvoMemStreamFree(ms);
+  fs::path p = g_root / "strings.tmp";
+  int fd = open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  kvoFileWriteCountedStr(fd, "model");
+  kvoFileWriteCountedStr(fd, nullptr);
+  kvoFileWriteCountedBuf(fd, "file text");
+  close(fd);
+  auto bytes = read_all(p);
+  fs::remove(p);
+  save("mem_stream", "file-strings", bytes.data(), bytes.size());
+  const char text[] = "0403020100000005";
+  save("mem_stream", "struct-text", text, sizeof text - 1);
+}
+
+// A 5 x 3 DIB with a few colours, in each format the library converts to.
+void dib_seeds() {
+  HGLOBAL base = DibCreateEmpty(5, 3, 24);
+  {
+    auto* p = static_cast<BYTE*>(GlobalLock(base));
+    BYTE* bits = p + 40;
+    for (int i = 0; i < 3 * 16; ++i) bits[i] = static_cast<BYTE>(i * 37);
+    GlobalUnlock(base);
+  }
+  const struct {
+    const char* name;
+    int bits;
+    DWORD compression;
+  } formats[] = {{"1-bit", 1, BI_RGB}, {"4-bit", 4, BI_RGB},      {"4-bit-rle", 4, BI_RLE4},
+                 {"8-bit", 8, BI_RGB}, {"8-bit-rle", 8, BI_RLE8}, {"24-bit", 24, BI_RGB}};
+  for (const auto& f : formats) {
+    HGLOBAL dib = DibConvert(base, f.bits, f.compression);
+    if (!dib) {
+      std::fprintf(stderr, "no %s DIB\n", f.name);
+      continue;
+    }
+    fs::path file = g_root / "dib.tmp";
+    if (WriteDIB(dib, file.c_str()) == 0) {
+      auto bytes = read_all(file);
+      save("dib_file", std::string(f.name) + ".bmp", bytes.data(), bytes.size());
+      fs::remove(file);
+    }
+    save("packed_dib", std::string(f.name) + ".dib", GlobalLock(dib), GlobalSize(dib));
+    GlobalUnlock(dib);
+    GlobalFree(dib);
+  }
+  GlobalFree(base);
+}
+
+void profile_seeds() {
+  fs::path file = g_root / "profile.tmp";
+  fs::remove(file);
+  WritePrivateProfileString("Kelvo", "Fonts", "1", file.c_str());
+  WritePrivateProfileString("Kelvo", "Path", "\"/a b/c\"", file.c_str());
+  WritePrivateProfileString("Printer Setup", "Margins", "10,10,20,20", file.c_str());
+  WritePrivateProfileSection("Lists", "one=1\0two\0", file.c_str());
+  auto bytes = read_all(file);
+  fs::remove(file);
+  save("profile", "settings.ini", bytes.data(), bytes.size());
+  const char handmade[] = "; comment\r\n[A]\r\nk = v\r\n\r\n[a]\r\nK='q'\r\n[B\\C]\r\nn=-12\r\n";
+  save("profile", "crlf-and-cases.ini", handmade, sizeof handmade - 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+    return 2;
+  }
+  g_root = argv[1];
+  fs::create_directories(g_root);
+  kvoResetLibraryState();
+  uds_seeds();
+  string_seeds();
+  dib_seeds();
+  profile_seeds();
+  kvoResetLibraryState();
+  return 0;
+}
