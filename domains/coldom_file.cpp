@@ -334,7 +334,7 @@ ColDoms* read_previous(UdsStream* s, HWND window) {
     UdsRow target = row ? uds_append_new_row(table) : nullptr;
     if (!row) {
       uds_append_new_row(table);
-      uds_clear_slot(table, uds_get_nslots(table) - 1);
+      uds_delete_row_at(table, uds_get_nslots(table) - 1);  // a hole keeps the slot
       continue;
     }
     if (target) from_previous_row(row, ColDomOfRow(target), window);
@@ -528,7 +528,7 @@ ColDoms* ColDomsRead(UdsStream* s, HWND window, bool install, bool previous_form
         UdsRow target = uds_append_new_row(table);
         if (!target) break;
         if (!row) {
-          uds_clear_slot(table, i);
+          uds_delete_row_at(table, uds_get_nslots(table) - 1);  // a hole keeps the slot
           continue;
         }
         for (int c = 0; c < 7; ++c) target[c] = row[c];

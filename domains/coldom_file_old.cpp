@@ -111,7 +111,7 @@ ColDoms* ColDomsConvertOld(UdsTable* old_table) {
     // Holes keep their slots: parents are slot indexes.
     if (!row) {
       uds_append_new_row(table);
-      uds_clear_slot(table, uds_get_nslots(table) - 1);
+      uds_delete_row_at(table, uds_get_nslots(table) - 1);  // a hole keeps the slot
       continue;
     }
     const char* name = uds_GetText(0, row);
