@@ -174,6 +174,11 @@ TEST_F(IndexRowsTest, KeyMarkerGetsTheMemberPosition) {
   TableHasIndexes(t);
   EXPECT_EQ(Take(IndexMemberAppendPosition(t, "AK1", kvostr_dup("AK1"), c)), "AK1.2");
   EXPECT_EQ(Take(IndexMemberAppendPosition(t, "AK2", kvostr_dup("AK1"), c)), "AK1");
+  // The attribute's key markers: positions, and groups hidden at the level left out.
+  EXPECT_EQ(Take(KeyGroupMarkerText(c, t, false, true, true)), "(AK1.2)");
+  Row(t, "AK1")[IX_FLAGS] = IXF_LOGICAL_ONLY;
+  EXPECT_EQ(KeyGroupMarkerText(c, t, true, true, false), nullptr);
+  EXPECT_EQ(Take(KeyGroupMarkerText(c, t, true, false, false)), "(AK1)");
 }
 
 TEST_F(IndexRowsTest, IndexesWithoutColumnsAndRedundantOnesAreListedWithTheirTables) {
