@@ -4,10 +4,15 @@
 #include <cstring>
 
 #include "companions/resources/resources.h"
+#include "dbms/datatype_table.h"
+#include "dbms/dbms_neighbours.h"
 #include "domains/coldom_file.h"
 #include "domains/coldom_types.h"
 #include "foundation/memory.h"
 #include "foundation/uds_stream.h"
+#include "model/entity_access.h"
+#include "model/entity_record.h"
+#include "model/lookups.h"
 #include "model/property_sets.h"
 
 namespace {
@@ -258,4 +263,51 @@ void ColDomsFromOldUdds(HWND window, UdsTable* udds) {
     ColDomFromOldUdd(set, udd);
     if (uds_get_ncols(udds) > OLDUDD_SET) udd[OLDUDD_SET] = reinterpret_cast<UdsValue>(set);
   }
+}
+
+namespace {
+
+// Calls fn for every set of the diagram's table and of every real table record's table.
+template <class Fn>
+void each_model_set(HWND window, bool skip_views, Fn fn) {
+  ColDomsForEach(ColDomsGetIfAny(window), [&](ColDom* set) {
+    fn(set, true);
+    return true;
+  });
+  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) {
+    if (!EntIsRealEntity(e) || (skip_views && e->kind == ENT_VIEW)) continue;
+    ColDomsForEach(TableGetColDomsIfAny(e), [&](ColDom* set) {
+      fn(set, false);
+      return true;
+    });
+  }
+}
+
+}  // namespace
+
+void ColDomsConvertOldNullOptions(HWND window) {
+  each_model_set(window, false, [](ColDom* set, bool) {
+    intptr_t code = 0;
+    if (ColDomFindLocalValue(set, CDT_NULL_OPTION, &code) && code == 2)
+      ColDomSetIntValue(set, CDT_NULL_OPTION, 1, 1);
+  });
+}
+
+void ColDomsAssignBuiltinParents(HWND window) {
+  ColDoms* diagram = ColDomsGetIfAny(window);
+  const DatatypeTableEntry* types = dbms_window_datatype_table(window);
+  if (!diagram || !types) return;
+  ColDom* fallback = default_domain(diagram);
+  each_model_set(window, true, [&](ColDom* set, bool in_diagram) {
+    if (!fallback || set->parent != fallback || (in_diagram && set->kind != COLDOM_USER)) return;
+    intptr_t datatype = 0;
+    if (!ColDomFindLocalValue(set, CDT_DATATYPE, &datatype) || !datatype) return;
+    int kind =
+        DataTypeDomainKind(DataTypeTableFind(reinterpret_cast<const char*>(datatype), types, true));
+    if (!kind) return;
+    ColDom* builtin = ColDomsGetBuiltin(diagram, kind);
+    if (builtin && builtin != set && !ColDomParentClosesCycle(set, builtin, diagram))
+      set->parent = builtin;
+  });
+  ColDomsSort(diagram, 1, 0, 1);
 }

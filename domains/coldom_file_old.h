@@ -40,3 +40,12 @@ void ColDomsAddUnusedOldUdds(UdsTable* att_domains, ColDoms* table, UdsTable* ud
 void ColDomsFromOldUdds(HWND window, UdsTable* udds);
 // The properties of an old user datatype on a set.
 void ColDomFromOldUdd(ColDom* set, UdsRow udd);
+
+// Models before version 228: every set holding its own null option 2 gets 1, in every real
+// table record's table and in the diagram's table. The built-in defaults that Ingres and
+// the DB2 family add there come with the default table.
+void ColDomsConvertOldNullOptions(HWND window);
+// Models before version 232: every user domain of the diagram's table, and every set of a
+// non-view table record's table, under "<default>" with a datatype of its own gets as
+// parent the built-in domain of that datatype in the diagram's datatype table.
+void ColDomsAssignBuiltinParents(HWND window);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "dbms/dbms_neighbours.h"
 #include "dbms/dbms_test_support.h"
 #include "domains/coldom.h"
 #include "foundation/mem_stream.h"
@@ -219,6 +220,41 @@ TEST_F(ColDomFileOld, OldTableConvertsKindsNamesParentsAndIds) {
   // Loop and Back name each other: the second link is refused.
   EXPECT_EQ(sets[3]->parent, sets[4]);
   EXPECT_EQ(sets[4]->parent, sets[0]);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ColDomFileOld, OldNullOptionTwoBecomesOne) {
+  ColDom* a = Domain("A");
+  ColDom* b = Domain("B");
+  ColDomSetIntValue(a, CDT_NULL_OPTION, 2, 1);
+  ColDomSetIntValue(b, CDT_NULL_OPTION, 0, 1);
+  ColDomsConvertOldNullOptions(window);
+  EXPECT_EQ(OwnInt(a, CDT_NULL_OPTION), 1);
+  EXPECT_EQ(OwnInt(b, CDT_NULL_OPTION), 0);
+}
+
+TEST_F(ColDomFileOld, UserDomainsUnderTheDefaultMoveUnderTheirDatatypesBuiltinDomain) {
+  dbms_load_window_datatype_table(window, DBMS_ORACLE, 7);
+  struct Case {
+    const char* datatype;
+    int32_t kind;  // of the new parent; 0 keeps "<default>"
+  } cases[] = {
+      {"VARCHAR2(20)", COLDOM_STRING},
+      {"NUMBER(10,2)", COLDOM_NUMBER},
+      {"DATE", COLDOM_DATETIME},
+      {"NOSUCHTYPE", 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.datatype);
+    ColDom* set = Domain(k.datatype);
+    ColDomSetStringValue(set, CDT_DATATYPE, k.datatype, true, false);
+    ColDomsAssignBuiltinParents(window);
+    ASSERT_NE(set->parent, nullptr);
+    EXPECT_EQ(set->parent->kind, k.kind ? k.kind : COLDOM_DEFAULT);
+  }
 }
 
 }  // namespace
