@@ -1,6 +1,7 @@
 // Neighbouring services as they behave for an empty, undrawn model.
 #include "model/model_hooks.h"
 
+#include "foundation/uds.h"
 #include "kelvo/dbms.h"
 #include "kelvo/physical.h"
 #include "kelvo/window_props.h"
@@ -15,16 +16,18 @@ void ViewRemoveRelColumns(EntityRecord*, RelationshipRecord*) {}
 // stand-in: model
 void ViewRelMigrate(RelationshipRecord*) {}
 
-// stand-in: indexes
-void IndexMembersDeleteForColumn(EntityRecord*, AttributeRecord*) {}
 // stand-in: model
 void NoteLinksDeleteForObject(void*) {}
-// The table's physical properties and triggers go with it.
+// The table's physical properties, triggers and index tables go with it.
 void EntFreeForeignTables(EntityRecord* entity) {
   if (!entity) return;
   kvoClearTablePhysicalProps(nullptr, entity);
   TriggersDelete(static_cast<UdsTable*>(entity->triggers));
   entity->triggers = nullptr;
+  uds_delete(static_cast<UdsTable*>(entity->index_table));
+  uds_delete(static_cast<UdsTable*>(entity->index_member_table));
+  entity->index_table = nullptr;
+  entity->index_member_table = nullptr;
 }
 // stand-in: model
 void RelFreeForeignData(RelationshipRecord*) {}
