@@ -161,7 +161,7 @@ int kvoDeleteDiagram(HWND window) {
     DeleteObject(font);
     SetWindowProp(window, kPropBaseFont, 0);
   }
-  serverDisconnectModel(KelvoGetSQLHandle(window));
+  serverDisconnectWindow(window);
   if (FileGetLockedPath(window)) mem_free(FileReleaseLock(window));
   ModelFree(window);
   return 1;

@@ -3,8 +3,8 @@
 // a context given to the window is kept and deleted when replaced.
 #pragma once
 
-#include "state/window_props.h"
 #include "kelvo/win_gdi.h"
+#include "state/window_props.h"
 
 enum : int { kPropPrinterDc = 8 };  // K8
 
@@ -19,4 +19,14 @@ inline void DiagramSetPrinterDC(HDC dc, HWND window) {
   auto old = reinterpret_cast<HDC>(KelvoGetWindowProp(window, kPropPrinterDc));
   if (old && old != dc) DeleteDC(old);
   KelvoSetWindowProp(window, kPropPrinterDc, reinterpret_cast<intptr_t>(dc));
+}
+
+// Prints the edit control's text (or text when the control is empty) on the configured
+// printer; nothing without the printing module.
+// stand-in: render
+inline void PrintReportStr(HWND edit, const char* text, HWND owner, const int* widths) {
+  (void)edit;
+  (void)text;
+  (void)owner;
+  (void)widths;
 }
