@@ -426,9 +426,8 @@ int serverConnectDialog(ServerRecord** holder, int32_t dbms, const char* databas
                         const char* login, const char* server) {
   if (!holder || !*holder) return 2;
   ConnectBlock block{holder, database, login, server};
-  INT_PTR rc = KelvoDialogBoxParam(res_module(), static_cast<uint16_t>(template_of(dbms)),
-                                   serverGetMsgWindow(), connect_proc,
-                                   reinterpret_cast<LPARAM>(&block), template_of(dbms));
+  int rc = KelvoRunDialogParam(serverGetMsgWindow(), connect_proc, template_of(dbms),
+                               "serverConnectDialog", reinterpret_cast<LPARAM>(&block));
   g_block = nullptr;
   g_record = nullptr;
   return rc == 0 && *holder && serverIsConnected(*holder) ? 0 : 2;

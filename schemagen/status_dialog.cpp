@@ -191,9 +191,18 @@ struct StatementSource {
       }
     }
     if (statement || !list) return statement;
-    finish_command();
-    command = next_command(failed_copy);
-    return command ? start_command() : nullptr;
+    return from_next_command(failed_copy);
+  }
+
+  // The first statement of the next command that has one; a command whose text holds only
+  // white space runs nothing and the one after it is taken.
+  hstring from_next_command(bool failed_copy) {
+    for (;;) {
+      finish_command();
+      command = next_command(failed_copy);
+      if (!command) return nullptr;
+      if (hstring statement = start_command()) return statement;
+    }
   }
 };
 
@@ -293,8 +302,7 @@ int SchemaGenExecLoop(hstring text, SchemaGenParam* r, SchemaCommands* list) {
   from.dbms = r->dbms;
   hstring statement = nullptr;
   if (list) {
-    from.command = from.next_command(false);
-    if (from.command) statement = from.start_command();
+    statement = from.from_next_command(false);
   } else {
     from.source = text;
     statement = from.cut();
