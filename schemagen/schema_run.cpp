@@ -109,7 +109,7 @@ hstring SchemaGenParamSetExecString(SchemaGenParam* r, hstring text) {
 }
 
 int SchemaGenParamFill(SchemaGenParam* r, hstring text, hstring delimiter,
-                       SchemaGenCallback callback, void* context, SchemaCommands* commands,
+                       SchemaGenGenerator callback, void* context, SchemaCommands* commands,
                        int16_t free_texts, ServerRecord* connection, int16_t* kind_out, HWND window,
                        int32_t dbms, HWND status_window, int32_t rename_flag) {
   if (!r) {
@@ -163,7 +163,7 @@ int SchemaGenParamFill(SchemaGenParam* r, hstring text, hstring delimiter,
   return 1;
 }
 
-uint16_t SchemaGenRun(HWND window, hstring text, hstring delimiter, SchemaGenCallback callback,
+uint16_t SchemaGenRun(HWND window, hstring text, hstring delimiter, SchemaGenGenerator callback,
                       void* context, SchemaCommands* commands, int16_t free_texts,
                       ServerRecord* connection) {
   auto refuse = [&] {

@@ -16,6 +16,7 @@
 #include "kelvo/window_props.h"
 
 int run_sql(int argc, char** argv);
+int run_run(int argc, char** argv);
 
 namespace {
 
@@ -39,6 +40,10 @@ const Command kCommands[] = {
      "run statements on a DSN or connection string (--target ID, --login L, --password-file F, "
      "--trace; the password also from KELVO_PASSWORD)",
      run_sql},
+    {"run", "(MODEL|--script F) ...",
+     "run a script (or a model's DDL) on a database under the status dialog (--target ID|NAME, "
+     "--connect C, --login L, --password-file F, --option SGO_NAME=V, --log FILE)",
+     run_run},
 };
 
 // Window and Kelvo property slots the report reads.

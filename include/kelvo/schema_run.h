@@ -39,7 +39,7 @@ enum { SCHEMA_RUN_RUNNING = 0, SCHEMA_RUN_CONTINUE = 1, SCHEMA_RUN_ABORT = 2 };
 typedef int (*SchemaGenLoopFn)(hstring text, SchemaGenParam* record, SchemaCommands* commands);
 // The generator of a streaming run: (context, loop, record, 0); it hands every object's
 // batch to the loop and stops as soon as the loop returns 0.
-typedef int (*SchemaGenCallback)(void* context, SchemaGenLoopFn loop, SchemaGenParam* record,
+typedef int (*SchemaGenGenerator)(void* context, SchemaGenLoopFn loop, SchemaGenParam* record,
                                  intptr_t zero);
 
 // The record that carries a run to the host and into the status dialog: nineteen words
@@ -56,7 +56,7 @@ struct SchemaGenParam {
   HWND status_window;
   int32_t failures;
   int32_t successes;
-  SchemaGenCallback generator;
+  SchemaGenGenerator generator;
   int32_t reserved48;
   void* context;
   ServerRecord* connection;
@@ -79,14 +79,14 @@ KVO_API SchemaCommands* SchemaGenParamSetCommands(SchemaGenParam* record, Schema
 KVO_API hstring SchemaGenParamSetExecString(SchemaGenParam* record, hstring text);
 // 1, or 0 when no connection could be had (text and delimiter are then freed).
 KVO_API int SchemaGenParamFill(SchemaGenParam* record, hstring text, hstring delimiter,
-                               SchemaGenCallback callback, void* context, SchemaCommands* commands,
+                               SchemaGenGenerator callback, void* context, SchemaCommands* commands,
                                int16_t free_texts, ServerRecord* connection, int16_t* kind_out,
                                HWND window, int32_t dbms, HWND status_window, int32_t rename_flag);
 // Runs the script text (taken over), the command list or the generator on the connection
 // (null: the model's, through the connect dialog when it has none). 0 when refused or
 // nothing could run, 1 after a Progress file, else the host's answer to message 1041.
 KVO_API uint16_t SchemaGenRun(HWND window, hstring text, hstring delimiter,
-                              SchemaGenCallback callback, void* context, SchemaCommands* commands,
+                              SchemaGenGenerator callback, void* context, SchemaCommands* commands,
                               int16_t free_texts, ServerRecord* connection);
 
 // The status dialog procedure and its handlers.
