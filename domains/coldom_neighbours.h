@@ -1,5 +1,5 @@
-// What the property sets ask of subsystems that are built elsewhere: the schema
-// generator's null-option texts, the client tools' position and case texts, the bitmap
+// What the property sets ask of subsystems that are built elsewhere: the null-option
+// texts of schema generation, the client tools' position and case texts, the bitmap
 // library's domain icons, the previous repository kind, the template expander and the
 // AS/400 datatype test. Until their owners land they answer as for an empty model.
 #pragma once
@@ -13,18 +13,14 @@
 #include "foundation/hstring.h"
 #include "kelvo/dbms.h"
 #include "reverse/sync.h"
+#include "schemagen/column_ddl.h"
 
 struct ColDom;
 struct ColDomExpandCtx;
 
-// The DBMS keyword text of a null-option code into buffer (at least 32 bytes).
-// stand-in: schemagen
-inline char* get_null_option_str(int code, DbmsId, char* buffer, const ColDom*) {
-  std::snprintf(buffer, 32, "%s", code == 0 ? "NULL" : code == 1 ? "NOT NULL" : "");
-  return buffer;
-}
+// The DBMS keyword text of a null-option code (schema generation's null-option texts).
 inline const char* coldom_null_option_text(int code, DbmsId dbms) {
-  static char buffer[32];
+  static char buffer[kNullOptionTextSize];
   return get_null_option_str(code, dbms, buffer, nullptr);
 }
 

@@ -2,6 +2,7 @@
 // headless host.
 #include <limits.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -10,9 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "demo_model.h"
 #include "host.h"
+#include "kelvo/automation.h"
 #include "kelvo/dbms.h"
+#include "kelvo/render.h"
 #include "kelvo/schemagen.h"
+#include "kelvo/win_gdi_backend.h"
 #include "kelvo/window_props.h"
 
 int run_sql(int argc, char** argv);
@@ -29,13 +34,19 @@ struct Command {
 
 int run_help(int, char**);
 int run_new(int, char**);
+int run_draw(int, char**);
 int run_options(int, char**);
+int run_ddl(int, char**);
 
 const Command kCommands[] = {
     {"help", "", "show this list of commands", run_help},
     {"new", "[FILE]", "open one diagram window (on FILE) and report its state", run_new},
+    {"draw", "OUT [ZOOM]", "draw a new diagram window's model as OUT (.png, .svg or .pdf)",
+     run_draw},
     {"options", "[DBMS [VERSION]]",
      "show the schema generation options of a new diagram and what the DBMS supports", run_options},
+    {"ddl", "MODEL --target ID|NAME [--version V] [--option SGO_NAME=VALUE]... [--out FILE]",
+     "write the DDL script of MODEL (gen:N: the generated model of N tables)", run_ddl},
     {"sql", "CONNECTION [OPTIONS] STMT...",
      "run statements on a DSN or connection string (--target ID, --login L, --password-file F, "
      "--trace; the password also from KELVO_PASSWORD)",
@@ -44,6 +55,7 @@ const Command kCommands[] = {
      "run a script (or a model's DDL) on a database under the status dialog (--target ID|NAME, "
      "--connect C, --login L, --password-file F, --option SGO_NAME=V, --log FILE)",
      run_run},
+    {"demo-model", "", "build a small order model by program and print its keys", run_demo_model},
 };
 
 // Window and Kelvo property slots the report reads.
@@ -221,10 +233,240 @@ int run_options(int argc, char** argv) {
   return status;
 }
 
+// The DBMS by its name or its id (170 to 193); 0 when neither.
+DbmsId dbms_from_argument(const char* text) {
+  char* end = nullptr;
+  long id = std::strtol(text, &end, 10);
+  if (*text && !*end) return id >= 170 && id <= 193 ? static_cast<DbmsId>(id) : 0;
+  return dbms_type_from_name(text);
+}
+
+// Copies the file to standard output; false when it cannot be read.
+bool print_file(const char* path) {
+  FILE* in = std::fopen(path, "rb");
+  if (!in) return false;
+  char buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) std::fwrite(buffer, 1, n, stdout);
+  std::fclose(in);
+  return std::fflush(stdout) == 0;
+}
+
+// The messages the library shows during a job go to standard error; a question is
+// answered No, so that nothing waits for a user.
+int print_message(HWND, LPCSTR text, LPCSTR, UINT style, void*) {
+  std::fprintf(stderr, "kelvo ddl: %s\n", text ? text : "");
+  return (style & 0xF) == MB_YESNO ? IDNO : 0;
+}
+
+// Builds the model in a new diagram window, targets the DBMS, sets the options and writes
+// the generated script into FILE, or onto standard output through a temporary file. 0 on
+// success, 2 for bad arguments, 1 when a step failed.
+int run_ddl(int argc, char** argv) {
+  const char* usage =
+      "usage: kelvo ddl MODEL --target ID|NAME [--version V] [--option SGO_NAME=VALUE]... "
+      "[--out FILE]";
+  const char* model = nullptr;
+  const char* target = nullptr;
+  const char* version_text = nullptr;
+  const char* out = nullptr;
+  std::vector<std::pair<std::string, long>> options;
+  for (int i = 0; i < argc; ++i) {
+    std::string arg = argv[i];
+    bool has_value = i + 1 < argc;
+    if ((arg == "--target" || arg == "--version" || arg == "--out" || arg == "--option") &&
+        !has_value) {
+      std::fprintf(stderr, "kelvo ddl: %s needs a value (%s)\n", arg.c_str(), usage);
+      return 2;
+    }
+    if (arg == "--target") {
+      target = argv[++i];
+    } else if (arg == "--version") {
+      version_text = argv[++i];
+    } else if (arg == "--out") {
+      out = argv[++i];
+    } else if (arg == "--option") {
+      std::string setting = argv[++i];
+      size_t eq = setting.find('=');
+      char* end = nullptr;
+      long value = eq == std::string::npos ? 0 : std::strtol(setting.c_str() + eq + 1, &end, 0);
+      if (eq == std::string::npos || eq == 0 || !end || *end || end == setting.c_str() + eq + 1) {
+        std::fprintf(stderr, "kelvo ddl: bad option setting: %s (SGO_NAME=VALUE)\n",
+                     setting.c_str());
+        return 2;
+      }
+      options.emplace_back(setting.substr(0, eq), value);
+    } else if (!model && arg.rfind("--", 0) != 0) {
+      model = argv[i];
+    } else {
+      std::fprintf(stderr, "kelvo ddl: unexpected argument: %s (%s)\n", arg.c_str(), usage);
+      return 2;
+    }
+  }
+  if (!model || !target) {
+    std::fprintf(stderr, "kelvo ddl: %s\n", usage);
+    return 2;
+  }
+  DbmsId dbms = dbms_from_argument(target);
+  if (!dbms) {
+    std::fprintf(stderr, "kelvo ddl: unknown DBMS: %s\n", target);
+    return 2;
+  }
+  long version = -1;
+  if (version_text) {
+    char* end = nullptr;
+    version = std::strtol(version_text, &end, 10);
+    if (!*version_text || *end || version < 0 || version > 99) {
+      std::fprintf(stderr, "kelvo ddl: bad version: %s\n", version_text);
+      return 2;
+    }
+  }
+  long tables = 0;
+  if (std::strncmp(model, "gen:", 4) == 0) {
+    char* end = nullptr;
+    tables = std::strtol(model + 4, &end, 10);
+    if (!model[4] || *end || tables < 1 || tables > 100000) {
+      std::fprintf(stderr, "kelvo ddl: bad generated model: %s (gen:1 to gen:100000)\n", model);
+      return 2;
+    }
+  } else {
+    struct stat info;
+    if (stat(model, &info) != 0 || !S_ISREG(info.st_mode))
+      std::fprintf(stderr, "kelvo ddl: no such file: %s\n", model);
+    else
+      std::fprintf(stderr, "kelvo ddl: reading model files is not available yet: %s\n", model);
+    return 1;
+  }
+
+  kvo_host::Host host;
+  HWND window = host.start() ? host.open_diagram(nullptr) : nullptr;
+  if (!window) {
+    std::fprintf(stderr, "kelvo ddl: %s\n", host.error().c_str());
+    host.shutdown();
+    return 1;
+  }
+  int status = 0;
+  kvoAutoOnMessageBox(&print_message, nullptr);
+  KelvoSetDBMS(window, dbms);
+  if (version >= 0) KelvoSetDBMSVersion(window, static_cast<int32_t>(version));
+  if (!KelvoBuildGeneratedModel(window, static_cast<int32_t>(tables))) {
+    std::fprintf(stderr, "kelvo ddl: the generated model could not be built\n");
+    status = 1;
+  }
+  for (const auto& [name, value] : options) {
+    if (status) break;
+    if (SchemaGenSetOptionByName(name.c_str(), static_cast<int32_t>(value)) != 1) {
+      std::fprintf(stderr, "kelvo ddl: unknown option: %s\n", name.c_str());
+      status = 2;
+    }
+  }
+  if (!status) {
+    std::string path = out ? out : "";
+    if (!out) {
+      const char* folder = std::getenv("TMPDIR");
+      path = std::string(folder && *folder ? folder : "/tmp") + "/kelvo-ddl-XXXXXX";
+      int fd = mkstemp(path.data());
+      if (fd < 0) {
+        std::fprintf(stderr, "kelvo ddl: no temporary file\n");
+        status = 1;
+      } else {
+        close(fd);
+      }
+    }
+    if (!status && SchemaGenToFile(path.c_str(), 6000, nullptr, nullptr) != 1) status = 1;
+    if (!status && !out && !print_file(path.c_str())) status = 1;
+    if (!out && !path.empty()) std::remove(path.c_str());
+  }
+  kvoAutoOnMessageBox(nullptr, nullptr);
+  if (!host.request_close(window)) status = status ? status : 1;
+  if (!host.shutdown()) status = status ? status : 1;
+  return status;
+}
+
+enum class Picture { kNone, kPng, kSvg, kPdf };
+
+Picture picture_of(const std::string& path) {
+  auto ends = [&](const char* ext) {
+    size_t n = std::strlen(ext);
+    return path.size() > n && path.compare(path.size() - n, n, ext) == 0;
+  };
+  if (ends(".png")) return Picture::kPng;
+  if (ends(".svg")) return Picture::kSvg;
+  if (ends(".pdf")) return Picture::kPdf;
+  return Picture::kNone;
+}
+
+// Sets up one diagram window and paints it, at ZOOM (-15 to 15, default 0), onto an
+// 800 x 600 pixel picture at 96 dpi in the diagram's logical mapping, then writes OUT.
+int run_draw(int argc, char** argv) {
+  if (argc < 1 || argc > 2) {
+    std::fprintf(stderr, "kelvo draw: usage: kelvo draw OUT [ZOOM]\n");
+    return 2;
+  }
+  const std::string out = argv[0];
+  Picture kind = picture_of(out);
+  if (kind == Picture::kNone) {
+    std::fprintf(stderr, "kelvo draw: OUT must end in .png, .svg or .pdf: %s\n", out.c_str());
+    return 2;
+  }
+  long zoom = 0;
+  if (argc == 2) {
+    char* end = nullptr;
+    zoom = std::strtol(argv[1], &end, 10);
+    if (!*argv[1] || *end || zoom < -15 || zoom > 15) {
+      std::fprintf(stderr, "kelvo draw: ZOOM must be a whole number from -15 to 15: %s\n", argv[1]);
+      return 2;
+    }
+  }
+  kvo_host::Host host;
+  if (!host.start()) {
+    std::fprintf(stderr, "kelvo draw: %s\n", host.error().c_str());
+    return 1;
+  }
+  HWND window = host.open_diagram(nullptr);
+  if (!window) {
+    std::fprintf(stderr, "kelvo draw: %s\n", host.error().c_str());
+    host.shutdown();
+    return 1;
+  }
+  const int width = 800, height = 600, dpi = 96;
+  HDC dc = kind == Picture::kPng   ? kvoCreateImageDC(width, height, dpi)
+           : kind == Picture::kSvg ? kvoCreateSvgDC(out.c_str(), width, height, dpi)
+                                   : kvoCreatePdfDC(out.c_str(), width, height, dpi);
+  int status = 0;
+  if (!dc) {
+    std::fprintf(stderr, "kelvo draw: cannot make a picture for %s\n", out.c_str());
+    status = 1;
+  } else {
+    kvoSetZoom(window, static_cast<int>(zoom));
+    SetMapMode(dc, MM_ANISOTROPIC);
+    UnitPairs logical = GetLogicalDpi();
+    SetWindowExtEx(dc, logical.x, logical.y, nullptr);
+    ScaleDeviceUnits(dc, 0, kvoGetZoom(window));
+    POINT corners[2] = {{0, 0}, {width, height}};
+    DPtoLP(dc, corners, 2);
+    RECT clip{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+    kvoPaint(window, dc, &clip, 1);
+    BOOL written = kind == Picture::kPng ? kvoSaveDCPng(dc, out.c_str()) : kvoFinishDC(dc);
+    DeleteDC(dc);
+    if (!written) {
+      std::fprintf(stderr, "kelvo draw: cannot write %s\n", out.c_str());
+      status = 1;
+    } else {
+      std::printf("drawn: %s (zoom %ld)\n", out.c_str(), zoom);
+    }
+  }
+  if (!host.request_close(window) || !host.shutdown()) {
+    std::fprintf(stderr, "kelvo draw: the library did not shut down cleanly\n");
+    status = 1;
+  }
+  return status;
+}
+
 int run_help(int, char**) {
   std::printf("usage: kelvo COMMAND [ARGS]\n\ncommands:\n");
   for (const Command& c : kCommands) {
-    char head[64];
+    char head[128];
     std::snprintf(head, sizeof head, "%s %s", c.name, c.args);
     std::printf("  %-24s %s\n", head, c.help);
   }
