@@ -19,6 +19,7 @@
 #include "kelvo/win_window.h"
 #include "reverse/sync.h"
 #include "schemagen/command_list.h"
+#include "schemagen/driver.h"
 #include "schemagen/options.h"
 #include "schemagen/statement_text.h"
 #include "state/current_window.h"
@@ -28,7 +29,6 @@ namespace {
 
 enum : int { kAskDropTables = 224, kAskDropTablesRepository = 1670, kAskAgainCheck = 225 };
 enum : int32_t { kRepositoryCase = 51 };
-enum : int { kProgressGenerationMode = 6000 };
 
 // Cleared for the rest of the library's life by Yes with "do not ask again" ticked.
 bool g_ask = true;
@@ -72,7 +72,9 @@ int progress_file(HWND window, SchemaCommands* commands, void* context) {
   SchemaCommands own;
   SchemaCommandsInit(&own, DBMS_PROGRESS);
   if (!commands) {
-    SchemaGenFillCommands(window, &own, kProgressGenerationMode, context);
+    mem_free(SchemaGenerate(nullptr, 0, kSchemaModeGenerate, nullptr,
+                            static_cast<HandleList*>(context), nullptr, nullptr, &own, nullptr,
+                            nullptr, nullptr));
     commands = &own;
   }
   Prog4GLGenerate(window, commands, file);
@@ -81,7 +83,17 @@ int progress_file(HWND window, SchemaCommands* commands, void* context) {
   return 1;
 }
 
+// One object's batch of the generation driver through the loop; 0 stops the generation.
+int16_t run_batch(int, void* record, SchemaCommands* batch) {
+  return static_cast<int16_t>(
+      SchemaGenExecLoop(nullptr, static_cast<SchemaGenParam*>(record), batch));
+}
+
 }  // namespace
+
+int SchemaGenModelGenerator(void* entities, SchemaGenLoopFn, SchemaGenParam* record, intptr_t) {
+  return SchemaGenEntityListRun(static_cast<HandleList*>(entities), &run_batch, record);
+}
 
 SchemaGenParam* SchemaGenParamNew(void) {
   return static_cast<SchemaGenParam*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(SchemaGenParam)));

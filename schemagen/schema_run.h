@@ -19,14 +19,3 @@ void SchemaGenTrimStatement(char* text);
 // Joins a statement onto one line in place: a line comment ("--" outside quotes) and
 // carriage returns are dropped, each line feed becomes one blank and the blanks after it go.
 void SchemaGenFlattenStatement(char* text);
-
-struct SchemaCommands;
-// Fills the list with the generation driver's commands in the mode for the entity
-// selection (context).
-// stand-in: schemagen
-inline void SchemaGenFillCommands(HWND window, SchemaCommands* list, int mode, void* context) {
-  (void)window;
-  (void)list;
-  (void)mode;
-  (void)context;
-}

@@ -17,6 +17,7 @@
 #include "kelvo/connect_services.h"
 #include "kelvo/dbms.h"
 #include "kelvo/schema_run.h"
+#include "kelvo/schemagen.h"
 #include "secrets.h"
 
 int run_run(int argc, char** argv);
@@ -36,16 +37,20 @@ int usage(const char* why) {
   return 2;
 }
 
-// The DBMS of --target: an id from 170 to 193, or a display name in any case.
+// The DBMS of --target: an id from 170 to 193, or its name.
 int32_t target_of(const char* text) {
   char* end = nullptr;
   long id = std::strtol(text, &end, 10);
   if (*text && !*end) return id >= 170 && id <= 193 ? static_cast<int32_t>(id) : 0;
-  for (int32_t dbms = 170; dbms <= 193; ++dbms) {
-    const char* name = get_dbms_name(static_cast<DbmsId>(dbms));
-    if (name && strcasecmp(name, text) == 0) return dbms;
-  }
-  return 0;
+  return dbms_type_from_name(text);
+}
+
+// The table count of a generated model "gen:N"; 0 for any other model.
+long generated_tables(const char* model) {
+  if (std::strncmp(model, "gen:", 4) != 0) return 0;
+  char* end = nullptr;
+  long tables = std::strtol(model + 4, &end, 10);
+  return model[4] && !*end && tables >= 1 && tables <= 100000 ? tables : 0;
 }
 
 // The script with every line ending as CR LF, the form the statement splitter cuts.
@@ -205,10 +210,12 @@ int run_run(int argc, char** argv) {
     std::fprintf(stderr, "kelvo run: %s\n", why.c_str());
     return 2;
   }
-  if (model) {
-    std::fprintf(stderr,
-                 "kelvo run: models cannot be generated yet (the generation driver is not "
-                 "built); run a script with --script FILE\n");
+  long tables = model ? generated_tables(model) : 0;
+  if (model && !tables) {
+    if (std::strncmp(model, "gen:", 4) == 0)
+      std::fprintf(stderr, "kelvo run: bad generated model: %s (gen:1 to gen:100000)\n", model);
+    else
+      std::fprintf(stderr, "kelvo run: reading model files is not available yet: %s\n", model);
     return 2;
   }
   User user{connection, login, std::string(), log_file, std::string()};
@@ -231,10 +238,15 @@ int run_run(int argc, char** argv) {
   }
   if (status == 0) {
     KelvoSetDBMS(window, static_cast<DbmsId>(dbms));
-    if (!options.empty()) {
-      std::fprintf(stderr, "kelvo run: options cannot be set by name yet\n");
-      status = 2;
+    if (tables && !KelvoBuildGeneratedModel(window, static_cast<int32_t>(tables))) {
+      std::fprintf(stderr, "kelvo run: the generated model could not be built\n");
+      status = 1;
     }
+    for (const auto& option : options)
+      if (status == 0 && SchemaGenSetOptionByName(option.first.c_str(), option.second) != 1) {
+        std::fprintf(stderr, "kelvo run: unknown option %s\n", option.first.c_str());
+        status = 2;
+      }
   }
   kvoAutoOnMessageBox(report_box, nullptr);
   for (int id : {KVO_CONNECT_DIALOG, KVO_CONNECT_DIALOG_XBASE, KVO_CONNECT_DIALOG_ACCESS})
@@ -249,8 +261,12 @@ int run_run(int argc, char** argv) {
     kvoAutoOnDialog(kMsgBoxExTemplate, confirm_dialog, nullptr);
     kvoAutoOnDialog(KVO_STATUS_DIALOG, status_dialog, &user);
     kvoAutoOnIdle(answer_wait, nullptr);
-    uint16_t result = SchemaGenRun(window, kvostr_copy(script.c_str()), nullptr, nullptr, nullptr,
-                                   nullptr, 0, nullptr);
+    // A model runs streaming, its statements handed to the loop object by object; a
+    // script in text mode.
+    uint16_t result = tables ? SchemaGenRun(window, nullptr, nullptr, SchemaGenModelGenerator,
+                                            nullptr, nullptr, 0, nullptr)
+                             : SchemaGenRun(window, kvostr_copy(script.c_str()), nullptr, nullptr,
+                                            nullptr, nullptr, 0, nullptr);
     kvoAutoOnIdle(nullptr, nullptr);
     if (result == 0) {
       std::fprintf(stderr, "kelvo run: nothing was run\n");

@@ -40,7 +40,7 @@ typedef int (*SchemaGenLoopFn)(hstring text, SchemaGenParam* record, SchemaComma
 // The generator of a streaming run: (context, loop, record, 0); it hands every object's
 // batch to the loop and stops as soon as the loop returns 0.
 typedef int (*SchemaGenGenerator)(void* context, SchemaGenLoopFn loop, SchemaGenParam* record,
-                                 intptr_t zero);
+                                  intptr_t zero);
 
 // The record that carries a run to the host and into the status dialog: nineteen words
 // in this order, pointer-sized where they hold a pointer; zero-filled when created.
@@ -88,6 +88,13 @@ KVO_API int SchemaGenParamFill(SchemaGenParam* record, hstring text, hstring del
 KVO_API uint16_t SchemaGenRun(HWND window, hstring text, hstring delimiter,
                               SchemaGenGenerator callback, void* context, SchemaCommands* commands,
                               int16_t free_texts, ServerRecord* connection);
+
+// The generator of a streaming run of the current diagram's model: the generation driver
+// hands each object's statements to the loop as they are made, and stops when the loop
+// does. The context is the entity list to generate (cells holding entity records), or
+// null for the whole model.
+KVO_API int SchemaGenModelGenerator(void* entities, SchemaGenLoopFn loop, SchemaGenParam* record,
+                                    intptr_t zero);
 
 // The status dialog procedure and its handlers.
 KVO_API INT_PTR GenerateStatusDlgWndProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);

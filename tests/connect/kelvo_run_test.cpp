@@ -8,6 +8,7 @@
 
 #include "companions/resources/resources.h"
 #include "connect/connect_fixture.h"
+#include "kelvo/dbms.h"
 
 namespace kvo_test {
 namespace {
@@ -79,13 +80,46 @@ TEST_F(KelvoRunTest, AFailureIsContinuedPastAndTheSavedLogSummarisesTheRun) {
 
 TEST_F(KelvoRunTest, ACleanRunWritesTheLogToStandardOutputAndExitsZero) {
   std::string out;
-  EXPECT_EQ(kelvo({"--script", Script("CREATE TABLE c (x int);\r\n"), "--target", "smartstar sql2",
-                   "--connect", "kvo_sqlite", "--login", "me"},
+  EXPECT_EQ(kelvo({"--script", Script("CREATE TABLE c (x int);\r\n"), "--target",
+                   dbms_get_name(DBMS_DB2, dbms_default_version(DBMS_DB2)), "--connect",
+                   "kvo_sqlite", "--login", "me"},
                   &out),
             0)
       << out;
   EXPECT_NE(out.find(summary(2812, 1, 2814)), std::string::npos) << out;
   EXPECT_TRUE(Exists("c"));
+}
+
+TEST_F(KelvoRunTest, AGeneratedModelRunsOnSqliteWithKeysInsideAndFailsWhenRunAgain) {
+  std::vector<std::string> args = {"gen:3",     "--target",          "171",
+                                   "--connect", "kvo_sqlite",        "--login",
+                                   "me",        "--option",          "SGO_PK_IN_CREATE=1",
+                                   "--option",  "SGO_FK_IN_CREATE=1"};
+  std::string out;
+  EXPECT_EQ(kelvo(args, &out), 0) << out;
+  EXPECT_NE(out.find(summary(2812, 3, 2814)), std::string::npos) << out;
+  for (const char* table : {"T00001", "T00002", "T00003"}) EXPECT_TRUE(Exists(table)) << table;
+  EXPECT_EQ(kelvo(args, &out), 1) << out;
+  EXPECT_NE(out.find(summary(2815, 3, 2813)), std::string::npos) << out;
+}
+
+TEST_F(KelvoRunTest, AGeneratedModelRunsOnPostgresWithKeysByAlterTable) {
+  if (!with_postgres()) GTEST_SKIP() << shared_postgres().error();
+  std::string out;
+  EXPECT_EQ(kelvo({"gen:3", "--target", "171", "--connect", "kvo_pg", "--login", "postgres"}, &out),
+            0)
+      << out;
+  EXPECT_NE(out.find("ALTER TABLE T00002"), std::string::npos) << out;
+  EXPECT_EQ(out.find(text(2817)), std::string::npos) << out;
+  std::string keys;
+  shared_postgres().psql(
+      "kelvo",
+      "SELECT constraint_type, count(*) FROM information_schema.table_constraints"
+      " WHERE table_schema = 'public' AND constraint_type IN ('PRIMARY KEY', 'FOREIGN KEY')"
+      " GROUP BY constraint_type ORDER BY constraint_type",
+      &keys);
+  EXPECT_NE(keys.find("FOREIGN KEY|2"), std::string::npos) << keys;
+  EXPECT_NE(keys.find("PRIMARY KEY|3"), std::string::npos) << keys;
 }
 
 TEST_F(KelvoRunTest, BadInvocationsAreRefusedWithAReason) {
@@ -108,6 +142,12 @@ TEST_F(KelvoRunTest, BadInvocationsAreRefusedWithAReason) {
       {{"--script", script, "--target", "171", "--connect", "kvo_sqlite", "--option", "SGO_X"},
        2,
        "SGO_NAME=NUMBER"},
+      {{"--script", script, "--target", "171", "--connect", "kvo_sqlite", "--login", "me",
+        "--option", "SGO_NOT_AN_OPTION=1"},
+       2,
+       "unknown option"},
+      {{"gen:0", "--target", "171", "--connect", "kvo_sqlite"}, 2, "gen:1 to gen:100000"},
+      {{"model.kvo", "--target", "171", "--connect", "kvo_sqlite"}, 2, "not available yet"},
   };
   for (const Case& c : cases) {
     std::string out;
