@@ -19,6 +19,7 @@
 #include "kelvo/schemagen.h"
 #include "kelvo/win_gdi_backend.h"
 #include "kelvo/window_props.h"
+#include "templates_commands.h"
 
 int run_sql(int argc, char** argv);
 int run_run(int argc, char** argv);
@@ -56,6 +57,11 @@ const Command kCommands[] = {
      "--connect C, --login L, --password-file F, --option SGO_NAME=V, --log FILE)",
      run_run},
     {"demo-model", "", "build a small order model by program and print its keys", run_demo_model},
+    {"macros", "[--target T]", "list the template macro names of a DBMS (id TAB name)",
+     kvo_cli::run_macros},
+    {"expand", "[--target T] [--model MODEL --table NAME [--attribute NAME]] TEXT",
+     "print the expansion of a template text (- reads stdin; MODEL as for ddl)",
+     kvo_cli::run_expand},
 };
 
 // Window and Kelvo property slots the report reads.
