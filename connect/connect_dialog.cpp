@@ -61,17 +61,26 @@ struct ConnectBlock {
   const char* database;
   const char* login;
   const char* server;
+  bool database_from_model;  // read from the model's last connection
 };
 ConnectBlock* g_block = nullptr;
 ServerRecord* g_record = nullptr;
+// The database the dialog was filled with when it came from a model file or from the
+// remembered defaults: connecting to exactly that text takes it as a data source name
+// only, never as a connection string that could make the driver manager load a library.
+std::string g_dsn_only_database;
+// Set by ServerSetupConnection while the defaults it passes on come from the model.
+bool g_next_from_model = false;
 
 void reset_state() {
   mem_free(g_login);
   mem_free(g_database);
   mem_free(g_server);
   g_login = g_database = g_server = nullptr;
+  g_next_from_model = false;
   g_block = nullptr;
   g_record = nullptr;
+  g_dsn_only_database.clear();
 }
 const KvoResetRegistrar kReset(&reset_state);
 
@@ -159,7 +168,10 @@ bool fill_from_profile(HWND dialog, int32_t dbms) {
     file = "\\pb3\\pb.ini";
     GetPrivateProfileString(section, database_key, "", value, sizeof value, file);
   }
-  if (value[0]) put_database(dialog, value);
+  if (value[0]) {
+    put_database(dialog, value);
+    g_dsn_only_database = value;
+  }
   bool login = false;
   bool sqlbase = dbms == DBMS_SQLBASE;
   if (GetDlgItem(dialog, KVO_CONNECT_LOGIN) &&
@@ -239,6 +251,7 @@ void list_data_sources(HWND dialog, ServerRecord* record) {
 void on_init(HWND dialog, ConnectBlock* block) {
   g_block = block;
   g_record = block && block->holder ? *block->holder : nullptr;
+  g_dsn_only_database.clear();
   if (!g_record) {
     EndDialog(dialog, 2);
     return;
@@ -277,7 +290,10 @@ void on_init(HWND dialog, ConnectBlock* block) {
       if (is_sqlserver(dbms))
         SetDlgItemText(dialog, KVO_CONNECT_SERVER,
                        first_of(block->server, g_server ? g_server : ""));
-      if (const char* db = first_of(block->database, g_database)) put_database(dialog, db);
+      if (const char* db = first_of(block->database, g_database)) {
+        put_database(dialog, db);
+        if (!block->database || block->database_from_model) g_dsn_only_database = db;
+      }
       login_filled = true;
     }
   }
@@ -324,6 +340,8 @@ void on_connect(HWND dialog) {
     drop();
     return;
   }
+  serverSetDatabaseIsDsnName(
+      g_record, !g_dsn_only_database.empty() && database && g_dsn_only_database == database);
   serverSetMsgWindow(dialog);
   EnableWindow(GetDlgItem(dialog, KVO_CONNECT_CONNECT), FALSE);
   EnableWindow(GetDlgItem(dialog, IDOK), FALSE);
@@ -425,7 +443,8 @@ const char* kLastConnectionKeys[3] = {"DiagDbName", "DiagLogin", "DiagSrvrName"}
 int serverConnectDialog(ServerRecord** holder, int32_t dbms, const char* database,
                         const char* login, const char* server) {
   if (!holder || !*holder) return 2;
-  ConnectBlock block{holder, database, login, server};
+  ConnectBlock block{holder, database, login, server, g_next_from_model};
+  g_next_from_model = false;
   int rc = KelvoRunDialogParam(serverGetMsgWindow(), connect_proc, template_of(dbms),
                                "serverConnectDialog", reinterpret_cast<LPARAM>(&block));
   g_block = nullptr;
@@ -452,11 +471,14 @@ int ServerSetupConnection(HWND window, ServerRecord** holder, int32_t dbms, cons
     database = saved[0].empty() ? nullptr : saved[0].c_str();
     login = saved[1].empty() ? nullptr : saved[1].c_str();
     server = saved[2].empty() ? nullptr : saved[2].c_str();
+    g_next_from_model = database != nullptr;
   }
   int32_t repos = static_cast<int32_t>(KelvoGetWindowProp(window, kPropRepository));
   if (!model || reconnect) {
-    if (!serverConnect(window, 0, kind_of_dbms(dbms), dbms, &model, repos, database, login, server))
-      return 0;
+    bool connected =
+        serverConnect(window, 0, kind_of_dbms(dbms), dbms, &model, repos, database, login, server);
+    g_next_from_model = false;
+    if (!connected) return 0;
   }
   if ((values = kvoDiagramGetUdpHandle(window, 1))) {
     const char* texts[3] = {serverGetDatabase(model), serverGetLogin(model),

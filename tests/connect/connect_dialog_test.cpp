@@ -2,6 +2,7 @@
 // in, what it requires, how it logs on, what it remembers and what it never remembers; the
 // model's connection; and the small connection services.
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "companions/companion_libraries.h"
@@ -57,6 +58,7 @@ class ConnectDialogTest : public ConnectTest {
     return false;
   }
   ServerRecord* record_ = nullptr;
+  TempDir work_{"kelvo-connect-dialog"};
 };
 
 TEST_F(ConnectDialogTest, LoginIsRequiredOnlyWhereTheDialogAsksForOne) {
@@ -139,6 +141,29 @@ TEST_F(ConnectDialogTest, RememberedDefaultsPrefillAndThePasswordIsNeverRemember
     ui::press(dialog, IDCANCEL);
   });
   EXPECT_EQ(seen_login, "carol");
+}
+
+TEST_F(ConnectDialogTest, ARememberedDatabaseIsOnlyADataSourceName) {
+  std::string marker = work_.file("probe-loaded");
+  setenv("KELVO_PROBE_MARKER", marker.c_str(), 1);
+  std::string own = std::string("DRIVER=") + KELVO_PROBE_LIBRARY;
+  char login[100] = "me", database[100], server[100] = "";
+  std::snprintf(database, sizeof database, "%s", own.c_str());
+  int32_t dbms = 0, version = 0;
+  GetAndSetServerOptions(0, &dbms, login, database, server, &version);
+  auto connect_as_filled = [](HWND dialog) {
+    ui::press(dialog, KVO_CONNECT_CONNECT);
+    if (IsWindow(dialog)) ui::press(dialog, IDCANCEL);
+  };
+  EXPECT_EQ(Run(DBMS_SMARTSTAR, connect_as_filled), 2);
+  EXPECT_FALSE(std::filesystem::exists(marker));
+  // Typed by the user, the same text is the connection string it says.
+  Run(DBMS_SMARTSTAR, [&](HWND dialog) {
+    SetDlgItemText(dialog, KVO_CONNECT_DATA_SOURCE, (own + ";").c_str());
+    connect_as_filled(dialog);
+  });
+  EXPECT_TRUE(std::filesystem::exists(marker));
+  unsetenv("KELVO_PROBE_MARKER");
 }
 
 TEST_F(ConnectDialogTest, OkWhileAConnectRunsOnlyBeeps) {
