@@ -129,7 +129,10 @@ struct StatementSource {
   hstring start_command() {
     mem_free(source);
     source = nullptr;
-    whole = !SchemaCommandIsSplittable(command, static_cast<DbmsId>(dbms));
+    // Under the CASE repository every command is one statement: it runs whole, so that no
+    // text after a first terminator is dropped.
+    whole = !SchemaCommandIsSplittable(command, static_cast<DbmsId>(dbms)) ||
+            KelvoGetRepos(kvo_current_window()) == kRepositoryCase;
     if (whole) return kvostr_dup(command->text);
     source = kvostr_dup(command->text);
     return cut();

@@ -107,6 +107,37 @@ TEST_F(SchemaRunTest, CommandListSkipsTheCommandsAfterAFailedCopyAndLogsRemarks)
   SchemaCommandsDelete(&list);
 }
 
+TEST_F(SchemaRunTest, ACommandRunsWholeForTeradataProceduresAndUnderTheCaseRepository) {
+  struct Case {
+    const char* label;
+    DbmsId dbms;
+    int32_t repository;
+    uint32_t type;
+    bool whole;
+  } cases[] = {
+      {"TERADATA CREATE PROCEDURE", DBMS_TERADATA, 0, SCT_CREATE_PROCEDURE, true},
+      {"TERADATA other commands are cut", DBMS_TERADATA, 0, SCT_CREATE_TABLE, false},
+      {"repository kind 51", DBMS_SMARTSTAR, 51, SCT_CREATE_TABLE, true},
+      {"plain commands are cut", DBMS_SMARTSTAR, 0, SCT_CREATE_TABLE, false},
+  };
+  const char* two = "CREATE TABLE x1 (a int);\r\nCREATE TABLE x2 (b int);\r\n";
+  for (const Case& k : cases) {
+    ServerRecord* c = Connect("kvo_run", k.dbms);
+    ASSERT_NE(c, nullptr);
+    KelvoSetWindowProp(window, 31, k.repository);
+    SchemaCommands list;
+    SchemaCommandsInit(&list, k.dbms);
+    SchemaCommandsAdd(&list, k.type, kvostr_dup(two));
+    SchemaGenRun(window, nullptr, nullptr, nullptr, nullptr, &list, 0, c);
+    EXPECT_EQ(LogHas(std::string(two) + "\r\n"), k.whole) << k.label << "\n" << log_;
+    EXPECT_EQ(LogHas("CREATE TABLE x2 (b int)\r\n" + text(2818)), !k.whole) << k.label;
+    SchemaCommandsDelete(&list);
+    Exec(c, "DROP TABLE x1");
+    Exec(c, "DROP TABLE x2");
+  }
+  KelvoSetWindowProp(window, 31, 0);
+}
+
 TEST_F(SchemaRunTest, FreeTextsReleasesEachTextOnceItRan) {
   ServerRecord* c = Connect();
   ASSERT_NE(c, nullptr);
