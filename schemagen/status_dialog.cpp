@@ -393,7 +393,7 @@ void summary(HWND dialog, SchemaGenParam* r) {
   log_text(r, "\r\n");
   if (r->rename_abort) {
     char caption[11] = {};
-    std::strncpy(caption, text_of(kCaptionClose), 10);
+    std::snprintf(caption, sizeof caption, "%.10s", text_of(kCaptionClose));
     SetDlgItemText(dialog, KVO_STATUS_ABORT, caption);
   }
   EnableWindow(GetDlgItem(dialog, KVO_STATUS_PAUSE), FALSE);
