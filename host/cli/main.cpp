@@ -22,6 +22,7 @@
 #include "templates_commands.h"
 
 int run_sql(int argc, char** argv);
+int run_run(int argc, char** argv);
 int run_draw(int argc, char** argv);
 
 namespace {
@@ -53,6 +54,10 @@ const Command kCommands[] = {
      "run statements on a DSN or connection string (--target ID, --login L, --password-file F, "
      "--trace; the password also from KELVO_PASSWORD)",
      run_sql},
+    {"run", "(MODEL|--script F) ...",
+     "run a script (or a model's DDL) on a database under the status dialog (--target ID|NAME, "
+     "--connect C, --login L, --password-file F, --option SGO_NAME=V, --log FILE)",
+     run_run},
     {"demo-model", "", "build a small order model by program and print its keys", run_demo_model},
     {"macros", "[--target T]", "list the template macro names of a DBMS (id TAB name)",
      kvo_cli::run_macros},
