@@ -16,6 +16,7 @@
 #include "kelvo/window_props.h"
 
 int run_sql(int argc, char** argv);
+int run_reverse(int argc, char** argv);
 
 namespace {
 
@@ -39,6 +40,10 @@ const Command kCommands[] = {
      "run statements on a DSN or connection string (--target ID, --login L, --password-file F, "
      "--trace; the password also from KELVO_PASSWORD)",
      run_sql},
+    {"reverse", "CONNECTION [OPTIONS]",
+     "build an import model from a database's catalogue and print it (--target ID|NAME, "
+     "--owner LIST, --system, --stats, --connections N, --out MODEL)",
+     run_reverse},
 };
 
 // Window and Kelvo property slots the report reads.

@@ -1,0 +1,24 @@
+// Texts of reverse engineering: progress words of the per-table import, the problem
+// report and the catalogue queries it authors.
+#include "companions/resources/resources.h"
+
+namespace {
+
+const ResString kRows[] = {
+    {2228, "Foreign Keys"},
+    {2374, "Importing"},
+    {2376, "Table"},
+    {2377, "Columns"},
+    {2583, "Indexes"},
+    {2674, "An object could not be imported."},
+    {2675, " The relationship from "},
+    {2676, " to "},
+    {2993, "..."},
+    {3052, "Repository Table"},
+    {3184, "SELECT COUNT(*) FROM "},
+    {8472, "Starting the import..."},
+};
+
+const ResStringTable kTable(kRows, sizeof kRows / sizeof kRows[0]);
+
+}  // namespace
