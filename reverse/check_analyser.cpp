@@ -4,8 +4,10 @@
 #include <strings.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 
+#include "dbms/dbms_naming.h"
 #include "foundation/memory.h"
 #include "reverse/import_builder.h"
 
@@ -265,4 +267,11 @@ CheckRule* sql_import_check_take() {
   int n = value_count();
   if (g_scratch.rule.validValues && n < 2) return nullptr;
   return &g_scratch.rule;
+}
+
+hstring sql_import_check_rule_name(const char* name, int32_t dbms, int rule_slots) {
+  if (name && *name && !dbms_check_name_is_system_generated(dbms, name)) return kvostr_dup(name);
+  char text[32];
+  std::snprintf(text, sizeof text, "VALID_RULE%d", rule_slots + 1);
+  return kvostr_dup(text);
 }

@@ -126,3 +126,6 @@ int sql_import_check_analyse(const char* text, const char* column);
 CheckRule* sql_import_check_take();
 void sql_import_check_make();
 void sql_import_check_free();
+// The name of the rule a check becomes: its own name unless the DBMS made it, else
+// "VALID_RULE" and the rule table's slot count + 1.
+hstring sql_import_check_rule_name(const char* name, int32_t dbms, int rule_slots);

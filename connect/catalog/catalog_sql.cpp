@@ -210,8 +210,8 @@ void serverImportRowCount(ServerRecord* c, intptr_t imported, const char* table,
 }
 
 int serverNullPercentage(int32_t rows, int32_t non_null, bool query_failed) {
-  if (query_failed || non_null == 0) return 100;
   if (rows <= 0) return -1;  // no rows to divide by: nothing is stored
+  if (query_failed || non_null == 0) return 100;
   return 100 - static_cast<int>((static_cast<int64_t>(non_null) * 100) / rows);
 }
 

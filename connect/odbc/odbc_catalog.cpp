@@ -281,9 +281,10 @@ intptr_t OdbcImportColumn(ServerRecord* c, UdsRow row, intptr_t imported_table, 
     if (serverReadPrimaryKey(c, table, 0, owner, nullptr, name) == 0) key_kind = 0;
   }
   if (dbms == DBMS_ACCESS && key_kind == 0) null_option = 1;
-  intptr_t column = ReDbObjectCreate(imported_table, name, type, null_option, 0, key_kind,
-                                     text_of(row, OCL_REMARKS), nullptr, nullptr, 0, 0, 0, nullptr,
-                                     nullptr, nullptr);
+  const char* remarks = text_of(row, OCL_REMARKS);
+  if (remarks && !*remarks) remarks = nullptr;  // an empty remark is no comment
+  intptr_t column = ReDbObjectCreate(imported_table, name, type, null_option, 0, key_kind, remarks,
+                                     nullptr, nullptr, 0, 0, 0, nullptr, nullptr, nullptr);
   mem_free(type);
   return column;
 }
