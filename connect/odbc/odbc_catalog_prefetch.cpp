@@ -5,6 +5,7 @@
 // time. The worker threads only call the driver manager on their own connection and
 // statement and keep texts; the import on the main thread then answers each step from
 // these rows, which are the rows the step's own call returns.
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -31,18 +32,61 @@ struct Answers {
 std::mutex g_lock;
 std::map<ServerRecord*, Answers> g_answers;
 
-int g_connections = 4;
+int g_connections = 8;
 
 SQLCHAR* arg(const std::string& s) {
   return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s.c_str()));
 }
+SQLCHAR* arg(const char* s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s ? s : "")); }
 
 bool ok(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
 
-// One worker: its own connection record, asking the per-table calls of its share.
-void work(ServerRecord* worker, const std::vector<TableKey>* tables, size_t first, size_t step,
+// How a worker connects: the main connection's environment and entry points, and the data
+// source as the main connection was opened with it.
+struct Connect {
+  const OdbcContext* main;
+  const char* dsn;
+  const char* login;
+  const char* password;
+  const char* connection_string;  // SQLDriverConnect text, or null for SQLConnect
+};
+
+SQLSMALLINT nts_or_zero(const char* s) { return s ? static_cast<SQLSMALLINT>(SQL_NTS) : 0; }
+
+// One worker: a connection of its own, opened and closed in the thread, asking the
+// per-table calls of its share of the tables.
+void work(const Connect* how, const std::vector<TableKey>* tables, size_t first, size_t step,
           bool owners, Answers* out, bool* failed) {
-  OdbcContext* ctx = OdbcGetContext(worker);
+  OdbcContext worker{};
+  worker.api = how->main->api;
+  OdbcContext* ctx = &worker;
+  if (ctx->api.SQLAllocConnect(how->main->environment, &ctx->connection) != SQL_SUCCESS) {
+    *failed = true;
+    return;
+  }
+  SQLRETURN connected;
+  if (how->connection_string) {
+    SQLCHAR reply[350] = {};
+    SQLSMALLINT reply_length = 0;
+    connected = ctx->api.SQLDriverConnect(ctx->connection, nullptr, arg(how->connection_string),
+                                          SQL_NTS, reply, sizeof reply, &reply_length, 0);
+  } else {
+    connected = ctx->api.SQLConnect(ctx->connection, arg(how->dsn), nts_or_zero(how->dsn),
+                                    arg(how->login), nts_or_zero(how->login), arg(how->password),
+                                    nts_or_zero(how->password));
+  }
+  if (!ok(connected)) {
+    ctx->api.SQLFreeConnect(ctx->connection);
+    *failed = true;
+    return;
+  }
+  struct Close {
+    OdbcContext* ctx;
+    ~Close() {
+      ctx->api.SQLDisconnect(ctx->connection);
+      ctx->api.SQLFreeConnect(ctx->connection);
+    }
+  } close{ctx};
   std::map<TableKey, OdbcRows> local[ODBC_ASK_COUNT];
   for (size_t i = first; i < tables->size(); i += step) {
     const TableKey& key = (*tables)[i];
@@ -184,36 +228,27 @@ void OdbcCatalogPrefetch(ServerRecord* c, UdsTable* table_list, int connections)
   // The per-table calls over extra connections.
   if (connections > 1 && tables.size() > 1) {
     int count = std::min<int>(connections, static_cast<int>(tables.size()));
-    std::vector<ServerRecord*> workers;
-    for (int i = 0; i < count; ++i) {
-      ServerRecord* w = nullptr;
-      if (serverCreate(&w, 0, nullptr, static_cast<int>(c->connectKind),
-                       static_cast<int32_t>(c->dbms), 0, nullptr) != 0 ||
-          serverOpenDatabase(w, c->database, c->login, serverGetPassword(c), c->server) != 0) {
-        serverCleanup(&w);
-        break;
-      }
-      workers.push_back(w);
-    }
-    if (workers.size() > 1) {
-      std::vector<std::thread> threads;
-      std::vector<char> failed(workers.size(), 0);
-      for (size_t i = 0; i < workers.size(); ++i)
-        threads.emplace_back(work, workers[i], &tables, i, workers.size(), owners, &answers,
-                             reinterpret_cast<bool*>(&failed[i]));
-      for (std::thread& t : threads) t.join();
-      bool any_failed = false;
-      for (char f : failed) any_failed = any_failed || f;
-      if (!any_failed) {
-        answers.have[ODBC_ASK_PRIMARY_KEYS] = answers.have[ODBC_ASK_STATISTICS] =
-            answers.have[ODBC_ASK_FOREIGN_KEYS] = true;
-      } else {
-        for (int a = ODBC_ASK_PRIMARY_KEYS; a < ODBC_ASK_COUNT; ++a) answers.rows[a].clear();
-      }
-    }
-    for (ServerRecord* w : workers) {
-      serverCloseDatabase(w);
-      serverCleanup(&w);
+    const char* dsn = c->database;
+    bool by_string = dsn && std::strchr(dsn, '=') && !c->databaseIsDsnName;
+    hstring text =
+        by_string ? OdbcConnectString(dsn, nullptr, c->login, serverGetPassword(c)) : nullptr;
+    Connect how{ctx, dsn, c->login, serverGetPassword(c), text};
+    std::vector<std::thread> threads;
+    std::vector<char> failed(static_cast<size_t>(count), 0);
+    for (int i = 0; i < count; ++i)
+      threads.emplace_back(work, &how, &tables, static_cast<size_t>(i), static_cast<size_t>(count),
+                           owners, &answers,
+                           reinterpret_cast<bool*>(&failed[static_cast<size_t>(i)]));
+    for (std::thread& t : threads) t.join();
+    server_wipe_free(text);
+    bool any_failed = false;
+    for (char f : failed) any_failed = any_failed || f;
+    if (!any_failed) {
+      answers.have[ODBC_ASK_PRIMARY_KEYS] = answers.have[ODBC_ASK_STATISTICS] =
+          answers.have[ODBC_ASK_FOREIGN_KEYS] = true;
+    } else {
+      // A worker that could not read leaves every per-table step to its own call.
+      for (int a = ODBC_ASK_PRIMARY_KEYS; a < ODBC_ASK_COUNT; ++a) answers.rows[a].clear();
     }
   }
   std::lock_guard<std::mutex> hold(g_lock);

@@ -46,9 +46,10 @@ SLOT(1) { return add(ImportModel::OBJ_MODEL, a, b); }
 SLOT(3) { return 1; }
 SLOT(4) {
   // (model, name, owner, id, synonym out)
-  for (intptr_t t : g_active->all(ImportModel::OBJ_TABLE)) {
+  auto range = g_active->tables_by_name.equal_range(s_of(b));
+  for (auto it = range.first; it != range.second; ++it) {
+    intptr_t t = it->second;
     Obj* o = O(t);
-    if (o->name != s_of(b)) continue;
     if (c && *str(c) && o->table_owner != str(c)) continue;
     if (d && o->table_id && o->table_id != d) continue;
     return t;
@@ -82,9 +83,12 @@ SLOT(14) {
 SLOT(17) { return add(ImportModel::OBJ_ENTITY, a, b); }
 SLOT(18) { return ++g_active->key_numbers[a][s_of(b)]; }
 SLOT(19) {
-  for (intptr_t k : g_active->all(ImportModel::OBJ_LOGICAL_KEY))
-    if (O(k)->owner == a && O(k)->name == s_of(b) && !O(k)->released) return k;
-  return add(ImportModel::OBJ_LOGICAL_KEY, b, a);
+  auto key = std::make_pair(a, s_of(b));
+  auto it = g_active->logical_keys.find(key);
+  if (it != g_active->logical_keys.end() && !O(it->second)->released) return it->second;
+  intptr_t k = add(ImportModel::OBJ_LOGICAL_KEY, b, a);
+  g_active->logical_keys[key] = k;
+  return k;
 }
 SLOT(20) {
   Obj* owner = O(a);
@@ -95,6 +99,7 @@ SLOT(20) {
 }
 SLOT(21) {
   intptr_t t = add(ImportModel::OBJ_TABLE, a, d);
+  g_active->tables_by_name.emplace(s_of(a), t);
   O(t)->table_owner = s_of(b);
   O(t)->table_id = static_cast<int32_t>(c);
   return t;
@@ -399,6 +404,14 @@ namespace {
 
 struct DumpView {
   const ImportModel& m;
+  std::map<intptr_t, std::vector<intptr_t>> as_child;  // entity -> relationships
+  std::set<intptr_t> as_parent;                        // entities
+  explicit DumpView(const ImportModel& model) : m(model) {
+    for (intptr_t r : m.all(ImportModel::OBJ_RELATIONSHIP)) {
+      as_child[m.object(r)->child].push_back(r);
+      as_parent.insert(m.object(r)->parent);
+    }
+  }
   const ImportModel::Object* o(intptr_t h) const { return m.object(h); }
   std::vector<intptr_t> columns(intptr_t table) const {
     std::vector<intptr_t> out;
@@ -424,16 +437,10 @@ struct DumpView {
   }
   // The relationships whose child is the table's entity.
   std::vector<intptr_t> parents_of(intptr_t table) const {
-    std::vector<intptr_t> out;
-    for (intptr_t r : m.all(ImportModel::OBJ_RELATIONSHIP))
-      if (o(r)->child == o(table)->partner) out.push_back(r);
-    return out;
+    auto it = as_child.find(o(table)->partner);
+    return it == as_child.end() ? std::vector<intptr_t>() : it->second;
   }
-  bool is_parent(intptr_t table) const {
-    for (intptr_t r : m.all(ImportModel::OBJ_RELATIONSHIP))
-      if (o(r)->parent == o(table)->partner) return true;
-    return false;
-  }
+  bool is_parent(intptr_t table) const { return as_parent.count(o(table)->partner) != 0; }
   std::string table_name_of_entity(intptr_t entity) const {
     const auto* e = o(entity);
     return e && o(e->partner) ? o(e->partner)->name : "?";
@@ -443,7 +450,7 @@ struct DumpView {
 }  // namespace
 
 std::string ImportModel::dump() const {
-  DumpView v{*this};
+  DumpView v(*this);
   std::ostringstream out;
   for (intptr_t t : all(OBJ_TABLE)) {
     const Object* table = object(t);

@@ -96,6 +96,10 @@ class ImportModel {
   std::map<intptr_t, std::map<std::string, int>> key_numbers;
   std::map<std::string, intptr_t> user_props;
   std::set<int> options_off;
+  // Tables by name and logical key groups by entity and code, kept as they are made, so
+  // that a lookup costs the same at 10,000 tables as at 10.
+  std::multimap<std::string, intptr_t> tables_by_name;
+  std::map<std::pair<intptr_t, std::string>, intptr_t> logical_keys;
 
  private:
   KvooAPI api_{};

@@ -61,7 +61,7 @@ class LiveImportTest : public ImportTest {
       serverCleanup(&connection_);
     }
     kvoprefs_set_only_prop(window, nullptr, 65);
-    serverSetCatalogConnections(4);
+    serverSetCatalogConnections(8);
     ImportTest::TearDown();
   }
   // Imports every table of the data source; the dump of what was built.
