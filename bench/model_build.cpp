@@ -8,6 +8,7 @@
 #include <chrono>
 #include <vector>
 
+#include "bench/bench_diagram.h"
 #include "kelvo/win_window.h"
 #include "model/att_name_dict.h"
 #include "model/entity_record.h"
@@ -20,38 +21,7 @@
 
 namespace {
 
-LRESULT plain_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(w, m, wp, lp); }
-
-// A diagram window with an empty model, current while it lives.
-class Diagram {
- public:
-  Diagram() {
-    static bool registered = [] {
-      WNDCLASS wc{};
-      wc.lpfnWndProc = plain_proc;
-      wc.cbWndExtra = sizeof(void*);
-      wc.lpszClassName = "ModelBenchWindow";
-      return RegisterClass(&wc) != 0;
-    }();
-    (void)registered;
-    window_ = CreateWindowEx(0, "ModelBenchWindow", "", 0, 0, 0, 100, 100, nullptr, nullptr,
-                             nullptr, nullptr);
-    DiagramPropsCreate(window_);
-    kvoSetCurrentWindow(window_);
-    DiagramEntityRootCreate(window_);
-    DiagramRelRootCreate(window_);
-    AttNameDictCreate(window_);
-  }
-  ~Diagram() {
-    ModelFree(window_);
-    DiagramPropsFree(window_);
-    DestroyWindow(window_);
-  }
-  HWND window() const { return window_; }
-
- private:
-  HWND window_;
-};
+using Diagram = bench::EmptyDiagram;
 
 // The generated models: 1,000, 4,000 and 10,000 tables with two relationships per table.
 // Every row reports its time per table ("per_table"), which must not grow with the model.

@@ -83,7 +83,9 @@ void dbms_set_access_quotes(const char* open, const char* close) {
   g_access_close = close ? close : "\"";
 }
 
+// stand-in: domains
 void dbms_defaults_remove_builtins(DbmsId, void*, DbmsId) {}
+// stand-in: domains
 void dbms_defaults_add_builtins(DbmsId, void*) {}
 
 void dbms_coldoms_set_dbms(HWND window, DbmsId dbms) {
@@ -120,13 +122,19 @@ const char* dbms_client_tool_name(int32_t id) {
   return id >= 0 && id <= 3 ? kNames[id] : nullptr;
 }
 
+// stand-in: clienttools
 uint32_t dbms_client_tool_datatype_table_id(int32_t, int32_t) { return 0; }
 
+// stand-in: targets
 const EppDefinition* dbms_epps_not_built(void) { return nullptr; }
+// stand-in: targets
 const PhysHandlerTable* dbms_phys_handlers_not_built(void) { return nullptr; }
 
+// stand-in: targets
 int dbms_module_datatypes_equivalent(DbmsId, const char*, const char*) { return 0; }
+// stand-in: targets
 int dbms_module_defaults_equivalent(const char*, const char*) { return 0; }
+// stand-in: domains
 int dbms_check_texts_read_same_rule(const char*, const char*, const char*, const char*) {
   return 0;
 }
@@ -142,6 +150,7 @@ int dbms_set_builtin_ftypes(HWND dialog, int control, const char* const* names, 
   return added;
 }
 
+// stand-in: targets
 hstring dbms_teradata_quote_value(const void*, const char* value) { return kvostr_dup(value); }
 
 hstring dbms_rel_phys_name_copy(const void* relationship, DbmsId dbms, int quote) {

@@ -24,35 +24,68 @@
 #include "kelvo/win_window.h"
 #include "model/ri_rules.h"
 #include "persist/model_file.h"
+#include "render/font_table.h"
 #include "render/shared_objects.h"
 #include "reverse/sync.h"
 #include "state/current_window.h"
 
 namespace {
 
-// ---- Services of modules not present yet --------------------------------------------
-// The font and colour table of a window (K21) belongs to the drawing module; until it is
-// present a window has no table: no entries, no kind-group indexes, nothing can be added.
-// stand-in: render
-int32_t font_table_count(HWND) { return 0; }
-// stand-in: render
-const LOGFONT* font_table_entry(HWND, int32_t) { return nullptr; }
-// stand-in: render
-intptr_t font_table_add(HWND, const LOGFONT*, int32_t, bool) { return -1; }
-// stand-in: render
-int32_t font_table_group_font(HWND, int32_t) { return 0; }
-// stand-in: render
-void font_table_set_group_font(HWND, int32_t, int32_t) {}
-// stand-in: render
-int32_t color_table_count(HWND) { return 0; }
-// stand-in: render
-intptr_t color_table_entry(HWND, int32_t) { return -1; }
-// stand-in: render
-intptr_t color_table_add(HWND, COLORREF, int32_t, bool) { return -1; }
-// stand-in: render
-int32_t color_table_group_color(HWND, int32_t) { return 0; }
-// stand-in: render
-void color_table_set_group_color(HWND, int32_t, int32_t) {}
+// ---- The window's font and colour table (K21) ----
+// Counts are the capacities; indexes outside the table read as nothing and are not
+// written.
+
+template <typename Fn>
+intptr_t with_mode(DiagramFontTable* t, bool replace, Fn add) {
+  int16_t mode = t->replace_mode;
+  t->replace_mode = replace ? 1 : 0;
+  intptr_t index = add();
+  t->replace_mode = mode;
+  return index;
+}
+int32_t font_table_count(HWND w) {
+  const DiagramFontTable* t = FontTableOf(w);
+  return t ? t->font_capacity : 0;
+}
+const LOGFONT* font_table_entry(HWND w, int32_t i) {
+  const FontEntry* e = FontTableEntry(FontTableOf(w), i);
+  return e && e->used == 1 ? &e->logfont : nullptr;
+}
+intptr_t font_table_add(HWND w, const LOGFONT* font, int32_t index, bool replace) {
+  DiagramFontTable* t = FontTableOf(w);
+  if (!t) return -1;
+  return with_mode(t, replace, [&] { return FontTableAdd(t, *font, index); });
+}
+int32_t font_table_group_font(HWND w, int32_t group) {
+  const DiagramFontTable* t = FontTableOf(w);
+  return t && group >= 0 && group < kFontGroupCount ? t->group_fonts[group] : 0;
+}
+void font_table_set_group_font(HWND w, int32_t group, int32_t index) {
+  DiagramFontTable* t = FontTableOf(w);
+  if (t && group >= 0 && group < kFontGroupCount)
+    t->group_fonts[group] = static_cast<int16_t>(index);
+}
+int32_t color_table_count(HWND w) {
+  const DiagramFontTable* t = FontTableOf(w);
+  return t ? t->color_capacity : 0;
+}
+intptr_t color_table_entry(HWND w, int32_t i) {
+  const ColorEntry* e = ColorTableEntry(FontTableOf(w), i);
+  return e && e->used == 1 ? static_cast<intptr_t>(e->color) : -1;
+}
+intptr_t color_table_add(HWND w, COLORREF colour, int32_t index, bool replace) {
+  DiagramFontTable* t = FontTableOf(w);
+  if (!t) return -1;
+  return with_mode(t, replace, [&] { return ColorTableAdd(t, colour, index); });
+}
+int32_t color_table_group_color(HWND w, int32_t slot) {
+  const DiagramFontTable* t = FontTableOf(w);
+  return t && slot >= 0 && slot < kColorSlotCount ? t->color_slots[slot] : 0;
+}
+void color_table_set_group_color(HWND w, int32_t slot, int32_t index) {
+  DiagramFontTable* t = FontTableOf(w);
+  if (t && slot >= 0 && slot < kColorSlotCount) t->color_slots[slot] = static_cast<int16_t>(index);
+}
 
 // Writing a scroll position scrolls there as the thumb would: the position is clamped to the
 // range and the view follows.

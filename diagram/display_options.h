@@ -7,13 +7,7 @@
 
 #include "kelvo/api.h"
 #include "kelvo/win_types.h"
-
-// The shadow settings that K28 points to: the offsets of the shadow and the shadow-on flag.
-struct ShadowSettings {
-  int16_t dx;
-  int16_t dy;
-  uint8_t on;  // 0 or 1
-};
+#include "render/shadow_settings.h"
 
 // How a toggle is redrawn.
 enum class ToggleRedraw { Refresh, Hidden, Geometry, Repaint, None };

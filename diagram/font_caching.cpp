@@ -23,7 +23,7 @@ void EndCaching(HWND window) {
   SetWindowProp(window, kPropFontCaching, 0);
   KillTimer(window, kFontCachingTimer);
   if (HDC dc = GetDC(window)) {
-    DiagramReleaseFonts(dc, window);
+    FontTableReleaseFonts(dc, window);
     ReleaseDC(window, dc);
   }
 }

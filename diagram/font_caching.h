@@ -7,13 +7,6 @@
 
 #include "kelvo/host_protocol.h"
 #include "kelvo/win_window.h"
+#include "state/diagram_services.h"  // StartCaching, PauseCaching and window property 142
 
-enum : int { kPropFontCaching = 142 };
 enum : UINT { kFontCachingTimer = 276, kFontCachingDelayMs = 5000 };
-
-KVO_EXTERN_C_BEGIN
-// Caching on: kills a waiting timer, or switches caching on.
-KVO_API void StartCaching(HWND window);
-// While caching is on, arms timer 276; when it cannot be armed, caching goes off at once.
-KVO_API void PauseCaching(HWND window);
-KVO_EXTERN_C_END

@@ -157,8 +157,8 @@ int DiagramSetUpWindow(HINSTANCE, const CREATESTRUCT* creation, int show, uint32
 
   ShowWindow(window, show);
   FontTableFree(window);
-  FontTableCreateDefault();
-  ColorTableCreateDefault();
+  FontTableCreate();
+  ColorTableCreate();
 
   if (KelvoGetFileName(window)[0] != '\0') {
     DiagramResetForNewModel(window);
@@ -189,7 +189,7 @@ void kvoInitDiagram(HWND window, const CREATESTRUCT* creation, int keep_fonts) {
     ReleaseDC(window, dc);
   }
   DiagramPropsCreate(current);
-  if (!keep_fonts) DiagramCreateBaseFont(window);
+  if (!keep_fonts) DiagramInitFonts(window);
 
   if (window_holds_model(window)) ModelFree(window);
   AttNameDictCreate(window);

@@ -11,7 +11,9 @@
 #include "kelvo/dbms.h"
 #include "kelvo/dialogs.h"
 #include "kelvo/win_types.h"
+#include "model/entity_dialogs.h"
 #include "model/lookups.h"
+#include "model/resets.h"
 
 struct UdsTable;
 
@@ -34,16 +36,8 @@ inline void DataRulesSet(HWND window, UdsTable* table) {
 inline int GoToEntityDialogRun(HWND window) {
   return KelvoRunDialog(window, GoToEntityDlgProc, 1500, nullptr);
 }
-// stand-in: model
-inline int EntBoxLimitsDialogRun(HWND window) {
-  (void)window;
-  return 0;
-}
-// stand-in: model
-inline int MigrateDefinitionDialogRun(HWND window) {
-  (void)window;
-  return 0;
-}
+inline int EntBoxLimitsDialogRun(HWND window) { return EntBoxLimitsDialog(window); }
+inline int MigrateDefinitionDialogRun(HWND window) { return MigrateDefinitionDialog(window); }
 // stand-in: model
 inline int NotesDialogRun(HWND window, int kind) {
   (void)window;

@@ -10,9 +10,11 @@
 #include "diagram/edit_commands.h"
 #include "diagram/editor_choice.h"
 #include "diagram/file_commands.h"
+#include "diagram/font_caching.h"
 #include "diagram/host_accessors.h"
 #include "diagram/lifecycle.h"
 #include "diagram/menus.h"
+#include "diagram/scrolling.h"
 #include "diagram/tools.h"
 #include "domains/coldoms.h"
 #include "exchange/reports.h"
@@ -76,11 +78,15 @@ void kvoPaint(HWND window, HDC dc, const RECT* clip, uint16_t erase) {
     kvoEraseBkGrnd(window, dc, clip);
     if (DiagramPauseOption()) pause_after_erase();
   }
-  DiagramCreateFonts(dc, window);
+  FontTableRealizeFonts(dc, window);
   DiagramDrawModel(window, dc, clip);
-  if (GetWindowProp(window, kPropPageGrid)) DiagramDrawPageBreaks(dc, 0, 0, 0, 0);
+  if (GetWindowProp(window, kPropPageGrid)) {
+    // The page breaks of the stored page geometry: its page size and page counts.
+    const DiagramPageGeometryState& pages = diagram_page_geometry();
+    DrawPageGrid(dc, pages.page_x, pages.page_y, -pages.neg_across, -pages.neg_down);
+  }
   DiagramDrawSelection(window, dc);
-  DiagramReleaseFonts(dc, window);
+  if (!GetWindowProp(window, kPropFontCaching)) FontTableReleaseFonts(dc, window);
 }
 
 LRESULT kvoEraseBkGrnd(HWND window, HDC dc, const RECT*) {
@@ -160,6 +166,9 @@ int kvoDeleteDiagram(HWND window) {
   if (auto font = reinterpret_cast<HGDIOBJ>(GetWindowProp(window, kPropBaseFont))) {
     DeleteObject(font);
     SetWindowProp(window, kPropBaseFont, 0);
+    // The base font (W120) is that font too unless an old file replaced it.
+    if (GetWindowProp(window, kPropBaseFontHandle) == reinterpret_cast<intptr_t>(font))
+      SetWindowProp(window, kPropBaseFontHandle, 0);
   }
   serverDisconnectModel(KelvoGetSQLHandle(window));
   if (FileGetLockedPath(window)) mem_free(FileReleaseLock(window));

@@ -11,15 +11,16 @@
 #include "diagram/selection.h"
 #include "kelvo/reset.h"
 #include "model/model_records.h"
+#include "render/font_table.h"
 #include "render/shared_objects.h"
+#include "render/units.h"
 #include "state/current_window.h"
 
 namespace {
 
 // ---- Drawing services kept by the drawing module ----
-// Until the drawing module is present a diagram is empty and no printer page is
-// configured: it covers one page of size 0, a page size of any size holds it on one page,
-// the zoom mapping is the window DC's own scale and no font table has metrics to refresh.
+// Page setup is not present yet, so no printer page is configured: a diagram covers one
+// page of size 0, and a page size of any size holds it on one page.
 
 // stand-in: render
 void DiagramPageGeometry(HDC, HWND, POINT* counts, POINT* extent, POINT* page) {
@@ -29,25 +30,16 @@ void DiagramPageGeometry(HDC, HWND, POINT* counts, POINT* extent, POINT* page) {
 }
 // stand-in: render
 void DiagramPageCounts(POINT* counts, LONG, LONG) { *counts = POINT{1, 1}; }
-// stand-in: render
-void FontTableRefreshMetrics(void) {}
-// stand-in: render
-void DiagramInitLogicalUnits(HDC, int) {}
-// stand-in: render
-BOOL DiagramZoomExtents(HDC, HWND) { return TRUE; }
-// stand-in: render
+void FontTableRefreshMetrics(void) { FontTableRemeasure(); }
+void DiagramInitLogicalUnits(HDC dc, int) { InitLogicalUnits(dc); }
+// The device extent scaled by the window's zoom (100 % without a window).
+BOOL DiagramZoomExtents(HDC dc, HWND window) {
+  ScaleDeviceUnits(dc, 0, window ? kvoGetZoom(window) : 0);
+  return TRUE;
+}
 BOOL DiagramApplyZoomMapping(HDC dc, HWND window) {
-  SIZE window_ext{1, 1}, viewport_ext{1, 1};
-  if (HDC own = window ? GetDC(window) : nullptr) {
-    GetWindowExtEx(own, &window_ext);
-    GetViewportExtEx(own, &viewport_ext);
-    ReleaseDC(window, own);
-  }
-  SetMapMode(dc, MM_ANISOTROPIC);
-  SetWindowOrgEx(dc, 0, 0, nullptr);
-  SetViewportOrgEx(dc, 0, 0, nullptr);
-  SetWindowExtEx(dc, window_ext.cx, window_ext.cy, nullptr);
-  return SetViewportExtEx(dc, viewport_ext.cx, viewport_ext.cy, nullptr);
+  DCSetLogicalMapping(dc, window);
+  return DiagramZoomExtents(dc, window);
 }
 
 // ---- Library-wide page geometry ----

@@ -68,7 +68,7 @@ int KelvoInitLibrary(HINSTANCE instance) {
   // the resource library here; their stand-ins are ready when the library is loaded.
   g_instance = instance;
   if (!KelvoRegisterDialogClasses(instance)) return 0;
-  DiagramCreateSharedObjects();
+  DrawingObjectsCreate();
   kvo_set_diagram_window_count(0);
   // With a diagram window already set up the About command would show the about window
   // here; the host calls this before any window exists, so there is nothing to show.
@@ -78,7 +78,7 @@ int KelvoInitLibrary(HINSTANCE instance) {
 int kvoInitInstance(void) { return KelvoInitLibrary(g_instance); }
 
 BOOL kvoExit(void) {
-  DiagramDeleteSharedObjects();
+  DrawingObjectsDelete();
   UnregisterClass(kKelvoEditSysMenuDlgClass, g_instance);
   UnregisterClass(kKelvoDialogClass, g_instance);
   return KelvoWriteSortSettings();

@@ -1,6 +1,15 @@
 // Column view of an attribute.
 #include "model/att_column.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <unordered_set>
+
+#include "dbms/datatype_table.h"
+#include "dbms/dbms_naming.h"
+#include "foundation/memory.h"
+#include "foundation/string_lib.h"
+#include "kelvo/diagram_state.h"
 #include "kelvo/window_props.h"
 #include "model/attribute.h"
 #include "model/entity_access.h"
@@ -9,6 +18,17 @@
 #include "model/model_text.h"
 #include "model/property_sets.h"
 #include "state/current_window.h"
+
+namespace {
+
+constexpr int32_t kColumnComment = 25;
+constexpr int32_t kAverageWidth = 3007;
+
+bool is_column_reference(const AttributeRecord* att) {
+  return att && att->view_col_type == 1 && att->source_column;
+}
+
+}  // namespace
 
 bool ColumnIsPhysicalOnly(const AttributeRecord* att) {
   return ColDomGetBool(AttGetColDom(att), CDT_PHYSICAL_ONLY, false);
@@ -22,33 +42,98 @@ bool AttributeIsLogical(const AttributeRecord* att, const EntityRecord* entity) 
 bool ColumnIsPhysical(const AttributeRecord* att, const EntityRecord* entity) {
   if (!att || AttGetLogicalOnly(att)) return false;
   if (entity && !TableIsPhysical(entity)) return false;
-  // A view column that shows a column follows its source; the chain of sources is short
-  // but may have been read from a file, so it is followed a bounded number of steps.
-  int steps = 0;
-  while (att->view_col_type == 1 && att->source_column && steps++ < 64) {
+  // A view column that shows a column follows its source; chains read from a file may
+  // loop, so every column met is remembered.
+  std::unordered_set<const AttributeRecord*> visited{att};
+  while (is_column_reference(att)) {
+    const EntityRecord* table = att->source_table;
     att = att->source_column;
+    if (!visited.insert(att).second) return false;
     if (AttGetLogicalOnly(att)) return false;
-    if (att->owner && !TableIsPhysical(att->owner)) return false;
+    if (table && !TableIsPhysical(table)) return false;
   }
   return true;
 }
 
-hstring kvoAttGetFieldName(const AttributeRecord* att, int dbms, const EntityRecord* entity) {
-  int steps = 0;
-  while (att) {
+bool AttIncludeInLogical(const EntityRecord* entity, const AttributeRecord* att) {
+  if (!AttributeIsLogical(att, entity)) return false;
+  if (!(GetWindowProp(kvo_current_window(), WP_DISPLAY_BITS) & 0x10000)) return true;
+  return owned_att(att) || AttIsRoleNamed(att);
+}
+
+bool AttIsShownInView(const EntityRecord* entity, const AttributeRecord* att, bool physical) {
+  return physical ? ColumnIsPhysical(att, entity) : AttIncludeInLogical(entity, att);
+}
+
+hstring AttGetColumnNameEx(const AttributeRecord* att, int dbms, bool pad20, int quote,
+                           const EntityRecord* entity, int, ColumnNameCallback callback) {
+  std::unordered_set<const AttributeRecord*> visited;
+  const char* name = nullptr;
+  while (att && visited.insert(att).second) {
     const char* column = ColDomStringRef(AttGetColDom(att), CDT_FIELD_NAME);
-    const char* name = !text_blank(column) ? column : AttNameRef(att);
-    if (!text_blank(name) || att->view_col_type != 1 || !att->source_column || steps++ >= 64) {
-      hstring result = kvostr_dup(name);
-      int limit = ModelDbmsNameLength(dbms, 6);
-      if (result && limit > 0 && static_cast<int>(kvostr_len(result)) > limit) result[limit] = '\0';
-      return result;
-    }
+    name = !kvostr_is_blank(column) ? column : AttNameRef(att);
+    if (!kvostr_is_blank(name) || !is_column_reference(att)) break;
     entity = att->source_table;
     att = att->source_column;
+    name = nullptr;
   }
   (void)entity;
-  return nullptr;
+  if (!name) return nullptr;
+  hstring result = kvostr_dup(name);
+  int limit = ModelDbmsNameLength(dbms, 6);
+  if (result && limit > 0 && static_cast<int>(kvostr_len(result)) > limit) result[limit] = '\0';
+  if (result && (quote & 0xFFFF)) {
+    // A closing quote inside the name is written twice so that it cannot end the quoting.
+    hstring quoted =
+        dbms_append_quoted_identifier(kvostr_dup(""), result, dbms_identifier_quote_open(dbms),
+                                      dbms_identifier_quote_close(dbms));
+    mem_free(result);
+    result = quoted;
+  }
+  if (result && pad20) result = kvostr_pad_right(result, 20);
+  if (result && callback) result = callback(result, dbms);
+  return result;
+}
+
+hstring AttGetColumnName(const AttributeRecord* att, int dbms, bool pad20, int quote,
+                         const EntityRecord* entity, ColumnNameCallback callback) {
+  return AttGetColumnNameEx(att, dbms, pad20, quote, entity, 0, callback);
+}
+
+hstring kvoAttGetFieldName(const AttributeRecord* att, int dbms, const EntityRecord* entity) {
+  if (!att) return nullptr;
+  return AttGetColumnName(att, dbms, false, 0, entity, nullptr);
+}
+
+hstring AttAppendColumnName(const AttributeRecord* att, hstring text, int dbms, bool pad20,
+                            int quote, ColumnNameCallback callback, const EntityRecord* entity) {
+  if (!text) return text;
+  hstring name = AttGetColumnName(att, dbms, pad20, quote, entity, callback);
+  if (!name) return text;
+  text = kvostr_append(text, name);
+  mem_free(name);
+  return text;
+}
+
+int AttSetColumnNameGroup(AttributeRecord* att, const char* name, EntityRecord* entity) {
+  if (!att) return 1;
+  if (!entity) entity = att->owner;
+  auto set_name = [&](AttributeRecord* a) {
+    ColDomSetStringValue(AttGetOrCreateLocalColDom(a, entity), CDT_FIELD_NAME, name, false, false);
+  };
+  if (owned_att(att)) {
+    set_name(att);
+    return 1;
+  }
+  hstring own_name = kvostr_dup(AttNameRef(att));
+  for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next)
+    if (a == att || (!owned_att(a) && text_equal(AttNameRef(a), own_name))) set_name(a);
+  mem_free(own_name);
+  return 1;
+}
+
+hstring AttGetColumnComment(const AttributeRecord* att, const EntityRecord*, int, int) {
+  return ColDomGetStringValue(AttGetColDom(att), kColumnComment);
 }
 
 int NullOptionMaskForDBMS(int word, int dbms) { return word & (dbms == 178 ? 0xF4 : 0x0B); }
@@ -79,4 +164,40 @@ void AttSetDefaultNullOption(AttributeRecord* att, AttributeRecord* target, Enti
       static_cast<int>(GetWindowProp(kvo_current_window(), WP_DEFAULT_NULL_OPTION) & 0xFFFF);
   ColDomSetIntValue(AttGetOrCreateLocalColDom(target, entity ? entity : target->owner),
                     CDT_NULL_OPTION, model_default, force);
+}
+
+namespace {
+
+// The width written in the datatype's first argument, "char(12)" gives 12; -1 when none.
+int datatype_width(const char* text) {
+  const char* open = text ? std::strchr(text, '(') : nullptr;
+  if (!open) return -1;
+  char* end = nullptr;
+  long width = std::strtol(open + 1, &end, 10);
+  return end != open + 1 && width >= 0 && width < 0x7FFFFFFF ? static_cast<int>(width) : -1;
+}
+
+}  // namespace
+
+int ColumnGetLength(const AttributeRecord* att, int multiplier) {
+  hstring datatype = ColDomGetStringValue(AttGetColDom(att), CDT_DATATYPE);
+  const DatatypeTableEntry* entry =
+      datatype ? DataTypeTableFind(datatype, KelvoGetDatatypeTable(kvo_current_window()), true)
+               : nullptr;
+  int length = 0;
+  if (entry) {
+    long width;
+    if (!(entry->flags & DT_TAKES_ARGS) || (entry->flags & 1024)) {
+      width = 1;
+    } else {
+      int written = datatype_width(datatype);
+      width = written >= 0 ? written : entry->default_width;
+    }
+    if ((entry->flags & DT_AVERAGE_WIDTH) && !(entry->flags & 1024))
+      width = static_cast<long>(ColDomGetIntValue(AttGetColDom(att), kAverageWidth, 0));
+    if (entry->flags & 4096) width *= multiplier;
+    length = static_cast<int>(entry->unit_width * width);
+  }
+  mem_free(datatype);
+  return length;
 }

@@ -1,9 +1,10 @@
 // The column view of an attribute: whether it belongs to the logical or the physical
-// level, its column name for a DBMS, and its null option with the default rule for new
-// and re-keyed attributes.
+// level, its column name for a DBMS, its null option with the default rule for new and
+// re-keyed attributes, and the storage length of the column.
 #pragma once
 
 #include "foundation/hstring.h"
+#include "kelvo/model.h"
 #include "model/model_records.h"
 
 bool ColumnIsPhysicalOnly(const AttributeRecord* att);
@@ -11,12 +12,35 @@ bool ColumnIsPhysicalOnly(const AttributeRecord* att);
 // the entity is logical.
 bool AttributeIsLogical(const AttributeRecord* att, const EntityRecord* entity);
 // False for a logical-only attribute and for a table that is not physical; a view column
-// that refers to a column is physical exactly when its source is.
+// that refers to a column is physical exactly when its source is. A chain of view columns
+// that returns to a column already met (a damaged file) is not physical.
 bool ColumnIsPhysical(const AttributeRecord* att, const EntityRecord* entity);
+// AttributeIsLogical; with bit 0x10000 of W140 only owned and role-named attributes.
+bool AttIncludeInLogical(const EntityRecord* entity, const AttributeRecord* att);
+bool AttIsShownInView(const EntityRecord* entity, const AttributeRecord* att, bool physical);
 
-// A new string: the column name (property 1), or the attribute's name when it has none;
-// null for a null attribute.
-hstring kvoAttGetFieldName(const AttributeRecord* att, int dbms, const EntityRecord* entity);
+// Called with the finished column name and the DBMS; returns the name to use (it may
+// free and replace the one it gets).
+typedef hstring (*ColumnNameCallback)(hstring name, int dbms);
+
+// A new string or null: the set's column name (the attribute's name when it has none); a
+// blank name of a view column that shows a column is its source's name. Cut to the
+// DBMS's column-name length, with quote (low 16 bits) in the DBMS's identifier quotes (a
+// closing quote inside doubled), with pad to 20 padded with blanks, then passed through
+// the callback.
+hstring AttGetColumnNameEx(const AttributeRecord* att, int dbms, bool pad20, int quote,
+                           const EntityRecord* entity, int flags, ColumnNameCallback callback);
+hstring AttGetColumnName(const AttributeRecord* att, int dbms, bool pad20, int quote,
+                         const EntityRecord* entity, ColumnNameCallback callback);
+// Appends the column name to text (null stays null); text unchanged without a name.
+hstring AttAppendColumnName(const AttributeRecord* att, hstring text, int dbms, bool pad20,
+                            int quote, ColumnNameCallback callback, const EntityRecord* entity);
+// An owned attribute takes the column name; a copy and the migrated attributes of its
+// entity with the same name take it together. 1.
+int AttSetColumnNameGroup(AttributeRecord* att, const char* name, EntityRecord* entity);
+// A new copy of the column comment (property 25), or null.
+hstring AttGetColumnComment(const AttributeRecord* att, const EntityRecord* entity, int dbms,
+                            int flags);
 
 int NullOptionMaskForDBMS(int word, int dbms);
 int AttGetNullOption(const AttributeRecord* att, int dbms);
@@ -28,3 +52,6 @@ void AttSetNullOptionPart(AttributeRecord* att, int dbms, int value, AttributeRe
 // model's default null option (W114).
 void AttSetDefaultNullOption(AttributeRecord* att, AttributeRecord* target, EntityRecord* entity,
                              bool force);
+
+// The storage length of the column for the current DBMS: unit width times width.
+int ColumnGetLength(const AttributeRecord* att, int multiplier);

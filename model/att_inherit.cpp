@@ -1,25 +1,111 @@
-// Property inheritance on migration. The property catalogue of the domain subsystem is not
-// here yet: every property the source's set holds of its own stands for the catalogue,
-// and the migrate features (Kelvo property 48) are empty.
+// Property inheritance on migration.
 #include "model/att_inherit.h"
 
+#include <cctype>
+#include <string>
+
+#include "foundation/memory.h"
+#include "foundation/uds.h"
+#include "kelvo/dbms.h"
+#include "kelvo/domains.h"
 #include "kelvo/window_props.h"
 #include "model/attribute.h"
 #include "model/key_migration.h"
+#include "model/model_hooks.h"
+#include "model/neighbour_hooks.h"
 #include "model/property_sets.h"
+#include "model/resets.h"
+#include "schemagen/column_access.h"
 #include "state/current_window.h"
 
 namespace {
 
-// The catalogue types copied with "all properties": not the null option (never copied),
-// not the name (the copy is named after its parent) and not the texts handled below.
-bool catalogue_type(int32_t type) {
-  return type != CDT_NULL_OPTION && type != CDT_ATT_NAME && type != CDT_DEFINITION &&
-         type != CDT_NOTE && type != CDT_LOGICAL_ONLY && type != CDT_ATT_ICON &&
-         type != CDT_UDP_LIST;
+constexpr int32_t kEditStyle = 1015;
+constexpr int32_t kFKEditStyle = 1016;
+
+std::string lower(const char* text) {
+  std::string s = text ? text : "";
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The domains interface reads sets as they are kept; the readers here change nothing.
+ColDom* mut(const ColDom* set) { return const_cast<ColDom*>(set); }
+
+struct Copy {
+  const ColDom* from;
+  ColDom* to;
+  int dbms;
+  bool same_domain;
+  bool from_local;  // the source has a local override: only its own values count
+};
+
+void copy_datatype(const Copy& c) {
+  HWND window = kvo_current_window();
+  if ((c.dbms == 172 || c.dbms == 173) && KelvoGetDBMSVersion(window) >= 5 &&
+      (ColDomGetNullOption(c.from, c.dbms) & 0x0B) == 8) {
+    // An identity key: the copy takes the user-defined datatype the key's comes from, and
+    // is a plain NOT NULL column unless it has a null option of its own.
+    ColDom* udd = nullptr;
+    hstring datatype = ColDomGetDatatype(mut(c.from), nullptr, nullptr, &udd);
+    if (udd && datatype) ColDomSetStringValue(c.to, CDT_DATATYPE, datatype, true, false);
+    mem_free(datatype);
+    if (!ColDomFindLocalValue(c.to, CDT_NULL_OPTION, nullptr))
+      ColDomSetIntValue(c.to, CDT_NULL_OPTION, 1, 0);
+    return;
+  }
+  if (const char* text = ColDomStringRef(c.from, CDT_DATATYPE)) {
+    if (hstring plain = AttDatatypeWithoutAutoNumber(text, c.dbms)) {
+      ColDomSetStringValue(c.to, CDT_DATATYPE, plain, true, true);
+      mem_free(plain);
+      return;
+    }
+  }
+  ColDomCopyValue(c.from, c.to, CDT_DATATYPE, c.from_local, c.same_domain);
+}
+
+void copy_edit_style(const Copy& c) {
+  // The foreign-key edit style of the source (looked up with the edit style as the
+  // alternative) becomes the copy's edit style.
+  ColDom* holder = nullptr;
+  intptr_t value = 0;
+  if (ColDomLookupInherited(mut(c.from), kFKEditStyle, &value, &holder, nullptr, kEditStyle) &&
+      holder && ColDomFindLocalValue(holder, kFKEditStyle, nullptr) &&
+      ColDomValuesFindValueCopy(holder->values, kFKEditStyle, &value, nullptr)) {
+    ColDomPutValue(c.to, kEditStyle, value);
+    return;
+  }
+  ColDomCopyValue(c.from, c.to, kEditStyle, c.from_local, c.same_domain);
+}
+
+void AttCopyProp(const Copy& c, int32_t type) {
+  if (type <= 0 || type == CDT_NULL_OPTION) return;  // ids naming no property type, nulls
+  if (type == CDT_DATATYPE) return copy_datatype(c);
+  if (type == kEditStyle) return copy_edit_style(c);
+  if (type < 20 && !ColDomTypeIsUsedByDBMS(type, static_cast<DbmsId>(c.dbms))) return;
+  ColDomCopyValue(c.from, c.to, type, c.from_local, c.same_domain);
 }
 
 }  // namespace
+
+hstring AttDatatypeWithoutAutoNumber(const char* text, int dbms) {
+  if (!text) return nullptr;
+  std::string low = lower(text);
+  switch (dbms) {
+    case 173: {
+      size_t at = low.find("identity");
+      return at == std::string::npos ? nullptr : kvostr_dup(std::string(text, at).c_str());
+    }
+    case 179:
+      return low.compare(0, 6, "serial") == 0 ? kvostr_dup("integer") : nullptr;
+    case 186:
+      return low.find("counter") != std::string::npos ? kvostr_dup("Long Integer") : nullptr;
+    case 187:
+      return low.find("autoincrement") != std::string::npos ? kvostr_dup("Long Integer") : nullptr;
+    default:
+      return nullptr;
+  }
+}
 
 void AttInheritProps(EntityRecord* entity, AttributeRecord* copy, AttributeRecord* source,
                      int flags) {
@@ -34,27 +120,55 @@ void AttInheritProps(EntityRecord* entity, AttributeRecord* copy, AttributeRecor
                !(flags & MIGRATE_NAMES_TEXTS));
   if (same) AttSetDomainColDom(copy, AttGetDomainColDom(source, true));
   ColDom* to = AttGetOrCreateLocalColDom(copy, entity ? entity : copy->owner);
-  ColDom* from = AttGetColDom(source);
+  const ColDom* from = AttGetColDom(source);
   if (!to || to == from) return;
-  bool from_local = AttGetOwnColDom(source) != nullptr;
+  Copy c{from, to, ModelCurrentDbms(), same, AttGetOwnColDom(source) != nullptr};
 
   if (flags & MIGRATE_ALL_PROPS) {
-    for (int32_t type : ColDomOwnTypes(from))
-      if (catalogue_type(type)) ColDomCopyValue(from, to, type, from_local, same);
+    for (int32_t type = db_coldom_type_iterator(0); type; type = db_coldom_type_iterator(type))
+      AttCopyProp(c, type);
+    intptr_t client = KelvoGetWindowProp(window, 30);
+    int32_t (*client_types)(int32_t) = client == 1   ? pb_coldom_type_iterator
+                                       : client == 3 ? vb_coldom_type_iterator
+                                                     : nullptr;
+    for (int32_t type = client_types ? client_types(0) : 0; type; type = client_types(type))
+      AttCopyProp(c, type);
+  } else if (flags & MIGRATE_FEATURES) {
+    UdsTable* features = ResetsGet(window, KP_MIGRATE_FEATURES);
+    int32_t slots = features ? uds_get_nslots(features) : 0;
+    for (int i = 0; i < slots; ++i)
+      if (UdsRow row = uds_row_by_index(features, i))
+        AttCopyProp(c, static_cast<int32_t>(uds_row_val(0, row)));
   }
-  if (!(flags & (MIGRATE_ALL_PROPS | MIGRATE_NAMES_TEXTS))) return;
-  bool all = flags & MIGRATE_ALL_PROPS;
-  intptr_t definition_pref = GetWindowProp(window, WP_MIGRATE_DEFINITION);
-  struct Text {
-    int32_t type;
-    bool wanted;
-  } texts[] = {
-      {CDT_DEFINITION, all || definition_pref == 7001 || definition_pref == 7002},
-      {CDT_NOTE, all || (display & 0x100000)},
-      {CDT_LOGICAL_ONLY, all || (display & 0x40000)},
-      {CDT_ATT_ICON, all || !(display & 0x8000000)},
-      {CDT_UDP_LIST, all || (display & 0x4000000)},
-  };
-  for (const Text& t : texts)
-    if (t.wanted) ColDomCopyValue(from, to, t.type, from_local, same);
+  if (flags & (MIGRATE_ALL_PROPS | MIGRATE_NAMES_TEXTS)) {
+    // The reduced property sets keep one domain per set, so the logical domain follows the
+    // domain above.
+    bool all = flags & MIGRATE_ALL_PROPS;
+    intptr_t definition_pref = GetWindowProp(window, WP_MIGRATE_DEFINITION);
+    struct Text {
+      int32_t type;
+      bool wanted;
+    } texts[] = {
+        {CDT_DEFINITION, all || definition_pref == 7001 || definition_pref == 7002},
+        {CDT_NOTE, all || (display & 0x100000)},
+        {CDT_LOGICAL_ONLY, all || (display & 0x40000)},
+        {CDT_ATT_ICON, all || !(display & 0x8000000)},
+        {CDT_UDP_LIST, all || (display & 0x4000000)},
+    };
+    for (const Text& t : texts)
+      if (t.wanted) ColDomCopyValue(from, to, t.type, c.from_local, same);
+  }
+  AttributeRecord* holder = copy;
+  AttSyncSameNameColDoms(copy, entity ? entity : copy->owner, nullptr, &holder, nullptr);
+}
+
+void AttPropagateFeature(AttributeRecord* att, EntityRecord* entity, int32_t id) {
+  if (!att) return;
+  if (UdsTable* one = ResetsNew()) {
+    ResetsSetType(one, id, true);
+    AttributeRecord* holder = att;
+    AttSyncSameNameColDoms(att, entity, nullptr, &holder, one);
+    uds_delete(one);
+  }
+  if (att->key_kind == KEY_PRIMARY) KeyMigrateAtt(entity, att, att, MIGRATE_FEATURES, nullptr);
 }

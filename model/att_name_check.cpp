@@ -133,12 +133,6 @@ hstring AttMakeNumberedName(const char* name, int32_t entity_id) {
   }
 }
 
-hstring AttNameConflictDialog(const char*, int32_t, int32_t) {
-  // The dialog runs through the modal dialog framework; until it is there the dialog ends
-  // as a cancelled one, which refuses the name.
-  return nullptr;
-}
-
 hstring AttMakeUniqueName(const char* name, int32_t entity_id, int32_t key_kind,
                           bool check_entities, AttributeRecord* att) {
   if (!name || !*name) return kvostr_empty();

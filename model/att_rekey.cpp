@@ -29,7 +29,8 @@ void AttMoveToKeyEnd(EntityRecord* entity, AttributeRecord* att) {
 
 void AttPromoteInPlace(EntityRecord* entity, AttributeRecord* att) {
   if (!entity || !att) return;
-  if (att->migrating_rel && att->migrating_rel->parent == att->migrating_rel->child) return;
+  // The relationship is found by the path's id when it is not cached yet.
+  if (AttIsFromRecursiveRel(att, nullptr)) return;
   KeyMigrateAtt(entity, att, att, 0, nullptr);
   att->key_kind = KEY_PRIMARY;
   AttSetDefaultNullOption(att, att, entity, true);

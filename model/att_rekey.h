@@ -19,3 +19,11 @@ void AttRenameGroup(AttributeRecord* att, const char* new_name);
 // Gives a copy a role name; 0 when it already has exactly that name, else 1.
 int AttSetRoleName(EntityRecord* entity, AttributeRecord* att, const char* name, int flags,
                    bool propagate);
+
+// After the type of the relationship changed: the copies that came through it become
+// non-key (new kind 100, keeping their order as the first non-key attributes) or keys
+// (new kind 0, numbered in list order); their copies below follow.
+void att_change_fk_type(EntityRecord* entity, int rel_id, int16_t new_kind);
+// After the null option of the relationship changed: its copies take the default null
+// option again, NOT NULL also when a copy unified with one is.
+void att_change_fk_nonull(EntityRecord* entity, int rel_id);

@@ -68,7 +68,7 @@ void follow_level(EntityRecord* entity, bool at_physical, bool hide) {
   HWND window = kvo_current_window();
   bool physical = GetWindowProp(window, WP_PHYSICAL_LEVEL) != 0;
   if (physical != at_physical) return;
-  EntSetDisplayFlag(window, entity, ENTF_HIDDEN, hide, true);
+  EntSetDisplayFlag(window, entity, ENTF_HIDDEN, hide, 1, 0, 0, 0, nullptr);
 }
 
 }  // namespace

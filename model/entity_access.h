@@ -9,8 +9,7 @@
 #include "kelvo/model.h"
 #include "model/model_records.h"
 
-// The name string of the name text, null when the entity has none.
-const char* EntGetName(const EntityRecord* entity);
+// EntGetName (the name string, null when none) is exported in kelvo/model.h.
 // Stores string itself as the name (the record takes it), creating the name text.
 void EntSetName(EntityRecord* entity, hstring string);
 // The definition, null when there is none or it is blank.
@@ -40,8 +39,7 @@ void TableSetComment(EntityRecord* entity, const char* text);
 // A table without comment that is not a view takes text as its definition; any other
 // takes it as its comment.
 void TableSetExpandedComment(EntityRecord* entity, const char* text);
-// A new copy of the resource text naming the entity's kind; null for other kinds.
-hstring EntTypeStrCopy(const EntityRecord* entity);
+// EntTypeStrCopy is exported in kelvo/model.h.
 // Appends the names of the children of the entity's relationships as parent. With count,
 // separator goes before every name but the first and *count receives the number.
 hstring EntAppendChildNames(const EntityRecord* entity, hstring text, const char* separator,

@@ -156,9 +156,9 @@ struct Migration {
 
 // Unifies the copy to be placed with same-named owned attributes of c; the caller has
 // checked that c holds no named copy of its own yet.
-bool unify_with_owned(EntityRecord* c, const char* name, int16_t* key_kind, int32_t rel_kind,
-                      AttributeRecord* root, const std::string& path, bool delete_mode,
-                      RelationshipRecord* rel, AttributeRecord* previous) {
+bool AttUnifyWithOwned(EntityRecord* c, const char* name, int16_t* key_kind, int32_t rel_kind,
+                       AttributeRecord* root, const std::string& path, bool delete_mode,
+                       RelationshipRecord* rel, AttributeRecord* previous) {
   bool matched = false;
   for (AttributeRecord* o = EntFirstAtt(c); o;) {
     AttributeRecord* next = o->next;
@@ -192,9 +192,9 @@ bool unify_with_owned(EntityRecord* c, const char* name, int16_t* key_kind, int3
   return matched;
 }
 
-int16_t migrate_into(Migration& m, EntityRecord* c, const std::string& path, int16_t key_kind,
-                     int32_t rel_kind, hstring* name, int flags, RelationshipRecord* rel,
-                     AttributeRecord** previous) {
+int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, const std::string& path,
+                             int16_t key_kind, int32_t rel_kind, hstring* name, int flags,
+                             RelationshipRecord* rel, AttributeRecord** previous) {
   AttributeRecord* root = m.root;
   c->change |= ENTC_ATTS;
   // Nothing to unify when c already holds this copy under a name of its own (not the
@@ -203,8 +203,8 @@ int16_t migrate_into(Migration& m, EntityRecord* c, const std::string& path, int
   int16_t unified_kind = key_kind;
   bool unify = !existing || is_placeholder_name(AttNameRef(existing));
   if (unify &&
-      unify_with_owned(c, *name, &unified_kind, rel_kind, root, path,
-                       (flags & MIGRATE_REPLACE_OWNED) != 0, rel, *previous) &&
+      AttUnifyWithOwned(c, *name, &unified_kind, rel_kind, root, path,
+                        (flags & MIGRATE_REPLACE_OWNED) != 0, rel, *previous) &&
       key_kind != KEY_PRIMARY)
     key_kind = unified_kind;
 
@@ -266,15 +266,15 @@ int16_t migrate_into(Migration& m, EntityRecord* c, const std::string& path, int
   return key_kind;
 }
 
-void migrate_down(Migration& m, EntityRecord* e, const std::string& path, const char* name_in,
-                  int flags, RelationshipRecord* via, AttributeRecord* previous) {
+void AttMigrateDown(Migration& m, EntityRecord* e, const std::string& path, const char* name_in,
+                    int flags, RelationshipRecord* via, AttributeRecord* previous) {
   if (!e || e->kind == ENT_VIEW) return;
   hstring name = kvostr_dup(name_in);
   if (e == g_migration_start) e->change |= ENTC_ATTS;
   int32_t via_kind = via ? via->kind : REL_IDENTIFYING;
   if (via_kind != REL_NON_IDENTIFYING && e != g_migration_start &&
       (e->kind == ENT_INDEPENDENT || e->kind == ENT_DEPENDENT))
-    migrate_into(m, e, path, KEY_PRIMARY, REL_IDENTIFYING, &name, flags, via, &previous);
+    AttMigrateIntoEntity(m, e, path, KEY_PRIMARY, REL_IDENTIFYING, &name, flags, via, &previous);
   AttributeRecord* e_copy = previous;
 
   m.chain.push(e);
@@ -295,13 +295,13 @@ void migrate_down(Migration& m, EntityRecord* e, const std::string& path, const 
       if (c->kind != ENT_INDEPENDENT && c->kind != ENT_DEPENDENT) continue;
       hstring child_name = kvostr_dup(name);
       AttributeRecord* child_previous = e_copy;
-      int16_t kind = migrate_into(m, c, child_path, KEY_NON_KEY, REL_NON_IDENTIFYING, &child_name,
-                                  flags, rel, &child_previous);
+      int16_t kind = AttMigrateIntoEntity(m, c, child_path, KEY_NON_KEY, REL_NON_IDENTIFYING,
+                                          &child_name, flags, rel, &child_previous);
       if (kind == KEY_PRIMARY && !closes_cycle)
-        migrate_down(m, c, child_path, child_name, flags, rel, child_previous);
+        AttMigrateDown(m, c, child_path, child_name, flags, rel, child_previous);
       mem_free(child_name);
     } else {
-      migrate_down(m, c, child_path, name, flags, rel, e_copy);
+      AttMigrateDown(m, c, child_path, name, flags, rel, e_copy);
     }
   }
   m.chain.pop();
@@ -478,7 +478,7 @@ void KeyMigrateAtt(EntityRecord* entity, AttributeRecord* root, AttributeRecord*
   root->logical_pos = source->logical_pos;
   Migration m{root, flags, old_name, {}};
   hstring name = name_copy(source);
-  migrate_down(m, entity, path_text(source->path), name, flags, nullptr, source);
+  AttMigrateDown(m, entity, path_text(source->path), name, flags, nullptr, source);
   mem_free(name);
   root->logical_pos = saved_position;
   ModelIndexesStepCheck(kvo_current_window());

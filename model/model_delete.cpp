@@ -18,6 +18,7 @@
 #include "model/model_indexes.h"
 #include "model/property_sets.h"
 #include "model/relationship_record.h"
+#include "model/resets.h"
 #include "model/ri_rules.h"
 #include "model/text_params.h"
 #include "state/current_window.h"
@@ -83,7 +84,7 @@ void UpdateChildType(EntityRecord* entity) {
   int32_t kind = dependent ? ENT_DEPENDENT : ENT_INDEPENDENT;
   if (kind == entity->kind) return;
   entity->kind = kind;
-  DiagramInvalidateLogicalRect(kvo_current_window(), &entity->box, true);
+  DiagramInvalidateLogicalRect(kvo_current_window(), nullptr, &entity->box, TRUE);
 }
 
 void RelationshipFree(RelationshipRecord* rel) {
@@ -263,6 +264,7 @@ void ModelFree(HWND window) {
   KelvoSetWindowProp(window, KP_SHADOW, 0);
 
   ModelFreeForeignTables(window);
+  ResetsFreeAll(window);
   ColDomsSet(window, nullptr);
   RefintegFreeTemplates(window);
   for (int slot = KP_RI_TEMPLATES_FIRST; slot <= KP_RI_TEMPLATES_LAST; ++slot)

@@ -1,48 +1,23 @@
 // Neighbouring services as they behave for an empty, undrawn model.
 #include "model/model_hooks.h"
 
-#include <initializer_list>
-
 #include "kelvo/dbms.h"
 #include "kelvo/physical.h"
 #include "kelvo/window_props.h"
 #include "state/current_window.h"
 
+// The box geometry, label layout and subtype trees are not computed yet.
+// stand-in: render
 void EntRecalcBox(HWND, HDC, EntityRecord* entity) {
   // Without text metrics the box keeps the size stored in the record.
   if (entity) entity->flags |= ENTF_GEOMETRY;
 }
 
+// stand-in: render
 void RelLayoutLabel(HDC, RelationshipRecord*, int) {}
 
+// stand-in: render
 void EntLayoutSubtypeTrees(HWND, RelationshipRecord*) {}
-
-void EntClearDisplayFlag1(HWND, EntityRecord* entity, HDC) {
-  if (!entity) return;
-  entity->flags &= ~ENTF_CHANGING;
-  for (RelListHeader* list : {entity->parent_rels, entity->child_rels})
-    for (RelListNode* node = list ? list->first : nullptr; node; node = node->next)
-      if (node->rel) node->rel->flags &= ~RELF_CHANGING;
-}
-
-void EntSetDisplayFlag(HWND, EntityRecord* entity, uint32_t bit, bool on, bool redraw) {
-  if (!entity) return;
-  if (on)
-    entity->flags |= bit;
-  else
-    entity->flags &= ~bit;
-  if (bit != ENTF_HIDDEN && !redraw) return;
-  for (RelListHeader* list : {entity->parent_rels, entity->child_rels})
-    for (RelListNode* node = list ? list->first : nullptr; node; node = node->next) {
-      if (!node->rel) continue;
-      if (on)
-        node->rel->flags |= bit;
-      else
-        node->rel->flags &= ~bit;
-    }
-}
-
-void DiagramInvalidateLogicalRect(HWND, const RECT*, bool) {}
 
 POINT RectCenterBetween(const RECT& a, const RECT& b) {
   POINT p;

@@ -9,14 +9,13 @@
 
 #include "kelvo/win_types.h"
 #include "model/model_records.h"
+#include "render/display_flags.h"
 
-// Drawing.
+// Drawing: the box geometry and label layout (the display flags and invalidation come from
+// the drawing module's own header).
 void EntRecalcBox(HWND window, HDC dc, EntityRecord* entity);
 void RelLayoutLabel(HDC dc, RelationshipRecord* rel, int physical);
 void EntLayoutSubtypeTrees(HWND window, RelationshipRecord* rel);
-void EntClearDisplayFlag1(HWND window, EntityRecord* entity, HDC dc);
-void EntSetDisplayFlag(HWND window, EntityRecord* entity, uint32_t bit, bool on, bool redraw);
-void DiagramInvalidateLogicalRect(HWND window, const RECT* rect, bool erase);
 // The centre point midway between two boxes.
 POINT RectCenterBetween(const RECT& a, const RECT& b);
 

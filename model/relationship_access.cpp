@@ -22,7 +22,7 @@
 namespace {
 
 void store_phrase(TextParams** slot, const char* name) {
-  if (!*slot) *slot = TextParamsNewForString(2);
+  if (!*slot) *slot = TextParamsNewForString(2, nullptr);
   if (!*slot) return;
   mem_free((*slot)->string);
   (*slot)->string = name && *name ? kvostr_dup(name) : nullptr;
@@ -334,7 +334,7 @@ void RelMToMCreateAssocTable(RelationshipRecord* back, RelationshipRecord* rel) 
       RelCreateAndDraw(window, nullptr, REL_IDENTIFYING, child, assoc, false);
   if (from_child) auto_key_migrate(child, assoc, REL_IDENTIFYING, from_child);
 
-  EntSetDisplayFlag(window, assoc, ENTF_HIDDEN, true, true);
+  EntSetDisplayFlag(window, assoc, ENTF_HIDDEN, 1, 1, 0, 0, 0, nullptr);
   TableSetName(assoc, name.c_str());
   TableSetManyToMany(assoc, back);
   rel->assoc_entity = assoc;

@@ -107,6 +107,9 @@ void RelFillSequenceCombo(const RelationshipRecord* rel, HWND dialog, int contro
   SendDlgItemMessage(dialog, control, CB_SETCURSEL, static_cast<WPARAM>(rel->sequence), 0);
 }
 
+// The text shown when a relationship list has no room for another entry.
+constexpr int kIdsRelListFull = 14110;
+
 int RelAddToCombo(RelationshipRecord* rel, HWND window, HWND box, int is_combo_box, int physical) {
   (void)window;
   hstring name = RelGetLongName(rel, physical);
@@ -116,7 +119,7 @@ int RelAddToCombo(RelationshipRecord* rel, HWND window, HWND box, int is_combo_b
   if (at == -2) {
     MessageBeep(0);
     const char* caption = res_string(3004);
-    KelvoMessageBox(kvo_current_window(), "Temp Error Msg", caption ? caption : "Kelvo",
+    KelvoMessageBox(kvo_current_window(), res_string(kIdsRelListFull), caption ? caption : "Kelvo",
                     MB_ICONEXCLAMATION);
     return -2;
   }

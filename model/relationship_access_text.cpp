@@ -31,7 +31,7 @@ const char* phrase_of(const TextParams* params) {
 }
 
 void replace_phrase(TextParams** slot, const char* text) {
-  if (!*slot) *slot = TextParamsNewForString(2);
+  if (!*slot) *slot = TextParamsNewForString(2, nullptr);
   if (!*slot) return;
   hstring copy = text ? kvostr_dup(text) : nullptr;
   mem_free((*slot)->string);

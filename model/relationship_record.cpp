@@ -19,8 +19,8 @@ namespace {
 void copy_fonts(TextParams* to, const TextParams* from) {
   if (!to || !from) return;
   to->font_index = from->font_index;
-  to->second_index = from->second_index;
-  to->color_index = from->color_index;
+  to->text_color_index = from->text_color_index;
+  to->object_color_index = from->object_color_index;
 }
 
 }  // namespace
@@ -122,8 +122,8 @@ RelationshipRecord* RelCreate(HWND window, HDC dc, int32_t kind, EntityRecord* p
     name = kind == REL_VIEW ? kvostr_dup(" ") : text_with_number("R/", rel->id);
     const TextParams* defaults = parent ? parent->label_defaults : nullptr;
     if (defaults && rel->phrase->font_index == -1) rel->phrase->font_index = defaults->font_index;
-    if (defaults && rel->phrase->second_index == -1)
-      rel->phrase->second_index = defaults->second_index;
+    if (defaults && rel->phrase->text_color_index == -1)
+      rel->phrase->text_color_index = defaults->text_color_index;
   }
   RelSetName(rel, name, 1, 1);
   RelSetName(rel, KelvoGetWindowProp(kvo_current_window(), KP_INVERSE_PHRASE) ? name : "", 1, 0);
@@ -147,7 +147,7 @@ RelationshipRecord* RelCreate(HWND window, HDC dc, int32_t kind, EntityRecord* p
     if ((kind == REL_IDENTIFYING || kind == REL_SUBTYPE) && child &&
         child->kind == ENT_INDEPENDENT) {
       child->kind = ENT_DEPENDENT;
-      DiagramInvalidateLogicalRect(window, &child->box, true);
+      DiagramInvalidateLogicalRect(window, dc, &child->box, TRUE);
     }
     if (parent) EntClearDisplayFlag1(window, parent, dc);
   }

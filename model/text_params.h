@@ -1,31 +1,52 @@
-// Display parameters of a displayed name or phrase: the string and its font and colour
-// indexes. The drawing subsystem fills the indexes from the diagram's font table; until it
-// does, a new record carries the unset indexes (-1) and the kind whose defaults it stands
-// for, which is all the model core reads.
+// Display parameters of every displayed name, phrase or text block: the text with the
+// font, text colour and object colour it is drawn in, as indexes into the diagram's font
+// and colour table. A negative index given as a default is an inheritance code: its
+// magnitude is kept in the default mark while the index field holds what it resolves to.
+// Defaults come per kind group from the current diagram's table.
 #pragma once
 
 #include <cstdint>
 
 #include "foundation/hstring.h"
+#include "foundation/uds_stream.h"
+#include "kelvo/render.h"
 
 struct TextParams {
-  hstring string;
-  int16_t font_index;    // -1 when unset
-  int16_t second_index;  // -1 when unset
-  int32_t color_index;
-  uint8_t flags;
-  int32_t kind;  // the default set the record was filled from
+  hstring string;               // owned; null = no text
+  int16_t font_index;           // negative: no font selected
+  int16_t text_color_index;     // negative: the colour already selected stays
+  uint16_t object_color_index;  // outline pen or fill brush
+  uint8_t font_mark;            // the magnitude of an inherited font code, else 0
+  uint8_t color_mark;           // the same for the text colour
+  uint8_t spare;
 };
 
+// The text group of an object kind (relationships 2, subtype symbols 3, kind 5 group 4,
+// free text 1, own attributes 6, migrated attributes 7, anything else 0).
+int TextParamsGroupOfKind(int kind);
+
+TextParams* TextParamsAlloc(void);
 // A new record with the defaults of kind; null when the allocation fails.
 TextParams* TextParamsNew(int kind);
-// A new record for a free string in font slot slot (relationship phrases use slot 2).
-TextParams* TextParamsNewForString(int slot);
-// Refills the record's indexes with the defaults of kind; the string is kept.
+// A new record owning string, with the font and text colour defaults of group.
+TextParams* TextParamsNewForString(int group, hstring string);
+// Refills the record's indexes with the defaults of kind; the string is kept (the shared
+// empty string when it has none).
 void TextParamsInitForKind(TextParams* params, int kind);
-// Frees the record and its string (null-safe).
-void TextParamsFree(TextParams* params);
-// The record's string; null for a null record or no string.
-hstring GetTextParamsStringHandle(const TextParams* params);
+// Copies the record into target, which gets its own copy of the string.
+void TextParamsCopyTo(const TextParams* source, TextParams* target);
+// Frees the record and its string (null-safe); returns 0.
+int TextParamsFree(TextParams* params);
 // Stores string without freeing the old one.
 void TextParamsSetString(TextParams* params, hstring string);
+// The COLORREF of the record's object colour; 0 for a null record or an index outside the
+// table.
+COLORREF TextParamsGetColor(const TextParams* params);
+
+// The file form: a counted string and the three index words.
+int TextParamsWrite(UdsStream* s, const TextParams* params);
+// Reads a record written in the form of the stream's version; the words the version does
+// not hold keep the defaults of kind. Null on a failed read.
+TextParams* TextParamsRead(UdsStream* s, int kind);
+// Removes every font code (ESC ... ESC; an unclosed one runs to the end) in place.
+void TextStripFontCodes(char* text);

@@ -1,22 +1,15 @@
 // The printer information context a diagram window keeps for measuring (Kelvo property 8).
-// Until the printing module is present no printer is configured, so no context is made;
-// a context given to the window is kept and deleted when replaced.
 #pragma once
 
-#include "state/window_props.h"
 #include "kelvo/win_gdi.h"
-
-enum : int { kPropPrinterDc = 8 };  // K8
+#include "render/base_font.h"
 
 // A device context (create nonzero) or information context of the configured printer;
-// null when there is none.
+// null when there is none. Printing is not present yet, so no printer is configured.
+// stand-in: render
 inline HDC PrinterCreateDC(int create) {
   (void)create;
   return nullptr;
 }
-// Deletes the context held in K8 and stores dc (null clears it).
-inline void DiagramSetPrinterDC(HDC dc, HWND window) {
-  auto old = reinterpret_cast<HDC>(KelvoGetWindowProp(window, kPropPrinterDc));
-  if (old && old != dc) DeleteDC(old);
-  KelvoSetWindowProp(window, kPropPrinterDc, reinterpret_cast<intptr_t>(dc));
-}
+// Deletes the context held in K8, selects the base font into a new one and stores it.
+inline void DiagramSetPrinterDC(HDC dc, HWND window) { DiagramSetPrinterIC(dc, window); }

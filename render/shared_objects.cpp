@@ -7,6 +7,7 @@
 #include "companions/resources/resources.h"
 #include "foundation/dialog_utils.h"
 #include "kelvo/reset.h"
+#include "render/draw_styles.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ HBITMAP render_load_resource_bitmap(int id) {
   return bitmap;
 }
 
-void DiagramCreateSharedObjects(void) {
+void DrawingObjectsCreate(void) {
   if (g_exist) return;
   DiagramSharedObjects& o = g_objects;
   o.null_brush = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
@@ -65,9 +66,9 @@ void DiagramCreateSharedObjects(void) {
   o.window_brush = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
   o.white_pen = static_cast<HPEN>(GetStockObject(WHITE_PEN));
   o.black_pen = static_cast<HPEN>(GetStockObject(BLACK_PEN));
-  o.drag_pen = CreatePen(PS_SOLID, 1, 0x808080);
-  o.dash_pen = CreatePen(PS_DASH, 1, RGB(0, 0, 0));
-  o.dot_pen = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
+  o.drag_pen = CreatePen(PS_SOLID, 0, 0x808080);
+  o.dash_pen = CreatePen(PS_DASH, 0, RGB(0, 0, 0));
+  o.dot_pen = CreatePen(PS_DOT, 0, RGB(0, 0, 0));
   o.arrow_cursor = LoadCursor(nullptr, IDC_ARROW);
   o.cross_cursor = LoadCursor(nullptr, IDC_CROSS);
   o.wait_cursor = LoadCursor(nullptr, IDC_WAIT);
@@ -75,10 +76,11 @@ void DiagramCreateSharedObjects(void) {
   o.pattern_brush = o.pattern_bitmap ? CreatePatternBrush(o.pattern_bitmap) : nullptr;
   for (int i = 0; i < kToolboxBitmapCount; ++i)
     o.toolbox[i] = render_load_resource_bitmap(kToolboxBitmapFirst + i);
+  DrawStyleSetColorMode(1);
   g_exist = true;
 }
 
-void DiagramDeleteSharedObjects(void) {
+void DrawingObjectsDelete(void) {
   if (!g_exist) return;
   delete_created(g_objects);
   g_objects = DiagramSharedObjects{};
@@ -90,3 +92,11 @@ bool diagram_shared_objects_exist(void) { return g_exist; }
 
 HCURSOR KelvoArrowCursor(void) { return g_objects.arrow_cursor; }
 HCURSOR KelvoCrossCursor(void) { return g_objects.cross_cursor; }
+
+void ShadowBrushLoad(int screen) {
+  DiagramSharedObjects& o = g_objects;
+  delete_object(o.pattern_brush);
+  delete_object(o.pattern_bitmap);
+  o.pattern_bitmap = render_load_resource_bitmap(screen ? kPatternBitmapId : kPrintPatternBitmapId);
+  o.pattern_brush = o.pattern_bitmap ? CreatePatternBrush(o.pattern_bitmap) : nullptr;
+}

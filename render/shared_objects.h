@@ -25,12 +25,14 @@ struct DiagramSharedObjects {
   HBITMAP toolbox[8];      // bitmaps 4300 to 4307
 };
 
-enum : int { kPatternBitmapId = 4277, kToolboxBitmapFirst = 4300, kToolboxBitmapCount = 8 };
+enum : int { kPatternBitmapId = 4277, kPrintPatternBitmapId = 4278 };
+enum : int { kToolboxBitmapFirst = 4300, kToolboxBitmapCount = 8 };
 
-// Creates the objects; nothing when they exist already.
-void DiagramCreateSharedObjects(void);
+// Creates the objects and installs the colour drawing styles; nothing when they exist
+// already.
+void DrawingObjectsCreate(void);
 // Deletes the pens, brushes, the pattern brush and the bitmaps that were created.
-void DiagramDeleteSharedObjects(void);
+void DrawingObjectsDelete(void);
 // The objects (all null before start-up and after shut-down).
 const DiagramSharedObjects& diagram_shared_objects(void);
 // True between creation and deletion.
@@ -43,3 +45,7 @@ HCURSOR KelvoCrossCursor(void);
 // A bitmap of the resource library (a packed device-independent bitmap of resource type
 // RT_BITMAP) made into a screen bitmap; null when there is none or it is malformed.
 HBITMAP render_load_resource_bitmap(int id);
+
+// Replaces the shadow brush by the screen pattern (screen non-zero, bitmap 4277) or the
+// printing pattern (bitmap 4278).
+void ShadowBrushLoad(int screen);

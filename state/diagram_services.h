@@ -1,5 +1,6 @@
 // Services of the diagram window that the subsystems below it call: the selection list of
-// a window (W20, W22, W104), going to a box, and the logical extent of the page geometry.
+// a window (W20, W22, W104), going to a box, the logical extent of the page geometry and
+// font caching.
 // The diagram window implements them; the model core and the others reach them only
 // through this header.
 #pragma once
@@ -43,3 +44,13 @@ inline int JtrContextFlag(HWND window) {
   (void)window;
   return 0;
 }
+
+// Font caching (window property 142): drawing starts caching before it draws and pauses it
+// after, so that the fonts created for drawing are kept while the user redraws.
+enum : int { kPropFontCaching = 142 };
+KVO_EXTERN_C_BEGIN
+// Caching on: kills a waiting timer, or switches caching on.
+KVO_API void StartCaching(HWND window);
+// While caching is on, arms timer 276; when it cannot be armed, caching goes off at once.
+KVO_API void PauseCaching(HWND window);
+KVO_EXTERN_C_END

@@ -16,8 +16,44 @@
 #include <cstdint>
 
 #include "kelvo/commands.h"
+#include "kelvo/foundation.h"
+#include "kelvo/model.h"
 #include "kelvo/win_gdi.h"
 #include "kelvo/win_window.h"
+
+// ---- Editors the host runs for the model core ----
+// Message 1037: the library asks the host to run its property-reset dialog; lParam points
+// to the block below. Message 1047: the attribute property editor; lParam points to a
+// KvoAttPropertyRequest. The host answers 1, 412 or 2002 when something changed.
+enum : UINT { KVO_MSG_RESET_PROPERTIES = 1037, KVO_MSG_ATTRIBUTE_PROPERTIES = 1047 };
+
+// The property-reset request, one pointer-sized word per field in this order.
+struct KvoResetRequest {
+  intptr_t object;        // the entity of an attribute's set (modes 0 and 5)
+  intptr_t zero;          // always 0
+  UdsTable* resets;       // the resets table the dialog edits
+  void* property_set;     // the attribute's set or the domain
+  intptr_t mode;          // 0 to 6
+  HWND window;            // the window that asked
+  intptr_t extra[4];      // passed through for the host
+  const char* texts[5];   // title and four labels, owned by the library during the call
+  const char* copies[5];  // the same texts again, for the host to keep
+  intptr_t extra2;        // passed through for the host
+  intptr_t dbms;
+  intptr_t logical;      // 1 for the logical level
+  intptr_t dimensional;  // 1 while the dimensional notation is shown
+};
+
+// The attribute property request: {entity, attribute, 0, 0, window, 0, 1, level flag}.
+struct KvoAttPropertyRequest {
+  EntityRecord* entity;
+  AttributeRecord* attribute;
+  intptr_t reserved[2];
+  HWND window;
+  intptr_t reserved2;
+  intptr_t one;
+  intptr_t logical;  // 0 when the physical level is shown at display level 6, else 1
+};
 
 KVO_EXTERN_C_BEGIN
 // Clears the template and fills the class style (0x202B) and one pointer-sized window

@@ -105,6 +105,9 @@ KVO_API RelationshipRecord** kvoGetRelationshipList(HWND window, int32_t* out_co
 // Moves the relationship to sequence among its child's relationships, shifting the others;
 // returns the new sequence.
 KVO_API int RelSetSeq(RelationshipRecord* rel, int sequence);
+// Recomputes and redraws the child's box; recomputes the current diagram and repaints it.
+KVO_API void RelRedrawChild(RelationshipRecord* rel);
+KVO_API void RelUpdateDiagram(void);
 KVO_EXTERN_C_END
 
 // ---- Lookups and entity lists ----
@@ -139,4 +142,132 @@ KVO_API AttributeRecord** kvoGetEAList(HWND window, EntityRecord* entity, int32_
 KVO_API int kvoGetFKInfo(HWND window, AttributeRecord* attribute,
                          AttributeRecord** out_parent_attribute,
                          RelationshipRecord** out_relationship, int physical_check);
+KVO_EXTERN_C_END
+
+// ---- Building a model without drawing it ----
+#ifdef __cplusplus
+struct ColDom;
+#else
+typedef struct ColDom ColDom;
+#endif
+KVO_EXTERN_C_BEGIN
+// Creates an entity of kind and returns it (0 when the allocation fails). With a rectangle
+// a subtype symbol takes its top-left corner as position and any other kind its centre;
+// without one the next grid slot is used. A name refused by the name check leaves the
+// default name "E/n". The box is sized for its final name.
+KVO_API EntityRecord* kvoInsertEntity(HWND window, const char* name, int32_t kind, const RECT* rect,
+                                      int set_physical_name);
+// Moves the box's top-left corner to (x, y), keeping its computed size.
+KVO_API void kvoMoveEntity(HWND window, EntityRecord* entity, LONG x, LONG y);
+// The name stored (checked), or 0 when it was refused.
+KVO_API const char* kvoNameEntity(HWND window, EntityRecord* entity, const char* name);
+KVO_API void kvoDeleteEntity(HWND window, EntityRecord* entity);
+// Creates a relationship when the relationship rules allow it (interactive lets them ask
+// the user); no key migrates. 0 when refused.
+KVO_API RelationshipRecord* kvoInsertRelationship(HWND window, int32_t kind, EntityRecord* parent,
+                                                  EntityRecord* child, int interactive,
+                                                  int auto_transform);
+// Migrates the parent's primary key as a relationship of the kind would. 1, or 0 for a
+// missing parent.
+KVO_API int kvoMigrateKeys(int32_t kind, EntityRecord* parent, EntityRecord* child);
+KVO_API void kvoDeleteRelationship(HWND window, RelationshipRecord* rel);
+
+// The entity's name (borrowed), 0 when it has none; a new copy of the text naming its kind
+// ("Independent entity", ...), 0 for other kinds.
+KVO_API const char* EntGetName(const EntityRecord* entity);
+KVO_API hstring EntTypeStrCopy(const EntityRecord* entity);
+
+// ---- Entity attributes ----
+// Inserts an attribute by name (0 without entity, after message 8514, or when the name is
+// refused); a given property set is installed as kvoSetEAProperty id 4 does; a key
+// migrates at once.
+KVO_API AttributeRecord* kvoInsertEA(HWND window, int32_t persistent_id, const char* name,
+                                     EntityRecord* entity, int position, int16_t key_kind,
+                                     intptr_t unused, ColDom* domain, ColDom* property_set,
+                                     int validate);
+// Id 1 the name (*must_free tells whether to free it), 3 a new column name for the current
+// DBMS, 4 the property set; 0 for other ids.
+KVO_API intptr_t kvoGetEAProperty(HWND window, EntityRecord* entity, AttributeRecord* attribute,
+                                  int id, int* must_free);
+// Id 3 the local column name (text), 4 the property set, 5 the logical and 6 the physical
+// position; other ids change nothing.
+KVO_API void kvoSetEAProperty(HWND window, EntityRecord* entity, AttributeRecord* attribute, int id,
+                              intptr_t value);
+// Gives a copy a role name; 0 when it already had exactly that name, else 1.
+KVO_API int kvoRoleNameEA(HWND window, const char* name, EntityRecord* entity,
+                          AttributeRecord* attribute, int propagate);
+// With unique, renames through the name check from the attribute the name comes from;
+// else stores a copy of the name. 1 when the name was stored.
+KVO_API int kvoUpdateEAName(HWND window, EntityRecord* entity, AttributeRecord* attribute,
+                            const char* name, int unique);
+// The first attribute whose column name for the current DBMS (its name when it has none)
+// equals text exactly; 0 when none.
+KVO_API AttributeRecord* kvoFindEAByPhysName(EntityRecord* entity, const char* text);
+KVO_API int kvoIsPrimaryEA(HWND window, EntityRecord* entity, AttributeRecord* attribute);
+KVO_API void kvoPromoteEA(HWND window, EntityRecord* entity, AttributeRecord* attribute);
+KVO_API void kvoDemoteEA(HWND window, EntityRecord* entity, AttributeRecord* attribute);
+KVO_API ColDom* kvoAttGetLocalDomain(AttributeRecord* attribute, EntityRecord* entity);
+KVO_API ColDom* kvoAttGetNonLocalColDom(AttributeRecord* attribute);
+// Takes the text over as the definition.
+KVO_API void kvoAttSetDef(AttributeRecord* attribute, hstring text);
+// A new string: the column name for the DBMS, or the name when it has none; 0 for a null
+// attribute.
+KVO_API hstring kvoAttGetFieldName(const AttributeRecord* attribute, int dbms,
+                                   const EntityRecord* entity);
+// Sorts every entity's attributes (sort) and clears their key-changed bit (clear); 0.
+KVO_API void* kvoShowDiagram(HWND window, int sort, int clear);
+// Asks the host to show the attribute property editor (message 1047); its answer.
+KVO_API LRESULT AttPropertyFunction(HWND window, EntityRecord* entity, AttributeRecord* attribute,
+                                    int page);
+// pair: {entity, attribute}. 25000 when the entity has no attributes.
+KVO_API LRESULT EntAttPropertyPage(HWND window, void* const* pair);
+// The attribute list as two new texts (key part, non-key part), one line per attribute;
+// 1, or 0 for a missing entity or output.
+KVO_API int kvoGetEntityAttributes(HWND window, EntityRecord* entity, hstring* key_text,
+                                   hstring* non_key_text);
+// Rebuilds the attribute list from the two texts; 1, or 0 for a missing entity.
+KVO_API int kvoUpdateEntityAttributes(HWND window, EntityRecord* entity, const char* key_text,
+                                      const char* non_key_text);
+
+// ---- Column/domain property sets ----
+// A new set in the entity's table (the diagram's without entity); kinds 3 and 4 reuse a
+// set of that kind; any other kind becomes 1 with a name and 2 without. 0 on failure.
+KVO_API ColDom* kvoInsertDomain(HWND window, int32_t external_id, const char* name, int kind,
+                                EntityRecord* entity);
+KVO_API void kvoSetDomainId(HWND window, ColDom* set, int32_t id);
+KVO_API int32_t kvoGetDomainId(HWND window, ColDom* set);
+// Removes the set from the entity's or the diagram's table; 1, 0 when it is not there.
+KVO_API int kvoDomainDelete(HWND window, ColDom* set, EntityRecord* entity);
+KVO_API intptr_t kvoGetDomainProperty(HWND window, ColDom* set, int id, int* out_flag, int physical,
+                                      int* must_free, AttributeRecord* attribute,
+                                      EntityRecord* entity, int dbms);
+KVO_API void kvoSetDomainProperty(HWND window, ColDom* set, int id, intptr_t value, int physical);
+
+// ---- Migrate features and property resets ----
+KVO_API void kvoSetMigrateFeature(HWND window, int32_t id, int on);
+KVO_API int kvoGetMigrateFeature(HWND window, int32_t id);
+// Whether column properties migrate to existing copies (the inverse of bit 0x200000 of
+// window property 116).
+KVO_API void kvoSetMigrateColdom(HWND window, int on);
+KVO_API int kvoGetMigrateColdom(HWND window);
+KVO_API int prefs_get_migrate_attribute_def(HWND window);
+KVO_API void prefs_set_migrate_attribute_def(HWND window, int on);
+// Asks the host to run its property-reset dialog (message 1037) for the mode (0 and 5 an
+// attribute, 1 a domain, 2 domains, 3 client, 4 client tool, 6 table); the host's answer.
+KVO_API int ResetFunction(HWND window, UdsTable* resets, intptr_t object, void* property_set,
+                          int mode, intptr_t a5, intptr_t a6, intptr_t a7, intptr_t a8, intptr_t a9,
+                          int dbms, int logical);
+
+// ---- Role names ----
+// A new table {role name, base name, attribute}, one row per distinct attribute of the
+// child that migrated through the relationship.
+KVO_API UdsTable* SetupRolename(RelationshipRecord* rel);
+// Applies each row to the child; 1 when any attribute changed.
+KVO_API int reled_fk_update_child(RelationshipRecord* rel, UdsTable* table);
+// Selects row index in the list and shows its role name in the edit (empties the edit for
+// a missing row); the row or 0.
+KVO_API UdsRow RoleEditFKSelect(HWND dialog, int list_id, int edit_id, UdsTable* table, int index);
+// Stores the edit's text as the selected row's role name: the selection index, -1 when
+// nothing changed or nothing is selected, -2 for a refused name.
+KVO_API int RoleEditUpdateRolename(HWND dialog, int list_id, int edit_id, UdsTable* table);
 KVO_EXTERN_C_END

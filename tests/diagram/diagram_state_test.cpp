@@ -16,11 +16,9 @@
 #include "companions/resources/resources.h"
 #include "dbms/dbms_descriptor.h"
 #include "diagram/command_table.h"
-#include "state/current_window.h"
 #include "diagram/host_accessors.h"
 #include "diagram/lifecycle.h"
 #include "diagram/tools.h"
-#include "state/window_props.h"
 #include "diagram_window_fixture.h"
 #include "foundation/memory.h"
 #include "kelvo/host_protocol.h"
@@ -29,6 +27,8 @@
 #include "kelvo/win_menu.h"
 #include "model/ri_rules.h"
 #include "render/shared_objects.h"
+#include "state/current_window.h"
+#include "state/window_props.h"
 
 namespace {
 
@@ -385,19 +385,32 @@ TEST_F(DiagramState, EditorChoiceUnchecksTheOldChoiceInTheEditorMenu) {
   }
 }
 
-TEST_F(DiagramState, FontAndColourTablesWithoutEntries) {
-  // The window has no font and colour entries: the count is 0, an index at the count
-  // reads 0, and nothing can be added.
-  EXPECT_EQ(kvoGetDiagramState(w_, DS_FONT_TABLE, -1), 0);
-  EXPECT_EQ(kvoGetDiagramState(w_, DS_FONT_TABLE, 0), 0);
-  EXPECT_EQ(kvoGetDiagramState(w_, DS_COLOR_TABLE, -1), 0);
+TEST_F(DiagramState, FontAndColourTablesOfTheDefaultTable) {
+  // The default table: four font entries of which entry 0 is in use, four colour entries
+  // of which black and the window colour are in use.
+  EXPECT_EQ(kvoGetDiagramState(w_, DS_FONT_TABLE, -1), 4);
+  auto first = reinterpret_cast<const LOGFONT*>(kvoGetDiagramState(w_, DS_FONT_TABLE, 0));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->lfHeight, 10);
+  EXPECT_EQ(kvoGetDiagramState(w_, DS_FONT_TABLE, 1), 0);  // free
+  EXPECT_EQ(kvoGetDiagramState(w_, DS_FONT_TABLE, 4), 0);  // at the count
+  EXPECT_EQ(kvoGetDiagramState(w_, DS_COLOR_TABLE, -1), 4);
   EXPECT_EQ(kvoGetDiagramState(w_, DS_COLOR_TABLE, 0), 0);
-  LOGFONT font{};
-  EXPECT_EQ(kvoSetDiagramState(w_, DS_FONT_TABLE, 0, reinterpret_cast<intptr_t>(&font)), -1);
-  EXPECT_EQ(kvoSetDiagramState(w_, DS_FONT_TABLE, 0, 0), -1);  // no font record
-  EXPECT_EQ(kvoSetDiagramState(w_, DS_COLOR_TABLE, 1, RGB(1, 2, 3)), -1);
-  EXPECT_EQ(kvoGetDiagramState(w_, DS_FONT_GROUP, 2), 0);
-  EXPECT_EQ(kvoGetDiagramState(w_, DS_COLOR_GROUP, 2), 0);
+  EXPECT_EQ(kvoGetDiagramState(w_, DS_COLOR_TABLE, 1),
+            static_cast<intptr_t>(GetSysColor(COLOR_WINDOW)));
+  EXPECT_EQ(kvoGetDiagramState(w_, DS_COLOR_TABLE, 2), -1);  // unused
+  EXPECT_EQ(kvoGetDiagramState(w_, DS_COLOR_TABLE, 4), 0);
+  LOGFONT font = *first;
+  font.lfHeight = 14;
+  EXPECT_EQ(kvoSetDiagramState(w_, DS_FONT_TABLE, 0, reinterpret_cast<intptr_t>(&font)), 1);
+  EXPECT_EQ(kvoSetDiagramState(w_, DS_FONT_TABLE, 0, 0), -1);             // no font record
+  EXPECT_EQ(kvoSetDiagramState(w_, DS_COLOR_TABLE, 1, RGB(1, 2, 3)), 0);  // replaces entry 0
+  EXPECT_EQ(kvoGetDiagramState(w_, DS_COLOR_TABLE, 0), static_cast<intptr_t>(RGB(1, 2, 3)));
+  EXPECT_EQ(kvoGetDiagramState(w_, DS_FONT_GROUP, 2), -1);
+  EXPECT_EQ(kvoGetDiagramState(w_, DS_COLOR_GROUP, 8), 1);
+  kvoSetDiagramState(w_, DS_FONT_GROUP, 3, 1);
+  EXPECT_EQ(kvoGetDiagramState(w_, DS_FONT_GROUP, 3), 1);
+  EXPECT_EQ(kvoGetDiagramState(w_, DS_FONT_GROUP, 9), 0);  // no such group
 }
 
 TEST_F(DiagramState, TargetDbmsByName) {

@@ -323,7 +323,8 @@ TEST_F(Scrolling, DrawingModesSetUpTheContext) {
     int bk_mode, rop2, map_mode;
     COLORREF text, bk;
     HGDIOBJ pen, brush;
-    int window_ext;  // both axes; the viewport extent is 1 where it is checked
+    int window_ext;  // both axes; the viewport extent is then the device's pixels per inch
+                     // (the window's zoom is 0)
   } cases[] = {
       {1, same, same, same, GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_WINDOW),
        shared.white_pen, shared.null_brush, same},
@@ -351,7 +352,7 @@ TEST_F(Scrolling, DrawingModesSetUpTheContext) {
     EXPECT_EQ(after.brush, c.brush ? c.brush : before.brush) << c.mode;
     if (c.window_ext != same && c.map_mode != MM_TEXT) {
       EXPECT_EQ(after.window_ext.cx, c.window_ext) << c.mode;
-      EXPECT_EQ(after.viewport_ext.cx, 1) << c.mode;
+      EXPECT_EQ(after.viewport_ext.cx, GetDeviceCaps(dc, LOGPIXELSX)) << c.mode;
     }
     DeleteDC(dc);
   }

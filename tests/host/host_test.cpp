@@ -264,6 +264,34 @@ TEST(KelvoCommand, NewReportsTheTargetDbmsAndClosesCleanly) {
   std::filesystem::remove_all(tmpl, ec);
 }
 
+TEST(KelvoCommand, DrawWritesEachPictureFormatAndRefusesBadArguments) {
+  char tmpl[] = "/tmp/kelvo_cli_draw_XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  setenv("KELVO_HOME", tmpl, 1);
+  for (const char* ext : {".png", ".svg", ".pdf"}) {
+    std::string file = std::string(tmpl) + "/diagram" + ext;
+    std::string out;
+    EXPECT_EQ(RunKelvo("draw " + file + " 3", &out), 0) << out;
+    EXPECT_NE(out.find("zoom 3"), std::string::npos) << out;
+    EXPECT_GT(std::filesystem::file_size(file), 0u) << ext;
+  }
+  struct Bad {
+    std::string args, message;
+  } bad[] = {{"draw", "usage"},
+             {"draw " + std::string(tmpl) + "/x.bmp", "must end in"},
+             {"draw " + std::string(tmpl) + "/x.png 16", "ZOOM"},
+             {"draw " + std::string(tmpl) + "/x.png two", "ZOOM"},
+             {"draw /nonexistent-folder/x.png", "cannot write"}};
+  for (const Bad& b : bad) {
+    std::string out;
+    EXPECT_NE(RunKelvo(b.args, &out), 0) << b.args;
+    EXPECT_NE(out.find(b.message), std::string::npos) << out;
+  }
+  unsetenv("KELVO_HOME");
+  std::error_code ec;
+  std::filesystem::remove_all(tmpl, ec);
+}
+
 // The file argument of kelvo new is a file name, never a command line: blanks and a
 // leading "/x " stay part of it, a name too long to store and anything but a regular file
 // are errors that say what is wrong.

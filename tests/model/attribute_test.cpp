@@ -173,7 +173,7 @@ TEST_F(Attributes, RecursiveCopyIsNotOwned) {
   EXPECT_TRUE(owned_att(EntGetNthAtt(a, 0)));
   AttributeRecord* copy = EntGetNthAtt(a, 1);
   EXPECT_FALSE(owned_att(copy));
-  EXPECT_EQ(copy->display->kind, 15);
+  EXPECT_TRUE(HasDefaultsOf(copy->display, 15));
   EXPECT_EQ(copy->name_item->use_count, 2);
   EXPECT_TRUE(AttsAreUnified(copy, EntGetNthAtt(a, 0)));
   EXPECT_TRUE(owned_att(nullptr));

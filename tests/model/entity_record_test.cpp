@@ -91,21 +91,22 @@ TEST_F(EntityRecords, NewEntityCarriesItsDefaults) {
   EXPECT_EQ(e->change & (ENTC_KEYS | ENTC_ATTS), ENTC_KEYS | ENTC_ATTS);
   EXPECT_TRUE(e->flags & ENTF_GEOMETRY);
   ASSERT_NE(e->name_text, nullptr);
-  EXPECT_EQ(e->name_text->kind, ENT_INDEPENDENT);
+  EXPECT_TRUE(HasDefaultsOf(e->name_text, ENT_INDEPENDENT));
   ASSERT_NE(e->def_text, nullptr);
-  EXPECT_EQ(e->def_text->kind, 12);
-  EXPECT_EQ(e->label_defaults->kind, 10);
-  EXPECT_EQ(e->second_label_defaults->kind, 11);
+  EXPECT_TRUE(HasDefaultsOf(e->def_text, 12));
+  EXPECT_TRUE(HasDefaultsOf(e->label_defaults, 10));
+  EXPECT_TRUE(HasDefaultsOf(e->second_label_defaults, 11));
   ASSERT_NE(e->atts, nullptr);
-  EXPECT_EQ(e->atts->display->kind, 14);
+  EXPECT_TRUE(HasDefaultsOf(e->atts->display, 14));
   EXPECT_STREQ(e->display_name, EntGetName(e));
   EXPECT_EQ(e->sp_templates, nullptr);
 }
 
 TEST_F(EntityRecords, TextBlockStartsEmpty) {
   EntityRecord* block = EntCreate(window, ENT_TEXT_BLOCK, false, false);
-  EXPECT_EQ(block->def_text->kind, ENT_TEXT_BLOCK);
-  EXPECT_EQ(block->def_text->string, nullptr);
+  EXPECT_TRUE(HasDefaultsOf(block->def_text, ENT_TEXT_BLOCK));
+  const char* text = block->def_text->string;
+  EXPECT_TRUE(!text || !*text);
 }
 
 TEST_F(EntityRecords, RealEntityTestByKindAndAuxiliaryBit) {
@@ -151,7 +152,8 @@ TEST_F(EntityRecords, RefusedDefaultNameLeavesTheNewRecordUnnamed) {
   EntityRecord* second = EntCreate(window, ENT_INDEPENDENT, false, false);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->id, 2);
-  EXPECT_EQ(EntGetName(second), nullptr);
+  const char* name = EntGetName(second);
+  EXPECT_TRUE(!name || !*name);
   EXPECT_EQ(kvoAutoMessageBoxCount(), 1);
   EXPECT_EQ(DiagramFirstEntity(window), second);
 }

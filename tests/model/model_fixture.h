@@ -22,6 +22,7 @@
 #include "model/model_indexes.h"
 #include "model/relationship_record.h"
 #include "model/text_params.h"
+#include "render/font_table.h"
 #include "state/current_window.h"
 #include "state/window_props.h"
 
@@ -55,16 +56,32 @@ class ModelTest : public testing::Test {
     ASSERT_EQ(DiagramEntityRootCreate(window), 1);
     ASSERT_EQ(DiagramRelRootCreate(window), 1);
     AttNameDictCreate(window);
+    // The default font and colour table, without the shadow record that the model tests
+    // set up themselves.
+    FontTableCreate();
+    ColorTableCreate();
+    mem_free(reinterpret_cast<void*>(KelvoGetWindowProp(window, kPropShadow)));
+    KelvoSetWindowProp(window, kPropShadow, 0);
     ModelIndexesSetStepCheck(&report_index_problem, kStepCheckEntities);
   }
   void TearDown() override {
     CheckIndexes();
     ModelIndexesSetStepCheck(nullptr, 0);
     ModelFree(window);
+    FontTableFree(window);
     DiagramPropsFree(window);
     DestroyWindow(window);
   }
 
+  // True when a text carries the font and text colour defaults of kind.
+  static bool HasDefaultsOf(const TextParams* p, int kind) {
+    TextParams* d = TextParamsNew(kind);
+    bool same = p && d && p->font_index == d->font_index &&
+                p->text_color_index == d->text_color_index && p->font_mark == d->font_mark &&
+                p->color_mark == d->color_mark;
+    TextParamsFree(d);
+    return same;
+  }
   // The indexes of the model agree with a fresh walk of its lists.
   void CheckIndexes() const { EXPECT_EQ(ModelIndexesCheck(window), ""); }
 

@@ -65,12 +65,12 @@ TEST_F(RelationshipRecords, SubtypeLinkCopiesTheSymbolsFontsAndHasNoPhrase) {
   EntityRecord* super = Entity("S");
   EntityRecord* symbol = EntCreate(window, ENT_SUBTYPE_COMPLETE, false, false);
   symbol->name_text->font_index = 7;
-  symbol->name_text->second_index = 3;
-  symbol->name_text->color_index = 2;
+  symbol->name_text->text_color_index = 3;
+  symbol->name_text->object_color_index = 2;
   RelationshipRecord* link = RelCreate(window, nullptr, REL_SUBTYPE, super, symbol, true, false);
   EXPECT_EQ(link->phrase->font_index, 7);
-  EXPECT_EQ(link->phrase->second_index, 3);
-  EXPECT_EQ(link->phrase->color_index, 2);
+  EXPECT_EQ(link->phrase->text_color_index, 3);
+  EXPECT_EQ(link->phrase->object_color_index, 2);
   EXPECT_EQ(Phrase(link->phrase), "<none>");
 }
 
@@ -101,7 +101,7 @@ TEST_F(RelationshipRecords, FreshRecordDefaults) {
   EXPECT_EQ(r->route_words[0], -1);
   EXPECT_EQ(r->route_words[1], -1);
   EXPECT_NE(r->phrase, nullptr);
-  EXPECT_EQ(r->phrase->kind, 2);
+  EXPECT_TRUE(HasDefaultsOf(r->phrase, 2));
   RelationshipFree(r);
 }
 

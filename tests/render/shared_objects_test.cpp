@@ -53,7 +53,7 @@ LOGPEN pen_of(HPEN pen) {
 
 TEST(SharedObjects, StartUpCreatesTheSharedSet) {
   ensure_bitmaps();
-  DiagramCreateSharedObjects();
+  DrawingObjectsCreate();
   ASSERT_TRUE(diagram_shared_objects_exist());
   const DiagramSharedObjects& o = diagram_shared_objects();
   EXPECT_EQ(o.null_brush, GetStockObject(NULL_BRUSH));
@@ -91,9 +91,9 @@ TEST(SharedObjects, StartUpCreatesTheSharedSet) {
 }
 
 TEST(SharedObjects, SecondCreationKeepsTheFirstSet) {
-  DiagramCreateSharedObjects();
+  DrawingObjectsCreate();
   DiagramSharedObjects first = diagram_shared_objects();
-  DiagramCreateSharedObjects();
+  DrawingObjectsCreate();
   EXPECT_EQ(diagram_shared_objects().drag_pen, first.drag_pen);
   EXPECT_EQ(diagram_shared_objects().window_brush, first.window_brush);
   EXPECT_EQ(GetObjectType(first.drag_pen), static_cast<DWORD>(OBJ_PEN));
@@ -101,9 +101,9 @@ TEST(SharedObjects, SecondCreationKeepsTheFirstSet) {
 
 TEST(SharedObjects, ShutDownDeletesWhatWasCreated) {
   ensure_bitmaps();
-  DiagramCreateSharedObjects();
+  DrawingObjectsCreate();
   DiagramSharedObjects made = diagram_shared_objects();
-  DiagramDeleteSharedObjects();
+  DrawingObjectsDelete();
   EXPECT_FALSE(diagram_shared_objects_exist());
   std::vector<HGDIOBJ> created = {made.window_brush, made.drag_pen,      made.dash_pen,
                                   made.dot_pen,      made.pattern_brush, made.pattern_bitmap};
@@ -115,7 +115,7 @@ TEST(SharedObjects, ShutDownDeletesWhatWasCreated) {
   EXPECT_NE(kvoCursorName(made.arrow_cursor), nullptr);
   EXPECT_EQ(diagram_shared_objects().drag_pen, nullptr);
   EXPECT_EQ(KelvoArrowCursor(), nullptr);
-  DiagramDeleteSharedObjects();  // nothing left to delete
+  DrawingObjectsDelete();  // nothing left to delete
 }
 
 TEST(SharedObjects, MalformedBitmapIsNoBitmap) {

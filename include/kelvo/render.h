@@ -1,0 +1,72 @@
+// Exported drawing services of the library: units and zoom, the paint entry points for
+// hosts that draw pages or show withheld objects, the display of view points, the string
+// of a text's display parameters, the default font, the font table's condensing and the
+// report font.
+#pragma once
+
+#include "kelvo/foundation.h"
+#include "kelvo/win_gdi.h"
+#include "kelvo/win_types.h"
+
+// A pair of 32-bit values {x, y}: units per inch, sizes and page counts.
+typedef struct UnitPairs {
+  int32_t x;
+  int32_t y;
+} UnitPairs;
+
+// The display parameters of a displayed name or text (its fields are the library's own).
+struct TextParams;
+
+KVO_EXTERN_C_BEGIN
+// ---- Units and zoom ----
+// The logical units per inch (96, 96).
+KVO_API UnitPairs GetLogicalDpi(void);
+// Converts a coordinate of the old unit of 384 per inch: MulDiv(v, 96, 384).
+KVO_API int ConvertUnits(int v);
+// Stores the zoom value (window property 78); nothing else.
+KVO_API void kvoSetZoom(HWND window, int zoom);
+KVO_API int kvoGetZoom(HWND window);
+// Device extent of the DC scaled by the zoom step (zoom 0: the device's own extent).
+KVO_API void ScaleDeviceUnits(HDC dc, int ignored, int zoom);
+// Both coordinates scaled by the zoom step, in place.
+KVO_API void ConvertZoomUnits(int* x, int* y, int zoom);
+// which 0: the smallest zoom; 1: 100 %; 2: the largest; any other: 0.
+KVO_API int IsZoomAt(int zoom, int which);
+// The next zoom value up (up non-zero) or down; the ends saturate.
+KVO_API int NextZoom(int zoom, int up);
+// Applies a zoom to the window: scales its DC, stores the value and, with redraw,
+// recomputes and repaints; with a counter, marks the diagram modified.
+KVO_API void ApplyZoom(HWND window, int zoom, int redraw, int* counter);
+// The fit zoom of the diagram extent in the window's screen rectangle; rect receives the
+// extent.
+KVO_API int GetModelToWindowRatio(HWND window, RECT* rect);
+// The fit zoom of a logical rectangle in the window's client rectangle.
+KVO_API int GetRectToWindowRatio(HWND window, const RECT* rect);
+// The file's name part (at most 128 bytes, buffer of file_size), the subject area and the
+// stored display shown (buffers of name_size); non-zero.
+KVO_API int GetDisplayInfo(HWND window, char* file_name, int file_size, char* area_name,
+                           char* display_name, int name_size);
+
+// ---- Painting ----
+// Draws page (row, column) of the diagram as a page image: white page, no texts or
+// shadows.
+KVO_API void DrawDiagramPage(HWND window, HDC dc, int row, int column);
+// Choice 0, 1, 2 of the view points shown (bits 0x80 and 0x100 of window property 140);
+// other values change nothing.
+KVO_API void SetDisplayVPs(HWND window, int choice);
+KVO_API int GetDisplayVPs(HWND window);
+// Returns every withheld object to the screen.
+KVO_API void ShowUpdated(HWND window);
+
+// ---- Texts and fonts ----
+// The string of a text's display parameters; null for a null record or no string.
+KVO_API hstring GetTextParamsStringHandle(const struct TextParams* params);
+// The library's default font description (10 points).
+KVO_API LOGFONT* DefaultLogfont(LOGFONT* out);
+// Non-zero makes the default font the fixed-pitch face.
+KVO_API void kvoSetUseFixedDefaultFont(int flag);
+// Frees the unused entries of the current diagram's font and colour table.
+KVO_API void kvoCondenseFontTable(void);
+// The font the next printed text report uses (deleted after it).
+KVO_API void SetReportFont(HFONT font);
+KVO_EXTERN_C_END

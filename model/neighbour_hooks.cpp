@@ -1,0 +1,74 @@
+// Neighbouring services of the model core that are not built yet, as they behave for an
+// empty model.
+#include "model/neighbour_hooks.h"
+
+#include "foundation/memory.h"
+#include "model/attribute.h"
+#include "model/entity_access.h"
+
+// stand-in: model
+bool IsVKSNotation(HWND) { return false; }
+
+// stand-in: model
+const char* valid_VKS_rel(EntityRecord*, EntityRecord*) { return nullptr; }
+
+// stand-in: reverse
+bool ImportRefusalsActive(void) { return false; }
+
+// stand-in: reverse
+void ImportRefusalsAppend(const char*) {}
+
+// stand-in: targets
+void CaseBridgeLogRefusal(int, const char*) {}
+
+// stand-in: render
+hstring AttAppendDisplayLine(const AttributeRecord* att, hstring text, int) {
+  // Without the display module a line is the attribute's name.
+  text = kvostr_append(text ? text : kvostr_dup(""), AttNameRef(att) ? AttNameRef(att) : "");
+  return kvostr_append(text, "\r\n");
+}
+
+// stand-in: dbms
+hstring EppAppendObjectClause(UdsTable*, hstring text, int, int, const char*) { return text; }
+
+// stand-in: clienttools
+void* PBCatTblHolderNew(void) { return nullptr; }
+
+// stand-in: clienttools
+void* PBCatTblHolderGet(void*, int) { return nullptr; }
+
+// stand-in: clienttools
+void* PBCatTblHolderGetOrCreate(void*, int) { return nullptr; }
+
+// stand-in: clienttools
+void PBCatTblHolderSet(void*, int, void*) {}
+
+// stand-in: clienttools
+int PBCatTblWrite(void*, UdsStream*) { return 1; }
+
+// stand-in: clienttools
+void* PBCatTblRead(UdsStream*) { return nullptr; }
+
+// stand-in: clienttools
+void* ColPropHolderNew(void) { return nullptr; }
+
+// stand-in: clienttools
+void* ColPropHolderGet(void*, int) { return nullptr; }
+
+// stand-in: clienttools
+void* ColPropHolderGetOrCreate(void*, int) { return nullptr; }
+
+// stand-in: diagram
+void* vmFirstSubjectArea(HWND) { return nullptr; }
+
+// stand-in: diagram
+void* vmNextSubjectArea(HWND, void*) { return nullptr; }
+
+// stand-in: diagram
+void* vmFirstStoredDisplay(HWND, void*) { return nullptr; }
+
+// stand-in: diagram
+int vmDisplayHasEntity(HWND, void*, const EntityRecord*) { return 0; }
+
+// stand-in: foundation
+HBITMAP BitmapRefGetBitmap(const void*) { return nullptr; }

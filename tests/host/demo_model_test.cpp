@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// The kelvo command's exit code and output for the arguments.
+int Kelvo(const std::string& args, std::string* out) {
+  FILE* pipe = popen((std::string(KELVO_BINARY_DIR) + "/kelvo " + args + " 2>&1").c_str(), "r");
+  if (!pipe) return -1;
+  char buffer[512];
+  while (fgets(buffer, sizeof buffer, pipe)) *out += buffer;
+  int status = pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(DemoModel, PrintsEveryEntityWithItsKeysTheSameOnEveryRun) {
+  ASSERT_TRUE(std::filesystem::exists(std::string(KELVO_BINARY_DIR) + "/kelvo"));
+  char home[] = "/tmp/kelvo_demo_XXXXXX";
+  ASSERT_NE(mkdtemp(home), nullptr);
+  setenv("KELVO_HOME", home, 1);
+  std::string first, second;
+  EXPECT_EQ(Kelvo("demo-model", &first), 0) << first;
+  EXPECT_EQ(Kelvo("demo-model", &second), 0) << second;
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(first,
+            "customer (Independent entity, table customer)\n"
+            "  key      customer_id\n"
+            "  non-key  customer_name\n"
+            "order (Independent entity, table order)\n"
+            "  key      order_number\n"
+            "  non-key  order_date\n"
+            "  non-key  customer_id  foreign key from customer (Non-identifying: customer places "
+            "order)\n"
+            "order line (Dependent entity, table order_line)\n"
+            "  key      line_number\n"
+            "  key      order_number  foreign key from order (Identifying: order contains order "
+            "line)\n"
+            "  non-key  product_code  foreign key from product (Non-identifying: product is "
+            "ordered on order line)\n"
+            "  non-key  quantity\n"
+            "product (Independent entity, table product)\n"
+            "  key      product_code\n"
+            "  non-key  description\n"
+            "E/5 (Dependent entity, table customer_product)\n"
+            "  key      customer_id  foreign key from customer (Identifying: customer R/5 E/5)\n"
+            "  key      product_code  foreign key from product (Identifying: product R/6 E/5)\n");
+  std::string usage;
+  EXPECT_EQ(Kelvo("demo-model extra", &usage), 2);
+  EXPECT_NE(usage.find("usage: kelvo demo-model"), std::string::npos) << usage;
+  unsetenv("KELVO_HOME");
+  std::error_code ec;
+  std::filesystem::remove_all(home, ec);
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+#include "model/att_inherit.h"
+
+#include "domains/coldom.h"
+#include "domains/coldom_types.h"
+#include "kelvo/dbms.h"
+#include "kelvo/domains.h"
+#include "kelvo/model.h"
+#include "model/property_sets.h"
+#include "model/resets.h"
+#include "model_fixture.h"
+
+namespace model_test {
+namespace {
+
+using Inheritance = ModelTest;
+
+TEST_F(Inheritance, AutoNumberDatatypesLoseTheirAutoNumbering) {
+  struct Case {
+    const char* text;
+    int dbms;
+    const char* expected;  // null: no result
+  } cases[] = {
+      {"numeric(10) identity", 173, "numeric(10) "},
+      {"int IDENTITY(1,1)", 173, "int "},
+      {"int", 173, nullptr},
+      {"serial", 179, "integer"},
+      {"SERIAL8", 179, "integer"},
+      {"integer serial", 179, nullptr},
+      {"Counter", 186, "Long Integer"},
+      {"autoincrement", 187, "Long Integer"},
+      {"int identity", 172, nullptr},
+      {"serial", 174, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.dbms));
+    hstring result = AttDatatypeWithoutAutoNumber(c.text, c.dbms);
+    if (c.expected) {
+      EXPECT_STREQ(result, c.expected);
+    } else {
+      EXPECT_EQ(result, nullptr);
+    }
+    mem_free(result);
+  }
+}
+
+TEST_F(Inheritance, DefaultNullOptionIsNotNullForKeysAndCopiesThroughNoNulls) {
+  SetWindowProp(window, WP_DEFAULT_NULL_OPTION, 2);
+  EntityRecord* a = Entity("A");
+  EntityRecord* b = Entity("B");
+  EntityRecord* c = Entity("C");
+  AttributeRecord* id = Att(a, "id");
+  AttributeRecord* other = Att(a, "other", KEY_NON_KEY);
+  Rel(REL_NON_IDENTIFYING, a, b, NULLS_NOT_ALLOWED);
+  Rel(REL_NON_IDENTIFYING, a, c, NULLS_ALLOWED);
+  struct Case {
+    const char* label;
+    AttributeRecord* att;
+    EntityRecord* entity;
+    int expected;
+  } cases[] = {
+      {"a key", id, a, 1},
+      {"a non-key attribute takes the model's default", other, a, 2},
+      {"a copy through a relationship without nulls", EntFirstAtt(b), b, 1},
+      {"a copy through one with nulls", EntFirstAtt(c), c, 2},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.label);
+    ColDomSetIntValue(AttGetOrCreateLocalColDom(k.att, k.entity), CDT_NULL_OPTION, 0, true);
+    AttSetDefaultNullOption(k.att, k.att, k.entity, true);
+    EXPECT_EQ(AttGetNullOption(k.att, 170), k.expected);
+  }
+}
+
+class Features : public ModelTest {
+ protected:
+  void SetUp() override {
+    ModelTest::SetUp();
+    SetWindowProp(window, WP_DBMS, 174);  // the target alone, without its tables
+    KelvoSetWindowProp(window, 30, 1);    // PowerBuilder, whose catalogue has edit styles
+    a = Entity("A");
+    b = Entity("B");
+    id = Att(a, "id");
+    Rel(REL_IDENTIFYING, a, b);
+    copy = EntFirstAtt(b);
+    source = AttGetOrCreateLocalColDom(id, a);
+  }
+  // Gives the key a value of every type, then migrates with flags.
+  void ChangeAndMigrate(int flags) {
+    for (int32_t type : {2, 3, 4, 6, 27}) Give(source, type);
+    KeyMigrateAtt(a, id, id, flags, nullptr);
+  }
+  // A value of the property's own kind: a text, a number or an object handle (rules and
+  // defaults are objects of the diagram's tables; any address stands for one here).
+  static intptr_t Value(int32_t type) {
+    static int objects[32];
+    return reinterpret_cast<intptr_t>(&objects[type % 32]);
+  }
+  static void Give(ColDom* set, int32_t type) {
+    switch (ColDomTypeUdsType(type)) {
+      case CDT_HANDLE:
+        ColDomSetHandleValue(set, type, Value(type), 1);
+        break;
+      case CDT_INTEGER:
+        ColDomSetIntValue(set, type, 1, 1);
+        break;
+      default:
+        ColDomSetStringValue(set, type, ("v" + std::to_string(type)).c_str(), true, true);
+    }
+  }
+  static bool Has(const AttributeRecord* att, int32_t type) {
+    ColDom* own = AttGetOwnColDom(att);
+    return own && ColDomFindLocalValue(own, type, nullptr);
+  }
+  std::vector<int32_t> CopyTypes(std::initializer_list<int32_t> types) {
+    std::vector<int32_t> found;
+    for (int32_t type : types)
+      if (Has(copy, type)) found.push_back(type);
+    return found;
+  }
+  EntityRecord *a, *b;
+  AttributeRecord *id, *copy;
+  ColDom* source;
+};
+
+TEST_F(Features, ExistingCopyTakesWhatTheFlagsAskFor) {
+  struct Case {
+    const char* label;
+    int flags;
+    std::vector<int32_t> taken;
+  } cases[] = {
+      {"flags 0 leave the copy as it is", 0, {}},
+      {"the migrate features give rule, default, datatype and physical only",
+       MIGRATE_FEATURES,
+       {2, 3, 4, 27}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ChangeAndMigrate(c.flags);
+    EXPECT_EQ(CopyTypes({2, 3, 4, 6, 27}), c.taken);
+  }
+}
+
+TEST_F(Features, RemovedFeatureIsNoLongerPushedDown) {
+  kvoSetMigrateFeature(window, 2, 0);
+  ChangeAndMigrate(MIGRATE_FEATURES);
+  EXPECT_EQ(CopyTypes({2, 3, 4, 27}), (std::vector<int32_t>{3, 4, 27}));
+}
+
+TEST_F(Features, NewCopyTakesEverythingButTheNullOption) {
+  for (int32_t type : {2, 3, 4, 27}) Give(source, type);
+  ColDomSetIntValue(source, CDT_NULL_OPTION, 0, true);
+  EntityRecord* c = Entity("C");
+  Rel(REL_IDENTIFYING, a, c);
+  AttributeRecord* fresh = EntFirstAtt(c);
+  for (int32_t type : {2, 3, 4, 27}) EXPECT_TRUE(Has(fresh, type)) << type;
+  // The copy is a key: its null option is its own NOT NULL, not the source's 0.
+  EXPECT_EQ(AttGetNullOption(fresh, 170), 1);
+}
+
+TEST_F(Features, AutoNumberKeyReachesItsCopiesAsAPlainType) {
+  SetWindowProp(window, WP_DBMS, 179);  // the target alone, without its tables
+  ColDomSetStringValue(source, CDT_DATATYPE, "serial", true, true);
+  KeyMigrateAtt(a, id, id, MIGRATE_FEATURES, nullptr);
+  EXPECT_STREQ(ColDomStringRef(AttGetColDom(copy), CDT_DATATYPE), "integer");
+}
+
+TEST_F(Features, ForeignKeyEditStyleBecomesTheCopysStyle) {
+  ColDomSetHandleValue(source, 1016, Value(16), 1);
+  ColDomSetHandleValue(source, 1015, Value(15), 1);
+  EntityRecord* c = Entity("C");
+  Rel(REL_IDENTIFYING, a, c);
+  intptr_t style = 0;
+  ASSERT_TRUE(ColDomFindLocalValue(AttGetOwnColDom(EntFirstAtt(c)), 1015, &style));
+  EXPECT_EQ(style, Value(16));
+}
+
+TEST_F(Features, WithoutColumnMigrationACopyKeepsItsOwnDomain) {
+  SetWindowProp(window, WP_PHYSICAL_LEVEL, 1);  // the switch is the physical level's
+  kvoSetMigrateColdom(window, 0);
+  ColDoms* table = TableGetColDoms(b);
+  ColDom* own_domain = ColDomNew(table, COLDOM_USER, nullptr);
+  AttSetDomainColDom(copy, own_domain);
+  KeyMigrateAtt(a, id, id, MIGRATE_FEATURES, nullptr);
+  EXPECT_EQ(AttGetDomainColDom(copy, true), own_domain);
+  kvoSetMigrateColdom(window, 1);
+  KeyMigrateAtt(a, id, id, MIGRATE_FEATURES, nullptr);
+  EXPECT_EQ(AttGetDomainColDom(copy, true), AttGetDomainColDom(id, true));
+}
+
+TEST_F(Features, PropagatedFeatureOfAKeyReachesItsCopies) {
+  ColDomSetHandleValue(source, 4, Value(4), 1);
+  AttPropagateFeature(id, a, 4);
+  intptr_t value = 0;
+  ASSERT_TRUE(ColDomFindLocalValue(AttGetOwnColDom(copy), 4, &value));
+  EXPECT_EQ(value, Value(4));
+}
+
+}  // namespace
+}  // namespace model_test
