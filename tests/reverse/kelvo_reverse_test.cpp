@@ -2,7 +2,9 @@
 // messages with a non-zero exit for what it cannot do.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "support/odbc_env.h"
 
@@ -28,7 +30,20 @@ const std::string& small_dsn() {
   return dsn;
 }
 
-TEST(KelvoReverse, PrintsTheTablesColumnsAndRelationshipsOfTheDatabase) {
+class KelvoReverse : public testing::Test {
+ protected:
+  // The command's leaks inside the ODBC drivers are matched by library name, which needs
+  // the full allocation stacks.
+  void SetUp() override {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    saved_asan_ = asan ? asan : "";
+    setenv("ASAN_OPTIONS", (saved_asan_ + ":fast_unwind_on_malloc=0").c_str(), 1);
+  }
+  void TearDown() override { setenv("ASAN_OPTIONS", saved_asan_.c_str(), 1); }
+  std::string saved_asan_;
+};
+
+TEST_F(KelvoReverse, PrintsTheTablesColumnsAndRelationshipsOfTheDatabase) {
   ASSERT_FALSE(small_dsn().empty());
   std::string out;
   EXPECT_EQ(run_program({KELVO_CLI, "reverse", small_dsn(), "--target", "171"}, &out), 0) << out;
@@ -40,7 +55,7 @@ TEST(KelvoReverse, PrintsTheTablesColumnsAndRelationshipsOfTheDatabase) {
       << out;
 }
 
-TEST(KelvoReverse, SaysWhatItCannotDoAndExitsNonZero) {
+TEST_F(KelvoReverse, SaysWhatItCannotDoAndExitsNonZero) {
   ASSERT_FALSE(small_dsn().empty());
   struct Case {
     const char* label;
