@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host.h"
+#include "import_diagram.h"
 #include "import_model.h"
 #include "kelvo/automation.h"
 #include "kelvo/connect.h"
@@ -127,10 +128,13 @@ int run_reverse(int argc, char** argv) {
     sql_import_init(nullptr, nullptr, 1, nullptr, 1);
     bool ok = sql_import_load_tables(system, owner ? 1 : 0, 0, connection, dbms) == 1 &&
               sql_import_load_views(system, owner ? 1 : 0, 0) == 1;
+    kvo_host::DiagramBuilt built = kvo_host::build_diagram(window, model);
     sql_import_post_import(window, 0, 0, 0);
     sql_import_done();
     kvoSetKvooAPI(nullptr);
     std::fputs(model.dump().c_str(), stdout);
+    std::printf("diagram: %d entities, %d relationships\n", built.entities, built.relationships);
+    std::fputs(kvo_host::diagram_dump(window).c_str(), stdout);
     if (!ok) {
       std::fprintf(stderr, "kelvo reverse: the import was stopped before it ended\n");
       status = 1;

@@ -21,7 +21,7 @@ const std::string& small_dsn() {
     std::string file = odbc.dir().file("cli.db");
     if (run_program({"sqlite3", file,
                      "CREATE TABLE p (id INTEGER PRIMARY KEY, name VARCHAR(20));"
-                     "CREATE TABLE c (id INTEGER NOT NULL PRIMARY KEY, pid INTEGER "
+                     "CREATE TABLE c (cid INTEGER NOT NULL PRIMARY KEY, pid INTEGER "
                      "REFERENCES p (id) ON DELETE CASCADE);"}) == 0) {
       odbc.add_sqlite_dsn("cli_sqlite", file);
       dsn = "cli_sqlite";
@@ -53,6 +53,10 @@ TEST_F(KelvoReverse, PrintsTheTablesColumnsAndRelationshipsOfTheDatabase) {
                      "(pid=id)"),
             std::string::npos)
       << out;
+  // The diagram the host built through the library: the key migrated into c under its own
+  // column name.
+  EXPECT_NE(out.find("diagram: 2 entities, 1 relationships\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("entity c: cid(key) pid(fk)\n"), std::string::npos) << out;
 }
 
 TEST_F(KelvoReverse, SaysWhatItCannotDoAndExitsNonZero) {
