@@ -100,3 +100,7 @@ void serverImportColumnStats(ServerRecord* c, intptr_t imported, const char* tab
                              const char* datatype, int not_null);
 // The percentage of NULLs, or -1 (store nothing) when the table has no rows.
 int serverNullPercentage(int32_t rows, int32_t non_null, bool query_failed);
+// The query of the objects that depend on a table (kind 0 views, 1 procedures, 2
+// triggers) for the connection's kind, every name a literal; null when there is none.
+hstring serverTableDependentsQuery(ServerRecord* c, const char* name, int32_t id, const char* owner,
+                                   int kind);

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "companions/resources/resources.h"
 #include "connect/catalog/catalog_dispatch.h"
@@ -15,6 +17,7 @@
 #include "kelvo/diagram_state.h"
 #include "kelvo/schemagen.h"
 #include "reverse/import_builder.h"
+#include "reverse/sync.h"
 #include "state/current_window.h"
 
 namespace {
@@ -249,4 +252,78 @@ void serverImportColumnStats(ServerRecord* c, intptr_t imported, const char* tab
     if (percentage > 0) sql_import_set_coldom_num(column, percentage, 3006);
   }
   mem_free(quoted);
+}
+
+namespace {
+
+// A literal for a dependents query: the value in single quotes, its quotes doubled.
+std::string literal(const char* value) {
+  std::string out = "'";
+  for (const char* p = value ? value : ""; *p; ++p) {
+    out += *p;
+    if (*p == '\'') out += '\'';
+  }
+  return out + "'";
+}
+
+// Resource string id formatted with the given literals and numbers (already texts); null
+// when the string is missing.
+hstring format_query(int id, const std::vector<std::string>& args) {
+  const char* format = res_string(id);
+  if (!format) return nullptr;
+  hstring out = kvostr_dup("");
+  size_t next = 0;
+  for (const char* p = format; *p; ++p) {
+    if (p[0] == '%' && p[1] == 's') {
+      out = kvostr_append(out, next < args.size() ? args[next++].c_str() : "");
+      ++p;
+    } else {
+      out = kvostr_append_char(out, *p);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+hstring serverTableDependentsQuery(ServerRecord* c, const char* name, int32_t id, const char* owner,
+                                   int kind) {
+  if (!c) return nullptr;
+  int connect_kind = static_cast<int>(c->connectKind);
+  std::string number = std::to_string(id);
+  if (connect_kind == 9 || connect_kind == 10) {
+    static const char* const kTypes[] = {"V", "P", "TR"};
+    if (kind < 0 || kind > 2 || (!id && !name)) return nullptr;
+    std::string object = id ? number : "OBJECT_ID(" + literal(name) + ")";
+    return format_query(3120, {literal(kTypes[kind]), object});
+  }
+  if (connect_kind == 13) {
+    static const char* const kWords[] = {"VIEW", "PROCEDURE"};
+    if (kind < 0 || kind > 1 || !owner || !name) return nullptr;
+    return format_query(3119, {literal(kWords[kind]), literal(owner), literal(name)});
+  }
+  if (kind != 0) return nullptr;
+  if (connect_kind == 17 || connect_kind == 18) {
+    if (id) return format_query(3121, {number});
+    return name && owner ? format_query(3122, {literal(name), literal(owner)}) : nullptr;
+  }
+  if ((connect_kind == 26 || connect_kind == 22) && name && owner)
+    return format_query(connect_kind == 26 ? 3123 : 3124, {literal(name), literal(owner)});
+  return nullptr;
+}
+
+extern "C" KVO_API int serverGetTableDependents(ServerRecord* c, const char* name, int32_t id,
+                                                const char* owner, UdsTable** out, int kind) {
+  if (!c) c = KelvoGetSQLHandle(kvo_current_window());
+  if (out) {
+    *out = uds_create();
+    uds_add_col(*out, UDS_TEXT, nullptr, 0, nullptr, 0);
+    uds_add_col(*out, UDS_TEXT, nullptr, 0, nullptr, 0);
+  }
+  hstring query = serverTableDependentsQuery(c, name, id, owner, kind);
+  if (!query || !out) {
+    mem_free(query);
+    return 4;
+  }
+  return serverQueryToUds(c, *out, query, nullptr, nullptr, nullptr, 0);
 }

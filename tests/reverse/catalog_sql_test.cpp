@@ -91,3 +91,44 @@ TEST(CatalogSql, OdbcRulesBecomeTheModelsRuleCodes) {
 
 }  // namespace
 }  // namespace reverse_test
+
+namespace reverse_test {
+namespace {
+
+// A connection record of the kind (its driver need not be present).
+std::string dependents_query(int kind, int32_t dbms, const char* name, int32_t id,
+                             const char* owner, int object_kind) {
+  ServerRecord* c = nullptr;
+  serverCreate(&c, 0, nullptr, kind, dbms, 0, nullptr);
+  std::string out = take(serverTableDependentsQuery(c, name, id, owner, object_kind));
+  serverCleanup(&c);
+  return out;
+}
+
+TEST(CatalogSql, DependentsQueriesWriteNamesAsLiterals) {
+  EXPECT_EQ(dependents_query(9, DBMS_SQLSERVER, "O'Hare", 0, nullptr, 0),
+            "SELECT DISTINCT o.name, o.type FROM sysobjects o, sysdepends d WHERE o.id = d.id "
+            "AND o.type = 'V' AND d.depid = OBJECT_ID('O''Hare')");
+  EXPECT_NE(dependents_query(9, DBMS_SQLSERVER, "T", 42, nullptr, 2)
+                .find(" AND o.type = 'TR' AND d.depid = 42"),
+            std::string::npos)
+      << "an id is written as a number";
+  EXPECT_NE(dependents_query(13, DBMS_ORACLE, "T'", 0, "SCOTT", 1)
+                .find("TYPE = 'PROCEDURE' AND REFERENCED_OWNER = 'SCOTT' AND REFERENCED_NAME = "
+                      "'T'''"),
+            std::string::npos);
+  EXPECT_EQ(dependents_query(17, DBMS_INFORMIX, "T", 0, "o", 1), "")
+      << "Informix has no procedure dependents";
+  EXPECT_EQ(dependents_query(19, DBMS_SMARTSTAR, "T", 0, "o", 0), "");
+  ServerRecord* c = nullptr;
+  serverCreate(&c, 0, nullptr, 19, DBMS_SMARTSTAR, 0, nullptr);
+  UdsTable* out = nullptr;
+  EXPECT_EQ(serverGetTableDependents(c, "T", 0, "o", &out, 0), 4);
+  ASSERT_NE(out, nullptr) << "the table is made even when nothing is asked";
+  EXPECT_EQ(uds_get_ncols(out), 2);
+  uds_delete(out);
+  serverCleanup(&c);
+}
+
+}  // namespace
+}  // namespace reverse_test
