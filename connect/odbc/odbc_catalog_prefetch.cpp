@@ -193,38 +193,41 @@ void OdbcCatalogPrefetch(ServerRecord* c, UdsTable* table_list, int connections)
         {owners && owner ? owner : "", reinterpret_cast<const char*>(uds_row_val(0, row))});
   }
   Answers answers;
-  // The columns of every table of each owner in one call.
-  std::map<std::string, bool> owner_names;
-  for (const TableKey& t : tables) owner_names[t.owner] = true;
-  bool columns_ok = true;
-  for (const auto& o : owner_names) {
-    if (OdbcEnsureStatement(c, ctx) != 0) {
-      columns_ok = false;
-      break;
-    }
-    SQLCHAR* owner = owners && !o.first.empty() ? arg(o.first) : nullptr;
-    SQLRETURN rc = reinterpret_cast<OdbcColumnsFn>(ctx->api.SQLColumns)(
-        ctx->statement, nullptr, 0, owner,
-        owner ? static_cast<SQLSMALLINT>(SQL_NTS) : SQLSMALLINT{0},
-        reinterpret_cast<SQLCHAR*>(const_cast<char*>("%")), SQL_NTS, nullptr, 0);
-    if (!ok(rc)) {
+  // The columns of every table of each owner in one call, on the model's connection while
+  // the workers ask theirs.
+  auto read_columns = [&]() {
+    std::map<std::string, bool> owner_names;
+    for (const TableKey& t : tables) owner_names[t.owner] = true;
+    bool columns_ok = true;
+    for (const auto& o : owner_names) {
+      if (OdbcEnsureStatement(c, ctx) != 0) {
+        columns_ok = false;
+        break;
+      }
+      SQLCHAR* owner = owners && !o.first.empty() ? arg(o.first) : nullptr;
+      SQLRETURN rc = reinterpret_cast<OdbcColumnsFn>(ctx->api.SQLColumns)(
+          ctx->statement, nullptr, 0, owner,
+          owner ? static_cast<SQLSMALLINT>(SQL_NTS) : SQLSMALLINT{0},
+          reinterpret_cast<SQLCHAR*>(const_cast<char*>("%")), SQL_NTS, nullptr, 0);
+      if (!ok(rc)) {
+        serverCloseResults(c);
+        columns_ok = false;
+        break;
+      }
+      OdbcRows rows;
+      OdbcFetchRows(ctx->api, ctx->statement, kOdbcColumnPositions, &rows);
       serverCloseResults(c);
-      columns_ok = false;
-      break;
+      for (OdbcRow& r : rows) {
+        TableKey key{owners && !r[0].null ? r[0].text : "", r[1].text};
+        answers.rows[ODBC_ASK_COLUMNS][key].push_back(std::move(r));
+      }
     }
-    OdbcRows rows;
-    OdbcFetchRows(ctx->api, ctx->statement, kOdbcColumnPositions, &rows);
-    serverCloseResults(c);
-    for (OdbcRow& r : rows) {
-      TableKey key{owners && !r[0].null ? r[0].text : "", r[1].text};
-      answers.rows[ODBC_ASK_COLUMNS][key].push_back(std::move(r));
+    if (columns_ok) {
+      // A table without columns in the answer has none.
+      for (const TableKey& t : tables) answers.rows[ODBC_ASK_COLUMNS][t];
+      answers.have[ODBC_ASK_COLUMNS] = true;
     }
-  }
-  if (columns_ok) {
-    // A table without columns in the answer has none.
-    for (const TableKey& t : tables) answers.rows[ODBC_ASK_COLUMNS][t];
-    answers.have[ODBC_ASK_COLUMNS] = true;
-  }
+  };
   // The per-table calls over extra connections.
   if (connections > 1 && tables.size() > 1) {
     int count = std::min<int>(connections, static_cast<int>(tables.size()));
@@ -239,6 +242,7 @@ void OdbcCatalogPrefetch(ServerRecord* c, UdsTable* table_list, int connections)
       threads.emplace_back(work, &how, &tables, static_cast<size_t>(i), static_cast<size_t>(count),
                            owners, &answers,
                            reinterpret_cast<bool*>(&failed[static_cast<size_t>(i)]));
+    read_columns();
     for (std::thread& t : threads) t.join();
     server_wipe_free(text);
     bool any_failed = false;
@@ -250,6 +254,8 @@ void OdbcCatalogPrefetch(ServerRecord* c, UdsTable* table_list, int connections)
       // A worker that could not read leaves every per-table step to its own call.
       for (int a = ODBC_ASK_PRIMARY_KEYS; a < ODBC_ASK_COUNT; ++a) answers.rows[a].clear();
     }
+  } else {
+    read_columns();
   }
   std::lock_guard<std::mutex> hold(g_lock);
   g_answers[c] = std::move(answers);
