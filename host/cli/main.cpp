@@ -23,6 +23,7 @@
 
 int run_sql(int argc, char** argv);
 int run_run(int argc, char** argv);
+int run_reverse(int argc, char** argv);
 int run_draw(int argc, char** argv);
 
 namespace {
@@ -58,6 +59,10 @@ const Command kCommands[] = {
      "run a script (or a model's DDL) on a database under the status dialog (--target ID|NAME, "
      "--connect C, --login L, --password-file F, --option SGO_NAME=V, --log FILE)",
      run_run},
+    {"reverse", "CONNECTION [OPTIONS]",
+     "build an import model from a database's catalogue and print it (--target ID|NAME, "
+     "--owner LIST, --system, --stats, --connections N, --out MODEL)",
+     run_reverse},
     {"demo-model", "", "build a small order model by program and print its keys", run_demo_model},
     {"macros", "[--target T]", "list the template macro names of a DBMS (id TAB name)",
      kvo_cli::run_macros},
