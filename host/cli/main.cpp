@@ -13,10 +13,12 @@
 #include "demo_model.h"
 #include "host.h"
 #include "kelvo/dbms.h"
+#include "kelvo/persist.h"
 #include "kelvo/render.h"
 #include "kelvo/schemagen.h"
 #include "kelvo/win_gdi_backend.h"
 #include "kelvo/window_props.h"
+#include "model_file_commands.h"
 
 int run_sql(int argc, char** argv);
 
@@ -45,7 +47,13 @@ const Command kCommands[] = {
      "run statements on a DSN or connection string (--target ID, --login L, --password-file F, "
      "--trace; the password also from KELVO_PASSWORD)",
      run_sql},
-    {"demo-model", "", "build a small order model by program and print its keys", run_demo_model},
+    {"demo-model", "[--save OUT]",
+     "build a small order model by program and print its keys (and save it as OUT)",
+     run_demo_model},
+    {"convert", "IN OUT [--previous]",
+     "open the model file IN and save it as OUT (.KV1 or .KVT), in the previous version's "
+     "form when asked",
+     run_convert},
 };
 
 // Window and Kelvo property slots the report reads.
@@ -143,7 +151,15 @@ int run_new(int argc, char** argv) {
     host.shutdown();
     return 1;
   }
+  if (!path.empty() && kvoGetModelFileVersion(window) == 0) {
+    std::fprintf(stderr, "kelvo new: the model file %s could not be read\n", path.c_str());
+    SetWindowProp(window, kPropModified, 0);
+    host.request_close(window);
+    host.shutdown();
+    return 1;
+  }
   std::printf("diagram window: set up (%d open)\n", kvoGetDiagramWindowCount());
+  if (!path.empty()) print_model_file_counts(window);
   std::printf("target DBMS: %d (%s, version %d)\n", dbms, dbms_get_name(dbms, version), version);
   std::printf("repository target: %ld\n",
               static_cast<long>(KelvoGetWindowProp(window, kPropRepository)));

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -237,6 +238,24 @@ int RunKelvo(const std::string& args, std::string* out) {
   return RunShell(std::string(KELVO_BINARY_DIR) + "/kelvo " + args, out);
 }
 
+// Writes a small model file at path (the demonstration model, saved by the library).
+bool WriteModelFile(const std::string& path) {
+  static std::string model;
+  if (model.empty()) {
+    char tmpl[] = "/tmp/kelvo_cli_model_XXXXXX";
+    if (!mkdtemp(tmpl)) return false;
+    std::string out, saved = std::string(tmpl) + "/demo.KV1";
+    if (RunKelvo("demo-model --save " + saved, &out) != 0) return false;
+    std::ifstream in(saved, std::ios::binary);
+    model.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::error_code ec;
+    std::filesystem::remove_all(tmpl, ec);
+  }
+  std::ofstream out(path, std::ios::binary);
+  out << model;
+  return !model.empty() && static_cast<bool>(out);
+}
+
 TEST(KelvoCommand, NewReportsTheTargetDbmsAndClosesCleanly) {
   ASSERT_TRUE(std::filesystem::exists(std::string(KELVO_BINARY_DIR) + "/kelvo"))
       << "build the kelvo_cli target first";
@@ -250,7 +269,7 @@ TEST(KelvoCommand, NewReportsTheTargetDbmsAndClosesCleanly) {
   EXPECT_NE(out.find("closed"), std::string::npos) << out;
 
   std::string file = std::string(tmpl) + "/orders.kv1";
-  std::ofstream(file) << "x";
+  ASSERT_TRUE(WriteModelFile(file));
   out.clear();
   EXPECT_EQ(RunKelvo("new " + file, &out), 0) << out;
   EXPECT_NE(out.find("model file: " + std::filesystem::canonical(file).string()), std::string::npos)
@@ -300,14 +319,14 @@ TEST(KelvoCommand, NewTakesItsArgumentAsAFileNameAndSaysWhatIsWrong) {
   ASSERT_NE(mkdtemp(tmpl), nullptr);
   std::string dir = tmpl;
   setenv("KELVO_HOME", tmpl, 1);
-  std::ofstream(dir + "/  lead.kv1") << "x";
+  ASSERT_TRUE(WriteModelFile(dir + "/  lead.kv1"));
   std::string deep = dir;
   while (deep.size() < 300) deep += "/a_long_folder_name_of_thirty_b";
   std::filesystem::create_directories(deep);
-  std::ofstream(deep + "/deep.kv1") << "x";
+  ASSERT_TRUE(WriteModelFile(deep + "/deep.kv1"));
   // An absolute name whose first word looks like an option, where one can be made.
-  std::string option_like = "/k kelvo_cli_" + std::to_string(getpid());
-  bool have_option_like = static_cast<bool>(std::ofstream(option_like) << "x");
+  std::string option_like = "/k kelvo_cli_" + std::to_string(getpid()) + ".kv1";
+  bool have_option_like = WriteModelFile(option_like);
 
   struct Case {
     std::string what, args;
