@@ -112,7 +112,7 @@ hstring ColDomAppendDatatypeOrDomain(ColDom* set, hstring text, DbmsId dbms) {
 hstring ColDomAppendNullOption(ColDom* set, DbmsId dbms, hstring text, int compare_udd,
                                const char* separator) {
   if (!ColDomShowsNullOption(set, dbms, compare_udd)) return text;
-  char keyword[64] = "";
+  char keyword[kNullOptionTextSize] = "";
   get_null_option_str(ColDomGetNullOptionForDBMS(set, dbms), dbms, keyword, set);
   if (!keyword[0]) return text;
   if (!text) text = kvostr_empty();

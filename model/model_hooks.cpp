@@ -5,6 +5,8 @@
 #include "kelvo/physical.h"
 #include "kelvo/window_props.h"
 #include "state/current_window.h"
+#include "templates/macro_tables.h"
+#include "templates/triggers.h"
 
 // The box geometry, label layout and subtype trees are not computed yet.
 // stand-in: render
@@ -32,10 +34,18 @@ void ViewRelMigrate(RelationshipRecord*) {}
 
 void IndexMembersDeleteForColumn(EntityRecord*, AttributeRecord*) {}
 void NoteLinksDeleteForObject(void*) {}
-// The table's physical properties go with it.
-void EntFreeForeignTables(EntityRecord* entity) { kvoClearTablePhysicalProps(nullptr, entity); }
+// The table's physical properties and triggers go with it.
+void EntFreeForeignTables(EntityRecord* entity) {
+  if (!entity) return;
+  kvoClearTablePhysicalProps(nullptr, entity);
+  TriggersDelete(static_cast<UdsTable*>(entity->triggers));
+  entity->triggers = nullptr;
+}
 void RelFreeForeignData(RelationshipRecord*) {}
-void ModelFreeForeignTables(HWND window) { dpo_uds_free(window); }
+void ModelFreeForeignTables(HWND window) {
+  dpo_uds_free(window);
+  TmplMacroTablesFree(window);
+}
 
 int JtrEventHandle(int, void*, void*, void*) { return 0; }
 bool ModelImportActive(void) { return false; }

@@ -10,11 +10,41 @@
 #include "foundation/hstring.h"
 #include "kelvo/dbms.h"
 #include "kelvo/win_types.h"
+#include "model/att_column.h"
 #include "model/attribute.h"
+#include "model/entity_access.h"
 #include "model/relationship_access.h"
 
 struct ColDom;
 struct UdsTable;
+
+// Calls fn for each attribute of the entity with each name once, in list order: the same
+// attributes the mark walk visits (a migrated copy whose name an earlier attribute has is
+// left out), without touching the marks and without looking up a name unless the
+// attribute is a migrated copy.
+template <typename Fn>
+void ForEachDistinctAtt(EntityRecord* entity, Fn fn) {
+  for (AttributeRecord* att = EntFirstAtt(entity); att; att = att->next) {
+    bool repeated = false;
+    if (att->key_kind != KEY_VIEW_COLUMN && !owned_att(att)) {
+      const char* name = AttNameRef(att);
+      for (AttributeRecord* earlier = EntFirstAtt(entity); earlier != att && !repeated;
+           earlier = earlier->next)
+        repeated = earlier->key_kind != KEY_VIEW_COLUMN && name && AttNameEquals(earlier, name);
+    }
+    if (!repeated) fn(att);
+  }
+}
+
+// ColumnIsPhysical for a table whose physical state the caller read once: a column that
+// shows another column is left to the model's walk of its sources; any other is physical
+// when the table is and the column is not logical-only.
+inline bool SchemaColumnIsPhysical(const AttributeRecord* att, const EntityRecord* table,
+                                   bool table_physical) {
+  if (!att) return false;
+  if (att->view_col_type == 1 && att->source_column) return ColumnIsPhysical(att, table);
+  return table_physical && !AttGetLogicalOnly(att);
+}
 
 // The spare argument of the mark calls: 0.
 int AttMarkArgNone(HWND window);

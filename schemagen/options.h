@@ -124,15 +124,8 @@ void SchemaGenSetLfFlag(int on);
 int SchemaGenOutsideGeneration(void);
 void SchemaGenSetOutsideGeneration(int on);
 
-// The DBMS's option bits for a null-option choice; none until the column writers come.
-// stand-in: schemagen
-inline uint32_t NullOptionToFlags(DbmsId dbms, int null_option, int spare1, int spare2) {
-  (void)dbms;
-  (void)null_option;
-  (void)spare1;
-  (void)spare2;
-  return 0;
-}
+// The DBMS's option bits for a null-option choice (see column_ddl.h).
+uint32_t NullOptionToFlags(DbmsId dbms, int null_option, int spare, int identity);
 
 // Appends text to a caption buffer of KVO_SCHEMA_CAPTION_SIZE bytes: at most 255 bytes in
 // all, and a double-byte character only whole. Returns the buffer.
@@ -153,14 +146,3 @@ void GenOptionsRequestInit(GenOptionsRequest* request);
 // Sends message 1058 (wParam the window, lParam the request) to the current diagram window
 // and returns the host's answer; 0 without a current window.
 LRESULT GenOptionsRequestSend(HWND window, GenOptionsRequest* request);
-
-// Writes the text, or runs the generator in the mode (4002 the model text form), into the
-// named file; 1 on success. The generator and the model text come with their writers.
-// stand-in: schemagen
-inline int SchemaGenToFile(const char* file_name, int mode, const char* text, void* commands) {
-  (void)file_name;
-  (void)mode;
-  (void)text;
-  (void)commands;
-  return 0;
-}

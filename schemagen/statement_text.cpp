@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 #include "dbms/dbms_descriptor.h"
 #include "dbms/dbms_naming.h"
@@ -18,30 +19,22 @@
 #include "model/property_sets.h"
 #include "schemagen/column_access.h"
 #include "schemagen/command_list.h"
+#include "schemagen/dbms_groups.h"
 #include "schemagen/options.h"
 #include "targets/ddl_writers.h"
 
 namespace {
 
-enum : int32_t { kRepositoryCase = 51 };
-enum : int32_t { kPropColumnComment = 25 };
+using schemagen::case_repository;
+using schemagen::is_sqlserver;
+using schemagen::is_xbase;
 
-bool is_xbase(DbmsId dbms) {
-  return dbms == DBMS_DBASE4 || dbms == DBMS_DBASE3 || dbms == DBMS_FOXPRO || dbms == DBMS_CLIPPER;
-}
-bool is_sqlserver(DbmsId dbms) { return dbms == DBMS_SQLSERVER || dbms == DBMS_SYBASE; }
-bool case_repository() { return dbms_repository_kind(dbms_current_window()) == kRepositoryCase; }
+enum : int32_t { kPropColumnComment = 25 };
 
 // Column comments quote names on a shorter list of DBMSs than the other statements.
 bool column_comment_quotes(DbmsId dbms) {
   return SchemaGenOptionOn(SGO_QUOTE_NAMES) && !is_sqlserver(dbms) && !is_xbase(dbms) &&
          dbms != DBMS_INFORMIX && dbms != DBMS_REDBRICK && dbms != DBMS_INTERBASE;
-}
-
-hstring append_quoted(hstring text, const char* name, DbmsId dbms, bool quote) {
-  if (!quote) return kvostr_append(text, name ? name : "");
-  return dbms_append_quoted_identifier(text, name ? name : "", dbms_identifier_quote_open(dbms),
-                                       dbms_identifier_quote_close(dbms));
 }
 
 // "COMMENT ON TABLE ", "SQLSERVER_COMMENT ON TABLE " or Red Brick's "ALTER TABLE ".
@@ -50,6 +43,15 @@ hstring comment_start(DbmsId dbms, const char* object) {
   hstring text = kvostr_dup(is_sqlserver(dbms) ? "SQLSERVER_COMMENT ON " : "COMMENT ON ");
   return kvostr_append(text, object);
 }
+
+// The table names of the current run (see SchemaTableNamesCache).
+bool g_names_cached = false;
+std::unordered_map<const EntityRecord*, std::string> g_table_names;
+void reset_table_names() {
+  g_names_cached = false;
+  g_table_names.clear();
+}
+const KvoResetRegistrar kResetNames(&reset_table_names);
 
 const char* g_field_separator = ",";
 void reset_field_separator() { g_field_separator = ","; }
@@ -86,6 +88,14 @@ SchemaNameCallback SchemaNameCallbackFor(DbmsId dbms) {
 
 hstring SchemaAppendLineBreak(hstring text) { return kvostr_append_newline(text, nullptr); }
 
+hstring SchemaAppendContinuation(hstring text) { return kvostr_append_newline(text, " "); }
+
+hstring SchemaAppendName(hstring text, const char* name, DbmsId dbms, bool quote) {
+  if (!quote) return kvostr_append(text, name ? name : "");
+  return dbms_append_quoted_identifier(text, name ? name : "", dbms_identifier_quote_open(dbms),
+                                       dbms_identifier_quote_close(dbms));
+}
+
 hstring SchemaAppendTerminator(hstring text, DbmsId dbms) {
   if (is_sqlserver(dbms)) text = SchemaAppendLineBreak(text);
   if (const char* terminator = dbms_statement_terminator(dbms))
@@ -101,7 +111,7 @@ hstring SchemaEndStatement(hstring text, DbmsId dbms) {
 hstring SchemaAppendOwner(const EntityRecord* table, hstring text, DbmsId dbms, bool quote,
                           const char* suffix) {
   if (!table || kvostr_is_blank(table->owner)) return text;
-  text = append_quoted(text, table->owner, dbms, quote);
+  text = SchemaAppendName(text, table->owner, dbms, quote);
   return suffix ? kvostr_append(text, suffix) : text;
 }
 
@@ -110,10 +120,26 @@ hstring SchemaAppendTableName(const EntityRecord* table, hstring text, DbmsId db
                               const void* subject_area) {
   if (!table) return text;
   if (with_owner) text = SchemaAppendOwner(table, text, dbms, quote, ".");
-  hstring name = TableGetNameWithSA(table, subject_area, dbms);
-  text = append_quoted(text, name, dbms, quote);
-  mem_free(name);
+  if (!subject_area && g_names_cached) {
+    // A run names each table several times; the model does not change during it.
+    auto [at, fresh] = g_table_names.try_emplace(table);
+    if (fresh) {
+      hstring name = TableGetNameWithSA(table, nullptr, dbms);
+      at->second = name ? name : "";
+      mem_free(name);
+    }
+    text = SchemaAppendName(text, at->second.c_str(), dbms, quote);
+  } else {
+    hstring name = TableGetNameWithSA(table, subject_area, dbms);
+    text = SchemaAppendName(text, name, dbms, quote);
+    mem_free(name);
+  }
   return callback ? callback(text) : text;
+}
+
+void SchemaTableNamesCache(bool on) {
+  g_table_names.clear();
+  g_names_cached = on;
 }
 
 hstring SchemaAppendWithBreak(hstring text, const char* piece, DbmsId, int kind) {
@@ -194,7 +220,7 @@ void SchemaCommentColumn(EntityRecord* table, AttributeRecord* column, DbmsId db
   text = kvostr_append(text, dbms == DBMS_REDBRICK ? " ALTER COLUMN " : ".");
   hstring name = kvoAttGetFieldName(column, dbms, table);
   if (fix) name = fix(name);
-  text = append_quoted(text, name, dbms, quote);
+  text = SchemaAppendName(text, name, dbms, quote);
   mem_free(name);
   SchemaCommandsAdd(list, SCT_COMMENT_COLUMN, comment_end(text, comment, dbms));
   mem_free(comment);

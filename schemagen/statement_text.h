@@ -26,6 +26,11 @@ SchemaNameCallback SchemaNameCallbackFor(DbmsId dbms);
 
 // A line break of the LF flag ("\r\n", or "\n").
 hstring SchemaAppendLineBreak(hstring text);
+// A line break inside a statement: SQL Server and SYBASE scripts written to a file get a
+// blank after it.
+hstring SchemaAppendContinuation(hstring text);
+// The name, in the DBMS's identifier quotes when asked.
+hstring SchemaAppendName(hstring text, const char* name, DbmsId dbms, bool quote);
 // SQL Server and SYBASE: a line break first; then the terminator, when the DBMS has one,
 // and a line break.
 hstring SchemaAppendTerminator(hstring text, DbmsId dbms);
@@ -38,6 +43,9 @@ hstring SchemaEndStatement(hstring text, DbmsId dbms);
 hstring SchemaAppendTableName(const EntityRecord* table, hstring text, DbmsId dbms, bool quote,
                               SchemaNameCallback callback, bool with_owner,
                               const void* subject_area);
+// While on (one generation run, in which the model does not change), the table names of
+// SchemaAppendTableName are made once per table and DBMS; switching clears them.
+void SchemaTableNamesCache(bool on);
 // The owner, quoted when asked, and the suffix; unchanged when the table has no owner.
 hstring SchemaAppendOwner(const EntityRecord* table, hstring text, DbmsId dbms, bool quote,
                           const char* suffix);

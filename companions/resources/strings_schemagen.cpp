@@ -6,6 +6,7 @@
 namespace {
 
 const ResString kRows[] = {
+    {26, "No table or view is chosen for generation. Choose them now?"},
     {54, " Schema Reports"},     // after the DBMS name and version: the report-group name
     {55, " Schema Generation"},  // after the DBMS name: the options dialog caption
     {128, "There is not enough memory to join the statements into one text."},

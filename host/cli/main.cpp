@@ -2,6 +2,7 @@
 // headless host.
 #include <limits.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -12,6 +13,7 @@
 
 #include "demo_model.h"
 #include "host.h"
+#include "kelvo/automation.h"
 #include "kelvo/dbms.h"
 #include "kelvo/persist.h"
 #include "kelvo/render.h"
@@ -19,6 +21,7 @@
 #include "kelvo/win_gdi_backend.h"
 #include "kelvo/window_props.h"
 #include "model_file_commands.h"
+#include "templates_commands.h"
 
 int run_sql(int argc, char** argv);
 
@@ -35,6 +38,7 @@ int run_help(int, char**);
 int run_new(int, char**);
 int run_draw(int, char**);
 int run_options(int, char**);
+int run_ddl(int, char**);
 
 const Command kCommands[] = {
     {"help", "", "show this list of commands", run_help},
@@ -43,6 +47,8 @@ const Command kCommands[] = {
      run_draw},
     {"options", "[DBMS [VERSION]]",
      "show the schema generation options of a new diagram and what the DBMS supports", run_options},
+    {"ddl", "MODEL --target ID|NAME [--version V] [--option SGO_NAME=VALUE]... [--out FILE]",
+     "write the DDL script of MODEL (gen:N: the generated model of N tables)", run_ddl},
     {"sql", "CONNECTION [OPTIONS] STMT...",
      "run statements on a DSN or connection string (--target ID, --login L, --password-file F, "
      "--trace; the password also from KELVO_PASSWORD)",
@@ -54,6 +60,11 @@ const Command kCommands[] = {
      "open the model file IN and save it as OUT (.KV1 or .KVT), in the previous version's "
      "form when asked",
      run_convert},
+    {"macros", "[--target T]", "list the template macro names of a DBMS (id TAB name)",
+     kvo_cli::run_macros},
+    {"expand", "[--target T] [--model MODEL --table NAME [--attribute NAME]] TEXT",
+     "print the expansion of a template text (- reads stdin; MODEL as for ddl)",
+     kvo_cli::run_expand},
 };
 
 // Window and Kelvo property slots the report reads.
@@ -239,6 +250,156 @@ int run_options(int argc, char** argv) {
   return status;
 }
 
+// The DBMS by its name or its id (170 to 193); 0 when neither.
+DbmsId dbms_from_argument(const char* text) {
+  char* end = nullptr;
+  long id = std::strtol(text, &end, 10);
+  if (*text && !*end) return id >= 170 && id <= 193 ? static_cast<DbmsId>(id) : 0;
+  return dbms_type_from_name(text);
+}
+
+// Copies the file to standard output; false when it cannot be read.
+bool print_file(const char* path) {
+  FILE* in = std::fopen(path, "rb");
+  if (!in) return false;
+  char buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) std::fwrite(buffer, 1, n, stdout);
+  std::fclose(in);
+  return std::fflush(stdout) == 0;
+}
+
+// The messages the library shows during a job go to standard error; a question is
+// answered No, so that nothing waits for a user.
+int print_message(HWND, LPCSTR text, LPCSTR, UINT style, void*) {
+  std::fprintf(stderr, "kelvo ddl: %s\n", text ? text : "");
+  return (style & 0xF) == MB_YESNO ? IDNO : 0;
+}
+
+// Builds the model in a new diagram window, targets the DBMS, sets the options and writes
+// the generated script into FILE, or onto standard output through a temporary file. 0 on
+// success, 2 for bad arguments, 1 when a step failed.
+int run_ddl(int argc, char** argv) {
+  const char* usage =
+      "usage: kelvo ddl MODEL --target ID|NAME [--version V] [--option SGO_NAME=VALUE]... "
+      "[--out FILE]";
+  const char* model = nullptr;
+  const char* target = nullptr;
+  const char* version_text = nullptr;
+  const char* out = nullptr;
+  std::vector<std::pair<std::string, long>> options;
+  for (int i = 0; i < argc; ++i) {
+    std::string arg = argv[i];
+    bool has_value = i + 1 < argc;
+    if ((arg == "--target" || arg == "--version" || arg == "--out" || arg == "--option") &&
+        !has_value) {
+      std::fprintf(stderr, "kelvo ddl: %s needs a value (%s)\n", arg.c_str(), usage);
+      return 2;
+    }
+    if (arg == "--target") {
+      target = argv[++i];
+    } else if (arg == "--version") {
+      version_text = argv[++i];
+    } else if (arg == "--out") {
+      out = argv[++i];
+    } else if (arg == "--option") {
+      std::string setting = argv[++i];
+      size_t eq = setting.find('=');
+      char* end = nullptr;
+      long value = eq == std::string::npos ? 0 : std::strtol(setting.c_str() + eq + 1, &end, 0);
+      if (eq == std::string::npos || eq == 0 || !end || *end || end == setting.c_str() + eq + 1) {
+        std::fprintf(stderr, "kelvo ddl: bad option setting: %s (SGO_NAME=VALUE)\n",
+                     setting.c_str());
+        return 2;
+      }
+      options.emplace_back(setting.substr(0, eq), value);
+    } else if (!model && arg.rfind("--", 0) != 0) {
+      model = argv[i];
+    } else {
+      std::fprintf(stderr, "kelvo ddl: unexpected argument: %s (%s)\n", arg.c_str(), usage);
+      return 2;
+    }
+  }
+  if (!model || !target) {
+    std::fprintf(stderr, "kelvo ddl: %s\n", usage);
+    return 2;
+  }
+  DbmsId dbms = dbms_from_argument(target);
+  if (!dbms) {
+    std::fprintf(stderr, "kelvo ddl: unknown DBMS: %s\n", target);
+    return 2;
+  }
+  long version = -1;
+  if (version_text) {
+    char* end = nullptr;
+    version = std::strtol(version_text, &end, 10);
+    if (!*version_text || *end || version < 0 || version > 99) {
+      std::fprintf(stderr, "kelvo ddl: bad version: %s\n", version_text);
+      return 2;
+    }
+  }
+  long tables = 0;
+  if (std::strncmp(model, "gen:", 4) == 0) {
+    char* end = nullptr;
+    tables = std::strtol(model + 4, &end, 10);
+    if (!model[4] || *end || tables < 1 || tables > 100000) {
+      std::fprintf(stderr, "kelvo ddl: bad generated model: %s (gen:1 to gen:100000)\n", model);
+      return 2;
+    }
+  } else {
+    struct stat info;
+    if (stat(model, &info) != 0 || !S_ISREG(info.st_mode))
+      std::fprintf(stderr, "kelvo ddl: no such file: %s\n", model);
+    else
+      std::fprintf(stderr, "kelvo ddl: reading model files is not available yet: %s\n", model);
+    return 1;
+  }
+
+  kvo_host::Host host;
+  HWND window = host.start() ? host.open_diagram(nullptr) : nullptr;
+  if (!window) {
+    std::fprintf(stderr, "kelvo ddl: %s\n", host.error().c_str());
+    host.shutdown();
+    return 1;
+  }
+  int status = 0;
+  kvoAutoOnMessageBox(&print_message, nullptr);
+  KelvoSetDBMS(window, dbms);
+  if (version >= 0) KelvoSetDBMSVersion(window, static_cast<int32_t>(version));
+  if (!KelvoBuildGeneratedModel(window, static_cast<int32_t>(tables))) {
+    std::fprintf(stderr, "kelvo ddl: the generated model could not be built\n");
+    status = 1;
+  }
+  for (const auto& [name, value] : options) {
+    if (status) break;
+    if (SchemaGenSetOptionByName(name.c_str(), static_cast<int32_t>(value)) != 1) {
+      std::fprintf(stderr, "kelvo ddl: unknown option: %s\n", name.c_str());
+      status = 2;
+    }
+  }
+  if (!status) {
+    std::string path = out ? out : "";
+    if (!out) {
+      const char* folder = std::getenv("TMPDIR");
+      path = std::string(folder && *folder ? folder : "/tmp") + "/kelvo-ddl-XXXXXX";
+      int fd = mkstemp(path.data());
+      if (fd < 0) {
+        std::fprintf(stderr, "kelvo ddl: no temporary file\n");
+        status = 1;
+      } else {
+        close(fd);
+      }
+    }
+    if (!status && SchemaGenToFile(path.c_str(), 6000, nullptr, nullptr) != 1) status = 1;
+    if (!status && !out && !print_file(path.c_str())) status = 1;
+    if (!out && !path.empty()) std::remove(path.c_str());
+  }
+  kvoAutoOnMessageBox(nullptr, nullptr);
+  if (!host.request_close(window)) status = status ? status : 1;
+  if (!host.shutdown()) status = status ? status : 1;
+  return status;
+}
+
 enum class Picture { kNone, kPng, kSvg, kPdf };
 
 Picture picture_of(const std::string& path) {
@@ -322,7 +483,7 @@ int run_draw(int argc, char** argv) {
 int run_help(int, char**) {
   std::printf("usage: kelvo COMMAND [ARGS]\n\ncommands:\n");
   for (const Command& c : kCommands) {
-    char head[64];
+    char head[128];
     std::snprintf(head, sizeof head, "%s %s", c.name, c.args);
     std::printf("  %-24s %s\n", head, c.help);
   }

@@ -7,6 +7,7 @@
 #include <stdint.h>
 
 #include "kelvo/dbms.h"
+#include "kelvo/foundation.h"
 #include "kelvo/win_types.h"
 
 // The host's option record: at least 91 signed 32-bit words (see KelvoGetGlobalFlags).
@@ -57,4 +58,24 @@ KVO_API char* KelvoSchemRepGroupName(DbmsId dbms, char* buffer);
 // Asks the host (message 1058) to run the options dialog from window for the whole model,
 // with the diagram's connection and DBMS; the host's answer.
 KVO_API LRESULT InvokeGenOptionsDialog(HWND window);
+// Writes text, or else the generated script of the current diagram (mode 6000) or its
+// schema report (mode 4002), into the named file: the text goes to a temporary file
+// beside it, which replaces the file only when every write and the close succeeded. With
+// an entity list (cells holding entity records) only those objects are generated, without
+// the schema-level sections. 1 on success; 0 after message 47 named the file (it cannot
+// be created, written or closed), the old file then being kept.
+KVO_API int SchemaGenToFile(const char* file_name, int32_t mode, const char* text,
+                            HandleList* entities);
+// Sets the generation option named (the SGO_ names, e.g. "SGO_DROP_TABLE") to value: 1, or
+// -1 for an unknown name.
+KVO_API int SchemaGenSetOptionByName(const char* name, int32_t value);
+// The option named, or 0 for an unknown name (with *found 0 when found is given).
+KVO_API int32_t SchemaGenGetOptionByName(const char* name, int* found);
+// Builds the generated model of n tables (1 to 100000) in the window's empty diagram:
+// tables T00001 to Tn, each with comment "table n's comment", key Tnnnnn_ID INTEGER NOT
+// NULL, C1 CHAR(18), C2 VARCHAR(20), C3 INTEGER, C4 DATE and C5 to C8 the same again,
+// and from the second on a non-identifying relationship from the table before it whose
+// key admits nulls (with the factory rules). 1 on success, 0 for a bad count, a window
+// without an empty diagram, or a failed step.
+KVO_API int KelvoBuildGeneratedModel(HWND window, int32_t tables);
 KVO_EXTERN_C_END

@@ -1,0 +1,30 @@
+// The DBMS groups the statement writers test again and again.
+#pragma once
+
+#include "dbms/dbms_descriptor.h"
+#include "dbms/dbms_neighbours.h"
+#include "kelvo/dbms.h"
+#include "schemagen/options.h"
+
+namespace schemagen {
+
+enum : int32_t { kRepositoryCase = 51 };
+
+inline bool is_xbase(DbmsId dbms) {
+  return dbms == DBMS_DBASE4 || dbms == DBMS_DBASE3 || dbms == DBMS_FOXPRO || dbms == DBMS_CLIPPER;
+}
+inline bool is_sqlserver(DbmsId dbms) { return dbms == DBMS_SQLSERVER || dbms == DBMS_SYBASE; }
+inline bool case_repository() {
+  return dbms_repository_kind(dbms_current_window()) == kRepositoryCase;
+}
+inline int32_t version() { return dbms_current_version(); }
+// Access writing Access Basic rather than SQL.
+inline bool access_basic(DbmsId dbms) {
+  return dbms == DBMS_ACCESS && !SchemaGenOptionOn(SGO_SQL_MODE);
+}
+// Progress writing its own definitions rather than SQL.
+inline bool progress_4gl(DbmsId dbms) {
+  return dbms == DBMS_PROGRESS && !SchemaGenOptionOn(SGO_SQL_MODE);
+}
+
+}  // namespace schemagen

@@ -1,0 +1,515 @@
+// Primary, alternate and foreign keys: their clauses and statements, the referential
+// actions, the SQL Server and SYBASE registrations, and the column pairs of a foreign key.
+#include "schemagen/key_ddl.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "companions/resources/resources.h"
+#include "dbms/dbms_naming.h"
+#include "dbms/dbms_sql_words.h"
+#include "foundation/memory.h"
+#include "foundation/string_lib.h"
+#include "model/att_column.h"
+#include "model/attribute.h"
+#include "model/entity_access.h"
+#include "model/relationship_access.h"
+#include "model/ri_rules.h"
+#include "schemagen/column_access.h"
+#include "schemagen/command_list.h"
+#include "schemagen/dbms_groups.h"
+#include "schemagen/statement_text.h"
+
+using schemagen::access_basic;
+using schemagen::case_repository;
+using schemagen::is_sqlserver;
+using schemagen::is_xbase;
+using schemagen::version;
+
+namespace {
+
+enum : int {
+  kResUpdateAction = 3062,
+  kResDeleteAction = 3063,
+  kResRedBrickRestrictWord = 3073,
+  kResRedBrickCascadeWord = 3074,
+  kResRestrict = 3076,
+  kResCascade = 3077,
+};
+enum : int { kLineWidth = 72 };
+enum : uint16_t { kRuleFirst = 10000 };
+enum : int { kRuleParentUpdate = 0, kRuleParentDelete = 1 };
+
+// The length of the text's last line.
+size_t last_line_length(const char* text) {
+  if (!text) return 0;
+  const char* line = std::strrchr(text, '\n');
+  return std::strlen(line ? line + 1 : text);
+}
+
+// Appends name after separator, wrapping at the line width with one indent.
+hstring append_wrapped(hstring text, const char* name, const char* separator, bool first) {
+  if (!name || !*name) return text;
+  if (!first) text = kvostr_append(text, separator);
+  if (!first && last_line_length(text) + std::strlen(name) >= kLineWidth) {
+    text = SchemaAppendContinuation(text);
+    text = kvostr_append_indent(text, 1);
+  }
+  return kvostr_append(text, name);
+}
+
+// The name of a key column: its column name (quoted, Progress fix-up) where the DBMS
+// names columns in key clauses, else the logical name.
+hstring key_column_name(const AttributeRecord* att, const EntityRecord* table, DbmsId dbms,
+                        bool column_names) {
+  if (!column_names) return kvostr_dup_opt(AttNameRef(att));
+  hstring name = kvoAttGetFieldName(att, dbms, table);
+  if (SchemaNameCallback fix = SchemaNameCallbackFor(dbms)) name = fix(name);
+  if (!SchemaQuoteNames(dbms)) return name;
+  hstring quoted =
+      dbms_append_quoted_identifier(nullptr, name ? name : "", dbms_identifier_quote_open(dbms),
+                                    dbms_identifier_quote_close(dbms));
+  mem_free(name);
+  return quoted;
+}
+
+// The physical primary-key columns, each name once.
+template <typename Fn>
+void for_each_pk_column(EntityRecord* table, Fn fn) {
+  bool physical = TableIsPhysical(table);
+  ForEachDistinctAtt(table, [&](AttributeRecord* att) {
+    if (att->key_kind == KEY_PRIMARY && SchemaColumnIsPhysical(att, table, physical)) fn(att);
+  });
+}
+
+// The DDL text of a rule code; empty for no rule.
+const char* rule_text(uint16_t code) {
+  static const char* const kActions[] = {"RESTRICT", "CASCADE", "SET NULL", "SET DEFAULT"};
+  if (code < kRuleFirst || code > kRuleFirst + 23) return "";
+  return kActions[(code - kRuleFirst) % 4];
+}
+// The interface text of a rule code, for the rule lines.
+const char* rule_label_text(uint16_t code) {
+  static const char* const kActions[] = {"Restrict", "Cascade", "Set Null", "Set Default"};
+  if (code < kRuleFirst || code > kRuleFirst + 23) return "";
+  return kActions[(code - kRuleFirst) % 4];
+}
+
+hstring append_action(hstring text, int resource, const char* rule) {
+  text = SchemaAppendContinuation(text);
+  if (!*rule) return text;
+  text = kvostr_append_indent(text, 2);
+  text = kvostr_append(text, res_string(resource));
+  return kvostr_append(text, rule);
+}
+
+bool has_on_update(DbmsId dbms) {
+  switch (dbms) {
+    case DBMS_SMARTSTAR:
+    case DBMS_DB2CS:
+      return true;
+    case DBMS_WATCOM:
+      return version() >= 4;
+    case DBMS_AS400:
+    case DBMS_ACCESS:
+      return version() >= 3;
+    default:
+      return false;
+  }
+}
+
+bool rel_wants_clause(const RelationshipRecord* rel, DbmsId dbms) {
+  return RelHasRIRules(rel) || (dbms == DBMS_INGRES && version() >= 1);
+}
+
+// Relationships in which the table is the child.
+template <typename Fn>
+void for_each_child_rel(EntityRecord* table, Fn fn) {
+  if (!table->child_rels) return;
+  for (RelListNode* node = table->child_rels->first; node; node = node->next)
+    if (node->rel) fn(node->rel);
+}
+
+// The comment statement of a foreign-key constraint.
+// stand-in: model
+void add_fk_comment(RelationshipRecord*, DbmsId, SchemaCommands*) {}
+// The Access Basic relation writers and the repository writers of keys.
+// stand-in: targets
+void access_write_relation(SchemaCommands*, RelationshipRecord*) {}
+// stand-in: targets
+void case_gen_key(SchemaCommands*, EntityRecord*, RelationshipRecord*) {}
+// The name of the table's primary-key index, and its alternate-key indexes.
+// stand-in: indexes
+hstring pk_index_name(const EntityRecord*) { return nullptr; }
+// stand-in: indexes
+bool pk_index_is_clustered(const EntityRecord*) { return true; }
+
+// The "exec sp_bindrule " and "exec sp_bindefault " texts of a column come from the
+// rule and default writers of the property sets.
+// stand-in: domains
+hstring append_rule_binding(hstring text, EntityRecord*, AttributeRecord*, DbmsId) { return text; }
+// stand-in: domains
+hstring append_default_binding(hstring text, EntityRecord*, AttributeRecord*, DbmsId) {
+  return text;
+}
+
+// The head of an ALTER TABLE that adds a key: a line break, "ALTER TABLE ", the name, a
+// line break, one indent and the ADD keyword (ORACLE wraps the clause in " ( " and " ) ").
+hstring alter_add_start(const EntityRecord* table, DbmsId dbms) {
+  hstring text = SchemaAppendLineBreak(nullptr);
+  text = kvostr_append(text, "ALTER TABLE ");
+  text = SchemaAppendTableName(table, text, dbms, SchemaQuoteNames(dbms),
+                               SchemaNameCallbackFor(dbms), SchemaOwnerPrefix(dbms), nullptr);
+  text = kvostr_append_indent(SchemaAppendContinuation(text), 1);
+  text = kvostr_append(text, SchemaAddKeyword(dbms));
+  return dbms == DBMS_ORACLE ? kvostr_append(text, " ( ") : text;
+}
+hstring alter_add_end(hstring text, DbmsId dbms) {
+  if (dbms == DBMS_ORACLE) text = kvostr_append(text, " ) ");
+  return SchemaEndStatement(text, dbms);
+}
+
+struct PairText {
+  hstring text;
+  const char* separator;
+  bool column_names;
+  EntityRecord* child;
+  int written;
+};
+
+void append_pair(AttributeRecord*, AttributeRecord* child, int, DbmsId dbms, void* data) {
+  auto* p = static_cast<PairText*>(data);
+  hstring name = key_column_name(child, p->child, dbms, p->column_names);
+  if (name && *name) {
+    if (p->written++) p->text = kvostr_append(p->text, p->separator);
+    p->text = kvostr_append(p->text, name);
+  }
+  mem_free(name);
+}
+
+}  // namespace
+
+bool SchemaHasSqlKeyClauses(DbmsId dbms) {
+  switch (dbms) {
+    case DBMS_DBASE4:
+    case DBMS_DBASE3:
+    case DBMS_CLIPPER:
+      return false;
+    case DBMS_FOXPRO:
+      return version() > 2;
+    default:
+      return dbms_id_is_valid(dbms);
+  }
+}
+
+const char* SchemaAddKeyword(DbmsId dbms) {
+  if (dbms == DBMS_SQLBASE) return "";
+  if (dbms == DBMS_INFORMIX || dbms == DBMS_RDB) return "ADD CONSTRAINT ";
+  return "ADD ";
+}
+
+int SchemaCountPKColumns(EntityRecord* table) {
+  int n = 0;
+  if (table) for_each_pk_column(table, [&](AttributeRecord*) { ++n; });
+  return n;
+}
+
+bool SchemaHasMigratedColumns(EntityRecord* table) {
+  if (!table) return false;
+  for (AttributeRecord* att = EntFirstAtt(table); att; att = att->next)
+    if (att->path && *att->path && att->key_kind != KEY_VIEW_COLUMN && ColumnIsPhysical(att, table))
+      return true;
+  return false;
+}
+
+hstring SchemaAppendKeyColumns(hstring text, EntityRecord* table, const char* separator,
+                               DbmsId dbms, int) {
+  if (!table) return text;
+  bool column_names = SchemaHasSqlKeyClauses(dbms);
+  bool first = true;
+  for_each_pk_column(table, [&](AttributeRecord* att) {
+    hstring name = key_column_name(att, table, dbms, column_names);
+    if (name && *name) {
+      text = append_wrapped(text, name, separator, first);
+      first = false;
+    }
+    mem_free(name);
+  });
+  return text;
+}
+
+hstring SchemaAppendPKClause(hstring text, EntityRecord* table, DbmsId dbms, bool indent,
+                             bool inside_create) {
+  if (indent) text = kvostr_append_indent(text, 1);
+  hstring name = pk_index_name(table);
+  bool after = dbms == DBMS_INFORMIX || (dbms == DBMS_RDB && version() < 5) ||
+               (dbms == DBMS_ORACLE && version() == 6);
+  bool named = SchemaGenOptionOn(SGO_CONSTRAINT_NAMES) && !kvostr_is_blank(name);
+  if (named && !after) {
+    text = kvostr_append(text, res_string(903));
+    text = kvostr_append(text, name);
+    text = kvostr_append(text, " ");
+    if (inside_create || !DBMS_Has_Primary_Key_Clause(dbms)) {
+      text = SchemaAppendContinuation(text);
+      text = kvostr_append_indent(text, 2);
+    }
+  }
+  text = kvostr_append(text, "PRIMARY KEY ");
+  if (is_sqlserver(dbms) && version() >= 5 && !pk_index_is_clustered(table))
+    text = kvostr_append(text, "NONCLUSTERED ");
+  text = kvostr_append(text, "(");
+  text = SchemaAppendKeyColumns(text, table, ", ", dbms, kSchemaContextDdl);
+  text = kvostr_append(text, ")");
+  if (named && after) {
+    text = kvostr_append(text, " ");
+    text = kvostr_append(text, res_string(903));
+    text = kvostr_append(text, name);
+  }
+  mem_free(name);
+  return text;
+}
+
+hstring SchemaAppendUniqueClauses(hstring text, EntityRecord*, DbmsId) {
+  // Each alternate-key index of the table becomes a UNIQUE clause; a table has no
+  // indexes until the index subsystem keeps them.
+  return text;
+}
+
+void SchemaForEachFKPair(RelationshipRecord* rel, EntityRecord* child, SchemaFKPairFn pair,
+                         void* data) {
+  if (!rel || !child || !pair) return;
+  EntityRecord* parent = RelGetParent(rel);
+  if (!parent) return;
+  std::string tail;
+  int category = CategoryGetParentRelId(rel->parent);
+  if (category >= 0) tail = "." + std::to_string(category);
+  tail += "." + std::to_string(rel->id);
+  DbmsId dbms = KelvoGetDBMS(dbms_current_window());
+  std::vector<AttributeRecord*> keys;
+  for_each_pk_column(parent, [&](AttributeRecord* att) { keys.push_back(att); });
+  int index = 0;
+  bool child_physical = TableIsPhysical(child);
+  for (AttributeRecord* key : keys) {
+    std::string path = (key->path ? key->path : "") + tail;
+    for (AttributeRecord* att = EntFirstAtt(child); att; att = att->next) {
+      if (att->name_item != key->name_item || !att->path || path != att->path) continue;
+      if (!SchemaColumnIsPhysical(att, child, child_physical)) continue;
+      pair(key, att, index++, dbms, data);
+      break;
+    }
+  }
+}
+
+hstring SchemaAppendFKColumns(RelationshipRecord* rel, EntityRecord* child, hstring text, DbmsId,
+                              bool column_names, const char* separator) {
+  PairText p{text, separator, column_names, child, 0};
+  SchemaForEachFKPair(rel, child, &append_pair, &p);
+  return p.text;
+}
+
+int RelHasPhysicalFKColumns(RelationshipRecord* rel, EntityRecord* child, DbmsId) {
+  int found = 0;
+  SchemaForEachFKPair(
+      rel, child,
+      [](AttributeRecord* parent, AttributeRecord*, int, DbmsId, void* data) {
+        if (parent) *static_cast<int*>(data) = 1;
+      },
+      &found);
+  return found;
+}
+
+hstring SchemaAppendReferences(hstring text, RelationshipRecord* rel, DbmsId dbms, int) {
+  EntityRecord* parent = RelGetParent(rel);
+  if (!parent) return text;
+  text = dbms_fk_references(dbms, text, parent, 1, nullptr);
+  if (SchemaNameCallback fix = SchemaNameCallbackFor(dbms)) text = fix(text);
+  if (dbms == DBMS_ACCESS || dbms == DBMS_WATCOM || dbms == DBMS_RDB) {
+    text = kvostr_append(text, "  (");
+    text = SchemaAppendKeyColumns(text, parent, ", ", dbms, kSchemaContextDdl);
+    text = kvostr_append(text, ")");
+  }
+  return text;
+}
+
+hstring SchemaAppendRIActions(hstring text, const RelationshipRecord* rel, DbmsId dbms,
+                              int context) {
+  if (!rel) return text;
+  if (!SchemaHasSqlKeyClauses(dbms) || context != kSchemaContextDdl) {
+    struct Line {
+      const char* label;
+      int slot;
+    };
+    static const Line kLines[] = {{"U - ", 0},  {"I - ", 2},  {"D - ", 1},
+                                  {"CU - ", 3}, {"PI - ", 5}, {"CD - ", 4}};
+    text = SchemaAppendContinuation(text);
+    for (const Line& line : kLines) {
+      if (context == 2) text = kvostr_append(text, "    ");
+      text = kvostr_append(text, line.label);
+      text = kvostr_append(text, rule_label_text(rel->ri[line.slot]));
+      text = SchemaAppendContinuation(text);
+    }
+    return text;
+  }
+  uint16_t del = rel->ri[kRuleParentDelete];
+  bool on_delete = SchemaGenOptionOn(SGO_ON_DELETE);
+  if ((dbms == DBMS_ORACLE || dbms == DBMS_INFORMIX) && del != kRuleFirst + 5) on_delete = false;
+  if ((dbms == DBMS_REDBRICK || dbms == DBMS_DB2CS) && del == kRuleFirst + 7) on_delete = false;
+  if (dbms == DBMS_REDBRICK && del == kRuleFirst + 6) on_delete = false;
+  if (on_delete) {
+    const char* rule = rule_text(del);
+    if (dbms == DBMS_REDBRICK) {
+      if (!std::strcmp(rule, res_string(kResRestrict)))
+        rule = res_string(kResRedBrickRestrictWord);
+      else if (!std::strcmp(rule, res_string(kResCascade)))
+        rule = res_string(kResRedBrickCascadeWord);
+    }
+    text = append_action(text, kResDeleteAction, rule);
+  }
+  uint16_t upd = rel->ri[kRuleParentUpdate];
+  bool on_update = has_on_update(dbms) && SchemaGenOptionOn(SGO_ON_UPDATE);
+  if ((dbms == DBMS_AS400 || dbms == DBMS_DB2CS) &&
+      (upd == kRuleFirst + 1 || upd == kRuleFirst + 2))
+    on_update = false;
+  if (dbms == DBMS_DB2CS && upd == kRuleFirst + 3) on_update = false;
+  if (on_update) text = append_action(text, kResUpdateAction, rule_text(upd));
+  return text;
+}
+
+hstring SchemaAppendFKClause(hstring text, RelationshipRecord* rel, EntityRecord* child,
+                             const char* first_separator, const char* column_separator,
+                             bool with_rules, DbmsId dbms, int context, bool indent) {
+  bool quote = SchemaQuoteNames(dbms);
+  text =
+      dbms_fk_clause_start(dbms, rel, text, first_separator, quote ? 1 : 0, child, indent ? 1 : 0);
+  text =
+      SchemaAppendFKColumns(rel, child, text, dbms, SchemaHasSqlKeyClauses(dbms), column_separator);
+  text = SchemaAppendReferences(text, rel, dbms, context);
+  if (with_rules) text = SchemaAppendRIActions(text, rel, dbms, context);
+  bool after = dbms == DBMS_INFORMIX || (dbms == DBMS_ORACLE && version() == 6) ||
+               (dbms == DBMS_RDB && version() < 5);
+  if (after && SchemaGenOptionOn(SGO_CONSTRAINT_NAMES))
+    text = RelAppendConstraintName(rel, text, dbms, quote ? 1 : 0, 1);
+  return text;
+}
+
+hstring SchemaAppendFKClauses(hstring text, EntityRecord* table, const char* separator, DbmsId dbms,
+                              int context, SchemaCommands* list) {
+  if (!table) return text;
+  for_each_child_rel(table, [&](RelationshipRecord* rel) {
+    if (!RelGeneratesFKConstraint(rel) || !rel_wants_clause(rel, dbms)) return;
+    if (list) {
+      hstring clause =
+          SchemaAppendFKClause(nullptr, rel, table, ", ", separator, true, dbms, context, true);
+      SchemaCommandsAdd(list, SCT_FOREIGN_KEY, clause);
+      add_fk_comment(rel, dbms, list);
+    } else {
+      text = SchemaAppendFKClause(text, rel, table, ", ", separator, true, dbms, context, true);
+    }
+  });
+  return text;
+}
+
+void SchemaAddPKStatement(EntityRecord* table, DbmsId dbms, SchemaCommands* list) {
+  if (!table || !list || access_basic(dbms) || SchemaCountPKColumns(table) == 0) return;
+  if (case_repository()) {
+    if (SchemaGenOptionOn(SGO_PK)) case_gen_key(list, table, nullptr);
+    return;
+  }
+  hstring text = SchemaAppendPKClause(alter_add_start(table, dbms), table, dbms, false, false);
+  SchemaCommandsAdd(list, SCT_PRIMARY_KEY, alter_add_end(text, dbms));
+}
+
+void SchemaAddFKStatement(RelationshipRecord* rel, EntityRecord* child, DbmsId dbms,
+                          SchemaCommands* list) {
+  if (!rel || !child || !list) return;
+  hstring text = SchemaAppendFKClause(alter_add_start(child, dbms), rel, child, "", ", ", true,
+                                      dbms, kSchemaContextDdl, false);
+  SchemaCommandsAdd(list, SCT_FOREIGN_KEY, alter_add_end(text, dbms));
+}
+
+void SchemaAddFKStatements(EntityRecord* table, DbmsId dbms, SchemaCommands* list) {
+  if (!table || !list) return;
+  if (dbms == DBMS_ACCESS && version() < 2 && !access_basic(dbms)) return;
+  bool repository = case_repository();
+  if (!repository && !SchemaHasMigratedColumns(table)) return;
+  bool basic = access_basic(dbms);
+  bool written =
+      SchemaGenOptionOn(SGO_FK) &&
+      ((DBMS_Has_Foreign_Key_Clause(dbms) && !SchemaGenOptionOn(SGO_FK_IN_CREATE)) || basic);
+  for_each_child_rel(table, [&](RelationshipRecord* rel) {
+    if (!RelGeneratesFKConstraint(rel)) return;
+    if (basic && SchemaGenOptionOn(SGO_ACCESS_RELATIONS)) access_write_relation(list, rel);
+    if (written && !repository) {
+      if (basic) {
+        access_write_relation(list, rel);
+      } else if (rel_wants_clause(rel, dbms)) {
+        SchemaAddFKStatement(rel, table, dbms, list);
+        add_fk_comment(rel, dbms, list);
+      }
+    } else if (repository && SchemaGenOptionOn(SGO_FK)) {
+      case_gen_key(list, table, rel);
+    }
+  });
+}
+
+hstring SchemaSpSeparator(void) {
+  hstring text = kvostr_dup(",");
+  text = SchemaAppendLineBreak(text);
+  return kvostr_append(text, "       ");
+}
+
+void SchemaAddSpPrimaryKey(EntityRecord* table, DbmsId dbms, const char* separator,
+                           SchemaCommands* list) {
+  if (!table || !list || SchemaCountPKColumns(table) == 0) return;
+  hstring text = kvostr_dup("exec sp_primarykey ");
+  text = SchemaAppendTableName(table, text, dbms, SchemaQuoteNames(dbms),
+                               SchemaNameCallbackFor(dbms), SchemaOwnerPrefix(dbms), nullptr);
+  text = kvostr_append(text, separator);
+  bool first = true;
+  for_each_pk_column(table, [&](AttributeRecord* att) {
+    hstring name = key_column_name(att, table, dbms, true);
+    if (name && *name) {
+      if (!first) text = kvostr_append(text, separator);
+      text = kvostr_append(text, name);
+      first = false;
+    }
+    mem_free(name);
+  });
+  SchemaCommandsAdd(list, SCT_PRIMARY_KEY, SchemaAppendTerminator(text, dbms));
+}
+
+void SchemaAddSpForeignKeys(EntityRecord* table, DbmsId dbms, const char* separator,
+                            SchemaCommands* list) {
+  if (!table || !list) return;
+  for_each_child_rel(table, [&](RelationshipRecord* rel) {
+    if (!RelGeneratesFKConstraint(rel)) return;
+    EntityRecord* parent = RelGetParent(rel);
+    hstring text = SchemaAppendLineBreak(nullptr);
+    text = kvostr_append(text, "exec sp_foreignkey ");
+    text = SchemaAppendTableName(table, text, dbms, SchemaQuoteNames(dbms), nullptr,
+                                 SchemaOwnerPrefix(dbms), nullptr);
+    text = kvostr_append(text, ", ");
+    text = SchemaAppendTableName(parent, text, dbms, SchemaQuoteNames(dbms), nullptr,
+                                 SchemaOwnerPrefix(dbms), nullptr);
+    text = kvostr_append(text, separator);
+    text = SchemaAppendFKColumns(rel, table, text, dbms, true, separator);
+    SchemaCommandsAdd(list, SCT_FOREIGN_KEY, SchemaAppendTerminator(text, dbms));
+  });
+}
+
+void SchemaAddBindings(EntityRecord* table, DbmsId dbms, SchemaCommands* list) {
+  if (!table || !list || !is_sqlserver(dbms)) return;
+  bool checks = SchemaGenOptionOn(SGO_CHECKS), defaults = SchemaGenOptionOn(SGO_DEFAULTS);
+  if (!checks && !defaults) return;
+  hstring text = nullptr;
+  EntClearAttMarks(table);
+  for (AttributeRecord* att = EntFirstAtt(table); att; att = att->next) {
+    if (att->mark) continue;
+    AttSetMark(att, 1, -1, 0);
+    if (!ColumnIsPhysical(att, table)) continue;
+    if (checks) text = append_rule_binding(text, table, att, dbms);
+    if (defaults) text = append_default_binding(text, table, att, dbms);
+  }
+  if (text) SchemaCommandsAdd(list, SCT_BINDING, SchemaAppendTerminator(text, dbms));
+}

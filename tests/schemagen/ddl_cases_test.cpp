@@ -1,0 +1,439 @@
+// The statement writers case by case: referential actions and constraint names per DBMS,
+// the SQL Server registrations, the TERADATA column split, the FoxPro flag column, the
+// width and decimals of datatypes, foreign keys into subtypes, null-option texts, user
+// datatypes, the script file and the repository run.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ddl_fixture.h"
+#include "foundation/mem_stream.h"
+#include "foundation/uds_stream.h"
+#include "kelvo/automation.h"
+#include "model/lookups.h"
+#include "model/relationship_access.h"
+#include "schemagen/column_ddl.h"
+#include "schemagen/command_list.h"
+#include "schemagen/key_ddl.h"
+
+namespace schemagen_test {
+namespace {
+
+// Rule codes: 10000 + 4 x event + action.
+constexpr uint16_t Rule(int event, int action) {
+  return static_cast<uint16_t>(10000 + 4 * event + action);
+}
+enum { kUpdate = 0, kDelete = 1, kRestrict = 0, kCascade = 1, kSetNull = 2, kSetDefault = 3 };
+
+class DdlCases : public DdlTest {
+ protected:
+  RelationshipRecord* FirstRel() { return DiagramFirstRel(window); }
+  EntityRecord* Named(const char* name) {
+    for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
+      if (EntGetName(e) && std::string(EntGetName(e)) == name) return e;
+    return nullptr;
+  }
+  // The texts of the commands of one table's CREATE TABLE statement.
+  std::vector<SchemaCommand> Create(EntityRecord* table, DbmsId dbms) {
+    SchemaCommands list;
+    HandleListInit(&list);
+    SchemaCommandsInit(&list, dbms);
+    SchemaGenFlags flags{};
+    SchemaGenFlagsLoad(&flags, dbms);
+    SchemaCreateTable(table, reinterpret_cast<intptr_t>(table), dbms, &flags, &list);
+    std::vector<SchemaCommand> out;
+    for (int i = 0; i < list.count; ++i) {
+      auto* c = static_cast<SchemaCommand*>(list.cells[i]);
+      out.push_back({kvostr_dup_opt(c->text), c->type, 0, 0});
+      texts_.push_back(out.back().text);
+    }
+    SchemaCommandsDelete(&list);
+    return out;
+  }
+  void TearDown() override {
+    for (hstring t : texts_) mem_free(t);
+    DdlTest::TearDown();
+  }
+  AttributeRecord* Column(EntityRecord* table, const char* name, const char* datatype) {
+    int n = 0;
+    for (AttributeRecord* a = EntFirstAtt(table); a; a = a->next) ++n;
+    AttributeRecord* a = AttInsertByName(table, name, KEY_NON_KEY, n, nullptr, false);
+    SetProp(table, a, CDT_DATATYPE, datatype);
+    return a;
+  }
+  std::vector<hstring> texts_;
+};
+
+size_t Count(const std::string& text, const std::string& piece) {
+  size_t n = 0;
+  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+  return n;
+}
+
+TEST_F(DdlCases, ReferentialActionsFollowTheDbms) {
+  struct Case {
+    const char* label;
+    DbmsId dbms;
+    int32_t version;
+    uint16_t update, del;
+    std::string expected;
+  } cases[] = {
+      {"DB2/CS writes no cascade update", DBMS_DB2CS, 2, Rule(kUpdate, kCascade),
+       Rule(kDelete, kCascade), "\n              ON DELETE CASCADE"},
+      {"DB2/CS writes no set-null update", DBMS_DB2CS, 2, Rule(kUpdate, kSetNull),
+       Rule(kDelete, kRestrict), "\n              ON DELETE RESTRICT"},
+      {"DB2/CS restricts updates", DBMS_DB2CS, 2, Rule(kUpdate, kRestrict),
+       Rule(kDelete, kSetDefault), "\n              ON UPDATE RESTRICT"},
+      {"ORACLE deletes only by cascade", DBMS_ORACLE, 7, Rule(kUpdate, kCascade),
+       Rule(kDelete, kSetNull), ""},
+      {"ORACLE cascade", DBMS_ORACLE, 7, 0, Rule(kDelete, kCascade),
+       "\n              ON DELETE CASCADE"},
+      {"SMARTSTAR both", DBMS_SMARTSTAR, 1, Rule(kUpdate, kSetDefault), Rule(kDelete, kSetNull),
+       "\n              ON DELETE SET NULL\n              ON UPDATE SET DEFAULT"},
+  };
+  Generated(2);
+  RelationshipRecord* rel = FirstRel();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Target(c.dbms, c.version);
+    rel->ri[0] = c.update;
+    rel->ri[1] = c.del;
+    EXPECT_EQ(take(SchemaAppendRIActions(nullptr, rel, c.dbms, kSchemaContextDdl)),
+              Crlf(c.expected));
+  }
+}
+
+TEST_F(DdlCases, InformixAddsNamedConstraintsWithTheNameAfterTheClause) {
+  Generated(2);
+  Target(DBMS_INFORMIX, 7);
+  Option("SGO_CONSTRAINT_NAMES", 1);
+  RelSetPhysNameRaw(FirstRel(), "R_1");
+  std::string script = Script();
+  size_t add = script.find("ADD CONSTRAINT FOREIGN KEY (T00001_ID)");
+  ASSERT_NE(add, std::string::npos) << script;
+  size_t references = script.find("REFERENCES T00001", add);
+  EXPECT_NE(script.find("CONSTRAINT R_1", references), std::string::npos) << script;
+}
+
+TEST_F(DdlCases, RelationshipsWithoutRulesGiveNoForeignKeyButStillRegister) {
+  Generated(2);
+  RelationshipRecord* rel = FirstRel();
+  for (uint16_t& rule : rel->ri) rule = 0;
+  Target(DBMS_ORACLE, 7);
+  EXPECT_EQ(Script().find("FOREIGN KEY"), std::string::npos);
+  Target(DBMS_SQLSERVER, 6);
+  std::string script = Script();
+  EXPECT_EQ(script.find("FOREIGN KEY"), std::string::npos);
+  EXPECT_NE(script.find(Crlf("exec sp_foreignkey T00002, T00001,\n       T00001_ID\ngo\n")),
+            std::string::npos)
+      << script;
+  Target(DBMS_INGRES, 1);
+  EXPECT_NE(Script().find("FOREIGN KEY (T00001_ID)"), std::string::npos);
+}
+
+TEST_F(DdlCases, RegistrationsSeparateNamesWithABreakAndSevenBlanks) {
+  EXPECT_EQ(take(SchemaSpSeparator()), Crlf(",\n       "));
+  SchemaGenSetLfFlag(1);
+  EXPECT_EQ(take(SchemaSpSeparator()), ",\n       ");
+}
+
+TEST_F(DdlCases, TeradataOneSplitsLongColumnListsIntoAlterTable) {
+  Target(DBMS_TERADATA, 1);
+  EntityRecord* wide = Table("W");
+  for (int i = 1; i <= 120; ++i) Column(wide, ("C" + std::to_string(i)).c_str(), "INTEGER");
+  EntSortAttributes(wide, 1, true);
+  std::vector<SchemaCommand> commands = Create(wide, DBMS_TERADATA);
+  ASSERT_EQ(commands.size(), 3u);
+  std::string create = commands[0].text, first = commands[1].text, second = commands[2].text;
+  EXPECT_EQ(commands[1].type, SCT_CREATE_TABLE);
+  EXPECT_EQ(Count(create, "INTEGER"), 50u);
+  EXPECT_EQ(create.find("C51 "), std::string::npos);
+  EXPECT_EQ(first.rfind(Crlf("\nALTER TABLE W"), 0), 0u) << first;
+  EXPECT_EQ(Count(first, "ADD "), 50u);
+  EXPECT_NE(first.find("ADD C51 "), std::string::npos);
+  EXPECT_EQ(Count(second, "ADD "), 20u);
+  EXPECT_NE(second.find("ADD C120 "), std::string::npos) << second;
+}
+
+TEST_F(DdlCases, FoxProGetsOneFlagColumn) {
+  Target(DBMS_FOXPRO, 3);
+  Option("SGO_FOXPRO_RI_FLAG", 1);
+  Option("SGO_XBASE_INDEX_TAGS", 1);
+  EntityRecord* plain = Table("P");
+  Column(plain, "A", "Numeric(4)");
+  std::vector<SchemaCommand> commands = Create(plain, DBMS_FOXPRO);
+  ASSERT_EQ(commands.size(), 2u);
+  EXPECT_NE(
+      std::string(commands[0].text).find(Crlf(",\n       R_i_f_l_ag               Numeric(8)")),
+      std::string::npos)
+      << commands[0].text;
+  EXPECT_EQ(commands[1].type, SCT_CREATE_INDEX);
+  EntityRecord* flagged = Table("F");
+  Column(flagged, "r_I_f_l_AG", "Numeric(8)");
+  std::string create = Create(flagged, DBMS_FOXPRO)[0].text;
+  EXPECT_EQ(Count(create, "Numeric(8)"), 1u) << create;
+}
+
+TEST_F(DdlCases, WidthAndDecimalsOfDatatypes) {
+  struct Case {
+    const char* label;
+    const char* datatype;
+    DbmsId dbms;
+    int result;
+    int32_t width, decimals;
+    const char* cut;
+  } cases[] = {
+      {"one number", "CHAR(18)", DBMS_ORACLE, 1, 18, 0, "CHAR"},
+      {"two numbers", "DECIMAL(9,2)", DBMS_ORACLE, 1, 9, 2, "DECIMAL"},
+      {"xBase date", "Date", DBMS_DBASE4, 1, 8, 0, "Date"},
+      {"xBase logical", "Logical", DBMS_FOXPRO, 1, 1, 0, "Logical"},
+      {"xBase memo", "Memo", DBMS_CLIPPER, 1, 10, 0, "Memo"},
+      {"xBase other letter", "Character", DBMS_DBASE3, 0, 0, 0, "Character"},
+      {"no parentheses", "INTEGER", DBMS_ORACLE, 0, 0, 0, "INTEGER"},
+      {"no closing parenthesis", "CHAR(18", DBMS_ORACLE, 0, 0, 0, "CHAR"},
+      {"other character after the digits", "CHAR(18 BYTE)", DBMS_ORACLE, 0, 0, 0, "CHAR"},
+      {"beyond 32 bits", "CHAR(4294967296)", DBMS_ORACLE, 0, 0, 0, "CHAR"},
+      {"largest 32-bit width", "CHAR(2147483647)", DBMS_ORACLE, 1, 2147483647, 0, "CHAR"},
+      {"decimals beyond 32 bits", "NUMBER(9,99999999999)", DBMS_ORACLE, 0, 0, 0, "NUMBER"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::string text = c.datatype;
+    int32_t width = -1, decimals = -1;
+    EXPECT_EQ(datatype_get_width_dec(text.data(), &width, &decimals, c.dbms, 0), c.result);
+    EXPECT_EQ(width, c.width);
+    EXPECT_EQ(decimals, c.decimals);
+    EXPECT_EQ(text, c.datatype);
+    datatype_get_width_dec(text.data(), &width, &decimals, c.dbms, 1);
+    EXPECT_STREQ(text.c_str(), c.cut);
+  }
+}
+
+TEST_F(DdlCases, KeysIntoSubtypesMatchThroughTheCategorySymbol) {
+  Target(DBMS_SMARTSTAR, 1);
+  EntityRecord* super = Table("S");
+  Att(super, "S_ID");
+  EntityRecord* symbol = Entity(nullptr, ENT_SUBTYPE_COMPLETE);
+  Rel(REL_SUBTYPE, super, symbol);
+  EntityRecord* sub = Table("U");
+  RelationshipRecord* link = Rel(REL_SUBTYPE, symbol, sub);
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(take(SchemaAppendFKColumns(link, sub, nullptr, DBMS_SMARTSTAR, true, ", ")), "S_ID");
+  EXPECT_EQ(RelHasPhysicalFKColumns(link, sub, DBMS_SMARTSTAR), 1);
+  std::string script = Script();
+  EXPECT_NE(script.find(Crlf("ALTER TABLE U\n       ADD FOREIGN KEY (S_ID)\n              "
+                             "REFERENCES S")),
+            std::string::npos)
+      << script;
+}
+
+TEST_F(DdlCases, NullOptionTextsByTheDbmsStyle) {
+  struct Case {
+    DbmsId dbms;
+    int32_t version;
+    int code;
+    const char* text;
+  } cases[] = {
+      {DBMS_ORACLE, 7, 0, "NULL"},
+      {DBMS_ORACLE, 7, 1, "NOT NULL"},
+      {DBMS_ORACLE, 7, 3, ""},
+      {DBMS_SMARTSTAR, 1, 0, ""},
+      {DBMS_SMARTSTAR, 1, 1, "NOT NULL"},
+      {DBMS_SMARTSTAR, 1, 2, ""},
+      {DBMS_SQLSERVER, 6, 4, "NULL"},
+      {DBMS_SQLSERVER, 6, 8, "IDENTITY"},
+      {DBMS_SQLSERVER, 4, 8, ""},
+      {DBMS_NETWARESQL, 3, 4, "NOT NULL WITH DEFAULT"},
+      {DBMS_NETWARESQL, 3, 1, ""},
+      {DBMS_INGRES, 6, 0, "with null"},
+      {DBMS_INGRES, 6, 1, "not null"},
+      {DBMS_INGRES, 6, 4, "NOT NULL WITH DEFAULT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.dbms) + " " + std::to_string(c.code));
+    Target(c.dbms, c.version);
+    char buffer[kNullOptionTextSize];
+    EXPECT_STREQ(get_null_option_str(c.code, c.dbms, buffer, nullptr), c.text);
+  }
+  Target(DBMS_SQLSERVER, 6);
+  EXPECT_EQ(NullOptionToFlags(DBMS_SQLSERVER, 0x20001, 0, 1), 0x20008u);
+  EXPECT_EQ(NullOptionToFlags(DBMS_SQLSERVER, 1, 0, 0), 1u);
+  EXPECT_EQ(NullOptionToFlags(DBMS_NETWARESQL, 1, 0, 0), 4u);
+  EXPECT_EQ(NullOptionToFlags(DBMS_ORACLE, 0, 0, 1), 0u);
+  EXPECT_EQ(NullOptionIsNotNull(4, DBMS_ORACLE), 0);
+  EXPECT_EQ(NullOptionIsNotNull(2, DBMS_ORACLE), 1);
+}
+
+TEST_F(DdlCases, UserDatatypesPerDbms) {
+  struct Case {
+    const char* label;
+    DbmsId dbms;
+    int32_t version;
+    const char* datatype;
+    int null_option;
+    std::string expected;  // empty: no statement
+  } cases[] = {
+      {"SQL Server", DBMS_SQLSERVER, 6, "int", 1,
+       "\nexec sp_addtype N, \"int\", \"NOT NULL\"\ngo\n"},
+      {"SQL Server 6 skips identity", DBMS_SQLSERVER, 6, "int", 8, ""},
+      {"SQL Server 4 writes identity as not null", DBMS_SQLSERVER, 4, "int", 8,
+       "\nexec sp_addtype N, \"int\", \"NOT NULL\"\ngo\n"},
+      {"DB2/CS", DBMS_DB2CS, 2, "DECIMAL(9,2)", 0,
+       "\nCREATE DISTINCT TYPE N AS DECIMAL(9,2) WITH COMPARISONS;\n"},
+      {"DB2/CS over LONG VARCHAR", DBMS_DB2CS, 2, "LONG VARCHAR", 0,
+       "\nCREATE DISTINCT TYPE N AS LONG VARCHAR;\n"},
+      {"InterBase", DBMS_INTERBASE, 4, "INTEGER", 1, "\nCREATE DOMAIN N INTEGER NOT NULL;\n"},
+      {"ORACLE has none", DBMS_ORACLE, 7, "INTEGER", 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ColDomsSet(window, nullptr);
+    ColDom* udd = Udd("N", c.datatype, c.null_option);
+    ASSERT_NE(udd, nullptr);
+    Target(c.dbms, c.version);
+    SchemaCommands list;
+    HandleListInit(&list);
+    SchemaCommandsInit(&list, c.dbms);
+    SchemaCreateUdds(ColDomsGetIfAny(window), c.dbms, &list);
+    std::string text = list.count ? take(SchemaCommands2String(&list, 0, nullptr)) : "";
+    SchemaCommandsDelete(&list);
+    EXPECT_EQ(text, Crlf(c.expected));
+  }
+}
+
+TEST_F(DdlCases, UserDatatypeReferencesOutsideThePropertySetsReadAsNone) {
+  ColDom* udd = Udd("N", "int", 0);
+  ASSERT_NE(udd, nullptr);
+  int32_t slots = uds_get_nslots(Sets());
+  int index = -1;
+  for (int32_t i = 0; i < slots; ++i)
+    if (uds_row_by_index(Sets(), i) == ColDomRow(udd)) index = i;
+  ASSERT_GE(index, 0);
+  struct Case {
+    std::vector<uint8_t> bytes;
+    ColDom* expected;
+  } cases[] = {
+      {{static_cast<uint8_t>(index), static_cast<uint8_t>(index >> 8)}, udd},
+      {{0xFF, 0xFF}, nullptr},
+      {{static_cast<uint8_t>(slots), static_cast<uint8_t>(slots >> 8)}, nullptr},
+      {{0x00, 0x7F}, nullptr},
+      {{0x01}, nullptr},
+  };
+  for (const Case& c : cases) {
+    KvoMemStream* ms = kvoMemStreamNew();
+    kvoMemStreamWrite(ms, c.bytes.data(), c.bytes.size());
+    kvoMemStreamRewind(ms);
+    UdsStream s;
+    udsio_init_mem(&s, ms, UDS_VERSION_LONG_INTS);
+    EXPECT_EQ(UddReadRef(&s), c.expected);
+    kvoMemStreamFree(ms);
+  }
+}
+
+TEST_F(DdlCases, ScriptFilesReportSuccessAndKeepTheOldFileOnFailure) {
+  Generated(2);
+  Target(DBMS_ORACLE, 7);
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("kelvo-ddl-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::string path = (dir / "out.sql").string();
+  ASSERT_EQ(SchemaGenToFile(path.c_str(), kSchemaModeGenerate, nullptr, nullptr), 1);
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  EXPECT_EQ(bytes.str(), Script());
+  EXPECT_EQ(kvoAutoMessageBoxCount(), 0);
+
+  std::string missing = (dir / "no-folder" / "out.sql").string();
+  EXPECT_EQ(SchemaGenToFile(missing.c_str(), kSchemaModeGenerate, nullptr, nullptr), 0);
+  ASSERT_EQ(kvoAutoMessageBoxCount(), 1);
+  EXPECT_NE(std::string(kvoAutoMessageBoxAt(0)->text).find(missing), std::string::npos);
+  EXPECT_EQ(SchemaGenToFile(path.c_str(), kSchemaModeGenerate, "text", nullptr), 1);
+  std::ifstream again(path, std::ios::binary);
+  std::stringstream text;
+  text << again.rdbuf();
+  EXPECT_EQ(text.str(), "text");
+
+  // A file-size limit makes a write fail, as a full disk would: the old file stays.
+  struct rlimit saved;
+  getrlimit(RLIMIT_FSIZE, &saved);
+  auto saved_handler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 1024;
+  setrlimit(RLIMIT_FSIZE, &small);
+  int cut_short = SchemaGenToFile(path.c_str(), kSchemaModeGenerate, nullptr, nullptr);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, saved_handler);
+  EXPECT_EQ(cut_short, 0);
+  EXPECT_EQ(kvoAutoMessageBoxCount(), 2);
+  std::ifstream kept(path, std::ios::binary);
+  std::stringstream old;
+  old << kept.rdbuf();
+  EXPECT_EQ(old.str(), "text");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
+                          std::filesystem::directory_iterator()),
+            1);
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(DdlCases, OldUserDatatypeTablesAreReadOnlyInTheirShape) {
+  struct Case {
+    const char* label;
+    int columns;
+    bool cut;
+    bool read;
+  } cases[] = {
+      {"eight columns", 8, false, true},
+      {"another shape", 3, false, false},
+      {"cut short", 8, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    UdsTable* table = uds_create();
+    for (int i = 0; i < c.columns; ++i) uds_add_col(table, UDS_INT, nullptr, 0, nullptr, 0);
+    for (int r = 0; r < 3; ++r) uds_append_new_row(table)[0] = r;
+    KvoMemStream* ms = kvoMemStreamNew();
+    UdsStream s;
+    udsio_init_mem(&s, ms, UDS_VERSION_LONG_INTS);
+    ASSERT_EQ(uds_write(table, &s, nullptr), 1);
+    uds_delete(table);
+    if (c.cut) ms->size -= 6;
+    kvoMemStreamRewind(ms);
+    udsio_init_mem(&s, ms, UDS_VERSION_LONG_INTS);
+    UdsTable* back = UddReadOldTable(&s);
+    EXPECT_EQ(back != nullptr, c.read);
+    if (back) {
+      EXPECT_EQ(uds_get_nrows(back), 3);
+      uds_delete(back);
+    }
+    kvoMemStreamFree(ms);
+  }
+}
+
+int16_t stop_run(int, void* context, SchemaCommands*) {
+  *static_cast<int32_t*>(context) = SchemaGenOption(SGO_TRIGGERS);
+  return 0;
+}
+
+TEST_F(DdlCases, AStoppedRepositoryRunPutsTheTriggerWordBack) {
+  Generated(3);
+  Target(DBMS_ORACLE, 7);
+  KelvoSetWindowProp(window, 31, 51);
+  SchemaGenSetOption(SGO_TRIGGERS, 63);
+  int32_t during = -1;
+  mem_free(SchemaGenerate(nullptr, 0, kSchemaModeGenerate, nullptr, nullptr, &stop_run, &during,
+                          nullptr, nullptr, nullptr, nullptr));
+  EXPECT_EQ(during, 0);
+  EXPECT_EQ(SchemaGenOption(SGO_TRIGGERS), 63);
+  KelvoSetWindowProp(window, 31, 0);
+}
+
+}  // namespace
+}  // namespace schemagen_test
