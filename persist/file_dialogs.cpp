@@ -10,6 +10,7 @@
 #include "companions/resources/resources.h"
 #include "diagram/lifecycle.h"
 #include "foundation/message_box.h"
+#include "kelvo/reset.h"
 #include "kelvo/win_dialog.h"
 #include "kelvo/win_msgbox.h"
 #include "persist/kv1_format.h"
@@ -23,6 +24,8 @@ constexpr int kTitleOpen = 2701, kTitleSaveAs = 2702, kAllFiles = 2989, kNotWrit
 constexpr int kPreviousQuestion = 3115;
 
 char g_last_path[kFileBuffer];
+void reset_last_path() { g_last_path[0] = '\0'; }
+const KvoResetRegistrar kResetLastPath(&reset_last_path);
 
 // Filter strings joined, with every '|' made a NUL; the result ends with two NULs.
 std::string build_filter(std::initializer_list<int> ids) {

@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "companions/resources/resources.h"
 #include "diagram/lifecycle_file_record.h"
@@ -33,11 +35,46 @@ int fd_read_all(intptr_t file, void* buffer, size_t n) {
 long fd_tell(intptr_t file) { return kvo_model_file_direct_io()->tell(file); }
 long fd_size(intptr_t file) { return kvo_model_file_direct_io()->size(file); }
 
+// The save being written, gathered in memory and written out in large blocks; the load
+// being read, held whole in memory. Fields of a few bytes each then cost no system call.
+struct SaveBuffer {
+  intptr_t fd = -1;
+  DiagramFileRecord* record = nullptr;  // the current window's record when the save began
+  std::vector<unsigned char> data;
+} g_out;
+constexpr size_t kFlushSize = 1 << 20;
+
+struct LoadBuffer {
+  intptr_t fd = -1;
+  std::vector<unsigned char> data;
+  size_t pos = 0;
+} g_in;
+
 int io_write(intptr_t file, const void* buffer, size_t n) {
   return kvoFileWrite(file, buffer, static_cast<uint32_t>(n));
 }
 
-const KvoModelFileIo kIo = {io_write, fd_read_all, fd_tell, fd_size};
+int io_read(intptr_t file, void* buffer, size_t n) {
+  if (file != g_in.fd || g_in.fd < 0) return fd_read_all(file, buffer, n);
+  size_t left = g_in.data.size() - g_in.pos;
+  if (n > left) {
+    g_in.pos = g_in.data.size();  // a short read consumes what is left, as the file would
+    return 0;
+  }
+  std::memcpy(buffer, g_in.data.data() + g_in.pos, n);
+  g_in.pos += n;
+  return 1;
+}
+
+long io_tell(intptr_t file) {
+  return file == g_in.fd && g_in.fd >= 0 ? static_cast<long>(g_in.pos) : fd_tell(file);
+}
+
+long io_size(intptr_t file) {
+  return file == g_in.fd && g_in.fd >= 0 ? static_cast<long>(g_in.data.size()) : fd_size(file);
+}
+
+const KvoModelFileIo kIo = {io_write, io_read, io_tell, io_size};
 
 // Installed when the library is loaded, so that every section writer goes through the
 // save bookkeeping.
@@ -58,17 +95,62 @@ void show_short_write(DiagramFileRecord* r) {
   KelvoMessageBox(nullptr, text, "Kelvo", MB_OK | MB_ICONSTOP);
 }
 
+// Writes the gathered bytes of the save; a failure fails the save with its one message.
+bool flush_save(DiagramFileRecord* r) {
+  if (g_out.data.empty()) return true;
+  bool ok = fd_write_all(g_out.fd, g_out.data.data(), g_out.data.size()) != 0;
+  g_out.data.clear();
+  if (!ok && r && !r->save_flag) {
+    r->save_flag = 1;
+    show_short_write(r);
+  }
+  return ok;
+}
+
 }  // namespace
+
+bool Kv1LoadBegin(intptr_t file) {
+  Kv1LoadEnd();
+  long size = fd_size(file);
+  if (size < 0) return false;
+  try {
+    g_in.data.resize(static_cast<size_t>(size));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  if (size > 0 && !fd_read_all(file, g_in.data.data(), static_cast<size_t>(size))) {
+    g_in.data.clear();
+    return false;
+  }
+  g_in.fd = file;
+  g_in.pos = 0;
+  return true;
+}
+
+void Kv1LoadEnd(void) {
+  g_in.fd = -1;
+  g_in.pos = 0;
+  std::vector<unsigned char>().swap(g_in.data);
+}
 
 void Kv1InstallFileIo(void) { kvo_model_file_set_io(&kIo); }
 
 int kvoFileWrite(intptr_t file, const void* buffer, uint32_t count) {
   if (count == 0) return 1;
   if (!buffer) return 0;
-  DiagramFileRecord* r = current_record();
+  // The save being written keeps its record; any other write looks it up.
+  DiagramFileRecord* r =
+      file == g_out.fd && g_out.fd >= 0 && g_out.record ? g_out.record : current_record();
   // Without a record there is no save to account to; the write's own result stands.
   if (!r) return fd_write_all(file, buffer, count);
   if (saved_handle(r) != static_cast<int32_t>(file) || r->save_flag) return 0;
+  if (file == g_out.fd) {
+    auto* bytes = static_cast<const unsigned char*>(buffer);
+    g_out.data.insert(g_out.data.end(), bytes, bytes + count);
+    if (g_out.data.size() >= kFlushSize && !flush_save(r)) return 0;
+    saved_count(r) += static_cast<int32_t>(count);
+    return 1;
+  }
   if (fd_write_all(file, buffer, count)) {
     saved_count(r) += static_cast<int32_t>(count);
     return 1;
@@ -81,11 +163,15 @@ int kvoFileWrite(intptr_t file, const void* buffer, uint32_t count) {
 int KvoReadFile(intptr_t file, void* buffer, uint32_t count) {
   if (count == 0) return 1;
   if (!buffer) return 0;
-  return fd_read_all(file, buffer, count);
+  return io_read(file, buffer, count);
 }
 
 int FileSaveBegin(const char* path, intptr_t handle) {
   Kv1InstallFileIo();
+  g_out.fd = handle;
+  g_out.record = current_record();
+  g_out.data.clear();
+  g_out.data.reserve(kFlushSize + 4096);
   if (DiagramFileRecord* r = current_record()) {
     std::snprintf(r->output_path, sizeof r->output_path, "%s", path ? path : "");
     saved_count(r) = 0;
@@ -97,7 +183,14 @@ int FileSaveBegin(const char* path, intptr_t handle) {
 
 int FileSaveEnd(intptr_t handle) {
   int result = 1;
-  if (DiagramFileRecord* r = current_record()) {
+  DiagramFileRecord* record = current_record();
+  if (handle == g_out.fd) {
+    if (!(record && record->save_flag) && !flush_save(record)) result = 0;
+    g_out.fd = -1;
+    g_out.record = nullptr;
+    std::vector<unsigned char>().swap(g_out.data);
+  }
+  if (DiagramFileRecord* r = record) {
     if (saved_handle(r) == static_cast<int32_t>(handle) && r->save_flag) result = 0;
     r->output_path[0] = '\0';
     saved_count(r) = 0;

@@ -17,6 +17,10 @@ int FileSaveBegin(const char* path, intptr_t handle);
 int FileSaveEnd(intptr_t handle);
 // Installs the write and read paths under the table and counted-string streams.
 void Kv1InstallFileIo(void);
+// Holds the whole open file in memory for the load that reads it (every reader of the
+// handle then reads from there); false when it cannot be read. Kv1LoadEnd lets it go.
+bool Kv1LoadBegin(intptr_t file);
+void Kv1LoadEnd(void);
 
 // Writers of one field; the result of kvoFileWrite.
 int kv1_put_u16(intptr_t file, uint16_t v);

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -18,6 +19,7 @@
 #include "foundation/memory.h"
 #include "foundation/message_box.h"
 #include "kelvo/diagram_state.h"
+#include "kelvo/reset.h"
 #include "kelvo/win_msgbox.h"
 #include "model/att_name_dict.h"
 #include "model/attribute.h"
@@ -45,6 +47,8 @@ struct CounterRow {
 const CounterRow kCounterRows[] = {{44, 184}, {45, 187}, {27, 180}, {51, 188}};
 
 std::unordered_map<HWND, int32_t> g_versions;
+void reset_versions() { g_versions.clear(); }
+const KvoResetRegistrar kResetVersions(&reset_versions);
 
 // The scalar window and Kelvo properties a load sets, kept to be put back after a failed
 // load.
@@ -79,6 +83,38 @@ void put_back(HWND window, const Snapshot& s) {
   if (r && s.has_record) *r = s.record;
 }
 
+// The relationship ids of a migration path (".r1.r2"); false for an owned attribute.
+bool path_names_missing_rel(HWND window, const char* path) {
+  if (!path || !*path) return false;
+  for (const char* p = path; *p;) {
+    if (*p == '.') {
+      ++p;
+      continue;
+    }
+    char* end = nullptr;
+    long id = std::strtol(p, &end, 10);
+    if (end == p) return true;
+    if (!ModelIndexRelById(window, static_cast<int>(id))) return true;
+    p = end;
+  }
+  return false;
+}
+
+// Deletes the migrated copies among the entities from first up to stop whose path names a
+// relationship that is not in the model (every copy when all is set), before any owner, so
+// that no copy outlives the name item of its owner.
+void delete_copies(HWND window, EntityRecord* first, EntityRecord* stop, bool all) {
+  for (EntityRecord* e = first; e && e != stop; e = e->next)
+    for (AttributeRecord* a = EntFirstAtt(e); a;) {
+      AttributeRecord* next = a->next;
+      if (a->path && *a->path && (all || path_names_missing_rel(window, a->path))) {
+        EntUnlinkAtt(e, a);
+        AttDelete(e, a);
+      }
+      a = next;
+    }
+}
+
 // Removes what a failed load linked in after the objects the window held before.
 void drop_loaded(HWND window, EntityRecord* first_before, RelationshipRecord* rel_before) {
   EntityRecord* root = DiagramEntityRoot(window);
@@ -99,6 +135,15 @@ void drop_loaded(HWND window, EntityRecord* first_before, RelationshipRecord* re
   if (old_first == first_before) root->next = nullptr;
   if (old_rel == rel_before) rel_root->next = nullptr;
   ModelIndexesRebuild(window);
+  // A model cut short is not consistent: its copies go first, then the plain deletion.
+  delete_copies(window, root->next, nullptr, true);
+  for (EntityRecord* e = root->next; e; e = e->next)
+    for (AttributeRecord* a = EntFirstAtt(e); a;) {
+      AttributeRecord* next = a->next;
+      EntUnlinkAtt(e, a);
+      AttDelete(e, a);
+      a = next;
+    }
   ModelDeleteAllEntities(window);
   root->next = first_before;
   rel_root->next = rel_before;
@@ -246,11 +291,18 @@ int KV1ReadModel(HWND window, const char* path, int* changed) {
     KelvoMessageBox(window, std::strerror(errno), "Kelvo", MB_OK | MB_ICONINFORMATION);
     return 0;
   }
+  if (!Kv1LoadBegin(fd)) {
+    KelvoMessageBox(window, std::strerror(errno ? errno : EIO), "Kelvo",
+                    MB_OK | MB_ICONINFORMATION);
+    close(fd);
+    return 0;
+  }
   Snapshot before;
   take(window, &before);
   EntityRecord* root = DiagramEntityRoot(window);
   RelationshipRecord* rel_root = DiagramRelRoot(window);
   if (!root || !rel_root || !AttNameDictHead(window)) {
+    Kv1LoadEnd();
     close(fd);
     return 0;
   }
@@ -298,6 +350,7 @@ int KV1ReadModel(HWND window, const char* path, int* changed) {
     mem_free(pbl);
   }
   ok = ok && !in.failed && !udsio_failed(&s);
+  Kv1LoadEnd();
   // Every reader that fails has shown its message (a short read, a refusal, damaged data).
   close(fd);
   if (!ok) {
@@ -308,6 +361,8 @@ int KV1ReadModel(HWND window, const char* path, int* changed) {
   }
   KV1PendingApply(window);
   ModelIndexesRebuild(window);
+  // Copies migrated through a relationship that was left out have no source any more.
+  if (dropped) delete_copies(window, root->next, first_before, false);
   ModelSyncEntityIdCounter(window);
   ModelSyncRelIdCounter(window);
   ModelSyncDpoIdCounter(window);

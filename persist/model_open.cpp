@@ -14,6 +14,7 @@
 #include "diagram/lifecycle.h"
 #include "foundation/memory.h"
 #include "foundation/message_box.h"
+#include "kelvo/reset.h"
 #include "kelvo/win_msgbox.h"
 #include "model/id_counters.h"
 #include "model/model_delete.h"
@@ -35,6 +36,8 @@ const TypeRow kTypes[] = {{".KV1", 0}, {".KVX", 1}, {".SQL", 2},  {".KVS", 2},  
 
 // The file mode each locked file had before the lock, by window.
 std::unordered_map<HWND, mode_t> g_locked_modes;
+void reset_locked_modes() { g_locked_modes.clear(); }
+const KvoResetRegistrar kResetLockedModes(&reset_locked_modes);
 
 std::string full_path(const std::string& name) {
   char resolved[PATH_MAX];

@@ -346,13 +346,16 @@ int run_ddl(int argc, char** argv) {
       std::fprintf(stderr, "kelvo ddl: bad generated model: %s (gen:1 to gen:100000)\n", model);
       return 2;
     }
-  } else {
+  }
+  std::string model_path;
+  if (tables == 0) {
     struct stat info;
-    if (stat(model, &info) != 0 || !S_ISREG(info.st_mode))
+    char resolved[PATH_MAX];
+    if (stat(model, &info) != 0 || !S_ISREG(info.st_mode) || !realpath(model, resolved)) {
       std::fprintf(stderr, "kelvo ddl: no such file: %s\n", model);
-    else
-      std::fprintf(stderr, "kelvo ddl: reading model files is not available yet: %s\n", model);
-    return 1;
+      return 1;
+    }
+    model_path = resolved;
   }
 
   kvo_host::Host host;
@@ -366,7 +369,14 @@ int run_ddl(int argc, char** argv) {
   kvoAutoOnMessageBox(&print_message, nullptr);
   KelvoSetDBMS(window, dbms);
   if (version >= 0) KelvoSetDBMSVersion(window, static_cast<int32_t>(version));
-  if (!KelvoBuildGeneratedModel(window, static_cast<int32_t>(tables))) {
+  if (!model_path.empty()) {
+    if (!kvoOpenFile(window, model_path.c_str(), 0, 1, 1)) {
+      std::fprintf(stderr, "kelvo ddl: the model file %s could not be read\n", model);
+      status = 1;
+    }
+    KelvoSetDBMS(window, dbms);
+    if (version >= 0) KelvoSetDBMSVersion(window, static_cast<int32_t>(version));
+  } else if (!KelvoBuildGeneratedModel(window, static_cast<int32_t>(tables))) {
     std::fprintf(stderr, "kelvo ddl: the generated model could not be built\n");
     status = 1;
   }

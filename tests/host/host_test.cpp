@@ -283,6 +283,46 @@ TEST(KelvoCommand, NewReportsTheTargetDbmsAndClosesCleanly) {
   std::filesystem::remove_all(tmpl, ec);
 }
 
+// A saved model converted three times: the second and fourth files are the same bytes
+// (each load reverses the entity order); every truncation of a file is refused cleanly.
+TEST(KelvoCommand, ConvertRoundTripsAndTruncatedFilesAreRefused) {
+  char tmpl[] = "/tmp/kelvo_cli_convert_XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  std::string dir = tmpl;
+  setenv("KELVO_HOME", tmpl, 1);
+  std::string out;
+  ASSERT_EQ(RunKelvo("demo-model --save " + dir + "/1.KV1", &out), 0) << out;
+  for (int i = 1; i <= 3; ++i) {
+    out.clear();
+    ASSERT_EQ(RunKelvo("convert " + dir + "/" + std::to_string(i) + ".KV1 " + dir + "/" +
+                           std::to_string(i + 1) + ".KV1",
+                       &out),
+              0)
+        << out;
+    EXPECT_NE(out.find("file version: 241"), std::string::npos) << out;
+  }
+  auto bytes = [&](int n) {
+    std::ifstream in(dir + "/" + std::to_string(n) + ".KV1", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  EXPECT_EQ(bytes(2), bytes(4));
+  out.clear();
+  ASSERT_EQ(RunKelvo("convert " + dir + "/1.KV1 " + dir + "/p.KV1 --previous", &out), 0) << out;
+  out.clear();
+  EXPECT_EQ(RunKelvo("new " + dir + "/p.KV1", &out), 0) << out;
+  EXPECT_NE(out.find("file version: 235"), std::string::npos) << out;
+  std::string whole = bytes(1);
+  for (size_t n : {size_t{0}, size_t{9}, size_t{200}, whole.size() / 2, whole.size() - 1}) {
+    std::ofstream(dir + "/cut.KV1", std::ios::binary) << whole.substr(0, n);
+    out.clear();
+    EXPECT_EQ(RunKelvo("new " + dir + "/cut.KV1", &out), 1) << n << "\n" << out;
+    EXPECT_EQ(out.find("ERROR"), std::string::npos) << out;
+  }
+  unsetenv("KELVO_HOME");
+  std::error_code ec;
+  std::filesystem::remove_all(tmpl, ec);
+}
+
 TEST(KelvoCommand, DrawWritesEachPictureFormatAndRefusesBadArguments) {
   char tmpl[] = "/tmp/kelvo_cli_draw_XXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);

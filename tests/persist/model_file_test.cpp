@@ -199,24 +199,29 @@ TEST_F(ModelFile, EveryTruncationFailsCleanlyWithOneMessage) {
   }
 }
 
-TEST_F(ModelFile, RelationshipsWithAMissingEndAreDroppedInOneMessage) {
-  EntityRecord* a = Entity("A");
-  EntityRecord* b = Entity("B");
-  Rel(REL_NON_IDENTIFYING, a, b);
-  Rel(REL_NON_IDENTIFYING, b, a);
-  ASSERT_EQ(Save(window, "rels.KV1"), 1);
-  Bytes bytes = ReadAll(Path("rels.KV1"));
-  // The relationships refer to their ends by id: point every reference of entity b's id
-  // in the relationship records at an id that names no entity.
-  HWND other = MakeWindow();
-  ASSERT_EQ(Load(other, "rels.KV1"), 1);
-  EntityDelete(window, b, true);
-  ASSERT_EQ(Save(window, "one.KV1"), 1);
+// A relationship whose child names no entity is left out, and so is the key copy that
+// migrated through it; the model that remains is consistent enough to be deleted.
+TEST_F(ModelFile, RelationshipsWithAMissingEndAreDroppedWithTheirCopies) {
+  OldFile f(177);
+  f.header("V1.77", std::vector<uint32_t>(16, 0), {});
+  std::vector<OldEntity> entities = {
+      {1, "PARENT", ENT_INDEPENDENT, {0, 0, 10, 10}, {{1, KEY_PRIMARY}}},
+      {2, "CHILD", ENT_DEPENDENT, {20, 0, 30, 10}, {{1, KEY_PRIMARY, ".5"}, {2, KEY_NON_KEY}}},
+  };
+  std::vector<OldRel> rels = {{5, REL_IDENTIFYING, -3, NULLS_NOT_ALLOWED, 1, 7, {}, ""},
+                              {6, REL_NON_IDENTIFYING, -3, NULLS_ALLOWED, 3, 7, {}, ""}};
+  f.model(entities, rels, 2);
+  WriteAll(Path("dropped.KV1"), f.bytes);
   kvoAutoClearRecord();
-  HWND third = MakeWindow();
-  ASSERT_EQ(Load(third, "one.KV1"), 1);
-  EXPECT_EQ(RelIds(third).size(), 0u);
-  (void)bytes;
+  ASSERT_EQ(Load(window, "dropped.KV1"), 1);
+  EXPECT_TRUE(RelIds(window).empty());
+  ASSERT_EQ(kvoAutoMessageBoxCount(), 1);
+  EXPECT_NE(std::string(kvoAutoMessageBoxAt(0)->text).find(": 2"), std::string::npos);
+  int32_t atts = 0;
+  kvoGetModelCounts(window, nullptr, &atts, nullptr);
+  EXPECT_EQ(atts, 2);  // the copy through relationship 5 is gone
+  ModelDeleteAllEntities(window);
+  EXPECT_EQ(EntityCount(window), 0);
 }
 
 TEST_F(ModelFile, AFailedSaveLeavesTheOldFileByteIdentical) {

@@ -11,6 +11,7 @@ namespace persist_test {
 struct OldAttribute {
   uint16_t name_id;
   int16_t key_kind;
+  std::string path = "";  // the migration path of a copy
 };
 struct OldEntity {
   int16_t id;
@@ -138,7 +139,7 @@ class OldFile {
           u16(0);
         }
         u16(static_cast<uint16_t>(a.key_kind));
-        str("");
+        str(a.path);
         str("");
         str("");
         str("");
