@@ -361,6 +361,7 @@ int KV1ReadModel(HWND window, const char* path, int* changed) {
   }
   KV1PendingApply(window);
   ModelIndexesRebuild(window);
+  ModelCheckAttOwnership(window);
   // Copies migrated through a relationship that was left out have no source any more.
   if (dropped) delete_copies(window, root->next, first_before, false);
   ModelSyncEntityIdCounter(window);
