@@ -109,8 +109,13 @@ class OldFile {
   void model(const std::vector<OldEntity>& entities, const std::vector<OldRel>& rels,
              uint16_t highest_name) {
     for (uint16_t n = 1; n <= highest_name; ++n) {
+      // The owner of a name is the entity that holds it without a migration path.
+      uint16_t owner = 1;
+      for (const OldEntity& e : entities)
+        for (const OldAttribute& a : e.atts)
+          if (a.name_id == n && a.path.empty()) owner = static_cast<uint16_t>(e.id);
       id(n);
-      id(1);
+      id(owner);
       str("");
       if (v_ >= 161) u32(0);
     }
