@@ -8,26 +8,6 @@
 #include "templates/macro_tables.h"
 #include "templates/triggers.h"
 
-// The box geometry, label layout and subtype trees are not computed yet.
-// stand-in: render
-void EntRecalcBox(HWND, HDC, EntityRecord* entity) {
-  // Without text metrics the box keeps the size stored in the record.
-  if (entity) entity->flags |= ENTF_GEOMETRY;
-}
-
-// stand-in: render
-void RelLayoutLabel(HDC, RelationshipRecord*, int) {}
-
-// stand-in: render
-void EntLayoutSubtypeTrees(HWND, RelationshipRecord*) {}
-
-POINT RectCenterBetween(const RECT& a, const RECT& b) {
-  POINT p;
-  p.x = ((a.left + a.right) / 2 + (b.left + b.right) / 2) / 2;
-  p.y = ((a.top + a.bottom) / 2 + (b.top + b.bottom) / 2) / 2;
-  return p;
-}
-
 void ViewColsDeleteForSource(EntityRecord*, AttributeRecord*) {}
 void ViewRemoveRelColumns(EntityRecord*, RelationshipRecord*) {}
 void ViewRelMigrate(RelationshipRecord*) {}

@@ -116,6 +116,11 @@ void print_entity(HWND window, EntityRecord* e) {
 
 }  // namespace
 
+bool DemoModelBuild(HWND window) {
+  Built built;
+  return window && build(window, &built);
+}
+
 int run_demo_model(int argc, char** argv) {
   std::string save_as;
   if (argc == 2 && !std::strcmp(argv[0], "--save")) {
