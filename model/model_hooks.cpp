@@ -8,11 +8,16 @@
 #include "templates/macro_tables.h"
 #include "templates/triggers.h"
 
+// stand-in: model
 void ViewColsDeleteForSource(EntityRecord*, AttributeRecord*) {}
+// stand-in: model
 void ViewRemoveRelColumns(EntityRecord*, RelationshipRecord*) {}
+// stand-in: model
 void ViewRelMigrate(RelationshipRecord*) {}
 
+// stand-in: indexes
 void IndexMembersDeleteForColumn(EntityRecord*, AttributeRecord*) {}
+// stand-in: model
 void NoteLinksDeleteForObject(void*) {}
 // The table's physical properties and triggers go with it.
 void EntFreeForeignTables(EntityRecord* entity) {
@@ -21,15 +26,20 @@ void EntFreeForeignTables(EntityRecord* entity) {
   TriggersDelete(static_cast<UdsTable*>(entity->triggers));
   entity->triggers = nullptr;
 }
+// stand-in: model
 void RelFreeForeignData(RelationshipRecord*) {}
 void ModelFreeForeignTables(HWND window) {
   dpo_uds_free(window);
   TmplMacroTablesFree(window);
 }
 
+// stand-in: connect
 int JtrEventHandle(int, void*, void*, void*) { return 0; }
+// stand-in: reverse
 bool ModelImportActive(void) { return false; }
+// stand-in: exchange
 bool KeyRemigrationActive(void) { return false; }
+// stand-in: persist
 bool DictImageBuilding(void) { return false; }
 
 void KelvoOutOfMemory(long, const char*) {}
