@@ -13,6 +13,7 @@
 #include "foundation/string_lib.h"
 #include "model/att_column.h"
 #include "state/current_window.h"
+#include "templates/expander.h"
 
 namespace {
 
@@ -52,20 +53,19 @@ hstring own_copy(hstring text, int* is_copy) {
 
 hstring ColDomExpandText(const ColDomExpandCtx* context, const char* text) {
   if (!context) return kvostr_dup(text);
-  intptr_t extra[32] = {};
-  const void* record = nullptr;
   const intptr_t* w = context->words;
-  if (w[3] || w[4] || w[5] || w[6] || w[7]) {
-    // The expander's context record carries the further objects in its words 6, 13, 14,
-    // 17 and 18.
-    extra[6] = w[3];
-    extra[13] = w[4];
-    extra[14] = w[5];
-    extra[17] = w[6];
-    extra[18] = w[7];
-    record = extra;
-  }
-  return tmpl_expand(text, w[1], static_cast<DbmsId>(w[2]), w[0], record);
+  // Words 3 to 7 carry the set being read, the attribute-name and domain-name texts, the
+  // name domain and the subject area into the expander's context.
+  TmplContext expansion;
+  TmplContextInit(&expansion);
+  expansion.domain = reinterpret_cast<ColDom*>(w[3]);
+  expansion.attNameText = reinterpret_cast<const char*>(w[4]);
+  expansion.domainNameText = reinterpret_cast<const char*>(w[5]);
+  expansion.nameDomain = reinterpret_cast<ColDom*>(w[6]);
+  expansion.subjectArea = reinterpret_cast<const void*>(w[7]);
+  return tmpl_expand(kvostr_dup(""), text, reinterpret_cast<EntityRecord*>(w[1]), nullptr,
+                     static_cast<DbmsId>(w[2]), reinterpret_cast<AttributeRecord*>(w[0]), nullptr,
+                     &expansion);
 }
 
 hstring ColDomGetStringValue(ColDom* set, int32_t id, const ColDomExpandCtx* context,

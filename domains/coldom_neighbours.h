@@ -1,7 +1,7 @@
 // What the property sets ask of subsystems that are built elsewhere: the null-option
 // texts of schema generation, the client tools' position and case texts, the bitmap
-// library's domain icons, the previous repository kind, the template expander and the
-// AS/400 datatype test. Until their owners land they answer as for an empty model.
+// library's domain icons, the previous repository kind and the AS/400 datatype test. Until
+// their owners land they answer as for an empty model.
 #pragma once
 
 #include <cstdint>
@@ -41,15 +41,6 @@ inline intptr_t BitmapGetBitmapHandle(intptr_t) { return 0; }
 // The repository kind before the last change; datatypes are converted while it differs.
 // stand-in: reverse
 inline int32_t KelvoGetOldRepos(HWND window) { return KelvoGetRepos(window); }
-
-// Expands the template macros of text for the table, DBMS and attribute: a new string,
-// or null. Without the expander a text that holds no macro expands to itself and one
-// that holds a macro yields no text.
-// stand-in: templates
-inline hstring tmpl_expand(const char* text, intptr_t, DbmsId, intptr_t, const void*) {
-  if (!text || std::strchr(text, '%')) return nullptr;
-  return kvostr_dup(text);
-}
 
 // 1 when the current DBMS is AS/400 and the datatype begins with "VAR".
 inline int As400IsVarDatatype(const char* datatype) {

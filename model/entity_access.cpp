@@ -18,6 +18,7 @@
 #include "model/text_params.h"
 #include "state/current_window.h"
 #include "state/window_props.h"
+#include "templates/expander.h"
 
 namespace {
 
@@ -30,37 +31,6 @@ enum : uint32_t { kDisplayHideUngenerated = 0x8000 };
 const char* table_name_macro(HWND window) {
   auto macro = reinterpret_cast<const char*>(KelvoGetWindowProp(window, kTableNameMacroSlot));
   return kvostr_is_blank(macro) ? "%EntityName" : macro;
-}
-
-// Expands the table-name macro for one entity. The template expander of the templates
-// subsystem is not part of the library yet; until it is, the macro's entity-name words
-// (%EntityName and %TableName, each with or without "()") give the entity's name and
-// every other character of the macro is kept as written.
-hstring expand_table_name_macro(const char* macro, const EntityRecord* entity, const void*) {
-  static const char* const kWords[] = {"%EntityName()", "%TableName()", "%EntityName",
-                                       "%TableName"};
-  const char* name = EntGetName(entity);
-  hstring out = kvostr_dup("");
-  const char* p = macro;
-  while (p && *p) {
-    bool matched = false;
-    if (*p == '%') {
-      for (const char* word : kWords) {
-        size_t n = std::strlen(word);
-        if (strncasecmp(p, word, n) == 0) {
-          out = kvostr_append(out, name ? name : "");
-          p += n;
-          matched = true;
-          break;
-        }
-      }
-    }
-    if (!matched) {
-      char one[2] = {*p++, '\0'};
-      out = kvostr_append(out, one);
-    }
-  }
-  return out;
 }
 
 // Hides or shows the box with bit 4 when the diagram shows the given level.
@@ -106,10 +76,9 @@ void EntSetDef(EntityRecord* entity, hstring string) {
 
 hstring TableGetNameWithSA(const EntityRecord* entity, const void* subject_area, int dbms) {
   if (!entity) return nullptr;
-  hstring name =
-      entity->table_name
-          ? kvostr_dup(entity->table_name)
-          : expand_table_name_macro(table_name_macro(kvo_current_window()), entity, subject_area);
+  hstring name = entity->table_name ? kvostr_dup(entity->table_name)
+                                    : TmplExpandTableName(table_name_macro(kvo_current_window()),
+                                                          entity, subject_area, dbms);
   if (!name) return nullptr;
   kvostr_trim_right_blanks(name);
   kvostr_replace_chars(name, '_', dbms_illegal_chars(dbms));

@@ -5,41 +5,41 @@
 #include "kelvo/physical.h"
 #include "kelvo/window_props.h"
 #include "state/current_window.h"
+#include "templates/macro_tables.h"
+#include "templates/triggers.h"
 
-// The box geometry, label layout and subtype trees are not computed yet.
-// stand-in: render
-void EntRecalcBox(HWND, HDC, EntityRecord* entity) {
-  // Without text metrics the box keeps the size stored in the record.
-  if (entity) entity->flags |= ENTF_GEOMETRY;
-}
-
-// stand-in: render
-void RelLayoutLabel(HDC, RelationshipRecord*, int) {}
-
-// stand-in: render
-void EntLayoutSubtypeTrees(HWND, RelationshipRecord*) {}
-
-POINT RectCenterBetween(const RECT& a, const RECT& b) {
-  POINT p;
-  p.x = ((a.left + a.right) / 2 + (b.left + b.right) / 2) / 2;
-  p.y = ((a.top + a.bottom) / 2 + (b.top + b.bottom) / 2) / 2;
-  return p;
-}
-
+// stand-in: model
 void ViewColsDeleteForSource(EntityRecord*, AttributeRecord*) {}
+// stand-in: model
 void ViewRemoveRelColumns(EntityRecord*, RelationshipRecord*) {}
+// stand-in: model
 void ViewRelMigrate(RelationshipRecord*) {}
 
+// stand-in: indexes
 void IndexMembersDeleteForColumn(EntityRecord*, AttributeRecord*) {}
+// stand-in: model
 void NoteLinksDeleteForObject(void*) {}
-// The table's physical properties go with it.
-void EntFreeForeignTables(EntityRecord* entity) { kvoClearTablePhysicalProps(nullptr, entity); }
+// The table's physical properties and triggers go with it.
+void EntFreeForeignTables(EntityRecord* entity) {
+  if (!entity) return;
+  kvoClearTablePhysicalProps(nullptr, entity);
+  TriggersDelete(static_cast<UdsTable*>(entity->triggers));
+  entity->triggers = nullptr;
+}
+// stand-in: model
 void RelFreeForeignData(RelationshipRecord*) {}
-void ModelFreeForeignTables(HWND window) { dpo_uds_free(window); }
+void ModelFreeForeignTables(HWND window) {
+  dpo_uds_free(window);
+  TmplMacroTablesFree(window);
+}
 
+// stand-in: connect
 int JtrEventHandle(int, void*, void*, void*) { return 0; }
+// stand-in: reverse
 bool ModelImportActive(void) { return false; }
+// stand-in: exchange
 bool KeyRemigrationActive(void) { return false; }
+// stand-in: persist
 bool DictImageBuilding(void) { return false; }
 
 void KelvoOutOfMemory(long, const char*) {}

@@ -21,6 +21,12 @@ std::map<uint32_t, TmplResource>& registered() {
   return resources;
 }
 
+// The other resources of the library (macro tables, scope tables).
+std::map<uint32_t, TmplResource>& raw() {
+  static std::map<uint32_t, TmplResource> resources;
+  return resources;
+}
+
 // Resources a test put in place of the registered ones.
 std::map<uint32_t, TmplResource>& overrides() {
   static std::map<uint32_t, TmplResource> resources;
@@ -62,8 +68,17 @@ TmplDatatypeTable::TmplDatatypeTable(uint32_t id, const TmplDatatypeRow* rows, s
     put_u32(resource.bytes, rows[i].flags);
   }
   resource.bytes.push_back(0);  // the empty name that ends the table
-  if (!registered().emplace(id, std::move(resource)).second) {
+  if (raw().count(id) || !registered().emplace(id, std::move(resource)).second) {
     std::fprintf(stderr, "datatype table %u is defined twice\n", id);
+    std::abort();
+  }
+}
+
+void tmpl_register_resource(uint32_t id, const uint8_t* bytes, size_t size) {
+  TmplResource resource;
+  if (bytes && size) resource.bytes.assign(bytes, bytes + size);
+  if (registered().count(id) || !raw().emplace(id, std::move(resource)).second) {
+    std::fprintf(stderr, "template resource %u is defined twice\n", id);
     std::abort();
   }
 }
@@ -72,7 +87,9 @@ HTMPLRES tmpl_find_resource(uint32_t id) {
   auto over = overrides().find(id);
   if (over != overrides().end()) return &over->second;
   auto it = registered().find(id);
-  return it == registered().end() ? nullptr : &it->second;
+  if (it != registered().end()) return &it->second;
+  auto other = raw().find(id);
+  return other == raw().end() ? nullptr : &other->second;
 }
 
 const uint8_t* tmpl_lock_resource(HTMPLRES resource, size_t* size) {

@@ -28,6 +28,32 @@ enum : size_t { kTmplDatatypePositions = 36 };
 
 typedef struct TmplResource* HTMPLRES;
 
+// The template macros as authored: one row per macro id, 0 to 164 in order. Each is served
+// in the macro-table record form {name NUL; id i16 LE; list text NUL; description NUL;
+// paste text NUL}, ended by an empty name, under kTmplMacroNamesId, and every macro root
+// of kTmplMacroRoots holds that id as its first 16-bit word. The list text is the name,
+// the paste text the name after a percent sign; scope is the picker-list bit set.
+struct TmplMacroRow {
+  int16_t id;
+  const char* name;
+  uint16_t scope;
+  const char* description;
+};
+enum : uint32_t {
+  kTmplMacroNamesId = 5000,
+  kTmplMacroScopesId = 2000,
+  kTmplScopeTextsId = 3000,
+  kTmplMacroCount = 165,
+};
+extern const TmplMacroRow kTmplMacroRows[kTmplMacroCount];
+// The macro-root resource ids of the target DBMSs (each DBMS names one of them).
+extern const uint32_t kTmplMacroRoots[];
+extern const size_t kTmplMacroRootCount;
+
+// Registers raw bytes under a resource id at load time; a second resource under the same
+// id aborts the program, since that is a build fault.
+void tmpl_register_resource(uint32_t id, const uint8_t* bytes, size_t size);
+
 // The resource of that id, or null when the library has none.
 HTMPLRES tmpl_find_resource(uint32_t id);
 // The resource's bytes and size; each lock is ended by one release. Null for null.

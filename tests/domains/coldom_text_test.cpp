@@ -93,10 +93,14 @@ TEST_F(ColDomText, NamesThroughAContext) {
   ColDom* col = column(domain("D", fallback, nullptr));
   ColDomSetAttName(col, kvostr_dup("order date"));
   ColDomExpandCtx context;
-  ColDomExpandCtxInit(&context, 1, 0, 174, col);
-  // Without the expander the template's macro name yields nothing, so the column takes
-  // its attribute's name, made legal for the DBMS.
+  ColDomExpandCtxInit(&context, 0, 0, 174, col);
+  // Without an attribute the inherited "%AttName" yields nothing, so the column takes the
+  // set's attribute name, made legal for the DBMS.
   EXPECT_EQ(take(ColDomGetFieldName(col, &context, nullptr)), "order_date");
+  // The context's attribute-name text is what "%AttName" yields.
+  context.words[4] = reinterpret_cast<intptr_t>("ship date");
+  EXPECT_EQ(take(ColDomGetFieldName(col, &context, nullptr)), "ship_date");
+  context.words[4] = 0;
   // Without a context an inherited text is copied as it is stored.
   EXPECT_EQ(take(ColDomGetFieldName(col, nullptr, nullptr)), "%AttName");
   ColDomSetFieldName(col, kvostr_dup("ORDER-DT "), nullptr);

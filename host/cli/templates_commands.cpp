@@ -1,0 +1,179 @@
+// kelvo macros and kelvo expand: thin drivers over the exported macro-name and expansion
+// functions, on one diagram window of the headless host.
+#include "templates_commands.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <iterator>
+#include <string>
+
+#include "host.h"
+#include "kelvo/dbms.h"
+#include "kelvo/model.h"
+#include "kelvo/schemagen.h"
+#include "kelvo/templates.h"
+
+namespace kvo_cli {
+
+namespace {
+
+enum : int { kMacroCount = 165 };
+
+// The DBMS by its id (170 to 193) or its name; 0 when it is neither.
+DbmsId parse_target(const char* text) {
+  char* end = nullptr;
+  long id = std::strtol(text, &end, 10);
+  if (*text && !*end) return id >= 170 && id <= 193 ? static_cast<DbmsId>(id) : 0;
+  return dbms_type_from_name(text);
+}
+
+// Runs job on a diagram window targeting dbms (0: the window's default); 1 when the host
+// cannot start.
+template <typename Job>
+int with_window(const char* command, DbmsId dbms, Job job) {
+  kvo_host::Host host;
+  HWND window = host.start() ? host.open_diagram(nullptr) : nullptr;
+  if (!window) {
+    std::fprintf(stderr, "kelvo %s: %s\n", command, host.error().c_str());
+    host.shutdown();
+    return 1;
+  }
+  if (dbms) KelvoSetDBMS(window, dbms);
+  int status = job(window, KelvoGetDBMS(window));
+  if (!host.request_close(window)) status = 1;
+  if (!host.shutdown()) status = 1;
+  return status;
+}
+
+}  // namespace
+
+int run_macros(int argc, char** argv) {
+  DbmsId dbms = 0;
+  for (int i = 0; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--target") && i + 1 < argc) {
+      dbms = parse_target(argv[++i]);
+      if (!dbms) {
+        std::fprintf(stderr, "kelvo macros: unknown DBMS: %s\n", argv[i]);
+        return 2;
+      }
+    } else {
+      std::fprintf(stderr, "kelvo macros: bad argument: %s (usage: kelvo macros [--target T])\n",
+                   argv[i]);
+      return 2;
+    }
+  }
+  return with_window("macros", dbms, [](HWND, DbmsId target) {
+    int listed = 0;
+    for (int id = 0; id < kMacroCount; ++id) {
+      char name[256];
+      if (kvoTmplMacroName(target, id, name, sizeof name) < 0) continue;
+      std::printf("%d\t%s\n", id, name);
+      ++listed;
+    }
+    if (listed == 0) {
+      std::fprintf(stderr, "kelvo macros: DBMS %d has no macro table\n", target);
+      return 1;
+    }
+    return 0;
+  });
+}
+
+int run_expand(int argc, char** argv) {
+  static const char kUsage[] =
+      "usage: kelvo expand [--target T] [--model MODEL --table NAME [--attribute NAME]] TEXT";
+  DbmsId dbms = 0;
+  const char* model = nullptr;
+  const char* table = nullptr;
+  const char* attribute = nullptr;
+  const char* text = nullptr;
+  for (int i = 0; i < argc; ++i) {
+    const char* arg = argv[i];
+    bool has_value = i + 1 < argc;
+    if (!std::strcmp(arg, "--target") && has_value) {
+      dbms = parse_target(argv[++i]);
+      if (!dbms) {
+        std::fprintf(stderr, "kelvo expand: unknown DBMS: %s\n", argv[i]);
+        return 2;
+      }
+    } else if (!std::strcmp(arg, "--model") && has_value) {
+      model = argv[++i];
+    } else if (!std::strcmp(arg, "--table") && has_value) {
+      table = argv[++i];
+    } else if (!std::strcmp(arg, "--attribute") && has_value) {
+      attribute = argv[++i];
+    } else if (!text && (std::strncmp(arg, "--", 2) != 0 || !arg[2])) {
+      text = arg;
+    } else {
+      std::fprintf(stderr, "kelvo expand: bad argument: %s (%s)\n", arg, kUsage);
+      return 2;
+    }
+  }
+  if (!text) {
+    std::fprintf(stderr, "kelvo expand: no TEXT (%s)\n", kUsage);
+    return 2;
+  }
+  if (attribute && !table) {
+    std::fprintf(stderr, "kelvo expand: --attribute needs --table (%s)\n", kUsage);
+    return 2;
+  }
+  if (table && !model) {
+    std::fprintf(stderr, "kelvo expand: --table needs --model (%s)\n", kUsage);
+    return 2;
+  }
+  // MODEL as for kelvo ddl: gen:N is the generated model of N tables; model files cannot
+  // be read yet.
+  long tables = 0;
+  if (model && std::strncmp(model, "gen:", 4) == 0) {
+    char* end = nullptr;
+    tables = std::strtol(model + 4, &end, 10);
+    if (!model[4] || *end || tables < 1 || tables > 100000) {
+      std::fprintf(stderr, "kelvo expand: bad generated model: %s (gen:1 to gen:100000)\n", model);
+      return 2;
+    }
+  } else if (model) {
+    struct stat info;
+    if (stat(model, &info) != 0 || !S_ISREG(info.st_mode))
+      std::fprintf(stderr, "kelvo expand: no such file: %s\n", model);
+    else
+      std::fprintf(stderr, "kelvo expand: reading model files is not available yet: %s\n", model);
+    return 1;
+  }
+  std::string code;
+  if (!std::strcmp(text, "-"))
+    code.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  else
+    code = text;
+  return with_window("expand", dbms, [&](HWND window, DbmsId target) {
+    EntityRecord* entity = nullptr;
+    AttributeRecord* att = nullptr;
+    if (tables && !KelvoBuildGeneratedModel(window, static_cast<int32_t>(tables))) {
+      std::fprintf(stderr, "kelvo expand: the generated model could not be built\n");
+      return 1;
+    }
+    if (table) {
+      entity = find_entity_by_id(window, 0, 5, table, nullptr);
+      if (!entity) entity = find_entity_by_id(window, 0, 3, table, nullptr);
+      if (!entity) {
+        std::fprintf(stderr, "kelvo expand: no table %s in %s\n", table, model);
+        return 2;
+      }
+    }
+    if (attribute) {
+      att = kvoFindEAByPhysName(entity, attribute);
+      if (!att) {
+        std::fprintf(stderr, "kelvo expand: no attribute %s in %s\n", attribute, table);
+        return 2;
+      }
+    }
+    hstring out = GetExpandedCode(target, code.c_str(), entity, att, nullptr, 0);
+    if (out) std::fwrite(out, 1, std::strlen(out), stdout);
+    kvoFreeExpandedCode(out);
+    return 0;
+  });
+}
+
+}  // namespace kvo_cli
