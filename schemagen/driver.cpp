@@ -10,6 +10,7 @@
 #include "domains/coldom.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
+#include "indexes/index_ddl.h"
 #include "kelvo/win_msgbox.h"
 #include "model/entity_access.h"
 #include "model/entity_lists.h"
@@ -59,8 +60,65 @@ void generate_physical_objects(SchemaCommands*, DbmsId) {}
 void generate_rules_and_defaults(SchemaCommands*, DbmsId) {}
 // stand-in: indexes
 void generate_synonyms(SchemaCommands*, EntityRecord*, DbmsId, bool) {}
-// stand-in: indexes
-void generate_indexes(SchemaCommands*, EntityRecord*, DbmsId, const SchemaGenFlags*) {}
+bool drops_indexes(DbmsId dbms) {
+  switch (dbms) {
+    case DBMS_SYBASE:
+    case DBMS_INFORMIX:
+    case DBMS_ORACLE:
+    case DBMS_SQLBASE:
+    case DBMS_REDBRICK:
+    case DBMS_SQLSERVER:
+    case DBMS_DB2:
+    case DBMS_DB2CS:
+    case DBMS_INGRES:
+    case DBMS_INTERBASE:
+    case DBMS_WATCOM:
+    case DBMS_RDB:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// DROP INDEX of the kinds asked for, then the indexes of kinds PK, AK, IF and IE; TERADATA
+// gathers them into one statement (the clustered one is then inside CREATE TABLE).
+void generate_indexes(SchemaCommands* list, EntityRecord* table, DbmsId dbms,
+                      const SchemaGenFlags* flags) {
+  struct Kind {
+    const char* prefix;
+    int drop_option;
+    bool create;
+  };
+  const Kind kinds[] = {
+      {"PK", SGO_DROP_PK_INDEX, flags->pk_index != 0 && dbms != DBMS_NETWARESQL},
+      {"AK", SGO_DROP_AK_INDEX, flags->ak_index != 0},
+      {"IF", SGO_DROP_FK_INDEX, SchemaGenOptionOn(SGO_FK_INDEX)},
+      {"IE", SGO_DROP_IE_INDEX, SchemaGenOptionOn(SGO_IE_INDEX)},
+  };
+  if (SchemaGenOptionOn(SGO_DROP_INDEX) && drops_indexes(dbms))
+    for (const Kind& kind : kinds)
+      if (SchemaGenOptionOn(kind.drop_option)) IndexesAppendDrop(table, dbms, kind.prefix, list);
+  int xbase_flag = 0;
+  if (dbms != DBMS_TERADATA) {
+    for (const Kind& kind : kinds)
+      if (kind.create) IndexesAppendDDL(nullptr, table, dbms, kind.prefix, list, &xbase_flag, 0);
+    return;
+  }
+  int mode = SchemaGenOptionOn(SGO_CLUSTERED) ? 2 : 0;
+  hstring text = kvostr_dup("");
+  for (const Kind& kind : kinds)
+    if (kind.create)
+      text = IndexesAppendDDL(text, table, dbms, kind.prefix, list, &xbase_flag, mode);
+  if (kvostr_is_blank(text)) {
+    mem_free(text);
+    return;
+  }
+  text = kvostr_append(text, " ON ");
+  text = SchemaAppendTableName(table, text, dbms, SchemaQuoteNames(dbms),
+                               SchemaNameCallbackFor(dbms), SchemaOwnerPrefix(dbms), nullptr);
+  text = SchemaAppendTerminator(SchemaAppendLineBreak(text), dbms);
+  SchemaCommandsAdd(list, SCT_CREATE_INDEX, text);
+}
 // stand-in: targets
 void access_basic_section(SchemaCommands*, bool) {}
 // stand-in: targets
@@ -300,8 +358,10 @@ void SchemaGenTableBody(EntityRecord* table, intptr_t table_handle, int16_t lf,
       // The primary-key index DDL closes the statement when there is one; without it the
       // terminator does.
       auto* last = static_cast<SchemaCommand*>(list->cells[list->count - 1]);
-      if (!flags->pk_index || SchemaCountPKColumns(table) == 0)
-        SchemaCommandSetText(last, SchemaAppendTerminator(SchemaCommandGetText(last), dbms));
+      hstring text = SchemaCommandGetText(last);
+      if (flags->pk_index && SchemaCountPKColumns(table) > 0)
+        text = IndexesAppendDDL(text, table, dbms, "PK", list, nullptr, 0);
+      SchemaCommandSetText(last, SchemaAppendTerminator(text, dbms));
     }
   }
   if (flags->comments) {

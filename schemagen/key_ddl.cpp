@@ -12,6 +12,7 @@
 #include "dbms/dbms_sql_words.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
+#include "indexes/index_ddl.h"
 #include "indexes/index_tables.h"
 #include "model/att_column.h"
 #include "model/attribute.h"
@@ -144,8 +145,8 @@ void access_write_relation(SchemaCommands*, RelationshipRecord*) {}
 void case_gen_key(SchemaCommands*, EntityRecord*, RelationshipRecord*) {}
 // The name of the table's primary-key index, and its alternate-key indexes.
 hstring pk_index_name(const EntityRecord* table) {
-  auto* t = const_cast<EntityRecord*>(table);
-  return IndexGetName(TableGetPKIndex(t, true), 1, t, KelvoGetDBMS(kvo_current_window()), 0);
+  return PKConstraintIndexName(const_cast<EntityRecord*>(table),
+                               KelvoGetDBMS(kvo_current_window()));
 }
 bool pk_index_is_clustered(const EntityRecord* table) {
   UdsRow pk = TableGetPKIndex(const_cast<EntityRecord*>(table), true);

@@ -1,0 +1,49 @@
+// Index statements of schema generation: CREATE INDEX (or the index clause inside CREATE
+// TABLE), DROP INDEX, COMMENT ON INDEX, the Ingres MODIFY form and the index parts of a
+// PRIMARY KEY constraint, for every target DBMS.
+#pragma once
+
+#include "foundation/hstring.h"
+#include "foundation/uds.h"
+#include "kelvo/dbms.h"
+#include "model/model_records.h"
+
+struct SchemaCommands;
+
+// The name written for the index: the fixed Access/Paradox primary-key name, the single
+// Paradox member, none inside CREATE TABLE (but TERADATA 2 and later), else the derived
+// name (the default "X<code><table>" when the name macro gives none). A new string or null.
+hstring IndexDDLName(UdsRow index, DbmsId dbms, EntityRecord* table, bool standalone, bool primary);
+// One index: without text a statement of its own added to the commands (type 5), with a
+// text its clause appended to it. Returns the text (null only when there was none and the
+// index has no physical member).
+hstring IndexWriteDDL(UdsRow index, DbmsId dbms, EntityRecord* table, hstring text,
+                      SchemaCommands* commands, int* xbase_flag, int mode);
+// Every generated index of the kind prefix, in table order; mode 1 the clustered ones,
+// mode 2 the others of the kind, any other mode all of the kind.
+hstring IndexesAppendDDL(hstring text, EntityRecord* table, DbmsId dbms, const char* prefix,
+                         SchemaCommands* commands, int* xbase_flag, int mode);
+// A DROP INDEX statement (type 58) per generated index of the kind prefix.
+void IndexesAppendDrop(EntityRecord* table, DbmsId dbms, const char* prefix,
+                       SchemaCommands* commands);
+// COMMENT ON INDEX (type 57); nothing without a comment, definition or name.
+void IndexAppendComment(UdsRow index, DbmsId dbms, EntityRecord* table, SchemaCommands* commands,
+                        bool standalone, bool primary);
+hstring IndexIngresModify(hstring text, EntityRecord* table, DbmsId dbms);
+// The physical properties of the index as a clause (phase 1 CREATE INDEX, 2 a PRIMARY KEY
+// constraint); null when there are none.
+hstring IndexEppClauseText(UdsRow index, DbmsId dbms, int phase, int indent);
+// The sort-order text of the index; with descending_only null unless it begins with D/d.
+const char* IndexInterBaseOrder(UdsRow index, bool descending_only);
+hstring IndexSizeRowsClause(hstring text, UdsRow index);
+hstring IndexPhysicalClause(UdsRow index, hstring text, DbmsId dbms, int phase);
+
+// The primary-key constraint of CREATE TABLE.
+hstring PKConstraintIndexName(EntityRecord* table, DbmsId dbms);
+hstring PKConstraintNameClause(hstring text, EntityRecord* table, DbmsId dbms, int indent,
+                               bool trailing_blank);
+hstring PKNonClusteredClause(hstring text, EntityRecord* table, DbmsId dbms);
+hstring PKPhysicalClause(hstring text, EntityRecord* table, DbmsId dbms);
+
+// "ASC" or "DESC" for a stored sort order: DESC only for a text beginning with D or d.
+const char* IndexSortKeyword(const char* stored);
