@@ -18,7 +18,7 @@ void ViewRelMigrate(RelationshipRecord*) {}
 
 // stand-in: model
 void NoteLinksDeleteForObject(void*) {}
-// The table's physical properties, triggers and index tables go with it.
+// The table's physical properties, triggers, index tables and synonyms go with it.
 void EntFreeForeignTables(EntityRecord* entity) {
   if (!entity) return;
   kvoClearTablePhysicalProps(nullptr, entity);
@@ -28,6 +28,8 @@ void EntFreeForeignTables(EntityRecord* entity) {
   uds_delete(static_cast<UdsTable*>(entity->index_member_table));
   entity->index_table = nullptr;
   entity->index_member_table = nullptr;
+  uds_delete(static_cast<UdsTable*>(entity->synonyms));
+  entity->synonyms = nullptr;
 }
 // stand-in: model
 void RelFreeForeignData(RelationshipRecord*) {}

@@ -11,6 +11,7 @@
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "indexes/index_ddl.h"
+#include "indexes/synonyms.h"
 #include "kelvo/win_msgbox.h"
 #include "model/entity_access.h"
 #include "model/entity_lists.h"
@@ -58,8 +59,13 @@ void generate_triggers(SchemaCommands*, EntityRecord*, bool) {}
 void generate_physical_objects(SchemaCommands*, DbmsId) {}
 // stand-in: domains
 void generate_rules_and_defaults(SchemaCommands*, DbmsId) {}
-// stand-in: indexes
-void generate_synonyms(SchemaCommands*, EntityRecord*, DbmsId, bool) {}
+void generate_synonyms(SchemaCommands* list, EntityRecord* table, DbmsId dbms, bool drop) {
+  if (drop) {
+    if (SynonymsSupported(dbms)) TableSynonymsAppendDrop(table, dbms, list);
+  } else {
+    TableSynonymsAppendCreate(table, dbms, list);
+  }
+}
 bool drops_indexes(DbmsId dbms) {
   switch (dbms) {
     case DBMS_SYBASE:
@@ -402,19 +408,8 @@ void SchemaGenTable(EntityRecord* table, intptr_t table_handle, const SchemaGenF
     mem_free(separator);
     SchemaAddBindings(table, dbms, main);
   }
-  switch (dbms) {
-    case DBMS_REDBRICK:
-    case DBMS_ORACLE:
-    case DBMS_INFORMIX:
-    case DBMS_SQLBASE:
-    case DBMS_DB2:
-    case DBMS_DB2CS:
-      if (SchemaGenOptionOn(SGO_CREATE_SYNONYM) || flags->comments)
-        generate_synonyms(main, table, dbms, false);
-      break;
-    default:
-      break;
-  }
+  if (SynonymsSupported(dbms) && (SchemaGenOptionOn(SGO_CREATE_SYNONYM) || flags->comments))
+    generate_synonyms(main, table, dbms, false);
   if (scripts & 8u) append_object_scripts(main, table, 8);
 }
 
