@@ -67,6 +67,15 @@ intptr_t kvoSetViewMgr(HWND window, intptr_t handle) {
 
 intptr_t kvoGetViewMgr(HWND window) { return window ? GetWindowProp(window, kViewMgrProp) : 0; }
 
+int kvoEntIterate(HWND window, intptr_t a, intptr_t b, intptr_t c, KvoEntIterateProc callback) {
+  if (!callback) return 0;
+  for (EntityRecord* e = first_entity(window); e; e = e->next) {
+    EntViewRec view{&e->box, &e->display_membership};
+    callback(a, b, c, e, &view);
+  }
+  return 0;
+}
+
 int kvoPutAllEntViews(HWND window, intptr_t vm, intptr_t area, int display, int flag) {
   if (!window || !DiagramEntityRoot(window)) return 0;
   auto put = slot<KvoVmPutEntityView>(KVO_VM_PUT_ENTITY_VIEW);

@@ -86,6 +86,12 @@ KVO_API void kvoSetMultiViewAPI(const ViewMgrApi* table);
 KVO_API intptr_t kvoSetViewMgr(HWND window, intptr_t handle);
 KVO_API intptr_t kvoGetViewMgr(HWND window);
 
+// Calls back for every entity of the window's list, in order, with its view record; 0.
+typedef void (*KvoEntIterateProc)(intptr_t a, intptr_t b, intptr_t c, EntityRecord* entity,
+                                  EntViewRec* view);
+KVO_API int kvoEntIterate(HWND window, intptr_t a, intptr_t b, intptr_t c,
+                          KvoEntIterateProc callback);
+
 // Every entity of the window's list, in order, to slot 23 (subtype symbols first get
 // membership 1); every entity to slot 22, which writes its box and membership back.
 // 1, or 0 without a model.
