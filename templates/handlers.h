@@ -30,3 +30,58 @@ TMPL_HANDLER(tmpl_macro_att_domain);       // 129
 TMPL_HANDLER(tmpl_macro_key_group);        // 136
 TMPL_HANDLER(tmpl_macro_key_type);         // 147
 TMPL_HANDLER(tmpl_macro_att_phys_domain);  // 163
+
+// Comparison, logic, arithmetic, text and datatype macros.
+TMPL_HANDLER(tmpl_macro_equal);              // 56
+TMPL_HANDLER(tmpl_macro_differ);             // 57, 58
+TMPL_HANDLER(tmpl_macro_ge);                 // 59
+TMPL_HANDLER(tmpl_macro_le);                 // 60
+TMPL_HANDLER(tmpl_macro_gt);                 // 61
+TMPL_HANDLER(tmpl_macro_lt);                 // 62
+TMPL_HANDLER(tmpl_macro_and);                // 63
+TMPL_HANDLER(tmpl_macro_or);                 // 64
+TMPL_HANDLER(tmpl_macro_not);                // 65
+TMPL_HANDLER(tmpl_macro_add);                // 69
+TMPL_HANDLER(tmpl_macro_sub);                // 70
+TMPL_HANDLER(tmpl_macro_mul);                // 71
+TMPL_HANDLER(tmpl_macro_div);                // 72
+TMPL_HANDLER(tmpl_macro_substring);          // 78
+TMPL_HANDLER(tmpl_macro_date);               // 80
+TMPL_HANDLER(tmpl_macro_length);             // 88
+TMPL_HANDLER(tmpl_macro_max);                // 89
+TMPL_HANDLER(tmpl_macro_min);                // 90
+TMPL_HANDLER(tmpl_macro_replace);            // 91
+TMPL_HANDLER(tmpl_macro_upper);              // 111
+TMPL_HANDLER(tmpl_macro_lower);              // 112
+TMPL_HANDLER(tmpl_macro_choose);             // 130
+TMPL_HANDLER(tmpl_macro_datatype_name);      // 131
+TMPL_HANDLER(tmpl_macro_datatype_width);     // 132
+TMPL_HANDLER(tmpl_macro_datatype_decimals);  // 133
+TMPL_HANDLER(tmpl_macro_trigger_seq);        // 162
+
+// Files.
+TMPL_HANDLER(tmpl_macro_translate);  // 1
+TMPL_HANDLER(tmpl_macro_include);    // 93
+TMPL_HANDLER(tmpl_macro_to_file);    // 142
+
+// Relationships and the current trigger.
+TMPL_HANDLER(tmpl_macro_child_table_name);    // 18
+TMPL_HANDLER(tmpl_macro_parent_table_name);   // 53
+TMPL_HANDLER(tmpl_macro_rel_id);              // 97
+TMPL_HANDLER(tmpl_macro_cardinality);         // 77
+TMPL_HANDLER(tmpl_macro_rel_mandatory);       // 100
+TMPL_HANDLER(tmpl_macro_ri_action);           // 141
+TMPL_HANDLER(tmpl_macro_ri_test);             // 75
+TMPL_HANDLER(tmpl_macro_trigger_name);        // 31
+TMPL_HANDLER(tmpl_macro_trigger_events);      // 25
+TMPL_HANDLER(tmpl_macro_trigger_events_sep);  // 24
+TMPL_HANDLER(tmpl_macro_trigger_fire);        // 35
+TMPL_HANDLER(tmpl_macro_trigger_refs);        // 36
+TMPL_HANDLER(tmpl_macro_trigger_scope);       // 37
+TMPL_HANDLER(tmpl_macro_trigger_old);         // 101
+TMPL_HANDLER(tmpl_macro_trigger_new);         // 102
+
+// The table name of macro 23 when "%TriggerSeq" follows at once (consumed): true with the
+// name and number appended when the trigger sequence number is above 1.
+bool TmplTableNameWithSequence(char** cursor, const TmplObjects& objects,
+                               const TmplContext* context, hstring* result);
