@@ -85,3 +85,34 @@ TMPL_HANDLER(tmpl_macro_trigger_new);         // 102
 // name and number appended when the trigger sequence number is above 1.
 bool TmplTableNameWithSequence(char** cursor, const TmplObjects& objects,
                                const TmplContext* context, hstring* result);
+
+// Column lists.
+TMPL_HANDLER(tmpl_macro_key_list);                // 28
+TMPL_HANDLER(tmpl_macro_key_list_update);         // 40
+TMPL_HANDLER(tmpl_macro_parent_key_list);         // 6
+TMPL_HANDLER(tmpl_macro_parent_key_list_update);  // 38
+TMPL_HANDLER(tmpl_macro_child_key_list);          // 10
+TMPL_HANDLER(tmpl_macro_nonkey_list);             // 43
+TMPL_HANDLER(tmpl_macro_parent_nonkey_list);      // 8
+TMPL_HANDLER(tmpl_macro_child_nonkey_list);       // 14
+TMPL_HANDLER(tmpl_macro_column_list);             // 41
+TMPL_HANDLER(tmpl_macro_parent_column_list);      // 3
+TMPL_HANDLER(tmpl_macro_child_column_list);       // 160
+TMPL_HANDLER(tmpl_macro_fk_list);                 // 12
+TMPL_HANDLER(tmpl_macro_fk_list_update);          // 39
+TMPL_HANDLER(tmpl_macro_key_decl);                // 27
+TMPL_HANDLER(tmpl_macro_parent_key_decl);         // 5
+TMPL_HANDLER(tmpl_macro_child_key_decl);          // 9
+TMPL_HANDLER(tmpl_macro_nonkey_decl);             // 42
+TMPL_HANDLER(tmpl_macro_parent_nonkey_decl);      // 7
+TMPL_HANDLER(tmpl_macro_child_nonkey_decl);       // 13
+TMPL_HANDLER(tmpl_macro_fk_decl);                 // 11
+TMPL_HANDLER(tmpl_macro_twice_decl);              // 30
+TMPL_HANDLER(tmpl_macro_parent_twice_decl);       // 17
+TMPL_HANDLER(tmpl_macro_child_twice_decl);        // 16
+TMPL_HANDLER(tmpl_macro_trigger_twice);           // 29
+TMPL_HANDLER(tmpl_macro_fk_join);                 // 19
+TMPL_HANDLER(tmpl_macro_key_join);                // 20
+TMPL_HANDLER(tmpl_macro_fk_assign);               // 21
+TMPL_HANDLER(tmpl_macro_fk_nullable);             // 15
+TMPL_HANDLER(tmpl_macro_parent_key_assign);       // 22
