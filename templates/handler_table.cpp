@@ -7,7 +7,7 @@ const TmplMacroHandler TmplMacroHandlerTable[kTmplHandlerCount] = {
     tmpl_macro_translate,               // 1
     tmpl_macro_att_name,                // 2
     tmpl_macro_parent_column_list,      // 3
-    tmpl_macro_nothing,                 // 4
+    tmpl_macro_parent_att,              // 4
     tmpl_macro_parent_key_decl,         // 5
     tmpl_macro_parent_key_list,         // 6
     tmpl_macro_parent_nonkey_decl,      // 7
@@ -47,11 +47,11 @@ const TmplMacroHandler TmplMacroHandlerTable[kTmplHandlerCount] = {
     tmpl_macro_column_list,             // 41
     tmpl_macro_nonkey_decl,             // 42
     tmpl_macro_nonkey_list,             // 43
-    tmpl_macro_nothing,                 // 44
-    tmpl_macro_nothing,                 // 45
-    tmpl_macro_nothing,                 // 46
-    tmpl_macro_nothing,                 // 47
-    tmpl_macro_nothing,                 // 48
+    tmpl_macro_parent_rels,             // 44
+    tmpl_macro_child_rels,              // 45
+    tmpl_macro_ri_templates,            // 46
+    tmpl_macro_attributes,              // 47
+    tmpl_macro_migrated_columns,        // 48
     tmpl_macro_nothing,                 // 49
     tmpl_macro_nothing,                 // 50
     tmpl_macro_nothing,                 // 51
@@ -137,11 +137,11 @@ const TmplMacroHandler TmplMacroHandlerTable[kTmplHandlerCount] = {
     tmpl_macro_datatype_name,           // 131
     tmpl_macro_datatype_width,          // 132
     tmpl_macro_datatype_decimals,       // 133
-    tmpl_macro_nothing,                 // 134
-    tmpl_macro_nothing,                 // 135
+    tmpl_macro_index_members,           // 134
+    tmpl_macro_indexes,                 // 135
     tmpl_macro_key_group,               // 136
-    tmpl_macro_nothing,                 // 137
-    tmpl_macro_nothing,                 // 138
+    tmpl_macro_phys_index_members,      // 137
+    tmpl_macro_phys_indexes,            // 138
     tmpl_macro_nothing,                 // 139
     tmpl_macro_nothing,                 // 140
     tmpl_macro_ri_action,               // 141

@@ -116,3 +116,15 @@ TMPL_HANDLER(tmpl_macro_key_join);                // 20
 TMPL_HANDLER(tmpl_macro_fk_assign);               // 21
 TMPL_HANDLER(tmpl_macro_fk_nullable);             // 15
 TMPL_HANDLER(tmpl_macro_parent_key_assign);       // 22
+
+// Iteration.
+TMPL_HANDLER(tmpl_macro_parent_rels);         // 44
+TMPL_HANDLER(tmpl_macro_child_rels);          // 45
+TMPL_HANDLER(tmpl_macro_ri_templates);        // 46
+TMPL_HANDLER(tmpl_macro_attributes);          // 47
+TMPL_HANDLER(tmpl_macro_migrated_columns);    // 48
+TMPL_HANDLER(tmpl_macro_parent_att);          // 4
+TMPL_HANDLER(tmpl_macro_indexes);             // 135
+TMPL_HANDLER(tmpl_macro_phys_indexes);        // 138
+TMPL_HANDLER(tmpl_macro_index_members);       // 134
+TMPL_HANDLER(tmpl_macro_phys_index_members);  // 137
