@@ -29,7 +29,7 @@ const TmplMacroHandler TmplMacroHandlerTable[kTmplHandlerCount] = {
     tmpl_macro_table_name,              // 23
     tmpl_macro_trigger_events_sep,      // 24
     tmpl_macro_trigger_events,          // 25
-    tmpl_macro_nothing,                 // 26
+    tmpl_macro_rel_phrase,              // 26
     tmpl_macro_key_decl,                // 27
     tmpl_macro_key_list,                // 28
     tmpl_macro_trigger_twice,           // 29
@@ -52,12 +52,12 @@ const TmplMacroHandler TmplMacroHandlerTable[kTmplHandlerCount] = {
     tmpl_macro_ri_templates,            // 46
     tmpl_macro_attributes,              // 47
     tmpl_macro_migrated_columns,        // 48
-    tmpl_macro_nothing,                 // 49
-    tmpl_macro_nothing,                 // 50
+    tmpl_macro_att_is_key,              // 49
+    tmpl_macro_att_migrated,            // 50
     tmpl_macro_nothing,                 // 51
     tmpl_macro_column_name,             // 52
     tmpl_macro_parent_table_name,       // 53
-    tmpl_macro_nothing,                 // 54
+    tmpl_macro_att_width,               // 54
     tmpl_macro_nothing,                 // 55
     tmpl_macro_equal,                   // 56
     tmpl_macro_differ,                  // 57
@@ -79,7 +79,7 @@ const TmplMacroHandler TmplMacroHandlerTable[kTmplHandlerCount] = {
     tmpl_macro_concat,                  // 73
     tmpl_macro_if,                      // 74
     tmpl_macro_ri_test,                 // 75
-    tmpl_macro_nothing,                 // 76
+    tmpl_macro_rel_constraint,          // 76
     tmpl_macro_cardinality,             // 77
     tmpl_macro_substring,               // 78
     tmpl_macro_nothing,                 // 79
@@ -89,19 +89,19 @@ const TmplMacroHandler TmplMacroHandlerTable[kTmplHandlerCount] = {
     tmpl_macro_nothing,                 // 83
     tmpl_macro_nothing,                 // 84
     tmpl_macro_nothing,                 // 85
-    tmpl_macro_nothing,                 // 86
-    tmpl_macro_nothing,                 // 87
+    tmpl_macro_valid_value_def,         // 86
+    tmpl_macro_valid_value,             // 87
     tmpl_macro_length,                  // 88
     tmpl_macro_max,                     // 89
     tmpl_macro_min,                     // 90
     tmpl_macro_replace,                 // 91
     tmpl_macro_nothing,                 // 92
     tmpl_macro_include,                 // 93
-    tmpl_macro_nothing,                 // 94
-    tmpl_macro_nothing,                 // 95
+    tmpl_macro_entity_id,               // 94
+    tmpl_macro_att_name_id,             // 95
     tmpl_macro_entity_name,             // 96
     tmpl_macro_rel_id,                  // 97
-    tmpl_macro_nothing,                 // 98
+    tmpl_macro_att_role_named,          // 98
     tmpl_macro_nothing,                 // 99
     tmpl_macro_rel_mandatory,           // 100
     tmpl_macro_trigger_old,             // 101
@@ -110,14 +110,14 @@ const TmplMacroHandler TmplMacroHandlerTable[kTmplHandlerCount] = {
     tmpl_macro_nothing,                 // 104
     tmpl_macro_nothing,                 // 105
     tmpl_macro_nothing,                 // 106
-    tmpl_macro_nothing,                 // 107
+    tmpl_macro_phys_object_name,        // 107
     tmpl_macro_nothing,                 // 108
     tmpl_macro_nothing,                 // 109
     tmpl_macro_nothing,                 // 110
     tmpl_macro_upper,                   // 111
     tmpl_macro_lower,                   // 112
     tmpl_macro_nothing,                 // 113
-    tmpl_macro_nothing,                 // 114
+    tmpl_macro_trigger_terminator,      // 114
     tmpl_macro_dbms_name,               // 115
     tmpl_macro_nothing,                 // 116
     tmpl_macro_nothing,                 // 117
@@ -143,13 +143,13 @@ const TmplMacroHandler TmplMacroHandlerTable[kTmplHandlerCount] = {
     tmpl_macro_phys_index_members,      // 137
     tmpl_macro_phys_indexes,            // 138
     tmpl_macro_nothing,                 // 139
-    tmpl_macro_nothing,                 // 140
+    tmpl_macro_index_kind,              // 140
     tmpl_macro_ri_action,               // 141
     tmpl_macro_to_file,                 // 142
     tmpl_macro_nothing,                 // 143
     tmpl_macro_nothing,                 // 144
     tmpl_macro_nothing,                 // 145
-    tmpl_macro_nothing,                 // 146
+    tmpl_macro_model_path,              // 146
     tmpl_macro_key_type,                // 147
     tmpl_macro_nothing,                 // 148
     tmpl_macro_nothing,                 // 149

@@ -128,3 +128,19 @@ TMPL_HANDLER(tmpl_macro_indexes);             // 135
 TMPL_HANDLER(tmpl_macro_phys_indexes);        // 138
 TMPL_HANDLER(tmpl_macro_index_members);       // 134
 TMPL_HANDLER(tmpl_macro_phys_index_members);  // 137
+
+// Values of the attribute, relationship, entity, physical object and model.
+TMPL_HANDLER(tmpl_macro_att_is_key);          // 49
+TMPL_HANDLER(tmpl_macro_att_migrated);        // 50
+TMPL_HANDLER(tmpl_macro_att_role_named);      // 98
+TMPL_HANDLER(tmpl_macro_att_name_id);         // 95
+TMPL_HANDLER(tmpl_macro_att_width);           // 54
+TMPL_HANDLER(tmpl_macro_entity_id);           // 94
+TMPL_HANDLER(tmpl_macro_rel_phrase);          // 26
+TMPL_HANDLER(tmpl_macro_rel_constraint);      // 76
+TMPL_HANDLER(tmpl_macro_trigger_terminator);  // 114
+TMPL_HANDLER(tmpl_macro_model_path);          // 146
+TMPL_HANDLER(tmpl_macro_index_kind);          // 140
+TMPL_HANDLER(tmpl_macro_phys_object_name);    // 107
+TMPL_HANDLER(tmpl_macro_valid_value);         // 87
+TMPL_HANDLER(tmpl_macro_valid_value_def);     // 86

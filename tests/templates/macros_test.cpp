@@ -49,6 +49,9 @@ class Macros : public templates_test::TemplatesTest {
     TrgSequenceSet(0);
     TemplatesTest::TearDown();
   }
+  static AttributeRecord* Find(const EntityRecord* e, const char* name) {
+    return model_test::ModelTest::Find(e, name);
+  }
   std::string ExpandAll(const std::string& text, RelationshipRecord* rel, EntityRecord* table,
                         UdsRow trigger = nullptr, AttributeRecord* att = nullptr) {
     std::string source = with_names(text);
@@ -150,6 +153,22 @@ TEST_F(Macros, RelationshipRulesAndCardinality) {
   EXPECT_EQ(RelRuleForEvent(holds, kTrgInsert, false), 10008);
   EXPECT_EQ(RelRuleForEvent(holds, 8, false), 0);
   EXPECT_EQ(ExpandAll("%<100>", placed, orders) + ExpandAll("%<100>", holds, items), "1");
+}
+
+TEST_F(Macros, AttributeAndRelationshipValues) {
+  BuildOrders();
+  AttributeRecord* own = Find(items, "LINE_NO");
+  AttributeRecord* migrated = Find(items, "ORDER_ID");
+  ASSERT_NE(migrated, nullptr);
+  EXPECT_EQ(ExpandAll("%<49>%<50>", nullptr, items, nullptr, own), "1");
+  EXPECT_EQ(ExpandAll("[%<49>%<50>]", holds, items, nullptr, migrated), "[1]");
+  EXPECT_EQ(ExpandAll("[%<49>%<50>%<98>]", nullptr, items), "[]");
+  EXPECT_EQ(ExpandAll("%<97>", holds, items), std::to_string(holds->id));
+  EXPECT_EQ(ExpandAll("%<94>(P)/%<94>(%C)/%<94>(T)", holds, customer),
+            std::to_string(orders->id) + "/" + std::to_string(items->id) + "/" +
+                std::to_string(customer->id));
+  EXPECT_EQ(ExpandAll("%<53>>%<18>", holds, customer), "ORDERS>ORDER_LINE_ITEMS");
+  EXPECT_EQ(ExpandAll("[%<87>]", nullptr, items), "[" + with_names("<87>") + "]");
 }
 
 TEST_F(Macros, TableNameTakesTheTriggerSequence) {
