@@ -29,3 +29,15 @@ uint16_t TmplLibVersion(void);
 uint16_t EditorLibVersion(void);
 uint16_t TextTableLibVersion(void);
 uint16_t SqlLibVersion(void);
+
+enum CompanionLibrary : int {
+  kCompanionResources,
+  kCompanionTemplates,
+  kCompanionEditor,
+  kCompanionTextTables,
+  kCompanionSql,
+  kCompanionLibraryCount
+};
+// Makes the library report another version until the library state is reset (0: the
+// build's own); for tests of the version check.
+void CompanionSetReportedVersion(CompanionLibrary library, uint16_t version);

@@ -1,21 +1,33 @@
 // Database connections as the window lifecycle and the commands ask for them: the record,
-// its message window, closing and cleaning up. The connect dialog and the model's own
-// connection come with the connect dialog; until then a diagram has no connection of its
-// own and the connect dialog is not run.
+// its message window, closing and cleaning up, the model's own connection (Kelvo property
+// 29) and the connect dialog (kelvo/connect_services.h).
 #pragma once
 
 #include "connect/server.h"
+#include "kelvo/connect_services.h"
 #include "kelvo/win_types.h"
 
-// Closes the model's connection; 1.
-// stand-in: connect
-inline int serverDisconnectModel(ServerRecord* server) {
-  (void)server;
-  return 1;
+// Closes the connection of the window's model (not only the current one's); 1 when it had
+// one.
+int serverDisconnectWindow(HWND window);
+
+// The file database chosen with the open-file dialog of kind 6: true with path replaced.
+// stand-in: persist
+inline bool ConnectBrowseFileDatabase(HWND dialog, char* path, int size) {
+  (void)dialog;
+  (void)path;
+  (void)size;
+  return false;
 }
-// Connects the model's database through the connect dialog; 1 on success.
-// stand-in: connect
-inline int ServerSetupConnection(HWND window) {
+// The repository log-in and log-out of a model connection under repository kind 51.
+// stand-in: reverse
+inline int CaseRepositoryLogIn(HWND window, ServerRecord* connection) {
   (void)window;
+  (void)connection;
   return 0;
+}
+// stand-in: reverse
+inline void CaseRepositoryLogOut(HWND window, ServerRecord* connection) {
+  (void)window;
+  (void)connection;
 }

@@ -6,17 +6,11 @@
 
 #include <cstdint>
 
+#include "kelvo/foundation.h"
 #include "kelvo/win_types.h"
 
 struct ServerRecord;
 int serverGetConnectKind(const ServerRecord* connection);
-
-// The connect dialog: asks for the data source, login and password with the defaults and
-// logs the record on; true when it did.
-// stand-in: connect
-inline bool ServerConnectDialog(HWND, ServerRecord*, const char*, const char*, const char*) {
-  return false;
-}
 
 // The text-table library's operations (kind 5).
 // stand-in: companions
@@ -45,3 +39,15 @@ inline int pending_driver_call(ServerRecord* c) {
 inline int pending_driver_setup(ServerRecord* c, intptr_t) { return pending_driver_call(c); }
 // Nothing was set up, so nothing is freed.
 inline void pending_driver_cleanup(ServerRecord*) {}
+
+struct UdsTable;
+// The CASE repository's table of an object id (resource query 1621).
+// stand-in: targets
+inline hstring CaseReadTableById(ServerRecord*, int32_t, hstring* second) {
+  if (second) *second = nullptr;
+  return nullptr;
+}
+// The SQL Server and Sybase catalogue reader's list of the columns or user datatypes that
+// use a rule or a default.
+// stand-in: targets
+inline UdsTable* SybaseUsersOfRuleOrDefault(ServerRecord*) { return nullptr; }

@@ -7,6 +7,7 @@
 #include "connect/server.h"
 #include "foundation/memory.h"
 #include "foundation/message_box_ex.h"
+#include "kelvo/connect_services.h"
 #include "kelvo/reset.h"
 #include "kelvo/win_kernel.h"
 #include "kelvo/win_msgbox.h"
@@ -202,7 +203,7 @@ int serverConnect(HWND window, intptr_t connect_arg, int kind, int32_t dbms, Ser
   serverSetMsgWindow(window);
   int rc = serverCreate(holder, connect_arg, window, kind, dbms, repos_kind, nullptr);
   if (rc == 0 && kind != kKindTextTables)
-    rc = ServerConnectDialog(window, *holder, database, login, server) ? 0 : 2;
+    rc = serverConnectDialog(holder, dbms, database, login, server);
   if (rc != 0) {
     serverCleanup(holder);
     return 0;

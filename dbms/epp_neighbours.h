@@ -2,13 +2,14 @@
 // the client tools' definitions, the DBMS modules' value hook, the index rows of a table,
 // the repository link of a diagram and the table-driven property pages. Until their
 // owners land these answer as for an empty model: no client-tool properties, values
-// written as they are, no indexes, no repository link, pages that show and read nothing.
+// written as they are, no repository link, pages that show and read nothing.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 
 #include "dbms/epp_types.h"
+#include "indexes/index_tables.h"
 #include "model/model_records.h"
 
 // The definition of a client tool (PowerBuilder only); null for the others.
@@ -39,13 +40,15 @@ inline hstring dbms_epp_value_hook(DbmsId dbms, hstring text, UdsRow row) {
 }
 
 // Calls fn(context, epps) for the physical-property table (column 11) of every index row
-// of the table, after its derived indexes are refreshed; a table has no indexes yet.
+// of the table, after its derived indexes are refreshed.
 typedef void (*EppTableFn)(void* context, UdsTable* epps);
-// stand-in: indexes
 inline void dpo_each_index_epps(EntityRecord* table, EppTableFn fn, void* context) {
-  (void)table;
-  (void)fn;
-  (void)context;
+  if (!table || !fn || !TableHasIndexes(table)) return;
+  UdsTable* indexes = EntIndexTable(table);
+  int32_t n = uds_get_nslots(indexes);
+  for (int32_t i = 0; i < n; ++i)
+    if (UdsRow row = uds_row_by_index(indexes, i); row && row[IX_EPPS])
+      fn(context, reinterpret_cast<UdsTable*>(row[IX_EPPS]));
 }
 
 // True when the diagram is linked to the repository; no diagram is.

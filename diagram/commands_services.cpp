@@ -70,11 +70,12 @@ uint16_t CmdTargetDbms(void) { return static_cast<uint16_t>(DBChoiceFunction(cur
 
 uint16_t CmdTriggerTemplates(void) { return static_cast<uint16_t>(TrgTmplsDialogRun(current())); }
 
-uint16_t CmdConnect(void) { return static_cast<uint16_t>(ServerSetupConnection(current())); }
-
-uint16_t CmdDisconnect(void) {
-  return static_cast<uint16_t>(serverDisconnectModel(KelvoGetSQLHandle(current())));
+uint16_t CmdConnect(void) {
+  return static_cast<uint16_t>(
+      ServerSetupConnection(current(), nullptr, 0, nullptr, nullptr, nullptr, 0));
 }
+
+uint16_t CmdDisconnect(void) { return static_cast<uint16_t>(serverDisconnectWindow(current())); }
 
 uint16_t CmdSynchronise(void) { return static_cast<uint16_t>(SyncRun(current(), 0)); }
 

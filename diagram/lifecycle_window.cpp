@@ -170,7 +170,7 @@ int kvoDeleteDiagram(HWND window) {
     if (GetWindowProp(window, kPropBaseFontHandle) == reinterpret_cast<intptr_t>(font))
       SetWindowProp(window, kPropBaseFontHandle, 0);
   }
-  serverDisconnectModel(KelvoGetSQLHandle(window));
+  serverDisconnectWindow(window);
   if (FileGetLockedPath(window)) mem_free(FileReleaseLock(window));
   ModelFree(window);
   return 1;

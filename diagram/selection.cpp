@@ -2,6 +2,8 @@
 // two queries of the host, and the attribute marks.
 #include "diagram/selection.h"
 
+#include <unordered_map>
+
 #include "diagram/tools.h"
 #include "foundation/memory.h"
 #include "kelvo/commands.h"
@@ -32,6 +34,40 @@ const KvoResetRegistrar kReset(&reset_marks);
 
 SelListNode* list_head(HWND window) {
   return reinterpret_cast<SelListNode*>(GetWindowProp(window, WP_SELECTION_LIST));
+}
+
+// Beside each window's selection list: each node's predecessor (null for the first) and
+// the nodes of each object, so that taking a deleted record out of a selection of
+// thousands does not walk it. Pushes and removals keep it in step; the other changes
+// drop it, and it is built again from the list at the next removal.
+struct SelIndex {
+  SelListNode* head = nullptr;
+  std::unordered_map<SelListNode*, SelListNode*> prev;
+  std::unordered_multimap<const void*, SelListNode*> nodes;
+};
+std::unordered_map<HWND, SelIndex> g_sel_indexes;
+
+void reset_sel_indexes() { g_sel_indexes.clear(); }
+const KvoResetRegistrar kResetSel(&reset_sel_indexes);
+
+SelIndex& sel_index(HWND window) {
+  SelIndex& ix = g_sel_indexes[window];
+  SelListNode* head = list_head(window);
+  if (ix.head != head || (head && !ix.prev.count(head))) {
+    ix.prev.clear();
+    ix.nodes.clear();
+    ix.head = head;
+    SelListNode* before = nullptr;
+    for (SelListNode* node = head; node; before = node, node = node->next) {
+      ix.prev[node] = before;
+      ix.nodes.emplace(node->object, node);
+    }
+  }
+  return ix;
+}
+
+void set_head(HWND window, SelListNode* head) {
+  SetWindowProp(window, WP_SELECTION_LIST, reinterpret_cast<intptr_t>(head));
 }
 int32_t kind_word(const void* object) { return object ? *static_cast<const int32_t*>(object) : 0; }
 void set_selected(HWND window, void* object, int32_t kind) {
@@ -73,7 +109,14 @@ void SelListPush(HWND window, void* object) {
   if (!node) return;
   node->object = object;
   node->next = list_head(window);
-  SetWindowProp(window, WP_SELECTION_LIST, reinterpret_cast<intptr_t>(node));
+  auto ix = g_sel_indexes.find(window);
+  if (ix != g_sel_indexes.end() && ix->second.head == node->next) {
+    if (node->next) ix->second.prev[node->next] = node;
+    ix->second.prev[node] = nullptr;
+    ix->second.nodes.emplace(object, node);
+    ix->second.head = node;
+  }
+  set_head(window, node);
   set_selected(window, object, kind_word(object));
 }
 
@@ -85,9 +128,34 @@ void SelListClear(HWND window) {
     node = next;
   }
   SetWindowProp(window, WP_SELECTION_LIST, 0);
+  g_sel_indexes.erase(window);
 }
 
 void SelListRemoveObject(HWND window, const void* object) {
+  SelIndex& ix = sel_index(window);
+  auto [first, last] = ix.nodes.equal_range(object);
+  bool in_step = true;
+  for (auto it = first; it != last && in_step;) {
+    SelListNode* node = it->second;
+    auto before = ix.prev.find(node);
+    if (before == ix.prev.end() || node->object != object ||
+        (before->second ? before->second->next != node : list_head(window) != node)) {
+      in_step = false;  // the index no longer matches the list: walk it below
+      break;
+    }
+    SelListNode* p = before->second;
+    if (p)
+      p->next = node->next;
+    else
+      set_head(window, node->next);
+    if (node->next) ix.prev[node->next] = p;
+    ix.prev.erase(before);
+    it = ix.nodes.erase(it);
+    mem_free(node);
+  }
+  ix.head = list_head(window);
+  if (in_step) return;
+  g_sel_indexes.erase(window);
   SelListNode* node = list_head(window);
   SelListNode* prev = nullptr;
   while (node) {
@@ -107,6 +175,7 @@ void SelListRemoveObject(HWND window, const void* object) {
 
 void SelListToggle(HWND window, void* object, int32_t kind, int stop_when_removed, int toggle,
                    int add) {
+  g_sel_indexes.erase(window);
   bool found = false;
   bool removed = false;
   SelListNode* prev = nullptr;

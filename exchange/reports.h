@@ -9,10 +9,10 @@
 #include <string>
 
 #include "companions/resources/resources.h"
-#include "state/current_window.h"
-#include "state/window_props.h"
 #include "foundation/message_box.h"
 #include "kelvo/reset.h"
+#include "state/current_window.h"
+#include "state/window_props.h"
 
 // Shows string id with its first "%s" replaced by argument (the text is never used as a
 // format) and returns the button id; 0 when the string is missing.
@@ -42,3 +42,9 @@ inline void ReportListsSaveGlobals(void) {
   for (int i = 0; i < kReportListWords; ++i)
     KelvoSetWindowProp(window, kSlots[i], g_report_list_words[i]);
 }
+
+// Runs the save-as dialog (pattern such as ".kve", title, filter-list resource) and
+// writes the edit control's text (trailing blanks cut) to the chosen file with CR LF line
+// ends: 0 when the user cancels, else 1.
+int ReportFromEditToFile(HWND dialog, int control_id, const char* pattern, const char* title,
+                         int filter_id, int convert);

@@ -27,3 +27,35 @@ inline int GetUdpKeyFlag(const UdpKeys* keys, uint32_t key, int bit_index) {
   (void)bit_index;
   return 0;
 }
+
+class UdpList;
+// The key list of a property class (5 the diagram class); none until the key registry is
+// present.
+// stand-in: indexes
+inline UdpKeys* GetUdpKeyList(HWND window, uint32_t udp_class) {
+  (void)window;
+  (void)udp_class;
+  return nullptr;
+}
+// Finds or adds the key of that name and returns its id; 0 (no key) without the registry.
+// stand-in: indexes
+inline uint32_t AddUdpKeyRecord(HWND window, UdpKeys* keys, const char* name, uint32_t type,
+                                const char* definition, const char* default_value,
+                                const char* choices, int live) {
+  (void)window;
+  (void)keys;
+  (void)name;
+  (void)type;
+  (void)definition;
+  (void)default_value;
+  (void)choices;
+  (void)live;
+  return 0;
+}
+// The diagram's own property values, created on request; none without the registry.
+// stand-in: indexes
+inline UdpList* kvoDiagramGetUdpHandle(HWND window, int create) {
+  (void)window;
+  (void)create;
+  return nullptr;
+}

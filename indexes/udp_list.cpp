@@ -245,7 +245,9 @@ void install_old_table(UdsTable* t) {
 
 }  // namespace
 
-void UdpOldTableSkip(UdsStream* s) { uds_delete(uds_read(s, install_old_table)); }
+void UdpOldTableSkip(UdsStream* s) { uds_delete(UdpOldTableRead(s)); }
+
+UdsTable* UdpOldTableRead(UdsStream* s) { return uds_read(s, install_old_table); }
 
 void UdpListColumnWrite(UdsValue value, UdsStream* s, UdsRow) {
   if (s->kind == UDS_STREAM_MEMORY)

@@ -69,3 +69,5 @@ void UdpListInstallColumn(UdsTable* t, int col);
 
 // Reads and discards an old-form table (the stream form of a physical-property table).
 void UdpOldTableSkip(UdsStream* s);
+// Reads an old-form table for a conversion; null when the stream holds none or fails.
+UdsTable* UdpOldTableRead(UdsStream* s);

@@ -145,4 +145,5 @@ int kvoUdpListWriteEx(const intptr_t* record, const UdpList* list) {
   return kvoUdpListWrite(record[0], list, 0);
 }
 
+// stand-in: indexes
 UdpList* kvoUdpListConvertOld(HWND, UdsTable*, int32_t) { return nullptr; }

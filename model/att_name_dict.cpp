@@ -14,6 +14,7 @@
 #include "kelvo/reset.h"
 #include "kelvo/win_msgbox.h"
 #include "kelvo/window_props.h"
+#include "model/att_copy_index.h"
 #include "model/attribute.h"
 #include "model/entity_access.h"
 #include "model/entity_record.h"
@@ -353,6 +354,10 @@ void AttNameDictFreeIndex(void) {
 int32_t AttNameDictIndexSize(void) { return g_index.size; }
 
 void ModelCheckAttOwnership(HWND window) {
+  // The records may come straight from a file, linked and given their items there: the
+  // copy indexes are built again from the lists as they are.
+  AttIndexForgetAll();
+  ModelCopiesLag(window);
   for (EntityRecord* entity = DiagramFirstEntity(window); entity; entity = entity->next) {
     if (!EntIsRealEntity(entity)) continue;
     for (AttributeRecord* att = EntFirstAtt(entity); att;) {

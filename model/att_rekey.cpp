@@ -6,6 +6,7 @@
 
 #include "foundation/memory.h"
 #include "model/att_column.h"
+#include "model/att_copy_index.h"
 #include "model/att_name_dict.h"
 #include "model/attribute.h"
 #include "model/key_migration.h"
@@ -20,17 +21,19 @@ void AttMoveToKeyEnd(EntityRecord* entity, AttributeRecord* att) {
   for (AttributeRecord* a = EntFirstAtt(entity); a && !first_non_key; a = a->next)
     if (a != att && a->key_kind != KEY_PRIMARY) first_non_key = a;
   if (att->next == first_non_key) return;  // it already stands there
-  EntUnlinkAtt(entity, att);
+  EntUnlinkAtt(entity, att);               // the copies may lag from here
   AttributeRecord* before = entity->atts;
   while (before->next && before->next != first_non_key) before = before->next;
   att->next = before->next;
   before->next = att;
+  AttIndexLinked(entity, att);
 }
 
 void AttPromoteInPlace(EntityRecord* entity, AttributeRecord* att) {
   if (!entity || !att) return;
   // The relationship is found by the path's id when it is not cached yet.
   if (AttIsFromRecursiveRel(att, nullptr)) return;
+  ModelCopiesLag(kvo_current_window());
   KeyMigrateAtt(entity, att, att, 0, nullptr);
   att->key_kind = KEY_PRIMARY;
   AttSetDefaultNullOption(att, att, entity, true);
@@ -46,6 +49,7 @@ void AttDemoteCascade(EntityRecord* entity, AttributeRecord* att, bool check) {
   if (check && att->migrating_rel && att->migrating_rel->kind != REL_NON_IDENTIFYING) return;
   att->name_item->mark = 1;
   ModelMarkNoted(att->name_item);
+  ModelCopiesLag(kvo_current_window());
   std::string base = att->path ? att->path : "";
   std::vector<RelationshipRecord*> rels;
   for (RelListNode* node = entity->parent_rels ? entity->parent_rels->first : nullptr; node;

@@ -6,7 +6,9 @@
 #include "model/attribute.h"
 #include "model/key_migration.h"
 #include "model/model_hooks.h"
+#include "model/model_indexes.h"
 #include "model/property_sets.h"
+#include "state/current_window.h"
 
 namespace {
 
@@ -23,6 +25,7 @@ std::vector<AttributeRecord*> copies_through(EntityRecord* entity, int rel_id) {
 
 void att_change_fk_type(EntityRecord* entity, int rel_id, int16_t new_kind) {
   if (!entity) return;
+  ModelCopiesLag(kvo_current_window());
   if (new_kind == KEY_NON_KEY) {
     // The keys move, in their order, to the end of the key part; demoted there they stand
     // as the first non-key attributes.

@@ -7,6 +7,7 @@
 
 #include "foundation/memory.h"
 #include "model/att_column.h"
+#include "model/att_copy_index.h"
 #include "model/att_name_check.h"
 #include "model/att_name_dict.h"
 #include "model/att_rekey.h"
@@ -126,6 +127,7 @@ AttributeRecord* AttCreate(EntityRecord* entity, int16_t key_kind, AttNameDictIt
   if (after) {
     att->next = after->next;
     after->next = att;
+    AttIndexLinked(entity, att);
   }
   return att;
 }
@@ -150,6 +152,9 @@ AttributeRecord* AttInsertByName(EntityRecord* entity, const char* name, int16_t
   }
   bool created = false;
   int16_t kind_before = att ? att->key_kind : key_kind;
+  // A record changed in place, or a key the entity's children do not hold yet.
+  if (att || (key_kind == KEY_PRIMARY && entity->parent_rels && entity->parent_rels->first))
+    ModelCopiesLag(kvo_current_window());
   if (!att) {
     AttNameDictItem* item = AttNameDictItemNew(entity->id, text, key_kind);
     att = AttCreate(entity, key_kind, item, entity->atts, text, domain);
@@ -304,6 +309,8 @@ bool EntUnlinkAtt(EntityRecord* entity, AttributeRecord* att) {
   if (!prev) return false;
   prev->next = att->next;
   att->next = nullptr;
+  AttIndexUnlinked(entity, att);
+  ModelCopiesLag(kvo_current_window());
   return true;
 }
 
@@ -515,6 +522,9 @@ void AttDelete(EntityRecord* entity, AttributeRecord* att) {
   if (!att) return;
   if (!entity) entity = att->owner;
   if (entity) entity->change |= ENTC_ATTS | ENTC_KEYS;
+  AttIndexUnlinked(entity, att);
+  if (att->owner != entity) AttIndexUnlinked(att->owner, att);
+  ModelCopiesLag(kvo_current_window());
   ViewColsDeleteForSource(entity, att);
   AttNameDictItem* item = att->name_item;
   bool second_mark = item && item->mark == 2;

@@ -35,6 +35,7 @@ namespace {
 constexpr int kOutOfSpace = -2;
 
 // The user of the diagram's connection; no connection module answers yet, so none.
+// stand-in: connect
 const char* connection_user(HWND) { return nullptr; }
 
 bool is_xbase(int dbms) { return dbms == 177 || dbms == 180 || dbms == 181 || dbms == 182; }

@@ -168,10 +168,8 @@ EntityRecord* EntCreate(HWND window, int32_t kind, bool, bool set_physical_name)
 EntityRecord* EntCreateBetween(HWND window, int32_t kind, const RECT& a, const RECT& b) {
   EntityRecord* entity = EntCreate(window, kind, false, false);
   if (!entity) return nullptr;
-  POINT centre = RectCenterBetween(a, b);
-  LONG width = entity->box.right - entity->box.left;
-  LONG height = entity->box.bottom - entity->box.top;
-  move_box_to(entity, centre.x - width / 2, centre.y - height / 2);
+  POINT corner = RectCenterBetween(a, b);
+  move_box_to(entity, corner.x, corner.y);
   return entity;
 }
 

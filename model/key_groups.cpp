@@ -7,6 +7,7 @@
 #include "dbms/dbms_naming.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
+#include "indexes/index_tables.h"
 #include "model/att_name_dict.h"
 #include "model/attribute.h"
 #include "model/entity_access.h"
@@ -389,15 +390,22 @@ void kvoAltKeyEA(HWND, const char* name, EntityRecord* entity, AttributeRecord* 
   KeyGroupsRebuildMembership(entity, 0);
 }
 
-// The index module keeps no indexes yet: no group is hidden and no position is known, so
-// the display and position forms equal the stored form.
-hstring KeyGroupMarkerText(const AttributeRecord* att, const EntityRecord*, bool, bool, bool) {
+// The display form leaves out the groups whose index is hidden at the level (logical-only
+// ones at the physical level, physical-only ones at the logical level); the position form
+// follows each name with the attribute's position in the group's index.
+hstring KeyGroupMarkerText(const AttributeRecord* att, const EntityRecord* table, bool for_display,
+                           bool physical, bool with_positions) {
   if (!att || !att->key_groups) return nullptr;
+  auto* t = const_cast<EntityRecord*>(table);
   hstring out = nullptr;
   for (const KeyGroupLink* l = att->key_groups; l; l = l->next) {
     if (!l->group_name) continue;
+    if (for_display && t &&
+        (physical ? KeyGroupFlagBit1(t, l->group_name) : KeyGroupFlagBit2(t, l->group_name)))
+      continue;
     out = kvostr_append(out, out ? "," : "(");
     out = kvostr_append(out, l->group_name);
+    if (with_positions && t) out = IndexMemberAppendPosition(t, l->group_name, out, att);
   }
   return out ? kvostr_append(out, ")") : nullptr;
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "companions/resources/resources.h"
@@ -12,6 +13,7 @@
 #include "kelvo/reset.h"
 #include "kelvo/window_props.h"
 #include "model/att_column.h"
+#include "model/att_copy_index.h"
 #include "model/att_inherit.h"
 #include "model/att_list_text.h"
 #include "model/att_name_dict.h"
@@ -43,6 +45,7 @@ class Chain {
   }
   void push(EntityRecord* e) { entities_.push_back(e); }
   void pop() { entities_.pop_back(); }
+  bool empty() const { return entities_.empty(); }
 
  private:
   std::vector<EntityRecord*> entities_;
@@ -52,17 +55,21 @@ std::string extend(const std::string& path, int id) { return path + "." + std::t
 
 std::string path_text(const char* path) { return path ? path : ""; }
 
-void set_path(AttributeRecord* att, const std::string& path) {
+// Gives att the path; a record that had one before may no longer stand as a migration
+// leaves it.
+void set_path(AttributeRecord* att, const std::string& path, bool fresh = false) {
+  if (!fresh) ModelCopiesLag(kvo_current_window());
   hstring copy = kvostr_dup(path.c_str());
   if (!copy) return;
   mem_free(att->path);
   att->path = copy;
+  AttIndexPathChanged(att);
 }
 
 hstring name_copy(const AttributeRecord* att) { return kvostr_dup(AttNameRef(att)); }
 
-void replace_name(hstring* name, const AttributeRecord* from) {
-  hstring copy = name_copy(from);
+void replace_name(hstring* name, const char* text) {
+  hstring copy = kvostr_dup(text);
   mem_free(*name);
   *name = copy;
 }
@@ -92,10 +99,22 @@ bool has_path(const AttributeRecord* a, const char* path) {
   return text_equal(a->path ? a->path : "", path);
 }
 
+// The first attribute of e with item and exactly this path, through the copy index.
+AttributeRecord* first_with_path(EntityRecord* e, const AttNameDictItem* item,
+                                 std::string_view path) {
+  AttributeRecord* found = nullptr;
+  if (EntFindCopyIndexed(e, item, path, &found) != CopyLookup::Several) return found;
+  std::string text(path);
+  for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next)
+    if (a->name_item == item && has_path(a, text.c_str())) return a;
+  return nullptr;
+}
+
 // The copy of X in C: the attribute with item and exactly this path. With reset_positions
 // every attribute of C loses its logical position on the way (one walk for both).
 AttributeRecord* find_copy(EntityRecord* c, const AttNameDictItem* item, const char* path,
                            bool reset_positions) {
+  if (!reset_positions) return first_with_path(c, item, path);
   AttributeRecord* found = nullptr;
   for (AttributeRecord* a = EntFirstAtt(c); a; a = a->next) {
     if (reset_positions)
@@ -152,7 +171,14 @@ struct Migration {
   int flags;
   const char* old_name;
   Chain chain;
+  // When set, the walk leaves its start only through this relationship (see
+  // EntMigrateKeyAtts).
+  const RelationshipRecord* only_rel;
 };
+
+// The relationship a key migration from its start is limited to, set around one key by
+// EntMigrateKeyAtts.
+const RelationshipRecord* g_only_rel = nullptr;
 
 // Unifies the copy to be placed with same-named owned attributes of c; the caller has
 // checked that c holds no named copy of its own yet.
@@ -201,7 +227,8 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, const std::string& p
   // placeholder of a new in-place item).
   AttributeRecord* existing = find_copy(c, root->name_item, path.c_str(), root->logical_pos == 0);
   int16_t unified_kind = key_kind;
-  bool unify = !existing || is_placeholder_name(AttNameRef(existing));
+  const char* existing_name = existing ? AttNameRef(existing) : nullptr;
+  bool unify = !existing || is_placeholder_name(existing_name);
   if (unify &&
       AttUnifyWithOwned(c, *name, &unified_kind, rel_kind, root, path,
                         (flags & MIGRATE_REPLACE_OWNED) != 0, rel, *previous) &&
@@ -223,11 +250,14 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, const std::string& p
 
   if (x) {
     if (*previous != x) x->parent_att = *previous;
-    if (m.old_name && text_equal(AttNameRef(x), m.old_name)) {
+    // The name read above still holds unless the walk re-linked the list or x is renamed.
+    const char* x_name = unify ? AttNameRef(x) : existing_name;
+    if (m.old_name && text_equal(x_name, m.old_name)) {
       if (AttIsFromRecursiveRel(x, nullptr)) AttPendingTextRemove(x, c);
       name_copy_from_parent(x, rel);
+      x_name = AttNameRef(x);
     }
-    replace_name(name, x);
+    replace_name(name, x_name);
     if (c == g_migration_start && AttIsFromRecursiveRel(x, nullptr)) flags = 0;
     AttInheritProps(c, x, root, flags);
     if (!x->migrating_rel) x->migrating_rel = rel;
@@ -248,7 +278,7 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, const std::string& p
   if (!n) return key_kind;
   c->change |= ENTC_KEYS;
   if (*previous != n) n->parent_att = *previous;
-  set_path(n, path);
+  set_path(n, path, true);
   n->migrating_rel = rel;
   name_copy_from_parent(n, rel);
   if (rel && rel->null_option == NULLS_NOT_ALLOWED) accumulated |= 1;
@@ -260,7 +290,7 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, const std::string& p
   ModelResortFlagged(kvo_current_window(), c, g_migration_start);
   TextParamsInitForKind(n->display, 15);
   check_key_kind(n, rel, *previous, &key_kind);
-  replace_name(name, n);
+  replace_name(name, AttNameRef(n));
   *previous = n;
   KeyGroupsRebuildMembership(c, 0);
   return key_kind;
@@ -277,12 +307,13 @@ void AttMigrateDown(Migration& m, EntityRecord* e, const std::string& path, cons
     AttMigrateIntoEntity(m, e, path, KEY_PRIMARY, REL_IDENTIFYING, &name, flags, via, &previous);
   AttributeRecord* e_copy = previous;
 
+  const RelationshipRecord* only = m.chain.empty() ? m.only_rel : nullptr;
   m.chain.push(e);
   // The walk may add relationships' copies but never changes the relationship lists.
   for (RelListNode* node = e->parent_rels ? e->parent_rels->first : nullptr; node;
        node = node->next) {
     RelationshipRecord* rel = node->rel;
-    if (!rel || !rel->child) continue;
+    if (!rel || !rel->child || (only && rel != only)) continue;
     if (rel->kind != REL_IDENTIFYING && rel->kind != REL_SUBTYPE &&
         rel->kind != REL_NON_IDENTIFYING)
       continue;
@@ -345,6 +376,23 @@ AttributeRecord* AttFindParentAtt(AttributeRecord* copy, RelationshipRecord* rel
   int link = rel->parent && EntTypeIsSubtypeSymbol(rel->parent->kind)
                  ? CategoryGetParentRelId(rel->parent)
                  : -1;
+  // The parent's key has the copy's path without the relationship's (and the subtype
+  // link's) step; the index answers unless several records share that path.
+  std::string prefix = path_text(copy->path);
+  bool derived = true;
+  for (int i = 0; i < (link >= 0 ? 2 : 1); ++i) {
+    std::string suffix = extend("", i == 0 ? rel->id : link);
+    if (prefix.size() < suffix.size() ||
+        prefix.compare(prefix.size() - suffix.size(), suffix.size(), suffix) != 0) {
+      derived = false;
+      break;
+    }
+    prefix.resize(prefix.size() - suffix.size());
+  }
+  if (!derived) return nullptr;
+  AttributeRecord* indexed = nullptr;
+  if (EntFindCopyIndexed(parent, copy->name_item, prefix.c_str(), &indexed) != CopyLookup::Several)
+    return indexed && indexed->key_kind == KEY_PRIMARY ? indexed : nullptr;
   for (AttributeRecord* p = EntFirstAtt(parent); p; p = p->next) {
     if (p->key_kind != KEY_PRIMARY || p->name_item != copy->name_item) continue;
     expected = path_text(p->path);
@@ -418,31 +466,52 @@ AttributeRecord* step_up(EntityRecord* e, AttributeRecord* x, EntityRecord** out
   if (!rel) return nullptr;
   EntityRecord* parent = RelGetParent(rel);
   if (!parent) return nullptr;
-  hstring expected = kvostr_dup(path_text(x->path).c_str());
-  AttPathCutLast(expected);
-  if (rel->parent && EntTypeIsSubtypeSymbol(rel->parent->kind)) AttPathCutLast(expected);
-  AttributeRecord* found = nullptr;
-  for (AttributeRecord* p = EntFirstAtt(parent); p; p = p->next)
-    if (p->name_item == x->name_item && has_path(p, expected ? expected : "")) {
-      found = p;
-      break;
-    }
-  mem_free(expected);
+  // The path without its last step (and the subtype link's before it), as AttPathCutLast
+  // cuts it.
+  std::string_view expected(x->path ? x->path : "");
+  int cuts = rel->parent && EntTypeIsSubtypeSymbol(rel->parent->kind) ? 2 : 1;
+  for (int i = 0; i < cuts; ++i) {
+    size_t dot = expected.rfind('.');
+    if (dot != std::string_view::npos) expected = expected.substr(0, dot);
+  }
+  AttributeRecord* found = first_with_path(parent, x->name_item, expected);
   if (found) *out_entity = parent;
   return found;
 }
 
 }  // namespace
 
+namespace {
+
+// AttIsRoleNamed for the steps of one walk up: the name read for a parent attribute is
+// read again for it as the next step's record (nothing changes names meanwhile).
+class RoleNameReader {
+ public:
+  bool role_named(const AttributeRecord* att) {
+    if (!att || !att->parent_att) return false;
+    const char* own = att == known_ ? known_name_ : AttNameRef(att);
+    known_ = att->parent_att;
+    known_name_ = AttNameRef(known_);
+    return !text_equal(own, known_name_);
+  }
+
+ private:
+  const AttributeRecord* known_ = nullptr;
+  const char* known_name_ = nullptr;
+};
+
+}  // namespace
+
 AttributeRecord* AttFindRootAncestor(EntityRecord* entity, AttributeRecord* copy,
                                      EntityRecord** out_entity) {
-  if (!entity || !copy || owned_att(copy) || AttIsRoleNamed(copy)) return nullptr;
+  RoleNameReader names;
+  if (!entity || !copy || owned_att(copy) || names.role_named(copy)) return nullptr;
   EntityRecord* at = entity;
   AttributeRecord* ancestor = step_up(at, copy, &at);
   if (!ancestor) return nullptr;
   // Each step drops a path component, so the walk ends.
   for (;;) {
-    if (owned_att(ancestor) || AttIsRoleNamed(ancestor)) break;
+    if (owned_att(ancestor) || names.role_named(ancestor)) break;
     EntityRecord* up_entity = at;
     AttributeRecord* up = step_up(at, ancestor, &up_entity);
     if (!up || kvostr_len(up->path) >= kvostr_len(ancestor->path)) break;
@@ -476,7 +545,8 @@ void KeyMigrateAtt(EntityRecord* entity, AttributeRecord* root, AttributeRecord*
   g_migration_start = entity;
   int16_t saved_position = root->logical_pos;
   root->logical_pos = source->logical_pos;
-  Migration m{root, flags, old_name, {}};
+  Migration m{root, flags, old_name, {}, g_only_rel};
+  g_only_rel = nullptr;
   hstring name = name_copy(source);
   AttMigrateDown(m, entity, path_text(source->path), name, flags, nullptr, source);
   mem_free(name);
@@ -513,6 +583,7 @@ void EntMigrateKeys(EntityRecord* entity, RelationshipRecord* rel) {
   ModelResortClearAll(window);
   EntMigrateKeyAtts(entity, 0, rel);
   EntResortChanged(entity);
+  if (rel) ModelRelMigrated(window, rel);
   ModelIndexesStepCheck(window);
 }
 
@@ -530,14 +601,27 @@ void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel)
     if (a->key_kind == KEY_PRIMARY) keys.push_back({a, counter});
     if (counter != -1) ++counter;
   }
+  // While the model's copies stand as migrated (ModelCopiesInStep), a key's walk through
+  // the entity's other relationships finds the copies they hold and leaves them as they
+  // are; of that walk only the key at position 0 has an effect there, as it takes the
+  // logical positions of every entity it passes. So once that key has walked everything,
+  // the other keys of a migration for one relationship from this entity go through that
+  // relationship alone (not while re-migrating, which copies properties into the copies
+  // it finds).
+  bool limit = rel && rel->parent == entity && flags == 0 &&
+               (rel->kind == REL_IDENTIFYING || rel->kind == REL_NON_IDENTIFYING);
+  bool walked_all = false;
   for (auto& [att, position] : keys) {
-    bool present = false;
-    for (AttributeRecord* a = EntFirstAtt(entity); a && !present; a = a->next) present = a == att;
-    if (!present || att->key_kind != KEY_PRIMARY) continue;
+    if (!AttIndexHolds(entity, att) || att->key_kind != KEY_PRIMARY) continue;
     int16_t own = att->logical_pos;
     att->logical_pos = static_cast<int16_t>(position);
+    // Asked again for each key: the walks before may have re-keyed records.
+    g_only_rel =
+        limit && walked_all && ModelCopiesInStep(kvo_current_window(), rel) ? rel : nullptr;
     AttMigrateFromRoot(entity, att, flags);
+    g_only_rel = nullptr;
     att->logical_pos = own;
+    if (position == 0) walked_all = true;
   }
 }
 
@@ -576,6 +660,7 @@ void retarget_in(EntityRecord* e, AttNameDictItem* old_item, AttNameDictItem* ne
           set_path(a, expected);
         }
         a->name_item = new_item;
+        ModelCopiesLag(kvo_current_window());
         if (via && via->kind == REL_IDENTIFYING) a->key_kind = KEY_PRIMARY;
       }
     }

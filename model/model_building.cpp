@@ -27,8 +27,9 @@ EntityRecord* kvoInsertEntity(HWND window, const char* name, int32_t kind, const
 
 void kvoMoveEntity(HWND window, EntityRecord* entity, LONG x, LONG y) {
   if (!entity) return;
-  // The size is kept explicitly: where no text metrics recompute the box, it would
-  // otherwise shrink to the point.
+  // Sizing keeps a box's centre, so the box is sized first and then put with its computed
+  // size at the corner; the second sizing lays out its relationships there.
+  EntRecalcSizeWithDC(entity, window, nullptr);
   LONG width = entity->box.right - entity->box.left;
   LONG height = entity->box.bottom - entity->box.top;
   entity->box = {x, y, x + width, y + height};

@@ -6,6 +6,7 @@
 #include "domains/coldoms.h"
 #include "foundation/memory.h"
 #include "kelvo/window_props.h"
+#include "model/att_copy_index.h"
 #include "model/att_list_text.h"
 #include "model/att_name_dict.h"
 #include "model/attribute.h"
@@ -52,6 +53,7 @@ void free_params(TextParams** slot) {
 // The attributes of child (and of the subtypes below a symbol) whose cached migrating
 // relationship is rel forget it.
 void forget_rel(EntityRecord* child, const RelationshipRecord* rel) {
+  ModelCopiesLag(kvo_current_window());
   auto forget_in = [rel](EntityRecord* e) {
     for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next)
       if (a->migrating_rel == rel) a->migrating_rel = nullptr;
@@ -208,6 +210,7 @@ void EntityDelete(HWND window, EntityRecord* entity, bool delete_associated) {
   // Attributes the passes above could not reach (view columns, or copies whose paths no
   // longer name a relationship of this entity) go with the list.
   EntFreeKeyGroups(entity);
+  AttIndexForget(entity);
   while (AttributeRecord* att = EntFirstAtt(entity)) {
     entity->atts->next = att->next;
     AttDelete(entity, att);

@@ -1,6 +1,7 @@
 // Neighbouring services as they behave for an empty, undrawn model.
 #include "model/model_hooks.h"
 
+#include "foundation/uds.h"
 #include "kelvo/dbms.h"
 #include "kelvo/physical.h"
 #include "kelvo/window_props.h"
@@ -8,48 +9,40 @@
 #include "templates/macro_tables.h"
 #include "templates/triggers.h"
 
-// The box geometry, label layout and subtype trees are not computed yet.
-// stand-in: render
-void EntRecalcBox(HWND, HDC, EntityRecord* entity) {
-  // Without text metrics the box keeps the size stored in the record.
-  if (entity) entity->flags |= ENTF_GEOMETRY;
-}
-
-// stand-in: render
-void RelLayoutLabel(HDC, RelationshipRecord*, int) {}
-
-// stand-in: render
-void EntLayoutSubtypeTrees(HWND, RelationshipRecord*) {}
-
-POINT RectCenterBetween(const RECT& a, const RECT& b) {
-  POINT p;
-  p.x = ((a.left + a.right) / 2 + (b.left + b.right) / 2) / 2;
-  p.y = ((a.top + a.bottom) / 2 + (b.top + b.bottom) / 2) / 2;
-  return p;
-}
-
+// stand-in: model
 void ViewColsDeleteForSource(EntityRecord*, AttributeRecord*) {}
+// stand-in: model
 void ViewRemoveRelColumns(EntityRecord*, RelationshipRecord*) {}
+// stand-in: model
 void ViewRelMigrate(RelationshipRecord*) {}
 
-void IndexMembersDeleteForColumn(EntityRecord*, AttributeRecord*) {}
+// stand-in: model
 void NoteLinksDeleteForObject(void*) {}
-// The table's physical properties and triggers go with it.
+// The table's physical properties, triggers and index tables go with it.
 void EntFreeForeignTables(EntityRecord* entity) {
   if (!entity) return;
   kvoClearTablePhysicalProps(nullptr, entity);
   TriggersDelete(static_cast<UdsTable*>(entity->triggers));
   entity->triggers = nullptr;
+  uds_delete(static_cast<UdsTable*>(entity->index_table));
+  uds_delete(static_cast<UdsTable*>(entity->index_member_table));
+  entity->index_table = nullptr;
+  entity->index_member_table = nullptr;
 }
+// stand-in: model
 void RelFreeForeignData(RelationshipRecord*) {}
 void ModelFreeForeignTables(HWND window) {
   dpo_uds_free(window);
   TmplMacroTablesFree(window);
 }
 
+// stand-in: connect
 int JtrEventHandle(int, void*, void*, void*) { return 0; }
+// stand-in: reverse
 bool ModelImportActive(void) { return false; }
+// stand-in: exchange
 bool KeyRemigrationActive(void) { return false; }
+// stand-in: persist
 bool DictImageBuilding(void) { return false; }
 
 void KelvoOutOfMemory(long, const char*) {}

@@ -1,10 +1,9 @@
 // Services of neighbouring subsystems that the model core calls: drawing and geometry,
 // the view module, indexes, notes, templates, the repository client, the import modes, the
-// page extent and the target DBMS. Until their owners provide them, each behaves as it
-// does for an empty model of a window that is not drawn: boxes keep the size stored in
-// their record, nothing is invalidated, there are no view columns, indexes, notes,
-// templates or repository client, and no import runs. The DBMS questions go to the DBMS
-// descriptors.
+// page extent and the target DBMS. The drawing module sizes boxes and lays out labels;
+// until the other owners provide theirs, each behaves as it does for an empty model: there
+// are no view columns, indexes, notes, templates or repository client, and no import runs.
+// The DBMS questions go to the DBMS descriptors.
 #pragma once
 
 #include "kelvo/win_types.h"
@@ -16,7 +15,8 @@
 void EntRecalcBox(HWND window, HDC dc, EntityRecord* entity);
 void RelLayoutLabel(HDC dc, RelationshipRecord* rel, int physical);
 void EntLayoutSubtypeTrees(HWND window, RelationshipRecord* rel);
-// The centre point midway between two boxes.
+// The point midway between the middle of a's side facing b and the middle of b's side
+// facing a: where a box placed between them puts its top-left corner.
 POINT RectCenterBetween(const RECT& a, const RECT& b);
 
 // The view module: view columns that show an attribute or came in through a relationship,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kelvo/reset.h"
+#include "model/att_copy_index.h"
 #include "model/att_name_dict.h"
 #include "model/attribute.h"
 #include "model/lookups.h"
@@ -124,6 +125,9 @@ struct WindowIndexes {
   std::unordered_map<EntityRecord*, ResortTag> resort;
   // Every dictionary item may carry a mark.
   bool all_marked = false;
+  // Copies may not stand as a migration leaves them; a relationship awaiting its keys.
+  bool copies_lag = false;
+  const RelationshipRecord* unmigrated = nullptr;
 };
 
 std::unordered_map<HWND, WindowIndexes> g_windows;
@@ -143,8 +147,11 @@ const KvoResetRegistrar kReset(&reset_indexes);
 // (a new model in the window).
 WindowIndexes& indexes(HWND window) {
   WindowIndexes& ix = g_windows[window];
-  if (ix.entities.root != DiagramEntityRoot(window))
+  if (ix.entities.root != DiagramEntityRoot(window)) {
+    // Another model in the window: only an empty one is known to be in step.
+    if (DiagramFirstEntity(window)) ix.copies_lag = true;
     ix.entities.build(DiagramEntityRoot(window), kLowestEntityId);
+  }
   if (ix.rels.root != DiagramRelRoot(window)) ix.rels.build(DiagramRelRoot(window), kLowestRelId);
   return ix;
 }
@@ -208,13 +215,37 @@ void ModelIndexesRebuild(HWND window) {
   WindowIndexes& ix = g_windows[window];
   ix.entities.build(DiagramEntityRoot(window), kLowestEntityId);
   ix.rels.build(DiagramRelRoot(window), kLowestRelId);
+  // Records linked by hand (a model read, lists re-linked) may hold copies of any state;
+  // an emptied model holds none.
+  ix.copies_lag = DiagramFirstEntity(window) != nullptr;
+  ix.unmigrated = nullptr;
+  AttIndexForgetAll();
   ++g_rel_generation;
+}
+
+void ModelCopiesLag(HWND window) { indexes(window).copies_lag = true; }
+
+void ModelRelAwaitsMigration(HWND window, const RelationshipRecord* rel) {
+  WindowIndexes& ix = indexes(window);
+  if (ix.unmigrated && ix.unmigrated != rel) ix.copies_lag = true;  // left without its keys
+  ix.unmigrated = rel;
+}
+
+void ModelRelMigrated(HWND window, const RelationshipRecord* rel) {
+  WindowIndexes& ix = indexes(window);
+  if (ix.unmigrated == rel) ix.unmigrated = nullptr;
+}
+
+bool ModelCopiesInStep(HWND window, const RelationshipRecord* rel) {
+  WindowIndexes& ix = indexes(window);
+  return !ix.copies_lag && (!ix.unmigrated || ix.unmigrated == rel);
 }
 
 void ModelIndexesFree(HWND window) {
   for (auto it = g_marked.begin(); it != g_marked.end();)
     it = it->second == window ? g_marked.erase(it) : std::next(it);
   g_windows.erase(window);
+  AttIndexForgetAll();
 }
 
 void ModelResortFlagged(HWND window, EntityRecord* entity, const EntityRecord* start) {
@@ -324,6 +355,7 @@ std::string ModelIndexesCheck(HWND window) {
           if (found == g_marked.end() || found->second != window)
             problems << "name item " << item->name_id << ": mark not noted\n";
         }
+  problems << AttIndexesCheck(window);
   return problems.str();
 }
 

@@ -42,6 +42,21 @@ int ModelIndexRelMaxId(HWND window);
 // its kind.
 void ModelIndexRelListsChanged(void);
 
+// Whether every copy of the window's model stands as a key migration through its path
+// would leave it (the copies exist, with their caches of parent attribute and migrating
+// relationship, and no relationship waits for its keys), so that a migration for a new
+// relationship need not walk the copies the others already hold. Anything that may leave
+// copies otherwise (an attribute deleted, unlinked or re-keyed, a path or key kind
+// changed, a relationship left unmigrated or unlinked, a model read or re-linked) calls
+// ModelCopiesLag; the model stays so until it is freed.
+void ModelCopiesLag(HWND window);
+// A migrating relationship has been added to its parent's list; its keys have been
+// migrated.
+void ModelRelAwaitsMigration(HWND window, const RelationshipRecord* rel);
+void ModelRelMigrated(HWND window, const RelationshipRecord* rel);
+// True when the copies are in step and no relationship but rel waits for its keys.
+bool ModelCopiesInStep(HWND window, const RelationshipRecord* rel);
+
 // Drops and rebuilds every index of the window from its lists.
 void ModelIndexesRebuild(HWND window);
 // Forgets the window's indexes (the model is being freed).

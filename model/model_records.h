@@ -172,6 +172,7 @@ struct RelationshipRecord {
   void* rel_udps;
   void* constraint_udps;
   EntityRecord* assoc_entity;
+  int32_t remembered_sides[2];  // parent and child sides at the last end-label placement
 };
 
 // One node of an entity's parent or child relationship list.

@@ -10,6 +10,9 @@
 bool IsVKSNotation(HWND) { return false; }
 
 // stand-in: model
+bool IsFACTTable(const EntityRecord*) { return false; }
+
+// stand-in: model
 const char* valid_VKS_rel(EntityRecord*, EntityRecord*) { return nullptr; }
 
 // stand-in: reverse
@@ -20,13 +23,6 @@ void ImportRefusalsAppend(const char*) {}
 
 // stand-in: targets
 void CaseBridgeLogRefusal(int, const char*) {}
-
-// stand-in: render
-hstring AttAppendDisplayLine(const AttributeRecord* att, hstring text, int) {
-  // Without the display module a line is the attribute's name.
-  text = kvostr_append(text ? text : kvostr_dup(""), AttNameRef(att) ? AttNameRef(att) : "");
-  return kvostr_append(text, "\r\n");
-}
 
 // stand-in: dbms
 hstring EppAppendObjectClause(UdsTable*, hstring text, int, int, const char*) { return text; }

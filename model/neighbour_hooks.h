@@ -16,6 +16,8 @@ struct UdsStream;
 
 // True while the diagram shows the dimensional notation.
 bool IsVKSNotation(HWND window);
+// True for a fact table of the dimensional notation.
+bool IsFACTTable(const EntityRecord* entity);
 // The dimensional check of a new identifying relationship; null when it is allowed, else
 // the message to show.
 const char* valid_VKS_rel(EntityRecord* parent, EntityRecord* child);

@@ -67,6 +67,9 @@ bool EntAddRelRef(int end, EntityRecord* entity, RelationshipRecord* rel) {
   node->next = list->first;
   list->first = node;
   ModelIndexRelListsChanged();
+  if (end == 0 && (rel->kind == REL_IDENTIFYING || rel->kind == REL_NON_IDENTIFYING ||
+                   rel->kind == REL_SUBTYPE))
+    ModelRelAwaitsMigration(kvo_current_window(), rel);
   if (end == 0)
     ++entity->parent_rel_count;
   else
@@ -84,6 +87,7 @@ void EntRemoveRelRef(EntityRecord* entity, RelationshipRecord* rel, bool as_pare
     *link = node->next;
     mem_free(node);
     ModelIndexRelListsChanged();
+    ModelCopiesLag(kvo_current_window());
     if (as_parent)
       --entity->parent_rel_count;
     else

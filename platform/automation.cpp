@@ -11,6 +11,7 @@
 #include "kelvo/automation_print.h"
 #include "kelvo/reset.h"
 #include "platform/controls/internal.h"
+#include "platform/window_hooks.h"
 
 namespace kvo::ctl {
 namespace {
@@ -23,6 +24,7 @@ struct AutoState {
   std::function<int(KvoFileDialogView&)> file;
   std::function<int(KvoFontDialogView&)> font;
   std::function<int(KvoColorDialogView&)> color;
+  std::function<bool()> idle;
   // The record: entries keep their addresses (deques), and record numbers go on counting
   // across clears so that a dialog ending after a clear finds nothing to update.
   std::deque<::ui::ShownItem> shown;
@@ -37,6 +39,13 @@ AutoState& state() {
 
 void reset_automation() { state() = AutoState{}; }
 const KvoResetRegistrar kReset(&reset_automation);
+
+// The queue's idle hook: the user acts while the program waits for input.
+int play_idle() {
+  if (!state().idle) return 0;
+  std::function<bool()> handler = state().idle;  // it may replace itself
+  return handler() ? 1 : 0;
+}
 
 KvoShownItem c_view(const ::ui::ShownItem& item) {
   return {item.kind,         item.id,    item.owner,  item.caption.c_str(),
@@ -412,6 +421,11 @@ int pump() {
   return count;
 }
 
+void on_idle(std::function<bool()> handler) {
+  kvo_on_queue_idle(&kvo::ctl::play_idle);
+  kvo::ctl::state().idle = std::move(handler);
+}
+
 void on_menu(std::function<UINT(HMENU, HWND)> handler) { state().menu = std::move(handler); }
 
 void choose_menu_items(std::vector<UINT> commands) {
@@ -492,6 +506,13 @@ void kvoAutoOnDialog(int template_id, KvoDialogHandler handler, void* context) {
     ui::on_dialog(template_id, [=](HWND dlg) { handler(dlg, template_id, context); });
   else
     ui::on_any_dialog([=](HWND dlg, int id) { handler(dlg, id, context); });
+}
+
+void kvoAutoOnIdle(KvoIdleHandler handler, void* context) {
+  if (!handler)
+    ui::on_idle(nullptr);
+  else
+    ui::on_idle([=] { return handler(context) != 0; });
 }
 
 void kvoAutoOnMenu(KvoMenuHandler handler, void* context) {

@@ -18,6 +18,7 @@
 #include "model/text_params.h"
 #include "render/draw_styles.h"
 #include "render/font_table.h"
+#include "render/geometry.h"
 #include "render/rects.h"
 #include "render/shared_objects.h"
 #include "render/units.h"
@@ -78,36 +79,12 @@ RECT absolute(const RECT& relative, const RECT& box) {
 }
 
 // The corner diameter of a rounded box.
-int corner_diameter(const EntityRecord*) { return EightPointsLogical(); }
+int corner_diameter(HDC dc, const EntityRecord* e) { return 2 * EntCornerRadius(dc, e); }
 
-// Until the entity and relationship drawers are present, a box is drawn as its outline
-// rectangle and a relationship as the polyline of its path, so that the passes show.
-// stand-in: render
-void placeholder_box_drawer(HDC dc, EntityRecord* object, int, int, int, int) {
-  Rectangle(dc, object->box.left, object->box.top, object->box.right, object->box.bottom);
-}
-// stand-in: render
-void RelDraw(HDC dc, RelationshipRecord* rel, int, int, int, int, int, int) {
-  Polyline(dc, rel->route_points, rel->route_style == 5 ? 5 : 4);
-}
-// The shape of a free-angle path (1 straight, 2 one bend, 3 two bends); routing is not
-// present yet, so no shape is known and no handle is drawn.
-// stand-in: render
-int RelPathShape(const RelationshipRecord*) { return 0; }
 // The page size of page setup in logical units; without page setup a page is 8.5 by 11
 // inches.
 // stand-in: render
 SIZE PageSetupPageSize(HWND) { return SIZE{816, 1056}; }
-
-// The display texts of an entity's key area (0) and non-key area (1), coded by lines; the
-// entity display texts are not built yet, so an area has no text.
-// stand-in: render
-const char* EntAreaDisplayText(const EntityRecord*, int) { return nullptr; }
-
-// Draws a coded display text into a rectangle; the text drawer is not present yet, so no
-// text is drawn.
-// stand-in: render
-void DiagramDrawText(HDC, const char*, const RECT*, int, int, int) {}
 
 bool point_in(const RECT& r, int x, int y) {
   return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
@@ -146,8 +123,8 @@ int select_line_codes(HDC dc, const char*& p) {
   return height;
 }
 
-const ObjectDrawer kObjectDrawers[3] = {&DiagramDrawObject, &placeholder_box_drawer,
-                                        &placeholder_box_drawer};
+const ObjectDrawer kObjectDrawers[3] = {&DiagramDrawObject, &EntDrawObjectIE,
+                                        &EntDrawObjectDimensional};
 
 void draw_shadows(HWND window, HDC dc, const RECT* clip) {
   const ShadowSettings& shadow = ShadowSettingsCopy();
@@ -171,7 +148,7 @@ void draw_shadows(HWND window, HDC dc, const RECT* clip) {
         ((e->kind == ENT_DEPENDENT || e->kind == ENT_VIEW) && notation == kNotationDimensional))
       Rectangle(dc, r.left, r.top, r.right, r.bottom);
     else if (e->kind == ENT_DEPENDENT || e->kind == ENT_VIEW)
-      DrawRoundBoxSafe(dc, r.left, r.top, r.right, r.bottom, corner_diameter(e));
+      DrawRoundBoxSafe(dc, r.left, r.top, r.right, r.bottom, corner_diameter(dc, e));
   }
   SetTextColor(dc, text);
   SetROP2(dc, R2_COPYPEN);
@@ -364,10 +341,6 @@ void DiagramDrawModel(HWND window, HDC dc, const RECT* clip) {
   draw_entities(window, dc, clip);
   PauseCaching(window);
   kvoSetCurrentWindow(previous);
-}
-
-void DiagramDrawObject(HDC dc, EntityRecord* object, int a, int b, int level, int fixed) {
-  if (object) placeholder_box_drawer(dc, object, a, b, level, fixed);
 }
 
 void DrawDiagramPage(HWND window, HDC dc, int row, int column) {
@@ -675,8 +648,8 @@ void DrawDottedRoundBox(EntityRecord* object, HDC dc, int text_width, int text_h
   LOGPEN lp{};
   GetObject(GetCurrentObject(dc, OBJ_PEN), sizeof lp, &lp);
   HGDIOBJ previous = SelectObject(dc, CreatePen(PS_DOT, lp.lopnWidth.x, lp.lopnColor));
-  DrawRoundBoxSafe(dc, left, top, right, bottom, corner_diameter(object));
+  DrawRoundBoxSafe(dc, left, top, right, bottom, corner_diameter(dc, object));
   restore_pen(dc, previous);
   RECT name = absolute(object->text_rects[1], object->box);
-  DiagramDrawText(dc, object->display_name, &name, text_width, text_height, clipped);
+  DiagramDrawText(dc, object->display_name, &name, text_width, text_height, clipped, 0);
 }

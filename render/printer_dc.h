@@ -13,3 +13,13 @@ inline HDC PrinterCreateDC(int create) {
 }
 // Deletes the context held in K8, selects the base font into a new one and stores it.
 inline void DiagramSetPrinterDC(HDC dc, HWND window) { DiagramSetPrinterIC(dc, window); }
+
+// Prints the edit control's text (or text when the control is empty) on the configured
+// printer; nothing without the printing module.
+// stand-in: render
+inline void PrintReportStr(HWND edit, const char* text, HWND owner, const int* widths) {
+  (void)edit;
+  (void)text;
+  (void)owner;
+  (void)widths;
+}

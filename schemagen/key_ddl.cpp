@@ -11,6 +11,7 @@
 #include "dbms/dbms_sql_words.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
+#include "indexes/index_tables.h"
 #include "model/att_column.h"
 #include "model/attribute.h"
 #include "model/entity_access.h"
@@ -20,6 +21,7 @@
 #include "schemagen/command_list.h"
 #include "schemagen/dbms_groups.h"
 #include "schemagen/statement_text.h"
+#include "state/current_window.h"
 
 using schemagen::access_basic;
 using schemagen::case_repository;
@@ -140,10 +142,14 @@ void access_write_relation(SchemaCommands*, RelationshipRecord*) {}
 // stand-in: targets
 void case_gen_key(SchemaCommands*, EntityRecord*, RelationshipRecord*) {}
 // The name of the table's primary-key index, and its alternate-key indexes.
-// stand-in: indexes
-hstring pk_index_name(const EntityRecord*) { return nullptr; }
-// stand-in: indexes
-bool pk_index_is_clustered(const EntityRecord*) { return true; }
+hstring pk_index_name(const EntityRecord* table) {
+  auto* t = const_cast<EntityRecord*>(table);
+  return IndexGetName(TableGetPKIndex(t, true), 1, t, KelvoGetDBMS(kvo_current_window()), 0);
+}
+bool pk_index_is_clustered(const EntityRecord* table) {
+  UdsRow pk = TableGetPKIndex(const_cast<EntityRecord*>(table), true);
+  return !pk || IndexIsClustered(pk);
+}
 
 // The "exec sp_bindrule " and "exec sp_bindefault " texts of a column come from the
 // rule and default writers of the property sets.

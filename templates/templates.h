@@ -5,6 +5,8 @@
 // whenever the built-in templates would be.
 #pragma once
 
+#include "kelvo/dbms.h"
+#include "kelvo/foundation.h"
 #include "kelvo/win_types.h"
 #include "templates/macro_tables.h"
 
@@ -48,4 +50,13 @@ inline int TrgTmplsDialogRun(HWND window) {
 inline int RelTrgTmplsDialogRun(HWND window) {
   (void)window;
   return 0;
+}
+// The name of the procedure or function a procedure text declares (and the keyword that
+// introduced it): a new heap string, or null when the text declares none.
+// stand-in: templates
+inline hstring SPTextGetProcName(const char* text, DbmsId dbms, hstring* keyword) {
+  (void)text;
+  (void)dbms;
+  if (keyword) *keyword = nullptr;
+  return nullptr;
 }

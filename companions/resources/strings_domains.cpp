@@ -6,8 +6,9 @@
 namespace {
 
 const ResString kRows[] = {
-    {2324, "%AttDef"},
-    {2325, "%AttName"},
+    {2323, "(default)"},  // the default domain's name in models before version 187
+    {2324, "%AttDef"},   {2325, "%AttName"},
+    {2345, "<default>"},  // and the name it gets when such a model is read
     {3094, "<default>"},
 };
 

@@ -114,6 +114,11 @@ void print_entity(HWND window, EntityRecord* e) {
 
 }  // namespace
 
+bool DemoModelBuild(HWND window) {
+  Built built;
+  return window && build(window, &built);
+}
+
 int run_demo_model(int argc, char**) {
   if (argc != 0) {
     std::fprintf(stderr, "kelvo demo-model: no arguments expected (usage: kelvo demo-model)\n");

@@ -22,6 +22,8 @@
 #include "templates_commands.h"
 
 int run_sql(int argc, char** argv);
+int run_run(int argc, char** argv);
+int run_draw(int argc, char** argv);
 
 namespace {
 
@@ -34,14 +36,15 @@ struct Command {
 
 int run_help(int, char**);
 int run_new(int, char**);
-int run_draw(int, char**);
 int run_options(int, char**);
 int run_ddl(int, char**);
 
 const Command kCommands[] = {
     {"help", "", "show this list of commands", run_help},
     {"new", "[FILE]", "open one diagram window (on FILE) and report its state", run_new},
-    {"draw", "OUT [ZOOM]", "draw a new diagram window's model as OUT (.png, .svg or .pdf)",
+    {"draw", "MODEL FORMAT OUT",
+     "draw a model (demo, demo:N or FILE) as --png, --svg or --pdf OUT (--level L, "
+     "--notation N)",
      run_draw},
     {"options", "[DBMS [VERSION]]",
      "show the schema generation options of a new diagram and what the DBMS supports", run_options},
@@ -51,6 +54,10 @@ const Command kCommands[] = {
      "run statements on a DSN or connection string (--target ID, --login L, --password-file F, "
      "--trace; the password also from KELVO_PASSWORD)",
      run_sql},
+    {"run", "(MODEL|--script F) ...",
+     "run a script (or a model's DDL) on a database under the status dialog (--target ID|NAME, "
+     "--connect C, --login L, --password-file F, --option SGO_NAME=V, --log FILE)",
+     run_run},
     {"demo-model", "", "build a small order model by program and print its keys", run_demo_model},
     {"macros", "[--target T]", "list the template macro names of a DBMS (id TAB name)",
      kvo_cli::run_macros},
@@ -381,86 +388,6 @@ int run_ddl(int argc, char** argv) {
   kvoAutoOnMessageBox(nullptr, nullptr);
   if (!host.request_close(window)) status = status ? status : 1;
   if (!host.shutdown()) status = status ? status : 1;
-  return status;
-}
-
-enum class Picture { kNone, kPng, kSvg, kPdf };
-
-Picture picture_of(const std::string& path) {
-  auto ends = [&](const char* ext) {
-    size_t n = std::strlen(ext);
-    return path.size() > n && path.compare(path.size() - n, n, ext) == 0;
-  };
-  if (ends(".png")) return Picture::kPng;
-  if (ends(".svg")) return Picture::kSvg;
-  if (ends(".pdf")) return Picture::kPdf;
-  return Picture::kNone;
-}
-
-// Sets up one diagram window and paints it, at ZOOM (-15 to 15, default 0), onto an
-// 800 x 600 pixel picture at 96 dpi in the diagram's logical mapping, then writes OUT.
-int run_draw(int argc, char** argv) {
-  if (argc < 1 || argc > 2) {
-    std::fprintf(stderr, "kelvo draw: usage: kelvo draw OUT [ZOOM]\n");
-    return 2;
-  }
-  const std::string out = argv[0];
-  Picture kind = picture_of(out);
-  if (kind == Picture::kNone) {
-    std::fprintf(stderr, "kelvo draw: OUT must end in .png, .svg or .pdf: %s\n", out.c_str());
-    return 2;
-  }
-  long zoom = 0;
-  if (argc == 2) {
-    char* end = nullptr;
-    zoom = std::strtol(argv[1], &end, 10);
-    if (!*argv[1] || *end || zoom < -15 || zoom > 15) {
-      std::fprintf(stderr, "kelvo draw: ZOOM must be a whole number from -15 to 15: %s\n", argv[1]);
-      return 2;
-    }
-  }
-  kvo_host::Host host;
-  if (!host.start()) {
-    std::fprintf(stderr, "kelvo draw: %s\n", host.error().c_str());
-    return 1;
-  }
-  HWND window = host.open_diagram(nullptr);
-  if (!window) {
-    std::fprintf(stderr, "kelvo draw: %s\n", host.error().c_str());
-    host.shutdown();
-    return 1;
-  }
-  const int width = 800, height = 600, dpi = 96;
-  HDC dc = kind == Picture::kPng   ? kvoCreateImageDC(width, height, dpi)
-           : kind == Picture::kSvg ? kvoCreateSvgDC(out.c_str(), width, height, dpi)
-                                   : kvoCreatePdfDC(out.c_str(), width, height, dpi);
-  int status = 0;
-  if (!dc) {
-    std::fprintf(stderr, "kelvo draw: cannot make a picture for %s\n", out.c_str());
-    status = 1;
-  } else {
-    kvoSetZoom(window, static_cast<int>(zoom));
-    SetMapMode(dc, MM_ANISOTROPIC);
-    UnitPairs logical = GetLogicalDpi();
-    SetWindowExtEx(dc, logical.x, logical.y, nullptr);
-    ScaleDeviceUnits(dc, 0, kvoGetZoom(window));
-    POINT corners[2] = {{0, 0}, {width, height}};
-    DPtoLP(dc, corners, 2);
-    RECT clip{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
-    kvoPaint(window, dc, &clip, 1);
-    BOOL written = kind == Picture::kPng ? kvoSaveDCPng(dc, out.c_str()) : kvoFinishDC(dc);
-    DeleteDC(dc);
-    if (!written) {
-      std::fprintf(stderr, "kelvo draw: cannot write %s\n", out.c_str());
-      status = 1;
-    } else {
-      std::printf("drawn: %s (zoom %ld)\n", out.c_str(), zoom);
-    }
-  }
-  if (!host.request_close(window) || !host.shutdown()) {
-    std::fprintf(stderr, "kelvo draw: the library did not shut down cleanly\n");
-    status = 1;
-  }
   return status;
 }
 

@@ -16,6 +16,7 @@
 #include "kelvo/automation.h"
 #include "kelvo/connect.h"
 #include "kelvo/foundation.h"
+#include "secrets.h"
 
 int run_sql(int argc, char** argv);
 
@@ -28,37 +29,6 @@ const char kUsage[] =
 int usage(const char* why) {
   std::fprintf(stderr, "kelvo sql: %s\n%s\n", why, kUsage);
   return 2;
-}
-
-// Overwrites the secret before the string lets it go.
-void wipe(std::string& secret) {
-  if (!secret.empty()) explicit_bzero(secret.data(), secret.size());
-  secret.clear();
-}
-
-// The first line of a regular file that only its owner (the caller) can read or write.
-bool read_password_file(const char* path, std::string* password, std::string* why) {
-  FILE* file = std::fopen(path, "re");
-  if (!file) {
-    *why = std::string("cannot open the password file ") + path;
-    return false;
-  }
-  struct stat info;
-  if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid() ||
-      (info.st_mode & 077)) {
-    std::fclose(file);
-    *why = std::string("the password file must be a plain file only its owner can read: ") + path;
-    return false;
-  }
-  char line[1024];
-  bool ok = std::fgets(line, sizeof line, file) != nullptr;
-  std::fclose(file);
-  if (!ok) line[0] = 0;
-  size_t n = std::strlen(line);
-  while (n && (line[n - 1] == '\n' || line[n - 1] == '\r')) line[--n] = 0;
-  password->assign(line, n);
-  explicit_bzero(line, sizeof line);
-  return true;
 }
 
 void print_message(ServerRecord*, const char* text, intptr_t, intptr_t state) {
@@ -148,20 +118,15 @@ int run_sql(int argc, char** argv) {
   if (!connection_text) return usage("no connection given");
   if (statements.empty()) return usage("no statement given");
 
-  std::string password;
-  if (password_file) {
-    std::string why;
-    if (!read_password_file(password_file, &password, &why)) {
-      std::fprintf(stderr, "kelvo sql: %s\n", why.c_str());
-      return 2;
-    }
-  } else if (const char* env = std::getenv("KELVO_PASSWORD")) {
-    password = env;
+  std::string password, why;
+  if (!kvo_cli::read_password(password_file, &password, &why)) {
+    std::fprintf(stderr, "kelvo sql: %s\n", why.c_str());
+    return 2;
   }
 
   kvo_host::Host host;
   if (!host.start()) {
-    wipe(password);
+    kvo_cli::wipe(password);
     std::fprintf(stderr, "kelvo sql: %s\n", host.error().c_str());
     return 1;
   }
@@ -180,7 +145,7 @@ int run_sql(int argc, char** argv) {
       status = 1;
     }
   }
-  wipe(password);
+  kvo_cli::wipe(password);
   if (status == 0) {
     if (trace) {
       kvoAutoOnDialog(KVO_TRACE_CHOICE_DIALOG, choose_trace_file, nullptr);

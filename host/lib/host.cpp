@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "kelvo/diagram.h"
+#include "kelvo/schema_run.h"
 #include "kelvo/startup.h"
 #include "kelvo/window_props.h"
 
@@ -26,6 +27,29 @@ enum : UINT {
 };
 enum : int { kPropFileRecord = 22 };        // set by the library once a window is set up
 enum : WPARAM { kFontCachingTimer = 276 };  // the diagram window's font-caching timer
+
+// The status dialog of a schema run: the library's procedure does the work; the host's
+// frame closes the dialog once Abort (or Close) finds the run over, and answers 1 for a
+// run without failures, 2 for one with failures.
+SchemaGenParam* g_status_record = nullptr;
+
+INT_PTR status_frame_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_INITDIALOG) g_status_record = reinterpret_cast<SchemaGenParam*>(lparam);
+  if (message == WM_COMMAND && (LOWORD(wparam) == KVO_STATUS_ABORT || LOWORD(wparam) == IDCANCEL)) {
+    if (SchemaGenOnAbortCancel(g_status_record, dialog))
+      EndDialog(dialog, g_status_record && g_status_record->failures ? 2 : 1);
+    return TRUE;
+  }
+  return GenerateStatusDlgWndProc(dialog, message, wparam, lparam);
+}
+
+LRESULT run_status_dialog(HWND window, LPARAM record) {
+  SchemaGenParam* outer = g_status_record;
+  INT_PTR result = DialogBoxParam(GetModuleHandle(nullptr), MAKEINTRESOURCE(KVO_STATUS_DIALOG),
+                                  window, status_frame_proc, record);
+  g_status_record = outer;
+  return result < 0 ? 0 : result;
+}
 
 }  // namespace
 
@@ -232,11 +256,12 @@ LRESULT Host::on_diagram_message(HWND window, UINT message, WPARAM wparam, LPARA
     case kHostAccessCallbacks:
       // No callback table for the Access connection kind: the host has none.
       return 0;
-    case kHostPreview:
     case kHostSchemaRun:
+      return run_status_dialog(window, lparam);
+    case kHostPreview:
     case kHostGenOptions:
-      // The preview, the status dialog of a schema run and the options dialog are not run
-      // by this host yet; the sender sees "nothing done".
+      // The preview and the options dialog are not run by this host yet; the sender sees
+      // "nothing done".
       return 0;
     case WM_DESTROY:
       kvoDeleteDiagram(window);

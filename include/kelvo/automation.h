@@ -84,6 +84,7 @@ typedef int (*KvoMessageBoxHandler)(HWND owner, LPCSTR text, LPCSTR caption, UIN
                                     void* context);
 typedef void (*KvoDialogHandler)(HWND dialog, int template_id, void* context);
 typedef UINT (*KvoMenuHandler)(HMENU menu, HWND owner, void* context);
+typedef int (*KvoIdleHandler)(void* context);
 typedef int (*KvoFileDialogHandler)(KvoFileDialogView* view, void* context);
 typedef int (*KvoFontDialogHandler)(KvoFontDialogView* view, void* context);
 typedef int (*KvoColorDialogHandler)(KvoColorDialogView* view, void* context);
@@ -105,6 +106,11 @@ KVO_API void kvoAutoOnMessageBox(KvoMessageBoxHandler handler, void* context);
 // template_id 0 installs the handler for every dialog without one of its own.
 KVO_API void kvoAutoOnDialog(int template_id, KvoDialogHandler handler, void* context);
 KVO_API void kvoAutoOnMenu(KvoMenuHandler handler, void* context);
+// The user acting while the program waits for input with nothing in the queue (GetMessage,
+// WaitMessage): a long operation that pumps the queue itself waits so, and the handler
+// presses its buttons. It returns nonzero when it did something; when it does nothing
+// and no timer is due, the wait ends as if nothing can arrive any more.
+KVO_API void kvoAutoOnIdle(KvoIdleHandler handler, void* context);
 KVO_API void kvoAutoOnFileDialog(KvoFileDialogHandler handler, void* context);
 KVO_API void kvoAutoOnFontDialog(KvoFontDialogHandler handler, void* context);
 KVO_API void kvoAutoOnColorDialog(KvoColorDialogHandler handler, void* context);
@@ -199,6 +205,8 @@ int pump();
 // Menus: the handler chooses from the popup being tracked; a queue of answers comes
 // first, one per popup.
 void on_menu(std::function<UINT(HMENU menu, HWND owner)> handler);
+// The user while the program waits for input (see kvoAutoOnIdle).
+void on_idle(std::function<bool()> handler);
 void choose_menu_items(std::vector<UINT> commands);
 bool choose_menu_command(HWND window, UINT command);
 // The command of the first item in the menu tree whose text (without '&' and without

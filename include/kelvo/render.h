@@ -69,4 +69,11 @@ KVO_API void kvoSetUseFixedDefaultFont(int flag);
 KVO_API void kvoCondenseFontTable(void);
 // The font the next printed text report uses (deleted after it).
 KVO_API void SetReportFont(HFONT font);
+
+// ---- Diagram update ----
+// Recomputes the geometry of the window's diagram on dc: flags 1 rebuilds the boxes'
+// display texts, 2 sizes only the boxes marked changed.
+KVO_API void UpdateDiagram(HWND window, HDC dc, int flags);
+// The same on the current diagram window, which is then repainted.
+KVO_API void kvoUpdateDiagram(int flags);
 KVO_EXTERN_C_END

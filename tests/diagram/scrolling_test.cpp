@@ -424,6 +424,7 @@ TEST_F(Scrolling, ScrollingCachesFontsUntilTheTimerAfterEndScroll) {
 
 // A box asked for at or past the end of the drawing surface is put back inside it: 200
 // units before its width, 100 before its height; inside it stays where it was asked for.
+// The new box is sized around that point.
 TEST_F(Scrolling, RequestedBoxBeyondTheLogicalExtentMovesBackInside) {
   DiagramSetPageExtent(w_, 6000, 5000);
   struct Case {
@@ -439,8 +440,8 @@ TEST_F(Scrolling, RequestedBoxBeyondTheLogicalExtentMovesBackInside) {
     EntityRecord* e = EntCreate(w_, ENT_INDEPENDENT, false, false);
     EntClearRequestedPosition();
     ASSERT_TRUE(e);
-    EXPECT_EQ(e->box.left, c.left) << c.x << "," << c.y;
-    EXPECT_EQ(e->box.top, c.top) << c.x << "," << c.y;
+    EXPECT_EQ(e->box.left + (e->box.right - e->box.left) / 2, c.left) << c.x << "," << c.y;
+    EXPECT_EQ(e->box.top + (e->box.bottom - e->box.top) / 2, c.top) << c.x << "," << c.y;
   }
 }
 
@@ -468,7 +469,7 @@ TEST_F(Scrolling, GoToEntityCommandSelectsTheChosenEntity) {
     EXPECT_EQ(GetWindowProp(w_, 20), c.selected) << c.button;
   }
   SIZE client = ClientLogical();
-  EXPECT_EQ(Pos(SB_HORZ), 3000 - client.cx / 2);
+  EXPECT_EQ(Pos(SB_HORZ), far_box->box.left - client.cx / 2);
   SelListClear(w_);
   SetWindowProp(w_, 20, 0);
 }

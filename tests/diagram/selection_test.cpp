@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "state/current_window.h"
 #include "diagram/lifecycle.h"
 #include "diagram/tools.h"
 #include "diagram_window_fixture.h"
@@ -23,6 +22,7 @@
 #include "model/entity_record.h"
 #include "model/model_records.h"
 #include "model/relationship_record.h"
+#include "state/current_window.h"
 
 namespace {
 
@@ -167,6 +167,34 @@ TEST_F(Selection, ForEachStopsWhenTheFunctionSaysSo) {
   EXPECT_EQ(seen, (std::vector<void*>{b, a}));
   EXPECT_EQ(SelListForEach(w_, stop_at_first, nullptr), 1);
   EXPECT_EQ(SelListHasSeveral(w_), 1);
+}
+
+// Deleted records leave the selection wherever they stand in it, also an object pushed
+// twice, after a toggle changed the list, and one that is not selected at all.
+TEST_F(Selection, RemovedObjectsLeaveTheListInItsOrder) {
+  std::vector<EntityRecord*> boxes;
+  for (int i = 0; i < 6; ++i) boxes.push_back(Box());
+  auto listed = [&] {
+    std::vector<void*> seen;
+    SelListForEach(w_, collect, &seen);
+    return seen;
+  };
+  for (EntityRecord* e : boxes) SelListPush(w_, e);
+  SelListPush(w_, boxes[2]);  // twice
+  SelListRemoveObject(w_, boxes[2]);
+  EXPECT_EQ(listed(), (std::vector<void*>{boxes[5], boxes[4], boxes[3], boxes[1], boxes[0]}));
+  SelListRemoveObject(w_, boxes[0]);  // the last node
+  SelListRemoveObject(w_, boxes[5]);  // the first node
+  SelListRemoveObject(w_, boxes[2]);  // no longer selected
+  EXPECT_EQ(listed(), (std::vector<void*>{boxes[4], boxes[3], boxes[1]}));
+  SelListToggle(w_, boxes[3], boxes[3]->kind, 1, 1, 1);  // toggled off
+  SelListPush(w_, boxes[0]);
+  SelListRemoveObject(w_, boxes[1]);
+  EXPECT_EQ(listed(), (std::vector<void*>{boxes[0], boxes[4]}));
+  SelListClear(w_);
+  SelListPush(w_, boxes[1]);
+  SelListRemoveObject(w_, boxes[1]);
+  EXPECT_EQ(GetWindowProp(w_, WP_SELECTION_LIST), 0);
 }
 
 TEST_F(Selection, QueryTellsTheKindAndCount) {

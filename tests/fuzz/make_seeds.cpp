@@ -12,12 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "domains/coldom.h"
+#include "domains/coldom_file.h"
 #include "foundation/counted_str.h"
 #include "foundation/dib.h"
 #include "foundation/mem_stream.h"
 #include "foundation/memory.h"
 #include "foundation/uds.h"
 #include "foundation/uds_stream.h"
+#include "indexes/index_tables.h"
 #include "kelvo/reset.h"
 #include "kelvo/win_gdi.h"
 #include "kelvo/win_kernel.h"
@@ -197,6 +200,59 @@ void profile_seeds() {
   save("profile", "crlf-and-cases.ini", handmade, sizeof handmade - 1);
 }
 
+// The bytes written into a memory stream by fn.
+template <class Fn>
+std::vector<unsigned char> stream_bytes(int32_t version, bool previous, Fn fn) {
+  KvoMemStream* ms = kvoMemStreamNew();
+  UdsStream s;
+  udsio_init_mem(&s, ms, version);
+  s.saveAsPrevious = previous ? 1 : 0;
+  fn(&s);
+  std::vector<unsigned char> out(ms->block, ms->block + ms->size);
+  kvoMemStreamFree(ms);
+  return out;
+}
+
+void index_seeds() {
+  UdsTable* indexes = IndexUdsCreate();
+  UdsTable* members = IndexMemberUdsCreate();
+  for (const char* code : {"PK", "AK1", "IF7"}) {
+    UdsRow r = uds_append_new_row(indexes);
+    r[IX_CODE] = reinterpret_cast<UdsValue>(kvostr_dup(code));
+    r[IX_NAME] = reinterpret_cast<UdsValue>(kvostr_dup("X"));
+    r[IX_COMMENT] = reinterpret_cast<UdsValue>(kvostr_dup("comment"));
+    IndexGetPhysProps(r);
+    IndexMemberNew(members, nullptr, code, DBMS_ORACLE, nullptr)[IM_POSITION] = 1;
+  }
+  EntityRecord table{};
+  for (bool previous : {false, true}) {
+    auto bytes = stream_bytes(239, previous, [&](UdsStream* s) {
+      int32_t kept = previous ? uds_set_ncols(indexes, IX_PREVIOUS_NCOLS) : 0;
+      uds_write(indexes, s, nullptr);
+      if (previous) uds_set_ncols(indexes, kept);
+      IndexMembersWrite(&table, members, s);
+    });
+    save("index_tables", previous ? "previous-version" : "current", bytes.data(), bytes.size());
+  }
+  uds_delete(indexes);
+  uds_delete(members);
+}
+
+void coldom_seeds() {
+  ColDoms* table = ColDomsNew();
+  ColDom* base = ColDomNew(table, kvostr_dup("Base"), nullptr, 0, COLDOM_DEFAULT, 0, nullptr);
+  ColDom* money = ColDomNew(table, kvostr_dup("Money"), nullptr, 0, COLDOM_USER, 0, base);
+  ColDomSetStringValue(money, kvostr_dup("NUMBER(10,2)"), CDT_DATATYPE, nullptr, 1, 0);
+  ColDomSetIntValue(money, CDT_DOMAIN_FLAGS, 1, 1);
+  ColDomNew(table, nullptr, nullptr, 0, COLDOM_LOCAL, 0, money);
+  ColDomsStoreParentIndexes(table, table);
+  for (bool previous : {false, true}) {
+    auto bytes = stream_bytes(239, previous, [&](UdsStream* s) { ColDomsWrite(table, s); });
+    save("coldoms", previous ? "previous-form" : "current-form", bytes.data(), bytes.size());
+  }
+  ColDomsDelete(table);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -211,6 +267,8 @@ int main(int argc, char** argv) {
   string_seeds();
   dib_seeds();
   profile_seeds();
+  index_seeds();
+  coldom_seeds();
   kvoResetLibraryState();
   return 0;
 }

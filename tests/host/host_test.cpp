@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -264,28 +265,51 @@ TEST(KelvoCommand, NewReportsTheTargetDbmsAndClosesCleanly) {
   std::filesystem::remove_all(tmpl, ec);
 }
 
-TEST(KelvoCommand, DrawWritesEachPictureFormatAndRefusesBadArguments) {
+TEST(KelvoCommand, DrawWritesEachPictureFormatTheSameTwiceAndRefusesBadArguments) {
   char tmpl[] = "/tmp/kelvo_cli_draw_XXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);
   setenv("KELVO_HOME", tmpl, 1);
-  for (const char* ext : {".png", ".svg", ".pdf"}) {
-    std::string file = std::string(tmpl) + "/diagram" + ext;
+  const std::string dir = tmpl;
+  auto bytes = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  struct Good {
+    std::string args, file, rest;
+  } good[] = {{"demo --png", "d.png", ""},
+              {"demo --svg", "d.svg", ""},
+              {"demo --pdf", "d.pdf", ""},
+              {"demo:4 --svg", "g.svg", ""},
+              {"demo --svg", "ie.svg", " --level 0 --notation 1"}};
+  for (const Good& g : good) {
+    std::string file = dir + "/" + g.file;
+    const std::string& rest = g.rest;
     std::string out;
-    EXPECT_EQ(RunKelvo("draw " + file + " 3", &out), 0) << out;
-    EXPECT_NE(out.find("zoom 3"), std::string::npos) << out;
-    EXPECT_GT(std::filesystem::file_size(file), 0u) << ext;
+    ASSERT_EQ(RunKelvo("draw " + g.args + " " + file + rest, &out), 0) << out;
+    EXPECT_NE(out.find("drawn: " + file), std::string::npos) << out;
+    std::string first = bytes(file);
+    EXPECT_GT(first.size(), 0u) << g.args;
+    ASSERT_EQ(RunKelvo("draw " + g.args + " " + file + rest, &out), 0) << out;
+    EXPECT_EQ(bytes(file), first) << "a second run writes the same bytes: " << g.args;
   }
   struct Bad {
-    std::string args, message;
-  } bad[] = {{"draw", "usage"},
-             {"draw " + std::string(tmpl) + "/x.bmp", "must end in"},
-             {"draw " + std::string(tmpl) + "/x.png 16", "ZOOM"},
-             {"draw " + std::string(tmpl) + "/x.png two", "ZOOM"},
-             {"draw /nonexistent-folder/x.png", "cannot write"}};
+    std::string args, message, file;
+  } bad[] = {
+      {"draw", "usage", ""},
+      {"draw demo", "--png, --svg or --pdf", ""},
+      {"draw demo --bmp " + dir + "/x.bmp", "unknown option", "x.bmp"},
+      {"draw demo --png " + dir + "/x.png --level 12", "--level", "x.png"},
+      {"draw demo --png " + dir + "/x.png --notation 3", "--notation", "x.png"},
+      {"draw demo:0 --png " + dir + "/x.png", "table count", "x.png"},
+      {"draw " + dir + "/none.kv1 --png " + dir + "/x.png", "cannot read the model file", "x.png"},
+      {"draw demo --png /nonexistent-folder/x.png", "cannot write", ""}};
   for (const Bad& b : bad) {
     std::string out;
     EXPECT_NE(RunKelvo(b.args, &out), 0) << b.args;
     EXPECT_NE(out.find(b.message), std::string::npos) << out;
+    if (!b.file.empty()) {
+      EXPECT_FALSE(std::filesystem::exists(dir + "/" + b.file)) << b.args;
+    }
   }
   unsetenv("KELVO_HOME");
   std::error_code ec;

@@ -17,9 +17,10 @@ TEST_F(EntityRecords, DefaultPlacementFillsColumnsOfTen) {
     int index;
     LONG left, top;
   } cases[] = {{0, 200, 100}, {1, 200, 500}, {9, 200, 3700}, {10, 1000, 100}};
+  // Each new box is sized around its placement point.
   for (const auto& c : cases) {
-    EXPECT_EQ(made[c.index]->box.left, c.left) << c.index;
-    EXPECT_EQ(made[c.index]->box.top, c.top) << c.index;
+    EXPECT_EQ(Centre(made[c.index]).x, c.left) << c.index;
+    EXPECT_EQ(Centre(made[c.index]).y, c.top) << c.index;
   }
   EXPECT_EQ(GetWindowProp(window, WP_DEFAULT_PLACED), 11);
 }
@@ -32,8 +33,8 @@ TEST_F(EntityRecords, RequestedPositionReplacesNegativeCoordinates) {
     EntSetRequestedPosition(c.x, c.y);
     EntityRecord* e = Entity(nullptr);
     EntClearRequestedPosition();
-    EXPECT_EQ(e->box.left, c.left);
-    EXPECT_EQ(e->box.top, c.top);
+    EXPECT_EQ(Centre(e).x, c.left);
+    EXPECT_EQ(Centre(e).y, c.top);
   }
   // Requested positions do not count as default placements.
   EXPECT_EQ(GetWindowProp(window, WP_DEFAULT_PLACED), 0);
@@ -176,11 +177,12 @@ TEST_F(EntityRecords, DisplayNameFollowsTheNameAtTheLogicalLevel) {
   EXPECT_STREQ(e->display_name, "CLIENT_T");
 }
 
-TEST_F(EntityRecords, CreateBetweenCentresTheBoxBetweenTwoBoxes) {
+// The new box's top-left corner lies midway between the middles of the facing sides.
+TEST_F(EntityRecords, CreateBetweenPutsTheCornerMidwayBetweenTheFacingSides) {
   RECT a{0, 0, 100, 100}, b{400, 0, 500, 100};
   EntityRecord* e = EntCreateBetween(window, ENT_INDEPENDENT, a, b);
-  EXPECT_EQ((e->box.left + e->box.right) / 2, 250);
-  EXPECT_EQ((e->box.top + e->box.bottom) / 2, 50);
+  EXPECT_EQ(e->box.left, 250);
+  EXPECT_EQ(e->box.top, 50);
 }
 
 TEST_F(EntityRecords, FailedAllocationReturnsNullAndLinksNothing) {

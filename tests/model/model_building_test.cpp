@@ -24,8 +24,10 @@ TEST_F(ModelBuilding, InsertedEntitiesTakeTheRectangleOrTheNextGridSlot) {
     SCOPED_TRACE(c.label);
     EntityRecord* e = kvoInsertEntity(window, nullptr, c.kind, c.rect, 0);
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->box.left, c.top_left.x);
-    EXPECT_EQ(e->box.top, c.top_left.y);
+    // A table's box is sized around its placement point; a symbol keeps its corner.
+    POINT at = c.kind == ENT_INDEPENDENT ? Centre(e) : POINT{e->box.left, e->box.top};
+    EXPECT_EQ(at.x, c.top_left.x);
+    EXPECT_EQ(at.y, c.top_left.y);
     if (c.kind == ENT_INDEPENDENT) {
       EXPECT_EQ(std::string(EntGetName(e)), "E/" + std::to_string(e->id));
     }
@@ -45,15 +47,17 @@ TEST_F(ModelBuilding, InsertedEntityTakesItsNameUnlessTheCheckRefusesIt) {
   EXPECT_STREQ(kvoNameEntity(window, second, "order"), "order");
 }
 
-TEST_F(ModelBuilding, MovedEntityKeepsItsSize) {
+// The box is sized from its texts and put with that size at the new corner.
+TEST_F(ModelBuilding, MovedEntityKeepsItsCornerAndComputedSize) {
   RECT rect{0, 0, 0, 0};
   EntityRecord* e = kvoInsertEntity(window, "A", ENT_INDEPENDENT, &rect, 0);
+  RECT sized = e->box;
   e->box = {10, 20, 110, 70};
   kvoMoveEntity(window, e, 300, 400);
   EXPECT_EQ(e->box.left, 300);
   EXPECT_EQ(e->box.top, 400);
-  EXPECT_EQ(e->box.right, 400);
-  EXPECT_EQ(e->box.bottom, 450);
+  EXPECT_EQ(e->box.right - e->box.left, sized.right - sized.left);
+  EXPECT_EQ(e->box.bottom - e->box.top, sized.bottom - sized.top);
 }
 
 TEST_F(ModelBuilding, RelationshipsMigrateNothingUntilTheKeysAreMigrated) {

@@ -140,6 +140,11 @@ class ModelTest : public testing::Test {
     for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) ++n;
     return n;
   }
+  // The middle of an entity's box (divisions truncating).
+  static POINT Centre(const EntityRecord* e) {
+    return POINT{e->box.left + (e->box.right - e->box.left) / 2,
+                 e->box.top + (e->box.bottom - e->box.top) / 2};
+  }
   int EntityCount() const {
     int n = 0;
     for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) ++n;

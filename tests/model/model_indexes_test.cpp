@@ -3,8 +3,10 @@
 // index out of step.
 #include <algorithm>
 
+#include "model/att_copy_index.h"
 #include "model/entity_lists.h"
 #include "model/id_counters.h"
+#include "model/model_text.h"
 #include "model_fixture.h"
 
 namespace model_test {
@@ -178,6 +180,92 @@ TEST_F(ModelIndexes, ResortReachesOnlyTheDescendantsOfItsStart) {
   EXPECT_FALSE(b->change & ENTC_RESORT);
   for (AttributeRecord* x = EntFirstAtt(b); x; x = x->next) EXPECT_GE(x->logical_pos, 0);
   EXPECT_EQ(Find(b, "a_id")->path, Rid(ab));
+}
+
+// The copy index answers as the walk for the first attribute of an item and path does,
+// through migration, re-targeting, deletion of copies and a re-sort; an attribute whose
+// path changes behind its back is reported by the check.
+TEST_F(ModelIndexes, CopyIndexFollowsCopiesThroughTheirChanges) {
+  EntityRecord* a = Entity("A");
+  EntityRecord* b = Entity("B");
+  EntityRecord* c = Entity("C");
+  Att(a, "a_id");
+  Att(b, "b_id");
+  RelationshipRecord* ab = Rel(REL_IDENTIFYING, a, b);
+  RelationshipRecord* bc = Rel(REL_IDENTIFYING, b, c);
+  auto expect_as_walk = [&](EntityRecord* e) {
+    for (AttributeRecord* x = EntFirstAtt(e); x; x = x->next) {
+      AttributeRecord* first = EntFirstAtt(e);
+      while (first->name_item != x->name_item || !text_equal(first->path, x->path))
+        first = first->next;
+      AttributeRecord* found = nullptr;
+      CopyLookup answer = EntFindCopyIndexed(e, x->name_item, x->path, &found);
+      if (answer == CopyLookup::One) {
+        EXPECT_EQ(found, first) << AttNameRef(x);
+      }
+      EXPECT_NE(answer, CopyLookup::None) << AttNameRef(x);
+    }
+    AttributeRecord* none = nullptr;
+    EXPECT_EQ(EntFindCopyIndexed(e, Find(a, "a_id")->name_item, ".999", &none), CopyLookup::None);
+    EXPECT_EQ(ModelIndexesCheck(window), "");
+  };
+  for (EntityRecord* e : {a, b, c}) expect_as_walk(e);
+  AttributeRecord* copy = Find(c, "a_id");
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(AttFindParentAtt(copy, bc), Find(b, "a_id"));
+  EXPECT_EQ(AttFindParentAtt(Find(b, "a_id"), ab), Find(a, "a_id"));
+
+  EntSortAttributes(c, 1, true);
+  expect_as_walk(c);
+  RelationshipDelete(window, ab, true);  // the copies of a_id go from B and C
+  EXPECT_EQ(Find(c, "a_id"), nullptr);
+  for (EntityRecord* e : {a, b, c}) expect_as_walk(e);
+
+  // A path changed in place, not through the model code, puts the index out of step.
+  AttributeRecord* b_copy = Find(c, "b_id");
+  ASSERT_NE(b_copy, nullptr);
+  AttPathCutLast(b_copy->path);
+  EXPECT_NE(ModelIndexesCheck(window), "");
+  ModelIndexesRebuild(window);
+  EXPECT_EQ(ModelIndexesCheck(window), "");
+}
+
+// A new relationship's migration walks the copies the parent's other relationships hold
+// only while they may lag behind: after a relationship left without its keys, or records
+// linked by hand as a reader links them, every key walks them again and puts them right.
+TEST_F(ModelIndexes, CopiesThatMayLagAreWalkedByEveryKey) {
+  struct Case {
+    const char* label;
+    bool unmigrated;  // A->B made without migrating; else its copies lose their caches
+  } cases[] = {{"a relationship left without its keys", true}, {"records linked by hand", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EntityRecord* a = Entity("A");
+    EntityRecord* b = Entity("B");
+    EntityRecord* d = Entity("D");
+    AttributeRecord* id = Att(a, (std::string("a_id_") + c.label).c_str());
+    AttributeRecord* no = Att(a, (std::string("a_no_") + c.label).c_str());
+    RelationshipRecord* ab = c.unmigrated
+                                 ? RelCreate(window, nullptr, REL_IDENTIFYING, a, b, false, true)
+                                 : Rel(REL_IDENTIFYING, a, b);
+    if (!c.unmigrated) {
+      for (AttributeRecord* x = EntFirstAtt(b); x; x = x->next) {
+        x->parent_att = nullptr;
+        x->migrating_rel = nullptr;
+      }
+      ModelIndexesRebuild(window);
+    }
+    Rel(REL_NON_IDENTIFYING, a, d);
+    for (AttributeRecord* key : {id, no}) {
+      AttributeRecord* copy = nullptr;
+      for (AttributeRecord* x = EntFirstAtt(b); x; x = x->next)
+        if (x->name_item == key->name_item) copy = x;
+      ASSERT_NE(copy, nullptr) << AttNameRef(key);
+      EXPECT_EQ(copy->parent_att, key);
+      EXPECT_EQ(copy->migrating_rel, ab);
+      EXPECT_EQ(copy->path, Rid(ab));
+    }
+  }
 }
 
 }  // namespace

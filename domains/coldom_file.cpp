@@ -1,0 +1,557 @@
+// Property-set tables in the model file: the current and the previous form, the nested
+// value lists, and the resolution of stored parent indexes with the cycle check.
+#include "domains/coldom_file.h"
+
+#include <algorithm>
+#include <unordered_set>
+#include <vector>
+
+#include "domains/coldom_types.h"
+#include "foundation/memory.h"
+#include "foundation/uds_stream.h"
+#include "indexes/udp_list.h"
+#include "kelvo/reset.h"
+#include "kelvo/udp.h"
+#include "model/property_sets.h"
+#include "state/current_window.h"
+
+namespace {
+
+// Sets whose column 0 still holds a stored parent index rather than a set. Walks up a
+// parent chain stop at them.
+std::unordered_set<const ColDom*> g_pending;
+void reset_pending() { g_pending.clear(); }
+const KvoResetRegistrar kReset(&reset_pending);
+
+// Whether the diagram has an active repository session. No session is ever active
+// without the repository client.
+// stand-in: connect
+int JtrSessionInactive(HWND) { return 1; }
+
+// ---- Value lists ----
+
+bool is_reference(int32_t id, int32_t a, int32_t b) { return id == a || id == b; }
+
+// Ids a previous-version file does not know: icons, UDP lists and the 3000 range.
+bool is_new_id(int32_t id) { return (id >= 31 && id <= 40) || (id >= 3000 && id <= 3009); }
+
+void write_value(UdsValue value, UdsStream* s, UdsRow row) {
+  int32_t id = static_cast<int32_t>(row[0]);
+  // Rules, defaults, display formats and edit styles are referred to by their slot in the
+  // model-wide tables; until those tables are kept a set refers to none of them.
+  if (is_reference(id, CDT_VALIDATION, CDT_CLIENT_VALIDATION) ||
+      is_reference(id, CDT_DEFAULT, CDT_CLIENT_INITIAL) ||
+      is_reference(id, CDT_DISPLAY_FORMAT, CDT_CLIENT_FORMAT) || is_reference(id, 1015, 1016)) {
+    udsio_write_u16(s, 0xFFFF);
+    return;
+  }
+  if (is_reference(id, CDT_DOMAIN_ICON, CDT_ATT_ICON)) {
+    udsio_write_u16(s, 0xFFFF);  // no bitmap library yet: no icon
+    return;
+  }
+  if (id >= 37 && id <= 40) {
+    UdpListColumnWrite(value, s, row);
+    return;
+  }
+  if (id == CDT_DATA_SOURCES) {
+    uds_write(reinterpret_cast<UdsTable*>(value), s, nullptr);
+    return;
+  }
+  switch (ColDomTypeUdsType(id)) {
+    case CDT_INTEGER:
+      udsio_write_int32(s, static_cast<int32_t>(value));
+      return;
+    case CDT_STRING:
+    case CDT_LONG_TEXT:
+      udsio_write_string(s, reinterpret_cast<const char*>(value));
+      return;
+    default:
+      return;  // other handles are not stored
+  }
+}
+
+void read_value(UdsValue* out, UdsStream* s, UdsRow row) {
+  *out = 0;
+  int32_t id = static_cast<int32_t>(row[0]);
+  if (is_reference(id, CDT_VALIDATION, CDT_CLIENT_VALIDATION) ||
+      is_reference(id, CDT_DEFAULT, CDT_CLIENT_INITIAL) ||
+      is_reference(id, CDT_DISPLAY_FORMAT, CDT_CLIENT_FORMAT) || is_reference(id, 1015, 1016) ||
+      is_reference(id, CDT_DOMAIN_ICON, CDT_ATT_ICON)) {
+    uint16_t index;
+    udsio_read_u16(s, &index);  // names no row of a table that is not kept: null
+    return;
+  }
+  if (id >= 37 && id <= 40) {
+    UdpListColumnRead(out, s, row);
+    return;
+  }
+  if (id == CDT_DATA_SOURCES) {
+    *out = reinterpret_cast<UdsValue>(uds_read(s, nullptr));
+    return;
+  }
+  switch (ColDomTypeUdsType(id)) {
+    case CDT_INTEGER: {
+      int32_t v = 0;
+      udsio_read_int(s, &v);
+      *out = v;
+      return;
+    }
+    case CDT_STRING:
+    case CDT_LONG_TEXT: {
+      // A stored row holds a text: an empty one reads as the empty text, not as none.
+      hstring text = udsio_read_string(s);
+      *out = reinterpret_cast<UdsValue>(text || udsio_failed(s) ? text : kvostr_dup(""));
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void write_id(UdsValue value, UdsStream* s, UdsRow) {
+  udsio_write_int32(s, static_cast<int32_t>(value));
+}
+void read_id(UdsValue* out, UdsStream* s, UdsRow) {
+  int32_t v = 0;
+  udsio_read_int(s, &v);
+  *out = v;
+}
+
+// Value lists of models before version 187 store each id less 996.
+constexpr int32_t kOldIdOffset = 996;
+void read_old_id(UdsValue* out, UdsStream* s, UdsRow) {
+  int32_t v = 0;
+  udsio_read_int(s, &v);
+  *out = static_cast<intptr_t>(v) + kOldIdOffset;
+}
+
+void install_values(UdsTable* t) {
+  if (uds_get_ncols(t) != 2) return;  // refused by the reader below
+  uds_set_col_write(t, 0, write_id);
+  uds_set_col_read(t, 0, read_id);
+  uds_set_col_write(t, 1, write_value);
+  uds_set_col_read(t, 1, read_value);
+  uds_set_col_free(
+      t, 1, [](UdsValue v, UdsRow row) { ColDomValueFree(static_cast<int32_t>(row[0]), v); });
+}
+
+void install_old_values(UdsTable* t) {
+  install_values(t);
+  if (uds_get_ncols(t) == 2) uds_set_col_read(t, 0, read_old_id);
+}
+
+int keep_for_previous(UdsTable*, UdsRow row) { return !is_new_id(static_cast<int32_t>(row[0])); }
+
+void write_values_cell(UdsValue value, UdsStream* s, UdsRow) {
+  ColDomValuesWrite(reinterpret_cast<UdsTable*>(value), s);
+}
+void read_values_cell(UdsValue* out, UdsStream* s, UdsRow) {
+  *out = reinterpret_cast<UdsValue>(ColDomValuesRead(s));
+}
+
+// ---- The current form ----
+
+void write_int_cell(UdsValue value, UdsStream* s, UdsRow) {
+  udsio_write_int32(s, static_cast<int32_t>(value));
+}
+void read_int_cell(UdsValue* out, UdsStream* s, UdsRow) {
+  int32_t v = 0;
+  udsio_read_int(s, &v);
+  *out = v;
+}
+void write_parent_index(UdsValue, UdsStream* s, UdsRow row) {
+  udsio_write_int32(s, static_cast<int32_t>(ColDomOfRow(row)->scratch));
+}
+void write_parent_kind(UdsValue, UdsStream* s, UdsRow row) {
+  const ColDom* parent = ColDomOfRow(row)->parent;
+  udsio_write_int32(s, parent ? static_cast<int32_t>(parent->kind) : 0);
+}
+void read_jtr(UdsValue* out, UdsStream* s, UdsRow) {
+  int32_t v = 0;
+  udsio_read_int(s, &v);
+  *out = JtrSessionInactive(kvo_current_window()) ? 0 : v;
+}
+
+const uint16_t kCurrentTypes[7] = {UDS_HANDLE, UDS_HANDLE, UDS_HANDLE, UDS_INT,
+                                   UDS_INT,    UDS_LONG,   UDS_INT};
+
+void install_current(UdsTable* t) {
+  if (uds_get_ncols(t) != 7) return;
+  for (int c = 0; c < 7; ++c) uds_set_col_type(t, c, kCurrentTypes[c]);
+  uds_set_col_write(t, 0, write_parent_index);
+  uds_set_col_read(t, 0, read_int_cell);
+  uds_set_col_write(t, 1, write_values_cell);
+  uds_set_col_read(t, 1, read_values_cell);
+  uds_set_col_free(t, 1, [](UdsValue v, UdsRow) { uds_delete(reinterpret_cast<UdsTable*>(v)); });
+  uds_set_col_write(t, 2, uds_write_nothing);
+  uds_set_col_read(t, 2, uds_read_nothing);
+  for (int c = 3; c <= 5; ++c) {
+    uds_set_col_write(t, c, write_int_cell);
+    uds_set_col_read(t, c, read_int_cell);
+  }
+  uds_set_col_read(t, 5, read_jtr);
+  uds_set_col_write(t, 6, write_parent_kind);
+  uds_set_col_read(t, 6, read_int_cell);
+}
+
+// ---- The previous form ----
+
+enum : int {
+  PV_NAME = 0,
+  PV_PARENT = 1,
+  PV_VALUES = 2,
+  PV_OWNER = 3,
+  PV_DEFINITION = 4,
+  PV_DOMAIN_ID = 5,
+  PV_FLAGS = 6,
+  PV_KIND = 7,
+  PV_RESERVED = 8,
+  PV_JTR = 9,
+  PV_OLD_UDPS = 10,
+  PV_PARENT_KIND = 11,
+  PV_NOTE = 12,
+  PV_NCOLS = 13,
+};
+
+const UdsColumnSpec kPreviousCols[PV_NCOLS] = {
+    {UDS_STRING, nullptr, 40, "", 0},  {UDS_HANDLE, nullptr, 40, "", 0},
+    {UDS_HANDLE, nullptr, 0, "", 0},   {UDS_HANDLE, nullptr, 0, "", 0},
+    {UDS_STRING, nullptr, 100, "", 0}, {UDS_INT, nullptr, 0, "", 0},
+    {UDS_INT, nullptr, 0, "", 0},      {UDS_INT, nullptr, 0, "", 0},
+    {UDS_HANDLE, nullptr, 40, "", 0},  {UDS_LONG, nullptr, 0, "", 0},
+    {UDS_HANDLE, nullptr, 0, "", 0},   {UDS_INT, nullptr, 0, "", 0},
+    {UDS_STRING, nullptr, 0, "", 0},
+};
+
+void write_string_cell(UdsValue value, UdsStream* s, UdsRow) {
+  udsio_write_string(s, reinterpret_cast<const char*>(value));
+}
+void read_string_cell(UdsValue* out, UdsStream* s, UdsRow) {
+  *out = reinterpret_cast<UdsValue>(udsio_read_string(s));
+}
+void write_old_udps(UdsValue, UdsStream* s, UdsRow) { uds_write(nullptr, s, nullptr); }
+void read_old_udps(UdsValue* out, UdsStream* s, UdsRow) {
+  *out = reinterpret_cast<UdsValue>(UdpOldTableRead(s));
+}
+void free_table_cell(UdsValue v, UdsRow) { uds_delete(reinterpret_cast<UdsTable*>(v)); }
+
+// The previous-form table in which the rows are read, or built for a write. With
+// borrowed set, strings and the value list belong to the sets and are not freed.
+void install_previous(UdsTable* t, bool borrowed) {
+  if (uds_get_ncols(t) != PV_NCOLS) return;
+  for (int c = 0; c < PV_NCOLS; ++c) {
+    uds_set_col_type(t, c, kPreviousCols[c].type);
+    uds_set_col_write(t, c, write_int_cell);
+    uds_set_col_read(t, c, read_int_cell);
+  }
+  for (int c : {PV_NAME, PV_DEFINITION, PV_NOTE}) {
+    uds_set_col_write(t, c, write_string_cell);
+    uds_set_col_read(t, c, read_string_cell);
+    uds_set_col_type(t, c, borrowed ? UDS_STRING_REF : UDS_STRING);
+  }
+  uds_set_col_write(t, PV_VALUES, write_values_cell);
+  uds_set_col_read(t, PV_VALUES, read_values_cell);
+  if (!borrowed) uds_set_col_free(t, PV_VALUES, free_table_cell);
+  for (int c : {PV_OWNER, PV_RESERVED}) {
+    uds_set_col_write(t, c, uds_write_nothing);
+    uds_set_col_read(t, c, uds_read_nothing);
+  }
+  uds_set_col_read(t, PV_JTR, read_jtr);
+  uds_set_col_write(t, PV_OLD_UDPS, write_old_udps);
+  uds_set_col_read(t, PV_OLD_UDPS, read_old_udps);
+  uds_set_col_free(t, PV_OLD_UDPS, free_table_cell);
+}
+void install_previous_read(UdsTable* t) { install_previous(t, false); }
+
+UdsTable* previous_table(void) {
+  UdsTable* t = uds_create();
+  if (!t) return nullptr;
+  uds_define_cols(t, PV_NCOLS, kPreviousCols, nullptr, nullptr, nullptr);
+  install_previous(t, true);
+  return t;
+}
+
+const char* string_value(ColDom* set, int32_t id) {
+  intptr_t v = 0;
+  return ColDomFindLocalValue(set, id, &v) ? reinterpret_cast<const char*>(v) : nullptr;
+}
+
+// One previous-form row of a set: its texts and value list are borrowed.
+void to_previous_row(ColDom* set, UdsRow row) {
+  row[PV_PARENT] = set->scratch;
+  row[PV_VALUES] = reinterpret_cast<UdsValue>(set->values);
+  row[PV_DOMAIN_ID] = set->domain_id;
+  row[PV_KIND] = set->kind;
+  row[PV_JTR] = set->jtr_id;
+  row[PV_PARENT_KIND] = set->parent ? set->parent->kind : 0;
+  row[PV_NAME] = reinterpret_cast<UdsValue>(string_value(set, CDT_DOMAIN_NAME));
+  row[PV_DEFINITION] = reinterpret_cast<UdsValue>(string_value(set, CDT_DOMAIN_DEFINITION));
+  row[PV_NOTE] = reinterpret_cast<UdsValue>(string_value(set, CDT_DOMAIN_NOTE));
+  intptr_t flags = 0;
+  ColDomFindLocalValue(set, CDT_DOMAIN_FLAGS, &flags);
+  row[PV_FLAGS] = flags;
+}
+
+void from_previous_row(UdsRow row, ColDom* set, HWND window) {
+  set->parent = reinterpret_cast<ColDom*>(row[PV_PARENT]);
+  set->values = reinterpret_cast<UdsTable*>(row[PV_VALUES]);
+  row[PV_VALUES] = 0;
+  set->domain_id = row[PV_DOMAIN_ID];
+  set->kind = row[PV_KIND];
+  set->jtr_id = row[PV_JTR];
+  set->scratch = row[PV_PARENT_KIND];
+  g_pending.insert(set);
+  if (const char* name = reinterpret_cast<const char*>(row[PV_NAME])) {
+    const char* stored = set->kind == COLDOM_DEFAULT ? "<unknown>" : name;
+    ColDomSetStringValue(set, CDT_DOMAIN_NAME, stored, true, false);
+  }
+  if (row[PV_DEFINITION])
+    ColDomSetStringValue(set, CDT_DOMAIN_DEFINITION,
+                         reinterpret_cast<const char*>(row[PV_DEFINITION]), true, true);
+  if (row[PV_NOTE])
+    ColDomSetStringValue(set, CDT_DOMAIN_NOTE, reinterpret_cast<const char*>(row[PV_NOTE]), true,
+                         true);
+  if (row[PV_FLAGS] & 1)
+    ColDomSetIntValue(set, CDT_DOMAIN_FLAGS, static_cast<int32_t>(row[PV_FLAGS]), 1);
+  if (auto* old = reinterpret_cast<UdsTable*>(row[PV_OLD_UDPS]))
+    if (UdpList* udps = kvoUdpListConvertOld(window, old, 8))
+      ColDomSetHandleValue(set, CDT_UDP_DOMAIN_8, reinterpret_cast<intptr_t>(udps), 1);
+}
+
+ColDoms* read_previous(UdsStream* s, HWND window) {
+  UdsTable* rows = uds_read(s, install_previous_read);
+  if (!rows) return nullptr;
+  if (uds_get_ncols(rows) != PV_NCOLS) {
+    uds_delete(rows);
+    udsio_fail(s);
+    return nullptr;
+  }
+  ColDoms* table = ColDomsNew();
+  int n = uds_get_nslots(rows);
+  for (int i = 0; table && i < n; ++i) {
+    UdsRow row = uds_row_by_index(rows, i);
+    // Holes keep their slots, since parents are stored as slot indexes.
+    UdsRow target = row ? uds_append_new_row(table) : nullptr;
+    if (!row) {
+      uds_append_new_row(table);
+      uds_delete_row_at(table, uds_get_nslots(table) - 1);  // a hole keeps the slot
+      continue;
+    }
+    if (target) from_previous_row(row, ColDomOfRow(target), window);
+  }
+  uds_delete(rows);
+  return table;
+}
+
+// The set of a stored index in the table, or null.
+ColDom* set_at(ColDoms* table, intptr_t index) {
+  if (!table || index < 0 || index >= uds_get_nslots(table)) return nullptr;
+  return ColDomOfRow(uds_row_by_index(table, static_cast<int>(index)));
+}
+
+// True when giving set the parent would close a cycle. Only sets of the two tables are
+// followed, and a set whose parent is still a stored index ends the walk.
+bool closes_cycle(const ColDom* set, const ColDom* parent,
+                  const std::unordered_set<const ColDom*>& known) {
+  std::unordered_set<const ColDom*> seen;
+  for (const ColDom* p = parent; p; p = p->parent) {
+    if (p == set) return true;
+    if (!known.count(p) || g_pending.count(p) || !seen.insert(p).second) return false;
+  }
+  return false;
+}
+
+std::unordered_set<const ColDom*> rows_of(ColDoms* a, ColDoms* b) {
+  std::unordered_set<const ColDom*> out;
+  for (ColDoms* t : {a, b})
+    ColDomsForEach(t, [&](ColDom* set) {
+      out.insert(set);
+      return true;
+    });
+  return out;
+}
+
+// With diagram_table the sets are the diagram's own, which never have a local parent: such
+// a stored parent gives none. Otherwise a local parent without a local table waits for the
+// resolution with the table record's table.
+void resolve_one(ColDom* set, ColDoms* local, ColDoms* diagram, bool diagram_table,
+                 const std::unordered_set<const ColDom*>& known) {
+  if (!g_pending.count(set)) return;
+  intptr_t index = reinterpret_cast<intptr_t>(set->parent);
+  bool local_parent = set->scratch == COLDOM_LOCAL;
+  if (index != -1 && local_parent && !local && !diagram_table) return;
+  g_pending.erase(set);
+  ColDom* parent = index == -1 ? nullptr : set_at(local_parent ? local : diagram, index);
+  if (parent && closes_cycle(set, parent, known)) {
+    ColDom* fallback = nullptr;
+    ColDomsFindByKind(diagram, COLDOM_DEFAULT, &fallback);
+    parent =
+        fallback && fallback != set && !closes_cycle(set, fallback, known) ? fallback : nullptr;
+  }
+  set->parent = parent;
+  set->scratch = 0;
+}
+
+}  // namespace
+
+// ---- Value lists ----
+
+int ColDomValuesWrite(UdsTable* list, UdsStream* s) {
+  if (!list) return uds_write(nullptr, s, nullptr);
+  UdsWriteFn kept0 = uds_set_col_write(list, 0, write_id);
+  UdsWriteFn kept1 = uds_set_col_write(list, 1, write_value);
+  int ok = uds_write(list, s, s->saveAsPrevious ? keep_for_previous : nullptr);
+  uds_set_col_write(list, 0, kept0);
+  uds_set_col_write(list, 1, kept1);
+  return ok;
+}
+
+UdsTable* ColDomValuesRead(UdsStream* s) { return ColDomValuesReadForm(s, false); }
+
+UdsTable* ColDomValuesReadForm(UdsStream* s, bool old_form) {
+  UdsTable* read = uds_read(s, old_form ? install_old_values : install_values);
+  if (!read) return nullptr;
+  if (uds_get_ncols(read) != 2) {
+    uds_delete(read);
+    udsio_fail(s);
+    return nullptr;
+  }
+  // The rows move into a list of the ordinary layout, whose operations free and copy
+  // values by their ids.
+  UdsTable* list = ColDomValuesNew();
+  int n = uds_get_nslots(read);
+  for (int i = 0; list && i < n; ++i)
+    if (UdsRow row = uds_row_by_index(read, i)) {
+      ColDomValuesPut(list, static_cast<int32_t>(row[0]), row[1]);
+      row[1] = 0;
+    }
+  uds_delete(read);
+  return list;
+}
+
+// ---- Parents ----
+
+void ColDomStoreParentIndex(ColDom* set, ColDoms* local, ColDoms* diagram) {
+  if (!set) return;
+  int index = -1;
+  if (set->parent) {
+    ColDoms* holder = set->parent->kind == COLDOM_LOCAL ? local : diagram;
+    index = holder ? uds_row_index(holder, ColDomRow(set->parent)) : -1;
+  }
+  set->scratch = index;
+}
+
+void ColDomsStoreParentIndexes(ColDoms* table, ColDoms* diagram) {
+  ColDomsForEach(table, [&](ColDom* set) {
+    ColDomStoreParentIndex(set, table, diagram);
+    return true;
+  });
+}
+
+void ColDomResolveParent(ColDom* set, ColDoms* local, ColDoms* diagram) {
+  resolve_one(set, local, diagram, false, rows_of(local, diagram));
+}
+
+void ColDomMarkParentStored(ColDom* set, intptr_t index, int32_t parent_kind) {
+  if (!set) return;
+  set->parent = reinterpret_cast<ColDom*>(index);
+  set->scratch = parent_kind;
+  g_pending.insert(set);
+}
+
+bool ColDomParentClosesCycle(const ColDom* set, const ColDom* parent, ColDoms* table) {
+  return closes_cycle(set, parent, rows_of(table, nullptr));
+}
+
+void ColDomsResolveParents(ColDoms* table, ColDoms* local, ColDoms* diagram) {
+  auto known = rows_of(local, diagram);
+  ColDomsForEach(table, [&](ColDom* set) {
+    known.insert(set);
+    return true;
+  });
+  bool diagram_table = table == diagram && !local;
+  ColDomsForEach(table, [&](ColDom* set) {
+    resolve_one(set, local, diagram, diagram_table, known);
+    return true;
+  });
+}
+
+// ---- Tables ----
+
+int ColDomsWrite(ColDoms* table, UdsStream* s) {
+  if (!s) return 0;
+  if (!table) return uds_write(nullptr, s, nullptr);
+  uds_compact(table);
+  if (!s->saveAsPrevious) {
+    if (uds_get_ncols(table) != 7) return udsio_fail(s);
+    // The table keeps its own operations; the file ones apply for this write.
+    std::vector<UdsColumn> kept;
+    for (UdsTable* b = table; b; b = b->next) {
+      kept.insert(kept.end(), b->cols, b->cols + 7);
+      install_current(b);
+    }
+    int ok = uds_write(table, s, nullptr);
+    size_t k = 0;
+    for (UdsTable* b = table; b; b = b->next, k += 7) std::copy_n(kept.begin() + k, 7, b->cols);
+    return ok;
+  }
+  UdsTable* rows = previous_table();
+  if (!rows) return udsio_fail(s);
+  ColDomsForEach(table, [&](ColDom* set) {
+    if (UdsRow row = uds_append_new_row(rows)) to_previous_row(set, row);
+    return true;
+  });
+  int ok = uds_write(rows, s, nullptr);
+  // The borrowed cells are cleared before the temporary table goes.
+  int n = uds_get_nslots(rows);
+  for (int i = 0; i < n; ++i)
+    if (UdsRow row = uds_row_by_index(rows, i))
+      for (int c : {PV_NAME, PV_VALUES, PV_DEFINITION, PV_NOTE}) row[c] = 0;
+  uds_delete(rows);
+  return ok;
+}
+
+ColDoms* ColDomsRead(UdsStream* s, HWND window, bool install, bool previous_form) {
+  ColDoms* table = nullptr;
+  if (previous_form) {
+    table = read_previous(s, window);
+  } else if (UdsTable* read = uds_read(s, install_current)) {
+    if (uds_get_ncols(read) != 7) {
+      uds_delete(read);
+      udsio_fail(s);
+    } else {
+      // The table read takes the ordinary layout of a property-set table.
+      table = ColDomsNew();
+      int n = uds_get_nslots(read);
+      for (int i = 0; table && i < n; ++i) {
+        UdsRow row = uds_row_by_index(read, i);
+        UdsRow target = uds_append_new_row(table);
+        if (!target) break;
+        if (!row) {
+          uds_delete_row_at(table, uds_get_nslots(table) - 1);  // a hole keeps the slot
+          continue;
+        }
+        for (int c = 0; c < 7; ++c) target[c] = row[c];
+        row[1] = 0;
+        g_pending.insert(ColDomOfRow(target));
+      }
+      uds_set_col_free(read, 1, nullptr);
+      uds_delete(read);
+    }
+  }
+  if (udsio_failed(s)) {
+    ColDomsForEach(table, [](ColDom* set) {
+      g_pending.erase(set);
+      set->parent = nullptr;
+      return true;
+    });
+    ColDomsDelete(table);
+    return nullptr;
+  }
+  if (install) {
+    if (!table) table = ColDomsNew();
+    ColDomsResolveParents(table, nullptr, table);
+    ColDomsSet(window, table);
+  }
+  return table;
+}

@@ -1,0 +1,72 @@
+// Exported functions of the indexes of a table: kind codes, the rows of the index table,
+// their names and texts, the members, generation and clustering, the index property
+// switches and the index lists. Rows are handed out as opaque UdsRow values of the table's
+// index table.
+#pragma once
+
+#include "kelvo/dbms.h"
+#include "kelvo/foundation.h"
+#include "kelvo/model.h"
+
+KVO_EXTERN_C_BEGIN
+// 0 PK, 1 AK, 2 IE, 3 IF from the first two letters (either case); 2 for anything else.
+KVO_API int KelvoIndexTypeFromStr(const char* code);
+// "PK", "AK", "IE", "IF" for 0 to 3; null otherwise.
+KVO_API const char* IndexKindCode(int kind);
+// A new string: "NO" for a code beginning with 'I', else "YES".
+KVO_API hstring index_unique(const char* code);
+
+KVO_API UdsRow IndexesGetPKIndex(UdsTable* indexes);
+// Rows of the member table whose code equals the index's (case-sensitive).
+KVO_API int index_get_num_members(UdsRow index, UdsTable* members);
+// A new list: with logical the member columns present at the logical level, otherwise
+// the member rows whose columns are physical. Free with HandleListDelete and kvoFreeMem.
+KVO_API HandleList* IndexGetIndexMembers(UdsRow index, EntityRecord* table, int logical);
+// The comment, or with with_definition and no comment the definition; stored text.
+KVO_API const char* IndexGetComment(UdsRow index, int with_definition);
+// Without with_default the stored name (not a copy); with it a new string.
+KVO_API char* IndexGetLogicalName(UdsRow index, int with_default);
+// A new string: a copy of name, else the default name of the code ("Primary Key",
+// "Alternate Key 2", "Inversion Entry 1", "Foreign Key 17"); null for other codes.
+KVO_API hstring GetKeyGroupLogicalName(const char* name, const char* code);
+KVO_API void IndexRowSetGenerate(UdsRow index, int generate);
+// With on the given row becomes the only clustered index; without it is not clustered.
+KVO_API void index_uds_update_clustered(UdsTable* indexes, UdsRow index, int ignored, int on);
+// A new code "AK<n>" (alternate) or "IE<n>" one above the highest in use.
+KVO_API hstring entindex_get_next_id(UdsTable* indexes, int alternate);
+KVO_API void IndexesSort(UdsTable* indexes);
+KVO_API void IndexOrdersSetPos(UdsTable* members);
+// The index's name. Without expand the stored name (owned by the row; null when none).
+// With expand a new string: a copy of the stored name or, without one, the diagram's
+// index-name macro expanded for the index, table, subject area and the two name texts,
+// legal for the DBMS as an index name and quoted when asked. A blank stored name is removed.
+KVO_API hstring IndexGetExpandedName(UdsRow index, int expand, EntityRecord* table,
+                                     const void* subject_area, DbmsId dbms, int quote,
+                                     const char* key_type_text, const char* key_group_text);
+KVO_API hstring IndexGetName(UdsRow index, int expand, EntityRecord* table, DbmsId dbms, int quote);
+// 1 when the index is written as DDL.
+KVO_API int IndexIsGenerated(UdsRow index, EntityRecord* table);
+// 1 for a null row, 2 when the production-file flag is undecided, 1 for "Y...", else 0.
+KVO_API int entindex_mdx_row_val(UdsRow index);
+
+// ---- Index property switches (the index's physical properties, current DBMS) ----
+KVO_API int IndexPPGetProp(UdsTable* props, const char* keyword, int default_on);
+KVO_API void IndexPPSetYesNo(UdsTable* props, const char* keyword, int on);
+KVO_API int IndexPPGetCompact(UdsTable* props);
+KVO_API void IndexPPSetCompact(UdsTable* props, int on);
+// A new string: the "SIZE ROWS" value; "100" is stored and returned when there is none.
+KVO_API hstring IndexPPGetSizeRows(UdsTable* props);
+KVO_API void IndexPPSetSizeRows(UdsTable* props, const char* value);
+// Iterate the index property keywords; 0 after the last one.
+KVO_API const char* IndexPPKeywordFirst(intptr_t* cursor);
+KVO_API const char* IndexPPKeywordNext(intptr_t* cursor);
+
+// ---- Lists ----
+// A new list of the index rows that pass the filter, after refreshing the indexes; 0 for a
+// null table or one without index table.
+KVO_API HandleList* TableCreateIndexList(EntityRecord* table, int logical, int pk, int ak, int ie,
+                                         int fk);
+// Reference lists {index, table}, sorted by table and index name; 0 for a null window.
+KVO_API UdsTable* GetIndicesWithNoCols(HWND window, int logical, int ignored);
+KVO_API UdsTable* GetRedundantIndices(HWND window, int logical, int ignored);
+KVO_EXTERN_C_END

@@ -1,0 +1,134 @@
+// The file form of a table's index and member tables, and the physical-property lists of
+// files older than version 184.
+#include "dbms/epp.h"
+#include "foundation/uds_stream.h"
+#include "indexes/index_tables.h"
+#include "model/attribute.h"
+#include "state/current_window.h"
+
+namespace {
+
+// The member column of a row being written is its 0-based place in the table's list.
+EntityRecord* g_writing_table = nullptr;
+
+int att_position(const EntityRecord* table, const AttributeRecord* column) {
+  int i = 0;
+  for (AttributeRecord* a = EntFirstAtt(table); a; a = a->next, ++i)
+    if (a == column) return i;
+  return -1;
+}
+
+void write_member_column(UdsValue value, UdsStream* s, UdsRow) {
+  udsio_write_int32(s, att_position(g_writing_table, reinterpret_cast<AttributeRecord*>(value)));
+}
+
+void old_list_layout(UdsTable* t) {
+  static const UdsColumnSpec kCols[] = {
+      {UDS_STRING, "PHYS PROP NAME", 0, "", 0},
+      {UDS_STRING, "PHYS PROP VALUE", 0, "", 0},
+      {UDS_INT, "TARGET DBMS", 0, "", 0},
+  };
+  if (uds_get_ncols(t) != 3) return;  // the stream is checked by the caller
+  for (int c = 0; c < 3; ++c) {
+    uds_set_col_type(t, c, kCols[c].type);
+    uds_set_col_name(t, c, kCols[c].name);
+  }
+}
+
+}  // namespace
+
+UdsTable* physprop_list_to_epp(UdsTable* old_list, int32_t dbms) {
+  UdsTable* epps = epp_uds_create();
+  int n = old_list ? uds_get_nslots(old_list) : 0;
+  for (int i = 0; epps && i < n; ++i) {
+    UdsRow r = uds_row_by_index(old_list, i);
+    if (!r || (dbms != -1 && r[2] != dbms)) continue;
+    UdsRow e = uds_append_new_row(epps);
+    if (!e) break;
+    e[0] = reinterpret_cast<UdsValue>(kvostr_dup(uds_GetText(0, r)));
+    e[1] = r[2];
+    e[2] = reinterpret_cast<UdsValue>(kvostr_dup(uds_GetText(1, r)));
+    e[5] = -1;
+    e[8] = -1;
+  }
+  DbmsId system = dbms == -1 ? KelvoGetDBMS(kvo_current_window()) : dbms;
+  if (const EppDefinition* definition = dbms_epps(system))
+    epp_uds_drop_undefined(epps, system, definition);
+  return epps;
+}
+
+void physprop_list_read(UdsValue* out, UdsStream* s, UdsRow) {
+  *out = 0;
+  UdsTable* old_list = uds_read(s, old_list_layout);
+  if (!old_list) return;
+  if (uds_get_ncols(old_list) != 3) {
+    uds_delete(old_list);
+    udsio_fail(s);
+    return;
+  }
+  DbmsId current = KelvoGetDBMS(kvo_current_window());
+  int n = uds_get_nslots(old_list);
+  for (int i = 0; i < n; ++i)
+    if (UdsRow r = uds_row_by_index(old_list, i); r && r[2] == 0) r[2] = current;
+  *out = reinterpret_cast<UdsValue>(physprop_list_to_epp(old_list, -1));
+  uds_delete(old_list);
+}
+
+int TableIndexesWrite(EntityRecord* table, UdsStream* s) {
+  if (!table || !s) return 0;
+  TableHasIndexes(table);
+  UdsTable* indexes = EntIndexTable(table);
+  UdsTable* members = EntIndexMemberTable(table);
+  int32_t kept = 0;
+  if (indexes && s->saveAsPrevious) kept = uds_set_ncols(indexes, IX_PREVIOUS_NCOLS);
+  int ok = uds_write(indexes, s, nullptr);
+  if (indexes && s->saveAsPrevious) uds_set_ncols(indexes, kept);
+  ok = IndexMembersWrite(table, members, s) && ok;
+  return ok && !udsio_failed(s);
+}
+
+int IndexMembersWrite(EntityRecord* table, UdsTable* members, UdsStream* s) {
+  UdsWriteFn kept_write = nullptr;
+  if (members) kept_write = uds_set_col_write(members, IM_COLUMN, write_member_column);
+  EntityRecord* outer = g_writing_table;
+  g_writing_table = table;
+  int ok = uds_write(members, s, nullptr);
+  g_writing_table = outer;
+  if (members) uds_set_col_write(members, IM_COLUMN, kept_write);
+  return ok;
+}
+
+int TableIndexesRead(EntityRecord* table, UdsStream* s) {
+  if (!table || !s) return 0;
+  int kept = uds_get_index_switch();
+  uds_set_index_switch(1);
+  UdsTable* indexes = uds_read(s, IndexUdsSetLayout);
+  uds_set_index_switch(kept);
+  UdsTable* members = udsio_failed(s) ? nullptr : uds_read(s, IndexMemberUdsSetLayout);
+  if (udsio_failed(s)) {
+    uds_delete(indexes);
+    uds_delete(members);
+    return 0;
+  }
+  // A table of another shape is not an index table: refuse it rather than read cells of
+  // the wrong type.
+  if ((indexes && uds_get_ncols(indexes) != IX_NCOLS) ||
+      (members && uds_get_ncols(members) != IM_NCOLS)) {
+    uds_delete(indexes);
+    uds_delete(members);
+    return udsio_fail(s);
+  }
+  int n = members ? uds_get_nslots(members) : 0;
+  for (int i = 0; i < n; ++i)
+    if (UdsRow m = uds_row_by_index(members, i)) {
+      int32_t position = static_cast<int32_t>(m[IM_COLUMN]);
+      m[IM_COLUMN] =
+          reinterpret_cast<UdsValue>(position >= 0 ? EntGetNthAtt(table, position) : nullptr);
+      m[IM_MARK] = 0;
+    }
+  uds_delete(EntIndexTable(table));
+  uds_delete(EntIndexMemberTable(table));
+  table->index_table = indexes;
+  table->index_member_table = members;
+  return 1;
+}

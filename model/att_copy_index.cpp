@@ -1,0 +1,148 @@
+// The index of each entity's attributes by name item and migration path.
+#include "model/att_copy_index.h"
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <sstream>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "kelvo/reset.h"
+#include "model/attribute.h"
+#include "model/lookups.h"
+
+namespace {
+
+uint64_t path_hash(const char* path) {
+  return std::hash<std::string_view>{}(std::string_view(path ? path : ""));
+}
+
+// One attribute as indexed: the hash of its path when it was indexed. An entity holds a
+// few dozen attributes, so a flat scan of these small entries (a record is read only when
+// the hash matches; its item is read there, so that an item given by hand is seen) is
+// the lookup.
+struct Entry {
+  uint64_t hash;
+  AttributeRecord* att;
+};
+
+struct EntityIndex {
+  const AttributeRecord* header = nullptr;  // the list header it was built for
+  std::vector<Entry> entries;
+
+  void build(const EntityRecord* entity) {
+    header = entity->atts;
+    entries.clear();
+    for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next)
+      entries.push_back({path_hash(a->path), a});
+  }
+  Entry* entry_of(const AttributeRecord* att) {
+    for (Entry& e : entries)
+      if (e.att == att) return &e;
+    return nullptr;
+  }
+};
+
+std::unordered_map<const EntityRecord*, EntityIndex> g_indexes;
+
+void reset_copy_indexes() { g_indexes.clear(); }
+const KvoResetRegistrar kReset(&reset_copy_indexes);
+
+// The entity's index when one is built and still belongs to its list.
+EntityIndex* built(const EntityRecord* entity) {
+  auto it = g_indexes.find(entity);
+  if (it == g_indexes.end()) return nullptr;
+  if (it->second.header != entity->atts) {
+    g_indexes.erase(it);
+    return nullptr;
+  }
+  return &it->second;
+}
+
+}  // namespace
+
+void AttIndexLinked(EntityRecord* entity, AttributeRecord* att) {
+  if (!entity || !att) return;
+  if (EntityIndex* ix = built(entity)) {
+    if (Entry* e = ix->entry_of(att))
+      e->hash = path_hash(att->path);
+    else
+      ix->entries.push_back({path_hash(att->path), att});
+  }
+}
+
+void AttIndexUnlinked(EntityRecord* entity, AttributeRecord* att) {
+  if (!entity || !att) return;
+  if (EntityIndex* ix = built(entity))
+    if (Entry* e = ix->entry_of(att)) {
+      *e = ix->entries.back();
+      ix->entries.pop_back();
+    }
+}
+
+void AttIndexPathChanged(AttributeRecord* att) {
+  if (!att || !att->owner) return;
+  if (EntityIndex* ix = built(att->owner))
+    if (Entry* e = ix->entry_of(att)) e->hash = path_hash(att->path);
+}
+
+void AttIndexForget(const EntityRecord* entity) { g_indexes.erase(entity); }
+
+void AttIndexForgetAll(void) { g_indexes.clear(); }
+
+namespace {
+EntityIndex* built_or_new(EntityRecord* entity) {
+  EntityIndex* ix = built(entity);
+  if (!ix) {
+    ix = &g_indexes[entity];
+    ix->build(entity);
+  }
+  return ix;
+}
+}  // namespace
+
+bool AttIndexHolds(EntityRecord* entity, const AttributeRecord* att) {
+  if (!entity || !entity->atts || !att) return false;
+  return built_or_new(entity)->entry_of(att) != nullptr;
+}
+
+CopyLookup EntFindCopyIndexed(EntityRecord* entity, const AttNameDictItem* item,
+                              std::string_view path, AttributeRecord** found) {
+  *found = nullptr;
+  if (!entity || !entity->atts) return CopyLookup::None;
+  EntityIndex* ix = built_or_new(entity);
+  uint64_t hash = std::hash<std::string_view>{}(path);
+  int matches = 0;
+  for (const Entry& e : ix->entries) {
+    if (e.hash != hash || e.att->name_item != item) continue;
+    if (std::string_view(e.att->path ? e.att->path : "") != path) continue;
+    if (++matches > 1) {
+      *found = nullptr;
+      return CopyLookup::Several;
+    }
+    *found = e.att;
+  }
+  return matches ? CopyLookup::One : CopyLookup::None;
+}
+
+std::string AttIndexesCheck(HWND window) {
+  std::ostringstream problems;
+  for (EntityRecord* entity = DiagramFirstEntity(window); entity; entity = entity->next) {
+    auto it = g_indexes.find(entity);
+    if (it == g_indexes.end() || it->second.header != entity->atts) continue;
+    EntityIndex fresh;
+    fresh.build(entity);
+    EntityIndex& ix = it->second;
+    if (ix.entries.size() != fresh.entries.size())
+      problems << "entity " << entity->id << ": copy index holds " << ix.entries.size()
+               << " attributes, list " << fresh.entries.size() << "\n";
+    for (const Entry& e : fresh.entries) {
+      Entry* held = ix.entry_of(e.att);
+      if (!held || held->hash != e.hash)
+        problems << "entity " << entity->id << ": copy index misses an attribute or its path\n";
+    }
+  }
+  return problems.str();
+}

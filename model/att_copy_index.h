@@ -1,0 +1,41 @@
+// An index of each entity's attributes by name item and migration path, kept beside the
+// attribute list, so that finding the copy of a key that came along one path costs the
+// same in an entity of 50 attributes as in one of 5. The list stays the truth and keeps
+// its order: the index answers only when exactly one attribute has the item and path,
+// and a caller that needs the first of several walks the list.
+//
+// An entity's index is built from its list at its first lookup. The model code tells it
+// where it links, unlinks or re-links an attribute and where it changes an attribute's
+// path (the items are read from the records themselves); ModelIndexesRebuild drops every
+// index (a list re-linked wholesale).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "kelvo/win_types.h"
+#include "model/model_records.h"
+
+// The attribute has just been linked into the entity's list (or re-linked after an
+// unlink); unlinked: it has left the list (it is about to be freed or re-linked).
+void AttIndexLinked(EntityRecord* entity, AttributeRecord* att);
+void AttIndexUnlinked(EntityRecord* entity, AttributeRecord* att);
+// The attribute's path has changed.
+void AttIndexPathChanged(AttributeRecord* att);
+// Drops the entity's index (the entity is being freed), or every index.
+void AttIndexForget(const EntityRecord* entity);
+void AttIndexForgetAll(void);
+
+// Lookup result: no attribute of the entity has the item and path, exactly one has, or
+// several have (the caller walks the list for the first).
+enum class CopyLookup { None, One, Several };
+// The attribute of entity with name item and path (null or "" for an owned record).
+CopyLookup EntFindCopyIndexed(EntityRecord* entity, const AttNameDictItem* item,
+                              std::string_view path, AttributeRecord** found);
+
+// Whether att is in the entity's list; att is compared, never read (it may be freed).
+bool AttIndexHolds(EntityRecord* entity, const AttributeRecord* att);
+
+// Debug check: every index built so far for the window's entities against its list; the
+// problems found, one a line.
+std::string AttIndexesCheck(HWND window);

@@ -1,0 +1,122 @@
+// The diagram's geometry: coded display texts (drawn and measured), the display texts of
+// entity boxes, box sizes with the rectangles inside them, relationship anchors, paths and
+// labels, the routing rules and hit test, and the update pass that recomputes all of it.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/hstring.h"
+#include "kelvo/render.h"
+#include "kelvo/win_gdi.h"
+#include "kelvo/win_types.h"
+#include "model/model_records.h"
+
+// ---- Relationship path fields ----
+// The path of a relationship lives in these record fields.
+inline int32_t& RelPointCount(RelationshipRecord* r) { return r->route_style; }
+inline int32_t& RelParentSide(RelationshipRecord* r) { return r->route_words[0]; }
+inline int32_t& RelChildSide(RelationshipRecord* r) { return r->route_words[1]; }
+inline uint16_t& RelUserPath(RelationshipRecord* r) { return r->label_placement; }
+// Bend offsets (x, y), first-label, second-label and user label offsets (x, y each).
+inline int32_t* RelBendOffset(RelationshipRecord* r) { return r->label_offsets; }
+inline int32_t* RelFirstLabelOffset(RelationshipRecord* r) { return r->drag_offsets; }
+inline int32_t* RelSecondLabelOffset(RelationshipRecord* r) { return r->drag_offsets + 2; }
+inline int32_t* RelUserLabelOffset(RelationshipRecord* r) { return r->drag_offsets + 4; }
+
+// Display-word bits of an entity (its change word): the key-area and non-key-area texts
+// are built, the object changed since the last update, the name is highlighted.
+enum : uint16_t {
+  DISP_KEY_TEXT = 1,
+  DISP_NONKEY_TEXT = 2,
+  DISP_CHANGED = 32,
+  DISP_HIGHLIGHT = 128
+};
+
+// ---- Coded display text ----
+// Draws a coded text from the rectangle's top-left corner down in the caller's font of
+// the given metrics; clipped clips each line to the rectangle; add_slash appends " /"
+// unless the text already ends with "/".
+void DiagramDrawText(HDC dc, const char* text, const RECT* rect, int width, int height, int clipped,
+                     int add_slash);
+// The size the coded text needs; a null text measures as the empty text. A kind-3 code's
+// four-character x-offset field receives the width of the segment measured before it.
+SIZE MeasureDisplayText(HDC dc, char* text);
+SIZE MeasureConstText(HDC dc, const char* text);
+
+// ---- Entity box display text ----
+void EntEnsureDisplayText(EntityRecord* entity);
+void EntRefreshDisplay(EntityRecord* entity);
+void EntsClearDisplayBits(int ignored, uint16_t mask);
+// The display word's built bits as they stand after the last clear.
+uint16_t EntDisplayTextBits(const EntityRecord* entity);
+void EntBuildAreaText(EntityRecord* entity, int key_kind);
+int KelvoIsDisplayLevel6(void);
+// The key-area (0) and non-key-area (1) display texts.
+const char* EntAreaDisplayText(const EntityRecord* entity, int area);
+
+// ---- Entity box geometry ----
+void EntBuildDisplayName(HWND window, EntityRecord* entity, int dbms, int physical);
+int EntBoxSize(HDC dc, EntityRecord* entity, int char_width, int char_height, int fixed_width,
+               int max_lines, int level, int flags);
+int SubtypeSymbolExtent(HDC dc, EntityRecord* symbol, int char_width, int char_height, int level);
+void EntAttributeAreaSizes(HDC dc, EntityRecord* entity, int fixed_width, int max_lines,
+                           int base_width, int base_height, SIZE* key, SIZE* nonkey, SIZE* name,
+                           int flags);
+void EntRecalcAndInvalidate(HWND window, HDC dc, EntityRecord* entity);
+int EntCornerRadius(HDC dc, const EntityRecord* entity);
+
+RECT RectFromPoints(int x1, int y1, int x2, int y2);
+POINT RectCenter(const RECT& r);
+POINT RectSidePoint(int side, const RECT& r);
+POINT PointClamp(POINT p, const RECT& r);
+int RectsDiffer(const RECT& a, const RECT& b);
+int IsSubtypeSymbolKind(const EntityRecord* object);
+int RectFacingSide(const RECT& a, const RECT& b);
+
+// ---- Relationship anchors and labels ----
+void EntLayoutRelAnchors(EntityRecord* object, int char_width, int char_height, int recurse,
+                         int invalidate, int adjust_user);
+void RelComputeGeometry(RelationshipRecord* rel, int w, int h, int elbow);
+void RelPlaceEndLabels(RelationshipRecord* rel, int keep_sides);
+RECT RelPathBounds(RelationshipRecord* rel, int char_height);
+int RelEndBoxesOverlap(const RelationshipRecord* rel);
+int EntCountShownRels(const EntityRecord* object, int which);
+hstring RelRiLabelAppend(hstring text, int code, int first);
+
+// The device context the layout measures on while an update pass runs (null: the
+// current window's); returns the previous one.
+HDC RelLayoutSetDC(HDC dc);
+
+// ---- Relationship routing ----
+int RelPathShape(const RelationshipRecord* rel);
+// Anchor entry hint: 1 or 2 for the two L-shaped lines, 0 for facing sides.
+void RelChooseSides(const RECT& a, const RECT& b, int* side_a, int* side_b, int16_t* hint,
+                    const RelationshipRecord* rel);
+POINT RelAnchorOnSide(RelationshipRecord* rel, EntityRecord* entity, int side);
+void RelResetEndLabelOffsets(RelationshipRecord* rel);
+int PointInSideSpan(const EntityRecord* entity, int side, POINT p);
+RelationshipRecord* RelFindAtPoint(HWND window, int x, int y, int tolerance);
+int OrthoDistance(int x, int y, int x1, int y1, int x2, int y2);
+int SlantDistance(int x, int y, int x1, int y1, int x2, int y2);
+void EnsureRelIsNotDangling(HWND window, RelationshipRecord* rel);
+// While set, the corridor test of the side choice asks the box index built for it instead
+// of walking the model list.
+void CorridorIndexBuild(HWND window);
+void CorridorIndexDrop(void);
+
+// ---- Drawing ----
+void RelDraw(HDC dc, RelationshipRecord* rel, int size, int show_names, int show_card, int physical,
+             int show_ri, int prop80);
+POINT DrawEndStem(HDC dc, int x, int y, int side, int size, int fork, int bar);
+POINT DrawEndCircle(HDC dc, int x, int y, int side, int size);
+void EntDrawObject(HDC dc, EntityRecord* object, int sw, int sh, int level, int fixed, int circle);
+void EntDrawObjectIE(HDC dc, EntityRecord* object, int a, int b, int level, int fixed);
+void EntDrawObjectDimensional(HDC dc, EntityRecord* object, int a, int b, int level, int fixed);
+
+// ---- Update ----
+void DiagramUpdateWindow(HWND window, int flags);
+void DiagramRefresh(HWND window);
+int DiagramFilterHides(const EntityRecord* object, int views_shown, int flag128_shown,
+                       int physical);
+// Recomputes the hidden bit (4) of every object and relationship from the display filter.
+void DiagramUpdateHidden(HWND window, int keep_rels_hidden, int keep_dangling);

@@ -1,0 +1,463 @@
+// Relationship anchors and labels: the ends of all relationships of a box are spread
+// evenly along each side in an order that avoids crossings; a relationship's orthogonal
+// path follows from its end points; every label rectangle is placed around the path.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "foundation/memory.h"
+#include "kelvo/dbms.h"
+#include "kelvo/model.h"
+#include "kelvo/window_props.h"
+#include "model/model_hooks.h"
+#include "render/display_flags.h"
+#include "render/draw_styles.h"
+#include "render/geometry.h"
+#include "render/units.h"
+#include "state/current_window.h"
+#include "state/window_props.h"
+
+namespace {
+
+enum : uint32_t { kFreeAngle = 0x1000000, kGeometryChanged = 2 };
+enum : int { kPropDisplayOptions = 140, kPropRelOption = 80 };
+
+struct AnchorEntry {
+  RelationshipRecord* rel;
+  int end;  // 0: the box is the parent, 1: the child
+  EntityRecord* far;
+  int side;
+  double key;
+};
+
+bool hidden(const RelationshipRecord* r) { return (r->flags & RELF_HIDDEN) != 0; }
+bool free_angle() {
+  return (static_cast<uint32_t>(GetWindowProp(kvo_current_window(), kPropDisplayOptions)) &
+          kFreeAngle) != 0;
+}
+bool is_loop(const RelationshipRecord* r) { return r->parent && r->parent == r->child; }
+
+// The slope from the box centre to the far point as seen from the side.
+double slope(int side, POINT c, POINT p) {
+  double dx = p.x - c.x, dy = p.y - c.y;
+  double num = 0, den = 0;
+  switch (side) {
+    case 0:
+      num = dx, den = dy;
+      break;
+    case 1:
+      num = dy, den = -dx;
+      break;
+    case 2:
+      num = dx, den = -dy;
+      break;
+    default:
+      num = dy, den = dx;
+      break;
+  }
+  return den == 0 ? 0.0 : num / den;
+}
+
+void invalidate_rel(RelationshipRecord* r) { RelInvalidate(kvo_current_window(), nullptr, r); }
+
+void collect(EntityRecord* object, RelationshipRecord* r, int end, int invalidate,
+             std::vector<AnchorEntry>* list) {
+  EntityRecord* far = end == 0 ? r->child : r->parent;
+  if (!far || !r->parent || !r->child) return;
+  if (!RelUserPath(r)) {
+    int ps = 0, cs = 0;
+    int16_t hint = 0;
+    RECT b = r->child->box;
+    b.top -= EightPointsLogical();
+    b.bottom += EightPointsLogical();
+    RelChooseSides(r->parent->box, b, &ps, &cs, &hint, r);
+    if ((end == 0 && r->child == object) || (end == 1 && RelPointCount(r) != 4)) {
+      ps = 0;
+      cs = 3;
+    }
+    if (IsSubtypeSymbolKind(far)) {
+      if (end == 1) ps = 0;
+      if (end == 0) cs = 2;
+    }
+    int old_far = end == 0 ? RelChildSide(r) : RelParentSide(r);
+    int new_far = end == 0 ? cs : ps;
+    if (new_far != old_far) {
+      POINT p = RectSidePoint(new_far, far->box);
+      if (end == 0) {
+        r->route_points[3] = p;
+        if (is_loop(r)) r->route_points[4] = p;
+      } else {
+        r->route_points[0] = p;
+      }
+      r->flags |= kGeometryChanged;
+      if (invalidate) invalidate_rel(r);
+    }
+    RelParentSide(r) = ps;
+    RelChildSide(r) = cs;
+  }
+  AnchorEntry e{r, end, far, 0, 0.0};
+  e.side = IsSubtypeSymbolKind(object) ? (end == 0 ? 0 : 2)
+                                       : (end == 0 ? RelParentSide(r) : RelChildSide(r));
+  POINT p = end == 0 ? r->route_points[3] : r->route_points[0];
+  if (is_loop(r))
+    e.key = (e.side == 0 || e.side == 2) ? p.x : p.y;
+  else
+    e.key = slope(e.side, RectCenter(object->box), p);
+  auto at = list->begin();
+  while (at != list->end() && (at->side > e.side || (at->side == e.side && at->key > e.key))) ++at;
+  list->insert(at, e);
+}
+
+void place_end(const AnchorEntry& e, POINT at, int w, int h, int adjust_user) {
+  RelationshipRecord* r = e.rel;
+  if (RelEndBoxesOverlap(r) && adjust_user) {
+    invalidate_rel(r);
+    RelUserPath(r) = 0;
+  }
+  POINT* pts = r->route_points;
+  POINT old = e.end == 0 ? pts[0] : pts[3];
+  if (!RelUserPath(r)) {
+    if (e.end == 0) {
+      pts[0] = at;
+      if (IsSubtypeSymbolKind(r->parent)) RelParentSide(r) = 0;
+    } else {
+      pts[3] = at;
+      if (is_loop(r)) pts[4] = at;
+      if (IsSubtypeSymbolKind(r->child)) RelChildSide(r) = 2;
+    }
+    POINT& moved = e.end == 0 ? pts[0] : pts[3];
+    const POINT& other = e.end == 0 ? pts[3] : pts[0];
+    if (std::abs(pts[0].x - pts[3].x) < 7) moved.x = other.x;
+    if (std::abs(pts[0].y - pts[3].y) < 7) moved.y = other.y;
+    if (e.end == 1 && is_loop(r)) pts[4] = pts[3];
+  }
+  POINT now = e.end == 0 ? pts[0] : pts[3];
+  if (now.x != old.x || now.y != old.y) r->flags |= kGeometryChanged;
+  RelComputeGeometry(r, w, h, 0);
+}
+
+// The point on the path where the label union is anchored.
+POINT label_anchor(RelationshipRecord* r) {
+  const POINT* p = r->route_points;
+  auto mid = [](POINT a, POINT b) { return POINT{(a.x + b.x) / 2, (a.y + b.y) / 2}; };
+  if (free_angle() && !RelUserPath(r) && !is_loop(r)) {
+    switch (RelPathShape(r)) {
+      case 1:
+        return mid(p[0], p[3]);
+      case 2:
+        return p[1];
+      default:
+        break;
+    }
+  }
+  return mid(p[1], p[2]);
+}
+
+// Moves the label union so that the seam between its stacked labels lies on the anchor.
+void anchor_union(RelationshipRecord* r) {
+  RECT& u = r->phrase_label;
+  int width = u.right - u.left, height = u.bottom - u.top;
+  int first = r->first_label_measured.bottom - r->first_label_measured.top;
+  POINT a = label_anchor(r);
+  const int32_t* offset = RelUserLabelOffset(r);
+  int left = a.x - width / 2 + offset[0], top = a.y - first + offset[1];
+  u = RECT{left, top, left + width, top + height};
+}
+
+const char* const kRiTexts[12] = {"U:R",  "U:C",  "U:SN", "U:SD", "D:R",  "D:C",
+                                  "D:SN", "D:SD", "I:R",  "I:C",  "I:SN", "I:SD"};
+
+void place_label(RECT* label, POINT end, int side, int32_t* remembered, int32_t* offset,
+                 bool second, int keep_sides) {
+  int r = *remembered, c = side;
+  if (r != c) {
+    if ((r + 2) % 4 == c) {
+      if (c == 0 || c == 2)
+        offset[1] = -offset[1];
+      else
+        offset[0] = -offset[0];
+    } else {
+      static const int kDefaults[4][2] = {{0, 10}, {-10, 0}, {0, -10}, {10, 0}};
+      if (c >= 0 && c <= 3) {
+        offset[0] = kDefaults[c][0];
+        offset[1] = kDefaults[c][1];
+      }
+    }
+  }
+  int w = label->right - label->left, h = label->bottom - label->top;
+  int x = end.x + offset[0], y = end.y + offset[1];
+  int left = x, top = y;
+  switch (c) {
+    case 0:
+      left = x - w / 2;
+      break;
+    case 2:
+      left = x - w / 2, top = y - h;
+      break;
+    case 1:
+      left = x - w, top = second ? y : y - h;
+      break;
+    default:
+      top = second ? y : y - h;
+      break;
+  }
+  *label = RECT{left, top, left + w, top + h};
+  if (!keep_sides) *remembered = c;
+}
+
+// The device context of the running update pass, so that laying out each relationship
+// does not open one of its own.
+HDC g_layout_dc = nullptr;
+
+HDC layout_dc(HWND* window) {
+  *window = kvo_current_window();
+  return g_layout_dc ? g_layout_dc : GetDC(*window);
+}
+
+}  // namespace
+
+HDC RelLayoutSetDC(HDC dc) {
+  HDC previous = g_layout_dc;
+  g_layout_dc = dc;
+  return previous;
+}
+
+int EntCountShownRels(const EntityRecord* object, int which) {
+  int n = 0;
+  if (which & 2)
+    for (RelListNode* x = object->parent_rels ? object->parent_rels->first : nullptr; x;
+         x = x->next)
+      if (x->rel && !hidden(x->rel)) ++n;
+  if (which & 1)
+    for (RelListNode* x = object->child_rels ? object->child_rels->first : nullptr; x; x = x->next)
+      if (x->rel && !hidden(x->rel)) ++n;
+  return n;
+}
+
+int RelEndBoxesOverlap(const RelationshipRecord* r) {
+  if (!r->parent || !r->child || r->parent == r->child) return 0;
+  const RECT &a = r->parent->box, &b = r->child->box;
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom ? 1 : 0;
+}
+
+hstring RelRiLabelAppend(hstring text, int code, int first) {
+  if (code < 10000 || code > 10023) return text;
+  if (!first && text && *text) text = kvostr_append(text, "\r\n");
+  return kvostr_append(text ? text : kvostr_dup(""), kRiTexts[(code - 10000) % 12]);
+}
+
+RECT RelPathBounds(RelationshipRecord* r, int h) {
+  RECT out{0, 0, 0, 0};
+  int segments = RelPointCount(r) == 5 ? 4 : 3;
+  const POINT* p = r->route_points;
+  for (int i = 0; i < segments; ++i) {
+    RECT s = RectFromPoints(p[i].x, p[i].y, p[i + 1].x, p[i + 1].y);
+    s = RECT{s.left - 2 * h, s.top - 2 * h, s.right + 2 * h, s.bottom + 2 * h};
+    out = i == 0 ? s
+                 : RECT{std::min(out.left, s.left), std::min(out.top, s.top),
+                        std::max(out.right, s.right), std::max(out.bottom, s.bottom)};
+  }
+  return out;
+}
+
+void RelPlaceEndLabels(RelationshipRecord* r, int keep_sides) {
+  int last = RelPointCount(r) == 5 ? 4 : 3;
+  place_label(&r->second_label, r->route_points[last], RelChildSide(r), &r->remembered_sides[1],
+              RelSecondLabelOffset(r), true, keep_sides);
+  place_label(&r->first_label_measured, r->route_points[0], RelParentSide(r),
+              &r->remembered_sides[0], RelFirstLabelOffset(r), false, keep_sides);
+}
+
+void RelComputeGeometry(RelationshipRecord* rel, int w, int h, int elbow) {
+  if (!rel) return;
+  HWND window;
+  HDC dc = layout_dc(&window);
+  if (dc) {
+    int saved = SaveDC(dc);
+    SelectTextStyle(dc, rel->phrase);
+    SIZE m = FontGetTextMetrics(dc);
+    if (m.cy) w = m.cx, h = m.cy;
+    RestoreDC(dc, saved);
+  }
+  RelationshipRecord c = *rel;
+  POINT* p = c.route_points;
+  bool user = RelUserPath(&c) != 0, loop = is_loop(&c);
+  if (free_angle() && !loop) {
+    if (!user) p[1] = p[2] = p[3];
+  } else {
+    POINT mid{(p[0].x + p[3].x) / 2, (p[0].y + p[3].y) / 2};
+    int32_t* bend = RelBendOffset(&c);
+    if (!user) bend[0] = bend[1] = 0;
+    POINT b1, b2;
+    int ps = RelParentSide(&c);
+    if (ps == 0 || ps == 2) {
+      b1 = POINT{p[0].x, mid.y + bend[1]};
+      b2 = POINT{p[3].x, mid.y + bend[1]};
+    } else {
+      b1 = POINT{mid.x + bend[0], p[0].y};
+      b2 = POINT{mid.x + bend[0], p[3].y};
+    }
+    if (loop) {
+      int d = p[3].x - p[0].x;
+      b1.y = b2.y = p[0].y + bend[1] + d;
+      b2.x = p[3].x + d / 2;
+    }
+    if (!user) {
+      if (loop) {
+        p[1] = b1, p[2] = b2;
+      } else {
+        RECT span = RectFromPoints(p[0].x, p[0].y, p[3].x, p[3].y);
+        p[1] = PointClamp(b1, span);
+        p[2] = PointClamp(b2, span);
+      }
+      if (elbow) {
+        int side = IsSubtypeSymbolKind(c.parent) ? RelChildSide(&c) : ps;
+        bool vertical = side == 0 || side == 2;
+        POINT corner = IsSubtypeSymbolKind(c.parent)
+                           ? (vertical ? POINT{p[3].x, p[0].y} : POINT{p[0].x, p[3].y})
+                           : (vertical ? POINT{p[0].x, p[3].y} : POINT{p[3].x, p[0].y});
+        p[1] = p[2] = corner;
+      }
+    }
+  }
+  anchor_union(&c);
+  RelPlaceEndLabels(&c, 0);
+  int last = RelPointCount(&c) == 5 ? 4 : 3;
+  POINT e = p[last];
+  int cs = RelChildSide(&c);
+  POINT off = cs == 1   ? POINT{-2 - (w / 2) * 5, h / 2}
+              : cs == 2 ? POINT{w + 2, -2 - (h / 2) * 3}
+                        : POINT{w + 2, h / 2 + 2};
+  c.card_label = RECT{e.x + off.x, e.y + off.y, e.x + off.x + 2 * w, e.y + off.y + h};
+  // Referential-integrity texts: parent delete, child insert, parent update at the parent;
+  // child delete, parent insert, child update at the child.
+  hstring texts[2] = {nullptr, nullptr};
+  const int order[2][3] = {{1, 2, 0}, {4, 5, 3}};
+  for (int t = 0; t < 2; ++t)
+    for (int k = 0; k < 3; ++k) texts[t] = RelRiLabelAppend(texts[t], c.ri[order[t][k]], k == 0);
+  int g = EightPointsLogical() / 4;
+  for (int t = 0; t < 2; ++t) {
+    bool changed_text = !((!texts[t] && !rel->texts[t]) ||
+                          (texts[t] && rel->texts[t] && !std::strcmp(texts[t], rel->texts[t])));
+    if (changed_text) {
+      mem_free(c.texts[t]);
+      c.texts[t] = texts[t];
+    } else {
+      mem_free(texts[t]);
+    }
+    SIZE s{0, 0};
+    if (dc && c.texts[t] && *c.texts[t]) {
+      int saved = SaveDC(dc);
+      SelectTextStyle(dc, rel->phrase);
+      s = MeasureConstText(dc, c.texts[t]);
+      RestoreDC(dc, saved);
+    }
+    POINT at = t == 0 ? p[0] : p[last];
+    int side = t == 0 ? RelParentSide(&c) : cs;
+    RECT r;
+    if (side == 0)
+      r = RECT{at.x - g - s.cx, at.y + g, at.x - g, at.y + g + s.cy};
+    else if (side == 1 || side == 2)
+      r = RECT{at.x - g - s.cx, at.y - g - s.cy, at.x - g, at.y - g};
+    else
+      r = RECT{at.x + g, at.y - g - s.cy, at.x + g + s.cx, at.y - g};
+    c.ri_labels[t] = r;
+  }
+  RECT bounds = RelPathBounds(&c, h);
+  bounds.bottom += 4;
+  for (const RECT* r : {&c.card_label, &c.ri_labels[0], &c.ri_labels[1]}) {
+    if (r->right <= r->left || r->bottom <= r->top) continue;
+    bounds = RECT{std::min(bounds.left, r->left), std::min(bounds.top, r->top),
+                  std::max(bounds.right, r->right), std::max(bounds.bottom, r->bottom)};
+  }
+  c.line_box = bounds;
+  if (std::memcmp(&c, rel, sizeof c) != 0) {
+    c.flags |= kGeometryChanged;
+    *rel = c;
+  }
+  if (dc && dc != g_layout_dc) ReleaseDC(window, dc);
+}
+
+void EntLayoutRelAnchors(EntityRecord* object, int w, int h, int recurse, int invalidate,
+                         int adjust_user) {
+  if (!object || EntCountShownRels(object, 3) + 1 < 2) return;
+  std::vector<AnchorEntry> list;
+  for (RelListNode* x = object->parent_rels ? object->parent_rels->first : nullptr; x; x = x->next)
+    if (x->rel && !hidden(x->rel)) collect(object, x->rel, 0, invalidate, &list);
+  for (RelListNode* x = object->child_rels ? object->child_rels->first : nullptr; x; x = x->next)
+    if (x->rel && !hidden(x->rel)) collect(object, x->rel, 1, invalidate, &list);
+  RECT ref = object->box;
+  if (!IsSubtypeSymbolKind(object)) {
+    const RECT& b = object->text_rects[0];
+    ref = RECT{object->box.left + b.left, object->box.top + b.top, object->box.left + b.right,
+               object->box.top + b.bottom};
+  }
+  int count[4] = {0, 0, 0, 0};
+  for (const AnchorEntry& e : list)
+    if (e.side >= 0 && e.side <= 3 && !RelUserPath(e.rel)) ++count[e.side];
+  int spacing[4];
+  POINT start[4];
+  for (int s = 0; s < 4; ++s) {
+    int length = (s == 0 || s == 2) ? ref.right - ref.left : ref.bottom - ref.top;
+    spacing[s] = std::min(std::max(length / (count[s] + 1), h), 2 * h);
+    start[s] = RectSidePoint(s, s == 2 ? object->box : ref);
+    int shift = (count[s] - 1) * spacing[s] / 2;
+    if (s == 0 || s == 2)
+      start[s].x += shift;
+    else
+      start[s].y += shift;
+  }
+  for (const AnchorEntry& e : list) {
+    int s = e.side >= 0 && e.side <= 3 ? e.side : 0;
+    place_end(e, start[s], w, h, adjust_user);
+    if (!RelUserPath(e.rel)) {
+      if (s == 0 || s == 2)
+        start[s].x -= spacing[s];
+      else
+        start[s].y -= spacing[s];
+    }
+  }
+  if (recurse)
+    for (const AnchorEntry& e : list) EntLayoutRelAnchors(e.far, w, h, 0, 1, 0);
+}
+
+void RelLayoutLabel(HDC dc, RelationshipRecord* rel, int physical_names) {
+  if (!dc || !rel) return;
+  HWND window = kvo_current_window();
+  int saved = SaveDC(dc);
+  SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  SelectTextStyle(dc, rel->phrase);
+  SIZE first{0, 0}, second{0, 0};
+  const char* inverse = rel->inverse_phrase ? rel->inverse_phrase->string : nullptr;
+  if (physical_names) {
+    hstring name = rel->kind == REL_SUBTYPE && !KelvoGetWindowProp(window, kPropRelOption)
+                       ? nullptr
+                       : RelGetPhysNameCopy(rel, KelvoGetDBMS(window), 0);
+    first = MeasureConstText(dc, name);
+    mem_free(name);
+    second = MeasureConstText(dc, inverse);
+  } else if (rel->kind != REL_SUBTYPE) {
+    hstring phrase = kvostr_append(kvostr_dup(rel->phrase ? rel->phrase->string : ""), " /");
+    first = MeasureConstText(dc, phrase);
+    mem_free(phrase);
+    second = MeasureConstText(dc, inverse);
+  } else {
+    first = second = MeasureConstText(dc, "");
+  }
+  RestoreDC(dc, saved);
+  rel->first_label_measured = RECT{0, -first.cy, first.cx, 0};
+  rel->second_label = RECT{0, -second.cy, second.cx, 0};
+  rel->phrase_label = RECT{0, -first.cy - second.cy, std::max(first.cx, second.cx), 0};
+  anchor_union(rel);
+  RelPlaceEndLabels(rel, 1);
+}
+
+void EntLayoutSubtypeTrees(HWND window, RelationshipRecord* rel) {
+  // The least a subtype-tree layout asks: the anchors of both ends laid out again.
+  if (!rel) return;
+  HDC dc = GetDC(window);
+  SIZE m = dc ? FontGetTextMetrics(dc) : SIZE{0, 0};
+  if (dc) ReleaseDC(window, dc);
+  if (rel->parent) EntLayoutRelAnchors(rel->parent, m.cx, m.cy, 1, 0, 0);
+  if (rel->child) EntLayoutRelAnchors(rel->child, m.cx, m.cy, 1, 0, 0);
+}
