@@ -7,12 +7,15 @@
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "indexes/index_names.h"
+#include "indexes/index_tables.h"
 #include "kelvo/dbms.h"
+#include "kelvo/model.h"
 #include "model/att_column.h"
 #include "model/entity_record.h"
 #include "model/key_migration.h"
 #include "model/relationship_access.h"
 #include "schemagen/column_access.h"
+#include "state/current_window.h"
 #include "templates/handlers.h"
 #include "templates/template_vars.h"
 #include "templates/trigger_ddl.h"
@@ -21,13 +24,18 @@
 namespace {
 
 const char kParentContext[] = "__KelvoParentContext";
-enum : int { kIndexKind = 0, kIndexFlags = 19, kMemberKind = 0, kMemberAtt = 1 };
+enum : int {
+  kIndexKind = IX_CODE,
+  kIndexFlags = IX_FLAGS,
+  kMemberKind = IM_CODE,
+  kMemberAtt = IM_COLUMN
+};
 
-// The table's index rows and index-member rows.
-// stand-in: indexes
-UdsTable* table_indexes(EntityRecord*) { return nullptr; }
-// stand-in: indexes
-UdsTable* table_index_members(EntityRecord*) { return nullptr; }
+// The table's index rows, brought up to date, and its index-member rows.
+UdsTable* table_indexes(EntityRecord* table) {
+  return TableHasIndexes(table) ? EntIndexTable(table) : nullptr;
+}
+UdsTable* table_index_members(EntityRecord* table) { return EntIndexMemberTable(table); }
 
 // The relationships in which the table is the parent, a subtype relationship giving way to
 // those of its category symbol, view relationships left out.
@@ -236,7 +244,12 @@ static hstring indexes(hstring result, char** cursor, const TmplObjects& objects
                        TmplContext* context, bool physical) {
   hstring* args = TmplReadArgs(cursor, objects, vars, context, 4, true, true);
   EntityRecord* table = objects.table;
-  (void)physical;
+  if (args && args[0]) {
+    // 135 names the table by its entity name, 138 by its table name.
+    EntityRecord* named =
+        find_entity_by_id(kvo_current_window(), 0, physical ? 3 : 5, args[0], nullptr);
+    if (named) table = named;
+  }
   if (!table) {
     TmplFreeArgs(args, 4);
     return result;
@@ -264,7 +277,9 @@ static hstring indexes(hstring result, char** cursor, const TmplObjects& objects
       }
       if (used++) result = kvostr_append(result, separator);
       context->indexRow = row;
-      result = TmplExpandText(result, body, objects, vars, context, nullptr);
+      TmplObjects inner = objects;
+      inner.table = table;
+      result = TmplExpandText(result, body, inner, vars, context, nullptr);
     }
     context->indexRow = nullptr;
   }

@@ -1,10 +1,11 @@
 // Iteration macros over the order model: relationships of a table from either side and
 // the variable that tells their bodies which side they are on, attributes of a table and
-// the migrated key columns of a relationship, and index walks on a table without indexes.
+// the migrated key columns of a relationship, and index and index-member walks.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "kelvo/model.h"
 #include "templates/template_vars.h"
 #include "templates/templates_fixture.h"
 
@@ -68,11 +69,26 @@ TEST_F(Iteration, AttributesAndMigratedColumns) {
   EXPECT_EQ(ExpandAll("%<48>(){%<52>}", nullptr, items), with_names("<48>(){}"));
 }
 
-TEST_F(Iteration, IndexWalksFindNoRowsYet) {
+TEST_F(Iteration, IndexesAndTheirMembers) {
+  // ORDERS: PK ORDER_ID, CUSTOMER_ID; AK1 on PLACED, AK2 on NOTE, PLACED.
+  AttributeRecord* note = Att(orders, "NOTE", KEY_NON_KEY);
+  kvoAltKeyEA(window, "AK1", orders, Find(orders, "PLACED"), 1);
+  kvoAltKeyEA(window, "AK2", orders, note, 1);
+  kvoAltKeyEA(window, "AK2", orders, Find(orders, "PLACED"), 1);
   TmplContext context;
   TmplContextInit(&context);
-  EXPECT_EQ(ExpandAll("[%<135>(,AK,,\", \"){%<147>}]", nullptr, orders, nullptr, &context), "[]");
+  EXPECT_EQ(ExpandAll("%<135>(,AK,,\", \"){%<147>}", nullptr, orders, nullptr, &context),
+            "AK1, AK2");
   EXPECT_EQ(context.indexRow, nullptr);
+  EXPECT_EQ(ExpandAll("%<135>(,PK){%<134>(,\",\"){%<52>}}", nullptr, orders, nullptr, &context),
+            "ORDER_ID,CUSTOMER_ID");
+  EXPECT_EQ(ExpandAll("%<135>(,pk){%<134>(2){%<52>}}", nullptr, orders, nullptr, &context),
+            "CUSTOMER_ID");
+  EXPECT_EQ(ExpandAll("%<135>(,AK2){%<137>(,+){%<52>}}", nullptr, orders, nullptr, &context),
+            "NOTE+PLACED");
+  EXPECT_EQ(ExpandAll("%<135>(ORDERS,AK1){%<140>}|%<135>(NONE,AK1){%<140>}", nullptr, items,
+                      nullptr, &context),
+            "AK1|");
   EXPECT_EQ(ExpandAll("[%<134>{%<52>}]", nullptr, orders, nullptr, &context), "[{}]");
 }
 
