@@ -54,11 +54,11 @@ const TmplMacroHandler TmplMacroHandlerTable[kTmplHandlerCount] = {
     tmpl_macro_migrated_columns,        // 48
     tmpl_macro_att_is_key,              // 49
     tmpl_macro_att_migrated,            // 50
-    tmpl_macro_nothing,                 // 51
+    tmpl_macro_att_null_option,         // 51
     tmpl_macro_column_name,             // 52
     tmpl_macro_parent_table_name,       // 53
     tmpl_macro_att_width,               // 54
-    tmpl_macro_nothing,                 // 55
+    tmpl_macro_att_ddl_datatype,        // 55
     tmpl_macro_equal,                   // 56
     tmpl_macro_differ,                  // 57
     tmpl_macro_differ,                  // 58
@@ -82,7 +82,7 @@ const TmplMacroHandler TmplMacroHandlerTable[kTmplHandlerCount] = {
     tmpl_macro_rel_constraint,          // 76
     tmpl_macro_cardinality,             // 77
     tmpl_macro_substring,               // 78
-    tmpl_macro_nothing,                 // 79
+    tmpl_macro_att_datatype,            // 79
     tmpl_macro_date,                    // 80
     tmpl_macro_nothing,                 // 81
     tmpl_macro_att_def,                 // 82
@@ -116,7 +116,7 @@ const TmplMacroHandler TmplMacroHandlerTable[kTmplHandlerCount] = {
     tmpl_macro_nothing,                 // 110
     tmpl_macro_upper,                   // 111
     tmpl_macro_lower,                   // 112
-    tmpl_macro_nothing,                 // 113
+    tmpl_macro_terminator,              // 113
     tmpl_macro_trigger_terminator,      // 114
     tmpl_macro_dbms_name,               // 115
     tmpl_macro_nothing,                 // 116

@@ -144,3 +144,7 @@ TMPL_HANDLER(tmpl_macro_index_kind);          // 140
 TMPL_HANDLER(tmpl_macro_phys_object_name);    // 107
 TMPL_HANDLER(tmpl_macro_valid_value);         // 87
 TMPL_HANDLER(tmpl_macro_valid_value_def);     // 86
+TMPL_HANDLER(tmpl_macro_att_null_option);     // 51
+TMPL_HANDLER(tmpl_macro_att_ddl_datatype);    // 55
+TMPL_HANDLER(tmpl_macro_att_datatype);        // 79
+TMPL_HANDLER(tmpl_macro_terminator);          // 113

@@ -7,6 +7,7 @@
 #include "dbms/dbms_sql_words.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
+#include "kelvo/dbms.h"
 #include "kelvo/foundation.h"
 #include "kelvo/model.h"
 #include "model/key_migration.h"
@@ -14,6 +15,8 @@
 #include "model/text_params.h"
 #include "schemagen/column_access.h"
 #include "schemagen/column_ddl.h"
+#include "schemagen/options.h"
+#include "schemagen/statement_text.h"
 #include "state/current_window.h"
 #include "state/window_props.h"
 #include "templates/handlers.h"
@@ -148,4 +151,40 @@ TMPL_HANDLER(tmpl_macro_valid_value_def) {
   (void)cursor, (void)indent, (void)objects, (void)vars;
   if (!context->validValue) return TmplEchoMacroName(result, 86);
   return kvostr_append(result, uds_GetText(kValidValueDefinition, context->validValue));
+}
+
+TMPL_HANDLER(tmpl_macro_att_null_option) {
+  (void)cursor, (void)indent, (void)vars, (void)context;
+  if (!objects.att) return result;
+  char buffer[kNullOptionTextSize] = {0};
+  get_null_option_str(AttGetNullOption(objects.att, objects.dbms), objects.dbms, buffer,
+                      objects.att->property_set);
+  return kvostr_append(result, buffer);
+}
+
+// The column's datatype for DDL; SQL Server, SYBASE and Rdb name a user-defined datatype.
+TMPL_HANDLER(tmpl_macro_att_ddl_datatype) {
+  (void)cursor, (void)indent, (void)vars, (void)context;
+  if (!objects.att) return result;
+  bool udd =
+      objects.dbms == DBMS_SQLSERVER || objects.dbms == DBMS_SYBASE || objects.dbms == DBMS_RDB;
+  return SchemaAppendColumnDatatype(result, objects.att, objects.dbms, udd, 5, objects.table);
+}
+
+// The column's datatype text; for SQLBase above version 5 its class word instead.
+TMPL_HANDLER(tmpl_macro_att_datatype) {
+  (void)cursor, (void)indent, (void)vars, (void)context;
+  if (!objects.att) return result;
+  if (objects.dbms == DBMS_SQLBASE && KelvoGetDBMSVersion(kvo_current_window()) > 5)
+    return AttGetDatatypeCategory(objects.att, result, objects.dbms, objects.table);
+  return AttAppendDatatype(objects.att, result, objects.dbms, objects.table);
+}
+
+// The statement terminator; the line-end flag is kept as it was.
+TMPL_HANDLER(tmpl_macro_terminator) {
+  (void)cursor, (void)indent, (void)vars, (void)context;
+  int flag = SchemaGenLfFlag();
+  result = SchemaAppendTerminator(result, objects.dbms);
+  SchemaGenSetLfFlag(flag);
+  return result;
 }

@@ -10,8 +10,13 @@
 #include <sstream>
 #include <string>
 
+#include "domains/coldom_types.h"
 #include "kelvo/automation.h"
 #include "kelvo/templates.h"
+#include "model/attribute.h"
+#include "model/property_sets.h"
+#include "schemagen/column_ddl.h"
+#include "schemagen/statement_text.h"
 #include "templates/template_files.h"
 #include "templates/templates_fixture.h"
 #include "templates/trigger_ddl.h"
@@ -169,6 +174,15 @@ TEST_F(Macros, AttributeAndRelationshipValues) {
                 std::to_string(customer->id));
   EXPECT_EQ(ExpandAll("%<53>>%<18>", holds, customer), "ORDERS>ORDER_LINE_ITEMS");
   EXPECT_EQ(ExpandAll("[%<87>]", nullptr, items), "[" + with_names("<87>") + "]");
+
+  ColDomSetStringValue(AttGetOrCreateLocalColDom(own, items), CDT_DATATYPE, "DECIMAL(10,2)", true,
+                       false);
+  EXPECT_EQ(ExpandAll("%<79>|%<54>", nullptr, items, nullptr, own), "DECIMAL(10,2)|10");
+  EXPECT_EQ(ExpandAll("[%<79>%<54>%<55>%<51>]", nullptr, items), "[]");
+  EXPECT_EQ(ExpandAll("%<55>", nullptr, items, nullptr, own),
+            take(SchemaAppendColumnDatatype(kvostr_dup(""), own, DBMS_ORACLE, false, 5, items)));
+  EXPECT_EQ(ExpandAll("%<113>", nullptr, items),
+            take(SchemaAppendTerminator(kvostr_dup(""), DBMS_ORACLE)));
 }
 
 TEST_F(Macros, TableNameTakesTheTriggerSequence) {
