@@ -107,12 +107,12 @@ const TmplMacroHandler TmplMacroHandlerTable[kTmplHandlerCount] = {
     tmpl_macro_trigger_old,             // 101
     tmpl_macro_trigger_new,             // 102
     tmpl_macro_nothing,                 // 103
-    tmpl_macro_nothing,                 // 104
-    tmpl_macro_nothing,                 // 105
+    tmpl_macro_phys_keyword,            // 104
+    tmpl_macro_phys_value,              // 105
     tmpl_macro_nothing,                 // 106
     tmpl_macro_phys_object_name,        // 107
-    tmpl_macro_nothing,                 // 108
-    tmpl_macro_nothing,                 // 109
+    tmpl_macro_phys_props,              // 108
+    tmpl_macro_phys_free_keywords,      // 109
     tmpl_macro_nothing,                 // 110
     tmpl_macro_upper,                   // 111
     tmpl_macro_lower,                   // 112

@@ -148,3 +148,9 @@ TMPL_HANDLER(tmpl_macro_att_null_option);     // 51
 TMPL_HANDLER(tmpl_macro_att_ddl_datatype);    // 55
 TMPL_HANDLER(tmpl_macro_att_datatype);        // 79
 TMPL_HANDLER(tmpl_macro_terminator);          // 113
+
+// Physical storage objects.
+TMPL_HANDLER(tmpl_macro_phys_props);          // 108
+TMPL_HANDLER(tmpl_macro_phys_free_keywords);  // 109
+TMPL_HANDLER(tmpl_macro_phys_keyword);        // 104
+TMPL_HANDLER(tmpl_macro_phys_value);          // 105
