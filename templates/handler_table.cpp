@@ -125,7 +125,7 @@ const TmplMacroHandler TmplMacroHandlerTable[kTmplHandlerCount] = {
     tmpl_macro_nothing,                 // 119
     tmpl_macro_nothing,                 // 120
     tmpl_macro_nothing,                 // 121
-    tmpl_macro_nothing,                 // 122
+    tmpl_macro_user_datatypes,          // 122
     tmpl_macro_domain_name,             // 123
     tmpl_macro_nothing,                 // 124
     tmpl_macro_nothing,                 // 125
@@ -142,7 +142,7 @@ const TmplMacroHandler TmplMacroHandlerTable[kTmplHandlerCount] = {
     tmpl_macro_key_group,               // 136
     tmpl_macro_phys_index_members,      // 137
     tmpl_macro_phys_indexes,            // 138
-    tmpl_macro_nothing,                 // 139
+    tmpl_macro_index_name,              // 139
     tmpl_macro_index_kind,              // 140
     tmpl_macro_ri_action,               // 141
     tmpl_macro_to_file,                 // 142
@@ -164,7 +164,7 @@ const TmplMacroHandler TmplMacroHandlerTable[kTmplHandlerCount] = {
     tmpl_macro_nothing,                 // 158
     tmpl_macro_nothing,                 // 159
     tmpl_macro_child_column_list,       // 160
-    tmpl_macro_nothing,                 // 161
+    tmpl_macro_table_owner,             // 161
     tmpl_macro_trigger_seq,             // 162
     tmpl_macro_att_phys_domain,         // 163
     tmpl_macro_column_name,             // 164

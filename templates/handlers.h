@@ -154,3 +154,6 @@ TMPL_HANDLER(tmpl_macro_phys_props);          // 108
 TMPL_HANDLER(tmpl_macro_phys_free_keywords);  // 109
 TMPL_HANDLER(tmpl_macro_phys_keyword);        // 104
 TMPL_HANDLER(tmpl_macro_phys_value);          // 105
+TMPL_HANDLER(tmpl_macro_index_name);          // 139
+TMPL_HANDLER(tmpl_macro_table_owner);         // 161
+TMPL_HANDLER(tmpl_macro_user_datatypes);      // 122

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "domains/coldom.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "indexes/index_names.h"
@@ -340,4 +341,27 @@ TMPL_HANDLER(tmpl_macro_index_members) {
 TMPL_HANDLER(tmpl_macro_phys_index_members) {
   (void)indent;
   return index_members(result, cursor, objects, vars, context, true);
+}
+
+// (token) {body}: the diagram's domains generated as user datatypes, each as the context's
+// domain; the field keeps the last one.
+TMPL_HANDLER(tmpl_macro_user_datatypes) {
+  (void)indent;
+  hstring token = nullptr, body = nullptr;
+  bool ok = TmplReadTokenBody(cursor, &token, &body, false) && body && *body;
+  mem_free(token);
+  if (!ok) {
+    mem_free(body);
+    return TmplEchoMacroName(result, 122);
+  }
+  char* text = body;
+  while (*text && std::strchr(kKvoWhiteSet, *text)) ++text;
+  ColDomsForEach(ColDomsGetIfAny(kvo_current_window()), [&](ColDom* set) {
+    if (!ColDomIsGenAsUdd(set)) return true;
+    context->domain = set;
+    result = TmplExpandText(result, text, objects, vars, context, nullptr);
+    return true;
+  });
+  mem_free(body);
+  return result;
 }

@@ -7,6 +7,7 @@
 #include "dbms/dbms_sql_words.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
+#include "indexes/index_names.h"
 #include "kelvo/dbms.h"
 #include "kelvo/foundation.h"
 #include "kelvo/model.h"
@@ -186,5 +187,22 @@ TMPL_HANDLER(tmpl_macro_terminator) {
   int flag = SchemaGenLfFlag();
   result = SchemaAppendTerminator(result, objects.dbms);
   SchemaGenSetLfFlag(flag);
+  return result;
+}
+
+TMPL_HANDLER(tmpl_macro_index_name) {
+  (void)cursor, (void)indent, (void)vars;
+  if (!objects.table || !context->indexRow) return result;
+  return kvostr_append_free(result,
+                            IndexGetName(context->indexRow, 1, objects.table, objects.dbms, 0));
+}
+
+// [(suffix)]: the table's owner followed by the expanded suffix; nothing without an owner.
+TMPL_HANDLER(tmpl_macro_table_owner) {
+  (void)indent;
+  if (!objects.table) return result;
+  hstring* args = TmplReadArgs(cursor, objects, vars, context, 1, true, true);
+  result = SchemaAppendOwner(objects.table, result, objects.dbms, false, args ? args[0] : nullptr);
+  TmplFreeArgs(args, 1);
   return result;
 }

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "indexes/index_names.h"
+#include "indexes/index_tables.h"
 #include "kelvo/model.h"
 #include "templates/template_vars.h"
 #include "templates/templates_fixture.h"
@@ -90,6 +92,16 @@ TEST_F(Iteration, IndexesAndTheirMembers) {
                       nullptr, &context),
             "AK1|");
   EXPECT_EQ(ExpandAll("[%<134>{%<52>}]", nullptr, orders, nullptr, &context), "[{}]");
+  UdsRow pk = TableGetPKIndex(orders, false);
+  ASSERT_NE(pk, nullptr);
+  EXPECT_EQ(ExpandAll("%<135>(,PK){%<139>}", nullptr, orders, nullptr, &context),
+            take(IndexGetName(pk, 1, orders, DBMS_ORACLE, 0)));
+}
+
+TEST_F(Iteration, UserDatatypesAndOwners) {
+  EXPECT_EQ(ExpandAll("[%<122>(x){%<123>}]", nullptr, orders), "[]");
+  EXPECT_EQ(ExpandAll("[%<122>(x){}]", nullptr, orders), "[" + with_names("<122>") + "]");
+  EXPECT_EQ(ExpandAll("[%<161>(.)]", nullptr, orders), "[]");
 }
 
 }  // namespace
