@@ -70,6 +70,13 @@ int serverOpenDatabase(ServerRecord* c, const char* database, const char* login,
   if (own_driver(kind)) return pending_driver_call(c);
   int rc = OdbcOpen(c, database, login, password, serverGetMsgWindow());
   if (kind == kKindInformixOdbc) pending_informix_after_connect(c);
+  // The record keeps what it was opened with, so that a second connection (the catalogue
+  // read-ahead, a clone) can be opened like it; the password stays wiped on free.
+  if (rc == 0 && c) {
+    if (!c->database && database) c->database = kvostr_dup(database);
+    if (!c->login && login) c->login = kvostr_dup(login);
+    if (!c->password && password) c->password = kvostr_dup(password);
+  }
   return rc;
 }
 

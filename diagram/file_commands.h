@@ -1,20 +1,21 @@
-// The file commands of a diagram window as the command table and the close question reach
-// them. Until the file-command module is present no model is created, opened or saved:
-// New and Open leave the window as it is, Save fails (0) and Save As is cancelled (0).
+// The file commands of a diagram window: New, Open, Save and Save As, and the product
+// information window, as the command table and the close question reach them.
 #pragma once
 
 #include <cstdint>
 
-// stand-in: diagram
-inline uint16_t CmdFileNew(void) { return 0; }
-// stand-in: diagram
-inline uint16_t CmdFileOpen(void) { return 0; }
+#include "kelvo/win_types.h"
+
+uint16_t CmdFileNew(void);
+uint16_t CmdFileOpen(void);
 // 1 when the model was written.
-// stand-in: diagram
-inline uint16_t CmdFileSave(void) { return 0; }
+uint16_t CmdFileSave(void);
 // The chosen file form id 4012 to 4016, 0 when its dialog was cancelled.
-// stand-in: diagram
-inline uint16_t CmdFileSaveAs(void) { return 0; }
+uint16_t CmdFileSaveAs(void);
 // The product information window (template 330).
 // stand-in: diagram
 inline uint16_t CmdAbout(void) { return 0; }
+
+// Keeps a copy of the model file under the name with the extension ext before it is
+// replaced: 1 to go on with the save, 0 to stop.
+int BackupModelFile(const char* path, const char* ext);

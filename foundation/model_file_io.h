@@ -18,6 +18,8 @@ struct KvoModelFileIo {
 // Installs the access (null restores direct descriptor access). Installing is wiring: a
 // library reset keeps it.
 void kvo_model_file_set_io(const KvoModelFileIo* io);
+// The direct descriptor access, for a layer that installs its own on top of it.
+const KvoModelFileIo* kvo_model_file_direct_io(void);
 
 int kvo_model_file_write(intptr_t file, const void* buffer, size_t n);
 int kvo_model_file_read(intptr_t file, void* buffer, size_t n);

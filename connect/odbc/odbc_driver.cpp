@@ -269,6 +269,8 @@ static int ensure_statement(ServerRecord* c, OdbcContext* ctx) {
   return 0;
 }
 
+int OdbcEnsureStatement(ServerRecord* c, OdbcContext* ctx) { return ensure_statement(c, ctx); }
+
 int OdbcDropStatement(ServerRecord* c, OdbcContext* ctx) {
   if (!ctx->statement) return 0;
   SQLRETURN rc = ctx->api.SQLFreeStmt(ctx->statement, SQL_DROP);

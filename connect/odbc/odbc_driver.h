@@ -75,6 +75,8 @@ int OdbcCommit(ServerRecord* c);
 int OdbcRollback(ServerRecord* c);
 int OdbcListDataSources(ServerRecord* c, char*** names, int* count);
 int OdbcDropStatement(ServerRecord* c, OdbcContext* ctx);
+// Allocates the connection's one statement when it has none: 0, or 2 (reported).
+int OdbcEnsureStatement(ServerRecord* c, OdbcContext* ctx);
 // Reports the last failure through the callback or a message box; 1 for Access, whose
 // failures show nothing, else 0. With info set the text is success information: it goes
 // to the callback only.

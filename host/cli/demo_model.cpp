@@ -6,6 +6,7 @@
 #include "demo_model.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "host.h"
@@ -14,6 +15,7 @@
 #include "kelvo/foundation.h"
 #include "kelvo/model.h"
 #include "kelvo/window_props.h"
+#include "model_file_commands.h"
 
 namespace {
 
@@ -119,9 +121,12 @@ bool DemoModelBuild(HWND window) {
   return window && build(window, &built);
 }
 
-int run_demo_model(int argc, char**) {
-  if (argc != 0) {
-    std::fprintf(stderr, "kelvo demo-model: no arguments expected (usage: kelvo demo-model)\n");
+int run_demo_model(int argc, char** argv) {
+  std::string save_as;
+  if (argc == 2 && !std::strcmp(argv[0], "--save")) {
+    save_as = argv[1];
+  } else if (argc != 0) {
+    std::fprintf(stderr, "kelvo demo-model: usage: kelvo demo-model [--save OUT]\n");
     return 2;
   }
   kvo_host::Host host;
@@ -138,6 +143,11 @@ int run_demo_model(int argc, char**) {
   } else {
     for (EntityRecord* e : built.entities) print_entity(window, e);
     print_entity(window, built.associative);
+    std::string error;
+    if (!save_as.empty() && !save_model_as(host, window, save_as, false, &error)) {
+      std::fprintf(stderr, "kelvo demo-model: %s\n", error.c_str());
+      status = 1;
+    }
   }
   // The demonstration model is not kept: the window closes without the save prompt.
   if (window) SetWindowProp(window, kPropModified, 0);

@@ -3,6 +3,7 @@
 // it through kvoPaint onto a cairo picture of the diagram's extent in the diagram's own
 // mapping (96 units per inch at 96 dpi, zoom 100 %). The picture file is written whole or
 // not at all; the same model gives the same bytes on every run.
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "kelvo/diagram_state.h"
 #include "kelvo/host_protocol.h"
 #include "kelvo/model.h"
+#include "kelvo/persist.h"
 #include "kelvo/render.h"
 #include "kelvo/win_gdi_backend.h"
 #include "kelvo/window_props.h"
@@ -100,10 +102,14 @@ bool build_model(HWND window, const std::string& model) {
     std::fprintf(stderr, "kelvo draw: the model of %ld tables could not be built\n", n);
     return false;
   }
-  // Model files are read by the persistence module, which this build does not have yet.
-  std::fprintf(stderr,
-               "kelvo draw: cannot read the model file %s: model files cannot be read yet\n",
-               model.c_str());
+  char resolved[PATH_MAX];
+  if (!realpath(model.c_str(), resolved)) {
+    std::fprintf(stderr, "kelvo draw: cannot read the model file %s: no such file\n",
+                 model.c_str());
+    return false;
+  }
+  if (kvoOpenFile(window, resolved, 0, 1, 1)) return true;
+  std::fprintf(stderr, "kelvo draw: cannot read the model file %s\n", model.c_str());
   return false;
 }
 

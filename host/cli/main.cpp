@@ -15,14 +15,17 @@
 #include "host.h"
 #include "kelvo/automation.h"
 #include "kelvo/dbms.h"
+#include "kelvo/persist.h"
 #include "kelvo/render.h"
 #include "kelvo/schemagen.h"
 #include "kelvo/win_gdi_backend.h"
 #include "kelvo/window_props.h"
+#include "model_file_commands.h"
 #include "templates_commands.h"
 
 int run_sql(int argc, char** argv);
 int run_run(int argc, char** argv);
+int run_reverse(int argc, char** argv);
 int run_draw(int argc, char** argv);
 
 namespace {
@@ -58,7 +61,17 @@ const Command kCommands[] = {
      "run a script (or a model's DDL) on a database under the status dialog (--target ID|NAME, "
      "--connect C, --login L, --password-file F, --option SGO_NAME=V, --log FILE)",
      run_run},
-    {"demo-model", "", "build a small order model by program and print its keys", run_demo_model},
+    {"reverse", "CONNECTION [OPTIONS]",
+     "build an import model from a database's catalogue and print it (--target ID|NAME, "
+     "--owner LIST, --system, --stats, --connections N, --out MODEL)",
+     run_reverse},
+    {"demo-model", "[--save OUT]",
+     "build a small order model by program and print its keys (and save it as OUT)",
+     run_demo_model},
+    {"convert", "IN OUT [--previous]",
+     "open the model file IN and save it as OUT (.KV1 or .KVT), in the previous version's "
+     "form when asked",
+     run_convert},
     {"macros", "[--target T]", "list the template macro names of a DBMS (id TAB name)",
      kvo_cli::run_macros},
     {"expand", "[--target T] [--model MODEL --table NAME [--attribute NAME]] TEXT",
@@ -161,7 +174,15 @@ int run_new(int argc, char** argv) {
     host.shutdown();
     return 1;
   }
+  if (!path.empty() && kvoGetModelFileVersion(window) == 0) {
+    std::fprintf(stderr, "kelvo new: the model file %s could not be read\n", path.c_str());
+    SetWindowProp(window, kPropModified, 0);
+    host.request_close(window);
+    host.shutdown();
+    return 1;
+  }
   std::printf("diagram window: set up (%d open)\n", kvoGetDiagramWindowCount());
+  if (!path.empty()) print_model_file_counts(window);
   std::printf("target DBMS: %d (%s, version %d)\n", dbms, dbms_get_name(dbms, version), version);
   std::printf("repository target: %ld\n",
               static_cast<long>(KelvoGetWindowProp(window, kPropRepository)));
@@ -337,13 +358,16 @@ int run_ddl(int argc, char** argv) {
       std::fprintf(stderr, "kelvo ddl: bad generated model: %s (gen:1 to gen:100000)\n", model);
       return 2;
     }
-  } else {
+  }
+  std::string model_path;
+  if (tables == 0) {
     struct stat info;
-    if (stat(model, &info) != 0 || !S_ISREG(info.st_mode))
+    char resolved[PATH_MAX];
+    if (stat(model, &info) != 0 || !S_ISREG(info.st_mode) || !realpath(model, resolved)) {
       std::fprintf(stderr, "kelvo ddl: no such file: %s\n", model);
-    else
-      std::fprintf(stderr, "kelvo ddl: reading model files is not available yet: %s\n", model);
-    return 1;
+      return 1;
+    }
+    model_path = resolved;
   }
 
   kvo_host::Host host;
@@ -357,7 +381,14 @@ int run_ddl(int argc, char** argv) {
   kvoAutoOnMessageBox(&print_message, nullptr);
   KelvoSetDBMS(window, dbms);
   if (version >= 0) KelvoSetDBMSVersion(window, static_cast<int32_t>(version));
-  if (!KelvoBuildGeneratedModel(window, static_cast<int32_t>(tables))) {
+  if (!model_path.empty()) {
+    if (!kvoOpenFile(window, model_path.c_str(), 0, 1, 1)) {
+      std::fprintf(stderr, "kelvo ddl: the model file %s could not be read\n", model);
+      status = 1;
+    }
+    KelvoSetDBMS(window, dbms);
+    if (version >= 0) KelvoSetDBMSVersion(window, static_cast<int32_t>(version));
+  } else if (!KelvoBuildGeneratedModel(window, static_cast<int32_t>(tables))) {
     std::fprintf(stderr, "kelvo ddl: the generated model could not be built\n");
     status = 1;
   }

@@ -77,6 +77,12 @@ KVO_API int serverDescribeResultColumns(ServerRecord* connection, const char* te
 KVO_API int serverListDataSources(ServerRecord* connection, char*** names, int* count);
 KVO_API void serverFreeDataSources(char** names, int count);
 
+// The objects that depend on a table (kind 0 views, 1 procedures, 2 triggers) into a new
+// two-column table in *out (always made); the query's result, or 4 when the connection's
+// kind or the arguments give no query. A null connection is the current diagram's.
+KVO_API int serverGetTableDependents(ServerRecord* connection, const char* name, int32_t id,
+                                     const char* owner, UdsTable** out, int kind);
+
 KVO_API int serverBeginTransaction(ServerRecord* connection);
 KVO_API int serverCommit(ServerRecord* connection);
 KVO_API int serverRollback(ServerRecord* connection);

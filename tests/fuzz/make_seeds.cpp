@@ -21,9 +21,14 @@
 #include "foundation/uds.h"
 #include "foundation/uds_stream.h"
 #include "indexes/index_tables.h"
+#include "kelvo/model.h"
 #include "kelvo/reset.h"
 #include "kelvo/win_gdi.h"
 #include "kelvo/win_kernel.h"
+#include "model/attribute.h"
+#include "model/key_migration.h"
+#include "persist/kv1_format.h"
+#include "tests/support/model_window.h"
 
 namespace {
 
@@ -255,6 +260,36 @@ void coldom_seeds() {
 
 }  // namespace
 
+// Model files written by the model-file writer: an empty model and a small model with keys
+// and relationships, in the current and the previous version.
+void model_file_seeds() {
+  for (int model = 0; model < 2; ++model)
+    for (bool previous : {false, true}) {
+      HWND w = fuzz::model_window_open();
+      if (model == 1) {
+        EntityRecord* a = EntCreate(w, ENT_INDEPENDENT, false, false);
+        EntityRecord* b = EntCreate(w, ENT_DEPENDENT, false, false);
+        EntSetNameChecked(a, "CUSTOMER", false);
+        EntSetNameChecked(b, "ORDER", false);
+        AttributeRecord* key = AttInsertByName(a, "customer_id", KEY_PRIMARY, 0, nullptr, false);
+        KeyMigrateAtt(a, key, key, 0, nullptr);
+        AttInsertByName(b, "order_date", KEY_NON_KEY, 0, nullptr, false);
+        RelationshipRecord* r = RelCreate(w, nullptr, REL_IDENTIFYING, a, b, false, true);
+        if (r) RelSetName(r, "places", 1, 1);
+      }
+      if (previous) SetWindowProp(w, 140, GetWindowProp(w, 140) | KV1_SAVE_PREVIOUS_BIT);
+      std::string name = std::string(model ? "small" : "empty") + (previous ? "-235" : "-241");
+      fs::path path = fs::temp_directory_path() / ("kelvo-seed-" + name + ".KV1");
+      KelvoSetFileName(w, path.c_str());
+      if (KV1SaveFile(w)) {
+        std::vector<char> bytes = read_all(path);
+        save("model_file", name, bytes.data(), bytes.size());
+      }
+      fs::remove(path);
+      fuzz::model_window_close(w);
+    }
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
@@ -269,6 +304,7 @@ int main(int argc, char** argv) {
   profile_seeds();
   index_seeds();
   coldom_seeds();
+  model_file_seeds();
   kvoResetLibraryState();
   return 0;
 }

@@ -238,6 +238,24 @@ int RunKelvo(const std::string& args, std::string* out) {
   return RunShell(std::string(KELVO_BINARY_DIR) + "/kelvo " + args, out);
 }
 
+// Writes a small model file at path (the demonstration model, saved by the library).
+bool WriteModelFile(const std::string& path) {
+  static std::string model;
+  if (model.empty()) {
+    char tmpl[] = "/tmp/kelvo_cli_model_XXXXXX";
+    if (!mkdtemp(tmpl)) return false;
+    std::string out, saved = std::string(tmpl) + "/demo.KV1";
+    if (RunKelvo("demo-model --save " + saved, &out) != 0) return false;
+    std::ifstream in(saved, std::ios::binary);
+    model.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::error_code ec;
+    std::filesystem::remove_all(tmpl, ec);
+  }
+  std::ofstream out(path, std::ios::binary);
+  out << model;
+  return !model.empty() && static_cast<bool>(out);
+}
+
 TEST(KelvoCommand, NewReportsTheTargetDbmsAndClosesCleanly) {
   ASSERT_TRUE(std::filesystem::exists(std::string(KELVO_BINARY_DIR) + "/kelvo"))
       << "build the kelvo_cli target first";
@@ -251,7 +269,7 @@ TEST(KelvoCommand, NewReportsTheTargetDbmsAndClosesCleanly) {
   EXPECT_NE(out.find("closed"), std::string::npos) << out;
 
   std::string file = std::string(tmpl) + "/orders.kv1";
-  std::ofstream(file) << "x";
+  ASSERT_TRUE(WriteModelFile(file));
   out.clear();
   EXPECT_EQ(RunKelvo("new " + file, &out), 0) << out;
   EXPECT_NE(out.find("model file: " + std::filesystem::canonical(file).string()), std::string::npos)
@@ -260,6 +278,46 @@ TEST(KelvoCommand, NewReportsTheTargetDbmsAndClosesCleanly) {
   out.clear();
   EXPECT_NE(RunKelvo("new " + std::string(tmpl) + "/missing.kv1", &out), 0);
   EXPECT_NE(out.find("no such file"), std::string::npos) << out;
+  unsetenv("KELVO_HOME");
+  std::error_code ec;
+  std::filesystem::remove_all(tmpl, ec);
+}
+
+// A saved model converted three times: the second and fourth files are the same bytes
+// (each load reverses the entity order); every truncation of a file is refused cleanly.
+TEST(KelvoCommand, ConvertRoundTripsAndTruncatedFilesAreRefused) {
+  char tmpl[] = "/tmp/kelvo_cli_convert_XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  std::string dir = tmpl;
+  setenv("KELVO_HOME", tmpl, 1);
+  std::string out;
+  ASSERT_EQ(RunKelvo("demo-model --save " + dir + "/1.KV1", &out), 0) << out;
+  for (int i = 1; i <= 3; ++i) {
+    out.clear();
+    ASSERT_EQ(RunKelvo("convert " + dir + "/" + std::to_string(i) + ".KV1 " + dir + "/" +
+                           std::to_string(i + 1) + ".KV1",
+                       &out),
+              0)
+        << out;
+    EXPECT_NE(out.find("file version: 241"), std::string::npos) << out;
+  }
+  auto bytes = [&](int n) {
+    std::ifstream in(dir + "/" + std::to_string(n) + ".KV1", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  EXPECT_EQ(bytes(2), bytes(4));
+  out.clear();
+  ASSERT_EQ(RunKelvo("convert " + dir + "/1.KV1 " + dir + "/p.KV1 --previous", &out), 0) << out;
+  out.clear();
+  EXPECT_EQ(RunKelvo("new " + dir + "/p.KV1", &out), 0) << out;
+  EXPECT_NE(out.find("file version: 235"), std::string::npos) << out;
+  std::string whole = bytes(1);
+  for (size_t n : {size_t{0}, size_t{9}, size_t{200}, whole.size() / 2, whole.size() - 1}) {
+    std::ofstream(dir + "/cut.KV1", std::ios::binary) << whole.substr(0, n);
+    out.clear();
+    EXPECT_EQ(RunKelvo("new " + dir + "/cut.KV1", &out), 1) << n << "\n" << out;
+    EXPECT_EQ(out.find("ERROR"), std::string::npos) << out;
+  }
   unsetenv("KELVO_HOME");
   std::error_code ec;
   std::filesystem::remove_all(tmpl, ec);
@@ -324,14 +382,14 @@ TEST(KelvoCommand, NewTakesItsArgumentAsAFileNameAndSaysWhatIsWrong) {
   ASSERT_NE(mkdtemp(tmpl), nullptr);
   std::string dir = tmpl;
   setenv("KELVO_HOME", tmpl, 1);
-  std::ofstream(dir + "/  lead.kv1") << "x";
+  ASSERT_TRUE(WriteModelFile(dir + "/  lead.kv1"));
   std::string deep = dir;
   while (deep.size() < 300) deep += "/a_long_folder_name_of_thirty_b";
   std::filesystem::create_directories(deep);
-  std::ofstream(deep + "/deep.kv1") << "x";
+  ASSERT_TRUE(WriteModelFile(deep + "/deep.kv1"));
   // An absolute name whose first word looks like an option, where one can be made.
-  std::string option_like = "/k kelvo_cli_" + std::to_string(getpid());
-  bool have_option_like = static_cast<bool>(std::ofstream(option_like) << "x");
+  std::string option_like = "/k kelvo_cli_" + std::to_string(getpid()) + ".kv1";
+  bool have_option_like = WriteModelFile(option_like);
 
   struct Case {
     std::string what, args;

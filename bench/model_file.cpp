@@ -1,0 +1,114 @@
+// Saving and loading model files of 1,000 and 10,000 tables of 10 columns, beside a
+// baseline that writes and reads the same number of bytes in one call each. Every row
+// gives its time per column ("per_column"), which must not grow with the model.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "model/attribute.h"
+#include "persist/kv1_format.h"
+#include "tests/support/model_window.h"
+
+namespace {
+
+constexpr int kColumns = 10;
+
+void ModelSizes(benchmark::internal::Benchmark* b) {
+  for (int tables : {1000, 10000}) b->Arg(tables);
+  b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+void SetPerColumn(benchmark::State& state, int64_t columns) {
+  state.counters["per_column"] = benchmark::Counter(
+      static_cast<double>(columns),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+std::string FilePath(int tables) {
+  return (std::filesystem::temp_directory_path() /
+          ("kelvo-bench-" + std::to_string(getpid()) + "-" + std::to_string(tables) + ".KV1"))
+      .string();
+}
+
+// One model per size, built once and kept for the run.
+HWND Model(int tables) {
+  static std::map<int, HWND> models;
+  HWND& w = models[tables];
+  if (w) return w;
+  w = fuzz::model_window_open();
+  for (int t = 0; t < tables; ++t) {
+    EntityRecord* e = EntCreate(w, ENT_INDEPENDENT, false, false);
+    std::string base = "T" + std::to_string(t);
+    EntSetNameChecked(e, base.c_str(), false);
+    for (int c = 0; c < kColumns; ++c)
+      AttInsertByName(e, (base + "_c" + std::to_string(c)).c_str(),
+                      c == 0 ? KEY_PRIMARY : KEY_NON_KEY, c, nullptr, false);
+  }
+  return w;
+}
+
+void BM_SaveModel(benchmark::State& state) {
+  const int tables = static_cast<int>(state.range(0));
+  HWND w = Model(tables);
+  std::string path = FilePath(tables);
+  kvoSetCurrentWindow(w);
+  KelvoSetFileName(w, path.c_str());
+  for (auto _ : state)
+    if (!KV1SaveFile(w)) state.SkipWithError("the save failed");
+  SetPerColumn(state, int64_t{tables} * kColumns);
+}
+BENCHMARK(BM_SaveModel)->Apply(ModelSizes);
+
+void BM_LoadModel(benchmark::State& state) {
+  const int tables = static_cast<int>(state.range(0));
+  HWND w = Model(tables);
+  std::string path = FilePath(tables);
+  kvoSetCurrentWindow(w);
+  KelvoSetFileName(w, path.c_str());
+  if (!KV1SaveFile(w)) state.SkipWithError("the save failed");
+  for (auto _ : state) {
+    state.PauseTiming();
+    HWND into = fuzz::model_window_open();
+    state.ResumeTiming();
+    int changed = 0;
+    if (!KV1ReadModel(into, path.c_str(), &changed)) state.SkipWithError("the load failed");
+    state.PauseTiming();
+    fuzz::model_window_close(into);
+    kvoSetCurrentWindow(w);
+    state.ResumeTiming();
+  }
+  SetPerColumn(state, int64_t{tables} * kColumns);
+}
+BENCHMARK(BM_LoadModel)->Apply(ModelSizes);
+
+// Baseline: the bytes of the saved file written and read back in one call each.
+void BM_RawFileBytes(benchmark::State& state) {
+  const int tables = static_cast<int>(state.range(0));
+  HWND w = Model(tables);
+  std::string path = FilePath(tables);
+  kvoSetCurrentWindow(w);
+  KelvoSetFileName(w, path.c_str());
+  KV1SaveFile(w);
+  auto size = static_cast<size_t>(std::filesystem::file_size(path));
+  std::vector<char> bytes(size);
+  std::string copy = path + ".raw";
+  for (auto _ : state) {
+    int out = open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    benchmark::DoNotOptimize(write(out, bytes.data(), size));
+    fsync(out);
+    close(out);
+    int in = open(copy.c_str(), O_RDONLY);
+    benchmark::DoNotOptimize(read(in, bytes.data(), size));
+    close(in);
+  }
+  std::filesystem::remove(copy);
+  SetPerColumn(state, int64_t{tables} * kColumns);
+}
+BENCHMARK(BM_RawFileBytes)->Apply(ModelSizes);
+
+}  // namespace

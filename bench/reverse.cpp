@@ -1,0 +1,131 @@
+// Reverse engineering of a generated 1,000-table PostgreSQL database (each table 10
+// columns, a primary key, a UNIQUE constraint, a CHECK, an index, a comment and a foreign
+// key to the previous table) beside pg_dump -s of the same database, in one run. The
+// import reads the columns of all tables in one call and spreads the per-table key, index
+// and foreign-key calls over several connections; the one-connection row shows what the
+// per-table calls cost alone.
+#include "kelvo/reverse.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "dbms/dbms_neighbours.h"
+#include "import_model.h"
+#include "kelvo/dbms.h"
+#include "kelvo/win_window.h"
+#include "model/model_delete.h"
+#include "state/current_window.h"
+#include "state/window_props.h"
+#include "tests/support/odbc_env.h"
+
+namespace {
+
+constexpr int kTables = 1000;
+
+LRESULT plain_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(w, m, wp, lp); }
+
+// The generated database on the private cluster, made once; empty when it cannot be.
+const std::string& generated_dsn() {
+  static std::string dsn;
+  static bool tried = false;
+  if (tried) return dsn;
+  tried = true;
+  auto& odbc = kvo_test::shared_odbc();
+  auto& pg = kvo_test::shared_postgres();
+  if (!pg.started() || !pg.create_database("gen1000")) return dsn;
+  std::string path = odbc.dir().file("gen1000.sql");
+  {
+    std::ofstream sql(path);
+    for (int i = 1; i <= kTables; ++i) {
+      char t[16], p[16];
+      std::snprintf(t, sizeof t, "t%04d", i);
+      std::snprintf(p, sizeof p, "t%04d", i - 1);
+      sql << "CREATE TABLE " << t << " (id int PRIMARY KEY, code varchar(20) NOT NULL UNIQUE,"
+          << " qty int CHECK (qty > 0), price numeric(10,2), name varchar(80),"
+          << " note varchar(200), made date, flag char(1), amount int8, parent int"
+          << (i > 1 ? std::string(" REFERENCES ") + p + " (id)" : std::string()) << ");\n"
+          << "CREATE INDEX " << t << "_name ON " << t << " (name);\n"
+          << "COMMENT ON TABLE " << t << " IS 'table " << i << "';\n";
+    }
+  }
+  if (kvo_test::run_program({"psql", "-X", "-q", "-h", "127.0.0.1", "-p", std::to_string(pg.port()),
+                             "-U", "postgres", "-d", "gen1000", "-v", "ON_ERROR_STOP=1", "-f",
+                             path}) != 0)
+    return dsn;
+  odbc.add_postgres_dsn("gen1000", pg.port(), "gen1000", "postgres");
+  dsn = "gen1000";
+  return dsn;
+}
+
+// One import of every table into a fresh host model; the number of relationships built.
+int reverse_once(const std::string& dsn, int connections) {
+  static bool registered = [] {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = plain_proc;
+    wc.cbWndExtra = sizeof(void*);
+    wc.lpszClassName = "ReverseBenchWindow";
+    return RegisterClass(&wc) != 0;
+  }();
+  (void)registered;
+  HWND window = CreateWindowEx(0, "ReverseBenchWindow", "", 0, 0, 0, 100, 100, nullptr, nullptr,
+                               nullptr, nullptr);
+  DiagramPropsCreate(window);
+  kvoSetCurrentWindow(window);
+  KelvoSetDBMS(window, DBMS_SMARTSTAR);
+  int relationships = -1;
+  {
+    kvo_host::ImportModel model;
+    for (int option : {121, 122, 123}) model.set_option(option, false);
+    kvoSetKvooAPI(model.api());
+    ServerRecord* c = nullptr;
+    if (serverCreate(&c, 0, nullptr, 19, DBMS_SMARTSTAR, 0, nullptr) == 0 &&
+        serverOpenDatabase(c, dsn.c_str(), nullptr, nullptr, nullptr) == 0) {
+      serverSetCatalogConnections(connections);
+      sql_import_init(nullptr, nullptr, 1, nullptr, 1);
+      sql_import_load_tables(0, 0, 0, c, DBMS_SMARTSTAR);
+      sql_import_done();
+      relationships = model.count(kvo_host::ImportModel::OBJ_RELATIONSHIP);
+      serverCloseDatabase(c);
+    }
+    serverCleanup(&c);
+    kvoSetKvooAPI(nullptr);
+  }
+  dbms_load_window_datatype_table(window, 0, 0);
+  DiagramPropsFree(window);
+  DestroyWindow(window);
+  return relationships;
+}
+
+void BM_PgDumpSchema(benchmark::State& state) {
+  const std::string& dsn = generated_dsn();
+  if (dsn.empty()) return state.SkipWithError("no PostgreSQL cluster");
+  auto& pg = kvo_test::shared_postgres();
+  for (auto _ : state) {
+    std::string out;
+    int rc = kvo_test::run_program({"pg_dump", "-s", "-h", "127.0.0.1", "-p",
+                                    std::to_string(pg.port()), "-U", "postgres", "gen1000"},
+                                   &out);
+    if (rc != 0) return state.SkipWithError("pg_dump failed");
+    benchmark::DoNotOptimize(out.size());
+  }
+}
+
+void BM_Reverse(benchmark::State& state) {
+  const std::string& dsn = generated_dsn();
+  if (dsn.empty()) return state.SkipWithError("no PostgreSQL cluster");
+  int connections = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    int relationships = reverse_once(dsn, connections);
+    if (relationships != kTables - 1) return state.SkipWithError("the import is incomplete");
+  }
+  state.counters["tables"] = kTables;
+}
+
+BENCHMARK(BM_PgDumpSchema)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Reverse)->Arg(16)->Arg(8)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Reverse)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,32 @@
+// Texts of the model file: opening, saving, the file dialogs and the load messages.
+#include "companions/resources/resources.h"
+
+namespace {
+
+const ResString kRows[] = {
+    {45, "The file is read-only. Open it anyway?"},
+    {46, "The file is read-only and cannot be written: "},
+    {58, "Model files (*.KV1)|*.KV1|"},
+    {100, "The model file is read-only; changes cannot be saved to it. Open it anyway? "},
+    {193, "Dictionary text files (*.KVX)|*.KVX|"},
+    {196, "Model files, previous version (*.KV1)|*.KV1|"},
+    {2566, "The model file cannot be opened for writing: "},
+    {2567, "The model file %s could not be written completely (%lu bytes were written)."},
+    {2570, "The file "},
+    {2571, " was written by a version that cannot be read by this "},
+    {2656, "The old model file could not be kept as a backup. Save without a backup?"},
+    {2697, "The file type cannot be opened: "},
+    {2700, "The file does not exist: "},
+    {2701, "Open"},
+    {2702, "Save As"},
+    {2705, "Relationships left out because an end entity is missing: "},
+    {2706, "The model file is damaged and was not opened: "},
+    {2989, "All files (*.*)|*.*|"},
+    {3111, "Template files (*.KVT)|*.KVT|"},
+    {3112, "The template file does not exist: "},
+    {3115, "Save the model in the previous version's format?"},
+};
+
+const ResStringTable kTable(kRows, sizeof kRows / sizeof kRows[0]);
+
+}  // namespace

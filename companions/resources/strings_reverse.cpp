@@ -1,0 +1,35 @@
+// Texts of reverse engineering: progress words of the per-table import, the problem
+// report and the catalogue queries it authors.
+#include "companions/resources/resources.h"
+
+namespace {
+
+const ResString kRows[] = {
+    {2228, "Foreign Keys"},
+    {2374, "Importing"},
+    {2376, "Table"},
+    {2583, "Indexes"},
+    {2993, "..."},
+    {3052, "Repository Table"},
+    {3119,
+     "SELECT NAME, TYPE FROM ALL_DEPENDENCIES WHERE TYPE = %s AND REFERENCED_OWNER = %s AND "
+     "REFERENCED_NAME = %s"},
+    {3120,
+     "SELECT DISTINCT o.name, o.type FROM sysobjects o, sysdepends d WHERE o.id = d.id AND "
+     "o.type = %s AND d.depid = %s"},
+    {3121,
+     "SELECT t.tabname, t.owner FROM sysdepend d, systables t WHERE d.btabid = %s AND "
+     "d.dtabid = t.tabid AND d.dtype = 'V'"},
+    {3122,
+     "SELECT t.tabname, t.owner FROM sysdepend d, systables t, systables b WHERE "
+     "b.tabname = %s AND b.owner = %s AND d.btabid = b.tabid AND d.dtabid = t.tabid AND "
+     "d.dtype = 'V'"},
+    {3123, "SELECT VIEWNAME, VIEWSCHEMA FROM SYSCAT.VIEWDEP WHERE BNAME = %s AND BSCHEMA = %s"},
+    {3124, "SELECT DNAME, DCREATOR FROM SYSIBM.SYSVIEWDEP WHERE BNAME = %s AND BCREATOR = %s"},
+    {3184, "SELECT COUNT(*) FROM "},
+    {8472, "Starting the import..."},
+};
+
+const ResStringTable kTable(kRows, sizeof kRows / sizeof kRows[0]);
+
+}  // namespace

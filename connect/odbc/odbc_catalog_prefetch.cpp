@@ -1,0 +1,269 @@
+// Read-ahead of the catalogue of one import. Per-table catalogue calls cost a round trip
+// each (about 13 ms a table on the PostgreSQL driver), so before the tables are imported
+// one SQLColumns call reads the columns of every table at once, and the per-table key,
+// index and foreign-key calls are spread over extra connections that run at the same
+// time. The worker threads only call the driver manager on their own connection and
+// statement and keep texts; the import on the main thread then answers each step from
+// these rows, which are the rows the step's own call returns.
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "connect/odbc/odbc_catalog.h"
+#include "connect/odbc/odbc_catalog_rows.h"
+#include "foundation/memory.h"
+#include "kelvo/reverse.h"
+
+namespace {
+
+struct TableKey {
+  std::string owner, table;
+  bool operator<(const TableKey& o) const {
+    return owner != o.owner ? owner < o.owner : table < o.table;
+  }
+};
+
+struct Answers {
+  std::map<TableKey, OdbcRows> rows[ODBC_ASK_COUNT];
+  bool have[ODBC_ASK_COUNT] = {};
+};
+
+std::mutex g_lock;
+std::map<ServerRecord*, Answers> g_answers;
+
+int g_connections = 8;
+
+SQLCHAR* arg(const std::string& s) {
+  return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s.c_str()));
+}
+SQLCHAR* arg(const char* s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s ? s : "")); }
+
+bool ok(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
+
+// How a worker connects: the main connection's environment and entry points, and the data
+// source as the main connection was opened with it.
+struct Connect {
+  const OdbcContext* main;
+  const char* dsn;
+  const char* login;
+  const char* password;
+  const char* connection_string;  // SQLDriverConnect text, or null for SQLConnect
+};
+
+SQLSMALLINT nts_or_zero(const char* s) { return s ? static_cast<SQLSMALLINT>(SQL_NTS) : 0; }
+
+// One worker: a connection of its own, opened and closed in the thread, asking the
+// per-table calls of its share of the tables.
+void work(const Connect* how, const std::vector<TableKey>* tables, size_t first, size_t step,
+          bool owners, Answers* out, bool* failed) {
+  OdbcContext worker{};
+  worker.api = how->main->api;
+  OdbcContext* ctx = &worker;
+  if (ctx->api.SQLAllocConnect(how->main->environment, &ctx->connection) != SQL_SUCCESS) {
+    *failed = true;
+    return;
+  }
+  SQLRETURN connected;
+  if (how->connection_string) {
+    SQLCHAR reply[350] = {};
+    SQLSMALLINT reply_length = 0;
+    connected = ctx->api.SQLDriverConnect(ctx->connection, nullptr, arg(how->connection_string),
+                                          SQL_NTS, reply, sizeof reply, &reply_length, 0);
+  } else {
+    connected = ctx->api.SQLConnect(ctx->connection, arg(how->dsn), nts_or_zero(how->dsn),
+                                    arg(how->login), nts_or_zero(how->login), arg(how->password),
+                                    nts_or_zero(how->password));
+  }
+  if (!ok(connected)) {
+    ctx->api.SQLFreeConnect(ctx->connection);
+    *failed = true;
+    return;
+  }
+  struct Close {
+    OdbcContext* ctx;
+    ~Close() {
+      ctx->api.SQLDisconnect(ctx->connection);
+      ctx->api.SQLFreeConnect(ctx->connection);
+    }
+  } close{ctx};
+  std::map<TableKey, OdbcRows> local[ODBC_ASK_COUNT];
+  for (size_t i = first; i < tables->size(); i += step) {
+    const TableKey& key = (*tables)[i];
+    SQLCHAR* owner = owners && !key.owner.empty() ? arg(key.owner) : nullptr;
+    SQLSMALLINT owner_len = owner ? static_cast<SQLSMALLINT>(SQL_NTS) : SQLSMALLINT{0};
+    SQLCHAR* table = arg(key.table);
+    struct Call {
+      OdbcAsk ask;
+      const std::vector<int>* positions;
+    } calls[] = {{ODBC_ASK_PRIMARY_KEYS, &kOdbcPrimaryKeyPositions},
+                 {ODBC_ASK_STATISTICS, &kOdbcStatisticsPositions},
+                 {ODBC_ASK_FOREIGN_KEYS, &kOdbcForeignKeyPositions}};
+    for (const Call& call : calls) {
+      if (call.ask == ODBC_ASK_PRIMARY_KEYS && !ctx->api.SQLPrimaryKeys) continue;
+      if (call.ask == ODBC_ASK_FOREIGN_KEYS && !ctx->api.SQLForeignKeys) continue;
+      SQLHSTMT s = nullptr;
+      if (ctx->api.SQLAllocStmt(ctx->connection, &s) != SQL_SUCCESS) {
+        *failed = true;
+        return;
+      }
+      SQLRETURN rc;
+      if (call.ask == ODBC_ASK_PRIMARY_KEYS)
+        rc = reinterpret_cast<OdbcPrimaryKeysFn>(ctx->api.SQLPrimaryKeys)(
+            s, nullptr, 0, owner, owner_len, table, SQL_NTS);
+      else if (call.ask == ODBC_ASK_STATISTICS)
+        rc = reinterpret_cast<OdbcStatisticsFn>(ctx->api.SQLStatistics)(
+            s, nullptr, 0, owner, owner_len, table, SQL_NTS, 1, 0);
+      else
+        rc = reinterpret_cast<OdbcForeignKeysFn>(ctx->api.SQLForeignKeys)(
+            s, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0, owner, owner_len, table, SQL_NTS);
+      if (!ok(rc)) {
+        ctx->api.SQLFreeStmt(s, SQL_DROP);
+        *failed = true;
+        return;
+      }
+      OdbcRows rows;
+      OdbcFetchRows(ctx->api, s, *call.positions, &rows);
+      ctx->api.SQLFreeStmt(s, SQL_DROP);
+      local[call.ask][key] = std::move(rows);
+    }
+  }
+  std::lock_guard<std::mutex> hold(g_lock);
+  for (int a = 0; a < ODBC_ASK_COUNT; ++a)
+    for (auto& entry : local[a]) out->rows[a][entry.first] = std::move(entry.second);
+}
+
+void forget_locked(ServerRecord* c) { g_answers.erase(c); }
+
+}  // namespace
+
+void OdbcFetchRows(const OdbcEntries& api, SQLHSTMT statement, const std::vector<int>& positions,
+                   OdbcRows* rows) {
+  char buffer[1024];
+  while (ok(api.SQLFetch(statement))) {
+    OdbcRow row;
+    row.reserve(positions.size());
+    for (int position : positions) {
+      OdbcCell cell{true, std::string()};
+      for (;;) {
+        SQLLEN indicator = 0;
+        SQLRETURN rc = api.SQLGetData(statement, static_cast<SQLUSMALLINT>(position), SQL_C_CHAR,
+                                      buffer, sizeof buffer, &indicator);
+        if (!ok(rc) || indicator == SQL_NULL_DATA) break;
+        cell.null = false;
+        size_t got = indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(sizeof buffer)
+                         ? sizeof buffer - 1
+                         : static_cast<size_t>(indicator);
+        cell.text.append(buffer, got);
+        if (rc == SQL_SUCCESS) break;  // the whole value was read
+      }
+      row.push_back(std::move(cell));
+    }
+    rows->push_back(std::move(row));
+  }
+}
+
+bool OdbcCatalogAnswer(ServerRecord* c, OdbcAsk ask, const char* table, const char* owner,
+                       OdbcRows* rows) {
+  std::lock_guard<std::mutex> hold(g_lock);
+  auto it = g_answers.find(c);
+  if (it == g_answers.end() || !it->second.have[ask] || !table) return false;
+  TableKey key{OdbcOwnerNameLength(c) && owner ? owner : "", table};
+  auto found = it->second.rows[ask].find(key);
+  if (found == it->second.rows[ask].end()) return false;
+  *rows = found->second;
+  return true;
+}
+
+void OdbcCatalogForget(ServerRecord* c) {
+  std::lock_guard<std::mutex> hold(g_lock);
+  forget_locked(c);
+}
+
+void OdbcCatalogPrefetch(ServerRecord* c, UdsTable* table_list, int connections) {
+  OdbcContext* ctx = OdbcGetContext(c);
+  if (!ctx || !ctx->connection || !table_list) return;
+  bool owners = OdbcOwnerNameLength(c) != 0;
+  std::vector<TableKey> tables;
+  for (int i = 0; i < uds_get_nslots(table_list); ++i) {
+    UdsRow row = uds_row_by_index(table_list, i);
+    if (!row || !uds_row_val(0, row)) continue;
+    const char* owner = reinterpret_cast<const char*>(uds_row_val(2, row));
+    tables.push_back(
+        {owners && owner ? owner : "", reinterpret_cast<const char*>(uds_row_val(0, row))});
+  }
+  Answers answers;
+  // The columns of every table of each owner in one call, on the model's connection while
+  // the workers ask theirs.
+  auto read_columns = [&]() {
+    std::map<std::string, bool> owner_names;
+    for (const TableKey& t : tables) owner_names[t.owner] = true;
+    bool columns_ok = true;
+    for (const auto& o : owner_names) {
+      if (OdbcEnsureStatement(c, ctx) != 0) {
+        columns_ok = false;
+        break;
+      }
+      SQLCHAR* owner = owners && !o.first.empty() ? arg(o.first) : nullptr;
+      SQLRETURN rc = reinterpret_cast<OdbcColumnsFn>(ctx->api.SQLColumns)(
+          ctx->statement, nullptr, 0, owner,
+          owner ? static_cast<SQLSMALLINT>(SQL_NTS) : SQLSMALLINT{0},
+          reinterpret_cast<SQLCHAR*>(const_cast<char*>("%")), SQL_NTS, nullptr, 0);
+      if (!ok(rc)) {
+        serverCloseResults(c);
+        columns_ok = false;
+        break;
+      }
+      OdbcRows rows;
+      OdbcFetchRows(ctx->api, ctx->statement, kOdbcColumnPositions, &rows);
+      serverCloseResults(c);
+      for (OdbcRow& r : rows) {
+        TableKey key{owners && !r[0].null ? r[0].text : "", r[1].text};
+        answers.rows[ODBC_ASK_COLUMNS][key].push_back(std::move(r));
+      }
+    }
+    if (columns_ok) {
+      // A table without columns in the answer has none.
+      for (const TableKey& t : tables) answers.rows[ODBC_ASK_COLUMNS][t];
+      answers.have[ODBC_ASK_COLUMNS] = true;
+    }
+  };
+  // The per-table calls over extra connections.
+  if (connections > 1 && tables.size() > 1) {
+    int count = std::min<int>(connections, static_cast<int>(tables.size()));
+    const char* dsn = c->database;
+    bool by_string = dsn && std::strchr(dsn, '=') && !c->databaseIsDsnName;
+    hstring text =
+        by_string ? OdbcConnectString(dsn, nullptr, c->login, serverGetPassword(c)) : nullptr;
+    Connect how{ctx, dsn, c->login, serverGetPassword(c), text};
+    std::vector<std::thread> threads;
+    std::vector<char> failed(static_cast<size_t>(count), 0);
+    for (int i = 0; i < count; ++i)
+      threads.emplace_back(work, &how, &tables, static_cast<size_t>(i), static_cast<size_t>(count),
+                           owners, &answers,
+                           reinterpret_cast<bool*>(&failed[static_cast<size_t>(i)]));
+    read_columns();
+    for (std::thread& t : threads) t.join();
+    server_wipe_free(text);
+    bool any_failed = false;
+    for (char f : failed) any_failed = any_failed || f;
+    if (!any_failed) {
+      answers.have[ODBC_ASK_PRIMARY_KEYS] = answers.have[ODBC_ASK_STATISTICS] =
+          answers.have[ODBC_ASK_FOREIGN_KEYS] = true;
+    } else {
+      // A worker that could not read leaves every per-table step to its own call.
+      for (int a = ODBC_ASK_PRIMARY_KEYS; a < ODBC_ASK_COUNT; ++a) answers.rows[a].clear();
+    }
+  } else {
+    read_columns();
+  }
+  std::lock_guard<std::mutex> hold(g_lock);
+  g_answers[c] = std::move(answers);
+}
+
+extern "C" {
+KVO_API void serverSetCatalogConnections(int count) {
+  g_connections = count < 1 ? 1 : count > 16 ? 16 : count;
+}
+KVO_API int serverGetCatalogConnections(void) { return g_connections; }
+}

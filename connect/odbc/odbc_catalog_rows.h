@@ -1,0 +1,54 @@
+// Rows of the ODBC catalogue calls as texts, shared by the readers and by the read-ahead
+// of one import, which asks the same calls over extra connections at once.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "connect/odbc/odbc_driver.h"
+
+struct OdbcCell {
+  bool null;
+  std::string text;
+};
+using OdbcRow = std::vector<OdbcCell>;
+using OdbcRows = std::vector<OdbcRow>;
+
+typedef SQLRETURN (*OdbcTablesFn)(SQLHSTMT, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLCHAR*,
+                                  SQLSMALLINT, SQLCHAR*, SQLSMALLINT);
+typedef SQLRETURN (*OdbcColumnsFn)(SQLHSTMT, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLCHAR*,
+                                   SQLSMALLINT, SQLCHAR*, SQLSMALLINT);
+typedef SQLRETURN (*OdbcStatisticsFn)(SQLHSTMT, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT,
+                                      SQLCHAR*, SQLSMALLINT, SQLUSMALLINT, SQLUSMALLINT);
+typedef SQLRETURN (*OdbcPrimaryKeysFn)(SQLHSTMT, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT,
+                                       SQLCHAR*, SQLSMALLINT);
+typedef SQLRETURN (*OdbcForeignKeysFn)(SQLHSTMT, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT,
+                                       SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLCHAR*,
+                                       SQLSMALLINT, SQLCHAR*, SQLSMALLINT);
+
+// The result columns each call reads, in row order.
+// SQLColumns: schema, table, COLUMN_NAME, DATA_TYPE, TYPE_NAME, COLUMN_SIZE, DECIMAL_DIGITS,
+// NULLABLE, REMARKS.
+inline const std::vector<int> kOdbcColumnPositions = {2, 3, 4, 5, 6, 7, 9, 11, 12};
+// SQLStatistics: INDEX_NAME, TYPE, NON_UNIQUE, ORDINAL_POSITION, COLUMN_NAME, ASC_OR_DESC.
+inline const std::vector<int> kOdbcStatisticsPositions = {6, 7, 4, 8, 9, 10};
+// SQLPrimaryKeys: COLUMN_NAME.
+inline const std::vector<int> kOdbcPrimaryKeyPositions = {4};
+// SQLForeignKeys: PK schema, table, column; FK schema, table, column; KEY_SEQ, UPDATE_RULE,
+// DELETE_RULE, FK_NAME.
+inline const std::vector<int> kOdbcForeignKeyPositions = {2, 3, 4, 6, 7, 8, 9, 10, 11, 12};
+
+// Reads every row of the open result: the wanted columns as texts (NULL marked).
+void OdbcFetchRows(const OdbcEntries& api, SQLHSTMT statement, const std::vector<int>& positions,
+                   OdbcRows* rows);
+
+enum OdbcAsk : int {
+  ODBC_ASK_COLUMNS,
+  ODBC_ASK_PRIMARY_KEYS,
+  ODBC_ASK_STATISTICS,
+  ODBC_ASK_FOREIGN_KEYS,
+  ODBC_ASK_COUNT
+};
+// The rows read ahead for the table and owner: true (rows filled) when there are.
+bool OdbcCatalogAnswer(ServerRecord* c, OdbcAsk ask, const char* table, const char* owner,
+                       OdbcRows* rows);

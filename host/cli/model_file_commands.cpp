@@ -1,0 +1,146 @@
+// The model-file jobs of the kelvo command: the counts of an opened model file, saving a
+// diagram window's model through Save As as the user would answer it, and convert.
+#include "model_file_commands.h"
+
+#include <sys/stat.h>
+
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "host.h"
+#include "kelvo/automation.h"
+#include "kelvo/commands.h"
+#include "kelvo/persist.h"
+#include "kelvo/win_msgbox.h"
+#include "kelvo/window_props.h"
+
+namespace {
+
+constexpr UINT kSaveAsCommand = 49814;
+constexpr int kPropModified = 46;
+
+struct SaveAnswer {
+  std::string path;
+  bool previous;
+};
+
+// The Save As dialog answered: the file name, and the file type of the model file or of
+// its previous version.
+int answer_save_dialog(KvoFileDialogView* view, void* context) {
+  auto* answer = static_cast<SaveAnswer*>(context);
+  if (!view->save || view->attempt > 0) return IDCANCEL;
+  std::snprintf(view->file, sizeof view->file, "%s", answer->path.c_str());
+  view->filter_index = answer->previous ? 2 : 1;
+  return IDOK;
+}
+
+// The previous-version question is answered Yes; every other box gets its default button.
+int answer_message(HWND, LPCSTR text, LPCSTR caption, UINT style, void*) {
+  (void)text;
+  (void)caption;
+  if ((style & 0xF) == MB_YESNO) return IDYES;
+  return 0;
+}
+
+bool ends_with_nocase(const std::string& s, const char* ext) {
+  size_t n = std::strlen(ext);
+  if (s.size() < n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (std::toupper(static_cast<unsigned char>(s[s.size() - n + i])) != ext[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+void print_model_file_counts(HWND window) {
+  int32_t entities = 0, attributes = 0, relationships = 0;
+  kvoGetModelCounts(window, &entities, &attributes, &relationships);
+  std::printf("file version: %d\n", kvoGetModelFileVersion(window));
+  std::printf("entities: %d\n", entities);
+  std::printf("attributes: %d\n", attributes);
+  std::printf("relationships: %d\n", relationships);
+}
+
+bool save_model_as(kvo_host::Host& host, HWND window, const std::string& out, bool previous,
+                   std::string* error) {
+  // A file size limit makes a write fail instead of ending the program, so that the save
+  // can clean up after itself.
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::string path = out;
+  if (!ends_with_nocase(path, ".KV1") && !ends_with_nocase(path, ".KVT")) {
+    *error = "the output file name must end in .KV1 or .KVT: " + out;
+    return false;
+  }
+  SaveAnswer answer{path, previous};
+  kvoAutoOnFileDialog(&answer_save_dialog, &answer);
+  kvoAutoOnMessageBox(&answer_message, nullptr);
+  host.command(window, kSaveAsCommand);
+  kvoAutoOnFileDialog(nullptr, nullptr);
+  kvoAutoOnMessageBox(nullptr, nullptr);
+  if (GetWindowProp(window, kPropModified) != 0) {
+    *error = "the model could not be saved as " + out;
+    return false;
+  }
+  return true;
+}
+
+int run_convert(int argc, char** argv) {
+  bool previous = false;
+  std::string in, out;
+  for (int i = 0; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--previous"))
+      previous = true;
+    else if (in.empty())
+      in = argv[i];
+    else if (out.empty())
+      out = argv[i];
+    else {
+      std::fprintf(stderr, "kelvo convert: too many arguments\n");
+      return 2;
+    }
+  }
+  if (in.empty() || out.empty()) {
+    std::fprintf(stderr, "usage: kelvo convert IN OUT [--previous]\n");
+    return 2;
+  }
+  struct stat info;
+  if (stat(in.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    std::fprintf(stderr, "kelvo convert: no such model file: %s\n", in.c_str());
+    return 1;
+  }
+  char resolved[PATH_MAX];
+  if (!realpath(in.c_str(), resolved)) {
+    std::fprintf(stderr, "kelvo convert: cannot resolve %s\n", in.c_str());
+    return 1;
+  }
+  kvo_host::Host host;
+  if (!host.start()) {
+    std::fprintf(stderr, "kelvo convert: %s\n", host.error().c_str());
+    return 1;
+  }
+  HWND window = host.open_diagram(nullptr);
+  int status = 0;
+  std::string error;
+  if (!window) {
+    std::fprintf(stderr, "kelvo convert: %s\n", host.error().c_str());
+    status = 1;
+  } else if (!kvoOpenFile(window, resolved, 0, 1, 1)) {
+    std::fprintf(stderr, "kelvo convert: %s could not be read\n", in.c_str());
+    status = 1;
+  } else if (!save_model_as(host, window, out, previous, &error)) {
+    std::fprintf(stderr, "kelvo convert: %s\n", error.c_str());
+    status = 1;
+  } else {
+    print_model_file_counts(window);
+  }
+  if (window) {
+    SetWindowProp(window, kPropModified, 0);
+    if (!host.request_close(window)) status = 1;
+  }
+  if (!host.shutdown()) status = 1;
+  return status;
+}

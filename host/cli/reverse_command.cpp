@@ -1,0 +1,157 @@
+// kelvo reverse: builds an import model from the catalogue of a live database through the
+// host's model-building table and prints what was built. The password never comes from the
+// command line: it is read from KELVO_PASSWORD.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "host.h"
+#include "import_diagram.h"
+#include "import_model.h"
+#include "kelvo/automation.h"
+#include "kelvo/connect.h"
+#include "kelvo/dbms.h"
+#include "kelvo/diagram_state.h"
+#include "kelvo/reverse.h"
+#include "kelvo/window_props.h"
+
+int run_reverse(int argc, char** argv);
+
+namespace {
+
+const char kUsage[] =
+    "usage: kelvo reverse CONNECTION [--target ID|NAME] [--owner LIST] [--system] [--stats] "
+    "[--connections N] [--login L] [--out MODEL]";
+
+int usage(const char* why) {
+  std::fprintf(stderr, "kelvo reverse: %s\n%s\n", why, kUsage);
+  return 2;
+}
+
+void print_message(ServerRecord*, const char* text, intptr_t, intptr_t) {
+  if (!text || !*text) return;
+  std::string line;
+  for (const char* p = text; *p; ++p)
+    if (*p != '\r') line += *p;
+  std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+int report_box(HWND, LPCSTR text, LPCSTR, UINT, void*) {
+  print_message(nullptr, text, 0, 0);
+  return 0;
+}
+
+enum : int { kPropModelConnection = 29, kPropOwnerFilter = 65 };
+
+}  // namespace
+
+int run_reverse(int argc, char** argv) {
+  const char* connection_text = nullptr;
+  const char* owner = nullptr;
+  const char* out = nullptr;
+  const char* login = nullptr;
+  DbmsId dbms = DBMS_SMARTSTAR;
+  bool system = false, stats = false;
+  long connections = serverGetCatalogConnections();
+  for (int i = 0; i < argc; ++i) {
+    const char* a = argv[i];
+    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    if (!std::strcmp(a, "--target")) {
+      const char* v = value();
+      if (!v) return usage("--target takes a DBMS id or name");
+      char* end = nullptr;
+      long id = std::strtol(v, &end, 10);
+      dbms = *v && !*end ? (id >= 170 && id <= 193 ? static_cast<DbmsId>(id) : 0)
+                         : dbms_type_from_name(v);
+      if (!dbms) return usage("unknown DBMS for --target");
+    } else if (!std::strcmp(a, "--owner")) {
+      if (!(owner = value())) return usage("--owner takes a list of owners");
+    } else if (!std::strcmp(a, "--out")) {
+      if (!(out = value())) return usage("--out takes a model file");
+    } else if (!std::strcmp(a, "--login")) {
+      if (!(login = value())) return usage("--login takes a name");
+    } else if (!std::strcmp(a, "--connections")) {
+      const char* v = value();
+      char* end = nullptr;
+      connections = v ? std::strtol(v, &end, 10) : 0;
+      if (!v || *end || connections < 1 || connections > 16)
+        return usage("--connections takes a number 1..16");
+    } else if (!std::strcmp(a, "--system")) {
+      system = true;
+    } else if (!std::strcmp(a, "--stats")) {
+      stats = true;
+    } else if (!std::strcmp(a, "--password")) {
+      return usage("a password is never given on the command line: use KELVO_PASSWORD");
+    } else if (a[0] == '-' && a[1] == '-') {
+      return usage((std::string("unknown option ") + a).c_str());
+    } else if (!connection_text) {
+      connection_text = a;
+    } else {
+      return usage("more than one connection given");
+    }
+  }
+  if (!connection_text) return usage("no connection given");
+
+  kvo_host::Host host;
+  HWND window = host.start() ? host.open_diagram(nullptr) : nullptr;
+  if (!window) {
+    std::fprintf(stderr, "kelvo reverse: %s\n", host.error().c_str());
+    host.shutdown();
+    return 1;
+  }
+  kvoAutoOnMessageBox(report_box, nullptr);
+  KelvoSetDBMS(window, dbms);
+  if (owner) kvoprefs_set_only_prop(window, owner, kPropOwnerFilter);
+  ServerRecord* connection = nullptr;
+  int status = 0;
+  const char* password = std::getenv("KELVO_PASSWORD");
+  if (serverCreate(&connection, 0, nullptr, serverKindOfDbms(dbms), dbms, 0, nullptr) != 0) {
+    std::fprintf(stderr, "kelvo reverse: the database driver cannot be set up\n");
+    status = 1;
+  } else {
+    serverSetMsgCallback(connection, print_message);
+    if (serverOpenDatabase(connection, connection_text, login,
+                           password && *password ? password : nullptr, nullptr) != 0) {
+      std::fprintf(stderr, "kelvo reverse: cannot connect to %s\n", connection_text);
+      status = 1;
+    }
+  }
+  if (status == 0) {
+    KelvoSetWindowProp(window, kPropModelConnection, reinterpret_cast<intptr_t>(connection));
+    kvo_host::ImportModel model;
+    if (!stats)
+      for (int option : {121, 122, 123}) model.set_option(option, false);
+    serverSetCatalogConnections(static_cast<int>(connections));
+    kvoSetKvooAPI(model.api());
+    sql_import_set_use_re_options(1);
+    sql_import_init(nullptr, nullptr, 1, nullptr, 1);
+    bool ok = sql_import_load_tables(system, owner ? 1 : 0, 0, connection, dbms) == 1 &&
+              sql_import_load_views(system, owner ? 1 : 0, 0) == 1;
+    kvo_host::DiagramBuilt built = kvo_host::build_diagram(window, model);
+    sql_import_post_import(window, 0, 0, 0);
+    sql_import_done();
+    kvoSetKvooAPI(nullptr);
+    std::fputs(model.dump().c_str(), stdout);
+    std::printf("diagram: %d entities, %d relationships\n", built.entities, built.relationships);
+    std::fputs(kvo_host::diagram_dump(window).c_str(), stdout);
+    if (!ok) {
+      std::fprintf(stderr, "kelvo reverse: the import was stopped before it ended\n");
+      status = 1;
+    }
+    if (out) {
+      std::fprintf(stderr,
+                   "kelvo reverse: models cannot be written yet; nothing was written to %s "
+                   "(the dump above is the output)\n",
+                   out);
+      status = 1;
+    }
+    KelvoSetWindowProp(window, kPropModelConnection, 0);
+    serverCloseDatabase(connection);
+  }
+  serverCleanup(&connection);
+  kvoAutoOnMessageBox(nullptr, nullptr);
+  host.request_close(window);
+  host.shutdown();
+  return status;
+}

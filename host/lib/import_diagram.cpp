@@ -1,0 +1,133 @@
+// Diagram entities from the host's import model.
+#include "import_diagram.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "kelvo/diagram_state.h"
+#include "kelvo/foundation.h"
+#include "kelvo/model.h"
+#include "kelvo/reverse.h"
+
+namespace kvo_host {
+
+namespace {
+
+enum : int32_t { kIndependent = 1, kIdentifying = 2, kNonIdentifying = 7 };
+enum : int16_t { kKey = 0, kNonKey = 100 };
+using Obj = ImportModel::Object;
+
+}  // namespace
+
+DiagramBuilt build_diagram(HWND window, const ImportModel& model) {
+  DiagramBuilt built;
+  std::map<intptr_t, EntityRecord*> entity_of;  // import entity -> diagram entity
+  for (intptr_t t : model.all(ImportModel::OBJ_TABLE)) {
+    const Obj* table = model.object(t);
+    if (table->is_view) continue;
+    EntityRecord* e = kvoInsertEntity(window, table->name.c_str(), kIndependent, nullptr, 1);
+    if (!e) continue;
+    entity_of[table->partner] = e;
+    ++built.entities;
+  }
+  // Each entity's own columns, keys or the others, in column order.
+  auto add_own = [&](bool keys_wanted) {
+    for (intptr_t t : model.all(ImportModel::OBJ_TABLE)) {
+      const Obj* table = model.object(t);
+      auto found = entity_of.find(table->partner);
+      if (found == entity_of.end()) continue;
+      int position = 0;  // positions count within the key or the non-key part
+      for (intptr_t c : table->children) {
+        const Obj* column = model.object(c);
+        if (column->kind != ImportModel::OBJ_COLUMN) continue;
+        const Obj* att = model.object(column->partner);
+        if (att && att->migrated_from) continue;  // comes with its relationship
+        bool key = att && att->pk;
+        if (key != keys_wanted) continue;
+        kvoInsertEA(window, 0, column->name.c_str(), found->second, position++,
+                    key ? kKey : kNonKey, 0, nullptr, nullptr, 0);
+      }
+    }
+  };
+  // Own keys first, so that the relationships migrate them; the other columns after.
+  add_own(true);
+  for (intptr_t r : model.all(ImportModel::OBJ_RELATIONSHIP)) {
+    const Obj* rel = model.object(r);
+    auto parent = entity_of.find(rel->parent);
+    auto child = entity_of.find(rel->child);
+    if (parent == entity_of.end() || child == entity_of.end()) continue;
+    // The child's columns this relationship migrated, by the parent column they come from.
+    std::map<std::string, std::string> role_of;
+    bool identifying = false;
+    const Obj* child_entity = model.object(rel->child);
+    const Obj* child_table = child_entity ? model.object(child_entity->partner) : nullptr;
+    for (intptr_t c : child_table ? child_table->children : std::vector<intptr_t>()) {
+      const Obj* column = model.object(c);
+      const Obj* att =
+          column->kind == ImportModel::OBJ_COLUMN ? model.object(column->partner) : nullptr;
+      if (!att || att->relationship != r) continue;
+      const Obj* parent_att = model.object(att->migrated_from);
+      const Obj* parent_col = parent_att ? model.object(parent_att->partner) : nullptr;
+      if (parent_col) role_of[parent_col->name] = column->name;
+      identifying = role_of.size() == 1 ? att->pk : identifying && att->pk;
+    }
+    int32_t kind = identifying ? kIdentifying : kNonIdentifying;
+    RelationshipRecord* made =
+        kvoInsertRelationship(window, kind, parent->second, child->second, 0, 0);
+    if (!made) continue;
+    ++built.relationships;
+    if (auto name = rel->texts.find("Physical Name"); name != rel->texts.end())
+      RelSetName(made, name->second.c_str(), 0, 0);
+    kvoMigrateKeys(kind, parent->second, child->second);
+    int32_t count = 0;
+    AttributeRecord** atts = kvoGetEAList(window, child->second, &count, 0);
+    for (int32_t i = 0; i < count; ++i) {
+      AttributeRecord* parent_att = nullptr;
+      RelationshipRecord* via = nullptr;
+      if (!kvoGetFKInfo(window, atts[i], &parent_att, &via, 0) || via != made || !parent_att)
+        continue;
+      hstring parent_name = kvoAttGetFieldName(parent_att, 0, parent->second);
+      auto role = role_of.find(parent_name ? parent_name : "");
+      if (role != role_of.end() && role->second != parent_name)
+        kvoRoleNameEA(window, role->second.c_str(), child->second, atts[i], 0);
+      kvoFreeMem(parent_name);
+    }
+    kvoFreeMem(atts);
+    UpdateChildType(child->second);
+  }
+  add_own(false);
+  kvoShowDiagram(window, 1, 1);  // every attribute list in key order
+  for (auto& entry : entity_of) sql_import_add_table_to_import_list(entry.second, 1);
+  return built;
+}
+
+std::string diagram_dump(HWND window) {
+  std::string out;
+  int32_t count = 0;
+  EntityRecord** entities = kvoGetEntityList(window, &count, 0, 0, 0, 1, 0, 0);
+  for (int32_t i = 0; i < count; ++i) {
+    EntityRecord* e = entities[i];
+    out += std::string("entity ") + (EntGetName(e) ? EntGetName(e) : "") + ":";
+    int32_t n = 0;
+    AttributeRecord** atts = kvoGetEAList(window, e, &n, 0);
+    for (int32_t j = 0; j < n; ++j) {
+      hstring column = reinterpret_cast<hstring>(kvoGetEAProperty(window, e, atts[j], 3, nullptr));
+      out += std::string(" ") + (column ? column : "");
+      kvoFreeMem(column);
+      AttributeRecord* parent = nullptr;
+      RelationshipRecord* via = nullptr;
+      bool key = kvoIsPrimaryEA(window, e, atts[j]) != 0;
+      bool foreign = kvoGetFKInfo(window, atts[j], &parent, &via, 0) && via;
+      if (key || foreign)
+        out += std::string("(") + (key ? "key" : "") + (key && foreign ? "," : "") +
+               (foreign ? "fk" : "") + ")";
+    }
+    kvoFreeMem(atts);
+    out += "\n";
+  }
+  kvoFreeMem(entities);
+  return out;
+}
+
+}  // namespace kvo_host

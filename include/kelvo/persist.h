@@ -1,0 +1,43 @@
+// The model file and its dialogs as a host reaches them: the write path every section
+// writer uses, the read of a model-file reference, the previous-version switch, opening
+// and choosing model files, and the file lock.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "kelvo/api.h"
+#include "kelvo/win_types.h"
+
+KVO_EXTERN_C_BEGIN
+
+// Writes count bytes to the model file being saved; 1 when all were written. A write to
+// a handle other than the one being saved, or after a failed write of this save, writes
+// nothing and fails; the first short write shows its message once.
+KVO_API int kvoFileWrite(intptr_t file, const void* buffer, uint32_t count);
+// Reads count bytes from a model file; 1 only when all count bytes were read.
+KVO_API int KvoReadFile(intptr_t file, void* buffer, uint32_t count);
+// 1 when the window (0: the current diagram) is to be saved in the previous version.
+KVO_API int kvoGetSaveAsPrevVers(HWND window);
+// The file format version of the model file last read into the window; 0 when none.
+KVO_API int32_t kvoGetModelFileVersion(HWND window);
+// The numbers of entities (views and subtype symbols included), attributes and
+// relationships of the window's model; 1, or 0 without a model.
+KVO_API int kvoGetModelCounts(HWND window, int32_t* entities, int32_t* attributes,
+                              int32_t* relationships);
+
+// Chooses a file of the kind (0 model files) in the open dialog; path (size bytes) holds
+// the initial name and receives the chosen path. 1 when a file was chosen and accepted.
+KVO_API int KelvoFileOpen(HWND window, int kind, char* path, size_t size, int check_writable);
+// Clears the buffer and chooses a model file.
+KVO_API int kvoPickFile(HWND window, char* path, size_t size);
+// Opens the model file at path into the window; with restore_name the window's file name
+// is put back afterwards. 1 when the file was opened.
+KVO_API int kvoOpenFile(HWND window, const char* path, int restore_name, int quiet, int bind);
+// Releases the window's read-only hold on its file; the released path (the caller frees
+// it with FreeStructString) or null.
+KVO_API char* FileEndLock(HWND window);
+// 1 when the window has no bound file or holds its file.
+KVO_API int FileIsWritableOrBlank(HWND window);
+
+KVO_EXTERN_C_END

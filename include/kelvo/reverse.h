@@ -1,0 +1,67 @@
+// Reverse engineering as a host drives it: the host's model-building table (KvooAPI), the
+// import entry points, the user's stop flag and the catalogue-read settings.
+#pragma once
+
+#include <stdint.h>
+
+#include "kelvo/connect.h"
+#include "kelvo/foundation.h"
+#include "kelvo/model.h"
+#include "kelvo/win_types.h"
+
+// Every slot of the model-building table takes up to eight pointer-sized values (unused
+// ones are passed as 0) and returns one; handles are opaque non-zero values of the host.
+typedef intptr_t (*KvooFn)(intptr_t a, intptr_t b, intptr_t c, intptr_t d, intptr_t e, intptr_t f,
+                           intptr_t g, intptr_t h);
+
+enum { KVOO_SLOT_COUNT = 127 };
+
+typedef struct KvooAPI {
+  KvooFn slot[KVOO_SLOT_COUNT];
+} KvooAPI;
+
+// Property value kinds of the by-kind property slots.
+enum { KVOO_KIND_NUMBER = 1, KVOO_KIND_TEXT = 2, KVOO_KIND_OBJECT = 6 };
+
+KVO_EXTERN_C_BEGIN
+KVO_API void kvoSetKvooAPI(KvooAPI* table);
+KVO_API KvooAPI* kvoGetKvooAPI(void);
+
+KVO_API void sql_import_set_use_re_options(int flag);
+KVO_API void sql_import_start_import(void);
+// Opens the import model; 1.
+KVO_API int sql_import_init(intptr_t* library_out, intptr_t* model_out, int model_import,
+                            const char* dbms_name, int diagram_import);
+KVO_API intptr_t sql_import_get_library(void);
+// Lists the tables and imports each with its details (unless tables_only); 1, or 0
+// without a connection or after a stop. A null connection or DBMS 0 is the diagram's.
+KVO_API int sql_import_load_tables(int system_objects, int owner_filter, int tables_only,
+                                   ServerRecord* connection, int32_t dbms);
+KVO_API int sql_import_load_table_info(intptr_t table, const char* name, const char* owner,
+                                       int32_t table_id, int foreign_keys, ServerRecord* connection,
+                                       int32_t dbms);
+KVO_API int sql_import_load_views(int system_objects, int owner_filter, int views_only);
+KVO_API int sql_import_load_view_info(intptr_t view, const char* name, const char* owner,
+                                      int32_t view_id);
+// The host reports each diagram entity made or updated from the import; an entity that
+// existed before and was only updated carries entity flag 64.
+KVO_API void sql_import_add_table_to_import_list(EntityRecord* entity, int no_duplicates);
+KVO_API void sql_import_post_import(HWND window, int first, int second, intptr_t value);
+KVO_API int sql_import_done(void);
+KVO_API int sql_cancel_import(void);
+// Copies the connection's user name (size bytes at most); 1, 0 without a connection.
+KVO_API int GetCurrentUser(char* buffer, int size);
+
+// The stop flag and its test.
+KVO_API int import_allow_abort(const char* text);
+KVO_API int HasUserAborted(void);
+KVO_API void SetUserAborted(void);
+KVO_API void SetStatusWindow(HWND window);
+
+// How many connections the catalogue reads of one import may use at once: with more than
+// one, the per-table key, index and foreign-key calls of the ODBC data sources are asked
+// ahead over that many extra connections and the import answers from what they read,
+// giving the same model as one connection. 1 reads everything on the model's connection.
+KVO_API void serverSetCatalogConnections(int count);
+KVO_API int serverGetCatalogConnections(void);
+KVO_EXTERN_C_END

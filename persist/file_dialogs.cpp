@@ -1,0 +1,192 @@
+// The model file dialogs: choosing a model file to open, the model Save As dialog with
+// its file forms and previous-version choice, and the plain save dialog.
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "companions/resources/resources.h"
+#include "diagram/lifecycle.h"
+#include "foundation/message_box.h"
+#include "kelvo/reset.h"
+#include "kelvo/win_dialog.h"
+#include "kelvo/win_msgbox.h"
+#include "persist/kv1_format.h"
+#include "persist/model_file.h"
+#include "state/window_props.h"
+
+namespace {
+
+constexpr size_t kFileBuffer = 356;
+constexpr int kTitleOpen = 2701, kTitleSaveAs = 2702, kAllFiles = 2989, kNotWritable = 45;
+constexpr int kPreviousQuestion = 3115;
+
+char g_last_path[kFileBuffer];
+void reset_last_path() { g_last_path[0] = '\0'; }
+const KvoResetRegistrar kResetLastPath(&reset_last_path);
+
+// Filter strings joined, with every '|' made a NUL; the result ends with two NULs.
+std::string build_filter(std::initializer_list<int> ids) {
+  std::string filter;
+  for (int id : ids)
+    if (const char* text = res_string(id)) filter += text;
+  for (char& c : filter)
+    if (c == '|') c = '\0';
+  filter.push_back('\0');
+  return filter;
+}
+
+// The name with everything from its last '.' (in its last component) replaced by ext.
+std::string with_extension(std::string name, const char* ext) {
+  size_t slash = name.find_last_of('/');
+  size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) name.erase(dot);
+  return name + ext;
+}
+
+const char* name_part(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+  return slash ? slash + 1 : path;
+}
+
+}  // namespace
+
+int KelvoFileOpen(HWND window, int kind, char* path, size_t size, int check_writable) {
+  if (!path || size == 0) return 0;
+  // Model files only: the other kinds belong to the dialogs of their own features.
+  if (kind != 0) return 0;
+  std::string filter = build_filter({58, 193, 3111, kAllFiles});
+  char file[kFileBuffer] = {};
+  std::snprintf(file, sizeof file, "%s", path);
+  OPENFILENAME ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = window;
+  ofn.lpstrFilter = filter.c_str();
+  ofn.nFilterIndex = 1;
+  ofn.lpstrFile = file;
+  ofn.nMaxFile = sizeof file;
+  ofn.lpstrTitle = res_string(kTitleOpen);
+  ofn.lpstrDefExt = "KV1";
+  ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
+  if (!GetOpenFileName(&ofn)) return 0;
+  // The chosen path must fit the caller's buffer whole.
+  if (std::strlen(file) >= size) return 0;
+  std::snprintf(path, size, "%s", file);
+  if (!check_writable || access(path, W_OK) == 0) return 1;
+  return KelvoMessageBox(window, res_string(kNotWritable), "Kelvo", MB_YESNO | MB_ICONQUESTION) ==
+                 IDYES
+             ? 1
+             : 0;
+}
+
+int kvoPickFile(HWND window, char* path, size_t size) {
+  if (!path || size == 0) return 0;
+  path[0] = '\0';
+  return KelvoFileOpen(window, 0, path, size, 0);
+}
+
+int ModelSaveAsDialog(HWND window, int* archive) {
+  if (archive) *archive = 0;
+  std::string filter = build_filter({58, 196, 193, 3111, kAllFiles});
+  char file[kFileBuffer] = {};
+  const char* bound = reinterpret_cast<const char*>(GetWindowProp(window, 24));
+  std::snprintf(file, sizeof file, "%s", bound ? name_part(bound) : "");
+  int radio = static_cast<int>(GetWindowProp(window, 62));
+  auto bits = static_cast<uint32_t>(GetWindowProp(window, 140));
+  OPENFILENAME ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = window;
+  ofn.lpstrFilter = filter.c_str();
+  ofn.nFilterIndex = (bits & KV1_SAVE_PREVIOUS_BIT) ? 2 : SaveAsFilterIndex(radio) + 1;
+  ofn.lpstrFile = file;
+  ofn.nMaxFile = sizeof file;
+  ofn.lpstrTitle = res_string(kTitleSaveAs);
+  ofn.lpstrDefExt = "KV1";
+  ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY;
+  if (!GetSaveFileName(&ofn)) return 0;
+  std::string name = file;
+  int type = FileTypeFromExtension(name.c_str());
+  switch (ofn.nFilterIndex) {
+    case 1:
+    case 2:
+      radio = 4012;
+      break;
+    case 3:
+      radio = 4013;
+      break;
+    case 4:
+      radio = 4016;
+      break;
+    default:
+      radio = type == 12 ? 4016 : type == 1 ? 4013 : 4012;
+  }
+  name = with_extension(name, radio == 4012 ? ".KV1" : radio == 4016 ? ".KVT" : ".KVX");
+  bool previous = false;
+  if (radio == 4012 && ofn.nFilterIndex == 2)
+    previous = KelvoMessageBox(window, res_string(kPreviousQuestion), "Torvane Kelvo/KVX",
+                               MB_YESNO | MB_ICONQUESTION) == IDYES;
+  bits = previous ? bits | KV1_SAVE_PREVIOUS_BIT : bits & ~KV1_SAVE_PREVIOUS_BIT;
+  SetWindowProp(window, 140, static_cast<intptr_t>(bits));
+  KelvoSetFileName(window, name.c_str());
+  return radio;
+}
+
+int FileSaveAsDialog(const char* pattern, const char* title, int, HWND owner, int filter_resource,
+                     int) {
+  if (!pattern) return 0;
+  const char* filter_text = res_string(filter_resource);
+  std::string filter = filter_text ? filter_text : "";
+  if (filter.empty()) return 0;
+  char separator = filter.back();
+  for (char& c : filter)
+    if (c == separator) c = '\0';
+  filter.push_back('\0');
+  char upper = pattern[0] && pattern[1] && pattern[2] && pattern[3]
+                   ? static_cast<char>(std::toupper(static_cast<unsigned char>(pattern[3])))
+                   : '\0';
+  DWORD index = 1;
+  switch (upper) {
+    case '*':
+      index = 7;
+      break;
+    case 'A':
+      index = 2;
+      break;
+    case 'C':
+      index = 4;
+      break;
+    case 'E':
+      index = 1;
+      break;
+    case 'R':
+      index = 3;
+      break;
+    case 'S':
+      index = (pattern[2] == 'r' || pattern[2] == 'R') ? 5 : 6;
+      break;
+    default:
+      index = 1;
+  }
+  std::string initial = std::string("*") + pattern;
+  std::string def_ext = pattern[0] ? pattern + 1 : "";
+  def_ext = def_ext.substr(0, def_ext.find(';'));
+  char file[kFileBuffer] = {};
+  std::snprintf(file, sizeof file, "%s", initial.c_str());
+  OPENFILENAME ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = owner;
+  ofn.lpstrFilter = filter.c_str();
+  ofn.nFilterIndex = index;
+  ofn.lpstrFile = file;
+  ofn.nMaxFile = sizeof file;
+  ofn.lpstrTitle = title;
+  ofn.lpstrDefExt = def_ext.c_str();
+  ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
+  if (!GetSaveFileName(&ofn)) return 0;
+  std::snprintf(g_last_path, sizeof g_last_path, "%s", file);
+  return 1;
+}
+
+const char* FileDialogGetLastPath(void) { return g_last_path; }

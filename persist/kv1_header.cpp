@@ -1,0 +1,421 @@
+// The model file's header sequence: version header, window-property block, numeric and
+// string model properties and the model-level sections up to the data rules, then the
+// file information.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "clienttools/client.h"
+#include "companions/resources/resources.h"
+#include "dbms/epp.h"
+#include "diagram/lifecycle_file_record.h"
+#include "foundation/memory.h"
+#include "foundation/message_box.h"
+#include "indexes/udp_keys.h"
+#include "indexes/udp_list.h"
+#include "kelvo/dbms.h"
+#include "kelvo/udp.h"
+#include "kelvo/win_msgbox.h"
+#include "model/resets.h"
+#include "model/ri_rules.h"
+#include "persist/kv1_format.h"
+#include "persist/kv1_neighbours.h"
+#include "render/base_font.h"
+#include "state/current_window.h"
+#include "state/window_props.h"
+
+namespace {
+
+constexpr int kRefusedFirst = 2570, kRefusedSecond = 2571;
+constexpr size_t kRIDefaultBytes = 14;  // six rules and the rule word of one template
+
+// Window properties of the 16 positions of the window-property block.
+const int kBlockProps[16] = {108, 52, 54, 40, 0, 2, 56, 80, 84, 82, 76, 64, 66, 68, 70, 92};
+
+// The numeric model properties: id, and whether it is a Kelvo property.
+struct NumericProp {
+  uint16_t id;
+  bool kelvo;
+};
+const NumericProp kNumericProps[21] = {
+    {10, false},  {42, false}, {90, true}, {98, false}, {102, false}, {114, false}, {116, false},
+    {118, false}, {20, true},  {32, true}, {55, true},  {30, true},   {62, true},   {69, true},
+    {140, false}, {31, true},  {73, true}, {74, true},  {77, true},   {86, true},   {90, true}};
+constexpr int kNumericCount = 21, kNumericPrevious = 19;
+
+const uint16_t kStringProps[11] = {106, 66, 67, 68, 65, 70, 78, 84, 85, 91, 92};
+constexpr int kStringCount = 11, kStringPrevious = 9;
+
+// DBMSs whose version defaults when a file holds 10 numeric values or fewer.
+const int kDefaultVersionDbms[] = {170, 172, 173, 174, 175, 176, 179, 183,
+                                   185, 186, 187, 188, 189, 190, 191, 192};
+
+bool previous(HWND window) {
+  return (static_cast<uint32_t>(GetWindowProp(window, 140)) & KV1_SAVE_PREVIOUS_BIT) != 0;
+}
+
+intptr_t numeric_value(HWND window, int pos, bool prev) {
+  const NumericProp& p = kNumericProps[pos];
+  if (p.id == 98) {
+    intptr_t loaded_with = KelvoGetWindowProp(window, 18);
+    return loaded_with ? loaded_with : GetWindowProp(window, 98);
+  }
+  if (p.id == 140) {
+    auto v = static_cast<uint32_t>(GetWindowProp(window, 140));
+    if (prev) v = (v ^ KV1_SAVE_PREVIOUS_BIT) | KV1_WRITTEN_PREVIOUS_BIT;
+    return static_cast<intptr_t>(v);
+  }
+  return p.kelvo ? KelvoGetWindowProp(window, p.id) : GetWindowProp(window, p.id);
+}
+
+int write_i16(intptr_t file, intptr_t v) { return kv1_put_u16(file, static_cast<uint16_t>(v)); }
+
+void set_numeric_prop(HWND window, int id, intptr_t value, int32_t version) {
+  switch (id) {
+    case 20:
+    case 32:
+    case 62:
+    case 69:
+    case 73:
+    case 74:
+    case 77:
+    case 86:
+    case 90:
+      KelvoSetWindowProp(window, id, value);
+      return;
+    case 30:
+      KelvoSetClient(window, static_cast<int32_t>(value));
+      return;
+    case 31:
+      KelvoSetWindowProp(window, 31, value);
+      KelvoSetWindowProp(window, 72, value);
+      return;
+    case 55: {
+      auto dbms = GetWindowProp(window, 98);
+      if (version < 218 && dbms == 181) value = 2;
+      if (version < 218 && dbms == 172) value = 4;
+      KelvoSetDBMSVersion(window, static_cast<int32_t>(value));
+      return;
+    }
+    case 98:
+      KelvoSetWindowProp(window, 18, 0);
+      SetWindowProp(window, 98, value);
+      return;
+    default:
+      SetWindowProp(window, id, value);
+  }
+}
+
+void refuse(HWND window, const char* path) {
+  std::string text = res_string(kRefusedFirst) ? res_string(kRefusedFirst) : "";
+  text += path ? path : "";
+  text += res_string(kRefusedSecond) ? res_string(kRefusedSecond) : "";
+  text += "Kelvo";
+  KelvoMessageBox(window, text.c_str(), "Kelvo", MB_OK | MB_ICONINFORMATION);
+}
+
+// String properties and the notes list are installed only once the whole file has been
+// read, so that a failed load leaves the window's own.
+std::vector<std::pair<int, hstring>> g_pending_strings;
+UdsTable* g_pending_notes = nullptr;
+bool g_notes_read = false;
+
+bool read_block(HWND window, Kv1In* in) {
+  intptr_t v[16];
+  bool narrow = in->version < 194 || (in->version >= 210 && in->version <= 213);
+  for (int i = 0; i < 16; ++i) {
+    if (narrow) {
+      uint16_t w;
+      if (!kv1_u16(in, &w)) return false;
+      // Words 1 and 2 are menu ids (without sign); the others are widened with it.
+      v[i] = (i == 1 || i == 2) ? static_cast<intptr_t>(w) : static_cast<int16_t>(w);
+    } else {
+      uint32_t w;
+      if (!kv1_u32(in, &w)) return false;
+      v[i] = static_cast<int32_t>(w);
+    }
+  }
+  int32_t ver = in->version;
+  SetWindowProp(window, 108, v[0] == 0 || v[0] == 1 ? v[0] : 0);
+  SetWindowProp(window, 52, ver == 241 ? KV1MapOldCommandId(v[1], ver) : 49836);
+  SetWindowProp(window, 54, KV1MapOldCommandId(v[2], ver));
+  SetWindowProp(window, 40, v[3]);
+  SetWindowProp(window, 0, v[4]);
+  SetWindowProp(window, 2, v[5]);
+  SetWindowProp(window, 56, v[6]);
+  SetWindowProp(window, 80, v[7]);
+  SetWindowProp(window, 84, v[8]);
+  SetWindowProp(window, 82, v[9]);
+  for (int i = 10; i < 16; ++i)
+    SetWindowProp(window, kBlockProps[i], KV1MapOldCommandId(v[i], ver));
+  g_pending_strings.emplace_back(78, nullptr);  // K78 is cleared; the string section may set it
+  KelvoSetWindowProp(window, 23, 1);
+  return true;
+}
+
+bool read_numeric(HWND window, Kv1In* in) {
+  int32_t count;
+  if (!kv1_i16(in, &count)) return false;
+  bool wide = in->version == 175 || in->version >= 177;
+  for (int i = 0; i < count; ++i) {
+    intptr_t value;
+    if (wide) {
+      uint32_t w;
+      if (!kv1_u32(in, &w)) return false;
+      value = static_cast<int32_t>(w);
+    } else {
+      uint16_t w;
+      if (!kv1_u16(in, &w)) return false;
+      value = w;
+    }
+    // Values beyond the table have no property to go to: read and dropped.
+    if (i < kNumericCount) set_numeric_prop(window, kNumericProps[i].id, value, in->version);
+  }
+  if (count <= 10) {
+    auto dbms = static_cast<int>(GetWindowProp(window, 98));
+    for (int d : kDefaultVersionDbms)
+      if (d == dbms) KelvoSetDBMSVersion(window, dbms_default_version(static_cast<DbmsId>(dbms)));
+  }
+  if (in->version < 232) {
+    auto prefs = static_cast<uint32_t>(GetWindowProp(window, 116));
+    SetWindowProp(window, 116, static_cast<intptr_t>((prefs | 8 | 16) & ~4u));
+  }
+  return true;
+}
+
+void set_string_prop(HWND window, int id, hstring text) {
+  if (id == 106) {
+    mem_free(reinterpret_cast<void*>(GetWindowProp(window, 106)));
+    SetWindowProp(window, 106, reinterpret_cast<intptr_t>(text));
+  } else {
+    KelvoSetPropString(window, id, text);
+  }
+}
+
+bool read_strings(Kv1In* in) {
+  int32_t count;
+  if (!kv1_i16(in, &count)) return false;
+  for (int i = 0; i < count; ++i) {
+    hstring text;
+    if (!kv1_counted(in, &text)) return false;
+    if (i < kStringCount)
+      g_pending_strings.emplace_back(kStringProps[i], text);
+    else
+      mem_free(text);  // beyond the table: read and dropped
+  }
+  if (in->version < 240) g_pending_strings.emplace_back(91, kvostr_dup("%EntityName()"));
+  return true;
+}
+
+bool read_i16_prop(HWND window, Kv1In* in, int gate, int kelvo_prop, intptr_t absent) {
+  int32_t v = static_cast<int32_t>(absent);
+  if (in->version >= gate && !kv1_i16(in, &v)) return false;
+  KelvoSetWindowProp(window, kelvo_prop, v);
+  return true;
+}
+
+bool stream_ok(Kv1In* in, const UdsStream* s) {
+  if (udsio_failed(s)) in->failed = true;
+  return !in->failed;
+}
+
+// The user-defined property key registry: the next key id, then class ids each with its
+// key list, ended by 0. The registry of this model stays empty; key lists are dropped.
+bool read_udp_keys(Kv1In* in, UdsStream* s) {
+  uint32_t next_id, class_id;
+  if (!kv1_u32(in, &next_id)) return false;
+  for (;;) {
+    if (!kv1_u32(in, &class_id)) return false;
+    if (class_id == 0) return true;
+    if (!kv1_drop_tables(s, 1)) return stream_ok(in, s);
+  }
+}
+
+bool read_sections(HWND window, Kv1In* in, UdsStream* s) {
+  int32_t ver = in->version;
+  if (!read_i16_prop(window, in, 215, 58, 0) || !read_i16_prop(window, in, 232, 75, 0) ||
+      !read_i16_prop(window, in, 227, 61, 0))
+    return false;
+  if (ver >= 152) {
+    g_pending_notes = uds_read(s, nullptr);
+    g_notes_read = true;
+    if (!stream_ok(in, s)) return false;
+  }
+  if (ver >= 168 && (!ValidRulesOrDefaultsSkip(s) || !ValidRulesOrDefaultsSkip(s)))
+    return stream_ok(in, s);
+  if (ver >= 157 && ver <= 186 && !kv1_drop_tables(s, 1)) return stream_ok(in, s);
+  if (!read_i16_prop(window, in, 169, 0, 1)) return false;
+  if (ver >= 170 && !TemplateListsSkip(s)) return stream_ok(in, s);
+  if (ver >= 180 && !TemplateListsSkip(s)) return stream_ok(in, s);
+  if (ver >= 188 && !TemplateListsSkip(s)) return stream_ok(in, s);
+  if (ver >= 173) {
+    for (int prop = 12; prop <= 15; ++prop) {
+      // A window without that template steps over its 14 bytes.
+      bool read = KelvoGetWindowProp(window, prop) ? KV1ReadRIDefaults(in->file, prop) != 0
+                                                   : kv1_skip(in, kRIDefaultBytes);
+      if (!read) return kv1_fail(in);
+    }
+  }
+  if (ver >= 238 && !kv1_drop_tables(s, 1)) return stream_ok(in, s);  // bitmap library
+  if (ver >= 240 && !ModelTableSkip(s)) return stream_ok(in, s);      // data sources
+  if (ver == 175 || ver >= 177) {
+    if (!PBListSkip(s)) return stream_ok(in, s);
+    if (ver >= 177 && !PBListSkip(s)) return stream_ok(in, s);
+    if (ver >= 187) {
+      if (!ColDomsSkip(s)) return stream_ok(in, s);
+    } else if (!kv1_drop_tables(s, 2)) {  // old-form domain table and column overrides
+      return stream_ok(in, s);
+    }
+    // An absent table reads as none (the defaults are made below); a cut one fails.
+    ResetsReadMigrateFeatures(window, s, ver);
+    if (!stream_ok(in, s)) return false;
+    UdsTable* resets = ResetsGet(window, KP_MIGRATE_FEATURES);
+    if (ver < 218) {
+      auto prefs = static_cast<uint32_t>(GetWindowProp(window, 116));
+      ResetsSetType(resets, 3, (prefs & 64) == 0);
+      ResetsSetType(resets, 4, (prefs & 128) == 0);
+      ResetsSetType(resets, 2, true);
+    }
+    if (ver < 232) ResetsSetType(resets, 27, true);
+  }
+  if (ver >= 236 && !read_udp_keys(in, s)) return false;
+  if (ver >= 238 && !ModelTableSkip(s)) return stream_ok(in, s);  // data rules
+  return stream_ok(in, s);
+}
+
+}  // namespace
+
+void KV1PendingApply(HWND window) {
+  for (auto& [id, text] : g_pending_strings) set_string_prop(window, id, text);
+  g_pending_strings.clear();
+  if (g_notes_read) {
+    uds_delete(reinterpret_cast<UdsTable*>(GetWindowProp(window, 94)));
+    SetWindowProp(window, 94, reinterpret_cast<intptr_t>(g_pending_notes));
+  }
+  g_pending_notes = nullptr;
+  g_notes_read = false;
+}
+
+void KV1PendingDrop(void) {
+  for (auto& entry : g_pending_strings) mem_free(entry.second);
+  g_pending_strings.clear();
+  uds_delete(g_pending_notes);
+  g_pending_notes = nullptr;
+  g_notes_read = false;
+}
+
+int32_t KV1WriteHeader(HWND window, intptr_t file) {
+  bool prev = previous(window);
+  UdsStream s;
+  udsio_init_file(&s, file, KV1_VERSION);
+  s.saveAsPrevious = prev ? 1 : 0;
+  int ok = kv1_put_bytes(file, prev ? "V2.35 Kelv" : "V2.41 Kelv", 10);
+  for (int i = 0; i < 16 && ok; ++i)
+    ok = kv1_put_u32(file, static_cast<uint32_t>(GetWindowProp(window, kBlockProps[i])));
+  int numeric = prev ? kNumericPrevious : kNumericCount;
+  ok = ok && kv1_put_u16(file, static_cast<uint16_t>(numeric));
+  for (int i = 0; i < numeric && ok; ++i)
+    ok = kv1_put_u32(file, static_cast<uint32_t>(numeric_value(window, i, prev)));
+  int strings = prev ? kStringPrevious : kStringCount;
+  ok = ok && kv1_put_u16(file, static_cast<uint16_t>(strings));
+  for (int i = 0; i < strings && ok; ++i) {
+    int id = kStringProps[i];
+    intptr_t text = id == 106 ? GetWindowProp(window, 106) : KelvoGetWindowProp(window, id);
+    ok = kvoFileWriteCountedStr(file, reinterpret_cast<const char*>(text));
+  }
+  intptr_t k75 = KelvoGetWindowProp(window, 75);
+  ok = ok && write_i16(file, KelvoGetWindowProp(window, 58)) &&
+       write_i16(file, prev && k75 == 2 ? 0 : k75) &&
+       write_i16(file, KelvoGetWindowProp(window, 61));
+  ok = ok && uds_write(reinterpret_cast<UdsTable*>(GetWindowProp(window, 94)), &s, nullptr);
+  ok = ok && ValidRulesWrite(nullptr, &s) && DefaultsWrite(nullptr, &s);
+  ok = ok && write_i16(file, KelvoGetWindowProp(window, 0));
+  ok = ok && TrgTmplsWrite(window, &s) && SPTmplsWrite(window, &s, 0) &&
+       TppTmplsWrite(window, &s, 0);
+  static const unsigned char kNoTemplate[kRIDefaultBytes] = {};
+  for (int prop = 12; prop <= 15 && ok; ++prop)
+    ok = KelvoGetWindowProp(window, prop) ? KV1WriteRIDefaults(file, prop)
+                                          : kv1_put_bytes(file, kNoTemplate, sizeof kNoTemplate);
+  if (!prev) ok = ok && uds_write(nullptr, &s, nullptr) && VksSourcesWrite(nullptr, &s);
+  ok = ok && PBFormatsWrite(nullptr, &s) && PBStylesWrite(nullptr, &s);
+  ok = ok && ColDomsWrite(nullptr, &s);
+  ok = ok && uds_write(reinterpret_cast<UdsTable*>(KelvoGetWindowProp(window, KP_MIGRATE_FEATURES)),
+                       &s, nullptr);
+  if (!prev) {
+    // The key registry in its empty form: next id 1, no classes.
+    ok = ok && kv1_put_u32(file, 1) && kv1_put_u32(file, 0);
+    ok = ok && DataRulesWrite(nullptr, &s);
+  }
+  return ok && !udsio_failed(&s) ? KV1_VERSION : 0;
+}
+
+int32_t KV1ReadHeader(HWND window, Kv1In* in, UdsStream* s) {
+  unsigned char header[10];
+  if (!kv1_bytes(in, header, sizeof header)) return 0;
+  int32_t version = KV1VersionFromHeader(header);
+  if (version < 0) {
+    refuse(window, reinterpret_cast<const char*>(KelvoGetWindowProp(window, 54)));
+    return kv1_fail(in);
+  }
+  in->version = version;
+  s->version = version;
+  if (version < 179 && (!KV1ReadOldFontRecord(window, s, version) || !stream_ok(in, s)))
+    return kv1_fail(in);
+  if (!read_block(window, in)) return 0;
+  if (version >= 151 && !read_numeric(window, in)) return 0;
+  if (version >= 155 && !read_strings(in)) return 0;
+  if (!read_sections(window, in, s)) return 0;
+  return version;
+}
+
+int KV1WriteFileInfo(HWND window, intptr_t file, UdsStream* s) {
+  DiagramFileRecord* r = DiagramGetFileRecord(window);
+  if (!r) return 1;
+  static const unsigned char kMark[4] = {1, 4, 9, 16};
+  int ok = kv1_put_bytes(file, r->repository_text, sizeof r->repository_text) &&
+           kv1_put_u32(file, static_cast<uint32_t>(r->repository_session)) &&
+           kv1_put_u32(file, static_cast<uint32_t>(r->list_filter));
+  for (int i = 0; i < 9 && ok; ++i)
+    ok = kv1_put_u32(file, static_cast<uint32_t>(r->repository_block[i]));
+  ok = ok && kv1_put_u32(file, static_cast<uint32_t>(r->repository_word)) &&
+       kv1_put_bytes(file, kMark, sizeof kMark);
+  if (!ok) return 0;
+  if (s->saveAsPrevious) return epp_uds_write(nullptr, s) && epp_uds_write(nullptr, s);
+  return kvoUdpListWrite(file, static_cast<const UdpList*>(r->diagram_udps), 0);
+}
+
+bool KV1ReadFileInfo(HWND window, Kv1In* in) {
+  DiagramFileRecord* r = DiagramGetFileRecord(window);
+  if (!r) return true;
+  char text[sizeof r->repository_text];
+  uint32_t first, option = static_cast<uint32_t>(r->list_filter), second, block[9];
+  if (!kv1_bytes(in, text, sizeof text) || !kv1_u32(in, &first)) return false;
+  if (in->version >= 228 && !kv1_u32(in, &option)) return false;
+  for (uint32_t& w : block)
+    if (!kv1_u32(in, &w)) return false;
+  if (!kv1_u32(in, &second) || !kv1_skip(in, 4)) return false;
+  UdpList* list = nullptr;
+  if (in->version >= 236) {
+    long before = kv1_left(in);
+    list = kvoUdpListRead(in->file, 0);
+    // An absent list is 4 bytes; a list that could not be read leaves the file at a place
+    // the following fields cannot be read from.
+    if (!list && before >= 0 && before - kv1_left(in) != 4) return kv1_fail(in);
+  } else if (in->version >= 230) {
+    UdsStream s;
+    udsio_init_file(&s, in->file, in->version);
+    UdpOldTableSkip(&s);
+    UdpOldTableSkip(&s);
+    if (udsio_failed(&s)) return kv1_fail(in);
+  }
+  std::memcpy(r->repository_text, text, sizeof text);
+  r->repository_text[sizeof text - 1] = '\0';
+  r->repository_session = static_cast<int32_t>(first);
+  r->list_filter = static_cast<int32_t>(option);
+  for (int i = 0; i < 9; ++i) r->repository_block[i] = static_cast<int32_t>(block[i]);
+  r->repository_word = static_cast<int32_t>(second);
+  // The file's own property values need the key registry, which this model does not
+  // keep yet: the list is read for its length and dropped.
+  delete list;
+  return true;
+}

@@ -1,0 +1,320 @@
+// The model file's write bookkeeping and its checked reader.
+#include "persist/kv1_io.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "companions/resources/resources.h"
+#include "diagram/lifecycle_file_record.h"
+#include "foundation/memory.h"
+#include "foundation/message_box.h"
+#include "foundation/model_file_io.h"
+#include "kelvo/win_msgbox.h"
+#include "state/current_window.h"
+#include "state/window_props.h"
+
+namespace {
+
+constexpr int kShortWriteMessage = 2567;
+constexpr int kDamagedFileMessage = 2706;
+constexpr size_t kMessageSize = 256;
+
+// The descriptor access of the table streams, under the save bookkeeping.
+int fd_write_all(intptr_t file, const void* buffer, size_t n) {
+  return kvo_model_file_direct_io()->write(file, buffer, n);
+}
+int fd_read_all(intptr_t file, void* buffer, size_t n) {
+  return kvo_model_file_direct_io()->read(file, buffer, n);
+}
+long fd_tell(intptr_t file) { return kvo_model_file_direct_io()->tell(file); }
+long fd_size(intptr_t file) { return kvo_model_file_direct_io()->size(file); }
+
+// The save being written, gathered in memory and written out in large blocks; the load
+// being read, held whole in memory. Fields of a few bytes each then cost no system call.
+struct SaveBuffer {
+  intptr_t fd = -1;
+  DiagramFileRecord* record = nullptr;  // the current window's record when the save began
+  std::vector<unsigned char> data;
+} g_out;
+constexpr size_t kFlushSize = 1 << 20;
+
+struct LoadBuffer {
+  intptr_t fd = -1;
+  std::vector<unsigned char> data;
+  size_t pos = 0;
+} g_in;
+
+int io_write(intptr_t file, const void* buffer, size_t n) {
+  return kvoFileWrite(file, buffer, static_cast<uint32_t>(n));
+}
+
+int io_read(intptr_t file, void* buffer, size_t n) {
+  if (file != g_in.fd || g_in.fd < 0) return fd_read_all(file, buffer, n);
+  size_t left = g_in.data.size() - g_in.pos;
+  if (n > left) {
+    g_in.pos = g_in.data.size();  // a short read consumes what is left, as the file would
+    return 0;
+  }
+  std::memcpy(buffer, g_in.data.data() + g_in.pos, n);
+  g_in.pos += n;
+  return 1;
+}
+
+long io_tell(intptr_t file) {
+  return file == g_in.fd && g_in.fd >= 0 ? static_cast<long>(g_in.pos) : fd_tell(file);
+}
+
+long io_size(intptr_t file) {
+  return file == g_in.fd && g_in.fd >= 0 ? static_cast<long>(g_in.data.size()) : fd_size(file);
+}
+
+const KvoModelFileIo kIo = {io_write, io_read, io_tell, io_size};
+
+// Installed when the library is loaded, so that every section writer goes through the
+// save bookkeeping.
+struct Installer {
+  Installer() { kvo_model_file_set_io(&kIo); }
+} const kInstaller;
+
+DiagramFileRecord* current_record() { return DiagramGetFileRecord(kvo_current_window()); }
+
+int32_t& saved_count(DiagramFileRecord* r) { return r->save_words[0]; }
+int32_t& saved_handle(DiagramFileRecord* r) { return r->save_words[1]; }
+
+void show_short_write(DiagramFileRecord* r) {
+  const char* format = res_string(kShortWriteMessage);
+  char text[kMessageSize * 2];
+  std::snprintf(text, sizeof text, format ? format : "%s %lu", r->output_path,
+                static_cast<unsigned long>(static_cast<uint32_t>(saved_count(r))));
+  KelvoMessageBox(nullptr, text, "Kelvo", MB_OK | MB_ICONSTOP);
+}
+
+// Writes the gathered bytes of the save; a failure fails the save with its one message.
+bool flush_save(DiagramFileRecord* r) {
+  if (g_out.data.empty()) return true;
+  bool ok = fd_write_all(g_out.fd, g_out.data.data(), g_out.data.size()) != 0;
+  g_out.data.clear();
+  if (!ok && r && !r->save_flag) {
+    r->save_flag = 1;
+    show_short_write(r);
+  }
+  return ok;
+}
+
+}  // namespace
+
+bool Kv1LoadBegin(intptr_t file) {
+  Kv1LoadEnd();
+  long size = fd_size(file);
+  if (size < 0) return false;
+  try {
+    g_in.data.resize(static_cast<size_t>(size));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  if (size > 0 && !fd_read_all(file, g_in.data.data(), static_cast<size_t>(size))) {
+    g_in.data.clear();
+    return false;
+  }
+  g_in.fd = file;
+  g_in.pos = 0;
+  return true;
+}
+
+void Kv1LoadEnd(void) {
+  g_in.fd = -1;
+  g_in.pos = 0;
+  std::vector<unsigned char>().swap(g_in.data);
+}
+
+void Kv1InstallFileIo(void) { kvo_model_file_set_io(&kIo); }
+
+int kvoFileWrite(intptr_t file, const void* buffer, uint32_t count) {
+  if (count == 0) return 1;
+  if (!buffer) return 0;
+  // The save being written keeps its record; any other write looks it up.
+  DiagramFileRecord* r =
+      file == g_out.fd && g_out.fd >= 0 && g_out.record ? g_out.record : current_record();
+  // Without a record there is no save to account to; the write's own result stands.
+  if (!r) return fd_write_all(file, buffer, count);
+  if (saved_handle(r) != static_cast<int32_t>(file) || r->save_flag) return 0;
+  if (file == g_out.fd) {
+    auto* bytes = static_cast<const unsigned char*>(buffer);
+    g_out.data.insert(g_out.data.end(), bytes, bytes + count);
+    if (g_out.data.size() >= kFlushSize && !flush_save(r)) return 0;
+    saved_count(r) += static_cast<int32_t>(count);
+    return 1;
+  }
+  if (fd_write_all(file, buffer, count)) {
+    saved_count(r) += static_cast<int32_t>(count);
+    return 1;
+  }
+  r->save_flag = 1;
+  show_short_write(r);
+  return 0;
+}
+
+int KvoReadFile(intptr_t file, void* buffer, uint32_t count) {
+  if (count == 0) return 1;
+  if (!buffer) return 0;
+  return io_read(file, buffer, count);
+}
+
+int FileSaveBegin(const char* path, intptr_t handle) {
+  Kv1InstallFileIo();
+  g_out.fd = handle;
+  g_out.record = current_record();
+  g_out.data.clear();
+  g_out.data.reserve(kFlushSize + 4096);
+  if (DiagramFileRecord* r = current_record()) {
+    std::snprintf(r->output_path, sizeof r->output_path, "%s", path ? path : "");
+    saved_count(r) = 0;
+    saved_handle(r) = static_cast<int32_t>(handle);
+    r->save_flag = 0;
+  }
+  return 1;
+}
+
+int FileSaveEnd(intptr_t handle) {
+  int result = 1;
+  DiagramFileRecord* record = current_record();
+  if (handle == g_out.fd) {
+    if (!(record && record->save_flag) && !flush_save(record)) result = 0;
+    g_out.fd = -1;
+    g_out.record = nullptr;
+    std::vector<unsigned char>().swap(g_out.data);
+  }
+  if (DiagramFileRecord* r = record) {
+    if (saved_handle(r) == static_cast<int32_t>(handle) && r->save_flag) result = 0;
+    r->output_path[0] = '\0';
+    saved_count(r) = 0;
+    saved_handle(r) = -1;
+    r->save_flag = 0;
+  }
+  if (::close(static_cast<int>(handle)) != 0) result = 0;
+  return result;
+}
+
+int kv1_put_bytes(intptr_t file, const void* bytes, size_t n) {
+  return kvoFileWrite(file, bytes, static_cast<uint32_t>(n));
+}
+
+int kv1_put_u16(intptr_t file, uint16_t v) {
+  unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
+  return kv1_put_bytes(file, b, 2);
+}
+
+int kv1_put_u32(intptr_t file, uint32_t v) {
+  unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                        static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+  return kv1_put_bytes(file, b, 4);
+}
+
+long kv1_left(const Kv1In* in) { return kvo_model_file_remaining(in->file); }
+
+bool kv1_fail(Kv1In* in) {
+  in->failed = true;
+  return false;
+}
+
+bool kv1_damaged(Kv1In* in) {
+  if (!in->failed) {
+    std::string text = res_string(kDamagedFileMessage) ? res_string(kDamagedFileMessage) : "";
+    text += in->path ? in->path : "";
+    KelvoMessageBox(nullptr, text.c_str(), "Kelvo", MB_OK | MB_ICONSTOP);
+  }
+  return kv1_fail(in);
+}
+
+bool kv1_bytes(Kv1In* in, void* out, size_t n) {
+  if (in->failed) return false;
+  if (n == 0) return true;
+  long left = kv1_left(in);
+  if ((left >= 0 && n > static_cast<size_t>(left)) || !KvoReadFile(in->file, out, n)) {
+    kvo_model_file_report_eof(in->file);
+    return kv1_fail(in);
+  }
+  return true;
+}
+
+bool kv1_skip(Kv1In* in, size_t n) {
+  char buffer[256];
+  while (n > 0) {
+    size_t step = n < sizeof buffer ? n : sizeof buffer;
+    if (!kv1_bytes(in, buffer, step)) return false;
+    n -= step;
+  }
+  return true;
+}
+
+bool kv1_u16(Kv1In* in, uint16_t* out) {
+  unsigned char b[2];
+  if (!kv1_bytes(in, b, 2)) return false;
+  *out = static_cast<uint16_t>(b[0] | (b[1] << 8));
+  return true;
+}
+
+bool kv1_i16(Kv1In* in, int32_t* out) {
+  uint16_t v;
+  if (!kv1_u16(in, &v)) return false;
+  *out = static_cast<int16_t>(v);
+  return true;
+}
+
+bool kv1_u32(Kv1In* in, uint32_t* out) {
+  unsigned char b[4];
+  if (!kv1_bytes(in, b, 4)) return false;
+  *out = static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
+         (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
+  return true;
+}
+
+bool kv1_i32(Kv1In* in, int32_t* out) {
+  uint32_t v;
+  if (!kv1_u32(in, &v)) return false;
+  *out = static_cast<int32_t>(v);
+  return true;
+}
+
+bool kv1_id(Kv1In* in, int32_t* out) {
+  if (in->version >= 178) return kv1_i32(in, out);
+  uint16_t v;
+  if (!kv1_u16(in, &v)) return false;
+  *out = v;
+  return true;
+}
+
+bool kv1_count(Kv1In* in, int32_t* out, size_t min_size) {
+  if (!kv1_id(in, out)) return false;
+  long left = kv1_left(in);
+  if (*out < 0 ||
+      (left >= 0 && static_cast<uint64_t>(*out) * min_size > static_cast<uint64_t>(left))) {
+    kvo_model_file_report_eof(in->file);
+    return kv1_fail(in);
+  }
+  return true;
+}
+
+bool kv1_counted(Kv1In* in, hstring* out) {
+  *out = nullptr;
+  uint16_t len;
+  if (!kv1_u16(in, &len)) return false;
+  if (len == 0) return true;
+  long left = kv1_left(in);
+  if (left >= 0 && len > left) {
+    kvo_model_file_report_eof(in->file);
+    return kv1_fail(in);
+  }
+  char text[65536];
+  if (!kv1_bytes(in, text, len)) return false;
+  text[len] = '\0';
+  // A text with a NUL inside keeps what stands before it, as the stored form did.
+  *out = kvostr_dup(text);
+  return *out != nullptr || kv1_fail(in);
+}

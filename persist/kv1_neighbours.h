@@ -1,0 +1,84 @@
+// The model-file sections of subsystems whose own stream forms are not present yet. Each
+// writes the empty form of its section and reads a stored section whole, dropping what it
+// holds, so that the fields after it stay aligned and a model loads as it would without
+// those objects. Tables are the self-describing table form; a failed read fails the
+// stream.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/uds.h"
+#include "foundation/uds_stream.h"
+#include "kelvo/win_types.h"
+
+// Writes n absent tables (a column count of 0 each).
+inline int kv1_write_absent_tables(UdsStream* s, int n) {
+  int ok = 1;
+  for (int i = 0; i < n && ok; ++i) ok = uds_write(nullptr, s, nullptr);
+  return ok;
+}
+// Reads n tables and drops them; 0 when the stream failed.
+inline int kv1_drop_tables(UdsStream* s, int n) {
+  for (int i = 0; i < n && !udsio_failed(s); ++i) uds_delete(uds_read(s, nullptr));
+  return udsio_failed(s) ? 0 : 1;
+}
+
+// Validation rules (W122) and default values (W124).
+// stand-in: domains
+inline int ValidRulesWrite(UdsTable*, UdsStream* s) { return kv1_write_absent_tables(s, 1); }
+// stand-in: domains
+inline int DefaultsWrite(UdsTable*, UdsStream* s) { return kv1_write_absent_tables(s, 1); }
+// stand-in: domains
+inline int ValidRulesOrDefaultsSkip(UdsStream* s) { return kv1_drop_tables(s, 1); }
+// The column/domain property sets of the diagram or of one table.
+// stand-in: domains
+inline int ColDomsWrite(void*, UdsStream* s) { return kv1_write_absent_tables(s, 1); }
+// stand-in: domains
+inline int ColDomsSkip(UdsStream* s) { return kv1_drop_tables(s, 1); }
+
+// Trigger templates (list, name table, purpose table), stored-procedure templates and
+// pre/post script templates (three lists each).
+// stand-in: templates
+inline int TrgTmplsWrite(HWND, UdsStream* s) { return kv1_write_absent_tables(s, 3); }
+// stand-in: templates
+inline int SPTmplsWrite(HWND, UdsStream* s, int) { return kv1_write_absent_tables(s, 3); }
+// stand-in: templates
+inline int TppTmplsWrite(HWND, UdsStream* s, int) { return kv1_write_absent_tables(s, 3); }
+// stand-in: templates
+inline int TemplateListsSkip(UdsStream* s) { return kv1_drop_tables(s, 3); }
+// A table's trigger table, template attachment lists and a relationship's purpose table.
+// stand-in: templates
+inline int TriggersWrite(void*, UdsStream* s) { return kv1_write_absent_tables(s, 1); }
+// stand-in: templates
+inline int SPTmplAttsWrite(void*, UdsStream* s) { return kv1_write_absent_tables(s, 1); }
+// stand-in: templates
+inline int TppTmplAttsWrite(void*, UdsStream* s) { return kv1_write_absent_tables(s, 1); }
+// stand-in: templates
+inline int TrgPurposeTableWrite(void*, UdsStream* s) { return kv1_write_absent_tables(s, 1); }
+// stand-in: templates
+inline int TemplateTableSkip(UdsStream* s) { return kv1_drop_tables(s, 1); }
+
+// The dimensional data sources (K89) and the data rules (K87).
+// stand-in: model
+inline int VksSourcesWrite(void*, UdsStream* s) { return kv1_write_absent_tables(s, 1); }
+// stand-in: model
+inline int DataRulesWrite(void*, UdsStream* s) { return kv1_write_absent_tables(s, 1); }
+// stand-in: model
+inline int ModelTableSkip(UdsStream* s) { return kv1_drop_tables(s, 1); }
+
+// The display formats and edit styles of the client tool.
+// stand-in: clienttools
+inline int PBFormatsWrite(void*, UdsStream* s) { return kv1_write_absent_tables(s, 1); }
+// stand-in: clienttools
+inline int PBStylesWrite(void*, UdsStream* s) { return kv1_write_absent_tables(s, 1); }
+// stand-in: clienttools
+inline int PBListSkip(UdsStream* s) { return kv1_drop_tables(s, 1); }
+// The default library path of the client tool: none.
+// stand-in: clienttools
+inline const char* PowerBuilderGetDefaultPBL(void) { return nullptr; }
+
+// A table's index and index-member tables.
+// stand-in: indexes
+inline int TableIndexesWrite(void*, UdsStream* s) { return kv1_write_absent_tables(s, 2); }
+// stand-in: indexes
+inline int TableIndexesSkip(UdsStream* s) { return kv1_drop_tables(s, 2); }

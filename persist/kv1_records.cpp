@@ -1,0 +1,625 @@
+// Sections 29 and 30 of the model file: the entity records with their attributes and
+// per-table sections, and the relationship records. Records are written field by field in
+// the current layout; older layouts are read by version and converted.
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
+#include "dbms/epp.h"
+#include "foundation/memory.h"
+#include "foundation/message_box.h"
+#include "indexes/udp_list.h"
+#include "kelvo/model.h"
+#include "kelvo/render.h"
+#include "kelvo/udp.h"
+#include "model/att_name_dict.h"
+#include "model/attribute.h"
+#include "model/entity_access.h"
+#include "model/entity_record.h"
+#include "model/key_groups.h"
+#include "model/lookups.h"
+#include "model/model_delete.h"
+#include "model/relationship_record.h"
+#include "model/ri_rules.h"
+#include "model/table_physical.h"
+#include "model/text_params.h"
+#include "persist/kv1_format.h"
+#include "persist/kv1_neighbours.h"
+#include "state/window_props.h"
+
+namespace {
+
+// Display words of a name or phrase: an index, or minus its inheritance mark when set.
+int16_t font_word(const TextParams* p) {
+  if (!p) return 0;
+  return p->font_mark ? static_cast<int16_t>(-p->font_mark) : p->font_index;
+}
+int16_t second_word(const TextParams* p) {
+  if (!p) return 0;
+  return p->color_mark ? static_cast<int16_t>(-p->color_mark) : p->text_color_index;
+}
+
+void set_words(TextParams* p, int32_t version, int32_t font, int32_t second) {
+  if (!p) return;
+  if (version < 179) {
+    p->font_mark = p->color_mark = 1;
+    p->font_index = p->text_color_index = 0;
+    return;
+  }
+  auto store = [](int32_t word, int16_t* index, uint8_t* mark) {
+    *index = static_cast<int16_t>(word);
+    *mark = word < 0 ? static_cast<uint8_t>(-word) : 0;
+  };
+  store(font, &p->font_index, &p->font_mark);
+  store(second, &p->text_color_index, &p->color_mark);
+}
+
+int put_i32(intptr_t file, int32_t v) { return kv1_put_u32(file, static_cast<uint32_t>(v)); }
+int put_i16(intptr_t file, int32_t v) { return kv1_put_u16(file, static_cast<uint16_t>(v)); }
+int put_str(intptr_t file, const char* text) { return kvoFileWriteCountedStr(file, text); }
+
+const char* text_of(const TextParams* p) { return p ? p->string : nullptr; }
+
+bool stream_ok(Kv1In* in, const UdsStream* s) {
+  if (udsio_failed(s)) in->failed = true;
+  return !in->failed;
+}
+
+// ---- writing -------------------------------------------------------------------------
+
+int write_attribute(intptr_t file, UdsStream* s, const AttributeRecord* att, bool prev) {
+  int ok = put_i32(file, att->name_item->name_id) && put_i16(file, att->key_kind) &&
+           put_str(file, att->path);
+  if (prev) ok = ok && put_str(file, nullptr) && put_str(file, nullptr);
+  hstring groups = KeyGroupMarkerText(att, att->owner, false, false, false);
+  ok = ok && put_str(file, groups);
+  mem_free(groups);
+  if (prev) ok = ok && put_str(file, nullptr) && put_str(file, nullptr);
+  ok = ok && put_i32(file, 0);  // note links: none
+  ok = ok && put_i16(file, att->logical_pos) && put_i16(file, att->physical_pos) &&
+       put_i32(file, att->column_id) && put_str(file, att->last_db_col_name);
+  ok = ok && put_i16(file, -1);     // property-set index: the sets are not stored yet
+  ok = ok && kv1_put_u16(file, 0);  // client properties: none
+  ok = ok && put_i16(file, font_word(att->display)) && put_i16(file, second_word(att->display)) &&
+       put_i32(file, att->persistent_id) && kv1_put_u32(file, att->flags);
+  if (prev) ok = ok && epp_uds_write(nullptr, s) && epp_uds_write(nullptr, s);
+  int32_t view_type = att->view_col_type == 1 && !att->source_table ? 0 : att->view_col_type;
+  ok = ok && put_i16(file, view_type);
+  if (ok && view_type == 1) {
+    int32_t index = -1, n = 0;
+    for (AttributeRecord* a = EntFirstAtt(att->source_table); a; a = a->next, ++n)
+      if (a == att->source_column) index = n;
+    ok = put_i32(file, att->source_table->id) && put_i32(file, index) &&
+         put_i32(file, att->view_rel ? att->view_rel->id : -1);
+  }
+  return ok;
+}
+
+int write_entity(intptr_t file, UdsStream* s, const EntityRecord* e, bool prev) {
+  const char* name = text_of(e->name_text);
+  size_t name_len = name ? std::strlen(name) : 0;
+  if (name_len > 65534) name_len = 65534;
+  int ok = kv1_put_u16(file, static_cast<uint16_t>(name_len + 1)) && put_i32(file, e->id) &&
+           put_i32(file, e->box.left) && put_i32(file, e->box.top) && put_i32(file, e->box.right) &&
+           put_i32(file, e->box.bottom) && put_i32(file, 0) && put_i32(file, 0) &&
+           put_i16(file, e->kind);
+  ok = ok && kv1_put_bytes(file, name ? name : "", name_len) && kv1_put_bytes(file, "", 1);
+  ok = ok && put_i16(file, font_word(e->name_text)) && put_i16(file, second_word(e->name_text)) &&
+       kv1_put_u16(file, e->name_text ? e->name_text->object_color_index : 0);
+  ok = ok && put_i32(file, e->display_membership) && TextParamsWrite(s, e->def_text);
+  ok = ok && put_str(file, e->comment) && put_str(file, e->first_text) &&
+       put_str(file, e->query_text) && put_str(file, e->data_text) && put_str(file, e->table_name);
+  ok = ok && put_i32(file, 0);  // note links: none
+  ok = ok && ColDomsWrite(e->property_sets, s);
+  for (const AttributeRecord* a = EntFirstAtt(e); a && ok; a = a->next)
+    if (a->name_item) ok = write_attribute(file, s, a, prev);
+  ok = ok && put_i32(file, 0);
+  ok = ok && TableIndexesWrite(e->index_table, s) &&
+       epp_uds_write(static_cast<UdsTable*>(e->epps), s);
+  ok = ok && put_i32(file, e->catalogue_id) && put_i32(file, e->repository_id);
+  ok = ok && TriggersWrite(e->triggers, s) && SPTmplAttsWrite(e->sp_templates, s) &&
+       TppTmplAttsWrite(e->script_templates, s);
+  ok = ok && uds_write(static_cast<UdsTable*>(e->check_constraints), s, nullptr);
+  ok = ok && put_str(file, e->db_name) && put_str(file, e->owner) && TableWriteClientExt(e, s);
+  if (prev)
+    ok = ok && put_str(file, nullptr);
+  else
+    ok = ok && kv1_put_u16(file, 0xFFFF) && kv1_put_u16(file, 0xFFFF);
+  ok = ok && uds_write(static_cast<UdsTable*>(e->synonyms), s, nullptr);
+  if (prev) {
+    ok = ok && epp_uds_write(nullptr, s) && epp_uds_write(nullptr, s);
+  } else {
+    ok = ok && kvoUdpListWrite(file, static_cast<const UdpList*>(e->entity_udps), 0) &&
+         kvoUdpListWrite(file, static_cast<const UdpList*>(e->table_udps), 0) &&
+         kv1_put_u16(file, 0);  // no data-rule block
+  }
+  ok = ok && put_str(file, e->view_where);
+  for (int i = 0; i < 4 && ok; ++i) ok = put_str(file, e->view_texts[i]);
+  return ok && kv1_put_u16(file, e->view_options) && kv1_put_u32(file, e->flags) &&
+         !udsio_failed(s);
+}
+
+int write_phrase(intptr_t file, const TextParams* p) {
+  const char* text = text_of(p);
+  size_t len = text && *text ? std::strlen(text) : 0;
+  if (len > 65534) len = 65534;
+  int ok = 1;
+  if (len) ok = kv1_put_bytes(file, text, len) && kv1_put_bytes(file, "", 1);
+  return ok && put_i16(file, font_word(p)) && put_i16(file, second_word(p));
+}
+
+uint16_t phrase_length(const TextParams* p) {
+  const char* text = text_of(p);
+  size_t len = text && *text ? std::strlen(text) : 0;
+  return static_cast<uint16_t>(len ? (len > 65534 ? 65534 : len) + 1 : 0);
+}
+
+int write_rel(intptr_t file, UdsStream* s, const RelationshipRecord* r, bool prev) {
+  int ok = kv1_put_u16(file, phrase_length(r->phrase)) && put_i32(file, r->id) &&
+           put_i16(file, r->kind) && put_i16(file, r->cardinality) && put_i16(file, r->null_option);
+  for (int i = 0; i < 6 && ok; ++i) ok = put_i32(file, r->drag_offsets[i]);
+  ok = ok && put_i32(file, r->parent ? r->parent->id : 0) &&
+       put_i32(file, r->child ? r->child->id : 0);
+  ok = ok && put_i32(file, r->route_points[0].x) && put_i32(file, r->route_points[0].y) &&
+       put_i32(file, r->route_points[3].x) && put_i32(file, r->route_points[3].y);
+  for (int i = 0; i < 6 && ok; ++i) ok = kv1_put_u16(file, r->ri[i]);
+  ok = ok && kv1_put_u16(file, r->rule_word);
+  for (int i = 1; i <= 2 && ok; ++i)
+    ok = put_i32(file, r->route_points[i].x) && put_i32(file, r->route_points[i].y);
+  ok = ok && put_i16(file, r->route_style) && put_i32(file, r->route_words[0]) &&
+       put_i32(file, r->route_words[1]) && kv1_put_u16(file, phrase_length(r->inverse_phrase));
+  for (int i = 0; i < 3 && ok; ++i)
+    ok = put_i32(file, r->label_points[i].x) && put_i32(file, r->label_points[i].y);
+  ok = ok && put_i32(file, r->persistent_id) && write_phrase(file, r->phrase) &&
+       write_phrase(file, r->inverse_phrase);
+  ok = ok && put_str(file, r->definition) && put_i32(file, 0) && put_str(file, r->phys_name);
+  ok = ok && TrgPurposeTableWrite(r->trigger_data, s);
+  ok = ok && put_i32(file, -1) && put_i32(file, -1);  // synonyms: not stored yet
+  if (prev)
+    ok = ok && epp_uds_write(nullptr, s);
+  else
+    ok = ok && kvoUdpListWrite(file, static_cast<const UdpList*>(r->rel_udps), 0) &&
+         kvoUdpListWrite(file, static_cast<const UdpList*>(r->constraint_udps), 0);
+  ok = ok && put_i16(file, r->sequence) && kv1_put_u16(file, r->second_word) &&
+       put_i32(file, r->assoc_entity ? r->assoc_entity->id : 0) && kv1_put_u32(file, r->flags) &&
+       put_str(file, r->comment);
+  return ok && !udsio_failed(s);
+}
+
+// ---- reading -------------------------------------------------------------------------
+
+// Reads a name or phrase stored as raw bytes with its NUL: the whole text, however long.
+bool read_raw_text(Kv1In* in, uint16_t length, std::string* out) {
+  out->assign(length, '\0');
+  if (length && !kv1_bytes(in, out->data(), length)) return false;
+  out->resize(std::strlen(out->c_str()));
+  return true;
+}
+
+// The note links of one object: read and dropped (the model keeps no links yet).
+bool skip_note_links(Kv1In* in) {
+  if (in->version < 152) return true;
+  int32_t count;
+  int int_size = in->version >= 178 ? 4 : 2;
+  if (!kv1_count(in, &count, static_cast<size_t>(int_size) * 3 + 2)) return false;
+  for (int32_t i = 0; i < count; ++i) {
+    int32_t values, ignored;
+    if (!kv1_id(in, &values) || !kv1_id(in, &ignored)) return false;
+    size_t second = in->version == 175 || in->version == 177 ? 4 : 2;
+    if (!kv1_skip(in, second) || !kv1_id(in, &ignored)) return false;
+    if (values != 3) return kv1_damaged(in);
+  }
+  return true;
+}
+
+bool read_udp_list_dropped(Kv1In* in) {
+  long before = kv1_left(in);
+  UdpList* list = kvoUdpListRead(in->file, 0);
+  bool absent_ok = list || before < 0 || before - kv1_left(in) == 4;
+  delete list;
+  return absent_ok || kv1_fail(in);
+}
+
+bool skip_old_udp_table(Kv1In* in, UdsStream* s) {
+  UdpOldTableSkip(s);
+  return stream_ok(in, s);
+}
+
+struct LoadState {
+  HWND window;
+  AttNameDictItem* dict;
+  std::unordered_map<int32_t, EntityRecord*> by_id;
+};
+
+bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, bool* done) {
+  int32_t ver = in->version, name_id;
+  *done = false;
+  if (!kv1_id(in, &name_id)) return false;
+  if (name_id == 0) {
+    *done = true;
+    return true;
+  }
+  hstring drop = nullptr;
+  int32_t key_kind, word;
+  auto skip_str = [&]() {
+    bool ok = kv1_counted(in, &drop);
+    mem_free(drop);
+    drop = nullptr;
+    return ok;
+  };
+  if (ver < 187 && (!skip_str() || !skip_str() || !kv1_i16(in, &word))) return false;
+  if (!kv1_i16(in, &key_kind)) return false;
+  hstring path = nullptr, groups = nullptr;
+  if (!kv1_counted(in, &path)) return false;
+  bool ok = true;
+  if (ver < 237) ok = skip_str() && skip_str();
+  ok = ok && kv1_counted(in, &groups);
+  if (ok && ver < 237) ok = skip_str();
+  if (ok && ver >= 82 && ver <= 236) ok = skip_str();
+  ok = ok && skip_note_links(in);
+  int32_t logical = -1, physical = -1, column_id = 0, set_index = -1, font = 0, second = 0;
+  int32_t persistent = 0, view_type = 0, source_id = 0, source_index = -1, view_rel = -1;
+  uint32_t flags = 0;
+  hstring last_name = nullptr;
+  if (ok && ver >= 164) ok = kv1_i16(in, &logical) && kv1_i16(in, &physical);
+  if (ok && ver == 163) ok = kv1_i16(in, &logical), physical = logical;
+  if (ok && ver >= 168 && ver <= 186) {
+    if (ver == 175 || ver >= 177)
+      ok = kv1_i16(in, &word);  // rule index
+    else
+      ok = kv1_drop_tables(s, 1) && stream_ok(in, s);     // candidate rules
+    ok = ok && kv1_i16(in, &word) && kv1_i16(in, &word);  // domain index, default reference
+  }
+  if (ok && (ver == 175 || ver >= 177)) {
+    uint16_t client = 0;
+    ok = kv1_id(in, &column_id) && kv1_counted(in, &last_name) && kv1_i16(in, &set_index) &&
+         kv1_u16(in, &client);
+    // Client column properties are not kept yet; a stored block cannot be stepped over.
+    if (ok && client) ok = kv1_damaged(in);
+  }
+  if (ok && ver >= 181) ok = kv1_i16(in, &font) && kv1_i16(in, &second);
+  if (ok && ver >= 220) ok = kv1_i32(in, &persistent);
+  if (ok && ver >= 234) ok = kv1_u32(in, &flags);
+  if (ok && ver >= 230 && ver <= 235) ok = skip_old_udp_table(in, s) && skip_old_udp_table(in, s);
+  if (ok && ver >= 231) {
+    ok = kv1_i16(in, &view_type);
+    if (ok && view_type == 1)
+      ok = kv1_i32(in, &source_id) && kv1_i32(in, &source_index) && kv1_i32(in, &view_rel);
+  }
+  if (!ok) {
+    mem_free(path);
+    mem_free(groups);
+    mem_free(last_name);
+    return false;
+  }
+  AttributeRecord* last = e->atts;
+  while (last && last->next) last = last->next;
+  AttNameDictItem* item = AttNameDictFind(st->dict, name_id);
+  AttributeRecord* att = AttCreate(e, static_cast<int16_t>(key_kind), item, last, nullptr, nullptr);
+  if (!att) {
+    mem_free(path);
+    mem_free(groups);
+    mem_free(last_name);
+    return kv1_fail(in);
+  }
+  if (item) item->mark = 0;
+  if (path) {
+    mem_free(att->path);
+    att->path = path;
+  }
+  if (groups) {
+    KeyGroupsAddAttFromText(e, att, groups);
+    mem_free(groups);
+  }
+  att->logical_pos = static_cast<int16_t>(logical);
+  att->physical_pos = static_cast<int16_t>(physical);
+  att->column_id = column_id;
+  att->last_db_col_name = last_name;
+  att->persistent_id = persistent;
+  att->flags = static_cast<uint16_t>(flags);
+  att->view_col_type = view_type;
+  if (ver >= 181 && att->display) {
+    auto store = [](int32_t w, int16_t* index, uint8_t* mark) {
+      *index = static_cast<int16_t>(w);
+      *mark = w < 0 ? static_cast<uint8_t>(-w) : 0;
+    };
+    store(font, &att->display->font_index, &att->display->font_mark);
+    store(second, &att->display->text_color_index, &att->display->color_mark);
+  }
+  (void)set_index;
+  (void)source_id;
+  (void)source_index;
+  (void)view_rel;
+  return true;
+}
+
+bool read_entity_record(Kv1In* in, uint16_t* name_len, int32_t* id, RECT* box, int32_t* kind) {
+  if (in->version >= 178) {
+    int32_t b[4];
+    return kv1_u16(in, name_len) && kv1_i32(in, id) && kv1_i32(in, &b[0]) && kv1_i32(in, &b[1]) &&
+           kv1_i32(in, &b[2]) && kv1_i32(in, &b[3]) && kv1_skip(in, 8) && kv1_i16(in, kind) &&
+           ((*box = RECT{b[0], b[1], b[2], b[3]}), true);
+  }
+  int32_t b[4], unused;
+  if (!kv1_u16(in, name_len) || !kv1_i16(in, id)) return false;
+  for (int32_t& v : b)
+    if (!kv1_i16(in, &v)) return false;
+  if (!kv1_i16(in, &unused) || !kv1_i16(in, &unused) || !kv1_i16(in, kind)) return false;
+  *box = RECT{ConvertUnits(b[0]), ConvertUnits(b[1]), ConvertUnits(b[2]), ConvertUnits(b[3])};
+  return true;
+}
+
+bool read_entity(Kv1In* in, UdsStream* s, LoadState* st) {
+  int32_t ver = in->version, id, kind;
+  uint16_t name_len;
+  RECT box;
+  if (!read_entity_record(in, &name_len, &id, &box, &kind)) return false;
+  std::string name;
+  if (!read_raw_text(in, name_len, &name)) return false;
+  int32_t words[3] = {0, 0, 0};
+  if (ver >= 179 && (!kv1_i16(in, &words[0]) || !kv1_i16(in, &words[1]) || !kv1_i16(in, &words[2])))
+    return false;
+  EntityRecord* e = EntityRecordNew();
+  if (!e) return kv1_fail(in);
+  // Linked first, so that every failure below frees it with the model.
+  EntityRecord* root = DiagramEntityRoot(st->window);
+  e->next = root->next;
+  root->next = e;
+  e->kind = kind;
+  e->id = id;
+  e->display_membership = 1;
+  e->box = box;  // positions of files without stored displays; the displays move them
+  if (ver >= 160 && !kv1_id(in, &e->display_membership)) return false;
+  TextParams* def = TextParamsRead(s, 12);
+  if (!stream_ok(in, s) || !def) return kv1_fail(in);
+  TextParamsFree(e->def_text);
+  e->def_text = def;
+  if (ver >= 231 && !kv1_counted(in, &e->comment)) return false;
+  if (!kv1_counted(in, &e->first_text) || !kv1_counted(in, &e->query_text) ||
+      !kv1_counted(in, &e->data_text))
+    return false;
+  if (ver >= 81 && !kv1_counted(in, &e->table_name)) return false;
+  if (!skip_note_links(in)) return false;
+  EntSetName(e, kvostr_dup(name.c_str()));
+  e->display_name = kvostr_dup(name.c_str());
+  if (ver >= 179) {
+    set_words(e->name_text, ver, words[0], words[1]);
+    if (e->name_text) e->name_text->object_color_index = static_cast<uint16_t>(words[2]);
+  } else if (EntTypeIsSubtypeSymbol(kind) && e->name_text) {
+    e->name_text->font_mark = e->name_text->color_mark = 1;
+    e->name_text->object_color_index = 1;
+  }
+  if (ver >= 187 && !ColDomsSkip(s)) return stream_ok(in, s);
+  for (bool done = false; !done;)
+    if (!read_attribute(in, s, st, e, &done)) return false;
+  KeyGroupsRebuildMembership(e, 0);
+  if (ver >= 179 && ver <= 184 && !kv1_skip(in, 10)) return false;
+  if (ver >= 154 && !TableIndexesSkip(s)) return stream_ok(in, s);
+  if (ver >= 159) {
+    UdsTable* epps = nullptr;
+    if (!epp_uds_read(&epps, s) || !stream_ok(in, s)) return kv1_fail(in);
+    e->epps = epps;
+  }
+  if (ver >= 162 && !kv1_i32(in, &e->catalogue_id)) return false;
+  if (ver >= 225 && ver != 226 && !kv1_i32(in, &e->repository_id)) return false;
+  if (ver >= 167 && !TemplateTableSkip(s)) return stream_ok(in, s);
+  if (ver >= 180 && !TemplateTableSkip(s)) return stream_ok(in, s);
+  if (ver >= 188 && !TemplateTableSkip(s)) return stream_ok(in, s);
+  if (ver >= 168) {
+    e->check_constraints = uds_read(s, nullptr);
+    if (!stream_ok(in, s)) return false;
+  }
+  if (ver == 175 || ver >= 177) {
+    if (!kv1_counted(in, &e->db_name) || !kv1_counted(in, &e->owner)) return false;
+    if (ver >= 223 && (!TableReadClientExt(e, s) || !stream_ok(in, s))) return kv1_fail(in);
+  }
+  if (ver >= 238) {
+    if (!kv1_skip(in, 4)) return false;  // bitmap references: no library is kept yet
+  } else if (ver >= 180) {
+    hstring bitmap_file = nullptr;
+    if (!kv1_counted(in, &bitmap_file)) return false;
+    mem_free(bitmap_file);
+  }
+  if (ver >= 229) {
+    uds_delete(uds_read(s, nullptr));  // synonyms: not kept yet
+    if (!stream_ok(in, s)) return false;
+  }
+  if (ver >= 230 && ver <= 235 && (!skip_old_udp_table(in, s) || !skip_old_udp_table(in, s)))
+    return false;
+  if (ver >= 236 && (!read_udp_list_dropped(in) || !read_udp_list_dropped(in))) return false;
+  if (ver >= 239) {
+    uint16_t has_rules;
+    if (!kv1_u16(in, &has_rules)) return false;
+    if (has_rules) return kv1_damaged(in);  // data rules are not kept yet
+  }
+  if (ver >= 231) {
+    if (!kv1_counted(in, &e->view_where) || !kv1_counted(in, &e->view_texts[0])) return false;
+    if (ver >= 235 && !kv1_counted(in, &e->view_texts[1])) return false;
+    if (ver >= 234 && !kv1_counted(in, &e->view_texts[2])) return false;
+    if (!kv1_counted(in, &e->view_texts[3])) return false;
+    uint16_t options;
+    uint32_t flags;
+    if (!kv1_u16(in, &options) || !kv1_u32(in, &flags)) return false;
+    e->view_options = options;
+    e->flags = flags;
+  }
+  st->by_id[id] = e;
+  return true;
+}
+
+// The relationship record in the current layout, from any stored layout.
+struct RelFields {
+  uint16_t phrase_len = 0, inverse_len = 0;
+  int32_t id = 0, kind = 0, cardinality = 0, null_option = 0;
+  int32_t words[6] = {};
+  int32_t parent = 0, child = 0;
+  uint16_t ri[6] = {}, rule_word = 0;
+};
+
+bool read_rel_record(Kv1In* in, RelFields* f) {
+  int32_t ver = in->version;
+  if (ver >= 178) {
+    if (!kv1_u16(in, &f->phrase_len) || !kv1_i32(in, &f->id) || !kv1_i16(in, &f->kind) ||
+        !kv1_i16(in, &f->cardinality) || !kv1_i16(in, &f->null_option))
+      return false;
+    for (int32_t& w : f->words)
+      if (!kv1_i32(in, &w)) return false;
+    if (!kv1_i32(in, &f->parent) || !kv1_i32(in, &f->child) || !kv1_skip(in, 16)) return false;
+    for (uint16_t& r : f->ri)
+      if (!kv1_u16(in, &r)) return false;
+    if (!kv1_u16(in, &f->rule_word)) return false;
+    if (ver >= 221 && !kv1_skip(in, 26)) return false;  // bend points, user path, sides
+    if (ver >= 227 && (!kv1_u16(in, &f->inverse_len) || !kv1_skip(in, 24))) return false;
+    return true;
+  }
+  int32_t v[12];
+  if (!kv1_u16(in, &f->phrase_len) || !kv1_i16(in, &f->id) || !kv1_i16(in, &f->kind) ||
+      !kv1_i16(in, &f->cardinality) || !kv1_i16(in, &f->null_option))
+    return false;
+  for (int32_t& w : v)
+    if (!kv1_i16(in, &w)) return false;
+  for (int i = 0; i < 6; ++i) f->words[i] = v[i];
+  f->parent = v[6];
+  f->child = v[7];
+  int rules = ver >= 156 ? 6 : 2;
+  for (int i = 0; i < rules; ++i)
+    if (!kv1_u16(in, &f->ri[i])) return false;
+  if (ver >= 156 && !kv1_u16(in, &f->rule_word)) return false;
+  return true;
+}
+
+bool read_phrase(Kv1In* in, uint16_t length, std::string* text, int32_t* font, int32_t* second) {
+  *font = *second = 0;
+  if (!read_raw_text(in, length, text)) return false;
+  return in->version < 179 || (kv1_i16(in, font) && kv1_i16(in, second));
+}
+
+bool read_rel(Kv1In* in, UdsStream* s, LoadState* st, int32_t* dropped) {
+  int32_t ver = in->version;
+  RelFields f;
+  if (!read_rel_record(in, &f)) return false;
+  int32_t persistent = 0;
+  if (ver >= 210 && !kv1_i32(in, &persistent)) return false;
+  std::string phrase, inverse;
+  int32_t font, second, inv_font = 0, inv_second = 0;
+  if (!read_phrase(in, f.phrase_len, &phrase, &font, &second)) return false;
+  if (ver >= 227 && !read_phrase(in, f.inverse_len, &inverse, &inv_font, &inv_second)) return false;
+  RelationshipRecord* r = RelationshipRecordNew();
+  if (!r) return kv1_fail(in);
+  // Kept outside the model until its ends are known.
+  struct Holder {
+    RelationshipRecord* rel;
+    ~Holder() {
+      if (rel) RelationshipFree(rel);
+    }
+  } holder{r};
+  r->persistent_id = persistent;
+  if (!kv1_counted(in, &r->definition) || !skip_note_links(in)) return false;
+  if (ver >= 165 && !kv1_counted(in, &r->phys_name)) return false;
+  r->id = f.id;
+  r->kind = f.kind == 0 ? REL_IDENTIFYING : f.kind;
+  r->cardinality = f.cardinality;
+  r->null_option = f.null_option;
+  for (int i = 0; i < 6; ++i) r->drag_offsets[i] = f.words[i];
+  for (int i = 0; i < 6; ++i) r->ri[i] = f.ri[i];
+  r->rule_word = f.rule_word;
+  if (ver < 156) r->ri[2] = RefintegGetDefaultRule(r->kind, r->null_option, 1);
+  RelSetName(r, phrase.c_str(), 1, 1);
+  set_words(r->phrase, ver, font, second);
+  if (!inverse.empty()) {
+    RelSetName(r, inverse.c_str(), 1, 0);
+    set_words(r->inverse_phrase, ver, inv_font > 200 ? 0 : inv_font,
+              inv_second > 200 ? 0 : inv_second);
+  }
+  if (ver >= 170 && !TemplateTableSkip(s)) return stream_ok(in, s);
+  if (ver >= 229 && !kv1_skip(in, 8)) return false;  // synonym rows: not kept yet
+  if (ver >= 230 && ver <= 235 && !skip_old_udp_table(in, s)) return false;
+  if (ver >= 236 && (!read_udp_list_dropped(in) || !read_udp_list_dropped(in))) return false;
+  if ((ver == 179 || ver == 180) && !kv1_skip(in, 4)) return false;
+  if (ver >= 231) {
+    int32_t seq;
+    uint16_t word;
+    if (!kv1_i16(in, &seq) || !kv1_u16(in, &word)) return false;
+    r->sequence = static_cast<int16_t>(seq);
+    r->second_word = word;
+  }
+  int32_t assoc = 0;
+  if (ver >= 232 && !kv1_i32(in, &assoc)) return false;
+  if (ver >= 233 && (!kv1_u32(in, &r->flags) || !kv1_counted(in, &r->comment))) return false;
+  if (ver >= 237 && ver <= 240) {
+    int32_t count;
+    if (!kv1_skip(in, 8) || !kv1_count(in, &count, 4) || !kv1_skip(in, 4u * count)) return false;
+  }
+  auto parent = st->by_id.find(f.parent);
+  auto child = st->by_id.find(f.child);
+  if (parent == st->by_id.end() || child == st->by_id.end()) {
+    ++*dropped;  // a relationship without both ends cannot be kept
+    return true;
+  }
+  r->parent = parent->second;
+  r->child = child->second;
+  if (assoc) {
+    auto found = st->by_id.find(assoc);
+    if (found != st->by_id.end()) {
+      r->assoc_entity = found->second;
+      if (r->kind == REL_MANY_TO_MANY) found->second->many_to_many = r;
+    }
+  }
+  RelationshipRecord* root = DiagramRelRoot(st->window);
+  r->next = root->next;
+  root->next = r;
+  holder.rel = nullptr;
+  EntAddRelRef(0, r->parent, r);
+  EntAddRelRef(1, r->child, r);
+  return true;
+}
+
+LoadState* g_load = nullptr;
+
+}  // namespace
+
+int KV1WriteEntities(HWND window, intptr_t file, UdsStream* s) {
+  EntityRecord* root = DiagramEntityRoot(window);
+  uint32_t count = 0;
+  for (EntityRecord* e = root ? root->next : nullptr; e; e = e->next) ++count;
+  int ok = kv1_put_u32(file, count);
+  bool prev = s->saveAsPrevious != 0;
+  for (EntityRecord* e = root ? root->next : nullptr; e && ok; e = e->next)
+    ok = write_entity(file, s, e, prev);
+  return ok;
+}
+
+int KV1WriteRels(HWND window, intptr_t file, UdsStream* s) {
+  RelationshipRecord* root = DiagramRelRoot(window);
+  std::vector<RelationshipRecord*> rels;
+  for (RelationshipRecord* r = root ? root->next : nullptr; r; r = r->next) rels.push_back(r);
+  int ok = kv1_put_u32(file, static_cast<uint32_t>(rels.size()));
+  bool prev = s->saveAsPrevious != 0;
+  // Last to first: the reader puts each at the head and so restores the order.
+  for (size_t i = rels.size(); i-- > 0 && ok;) ok = write_rel(file, s, rels[i], prev);
+  return ok;
+}
+
+bool KV1ReadEntities(HWND window, Kv1In* in, UdsStream* s) {
+  static LoadState state;
+  state = LoadState{window, AttNameDictHead(window), {}};
+  g_load = &state;
+  int32_t count;
+  // The smallest entity takes 18 bytes of record.
+  if (!kv1_count(in, &count, 18)) return false;
+  state.by_id.reserve(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i)
+    if (!read_entity(in, s, &state)) return false;
+  return true;
+}
+
+bool KV1ReadRels(HWND window, Kv1In* in, UdsStream* s, int32_t* dropped) {
+  if (!g_load || g_load->window != window) return kv1_damaged(in);
+  int32_t count;
+  if (!kv1_count(in, &count, 38)) return false;
+  bool ok = true;
+  for (int32_t i = 0; i < count && ok; ++i) ok = read_rel(in, s, g_load, dropped);
+  g_load->by_id.clear();
+  g_load = nullptr;
+  return ok;
+}

@@ -1,0 +1,20 @@
+// The staging lists of a catalogue import: catalogue lists, name lists, foreign-key lists
+// and their column pairs, and the numbering of keys that lead to the same table.
+#pragma once
+
+#include <cstdint>
+
+#include "connect/server.h"
+#include "foundation/uds.h"
+
+// Five columns: 0 name, 1 catalogue id, 2 owner, 3 display name, 4 reference.
+UdsTable* CatalogListNew(int type, int32_t dbms);
+UdsTable* ReCatalogNameList(ServerRecord* c);
+void ReCatalogNameListAdd(UdsTable* list, const char* name);
+// 26 columns, one row per foreign key (0 name, 2 number among keys to the same table,
+// 5 other table, 6 its owner, 7 its id, 8 delete, 9 update, 10 insert rule, 12 second
+// name, 16 kind, 17 cardinality, 18 null option, 25 Access flag).
+UdsTable* ReForeignKeyListNew(ServerRecord* c);
+// 0 child column, 1 int, 2 parent column, 3 int.
+UdsTable* ReFKColumnPairListNew(ServerRecord* c);
+void ReNumberDuplicates(UdsTable* list, int by_key);

@@ -1,0 +1,277 @@
+// The check-constraint analyser: a check text of one simple shape on one column (an IN
+// list, a BETWEEN range, comparisons joined by and/or) becomes a working rule with valid
+// values or limits; any other text gives 0 and is used whole.
+#include <strings.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "dbms/dbms_naming.h"
+#include "foundation/memory.h"
+#include "reverse/import_builder.h"
+
+namespace {
+
+struct Scratch {
+  CheckRule rule{};
+  bool made = false;
+  bool valid = false;
+} g_scratch;
+
+bool is_space(char ch) {
+  return ch == '\n' || ch == ' ' || ch == '\r' || ch == '\t' || ch == '\b' || ch == '\a' ||
+         ch == '\f' || ch == '\v';
+}
+const char* skip_space(const char* p) {
+  while (*p && is_space(*p)) ++p;
+  return p;
+}
+
+int value_count() {
+  return g_scratch.rule.validValues ? uds_get_nrows(g_scratch.rule.validValues) : 0;
+}
+
+void fail() { g_scratch.valid = false; }
+
+void add_value(hstring value) {
+  CheckRule& r = g_scratch.rule;
+  if (r.minimum || r.maximum) {
+    mem_free(value);
+    fail();
+    return;
+  }
+  if (!r.validValues) {
+    r.validValues = uds_create();
+    uds_add_col(r.validValues, UDS_STRING, nullptr, 0, nullptr, 0);
+  }
+  udsrow_set_string_col(uds_append_new_row(r.validValues), 0, value);
+}
+void set_min(hstring value) {
+  CheckRule& r = g_scratch.rule;
+  if (r.minimum || value_count()) {
+    mem_free(value);
+    fail();
+    return;
+  }
+  r.minimum = value;
+}
+void set_max(hstring value) {
+  CheckRule& r = g_scratch.rule;
+  if (r.maximum || value_count()) {
+    mem_free(value);
+    fail();
+    return;
+  }
+  r.maximum = value;
+}
+
+// Reads one value at *cursor: quoted (a doubled quote stays part of it) or up to the stop
+// character, a ')' or the end. Null, with the analysis failed, for an unterminated quote.
+hstring read_value(const char** cursor, char stop) {
+  const char* p = skip_space(*cursor);
+  g_scratch.rule.flags |= CHECK_VALUE_READ;
+  hstring out = nullptr;
+  if (*p == '\'' || *p == '"') {
+    char quote = *p++;
+    g_scratch.rule.flags |= CHECK_QUOTED;
+    out = kvostr_dup("");
+    for (;;) {
+      if (!*p) {  // no closing quote: nothing is read past the end
+        mem_free(out);
+        *cursor = p;
+        fail();
+        return nullptr;
+      }
+      if (*p == quote && p[1] == quote) {
+        out = kvostr_append_char(out, quote);
+        p += 2;
+        continue;
+      }
+      if (*p == quote) {
+        ++p;
+        break;
+      }
+      out = kvostr_append_char(out, *p++);
+    }
+  } else {
+    const char* start = p;
+    while (*p && *p != stop && *p != ')') ++p;
+    size_t n = static_cast<size_t>(p - start);
+    while (n && is_space(start[n - 1])) --n;
+    out = n ? kvostr_assign_n(nullptr, start, n) : nullptr;
+  }
+  *cursor = skip_space(p);
+  return out;
+}
+
+bool starts_nocase(const char* p, const char* word) {
+  return strncasecmp(p, word, std::strlen(word)) == 0;
+}
+
+int analyse(const char* text, const char* column);
+
+// One bound after the operator; the rest after the joiner through *rest (null when the
+// text ends). False when the shape is not recognised.
+bool read_bound(const char* p, const char* joiner, hstring* value, bool* quoted, hstring* rest) {
+  *value = nullptr;
+  *rest = nullptr;
+  *quoted = false;
+  p = skip_space(p);
+  const char* start = p;
+  while (*p && !is_space(*p)) ++p;
+  size_t n = static_cast<size_t>(p - start);
+  if (!n) return false;
+  if (n >= 2 && start[0] == '\'' && start[n - 1] == '\'') {
+    ++start;
+    n -= 2;
+    *quoted = true;
+  }
+  *value = kvostr_assign_n(nullptr, start, n);
+  if (!*value) *value = kvostr_dup("");
+  p = skip_space(p);
+  if (!*p) return true;
+  if (!starts_nocase(p, joiner)) {
+    mem_free(*value);
+    *value = nullptr;
+    return false;
+  }
+  p = skip_space(p + std::strlen(joiner));
+  size_t len = std::strlen(p);
+  if (len >= 2 && p[0] == '(' && p[len - 1] == ')')
+    *rest = kvostr_assign_n(nullptr, p + 1, len - 2);
+  else
+    *rest = kvostr_dup(p);
+  return true;
+}
+
+struct Operator {
+  const char* text;
+  const char* joiner;
+  int kind;  // 0 value, 1 minimum, 2 maximum
+  bool sets_not;
+};
+const Operator kOperators[] = {
+    {"= ", "or", 0, false}, {"<>", "and", 0, true},  {">=", "and", 1, false},
+    {">", "or", 2, true},   {"<=", "and", 2, false}, {"<", "or", 1, true},
+};
+
+int analyse(const char* text, const char* column) {
+  const char* p = skip_space(text);
+  if (!*p || !column) return 0;
+  size_t n = std::strlen(column);
+  if (std::strncmp(p, column, n) == 0) {
+    p += n;
+  } else if (*p == '"' && std::strncmp(p + 1, column, n) == 0 && p[n + 1] == '"') {
+    p += n + 2;
+  } else {
+    return 0;
+  }
+  p = skip_space(p);
+  if (!*p) return 0;
+  if (starts_nocase(p, "NOT ")) {
+    g_scratch.rule.flags |= CHECK_NOT;
+    p = skip_space(p + 4);
+  }
+  if (starts_nocase(p, "IN")) {
+    p = skip_space(p + 2);
+    if (*p != '(') return 0;
+    ++p;
+    for (;;) {
+      p = skip_space(p);
+      if (*p == ')') break;
+      if (!*p) return 0;  // a list without ')' ends here
+      const char* before = p;
+      hstring value = read_value(&p, ',');
+      if (!g_scratch.valid) return 0;
+      if (value) add_value(value);
+      if (*p == ',')
+        ++p;
+      else if (p == before)
+        return 0;
+    }
+    p = skip_space(p + 1);
+    return g_scratch.valid && !*p ? 1 : 0;
+  }
+  if (starts_nocase(p, "BETWEEN ")) {
+    p += 8;
+    hstring low = read_value(&p, ' ');
+    if (!g_scratch.valid || !starts_nocase(p, "AND ")) {
+      mem_free(low);
+      return 0;
+    }
+    p += 4;
+    hstring high = read_value(&p, ' ');
+    if (!g_scratch.valid || *p) {
+      mem_free(low);
+      mem_free(high);
+      return 0;
+    }
+    set_min(low);
+    set_max(high);
+    return g_scratch.valid ? 1 : 0;
+  }
+  for (const Operator& op : kOperators) {
+    if (std::strncmp(p, op.text, std::strlen(op.text)) != 0) continue;
+    hstring value = nullptr, rest = nullptr;
+    bool quoted = false;
+    if (!read_bound(p + std::strlen(op.text), op.joiner, &value, &quoted, &rest)) return 0;
+    if (op.sets_not) g_scratch.rule.flags |= CHECK_NOT;
+    if (op.kind == 0)
+      add_value(value);
+    else if (op.kind == 1)
+      set_min(value);
+    else
+      set_max(value);
+    if (quoted) g_scratch.rule.flags |= CHECK_VALUE_READ | CHECK_QUOTED;
+    int result = 1;
+    if (rest) {
+      result = analyse(rest, column);
+      mem_free(rest);
+    }
+    return g_scratch.valid ? result : 0;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void sql_import_check_free() {
+  CheckRule& r = g_scratch.rule;
+  mem_free(r.name);
+  mem_free(r.serverExpression);
+  mem_free(r.minimum);
+  mem_free(r.maximum);
+  if (r.validValues) uds_delete(r.validValues);
+  r = CheckRule{};
+  g_scratch.made = false;
+  g_scratch.valid = false;
+}
+
+void sql_import_check_make() {
+  sql_import_check_free();
+  g_scratch.made = true;
+  g_scratch.valid = true;
+}
+
+int sql_import_check_analyse(const char* text, const char* column) {
+  if (!g_scratch.made) sql_import_check_make();
+  if (!text) return 0;
+  int result = analyse(text, column);
+  if (!result) fail();
+  return result;
+}
+
+CheckRule* sql_import_check_take() {
+  if (!g_scratch.made || !g_scratch.valid) return nullptr;
+  int n = value_count();
+  if (g_scratch.rule.validValues && n < 2) return nullptr;
+  return &g_scratch.rule;
+}
+
+hstring sql_import_check_rule_name(const char* name, int32_t dbms, int rule_slots) {
+  if (name && *name && !dbms_check_name_is_system_generated(dbms, name)) return kvostr_dup(name);
+  char text[32];
+  std::snprintf(text, sizeof text, "VALID_RULE%d", rule_slots + 1);
+  return kvostr_dup(text);
+}

@@ -1,0 +1,131 @@
+// The builder operations through which catalogue readers and the script parser turn what
+// they find into objects of the host's import model: tables and columns, key groups,
+// members and relationships, rules and table constraints. Each makes the object it creates
+// or finds current; setters ignore a null object unless a comment says otherwise.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/hstring.h"
+#include "foundation/uds.h"
+#include "reverse/import_state.h"
+
+// ---- The model, tables and columns ----
+void sql_import_open_model(const char* dbms_name);
+intptr_t sql_import_find_table(char* name, char* owner, int32_t table_id, int match_by_id,
+                               intptr_t* synonym_out);
+intptr_t sql_import_find_or_add_table(const char* name, const char* owner, int32_t table_id,
+                                      int32_t dbms, int* created_out);
+intptr_t sql_import_add_table(const char* name, const char* owner, int32_t table_id);
+void sql_import_set_current_table(intptr_t table);
+void sql_import_reset_counter();
+intptr_t sql_import_get_partner(intptr_t object);
+intptr_t sql_import_get_owner(intptr_t object);
+intptr_t sql_import_find_child(intptr_t owner, const char* name);
+const char* sql_import_api73(intptr_t object);
+void sql_import_api83(intptr_t object, const char* name);
+int sql_import_is_loaded(intptr_t table);
+void sql_import_set_loaded(intptr_t table, int flag);
+intptr_t sql_import_new_column(intptr_t table, const char* name);
+intptr_t sql_import_add_column(intptr_t table, const char* name, const char* datatype,
+                               int null_option, int always_new, int try_udd);
+void sql_import_set_col_datatype(intptr_t column, const char* datatype);
+void sql_import_set_col_null_option(intptr_t column, int null_option);
+void sql_import_set_col_is_pk(intptr_t column, int flag);
+void sql_import_set_col_position(intptr_t column, int position);
+void sql_import_set_col_comment(intptr_t column, const char* text);
+void sql_import_set_col_default(intptr_t column, const char* text, const char* second);
+void sql_import_set_col_check(intptr_t column, const char* a, const char* b, const char* c);
+void sql_import_set_udd(intptr_t column, intptr_t udd);
+void sql_import_set_col_rule(intptr_t column, intptr_t rule);
+void sql_import_set_col_default_obj(intptr_t column, intptr_t def);
+void sql_import_set_coldom_num(intptr_t column, int32_t value, int code);
+// Named text properties through slot 88.
+void sql_import_set_text_prop(intptr_t object, const char* name, const char* text);
+void sql_import_set_comment(intptr_t object, const char* text);  // "Exp Cmnt"; null skipped
+void sql_import_set_phys_str(intptr_t object, const char* name, const char* text);
+// User properties (slots 124 to 126).
+intptr_t sql_import_new_user_prop(const char* name, int kind, int size);
+void sql_import_set_user_prop(intptr_t object, intptr_t definition, const char* text);
+const char* sql_import_get_user_prop(intptr_t object, const char* name);
+// Joins a, then 0x06 and b when b or c is given, then 0x06 and c when c is given.
+hstring sql_import_join_default(const char* a, const char* b, const char* c);
+// Splits a qualified name in place (see the builder source); 1, 0 for more than three parts.
+extern "C" KVO_API int sqlimpor_parse_owner_table_column(char* text, int32_t dbms, char** first,
+                                                         char** second, char** third);
+// Splits text at its last '.': the owner out points at the head, the result at the tail.
+char* sql_import_split_owner(char* text, char** owner_out);
+// Removes one pair of enclosing quotes (brackets for Access) in place.
+char* sql_import_unquote_name(char* text);
+// Appends a line about the two objects to the problem text.
+void sql_import_note_problem(intptr_t a, intptr_t b);
+
+// ---- Key groups and members ----
+intptr_t sql_import_add_key_group(const char* name, intptr_t table, int generated);
+void sql_import_set_key_kind(intptr_t key_group, intptr_t table, int unique, int primary);
+void sql_import_key_group_setup(intptr_t key_group, int unique, int primary);
+void sql_import_set_key_clustered(intptr_t key_group, int flag);
+int sql_import_key_is_pk(intptr_t key_group);
+void sql_import_mark_unique(intptr_t key_group);
+intptr_t sql_import_get_pk(intptr_t table, int create);
+intptr_t sql_import_add_key_member(intptr_t key_group, const char* column_name);
+intptr_t sql_import_new_key_member(intptr_t key_group, intptr_t column);
+intptr_t sql_import_find_member_by_name(intptr_t key_group, const char* column_name);
+intptr_t sql_import_find_member_by_column(intptr_t key_group, intptr_t column);
+void sql_import_set_member_keyword(intptr_t member, const char* keyword);
+void sql_import_add_pk_column(intptr_t column, int sequence, intptr_t table);
+void sql_import_add_pk_column_by_name(const char* name, int sequence, intptr_t table);
+void sql_import_begin_key_collect();
+void sql_import_end_key_collect(const char* table_name);
+
+// ---- Relationships ----
+intptr_t sql_import_add_relationship(intptr_t parent, intptr_t child);
+intptr_t sql_import_add_subtype_relationship(intptr_t parent, intptr_t child);
+void sql_import_set_parent_synonym(intptr_t relationship, intptr_t synonym);
+void sql_import_set_rel_name(intptr_t relationship, const char* name);
+void sql_import_set_verb_phrase(int parent_to_child, intptr_t relationship, const char* text);
+void sql_import_set_rel_kind(intptr_t relationship, int kind);
+void sql_import_set_ri_rule(intptr_t relationship, const char* rule_name, int value);
+void sql_import_set_definition(intptr_t object, const char* text);
+void sql_import_set_nulls_allowed(intptr_t relationship, int flag);
+void sql_import_migrate_column(intptr_t relationship, intptr_t parent_column,
+                               intptr_t child_column);
+intptr_t sql_import_api108(intptr_t table, intptr_t relationship);
+void sql_import_api109(intptr_t category, intptr_t relationship);
+intptr_t sql_import_api115(intptr_t table, const char* name);
+
+// ---- Rules and table constraints ----
+intptr_t sql_import_new_rule(const char* name);
+intptr_t sql_import_find_rule(const char* name);
+// valid_values: rows of three texts (server value, definition, client value), or null.
+intptr_t sql_import_find_or_add_rule(const char* name, const char* expression,
+                                     UdsTable* valid_values, int always_new, const char* minimum,
+                                     const char* maximum, uint32_t flags);
+intptr_t sql_import_add_valid_value(intptr_t rule, const char* value, int set_server_value,
+                                    const char* property_name);
+intptr_t sql_import_rule_from_check(const char* name, const char* expression, uint32_t flags,
+                                    int use_expression);
+void sql_import_set_rule_sp_bind(intptr_t rule, int flag);
+intptr_t sql_import_add_constraint(intptr_t table, const char* name, const char* text,
+                                   intptr_t unused, int check_flag);
+
+// ---- Check-constraint analyser ----
+// The working rule of the last analysis.
+struct CheckRule {
+  hstring name;
+  hstring serverExpression;
+  UdsTable* validValues;  // server values in column 0, or null
+  uint32_t flags;         // 8 NOT, 32 a value was read, 64 a value was quoted
+  hstring minimum;
+  hstring maximum;
+};
+enum : uint32_t { CHECK_NOT = 8, CHECK_VALUE_READ = 32, CHECK_QUOTED = 64 };
+int sql_import_check_analyse(const char* text, const char* column);
+// The analysed rule when the analysis is valid and the rule has no valid values or at
+// least two; null otherwise. Owned by the analyser until sql_import_check_free.
+CheckRule* sql_import_check_take();
+void sql_import_check_make();
+void sql_import_check_free();
+// The name of the rule a check becomes: its own name unless the DBMS made it, else
+// "VALID_RULE" and the rule table's slot count + 1.
+hstring sql_import_check_rule_name(const char* name, int32_t dbms, int rule_slots);

@@ -1,0 +1,258 @@
+// The import entry points a host calls: opening an import, loading tables and views with
+// their details, the list of diagram entities made from the import, finishing, ending
+// and cancelling; the stop flag and its test.
+#include <vector>
+
+#include "companions/resources/resources.h"
+#include "connect/catalog/catalog_dispatch.h"
+#include "foundation/memory.h"
+#include "kelvo/dbms.h"
+#include "kelvo/platform.h"
+#include "model/entity_access.h"
+#include "model/entity_lists.h"
+#include "model/model_delete.h"
+#include "reverse/catalog_lists.h"
+#include "reverse/import_builder.h"
+#include "reverse/import_table.h"
+#include "reverse/sync.h"
+#include "state/current_window.h"
+
+namespace {
+
+UdsTable* g_import_list = nullptr;
+int16_t g_stop = 1;
+HWND g_status_window = nullptr;
+
+ServerRecord* diagram_connection() { return KelvoGetSQLHandle(kvo_current_window()); }
+
+const char* text_of(UdsRow row, int col) {
+  return reinterpret_cast<const char*>(uds_row_val(col, row));
+}
+
+// The post-import pass of imported indexes and the reconciling of a table's indexes with
+// its keys.
+// stand-in: indexes
+void index_post_import(HWND, UdsTable*, int, int, intptr_t) {}
+// stand-in: indexes
+void TableReconcileIndexes(EntityRecord*) {}
+
+}  // namespace
+
+void sql_import_reset() {
+  ImportState& s = import_state();
+  s.diagramImport = 0;
+  s.recordProblems = 0;
+  s.useReOptions = 1;
+  if (g_import_list) uds_delete(g_import_list);
+  g_import_list = nullptr;
+  mem_free(s.problems);
+  s.problems = nullptr;
+  for (intptr_t& d : s.defaultDomain) d = 0;
+}
+
+extern "C" {
+
+KVO_API int import_allow_abort(const char* text) {
+  if (!g_stop) {
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
+    if (text && g_status_window) SetDlgItemText(g_status_window, 1003, text);
+  }
+  return g_stop;
+}
+KVO_API int HasUserAborted(void) { return g_stop; }
+KVO_API void SetUserAborted(void) { g_stop = 1; }
+KVO_API void SetStatusWindow(HWND window) { g_status_window = window; }
+
+KVO_API int sql_import_init(intptr_t* library_out, intptr_t* model_out, int model_import,
+                            const char* dbms_name, int diagram_import) {
+  ImportState& s = import_state();
+  HWND window = kvo_current_window();
+  if (g_status_window) SetDlgItemText(g_status_window, 1003, res_string(8472));
+  kvoo(100);
+  sql_import_open_model(dbms_name);
+  if (library_out) *library_out = s.library;
+  if (model_out) *model_out = s.model;
+  s.dbms = KelvoGetDBMS(window);
+  s.dbmsName = dbms_get_internal_name(s.dbms);
+  if (diagram_import) {
+    s.defaultDomain[0] = kvoo(54, 0, s.library, 3, 0);
+    for (int kind = 5; kind <= 8; ++kind)
+      s.defaultDomain[kind - 4] = kvoo(54, 0, s.library, kind, s.defaultDomain[0]);
+  }
+  s.statusOperation = 4021;
+  s.domainsEnabled = diagram_import ? 1 : 0;
+  s.diagramImport = diagram_import ? 1 : 0;
+  if (g_import_list) uds_delete(g_import_list);
+  g_import_list = EntListNew();
+  s.modelImport = model_import;
+  g_stop = 0;  // an import runs
+  return 1;
+}
+
+KVO_API int sql_import_load_tables(int system_objects, int owner_filter, int tables_only,
+                                   ServerRecord* connection, int32_t dbms) {
+  if (!connection) connection = diagram_connection();
+  if (!dbms) dbms = KelvoGetDBMS(kvo_current_window());
+  if (!connection) return 0;
+  UdsTable* list = CatalogListNew(-2, dbms);
+  serverReadTableList(connection, serverHasCatalogRE(connection), system_objects, owner_filter,
+                      list);
+  for (int i = 0; i < uds_get_nslots(list); ++i)
+    if (UdsRow row = uds_row_by_index(list, i))
+      sql_import_add_table(text_of(row, 0), text_of(row, 2),
+                           static_cast<int32_t>(uds_row_val(1, row)));
+  int result = 1;
+  if (!tables_only) {
+    serverCatalogPrefetch(connection, list);
+    for (int i = 0; i < uds_get_nslots(list); ++i) {
+      UdsRow row = uds_row_by_index(list, i);
+      if (!row) continue;
+      hstring name = kvostr_dup_opt(text_of(row, 0));
+      hstring owner = kvostr_dup_opt(text_of(row, 2));
+      auto id = static_cast<int32_t>(uds_row_val(1, row));
+      intptr_t table = sql_import_find_table(name, owner, id, 1, nullptr);
+      mem_free(name);
+      mem_free(owner);
+      ReImportTable(text_of(row, 0), id, text_of(row, 2), connection, dbms, table, 1);
+      if (import_allow_abort(nullptr)) {
+        result = 0;
+        break;
+      }
+    }
+    serverCatalogDone(connection);
+  }
+  uds_delete(list);
+  return result;
+}
+
+KVO_API int sql_import_load_table_info(intptr_t table, const char* name, const char* owner,
+                                       int32_t table_id, int foreign_keys, ServerRecord* connection,
+                                       int32_t dbms) {
+  if (!connection) connection = diagram_connection();
+  if (!dbms) dbms = KelvoGetDBMS(kvo_current_window());
+  ReImportTable(name, table_id, owner, connection, dbms, table, foreign_keys);
+  return 1;
+}
+
+KVO_API int sql_import_load_views(int system_objects, int owner_filter, int views_only) {
+  ServerRecord* connection = diagram_connection();
+  if (!connection) return 0;
+  UdsTable* list =
+      serverReadViewList(connection, serverHasCatalogRE(connection), system_objects, owner_filter);
+  int result = 1;
+  for (int pass = 0; pass < (views_only ? 1 : 2) && result; ++pass) {
+    for (int i = 0; i < uds_get_nslots(list); ++i) {
+      UdsRow row = uds_row_by_index(list, i);
+      if (!row) continue;
+      auto id = static_cast<int32_t>(uds_row_val(1, row));
+      if (pass == 0) {
+        intptr_t view = sql_import_add_table(text_of(row, 0), text_of(row, 2), id);
+        kvoo(116, view, 1);
+      } else {
+        hstring name = kvostr_dup_opt(text_of(row, 0));
+        hstring owner = kvostr_dup_opt(text_of(row, 2));
+        intptr_t view =
+            sql_import_find_table(name, owner, id, serverHasCatalogRE(connection), nullptr);
+        mem_free(name);
+        mem_free(owner);
+        if (!sql_import_load_view_info(view, text_of(row, 0), text_of(row, 2), id)) result = 0;
+      }
+      if (import_allow_abort(nullptr)) result = 0;
+      if (!result) break;
+    }
+  }
+  uds_delete(list);
+  return result;
+}
+
+KVO_API int sql_import_load_view_info(intptr_t view, const char* name, const char* owner,
+                                      int32_t view_id) {
+  hstring text = kvostr_dup("Loading View ");
+  text = kvostr_append(text, name);
+  text = kvostr_append(text, " Info");
+  int stop = import_allow_abort(text);
+  mem_free(text);
+  if (stop) return 0;
+  ServerRecord* connection = diagram_connection();
+  intptr_t before = import_state().current[IC_TABLE];
+  // The view's columns come with its text once views are finished after the import; the
+  // catalogue gives their names here.
+  if (connection) {
+    UdsTable* names = ReCatalogNameList(connection);
+    uds_add_col(names, UDS_INT, nullptr, 0, nullptr, 0);
+    if (serverReadViewColumns(connection, name, view_id, names, owner) == 0) {
+      sql_import_set_current_table(view);
+      for (int i = 0; i < uds_get_nslots(names); ++i)
+        if (UdsRow row = uds_row_by_index(names, i))
+          sql_import_add_column(view, text_of(row, 0), nullptr, 0, 0, 0);
+    }
+    uds_delete(names);
+    serverReadViewText(connection, view, name, owner, view_id);
+  }
+  import_state().current[IC_TABLE] = before;
+  sql_import_set_loaded(view, 1);
+  return 1;
+}
+
+KVO_API void sql_import_add_table_to_import_list(EntityRecord* entity, int no_duplicates) {
+  if (!g_import_list || !entity) return;
+  if (no_duplicates && EntListContainsEnt(g_import_list, entity, nullptr, nullptr)) return;
+  EntListAppend(g_import_list, entity);
+}
+
+KVO_API void sql_import_post_import(HWND window, int first, int second, intptr_t value) {
+  index_post_import(window, g_import_list, first, second, value);
+  if (import_state().domainsEnabled && g_import_list)
+    for (int i = 0; i < EntListNumEnts(g_import_list); ++i)
+      if (EntityRecord* e = EntListGetEnt(g_import_list, i))
+        if (!EntGetFlag(e, 64)) TableReconcileIndexes(e);
+  ImportState& s = import_state();
+  mem_free(s.problems);
+  s.problems = nullptr;
+}
+
+KVO_API int sql_import_done(void) {
+  if (g_import_list)
+    for (int i = 0; i < EntListNumEnts(g_import_list); ++i)
+      if (EntityRecord* e = EntListGetEnt(g_import_list, i)) EntSetFlag(e, 64, false);
+  import_state().modelImport = 1;
+  sql_import_reset();
+  g_stop = 1;
+  return 1;
+}
+
+// Every listed entity that existed before keeps its place and loses flag 64; every other
+// is deleted, once, however often it was listed.
+KVO_API int sql_cancel_import(void) {
+  if (g_import_list) {
+    std::vector<EntityRecord*> created;
+    for (int i = 0; i < EntListNumEnts(g_import_list); ++i) {
+      EntityRecord* e = EntListGetEnt(g_import_list, i);
+      if (!e) continue;
+      if (EntGetFlag(e, 64)) {
+        EntSetFlag(e, 64, false);
+      } else {
+        bool seen = false;
+        for (EntityRecord* d : created) seen = seen || d == e;
+        if (!seen) created.push_back(e);
+      }
+    }
+    for (EntityRecord* e : created) EntityDelete(kvo_current_window(), e, true);
+  }
+  sql_import_reset();
+  g_stop = 1;
+  return 1;
+}
+
+KVO_API int GetCurrentUser(char* buffer, int size) {
+  ServerRecord* c = diagram_connection();
+  if (!c || !buffer || size <= 0) return 0;
+  serverCopyUser(c, buffer, static_cast<size_t>(size));
+  return 1;
+}
+
+}  // extern "C"

@@ -1,0 +1,373 @@
+// The model file: its version table, the exact bytes of the current and previous forms,
+// round trips of built models, the gates of older versions read from hand-built files,
+// and the failures a load or a save must survive without damage.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <cstring>
+
+#include "old_file_builder.h"
+#include "persist_fixture.h"
+
+namespace persist_test {
+namespace {
+
+Bytes Header(const char* text) {
+  Bytes h(10, 'x');
+  std::memcpy(h.data(), text, std::strlen(text) < 10 ? std::strlen(text) : 10);
+  if (std::strlen(text) < 5) h[std::strlen(text)] = '\0';
+  return h;
+}
+
+TEST(VersionTable, AcceptsTheRowsOfTheTableAndRefusesTheRest) {
+  struct Case {
+    const char* header;
+    int32_t version;
+  } cases[] = {
+      {"V2.41", 241}, {"V2.27", 227}, {"V2.25", 225}, {"V2.10", 210}, {"V1.97", 197},
+      {"V1.57", 157}, {"V1.2", 156},  {"V1.55", 155}, {"V1.50", 150}, {"V1.40", 140},
+      {"V1.00", 100}, {"V0.82", 82},  {"V0.81", 81},  {"V0.76", 76},  {"V2.26", -1},
+      {"V1.56", -1},  {"V1.98", -1},  {"V2.42", -1},  {"V1.49", -1},  {"V2.09", -1},
+      {"X2.41", -1},
+  };
+  for (const Case& c : cases) {
+    Bytes h = Header(c.header);
+    EXPECT_EQ(KV1VersionFromHeader(h.data()), c.version) << c.header;
+  }
+  // Bytes 6 to 10 are not looked at.
+  Bytes h = Header("V2.41");
+  std::memcpy(h.data() + 5, "?????", 5);
+  EXPECT_EQ(KV1VersionFromHeader(h.data()), 241);
+}
+
+TEST(VersionTable, OldMenuIdsOfFilesBelow82AreMapped) {
+  EXPECT_EQ(KV1MapOldCommandId(39, 81), 49806);
+  EXPECT_EQ(KV1MapOldCommandId(47, 81), 49847);
+  EXPECT_EQ(KV1MapOldCommandId(54, 76), 49854);
+  EXPECT_EQ(KV1MapOldCommandId(41, 81), 41);
+  EXPECT_EQ(KV1MapOldCommandId(39, 82), 39);
+}
+
+class ModelFile : public PersistTest {};
+
+uint32_t U32At(const Bytes& b, size_t at) {
+  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+}
+uint16_t U16At(const Bytes& b, size_t at) {
+  return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
+}
+
+bool Contains(const Bytes& b, const Bytes& part) {
+  return std::search(b.begin(), b.end(), part.begin(), part.end()) != b.end();
+}
+
+TEST_F(ModelFile, NewModelIsWrittenInTheCurrentForm) {
+  SetWindowProp(window, 54, 49999);
+  SetWindowProp(window, 10, 7);
+  kvoAutoClearRecord();
+  int rc = Save(window, "new.KV1");
+  for (int i = 0; i < kvoAutoMessageBoxCount(); ++i) ADD_FAILURE() << kvoAutoMessageBoxAt(i)->text;
+  ASSERT_EQ(rc, 1);
+  Bytes b = ReadAll(Path("new.KV1"));
+  ASSERT_GT(b.size(), 200u);
+  EXPECT_EQ(std::string(b.begin(), b.begin() + 10), "V2.41 Kelv");
+  EXPECT_EQ(U32At(b, 10 + 2 * 4), 49999u);  // block position 2: window property 54
+  EXPECT_EQ(U16At(b, 74), 21);              // numeric count after the 64-byte block
+  EXPECT_EQ(U32At(b, 76), 7u);              // id 10 first
+  EXPECT_EQ(U16At(b, 76 + 21 * 4), 11);     // string count
+  EXPECT_TRUE(Contains(b, Bytes{1, 4, 9, 16, 0, 0, 0, 0}));
+}
+
+TEST_F(ModelFile, PreviousVersionIsWrittenAsTheOldFormAndReadsBackAs235) {
+  SetWindowProp(window, 140, 0x800000 | 0x200);
+  KelvoSetWindowProp(window, 75, 2);
+  ASSERT_EQ(Save(window, "prev.KV1"), 1);
+  Bytes b = ReadAll(Path("prev.KV1"));
+  EXPECT_EQ(std::string(b.begin(), b.begin() + 10), "V2.35 Kelv");
+  EXPECT_EQ(U16At(b, 74), 19);
+  uint32_t bits = U32At(b, 76 + 14 * 4);  // id 140
+  EXPECT_EQ(bits & 0x400000u, 0x400000u);
+  EXPECT_EQ(bits & 0x800000u, 0u);
+  EXPECT_EQ(bits & 0x200u, 0x200u);
+  EXPECT_EQ(U16At(b, 76 + 19 * 4), 9);
+  // The window keeps its own request.
+  EXPECT_EQ(GetWindowProp(window, 140) & 0x800000, 0x800000);
+  HWND other = MakeWindow();
+  ASSERT_EQ(Load(other, "prev.KV1"), 1);
+  EXPECT_EQ(kvoGetModelFileVersion(other), 235);
+  EXPECT_EQ(KelvoGetWindowProp(other, 75), 0);
+  EXPECT_EQ(GetWindowProp(other, 140) & 0x400000, 0x400000);
+}
+
+TEST_F(ModelFile, SavesAndLoadsRestoreTheModelWithEntityOrderAlternating) {
+  EntityRecord* a = Entity("CUSTOMER");
+  EntityRecord* b = Entity("ORDER_HEADER");
+  EntityRecord* c = Entity("ORDER_LINE");
+  Att(a, "customer_id");
+  Att(b, "order_id");
+  Att(c, "line_no");
+  Rel(REL_IDENTIFYING, a, b);
+  Rel(REL_NON_IDENTIFYING, b, c);
+  std::vector<std::string> names = EntityNames(window);
+  std::vector<int> rels = RelIds(window);
+  int32_t atts = 0;
+  kvoGetModelCounts(window, nullptr, &atts, nullptr);
+  ASSERT_EQ(Save(window, "1.KV1"), 1);
+
+  HWND second = MakeWindow();
+  ASSERT_EQ(Load(second, "1.KV1"), 1);
+  std::vector<std::string> reversed(names.rbegin(), names.rend());
+  EXPECT_EQ(EntityNames(second), reversed);
+  EXPECT_EQ(RelIds(second), rels);
+  int32_t atts2 = 0;
+  kvoGetModelCounts(second, nullptr, &atts2, nullptr);
+  EXPECT_EQ(atts2, atts);
+  for (RelationshipRecord* r = DiagramRelRoot(second)->next; r; r = r->next) {
+    ASSERT_NE(r->parent, nullptr);
+    ASSERT_NE(r->child, nullptr);
+  }
+  EXPECT_EQ(ModelIndexesCheck(second), "");
+  EXPECT_GE(GetWindowProp(second, 6), c->id);
+  ASSERT_EQ(Save(second, "2.KV1"), 1);
+
+  HWND third = MakeWindow();
+  ASSERT_EQ(Load(third, "2.KV1"), 1);
+  EXPECT_EQ(EntityNames(third), names);
+  ASSERT_EQ(Save(third, "3.KV1"), 1);
+  HWND fourth = MakeWindow();
+  ASSERT_EQ(Load(fourth, "3.KV1"), 1);
+  ASSERT_EQ(Save(fourth, "4.KV1"), 1);
+  EXPECT_EQ(ReadAll(Path("2.KV1")), ReadAll(Path("4.KV1")));
+}
+
+TEST_F(ModelFile, NamesLongerThan255BytesAreReadWhole) {
+  std::string longname(300, 'N');
+  EntityRecord* e = Entity("SHORT");
+  EntSetName(e, kvostr_dup(longname.c_str()));
+  ASSERT_EQ(Save(window, "long.KV1"), 1);
+  HWND other = MakeWindow();
+  ASSERT_EQ(Load(other, "long.KV1"), 1);
+  EXPECT_EQ(EntityNames(other), std::vector<std::string>{longname});
+}
+
+TEST_F(ModelFile, RefusedVersionsLeaveTheWindowUnchanged) {
+  Entity("KEPT");
+  ASSERT_EQ(Save(window, "good.KV1"), 1);
+  Bytes good = ReadAll(Path("good.KV1"));
+  for (const char* text : {"V2.26", "V1.56", "V1.98", "V2.42"}) {
+    Bytes b = good;
+    std::memcpy(b.data(), text, 5);
+    WriteAll(Path("bad.KV1"), b);
+    HWND other = MakeWindow();
+    SetWindowProp(other, 52, 1234);
+    kvoAutoClearRecord();
+    EXPECT_EQ(Load(other, "bad.KV1"), 0) << text;
+    EXPECT_EQ(EntityCount(other), 0) << text;
+    EXPECT_EQ(GetWindowProp(other, 52), 1234) << text;
+    ASSERT_EQ(kvoAutoMessageBoxCount(), 1) << text;
+    EXPECT_NE(std::string(kvoAutoMessageBoxAt(0)->text).find("cannot be read"), std::string::npos);
+  }
+}
+
+TEST_F(ModelFile, EveryTruncationFailsCleanlyWithOneMessage) {
+  EntityRecord* a = Entity("PARENT");
+  EntityRecord* b = Entity("CHILD");
+  Att(a, "parent_id");
+  Att(b, "child_id", KEY_NON_KEY);
+  Rel(REL_NON_IDENTIFYING, a, b);
+  ASSERT_EQ(Save(window, "full.KV1"), 1);
+  Bytes full = ReadAll(Path("full.KV1"));
+  HWND other = MakeWindow();
+  SetWindowProp(other, 6, 77);
+  SetWindowProp(other, 10, 5);
+  KelvoSetPropString(other, 66, kvostr_dup("kept"));
+  for (size_t n = 0; n < full.size(); n += 1 + n / 64) {
+    WriteAll(Path("cut.KV1"), Bytes(full.begin(), full.begin() + static_cast<long>(n)));
+    kvoAutoClearRecord();
+    ASSERT_EQ(Load(other, "cut.KV1"), 0) << n;
+    EXPECT_LE(kvoAutoMessageBoxCount(), 1)
+        << n
+        << (kvoAutoMessageBoxCount() > 1
+                ? std::string(kvoAutoMessageBoxAt(0)->text) + " / " + kvoAutoMessageBoxAt(1)->text
+                : "");
+    ASSERT_EQ(EntityCount(other), 0) << n;
+    EXPECT_EQ(GetWindowProp(other, 6), 77) << n;
+    EXPECT_EQ(GetWindowProp(other, 10), 5) << n;
+    EXPECT_STREQ(reinterpret_cast<const char*>(KelvoGetWindowProp(other, 66)), "kept") << n;
+  }
+}
+
+// A relationship whose child names no entity is left out, and so is the key copy that
+// migrated through it; the model that remains is consistent enough to be deleted.
+TEST_F(ModelFile, RelationshipsWithAMissingEndAreDroppedWithTheirCopies) {
+  OldFile f(177);
+  f.header("V1.77", std::vector<uint32_t>(16, 0), {});
+  std::vector<OldEntity> entities = {
+      {1, "PARENT", ENT_INDEPENDENT, {0, 0, 10, 10}, {{1, KEY_PRIMARY}}},
+      {2, "CHILD", ENT_DEPENDENT, {20, 0, 30, 10}, {{1, KEY_PRIMARY, ".5"}, {2, KEY_NON_KEY}}},
+  };
+  std::vector<OldRel> rels = {{5, REL_IDENTIFYING, -3, NULLS_NOT_ALLOWED, 1, 7, {}, ""},
+                              {6, REL_NON_IDENTIFYING, -3, NULLS_ALLOWED, 3, 7, {}, ""}};
+  f.model(entities, rels, 2);
+  WriteAll(Path("dropped.KV1"), f.bytes);
+  kvoAutoClearRecord();
+  ASSERT_EQ(Load(window, "dropped.KV1"), 1);
+  EXPECT_TRUE(RelIds(window).empty());
+  ASSERT_EQ(kvoAutoMessageBoxCount(), 1);
+  EXPECT_NE(std::string(kvoAutoMessageBoxAt(0)->text).find(": 2"), std::string::npos);
+  int32_t atts = 0;
+  kvoGetModelCounts(window, nullptr, &atts, nullptr);
+  EXPECT_EQ(atts, 2);  // the copy through relationship 5 is gone
+  ModelDeleteAllEntities(window);
+  EXPECT_EQ(EntityCount(window), 0);
+}
+
+TEST_F(ModelFile, AFailedSaveLeavesTheOldFileByteIdentical) {
+  Entity("FIRST");
+  ASSERT_EQ(Save(window, "model.KV1"), 1);
+  Bytes before = ReadAll(Path("model.KV1"));
+  for (int i = 0; i < 40; ++i) Entity(("MORE_" + std::to_string(i)).c_str());
+  void (*old_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit old_limit;
+  getrlimit(RLIMIT_FSIZE, &old_limit);
+  struct rlimit small = old_limit;
+  small.rlim_cur = before.size() + 10;
+  setrlimit(RLIMIT_FSIZE, &small);
+  kvoAutoClearRecord();
+  int saved = Save(window, "model.KV1");
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(saved, 0);
+  EXPECT_EQ(kvoAutoMessageBoxCount(), 1);
+  EXPECT_EQ(ReadAll(Path("model.KV1")), before);
+  int files = 0;
+  for (auto& entry : std::filesystem::directory_iterator(dir)) {
+    (void)entry;
+    ++files;
+  }
+  EXPECT_EQ(files, 1);  // no temporary file is left behind
+  // The next save starts with a clear failure flag.
+  EXPECT_EQ(Save(window, "model.KV1"), 1);
+}
+
+TEST_F(ModelFile, WritesOutsideTheSaveFail) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  // With a file record, a handle that is not the one being saved writes nothing.
+  EXPECT_EQ(kvoFileWrite(fds[1], "abc", 3), 0);
+  // Without one, the write's own result stands: a closed handle fails.
+  HWND bare = CreateWindowEx(0, "PersistTestWindow", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                             nullptr);
+  DiagramPropsCreate(bare);
+  kvoSetCurrentWindow(bare);
+  EXPECT_EQ(kvoFileWrite(fds[1], "abc", 3), 1);
+  close(fds[1]);
+  close(fds[0]);
+  EXPECT_EQ(kvoFileWrite(fds[1], "abc", 3), 0);
+  DiagramPropsFree(bare);
+  DestroyWindow(bare);
+  kvoSetCurrentWindow(window);
+}
+
+// ---- older versions ----------------------------------------------------------------
+
+TEST_F(ModelFile, OldBlocksAndNumericWidthsFollowTheirGates) {
+  struct Case {
+    int version;
+    const char* header;
+  } cases[] = {{176, "V1.76"}, {175, "V1.75"}, {194, "V1.94"},
+               {212, "V2.12"}, {241, "V2.41"}, {240, "V2.40"}};
+  for (const Case& c : cases) {
+    OldFile f(c.version);
+    std::vector<uint32_t> block(16, 0);
+    block[1] = 49900;
+    block[2] = 49910;
+    block[15] = 3;  // position 15: window property 92
+    f.header(c.header, block, {11, 12, 13});
+    WriteAll(Path("h.KV1"), f.bytes);
+    HWND w = MakeWindow();
+    int fd = open(Path("h.KV1").c_str(), O_RDONLY);
+    Kv1In in{fd, 0, false};
+    UdsStream s;
+    udsio_init_file(&s, fd, 0);
+    EXPECT_EQ(KV1ReadHeader(w, &in, &s), c.version) << c.version;
+    EXPECT_EQ(kv1_left(&in), 0) << c.version;
+    close(fd);
+    KV1PendingDrop();
+    EXPECT_EQ(GetWindowProp(w, 52), c.version == 241 ? 49900 : 49836) << c.version;
+    EXPECT_EQ(GetWindowProp(w, 54), 49910) << c.version;
+    EXPECT_EQ(GetWindowProp(w, 92), 3) << c.version;
+    EXPECT_EQ(GetWindowProp(w, 10), 11) << c.version;
+    EXPECT_EQ(GetWindowProp(w, 42), 12) << c.version;
+  }
+}
+
+TEST_F(ModelFile, IdCounterBlocksHoldTheValuesOfTheirVersion) {
+  struct Case {
+    int version, values;
+  } cases[] = {{176, 3}, {180, 4}, {185, 5}, {187, 6}, {188, 7}};
+  for (const Case& c : cases) {
+    OldFile f(c.version);
+    for (int i = 0; i < c.values; ++i) f.u32(static_cast<uint32_t>(10 + i));
+    WriteAll(Path("c.bin"), f.bytes);
+    int fd = open(Path("c.bin").c_str(), O_RDONLY);
+    Kv1In in{fd, c.version, false};
+    EXPECT_TRUE(ModelIdCountersRead(&in, window)) << c.version;
+    EXPECT_EQ(kv1_left(&in), 0) << c.version;
+    close(fd);
+    EXPECT_EQ(GetWindowProp(window, 112), 10);
+    EXPECT_EQ(GetWindowProp(window, 6), 11);
+    EXPECT_EQ(GetWindowProp(window, 8), 12);
+  }
+  EXPECT_EQ(KelvoGetWindowProp(window, 44), 13);  // from the last case, 188
+  EXPECT_EQ(KelvoGetWindowProp(window, 45), 14);
+  EXPECT_EQ(KelvoGetWindowProp(window, 27), 15);
+  EXPECT_EQ(KelvoGetWindowProp(window, 51), 16);
+}
+
+TEST_F(ModelFile, HandBuiltOldFilesLoad) {
+  struct Case {
+    int version;
+    const char* header;
+  } cases[] = {{140, "V1.40"}, {155, "V1.55"}, {177, "V1.77"}};
+  for (const Case& c : cases) {
+    OldFile f(c.version);
+    f.header(c.header, std::vector<uint32_t>(16, 0), {});
+    std::vector<OldEntity> entities = {
+        {1, "PARENT", ENT_INDEPENDENT, {10, 20, 110, 80}, {{1, KEY_PRIMARY}}},
+        {2, "CHILD", ENT_DEPENDENT, {200, 20, 300, 80}, {{2, KEY_PRIMARY}, {3, KEY_NON_KEY}}},
+    };
+    std::vector<OldRel> rels = {
+        {0, 0, -3, NULLS_NOT_ALLOWED, 1, 2, {10001, 10002, 0, 0, 0, 0}, "has"},
+        {1, REL_NON_IDENTIFYING, -1, NULLS_ALLOWED, 2, 9, {0, 0, 0, 0, 0, 0}, ""},
+    };
+    f.model(entities, rels, 3);
+    WriteAll(Path("old.KV1"), f.bytes);
+    HWND w = MakeWindow();
+    kvoAutoClearRecord();
+    ASSERT_EQ(Load(w, "old.KV1"), 1) << c.version;
+    EXPECT_EQ(kvoGetModelFileVersion(w), c.version);
+    EXPECT_EQ(EntityNames(w), (std::vector<std::string>{"CHILD", "PARENT"})) << c.version;
+    int32_t atts = 0;
+    kvoGetModelCounts(w, nullptr, &atts, nullptr);
+    EXPECT_EQ(atts, 3) << c.version;
+    // The relationship to entity 9 is dropped with one message.
+    ASSERT_EQ(RelIds(w), std::vector<int>{0}) << c.version;
+    EXPECT_EQ(kvoAutoMessageBoxCount(), 1) << c.version;
+    RelationshipRecord* r = DiagramRelRoot(w)->next;
+    EXPECT_EQ(r->kind, REL_IDENTIFYING) << c.version;  // kind 0 reads as 2
+    EXPECT_STREQ(r->phrase->string, "has");
+    EXPECT_EQ(r->ri[0], 10001);
+    if (c.version < 156) {
+      EXPECT_EQ(r->ri[2], RefintegGetDefaultRule(REL_IDENTIFYING, NULLS_NOT_ALLOWED, 1));
+    }
+    // Files without stored displays keep the boxes of their records.
+    EntityRecord* parent = DiagramEntityRoot(w)->next->next;
+    EXPECT_EQ(parent->box.left, ConvertUnits(10)) << c.version;
+  }
+}
+
+}  // namespace
+}  // namespace persist_test

@@ -1,0 +1,219 @@
+// Builds model files of older versions field by field, in the order and with the gates of
+// the reader, for a model of a few entities, attributes and relationships.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace persist_test {
+
+struct OldAttribute {
+  uint16_t name_id;
+  int16_t key_kind;
+  std::string path = "";  // the migration path of a copy
+};
+struct OldEntity {
+  int16_t id;
+  std::string name;
+  int16_t kind;
+  int16_t box[4];
+  std::vector<OldAttribute> atts;
+};
+struct OldRel {
+  int16_t id, kind, cardinality, null_option, parent, child;
+  uint16_t ri[6];
+  std::string phrase;
+};
+
+class OldFile {
+ public:
+  explicit OldFile(int version) : v_(version) {}
+
+  std::vector<unsigned char> bytes;
+
+  void raw(const void* p, size_t n) {
+    auto* b = static_cast<const unsigned char*>(p);
+    bytes.insert(bytes.end(), b, b + n);
+  }
+  void u16(uint32_t x) {
+    bytes.push_back(static_cast<unsigned char>(x));
+    bytes.push_back(static_cast<unsigned char>(x >> 8));
+  }
+  void u32(uint32_t x) {
+    u16(x & 0xFFFF);
+    u16(x >> 16);
+  }
+  void id(uint32_t x) { v_ >= 178 ? u32(x) : u16(x); }
+  void str(const std::string& s) {
+    u16(static_cast<uint32_t>(s.size()));
+    raw(s.data(), s.size());
+  }
+  void table() { id(0); }  // an absent table: a column count of 0
+  void tables(int n) {
+    for (int i = 0; i < n; ++i) table();
+  }
+
+  // Items 1 to 24, with the block values and numeric values given.
+  void header(const char* text, const std::vector<uint32_t>& block,
+              const std::vector<uint32_t>& numeric) {
+    char h[10] = {};
+    for (int i = 0; i < 10 && text[i]; ++i) h[i] = text[i];
+    if (std::string(text) == "V1.2") h[4] = '\0';
+    raw(h, 10);
+    if (v_ < 179) {
+      unsigned char font[50] = {};
+      raw(font, 50);  // the old font record without a face
+      if (v_ >= 169) u16(0);
+    }
+    bool narrow = v_ < 194 || (v_ >= 210 && v_ <= 213);
+    for (int i = 0; i < 16; ++i) {
+      uint32_t value = i < static_cast<int>(block.size()) ? block[i] : 0;
+      narrow ? u16(value) : u32(value);
+    }
+    if (v_ >= 151) {
+      u16(static_cast<uint32_t>(numeric.size()));
+      for (uint32_t value : numeric) (v_ == 175 || v_ >= 177) ? u32(value) : u16(value);
+    }
+    if (v_ >= 155) u16(0);
+    if (v_ >= 215) u16(0);
+    if (v_ >= 232) u16(0);
+    if (v_ >= 227) u16(0);
+    if (v_ >= 152) table();
+    if (v_ >= 168) tables(2);
+    if (v_ >= 157 && v_ <= 186) table();
+    if (v_ >= 169) u16(1);
+    if (v_ >= 170) tables(3);
+    if (v_ >= 180) tables(3);
+    if (v_ >= 188) tables(3);
+    if (v_ >= 173) {
+      for (int t = 0; t < 4; ++t)
+        for (int w = 0; w < 7; ++w) u16(0);
+    }
+    if (v_ >= 238) table();
+    if (v_ >= 240) table();
+    if (v_ == 175 || v_ >= 177) {
+      table();
+      if (v_ >= 177) table();
+      v_ >= 187 ? table() : tables(2);
+      table();  // resets
+    }
+    if (v_ >= 236) {
+      u32(1);
+      u32(0);
+    }
+    if (v_ >= 238) table();
+  }
+
+  // The name dictionary, entities, relationships and closing sections of a file below 179.
+  void model(const std::vector<OldEntity>& entities, const std::vector<OldRel>& rels,
+             uint16_t highest_name) {
+    for (uint16_t n = 1; n <= highest_name; ++n) {
+      // The owner of a name is the entity that holds it without a migration path.
+      uint16_t owner = 1;
+      for (const OldEntity& e : entities)
+        for (const OldAttribute& a : e.atts)
+          if (a.name_id == n && a.path.empty()) owner = static_cast<uint16_t>(e.id);
+      id(n);
+      id(owner);
+      str("");
+      if (v_ >= 161) u32(0);
+    }
+    id(0);
+    id(static_cast<uint32_t>(entities.size()));
+    for (const OldEntity& e : entities) {
+      u16(static_cast<uint32_t>(e.name.size() + 1));
+      u16(static_cast<uint16_t>(e.id));
+      for (int16_t b : e.box) u16(static_cast<uint16_t>(b));
+      u16(0);
+      u16(0);
+      u16(static_cast<uint16_t>(e.kind));
+      raw(e.name.c_str(), e.name.size() + 1);
+      if (v_ >= 160) id(1);
+      str("");  // definition
+      str("");
+      str("");
+      str("");
+      if (v_ >= 81) str("");
+      if (v_ >= 152) id(0);
+      for (const OldAttribute& a : e.atts) {
+        id(a.name_id);
+        if (v_ < 187) {
+          str("");
+          str("");
+          u16(0);
+        }
+        u16(static_cast<uint16_t>(a.key_kind));
+        str(a.path);
+        str("");
+        str("");
+        str("");
+        str("");
+        if (v_ >= 82) str("");
+        if (v_ >= 152) id(0);
+        if (v_ >= 164) {
+          u16(0);
+          u16(0);
+        }
+        if (v_ >= 168 && v_ <= 186) {
+          if (v_ == 175 || v_ >= 177)
+            u16(0xFFFF);
+          else
+            table();
+          u16(0xFFFF);
+          u16(0xFFFF);
+        }
+        if (v_ == 175 || v_ >= 177) {
+          id(0);
+          str("");
+          u16(0xFFFF);
+          u16(0);
+        }
+      }
+      id(0);
+      if (v_ >= 154) tables(2);
+      if (v_ >= 159) table();
+      if (v_ >= 162) u32(0);
+      if (v_ >= 167) table();
+      if (v_ >= 168) table();
+      if (v_ == 175 || v_ >= 177) {
+        str("");
+        str("");
+      }
+    }
+    id(static_cast<uint32_t>(rels.size()));
+    for (const OldRel& r : rels) {
+      u16(r.phrase.empty() ? 0 : static_cast<uint32_t>(r.phrase.size() + 1));
+      u16(static_cast<uint16_t>(r.id));
+      u16(static_cast<uint16_t>(r.kind));
+      u16(static_cast<uint16_t>(r.cardinality));
+      u16(static_cast<uint16_t>(r.null_option));
+      for (int i = 0; i < 6; ++i) u16(0);
+      u16(static_cast<uint16_t>(r.parent));
+      u16(static_cast<uint16_t>(r.child));
+      for (int i = 0; i < 4; ++i) u16(0);
+      if (v_ >= 156) {
+        for (uint16_t rule : r.ri) u16(rule);
+        u16(0);
+      } else {
+        u16(r.ri[0]);
+        u16(r.ri[1]);
+      }
+      if (!r.phrase.empty()) raw(r.phrase.c_str(), r.phrase.size() + 1);
+      str("");
+      if (v_ >= 152) id(0);
+      if (v_ >= 165) str("");
+      if (v_ >= 170) table();
+    }
+    if (v_ >= 176) {
+      u32(static_cast<uint32_t>(highest_name));
+      u32(0);
+      u32(static_cast<uint32_t>(-1));
+    }
+  }
+
+ private:
+  int v_;
+};
+
+}  // namespace persist_test

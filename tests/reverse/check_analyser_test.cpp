@@ -1,0 +1,99 @@
+// The check-constraint analyser: shapes that become valid values or limits, shapes that
+// stay text, and texts that end too early.
+#include <string>
+#include <vector>
+
+#include "reverse/import_fixture.h"
+
+namespace reverse_test {
+namespace {
+
+struct Analysed {
+  int result;
+  bool taken;
+  std::vector<std::string> values;
+  std::string minimum, maximum;
+  uint32_t flags;
+};
+
+Analysed analyse(const char* text, const char* column) {
+  sql_import_check_make();
+  Analysed a{};
+  a.result = sql_import_check_analyse(text, column);
+  CheckRule* rule = sql_import_check_take();
+  a.taken = rule != nullptr;
+  if (rule) {
+    for (int i = 0; rule->validValues && i < uds_get_nslots(rule->validValues); ++i)
+      if (UdsRow row = uds_row_by_index(rule->validValues, i))
+        a.values.push_back(reinterpret_cast<const char*>(uds_row_val(0, row)));
+    a.minimum = rule->minimum ? rule->minimum : "";
+    a.maximum = rule->maximum ? rule->maximum : "";
+    a.flags = rule->flags;
+  }
+  sql_import_check_free();
+  return a;
+}
+
+TEST(CheckAnalyser, RecognisedShapesGiveValuesOrLimits) {
+  struct Case {
+    const char* label;
+    const char* text;
+    const char* column;
+    std::vector<std::string> values;
+    std::string minimum, maximum;
+    uint32_t flags;
+  } cases[] = {
+      {"IN list", "STATUS IN ('A', 'B', 'C')", "STATUS", {"A", "B", "C"}, "", "", 96},
+      {"BETWEEN", "QTY BETWEEN 1 AND 100", "QTY", {}, "1", "100", 32},
+      {">= and <=", "QTY >= 1 and QTY <= 100", "QTY", {}, "1", "100", 0},
+      {"> alone", "QTY > 0", "QTY", {}, "", "0", 8},
+      {"= or =", "CODE = 'X' or CODE = 'Y'", "CODE", {"X", "Y"}, "", "", 96},
+      {"doubled quote", "NAME IN ('It''s', 'x')", "NAME", {"It's", "x"}, "", "", 96},
+      {"quoted column", "\"QTY\" BETWEEN 1 AND 2", "QTY", {}, "1", "2", 32},
+  };
+  for (const Case& c : cases) {
+    Analysed a = analyse(c.text, c.column);
+    EXPECT_EQ(a.result, 1) << c.label;
+    ASSERT_TRUE(a.taken) << c.label;
+    EXPECT_EQ(a.values, c.values) << c.label;
+    EXPECT_EQ(a.minimum, c.minimum) << c.label;
+    EXPECT_EQ(a.maximum, c.maximum) << c.label;
+    EXPECT_EQ(a.flags, c.flags) << c.label;
+  }
+}
+
+TEST(CheckAnalyser, OtherShapesAndCutTextsGiveNothing) {
+  struct Case {
+    const char* label;
+    const char* text;
+    const char* column;
+    int result;
+    bool taken;
+  } cases[] = {
+      {"one value is no list", "CODE = 'X'", "CODE", 1, false},
+      {"text after the list", "QTY IN (1, 2) AND X = 3", "QTY", 0, false},
+      {"another column", "PRICE > 0", "QTY", 0, false},
+      {"unterminated quote", "STATUS IN ('A", "STATUS", 0, false},
+      {"list without closing parenthesis", "STATUS IN ('A', 'B'", "STATUS", 0, false},
+      {"list cut after a comma", "STATUS IN (1,", "STATUS", 0, false},
+      {"BETWEEN without AND", "QTY BETWEEN 1 OR 2", "QTY", 0, false},
+      {"a minimum and a list", "QTY >= 1 and QTY = 2 or QTY = 3", "QTY", 0, false},
+  };
+  for (const Case& c : cases) {
+    Analysed a = analyse(c.text, c.column);
+    EXPECT_EQ(a.result, c.result) << c.label;
+    EXPECT_EQ(a.taken, c.taken) << c.label;
+  }
+}
+
+TEST(CheckAnalyser, AnUnnamedCheckIsNamedAfterTheRuleTablesSlots) {
+  hstring name = sql_import_check_rule_name(nullptr, DBMS_SMARTSTAR, 4);
+  EXPECT_STREQ(name, "VALID_RULE5");
+  mem_free(name);
+  name = sql_import_check_rule_name("CK_QTY", DBMS_SMARTSTAR, 4);
+  EXPECT_STREQ(name, "CK_QTY");
+  mem_free(name);
+}
+
+}  // namespace
+}  // namespace reverse_test
