@@ -119,7 +119,7 @@ const TmplMacroHandler TmplMacroHandlerTable[kTmplHandlerCount] = {
     tmpl_macro_terminator,              // 113
     tmpl_macro_trigger_terminator,      // 114
     tmpl_macro_dbms_name,               // 115
-    tmpl_macro_nothing,                 // 116
+    tmpl_macro_entities,                // 116
     tmpl_macro_nothing,                 // 117
     tmpl_macro_nothing,                 // 118
     tmpl_macro_nothing,                 // 119

@@ -157,3 +157,4 @@ TMPL_HANDLER(tmpl_macro_phys_value);          // 105
 TMPL_HANDLER(tmpl_macro_index_name);          // 139
 TMPL_HANDLER(tmpl_macro_table_owner);         // 161
 TMPL_HANDLER(tmpl_macro_user_datatypes);      // 122
+TMPL_HANDLER(tmpl_macro_entities);            // 116

@@ -14,6 +14,7 @@
 #include "model/att_column.h"
 #include "model/entity_record.h"
 #include "model/key_migration.h"
+#include "model/lookups.h"
 #include "model/relationship_access.h"
 #include "schemagen/column_access.h"
 #include "state/current_window.h"
@@ -362,6 +363,39 @@ TMPL_HANDLER(tmpl_macro_user_datatypes) {
     result = TmplExpandText(result, text, objects, vars, context, nullptr);
     return true;
   });
+  mem_free(body);
+  return result;
+}
+
+// [(table name)] {body}: the entity of that table name, else every real entity of the model
+// selected for generation, each as the table.
+TMPL_HANDLER(tmpl_macro_entities) {
+  (void)indent;
+  hstring* args = TmplReadArgs(cursor, objects, vars, context, 1, true, true);
+  hstring body = nullptr;
+  bool ok = TmplReadBody(cursor, &body) && body && *body;
+  if (!ok) {
+    TmplFreeArgs(args, 1);
+    mem_free(body);
+    return TmplEchoMacroName(result, 116);
+  }
+  char* text = body;
+  while (*text && std::strchr(kKvoWhiteSet, *text)) ++text;
+  HWND window = kvo_current_window();
+  EntityRecord* named =
+      args && args[0] ? find_entity_by_id(window, 0, 3, args[0], nullptr) : nullptr;
+  TmplObjects inner = objects;
+  if (named) {
+    inner.table = named;
+    result = TmplExpandText(result, text, inner, vars, context, nullptr);
+  } else {
+    for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) {
+      if (!EntIsRealEntity(e) || !e->display_membership) continue;
+      inner.table = e;
+      result = TmplExpandText(result, text, inner, vars, context, nullptr);
+    }
+  }
+  TmplFreeArgs(args, 1);
   mem_free(body);
   return result;
 }

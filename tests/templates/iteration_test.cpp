@@ -98,6 +98,15 @@ TEST_F(Iteration, IndexesAndTheirMembers) {
             take(IndexGetName(pk, 1, orders, DBMS_ORACLE, 0)));
 }
 
+TEST_F(Iteration, EntitiesSelectedForGeneration) {
+  // Model order; CUSTOMER is not selected.
+  customer->display_membership = 0;
+  EXPECT_EQ(ExpandAll("%<116>{ %<23>;}", nullptr, nullptr), "ORDER_LINE_ITEMS;ORDERS;");
+  EXPECT_EQ(ExpandAll("%<116>(CUSTOMER){%<23>}", nullptr, nullptr), "CUSTOMER");
+  EXPECT_EQ(ExpandAll("%<116>(NONE){%<23>}", nullptr, nullptr), "ORDER_LINE_ITEMSORDERS");
+  EXPECT_EQ(ExpandAll("[%<116>{}]", nullptr, nullptr), "[" + with_names("<116>") + "]");
+}
+
 TEST_F(Iteration, UserDatatypesAndOwners) {
   EXPECT_EQ(ExpandAll("[%<122>(x){%<123>}]", nullptr, orders), "[]");
   EXPECT_EQ(ExpandAll("[%<122>(x){}]", nullptr, orders), "[" + with_names("<122>") + "]");
