@@ -8,7 +8,6 @@
 #include "clienttools/client.h"
 #include "companions/resources/resources.h"
 #include "dbms/epp.h"
-#include "diagram/lifecycle_file_record.h"
 #include "foundation/memory.h"
 #include "foundation/message_box.h"
 #include "indexes/udp_keys.h"
@@ -22,6 +21,7 @@
 #include "persist/kv1_neighbours.h"
 #include "render/base_font.h"
 #include "state/current_window.h"
+#include "state/file_record.h"
 #include "state/window_props.h"
 
 namespace {

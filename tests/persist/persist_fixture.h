@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "diagram/lifecycle.h"
-#include "diagram/lifecycle_file_record.h"
 #include "foundation/memory.h"
 #include "kelvo/automation.h"
 #include "kelvo/render.h"
@@ -33,6 +32,7 @@
 #include "persist/model_file.h"
 #include "render/font_table.h"
 #include "state/current_window.h"
+#include "state/file_record.h"
 #include "state/window_props.h"
 
 namespace persist_test {
