@@ -5,7 +5,6 @@
 
 #include <cstring>
 
-#include "diagram/lifecycle_file_record.h"
 #include "foundation/mem_stream.h"
 #include "kelvo/persist.h"
 #include "kelvo/reset.h"
@@ -13,6 +12,7 @@
 #include "model/lookups.h"
 #include "model/model_records.h"
 #include "state/current_window.h"
+#include "state/file_record.h"
 
 namespace {
 
