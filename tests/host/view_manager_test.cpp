@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "../persist/old_file_builder.h"
 #include "host.h"
@@ -224,6 +225,60 @@ TEST_F(ViewManagerTest, AFailedViewManagerWriteFailsTheSaveAndKeepsTheOldFile) {
   SetWindowLongPtr(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_host_proc));
   EXPECT_EQ(ReadAll(demo_), before);
   SetWindowProp(window, kPropModified, 0);
+}
+
+// A table that records the relationship views the library hands out and answers every
+// read with "not held".
+std::vector<RelViewRec> g_rel_views;
+intptr_t RecordRelView(intptr_t, intptr_t, int, RelationshipRecord*, RelViewRec* view, int) {
+  RelViewRec copy = *view;
+  copy.label_point = nullptr;
+  g_rel_views.push_back(copy);
+  return 1;
+}
+intptr_t NotHeld(intptr_t, intptr_t, int, RelationshipRecord*, RelViewRec*) { return 0; }
+
+std::vector<RelViewRec> RelViews(HWND window) {
+  ViewMgrApi recorder{};
+  recorder.slots[KVO_VM_PUT_REL_VIEW] = reinterpret_cast<KvoVmSlot>(&RecordRelView);
+  kvoSetMultiViewAPI(&recorder);
+  g_rel_views.clear();
+  kvoPutAllRelViews(window, 0, 1, 1, 0);
+  kvo_host::ViewManagerInstall();
+  return g_rel_views;
+}
+
+bool SameView(const RelViewRec& a, const RelViewRec& b) {
+  // Every field after the label pointer, up to the end of the last geometry field.
+  auto* first = reinterpret_cast<const char*>(&a.shown);
+  size_t size = reinterpret_cast<const char*>(&a.geometry3[2]) - first;
+  return std::memcmp(first, &b.shown, size) == 0;
+}
+
+TEST_F(ViewManagerTest, RelationshipLinesComeBackWhole) {
+  HWND window = Open(demo_);
+  ASSERT_NE(window, nullptr);
+  std::vector<RelViewRec> before = RelViews(window);
+  ASSERT_FALSE(before.empty());
+  std::string saved = dir_ + "/lines.KV1";
+  ASSERT_TRUE(SaveAs(window, saved));
+  ASSERT_TRUE(host_.request_close(window));
+  HWND again = Open(saved);
+  ASSERT_NE(again, nullptr);
+  std::vector<RelViewRec> after = RelViews(again);
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < before.size(); ++i) EXPECT_TRUE(SameView(before[i], after[i])) << i;
+
+  // A display that does not hold a relationship clears its routing.
+  ViewMgrApi none{};
+  none.slots[KVO_VM_GET_REL_VIEW] = reinterpret_cast<KvoVmSlot>(&NotHeld);
+  kvoSetMultiViewAPI(&none);
+  EXPECT_EQ(kvoGetAllRelViews(again, 0, 1, 1), 1);
+  for (const RelViewRec& v : RelViews(again)) {
+    EXPECT_EQ(v.routing, 0);
+    EXPECT_EQ(v.route_words[0], 0);
+    EXPECT_EQ(v.route_words[1], 0);
+  }
 }
 
 // Slots the host leaves empty are not called: every walk still visits the whole model.
