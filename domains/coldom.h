@@ -97,7 +97,17 @@ int ColDomValuesFindValueCopy(UdsTable* list, int32_t id, intptr_t* value,
 void ColDomValueFree(int32_t id, intptr_t value);
 
 // ---- Lookup and store ----
+// A generation run opens the lookup memo for its length (runs may nest): inherited reads
+// from shared sets are answered once per run and property id, until anything changes.
+void ColDomLookupCacheBegin(void);
+void ColDomLookupCacheEnd(void);
+// Tells the memo that a parent link, a kind or a table of sets changed outside the
+// domains' own stores (their stores tell it themselves).
+void ColDomLookupCacheDrop(void);
 UdsRow ColDomFindLocalValue(ColDom* set, int32_t id, intptr_t* value);
+// Asks the memory system for the sets, their value lists and the first rows of each at
+// once, before a writer reads them one after another (a hint only: nothing changes).
+void ColDomsPrefetch(ColDom* const* sets, int count);
 int ColDomLookupInherited(ColDom* set, int32_t id, intptr_t* value, ColDom** holder, ColDom** udd,
                           int32_t alternative);
 int ColDomLookupValueCopy(ColDom* set, int32_t id, intptr_t* value, const ColDomExpandCtx* context);

@@ -5,6 +5,7 @@
 #include "dbms/dbms_descriptor.h"
 #include "dbms/dbms_neighbours.h"
 #include "domains/coldom.h"
+#include "domains/coldom_lookup_cache.h"
 #include "domains/coldom_neighbours.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
@@ -56,6 +57,7 @@ void ColDomTemplateSetDefaults(ColDom* set) {
   if (!set) return;
   set->kind = COLDOM_TEMPLATE;
   set->parent = nullptr;
+  coldom_lookup_cache_drop();
   HWND window = kvo_current_window();
   auto lacks = [&](int32_t id) { return !ColDomFindLocalValue(set, id, nullptr); };
   if (lacks(CDT_DATATYPE)) {
@@ -137,6 +139,7 @@ ColDom* ColDomsCreateDefaultDomain(ColDoms* table, HWND window) {
   ColDom* fallback = nullptr;
   if (ColDomsFindByKind(table, COLDOM_DEFAULT, &fallback)) {
     fallback->parent = templ;
+    coldom_lookup_cache_drop();
     return fallback;
   }
   fallback = ColDomNew(table, res_copy(kTextDefaultDomain), nullptr, 0, COLDOM_DEFAULT, 0, templ);
@@ -147,6 +150,7 @@ ColDom* ColDomsCreateDefaultDomain(ColDoms* table, HWND window) {
     if (set != fallback && set != templ && !set->parent) set->parent = fallback;
     return true;
   });
+  coldom_lookup_cache_drop();
   ColDomsSort(table, 1, 0, 1);
   return fallback;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "domains/coldom.h"
+#include "domains/coldom_lookup_cache.h"
 #include "domains/coldom_walk.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
@@ -12,7 +13,11 @@
 
 namespace {
 
-void free_values_cell(UdsValue value, UdsRow) { uds_delete(reinterpret_cast<UdsTable*>(value)); }
+// A set leaving its table takes its list along; what the run's memo knew of it goes too.
+void free_values_cell(UdsValue value, UdsRow) {
+  coldom_lookup_cache_drop();
+  uds_delete(reinterpret_cast<UdsTable*>(value));
+}
 
 UdsValue copy_values_cell(int col, UdsRow source) {
   return reinterpret_cast<UdsValue>(ColDomValuesCopy(reinterpret_cast<UdsTable*>(source[col])));
@@ -56,7 +61,10 @@ ColDoms* ColDomsNew(void) {
   return static_cast<ColDoms*>(t);
 }
 
-void ColDomsDelete(ColDoms* table) { uds_delete(table); }
+void ColDomsDelete(ColDoms* table) {
+  coldom_lookup_cache_drop();
+  uds_delete(table);
+}
 
 ColDoms* ColDomsGet(HWND window) {
   if (!window) return nullptr;
@@ -76,6 +84,7 @@ ColDoms* ColDomsGetIfAny(HWND window) {
 }
 
 void ColDomsSet(HWND window, ColDoms* table) {
+  coldom_lookup_cache_drop();
   auto* old = reinterpret_cast<ColDoms*>(KelvoGetWindowProp(window, kPropColDoms));
   KelvoSetWindowProp(window, kPropColDoms, reinterpret_cast<intptr_t>(table));
   if (KelvoGetWindowProp(window, kPropColDoms) != reinterpret_cast<intptr_t>(table))
@@ -100,6 +109,7 @@ ColDom* existing_or_new(ColDoms* table, hstring name, bool* existing) {
     mem_free(name);
     return nullptr;
   }
+  coldom_lookup_cache_drop();
   ColDom* set = ColDomOfRow(row);
   set->domain_id = next_domain_id();
   if (name) ColDomSetStringValue(set, name, CDT_DOMAIN_NAME, nullptr, 1, 0);
@@ -121,6 +131,7 @@ ColDom* ColDomNew(ColDoms* table, hstring name, uint8_t* created, int sort, int3
   if (!set || existing) return set;
   if (parent) set->parent = parent;
   set->kind = kind;
+  coldom_lookup_cache_drop();
   if (sorted) ColDomsSort(table, 1, 0, 1);
   if (created) created[0] = 1;
   return set;
@@ -137,6 +148,7 @@ ColDom* ColDomsAddNamedColDom(ColDoms* table, hstring name, uint16_t* created) {
   if (!set || existing) return set;
   ColDom* fallback = ColDomsDefault(table);
   if (fallback != set) set->parent = fallback;
+  coldom_lookup_cache_drop();
   ColDomsSort(table, 1, 0, 1);
   if (created) *created = 1;
   return set;
@@ -215,6 +227,7 @@ void ColDomsRemoveViewColRef(ColDoms* table) {
     ColDom* set = ColDomOfRow(uds_row_by_index(table, i));
     if (!set || set->kind != COLDOM_LOCAL) continue;
     ColDomValuesRemove(set->values, CDT_DOMAIN_NAME);
+    coldom_lookup_cache_drop();
     uds_clear_slot(table, i);  // the owner keeps the set
     uds_compact(table);
     return;
@@ -222,7 +235,9 @@ void ColDomsRemoveViewColRef(ColDoms* table) {
 }
 
 void coldom_add_view_col_parent(ColDoms* table, ColDom* set) {
-  if (table && set) uds_insert_row(table, ColDomRow(set));
+  if (!table || !set) return;
+  coldom_lookup_cache_drop();
+  uds_insert_row(table, ColDomRow(set));
 }
 
 // The order of the table is kept as the sets were made.
@@ -235,11 +250,58 @@ UdsRow ColDomFindLocalValue(ColDom* set, int32_t id, intptr_t* value) {
   return set ? ColDomValuesFindRow(set->values, id, value) : nullptr;
 }
 
+void ColDomsPrefetch(ColDom* const* sets, int count) {
+  // Level by level: the loads of one level do not wait for each other, so the memory
+  // system fetches them side by side instead of one after another.
+  constexpr int kBatch = 64;
+  for (int start = 0; start < count; start += kBatch) {
+    int n = count - start < kBatch ? count - start : kBatch;
+    ColDom* const* batch = sets + start;
+    for (int i = 0; i < n; ++i)
+      if (batch[i]) __builtin_prefetch(batch[i]);
+    UdsTable* lists[kBatch];
+    for (int i = 0; i < n; ++i) {
+      lists[i] = batch[i] ? batch[i]->values : nullptr;
+      if (lists[i]) __builtin_prefetch(lists[i]);
+    }
+    UdsRow* slots[kBatch];
+    for (int i = 0; i < n; ++i) {
+      slots[i] = lists[i] && lists[i]->nslots > 0 ? lists[i]->slots : nullptr;
+      if (slots[i]) __builtin_prefetch(slots[i]);
+    }
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; slots[i] && j < lists[i]->nslots && j < 8; ++j)
+        if (slots[i][j]) __builtin_prefetch(slots[i][j]);
+  }
+}
+
 int ColDomIsGenAsUdd(const ColDom* set) {
   if (!set || (set->kind != COLDOM_USER && set->kind != COLDOM_DEFAULT)) return 0;
   intptr_t flags = 0;
   return ColDomValuesFindRow(set->values, CDT_DOMAIN_FLAGS, &flags) && (flags & 1) ? 1 : 0;
 }
+
+namespace {
+
+// Walks up from a shared set for an inheritable id and keeps the answer in the run's memo.
+// Only a chain without column overrides is kept: a walk that comes to it from overrides
+// has then seen none of its sets before, and goes on exactly as this walk does.
+const ColDomLookupHit* shared_chain_answer(ColDom* start, int32_t id) {
+  ColDom* holder = nullptr;
+  intptr_t value = 0;
+  for (ColDomChainWalk walk(start); walk.current(); walk.up()) {
+    ColDom* s = walk.current();
+    if (s->kind == COLDOM_LOCAL) return nullptr;
+    if (ColDomValuesFindRow(s->values, id, &value)) {
+      holder = s;
+      break;
+    }
+  }
+  coldom_lookup_cache_keep(start, id, holder, holder ? value : 0);
+  return coldom_lookup_cache_find(start, id);
+}
+
+}  // namespace
 
 int ColDomLookupInherited(ColDom* set, int32_t id, intptr_t* value, ColDom** holder, ColDom** udd,
                           int32_t alternative) {
@@ -251,10 +313,23 @@ int ColDomLookupInherited(ColDom* set, int32_t id, intptr_t* value, ColDom** hol
   // datatype, says there is none.
   ColDom* found_in = nullptr;
   ColDom* ancestor = nullptr;
-  bool decided = false;
+  bool decided = udd == nullptr;  // without the ancestor asked for, only the value is sought
   bool inheritable = ColDomTypeIsInheritable(id);
+  // The plain read of an inherited value may take the rest of the chain from the run's
+  // memo once it leaves the column overrides.
+  bool memo = decided && !alternative && inheritable && coldom_lookup_cache_on();
   for (ColDomChainWalk walk(set); walk.current(); walk.up()) {
     ColDom* s = walk.current();
+    if (memo && s->kind != COLDOM_LOCAL) {
+      const ColDomLookupHit* hit = coldom_lookup_cache_find(s, id);
+      if (!hit) hit = shared_chain_answer(s, id);
+      if (hit) {
+        found_in = hit->holder;
+        if (found_in && value) *value = hit->value;
+        break;
+      }
+      memo = false;  // a chain through overrides is walked as it is
+    }
     bool found = ColDomValuesFindRow(s->values, id, value) ||
                  (alternative && ColDomValuesFindRow(s->values, alternative, value));
     if (!decided) {
@@ -312,6 +387,7 @@ int ColDomValueDetach(ColDom* set, int32_t id) {
 
 void ColDomReplaceValueObject(ColDom* set, UdsTable* list) {
   if (!set) return;
+  coldom_lookup_cache_drop();
   if (set->values != list) uds_delete(set->values);
   set->values = list;
 }
@@ -398,6 +474,7 @@ void ColDomCopyDomainBasics(ColDom* to, ColDom* from) {
   };
   copy_text(CDT_DOMAIN_NAME);
   to->kind = from->kind;
+  coldom_lookup_cache_drop();
   copy_text(CDT_DOMAIN_DEFINITION);
   copy_text(CDT_DOMAIN_NOTE);
   intptr_t value = 0;
@@ -428,7 +505,10 @@ ColDom* ColDomGetLogicalDomain(ColDom* set) {
 }
 
 void ColDomSetLogicalDomain(ColDom* set, ColDom* domain) {
-  if (set && ColDomGetLogicalDomain(set) != domain) set->parent = domain;
+  if (set && ColDomGetLogicalDomain(set) != domain) {
+    set->parent = domain;
+    coldom_lookup_cache_drop();
+  }
 }
 
 ColDom* ColDomGetBuiltinAncestor(ColDom* set) {

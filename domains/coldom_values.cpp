@@ -5,6 +5,7 @@
 #include <new>
 
 #include "domains/coldom.h"
+#include "domains/coldom_lookup_cache.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "indexes/udp_list.h"
@@ -47,29 +48,21 @@ UdsTable* ColDomValuesNew(void) {
   return list;
 }
 
-UdsRow ColDomValuesFindRow(UdsTable* list, int32_t id, intptr_t* value) {
-  if (!list) return nullptr;
-  // The inherited domain icon is never stored: it is found as the icon itself.
-  if (id == CDT_INHERITED_ICON) id = CDT_DOMAIN_ICON;
-  int32_t n = uds_get_nslots(list);
-  for (int32_t i = 0; i < n; ++i) {
-    UdsRow row = uds_row_by_index(list, i);
-    if (!row || static_cast<int32_t>(row[0]) != id) continue;
-    if (value) *value = row[1];
-    return row;
-  }
-  return nullptr;
-}
-
 namespace {
 
+// The first row of the list whose id cell is id, read straight from the slot arrays of the
+// list's blocks (the same slots, in the same order, as an index walk, at a fraction of the
+// cost: the lookups of a generation run make this scan millions of times); with its index.
 UdsRow exact_row(UdsTable* list, int32_t id, int32_t* index) {
-  int32_t n = list ? uds_get_nslots(list) : 0;
-  for (int32_t i = 0; i < n; ++i) {
-    UdsRow row = uds_row_by_index(list, i);
-    if (row && static_cast<int32_t>(row[0]) == id) {
-      if (index) *index = i;
-      return row;
+  int32_t base = 0;
+  for (UdsTable* b = list; b && b->nslots > 0; base += b->nslots, b = b->next) {
+    UdsRow* slots = b->slots;
+    for (int32_t i = 0, n = b->nslots; i < n; ++i) {
+      UdsRow row = slots[i];
+      if (row && static_cast<int32_t>(row[0]) == id) {
+        if (index) *index = base + i;
+        return row;
+      }
     }
   }
   return nullptr;
@@ -77,11 +70,20 @@ UdsRow exact_row(UdsTable* list, int32_t id, int32_t* index) {
 
 }  // namespace
 
+UdsRow ColDomValuesFindRow(UdsTable* list, int32_t id, intptr_t* value) {
+  // The inherited domain icon is never stored: it is found as the icon itself.
+  if (id == CDT_INHERITED_ICON) id = CDT_DOMAIN_ICON;
+  UdsRow row = exact_row(list, id, nullptr);
+  if (row && value) *value = row[1];
+  return row;
+}
+
 void ColDomValuesPut(UdsTable* list, int32_t id, intptr_t value) {
   if (!list) {
     ColDomValueFree(id, value);
     return;
   }
+  coldom_lookup_cache_drop();
   if (UdsRow row = exact_row(list, id, nullptr)) {
     // The previous text or owned list goes with its place (a plain store would leak it).
     if (row[1] != value) ColDomValueFree(id, row[1]);
@@ -100,6 +102,7 @@ void ColDomValuesPut(UdsTable* list, int32_t id, intptr_t value) {
 int ColDomValuesRemove(UdsTable* list, int32_t id) {
   int32_t index = -1;
   if (!exact_row(list, id, &index)) return 0;
+  coldom_lookup_cache_drop();
   uds_delete_row_at(list, index);
   uds_compact(list);
   return 1;

@@ -3,11 +3,11 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <unordered_set>
 
 #include "dbms/datatype_table.h"
 #include "dbms/dbms_naming.h"
 #include "foundation/memory.h"
+#include "foundation/seen_set.h"
 #include "foundation/string_lib.h"
 #include "kelvo/diagram_state.h"
 #include "kelvo/window_props.h"
@@ -44,11 +44,12 @@ bool ColumnIsPhysical(const AttributeRecord* att, const EntityRecord* entity) {
   if (entity && !TableIsPhysical(entity)) return false;
   // A view column that shows a column follows its source; chains read from a file may
   // loop, so every column met is remembered.
-  std::unordered_set<const AttributeRecord*> visited{att};
+  SeenSet<const AttributeRecord> visited;
+  visited.note(att);
   while (is_column_reference(att)) {
     const EntityRecord* table = att->source_table;
     att = att->source_column;
-    if (!visited.insert(att).second) return false;
+    if (!visited.note(att)) return false;
     if (AttGetLogicalOnly(att)) return false;
     if (table && !TableIsPhysical(table)) return false;
   }
@@ -67,9 +68,9 @@ bool AttIsShownInView(const EntityRecord* entity, const AttributeRecord* att, bo
 
 hstring AttGetColumnNameEx(const AttributeRecord* att, int dbms, bool pad20, int quote,
                            const EntityRecord* entity, int, ColumnNameCallback callback) {
-  std::unordered_set<const AttributeRecord*> visited;
+  SeenSet<const AttributeRecord> visited;
   const char* name = nullptr;
-  while (att && visited.insert(att).second) {
+  while (att && visited.note(att)) {
     const char* column = ColDomStringRef(AttGetColDom(att), CDT_FIELD_NAME);
     name = !kvostr_is_blank(column) ? column : AttNameRef(att);
     if (!kvostr_is_blank(name) || !is_column_reference(att)) break;

@@ -68,6 +68,7 @@ void repoint_references(HWND window, ColDom* set) {
       if (s->parent == set) s->parent = set->parent;
       return true;
     });
+    ColDomLookupCacheDrop();
   };
   reparent(ColDomsGet(window));
   for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) {
@@ -229,6 +230,7 @@ void kvoSetDomainProperty(HWND, ColDom* set, int id, intptr_t value, int physica
       break;
     case 5:
       if (reinterpret_cast<ColDom*>(value) != set) set->parent = reinterpret_cast<ColDom*>(value);
+      ColDomLookupCacheDrop();
       break;
     case 7:
       ColDomSetStringValue(set, kDomainComment, text, true, true);

@@ -1,6 +1,8 @@
 // The model's narrow forms of the property-set interface.
 #include "model/property_sets.h"
 
+#include <cctype>
+
 #include "domains/coldom_types.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
@@ -27,12 +29,14 @@ bool ColDomsRemove(ColDoms* table, ColDom* set) {
     if (other->parent == set) other->parent = parent;
     return true;
   });
+  ColDomLookupCacheDrop();
   uds_delete_row_at(table, index);
   return true;
 }
 
 void ColDomFree(ColDom* set) {
   if (!set) return;
+  ColDomLookupCacheDrop();
   uds_delete(set->values);
   mem_free(set);
 }
@@ -80,8 +84,11 @@ intptr_t ColDomGetIntValue(const ColDom* set, int32_t id, intptr_t fallback) {
 }
 
 bool ColDomGetBool(const ColDom* set, int32_t id, bool fallback) {
-  if (!ColDomLookupInherited(mut(set), id, nullptr, nullptr, nullptr, 0)) return fallback;
-  return ColDomGetBool(mut(set), id, static_cast<ColDom**>(nullptr)) != 0;
+  // One walk gives both answers: whether the value is there and what it says (as the
+  // domains' yes/no reader reads it).
+  intptr_t value = 0;
+  if (!ColDomLookupInherited(mut(set), id, &value, nullptr, nullptr, 0)) return fallback;
+  return std::toupper(static_cast<unsigned char>(value & 0xFF)) == 'Y';
 }
 
 int ColDomGetNullOption(const ColDom* set, int dbms) {

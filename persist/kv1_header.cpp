@@ -8,7 +8,6 @@
 #include "clienttools/client.h"
 #include "companions/resources/resources.h"
 #include "dbms/epp.h"
-#include "diagram/lifecycle_file_record.h"
 #include "domains/coldom.h"
 #include "domains/coldom_file.h"
 #include "foundation/memory.h"
@@ -24,6 +23,7 @@
 #include "persist/kv1_neighbours.h"
 #include "render/base_font.h"
 #include "state/current_window.h"
+#include "state/file_record.h"
 #include "state/window_props.h"
 
 namespace {

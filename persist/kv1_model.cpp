@@ -14,7 +14,6 @@
 #include "companions/resources/resources.h"
 #include "dbms/physical_objects.h"
 #include "diagram/lifecycle.h"
-#include "diagram/lifecycle_file_record.h"
 #include "diagram/view_manager_state.h"
 #include "foundation/memory.h"
 #include "foundation/message_box.h"
@@ -30,6 +29,7 @@
 #include "persist/kv1_format.h"
 #include "render/font_table.h"
 #include "state/current_window.h"
+#include "state/file_record.h"
 #include "state/window_props.h"
 
 namespace {

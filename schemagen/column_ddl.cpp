@@ -392,6 +392,17 @@ hstring SchemaColumnList(hstring text, EntityRecord* table, const char* separato
   // The clauses are gathered in one buffer, so that a long list costs its length once.
   std::string columns;
   bool physical = TableIsPhysical(table);
+  {
+    // The columns' own sets are read one column after another below; fetched together
+    // first, they no longer wait for memory one by one (a large model is not in cache).
+    ColDom* sets[64];
+    int n = 0;
+    for (AttributeRecord* att = EntFirstAtt(table); att; att = att->next) {
+      sets[n++] = AttGetColDom(att);
+      if (n == 64) ColDomsPrefetch(sets, n), n = 0;
+    }
+    ColDomsPrefetch(sets, n);
+  }
   ForEachDistinctAtt(table, [&](AttributeRecord* att) {
     // The repository column writer takes logical attributes.
     if (repository || !SchemaColumnIsPhysical(att, table, physical)) return;

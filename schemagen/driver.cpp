@@ -367,6 +367,12 @@ hstring SchemaGenerate(SchemaScriptFile* file, int16_t lf, int mode, const char*
   bool generate = mode == kSchemaModeGenerate;
   bool report = mode == kSchemaModeReport;
   bool views = views_flag(dbms);
+  // The model's property sets stay as they are for the run: their inherited reads are
+  // answered once per shared set and property (any store drops the answers).
+  struct LookupMemo {
+    LookupMemo() { ColDomLookupCacheBegin(); }
+    ~LookupMemo() { ColDomLookupCacheEnd(); }
+  } lookup_memo;
   SchemaGenSetGenerating(1);
   SchemaTableNamesCache(true);
   if (out) SchemaCommandsInit(out, dbms);

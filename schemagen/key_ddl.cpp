@@ -8,6 +8,7 @@
 
 #include "companions/resources/resources.h"
 #include "dbms/dbms_naming.h"
+#include "dbms/dbms_neighbours.h"
 #include "dbms/dbms_sql_words.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
@@ -386,8 +387,12 @@ hstring SchemaAppendFKClause(hstring text, RelationshipRecord* rel, EntityRecord
                              const char* first_separator, const char* column_separator,
                              bool with_rules, DbmsId dbms, int context, bool indent) {
   bool quote = SchemaQuoteNames(dbms);
-  text =
-      dbms_fk_clause_start(dbms, rel, text, first_separator, quote ? 1 : 0, child, indent ? 1 : 0);
+  // The child's name comes from the run's names (the clause start would make it anew).
+  hstring name = dbms_rel_phys_name_copy(rel, dbms, quote ? 1 : 0);
+  hstring child_name = SchemaTableName(child, dbms);
+  text = dbms_fk_clause_start_named(dbms, text, first_separator, name, child_name, indent ? 1 : 0);
+  mem_free(name);
+  mem_free(child_name);
   text =
       SchemaAppendFKColumns(rel, child, text, dbms, SchemaHasSqlKeyClauses(dbms), column_separator);
   text = SchemaAppendReferences(text, rel, dbms, context);

@@ -44,9 +44,14 @@ hstring comment_start(DbmsId dbms, const char* object) {
   return kvostr_append(text, object);
 }
 
-// The table names of the current run (see SchemaTableNamesCache).
+// The table names of the current run (see SchemaTableNamesCache); a table without a
+// name keeps none.
+struct KeptName {
+  bool none = false;
+  std::string text;
+};
 bool g_names_cached = false;
-std::unordered_map<const EntityRecord*, std::string> g_table_names;
+std::unordered_map<const EntityRecord*, KeptName> g_table_names;
 void reset_table_names() {
   g_names_cached = false;
   g_table_names.clear();
@@ -56,6 +61,18 @@ const KvoResetRegistrar kResetNames(&reset_table_names);
 const char* g_field_separator = ",";
 void reset_field_separator() { g_field_separator = ","; }
 const KvoResetRegistrar kReset(&reset_field_separator);
+
+// The run's name of the table, made on its first use.
+const KeptName& kept_name(const EntityRecord* table, DbmsId dbms) {
+  auto [at, fresh] = g_table_names.try_emplace(table);
+  if (fresh) {
+    hstring name = TableGetNameWithSA(table, nullptr, dbms);
+    at->second.none = name == nullptr;
+    at->second.text = name ? name : "";
+    mem_free(name);
+  }
+  return at->second;
+}
 
 hstring comment_end(hstring text, const char* comment, DbmsId dbms) {
   text = kvostr_append(text, dbms == DBMS_REDBRICK ? " COMMENT " : " IS ");
@@ -122,19 +139,20 @@ hstring SchemaAppendTableName(const EntityRecord* table, hstring text, DbmsId db
   if (with_owner) text = SchemaAppendOwner(table, text, dbms, quote, ".");
   if (!subject_area && g_names_cached) {
     // A run names each table several times; the model does not change during it.
-    auto [at, fresh] = g_table_names.try_emplace(table);
-    if (fresh) {
-      hstring name = TableGetNameWithSA(table, nullptr, dbms);
-      at->second = name ? name : "";
-      mem_free(name);
-    }
-    text = SchemaAppendName(text, at->second.c_str(), dbms, quote);
+    text = SchemaAppendName(text, kept_name(table, dbms).text.c_str(), dbms, quote);
   } else {
     hstring name = TableGetNameWithSA(table, subject_area, dbms);
     text = SchemaAppendName(text, name, dbms, quote);
     mem_free(name);
   }
   return callback ? callback(text) : text;
+}
+
+hstring SchemaTableName(const EntityRecord* table, DbmsId dbms) {
+  if (!table) return nullptr;
+  if (!g_names_cached) return TableGetNameWithSA(table, nullptr, dbms);
+  const KeptName& name = kept_name(table, dbms);
+  return name.none ? nullptr : kvostr_dup(name.text.c_str());
 }
 
 void SchemaTableNamesCache(bool on) {

@@ -46,6 +46,9 @@ hstring SchemaAppendTableName(const EntityRecord* table, hstring text, DbmsId db
 // While on (one generation run, in which the model does not change), the table names of
 // SchemaAppendTableName are made once per table and DBMS; switching clears them.
 void SchemaTableNamesCache(bool on);
+// The table's physical name for the DBMS (no subject area): a new copy, null when none;
+// from the run's names while they are kept.
+hstring SchemaTableName(const EntityRecord* table, DbmsId dbms);
 // The owner, quoted when asked, and the suffix; unchanged when the table has no owner.
 hstring SchemaAppendOwner(const EntityRecord* table, hstring text, DbmsId dbms, bool quote,
                           const char* suffix);

@@ -290,4 +290,77 @@ TEST_F(ColDomSets, ParentCyclesEndEveryWalk) {
   EXPECT_EQ(a->parent, b);  // sets that have a parent keep it
 }
 
+TEST_F(ColDomSets, ReadsDuringARunFollowEveryChange) {
+  // A generation run keeps what shared sets answer; each change below must show in the
+  // next read, exactly as it shows outside a run.
+  ColDom* base = domain("Base", nullptr);
+  ColDom* mine = domain("MyDomain", base);
+  ColDom* other = domain("Other", nullptr);
+  store(other, CDT_FIELD_NAME, "O1", 1);
+  ColDom* column = local(mine);
+  struct Step {
+    const char* label;
+    void (*change)(ColDom* base, ColDom* mine, ColDom* other, ColDom* column);
+    const char* reads;                   // by the column
+    const char* domain_reads = nullptr;  // by its domain; null: as the column
+  } steps[] = {
+      {"nothing held", [](ColDom*, ColDom*, ColDom*, ColDom*) {}, "<null>"},
+      {"the top domain takes a value",
+       [](ColDom* b, ColDom*, ColDom*, ColDom*) { store(b, CDT_FIELD_NAME, "B1", 1); }, "B1"},
+      {"the top domain's value changes",
+       [](ColDom* b, ColDom*, ColDom*, ColDom*) { store(b, CDT_FIELD_NAME, "B2", 1); }, "B2"},
+      {"the nearer domain overrides it",
+       [](ColDom*, ColDom* m, ColDom*, ColDom*) { store(m, CDT_FIELD_NAME, "M1"); }, "M1"},
+      {"the override goes",
+       [](ColDom*, ColDom* m, ColDom*, ColDom*) { ColDomValueDetach(m, CDT_FIELD_NAME); }, "B2"},
+      {"the domain takes another parent",
+       [](ColDom*, ColDom* m, ColDom* o, ColDom*) { ColDomSetLogicalDomain(m, o); }, "O1"},
+      {"a parent link set directly, then announced",
+       [](ColDom* b, ColDom* m, ColDom*, ColDom*) {
+         m->parent = b;
+         ColDomLookupCacheDrop();
+       },
+       "B2"},
+      {"the column's own value",
+       [](ColDom*, ColDom*, ColDom*, ColDom* c) { store(c, CDT_FIELD_NAME, "C1"); }, "C1", "B2"},
+      {"the column's own value goes",
+       [](ColDom*, ColDom*, ColDom*, ColDom* c) { ColDomValueDetach(c, CDT_FIELD_NAME); }, "B2"},
+      {"a loop through the column, as a damaged file may hold it",
+       [](ColDom* b, ColDom*, ColDom*, ColDom* c) {
+         ColDomValueDetach(b, CDT_FIELD_NAME);
+         b->parent = c;
+         store(c, CDT_DATATYPE, "INT", 1);
+       },
+       "<null>"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.label);
+    ColDomLookupCacheBegin();
+    EXPECT_EQ(text(column, CDT_FIELD_NAME), text(column, CDT_FIELD_NAME));  // kept, then read
+    s.change(base, mine, other, column);
+    EXPECT_EQ(text(column, CDT_FIELD_NAME), s.reads);
+    EXPECT_EQ(text(mine, CDT_FIELD_NAME), s.domain_reads ? s.domain_reads : s.reads);
+    EXPECT_EQ(ColDomGetBool(column, CDT_PHYSICAL_ONLY, nullptr), 0);
+    ColDomLookupCacheEnd();
+    EXPECT_EQ(text(column, CDT_FIELD_NAME), s.reads);  // the same outside the run
+  }
+  base->parent = nullptr;
+}
+
+TEST_F(ColDomSets, ARunNestedInARunKeepsFollowingChanges) {
+  ColDom* base = domain("Base", nullptr);
+  ColDom* column = local(base);
+  ColDomLookupCacheBegin();
+  ColDomLookupCacheBegin();
+  store(base, CDT_FIELD_NAME, "B1", 1);
+  EXPECT_EQ(text(column, CDT_FIELD_NAME), "B1");
+  ColDomLookupCacheEnd();
+  store(base, CDT_FIELD_NAME, "B2", 1);
+  EXPECT_EQ(text(column, CDT_FIELD_NAME), "B2");
+  ColDomLookupCacheEnd();
+  ColDomLookupCacheEnd();  // one end too many changes nothing
+  store(base, CDT_FIELD_NAME, "B3", 1);
+  EXPECT_EQ(text(column, CDT_FIELD_NAME), "B3");
+}
+
 }  // namespace

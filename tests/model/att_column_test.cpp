@@ -1,5 +1,8 @@
 #include "model/att_column.h"
 
+#include <string>
+#include <vector>
+
 #include "dbms/datatype_table.h"
 #include "dbms/dbms_naming.h"
 #include "kelvo/model.h"
@@ -73,6 +76,40 @@ TEST_F(ColumnView, ViewColumnsFollowTheirSourceAndEndOnACycle) {
   shown->source_column = other;
   EXPECT_EQ(Take(kvoAttGetFieldName(shown, 174, view)), "<null>");
   EXPECT_FALSE(ColumnIsPhysical(shown, nullptr));
+}
+
+TEST_F(ColumnView, LongSourceChainsAreFollowedToTheirEndOrTheirLoop) {
+  // Chains longer than the walk's small first store of met columns, ending in a table
+  // column or closing a loop far from the start.
+  EntityRecord* table = Entity("T");
+  EntityRecord* view = Entity("V", ENT_VIEW);
+  AttributeRecord* source = Att(table, "amount");
+  std::vector<AttributeRecord*> chain;
+  for (int i = 0; i < 40; ++i) {
+    AttributeRecord* shown = Att(view, ("v" + std::to_string(i)).c_str(), KEY_NON_KEY);
+    ColDomSetStringValue(AttGetOrCreateLocalColDom(shown, view), CDT_ATT_NAME, " ", true, true);
+    shown->key_kind = KEY_VIEW_COLUMN;
+    shown->view_col_type = 1;
+    shown->source_table = i == 0 ? table : view;
+    shown->source_column = i == 0 ? source : chain.back();
+    chain.push_back(shown);
+  }
+  for (size_t length : {size_t{15}, size_t{16}, size_t{17}, size_t{40}}) {
+    SCOPED_TRACE(length);
+    AttributeRecord* top = chain[length - 1];
+    EXPECT_EQ(Take(kvoAttGetFieldName(top, 174, view)), "amount");
+    EXPECT_TRUE(ColumnIsPhysical(top, nullptr));
+    AttSetLogicalOnly(source, true);
+    EXPECT_FALSE(ColumnIsPhysical(top, nullptr));
+    AttSetLogicalOnly(source, false);
+  }
+  // The first column now shows the last one: every start is inside a loop of 40.
+  chain[0]->source_table = view;
+  chain[0]->source_column = chain.back();
+  for (AttributeRecord* start : {chain[0], chain[20], chain.back()}) {
+    EXPECT_EQ(Take(kvoAttGetFieldName(start, 174, view)), "<null>");
+    EXPECT_FALSE(ColumnIsPhysical(start, nullptr));
+  }
 }
 
 TEST_F(ColumnView, CopiesOfOneNameTakeAColumnNameTogether) {

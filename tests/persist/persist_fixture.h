@@ -14,7 +14,6 @@
 
 #include "dbms/dbms_neighbours.h"
 #include "diagram/lifecycle.h"
-#include "diagram/lifecycle_file_record.h"
 #include "domains/coldom.h"
 #include "foundation/memory.h"
 #include "kelvo/automation.h"
@@ -35,6 +34,7 @@
 #include "persist/model_file.h"
 #include "render/font_table.h"
 #include "state/current_window.h"
+#include "state/file_record.h"
 #include "state/window_props.h"
 
 namespace persist_test {
