@@ -5,9 +5,9 @@
 // they keep and what the rest of the library shares with them.
 #pragma once
 
-#include "diagram/lifecycle_file_record.h"
 #include "foundation/string_lib.h"
 #include "kelvo/diagram_state.h"
+#include "state/file_record.h"
 #include "state/window_props.h"
 
 // Slots the accessors own.

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "diagram/lifecycle_file_record.h"
 #include "kelvo/host_protocol.h"
+#include "state/file_record.h"
 
 // Window and Kelvo property slots the lifecycle sets.
 enum : int {

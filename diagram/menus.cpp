@@ -10,7 +10,6 @@
 #include "diagram/command_table.h"
 #include "diagram/display_options.h"
 #include "diagram/host_accessors.h"
-#include "diagram/lifecycle_file_record.h"
 #include "diagram/selection.h"
 #include "kelvo/dbms.h"
 #include "kelvo/diagram_state.h"
@@ -18,6 +17,7 @@
 #include "kelvo/win_window.h"
 #include "reverse/sync.h"
 #include "state/current_window.h"
+#include "state/file_record.h"
 #include "state/window_props.h"
 
 namespace {

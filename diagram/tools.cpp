@@ -5,7 +5,6 @@
 #include "companions/resources/resources.h"
 #include "diagram/commands.h"
 #include "diagram/lifecycle.h"
-#include "diagram/lifecycle_file_record.h"
 #include "diagram/selection.h"
 #include "kelvo/foundation.h"
 #include "kelvo/reset.h"
@@ -14,6 +13,7 @@
 #include "model/lookups.h"
 #include "model/model_records.h"
 #include "state/current_window.h"
+#include "state/file_record.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // record is none, and storing none leaves the file record's field empty.
 #pragma once
 
-#include "diagram/lifecycle_file_record.h"
+#include "state/file_record.h"
 
 struct UdpKeys;
 

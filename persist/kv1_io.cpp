@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "companions/resources/resources.h"
-#include "diagram/lifecycle_file_record.h"
 #include "foundation/memory.h"
 #include "foundation/message_box.h"
 #include "foundation/model_file_io.h"
 #include "kelvo/win_msgbox.h"
 #include "state/current_window.h"
+#include "state/file_record.h"
 #include "state/window_props.h"
 
 namespace {

@@ -14,7 +14,6 @@
 #include "companions/resources/resources.h"
 #include "dbms/physical_objects.h"
 #include "diagram/lifecycle.h"
-#include "diagram/lifecycle_file_record.h"
 #include "diagram/view_manager_state.h"
 #include "foundation/memory.h"
 #include "foundation/message_box.h"
@@ -30,6 +29,7 @@
 #include "persist/kv1_format.h"
 #include "render/font_table.h"
 #include "state/current_window.h"
+#include "state/file_record.h"
 #include "state/window_props.h"
 
 namespace {
@@ -354,8 +354,9 @@ int KV1ReadModel(HWND window, const char* path, int* changed) {
   // Every reader that fails has shown its message (a short read, a refusal, damaged data).
   close(fd);
   if (!ok) {
-    KV1PendingDrop();
+    // The loaded records go first: their property sets may refer to the pending table.
     drop_loaded(window, first_before, rel_before);
+    KV1PendingDrop();
     put_back(window, before);
     return 0;
   }

@@ -15,6 +15,7 @@
 #include "kelvo/foundation.h"
 #include "kelvo/win_msgbox.h"
 #include "schemagen/command_list.h"
+#include "templates/template_files.h"
 
 namespace {
 
@@ -61,6 +62,8 @@ SchemaScriptFile* SchemaScriptFileOpen(const char* path) {
     delete file;
     return nullptr;
   }
+  // File names in templates expanded while the script is written are taken from its folder.
+  TmplSetScriptFolder(path);
   return file;
 }
 
@@ -79,6 +82,7 @@ bool SchemaScriptFileWrite(SchemaScriptFile* file, const char* text) {
 
 int SchemaScriptFileClose(SchemaScriptFile* file) {
   if (!file) return 0;
+  TmplSetScriptFolder(nullptr);
   bool ok = !file->failed;
   if (std::fflush(file->stream) != 0) ok = false;
   if (ok && fsync(fileno(file->stream)) != 0) ok = false;

@@ -109,8 +109,11 @@ bool TmplReadParenBody(char** cursor, bool want_paren, bool empty_paren_ok, hstr
                        bool want_body, bool empty_body_ok, hstring* body);
 // Appends text without its leading blanks, tabs, newlines and carriage returns; frees it.
 hstring TmplAppendTrimmed(hstring out, hstring text);
+// Two mandatory arguments read as 32-bit numbers (TmplNumber).
 bool TmplReadTwoNumbers(char** cursor, const TmplObjects& objects, TmplVars* vars,
                         TmplContext* context, long* a, long* b);
+// The decimal reading of text after leading blanks, cut to 32 bits.
+int32_t TmplNumber(const char* text);
 // Appends the name of macro id of the current diagram's tables.
 hstring TmplEchoMacroName(hstring out, int id);
 // The first character of the white-space set at or after text, skipped over.

@@ -64,6 +64,7 @@ TMPL_HANDLER(tmpl_macro_att_name) {
 
 TMPL_HANDLER(tmpl_macro_table_name) {
   if (!objects.table) return result;
+  if (TmplTableNameWithSequence(cursor, objects, context, &result)) return result;
   // Inside the derivation of this table's own name the table-name macro stands for the
   // entity name, which is what the name is derived from.
   if (TmplTableNameInProgress(objects.table))

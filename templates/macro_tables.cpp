@@ -200,8 +200,7 @@ int TmplMatchMacro(HWND window, const char* text) {
   if (!index || !text) return kTmplEndMacro;
   for (const TmplMacroEntry* e = index; e->id != kTmplEndMacro; ++e) {
     size_t n = std::strlen(e->name);
-    if (n && kvostr_nicmp(e->name, text, n) == 0)
-      return static_cast<int>(e->id);
+    if (n && kvostr_nicmp(e->name, text, n) == 0) return static_cast<int>(e->id);
   }
   return kTmplEndMacro;
 }

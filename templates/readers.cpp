@@ -86,6 +86,12 @@ hstring TmplReadArg(char** cursor, const char* terminators, char* terminator) {
   return nullptr;
 }
 
+int32_t TmplNumber(const char* text) {
+  // The two's-complement cut of the decimal reading to 32 bits.
+  return static_cast<int32_t>(
+      static_cast<uint32_t>(static_cast<unsigned long>(kvostr_atol_trim(text))));
+}
+
 void TmplFreeArgs(hstring* args, int n) {
   if (!args) return;
   for (int i = 0; i < n; ++i) mem_free(args[i]);
@@ -265,8 +271,8 @@ bool TmplReadTwoNumbers(char** cursor, const TmplObjects& objects, TmplVars* var
                         TmplContext* context, long* a, long* b) {
   hstring* args = TmplReadArgs(cursor, objects, vars, context, 2, false, false);
   if (!args) return false;
-  *a = kvostr_atol(kvostr_skip_blanks(args[0]));
-  *b = kvostr_atol(kvostr_skip_blanks(args[1]));
+  *a = TmplNumber(args[0]);
+  *b = TmplNumber(args[1]);
   TmplFreeArgs(args, 2);
   return true;
 }

@@ -1,5 +1,5 @@
-// Accelerator tables of the resource stand-in: the registry, the builder of the Windows
-// table layout, and the library's table "KelvoJTR", which the host translates for its
+// Accelerator tables of the resource library layer. It holds the registry, the builder of the
+// Windows table layout, and the library's table "KelvoJTR", which the host translates for its
 // diagram windows. Its commands are those of the diagram command table; Enter, Delete and
 // the scrolling keys are not here because the key handler of a diagram window acts on
 // them itself.

@@ -1,6 +1,6 @@
-// Dialog templates of the resource stand-in: the registry of template tables, the builder
-// and reader of the Windows binary layout, the code-page 1252 conversion of texts, and
-// the Windows resource calls over every registered resource kind.
+// Dialog templates of the resource library layer. It holds the registry of template tables, the
+// builder and reader of the Windows binary layout, the code-page 1252 conversion of texts, and the
+// Windows resource calls over every registered resource kind.
 #include "companions/resources/dialogs.h"
 
 #include <cstdio>

@@ -18,8 +18,8 @@
 // ANSI (code page 1252) in the tables and UTF-16 in the layout.
 //
 // The Windows resource calls (FindResource, LoadResource, LockResource, SizeofResource)
-// serve every kind registered with the stand-in: dialogs, menus and accelerator tables
-// here, other kinds through res_register_resource_kind.
+// serve every kind registered with the layer (dialogs, menus and accelerator tables
+// here, other kinds through res_register_resource_kind).
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,5 @@
-// Menu templates of the resource stand-in: the registry of menu tables and the builder
-// of the Windows menu layout (version 0).
+// Menu templates of the resource library layer. It holds the registry of menu tables and the
+// builder of the Windows menu layout (version 0).
 #include "companions/resources/menus.h"
 
 #include <cstdio>

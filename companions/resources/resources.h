@@ -1,4 +1,4 @@
-// The resource-library stand-in: every user-visible text the library fetches by id, and
+// The resource library layer. It holds every user-visible text the library fetches by id, and
 // the interface language it reports. Texts live in C++ tables grouped by subsystem
 // (strings_<group>.cpp); each table registers itself when the library loads.
 #pragma once

@@ -7,6 +7,10 @@ const ResString kRows[] = {
     {138, "There is not enough memory to expand the template. "},
     {139, "The expansion has been stopped; close other windows and try again."},
     {2853, "\r\n\r\nUsed in:\r\n"},
+    {3167, "The translation file %s cannot be opened; the text is used untranslated."},
+    {3168,
+     "The translation file %s has a line that is not of the form from,to; the text is used "
+     "untranslated."},
 };
 
 const ResStringTable kTable(kRows, sizeof kRows / sizeof kRows[0]);

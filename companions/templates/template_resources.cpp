@@ -1,4 +1,4 @@
-// The resource registry of the template-library stand-in: encodes each registered
+// The resource registry of the template library layer. It encodes each registered
 // datatype table into its packed record form once, and hands the bytes out by id with
 // lock and release bookkeeping.
 #include <cstdio>

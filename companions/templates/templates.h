@@ -1,4 +1,4 @@
-// The template-library stand-in: resources of the template library found by numeric id.
+// The template library layer: resources of the template library found by numeric id.
 // Here it serves the datatype tables (ids 4000 to 4029): each is a resource of packed
 // records {name bytes up to and including a NUL; unit width u16 LE; default width u16 LE;
 // flags u32 LE}, ended by an empty name. The tables themselves are written once as rows

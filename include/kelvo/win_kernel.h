@@ -368,7 +368,7 @@ KVO_API int kvoStartedProgramCount(void);
 KVO_API LPCSTR kvoStartedProgramArg(int index, int arg);
 
 // ---------------------------------------------------------------------------------------
-// Registry stand-in: keys and values held in memory (set by a host or test through
+// The registry layer. It keeps keys and values held in memory (set by a host or test through
 // RegCreateKeyEx/RegSetValueEx or kvoRegistrySetString), and string values read from
 // "registry.ini" in the settings folder, one section per key path
 // ("HKEY_LOCAL_MACHINE\Software\..."), "@" for the default value.

@@ -11,9 +11,7 @@
 #include "diagram/command_table.h"
 #include "diagram/display_options.h"
 #include "diagram/host_accessors.h"
-#include "diagram/lifecycle_file_record.h"
 #include "diagram/selection.h"
-#include "state/window_props.h"
 #include "diagram_window_fixture.h"
 #include "kelvo/dbms.h"
 #include "kelvo/diagram.h"
@@ -21,6 +19,8 @@
 #include "kelvo/host_protocol.h"
 #include "kelvo/startup.h"
 #include "kelvo/win_menu.h"
+#include "state/file_record.h"
+#include "state/window_props.h"
 
 namespace {
 

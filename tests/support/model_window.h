@@ -3,7 +3,6 @@
 #pragma once
 
 #include "diagram/lifecycle.h"
-#include "diagram/lifecycle_file_record.h"
 #include "foundation/memory.h"
 #include "kelvo/win_window.h"
 #include "model/att_name_dict.h"
@@ -13,6 +12,7 @@
 #include "persist/model_file.h"
 #include "render/font_table.h"
 #include "state/current_window.h"
+#include "state/file_record.h"
 #include "state/window_props.h"
 
 namespace fuzz {

@@ -43,12 +43,12 @@ TEST_F(Expander, TextPercentSignsWidthsAndMacroNames) {
       {"a blank then-part yields nothing", "%<74>(1){   }z", "z"},
       {"the then-part loses its leading white space", "%<74>(1){  a }z", "a z"},
       {"an unset variable is false", "%<74>(%<67>u){a}%else{b}", "b"},
-      {"a blank condition is false", "%<74>(%<111>){a} %ELSE {b}", "b"},
+      {"a blank condition is false", "%<74>(%<107>){a} %ELSE {b}", "b"},
       {"a condition that holds", "%<74>(yes){a}%else{b}", "a"},
       {"an empty condition echoes", "%<74>(){a}", with_names("<74>") + "(){a}"},
       {"an empty then-part echoes", "%<74>(1){}", with_names("<74>") + "(1){}"},
       {"macros inside the then-part", "%<74>(1){[%<115>]}", "[ORACLE]"},
-      {"macros not built yet yield nothing", "a%<111>b", "ab"},
+      {"a macro whose object is missing yields nothing", "a%<107>b", "ab"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Expand(c.text), c.expected) << c.label << ": " << with_names(c.text);

@@ -1,5 +1,5 @@
 // The file record of a diagram window.
-#include "diagram/lifecycle_file_record.h"
+#include "state/file_record.h"
 
 #include "foundation/memory.h"
 #include "state/window_props.h"
