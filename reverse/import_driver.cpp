@@ -6,6 +6,7 @@
 #include "companions/resources/resources.h"
 #include "connect/catalog/catalog_dispatch.h"
 #include "foundation/memory.h"
+#include "indexes/index_tables.h"
 #include "kelvo/dbms.h"
 #include "kelvo/platform.h"
 #include "model/entity_access.h"
@@ -29,12 +30,9 @@ const char* text_of(UdsRow row, int col) {
   return reinterpret_cast<const char*>(uds_row_val(col, row));
 }
 
-// The post-import pass of imported indexes and the reconciling of a table's indexes with
-// its keys.
+// The post-import pass of imported indexes (key and relationship inference).
 // stand-in: indexes
 void index_post_import(HWND, UdsTable*, int, int, intptr_t) {}
-// stand-in: indexes
-void TableReconcileIndexes(EntityRecord*) {}
 
 }  // namespace
 
