@@ -9,13 +9,13 @@
 #include <string>
 
 #include "companions/resources/resources.h"
-#include "diagram/lifecycle.h"
 #include "foundation/message_box.h"
 #include "kelvo/reset.h"
 #include "kelvo/win_dialog.h"
 #include "kelvo/win_msgbox.h"
 #include "persist/kv1_format.h"
 #include "persist/model_file.h"
+#include "state/diagram_services.h"
 #include "state/window_props.h"
 
 namespace {
