@@ -8,13 +8,8 @@
 #include "diagram/file_commands.h"
 #include "exchange/reports.h"
 #include "kelvo/win_msgbox.h"
+#include "state/diagram_services.h"
 
-// Sets the window text from the file binding.
-// stand-in: diagram
-inline void DiagramSetCaption(HWND window, const char* file_name) {
-  (void)window;
-  (void)file_name;
-}
 // The button id: IDYES (the model was saved), IDNO, or IDCANCEL (also when the save fails).
 // stand-in: diagram
 inline int AskSaveChangesEx(HWND window, const char* name, const char* alt_name) {

@@ -216,3 +216,10 @@ void kvoInitDiagram(HWND window, const CREATESTRUCT* creation, int keep_fonts) {
     if (*name && existing_file_full_path(name, full)) KelvoSetFileName(window, full);
   }
 }
+
+// The caption module is not built yet: the window text stays as it is.
+// stand-in: diagram
+void DiagramSetCaption(HWND window, const char* file_name) {
+  (void)window;
+  (void)file_name;
+}

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "kelvo/host_protocol.h"
+#include "state/diagram_services.h"
 #include "state/file_record.h"
 
 // Window and Kelvo property slots the lifecycle sets.
@@ -29,10 +30,6 @@ void DiagramClearSelection(HWND window);
 // 0x20 and 0x4 cleared).
 void DiagramInitPrefs(HWND window, uint32_t prefs);
 
-// The file name of the file record: cut to fit its field; nothing without a record.
-void KelvoSetFileName(HWND window, const char* path);
-// The file-name field, or a static empty string when the window has no file record.
-const char* KelvoGetFileName(HWND window);
 // The model's full file name (W24), null while the model has no file.
 const char* KelvoHasFile(HWND window);
 

@@ -13,13 +13,13 @@
 
 #include "companions/resources/resources.h"
 #include "dbms/physical_objects.h"
-#include "diagram/lifecycle.h"
-#include "diagram/view_manager_state.h"
 #include "foundation/memory.h"
 #include "foundation/message_box.h"
 #include "kelvo/diagram_state.h"
 #include "kelvo/reset.h"
+#include "kelvo/view_manager.h"
 #include "kelvo/win_msgbox.h"
+#include "kelvo/win_window.h"
 #include "model/att_name_dict.h"
 #include "model/attribute.h"
 #include "model/id_counters.h"
@@ -29,6 +29,7 @@
 #include "persist/kv1_format.h"
 #include "render/font_table.h"
 #include "state/current_window.h"
+#include "state/diagram_services.h"
 #include "state/file_record.h"
 #include "state/window_props.h"
 
@@ -170,7 +171,7 @@ int write_closing(HWND window, intptr_t file, UdsStream* s) {
   int ok = ModelIdCountersWrite(file, window);
   if (ok) {
     ViewMgrStream record{file, KV1_VERSION, 0, 0, s->saveAsPrevious};
-    SendMessage(window, kViewMgrSaveMessage, 0, reinterpret_cast<LPARAM>(&record));
+    SendMessage(window, KVO_VM_SAVE_MESSAGE, 0, reinterpret_cast<LPARAM>(&record));
     DiagramFileRecord* r = DiagramGetFileRecord(kvo_current_window());
     if (r && r->save_flag) ok = 0;
   }
@@ -340,7 +341,7 @@ int KV1ReadModel(HWND window, const char* path, int* changed) {
   if (ok) ok = ModelIdCountersRead(&in, window);
   if (ok && in.version >= 182) {
     ViewMgrStream record{0, in.version, 0, fd, 0};
-    SendMessage(window, kViewMgrLoadMessage, 0, reinterpret_cast<LPARAM>(&record));
+    SendMessage(window, KVO_VM_LOAD_MESSAGE, 0, reinterpret_cast<LPARAM>(&record));
     if (record.kind < 0) ok = kv1_damaged(&in);  // the view manager could not read its part
   }
   if (ok) ok = read_report_lists(&in);

@@ -10,8 +10,6 @@
 #include <unordered_map>
 
 #include "companions/resources/resources.h"
-#include "diagram/caption.h"
-#include "diagram/lifecycle.h"
 #include "foundation/memory.h"
 #include "foundation/message_box.h"
 #include "kelvo/reset.h"
@@ -20,6 +18,7 @@
 #include "model/model_delete.h"
 #include "persist/kv1_format.h"
 #include "persist/model_file.h"
+#include "state/diagram_services.h"
 #include "state/window_props.h"
 
 namespace {

@@ -54,3 +54,11 @@ KVO_API void StartCaching(HWND window);
 // While caching is on, arms timer 276; when it cannot be armed, caching goes off at once.
 KVO_API void PauseCaching(HWND window);
 KVO_EXTERN_C_END
+
+// The file name of the file record: cut to fit its field; nothing without a record.
+void KelvoSetFileName(HWND window, const char* path);
+// The file-name field, or a static empty string when the window has no file record.
+const char* KelvoGetFileName(HWND window);
+
+// Sets the window text from the file binding.
+void DiagramSetCaption(HWND window, const char* file_name);
