@@ -127,9 +127,12 @@ TEST_F(IndexDdlTest, EachTargetWritesItsHeadMembersAndTail) {
     c.arrange(this);
     std::string text = Create();
     EXPECT_NE(text.find(c.expected), std::string::npos) << text;
-    if (c.absent) EXPECT_EQ(text.find(c.absent), std::string::npos) << text;
-    if (c.dbms == DBMS_DB2 && c.version == 3)
+    if (c.absent) {
+      EXPECT_EQ(text.find(c.absent), std::string::npos) << text;
+    }
+    if (c.dbms == DBMS_DB2 && c.version == 3) {
       EXPECT_NE(text.find("\r\n) CLUSTER;"), std::string::npos) << text;
+    }
     index_uds_update_clustered(EntIndexTable(table), ak, 0, 0);
     for (const char* col : {"A", "B"}) udsrow_set_string_col_str(Member(col), IM_SORT, "ASC");
   }
