@@ -10,18 +10,8 @@
 
 #include "foundation/mem_stream.h"
 #include "foundation/memory.h"
+#include "kelvo/view_manager.h"
 #include "kelvo/win_window.h"
-
-// The stream record handed to the view manager: write handle (the memory stream), file
-// format version (241 for memory), kind (1 memory, 0 model file), read record, and the
-// save-as-previous-version flag.
-struct ViewMgrStream {
-  intptr_t write_handle;
-  int32_t version;
-  int32_t kind;
-  intptr_t read_record;
-  int32_t save_previous;
-};
 
 enum : UINT { kViewMgrSaveMessage = 1026, kViewMgrLoadMessage = 1027 };
 

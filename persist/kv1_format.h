@@ -31,6 +31,9 @@ int32_t KV1ReadHeader(HWND window, Kv1In* in, UdsStream* s);
 // complete: installed in the window, or dropped after a failure.
 void KV1PendingApply(HWND window);
 void KV1PendingDrop(void);
+// The diagram's property-set table of the load under way (null when the file has none).
+struct ColDoms;
+ColDoms* KV1PendingColDoms(void);
 
 int KV1WriteFileInfo(HWND window, intptr_t file, UdsStream* s);
 bool KV1ReadFileInfo(HWND window, Kv1In* in);

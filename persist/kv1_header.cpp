@@ -8,6 +8,8 @@
 #include "clienttools/client.h"
 #include "companions/resources/resources.h"
 #include "dbms/epp.h"
+#include "domains/coldom.h"
+#include "domains/coldom_file.h"
 #include "foundation/memory.h"
 #include "foundation/message_box.h"
 #include "indexes/udp_keys.h"
@@ -119,6 +121,9 @@ void refuse(HWND window, const char* path) {
 std::vector<std::pair<int, hstring>> g_pending_strings;
 UdsTable* g_pending_notes = nullptr;
 bool g_notes_read = false;
+// The diagram's property-set table read from the file; the table records' sets refer to
+// its rows, so it is installed with them.
+ColDoms* g_pending_coldoms = nullptr;
 
 bool read_block(HWND window, Kv1In* in) {
   intptr_t v[16];
@@ -262,7 +267,11 @@ bool read_sections(HWND window, Kv1In* in, UdsStream* s) {
     if (!PBListSkip(s)) return stream_ok(in, s);
     if (ver >= 177 && !PBListSkip(s)) return stream_ok(in, s);
     if (ver >= 187) {
-      if (!ColDomsSkip(s)) return stream_ok(in, s);
+      ColDomsDelete(g_pending_coldoms);
+      g_pending_coldoms = ColDomsRead(s, window, false, ver < COLDOM_VERSION_CURRENT_FORM);
+      if (!stream_ok(in, s)) return false;
+      // An absent table (a model saved without sets) leaves the window's own.
+      if (g_pending_coldoms) ColDomsResolveParents(g_pending_coldoms, nullptr, g_pending_coldoms);
     } else if (!kv1_drop_tables(s, 2)) {  // old-form domain table and column overrides
       return stream_ok(in, s);
     }
@@ -294,9 +303,18 @@ void KV1PendingApply(HWND window) {
   }
   g_pending_notes = nullptr;
   g_notes_read = false;
+  if (g_pending_coldoms) {
+    ColDomsSet(window, g_pending_coldoms);
+    ColDomsCreateDefaultDomain(g_pending_coldoms, window);
+  }
+  g_pending_coldoms = nullptr;
 }
 
+ColDoms* KV1PendingColDoms(void) { return g_pending_coldoms; }
+
 void KV1PendingDrop(void) {
+  ColDomsDelete(g_pending_coldoms);
+  g_pending_coldoms = nullptr;
   for (auto& entry : g_pending_strings) mem_free(entry.second);
   g_pending_strings.clear();
   uds_delete(g_pending_notes);
@@ -338,7 +356,12 @@ int32_t KV1WriteHeader(HWND window, intptr_t file) {
                                           : kv1_put_bytes(file, kNoTemplate, sizeof kNoTemplate);
   if (!prev) ok = ok && uds_write(nullptr, &s, nullptr) && VksSourcesWrite(nullptr, &s);
   ok = ok && PBFormatsWrite(nullptr, &s) && PBStylesWrite(nullptr, &s);
-  ok = ok && ColDomsWrite(nullptr, &s);
+  ColDoms* sets = ColDomsGetIfAny(window);
+  if (sets) {
+    uds_compact(sets);  // parents and attributes refer to the slots as written
+    ColDomsStoreParentIndexes(sets, sets);
+  }
+  ok = ok && ColDomsWrite(sets, &s);
   ok = ok && uds_write(reinterpret_cast<UdsTable*>(KelvoGetWindowProp(window, KP_MIGRATE_FEATURES)),
                        &s, nullptr);
   if (!prev) {

@@ -354,8 +354,9 @@ int KV1ReadModel(HWND window, const char* path, int* changed) {
   // Every reader that fails has shown its message (a short read, a refusal, damaged data).
   close(fd);
   if (!ok) {
-    KV1PendingDrop();
+    // The loaded records go first: their property sets may refer to the pending table.
     drop_loaded(window, first_before, rel_before);
+    KV1PendingDrop();
     put_back(window, before);
     return 0;
   }

@@ -30,11 +30,6 @@ inline int ValidRulesWrite(UdsTable*, UdsStream* s) { return kv1_write_absent_ta
 inline int DefaultsWrite(UdsTable*, UdsStream* s) { return kv1_write_absent_tables(s, 1); }
 // stand-in: domains
 inline int ValidRulesOrDefaultsSkip(UdsStream* s) { return kv1_drop_tables(s, 1); }
-// The column/domain property sets of the diagram or of one table.
-// stand-in: domains
-inline int ColDomsWrite(void*, UdsStream* s) { return kv1_write_absent_tables(s, 1); }
-// stand-in: domains
-inline int ColDomsSkip(UdsStream* s) { return kv1_drop_tables(s, 1); }
 
 // Trigger templates (list, name table, purpose table), stored-procedure templates and
 // pre/post script templates (three lists each).
@@ -46,9 +41,7 @@ inline int SPTmplsWrite(HWND, UdsStream* s, int) { return kv1_write_absent_table
 inline int TppTmplsWrite(HWND, UdsStream* s, int) { return kv1_write_absent_tables(s, 3); }
 // stand-in: templates
 inline int TemplateListsSkip(UdsStream* s) { return kv1_drop_tables(s, 3); }
-// A table's trigger table, template attachment lists and a relationship's purpose table.
-// stand-in: templates
-inline int TriggersWrite(void*, UdsStream* s) { return kv1_write_absent_tables(s, 1); }
+// A table's template attachment lists and a relationship's purpose table.
 // stand-in: templates
 inline int SPTmplAttsWrite(void*, UdsStream* s) { return kv1_write_absent_tables(s, 1); }
 // stand-in: templates
@@ -76,9 +69,3 @@ inline int PBListSkip(UdsStream* s) { return kv1_drop_tables(s, 1); }
 // The default library path of the client tool: none.
 // stand-in: clienttools
 inline const char* PowerBuilderGetDefaultPBL(void) { return nullptr; }
-
-// A table's index and index-member tables.
-// stand-in: indexes
-inline int TableIndexesWrite(void*, UdsStream* s) { return kv1_write_absent_tables(s, 2); }
-// stand-in: indexes
-inline int TableIndexesSkip(UdsStream* s) { return kv1_drop_tables(s, 2); }

@@ -4,10 +4,14 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "dbms/epp.h"
+#include "domains/coldom.h"
+#include "domains/coldom_file.h"
 #include "foundation/memory.h"
 #include "foundation/message_box.h"
+#include "indexes/index_tables.h"
 #include "indexes/udp_list.h"
 #include "kelvo/model.h"
 #include "kelvo/render.h"
@@ -17,8 +21,10 @@
 #include "model/entity_access.h"
 #include "model/entity_record.h"
 #include "model/key_groups.h"
+#include "model/key_migration.h"
 #include "model/lookups.h"
 #include "model/model_delete.h"
+#include "model/property_sets.h"
 #include "model/relationship_record.h"
 #include "model/ri_rules.h"
 #include "model/table_physical.h"
@@ -26,6 +32,7 @@
 #include "persist/kv1_format.h"
 #include "persist/kv1_neighbours.h"
 #include "state/window_props.h"
+#include "templates/triggers.h"
 
 namespace {
 
@@ -67,18 +74,59 @@ bool stream_ok(Kv1In* in, const UdsStream* s) {
 
 // ---- writing -------------------------------------------------------------------------
 
-int write_attribute(intptr_t file, UdsStream* s, const AttributeRecord* att, bool prev) {
+// A text the attribute's own set holds (borrowed), or null.
+const char* own_text(const AttributeRecord* att, int32_t id) {
+  intptr_t value = 0;
+  ColDom* own = AttGetOwnColDom(att);
+  return own && ColDomFindLocalValue(own, id, &value) ? reinterpret_cast<const char*>(value)
+                                                      : nullptr;
+}
+
+// The diagram's property sets by slot, for the attribute records of one save.
+struct WriteState {
+  ColDoms* diagram;
+  std::unordered_map<const ColDom*, int32_t> diagram_slots;
+};
+
+// The stored property-set index: a set of the table's own table by its slot, a set of the
+// diagram's table by the table's slot count plus its slot there, -1 for none.
+int32_t property_set_index(const EntityRecord* e, const AttributeRecord* att,
+                           const WriteState& ws) {
+  ColDom* set = att->property_set;
+  if (!set) return -1;
+  int32_t local_slots = e->property_sets ? uds_get_nslots(e->property_sets) : 0;
+  if (set->kind == COLDOM_LOCAL && e->property_sets) {
+    int index = uds_row_index(e->property_sets, ColDomRow(set));
+    if (index >= 0) return index;
+  }
+  auto found = ws.diagram_slots.find(set);
+  if (found == ws.diagram_slots.end()) return -1;
+  int32_t index = local_slots + found->second;
+  return index > 0x7FFF ? -1 : index;
+}
+
+int write_attribute(intptr_t file, UdsStream* s, const EntityRecord* e, const AttributeRecord* att,
+                    bool prev, const WriteState& ws) {
   int ok = put_i32(file, att->name_item->name_id) && put_i16(file, att->key_kind) &&
            put_str(file, att->path);
-  if (prev) ok = ok && put_str(file, nullptr) && put_str(file, nullptr);
+  // The previous version keeps names, definition and note in the record, not in the set.
+  if (prev) {
+    std::string role;
+    const char* name = AttNameRef(att);
+    if (name && AttIsRoleNamed(att)) role = std::string(name) + ".0";
+    ok = ok && put_str(file, role.empty() ? nullptr : role.c_str()) &&
+         put_str(file, AttGetBaseName(att));
+  }
   hstring groups = KeyGroupMarkerText(att, att->owner, false, false, false);
   ok = ok && put_str(file, groups);
   mem_free(groups);
-  if (prev) ok = ok && put_str(file, nullptr) && put_str(file, nullptr);
+  if (prev)
+    ok = ok && put_str(file, own_text(att, CDT_DEFINITION)) &&
+         put_str(file, own_text(att, CDT_NOTE));
   ok = ok && put_i32(file, 0);  // note links: none
   ok = ok && put_i16(file, att->logical_pos) && put_i16(file, att->physical_pos) &&
        put_i32(file, att->column_id) && put_str(file, att->last_db_col_name);
-  ok = ok && put_i16(file, -1);     // property-set index: the sets are not stored yet
+  ok = ok && put_i16(file, property_set_index(e, att, ws));
   ok = ok && kv1_put_u16(file, 0);  // client properties: none
   ok = ok && put_i16(file, font_word(att->display)) && put_i16(file, second_word(att->display)) &&
        put_i32(file, att->persistent_id) && kv1_put_u32(file, att->flags);
@@ -95,7 +143,7 @@ int write_attribute(intptr_t file, UdsStream* s, const AttributeRecord* att, boo
   return ok;
 }
 
-int write_entity(intptr_t file, UdsStream* s, const EntityRecord* e, bool prev) {
+int write_entity(intptr_t file, UdsStream* s, EntityRecord* e, bool prev, const WriteState& ws) {
   const char* name = text_of(e->name_text);
   size_t name_len = name ? std::strlen(name) : 0;
   if (name_len > 65534) name_len = 65534;
@@ -110,15 +158,18 @@ int write_entity(intptr_t file, UdsStream* s, const EntityRecord* e, bool prev) 
   ok = ok && put_str(file, e->comment) && put_str(file, e->first_text) &&
        put_str(file, e->query_text) && put_str(file, e->data_text) && put_str(file, e->table_name);
   ok = ok && put_i32(file, 0);  // note links: none
+  if (e->property_sets) {
+    uds_compact(e->property_sets);  // the attributes refer to the slots as written
+    ColDomsStoreParentIndexes(e->property_sets, ws.diagram);
+  }
   ok = ok && ColDomsWrite(e->property_sets, s);
   for (const AttributeRecord* a = EntFirstAtt(e); a && ok; a = a->next)
-    if (a->name_item) ok = write_attribute(file, s, a, prev);
+    if (a->name_item) ok = write_attribute(file, s, e, a, prev, ws);
   ok = ok && put_i32(file, 0);
-  ok = ok && TableIndexesWrite(e->index_table, s) &&
-       epp_uds_write(static_cast<UdsTable*>(e->epps), s);
+  ok = ok && TableIndexesWrite(e, s) && epp_uds_write(static_cast<UdsTable*>(e->epps), s);
   ok = ok && put_i32(file, e->catalogue_id) && put_i32(file, e->repository_id);
-  ok = ok && TriggersWrite(e->triggers, s) && SPTmplAttsWrite(e->sp_templates, s) &&
-       TppTmplAttsWrite(e->script_templates, s);
+  ok = ok && TriggersWrite(static_cast<UdsTable*>(e->triggers), s) &&
+       SPTmplAttsWrite(e->sp_templates, s) && TppTmplAttsWrite(e->script_templates, s);
   ok = ok && uds_write(static_cast<UdsTable*>(e->check_constraints), s, nullptr);
   ok = ok && put_str(file, e->db_name) && put_str(file, e->owner) && TableWriteClientExt(e, s);
   if (prev)
@@ -225,6 +276,21 @@ bool skip_old_udp_table(Kv1In* in, UdsStream* s) {
   return stream_ok(in, s);
 }
 
+// The role name (up to its first dot) or else the base name becomes the attribute's name;
+// definition and note become its own.
+void apply_old_texts(EntityRecord* e, AttributeRecord* att, hstring* texts) {
+  std::string name = texts[0] && *texts[0] ? texts[0] : (texts[1] ? texts[1] : "");
+  if (size_t dot = name.find('.'); dot != std::string::npos) name.resize(dot);
+  const std::pair<int32_t, const char*> values[] = {
+      {CDT_ATT_NAME, name.empty() ? nullptr : name.c_str()},
+      {CDT_DEFINITION, texts[2] && *texts[2] ? texts[2] : nullptr},
+      {CDT_NOTE, texts[3] && *texts[3] ? texts[3] : nullptr}};
+  for (const auto& [id, text] : values)
+    if (text)
+      if (ColDom* local = AttGetOrCreateLocalColDom(att, e))
+        ColDomSetStringValue(local, id, text, true, true);
+}
+
 struct LoadState {
   HWND window;
   AttNameDictItem* dict;
@@ -252,10 +318,18 @@ bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, boo
   hstring path = nullptr, groups = nullptr;
   if (!kv1_counted(in, &path)) return false;
   bool ok = true;
-  if (ver < 237) ok = skip_str() && skip_str();
+  // Names, definition and note of files before 237, applied once the record is read.
+  hstring old_texts[4] = {nullptr, nullptr, nullptr, nullptr};
+  if (ver < 237) ok = kv1_counted(in, &old_texts[0]) && kv1_counted(in, &old_texts[1]);
   ok = ok && kv1_counted(in, &groups);
-  if (ok && ver < 237) ok = skip_str();
-  if (ok && ver >= 82 && ver <= 236) ok = skip_str();
+  if (ok && ver < 237) ok = kv1_counted(in, &old_texts[2]);
+  if (ok && ver >= 82 && ver <= 236) ok = kv1_counted(in, &old_texts[3]);
+  struct TextsFree {
+    hstring* texts;
+    ~TextsFree() {
+      for (int i = 0; i < 4; ++i) mem_free(texts[i]);
+    }
+  } texts_free{old_texts};
   ok = ok && skip_note_links(in);
   int32_t logical = -1, physical = -1, column_id = 0, set_index = -1, font = 0, second = 0;
   int32_t persistent = 0, view_type = 0, source_id = 0, source_index = -1, view_rel = -1;
@@ -303,6 +377,13 @@ bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, boo
     return kv1_fail(in);
   }
   if (item) item->mark = 0;
+  // From 187 the file holds the attribute's sets: the default override a new attribute
+  // gets is not one of them.
+  if (ver >= 187)
+    if (ColDom* made = AttGetOwnColDom(att)) {
+      att->property_set = nullptr;
+      ColDomsRemove(e->property_sets, made);
+    }
   if (path) {
     mem_free(att->path);
     att->path = path;
@@ -326,7 +407,22 @@ bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, boo
     store(font, &att->display->font_index, &att->display->font_mark);
     store(second, &att->display->text_color_index, &att->display->color_mark);
   }
-  (void)set_index;
+  if (ver >= 187 && set_index >= 0) {
+    // A slot of the table's own table, else of the diagram's; a hole gives none.
+    int32_t local_slots = e->property_sets ? uds_get_nslots(e->property_sets) : 0;
+    ColDoms* diagram = KV1PendingColDoms();
+    UdsRow row = nullptr;
+    if (set_index < local_slots)
+      row = uds_row_by_index(e->property_sets, set_index);
+    else if (diagram && set_index - local_slots < uds_get_nslots(diagram))
+      row = uds_row_by_index(diagram, set_index - local_slots);
+    if (row) {
+      ColDom* set = ColDomOfRow(row);
+      att->property_set = set;
+      if (set_index < local_slots) set->owner = att;
+    }
+  }
+  apply_old_texts(e, att, old_texts);
   (void)source_id;
   (void)source_index;
   (void)view_rel;
@@ -389,12 +485,18 @@ bool read_entity(Kv1In* in, UdsStream* s, LoadState* st) {
     e->name_text->font_mark = e->name_text->color_mark = 1;
     e->name_text->object_color_index = 1;
   }
-  if (ver >= 187 && !ColDomsSkip(s)) return stream_ok(in, s);
+  if (ver >= 187) {
+    e->property_sets = ColDomsRead(s, st->window, false, ver < COLDOM_VERSION_CURRENT_FORM);
+    if (!stream_ok(in, s)) return false;
+    if (e->property_sets)
+      ColDomsResolveParents(e->property_sets, e->property_sets, KV1PendingColDoms());
+  }
   for (bool done = false; !done;)
     if (!read_attribute(in, s, st, e, &done)) return false;
   KeyGroupsRebuildMembership(e, 0);
   if (ver >= 179 && ver <= 184 && !kv1_skip(in, 10)) return false;
-  if (ver >= 154 && !TableIndexesSkip(s)) return stream_ok(in, s);
+  if (ver >= 154 && !TableIndexesRead(e, s)) return stream_ok(in, s) && kv1_damaged(in);
+  if (!stream_ok(in, s)) return false;
   if (ver >= 159) {
     UdsTable* epps = nullptr;
     if (!epp_uds_read(&epps, s) || !stream_ok(in, s)) return kv1_fail(in);
@@ -402,7 +504,10 @@ bool read_entity(Kv1In* in, UdsStream* s, LoadState* st) {
   }
   if (ver >= 162 && !kv1_i32(in, &e->catalogue_id)) return false;
   if (ver >= 225 && ver != 226 && !kv1_i32(in, &e->repository_id)) return false;
-  if (ver >= 167 && !TemplateTableSkip(s)) return stream_ok(in, s);
+  if (ver >= 167) {
+    e->triggers = TriggersRead(s);
+    if (!stream_ok(in, s)) return false;
+  }
   if (ver >= 180 && !TemplateTableSkip(s)) return stream_ok(in, s);
   if (ver >= 188 && !TemplateTableSkip(s)) return stream_ok(in, s);
   if (ver >= 168) {
@@ -584,8 +689,16 @@ int KV1WriteEntities(HWND window, intptr_t file, UdsStream* s) {
   for (EntityRecord* e = root ? root->next : nullptr; e; e = e->next) ++count;
   int ok = kv1_put_u32(file, count);
   bool prev = s->saveAsPrevious != 0;
+  // The diagram's table was compacted when the header wrote it.
+  WriteState ws{ColDomsGetIfAny(window), {}};
+  if (ws.diagram) {
+    int32_t n = uds_get_nslots(ws.diagram);
+    ws.diagram_slots.reserve(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i)
+      if (UdsRow row = uds_row_by_index(ws.diagram, i)) ws.diagram_slots[ColDomOfRow(row)] = i;
+  }
   for (EntityRecord* e = root ? root->next : nullptr; e && ok; e = e->next)
-    ok = write_entity(file, s, e, prev);
+    ok = write_entity(file, s, e, prev, ws);
   return ok;
 }
 

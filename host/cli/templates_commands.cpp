@@ -2,6 +2,7 @@
 // functions, on one diagram window of the headless host.
 #include "templates_commands.h"
 
+#include <limits.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -12,8 +13,10 @@
 #include <string>
 
 #include "host.h"
+#include "kelvo/automation.h"
 #include "kelvo/dbms.h"
 #include "kelvo/model.h"
+#include "kelvo/persist.h"
 #include "kelvo/schemagen.h"
 #include "kelvo/templates.h"
 
@@ -29,6 +32,12 @@ DbmsId parse_target(const char* text) {
   long id = std::strtol(text, &end, 10);
   if (*text && !*end) return id >= 170 && id <= 193 ? static_cast<DbmsId>(id) : 0;
   return dbms_type_from_name(text);
+}
+
+// Messages of the model-file reader, onto standard error; questions are answered no.
+int print_message(HWND, LPCSTR text, LPCSTR, UINT style, void*) {
+  std::fprintf(stderr, "kelvo expand: %s\n", text ? text : "");
+  return (style & 0xF) == MB_YESNO ? IDNO : 0;
 }
 
 // Runs job on a diagram window targeting dbms (0: the window's default); 1 when the host
@@ -124,9 +133,9 @@ int run_expand(int argc, char** argv) {
     std::fprintf(stderr, "kelvo expand: --table needs --model (%s)\n", kUsage);
     return 2;
   }
-  // MODEL as for kelvo ddl: gen:N is the generated model of N tables; model files cannot
-  // be read yet.
+  // MODEL as for kelvo ddl: gen:N is the generated model of N tables, else a model file.
   long tables = 0;
+  std::string model_path;
   if (model && std::strncmp(model, "gen:", 4) == 0) {
     char* end = nullptr;
     tables = std::strtol(model + 4, &end, 10);
@@ -136,11 +145,12 @@ int run_expand(int argc, char** argv) {
     }
   } else if (model) {
     struct stat info;
-    if (stat(model, &info) != 0 || !S_ISREG(info.st_mode))
+    char resolved[PATH_MAX];
+    if (stat(model, &info) != 0 || !S_ISREG(info.st_mode) || !realpath(model, resolved)) {
       std::fprintf(stderr, "kelvo expand: no such file: %s\n", model);
-    else
-      std::fprintf(stderr, "kelvo expand: reading model files is not available yet: %s\n", model);
-    return 1;
+      return 1;
+    }
+    model_path = resolved;
   }
   std::string code;
   if (!std::strcmp(text, "-"))
@@ -153,6 +163,18 @@ int run_expand(int argc, char** argv) {
     if (tables && !KelvoBuildGeneratedModel(window, static_cast<int32_t>(tables))) {
       std::fprintf(stderr, "kelvo expand: the generated model could not be built\n");
       return 1;
+    }
+    if (!model_path.empty()) {
+      kvoAutoOnMessageBox(&print_message, nullptr);
+      int read = kvoOpenFile(window, model_path.c_str(), 0, 1, 1);
+      kvoAutoOnMessageBox(nullptr, nullptr);
+      if (!read) {
+        std::fprintf(stderr, "kelvo expand: the model file %s could not be read\n", model);
+        return 1;
+      }
+      // The file brings its own DBMS; an explicit target replaces it.
+      if (dbms) KelvoSetDBMS(window, dbms);
+      target = KelvoGetDBMS(window);
     }
     if (table) {
       entity = find_entity_by_id(window, 0, 5, table, nullptr);

@@ -7,6 +7,7 @@
 #include "kelvo/schema_run.h"
 #include "kelvo/startup.h"
 #include "kelvo/window_props.h"
+#include "view_manager.h"
 
 namespace kvo_host {
 
@@ -82,6 +83,7 @@ bool Host::start() {
     kvoExit();
     return false;
   }
+  ViewManagerInstall();
   g_host = this;
   started_ = true;
   return true;
@@ -96,6 +98,8 @@ bool Host::shutdown() {
   }
   UnregisterClass(kDiagramClass, instance_);
   UnregisterClass(kFrameClass, instance_);
+  ViewManagerDestroyAll();
+  kvoSetMultiViewAPI(nullptr);
   bool ok = kvoExit() != 0;
   g_host = nullptr;
   started_ = false;
@@ -128,6 +132,9 @@ HWND Host::open_diagram(const char* command_text, uint32_t prefs) {
   creation.lpCreateParams = const_cast<char*>(open_.back().command_text.c_str());
   creation.hInstance = instance_;
   creation.hwndParent = frame;
+  // The view manager is there before the library sets the window up, which may read a
+  // model file and its stored displays.
+  intptr_t vm = ViewManagerCreate(window);
   kvoNewDiagram(frame, window, &creation, prefs, 0);
   if (!KelvoGetWindowProp(window, kPropFileRecord)) {
     error_ = "the library did not set up the diagram window";
@@ -135,6 +142,7 @@ HWND Host::open_diagram(const char* command_text, uint32_t prefs) {
     forget(window);
     return nullptr;
   }
+  kvoSetViewMgr(window, vm);
   return window;
 }
 
@@ -263,9 +271,14 @@ LRESULT Host::on_diagram_message(HWND window, UINT message, WPARAM wparam, LPARA
       // The preview and the options dialog are not run by this host yet; the sender sees
       // "nothing done".
       return 0;
+    case KVO_VM_SAVE_MESSAGE:
+      return ViewManagerSave(window, reinterpret_cast<ViewMgrStream*>(lparam));
+    case KVO_VM_LOAD_MESSAGE:
+      return ViewManagerLoad(window, reinterpret_cast<ViewMgrStream*>(lparam));
     case WM_DESTROY:
       kvoDeleteDiagram(window);
       kvoDestroy(window);
+      ViewManagerDestroy(window);
       return 0;
     default:
       break;

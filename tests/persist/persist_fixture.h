@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "dbms/dbms_neighbours.h"
 #include "diagram/lifecycle.h"
+#include "domains/coldom.h"
 #include "foundation/memory.h"
 #include "kelvo/automation.h"
 #include "kelvo/render.h"
@@ -76,6 +78,8 @@ class PersistTest : public testing::Test {
       mem_free(reinterpret_cast<void*>(GetWindowProp(w, 106)));
       uds_delete(reinterpret_cast<UdsTable*>(GetWindowProp(w, 94)));
       ModelFree(w);
+      ColDomsSet(w, nullptr);
+      dbms_load_window_datatype_table(w, 0, 0);
       FontTableFree(w);
       DiagramSetFileRecord(w, nullptr);
       DiagramPropsFree(w);

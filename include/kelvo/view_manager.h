@@ -1,0 +1,120 @@
+// The view manager a host supplies: the subject areas and stored displays of a diagram,
+// kept by the host. The host hands the library its table of entry points once and gives
+// each diagram window its view-manager handle; the library calls the entries it needs and
+// the view manager calls the services below to exchange box and line positions and to
+// read and write its part of the model file through the stream record the library gives
+// it with messages 1026 (save) and 1027 (load).
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "kelvo/api.h"
+#include "kelvo/model.h"
+#include "kelvo/win_types.h"
+
+KVO_EXTERN_C_BEGIN
+
+// The stream record of a view-manager save or load: write handle (the model file's
+// handle, or the memory stream), file format version (241 for memory), kind (1 memory,
+// 0 model file; a failed read of a model file marks it -1), read record (the file being
+// read) and the save-as-previous-version flag.
+typedef struct ViewMgrStream {
+  intptr_t write_handle;
+  int32_t version;
+  int32_t kind;
+  intptr_t read_record;
+  int32_t save_previous;
+} ViewMgrStream;
+
+// The messages the library sends the diagram window: the view manager saves its state to
+// the stream record of lParam, or loads it from there.
+enum { KVO_VM_SAVE_MESSAGE = 1026, KVO_VM_LOAD_MESSAGE = 1027 };
+
+// An entity's place in a display: the view manager reads and writes the entity's box
+// and display-membership word through these pointers.
+typedef struct EntViewRec {
+  RECT* box;
+  int32_t* membership;
+} EntViewRec;
+
+// A relationship's line in a display. The label point is read and written through the
+// pointer; the rest is copied to and from the relationship record.
+typedef struct RelViewRec {
+  POINT* label_point;
+  int16_t shown;    // 1 when the relationship is shown
+  int16_t routing;  // non-zero when the record holds the routing points
+  POINT points[5];
+  int32_t route_words[2];
+  int32_t geometry1[2];
+  int32_t geometry2[2];
+  int32_t geometry5;
+  int32_t geometry4;
+  int32_t geometry3[2];
+} RelViewRec;
+
+// The view manager's entry points, by slot number. Each slot holds a function of the
+// signature its slot type gives (cast to KvoVmSlot in the table); a null slot is skipped.
+typedef void (*KvoVmSlot)(void);
+enum { KVO_VM_SLOTS = 54 };
+typedef struct ViewMgrApi {
+  KvoVmSlot slots[KVO_VM_SLOTS];
+} ViewMgrApi;
+
+enum {
+  KVO_VM_GET_ENTITY_VIEW = 22,
+  KVO_VM_PUT_ENTITY_VIEW = 23,
+  KVO_VM_GET_REL_VIEW = 27,
+  KVO_VM_PUT_REL_VIEW = 28
+};
+// Slot 22: non-zero when the display holds the entity; writes its box and membership.
+typedef intptr_t (*KvoVmGetEntityView)(intptr_t vm, intptr_t area, int display,
+                                       EntityRecord* entity, EntViewRec* view);
+// Slot 23: stores the entity's box and membership in the display.
+typedef intptr_t (*KvoVmPutEntityView)(intptr_t vm, intptr_t area, int display,
+                                       EntityRecord* entity, EntViewRec* view, int flag);
+// Slot 27: non-zero when the display holds the relationship; fills the record.
+typedef intptr_t (*KvoVmGetRelView)(intptr_t vm, intptr_t area, int display,
+                                    RelationshipRecord* rel, RelViewRec* view);
+// Slot 28: stores the relationship's line in the display.
+typedef intptr_t (*KvoVmPutRelView)(intptr_t vm, intptr_t area, int display,
+                                    RelationshipRecord* rel, RelViewRec* view, int flag);
+
+// Copies the host's table (a null table clears it).
+KVO_API void kvoSetMultiViewAPI(const ViewMgrApi* table);
+// Stores the window's view-manager handle (0: none) and returns it; kvoGetViewMgr reads it.
+KVO_API intptr_t kvoSetViewMgr(HWND window, intptr_t handle);
+KVO_API intptr_t kvoGetViewMgr(HWND window);
+
+// Calls back for every entity of the window's list, in order, with its view record; 0.
+typedef void (*KvoEntIterateProc)(intptr_t a, intptr_t b, intptr_t c, EntityRecord* entity,
+                                  EntViewRec* view);
+KVO_API int kvoEntIterate(HWND window, intptr_t a, intptr_t b, intptr_t c,
+                          KvoEntIterateProc callback);
+
+// Every entity of the window's list, in order, to slot 23 (subtype symbols first get
+// membership 1); every entity to slot 22, which writes its box and membership back.
+// 1, or 0 without a model.
+KVO_API int kvoPutAllEntViews(HWND window, intptr_t vm, intptr_t area, int display, int flag);
+KVO_API int kvoGetAllEntViews(HWND window, intptr_t vm, intptr_t area, int display);
+// Every relationship to slot 28; every relationship to slot 27, whose record is copied
+// back when the display holds it (the routing points only when it holds routing). 1, or
+// 0 without a model.
+KVO_API int kvoPutAllRelViews(HWND window, intptr_t vm, intptr_t area, int display, int flag);
+KVO_API int kvoGetAllRelViews(HWND window, intptr_t vm, intptr_t area, int display);
+
+// Writes count bytes to the stream: appended to the memory stream, or written to the
+// model file being saved, where a failed write fails the whole save. 1 when written.
+KVO_API int kvo_lwrite(ViewMgrStream* stream, const void* buffer, uint32_t count);
+// Reads count bytes from the stream; 1 only when all were read. A failed read of a model
+// file marks the stream (kind -1) so that the load fails.
+KVO_API int kvo_lread(ViewMgrStream* stream, void* buffer, uint32_t count);
+// An entity's or relationship's id (32 bits, little-endian); 1 when written.
+KVO_API int kvoSaveEnt(ViewMgrStream* stream, const EntityRecord* entity);
+KVO_API int kvoSaveRel(ViewMgrStream* stream, const RelationshipRecord* rel);
+// Reads an id and returns the window's entity or relationship with it; null when the read
+// failed (the stream is then marked) or no object has that id.
+KVO_API EntityRecord* kvoLoadEnt(ViewMgrStream* stream, HWND window);
+KVO_API RelationshipRecord* kvoLoadRel(ViewMgrStream* stream, HWND window);
+
+KVO_EXTERN_C_END

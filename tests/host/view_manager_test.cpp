@@ -1,0 +1,300 @@
+// The host's view manager: boxes and lines go into the model file's stored displays on a
+// save and come back from there on opening; a failed write of the view manager fails the
+// save; a table with empty slots is walked without calling them.
+#include "view_manager.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "../persist/old_file_builder.h"
+#include "host.h"
+#include "kelvo/automation.h"
+#include "kelvo/diagram_state.h"
+#include "kelvo/model.h"
+#include "kelvo/persist.h"
+#include "kelvo/render.h"
+#include "kelvo/win_msgbox.h"
+#include "kelvo/window_props.h"
+
+namespace {
+
+using kvo_host::Host;
+
+constexpr UINT kSaveAsCommand = 49814;
+constexpr int kPropModified = 46;
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int AnswerSave(KvoFileDialogView* view, void* context) {
+  if (!view->save || view->attempt > 0) return IDCANCEL;
+  std::snprintf(view->file, sizeof view->file, "%s", static_cast<std::string*>(context)->c_str());
+  view->filter_index = 1;
+  return IDOK;
+}
+
+int AnswerYes(HWND, LPCSTR, LPCSTR, UINT style, void*) {
+  return (style & 0xF) == MB_YESNO ? IDYES : 0;
+}
+
+// The entity's box, as the view records of the window show it.
+RECT BoxOf(HWND window, EntityRecord* entity) {
+  struct Found {
+    EntityRecord* entity;
+    RECT box;
+  } found{entity, RECT{-1, -1, -1, -1}};
+  kvoEntIterate(window, reinterpret_cast<intptr_t>(&found), 0, 0,
+                [](intptr_t a, intptr_t, intptr_t, EntityRecord* e, EntViewRec* view) {
+                  auto* f = reinterpret_cast<Found*>(a);
+                  if (e == f->entity) f->box = *view->box;
+                });
+  return found.box;
+}
+
+class ViewManagerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/kelvo_vm_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    setenv("KELVO_HOME", dir_.c_str(), 1);
+    demo_ = dir_ + "/demo.KV1";
+    std::string command =
+        std::string(KELVO_BINARY_DIR) + "/kelvo demo-model --save " + demo_ + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_TRUE(host_.start()) << host_.error();
+    kvoAutoClearRecord();
+  }
+  void TearDown() override {
+    EXPECT_TRUE(host_.shutdown());
+    unsetenv("KELVO_HOME");
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  HWND Open(const std::string& path) {
+    HWND window = host_.open_diagram(nullptr);
+    if (window && !kvoOpenFile(window, path.c_str(), 0, 1, 1)) return nullptr;
+    return window;
+  }
+  bool SaveAs(HWND window, std::string path) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    kvoAutoOnFileDialog(&AnswerSave, &path);
+    kvoAutoOnMessageBox(&AnswerYes, nullptr);
+    host_.command(window, kSaveAsCommand);
+    kvoAutoOnFileDialog(nullptr, nullptr);
+    kvoAutoOnMessageBox(nullptr, nullptr);
+    return GetWindowProp(window, kPropModified) == 0;
+  }
+  static EntityRecord* Customer(HWND window) {
+    return find_entity_by_id(window, 0, 5, "customer", nullptr);
+  }
+  std::string dir_, demo_;
+  Host host_;
+};
+
+TEST_F(ViewManagerTest, AMovedBoxIsWhereItWasMovedAfterSavingAndReopening) {
+  HWND window = Open(demo_);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(kvoGetViewMgr(window), kvo_host::ViewManagerOf(window));
+  EXPECT_NE(kvoGetViewMgr(window), 0);
+  EntityRecord* customer = Customer(window);
+  ASSERT_NE(customer, nullptr);
+  kvoMoveEntity(window, customer, 777, 555);
+  RECT moved = BoxOf(window, customer);
+  std::string saved = dir_ + "/moved.KV1";
+  ASSERT_TRUE(SaveAs(window, saved));
+  ASSERT_TRUE(host_.request_close(window));
+
+  HWND again = Open(saved);
+  ASSERT_NE(again, nullptr);
+  customer = Customer(again);
+  ASSERT_NE(customer, nullptr);
+  RECT box = BoxOf(again, customer);
+  EXPECT_EQ(box.left, 777);
+  EXPECT_EQ(box.top, 555);
+  EXPECT_EQ(box.right, moved.right);
+  EXPECT_EQ(box.bottom, moved.bottom);
+}
+
+// Positions come from the stored displays: a box changed only there is the one shown.
+TEST_F(ViewManagerTest, BoxesOfTheStoredDisplayWinOverTheRecords) {
+  HWND window = Open(demo_);
+  ASSERT_NE(window, nullptr);
+  EntityRecord* first = Customer(window);
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(host_.request_close(window));
+  std::string bytes = ReadAll(demo_);
+  const char tag[] = {'K', 'V', 'S', 'D'};
+  size_t at = bytes.find(std::string(tag, 4));
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(bytes.find(std::string(tag, 4), at + 1), std::string::npos);
+  // Tag, length, entity count, then the first entity: id and left edge.
+  size_t left = at + 12 + 4;
+  ASSERT_LT(left + 4, bytes.size());
+  int32_t id;
+  std::memcpy(&id, bytes.data() + at + 12, 4);
+  const int32_t value = 4321;
+  std::memcpy(bytes.data() + left, &value, 4);
+  std::string patched = dir_ + "/patched.KV1";
+  std::ofstream(patched, std::ios::binary) << bytes;
+
+  HWND again = Open(patched);
+  ASSERT_NE(again, nullptr);
+  EntityRecord* e = find_entity_by_id(again, id, 0, nullptr, nullptr);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(BoxOf(again, e).left, 4321);
+}
+
+// Files older than the stored displays keep the boxes of their records, with a view
+// manager installed or not.
+TEST_F(ViewManagerTest, FilesWithoutStoredDisplaysKeepTheirRecordsBoxes) {
+  persist_test::OldFile f(177);
+  f.header("V1.77", std::vector<uint32_t>(16, 0), {});
+  std::vector<persist_test::OldEntity> entities = {{1, "PARENT", 1, {10, 20, 110, 80}, {{1, 0}}}};
+  f.model(entities, {}, 1);
+  std::string path = dir_ + "/old.KV1";
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(f.bytes.data()),
+             static_cast<std::streamsize>(f.bytes.size()));
+  HWND window = Open(path);
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(kvoGetViewMgr(window), 0);
+  EntityRecord* parent = find_entity_by_id(window, 1, 0, nullptr, nullptr);
+  ASSERT_NE(parent, nullptr);
+  RECT box = BoxOf(window, parent);
+  EXPECT_EQ(box.left, ConvertUnits(10));
+  EXPECT_EQ(box.top, ConvertUnits(20));
+}
+
+// A stored display cut short or of another kind fails the load and leaves the window.
+TEST_F(ViewManagerTest, ADamagedStoredDisplayFailsTheOpen) {
+  std::string bytes = ReadAll(demo_);
+  size_t at = bytes.find("KVSD");
+  ASSERT_NE(at, std::string::npos);
+  struct Case {
+    const char* what;
+    size_t offset;
+    uint32_t value;
+  };
+  const Case cases[] = {{"tag", 0, 0x58585858u}, {"length", 4, 3}, {"entity count", 8, 0x7FFFFFFF}};
+  HWND window = host_.open_diagram(nullptr);
+  ASSERT_NE(window, nullptr);
+  for (const Case& c : cases) {
+    std::string damaged = bytes;
+    std::memcpy(damaged.data() + at + c.offset, &c.value, 4);
+    std::string path = dir_ + "/damaged.KV1";
+    std::ofstream(path, std::ios::binary) << damaged;
+    EXPECT_FALSE(kvoOpenFile(window, path.c_str(), 0, 1, 1)) << c.what;
+    int32_t entities = -1, attributes = -1, rels = -1;
+    kvoGetModelCounts(window, &entities, &attributes, &rels);
+    EXPECT_EQ(entities, 0) << c.what;
+  }
+}
+
+WNDPROC g_host_proc = nullptr;
+// Writes the view manager's part through a stream that fails, as a full disk would.
+LRESULT FailingSave(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == KVO_VM_SAVE_MESSAGE) {
+    ViewMgrStream broken = *reinterpret_cast<ViewMgrStream*>(lparam);
+    broken.write_handle = -7;
+    return kvo_lwrite(&broken, "x", 1);
+  }
+  return CallWindowProc(g_host_proc, window, message, wparam, lparam);
+}
+
+TEST_F(ViewManagerTest, AFailedViewManagerWriteFailsTheSaveAndKeepsTheOldFile) {
+  HWND window = Open(demo_);
+  ASSERT_NE(window, nullptr);
+  kvoMoveEntity(window, Customer(window), 900, 900);
+  std::string before = ReadAll(demo_);
+  g_host_proc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtr(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FailingSave)));
+  EXPECT_FALSE(SaveAs(window, demo_));
+  SetWindowLongPtr(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_host_proc));
+  EXPECT_EQ(ReadAll(demo_), before);
+  SetWindowProp(window, kPropModified, 0);
+}
+
+// A table that records the relationship views the library hands out and answers every
+// read with "not held".
+std::vector<RelViewRec> g_rel_views;
+intptr_t RecordRelView(intptr_t, intptr_t, int, RelationshipRecord*, RelViewRec* view, int) {
+  RelViewRec copy = *view;
+  copy.label_point = nullptr;
+  g_rel_views.push_back(copy);
+  return 1;
+}
+intptr_t NotHeld(intptr_t, intptr_t, int, RelationshipRecord*, RelViewRec*) { return 0; }
+
+std::vector<RelViewRec> RelViews(HWND window) {
+  ViewMgrApi recorder{};
+  recorder.slots[KVO_VM_PUT_REL_VIEW] = reinterpret_cast<KvoVmSlot>(&RecordRelView);
+  kvoSetMultiViewAPI(&recorder);
+  g_rel_views.clear();
+  kvoPutAllRelViews(window, 0, 1, 1, 0);
+  kvo_host::ViewManagerInstall();
+  return g_rel_views;
+}
+
+bool SameView(const RelViewRec& a, const RelViewRec& b) {
+  // Every field after the label pointer, up to the end of the last geometry field.
+  auto* first = reinterpret_cast<const char*>(&a.shown);
+  size_t size = reinterpret_cast<const char*>(&a.geometry3[2]) - first;
+  return std::memcmp(first, &b.shown, size) == 0;
+}
+
+TEST_F(ViewManagerTest, RelationshipLinesComeBackWhole) {
+  HWND window = Open(demo_);
+  ASSERT_NE(window, nullptr);
+  std::vector<RelViewRec> before = RelViews(window);
+  ASSERT_FALSE(before.empty());
+  std::string saved = dir_ + "/lines.KV1";
+  ASSERT_TRUE(SaveAs(window, saved));
+  ASSERT_TRUE(host_.request_close(window));
+  HWND again = Open(saved);
+  ASSERT_NE(again, nullptr);
+  std::vector<RelViewRec> after = RelViews(again);
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < before.size(); ++i) EXPECT_TRUE(SameView(before[i], after[i])) << i;
+
+  // A display that does not hold a relationship clears its routing.
+  ViewMgrApi none{};
+  none.slots[KVO_VM_GET_REL_VIEW] = reinterpret_cast<KvoVmSlot>(&NotHeld);
+  kvoSetMultiViewAPI(&none);
+  EXPECT_EQ(kvoGetAllRelViews(again, 0, 1, 1), 1);
+  for (const RelViewRec& v : RelViews(again)) {
+    EXPECT_EQ(v.routing, 0);
+    EXPECT_EQ(v.route_words[0], 0);
+    EXPECT_EQ(v.route_words[1], 0);
+  }
+}
+
+// Slots the host leaves empty are not called: every walk still visits the whole model.
+TEST_F(ViewManagerTest, EmptySlotsAreSkipped) {
+  HWND window = Open(demo_);
+  ASSERT_NE(window, nullptr);
+  RECT box = BoxOf(window, Customer(window));
+  ViewMgrApi empty{};
+  kvoSetMultiViewAPI(&empty);
+  intptr_t vm = kvoGetViewMgr(window);
+  EXPECT_EQ(kvoPutAllEntViews(window, vm, 1, 1, 0), 1);
+  EXPECT_EQ(kvoGetAllEntViews(window, vm, 1, 1), 1);
+  EXPECT_EQ(kvoPutAllRelViews(window, vm, 1, 1, 0), 1);
+  EXPECT_EQ(kvoGetAllRelViews(window, vm, 1, 1), 1);
+  EXPECT_EQ(BoxOf(window, Customer(window)).left, box.left);
+  kvo_host::ViewManagerInstall();
+}
+
+}  // namespace

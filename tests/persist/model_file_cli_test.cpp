@@ -1,0 +1,89 @@
+// The model-file commands as a user runs them: a saved model gives kelvo ddl the script of
+// the model it was saved from, and kelvo expand reads a model file as kelvo ddl does.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+// The command's exit code and its standard output (standard error dropped).
+int Kelvo(const std::string& args, std::string* out) {
+  std::string command = std::string(KELVO_BINARY_DIR) + "/kelvo " + args + " 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return -1;
+  char buffer[512];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out->append(buffer, n);
+  int status = pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class KelvoModelFiles : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(std::filesystem::exists(std::string(KELVO_BINARY_DIR) + "/kelvo"));
+    ASSERT_NE(mkdtemp(home_), nullptr);
+    setenv("KELVO_HOME", home_, 1);
+    std::string out;
+    ASSERT_EQ(Kelvo("demo-model --save " + Path("demo.KV1"), &out), 0);
+  }
+  void TearDown() override {
+    unsetenv("KELVO_HOME");
+    std::error_code ec;
+    std::filesystem::remove_all(home_, ec);
+  }
+  std::string Path(const std::string& name) const { return std::string(home_) + "/" + name; }
+  std::string Ddl(const std::string& name) {
+    std::string out;
+    EXPECT_EQ(Kelvo("ddl " + Path(name) + " --target 174", &out), 0) << name;
+    return out;
+  }
+  char home_[32] = "/tmp/kelvo_kv1cli_XXXXXX";
+};
+
+TEST_F(KelvoModelFiles, ConvertedFilesGiveTheScriptOfTheSavedModel) {
+  std::string out;
+  for (const char* form : {"", " --previous"}) {
+    SCOPED_TRACE(*form ? "previous form" : "current form");
+    ASSERT_EQ(Kelvo("convert " + Path("demo.KV1") + " " + Path("a.KV1") + form, &out), 0);
+    ASSERT_EQ(Kelvo("convert " + Path("a.KV1") + " " + Path("b.KV1") + form, &out), 0);
+    std::string first = Ddl("demo.KV1");
+    // Each load reverses the tables; every second file has the order of the first.
+    EXPECT_EQ(Ddl("b.KV1"), first);
+    EXPECT_NE(first.find("customer_id          CHAR(18) NOT NULL"), std::string::npos) << first;
+    EXPECT_NE(first.find("PRIMARY KEY (line_number, order_number)"), std::string::npos) << first;
+  }
+}
+
+TEST_F(KelvoModelFiles, ExpandReadsTheModelFile) {
+  struct Case {
+    std::string args;
+    int status;
+    std::string out;
+  } cases[] = {
+      {"--table customer --attribute customer_id '%TableName/%AttName'", 0, "customer/customer_id"},
+      {"--target 179 '%DBMS'", 0, "INFORMIX"},
+      {"'%DBMS'", 0, "ORACLE"},
+      {"--table nosuch x", 2, ""},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    EXPECT_EQ(Kelvo("expand --model " + Path("demo.KV1") + " " + c.args, &out), c.status) << c.args;
+    EXPECT_EQ(out, c.out) << c.args;
+  }
+  // A damaged file is refused.
+  std::ifstream in(Path("demo.KV1"), std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ofstream(Path("cut.KV1"), std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+  std::string out;
+  EXPECT_EQ(Kelvo("expand --model " + Path("cut.KV1") + " x", &out), 1);
+  EXPECT_EQ(out, "");
+}
+
+}  // namespace

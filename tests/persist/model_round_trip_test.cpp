@@ -1,0 +1,213 @@
+// Whole models through a save and a reload: the DDL script of the model read back is the
+// script of the model saved, in the current and in the previous file form, and what the
+// script does not show (triggers, index rows, the sets themselves) comes back too.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "domains/coldom.h"
+#include "domains/coldom_types.h"
+#include "indexes/index_tables.h"
+#include "kelvo/schemagen.h"
+#include "model/property_sets.h"
+#include "persist_fixture.h"
+#include "schemagen/driver.h"
+#include "schemagen/options.h"
+#include "schemagen/udd_ddl.h"
+#include "templates/triggers.h"
+
+namespace persist_test {
+namespace {
+
+constexpr DbmsId kOracle = 174;
+
+class ModelRoundTrip : public PersistTest {
+ protected:
+  void SetUp() override {
+    PersistTest::SetUp();
+    SchemaGenOptionsSetDefaults();
+  }
+
+  static void Target(HWND w) {
+    kvoSetCurrentWindow(w);
+    SetWindowProp(w, 98, kOracle);
+    KelvoSetWindowProp(w, 55, 8);
+  }
+
+  // The whole script of the window's model.
+  static std::string Script(HWND w) {
+    kvoSetCurrentWindow(w);
+    hstring text = SchemaGenerate(nullptr, 0, kSchemaModeGenerate, nullptr, nullptr, nullptr,
+                                  nullptr, nullptr, nullptr, nullptr, nullptr);
+    std::string out = text ? text : "";
+    mem_free(text);
+    return out;
+  }
+
+  static EntityRecord* FindEntity(HWND w, const char* name) {
+    for (EntityRecord* e = DiagramEntityRoot(w)->next; e; e = e->next)
+      if (e->name_text && e->name_text->string && std::string(e->name_text->string) == name)
+        return e;
+    return nullptr;
+  }
+
+  // The generated model with a user domain on one column, a column of its own datatype
+  // and null option, and a trigger on the first table.
+  void BuildModel(int tables) {
+    Target(window);
+    ASSERT_EQ(KelvoBuildGeneratedModel(window, tables), 1);
+    ColDoms* sets = ColDomsGetIfAny(window);
+    if (!sets) {
+      sets = ColDomsNew();
+      ColDomsSet(window, sets);
+      ColDomsCreateDefaultDomain(sets, window);
+    }
+    ColDom* money = UddCreateDomain(sets, "money", "NUMBER(12,2)", 1);
+    ASSERT_NE(money, nullptr);
+    EntityRecord* e = DiagramEntityRoot(window)->next;
+    ASSERT_NE(e, nullptr);
+    first_table = e->name_text->string;
+    AttributeRecord* a = EntFirstAtt(e);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(a->next, nullptr);
+    AttSetDomainColDom(a->next, money);
+    ASSERT_NE(a->next->next, nullptr);
+    AttSetDatatypeFromText(a->next->next, "NUMBER(12,2)", e);
+    for (EntityRecord* t = e; t; t = t->next) TableUpdateIndexes(t, false);
+    ColDom* own = AttGetOrCreateLocalColDom(a, e);
+    ColDomSetStringValue(own, CDT_ATT_NAME, "renamed_key", true, false);
+    UdsTable* triggers = nullptr;
+    UdsRow row = nullptr;
+    ASSERT_EQ(CreateTempTrigger(&triggers, &row, "audit_insert", kTrgInsert, "OLD", "NEW",
+                                "BEGIN NULL; END;", 0, 1, 2),
+              1);
+    TriggersDelete(static_cast<UdsTable*>(e->triggers));
+    e->triggers = triggers;
+  }
+
+  // Saves the window's model as name (previous: in the previous form) and reads it into a
+  // new window, which is returned.
+  HWND RoundTrip(HWND from, const std::string& name, bool previous) {
+    kvoSetCurrentWindow(from);
+    intptr_t flags = GetWindowProp(from, 140);
+    SetWindowProp(from, 140, previous ? (flags | 0x800000) : (flags & ~intptr_t{0x800000}));
+    int saved = Save(from, name);
+    SetWindowProp(from, 140, flags);
+    EXPECT_NE(saved, 0) << name;
+    HWND to = MakeWindow();
+    EXPECT_EQ(Load(to, name), 1) << name;
+    Target(to);
+    return to;
+  }
+
+  // The lines of a script in order: a reload reverses the entity list, and so the order of
+  // the tables' statements.
+  static std::vector<std::string> SortedLines(const std::string& script) {
+    std::vector<std::string> lines;
+    std::istringstream in(script);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::sort(lines.begin(), lines.end());
+    return lines;
+  }
+
+  static UdsRow FirstTrigger(EntityRecord* e) {
+    auto* t = e ? static_cast<UdsTable*>(e->triggers) : nullptr;
+    return t && uds_get_nslots(t) > 0 ? uds_row_by_index(t, 0) : nullptr;
+  }
+
+  static int IndexRows(EntityRecord* e) {
+    auto* t = e ? static_cast<UdsTable*>(e->index_table) : nullptr;
+    return t ? uds_get_nrows(t) : -1;
+  }
+
+  std::string first_table;
+};
+
+TEST_F(ModelRoundTrip, TwoReloadsGiveTheScriptOfTheSavedModelInBothForms) {
+  BuildModel(12);
+  std::string before = Script(window);
+  ASSERT_NE(before.find("renamed_key"), std::string::npos);
+  ASSERT_NE(before.find("NUMBER(12,2)"), std::string::npos);
+  for (bool previous : {false, true}) {
+    SCOPED_TRACE(previous ? "previous form" : "current form");
+    std::string tag = previous ? "p" : "c";
+    HWND once = RoundTrip(window, tag + "1.KV1", previous);
+    std::string after_one = Script(once);
+    EXPECT_EQ(SortedLines(after_one), SortedLines(before));
+    HWND twice = RoundTrip(once, tag + "2.KV1", previous);
+    EXPECT_EQ(Script(twice), before);
+    // Saves of a model read back repeat their bytes, every second one in the same order.
+    HWND thrice = RoundTrip(twice, tag + "3.KV1", previous);
+    RoundTrip(thrice, tag + "4.KV1", previous);
+    EXPECT_EQ(ReadAll(Path(tag + "2.KV1")), ReadAll(Path(tag + "4.KV1")));
+  }
+}
+
+TEST_F(ModelRoundTrip, SetsTriggersAndIndexRowsComeBack) {
+  BuildModel(3);
+  EntityRecord* saved = FindEntity(window, first_table.c_str());
+  ASSERT_NE(saved, nullptr);
+  int index_rows = IndexRows(saved);
+  ASSERT_GT(index_rows, 0);
+  for (bool previous : {false, true}) {
+    SCOPED_TRACE(previous ? "previous form" : "current form");
+    HWND to = RoundTrip(window, previous ? "p.KV1" : "c.KV1", previous);
+    EntityRecord* e = FindEntity(to, first_table.c_str());
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(IndexRows(e), index_rows);
+    UdsRow trigger = FirstTrigger(e);
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_STREQ(reinterpret_cast<const char*>(trigger[kTrgName]), "audit_insert");
+    EXPECT_STREQ(reinterpret_cast<const char*>(trigger[kTrgBody]), "BEGIN NULL; END;");
+    EXPECT_EQ(trigger[kTrgEvents], kTrgInsert);
+    AttributeRecord* key = EntFirstAtt(e);
+    ASSERT_NE(key, nullptr);
+    EXPECT_STREQ(AttNameRef(key), "renamed_key");
+    // The own set is the attribute's, in the table's own table; the domain is the
+    // diagram's, with its datatype.
+    ColDom* own = AttGetOwnColDom(key);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->owner, key);
+    EXPECT_GE(uds_row_index(e->property_sets, ColDomRow(own)), 0);
+    ColDom* domain = AttGetDomainColDom(key->next, false);
+    ASSERT_NE(domain, nullptr);
+    EXPECT_GE(uds_row_index(ColDomsGetIfAny(to), ColDomRow(domain)), 0);
+    EXPECT_STREQ(ColDomStringRef(domain, CDT_DOMAIN_NAME), "money");
+  }
+}
+
+}  // namespace
+}  // namespace persist_test
+
+namespace persist_test {
+namespace {
+
+// Cut anywhere in the sets, indexes or triggers, a file fails with at most one message and
+// the window keeps its model and its own property sets.
+TEST_F(ModelRoundTrip, EveryTruncationOfAFullModelFailsCleanly) {
+  BuildModel(2);
+  for (bool previous : {false, true}) {
+    SCOPED_TRACE(previous ? "previous form" : "current form");
+    std::string name = previous ? "full_p.KV1" : "full_c.KV1";
+    RoundTrip(window, name, previous);
+    Bytes full = ReadAll(Path(name));
+    HWND other = MakeWindow();
+    Target(other);
+    ColDoms* own = ColDomsNew();
+    ColDomsSet(other, own);
+    for (size_t n = 0; n < full.size(); n += 1 + n / 128) {
+      WriteAll(Path("cut.KV1"), Bytes(full.begin(), full.begin() + static_cast<long>(n)));
+      kvoAutoClearRecord();
+      ASSERT_EQ(Load(other, "cut.KV1"), 0) << n;
+      EXPECT_LE(kvoAutoMessageBoxCount(), 1) << n;
+      ASSERT_EQ(EntityCount(other), 0) << n;
+      ASSERT_EQ(ColDomsGetIfAny(other), own) << n;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace persist_test
