@@ -121,12 +121,13 @@ TMPL_HANDLER(tmpl_macro_phys_value) {
 }
 
 TMPL_HANDLER(tmpl_macro_phys_prop_clause) {
-  (void)vars;
   if (!context->physObject) return TmplEchoMacroName(result, 106);
   hstring keyword = nullptr;
+  char* start = *cursor;
   if (!TmplReadParenArg(cursor, objects, vars, context, &keyword)) {
     mem_free(keyword);
-    if (!*cursor) return TmplEchoMacroName(result, 106);
+    // No "(" ahead, or no ")" after it: only an empty argument takes the current property.
+    if (!*cursor || *cursor == start) return TmplEchoMacroName(result, 106);
     return append_prop_clause(result, object_properties(context), context->physProperty,
                               objects.dbms, indent);
   }

@@ -100,6 +100,7 @@ TEST_F(PhysicalClauses, OnePropertyByKeyword) {
   // An empty keyword takes the current property after the indentation.
   EXPECT_EQ(ExpandProperty("x %<106>()", pctfree), "x   PCTFREE 10");
   EXPECT_EQ(ExpandProperty("[%<106>()]", nullptr), "[]");
+  EXPECT_EQ(ExpandProperty("[%<106>(", pctfree), with_names("[<106>("));
   // No opening parenthesis: the macro echoes and the rest after the percent sign stays.
   EXPECT_EQ(ExpandObject("[%<106>] x"), with_names("[<106><106>] x"));
   EXPECT_EQ(ExpandObject("[%<106>(PCTFREE)]", false), with_names("[<106>(PCTFREE)]"));
