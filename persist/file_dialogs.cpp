@@ -1,5 +1,6 @@
 // The model file dialogs: choosing a model file to open, the model Save As dialog with
 // its file forms and previous-version choice, and the plain save dialog.
+#include <strings.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -39,10 +40,16 @@ std::string build_filter(std::initializer_list<int> ids) {
 }
 
 // The name with everything from its last '.' (in its last component) replaced by ext.
+// The name with its extension replaced by ext. An extension that already is ext but for
+// letter case is kept as typed: on a case-sensitive file system the user's own spelling
+// names the file they asked for.
 std::string with_extension(std::string name, const char* ext) {
   size_t slash = name.find_last_of('/');
   size_t dot = name.find_last_of('.');
-  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) name.erase(dot);
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
+    if (strcasecmp(name.c_str() + dot, ext) == 0) return name;
+    name.erase(dot);
+  }
   return name + ext;
 }
 

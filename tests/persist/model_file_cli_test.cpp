@@ -31,7 +31,10 @@ class KelvoModelFiles : public testing::Test {
     ASSERT_NE(mkdtemp(home_), nullptr);
     setenv("KELVO_HOME", home_, 1);
     std::string out;
-    ASSERT_EQ(Kelvo("demo-model --save " + Path("demo.KV1"), &out), 0);
+    ASSERT_EQ(Kelvo("demo-model --save " + Path("demo.kv1"), &out), 0);
+    // The model extension the user typed keeps its letter case.
+    ASSERT_TRUE(std::filesystem::exists(Path("demo.kv1")));
+    ASSERT_FALSE(std::filesystem::exists(Path("demo.KV1")));
   }
   void TearDown() override {
     unsetenv("KELVO_HOME");
@@ -51,11 +54,11 @@ TEST_F(KelvoModelFiles, ConvertedFilesGiveTheScriptOfTheSavedModel) {
   std::string out;
   for (const char* form : {"", " --previous"}) {
     SCOPED_TRACE(*form ? "previous form" : "current form");
-    ASSERT_EQ(Kelvo("convert " + Path("demo.KV1") + " " + Path("a.KV1") + form, &out), 0);
-    ASSERT_EQ(Kelvo("convert " + Path("a.KV1") + " " + Path("b.KV1") + form, &out), 0);
-    std::string first = Ddl("demo.KV1");
+    ASSERT_EQ(Kelvo("convert " + Path("demo.kv1") + " " + Path("a.kv1") + form, &out), 0);
+    ASSERT_EQ(Kelvo("convert " + Path("a.kv1") + " " + Path("b.kv1") + form, &out), 0);
+    std::string first = Ddl("demo.kv1");
     // Each load reverses the tables; every second file has the order of the first.
-    EXPECT_EQ(Ddl("b.KV1"), first);
+    EXPECT_EQ(Ddl("b.kv1"), first);
     EXPECT_NE(first.find("customer_id          CHAR(18) NOT NULL"), std::string::npos) << first;
     EXPECT_NE(first.find("PRIMARY KEY (line_number, order_number)"), std::string::npos) << first;
   }
@@ -74,11 +77,11 @@ TEST_F(KelvoModelFiles, ExpandReadsTheModelFile) {
   };
   for (const Case& c : cases) {
     std::string out;
-    EXPECT_EQ(Kelvo("expand --model " + Path("demo.KV1") + " " + c.args, &out), c.status) << c.args;
+    EXPECT_EQ(Kelvo("expand --model " + Path("demo.kv1") + " " + c.args, &out), c.status) << c.args;
     EXPECT_EQ(out, c.out) << c.args;
   }
   // A damaged file is refused.
-  std::ifstream in(Path("demo.KV1"), std::ios::binary);
+  std::ifstream in(Path("demo.kv1"), std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::ofstream(Path("cut.KV1"), std::ios::binary) << bytes.substr(0, bytes.size() / 2);
   std::string out;
