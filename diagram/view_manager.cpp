@@ -161,6 +161,17 @@ int kvo_lread(ViewMgrStream* stream, void* buffer, uint32_t count) {
   return 0;
 }
 
+int kvo_lpeek(ViewMgrStream* stream, void* buffer, uint32_t count) {
+  if (!stream || stream->kind < 0) return 0;
+  if (stream->kind == 1) {
+    auto* ms = reinterpret_cast<KvoMemStream*>(stream->write_handle);
+    if (!ms || ms->cursor < 0 || count > ms->size - static_cast<uint32_t>(ms->cursor)) return 0;
+    std::memcpy(buffer, ms->block + ms->cursor, count);
+    return 1;
+  }
+  return KvoPeekFile(stream->read_record, buffer, count);
+}
+
 namespace {
 
 int save_id(ViewMgrStream* stream, int32_t id) {

@@ -166,6 +166,22 @@ int KvoReadFile(intptr_t file, void* buffer, uint32_t count) {
   return io_read(file, buffer, count);
 }
 
+int KvoPeekFile(intptr_t file, void* buffer, uint32_t count) {
+  if (count == 0) return 1;
+  if (!buffer) return 0;
+  if (file == g_in.fd && g_in.fd >= 0) {
+    if (count > g_in.data.size() - g_in.pos) return 0;
+    std::memcpy(buffer, g_in.data.data() + g_in.pos, count);
+    return 1;
+  }
+  // A file read directly: read, then put the offset back.
+  long at = fd_tell(file);
+  if (at < 0) return 0;
+  int ok = fd_read_all(file, buffer, count);
+  if (::lseek(static_cast<int>(file), at, SEEK_SET) != at) return 0;
+  return ok;
+}
+
 int FileSaveBegin(const char* path, intptr_t handle) {
   Kv1InstallFileIo();
   g_out.fd = handle;

@@ -84,9 +84,9 @@ const TmplMacroHandler TmplMacroHandlerTable[kTmplHandlerCount] = {
     tmpl_macro_substring,               // 78
     tmpl_macro_att_datatype,            // 79
     tmpl_macro_date,                    // 80
-    tmpl_macro_nothing,                 // 81
+    tmpl_macro_att_default_name,        // 81
     tmpl_macro_att_def,                 // 82
-    tmpl_macro_nothing,                 // 83
+    tmpl_macro_att_rule_name,           // 83
     tmpl_macro_nothing,                 // 84
     tmpl_macro_nothing,                 // 85
     tmpl_macro_valid_value_def,         // 86
@@ -102,18 +102,18 @@ const TmplMacroHandler TmplMacroHandlerTable[kTmplHandlerCount] = {
     tmpl_macro_entity_name,             // 96
     tmpl_macro_rel_id,                  // 97
     tmpl_macro_att_role_named,          // 98
-    tmpl_macro_nothing,                 // 99
+    tmpl_macro_rel_dict_code,           // 99
     tmpl_macro_rel_mandatory,           // 100
     tmpl_macro_trigger_old,             // 101
     tmpl_macro_trigger_new,             // 102
-    tmpl_macro_nothing,                 // 103
+    tmpl_macro_phys_clause,             // 103
     tmpl_macro_phys_keyword,            // 104
     tmpl_macro_phys_value,              // 105
-    tmpl_macro_nothing,                 // 106
+    tmpl_macro_phys_prop_clause,        // 106
     tmpl_macro_phys_object_name,        // 107
     tmpl_macro_phys_props,              // 108
     tmpl_macro_phys_free_keywords,      // 109
-    tmpl_macro_nothing,                 // 110
+    tmpl_macro_sp_template_name,        // 110
     tmpl_macro_upper,                   // 111
     tmpl_macro_lower,                   // 112
     tmpl_macro_terminator,              // 113
@@ -146,9 +146,9 @@ const TmplMacroHandler TmplMacroHandlerTable[kTmplHandlerCount] = {
     tmpl_macro_index_kind,              // 140
     tmpl_macro_ri_action,               // 141
     tmpl_macro_to_file,                 // 142
-    tmpl_macro_nothing,                 // 143
-    tmpl_macro_nothing,                 // 144
-    tmpl_macro_nothing,                 // 145
+    tmpl_macro_connection_user,         // 143
+    tmpl_macro_connection_database,     // 144
+    tmpl_macro_connection_server,       // 145
     tmpl_macro_model_path,              // 146
     tmpl_macro_key_type,                // 147
     tmpl_macro_nothing,                 // 148

@@ -148,6 +148,18 @@ TMPL_HANDLER(tmpl_macro_att_null_option);     // 51
 TMPL_HANDLER(tmpl_macro_att_ddl_datatype);    // 55
 TMPL_HANDLER(tmpl_macro_att_datatype);        // 79
 TMPL_HANDLER(tmpl_macro_terminator);          // 113
+TMPL_HANDLER(tmpl_macro_phys_prop_clause);    // 106
+TMPL_HANDLER(tmpl_macro_phys_clause);         // 103
+
+// Values kept by other owners: named defaults and rules, dictionary codes, stored-procedure
+// templates and the diagram's connection record.
+TMPL_HANDLER(tmpl_macro_att_default_name);     // 81
+TMPL_HANDLER(tmpl_macro_att_rule_name);        // 83
+TMPL_HANDLER(tmpl_macro_rel_dict_code);        // 99
+TMPL_HANDLER(tmpl_macro_sp_template_name);     // 110
+TMPL_HANDLER(tmpl_macro_connection_user);      // 143
+TMPL_HANDLER(tmpl_macro_connection_database);  // 144
+TMPL_HANDLER(tmpl_macro_connection_server);    // 145
 
 // Physical storage objects.
 TMPL_HANDLER(tmpl_macro_phys_props);          // 108

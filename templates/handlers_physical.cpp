@@ -6,7 +6,9 @@
 #include "dbms/epp.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
+#include "kelvo/dbms.h"
 #include "kelvo/physical.h"
+#include "state/current_window.h"
 #include "templates/handlers.h"
 
 namespace {
@@ -66,6 +68,29 @@ hstring properties(hstring result, char** cursor, const char* indent, const Tmpl
   return result;
 }
 
+// The clause of one property row after prefix, when its text is not empty; free keyword
+// rows write nothing.
+hstring append_prop_clause(hstring result, UdsTable* props, UdsRow row, DbmsId dbms,
+                           const char* prefix) {
+  const EppDefinition* definition = epp_definition_of(dbms);
+  if (!props || !row || !definition) return result;
+  if (uds_GetInt(EPP_COL_KIND, row) == EPP_UNTYPED) epp_row_resolve(props, row, dbms, definition);
+  if (uds_GetInt(EPP_COL_KIND, row) == EPP_FREE_KEYWORD) return result;
+  hstring clause =
+      epp_write_row(definition->props, definition->names, nullptr, props, row, nullptr, dbms);
+  if (!kvostr_is_blank(clause)) result = kvostr_append(kvostr_append(result, prefix), clause);
+  mem_free(clause);
+  return result;
+}
+
+// ORACLE below 7.3 has no temporary tables.
+bool oracle_before_temporary(DbmsId dbms) {
+  if (dbms != DBMS_ORACLE) return false;
+  HWND window = kvo_current_window();
+  int32_t version = KelvoGetDBMSVersion(window);
+  return version < 7 || (version == 7 && KelvoGetDBMSMinorVersion(window) < 3);
+}
+
 }  // namespace
 
 TMPL_HANDLER(tmpl_macro_phys_props) {
@@ -93,4 +118,45 @@ TMPL_HANDLER(tmpl_macro_phys_value) {
                                            context->physProperty)
                        : nullptr;
   return kvostr_append_free(result, text);
+}
+
+TMPL_HANDLER(tmpl_macro_phys_prop_clause) {
+  if (!context->physObject) return TmplEchoMacroName(result, 106);
+  hstring keyword = nullptr;
+  char* start = *cursor;
+  if (!TmplReadParenArg(cursor, objects, vars, context, &keyword)) {
+    mem_free(keyword);
+    // No "(" ahead, or no ")" after it: only an empty argument takes the current property.
+    if (!*cursor || *cursor == start) return TmplEchoMacroName(result, 106);
+    return append_prop_clause(result, object_properties(context), context->physProperty,
+                              objects.dbms, indent);
+  }
+  UdsTable* props = object_properties(context);
+  if (!(oracle_before_temporary(objects.dbms) && kvostr_icmp(keyword, "TEMPORARY") == 0))
+    result = append_prop_clause(result, props, epp_find_prop_by_name(props, objects.dbms, keyword),
+                                objects.dbms, nullptr);
+  mem_free(keyword);
+  return result;
+}
+
+TMPL_HANDLER(tmpl_macro_phys_clause) {
+  if (!context->physObject) return TmplEchoMacroName(result, 103);
+  hstring* args = TmplReadArgs(cursor, objects, vars, context, 2, false, true);
+  if (!args) return TmplEchoMacroName(result, 103);
+  std::vector<int32_t> excluded;
+  epp_version_excluded_ids(objects.dbms, excluded);
+  int closed = 0;
+  hstring clause =
+      epp_clause_text(nullptr, indent, object_properties(context), objects.dbms, args[0], nullptr,
+                      0, excluded.data(), static_cast<int>(excluded.size()), &closed);
+  if (clause && *clause) {
+    if (args[1]) TmplStripQuotes(args[1]);
+    if (closed && args[1] && *args[1])
+      result =
+          kvostr_append(kvostr_append_newline(kvostr_append(result, args[1]), nullptr), indent);
+    result = kvostr_append(result, clause);
+  }
+  mem_free(clause);
+  TmplFreeArgs(args, 2);
+  return result;
 }

@@ -240,6 +240,17 @@ LRESULT ViewManagerLoad(HWND window, ViewMgrStream* stream) {
     d->clear();
     return 0;
   };
+  // A model written while no view manager of this kind was installed holds no stored
+  // display: nothing of the file is this host's, the records' boxes stand.
+  unsigned char head[4];
+  uint32_t peeked = 0;
+  if (kvo_lpeek(stream, head, 4))
+    peeked = static_cast<uint32_t>(head[0]) | static_cast<uint32_t>(head[1]) << 8 |
+             static_cast<uint32_t>(head[2]) << 16 | static_cast<uint32_t>(head[3]) << 24;
+  if (peeked != kStoredDisplayTag) {
+    d->clear();
+    return 1;
+  }
   uint32_t tag = in.u32();
   uint32_t length = in.u32();
   if (!in.ok || tag != kStoredDisplayTag || length < 8) return fail();

@@ -17,6 +17,9 @@ KVO_EXTERN_C_BEGIN
 KVO_API int kvoFileWrite(intptr_t file, const void* buffer, uint32_t count);
 // Reads count bytes from a model file; 1 only when all count bytes were read.
 KVO_API int KvoReadFile(intptr_t file, void* buffer, uint32_t count);
+// The next count bytes of a model file being read, without moving past them; 0 when fewer
+// are left.
+KVO_API int KvoPeekFile(intptr_t file, void* buffer, uint32_t count);
 // 1 when the window (0: the current diagram) is to be saved in the previous version.
 KVO_API int kvoGetSaveAsPrevVers(HWND window);
 // The file format version of the model file last read into the window; 0 when none.

@@ -109,6 +109,8 @@ KVO_API int kvo_lwrite(ViewMgrStream* stream, const void* buffer, uint32_t count
 // Reads count bytes from the stream; 1 only when all were read. A failed read of a model
 // file marks the stream (kind -1) so that the load fails.
 KVO_API int kvo_lread(ViewMgrStream* stream, void* buffer, uint32_t count);
+// The next count bytes of the stream without moving past them; 0 when fewer are left.
+KVO_API int kvo_lpeek(ViewMgrStream* stream, void* buffer, uint32_t count);
 // An entity's or relationship's id (32 bits, little-endian); 1 when written.
 KVO_API int kvoSaveEnt(ViewMgrStream* stream, const EntityRecord* entity);
 KVO_API int kvoSaveRel(ViewMgrStream* stream, const RelationshipRecord* rel);

@@ -203,6 +203,29 @@ TEST_F(ViewManagerTest, ADamagedStoredDisplayFailsTheOpen) {
   }
 }
 
+// A model saved where no view manager of this host's kind answered holds no stored display
+// at all; it opens, and the boxes are those of its records.
+TEST_F(ViewManagerTest, AModelWithoutAStoredDisplayOpensWithItsRecordsBoxes) {
+  std::string bytes = ReadAll(demo_);
+  size_t at = bytes.find("KVSD");
+  ASSERT_NE(at, std::string::npos);
+  uint32_t length = 0;
+  std::memcpy(&length, bytes.data() + at + 4, 4);
+  ASSERT_LE(at + 8 + length, bytes.size());
+  std::string without = bytes.substr(0, at) + bytes.substr(at + 8 + length);
+  std::string path = dir_ + "/plain.KV1";
+  std::ofstream(path, std::ios::binary) << without;
+  HWND window = Open(path);
+  ASSERT_NE(window, nullptr);
+  int32_t entities = -1, attributes = -1, rels = -1;
+  kvoGetModelCounts(window, &entities, &attributes, &rels);
+  EXPECT_EQ(entities, 5);
+  EntityRecord* customer = Customer(window);
+  ASSERT_NE(customer, nullptr);
+  RECT box = BoxOf(window, customer);
+  EXPECT_LT(box.left, box.right);
+}
+
 WNDPROC g_host_proc = nullptr;
 // Writes the view manager's part through a stream that fails, as a full disk would.
 LRESULT FailingSave(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {

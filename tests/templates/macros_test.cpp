@@ -10,8 +10,10 @@
 #include <sstream>
 #include <string>
 
+#include "connect/server.h"
 #include "domains/coldom_types.h"
 #include "kelvo/automation.h"
+#include "kelvo/connect.h"
 #include "kelvo/templates.h"
 #include "model/attribute.h"
 #include "model/property_sets.h"
@@ -183,6 +185,52 @@ TEST_F(Macros, AttributeAndRelationshipValues) {
             take(SchemaAppendColumnDatatype(kvostr_dup(""), own, DBMS_ORACLE, false, 5, items)));
   EXPECT_EQ(ExpandAll("%<113>", nullptr, items),
             take(SchemaAppendTerminator(kvostr_dup(""), DBMS_ORACLE)));
+}
+
+TEST_F(Macros, NamedDefaultsRulesCodesAndProcedureTemplatesFindNothingYet) {
+  BuildOrders();
+  AttributeRecord* own = Find(items, "LINE_NO");
+  EXPECT_EQ(ExpandAll("[%<81>%<83>]", nullptr, items, nullptr, own), "[]");
+  EXPECT_EQ(ExpandAll("[%<81>|%<83>]", nullptr, items), with_names("[<81>|<83>]"));
+  EXPECT_EQ(ExpandAll("[%<99>]", holds, items), "[]");
+  EXPECT_EQ(ExpandAll("[%<99>]", nullptr, items), "[]");
+  UdsTable* rows = TriggersNew();
+  TmplContext context;
+  TmplContextInit(&context);
+  context.templateRow = uds_add_new_row(rows);
+  EXPECT_EQ(Expand("[%<110>]", items, nullptr, &context), "[]");
+  EXPECT_EQ(Expand("[%<110>]", items), "[]");
+  uds_delete(rows);
+}
+
+// The connection record of the diagram, made without logging on.
+class ConnectionMacros : public templates_test::TemplatesTest {
+ protected:
+  enum : int { kOdbcKind = 19, kConnectionSlot = 29 };
+  void TearDown() override {
+    KelvoSetWindowProp(window, kConnectionSlot, 0);
+    serverCleanup(&connection);
+    TemplatesTest::TearDown();
+  }
+  void Connect(const char* user, const char* database, const char* server) {
+    ASSERT_EQ(serverCreate(&connection, 0, nullptr, kOdbcKind, DBMS_ORACLE, 0, nullptr), 0);
+    if (user) serverSetUser(connection, kvostr_dup(user));
+    if (database) connection->database = kvostr_dup(database);
+    if (server) connection->server = kvostr_dup(server);
+    KelvoSetWindowProp(window, kConnectionSlot, reinterpret_cast<intptr_t>(connection));
+  }
+  ServerRecord* connection = nullptr;
+};
+
+TEST_F(ConnectionMacros, NamesOfTheDiagramsConnectionRecord) {
+  EXPECT_EQ(Expand("[%<143>|%<144>|%<145>]"), "[||]");
+  Connect("ann", "sales", "db1");
+  EXPECT_EQ(Expand("[%<143>|%<144>|%<145>]"), "[ann|sales|db1]");
+}
+
+TEST_F(ConnectionMacros, MissingFieldsGiveNothing) {
+  Connect(nullptr, "sales", nullptr);
+  EXPECT_EQ(Expand("[%<143>|%<144>|%<145>]"), "[|sales|]");
 }
 
 TEST_F(Macros, TableNameTakesTheTriggerSequence) {
