@@ -151,7 +151,7 @@ const UdsToStringFn kIndexText[IX_NCOLS] = {
 };
 
 // Adds the columns the table lacks (a table read from a file may hold fewer), then
-// applies the types, widths and formats of the specification rows.
+// applies the types, widths and formats of the column descriptions.
 void ensure_cols(UdsTable* t, int n, const UdsColumnSpec* specs) {
   for (int c = uds_get_ncols(t); c < n; ++c)
     uds_add_col(t, specs[c].type, nullptr, specs[c].width,
