@@ -6,16 +6,13 @@
 #include <filesystem>
 #include <string>
 
+#include "support/run_command.h"
+
 namespace {
 
 // The kelvo command's exit code and output for the arguments.
 int Kelvo(const std::string& args, std::string* out) {
-  FILE* pipe = popen((std::string(KELVO_BINARY_DIR) + "/kelvo " + args + " 2>&1").c_str(), "r");
-  if (!pipe) return -1;
-  char buffer[512];
-  while (fgets(buffer, sizeof buffer, pipe)) *out += buffer;
-  int status = pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return kvo_test::RunCommandLine(kvo_test::KelvoCommandLine(args) + " 2>&1", out);
 }
 
 TEST(DemoModel, PrintsEveryEntityWithItsKeysTheSameOnEveryRun) {

@@ -17,6 +17,7 @@
 
 #include "kelvo/automation.h"
 #include "kelvo/window_props.h"
+#include "support/run_command.h"
 
 namespace {
 
@@ -224,18 +225,12 @@ TEST_F(HostTest, ModifiedWindowClosesOnlyOnTheUsersAnswer) {
 
 // Runs a shell command line; its exit code and what it printed.
 int RunShell(const std::string& line, std::string* out) {
-  std::string command = "(" + line + ") 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return -1;
-  char buffer[512];
-  while (fgets(buffer, sizeof buffer, pipe)) *out += buffer;
-  int status = pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return kvo_test::RunCommandLine("(" + line + ") 2>&1", out);
 }
 
 // Runs the kelvo command with arguments; its exit code and what it printed.
 int RunKelvo(const std::string& args, std::string* out) {
-  return RunShell(std::string(KELVO_BINARY_DIR) + "/kelvo " + args, out);
+  return RunShell(kvo_test::KelvoCommandLine(args), out);
 }
 
 // Writes a small model file at path (the demonstration model, saved by the library).

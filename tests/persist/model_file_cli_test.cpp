@@ -10,18 +10,13 @@
 #include <iterator>
 #include <string>
 
+#include "support/run_command.h"
+
 namespace {
 
 // The command's exit code and its standard output (standard error dropped).
 int Kelvo(const std::string& args, std::string* out) {
-  std::string command = std::string(KELVO_BINARY_DIR) + "/kelvo " + args + " 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return -1;
-  char buffer[512];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out->append(buffer, n);
-  int status = pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return kvo_test::RunCommandLine(kvo_test::KelvoCommandLine(args) + " 2>/dev/null", out);
 }
 
 class KelvoModelFiles : public testing::Test {

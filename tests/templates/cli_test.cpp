@@ -8,20 +8,14 @@
 #include <string>
 
 #include "companions/templates/templates.h"
+#include "support/run_command.h"
 
 namespace {
 
 // Runs the kelvo command with arguments (a shell command line); its exit code and what it
 // printed on standard output (and, with errors, standard error).
 int RunKelvo(const std::string& args, std::string* out, bool errors = false) {
-  std::string command = std::string(KELVO_BINARY_DIR) + "/kelvo " + args + (errors ? " 2>&1" : "");
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return -1;
-  char buffer[512];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out->append(buffer, n);
-  int status = pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return kvo_test::RunCommandLine(kvo_test::KelvoCommandLine(args) + (errors ? " 2>&1" : ""), out);
 }
 
 class KelvoTemplateCommands : public testing::Test {
