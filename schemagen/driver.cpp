@@ -11,6 +11,7 @@
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "indexes/index_ddl.h"
+#include "indexes/index_tables.h"
 #include "indexes/synonyms.h"
 #include "kelvo/win_msgbox.h"
 #include "model/entity_access.h"
@@ -119,7 +120,7 @@ void generate_indexes(SchemaCommands* list, EntityRecord* table, DbmsId dbms,
     mem_free(text);
     return;
   }
-  text = kvostr_append(text, " ON ");
+  text = SchemaAppendText(text, " ON ");
   text = SchemaAppendTableName(table, text, dbms, SchemaQuoteNames(dbms),
                                SchemaNameCallbackFor(dbms), SchemaOwnerPrefix(dbms), nullptr);
   text = SchemaAppendTerminator(SchemaAppendLineBreak(text), dbms);
@@ -430,6 +431,8 @@ hstring SchemaGenerate(SchemaScriptFile* file, int16_t lf, int mode, const char*
   } lookup_memo;
   SchemaGenSetGenerating(1);
   SchemaTableNamesCache(true);
+  SchemaRunDbmsKeep(true, dbms);
+  TableIndexesDeriveOncePerRun(true);
   if (out) SchemaCommandsInit(out, dbms);
   if (generate) adjust_options(dbms);
 
@@ -496,7 +499,7 @@ hstring SchemaGenerate(SchemaScriptFile* file, int16_t lf, int mode, const char*
     if (table->kind == ENT_VIEW) continue;
     if (report) {
       if (hstring text = report_text(table, mode); !kvostr_is_blank(text)) {
-        report_pending = kvostr_append_free(report_pending, text);
+        report_pending = SchemaAppendTextFree(report_pending, text);
         report_pending = SchemaAppendLineBreak(report_pending);
       } else {
         mem_free(text);
@@ -576,7 +579,9 @@ hstring SchemaGenerate(SchemaScriptFile* file, int16_t lf, int mode, const char*
   }
   mem_free(report_pending);
   SchemaCommandsDelete(&deferred);
+  TableIndexesDeriveOncePerRun(false);
   SchemaTableNamesCache(false);
+  SchemaRunDbmsKeep(false, 0);
   SchemaGenSetGenerating(0);
   return result;
 }
