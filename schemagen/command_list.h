@@ -164,7 +164,8 @@ int SchemaTextIsInsert(const char* text, DbmsId dbms);
 // The script file: opens a temporary file beside path; null (after message 47 with the
 // path) when it cannot be created.
 SchemaScriptFile* SchemaScriptFileOpen(const char* path);
-// Writes text with carriage returns dropped and each line feed as CR LF; false once any
+// Writes text with carriage returns dropped and each line feed as CR LF; the text is
+// gathered and handed to the file in large pieces (the rest at the close). False once any
 // write of the file failed (later writes are not tried).
 bool SchemaScriptFileWrite(SchemaScriptFile* file, const char* text);
 // Closes the file and puts it in place of the target; 1 on success. After a failed write,
