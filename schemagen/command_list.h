@@ -120,6 +120,10 @@ void SchemaCommandsAppendList(SchemaCommands* target, SchemaCommands* source);
 // file, writes each text into it and returns null. With free set every text is freed and
 // the cells released. When the joined text cannot be allocated, message 128 is shown.
 hstring SchemaCommands2String(SchemaCommands* list, int free, SchemaScriptFile* file);
+// The head (length bytes) followed by the texts of the list, joined as SchemaCommands2String
+// joins them (null when there is no text at all; message 128 when it cannot be allocated).
+// The list is left as it is.
+hstring SchemaCommandsJoinAfter(const char* head, size_t length, const SchemaCommands* list);
 // Asks for a file name with the save-as dialog and writes every text into it; 0 when the
 // user cancels or the file cannot be written (message 47 then named it).
 int SchemaCommandsToFile(SchemaCommands* list, HWND window, const char* pattern, const char* title,

@@ -3,11 +3,13 @@
 // script-file and streaming entry points.
 #include "schemagen/driver.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "companions/resources/resources.h"
 #include "domains/coldom.h"
+#include "foundation/handle_list.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "indexes/index_ddl.h"
@@ -226,8 +228,27 @@ struct Run {
   SchemaGenCallback callback;
   void* context;
   int16_t go = 1;
+  // A run that returns the whole script as one text joins each object's statements as
+  // soon as they are written, while they are still in the cache, instead of all of them
+  // at the end; the main list then holds only what follows.
+  std::string* joined = nullptr;
+  SchemaCommands* main = nullptr;
   void flush(SchemaCommands* list, hstring* pending = nullptr) {
+    if (joined) {
+      if (list != main) join(main);  // what the main list holds comes first
+      join(list);
+      return;
+    }
     SchemaCommandsFlush(list, file, &go, callback, context, pending);
+  }
+  void join(SchemaCommands* list) {
+    if (!list || list->count == 0) return;
+    for (int i = 0; i < list->count; ++i)
+      if (const char* text = static_cast<SchemaCommand*>(HandleListGetCell(list, i))->text)
+        *joined += text;
+    DbmsId dbms = list->dbms;
+    SchemaCommandsDelete(list);
+    SchemaCommandsInit(list, dbms);
   }
 };
 
@@ -455,6 +476,11 @@ hstring SchemaGenerate(SchemaScriptFile* file, int16_t lf, int mode, const char*
   SchemaGenFlagsLoad(&flags, dbms);
   hstring report_pending = report ? kvostr_empty() : nullptr;
   Run run{file, callback, context};
+  std::string joined;
+  if (!file && !callback && !out && !report && !fk_list && !trigger_list && !procedure_list) {
+    run.joined = &joined;
+    run.main = &main;
+  }
   bool repository = case_repository();
   bool basic_outside = access_basic(dbms) && !SchemaGenOutsideGeneration();
   TriggerWordGuard triggers_saved;
@@ -572,6 +598,9 @@ hstring SchemaGenerate(SchemaScriptFile* file, int16_t lf, int mode, const char*
   } else if (report) {
     result = report_pending;
     report_pending = nullptr;
+    SchemaCommandsDelete(&main);
+  } else if (run.joined) {
+    result = SchemaCommandsJoinAfter(joined.data(), joined.size(), &main);
     SchemaCommandsDelete(&main);
   } else {
     result = SchemaCommands2String(&main, 1, nullptr);
