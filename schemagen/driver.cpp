@@ -233,19 +233,33 @@ struct Run {
   // at the end; the main list then holds only what follows.
   std::string* joined = nullptr;
   SchemaCommands* main = nullptr;
+  // When the deferred statements are written in order after every table (into a script
+  // file or the joined text), each table's are taken into one text as they come, so that
+  // neither a long list nor texts gone cold wait for the end.
+  std::string* deferred_text = nullptr;
+  SchemaCommands* deferred = nullptr;
   void flush(SchemaCommands* list, hstring* pending = nullptr) {
-    if (joined) {
-      if (list != main) join(main);  // what the main list holds comes first
-      join(list);
-      return;
+    if (joined && list != main) join(main, joined);  // what the main list holds comes first
+    if (list == deferred && deferred_text) {
+      if (joined)
+        *joined += *deferred_text;
+      else
+        SchemaScriptFileWrite(file, deferred_text->c_str());
+      deferred_text->clear();
     }
-    SchemaCommandsFlush(list, file, &go, callback, context, pending);
+    if (joined)
+      join(list, joined);
+    else
+      SchemaCommandsFlush(list, file, &go, callback, context, pending);
   }
-  void join(SchemaCommands* list) {
+  void keep_deferred() {
+    if (deferred_text) join(deferred, deferred_text);
+  }
+  static void join(SchemaCommands* list, std::string* text) {
     if (!list || list->count == 0) return;
     for (int i = 0; i < list->count; ++i)
-      if (const char* text = static_cast<SchemaCommand*>(HandleListGetCell(list, i))->text)
-        *joined += text;
+      if (const char* piece = static_cast<SchemaCommand*>(HandleListGetCell(list, i))->text)
+        *text += piece;
     DbmsId dbms = list->dbms;
     SchemaCommandsDelete(list);
     SchemaCommandsInit(list, dbms);
@@ -476,10 +490,14 @@ hstring SchemaGenerate(SchemaScriptFile* file, int16_t lf, int mode, const char*
   SchemaGenFlagsLoad(&flags, dbms);
   hstring report_pending = report ? kvostr_empty() : nullptr;
   Run run{file, callback, context};
-  std::string joined;
+  std::string joined, deferred_text;
   if (!file && !callback && !out && !report && !fk_list && !trigger_list && !procedure_list) {
     run.joined = &joined;
     run.main = &main;
+  }
+  if ((file || run.joined) && !report && !fk_list && !progress_4gl(dbms)) {
+    run.deferred_text = &deferred_text;
+    run.deferred = &deferred;
   }
   bool repository = case_repository();
   bool basic_outside = access_basic(dbms) && !SchemaGenOutsideGeneration();
@@ -534,6 +552,7 @@ hstring SchemaGenerate(SchemaScriptFile* file, int16_t lf, int mode, const char*
       SchemaGenTable(table, reinterpret_cast<intptr_t>(table), &flags, dbms, lf, &main, &deferred);
     }
     run.flush(&main, report ? &report_pending : nullptr);
+    run.keep_deferred();
   }
   if (report && run.go) run.flush(&main, &report_pending);
 
