@@ -16,6 +16,7 @@
 
 #include "companions/resources/resources.h"
 #include "foundation/memory.h"
+#include "indexes/index_name_postings.h"
 #include "indexes/index_tables.h"
 #include "kelvo/dbms.h"
 #include "kelvo/foundation.h"
@@ -125,12 +126,28 @@ std::vector<UdsRow> index_rows(const EntityRecord* table) {
   return out;
 }
 
-// The real entities of the model other than the table, each with its primary-key index.
-std::vector<std::pair<EntityRecord*, UdsRow>> keyed_others(EntityRecord* table) {
-  std::vector<std::pair<EntityRecord*, UdsRow>> out;
-  for (EntityRecord* b = DiagramFirstEntity(kvo_current_window()); b; b = b->next)
-    if (b != table && EntIsRealEntity(b))
-      if (UdsRow pk = TableGetPKIndex(b, false)) out.emplace_back(b, pk);
+// The distinct coarse column names of the table for the current DBMS.
+std::vector<std::string> column_names(EntityRecord* table) {
+  std::vector<std::string> names;
+  for (AttributeRecord* a = EntFirstAtt(table); a; a = a->next) {
+    hstring column = kvoAttGetFieldName(a, current_dbms(), table);
+    if (column) names.push_back(column);
+    mem_free(column);
+  }
+  return IndexNamePostings::CoarseSet(names);
+}
+
+// The table and every table below it through identifying relationships, whose keys a new
+// identifying parent of the table extends.
+std::vector<EntityRecord*> with_key_descendants(EntityRecord* table) {
+  std::vector<EntityRecord*> out{table};
+  std::unordered_set<EntityRecord*> seen{table};
+  for (size_t i = 0; i < out.size(); ++i)
+    for (RelListNode* n = out[i]->parent_rels ? out[i]->parent_rels->first : nullptr; n;
+         n = n->next)
+      if (n->rel && n->rel->kind == REL_IDENTIFYING && n->rel->child &&
+          seen.insert(n->rel->child).second)
+        out.push_back(n->rel->child);
   return out;
 }
 
@@ -217,11 +234,13 @@ void ImportPruneAndLogRelationships(UdsTable* list, const std::set<RelationshipR
 
 // Creates the relationship unless the pair is already related or may not be related, and
 // migrates the parent's key through it.
-void relate(EntityRecord* parent, EntityRecord* child, int32_t kind) {
-  if (TableHasRelationToParentTable(child, parent)) return;
-  if (!kvoInsertRelationship(kvo_current_window(), kind, parent, child, 0, 1)) return;
+// Returns the kind made, 0 when none was.
+int32_t relate(EntityRecord* parent, EntityRecord* child, int32_t kind) {
+  if (TableHasRelationToParentTable(child, parent)) return 0;
+  if (!kvoInsertRelationship(kvo_current_window(), kind, parent, child, 0, 1)) return 0;
   kvoMigrateKeys(kind, parent, child);
   UpdateChildType(child);
+  return kind;
 }
 
 }  // namespace
@@ -264,7 +283,11 @@ void refresh_model_indexes(UdsTable* list) {
 
 }  // namespace
 
-UdsRow ImportChooseUniqueIndex(EntityRecord* table) {
+namespace {
+
+// The unique index of the table that the other tables' indexes repeat most often; every
+// index that could repeat a candidate is found through the postings of all indexes.
+UdsRow choose_unique_index(EntityRecord* table, const IndexNamePostings& all_indexes) {
   struct Candidate {
     UdsRow index;
     long equal, contained;
@@ -272,21 +295,28 @@ UdsRow ImportChooseUniqueIndex(EntityRecord* table) {
   std::vector<Candidate> candidates;
   for (UdsRow r : index_rows(table))
     if (IndexIsUnique(r)) candidates.push_back({r, 0, 0});
-  for (EntityRecord* b = DiagramFirstEntity(kvo_current_window()); b; b = b->next) {
-    if (b == table || !EntIsRealEntity(b)) continue;
-    for (UdsRow ib : index_rows(b))
-      for (Candidate& c : candidates) {
-        if (IndexMembersSameNames(table, c.index, b, ib))
-          ++c.equal;
-        else if (IndexMembersContainedIn(table, c.index, b, ib, true))
-          ++c.contained;
-      }
-  }
+  for (Candidate& c : candidates)
+    for (const IndexNamePostings::Entry* e :
+         all_indexes.Containing(IndexCoarseNames(table, c.index))) {
+      if (e->table == table) continue;
+      if (IndexMembersSameNames(table, c.index, e->table, e->index))
+        ++c.equal;
+      else if (IndexMembersContainedIn(table, c.index, e->table, e->index, true))
+        ++c.contained;
+    }
   std::stable_sort(candidates.begin(), candidates.end(),
                    [](const Candidate& x, const Candidate& y) {
                      return x.equal != y.equal ? x.equal > y.equal : x.contained > y.contained;
                    });
   return candidates.empty() ? nullptr : candidates.front().index;
+}
+
+}  // namespace
+
+UdsRow ImportChooseUniqueIndex(EntityRecord* table) {
+  IndexNamePostings all_indexes;
+  all_indexes.Build(kvo_current_window(), false);
+  return choose_unique_index(table, all_indexes);
 }
 
 int RelLongestPathTo(EntityRecord* from, EntityRecord* to, int* found, int depth) {
@@ -326,13 +356,21 @@ void ImportInferPrimaryKeys(HWND, UdsTable* list) {
   // index rows are rebuilt from the keys and key groups.
   refresh_model_indexes(list);
   std::string format = resource_text(kIdsKeyStatus, 250);
+  // Renaming an index to the primary key changes no member, so the postings of every index
+  // stay true for the whole step once made.
+  IndexNamePostings all_indexes;
+  bool all_indexes_built = false;
   for (EntityRecord* a : list_entities(list)) {
     if (!is_processed(a)) continue;
     if (aborted(format_names(format, {physical_name(a)}))) break;
     if (TableGetPKIndex(a, false)) continue;
     int n = TableCountUniqueIndexes(a);
+    if (n > 1 && !all_indexes_built) {
+      all_indexes.Build(kvo_current_window(), false);
+      all_indexes_built = true;
+    }
     UdsRow chosen = n == 1  ? TableGetNthUniqueIndex(a, 0)
-                    : n > 1 ? ImportChooseUniqueIndex(a)
+                    : n > 1 ? choose_unique_index(a, all_indexes)
                             : nullptr;
     if (!chosen) continue;
     IndexRenameKindCode(chosen, kvostr_dup("PK"), EntIndexMemberTable(a), true, a, true);
@@ -357,37 +395,51 @@ void ImportInferRelationships(HWND, UdsTable* list, int by_indexes) {
   if (ImportAnyTableHasForeignKeys(list) && !ask(kIdsRelationshipQuestion)) return;
   if (!g_keys_done) refresh_model_indexes(list);
   std::string format = resource_text(kIdsRelationshipStatus, 200);
+  // The tables a parent can be found among: every real entity with a primary-key index,
+  // found by the names of its key.
+  IndexNamePostings keys;
+  keys.Build(kvo_current_window(), true);
   for (EntityRecord* a : list_entities(list)) {
     if (!is_processed(a)) continue;
     if (aborted(format_names(format, {physical_name(a)}))) break;
     // The parents are chosen on the indexes as they are before any of them is made, since
-    // each new relationship changes the child's indexes.
+    // each new relationship changes the child's indexes. A non-unique index all of whose
+    // columns are key columns gives no relationship.
     std::vector<std::pair<EntityRecord*, int32_t>> parents;
-    std::vector<std::pair<EntityRecord*, UdsRow>> others = keyed_others(a);
     if (by_indexes) {
       UdsRow pk = TableGetPKIndex(a, false);
       for (UdsRow index : index_rows(a)) {
         bool is_pk = index == pk;
         if (!is_pk && IndexIsUnique(index)) continue;
-        for (auto& [b, b_pk] : others) {
-          if (is_pk && IndexMembersContainedIn(b, b_pk, a, index, true))
-            parents.emplace_back(b, REL_IDENTIFYING);
-          else if (!is_pk && IndexMembersSameNames(a, index, b, b_pk) &&
-                   !IndexMembersAllKeyColumns(index, a))
-            parents.emplace_back(b, REL_NON_IDENTIFYING);
+        std::vector<std::string> names = IndexCoarseNames(a, index);
+        if (is_pk) {
+          for (const IndexNamePostings::Entry* e : keys.CoveredBy(names))
+            if (e->table != a && IndexMembersContainedIn(e->table, e->index, a, index, true))
+              parents.emplace_back(e->table, REL_IDENTIFYING);
+        } else if (!IndexMembersAllKeyColumns(index, a)) {
+          for (const IndexNamePostings::Entry* e : keys.Containing(names))
+            if (e->table != a && IndexMembersSameNames(a, index, e->table, e->index))
+              parents.emplace_back(e->table, REL_NON_IDENTIFYING);
         }
       }
     } else {
-      for (auto& [b, b_pk] : others) {
+      for (const IndexNamePostings::Entry* e : keys.CoveredBy(column_names(a))) {
         int all_key = 0;
-        if (TableColumnsCoverIndex(a, b_pk, EntIndexMemberTable(b), &all_key))
-          parents.emplace_back(b, all_key ? REL_IDENTIFYING : REL_NON_IDENTIFYING);
+        if (e->table != a &&
+            TableColumnsCoverIndex(a, e->index, EntIndexMemberTable(e->table), &all_key))
+          parents.emplace_back(e->table, all_key ? REL_IDENTIFYING : REL_NON_IDENTIFYING);
       }
     }
-    for (auto& [b, kind] : parents) relate(b, a, kind);
+    bool identifying = false;
+    for (auto& [b, kind] : parents)
+      if (relate(b, a, kind) == REL_IDENTIFYING) identifying = true;
     // The keys that came in belong to the table's primary-key index when a later table
-    // reads it.
-    if (!parents.empty()) TableHasIndexes(a);
+    // reads it; the postings follow the index rows of the tables whose keys grew.
+    if (!parents.empty()) {
+      TableHasIndexes(a);
+      for (EntityRecord* e : identifying ? with_key_descendants(a) : std::vector<EntityRecord*>{a})
+        keys.Update(e);
+    }
   }
   aborted(resource_text(kIdsPruneStatus, 250));
   ImportPruneAndLogRelationships(list, existing);

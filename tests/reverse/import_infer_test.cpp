@@ -229,6 +229,28 @@ TEST_F(InferTest, ByColumnNamesARelationshipIsIdentifyingOnlyOverKeyColumns) {
   EXPECT_EQ(a->kind, ENT_INDEPENDENT);
 }
 
+// Key names in other case than the child's column and index names.
+class InferCaseTest : public InferTest, public testing::WithParamInterface<int> {};
+
+TEST_P(InferCaseTest, IndexAndColumnNamesMatchWithoutRegardToCase) {
+  EntityRecord* b = Table("B", {"Cust_No"});
+  EntityRecord* a = Table("A", {"K"}, {"CUST_NO"});
+  Group(a, "IE1", {"CUST_NO"});
+  Finish({b, a}, 0, 1, GetParam());
+  EXPECT_EQ(Relationships(), (std::vector<std::string>{"B -> A non-identifying"}));
+}
+INSTANTIATE_TEST_SUITE_P(ByIndexesAndByNames, InferCaseTest, testing::Values(1, 0));
+
+TEST_F(InferTest, AStoppedImportKeepsWhatWasDoneAndStillEndsTheKeyStep) {
+  EntityRecord* a = Table("A", {}, {"X"});
+  Group(a, "AK1", {"X"});
+  SetUserAborted();
+  Finish({a}, 1, 0);
+  EXPECT_TRUE(Keys(a).empty());
+  EXPECT_TRUE(ImportInferKeysDone());
+  EXPECT_TRUE(Log().empty());
+}
+
 TEST_F(InferTest, TheCountsLeaveOutAZeroCounterAndNothingWhenBothAreZero) {
   EXPECT_EQ(Counts(), "");
   EntityRecord* a = Table("A", {}, {"X"});
