@@ -62,6 +62,16 @@ void write_udps(UdsValue v, UdsStream* s, UdsRow row) {
 }
 
 bool is_row_of(UdsTable* t, UdsRow row) { return row && t && uds_row_index(t, row) >= 0; }
+
+// One walk over the relationships for any number of rows about to go.
+void clear_refs(const std::unordered_set<UdsRow>& rows) {
+  if (rows.empty()) return;
+  auto gone = [&](void* synonym) { return synonym && rows.count(static_cast<UdsRow>(synonym)); };
+  for (RelationshipRecord* r = DiagramFirstRel(kvo_current_window()); r; r = r->next) {
+    if (gone(r->parent_synonym)) r->parent_synonym = nullptr;
+    if (gone(r->child_synonym)) r->child_synonym = nullptr;
+  }
+}
 }  // namespace
 
 bool SynonymsSupported(DbmsId dbms) {
@@ -132,8 +142,10 @@ UdsTable* TableGetSynonyms(EntityRecord* table, int create) {
 void TableSetSynonyms(EntityRecord* table, UdsTable* synonyms) {
   if (!table) return;
   if (auto* old = static_cast<UdsTable*>(table->synonyms); old && old != synonyms) {
+    std::unordered_set<UdsRow> rows;
     for (int i = 0; i < uds_get_nslots(old); ++i)
-      if (UdsRow r = uds_row_by_index(old, i)) RelClearSynonymRefs(r);
+      if (UdsRow r = uds_row_by_index(old, i)) rows.insert(r);
+    clear_refs(rows);
     uds_delete(old);
   }
   table->synonyms = synonyms;
@@ -204,15 +216,13 @@ void SynonymsCommit(UdsTable* copy, UdsTable* model) {
     uds_free_value(model, SYN_EPPS, original[SYN_EPPS], original);
     original[SYN_EPPS] = uds_copy_value(copy, SYN_EPPS, edited);
   }
-  bool removed = false;
-  for (int i = 0; i < uds_get_nslots(model); ++i) {
-    UdsRow row = uds_row_by_index(model, i);
-    if (!row || kept.count(row)) continue;
-    RelClearSynonymRefs(row);
-    uds_delete_row_at(model, i);
-    removed = true;
-  }
-  if (removed) uds_compact(model);
+  std::unordered_set<UdsRow> removed;
+  for (int i = 0; i < uds_get_nslots(model); ++i)
+    if (UdsRow row = uds_row_by_index(model, i); row && !kept.count(row)) removed.insert(row);
+  clear_refs(removed);
+  for (int i = 0; i < uds_get_nslots(model); ++i)
+    if (removed.count(uds_row_by_index(model, i))) uds_delete_row_at(model, i);
+  if (!removed.empty()) uds_compact(model);
 }
 
 UdsRow SynonymsFindByName(UdsTable* synonyms, const char* name) {

@@ -12,6 +12,9 @@
 #include "indexes/synonyms.h"
 #include "indexes/udp_list.h"
 #include "kelvo/table_runtime.h"
+#include "kelvo/win_controls.h"
+#include "kelvo/win_gdi.h"
+#include "kelvo/win_window.h"
 
 namespace index_test {
 namespace {
@@ -278,6 +281,48 @@ TEST_F(SynonymTableTest, DeleteByNameClearsTheRelationshipsFirst) {
   EXPECT_EQ(rel->child_synonym, nullptr);
   EXPECT_EQ(kvoRelationshipAttachParentSynonym(window, nullptr, nullptr), 0);
   EXPECT_EQ(kvoRelationshipAttachParentSynonym(window, rel, nullptr), 1);
+}
+
+// The host's synonym lists: the list box with a selection, the combo box with the table's
+// own name first for choosing a relationship's parent synonym.
+TEST_F(SynonymTableTest, DialogListsShowTheNamesInTableOrder) {
+  kvoGdiSetScreenBackend(KVO_GDI_RECORDING);
+  WNDCLASS wc{};
+  wc.lpfnWndProc = DefWindowProc;
+  wc.lpszClassName = "SynonymListParent";
+  RegisterClass(&wc);
+  HWND parent = CreateWindowEx(0, "SynonymListParent", "", WS_POPUP, 0, 0, 300, 300, nullptr,
+                               nullptr, nullptr, nullptr);
+  auto make = [&](const char* cls, int id, DWORD style) {
+    return CreateWindowEx(0, cls, "", WS_CHILD | style, 0, 0, 200, 200, parent,
+                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+  };
+  HWND list = make("LISTBOX", 10, LBS_NOTIFY);
+  HWND combo = make("COMBOBOX", 11, CBS_DROPDOWNLIST);
+  auto items = [](HWND control, bool is_combo) {
+    std::vector<std::string> out;
+    LRESULT n = SendMessage(control, is_combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < n; ++i) {
+      char text[64] = {};
+      SendMessage(control, is_combo ? CB_GETLBTEXT : LB_GETTEXT, static_cast<WPARAM>(i),
+                  reinterpret_cast<LPARAM>(text));
+      out.emplace_back(text);
+    }
+    return out;
+  };
+  table->table_name = kvostr_dup("T_PHYS");
+  Add("b");
+  Add("A");
+  SynonymsDraw(parent, synonyms, 10, 1, 0, 1);
+  EXPECT_EQ(items(list, false), (std::vector<std::string>{"A", "b"}));
+  EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1);
+  TableSynonymsFillCombo(table, 1, parent, 11);
+  EXPECT_EQ(items(combo, true), (std::vector<std::string>{"T_PHYS", "A", "b"}));
+  EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), CB_ERR);
+  TableSynonymsFillCombo(table, 0, parent, 11);
+  EXPECT_EQ(items(combo, true), (std::vector<std::string>{"A", "b"}));
+  DestroyWindow(parent);
+  UnregisterClass("SynonymListParent", nullptr);
 }
 
 class SynonymQueryTest : public SynonymTableTest {
