@@ -233,8 +233,7 @@ void ImportPruneAndLogRelationships(UdsTable* list, const std::set<RelationshipR
 }
 
 // Creates the relationship unless the pair is already related or may not be related, and
-// migrates the parent's key through it.
-// Returns the kind made, 0 when none was.
+// migrates the parent's key through it; the kind made, 0 when none was.
 int32_t relate(EntityRecord* parent, EntityRecord* child, int32_t kind) {
   if (TableHasRelationToParentTable(child, parent)) return 0;
   if (!kvoInsertRelationship(kvo_current_window(), kind, parent, child, 0, 1)) return 0;
@@ -280,10 +279,6 @@ void refresh_model_indexes(UdsTable* list) {
   for (EntityRecord* e = DiagramFirstEntity(kvo_current_window()); e; e = e->next)
     if (EntIsRealEntity(e) && !done.count(e)) TableHasIndexes(e);
 }
-
-}  // namespace
-
-namespace {
 
 // The unique index of the table that the other tables' indexes repeat most often; every
 // index that could repeat a candidate is found through the postings of all indexes.

@@ -15,7 +15,7 @@ const ResString kRows[] = {
     {151, "Primary keys inferred"},
     {3086, "Inferring the primary key of %s"},
     {3087, "Primary key inferred for table "},
-    {3088, "Relationship inferred from %s to %s"},
+    {3088, "Relationship inferred from %s to %s\r\n"},
     {3089, "Inferring the relationships of %s"},
     {3090, "Removing redundant relationships"},
 };

@@ -69,6 +69,24 @@ void add_key_groups(HWND window, const ImportModel& model, intptr_t table_handle
   }
 }
 
+// The columns a relationship should have brought but did not (its parent had no key to
+// migrate, as when a foreign key refers to a unique index) become the entity's own, at the
+// end of the key or non-key part, so that no imported column is lost.
+void add_unmigrated(HWND window, const ImportModel& model, intptr_t table_handle,
+                    EntityRecord* entity) {
+  std::map<std::string, AttributeRecord*> columns = columns_of(window, entity);
+  int keys = 0, others = 0;
+  for (auto& entry : columns) ++(kvoIsPrimaryEA(window, entity, entry.second) ? keys : others);
+  for (intptr_t c : model.object(table_handle)->children) {
+    const Obj* column = model.object(c);
+    if (column->kind != ImportModel::OBJ_COLUMN || columns.count(column->name)) continue;
+    const Obj* att = model.object(column->partner);
+    if (!att || !att->migrated_from) continue;
+    kvoInsertEA(window, 0, column->name.c_str(), entity, att->pk ? keys++ : others++,
+                att->pk ? kKey : kNonKey, 0, nullptr, nullptr, 0);
+  }
+}
+
 }  // namespace
 
 DiagramBuilt build_diagram(HWND window, const ImportModel& model) {
@@ -149,8 +167,10 @@ DiagramBuilt build_diagram(HWND window, const ImportModel& model) {
   }
   add_own(false);
   for (intptr_t t : model.all(ImportModel::OBJ_TABLE))
-    if (auto found = entity_of.find(model.object(t)->partner); found != entity_of.end())
+    if (auto found = entity_of.find(model.object(t)->partner); found != entity_of.end()) {
+      add_unmigrated(window, model, t, found->second);
       add_key_groups(window, model, t, found->second);
+    }
   kvoShowDiagram(window, 1, 1);  // every attribute list in key order
   for (auto& entry : entity_of) sql_import_add_table_to_import_list(entry.second, 1);
   return built;

@@ -21,7 +21,8 @@ using kvo_test::run_program;
 
 // Data sources made once per script: CUSTOMER, ORDERS and ORDER_LINE with unique and
 // plain indexes but no keys; the same with a declared key and foreign key; a catalogue
-// table and a part that refers to itself.
+// table and a part that refers to itself; a table whose foreign key refers to a unique
+// index of its own.
 const char* const kScripts[][2] = {
     {"infer_shop",
      "CREATE TABLE CUSTOMER (CUSTNO INTEGER NOT NULL, NAME VARCHAR(30));"
@@ -42,6 +43,10 @@ const char* const kScripts[][2] = {
      "CREATE TABLE PART (PARTNO INTEGER NOT NULL, VERSION INTEGER NOT NULL, BASE_PARTNO INTEGER, "
      "BASE_VERSION INTEGER, PRIMARY KEY (PARTNO, VERSION), FOREIGN KEY (BASE_PARTNO, "
      "BASE_VERSION) REFERENCES PART (PARTNO, VERSION));"},
+    {"infer_unique_reference",
+     "CREATE TABLE EMP (EMPNO INTEGER NOT NULL, MGR INTEGER REFERENCES EMP (EMPNO), DEPTNO "
+     "INTEGER);"
+     "CREATE UNIQUE INDEX XEMP ON EMP (EMPNO);"},
 };
 
 std::string dsn(const std::string& name) {
@@ -62,11 +67,15 @@ std::string key_line(const std::string& table) {
   return "log: " + std::string(res_string(3087)) + table;
 }
 
+// The log line as the command prints it: without its line end.
 std::string relationship_line(const std::string& parent, const std::string& child) {
   std::string format = res_string(3088);
   size_t first = format.find("%s"), second = format.find("%s", first + 2);
-  return "log: " + format.substr(0, first) + parent + format.substr(first + 2, second - first - 2) +
-         child + format.substr(second + 2);
+  std::string line = format.substr(0, first) + parent +
+                     format.substr(first + 2, second - first - 2) + child +
+                     format.substr(second + 2);
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  return "log: " + line;
 }
 
 std::string counts_line(int label, int count) {
@@ -162,6 +171,16 @@ TEST_F(KelvoReverseInfer, ASelfReferencingTableKeepsItsNewIdentifyingParent) {
   EXPECT_EQ(lines_starting(out, "log: "),
             (std::vector<std::string>{key_line("CATALOG"), relationship_line("CATALOG", "PART")}))
       << out;
+}
+
+TEST_F(KelvoReverseInfer, AColumnReferringToAUniqueIndexStaysAndItsTableGetsTheKey) {
+  ASSERT_FALSE(dsn("infer_unique_reference").empty());
+  std::string out = Reverse("infer_unique_reference", {"--infer-keys"});
+  EXPECT_NE(out.find("entity EMP: EMPNO(key) DEPTNO MGR\n"), std::string::npos) << out;
+  EXPECT_EQ(lines_starting(out, "relates "),
+            (std::vector<std::string>{"relates EMP -> EMP Non-identifying"}))
+      << out;
+  EXPECT_EQ(lines_starting(out, "log: "), (std::vector<std::string>{key_line("EMP")})) << out;
 }
 
 }  // namespace
