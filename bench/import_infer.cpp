@@ -1,15 +1,17 @@
 // Keys and relationships inferred after an import of 1,000, 4,000 and 10,000 tables, each
-// with a unique index on its own id column and a plain index on the id column of the
-// table before it: every table gets its key and a relationship to the table before.
+// with unique indexes on its own id column and on its name and a plain index on the id
+// column of the table before it: every table chooses the id (the index the next table
+// repeats) as its key and gets a relationship to the table before.
 // Beside it the baseline: refreshing the same tables' indexes, which the inference does
 // once per table anyway. Each row gives its time per table, which must not grow with the
 // model.
+#include "indexes/import_infer.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "bench/bench_diagram.h"
-#include "indexes/import_infer.h"
 #include "indexes/index_tables.h"
 #include "kelvo/dbms.h"
 #include "kelvo/model.h"
@@ -34,7 +36,7 @@ void SetPerTable(benchmark::State& state, int64_t count) {
                                                          benchmark::Counter::kInvert);
 }
 
-// Tables T1..Tn: ID<i> with a unique index, ID<i-1> with a plain one, and a name column.
+// Tables T1..Tn: ID<i> and NAME<i> with unique indexes, ID<i-1> with a plain one.
 UdsTable* build_tables(HWND window, int tables) {
   KelvoSetDBMS(window, DBMS_SMARTSTAR);
   UdsTable* list = EntListNew();
@@ -48,7 +50,8 @@ UdsTable* build_tables(HWND window, int tables) {
           AttInsertByName(e, ("ID" + std::to_string(i - 1)).c_str(), 100, 1, nullptr, false);
       kvoAltKeyEA(window, "IE1", e, ref, 1);
     }
-    AttInsertByName(e, ("NAME" + n).c_str(), 100, 2, nullptr, false);
+    AttributeRecord* name = AttInsertByName(e, ("NAME" + n).c_str(), 100, 2, nullptr, false);
+    kvoAltKeyEA(window, "AK2", e, name, 1);
     EntListAppend(list, e);
   }
   return list;
