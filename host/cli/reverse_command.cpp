@@ -15,6 +15,7 @@
 #include "kelvo/diagram_state.h"
 #include "kelvo/reverse.h"
 #include "kelvo/window_props.h"
+#include "model_file_commands.h"
 
 int run_reverse(int argc, char** argv);
 
@@ -139,11 +140,9 @@ int run_reverse(int argc, char** argv) {
       std::fprintf(stderr, "kelvo reverse: the import was stopped before it ended\n");
       status = 1;
     }
-    if (out) {
-      std::fprintf(stderr,
-                   "kelvo reverse: models cannot be written yet; nothing was written to %s "
-                   "(the dump above is the output)\n",
-                   out);
+    std::string error;
+    if (out && !save_model_as(host, window, out, false, &error)) {
+      std::fprintf(stderr, "kelvo reverse: %s\n", error.c_str());
       status = 1;
     }
     KelvoSetWindowProp(window, kPropModelConnection, 0);

@@ -127,6 +127,17 @@ std::string diagram_dump(HWND window) {
     out += "\n";
   }
   kvoFreeMem(entities);
+  // Many-to-many relationships: their associative table is neither end.
+  RelationshipRecord** rels = kvoGetRelationshipList(window, &count);
+  for (int32_t i = 0; i < count; ++i) {
+    EntityRecord* table = RelGetAssociationHandle(rels[i]);
+    EntityRecord* parent = kvoGetRelParent(rels[i]);
+    EntityRecord* child = kvoGetRelChild(rels[i]);
+    if (!table || table == child || table == parent) continue;
+    auto name = [](EntityRecord* e) { return std::string(EntGetName(e) ? EntGetName(e) : ""); };
+    out += "many-to-many " + name(parent) + " - " + name(child) + " through " + name(table) + "\n";
+  }
+  kvoFreeMem(rels);
   return out;
 }
 

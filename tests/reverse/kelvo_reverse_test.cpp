@@ -59,6 +59,31 @@ TEST_F(KelvoReverse, PrintsTheTablesColumnsAndRelationshipsOfTheDatabase) {
   EXPECT_NE(out.find("entity c: cid(key) pid(fk)\n"), std::string::npos) << out;
 }
 
+// Chinook reversed into a model file: the file reads back with the counts of the diagram
+// and gives its DDL.
+TEST_F(KelvoReverse, WritesTheModelFileThatReadsBackAndGivesItsDdl) {
+  auto& odbc = kvo_test::shared_odbc();
+  std::string db = odbc.dir().file("chinook_out.db");
+  ASSERT_EQ(run_program({"sqlite3", db,
+                         ".read " + std::string(KELVO_FIXTURES) + "/chinook/chinook_sqlite.sql"}),
+            0);
+  odbc.add_sqlite_dsn("chinook_out", db);
+  std::string model = odbc.dir().file("chinook.KV1"), out;
+  ASSERT_EQ(
+      run_program({KELVO_CLI, "reverse", "chinook_out", "--target", "171", "--out", model}, &out),
+      0)
+      << out;
+  EXPECT_NE(out.find("diagram: 11 entities, 11 relationships\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("many-to-many Playlist - Track through PlaylistTrack\n"), std::string::npos)
+      << out;
+  ASSERT_EQ(run_program({KELVO_CLI, "new", model}, &out), 0) << out;
+  EXPECT_NE(out.find("entities: 11\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("relationships: 12\n"), std::string::npos) << "and the many-to-many: " << out;
+  ASSERT_EQ(run_program({KELVO_CLI, "ddl", model, "--target", "171"}, &out), 0) << out;
+  EXPECT_NE(out.find("CREATE TABLE PlaylistTrack"), std::string::npos) << out;
+  EXPECT_NE(out.find("REFERENCES Employee"), std::string::npos) << out;
+}
+
 TEST_F(KelvoReverse, SaysWhatItCannotDoAndExitsNonZero) {
   ASSERT_FALSE(small_dsn().empty());
   struct Case {
@@ -73,10 +98,14 @@ TEST_F(KelvoReverse, SaysWhatItCannotDoAndExitsNonZero) {
        {"reverse", "x", "--password", "p"},
        2,
        "never given on the command line"},
-      {"a model file",
+      {"a model file of another type",
        {"reverse", small_dsn(), "--out", "m.kvm"},
        1,
-       "models cannot be written yet"},
+       "must end in .KV1 or .KVT"},
+      {"a model file in a folder that does not exist",
+       {"reverse", small_dsn(), "--out", "/nonexistent/folder/m.KV1"},
+       1,
+       "could not be saved"},
       {"a data source that does not exist", {"reverse", "no_such_dsn"}, 1, "cannot connect"},
   };
   for (const Case& c : cases) {
