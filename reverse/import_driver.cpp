@@ -21,6 +21,7 @@
 #include "reverse/import_builder.h"
 #include "reverse/import_table.h"
 #include "reverse/sync.h"
+#include "schemagen/view_model.h"
 #include "state/current_window.h"
 #include "state/diagram_services.h"
 
@@ -289,6 +290,7 @@ KVO_API void sql_import_post_import(HWND window, int first, int second, intptr_t
       if (EntityRecord* e = EntListGetEnt(g_import_list, i))
         if (!EntGetFlag(e, 64)) TableReconcileIndexes(e);
   ImportState& s = import_state();
+  ViewsFinishImport(g_import_list, static_cast<DbmsId>(s.dbms));
   mem_free(s.problems);
   s.problems = nullptr;
 }

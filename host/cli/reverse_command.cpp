@@ -135,6 +135,7 @@ int run_reverse(int argc, char** argv) {
     kvoSetKvooAPI(nullptr);
     std::fputs(model.dump().c_str(), stdout);
     std::printf("diagram: %d entities, %d relationships\n", built.entities, built.relationships);
+    if (built.views) std::printf("diagram views: %d\n", built.views);
     std::fputs(kvo_host::diagram_dump(window).c_str(), stdout);
     if (!ok) {
       std::fprintf(stderr, "kelvo reverse: the import was stopped before it ended\n");

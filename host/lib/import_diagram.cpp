@@ -9,12 +9,13 @@
 #include "kelvo/foundation.h"
 #include "kelvo/model.h"
 #include "kelvo/reverse.h"
+#include "kelvo/schemagen.h"
 
 namespace kvo_host {
 
 namespace {
 
-enum : int32_t { kIndependent = 1, kIdentifying = 2, kNonIdentifying = 7 };
+enum : int32_t { kIndependent = 1, kIdentifying = 2, kNonIdentifying = 7, kView = 17 };
 enum : int16_t { kKey = 0, kNonKey = 100 };
 using Obj = ImportModel::Object;
 
@@ -98,7 +99,22 @@ DiagramBuilt build_diagram(HWND window, const ImportModel& model) {
   }
   add_own(false);
   kvoShowDiagram(window, 1, 1);  // every attribute list in key order
+  // Views: their catalogue columns as expressions without names of their own; the end of
+  // the import names them, or makes them references where the view's sources are known.
+  std::map<intptr_t, EntityRecord*> view_of;
+  for (intptr_t t : model.all(ImportModel::OBJ_TABLE)) {
+    const Obj* table = model.object(t);
+    if (!table->is_view) continue;
+    EntityRecord* v = kvoInsertEntity(window, table->name.c_str(), kView, nullptr, 1);
+    if (!v) continue;
+    view_of[t] = v;
+    ++built.views;
+    for (intptr_t c : table->children)
+      if (const Obj* column = model.object(c); column->kind == ImportModel::OBJ_COLUMN)
+        kvoViewAddExpression(v, nullptr, column->name.c_str());
+  }
   for (auto& entry : entity_of) sql_import_add_table_to_import_list(entry.second, 1);
+  for (auto& entry : view_of) sql_import_add_table_to_import_list(entry.second, 1);
   return built;
 }
 
@@ -127,6 +143,21 @@ std::string diagram_dump(HWND window) {
     out += "\n";
   }
   kvoFreeMem(entities);
+  EntityRecord** views = kvoGetEntityList(window, &count, 0, 1, 1, 1, 0, 0);
+  for (int32_t i = 0; i < count; ++i) {
+    out += std::string("view ") + (EntGetName(views[i]) ? EntGetName(views[i]) : "") + ":";
+    int32_t n = 0;
+    AttributeRecord** atts = kvoGetEAList(window, views[i], &n, 0);
+    for (int32_t j = 0; j < n; ++j) {
+      hstring column =
+          reinterpret_cast<hstring>(kvoGetEAProperty(window, views[i], atts[j], 3, nullptr));
+      out += std::string(" ") + (column ? column : "");
+      kvoFreeMem(column);
+    }
+    kvoFreeMem(atts);
+    out += "\n";
+  }
+  kvoFreeMem(views);
   // Many-to-many relationships: their associative table is neither end.
   RelationshipRecord** rels = kvoGetRelationshipList(window, &count);
   for (int32_t i = 0; i < count; ++i) {

@@ -64,4 +64,9 @@ KVO_API void SetStatusWindow(HWND window);
 // giving the same model as one connection. 1 reads everything on the model's connection.
 KVO_API void serverSetCatalogConnections(int count);
 KVO_API int serverGetCatalogConnections(void);
+// Splits a qualified name [[first.]second.]third in place at the dots outside quotes
+// (trimmed, one pair of enclosing parentheses and the quotes of each part removed); the
+// parts given are right-aligned, the missing ones null. 1, or 0 for more than three parts.
+KVO_API int sqlimpor_parse_owner_table_column(char* text, int32_t dbms, char** first, char** second,
+                                              char** third);
 KVO_EXTERN_C_END

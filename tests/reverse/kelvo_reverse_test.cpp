@@ -84,6 +84,45 @@ TEST_F(KelvoReverse, WritesTheModelFileThatReadsBackAndGivesItsDdl) {
   EXPECT_NE(out.find("REFERENCES Employee"), std::string::npos) << out;
 }
 
+// A live view becomes a view of the diagram whose catalogue columns the end of the import
+// names after the columns they read.
+TEST_F(KelvoReverse, AViewOfTheDatabaseBecomesAViewOfTheDiagram) {
+  auto& odbc = kvo_test::shared_odbc();
+  std::string db = odbc.dir().file("view.db"), out;
+  ASSERT_EQ(run_program({"sqlite3", db,
+                         "CREATE TABLE p (id INTEGER PRIMARY KEY, name VARCHAR(20));"
+                         "CREATE VIEW pv AS SELECT id, name AS label FROM p;"}),
+            0);
+  odbc.add_sqlite_dsn("view_sqlite", db);
+  ASSERT_EQ(run_program({KELVO_CLI, "reverse", "view_sqlite", "--target", "171"}, &out), 0) << out;
+  EXPECT_NE(out.find("view pv\n  column id - NULL\n  column label - NULL\n"), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("diagram views: 1\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("view pv: id label\n"), std::string::npos) << out;
+}
+
+// --owner takes a list of schemas, blanks after the commas allowed.
+TEST_F(KelvoReverse, AnOwnerListReadsEverySchemaInIt) {
+  auto& pg = kvo_test::shared_postgres();
+  ASSERT_TRUE(pg.started()) << pg.error();
+  pg.psql("postgres", "DROP DATABASE IF EXISTS cli_owners");
+  ASSERT_TRUE(pg.create_database("cli_owners"));
+  ASSERT_EQ(pg.psql("cli_owners",
+                    "CREATE SCHEMA s2; CREATE SCHEMA s3; CREATE TABLE public.a (x int);"
+                    "CREATE TABLE s2.b (y int); CREATE TABLE s3.c (z int);"),
+            0);
+  kvo_test::shared_odbc().add_postgres_dsn("cli_owners", pg.port(), "cli_owners", "postgres");
+  std::string out;
+  ASSERT_EQ(
+      run_program({KELVO_CLI, "reverse", "cli_owners", "--target", "171", "--owner", "public, s2"},
+                  &out),
+      0)
+      << out;
+  EXPECT_NE(out.find("table a (owner public)\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("table b (owner s2)\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("table c "), std::string::npos) << out;
+}
+
 TEST_F(KelvoReverse, SaysWhatItCannotDoAndExitsNonZero) {
   ASSERT_FALSE(small_dsn().empty());
   struct Case {
