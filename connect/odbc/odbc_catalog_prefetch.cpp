@@ -1,8 +1,8 @@
 // Read-ahead of the catalogue of one import. Per-table catalogue calls cost a round trip
 // each (about 13 ms a table on the PostgreSQL driver), so before the tables are imported
-// one SQLColumns call reads the columns of every table at once, and the per-table key,
-// index and foreign-key calls are spread over extra connections that run at the same
-// time. The worker threads only call the driver manager on their own connection and
+// one SQLColumns call reads the columns of every table at once and one SQLTables call
+// their comments, and the per-table key, index and foreign-key calls are spread over
+// extra connections that run at the same time. The worker threads only call the driver manager on their own connection and
 // statement and keep texts; the import on the main thread then answers each step from
 // these rows, which are the rows the step's own call returns.
 #include <cstring>
@@ -227,6 +227,26 @@ void OdbcCatalogPrefetch(ServerRecord* c, UdsTable* table_list, int connections)
       for (const TableKey& t : tables) answers.rows[ODBC_ASK_COLUMNS][t];
       answers.have[ODBC_ASK_COLUMNS] = true;
     }
+    // The tables of each owner with their remarks (the comments), in one call each.
+    bool tables_ok = true;
+    for (const auto& o : owner_names) {
+      OdbcRows rows;
+      if (OdbcTableRows(c, 1, nullptr, owners && !o.first.empty() ? o.first.c_str() : nullptr, 0, 0,
+                        &rows) != 0) {
+        tables_ok = false;
+        break;
+      }
+      for (OdbcRow& r : rows) {
+        TableKey key{owners && !r[0].null ? r[0].text : "", r[1].text};
+        answers.rows[ODBC_ASK_TABLES][key].push_back(std::move(r));
+      }
+    }
+    if (tables_ok) {
+      for (const TableKey& t : tables) answers.rows[ODBC_ASK_TABLES][t];
+      answers.have[ODBC_ASK_TABLES] = true;
+    } else {
+      answers.rows[ODBC_ASK_TABLES].clear();
+    }
   };
   // The per-table calls over extra connections.
   if (connections > 1 && tables.size() > 1) {
@@ -252,7 +272,7 @@ void OdbcCatalogPrefetch(ServerRecord* c, UdsTable* table_list, int connections)
           answers.have[ODBC_ASK_FOREIGN_KEYS] = true;
     } else {
       // A worker that could not read leaves every per-table step to its own call.
-      for (int a = ODBC_ASK_PRIMARY_KEYS; a < ODBC_ASK_COUNT; ++a) answers.rows[a].clear();
+      for (int a = ODBC_ASK_PRIMARY_KEYS; a <= ODBC_ASK_FOREIGN_KEYS; ++a) answers.rows[a].clear();
     }
   } else {
     read_columns();
