@@ -19,6 +19,7 @@
 #include "render/paint.h"
 #include "reverse/catalog_lists.h"
 #include "reverse/import_builder.h"
+#include "reverse/import_status.h"
 #include "reverse/import_table.h"
 #include "reverse/sync.h"
 #include "schemagen/view_model.h"
@@ -116,6 +117,8 @@ bool sql_import_is_associative(const EntityRecord* entity) {
     if (owned_att(att) || !AttGetIsPK(att, entity)) return false;
   return true;
 }
+
+void ImportSetStopFlag(int stop) { g_stop = static_cast<int16_t>(stop ? 1 : 0); }
 
 void sql_import_reset() {
   ImportState& s = import_state();

@@ -1,14 +1,18 @@
-// Texts of reverse engineering: progress words of the per-table import, the problem
-// report and the catalogue queries it authors.
+// Texts of reverse engineering: progress words of the per-table import, the question of
+// its status dialog, the problem report and the catalogue queries it authors.
 #include "companions/resources/resources.h"
 
 namespace {
 
 const ResString kRows[] = {
+    {62, "Do you want to stop the import of "},
     {2228, "Foreign Keys"},
     {2374, "Importing"},
     {2376, "Table"},
     {2583, "Indexes"},
+    {2627, "the database of "},
+    {2628, " now? What was read so far stays in the model."},
+    {2629, "?"},
     {2993, "..."},
     {3052, "Repository Table"},
     {3119,

@@ -45,6 +45,22 @@ int report_box(HWND, LPCSTR text, LPCSTR, UINT, void*) {
 
 enum : int { kPropModelConnection = 29, kPropOwnerFilter = 65 };
 
+struct ImportRun {
+  bool system, owners;
+  ServerRecord* connection;
+  DbmsId dbms;
+};
+
+// Tables, then views; 1 when neither was stopped.
+int run_import(intptr_t argument, HWND) {
+  const auto* run = reinterpret_cast<const ImportRun*>(argument);
+  int flags = run->owners ? 1 : 0;
+  return sql_import_load_tables(run->system, flags, 0, run->connection, run->dbms) == 1 &&
+                 sql_import_load_views(run->system, flags, 0) == 1
+             ? 1
+             : 0;
+}
+
 }  // namespace
 
 int run_reverse(int argc, char** argv) {
@@ -127,8 +143,10 @@ int run_reverse(int argc, char** argv) {
     kvoSetKvooAPI(model.api());
     sql_import_set_use_re_options(1);
     sql_import_init(nullptr, nullptr, 1, nullptr, 1);
-    bool ok = sql_import_load_tables(system, owner ? 1 : 0, 0, connection, dbms) == 1 &&
-              sql_import_load_views(system, owner ? 1 : 0, 0) == 1;
+    // The catalogue is read under the import's status dialog, as a user's import runs.
+    ImportRun run{system, owner != nullptr, connection, dbms};
+    bool ok = InvokeStatusDialog(window, reinterpret_cast<intptr_t>(&run), &run_import, 1, 0,
+                                 "Reverse Engineering") == 1;
     kvo_host::DiagramBuilt built = kvo_host::build_diagram(window, model);
     sql_import_post_import(window, 0, 0, 0);
     sql_import_done();
