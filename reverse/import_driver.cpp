@@ -10,6 +10,7 @@
 #include "kelvo/dbms.h"
 #include "kelvo/model.h"
 #include "kelvo/platform.h"
+#include "kelvo/view_manager.h"
 #include "model/attribute.h"
 #include "model/entity_access.h"
 #include "model/entity_lists.h"
@@ -300,6 +301,7 @@ KVO_API void sql_import_post_import(HWND window, int first, int second, intptr_t
 
 KVO_API int sql_import_done(void) {
   sql_import_place_tables(kvo_current_window());
+  kvoRefreshCurrentView(kvo_current_window());
   import_state().modelImport = 1;
   sql_import_reset();
   g_stop = 1;

@@ -1,8 +1,10 @@
 // The diagram entities an import reports: cancelling deletes the ones it made, once
 // however often they were listed, and only clears flag 64 of the ones it updated.
 #include <set>
+#include <string>
 #include <vector>
 
+#include "kelvo/view_manager.h"
 #include "model/entity_access.h"
 #include "model/model_records.h"
 #include "reverse/import_fixture.h"
@@ -105,6 +107,37 @@ TEST_F(ImportTest, EndingPlacesNewEntitiesAtTheOriginAndKeepsUpdatedOnes) {
   EXPECT_EQ(kept->box.left, box.left);
   EXPECT_EQ(kept->box.top, box.top);
   EXPECT_FALSE(EntGetFlag(kept, 64));
+  sql_import_init(nullptr, nullptr, 1, nullptr, 1);
+}
+
+std::vector<std::string> g_view_calls;
+int16_t CurrentView(intptr_t vm) {
+  g_view_calls.push_back("current " + std::to_string(vm));
+  return 3;
+}
+intptr_t StoreView(intptr_t vm, int view) {
+  g_view_calls.push_back("store " + std::to_string(vm) + " " + std::to_string(view));
+  return 1;
+}
+intptr_t ShowView(intptr_t vm, int view, int flag) {
+  g_view_calls.push_back("show " + std::to_string(vm) + " " + std::to_string(view) + " " +
+                         std::to_string(flag));
+  return 1;
+}
+
+// Ending the import refreshes the view manager's current stored view.
+TEST_F(ImportTest, EndingRefreshesTheCurrentStoredView) {
+  ViewMgrApi table{};
+  table.slots[KVO_VM_CURRENT_VIEW] = reinterpret_cast<KvoVmSlot>(&CurrentView);
+  table.slots[KVO_VM_STORE_VIEW] = reinterpret_cast<KvoVmSlot>(&StoreView);
+  table.slots[KVO_VM_SHOW_VIEW] = reinterpret_cast<KvoVmSlot>(&ShowView);
+  kvoSetMultiViewAPI(&table);
+  kvoSetViewMgr(window, 77);
+  g_view_calls.clear();
+  sql_import_done();
+  EXPECT_EQ(g_view_calls, (std::vector<std::string>{"current 77", "store 77 3", "show 77 3 1"}));
+  kvoSetViewMgr(window, 0);
+  kvoSetMultiViewAPI(nullptr);
   sql_import_init(nullptr, nullptr, 1, nullptr, 1);
 }
 
