@@ -16,6 +16,7 @@
 #include "kelvo/reverse.h"
 #include "kelvo/window_props.h"
 #include "model_file_commands.h"
+#include "reverse_infer.h"
 
 int run_reverse(int argc, char** argv);
 
@@ -26,7 +27,7 @@ const char kUsage[] =
     "[--connections N] [--login L] [--out MODEL]";
 
 int usage(const char* why) {
-  std::fprintf(stderr, "kelvo reverse: %s\n%s\n", why, kUsage);
+  std::fprintf(stderr, "kelvo reverse: %s\n%s %s\n", why, kUsage, kReverseInferUsage);
   return 2;
 }
 
@@ -71,6 +72,7 @@ int run_reverse(int argc, char** argv) {
   DbmsId dbms = DBMS_SMARTSTAR;
   bool system = false, stats = false;
   long connections = serverGetCatalogConnections();
+  ReverseInferChoice infer;
   for (int i = 0; i < argc; ++i) {
     const char* a = argv[i];
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -98,6 +100,7 @@ int run_reverse(int argc, char** argv) {
       system = true;
     } else if (!std::strcmp(a, "--stats")) {
       stats = true;
+    } else if (reverse_infer_option(a, &infer)) {
     } else if (!std::strcmp(a, "--password")) {
       return usage("a password is never given on the command line: use KELVO_PASSWORD");
     } else if (a[0] == '-' && a[1] == '-') {
@@ -148,13 +151,14 @@ int run_reverse(int argc, char** argv) {
     bool ok = InvokeStatusDialog(window, reinterpret_cast<intptr_t>(&run), &run_import, 1, 0,
                                  "Reverse Engineering") == 1;
     kvo_host::DiagramBuilt built = kvo_host::build_diagram(window, model);
-    sql_import_post_import(window, 0, 0, 0);
+    reverse_infer_post_import(window, infer);
     sql_import_done();
     kvoSetKvooAPI(nullptr);
     std::fputs(model.dump().c_str(), stdout);
     std::printf("diagram: %d entities, %d relationships\n", built.entities, built.relationships);
     if (built.views) std::printf("diagram views: %d\n", built.views);
     std::fputs(kvo_host::diagram_dump(window).c_str(), stdout);
+    reverse_infer_print(window, model);
     if (!ok) {
       std::fprintf(stderr, "kelvo reverse: the import was stopped before it ended\n");
       status = 1;
