@@ -84,6 +84,26 @@ TEST_F(KelvoReverse, WritesTheModelFileThatReadsBackAndGivesItsDdl) {
   EXPECT_NE(out.find("REFERENCES Employee"), std::string::npos) << out;
 }
 
+// Chinook on PostgreSQL: the diagram's playlist_track ends as the table of the many-to-many
+// between playlist and track.
+TEST_F(KelvoReverse, ChinookOnPostgresEndsWithItsManyToMany) {
+  auto& pg = kvo_test::shared_postgres();
+  ASSERT_TRUE(pg.started()) << pg.error();
+  pg.psql("postgres", "DROP DATABASE IF EXISTS chinook");
+  ASSERT_EQ(run_program({"psql", "-X", "-q", "-h", "127.0.0.1", "-p", std::to_string(pg.port()),
+                         "-U", "postgres", "-d", "postgres", "-v", "ON_ERROR_STOP=1", "-f",
+                         std::string(KELVO_FIXTURES) + "/chinook/chinook_postgresql.sql"}),
+            0);
+  kvo_test::shared_odbc().add_postgres_dsn("cli_chinook", pg.port(), "chinook", "postgres");
+  std::string out;
+  ASSERT_EQ(run_program({KELVO_CLI, "reverse", "cli_chinook", "--target", "171"}, &out), 0) << out;
+  EXPECT_NE(out.find("diagram: 11 entities, 11 relationships\n"), std::string::npos) << out;
+  EXPECT_NE(out.find(" through playlist_track\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("entity playlist_track: playlist_id(key,fk) track_id(key,fk)\n"),
+            std::string::npos)
+      << out;
+}
+
 // A live view becomes a view of the diagram whose catalogue columns the end of the import
 // names after the columns they read.
 TEST_F(KelvoReverse, AViewOfTheDatabaseBecomesAViewOfTheDiagram) {
