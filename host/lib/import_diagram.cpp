@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kelvo/diagram_state.h"
+#include "kelvo/domains.h"
 #include "kelvo/foundation.h"
 #include "kelvo/model.h"
 #include "kelvo/reverse.h"
@@ -19,6 +20,27 @@ namespace {
 enum : int32_t { kIndependent = 1, kIdentifying = 2, kNonIdentifying = 7, kView = 17 };
 enum : int16_t { kKey = 0, kNonKey = 100 };
 using Obj = ImportModel::Object;
+enum : int32_t { kDatatype = 2, kNullOption = 5 };
+
+// The column's catalogue datatype and null option (1 not null, 0 null; a key column is never
+// null) in the attribute's own property set, made with its column name.
+void carry_datatype(HWND window, EntityRecord* entity, AttributeRecord* att,
+                    const std::string& column, const Obj* domain, bool key) {
+  if (!att || !domain || domain->datatype.empty()) return;
+  kvoSetEAProperty(window, entity, att, 3, reinterpret_cast<intptr_t>(column.c_str()));
+  auto* set = reinterpret_cast<ColDom*>(kvoGetEAProperty(window, entity, att, 4, nullptr));
+  if (!set) return;
+  ColDomSetStringValue(set, kvostr_copy(domain->datatype.c_str()), kDatatype, nullptr, 1, 0);
+  ColDomSetIntValue(set, kNullOption, key || domain->null_option == 1 ? 1 : 0, 1);
+}
+
+// A migrated column's null option as the catalogue gives it.
+void carry_null_option(HWND window, EntityRecord* entity, AttributeRecord* att,
+                       const std::string& column, const Obj* domain) {
+  kvoSetEAProperty(window, entity, att, 3, reinterpret_cast<intptr_t>(column.c_str()));
+  if (auto* set = reinterpret_cast<ColDom*>(kvoGetEAProperty(window, entity, att, 4, nullptr)))
+    ColDomSetIntValue(set, kNullOption, domain->null_option == 1 ? 1 : 0, 1);
+}
 
 // The entity's attributes by column name.
 std::map<std::string, AttributeRecord*> columns_of(HWND window, EntityRecord* entity) {
@@ -115,8 +137,11 @@ DiagramBuilt build_diagram(HWND window, const ImportModel& model) {
         if (att && att->migrated_from) continue;  // comes with its relationship
         bool key = att && att->pk;
         if (key != keys_wanted) continue;
-        kvoInsertEA(window, 0, column->name.c_str(), found->second, position++,
-                    key ? kKey : kNonKey, 0, nullptr, nullptr, 0);
+        AttributeRecord* made =
+            kvoInsertEA(window, 0, column->name.c_str(), found->second, position++,
+                        key ? kKey : kNonKey, 0, nullptr, nullptr, 0);
+        carry_datatype(window, found->second, made, column->name, model.object(column->domain),
+                       key);
       }
     }
   };
@@ -129,6 +154,7 @@ DiagramBuilt build_diagram(HWND window, const ImportModel& model) {
     if (parent == entity_of.end() || child == entity_of.end()) continue;
     // The child's columns this relationship migrated, by the parent column they come from.
     std::map<std::string, std::string> role_of;
+    std::map<std::string, const Obj*> null_of;  // the child column's domain, by its name
     bool identifying = false;
     const Obj* child_entity = model.object(rel->child);
     const Obj* child_table = child_entity ? model.object(child_entity->partner) : nullptr;
@@ -140,6 +166,7 @@ DiagramBuilt build_diagram(HWND window, const ImportModel& model) {
       const Obj* parent_att = model.object(att->migrated_from);
       const Obj* parent_col = parent_att ? model.object(parent_att->partner) : nullptr;
       if (parent_col) role_of[parent_col->name] = column->name;
+      null_of[column->name] = model.object(column->domain);
       identifying = role_of.size() == 1 ? att->pk : identifying && att->pk;
     }
     int32_t kind = identifying ? kIdentifying : kNonIdentifying;
@@ -161,6 +188,9 @@ DiagramBuilt build_diagram(HWND window, const ImportModel& model) {
       auto role = role_of.find(parent_name ? parent_name : "");
       if (role != role_of.end() && role->second != parent_name)
         kvoRoleNameEA(window, role->second.c_str(), child->second, atts[i], 0);
+      if (role != role_of.end())
+        if (const Obj* domain = null_of[role->second]; domain && !identifying)
+          carry_null_option(window, child->second, atts[i], role->second, domain);
       kvoFreeMem(parent_name);
     }
     kvoFreeMem(atts);

@@ -82,6 +82,21 @@ TEST_F(KelvoReverse, WritesTheModelFileThatReadsBackAndGivesItsDdl) {
   ASSERT_EQ(run_program({KELVO_CLI, "ddl", model, "--target", "171"}, &out), 0) << out;
   EXPECT_NE(out.find("CREATE TABLE PlaylistTrack"), std::string::npos) << out;
   EXPECT_NE(out.find("REFERENCES Employee"), std::string::npos) << out;
+  // The catalogue's datatypes and null options, a migrated column's too.
+  auto line_of = [&](const std::string& column) {
+    size_t at = out.find("CREATE TABLE Track (");
+    at = at == std::string::npos ? at : out.find(" " + column + " ", at);
+    if (at == std::string::npos) return std::string();
+    std::string line = out.substr(at, out.find('\n', at) - at);
+    std::string words;  // the line with its blanks squeezed, without its carriage return
+    for (char ch : line)
+      if (ch != '\r' && (ch != ' ' || (!words.empty() && words.back() != ' '))) words += ch;
+    return words;
+  };
+  EXPECT_EQ(line_of("Name"), "Name NVARCHAR(200) NOT NULL,");
+  EXPECT_EQ(line_of("Composer"), "Composer NVARCHAR(220),");
+  EXPECT_EQ(line_of("MediaTypeId"), "MediaTypeId INTEGER NOT NULL,");
+  EXPECT_EQ(line_of("GenreId"), "GenreId INTEGER,");
 }
 
 // Chinook on PostgreSQL: the diagram's playlist_track ends as the table of the many-to-many
