@@ -497,3 +497,18 @@ INT_PTR ImportStatusDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpa
       return FALSE;
   }
 }
+
+// The options of a reverse engineering, asked in the import status dialog before it runs.
+extern "C" KVO_API int InvokeREOptionsDialog(HWND window) {
+  ServerRecord* c = KelvoGetSQLHandle(kvo_current_window());
+  ImportOperation op{};
+  op.owner = window;
+  op.operation = kOpDatabase;
+  op.connection = c ? serverGetConnectKind(c) : 0;
+  op.dbms = KelvoGetDBMS(kvo_current_window());
+  int result = 0;
+  op.result = &result;
+  INT_PTR ended = KelvoDialogBoxParam(GetModuleHandle(nullptr), 1007, window, ImportStatusDlgProc,
+                                      reinterpret_cast<LPARAM>(&op), 0);
+  return ended < 0 ? static_cast<int>(ended) : result;
+}

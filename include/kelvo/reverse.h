@@ -86,6 +86,10 @@ typedef struct StatusOp {
 KVO_API int16_t InvokeStatusDialog(HWND owner, intptr_t argument, StatusOpCallback callback,
                                    int synchronisation, int hide, const char* title);
 
+// Runs the import status dialog of a reverse engineering from the diagram's connection for
+// its options; the operation's result (0 when nothing ran), -1 when it cannot be shown.
+KVO_API int InvokeREOptionsDialog(HWND window);
+
 // Splits a qualified name [[first.]second.]third in place at the dots outside quotes
 // (trimmed, one pair of enclosing parentheses and the quotes of each part removed); the
 // parts given are right-aligned, the missing ones null. 1, or 0 for more than three parts.

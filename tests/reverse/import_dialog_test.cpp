@@ -123,6 +123,29 @@ TEST_F(ImportDialogTest, AnAttendedRunWaitsForStartAndReportsItsOutcome) {
       << user.questions[0];
 }
 
+// The options of a reverse engineering: the dialog of a database import; closing it keeps
+// the check boxes and gives 0.
+TEST_F(ImportDialogTest, TheOptionsDialogOfAReverseEngineeringKeepsItsChecks) {
+  User user;
+  user.template_id = 1007;
+  user.presses = {1009, IDCANCEL};  // untick the physical properties, then close
+  kvoAutoOnDialog(1007, &user_acts, &user);
+  EXPECT_EQ(InvokeREOptionsDialog(window), 0);
+  EXPECT_TRUE(user.questions.empty());
+  // Opened again, the box is still unticked.
+  struct Look {
+    UINT state = 99;
+  } look;
+  kvoAutoOnDialog(
+      1007,
+      [](HWND dialog, int, void* context) {
+        static_cast<Look*>(context)->state = IsDlgButtonChecked(dialog, 1009);
+      },
+      &look);
+  InvokeREOptionsDialog(window);
+  EXPECT_EQ(look.state, static_cast<UINT>(BST_UNCHECKED));
+}
+
 TEST_F(ImportDialogTest, AFailedRunStaysOpenForAnotherStart) {
   seen_.result = 3;
   ImportOperation op = Op(4017, 1, 0);
