@@ -416,8 +416,9 @@ UdsTable* ColDomValuesReadForm(UdsStream* s, bool old_form) {
     udsio_fail(s);
     return nullptr;
   }
-  // The rows move into a list of the ordinary layout, whose operations free and copy
-  // values by their ids.
+  // The list read becomes the set's list; one with holes or repeated ids moves its rows into
+  // a new list instead, whose operations free and copy values by their ids.
+  if (ColDomValuesAdopt(read)) return read;
   UdsTable* list = ColDomValuesNew();
   int n = uds_get_nslots(read);
   for (int i = 0; list && i < n; ++i)
@@ -520,23 +521,14 @@ ColDoms* ColDomsRead(UdsStream* s, HWND window, bool install, bool previous_form
       uds_delete(read);
       udsio_fail(s);
     } else {
-      // The table read takes the ordinary layout of a property-set table.
-      table = ColDomsNew();
-      int n = uds_get_nslots(read);
-      for (int i = 0; table && i < n; ++i) {
-        UdsRow row = uds_row_by_index(read, i);
-        UdsRow target = uds_append_new_row(table);
-        if (!target) break;
-        if (!row) {
-          uds_delete_row_at(table, uds_get_nslots(table) - 1);  // a hole keeps the slot
-          continue;
-        }
-        for (int c = 0; c < 7; ++c) target[c] = row[c];
-        row[1] = 0;
-        g_pending.insert(ColDomOfRow(target));
-      }
-      uds_set_col_free(read, 1, nullptr);
-      uds_delete(read);
+      // The table read takes the ordinary layout of a property-set table in place; its
+      // holes keep their slots, since parents are stored as slot indexes.
+      table = ColDomsAdopt(read);
+      if (!table) uds_delete(read);
+      ColDomsForEach(table, [](ColDom* set) {
+        g_pending.insert(set);
+        return true;
+      });
     }
   }
   if (udsio_failed(s)) {
