@@ -50,6 +50,16 @@ struct LoadBuffer {
   size_t pos = 0;
 } g_in;
 
+// Copies n bytes; the fields of a model file are mostly one to four bytes long, for which a
+// plain loop beats the library call.
+inline void copy_bytes(unsigned char* to, const unsigned char* from, size_t n) {
+  if (n > 8) {
+    std::memcpy(to, from, n);
+    return;
+  }
+  for (size_t i = 0; i < n; ++i) to[i] = from[i];
+}
+
 int io_write(intptr_t file, const void* buffer, size_t n) {
   return kvoFileWrite(file, buffer, static_cast<uint32_t>(n));
 }
@@ -61,7 +71,7 @@ int io_read(intptr_t file, void* buffer, size_t n) {
     g_in.pos = g_in.data.size();  // a short read consumes what is left, as the file would
     return 0;
   }
-  std::memcpy(buffer, g_in.data.data() + g_in.pos, n);
+  copy_bytes(static_cast<unsigned char*>(buffer), g_in.data.data() + g_in.pos, n);
   g_in.pos += n;
   return 1;
 }
@@ -145,8 +155,9 @@ int kvoFileWrite(intptr_t file, const void* buffer, uint32_t count) {
   if (!r) return fd_write_all(file, buffer, count);
   if (saved_handle(r) != static_cast<int32_t>(file) || r->save_flag) return 0;
   if (file == g_out.fd) {
-    auto* bytes = static_cast<const unsigned char*>(buffer);
-    g_out.data.insert(g_out.data.end(), bytes, bytes + count);
+    size_t at = g_out.data.size();
+    g_out.data.resize(at + count);
+    copy_bytes(g_out.data.data() + at, static_cast<const unsigned char*>(buffer), count);
     if (g_out.data.size() >= kFlushSize && !flush_save(r)) return 0;
     saved_count(r) += static_cast<int32_t>(count);
     return 1;

@@ -349,6 +349,7 @@ struct LoadState {
   HWND window;
   AttNameDictItem* dict;
   std::unordered_map<int32_t, EntityRecord*> by_id;
+  AttributeRecord* last_att = nullptr;  // the last attribute of the entity being read
 };
 
 bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, bool* done) {
@@ -420,24 +421,21 @@ bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, boo
     mem_free(last_name);
     return false;
   }
-  AttributeRecord* last = e->atts;
-  while (last && last->next) last = last->next;
+  AttributeRecord* last = st->last_att;
   AttNameDictItem* item = AttNameDictFind(st->dict, name_id);
+  // From 187 the file holds the attribute's sets: the default override a new attribute
+  // gets is not one of them.
+  bool kept_defaults = AttCreateWithoutDefaultNull(ver >= 187);
   AttributeRecord* att = AttCreate(e, static_cast<int16_t>(key_kind), item, last, nullptr, nullptr);
+  AttCreateWithoutDefaultNull(kept_defaults);
   if (!att) {
     mem_free(path);
     mem_free(groups);
     mem_free(last_name);
     return kv1_fail(in);
   }
+  st->last_att = att;
   if (item) item->mark = 0;
-  // From 187 the file holds the attribute's sets: the default override a new attribute
-  // gets is not one of them.
-  if (ver >= 187)
-    if (ColDom* made = AttGetOwnColDom(att)) {
-      att->property_set = nullptr;
-      ColDomsRemove(e->property_sets, made);
-    }
   if (path) {
     mem_free(att->path);
     att->path = path;
@@ -546,6 +544,8 @@ bool read_entity(Kv1In* in, UdsStream* s, LoadState* st) {
     if (e->property_sets)
       ColDomsResolveParents(e->property_sets, e->property_sets, KV1PendingColDoms());
   }
+  st->last_att = e->atts;
+  while (st->last_att && st->last_att->next) st->last_att = st->last_att->next;
   for (bool done = false; !done;)
     if (!read_attribute(in, s, st, e, &done)) return false;
   KeyGroupsRebuildMembership(e, 0);
