@@ -419,6 +419,31 @@ void resolve_one(ColDom* set, ColDoms* local, ColDoms* diagram, bool diagram_tab
 
 int ColDomValuesWrite(UdsTable* list, UdsStream* s) {
   if (!list) return uds_write(nullptr, s, nullptr);
+  if (s && list->ncols == 2) {
+    // The table form of the list, written directly with the file operations of its two
+    // cells rather than by lending them to its columns for a general write.
+    bool previous = s->saveAsPrevious != 0;
+    udsio_write_int32(s, 2);
+    for (int c = 0; c < 2; ++c) uds_write_col_def(&list->cols[c], s);
+    int32_t count = 0;
+    for (UdsTable* b = list; b && b->nslots > 0; b = b->next)
+      for (int32_t i = 0; i < b->nslots; ++i)
+        if (!previous || !b->slots[i] || keep_for_previous(list, b->slots[i])) ++count;
+    udsio_write_int32(s, count);
+    for (UdsTable* b = list; b && b->nslots > 0 && !s->failed; b = b->next)
+      for (int32_t i = 0; i < b->nslots; ++i) {
+        UdsRow row = b->slots[i];
+        if (previous && row && !keep_for_previous(list, row)) continue;
+        if (!row) {
+          udsio_write_int32(s, 0);
+          continue;
+        }
+        udsio_write_int32(s, b->ncols);
+        write_id(row[0], s, row);
+        write_value(row[1], s, row);
+      }
+    return !udsio_failed(s);
+  }
   UdsWriteFn kept0 = uds_set_col_write(list, 0, write_id);
   UdsWriteFn kept1 = uds_set_col_write(list, 1, write_value);
   int ok = uds_write(list, s, s->saveAsPrevious ? keep_for_previous : nullptr);
