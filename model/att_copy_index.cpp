@@ -108,6 +108,11 @@ bool AttIndexHolds(EntityRecord* entity, const AttributeRecord* att) {
   return built_or_new(entity)->entry_of(att) != nullptr;
 }
 
+void AttIndexSetAllLogicalPositions(EntityRecord* entity, int16_t position) {
+  if (!entity || !entity->atts) return;
+  for (const Entry& e : built_or_new(entity)->entries) e.att->logical_pos = position;
+}
+
 CopyLookup EntFindCopyIndexed(EntityRecord* entity, const AttNameDictItem* item,
                               std::string_view path, AttributeRecord** found) {
   *found = nullptr;

@@ -111,19 +111,11 @@ AttributeRecord* first_with_path(EntityRecord* e, const AttNameDictItem* item,
 }
 
 // The copy of X in C: the attribute with item and exactly this path. With reset_positions
-// every attribute of C loses its logical position on the way (one walk for both).
+// every attribute of C loses its logical position first.
 AttributeRecord* find_copy(EntityRecord* c, const AttNameDictItem* item, const char* path,
                            bool reset_positions) {
-  if (!reset_positions) return first_with_path(c, item, path);
-  AttributeRecord* found = nullptr;
-  for (AttributeRecord* a = EntFirstAtt(c); a; a = a->next) {
-    if (reset_positions)
-      a->logical_pos = -1;
-    else if (found)
-      break;
-    if (!found && a->name_item == item && has_path(a, path)) found = a;
-  }
-  return found;
+  if (reset_positions) AttIndexSetAllLogicalPositions(c, -1);
+  return first_with_path(c, item, path);
 }
 
 // Key-kind check of a copy after placement (the repository client is told first).

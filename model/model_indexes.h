@@ -29,6 +29,12 @@ EntityRecord* ModelIndexEntityById(HWND window, int id);
 // The highest entity id in the list, at least 0.
 int ModelIndexEntityMaxId(HWND window);
 
+// Entity boxes: the entity's box may have changed (any code that moves or sizes a linked
+// entity's box says so). Overlap: whether the box of some entity of the window overlaps r
+// with a positive area, as a walk of the list answers.
+void ModelIndexEntityBoxChanged(const EntityRecord* entity);
+bool ModelIndexBoxesOverlap(HWND window, const RECT& r);
+
 // Relationship list, as for entities.
 void ModelIndexRelLinked(HWND window, RelationshipRecord* prev, RelationshipRecord* rel);
 void ModelIndexRelUnlinked(HWND window, RelationshipRecord* prev, RelationshipRecord* rel);
