@@ -69,6 +69,7 @@ void set_path(AttributeRecord* att, const std::string& path, bool fresh = false)
 hstring name_copy(const AttributeRecord* att) { return kvostr_dup(AttNameRef(att)); }
 
 void replace_name(hstring* name, const char* text) {
+  if (*name && text && text_equal(*name, text)) return;  // already this text
   hstring copy = kvostr_dup(text);
   mem_free(*name);
   *name = copy;
@@ -305,7 +306,7 @@ void AttMigrateDown(Migration& m, EntityRecord* e, const std::string& path, cons
   for (RelListNode* node = e->parent_rels ? e->parent_rels->first : nullptr; node;
        node = node->next) {
     RelationshipRecord* rel = node->rel;
-    if (!rel || !rel->child || (only && rel != only)) continue;
+    if (!rel || (only && rel != only) || !rel->child) continue;
     if (rel->kind != REL_IDENTIFYING && rel->kind != REL_SUBTYPE &&
         rel->kind != REL_NON_IDENTIFYING)
       continue;
