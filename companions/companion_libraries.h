@@ -1,7 +1,8 @@
 // The companion libraries' entry points that the library calls, as named functions with
 // the arguments and results of the calls they stand for: the resource library's string,
 // modeless-dialog and resource lookups and the version each library reports. The table
-// runtime and the text-table library come with the parts that use them.
+// runtime's tables are declared in kelvo/table_runtime.h; the text-table library comes
+// with the parts that use it.
 #pragma once
 
 #include <cstdint>

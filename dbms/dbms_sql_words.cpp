@@ -477,7 +477,7 @@ bool dbms_fk_references_with_owner(DbmsId dbms) {
 }
 
 hstring dbms_fk_references(DbmsId dbms, hstring text, const void* parent_table, int closing,
-                           const void*) {
+                           const void* context) {
   bool quote = dbms_fk_references_quotes_names(dbms);
   if (closing) {
     text = kvostr_append(text, ")");
@@ -485,8 +485,13 @@ hstring dbms_fk_references(DbmsId dbms, hstring text, const void* parent_table, 
     text = kvostr_append_indent(text, 2);
     text = kvostr_append(text, res_string(3064));
   }
-  // A Red Brick reference through a synonym names the synonym; synonyms come with the
-  // synonym tables, so here the parent table is always named.
+  // A Red Brick reference through a synonym names the synonym instead of the table.
+  const char* synonym = static_cast<const char*>(context);
+  if (dbms == DBMS_REDBRICK && synonym && *synonym) {
+    if (!quote) return kvostr_append(text, synonym);
+    text = kvostr_append(text, dbms_identifier_quote_open(dbms));
+    return kvostr_append(kvostr_append(text, synonym), dbms_identifier_quote_close(dbms));
+  }
   return dbms_append_table_name(text, parent_table, dbms, quote,
                                 dbms_fk_references_with_owner(dbms));
 }

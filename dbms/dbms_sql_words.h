@@ -69,6 +69,7 @@ hstring dbms_fk_clause_start(DbmsId dbms, const void* relationship, hstring text
 bool dbms_fk_references_quotes_names(DbmsId dbms);
 bool dbms_fk_references_with_owner(DbmsId dbms);
 // Appends the REFERENCES part's table name (after ")", a line break, two indentation
-// units and resource string 3064 when closing is set).
+// units and resource string 3064 when closing is set). For Red Brick a context that is
+// the legal name of the parent synonym the relationship names is written instead.
 hstring dbms_fk_references(DbmsId dbms, hstring text, const void* parent_table, int closing,
                            const void* context);

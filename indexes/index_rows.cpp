@@ -211,6 +211,13 @@ int IndexKindCodeCompare(UdsValue a, UdsValue b, UdsRow*, UdsRow*) {
 
 // ---- Layouts ----
 
+void EppColumnInstall(UdsTable* t, int col) {
+  uds_set_col_free(t, col, free_epps);
+  uds_set_col_copy(t, col, copy_table);
+  uds_set_col_write(t, col, write_epps);
+  uds_set_col_read(t, col, read_epps);
+}
+
 void IndexUdsSetLayout(UdsTable* t) {
   if (!t) return;
   ensure_cols(t, IX_NCOLS, kIndexCols);
@@ -219,10 +226,7 @@ void IndexUdsSetLayout(UdsTable* t) {
     uds_set_col_pad(t, c, 0);
   }
   uds_set_col_compare(t, IX_CODE, IndexKindCodeCompare);
-  uds_set_col_free(t, IX_EPPS, free_epps);
-  uds_set_col_copy(t, IX_EPPS, copy_table);
-  uds_set_col_write(t, IX_EPPS, write_epps);
-  uds_set_col_read(t, IX_EPPS, read_epps);
+  EppColumnInstall(t, IX_EPPS);
   uds_set_col_write(t, IX_LINK, uds_write_nothing);
   uds_set_col_read(t, IX_LINK, uds_read_nothing);
   UdpListInstallColumn(t, IX_UDPS);

@@ -70,6 +70,9 @@ inline intptr_t IndexCell(UdsRow row, int col) { return row ? uds_row_val(col, r
 bool dbms_is_xbase(DbmsId dbms);
 
 // ---- Layout and creation ----
+// The operations of a column that owns a physical-property table: freed, deep-copied,
+// written and read in the property-table stream form (the old property list before 184).
+void EppColumnInstall(UdsTable* t, int col);
 void IndexUdsSetLayout(UdsTable* t);
 void IndexMemberUdsSetLayout(UdsTable* t);
 UdsTable* IndexUdsCreate(void);

@@ -2,13 +2,18 @@
 #include "indexes/synonyms.h"
 
 #include <cstring>
+#include <unordered_set>
 
 #include "dbms/dbms_naming.h"
 #include "dbms/epp.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "foundation/uds_sort.h"
+#include "foundation/uds_stream.h"
+#include "indexes/index_tables.h"
+#include "indexes/udp_list.h"
 #include "model/lookups.h"
+#include "model/relationship_access.h"
 #include "schemagen/command_list.h"
 #include "schemagen/options.h"
 #include "schemagen/statement_text.h"
@@ -47,6 +52,26 @@ hstring synonym_word(hstring text, DbmsId dbms, UdsRow row) {
 void add(SchemaCommands* commands, hstring text, DbmsId dbms) {
   SchemaCommandsAdd(commands, SCT_SYNONYM, SchemaEndStatement(text, dbms));
 }
+
+// The previous file format holds an old-form table in place of the values: an empty one.
+void write_udps(UdsValue v, UdsStream* s, UdsRow row) {
+  if (s->saveAsPrevious)
+    udsio_write_int32(s, 0);
+  else
+    UdpListColumnWrite(v, s, row);
+}
+
+bool is_row_of(UdsTable* t, UdsRow row) { return row && t && uds_row_index(t, row) >= 0; }
+
+// One walk over the relationships for any number of rows about to go.
+void clear_refs(const std::unordered_set<UdsRow>& rows) {
+  if (rows.empty()) return;
+  auto gone = [&](void* synonym) { return synonym && rows.count(static_cast<UdsRow>(synonym)); };
+  for (RelationshipRecord* r = DiagramFirstRel(kvo_current_window()); r; r = r->next) {
+    if (gone(r->parent_synonym)) r->parent_synonym = nullptr;
+    if (gone(r->child_synonym)) r->child_synonym = nullptr;
+  }
+}
 }  // namespace
 
 bool SynonymsSupported(DbmsId dbms) {
@@ -63,16 +88,48 @@ bool SynonymsSupported(DbmsId dbms) {
   }
 }
 
+void SynonymUdsSetLayout(UdsTable* t) {
+  // A table of another shape keeps the default operations and is refused by the reader.
+  if (!t || uds_get_ncols(t) != SYN_NCOLS) return;
+  const uint16_t types[SYN_NCOLS] = {UDS_STRING, UDS_HANDLE, UDS_HANDLE, UDS_LONG, UDS_HANDLE};
+  for (int c = 0; c < SYN_NCOLS; ++c) {
+    uds_set_col_type(t, c, types[c]);
+    uds_set_col_width(t, c, c == SYN_NAME ? 30 : 0);
+    uds_set_col_name(t, c, nullptr);
+    uds_set_col_format(t, c, nullptr);
+    uds_set_col_pad(t, c, 0);
+  }
+  uds_set_col_compare(t, SYN_NAME, uds_cmp_string_nocase);
+  EppColumnInstall(t, SYN_EPPS);
+  uds_set_col_to_string(t, SYN_EPPS, uds_tostring_empty);
+  uds_set_col_write(t, SYN_LINK, uds_write_nothing);
+  uds_set_col_read(t, SYN_LINK, uds_read_nothing);
+  UdpListInstallColumn(t, SYN_UDPS);
+  uds_set_col_write(t, SYN_UDPS, write_udps);
+}
+
 UdsTable* SynonymsCreate(void) {
   UdsTable* t = uds_create();
   if (!t) return nullptr;
-  const uint16_t types[SYN_NCOLS] = {UDS_STRING, UDS_HANDLE, UDS_HANDLE, UDS_LONG, UDS_HANDLE};
-  for (int c = 0; c < SYN_NCOLS; ++c)
-    uds_add_col(t, types[c], nullptr, c == 0 ? 30 : 0, nullptr, 0);
-  uds_set_col_compare(t, SYN_NAME, uds_cmp_string_nocase);
-  uds_set_col_free(t, SYN_EPPS, [](UdsValue v, UdsRow) {
-    if (v) uds_delete(reinterpret_cast<UdsTable*>(v));
-  });
+  for (int c = 0; c < SYN_NCOLS; ++c) uds_add_col(t, UDS_HANDLE, nullptr, 0, nullptr, 0);
+  SynonymUdsSetLayout(t);
+  return t;
+}
+
+void SynonymsDestroy(UdsTable* synonyms) { uds_delete(synonyms); }
+
+int SynonymsWrite(UdsTable* synonyms, UdsStream* s) { return uds_write(synonyms, s, nullptr); }
+
+UdsTable* SynonymsRead(UdsStream* s, bool* refused) {
+  if (refused) *refused = false;
+  UdsTable* t = uds_read(s, SynonymUdsSetLayout);
+  // A table of another shape is not a synonym table: its cells are not read as one.
+  if (t && uds_get_ncols(t) != SYN_NCOLS) {
+    uds_delete(t);
+    udsio_fail(s);
+    if (refused) *refused = true;
+    return nullptr;
+  }
   return t;
 }
 
@@ -85,8 +142,10 @@ UdsTable* TableGetSynonyms(EntityRecord* table, int create) {
 void TableSetSynonyms(EntityRecord* table, UdsTable* synonyms) {
   if (!table) return;
   if (auto* old = static_cast<UdsTable*>(table->synonyms); old && old != synonyms) {
+    std::unordered_set<UdsRow> rows;
     for (int i = 0; i < uds_get_nslots(old); ++i)
-      if (UdsRow r = uds_row_by_index(old, i)) RelClearSynonymRefs(r);
+      if (UdsRow r = uds_row_by_index(old, i)) rows.insert(r);
+    clear_refs(rows);
     uds_delete(old);
   }
   table->synonyms = synonyms;
@@ -96,11 +155,19 @@ const char* SynonymGetName(UdsRow row) { return row ? uds_GetText(SYN_NAME, row)
 void SynonymSetName(UdsRow row, const char* name) {
   if (row) udsrow_set_string_col(row, SYN_NAME, name ? kvostr_dup(name) : nullptr);
 }
+int32_t SynonymGetQBId(UdsRow row) { return row ? static_cast<int32_t>(row[SYN_QBID]) : 0; }
+void SynonymSetQBId(UdsRow row, int32_t id) {
+  if (row) row[SYN_QBID] = id;
+}
 UdsTable* SynonymGetEpps(UdsRow row, int create) {
   if (!row) return nullptr;
   if (!row[SYN_EPPS] && create) row[SYN_EPPS] = reinterpret_cast<UdsValue>(epp_uds_create());
   return props(row);
 }
+void SynonymSetEpps(UdsRow row, UdsTable* properties) {
+  if (row) row[SYN_EPPS] = reinterpret_cast<UdsValue>(properties);
+}
+void SynonymSetPublic(UdsRow, int) {}
 
 UdsRow SynonymsNewSynonym(UdsTable* synonyms, const char* name) {
   if (!synonyms) return nullptr;
@@ -108,6 +175,54 @@ UdsRow SynonymsNewSynonym(UdsTable* synonyms, const char* name) {
   SynonymSetName(row, name);
   uds_sort_by_col0(synonyms);
   return row;
+}
+
+void SynonymsSort(UdsTable* synonyms) {
+  if (synonyms) uds_sort_by_col0(synonyms);
+}
+
+UdsTable* SynonymsCopy(UdsTable* synonyms, int link) {
+  if (!synonyms) return nullptr;
+  UdsTable* copy = SynonymsCreate();
+  int n = copy ? uds_get_nslots(synonyms) : 0;
+  for (int i = 0; i < n; ++i) {
+    UdsRow source = uds_row_by_index(synonyms, i);
+    if (!source) continue;
+    UdsRow row = uds_append_new_row(copy);
+    if (!row) break;
+    SynonymSetName(row, SynonymGetName(source));
+    row[SYN_EPPS] = uds_copy_value(synonyms, SYN_EPPS, source);
+    if (link) row[SYN_LINK] = reinterpret_cast<UdsValue>(source);
+  }
+  return copy;
+}
+
+void SynonymsCommit(UdsTable* copy, UdsTable* model) {
+  if (!copy || !model) return;
+  std::unordered_set<UdsRow> kept;
+  int n = uds_get_nslots(copy);
+  for (int i = 0; i < n; ++i) {
+    UdsRow edited = uds_row_by_index(copy, i);
+    if (!edited) continue;
+    // A link to a row the model no longer holds counts as a new synonym.
+    UdsRow original = reinterpret_cast<UdsRow>(edited[SYN_LINK]);
+    if (!is_row_of(model, original)) {
+      original = uds_add_new_row(model);
+      if (!original) continue;
+      edited[SYN_LINK] = reinterpret_cast<UdsValue>(original);
+    }
+    kept.insert(original);
+    SynonymSetName(original, SynonymGetName(edited));
+    uds_free_value(model, SYN_EPPS, original[SYN_EPPS], original);
+    original[SYN_EPPS] = uds_copy_value(copy, SYN_EPPS, edited);
+  }
+  std::unordered_set<UdsRow> removed;
+  for (int i = 0; i < uds_get_nslots(model); ++i)
+    if (UdsRow row = uds_row_by_index(model, i); row && !kept.count(row)) removed.insert(row);
+  clear_refs(removed);
+  for (int i = 0; i < uds_get_nslots(model); ++i)
+    if (removed.count(uds_row_by_index(model, i))) uds_delete_row_at(model, i);
+  if (!removed.empty()) uds_compact(model);
 }
 
 UdsRow SynonymsFindByName(UdsTable* synonyms, const char* name) {
@@ -150,15 +265,14 @@ hstring SynonymLegalName(UdsRow row, DbmsId dbms) {
   return legal;
 }
 
+UdsTable* RelParentSynonymTable(const RelationshipRecord* rel) {
+  EntityRecord* parent = rel && rel->parent ? CategoryGetGenericParent(rel->parent) : nullptr;
+  return TableGetSynonyms(parent, 0);
+}
+
 int RelAttachParentSynonym(RelationshipRecord* rel, UdsRow synonym) {
   if (!rel) return 0;
-  if (synonym) {
-    UdsTable* own = rel->parent ? static_cast<UdsTable*>(rel->parent->synonyms) : nullptr;
-    bool found = false;
-    for (int i = 0; own && i < uds_get_nslots(own); ++i)
-      found |= uds_row_by_index(own, i) == synonym;
-    if (!found) return 0;
-  }
+  if (synonym && !is_row_of(RelParentSynonymTable(rel), synonym)) return 0;
   rel->parent_synonym = synonym;
   return 1;
 }

@@ -12,6 +12,7 @@
 #include "foundation/memory.h"
 #include "foundation/message_box.h"
 #include "indexes/index_tables.h"
+#include "indexes/synonyms.h"
 #include "indexes/udp_list.h"
 #include "kelvo/model.h"
 #include "kelvo/render.h"
@@ -176,7 +177,7 @@ int write_entity(intptr_t file, UdsStream* s, EntityRecord* e, bool prev, const 
     ok = ok && put_str(file, nullptr);
   else
     ok = ok && kv1_put_u16(file, 0xFFFF) && kv1_put_u16(file, 0xFFFF);
-  ok = ok && uds_write(static_cast<UdsTable*>(e->synonyms), s, nullptr);
+  ok = ok && SynonymsWrite(static_cast<UdsTable*>(e->synonyms), s);
   if (prev) {
     ok = ok && epp_uds_write(nullptr, s) && epp_uds_write(nullptr, s);
   } else {
@@ -205,6 +206,11 @@ uint16_t phrase_length(const TextParams* p) {
   return static_cast<uint16_t>(len ? (len > 65534 ? 65534 : len) + 1 : 0);
 }
 
+// The slot of a relationship's synonym in the table of its end; -1 for none.
+int32_t synonym_slot(UdsTable* synonyms, void* synonym) {
+  return synonym ? uds_row_index(synonyms, static_cast<UdsRow>(synonym)) : -1;
+}
+
 int write_rel(intptr_t file, UdsStream* s, const RelationshipRecord* r, bool prev) {
   int ok = kv1_put_u16(file, phrase_length(r->phrase)) && put_i32(file, r->id) &&
            put_i16(file, r->kind) && put_i16(file, r->cardinality) && put_i16(file, r->null_option);
@@ -225,7 +231,8 @@ int write_rel(intptr_t file, UdsStream* s, const RelationshipRecord* r, bool pre
        write_phrase(file, r->inverse_phrase);
   ok = ok && put_str(file, r->definition) && put_i32(file, 0) && put_str(file, r->phys_name);
   ok = ok && TrgPurposeTableWrite(r->trigger_data, s);
-  ok = ok && put_i32(file, -1) && put_i32(file, -1);  // synonyms: not stored yet
+  ok = ok && put_i32(file, synonym_slot(RelParentSynonymTable(r), r->parent_synonym)) &&
+       put_i32(file, synonym_slot(TableGetSynonyms(r->child, 0), r->child_synonym));
   if (prev)
     ok = ok && epp_uds_write(nullptr, s);
   else
@@ -291,10 +298,18 @@ void apply_old_texts(EntityRecord* e, AttributeRecord* att, hstring* texts) {
         ColDomSetStringValue(local, id, text, true, true);
 }
 
+// A relationship's stored synonym slots, looked up once every relationship is read (the
+// parent side of a subtype symbol is its generic parent's, known from the symbol's links).
+struct SynonymSlots {
+  RelationshipRecord* rel;
+  int32_t parent, child;
+};
+
 struct LoadState {
   HWND window;
   AttNameDictItem* dict;
   std::unordered_map<int32_t, EntityRecord*> by_id;
+  std::vector<SynonymSlots> synonym_slots;
 };
 
 bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, bool* done) {
@@ -526,8 +541,11 @@ bool read_entity(Kv1In* in, UdsStream* s, LoadState* st) {
     mem_free(bitmap_file);
   }
   if (ver >= 229) {
-    uds_delete(uds_read(s, nullptr));  // synonyms: not kept yet
+    bool refused = false;
+    UdsTable* synonyms = SynonymsRead(s, &refused);
+    if (refused) return kv1_damaged(in);
     if (!stream_ok(in, s)) return false;
+    TableSetSynonyms(e, synonyms);
   }
   if (ver >= 230 && ver <= 235 && (!skip_old_udp_table(in, s) || !skip_old_udp_table(in, s)))
     return false;
@@ -637,7 +655,8 @@ bool read_rel(Kv1In* in, UdsStream* s, LoadState* st, int32_t* dropped) {
               inv_second > 200 ? 0 : inv_second);
   }
   if (ver >= 170 && !TemplateTableSkip(s)) return stream_ok(in, s);
-  if (ver >= 229 && !kv1_skip(in, 8)) return false;  // synonym rows: not kept yet
+  int32_t parent_synonym = -1, child_synonym = -1;
+  if (ver >= 229 && (!kv1_i32(in, &parent_synonym) || !kv1_i32(in, &child_synonym))) return false;
   if (ver >= 230 && ver <= 235 && !skip_old_udp_table(in, s)) return false;
   if (ver >= 236 && (!read_udp_list_dropped(in) || !read_udp_list_dropped(in))) return false;
   if ((ver == 179 || ver == 180) && !kv1_skip(in, 4)) return false;
@@ -676,7 +695,20 @@ bool read_rel(Kv1In* in, UdsStream* s, LoadState* st, int32_t* dropped) {
   holder.rel = nullptr;
   EntAddRelRef(0, r->parent, r);
   EntAddRelRef(1, r->child, r);
+  if (parent_synonym >= 0 || child_synonym >= 0)
+    st->synonym_slots.push_back({r, parent_synonym, child_synonym});
   return true;
+}
+
+void link_synonyms(LoadState* st) {
+  for (const SynonymSlots& slots : st->synonym_slots) {
+    RelationshipRecord* r = slots.rel;
+    if (slots.parent >= 0)
+      r->parent_synonym = uds_row_by_index(RelParentSynonymTable(r), slots.parent);
+    if (slots.child >= 0)
+      r->child_synonym = uds_row_by_index(TableGetSynonyms(r->child, 0), slots.child);
+  }
+  st->synonym_slots.clear();
 }
 
 LoadState* g_load = nullptr;
@@ -715,7 +747,7 @@ int KV1WriteRels(HWND window, intptr_t file, UdsStream* s) {
 
 bool KV1ReadEntities(HWND window, Kv1In* in, UdsStream* s) {
   static LoadState state;
-  state = LoadState{window, AttNameDictHead(window), {}};
+  state = LoadState{window, AttNameDictHead(window), {}, {}};
   g_load = &state;
   int32_t count;
   // The smallest entity takes 18 bytes of record.
@@ -732,6 +764,8 @@ bool KV1ReadRels(HWND window, Kv1In* in, UdsStream* s, int32_t* dropped) {
   if (!kv1_count(in, &count, 38)) return false;
   bool ok = true;
   for (int32_t i = 0; i < count && ok; ++i) ok = read_rel(in, s, g_load, dropped);
+  if (ok) link_synonyms(g_load);
+  g_load->synonym_slots.clear();
   g_load->by_id.clear();
   g_load = nullptr;
   return ok;

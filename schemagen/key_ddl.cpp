@@ -14,6 +14,7 @@
 #include "foundation/string_lib.h"
 #include "indexes/index_ddl.h"
 #include "indexes/index_tables.h"
+#include "indexes/synonyms.h"
 #include "model/att_column.h"
 #include "model/attribute.h"
 #include "model/entity_access.h"
@@ -330,7 +331,11 @@ int RelHasPhysicalFKColumns(RelationshipRecord* rel, EntityRecord* child, DbmsId
 hstring SchemaAppendReferences(hstring text, RelationshipRecord* rel, DbmsId dbms, int) {
   EntityRecord* parent = RelGetParent(rel);
   if (!parent) return text;
-  text = dbms_fk_references(dbms, text, parent, 1, nullptr);
+  hstring synonym = dbms == DBMS_REDBRICK && rel->parent_synonym
+                        ? SynonymLegalName(static_cast<UdsRow>(rel->parent_synonym), dbms)
+                        : nullptr;
+  text = dbms_fk_references(dbms, text, parent, 1, synonym);
+  mem_free(synonym);
   if (SchemaNameCallback fix = SchemaNameCallbackFor(dbms)) text = fix(text);
   if (dbms == DBMS_ACCESS || dbms == DBMS_WATCOM || dbms == DBMS_RDB) {
     text = kvostr_append(text, "  (");

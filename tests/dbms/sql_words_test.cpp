@@ -468,6 +468,19 @@ TEST_F(ForeignKeyClause, RecordsGiveTheConstraintAndTableNames) {
   hstring name = kvoGetTableName(window, &child);
   EXPECT_STREQ(name, "order_lines");
   mem_free(name);
+  // A synonym handed in names the parent on Red Brick only; an empty one is none.
+  struct Case {
+    DbmsId dbms;
+    const char* synonym;
+    const char* expected;
+  } cases[] = {{191, "ORDERS_SYN", "ORDERS_SYN"},
+               {191, "", "scott.orders"},
+               {174, "ORDERS_SYN", "\"scott\".\"orders\""}};
+  for (const Case& c : cases) {
+    text = dbms_fk_references(c.dbms, kvostr_dup(""), &parent, 0, c.synonym);
+    EXPECT_STREQ(text, c.expected) << c.dbms << " " << c.synonym;
+    mem_free(text);
+  }
 
   mem_free(rel.phys_name);
   mem_free(child.table_name);

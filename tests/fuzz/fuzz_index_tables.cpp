@@ -15,15 +15,6 @@
 
 namespace {
 
-constexpr int32_t kVersions[] = {183, 229, 235, 239};
-
-void show_all(UdsTable* t) {
-  int n = t ? uds_get_nslots(t) : 0;
-  for (int i = 0; i < n; ++i)
-    if (UdsRow row = uds_row_by_index(t, i))
-      for (int c = 0; c < uds_get_ncols(t); ++c) mem_free(uds_col_to_string(t, c, row[c], row));
-}
-
 void round_trip(EntityRecord* table) {
   KvoMemStream* ms = kvoMemStreamNew();
   if (!ms) return;
@@ -44,25 +35,17 @@ void round_trip(EntityRecord* table) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Input input;
-  for (int32_t version : kVersions) {
-    KvoMemStream* ms = kvoMemStreamNew();
-    if (!ms) continue;
-    if (size == 0 || kvoMemStreamWrite(ms, data, size)) {
-      kvoMemStreamRewind(ms);
-      UdsStream s;
-      udsio_init_mem(&s, ms, version);
-      EntityRecord table{};
-      if (TableIndexesRead(&table, &s)) {
-        show_all(EntIndexTable(&table));
-        show_all(EntIndexMemberTable(&table));
-        UdsTable* copy = uds_copy(EntIndexTable(&table));
-        show_all(copy);
-        uds_delete(copy);
-        round_trip(&table);
-      }
-      EntFreeForeignTables(&table);
+  fuzz::read_in_versions(data, size, {183, 229, 235, 239}, [](UdsStream* s) {
+    EntityRecord table{};
+    if (TableIndexesRead(&table, s)) {
+      fuzz::show_all(EntIndexTable(&table));
+      fuzz::show_all(EntIndexMemberTable(&table));
+      UdsTable* copy = uds_copy(EntIndexTable(&table));
+      fuzz::show_all(copy);
+      uds_delete(copy);
+      round_trip(&table);
     }
-    kvoMemStreamFree(ms);
-  }
+    EntFreeForeignTables(&table);
+  });
   return 0;
 }

@@ -41,16 +41,6 @@ void nested_install(UdsTable* t) {
     }
 }
 
-// Shows every value of every row, as list boxes and reports do.
-void show_all(UdsTable* t) {
-  for (UdsTable* b = t; b; b = b->next)
-    for (int32_t i = 0; i < b->nslots; ++i) {
-      UdsRow row = b->slots[i];
-      if (!row) continue;
-      for (int32_t c = 0; c < t->ncols; ++c) mem_free(uds_col_to_string(t, c, row[c], row));
-    }
-}
-
 // Writes the table to a memory stream and reads it back with the same layout.
 void round_trip(UdsTable* t, UdsInstallFn install) {
   KvoMemStream* ms = kvoMemStreamNew();
@@ -63,7 +53,7 @@ void round_trip(UdsTable* t, UdsInstallFn install) {
     udsio_init_mem(&in, ms, UDS_VERSION_INDEX_COLUMNS);
     UdsTable* back = uds_read(&in, install);
     if (!back || back->ncols != t->ncols) std::abort();  // our own bytes must read back
-    show_all(back);
+    fuzz::show_all(back);
     uds_delete(back);
   }
   kvoMemStreamFree(ms);
@@ -73,10 +63,10 @@ void read_tables(UdsStream* s, UdsInstallFn install) {
   for (int n = 0; n < kMaxTables && !udsio_failed(s); ++n) {
     UdsTable* t = uds_read(s, install);
     if (!t) continue;
-    show_all(t);
+    fuzz::show_all(t);
     UdsTable* copy = uds_copy(t);
     if (copy) {
-      show_all(copy);
+      fuzz::show_all(copy);
       uds_delete(copy);
     }
     round_trip(t, install);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "dbms/epp.h"
 #include "domains/coldom.h"
 #include "domains/coldom_file.h"
 #include "foundation/counted_str.h"
@@ -21,6 +22,8 @@
 #include "foundation/uds.h"
 #include "foundation/uds_stream.h"
 #include "indexes/index_tables.h"
+#include "indexes/synonyms.h"
+#include "indexes/udp_list.h"
 #include "kelvo/model.h"
 #include "kelvo/reset.h"
 #include "kelvo/win_gdi.h"
@@ -243,6 +246,24 @@ void index_seeds() {
   uds_delete(members);
 }
 
+void synonym_seeds() {
+  UdsTable* synonyms = SynonymsCreate();
+  SynonymsNewSynonym(synonyms, "b");
+  UdsRow a = SynonymsNewSynonym(synonyms, "A");
+  SynonymSetQBId(a, 7);
+  epp_put_prop(SynonymGetEpps(a, 1), DBMS_ORACLE, "SYNDBLINK", "L", 1, nullptr, true, 67);
+  auto* values = new UdpList();
+  values->set(2, "value");
+  a[SYN_UDPS] = reinterpret_cast<UdsValue>(values);
+  SynonymsNewSynonym(synonyms, "GONE");
+  uds_delete_row_at(synonyms, uds_row_index(synonyms, SynonymsFindByName(synonyms, "GONE")));
+  for (bool previous : {false, true}) {
+    auto bytes = stream_bytes(239, previous, [&](UdsStream* s) { SynonymsWrite(synonyms, s); });
+    save("synonyms", previous ? "previous-version" : "current", bytes.data(), bytes.size());
+  }
+  uds_delete(synonyms);
+}
+
 void coldom_seeds() {
   ColDoms* table = ColDomsNew();
   ColDom* base = ColDomNew(table, kvostr_dup("Base"), nullptr, 0, COLDOM_DEFAULT, 0, nullptr);
@@ -303,6 +324,7 @@ int main(int argc, char** argv) {
   dib_seeds();
   profile_seeds();
   index_seeds();
+  synonym_seeds();
   coldom_seeds();
   model_file_seeds();
   kvoResetLibraryState();

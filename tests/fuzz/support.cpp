@@ -11,6 +11,10 @@
 
 #include "foundation/dialog_utils.h"
 #include "foundation/dib.h"
+#include "foundation/mem_stream.h"
+#include "foundation/memory.h"
+#include "foundation/uds.h"
+#include "foundation/uds_stream.h"
 #include "kelvo/reset.h"
 #include "kelvo/win_gdi.h"
 #include "kelvo/win_gdi_backend.h"
@@ -88,6 +92,28 @@ void use_dib(HGLOBAL dib) {
     GlobalFree(converted);
   }
   WriteDIB(dib, (work_folder() + "/written.bmp").c_str());
+}
+
+void show_all(UdsTable* t) {
+  int n = t ? uds_get_nslots(t) : 0;
+  for (int i = 0; i < n; ++i)
+    if (UdsRow row = uds_row_by_index(t, i))
+      for (int c = 0; c < uds_get_ncols(t); ++c) mem_free(uds_col_to_string(t, c, row[c], row));
+}
+
+void read_in_versions(const uint8_t* data, size_t size, std::initializer_list<int32_t> versions,
+                      const std::function<void(UdsStream*)>& read) {
+  for (int32_t version : versions) {
+    KvoMemStream* ms = kvoMemStreamNew();
+    if (!ms) continue;
+    if (size == 0 || kvoMemStreamWrite(ms, data, size)) {
+      kvoMemStreamRewind(ms);
+      UdsStream s;
+      udsio_init_mem(&s, ms, version);
+      read(&s);
+    }
+    kvoMemStreamFree(ms);
+  }
 }
 
 }  // namespace fuzz

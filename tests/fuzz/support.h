@@ -4,9 +4,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <string>
 
+#include "kelvo/foundation.h"
 #include "kelvo/win_kernel.h"
+
+struct UdsStream;
 
 namespace fuzz {
 
@@ -28,5 +33,12 @@ std::string write_file(const std::string& name, const uint8_t* data, size_t size
 // Paints the DIB unscaled and stretched, makes a bitmap and a palette of it, converts it
 // to each format (and each result back to a bitmap) and writes it to a file.
 void use_dib(HGLOBAL dib);
+
+// Shows every value of every row through its column's string form, as list boxes and
+// reports do.
+void show_all(UdsTable* t);
+// Runs read over a memory stream holding the input, once for each file format version.
+void read_in_versions(const uint8_t* data, size_t size, std::initializer_list<int32_t> versions,
+                      const std::function<void(UdsStream*)>& read);
 
 }  // namespace fuzz

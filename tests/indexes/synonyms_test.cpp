@@ -60,9 +60,14 @@ TEST_F(SynonymTest, InformixAndDb2QualifyTheTable) {
   Prop(DBMS_INFORMIX, "SYN TYPE", 15, "V");
   Prop(DBMS_INFORMIX, "SYN DB", 18, "D");
   EXPECT_EQ(Run(DBMS_INFORMIX, 5, SynonymAppendCreate).find("CREATE V SYNONYM S FOR D:T"), 0u);
-  Prop(DBMS_DB2, "SYN DB", 40, "A.");
-  EXPECT_EQ(Run(DBMS_DB2, 3, SynonymAppendCreate).find("SYNONYM S FOR A.T;"), 7u)
-      << Run(DBMS_DB2, 3, SynonymAppendCreate);
+  Prop(DBMS_INFORMIX, "SYN DB", 18, "D:");
+  EXPECT_EQ(Run(DBMS_INFORMIX, 5, SynonymAppendCreate).find("CREATE V SYNONYM S FOR D:T"), 0u);
+  // The qualifier gets one point, whether or not it already ends with one.
+  for (const char* db : {"A.", "A"}) {
+    SCOPED_TRACE(db);
+    Prop(DBMS_DB2, "SYN DB", 40, db);
+    EXPECT_EQ(Run(DBMS_DB2, 3, SynonymAppendCreate), "CREATE SYNONYM S FOR A.T;\r\n\r\n");
+  }
 }
 
 TEST_F(SynonymTest, CommentsUnlessSuppressedOrBlank) {
@@ -83,18 +88,14 @@ TEST_F(SynonymTest, CommentsUnlessSuppressedOrBlank) {
     syn[SYN_EPPS] = 0;
     Prop(c.dbms, "SYN CMT", c.dbms == DBMS_DB2 ? 39 : 19, c.comment);
     if (c.suppress) Prop(DBMS_DB2, "GEN SYN", 38, "Y");
-    std::string text = Run(c.dbms, 5, SynonymAppendComment);
-    if (c.dbms == DBMS_REDBRICK)
-      EXPECT_EQ(text.find("ALTER"), 0u) << text;
-    else
-      EXPECT_EQ(text, c.expected);
+    EXPECT_EQ(Run(c.dbms, 5, SynonymAppendComment), c.expected);
   }
 }
 
 TEST_F(SynonymTest, SqlServerQuotesFromVersionFive) {
   SchemaGenSetOption(SGO_QUOTE_NAMES, 1);
-  EXPECT_EQ(Run(DBMS_SQLSERVER, 4, SynonymAppendDrop).find("SYNONYM S"), 5u);
-  EXPECT_NE(Run(DBMS_SQLSERVER, 6, SynonymAppendDrop).find("\"S\""), std::string::npos);
+  EXPECT_EQ(Run(DBMS_SQLSERVER, 4, SynonymAppendDrop).substr(0, 15), "DROP SYNONYM S\r");
+  EXPECT_EQ(Run(DBMS_SQLSERVER, 6, SynonymAppendDrop).substr(0, 17), "DROP SYNONYM \"S\"\r");
 }
 
 TEST_F(SynonymTest, NamesSortWithoutCaseAndDeletesClearRelationships) {

@@ -16,6 +16,7 @@
 #include "ddl_fixture.h"
 #include "foundation/mem_stream.h"
 #include "foundation/uds_stream.h"
+#include "indexes/synonyms.h"
 #include "kelvo/automation.h"
 #include "model/lookups.h"
 #include "model/relationship_access.h"
@@ -433,6 +434,41 @@ TEST_F(DdlCases, AStoppedRepositoryRunPutsTheTriggerWordBack) {
   EXPECT_EQ(during, 0);
   EXPECT_EQ(SchemaGenOption(SGO_TRIGGERS), 63);
   KelvoSetWindowProp(window, 31, 0);
+}
+
+}  // namespace
+}  // namespace schemagen_test
+
+namespace schemagen_test {
+namespace {
+
+// A Red Brick foreign key through a parent's synonym references the synonym, made legal;
+// without one, and on other targets, the parent table.
+TEST_F(DdlCases, RedBrickReferencesTheParentSynonymARelationshipNames) {
+  Generated(2);
+  RelationshipRecord* rel = FirstRel();
+  EntityRecord* parent = RelGetParent(rel);
+  UdsRow synonym = SynonymsNewSynonym(TableGetSynonyms(parent, 1), "ALIAS;X");
+  struct Case {
+    const char* label;
+    DbmsId dbms;
+    int32_t version;
+    bool attached;
+    std::string referenced;
+  } cases[] = {
+      {"Red Brick through the synonym", DBMS_REDBRICK, 5, true, "ALIAS_X"},
+      {"Red Brick without one", DBMS_REDBRICK, 5, false, EntGetName(parent)},
+      {"ORACLE keeps the table", DBMS_ORACLE, 7, true, EntGetName(parent)},
+  };
+  Option("SGO_QUOTE_NAMES", 1);  // Red Brick never quotes
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Target(c.dbms, c.version);
+    ASSERT_EQ(RelAttachParentSynonym(rel, c.attached ? synonym : nullptr), 1);
+    std::string text = take(SchemaAppendReferences(nullptr, rel, c.dbms, kSchemaContextDdl));
+    std::string tail = c.dbms == DBMS_ORACLE ? "\"" + c.referenced + "\"" : c.referenced;
+    EXPECT_EQ(text.substr(text.size() - tail.size() - 11), "REFERENCES " + tail) << text;
+  }
 }
 
 }  // namespace
