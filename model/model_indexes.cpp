@@ -175,7 +175,6 @@ class BoxIndex {
     remove(e);
     add(e);
   }
-  bool holds(const EntityRecord* e) const { return boxes_.count(e) != 0; }
   // Whether some indexed box overlaps r; unknown (false in *answered) when r covers more
   // rows of cells than limit.
   bool overlaps(const RECT& r, size_t limit, bool* answered) const {
