@@ -6,6 +6,7 @@
 #include "companions/resources/resources.h"
 #include "connect/catalog/catalog_dispatch.h"
 #include "foundation/memory.h"
+#include "indexes/import_infer.h"
 #include "indexes/index_tables.h"
 #include "kelvo/dbms.h"
 #include "kelvo/platform.h"
@@ -29,10 +30,6 @@ ServerRecord* diagram_connection() { return KelvoGetSQLHandle(kvo_current_window
 const char* text_of(UdsRow row, int col) {
   return reinterpret_cast<const char*>(uds_row_val(col, row));
 }
-
-// The post-import pass of imported indexes (key and relationship inference).
-// stand-in: indexes
-void index_post_import(HWND, UdsTable*, int, int, intptr_t) {}
 
 }  // namespace
 
@@ -203,7 +200,7 @@ KVO_API void sql_import_add_table_to_import_list(EntityRecord* entity, int no_du
 }
 
 KVO_API void sql_import_post_import(HWND window, int first, int second, intptr_t value) {
-  index_post_import(window, g_import_list, first, second, value);
+  ImportInferKeysAndRelationships(window, g_import_list, first, second, value ? 1 : 0);
   if (import_state().domainsEnabled && g_import_list)
     for (int i = 0; i < EntListNumEnts(g_import_list); ++i)
       if (EntityRecord* e = EntListGetEnt(g_import_list, i))

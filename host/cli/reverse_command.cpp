@@ -15,6 +15,7 @@
 #include "kelvo/diagram_state.h"
 #include "kelvo/reverse.h"
 #include "kelvo/window_props.h"
+#include "reverse_infer.h"
 
 int run_reverse(int argc, char** argv);
 
@@ -25,7 +26,7 @@ const char kUsage[] =
     "[--connections N] [--login L] [--out MODEL]";
 
 int usage(const char* why) {
-  std::fprintf(stderr, "kelvo reverse: %s\n%s\n", why, kUsage);
+  std::fprintf(stderr, "kelvo reverse: %s\n%s %s\n", why, kUsage, kReverseInferUsage);
   return 2;
 }
 
@@ -54,6 +55,7 @@ int run_reverse(int argc, char** argv) {
   DbmsId dbms = DBMS_SMARTSTAR;
   bool system = false, stats = false;
   long connections = serverGetCatalogConnections();
+  ReverseInferChoice infer;
   for (int i = 0; i < argc; ++i) {
     const char* a = argv[i];
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -81,6 +83,7 @@ int run_reverse(int argc, char** argv) {
       system = true;
     } else if (!std::strcmp(a, "--stats")) {
       stats = true;
+    } else if (reverse_infer_option(a, &infer)) {
     } else if (!std::strcmp(a, "--password")) {
       return usage("a password is never given on the command line: use KELVO_PASSWORD");
     } else if (a[0] == '-' && a[1] == '-') {
@@ -129,12 +132,13 @@ int run_reverse(int argc, char** argv) {
     bool ok = sql_import_load_tables(system, owner ? 1 : 0, 0, connection, dbms) == 1 &&
               sql_import_load_views(system, owner ? 1 : 0, 0) == 1;
     kvo_host::DiagramBuilt built = kvo_host::build_diagram(window, model);
-    sql_import_post_import(window, 0, 0, 0);
+    reverse_infer_post_import(window, infer);
     sql_import_done();
     kvoSetKvooAPI(nullptr);
     std::fputs(model.dump().c_str(), stdout);
     std::printf("diagram: %d entities, %d relationships\n", built.entities, built.relationships);
     std::fputs(kvo_host::diagram_dump(window).c_str(), stdout);
+    reverse_infer_print(window, model);
     if (!ok) {
       std::fprintf(stderr, "kelvo reverse: the import was stopped before it ended\n");
       status = 1;

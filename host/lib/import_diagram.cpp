@@ -1,6 +1,7 @@
 // Diagram entities from the host's import model.
 #include "import_diagram.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,6 +18,74 @@ namespace {
 enum : int32_t { kIndependent = 1, kIdentifying = 2, kNonIdentifying = 7 };
 enum : int16_t { kKey = 0, kNonKey = 100 };
 using Obj = ImportModel::Object;
+
+// The entity's attributes by column name.
+std::map<std::string, AttributeRecord*> columns_of(HWND window, EntityRecord* entity) {
+  std::map<std::string, AttributeRecord*> out;
+  int32_t n = 0;
+  AttributeRecord** atts = kvoGetEAList(window, entity, &n, 0);
+  for (int32_t i = 0; i < n; ++i) {
+    hstring column =
+        reinterpret_cast<hstring>(kvoGetEAProperty(window, entity, atts[i], 3, nullptr));
+    if (column) out.emplace(column, atts[i]);
+    kvoFreeMem(column);
+  }
+  kvoFreeMem(atts);
+  return out;
+}
+
+// The imported alternate keys and inversion entries become the entity's key groups of the
+// same codes, members in key order; an index on exactly the primary-key columns is the
+// primary key's own and is left out.
+void add_key_groups(HWND window, const ImportModel& model, intptr_t table_handle,
+                    EntityRecord* entity) {
+  const Obj* table = model.object(table_handle);
+  std::map<std::string, AttributeRecord*> columns = columns_of(window, entity);
+  std::vector<std::string> pk;
+  for (intptr_t c : table->children) {
+    const Obj* column = model.object(c);
+    const Obj* att =
+        column->kind == ImportModel::OBJ_COLUMN ? model.object(column->partner) : nullptr;
+    if (att && att->pk) pk.push_back(column->name);
+  }
+  for (intptr_t k : table->children) {
+    const Obj* key = model.object(k);
+    if (key->kind != ImportModel::OBJ_KEY_GROUP || key->released || key->code.empty()) continue;
+    std::vector<std::pair<int32_t, std::string>> members;
+    for (intptr_t m : key->children) {
+      const Obj* member = model.object(m);
+      const Obj* column =
+          member->kind == ImportModel::OBJ_MEMBER ? model.object(member->column) : nullptr;
+      if (column) members.emplace_back(member->sequence, column->name);
+    }
+    std::stable_sort(members.begin(), members.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::vector<std::string> names;
+    for (auto& m : members) names.push_back(m.second);
+    if (names.empty() || names == pk) continue;
+    for (const std::string& name : names)
+      if (auto att = columns.find(name); att != columns.end())
+        kvoAltKeyEA(window, key->code.c_str(), entity, att->second, 1);
+  }
+}
+
+// The columns a relationship should have brought but did not (its parent had no key to
+// migrate, as when a foreign key refers to a unique index) become the entity's own, at the
+// end of the key or non-key part, so that no imported column is lost.
+void add_unmigrated(HWND window, const ImportModel& model, intptr_t table_handle,
+                    EntityRecord* entity) {
+  std::map<std::string, AttributeRecord*> columns = columns_of(window, entity);
+  int keys = 0, others = 0;
+  for (auto& entry : columns) ++(kvoIsPrimaryEA(window, entity, entry.second) ? keys : others);
+  for (intptr_t c : model.object(table_handle)->children) {
+    const Obj* column = model.object(c);
+    if (column->kind != ImportModel::OBJ_COLUMN || columns.count(column->name)) continue;
+    const Obj* att = model.object(column->partner);
+    if (!att || !att->migrated_from) continue;
+    kvoInsertEA(window, 0, column->name.c_str(), entity, att->pk ? keys++ : others++,
+                att->pk ? kKey : kNonKey, 0, nullptr, nullptr, 0);
+  }
+}
 
 }  // namespace
 
@@ -97,6 +166,11 @@ DiagramBuilt build_diagram(HWND window, const ImportModel& model) {
     UpdateChildType(child->second);
   }
   add_own(false);
+  for (intptr_t t : model.all(ImportModel::OBJ_TABLE))
+    if (auto found = entity_of.find(model.object(t)->partner); found != entity_of.end()) {
+      add_unmigrated(window, model, t, found->second);
+      add_key_groups(window, model, t, found->second);
+    }
   kvoShowDiagram(window, 1, 1);  // every attribute list in key order
   for (auto& entry : entity_of) sql_import_add_table_to_import_list(entry.second, 1);
   return built;

@@ -285,6 +285,10 @@ SLOT(83) {
 SLOT(86) { return O(a) && O(a)->texts.count(s_of(b)) ? 1 : 0; }
 SLOT(88) { return slot_59(a, b, c, d, e, 0, 0, 0); }
 SLOT(96) { return g_active->options_off.count(static_cast<int>(a)) ? 0 : 1; }
+SLOT(98) {
+  if (a) g_active->log.push_back(s_of(a));
+  return 1;
+}
 SLOT(100) { return 1; }
 SLOT(103) { return O(a) && O(a)->texts.count(s_of(b)) ? 1 : 0; }
 SLOT(113) {
@@ -335,9 +339,9 @@ const SlotEntry kSlots[] = {
     {64, slot_64},   {65, slot_65},   {66, slot_66},   {67, slot_67},   {68, slot_68},
     {70, slot_70},   {73, slot_73},   {74, slot_74},   {75, slot_75},   {76, slot_76},
     {78, slot_78},   {80, slot_80},   {81, slot_81},   {82, slot_82},   {83, slot_83},
-    {86, slot_86},   {88, slot_88},   {96, slot_96},   {100, slot_100}, {103, slot_103},
-    {113, slot_113}, {114, slot_114}, {115, slot_115}, {116, slot_116}, {119, slot_119},
-    {124, slot_124}, {125, slot_125}, {126, slot_126},
+    {86, slot_86},   {88, slot_88},   {96, slot_96},   {98, slot_98},   {100, slot_100},
+    {103, slot_103}, {113, slot_113}, {114, slot_114}, {115, slot_115}, {116, slot_116},
+    {119, slot_119}, {124, slot_124}, {125, slot_125}, {126, slot_126},
 };
 
 }  // namespace

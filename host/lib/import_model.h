@@ -96,6 +96,8 @@ class ImportModel {
   std::map<intptr_t, std::map<std::string, int>> key_numbers;
   std::map<std::string, intptr_t> user_props;
   std::set<int> options_off;
+  // The lines of the import log (slot 98), in the order they came.
+  std::vector<std::string> log;
   // Tables by name and logical key groups by entity and code, kept as they are made, so
   // that a lookup costs the same at 10,000 tables as at 10.
   std::multimap<std::string, intptr_t> tables_by_name;

@@ -69,4 +69,10 @@ KVO_API HandleList* TableCreateIndexList(EntityRecord* table, int logical, int p
 // Reference lists {index, table}, sorted by table and index name; 0 for a null window.
 KVO_API UdsTable* GetIndicesWithNoCols(HWND window, int logical, int ignored);
 KVO_API UdsTable* GetRedundantIndices(HWND window, int logical, int ignored);
+
+// ---- Keys and relationships inferred after an import ----
+// Appends to text the report lines of the keys and relationships the last import inferred
+// (label, then a tab before each of four counters, then a line feed; none for a zero
+// count) and returns it, possibly moved.
+KVO_API hstring ImportInferAppendCounts(hstring text);
 KVO_EXTERN_C_END

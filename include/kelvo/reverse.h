@@ -57,6 +57,10 @@ KVO_API int import_allow_abort(const char* text);
 KVO_API int HasUserAborted(void);
 KVO_API void SetUserAborted(void);
 KVO_API void SetStatusWindow(HWND window);
+// The two inference options of the import dialog, kept between imports: keys from unique
+// indexes (first) and relationships (second); both 0 at the start.
+KVO_API void GetInferOptions(int* first, int* second);
+KVO_API void SetInferOptions(int first, int second);
 
 // How many connections the catalogue reads of one import may use at once: with more than
 // one, the per-table key, index and foreign-key calls of the ODBC data sources are asked

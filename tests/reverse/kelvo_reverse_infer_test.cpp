@@ -1,0 +1,187 @@
+// kelvo reverse with key and relationship inference on live SQLite databases: tables
+// described only by their indexes get keys and relationships, declared foreign keys stay
+// single, a self-referencing table keeps its new parent, and the log and report lines are
+// printed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "companions/resources/resources.h"
+#include "support/full_stacks.h"
+#include "support/odbc_env.h"
+
+namespace reverse_test {
+namespace {
+
+using kvo_test::run_program;
+
+// Data sources made once per script: CUSTOMER, ORDERS and ORDER_LINE with unique and
+// plain indexes but no keys; the same with a declared key and foreign key; a catalogue
+// table and a part that refers to itself; a table whose foreign key refers to a unique
+// index of its own.
+const char* const kScripts[][2] = {
+    {"infer_shop",
+     "CREATE TABLE CUSTOMER (CUSTNO INTEGER NOT NULL, NAME VARCHAR(30));"
+     "CREATE UNIQUE INDEX XCUST ON CUSTOMER (CUSTNO);"
+     "CREATE TABLE ORDERS (ORDNO INTEGER NOT NULL, CUSTNO INTEGER);"
+     "CREATE UNIQUE INDEX XORD ON ORDERS (ORDNO);"
+     "CREATE INDEX XORDCUST ON ORDERS (CUSTNO);"
+     "CREATE TABLE ORDER_LINE (ORDNO INTEGER NOT NULL, LINENO INTEGER NOT NULL, QTY INTEGER);"
+     "CREATE UNIQUE INDEX XLINE ON ORDER_LINE (ORDNO, LINENO);"},
+    {"infer_declared",
+     "CREATE TABLE CUSTOMER (CUSTNO INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(30));"
+     "CREATE TABLE ORDERS (ORDNO INTEGER NOT NULL, CUSTNO INTEGER REFERENCES CUSTOMER (CUSTNO));"
+     "CREATE UNIQUE INDEX XORD ON ORDERS (ORDNO);"
+     "CREATE INDEX XORDCUST ON ORDERS (CUSTNO);"},
+    {"infer_parts",
+     "CREATE TABLE CATALOG (PARTNO INTEGER NOT NULL, TITLE VARCHAR(20));"
+     "CREATE UNIQUE INDEX XCAT ON CATALOG (PARTNO);"
+     "CREATE TABLE PART (PARTNO INTEGER NOT NULL, VERSION INTEGER NOT NULL, BASE_PARTNO INTEGER, "
+     "BASE_VERSION INTEGER, PRIMARY KEY (PARTNO, VERSION), FOREIGN KEY (BASE_PARTNO, "
+     "BASE_VERSION) REFERENCES PART (PARTNO, VERSION));"},
+    {"infer_unique_reference",
+     "CREATE TABLE EMP (EMPNO INTEGER NOT NULL, MGR INTEGER REFERENCES EMP (EMPNO), DEPTNO "
+     "INTEGER);"
+     "CREATE UNIQUE INDEX XEMP ON EMP (EMPNO);"},
+};
+
+std::string dsn(const std::string& name) {
+  static std::map<std::string, std::string> made;
+  if (made.count(name)) return made[name];
+  for (const auto& script : kScripts) {
+    if (name != script[0]) continue;
+    auto& odbc = kvo_test::shared_odbc();
+    std::string file = odbc.dir().file(name + ".db");
+    if (run_program({"sqlite3", file, script[1]}) != 0) return "";
+    odbc.add_sqlite_dsn(name, file);
+    made[name] = name;
+  }
+  return made[name];
+}
+
+std::string key_line(const std::string& table) {
+  return "log: " + std::string(res_string(3087)) + table;
+}
+
+// The log line as the command prints it: without its line end.
+std::string relationship_line(const std::string& parent, const std::string& child) {
+  std::string format = res_string(3088);
+  size_t first = format.find("%s"), second = format.find("%s", first + 2);
+  std::string line = format.substr(0, first) + parent +
+                     format.substr(first + 2, second - first - 2) + child +
+                     format.substr(second + 2);
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  return "log: " + line;
+}
+
+std::string counts_line(int label, int count) {
+  return std::string(res_string(label)) + "\t0\t" + std::to_string(count) + "\t0\t0";
+}
+
+// The output's lines that begin with prefix, in order.
+std::vector<std::string> lines_starting(const std::string& out, const std::string& prefix) {
+  std::vector<std::string> found;
+  size_t start = 0;
+  while (start < out.size()) {
+    size_t end = out.find('\n', start);
+    if (end == std::string::npos) end = out.size();
+    std::string line = out.substr(start, end - start);
+    if (line.compare(0, prefix.size(), prefix) == 0) found.push_back(line);
+    start = end + 1;
+  }
+  return found;
+}
+
+class KelvoReverseInfer : public testing::Test {
+ protected:
+  kvo_test::FullAllocationStacks full_stacks_;
+  std::string Reverse(const std::string& source, std::vector<std::string> options) {
+    std::vector<std::string> args = {KELVO_CLI, "reverse", dsn(source), "--target", "171"};
+    args.insert(args.end(), options.begin(), options.end());
+    std::string out;
+    EXPECT_EQ(run_program(args, &out), 0) << out;
+    return out;
+  }
+};
+
+TEST_F(KelvoReverseInfer, TablesWithOnlyIndexesGetKeysAndRelationships) {
+  ASSERT_FALSE(dsn("infer_shop").empty());
+  struct Case {
+    const char* label;
+    std::vector<std::string> options;
+  } cases[] = {
+      {"by indexes", {"--infer-keys", "--infer-relationships"}},
+      {"by column names", {"--infer-keys", "--infer-relationships", "--infer-by-names"}},
+  };
+  for (const Case& c : cases) {
+    std::string out = Reverse("infer_shop", c.options);
+    for (const char* expected :
+         {"entity CUSTOMER: CUSTNO(key) NAME\n", "entity ORDERS: ORDNO(key) CUSTNO(fk)\n",
+          "entity ORDER_LINE: ORDNO(key,fk) LINENO(key) QTY\n",
+          "table ORDER_LINE Dependent entity\n", "table ORDERS Independent entity\n"})
+      EXPECT_NE(out.find(expected), std::string::npos) << c.label << ": " << expected << out;
+    std::vector<std::string> relationships = lines_starting(out, "relates ");
+    std::sort(relationships.begin(), relationships.end());
+    EXPECT_EQ(relationships, (std::vector<std::string>{"relates CUSTOMER -> ORDERS Non-identifying",
+                                                       "relates ORDERS -> ORDER_LINE Identifying"}))
+        << c.label;
+    EXPECT_EQ(
+        lines_starting(out, "log: "),
+        (std::vector<std::string>{key_line("CUSTOMER"), key_line("ORDERS"), key_line("ORDER_LINE"),
+                                  relationship_line("ORDERS", "ORDER_LINE")}))
+        << c.label;
+    EXPECT_NE(out.find(counts_line(151, 3) + "\n" + counts_line(150, 1) + "\n"), std::string::npos)
+        << c.label << ": " << out;
+  }
+}
+
+TEST_F(KelvoReverseInfer, WithoutTheOptionsNothingIsInferred) {
+  ASSERT_FALSE(dsn("infer_shop").empty());
+  std::string out = Reverse("infer_shop", {});
+  EXPECT_TRUE(lines_starting(out, "relates ").empty()) << out;
+  EXPECT_TRUE(lines_starting(out, "log: ").empty()) << out;
+  EXPECT_EQ(out.find(res_string(151)), std::string::npos) << out;
+  EXPECT_NE(out.find("entity ORDERS: ORDNO CUSTNO\n"), std::string::npos) << out;
+}
+
+TEST_F(KelvoReverseInfer, ADeclaredForeignKeyStaysTheOnlyRelationshipOfItsTables) {
+  ASSERT_FALSE(dsn("infer_declared").empty());
+  std::string out = Reverse("infer_declared", {"--infer-keys", "--infer-relationships"});
+  EXPECT_EQ(lines_starting(out, "relates "),
+            (std::vector<std::string>{"relates CUSTOMER -> ORDERS Non-identifying"}))
+      << out;
+  EXPECT_EQ(lines_starting(out, "log: "), (std::vector<std::string>{key_line("ORDERS")})) << out;
+  // The two questions about tables that already have keys were shown and answered Yes.
+  EXPECT_NE(out.find(res_string(149)), std::string::npos) << out;
+  EXPECT_NE(out.find(res_string(148)), std::string::npos) << out;
+}
+
+TEST_F(KelvoReverseInfer, ASelfReferencingTableKeepsItsNewIdentifyingParent) {
+  ASSERT_FALSE(dsn("infer_parts").empty());
+  std::string out = Reverse("infer_parts", {"--infer-keys", "--infer-relationships"});
+  std::vector<std::string> relationships = lines_starting(out, "relates ");
+  std::sort(relationships.begin(), relationships.end());
+  EXPECT_EQ(relationships, (std::vector<std::string>{"relates CATALOG -> PART Identifying",
+                                                     "relates PART -> PART Non-identifying"}))
+      << out;
+  EXPECT_EQ(lines_starting(out, "log: "),
+            (std::vector<std::string>{key_line("CATALOG"), relationship_line("CATALOG", "PART")}))
+      << out;
+}
+
+TEST_F(KelvoReverseInfer, AColumnReferringToAUniqueIndexStaysAndItsTableGetsTheKey) {
+  ASSERT_FALSE(dsn("infer_unique_reference").empty());
+  std::string out = Reverse("infer_unique_reference", {"--infer-keys"});
+  EXPECT_NE(out.find("entity EMP: EMPNO(key) DEPTNO MGR\n"), std::string::npos) << out;
+  EXPECT_EQ(lines_starting(out, "relates "),
+            (std::vector<std::string>{"relates EMP -> EMP Non-identifying"}))
+      << out;
+  EXPECT_EQ(lines_starting(out, "log: "), (std::vector<std::string>{key_line("EMP")})) << out;
+}
+
+}  // namespace
+}  // namespace reverse_test
