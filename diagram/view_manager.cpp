@@ -10,6 +10,7 @@
 #include "kelvo/reset.h"
 #include "kelvo/window_props.h"
 #include "model/lookups.h"
+#include "model/model_indexes.h"
 #include "model/model_records.h"
 #include "state/current_window.h"
 #include "state/file_record.h"
@@ -83,6 +84,7 @@ int kvoEntIterate(HWND window, intptr_t a, intptr_t b, intptr_t c, KvoEntIterate
   for (EntityRecord* e = first_entity(window); e; e = e->next) {
     EntViewRec view{&e->box, &e->display_membership};
     callback(a, b, c, e, &view);
+    ModelIndexEntityBoxChanged(e);
   }
   return 0;
 }
@@ -94,6 +96,7 @@ int kvoPutAllEntViews(HWND window, intptr_t vm, intptr_t area, int display, int 
     if (is_subtype_symbol(e->kind)) e->display_membership = 1;
     EntViewRec view{&e->box, &e->display_membership};
     if (put) put(vm, area, display, e, &view, flag);
+    ModelIndexEntityBoxChanged(e);
   }
   return 1;
 }
@@ -105,6 +108,7 @@ int kvoGetAllEntViews(HWND window, intptr_t vm, intptr_t area, int display) {
   for (EntityRecord* e = first_entity(window); e; e = e->next) {
     EntViewRec view{&e->box, &e->display_membership};
     get(vm, area, display, e, &view);
+    ModelIndexEntityBoxChanged(e);
   }
   return 1;
 }
