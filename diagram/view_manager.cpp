@@ -68,6 +68,17 @@ intptr_t kvoSetViewMgr(HWND window, intptr_t handle) {
 
 intptr_t kvoGetViewMgr(HWND window) { return window ? GetWindowProp(window, kViewMgrProp) : 0; }
 
+void kvoRefreshCurrentView(HWND window) {
+  intptr_t vm = kvoGetViewMgr(window);
+  auto current = slot<KvoVmCurrentView>(KVO_VM_CURRENT_VIEW);
+  auto store = slot<KvoVmStoreView>(KVO_VM_STORE_VIEW);
+  auto show = slot<KvoVmShowView>(KVO_VM_SHOW_VIEW);
+  if (!vm || !current || !store || !show) return;
+  int view = current(vm);
+  store(vm, view);
+  show(vm, view, 1);
+}
+
 int kvoEntIterate(HWND window, intptr_t a, intptr_t b, intptr_t c, KvoEntIterateProc callback) {
   if (!callback) return 0;
   for (EntityRecord* e = first_entity(window); e; e = e->next) {
