@@ -802,7 +802,7 @@ int KV1WriteRels(HWND window, intptr_t file, UdsStream* s) {
 
 bool KV1ReadEntities(HWND window, Kv1In* in, UdsStream* s) {
   static LoadState state;
-  state = LoadState{window, AttNameDictHead(window), {}, {}};
+  state = LoadState{window, AttNameDictHead(window), {}, nullptr, {}};
   g_load = &state;
   int32_t count;
   // The smallest entity takes 18 bytes of record.

@@ -31,6 +31,10 @@ struct Answers {
 };
 
 std::mutex g_lock;
+// Opening and closing connections one at a time: the PostgreSQL driver switches the
+// process's locale while it connects, and setlocale is not safe to call from several
+// threads at once. The catalogue calls themselves still run side by side.
+std::mutex g_connect_lock;
 std::map<ServerRecord*, Answers> g_answers;
 
 int g_connections = 8;
@@ -114,6 +118,7 @@ void work(const Connect* how, const std::vector<TableKey>* tables, std::atomic<s
   OdbcContext* ctx = &worker;
   // A worker that cannot connect takes no tables; the others and the model's connection
   // take them all.
+  std::unique_lock<std::mutex> connecting(g_connect_lock);
   if (ctx->api.SQLAllocConnect(how->main->environment, &ctx->connection) != SQL_SUCCESS) return;
   SQLRETURN connected;
   if (how->connection_string) {
@@ -130,7 +135,9 @@ void work(const Connect* how, const std::vector<TableKey>* tables, std::atomic<s
     ctx->api.SQLFreeConnect(ctx->connection);
     return;
   }
+  connecting.unlock();
   if (!ask_tables(ctx, *tables, next, owners, out)) *failed = true;
+  std::lock_guard<std::mutex> closing(g_connect_lock);
   ctx->api.SQLDisconnect(ctx->connection);
   ctx->api.SQLFreeConnect(ctx->connection);
 }
