@@ -17,6 +17,7 @@
 #include "kelvo/window_props.h"
 #include "model_file_commands.h"
 #include "reverse_infer.h"
+#include "target_argument.h"
 
 int run_reverse(int argc, char** argv);
 
@@ -79,10 +80,7 @@ int run_reverse(int argc, char** argv) {
     if (!std::strcmp(a, "--target")) {
       const char* v = value();
       if (!v) return usage("--target takes a DBMS id or name");
-      char* end = nullptr;
-      long id = std::strtol(v, &end, 10);
-      dbms = *v && !*end ? (id >= 170 && id <= 193 ? static_cast<DbmsId>(id) : 0)
-                         : dbms_type_from_name(v);
+      dbms = kvo_cli::target_from_argument(v);
       if (!dbms) return usage("unknown DBMS for --target");
     } else if (!std::strcmp(a, "--owner")) {
       if (!(owner = value())) return usage("--owner takes a list of owners");
