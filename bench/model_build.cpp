@@ -13,6 +13,7 @@
 #include "model/att_name_dict.h"
 #include "model/entity_record.h"
 #include "model/key_migration.h"
+#include "model/lookups.h"
 #include "model/model_delete.h"
 #include "model/relationship_record.h"
 #include "state/current_window.h"
@@ -36,8 +37,19 @@ void SetPerTable(benchmark::State& state, int64_t count, const char* name = "per
                                                          benchmark::Counter::kInvert);
 }
 
+// Attribute records of the model per table: the identifying tree is about log2(tables)
+// deep and each table holds a copy of every key above it, so the model itself grows a
+// little faster than its table count.
+double AttributesPerTable(HWND window, int tables) {
+  double count = 0;
+  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
+    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) ++count;
+  return count / tables;
+}
+
 void BM_BuildWithMigration(benchmark::State& state) {
   const int tables = static_cast<int>(state.range(0));
+  double attributes = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto* d = new Diagram;
@@ -45,10 +57,12 @@ void BM_BuildWithMigration(benchmark::State& state) {
     model_test::GeneratedModel m = model_test::BuildGeneratedModel(d->window(), tables, 2 * tables);
     benchmark::DoNotOptimize(m.relationships);
     state.PauseTiming();
+    attributes = AttributesPerTable(d->window(), tables);
     delete d;
     state.ResumeTiming();
   }
   SetPerTable(state, tables);
+  state.counters["atts_per_table"] = attributes;
 }
 BENCHMARK(BM_BuildWithMigration)->Apply(ModelSizes);
 

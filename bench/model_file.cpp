@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -30,9 +31,23 @@ void SetPerColumn(benchmark::State& state, int64_t columns) {
 }
 
 std::string FilePath(int tables) {
-  return (std::filesystem::temp_directory_path() /
-          ("kelvo-bench-" + std::to_string(getpid()) + "-" + std::to_string(tables) + ".KV1"))
-      .string();
+  // The files of the run go when the program ends.
+  static struct Files {
+    std::vector<std::string> paths;
+    ~Files() {
+      for (const std::string& path : paths) {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+      }
+    }
+  } files;
+  std::string path =
+      (std::filesystem::temp_directory_path() /
+       ("kelvo-bench-" + std::to_string(getpid()) + "-" + std::to_string(tables) + ".KV1"))
+          .string();
+  if (std::find(files.paths.begin(), files.paths.end(), path) == files.paths.end())
+    files.paths.push_back(path);
+  return path;
 }
 
 // One model per size, built once and kept for the run.

@@ -16,6 +16,7 @@
 #include "model/entity_record.h"
 #include "model/lookups.h"
 #include "model/model_delete.h"
+#include "model/model_indexes.h"
 #include "model/relationship_record.h"
 #include "render/font_table.h"
 #include "state/current_window.h"
@@ -45,6 +46,7 @@ class Diagram : public bench::EmptyDiagram {
     for (EntityRecord* e = DiagramFirstEntity(w); e; e = e->next, ++i) {
       LONG x = (i % 100) * 150, y = (i / 100) * 100;
       e->box = RECT{x, y, x + 120, y + 80};
+      ModelIndexEntityBoxChanged(e);
       e->flags = 0;
     }
     for (RelationshipRecord* r = DiagramFirstRel(w); r; r = r->next) {

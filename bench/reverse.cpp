@@ -1,9 +1,9 @@
 // Reverse engineering of a generated 1,000-table PostgreSQL database (each table 10
 // columns, a primary key, a UNIQUE constraint, a CHECK, an index, a comment and a foreign
 // key to the previous table) beside pg_dump -s of the same database, in one run. The
-// import reads the columns of all tables in one call and spreads the per-table key, index
-// and foreign-key calls over several connections; the one-connection row shows what the
-// per-table calls cost alone.
+// import reads the columns of all tables in one call, their comments in another, and
+// spreads the per-table key, index and foreign-key calls over several connections; the
+// one-connection row shows what the per-table calls cost alone.
 #include "kelvo/reverse.h"
 
 #include <benchmark/benchmark.h>

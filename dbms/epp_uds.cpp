@@ -231,6 +231,9 @@ UdsTable* epp_uds_create(void) {
 
 int epp_uds_write(UdsTable* t, UdsStream* s) {
   if (t) return uds_write(t, s, nullptr);
+  // Most tables have no physical properties: the empty table is made once and kept.
+  static UdsTable* const kEmpty = epp_uds_create();
+  if (kEmpty) return uds_write(kEmpty, s, nullptr);
   UdsTable* empty = epp_uds_create();
   if (!empty) return udsio_fail(s);
   int ok = uds_write(empty, s, nullptr);

@@ -10,6 +10,7 @@
 #include "kelvo/reset.h"
 #include "kelvo/window_props.h"
 #include "model/lookups.h"
+#include "model/model_indexes.h"
 #include "model/model_records.h"
 #include "state/current_window.h"
 #include "state/file_record.h"
@@ -67,11 +68,23 @@ intptr_t kvoSetViewMgr(HWND window, intptr_t handle) {
 
 intptr_t kvoGetViewMgr(HWND window) { return window ? GetWindowProp(window, kViewMgrProp) : 0; }
 
+void kvoRefreshCurrentView(HWND window) {
+  intptr_t vm = kvoGetViewMgr(window);
+  auto current = slot<KvoVmCurrentView>(KVO_VM_CURRENT_VIEW);
+  auto store = slot<KvoVmStoreView>(KVO_VM_STORE_VIEW);
+  auto show = slot<KvoVmShowView>(KVO_VM_SHOW_VIEW);
+  if (!vm || !current || !store || !show) return;
+  int view = current(vm);
+  store(vm, view);
+  show(vm, view, 1);
+}
+
 int kvoEntIterate(HWND window, intptr_t a, intptr_t b, intptr_t c, KvoEntIterateProc callback) {
   if (!callback) return 0;
   for (EntityRecord* e = first_entity(window); e; e = e->next) {
     EntViewRec view{&e->box, &e->display_membership};
     callback(a, b, c, e, &view);
+    ModelIndexEntityBoxChanged(e);
   }
   return 0;
 }
@@ -83,6 +96,7 @@ int kvoPutAllEntViews(HWND window, intptr_t vm, intptr_t area, int display, int 
     if (is_subtype_symbol(e->kind)) e->display_membership = 1;
     EntViewRec view{&e->box, &e->display_membership};
     if (put) put(vm, area, display, e, &view, flag);
+    ModelIndexEntityBoxChanged(e);
   }
   return 1;
 }
@@ -94,6 +108,7 @@ int kvoGetAllEntViews(HWND window, intptr_t vm, intptr_t area, int display) {
   for (EntityRecord* e = first_entity(window); e; e = e->next) {
     EntViewRec view{&e->box, &e->display_membership};
     get(vm, area, display, e, &view);
+    ModelIndexEntityBoxChanged(e);
   }
   return 1;
 }

@@ -54,6 +54,9 @@ enum : int { kPropColDoms = 17, kPropColDomCounter = 45 };
 
 // ---- Tables ----
 ColDoms* ColDomsNew(void);
+// A seven-column table read from a file, given the columns of ColDomsNew in place (its
+// rows are the sets); null, and nothing changed, for a table of another shape.
+ColDoms* ColDomsAdopt(UdsTable* t);
 void ColDomsDelete(ColDoms* table);
 // Deletes the stored table and stores the given one (null leaves none).
 void ColDomsSet(HWND window, ColDoms* table);
@@ -86,6 +89,9 @@ void ColDomsSort(ColDoms* table, int logical, int unused, int force);
 
 // ---- Value lists ----
 UdsTable* ColDomValuesNew(void);
+// A two-column list read from a file, given the columns of ColDomValuesNew in place; false,
+// and nothing changed, when it holds a hole or an id twice (which a list never holds).
+bool ColDomValuesAdopt(UdsTable* list);
 UdsRow ColDomValuesFindRow(UdsTable* list, int32_t id, intptr_t* value);
 void ColDomValuesPut(UdsTable* list, int32_t id, intptr_t value);
 int ColDomValuesRemove(UdsTable* list, int32_t id);

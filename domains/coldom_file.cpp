@@ -351,31 +351,52 @@ ColDom* set_at(ColDoms* table, intptr_t index) {
 
 // True when giving set the parent would close a cycle. Only sets of the two tables are
 // followed, and a set whose parent is still a stored index ends the walk.
-bool closes_cycle(const ColDom* set, const ColDom* parent,
-                  const std::unordered_set<const ColDom*>& known) {
-  std::unordered_set<const ColDom*> seen;
+// The sets of up to three tables, gathered (sorted, for lookups) only when a cycle check
+// first asks: most sets read have no parent to check.
+class KnownSets {
+ public:
+  KnownSets(ColDoms* a, ColDoms* b, ColDoms* c = nullptr) : tables_{a, b, c} {}
+  bool contains(const ColDom* set) {
+    gather();
+    return std::binary_search(sets_.begin(), sets_.end(), set);
+  }
+  size_t size() {
+    gather();
+    return sets_.size();
+  }
+
+ private:
+  void gather() {
+    if (gathered_) return;
+    gathered_ = true;
+    for (ColDoms* t : tables_)
+      ColDomsForEach(t, [&](ColDom* set) {
+        sets_.push_back(set);
+        return true;
+      });
+    std::sort(sets_.begin(), sets_.end());
+  }
+  ColDoms* tables_[3];
+  std::vector<const ColDom*> sets_;
+  bool gathered_ = false;
+};
+
+// A walk up from parent that meets only known, resolved sets either reaches set or, after
+// more steps than there are such sets, goes round a loop without it.
+bool closes_cycle(const ColDom* set, const ColDom* parent, KnownSets& known) {
+  size_t steps = 0;
   for (const ColDom* p = parent; p; p = p->parent) {
     if (p == set) return true;
-    if (!known.count(p) || g_pending.count(p) || !seen.insert(p).second) return false;
+    if (!known.contains(p) || g_pending.count(p) || ++steps > known.size()) return false;
   }
   return false;
-}
-
-std::unordered_set<const ColDom*> rows_of(ColDoms* a, ColDoms* b) {
-  std::unordered_set<const ColDom*> out;
-  for (ColDoms* t : {a, b})
-    ColDomsForEach(t, [&](ColDom* set) {
-      out.insert(set);
-      return true;
-    });
-  return out;
 }
 
 // With diagram_table the sets are the diagram's own, which never have a local parent: such
 // a stored parent gives none. Otherwise a local parent without a local table waits for the
 // resolution with the table record's table.
 void resolve_one(ColDom* set, ColDoms* local, ColDoms* diagram, bool diagram_table,
-                 const std::unordered_set<const ColDom*>& known) {
+                 KnownSets& known) {
   if (!g_pending.count(set)) return;
   intptr_t index = reinterpret_cast<intptr_t>(set->parent);
   bool local_parent = set->scratch == COLDOM_LOCAL;
@@ -398,6 +419,31 @@ void resolve_one(ColDom* set, ColDoms* local, ColDoms* diagram, bool diagram_tab
 
 int ColDomValuesWrite(UdsTable* list, UdsStream* s) {
   if (!list) return uds_write(nullptr, s, nullptr);
+  if (s && list->ncols == 2) {
+    // The table form of the list, written directly with the file operations of its two
+    // cells rather than by lending them to its columns for a general write.
+    bool previous = s->saveAsPrevious != 0;
+    udsio_write_int32(s, 2);
+    for (int c = 0; c < 2; ++c) uds_write_col_def(&list->cols[c], s);
+    int32_t count = 0;
+    for (UdsTable* b = list; b && b->nslots > 0; b = b->next)
+      for (int32_t i = 0; i < b->nslots; ++i)
+        if (!previous || !b->slots[i] || keep_for_previous(list, b->slots[i])) ++count;
+    udsio_write_int32(s, count);
+    for (UdsTable* b = list; b && b->nslots > 0 && !s->failed; b = b->next)
+      for (int32_t i = 0; i < b->nslots; ++i) {
+        UdsRow row = b->slots[i];
+        if (previous && row && !keep_for_previous(list, row)) continue;
+        if (!row) {
+          udsio_write_int32(s, 0);
+          continue;
+        }
+        udsio_write_int32(s, b->ncols);
+        write_id(row[0], s, row);
+        write_value(row[1], s, row);
+      }
+    return !udsio_failed(s);
+  }
   UdsWriteFn kept0 = uds_set_col_write(list, 0, write_id);
   UdsWriteFn kept1 = uds_set_col_write(list, 1, write_value);
   int ok = uds_write(list, s, s->saveAsPrevious ? keep_for_previous : nullptr);
@@ -416,8 +462,9 @@ UdsTable* ColDomValuesReadForm(UdsStream* s, bool old_form) {
     udsio_fail(s);
     return nullptr;
   }
-  // The rows move into a list of the ordinary layout, whose operations free and copy
-  // values by their ids.
+  // The list read becomes the set's list; one with holes or repeated ids moves its rows into
+  // a new list instead, whose operations free and copy values by their ids.
+  if (ColDomValuesAdopt(read)) return read;
   UdsTable* list = ColDomValuesNew();
   int n = uds_get_nslots(read);
   for (int i = 0; list && i < n; ++i)
@@ -449,7 +496,8 @@ void ColDomsStoreParentIndexes(ColDoms* table, ColDoms* diagram) {
 }
 
 void ColDomResolveParent(ColDom* set, ColDoms* local, ColDoms* diagram) {
-  resolve_one(set, local, diagram, false, rows_of(local, diagram));
+  KnownSets known(local, diagram);
+  resolve_one(set, local, diagram, false, known);
 }
 
 void ColDomMarkParentStored(ColDom* set, intptr_t index, int32_t parent_kind) {
@@ -460,15 +508,12 @@ void ColDomMarkParentStored(ColDom* set, intptr_t index, int32_t parent_kind) {
 }
 
 bool ColDomParentClosesCycle(const ColDom* set, const ColDom* parent, ColDoms* table) {
-  return closes_cycle(set, parent, rows_of(table, nullptr));
+  KnownSets known(table, nullptr);
+  return closes_cycle(set, parent, known);
 }
 
 void ColDomsResolveParents(ColDoms* table, ColDoms* local, ColDoms* diagram) {
-  auto known = rows_of(local, diagram);
-  ColDomsForEach(table, [&](ColDom* set) {
-    known.insert(set);
-    return true;
-  });
+  KnownSets known(local, diagram, table);
   bool diagram_table = table == diagram && !local;
   ColDomsForEach(table, [&](ColDom* set) {
     resolve_one(set, local, diagram, diagram_table, known);
@@ -484,15 +529,23 @@ int ColDomsWrite(ColDoms* table, UdsStream* s) {
   uds_compact(table);
   if (!s->saveAsPrevious) {
     if (uds_get_ncols(table) != 7) return udsio_fail(s);
-    // The table keeps its own operations; the file ones apply for this write.
-    std::vector<UdsColumn> kept;
-    for (UdsTable* b = table; b; b = b->next) {
-      kept.insert(kept.end(), b->cols, b->cols + 7);
+    // The table keeps its own operations; the file ones apply for this write. A table of
+    // one block, as tables are, keeps them on the stack.
+    UdsColumn one_block[7];
+    std::vector<UdsColumn> blocks;
+    UdsColumn* kept = one_block;
+    if (table->next) {
+      for (UdsTable* b = table; b; b = b->next) blocks.resize(blocks.size() + 7);
+      kept = blocks.data();
+    }
+    size_t k = 0;
+    for (UdsTable* b = table; b; b = b->next, k += 7) {
+      std::copy_n(b->cols, 7, kept + k);
       install_current(b);
     }
     int ok = uds_write(table, s, nullptr);
-    size_t k = 0;
-    for (UdsTable* b = table; b; b = b->next, k += 7) std::copy_n(kept.begin() + k, 7, b->cols);
+    k = 0;
+    for (UdsTable* b = table; b; b = b->next, k += 7) std::copy_n(kept + k, 7, b->cols);
     return ok;
   }
   UdsTable* rows = previous_table();
@@ -520,23 +573,14 @@ ColDoms* ColDomsRead(UdsStream* s, HWND window, bool install, bool previous_form
       uds_delete(read);
       udsio_fail(s);
     } else {
-      // The table read takes the ordinary layout of a property-set table.
-      table = ColDomsNew();
-      int n = uds_get_nslots(read);
-      for (int i = 0; table && i < n; ++i) {
-        UdsRow row = uds_row_by_index(read, i);
-        UdsRow target = uds_append_new_row(table);
-        if (!target) break;
-        if (!row) {
-          uds_delete_row_at(table, uds_get_nslots(table) - 1);  // a hole keeps the slot
-          continue;
-        }
-        for (int c = 0; c < 7; ++c) target[c] = row[c];
-        row[1] = 0;
-        g_pending.insert(ColDomOfRow(target));
-      }
-      uds_set_col_free(read, 1, nullptr);
-      uds_delete(read);
+      // The table read takes the ordinary layout of a property-set table in place; its
+      // holes keep their slots, since parents are stored as slot indexes.
+      table = ColDomsAdopt(read);
+      if (!table) uds_delete(read);
+      ColDomsForEach(table, [](ColDom* set) {
+        g_pending.insert(set);
+        return true;
+      });
     }
   }
   if (udsio_failed(s)) {

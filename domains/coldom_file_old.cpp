@@ -147,7 +147,7 @@ ColDoms* ColDomsConvertOld(UdsTable* old_table) {
   return table;
 }
 
-ColDoms* ColDomsReadOld(UdsStream* s, HWND window) {
+ColDoms* ColDomsReadOldTable(UdsStream* s) {
   UdsTable* old_table = uds_read(s, install_old_sets);
   if (old_table && uds_get_ncols(old_table) != 4) {
     uds_delete(old_table);
@@ -162,7 +162,12 @@ ColDoms* ColDomsReadOld(UdsStream* s, HWND window) {
   uds_delete(old_table);
   if (!table) table = ColDomsNew();
   ColDomsResolveParents(table, nullptr, table);
-  ColDomsSet(window, table);
+  return table;
+}
+
+ColDoms* ColDomsReadOld(UdsStream* s, HWND window) {
+  ColDoms* table = ColDomsReadOldTable(s);
+  if (table) ColDomsSet(window, table);
   return table;
 }
 
@@ -249,6 +254,11 @@ void ColDomsFromOldUdds(HWND window, UdsTable* udds) {
   ColDoms* table = ColDomsNew();
   if (!table) return;
   ColDomsSet(window, table);
+  ColDomsAddOldUdds(table, udds);
+}
+
+void ColDomsAddOldUdds(ColDoms* table, UdsTable* udds) {
+  if (!table) return;
   int n = udds ? uds_get_nslots(udds) : 0;
   for (int i = 0; i < n; ++i) {
     UdsRow udd = uds_row_by_index(udds, i);

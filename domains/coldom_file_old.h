@@ -25,6 +25,9 @@ enum : int { OLDUDD_NAME = 0, OLDUDD_DATATYPE = 1, OLDUDD_NULL_FLAG = 2, OLDUDD_
 // Reads the old four-column table and installs the converted one as the window's table
 // (an empty one when nothing could be read); the installed table, null on a failed stream.
 ColDoms* ColDomsReadOld(UdsStream* s, HWND window);
+// The same table without installing it: the caller installs it once the whole model has
+// been read. Null on a failed stream.
+ColDoms* ColDomsReadOldTable(UdsStream* s);
 // The rows {name, parent index, value list, word} as a new property-set table.
 ColDoms* ColDomsConvertOld(UdsTable* old_table);
 
@@ -38,6 +41,8 @@ void ColDomsAddUnusedOldUdds(UdsTable* att_domains, ColDoms* table, UdsTable* ud
 // Models before 175 and of version 176: an empty table is installed and every user
 // datatype becomes a user domain, recorded in the datatype row's cell 7.
 void ColDomsFromOldUdds(HWND window, UdsTable* udds);
+// Adds a user domain per user datatype to table, recorded in the datatype row's cell 7.
+void ColDomsAddOldUdds(ColDoms* table, UdsTable* udds);
 // The properties of an old user datatype on a set.
 void ColDomFromOldUdd(ColDom* set, UdsRow udd);
 

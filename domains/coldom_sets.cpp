@@ -44,20 +44,47 @@ const char* stored_text(ColDom* set, int32_t id) {
 
 // ---- Tables ----
 
+namespace {
+
+constexpr int kSetCols = 7;
+const uint16_t kSetTypes[kSetCols] = {UDS_HANDLE, UDS_HANDLE, UDS_HANDLE, UDS_INT,
+                                      UDS_INT,    UDS_LONG,   UDS_INT};
+
+// The operations a property-set table's columns carry beside their types.
+void set_table_operations(UdsTable* t) {
+  for (int c = 0; c < kSetCols; ++c)
+    uds_set_col_to_string(t, c, c == 0 ? datatype_cell_text : uds_tostring_empty);
+  uds_set_col_free(t, 1, free_values_cell);
+  uds_set_col_copy(t, 1, copy_values_cell);
+}
+
+}  // namespace
+
 ColDoms* ColDomsNew(void) {
   UdsTable* t = uds_create();
   if (!t) return nullptr;
-  static const uint16_t kTypes[7] = {UDS_HANDLE, UDS_HANDLE, UDS_HANDLE, UDS_INT,
-                                     UDS_INT,    UDS_LONG,   UDS_INT};
-  for (int c = 0; c < 7; ++c) {
-    if (!uds_add_col(t, kTypes[c], nullptr, c == 0 ? 40 : 0, nullptr, 0)) {
+  uds_reserve_cols(t, kSetCols);
+  for (int c = 0; c < kSetCols; ++c) {
+    if (!uds_add_col(t, kSetTypes[c], nullptr, c == 0 ? 40 : 0, nullptr, 0)) {
       uds_delete(t);
       return nullptr;
     }
-    uds_set_col_to_string(t, c, c == 0 ? datatype_cell_text : uds_tostring_empty);
   }
-  uds_set_col_free(t, 1, free_values_cell);
-  uds_set_col_copy(t, 1, copy_values_cell);
+  set_table_operations(t);
+  return static_cast<ColDoms*>(t);
+}
+
+ColDoms* ColDomsAdopt(UdsTable* t) {
+  if (!t || t->next || t->ncols != kSetCols) return nullptr;
+  for (int c = 0; c < kSetCols; ++c) {
+    UdsColumn& col = t->cols[c];
+    mem_free(col.name);
+    mem_free(col.format);
+    col = UdsColumn{};
+    col.type = kSetTypes[c];
+    col.width = c == 0 ? 40 : 0;
+  }
+  set_table_operations(t);
   return static_cast<ColDoms*>(t);
 }
 

@@ -38,6 +38,7 @@ void ColDomValueFree(int32_t id, intptr_t value) {
 UdsTable* ColDomValuesNew(void) {
   UdsTable* list = uds_create();
   if (!list) return nullptr;
+  uds_reserve_cols(list, 2);
   if (!uds_add_col(list, UDS_INT, nullptr, 0, nullptr, 0) ||
       !uds_add_col(list, UDS_INT, nullptr, 0, nullptr, 0)) {
     uds_delete(list);
@@ -46,6 +47,29 @@ UdsTable* ColDomValuesNew(void) {
   uds_set_col_free(list, 1, free_value_cell);
   uds_set_col_copy(list, 1, copy_value_cell);
   return list;
+}
+
+bool ColDomValuesAdopt(UdsTable* list) {
+  // Lists are short; a long one takes the ordinary path, which drops repeated ids.
+  constexpr int32_t kLongList = 64;
+  if (!list || list->next || list->ncols != 2 || list->nslots > kLongList) return false;
+  for (int32_t i = 0; i < list->nslots; ++i) {
+    UdsRow row = list->slots[i];
+    if (!row) return false;
+    for (int32_t k = 0; k < i; ++k)
+      if (list->slots[k][0] == row[0]) return false;
+  }
+  for (int c = 0; c < 2; ++c) {
+    UdsColumn& col = list->cols[c];
+    mem_free(col.name);
+    mem_free(col.format);
+    col = UdsColumn{};
+    col.type = UDS_INT;
+  }
+  uds_set_col_free(list, 1, free_value_cell);
+  uds_set_col_copy(list, 1, copy_value_cell);
+  coldom_lookup_cache_drop();
+  return true;
 }
 
 namespace {

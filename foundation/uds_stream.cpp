@@ -264,7 +264,34 @@ int udsio_read_buf(UdsStream* s, char* buffer, size_t size) {
 
 // ---- Tables ----
 
+namespace {
+
+size_t put_le(unsigned char* at, uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) at[i] = static_cast<unsigned char>(v >> (8 * i));
+  return static_cast<size_t>(bytes);
+}
+
+}  // namespace
+
 int uds_write_col_def(const UdsColumn* col, UdsStream* s) {
+  // A definition with short texts, as they all are, goes out in one write.
+  constexpr size_t kShort = 64;
+  size_t name_len = kvostr_len(col->name), format_len = kvostr_len(col->format);
+  if (name_len <= kShort && format_len <= kShort) {
+    unsigned char bytes[2 + 4 + kShort + 2 + 4 + kShort + 1];
+    int length_bytes = length_size(s);
+    size_t at = put_le(bytes, col->type, 2);
+    at += put_le(bytes + at, static_cast<uint32_t>(name_len), length_bytes);
+    if (name_len) std::memcpy(bytes + at, col->name, name_len);
+    at += name_len;
+    at += put_le(bytes + at, static_cast<uint16_t>(col->width), 2);
+    at += put_le(bytes + at, static_cast<uint32_t>(format_len), length_bytes);
+    if (format_len) std::memcpy(bytes + at, col->format, format_len);
+    at += format_len;
+    bytes[at++] = col->pad;
+    udsio_write(s, bytes, at);
+    return !udsio_failed(s);
+  }
   udsio_write_u16(s, col->type);
   udsio_write_string(s, col->name);
   udsio_write_u16(s, static_cast<uint16_t>(col->width));

@@ -258,31 +258,41 @@ int uds_add_col_ex(UdsTable* t, uint16_t type, hstring name, int width, hstring 
     mem_free(format);
     return 0;
   }
-  UdsColumn col{};
-  col.type = type;
-  col.name = name;
-  col.width = static_cast<int16_t>(width);
-  col.format = format;
-  col.pad = pad;
-  col.fetchBegin = fetchBegin;
-  col.fetchBeginContext = fetchBeginContext;
-  col.fetchValue = fetchValue;
-  col.fetchValueContext = fetchValueContext;
-  col.fetchEnd = fetchEnd;
-  col.fetchEndContext = fetchEndContext;
+  auto fill = [&](UdsColumn* col) {
+    std::memset(static_cast<void*>(col), 0, sizeof *col);
+    col->type = type;
+    col->name = name;
+    col->width = static_cast<int16_t>(width);
+    col->format = format;
+    col->pad = pad;
+    col->fetchBegin = fetchBegin;
+    col->fetchBeginContext = fetchBeginContext;
+    col->fetchValue = fetchValue;
+    col->fetchValueContext = fetchValueContext;
+    col->fetchEnd = fetchEnd;
+    col->fetchEndContext = fetchEndContext;
+  };
   // Chained blocks get their own copies; the first block takes the strings over.
-  for (UdsTable* b = t->next; b; b = b->next) {
-    UdsColumn copy;
-    if (!uds_copy_descriptor(&copy, col)) return 0;
-    if (!add_block_col(b, copy)) {
-      uds_free_descriptor(&copy);
-      return 0;
+  if (t->next) {
+    UdsColumn col;
+    fill(&col);
+    for (UdsTable* b = t->next; b; b = b->next) {
+      UdsColumn copy;
+      if (!uds_copy_descriptor(&copy, col)) return 0;
+      if (!add_block_col(b, copy)) {
+        uds_free_descriptor(&copy);
+        return 0;
+      }
     }
   }
-  if (!add_block_col(t, col)) {
-    uds_free_descriptor(&col);
+  // The first block's descriptor is filled in its place: table reads add many columns.
+  if ((t->ncols >= t->colCapacity && !reserve_block_cols(t, t->ncols + 1)) ||
+      !uds_grow_rows(t, t->ncols + 1)) {
+    mem_free(name);
+    mem_free(format);
     return 0;
   }
+  fill(&t->cols[t->ncols++]);
   return 1;
 }
 

@@ -46,19 +46,40 @@ struct EntityIndex {
 };
 
 std::unordered_map<const EntityRecord*, EntityIndex> g_indexes;
+// The index found last: a migration asks for one entity's index several times in a row.
+// The map's elements stay where they are until erased, so only an erase forgets it.
+const EntityRecord* g_last_entity = nullptr;
+EntityIndex* g_last_index = nullptr;
 
-void reset_copy_indexes() { g_indexes.clear(); }
+void forget_last() {
+  g_last_entity = nullptr;
+  g_last_index = nullptr;
+}
+
+void reset_copy_indexes() {
+  g_indexes.clear();
+  forget_last();
+}
 const KvoResetRegistrar kReset(&reset_copy_indexes);
 
 // The entity's index when one is built and still belongs to its list.
 EntityIndex* built(const EntityRecord* entity) {
-  auto it = g_indexes.find(entity);
-  if (it == g_indexes.end()) return nullptr;
-  if (it->second.header != entity->atts) {
-    g_indexes.erase(it);
+  EntityIndex* ix = nullptr;
+  if (entity && entity == g_last_entity) {
+    ix = g_last_index;
+  } else {
+    auto it = g_indexes.find(entity);
+    if (it == g_indexes.end()) return nullptr;
+    ix = &it->second;
+  }
+  if (ix->header != entity->atts) {
+    g_indexes.erase(entity);
+    forget_last();
     return nullptr;
   }
-  return &it->second;
+  g_last_entity = entity;
+  g_last_index = ix;
+  return ix;
 }
 
 }  // namespace
@@ -88,9 +109,15 @@ void AttIndexPathChanged(AttributeRecord* att) {
     if (Entry* e = ix->entry_of(att)) e->hash = path_hash(att->path);
 }
 
-void AttIndexForget(const EntityRecord* entity) { g_indexes.erase(entity); }
+void AttIndexForget(const EntityRecord* entity) {
+  g_indexes.erase(entity);
+  forget_last();
+}
 
-void AttIndexForgetAll(void) { g_indexes.clear(); }
+void AttIndexForgetAll(void) {
+  g_indexes.clear();
+  forget_last();
+}
 
 namespace {
 EntityIndex* built_or_new(EntityRecord* entity) {
@@ -98,6 +125,8 @@ EntityIndex* built_or_new(EntityRecord* entity) {
   if (!ix) {
     ix = &g_indexes[entity];
     ix->build(entity);
+    g_last_entity = entity;
+    g_last_index = ix;
   }
   return ix;
 }
@@ -106,6 +135,11 @@ EntityIndex* built_or_new(EntityRecord* entity) {
 bool AttIndexHolds(EntityRecord* entity, const AttributeRecord* att) {
   if (!entity || !entity->atts || !att) return false;
   return built_or_new(entity)->entry_of(att) != nullptr;
+}
+
+void AttIndexSetAllLogicalPositions(EntityRecord* entity, int16_t position) {
+  if (!entity || !entity->atts) return;
+  for (const Entry& e : built_or_new(entity)->entries) e.att->logical_pos = position;
 }
 
 CopyLookup EntFindCopyIndexed(EntityRecord* entity, const AttNameDictItem* item,

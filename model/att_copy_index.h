@@ -33,6 +33,10 @@ enum class CopyLookup { None, One, Several };
 CopyLookup EntFindCopyIndexed(EntityRecord* entity, const AttNameDictItem* item,
                               std::string_view path, AttributeRecord** found);
 
+// Every attribute of the entity's list gets the logical position; through the index, whose
+// records the processor can fetch side by side where the list is fetched one by one.
+void AttIndexSetAllLogicalPositions(EntityRecord* entity, int16_t position);
+
 // Whether att is in the entity's list; att is compared, never read (it may be freed).
 bool AttIndexHolds(EntityRecord* entity, const AttributeRecord* att);
 

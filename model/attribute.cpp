@@ -97,6 +97,16 @@ bool AttsAreUnified(const AttributeRecord* a, const AttributeRecord* b) {
          text_equal(AttNameRef(copy), AttNameRef(owned));
 }
 
+namespace {
+bool g_without_default_null = false;
+}  // namespace
+
+bool AttCreateWithoutDefaultNull(bool on) {
+  bool kept = g_without_default_null;
+  g_without_default_null = on;
+  return kept;
+}
+
 AttributeRecord* AttCreate(EntityRecord* entity, int16_t key_kind, AttNameDictItem* item,
                            AttributeRecord* after, const char* name, ColDom* domain) {
   if (!entity) return nullptr;
@@ -111,8 +121,12 @@ AttributeRecord* AttCreate(EntityRecord* entity, int16_t key_kind, AttNameDictIt
   }
   att->key_kind = key_kind;
   att->path = kvostr_empty();
-  if (!DictImageBuilding() && entity->kind != ENT_VIEW)
-    AttSetDefaultNullOption(att, att, entity, false);
+  if (!DictImageBuilding() && entity->kind != ENT_VIEW) {
+    if (g_without_default_null)
+      TableGetColDoms(entity);  // the table the default's set would have gone to
+    else
+      AttSetDefaultNullOption(att, att, entity, false);
+  }
   att->name_item = item;
   if (item && entity->id == item->owner_id) ++item->use_count;
   if (name) {

@@ -13,6 +13,9 @@ struct ColDom;
 // override. Null when the allocation fails.
 AttributeRecord* AttCreate(EntityRecord* entity, int16_t key_kind, AttNameDictItem* item,
                            AttributeRecord* after, const char* name, ColDom* domain);
+// While on, AttCreate gives a new attribute no default null option (and so no set of its
+// own): a model file being read holds every attribute's sets. The previous setting.
+bool AttCreateWithoutDefaultNull(bool on);
 // The entity's attribute of that name, created when missing; null when the name is
 // refused or already placed in this pass. Without validate a new attribute is always made.
 AttributeRecord* AttInsertByName(EntityRecord* entity, const char* name, int16_t key_kind,

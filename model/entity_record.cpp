@@ -42,6 +42,7 @@ void move_box_to(EntityRecord* entity, LONG x, LONG y) {
   entity->box.top = y;
   entity->box.right = x + width;
   entity->box.bottom = y + height;
+  ModelIndexEntityBoxChanged(entity);
 }
 
 hstring default_name(const EntityRecord* entity) {

@@ -69,6 +69,7 @@ void set_path(AttributeRecord* att, const std::string& path, bool fresh = false)
 hstring name_copy(const AttributeRecord* att) { return kvostr_dup(AttNameRef(att)); }
 
 void replace_name(hstring* name, const char* text) {
+  if (*name && text && text_equal(*name, text)) return;  // already this text
   hstring copy = kvostr_dup(text);
   mem_free(*name);
   *name = copy;
@@ -111,19 +112,11 @@ AttributeRecord* first_with_path(EntityRecord* e, const AttNameDictItem* item,
 }
 
 // The copy of X in C: the attribute with item and exactly this path. With reset_positions
-// every attribute of C loses its logical position on the way (one walk for both).
+// every attribute of C loses its logical position first.
 AttributeRecord* find_copy(EntityRecord* c, const AttNameDictItem* item, const char* path,
                            bool reset_positions) {
-  if (!reset_positions) return first_with_path(c, item, path);
-  AttributeRecord* found = nullptr;
-  for (AttributeRecord* a = EntFirstAtt(c); a; a = a->next) {
-    if (reset_positions)
-      a->logical_pos = -1;
-    else if (found)
-      break;
-    if (!found && a->name_item == item && has_path(a, path)) found = a;
-  }
-  return found;
+  if (reset_positions) AttIndexSetAllLogicalPositions(c, -1);
+  return first_with_path(c, item, path);
 }
 
 // Key-kind check of a copy after placement (the repository client is told first).
@@ -313,7 +306,7 @@ void AttMigrateDown(Migration& m, EntityRecord* e, const std::string& path, cons
   for (RelListNode* node = e->parent_rels ? e->parent_rels->first : nullptr; node;
        node = node->next) {
     RelationshipRecord* rel = node->rel;
-    if (!rel || !rel->child || (only && rel != only)) continue;
+    if (!rel || (only && rel != only) || !rel->child) continue;
     if (rel->kind != REL_IDENTIFYING && rel->kind != REL_SUBTYPE &&
         rel->kind != REL_NON_IDENTIFYING)
       continue;

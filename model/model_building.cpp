@@ -6,6 +6,7 @@
 #include "model/entity_record.h"
 #include "model/key_migration.h"
 #include "model/model_delete.h"
+#include "model/model_indexes.h"
 #include "model/rel_rules.h"
 #include "model/relationship_record.h"
 
@@ -33,6 +34,7 @@ void kvoMoveEntity(HWND window, EntityRecord* entity, LONG x, LONG y) {
   LONG width = entity->box.right - entity->box.left;
   LONG height = entity->box.bottom - entity->box.top;
   entity->box = {x, y, x + width, y + height};
+  ModelIndexEntityBoxChanged(entity);
   EntRecalcSizeWithDC(entity, window, nullptr);
 }
 

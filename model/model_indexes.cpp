@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <sstream>
 #include <unordered_map>
 #include <unordered_set>
@@ -33,8 +34,10 @@ struct ListIndex {
   std::unordered_map<int, Record*> by_id;
   int max_id = 0;
   bool max_stale = false;
+  uint64_t builds = 0;  // counts the builds, so that indexes made from this one know
 
   void build(Record* list_root, int lowest_id) {
+    ++builds;
     root = list_root;
     prev.clear();
     by_id.clear();
@@ -115,12 +118,150 @@ struct ListIndex {
   }
 };
 
+// The boxes of the entities in a uniform grid of square cells, so that asking whether a
+// rectangle is free of boxes looks at the cells it covers instead of at every entity.
+// Every linked entity is held with the box it was indexed with; boxes without area are
+// never in a cell (they overlap nothing).
+class BoxIndex {
+ public:
+  bool built() const { return built_; }
+  uint64_t list_build() const { return list_build_; }
+  void drop() { *this = BoxIndex{}; }
+  void build(EntityRecord* first, uint64_t list_build) {
+    drop();
+    built_ = true;
+    list_build_ = list_build;
+    for (EntityRecord* e = first; e; e = e->next) add(e);
+  }
+  void add(const EntityRecord* e) {
+    auto [it, fresh] = boxes_.emplace(e, e->box);
+    if (!fresh) return;
+    visit_cells(
+        e->box,
+        [&](int64_t x, int64_t y) {
+          rows_[y][x].push_back({e, e->box});
+        },
+        [&] {
+          wide_.push_back({e, e->box});
+        });
+  }
+  void remove(const EntityRecord* e) {
+    auto it = boxes_.find(e);
+    if (it == boxes_.end()) return;
+    auto drop_from = [e](std::vector<Placed>& list) {
+      auto at =
+          std::find_if(list.begin(), list.end(), [e](const Placed& p) { return p.entity == e; });
+      if (at != list.end()) list.erase(at);
+    };
+    visit_cells(
+        it->second,
+        [&](int64_t x, int64_t y) {
+          auto row = rows_.find(y);
+          if (row == rows_.end()) return;
+          auto cell = row->second.find(x);
+          if (cell == row->second.end()) return;
+          drop_from(cell->second);
+          if (!cell->second.empty()) return;
+          row->second.erase(cell);
+          if (row->second.empty()) rows_.erase(row);
+        },
+        [&] { drop_from(wide_); });
+    boxes_.erase(it);
+  }
+  // The entity's box may have changed: indexed again when it differs from the index.
+  void changed(const EntityRecord* e) {
+    auto it = boxes_.find(e);
+    if (it == boxes_.end() || same_rect(it->second, e->box)) return;
+    remove(e);
+    add(e);
+  }
+  // Whether some indexed box overlaps r; unknown (false in *answered) when r covers more
+  // rows of cells than limit.
+  bool overlaps(const RECT& r, size_t limit, bool* answered) const {
+    *answered = true;
+    for (const Placed& p : wide_)
+      if (rect_overlaps(p.box, r)) return true;
+    int64_t x0 = cell_of(r.left), x1 = cell_of(r.right - 1);
+    int64_t y0 = cell_of(r.top), y1 = cell_of(r.bottom - 1);
+    if (static_cast<uint64_t>(y1 - y0 + 1) > limit) {
+      *answered = false;
+      return false;
+    }
+    for (int64_t y = y0; y <= y1; ++y) {
+      auto row = rows_.find(y);
+      if (row == rows_.end()) continue;
+      for (auto cell = row->second.lower_bound(x0); cell != row->second.end() && cell->first <= x1;
+           ++cell)
+        for (const Placed& p : cell->second)
+          if (rect_overlaps(p.box, r)) return true;
+    }
+    return false;
+  }
+  // Differences from the list, written to problems.
+  void check(EntityRecord* first, std::ostringstream& problems) const {
+    size_t linked = 0;
+    for (EntityRecord* e = first; e; e = e->next, ++linked) {
+      auto it = boxes_.find(e);
+      if (it == boxes_.end())
+        problems << "entity " << e->id << ": box not indexed\n";
+      else if (!same_rect(it->second, e->box))
+        problems << "entity " << e->id << ": box moved without the index\n";
+    }
+    if (linked != boxes_.size())
+      problems << "box index holds " << boxes_.size() << " entities, list " << linked << "\n";
+  }
+
+  static bool rect_overlaps(const RECT& box, const RECT& r) {
+    return box.left < r.right && r.left < box.right && box.top < r.bottom && r.top < box.bottom;
+  }
+
+ private:
+  static constexpr int kCell = 256;
+  // Boxes over more cells than this are kept aside and asked at every query.
+  static constexpr int64_t kMaxCells = 64;
+
+  static bool same_rect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+  }
+  static int64_t cell_of(LONG v) {
+    return v >= 0 ? v / kCell : -((-static_cast<int64_t>(v) + kCell - 1) / kCell);
+  }
+  template <typename InCell, typename Wide>
+  static void visit_cells(const RECT& b, InCell in_cell, Wide wide) {
+    if (b.right <= b.left || b.bottom <= b.top) return;
+    int64_t x0 = cell_of(b.left), x1 = cell_of(b.right - 1);
+    int64_t y0 = cell_of(b.top), y1 = cell_of(b.bottom - 1);
+    if ((x1 - x0 + 1) * (y1 - y0 + 1) > kMaxCells) {
+      wide();
+      return;
+    }
+    for (int64_t x = x0; x <= x1; ++x)
+      for (int64_t y = y0; y <= y1; ++y) in_cell(x, y);
+  }
+
+  bool built_ = false;
+  uint64_t list_build_ = 0;
+  std::unordered_map<const EntityRecord*, RECT> boxes_;
+  // An entity in a cell with its box as indexed (the same as the entity's while in step).
+  struct Placed {
+    const EntityRecord* entity;
+    RECT box;
+  };
+  // Rows of cells by their y, each with its non-empty cells in x order.
+  std::unordered_map<int64_t, std::map<int64_t, std::vector<Placed>>> rows_;
+  std::vector<Placed> wide_;
+};
+
+// Below this many entities a walk of the list answers box queries as fast as the grid.
+constexpr size_t kBoxIndexMinEntities = 256;
+
 constexpr int kLowestEntityId = 0;
 constexpr int kLowestRelId = -1;
 
 struct WindowIndexes {
   ListIndex<EntityRecord> entities;
   ListIndex<RelationshipRecord> rels;
+  BoxIndex boxes;
   // Entities whose re-sort bit is set.
   std::unordered_map<EntityRecord*, ResortTag> resort;
   // Every dictionary item may carry a mark.
@@ -160,15 +301,56 @@ WindowIndexes& indexes(HWND window) {
 // no longer proves that its entity is reached from its start.
 uint64_t g_rel_generation = 1;
 
+// The window's box index when it has one made with the current entity-list index.
+BoxIndex* built_boxes(WindowIndexes& ix) {
+  if (!ix.boxes.built()) return nullptr;
+  if (ix.boxes.list_build() != ix.entities.builds) {
+    ix.boxes.drop();  // the list was re-read: made again at the next query
+    return nullptr;
+  }
+  return &ix.boxes;
+}
+
 }  // namespace
 
 void ModelIndexEntityLinked(HWND window, EntityRecord* prev, EntityRecord* entity) {
-  if (prev && entity)
-    indexes(window).entities.linked(DiagramEntityRoot(window), kLowestEntityId, prev, entity);
+  if (!prev || !entity) return;
+  WindowIndexes& ix = indexes(window);
+  ix.entities.linked(DiagramEntityRoot(window), kLowestEntityId, prev, entity);
+  if (BoxIndex* boxes = built_boxes(ix)) boxes->add(entity);
 }
 
 void ModelIndexEntityUnlinked(HWND window, EntityRecord* prev, EntityRecord* entity) {
-  if (prev && entity) indexes(window).entities.unlinked(prev, entity);
+  if (!prev || !entity) return;
+  WindowIndexes& ix = indexes(window);
+  ix.entities.unlinked(prev, entity);
+  if (BoxIndex* boxes = built_boxes(ix)) boxes->remove(entity);
+}
+
+void ModelIndexEntityBoxChanged(const EntityRecord* entity) {
+  if (!entity) return;
+  for (auto& [window, ix] : g_windows)
+    if (BoxIndex* boxes = built_boxes(ix)) boxes->changed(entity);
+}
+
+bool ModelIndexBoxesOverlap(HWND window, const RECT& r) {
+  if (r.right <= r.left || r.bottom <= r.top) return false;
+  WindowIndexes& ix = indexes(window);
+  size_t count = ix.entities.prev.size();
+  BoxIndex* boxes = built_boxes(ix);
+  if (!boxes && count >= kBoxIndexMinEntities) {
+    ix.boxes.build(DiagramFirstEntity(window), ix.entities.builds);
+    boxes = &ix.boxes;
+  }
+  if (boxes) {
+    bool answered = false;
+    // A row of cells costs about as much as looking at a few entities of the list.
+    bool found = boxes->overlaps(r, std::max<size_t>(64, count / 4), &answered);
+    if (answered) return found;
+  }
+  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
+    if (BoxIndex::rect_overlaps(e->box, r)) return true;
+  return false;
 }
 
 EntityRecord* ModelIndexEntityPrev(HWND window, const EntityRecord* entity) {
@@ -215,6 +397,7 @@ void ModelIndexesRebuild(HWND window) {
   WindowIndexes& ix = g_windows[window];
   ix.entities.build(DiagramEntityRoot(window), kLowestEntityId);
   ix.rels.build(DiagramRelRoot(window), kLowestRelId);
+  ix.boxes.drop();
   // Records linked by hand (a model read, lists re-linked) may hold copies of any state;
   // an emptied model holds none.
   ix.copies_lag = DiagramFirstEntity(window) != nullptr;
@@ -345,6 +528,7 @@ std::string ModelIndexesCheck(HWND window) {
   for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
     if (((e->change & ENTC_RESORT) != 0) != (ix.resort.count(e) != 0))
       problems << "entity " << e->id << ": re-sort bit and index differ\n";
+  if (BoxIndex* boxes = built_boxes(ix)) boxes->check(DiagramFirstEntity(window), problems);
   for (auto& [e, tag] : ix.resort)
     if (!ix.entities.prev.count(e)) problems << "re-sort index names an entity not in the list\n";
   if (!ix.all_marked)

@@ -1,15 +1,16 @@
 // Indexes kept beside the lists of a diagram's model, so that what a user repeats per
 // object costs the same in a model of 10,000 tables as in one of 100: the predecessor of
 // each entity and relationship in its list, the relationships by id, the highest ids in
-// use, the entities waiting for a re-sort of their copies (change bit 0x4) and the
-// attribute-name items that may carry a deletion mark. The lists stay what they are and
-// remain the truth: a lookup checks what the index answers against the list, and one the
-// index cannot answer falls back to walking the list (and rebuilds the index when the
-// walk finds what the index missed).
+// use, the entities waiting for a re-sort of their copies (change bit 0x4), the
+// attribute-name items that may carry a deletion mark and, in a large model, the entity
+// boxes by where they lie. The lists stay what they are and remain the truth: a lookup
+// checks what the index answers against the list, and one the index cannot answer falls
+// back to walking the list (and rebuilds the index when the walk finds what the index
+// missed).
 //
 // The model code keeps the indexes in step where it links, unlinks or re-links records
-// and where it sets a re-sort bit or a mark. Code that re-links a whole list or changes
-// ids in place calls ModelIndexesRebuild afterwards.
+// and where it sets a re-sort bit or a mark; code that moves or sizes a box says so. Code that
+// re-links a whole list or changes ids in place calls ModelIndexesRebuild afterwards.
 #pragma once
 
 #include <cstddef>
@@ -28,6 +29,12 @@ EntityRecord* ModelIndexEntityPrev(HWND window, const EntityRecord* entity);
 EntityRecord* ModelIndexEntityById(HWND window, int id);
 // The highest entity id in the list, at least 0.
 int ModelIndexEntityMaxId(HWND window);
+
+// Entity boxes: the entity's box may have changed (any code that moves or sizes a linked
+// entity's box says so). Overlap: whether the box of some entity of the window overlaps r
+// with a positive area, as a walk of the list answers.
+void ModelIndexEntityBoxChanged(const EntityRecord* entity);
+bool ModelIndexBoxesOverlap(HWND window, const RECT& r);
 
 // Relationship list, as for entities.
 void ModelIndexRelLinked(HWND window, RelationshipRecord* prev, RelationshipRecord* rel);

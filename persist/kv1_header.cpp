@@ -10,6 +10,7 @@
 #include "dbms/epp.h"
 #include "domains/coldom.h"
 #include "domains/coldom_file.h"
+#include "domains/coldom_file_old.h"
 #include "foundation/memory.h"
 #include "foundation/message_box.h"
 #include "indexes/udp_keys.h"
@@ -22,6 +23,7 @@
 #include "persist/kv1_format.h"
 #include "persist/kv1_neighbours.h"
 #include "render/base_font.h"
+#include "schemagen/udd_ddl.h"
 #include "state/current_window.h"
 #include "state/file_record.h"
 #include "state/window_props.h"
@@ -124,6 +126,18 @@ bool g_notes_read = false;
 // The diagram's property-set table read from the file; the table records' sets refer to
 // its rows, so it is installed with them.
 ColDoms* g_pending_coldoms = nullptr;
+// Files before 187: the user datatypes (157 to 186) and, for 175 and 177 to 186, the
+// per-attribute domain table through which the attribute records find their sets. Both
+// are kept until the load ends.
+UdsTable* g_old_udds = nullptr;
+UdsTable* g_old_att_domains = nullptr;
+
+void drop_old_tables() {
+  uds_delete(g_old_udds);
+  g_old_udds = nullptr;
+  uds_delete(g_old_att_domains);
+  g_old_att_domains = nullptr;
+}
 
 bool read_block(HWND window, Kv1In* in) {
   intptr_t v[16];
@@ -236,6 +250,26 @@ bool read_udp_keys(Kv1In* in, UdsStream* s) {
   }
 }
 
+// Files before 187 hold the domains in their old forms: the domain table of 175 and 177
+// to 186 with the attribute-domain table, converted with the user datatypes; older files
+// only the user datatypes, each of which becomes a user domain.
+bool read_old_domains(Kv1In* in, UdsStream* s) {
+  ColDomsDelete(g_pending_coldoms);
+  g_pending_coldoms = nullptr;
+  if (in->version == 175 || in->version >= 177) {
+    g_pending_coldoms = ColDomsReadOldTable(s);
+    if (!stream_ok(in, s)) return false;
+    g_old_att_domains = AttDomainsReadOld(s);
+    if (!stream_ok(in, s)) return false;
+    AttDomainsConvertOld(g_old_att_domains, g_pending_coldoms, g_old_udds);
+    ColDomsAddUnusedOldUdds(g_old_att_domains, g_pending_coldoms, g_old_udds);
+    return true;
+  }
+  g_pending_coldoms = ColDomsNew();
+  ColDomsAddOldUdds(g_pending_coldoms, g_old_udds);
+  return g_pending_coldoms || kv1_fail(in);
+}
+
 bool read_sections(HWND window, Kv1In* in, UdsStream* s) {
   int32_t ver = in->version;
   if (!read_i16_prop(window, in, 215, 58, 0) || !read_i16_prop(window, in, 232, 75, 0) ||
@@ -248,7 +282,11 @@ bool read_sections(HWND window, Kv1In* in, UdsStream* s) {
   }
   if (ver >= 168 && (!ValidRulesOrDefaultsSkip(s) || !ValidRulesOrDefaultsSkip(s)))
     return stream_ok(in, s);
-  if (ver >= 157 && ver <= 186 && !kv1_drop_tables(s, 1)) return stream_ok(in, s);
+  if (ver >= 157 && ver <= 186) {
+    drop_old_tables();
+    g_old_udds = UddReadOldTable(s);
+    if (!stream_ok(in, s)) return false;
+  }
   if (!read_i16_prop(window, in, 169, 0, 1)) return false;
   if (ver >= 170 && !TemplateListsSkip(s)) return stream_ok(in, s);
   if (ver >= 180 && !TemplateListsSkip(s)) return stream_ok(in, s);
@@ -272,8 +310,8 @@ bool read_sections(HWND window, Kv1In* in, UdsStream* s) {
       if (!stream_ok(in, s)) return false;
       // An absent table (a model saved without sets) leaves the window's own.
       if (g_pending_coldoms) ColDomsResolveParents(g_pending_coldoms, nullptr, g_pending_coldoms);
-    } else if (!kv1_drop_tables(s, 2)) {  // old-form domain table and column overrides
-      return stream_ok(in, s);
+    } else if (!read_old_domains(in, s)) {
+      return false;
     }
     // An absent table reads as none (the defaults are made below); a cut one fails.
     ResetsReadMigrateFeatures(window, s, ver);
@@ -286,6 +324,9 @@ bool read_sections(HWND window, Kv1In* in, UdsStream* s) {
       ResetsSetType(resets, 2, true);
     }
     if (ver < 232) ResetsSetType(resets, 27, true);
+  }
+  if (ver < 175 || ver == 176) {
+    if (!read_old_domains(in, s)) return false;
   }
   if (ver >= 236 && !read_udp_keys(in, s)) return false;
   if (ver >= 238 && !ModelTableSkip(s)) return stream_ok(in, s);  // data rules
@@ -308,9 +349,12 @@ void KV1PendingApply(HWND window) {
     ColDomsCreateDefaultDomain(g_pending_coldoms, window);
   }
   g_pending_coldoms = nullptr;
+  drop_old_tables();
 }
 
 ColDoms* KV1PendingColDoms(void) { return g_pending_coldoms; }
+
+UdsTable* KV1PendingOldAttDomains(void) { return g_old_att_domains; }
 
 void KV1PendingDrop(void) {
   ColDomsDelete(g_pending_coldoms);
@@ -320,6 +364,7 @@ void KV1PendingDrop(void) {
   uds_delete(g_pending_notes);
   g_pending_notes = nullptr;
   g_notes_read = false;
+  drop_old_tables();
 }
 
 int32_t KV1WriteHeader(HWND window, intptr_t file) {

@@ -3,9 +3,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -36,19 +38,65 @@ long fd_tell(intptr_t file) { return kvo_model_file_direct_io()->tell(file); }
 long fd_size(intptr_t file) { return kvo_model_file_direct_io()->size(file); }
 
 // The save being written, gathered in memory and written out in large blocks; the load
-// being read, held whole in memory. Fields of a few bytes each then cost no system call.
+// being read, through a window of the file (below). Fields of a few bytes each then cost
+// no system call.
 struct SaveBuffer {
   intptr_t fd = -1;
   DiagramFileRecord* record = nullptr;  // the current window's record when the save began
-  std::vector<unsigned char> data;
+  std::vector<unsigned char> data;      // the buffer, of which the first used bytes are gathered
+  size_t used = 0;
 } g_out;
 constexpr size_t kFlushSize = 1 << 20;
 
+// The load being read, through a window of the file that is refilled as the reader moves
+// on: the bytes parsed are the bytes just read, still in the cache, however large the
+// file. The file's size is taken when the load begins.
 struct LoadBuffer {
   intptr_t fd = -1;
-  std::vector<unsigned char> data;
-  size_t pos = 0;
+  std::unique_ptr<unsigned char[]> window;
+  size_t capacity = 0;
+  size_t filled = 0;  // bytes of the window read from the file
+  size_t pos = 0;     // the reader's place in the window
+  size_t base = 0;    // the file offset of the window's first byte
+  size_t size = 0;    // the file's size
+
+  size_t left() const { return filled - pos; }
+  // Makes n bytes at the reader's place available; false when the file ends before them.
+  bool ensure(size_t n) {
+    if (n <= left()) return true;
+    size_t rest = size - base - filled;  // bytes of the file not read yet
+    if (n > left() + rest) return false;
+    std::memmove(window.get(), window.get() + pos, left());
+    base += pos;
+    filled -= pos;
+    pos = 0;
+    if (n > capacity) {
+      auto grown = std::unique_ptr<unsigned char[]>(new (std::nothrow) unsigned char[n]);
+      if (!grown) return false;
+      std::memcpy(grown.get(), window.get(), filled);
+      window = std::move(grown);
+      capacity = n;
+    }
+    size_t more = std::min(capacity - filled, rest);
+    if (!fd_read_all(fd, window.get() + filled, more)) {
+      size = base + filled;  // the file changed under the reader: it ends here
+      return false;
+    }
+    filled += more;
+    return true;
+  }
 } g_in;
+constexpr size_t kLoadWindow = 1 << 18;
+
+// Copies n bytes; the fields of a model file are mostly one to four bytes long, for which a
+// plain loop beats the library call.
+inline void copy_bytes(unsigned char* to, const unsigned char* from, size_t n) {
+  if (n > 8) {
+    std::memcpy(to, from, n);
+    return;
+  }
+  for (size_t i = 0; i < n; ++i) to[i] = from[i];
+}
 
 int io_write(intptr_t file, const void* buffer, size_t n) {
   return kvoFileWrite(file, buffer, static_cast<uint32_t>(n));
@@ -56,22 +104,23 @@ int io_write(intptr_t file, const void* buffer, size_t n) {
 
 int io_read(intptr_t file, void* buffer, size_t n) {
   if (file != g_in.fd || g_in.fd < 0) return fd_read_all(file, buffer, n);
-  size_t left = g_in.data.size() - g_in.pos;
-  if (n > left) {
-    g_in.pos = g_in.data.size();  // a short read consumes what is left, as the file would
+  if (!g_in.ensure(n)) {
+    // A short read consumes what is left, as the file would.
+    g_in.base = g_in.size;
+    g_in.pos = g_in.filled = 0;
     return 0;
   }
-  std::memcpy(buffer, g_in.data.data() + g_in.pos, n);
+  copy_bytes(static_cast<unsigned char*>(buffer), g_in.window.get() + g_in.pos, n);
   g_in.pos += n;
   return 1;
 }
 
 long io_tell(intptr_t file) {
-  return file == g_in.fd && g_in.fd >= 0 ? static_cast<long>(g_in.pos) : fd_tell(file);
+  return file == g_in.fd && g_in.fd >= 0 ? static_cast<long>(g_in.base + g_in.pos) : fd_tell(file);
 }
 
 long io_size(intptr_t file) {
-  return file == g_in.fd && g_in.fd >= 0 ? static_cast<long>(g_in.data.size()) : fd_size(file);
+  return file == g_in.fd && g_in.fd >= 0 ? static_cast<long>(g_in.size) : fd_size(file);
 }
 
 const KvoModelFileIo kIo = {io_write, io_read, io_tell, io_size};
@@ -97,9 +146,9 @@ void show_short_write(DiagramFileRecord* r) {
 
 // Writes the gathered bytes of the save; a failure fails the save with its one message.
 bool flush_save(DiagramFileRecord* r) {
-  if (g_out.data.empty()) return true;
-  bool ok = fd_write_all(g_out.fd, g_out.data.data(), g_out.data.size()) != 0;
-  g_out.data.clear();
+  if (g_out.used == 0) return true;
+  bool ok = fd_write_all(g_out.fd, g_out.data.data(), g_out.used) != 0;
+  g_out.used = 0;
   if (!ok && r && !r->save_flag) {
     r->save_flag = 1;
     show_short_write(r);
@@ -113,25 +162,20 @@ bool Kv1LoadBegin(intptr_t file) {
   Kv1LoadEnd();
   long size = fd_size(file);
   if (size < 0) return false;
-  try {
-    g_in.data.resize(static_cast<size_t>(size));
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  if (size > 0 && !fd_read_all(file, g_in.data.data(), static_cast<size_t>(size))) {
-    g_in.data.clear();
-    return false;
-  }
+  g_in.capacity = std::min(static_cast<size_t>(size), kLoadWindow);
+  g_in.window.reset(new (std::nothrow) unsigned char[g_in.capacity]);
+  if (!g_in.window) return false;
   g_in.fd = file;
-  g_in.pos = 0;
+  g_in.size = static_cast<size_t>(size);
+  // The first window is read at once: a file that cannot be read fails here.
+  if (!g_in.ensure(g_in.capacity)) {
+    Kv1LoadEnd();
+    return false;
+  }
   return true;
 }
 
-void Kv1LoadEnd(void) {
-  g_in.fd = -1;
-  g_in.pos = 0;
-  std::vector<unsigned char>().swap(g_in.data);
-}
+void Kv1LoadEnd(void) { g_in = LoadBuffer{}; }
 
 void Kv1InstallFileIo(void) { kvo_model_file_set_io(&kIo); }
 
@@ -145,9 +189,10 @@ int kvoFileWrite(intptr_t file, const void* buffer, uint32_t count) {
   if (!r) return fd_write_all(file, buffer, count);
   if (saved_handle(r) != static_cast<int32_t>(file) || r->save_flag) return 0;
   if (file == g_out.fd) {
-    auto* bytes = static_cast<const unsigned char*>(buffer);
-    g_out.data.insert(g_out.data.end(), bytes, bytes + count);
-    if (g_out.data.size() >= kFlushSize && !flush_save(r)) return 0;
+    if (g_out.data.size() - g_out.used < count) g_out.data.resize(g_out.used + count);
+    copy_bytes(g_out.data.data() + g_out.used, static_cast<const unsigned char*>(buffer), count);
+    g_out.used += count;
+    if (g_out.used >= kFlushSize && !flush_save(r)) return 0;
     saved_count(r) += static_cast<int32_t>(count);
     return 1;
   }
@@ -170,8 +215,8 @@ int KvoPeekFile(intptr_t file, void* buffer, uint32_t count) {
   if (count == 0) return 1;
   if (!buffer) return 0;
   if (file == g_in.fd && g_in.fd >= 0) {
-    if (count > g_in.data.size() - g_in.pos) return 0;
-    std::memcpy(buffer, g_in.data.data() + g_in.pos, count);
+    if (!g_in.ensure(count)) return 0;
+    std::memcpy(buffer, g_in.window.get() + g_in.pos, count);
     return 1;
   }
   // A file read directly: read, then put the offset back.
@@ -186,8 +231,8 @@ int FileSaveBegin(const char* path, intptr_t handle) {
   Kv1InstallFileIo();
   g_out.fd = handle;
   g_out.record = current_record();
-  g_out.data.clear();
-  g_out.data.reserve(kFlushSize + 4096);
+  g_out.data.resize(kFlushSize + 4096);
+  g_out.used = 0;
   if (DiagramFileRecord* r = current_record()) {
     std::snprintf(r->output_path, sizeof r->output_path, "%s", path ? path : "");
     saved_count(r) = 0;
@@ -205,6 +250,7 @@ int FileSaveEnd(intptr_t handle) {
     g_out.fd = -1;
     g_out.record = nullptr;
     std::vector<unsigned char>().swap(g_out.data);
+    g_out.used = 0;
   }
   if (DiagramFileRecord* r = record) {
     if (saved_handle(r) == static_cast<int32_t>(handle) && r->save_flag) result = 0;

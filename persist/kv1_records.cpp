@@ -9,11 +9,14 @@
 #include "dbms/epp.h"
 #include "domains/coldom.h"
 #include "domains/coldom_file.h"
+#include "domains/coldom_file_old.h"
 #include "foundation/memory.h"
 #include "foundation/message_box.h"
 #include "indexes/index_tables.h"
 #include "indexes/synonyms.h"
 #include "indexes/udp_list.h"
+#include "kelvo/domains.h"
+#include "kelvo/foundation.h"
 #include "kelvo/model.h"
 #include "kelvo/render.h"
 #include "kelvo/udp.h"
@@ -298,6 +301,57 @@ void apply_old_texts(EntityRecord* e, AttributeRecord* att, hstring* texts) {
         ColDomSetStringValue(local, id, text, true, true);
 }
 
+// Files before 187: the set an attribute record names, through its row of the
+// attribute-domain table (175, 177 to 186) or, for 168 to 174 and 176, through the logical
+// name of the diagram's set at its domain index.
+ColDom* old_attribute_set(int32_t ver, int32_t set_index, int32_t domain_index) {
+  ColDoms* diagram = KV1PendingColDoms();
+  if (ver == 175 || ver >= 177) {
+    UdsTable* rows = KV1PendingOldAttDomains();
+    if (!rows || set_index < 0 || set_index >= uds_get_nslots(rows)) return nullptr;
+    UdsRow row = uds_row_by_index(rows, set_index);
+    return row ? reinterpret_cast<ColDom*>(row[ATTDOM_SET]) : nullptr;
+  }
+  if (ver < 168 || !diagram || domain_index < 0 || domain_index >= uds_get_nslots(diagram))
+    return nullptr;
+  UdsRow row = uds_row_by_index(diagram, domain_index);
+  intptr_t name = 0;
+  if (!row || !ColDomFindLocalValue(ColDomOfRow(row), CDT_DOMAIN_NAME, &name) || !name)
+    return nullptr;
+  ColDom* found = nullptr;
+  ColDomsHasNamedColDom(diagram, reinterpret_cast<const char*>(name), nullptr, &found, 1, nullptr);
+  return found;
+}
+
+// Gives the attribute of an old file its set. An unnamed set is the column's own: it moves
+// from the diagram's table (its slot emptied) into the table record's table as the
+// attribute's local override; once moved, another attribute naming it gets none.
+void apply_old_set(EntityRecord* e, AttributeRecord* att, ColDom* set) {
+  ColDoms* diagram = KV1PendingColDoms();
+  if (!set || !diagram) return;
+  intptr_t name = 0;
+  if (!ColDomFindLocalValue(set, CDT_DOMAIN_NAME, &name) || !name) {
+    int slot = uds_row_index(diagram, ColDomRow(set));
+    if (slot < 0) return;
+    ColDoms* own = TableGetColDoms(e);
+    if (!own) return;
+    uds_clear_slot(diagram, slot);
+    if (ColDom* made = AttGetOwnColDom(att)) {
+      att->property_set = nullptr;
+      ColDomsRemove(own, made);
+    }
+    coldom_add_view_col_parent(own, set);
+    set->kind = COLDOM_LOCAL;
+    set->owner = att;
+    att->property_set = set;
+    return;
+  }
+  if (ColDom* local = AttGetOwnColDom(att))
+    local->parent = set;
+  else
+    att->property_set = set;
+}
+
 // A relationship's stored synonym slots, looked up once every relationship is read (the
 // parent side of a subtype symbol is its generic parent's, known from the symbol's links).
 struct SynonymSlots {
@@ -309,11 +363,12 @@ struct LoadState {
   HWND window;
   AttNameDictItem* dict;
   std::unordered_map<int32_t, EntityRecord*> by_id;
+  AttributeRecord* last_att = nullptr;  // the last attribute of the entity being read
   std::vector<SynonymSlots> synonym_slots;
 };
 
 bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, bool* done) {
-  int32_t ver = in->version, name_id;
+  int32_t ver = in->version, name_id, domain_index = -1;
   *done = false;
   if (!kv1_id(in, &name_id)) return false;
   if (name_id == 0) {
@@ -356,8 +411,8 @@ bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, boo
     if (ver == 175 || ver >= 177)
       ok = kv1_i16(in, &word);  // rule index
     else
-      ok = kv1_drop_tables(s, 1) && stream_ok(in, s);     // candidate rules
-    ok = ok && kv1_i16(in, &word) && kv1_i16(in, &word);  // domain index, default reference
+      ok = kv1_drop_tables(s, 1) && stream_ok(in, s);             // candidate rules
+    ok = ok && kv1_i16(in, &domain_index) && kv1_i16(in, &word);  // default reference second
   }
   if (ok && (ver == 175 || ver >= 177)) {
     uint16_t client = 0;
@@ -381,24 +436,21 @@ bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, boo
     mem_free(last_name);
     return false;
   }
-  AttributeRecord* last = e->atts;
-  while (last && last->next) last = last->next;
+  AttributeRecord* last = st->last_att;
   AttNameDictItem* item = AttNameDictFind(st->dict, name_id);
+  // From 187 the file holds the attribute's sets: the default override a new attribute
+  // gets is not one of them.
+  bool kept_defaults = AttCreateWithoutDefaultNull(ver >= 187);
   AttributeRecord* att = AttCreate(e, static_cast<int16_t>(key_kind), item, last, nullptr, nullptr);
+  AttCreateWithoutDefaultNull(kept_defaults);
   if (!att) {
     mem_free(path);
     mem_free(groups);
     mem_free(last_name);
     return kv1_fail(in);
   }
+  st->last_att = att;
   if (item) item->mark = 0;
-  // From 187 the file holds the attribute's sets: the default override a new attribute
-  // gets is not one of them.
-  if (ver >= 187)
-    if (ColDom* made = AttGetOwnColDom(att)) {
-      att->property_set = nullptr;
-      ColDomsRemove(e->property_sets, made);
-    }
   if (path) {
     mem_free(att->path);
     att->path = path;
@@ -437,6 +489,7 @@ bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, boo
       if (set_index < local_slots) set->owner = att;
     }
   }
+  if (ver < 187) apply_old_set(e, att, old_attribute_set(ver, set_index, domain_index));
   apply_old_texts(e, att, old_texts);
   (void)source_id;
   (void)source_index;
@@ -506,6 +559,8 @@ bool read_entity(Kv1In* in, UdsStream* s, LoadState* st) {
     if (e->property_sets)
       ColDomsResolveParents(e->property_sets, e->property_sets, KV1PendingColDoms());
   }
+  st->last_att = e->atts;
+  while (st->last_att && st->last_att->next) st->last_att = st->last_att->next;
   for (bool done = false; !done;)
     if (!read_attribute(in, s, st, e, &done)) return false;
   KeyGroupsRebuildMembership(e, 0);
@@ -747,7 +802,7 @@ int KV1WriteRels(HWND window, intptr_t file, UdsStream* s) {
 
 bool KV1ReadEntities(HWND window, Kv1In* in, UdsStream* s) {
   static LoadState state;
-  state = LoadState{window, AttNameDictHead(window), {}, {}};
+  state = LoadState{window, AttNameDictHead(window), {}, nullptr, {}};
   g_load = &state;
   int32_t count;
   // The smallest entity takes 18 bytes of record.

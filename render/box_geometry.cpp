@@ -11,6 +11,7 @@
 #include "kelvo/window_props.h"
 #include "model/entity_access.h"
 #include "model/model_hooks.h"
+#include "model/model_indexes.h"
 #include "model/neighbour_hooks.h"
 #include "model/text_params.h"
 #include "render/display_flags.h"
@@ -243,6 +244,7 @@ int EntBoxSize(HDC dc, EntityRecord* entity, int cw, int ch, int fixed_width, in
   int left = old.left - (old.left - old.right + width) / 2;
   int top = old.top - (old.top - old.bottom + height) / 2;
   e.box = RECT{left, top, left + width, top + height};
+  ModelIndexEntityBoxChanged(&e);
   int nh = name.cy;
   e.text_rects[kBody] = RECT{0, nh, width, height};
   if (view_attributes) {
@@ -283,6 +285,7 @@ int SubtypeSymbolExtent(HDC dc, EntityRecord* symbol, int, int, int) {
   RECT old = symbol->box;
   int sy = DiagramGetScaleFactors(dc).y;
   symbol->box = RECT{old.left, old.top, old.left + size.x, old.top + height + sy};
+  ModelIndexEntityBoxChanged(symbol);
   int x = size.x - 12;
   symbol->text_rects[kName] = RECT{x, 0, x + text.cx, text.cy};
   return RectsDiffer(old, symbol->box);

@@ -9,6 +9,7 @@
 
 #include "kelvo/reset.h"
 #include "model/lookups.h"
+#include "model/model_indexes.h"
 #include "render/geometry.h"
 #include "state/current_window.h"
 #include "state/window_props.h"
@@ -63,9 +64,7 @@ bool rect_is_free(HWND window, const RECT& r) {
       return true;
     }
   }
-  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
-    if (overlaps(e->box, r)) return false;
-  return true;
+  return !ModelIndexBoxesOverlap(window, r);
 }
 
 bool corridor_free(const RECT& band, const RECT& column) {

@@ -50,9 +50,6 @@ void sql_import_set_user_prop(intptr_t object, intptr_t definition, const char* 
 const char* sql_import_get_user_prop(intptr_t object, const char* name);
 // Joins a, then 0x06 and b when b or c is given, then 0x06 and c when c is given.
 hstring sql_import_join_default(const char* a, const char* b, const char* c);
-// Splits a qualified name in place (see the builder source); 1, 0 for more than three parts.
-extern "C" KVO_API int sqlimpor_parse_owner_table_column(char* text, int32_t dbms, char** first,
-                                                         char** second, char** third);
 // Splits text at its last '.': the owner out points at the head, the result at the tail.
 char* sql_import_split_owner(char* text, char** owner_out);
 // Removes one pair of enclosing quotes (brackets for Access) in place.

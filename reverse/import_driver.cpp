@@ -9,15 +9,24 @@
 #include "indexes/import_infer.h"
 #include "indexes/index_tables.h"
 #include "kelvo/dbms.h"
+#include "kelvo/model.h"
 #include "kelvo/platform.h"
+#include "kelvo/view_manager.h"
+#include "model/attribute.h"
 #include "model/entity_access.h"
 #include "model/entity_lists.h"
 #include "model/model_delete.h"
+#include "model/model_records.h"
+#include "model/relationship_access.h"
+#include "render/paint.h"
 #include "reverse/catalog_lists.h"
 #include "reverse/import_builder.h"
+#include "reverse/import_status.h"
 #include "reverse/import_table.h"
 #include "reverse/sync.h"
+#include "schemagen/view_model.h"
 #include "state/current_window.h"
+#include "state/diagram_services.h"
 
 namespace {
 
@@ -31,7 +40,83 @@ const char* text_of(UdsRow row, int col) {
   return reinterpret_cast<const char*>(uds_row_val(col, row));
 }
 
+// Relationships that make an entity a parent or child of tables: neither view sources nor
+// subtype links.
+bool is_table_link(const RelationshipRecord* rel) {
+  return rel && rel->kind != REL_VIEW && rel->kind != REL_SUBTYPE;
+}
+
+// Where a new entity goes and how boxes are sized: the window origin, the steps of the
+// scale factors and the diagram's extent.
+struct Placement {
+  POINT origin{0, 0};
+  POINT step{0, 0};
+  SIZE extent{0, 0};
+  bool bounded = false;
+};
+
+Placement placement_of(HWND window) {
+  Placement p;
+  if (HDC dc = window ? GetDC(window) : nullptr) {
+    GetWindowOrgEx(dc, &p.origin);
+    p.step = DiagramGetScaleFactors(dc);
+    ReleaseDC(window, dc);
+  }
+  p.bounded = DiagramLogicalExtent(window, &p.extent);
+  return p;
+}
+
+LONG place_on(LONG at, LONG size, LONG extent, bool bounded, LONG step) {
+  if (bounded && at + size > extent) at = extent - size;
+  if (at < 0) at = 0;
+  if (step > 0) at -= at % step;
+  return at;
+}
+
+// Moves a new entity's box to the window origin, inside the diagram, on the step grid,
+// sized with the window's fonts.
+void place_entity(HWND window, EntityRecord* e, const Placement& p) {
+  LONG width = e->box.right - e->box.left, height = e->box.bottom - e->box.top;
+  kvoMoveEntity(window, e, place_on(p.origin.x, width, p.extent.cx, p.bounded, p.step.x),
+                place_on(p.origin.y, height, p.extent.cy, p.bounded, p.step.y));
+}
+
+// Every entity of the import list: a new one is placed, an updated one keeps its box;
+// each loses flag 64, and an associative table gets the many-to-many relationship of its
+// two parents.
+void sql_import_place_tables(HWND window) {
+  if (!g_import_list) return;
+  Placement p = placement_of(window);
+  for (int i = 0; i < EntListNumEnts(g_import_list); ++i) {
+    EntityRecord* e = EntListGetEnt(g_import_list, i);
+    if (!e) continue;
+    if (!EntGetFlag(e, 64)) place_entity(window, e, p);
+    EntSetFlag(e, 64, false);
+    if (sql_import_is_associative(e) && !TableGetManyToMany(e)) RelMToMFromAssocTable(e);
+  }
+}
+
 }  // namespace
+
+// An entity that only joins two parents: no subtype links, a parent of no table, the child
+// of exactly two, and every attribute a key attribute migrated from them.
+bool sql_import_is_associative(const EntityRecord* entity) {
+  if (!entity) return false;
+  for (RelListHeader* list : {entity->parent_rels, entity->child_rels})
+    for (RelListNode* n = list ? list->first : nullptr; n; n = n->next)
+      if (n->rel && n->rel->kind == REL_SUBTYPE) return false;
+  for (RelListNode* n = entity->parent_rels ? entity->parent_rels->first : nullptr; n; n = n->next)
+    if (is_table_link(n->rel)) return false;
+  int parents = 0;
+  for (RelListNode* n = entity->child_rels ? entity->child_rels->first : nullptr; n; n = n->next)
+    if (is_table_link(n->rel)) ++parents;
+  if (parents != 2) return false;
+  for (AttributeRecord* att = EntFirstAtt(entity); att; att = att->next)
+    if (owned_att(att) || !AttGetIsPK(att, entity)) return false;
+  return true;
+}
+
+void ImportSetStopFlag(int stop) { g_stop = static_cast<int16_t>(stop ? 1 : 0); }
 
 void sql_import_reset() {
   ImportState& s = import_state();
@@ -206,14 +291,14 @@ KVO_API void sql_import_post_import(HWND window, int first, int second, intptr_t
       if (EntityRecord* e = EntListGetEnt(g_import_list, i))
         if (!EntGetFlag(e, 64)) TableReconcileIndexes(e);
   ImportState& s = import_state();
+  ViewsFinishImport(g_import_list, static_cast<DbmsId>(s.dbms));
   mem_free(s.problems);
   s.problems = nullptr;
 }
 
 KVO_API int sql_import_done(void) {
-  if (g_import_list)
-    for (int i = 0; i < EntListNumEnts(g_import_list); ++i)
-      if (EntityRecord* e = EntListGetEnt(g_import_list, i)) EntSetFlag(e, 64, false);
+  sql_import_place_tables(kvo_current_window());
+  kvoRefreshCurrentView(kvo_current_window());
   import_state().modelImport = 1;
   sql_import_reset();
   g_stop = 1;

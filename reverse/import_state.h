@@ -8,6 +8,8 @@
 #include "foundation/hstring.h"
 #include "kelvo/reverse.h"
 
+struct EntityRecord;
+
 // The fourteen current objects, in the order of their slots.
 enum ImportCurrentSlot : int {
   IC_TABLE = 0,
@@ -64,3 +66,6 @@ intptr_t import_dbms_name();
 
 // The end-of-import reset.
 void sql_import_reset();
+// True for an entity that only joins its two parents (Chinook's PlaylistTrack): it ends the
+// import as their many-to-many relationship's table.
+bool sql_import_is_associative(const EntityRecord* entity);

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "foundation/uds.h"
+#include "kelvo/dbms.h"
 
+struct AttributeRecord;
 struct EntityRecord;
 
 // ViewFroms: 0 source table, 1 view relationship (0 for a new source), 2 order, 3 alias.
@@ -40,3 +42,13 @@ UdsRow ViewColsAddCandidate(UdsTable* view_cols, UdsRow candidate);
 // sources matched, created, ordered, given their aliases or deleted with their columns.
 void ViewMergeViewCols(EntityRecord* view, UdsTable* view_cols);
 void ViewMergeFromList(EntityRecord* view, UdsTable* froms);
+
+// After a reverse engineering: an imported expression column of the form
+// [[owner.]table.]column becomes a reference to that column of the first matching source
+// that has it (a source view still waiting is finished first); with no matching source a
+// column without a name of its own is named after the expression's column.
+void ImportViewCol(EntityRecord* view, AttributeRecord* column, DbmsId dbms);
+// The views of an import's entity list: every new view is marked waiting (flag 8) and then
+// finished column by column; the views fed by an entity with flag 512 are finished again
+// and the flag is cleared.
+void ViewsFinishImport(UdsTable* entities, DbmsId dbms);

@@ -93,6 +93,9 @@ void TriggersDelete(UdsTable* table) { uds_delete(table); }
 
 int TriggersWrite(UdsTable* table, UdsStream* stream) {
   if (table) return uds_write(table, stream, nullptr);
+  // Most tables have no triggers: the empty table of the layout is made once and kept.
+  static UdsTable* const kEmpty = TriggersNew();
+  if (kEmpty) return uds_write(kEmpty, stream, nullptr);
   UdsTable* empty = TriggersNew();
   int ok = uds_write(empty, stream, nullptr);
   uds_delete(empty);

@@ -1,14 +1,35 @@
-// Texts of reverse engineering: progress words of the per-table import, the problem
-// report and the catalogue queries it authors.
+// Texts of reverse engineering: progress words of the per-table import, the question of
+// its status dialog, the problem report and the catalogue queries it authors.
 #include "companions/resources/resources.h"
 
 namespace {
 
 const ResString kRows[] = {
+    {62, "Do you want to stop the import of "},
+    {66, "Importing KVX into "},
+    {67, " - Import of "},
+    {68, "Import"},
+    {69, " - Reverse Engineering"},
     {2228, "Foreign Keys"},
     {2374, "Importing"},
     {2376, "Table"},
     {2583, "Indexes"},
+    {2599, "SQL Script"},
+    {2603, "Import"},
+    {2605, "&Start"},
+    {2623, "&Update Again"},
+    {2624, "Start &Again"},
+    {2627, "the database of "},
+    {2628, " now? What was read so far stays in the model."},
+    {2629, "?"},
+    {2630, "update finished."},
+    {2631, "import finished."},
+    {2632, "Diagram "},
+    {2633, " imported."},
+    {2634, "The import is finished."},
+    {2635, "Update Model"},
+    {2636, "&Update"},
+    {2637, "&Keep the existing objects"},
     {2993, "..."},
     {3052, "Repository Table"},
     {3119,
@@ -28,6 +49,8 @@ const ResString kRows[] = {
     {3124, "SELECT DNAME, DCREATOR FROM SYSIBM.SYSVIEWDEP WHERE BNAME = %s AND BCREATOR = %s"},
     {3184, "SELECT COUNT(*) FROM "},
     {8472, "Starting the import..."},
+    {8521, " Repository - Reverse Engineering"},
+    {8523, "Importing "},
 };
 
 const ResStringTable kTable(kRows, sizeof kRows / sizeof kRows[0]);

@@ -98,8 +98,10 @@ std::string type_list(ServerRecord* c, int system_tables, int views, int no_tabl
   return list;
 }
 
-int tables_call(ServerRecord* c, int system_tables, const char* table, const char* owner, int views,
-                int no_tables, OdbcRows* rows) {
+}  // namespace
+
+int OdbcTableRows(ServerRecord* c, int system_tables, const char* table, const char* owner,
+                  int views, int no_tables, OdbcRows* rows) {
   std::string types = type_list(c, system_tables, views, no_tables);
   owner = owner_arg(c, owner);
   return run_call(
@@ -109,10 +111,8 @@ int tables_call(ServerRecord* c, int system_tables, const char* table, const cha
         return fn(s, nullptr, 0, text_arg(owner), len_arg(owner), text_arg(table), len_arg(table),
                   text_arg(types.c_str()), SQL_NTS);
       },
-      {2, 3, 5}, rows);
+      kOdbcTablePositions, rows);
 }
-
-}  // namespace
 
 UdsTable* OdbcReadTableList(ServerRecord* c, int system_tables, int use_owner, UdsTable* list,
                             int views, int no_tables) {
@@ -138,8 +138,8 @@ UdsTable* OdbcReadTableList(ServerRecord* c, int system_tables, int use_owner, U
   if (!any_owner) owners.assign(1, std::string());
   for (const std::string& owner : owners) {
     OdbcRows rows;
-    if (tables_call(c, system_tables, nullptr, any_owner ? owner.c_str() : nullptr, views,
-                    no_tables, &rows) != 0)
+    if (OdbcTableRows(c, system_tables, nullptr, any_owner ? owner.c_str() : nullptr, views,
+                      no_tables, &rows) != 0)
       continue;
     for (const OdbcRow& r : rows) {
       UdsRow row = uds_append_new_row(list);
@@ -165,7 +165,7 @@ UdsTable* OdbcReadTableList(ServerRecord* c, int system_tables, int use_owner, U
 
 int OdbcFindTable(ServerRecord* c, const char* table, const char* owner, int views, int no_tables) {
   OdbcRows rows;
-  if (tables_call(c, 1, table, owner, views, no_tables, &rows) != 0) return 0;
+  if (OdbcTableRows(c, 1, table, owner, views, no_tables, &rows) != 0) return 0;
   for (const OdbcRow& r : rows)
     if (!r[1].null && !r[1].text.empty()) return 1;
   return 0;
@@ -174,10 +174,17 @@ int OdbcFindTable(ServerRecord* c, const char* table, const char* owner, int vie
 void OdbcApplyTableRemarks(ServerRecord* c, intptr_t imported, const char* table, const char* owner,
                            int views, int no_tables) {
   OdbcRows rows;
-  if (tables_call(c, 1, table, owner, views, no_tables, &rows) != 0) return;
+  bool ahead = !views && !no_tables && OdbcCatalogAnswer(c, ODBC_ASK_TABLES, table, owner, &rows);
+  if (!ahead && OdbcTableRows(c, 1, table, owner, views, no_tables, &rows) != 0) return;
+  // The name goes to SQLTables as a pattern, where "_" matches any character: only the
+  // rows of this very table count.
+  const char* wanted_owner = owner_arg(c, owner);
   const char* remarks = nullptr;
   for (const OdbcRow& r : rows)
-    if (!r[2].null && !r[2].text.empty()) remarks = r[2].text.c_str();
+    if (table && !r[1].null && r[1].text == table &&
+        (!wanted_owner || (!r[0].null && r[0].text == wanted_owner)) && !r[2].null &&
+        !r[2].text.empty())
+      remarks = r[2].text.c_str();
   if (remarks) sql_import_set_comment(imported, remarks);
 }
 

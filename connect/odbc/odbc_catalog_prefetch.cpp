@@ -1,10 +1,11 @@
 // Read-ahead of the catalogue of one import. Per-table catalogue calls cost a round trip
 // each (about 13 ms a table on the PostgreSQL driver), so before the tables are imported
-// one SQLColumns call reads the columns of every table at once, and the per-table key,
-// index and foreign-key calls are spread over extra connections that run at the same
-// time. The worker threads only call the driver manager on their own connection and
-// statement and keep texts; the import on the main thread then answers each step from
-// these rows, which are the rows the step's own call returns.
+// one SQLColumns call reads the columns of every table at once and one SQLTables call
+// their comments, and the per-table key, index and foreign-key calls are spread over
+// extra connections that run at the same time. The worker threads only call the driver manager on
+// their own connection and statement and keep texts; the import on the main thread then answers
+// each step from these rows, which are the rows the step's own call returns.
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -30,6 +31,10 @@ struct Answers {
 };
 
 std::mutex g_lock;
+// Opening and closing connections one at a time: the PostgreSQL driver switches the
+// process's locale while it connects, and setlocale is not safe to call from several
+// threads at once. The catalogue calls themselves still run side by side.
+std::mutex g_connect_lock;
 std::map<ServerRecord*, Answers> g_answers;
 
 int g_connections = 8;
@@ -53,43 +58,14 @@ struct Connect {
 
 SQLSMALLINT nts_or_zero(const char* s) { return s ? static_cast<SQLSMALLINT>(SQL_NTS) : 0; }
 
-// One worker: a connection of its own, opened and closed in the thread, asking the
-// per-table calls of its share of the tables.
-void work(const Connect* how, const std::vector<TableKey>* tables, size_t first, size_t step,
-          bool owners, Answers* out, bool* failed) {
-  OdbcContext worker{};
-  worker.api = how->main->api;
-  OdbcContext* ctx = &worker;
-  if (ctx->api.SQLAllocConnect(how->main->environment, &ctx->connection) != SQL_SUCCESS) {
-    *failed = true;
-    return;
-  }
-  SQLRETURN connected;
-  if (how->connection_string) {
-    SQLCHAR reply[350] = {};
-    SQLSMALLINT reply_length = 0;
-    connected = ctx->api.SQLDriverConnect(ctx->connection, nullptr, arg(how->connection_string),
-                                          SQL_NTS, reply, sizeof reply, &reply_length, 0);
-  } else {
-    connected = ctx->api.SQLConnect(ctx->connection, arg(how->dsn), nts_or_zero(how->dsn),
-                                    arg(how->login), nts_or_zero(how->login), arg(how->password),
-                                    nts_or_zero(how->password));
-  }
-  if (!ok(connected)) {
-    ctx->api.SQLFreeConnect(ctx->connection);
-    *failed = true;
-    return;
-  }
-  struct Close {
-    OdbcContext* ctx;
-    ~Close() {
-      ctx->api.SQLDisconnect(ctx->connection);
-      ctx->api.SQLFreeConnect(ctx->connection);
-    }
-  } close{ctx};
+// The per-table calls of the tables a connection takes: each takes the next table not yet
+// taken, so that a slower connection takes fewer. False when a call could not be made.
+bool ask_tables(OdbcContext* ctx, const std::vector<TableKey>& tables, std::atomic<size_t>* next,
+                bool owners, Answers* out) {
   std::map<TableKey, OdbcRows> local[ODBC_ASK_COUNT];
-  for (size_t i = first; i < tables->size(); i += step) {
-    const TableKey& key = (*tables)[i];
+  bool asked = true;
+  for (size_t i = (*next)++; asked && i < tables.size(); i = (*next)++) {
+    const TableKey& key = tables[i];
     SQLCHAR* owner = owners && !key.owner.empty() ? arg(key.owner) : nullptr;
     SQLSMALLINT owner_len = owner ? static_cast<SQLSMALLINT>(SQL_NTS) : SQLSMALLINT{0};
     SQLCHAR* table = arg(key.table);
@@ -104,8 +80,8 @@ void work(const Connect* how, const std::vector<TableKey>* tables, size_t first,
       if (call.ask == ODBC_ASK_FOREIGN_KEYS && !ctx->api.SQLForeignKeys) continue;
       SQLHSTMT s = nullptr;
       if (ctx->api.SQLAllocStmt(ctx->connection, &s) != SQL_SUCCESS) {
-        *failed = true;
-        return;
+        asked = false;
+        break;
       }
       SQLRETURN rc;
       if (call.ask == ODBC_ASK_PRIMARY_KEYS)
@@ -119,8 +95,8 @@ void work(const Connect* how, const std::vector<TableKey>* tables, size_t first,
             s, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0, owner, owner_len, table, SQL_NTS);
       if (!ok(rc)) {
         ctx->api.SQLFreeStmt(s, SQL_DROP);
-        *failed = true;
-        return;
+        asked = false;
+        break;
       }
       OdbcRows rows;
       OdbcFetchRows(ctx->api, s, *call.positions, &rows);
@@ -131,6 +107,39 @@ void work(const Connect* how, const std::vector<TableKey>* tables, size_t first,
   std::lock_guard<std::mutex> hold(g_lock);
   for (int a = 0; a < ODBC_ASK_COUNT; ++a)
     for (auto& entry : local[a]) out->rows[a][entry.first] = std::move(entry.second);
+  return asked;
+}
+
+// One worker: a connection of its own, opened and closed in the thread.
+void work(const Connect* how, const std::vector<TableKey>* tables, std::atomic<size_t>* next,
+          bool owners, Answers* out, bool* failed) {
+  OdbcContext worker{};
+  worker.api = how->main->api;
+  OdbcContext* ctx = &worker;
+  // A worker that cannot connect takes no tables; the others and the model's connection
+  // take them all.
+  std::unique_lock<std::mutex> connecting(g_connect_lock);
+  if (ctx->api.SQLAllocConnect(how->main->environment, &ctx->connection) != SQL_SUCCESS) return;
+  SQLRETURN connected;
+  if (how->connection_string) {
+    SQLCHAR reply[350] = {};
+    SQLSMALLINT reply_length = 0;
+    connected = ctx->api.SQLDriverConnect(ctx->connection, nullptr, arg(how->connection_string),
+                                          SQL_NTS, reply, sizeof reply, &reply_length, 0);
+  } else {
+    connected = ctx->api.SQLConnect(ctx->connection, arg(how->dsn), nts_or_zero(how->dsn),
+                                    arg(how->login), nts_or_zero(how->login), arg(how->password),
+                                    nts_or_zero(how->password));
+  }
+  if (!ok(connected)) {
+    ctx->api.SQLFreeConnect(ctx->connection);
+    return;
+  }
+  connecting.unlock();
+  if (!ask_tables(ctx, *tables, next, owners, out)) *failed = true;
+  std::lock_guard<std::mutex> closing(g_connect_lock);
+  ctx->api.SQLDisconnect(ctx->connection);
+  ctx->api.SQLFreeConnect(ctx->connection);
 }
 
 void forget_locked(ServerRecord* c) { g_answers.erase(c); }
@@ -227,6 +236,26 @@ void OdbcCatalogPrefetch(ServerRecord* c, UdsTable* table_list, int connections)
       for (const TableKey& t : tables) answers.rows[ODBC_ASK_COLUMNS][t];
       answers.have[ODBC_ASK_COLUMNS] = true;
     }
+    // The tables of each owner with their remarks (the comments), in one call each.
+    bool tables_ok = true;
+    for (const auto& o : owner_names) {
+      OdbcRows rows;
+      if (OdbcTableRows(c, 1, nullptr, owners && !o.first.empty() ? o.first.c_str() : nullptr, 0, 0,
+                        &rows) != 0) {
+        tables_ok = false;
+        break;
+      }
+      for (OdbcRow& r : rows) {
+        TableKey key{owners && !r[0].null ? r[0].text : "", r[1].text};
+        answers.rows[ODBC_ASK_TABLES][key].push_back(std::move(r));
+      }
+    }
+    if (tables_ok) {
+      for (const TableKey& t : tables) answers.rows[ODBC_ASK_TABLES][t];
+      answers.have[ODBC_ASK_TABLES] = true;
+    } else {
+      answers.rows[ODBC_ASK_TABLES].clear();
+    }
   };
   // The per-table calls over extra connections.
   if (connections > 1 && tables.size() > 1) {
@@ -237,12 +266,14 @@ void OdbcCatalogPrefetch(ServerRecord* c, UdsTable* table_list, int connections)
         by_string ? OdbcConnectString(dsn, nullptr, c->login, serverGetPassword(c)) : nullptr;
     Connect how{ctx, dsn, c->login, serverGetPassword(c), text};
     std::vector<std::thread> threads;
-    std::vector<char> failed(static_cast<size_t>(count), 0);
+    std::vector<char> failed(static_cast<size_t>(count) + 1, 0);
+    std::atomic<size_t> next{0};
     for (int i = 0; i < count; ++i)
-      threads.emplace_back(work, &how, &tables, static_cast<size_t>(i), static_cast<size_t>(count),
-                           owners, &answers,
+      threads.emplace_back(work, &how, &tables, &next, owners, &answers,
                            reinterpret_cast<bool*>(&failed[static_cast<size_t>(i)]));
+    // The model's connection reads the columns and comments, then takes tables too.
     read_columns();
+    if (!ask_tables(ctx, tables, &next, owners, &answers)) failed.back() = 1;
     for (std::thread& t : threads) t.join();
     server_wipe_free(text);
     bool any_failed = false;
@@ -252,7 +283,7 @@ void OdbcCatalogPrefetch(ServerRecord* c, UdsTable* table_list, int connections)
           answers.have[ODBC_ASK_FOREIGN_KEYS] = true;
     } else {
       // A worker that could not read leaves every per-table step to its own call.
-      for (int a = ODBC_ASK_PRIMARY_KEYS; a < ODBC_ASK_COUNT; ++a) answers.rows[a].clear();
+      for (int a = ODBC_ASK_PRIMARY_KEYS; a <= ODBC_ASK_FOREIGN_KEYS; ++a) answers.rows[a].clear();
     }
   } else {
     read_columns();

@@ -38,6 +38,9 @@ inline const std::vector<int> kOdbcPrimaryKeyPositions = {4};
 // DELETE_RULE, FK_NAME.
 inline const std::vector<int> kOdbcForeignKeyPositions = {2, 3, 4, 6, 7, 8, 9, 10, 11, 12};
 
+// SQLTables: schema, TABLE_NAME, REMARKS.
+inline const std::vector<int> kOdbcTablePositions = {2, 3, 5};
+
 // Reads every row of the open result: the wanted columns as texts (NULL marked).
 void OdbcFetchRows(const OdbcEntries& api, SQLHSTMT statement, const std::vector<int>& positions,
                    OdbcRows* rows);
@@ -47,8 +50,14 @@ enum OdbcAsk : int {
   ODBC_ASK_PRIMARY_KEYS,
   ODBC_ASK_STATISTICS,
   ODBC_ASK_FOREIGN_KEYS,
+  ODBC_ASK_TABLES,
   ODBC_ASK_COUNT
 };
+// SQLTables on the connection's statement: the tables (and views) of the owner matching the
+// name pattern (null: all), system tables with them when asked; 0, or 2 when the call fails.
+int OdbcTableRows(ServerRecord* c, int system_tables, const char* table, const char* owner,
+                  int views, int no_tables, OdbcRows* rows);
+
 // The rows read ahead for the table and owner: true (rows filled) when there are.
 bool OdbcCatalogAnswer(ServerRecord* c, OdbcAsk ask, const char* table, const char* owner,
                        OdbcRows* rows);

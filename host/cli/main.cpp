@@ -21,6 +21,7 @@
 #include "kelvo/win_gdi_backend.h"
 #include "kelvo/window_props.h"
 #include "model_file_commands.h"
+#include "target_argument.h"
 #include "templates_commands.h"
 
 int run_sql(int argc, char** argv);
@@ -220,10 +221,7 @@ int run_options(int argc, char** argv) {
   // The DBMS by its name or its id (170 to 193).
   DbmsId dbms = 0;
   if (argc >= 1) {
-    char* end = nullptr;
-    long id = std::strtol(argv[0], &end, 10);
-    dbms = *argv[0] && !*end ? (id >= 170 && id <= 193 ? static_cast<DbmsId>(id) : 0)
-                             : dbms_type_from_name(argv[0]);
+    dbms = kvo_cli::target_from_argument(argv[0]);
   }
   if (argc >= 1 && dbms == 0) {
     std::fprintf(stderr, "kelvo options: unknown DBMS: %s\n", argv[0]);
@@ -260,14 +258,6 @@ int run_options(int argc, char** argv) {
   int status = host.request_close(window) ? 0 : 1;
   if (!host.shutdown()) status = 1;
   return status;
-}
-
-// The DBMS by its name or its id (170 to 193); 0 when neither.
-DbmsId dbms_from_argument(const char* text) {
-  char* end = nullptr;
-  long id = std::strtol(text, &end, 10);
-  if (*text && !*end) return id >= 170 && id <= 193 ? static_cast<DbmsId>(id) : 0;
-  return dbms_type_from_name(text);
 }
 
 // Copies the file to standard output; false when it cannot be read.
@@ -336,7 +326,7 @@ int run_ddl(int argc, char** argv) {
     std::fprintf(stderr, "kelvo ddl: %s\n", usage);
     return 2;
   }
-  DbmsId dbms = dbms_from_argument(target);
+  DbmsId dbms = kvo_cli::target_from_argument(target);
   if (!dbms) {
     std::fprintf(stderr, "kelvo ddl: unknown DBMS: %s\n", target);
     return 2;

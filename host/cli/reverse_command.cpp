@@ -15,7 +15,9 @@
 #include "kelvo/diagram_state.h"
 #include "kelvo/reverse.h"
 #include "kelvo/window_props.h"
+#include "model_file_commands.h"
 #include "reverse_infer.h"
+#include "target_argument.h"
 
 int run_reverse(int argc, char** argv);
 
@@ -45,6 +47,22 @@ int report_box(HWND, LPCSTR text, LPCSTR, UINT, void*) {
 
 enum : int { kPropModelConnection = 29, kPropOwnerFilter = 65 };
 
+struct ImportRun {
+  bool system, owners;
+  ServerRecord* connection;
+  DbmsId dbms;
+};
+
+// Tables, then views; 1 when neither was stopped.
+int run_import(intptr_t argument, HWND) {
+  const auto* run = reinterpret_cast<const ImportRun*>(argument);
+  int flags = run->owners ? 1 : 0;
+  return sql_import_load_tables(run->system, flags, 0, run->connection, run->dbms) == 1 &&
+                 sql_import_load_views(run->system, flags, 0) == 1
+             ? 1
+             : 0;
+}
+
 }  // namespace
 
 int run_reverse(int argc, char** argv) {
@@ -62,10 +80,7 @@ int run_reverse(int argc, char** argv) {
     if (!std::strcmp(a, "--target")) {
       const char* v = value();
       if (!v) return usage("--target takes a DBMS id or name");
-      char* end = nullptr;
-      long id = std::strtol(v, &end, 10);
-      dbms = *v && !*end ? (id >= 170 && id <= 193 ? static_cast<DbmsId>(id) : 0)
-                         : dbms_type_from_name(v);
+      dbms = kvo_cli::target_from_argument(v);
       if (!dbms) return usage("unknown DBMS for --target");
     } else if (!std::strcmp(a, "--owner")) {
       if (!(owner = value())) return usage("--owner takes a list of owners");
@@ -129,25 +144,26 @@ int run_reverse(int argc, char** argv) {
     kvoSetKvooAPI(model.api());
     sql_import_set_use_re_options(1);
     sql_import_init(nullptr, nullptr, 1, nullptr, 1);
-    bool ok = sql_import_load_tables(system, owner ? 1 : 0, 0, connection, dbms) == 1 &&
-              sql_import_load_views(system, owner ? 1 : 0, 0) == 1;
+    // The catalogue is read under the import's status dialog, as a user's import runs.
+    ImportRun run{system, owner != nullptr, connection, dbms};
+    bool ok = InvokeStatusDialog(window, reinterpret_cast<intptr_t>(&run), &run_import, 1, 0,
+                                 "Reverse Engineering") == 1;
     kvo_host::DiagramBuilt built = kvo_host::build_diagram(window, model);
     reverse_infer_post_import(window, infer);
     sql_import_done();
     kvoSetKvooAPI(nullptr);
     std::fputs(model.dump().c_str(), stdout);
     std::printf("diagram: %d entities, %d relationships\n", built.entities, built.relationships);
+    if (built.views) std::printf("diagram views: %d\n", built.views);
     std::fputs(kvo_host::diagram_dump(window).c_str(), stdout);
     reverse_infer_print(window, model);
     if (!ok) {
       std::fprintf(stderr, "kelvo reverse: the import was stopped before it ended\n");
       status = 1;
     }
-    if (out) {
-      std::fprintf(stderr,
-                   "kelvo reverse: models cannot be written yet; nothing was written to %s "
-                   "(the dump above is the output)\n",
-                   out);
+    std::string error;
+    if (out && !save_model_as(host, window, out, false, &error)) {
+      std::fprintf(stderr, "kelvo reverse: %s\n", error.c_str());
       status = 1;
     }
     KelvoSetWindowProp(window, kPropModelConnection, 0);

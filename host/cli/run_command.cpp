@@ -19,6 +19,7 @@
 #include "kelvo/schema_run.h"
 #include "kelvo/schemagen.h"
 #include "secrets.h"
+#include "target_argument.h"
 
 int run_run(int argc, char** argv);
 
@@ -35,14 +36,6 @@ enum : int { kMsgBoxExTemplate = 15040 };
 int usage(const char* why) {
   std::fprintf(stderr, "kelvo run: %s\n%s\n", why, kUsage);
   return 2;
-}
-
-// The DBMS of --target: an id from 170 to 193, or its name.
-int32_t target_of(const char* text) {
-  char* end = nullptr;
-  long id = std::strtol(text, &end, 10);
-  if (*text && !*end) return id >= 170 && id <= 193 ? static_cast<int32_t>(id) : 0;
-  return dbms_type_from_name(text);
 }
 
 // The table count of a generated model "gen:N"; 0 for any other model.
@@ -201,7 +194,7 @@ int run_run(int argc, char** argv) {
   }
   if (!model == !script_file) return usage("give either a MODEL or --script FILE");
   if (!target_text) return usage("no --target given");
-  int32_t dbms = target_of(target_text);
+  int32_t dbms = kvo_cli::target_from_argument(target_text);
   if (!dbms) return usage("--target takes a DBMS id 170..193 or a DBMS name");
   if (!connection) return usage("no --connect given");
 

@@ -19,20 +19,13 @@
 #include "kelvo/persist.h"
 #include "kelvo/schemagen.h"
 #include "kelvo/templates.h"
+#include "target_argument.h"
 
 namespace kvo_cli {
 
 namespace {
 
 enum : int { kMacroCount = 165 };
-
-// The DBMS by its id (170 to 193) or its name; 0 when it is neither.
-DbmsId parse_target(const char* text) {
-  char* end = nullptr;
-  long id = std::strtol(text, &end, 10);
-  if (*text && !*end) return id >= 170 && id <= 193 ? static_cast<DbmsId>(id) : 0;
-  return dbms_type_from_name(text);
-}
 
 // Messages of the model-file reader, onto standard error; questions are answered no.
 int print_message(HWND, LPCSTR text, LPCSTR, UINT style, void*) {
@@ -64,7 +57,7 @@ int run_macros(int argc, char** argv) {
   DbmsId dbms = 0;
   for (int i = 0; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--target") && i + 1 < argc) {
-      dbms = parse_target(argv[++i]);
+      dbms = kvo_cli::target_from_argument(argv[++i]);
       if (!dbms) {
         std::fprintf(stderr, "kelvo macros: unknown DBMS: %s\n", argv[i]);
         return 2;
@@ -103,7 +96,7 @@ int run_expand(int argc, char** argv) {
     const char* arg = argv[i];
     bool has_value = i + 1 < argc;
     if (!std::strcmp(arg, "--target") && has_value) {
-      dbms = parse_target(argv[++i]);
+      dbms = kvo_cli::target_from_argument(argv[++i]);
       if (!dbms) {
         std::fprintf(stderr, "kelvo expand: unknown DBMS: %s\n", argv[i]);
         return 2;

@@ -7,17 +7,40 @@
 #include <vector>
 
 #include "kelvo/diagram_state.h"
+#include "kelvo/domains.h"
 #include "kelvo/foundation.h"
 #include "kelvo/model.h"
 #include "kelvo/reverse.h"
+#include "kelvo/schemagen.h"
 
 namespace kvo_host {
 
 namespace {
 
-enum : int32_t { kIndependent = 1, kIdentifying = 2, kNonIdentifying = 7 };
+enum : int32_t { kIndependent = 1, kIdentifying = 2, kNonIdentifying = 7, kView = 17 };
 enum : int16_t { kKey = 0, kNonKey = 100 };
 using Obj = ImportModel::Object;
+enum : int32_t { kDatatype = 2, kNullOption = 5 };
+
+// The column's catalogue datatype and null option (1 not null, 0 null; a key column is never
+// null) in the attribute's own property set, made with its column name.
+void carry_datatype(HWND window, EntityRecord* entity, AttributeRecord* att,
+                    const std::string& column, const Obj* domain, bool key) {
+  if (!att || !domain || domain->datatype.empty()) return;
+  kvoSetEAProperty(window, entity, att, 3, reinterpret_cast<intptr_t>(column.c_str()));
+  auto* set = reinterpret_cast<ColDom*>(kvoGetEAProperty(window, entity, att, 4, nullptr));
+  if (!set) return;
+  ColDomSetStringValue(set, kvostr_copy(domain->datatype.c_str()), kDatatype, nullptr, 1, 0);
+  ColDomSetIntValue(set, kNullOption, key || domain->null_option == 1 ? 1 : 0, 1);
+}
+
+// A migrated column's null option as the catalogue gives it.
+void carry_null_option(HWND window, EntityRecord* entity, AttributeRecord* att,
+                       const std::string& column, const Obj* domain) {
+  kvoSetEAProperty(window, entity, att, 3, reinterpret_cast<intptr_t>(column.c_str()));
+  if (auto* set = reinterpret_cast<ColDom*>(kvoGetEAProperty(window, entity, att, 4, nullptr)))
+    ColDomSetIntValue(set, kNullOption, domain->null_option == 1 ? 1 : 0, 1);
+}
 
 // The entity's attributes by column name.
 std::map<std::string, AttributeRecord*> columns_of(HWND window, EntityRecord* entity) {
@@ -114,8 +137,11 @@ DiagramBuilt build_diagram(HWND window, const ImportModel& model) {
         if (att && att->migrated_from) continue;  // comes with its relationship
         bool key = att && att->pk;
         if (key != keys_wanted) continue;
-        kvoInsertEA(window, 0, column->name.c_str(), found->second, position++,
-                    key ? kKey : kNonKey, 0, nullptr, nullptr, 0);
+        AttributeRecord* made =
+            kvoInsertEA(window, 0, column->name.c_str(), found->second, position++,
+                        key ? kKey : kNonKey, 0, nullptr, nullptr, 0);
+        carry_datatype(window, found->second, made, column->name, model.object(column->domain),
+                       key);
       }
     }
   };
@@ -128,6 +154,7 @@ DiagramBuilt build_diagram(HWND window, const ImportModel& model) {
     if (parent == entity_of.end() || child == entity_of.end()) continue;
     // The child's columns this relationship migrated, by the parent column they come from.
     std::map<std::string, std::string> role_of;
+    std::map<std::string, const Obj*> null_of;  // the child column's domain, by its name
     bool identifying = false;
     const Obj* child_entity = model.object(rel->child);
     const Obj* child_table = child_entity ? model.object(child_entity->partner) : nullptr;
@@ -139,6 +166,7 @@ DiagramBuilt build_diagram(HWND window, const ImportModel& model) {
       const Obj* parent_att = model.object(att->migrated_from);
       const Obj* parent_col = parent_att ? model.object(parent_att->partner) : nullptr;
       if (parent_col) role_of[parent_col->name] = column->name;
+      null_of[column->name] = model.object(column->domain);
       identifying = role_of.size() == 1 ? att->pk : identifying && att->pk;
     }
     int32_t kind = identifying ? kIdentifying : kNonIdentifying;
@@ -160,6 +188,9 @@ DiagramBuilt build_diagram(HWND window, const ImportModel& model) {
       auto role = role_of.find(parent_name ? parent_name : "");
       if (role != role_of.end() && role->second != parent_name)
         kvoRoleNameEA(window, role->second.c_str(), child->second, atts[i], 0);
+      if (role != role_of.end())
+        if (const Obj* domain = null_of[role->second]; domain && !identifying)
+          carry_null_option(window, child->second, atts[i], role->second, domain);
       kvoFreeMem(parent_name);
     }
     kvoFreeMem(atts);
@@ -172,7 +203,22 @@ DiagramBuilt build_diagram(HWND window, const ImportModel& model) {
       add_key_groups(window, model, t, found->second);
     }
   kvoShowDiagram(window, 1, 1);  // every attribute list in key order
+  // Views: their catalogue columns as expressions without names of their own; the end of
+  // the import names them, or makes them references where the view's sources are known.
+  std::map<intptr_t, EntityRecord*> view_of;
+  for (intptr_t t : model.all(ImportModel::OBJ_TABLE)) {
+    const Obj* table = model.object(t);
+    if (!table->is_view) continue;
+    EntityRecord* v = kvoInsertEntity(window, table->name.c_str(), kView, nullptr, 1);
+    if (!v) continue;
+    view_of[t] = v;
+    ++built.views;
+    for (intptr_t c : table->children)
+      if (const Obj* column = model.object(c); column->kind == ImportModel::OBJ_COLUMN)
+        kvoViewAddExpression(v, nullptr, column->name.c_str());
+  }
   for (auto& entry : entity_of) sql_import_add_table_to_import_list(entry.second, 1);
+  for (auto& entry : view_of) sql_import_add_table_to_import_list(entry.second, 1);
   return built;
 }
 
@@ -201,6 +247,32 @@ std::string diagram_dump(HWND window) {
     out += "\n";
   }
   kvoFreeMem(entities);
+  EntityRecord** views = kvoGetEntityList(window, &count, 0, 1, 1, 1, 0, 0);
+  for (int32_t i = 0; i < count; ++i) {
+    out += std::string("view ") + (EntGetName(views[i]) ? EntGetName(views[i]) : "") + ":";
+    int32_t n = 0;
+    AttributeRecord** atts = kvoGetEAList(window, views[i], &n, 0);
+    for (int32_t j = 0; j < n; ++j) {
+      hstring column =
+          reinterpret_cast<hstring>(kvoGetEAProperty(window, views[i], atts[j], 3, nullptr));
+      out += std::string(" ") + (column ? column : "");
+      kvoFreeMem(column);
+    }
+    kvoFreeMem(atts);
+    out += "\n";
+  }
+  kvoFreeMem(views);
+  // Many-to-many relationships: their associative table is neither end.
+  RelationshipRecord** rels = kvoGetRelationshipList(window, &count);
+  for (int32_t i = 0; i < count; ++i) {
+    EntityRecord* table = RelGetAssociationHandle(rels[i]);
+    EntityRecord* parent = kvoGetRelParent(rels[i]);
+    EntityRecord* child = kvoGetRelChild(rels[i]);
+    if (!table || table == child || table == parent) continue;
+    auto name = [](EntityRecord* e) { return std::string(EntGetName(e) ? EntGetName(e) : ""); };
+    out += "many-to-many " + name(parent) + " - " + name(child) + " through " + name(table) + "\n";
+  }
+  kvoFreeMem(rels);
   return out;
 }
 

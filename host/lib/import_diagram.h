@@ -12,11 +12,12 @@ namespace kvo_host {
 struct DiagramBuilt {
   int entities = 0;
   int relationships = 0;
+  int views = 0;
 };
 
-// One entity per table (views are left to the view pass), its own columns as attributes,
-// then each relationship with its keys migrated (identifying when every migrated column
-// is a child key column) and role names where the child's column name differs.
+// One entity per table, its own columns as attributes, then each relationship with its keys
+// migrated (identifying when every migrated column is a child key column) and role names where the
+// child's column name differs; one view entity per view with its columns as expressions.
 DiagramBuilt build_diagram(HWND window, const ImportModel& model);
 // The diagram's entities with their columns ("key" marks key columns, "fk" foreign keys),
 // one line each, in the diagram's order.

@@ -68,4 +68,31 @@ KVO_API void SetInferOptions(int first, int second);
 // giving the same model as one connection. 1 reads everything on the model's connection.
 KVO_API void serverSetCatalogConnections(int count);
 KVO_API int serverGetCatalogConnections(void);
+// The status operation record: the callback (its argument, the status dialog) whose result
+// ends the dialog; the window title; the operation code the stop question names (4021 a
+// database, 4017 a script); a window hidden while the callback runs when the hide flag is set.
+typedef int (*StatusOpCallback)(intptr_t argument, HWND dialog);
+typedef struct StatusOp {
+  StatusOpCallback callback;
+  intptr_t argument;
+  const char* title;
+  int32_t operation;
+  HWND hide_window;
+  uint32_t hide;
+} StatusOp;
+// Runs callback (argument, dialog) under the status dialog titled title: the owner receives
+// the connection layer's messages meanwhile, Cancel asks whether to stop and sets the stop
+// flag on Yes. The callback's result (the dialog's end code, 16 bits).
+KVO_API int16_t InvokeStatusDialog(HWND owner, intptr_t argument, StatusOpCallback callback,
+                                   int synchronisation, int hide, const char* title);
+
+// Runs the import status dialog of a reverse engineering from the diagram's connection for
+// its options; the operation's result (0 when nothing ran), -1 when it cannot be shown.
+KVO_API int InvokeREOptionsDialog(HWND window);
+
+// Splits a qualified name [[first.]second.]third in place at the dots outside quotes
+// (trimmed, one pair of enclosing parentheses and the quotes of each part removed); the
+// parts given are right-aligned, the missing ones null. 1, or 0 for more than three parts.
+KVO_API int sqlimpor_parse_owner_table_column(char* text, int32_t dbms, char** first, char** second,
+                                              char** third);
 KVO_EXTERN_C_END

@@ -8,6 +8,7 @@
 
 #include "kelvo/dbms.h"
 #include "kelvo/foundation.h"
+#include "kelvo/model.h"
 #include "kelvo/win_types.h"
 
 // The host's option record: at least 91 signed 32-bit words (see KelvoGetGlobalFlags).
@@ -78,4 +79,8 @@ KVO_API int32_t SchemaGenGetOptionByName(const char* name, int* found);
 // key admits nulls (with the factory rules). 1 on success, 0 for a bad count, a window
 // without an empty diagram, or a failed step.
 KVO_API int KelvoBuildGeneratedModel(HWND window, int32_t tables);
+// A new expression column at the end of the view: its own name (null or empty: none, the
+// end of a reverse engineering names it after the column its text names) and its text.
+KVO_API AttributeRecord* kvoViewAddExpression(EntityRecord* view, const char* name,
+                                              const char* text);
 KVO_EXTERN_C_END

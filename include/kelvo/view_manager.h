@@ -80,11 +80,24 @@ typedef intptr_t (*KvoVmGetRelView)(intptr_t vm, intptr_t area, int display,
 typedef intptr_t (*KvoVmPutRelView)(intptr_t vm, intptr_t area, int display,
                                     RelationshipRecord* rel, RelViewRec* view, int flag);
 
+enum { KVO_VM_CURRENT_VIEW = 20, KVO_VM_STORE_VIEW = 37, KVO_VM_SHOW_VIEW = 38 };
+// Slot 20: the current stored view of the view manager (16 bits).
+typedef int16_t (*KvoVmCurrentView)(intptr_t vm);
+// Slot 37: stores the diagram's boxes and lines in the view.
+typedef intptr_t (*KvoVmStoreView)(intptr_t vm, int view);
+// Slot 38: shows the view again; the flag is 1 to redraw.
+typedef intptr_t (*KvoVmShowView)(intptr_t vm, int view, int flag);
+
 // Copies the host's table (a null table clears it).
 KVO_API void kvoSetMultiViewAPI(const ViewMgrApi* table);
 // Stores the window's view-manager handle (0: none) and returns it; kvoGetViewMgr reads it.
 KVO_API intptr_t kvoSetViewMgr(HWND window, intptr_t handle);
 KVO_API intptr_t kvoGetViewMgr(HWND window);
+
+// Refreshes the window's current stored view after the model changed under it (an import):
+// slot 20 gives the view, slot 37 stores it, slot 38 shows it with 1. Nothing without a
+// view manager or with a slot missing.
+KVO_API void kvoRefreshCurrentView(HWND window);
 
 // Calls back for every entity of the window's list, in order, with its view record; 0.
 typedef void (*KvoEntIterateProc)(intptr_t a, intptr_t b, intptr_t c, EntityRecord* entity,

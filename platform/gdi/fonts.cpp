@@ -170,7 +170,46 @@ void fixed_metrics(int em, TEXTMETRIC* tm) {
   tm->tmPitchAndFamily = TMPF_FIXED_PITCH | TMPF_VECTOR | TMPF_TRUETYPE | FF_SWISS;
 }
 
+namespace {
+
+FontRes resolve(const LOGFONT& lf, double yscale, bool fixed);
+
+// The last fonts resolved: a diagram measures thousands of texts in a handful of fonts.
+// The code page is read afresh each time (it follows the resources' UI code page).
+struct ResolvedFont {
+  LOGFONT lf;
+  double yscale;
+  bool fixed;
+  uint64_t folder_generation;
+  FontRes font;
+};
+constexpr size_t kResolvedFonts = 8;
+ResolvedFont g_resolved[kResolvedFonts];
+size_t g_resolved_count = 0, g_resolved_next = 0;
+uint64_t g_folder_generation = 0;
+
+}  // namespace
+
 FontRes font_resolve(const LOGFONT& lf, double yscale, bool fixed) {
+  for (size_t i = 0; i < g_resolved_count; ++i) {
+    const ResolvedFont& c = g_resolved[i];
+    if (c.yscale == yscale && c.fixed == fixed && c.folder_generation == g_folder_generation &&
+        std::memcmp(&c.lf, &lf, sizeof lf) == 0) {
+      FontRes r = c.font;
+      r.codepage = text_codepage(lf);
+      return r;
+    }
+  }
+  FontRes r = resolve(lf, yscale, fixed);
+  g_resolved[g_resolved_next] = {lf, yscale, fixed, g_folder_generation, r};
+  g_resolved_next = (g_resolved_next + 1) % kResolvedFonts;
+  if (g_resolved_count < kResolvedFonts) ++g_resolved_count;
+  return r;
+}
+
+namespace {
+
+FontRes resolve(const LOGFONT& lf, double yscale, bool fixed) {
   FontRes r;
   r.underline = lf.lfUnderline != 0;
   r.strikeout = lf.lfStrikeOut != 0;
@@ -217,6 +256,8 @@ FontRes font_resolve(const LOGFONT& lf, double yscale, bool fixed) {
   r.tm.tmCharSet = lf.lfCharSet;
   return r;
 }
+
+}  // namespace
 
 int font_advance(const FontRes& font, uint32_t code, unsigned* glyph) {
   if (!font.face) {
@@ -323,4 +364,7 @@ void kvoGdiFixedMetrics(int em, TEXTMETRIC* metrics) {
   if (metrics) kgdi::fixed_metrics(em, metrics);
 }
 
-void kvoGdiSetFontFolder(LPCSTR folder) { kgdi::g_font_folder = folder ? folder : ""; }
+void kvoGdiSetFontFolder(LPCSTR folder) {
+  kgdi::g_font_folder = folder ? folder : "";
+  ++kgdi::g_folder_generation;
+}

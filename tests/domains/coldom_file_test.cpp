@@ -150,6 +150,70 @@ TEST_F(ColDomFile, ReferencesToTablesNotKeptReadAsNull) {
   uds_delete(list);
 }
 
+// A stored list is kept as read when it is a proper list; one with a hole or an id twice
+// becomes a list of one row per id, the later value winning. Either writes as a new list.
+TEST_F(ColDomFile, StoredValueListsReadAsListsOfOneRowPerId) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int32_t, const char*>> rows;  // a null text stands for a hole
+    std::vector<std::pair<int32_t, std::string>> read;
+  } cases[] = {
+      {"proper",
+       {{CDT_DATATYPE, "INT"}, {CDT_DOMAIN_NOTE, "n"}},
+       {{CDT_DATATYPE, "INT"}, {CDT_DOMAIN_NOTE, "n"}}},
+      {"hole",
+       {{CDT_DATATYPE, "INT"}, {0, nullptr}, {CDT_DOMAIN_NOTE, "n"}},
+       {{CDT_DATATYPE, "INT"}, {CDT_DOMAIN_NOTE, "n"}}},
+      {"id twice",
+       {{CDT_DATATYPE, "INT"}, {CDT_DOMAIN_NOTE, "n"}, {CDT_DATATYPE, "CHAR"}},
+       {{CDT_DATATYPE, "CHAR"}, {CDT_DOMAIN_NOTE, "n"}}},
+  };
+  for (const Case& c : cases) {
+    UdsTable* stored = ColDomValuesNew();
+    for (const auto& [id, text] : c.rows) {
+      UdsRow row = uds_append_new_row(stored);
+      ASSERT_NE(row, nullptr);
+      row[0] = id;
+      row[1] = reinterpret_cast<UdsValue>(text ? kvostr_dup(text) : nullptr);
+      if (!text) uds_delete_row_at(stored, uds_get_nslots(stored) - 1);
+    }
+    kvoMemStreamFree(ms);
+    ms = kvoMemStreamNew();
+    UdsStream out;
+    udsio_init_mem(&out, ms, 239);
+    ASSERT_TRUE(ColDomValuesWrite(stored, &out)) << c.what;
+    uds_delete(stored);
+    kvoMemStreamRewind(ms);
+    UdsStream in;
+    udsio_init_mem(&in, ms, 239);
+    UdsTable* list = ColDomValuesRead(&in);
+    ASSERT_NE(list, nullptr) << c.what;
+    std::vector<std::pair<int32_t, std::string>> read;
+    for (int i = 0; i < uds_get_nslots(list); ++i)
+      if (UdsRow row = uds_row_by_index(list, i))
+        read.emplace_back(static_cast<int32_t>(row[0]), reinterpret_cast<const char*>(row[1]));
+    EXPECT_EQ(read, c.read) << c.what;
+    // The list read and a new list of the same values write the same bytes.
+    UdsTable* fresh = ColDomValuesNew();
+    for (const auto& [id, text] : c.read)
+      ColDomValuesPut(fresh, id, reinterpret_cast<intptr_t>(kvostr_dup(text.c_str())));
+    std::vector<std::string> bytes;
+    for (UdsTable* t : {list, fresh}) {
+      KvoMemStream* m = kvoMemStreamNew();
+      UdsStream w;
+      udsio_init_mem(&w, m, 239);
+      ASSERT_TRUE(ColDomValuesWrite(t, &w));
+      std::string b;
+      kvoMemStreamRewind(m);
+      for (char ch; kvoMemStreamRead(m, &ch, 1);) b += ch;
+      bytes.push_back(b);
+      kvoMemStreamFree(m);
+      uds_delete(t);
+    }
+    EXPECT_EQ(bytes[0], bytes[1]) << c.what;
+  }
+}
+
 TEST_F(ColDomFile, AParentThatClosesACycleIsRefusedAndTheSetKeepsTheDefaultDomain) {
   ColDom* a = domain("A", nullptr);
   ColDom* b = domain("B", a);

@@ -39,6 +39,17 @@ TEST_F(KelvoDdl, WritesTheSameScriptToStandardOutputAndToAFile) {
   EXPECT_EQ(bytes.str(), printed);
 }
 
+// A target the DBMS choice leaves out is still named by its name, in any letter case,
+// and gives the same script as its id.
+TEST_F(KelvoDdl, TargetsByNameIncludeThoseTheChoiceLeavesOut) {
+  std::string by_id, by_name;
+  ASSERT_EQ(Ddl({"gen:2", "--target", "171"}, &by_id), 0) << by_id;
+  for (const char* name : {"SMARTSTAR SQL2", "smartstar sql2"}) {
+    ASSERT_EQ(Ddl({"gen:2", "--target", name}, &by_name), 0) << name << by_name;
+    EXPECT_EQ(by_name, by_id) << name;
+  }
+}
+
 TEST_F(KelvoDdl, OptionsByName) {
   std::string out;
   ASSERT_EQ(Ddl({"gen:2", "--target", "171", "--option", "SGO_DROP_TABLE=1"}, &out), 0) << out;

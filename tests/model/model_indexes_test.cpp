@@ -3,8 +3,10 @@
 // index out of step.
 #include <algorithm>
 
+#include "kelvo/model.h"
 #include "model/att_copy_index.h"
 #include "model/entity_lists.h"
+#include "model/model_hooks.h"
 #include "model/id_counters.h"
 #include "model/model_text.h"
 #include "model_fixture.h"
@@ -266,6 +268,52 @@ TEST_F(ModelIndexes, CopiesThatMayLagAreWalkedByEveryKey) {
       EXPECT_EQ(copy->path, Rid(ab));
     }
   }
+}
+
+// The box index answers overlap queries as a walk of the list does while boxes are moved,
+// sized, created between others and deleted; it is made only for models large enough.
+TEST_F(ModelIndexes, BoxQueriesAnswerAsAWalkThroughMovesAndDeletions) {
+  auto walk = [&](const RECT& r) {
+    for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
+      if (e->box.left < r.right && r.left < e->box.right && e->box.top < r.bottom &&
+          r.top < e->box.bottom)
+        return true;
+    return false;
+  };
+  const RECT probes[] = {
+      {0, 0, 100000, 5000},   {150, 50, 260, 130}, {900, 90, 910, 95},
+      {-500, -500, -10, -10}, {5000, 0, 5001, 1},  {-100000, -100000, 100000, 100000},
+      {300, 300, 300, 900},  // no area: free
+  };
+  auto expect_as_walk = [&](const char* step) {
+    SCOPED_TRACE(step);
+    for (const RECT& r : probes) EXPECT_EQ(ModelIndexBoxesOverlap(window, r), walk(r));
+    CheckIndexes();
+  };
+  std::vector<EntityRecord*> made;
+  for (int i = 0; i < 300; ++i) made.push_back(Entity(("B" + std::to_string(i)).c_str()));
+  expect_as_walk("created");
+  kvoMoveEntity(window, made[5], 150, 60);
+  kvoMoveEntity(window, made[6], -400, -400);
+  kvoMoveEntity(window, made[7], 880, 80);
+  expect_as_walk("moved");
+  Att(made[7], "a_long_attribute_name_that_widens_its_box");
+  EntRecalcBox(window, nullptr, made[7]);
+  expect_as_walk("sized");
+  EntityRecord* between = EntCreateBetween(window, ENT_INDEPENDENT, made[5]->box, made[7]->box);
+  ASSERT_NE(between, nullptr);
+  expect_as_walk("created between two");
+  EntityDelete(window, made[5], true);
+  EntityDelete(window, made[6], true);
+  expect_as_walk("deleted");
+  // A box moved by hand is noticed once it is reported.
+  made[8]->box = RECT{-450, -450, -300, -300};
+  ModelIndexEntityBoxChanged(made[8]);
+  expect_as_walk("moved by hand and reported");
+  made[9]->box = RECT{-460, -460, -440, -440};
+  EXPECT_NE(ModelIndexesCheck(window), "") << "a box moved without a report";
+  ModelIndexEntityBoxChanged(made[9]);
+  expect_as_walk("reported late");
 }
 
 }  // namespace

@@ -185,6 +185,28 @@ TEST_F(ModelRoundTrip, SetsTriggersAndIndexRowsComeBack) {
 namespace persist_test {
 namespace {
 
+// A file many times the reader's window (a quarter of a megabyte) reads whole: saves of the
+// model read back repeat their bytes; cut in a later window, it fails cleanly.
+TEST_F(ModelRoundTrip, AFileLargerThanTheReadWindowReadsWholeAndFailsCleanlyWhenCut) {
+  BuildModel(400);
+  HWND once = RoundTrip(window, "big1.KV1", false);
+  Bytes first = ReadAll(Path("big1.KV1"));
+  ASSERT_GT(first.size(), size_t{3} << 18);
+  HWND twice = RoundTrip(once, "big2.KV1", false);
+  HWND thrice = RoundTrip(twice, "big3.KV1", false);
+  RoundTrip(thrice, "big4.KV1", false);
+  EXPECT_EQ(ReadAll(Path("big2.KV1")), ReadAll(Path("big4.KV1")));
+  HWND other = MakeWindow();
+  Target(other);
+  for (size_t n : {size_t{1} << 18, (size_t{1} << 18) + 1, first.size() / 2, first.size() - 1}) {
+    WriteAll(Path("cut.KV1"), Bytes(first.begin(), first.begin() + static_cast<long>(n)));
+    kvoAutoClearRecord();
+    EXPECT_EQ(Load(other, "cut.KV1"), 0) << n;
+    EXPECT_LE(kvoAutoMessageBoxCount(), 1) << n;
+    EXPECT_EQ(EntityCount(other), 0) << n;
+  }
+}
+
 // Cut anywhere in the sets, indexes or triggers, a file fails with at most one message and
 // the window keeps its model and its own property sets.
 TEST_F(ModelRoundTrip, EveryTruncationOfAFullModelFailsCleanly) {

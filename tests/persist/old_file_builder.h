@@ -11,7 +11,9 @@ namespace persist_test {
 struct OldAttribute {
   uint16_t name_id;
   int16_t key_kind;
-  std::string path = "";  // the migration path of a copy
+  std::string path = "";      // the migration path of a copy
+  int16_t set_index = -1;     // 175 and from 177: the row of the attribute-domain table
+  int16_t domain_index = -1;  // 168 to 186: the slot of a set of the diagram
 };
 struct OldEntity {
   int16_t id;
@@ -31,6 +33,10 @@ class OldFile {
   explicit OldFile(int version) : v_(version) {}
 
   std::vector<unsigned char> bytes;
+  // Sections written in place of absent tables when not empty: the user datatypes of 157
+  // to 186, and the old domain table followed by the attribute-domain table (175, 177 to
+  // 186).
+  std::vector<unsigned char> udds, old_domains;
 
   void raw(const void* p, size_t n) {
     auto* b = static_cast<const unsigned char*>(p);
@@ -50,6 +56,19 @@ class OldFile {
     raw(s.data(), s.size());
   }
   void table() { id(0); }  // an absent table: a column count of 0
+  // The start of a table: its column definitions (types, no names) and slot count. Each
+  // row is then its cell count (id) and cells: integers as id, texts as str.
+  void table_head(const std::vector<uint16_t>& types, uint32_t slots) {
+    id(static_cast<uint32_t>(types.size()));
+    for (uint16_t type : types) {
+      u16(type);
+      str("");
+      u16(0);
+      str("");
+      bytes.push_back(0);
+    }
+    id(slots);
+  }
   void tables(int n) {
     for (int i = 0; i < n; ++i) table();
   }
@@ -81,7 +100,7 @@ class OldFile {
     if (v_ >= 227) u16(0);
     if (v_ >= 152) table();
     if (v_ >= 168) tables(2);
-    if (v_ >= 157 && v_ <= 186) table();
+    if (v_ >= 157 && v_ <= 186) udds.empty() ? table() : raw(udds.data(), udds.size());
     if (v_ >= 169) u16(1);
     if (v_ >= 170) tables(3);
     if (v_ >= 180) tables(3);
@@ -95,7 +114,10 @@ class OldFile {
     if (v_ == 175 || v_ >= 177) {
       table();
       if (v_ >= 177) table();
-      v_ >= 187 ? table() : tables(2);
+      if (v_ >= 187)
+        table();
+      else
+        old_domains.empty() ? tables(2) : raw(old_domains.data(), old_domains.size());
       table();  // resets
     }
     if (v_ >= 236) {
@@ -160,13 +182,13 @@ class OldFile {
             u16(0xFFFF);
           else
             table();
-          u16(0xFFFF);
+          u16(static_cast<uint16_t>(a.domain_index));
           u16(0xFFFF);
         }
         if (v_ == 175 || v_ >= 177) {
           id(0);
           str("");
-          u16(0xFFFF);
+          u16(static_cast<uint16_t>(a.set_index));
           u16(0);
         }
       }

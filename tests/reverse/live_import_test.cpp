@@ -157,6 +157,8 @@ TEST_F(LiveImportTest, ChinookOnPostgresGivesTablesKeysRelationshipsAndIndexes) 
   EXPECT_NE(Table(dump, "album").find("  column album_id int4 NOT NULL key"), std::string::npos);
 }
 
+// The read-ahead answers each step as its own call would: several connections, one, and
+// none at all build the same model.
 TEST_F(LiveImportTest, ReadingAheadOverSeveralConnectionsBuildsTheSameModelAsOne) {
   for (const std::string* dsn : {&chinook_postgres_dsn(), &chinook_sqlite_dsn()}) {
     if (dsn->empty()) continue;
@@ -168,6 +170,19 @@ TEST_F(LiveImportTest, ReadingAheadOverSeveralConnectionsBuildsTheSameModelAsOne
     sql_import_init(nullptr, nullptr, 1, nullptr, 1);
     std::string one = Reverse(*dsn, 1);
     EXPECT_EQ(ahead, one) << *dsn;
+    // Nothing read ahead: the table list first, then each table's own catalogue calls.
+    host_ = std::make_unique<kvo_host::ImportModel>();
+    for (int option : {121, 122, 123}) host_->set_option(option, false);
+    kvoSetKvooAPI(host_->api());
+    sql_import_init(nullptr, nullptr, 1, nullptr, 1);
+    ASSERT_EQ(sql_import_load_tables(0, 0, 1, connection_, DBMS_SMARTSTAR), 1);
+    for (intptr_t t : host_->all(kvo_host::ImportModel::OBJ_TABLE)) {
+      // Copies: the model's objects move as the import adds more.
+      std::string name = O(t)->name, owner = O(t)->table_owner;
+      sql_import_load_table_info(t, name.c_str(), owner.empty() ? nullptr : owner.c_str(),
+                                 O(t)->table_id, 1, connection_, DBMS_SMARTSTAR);
+    }
+    EXPECT_EQ(host_->dump(), one) << *dsn;
     serverCloseDatabase(connection_);
     serverCleanup(&connection_);
     host_ = std::make_unique<kvo_host::ImportModel>();

@@ -1,0 +1,221 @@
+// Domains of files older than version 187, read from hand-built files: the user datatypes,
+// the old domain table with its attribute-domain table, and what a damaged one does.
+#include "domains/coldom_types.h"
+#include "kelvo/domains.h"
+#include "model/property_sets.h"
+#include "old_file_builder.h"
+#include "persist_fixture.h"
+
+namespace persist_test {
+namespace {
+
+constexpr int32_t kOldIdOffset = 996;  // old value lists store each id less 996
+
+// The user datatypes MONEY (not null) and CODE (nulls allowed), rows of seven cells.
+Bytes Udds(int version) {
+  OldFile t(version);
+  t.table_head({UDS_STRING, UDS_STRING, UDS_INT, UDS_STRING, UDS_INT, UDS_INT, UDS_INT, UDS_HANDLE},
+               2);
+  const struct {
+    const char* name;
+    const char* datatype;
+    uint32_t null_flag;
+  } rows[] = {{"MONEY", "DECIMAL(10,2)", 0}, {"CODE", "CHAR(4)", 1}};
+  for (const auto& r : rows) {
+    t.id(7);
+    t.str(r.name);
+    t.str(r.datatype);
+    t.id(r.null_flag);
+    t.str("");
+    t.id(0);
+    t.id(0xFFFF);
+    t.id(0xFFFF);
+  }
+  return t.bytes;
+}
+
+// One old value list holding a datatype.
+void OldValues(OldFile& t, const char* datatype) {
+  t.table_head({UDS_INT, UDS_STRING}, 1);
+  t.id(2);
+  t.id(static_cast<uint32_t>(CDT_DATATYPE - kOldIdOffset));
+  t.str(datatype);
+}
+
+// The old domain table: "(default)", ADDRESS under it, and an unnamed column set under
+// ADDRESS; then the attribute-domain table: ADDRESS, the column set, and PRICE, which
+// names the default domain and the user datatype MONEY. columns changes the column count
+// of the second table (a damaged file).
+Bytes OldDomains(int version, uint32_t att_domain_columns = 5) {
+  OldFile t(version);
+  t.table_head({UDS_STRING, UDS_INT, UDS_HANDLE, UDS_INT}, 3);
+  const struct {
+    const char* name;
+    int16_t parent;
+    const char* datatype;
+  } sets[] = {{"(default)", -1, nullptr}, {"ADDRESS", 0, "VARCHAR(40)"}, {"", 1, "CHAR(10)"}};
+  for (const auto& set : sets) {
+    t.id(4);
+    t.str(set.name);
+    t.id(static_cast<uint16_t>(set.parent));
+    if (set.datatype)
+      OldValues(t, set.datatype);
+    else
+      t.table();
+    t.id(0);
+  }
+  std::vector<uint16_t> types = {UDS_STRING, UDS_INT, UDS_INT, UDS_INT, UDS_INT};
+  types.resize(att_domain_columns, UDS_INT);
+  t.table_head(types, 3);
+  const struct {
+    const char* name;
+    int16_t udd, set;
+  } rows[] = {{"ADDRESS", -1, 1}, {"", -1, 2}, {"PRICE", 0, 0}};
+  for (const auto& r : rows) {
+    t.id(5);
+    t.str(r.name);
+    t.u16(static_cast<uint16_t>(r.udd));
+    t.u16(static_cast<uint16_t>(r.set));
+    t.u16(0xFFFF);
+    t.id(0);
+  }
+  return t.bytes;
+}
+
+std::vector<OldEntity> Customer(int version) {
+  std::vector<OldAttribute> atts = {{1, KEY_PRIMARY}, {2, KEY_NON_KEY}, {3, KEY_NON_KEY}};
+  if (version == 176) {
+    atts[0].domain_index = 1;  // CODE, the second user datatype
+  } else {
+    for (int16_t i = 0; i < 3; ++i) atts[static_cast<size_t>(i)].set_index = i;
+  }
+  return {{1, "CUSTOMER", ENT_INDEPENDENT, {10, 20, 110, 80}, atts}};
+}
+
+class OldDomainFile : public PersistTest {
+ protected:
+  std::string Build(int version, const Bytes& udds, const Bytes& old_domains) {
+    OldFile f(version);
+    f.udds = udds;
+    f.old_domains = old_domains;
+    f.header(("V1." + std::to_string(version - 100)).c_str(), std::vector<uint32_t>(16, 0), {});
+    f.model(Customer(version), {}, 3);
+    std::string name = "old" + std::to_string(version) + ".KV1";
+    WriteAll(Path(name), f.bytes);
+    file = f.bytes;
+    return name;
+  }
+  Bytes file;
+};
+
+ColDom* Named(HWND w, const char* name) {
+  ColDom* set = nullptr;
+  ColDomsHasNamedColDom(ColDomsGetIfAny(w), name, nullptr, &set, 1, nullptr);
+  return set;
+}
+const char* Datatype(const ColDom* set) { return ColDomStringRef(set, CDT_DATATYPE); }
+
+// The domain of an attribute: its set, or the parent of its own override.
+const ColDom* DomainOf(const AttributeRecord* att) {
+  const ColDom* set = att->property_set;
+  return set && set->kind == COLDOM_LOCAL ? set->parent : set;
+}
+
+std::vector<AttributeRecord*> Atts(HWND w) {
+  std::vector<AttributeRecord*> out;
+  for (AttributeRecord* a = EntFirstAtt(DiagramEntityRoot(w)->next); a; a = a->next)
+    out.push_back(a);
+  return out;
+}
+
+TEST_F(OldDomainFile, TheOldDomainTableIsConvertedAndTheAttributesFindTheirSets) {
+  ASSERT_EQ(Load(window, Build(177, Udds(177), OldDomains(177))), 1);
+  ColDom* fallback = Named(window, "<default>");
+  ColDom* address = Named(window, "ADDRESS");
+  ColDom* money = Named(window, "MONEY");
+  ColDom* code = Named(window, "CODE");
+  ASSERT_TRUE(fallback && address && money && code);
+  EXPECT_EQ(Named(window, "(default)"), nullptr);
+  EXPECT_EQ(fallback->kind, COLDOM_DEFAULT);
+  EXPECT_EQ(address->kind, COLDOM_USER);
+  EXPECT_EQ(address->parent, fallback);
+  EXPECT_STREQ(Datatype(address), "VARCHAR(40)");
+  // PRICE names the default domain with a user datatype: a domain of that datatype is
+  // made under it; the datatype no row names becomes a domain too.
+  EXPECT_EQ(money->parent, fallback);
+  EXPECT_STREQ(Datatype(money), "DECIMAL(10,2)");
+  EXPECT_EQ(ColDomGetIntValue(money, CDT_NULL_OPTION, -1), 1);
+  EXPECT_EQ(ColDomGetIntValue(money, CDT_DOMAIN_FLAGS, 0) & 1, 1);
+  EXPECT_EQ(code->parent, fallback);
+  EXPECT_EQ(ColDomGetIntValue(code, CDT_NULL_OPTION, -1), 0);
+
+  std::vector<AttributeRecord*> atts = Atts(window);
+  ASSERT_EQ(atts.size(), 3u);
+  EXPECT_EQ(DomainOf(atts[0]), address);
+  // The unnamed set is the column's own: it moved into the table's sets.
+  ColDom* own = atts[1]->property_set;
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->kind, COLDOM_LOCAL);
+  EXPECT_EQ(own->owner, atts[1]);
+  EXPECT_EQ(own->parent, address);
+  EXPECT_STREQ(Datatype(own), "CHAR(10)");
+  ColDoms* table = TableGetColDomsIfAny(DiagramEntityRoot(window)->next);
+  EXPECT_GE(uds_row_index(table, ColDomRow(own)), 0);
+  EXPECT_LT(uds_row_index(ColDomsGetIfAny(window), ColDomRow(own)), 0);
+  EXPECT_EQ(DomainOf(atts[2]), money);
+}
+
+TEST_F(OldDomainFile, UserDatatypesOfOlderFilesBecomeDomains) {
+  ASSERT_EQ(Load(window, Build(176, Udds(176), {})), 1);
+  ColDom* money = Named(window, "MONEY");
+  ColDom* code = Named(window, "CODE");
+  ASSERT_TRUE(money && code);
+  EXPECT_EQ(money->kind, COLDOM_USER);
+  EXPECT_STREQ(Datatype(money), "DECIMAL(10,2)");
+  EXPECT_STREQ(Datatype(code), "CHAR(4)");
+  EXPECT_NE(Named(window, "<default>"), nullptr);
+  // The first attribute names the second set by its domain index.
+  std::vector<AttributeRecord*> atts = Atts(window);
+  ASSERT_EQ(atts.size(), 3u);
+  EXPECT_EQ(DomainOf(atts[0]), code);
+  EXPECT_STREQ(Datatype(AttGetColDom(atts[0])), "CHAR(4)");
+}
+
+// A cut or damaged old table fails the load with one message; the window keeps its model
+// and its own table.
+TEST_F(OldDomainFile, DamagedOldTablesFailTheLoadAndLeaveTheWindow) {
+  Entity("KEPT");
+  ColDoms* before = ColDomsGet(window);
+  struct Case {
+    const char* what;
+    int version;
+    bool damaged_columns;
+    int keep;  // bytes of the old section left in the file; -1 all (in a file cut after it)
+  } cases[] = {
+      {"attribute-domain table of four columns", 177, true, -1},
+      {"attribute-domain table cut", 177, false, -9},
+      {"old domain table cut", 177, false, 20},
+      {"user datatypes cut", 176, false, -5},
+  };
+  for (const Case& c : cases) {
+    Bytes udds = Udds(c.version);
+    Bytes domains = c.version == 176 ? Bytes{} : OldDomains(c.version, c.damaged_columns ? 4 : 5);
+    std::string name = Build(c.version, udds, domains);
+    if (c.keep != -1) {
+      const Bytes& section = c.version == 176 ? udds : domains;
+      auto at = std::search(file.begin(), file.end(), section.begin(), section.end());
+      ASSERT_NE(at, file.end()) << c.what;
+      auto kept = c.keep < 0 ? static_cast<ptrdiff_t>(section.size()) + c.keep : c.keep;
+      file.resize(static_cast<size_t>(at - file.begin() + kept));
+      WriteAll(Path(name), file);
+    }
+    kvoAutoClearRecord();
+    EXPECT_EQ(Load(window, name), 0) << c.what;
+    EXPECT_EQ(kvoAutoMessageBoxCount(), 1) << c.what;
+    EXPECT_EQ(ColDomsGetIfAny(window), before) << c.what;
+    EXPECT_EQ(EntityNames(window), std::vector<std::string>{"KEPT"}) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace persist_test
