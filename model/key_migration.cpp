@@ -145,8 +145,18 @@ void name_copy_from_parent(AttributeRecord* n, RelationshipRecord* rel) {
   const char* p_name = AttNameRef(p);
   bool keep_parent_name = false;
   EntityRecord* rel_child = rel ? rel->child : nullptr;
+  // The parents of the child's copies, gathered once: a key q of p's entity counts only
+  // when one of them is q, which is asked before q's name is read.
+  std::vector<const AttributeRecord*> child_parents;
+  for (AttributeRecord* c = EntFirstAtt(rel_child); c; c = c->next)
+    if (c->parent_att) child_parents.push_back(c->parent_att);
+  // Two copies are unified when their names are equal (AttsAreUnified), p's read once.
+  bool p_copy = !owned_att(p) && p->key_kind != KEY_VIEW_COLUMN;
   for (AttributeRecord* q = EntFirstAtt(p->owner); q && !keep_parent_name; q = q->next) {
-    if (q == p || owned_att(q) || q->key_kind != KEY_PRIMARY || !AttsAreUnified(q, p)) continue;
+    if (q == p || owned_att(q) || q->key_kind != KEY_PRIMARY) continue;
+    if (!p_copy && !AttsAreUnified(q, p)) continue;
+    if (std::find(child_parents.begin(), child_parents.end(), q) == child_parents.end()) continue;
+    if (p_copy && !text_equal(AttNameRef(q), p_name)) continue;
     for (AttributeRecord* c = EntFirstAtt(rel_child); c; c = c->next)
       if (c->parent_att == q && text_equal(AttNameRef(c), p_name)) {
         keep_parent_name = true;
