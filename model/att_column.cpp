@@ -68,15 +68,22 @@ bool AttIsShownInView(const EntityRecord* entity, const AttributeRecord* att, bo
 
 hstring AttGetColumnNameEx(const AttributeRecord* att, int dbms, bool pad20, int quote,
                            const EntityRecord* entity, int, ColumnNameCallback callback) {
-  SeenSet<const AttributeRecord> visited;
+  auto own_name = [](const AttributeRecord* a) {
+    const char* column = ColDomStringRef(AttGetColDom(a), CDT_FIELD_NAME);
+    return !kvostr_is_blank(column) ? column : AttNameRef(a);
+  };
   const char* name = nullptr;
-  while (att && visited.note(att)) {
-    const char* column = ColDomStringRef(AttGetColDom(att), CDT_FIELD_NAME);
-    name = !kvostr_is_blank(column) ? column : AttNameRef(att);
-    if (!kvostr_is_blank(name) || !is_column_reference(att)) break;
-    entity = att->source_table;
-    att = att->source_column;
-    name = nullptr;
+  if (att && !is_column_reference(att)) {
+    name = own_name(att);  // no chain to follow
+  } else {
+    SeenSet<const AttributeRecord> visited;
+    while (att && visited.note(att)) {
+      name = own_name(att);
+      if (!kvostr_is_blank(name) || !is_column_reference(att)) break;
+      entity = att->source_table;
+      att = att->source_column;
+      name = nullptr;
+    }
   }
   (void)entity;
   if (!name) return nullptr;

@@ -343,9 +343,14 @@ void AttSetMark(AttributeRecord* att, uint16_t mark, int position, int which) {
   };
   apply(att);
   if (att->key_kind == KEY_VIEW_COLUMN) return;
-  const char* name = AttNameRef(att);
-  for (AttributeRecord* a = att->next; a; a = a->next)
-    if (AttIsSameNamed(a, name)) apply(a);
+  // Only attributes of other owners can be namesakes: the name is read once one is met.
+  const char* name = nullptr;
+  bool named = false;
+  for (AttributeRecord* a = att->next; a; a = a->next) {
+    if (owned_att(a)) continue;
+    if (!named) name = AttNameRef(att), named = true;
+    if (AttNameEquals(a, name)) apply(a);
+  }
 }
 
 int AttGetPosition(const AttributeRecord* att, int which) {
