@@ -339,16 +339,25 @@ hstring SchemaColumnClause(const AttributeRecord* att, hstring text, const Entit
                            bool with_default) {
   if (!att) return text;
   if (access_basic(dbms)) return access_write_field(text, att, table);
-  hstring name = kvoAttGetFieldName(att, dbms, table);
-  if (SchemaNameCallback fix = SchemaNameCallbackFor(dbms)) name = fix(name);
-  hstring column = name;
-  if (SchemaQuoteNames(dbms) || !name) {
-    column = SchemaAppendName(nullptr, name, dbms, SchemaQuoteNames(dbms));
-    mem_free(name);
+  SchemaNameCallback fix = SchemaNameCallbackFor(dbms);
+  size_t length = 0;
+  const char* plain =
+      text && !fix && !SchemaQuoteNames(dbms) ? AttColumnNameRef(att, dbms, &length) : nullptr;
+  if (plain) {
+    // The name as it stands goes straight into the statement.
+    text = SchemaAppendPadded(text, plain, length, pad ? kColumnNameWidth : 0);
+  } else {
+    hstring name = kvoAttGetFieldName(att, dbms, table);
+    if (fix) name = fix(name);
+    hstring column = name;
+    if (SchemaQuoteNames(dbms) || !name) {
+      column = SchemaAppendName(nullptr, name, dbms, SchemaQuoteNames(dbms));
+      mem_free(name);
+    }
+    if (pad) column = kvostr_pad_right(column, kColumnNameWidth);
+    // A clause of its own starts in the name's block.
+    text = text ? SchemaAppendTextFree(text, column) : column;
   }
-  if (pad) column = kvostr_pad_right(column, kColumnNameWidth);
-  // A clause of its own starts in the name's block.
-  text = text ? SchemaAppendTextFree(text, column) : column;
   if (dbms == DBMS_AS400 && version() > 2) {
     hstring system = AttGetForColumn(att, table, dbms);
     hstring own = kvoAttGetFieldName(att, dbms, table);
