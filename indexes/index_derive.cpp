@@ -142,11 +142,10 @@ void rebuild_member_rows(EntityRecord* table) {
     // The distinct columns: a later namesake of a column already taken is skipped.
     EntClearAttMarks(table);
     std::vector<AttributeRecord*> distinct;
-    for (AttributeRecord* a = EntFirstAtt(table); a; a = a->next)
-      if (!a->mark) {
-        distinct.push_back(a);
-        AttSetMark(a, 1, -1, 0);
-      }
+    for (AttributeRecord* a = EntFirstAtt(table); a; a = a->next) {
+      a->mark = 1;  // as the marking walk leaves it
+      if (!AttHasEarlierNamesake(table, a)) distinct.push_back(a);
+    }
     for (KeyGroupMember* m = g->members ? g->members->next : nullptr; m; m = m->next)
       for (AttributeRecord* a : distinct)
         if (a == m->att) {
@@ -157,8 +156,8 @@ void rebuild_member_rows(EntityRecord* table) {
   EntClearAttMarks(table);
   int pk_count = 0;
   for (AttributeRecord* a = EntFirstAtt(table); a; a = a->next) {
-    if (a->mark) continue;
-    AttSetMark(a, 1, -1, 0);
+    a->mark = 1;
+    if (AttHasEarlierNamesake(table, a)) continue;
     if (a->key_kind == KEY_PRIMARY) confirm_member(table, members, "PK", a, ++pk_count);
   }
   for (RelationshipRecord* rel : child_relationships(table)) {

@@ -353,6 +353,19 @@ void AttSetMark(AttributeRecord* att, uint16_t mark, int position, int which) {
   }
 }
 
+bool AttHasEarlierNamesake(const EntityRecord* entity, const AttributeRecord* att) {
+  if (!att || owned_att(att)) return false;
+  const char* name = nullptr;
+  bool named = false;
+  for (const AttributeRecord* b = EntFirstAtt(entity); b && b != att; b = b->next) {
+    if (b->key_kind == KEY_VIEW_COLUMN) continue;
+    if (!named) name = AttNameRef(att), named = true;
+    if (!name) return false;
+    if (text_equal(name, AttNameRef(b))) return true;
+  }
+  return false;
+}
+
 int AttGetPosition(const AttributeRecord* att, int which) {
   if (!att) return -1;
   if (which == 2 && att->key_kind != KEY_VIEW_COLUMN) return att->physical_pos;

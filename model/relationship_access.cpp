@@ -198,8 +198,8 @@ void for_each_migrated(const RelationshipRecord* rel, bool physical, Take take) 
   }
   EntClearAttMarks(child);
   for (AttributeRecord* a = EntFirstAtt(child); a; a = a->next) {
-    if (a->mark) continue;
-    AttSetMark(a, 1, -1, 0);
+    a->mark = 1;  // as the marking walk leaves it
+    if (AttHasEarlierNamesake(child, a)) continue;
     if (AttGetMigratingRelId(a->path) == rel->id && AttIsOfLevel(a, child, physical)) take(a);
   }
 }

@@ -126,10 +126,11 @@ bool udd_compare(DbmsId dbms) {
 hstring append_null_option(hstring text, ColDom* set, DbmsId dbms) {
   if (udd_compare(dbms) || is_sqlserver(dbms))
     return ColDomAppendNullOption(set, dbms, text, udd_compare(dbms) ? 1 : 0, " ");
-  char buffer[kNullOptionTextSize];
-  get_null_option_str(ColDomGetNullOptionForDBMS(set, dbms), dbms, buffer, set);
-  if (!buffer[0]) return text;
-  return SchemaAppendText(SchemaAppendText(text, " "), buffer);
+  char spaced[kNullOptionTextSize + 1];  // the blank and the option in one piece
+  spaced[0] = ' ';
+  get_null_option_str(ColDomGetNullOptionForDBMS(set, dbms), dbms, spaced + 1, set);
+  if (!spaced[1]) return text;
+  return SchemaAppendText(text, spaced);
 }
 
 bool parse_number(const char*& p, int32_t* out) {
@@ -314,7 +315,10 @@ hstring SchemaAppendColumnDatatype(hstring text, const AttributeRecord* att, Dbm
   ColDomExpandCtxInit(&context, reinterpret_cast<intptr_t>(att), reinterpret_cast<intptr_t>(table),
                       dbms, set);
   ColDom* udd = nullptr;
-  hstring datatype = set ? ColDomGetDatatype(set, &context, nullptr, &udd) : nullptr;
+  // The user-datatype ancestor is sought only where it is used: the plain read may take
+  // the answer the run keeps for the domain chain.
+  hstring datatype =
+      set ? ColDomGetDatatype(set, &context, nullptr, use_udd ? &udd : nullptr) : nullptr;
   if (use_udd && udd && ColDomIsGenAsUdd(udd)) {
     mem_free(datatype);
     return SchemaAppendTextFree(text, SchemaUddName(udd, dbms));
