@@ -4,6 +4,7 @@
 // Beside it: reconciling imported indexes, the generation decision and the comparisons
 // of member lists.
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <unordered_set>
 #include <vector>
@@ -58,7 +59,13 @@ bool migrated_through(const AttributeRecord* a, const RelationshipRecord* rel) {
   return a && a->path && AttGetMigratingRelId(a->path) == rel->id;
 }
 
-hstring fk_code(const RelationshipRecord* rel) { return kvostr_cat_num("IF", 0, rel->id); }
+// "IF" and the relationship's number, written without the formatted-output machinery.
+hstring fk_code(const RelationshipRecord* rel) {
+  char code[32] = {'I', 'F'};
+  auto end = std::to_chars(code + 2, code + sizeof code - 1, static_cast<long>(rel->id)).ptr;
+  *end = '\0';
+  return kvostr_dup(code);
+}
 
 void confirm_index(UdsTable* indexes, const char* code) {
   int n = uds_get_nslots(indexes);
