@@ -145,8 +145,18 @@ void name_copy_from_parent(AttributeRecord* n, RelationshipRecord* rel) {
   const char* p_name = AttNameRef(p);
   bool keep_parent_name = false;
   EntityRecord* rel_child = rel ? rel->child : nullptr;
+  // The parents of the child's copies, gathered once: a key q of p's entity counts only
+  // when one of them is q, which is asked before q's name is read.
+  std::vector<const AttributeRecord*> child_parents;
+  for (AttributeRecord* c = EntFirstAtt(rel_child); c; c = c->next)
+    if (c->parent_att) child_parents.push_back(c->parent_att);
+  // Two copies are unified when their names are equal (AttsAreUnified), p's read once.
+  bool p_copy = !owned_att(p) && p->key_kind != KEY_VIEW_COLUMN;
   for (AttributeRecord* q = EntFirstAtt(p->owner); q && !keep_parent_name; q = q->next) {
-    if (q == p || owned_att(q) || q->key_kind != KEY_PRIMARY || !AttsAreUnified(q, p)) continue;
+    if (q == p || owned_att(q) || q->key_kind != KEY_PRIMARY) continue;
+    if (!p_copy && !AttsAreUnified(q, p)) continue;
+    if (std::find(child_parents.begin(), child_parents.end(), q) == child_parents.end()) continue;
+    if (p_copy && !text_equal(AttNameRef(q), p_name)) continue;
     for (AttributeRecord* c = EntFirstAtt(rel_child); c; c = c->next)
       if (c->parent_att == q && text_equal(AttNameRef(c), p_name)) {
         keep_parent_name = true;
@@ -167,11 +177,19 @@ struct Migration {
   // When set, the walk leaves its start only through this relationship (see
   // EntMigrateKeyAtts).
   const RelationshipRecord* only_rel;
+  // When in_step is set, the copies the walk meets stand as migrated: from its start it
+  // places copies only through full_rel (or through none when that is null) and only
+  // visits the copies it finds elsewhere (see visit_in_step).
+  bool in_step;
+  const RelationshipRecord* full_rel;
 };
 
 // The relationship a key migration from its start is limited to, set around one key by
-// EntMigrateKeyAtts.
+// EntMigrateKeyAtts; and whether the copies stand as migrated everywhere but through the
+// relationship it walks in full (none when null).
 const RelationshipRecord* g_only_rel = nullptr;
+bool g_in_step = false;
+const RelationshipRecord* g_full_rel = nullptr;
 
 // Unifies the copy to be placed with same-named owned attributes of c; the caller has
 // checked that c holds no named copy of its own yet.
@@ -289,18 +307,54 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, const std::string& p
   return key_kind;
 }
 
+// AttMigrateIntoEntity for a copy that stands as migrated, with flags 0 and no old name:
+// of the placement only what it does to such a copy is done (the logical positions, the
+// change bit, the caches and the key-kind check); the names, which only new copies and
+// unification below would read, are left unread. False, with nothing changed, when c
+// holds no such copy: the caller places it in full.
+bool visit_in_step(Migration& m, EntityRecord* c, const std::string& path, RelationshipRecord* rel,
+                   AttributeRecord** previous, int16_t* found_kind) {
+  // Anything the walk has changed on the way (a unification, a deletion) ends the visits.
+  if (!ModelCopiesInStep(kvo_current_window(), m.full_rel)) return false;
+  AttributeRecord* root = m.root;
+  AttributeRecord* x = first_with_path(c, root->name_item, path);
+  if (!x) return false;
+  c->change |= ENTC_ATTS;
+  if (root->logical_pos == 0) AttIndexSetAllLogicalPositions(c, -1);
+  if (*previous != x) x->parent_att = *previous;
+  if (c == g_migration_start) AttIsFromRecursiveRel(x, nullptr);  // caches its relationship
+  if (!x->migrating_rel) x->migrating_rel = rel;
+  *found_kind = x->key_kind;
+  int16_t checked = KEY_PRIMARY;
+  check_key_kind(x, rel, *previous, &checked);
+  *previous = x;
+  return true;
+}
+
+// With visit set, the copies below e stand as migrated (see visit_in_step) and name_in is
+// not read; a copy found missing there is placed in full, and so is everything below it.
 void AttMigrateDown(Migration& m, EntityRecord* e, const std::string& path, const char* name_in,
-                    int flags, RelationshipRecord* via, AttributeRecord* previous) {
+                    int flags, RelationshipRecord* via, AttributeRecord* previous,
+                    bool visit = false) {
   if (!e || e->kind == ENT_VIEW) return;
-  hstring name = kvostr_dup(name_in);
+  hstring name = visit ? nullptr : kvostr_dup(name_in);
   if (e == g_migration_start) e->change |= ENTC_ATTS;
   int32_t via_kind = via ? via->kind : REL_IDENTIFYING;
   if (via_kind != REL_NON_IDENTIFYING && e != g_migration_start &&
-      (e->kind == ENT_INDEPENDENT || e->kind == ENT_DEPENDENT))
-    AttMigrateIntoEntity(m, e, path, KEY_PRIMARY, REL_IDENTIFYING, &name, flags, via, &previous);
+      (e->kind == ENT_INDEPENDENT || e->kind == ENT_DEPENDENT)) {
+    int16_t found = 0;
+    if (visit && !visit_in_step(m, e, path, via, &previous, &found)) {
+      // The name handed down is the name of the copy above.
+      visit = false;
+      name = name_copy(previous);
+    }
+    if (!visit)
+      AttMigrateIntoEntity(m, e, path, KEY_PRIMARY, REL_IDENTIFYING, &name, flags, via, &previous);
+  }
   AttributeRecord* e_copy = previous;
 
   const RelationshipRecord* only = m.chain.empty() ? m.only_rel : nullptr;
+  bool visit_others = visit || (m.chain.empty() && m.in_step);
   m.chain.push(e);
   // The walk may add relationships' copies but never changes the relationship lists.
   for (RelListNode* node = e->parent_rels ? e->parent_rels->first : nullptr; node;
@@ -314,18 +368,24 @@ void AttMigrateDown(Migration& m, EntityRecord* e, const std::string& path, cons
     bool closes_cycle = c == e || m.chain.holds(c);
     if (rel->kind != REL_NON_IDENTIFYING && closes_cycle) continue;
     std::string child_path = extend(path, rel->id);
+    bool visit_rel = visit_others && (visit || rel != m.full_rel);
     if (rel->kind == REL_NON_IDENTIFYING) {
       // Only tables hold copies; views, symbols and text blocks are passed over.
       if (c->kind != ENT_INDEPENDENT && c->kind != ENT_DEPENDENT) continue;
-      hstring child_name = kvostr_dup(name);
+      hstring child_name = nullptr;
       AttributeRecord* child_previous = e_copy;
-      int16_t kind = AttMigrateIntoEntity(m, c, child_path, KEY_NON_KEY, REL_NON_IDENTIFYING,
-                                          &child_name, flags, rel, &child_previous);
+      int16_t kind = 0;
+      if (!visit_rel || !visit_in_step(m, c, child_path, rel, &child_previous, &kind)) {
+        visit_rel = false;
+        child_name = visit ? name_copy(e_copy) : kvostr_dup(name);
+        kind = AttMigrateIntoEntity(m, c, child_path, KEY_NON_KEY, REL_NON_IDENTIFYING, &child_name,
+                                    flags, rel, &child_previous);
+      }
       if (kind == KEY_PRIMARY && !closes_cycle)
-        AttMigrateDown(m, c, child_path, child_name, flags, rel, child_previous);
+        AttMigrateDown(m, c, child_path, child_name, flags, rel, child_previous, visit_rel);
       mem_free(child_name);
     } else {
-      AttMigrateDown(m, c, child_path, name, flags, rel, e_copy);
+      AttMigrateDown(m, c, child_path, name, flags, rel, e_copy, visit_rel);
     }
   }
   m.chain.pop();
@@ -538,8 +598,11 @@ void KeyMigrateAtt(EntityRecord* entity, AttributeRecord* root, AttributeRecord*
   g_migration_start = entity;
   int16_t saved_position = root->logical_pos;
   root->logical_pos = source->logical_pos;
-  Migration m{root, flags, old_name, {}, g_only_rel};
+  Migration m{root,      flags, old_name, {}, g_only_rel, g_in_step && flags == 0 && !old_name,
+              g_full_rel};
   g_only_rel = nullptr;
+  g_in_step = false;
+  g_full_rel = nullptr;
   hstring name = name_copy(source);
   AttMigrateDown(m, entity, path_text(source->path), name, flags, nullptr, source);
   mem_free(name);
@@ -609,10 +672,16 @@ void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel)
     int16_t own = att->logical_pos;
     att->logical_pos = static_cast<int16_t>(position);
     // Asked again for each key: the walks before may have re-keyed records.
-    g_only_rel =
-        limit && walked_all && ModelCopiesInStep(kvo_current_window(), rel) ? rel : nullptr;
+    bool in_step = flags == 0 && (!rel || limit) && ModelCopiesInStep(kvo_current_window(), rel);
+    g_only_rel = limit && walked_all && in_step ? rel : nullptr;
+    // Otherwise, while the copies stand as migrated, the walk only visits those it finds
+    // through the entity's other relationships (through all of them when there is none).
+    g_in_step = in_step;
+    g_full_rel = rel;
     AttMigrateFromRoot(entity, att, flags);
     g_only_rel = nullptr;
+    g_in_step = false;
+    g_full_rel = nullptr;
     att->logical_pos = own;
     if (position == 0) walked_all = true;
   }

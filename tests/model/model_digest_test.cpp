@@ -108,5 +108,18 @@ TEST_F(GeneratedModelDigest, BuildAndDeletionMatchTheRecordedModel) {
   EXPECT_EQ(DigestOf(after), recorded["after_deleting_every_tenth"]);
 }
 
+// Re-migrating every key of the built model, as the interface does on request, leaves
+// it exactly as recorded too (the logical positions the walks take included).
+TEST_F(GeneratedModelDigest, RemigratingAllKeysMatchesTheRecordedModel) {
+  const std::string path = std::string(KELVO_TEST_DATA) + "/model/generated_2000_remigrated.digest";
+  std::map<std::string, std::string> recorded = ReadDigests(path);
+  ASSERT_EQ(recorded.size(), 1u) << path;
+
+  BuildGeneratedModel(window, 2000, 4000);
+  ModelRemigrateAllKeys();
+  CheckIndexes();
+  EXPECT_EQ(DigestOf(ModelDigestText(window)), recorded["remigrated"]);
+}
+
 }  // namespace
 }  // namespace model_test
