@@ -248,7 +248,7 @@ int epp_uds_read(UdsTable** out, UdsStream* s) {
   bool outer_refused = g_layout_refused;
   g_layout_refused = false;
   ++g_nesting;
-  UdsTable* t = uds_read(s, install_checked);
+  UdsTable* t = uds_read_unshared(s, install_checked);
   --g_nesting;
   bool refused = g_layout_refused;
   g_layout_refused = outer_refused;
@@ -260,6 +260,7 @@ int epp_uds_read(UdsTable** out, UdsStream* s) {
     // The reader's reconciling operations are for reading only.
     uds_set_col_read(t, EPP_COL_KIND, nullptr);
     uds_set_col_read(t, EPP_COL_CLASS, nullptr);
+    uds_share_cols(t);
   }
   *out = t;
   return udsio_failed(s) ? 0 : 1;

@@ -455,7 +455,7 @@ int ColDomValuesWrite(UdsTable* list, UdsStream* s) {
 UdsTable* ColDomValuesRead(UdsStream* s) { return ColDomValuesReadForm(s, false); }
 
 UdsTable* ColDomValuesReadForm(UdsStream* s, bool old_form) {
-  UdsTable* read = uds_read(s, old_form ? install_old_values : install_values);
+  UdsTable* read = uds_read_unshared(s, old_form ? install_old_values : install_values);
   if (!read) return nullptr;
   if (uds_get_ncols(read) != 2) {
     uds_delete(read);
@@ -530,14 +530,22 @@ int ColDomsWrite(ColDoms* table, UdsStream* s) {
   if (!s->saveAsPrevious) {
     if (uds_get_ncols(table) != 7) return udsio_fail(s);
     // The table keeps its own operations; the file ones apply for this write. A table of
-    // one block, as tables are, keeps them on the stack.
-    UdsColumn one_block[7];
-    std::vector<UdsColumn> blocks;
-    UdsColumn* kept = one_block;
-    if (table->next) {
-      for (UdsTable* b = table; b; b = b->next) blocks.resize(blocks.size() + 7);
-      kept = blocks.data();
+    // one block, as tables are, is written through a shell over a local copy of its
+    // (possibly shared) descriptors.
+    if (!table->next) {
+      UdsColumn cols[7];
+      std::copy_n(table->cols, 7, cols);
+      UdsTable shell = *table;
+      shell.cols = cols;
+      shell.colCapacity = 7;
+      shell.colsShared = 0;
+      install_current(&shell);
+      return uds_write(&shell, s, nullptr);
     }
+    if (!uds_own_cols(table)) return udsio_fail(s);
+    std::vector<UdsColumn> blocks;
+    for (UdsTable* b = table; b; b = b->next) blocks.resize(blocks.size() + 7);
+    UdsColumn* kept = blocks.data();
     size_t k = 0;
     for (UdsTable* b = table; b; b = b->next, k += 7) {
       std::copy_n(b->cols, 7, kept + k);
@@ -568,7 +576,7 @@ ColDoms* ColDomsRead(UdsStream* s, HWND window, bool install, bool previous_form
   ColDoms* table = nullptr;
   if (previous_form) {
     table = read_previous(s, window);
-  } else if (UdsTable* read = uds_read(s, install_current)) {
+  } else if (UdsTable* read = uds_read_unshared(s, install_current)) {
     if (uds_get_ncols(read) != 7) {
       uds_delete(read);
       udsio_fail(s);

@@ -14,6 +14,10 @@ void uds_forget_holes(UdsTable* t);
 // A deep copy of a descriptor (name and format duplicated); false when out of memory.
 bool uds_copy_descriptor(UdsColumn* dst, const UdsColumn& src);
 void uds_free_descriptor(UdsColumn* col);
+// Makes the descriptors of one block its own before they change; false when out of memory.
+bool uds_own_block_cols(UdsTable* b);
+// Drops one block's hold on its pooled descriptors (cols becomes null).
+void uds_release_shared_cols(UdsTable* b);
 
 // Calls fn(block) for every block of the chain (column settings apply to all of them,
 // also to chained blocks that have no slots at the moment).

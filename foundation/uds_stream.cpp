@@ -345,6 +345,13 @@ int uds_write(UdsTable* t, UdsStream* s, UdsWriteFilterFn filter) {
 }
 
 UdsTable* uds_read(UdsStream* s, UdsInstallFn install) {
+  UdsTable* t = uds_read_unshared(s, install);
+  // Tables read from files come by the thousand in a few layouts.
+  uds_share_cols(t);
+  return t;
+}
+
+UdsTable* uds_read_unshared(UdsStream* s, UdsInstallFn install) {
   if (!s) return nullptr;
   int32_t ncols;
   if (!udsio_read_int(s, &ncols) || ncols == 0) return nullptr;
