@@ -454,8 +454,21 @@ int ColDomValuesWrite(UdsTable* list, UdsStream* s) {
 
 UdsTable* ColDomValuesRead(UdsStream* s) { return ColDomValuesReadForm(s, false); }
 
+namespace {
+
+// Whether the last value list read became a set's list in place.
+bool g_list_adopted = false;
+
+void adopt_read_list(UdsTable* list) { g_list_adopted = ColDomValuesAdopt(list); }
+
+}  // namespace
+
 UdsTable* ColDomValuesReadForm(UdsStream* s, bool old_form) {
-  UdsTable* read = uds_read_unshared(s, old_form ? install_old_values : install_values);
+  g_list_adopted = false;
+  UdsTable* read =
+      uds_read_finished(s, old_form ? install_old_values : install_values, adopt_read_list);
+  bool adopted = g_list_adopted;
+  g_list_adopted = false;
   if (!read) return nullptr;
   if (uds_get_ncols(read) != 2) {
     uds_delete(read);
@@ -464,7 +477,7 @@ UdsTable* ColDomValuesReadForm(UdsStream* s, bool old_form) {
   }
   // The list read becomes the set's list; one with holes or repeated ids moves its rows into
   // a new list instead, whose operations free and copy values by their ids.
-  if (ColDomValuesAdopt(read)) return read;
+  if (adopted) return read;
   UdsTable* list = ColDomValuesNew();
   int n = uds_get_nslots(read);
   for (int i = 0; list && i < n; ++i)

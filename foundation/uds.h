@@ -79,8 +79,10 @@ struct UdsTable {
   int32_t colCapacity;
   int32_t blockLimit;  // 0: no limit
   uintptr_t user;
-  int32_t holeHint;    // every slot below it holds a row
-  int32_t colsShared;  // 1: cols is a pooled descriptor array shared with equal tables
+  int32_t holeHint;  // every slot below it holds a row
+  // 1: cols is a pooled descriptor array shared with equal tables; 2: an array the table
+  // reader lends for the time of a read
+  int32_t colsShared;
 };
 
 // The record from which callers define columns in static arrays.
@@ -168,6 +170,7 @@ int uds_set_shared_cols(UdsTable* t, int32_t n, const UdsColumn* cols);
 // Gives a single-block table of n columns n plain descriptors of the given types and
 // widths (null: 0), without names or formats, on which operations then sets callbacks;
 // the result is shared where it can be, else the table's own. 0 when t does not fit.
+// types, widths and operations are static: the same ones always give the same layout.
 int uds_set_plain_layout(UdsTable* t, int32_t n, const uint16_t* types, const int16_t* widths,
                          void (*operations)(UdsTable*));
 // Gives every block of t descriptors of its own; 0 when out of memory.

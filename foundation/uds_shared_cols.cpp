@@ -5,11 +5,11 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "foundation/memory.h"
+#include "foundation/string_lib.h"
 #include "foundation/uds.h"
 #include "foundation/uds_internal.h"
 
@@ -34,10 +34,6 @@ Pool& pool() {
 
 size_t mix(size_t h, size_t v) { return h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2)); }
 
-size_t text_hash(const char* text) {
-  return text ? std::hash<std::string_view>{}(std::string_view(text)) : 0x5bd1e995u;
-}
-
 template <class F>
 size_t word(F f) {
   size_t v = 0;
@@ -45,18 +41,15 @@ size_t word(F f) {
   return v;
 }
 
+// A quick hash of what tells layouts apart in practice (types, widths, callbacks and
+// name lengths); equality is then checked field by field.
 size_t layout_hash(const UdsColumn* cols, int32_t n) {
   size_t h = static_cast<size_t>(n);
   for (int32_t i = 0; i < n; ++i) {
     const UdsColumn& c = cols[i];
     h = mix(h, c.type | static_cast<size_t>(static_cast<uint16_t>(c.width)) << 16 |
-                   static_cast<size_t>(c.pad) << 32);
-    h = mix(h, text_hash(c.name));
-    h = mix(h, text_hash(c.format));
-    for (size_t v : {word(c.toString), word(c.write), word(c.read), word(c.free), word(c.compare),
-                     c.user, c.spare, word(c.fetchBegin), c.fetchBeginContext, word(c.fetchValue),
-                     c.fetchValueContext, word(c.fetchEnd), c.fetchEndContext, word(c.copy)})
-      h = mix(h, v);
+                   static_cast<size_t>(kvostr_len(c.name)) << 32);
+    h = mix(h, word(c.read) ^ word(c.write) << 1 ^ word(c.free) << 2);
   }
   return h;
 }
@@ -116,26 +109,62 @@ bool single_block(const UdsTable* t) { return t && !t->next && t->ncols > 0; }
 void point_at(UdsTable* t, UdsColumn* cols) {
   t->cols = cols;
   t->colCapacity = t->ncols;
-  t->colsShared = 1;
+  t->colsShared = UDS_COLS_SHARED;
+}
+
+// The descriptors of a lent array moved onto the heap (strings and all); null when out of
+// memory.
+UdsColumn* heap_copy_of_lent(const UdsTable* t) {
+  size_t size = static_cast<size_t>(t->colCapacity) * sizeof(UdsColumn);
+  auto* own = static_cast<UdsColumn*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, size));
+  if (own) std::memcpy(static_cast<void*>(own), t->cols, size);
+  return own;
+}
+
+// Frees the descriptors a table holds, whatever holds the array.
+void drop_cols(UdsTable* t) {
+  if (t->colsShared == UDS_COLS_SHARED) {
+    uds_release_shared_cols(t);
+  } else if (t->cols) {
+    for (int32_t i = 0; i < t->colCapacity; ++i) uds_free_descriptor(&t->cols[i]);
+    if (t->colsShared != UDS_COLS_LENT) mem_free(t->cols);
+  }
+  t->cols = nullptr;
+  t->colCapacity = 0;
+  t->colsShared = UDS_COLS_OWN;
 }
 
 }  // namespace
 
 int uds_share_cols(UdsTable* t) {
   if (!single_block(t) || !t->cols) return 0;
-  if (t->colsShared) return 1;
-  if (t->colCapacity != t->ncols) return 0;  // spare descriptors stay with their table
+  if (t->colsShared == UDS_COLS_SHARED) return 1;
+  bool lent = t->colsShared == UDS_COLS_LENT;
+  if (t->colCapacity != t->ncols) {  // spare descriptors stay with their table
+    uds_unlend_cols(t);
+    return 0;
+  }
   Pool& p = pool();
   size_t hash = layout_hash(t->cols, t->ncols);
-  std::lock_guard<std::mutex> hold(p.lock);
-  if (UdsColumn* equal = find_locked(p, t->cols, t->ncols, hash)) {
-    free_array(t->cols, t->colCapacity);
-    point_at(t, equal);
-    return 1;
+  {
+    std::lock_guard<std::mutex> hold(p.lock);
+    if (UdsColumn* equal = find_locked(p, t->cols, t->ncols, hash)) {
+      drop_cols(t);
+      point_at(t, equal);
+      return 1;
+    }
+    if (!lent) {
+      if (!enter_locked(p, t->cols, t->ncols, hash)) return 0;
+      point_at(t, t->cols);
+      return 1;
+    }
   }
-  if (!enter_locked(p, t->cols, t->ncols, hash)) return 0;
-  point_at(t, t->cols);
-  return 1;
+  // A new layout from a lent array enters the pool on the heap.
+  UdsColumn* own = heap_copy_of_lent(t);
+  if (!own) return 0;  // still lent: the reader gives the table up
+  t->cols = own;
+  t->colsShared = UDS_COLS_OWN;
+  return uds_share_cols(t);
 }
 
 int uds_set_shared_cols(UdsTable* t, int32_t n, const UdsColumn* cols) {
@@ -165,17 +194,13 @@ int uds_set_shared_cols(UdsTable* t, int32_t n, const UdsColumn* cols) {
     shared = copy;
   }
   // The table's own descriptors go; n == ncols, so no row needs to grow.
-  if (t->colsShared) {
-    uds_release_shared_cols(t);
-  } else if (t->cols) {
-    free_array(t->cols, t->colCapacity);
-  }
+  drop_cols(t);
   point_at(t, shared);
   return 1;
 }
 
 void uds_release_shared_cols(UdsTable* b) {
-  if (!b->colsShared) return;
+  if (b->colsShared != UDS_COLS_SHARED) return;
   Pool& p = pool();
   UdsColumn* cols = b->cols;
   b->cols = nullptr;
@@ -198,8 +223,18 @@ void uds_release_shared_cols(UdsTable* b) {
   free_array(cols, n);
 }
 
+bool uds_unlend_cols(UdsTable* b) {
+  if (b->colsShared != UDS_COLS_LENT) return true;
+  UdsColumn* own = heap_copy_of_lent(b);
+  if (!own) return false;
+  b->cols = own;
+  b->colsShared = UDS_COLS_OWN;
+  return true;
+}
+
 bool uds_own_block_cols(UdsTable* b) {
-  if (!b->colsShared) return true;
+  // A lent array is the table's to change for the time of the read.
+  if (b->colsShared != UDS_COLS_SHARED) return true;
   int32_t n = 0;
   {
     Pool& p = pool();
@@ -230,6 +265,29 @@ int uds_own_cols(UdsTable* t) {
 int uds_set_plain_layout(UdsTable* t, int32_t n, const uint16_t* types, const int16_t* widths,
                          void (*operations)(UdsTable*)) {
   if (!t || t->next || n <= 0 || n != t->ncols || !types) return 0;
+  // A request made before on this thread gets the same pooled array, on which the first
+  // such request keeps a hold (for the first few kinds of request).
+  struct Seen {
+    const uint16_t* types;
+    const int16_t* widths;
+    void (*operations)(UdsTable*);
+    int32_t n;
+    UdsColumn* cols;
+  };
+  constexpr int kSeen = 4;
+  thread_local Seen seen[kSeen] = {};
+  for (const Seen& k : seen) {
+    if (!k.cols || k.types != types || k.widths != widths || k.operations != operations || k.n != n)
+      continue;
+    Pool& p = pool();
+    {
+      std::lock_guard<std::mutex> hold(p.lock);
+      ++p.by_cols.at(k.cols).refs;
+    }
+    drop_cols(t);
+    point_at(t, k.cols);
+    return 1;
+  }
   auto fill = [&](UdsColumn* cols) {
     for (int32_t c = 0; c < n; ++c) {
       cols[c] = UdsColumn{};
@@ -252,7 +310,17 @@ int uds_set_plain_layout(UdsTable* t, int32_t n, const uint16_t* types, const in
   shell.cols = cols;
   shell.colCapacity = n;
   if (operations) operations(&shell);
-  if (uds_set_shared_cols(t, n, cols)) return 1;
+  if (uds_set_shared_cols(t, n, cols)) {
+    for (Seen& k : seen)
+      if (!k.cols) {
+        Pool& p = pool();
+        std::lock_guard<std::mutex> hold(p.lock);
+        ++p.by_cols.at(t->cols).refs;
+        k = Seen{types, widths, operations, n, t->cols};
+        break;
+      }
+    return 1;
+  }
   // Out of memory for the pool: the table keeps descriptors of its own.
   if (!uds_own_block_cols(t)) return 0;
   for (int32_t c = 0; c < t->colCapacity; ++c) uds_free_descriptor(&t->cols[c]);

@@ -41,20 +41,24 @@ void release_slots(UdsTable* b) {
 }
 
 void free_descriptors(UdsTable* b) {
-  if (b->colsShared) {
+  if (b->colsShared == UDS_COLS_SHARED) {
     uds_release_shared_cols(b);
     return;
   }
   if (b->cols)
     for (int32_t i = 0; i < b->colCapacity; ++i) uds_free_descriptor(&b->cols[i]);
-  b->cols = static_cast<UdsColumn*>(mem_free(b->cols));
+  if (b->colsShared == UDS_COLS_LENT)
+    b->cols = nullptr;  // the lender keeps its array
+  else
+    b->cols = static_cast<UdsColumn*>(mem_free(b->cols));
+  b->colsShared = UDS_COLS_OWN;
   b->colCapacity = 0;
 }
 
 // Grows the descriptor array of one block to hold n descriptors.
 bool reserve_block_cols(UdsTable* b, int32_t n) {
   if (n <= b->colCapacity) return true;
-  if (!uds_own_block_cols(b)) return false;
+  if (!uds_own_block_cols(b) || !uds_unlend_cols(b)) return false;
   if (n <= b->colCapacity) return true;
   size_t size = static_cast<size_t>(n) * sizeof(UdsColumn);
   void* grown = b->cols ? mem_realloc(b->cols, size, MEM_MOVEABLE_ZEROINIT)

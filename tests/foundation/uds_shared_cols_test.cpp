@@ -128,6 +128,59 @@ TEST(UdsSharedCols, AChangeCopiesTheDescriptorsFirst) {
   uds_delete(source);
 }
 
+// The reader's install may change, add and rename columns of the table being read, which
+// holds its descriptors in a local array until the read ends; wide tables too share.
+TEST(UdsSharedCols, InstallsAndWideTablesKeepTheirLayoutAfterTheRead) {
+  struct Case {
+    const char* what;
+    int cols;
+    UdsInstallFn install;
+    int ncols_after;
+  };
+  const Case cases[] = {
+      {"plain", 2, nullptr, 2},
+      {"renames", 2, [](UdsTable* t) { uds_set_col_name(t, 0, "renamed"); }, 2},
+      {"adds", 2,
+       [](UdsTable* t) {
+         for (int i = 0; i < 60; ++i) uds_add_col(t, UDS_INT, kvostr_dup("more"), 1, nullptr, 0);
+       },
+       62},
+      {"wide", 70, nullptr, 70},
+      {"copies columns", 2,
+       [](UdsTable* t) {
+         UdsTable* three = make_table(0);
+         uds_add_col(three, UDS_INT, kvostr_dup("third"), 1, nullptr, 0);
+         uds_copy_cols(t, three);
+         uds_delete(three);
+       },
+       3},
+  };
+  for (const Case& c : cases) {
+    UdsTable* source = make_table(2);
+    for (int i = 2; i < c.cols; ++i) uds_add_col(source, UDS_INT, kvostr_dup("w"), 1, nullptr, 0);
+    KvoMemStream* ms = kvoMemStreamNew();
+    UdsStream s;
+    udsio_init_mem(&s, ms, kVersion);
+    uds_write(source, &s, nullptr);
+    uds_write(source, &s, nullptr);
+    kvoMemStreamRewind(ms);
+    udsio_init_mem(&s, ms, kVersion);
+    UdsTable* first = uds_read(&s, c.install);
+    UdsTable* second = uds_read(&s, c.install);
+    kvoMemStreamFree(ms);
+    ASSERT_NE(first, nullptr) << c.what;
+    ASSERT_NE(second, nullptr) << c.what;
+    EXPECT_EQ(uds_get_ncols(first), c.ncols_after) << c.what;
+    EXPECT_EQ(uds_get_nrows(first), 2) << c.what;
+    EXPECT_EQ(first->cols, second->cols) << c.what;
+    EXPECT_EQ(first->colsShared, 1) << c.what;
+    uds_delete(first);
+    EXPECT_EQ(uds_get_ncols(second), c.ncols_after) << c.what;
+    uds_delete(second);
+    uds_delete(source);
+  }
+}
+
 TEST(UdsSharedCols, SettingTheValueAlreadyThereKeepsTheShare) {
   UdsTable* source = make_table(0);
   std::vector<UdsTable*> read = read_copies(source, 2);
