@@ -73,12 +73,19 @@ void PerColumn(benchmark::State& state) {
       columns, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+hstring script_text() {
+  return SchemaGenerate(nullptr, 0, kSchemaModeGenerate, nullptr, nullptr, nullptr, nullptr,
+                        nullptr, nullptr, nullptr, nullptr);
+}
+
 void BM_DdlScriptText(benchmark::State& state) {
   GeneratedDiagram diagram(static_cast<int>(state.range(0)));
   if (!diagram.ok()) return state.SkipWithError("the model could not be built");
+  // The first run of a model also makes its tables' index lists; the rows time the runs
+  // after it.
+  mem_free(script_text());
   for (auto _ : state) {
-    hstring text = SchemaGenerate(nullptr, 0, kSchemaModeGenerate, nullptr, nullptr, nullptr,
-                                  nullptr, nullptr, nullptr, nullptr, nullptr);
+    hstring text = script_text();
     benchmark::DoNotOptimize(text);
     mem_free(text);
   }
@@ -92,6 +99,7 @@ void BM_DdlScriptFile(benchmark::State& state) {
   char dir[] = "/tmp/kelvo_bench_ddl_XXXXXX";
   if (!mkdtemp(dir)) return state.SkipWithError("no temporary folder");
   std::string path = std::string(dir) + "/schema.sql";
+  mem_free(script_text());
   for (auto _ : state)
     benchmark::DoNotOptimize(SchemaGenToFile(path.c_str(), kSchemaModeGenerate, nullptr, nullptr));
   std::remove(path.c_str());

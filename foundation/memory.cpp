@@ -45,8 +45,11 @@ bool heap_refuses(size_t size) {
 void* raw_alloc(size_t size) {
   if (heap_refuses(size)) return nullptr;
   size_t rounded = round_size(size);
-  auto* h = static_cast<BlockHeader*>(std::calloc(1, sizeof(BlockHeader) + rounded));
+  // malloc and a clear rather than calloc: the C library's calloc passes by its per-thread
+  // cache of freed blocks, so that every block would take the slow path.
+  auto* h = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + rounded));
   if (!h) return nullptr;
+  std::memset(h + 1, 0, rounded);
   h->requested = size;
   h->rounded = rounded;
   return h + 1;

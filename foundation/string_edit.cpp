@@ -2,6 +2,7 @@
 // bounded copies and number texts. Pairs are kept whole: no operation here leaves half of
 // a double-byte character behind.
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -158,15 +159,29 @@ char* kvostr_remove_set(char* text, const char* set) {
 
 char* kvostr_replace_chars_n(char* text, KvoChar ch, const char* set, size_t n) {
   if (!text || !set) return text;
+  // A set of plain ASCII bytes (the usual one) is looked up in a bit table: such a byte is
+  // always a character of its own, and no other character of the text can be in the set.
+  uint64_t ascii[2] = {0, 0};
+  bool ascii_set = true;
+  for (const char* s = set; *s && ascii_set; ++s) {
+    auto b = static_cast<unsigned char>(*s);
+    if (b >= 0x80)
+      ascii_set = false;
+    else
+      ascii[b >> 6] |= uint64_t{1} << (b & 63);
+  }
   char* out = text;
   const char* p = text;
   while (*p && static_cast<size_t>(p - text) < n) {
-    int len = kvostr_char_len(p);
+    auto b = static_cast<unsigned char>(*p);
+    int len = b < 0x80 ? 1 : kvostr_char_len(p);
+    bool hit = ascii_set ? b < 0x80 && ((ascii[b >> 6] >> (b & 63)) & 1) != 0
+                         : in_set(set, kvostr_getchar(p));
     // A replacement never makes the text longer: a pair does not replace a single byte.
-    if (in_set(set, kvostr_getchar(p)) && kvostr_char_size(ch) <= len) {
+    if (hit && kvostr_char_size(ch) <= len) {
       out = kvostr_put_char(out, ch);
     } else {
-      std::memmove(out, p, static_cast<size_t>(len));
+      if (out != p) std::memmove(out, p, static_cast<size_t>(len));
       out += len;
     }
     p += len;

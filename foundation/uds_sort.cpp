@@ -141,8 +141,14 @@ void uds_sort(UdsTable* t, const int* cols) {
   if (!t || !cols || cols[0] == UDS_COLS_END || t->nslots == 0 || g_sort_table) return;
   g_sort_table = t;
   g_sort_cols = cols;
+  // Rows already in strictly ascending order (a table sorted again after a rebuild) are
+  // left exactly as the quicksort would leave them, so it is not run: on such input it
+  // would take a quadratic number of comparisons to move nothing.
+  bool ascending = true;
+  for (int32_t i = 1; i < t->nslots && ascending; ++i)
+    ascending = slot_compare(&t->slots[i - 1], &t->slots[i]) < 0;
   UdsRow scratch;
-  qsort_range(t->slots, 0, t->nslots - 1, sizeof(UdsRow), slot_compare, &scratch);
+  if (!ascending) qsort_range(t->slots, 0, t->nslots - 1, sizeof(UdsRow), slot_compare, &scratch);
   g_sort_table = nullptr;
   g_sort_cols = nullptr;
   t->holeHint = 0;

@@ -408,12 +408,13 @@ hstring IndexesAppendDDL(hstring text, EntityRecord* table, DbmsId dbms, const c
   for (int i = 0; i < n; ++i) {
     UdsRow row = uds_row_by_index(indexes, i);
     const char* code = IndexCode(row);
-    if (!code || !IndexIsGenerated(row, table)) continue;
+    if (!code) continue;
     bool of_kind = std::strncmp(code, prefix ? prefix : "", length) == 0;
     bool selected = mode == 1   ? IndexIsClustered(row)
                     : mode == 2 ? !IndexIsClustered(row) && of_kind
                                 : of_kind;
-    if (!selected) continue;
+    // The kind first: whether an index is generated walks its members.
+    if (!selected || !IndexIsGenerated(row, table)) continue;
     if (text)
       text = IndexWriteDDL(row, dbms, table, text, commands, xbase_flag, mode);
     else

@@ -5,6 +5,7 @@
 // of member lists.
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 #include "dbms/epp.h"
@@ -12,6 +13,7 @@
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "indexes/index_tables.h"
+#include "kelvo/reset.h"
 #include "model/att_column.h"
 #include "model/attribute.h"
 #include "model/key_groups.h"
@@ -24,6 +26,15 @@ const int kRebuildOrder[] = {0, 1, 2, 3, UDS_COLS_END};
 const int kCodeThenPosition[] = {0, 4, UDS_COLS_END};
 
 DbmsId current_dbms() { return KelvoGetDBMS(kvo_current_window()); }
+
+// The tables derived during the current generation run (see TableIndexesDeriveOncePerRun).
+bool g_once_per_run = false;
+std::unordered_set<const EntityRecord*> g_derived_in_run;
+void reset_run_tables() {
+  g_once_per_run = false;
+  g_derived_in_run.clear();
+}
+const KvoResetRegistrar kResetRunTables(&reset_run_tables);
 
 const char* member_code(UdsRow m) { return uds_GetText(IM_CODE, m); }
 AttributeRecord* member_column(UdsRow m) {
@@ -228,7 +239,8 @@ void TableUpdateIndexes(EntityRecord* table, bool only_if_changed) {
 
 int TableHasIndexes(EntityRecord* table) {
   if (!table) return 0;
-  TableUpdateIndexes(table, false);
+  // A generation run asks for the indexes of a table several times; its keys stay put.
+  if (!g_once_per_run || g_derived_in_run.insert(table).second) TableUpdateIndexes(table, false);
   return uds_get_nrows(EntIndexTable(table)) > 0 ? 1 : 0;
 }
 
@@ -284,7 +296,15 @@ void TableReconcileIndexes(EntityRecord* table) {
       if (!keeps) r[IX_GENERATE] = 2;
     }
   }
-  if (changed) TableHasIndexes(table);
+  if (changed) {
+    g_derived_in_run.erase(table);
+    TableHasIndexes(table);
+  }
+}
+
+void TableIndexesDeriveOncePerRun(bool on) {
+  g_derived_in_run.clear();
+  g_once_per_run = on;
 }
 
 int IndexHasPhysicalMember(UdsRow index, UdsTable* members, bool physical_only,

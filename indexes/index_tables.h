@@ -136,6 +136,9 @@ UdsTable* physprop_list_to_epp(UdsTable* old_list, int32_t dbms);
 // ---- Derivation (index_derive.cpp) ----
 void TableUpdateIndexes(EntityRecord* table, bool only_if_changed);
 int TableHasIndexes(EntityRecord* table);
+// While on (one generation run, in which the model does not change), TableHasIndexes
+// derives each table's indexes on its first call only; switching forgets the tables.
+void TableIndexesDeriveOncePerRun(bool on);
 void TableReconcileIndexes(EntityRecord* table);
 int IndexHasPhysicalMember(UdsRow index, UdsTable* members, bool physical_only,
                            EntityRecord* table);

@@ -44,8 +44,11 @@ enum : int {
 };
 const char kFlagColumn[] = "R_i_f_l_ag";
 
+// The text, cut to the buffer.
 void put(char* buffer, const char* text) {
-  std::snprintf(buffer, kNullOptionTextSize, "%s", text ? text : "");
+  size_t n = text ? strnlen(text, kNullOptionTextSize - 1) : 0;
+  if (n) std::memcpy(buffer, text, n);
+  buffer[n] = '\0';
 }
 
 bool null_after_default(DbmsId dbms) {
@@ -126,7 +129,7 @@ hstring append_null_option(hstring text, ColDom* set, DbmsId dbms) {
   char buffer[kNullOptionTextSize];
   get_null_option_str(ColDomGetNullOptionForDBMS(set, dbms), dbms, buffer, set);
   if (!buffer[0]) return text;
-  return kvostr_append(kvostr_append(text, " "), buffer);
+  return SchemaAppendText(SchemaAppendText(text, " "), buffer);
 }
 
 bool parse_number(const char*& p, int32_t* out) {
@@ -151,7 +154,7 @@ struct ColumnSplit {
 
 hstring alter_start(const EntityRecord* table, DbmsId dbms) {
   hstring text = SchemaAppendLineBreak(nullptr);
-  text = kvostr_append(text, "ALTER TABLE ");
+  text = SchemaAppendText(text, "ALTER TABLE ");
   return SchemaAppendTableName(table, text, dbms, SchemaQuoteNames(dbms),
                                SchemaNameCallbackFor(dbms), SchemaOwnerPrefix(dbms), nullptr);
 }
@@ -235,8 +238,8 @@ hstring AttAppendNullOption(const AttributeRecord*, hstring text, int null_optio
   DbmsId dbms = dbms_current_window() ? KelvoGetDBMS(dbms_current_window()) : 0;
   get_null_option_str(null_option, dbms, buffer, nullptr);
   if (!buffer[0]) return text;
-  if (separator) text = kvostr_append(text, separator);
-  return kvostr_append(text, buffer);
+  if (separator) text = SchemaAppendText(text, separator);
+  return SchemaAppendText(text, buffer);
 }
 
 int NullOptionIsNotNull(int null_option, DbmsId dbms) {
@@ -314,20 +317,21 @@ hstring SchemaAppendColumnDatatype(hstring text, const AttributeRecord* att, Dbm
   hstring datatype = set ? ColDomGetDatatype(set, &context, nullptr, &udd) : nullptr;
   if (use_udd && udd && ColDomIsGenAsUdd(udd)) {
     mem_free(datatype);
-    return kvostr_append_free(text, SchemaUddName(udd, dbms));
+    return SchemaAppendTextFree(text, SchemaUddName(udd, dbms));
   }
   if (kvostr_is_blank(datatype)) {
     mem_free(datatype);
-    return kvostr_append(text, res_string(kResNoDatatype));
+    return SchemaAppendText(text, res_string(kResNoDatatype));
   }
-  text = kvostr_append(text, kvostr_trim_right_blanks(datatype));
+  text = SchemaAppendText(text, kvostr_trim_right_blanks(datatype));
   mem_free(datatype);
   return text;
 }
 
 hstring SchemaAppendColumnDatatypeSpaced(hstring text, const AttributeRecord* att, DbmsId dbms,
                                          bool use_udd, int context, const EntityRecord* table) {
-  return SchemaAppendColumnDatatype(kvostr_append(text, " "), att, dbms, use_udd, context, table);
+  return SchemaAppendColumnDatatype(SchemaAppendText(text, " "), att, dbms, use_udd, context,
+                                    table);
 }
 
 hstring SchemaColumnClause(const AttributeRecord* att, hstring text, const EntityRecord* table,
@@ -337,16 +341,20 @@ hstring SchemaColumnClause(const AttributeRecord* att, hstring text, const Entit
   if (access_basic(dbms)) return access_write_field(text, att, table);
   hstring name = kvoAttGetFieldName(att, dbms, table);
   if (SchemaNameCallback fix = SchemaNameCallbackFor(dbms)) name = fix(name);
-  hstring column = SchemaAppendName(nullptr, name, dbms, SchemaQuoteNames(dbms));
-  mem_free(name);
+  hstring column = name;
+  if (SchemaQuoteNames(dbms) || !name) {
+    column = SchemaAppendName(nullptr, name, dbms, SchemaQuoteNames(dbms));
+    mem_free(name);
+  }
   if (pad) column = kvostr_pad_right(column, kColumnNameWidth);
-  text = kvostr_append_free(text, column);
+  // A clause of its own starts in the name's block.
+  text = text ? SchemaAppendTextFree(text, column) : column;
   if (dbms == DBMS_AS400 && version() > 2) {
     hstring system = AttGetForColumn(att, table, dbms);
     hstring own = kvoAttGetFieldName(att, dbms, table);
     if (!kvostr_is_blank(system) && kvostr_cmp(system, own, 0) != 0) {
-      text = kvostr_append(text, " FOR COLUMN ");
-      text = kvostr_append(text, system);
+      text = SchemaAppendText(text, " FOR COLUMN ");
+      text = SchemaAppendText(text, system);
     }
     mem_free(system);
     mem_free(own);
@@ -358,9 +366,9 @@ hstring SchemaColumnClause(const AttributeRecord* att, hstring text, const Entit
   if (dbms == DBMS_AS400) {
     hstring allocation = AttGetAllocation(att, table, dbms);
     if (allocation && std::atol(allocation) > 0) {
-      text = kvostr_append(text, " ALLOCATE(");
-      text = kvostr_append(text, allocation);
-      text = kvostr_append(text, ")");
+      text = SchemaAppendText(text, " ALLOCATE(");
+      text = SchemaAppendText(text, allocation);
+      text = SchemaAppendText(text, ")");
     }
     mem_free(allocation);
   }
@@ -391,6 +399,7 @@ hstring SchemaColumnList(hstring text, EntityRecord* table, const char* separato
   int written = 0;
   // The clauses are gathered in one buffer, so that a long list costs its length once.
   std::string columns;
+  hstring scratch = nullptr;
   bool physical = TableIsPhysical(table);
   {
     // The columns' own sets are read one column after another below; fetched together
@@ -416,42 +425,48 @@ hstring SchemaColumnList(hstring text, EntityRecord* table, const char* separato
       split.alter = alter_start(table, dbms);
       split.in_part = 0;
     }
-    hstring piece = nullptr;
-    if (split.alter ? split.alter_columns > 0 : written > 0)
-      piece = kvostr_append(piece, separator);
-    if (split.alter || !basic) {
-      piece = SchemaAppendContinuation(piece);
-      piece = kvostr_append_indent(piece, 1);
-    }
-    if (split.alter) piece = kvostr_append(piece, "ADD ");
-    piece = SchemaColumnClause(att, piece, table, dbms, true, true, with_check, with_default);
     if (split.alter) {
-      split.alter = kvostr_append_free(split.alter, piece);
+      hstring piece = nullptr;
+      if (split.alter_columns > 0) piece = SchemaAppendText(piece, separator);
+      piece = SchemaAppendIndent(SchemaAppendContinuation(piece), 1);
+      piece = SchemaAppendText(piece, "ADD ");
+      piece = SchemaColumnClause(att, piece, table, dbms, true, true, with_check, with_default);
+      split.alter = SchemaAppendTextFree(split.alter, piece);
       ++split.alter_columns;
     } else {
-      if (piece) columns += piece;
-      mem_free(piece);
+      // Separator, break and indent go straight into the list; the clause comes on its own.
+      if (written > 0 && separator) columns += separator;
+      if (!basic) {
+        columns += SchemaContinuationText();
+        columns += SchemaIndentText();
+      }
+      // Each clause is written into the one scratch text, emptied for every column.
+      if (scratch) scratch[0] = '\0';
+      scratch = SchemaColumnClause(att, scratch ? scratch : SchemaAppendText(nullptr, ""), table,
+                                   dbms, true, true, with_check, with_default);
+      if (scratch) columns += scratch;
     }
     ++split.in_part;
     ++written;
   });
-  if (!columns.empty()) text = kvostr_append(text, columns.c_str());
+  mem_free(scratch);
+  if (!columns.empty()) text = SchemaAppendText(text, columns.c_str());
   if (split.alter) alter_finish(split, dbms, list);
   if (flag_column && !flag_written) {
     if (written) {
-      text = kvostr_append(text, separator);
+      text = SchemaAppendText(text, separator);
       text = SchemaAppendContinuation(text);
-      text = kvostr_append_indent(text, 1);
+      text = SchemaAppendIndent(text, 1);
     }
-    text = kvostr_append_free(text, kvostr_pad_right(kvostr_dup(kFlagColumn), kFlagColumnWidth));
-    text = kvostr_append(text, "Numeric(8)");
+    text = SchemaAppendTextFree(text, kvostr_pad_right(kvostr_dup(kFlagColumn), kFlagColumnWidth));
+    text = SchemaAppendText(text, "Numeric(8)");
   }
   return text;
 }
 
 hstring SchemaCreateTableHead(EntityRecord* table, hstring text, DbmsId dbms) {
   // A Red Brick major table below version 5 is a physical property of the table.
-  text = kvostr_append(text, "CREATE TABLE ");
+  text = SchemaAppendText(text, "CREATE TABLE ");
   return SchemaAppendTableName(table, text, dbms, SchemaQuoteNames(dbms),
                                SchemaNameCallbackFor(dbms), SchemaOwnerPrefix(dbms), nullptr);
 }
@@ -466,8 +481,8 @@ void SchemaCreateTable(EntityRecord* table, intptr_t table_handle, DbmsId dbms,
   if (command) SchemaCommandSetType(command, SCT_CREATE_TABLE);
   hstring text = basic ? kvostr_empty() : SchemaAppendLineBreak(nullptr);
   text = SchemaCreateTableHead(table, text, dbms);
-  if (kvostr_last_char(text) != '\n') text = kvostr_append(text, " ");
-  text = kvostr_append(text, "(");
+  if (kvostr_last_char(text) != '\n') text = SchemaAppendText(text, " ");
+  text = SchemaAppendText(text, "(");
   // A table whose columns already stand in both orders needs no re-sort (the usual case,
   // and what keeps a large script linear).
   bool sorted = flags && flags->physical_order && !in_both_orders(table);
@@ -478,7 +493,7 @@ void SchemaCreateTable(EntityRecord* table, intptr_t table_handle, DbmsId dbms,
   bool clauses = DBMS_Has_Primary_Key_Clause(dbms) != 0;
   if (SchemaGenOptionOn(SGO_PK_IN_CREATE) && SchemaGenOptionOn(SGO_PK) && create && clauses &&
       SchemaCountPKColumns(table) > 0) {
-    text = kvostr_append(text, ",");
+    text = SchemaAppendText(text, ",");
     text = SchemaAppendContinuation(text);
     text = SchemaAppendPKClause(text, table, dbms, true, true);
   }
@@ -502,21 +517,21 @@ void SchemaCreateTable(EntityRecord* table, intptr_t table_handle, DbmsId dbms,
       SchemaGenOptionOn(SGO_XBASE_INDEX_TAGS)) {
     hstring index = kvostr_dup("CREATE INDEX");
     index = SchemaAppendLineBreak(index);
-    index = kvostr_append(index, "  ON ");
+    index = SchemaAppendText(index, "  ON ");
     index = SchemaAppendTableName(table, index, dbms, false, nullptr, false, nullptr);
     index = SchemaAppendLineBreak(index);
-    index = kvostr_append(index, "(");
+    index = SchemaAppendText(index, "(");
     index = SchemaAppendLineBreak(index);
-    index = kvostr_append_indent(index, 1);
-    index = kvostr_append(index, "r_i_f_l_ag");
+    index = SchemaAppendIndent(index, 1);
+    index = SchemaAppendText(index, "r_i_f_l_ag");
     index = SchemaAppendLineBreak(index);
-    index = kvostr_append(index, ")");
+    index = SchemaAppendText(index, ")");
     index = SchemaAppendTerminator(index, dbms);
     SchemaCommand* tag = SchemaCommandsAdd(list, SCT_CREATE_INDEX, index);
     if (tag) {
       hstring payload = kvostr_dup(res_string(kResFlagIndexTag));
-      payload = kvostr_append(payload, " OF ");
-      payload = kvostr_append(payload, EntGetName(table));
+      payload = SchemaAppendText(payload, " OF ");
+      payload = SchemaAppendText(payload, EntGetName(table));
       SchemaCommandAppendPayload(tag, payload, 1, 0);
     }
   }

@@ -145,31 +145,37 @@ hstring SchemaCommands2String(SchemaCommands* list, int free, SchemaScriptFile* 
     for (int i = 0; i < list->count; ++i)
       if (const char* text = command_at(list, i)->text) SchemaScriptFileWrite(file, text);
   } else {
-    // One block for the whole text, so that joining stays linear in its length.
-    size_t total = 0;
-    for (int i = 0; i < list->count; ++i) total += kvostr_len(command_at(list, i)->text);
-    if (total > 0) {
-      joined =
-          static_cast<hstring>(mem_alloc(MEM_MOVEABLE_ZEROINIT, ((total + 9) & ~size_t{7}) + 1));
-      if (!joined) {
-        KelvoMessageBox(nullptr, res_string(kMsgOutOfMemory), kOutOfMemoryCaption,
-                        MB_OK | MB_ICONEXCLAMATION);
-      } else {
-        size_t at = 0;
-        for (int i = 0; i < list->count; ++i) {
-          const char* text = command_at(list, i)->text;
-          size_t n = kvostr_len(text);
-          if (n) std::memcpy(joined + at, text, n);
-          at += n;
-        }
-        joined[at] = '\0';
-      }
-    }
+    joined = SchemaCommandsJoinAfter(nullptr, 0, list);
   }
   if (free) {
     free_texts(list, 0);
     HandleListDelete(list);
   }
+  return joined;
+}
+
+hstring SchemaCommandsJoinAfter(const char* head, size_t length, const SchemaCommands* list) {
+  // One block for the whole text, so that joining stays linear in its length.
+  size_t total = head ? length : 0;
+  int count = list ? list->count : 0;
+  for (int i = 0; i < count; ++i) total += kvostr_len(command_at(list, i)->text);
+  if (total == 0) return nullptr;
+  auto* joined =
+      static_cast<hstring>(mem_alloc(MEM_MOVEABLE_ZEROINIT, ((total + 9) & ~size_t{7}) + 1));
+  if (!joined) {
+    KelvoMessageBox(nullptr, res_string(kMsgOutOfMemory), kOutOfMemoryCaption,
+                    MB_OK | MB_ICONEXCLAMATION);
+    return nullptr;
+  }
+  size_t at = 0;
+  if (head && length) std::memcpy(joined, head, length), at = length;
+  for (int i = 0; i < count; ++i) {
+    const char* text = command_at(list, i)->text;
+    size_t n = kvostr_len(text);
+    if (n) std::memcpy(joined + at, text, n);
+    at += n;
+  }
+  joined[at] = '\0';
   return joined;
 }
 

@@ -120,6 +120,10 @@ void SchemaCommandsAppendList(SchemaCommands* target, SchemaCommands* source);
 // file, writes each text into it and returns null. With free set every text is freed and
 // the cells released. When the joined text cannot be allocated, message 128 is shown.
 hstring SchemaCommands2String(SchemaCommands* list, int free, SchemaScriptFile* file);
+// The head (length bytes) followed by the texts of the list, joined as SchemaCommands2String
+// joins them (null when there is no text at all; message 128 when it cannot be allocated).
+// The list is left as it is.
+hstring SchemaCommandsJoinAfter(const char* head, size_t length, const SchemaCommands* list);
 // Asks for a file name with the save-as dialog and writes every text into it; 0 when the
 // user cancels or the file cannot be written (message 47 then named it).
 int SchemaCommandsToFile(SchemaCommands* list, HWND window, const char* pattern, const char* title,
@@ -164,7 +168,8 @@ int SchemaTextIsInsert(const char* text, DbmsId dbms);
 // The script file: opens a temporary file beside path; null (after message 47 with the
 // path) when it cannot be created.
 SchemaScriptFile* SchemaScriptFileOpen(const char* path);
-// Writes text with carriage returns dropped and each line feed as CR LF; false once any
+// Writes text with carriage returns dropped and each line feed as CR LF; the text is
+// gathered and handed to the file in large pieces (the rest at the close). False once any
 // write of the file failed (later writes are not tried).
 bool SchemaScriptFileWrite(SchemaScriptFile* file, const char* text);
 // Closes the file and puts it in place of the target; 1 on success. After a failed write,

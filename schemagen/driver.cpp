@@ -3,14 +3,17 @@
 // script-file and streaming entry points.
 #include "schemagen/driver.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "companions/resources/resources.h"
 #include "domains/coldom.h"
+#include "foundation/handle_list.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "indexes/index_ddl.h"
+#include "indexes/index_tables.h"
 #include "indexes/synonyms.h"
 #include "kelvo/win_msgbox.h"
 #include "model/entity_access.h"
@@ -119,7 +122,7 @@ void generate_indexes(SchemaCommands* list, EntityRecord* table, DbmsId dbms,
     mem_free(text);
     return;
   }
-  text = kvostr_append(text, " ON ");
+  text = SchemaAppendText(text, " ON ");
   text = SchemaAppendTableName(table, text, dbms, SchemaQuoteNames(dbms),
                                SchemaNameCallbackFor(dbms), SchemaOwnerPrefix(dbms), nullptr);
   text = SchemaAppendTerminator(SchemaAppendLineBreak(text), dbms);
@@ -225,8 +228,41 @@ struct Run {
   SchemaGenCallback callback;
   void* context;
   int16_t go = 1;
+  // A run that returns the whole script as one text joins each object's statements as
+  // soon as they are written, while they are still in the cache, instead of all of them
+  // at the end; the main list then holds only what follows.
+  std::string* joined = nullptr;
+  SchemaCommands* main = nullptr;
+  // When the deferred statements are written in order after every table (into a script
+  // file or the joined text), each table's are taken into one text as they come, so that
+  // neither a long list nor texts gone cold wait for the end.
+  std::string* deferred_text = nullptr;
+  SchemaCommands* deferred = nullptr;
   void flush(SchemaCommands* list, hstring* pending = nullptr) {
-    SchemaCommandsFlush(list, file, &go, callback, context, pending);
+    if (joined && list != main) join(main, joined);  // what the main list holds comes first
+    if (list == deferred && deferred_text) {
+      if (joined)
+        *joined += *deferred_text;
+      else
+        SchemaScriptFileWrite(file, deferred_text->c_str());
+      deferred_text->clear();
+    }
+    if (joined)
+      join(list, joined);
+    else
+      SchemaCommandsFlush(list, file, &go, callback, context, pending);
+  }
+  void keep_deferred() {
+    if (deferred_text) join(deferred, deferred_text);
+  }
+  static void join(SchemaCommands* list, std::string* text) {
+    if (!list || list->count == 0) return;
+    for (int i = 0; i < list->count; ++i)
+      if (const char* piece = static_cast<SchemaCommand*>(HandleListGetCell(list, i))->text)
+        *text += piece;
+    DbmsId dbms = list->dbms;
+    SchemaCommandsDelete(list);
+    SchemaCommandsInit(list, dbms);
   }
 };
 
@@ -430,6 +466,8 @@ hstring SchemaGenerate(SchemaScriptFile* file, int16_t lf, int mode, const char*
   } lookup_memo;
   SchemaGenSetGenerating(1);
   SchemaTableNamesCache(true);
+  SchemaRunDbmsKeep(true, dbms);
+  TableIndexesDeriveOncePerRun(true);
   if (out) SchemaCommandsInit(out, dbms);
   if (generate) adjust_options(dbms);
 
@@ -452,6 +490,15 @@ hstring SchemaGenerate(SchemaScriptFile* file, int16_t lf, int mode, const char*
   SchemaGenFlagsLoad(&flags, dbms);
   hstring report_pending = report ? kvostr_empty() : nullptr;
   Run run{file, callback, context};
+  std::string joined, deferred_text;
+  if (!file && !callback && !out && !report && !fk_list && !trigger_list && !procedure_list) {
+    run.joined = &joined;
+    run.main = &main;
+  }
+  if ((file || run.joined) && !report && !fk_list && !progress_4gl(dbms)) {
+    run.deferred_text = &deferred_text;
+    run.deferred = &deferred;
+  }
   bool repository = case_repository();
   bool basic_outside = access_basic(dbms) && !SchemaGenOutsideGeneration();
   TriggerWordGuard triggers_saved;
@@ -496,7 +543,7 @@ hstring SchemaGenerate(SchemaScriptFile* file, int16_t lf, int mode, const char*
     if (table->kind == ENT_VIEW) continue;
     if (report) {
       if (hstring text = report_text(table, mode); !kvostr_is_blank(text)) {
-        report_pending = kvostr_append_free(report_pending, text);
+        report_pending = SchemaAppendTextFree(report_pending, text);
         report_pending = SchemaAppendLineBreak(report_pending);
       } else {
         mem_free(text);
@@ -505,6 +552,7 @@ hstring SchemaGenerate(SchemaScriptFile* file, int16_t lf, int mode, const char*
       SchemaGenTable(table, reinterpret_cast<intptr_t>(table), &flags, dbms, lf, &main, &deferred);
     }
     run.flush(&main, report ? &report_pending : nullptr);
+    run.keep_deferred();
   }
   if (report && run.go) run.flush(&main, &report_pending);
 
@@ -570,13 +618,18 @@ hstring SchemaGenerate(SchemaScriptFile* file, int16_t lf, int mode, const char*
     result = report_pending;
     report_pending = nullptr;
     SchemaCommandsDelete(&main);
+  } else if (run.joined) {
+    result = SchemaCommandsJoinAfter(joined.data(), joined.size(), &main);
+    SchemaCommandsDelete(&main);
   } else {
     result = SchemaCommands2String(&main, 1, nullptr);
     SchemaCommandsDelete(&main);
   }
   mem_free(report_pending);
   SchemaCommandsDelete(&deferred);
+  TableIndexesDeriveOncePerRun(false);
   SchemaTableNamesCache(false);
+  SchemaRunDbmsKeep(false, 0);
   SchemaGenSetGenerating(0);
   return result;
 }

@@ -56,12 +56,12 @@ size_t last_line_length(const char* text) {
 // Appends name after separator, wrapping at the line width with one indent.
 hstring append_wrapped(hstring text, const char* name, const char* separator, bool first) {
   if (!name || !*name) return text;
-  if (!first) text = kvostr_append(text, separator);
+  if (!first) text = SchemaAppendText(text, separator);
   if (!first && last_line_length(text) + std::strlen(name) >= kLineWidth) {
     text = SchemaAppendContinuation(text);
-    text = kvostr_append_indent(text, 1);
+    text = SchemaAppendIndent(text, 1);
   }
-  return kvostr_append(text, name);
+  return SchemaAppendText(text, name);
 }
 
 // The name of a key column: its column name (quoted, Progress fix-up) where the DBMS
@@ -104,9 +104,9 @@ const char* rule_label_text(uint16_t code) {
 hstring append_action(hstring text, int resource, const char* rule) {
   text = SchemaAppendContinuation(text);
   if (!*rule) return text;
-  text = kvostr_append_indent(text, 2);
-  text = kvostr_append(text, res_string(resource));
-  return kvostr_append(text, rule);
+  text = SchemaAppendIndent(text, 2);
+  text = SchemaAppendText(text, res_string(resource));
+  return SchemaAppendText(text, rule);
 }
 
 bool has_on_update(DbmsId dbms) {
@@ -167,15 +167,15 @@ hstring append_default_binding(hstring text, EntityRecord*, AttributeRecord*, Db
 // line break, one indent and the ADD keyword (ORACLE wraps the clause in " ( " and " ) ").
 hstring alter_add_start(const EntityRecord* table, DbmsId dbms) {
   hstring text = SchemaAppendLineBreak(nullptr);
-  text = kvostr_append(text, "ALTER TABLE ");
+  text = SchemaAppendText(text, "ALTER TABLE ");
   text = SchemaAppendTableName(table, text, dbms, SchemaQuoteNames(dbms),
                                SchemaNameCallbackFor(dbms), SchemaOwnerPrefix(dbms), nullptr);
-  text = kvostr_append_indent(SchemaAppendContinuation(text), 1);
-  text = kvostr_append(text, SchemaAddKeyword(dbms));
-  return dbms == DBMS_ORACLE ? kvostr_append(text, " ( ") : text;
+  text = SchemaAppendIndent(SchemaAppendContinuation(text), 1);
+  text = SchemaAppendText(text, SchemaAddKeyword(dbms));
+  return dbms == DBMS_ORACLE ? SchemaAppendText(text, " ( ") : text;
 }
 hstring alter_add_end(hstring text, DbmsId dbms) {
-  if (dbms == DBMS_ORACLE) text = kvostr_append(text, " ) ");
+  if (dbms == DBMS_ORACLE) text = SchemaAppendText(text, " ) ");
   return SchemaEndStatement(text, dbms);
 }
 
@@ -191,8 +191,8 @@ void append_pair(AttributeRecord*, AttributeRecord* child, int, DbmsId dbms, voi
   auto* p = static_cast<PairText*>(data);
   hstring name = key_column_name(child, p->child, dbms, p->column_names);
   if (name && *name) {
-    if (p->written++) p->text = kvostr_append(p->text, p->separator);
-    p->text = kvostr_append(p->text, name);
+    if (p->written++) p->text = SchemaAppendText(p->text, p->separator);
+    p->text = SchemaAppendText(p->text, name);
   }
   mem_free(name);
 }
@@ -250,30 +250,31 @@ hstring SchemaAppendKeyColumns(hstring text, EntityRecord* table, const char* se
 
 hstring SchemaAppendPKClause(hstring text, EntityRecord* table, DbmsId dbms, bool indent,
                              bool inside_create) {
-  if (indent) text = kvostr_append_indent(text, 1);
-  hstring name = pk_index_name(table);
+  if (indent) text = SchemaAppendIndent(text, 1);
+  // The key's index name is made only when constraint names are written.
+  hstring name = SchemaGenOptionOn(SGO_CONSTRAINT_NAMES) ? pk_index_name(table) : nullptr;
   bool after = dbms == DBMS_INFORMIX || (dbms == DBMS_RDB && version() < 5) ||
                (dbms == DBMS_ORACLE && version() == 6);
   bool named = SchemaGenOptionOn(SGO_CONSTRAINT_NAMES) && !kvostr_is_blank(name);
   if (named && !after) {
-    text = kvostr_append(text, res_string(903));
-    text = kvostr_append(text, name);
-    text = kvostr_append(text, " ");
+    text = SchemaAppendText(text, res_string(903));
+    text = SchemaAppendText(text, name);
+    text = SchemaAppendText(text, " ");
     if (inside_create || !DBMS_Has_Primary_Key_Clause(dbms)) {
       text = SchemaAppendContinuation(text);
-      text = kvostr_append_indent(text, 2);
+      text = SchemaAppendIndent(text, 2);
     }
   }
-  text = kvostr_append(text, "PRIMARY KEY ");
+  text = SchemaAppendText(text, "PRIMARY KEY ");
   if (is_sqlserver(dbms) && version() >= 5 && !pk_index_is_clustered(table))
-    text = kvostr_append(text, "NONCLUSTERED ");
-  text = kvostr_append(text, "(");
+    text = SchemaAppendText(text, "NONCLUSTERED ");
+  text = SchemaAppendText(text, "(");
   text = SchemaAppendKeyColumns(text, table, ", ", dbms, kSchemaContextDdl);
-  text = kvostr_append(text, ")");
+  text = SchemaAppendText(text, ")");
   if (named && after) {
-    text = kvostr_append(text, " ");
-    text = kvostr_append(text, res_string(903));
-    text = kvostr_append(text, name);
+    text = SchemaAppendText(text, " ");
+    text = SchemaAppendText(text, res_string(903));
+    text = SchemaAppendText(text, name);
   }
   mem_free(name);
   return text;
@@ -338,9 +339,9 @@ hstring SchemaAppendReferences(hstring text, RelationshipRecord* rel, DbmsId dbm
   mem_free(synonym);
   if (SchemaNameCallback fix = SchemaNameCallbackFor(dbms)) text = fix(text);
   if (dbms == DBMS_ACCESS || dbms == DBMS_WATCOM || dbms == DBMS_RDB) {
-    text = kvostr_append(text, "  (");
+    text = SchemaAppendText(text, "  (");
     text = SchemaAppendKeyColumns(text, parent, ", ", dbms, kSchemaContextDdl);
-    text = kvostr_append(text, ")");
+    text = SchemaAppendText(text, ")");
   }
   return text;
 }
@@ -357,9 +358,9 @@ hstring SchemaAppendRIActions(hstring text, const RelationshipRecord* rel, DbmsI
                                   {"CU - ", 3}, {"PI - ", 5}, {"CD - ", 4}};
     text = SchemaAppendContinuation(text);
     for (const Line& line : kLines) {
-      if (context == 2) text = kvostr_append(text, "    ");
-      text = kvostr_append(text, line.label);
-      text = kvostr_append(text, rule_label_text(rel->ri[line.slot]));
+      if (context == 2) text = SchemaAppendText(text, "    ");
+      text = SchemaAppendText(text, line.label);
+      text = SchemaAppendText(text, rule_label_text(rel->ri[line.slot]));
       text = SchemaAppendContinuation(text);
     }
     return text;
@@ -473,7 +474,7 @@ void SchemaAddFKStatements(EntityRecord* table, DbmsId dbms, SchemaCommands* lis
 hstring SchemaSpSeparator(void) {
   hstring text = kvostr_dup(",");
   text = SchemaAppendLineBreak(text);
-  return kvostr_append(text, "       ");
+  return SchemaAppendText(text, "       ");
 }
 
 void SchemaAddSpPrimaryKey(EntityRecord* table, DbmsId dbms, const char* separator,
@@ -482,13 +483,13 @@ void SchemaAddSpPrimaryKey(EntityRecord* table, DbmsId dbms, const char* separat
   hstring text = kvostr_dup("exec sp_primarykey ");
   text = SchemaAppendTableName(table, text, dbms, SchemaQuoteNames(dbms),
                                SchemaNameCallbackFor(dbms), SchemaOwnerPrefix(dbms), nullptr);
-  text = kvostr_append(text, separator);
+  text = SchemaAppendText(text, separator);
   bool first = true;
   for_each_pk_column(table, [&](AttributeRecord* att) {
     hstring name = key_column_name(att, table, dbms, true);
     if (name && *name) {
-      if (!first) text = kvostr_append(text, separator);
-      text = kvostr_append(text, name);
+      if (!first) text = SchemaAppendText(text, separator);
+      text = SchemaAppendText(text, name);
       first = false;
     }
     mem_free(name);
@@ -503,13 +504,13 @@ void SchemaAddSpForeignKeys(EntityRecord* table, DbmsId dbms, const char* separa
     if (!RelGeneratesFKConstraint(rel)) return;
     EntityRecord* parent = RelGetParent(rel);
     hstring text = SchemaAppendLineBreak(nullptr);
-    text = kvostr_append(text, "exec sp_foreignkey ");
+    text = SchemaAppendText(text, "exec sp_foreignkey ");
     text = SchemaAppendTableName(table, text, dbms, SchemaQuoteNames(dbms), nullptr,
                                  SchemaOwnerPrefix(dbms), nullptr);
-    text = kvostr_append(text, ", ");
+    text = SchemaAppendText(text, ", ");
     text = SchemaAppendTableName(parent, text, dbms, SchemaQuoteNames(dbms), nullptr,
                                  SchemaOwnerPrefix(dbms), nullptr);
-    text = kvostr_append(text, separator);
+    text = SchemaAppendText(text, separator);
     text = SchemaAppendFKColumns(rel, table, text, dbms, true, separator);
     SchemaCommandsAdd(list, SCT_FOREIGN_KEY, SchemaAppendTerminator(text, dbms));
   });

@@ -35,7 +35,23 @@ struct SchemaScriptFile {
   std::string temp_path;
   FILE* stream = nullptr;
   bool failed = false;
+  std::string pending;  // converted text not yet handed to the stream
 };
+
+namespace {
+
+// Converted text is gathered and written in large pieces.
+constexpr size_t kWriteChunk = size_t{1} << 16;
+
+void write_pending(SchemaScriptFile* file) {
+  if (file->pending.empty()) return;
+  if (!file->failed && std::fwrite(file->pending.data(), 1, file->pending.size(), file->stream) !=
+                           file->pending.size())
+    file->failed = true;
+  file->pending.clear();
+}
+
+}  // namespace
 
 SchemaScriptFile* SchemaScriptFileOpen(const char* path) {
   if (!path || !*path) {
@@ -70,19 +86,21 @@ SchemaScriptFile* SchemaScriptFileOpen(const char* path) {
 bool SchemaScriptFileWrite(SchemaScriptFile* file, const char* text) {
   if (!file || file->failed) return false;
   if (!text) return true;
-  for (const char* p = text; *p && !file->failed; ++p) {
+  for (const char* p = text; *p; ++p) {
     size_t run = std::strcspn(p, "\r\n");
-    if (run && std::fwrite(p, 1, run, file->stream) != run) file->failed = true;
+    file->pending.append(p, run);
     p += run;
     if (!*p) break;
-    if (*p == '\n' && std::fwrite("\r\n", 1, 2, file->stream) != 2) file->failed = true;
+    if (*p == '\n') file->pending.append("\r\n", 2);
   }
+  if (file->pending.size() >= kWriteChunk) write_pending(file);
   return !file->failed;
 }
 
 int SchemaScriptFileClose(SchemaScriptFile* file) {
   if (!file) return 0;
   TmplSetScriptFolder(nullptr);
+  write_pending(file);
   bool ok = !file->failed;
   if (std::fflush(file->stream) != 0) ok = false;
   if (ok && fsync(fileno(file->stream)) != 0) ok = false;

@@ -2,6 +2,7 @@
 // DROP TABLE and the table and column comments.
 #include "schemagen/statement_text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -11,6 +12,7 @@
 #include "dbms/dbms_neighbours.h"
 #include "dbms/dbms_sql_words.h"
 #include "foundation/memory.h"
+#include "foundation/string_env.h"
 #include "foundation/string_lib.h"
 #include "kelvo/reset.h"
 #include "model/att_column.h"
@@ -41,7 +43,7 @@ bool column_comment_quotes(DbmsId dbms) {
 hstring comment_start(DbmsId dbms, const char* object) {
   if (dbms == DBMS_REDBRICK) return kvostr_dup("ALTER TABLE ");
   hstring text = kvostr_dup(is_sqlserver(dbms) ? "SQLSERVER_COMMENT ON " : "COMMENT ON ");
-  return kvostr_append(text, object);
+  return SchemaAppendText(text, object);
 }
 
 // The table names of the current run (see SchemaTableNamesCache); a table without a
@@ -57,6 +59,31 @@ void reset_table_names() {
   g_table_names.clear();
 }
 const KvoResetRegistrar kResetNames(&reset_table_names);
+
+// The DBMS of the current run (see SchemaRunDbmsKeep).
+bool g_run_dbms_kept = false;
+DbmsId g_run_dbms = 0;
+void reset_run_dbms() {
+  g_run_dbms_kept = false;
+  g_run_dbms = 0;
+}
+const KvoResetRegistrar kResetRunDbms(&reset_run_dbms);
+
+DbmsId run_dbms() {
+  return g_run_dbms_kept ? g_run_dbms : static_cast<DbmsId>(kvostr_env_target_dbms());
+}
+
+// The first block of a statement text: most statements fit in it.
+constexpr size_t kFirstBlock = 128;
+
+// One and two indent units, of seven blanks and of Progress's two.
+const char* const kIndents[2][2] = {{"       ", "              "}, {"  ", "    "}};
+
+// One or two indent units.
+const char* indent_units(int n) {
+  bool two = run_dbms() == DBMS_PROGRESS && !SchemaGenOption(SGO_SQL_MODE);
+  return kIndents[two ? 1 : 0][n - 1];
+}
 
 const char* g_field_separator = ",";
 void reset_field_separator() { g_field_separator = ","; }
@@ -75,7 +102,7 @@ const KeptName& kept_name(const EntityRecord* table, DbmsId dbms) {
 }
 
 hstring comment_end(hstring text, const char* comment, DbmsId dbms) {
-  text = kvostr_append(text, dbms == DBMS_REDBRICK ? " COMMENT " : " IS ");
+  text = SchemaAppendText(text, dbms == DBMS_REDBRICK ? " COMMENT " : " IS ");
   text = SchemaAppendLiteral(text, comment, dbms);
   return SchemaAppendTerminator(text, dbms);
 }
@@ -103,12 +130,65 @@ SchemaNameCallback SchemaNameCallbackFor(DbmsId dbms) {
   return dbms == DBMS_PROGRESS ? &SchemaProgressFixName : nullptr;
 }
 
-hstring SchemaAppendLineBreak(hstring text) { return kvostr_append_newline(text, nullptr); }
+hstring SchemaAppendText(hstring text, const char* piece) {
+  if (!piece) return text;
+  size_t cur = text ? std::strlen(text) : 0;
+  size_t add = std::strlen(piece);
+  size_t need = cur + add + 1;
+  if (!text) {
+    text = static_cast<hstring>(mem_alloc(MEM_MOVEABLE_ZEROINIT, std::max(need, kFirstBlock)));
+    if (!text) return nullptr;
+  } else if (need > mem_block_size(text) || text == mem_shared_empty()) {
+    size_t grown = std::max(need, std::max(2 * mem_block_size(text), kFirstBlock));
+    auto* larger = static_cast<hstring>(mem_realloc(text, grown, MEM_MOVEABLE_ZEROINIT));
+    if (!larger) return text;
+    text = larger;
+  }
+  std::memcpy(text + cur, piece, add + 1);
+  return text;
+}
 
-hstring SchemaAppendContinuation(hstring text) { return kvostr_append_newline(text, " "); }
+hstring SchemaAppendTextFree(hstring text, hstring piece) {
+  if (!piece) return text;
+  text = SchemaAppendText(text, piece);
+  mem_free(piece);
+  return text;
+}
+
+hstring SchemaAppendLineBreak(hstring text) {
+  return SchemaAppendText(text, SchemaGenLfFlag() ? "\n" : "\r\n");
+}
+
+const char* SchemaContinuationText(void) {
+  bool lf = SchemaGenLfFlag() != 0;
+  // The blank after the break is written only into SQL Server and SYBASE script files.
+  if (!SchemaGenScriptToFile()) return lf ? "\n" : "\r\n";
+  DbmsId dbms = run_dbms();
+  bool blank = dbms == DBMS_SQLSERVER || dbms == DBMS_SYBASE;
+  if (lf) return blank ? "\n " : "\n";
+  return blank ? "\r\n " : "\r\n";
+}
+
+hstring SchemaAppendContinuation(hstring text) {
+  return SchemaAppendText(text, SchemaContinuationText());
+}
+
+const char* SchemaIndentText(void) { return indent_units(1); }
+
+hstring SchemaAppendIndent(hstring text, int n) {
+  if (n <= 0) return text;
+  if (n <= 2) return SchemaAppendText(text, indent_units(n));
+  for (int i = 0; i < n; ++i) text = SchemaAppendText(text, indent_units(1));
+  return text;
+}
+
+void SchemaRunDbmsKeep(bool on, DbmsId dbms) {
+  g_run_dbms_kept = on;
+  g_run_dbms = on ? dbms : 0;
+}
 
 hstring SchemaAppendName(hstring text, const char* name, DbmsId dbms, bool quote) {
-  if (!quote) return kvostr_append(text, name ? name : "");
+  if (!quote) return SchemaAppendText(text, name ? name : "");
   return dbms_append_quoted_identifier(text, name ? name : "", dbms_identifier_quote_open(dbms),
                                        dbms_identifier_quote_close(dbms));
 }
@@ -116,7 +196,7 @@ hstring SchemaAppendName(hstring text, const char* name, DbmsId dbms, bool quote
 hstring SchemaAppendTerminator(hstring text, DbmsId dbms) {
   if (is_sqlserver(dbms)) text = SchemaAppendLineBreak(text);
   if (const char* terminator = dbms_statement_terminator(dbms))
-    text = kvostr_append(text, terminator);
+    text = SchemaAppendText(text, terminator);
   return SchemaAppendLineBreak(text);
 }
 
@@ -129,7 +209,7 @@ hstring SchemaAppendOwner(const EntityRecord* table, hstring text, DbmsId dbms, 
                           const char* suffix) {
   if (!table || kvostr_is_blank(table->owner)) return text;
   text = SchemaAppendName(text, table->owner, dbms, quote);
-  return suffix ? kvostr_append(text, suffix) : text;
+  return suffix ? SchemaAppendText(text, suffix) : text;
 }
 
 hstring SchemaAppendTableName(const EntityRecord* table, hstring text, DbmsId dbms, bool quote,
@@ -161,13 +241,13 @@ void SchemaTableNamesCache(bool on) {
 }
 
 hstring SchemaAppendWithBreak(hstring text, const char* piece, DbmsId, int kind) {
-  text = kvostr_append(text, piece);
+  text = SchemaAppendText(text, piece);
   if (kind == 0 || kind == 1 || kind == 4) return text;
   return SchemaAppendLineBreak(text);
 }
 
 hstring SchemaAppendCloseParen(hstring text, DbmsId, const char* piece) {
-  return kvostr_append(SchemaAppendLineBreak(text), piece);
+  return SchemaAppendText(SchemaAppendLineBreak(text), piece);
 }
 
 hstring SchemaAppendLiteral(hstring text, const char* literal, DbmsId dbms) {
@@ -188,13 +268,13 @@ void SchemaDropTable(EntityRecord* table, intptr_t table_handle, DbmsId dbms,
   if (dbms == DBMS_TERADATA && dbms_current_version() >= 2)
     TeradataDropReferencingKeys(table, dbms, list);
   hstring text = SchemaAppendLineBreak(nullptr);
-  text = kvostr_append(text, "DROP TABLE ");
+  text = SchemaAppendText(text, "DROP TABLE ");
   text = SchemaAppendTableName(table, text, dbms, SchemaQuoteNames(dbms),
                                SchemaNameCallbackFor(dbms), SchemaOwnerPrefix(dbms), nullptr);
   if (dbms == DBMS_ORACLE && dbms_current_version() != 6)
-    text = kvostr_append(text, " CASCADE CONSTRAINTS");
+    text = SchemaAppendText(text, " CASCADE CONSTRAINTS");
   else if (dbms == DBMS_RDB)
-    text = kvostr_append(text, " CASCADE");
+    text = SchemaAppendText(text, " CASCADE");
   text = SchemaAppendTerminator(text, dbms);
   SchemaCommand* command = SchemaCommandsAdd(list, SCT_DROP_TABLE, text);
   if (command && is_xbase(dbms)) SchemaCommandSetPayload(command, table_handle, 0);
@@ -235,7 +315,7 @@ void SchemaCommentColumn(EntityRecord* table, AttributeRecord* column, DbmsId db
   SchemaNameCallback fix = SchemaNameCallbackFor(dbms);
   hstring text = comment_start(dbms, "COLUMN ");
   text = SchemaAppendTableName(table, text, dbms, quote, fix, SchemaOwnerPrefix(dbms), nullptr);
-  text = kvostr_append(text, dbms == DBMS_REDBRICK ? " ALTER COLUMN " : ".");
+  text = SchemaAppendText(text, dbms == DBMS_REDBRICK ? " ALTER COLUMN " : ".");
   hstring name = kvoAttGetFieldName(column, dbms, table);
   if (fix) name = fix(name);
   text = SchemaAppendName(text, name, dbms, quote);
@@ -270,9 +350,9 @@ hstring StrAppendLinesWithPrefix(hstring text, const char* source, const char* p
     size_t n = end ? static_cast<size_t>(end - p) : std::strlen(p);
     if (!first || first_too) {
       text = SchemaAppendLineBreak(text);
-      text = kvostr_append(text, prefix);
+      text = SchemaAppendText(text, prefix);
     }
-    if (n) text = kvostr_append(text, std::string(p, n).c_str());
+    if (n) text = SchemaAppendText(text, std::string(p, n).c_str());
     first = false;
     if (!end) break;
     p = end + (end[0] == '\r' && end[1] == '\n' ? 2 : 1);

@@ -24,11 +24,24 @@ hstring SchemaProgressFixName(hstring text);
 // The Progress fix-up for Progress, else none.
 SchemaNameCallback SchemaNameCallbackFor(DbmsId dbms);
 
+// kvostr_append and kvostr_append_free for statement texts: the block grows by doubling,
+// so that a statement built piece by piece is copied a few times instead of at every
+// piece, and later appends of any writer find room in it.
+hstring SchemaAppendText(hstring text, const char* piece);
+hstring SchemaAppendTextFree(hstring text, hstring piece);
 // A line break of the LF flag ("\r\n", or "\n").
 hstring SchemaAppendLineBreak(hstring text);
 // A line break inside a statement: SQL Server and SYBASE scripts written to a file get a
 // blank after it.
 hstring SchemaAppendContinuation(hstring text);
+// n indent units: seven blanks each, two for Progress outside SQL mode.
+hstring SchemaAppendIndent(hstring text, int n);
+// The texts SchemaAppendContinuation and SchemaAppendIndent (one unit) append.
+const char* SchemaContinuationText(void);
+const char* SchemaIndentText(void);
+// While on (one generation run), line breaks and indents take the run's DBMS instead of
+// asking the current window for it at every break.
+void SchemaRunDbmsKeep(bool on, DbmsId dbms);
 // The name, in the DBMS's identifier quotes when asked.
 hstring SchemaAppendName(hstring text, const char* name, DbmsId dbms, bool quote);
 // SQL Server and SYBASE: a line break first; then the terminator, when the DBMS has one,

@@ -41,9 +41,9 @@ bool writes_udds(DbmsId dbms) {
 }
 
 hstring quoted(hstring text, const char* piece) {
-  text = kvostr_append(text, "\"");
-  text = kvostr_append(text, piece ? piece : "");
-  return kvostr_append(text, "\"");
+  text = SchemaAppendText(text, "\"");
+  text = SchemaAppendText(text, piece ? piece : "");
+  return SchemaAppendText(text, "\"");
 }
 
 // The repository writer of user datatypes.
@@ -67,21 +67,22 @@ hstring SchemaUddAppendNullOption(ColDom* set, hstring text, bool quote_null_tex
   get_null_option_str(option, dbms, buffer, set);
   if (dbms == DBMS_WATCOM && option == 0) std::strcpy(buffer, "NULL");
   if (!buffer[0]) return text;
-  if (is_sqlserver(dbms)) text = kvostr_append(text, ",");
-  text = kvostr_append(text, " ");
-  return quote_null_text && is_sqlserver(dbms) ? quoted(text, buffer) : kvostr_append(text, buffer);
+  if (is_sqlserver(dbms)) text = SchemaAppendText(text, ",");
+  text = SchemaAppendText(text, " ");
+  return quote_null_text && is_sqlserver(dbms) ? quoted(text, buffer)
+                                               : SchemaAppendText(text, buffer);
 }
 
 void SchemaCreateUdd(ColDom* set, SchemaCommands* list, DbmsId dbms) {
   const char* keyword = dbms_udd_create_statement(dbms);
   if (!set || !list || !keyword) return;
   hstring text = SchemaAppendLineBreak(nullptr);
-  text = kvostr_append(text, keyword);
+  text = SchemaAppendText(text, keyword);
   hstring name = SchemaUddName(set, dbms);
-  text = SchemaQuoteNames(dbms) ? quoted(text, name) : kvostr_append(text, name ? name : "");
+  text = SchemaQuoteNames(dbms) ? quoted(text, name) : SchemaAppendText(text, name ? name : "");
   mem_free(name);
-  text = kvostr_append(text, is_sqlserver(dbms) ? ", " : " ");
-  if (dbms == DBMS_DB2CS) text = kvostr_append(text, "AS ");
+  text = SchemaAppendText(text, is_sqlserver(dbms) ? ", " : " ");
+  if (dbms == DBMS_DB2CS) text = SchemaAppendText(text, "AS ");
   ColDomExpandCtx context;
   ColDomExpandCtxInit(&context, 0, 0, dbms, set);
   hstring datatype = ColDomGetDatatype(set, &context, nullptr, nullptr);
@@ -89,10 +90,10 @@ void SchemaCreateUdd(ColDom* set, SchemaCommands* list, DbmsId dbms) {
   if (is_sqlserver(dbms)) {
     text = quoted(text, type);
   } else {
-    text = kvostr_append(text, type);
+    text = SchemaAppendText(text, type);
     if (dbms == DBMS_DB2CS) {
       text = ColDomAppendChartype(set, text, dbms, 0);
-      if (kvostr_nicmp(type, "LONG", 4) != 0) text = kvostr_append(text, " WITH COMPARISONS");
+      if (kvostr_nicmp(type, "LONG", 4) != 0) text = SchemaAppendText(text, " WITH COMPARISONS");
     }
   }
   mem_free(datatype);
@@ -112,10 +113,10 @@ void SchemaCommentUdd(ColDom* set, SchemaCommands* list, DbmsId dbms) {
     return;
   }
   hstring text = kvostr_dup("COMMENT ON ");
-  text = kvostr_append(text, datatype_word(dbms));
-  text = kvostr_append(text, " ");
-  text = kvostr_append_free(text, SchemaUddName(set, dbms));
-  text = kvostr_append(text, " IS ");
+  text = SchemaAppendText(text, datatype_word(dbms));
+  text = SchemaAppendText(text, " ");
+  text = SchemaAppendTextFree(text, SchemaUddName(set, dbms));
+  text = SchemaAppendText(text, " IS ");
   text = SchemaAppendLiteral(text, comment, dbms);
   mem_free(comment);
   SchemaCommandsAdd(list, SCT_COMMENT_UDD, SchemaAppendTerminator(text, dbms));
@@ -198,7 +199,7 @@ hstring UddGetLabelPrefix(ColDom* set, bool physical, DbmsId dbms) {
     text = kvostr_dup(ColDomStringRef(set, CDT_DOMAIN_NAME) ? ColDomStringRef(set, CDT_DOMAIN_NAME)
                                                             : "");
   }
-  return kvostr_append(text, ":");
+  return SchemaAppendText(text, ":");
 }
 
 ColDom* UddReadRef(UdsStream* stream) {

@@ -27,7 +27,7 @@ namespace {
 
 enum : int32_t { kPropExpression = 24 };
 
-hstring new_clause(hstring text) { return kvostr_append_indent(SchemaAppendContinuation(text), 1); }
+hstring new_clause(hstring text) { return SchemaAppendIndent(SchemaAppendContinuation(text), 1); }
 
 hstring append_view_name(hstring text, const EntityRecord* view, DbmsId dbms) {
   return SchemaAppendTableName(view, text, dbms, SchemaQuoteNames(dbms), nullptr,
@@ -225,13 +225,13 @@ hstring ViewAppendPhysProps(EntityRecord* view, DbmsId dbms, hstring text) {
 hstring ViewAppendSelect(hstring text, EntityRecord* view, DbmsId dbms) {
   bool quote = SchemaQuoteNames(dbms);
   bool owner = SchemaOwnerPrefix(dbms);
-  text = kvostr_append(text, "SELECT ");
+  text = SchemaAppendText(text, "SELECT ");
   int distinct = ViewGetDistinct(view);
   if (dbms == DBMS_ACCESS) {
-    if (distinct == 2) text = kvostr_append(text, "DISTINCTROW ");
-    if (distinct == 1) text = kvostr_append(text, "DISTINCT ");
+    if (distinct == 2) text = SchemaAppendText(text, "DISTINCTROW ");
+    if (distinct == 1) text = SchemaAppendText(text, "DISTINCT ");
   } else if (distinct) {
-    text = kvostr_append(text, "DISTINCT ");
+    text = SchemaAppendText(text, "DISTINCT ");
   }
   int written = 0;
   for (AttributeRecord* column : view_columns(view)) {
@@ -244,7 +244,7 @@ hstring ViewAppendSelect(hstring text, EntityRecord* view, DbmsId dbms) {
       else
         piece = SchemaAppendTableName(column->source_table, piece, dbms, quote, nullptr, owner,
                                       nullptr);
-      piece = kvostr_append(piece, ".");
+      piece = SchemaAppendText(piece, ".");
       hstring name = kvoAttGetFieldName(column->source_column, dbms, column->source_table);
       piece = SchemaAppendName(piece, name, dbms, quote);
       mem_free(name);
@@ -256,47 +256,47 @@ hstring ViewAppendSelect(hstring text, EntityRecord* view, DbmsId dbms) {
       continue;
     }
     if (dbms == DBMS_ACCESS && !all_columns_expression(column)) {
-      piece = kvostr_append(piece, " AS ");
+      piece = SchemaAppendText(piece, " AS ");
       hstring name = kvoAttGetFieldName(column, dbms, view);
       piece = SchemaAppendName(piece, name, dbms, quote);
       mem_free(name);
     }
-    if (written++) text = kvostr_append(text, ", ");
-    text = kvostr_append_free(text, piece);
+    if (written++) text = SchemaAppendText(text, ", ");
+    text = SchemaAppendTextFree(text, piece);
   }
   text = new_clause(text);
-  text = kvostr_append(text, "FROM ");
+  text = SchemaAppendText(text, "FROM ");
   int sources = 0;
   for (RelationshipRecord* rel : view_sources(view)) {
-    if (sources++) text = kvostr_append(text, ", ");
+    if (sources++) text = SchemaAppendText(text, ", ");
     // The INFORMIX outer-join word belongs to the view editor's source table.
     text = SchemaAppendTableName(rel->parent, text, dbms, quote, nullptr, owner, nullptr);
     const char* alias = ViewRelGetAlias(rel);
     if (*alias) {
-      text = kvostr_append(text, " ");
-      text = kvostr_append(text, alias);
+      text = SchemaAppendText(text, " ");
+      text = SchemaAppendText(text, alias);
     }
   }
   if (!kvostr_is_blank(view->view_where)) {
-    text = kvostr_append(new_clause(text), "WHERE ");
-    text = kvostr_append(text, view->view_where);
+    text = SchemaAppendText(new_clause(text), "WHERE ");
+    text = SchemaAppendText(text, view->view_where);
   }
   if (const char* group = view_text(view, kViewGroupBy)) {
-    text = kvostr_append(new_clause(text), "GROUP BY ");
-    text = kvostr_append(text, group);
+    text = SchemaAppendText(new_clause(text), "GROUP BY ");
+    text = SchemaAppendText(text, group);
   }
   if (const char* having = view_text(view, kViewHaving); having && !is_xbase(dbms)) {
-    text = kvostr_append(new_clause(text), "HAVING ");
-    text = kvostr_append(text, having);
+    text = SchemaAppendText(new_clause(text), "HAVING ");
+    text = SchemaAppendText(text, having);
   }
   bool ordered =
       dbms == DBMS_ACCESS || dbms == DBMS_RDB || (dbms == DBMS_TERADATA && version() >= 2);
   if (const char* order = view_text(view, kViewOrderBy); order && ordered) {
-    text = kvostr_append(new_clause(text), "ORDER BY ");
-    text = kvostr_append(text, order);
+    text = SchemaAppendText(new_clause(text), "ORDER BY ");
+    text = SchemaAppendText(text, order);
   }
   if (const char* check = ViewCheckGetStr(view->view_options, dbms))
-    text = kvostr_append(new_clause(text), check);
+    text = SchemaAppendText(new_clause(text), check);
   return ViewAppendPhysProps(view, dbms, text);
 }
 
@@ -307,23 +307,23 @@ hstring ViewGetCreateViewStr(EntityRecord* view, DbmsId dbms, bool with_terminat
     text = kvostr_dup(statement);
   } else {
     text = kvostr_dup("CREATE ");
-    if (dbms == DBMS_ORACLE) text = kvostr_append(text, "OR REPLACE ");
-    text = kvostr_append(text, "VIEW ");
+    if (dbms == DBMS_ORACLE) text = SchemaAppendText(text, "OR REPLACE ");
+    text = SchemaAppendText(text, "VIEW ");
     text = append_view_name(text, view, dbms);
     std::vector<AttributeRecord*> columns = view_columns(view);
     if (column_list_wanted(columns, dbms)) {
-      text = kvostr_append(text, " (");
+      text = SchemaAppendText(text, " (");
       bool quote = SchemaQuoteNames(dbms);
       for (size_t i = 0; i < columns.size(); ++i) {
-        if (i) text = kvostr_append(text, ", ");
+        if (i) text = SchemaAppendText(text, ", ");
         hstring name = kvoAttGetFieldName(columns[i], dbms, view);
         text = SchemaAppendName(text, name, dbms, quote);
         mem_free(name);
       }
-      text = kvostr_append(text, ") ");
+      text = SchemaAppendText(text, ") ");
     }
-    text = kvostr_append(text, " AS");
-    text = kvostr_append_indent(SchemaAppendContinuation(text), 1);
+    text = SchemaAppendText(text, " AS");
+    text = SchemaAppendIndent(SchemaAppendContinuation(text), 1);
     text = ViewAppendSelect(text, view, dbms);
   }
   if (with_terminator) text = SchemaAppendTerminator(text, dbms);
@@ -348,7 +348,7 @@ SchemaCommand* ViewGenCreate(EntityRecord* view, DbmsId dbms, SchemaCommands* li
     return nullptr;
   }
   hstring text = SchemaAppendLineBreak(nullptr);
-  text = kvostr_append_free(text, ViewGetCreateViewStr(view, dbms, true));
+  text = SchemaAppendTextFree(text, ViewGetCreateViewStr(view, dbms, true));
   return SchemaCommandsAdd(list, SCT_CREATE_VIEW, SchemaAppendLineBreak(text));
 }
 
@@ -365,9 +365,9 @@ SchemaCommand* ViewGenComment(EntityRecord* view, DbmsId dbms, SchemaCommands* l
     return nullptr;
   }
   hstring text = kvostr_dup("COMMENT ON ");
-  text = kvostr_append(text, dbms == DBMS_TERADATA || dbms == DBMS_WATCOM ? "VIEW " : "TABLE ");
+  text = SchemaAppendText(text, dbms == DBMS_TERADATA || dbms == DBMS_WATCOM ? "VIEW " : "TABLE ");
   text = append_view_name(text, view, dbms);
-  text = kvostr_append(text, " IS ");
+  text = SchemaAppendText(text, " IS ");
   text = SchemaAppendLiteral(text, comment, dbms);
   mem_free(comment);
   return SchemaCommandsAdd(list, SCT_COMMENT_VIEW, SchemaAppendTerminator(text, dbms));

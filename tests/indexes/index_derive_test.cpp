@@ -59,6 +59,26 @@ TEST_F(IndexDeriveTest, AnAlternateKeyEmptiedThroughTheInterfaceKeepsARowWithout
   EXPECT_EQ(Indexes(table), (std::vector<std::string>{"PK: A 1, B 2", "AK1:", fk + ": D 1, E 2"}));
 }
 
+TEST_F(IndexDeriveTest, InARunEachTableIsDerivedOnceAndAfterItAgainOnEveryAsk) {
+  TableIndexesDeriveOncePerRun(true);
+  TableHasIndexes(table);
+  kvoDeleteEA(window, table, c);
+  TableHasIndexes(table);  // the run keeps what it derived first
+  EXPECT_NE(Row(table, "AK1"), nullptr);
+  TableUpdateIndexes(table, false);  // an explicit rebuild still rebuilds
+  EXPECT_EQ(Row(table, "AK1"), nullptr);
+
+  kvoAltKeyEA(window, "AK2", table, a, 1);
+  TableIndexesDeriveOncePerRun(false);
+  TableHasIndexes(table);
+  EXPECT_NE(Row(table, "AK2"), nullptr);
+  TableIndexesDeriveOncePerRun(true);  // switching forgets the tables derived before
+  kvoAltKeyEA(window, "AK2", table, a, 0);
+  TableHasIndexes(table);
+  EXPECT_EQ(Indexes(table), (std::vector<std::string>{"PK: A 1, B 2", "AK2:", fk + ": D 1, E 2"}));
+  TableIndexesDeriveOncePerRun(false);
+}
+
 TEST_F(IndexDeriveTest, PrimaryKeyBecomesClusteredOnlyWhenNotSetAndNoOtherIs) {
   TableHasIndexes(table);
   EXPECT_EQ(uds_row_val(IX_CLUSTERED, Row(table, "PK")), 1);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/handle_list.h"
+#include "foundation/string_lib.h"
 #include "schemagen/command_list.h"
 #include "schemagen/options.h"
 #include "schemagen/schemagen_fixture.h"
@@ -201,6 +202,60 @@ TEST_F(StatementText, StatementsEndWithTheTerminatorAndAnEmptyLine) {
   }
   SchemaGenSetLfFlag(1);
   EXPECT_EQ(take(SchemaEndStatement(kvostr_dup("x"), DBMS_ORACLE)), "x;\n\n");
+}
+
+TEST_F(StatementText, BreaksAndIndentsFollowTheTargetInsideAndOutsideARun) {
+  struct Case {
+    DbmsId dbms;
+    int sql_mode, to_file, lf;
+    std::string continuation, indent2;
+  } cases[] = {
+      {DBMS_ORACLE, 0, 1, 0, "\r\n", std::string(14, ' ')},
+      {DBMS_SQLSERVER, 0, 1, 0, "\r\n ", std::string(14, ' ')},
+      {DBMS_SQLSERVER, 0, 0, 0, "\r\n", std::string(14, ' ')},
+      {DBMS_SYBASE, 0, 1, 1, "\n ", std::string(14, ' ')},
+      {DBMS_PROGRESS, 0, 0, 0, "\r\n", "    "},
+      {DBMS_PROGRESS, 1, 0, 1, "\n", std::string(14, ' ')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dbms);
+    SchemaGenSetOption(SGO_SQL_MODE, c.sql_mode);
+    SchemaGenSetScriptToFile(c.to_file);
+    SchemaGenSetLfFlag(c.lf);
+    for (bool run : {false, true}) {
+      // A run answers from its own DBMS, whatever the window says meanwhile.
+      Target(run ? DBMS_ORACLE : c.dbms, 7);
+      if (run) SchemaRunDbmsKeep(true, c.dbms);
+      EXPECT_EQ(take(SchemaAppendContinuation(kvostr_dup("x"))), "x" + c.continuation);
+      EXPECT_EQ(take(SchemaAppendLineBreak(kvostr_dup("x"))), c.lf ? "x\n" : "x\r\n");
+      EXPECT_EQ(take(SchemaAppendIndent(kvostr_dup("x"), 2)), "x" + c.indent2);
+      EXPECT_EQ(take(SchemaAppendIndent(kvostr_dup("x"), 3)),
+                "x" + c.indent2 + c.indent2.substr(0, c.indent2.size() / 2));
+      SchemaRunDbmsKeep(false, 0);
+    }
+    // Outside a run the same as the string library's own breaks and indents.
+    Target(c.dbms, 7);
+    EXPECT_EQ(take(SchemaAppendContinuation(kvostr_dup("x"))),
+              take(kvostr_append_newline(kvostr_dup("x"), " ")));
+    EXPECT_EQ(take(SchemaAppendIndent(kvostr_dup("x"), 2)),
+              take(kvostr_append_indent(kvostr_dup("x"), 2)));
+  }
+  SchemaGenSetScriptToFile(0);
+}
+
+TEST_F(StatementText, StatementTextsGrowFromAnyStart) {
+  std::string expected;
+  for (int i = 0; i < 300; ++i) expected += std::to_string(i) + ",";
+  for (int start = 0; start < 3; ++start) {
+    hstring text = start == 0 ? nullptr : start == 1 ? kvostr_dup("") : kvostr_empty();
+    for (int i = 0; i < 300; ++i) text = SchemaAppendText(text, (std::to_string(i) + ",").c_str());
+    text = SchemaAppendText(text, nullptr);
+    text = SchemaAppendTextFree(text, kvostr_dup("end"));
+    EXPECT_EQ(take(text), expected + "end");
+  }
+  EXPECT_STREQ(kvostr_empty(), "");  // the shared empty string is never written
+  EXPECT_EQ(SchemaAppendText(nullptr, nullptr), nullptr);
+  EXPECT_EQ(take(SchemaAppendTextFree(nullptr, kvostr_dup("a"))), "a");
 }
 
 TEST_F(StatementText, LinesWithPrefixAndSmallPieces) {
