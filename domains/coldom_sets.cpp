@@ -340,6 +340,34 @@ int ColDomLookupInherited(ColDom* set, int32_t id, intptr_t* value, ColDom** hol
   // The plain read of an inherited value may take the rest of the chain from the run's
   // memo once it leaves the column overrides.
   bool memo = decided && !alternative && inheritable && coldom_lookup_cache_on();
+  if (memo) {
+    // The common shape: at most one column override over a shared chain that the memo
+    // answers, read without a walk; any other shape is walked below.
+    ColDom* shared = set;
+    bool answered = false;
+    if (set->kind == COLDOM_LOCAL) {
+      if (ColDomValuesFindRow(set->values, id, value)) {
+        found_in = set;
+        answered = true;
+      }
+      shared = set->parent;
+    }
+    if (!answered && shared && shared->kind != COLDOM_LOCAL) {
+      const ColDomLookupHit* hit = coldom_lookup_cache_find(shared, id);
+      if (!hit) hit = shared_chain_answer(shared, id);
+      if (hit) {
+        found_in = hit->holder;
+        if (found_in && value) *value = hit->value;
+        answered = true;
+      }
+    } else if (!answered && !shared) {
+      answered = true;  // an override without a parent holds nothing more
+    }
+    if (answered) {
+      if (holder) *holder = found_in;
+      return found_in ? 1 : 0;
+    }
+  }
   for (ColDomChainWalk walk(set); walk.current(); walk.up()) {
     ColDom* s = walk.current();
     if (memo && s->kind != COLDOM_LOCAL) {

@@ -49,6 +49,11 @@ DbmsNameCallback name_callback(DbmsId dbms) {
 }
 hstring indent(hstring text, int units) { return kvostr_append_indent(text, units); }
 hstring line_break(hstring text) { return SchemaAppendLineBreak(text); }
+// DBMSValidateNameAppend into a statement text, whose block grows by doubling.
+hstring append_valid_name(hstring text, hstring name, DbmsId dbms, uint16_t pad, int kind,
+                          uint16_t quote, DbmsNameCallback callback) {
+  return SchemaAppendTextFree(text, DBMSValidateName(dbms, name, kind, pad, quote, callback));
+}
 
 // The Red Brick index kinds (STAR, PATTERN, TARGET), the Access Basic index writer and the
 // SQL Server/SYBASE clause writer belong to their target modules.
@@ -151,22 +156,22 @@ hstring member_list(hstring text, UdsRow index, EntityRecord* table, DbmsId dbms
     if (first) {
       text = line_break(text);
     } else {
-      if (netware_pk) text = kvostr_append(text, " SEG");
-      text = line_break(kvostr_append(text, ","));
+      if (netware_pk) text = SchemaAppendText(text, " SEG");
+      text = line_break(SchemaAppendText(text, ","));
     }
     first = false;
     text = indent(text, standalone ? 1 : 2);
-    text = DBMSValidateNameAppend(text, kvostr_dup(name ? name : ""), dbms,
-                                  pads(dbms, ingres_modify, clustered) ? 1 : 0, DBMS_NAME_COLUMN,
-                                  quote ? 1 : 0, name_callback(dbms));
+    text = append_valid_name(text, kvostr_dup(name ? name : ""), dbms,
+                             pads(dbms, ingres_modify, clustered) ? 1 : 0, DBMS_NAME_COLUMN,
+                             quote ? 1 : 0, name_callback(dbms));
     if (dbms == DBMS_NETWARESQL) {
       auto* extras = reinterpret_cast<UdsTable*>(uds_row_val(IM_PROPS, m));
       int n = extras ? uds_get_nslots(extras) : 0;
       for (int i = 0; i < n; ++i)
         if (UdsRow e = uds_row_by_index(extras, i); e && uds_GetText(0, e))
-          text = kvostr_append(kvostr_append(text, " "), uds_GetText(0, e));
+          text = SchemaAppendText(SchemaAppendText(text, " "), uds_GetText(0, e));
     } else if (writes_sort(dbms, ingres_modify, clustered)) {
-      text = kvostr_append(kvostr_append(text, " "), sort);
+      text = SchemaAppendText(SchemaAppendText(text, " "), sort);
     }
   }
   return text;
@@ -289,7 +294,7 @@ hstring IndexWriteDDL(UdsRow index, DbmsId dbms, EntityRecord* table, hstring te
     text = IndexIngresModify(text, table, dbms);
   } else {
     if (dbms == DBMS_NETWARESQL && is_primary) {
-      text = kvostr_append(text, "WITH INDEX (");
+      text = SchemaAppendText(text, "WITH INDEX (");
     } else if (access_basic) {
       hstring name = is_primary && on(SGO_SYSTEM_PK_INDEX_NAME)
                          ? kvostr_dup(res_string(kResAccessPKName))
@@ -302,19 +307,19 @@ hstring IndexWriteDDL(UdsRow index, DbmsId dbms, EntityRecord* table, hstring te
     } else {
       bool keywords = false;
       auto word = [&](const char* w) {
-        if (keywords) text = kvostr_append(text, " ");
-        text = kvostr_append(text, w);
+        if (keywords) text = SchemaAppendText(text, " ");
+        text = SchemaAppendText(text, w);
         keywords = true;
       };
       if (standalone) {
-        text = kvostr_append(text, "CREATE");
+        text = SchemaAppendText(text, "CREATE");
         keywords = true;
       } else if (dbms == DBMS_TERADATA && mode == 1) {
         text = indent(line_break(text), 1);
       } else if (dbms == DBMS_TERADATA && kvostr_is_blank(text)) {
-        text = kvostr_append(text, "CREATE ");
+        text = SchemaAppendText(text, "CREATE ");
       } else {
-        text = indent(line_break(kvostr_append(text, ",")), 1);
+        text = indent(line_break(SchemaAppendText(text, ",")), 1);
       }
       if (dbms == DBMS_DB2 && version() >= 4 && on(SGO_INDEX_PHYSICAL)) {
         const char* type = reinterpret_cast<const char*>(
@@ -322,7 +327,7 @@ hstring IndexWriteDDL(UdsRow index, DbmsId dbms, EntityRecord* table, hstring te
         size_t n = type ? std::strlen(type) : 0;
         if (n > 0 && !kvostr_is_blank(type) && (type[n - 1] == '1' || type[n - 1] == '2')) {
           char digit[2] = {type[n - 1], '\0'};
-          text = kvostr_append(kvostr_append(text, " TYPE "), digit);
+          text = SchemaAppendText(SchemaAppendText(text, " TYPE "), digit);
         }
       }
       if (dbms == DBMS_REDBRICK) {
@@ -331,7 +336,7 @@ hstring IndexWriteDDL(UdsRow index, DbmsId dbms, EntityRecord* table, hstring te
                               : kind == 2 && version() < 5 ? "PATTERN"
                               : kind == 3                  ? "TARGET"
                                                            : nullptr;
-        if (keyword) text = kvostr_append(kvostr_append(text, " "), keyword);
+        if (keyword) text = SchemaAppendText(SchemaAppendText(text, " "), keyword);
       }
       if (is_unique && dbms != DBMS_REDBRICK) {
         word("UNIQUE");
@@ -339,25 +344,25 @@ hstring IndexWriteDDL(UdsRow index, DbmsId dbms, EntityRecord* table, hstring te
             (dbms == DBMS_AS400 && IndexPPGetProp(IndexGetPhysProps(index), "WHERE NOT NULL", 0)) ||
             (dbms == DBMS_DB2 && version() >= 4 &&
              epp_find_prop_by_name(IndexGetPhysProps(index), dbms, "WHERE NOT NULL"));
-        if (not_null) text = kvostr_append(text, " WHERE NOT NULL");
+        if (not_null) text = SchemaAppendText(text, " WHERE NOT NULL");
       }
       if (dbms == DBMS_INTERBASE && IndexInterBaseOrder(index, true)) word("DESC");
       if (clustered && dbms != DBMS_DB2) word(dbms_cluster_option(dbms));
-      if (keywords) text = kvostr_append(text, " ");
-      text = kvostr_append(text, "INDEX");
+      if (keywords) text = SchemaAppendText(text, " ");
+      text = SchemaAppendText(text, "INDEX");
       if (hstring name = IndexDDLName(index, dbms, table, standalone, is_primary)) {
-        text = kvostr_append(text, " ");
-        text = DBMSValidateNameAppend(text, name, dbms, 0, DBMS_NAME_INDEX, quote ? 1 : 0, nullptr);
+        text = SchemaAppendText(text, " ");
+        text = append_valid_name(text, name, dbms, 0, DBMS_NAME_INDEX, quote ? 1 : 0, nullptr);
       }
       if (standalone) {
-        text = kvostr_append(text, " ON ");
+        text = SchemaAppendText(text, " ON ");
         text = SchemaAppendTableName(table, text, dbms, quote, SchemaNameCallbackFor(dbms),
                                      SchemaOwnerPrefix(dbms), nullptr);
         text = line_break(text);
       } else {
-        text = kvostr_append(text, " ");
+        text = SchemaAppendText(text, " ");
       }
-      text = kvostr_append(text, "(");
+      text = SchemaAppendText(text, "(");
     }
   }
   // Red Brick's STAR form names the foreign-key constraint instead of the members; its
@@ -367,10 +372,10 @@ hstring IndexWriteDDL(UdsRow index, DbmsId dbms, EntityRecord* table, hstring te
                        quote, commands);
   if (!access_basic && !ingres_modify) {
     text = standalone ? line_break(text) : indent(line_break(text), 1);
-    text = kvostr_append(text, ")");
+    text = SchemaAppendText(text, ")");
   }
   if (dbms == DBMS_SQLBASE && clustered) text = IndexSizeRowsClause(text, index);
-  if (dbms == DBMS_DB2 && clustered) text = kvostr_append(text, " CLUSTER");
+  if (dbms == DBMS_DB2 && clustered) text = SchemaAppendText(text, " CLUSTER");
   if (access_basic) {
     UdsValue ignore = epp_get_prop_by_id(IndexGetPhysProps(index), dbms, 0);
     access_index_end(commands, clustered, is_primary, is_unique, ignore != 0);
@@ -379,7 +384,7 @@ hstring IndexWriteDDL(UdsRow index, DbmsId dbms, EntityRecord* table, hstring te
   if (dbms == DBMS_TERADATA && mode == 1) text = line_break(text);
   if (writes_physical_clause(dbms) && on(SGO_INDEX_PHYSICAL))
     if (hstring clause = IndexEppClauseText(index, dbms, 1, 1)) {
-      text = kvostr_append(line_break(text), clause);
+      text = SchemaAppendText(line_break(text), clause);
       mem_free(clause);
     }
   if (standalone) {

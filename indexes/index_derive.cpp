@@ -4,6 +4,7 @@
 // Beside it: reconciling imported indexes, the generation decision and the comparisons
 // of member lists.
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <unordered_set>
 #include <vector>
@@ -58,7 +59,13 @@ bool migrated_through(const AttributeRecord* a, const RelationshipRecord* rel) {
   return a && a->path && AttGetMigratingRelId(a->path) == rel->id;
 }
 
-hstring fk_code(const RelationshipRecord* rel) { return kvostr_cat_num("IF", 0, rel->id); }
+// "IF" and the relationship's number, written without the formatted-output machinery.
+hstring fk_code(const RelationshipRecord* rel) {
+  char code[32] = {'I', 'F'};
+  auto end = std::to_chars(code + 2, code + sizeof code - 1, static_cast<long>(rel->id)).ptr;
+  *end = '\0';
+  return kvostr_dup(code);
+}
 
 void confirm_index(UdsTable* indexes, const char* code) {
   int n = uds_get_nslots(indexes);
@@ -142,11 +149,10 @@ void rebuild_member_rows(EntityRecord* table) {
     // The distinct columns: a later namesake of a column already taken is skipped.
     EntClearAttMarks(table);
     std::vector<AttributeRecord*> distinct;
-    for (AttributeRecord* a = EntFirstAtt(table); a; a = a->next)
-      if (!a->mark) {
-        distinct.push_back(a);
-        AttSetMark(a, 1, -1, 0);
-      }
+    for (AttributeRecord* a = EntFirstAtt(table); a; a = a->next) {
+      a->mark = 1;  // as the marking walk leaves it
+      if (!AttHasEarlierNamesake(table, a)) distinct.push_back(a);
+    }
     for (KeyGroupMember* m = g->members ? g->members->next : nullptr; m; m = m->next)
       for (AttributeRecord* a : distinct)
         if (a == m->att) {
@@ -157,8 +163,8 @@ void rebuild_member_rows(EntityRecord* table) {
   EntClearAttMarks(table);
   int pk_count = 0;
   for (AttributeRecord* a = EntFirstAtt(table); a; a = a->next) {
-    if (a->mark) continue;
-    AttSetMark(a, 1, -1, 0);
+    a->mark = 1;
+    if (AttHasEarlierNamesake(table, a)) continue;
     if (a->key_kind == KEY_PRIMARY) confirm_member(table, members, "PK", a, ++pk_count);
   }
   for (RelationshipRecord* rel : child_relationships(table)) {

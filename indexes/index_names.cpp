@@ -42,6 +42,10 @@ hstring IndexGetExpandedName(UdsRow row, int expand, EntityRecord* table, const 
     name = kvostr_dup(stored);
   } else {
     if (in_progress(row)) return nullptr;
+    const char* macro = reinterpret_cast<const char*>(
+        KelvoGetWindowProp(kvo_current_window(), kIndexNameMacroSlot));
+    // Without a macro the expansion is empty, and so is its legal form unquoted.
+    if (!macro && !quote) return kvostr_dup("");
     rows_in_progress().push_back(row);
     TmplContext context;
     TmplContextInit(&context);
@@ -49,10 +53,7 @@ hstring IndexGetExpandedName(UdsRow row, int expand, EntityRecord* table, const 
     context.keyTypeText = key_type_text;
     context.keyGroupText = key_group_text;
     context.subjectArea = subject_area;
-    name = tmpl_expand(kvostr_dup(""),
-                       reinterpret_cast<const char*>(
-                           KelvoGetWindowProp(kvo_current_window(), kIndexNameMacroSlot)),
-                       table, nullptr, dbms, nullptr, nullptr, &context);
+    name = tmpl_expand(kvostr_dup(""), macro, table, nullptr, dbms, nullptr, nullptr, &context);
     rows_in_progress().pop_back();
   }
   if (!name) return nullptr;

@@ -3,6 +3,7 @@
 // then INDEX ON ...) that the schema generator attaches to each CREATE INDEX command.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "dbms/dbms_naming.h"
 #include "foundation/memory.h"
@@ -49,7 +50,8 @@ bool XbaseIndexIsTag(UdsRow row, DbmsId dbms) {
 }
 
 hstring XbaseDefaultIndexName(const char* table_name, const char* code, DbmsId dbms) {
-  hstring name = kvostr_append(kvostr_append(kvostr_dup("X"), code), table_name);
+  std::string joined = std::string("X") + (code ? code : "") + (table_name ? table_name : "");
+  hstring name = kvostr_dup(joined.c_str());
   DBMSTruncateName(dbms, cut_kind(dbms), name);
   return name;
 }

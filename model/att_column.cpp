@@ -66,23 +66,38 @@ bool AttIsShownInView(const EntityRecord* entity, const AttributeRecord* att, bo
   return physical ? ColumnIsPhysical(att, entity) : AttIncludeInLogical(entity, att);
 }
 
-hstring AttGetColumnNameEx(const AttributeRecord* att, int dbms, bool pad20, int quote,
-                           const EntityRecord* entity, int, ColumnNameCallback callback) {
-  SeenSet<const AttributeRecord> visited;
+const char* AttColumnNameRef(const AttributeRecord* att, int dbms, size_t* length) {
+  auto own_name = [](const AttributeRecord* a) {
+    const char* column = ColDomStringRef(AttGetColDom(a), CDT_FIELD_NAME);
+    return !kvostr_is_blank(column) ? column : AttNameRef(a);
+  };
   const char* name = nullptr;
-  while (att && visited.note(att)) {
-    const char* column = ColDomStringRef(AttGetColDom(att), CDT_FIELD_NAME);
-    name = !kvostr_is_blank(column) ? column : AttNameRef(att);
-    if (!kvostr_is_blank(name) || !is_column_reference(att)) break;
-    entity = att->source_table;
-    att = att->source_column;
-    name = nullptr;
+  if (att && !is_column_reference(att)) {
+    name = own_name(att);  // no chain to follow
+  } else {
+    SeenSet<const AttributeRecord> visited;
+    while (att && visited.note(att)) {
+      name = own_name(att);
+      if (!kvostr_is_blank(name) || !is_column_reference(att)) break;
+      att = att->source_column;
+      name = nullptr;
+    }
   }
-  (void)entity;
+  if (!name) return nullptr;
+  size_t n = std::strlen(name);
+  int limit = ModelDbmsNameLength(dbms, 6);
+  if (limit > 0 && n > static_cast<size_t>(limit)) n = static_cast<size_t>(limit);
+  if (length) *length = n;
+  return name;
+}
+
+hstring AttGetColumnNameEx(const AttributeRecord* att, int dbms, bool pad20, int quote,
+                           const EntityRecord*, int, ColumnNameCallback callback) {
+  size_t n = 0;
+  const char* name = AttColumnNameRef(att, dbms, &n);
   if (!name) return nullptr;
   hstring result = kvostr_dup(name);
-  int limit = ModelDbmsNameLength(dbms, 6);
-  if (result && limit > 0 && static_cast<int>(kvostr_len(result)) > limit) result[limit] = '\0';
+  if (result && result[n] != '\0') result[n] = '\0';  // cut to the DBMS length
   if (result && (quote & 0xFFFF)) {
     // A closing quote inside the name is written twice so that it cannot end the quoting.
     hstring quoted =

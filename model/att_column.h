@@ -30,6 +30,9 @@ typedef hstring (*ColumnNameCallback)(hstring name, int dbms);
 // the callback.
 hstring AttGetColumnNameEx(const AttributeRecord* att, int dbms, bool pad20, int quote,
                            const EntityRecord* entity, int flags, ColumnNameCallback callback);
+// The same name unquoted, unpadded and without callback, read in place: a pointer into the
+// model (null when none) and, in length, how many of its bytes the DBMS's length keeps.
+const char* AttColumnNameRef(const AttributeRecord* att, int dbms, size_t* length);
 hstring AttGetColumnName(const AttributeRecord* att, int dbms, bool pad20, int quote,
                          const EntityRecord* entity, ColumnNameCallback callback);
 // Appends the column name to text (null stays null); text unchanged without a name.

@@ -343,9 +343,27 @@ void AttSetMark(AttributeRecord* att, uint16_t mark, int position, int which) {
   };
   apply(att);
   if (att->key_kind == KEY_VIEW_COLUMN) return;
-  const char* name = AttNameRef(att);
-  for (AttributeRecord* a = att->next; a; a = a->next)
-    if (AttIsSameNamed(a, name)) apply(a);
+  // Only attributes of other owners can be namesakes: the name is read once one is met.
+  const char* name = nullptr;
+  bool named = false;
+  for (AttributeRecord* a = att->next; a; a = a->next) {
+    if (owned_att(a)) continue;
+    if (!named) name = AttNameRef(att), named = true;
+    if (AttNameEquals(a, name)) apply(a);
+  }
+}
+
+bool AttHasEarlierNamesake(const EntityRecord* entity, const AttributeRecord* att) {
+  if (!att || owned_att(att)) return false;
+  const char* name = nullptr;
+  bool named = false;
+  for (const AttributeRecord* b = EntFirstAtt(entity); b && b != att; b = b->next) {
+    if (b->key_kind == KEY_VIEW_COLUMN) continue;
+    if (!named) name = AttNameRef(att), named = true;
+    if (!name) return false;
+    if (text_equal(name, AttNameRef(b))) return true;
+  }
+  return false;
 }
 
 int AttGetPosition(const AttributeRecord* att, int which) {

@@ -57,6 +57,10 @@ void EntClearAttMarks(EntityRecord* entity);
 // Stores the mark and, when position is not negative, the logical (which 1) or physical
 // (which 2) position, also on every following same-named migrated copy.
 void AttSetMark(AttributeRecord* att, uint16_t mark, int position, int which);
+// Whether AttSetMark on an attribute before att in the entity's list marks att as its
+// namesake (att of another owner, named as an earlier attribute that is no view column).
+// A walk that clears the marks and then marks each unmarked attribute skips exactly these.
+bool AttHasEarlierNamesake(const EntityRecord* entity, const AttributeRecord* att);
 
 // Positions: which 1 logical, 2 physical.
 int AttGetPosition(const AttributeRecord* att, int which);

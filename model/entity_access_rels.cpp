@@ -44,11 +44,13 @@ bool reaches(const EntityRecord* from, const EntityRecord* target,
 // Counts the distinct attributes that pass.
 template <typename Pass>
 int count_distinct(EntityRecord* entity, Pass pass) {
+  // The marks end as the marking walk leaves them; only a copy of another owner's
+  // attribute can be a namesake, so only those are compared with the ones before them.
   EntClearAttMarks(entity);
   int count = 0;
   for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {
-    if (a->mark) continue;
-    AttSetMark(a, 1, -1, 0);
+    a->mark = 1;
+    if (AttHasEarlierNamesake(entity, a)) continue;
     if (pass(a)) ++count;
   }
   return count;

@@ -184,32 +184,41 @@ int RelSetSeq(RelationshipRecord* rel, int sequence) {
   return sequence;
 }
 
+namespace {
+
+// Calls take(a) for each column the relationship migrates into its child, namesakes once.
+template <class Take>
+void for_each_migrated(const RelationshipRecord* rel, bool physical, Take take) {
+  EntityRecord* child = rel ? rel->child : nullptr;
+  if (!child) return;
+  if (rel->kind == REL_VIEW) {
+    for (AttributeRecord* a = EntFirstAtt(child); a; a = a->next)
+      if (a->key_kind == KEY_VIEW_COLUMN && a->view_rel == rel) take(a);
+    return;
+  }
+  EntClearAttMarks(child);
+  for (AttributeRecord* a = EntFirstAtt(child); a; a = a->next) {
+    a->mark = 1;  // as the marking walk leaves it
+    if (AttHasEarlierNamesake(child, a)) continue;
+    if (AttGetMigratingRelId(a->path) == rel->id && AttIsOfLevel(a, child, physical)) take(a);
+  }
+}
+
+}  // namespace
+
 HandleList* RelGetMigratedAtts(const RelationshipRecord* rel, bool physical) {
   auto* list = static_cast<HandleList*>(mem_alloc(0, sizeof(HandleList)));
   if (!list) return nullptr;
   HandleListInit(list);
-  EntityRecord* child = rel ? rel->child : nullptr;
-  if (!child) return list;
-  if (rel->kind == REL_VIEW) {
-    for (AttributeRecord* a = EntFirstAtt(child); a; a = a->next)
-      if (a->key_kind == KEY_VIEW_COLUMN && a->view_rel == rel)
-        HandleListAddHandle(list, reinterpret_cast<intptr_t>(a));
-    return list;
-  }
-  EntClearAttMarks(child);
-  for (AttributeRecord* a = EntFirstAtt(child); a; a = a->next) {
-    if (a->mark) continue;
-    AttSetMark(a, 1, -1, 0);
-    if (AttGetMigratingRelId(a->path) == rel->id && AttIsOfLevel(a, child, physical))
-      HandleListAddHandle(list, reinterpret_cast<intptr_t>(a));
-  }
+  for_each_migrated(rel, physical, [list](AttributeRecord* a) {
+    HandleListAddHandle(list, reinterpret_cast<intptr_t>(a));
+  });
   return list;
 }
 
 int RelCountMigratedAtts(const RelationshipRecord* rel, bool physical) {
-  HandleList* list = RelGetMigratedAtts(rel, physical);
-  int n = list ? list->count : 0;
-  EntityRelListFree(list);
+  int n = 0;
+  for_each_migrated(rel, physical, [&n](AttributeRecord*) { ++n; });
   return n;
 }
 

@@ -126,10 +126,11 @@ bool udd_compare(DbmsId dbms) {
 hstring append_null_option(hstring text, ColDom* set, DbmsId dbms) {
   if (udd_compare(dbms) || is_sqlserver(dbms))
     return ColDomAppendNullOption(set, dbms, text, udd_compare(dbms) ? 1 : 0, " ");
-  char buffer[kNullOptionTextSize];
-  get_null_option_str(ColDomGetNullOptionForDBMS(set, dbms), dbms, buffer, set);
-  if (!buffer[0]) return text;
-  return SchemaAppendText(SchemaAppendText(text, " "), buffer);
+  char spaced[kNullOptionTextSize + 1];  // the blank and the option in one piece
+  spaced[0] = ' ';
+  get_null_option_str(ColDomGetNullOptionForDBMS(set, dbms), dbms, spaced + 1, set);
+  if (!spaced[1]) return text;
+  return SchemaAppendText(text, spaced);
 }
 
 bool parse_number(const char*& p, int32_t* out) {
@@ -314,7 +315,10 @@ hstring SchemaAppendColumnDatatype(hstring text, const AttributeRecord* att, Dbm
   ColDomExpandCtxInit(&context, reinterpret_cast<intptr_t>(att), reinterpret_cast<intptr_t>(table),
                       dbms, set);
   ColDom* udd = nullptr;
-  hstring datatype = set ? ColDomGetDatatype(set, &context, nullptr, &udd) : nullptr;
+  // The user-datatype ancestor is sought only where it is used: the plain read may take
+  // the answer the run keeps for the domain chain.
+  hstring datatype =
+      set ? ColDomGetDatatype(set, &context, nullptr, use_udd ? &udd : nullptr) : nullptr;
   if (use_udd && udd && ColDomIsGenAsUdd(udd)) {
     mem_free(datatype);
     return SchemaAppendTextFree(text, SchemaUddName(udd, dbms));
@@ -339,16 +343,25 @@ hstring SchemaColumnClause(const AttributeRecord* att, hstring text, const Entit
                            bool with_default) {
   if (!att) return text;
   if (access_basic(dbms)) return access_write_field(text, att, table);
-  hstring name = kvoAttGetFieldName(att, dbms, table);
-  if (SchemaNameCallback fix = SchemaNameCallbackFor(dbms)) name = fix(name);
-  hstring column = name;
-  if (SchemaQuoteNames(dbms) || !name) {
-    column = SchemaAppendName(nullptr, name, dbms, SchemaQuoteNames(dbms));
-    mem_free(name);
+  SchemaNameCallback fix = SchemaNameCallbackFor(dbms);
+  size_t length = 0;
+  const char* plain =
+      text && !fix && !SchemaQuoteNames(dbms) ? AttColumnNameRef(att, dbms, &length) : nullptr;
+  if (plain) {
+    // The name as it stands goes straight into the statement.
+    text = SchemaAppendPadded(text, plain, length, pad ? kColumnNameWidth : 0);
+  } else {
+    hstring name = kvoAttGetFieldName(att, dbms, table);
+    if (fix) name = fix(name);
+    hstring column = name;
+    if (SchemaQuoteNames(dbms) || !name) {
+      column = SchemaAppendName(nullptr, name, dbms, SchemaQuoteNames(dbms));
+      mem_free(name);
+    }
+    if (pad) column = kvostr_pad_right(column, kColumnNameWidth);
+    // A clause of its own starts in the name's block.
+    text = text ? SchemaAppendTextFree(text, column) : column;
   }
-  if (pad) column = kvostr_pad_right(column, kColumnNameWidth);
-  // A clause of its own starts in the name's block.
-  text = text ? SchemaAppendTextFree(text, column) : column;
   if (dbms == DBMS_AS400 && version() > 2) {
     hstring system = AttGetForColumn(att, table, dbms);
     hstring own = kvoAttGetFieldName(att, dbms, table);

@@ -130,21 +130,43 @@ SchemaNameCallback SchemaNameCallbackFor(DbmsId dbms) {
   return dbms == DBMS_PROGRESS ? &SchemaProgressFixName : nullptr;
 }
 
+namespace {
+
+// Room for need bytes in the text's block (a new block for no text), grown by doubling;
+// false, the text left as it is, when no memory is to be had.
+bool make_room(hstring* text, size_t need) {
+  if (!*text) {
+    *text = static_cast<hstring>(mem_alloc(MEM_MOVEABLE_ZEROINIT, std::max(need, kFirstBlock)));
+    return *text != nullptr;
+  }
+  if (need > mem_block_size(*text) || *text == mem_shared_empty()) {
+    size_t grown = std::max(need, std::max(2 * mem_block_size(*text), kFirstBlock));
+    auto* larger = static_cast<hstring>(mem_realloc(*text, grown, MEM_MOVEABLE_ZEROINIT));
+    if (!larger) return false;
+    *text = larger;
+  }
+  return true;
+}
+
+}  // namespace
+
 hstring SchemaAppendText(hstring text, const char* piece) {
   if (!piece) return text;
   size_t cur = text ? std::strlen(text) : 0;
   size_t add = std::strlen(piece);
-  size_t need = cur + add + 1;
-  if (!text) {
-    text = static_cast<hstring>(mem_alloc(MEM_MOVEABLE_ZEROINIT, std::max(need, kFirstBlock)));
-    if (!text) return nullptr;
-  } else if (need > mem_block_size(text) || text == mem_shared_empty()) {
-    size_t grown = std::max(need, std::max(2 * mem_block_size(text), kFirstBlock));
-    auto* larger = static_cast<hstring>(mem_realloc(text, grown, MEM_MOVEABLE_ZEROINIT));
-    if (!larger) return text;
-    text = larger;
-  }
+  if (!make_room(&text, cur + add + 1)) return text;
   std::memcpy(text + cur, piece, add + 1);
+  return text;
+}
+
+hstring SchemaAppendPadded(hstring text, const char* piece, size_t n, size_t width) {
+  if (!piece) return text;
+  size_t cur = text ? std::strlen(text) : 0;
+  size_t add = std::max(n, width);
+  if (!make_room(&text, cur + add + 1)) return text;
+  std::memcpy(text + cur, piece, n);
+  std::memset(text + cur + n, ' ', add - n);
+  text[cur + add] = '\0';
   return text;
 }
 

@@ -29,6 +29,8 @@ SchemaNameCallback SchemaNameCallbackFor(DbmsId dbms);
 // piece, and later appends of any writer find room in it.
 hstring SchemaAppendText(hstring text, const char* piece);
 hstring SchemaAppendTextFree(hstring text, hstring piece);
+// The first n bytes of the piece, then blanks until they fill width bytes.
+hstring SchemaAppendPadded(hstring text, const char* piece, size_t n, size_t width);
 // A line break of the LF flag ("\r\n", or "\n").
 hstring SchemaAppendLineBreak(hstring text);
 // A line break inside a statement: SQL Server and SYBASE scripts written to a file get a

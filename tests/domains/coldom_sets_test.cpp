@@ -347,6 +347,39 @@ TEST_F(ColDomSets, ReadsDuringARunFollowEveryChange) {
   base->parent = nullptr;
 }
 
+TEST_F(ColDomSets, EveryChainShapeReadsTheSameInARunAsOutside) {
+  ColDom* base = domain("Base", nullptr);
+  store(base, CDT_FIELD_NAME, "B1", 1);
+  ColDom* lone = local(nullptr);  // an override without a parent
+  ColDom* held = local(base);     // an override with a value of its own
+  store(held, CDT_FIELD_NAME, "H1");
+  ColDom* inner = local(base);
+  ColDom* outer = local(inner);  // an override over an override
+  ColDom* looped = local(nullptr);
+  looped->parent = looped;  // as a damaged file may hold it
+  struct Case {
+    const char* label;
+    ColDom* set;
+    const char* reads;
+  } cases[] = {
+      {"a lone override", lone, "<null>"},
+      {"an override's own value", held, "H1"},
+      {"an override over an override", outer, "B1"},
+      {"an override that is its own parent", looped, "<null>"},
+      {"the domain itself", base, "B1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(text(c.set, CDT_FIELD_NAME), c.reads);
+    ColDomLookupCacheBegin();
+    EXPECT_EQ(text(c.set, CDT_FIELD_NAME), c.reads);
+    EXPECT_EQ(text(c.set, CDT_FIELD_NAME), c.reads);  // a second read from what was kept
+    EXPECT_EQ(ColDomGetBool(c.set, CDT_PHYSICAL_ONLY, nullptr), 0);
+    ColDomLookupCacheEnd();
+  }
+  looped->parent = nullptr;
+}
+
 TEST_F(ColDomSets, ARunNestedInARunKeepsFollowingChanges) {
   ColDom* base = domain("Base", nullptr);
   ColDom* column = local(base);

@@ -6,6 +6,7 @@
 #include "dbms/datatype_table.h"
 #include "dbms/dbms_naming.h"
 #include "kelvo/model.h"
+#include "model/model_hooks.h"
 #include "model/property_sets.h"
 #include "model_fixture.h"
 
@@ -26,6 +27,8 @@ TEST_F(ColumnView, ColumnNameIsCutQuotedAndPadded) {
   AttributeRecord* att = Att(a, "plain");
   std::string open = dbms_identifier_quote_open(174), close = dbms_identifier_quote_close(174);
   ASSERT_FALSE(close.empty());
+  const size_t limit = static_cast<size_t>(ModelDbmsNameLength(174, 6));
+  ASSERT_GT(limit, 20u);
   struct Case {
     const char* label;
     std::string column;  // empty: the attribute's name
@@ -41,12 +44,22 @@ TEST_F(ColumnView, ColumnNameIsCutQuotedAndPadded) {
       {"quotes come before the padding", "COL", true, 1,
        open + "COL" + close + std::string(20 - 5, ' ')},
       {"only the low 16 bits ask for quotes", "COL", false, 0x10000, "COL"},
+      {"cut to the DBMS's column-name length", std::string(limit + 5, 'c'), false, 0,
+       std::string(limit, 'c')},
+      {"cut, then padded no further", std::string(limit + 5, 'c'), true, 0,
+       std::string(limit, 'c')},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     ColDomSetStringValue(AttGetOrCreateLocalColDom(att, a), CDT_FIELD_NAME,
                          c.column.empty() ? nullptr : c.column.c_str(), true, false);
     EXPECT_EQ(Take(AttGetColumnName(att, 174, c.pad, c.quote, a, nullptr)), c.expected);
+    if (c.pad || (c.quote & 0xFFFF)) continue;
+    // Read in place, the same name.
+    size_t length = 0;
+    const char* name = AttColumnNameRef(att, 174, &length);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(std::string(name, length), c.expected);
   }
 }
 

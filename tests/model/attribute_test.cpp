@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <vector>
+
 #include "model/property_sets.h"
 #include "model_fixture.h"
 
@@ -99,6 +102,52 @@ TEST_F(Attributes, SameNamedCopiesCountOnceAndShareAPosition) {
   EXPECT_EQ(EntGetNthAtt(d, 1)->logical_pos, 0);
   EXPECT_EQ(EntGetNthAtt(d, 2)->logical_pos, 1);
   EXPECT_TRUE(AttsAreUnified(EntGetNthAtt(d, 0), EntGetNthAtt(d, 1)));
+}
+
+TEST_F(Attributes, EarlierNamesakesAreWhatTheMarkingWalkSkips) {
+  // Diamond: D takes "id" from A twice (through B and C) beside its own attribute; then
+  // the first copy becomes a view column, which marks no namesake, then the second
+  // copy is moved first.
+  EntityRecord* a = Entity("A");
+  EntityRecord* b = Entity("B");
+  EntityRecord* c = Entity("C");
+  Att(a, "id");
+  Rel(REL_IDENTIFYING, a, b);
+  Rel(REL_IDENTIFYING, a, c);
+  EntityRecord* d = Entity("D");
+  Att(d, "own", KEY_NON_KEY);
+  Rel(REL_IDENTIFYING, b, d);
+  Rel(REL_IDENTIFYING, c, d);
+  ASSERT_EQ(AttCount(d), 3);
+  auto check = [&](const char* label) {
+    SCOPED_TRACE(label);
+    std::vector<AttributeRecord*> taken;
+    EntClearAttMarks(d);
+    for (AttributeRecord* x = EntFirstAtt(d); x; x = x->next)
+      if (!x->mark) {
+        taken.push_back(x);
+        AttSetMark(x, 1, -1, 0);
+      }
+    int skipped = 0;
+    for (AttributeRecord* x = EntFirstAtt(d); x; x = x->next) {
+      bool walk_skips = std::find(taken.begin(), taken.end(), x) == taken.end();
+      EXPECT_EQ(AttHasEarlierNamesake(d, x), walk_skips) << Name(x);
+      skipped += walk_skips ? 1 : 0;
+    }
+    return skipped;
+  };
+  EXPECT_EQ(check("copies of one name"), 1);
+  AttributeRecord* first = EntGetNthAtt(d, 0);
+  int16_t kind = first->key_kind;
+  first->key_kind = KEY_VIEW_COLUMN;
+  check("the first copy a view column");
+  first->key_kind = kind;
+  AttributeRecord* second = EntGetNthAtt(d, 1);
+  ASSERT_EQ(first->next, second);
+  first->next = second->next;  // the list order alone changes
+  second->next = first;
+  d->atts->next = second;
+  EXPECT_EQ(check("the second copy first"), 1);
 }
 
 TEST_F(Attributes, InsertByNameWithValidationPlacesANameOncePerPass) {

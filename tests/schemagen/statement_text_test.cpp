@@ -292,3 +292,30 @@ TEST_F(StatementText, ReportFieldSeparatorByCode) {
 }
 
 }  // namespace
+
+TEST_F(StatementText, PaddedPiecesTakeTheirBytesAndFillTheWidth) {
+  struct Case {
+    const char* start;  // null: no text yet
+    const char* piece;
+    size_t n, width;
+    std::string expected;
+  } cases[] = {
+      {"x", "C1", 2, 6, "xC1    "}, {"x", "COLUMN_NAME", 6, 4, "xCOLUMN"},  // cut, longer than the
+                                                                            // width: no blanks
+      {"x", "AB", 2, 0, "xAB"},     {nullptr, "AB", 1, 3, "A  "},          {"", "", 0, 2, "  "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    hstring text = c.start ? kvostr_dup(c.start) : nullptr;
+    EXPECT_EQ(take(SchemaAppendPadded(text, c.piece, c.n, c.width)), c.expected);
+  }
+  // Growing across blocks keeps what was written.
+  hstring text = nullptr;
+  std::string expected;
+  for (int i = 0; i < 50; ++i) {
+    text = SchemaAppendPadded(text, "NAME", 4, 20);
+    expected += "NAME" + std::string(16, ' ');
+  }
+  EXPECT_EQ(take(text), expected);
+  EXPECT_EQ(take(SchemaAppendPadded(kvostr_dup("x"), nullptr, 0, 5)), "x");
+}
