@@ -187,6 +187,12 @@ void install_checked(UdsTable* t) {
   uds_set_col_read(t, EPP_COL_CLASS, class_read);
 }
 
+// The reader's reconciling operations are for reading only.
+void reading_done(UdsTable* t) {
+  uds_set_col_read(t, EPP_COL_KIND, nullptr);
+  uds_set_col_read(t, EPP_COL_CLASS, nullptr);
+}
+
 }  // namespace
 
 int epp_system_compare(UdsValue a, UdsValue b, UdsRow*, UdsRow*) {
@@ -248,18 +254,13 @@ int epp_uds_read(UdsTable** out, UdsStream* s) {
   bool outer_refused = g_layout_refused;
   g_layout_refused = false;
   ++g_nesting;
-  UdsTable* t = uds_read(s, install_checked);
+  UdsTable* t = uds_read_finished(s, install_checked, reading_done);
   --g_nesting;
   bool refused = g_layout_refused;
   g_layout_refused = outer_refused;
   if (t && (refused || udsio_failed(s))) {
     uds_delete(t);
     return udsio_fail(s);
-  }
-  if (t) {
-    // The reader's reconciling operations are for reading only.
-    uds_set_col_read(t, EPP_COL_KIND, nullptr);
-    uds_set_col_read(t, EPP_COL_CLASS, nullptr);
   }
   *out = t;
   return udsio_failed(s) ? 0 : 1;

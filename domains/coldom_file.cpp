@@ -454,8 +454,21 @@ int ColDomValuesWrite(UdsTable* list, UdsStream* s) {
 
 UdsTable* ColDomValuesRead(UdsStream* s) { return ColDomValuesReadForm(s, false); }
 
+namespace {
+
+// Whether the last value list read became a set's list in place.
+bool g_list_adopted = false;
+
+void adopt_read_list(UdsTable* list) { g_list_adopted = ColDomValuesAdopt(list); }
+
+}  // namespace
+
 UdsTable* ColDomValuesReadForm(UdsStream* s, bool old_form) {
-  UdsTable* read = uds_read(s, old_form ? install_old_values : install_values);
+  g_list_adopted = false;
+  UdsTable* read =
+      uds_read_finished(s, old_form ? install_old_values : install_values, adopt_read_list);
+  bool adopted = g_list_adopted;
+  g_list_adopted = false;
   if (!read) return nullptr;
   if (uds_get_ncols(read) != 2) {
     uds_delete(read);
@@ -464,7 +477,7 @@ UdsTable* ColDomValuesReadForm(UdsStream* s, bool old_form) {
   }
   // The list read becomes the set's list; one with holes or repeated ids moves its rows into
   // a new list instead, whose operations free and copy values by their ids.
-  if (ColDomValuesAdopt(read)) return read;
+  if (adopted) return read;
   UdsTable* list = ColDomValuesNew();
   int n = uds_get_nslots(read);
   for (int i = 0; list && i < n; ++i)
@@ -530,14 +543,22 @@ int ColDomsWrite(ColDoms* table, UdsStream* s) {
   if (!s->saveAsPrevious) {
     if (uds_get_ncols(table) != 7) return udsio_fail(s);
     // The table keeps its own operations; the file ones apply for this write. A table of
-    // one block, as tables are, keeps them on the stack.
-    UdsColumn one_block[7];
-    std::vector<UdsColumn> blocks;
-    UdsColumn* kept = one_block;
-    if (table->next) {
-      for (UdsTable* b = table; b; b = b->next) blocks.resize(blocks.size() + 7);
-      kept = blocks.data();
+    // one block, as tables are, is written through a shell over a local copy of its
+    // (possibly shared) descriptors.
+    if (!table->next) {
+      UdsColumn cols[7];
+      std::copy_n(table->cols, 7, cols);
+      UdsTable shell = *table;
+      shell.cols = cols;
+      shell.colCapacity = 7;
+      shell.colsShared = 0;
+      install_current(&shell);
+      return uds_write(&shell, s, nullptr);
     }
+    if (!uds_own_cols(table)) return udsio_fail(s);
+    std::vector<UdsColumn> blocks;
+    for (UdsTable* b = table; b; b = b->next) blocks.resize(blocks.size() + 7);
+    UdsColumn* kept = blocks.data();
     size_t k = 0;
     for (UdsTable* b = table; b; b = b->next, k += 7) {
       std::copy_n(b->cols, 7, kept + k);
@@ -568,7 +589,7 @@ ColDoms* ColDomsRead(UdsStream* s, HWND window, bool install, bool previous_form
   ColDoms* table = nullptr;
   if (previous_form) {
     table = read_previous(s, window);
-  } else if (UdsTable* read = uds_read(s, install_current)) {
+  } else if (UdsTable* read = uds_read_unshared(s, install_current)) {
     if (uds_get_ncols(read) != 7) {
       uds_delete(read);
       udsio_fail(s);

@@ -49,6 +49,7 @@ namespace {
 constexpr int kSetCols = 7;
 const uint16_t kSetTypes[kSetCols] = {UDS_HANDLE, UDS_HANDLE, UDS_HANDLE, UDS_INT,
                                       UDS_INT,    UDS_LONG,   UDS_INT};
+const int16_t kSetWidths[kSetCols] = {40, 0, 0, 0, 0, 0, 0};
 
 // The operations a property-set table's columns carry beside their types.
 void set_table_operations(UdsTable* t) {
@@ -65,26 +66,20 @@ ColDoms* ColDomsNew(void) {
   if (!t) return nullptr;
   uds_reserve_cols(t, kSetCols);
   for (int c = 0; c < kSetCols; ++c) {
-    if (!uds_add_col(t, kSetTypes[c], nullptr, c == 0 ? 40 : 0, nullptr, 0)) {
+    if (!uds_add_col(t, kSetTypes[c], nullptr, kSetWidths[c], nullptr, 0)) {
       uds_delete(t);
       return nullptr;
     }
   }
   set_table_operations(t);
+  uds_share_cols(t);
   return static_cast<ColDoms*>(t);
 }
 
 ColDoms* ColDomsAdopt(UdsTable* t) {
   if (!t || t->next || t->ncols != kSetCols) return nullptr;
-  for (int c = 0; c < kSetCols; ++c) {
-    UdsColumn& col = t->cols[c];
-    mem_free(col.name);
-    mem_free(col.format);
-    col = UdsColumn{};
-    col.type = kSetTypes[c];
-    col.width = c == 0 ? 40 : 0;
-  }
-  set_table_operations(t);
+  if (!uds_set_plain_layout(t, kSetCols, kSetTypes, kSetWidths, set_table_operations))
+    return nullptr;
   return static_cast<ColDoms*>(t);
 }
 

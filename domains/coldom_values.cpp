@@ -23,6 +23,14 @@ void free_value_cell(UdsValue value, UdsRow row) {
 
 UdsValue copy_value_cell(int, UdsRow source) { return ColDomValuesRowValueCopy(source, nullptr); }
 
+// The operations of a value list's columns: its values go and are copied by their ids.
+void set_list_operations(UdsTable* list) {
+  uds_set_col_free(list, 1, free_value_cell);
+  uds_set_col_copy(list, 1, copy_value_cell);
+}
+
+const uint16_t kListTypes[2] = {UDS_INT, UDS_INT};
+
 }  // namespace
 
 void ColDomValueFree(int32_t id, intptr_t value) {
@@ -44,8 +52,8 @@ UdsTable* ColDomValuesNew(void) {
     uds_delete(list);
     return nullptr;
   }
-  uds_set_col_free(list, 1, free_value_cell);
-  uds_set_col_copy(list, 1, copy_value_cell);
+  set_list_operations(list);
+  uds_share_cols(list);
   return list;
 }
 
@@ -59,15 +67,7 @@ bool ColDomValuesAdopt(UdsTable* list) {
     for (int32_t k = 0; k < i; ++k)
       if (list->slots[k][0] == row[0]) return false;
   }
-  for (int c = 0; c < 2; ++c) {
-    UdsColumn& col = list->cols[c];
-    mem_free(col.name);
-    mem_free(col.format);
-    col = UdsColumn{};
-    col.type = UDS_INT;
-  }
-  uds_set_col_free(list, 1, free_value_cell);
-  uds_set_col_copy(list, 1, copy_value_cell);
+  if (!uds_set_plain_layout(list, 2, kListTypes, nullptr, set_list_operations)) return false;
   coldom_lookup_cache_drop();
   return true;
 }

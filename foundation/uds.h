@@ -80,6 +80,9 @@ struct UdsTable {
   int32_t blockLimit;  // 0: no limit
   uintptr_t user;
   int32_t holeHint;  // every slot below it holds a row
+  // 1: cols is a pooled descriptor array shared with equal tables; 2: an array the table
+  // reader lends for the time of a read
+  int32_t colsShared;
 };
 
 // The record from which callers define columns in static arrays.
@@ -154,6 +157,25 @@ const char* uds_get_col_format(const UdsTable* t, int i);
 uintptr_t uds_get_col_user(const UdsTable* t, int i);
 uint16_t uds_get_col_type(const UdsTable* t, int i);
 const char* uds_get_col_name(const UdsTable* t, int i);
+// Descriptor sharing. Tables read from streams hold their column descriptors in a pool,
+// one array per distinct layout, shared by every single-block table of that layout and
+// copied on the first change through the operations above. Code that writes into
+// t->cols directly first makes them its own.
+// Moves the descriptors of a single-block table into the pool (or onto an equal array
+// there); 0 when the table keeps its own (chained, spare descriptors, out of memory).
+int uds_share_cols(UdsTable* t);
+// Replaces the descriptors of a single-block table of n columns by the pooled equal of
+// cols (whose strings are copied, not taken); 0 (table unchanged) when it cannot.
+int uds_set_shared_cols(UdsTable* t, int32_t n, const UdsColumn* cols);
+// Gives a single-block table of n columns n plain descriptors of the given types and
+// widths (null: 0), without names or formats, on which operations then sets callbacks;
+// the result is shared where it can be, else the table's own. 0 when t does not fit.
+// types, widths and operations are static: the same ones always give the same layout.
+int uds_set_plain_layout(UdsTable* t, int32_t n, const uint16_t* types, const int16_t* widths,
+                         void (*operations)(UdsTable*));
+// Gives every block of t descriptors of its own; 0 when out of memory.
+int uds_own_cols(UdsTable* t);
+
 // A new column list {0, 1, ..., ncols-1, -1} (mem_free it).
 int* uds_all_cols(const UdsTable* t);
 

@@ -14,6 +14,15 @@ void uds_forget_holes(UdsTable* t);
 // A deep copy of a descriptor (name and format duplicated); false when out of memory.
 bool uds_copy_descriptor(UdsColumn* dst, const UdsColumn& src);
 void uds_free_descriptor(UdsColumn* col);
+// What a block's cols array is (UdsTable::colsShared).
+enum : int32_t { UDS_COLS_OWN = 0, UDS_COLS_SHARED = 1, UDS_COLS_LENT = 2 };
+// Makes the descriptors of one block its own before they change; false when out of memory.
+bool uds_own_block_cols(UdsTable* b);
+// Moves a lent descriptor array onto the heap (before it grows or outlives the read);
+// false when out of memory.
+bool uds_unlend_cols(UdsTable* b);
+// Drops one block's hold on its pooled descriptors (cols becomes null).
+void uds_release_shared_cols(UdsTable* b);
 
 // Calls fn(block) for every block of the chain (column settings apply to all of them,
 // also to chained blocks that have no slots at the moment).

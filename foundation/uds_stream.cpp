@@ -14,6 +14,7 @@
 #include "foundation/memory.h"
 #include "foundation/message_box.h"
 #include "foundation/model_file_io.h"
+#include "foundation/uds_internal.h"
 #include "kelvo/reset.h"
 
 namespace {
@@ -344,7 +345,14 @@ int uds_write(UdsTable* t, UdsStream* s, UdsWriteFilterFn filter) {
   return !udsio_failed(s);
 }
 
-UdsTable* uds_read(UdsStream* s, UdsInstallFn install) {
+namespace {
+
+// The table reader. With lent, the descriptors of a table of up to kLentCols columns are
+// read into that array and, once the table is read, go to the pool (an equal layout there
+// serves, and the array read is freed without ever reaching the heap).
+constexpr int32_t kLentCols = 48;
+
+UdsTable* read_table(UdsStream* s, UdsInstallFn install, UdsColumn* lent, UdsInstallFn finish) {
   if (!s) return nullptr;
   int32_t ncols;
   if (!udsio_read_int(s, &ncols) || ncols == 0) return nullptr;
@@ -360,7 +368,14 @@ UdsTable* uds_read(UdsStream* s, UdsInstallFn install) {
     udsio_fail(s);
     return nullptr;
   }
-  uds_reserve_cols(t, ncols);
+  if (lent && ncols <= kLentCols) {
+    std::memset(static_cast<void*>(lent), 0, static_cast<size_t>(ncols) * sizeof(UdsColumn));
+    t->cols = lent;
+    t->colCapacity = ncols;
+    t->colsShared = UDS_COLS_LENT;
+  } else {
+    uds_reserve_cols(t, ncols);
+  }
   for (int32_t c = 0; c < ncols; ++c)
     if (!uds_read_col_def(t, s)) {
       uds_delete(t);
@@ -396,7 +411,33 @@ UdsTable* uds_read(UdsStream* s, UdsInstallFn install) {
     uds_delete(t);
     return nullptr;
   }
+  if (finish) finish(t);
+  if (lent) {
+    // Tables read from files come by the thousand in a few layouts.
+    uds_share_cols(t);
+    if (t->colsShared == UDS_COLS_LENT) {  // out of memory
+      uds_delete(t);
+      udsio_fail(s);
+      return nullptr;
+    }
+  }
   return t;
+}
+
+}  // namespace
+
+UdsTable* uds_read(UdsStream* s, UdsInstallFn install) {
+  UdsColumn lent[kLentCols];
+  return read_table(s, install, lent, nullptr);
+}
+
+UdsTable* uds_read_finished(UdsStream* s, UdsInstallFn install, UdsInstallFn finish) {
+  UdsColumn lent[kLentCols];
+  return read_table(s, install, lent, finish);
+}
+
+UdsTable* uds_read_unshared(UdsStream* s, UdsInstallFn install) {
+  return read_table(s, install, nullptr, nullptr);
 }
 
 void uds_set_index_switch(int on) { g_index_switch = on ? 1 : 0; }

@@ -75,6 +75,11 @@ int uds_write(UdsTable* t, UdsStream* s, UdsWriteFilterFn filter);
 // and 6) read with the default operation owns the strings it gets (the reader gives it
 // uds_free_string and a string copy unless install set a read, free or copy callback).
 UdsTable* uds_read(UdsStream* s, UdsInstallFn install);
+// uds_read for a caller that changes the descriptors next: the table keeps its own.
+UdsTable* uds_read_unshared(UdsStream* s, UdsInstallFn install);
+// uds_read whose finish step runs on the table read (its rows in place) before the
+// descriptors go to the pool; finish may change them in any way.
+UdsTable* uds_read_finished(UdsStream* s, UdsInstallFn install, UdsInstallFn finish);
 int uds_write_col_def(const UdsColumn* col, UdsStream* s);
 // Reads one column definition and appends it to t; 0 on failure.
 int uds_read_col_def(UdsTable* t, UdsStream* s);

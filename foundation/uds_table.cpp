@@ -41,14 +41,24 @@ void release_slots(UdsTable* b) {
 }
 
 void free_descriptors(UdsTable* b) {
+  if (b->colsShared == UDS_COLS_SHARED) {
+    uds_release_shared_cols(b);
+    return;
+  }
   if (b->cols)
     for (int32_t i = 0; i < b->colCapacity; ++i) uds_free_descriptor(&b->cols[i]);
-  b->cols = static_cast<UdsColumn*>(mem_free(b->cols));
+  if (b->colsShared == UDS_COLS_LENT)
+    b->cols = nullptr;  // the lender keeps its array
+  else
+    b->cols = static_cast<UdsColumn*>(mem_free(b->cols));
+  b->colsShared = UDS_COLS_OWN;
   b->colCapacity = 0;
 }
 
 // Grows the descriptor array of one block to hold n descriptors.
 bool reserve_block_cols(UdsTable* b, int32_t n) {
+  if (n <= b->colCapacity) return true;
+  if (!uds_own_block_cols(b) || !uds_unlend_cols(b)) return false;
   if (n <= b->colCapacity) return true;
   size_t size = static_cast<size_t>(n) * sizeof(UdsColumn);
   void* grown = b->cols ? mem_realloc(b->cols, size, MEM_MOVEABLE_ZEROINIT)
@@ -61,6 +71,7 @@ bool reserve_block_cols(UdsTable* b, int32_t n) {
 
 // Appends a descriptor to one block, taking over its strings; false when out of memory.
 bool add_block_col(UdsTable* b, const UdsColumn& col) {
+  if (!uds_own_block_cols(b)) return false;
   if (b->ncols >= b->colCapacity && !reserve_block_cols(b, b->ncols + 1)) return false;
   if (!uds_grow_rows(b, b->ncols + 1)) return false;
   b->cols[b->ncols++] = col;
@@ -286,7 +297,8 @@ int uds_add_col_ex(UdsTable* t, uint16_t type, hstring name, int width, hstring 
     }
   }
   // The first block's descriptor is filled in its place: table reads add many columns.
-  if ((t->ncols >= t->colCapacity && !reserve_block_cols(t, t->ncols + 1)) ||
+  if (!uds_own_block_cols(t) ||
+      (t->ncols >= t->colCapacity && !reserve_block_cols(t, t->ncols + 1)) ||
       !uds_grow_rows(t, t->ncols + 1)) {
     mem_free(name);
     mem_free(format);
@@ -335,24 +347,25 @@ int uds_define_cols(UdsTable* t, int n, const UdsColumnSpec* specs, const UdsToS
 }
 
 // Sets one field of column i in every block and returns the first block's old value.
-#define UDS_SET_COL_FIELD(field, value)            \
-  decltype(t->cols[0].field) old{};                \
-  if (!valid_col(t, i)) return old;                \
-  old = t->cols[i].field;                          \
-  uds_each_block(t, [&](UdsTable* b) {             \
-    if (valid_col(b, i)) b->cols[i].field = value; \
-  });                                              \
+#define UDS_SET_COL_FIELD(field, value)                                        \
+  decltype(t->cols[0].field) old{};                                            \
+  if (!valid_col(t, i)) return old;                                            \
+  old = t->cols[i].field;                                                      \
+  uds_each_block(t, [&](UdsTable* b) {                                         \
+    if (valid_col(b, i) && b->cols[i].field != value && uds_own_block_cols(b)) \
+      b->cols[i].field = value;                                                \
+  });                                                                          \
   return old
 
 void uds_set_col_type(UdsTable* t, int i, uint16_t type) {
   uds_each_block(t, [&](UdsTable* b) {
-    if (valid_col(b, i)) b->cols[i].type = type;
+    if (valid_col(b, i) && b->cols[i].type != type && uds_own_block_cols(b)) b->cols[i].type = type;
   });
 }
 
 void uds_set_col_name(UdsTable* t, int i, const char* name) {
   uds_each_block(t, [&](UdsTable* b) {
-    if (valid_col(b, i)) replace_string(&b->cols[i].name, name);
+    if (valid_col(b, i) && uds_own_block_cols(b)) replace_string(&b->cols[i].name, name);
   });
 }
 
@@ -362,13 +375,13 @@ int uds_set_col_width(UdsTable* t, int i, int width) {
 
 void uds_set_col_format(UdsTable* t, int i, const char* format) {
   uds_each_block(t, [&](UdsTable* b) {
-    if (valid_col(b, i)) replace_string(&b->cols[i].format, format);
+    if (valid_col(b, i) && uds_own_block_cols(b)) replace_string(&b->cols[i].format, format);
   });
 }
 
 void uds_set_col_pad(UdsTable* t, int i, uint8_t pad) {
   uds_each_block(t, [&](UdsTable* b) {
-    if (valid_col(b, i)) b->cols[i].pad = pad;
+    if (valid_col(b, i) && b->cols[i].pad != pad && uds_own_block_cols(b)) b->cols[i].pad = pad;
   });
 }
 
@@ -388,13 +401,13 @@ UdsCompareFn uds_set_col_compare(UdsTable* t, int i, UdsCompareFn fn) {
 
 void uds_set_col_free(UdsTable* t, int i, UdsFreeFn fn) {
   uds_each_block(t, [&](UdsTable* b) {
-    if (valid_col(b, i)) b->cols[i].free = fn;
+    if (valid_col(b, i) && b->cols[i].free != fn && uds_own_block_cols(b)) b->cols[i].free = fn;
   });
 }
 
 void uds_set_col_copy(UdsTable* t, int i, UdsCopyFn fn) {
   uds_each_block(t, [&](UdsTable* b) {
-    if (valid_col(b, i)) b->cols[i].copy = fn;
+    if (valid_col(b, i) && b->cols[i].copy != fn && uds_own_block_cols(b)) b->cols[i].copy = fn;
   });
 }
 
@@ -407,7 +420,7 @@ uintptr_t uds_set_col_spare(UdsTable* t, int i, uintptr_t spare) {
 namespace {
 
 UdsColumn* fetch_col(UdsTable* t, int i) {
-  if (!t || !t->cols || t->ncols == 0) return nullptr;
+  if (!t || !t->cols || t->ncols == 0 || !uds_own_block_cols(t)) return nullptr;
   if (i < 0) i = t->ncols - 1;
   return i < t->ncols ? &t->cols[i] : nullptr;
 }
