@@ -150,6 +150,9 @@ int serverGetLongText(ServerRecord* c, int position, hstring* out) {
 int serverFetchIntoUds(ServerRecord* c, UdsTable* t, const int* columns, const int* positions,
                        ServerFetchState* state) {
   if (!t) return 2;
+  // Fetching may retype text columns in the table's descriptors: give the table its own
+  // first, so a layout it shares with other tables is never changed under them.
+  if (!uds_own_cols(t)) return 2;
   ServerFetchState local{};
   ServerFetchState* s = state ? state : &local;
   s->connection = c;

@@ -121,6 +121,32 @@ TEST_F(EnginesTest, AQueryWithoutRowsLeavesTheTableAndSucceeds) {
   }
 }
 
+// A fetch that retypes a table's text columns never changes the descriptors another
+// table of the same layout shares with it.
+TEST_F(EnginesTest, AFetchLeavesALayoutSharedWithAnotherTableAlone) {
+  for (const Engine& e : engines()) {
+    SCOPED_TRACE(e.label);
+    ServerRecord* c = connect(e.dsn, e.kind, e.dbms);
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(exec(c, "CREATE TABLE shared_t (n INTEGER, t TEXT)"));
+    ASSERT_TRUE(exec(c, "INSERT INTO shared_t VALUES(1, 'one')"));
+    UdsTable* fetched = table_of({{UDS_INT, 4}, {UDS_TEXT, 0}});
+    UdsTable* other = table_of({{UDS_INT, 4}, {UDS_TEXT, 0}});
+    ASSERT_EQ(uds_share_cols(fetched), 1);
+    ASSERT_EQ(uds_share_cols(other), 1);
+    ASSERT_EQ(fetched->cols, other->cols);
+    ASSERT_EQ(serverQueryToUds(c, fetched, kvostr_dup("SELECT n, t FROM shared_t"), nullptr,
+                               nullptr, nullptr, 0),
+              0);
+    ASSERT_EQ(uds_get_nrows(fetched), 1);
+    EXPECT_STREQ(reinterpret_cast<const char*>(uds_nth_row(fetched, 0)[1]), "one");
+    EXPECT_EQ(other->cols[1].type, UDS_TEXT);
+    EXPECT_EQ(other->cols[1].width, 0);
+    uds_delete(fetched);
+    uds_delete(other);
+  }
+}
+
 // Writes rows through the prepared INSERT of the row writer.
 void write_rows(ServerRecord* c,
                 const std::vector<std::tuple<int, std::string, std::string>>& rows) {
