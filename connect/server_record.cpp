@@ -30,18 +30,9 @@ void copy_field(const char* value, char* buffer, size_t size) {
 }
 
 int setup_kind(ServerRecord* c, intptr_t connect_arg) {
-  switch (c->connectKind) {
-    case kKindTextTables:
-    case kKindDbLib:
-    case kKindCtLib:
-    case kKindOracle:
-    case kKindSqlBase:
-    case kKindInformix:
-    case kKindAccess:
-      return pending_driver_setup(c, connect_arg);
-    default:
-      return OdbcLoad(c);
-  }
+  return server_kind_is_odbc(static_cast<int>(c->connectKind))
+             ? OdbcLoad(c)
+             : pending_driver_setup(c, connect_arg);
 }
 
 void cleanup_kind(ServerRecord* c) {

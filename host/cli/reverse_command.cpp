@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "cli_output.h"
 #include "host.h"
 #include "import_diagram.h"
 #include "import_model.h"
@@ -34,15 +35,7 @@ int usage(const char* why) {
 
 void print_message(ServerRecord*, const char* text, intptr_t, intptr_t) {
   if (!text || !*text) return;
-  std::string line;
-  for (const char* p = text; *p; ++p)
-    if (*p != '\r') line += *p;
-  std::fprintf(stderr, "%s\n", line.c_str());
-}
-
-int report_box(HWND, LPCSTR text, LPCSTR, UINT, void*) {
-  print_message(nullptr, text, 0, 0);
-  return 0;
+  std::fprintf(stderr, "%s\n", kvo_cli::without_cr(text).c_str());
 }
 
 enum : int { kPropModelConnection = 29, kPropOwnerFilter = 65 };
@@ -118,7 +111,7 @@ int run_reverse(int argc, char** argv) {
     host.shutdown();
     return 1;
   }
-  kvoAutoOnMessageBox(report_box, nullptr);
+  kvoAutoOnMessageBox(kvo_cli::report_box, nullptr);
   KelvoSetDBMS(window, dbms);
   if (owner) kvoprefs_set_only_prop(window, owner, kPropOwnerFilter);
   ServerRecord* connection = nullptr;

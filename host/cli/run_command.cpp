@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "cli_output.h"
 #include "host.h"
 #include "kelvo/automation.h"
 #include "kelvo/connect_services.h"
@@ -139,14 +140,6 @@ int answer_wait(void*) {
   return kvoAutoPress(dialog, KVO_STATUS_PAUSE) ? 1 : 0;
 }
 
-int report_box(HWND, LPCSTR text, LPCSTR, UINT, void*) {
-  std::string line;
-  for (const char* p = text; p && *p; ++p)
-    if (*p != '\r') line += *p;
-  std::fprintf(stderr, "%s\n", line.c_str());
-  return 0;
-}
-
 }  // namespace
 
 int run_run(int argc, char** argv) {
@@ -241,7 +234,7 @@ int run_run(int argc, char** argv) {
         status = 2;
       }
   }
-  kvoAutoOnMessageBox(report_box, nullptr);
+  kvoAutoOnMessageBox(kvo_cli::report_box, nullptr);
   for (int id : {KVO_CONNECT_DIALOG, KVO_CONNECT_DIALOG_XBASE, KVO_CONNECT_DIALOG_ACCESS})
     kvoAutoOnDialog(id, connect_dialog, &user);
   if (status == 0 && !ServerSetupConnection(window, nullptr, dbms, connection, login, nullptr, 0)) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "cli_output.h"
 #include "host.h"
 #include "kelvo/automation.h"
 #include "kelvo/connect.h"
@@ -33,9 +34,7 @@ int usage(const char* why) {
 
 void print_message(ServerRecord*, const char* text, intptr_t, intptr_t state) {
   if (!text || !*text) return;
-  std::string line;
-  for (const char* p = text; *p; ++p)
-    if (*p != '\r') line += *p;
+  std::string line = kvo_cli::without_cr(text);
   const char* sqlstate = state ? reinterpret_cast<const char*>(state) : "";
   if (*sqlstate)
     std::fprintf(stderr, "[%s] %s\n", sqlstate, line.c_str());
@@ -67,14 +66,6 @@ void print_rows(UdsTable* table, int columns) {
 void choose_trace_file(HWND dialog, int, void*) {
   kvoAutoPress(dialog, KVO_CHOICE_FIRST_OPTION);
   kvoAutoPress(dialog, 1);  // OK
-}
-
-int report_box(HWND, LPCSTR text, LPCSTR, UINT, void*) {
-  std::string line;
-  for (const char* p = text; p && *p; ++p)
-    if (*p != '\r') line += *p;
-  std::fprintf(stderr, "%s\n", line.c_str());
-  return 0;
 }
 
 }  // namespace
@@ -130,7 +121,7 @@ int run_sql(int argc, char** argv) {
     std::fprintf(stderr, "kelvo sql: %s\n", host.error().c_str());
     return 1;
   }
-  kvoAutoOnMessageBox(report_box, nullptr);
+  kvoAutoOnMessageBox(kvo_cli::report_box, nullptr);
   auto dbms = static_cast<int32_t>(target);
   ServerRecord* connection = nullptr;
   int status = 0;
