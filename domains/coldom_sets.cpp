@@ -350,13 +350,14 @@ int ColDomLookupInherited(ColDom* set, int32_t id, intptr_t* value, ColDom** hol
   if (holder) *holder = nullptr;
   if (udd) *udd = nullptr;
   if (!set) return 0;
-  if (udd || alternative || coldom_lookup_cache_on())
-    return full_lookup(set, id, value, holder, udd, alternative);
-  // The plain read: most are answered by the set itself, before any walk is set up.
+  if (udd || alternative) return full_lookup(set, id, value, holder, udd, alternative);
+  // The plain read: most are answered by the set itself (in a run as outside one), before
+  // any walk is set up or the memo asked.
   if (coldom_index::value_row(set->values, id, value)) {
     if (holder) *holder = set;
     return 1;
   }
+  if (coldom_lookup_cache_on()) return full_lookup(set, id, value, holder, nullptr, 0);
   if (!set->parent || !coldom_type_inheritable(id)) return 0;
   return plain_lookup_above(set, id, value, holder);
 }
