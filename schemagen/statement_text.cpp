@@ -148,26 +148,59 @@ bool make_room(hstring* text, size_t need) {
   return true;
 }
 
+// The builder's block grown for need bytes; false when no memory is to be had.
+bool builder_room(SchemaText* text, size_t need) {
+  if (need <= text->room) return true;
+  if (!make_room(&text->text, need)) return false;
+  text->room = mem_block_size(text->text);
+  return true;
+}
+
 }  // namespace
+
+SchemaText SchemaTextFrom(hstring text) {
+  SchemaText built;
+  built.text = text;
+  built.length = text ? std::strlen(text) : 0;
+  // The shared empty text is never written into: the first append moves to a block.
+  built.room = text && text != mem_shared_empty() ? mem_block_size(text) : 0;
+  return built;
+}
+
+void SchemaTextAppendGrowing(SchemaText* text, const char* piece, size_t n) {
+  if (!piece || !builder_room(text, text->length + n + 1)) return;
+  std::memcpy(text->text + text->length, piece, n);
+  text->length += n;
+  text->text[text->length] = '\0';
+}
+
+void SchemaTextAppend(SchemaText* text, const char* piece) {
+  if (piece) SchemaTextAppend(text, piece, std::strlen(piece));
+}
+
+void SchemaTextAppendPaddedGrowing(SchemaText* text, const char* piece, size_t n, size_t width) {
+  size_t add = std::max(n, width);
+  if (!piece || !builder_room(text, text->length + add + 1)) return;
+  std::memcpy(text->text + text->length, piece, n);
+  std::memset(text->text + text->length + n, ' ', add - n);
+  text->length += add;
+  text->text[text->length] = '\0';
+}
+
+void SchemaTextReserve(SchemaText* text, size_t n) { builder_room(text, text->length + n + 1); }
 
 hstring SchemaAppendText(hstring text, const char* piece) {
   if (!piece) return text;
-  size_t cur = text ? std::strlen(text) : 0;
-  size_t add = std::strlen(piece);
-  if (!make_room(&text, cur + add + 1)) return text;
-  std::memcpy(text + cur, piece, add + 1);
-  return text;
+  SchemaText built = SchemaTextFrom(text);
+  SchemaTextAppend(&built, piece, std::strlen(piece));
+  return built.text;
 }
 
 hstring SchemaAppendPadded(hstring text, const char* piece, size_t n, size_t width) {
   if (!piece) return text;
-  size_t cur = text ? std::strlen(text) : 0;
-  size_t add = std::max(n, width);
-  if (!make_room(&text, cur + add + 1)) return text;
-  std::memcpy(text + cur, piece, n);
-  std::memset(text + cur + n, ' ', add - n);
-  text[cur + add] = '\0';
-  return text;
+  SchemaText built = SchemaTextFrom(text);
+  SchemaTextAppendPadded(&built, piece, n, width);
+  return built.text;
 }
 
 hstring SchemaAppendTextFree(hstring text, hstring piece) {
@@ -177,8 +210,17 @@ hstring SchemaAppendTextFree(hstring text, hstring piece) {
   return text;
 }
 
+void SchemaTextAppendLineBreak(SchemaText* text) {
+  if (SchemaGenLfFlag())
+    SchemaTextAppend(text, "\n", 1);
+  else
+    SchemaTextAppend(text, "\r\n", 2);
+}
+
 hstring SchemaAppendLineBreak(hstring text) {
-  return SchemaAppendText(text, SchemaGenLfFlag() ? "\n" : "\r\n");
+  SchemaText built = SchemaTextFrom(text);
+  SchemaTextAppendLineBreak(&built);
+  return built.text;
 }
 
 const char* SchemaContinuationText(void) {
@@ -215,16 +257,29 @@ hstring SchemaAppendName(hstring text, const char* name, DbmsId dbms, bool quote
                                        dbms_identifier_quote_close(dbms));
 }
 
+void SchemaTextAppendTerminator(SchemaText* text, DbmsId dbms) {
+  if (is_sqlserver(dbms)) SchemaTextAppendLineBreak(text);
+  if (const char* terminator = dbms_statement_terminator(dbms)) SchemaTextAppend(text, terminator);
+  SchemaTextAppendLineBreak(text);
+}
+
+void SchemaTextEndStatement(SchemaText* text, DbmsId dbms) {
+  if (dbms == DBMS_NETWARESQL) return;
+  SchemaTextAppendTerminator(text, dbms);
+  SchemaTextAppendLineBreak(text);
+}
+
 hstring SchemaAppendTerminator(hstring text, DbmsId dbms) {
-  if (is_sqlserver(dbms)) text = SchemaAppendLineBreak(text);
-  if (const char* terminator = dbms_statement_terminator(dbms))
-    text = SchemaAppendText(text, terminator);
-  return SchemaAppendLineBreak(text);
+  SchemaText built = SchemaTextFrom(text);
+  SchemaTextAppendTerminator(&built, dbms);
+  return built.text;
 }
 
 hstring SchemaEndStatement(hstring text, DbmsId dbms) {
   if (dbms == DBMS_NETWARESQL) return text;
-  return SchemaAppendLineBreak(SchemaAppendTerminator(text, dbms));
+  SchemaText built = SchemaTextFrom(text);
+  SchemaTextEndStatement(&built, dbms);
+  return built.text;
 }
 
 hstring SchemaAppendOwner(const EntityRecord* table, hstring text, DbmsId dbms, bool quote,
