@@ -603,16 +603,17 @@ void SchemaCreateTable(EntityRecord* table, intptr_t table_handle, DbmsId dbms,
   if (sorted) EntSortAttributes(table, 2, true);
   column_list(&text, table, ",", dbms, list);
   if (sorted) EntSortAttributes(table, 1, true);
+  // Whether the DBMS has key clauses is asked only when keys go inside CREATE TABLE.
   bool create = SchemaGenOptionOn(SGO_CREATE_TABLE);
-  bool clauses = DBMS_Has_Primary_Key_Clause(dbms) != 0;
-  if (SchemaGenOptionOn(SGO_PK_IN_CREATE) && SchemaGenOptionOn(SGO_PK) && create && clauses &&
+  auto clauses = [&] { return DBMS_Has_Primary_Key_Clause(dbms) != 0; };
+  if (SchemaGenOptionOn(SGO_PK_IN_CREATE) && SchemaGenOptionOn(SGO_PK) && create && clauses() &&
       SchemaHasPKColumns(table)) {
     SchemaTextAppend(&text, ",", 1);
     SchemaTextAppend(&text, SchemaContinuationText());
     SchemaTextApply(
         &text, [&](hstring plain) { return SchemaAppendPKClause(plain, table, dbms, true, true); });
   }
-  if (SchemaGenOptionOn(SGO_FK_IN_CREATE) && SchemaGenOptionOn(SGO_FK) && create && clauses &&
+  if (SchemaGenOptionOn(SGO_FK_IN_CREATE) && SchemaGenOptionOn(SGO_FK) && create && clauses() &&
       SchemaHasMigratedColumns(table))
     SchemaTextApply(&text, [&](hstring plain) {
       return SchemaAppendFKClauses(plain, table, ",", dbms, kSchemaContextDdl, nullptr);

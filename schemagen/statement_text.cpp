@@ -60,12 +60,17 @@ void reset_table_names() {
 }
 const KvoResetRegistrar kResetNames(&reset_table_names);
 
-// The DBMS of the current run (see SchemaRunDbmsKeep).
+// The DBMS, its version and the repository kind of the current run (see
+// SchemaRunDbmsKeep).
 bool g_run_dbms_kept = false;
 DbmsId g_run_dbms = 0;
+int32_t g_run_version = 0;
+bool g_run_case_repository = false;
 void reset_run_dbms() {
   g_run_dbms_kept = false;
   g_run_dbms = 0;
+  g_run_version = 0;
+  g_run_case_repository = false;
 }
 const KvoResetRegistrar kResetRunDbms(&reset_run_dbms);
 
@@ -247,8 +252,18 @@ hstring SchemaAppendIndent(hstring text, int n) {
 }
 
 void SchemaRunDbmsKeep(bool on, DbmsId dbms) {
+  g_run_dbms_kept = false;
+  g_run_version = on ? SchemaRunVersion() : 0;
+  g_run_case_repository = on && SchemaRunCaseRepository();
   g_run_dbms_kept = on;
   g_run_dbms = on ? dbms : 0;
+}
+
+int32_t SchemaRunVersion(void) { return g_run_dbms_kept ? g_run_version : dbms_current_version(); }
+
+bool SchemaRunCaseRepository(void) {
+  if (g_run_dbms_kept) return g_run_case_repository;
+  return dbms_repository_kind(dbms_current_window()) == schemagen::kRepositoryCase;
 }
 
 hstring SchemaAppendName(hstring text, const char* name, DbmsId dbms, bool quote) {

@@ -87,8 +87,9 @@ hstring SchemaAppendIndent(hstring text, int n);
 // The texts SchemaAppendContinuation and SchemaAppendIndent (one unit) append.
 const char* SchemaContinuationText(void);
 const char* SchemaIndentText(void);
-// While on (one generation run), line breaks and indents take the run's DBMS instead of
-// asking the current window for it at every break.
+// While on (one generation run), line breaks and indents take the run's DBMS, and the
+// writers its version and repository kind, instead of asking the current window for them
+// again and again.
 void SchemaRunDbmsKeep(bool on, DbmsId dbms);
 // The name, in the DBMS's identifier quotes when asked.
 hstring SchemaAppendName(hstring text, const char* name, DbmsId dbms, bool quote);
