@@ -82,6 +82,31 @@ void BM_SaveModel(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveModel)->Apply(ModelSizes);
 
+// The save of the same model as read back from its file, as a model is saved after it was
+// opened: its records were allocated in file order and its tables share their layouts.
+void BM_SaveLoadedModel(benchmark::State& state) {
+  const int tables = static_cast<int>(state.range(0));
+  static std::map<int, HWND> loaded;
+  HWND& w = loaded[tables];
+  std::string path = FilePath(tables) + ".loaded";
+  if (!w) {
+    HWND built = Model(tables);
+    kvoSetCurrentWindow(built);
+    KelvoSetFileName(built, path.c_str());
+    w = fuzz::model_window_open();
+    int changed = 0;
+    if (!KV1SaveFile(built) || !KV1ReadModel(w, path.c_str(), &changed))
+      state.SkipWithError("the model could not be read back");
+  }
+  kvoSetCurrentWindow(w);
+  KelvoSetFileName(w, path.c_str());
+  for (auto _ : state)
+    if (!KV1SaveFile(w)) state.SkipWithError("the save failed");
+  std::filesystem::remove(path);
+  SetPerColumn(state, int64_t{tables} * kColumns);
+}
+BENCHMARK(BM_SaveLoadedModel)->Apply(ModelSizes);
+
 // The bytes of the save written to a file, without waiting for the disk or renaming.
 void BM_WriteModelNoSync(benchmark::State& state) {
   const int tables = static_cast<int>(state.range(0));

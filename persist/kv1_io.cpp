@@ -10,7 +10,6 @@
 #include <memory>
 #include <new>
 #include <string>
-#include <vector>
 
 #include "companions/resources/resources.h"
 #include "foundation/memory.h"
