@@ -127,6 +127,7 @@ constexpr int32_t kIdRanges[][2] = {
 constexpr int kDenseSlots = 80;
 
 constexpr int dense_slot(int32_t id) {
+  if (id >= kIdRanges[0][0] && id <= kIdRanges[0][1]) return id - kIdRanges[0][0];
   int base = 0;
   for (const auto& range : kIdRanges) {
     if (id >= range[0] && id <= range[1]) return base + (id - range[0]);
