@@ -106,7 +106,7 @@ int FontTableWriteFonts(UdsStream* s) {
 
 int FontTableWriteColors(UdsStream* s) {
   HWND window = kvo_current_window();
-  FontTableCondense();
+  FontTableCondenseIfChanged();
   DiagramFontTable* t = FontTableOf(window);
   if (!t) return 0;
   for (int i = 0; i < t->color_capacity; ++i) {
