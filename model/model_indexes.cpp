@@ -139,7 +139,9 @@ class BoxIndex {
     visit_cells(
         e->box,
         [&](int64_t x, int64_t y) {
-          rows_[y][x].push_back({e, e->box});
+          std::vector<Placed>& cell = rows_[y][x];
+          if (cell.empty()) cells_[cell_key(x, y)] = &cell;
+          cell.push_back({e, e->box});
         },
         [&] {
           wide_.push_back({e, e->box});
@@ -162,6 +164,7 @@ class BoxIndex {
           if (cell == row->second.end()) return;
           drop_from(cell->second);
           if (!cell->second.empty()) return;
+          cells_.erase(cell_key(x, y));
           row->second.erase(cell);
           if (row->second.empty()) rows_.erase(row);
         },
@@ -187,13 +190,25 @@ class BoxIndex {
       *answered = false;
       return false;
     }
+    // The first cells of each row are looked up directly (a box is usually met among
+    // them); the rest of a long row is walked in x order over its non-empty cells only.
+    auto any_in = [&r](const std::vector<Placed>& cell) {
+      for (const Placed& p : cell)
+        if (rect_overlaps(p.box, r)) return true;
+      return false;
+    };
     for (int64_t y = y0; y <= y1; ++y) {
+      int64_t probed_to = std::min(x1, x0 + kProbedCells - 1);
+      for (int64_t x = x0; x <= probed_to; ++x) {
+        auto cell = cells_.find(cell_key(x, y));
+        if (cell != cells_.end() && any_in(*cell->second)) return true;
+      }
+      if (probed_to == x1) continue;
       auto row = rows_.find(y);
       if (row == rows_.end()) continue;
-      for (auto cell = row->second.lower_bound(x0); cell != row->second.end() && cell->first <= x1;
-           ++cell)
-        for (const Placed& p : cell->second)
-          if (rect_overlaps(p.box, r)) return true;
+      for (auto cell = row->second.lower_bound(probed_to + 1);
+           cell != row->second.end() && cell->first <= x1; ++cell)
+        if (any_in(cell->second)) return true;
     }
     return false;
   }
@@ -209,6 +224,17 @@ class BoxIndex {
     }
     if (linked != boxes_.size())
       problems << "box index holds " << boxes_.size() << " entities, list " << linked << "\n";
+    // The direct cell lookup names exactly the non-empty cells of the rows.
+    size_t cells = 0;
+    for (auto& [y, row] : rows_)
+      for (auto& [x, cell] : row) {
+        ++cells;
+        auto found = cells_.find(cell_key(x, y));
+        if (cell.empty() || found == cells_.end() || found->second != &cell)
+          problems << "box cell " << x << "," << y << " not looked up as held\n";
+      }
+    if (cells != cells_.size())
+      problems << "box cell lookup holds " << cells_.size() << " cells, rows " << cells << "\n";
   }
 
   static bool rect_overlaps(const RECT& box, const RECT& r) {
@@ -219,6 +245,12 @@ class BoxIndex {
   static constexpr int kCell = 256;
   // Boxes over more cells than this are kept aside and asked at every query.
   static constexpr int64_t kMaxCells = 64;
+  // Cells of a query row looked up directly before the row's ordered cells are walked.
+  static constexpr int64_t kProbedCells = 16;
+
+  static uint64_t cell_key(int64_t x, int64_t y) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(y)) << 32) | static_cast<uint32_t>(x);
+  }
 
   static bool same_rect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -249,6 +281,8 @@ class BoxIndex {
   };
   // Rows of cells by their y, each with its non-empty cells in x order.
   std::unordered_map<int64_t, std::map<int64_t, std::vector<Placed>>> rows_;
+  // The same non-empty cells by their position (the map nodes stay where they are).
+  std::unordered_map<uint64_t, std::vector<Placed>*> cells_;
   std::vector<Placed> wide_;
 };
 

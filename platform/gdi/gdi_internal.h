@@ -180,6 +180,8 @@ struct FontRes {
 };
 // Advance of a code point in device pixels, and its glyph index (0 for fixed metrics).
 int font_advance(const FontRes& font, uint32_t code, unsigned* glyph);
+// The advances of a byte text summed, in device pixels, as its decoded characters give them.
+long text_advance(const FontRes& font, const char* text, int count);
 cairo_font_face_t* font_cairo_face(const FontRes& font);
 std::string font_family(const FontRes& font);
 void fixed_metrics(int em, TEXTMETRIC* tm);
