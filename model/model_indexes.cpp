@@ -14,6 +14,7 @@
 #include "model/att_name_dict.h"
 #include "model/attribute.h"
 #include "model/lookups.h"
+#include "model/model_hooks.h"
 #include "state/current_window.h"
 
 namespace {
@@ -122,20 +123,26 @@ struct ListIndex {
 // rectangle is free of boxes looks at the cells it covers instead of at every entity.
 // Every linked entity is held with the box it was indexed with; boxes without area are
 // never in a cell (they overlap nothing).
+uint64_t g_box_generation = 0;  // never reused: a state number names one index's contents
+
 class BoxIndex {
  public:
   bool built() const { return built_; }
+  // Changes whenever the boxes held change (a number no other state of any index had).
+  uint64_t generation() const { return generation_; }
   uint64_t list_build() const { return list_build_; }
   void drop() { *this = BoxIndex{}; }
   void build(EntityRecord* first, uint64_t list_build) {
     drop();
     built_ = true;
     list_build_ = list_build;
+    generation_ = ++g_box_generation;
     for (EntityRecord* e = first; e; e = e->next) add(e);
   }
   void add(const EntityRecord* e) {
     auto [it, fresh] = boxes_.emplace(e, e->box);
     if (!fresh) return;
+    generation_ = ++g_box_generation;
     visit_cells(
         e->box,
         [&](int64_t x, int64_t y) {
@@ -150,6 +157,7 @@ class BoxIndex {
   void remove(const EntityRecord* e) {
     auto it = boxes_.find(e);
     if (it == boxes_.end()) return;
+    generation_ = ++g_box_generation;
     auto drop_from = [e](std::vector<Placed>& list) {
       auto at =
           std::find_if(list.begin(), list.end(), [e](const Placed& p) { return p.entity == e; });
@@ -273,6 +281,7 @@ class BoxIndex {
 
   bool built_ = false;
   uint64_t list_build_ = 0;
+  uint64_t generation_ = 0;
   std::unordered_map<const EntityRecord*, RECT> boxes_;
   // An entity in a cell with its box as indexed (the same as the entity's while in step).
   struct Placed {
@@ -367,21 +376,39 @@ void ModelIndexEntityBoxChanged(const EntityRecord* entity) {
     if (BoxIndex* boxes = built_boxes(ix)) boxes->changed(entity);
 }
 
-bool ModelIndexBoxesOverlap(HWND window, const RECT& r) {
-  if (r.right <= r.left || r.bottom <= r.top) return false;
-  WindowIndexes& ix = indexes(window);
-  size_t count = ix.entities.prev.size();
+namespace {
+
+// The window's box index, made first when the model is large enough to have one.
+BoxIndex* boxes_for_query(HWND window, WindowIndexes& ix) {
   BoxIndex* boxes = built_boxes(ix);
-  if (!boxes && count >= kBoxIndexMinEntities) {
+  if (!boxes && ix.entities.prev.size() >= kBoxIndexMinEntities) {
     ix.boxes.build(DiagramFirstEntity(window), ix.entities.builds);
     boxes = &ix.boxes;
   }
+  return boxes;
+}
+
+}  // namespace
+
+uint64_t ModelIndexBoxesState(HWND window) {
+  WindowIndexes& ix = indexes(window);
+  BoxIndex* boxes = boxes_for_query(window, ix);
+  return boxes ? boxes->generation() : 0;
+}
+
+bool ModelIndexBoxesOverlap(HWND window, const RECT& r, bool* walked) {
+  if (walked) *walked = false;
+  if (r.right <= r.left || r.bottom <= r.top) return false;
+  WindowIndexes& ix = indexes(window);
+  size_t count = ix.entities.prev.size();
+  BoxIndex* boxes = boxes_for_query(window, ix);
   if (boxes) {
     bool answered = false;
     // A row of cells costs about as much as looking at a few entities of the list.
     bool found = boxes->overlaps(r, std::max<size_t>(64, count / 4), &answered);
     if (answered) return found;
   }
+  if (walked) *walked = true;
   for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
     if (BoxIndex::rect_overlaps(e->box, r)) return true;
   return false;
@@ -574,6 +601,7 @@ std::string ModelIndexesCheck(HWND window) {
             problems << "name item " << item->name_id << ": mark not noted\n";
         }
   problems << AttIndexesCheck(window);
+  problems << RelLayoutCachesCheck(window);
   return problems.str();
 }
 

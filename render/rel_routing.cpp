@@ -4,11 +4,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "kelvo/reset.h"
 #include "model/lookups.h"
+#include "model/model_hooks.h"
 #include "model/model_indexes.h"
 #include "render/geometry.h"
 #include "state/current_window.h"
@@ -48,6 +51,9 @@ bool overlaps(const RECT& box, const RECT& r) {
   return box.left < r.right && r.left < box.right && box.top < r.bottom && r.top < box.bottom;
 }
 
+// Set when a corridor test was answered by a walk of the boxes rather than by the index.
+bool g_corridor_walked = false;
+
 bool rect_is_free(HWND window, const RECT& r) {
   if (r.right <= r.left || r.bottom <= r.top) return true;
   if (g_grid.built && g_grid.window == window) {
@@ -64,7 +70,10 @@ bool rect_is_free(HWND window, const RECT& r) {
       return true;
     }
   }
-  return !ModelIndexBoxesOverlap(window, r);
+  bool walked = false;
+  bool found = ModelIndexBoxesOverlap(window, r, &walked);
+  if (walked) g_corridor_walked = true;
+  return !found;
 }
 
 bool corridor_free(const RECT& band, const RECT& column) {
@@ -115,14 +124,103 @@ int RelPathShape(const RelationshipRecord* rel) {
   return rel->route_style == 4 ? 3 : 4;
 }
 
+namespace {
+
+// The sides last chosen for each relationship, while the box index of the window holds
+// the same boxes: the choice depends on the two rectangles, on whether the parent is a
+// subtype symbol and on the boxes in the corridors only, and a layout step asks it again
+// for every relationship of every box it touches. Forgotten whole when the boxes change.
+struct SideChoice {
+  RECT a, b;
+  bool symbol_parent;
+  int side_a, side_b;
+  int16_t hint;
+};
+struct SideMemo {
+  HWND window = nullptr;
+  uint64_t boxes_state = 0;
+  std::unordered_map<const RelationshipRecord*, SideChoice> chosen;
+};
+SideMemo g_sides;
+void reset_sides() { g_sides = SideMemo{}; }
+const KvoResetRegistrar kResetSides(&reset_sides);
+
+bool same_rect(const RECT& x, const RECT& y) {
+  return x.left == y.left && x.top == y.top && x.right == y.right && x.bottom == y.bottom;
+}
+
+// The memo of the window's current boxes, or null when the corridor test reads boxes the
+// index does not stand for (a small model, or the grid of an update pass).
+SideMemo* side_memo(HWND window) {
+  if (g_grid.built) return nullptr;
+  uint64_t state = ModelIndexBoxesState(window);
+  if (!state) return nullptr;
+  if (g_sides.window != window || g_sides.boxes_state != state) {
+    g_sides.chosen.clear();
+    g_sides.window = window;
+    g_sides.boxes_state = state;
+  }
+  return &g_sides;
+}
+
+void choose_sides(const RECT& a, const RECT& b, bool symbol_parent, int* side_a, int* side_b,
+                  int16_t* hint);
+
+}  // namespace
+
 void RelChooseSides(const RECT& a, const RECT& b, int* side_a, int* side_b, int16_t* hint,
                     const RelationshipRecord* rel) {
+  bool symbol_parent = rel && IsSubtypeSymbolKind(rel->parent);
+  SideMemo* memo = rel ? side_memo(kvo_current_window()) : nullptr;
+  if (memo) {
+    auto it = memo->chosen.find(rel);
+    if (it != memo->chosen.end() && same_rect(it->second.a, a) && same_rect(it->second.b, b) &&
+        it->second.symbol_parent == symbol_parent) {
+      *side_a = it->second.side_a;
+      *side_b = it->second.side_b;
+      if (hint) *hint = it->second.hint;
+      return;
+    }
+  }
+  int16_t chosen_hint = 0;
+  g_corridor_walked = false;
+  choose_sides(a, b, symbol_parent, side_a, side_b, &chosen_hint);
+  if (hint) *hint = chosen_hint;
+  // A choice that a walk of the boxes answered is not kept: the walk reads boxes the index
+  // state does not stand for.
+  if (memo && !g_corridor_walked)
+    memo->chosen[rel] = SideChoice{a, b, symbol_parent, *side_a, *side_b, chosen_hint};
+}
+
+std::string RelLayoutCachesCheck(HWND window) {
+  std::ostringstream problems;
+  if (g_sides.window != window || g_grid.built ||
+      g_sides.boxes_state != ModelIndexBoxesState(window))
+    return "";  // forgotten at the next choice
+  // The records are not read: a relationship deleted since keeps its entry until the
+  // boxes change.
+  size_t differ = 0;
+  for (const auto& [rel, c] : g_sides.chosen) {
+    int side_a = 0, side_b = 0;
+    int16_t hint = 0;
+    choose_sides(c.a, c.b, c.symbol_parent, &side_a, &side_b, &hint);
+    if (side_a != c.side_a || side_b != c.side_b || hint != c.hint) ++differ;
+  }
+  if (differ)
+    problems << differ << " kept side choices of relationships differ from a fresh choice\n";
+  return problems.str();
+}
+
+namespace {
+
+void choose_sides(const RECT& a, const RECT& b, bool symbol_parent, int* side_a, int* side_b,
+                  int16_t* hint) {
   bool apart_x = a.right <= b.left || b.right <= a.left;
   bool apart_y = b.top >= a.bottom || a.top >= b.bottom;
   if (!(apart_x && apart_y)) {
     *side_a = RectFacingSide(a, b);
     *side_b = RectFacingSide(b, a);
-    if (hint) *hint = 0;
+    *hint = 0;
     return;
   }
   enum { kBelowRight, kBelowLeft, kAboveRight, kAboveLeft } q;
@@ -155,19 +253,20 @@ void RelChooseSides(const RECT& a, const RECT& b, int* side_a, int* side_b, int1
       band2 = {b.right, a.top, a.left, a.bottom}, column2 = {b.left, b.bottom, b.right, a.bottom};
       break;
   }
-  bool symbol_parent = rel && IsSubtypeSymbolKind(rel->parent);
   if (!symbol_parent && corridor_free(band1, column1)) {
     *side_a = kFirst[q][0], *side_b = kFirst[q][1];
-    if (hint) *hint = 1;
+    *hint = 1;
   } else if (corridor_free(band2, column2)) {
     *side_a = kSecond[q][0], *side_b = kSecond[q][1];
-    if (hint) *hint = 2;
+    *hint = 2;
   } else {
     *side_a = RectFacingSide(a, b);
     *side_b = RectFacingSide(b, a);
-    if (hint) *hint = 0;
+    *hint = 0;
   }
 }
+
+}  // namespace
 
 POINT RelAnchorOnSide(RelationshipRecord* rel, EntityRecord* entity, int side) {
   POINT p = RectSidePoint(side, entity->box);

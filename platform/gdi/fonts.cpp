@@ -198,6 +198,8 @@ uint64_t g_folder_generation = 0;
 
 }  // namespace
 
+uint64_t font_folder_generation() { return g_folder_generation; }
+
 FontRes font_resolve(const LOGFONT& lf, double yscale, bool fixed) {
   // The font of the last hit is asked first: measuring runs in one font at a time.
   for (size_t n = 0; n < g_resolved_count; ++n) {
