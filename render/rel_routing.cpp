@@ -126,42 +126,57 @@ int RelPathShape(const RelationshipRecord* rel) {
 
 namespace {
 
-// The sides last chosen for each relationship, while the box index of the window holds
-// the same boxes: the choice depends on the two rectangles, on whether the parent is a
-// subtype symbol and on the boxes in the corridors only, and a layout step asks it again
-// for every relationship of every box it touches. Forgotten whole when the boxes change.
+// The sides last chosen for relationships while the box index of the window holds the
+// same boxes: the choice depends on the two rectangles, on whether the parent is a subtype
+// symbol and on the boxes in the corridors only, and a layout step asks it again for
+// every relationship of every box it touches. A slot per relationship address in a table
+// of fixed size; a slot names the window and box state it was chosen under, so a change
+// of boxes makes every slot stale at once.
 struct SideChoice {
+  const RelationshipRecord* rel = nullptr;
+  HWND window = nullptr;
+  uint64_t boxes_state = 0;
   RECT a, b;
   bool symbol_parent;
   int side_a, side_b;
   int16_t hint;
 };
-struct SideMemo {
-  HWND window = nullptr;
-  uint64_t boxes_state = 0;
-  std::unordered_map<const RelationshipRecord*, SideChoice> chosen;
-};
-SideMemo g_sides;
-void reset_sides() { g_sides = SideMemo{}; }
+// The table doubles (forgetting what it holds) when choices under the current boxes keep
+// pushing each other out, up to a bound.
+constexpr size_t kSideSlotsFirst = 4096, kSideSlotsMost = 65536;
+std::vector<SideChoice> g_sides;
+size_t g_sides_pushed_out = 0;
+void reset_sides() {
+  g_sides = std::vector<SideChoice>();
+  g_sides_pushed_out = 0;
+}
 const KvoResetRegistrar kResetSides(&reset_sides);
 
 bool same_rect(const RECT& x, const RECT& y) {
   return x.left == y.left && x.top == y.top && x.right == y.right && x.bottom == y.bottom;
 }
 
-// The memo of the window's current boxes, or null when the corridor test reads boxes the
-// index does not stand for (a small model, or the grid of an update pass).
-SideMemo* side_memo(HWND window) {
-  if (g_grid.built) return nullptr;
-  uint64_t state = ModelIndexBoxesState(window);
-  if (!state) return nullptr;
-  if (g_sides.window != window || g_sides.boxes_state != state) {
-    g_sides.chosen.clear();
-    g_sides.window = window;
-    g_sides.boxes_state = state;
-  }
-  return &g_sides;
+SideChoice& side_slot(const RelationshipRecord* rel) {
+  if (g_sides.empty()) g_sides.resize(kSideSlotsFirst);
+  uintptr_t h = reinterpret_cast<uintptr_t>(rel);
+  return g_sides[(h >> 4 ^ h >> 20) & (g_sides.size() - 1)];
 }
+
+// Keeps a choice in its slot, noting when it pushes out one made under the same boxes.
+void keep_choice(SideChoice* slot, const SideChoice& choice) {
+  if (slot->rel && slot->rel != choice.rel && slot->boxes_state == choice.boxes_state &&
+      ++g_sides_pushed_out > g_sides.size() / 4 && g_sides.size() < kSideSlotsMost) {
+    size_t size = g_sides.size() * 2;
+    g_sides.assign(size, SideChoice{});
+    g_sides_pushed_out = 0;
+    slot = &side_slot(choice.rel);
+  }
+  *slot = choice;
+}
+
+// The box state choices are kept under, or 0 when the corridor test reads boxes the index
+// does not stand for (a small model, or the grid of an update pass).
+uint64_t side_state(HWND window) { return g_grid.built ? 0 : ModelIndexBoxesState(window); }
 
 void choose_sides(const RECT& a, const RECT& b, bool symbol_parent, int* side_a, int* side_b,
                   int16_t* hint);
@@ -171,16 +186,15 @@ void choose_sides(const RECT& a, const RECT& b, bool symbol_parent, int* side_a,
 void RelChooseSides(const RECT& a, const RECT& b, int* side_a, int* side_b, int16_t* hint,
                     const RelationshipRecord* rel) {
   bool symbol_parent = rel && IsSubtypeSymbolKind(rel->parent);
-  SideMemo* memo = rel ? side_memo(kvo_current_window()) : nullptr;
-  if (memo) {
-    auto it = memo->chosen.find(rel);
-    if (it != memo->chosen.end() && same_rect(it->second.a, a) && same_rect(it->second.b, b) &&
-        it->second.symbol_parent == symbol_parent) {
-      *side_a = it->second.side_a;
-      *side_b = it->second.side_b;
-      if (hint) *hint = it->second.hint;
-      return;
-    }
+  HWND window = kvo_current_window();
+  uint64_t state = rel ? side_state(window) : 0;
+  SideChoice* slot = state ? &side_slot(rel) : nullptr;
+  if (slot && slot->rel == rel && slot->window == window && slot->boxes_state == state &&
+      same_rect(slot->a, a) && same_rect(slot->b, b) && slot->symbol_parent == symbol_parent) {
+    *side_a = slot->side_a;
+    *side_b = slot->side_b;
+    if (hint) *hint = slot->hint;
+    return;
   }
   int16_t chosen_hint = 0;
   g_corridor_walked = false;
@@ -188,19 +202,20 @@ void RelChooseSides(const RECT& a, const RECT& b, int* side_a, int* side_b, int1
   if (hint) *hint = chosen_hint;
   // A choice that a walk of the boxes answered is not kept: the walk reads boxes the index
   // state does not stand for.
-  if (memo && !g_corridor_walked)
-    memo->chosen[rel] = SideChoice{a, b, symbol_parent, *side_a, *side_b, chosen_hint};
+  if (slot && !g_corridor_walked)
+    keep_choice(slot,
+                SideChoice{rel, window, state, a, b, symbol_parent, *side_a, *side_b, chosen_hint});
 }
 
 std::string RelLayoutCachesCheck(HWND window) {
   std::ostringstream problems;
-  if (g_sides.window != window || g_grid.built ||
-      g_sides.boxes_state != ModelIndexBoxesState(window))
-    return "";  // forgotten at the next choice
-  // The records are not read: a relationship deleted since keeps its entry until the
-  // boxes change.
+  uint64_t state = side_state(window);
+  if (!state) return "";
+  // The records are not read: a relationship deleted since keeps its slot until the boxes
+  // change.
   size_t differ = 0;
-  for (const auto& [rel, c] : g_sides.chosen) {
+  for (const SideChoice& c : g_sides) {
+    if (!c.rel || c.window != window || c.boxes_state != state) continue;
     int side_a = 0, side_b = 0;
     int16_t hint = 0;
     choose_sides(c.a, c.b, c.symbol_parent, &side_a, &side_b, &hint);
