@@ -119,12 +119,14 @@ struct ListIndex {
   }
 };
 
+// Numbers the states of the box indexes of every window; never reset, so that a number
+// names the contents of one index at one time.
+uint64_t g_box_generation = 0;
+
 // The boxes of the entities in a uniform grid of square cells, so that asking whether a
 // rectangle is free of boxes looks at the cells it covers instead of at every entity.
 // Every linked entity is held with the box it was indexed with; boxes without area are
 // never in a cell (they overlap nothing).
-uint64_t g_box_generation = 0;  // never reused: a state number names one index's contents
-
 class BoxIndex {
  public:
   bool built() const { return built_; }
@@ -376,23 +378,8 @@ void ModelIndexEntityBoxChanged(const EntityRecord* entity) {
     if (BoxIndex* boxes = built_boxes(ix)) boxes->changed(entity);
 }
 
-namespace {
-
-// The window's box index, made first when the model is large enough to have one.
-BoxIndex* boxes_for_query(HWND window, WindowIndexes& ix) {
-  BoxIndex* boxes = built_boxes(ix);
-  if (!boxes && ix.entities.prev.size() >= kBoxIndexMinEntities) {
-    ix.boxes.build(DiagramFirstEntity(window), ix.entities.builds);
-    boxes = &ix.boxes;
-  }
-  return boxes;
-}
-
-}  // namespace
-
 uint64_t ModelIndexBoxesState(HWND window) {
-  WindowIndexes& ix = indexes(window);
-  BoxIndex* boxes = boxes_for_query(window, ix);
+  BoxIndex* boxes = built_boxes(indexes(window));
   return boxes ? boxes->generation() : 0;
 }
 
@@ -401,7 +388,11 @@ bool ModelIndexBoxesOverlap(HWND window, const RECT& r, bool* walked) {
   if (r.right <= r.left || r.bottom <= r.top) return false;
   WindowIndexes& ix = indexes(window);
   size_t count = ix.entities.prev.size();
-  BoxIndex* boxes = boxes_for_query(window, ix);
+  BoxIndex* boxes = built_boxes(ix);
+  if (!boxes && count >= kBoxIndexMinEntities) {
+    ix.boxes.build(DiagramFirstEntity(window), ix.entities.builds);
+    boxes = &ix.boxes;
+  }
   if (boxes) {
     bool answered = false;
     // A row of cells costs about as much as looking at a few entities of the list.

@@ -38,8 +38,8 @@ void ModelIndexEntityBoxChanged(const EntityRecord* entity);
 // index.
 bool ModelIndexBoxesOverlap(HWND window, const RECT& r, bool* walked = nullptr);
 // A number naming what the window's box index holds now: while it stays the same, every
-// query the index answers (one that does not report a walk) answers as before. 0 when the
-// model is too small for an index.
+// query the index answers (one that does not report a walk) answers as before. 0 while
+// the window has no index (a small model, or none asked yet).
 uint64_t ModelIndexBoxesState(HWND window);
 
 // Relationship list, as for entities.

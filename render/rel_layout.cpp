@@ -419,9 +419,11 @@ void RelComputeGeometry(RelationshipRecord* rel, int w, int h, int elbow) {
 
 void EntLayoutRelAnchors(EntityRecord* object, int w, int h, int recurse, int invalidate,
                          int adjust_user) {
-  if (!object || EntCountShownRels(object, 3) + 1 < 2) return;
+  int shown = object ? EntCountShownRels(object, 3) : 0;
+  if (shown + 1 < 2) return;
   SharedLayoutDc shared;
   std::vector<AnchorEntry> list;
+  list.reserve(static_cast<size_t>(shown));
   for (RelListNode* x = object->parent_rels ? object->parent_rels->first : nullptr; x; x = x->next)
     if (x->rel && !hidden(x->rel)) collect(object, x->rel, 0, invalidate, &list);
   for (RelListNode* x = object->child_rels ? object->child_rels->first : nullptr; x; x = x->next)
