@@ -141,7 +141,7 @@ struct SideChoice {
   int side_a, side_b;
   int16_t hint;
 };
-// The table doubles (forgetting what it holds) when choices under the current boxes keep
+// The table doubles (keeping the choices made under the current boxes) when those keep
 // pushing each other out, up to a bound.
 constexpr size_t kSideSlotsFirst = 4096, kSideSlotsMost = 65536;
 std::vector<SideChoice> g_sides;
@@ -166,8 +166,10 @@ SideChoice& side_slot(const RelationshipRecord* rel) {
 void keep_choice(SideChoice* slot, const SideChoice& choice) {
   if (slot->rel && slot->rel != choice.rel && slot->boxes_state == choice.boxes_state &&
       ++g_sides_pushed_out > g_sides.size() / 4 && g_sides.size() < kSideSlotsMost) {
-    size_t size = g_sides.size() * 2;
-    g_sides.assign(size, SideChoice{});
+    std::vector<SideChoice> held(g_sides.size() * 2);
+    std::swap(held, g_sides);
+    for (const SideChoice& c : held)
+      if (c.rel && c.boxes_state == choice.boxes_state) side_slot(c.rel) = c;
     g_sides_pushed_out = 0;
     slot = &side_slot(choice.rel);
   }
