@@ -47,7 +47,7 @@ DbmsNameCallback name_callback(DbmsId dbms) {
   if (dbms != DBMS_PROGRESS) return nullptr;
   return [](char* name, DbmsId) -> char* { return SchemaProgressFixName(name); };
 }
-hstring indent(hstring text, int units) { return kvostr_append_indent(text, units); }
+hstring indent(hstring text, int units) { return SchemaAppendIndent(text, units); }
 hstring line_break(hstring text) { return SchemaAppendLineBreak(text); }
 // DBMSValidateNameAppend into a statement text, whose block grows by doubling.
 hstring append_valid_name(hstring text, hstring name, DbmsId dbms, uint16_t pad, int kind,
@@ -71,17 +71,23 @@ hstring sqlserver_clause(hstring text, UdsTable*, DbmsId, const std::vector<int3
   return text;
 }
 
-// The members of the index in member-table order.
-std::vector<UdsRow> members_of(UdsRow index, EntityRecord* table) {
-  std::vector<UdsRow> out;
+// Calls visit with each member of the index in member-table order.
+template <typename Visit>
+void for_each_member(UdsRow index, EntityRecord* table, Visit visit) {
   UdsTable* members = EntIndexMemberTable(table);
   const char* code = IndexCode(index);
   int n = members && code ? uds_get_nslots(members) : 0;
   for (int i = 0; i < n; ++i) {
     UdsRow m = uds_row_by_index(members, i);
     const char* mc = m ? uds_GetText(IM_CODE, m) : nullptr;
-    if (mc && std::strcmp(mc, code) == 0) out.push_back(m);
+    if (mc && std::strcmp(mc, code) == 0) visit(m);
   }
+}
+
+// The members of the index in member-table order.
+std::vector<UdsRow> members_of(UdsRow index, EntityRecord* table) {
+  std::vector<UdsRow> out;
+  for_each_member(index, table, [&](UdsRow m) { out.push_back(m); });
   return out;
 }
 AttributeRecord* member_column(UdsRow m) {
@@ -144,14 +150,14 @@ hstring member_list(hstring text, UdsRow index, EntityRecord* table, DbmsId dbms
                     SchemaCommands* commands) {
   bool netware_pk = dbms == DBMS_NETWARESQL && primary(index);
   bool first = true;
-  for (UdsRow m : members_of(index, table)) {
+  for_each_member(index, table, [&](UdsRow m) {
     AttributeRecord* column = member_column(m);
-    if (!column || !ColumnIsPhysical(column, table)) continue;
+    if (!column || !ColumnIsPhysical(column, table)) return;
     const char* name = uds_GetText(IM_NAME, m);
     const char* sort = IndexSortKeyword(uds_GetText(IM_SORT, m));
     if (access_basic) {
       access_index_add_field(commands, name, sort[0] == 'D');
-      continue;
+      return;
     }
     if (first) {
       text = line_break(text);
@@ -173,7 +179,7 @@ hstring member_list(hstring text, UdsRow index, EntityRecord* table, DbmsId dbms
     } else if (writes_sort(dbms, ingres_modify, clustered)) {
       text = SchemaAppendText(SchemaAppendText(text, " "), sort);
     }
-  }
+  });
   return text;
 }
 
@@ -276,10 +282,11 @@ hstring IndexPhysicalClause(UdsRow index, hstring text, DbmsId dbms, int phase) 
   return text;
 }
 
-hstring IndexWriteDDL(UdsRow index, DbmsId dbms, EntityRecord* table, hstring text,
-                      SchemaCommands* commands, int* xbase_flag, int mode) {
-  if (!index || !IndexHasPhysicalMember(index, EntIndexMemberTable(table), true, table))
-    return text;
+namespace {
+
+// IndexWriteDDL for an index known to have a physical member.
+hstring write_index_ddl(UdsRow index, DbmsId dbms, EntityRecord* table, hstring text,
+                        SchemaCommands* commands, int* xbase_flag, int mode) {
   bool standalone = !text;
   bool is_primary = primary(index), is_unique = unique(index);
   bool access_basic = dbms == DBMS_ACCESS && !on(SGO_SQL_MODE) && commands;
@@ -404,6 +411,15 @@ hstring IndexWriteDDL(UdsRow index, DbmsId dbms, EntityRecord* table, hstring te
   return text;
 }
 
+}  // namespace
+
+hstring IndexWriteDDL(UdsRow index, DbmsId dbms, EntityRecord* table, hstring text,
+                      SchemaCommands* commands, int* xbase_flag, int mode) {
+  if (!index || !IndexHasPhysicalMember(index, EntIndexMemberTable(table), true, table))
+    return text;
+  return write_index_ddl(index, dbms, table, text, commands, xbase_flag, mode);
+}
+
 hstring IndexesAppendDDL(hstring text, EntityRecord* table, DbmsId dbms, const char* prefix,
                          SchemaCommands* commands, int* xbase_flag, int mode) {
   if (!table || !TableHasIndexes(table)) return text;
@@ -418,12 +434,13 @@ hstring IndexesAppendDDL(hstring text, EntityRecord* table, DbmsId dbms, const c
     bool selected = mode == 1   ? IndexIsClustered(row)
                     : mode == 2 ? !IndexIsClustered(row) && of_kind
                                 : of_kind;
-    // The kind first: whether an index is generated walks its members.
+    // The kind first: whether an index is generated walks its members, and a generated
+    // index has a physical member.
     if (!selected || !IndexIsGenerated(row, table)) continue;
     if (text)
-      text = IndexWriteDDL(row, dbms, table, text, commands, xbase_flag, mode);
+      text = write_index_ddl(row, dbms, table, text, commands, xbase_flag, mode);
     else
-      IndexWriteDDL(row, dbms, table, nullptr, commands, xbase_flag, mode);
+      write_index_ddl(row, dbms, table, nullptr, commands, xbase_flag, mode);
   }
   return text;
 }

@@ -206,6 +206,7 @@ int IndexKindCodeCompare(UdsValue a, UdsValue b, UdsRow*, UdsRow*) {
   if (xpk) return ypk ? 0 : -1;
   if (ypk) return 1;
   if (!x || !y) return x ? -1 : y ? 1 : 0;  // a missing code sorts last
+  if (std::strcmp(x, y) == 0) return 0;     // the usual match, without folding case
   return kvostr_cmp(x, y, 1);
 }
 
@@ -342,7 +343,7 @@ int index_get_num_members(UdsRow index, UdsTable* members) {
   int n = members ? uds_get_nslots(members) : 0, count = 0;
   for (int i = 0; code && i < n; ++i)
     if (UdsRow m = uds_row_by_index(members, i);
-        m && kvostr_cmp(uds_GetText(IM_CODE, m), code, 0) == 0)
+        m && uds_GetText(IM_CODE, m) && std::strcmp(uds_GetText(IM_CODE, m), code) == 0)
       ++count;
   return count;
 }
