@@ -132,7 +132,8 @@ void confirm_member(EntityRecord* table, UdsTable* members, const char* code,
   if (!found) return;
   found[IM_POSITION] = explicit_position > 0 ? explicit_position : count + 1;
   found[IM_MARK] = 0;
-  udsrow_set_string_col(found, IM_NAME, IndexColumnName(column, dbms, table));
+  if (!IndexColumnNameIs(column, dbms, uds_GetText(IM_NAME, found)))
+    udsrow_set_string_col(found, IM_NAME, IndexColumnName(column, dbms, table));
 }
 
 void rebuild_member_rows(EntityRecord* table, const std::vector<RelationshipRecord*>& children,

@@ -457,6 +457,15 @@ hstring IndexColumnName(const AttributeRecord* column, DbmsId dbms, const Entity
   return kvoAttGetFieldName(column, dbms, table);
 }
 
+bool IndexColumnNameIs(const AttributeRecord* column, DbmsId dbms, const char* name) {
+  // The field name is the column's name cut to the DBMS's length, without quotes or
+  // padding: compared where it is kept instead of copied.
+  size_t length = 0;
+  const char* kept = column ? AttColumnNameRef(column, dbms, &length) : nullptr;
+  if (!kept || !name) return !kept && !name;
+  return std::strlen(name) == length && std::memcmp(name, kept, length) == 0;
+}
+
 UdsRow IndexMemberNew(UdsTable* members, AttributeRecord* column, const char* code, DbmsId dbms,
                       EntityRecord* table) {
   if (!members) return nullptr;
