@@ -168,8 +168,9 @@ void rebuild_member_rows(EntityRecord* table, const std::vector<RelationshipReco
   int pk_count = 0;
   for (AttributeRecord* a = EntFirstAtt(table); a; a = a->next) {
     a->mark = 1;
-    if (AttHasEarlierNamesake(table, a)) continue;
-    if (a->key_kind == KEY_PRIMARY) confirm_member(table, members, "PK", a, ++pk_count, dbms);
+    // The key kind first: the namesake test reads names and only matters to key columns.
+    if (a->key_kind != KEY_PRIMARY || AttHasEarlierNamesake(table, a)) continue;
+    confirm_member(table, members, "PK", a, ++pk_count, dbms);
   }
   for (RelationshipRecord* rel : children) {
     FkCode code(rel);

@@ -93,6 +93,21 @@ TEST_F(IndexDeriveTest, RebuildRestoresDerivedCellsAndIsStable) {
   EXPECT_EQ(first, (std::vector<std::string>{"PK: A 1, B 2", "AK1: C 1", fk + ": D 1, E 2"}));
 }
 
+// A key column that arrives twice under one name (two identifying relationships from the
+// same parent) is one member of the primary key; each relationship's index lists it.
+TEST_F(IndexDeriveTest, NamesakeKeyColumnsAreOneMemberOfThePrimaryKey) {
+  EntityRecord* owner = Entity("OWNER");
+  Att(owner, "K");
+  EntityRecord* child = Entity("CHILD");
+  Att(child, "OWN");
+  RelationshipRecord* first = Rel(REL_IDENTIFYING, owner, child);
+  RelationshipRecord* second = Rel(REL_IDENTIFYING, owner, child);
+  ASSERT_EQ(TableHasIndexes(child), 1);
+  std::string if1 = "IF" + std::to_string(first->id), if2 = "IF" + std::to_string(second->id);
+  EXPECT_EQ(Indexes(child),
+            (std::vector<std::string>{"PK: K 1, OWN 2", if1 + ": K 1", if2 + ": K 1"}));
+}
+
 TEST_F(IndexDeriveTest, InARunEachTableIsDerivedOnceAndAfterItAgainOnEveryAsk) {
   TableIndexesDeriveOncePerRun(true);
   TableHasIndexes(table);
