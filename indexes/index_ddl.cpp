@@ -48,11 +48,18 @@ DbmsNameCallback name_callback(DbmsId dbms) {
   return [](char* name, DbmsId) -> char* { return SchemaProgressFixName(name); };
 }
 hstring indent(hstring text, int units) { return SchemaAppendIndent(text, units); }
+// The same units into a statement being built.
+void append_indent(SchemaText* text, int units) {
+  for (int i = 0; i < units; ++i) SchemaTextAppend(text, SchemaIndentText());
+}
 hstring line_break(hstring text) { return SchemaAppendLineBreak(text); }
-// DBMSValidateNameAppend into a statement text, whose block grows by doubling.
-hstring append_valid_name(hstring text, hstring name, DbmsId dbms, uint16_t pad, int kind,
-                          uint16_t quote, DbmsNameCallback callback) {
-  return SchemaAppendTextFree(text, DBMSValidateName(dbms, name, kind, pad, quote, callback));
+// DBMSValidateNameAppend into a statement being built.
+void append_valid_name(SchemaText* text, hstring name, DbmsId dbms, uint16_t pad, int kind,
+                       uint16_t quote, DbmsNameCallback callback) {
+  if (hstring valid = DBMSValidateName(dbms, name, kind, pad, quote, callback)) {
+    SchemaTextAppend(text, valid);
+    mem_free(valid);
+  }
 }
 
 // The Red Brick index kinds (STAR, PATTERN, TARGET), the Access Basic index writer and the
@@ -150,6 +157,8 @@ hstring member_list(hstring text, UdsRow index, EntityRecord* table, DbmsId dbms
                     SchemaCommands* commands) {
   bool netware_pk = dbms == DBMS_NETWARESQL && primary(index);
   bool first = true;
+  SchemaText st = SchemaTextFrom(text);
+  auto add = [&](const char* piece) { SchemaTextAppend(&st, piece); };
   for_each_member(index, table, [&](UdsRow m) {
     AttributeRecord* column = member_column(m);
     if (!column || !ColumnIsPhysical(column, table)) return;
@@ -159,28 +168,30 @@ hstring member_list(hstring text, UdsRow index, EntityRecord* table, DbmsId dbms
       access_index_add_field(commands, name, sort[0] == 'D');
       return;
     }
-    if (first) {
-      text = line_break(text);
-    } else {
-      if (netware_pk) text = SchemaAppendText(text, " SEG");
-      text = line_break(SchemaAppendText(text, ","));
+    if (!first) {
+      if (netware_pk) add(" SEG");
+      add(",");
     }
+    SchemaTextAppendLineBreak(&st);
     first = false;
-    text = indent(text, standalone ? 1 : 2);
-    text = append_valid_name(text, kvostr_dup(name ? name : ""), dbms,
-                             pads(dbms, ingres_modify, clustered) ? 1 : 0, DBMS_NAME_COLUMN,
-                             quote ? 1 : 0, name_callback(dbms));
+    append_indent(&st, standalone ? 1 : 2);
+    append_valid_name(&st, kvostr_dup(name ? name : ""), dbms,
+                      pads(dbms, ingres_modify, clustered) ? 1 : 0, DBMS_NAME_COLUMN, quote ? 1 : 0,
+                      name_callback(dbms));
     if (dbms == DBMS_NETWARESQL) {
       auto* extras = reinterpret_cast<UdsTable*>(uds_row_val(IM_PROPS, m));
       int n = extras ? uds_get_nslots(extras) : 0;
       for (int i = 0; i < n; ++i)
-        if (UdsRow e = uds_row_by_index(extras, i); e && uds_GetText(0, e))
-          text = SchemaAppendText(SchemaAppendText(text, " "), uds_GetText(0, e));
+        if (UdsRow e = uds_row_by_index(extras, i); e && uds_GetText(0, e)) {
+          add(" ");
+          add(uds_GetText(0, e));
+        }
     } else if (writes_sort(dbms, ingres_modify, clustered)) {
-      text = SchemaAppendText(SchemaAppendText(text, " "), sort);
+      add(" ");
+      add(sort);
     }
   });
-  return text;
+  return st.text;
 }
 
 }  // namespace
@@ -312,21 +323,26 @@ hstring write_index_ddl(UdsRow index, DbmsId dbms, EntityRecord* table, hstring 
         mem_free(name);
       }
     } else {
+      SchemaText st = SchemaTextFrom(text);
+      auto add = [&](const char* piece) { SchemaTextAppend(&st, piece); };
       bool keywords = false;
       auto word = [&](const char* w) {
-        if (keywords) text = SchemaAppendText(text, " ");
-        text = SchemaAppendText(text, w);
+        if (keywords) add(" ");
+        add(w);
         keywords = true;
       };
       if (standalone) {
-        text = SchemaAppendText(text, "CREATE");
+        add("CREATE");
         keywords = true;
       } else if (dbms == DBMS_TERADATA && mode == 1) {
-        text = indent(line_break(text), 1);
-      } else if (dbms == DBMS_TERADATA && kvostr_is_blank(text)) {
-        text = SchemaAppendText(text, "CREATE ");
+        SchemaTextAppendLineBreak(&st);
+        append_indent(&st, 1);
+      } else if (dbms == DBMS_TERADATA && kvostr_is_blank(st.text)) {
+        add("CREATE ");
       } else {
-        text = indent(line_break(SchemaAppendText(text, ",")), 1);
+        add(",");
+        SchemaTextAppendLineBreak(&st);
+        append_indent(&st, 1);
       }
       if (dbms == DBMS_DB2 && version() >= 4 && on(SGO_INDEX_PHYSICAL)) {
         const char* type = reinterpret_cast<const char*>(
@@ -334,7 +350,8 @@ hstring write_index_ddl(UdsRow index, DbmsId dbms, EntityRecord* table, hstring 
         size_t n = type ? std::strlen(type) : 0;
         if (n > 0 && !kvostr_is_blank(type) && (type[n - 1] == '1' || type[n - 1] == '2')) {
           char digit[2] = {type[n - 1], '\0'};
-          text = SchemaAppendText(SchemaAppendText(text, " TYPE "), digit);
+          add(" TYPE ");
+          add(digit);
         }
       }
       if (dbms == DBMS_REDBRICK) {
@@ -343,7 +360,10 @@ hstring write_index_ddl(UdsRow index, DbmsId dbms, EntityRecord* table, hstring 
                               : kind == 2 && version() < 5 ? "PATTERN"
                               : kind == 3                  ? "TARGET"
                                                            : nullptr;
-        if (keyword) text = SchemaAppendText(SchemaAppendText(text, " "), keyword);
+        if (keyword) {
+          add(" ");
+          add(keyword);
+        }
       }
       if (is_unique && dbms != DBMS_REDBRICK) {
         word("UNIQUE");
@@ -351,25 +371,28 @@ hstring write_index_ddl(UdsRow index, DbmsId dbms, EntityRecord* table, hstring 
             (dbms == DBMS_AS400 && IndexPPGetProp(IndexGetPhysProps(index), "WHERE NOT NULL", 0)) ||
             (dbms == DBMS_DB2 && version() >= 4 &&
              epp_find_prop_by_name(IndexGetPhysProps(index), dbms, "WHERE NOT NULL"));
-        if (not_null) text = SchemaAppendText(text, " WHERE NOT NULL");
+        if (not_null) add(" WHERE NOT NULL");
       }
       if (dbms == DBMS_INTERBASE && IndexInterBaseOrder(index, true)) word("DESC");
       if (clustered && dbms != DBMS_DB2) word(dbms_cluster_option(dbms));
-      if (keywords) text = SchemaAppendText(text, " ");
-      text = SchemaAppendText(text, "INDEX");
+      if (keywords) add(" ");
+      add("INDEX");
       if (hstring name = IndexDDLName(index, dbms, table, standalone, is_primary)) {
-        text = SchemaAppendText(text, " ");
-        text = append_valid_name(text, name, dbms, 0, DBMS_NAME_INDEX, quote ? 1 : 0, nullptr);
+        add(" ");
+        append_valid_name(&st, name, dbms, 0, DBMS_NAME_INDEX, quote ? 1 : 0, nullptr);
       }
       if (standalone) {
-        text = SchemaAppendText(text, " ON ");
-        text = SchemaAppendTableName(table, text, dbms, quote, SchemaNameCallbackFor(dbms),
-                                     SchemaOwnerPrefix(dbms), nullptr);
-        text = line_break(text);
+        add(" ON ");
+        SchemaTextApply(&st, [&](hstring t) {
+          return SchemaAppendTableName(table, t, dbms, quote, SchemaNameCallbackFor(dbms),
+                                       SchemaOwnerPrefix(dbms), nullptr);
+        });
+        SchemaTextAppendLineBreak(&st);
       } else {
-        text = SchemaAppendText(text, " ");
+        add(" ");
       }
-      text = SchemaAppendText(text, "(");
+      add("(");
+      text = st.text;
     }
   }
   // Red Brick's STAR form names the foreign-key constraint instead of the members; its
@@ -378,8 +401,11 @@ hstring write_index_ddl(UdsRow index, DbmsId dbms, EntityRecord* table, hstring 
     text = member_list(text, index, table, dbms, standalone, access_basic, ingres_modify, clustered,
                        quote, commands);
   if (!access_basic && !ingres_modify) {
-    text = standalone ? line_break(text) : indent(line_break(text), 1);
-    text = SchemaAppendText(text, ")");
+    SchemaText st = SchemaTextFrom(text);
+    SchemaTextAppendLineBreak(&st);
+    if (!standalone) append_indent(&st, 1);
+    SchemaTextAppend(&st, ")");
+    text = st.text;
   }
   if (dbms == DBMS_SQLBASE && clustered) text = IndexSizeRowsClause(text, index);
   if (dbms == DBMS_DB2 && clustered) text = SchemaAppendText(text, " CLUSTER");
