@@ -24,7 +24,8 @@ struct Shared {
 struct Pool {
   std::mutex lock;
   std::unordered_map<const UdsColumn*, Shared> by_cols;
-  std::unordered_multimap<size_t, UdsColumn*> by_hash;
+  // Each array by its hash, with its entry of by_cols (whose nodes do not move).
+  std::unordered_multimap<size_t, std::pair<UdsColumn*, Shared*>> by_hash;
 };
 
 Pool& pool() {
@@ -72,19 +73,19 @@ bool same_col(const UdsColumn& a, const UdsColumn& b) {
 UdsColumn* find_locked(Pool& p, const UdsColumn* cols, int32_t n, size_t hash) {
   auto range = p.by_hash.equal_range(hash);
   for (auto it = range.first; it != range.second; ++it) {
-    Shared& entry = p.by_cols.at(it->second);
-    if (entry.n != n) continue;
+    auto [pooled, entry] = it->second;
+    if (entry->n != n) continue;
     // Arrays equal byte for byte (as a read array and its pooled copy mostly are, their
     // names being null) are equal; the field comparison decides the rest.
-    bool equal = std::memcmp(static_cast<const void*>(it->second), static_cast<const void*>(cols),
+    bool equal = std::memcmp(static_cast<const void*>(pooled), static_cast<const void*>(cols),
                              static_cast<size_t>(n) * sizeof(UdsColumn)) == 0;
     if (!equal) {
       equal = true;
-      for (int32_t i = 0; equal && i < n; ++i) equal = same_col(it->second[i], cols[i]);
+      for (int32_t i = 0; equal && i < n; ++i) equal = same_col(pooled[i], cols[i]);
     }
     if (!equal) continue;
-    ++entry.refs;
-    return it->second;
+    ++entry->refs;
+    return pooled;
   }
   return nullptr;
 }
@@ -92,9 +93,9 @@ UdsColumn* find_locked(Pool& p, const UdsColumn* cols, int32_t n, size_t hash) {
 // Enters an array the pool takes over, with one hold. Pool locked.
 bool enter_locked(Pool& p, UdsColumn* cols, int32_t n, size_t hash) {
   try {
-    p.by_cols.emplace(cols, Shared{n, 1, hash});
+    auto entered = p.by_cols.emplace(cols, Shared{n, 1, hash}).first;
     try {
-      p.by_hash.emplace(hash, cols);
+      p.by_hash.emplace(hash, std::make_pair(cols, &entered->second));
     } catch (...) {
       p.by_cols.erase(cols);
       return false;
@@ -221,7 +222,7 @@ void uds_release_shared_cols(UdsTable* b) {
     n = it->second.n;
     auto range = p.by_hash.equal_range(it->second.hash);
     for (auto h = range.first; h != range.second; ++h)
-      if (h->second == cols) {
+      if (h->second.first == cols) {
         p.by_hash.erase(h);
         break;
       }

@@ -125,12 +125,14 @@ int read_row(UdsTable* t, UdsRow* slot, UdsStream* s, bool old_index) {
   for (int32_t c = 0; c < n && !s->failed; ++c) {
     const UdsColumn& col = t->cols[c];
     unsigned char b[4];
-    if (wide && !col.read && is_integer(col.type) && take(s, b, 4)) {
+    if (col.read) {
+      col.read(&row[c], s, row);
+    } else if (wide && is_integer(col.type) && take(s, b, 4)) {
       // A handle read is never kept (see uds_read_value).
       row[c] = col.type == UDS_HANDLE ? 0 : static_cast<int32_t>(le32(b));
-      continue;
+    } else {
+      uds_read_value(t, c, &row[c], s, row);
     }
-    uds_read_value(t, c, &row[c], s, row);
   }
   if (old_index) zero_old_index_cols(row);
   if (s->failed) {
@@ -244,7 +246,7 @@ int udsio_read_int32(UdsStream* s, int32_t* out) {
   return ok;
 }
 
-int udsio_read_int(UdsStream* s, int32_t* out) {
+int udsio_read_int_read(UdsStream* s, int32_t* out) {
   if (s && udsio_int_size(s) == 2) {
     uint16_t v;
     int ok = udsio_read_u16(s, &v);
@@ -348,34 +350,47 @@ hstring string_of(UdsStream* s, const unsigned char* text, size_t len) {
 // and pad.
 constexpr size_t kMinFileColDef = 2 + 2 + 2 + 2 + 1;
 
+// Takes one column definition of a model file that lies wholly in the load window into
+// col, which is zero: 1 when taken, 0 when it is not all there (nothing taken), -1 when it
+// cannot be used (the stream failed, nothing kept).
+inline int take_col_def(UdsStream* s, UdsColumn* col) {
+  const KvoModelFileWindow& w = kvo_model_file_in;
+  if (s->failed || !is_file(s) || s->target != w.file) return 0;
+  const unsigned char* p = w.bytes + w.pos;
+  size_t avail = w.filled - w.pos;
+  if (avail < kMinFileColDef) return 0;
+  size_t name_len = le16(p + 2);
+  if (name_len + kMinFileColDef > avail) return 0;
+  size_t format_len = le16(p + 6 + name_len);
+  if (format_len + name_len + kMinFileColDef > avail) return 0;
+  uint16_t type = le16(p);
+  hstring name = name_len ? string_of(s, p + 4, name_len) : nullptr;
+  hstring format = format_len && !s->failed ? string_of(s, p + 8 + name_len, format_len) : nullptr;
+  if (s->failed || type >= UDS_TYPE_COUNT) {
+    mem_free(name);
+    mem_free(format);
+    return udsio_fail(s) - 1;
+  }
+  col->type = type;
+  col->name = name;
+  col->width = static_cast<int16_t>(le16(p + 4 + name_len));
+  col->format = format;
+  col->pad = p[8 + name_len + format_len];
+  kvo_model_file_in.pos += kMinFileColDef + name_len + format_len;
+  return 1;
+}
+
 // Reads the fields of one column definition into col, which is zero; false, with nothing
 // kept, on a failed read or an unknown type.
 bool read_col_fields(UdsStream* s, UdsColumn* col) {
+  if (int taken = take_col_def(s, col)) return taken > 0;
   uint16_t type = 0, width = 0;
   uint8_t pad = 0;
-  hstring name = nullptr, format = nullptr;
-  // A definition wholly in memory is taken from there in one step.
-  const KvoModelFileWindow& w = kvo_model_file_in;
-  const unsigned char* p = w.bytes + w.pos;
-  size_t avail = w.filled - w.pos;
-  size_t name_len = 0, format_len = 0;
-  bool in_window = !s->failed && is_file(s) && s->target == w.file && avail >= kMinFileColDef &&
-                   (name_len = le16(p + 2)) + kMinFileColDef <= avail &&
-                   (format_len = le16(p + 6 + name_len)) + name_len + kMinFileColDef <= avail;
-  if (in_window) {
-    type = le16(p);
-    width = le16(p + 4 + name_len);
-    pad = p[8 + name_len + format_len];
-    if (name_len) name = string_of(s, p + 4, name_len);
-    if (format_len && !s->failed) format = string_of(s, p + 8 + name_len, format_len);
-    kvo_model_file_in.pos += kMinFileColDef + name_len + format_len;
-  } else {
-    if (!udsio_read_u16(s, &type)) return false;
-    name = udsio_read_string(s);
-    udsio_read_u16(s, &width);
-    format = udsio_read_string(s);
-    udsio_read_u8(s, &pad);
-  }
+  if (!udsio_read_u16(s, &type)) return false;
+  hstring name = udsio_read_string(s);
+  udsio_read_u16(s, &width);
+  hstring format = udsio_read_string(s);
+  udsio_read_u8(s, &pad);
   if (udsio_failed(s) || type >= UDS_TYPE_COUNT) {
     mem_free(name);
     mem_free(format);
@@ -462,7 +477,10 @@ UdsTable* read_table(UdsStream* s, UdsInstallFn install, UdsColumn* lent, UdsIns
   // reserved for them.
   bool in_place = t->colCapacity >= ncols && t->colsShared != UDS_COLS_SHARED;
   for (int32_t c = 0; c < ncols; ++c) {
-    bool ok = in_place ? read_col_fields(s, &t->cols[c]) : uds_read_col_def(t, s) != 0;
+    int taken = in_place ? take_col_def(s, &t->cols[c]) : 0;
+    bool ok =
+        taken > 0 ||
+        (taken == 0 && (in_place ? read_col_fields(s, &t->cols[c]) : uds_read_col_def(t, s) != 0));
     if (ok && in_place) ++t->ncols;
     if (!ok) {
       uds_delete(t);

@@ -322,12 +322,6 @@ inline bool read_bytes(Kv1In* in, void* out, size_t n) {
   return kvo_model_file_take(in->file, out, n) || n == 0 || read_slow(in, out, n);
 }
 
-inline uint16_t le16(const unsigned char* b) { return static_cast<uint16_t>(b[0] | (b[1] << 8)); }
-inline uint32_t le32(const unsigned char* b) {
-  return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-         (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
-}
-
 }  // namespace
 
 bool kv1_bytes(Kv1In* in, void* out, size_t n) { return read_bytes(in, out, n); }
@@ -346,42 +340,6 @@ bool kv1_skip(Kv1In* in, size_t n) {
     if (!read_bytes(in, buffer, step)) return false;
     n -= step;
   }
-  return true;
-}
-
-bool kv1_u16(Kv1In* in, uint16_t* out) {
-  unsigned char b[2];
-  if (!read_bytes(in, b, 2)) return false;
-  *out = le16(b);
-  return true;
-}
-
-bool kv1_i16(Kv1In* in, int32_t* out) {
-  unsigned char b[2];
-  if (!read_bytes(in, b, 2)) return false;
-  *out = static_cast<int16_t>(le16(b));
-  return true;
-}
-
-bool kv1_u32(Kv1In* in, uint32_t* out) {
-  unsigned char b[4];
-  if (!read_bytes(in, b, 4)) return false;
-  *out = le32(b);
-  return true;
-}
-
-bool kv1_i32(Kv1In* in, int32_t* out) {
-  unsigned char b[4];
-  if (!read_bytes(in, b, 4)) return false;
-  *out = static_cast<int32_t>(le32(b));
-  return true;
-}
-
-bool kv1_id(Kv1In* in, int32_t* out) {
-  if (in->version >= 178) return kv1_i32(in, out);
-  uint16_t v;
-  if (!kv1_u16(in, &v)) return false;
-  *out = v;
   return true;
 }
 

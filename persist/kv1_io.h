@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "foundation/hstring.h"
+#include "foundation/model_file_io.h"
 #include "kelvo/persist.h"
 
 // Starts the bookkeeping of a save to handle (the path is kept for the message); 1.
@@ -39,12 +40,45 @@ struct Kv1In {
 // fails. The truncated-file message is shown once, by the read that failed.
 bool kv1_bytes(Kv1In* in, void* out, size_t n);
 bool kv1_skip(Kv1In* in, size_t n);
-bool kv1_u16(Kv1In* in, uint16_t* out);
-bool kv1_i16(Kv1In* in, int32_t* out);  // widened with sign
-bool kv1_u32(Kv1In* in, uint32_t* out);
-bool kv1_i32(Kv1In* in, int32_t* out);
+
+// The fixed-size fields, inline: the bytes of most fields are in the load window already.
+inline bool kv1_field(Kv1In* in, unsigned char* b, size_t n) {
+  return (!in->failed && kvo_model_file_take(in->file, b, n)) || kv1_bytes(in, b, n);
+}
+inline bool kv1_u16(Kv1In* in, uint16_t* out) {
+  unsigned char b[2];
+  if (!kv1_field(in, b, 2)) return false;
+  *out = static_cast<uint16_t>(b[0] | (b[1] << 8));
+  return true;
+}
+inline bool kv1_u32(Kv1In* in, uint32_t* out) {
+  unsigned char b[4];
+  if (!kv1_field(in, b, 4)) return false;
+  *out = static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
+         (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
+  return true;
+}
+// Widened with sign.
+inline bool kv1_i16(Kv1In* in, int32_t* out) {
+  uint16_t v;
+  if (!kv1_u16(in, &v)) return false;
+  *out = static_cast<int16_t>(v);
+  return true;
+}
+inline bool kv1_i32(Kv1In* in, int32_t* out) {
+  uint32_t v;
+  if (!kv1_u32(in, &v)) return false;
+  *out = static_cast<int32_t>(v);
+  return true;
+}
 // An object id: 2 bytes (widened without sign) below 178, else 4.
-bool kv1_id(Kv1In* in, int32_t* out);
+inline bool kv1_id(Kv1In* in, int32_t* out) {
+  if (in->version >= 178) return kv1_i32(in, out);
+  uint16_t v;
+  if (!kv1_u16(in, &v)) return false;
+  *out = v;
+  return true;
+}
 // A count: an id read that must fit in what is left, at min_size bytes per item.
 bool kv1_count(Kv1In* in, int32_t* out, size_t min_size);
 // A counted string (null for length 0).
