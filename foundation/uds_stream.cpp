@@ -119,8 +119,9 @@ int read_row(UdsTable* t, UdsRow* slot, UdsStream* s, bool old_index) {
   }
   UdsRow row = uds_alloc_row(t);
   if (!row) return udsio_fail(s);
-  // Integers of a model file with 4-byte integers are taken straight from memory; every
-  // other value goes through its column's read operation.
+  // A column with a read operation of its own reads its value; plain integers of a model
+  // file with 4-byte integers are taken straight from memory; the rest go through the
+  // default read of their type.
   bool wide = is_file(s) && s->version >= UDS_VERSION_LONG_INTS;
   for (int32_t c = 0; c < n && !s->failed; ++c) {
     const UdsColumn& col = t->cols[c];
@@ -246,7 +247,7 @@ int udsio_read_int32(UdsStream* s, int32_t* out) {
   return ok;
 }
 
-int udsio_read_int_read(UdsStream* s, int32_t* out) {
+int udsio_read_int_slow(UdsStream* s, int32_t* out) {
   if (s && udsio_int_size(s) == 2) {
     uint16_t v;
     int ok = udsio_read_u16(s, &v);
@@ -369,7 +370,8 @@ inline int take_col_def(UdsStream* s, UdsColumn* col) {
   if (s->failed || type >= UDS_TYPE_COUNT) {
     mem_free(name);
     mem_free(format);
-    return udsio_fail(s) - 1;
+    udsio_fail(s);
+    return -1;
   }
   col->type = type;
   col->name = name;
@@ -477,10 +479,13 @@ UdsTable* read_table(UdsStream* s, UdsInstallFn install, UdsColumn* lent, UdsIns
   // reserved for them.
   bool in_place = t->colCapacity >= ncols && t->colsShared != UDS_COLS_SHARED;
   for (int32_t c = 0; c < ncols; ++c) {
-    int taken = in_place ? take_col_def(s, &t->cols[c]) : 0;
-    bool ok =
-        taken > 0 ||
-        (taken == 0 && (in_place ? read_col_fields(s, &t->cols[c]) : uds_read_col_def(t, s) != 0));
+    bool ok;
+    if (!in_place)
+      ok = uds_read_col_def(t, s) != 0;
+    else if (int taken = take_col_def(s, &t->cols[c]))
+      ok = taken > 0;
+    else
+      ok = read_col_fields(s, &t->cols[c]);
     if (ok && in_place) ++t->ncols;
     if (!ok) {
       uds_delete(t);

@@ -49,7 +49,7 @@ int udsio_read_u8(UdsStream* s, uint8_t* v);
 inline int udsio_read_int(UdsStream* s, int32_t* out);
 int udsio_read_int32(UdsStream* s, int32_t* out);  // always 4 bytes
 // udsio_read_int for the bytes not in the load window (see kvo_model_file_take).
-int udsio_read_int_read(UdsStream* s, int32_t* out);
+int udsio_read_int_slow(UdsStream* s, int32_t* out);
 // Counted strings: a 16-bit length in model files, 32-bit in memory, capped at 32767.
 int udsio_write_string(UdsStream* s, const char* text);
 // A new hstring, or null for length 0 and on failure (then the stream is failed).
@@ -107,5 +107,5 @@ inline int udsio_read_int(UdsStream* s, int32_t* out) {
                              static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
     return 1;
   }
-  return udsio_read_int_read(s, out);
+  return udsio_read_int_slow(s, out);
 }
