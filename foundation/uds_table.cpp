@@ -13,6 +13,12 @@ bool valid_col(const UdsTable* t, int i) { return t && t->cols && i >= 0 && i < 
 
 hstring dup_nonempty(const char* text) { return text && *text ? kvostr_dup(text) : nullptr; }
 
+// Whether a stored text (null for none) already says what replace_string would store.
+bool same_text(const char* stored, const char* text) {
+  if (!text || !*text) return !stored;
+  return stored && std::strcmp(stored, text) == 0;
+}
+
 void replace_string(hstring* slot, const char* text) {
   hstring copy = dup_nonempty(text);
   mem_free(*slot);
@@ -387,7 +393,7 @@ void uds_set_col_type(UdsTable* t, int i, uint16_t type) {
 
 void uds_set_col_name(UdsTable* t, int i, const char* name) {
   if (UdsColumn* own = own_single_col(t, i)) {
-    if (own->name || (name && *name)) replace_string(&own->name, name);
+    if (!same_text(own->name, name)) replace_string(&own->name, name);
     return;
   }
   uds_each_block(t, [&](UdsTable* b) {
@@ -401,7 +407,7 @@ int uds_set_col_width(UdsTable* t, int i, int width) {
 
 void uds_set_col_format(UdsTable* t, int i, const char* format) {
   if (UdsColumn* own = own_single_col(t, i)) {
-    if (own->format || (format && *format)) replace_string(&own->format, format);
+    if (!same_text(own->format, format)) replace_string(&own->format, format);
     return;
   }
   uds_each_block(t, [&](UdsTable* b) {
