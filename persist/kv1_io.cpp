@@ -343,22 +343,17 @@ bool kv1_skip(Kv1In* in, size_t n) {
   return true;
 }
 
-bool kv1_count(Kv1In* in, int32_t* out, size_t min_size) {
-  if (!kv1_id(in, out)) return false;
+bool kv1_count_fits(Kv1In* in, int32_t count, size_t min_size) {
   long left = kv1_left(in);
-  if (*out < 0 ||
-      (left >= 0 && static_cast<uint64_t>(*out) * min_size > static_cast<uint64_t>(left))) {
+  if (count < 0 ||
+      (left >= 0 && static_cast<uint64_t>(count) * min_size > static_cast<uint64_t>(left))) {
     kvo_model_file_report_eof(in->file);
     return kv1_fail(in);
   }
   return true;
 }
 
-bool kv1_counted(Kv1In* in, hstring* out) {
-  *out = nullptr;
-  uint16_t len;
-  if (!kv1_u16(in, &len)) return false;
-  if (len == 0) return true;
+bool kv1_counted_text(Kv1In* in, uint16_t len, hstring* out) {
   long left = kv1_left(in);
   if (left >= 0 && len > left) {
     kvo_model_file_report_eof(in->file);

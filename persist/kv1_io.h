@@ -80,9 +80,13 @@ inline bool kv1_id(Kv1In* in, int32_t* out) {
   return true;
 }
 // A count: an id read that must fit in what is left, at min_size bytes per item.
-bool kv1_count(Kv1In* in, int32_t* out, size_t min_size);
+inline bool kv1_count(Kv1In* in, int32_t* out, size_t min_size);
+// kv1_count's check of a count read: false (the load failed) when it cannot fit.
+bool kv1_count_fits(Kv1In* in, int32_t count, size_t min_size);
 // A counted string (null for length 0).
-bool kv1_counted(Kv1In* in, hstring* out);
+inline bool kv1_counted(Kv1In* in, hstring* out);
+// kv1_counted past its length: the text of len bytes (len > 0).
+bool kv1_counted_text(Kv1In* in, uint16_t len, hstring* out);
 // Marks the load failed after a reader that has shown its own message; false.
 bool kv1_fail(Kv1In* in);
 // Marks the load failed for data that cannot be used, with the damaged-file message
@@ -90,3 +94,17 @@ bool kv1_fail(Kv1In* in);
 bool kv1_damaged(Kv1In* in);
 // Bytes left; -1 when unknown.
 long kv1_left(const Kv1In* in);
+
+// Most counted strings of a model file are empty: their length is read inline.
+inline bool kv1_counted(Kv1In* in, hstring* out) {
+  *out = nullptr;
+  uint16_t len;
+  if (!kv1_u16(in, &len)) return false;
+  return len == 0 || kv1_counted_text(in, len, out);
+}
+
+// Most counts of a model file are 0, which always fits.
+inline bool kv1_count(Kv1In* in, int32_t* out, size_t min_size) {
+  if (!kv1_id(in, out)) return false;
+  return *out == 0 || kv1_count_fits(in, *out, min_size);
+}
