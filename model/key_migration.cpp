@@ -673,6 +673,42 @@ void EntMigrateKeys(EntityRecord* entity, RelationshipRecord* rel) {
   ModelIndexesStepCheck(window);
 }
 
+namespace {
+
+// Whether the entity c lies on the way up from att along its path, the way
+// AttFindRootAncestor's steps go (att's own entity first): the root ancestor is the
+// attribute of one of these entities.
+bool on_way_up(EntityRecord* entity, const AttributeRecord* att, const EntityRecord* c) {
+  if (c == entity) return true;
+  std::string path = path_text(att->path);
+  for (EntityRecord* e = entity; !path.empty();) {
+    RelationshipRecord* rel = RelListFindById(e->child_rels, AttGetMigratingRelId(path.c_str()));
+    EntityRecord* parent = rel ? RelGetParent(rel) : nullptr;
+    if (!parent) return false;
+    if (parent == c) return true;
+    int cuts = rel->parent && EntTypeIsSubtypeSymbol(rel->parent->kind) ? 2 : 1;
+    for (int i = 0; i < cuts; ++i) {
+      size_t dot = path.rfind('.');
+      path.resize(dot == std::string::npos ? 0 : dot);
+    }
+    e = parent;
+  }
+  return false;
+}
+
+// A migration of a key with flags 0 limited to rel reaches rel's child and, when the child
+// is the parent of no relationship, nothing beyond it, not even through a re-targeting.
+// When the child is off the key's way up, the root ancestor lies in an entity the walk
+// never enters, so that it only lends the key's own name item and, for the walk, the key's
+// position: migrating from the key itself does the same, without the walk up.
+bool root_is_moot(EntityRecord* entity, const AttributeRecord* att, const RelationshipRecord* rel) {
+  EntityRecord* child = rel->child;
+  if (!child || (child->parent_rels && child->parent_rels->first)) return false;
+  return !on_way_up(entity, att, child);
+}
+
+}  // namespace
+
 void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel) {
   if (!entity) return;
   if (rel && rel->kind == REL_VIEW) {
@@ -708,7 +744,10 @@ void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel)
     // through the entity's other relationships (through all of them when there is none).
     g_in_step = in_step;
     g_full_rel = rel;
-    AttMigrateFromRoot(entity, att, flags);
+    if (g_only_rel && root_is_moot(entity, att, rel))
+      KeyMigrateAtt(entity, att, att, flags, nullptr);
+    else
+      AttMigrateFromRoot(entity, att, flags);
     g_only_rel = nullptr;
     g_in_step = false;
     g_full_rel = nullptr;

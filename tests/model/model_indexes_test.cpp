@@ -6,8 +6,8 @@
 #include "kelvo/model.h"
 #include "model/att_copy_index.h"
 #include "model/entity_lists.h"
-#include "model/model_hooks.h"
 #include "model/id_counters.h"
+#include "model/model_hooks.h"
 #include "model/model_text.h"
 #include "model_fixture.h"
 
@@ -268,6 +268,22 @@ TEST_F(ModelIndexes, CopiesThatMayLagAreWalkedByEveryKey) {
       EXPECT_EQ(copy->path, Rid(ab));
     }
   }
+}
+
+TEST_F(ModelIndexes, AModelBuiltFromItsFirstEntityStandsAsMigrated) {
+  // The first entity of a new model is linked before its window's indexes are first asked
+  // for: a bare entity holds no copy, so the model still stands as migrated, and stays so
+  // while relationships are made and their keys migrated.
+  EntityRecord* a = Entity("A");
+  EXPECT_TRUE(ModelCopiesInStep(window, nullptr));
+  EntityRecord* b = Entity("B");
+  Att(a, "a_id");
+  RelationshipRecord* ab = Rel(REL_IDENTIFYING, a, b);
+  EXPECT_TRUE(ModelCopiesInStep(window, nullptr));
+  EXPECT_TRUE(ModelCopiesInStep(window, ab));
+  // A model whose records were linked by hand may hold copies of any state.
+  ModelIndexesRebuild(window);
+  EXPECT_FALSE(ModelCopiesInStep(window, nullptr));
 }
 
 // The box index answers overlap queries as a walk of the list does while boxes are moved,
