@@ -1,6 +1,8 @@
 // Saving and loading model files of 1,000 and 10,000 tables of 10 columns, beside a
 // baseline that writes and reads the same number of bytes in one call each. Every row
-// gives its time per column ("per_column"), which must not grow with the model.
+// gives its time per column ("per_column"), which must not grow with the model. The save
+// waits for the disk (fsync) before it renames its file over the old one; the write row
+// without that wait shows what the save costs apart from the disk.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -13,6 +15,7 @@
 
 #include "model/attribute.h"
 #include "persist/kv1_format.h"
+#include "persist/kv1_io.h"
 #include "tests/support/model_window.h"
 
 namespace {
@@ -78,6 +81,48 @@ void BM_SaveModel(benchmark::State& state) {
   SetPerColumn(state, int64_t{tables} * kColumns);
 }
 BENCHMARK(BM_SaveModel)->Apply(ModelSizes);
+
+// The save of the same model as read back from its file, as a model is saved after it was
+// opened: its records were allocated in file order and its tables share their layouts.
+void BM_SaveLoadedModel(benchmark::State& state) {
+  const int tables = static_cast<int>(state.range(0));
+  static std::map<int, HWND> loaded;
+  HWND& w = loaded[tables];
+  std::string path = FilePath(tables) + ".loaded";
+  if (!w) {
+    HWND built = Model(tables);
+    kvoSetCurrentWindow(built);
+    KelvoSetFileName(built, path.c_str());
+    w = fuzz::model_window_open();
+    int changed = 0;
+    if (!KV1SaveFile(built) || !KV1ReadModel(w, path.c_str(), &changed))
+      state.SkipWithError("the model could not be read back");
+  }
+  kvoSetCurrentWindow(w);
+  KelvoSetFileName(w, path.c_str());
+  for (auto _ : state)
+    if (!KV1SaveFile(w)) state.SkipWithError("the save failed");
+  std::filesystem::remove(path);
+  SetPerColumn(state, int64_t{tables} * kColumns);
+}
+BENCHMARK(BM_SaveLoadedModel)->Apply(ModelSizes);
+
+// The bytes of the save written to a file, without waiting for the disk or renaming.
+void BM_WriteModelNoSync(benchmark::State& state) {
+  const int tables = static_cast<int>(state.range(0));
+  HWND w = Model(tables);
+  std::string path = FilePath(tables) + ".nosync";
+  kvoSetCurrentWindow(w);
+  for (auto _ : state) {
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    FileSaveBegin(path.c_str(), fd);
+    int ok = KV1WriteModel(w, fd);
+    if (!FileSaveEnd(fd) || !ok) state.SkipWithError("the write failed");
+  }
+  std::filesystem::remove(path);
+  SetPerColumn(state, int64_t{tables} * kColumns);
+}
+BENCHMARK(BM_WriteModelNoSync)->Apply(ModelSizes);
 
 void BM_LoadModel(benchmark::State& state) {
   const int tables = static_cast<int>(state.range(0));

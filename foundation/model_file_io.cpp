@@ -56,7 +56,9 @@ void kvo_model_file_set_io(const KvoModelFileIo* io) { g_io = io ? *io : kDirect
 
 const KvoModelFileIo* kvo_model_file_direct_io(void) { return &kDirect; }
 
-int kvo_model_file_write(intptr_t file, const void* buffer, size_t n) {
+KvoModelFileSink kvo_model_file_sink;
+
+int kvo_model_file_write_through(intptr_t file, const void* buffer, size_t n) {
   if (n == 0) return 1;
   return g_io.write ? g_io.write(file, buffer, n) : 0;
 }

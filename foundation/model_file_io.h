@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 struct KvoModelFileIo {
   int (*write)(intptr_t file, const void* buffer, size_t n);  // 1 when all n were written
@@ -21,7 +22,64 @@ void kvo_model_file_set_io(const KvoModelFileIo* io);
 // The direct descriptor access, for a layer that installs its own on top of it.
 const KvoModelFileIo* kvo_model_file_direct_io(void);
 
-int kvo_model_file_write(intptr_t file, const void* buffer, size_t n);
+// The output of the save being written, gathered in memory by its owner (the model-file
+// layer): a write to that file that fits in the room left is copied there without a call,
+// and every other write goes through the installed access, which flushes the gathered
+// bytes first. `stop` is the save's failure flag: once it is set, nothing more is gathered
+// and every write of the save goes the long way, which fails it.
+inline const int16_t kvo_model_file_sink_closed = 1;
+struct KvoModelFileSink {
+  intptr_t file = -1;
+  unsigned char* at = nullptr;
+  unsigned char* end = nullptr;
+  const int16_t* stop = &kvo_model_file_sink_closed;  // while no save is gathered
+};
+extern KvoModelFileSink kvo_model_file_sink;
+
+// True when the n bytes to file were gathered in the sink.
+inline bool kvo_model_file_gather(intptr_t file, const void* buffer, size_t n) {
+  KvoModelFileSink& k = kvo_model_file_sink;
+  if (file != k.file || *k.stop || n > static_cast<size_t>(k.end - k.at)) return false;
+  // The fields of a model file are mostly two or four bytes long: a copy of a fixed size
+  // is a single move, where the library call would cost more than the bytes.
+  if (n == 4)
+    std::memcpy(k.at, buffer, 4);
+  else if (n == 2)
+    std::memcpy(k.at, buffer, 2);
+  else if (n != 0)
+    std::memcpy(k.at, buffer, n);
+  k.at += n;
+  return true;
+}
+
+// Room for n bytes to file in the sink, or null (then the bytes take the long way through
+// kvo_model_file_write). The writer fills up to n bytes and hands the end of what it
+// wrote to kvo_model_file_commit.
+inline unsigned char* kvo_model_file_reserve(intptr_t file, size_t n) {
+  KvoModelFileSink& k = kvo_model_file_sink;
+  if (file != k.file || *k.stop || n > static_cast<size_t>(k.end - k.at)) return nullptr;
+  return k.at;
+}
+inline void kvo_model_file_commit(unsigned char* end) { kvo_model_file_sink.at = end; }
+
+// The integers of a model file, little-endian.
+inline void kvo_put_le16(unsigned char* at, uint16_t v) {
+  at[0] = static_cast<unsigned char>(v);
+  at[1] = static_cast<unsigned char>(v >> 8);
+}
+inline void kvo_put_le32(unsigned char* at, uint32_t v) {
+  at[0] = static_cast<unsigned char>(v);
+  at[1] = static_cast<unsigned char>(v >> 8);
+  at[2] = static_cast<unsigned char>(v >> 16);
+  at[3] = static_cast<unsigned char>(v >> 24);
+}
+
+// A write through the installed access; 1 when all n bytes were written.
+int kvo_model_file_write_through(intptr_t file, const void* buffer, size_t n);
+// 1 when all n bytes were written, or gathered for the save of file.
+inline int kvo_model_file_write(intptr_t file, const void* buffer, size_t n) {
+  return kvo_model_file_gather(file, buffer, n) ? 1 : kvo_model_file_write_through(file, buffer, n);
+}
 int kvo_model_file_read(intptr_t file, void* buffer, size_t n);
 long kvo_model_file_tell(intptr_t file);
 // Bytes left between the current offset and the end; -1 when that cannot be told.

@@ -65,9 +65,36 @@ bool read_length(UdsStream* s, size_t* len) {
   return true;
 }
 
+// Room for n bytes of a model-file stream in the save's gathered bytes, or null; the
+// bytes of any other stream take the long way through udsio_write.
+unsigned char* gathered(UdsStream* s, size_t n) {
+  return s && !s->failed && is_file(s) ? kvo_model_file_reserve(s->target, n) : nullptr;
+}
+
+// Writes an integer of n bytes, little-endian: in place among the save's gathered bytes
+// when there is room.
+template <size_t n>
+int write_le(UdsStream* s, uint32_t v) {
+  unsigned char local[n];
+  unsigned char* at = gathered(s, n);
+  unsigned char* to = at ? at : local;
+  for (size_t i = 0; i < n; ++i) to[i] = static_cast<unsigned char>(v >> (8 * i));
+  if (!at) return udsio_write(s, local, n);
+  kvo_model_file_commit(at + n);
+  return 1;
+}
+
 int write_counted(UdsStream* s, const char* text, size_t cap) {
-  size_t len = kvostr_len(text);
+  size_t len = text ? std::strlen(text) : 0;
   if (len > cap) len = cap;
+  if (len <= 0xFFFF) {
+    if (unsigned char* at = gathered(s, 2 + len)) {
+      kvo_put_le16(at, static_cast<uint16_t>(len));
+      if (len) std::memcpy(at + 2, text, len);
+      kvo_model_file_commit(at + 2 + len);
+      return 1;
+    }
+  }
   if (!write_length(s, len)) return 0;
   return udsio_write(s, text, len);
 }
@@ -183,17 +210,9 @@ int udsio_read(UdsStream* s, void* buffer, size_t n) {
   return 1;
 }
 
-int udsio_write_int32(UdsStream* s, int32_t v) {
-  auto u = static_cast<uint32_t>(v);
-  unsigned char b[4] = {static_cast<unsigned char>(u), static_cast<unsigned char>(u >> 8),
-                        static_cast<unsigned char>(u >> 16), static_cast<unsigned char>(u >> 24)};
-  return udsio_write(s, b, 4);
-}
+int udsio_write_int32(UdsStream* s, int32_t v) { return write_le<4>(s, static_cast<uint32_t>(v)); }
 
-int udsio_write_u16(UdsStream* s, uint16_t v) {
-  unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
-  return udsio_write(s, b, 2);
-}
+int udsio_write_u16(UdsStream* s, uint16_t v) { return write_le<2>(s, v); }
 
 int udsio_write_u8(UdsStream* s, uint8_t v) { return udsio_write(s, &v, 1); }
 
@@ -267,31 +286,71 @@ int udsio_read_buf(UdsStream* s, char* buffer, size_t size) {
 
 namespace {
 
-size_t put_le(unsigned char* at, uint32_t v, int bytes) {
+inline size_t put_le(unsigned char* at, uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) at[i] = static_cast<unsigned char>(v >> (8 * i));
   return static_cast<size_t>(bytes);
+}
+
+// The longest name or format that a column definition is encoded for in one piece; every
+// table's are far shorter.
+constexpr size_t kShortText = 64;
+constexpr size_t kShortColDef = 2 + 4 + kShortText + 2 + 4 + kShortText + 1;
+
+// Encodes a definition whose texts are no longer than kShortText at `at`, with lengths of
+// kLengthBytes (2 in model files, 4 in memory); the end.
+template <int kLengthBytes>
+inline unsigned char* put_col_def(unsigned char* at, const UdsColumn& col, size_t name_len,
+                                  size_t format_len) {
+  at += put_le(at, col.type, 2);
+  at += put_le(at, static_cast<uint32_t>(name_len), kLengthBytes);
+  if (name_len) std::memcpy(at, col.name, name_len);
+  at += name_len;
+  at += put_le(at, static_cast<uint16_t>(col.width), 2);
+  at += put_le(at, static_cast<uint32_t>(format_len), kLengthBytes);
+  if (format_len) std::memcpy(at, col.format, format_len);
+  at += format_len;
+  *at++ = col.pad;
+  return at;
+}
+
+// The lengths of a column's texts; true when both are short.
+bool short_texts(const UdsColumn& col, size_t* name_len, size_t* format_len) {
+  *name_len = col.name ? std::strlen(col.name) : 0;
+  *format_len = col.format ? std::strlen(col.format) : 0;
+  return *name_len <= kShortText && *format_len <= kShortText;
+}
+
+// Writes the definitions of a table's n columns: in the save's gathered bytes in one piece
+// when there is room, else one by one.
+int write_col_defs(const UdsColumn* cols, int32_t n, UdsStream* s) {
+  if (s->failed) return 0;
+  int32_t c = 0;
+  if (unsigned char* at = gathered(s, static_cast<size_t>(n) * kShortColDef)) {
+    for (size_t name_len, format_len; c < n && short_texts(cols[c], &name_len, &format_len); ++c)
+      at = put_col_def<2>(at, cols[c], name_len, format_len);
+    kvo_model_file_commit(at);
+  }
+  for (; c < n; ++c) uds_write_col_def(&cols[c], s);
+  return !udsio_failed(s);
 }
 
 }  // namespace
 
 int uds_write_col_def(const UdsColumn* col, UdsStream* s) {
-  // A definition with short texts, as they all are, goes out in one write.
-  constexpr size_t kShort = 64;
-  size_t name_len = kvostr_len(col->name), format_len = kvostr_len(col->format);
-  if (name_len <= kShort && format_len <= kShort) {
-    unsigned char bytes[2 + 4 + kShort + 2 + 4 + kShort + 1];
-    int length_bytes = length_size(s);
-    size_t at = put_le(bytes, col->type, 2);
-    at += put_le(bytes + at, static_cast<uint32_t>(name_len), length_bytes);
-    if (name_len) std::memcpy(bytes + at, col->name, name_len);
-    at += name_len;
-    at += put_le(bytes + at, static_cast<uint16_t>(col->width), 2);
-    at += put_le(bytes + at, static_cast<uint32_t>(format_len), length_bytes);
-    if (format_len) std::memcpy(bytes + at, col->format, format_len);
-    at += format_len;
-    bytes[at++] = col->pad;
-    udsio_write(s, bytes, at);
-    return !udsio_failed(s);
+  size_t name_len, format_len;
+  if (short_texts(*col, &name_len, &format_len)) {
+    // A definition with short texts, as they all are, goes out in one write: straight into
+    // the save's gathered bytes when there is room, else through a local copy.
+    if (!s || s->failed) return 0;
+    if (unsigned char* at = gathered(s, kShortColDef)) {
+      kvo_model_file_commit(put_col_def<2>(at, *col, name_len, format_len));
+      return 1;
+    }
+    unsigned char bytes[kShortColDef];
+    unsigned char* end = is_file(s) ? put_col_def<2>(bytes, *col, name_len, format_len)
+                                    : put_col_def<4>(bytes, *col, name_len, format_len);
+    size_t n = static_cast<size_t>(end - bytes);
+    return udsio_write(s, bytes, n);
   }
   udsio_write_u16(s, col->type);
   udsio_write_string(s, col->name);
@@ -333,7 +392,7 @@ int uds_write(UdsTable* t, UdsStream* s, UdsWriteFilterFn filter) {
   if (!s) return 0;
   if (!t || t->ncols <= 0) return udsio_write_int32(s, 0);
   udsio_write_int32(s, t->ncols);
-  for (int32_t c = 0; c < t->ncols; ++c) uds_write_col_def(&t->cols[c], s);
+  write_col_defs(t->cols, t->ncols, s);
   int32_t count = 0;
   for (UdsTable* b = t; b && b->nslots > 0; b = b->next)
     for (int32_t i = 0; i < b->nslots; ++i)

@@ -10,7 +10,6 @@
 #include <memory>
 #include <new>
 #include <string>
-#include <vector>
 
 #include "companions/resources/resources.h"
 #include "foundation/memory.h"
@@ -37,16 +36,18 @@ int fd_read_all(intptr_t file, void* buffer, size_t n) {
 long fd_tell(intptr_t file) { return kvo_model_file_direct_io()->tell(file); }
 long fd_size(intptr_t file) { return kvo_model_file_direct_io()->size(file); }
 
-// The save being written, gathered in memory and written out in large blocks; the load
-// being read, through a window of the file (below). Fields of a few bytes each then cost
-// no system call.
+// The save being written: its bytes are gathered in the model-file sink, in memory, and
+// written out a large block at a time, so that fields of a few bytes each cost no system
+// call. The failure flag of the save (the file record's, or this one's for a save without
+// a record) stops the gathering; a failed block write sets it, and so does any writer of
+// the save that fails.
 struct SaveBuffer {
   intptr_t fd = -1;
-  DiagramFileRecord* record = nullptr;  // the current window's record when the save began
-  std::vector<unsigned char> data;      // the buffer, of which the first used bytes are gathered
-  size_t used = 0;
+  DiagramFileRecord* record = nullptr;    // the current window's record when the save began
+  std::unique_ptr<unsigned char[]> data;  // kept from one save to the next
+  int16_t failed = 0;                     // the failure flag of a save without a record
 } g_out;
-constexpr size_t kFlushSize = 1 << 20;
+constexpr size_t kFlushSize = 1 << 18;
 
 // The load being read, through a window of the file that is refilled as the reader moves
 // on: the bytes parsed are the bytes just read, still in the cache, however large the
@@ -144,16 +145,47 @@ void show_short_write(DiagramFileRecord* r) {
   KelvoMessageBox(nullptr, text, "Kelvo", MB_OK | MB_ICONSTOP);
 }
 
-// Writes the gathered bytes of the save; a failure fails the save with its one message.
-bool flush_save(DiagramFileRecord* r) {
-  if (g_out.used == 0) return true;
-  bool ok = fd_write_all(g_out.fd, g_out.data.data(), g_out.used) != 0;
-  g_out.used = 0;
-  if (!ok && r && !r->save_flag) {
-    r->save_flag = 1;
-    show_short_write(r);
+// Fails the save being written: its flag is set, and a save with a record shows its one
+// message.
+void fail_save() {
+  DiagramFileRecord* r = g_out.record;
+  if (!r) {
+    g_out.failed = 1;
+    return;
   }
-  return ok;
+  if (r->save_flag) return;
+  r->save_flag = 1;
+  show_short_write(r);
+}
+
+// Writes the bytes gathered so far; false when that failed (and so did the save).
+bool flush_save() {
+  KvoModelFileSink& k = kvo_model_file_sink;
+  unsigned char* first = g_out.data.get();
+  size_t used = static_cast<size_t>(k.at - first);
+  k.at = first;
+  if (used == 0) return true;
+  if (!fd_write_all(g_out.fd, first, used)) {
+    fail_save();
+    return false;
+  }
+  if (g_out.record) saved_count(g_out.record) += static_cast<int32_t>(used);
+  return true;
+}
+
+// A write of the save that the sink did not take: the save has failed, or the room left
+// is too small. The bytes gathered go first; then these are gathered, or written at once
+// when they would not fit in an empty buffer.
+int write_save(const void* buffer, size_t n) {
+  KvoModelFileSink& k = kvo_model_file_sink;
+  if (*k.stop || !flush_save()) return 0;
+  if (kvo_model_file_gather(g_out.fd, buffer, n)) return 1;
+  if (!fd_write_all(g_out.fd, buffer, n)) {
+    fail_save();
+    return 0;
+  }
+  if (g_out.record) saved_count(g_out.record) += static_cast<int32_t>(n);
+  return 1;
 }
 
 }  // namespace
@@ -182,20 +214,13 @@ void Kv1InstallFileIo(void) { kvo_model_file_set_io(&kIo); }
 int kvoFileWrite(intptr_t file, const void* buffer, uint32_t count) {
   if (count == 0) return 1;
   if (!buffer) return 0;
-  // The save being written keeps its record; any other write looks it up.
-  DiagramFileRecord* r =
-      file == g_out.fd && g_out.fd >= 0 && g_out.record ? g_out.record : current_record();
+  if (kvo_model_file_gather(file, buffer, count)) return 1;
+  if (file == g_out.fd && g_out.fd >= 0) return write_save(buffer, count);
+  DiagramFileRecord* r = current_record();
   // Without a record there is no save to account to; the write's own result stands.
   if (!r) return fd_write_all(file, buffer, count);
+  // A handle other than the one being saved writes nothing, and so does a failed save.
   if (saved_handle(r) != static_cast<int32_t>(file) || r->save_flag) return 0;
-  if (file == g_out.fd) {
-    if (g_out.data.size() - g_out.used < count) g_out.data.resize(g_out.used + count);
-    copy_bytes(g_out.data.data() + g_out.used, static_cast<const unsigned char*>(buffer), count);
-    g_out.used += count;
-    if (g_out.used >= kFlushSize && !flush_save(r)) return 0;
-    saved_count(r) += static_cast<int32_t>(count);
-    return 1;
-  }
   if (fd_write_all(file, buffer, count)) {
     saved_count(r) += static_cast<int32_t>(count);
     return 1;
@@ -231,28 +256,30 @@ int FileSaveBegin(const char* path, intptr_t handle) {
   Kv1InstallFileIo();
   g_out.fd = handle;
   g_out.record = current_record();
-  g_out.data.resize(kFlushSize + 4096);
-  g_out.used = 0;
-  if (DiagramFileRecord* r = current_record()) {
+  g_out.failed = 0;
+  if (!g_out.data) g_out.data.reset(new (std::nothrow) unsigned char[kFlushSize]);
+  if (DiagramFileRecord* r = g_out.record) {
     std::snprintf(r->output_path, sizeof r->output_path, "%s", path ? path : "");
     saved_count(r) = 0;
     saved_handle(r) = static_cast<int32_t>(handle);
     r->save_flag = 0;
   }
+  // Without a buffer every write of the save goes straight to the file.
+  unsigned char* first = g_out.data.get();
+  kvo_model_file_sink = KvoModelFileSink{handle, first, first ? first + kFlushSize : first,
+                                         g_out.record ? &g_out.record->save_flag : &g_out.failed};
   return 1;
 }
 
 int FileSaveEnd(intptr_t handle) {
   int result = 1;
-  DiagramFileRecord* record = current_record();
-  if (handle == g_out.fd) {
-    if (!(record && record->save_flag) && !flush_save(record)) result = 0;
+  if (handle == g_out.fd && g_out.fd >= 0) {
+    if (*kvo_model_file_sink.stop || !flush_save()) result = 0;
+    kvo_model_file_sink = KvoModelFileSink{};
     g_out.fd = -1;
     g_out.record = nullptr;
-    std::vector<unsigned char>().swap(g_out.data);
-    g_out.used = 0;
   }
-  if (DiagramFileRecord* r = record) {
+  if (DiagramFileRecord* r = current_record()) {
     if (saved_handle(r) == static_cast<int32_t>(handle) && r->save_flag) result = 0;
     r->output_path[0] = '\0';
     saved_count(r) = 0;
@@ -261,21 +288,6 @@ int FileSaveEnd(intptr_t handle) {
   }
   if (::close(static_cast<int>(handle)) != 0) result = 0;
   return result;
-}
-
-int kv1_put_bytes(intptr_t file, const void* bytes, size_t n) {
-  return kvoFileWrite(file, bytes, static_cast<uint32_t>(n));
-}
-
-int kv1_put_u16(intptr_t file, uint16_t v) {
-  unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
-  return kv1_put_bytes(file, b, 2);
-}
-
-int kv1_put_u32(intptr_t file, uint32_t v) {
-  unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                        static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
-  return kv1_put_bytes(file, b, 4);
 }
 
 long kv1_left(const Kv1In* in) { return kvo_model_file_remaining(in->file); }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "foundation/hstring.h"
+#include "foundation/model_file_io.h"
 #include "kelvo/persist.h"
 
 // Starts the bookkeeping of a save to handle (the path is kept for the message); 1.
@@ -22,10 +23,23 @@ void Kv1InstallFileIo(void);
 bool Kv1LoadBegin(intptr_t file);
 void Kv1LoadEnd(void);
 
-// Writers of one field; the result of kvoFileWrite.
-int kv1_put_u16(intptr_t file, uint16_t v);
-int kv1_put_u32(intptr_t file, uint32_t v);
-int kv1_put_bytes(intptr_t file, const void* bytes, size_t n);
+// Writers of one field; the result of kvoFileWrite. The save's own fields are gathered
+// in place; any other write takes the long way.
+inline int kv1_put_bytes(intptr_t file, const void* bytes, size_t n) {
+  return kvo_model_file_gather(file, bytes, n)
+             ? 1
+             : kvoFileWrite(file, bytes, static_cast<uint32_t>(n));
+}
+inline int kv1_put_u16(intptr_t file, uint16_t v) {
+  unsigned char b[2];
+  kvo_put_le16(b, v);
+  return kv1_put_bytes(file, b, 2);
+}
+inline int kv1_put_u32(intptr_t file, uint32_t v) {
+  unsigned char b[4];
+  kvo_put_le32(b, v);
+  return kv1_put_bytes(file, b, 4);
+}
 
 // A file being read.
 struct Kv1In {

@@ -86,11 +86,29 @@ const char* own_text(const AttributeRecord* att, int32_t id) {
                                                       : nullptr;
 }
 
-// The diagram's property sets by slot, for the attribute records of one save.
+// The diagram's property sets by slot, for the attribute records of one save, and those of
+// the table being written when it holds many (a walk of its table per column would grow
+// with the square of its columns).
 struct WriteState {
-  ColDoms* diagram;
+  ColDoms* diagram = nullptr;
   std::unordered_map<const ColDom*, int32_t> diagram_slots;
+  const ColDoms* table = nullptr;  // the table whose slots table_slots holds
+  std::unordered_map<UdsRow, int32_t> table_slots;
 };
+constexpr int32_t kIndexedTableSets = 32;
+
+// Readies the slots of a table's own property sets for its attribute records.
+void index_table_sets(const EntityRecord* e, WriteState* ws) {
+  ws->table = nullptr;
+  ws->table_slots.clear();
+  if (!e->property_sets) return;
+  int32_t n = uds_get_nslots(e->property_sets);
+  if (n <= kIndexedTableSets) return;
+  ws->table_slots.reserve(static_cast<size_t>(n));
+  for (int32_t i = 0; i < n; ++i)
+    if (UdsRow row = uds_row_by_index(e->property_sets, i)) ws->table_slots.emplace(row, i);
+  ws->table = e->property_sets;
+}
 
 // The stored property-set index: a set of the table's own table by its slot, a set of the
 // diagram's table by the table's slot count plus its slot there, -1 for none.
@@ -100,7 +118,13 @@ int32_t property_set_index(const EntityRecord* e, const AttributeRecord* att,
   if (!set) return -1;
   int32_t local_slots = e->property_sets ? uds_get_nslots(e->property_sets) : 0;
   if (set->kind == COLDOM_LOCAL && e->property_sets) {
-    int index = uds_row_index(e->property_sets, ColDomRow(set));
+    int index = -1;
+    if (ws.table == e->property_sets) {
+      auto slot = ws.table_slots.find(ColDomRow(set));
+      if (slot != ws.table_slots.end()) index = slot->second;
+    } else {
+      index = uds_row_index(e->property_sets, ColDomRow(set));
+    }
     if (index >= 0) return index;
   }
   auto found = ws.diagram_slots.find(set);
@@ -147,7 +171,7 @@ int write_attribute(intptr_t file, UdsStream* s, const EntityRecord* e, const At
   return ok;
 }
 
-int write_entity(intptr_t file, UdsStream* s, EntityRecord* e, bool prev, const WriteState& ws) {
+int write_entity(intptr_t file, UdsStream* s, EntityRecord* e, bool prev, WriteState& ws) {
   const char* name = text_of(e->name_text);
   size_t name_len = name ? std::strlen(name) : 0;
   if (name_len > 65534) name_len = 65534;
@@ -167,6 +191,7 @@ int write_entity(intptr_t file, UdsStream* s, EntityRecord* e, bool prev, const 
     ColDomsStoreParentIndexes(e->property_sets, ws.diagram);
   }
   ok = ok && ColDomsWrite(e->property_sets, s);
+  index_table_sets(e, &ws);
   for (const AttributeRecord* a = EntFirstAtt(e); a && ok; a = a->next)
     if (a->name_item) ok = write_attribute(file, s, e, a, prev, ws);
   ok = ok && put_i32(file, 0);
@@ -777,7 +802,8 @@ int KV1WriteEntities(HWND window, intptr_t file, UdsStream* s) {
   int ok = kv1_put_u32(file, count);
   bool prev = s->saveAsPrevious != 0;
   // The diagram's table was compacted when the header wrote it.
-  WriteState ws{ColDomsGetIfAny(window), {}};
+  WriteState ws;
+  ws.diagram = ColDomsGetIfAny(window);
   if (ws.diagram) {
     int32_t n = uds_get_nslots(ws.diagram);
     ws.diagram_slots.reserve(static_cast<size_t>(n));

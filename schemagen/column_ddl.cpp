@@ -11,6 +11,7 @@
 #include "dbms/dbms_naming.h"
 #include "dbms/dbms_sql_words.h"
 #include "domains/coldom.h"
+#include "domains/coldom_neighbours.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "model/att_column.h"
@@ -24,6 +25,7 @@
 #include "schemagen/key_ddl.h"
 #include "schemagen/statement_text.h"
 #include "schemagen/udd_ddl.h"
+#include "state/current_window.h"
 
 using schemagen::access_basic;
 using schemagen::case_repository;
@@ -95,42 +97,75 @@ bool checks_inline(DbmsId dbms) {
 // The default clause and the check clause of a column come from the default and rule
 // writers of the property sets.
 // stand-in: domains
-hstring append_default_clause(hstring text, const AttributeRecord*, const EntityRecord*, DbmsId) {
-  return text;
-}
+void append_default_clause(SchemaText*, const AttributeRecord*, const EntityRecord*, DbmsId) {}
 // stand-in: domains
-hstring append_check_clause(hstring text, const AttributeRecord*, const EntityRecord*, DbmsId) {
-  return text;
-}
+void append_check_clause(SchemaText*, const AttributeRecord*, const EntityRecord*, DbmsId) {}
 // The Access Basic field writer and the TERADATA column attributes.
 // stand-in: targets
-hstring access_write_field(hstring text, const AttributeRecord*, const EntityRecord*) {
-  return text;
-}
+void access_write_field(SchemaText*, const AttributeRecord*, const EntityRecord*) {}
 // stand-in: targets
-hstring teradata_column_attributes(hstring text, const AttributeRecord*, const EntityRecord*) {
-  return text;
-}
+void teradata_column_attributes(SchemaText*, const AttributeRecord*, const EntityRecord*) {}
 // The storage clause of a table.
 // stand-in: dbms
-hstring append_storage_clause(hstring text, const EntityRecord*, DbmsId) { return text; }
+void append_storage_clause(SchemaText*, const EntityRecord*, DbmsId) {}
 
 bool udd_compare(DbmsId dbms) {
   return SchemaGenOptionOn(SGO_USE_UDD) &&
          (is_sqlserver(dbms) || (dbms == DBMS_WATCOM && version() >= 5) || dbms == DBMS_INTERBASE);
 }
 
+// What the clauses of one column list read of the run rather than of a column, read once
+// for the list: the name rules, the user-datatype switches, whether datatypes go through
+// the repository datatype mapping, and the null-option texts met so far.
+struct ClauseRun {
+  explicit ClauseRun(DbmsId of) : dbms(of) {
+    fix = SchemaNameCallbackFor(dbms);
+    quote = SchemaQuoteNames(dbms);
+    use_udd = SchemaUseUdd(dbms);
+    compare_udd = udd_compare(dbms);
+    null_by_set = compare_udd || is_sqlserver(dbms);
+    HWND window = kvo_current_window();
+    map_datatypes = KelvoGetRepos(window) != KelvoGetOldRepos(window);
+    std::memset(null_length, -1, sizeof null_length);
+  }
+  DbmsId dbms;
+  SchemaNameCallback fix;
+  bool quote, use_udd, compare_udd, null_by_set, map_datatypes;
+  // By null-option code: the text with its blank in front, -1 until it is first needed.
+  enum : int { kCodes = 16 };
+  int16_t null_length[kCodes];
+  char null_text[kCodes][kNullOptionTextSize + 1];
+};
+
 // The column's null option after a blank. Only SQL Server and SYBASE, and a comparison
 // with the user datatype, need the property sets' test of whether the option shows; every
-// other DBMS writes it as it is, which spares a datatype lookup per column.
-hstring append_null_option(hstring text, ColDom* set, DbmsId dbms) {
-  if (udd_compare(dbms) || is_sqlserver(dbms))
-    return ColDomAppendNullOption(set, dbms, text, udd_compare(dbms) ? 1 : 0, " ");
+// other DBMS writes it as it is, which spares a datatype lookup per column, and its text
+// depends on the code alone, so that each code's text is made once per list.
+void append_null_option(SchemaText* text, ColDom* set, ClauseRun& run) {
+  DbmsId dbms = run.dbms;
+  if (run.null_by_set) {
+    SchemaTextApply(text, [&](hstring plain) {
+      return ColDomAppendNullOption(set, dbms, plain, run.compare_udd ? 1 : 0, " ");
+    });
+    return;
+  }
+  int code = ColDomGetNullOptionForDBMS(set, dbms);
   char spaced[kNullOptionTextSize + 1];  // the blank and the option in one piece
-  spaced[0] = ' ';
-  get_null_option_str(ColDomGetNullOptionForDBMS(set, dbms), dbms, spaced + 1, set);
-  if (!spaced[1]) return text;
-  return SchemaAppendText(text, spaced);
+  char* option = spaced;
+  int16_t* length = nullptr;
+  if (code >= 0 && code < ClauseRun::kCodes) {
+    option = run.null_text[code];
+    length = &run.null_length[code];
+  }
+  if (!length || *length < 0) {
+    option[0] = ' ';
+    get_null_option_str(code, dbms, option + 1, set);
+    size_t n = option[1] ? std::strlen(option) : 0;
+    if (length) *length = static_cast<int16_t>(n);
+    if (n) SchemaTextAppend(text, option, n);
+    return;
+  }
+  if (*length) SchemaTextAppend(text, option, static_cast<size_t>(*length));
 }
 
 bool parse_number(const char*& p, int32_t* out) {
@@ -144,6 +179,10 @@ bool parse_number(const char*& p, int32_t* out) {
   *out = static_cast<int32_t>(value);
   return true;
 }
+
+// The bytes a column clause usually takes: break and indent, the padded name, a datatype
+// and a null option.
+constexpr size_t kClauseRoom = 64;
 
 // TERADATA below version 2 splits a long column list into ALTER TABLE statements.
 struct ColumnSplit {
@@ -307,29 +346,126 @@ bool SchemaUseUdd(DbmsId dbms) {
          dbms == DBMS_INTERBASE || dbms == DBMS_DB2CS;
 }
 
-hstring SchemaAppendColumnDatatype(hstring text, const AttributeRecord* att, DbmsId dbms,
-                                   bool use_udd, int, const EntityRecord* table) {
-  if (!att) return text;
+namespace {
+
+// The column's datatype without its trailing blanks (resource text 2267 when the set names
+// none); with use_udd, a user-defined datatype's name instead. A text of the column's own
+// set is read where it stands; only an inherited one, which the domain expands, or one
+// the repository mapping rewrites, is a copy.
+void append_datatype(SchemaText* text, const AttributeRecord* att, const EntityRecord* table,
+                     DbmsId dbms, bool use_udd, bool map_datatypes) {
   ColDom* set = AttGetColDom(att);
   ColDomExpandCtx context;
   ColDomExpandCtxInit(&context, reinterpret_cast<intptr_t>(att), reinterpret_cast<intptr_t>(table),
                       dbms, set);
   ColDom* udd = nullptr;
+  ColDom** udd_out = use_udd ? &udd : nullptr;
   // The user-datatype ancestor is sought only where it is used: the plain read may take
   // the answer the run keeps for the domain chain.
-  hstring datatype =
-      set ? ColDomGetDatatype(set, &context, nullptr, use_udd ? &udd : nullptr) : nullptr;
+  int copy = 1;
+  hstring datatype = nullptr;
+  if (set && map_datatypes)
+    datatype = ColDomGetDatatype(set, &context, nullptr, udd_out);
+  else if (set)
+    datatype = ColDomGetStringValue(set, CDT_DATATYPE, &context, nullptr, udd_out, &copy);
+  auto release = [&] {
+    if (copy) mem_free(datatype);
+  };
   if (use_udd && udd && ColDomIsGenAsUdd(udd)) {
-    mem_free(datatype);
-    return SchemaAppendTextFree(text, SchemaUddName(udd, dbms));
+    release();
+    hstring name = SchemaUddName(udd, dbms);
+    SchemaTextAppend(text, name);
+    mem_free(name);
+    return;
   }
   if (kvostr_is_blank(datatype)) {
-    mem_free(datatype);
-    return SchemaAppendText(text, res_string(kResNoDatatype));
+    release();
+    SchemaTextAppend(text, res_string(kResNoDatatype));
+    return;
   }
-  text = SchemaAppendText(text, kvostr_trim_right_blanks(datatype));
-  mem_free(datatype);
-  return text;
+  size_t n = std::strlen(datatype);
+  while (n > 0 && datatype[n - 1] == ' ') --n;
+  SchemaTextAppend(text, datatype, n);
+  release();
+}
+
+// One column clause into the text; see SchemaColumnClause.
+void column_clause(SchemaText* text, const AttributeRecord* att, const EntityRecord* table,
+                   ClauseRun& run, bool pad, bool with_datatype, bool with_check,
+                   bool with_default) {
+  DbmsId dbms = run.dbms;
+  if (access_basic(dbms)) {
+    access_write_field(text, att, table);
+    return;
+  }
+  size_t length = 0;
+  const char* plain = !run.fix && !run.quote ? AttColumnNameRef(att, dbms, &length) : nullptr;
+  if (plain) {
+    // The name as it stands goes straight into the statement.
+    SchemaTextAppendPadded(text, plain, length, pad ? kColumnNameWidth : 0);
+  } else {
+    hstring name = kvoAttGetFieldName(att, dbms, table);
+    if (run.fix) name = run.fix(name);
+    hstring column = name;
+    if (run.quote || !name) {
+      column = SchemaAppendName(nullptr, name, dbms, run.quote);
+      mem_free(name);
+    }
+    if (pad) column = kvostr_pad_right(column, kColumnNameWidth);
+    if (text->text) {
+      SchemaTextAppend(text, column);
+      mem_free(column);
+    } else {
+      *text = SchemaTextFrom(column);  // a clause of its own starts in the name's block
+    }
+  }
+  if (dbms == DBMS_AS400 && version() > 2) {
+    hstring system = AttGetForColumn(att, table, dbms);
+    hstring own = kvoAttGetFieldName(att, dbms, table);
+    if (!kvostr_is_blank(system) && kvostr_cmp(system, own, 0) != 0) {
+      SchemaTextAppend(text, " FOR COLUMN ");
+      SchemaTextAppend(text, system);
+    }
+    mem_free(system);
+    mem_free(own);
+  }
+  ColDom* set = AttGetColDom(att);
+  if (with_datatype) {
+    SchemaTextAppend(text, " ", 1);
+    append_datatype(text, att, table, dbms, run.use_udd, run.map_datatypes);
+  }
+  if (dbms == DBMS_AS400) {
+    hstring allocation = AttGetAllocation(att, table, dbms);
+    if (allocation && std::atol(allocation) > 0) {
+      SchemaTextAppend(text, " ALLOCATE(");
+      SchemaTextAppend(text, allocation);
+      SchemaTextAppend(text, ")");
+    }
+    mem_free(allocation);
+  }
+  if (dbms == DBMS_AS400 || dbms == DBMS_DB2 || dbms == DBMS_DB2CS)
+    SchemaTextApply(text, [&](hstring plain_text) {
+      return ColDomAppendChartype(set, plain_text, dbms, run.use_udd ? 1 : 0);
+    });
+  bool with_null = with_datatype && dbms != DBMS_ACCESS && dbms != DBMS_PARADOX;
+  bool null_late = null_after_default(dbms);
+  if (with_null && !null_late) append_null_option(text, set, run);
+  if (with_default && dbms != DBMS_PROGRESS) append_default_clause(text, att, table, dbms);
+  if (with_null && null_late) append_null_option(text, set, run);
+  if (dbms == DBMS_TERADATA) teradata_column_attributes(text, att, table);
+  if (with_check) append_check_clause(text, att, table, dbms);
+}
+
+}  // namespace
+
+hstring SchemaAppendColumnDatatype(hstring text, const AttributeRecord* att, DbmsId dbms,
+                                   bool use_udd, int, const EntityRecord* table) {
+  if (!att) return text;
+  HWND window = kvo_current_window();
+  SchemaText built = SchemaTextFrom(text);
+  append_datatype(&built, att, table, dbms, use_udd,
+                  KelvoGetRepos(window) != KelvoGetOldRepos(window));
+  return built.text;
 }
 
 hstring SchemaAppendColumnDatatypeSpaced(hstring text, const AttributeRecord* att, DbmsId dbms,
@@ -342,64 +478,17 @@ hstring SchemaColumnClause(const AttributeRecord* att, hstring text, const Entit
                            DbmsId dbms, bool pad, bool with_datatype, bool with_check,
                            bool with_default) {
   if (!att) return text;
-  if (access_basic(dbms)) return access_write_field(text, att, table);
-  SchemaNameCallback fix = SchemaNameCallbackFor(dbms);
-  size_t length = 0;
-  const char* plain =
-      text && !fix && !SchemaQuoteNames(dbms) ? AttColumnNameRef(att, dbms, &length) : nullptr;
-  if (plain) {
-    // The name as it stands goes straight into the statement.
-    text = SchemaAppendPadded(text, plain, length, pad ? kColumnNameWidth : 0);
-  } else {
-    hstring name = kvoAttGetFieldName(att, dbms, table);
-    if (fix) name = fix(name);
-    hstring column = name;
-    if (SchemaQuoteNames(dbms) || !name) {
-      column = SchemaAppendName(nullptr, name, dbms, SchemaQuoteNames(dbms));
-      mem_free(name);
-    }
-    if (pad) column = kvostr_pad_right(column, kColumnNameWidth);
-    // A clause of its own starts in the name's block.
-    text = text ? SchemaAppendTextFree(text, column) : column;
-  }
-  if (dbms == DBMS_AS400 && version() > 2) {
-    hstring system = AttGetForColumn(att, table, dbms);
-    hstring own = kvoAttGetFieldName(att, dbms, table);
-    if (!kvostr_is_blank(system) && kvostr_cmp(system, own, 0) != 0) {
-      text = SchemaAppendText(text, " FOR COLUMN ");
-      text = SchemaAppendText(text, system);
-    }
-    mem_free(system);
-    mem_free(own);
-  }
-  ColDom* set = AttGetColDom(att);
-  if (with_datatype)
-    text = SchemaAppendColumnDatatypeSpaced(text, att, dbms, SchemaUseUdd(dbms), kSchemaContextDdl,
-                                            table);
-  if (dbms == DBMS_AS400) {
-    hstring allocation = AttGetAllocation(att, table, dbms);
-    if (allocation && std::atol(allocation) > 0) {
-      text = SchemaAppendText(text, " ALLOCATE(");
-      text = SchemaAppendText(text, allocation);
-      text = SchemaAppendText(text, ")");
-    }
-    mem_free(allocation);
-  }
-  if (dbms == DBMS_AS400 || dbms == DBMS_DB2 || dbms == DBMS_DB2CS)
-    text = ColDomAppendChartype(set, text, dbms, SchemaUseUdd(dbms) ? 1 : 0);
-  bool with_null = with_datatype && dbms != DBMS_ACCESS && dbms != DBMS_PARADOX;
-  bool null_late = null_after_default(dbms);
-  if (with_null && !null_late) text = append_null_option(text, set, dbms);
-  if (with_default && dbms != DBMS_PROGRESS) text = append_default_clause(text, att, table, dbms);
-  if (with_null && null_late) text = append_null_option(text, set, dbms);
-  if (dbms == DBMS_TERADATA) text = teradata_column_attributes(text, att, table);
-  if (with_check) text = append_check_clause(text, att, table, dbms);
-  return text;
+  ClauseRun run(dbms);
+  SchemaText built = SchemaTextFrom(text);
+  column_clause(&built, att, table, run, pad, with_datatype, with_check, with_default);
+  return built.text;
 }
 
-hstring SchemaColumnList(hstring text, EntityRecord* table, const char* separator, DbmsId dbms,
-                         SchemaCommand*, SchemaCommands* list) {
-  if (!table) return text;
+namespace {
+
+// The column clauses into the statement; see SchemaColumnList.
+void column_list(SchemaText* built, EntityRecord* table, const char* separator, DbmsId dbms,
+                 SchemaCommands* list) {
   bool repository = case_repository();
   bool basic = access_basic(dbms);
   bool with_default = defaults_inline(dbms);
@@ -410,20 +499,27 @@ hstring SchemaColumnList(hstring text, EntityRecord* table, const char* separato
                      SchemaGenOptionOn(SGO_XBASE_INDEX_TAGS);
   bool flag_written = false;
   int written = 0;
-  // The clauses are gathered in one buffer, so that a long list costs its length once.
-  std::string columns;
-  hstring scratch = nullptr;
+  ClauseRun run(dbms);
+  // Separator, break, indent and clause go straight into the statement, whose length is
+  // kept beside it, so that a long list costs its length once.
+  size_t separator_length = separator ? std::strlen(separator) : 0;
+  const char* line_start = SchemaContinuationText();
+  const char* indent = SchemaIndentText();
+  size_t line_start_length = std::strlen(line_start), indent_length = std::strlen(indent);
   bool physical = TableIsPhysical(table);
   {
     // The columns' own sets are read one column after another below; fetched together
     // first, they no longer wait for memory one by one (a large model is not in cache).
     ColDom* sets[64];
     int n = 0;
-    for (AttributeRecord* att = EntFirstAtt(table); att; att = att->next) {
+    size_t columns = 0;
+    for (AttributeRecord* att = EntFirstAtt(table); att; att = att->next, ++columns) {
       sets[n++] = AttGetColDom(att);
       if (n == 64) ColDomsPrefetch(sets, n), n = 0;
     }
     ColDomsPrefetch(sets, n);
+    // Room for the usual clause of each column at once, instead of growing on the way.
+    SchemaTextReserve(built, columns * kClauseRoom);
   }
   ForEachDistinctAtt(table, [&](AttributeRecord* att) {
     // The repository column writer takes logical attributes.
@@ -439,42 +535,45 @@ hstring SchemaColumnList(hstring text, EntityRecord* table, const char* separato
       split.in_part = 0;
     }
     if (split.alter) {
-      hstring piece = nullptr;
-      if (split.alter_columns > 0) piece = SchemaAppendText(piece, separator);
-      piece = SchemaAppendIndent(SchemaAppendContinuation(piece), 1);
-      piece = SchemaAppendText(piece, "ADD ");
-      piece = SchemaColumnClause(att, piece, table, dbms, true, true, with_check, with_default);
-      split.alter = SchemaAppendTextFree(split.alter, piece);
+      SchemaText piece;
+      if (split.alter_columns > 0) SchemaTextAppend(&piece, separator, separator_length);
+      SchemaTextAppend(&piece, line_start, line_start_length);
+      SchemaTextAppend(&piece, indent, indent_length);
+      SchemaTextAppend(&piece, "ADD ", 4);
+      column_clause(&piece, att, table, run, true, true, with_check, with_default);
+      split.alter = SchemaAppendTextFree(split.alter, piece.text);
       ++split.alter_columns;
     } else {
-      // Separator, break and indent go straight into the list; the clause comes on its own.
-      if (written > 0 && separator) columns += separator;
+      if (written > 0 && separator) SchemaTextAppend(built, separator, separator_length);
       if (!basic) {
-        columns += SchemaContinuationText();
-        columns += SchemaIndentText();
+        SchemaTextAppend(built, line_start, line_start_length);
+        SchemaTextAppend(built, indent, indent_length);
       }
-      // Each clause is written into the one scratch text, emptied for every column.
-      if (scratch) scratch[0] = '\0';
-      scratch = SchemaColumnClause(att, scratch ? scratch : SchemaAppendText(nullptr, ""), table,
-                                   dbms, true, true, with_check, with_default);
-      if (scratch) columns += scratch;
+      column_clause(built, att, table, run, true, true, with_check, with_default);
     }
     ++split.in_part;
     ++written;
   });
-  mem_free(scratch);
-  if (!columns.empty()) text = SchemaAppendText(text, columns.c_str());
   if (split.alter) alter_finish(split, dbms, list);
   if (flag_column && !flag_written) {
     if (written) {
-      text = SchemaAppendText(text, separator);
-      text = SchemaAppendContinuation(text);
-      text = SchemaAppendIndent(text, 1);
+      SchemaTextAppend(built, separator);
+      SchemaTextAppend(built, line_start, line_start_length);
+      SchemaTextAppend(built, indent, indent_length);
     }
-    text = SchemaAppendTextFree(text, kvostr_pad_right(kvostr_dup(kFlagColumn), kFlagColumnWidth));
-    text = SchemaAppendText(text, "Numeric(8)");
+    SchemaTextAppendPadded(built, kFlagColumn, sizeof kFlagColumn - 1, kFlagColumnWidth);
+    SchemaTextAppend(built, "Numeric(8)");
   }
-  return text;
+}
+
+}  // namespace
+
+hstring SchemaColumnList(hstring text, EntityRecord* table, const char* separator, DbmsId dbms,
+                         SchemaCommand*, SchemaCommands* list) {
+  if (!table) return text;
+  SchemaText built = SchemaTextFrom(text);
+  column_list(&built, table, separator, dbms, list);
+  return built.text;
 }
 
 hstring SchemaCreateTableHead(EntityRecord* table, hstring text, DbmsId dbms) {
@@ -492,39 +591,47 @@ void SchemaCreateTable(EntityRecord* table, intptr_t table_handle, DbmsId dbms,
   SchemaCommand* command = basic ? nullptr : SchemaCommandAlloc(list);
   if (!basic && !command) return;
   if (command) SchemaCommandSetType(command, SCT_CREATE_TABLE);
-  hstring text = basic ? kvostr_empty() : SchemaAppendLineBreak(nullptr);
-  text = SchemaCreateTableHead(table, text, dbms);
-  if (kvostr_last_char(text) != '\n') text = SchemaAppendText(text, " ");
-  text = SchemaAppendText(text, "(");
+  hstring head = basic ? kvostr_empty() : SchemaAppendLineBreak(nullptr);
+  // The statement is built with its length beside it; writers of plain texts take it in
+  // between.
+  SchemaText text = SchemaTextFrom(SchemaCreateTableHead(table, head, dbms));
+  if (!text.length || text.text[text.length - 1] != '\n') SchemaTextAppend(&text, " ", 1);
+  SchemaTextAppend(&text, "(", 1);
   // A table whose columns already stand in both orders needs no re-sort (the usual case,
   // and what keeps a large script linear).
   bool sorted = flags && flags->physical_order && !in_both_orders(table);
   if (sorted) EntSortAttributes(table, 2, true);
-  text = SchemaColumnList(text, table, ",", dbms, command, list);
+  column_list(&text, table, ",", dbms, list);
   if (sorted) EntSortAttributes(table, 1, true);
+  // Whether the DBMS has key clauses is asked only when keys go inside CREATE TABLE.
   bool create = SchemaGenOptionOn(SGO_CREATE_TABLE);
-  bool clauses = DBMS_Has_Primary_Key_Clause(dbms) != 0;
-  if (SchemaGenOptionOn(SGO_PK_IN_CREATE) && SchemaGenOptionOn(SGO_PK) && create && clauses &&
-      SchemaCountPKColumns(table) > 0) {
-    text = SchemaAppendText(text, ",");
-    text = SchemaAppendContinuation(text);
-    text = SchemaAppendPKClause(text, table, dbms, true, true);
+  auto clauses = [&] { return DBMS_Has_Primary_Key_Clause(dbms) != 0; };
+  if (SchemaGenOptionOn(SGO_PK_IN_CREATE) && SchemaGenOptionOn(SGO_PK) && create && clauses() &&
+      SchemaHasPKColumns(table)) {
+    SchemaTextAppend(&text, ",", 1);
+    SchemaTextAppend(&text, SchemaContinuationText());
+    SchemaTextApply(
+        &text, [&](hstring plain) { return SchemaAppendPKClause(plain, table, dbms, true, true); });
   }
-  if (SchemaGenOptionOn(SGO_FK_IN_CREATE) && SchemaGenOptionOn(SGO_FK) && create && clauses &&
+  if (SchemaGenOptionOn(SGO_FK_IN_CREATE) && SchemaGenOptionOn(SGO_FK) && create && clauses() &&
       SchemaHasMigratedColumns(table))
-    text = SchemaAppendFKClauses(text, table, ",", dbms, kSchemaContextDdl, nullptr);
+    SchemaTextApply(&text, [&](hstring plain) {
+      return SchemaAppendFKClauses(plain, table, ",", dbms, kSchemaContextDdl, nullptr);
+    });
   // The table checks come from the table-rule writer of the property sets (none yet).
   if (SchemaGenOptionOn(SGO_AK_UNIQUE) && DBMS_Has_Unique_Option(dbms))
-    text = SchemaAppendUniqueClauses(text, table, dbms);
+    SchemaTextApply(&text,
+                    [&](hstring plain) { return SchemaAppendUniqueClauses(plain, table, dbms); });
   if (basic) {
-    mem_free(text);
+    mem_free(text.text);
     return;
   }
-  text = SchemaAppendCloseParen(text, dbms, ")");
+  SchemaTextAppendLineBreak(&text);
+  SchemaTextAppend(&text, ")", 1);
   if (dbms != DBMS_TERADATA && dbms != DBMS_NETWARESQL && SchemaGenOptionOn(SGO_TABLE_PHYSICAL))
-    text = append_storage_clause(text, table, dbms);
-  text = SchemaEndStatement(text, dbms);
-  SchemaCommandSetText(command, text);
+    append_storage_clause(&text, table, dbms);
+  SchemaTextEndStatement(&text, dbms);
+  SchemaCommandSetText(command, text.text);
   if (is_xbase(dbms)) SchemaCommandSetPayload(command, table_handle, 0);
   if (dbms == DBMS_FOXPRO && SchemaGenOptionOn(SGO_FOXPRO_RI_FLAG) &&
       SchemaGenOptionOn(SGO_XBASE_INDEX_TAGS)) {

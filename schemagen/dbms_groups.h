@@ -14,10 +14,17 @@ inline bool is_xbase(DbmsId dbms) {
   return dbms == DBMS_DBASE4 || dbms == DBMS_DBASE3 || dbms == DBMS_FOXPRO || dbms == DBMS_CLIPPER;
 }
 inline bool is_sqlserver(DbmsId dbms) { return dbms == DBMS_SQLSERVER || dbms == DBMS_SYBASE; }
-inline bool case_repository() {
-  return dbms_repository_kind(dbms_current_window()) == kRepositoryCase;
-}
-inline int32_t version() { return dbms_current_version(); }
+}  // namespace schemagen
+
+// The target's version and whether the repository writers take the objects; during a
+// generation run (see SchemaRunDbmsKeep) read once for the run.
+int32_t SchemaRunVersion(void);
+bool SchemaRunCaseRepository(void);
+
+namespace schemagen {
+
+inline bool case_repository() { return SchemaRunCaseRepository(); }
+inline int32_t version() { return SchemaRunVersion(); }
 // Access writing Access Basic rather than SQL.
 inline bool access_basic(DbmsId dbms) {
   return dbms == DBMS_ACCESS && !SchemaGenOptionOn(SGO_SQL_MODE);

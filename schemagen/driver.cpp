@@ -401,7 +401,7 @@ void SchemaGenTableBody(EntityRecord* table, intptr_t table_handle, int16_t lf,
       // terminator does.
       auto* last = static_cast<SchemaCommand*>(list->cells[list->count - 1]);
       hstring text = SchemaCommandGetText(last);
-      if (flags->pk_index && SchemaCountPKColumns(table) > 0)
+      if (flags->pk_index && SchemaHasPKColumns(table))
         text = IndexesAppendDDL(text, table, dbms, "PK", list, nullptr, 0);
       SchemaCommandSetText(last, SchemaAppendTerminator(text, dbms));
     }
@@ -437,7 +437,7 @@ void SchemaGenTable(EntityRecord* table, intptr_t table_handle, const SchemaGenF
   }
   if (is_sqlserver(dbms)) {
     hstring separator = SchemaSpSeparator();
-    if (SchemaGenOptionOn(SGO_SP_PRIMARYKEY) && SchemaCountPKColumns(table) > 0)
+    if (SchemaGenOptionOn(SGO_SP_PRIMARYKEY) && SchemaHasPKColumns(table))
       SchemaAddSpPrimaryKey(table, dbms, separator, main);
     if (SchemaGenOptionOn(SGO_SP_FOREIGNKEY) && SchemaHasMigratedColumns(table))
       SchemaAddSpForeignKeys(table, dbms, separator, deferred);

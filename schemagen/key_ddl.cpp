@@ -2,6 +2,7 @@
 // actions, the SQL Server and SYBASE registrations, and the column pairs of a foreign key.
 #include "schemagen/key_ddl.h"
 
+#include <charconv>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -166,17 +167,24 @@ hstring append_default_binding(hstring text, EntityRecord*, AttributeRecord*, Db
 // The head of an ALTER TABLE that adds a key: a line break, "ALTER TABLE ", the name, a
 // line break, one indent and the ADD keyword (ORACLE wraps the clause in " ( " and " ) ").
 hstring alter_add_start(const EntityRecord* table, DbmsId dbms) {
-  hstring text = SchemaAppendLineBreak(nullptr);
-  text = SchemaAppendText(text, "ALTER TABLE ");
-  text = SchemaAppendTableName(table, text, dbms, SchemaQuoteNames(dbms),
-                               SchemaNameCallbackFor(dbms), SchemaOwnerPrefix(dbms), nullptr);
-  text = SchemaAppendIndent(SchemaAppendContinuation(text), 1);
-  text = SchemaAppendText(text, SchemaAddKeyword(dbms));
-  return dbms == DBMS_ORACLE ? SchemaAppendText(text, " ( ") : text;
+  SchemaText text;
+  SchemaTextAppendLineBreak(&text);
+  SchemaTextAppend(&text, "ALTER TABLE ", 12);
+  SchemaTextApply(&text, [&](hstring plain) {
+    return SchemaAppendTableName(table, plain, dbms, SchemaQuoteNames(dbms),
+                                 SchemaNameCallbackFor(dbms), SchemaOwnerPrefix(dbms), nullptr);
+  });
+  SchemaTextAppend(&text, SchemaContinuationText());
+  SchemaTextAppend(&text, SchemaIndentText());
+  SchemaTextAppend(&text, SchemaAddKeyword(dbms));
+  if (dbms == DBMS_ORACLE) SchemaTextAppend(&text, " ( ", 3);
+  return text.text;
 }
 hstring alter_add_end(hstring text, DbmsId dbms) {
-  if (dbms == DBMS_ORACLE) text = SchemaAppendText(text, " ) ");
-  return SchemaEndStatement(text, dbms);
+  SchemaText built = SchemaTextFrom(text);
+  if (dbms == DBMS_ORACLE) SchemaTextAppend(&built, " ) ", 3);
+  SchemaTextEndStatement(&built, dbms);
+  return built.text;
 }
 
 struct PairText {
@@ -222,6 +230,17 @@ int SchemaCountPKColumns(EntityRecord* table) {
   int n = 0;
   if (table) for_each_pk_column(table, [&](AttributeRecord*) { ++n; });
   return n;
+}
+
+bool SchemaHasPKColumns(EntityRecord* table) {
+  if (!table) return false;
+  // The walk ends at the first (key columns stand first).
+  bool physical = TableIsPhysical(table);
+  for (AttributeRecord* att = EntFirstAtt(table); att; att = att->next)
+    if (att->key_kind == KEY_PRIMARY && SchemaColumnIsPhysical(att, table, physical) &&
+        !AttHasEarlierNamesake(table, att))
+      return true;
+  return false;
 }
 
 bool SchemaHasMigratedColumns(EntityRecord* table) {
@@ -291,24 +310,33 @@ void SchemaForEachFKPair(RelationshipRecord* rel, EntityRecord* child, SchemaFKP
   if (!rel || !child || !pair) return;
   EntityRecord* parent = RelGetParent(rel);
   if (!parent) return;
-  std::string tail;
+  // A migrated copy's path is its key's path, the parent's category relationship when the
+  // parent is a subtype symbol, and the relationship.
+  char tail[32];
+  char* end = tail;
+  auto number = [&](int32_t value) {
+    *end++ = '.';
+    end = std::to_chars(end, tail + sizeof tail - 1, value).ptr;
+  };
   int category = CategoryGetParentRelId(rel->parent);
-  if (category >= 0) tail = "." + std::to_string(category);
-  tail += "." + std::to_string(rel->id);
+  if (category >= 0) number(category);
+  number(rel->id);
+  *end = '\0';
   DbmsId dbms = KelvoGetDBMS(dbms_current_window());
-  std::vector<AttributeRecord*> keys;
-  for_each_pk_column(parent, [&](AttributeRecord* att) { keys.push_back(att); });
   int index = 0;
   bool child_physical = TableIsPhysical(child);
-  for (AttributeRecord* key : keys) {
-    std::string path = (key->path ? key->path : "") + tail;
+  for_each_pk_column(parent, [&](AttributeRecord* key) {
+    const char* key_path = key->path ? key->path : "";
+    size_t key_length = std::strlen(key_path);
     for (AttributeRecord* att = EntFirstAtt(child); att; att = att->next) {
-      if (att->name_item != key->name_item || !att->path || path != att->path) continue;
+      if (att->name_item != key->name_item || !att->path) continue;
+      if (std::strncmp(att->path, key_path, key_length) != 0) continue;
+      if (std::strcmp(att->path + key_length, tail) != 0) continue;
       if (!SchemaColumnIsPhysical(att, child, child_physical)) continue;
       pair(key, att, index++, dbms, data);
       break;
     }
-  }
+  });
 }
 
 hstring SchemaAppendFKColumns(RelationshipRecord* rel, EntityRecord* child, hstring text, DbmsId,
@@ -429,7 +457,7 @@ hstring SchemaAppendFKClauses(hstring text, EntityRecord* table, const char* sep
 }
 
 void SchemaAddPKStatement(EntityRecord* table, DbmsId dbms, SchemaCommands* list) {
-  if (!table || !list || access_basic(dbms) || SchemaCountPKColumns(table) == 0) return;
+  if (!table || !list || access_basic(dbms) || !SchemaHasPKColumns(table)) return;
   if (case_repository()) {
     if (SchemaGenOptionOn(SGO_PK)) case_gen_key(list, table, nullptr);
     return;
@@ -479,7 +507,7 @@ hstring SchemaSpSeparator(void) {
 
 void SchemaAddSpPrimaryKey(EntityRecord* table, DbmsId dbms, const char* separator,
                            SchemaCommands* list) {
-  if (!table || !list || SchemaCountPKColumns(table) == 0) return;
+  if (!table || !list || !SchemaHasPKColumns(table)) return;
   hstring text = kvostr_dup("exec sp_primarykey ");
   text = SchemaAppendTableName(table, text, dbms, SchemaQuoteNames(dbms),
                                SchemaNameCallbackFor(dbms), SchemaOwnerPrefix(dbms), nullptr);

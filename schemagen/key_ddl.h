@@ -64,5 +64,7 @@ void SchemaAddBindings(EntityRecord* table, DbmsId dbms, SchemaCommands* list);
 
 // The physical primary-key columns, each name once, in list order.
 int SchemaCountPKColumns(EntityRecord* table);
+// Whether the table has one: the walk ends at the first.
+bool SchemaHasPKColumns(EntityRecord* table);
 // True when the table has physical columns migrated into it.
 bool SchemaHasMigratedColumns(EntityRecord* table);

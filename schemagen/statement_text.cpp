@@ -60,12 +60,17 @@ void reset_table_names() {
 }
 const KvoResetRegistrar kResetNames(&reset_table_names);
 
-// The DBMS of the current run (see SchemaRunDbmsKeep).
+// The DBMS, its version and the repository kind of the current run (see
+// SchemaRunDbmsKeep).
 bool g_run_dbms_kept = false;
 DbmsId g_run_dbms = 0;
+int32_t g_run_version = 0;
+bool g_run_case_repository = false;
 void reset_run_dbms() {
   g_run_dbms_kept = false;
   g_run_dbms = 0;
+  g_run_version = 0;
+  g_run_case_repository = false;
 }
 const KvoResetRegistrar kResetRunDbms(&reset_run_dbms);
 
@@ -148,26 +153,59 @@ bool make_room(hstring* text, size_t need) {
   return true;
 }
 
+// The builder's block grown for need bytes; false when no memory is to be had.
+bool builder_room(SchemaText* text, size_t need) {
+  if (need <= text->room) return true;
+  if (!make_room(&text->text, need)) return false;
+  text->room = mem_block_size(text->text);
+  return true;
+}
+
 }  // namespace
+
+SchemaText SchemaTextFrom(hstring text) {
+  SchemaText built;
+  built.text = text;
+  built.length = text ? std::strlen(text) : 0;
+  // The shared empty text is never written into: the first append moves to a block.
+  built.room = text && text != mem_shared_empty() ? mem_block_size(text) : 0;
+  return built;
+}
+
+void SchemaTextAppendGrowing(SchemaText* text, const char* piece, size_t n) {
+  if (!piece || !builder_room(text, text->length + n + 1)) return;
+  std::memcpy(text->text + text->length, piece, n);
+  text->length += n;
+  text->text[text->length] = '\0';
+}
+
+void SchemaTextAppend(SchemaText* text, const char* piece) {
+  if (piece) SchemaTextAppend(text, piece, std::strlen(piece));
+}
+
+void SchemaTextAppendPaddedGrowing(SchemaText* text, const char* piece, size_t n, size_t width) {
+  size_t add = std::max(n, width);
+  if (!piece || !builder_room(text, text->length + add + 1)) return;
+  std::memcpy(text->text + text->length, piece, n);
+  std::memset(text->text + text->length + n, ' ', add - n);
+  text->length += add;
+  text->text[text->length] = '\0';
+}
+
+void SchemaTextReserve(SchemaText* text, size_t n) { builder_room(text, text->length + n + 1); }
 
 hstring SchemaAppendText(hstring text, const char* piece) {
   if (!piece) return text;
-  size_t cur = text ? std::strlen(text) : 0;
-  size_t add = std::strlen(piece);
-  if (!make_room(&text, cur + add + 1)) return text;
-  std::memcpy(text + cur, piece, add + 1);
-  return text;
+  SchemaText built = SchemaTextFrom(text);
+  SchemaTextAppend(&built, piece, std::strlen(piece));
+  return built.text;
 }
 
 hstring SchemaAppendPadded(hstring text, const char* piece, size_t n, size_t width) {
   if (!piece) return text;
-  size_t cur = text ? std::strlen(text) : 0;
-  size_t add = std::max(n, width);
-  if (!make_room(&text, cur + add + 1)) return text;
-  std::memcpy(text + cur, piece, n);
-  std::memset(text + cur + n, ' ', add - n);
-  text[cur + add] = '\0';
-  return text;
+  SchemaText built = SchemaTextFrom(text);
+  SchemaTextAppendPadded(&built, piece, n, width);
+  return built.text;
 }
 
 hstring SchemaAppendTextFree(hstring text, hstring piece) {
@@ -177,8 +215,17 @@ hstring SchemaAppendTextFree(hstring text, hstring piece) {
   return text;
 }
 
+void SchemaTextAppendLineBreak(SchemaText* text) {
+  if (SchemaGenLfFlag())
+    SchemaTextAppend(text, "\n", 1);
+  else
+    SchemaTextAppend(text, "\r\n", 2);
+}
+
 hstring SchemaAppendLineBreak(hstring text) {
-  return SchemaAppendText(text, SchemaGenLfFlag() ? "\n" : "\r\n");
+  SchemaText built = SchemaTextFrom(text);
+  SchemaTextAppendLineBreak(&built);
+  return built.text;
 }
 
 const char* SchemaContinuationText(void) {
@@ -205,8 +252,18 @@ hstring SchemaAppendIndent(hstring text, int n) {
 }
 
 void SchemaRunDbmsKeep(bool on, DbmsId dbms) {
+  g_run_dbms_kept = false;
+  g_run_version = on ? SchemaRunVersion() : 0;
+  g_run_case_repository = on && SchemaRunCaseRepository();
   g_run_dbms_kept = on;
   g_run_dbms = on ? dbms : 0;
+}
+
+int32_t SchemaRunVersion(void) { return g_run_dbms_kept ? g_run_version : dbms_current_version(); }
+
+bool SchemaRunCaseRepository(void) {
+  if (g_run_dbms_kept) return g_run_case_repository;
+  return dbms_repository_kind(dbms_current_window()) == schemagen::kRepositoryCase;
 }
 
 hstring SchemaAppendName(hstring text, const char* name, DbmsId dbms, bool quote) {
@@ -215,16 +272,29 @@ hstring SchemaAppendName(hstring text, const char* name, DbmsId dbms, bool quote
                                        dbms_identifier_quote_close(dbms));
 }
 
+void SchemaTextAppendTerminator(SchemaText* text, DbmsId dbms) {
+  if (is_sqlserver(dbms)) SchemaTextAppendLineBreak(text);
+  if (const char* terminator = dbms_statement_terminator(dbms)) SchemaTextAppend(text, terminator);
+  SchemaTextAppendLineBreak(text);
+}
+
+void SchemaTextEndStatement(SchemaText* text, DbmsId dbms) {
+  if (dbms == DBMS_NETWARESQL) return;
+  SchemaTextAppendTerminator(text, dbms);
+  SchemaTextAppendLineBreak(text);
+}
+
 hstring SchemaAppendTerminator(hstring text, DbmsId dbms) {
-  if (is_sqlserver(dbms)) text = SchemaAppendLineBreak(text);
-  if (const char* terminator = dbms_statement_terminator(dbms))
-    text = SchemaAppendText(text, terminator);
-  return SchemaAppendLineBreak(text);
+  SchemaText built = SchemaTextFrom(text);
+  SchemaTextAppendTerminator(&built, dbms);
+  return built.text;
 }
 
 hstring SchemaEndStatement(hstring text, DbmsId dbms) {
   if (dbms == DBMS_NETWARESQL) return text;
-  return SchemaAppendLineBreak(SchemaAppendTerminator(text, dbms));
+  SchemaText built = SchemaTextFrom(text);
+  SchemaTextEndStatement(&built, dbms);
+  return built.text;
 }
 
 hstring SchemaAppendOwner(const EntityRecord* table, hstring text, DbmsId dbms, bool quote,

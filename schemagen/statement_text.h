@@ -4,6 +4,8 @@
 // tables and columns.
 #pragma once
 
+#include <cstring>
+
 #include "foundation/hstring.h"
 #include "kelvo/dbms.h"
 
@@ -24,6 +26,50 @@ hstring SchemaProgressFixName(hstring text);
 // The Progress fix-up for Progress, else none.
 SchemaNameCallback SchemaNameCallbackFor(DbmsId dbms);
 
+// A statement text being built with its length beside it: an append costs the piece
+// alone, not a measure of everything written before it. The text is an ordinary heap
+// string (null until the first append) that the builder owns until it is taken.
+struct SchemaText {
+  hstring text = nullptr;
+  size_t length = 0;
+  size_t room = 0;  // bytes of the text's block that appends may fill, terminator included
+};
+// A builder over a text (measured once); the text belongs to the builder from then on.
+SchemaText SchemaTextFrom(hstring text);
+// Appends n bytes of the piece (a null piece appends nothing); the block grows by doubling.
+void SchemaTextAppendGrowing(SchemaText* text, const char* piece, size_t n);
+inline void SchemaTextAppend(SchemaText* text, const char* piece, size_t n) {
+  if (!piece || text->length + n >= text->room) return SchemaTextAppendGrowing(text, piece, n);
+  std::memcpy(text->text + text->length, piece, n);
+  text->length += n;
+  text->text[text->length] = '\0';
+}
+void SchemaTextAppend(SchemaText* text, const char* piece);
+// The first n bytes of the piece, then blanks until they fill width bytes.
+void SchemaTextAppendPaddedGrowing(SchemaText* text, const char* piece, size_t n, size_t width);
+inline void SchemaTextAppendPadded(SchemaText* text, const char* piece, size_t n, size_t width) {
+  size_t add = n < width ? width : n;
+  if (!piece || text->length + add >= text->room)
+    return SchemaTextAppendPaddedGrowing(text, piece, n, width);
+  std::memcpy(text->text + text->length, piece, n);
+  std::memset(text->text + text->length + n, ' ', add - n);
+  text->length += add;
+  text->text[text->length] = '\0';
+}
+// A line break of the LF flag; the terminator of the DBMS and a line break (SQL Server and
+// SYBASE a line break first); the terminator and an empty line (see SchemaEndStatement).
+void SchemaTextAppendLineBreak(SchemaText* text);
+void SchemaTextAppendTerminator(SchemaText* text, DbmsId dbms);
+void SchemaTextEndStatement(SchemaText* text, DbmsId dbms);
+// Makes room for n more bytes at once, where the size of what follows is known.
+void SchemaTextReserve(SchemaText* text, size_t n);
+// Runs a writer that takes and returns a plain text over the builder's text, and measures
+// what it gives back.
+template <typename Writer>
+void SchemaTextApply(SchemaText* text, Writer writer) {
+  *text = SchemaTextFrom(writer(text->text));
+}
+
 // kvostr_append and kvostr_append_free for statement texts: the block grows by doubling,
 // so that a statement built piece by piece is copied a few times instead of at every
 // piece, and later appends of any writer find room in it.
@@ -41,8 +87,9 @@ hstring SchemaAppendIndent(hstring text, int n);
 // The texts SchemaAppendContinuation and SchemaAppendIndent (one unit) append.
 const char* SchemaContinuationText(void);
 const char* SchemaIndentText(void);
-// While on (one generation run), line breaks and indents take the run's DBMS instead of
-// asking the current window for it at every break.
+// While on (one generation run), line breaks and indents take the run's DBMS, and the
+// writers its version and repository kind, instead of asking the current window for them
+// again and again.
 void SchemaRunDbmsKeep(bool on, DbmsId dbms);
 // The name, in the DBMS's identifier quotes when asked.
 hstring SchemaAppendName(hstring text, const char* name, DbmsId dbms, bool quote);

@@ -2,13 +2,15 @@
 // round trips of built models, the gates of older versions read from hand-built files,
 // and the failures a load or a save must survive without damage.
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <cstring>
 
+#include "domains/coldom_types.h"
+#include "foundation/uds_stream.h"
+#include "model/property_sets.h"
 #include "old_file_builder.h"
+#include "persist/kv1_io.h"
 #include "persist_fixture.h"
 
 namespace persist_test {
@@ -142,6 +144,38 @@ TEST_F(ModelFile, SavesAndLoadsRestoreTheModelWithEntityOrderAlternating) {
   EXPECT_EQ(ReadAll(Path("2.KV1")), ReadAll(Path("4.KV1")));
 }
 
+// Each column of a table names its own property set by slot; a table of many columns,
+// whose slots are looked up another way, gives every column its own set back, as a table
+// of few does.
+TEST_F(ModelFile, EveryColumnGetsItsOwnPropertySetBack) {
+  for (int columns : {3, 40}) {
+    SCOPED_TRACE(columns);
+    std::string table = "T" + std::to_string(columns);
+    EntityRecord* e = Entity(table.c_str());
+    for (int c = 0; c < columns; ++c) {
+      std::string name = table + "_c" + std::to_string(c);
+      AttributeRecord* a = Att(e, name.c_str(), c == 0 ? KEY_PRIMARY : KEY_NON_KEY);
+      ASSERT_NE(a, nullptr);
+      ColDomSetStringValue(AttGetOrCreateLocalColDom(a, e), CDT_DEFINITION,
+                           ("about " + name).c_str(), true, false);
+    }
+  }
+  ASSERT_EQ(Save(window, "sets.KV1"), 1);
+  HWND other = MakeWindow();
+  ASSERT_EQ(Load(other, "sets.KV1"), 1);
+  int checked = 0;
+  for (EntityRecord* e = DiagramEntityRoot(other)->next; e; e = e->next)
+    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next, ++checked) {
+      intptr_t value = 0;
+      ColDom* own = AttGetOwnColDom(a);
+      ASSERT_NE(own, nullptr);
+      ASSERT_NE(ColDomFindLocalValue(own, CDT_DEFINITION, &value), nullptr);
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(value)),
+                "about " + std::string(AttNameRef(a)));
+    }
+  EXPECT_EQ(checked, 43);
+}
+
 TEST_F(ModelFile, NamesLongerThan255BytesAreReadWhole) {
   std::string longname(300, 'N');
   EntityRecord* e = Entity("SHORT");
@@ -229,25 +263,11 @@ TEST_F(ModelFile, AFailedSaveLeavesTheOldFileByteIdentical) {
   ASSERT_EQ(Save(window, "model.KV1"), 1);
   Bytes before = ReadAll(Path("model.KV1"));
   for (int i = 0; i < 40; ++i) Entity(("MORE_" + std::to_string(i)).c_str());
-  void (*old_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit old_limit;
-  getrlimit(RLIMIT_FSIZE, &old_limit);
-  struct rlimit small = old_limit;
-  small.rlim_cur = before.size() + 10;
-  setrlimit(RLIMIT_FSIZE, &small);
   kvoAutoClearRecord();
-  int saved = Save(window, "model.KV1");
-  setrlimit(RLIMIT_FSIZE, &old_limit);
-  std::signal(SIGXFSZ, old_handler);
-  EXPECT_EQ(saved, 0);
+  EXPECT_EQ(SaveWithSizeLimit(window, "model.KV1", before.size() + 10), 0);
   EXPECT_EQ(kvoAutoMessageBoxCount(), 1);
   EXPECT_EQ(ReadAll(Path("model.KV1")), before);
-  int files = 0;
-  for (auto& entry : std::filesystem::directory_iterator(dir)) {
-    (void)entry;
-    ++files;
-  }
-  EXPECT_EQ(files, 1);  // no temporary file is left behind
+  EXPECT_EQ(FileCount(), 1);  // no temporary file is left behind
   // The next save starts with a clear failure flag.
   EXPECT_EQ(Save(window, "model.KV1"), 1);
 }
@@ -266,6 +286,59 @@ TEST_F(ModelFile, WritesOutsideTheSaveFail) {
   close(fds[1]);
   close(fds[0]);
   EXPECT_EQ(kvoFileWrite(fds[1], "abc", 3), 0);
+  DiagramPropsFree(bare);
+  DestroyWindow(bare);
+  kvoSetCurrentWindow(window);
+}
+
+// Once the save's failure flag is set (as the view manager's writer sets it when its own
+// write fails), nothing more of the save is written, whichever way the bytes go, and the
+// save fails.
+TEST_F(ModelFile, TheFailureFlagStopsEveryLaterWriteOfTheSave) {
+  int fd = open(Path("flagged.KV1").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(fd, 0);
+  FileSaveBegin(Path("flagged.KV1").c_str(), fd);
+  EXPECT_EQ(kvoFileWrite(fd, "abcd", 4), 1);
+  EXPECT_EQ(kvo_model_file_write(fd, "ef", 2), 1);
+  DiagramGetFileRecord(window)->save_flag = 1;
+  EXPECT_EQ(kvoFileWrite(fd, "abcd", 4), 0);
+  EXPECT_EQ(kvo_model_file_write(fd, "ef", 2), 0);
+  EXPECT_EQ(kv1_put_u32(fd, 7), 0);
+  UdsStream s;
+  udsio_init_file(&s, fd, KV1_VERSION);
+  EXPECT_EQ(udsio_write_int32(&s, 7), 0);
+  EXPECT_EQ(FileSaveEnd(fd), 0);
+  EXPECT_TRUE(ReadAll(Path("flagged.KV1")).empty());
+  // The next save starts with a clear flag.
+  fd = open(Path("next.KV1").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  FileSaveBegin(Path("next.KV1").c_str(), fd);
+  EXPECT_EQ(kv1_put_u32(fd, 0x04030201), 1);
+  EXPECT_EQ(FileSaveEnd(fd), 1);
+  EXPECT_EQ(ReadAll(Path("next.KV1")), (Bytes{1, 2, 3, 4}));
+}
+
+// Without a file record the bytes are gathered all the same, and a block that cannot be
+// written fails the save.
+TEST_F(ModelFile, ASaveWithoutARecordFailsWhenItsBytesCannotBeWritten) {
+  HWND bare = CreateWindowEx(0, "PersistTestWindow", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                             nullptr);
+  DiagramPropsCreate(bare);
+  kvoSetCurrentWindow(bare);
+  struct Case {
+    const char* label;
+    int flags;
+    int result;
+  } cases[] = {{"a file open for writing", O_WRONLY, 1}, {"a file open for reading", O_RDONLY, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    WriteAll(Path("bare.KV1"), {});
+    int fd = open(Path("bare.KV1").c_str(), c.flags);
+    ASSERT_GE(fd, 0);
+    FileSaveBegin(Path("bare.KV1").c_str(), fd);
+    EXPECT_EQ(kv1_put_u16(fd, 0x0201), 1);
+    EXPECT_EQ(FileSaveEnd(fd), c.result);
+    EXPECT_EQ(ReadAll(Path("bare.KV1")), c.result ? (Bytes{1, 2}) : Bytes{});
+  }
   DiagramPropsFree(bare);
   DestroyWindow(bare);
   kvoSetCurrentWindow(window);

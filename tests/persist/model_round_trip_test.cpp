@@ -207,6 +207,29 @@ TEST_F(ModelRoundTrip, AFileLargerThanTheReadWindowReadsWholeAndFailsCleanlyWhen
   }
 }
 
+// A save of several blocks that the file-size limit cuts short, in the first block, just
+// after the first block has gone out, half-way or at the last byte, fails with one message
+// and leaves the old file as it was and no temporary file; the next save writes the same
+// bytes as before.
+TEST_F(ModelRoundTrip, ASaveCutShortInAnyBlockKeepsTheOldFile) {
+  BuildModel(400);
+  ASSERT_EQ(Save(window, "model.KV1"), 1);
+  Bytes whole = ReadAll(Path("model.KV1"));
+  ASSERT_GT(whole.size(), size_t{3} << 18);
+  Bytes old = {'o', 'l', 'd'};
+  for (size_t limit : {size_t{100}, (size_t{1} << 18) + 10, whole.size() / 2, whole.size() - 1}) {
+    SCOPED_TRACE(limit);
+    WriteAll(Path("model.KV1"), old);
+    kvoAutoClearRecord();
+    EXPECT_EQ(SaveWithSizeLimit(window, "model.KV1", limit), 0);
+    EXPECT_EQ(kvoAutoMessageBoxCount(), 1);
+    EXPECT_EQ(ReadAll(Path("model.KV1")), old);
+    EXPECT_EQ(FileCount(), 1);
+  }
+  ASSERT_EQ(Save(window, "model.KV1"), 1);
+  EXPECT_EQ(ReadAll(Path("model.KV1")), whole);
+}
+
 // Cut anywhere in the sets, indexes or triggers, a file fails with at most one message and
 // the window keeps its model and its own property sets.
 TEST_F(ModelRoundTrip, EveryTruncationOfAFullModelFailsCleanly) {

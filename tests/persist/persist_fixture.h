@@ -3,8 +3,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -124,6 +126,30 @@ class PersistTest : public testing::Test {
     kvoSetCurrentWindow(w);
     int changed = 0;
     return KV1ReadModel(w, Path(name).c_str(), &changed);
+  }
+
+  // Saves the window's model as name while files may grow to no more than limit bytes;
+  // the result of the save.
+  int SaveWithSizeLimit(HWND w, const std::string& name, size_t limit) {
+    void (*old_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit old_limit;
+    getrlimit(RLIMIT_FSIZE, &old_limit);
+    struct rlimit small = old_limit;
+    small.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &small);
+    int saved = Save(w, name);
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+    return saved;
+  }
+  // The number of files in the test's folder.
+  int FileCount() const {
+    int files = 0;
+    for (auto& entry : std::filesystem::directory_iterator(dir)) {
+      (void)entry;
+      ++files;
+    }
+    return files;
   }
 
   EntityRecord* Entity(const char* name, int32_t kind = ENT_INDEPENDENT) {

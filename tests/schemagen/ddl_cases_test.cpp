@@ -182,6 +182,34 @@ TEST_F(DdlCases, FoxProGetsOneFlagColumn) {
   EXPECT_EQ(Count(create, "Numeric(8)"), 1u) << create;
 }
 
+TEST_F(DdlCases, ColumnClausesTrimDatatypesWithoutTouchingTheColumnsAndMixNullOptions) {
+  Target(DBMS_ORACLE, 7);
+  EntityRecord* table = Table("M");
+  // Null options alternate, so that a text kept for one code is never given to another.
+  struct Case {
+    const char* name;
+    const char* datatype;
+    int null_option;
+    const char* clause;
+  } cases[] = {
+      {"A", "CHAR(18)   ", 0, "A                    CHAR(18) NULL"},
+      {"B", "INTEGER", 1, "B                    INTEGER NOT NULL"},
+      {"C", "DATE ", 0, "C                    DATE NULL"},
+      {"D", "VARCHAR(20)", 1, "D                    VARCHAR(20) NOT NULL"},
+      {"E", "   ", 0, "E                    CHAR(18) NULL"},  // blank: the text for none
+  };
+  for (const Case& c : cases) {
+    AttributeRecord* att = Column(table, c.name, c.datatype);
+    ColDomSetIntValue(AttGetOrCreateLocalColDom(att, table), CDT_NULL_OPTION, c.null_option, 1);
+  }
+  EntSortAttributes(table, 1, true);
+  std::string create = Create(table, DBMS_ORACLE)[0].text;
+  for (const Case& c : cases) EXPECT_NE(create.find(c.clause), std::string::npos) << create;
+  // The columns keep their own texts as they were stored.
+  AttributeRecord* att = EntFirstAtt(table);
+  EXPECT_STREQ(ColDomStringRef(AttGetColDom(att), CDT_DATATYPE), "CHAR(18)   ");
+}
+
 TEST_F(DdlCases, WidthAndDecimalsOfDatatypes) {
   struct Case {
     const char* label;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -258,6 +259,35 @@ TEST_F(StatementText, StatementTextsGrowFromAnyStart) {
   EXPECT_EQ(take(SchemaAppendTextFree(nullptr, kvostr_dup("a"))), "a");
 }
 
+TEST_F(StatementText, BuiltTextsKeepTheirLengthFromAnyStart) {
+  std::string pieces;
+  for (int i = 0; i < 200; ++i) pieces += std::to_string(i) + (i % 2 ? "," : "") + "   ";
+  struct Case {
+    hstring first;
+    std::string before;
+  } cases[] = {
+      {nullptr, ""}, {kvostr_dup(""), ""}, {kvostr_empty(), ""}, {kvostr_dup("pre"), "pre"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    SchemaText text = SchemaTextFrom(c.first);
+    for (int i = 0; i < 200; ++i) {
+      std::string number = std::to_string(i);
+      SchemaTextAppend(&text, number.c_str(), number.size());
+      if (i % 2) SchemaTextAppend(&text, ",");
+      SchemaTextAppendPadded(&text, "xyz", 0, 3);
+    }
+    std::string expected = c.before + pieces;
+    EXPECT_EQ(text.length, std::strlen(text.text));
+    EXPECT_EQ(std::string(text.text), expected);
+    // A writer of plain texts in between: the length is measured anew.
+    SchemaTextApply(&text, [](hstring plain) { return SchemaAppendText(plain, "!"); });
+    SchemaTextAppend(&text, "?", 1);
+    EXPECT_EQ(text.length, expected.size() + 2);
+    EXPECT_EQ(take(text.text), expected + "!?");
+  }
+  EXPECT_STREQ(kvostr_empty(), "");  // the shared empty string is never written
+}
+
 TEST_F(StatementText, LinesWithPrefixAndSmallPieces) {
   struct Case {
     const char* source;
@@ -300,9 +330,12 @@ TEST_F(StatementText, PaddedPiecesTakeTheirBytesAndFillTheWidth) {
     size_t n, width;
     std::string expected;
   } cases[] = {
-      {"x", "C1", 2, 6, "xC1    "}, {"x", "COLUMN_NAME", 6, 4, "xCOLUMN"},  // cut, longer than the
-                                                                            // width: no blanks
-      {"x", "AB", 2, 0, "xAB"},     {nullptr, "AB", 1, 3, "A  "},          {"", "", 0, 2, "  "},
+      {"x", "C1", 2, 6, "xC1    "},
+      {"x", "COLUMN_NAME", 6, 4, "xCOLUMN"},  // cut, longer than the
+                                              // width: no blanks
+      {"x", "AB", 2, 0, "xAB"},
+      {nullptr, "AB", 1, 3, "A  "},
+      {"", "", 0, 2, "  "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
