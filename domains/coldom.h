@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "domains/coldom_types.h"
 #include "foundation/hstring.h"
@@ -96,6 +97,12 @@ UdsRow ColDomValuesFindRow(UdsTable* list, int32_t id, intptr_t* value);
 void ColDomValuesPut(UdsTable* list, int32_t id, intptr_t value);
 int ColDomValuesRemove(UdsTable* list, int32_t id);
 UdsTable* ColDomValuesCopy(UdsTable* list);
+// Renews the list's id summary after its slots were changed by other than the operations
+// here (a list handed over whole).
+void ColDomValuesIndex(UdsTable* list);
+// Debug consistency check of one list: its id summary against its slots, no id twice;
+// the problems found, one a line, or an empty string.
+std::string ColDomValuesCheck(UdsTable* list);
 intptr_t ColDomValuesRowValueCopy(UdsRow row, const ColDomExpandCtx* context);
 int ColDomValuesFindValueCopy(UdsTable* list, int32_t id, intptr_t* value,
                               const ColDomExpandCtx* context);
@@ -110,6 +117,11 @@ void ColDomLookupCacheEnd(void);
 // Tells the memo that a parent link, a kind or a table of sets changed outside the
 // domains' own stores (their stores tell it themselves).
 void ColDomLookupCacheDrop(void);
+// Debug consistency checks: every value list of a table of sets (ColDomValuesCheck), and
+// every answer the open run's memo keeps against a fresh walk of its chain; the problems
+// found, one a line, or an empty string.
+std::string ColDomsCheck(ColDoms* table);
+std::string ColDomLookupCacheCheck(void);
 UdsRow ColDomFindLocalValue(ColDom* set, int32_t id, intptr_t* value);
 // Asks the memory system for the sets, their value lists and the first rows of each at
 // once, before a writer reads them one after another (a hint only: nothing changes).

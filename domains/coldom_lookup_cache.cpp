@@ -15,19 +15,18 @@ constexpr size_t kSlots = 1u << 12;  // far more than the shared sets times the 
 constexpr int kProbes = 8;
 
 struct Memo {
-  int depth = 0;       // runs open (a run may start another through its callbacks)
   uint32_t epoch = 1;  // answers of another epoch are no answers
   std::vector<ColDomLookupHit> slots;
 };
 
-Memo& memo() {
-  static Memo m;
-  return m;
-}
+// Constant-initialised, so that it is there before any code that stores a value runs.
+constinit Memo g_memo;
+
+Memo& memo() { return g_memo; }
 
 void reset_memo() {
   Memo& m = memo();
-  m.depth = 0;
+  g_coldom_lookup_runs = 0;
   ++m.epoch;
   m.slots.clear();
   m.slots.shrink_to_fit();
@@ -42,24 +41,23 @@ size_t slot_of(const ColDom* set, int32_t id) {
 
 }  // namespace
 
+int g_coldom_lookup_runs = 0;
+
 void ColDomLookupCacheBegin(void) {
   Memo& m = memo();
-  if (m.depth++ == 0) {
+  if (g_coldom_lookup_runs++ == 0) {
     coldom_lookup_cache_drop();
     if (m.slots.empty()) m.slots.assign(kSlots, ColDomLookupHit{});
   }
 }
 
 void ColDomLookupCacheEnd(void) {
-  Memo& m = memo();
-  if (m.depth > 0 && --m.depth == 0) coldom_lookup_cache_drop();
+  if (g_coldom_lookup_runs > 0 && --g_coldom_lookup_runs == 0) coldom_lookup_cache_drop();
 }
-
-bool coldom_lookup_cache_on() { return memo().depth > 0; }
 
 const ColDomLookupHit* coldom_lookup_cache_find(const ColDom* set, int32_t id) {
   Memo& m = memo();
-  if (m.depth <= 0 || m.slots.empty()) return nullptr;
+  if (g_coldom_lookup_runs <= 0 || m.slots.empty()) return nullptr;
   size_t at = slot_of(set, id);
   for (int probe = 0; probe < kProbes; ++probe, at = (at + 1) & (kSlots - 1)) {
     const ColDomLookupHit& hit = m.slots[at];
@@ -71,7 +69,7 @@ const ColDomLookupHit* coldom_lookup_cache_find(const ColDom* set, int32_t id) {
 
 void coldom_lookup_cache_keep(const ColDom* set, int32_t id, ColDom* holder, intptr_t value) {
   Memo& m = memo();
-  if (m.depth <= 0 || m.slots.empty()) return;
+  if (g_coldom_lookup_runs <= 0 || m.slots.empty()) return;
   size_t at = slot_of(set, id);
   for (int probe = 0; probe < kProbes; ++probe, at = (at + 1) & (kSlots - 1)) {
     ColDomLookupHit& hit = m.slots[at];
@@ -91,4 +89,12 @@ void coldom_lookup_cache_drop() {
   // After a wrap an answer of long ago could carry the new stamp: start from clean slots.
   m.epoch = 1;
   if (!m.slots.empty()) m.slots.assign(kSlots, ColDomLookupHit{});
+}
+
+void coldom_lookup_cache_each(void (*check)(const ColDomLookupHit& hit, void* context),
+                              void* context) {
+  Memo& m = memo();
+  if (g_coldom_lookup_runs <= 0) return;
+  for (const ColDomLookupHit& hit : m.slots)
+    if (hit.epoch == m.epoch && hit.set) check(hit, context);
 }

@@ -20,11 +20,16 @@ struct ColDomLookupHit {
   intptr_t value;
 };
 
+// The runs open (a run may start another through its callbacks).
+extern int g_coldom_lookup_runs;
 // True while a run keeps answers.
-bool coldom_lookup_cache_on();
+inline bool coldom_lookup_cache_on() { return g_coldom_lookup_runs > 0; }
 // The kept answer of (set, id), or null.
 const ColDomLookupHit* coldom_lookup_cache_find(const ColDom* set, int32_t id);
 // Keeps an answer while the run is open.
 void coldom_lookup_cache_keep(const ColDom* set, int32_t id, ColDom* holder, intptr_t value);
 // Drops every kept answer: a value list, a parent or the set table changed.
 void coldom_lookup_cache_drop();
+// Calls check with every answer kept now.
+void coldom_lookup_cache_each(void (*check)(const ColDomLookupHit& hit, void* context),
+                              void* context);

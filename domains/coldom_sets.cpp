@@ -2,9 +2,12 @@
 // domain tree, and stores that keep a value locally only when it differs from what the
 // parents yield.
 #include <cstring>
+#include <sstream>
+#include <string>
 
 #include "domains/coldom.h"
 #include "domains/coldom_lookup_cache.h"
+#include "domains/coldom_value_index.h"
 #include "domains/coldom_walk.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
@@ -269,7 +272,7 @@ void ColDomsSort(ColDoms*, int, int, int) {}
 // ---- Lookup ----
 
 UdsRow ColDomFindLocalValue(ColDom* set, int32_t id, intptr_t* value) {
-  return set ? ColDomValuesFindRow(set->values, id, value) : nullptr;
+  return set ? coldom_index::value_row(set->values, id, value) : nullptr;
 }
 
 void ColDomsPrefetch(ColDom* const* sets, int count) {
@@ -300,7 +303,7 @@ void ColDomsPrefetch(ColDom* const* sets, int count) {
 int ColDomIsGenAsUdd(const ColDom* set) {
   if (!set || (set->kind != COLDOM_USER && set->kind != COLDOM_DEFAULT)) return 0;
   intptr_t flags = 0;
-  return ColDomValuesFindRow(set->values, CDT_DOMAIN_FLAGS, &flags) && (flags & 1) ? 1 : 0;
+  return coldom_index::value_row(set->values, CDT_DOMAIN_FLAGS, &flags) && (flags & 1) ? 1 : 0;
 }
 
 namespace {
@@ -314,7 +317,7 @@ const ColDomLookupHit* shared_chain_answer(ColDom* start, int32_t id) {
   for (ColDomChainWalk walk(start); walk.current(); walk.up()) {
     ColDom* s = walk.current();
     if (s->kind == COLDOM_LOCAL) return nullptr;
-    if (ColDomValuesFindRow(s->values, id, &value)) {
+    if (coldom_index::value_row(s->values, id, &value)) {
       holder = s;
       break;
     }
@@ -323,6 +326,23 @@ const ColDomLookupHit* shared_chain_answer(ColDom* start, int32_t id) {
   return coldom_lookup_cache_find(start, id);
 }
 
+// The rest of a plain read (outside a generation run) that the set itself did not answer:
+// the sets above it, for an inherited id.
+[[gnu::noinline]] int plain_lookup_above(ColDom* set, int32_t id, intptr_t* value,
+                                         ColDom** holder) {
+  ColDomChainWalk walk(set);
+  for (ColDom* s = walk.up(); s; s = walk.up()) {
+    if (coldom_index::value_row(s->values, id, value)) {
+      if (holder) *holder = s;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+[[gnu::noinline]] int full_lookup(ColDom* set, int32_t id, intptr_t* value, ColDom** holder,
+                                  ColDom** udd, int32_t alternative);
+
 }  // namespace
 
 int ColDomLookupInherited(ColDom* set, int32_t id, intptr_t* value, ColDom** holder, ColDom** udd,
@@ -330,13 +350,31 @@ int ColDomLookupInherited(ColDom* set, int32_t id, intptr_t* value, ColDom** hol
   if (holder) *holder = nullptr;
   if (udd) *udd = nullptr;
   if (!set) return 0;
+  if (udd || alternative) return full_lookup(set, id, value, holder, udd, alternative);
+  // The plain read: most are answered by the set itself (in a run as outside one), before
+  // any walk is set up or the memo asked.
+  if (coldom_index::value_row(set->values, id, value)) {
+    if (holder) *holder = set;
+    return 1;
+  }
+  if (coldom_lookup_cache_on()) return full_lookup(set, id, value, holder, nullptr, 0);
+  if (!set->parent || !coldom_type_inheritable(id)) return 0;
+  return plain_lookup_above(set, id, value, holder);
+}
+
+namespace {
+
+// Every other read: the user-datatype ancestor asked for, an alternative id, or the memo
+// of a generation run open.
+int full_lookup(ColDom* set, int32_t id, intptr_t* value, ColDom** holder, ColDom** udd,
+                int32_t alternative) {
   // The nearest set of the path that decides gives the user-datatype ancestor: one
   // generated as a user datatype is it; the holder, or a set below it that holds its own
   // datatype, says there is none.
   ColDom* found_in = nullptr;
   ColDom* ancestor = nullptr;
   bool decided = udd == nullptr;  // without the ancestor asked for, only the value is sought
-  bool inheritable = ColDomTypeIsInheritable(id);
+  bool inheritable = coldom_type_inheritable(id);
   // The plain read of an inherited value may take the rest of the chain from the run's
   // memo once it leaves the column overrides.
   bool memo = decided && !alternative && inheritable && coldom_lookup_cache_on();
@@ -346,7 +384,7 @@ int ColDomLookupInherited(ColDom* set, int32_t id, intptr_t* value, ColDom** hol
     ColDom* shared = set;
     bool answered = false;
     if (set->kind == COLDOM_LOCAL) {
-      if (ColDomValuesFindRow(set->values, id, value)) {
+      if (coldom_index::value_row(set->values, id, value)) {
         found_in = set;
         answered = true;
       }
@@ -380,12 +418,12 @@ int ColDomLookupInherited(ColDom* set, int32_t id, intptr_t* value, ColDom** hol
       }
       memo = false;  // a chain through overrides is walked as it is
     }
-    bool found = ColDomValuesFindRow(s->values, id, value) ||
-                 (alternative && ColDomValuesFindRow(s->values, alternative, value));
+    bool found = coldom_index::value_row(s->values, id, value) ||
+                 (alternative && coldom_index::value_row(s->values, alternative, value));
     if (!decided) {
       if (ColDomIsGenAsUdd(s))
         ancestor = s, decided = true;
-      else if (found || ColDomValuesFindRow(s->values, CDT_DATATYPE, nullptr))
+      else if (found || coldom_index::value_row(s->values, CDT_DATATYPE, nullptr))
         decided = true;
     }
     if (found) {
@@ -399,9 +437,11 @@ int ColDomLookupInherited(ColDom* set, int32_t id, intptr_t* value, ColDom** hol
   return found_in ? 1 : 0;
 }
 
+}  // namespace
+
 int ColDomLookupValueCopy(ColDom* set, int32_t id, intptr_t* value,
                           const ColDomExpandCtx* context) {
-  bool inheritable = ColDomTypeIsInheritable(id);
+  bool inheritable = coldom_type_inheritable(id);
   for (ColDomChainWalk walk(set); walk.current(); walk.up()) {
     if (ColDomValuesFindValueCopy(walk.current()->values, id, value, context)) return 1;
     if (!inheritable) break;
@@ -410,12 +450,55 @@ int ColDomLookupValueCopy(ColDom* set, int32_t id, intptr_t* value,
 }
 
 ColDom* ColDomFindHolder(ColDom* set, int32_t id, intptr_t* value) {
-  bool inheritable = ColDomTypeIsInheritable(id);
+  bool inheritable = coldom_type_inheritable(id);
   for (ColDomChainWalk walk(set); walk.current(); walk.up()) {
-    if (ColDomValuesFindRow(walk.current()->values, id, value)) return walk.current();
+    if (coldom_index::value_row(walk.current()->values, id, value)) return walk.current();
     if (!inheritable) break;
   }
   return nullptr;
+}
+
+// ---- Consistency ----
+
+namespace {
+
+// A kept answer against a walk of its chain as the memo makes it.
+void check_kept_answer(const ColDomLookupHit& hit, void* context) {
+  auto* problems = static_cast<std::string*>(context);
+  auto* start = const_cast<ColDom*>(hit.set);
+  ColDom* holder = nullptr;
+  intptr_t value = 0;
+  bool through_override = false;
+  for (ColDomChainWalk walk(start); walk.current() && !holder; walk.up()) {
+    ColDom* s = walk.current();
+    if (s->kind == COLDOM_LOCAL) {
+      through_override = true;
+      break;
+    }
+    if (coldom_index::value_row(s->values, hit.id, &value)) holder = s;
+  }
+  if (through_override || holder != hit.holder || (holder && value != hit.value))
+    *problems += "set " + std::to_string(start->domain_id) + ": kept answer of id " +
+                 std::to_string(hit.id) + " differs from its chain\n";
+}
+
+}  // namespace
+
+std::string ColDomsCheck(ColDoms* table) {
+  std::string problems;
+  ColDomsForEach(table, [&](ColDom* set) {
+    std::istringstream lines(ColDomValuesCheck(set->values));
+    for (std::string line; std::getline(lines, line);)
+      problems += "set " + std::to_string(set->domain_id) + ": " + line + "\n";
+    return true;
+  });
+  return problems;
+}
+
+std::string ColDomLookupCacheCheck(void) {
+  std::string problems;
+  coldom_lookup_cache_each(check_kept_answer, &problems);
+  return problems;
 }
 
 // ---- Store ----
@@ -440,6 +523,7 @@ void ColDomReplaceValueObject(ColDom* set, UdsTable* list) {
   coldom_lookup_cache_drop();
   if (set->values != list) uds_delete(set->values);
   set->values = list;
+  ColDomValuesIndex(list);
 }
 
 hstring ColDomGetStringValue(ColDom* set, int32_t id, const ColDomExpandCtx* context,
@@ -455,7 +539,7 @@ void ColDomSetStringValue(ColDom* set, hstring text, int32_t id, const ColDomExp
     ColDomPutValue(set, id, reinterpret_cast<intptr_t>(text ? text : kvostr_dup("")));
     return;
   }
-  bool inheritable = ColDomTypeIsInheritable(id);
+  bool inheritable = coldom_type_inheritable(id);
   hstring inherited =
       inheritable ? ColDomGetStringValue(set->parent, id, context, nullptr, nullptr, nullptr)
                   : nullptr;
@@ -473,7 +557,7 @@ void ColDomSetStringValue(ColDom* set, hstring text, int32_t id, const ColDomExp
 
 void ColDomSetIntValue(ColDom* set, int32_t id, int32_t value, int force) {
   if (!set) return;
-  if (!force && ColDomTypeIsInheritable(id)) {
+  if (!force && coldom_type_inheritable(id)) {
     intptr_t inherited = 0;
     if (ColDomLookupInherited(set->parent, id, &inherited, nullptr, nullptr, 0) &&
         static_cast<int32_t>(inherited) == value) {
@@ -488,7 +572,7 @@ void ColDomSetHandleValue(ColDom* set, int32_t id, intptr_t handle, int force) {
   if (!set) return;
   if (!force) {
     intptr_t inherited = 0;
-    if (ColDomTypeIsInheritable(id))
+    if (coldom_type_inheritable(id))
       ColDomLookupInherited(set->parent, id, &inherited, nullptr, nullptr, 0);
     if (inherited == handle) {
       ColDomValueDetach(set, id);

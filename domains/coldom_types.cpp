@@ -23,7 +23,7 @@ struct TypeRow {
 
 constexpr int kRecordCount = 68;
 
-const TypeRow kTypes[] = {
+constexpr TypeRow kTypes[] = {
     {3000, "Att Name", "CD_ANM", CDT_STRING, 16653},
     {3001, "Att Def", "CD_ADF", CDT_LONG_TEXT, 16655},
     {3002, "Att Note", "CD_ANT", CDT_LONG_TEXT, 16657},
@@ -119,10 +119,51 @@ const std::array<ColDomTypeRecord, kRecordCount + 1> kCatalogue = [] {
   return records;
 }();
 
-const TypeRow* find_row(int32_t id) {
+// Every property id lies in one of these ranges; a dense slot numbers the ids of all of them
+// one after another, so that what the catalogue and the orders say of an id is one array
+// read instead of a walk of the table (these are read per column and property).
+constexpr int32_t kIdRanges[][2] = {
+    {1, 40}, {1002, 1016}, {1500, 1507}, {2000, 2006}, {3000, 3009}};
+constexpr int kDenseSlots = 80;
+
+constexpr int dense_slot(int32_t id) {
+  if (id >= kIdRanges[0][0] && id <= kIdRanges[0][1]) return id - kIdRanges[0][0];
+  int base = 0;
+  for (const auto& range : kIdRanges) {
+    if (id >= range[0] && id <= range[1]) return base + (id - range[0]);
+    base += range[1] - range[0] + 1;
+  }
+  return -1;
+}
+static_assert(dense_slot(3009) == kDenseSlots - 1);
+
+// The first row of a table of N entries naming each id, by dense slot; -1 for none.
+template <size_t N, class Names>
+constexpr std::array<int8_t, kDenseSlots> first_rows(Names names) {
+  std::array<int8_t, kDenseSlots> rows{};
+  for (int8_t& r : rows) r = -1;
+  for (size_t i = N; i-- > 0;)
+    names(i, [&](int32_t id) {
+      int slot = dense_slot(id);
+      if (slot >= 0) rows[static_cast<size_t>(slot)] = static_cast<int8_t>(i);
+    });
+  return rows;
+}
+
+constexpr auto kTypeRowOf =
+    first_rows<std::size(kTypes)>([](size_t i, auto note) { note(kTypes[i].id); });
+
+constexpr bool every_type_has_slot() {
   for (const TypeRow& row : kTypes)
-    if (row.id == id) return &row;
-  return nullptr;
+    if (dense_slot(row.id) < 0) return false;
+  return true;
+}
+static_assert(every_type_has_slot());
+
+const TypeRow* find_row(int32_t id) {
+  int slot = dense_slot(id);
+  int row = slot < 0 ? -1 : kTypeRowOf[static_cast<size_t>(slot)];
+  return row < 0 ? nullptr : &kTypes[row];
 }
 
 template <size_t N>
@@ -134,15 +175,15 @@ bool in(const int32_t (&list)[N], int32_t id) {
 
 // ---- Orders ----
 
-const int32_t kDbOrder[] = {1,  2,    5,    25, 3,  4,    24,   27,   6,    7,   8,
-                            9,  1002, 1004, 11, 10, 1507, 12,   13,   14,   15,  16,
-                            17, 18,   19,   29, 30, 40,   3006, 3007, 3008, 3009};
-const int32_t kPbOrder[] = {1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009,
-                            1010, 1011, 1012, 1013, 1014, 1015, 1016};
-const int32_t kVbOrder[] = {1002, 1003, 1004, 1005, 1011, 1012, 1013, 1015, 1016, 1501, 1502,
-                            1503, 1504, 1505, 1506, 1507, 2000, 2001, 2002, 2003, 2004, 2005};
-const int32_t kSwOrder[] = {1002, 1003, 1006, 1009, 1010, 1011, 1013, 1014, 1015,
-                            1016, 1501, 1502, 1503, 1504, 1505, 1506, 1507};
+constexpr int32_t kDbOrder[] = {1,  2,    5,    25, 3,  4,    24,   27,   6,    7,   8,
+                                9,  1002, 1004, 11, 10, 1507, 12,   13,   14,   15,  16,
+                                17, 18,   19,   29, 30, 40,   3006, 3007, 3008, 3009};
+constexpr int32_t kPbOrder[] = {1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009,
+                                1010, 1011, 1012, 1013, 1014, 1015, 1016};
+constexpr int32_t kVbOrder[] = {1002, 1003, 1004, 1005, 1011, 1012, 1013, 1015, 1016, 1501, 1502,
+                                1503, 1504, 1505, 1506, 1507, 2000, 2001, 2002, 2003, 2004, 2005};
+constexpr int32_t kSwOrder[] = {1002, 1003, 1006, 1009, 1010, 1011, 1013, 1014, 1015,
+                                1016, 1501, 1502, 1503, 1504, 1505, 1506, 1507};
 const int32_t kDatatypeOrder[] = {6, 9, 14, 16, 17, 18, 19, 3007};
 const int32_t kLogicalResetOrder[] = {3000, 3003, 3001, 3002, 3004, 3005, 39};
 
@@ -179,12 +220,42 @@ const PageOrder kPages[] = {
     {18, 0, kPage18, std::size(kPage18)},
 };
 
+// The id after each id of an order by dense slot (0 after the last); kNotInOrder for an id
+// the order does not visit, which the iterators hand back unchanged.
+constexpr int32_t kNotInOrder = -1;
+
 template <size_t N>
-int32_t next_in(const int32_t (&order)[N], int32_t id) {
+constexpr std::array<int32_t, kDenseSlots> successors(const int32_t (&order)[N]) {
+  std::array<int32_t, kDenseSlots> next{};
+  for (int32_t& n : next) n = kNotInOrder;
+  for (size_t i = N; i-- > 0;) {
+    int slot = dense_slot(order[i]);
+    if (slot >= 0) next[static_cast<size_t>(slot)] = i + 1 < N ? order[i + 1] : 0;
+  }
+  return next;
+}
+
+template <size_t N>
+constexpr bool every_id_has_slot(const int32_t (&order)[N]) {
+  for (int32_t id : order)
+    if (dense_slot(id) < 0) return false;
+  return true;
+}
+static_assert(every_id_has_slot(kDbOrder) && every_id_has_slot(kPbOrder) &&
+              every_id_has_slot(kVbOrder) && every_id_has_slot(kSwOrder));
+
+constexpr auto kDbNext = successors(kDbOrder);
+constexpr auto kPbNext = successors(kPbOrder);
+constexpr auto kVbNext = successors(kVbOrder);
+constexpr auto kSwNext = successors(kSwOrder);
+
+template <size_t N>
+int32_t next_in(const int32_t (&order)[N], const std::array<int32_t, kDenseSlots>& next,
+                int32_t id) {
   if (id == 0) return order[0];
-  for (size_t i = 0; i < N; ++i)
-    if (order[i] == id) return i + 1 < N ? order[i + 1] : 0;
-  return id;
+  int slot = dense_slot(id);
+  int32_t after = slot < 0 ? kNotInOrder : next[static_cast<size_t>(slot)];
+  return after == kNotInOrder ? id : after;
 }
 
 // ---- Which DBMS uses which property ----
@@ -202,7 +273,7 @@ struct UseRow {
   bool all_except;  // every DBMS except the users listed
 };
 
-const UseRow kDbmsUse[] = {
+constexpr UseRow kDbmsUse[] = {
     {{3, 20},
      {{DBMS_DB2, kAnyVersion},
       {DBMS_SQLSERVER, kAnyVersion},
@@ -275,7 +346,7 @@ const UseRow kDbmsUse[] = {
     {{1004}, {{DBMS_PROGRESS, kAnyVersion}, {DBMS_TERADATA, kAnyVersion}, {DBMS_AS400, 2}}, false},
 };
 
-const UseRow kUddUse[] = {
+constexpr UseRow kUddUse[] = {
     {{2, 30},
      {{DBMS_SQLSERVER, kAnyVersion},
       {DBMS_SYBASE, kAnyVersion},
@@ -310,16 +381,49 @@ const UseRow kUddUse[] = {
     {{28, 29}, {{DBMS_RDB, kAnyVersion}, {DBMS_DB2CS, kAnyVersion}}, false},
 };
 
+// A use table with the first row naming each id by dense slot, and per row the DBMSs of
+// ids 170 to 201 that it lists, as bits from DBMS_DB2, so that a DBMS a row does not list
+// is answered without walking its entries.
 template <size_t N>
-const UseRow* use_row(const UseRow (&rows)[N], int32_t id) {
-  for (const UseRow& row : rows)
-    for (int32_t listed : row.ids)
-      if (listed != 0 && listed == id) return &row;
-  return nullptr;
+struct UseIndex {
+  std::array<int8_t, kDenseSlots> row_of;
+  std::array<uint32_t, N> listed;
+};
+
+constexpr int32_t kFirstMaskedDbms = DBMS_DB2;
+
+template <size_t N>
+constexpr UseIndex<N> use_index(const UseRow (&rows)[N]) {
+  UseIndex<N> index{};
+  index.row_of = first_rows<N>([&](size_t i, auto note) {
+    for (int32_t id : rows[i].ids)
+      if (id != 0) note(id);
+  });
+  for (size_t i = 0; i < N; ++i)
+    for (const DbmsUse& use : rows[i].users)
+      if (use.dbms >= kFirstMaskedDbms && use.dbms < kFirstMaskedDbms + 32)
+        index.listed[i] |= 1u << (use.dbms - kFirstMaskedDbms);
+  return index;
 }
 
-bool row_admits(const UseRow& row, DbmsId dbms) {
+// Every DBMS the tables list has its bit, so that one without a bit is listed nowhere.
+template <size_t N>
+constexpr bool every_user_masked(const UseRow (&rows)[N]) {
+  for (const UseRow& row : rows)
+    for (const DbmsUse& use : row.users)
+      if (use.dbms != 0 && (use.dbms < kFirstMaskedDbms || use.dbms >= kFirstMaskedDbms + 32))
+        return false;
+  return true;
+}
+static_assert(every_user_masked(kDbmsUse) && every_user_masked(kUddUse));
+
+constexpr auto kDbmsUseIndex = use_index(kDbmsUse);
+constexpr auto kUddUseIndex = use_index(kUddUse);
+
+bool row_admits(const UseRow& row, uint32_t listed_mask, DbmsId dbms) {
   bool listed = false;
+  auto bit = static_cast<uint32_t>(dbms - kFirstMaskedDbms);
+  if (bit >= 32 || !((listed_mask >> bit) & 1)) return row.all_except;
   for (const DbmsUse& use : row.users) {
     if (use.dbms == 0 || use.dbms != dbms) continue;
     listed = use.above == kAnyVersion || dbms_current_version() > use.above;
@@ -365,9 +469,7 @@ int32_t kvoColDomTypeUdsType(int32_t id) { return ColDomTypeUdsType(id); }
 
 // ---- Groups ----
 
-int ColDomTypeIsInheritable(int32_t id) {
-  return !(id == 29 || id == 30 || id == 31 || (id >= 33 && id <= 40));
-}
+int ColDomTypeIsInheritable(int32_t id) { return coldom_type_inheritable(id) ? 1 : 0; }
 
 int ColDomTypeIsServerType(int32_t id) {
   return (id >= 1 && id <= 22) || id == 26 || id == 28 || id == 1002 || id == 1004 || id == 1507;
@@ -405,15 +507,23 @@ int ColDomTypeIsSW(int32_t id) { return in(kSwOrder, id); }
 
 // ---- DBMS and user-datatype use ----
 
+// Whether the use table's row of the id admits the DBMS; no row gives unlisted.
+template <size_t N>
+int use_of(const UseRow (&rows)[N], const UseIndex<N>& index, int32_t id, DbmsId dbms,
+           int unlisted) {
+  int slot = dense_slot(id);
+  int row = slot < 0 ? -1 : index.row_of[static_cast<size_t>(slot)];
+  if (row < 0 || static_cast<size_t>(row) >= N) return unlisted;
+  return row_admits(rows[row], index.listed[static_cast<size_t>(row)], dbms) ? 1 : 0;
+}
+
 int ColDomTypeIsUsedByDBMS(int32_t id, DbmsId dbms) {
-  const UseRow* row = use_row(kDbmsUse, id);
-  return row ? row_admits(*row, dbms) : 1;
+  return use_of(kDbmsUse, kDbmsUseIndex, id, dbms, 1);
 }
 
 int ColDomTypeIsUsedByUdds(int32_t id, DbmsId dbms) {
   if (id < 2 || id > 30) return 0;
-  const UseRow* row = use_row(kUddUse, id);
-  return row ? row_admits(*row, dbms) : 0;
+  return use_of(kUddUse, kUddUseIndex, id, dbms, 0);
 }
 
 int ColDomTypeIsOnPage(int32_t id, int variant, DbmsId dbms) {
@@ -490,10 +600,10 @@ int32_t coldom_type_iterator(int32_t id) {
   return id + 1;
 }
 
-int32_t db_coldom_type_iterator(int32_t id) { return next_in(kDbOrder, id); }
-int32_t pb_coldom_type_iterator(int32_t id) { return next_in(kPbOrder, id); }
-int32_t vb_coldom_type_iterator(int32_t id) { return next_in(kVbOrder, id); }
-int32_t sw_coldom_type_iterator(int32_t id) { return next_in(kSwOrder, id); }
+int32_t db_coldom_type_iterator(int32_t id) { return next_in(kDbOrder, kDbNext, id); }
+int32_t pb_coldom_type_iterator(int32_t id) { return next_in(kPbOrder, kPbNext, id); }
+int32_t vb_coldom_type_iterator(int32_t id) { return next_in(kVbOrder, kVbNext, id); }
+int32_t sw_coldom_type_iterator(int32_t id) { return next_in(kSwOrder, kSwNext, id); }
 
 const int32_t* ColDomTypeDatatypeOrder(size_t* count) {
   if (count) *count = std::size(kDatatypeOrder);

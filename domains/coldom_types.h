@@ -82,6 +82,10 @@ const char* ColDomTypeGetCode(int32_t id);
 int32_t ColDomTypeUdsType(int32_t id);
 
 int ColDomTypeIsInheritable(int32_t id);
+// The same answer, for the lookups of the domains themselves.
+inline bool coldom_type_inheritable(int32_t id) {
+  return !(id == 29 || id == 30 || id == 31 || (id >= 33 && id <= 40));
+}
 int ColDomTypeIsServerType(int32_t id);
 int ColDomTypeIsForCompareOnly(int32_t id);
 int ColDomTypeIsForViewsOnly(int32_t id);

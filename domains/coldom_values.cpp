@@ -1,11 +1,14 @@
 // The value list of one property set: a UDS table of {property id, value} rows, at most
 // one row per id, in insertion order. What a value is follows the id's value type; texts
 // and the owned lists (user-defined property values, data sources) are freed and copied
-// with their rows.
+// with their rows. Every operation here keeps the list's id summary (coldom_value_index.h)
+// in step with its slots.
 #include <new>
+#include <string>
 
 #include "domains/coldom.h"
 #include "domains/coldom_lookup_cache.h"
+#include "domains/coldom_value_index.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "indexes/udp_list.h"
@@ -30,6 +33,9 @@ void set_list_operations(UdsTable* list) {
 }
 
 const uint16_t kListTypes[2] = {UDS_INT, UDS_INT};
+// Slots grow two at a time: most lists hold a name and a null option, whose two slots then
+// take one block instead of one and its regrowth (and no more heap than that regrowth).
+constexpr int32_t kListGrowth = 2;
 
 }  // namespace
 
@@ -46,14 +52,21 @@ void ColDomValueFree(int32_t id, intptr_t value) {
 UdsTable* ColDomValuesNew(void) {
   UdsTable* list = uds_create();
   if (!list) return nullptr;
-  uds_reserve_cols(list, 2);
-  if (!uds_add_col(list, UDS_INT, nullptr, 0, nullptr, 0) ||
-      !uds_add_col(list, UDS_INT, nullptr, 0, nullptr, 0)) {
-    uds_delete(list);
-    return nullptr;
+  // The two plain columns come straight from the pool of shared descriptors, the same
+  // array that every list and every list read from a file points at.
+  list->ncols = 2;
+  if (!uds_set_plain_layout(list, 2, kListTypes, nullptr, set_list_operations)) {
+    list->ncols = 0;
+    uds_reserve_cols(list, 2);
+    if (!uds_add_col(list, UDS_INT, nullptr, 0, nullptr, 0) ||
+        !uds_add_col(list, UDS_INT, nullptr, 0, nullptr, 0)) {
+      uds_delete(list);
+      return nullptr;
+    }
+    set_list_operations(list);
+    uds_share_cols(list);
   }
-  set_list_operations(list);
-  uds_share_cols(list);
+  uds_set_grow_by(list, kListGrowth);
   return list;
 }
 
@@ -68,38 +81,14 @@ bool ColDomValuesAdopt(UdsTable* list) {
       if (list->slots[k][0] == row[0]) return false;
   }
   if (!uds_set_plain_layout(list, 2, kListTypes, nullptr, set_list_operations)) return false;
+  list->user = coldom_index::summary_of(list);
+  uds_set_grow_by(list, kListGrowth);
   coldom_lookup_cache_drop();
   return true;
 }
 
-namespace {
-
-// The first row of the list whose id cell is id, read straight from the slot arrays of the
-// list's blocks (the same slots, in the same order, as an index walk, at a fraction of the
-// cost: the lookups of a generation run make this scan millions of times); with its index.
-UdsRow exact_row(UdsTable* list, int32_t id, int32_t* index) {
-  int32_t base = 0;
-  for (UdsTable* b = list; b && b->nslots > 0; base += b->nslots, b = b->next) {
-    UdsRow* slots = b->slots;
-    for (int32_t i = 0, n = b->nslots; i < n; ++i) {
-      UdsRow row = slots[i];
-      if (row && static_cast<int32_t>(row[0]) == id) {
-        if (index) *index = base + i;
-        return row;
-      }
-    }
-  }
-  return nullptr;
-}
-
-}  // namespace
-
 UdsRow ColDomValuesFindRow(UdsTable* list, int32_t id, intptr_t* value) {
-  // The inherited domain icon is never stored: it is found as the icon itself.
-  if (id == CDT_INHERITED_ICON) id = CDT_DOMAIN_ICON;
-  UdsRow row = exact_row(list, id, nullptr);
-  if (row && value) *value = row[1];
-  return row;
+  return coldom_index::value_row(list, id, value);
 }
 
 void ColDomValuesPut(UdsTable* list, int32_t id, intptr_t value) {
@@ -108,12 +97,14 @@ void ColDomValuesPut(UdsTable* list, int32_t id, intptr_t value) {
     return;
   }
   coldom_lookup_cache_drop();
-  if (UdsRow row = exact_row(list, id, nullptr)) {
+  if (UdsRow row = coldom_index::find(list, id)) {
     // The previous text or owned list goes with its place (a plain store would leak it).
     if (row[1] != value) ColDomValueFree(id, row[1]);
     row[1] = value;
     return;
   }
+  int32_t before = list->nslots;
+  bool described = coldom_index::describes(list);
   UdsRow row = uds_add_new_row(list);
   if (!row) {
     ColDomValueFree(id, value);
@@ -121,18 +112,50 @@ void ColDomValuesPut(UdsTable* list, int32_t id, intptr_t value) {
   }
   row[0] = id;
   row[1] = value;
+  list->user = coldom_index::summary_after_add(list, list->user, before, described, row);
 }
 
 int ColDomValuesRemove(UdsTable* list, int32_t id) {
   int32_t index = -1;
-  if (!exact_row(list, id, &index)) return 0;
+  if (!coldom_index::find(list, id, &index)) return 0;
   coldom_lookup_cache_drop();
   uds_delete_row_at(list, index);
   uds_compact(list);
+  list->user = coldom_index::summary_of(list);
   return 1;
 }
 
-UdsTable* ColDomValuesCopy(UdsTable* list) { return list ? uds_copy(list) : nullptr; }
+UdsTable* ColDomValuesCopy(UdsTable* list) {
+  UdsTable* copy = list ? uds_copy(list) : nullptr;
+  if (copy) {
+    uds_set_grow_by(copy, kListGrowth);
+    copy->user = coldom_index::summary_of(copy);
+  }
+  return copy;
+}
+
+void ColDomValuesIndex(UdsTable* list) {
+  if (list) list->user = coldom_index::summary_of(list);
+}
+
+std::string ColDomValuesCheck(UdsTable* list) {
+  if (!list) return "";
+  std::string problems;
+  if (list->user != coldom_index::summary_of(list)) problems += "id summary out of step\n";
+  int32_t n = uds_get_nslots(list);
+  for (int32_t i = 0; i < n; ++i) {
+    UdsRow row = uds_row_by_index(list, i);
+    if (!row) continue;  // a removal leaves its slot free at the end
+    auto id = static_cast<int32_t>(row[0]);
+    int32_t at = -1;
+    coldom_index::scan(list, id, 0, &at);
+    if (at != i) problems += "id " + std::to_string(id) + " held twice\n";
+    int32_t indexed = -1;
+    if (coldom_index::find(list, id, &indexed) != row || indexed != i)
+      problems += "id " + std::to_string(id) + " not found through its summary\n";
+  }
+  return problems;
+}
 
 intptr_t ColDomValuesRowValueCopy(UdsRow row, const ColDomExpandCtx* context) {
   if (!row) return 0;
@@ -151,7 +174,7 @@ intptr_t ColDomValuesRowValueCopy(UdsRow row, const ColDomExpandCtx* context) {
 
 int ColDomValuesFindValueCopy(UdsTable* list, int32_t id, intptr_t* value,
                               const ColDomExpandCtx* context) {
-  UdsRow row = exact_row(list, id, nullptr);
+  UdsRow row = coldom_index::find(list, id);
   if (!row) return 0;
   intptr_t copy = ColDomValuesRowValueCopy(row, context);
   if (value)

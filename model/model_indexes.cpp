@@ -9,10 +9,12 @@
 #include <unordered_set>
 #include <vector>
 
+#include "domains/coldom.h"
 #include "kelvo/reset.h"
 #include "model/att_copy_index.h"
 #include "model/att_name_dict.h"
 #include "model/attribute.h"
+#include "model/entity_access.h"
 #include "model/lookups.h"
 #include "state/current_window.h"
 
@@ -530,8 +532,12 @@ void ModelMarkForget(AttNameDictItem* item) { g_marked.erase(item); }
 
 std::string ModelIndexesCheck(HWND window) {
   std::ostringstream problems;
+  // The property sets' value-list summaries and lookup memo, whatever is indexed here.
+  problems << ColDomLookupCacheCheck() << ColDomsCheck(ColDomsGetIfAny(window));
+  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
+    problems << ColDomsCheck(TableGetColDomsIfAny(e));
   auto it = g_windows.find(window);
-  if (it == g_windows.end()) return "";  // nothing indexed yet: a fresh build is exact
+  if (it == g_windows.end()) return problems.str();  // nothing indexed yet: a fresh build is exact
   WindowIndexes& ix = it->second;
   ix.entities.check(DiagramEntityRoot(window), kLowestEntityId, "entity", problems);
   ix.rels.check(DiagramRelRoot(window), kLowestRelId, "relationship", problems);

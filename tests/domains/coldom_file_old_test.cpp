@@ -205,6 +205,7 @@ TEST_F(ColDomFileOld, OldTableConvertsKindsNamesParentsAndIds) {
   kvoMemStreamFree(ms);
   ASSERT_NE(read, nullptr);
   table = read;
+  EXPECT_EQ(ColDomsCheck(read), "");
   ASSERT_EQ(uds_get_nrows(read), 5);
   ColDom* sets[5];
   for (int i = 0; i < 5; ++i) sets[i] = ColDomOfRow(uds_row_by_index(read, i));

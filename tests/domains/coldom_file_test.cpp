@@ -62,6 +62,7 @@ class ColDomFile : public dbms_test::DiagramWindowTest {
     UdsStream in;
     udsio_init_mem(&in, ms, previous ? 238 : 239);
     table = ColDomsRead(&in, window, true, previous);
+    EXPECT_EQ(ColDomsCheck(table), "");  // the lists read are summarised as they are
     return table != nullptr && ColDomsGetIfAny(window) == table;
   }
   // A user domain "Money" under "Base" with name, definition, note, flags, a UDP list
@@ -188,6 +189,7 @@ TEST_F(ColDomFile, StoredValueListsReadAsListsOfOneRowPerId) {
     udsio_init_mem(&in, ms, 239);
     UdsTable* list = ColDomValuesRead(&in);
     ASSERT_NE(list, nullptr) << c.what;
+    EXPECT_EQ(ColDomValuesCheck(list), "") << c.what;
     std::vector<std::pair<int32_t, std::string>> read;
     for (int i = 0; i < uds_get_nslots(list); ++i)
       if (UdsRow row = uds_row_by_index(list, i))

@@ -91,6 +91,21 @@ TEST(ColDomTypeIterators, StepThroughTheirOrders) {
   int count = 0;
   for (int32_t id = coldom_type_iterator(0); id; id = coldom_type_iterator(id)) ++count;
   EXPECT_EQ(count, 40 + 15 + 8 + 7 + 10);
+  // Whole orders, from the first id to the end; an id outside an order steps to itself.
+  auto order = [](int32_t (*next)(int32_t)) {
+    std::vector<int32_t> ids;
+    for (int32_t id = next(0); id && ids.size() < 100; id = next(id)) ids.push_back(id);
+    return ids;
+  };
+  EXPECT_EQ(order(db_coldom_type_iterator),
+            (std::vector<int32_t>{1,  2,    5,    25, 3,  4,    24,   27,   6,    7,   8,
+                                  9,  1002, 1004, 11, 10, 1507, 12,   13,   14,   15,  16,
+                                  17, 18,   19,   29, 30, 40,   3006, 3007, 3008, 3009}));
+  EXPECT_EQ(order(pb_coldom_type_iterator),
+            (std::vector<int32_t>{1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 1012,
+                                  1013, 1014, 1015, 1016}));
+  for (int32_t outside : {-5, 41, 999, 1001, 1499, 2007, 3010, 70000})
+    EXPECT_EQ(db_coldom_type_iterator(outside), outside) << outside;
 }
 
 TEST(ColDomTypeControls, ControlIdsAndTheirInverse) {
@@ -116,12 +131,30 @@ TEST_F(ColDomTypeUse, DbmsAndUserDatatypeTablesFollowTheVersion) {
     int32_t version;
     int used, udd;
   } cases[] = {
-      {3, 181, 170, 2, 0, 0},    {3, 181, 170, 3, 1, 0},    {3, 176, 176, 6, 0, 0},
-      {4, 176, 176, 6, 1, 0},    {18, 172, 172, 4, 0, 0},   {18, 172, 172, 6, 1, 0},
-      {25, 172, 172, 6, 0, 0},   {25, 174, 174, 7, 1, 0},   {30, 185, 185, 4, 0, 0},
-      {30, 185, 185, 5, 1, 1},   {3, 183, 183, 4, 1, 0},    {3, 183, 183, 6, 1, 1},
-      {5, 172, 172, 6, 1, 1},    {5, 174, 174, 7, 1, 0},    {3000, 174, 174, 7, 1, 0},
-      {1002, 189, 189, 3, 1, 0}, {1002, 189, 189, 2, 0, 0},
+      {3, 181, 170, 2, 0, 0},
+      {3, 181, 170, 3, 1, 0},
+      {3, 176, 176, 6, 0, 0},
+      {4, 176, 176, 6, 1, 0},
+      {18, 172, 172, 4, 0, 0},
+      {18, 172, 172, 6, 1, 0},
+      {25, 172, 172, 6, 0, 0},
+      {25, 174, 174, 7, 1, 0},
+      {30, 185, 185, 4, 0, 0},
+      {30, 185, 185, 5, 1, 1},
+      {3, 183, 183, 4, 1, 0},
+      {3, 183, 183, 6, 1, 1},
+      {5, 172, 172, 6, 1, 1},
+      {5, 174, 174, 7, 1, 0},
+      {3000, 174, 174, 7, 1, 0},
+      {1002, 189, 189, 3, 1, 0},
+      {1002, 189, 189, 2, 0, 0},
+      // Targets no table lists: the ids of every-DBMS-but rows only.
+      {25, 0, 174, 7, 1, 0},
+      {3, 0, 174, 7, 0, 0},
+      {25, 250, 174, 7, 1, 0},
+      {30, -1, 174, 7, 0, 0},
+      {3000, 250, 174, 7, 1, 0},
+      {2, 999, 174, 7, 1, 0},
   };
   for (const Case& c : cases) {
     target(c.diagram, c.version);

@@ -3,6 +3,7 @@
 // index out of step.
 #include <algorithm>
 
+#include "domains/coldom.h"
 #include "kelvo/model.h"
 #include "model/att_copy_index.h"
 #include "model/entity_lists.h"
@@ -230,6 +231,29 @@ TEST_F(ModelIndexes, CopyIndexFollowsCopiesThroughTheirChanges) {
   EXPECT_NE(ModelIndexesCheck(window), "");
   ModelIndexesRebuild(window);
   EXPECT_EQ(ModelIndexesCheck(window), "");
+}
+
+// The check covers the property sets too: a value list changed in place behind its id
+// summary is reported, and names read right again once the summary is renewed.
+TEST_F(ModelIndexes, AValueListChangedBehindItsSummaryIsNoticed) {
+  EntityRecord* a = Entity("A");
+  AttributeRecord* id = Att(a, "a_id");
+  AttributeRecord* note = Att(a, "a_note", KEY_NON_KEY);
+  ColDom* set = AttGetOwnColDom(note);
+  ASSERT_NE(set, nullptr);
+  ASSERT_NE(set->values, nullptr);
+  EXPECT_EQ(ModelIndexesCheck(window), "");
+  // The list's rows turned round in place, as code that sorts a table would.
+  ModelIndexesSetStepCheck(nullptr, 0);
+  int32_t n = uds_get_nslots(set->values);
+  ASSERT_GE(n, 2);
+  std::swap(set->values->slots[0], set->values->slots[n - 1]);
+  EXPECT_NE(ModelIndexesCheck(window).find("id summary out of step"), std::string::npos);
+  ColDomValuesIndex(set->values);
+  EXPECT_EQ(ModelIndexesCheck(window), "");
+  EXPECT_STREQ(AttNameRef(note), "a_note");
+  EXPECT_STREQ(AttNameRef(id), "a_id");
+  ModelIndexesSetStepCheck(&report_index_problem, kStepCheckEntities);
 }
 
 // A new relationship's migration walks the copies the parent's other relationships hold

@@ -1,0 +1,238 @@
+// Value lists: each read finds the row a walk of the slots in order finds, through every
+// change the lists' own operations make (stores, removals that leave a free slot at the
+// end, copies, adoption of a list read from a file, replacement) and also for lists that
+// other code changed behind the id summary, which the consistency check then reports.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dbms/dbms_test_support.h"
+#include "domains/coldom.h"
+#include "domains/coldom_value_index.h"
+#include "foundation/memory.h"
+
+namespace {
+
+// The first row of each id as a walk of the slots finds it.
+UdsRow walked_row(UdsTable* list, int32_t id) {
+  int32_t n = list ? uds_get_nslots(list) : 0;
+  for (int32_t i = 0; i < n; ++i)
+    if (UdsRow row = uds_row_by_index(list, i))
+      if (static_cast<int32_t>(row[0]) == id) return row;
+  return nullptr;
+}
+
+// Ids whose tags are equal (they share a summary byte), and ids that no list below holds.
+std::vector<int32_t> ids_of_one_tag(int count) {
+  std::vector<int32_t> ids;
+  uint64_t tag = coldom_index::tag_of(CDT_ORDER);
+  for (int32_t id = 1; id < 100000 && static_cast<int>(ids.size()) < count; ++id)
+    if (coldom_index::tag_of(id) == tag) ids.push_back(id);
+  return ids;
+}
+
+class ColDomValues : public dbms_test::DiagramWindowTest {
+ protected:
+  void TearDown() override {
+    uds_delete(list);
+    DiagramWindowTest::TearDown();
+  }
+  // Every id read through the summary gives the walked row, and the check finds nothing.
+  void ExpectReadsAsWalks(UdsTable* l, const char* step) {
+    SCOPED_TRACE(step);
+    std::vector<int32_t> probes = ids_of_one_tag(12);
+    for (int32_t id = 0; id < 60; ++id) probes.push_back(id);
+    for (int32_t id : {1002, 1507, 2006, 3000, 3009, 99999}) probes.push_back(id);
+    for (int32_t id : probes) {
+      intptr_t value = -7;
+      UdsRow row = ColDomValuesFindRow(l, id == CDT_DOMAIN_ICON ? CDT_INHERITED_ICON : id, &value);
+      EXPECT_EQ(row, walked_row(l, id)) << id;
+      EXPECT_EQ(value, row ? row[1] : -7) << id;
+    }
+    EXPECT_EQ(ColDomValuesCheck(l), "");
+  }
+  std::vector<std::pair<int32_t, intptr_t>> rows(UdsTable* l) {
+    std::vector<std::pair<int32_t, intptr_t>> out;
+    for (int32_t i = 0; i < uds_get_nslots(l); ++i)
+      if (UdsRow row = uds_row_by_index(l, i))
+        out.emplace_back(static_cast<int32_t>(row[0]), row[1]);
+    return out;
+  }
+  UdsTable* list = nullptr;
+};
+
+TEST_F(ColDomValues, ReadsFindTheWalkedRowThroughEveryChange) {
+  list = ColDomValuesNew();
+  ASSERT_NE(list, nullptr);
+  ExpectReadsAsWalks(list, "empty");
+  std::vector<int32_t> same_tag = ids_of_one_tag(4);
+  ASSERT_EQ(same_tag.size(), 4u);
+  // Integer-valued ids only, so that the values need no freeing.
+  struct Step {
+    const char* label;
+    void (*change)(UdsTable* list, const std::vector<int32_t>& same_tag);
+  } steps[] = {
+      {"one value", [](UdsTable* l, const auto&) { ColDomValuesPut(l, CDT_NULL_OPTION, 1); }},
+      {"ids of one tag",
+       [](UdsTable* l, const auto& ids) {
+         for (int32_t id : ids) ColDomValuesPut(l, id, id * 10);
+       }},
+      {"beyond the summarised slots",
+       [](UdsTable* l, const auto&) {
+         for (int32_t id : {int32_t{CDT_DECIMALS}, int32_t{CDT_EXTENT}, int32_t{CDT_ALLOCATE},
+                            int32_t{CDT_LOGICAL_ONLY}, int32_t{1009}})
+           ColDomValuesPut(l, id, id);
+       }},
+      {"a value replaced in place",
+       [](UdsTable* l, const auto&) { ColDomValuesPut(l, CDT_EXTENT, 5); }},
+      {"the first row removed",
+       [](UdsTable* l, const auto&) { ColDomValuesRemove(l, CDT_NULL_OPTION); }},
+      {"a middle row of the shared tag removed",
+       [](UdsTable* l, const auto& ids) { ColDomValuesRemove(l, ids[1]); }},
+      {"the freed slots refilled",
+       [](UdsTable* l, const auto& ids) {
+         ColDomValuesPut(l, ids[1], 11);
+         ColDomValuesPut(l, CDT_NULL_OPTION, 2);
+         ColDomValuesPut(l, CDT_ALLOW_ZERO, 'Y');
+       }},
+      {"a row past the summarised slots removed",
+       [](UdsTable* l, const auto&) { ColDomValuesRemove(l, 1009); }},
+      {"an id not held removed", [](UdsTable* l, const auto&) { ColDomValuesRemove(l, 1009); }},
+  };
+  for (const Step& s : steps) {
+    s.change(list, same_tag);
+    ExpectReadsAsWalks(list, s.label);
+  }
+  // A copy holds the same rows in the same slots and reads as they do.
+  UdsTable* copy = ColDomValuesCopy(list);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(rows(copy), rows(list));
+  ExpectReadsAsWalks(copy, "the copy");
+  ColDomValuesRemove(copy, same_tag[0]);
+  ExpectReadsAsWalks(copy, "the copy changed");
+  ExpectReadsAsWalks(list, "the original after the copy changed");
+  uds_delete(copy);
+}
+
+TEST_F(ColDomValues, ListsChangedBehindTheirSummaryAreReported) {
+  list = ColDomValuesNew();
+  for (int32_t id : {CDT_NULL_OPTION, CDT_ORDER, CDT_EXTENT}) ColDomValuesPut(list, id, id);
+  struct Case {
+    const char* label;
+    void (*change)(UdsTable* list);
+    bool recounted;  // the slot count changed: reads fall back to walking the slots
+  } cases[] = {
+      {"a row appended by other code",
+       [](UdsTable* l) {
+         UdsRow row = uds_append_new_row(l);
+         row[0] = CDT_DECIMALS;
+         row[1] = 4;
+       },
+       true},
+      {"rows deleted and the rest moved up by other code",
+       [](UdsTable* l) {
+         uds_delete_row_at(l, 0);
+         uds_delete_row_at(l, 1);
+         uds_compact(l);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    c.change(list);
+    if (c.recounted) {
+      for (int32_t id : {CDT_NULL_OPTION, CDT_ORDER, CDT_EXTENT, CDT_DECIMALS, CDT_ALLOCATE})
+        EXPECT_EQ(ColDomValuesFindRow(list, id, nullptr), walked_row(list, id)) << id;
+    }
+    EXPECT_NE(ColDomValuesCheck(list).find("id summary out of step"), std::string::npos);
+    ColDomValuesIndex(list);
+    ExpectReadsAsWalks(list, c.label);
+  }
+}
+
+TEST_F(ColDomValues, ReplacedAndAdoptedListsAreSummarised) {
+  ColDoms* table = ColDomsNew();
+  ASSERT_NE(table, nullptr);
+  ColDom* set = ColDomNew(table, nullptr, nullptr, 0, COLDOM_LOCAL, 0, nullptr);
+  ASSERT_NE(set, nullptr);
+  // A list filled by other code, handed over whole.
+  UdsTable* handed = ColDomValuesNew();
+  for (int32_t id : {CDT_ORDER, CDT_EXTENT}) {
+    UdsRow row = uds_append_new_row(handed);
+    row[0] = id;
+    row[1] = id;
+  }
+  ColDomReplaceValueObject(set, handed);
+  EXPECT_EQ(ColDomsCheck(table), "");
+  intptr_t value = 0;
+  EXPECT_EQ(ColDomLookupInherited(set, CDT_EXTENT, &value, nullptr, nullptr, 0), 1);
+  EXPECT_EQ(value, CDT_EXTENT);
+  // A two-column list as a file reader leaves it, adopted in place.
+  UdsTable* read = ColDomValuesNew();
+  for (int32_t id : {CDT_DECIMALS, CDT_ALLOCATE, CDT_NULL_OPTION}) {
+    UdsRow row = uds_append_new_row(read);
+    row[0] = id;
+    row[1] = id + 1;
+  }
+  read->user = 0;
+  ASSERT_TRUE(ColDomValuesAdopt(read));
+  ExpectReadsAsWalks(read, "adopted");
+  uds_delete(read);
+  ColDomsDelete(table);
+}
+
+TEST_F(ColDomValues, LongChainsAndLongCyclesEndTheirWalks) {
+  // Chains longer than a walk keeps on its stack, one ending in a cycle as a damaged file
+  // may leave it.
+  ColDoms* table = ColDomsNew();
+  std::vector<ColDom*> chain;
+  for (int i = 0; i < 20; ++i)
+    chain.push_back(
+        ColDomNew(table, nullptr, nullptr, 0, i == 0 ? COLDOM_LOCAL : COLDOM_USER, 0, nullptr));
+  for (int i = 0; i + 1 < 20; ++i) chain[i]->parent = chain[i + 1];
+  ColDomPutValue(chain[19], CDT_EXTENT, 19);
+  ColDomLookupCacheDrop();
+  for (bool run : {false, true}) {
+    SCOPED_TRACE(run ? "in a run" : "outside a run");
+    if (run) ColDomLookupCacheBegin();
+    intptr_t value = 0;
+    ColDom* holder = nullptr;
+    EXPECT_EQ(ColDomLookupInherited(chain[0], CDT_EXTENT, &value, &holder, nullptr, 0), 1);
+    EXPECT_EQ(holder, chain[19]);
+    EXPECT_EQ(value, 19);
+    EXPECT_EQ(ColDomFindHolder(chain[0], CDT_EXTENT, nullptr), chain[19]);
+    EXPECT_EQ(ColDomLookupInherited(chain[0], CDT_DECIMALS, nullptr, nullptr, nullptr, 0), 0);
+    EXPECT_EQ(ColDomLookupCacheCheck(), "");
+    if (run) ColDomLookupCacheEnd();
+  }
+  chain[19]->parent = chain[10];  // a cycle of ten sets at the end of the chain
+  ColDomLookupCacheDrop();
+  ColDom* udd = nullptr;
+  EXPECT_EQ(ColDomLookupInherited(chain[0], CDT_DECIMALS, nullptr, nullptr, &udd, 0), 0);
+  EXPECT_EQ(ColDomLookupInherited(chain[0], CDT_EXTENT, nullptr, nullptr, nullptr, 0), 1);
+  EXPECT_EQ(ColDomGetBuiltinAncestor(chain[0]), nullptr);
+  chain[19]->parent = nullptr;
+  ColDomsDelete(table);
+}
+
+TEST_F(ColDomValues, KeptAnswersOutOfStepAreReported) {
+  ColDoms* table = ColDomsNew();
+  ColDom* domain = ColDomNew(table, nullptr, nullptr, 0, COLDOM_USER, 0, nullptr);
+  ColDom* column = ColDomNew(table, nullptr, nullptr, 0, COLDOM_LOCAL, 0, domain);
+  ColDomPutValue(domain, CDT_EXTENT, 3);
+  ColDomLookupCacheBegin();
+  intptr_t value = 0;
+  EXPECT_EQ(ColDomLookupInherited(column, CDT_EXTENT, &value, nullptr, nullptr, 0), 1);
+  EXPECT_EQ(ColDomLookupCacheCheck(), "");
+  // A value changed in its row without telling the memo.
+  ColDomFindLocalValue(domain, CDT_EXTENT, nullptr)[1] = 4;
+  EXPECT_NE(ColDomLookupCacheCheck(), "");
+  ColDomLookupCacheDrop();
+  EXPECT_EQ(ColDomLookupCacheCheck(), "");
+  ColDomLookupCacheEnd();
+  ColDomsDelete(table);
+}
+
+}  // namespace
