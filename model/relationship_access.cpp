@@ -197,9 +197,9 @@ void for_each_migrated(const RelationshipRecord* rel, bool physical, Take take) 
       if (a->key_kind == KEY_VIEW_COLUMN && a->view_rel == rel) take(a);
     return;
   }
-  EntClearAttMarks(child);
   for (AttributeRecord* a = EntFirstAtt(child); a; a = a->next) {
     a->mark = 1;  // as the marking walk leaves it
+    if (a->name_item) a->name_item->display_mark = 0;
     // The tests read and change nothing; the cheap ones go first, and the namesake walk
     // only runs for a column that would be taken.
     if (AttGetMigratingRelId(a->path) == rel->id && AttIsOfLevel(a, child, physical) &&
