@@ -1,6 +1,7 @@
 // Name lengths, name validation, quotes and the names a DBMS generates itself.
 #include "dbms/dbms_naming.h"
 
+#include <array>
 #include <cstring>
 
 #include "companions/resources/resources.h"
@@ -107,6 +108,56 @@ bool redbrick_system_fk_name(const char* name, const char* table) {
   return len >= table_len + 5 + suffix_len && std::strcmp(name + len - suffix_len, suffix) == 0;
 }
 
+// The illegal characters of one DBMS as a table over the single bytes, for names of plain
+// ASCII bytes: such a byte is always a character of its own.
+struct IllegalBytes {
+  bool usable = true;  // false when the set holds a byte above 0x7F
+  bool hit[128] = {};
+};
+
+// Made once per DBMS (the descriptor rows never change); the last entry serves every id
+// outside the table, which reads the default row.
+const IllegalBytes& illegal_bytes(DbmsId dbms) {
+  static const auto sets = [] {
+    std::array<IllegalBytes, kDbmsCount + 1> out{};
+    for (int i = 0; i <= kDbmsCount; ++i) {
+      const char* set = dbms_illegal_chars(i < kDbmsCount ? kDbmsFirst + i : 0);
+      for (const char* p = set; p && *p; ++p) {
+        auto b = static_cast<unsigned char>(*p);
+        if (b >= 0x80)
+          out[i].usable = false;
+        else
+          out[i].hit[b] = true;
+      }
+    }
+    return out;
+  }();
+  return sets[dbms_id_is_valid(dbms) ? dbms - kDbmsFirst : kDbmsCount];
+}
+
+constexpr size_t kNotSingleByte = static_cast<size_t>(-1);
+
+// The first three steps of validation (trailing blanks unless padded, illegal characters
+// to '_', the cut to the kind's length) for a name of ASCII bytes only, byte by byte: its
+// length afterwards. kNotSingleByte, the name untouched, for any other name, which takes
+// the character-by-character steps.
+size_t legal_single_byte_name(DbmsId dbms, int kind, char* name, bool pad) {
+  const IllegalBytes& illegal = illegal_bytes(dbms);
+  if (!illegal.usable) return kNotSingleByte;
+  size_t n = std::strlen(name);
+  unsigned char high = 0;
+  for (size_t i = 0; i < n; ++i) high |= static_cast<unsigned char>(name[i]);
+  if (high & 0x80) return kNotSingleByte;
+  if (!pad)
+    while (n > 0 && name[n - 1] == ' ') --n;
+  for (size_t i = 0; i < n; ++i)
+    if (illegal.hit[static_cast<unsigned char>(name[i])]) name[i] = '_';
+  int32_t limit = dbms_type_length(dbms, kind);
+  if (limit >= 0 && n > static_cast<size_t>(limit)) n = static_cast<size_t>(limit);
+  name[n] = '\0';
+  return n;
+}
+
 }  // namespace
 
 int32_t dbms_type_length(DbmsId dbms, int kind) {
@@ -136,6 +187,7 @@ hstring dbms_append_quoted_identifier(hstring out, const char* text, const char*
                                       const char* close) {
   out = kvostr_append(out, open);
   size_t close_len = kvostr_len(close);
+  if (!close_len) return kvostr_append(out, text);  // nothing inside to double
   const char* run = text;
   const char* p = text;
   while (p && *p) {
@@ -157,10 +209,13 @@ hstring dbms_append_quoted_identifier(hstring out, const char* text, const char*
 char* DBMSValidateName(DbmsId dbms, char* name, int kind, uint16_t pad, uint16_t quote,
                        DbmsNameCallback callback) {
   if (!name) return nullptr;
-  if (!pad) kvostr_trim_right_blanks(name);
-  kvostr_replace_chars(name, '_', dbms_illegal_chars(dbms));
-  dbms_truncate_name(dbms, kind, name);
-  size_t length = std::strlen(name);
+  size_t length = legal_single_byte_name(dbms, kind, name, pad != 0);
+  if (length == kNotSingleByte) {
+    if (!pad) kvostr_trim_right_blanks(name);
+    kvostr_replace_chars(name, '_', dbms_illegal_chars(dbms));
+    dbms_truncate_name(dbms, kind, name);
+    length = std::strlen(name);
+  }
   if (quote) {
     hstring quoted = dbms_append_quoted_identifier(nullptr, name, dbms_identifier_quote_open(dbms),
                                                    dbms_identifier_quote_close(dbms));

@@ -16,6 +16,7 @@
 #include "model/entity_access.h"
 #include "model/model_records.h"
 #include "schemagen/options.h"
+#include "schemagen/statement_text.h"
 #include "state/current_window.h"
 #include "state/window_props.h"
 
@@ -161,21 +162,29 @@ hstring dbms_rel_phys_name_copy(const void* relationship, DbmsId dbms, int quote
 }
 
 hstring dbms_table_name_for_dbms(const void* table, DbmsId dbms) {
-  return TableGetNameForDBMS(static_cast<const EntityRecord*>(table), dbms);
+  // The generator's copy: made once per table while a run keeps its names.
+  return SchemaTableName(static_cast<const EntityRecord*>(table), dbms);
 }
+
+hstring dbms_text_append(hstring text, const char* piece) { return SchemaAppendText(text, piece); }
+hstring dbms_text_line_break(hstring text) { return SchemaAppendLineBreak(text); }
+hstring dbms_text_indent(hstring text, int units) { return SchemaAppendIndent(text, units); }
 
 hstring dbms_append_table_name(hstring text, const void* table, DbmsId dbms, bool quote,
                                bool with_owner) {
   auto* entity = static_cast<const EntityRecord*>(table);
   if (!entity) return text;
-  const char* open = quote ? dbms_identifier_quote_open(dbms) : "";
-  const char* close = quote ? dbms_identifier_quote_close(dbms) : "";
+  auto append = [&](const char* name) {
+    if (!quote) return SchemaAppendText(text, name);
+    return dbms_append_quoted_identifier(text, name, dbms_identifier_quote_open(dbms),
+                                         dbms_identifier_quote_close(dbms));
+  };
   if (with_owner && !kvostr_is_blank(entity->owner)) {
-    text = dbms_append_quoted_identifier(text, entity->owner, open, close);
-    text = kvostr_append(text, ".");
+    text = append(entity->owner);
+    text = SchemaAppendText(text, ".");
   }
   hstring name = dbms_table_name_for_dbms(entity, dbms);
-  text = dbms_append_quoted_identifier(text, name ? name : "", open, close);
+  text = append(name ? name : "");
   mem_free(name);
   return text;
 }

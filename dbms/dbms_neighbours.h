@@ -97,3 +97,9 @@ hstring dbms_rel_phys_name_copy(const void* relationship, DbmsId dbms, int quote
 hstring dbms_table_name_for_dbms(const void* table, DbmsId dbms);
 hstring dbms_append_table_name(hstring text, const void* table, DbmsId dbms, bool quote,
                                bool with_owner);
+// The schema generator's statement-text appends (the block grows by doubling): a piece, a
+// line break and indent units, as kvostr_append, kvostr_append_newline without a
+// terminator and kvostr_append_indent write them.
+hstring dbms_text_append(hstring text, const char* piece);
+hstring dbms_text_line_break(hstring text);
+hstring dbms_text_indent(hstring text, int units);

@@ -425,31 +425,32 @@ bool fk_name_never_inline(DbmsId dbms) {
 hstring dbms_fk_clause_start_named(DbmsId dbms, hstring text, const char* lead,
                                    const char* constraint_name, const char* child_table_name,
                                    int indent) {
-  int32_t version = dbms_current_version();
   if (lead) {
-    text = kvostr_append(text, lead);
-    if (*lead) text = kvostr_append_newline(text, nullptr);
+    text = dbms_text_append(text, lead);
+    if (*lead) text = dbms_text_line_break(text);
   }
-  if (indent) text = kvostr_append_indent(text, 1);
+  if (indent) text = dbms_text_indent(text, 1);
   bool usable = !kvostr_is_blank(constraint_name);
   if (usable && kvoDBMSFKNameIsSystemGenerated(dbms, constraint_name, child_table_name)) {
     // A generated name is still written for SQLBase and for Access in SQL output.
     usable = dbms == DBMS_SQLBASE || (dbms == DBMS_ACCESS && sql_output());
   }
+  // The version matters only to a name that may be written.
+  int32_t version = usable ? dbms_current_version() : 0;
   bool wanted = usable && fk_names_wanted(dbms, version);
   bool named = wanted && fk_names_allowed(dbms, version);
   if (named) {
-    text = kvostr_append(text, res_string(903));
-    text = kvostr_append(text, constraint_name);
-    text = kvostr_append_newline(text, nullptr);
-    text = kvostr_append_indent(text, 2);
+    text = dbms_text_append(text, res_string(903));
+    text = dbms_text_append(text, constraint_name);
+    text = dbms_text_line_break(text);
+    text = dbms_text_indent(text, 2);
   }
-  text = kvostr_append(text, dbms_foreign_key_keyword(dbms));
+  text = dbms_text_append(text, dbms_foreign_key_keyword(dbms));
   if (!named && wanted && !fk_name_never_inline(dbms)) {
-    text = kvostr_append(text, constraint_name);
-    text = kvostr_append(text, " ");
+    text = dbms_text_append(text, constraint_name);
+    text = dbms_text_append(text, " ");
   }
-  return kvostr_append(text, "(");
+  return dbms_text_append(text, "(");
 }
 
 hstring dbms_fk_clause_start(DbmsId dbms, const void* relationship, hstring text, const char* lead,
@@ -480,17 +481,15 @@ hstring dbms_fk_references(DbmsId dbms, hstring text, const void* parent_table, 
                            const void* context) {
   bool quote = dbms_fk_references_quotes_names(dbms);
   if (closing) {
-    text = kvostr_append(text, ")");
-    text = kvostr_append_newline(text, nullptr);
-    text = kvostr_append_indent(text, 2);
-    text = kvostr_append(text, res_string(3064));
+    text = dbms_text_line_break(dbms_text_append(text, ")"));
+    text = dbms_text_append(dbms_text_indent(text, 2), res_string(3064));
   }
   // A Red Brick reference through a synonym names the synonym instead of the table.
   const char* synonym = static_cast<const char*>(context);
   if (dbms == DBMS_REDBRICK && synonym && *synonym) {
-    if (!quote) return kvostr_append(text, synonym);
-    text = kvostr_append(text, dbms_identifier_quote_open(dbms));
-    return kvostr_append(kvostr_append(text, synonym), dbms_identifier_quote_close(dbms));
+    if (!quote) return dbms_text_append(text, synonym);
+    text = dbms_text_append(text, dbms_identifier_quote_open(dbms));
+    return dbms_text_append(dbms_text_append(text, synonym), dbms_identifier_quote_close(dbms));
   }
   return dbms_append_table_name(text, parent_table, dbms, quote,
                                 dbms_fk_references_with_owner(dbms));

@@ -127,6 +127,9 @@ void read_old_id(UdsValue* out, UdsStream* s, UdsRow) {
 
 void install_values(UdsTable* t) {
   if (uds_get_ncols(t) != 2) return;  // refused by the reader below
+  // The ids are plain integers whatever type the file declares: a column declared as an
+  // owned text would otherwise have its ids freed as pointers when the list goes.
+  uds_set_col_type(t, 0, UDS_INT);
   uds_set_col_write(t, 0, write_id);
   uds_set_col_read(t, 0, read_id);
   uds_set_col_write(t, 1, write_value);

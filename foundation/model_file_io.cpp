@@ -52,6 +52,8 @@ KvoModelFileIo g_io = kDirect;
 
 }  // namespace
 
+KvoModelFileWindow kvo_model_file_in;
+
 void kvo_model_file_set_io(const KvoModelFileIo* io) { g_io = io ? *io : kDirect; }
 
 const KvoModelFileIo* kvo_model_file_direct_io(void) { return &kDirect; }
@@ -72,6 +74,9 @@ int kvo_model_file_read(intptr_t file, void* buffer, size_t n) {
 long kvo_model_file_tell(intptr_t file) { return g_io.tell ? g_io.tell(file) : -1; }
 
 long kvo_model_file_remaining(intptr_t file) {
+  const KvoModelFileWindow& w = kvo_model_file_in;
+  if (file == w.file)
+    return w.base + w.pos < w.size ? static_cast<long>(w.size - w.base - w.pos) : 0;
   long size = g_io.size ? g_io.size(file) : -1;
   long at = kvo_model_file_tell(file);
   if (size < 0 || at < 0) return -1;

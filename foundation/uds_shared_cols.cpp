@@ -24,7 +24,8 @@ struct Shared {
 struct Pool {
   std::mutex lock;
   std::unordered_map<const UdsColumn*, Shared> by_cols;
-  std::unordered_multimap<size_t, UdsColumn*> by_hash;
+  // Each array by its hash, with its entry of by_cols (whose nodes do not move).
+  std::unordered_multimap<size_t, std::pair<UdsColumn*, Shared*>> by_hash;
 };
 
 Pool& pool() {
@@ -41,14 +42,14 @@ size_t word(F f) {
   return v;
 }
 
-// A quick hash of what tells layouts apart in practice (types, widths, callbacks and
-// name lengths); equality is then checked field by field.
+// A quick hash of what tells layouts apart in practice (types, widths, callbacks and the
+// first letters of names); equality is then checked field by field.
 size_t layout_hash(const UdsColumn* cols, int32_t n) {
   size_t h = static_cast<size_t>(n);
   for (int32_t i = 0; i < n; ++i) {
     const UdsColumn& c = cols[i];
-    h = mix(h, c.type | static_cast<size_t>(static_cast<uint16_t>(c.width)) << 16 |
-                   static_cast<size_t>(kvostr_len(c.name)) << 32);
+    size_t first = c.name ? static_cast<unsigned char>(c.name[0]) | 0x100u : 0;
+    h = mix(h, c.type | static_cast<size_t>(static_cast<uint16_t>(c.width)) << 16 | first << 32);
     h = mix(h, word(c.read) ^ word(c.write) << 1 ^ word(c.free) << 2);
   }
   return h;
@@ -72,13 +73,19 @@ bool same_col(const UdsColumn& a, const UdsColumn& b) {
 UdsColumn* find_locked(Pool& p, const UdsColumn* cols, int32_t n, size_t hash) {
   auto range = p.by_hash.equal_range(hash);
   for (auto it = range.first; it != range.second; ++it) {
-    Shared& entry = p.by_cols.at(it->second);
-    if (entry.n != n) continue;
-    bool equal = true;
-    for (int32_t i = 0; equal && i < n; ++i) equal = same_col(it->second[i], cols[i]);
+    auto [pooled, entry] = it->second;
+    if (entry->n != n) continue;
+    // Arrays equal byte for byte (as a read array and its pooled copy mostly are, their
+    // names being null) are equal; the field comparison decides the rest.
+    bool equal = std::memcmp(static_cast<const void*>(pooled), static_cast<const void*>(cols),
+                             static_cast<size_t>(n) * sizeof(UdsColumn)) == 0;
+    if (!equal) {
+      equal = true;
+      for (int32_t i = 0; equal && i < n; ++i) equal = same_col(pooled[i], cols[i]);
+    }
     if (!equal) continue;
-    ++entry.refs;
-    return it->second;
+    ++entry->refs;
+    return pooled;
   }
   return nullptr;
 }
@@ -86,9 +93,9 @@ UdsColumn* find_locked(Pool& p, const UdsColumn* cols, int32_t n, size_t hash) {
 // Enters an array the pool takes over, with one hold. Pool locked.
 bool enter_locked(Pool& p, UdsColumn* cols, int32_t n, size_t hash) {
   try {
-    p.by_cols.emplace(cols, Shared{n, 1, hash});
+    auto entered = p.by_cols.emplace(cols, Shared{n, 1, hash}).first;
     try {
-      p.by_hash.emplace(hash, cols);
+      p.by_hash.emplace(hash, std::make_pair(cols, &entered->second));
     } catch (...) {
       p.by_cols.erase(cols);
       return false;
@@ -126,7 +133,8 @@ void drop_cols(UdsTable* t) {
   if (t->colsShared == UDS_COLS_SHARED) {
     uds_release_shared_cols(t);
   } else if (t->cols) {
-    for (int32_t i = 0; i < t->colCapacity; ++i) uds_free_descriptor(&t->cols[i]);
+    for (int32_t i = 0; i < t->colCapacity; ++i)
+      if (t->cols[i].name || t->cols[i].format) uds_free_descriptor(&t->cols[i]);
     if (t->colsShared != UDS_COLS_LENT) mem_free(t->cols);
   }
   t->cols = nullptr;
@@ -214,7 +222,7 @@ void uds_release_shared_cols(UdsTable* b) {
     n = it->second.n;
     auto range = p.by_hash.equal_range(it->second.hash);
     for (auto h = range.first; h != range.second; ++h)
-      if (h->second == cols) {
+      if (h->second.first == cols) {
         p.by_hash.erase(h);
         break;
       }

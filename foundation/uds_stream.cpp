@@ -29,6 +29,24 @@ const KvoResetRegistrar kReset(&reset_index_switch);
 KvoMemStream* mem_of(const UdsStream* s) { return reinterpret_cast<KvoMemStream*>(s->target); }
 bool is_file(const UdsStream* s) { return s->kind == UDS_STREAM_FILE; }
 
+// Takes n bytes of a model file from what is already in memory; false when the stream has
+// failed, is not a model file or the bytes are not all there (the general read then tells
+// which). The callers pass constant sizes, so the copy is a plain load.
+inline bool take(UdsStream* s, void* buffer, size_t n) {
+  return s && !s->failed && is_file(s) && kvo_model_file_take(s->target, buffer, n);
+}
+
+// The types whose values a stream holds as integers.
+bool is_integer(uint16_t type) {
+  return type == UDS_INT || type == UDS_HANDLE || type == UDS_LONG || type == UDS_BYTE;
+}
+
+inline uint16_t le16(const unsigned char* b) { return static_cast<uint16_t>(b[0] | b[1] << 8); }
+inline uint32_t le32(const unsigned char* b) {
+  return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+         static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
+}
+
 // Marks the stream failed; a model file that ran short shows the truncated-file message
 // (once: a failed stream reads no further).
 int fail_short(UdsStream* s) {
@@ -128,7 +146,22 @@ int read_row(UdsTable* t, UdsRow* slot, UdsStream* s, bool old_index) {
   }
   UdsRow row = uds_alloc_row(t);
   if (!row) return udsio_fail(s);
-  for (int32_t c = 0; c < n && !s->failed; ++c) uds_read_value(t, c, &row[c], s, row);
+  // A column with a read operation of its own reads its value; plain integers of a model
+  // file with 4-byte integers are taken straight from memory; the rest go through the
+  // default read of their type.
+  bool wide = is_file(s) && s->version >= UDS_VERSION_LONG_INTS;
+  for (int32_t c = 0; c < n && !s->failed; ++c) {
+    const UdsColumn& col = t->cols[c];
+    unsigned char b[4];
+    if (col.read) {
+      col.read(&row[c], s, row);
+    } else if (wide && is_integer(col.type) && take(s, b, 4)) {
+      // A handle read is never kept (see uds_read_value).
+      row[c] = col.type == UDS_HANDLE ? 0 : static_cast<int32_t>(le32(b));
+    } else {
+      uds_read_value(t, c, &row[c], s, row);
+    }
+  }
   if (old_index) zero_old_index_cols(row);
   if (s->failed) {
     uds_free_row(t, row);
@@ -196,6 +229,7 @@ int udsio_write(UdsStream* s, const void* buffer, size_t n) {
 }
 
 int udsio_read(UdsStream* s, void* buffer, size_t n) {
+  if (take(s, buffer, n)) return 1;
   if (n == 0) return s && !s->failed ? 1 : 0;
   if (!s || s->failed) {
     if (buffer) std::memset(buffer, 0, n);
@@ -218,23 +252,21 @@ int udsio_write_u8(UdsStream* s, uint8_t v) { return udsio_write(s, &v, 1); }
 
 int udsio_read_u16(UdsStream* s, uint16_t* v) {
   unsigned char b[2];
-  int ok = udsio_read(s, b, 2);
-  *v = static_cast<uint16_t>(b[0] | b[1] << 8);
+  int ok = take(s, b, 2) || udsio_read(s, b, 2);
+  *v = le16(b);
   return ok;
 }
 
-int udsio_read_u8(UdsStream* s, uint8_t* v) { return udsio_read(s, v, 1); }
+int udsio_read_u8(UdsStream* s, uint8_t* v) { return take(s, v, 1) || udsio_read(s, v, 1); }
 
 int udsio_read_int32(UdsStream* s, int32_t* out) {
   unsigned char b[4];
-  int ok = udsio_read(s, b, 4);
-  *out =
-      static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-                           static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
+  int ok = take(s, b, 4) || udsio_read(s, b, 4);
+  *out = static_cast<int32_t>(le32(b));
   return ok;
 }
 
-int udsio_read_int(UdsStream* s, int32_t* out) {
+int udsio_read_int_slow(UdsStream* s, int32_t* out) {
   if (s && udsio_int_size(s) == 2) {
     uint16_t v;
     int ok = udsio_read_u16(s, &v);
@@ -257,7 +289,7 @@ hstring udsio_read_string(UdsStream* s) {
     udsio_fail(s);
     return nullptr;
   }
-  if (!udsio_read(s, h, len)) return static_cast<hstring>(mem_free(h));
+  if (!take(s, h, len) && !udsio_read(s, h, len)) return static_cast<hstring>(mem_free(h));
   return h;
 }
 
@@ -360,10 +392,62 @@ int uds_write_col_def(const UdsColumn* col, UdsStream* s) {
   return !udsio_failed(s);
 }
 
-int uds_read_col_def(UdsTable* t, UdsStream* s) {
+namespace {
+
+// A new string of the len bytes at text (len > 0); null (the stream failed) when out of
+// memory.
+hstring string_of(UdsStream* s, const unsigned char* text, size_t len) {
+  auto* h = static_cast<hstring>(mem_alloc(MEM_MOVEABLE_ZEROINIT, len + 1));
+  if (!h) {
+    udsio_fail(s);
+    return nullptr;
+  }
+  std::memcpy(h, text, len);
+  return h;
+}
+
+// The smallest column definition of a model file: type, two empty counted strings, width
+// and pad.
+constexpr size_t kMinFileColDef = 2 + 2 + 2 + 2 + 1;
+
+// Takes one column definition of a model file that lies wholly in the load window into
+// col, which is zero: 1 when taken, 0 when it is not all there (nothing taken), -1 when it
+// cannot be used (the stream failed, nothing kept).
+inline int take_col_def(UdsStream* s, UdsColumn* col) {
+  const KvoModelFileWindow& w = kvo_model_file_in;
+  if (s->failed || !is_file(s) || s->target != w.file) return 0;
+  const unsigned char* p = w.bytes + w.pos;
+  size_t avail = w.filled - w.pos;
+  if (avail < kMinFileColDef) return 0;
+  size_t name_len = le16(p + 2);
+  if (name_len + kMinFileColDef > avail) return 0;
+  size_t format_len = le16(p + 6 + name_len);
+  if (format_len + name_len + kMinFileColDef > avail) return 0;
+  uint16_t type = le16(p);
+  hstring name = name_len ? string_of(s, p + 4, name_len) : nullptr;
+  hstring format = format_len && !s->failed ? string_of(s, p + 8 + name_len, format_len) : nullptr;
+  if (s->failed || type >= UDS_TYPE_COUNT) {
+    mem_free(name);
+    mem_free(format);
+    udsio_fail(s);
+    return -1;
+  }
+  col->type = type;
+  col->name = name;
+  col->width = static_cast<int16_t>(le16(p + 4 + name_len));
+  col->format = format;
+  col->pad = p[8 + name_len + format_len];
+  kvo_model_file_in.pos += kMinFileColDef + name_len + format_len;
+  return 1;
+}
+
+// Reads the fields of one column definition into col, which is zero; false, with nothing
+// kept, on a failed read or an unknown type.
+bool read_col_fields(UdsStream* s, UdsColumn* col) {
+  if (int taken = take_col_def(s, col)) return taken > 0;
   uint16_t type = 0, width = 0;
   uint8_t pad = 0;
-  if (!udsio_read_u16(s, &type)) return 0;
+  if (!udsio_read_u16(s, &type)) return false;
   hstring name = udsio_read_string(s);
   udsio_read_u16(s, &width);
   hstring format = udsio_read_string(s);
@@ -371,9 +455,24 @@ int uds_read_col_def(UdsTable* t, UdsStream* s) {
   if (udsio_failed(s) || type >= UDS_TYPE_COUNT) {
     mem_free(name);
     mem_free(format);
-    return udsio_fail(s);
+    udsio_fail(s);
+    return false;
   }
-  if (!uds_add_col(t, type, name, static_cast<int16_t>(width), format, pad)) return udsio_fail(s);
+  col->type = type;
+  col->name = name;
+  col->width = static_cast<int16_t>(width);
+  col->format = format;
+  col->pad = pad;
+  return true;
+}
+
+}  // namespace
+
+int uds_read_col_def(UdsTable* t, UdsStream* s) {
+  UdsColumn col{};
+  if (!s) return 0;
+  if (!read_col_fields(s, &col)) return 0;
+  if (!uds_add_col(t, col.type, col.name, col.width, col.format, col.pad)) return udsio_fail(s);
   return 1;
 }
 
@@ -435,11 +534,23 @@ UdsTable* read_table(UdsStream* s, UdsInstallFn install, UdsColumn* lent, UdsIns
   } else {
     uds_reserve_cols(t, ncols);
   }
-  for (int32_t c = 0; c < ncols; ++c)
-    if (!uds_read_col_def(t, s)) {
+  // The new table has no rows and one block: definitions go straight into the array
+  // reserved for them.
+  bool in_place = t->colCapacity >= ncols && t->colsShared != UDS_COLS_SHARED;
+  for (int32_t c = 0; c < ncols; ++c) {
+    bool ok;
+    if (!in_place)
+      ok = uds_read_col_def(t, s) != 0;
+    else if (int taken = take_col_def(s, &t->cols[c]))
+      ok = taken > 0;
+    else
+      ok = read_col_fields(s, &t->cols[c]);
+    if (ok && in_place) ++t->ncols;
+    if (!ok) {
       uds_delete(t);
       return nullptr;
     }
+  }
   if (install) install(t);
   own_read_borrowed_strings(t);
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "foundation/hstring.h"
+#include "foundation/model_file_io.h"
 #include "foundation/uds.h"
 
 struct KvoMemStream;
@@ -45,8 +46,10 @@ int udsio_read_u16(UdsStream* s, uint16_t* v);
 int udsio_read_u8(UdsStream* s, uint8_t* v);
 // 4 bytes from memory streams and model files of version 178 on; before it 2 bytes,
 // sign-extended.
-int udsio_read_int(UdsStream* s, int32_t* out);
+inline int udsio_read_int(UdsStream* s, int32_t* out);
 int udsio_read_int32(UdsStream* s, int32_t* out);  // always 4 bytes
+// udsio_read_int for the bytes not in the load window (see kvo_model_file_take).
+int udsio_read_int_slow(UdsStream* s, int32_t* out);
 // Counted strings: a 16-bit length in model files, 32-bit in memory, capped at 32767.
 int udsio_write_string(UdsStream* s, const char* text);
 // A new hstring, or null for length 0 and on failure (then the stream is failed).
@@ -92,3 +95,17 @@ int uds_read_row(UdsTable* t, UdsRow* slot, UdsStream* s);
 // of a version below 230 reads columns 14 and 15 as plain integers and gets them zeroed.
 void uds_set_index_switch(int on);
 int uds_get_index_switch(void);
+
+// Integers of model files with 4-byte integers are mostly in the load window already:
+// taken from there inline, the rest read through the stream.
+inline int udsio_read_int(UdsStream* s, int32_t* out) {
+  unsigned char b[4];
+  if (s && !s->failed && s->kind == UDS_STREAM_FILE && s->version >= UDS_VERSION_LONG_INTS &&
+      kvo_model_file_take(s->target, b, 4)) {
+    *out =
+        static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+                             static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
+    return 1;
+  }
+  return udsio_read_int_slow(s, out);
+}

@@ -13,6 +13,12 @@ bool valid_col(const UdsTable* t, int i) { return t && t->cols && i >= 0 && i < 
 
 hstring dup_nonempty(const char* text) { return text && *text ? kvostr_dup(text) : nullptr; }
 
+// Whether a stored text (null for none) already says what replace_string would store.
+bool same_text(const char* stored, const char* text) {
+  if (!text || !*text) return !stored;
+  return stored && std::strcmp(stored, text) == 0;
+}
+
 void replace_string(hstring* slot, const char* text) {
   hstring copy = dup_nonempty(text);
   mem_free(*slot);
@@ -346,9 +352,23 @@ int uds_define_cols(UdsTable* t, int n, const UdsColumnSpec* specs, const UdsToS
   return uds_define_cols_ex(t, n, specs, toString, read, write, nullptr);
 }
 
+// A table of one block whose descriptors are its own (or lent to it by the reader), as
+// every table is while its owner sets its operations after a read: its column i can be
+// set in place.
+namespace {
+UdsColumn* own_single_col(UdsTable* t, int i) {
+  return valid_col(t, i) && !t->next && t->colsShared != UDS_COLS_SHARED ? &t->cols[i] : nullptr;
+}
+}  // namespace
+
 // Sets one field of column i in every block and returns the first block's old value.
 #define UDS_SET_COL_FIELD(field, value)                                        \
   decltype(t->cols[0].field) old{};                                            \
+  if (UdsColumn* own = own_single_col(t, i)) {                                 \
+    old = own->field;                                                          \
+    own->field = value;                                                        \
+    return old;                                                                \
+  }                                                                            \
   if (!valid_col(t, i)) return old;                                            \
   old = t->cols[i].field;                                                      \
   uds_each_block(t, [&](UdsTable* b) {                                         \
@@ -357,13 +377,25 @@ int uds_define_cols(UdsTable* t, int n, const UdsColumnSpec* specs, const UdsToS
   });                                                                          \
   return old
 
+// The same for the setters that return nothing.
+#define UDS_SET_OWN_COL_FIELD(field, value)    \
+  if (UdsColumn* own = own_single_col(t, i)) { \
+    own->field = value;                        \
+    return;                                    \
+  }
+
 void uds_set_col_type(UdsTable* t, int i, uint16_t type) {
+  UDS_SET_OWN_COL_FIELD(type, type);
   uds_each_block(t, [&](UdsTable* b) {
     if (valid_col(b, i) && b->cols[i].type != type && uds_own_block_cols(b)) b->cols[i].type = type;
   });
 }
 
 void uds_set_col_name(UdsTable* t, int i, const char* name) {
+  if (UdsColumn* own = own_single_col(t, i)) {
+    if (!same_text(own->name, name)) replace_string(&own->name, name);
+    return;
+  }
   uds_each_block(t, [&](UdsTable* b) {
     if (valid_col(b, i) && uds_own_block_cols(b)) replace_string(&b->cols[i].name, name);
   });
@@ -374,12 +406,17 @@ int uds_set_col_width(UdsTable* t, int i, int width) {
 }
 
 void uds_set_col_format(UdsTable* t, int i, const char* format) {
+  if (UdsColumn* own = own_single_col(t, i)) {
+    if (!same_text(own->format, format)) replace_string(&own->format, format);
+    return;
+  }
   uds_each_block(t, [&](UdsTable* b) {
     if (valid_col(b, i) && uds_own_block_cols(b)) replace_string(&b->cols[i].format, format);
   });
 }
 
 void uds_set_col_pad(UdsTable* t, int i, uint8_t pad) {
+  UDS_SET_OWN_COL_FIELD(pad, pad);
   uds_each_block(t, [&](UdsTable* b) {
     if (valid_col(b, i) && b->cols[i].pad != pad && uds_own_block_cols(b)) b->cols[i].pad = pad;
   });
@@ -400,12 +437,14 @@ UdsCompareFn uds_set_col_compare(UdsTable* t, int i, UdsCompareFn fn) {
 }
 
 void uds_set_col_free(UdsTable* t, int i, UdsFreeFn fn) {
+  UDS_SET_OWN_COL_FIELD(free, fn);
   uds_each_block(t, [&](UdsTable* b) {
     if (valid_col(b, i) && b->cols[i].free != fn && uds_own_block_cols(b)) b->cols[i].free = fn;
   });
 }
 
 void uds_set_col_copy(UdsTable* t, int i, UdsCopyFn fn) {
+  UDS_SET_OWN_COL_FIELD(copy, fn);
   uds_each_block(t, [&](UdsTable* b) {
     if (valid_col(b, i) && b->cols[i].copy != fn && uds_own_block_cols(b)) b->cols[i].copy = fn;
   });
@@ -416,6 +455,7 @@ uintptr_t uds_set_col_spare(UdsTable* t, int i, uintptr_t spare) {
 }
 
 #undef UDS_SET_COL_FIELD
+#undef UDS_SET_OWN_COL_FIELD
 
 namespace {
 

@@ -47,12 +47,19 @@ DbmsNameCallback name_callback(DbmsId dbms) {
   if (dbms != DBMS_PROGRESS) return nullptr;
   return [](char* name, DbmsId) -> char* { return SchemaProgressFixName(name); };
 }
-hstring indent(hstring text, int units) { return kvostr_append_indent(text, units); }
+hstring indent(hstring text, int units) { return SchemaAppendIndent(text, units); }
+// The same units into a statement being built.
+void append_indent(SchemaText* text, int units) {
+  for (int i = 0; i < units; ++i) SchemaTextAppend(text, SchemaIndentText());
+}
 hstring line_break(hstring text) { return SchemaAppendLineBreak(text); }
-// DBMSValidateNameAppend into a statement text, whose block grows by doubling.
-hstring append_valid_name(hstring text, hstring name, DbmsId dbms, uint16_t pad, int kind,
-                          uint16_t quote, DbmsNameCallback callback) {
-  return SchemaAppendTextFree(text, DBMSValidateName(dbms, name, kind, pad, quote, callback));
+// DBMSValidateNameAppend into a statement being built.
+void append_valid_name(SchemaText* text, hstring name, DbmsId dbms, uint16_t pad, int kind,
+                       uint16_t quote, DbmsNameCallback callback) {
+  if (hstring valid = DBMSValidateName(dbms, name, kind, pad, quote, callback)) {
+    SchemaTextAppend(text, valid);
+    mem_free(valid);
+  }
 }
 
 // The Red Brick index kinds (STAR, PATTERN, TARGET), the Access Basic index writer and the
@@ -71,17 +78,23 @@ hstring sqlserver_clause(hstring text, UdsTable*, DbmsId, const std::vector<int3
   return text;
 }
 
-// The members of the index in member-table order.
-std::vector<UdsRow> members_of(UdsRow index, EntityRecord* table) {
-  std::vector<UdsRow> out;
+// Calls visit with each member of the index in member-table order.
+template <typename Visit>
+void for_each_member(UdsRow index, EntityRecord* table, Visit visit) {
   UdsTable* members = EntIndexMemberTable(table);
   const char* code = IndexCode(index);
   int n = members && code ? uds_get_nslots(members) : 0;
   for (int i = 0; i < n; ++i) {
     UdsRow m = uds_row_by_index(members, i);
     const char* mc = m ? uds_GetText(IM_CODE, m) : nullptr;
-    if (mc && std::strcmp(mc, code) == 0) out.push_back(m);
+    if (mc && std::strcmp(mc, code) == 0) visit(m);
   }
+}
+
+// The members of the index in member-table order.
+std::vector<UdsRow> members_of(UdsRow index, EntityRecord* table) {
+  std::vector<UdsRow> out;
+  for_each_member(index, table, [&](UdsRow m) { out.push_back(m); });
   return out;
 }
 AttributeRecord* member_column(UdsRow m) {
@@ -144,37 +157,41 @@ hstring member_list(hstring text, UdsRow index, EntityRecord* table, DbmsId dbms
                     SchemaCommands* commands) {
   bool netware_pk = dbms == DBMS_NETWARESQL && primary(index);
   bool first = true;
-  for (UdsRow m : members_of(index, table)) {
+  SchemaText st = SchemaTextFrom(text);
+  auto add = [&](const char* piece) { SchemaTextAppend(&st, piece); };
+  for_each_member(index, table, [&](UdsRow m) {
     AttributeRecord* column = member_column(m);
-    if (!column || !ColumnIsPhysical(column, table)) continue;
+    if (!column || !ColumnIsPhysical(column, table)) return;
     const char* name = uds_GetText(IM_NAME, m);
     const char* sort = IndexSortKeyword(uds_GetText(IM_SORT, m));
     if (access_basic) {
       access_index_add_field(commands, name, sort[0] == 'D');
-      continue;
+      return;
     }
-    if (first) {
-      text = line_break(text);
-    } else {
-      if (netware_pk) text = SchemaAppendText(text, " SEG");
-      text = line_break(SchemaAppendText(text, ","));
+    if (!first) {
+      if (netware_pk) add(" SEG");
+      add(",");
     }
+    SchemaTextAppendLineBreak(&st);
     first = false;
-    text = indent(text, standalone ? 1 : 2);
-    text = append_valid_name(text, kvostr_dup(name ? name : ""), dbms,
-                             pads(dbms, ingres_modify, clustered) ? 1 : 0, DBMS_NAME_COLUMN,
-                             quote ? 1 : 0, name_callback(dbms));
+    append_indent(&st, standalone ? 1 : 2);
+    append_valid_name(&st, kvostr_dup(name ? name : ""), dbms,
+                      pads(dbms, ingres_modify, clustered) ? 1 : 0, DBMS_NAME_COLUMN, quote ? 1 : 0,
+                      name_callback(dbms));
     if (dbms == DBMS_NETWARESQL) {
       auto* extras = reinterpret_cast<UdsTable*>(uds_row_val(IM_PROPS, m));
       int n = extras ? uds_get_nslots(extras) : 0;
       for (int i = 0; i < n; ++i)
-        if (UdsRow e = uds_row_by_index(extras, i); e && uds_GetText(0, e))
-          text = SchemaAppendText(SchemaAppendText(text, " "), uds_GetText(0, e));
+        if (UdsRow e = uds_row_by_index(extras, i); e && uds_GetText(0, e)) {
+          add(" ");
+          add(uds_GetText(0, e));
+        }
     } else if (writes_sort(dbms, ingres_modify, clustered)) {
-      text = SchemaAppendText(SchemaAppendText(text, " "), sort);
+      add(" ");
+      add(sort);
     }
-  }
-  return text;
+  });
+  return st.text;
 }
 
 }  // namespace
@@ -276,10 +293,11 @@ hstring IndexPhysicalClause(UdsRow index, hstring text, DbmsId dbms, int phase) 
   return text;
 }
 
-hstring IndexWriteDDL(UdsRow index, DbmsId dbms, EntityRecord* table, hstring text,
-                      SchemaCommands* commands, int* xbase_flag, int mode) {
-  if (!index || !IndexHasPhysicalMember(index, EntIndexMemberTable(table), true, table))
-    return text;
+namespace {
+
+// IndexWriteDDL for an index known to have a physical member.
+hstring write_index_ddl(UdsRow index, DbmsId dbms, EntityRecord* table, hstring text,
+                        SchemaCommands* commands, int* xbase_flag, int mode) {
   bool standalone = !text;
   bool is_primary = primary(index), is_unique = unique(index);
   bool access_basic = dbms == DBMS_ACCESS && !on(SGO_SQL_MODE) && commands;
@@ -305,21 +323,26 @@ hstring IndexWriteDDL(UdsRow index, DbmsId dbms, EntityRecord* table, hstring te
         mem_free(name);
       }
     } else {
+      SchemaText st = SchemaTextFrom(text);
+      auto add = [&](const char* piece) { SchemaTextAppend(&st, piece); };
       bool keywords = false;
       auto word = [&](const char* w) {
-        if (keywords) text = SchemaAppendText(text, " ");
-        text = SchemaAppendText(text, w);
+        if (keywords) add(" ");
+        add(w);
         keywords = true;
       };
       if (standalone) {
-        text = SchemaAppendText(text, "CREATE");
+        add("CREATE");
         keywords = true;
       } else if (dbms == DBMS_TERADATA && mode == 1) {
-        text = indent(line_break(text), 1);
-      } else if (dbms == DBMS_TERADATA && kvostr_is_blank(text)) {
-        text = SchemaAppendText(text, "CREATE ");
+        SchemaTextAppendLineBreak(&st);
+        append_indent(&st, 1);
+      } else if (dbms == DBMS_TERADATA && kvostr_is_blank(st.text)) {
+        add("CREATE ");
       } else {
-        text = indent(line_break(SchemaAppendText(text, ",")), 1);
+        add(",");
+        SchemaTextAppendLineBreak(&st);
+        append_indent(&st, 1);
       }
       if (dbms == DBMS_DB2 && version() >= 4 && on(SGO_INDEX_PHYSICAL)) {
         const char* type = reinterpret_cast<const char*>(
@@ -327,7 +350,8 @@ hstring IndexWriteDDL(UdsRow index, DbmsId dbms, EntityRecord* table, hstring te
         size_t n = type ? std::strlen(type) : 0;
         if (n > 0 && !kvostr_is_blank(type) && (type[n - 1] == '1' || type[n - 1] == '2')) {
           char digit[2] = {type[n - 1], '\0'};
-          text = SchemaAppendText(SchemaAppendText(text, " TYPE "), digit);
+          add(" TYPE ");
+          add(digit);
         }
       }
       if (dbms == DBMS_REDBRICK) {
@@ -336,7 +360,10 @@ hstring IndexWriteDDL(UdsRow index, DbmsId dbms, EntityRecord* table, hstring te
                               : kind == 2 && version() < 5 ? "PATTERN"
                               : kind == 3                  ? "TARGET"
                                                            : nullptr;
-        if (keyword) text = SchemaAppendText(SchemaAppendText(text, " "), keyword);
+        if (keyword) {
+          add(" ");
+          add(keyword);
+        }
       }
       if (is_unique && dbms != DBMS_REDBRICK) {
         word("UNIQUE");
@@ -344,25 +371,28 @@ hstring IndexWriteDDL(UdsRow index, DbmsId dbms, EntityRecord* table, hstring te
             (dbms == DBMS_AS400 && IndexPPGetProp(IndexGetPhysProps(index), "WHERE NOT NULL", 0)) ||
             (dbms == DBMS_DB2 && version() >= 4 &&
              epp_find_prop_by_name(IndexGetPhysProps(index), dbms, "WHERE NOT NULL"));
-        if (not_null) text = SchemaAppendText(text, " WHERE NOT NULL");
+        if (not_null) add(" WHERE NOT NULL");
       }
       if (dbms == DBMS_INTERBASE && IndexInterBaseOrder(index, true)) word("DESC");
       if (clustered && dbms != DBMS_DB2) word(dbms_cluster_option(dbms));
-      if (keywords) text = SchemaAppendText(text, " ");
-      text = SchemaAppendText(text, "INDEX");
+      if (keywords) add(" ");
+      add("INDEX");
       if (hstring name = IndexDDLName(index, dbms, table, standalone, is_primary)) {
-        text = SchemaAppendText(text, " ");
-        text = append_valid_name(text, name, dbms, 0, DBMS_NAME_INDEX, quote ? 1 : 0, nullptr);
+        add(" ");
+        append_valid_name(&st, name, dbms, 0, DBMS_NAME_INDEX, quote ? 1 : 0, nullptr);
       }
       if (standalone) {
-        text = SchemaAppendText(text, " ON ");
-        text = SchemaAppendTableName(table, text, dbms, quote, SchemaNameCallbackFor(dbms),
-                                     SchemaOwnerPrefix(dbms), nullptr);
-        text = line_break(text);
+        add(" ON ");
+        SchemaTextApply(&st, [&](hstring t) {
+          return SchemaAppendTableName(table, t, dbms, quote, SchemaNameCallbackFor(dbms),
+                                       SchemaOwnerPrefix(dbms), nullptr);
+        });
+        SchemaTextAppendLineBreak(&st);
       } else {
-        text = SchemaAppendText(text, " ");
+        add(" ");
       }
-      text = SchemaAppendText(text, "(");
+      add("(");
+      text = st.text;
     }
   }
   // Red Brick's STAR form names the foreign-key constraint instead of the members; its
@@ -371,8 +401,11 @@ hstring IndexWriteDDL(UdsRow index, DbmsId dbms, EntityRecord* table, hstring te
     text = member_list(text, index, table, dbms, standalone, access_basic, ingres_modify, clustered,
                        quote, commands);
   if (!access_basic && !ingres_modify) {
-    text = standalone ? line_break(text) : indent(line_break(text), 1);
-    text = SchemaAppendText(text, ")");
+    SchemaText st = SchemaTextFrom(text);
+    SchemaTextAppendLineBreak(&st);
+    if (!standalone) append_indent(&st, 1);
+    SchemaTextAppend(&st, ")");
+    text = st.text;
   }
   if (dbms == DBMS_SQLBASE && clustered) text = IndexSizeRowsClause(text, index);
   if (dbms == DBMS_DB2 && clustered) text = SchemaAppendText(text, " CLUSTER");
@@ -404,6 +437,15 @@ hstring IndexWriteDDL(UdsRow index, DbmsId dbms, EntityRecord* table, hstring te
   return text;
 }
 
+}  // namespace
+
+hstring IndexWriteDDL(UdsRow index, DbmsId dbms, EntityRecord* table, hstring text,
+                      SchemaCommands* commands, int* xbase_flag, int mode) {
+  if (!index || !IndexHasPhysicalMember(index, EntIndexMemberTable(table), true, table))
+    return text;
+  return write_index_ddl(index, dbms, table, text, commands, xbase_flag, mode);
+}
+
 hstring IndexesAppendDDL(hstring text, EntityRecord* table, DbmsId dbms, const char* prefix,
                          SchemaCommands* commands, int* xbase_flag, int mode) {
   if (!table || !TableHasIndexes(table)) return text;
@@ -418,12 +460,13 @@ hstring IndexesAppendDDL(hstring text, EntityRecord* table, DbmsId dbms, const c
     bool selected = mode == 1   ? IndexIsClustered(row)
                     : mode == 2 ? !IndexIsClustered(row) && of_kind
                                 : of_kind;
-    // The kind first: whether an index is generated walks its members.
+    // The kind first: whether an index is generated walks its members, and a generated
+    // index has a physical member.
     if (!selected || !IndexIsGenerated(row, table)) continue;
     if (text)
-      text = IndexWriteDDL(row, dbms, table, text, commands, xbase_flag, mode);
+      text = write_index_ddl(row, dbms, table, text, commands, xbase_flag, mode);
     else
-      IndexWriteDDL(row, dbms, table, nullptr, commands, xbase_flag, mode);
+      write_index_ddl(row, dbms, table, nullptr, commands, xbase_flag, mode);
   }
   return text;
 }

@@ -38,6 +38,10 @@ void reset_run_tables() {
 const KvoResetRegistrar kResetRunTables(&reset_run_tables);
 
 const char* member_code(UdsRow m) { return uds_GetText(IM_CODE, m); }
+// Whether a member belongs to the index of the code: the codes the same byte for byte.
+bool same_code(const char* a, const char* b) {
+  return a == b || (a && b && std::strcmp(a, b) == 0);
+}
 AttributeRecord* member_column(UdsRow m) {
   return m ? reinterpret_cast<AttributeRecord*>(m[IM_COLUMN]) : nullptr;
 }
@@ -56,16 +60,18 @@ std::vector<RelationshipRecord*> child_relationships(const EntityRecord* table) 
 }
 
 bool migrated_through(const AttributeRecord* a, const RelationshipRecord* rel) {
-  return a && a->path && AttGetMigratingRelId(a->path) == rel->id;
+  // An owned column's empty path names no relationship (-1), read without parsing it.
+  return a && a->path && (a->path[0] ? AttGetMigratingRelId(a->path) : -1) == rel->id;
 }
 
 // "IF" and the relationship's number, written without the formatted-output machinery.
-hstring fk_code(const RelationshipRecord* rel) {
-  char code[32] = {'I', 'F'};
-  auto end = std::to_chars(code + 2, code + sizeof code - 1, static_cast<long>(rel->id)).ptr;
-  *end = '\0';
-  return kvostr_dup(code);
-}
+struct FkCode {
+  explicit FkCode(const RelationshipRecord* rel) {
+    auto end = std::to_chars(text + 2, text + sizeof text - 1, static_cast<long>(rel->id)).ptr;
+    *end = '\0';
+  }
+  char text[24] = {'I', 'F'};
+};
 
 void confirm_index(UdsTable* indexes, const char* code) {
   int n = uds_get_nslots(indexes);
@@ -86,7 +92,7 @@ void delete_marked(UdsTable* t, int mark_col) {
     if (UdsRow r = uds_row_by_index(t, i); r && r[mark_col] == 1) uds_delete_row_at(t, i);
 }
 
-void rebuild_index_rows(EntityRecord* table) {
+void rebuild_index_rows(EntityRecord* table, const std::vector<RelationshipRecord*>& children) {
   auto* indexes = EntIndexTable(table);
   if (!indexes)
     table->index_table = indexes = IndexUdsCreate();
@@ -99,41 +105,39 @@ void rebuild_index_rows(EntityRecord* table) {
   for (KeyGroupNode* g = table->key_groups; g; g = g->next)
     if (g->name) confirm_index(indexes, g->name);
   if (EntHasKeyAtts(table, KEY_PRIMARY, true, true, false)) confirm_index(indexes, "PK");
-  for (RelationshipRecord* rel : child_relationships(table)) {
+  for (RelationshipRecord* rel : children) {
     bool any = false;
     for (AttributeRecord* a = EntFirstAtt(table); a && !any; a = a->next)
       any = migrated_through(a, rel);
-    if (!any) continue;
-    hstring code = fk_code(rel);
-    confirm_index(indexes, code);
-    mem_free(code);
+    if (any) confirm_index(indexes, FkCode(rel).text);
   }
   delete_marked(indexes, IX_MARK);
   uds_sort(indexes, kRebuildOrder);
 }
 
 void confirm_member(EntityRecord* table, UdsTable* members, const char* code,
-                    AttributeRecord* column, int explicit_position) {
+                    AttributeRecord* column, int explicit_position, DbmsId dbms) {
   int count = 0, n = uds_get_nslots(members);
   UdsRow found = nullptr;
   for (int i = 0; i < n && !found; ++i) {
     UdsRow m = uds_row_by_index(members, i);
-    if (!m || kvostr_cmp(member_code(m), code, 0) != 0) continue;
+    if (!m || !same_code(member_code(m), code)) continue;
     AttributeRecord* c = member_column(m);
     if (c == column || AttsAreUnified(c, column))
       found = m;
     else
       ++count;
   }
-  DbmsId dbms = current_dbms();
   if (!found) found = IndexMemberNew(members, column, code, dbms, table);
   if (!found) return;
   found[IM_POSITION] = explicit_position > 0 ? explicit_position : count + 1;
   found[IM_MARK] = 0;
-  udsrow_set_string_col(found, IM_NAME, IndexColumnName(column, dbms, table));
+  if (!IndexColumnNameIs(column, dbms, uds_GetText(IM_NAME, found)))
+    udsrow_set_string_col(found, IM_NAME, IndexColumnName(column, dbms, table));
 }
 
-void rebuild_member_rows(EntityRecord* table) {
+void rebuild_member_rows(EntityRecord* table, const std::vector<RelationshipRecord*>& children,
+                         DbmsId dbms) {
   auto* members = EntIndexMemberTable(table);
   if (!members)
     table->index_member_table = members = IndexMemberUdsCreate();
@@ -156,7 +160,7 @@ void rebuild_member_rows(EntityRecord* table) {
     for (KeyGroupMember* m = g->members ? g->members->next : nullptr; m; m = m->next)
       for (AttributeRecord* a : distinct)
         if (a == m->att) {
-          confirm_member(table, members, g->name, a, 0);
+          confirm_member(table, members, g->name, a, 0, dbms);
           break;
         }
   }
@@ -164,18 +168,18 @@ void rebuild_member_rows(EntityRecord* table) {
   int pk_count = 0;
   for (AttributeRecord* a = EntFirstAtt(table); a; a = a->next) {
     a->mark = 1;
-    if (AttHasEarlierNamesake(table, a)) continue;
-    if (a->key_kind == KEY_PRIMARY) confirm_member(table, members, "PK", a, ++pk_count);
+    // The key kind first: the namesake test reads names and only matters to key columns.
+    if (a->key_kind != KEY_PRIMARY || AttHasEarlierNamesake(table, a)) continue;
+    confirm_member(table, members, "PK", a, ++pk_count, dbms);
   }
-  for (RelationshipRecord* rel : child_relationships(table)) {
-    hstring code = fk_code(rel);
+  for (RelationshipRecord* rel : children) {
+    FkCode code(rel);
     EntClearAttMarks(table);
     for (AttributeRecord* a = EntFirstAtt(table); a; a = a->next) {
       if (a->mark || !migrated_through(a, rel)) continue;
-      confirm_member(table, members, code, a, 0);
+      confirm_member(table, members, code.text, a, 0, dbms);
       AttSetMark(a, 1, -1, 0);
     }
-    mem_free(code);
   }
   EntClearAttMarks(table);
   delete_marked(members, IM_MARK);
@@ -186,20 +190,22 @@ UdsRow last_member_of(UdsTable* members, const char* code) {
   UdsRow last = nullptr;
   int n = members ? uds_get_nslots(members) : 0;
   for (int i = 0; i < n; ++i)
-    if (UdsRow m = uds_row_by_index(members, i); m && kvostr_cmp(member_code(m), code, 0) == 0)
-      last = m;
+    if (UdsRow m = uds_row_by_index(members, i); m && same_code(member_code(m), code)) last = m;
   return last;
 }
 
-void refresh_derived(EntityRecord* table) {
+void refresh_derived(EntityRecord* table, DbmsId dbms) {
   UdsTable* indexes = EntIndexTable(table);
   UdsTable* members = EntIndexMemberTable(table);
-  DbmsId dbms = current_dbms();
   int n = uds_get_nslots(indexes);
   for (int i = 0; i < n; ++i) {
     UdsRow r = uds_row_by_index(indexes, i);
     if (!r) continue;
-    udsrow_set_string_col(r, IX_UNIQUE, index_unique(IndexCode(r)));
+    // index_unique's text, stored again only when it differs.
+    const char* code = IndexCode(r);
+    const char* unique = code && code[0] == 'I' ? "NO" : "YES";
+    if (!same_code(uds_GetText(IX_UNIQUE, r), unique))
+      udsrow_set_string_col(r, IX_UNIQUE, kvostr_dup(unique));
     int count = index_get_num_members(r, members);
     r[IX_NMEMBERS] = count;
     if (dbms_is_xbase(dbms))
@@ -235,10 +241,12 @@ std::vector<std::pair<AttributeRecord*, intptr_t>> column_list(UdsTable* members
 void TableUpdateIndexes(EntityRecord* table, bool only_if_changed) {
   if (!table) return;
   if (only_if_changed && !(table->change & ENTC_KEYS)) return;
-  rebuild_index_rows(table);
-  rebuild_member_rows(table);
+  DbmsId dbms = current_dbms();
+  std::vector<RelationshipRecord*> children = child_relationships(table);
+  rebuild_index_rows(table, children);
+  rebuild_member_rows(table, children, dbms);
   if (!EntIndexTable(table) || !EntIndexMemberTable(table)) return;
-  refresh_derived(table);
+  refresh_derived(table, dbms);
   table->change &= static_cast<uint16_t>(~ENTC_KEYS);
   set_default_clustered(EntIndexTable(table));
 }
@@ -319,7 +327,7 @@ int IndexHasPhysicalMember(UdsRow index, UdsTable* members, bool physical_only,
   int n = members ? uds_get_nslots(members) : 0;
   for (int i = 0; code && i < n; ++i) {
     UdsRow m = uds_row_by_index(members, i);
-    if (!m || kvostr_cmp(member_code(m), code, 0) != 0) continue;
+    if (!m || !same_code(member_code(m), code)) continue;
     if (!physical_only) return 1;
     if (member_column(m) && ColumnIsPhysical(member_column(m), table)) return 1;
   }
@@ -338,8 +346,8 @@ int IndexHasMemberNamed(UdsRow index, const char* name, UdsTable* members) {
   const char* code = IndexCode(index);
   int n = members ? uds_get_nslots(members) : 0;
   for (int i = 0; code && i < n; ++i)
-    if (UdsRow m = uds_row_by_index(members, i); m && kvostr_cmp(member_code(m), code, 0) == 0 &&
-                                                 kvostr_cmp(uds_GetText(IM_NAME, m), name, 1) == 0)
+    if (UdsRow m = uds_row_by_index(members, i);
+        m && same_code(member_code(m), code) && kvostr_cmp(uds_GetText(IM_NAME, m), name, 1) == 0)
       return 1;
   return 0;
 }
@@ -354,7 +362,7 @@ int IndexMembersContainedIn(EntityRecord* a, UdsRow ia, EntityRecord* b, UdsRow 
   int n = uds_get_nslots(ma);
   for (int i = 0; i < n; ++i) {
     UdsRow m = uds_row_by_index(ma, i);
-    if (m && kvostr_cmp(member_code(m), IndexCode(ia), 0) == 0 &&
+    if (m && same_code(member_code(m), IndexCode(ia)) &&
         !IndexHasMemberNamed(ib, uds_GetText(IM_NAME, m), mb))
       return 0;
   }
@@ -372,7 +380,7 @@ int IndexMembersAllKeyColumns(UdsRow index, EntityRecord* table) {
   int n = members ? uds_get_nslots(members) : 0;
   for (int i = 0; i < n; ++i) {
     UdsRow m = uds_row_by_index(members, i);
-    if (m && kvostr_cmp(member_code(m), IndexCode(index), 0) == 0 && member_column(m) &&
+    if (m && same_code(member_code(m), IndexCode(index)) && member_column(m) &&
         member_column(m)->key_kind != KEY_PRIMARY)
       return 0;
   }
@@ -432,8 +440,7 @@ UdsRow TableFindIndexForRelationship(EntityRecord* table, RelationshipRecord* re
     bool all = true;
     int mn = members ? uds_get_nslots(members) : 0;
     for (int k = 0; all && k < mn; ++k)
-      if (UdsRow m = uds_row_by_index(members, k);
-          m && kvostr_cmp(member_code(m), IndexCode(r), 0) == 0)
+      if (UdsRow m = uds_row_by_index(members, k); m && same_code(member_code(m), IndexCode(r)))
         all = migrated_through(member_column(m), rel);
     if (all) return r;
   }

@@ -206,6 +206,7 @@ int IndexKindCodeCompare(UdsValue a, UdsValue b, UdsRow*, UdsRow*) {
   if (xpk) return ypk ? 0 : -1;
   if (ypk) return 1;
   if (!x || !y) return x ? -1 : y ? 1 : 0;  // a missing code sorts last
+  if (std::strcmp(x, y) == 0) return 0;     // the usual match, without folding case
   return kvostr_cmp(x, y, 1);
 }
 
@@ -342,7 +343,7 @@ int index_get_num_members(UdsRow index, UdsTable* members) {
   int n = members ? uds_get_nslots(members) : 0, count = 0;
   for (int i = 0; code && i < n; ++i)
     if (UdsRow m = uds_row_by_index(members, i);
-        m && kvostr_cmp(uds_GetText(IM_CODE, m), code, 0) == 0)
+        m && uds_GetText(IM_CODE, m) && std::strcmp(uds_GetText(IM_CODE, m), code) == 0)
       ++count;
   return count;
 }
@@ -454,6 +455,15 @@ int KeyGroupFlagBit2(EntityRecord* table, const char* code) {
 
 hstring IndexColumnName(const AttributeRecord* column, DbmsId dbms, const EntityRecord* table) {
   return kvoAttGetFieldName(column, dbms, table);
+}
+
+bool IndexColumnNameIs(const AttributeRecord* column, DbmsId dbms, const char* name) {
+  // The field name is the column's name cut to the DBMS's length, without quotes or
+  // padding: compared where it is kept instead of copied.
+  size_t length = 0;
+  const char* kept = column ? AttColumnNameRef(column, dbms, &length) : nullptr;
+  if (!kept || !name) return !kept && !name;
+  return std::strlen(name) == length && std::memcmp(name, kept, length) == 0;
 }
 
 UdsRow IndexMemberNew(UdsTable* members, AttributeRecord* column, const char* code, DbmsId dbms,

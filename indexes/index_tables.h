@@ -121,6 +121,8 @@ void IndexRenameKindCode(UdsRow row, hstring new_code, UdsTable* members, bool d
 int IndexMemberMove(UdsTable* list, int from, int to, EntityRecord* table);
 // The column name of a member column for the DBMS: a new string.
 hstring IndexColumnName(const AttributeRecord* column, DbmsId dbms, const EntityRecord* table);
+// Whether name is what IndexColumnName gives for the column (both none counts).
+bool IndexColumnNameIs(const AttributeRecord* column, DbmsId dbms, const char* name);
 
 // ---- File form ----
 // 1 when every byte was written / read.

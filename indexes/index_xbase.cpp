@@ -3,7 +3,6 @@
 // then INDEX ON ...) that the schema generator attaches to each CREATE INDEX command.
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "dbms/dbms_naming.h"
 #include "foundation/memory.h"
@@ -50,8 +49,18 @@ bool XbaseIndexIsTag(UdsRow row, DbmsId dbms) {
 }
 
 hstring XbaseDefaultIndexName(const char* table_name, const char* code, DbmsId dbms) {
-  std::string joined = std::string("X") + (code ? code : "") + (table_name ? table_name : "");
-  hstring name = kvostr_dup(joined.c_str());
+  // "X", the code and the table name, joined on the stack when they fit.
+  size_t code_len = kvostr_len(code), table_len = kvostr_len(table_name);
+  char joined[128];
+  hstring name;
+  if (1 + code_len + table_len < sizeof joined) {
+    joined[0] = 'X';
+    std::memcpy(joined + 1, code ? code : "", code_len);
+    std::memcpy(joined + 1 + code_len, table_name ? table_name : "", table_len + 1);
+    name = kvostr_dup(joined);
+  } else {
+    name = kvostr_append(kvostr_append(kvostr_dup("X"), code), table_name);
+  }
   DBMSTruncateName(dbms, cut_kind(dbms), name);
   return name;
 }

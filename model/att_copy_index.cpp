@@ -46,27 +46,45 @@ struct EntityIndex {
 };
 
 std::unordered_map<const EntityRecord*, EntityIndex> g_indexes;
-// The index found last: a migration asks for one entity's index several times in a row.
-// The map's elements stay where they are until erased, so only an erase forgets it.
-const EntityRecord* g_last_entity = nullptr;
-EntityIndex* g_last_index = nullptr;
 
-void forget_last() {
-  g_last_entity = nullptr;
-  g_last_index = nullptr;
+// The indexes found last, by where their entity lies: a migration walks a few dozen
+// entities up and down the tree and asks for each one's index several times, and a slot
+// here costs one read where the map costs several. The map's elements stay where they are
+// until erased, and every erase forgets its entity here.
+struct Found {
+  const EntityRecord* entity;
+  EntityIndex* index;
+};
+constexpr int kFoundBits = 10;
+Found g_found[size_t{1} << kFoundBits];
+
+Found& found_slot(const EntityRecord* entity) {
+  uint64_t key = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(entity)) >> 4;
+  return g_found[(key * 0x9E3779B97F4A7C15ull) >> (64 - kFoundBits)];
+}
+
+void forget_found(const EntityRecord* entity) {
+  Found& slot = found_slot(entity);
+  if (slot.entity == entity) slot = {};
+}
+
+void forget_all_found() {
+  for (Found& slot : g_found) slot = {};
 }
 
 void reset_copy_indexes() {
   g_indexes.clear();
-  forget_last();
+  forget_all_found();
 }
 const KvoResetRegistrar kReset(&reset_copy_indexes);
 
 // The entity's index when one is built and still belongs to its list.
 EntityIndex* built(const EntityRecord* entity) {
+  if (!entity) return nullptr;
+  Found& slot = found_slot(entity);
   EntityIndex* ix = nullptr;
-  if (entity && entity == g_last_entity) {
-    ix = g_last_index;
+  if (slot.entity == entity) {
+    ix = slot.index;
   } else {
     auto it = g_indexes.find(entity);
     if (it == g_indexes.end()) return nullptr;
@@ -74,11 +92,10 @@ EntityIndex* built(const EntityRecord* entity) {
   }
   if (ix->header != entity->atts) {
     g_indexes.erase(entity);
-    forget_last();
+    forget_found(entity);
     return nullptr;
   }
-  g_last_entity = entity;
-  g_last_index = ix;
+  slot = {entity, ix};
   return ix;
 }
 
@@ -111,12 +128,12 @@ void AttIndexPathChanged(AttributeRecord* att) {
 
 void AttIndexForget(const EntityRecord* entity) {
   g_indexes.erase(entity);
-  forget_last();
+  forget_found(entity);
 }
 
 void AttIndexForgetAll(void) {
   g_indexes.clear();
-  forget_last();
+  forget_all_found();
 }
 
 namespace {
@@ -125,8 +142,7 @@ EntityIndex* built_or_new(EntityRecord* entity) {
   if (!ix) {
     ix = &g_indexes[entity];
     ix->build(entity);
-    g_last_entity = entity;
-    g_last_index = ix;
+    found_slot(entity) = {entity, ix};
   }
   return ix;
 }
@@ -177,6 +193,13 @@ std::string AttIndexesCheck(HWND window) {
       if (!held || held->hash != e.hash)
         problems << "entity " << entity->id << ": copy index misses an attribute or its path\n";
     }
+  }
+  // Every index found last is the map's own index of its entity.
+  for (const Found& slot : g_found) {
+    if (!slot.entity) continue;
+    auto it = g_indexes.find(slot.entity);
+    if (it == g_indexes.end() || &it->second != slot.index)
+      problems << "copy index: an entity found last has no index of its own there\n";
   }
   return problems.str();
 }

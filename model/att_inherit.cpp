@@ -2,7 +2,10 @@
 #include "model/att_inherit.h"
 
 #include <cctype>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/memory.h"
 #include "foundation/uds.h"
@@ -78,12 +81,38 @@ void copy_edit_style(const Copy& c) {
   ColDomCopyValue(c.from, c.to, kEditStyle, c.from_local, c.same_domain);
 }
 
+// Whether AttCopyProp copies anything of the type for the DBMS: never for ids naming no
+// property type or the null option, for 1 to 19 only what the DBMS uses.
+bool copies_type(int32_t type, int dbms) {
+  if (type <= 0 || type == CDT_NULL_OPTION) return false;
+  return type >= 20 || type == CDT_DATATYPE || type == kEditStyle ||
+         ColDomTypeIsUsedByDBMS(type, static_cast<DbmsId>(dbms));
+}
+
 void AttCopyProp(const Copy& c, int32_t type) {
-  if (type <= 0 || type == CDT_NULL_OPTION) return;  // ids naming no property type, nulls
+  if (!copies_type(type, c.dbms)) return;
   if (type == CDT_DATATYPE) return copy_datatype(c);
   if (type == kEditStyle) return copy_edit_style(c);
-  if (type < 20 && !ColDomTypeIsUsedByDBMS(type, static_cast<DbmsId>(c.dbms))) return;
   ColDomCopyValue(c.from, c.to, type, c.from_local, c.same_domain);
+}
+
+// The types a copy of all properties goes through for the DBMS and client tool: the DBMS
+// catalogue's in its order, then the client's, without those AttCopyProp passes over. The
+// catalogues and what each DBMS uses are fixed tables, so the list is made once per pair
+// instead of once per new copy.
+const std::vector<int32_t>& all_props_types(int dbms, intptr_t client) {
+  static std::map<std::pair<int, intptr_t>, std::vector<int32_t>> lists;
+  auto [it, added] = lists.try_emplace({dbms, client});
+  if (added) {
+    auto walk = [&](int32_t (*next)(int32_t)) {
+      for (int32_t type = next(0); type; type = next(type))
+        if (copies_type(type, dbms)) it->second.push_back(type);
+    };
+    walk(db_coldom_type_iterator);
+    if (client == 1) walk(pb_coldom_type_iterator);
+    if (client == 3) walk(vb_coldom_type_iterator);
+  }
+  return it->second;
 }
 
 }  // namespace
@@ -125,13 +154,7 @@ void AttInheritProps(EntityRecord* entity, AttributeRecord* copy, AttributeRecor
   Copy c{from, to, ModelCurrentDbms(), same, AttGetOwnColDom(source) != nullptr};
 
   if (flags & MIGRATE_ALL_PROPS) {
-    for (int32_t type = db_coldom_type_iterator(0); type; type = db_coldom_type_iterator(type))
-      AttCopyProp(c, type);
-    intptr_t client = KelvoGetWindowProp(window, 30);
-    int32_t (*client_types)(int32_t) = client == 1   ? pb_coldom_type_iterator
-                                       : client == 3 ? vb_coldom_type_iterator
-                                                     : nullptr;
-    for (int32_t type = client_types ? client_types(0) : 0; type; type = client_types(type))
+    for (int32_t type : all_props_types(c.dbms, KelvoGetWindowProp(window, 30)))
       AttCopyProp(c, type);
   } else if (flags & MIGRATE_FEATURES) {
     UdsTable* features = ResetsGet(window, KP_MIGRATE_FEATURES);

@@ -67,7 +67,7 @@ void free_item(AttNameDictItem* item) {
 
 bool read_u32(intptr_t file, uint32_t* out) {
   unsigned char b[4];
-  if (!kvo_model_file_read(file, b, 4)) return false;
+  if (!kvo_model_file_take(file, b, 4) && !kvo_model_file_read(file, b, 4)) return false;
   *out = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
          static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
   return true;
@@ -83,7 +83,7 @@ bool read_id(intptr_t file, int version, int32_t* out) {
     return true;
   }
   unsigned char b[2];
-  if (!kvo_model_file_read(file, b, 2)) return false;
+  if (!kvo_model_file_take(file, b, 2) && !kvo_model_file_read(file, b, 2)) return false;
   *out = static_cast<int16_t>(static_cast<uint16_t>(b[0] | b[1] << 8));
   return true;
 }
@@ -256,9 +256,26 @@ int AttNameDictRead(HWND window, AttNameDictItem* head, intptr_t file, int versi
   g_highest_read = 0;
   g_items_read = 0;
   AttNameDictItem* last_before = head->prev;
-  std::unordered_set<int32_t> seen;
+  // Ids must not repeat. Files hold them in rising order, and an id above every id so far
+  // is new; the set of ids is made only for an id that is not.
+  int32_t top = 0;
   for (AttNameDictItem* item = head->next; item != head; item = item->next)
-    seen.insert(item->name_id);
+    top = std::max(top, item->name_id);
+  std::unordered_set<int32_t> seen;
+  bool seen_made = false;
+  auto is_new = [&](int32_t name_id) {
+    if (name_id > top) {
+      top = name_id;
+      if (seen_made) seen.insert(name_id);
+      return true;
+    }
+    if (!seen_made) {
+      for (AttNameDictItem* item = head->next; item != head; item = item->next)
+        seen.insert(item->name_id);
+      seen_made = true;
+    }
+    return seen.insert(name_id).second;
+  };
   enum class Outcome { kDone, kTruncated, kReported, kDamaged, kNoMemory };
   Outcome outcome = Outcome::kDone;
   int32_t highest = 0;
@@ -291,7 +308,7 @@ int AttNameDictRead(HWND window, AttNameDictItem* head, intptr_t file, int versi
       }
       file_word = static_cast<int32_t>(word);
     }
-    if (name_id < 0 || !seen.insert(name_id).second) {
+    if (name_id < 0 || !is_new(name_id)) {
       outcome = Outcome::kDamaged;
       break;
     }

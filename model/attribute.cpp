@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 #include "foundation/memory.h"
@@ -61,12 +63,41 @@ void relink(EntityRecord* entity, std::vector<SortRow>& rows) {
   tail->next = nullptr;
 }
 
-// Numbers the distinct attributes 0, 1, 2 ... in list order; same-named copies share.
+// Numbers the distinct attributes 0, 1, 2 ... in list order; same-named copies share, as
+// AttSetMark on each unmarked attribute in turn numbers them, with each name read once: a
+// copy named like an attribute numbered before it (the latest such, as a later AttSetMark
+// overwrites an earlier one) takes that number and is marked; any other attribute takes
+// the next number and, unless it is a view column, lends it to the copies named like it.
 void renumber(EntityRecord* entity, int which) {
   EntClearAttMarks(entity);
+  struct Numbered {
+    size_t hash;
+    std::string_view name;
+    int position;
+  };
+  std::vector<Numbered> numbered;
+  auto latest = [&](size_t hash, std::string_view name) -> const Numbered* {
+    for (auto it = numbered.rbegin(); it != numbered.rend(); ++it)
+      if (it->hash == hash && it->name == name) return &*it;
+    return nullptr;
+  };
+  int bits = which == 2 ? 2 : 1;
   int n = 0;
-  for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next)
-    if (!a->mark) AttSetMark(a, 1, n++, which);
+  for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {
+    const char* name = AttNameRef(a);
+    std::string_view text = name ? std::string_view(name) : std::string_view();
+    size_t hash = name ? std::hash<std::string_view>{}(text) : 0;
+    a->mark = 1;
+    if (name && !owned_att(a)) {
+      if (const Numbered* earlier = latest(hash, text)) {
+        AttSetPosition(a, bits, earlier->position);
+        continue;
+      }
+    }
+    AttSetPosition(a, bits, n);
+    if (name && a->key_kind != KEY_VIEW_COLUMN) numbered.push_back({hash, text, n});
+    ++n;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "model/key_migration.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -51,7 +52,15 @@ class Chain {
   std::vector<EntityRecord*> entities_;
 };
 
-std::string extend(const std::string& path, int id) { return path + "." + std::to_string(id); }
+// The path with one more step: a dot and the relationship id, built in one allocation.
+std::string extend(const std::string& path, int id) {
+  char step[16] = {'.'};
+  char* end = std::to_chars(step + 1, step + sizeof step, id).ptr;
+  std::string longer;
+  longer.reserve(path.size() + static_cast<size_t>(end - step));
+  longer.append(path).append(step, end);
+  return longer;
+}
 
 std::string path_text(const char* path) { return path ? path : ""; }
 
@@ -113,7 +122,7 @@ AttributeRecord* first_with_path(EntityRecord* e, const AttNameDictItem* item,
 
 // The copy of X in C: the attribute with item and exactly this path. With reset_positions
 // every attribute of C loses its logical position first.
-AttributeRecord* find_copy(EntityRecord* c, const AttNameDictItem* item, const char* path,
+AttributeRecord* find_copy(EntityRecord* c, const AttNameDictItem* item, std::string_view path,
                            bool reset_positions) {
   if (reset_positions) AttIndexSetAllLogicalPositions(c, -1);
   return first_with_path(c, item, path);
@@ -135,6 +144,27 @@ void check_key_kind(AttributeRecord* x, RelationshipRecord* rel, AttributeRecord
   }
 }
 
+// A few dozen attribute records, as one entity holds, on the stack; more go to the heap.
+class RecordSet {
+ public:
+  void add(const AttributeRecord* att) {
+    if (count_ < kInline)
+      inline_[count_++] = att;
+    else
+      more_.push_back(att);
+  }
+  bool holds(const AttributeRecord* att) const {
+    return std::find(inline_, inline_ + count_, att) != inline_ + count_ ||
+           std::find(more_.begin(), more_.end(), att) != more_.end();
+  }
+
+ private:
+  static constexpr size_t kInline = 64;
+  const AttributeRecord* inline_[kInline];
+  size_t count_ = 0;
+  std::vector<const AttributeRecord*> more_;
+};
+
 // Names a new or renamed copy after its parent attribute.
 void name_copy_from_parent(AttributeRecord* n, RelationshipRecord* rel) {
   AttributeRecord* p = n->parent_att;
@@ -147,15 +177,15 @@ void name_copy_from_parent(AttributeRecord* n, RelationshipRecord* rel) {
   EntityRecord* rel_child = rel ? rel->child : nullptr;
   // The parents of the child's copies, gathered once: a key q of p's entity counts only
   // when one of them is q, which is asked before q's name is read.
-  std::vector<const AttributeRecord*> child_parents;
+  RecordSet child_parents;
   for (AttributeRecord* c = EntFirstAtt(rel_child); c; c = c->next)
-    if (c->parent_att) child_parents.push_back(c->parent_att);
+    if (c->parent_att) child_parents.add(c->parent_att);
   // Two copies are unified when their names are equal (AttsAreUnified), p's read once.
   bool p_copy = !owned_att(p) && p->key_kind != KEY_VIEW_COLUMN;
   for (AttributeRecord* q = EntFirstAtt(p->owner); q && !keep_parent_name; q = q->next) {
     if (q == p || owned_att(q) || q->key_kind != KEY_PRIMARY) continue;
     if (!p_copy && !AttsAreUnified(q, p)) continue;
-    if (std::find(child_parents.begin(), child_parents.end(), q) == child_parents.end()) continue;
+    if (!child_parents.holds(q)) continue;
     if (p_copy && !text_equal(AttNameRef(q), p_name)) continue;
     for (AttributeRecord* c = EntFirstAtt(rel_child); c; c = c->next)
       if (c->parent_att == q && text_equal(AttNameRef(c), p_name)) {
@@ -236,7 +266,7 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, const std::string& p
   c->change |= ENTC_ATTS;
   // Nothing to unify when c already holds this copy under a name of its own (not the
   // placeholder of a new in-place item).
-  AttributeRecord* existing = find_copy(c, root->name_item, path.c_str(), root->logical_pos == 0);
+  AttributeRecord* existing = find_copy(c, root->name_item, path, root->logical_pos == 0);
   int16_t unified_kind = key_kind;
   const char* existing_name = existing ? AttNameRef(existing) : nullptr;
   bool unify = !existing || is_placeholder_name(existing_name);
@@ -643,6 +673,42 @@ void EntMigrateKeys(EntityRecord* entity, RelationshipRecord* rel) {
   ModelIndexesStepCheck(window);
 }
 
+namespace {
+
+// Whether the entity c lies on the way up from att along its path, the way
+// AttFindRootAncestor's steps go (att's own entity first): the root ancestor is the
+// attribute of one of these entities.
+bool on_way_up(EntityRecord* entity, const AttributeRecord* att, const EntityRecord* c) {
+  if (c == entity) return true;
+  std::string path = path_text(att->path);
+  for (EntityRecord* e = entity; !path.empty();) {
+    RelationshipRecord* rel = RelListFindById(e->child_rels, AttGetMigratingRelId(path.c_str()));
+    EntityRecord* parent = rel ? RelGetParent(rel) : nullptr;
+    if (!parent) return false;
+    if (parent == c) return true;
+    int cuts = rel->parent && EntTypeIsSubtypeSymbol(rel->parent->kind) ? 2 : 1;
+    for (int i = 0; i < cuts; ++i) {
+      size_t dot = path.rfind('.');
+      path.resize(dot == std::string::npos ? 0 : dot);
+    }
+    e = parent;
+  }
+  return false;
+}
+
+// A migration of a key with flags 0 limited to rel reaches rel's child and, when the child
+// is the parent of no relationship, nothing beyond it, not even through a re-targeting.
+// When the child is off the key's way up, the root ancestor lies in an entity the walk
+// never enters, so that it only lends the key's own name item and, for the walk, the key's
+// position: migrating from the key itself does the same, without the walk up.
+bool root_is_moot(EntityRecord* entity, const AttributeRecord* att, const RelationshipRecord* rel) {
+  EntityRecord* child = rel->child;
+  if (!child || (child->parent_rels && child->parent_rels->first)) return false;
+  return !on_way_up(entity, att, child);
+}
+
+}  // namespace
+
 void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel) {
   if (!entity) return;
   if (rel && rel->kind == REL_VIEW) {
@@ -678,7 +744,10 @@ void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel)
     // through the entity's other relationships (through all of them when there is none).
     g_in_step = in_step;
     g_full_rel = rel;
-    AttMigrateFromRoot(entity, att, flags);
+    if (g_only_rel && root_is_moot(entity, att, rel))
+      KeyMigrateAtt(entity, att, att, flags, nullptr);
+    else
+      AttMigrateFromRoot(entity, att, flags);
     g_only_rel = nullptr;
     g_in_step = false;
     g_full_rel = nullptr;

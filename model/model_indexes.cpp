@@ -286,13 +286,23 @@ void reset_indexes() {
 }
 const KvoResetRegistrar kReset(&reset_indexes);
 
+// Whether the window's entity list holds nothing but the entity, which has neither
+// attributes nor relationships: a model that holds no copy.
+bool holds_only_bare(HWND window, const EntityRecord* entity) {
+  return entity && DiagramFirstEntity(window) == entity && !entity->next && !EntFirstAtt(entity) &&
+         !(entity->parent_rels && entity->parent_rels->first) &&
+         !(entity->child_rels && entity->child_rels->first);
+}
+
 // The window's indexes, rebuilt when the list roots are not those they were built for
-// (a new model in the window).
-WindowIndexes& indexes(HWND window) {
+// (a new model in the window). linked is an entity just linked into the list, which the
+// caller is about to index.
+WindowIndexes& indexes(HWND window, const EntityRecord* linked = nullptr) {
   WindowIndexes& ix = g_windows[window];
   if (ix.entities.root != DiagramEntityRoot(window)) {
-    // Another model in the window: only an empty one is known to be in step.
-    if (DiagramFirstEntity(window)) ix.copies_lag = true;
+    // Another model in the window: only an empty one is known to be in step, or one whose
+    // only entity, bare, has just been linked (the first entity of a new model).
+    if (DiagramFirstEntity(window) && !holds_only_bare(window, linked)) ix.copies_lag = true;
     ix.entities.build(DiagramEntityRoot(window), kLowestEntityId);
   }
   if (ix.rels.root != DiagramRelRoot(window)) ix.rels.build(DiagramRelRoot(window), kLowestRelId);
@@ -317,7 +327,7 @@ BoxIndex* built_boxes(WindowIndexes& ix) {
 
 void ModelIndexEntityLinked(HWND window, EntityRecord* prev, EntityRecord* entity) {
   if (!prev || !entity) return;
-  WindowIndexes& ix = indexes(window);
+  WindowIndexes& ix = indexes(window, entity);
   ix.entities.linked(DiagramEntityRoot(window), kLowestEntityId, prev, entity);
   if (BoxIndex* boxes = built_boxes(ix)) boxes->add(entity);
 }

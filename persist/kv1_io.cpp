@@ -51,39 +51,39 @@ constexpr size_t kFlushSize = 1 << 18;
 
 // The load being read, through a window of the file that is refilled as the reader moves
 // on: the bytes parsed are the bytes just read, still in the cache, however large the
-// file. The file's size is taken when the load begins.
+// file. The file's size is taken when the load begins. Where the reader stands is the
+// shared window (kvo_model_file_in), from which the small-field readers take bytes
+// directly; this keeps the buffer under it and refills it.
 struct LoadBuffer {
-  intptr_t fd = -1;
   std::unique_ptr<unsigned char[]> window;
   size_t capacity = 0;
-  size_t filled = 0;  // bytes of the window read from the file
-  size_t pos = 0;     // the reader's place in the window
-  size_t base = 0;    // the file offset of the window's first byte
-  size_t size = 0;    // the file's size
 
-  size_t left() const { return filled - pos; }
+  static KvoModelFileWindow& at() { return kvo_model_file_in; }
   // Makes n bytes at the reader's place available; false when the file ends before them.
   bool ensure(size_t n) {
-    if (n <= left()) return true;
-    size_t rest = size - base - filled;  // bytes of the file not read yet
-    if (n > left() + rest) return false;
-    std::memmove(window.get(), window.get() + pos, left());
-    base += pos;
-    filled -= pos;
-    pos = 0;
+    KvoModelFileWindow& w = at();
+    size_t left = w.filled - w.pos;
+    if (n <= left) return true;
+    size_t rest = w.size - w.base - w.filled;  // bytes of the file not read yet
+    if (n > left + rest) return false;
+    std::memmove(window.get(), window.get() + w.pos, left);
+    w.base += w.pos;
+    w.filled = left;
+    w.pos = 0;
     if (n > capacity) {
       auto grown = std::unique_ptr<unsigned char[]>(new (std::nothrow) unsigned char[n]);
       if (!grown) return false;
-      std::memcpy(grown.get(), window.get(), filled);
+      std::memcpy(grown.get(), window.get(), w.filled);
       window = std::move(grown);
       capacity = n;
+      w.bytes = window.get();
     }
-    size_t more = std::min(capacity - filled, rest);
-    if (!fd_read_all(fd, window.get() + filled, more)) {
-      size = base + filled;  // the file changed under the reader: it ends here
+    size_t more = std::min(capacity - w.filled, rest);
+    if (!fd_read_all(w.file, window.get() + w.filled, more)) {
+      w.size = w.base + w.filled;  // the file changed under the reader: it ends here
       return false;
     }
-    filled += more;
+    w.filled += more;
     return true;
   }
 } g_in;
@@ -103,25 +103,29 @@ int io_write(intptr_t file, const void* buffer, size_t n) {
   return kvoFileWrite(file, buffer, static_cast<uint32_t>(n));
 }
 
+bool loading(intptr_t file) { return file >= 0 && file == LoadBuffer::at().file; }
+
 int io_read(intptr_t file, void* buffer, size_t n) {
-  if (file != g_in.fd || g_in.fd < 0) return fd_read_all(file, buffer, n);
+  if (!loading(file)) return fd_read_all(file, buffer, n);
+  KvoModelFileWindow& w = LoadBuffer::at();
   if (!g_in.ensure(n)) {
     // A short read consumes what is left, as the file would.
-    g_in.base = g_in.size;
-    g_in.pos = g_in.filled = 0;
+    w.base = w.size;
+    w.pos = w.filled = 0;
     return 0;
   }
-  copy_bytes(static_cast<unsigned char*>(buffer), g_in.window.get() + g_in.pos, n);
-  g_in.pos += n;
+  copy_bytes(static_cast<unsigned char*>(buffer), w.bytes + w.pos, n);
+  w.pos += n;
   return 1;
 }
 
 long io_tell(intptr_t file) {
-  return file == g_in.fd && g_in.fd >= 0 ? static_cast<long>(g_in.base + g_in.pos) : fd_tell(file);
+  const KvoModelFileWindow& w = LoadBuffer::at();
+  return loading(file) ? static_cast<long>(w.base + w.pos) : fd_tell(file);
 }
 
 long io_size(intptr_t file) {
-  return file == g_in.fd && g_in.fd >= 0 ? static_cast<long>(g_in.size) : fd_size(file);
+  return loading(file) ? static_cast<long>(LoadBuffer::at().size) : fd_size(file);
 }
 
 const KvoModelFileIo kIo = {io_write, io_read, io_tell, io_size};
@@ -197,8 +201,10 @@ bool Kv1LoadBegin(intptr_t file) {
   g_in.capacity = std::min(static_cast<size_t>(size), kLoadWindow);
   g_in.window.reset(new (std::nothrow) unsigned char[g_in.capacity]);
   if (!g_in.window) return false;
-  g_in.fd = file;
-  g_in.size = static_cast<size_t>(size);
+  KvoModelFileWindow& w = LoadBuffer::at();
+  w.file = file;
+  w.bytes = g_in.window.get();
+  w.size = static_cast<size_t>(size);
   // The first window is read at once: a file that cannot be read fails here.
   if (!g_in.ensure(g_in.capacity)) {
     Kv1LoadEnd();
@@ -207,7 +213,10 @@ bool Kv1LoadBegin(intptr_t file) {
   return true;
 }
 
-void Kv1LoadEnd(void) { g_in = LoadBuffer{}; }
+void Kv1LoadEnd(void) {
+  g_in = LoadBuffer{};
+  LoadBuffer::at() = KvoModelFileWindow{};
+}
 
 void Kv1InstallFileIo(void) { kvo_model_file_set_io(&kIo); }
 
@@ -239,9 +248,10 @@ int KvoReadFile(intptr_t file, void* buffer, uint32_t count) {
 int KvoPeekFile(intptr_t file, void* buffer, uint32_t count) {
   if (count == 0) return 1;
   if (!buffer) return 0;
-  if (file == g_in.fd && g_in.fd >= 0) {
+  if (loading(file)) {
     if (!g_in.ensure(count)) return 0;
-    std::memcpy(buffer, g_in.window.get() + g_in.pos, count);
+    const KvoModelFileWindow& w = LoadBuffer::at();
+    std::memcpy(buffer, w.bytes + w.pos, count);
     return 1;
   }
   // A file read directly: read, then put the offset back.
@@ -306,9 +316,11 @@ bool kv1_damaged(Kv1In* in) {
   return kv1_fail(in);
 }
 
-bool kv1_bytes(Kv1In* in, void* out, size_t n) {
-  if (in->failed) return false;
-  if (n == 0) return true;
+namespace {
+
+// The reads of the load, past the bytes in the window: they check what is left, read
+// through the file layer, and fail the load with the truncated-file message.
+bool read_slow(Kv1In* in, void* out, size_t n) {
   long left = kv1_left(in);
   if ((left >= 0 && n > static_cast<size_t>(left)) || !KvoReadFile(in->file, out, n)) {
     kvo_model_file_report_eof(in->file);
@@ -317,78 +329,60 @@ bool kv1_bytes(Kv1In* in, void* out, size_t n) {
   return true;
 }
 
+inline bool read_bytes(Kv1In* in, void* out, size_t n) {
+  if (in->failed) return false;
+  return kvo_model_file_take(in->file, out, n) || n == 0 || read_slow(in, out, n);
+}
+
+}  // namespace
+
+bool kv1_bytes(Kv1In* in, void* out, size_t n) { return read_bytes(in, out, n); }
+
 bool kv1_skip(Kv1In* in, size_t n) {
+  if (n == 0) return true;
+  if (in->failed) return false;
+  KvoModelFileWindow& w = kvo_model_file_in;
+  if (in->file == w.file && n <= w.filled - w.pos) {
+    w.pos += n;
+    return true;
+  }
   char buffer[256];
   while (n > 0) {
     size_t step = n < sizeof buffer ? n : sizeof buffer;
-    if (!kv1_bytes(in, buffer, step)) return false;
+    if (!read_bytes(in, buffer, step)) return false;
     n -= step;
   }
   return true;
 }
 
-bool kv1_u16(Kv1In* in, uint16_t* out) {
-  unsigned char b[2];
-  if (!kv1_bytes(in, b, 2)) return false;
-  *out = static_cast<uint16_t>(b[0] | (b[1] << 8));
-  return true;
-}
-
-bool kv1_i16(Kv1In* in, int32_t* out) {
-  uint16_t v;
-  if (!kv1_u16(in, &v)) return false;
-  *out = static_cast<int16_t>(v);
-  return true;
-}
-
-bool kv1_u32(Kv1In* in, uint32_t* out) {
-  unsigned char b[4];
-  if (!kv1_bytes(in, b, 4)) return false;
-  *out = static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-         (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
-  return true;
-}
-
-bool kv1_i32(Kv1In* in, int32_t* out) {
-  uint32_t v;
-  if (!kv1_u32(in, &v)) return false;
-  *out = static_cast<int32_t>(v);
-  return true;
-}
-
-bool kv1_id(Kv1In* in, int32_t* out) {
-  if (in->version >= 178) return kv1_i32(in, out);
-  uint16_t v;
-  if (!kv1_u16(in, &v)) return false;
-  *out = v;
-  return true;
-}
-
-bool kv1_count(Kv1In* in, int32_t* out, size_t min_size) {
-  if (!kv1_id(in, out)) return false;
+bool kv1_count_fits(Kv1In* in, int32_t count, size_t min_size) {
   long left = kv1_left(in);
-  if (*out < 0 ||
-      (left >= 0 && static_cast<uint64_t>(*out) * min_size > static_cast<uint64_t>(left))) {
+  if (count < 0 ||
+      (left >= 0 && static_cast<uint64_t>(count) * min_size > static_cast<uint64_t>(left))) {
     kvo_model_file_report_eof(in->file);
     return kv1_fail(in);
   }
   return true;
 }
 
-bool kv1_counted(Kv1In* in, hstring* out) {
-  *out = nullptr;
-  uint16_t len;
-  if (!kv1_u16(in, &len)) return false;
-  if (len == 0) return true;
+bool kv1_counted_text(Kv1In* in, uint16_t len, hstring* out) {
   long left = kv1_left(in);
   if (left >= 0 && len > left) {
     kvo_model_file_report_eof(in->file);
     return kv1_fail(in);
   }
+  // A text with a NUL inside keeps what stands before it, as the stored form did.
+  KvoModelFileWindow& w = kvo_model_file_in;
+  if (in->file == w.file && len <= w.filled - w.pos) {
+    const char* text = reinterpret_cast<const char*>(w.bytes + w.pos);
+    size_t kept = strnlen(text, len);
+    w.pos += len;
+    *out = kept ? kvostr_assign_n(nullptr, text, kept) : kvostr_dup("");
+    return *out != nullptr || kv1_fail(in);
+  }
   char text[65536];
   if (!kv1_bytes(in, text, len)) return false;
   text[len] = '\0';
-  // A text with a NUL inside keeps what stands before it, as the stored form did.
   *out = kvostr_dup(text);
   return *out != nullptr || kv1_fail(in);
 }

@@ -53,16 +53,53 @@ struct Kv1In {
 // fails. The truncated-file message is shown once, by the read that failed.
 bool kv1_bytes(Kv1In* in, void* out, size_t n);
 bool kv1_skip(Kv1In* in, size_t n);
-bool kv1_u16(Kv1In* in, uint16_t* out);
-bool kv1_i16(Kv1In* in, int32_t* out);  // widened with sign
-bool kv1_u32(Kv1In* in, uint32_t* out);
-bool kv1_i32(Kv1In* in, int32_t* out);
+
+// The fixed-size fields, inline: the bytes of most fields are in the load window already.
+inline bool kv1_field(Kv1In* in, unsigned char* b, size_t n) {
+  return (!in->failed && kvo_model_file_take(in->file, b, n)) || kv1_bytes(in, b, n);
+}
+inline bool kv1_u16(Kv1In* in, uint16_t* out) {
+  unsigned char b[2];
+  if (!kv1_field(in, b, 2)) return false;
+  *out = static_cast<uint16_t>(b[0] | (b[1] << 8));
+  return true;
+}
+inline bool kv1_u32(Kv1In* in, uint32_t* out) {
+  unsigned char b[4];
+  if (!kv1_field(in, b, 4)) return false;
+  *out = static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
+         (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
+  return true;
+}
+// Widened with sign.
+inline bool kv1_i16(Kv1In* in, int32_t* out) {
+  uint16_t v;
+  if (!kv1_u16(in, &v)) return false;
+  *out = static_cast<int16_t>(v);
+  return true;
+}
+inline bool kv1_i32(Kv1In* in, int32_t* out) {
+  uint32_t v;
+  if (!kv1_u32(in, &v)) return false;
+  *out = static_cast<int32_t>(v);
+  return true;
+}
 // An object id: 2 bytes (widened without sign) below 178, else 4.
-bool kv1_id(Kv1In* in, int32_t* out);
+inline bool kv1_id(Kv1In* in, int32_t* out) {
+  if (in->version >= 178) return kv1_i32(in, out);
+  uint16_t v;
+  if (!kv1_u16(in, &v)) return false;
+  *out = v;
+  return true;
+}
 // A count: an id read that must fit in what is left, at min_size bytes per item.
-bool kv1_count(Kv1In* in, int32_t* out, size_t min_size);
+inline bool kv1_count(Kv1In* in, int32_t* out, size_t min_size);
+// kv1_count's check of a count read: false (the load failed) when it cannot fit.
+bool kv1_count_fits(Kv1In* in, int32_t count, size_t min_size);
 // A counted string (null for length 0).
-bool kv1_counted(Kv1In* in, hstring* out);
+inline bool kv1_counted(Kv1In* in, hstring* out);
+// kv1_counted past its length: the text of len bytes (len > 0).
+bool kv1_counted_text(Kv1In* in, uint16_t len, hstring* out);
 // Marks the load failed after a reader that has shown its own message; false.
 bool kv1_fail(Kv1In* in);
 // Marks the load failed for data that cannot be used, with the damaged-file message
@@ -70,3 +107,17 @@ bool kv1_fail(Kv1In* in);
 bool kv1_damaged(Kv1In* in);
 // Bytes left; -1 when unknown.
 long kv1_left(const Kv1In* in);
+
+// Most counted strings of a model file are empty: their length is read inline.
+inline bool kv1_counted(Kv1In* in, hstring* out) {
+  *out = nullptr;
+  uint16_t len;
+  if (!kv1_u16(in, &len)) return false;
+  return len == 0 || kv1_counted_text(in, len, out);
+}
+
+// Most counts of a model file are 0, which always fits.
+inline bool kv1_count(Kv1In* in, int32_t* out, size_t min_size) {
+  if (!kv1_id(in, out)) return false;
+  return *out == 0 || kv1_count_fits(in, *out, min_size);
+}

@@ -82,10 +82,16 @@ bool AttsAreNamesakes(const AttributeRecord* a, const AttributeRecord* b) {
 void AttSyncSameNameColDoms(AttributeRecord* att, EntityRecord* entity, void*,
                             AttributeRecord** holder, UdsTable* properties) {
   if (!att || !entity || att->key_kind == KEY_VIEW_COLUMN) return;
+  // Only a copy has namesakes (AttsAreNamesakes). Its name is read once: syncing a
+  // namesake changes the namesake's set alone.
+  if (owned_att(att)) return;
+  const char* name = AttNameRef(att);
+  if (!name) return;
   AttributeRecord* saved = holder ? *holder : nullptr;
   bool client = JtrContextFlag(kvo_current_window()) != 0;
   for (AttributeRecord* other = EntFirstAtt(entity); other; other = other->next) {
-    if (other == att || other->key_kind == KEY_VIEW_COLUMN || !AttsAreNamesakes(att, other))
+    if (other == att || other->key_kind == KEY_VIEW_COLUMN || owned_att(other) ||
+        !AttNameEquals(other, name))
       continue;
     if (holder) *holder = other;
     if (properties) {

@@ -3,12 +3,14 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "dbms/dbms_descriptor.h"
 #include "dbms/dbms_naming.h"
 #include "dbms/dbms_neighbours.h"
 #include "dbms_test_support.h"
 #include "foundation/memory.h"
+#include "foundation/string_lib.h"
 
 namespace {
 
@@ -224,6 +226,42 @@ TEST_F(ValidateName, PhysNameValidatesInPlaceNeverLonger) {
   EXPECT_STREQ(DBMSTruncateName(187, 5, truncated), "abcdefgh");
   EXPECT_STREQ(dbms_truncate_name(185, 11, truncated), "abcdefgh");
   mem_free(truncated);
+}
+
+// Names of single bytes take one pass instead of the character-by-character steps; both
+// must give the same name for every target (and an id outside the table), every byte of
+// the illegal sets, trailing blanks kept or cut, and names beyond each kind's length.
+TEST_F(ValidateName, SingleByteNamesFollowTheCharacterRules) {
+  target(174, 7);
+  std::string every_byte;
+  for (int b = 1; b < 0x80; ++b) every_byte += static_cast<char>(b);
+  const std::string names[] = {"order total  ",
+                               every_byte,
+                               every_byte + "  ",
+                               "  a b  ",
+                               std::string(300, 'n') + " ",
+                               "",
+                               "   "};
+  std::vector<DbmsId> targets = {0, 1000};
+  for (DbmsId id = kDbmsFirst; id < kDbmsEnd; ++id) targets.push_back(id);
+  for (DbmsId dbms : targets)
+    for (const std::string& name : names)
+      for (int kind : {1, 5, 6, 11, 40})
+        for (uint16_t pad : {0, 1}) {
+          SCOPED_TRACE(testing::Message() << dbms << " kind " << kind << " pad " << pad << " \""
+                                          << name.substr(0, 20) << "\"");
+          char* expected = kvostr_dup(name.c_str());
+          if (!pad) kvostr_trim_right_blanks(expected);
+          kvostr_replace_chars(expected, '_', dbms_illegal_chars(dbms));
+          dbms_truncate_name(dbms, kind, expected);
+          std::string want = expected;
+          if (pad && want.size() < 30) want.resize(30, ' ');
+          mem_free(expected);
+          char* result = DBMSValidateName(dbms, kvostr_dup(name.c_str()), kind, pad, 0, nullptr);
+          ASSERT_NE(result, nullptr);
+          EXPECT_EQ(std::string(result), want);
+          mem_free(result);
+        }
 }
 
 enum Which { kCheck, kIndex, kForeignKey };

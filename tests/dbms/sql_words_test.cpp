@@ -9,6 +9,7 @@
 #include "dbms_test_support.h"
 #include "foundation/memory.h"
 #include "model/model_records.h"
+#include "schemagen/options.h"
 
 namespace {
 
@@ -439,6 +440,48 @@ TEST_F(ForeignKeyClause, ReferencesQuotingAndOwnerRules) {
   hstring text = dbms_fk_references(174, kvostr_dup("x"), nullptr, 1, nullptr);
   EXPECT_STREQ(text, ("x)\r\n" + std::string(14, ' ') + "REFERENCES ").c_str());
   mem_free(text);
+}
+
+// The clause pieces follow the generator's line breaks and indent units, and the quotes
+// inside a quoted name are doubled.
+TEST_F(ForeignKeyClause, BreaksIndentsAndQuotesOfTheReferences) {
+  struct Case {
+    const char* label;
+    DbmsId dbms;
+    int lf, sql_mode, quote, owner;
+    const char* owner_name;
+    const char* table_name;
+    std::string expected;
+  } cases[] = {
+      {"ORACLE", 174, 0, 0, 0, 0, nullptr, "orders",
+       "x)\r\n" + std::string(14, ' ') + "REFERENCES orders"},
+      {"line feeds only", 174, 1, 0, 0, 0, nullptr, "orders",
+       "x)\n" + std::string(14, ' ') + "REFERENCES orders"},
+      {"Progress units of two", 188, 0, 0, 0, 0, nullptr, "orders", "x)\r\n    REFERENCES orders"},
+      {"Progress SQL units of seven", 188, 0, 1, 0, 0, nullptr, "orders",
+       "x)\r\n" + std::string(14, ' ') + "REFERENCES orders"},
+      {"quoted with owner", 174, 0, 0, 1, 1, "sc\"ott", "orders",
+       "x)\r\n" + std::string(14, ' ') + "REFERENCES \"sc\"\"ott\".\"orders\""},
+      {"owner unquoted", 174, 0, 0, 0, 1, "scott", "orders",
+       "x)\r\n" + std::string(14, ' ') + "REFERENCES scott.orders"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    target(c.dbms, 9);
+    SchemaGenSetLfFlag(c.lf);
+    dbms_set_schema_option(54, static_cast<uint16_t>(c.sql_mode));
+    dbms_set_schema_option(26, static_cast<uint16_t>(c.quote));
+    dbms_set_schema_option(51, static_cast<uint16_t>(c.owner));
+    EntityRecord parent{};
+    parent.table_name = kvostr_dup(c.table_name);
+    parent.owner = c.owner_name ? kvostr_dup(c.owner_name) : nullptr;
+    hstring text = dbms_fk_references(c.dbms, kvostr_dup("x"), &parent, 1, nullptr);
+    EXPECT_EQ(std::string(text ? text : "<null>"), c.expected);
+    mem_free(text);
+    mem_free(parent.table_name);
+    mem_free(parent.owner);
+  }
+  SchemaGenSetLfFlag(0);
 }
 
 TEST_F(ForeignKeyClause, RecordsGiveTheConstraintAndTableNames) {

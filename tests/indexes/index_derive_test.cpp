@@ -1,5 +1,7 @@
 // Indexes derived from keys: rows and members after a rebuild, what survives a key change,
 // the default clustered index, reconciling imported indexes and the generation decision.
+#include <algorithm>
+
 #include "indexes/index_fixture.h"
 
 namespace index_test {
@@ -57,6 +59,53 @@ TEST_F(IndexDeriveTest, AnAlternateKeyEmptiedThroughTheInterfaceKeepsARowWithout
   kvoAltKeyEA(window, "AK1", table, c, 0);
   TableHasIndexes(table);
   EXPECT_EQ(Indexes(table), (std::vector<std::string>{"PK: A 1, B 2", "AK1:", fk + ": D 1, E 2"}));
+}
+
+// What a rebuild derives is put right whatever was left in the rows, and a second rebuild
+// changes nothing.
+TEST_F(IndexDeriveTest, RebuildRestoresDerivedCellsAndIsStable) {
+  TableHasIndexes(table);
+  UdsRow pk = Row(table, "PK");
+  UdsRow ak = Row(table, "AK1");
+  ASSERT_NE(pk, nullptr);
+  ASSERT_NE(ak, nullptr);
+  udsrow_set_string_col_str(pk, IX_UNIQUE, "NO");
+  udsrow_set_string_col(ak, IX_UNIQUE, nullptr);
+  udsrow_set_string_col_str(Row(table, fk.c_str()), IX_UNIQUE, "YES");
+  pk[IX_NMEMBERS] = 7;
+  UdsTable* members = EntIndexMemberTable(table);
+  for (int i = 0; i < uds_get_nslots(members); ++i)
+    if (UdsRow m = uds_row_by_index(members, i)) udsrow_set_string_col_str(m, IM_NAME, "stale");
+  TableHasIndexes(table);
+  EXPECT_EQ(Str(uds_GetText(IX_UNIQUE, Row(table, "PK"))), "YES");
+  EXPECT_EQ(Str(uds_GetText(IX_UNIQUE, Row(table, "AK1"))), "YES");
+  EXPECT_EQ(Str(uds_GetText(IX_UNIQUE, Row(table, fk.c_str()))), "NO");
+  EXPECT_EQ(uds_row_val(IX_NMEMBERS, Row(table, "PK")), 2);
+  std::vector<std::string> names;
+  for (int i = 0; i < uds_get_nslots(members); ++i)
+    if (UdsRow m = uds_row_by_index(members, i)) names.push_back(Str(uds_GetText(IM_NAME, m)));
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "C", "D", "E"}));
+
+  std::vector<std::string> first = Indexes(table);
+  TableHasIndexes(table);
+  EXPECT_EQ(Indexes(table), first);
+  EXPECT_EQ(first, (std::vector<std::string>{"PK: A 1, B 2", "AK1: C 1", fk + ": D 1, E 2"}));
+}
+
+// A key column that arrives twice under one name (two identifying relationships from the
+// same parent) is one member of the primary key; each relationship's index lists it.
+TEST_F(IndexDeriveTest, NamesakeKeyColumnsAreOneMemberOfThePrimaryKey) {
+  EntityRecord* owner = Entity("OWNER");
+  Att(owner, "K");
+  EntityRecord* child = Entity("CHILD");
+  Att(child, "OWN");
+  RelationshipRecord* first = Rel(REL_IDENTIFYING, owner, child);
+  RelationshipRecord* second = Rel(REL_IDENTIFYING, owner, child);
+  ASSERT_EQ(TableHasIndexes(child), 1);
+  std::string if1 = "IF" + std::to_string(first->id), if2 = "IF" + std::to_string(second->id);
+  EXPECT_EQ(Indexes(child),
+            (std::vector<std::string>{"PK: K 1, OWN 2", if1 + ": K 1", if2 + ": K 1"}));
 }
 
 TEST_F(IndexDeriveTest, InARunEachTableIsDerivedOnceAndAfterItAgainOnEveryAsk) {

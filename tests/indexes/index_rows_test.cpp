@@ -1,7 +1,10 @@
 // Index rows: kind codes and their order, new codes, default logical names, stored names,
 // member moves, lists of indexes, the member-position text and the property switches.
+#include <cstring>
+
 #include "indexes/index_fixture.h"
 #include "kelvo/diagram_state.h"
+#include "model/property_sets.h"
 
 namespace index_test {
 namespace {
@@ -115,6 +118,32 @@ TEST_F(IndexRowsTest, BlankStoredNameIsClearedAndTheNameDerivedFromTheMacro) {
   udsrow_set_string_col_str(r, IX_NAME, "ak_orders");
   EXPECT_EQ(Take(IndexGetName(r, 1, orders, DBMS_ORACLE, 0)), "ak_orders");
   uds_delete(t);
+}
+
+// The member-name comparison agrees with the name a member is given: the attribute's
+// name, its column name, either cut to the target's length, and no column at all.
+TEST_F(IndexRowsTest, ColumnNameComparisonAgreesWithTheColumnName) {
+  EntityRecord* t = Entity("ORDERS");
+  AttributeRecord* plain = Att(t, "ORDERNO");
+  AttributeRecord* field = Att(t, "CUSTNO", KEY_NON_KEY);
+  ColDomSetStringValue(AttGetOrCreateLocalColDom(field, t), CDT_FIELD_NAME, "CUST_NUMBER", true,
+                       false);
+  AttributeRecord* longer = Att(t, std::string(40, 'L').c_str(), KEY_NON_KEY);
+  for (DbmsId dbms : {DBMS_ORACLE, DBMS_DB2, DBMS_WATCOM}) {
+    for (AttributeRecord* a : {plain, field, longer, static_cast<AttributeRecord*>(nullptr)}) {
+      hstring name = IndexColumnName(a, dbms, t);
+      SCOPED_TRACE(Str(name));
+      EXPECT_TRUE(IndexColumnNameIs(a, dbms, name));
+      std::string other = Str(name) + "X";
+      EXPECT_FALSE(IndexColumnNameIs(a, dbms, other.c_str()));
+      if (name && name[0]) {
+        std::string shorter(name, std::strlen(name) - 1);
+        EXPECT_FALSE(IndexColumnNameIs(a, dbms, shorter.c_str()));
+      }
+      EXPECT_EQ(IndexColumnNameIs(a, dbms, nullptr), name == nullptr);
+      mem_free(name);
+    }
+  }
 }
 
 TEST_F(IndexRowsTest, MovingAMemberDownShiftsTheOnesBetween) {

@@ -74,6 +74,28 @@ TEST_F(IndexXbaseTest, TagAndFileNamesByTarget) {
   }
 }
 
+// The default name: "X", the kind code and the table name, cut to the target's length.
+TEST_F(IndexXbaseTest, DefaultNameJoinsCodeAndTableAndIsCut) {
+  const std::string long_table(200, 'T');
+  struct Case {
+    const char* table;
+    const char* code;
+    DbmsId dbms;
+    std::string expected;
+  } cases[] = {
+      {"ORDERS", "AK1", DBMS_ORACLE, "XAK1ORDERS"},
+      {"ORDERS", "AK1", DBMS_DBASE3, "XAK1ORDE"},
+      {nullptr, "PK", DBMS_ORACLE, "XPK"},
+      {"ORDERS", nullptr, DBMS_ORACLE, "XORDERS"},
+      {long_table.c_str(), "IF12", DBMS_ORACLE, "XIF12" + std::string(25, 'T')},
+      {long_table.c_str(), "IF12", DBMS_WATCOM, "XIF12" + std::string(123, 'T')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    EXPECT_EQ(Take(XbaseDefaultIndexName(c.table, c.code, c.dbms)), c.expected);
+  }
+}
+
 TEST_F(IndexXbaseTest, ProductionFlagNoKeepsNamesAndOneColumnTakesTheColumnName) {
   KelvoSetDBMS(window, DBMS_DBASE4);
   KelvoSetIndexNameMacro(window, "");  // no name derived: one column gives its name

@@ -150,6 +150,69 @@ TEST_F(Attributes, EarlierNamesakesAreWhatTheMarkingWalkSkips) {
   EXPECT_EQ(check("the second copy first"), 1);
 }
 
+TEST_F(Attributes, SortNumbersAsTheMarkingWalkOfEachUnmarkedAttribute) {
+  // Each row is one attribute in list order: its name (null for none), whether it is a
+  // copy (an item of another entity) and whether it is a view column. All are non-keys at
+  // their list index, so the sort keeps the order and only numbers them; the numbers must
+  // be those that AttSetMark gives when called on each attribute left unmarked in turn.
+  struct Row {
+    const char* name;
+    bool copy;
+    bool view_column;
+  };
+  struct Case {
+    const char* title;
+    std::vector<Row> rows;
+  } cases[] = {
+      {"copies named like an owned attribute share its number",
+       {{"x", false, false}, {"x", true, false}, {"y", true, false}, {"y", true, false}}},
+      {"a later owned namesake numbers the copies after it",
+       {{"x", true, false}, {"x", false, false}, {"x", true, false}, {"x", false, false}}},
+      {"owned attributes of one name are numbered apart",
+       {{"x", false, false}, {"x", false, false}, {"z", true, false}}},
+      {"a view column numbers only itself",
+       {{"x", false, true}, {"x", true, false}, {"x", true, true}, {"x", true, false}}},
+      {"attributes without a name are numbered apart",
+       {{nullptr, true, false}, {nullptr, true, false}, {"x", true, false}}},
+  };
+  EntityRecord* other = Entity("Other");
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    EntityRecord* e = Entity(nullptr);
+    AttributeRecord* tail = e->atts;
+    int index = 0;
+    for (const Row& row : c.rows) {
+      int16_t kind = row.view_column ? KEY_VIEW_COLUMN : KEY_NON_KEY;
+      AttributeRecord* a =
+          AttCreate(e, kind, AttNameDictItemNew((row.copy ? other : e)->id, "", kind), tail,
+                    row.name, nullptr);
+      a->logical_pos = static_cast<int16_t>(index++);
+      tail = a;
+    }
+    std::vector<AttributeRecord*> order;
+    std::vector<int> walked;
+    EntClearAttMarks(e);
+    int n = 0;
+    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next)
+      if (!a->mark) AttSetMark(a, 1, n++, 1);
+    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) {
+      order.push_back(a);
+      walked.push_back(a->logical_pos);
+      a->logical_pos = static_cast<int16_t>(order.size() - 1);
+    }
+    EntSortAttributes(e, 1, false);
+    std::vector<AttributeRecord*> sorted_order;
+    std::vector<int> sorted;
+    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) {
+      sorted_order.push_back(a);
+      sorted.push_back(a->logical_pos);
+      EXPECT_EQ(a->mark, 1);
+    }
+    EXPECT_EQ(sorted_order, order);
+    EXPECT_EQ(sorted, walked);
+  }
+}
+
 TEST_F(Attributes, InsertByNameWithValidationPlacesANameOncePerPass) {
   EntityRecord* e = Entity("E");
   AttributeRecord* first = AttInsertByName(e, "code", KEY_NON_KEY, 0, nullptr, true);

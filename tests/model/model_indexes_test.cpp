@@ -294,6 +294,22 @@ TEST_F(ModelIndexes, CopiesThatMayLagAreWalkedByEveryKey) {
   }
 }
 
+TEST_F(ModelIndexes, AModelBuiltFromItsFirstEntityStandsAsMigrated) {
+  // The first entity of a new model is linked before its window's indexes are first asked
+  // for: a bare entity holds no copy, so the model still stands as migrated, and stays so
+  // while relationships are made and their keys migrated.
+  EntityRecord* a = Entity("A");
+  EXPECT_TRUE(ModelCopiesInStep(window, nullptr));
+  EntityRecord* b = Entity("B");
+  Att(a, "a_id");
+  RelationshipRecord* ab = Rel(REL_IDENTIFYING, a, b);
+  EXPECT_TRUE(ModelCopiesInStep(window, nullptr));
+  EXPECT_TRUE(ModelCopiesInStep(window, ab));
+  // A model whose records were linked by hand may hold copies of any state.
+  ModelIndexesRebuild(window);
+  EXPECT_FALSE(ModelCopiesInStep(window, nullptr));
+}
+
 // The box index answers overlap queries as a walk of the list does while boxes are moved,
 // sized, created between others and deleted; it is made only for models large enough.
 TEST_F(ModelIndexes, BoxQueriesAnswerAsAWalkThroughMovesAndDeletions) {
