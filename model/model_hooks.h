@@ -6,6 +6,8 @@
 // The DBMS questions go to the DBMS descriptors.
 #pragma once
 
+#include <string>
+
 #include "kelvo/win_types.h"
 #include "model/model_records.h"
 #include "render/display_flags.h"
@@ -15,6 +17,10 @@
 void EntRecalcBox(HWND window, HDC dc, EntityRecord* entity);
 void RelLayoutLabel(HDC dc, RelationshipRecord* rel, int physical);
 void EntLayoutSubtypeTrees(HWND window, RelationshipRecord* rel);
+// The debug check of what the layout keeps beside the model for the window (the sides
+// chosen per relationship while the boxes stay) against a fresh computation: its problems
+// one a line, or an empty string.
+std::string RelLayoutCachesCheck(HWND window);
 // The point midway between the middle of a's side facing b and the middle of b's side
 // facing a: where a box placed between them puts its top-left corner.
 POINT RectCenterBetween(const RECT& a, const RECT& b);

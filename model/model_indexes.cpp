@@ -16,6 +16,7 @@
 #include "model/attribute.h"
 #include "model/entity_access.h"
 #include "model/lookups.h"
+#include "model/model_hooks.h"
 #include "state/current_window.h"
 
 namespace {
@@ -120,6 +121,10 @@ struct ListIndex {
   }
 };
 
+// Numbers the states of the box indexes of every window; never reset, so that a number
+// names the contents of one index at one time.
+uint64_t g_box_generation = 0;
+
 // The boxes of the entities in a uniform grid of square cells, so that asking whether a
 // rectangle is free of boxes looks at the cells it covers instead of at every entity.
 // Every linked entity is held with the box it was indexed with; boxes without area are
@@ -127,21 +132,27 @@ struct ListIndex {
 class BoxIndex {
  public:
   bool built() const { return built_; }
+  // Changes whenever the boxes held change (a number no other state of any index had).
+  uint64_t generation() const { return generation_; }
   uint64_t list_build() const { return list_build_; }
   void drop() { *this = BoxIndex{}; }
   void build(EntityRecord* first, uint64_t list_build) {
     drop();
     built_ = true;
     list_build_ = list_build;
+    generation_ = ++g_box_generation;
     for (EntityRecord* e = first; e; e = e->next) add(e);
   }
   void add(const EntityRecord* e) {
     auto [it, fresh] = boxes_.emplace(e, e->box);
     if (!fresh) return;
+    generation_ = ++g_box_generation;
     visit_cells(
         e->box,
         [&](int64_t x, int64_t y) {
-          rows_[y][x].push_back({e, e->box});
+          std::vector<Placed>& cell = rows_[y][x];
+          if (cell.empty()) cells_[cell_key(x, y)] = &cell;
+          cell.push_back({e, e->box});
         },
         [&] {
           wide_.push_back({e, e->box});
@@ -150,6 +161,7 @@ class BoxIndex {
   void remove(const EntityRecord* e) {
     auto it = boxes_.find(e);
     if (it == boxes_.end()) return;
+    generation_ = ++g_box_generation;
     auto drop_from = [e](std::vector<Placed>& list) {
       auto at =
           std::find_if(list.begin(), list.end(), [e](const Placed& p) { return p.entity == e; });
@@ -164,6 +176,7 @@ class BoxIndex {
           if (cell == row->second.end()) return;
           drop_from(cell->second);
           if (!cell->second.empty()) return;
+          cells_.erase(cell_key(x, y));
           row->second.erase(cell);
           if (row->second.empty()) rows_.erase(row);
         },
@@ -189,13 +202,25 @@ class BoxIndex {
       *answered = false;
       return false;
     }
+    // The first cells of each row are looked up directly (a box is usually met among
+    // them); the rest of a long row is walked in x order over its non-empty cells only.
+    auto any_in = [&r](const std::vector<Placed>& cell) {
+      for (const Placed& p : cell)
+        if (rect_overlaps(p.box, r)) return true;
+      return false;
+    };
     for (int64_t y = y0; y <= y1; ++y) {
+      int64_t probed_to = std::min(x1, x0 + kProbedCells - 1);
+      for (int64_t x = x0; x <= probed_to; ++x) {
+        auto cell = cells_.find(cell_key(x, y));
+        if (cell != cells_.end() && any_in(*cell->second)) return true;
+      }
+      if (probed_to == x1) continue;
       auto row = rows_.find(y);
       if (row == rows_.end()) continue;
-      for (auto cell = row->second.lower_bound(x0); cell != row->second.end() && cell->first <= x1;
-           ++cell)
-        for (const Placed& p : cell->second)
-          if (rect_overlaps(p.box, r)) return true;
+      for (auto cell = row->second.lower_bound(probed_to + 1);
+           cell != row->second.end() && cell->first <= x1; ++cell)
+        if (any_in(cell->second)) return true;
     }
     return false;
   }
@@ -211,6 +236,17 @@ class BoxIndex {
     }
     if (linked != boxes_.size())
       problems << "box index holds " << boxes_.size() << " entities, list " << linked << "\n";
+    // The direct cell lookup names exactly the non-empty cells of the rows.
+    size_t cells = 0;
+    for (auto& [y, row] : rows_)
+      for (auto& [x, cell] : row) {
+        ++cells;
+        auto found = cells_.find(cell_key(x, y));
+        if (cell.empty() || found == cells_.end() || found->second != &cell)
+          problems << "box cell " << x << "," << y << " not looked up as held\n";
+      }
+    if (cells != cells_.size())
+      problems << "box cell lookup holds " << cells_.size() << " cells, rows " << cells << "\n";
   }
 
   static bool rect_overlaps(const RECT& box, const RECT& r) {
@@ -221,6 +257,12 @@ class BoxIndex {
   static constexpr int kCell = 256;
   // Boxes over more cells than this are kept aside and asked at every query.
   static constexpr int64_t kMaxCells = 64;
+  // Cells of a query row looked up directly before the row's ordered cells are walked.
+  static constexpr int64_t kProbedCells = 16;
+
+  static uint64_t cell_key(int64_t x, int64_t y) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(y)) << 32) | static_cast<uint32_t>(x);
+  }
 
   static bool same_rect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -243,6 +285,7 @@ class BoxIndex {
 
   bool built_ = false;
   uint64_t list_build_ = 0;
+  uint64_t generation_ = 0;
   std::unordered_map<const EntityRecord*, RECT> boxes_;
   // An entity in a cell with its box as indexed (the same as the entity's while in step).
   struct Placed {
@@ -251,6 +294,8 @@ class BoxIndex {
   };
   // Rows of cells by their y, each with its non-empty cells in x order.
   std::unordered_map<int64_t, std::map<int64_t, std::vector<Placed>>> rows_;
+  // The same non-empty cells by their position (the map nodes stay where they are).
+  std::unordered_map<uint64_t, std::vector<Placed>*> cells_;
   std::vector<Placed> wide_;
 };
 
@@ -345,7 +390,13 @@ void ModelIndexEntityBoxChanged(const EntityRecord* entity) {
     if (BoxIndex* boxes = built_boxes(ix)) boxes->changed(entity);
 }
 
-bool ModelIndexBoxesOverlap(HWND window, const RECT& r) {
+uint64_t ModelIndexBoxesState(HWND window) {
+  BoxIndex* boxes = built_boxes(indexes(window));
+  return boxes ? boxes->generation() : 0;
+}
+
+bool ModelIndexBoxesOverlap(HWND window, const RECT& r, bool* walked) {
+  if (walked) *walked = false;
   if (r.right <= r.left || r.bottom <= r.top) return false;
   WindowIndexes& ix = indexes(window);
   size_t count = ix.entities.prev.size();
@@ -360,6 +411,7 @@ bool ModelIndexBoxesOverlap(HWND window, const RECT& r) {
     bool found = boxes->overlaps(r, std::max<size_t>(64, count / 4), &answered);
     if (answered) return found;
   }
+  if (walked) *walked = true;
   for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
     if (BoxIndex::rect_overlaps(e->box, r)) return true;
   return false;
@@ -556,6 +608,7 @@ std::string ModelIndexesCheck(HWND window) {
             problems << "name item " << item->name_id << ": mark not noted\n";
         }
   problems << AttIndexesCheck(window);
+  problems << RelLayoutCachesCheck(window);
   return problems.str();
 }
 

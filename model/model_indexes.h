@@ -34,7 +34,13 @@ int ModelIndexEntityMaxId(HWND window);
 // entity's box says so). Overlap: whether the box of some entity of the window overlaps r
 // with a positive area, as a walk of the list answers.
 void ModelIndexEntityBoxChanged(const EntityRecord* entity);
-bool ModelIndexBoxesOverlap(HWND window, const RECT& r);
+// walked, when given, is set when the answer came from a walk of the list instead of the
+// index.
+bool ModelIndexBoxesOverlap(HWND window, const RECT& r, bool* walked = nullptr);
+// A number naming what the window's box index holds now: while it stays the same, every
+// query the index answers (one that does not report a walk) answers as before. 0 while
+// the window has no index (a small model, or none asked yet).
+uint64_t ModelIndexBoxesState(HWND window);
 
 // Relationship list, as for entities.
 void ModelIndexRelLinked(HWND window, RelationshipRecord* prev, RelationshipRecord* rel);

@@ -166,6 +166,22 @@ void anchor_union(RelationshipRecord* r) {
 
 const char* const kRiTexts[12] = {"U:R",  "U:C",  "U:SN", "U:SD", "D:R",  "D:C",
                                   "D:SN", "D:SD", "I:R",  "I:C",  "I:SN", "I:SD"};
+bool ri_code(int code) { return code >= 10000 && code <= 10023; }
+
+// The text of three rules at one end, as RelRiLabelAppend builds it one rule after the
+// other (the rules' texts one a line, empty when no rule has one), in a buffer of
+// kRiTextSize characters.
+constexpr size_t kRiTextSize = 3 * 4 + 2 * 2 + 1;
+void ri_text(const uint16_t* ri, const int* order, char* out) {
+  char* at = out;
+  for (int k = 0; k < 3; ++k) {
+    int code = ri[order[k]];
+    if (!ri_code(code)) continue;
+    if (k != 0 && at != out) *at++ = '\r', *at++ = '\n';
+    for (const char* p = kRiTexts[(code - 10000) % 12]; *p;) *at++ = *p++;
+  }
+  *at = '\0';
+}
 
 void place_label(RECT* label, POINT end, int side, int32_t* remembered, int32_t* offset,
                  bool second, int keep_sides) {
@@ -214,6 +230,32 @@ HDC layout_dc(HWND* window) {
   return g_layout_dc ? g_layout_dc : GetDC(*window);
 }
 
+// Outside an update pass, one device context of the current window serves every
+// relationship that a layout step touches (each restores what it selects), instead of one
+// opened and released per relationship.
+class SharedLayoutDc {
+ public:
+  SharedLayoutDc() {
+    if (g_layout_dc) return;
+    window_ = kvo_current_window();
+    dc_ = GetDC(window_);
+    g_layout_dc = dc_;
+  }
+  ~SharedLayoutDc() {
+    if (!dc_) return;
+    g_layout_dc = nullptr;
+    ReleaseDC(window_, dc_);
+  }
+  SharedLayoutDc(const SharedLayoutDc&) = delete;
+  SharedLayoutDc& operator=(const SharedLayoutDc&) = delete;
+  // The context opened here for window, or null when there is none of its own.
+  HDC fresh_for(HWND window) const { return dc_ && window == window_ ? dc_ : nullptr; }
+
+ private:
+  HWND window_ = nullptr;
+  HDC dc_ = nullptr;
+};
+
 }  // namespace
 
 HDC RelLayoutSetDC(HDC dc) {
@@ -241,7 +283,7 @@ int RelEndBoxesOverlap(const RelationshipRecord* r) {
 }
 
 hstring RelRiLabelAppend(hstring text, int code, int first) {
-  if (code < 10000 || code > 10023) return text;
+  if (!ri_code(code)) return text;
   if (!first && text && *text) text = kvostr_append(text, "\r\n");
   return kvostr_append(text ? text : kvostr_dup(""), kRiTexts[(code - 10000) % 12]);
 }
@@ -270,6 +312,20 @@ void RelPlaceEndLabels(RelationshipRecord* r, int keep_sides) {
 
 void RelComputeGeometry(RelationshipRecord* rel, int w, int h, int elbow) {
   if (!rel) return;
+  RelationshipRecord c = *rel;
+  // Referential-integrity texts: parent delete, child insert, parent update at the parent;
+  // child delete, parent insert, child update at the child. A text that has not changed
+  // keeps its string.
+  const int order[2][3] = {{1, 2, 0}, {4, 5, 3}};
+  for (int t = 0; t < 2; ++t) {
+    char text[kRiTextSize];
+    ri_text(c.ri, order[t], text);
+    const char* now = rel->texts[t];
+    if (!*text ? now != nullptr : !now || std::strcmp(text, now) != 0)
+      c.texts[t] = *text ? kvostr_dup(text) : nullptr;
+  }
+  // The phrase's font gives the character cell and measures both texts.
+  SIZE ri_size[2] = {{0, 0}, {0, 0}};
   HWND window;
   HDC dc = layout_dc(&window);
   if (dc) {
@@ -277,9 +333,10 @@ void RelComputeGeometry(RelationshipRecord* rel, int w, int h, int elbow) {
     SelectTextStyle(dc, rel->phrase);
     SIZE m = FontGetTextMetrics(dc);
     if (m.cy) w = m.cx, h = m.cy;
+    for (int t = 0; t < 2; ++t)
+      if (c.texts[t] && *c.texts[t]) ri_size[t] = MeasureConstText(dc, c.texts[t]);
     RestoreDC(dc, saved);
   }
-  RelationshipRecord c = *rel;
   POINT* p = c.route_points;
   bool user = RelUserPath(&c) != 0, loop = is_loop(&c);
   if (free_angle() && !loop) {
@@ -329,29 +386,9 @@ void RelComputeGeometry(RelationshipRecord* rel, int w, int h, int elbow) {
               : cs == 2 ? POINT{w + 2, -2 - (h / 2) * 3}
                         : POINT{w + 2, h / 2 + 2};
   c.card_label = RECT{e.x + off.x, e.y + off.y, e.x + off.x + 2 * w, e.y + off.y + h};
-  // Referential-integrity texts: parent delete, child insert, parent update at the parent;
-  // child delete, parent insert, child update at the child.
-  hstring texts[2] = {nullptr, nullptr};
-  const int order[2][3] = {{1, 2, 0}, {4, 5, 3}};
-  for (int t = 0; t < 2; ++t)
-    for (int k = 0; k < 3; ++k) texts[t] = RelRiLabelAppend(texts[t], c.ri[order[t][k]], k == 0);
   int g = EightPointsLogical() / 4;
   for (int t = 0; t < 2; ++t) {
-    bool changed_text = !((!texts[t] && !rel->texts[t]) ||
-                          (texts[t] && rel->texts[t] && !std::strcmp(texts[t], rel->texts[t])));
-    if (changed_text) {
-      mem_free(c.texts[t]);
-      c.texts[t] = texts[t];
-    } else {
-      mem_free(texts[t]);
-    }
-    SIZE s{0, 0};
-    if (dc && c.texts[t] && *c.texts[t]) {
-      int saved = SaveDC(dc);
-      SelectTextStyle(dc, rel->phrase);
-      s = MeasureConstText(dc, c.texts[t]);
-      RestoreDC(dc, saved);
-    }
+    SIZE s = ri_size[t];
     POINT at = t == 0 ? p[0] : p[last];
     int side = t == 0 ? RelParentSide(&c) : cs;
     RECT r;
@@ -371,6 +408,8 @@ void RelComputeGeometry(RelationshipRecord* rel, int w, int h, int elbow) {
                   std::max(bounds.right, r->right), std::max(bounds.bottom, r->bottom)};
   }
   c.line_box = bounds;
+  for (int t = 0; t < 2; ++t)
+    if (c.texts[t] != rel->texts[t]) mem_free(rel->texts[t]);
   if (std::memcmp(&c, rel, sizeof c) != 0) {
     c.flags |= kGeometryChanged;
     *rel = c;
@@ -380,8 +419,11 @@ void RelComputeGeometry(RelationshipRecord* rel, int w, int h, int elbow) {
 
 void EntLayoutRelAnchors(EntityRecord* object, int w, int h, int recurse, int invalidate,
                          int adjust_user) {
-  if (!object || EntCountShownRels(object, 3) + 1 < 2) return;
+  int shown = object ? EntCountShownRels(object, 3) : 0;
+  if (shown + 1 < 2) return;
+  SharedLayoutDc shared;
   std::vector<AnchorEntry> list;
+  list.reserve(static_cast<size_t>(shown));
   for (RelListNode* x = object->parent_rels ? object->parent_rels->first : nullptr; x; x = x->next)
     if (x->rel && !hidden(x->rel)) collect(object, x->rel, 0, invalidate, &list);
   for (RelListNode* x = object->child_rels ? object->child_rels->first : nullptr; x; x = x->next)
@@ -455,9 +497,11 @@ void RelLayoutLabel(HDC dc, RelationshipRecord* rel, int physical_names) {
 void EntLayoutSubtypeTrees(HWND window, RelationshipRecord* rel) {
   // The least a subtype-tree layout asks: the anchors of both ends laid out again.
   if (!rel) return;
-  HDC dc = GetDC(window);
+  SharedLayoutDc shared;
+  HDC own = shared.fresh_for(window);
+  HDC dc = own ? own : GetDC(window);
   SIZE m = dc ? FontGetTextMetrics(dc) : SIZE{0, 0};
-  if (dc) ReleaseDC(window, dc);
+  if (dc && dc != own) ReleaseDC(window, dc);
   if (rel->parent) EntLayoutRelAnchors(rel->parent, m.cx, m.cy, 1, 0, 0);
   if (rel->child) EntLayoutRelAnchors(rel->child, m.cx, m.cy, 1, 0, 0);
 }

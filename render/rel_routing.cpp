@@ -4,11 +4,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "kelvo/reset.h"
 #include "model/lookups.h"
+#include "model/model_hooks.h"
 #include "model/model_indexes.h"
 #include "render/geometry.h"
 #include "state/current_window.h"
@@ -48,6 +51,9 @@ bool overlaps(const RECT& box, const RECT& r) {
   return box.left < r.right && r.left < box.right && box.top < r.bottom && r.top < box.bottom;
 }
 
+// Set when a corridor test was answered by a walk of the boxes rather than by the index.
+bool g_corridor_walked = false;
+
 bool rect_is_free(HWND window, const RECT& r) {
   if (r.right <= r.left || r.bottom <= r.top) return true;
   if (g_grid.built && g_grid.window == window) {
@@ -64,7 +70,10 @@ bool rect_is_free(HWND window, const RECT& r) {
       return true;
     }
   }
-  return !ModelIndexBoxesOverlap(window, r);
+  bool walked = false;
+  bool found = ModelIndexBoxesOverlap(window, r, &walked);
+  if (walked) g_corridor_walked = true;
+  return !found;
 }
 
 bool corridor_free(const RECT& band, const RECT& column) {
@@ -115,14 +124,120 @@ int RelPathShape(const RelationshipRecord* rel) {
   return rel->route_style == 4 ? 3 : 4;
 }
 
+namespace {
+
+// The sides last chosen for relationships while the box index of the window holds the
+// same boxes: the choice depends on the two rectangles, on whether the parent is a subtype
+// symbol and on the boxes in the corridors only, and a layout step asks it again for
+// every relationship of every box it touches. A slot per relationship address in a table
+// of fixed size; a slot names the window and box state it was chosen under, so a change
+// of boxes makes every slot stale at once.
+struct SideChoice {
+  const RelationshipRecord* rel = nullptr;
+  HWND window = nullptr;
+  uint64_t boxes_state = 0;
+  RECT a, b;
+  bool symbol_parent;
+  int side_a, side_b;
+  int16_t hint;
+};
+// The table doubles (keeping the choices made under the current boxes) when those keep
+// pushing each other out, up to a bound.
+constexpr size_t kSideSlotsFirst = 4096, kSideSlotsMost = 65536;
+std::vector<SideChoice> g_sides;
+size_t g_sides_pushed_out = 0;
+void reset_sides() {
+  g_sides = std::vector<SideChoice>();
+  g_sides_pushed_out = 0;
+}
+const KvoResetRegistrar kResetSides(&reset_sides);
+
+bool same_rect(const RECT& x, const RECT& y) {
+  return x.left == y.left && x.top == y.top && x.right == y.right && x.bottom == y.bottom;
+}
+
+SideChoice& side_slot(const RelationshipRecord* rel) {
+  if (g_sides.empty()) g_sides.resize(kSideSlotsFirst);
+  uintptr_t h = reinterpret_cast<uintptr_t>(rel);
+  return g_sides[(h >> 4 ^ h >> 20) & (g_sides.size() - 1)];
+}
+
+// Keeps a choice in its slot, noting when it pushes out one made under the same boxes.
+void keep_choice(SideChoice* slot, const SideChoice& choice) {
+  if (slot->rel && slot->rel != choice.rel && slot->boxes_state == choice.boxes_state &&
+      ++g_sides_pushed_out > g_sides.size() / 4 && g_sides.size() < kSideSlotsMost) {
+    std::vector<SideChoice> held(g_sides.size() * 2);
+    std::swap(held, g_sides);
+    for (const SideChoice& c : held)
+      if (c.rel && c.boxes_state == choice.boxes_state) side_slot(c.rel) = c;
+    g_sides_pushed_out = 0;
+    slot = &side_slot(choice.rel);
+  }
+  *slot = choice;
+}
+
+// The box state choices are kept under, or 0 when the corridor test reads boxes the index
+// does not stand for (a small model, or the grid of an update pass).
+uint64_t side_state(HWND window) { return g_grid.built ? 0 : ModelIndexBoxesState(window); }
+
+void choose_sides(const RECT& a, const RECT& b, bool symbol_parent, int* side_a, int* side_b,
+                  int16_t* hint);
+
+}  // namespace
+
 void RelChooseSides(const RECT& a, const RECT& b, int* side_a, int* side_b, int16_t* hint,
                     const RelationshipRecord* rel) {
+  bool symbol_parent = rel && IsSubtypeSymbolKind(rel->parent);
+  HWND window = kvo_current_window();
+  uint64_t state = rel ? side_state(window) : 0;
+  SideChoice* slot = state ? &side_slot(rel) : nullptr;
+  if (slot && slot->rel == rel && slot->window == window && slot->boxes_state == state &&
+      same_rect(slot->a, a) && same_rect(slot->b, b) && slot->symbol_parent == symbol_parent) {
+    *side_a = slot->side_a;
+    *side_b = slot->side_b;
+    if (hint) *hint = slot->hint;
+    return;
+  }
+  int16_t chosen_hint = 0;
+  g_corridor_walked = false;
+  choose_sides(a, b, symbol_parent, side_a, side_b, &chosen_hint);
+  if (hint) *hint = chosen_hint;
+  // A choice that a walk of the boxes answered is not kept: the walk reads boxes the index
+  // state does not stand for.
+  if (slot && !g_corridor_walked)
+    keep_choice(slot,
+                SideChoice{rel, window, state, a, b, symbol_parent, *side_a, *side_b, chosen_hint});
+}
+
+std::string RelLayoutCachesCheck(HWND window) {
+  std::ostringstream problems;
+  uint64_t state = side_state(window);
+  if (!state) return "";
+  // The records are not read: a relationship deleted since keeps its slot until the boxes
+  // change.
+  size_t differ = 0;
+  for (const SideChoice& c : g_sides) {
+    if (!c.rel || c.window != window || c.boxes_state != state) continue;
+    int side_a = 0, side_b = 0;
+    int16_t hint = 0;
+    choose_sides(c.a, c.b, c.symbol_parent, &side_a, &side_b, &hint);
+    if (side_a != c.side_a || side_b != c.side_b || hint != c.hint) ++differ;
+  }
+  if (differ)
+    problems << differ << " kept side choices of relationships differ from a fresh choice\n";
+  return problems.str();
+}
+
+namespace {
+
+void choose_sides(const RECT& a, const RECT& b, bool symbol_parent, int* side_a, int* side_b,
+                  int16_t* hint) {
   bool apart_x = a.right <= b.left || b.right <= a.left;
   bool apart_y = b.top >= a.bottom || a.top >= b.bottom;
   if (!(apart_x && apart_y)) {
     *side_a = RectFacingSide(a, b);
     *side_b = RectFacingSide(b, a);
-    if (hint) *hint = 0;
+    *hint = 0;
     return;
   }
   enum { kBelowRight, kBelowLeft, kAboveRight, kAboveLeft } q;
@@ -155,19 +270,20 @@ void RelChooseSides(const RECT& a, const RECT& b, int* side_a, int* side_b, int1
       band2 = {b.right, a.top, a.left, a.bottom}, column2 = {b.left, b.bottom, b.right, a.bottom};
       break;
   }
-  bool symbol_parent = rel && IsSubtypeSymbolKind(rel->parent);
   if (!symbol_parent && corridor_free(band1, column1)) {
     *side_a = kFirst[q][0], *side_b = kFirst[q][1];
-    if (hint) *hint = 1;
+    *hint = 1;
   } else if (corridor_free(band2, column2)) {
     *side_a = kSecond[q][0], *side_b = kSecond[q][1];
-    if (hint) *hint = 2;
+    *hint = 2;
   } else {
     *side_a = RectFacingSide(a, b);
     *side_b = RectFacingSide(b, a);
-    if (hint) *hint = 0;
+    *hint = 0;
   }
 }
+
+}  // namespace
 
 POINT RelAnchorOnSide(RelationshipRecord* rel, EntityRecord* entity, int side) {
   POINT p = RectSidePoint(side, entity->box);

@@ -246,9 +246,19 @@ bool Paint::at(int x, int y, uint32_t* out) const {
 }
 
 FontRes dc_font(Dc* dc) {
+  double yscale = device_yscale(dc);
+  DcFontCache& c = dc->font_cache;
+  if (c.valid && c.font == dc->a.font && c.yscale == yscale && c.fixed == dc->fixed_metrics &&
+      c.folder_generation == font_folder_generation()) {
+    FontRes r = c.res;
+    r.codepage = text_codepage(c.lf);
+    return r;
+  }
   GdiObject* f = object_of(dc->a.font, OBJ_FONT);
   LOGFONT lf = f ? f->font : LOGFONT{};
-  return font_resolve(lf, device_yscale(dc), dc->fixed_metrics);
+  FontRes r = font_resolve(lf, yscale, dc->fixed_metrics);
+  c = DcFontCache{true, dc->a.font, yscale, dc->fixed_metrics, font_folder_generation(), lf, r};
+  return r;
 }
 
 void record(Dc* dc, const char* name, std::vector<LONG> logical, std::vector<LONG> device,

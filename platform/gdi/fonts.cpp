@@ -28,6 +28,14 @@ struct FaceFile {
   int avg_width = 0, max_advance = 0;
   bool mono = false;
   std::unordered_map<uint32_t, std::pair<long, unsigned>> advances;
+  // The advances of the first 256 code points, read on first use: nearly every character
+  // measured is one of them.
+  struct Low {
+    long units = 0;
+    unsigned glyph = 0;
+    bool read = false;
+  };
+  Low low[256];
 };
 
 namespace {
@@ -185,22 +193,28 @@ struct ResolvedFont {
 };
 constexpr size_t kResolvedFonts = 8;
 ResolvedFont g_resolved[kResolvedFonts];
-size_t g_resolved_count = 0, g_resolved_next = 0;
+size_t g_resolved_count = 0, g_resolved_next = 0, g_resolved_hit = 0;
 uint64_t g_folder_generation = 0;
 
 }  // namespace
 
+uint64_t font_folder_generation() { return g_folder_generation; }
+
 FontRes font_resolve(const LOGFONT& lf, double yscale, bool fixed) {
-  for (size_t i = 0; i < g_resolved_count; ++i) {
+  // The font of the last hit is asked first: measuring runs in one font at a time.
+  for (size_t n = 0; n < g_resolved_count; ++n) {
+    size_t i = (g_resolved_hit + n) % g_resolved_count;
     const ResolvedFont& c = g_resolved[i];
     if (c.yscale == yscale && c.fixed == fixed && c.folder_generation == g_folder_generation &&
         std::memcmp(&c.lf, &lf, sizeof lf) == 0) {
+      g_resolved_hit = i;
       FontRes r = c.font;
       r.codepage = text_codepage(lf);
       return r;
     }
   }
   FontRes r = resolve(lf, yscale, fixed);
+  g_resolved_hit = g_resolved_next;
   g_resolved[g_resolved_next] = {lf, yscale, fixed, g_folder_generation, r};
   g_resolved_next = (g_resolved_next + 1) % kResolvedFonts;
   if (g_resolved_count < kResolvedFonts) ++g_resolved_count;
@@ -259,21 +273,61 @@ FontRes resolve(const LOGFONT& lf, double yscale, bool fixed) {
 
 }  // namespace
 
+namespace {
+
+uint32_t high_1252(unsigned char c);
+
+// A code point's advance in font units and its glyph, read from the face once.
+std::pair<long, unsigned> read_advance(FaceFile* f, uint32_t code) {
+  unsigned g = FT_Get_Char_Index(f->ft, code);
+  FT_Fixed adv = 0;
+  if (FT_Get_Advance(f->ft, g, FT_LOAD_NO_SCALE, &adv) != 0) adv = 0;
+  return {static_cast<long>(adv), g};
+}
+
+std::pair<long, unsigned> face_advance(FaceFile* f, uint32_t code) {
+  if (code < 256) {
+    FaceFile::Low& low = f->low[code];
+    if (!low.read) {
+      auto [units, glyph] = read_advance(f, code);
+      low = FaceFile::Low{units, glyph, true};
+    }
+    return {low.units, low.glyph};
+  }
+  auto it = f->advances.find(code);
+  if (it == f->advances.end()) it = f->advances.emplace(code, read_advance(f, code)).first;
+  return it->second;
+}
+
+}  // namespace
+
 int font_advance(const FontRes& font, uint32_t code, unsigned* glyph) {
   if (!font.face) {
     if (glyph) *glyph = 0;
     return font.tm.tmAveCharWidth;
   }
-  FaceFile* f = font.face;
-  auto it = f->advances.find(code);
-  if (it == f->advances.end()) {
-    unsigned g = FT_Get_Char_Index(f->ft, code);
-    FT_Fixed adv = 0;
-    if (FT_Get_Advance(f->ft, g, FT_LOAD_NO_SCALE, &adv) != 0) adv = 0;
-    it = f->advances.emplace(code, std::make_pair(static_cast<long>(adv), g)).first;
+  auto [units, g] = face_advance(font.face, code);
+  if (glyph) *glyph = g;
+  return scaled(units, font.em, font.face->upem);
+}
+
+long text_advance(const FontRes& font, const char* text, int count) {
+  if (!text || count <= 0) return 0;
+  if (font.codepage == 932 || font.codepage == 949) {
+    long total = 0;
+    for (const TextChar& c : decode_text(text, count, font.codepage))
+      total += font_advance(font, c.code, nullptr);
+    return total;
   }
-  if (glyph) *glyph = it->second.second;
-  return scaled(it->second.first, font.em, f->upem);
+  // A single-byte code page: one character a byte, decoded as decode_text does.
+  if (!font.face) return static_cast<long>(count) * font.tm.tmAveCharWidth;
+  long total = 0;
+  for (int i = 0; i < count; ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    uint32_t code = font.codepage == 1252 && c >= 0x80 && c < 0xA0 ? high_1252(c) : c;
+    total += font_advance(font, code, nullptr);
+  }
+  return total;
 }
 
 cairo_font_face_t* font_cairo_face(const FontRes& font) {
@@ -298,6 +352,8 @@ const uint16_t k1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 
                                 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
                                 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+uint32_t high_1252(unsigned char c) { return k1252High[c - 0x80]; }
 
 bool is_lead(int codepage, unsigned char c) {
   if (codepage == 932) return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
@@ -349,7 +405,7 @@ std::vector<TextChar> decode_text(const char* text, int count, int codepage) {
       continue;
     }
     uint32_t code = c;
-    if (codepage == 1252 && c >= 0x80 && c < 0xA0) code = k1252High[c - 0x80];
+    if (codepage == 1252 && c >= 0x80 && c < 0xA0) code = high_1252(c);
     if (codepage == 932 && c >= 0xA1 && c <= 0xDF) code = 0xFF61 + (c - 0xA1);
     if ((codepage == 932 || codepage == 949) && c >= 0x80 && code == c) code = 0xFFFD;
     out.push_back(TextChar{code, i, 1});

@@ -180,11 +180,15 @@ struct FontRes {
 };
 // Advance of a code point in device pixels, and its glyph index (0 for fixed metrics).
 int font_advance(const FontRes& font, uint32_t code, unsigned* glyph);
+// The advances of a byte text summed, in device pixels, as its decoded characters give them.
+long text_advance(const FontRes& font, const char* text, int count);
 cairo_font_face_t* font_cairo_face(const FontRes& font);
 std::string font_family(const FontRes& font);
 void fixed_metrics(int em, TEXTMETRIC* tm);
 // Resolves a LOGFONT at a device character scale (device pixels per logical unit in y).
 FontRes font_resolve(const LOGFONT& lf, double yscale, bool fixed);
+// Counts the changes of the font folder: a font resolved under another count is stale.
+uint64_t font_folder_generation();
 
 // One character of a byte text: its code point and the bytes it took.
 struct TextChar {
@@ -352,6 +356,19 @@ struct Caps {
                    RC_STRETCHBLT | RC_STRETCHDIB | RC_FLOODFILL;
 };
 
+// The font a context resolved last, by its handle: a font object's LOGFONT never changes
+// and a handle is never given to another object, so the handle, the scale and the font
+// folder decide what it resolves to (the code page is read afresh).
+struct DcFontCache {
+  bool valid = false;
+  HGDIOBJ font = nullptr;
+  double yscale = 0;
+  bool fixed = false;
+  uint64_t folder_generation = 0;
+  LOGFONT lf{};
+  FontRes res;
+};
+
 struct Dc {
   DcKind kind = DcKind::kScreen;
   HDC handle = nullptr;
@@ -376,6 +393,7 @@ struct Dc {
   std::string printer;  // device name of a printer or information context
   DEVMODE devmode{};
   bool has_devmode = false;
+  DcFontCache font_cache;
 };
 Dc* dc_of(HDC handle);
 HDC dc_add(std::unique_ptr<Dc> dc);

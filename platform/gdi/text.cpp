@@ -35,7 +35,7 @@ Measured measure(const FontRes& font, const char* text, int count) {
 // Logical width of a text run (device advances summed, then mapped back).
 LONG logical_width(Dc* dc, const FontRes& font, const char* text, int count) {
   if (count <= 0) return 0;
-  return width_to_logical(dc, measure(font, text, count).total);
+  return width_to_logical(dc, text_advance(font, text, count));
 }
 
 TEXTMETRIC logical_metrics(Dc* dc, const FontRes& font) {

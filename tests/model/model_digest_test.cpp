@@ -14,6 +14,7 @@
 #include "generated_model.h"
 #include "model/key_migration.h"
 #include "model_fixture.h"
+#include "support/digest_file.h"
 
 namespace model_test {
 namespace {
@@ -55,32 +56,8 @@ std::string ModelDigestText(HWND window) {
   return out.str();
 }
 
-// FNV-1a, 64 bits, as 16 hex digits.
-std::string Fnv64(const std::string& text) {
-  uint64_t h = 1469598103934665603ull;
-  for (unsigned char c : text) {
-    h ^= c;
-    h *= 1099511628211ull;
-  }
-  char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
-  return hex;
-}
-
-// "label hash lines" lines of the recorded fixture.
-std::map<std::string, std::string> ReadDigests(const std::string& path) {
-  std::map<std::string, std::string> out;
-  std::ifstream in(path);
-  std::string label, hash, lines;
-  while (in >> label >> hash >> lines) out[label] = hash + " " + lines;
-  return out;
-}
-
-std::string DigestOf(const std::string& text) {
-  size_t lines = 0;
-  for (char c : text) lines += c == '\n';
-  return Fnv64(text) + " " + std::to_string(lines);
-}
+using test_digest::DigestOf;
+using test_digest::ReadDigests;
 
 using GeneratedModelDigest = ModelTest;
 

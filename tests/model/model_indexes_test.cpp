@@ -321,9 +321,17 @@ TEST_F(ModelIndexes, BoxQueriesAnswerAsAWalkThroughMovesAndDeletions) {
     return false;
   };
   const RECT probes[] = {
-      {0, 0, 100000, 5000},   {150, 50, 260, 130}, {900, 90, 910, 95},
-      {-500, -500, -10, -10}, {5000, 0, 5001, 1},  {-100000, -100000, 100000, 100000},
+      {0, 0, 100000, 5000},
+      {150, 50, 260, 130},
+      {900, 90, 910, 95},
+      {-500, -500, -10, -10},
+      {5000, 0, 5001, 1},
+      {-100000, -100000, 100000, 100000},
       {300, 300, 300, 900},  // no area: free
+      // Long rows of cells: a box met only past the first cells looked up, and none.
+      {-20000, 105, 210, 110},
+      {-20000, 150, 30000, 160},
+      {-30000, 4090, -29000, 4100},
   };
   auto expect_as_walk = [&](const char* step) {
     SCOPED_TRACE(step);

@@ -234,6 +234,82 @@ TEST(GdiObjects, FontsMapToDejaVuFacesWithUnhintedMetrics) {
   DeleteDC(dc);
 }
 
+// A context that measured in one state measures as a fresh context does after its font,
+// its mapping or the font folder changes, and after its font is deleted and another made.
+TEST(GdiObjects, MeasuringFollowsFontMappingAndFolderChanges) {
+  auto make_font = [](const char* face, LONG height) {
+    LOGFONT lf{};
+    lf.lfHeight = height;
+    std::strcpy(lf.lfFaceName, face);
+    return CreateFontIndirect(&lf);
+  };
+  HFONT sans = make_font("Arial", -13), serif = make_font("Times New Roman", -20);
+  auto extent = [](HDC dc) {
+    SIZE s{0, 0};
+    GetTextExtentPoint32(dc, "Customer Order", 14, &s);
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    return std::to_string(s.cx) + "x" + std::to_string(s.cy) + "/" +
+           std::to_string(tm.tmAveCharWidth);
+  };
+  struct Step {
+    const char* label;
+    HFONT font;
+    int scale;  // window extent per viewport extent of 100, 0 for MM_TEXT
+    const char* folder;
+  } steps[] = {
+      {"sans", sans, 0, nullptr},
+      {"serif", serif, 0, nullptr},
+      {"sans again", sans, 0, nullptr},
+      {"sans at half size", sans, 200, nullptr},
+      {"serif at half size", serif, 200, nullptr},
+      {"sans, no font folder", sans, 0, "/nonexistent-font-folder"},
+      {"sans, folder back", sans, 0, nullptr},
+  };
+  auto set_state = [](HDC dc, const Step& step) {
+    SelectObject(dc, step.font);
+    if (step.scale) {
+      SetMapMode(dc, MM_ANISOTROPIC);
+      SetWindowExtEx(dc, step.scale, step.scale, nullptr);
+      SetViewportExtEx(dc, 100, 100, nullptr);
+    } else {
+      SetMapMode(dc, MM_TEXT);
+    }
+  };
+  HDC kept = kvoCreateImageDC(100, 100, 96);
+  std::vector<std::string> seen;
+  for (const Step& step : steps) {
+    kvoGdiSetFontFolder(step.folder);
+    set_state(kept, step);
+    HDC fresh = kvoCreateImageDC(100, 100, 96);
+    set_state(fresh, step);
+    EXPECT_EQ(extent(kept), extent(fresh)) << step.label;
+    seen.push_back(extent(kept));
+    SelectObject(fresh, GetStockObject(SYSTEM_FONT));
+    DeleteDC(fresh);
+  }
+  kvoGdiSetFontFolder(nullptr);
+  EXPECT_NE(seen[0], seen[1]) << "the two fonts measure apart";
+  EXPECT_EQ(seen[0], seen[2]);
+  EXPECT_NE(seen[0], seen[3]) << "the mapping halves the extent";
+  EXPECT_NE(seen[0], seen[5]) << "without the folder the fixed metrics measure";
+  EXPECT_EQ(seen[0], seen[6]);
+  // The selected font deleted and another made: the new handle measures as its own font.
+  SelectObject(kept, GetStockObject(SYSTEM_FONT));
+  DeleteObject(sans);
+  HFONT other = make_font("Courier New", -13);
+  SelectObject(kept, other);
+  HDC fresh = kvoCreateImageDC(100, 100, 96);
+  SelectObject(fresh, other);
+  EXPECT_EQ(extent(kept), extent(fresh));
+  SelectObject(fresh, GetStockObject(SYSTEM_FONT));
+  DeleteDC(fresh);
+  SelectObject(kept, GetStockObject(SYSTEM_FONT));
+  DeleteDC(kept);
+  DeleteObject(other);
+  DeleteObject(serif);
+}
+
 TEST(GdiObjects, DoubleByteTextCountsPairsAsOneCharacter) {
   HDC dc = kvoCreateRecordingDC(100, 100, 96);
   LOGFONT lf{};
