@@ -343,6 +343,24 @@ const ColDomLookupHit* shared_chain_answer(ColDom* start, int32_t id) {
 [[gnu::noinline]] int full_lookup(ColDom* set, int32_t id, intptr_t* value, ColDom** holder,
                                   ColDom** udd, int32_t alternative);
 
+// The memo's answer for the chain above a set whose own values did not hold an inheritable
+// id: at most one column override over a shared chain is answered without a walk. False when
+// the chain has another shape, which the caller walks.
+bool memo_answer_above(ColDom* set, int32_t id, intptr_t* value, ColDom** found_in) {
+  ColDom* shared = set->kind == COLDOM_LOCAL ? set->parent : set;
+  if (!shared) {
+    *found_in = nullptr;  // an override without a parent holds nothing more
+    return true;
+  }
+  if (shared->kind == COLDOM_LOCAL) return false;
+  const ColDomLookupHit* hit = coldom_lookup_cache_find(shared, id);
+  if (!hit) hit = shared_chain_answer(shared, id);
+  if (!hit) return false;
+  *found_in = hit->holder;
+  if (hit->holder && value) *value = hit->value;
+  return true;
+}
+
 }  // namespace
 
 int ColDomLookupInherited(ColDom* set, int32_t id, intptr_t* value, ColDom** holder, ColDom** udd,
@@ -357,7 +375,14 @@ int ColDomLookupInherited(ColDom* set, int32_t id, intptr_t* value, ColDom** hol
     if (holder) *holder = set;
     return 1;
   }
-  if (coldom_lookup_cache_on()) return full_lookup(set, id, value, holder, nullptr, 0);
+  if (coldom_lookup_cache_on()) {
+    ColDom* found_in = nullptr;
+    if (coldom_type_inheritable(id) && memo_answer_above(set, id, value, &found_in)) {
+      if (holder) *holder = found_in;
+      return found_in ? 1 : 0;
+    }
+    return full_lookup(set, id, value, holder, nullptr, 0);
+  }
   if (!set->parent || !coldom_type_inheritable(id)) return 0;
   return plain_lookup_above(set, id, value, holder);
 }
@@ -381,26 +406,12 @@ int full_lookup(ColDom* set, int32_t id, intptr_t* value, ColDom** holder, ColDo
   if (memo) {
     // The common shape: at most one column override over a shared chain that the memo
     // answers, read without a walk; any other shape is walked below.
-    ColDom* shared = set;
     bool answered = false;
-    if (set->kind == COLDOM_LOCAL) {
-      if (coldom_index::value_row(set->values, id, value)) {
-        found_in = set;
-        answered = true;
-      }
-      shared = set->parent;
+    if (set->kind == COLDOM_LOCAL && coldom_index::value_row(set->values, id, value)) {
+      found_in = set;
+      answered = true;
     }
-    if (!answered && shared && shared->kind != COLDOM_LOCAL) {
-      const ColDomLookupHit* hit = coldom_lookup_cache_find(shared, id);
-      if (!hit) hit = shared_chain_answer(shared, id);
-      if (hit) {
-        found_in = hit->holder;
-        if (found_in && value) *value = hit->value;
-        answered = true;
-      }
-    } else if (!answered && !shared) {
-      answered = true;  // an override without a parent holds nothing more
-    }
+    if (!answered) answered = memo_answer_above(set, id, value, &found_in);
     if (answered) {
       if (holder) *holder = found_in;
       return found_in ? 1 : 0;

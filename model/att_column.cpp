@@ -42,6 +42,7 @@ bool AttributeIsLogical(const AttributeRecord* att, const EntityRecord* entity) 
 bool ColumnIsPhysical(const AttributeRecord* att, const EntityRecord* entity) {
   if (!att || AttGetLogicalOnly(att)) return false;
   if (entity && !TableIsPhysical(entity)) return false;
+  if (!is_column_reference(att)) return true;  // no chain to follow
   // A view column that shows a column follows its source; chains read from a file may
   // loop, so every column met is remembered.
   SeenSet<const AttributeRecord> visited;
@@ -67,9 +68,11 @@ bool AttIsShownInView(const EntityRecord* entity, const AttributeRecord* att, bo
 }
 
 const char* AttColumnNameRef(const AttributeRecord* att, int dbms, size_t* length) {
+  // The column name, else the attribute name, both read from the one set.
   auto own_name = [](const AttributeRecord* a) {
-    const char* column = ColDomStringRef(AttGetColDom(a), CDT_FIELD_NAME);
-    return !kvostr_is_blank(column) ? column : AttNameRef(a);
+    const ColDom* set = AttGetColDom(a);
+    const char* column = ColDomStringRef(set, CDT_FIELD_NAME);
+    return !kvostr_is_blank(column) ? column : ColDomStringRef(set, CDT_ATT_NAME);
   };
   const char* name = nullptr;
   if (att && !is_column_reference(att)) {

@@ -1,8 +1,6 @@
 // The model's narrow forms of the property-set interface.
 #include "model/property_sets.h"
 
-#include <cctype>
-
 #include "domains/coldom_types.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
@@ -56,7 +54,7 @@ const char* ColDomStringRef(const ColDom* set, int32_t id) {
   if (!ColDomLookupInherited(mut(set), id, &value, &holder, nullptr, 0)) return nullptr;
   // The template's texts are macros that only an expansion reads; unexpanded they are
   // no value of the attribute's.
-  if (ColDomIsTemplate(holder)) return nullptr;
+  if (holder && holder->kind == COLDOM_TEMPLATE) return nullptr;
   return reinterpret_cast<const char*>(value);
 }
 
@@ -88,7 +86,7 @@ bool ColDomGetBool(const ColDom* set, int32_t id, bool fallback) {
   // domains' yes/no reader reads it).
   intptr_t value = 0;
   if (!ColDomLookupInherited(mut(set), id, &value, nullptr, nullptr, 0)) return fallback;
-  return std::toupper(static_cast<unsigned char>(value & 0xFF)) == 'Y';
+  return (value & 0xDF) == 'Y';  // 'Y' or 'y' in the low byte
 }
 
 int ColDomGetNullOption(const ColDom* set, int dbms) {

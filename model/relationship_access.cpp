@@ -10,6 +10,7 @@
 #include "foundation/string_lib.h"
 #include "kelvo/win_dialog.h"
 #include "kelvo/window_props.h"
+#include "model/att_column.h"
 #include "model/attribute.h"
 #include "model/entity_access.h"
 #include "model/entity_record.h"
@@ -196,12 +197,54 @@ void for_each_migrated(const RelationshipRecord* rel, bool physical, Take take) 
       if (a->key_kind == KEY_VIEW_COLUMN && a->view_rel == rel) take(a);
     return;
   }
-  EntClearAttMarks(child);
   for (AttributeRecord* a = EntFirstAtt(child); a; a = a->next) {
     a->mark = 1;  // as the marking walk leaves it
-    if (AttHasEarlierNamesake(child, a)) continue;
-    if (AttGetMigratingRelId(a->path) == rel->id && AttIsOfLevel(a, child, physical)) take(a);
+    if (a->name_item) a->name_item->display_mark = 0;
+    // The tests read and change nothing; the cheap ones go first, and the namesake walk
+    // only runs for a column that would be taken.
+    if (AttGetMigratingRelId(a->path) == rel->id && AttIsOfLevel(a, child, physical) &&
+        !AttHasEarlierNamesake(child, a))
+      take(a);
   }
+}
+
+// Whether the entity's distinct physical key columns (those EntCountPKAtts counts) number
+// exactly `wanted`; the attributes' marks end as that count's marking walk leaves them.
+// The key attributes are gathered once, so that the test of each other attribute compares
+// it with them alone, and the count stops once it passes `wanted`.
+bool key_column_count_is(EntityRecord* entity, int wanted) {
+  constexpr int kKept = 8;
+  const AttributeRecord* keys[kKept];
+  bool owned_key[kKept];
+  int nkeys = 0;
+  bool all_kept = true;
+  for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {
+    a->mark = 1;
+    if (a->name_item) a->name_item->display_mark = 0;
+    if (a->key_kind != KEY_PRIMARY) continue;
+    if (nkeys == kKept) {
+      all_kept = false;
+      continue;
+    }
+    owned_key[nkeys] = owned_att(a);
+    keys[nkeys++] = a;
+  }
+  auto is_key = [&](const AttributeRecord* a) {
+    if (a->key_kind == KEY_PRIMARY) return true;
+    if (!all_kept) return AttGetIsPK(a, entity);
+    for (int i = 0; i < nkeys; ++i) {
+      // An attribute is unified with an owned key only as a copy of the key's own name.
+      if (owned_key[i] && a->name_item != keys[i]->name_item) continue;
+      if (AttsAreUnified(keys[i], a)) return true;
+    }
+    return false;
+  };
+  int count = 0;
+  for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {
+    if (!is_key(a) || !ColumnIsPhysical(a, entity) || AttHasEarlierNamesake(entity, a)) continue;
+    if (++count > wanted) break;
+  }
+  return count == wanted;
 }
 
 }  // namespace
@@ -382,5 +425,5 @@ bool RelGeneratesFKConstraint(const RelationshipRecord* rel) {
   const uint32_t kNoConstraint = ENTF_LOGICAL_ONLY | ENTF_NOT_GENERATED;
   if ((parent->flags & kNoConstraint) || (child->flags & kNoConstraint)) return false;
   if (!RelIsPhysical(rel)) return false;
-  return EntCountPKAtts(parent, true) == RelCountMigratedAtts(rel, true);
+  return key_column_count_is(parent, RelCountMigratedAtts(rel, true));
 }

@@ -2,10 +2,12 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "companions/resources/resources.h"
 #include "kelvo/dbms.h"
 #include "kelvo/model.h"
+#include "model/entity_access.h"
 #include "model/text_params.h"
 #include "model_fixture.h"
 
@@ -380,6 +382,62 @@ TEST_F(RelationshipAccess, ForeignKeyConstraintNeedsTheWholeKeyAndGeneratedEnds)
   TableSetGenerate(c, true, false);
   RelationshipRecord* mm = RelCreate(window, nullptr, REL_MANY_TO_MANY, p, c, false, true);
   EXPECT_FALSE(RelGeneratesFKConstraint(mm));
+}
+
+// The constraint test against its definition (the parent's distinct physical key columns
+// number as many as the columns the relationship migrates) on key shapes: many keys,
+// keys copied from a grandparent, the same key name copied twice, a recursive relationship
+// and key columns that are not physical. Every attribute of both ends is left marked.
+TEST_F(RelationshipAccess, ForeignKeyConstraintCountsTheParentKeyAsItsDefinitionDoes) {
+  struct Shape {
+    const char* what;
+    RelationshipRecord* rel;
+    bool expected;
+  };
+  std::vector<Shape> shapes;
+  auto keyed = [&](const char* name, const char* key) {
+    EntityRecord* e = Entity(name);
+    Att(e, key);
+    return e;
+  };
+
+  EntityRecord* wide = Entity("WIDE");
+  for (int i = 0; i < 10; ++i) Att(wide, ("w" + std::to_string(i)).c_str());
+  Att(wide, "note", KEY_NON_KEY);
+  EntityRecord* wide_child = Entity("WIDE_CHILD");
+  shapes.push_back({"ten keys", Rel(REL_NON_IDENTIFYING, wide, wide_child), true});
+
+  EntityRecord* p = keyed("P", "p_id");
+  Rel(REL_IDENTIFYING, keyed("G", "g_id"), p);
+  EntityRecord* c = Entity("C");
+  shapes.push_back({"key copied from the grandparent", Rel(REL_NON_IDENTIFYING, p, c), true});
+
+  EntityRecord* both = Entity("BOTH");
+  Rel(REL_IDENTIFYING, keyed("A1", "shared_id"), both);
+  Rel(REL_IDENTIFYING, keyed("A2", "shared_id"), both);
+  EntityRecord* below = Entity("BELOW");
+  shapes.push_back({"one key name copied twice", Rel(REL_NON_IDENTIFYING, both, below), true});
+
+  EntityRecord* self = keyed("SELF", "s_id");
+  shapes.push_back({"recursive", Rel(REL_NON_IDENTIFYING, self, self), false});
+
+  EntityRecord* hidden = keyed("HIDDEN", "h_id");
+  Att(hidden, "h_two");
+  EntityRecord* hidden_child = Entity("HIDDEN_CHILD");
+  RelationshipRecord* hidden_rel = Rel(REL_NON_IDENTIFYING, hidden, hidden_child);
+  AttSetLogicalOnly(Find(hidden, "h_two"), true);
+  shapes.push_back({"a parent key not physical", hidden_rel, false});
+
+  for (const Shape& shape : shapes) {
+    EntityRecord* parent = RelGetParent(shape.rel);
+    bool defined = EntCountPKAtts(parent, true) == RelCountMigratedAtts(shape.rel, true);
+    EXPECT_EQ(defined, shape.expected) << shape.what;
+    for (AttributeRecord* a = EntFirstAtt(parent); a; a = a->next) a->mark = 0;
+    EXPECT_EQ(RelGeneratesFKConstraint(shape.rel), shape.expected) << shape.what;
+    for (const EntityRecord* e : {parent, shape.rel->child})
+      for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next)
+        EXPECT_EQ(a->mark, 1) << shape.what << " " << Name(a);
+  }
 }
 
 }  // namespace
