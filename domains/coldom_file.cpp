@@ -8,6 +8,7 @@
 
 #include "domains/coldom_types.h"
 #include "foundation/memory.h"
+#include "foundation/model_file_io.h"
 #include "foundation/uds_stream.h"
 #include "indexes/udp_list.h"
 #include "kelvo/reset.h"
@@ -35,13 +36,42 @@ bool is_reference(int32_t id, int32_t a, int32_t b) { return id == a || id == b;
 // Ids a previous-version file does not know: icons, UDP lists and the 3000 range.
 bool is_new_id(int32_t id) { return (id >= 31 && id <= 40) || (id >= 3000 && id <= 3009); }
 
+// Writes the integers little-endian: in one piece among a model-file save's gathered
+// bytes when there is room (the sets write several per row, once per column of the model),
+// else one by one through the stream.
+template <class... Ints>
+inline void write_ints(UdsStream* s, Ints... ints) {
+  const int32_t values[] = {static_cast<int32_t>(ints)...};
+  constexpr size_t n = sizeof values;
+  unsigned char* at =
+      s->kind == UDS_STREAM_FILE && !s->failed ? kvo_model_file_reserve(s->target, n) : nullptr;
+  if (!at) {
+    for (int32_t v : values) udsio_write_int32(s, v);
+    return;
+  }
+  for (size_t i = 0; i < sizeof values / 4; ++i)
+    kvo_put_le32(at + 4 * i, static_cast<uint32_t>(values[i]));
+  kvo_model_file_commit(at + n);
+}
+
+// Rules, defaults, display formats and edit styles are referred to by their slot in the
+// model-wide tables; until those tables are kept a set refers to none of them.
+bool is_table_reference(int32_t id) {
+  return is_reference(id, CDT_VALIDATION, CDT_CLIENT_VALIDATION) ||
+         is_reference(id, CDT_DEFAULT, CDT_CLIENT_INITIAL) ||
+         is_reference(id, CDT_DISPLAY_FORMAT, CDT_CLIENT_FORMAT) || is_reference(id, 1015, 1016);
+}
+
+// Whether the value of id goes out as the integer it is (write_value's last case).
+bool is_plain_integer(int32_t id) {
+  return ColDomTypeUdsType(id) == CDT_INTEGER && !is_table_reference(id) &&
+         !is_reference(id, CDT_DOMAIN_ICON, CDT_ATT_ICON) && !(id >= 37 && id <= 40) &&
+         id != CDT_DATA_SOURCES;
+}
+
 void write_value(UdsValue value, UdsStream* s, UdsRow row) {
   int32_t id = static_cast<int32_t>(row[0]);
-  // Rules, defaults, display formats and edit styles are referred to by their slot in the
-  // model-wide tables; until those tables are kept a set refers to none of them.
-  if (is_reference(id, CDT_VALIDATION, CDT_CLIENT_VALIDATION) ||
-      is_reference(id, CDT_DEFAULT, CDT_CLIENT_INITIAL) ||
-      is_reference(id, CDT_DISPLAY_FORMAT, CDT_CLIENT_FORMAT) || is_reference(id, 1015, 1016)) {
+  if (is_table_reference(id)) {
     udsio_write_u16(s, 0xFFFF);
     return;
   }
@@ -195,6 +225,42 @@ void install_current(UdsTable* t) {
   uds_set_col_read(t, 5, read_jtr);
   uds_set_col_write(t, 6, write_parent_kind);
   uds_set_col_read(t, 6, read_int_cell);
+}
+
+bool every_block_current(const UdsTable* table) {
+  for (const UdsTable* b = table; b; b = b->next)
+    if (b->ncols != 7) return false;
+  return true;
+}
+
+// The current form in the table layout, written straight from the sets rather than by
+// lending the file operations to the table's columns for a general write (this runs once
+// per table and column of the model on every save): the seven column definitions with
+// their file types, the slot count, then per set the stored parent index, the value list,
+// nothing for the owner, the three integers and the parent's kind.
+int write_current(UdsTable* table, UdsStream* s) {
+  udsio_write_int32(s, 7);
+  for (int c = 0; c < 7; ++c) {
+    UdsColumn col = table->cols[c];
+    col.type = kCurrentTypes[c];
+    uds_write_col_def(&col, s);
+  }
+  int32_t count = 0;
+  for (UdsTable* b = table; b && b->nslots > 0; b = b->next) count += b->nslots;
+  udsio_write_int32(s, count);
+  for (UdsTable* b = table; b && b->nslots > 0 && !s->failed; b = b->next)
+    for (int32_t i = 0; i < b->nslots; ++i) {
+      UdsRow row = b->slots[i];
+      if (!row) {
+        udsio_write_int32(s, 0);
+        continue;
+      }
+      const ColDom* set = ColDomOfRow(row);
+      write_ints(s, 7, set->scratch);
+      ColDomValuesWrite(set->values, s);
+      write_ints(s, set->domain_id, set->kind, set->jtr_id, set->parent ? set->parent->kind : 0);
+    }
+  return !udsio_failed(s);
 }
 
 // ---- The previous form ----
@@ -426,7 +492,7 @@ int ColDomValuesWrite(UdsTable* list, UdsStream* s) {
     // The table form of the list, written directly with the file operations of its two
     // cells rather than by lending them to its columns for a general write.
     bool previous = s->saveAsPrevious != 0;
-    udsio_write_int32(s, 2);
+    write_ints(s, 2);
     for (int c = 0; c < 2; ++c) uds_write_col_def(&list->cols[c], s);
     int32_t count = 0;
     for (UdsTable* b = list; b && b->nslots > 0; b = b->next)
@@ -441,8 +507,12 @@ int ColDomValuesWrite(UdsTable* list, UdsStream* s) {
           udsio_write_int32(s, 0);
           continue;
         }
-        udsio_write_int32(s, b->ncols);
-        write_id(row[0], s, row);
+        auto id = static_cast<int32_t>(row[0]);
+        if (is_plain_integer(id)) {
+          write_ints(s, b->ncols, id, row[1]);
+          continue;
+        }
+        write_ints(s, b->ncols, id);
         write_value(row[1], s, row);
       }
     return !udsio_failed(s);
@@ -545,19 +615,8 @@ int ColDomsWrite(ColDoms* table, UdsStream* s) {
   uds_compact(table);
   if (!s->saveAsPrevious) {
     if (uds_get_ncols(table) != 7) return udsio_fail(s);
-    // The table keeps its own operations; the file ones apply for this write. A table of
-    // one block, as tables are, is written through a shell over a local copy of its
-    // (possibly shared) descriptors.
-    if (!table->next) {
-      UdsColumn cols[7];
-      std::copy_n(table->cols, 7, cols);
-      UdsTable shell = *table;
-      shell.cols = cols;
-      shell.colCapacity = 7;
-      shell.colsShared = 0;
-      install_current(&shell);
-      return uds_write(&shell, s, nullptr);
-    }
+    if (every_block_current(table)) return write_current(table, s);
+    // The table keeps its own operations; the file ones apply for this write.
     if (!uds_own_cols(table)) return udsio_fail(s);
     std::vector<UdsColumn> blocks;
     for (UdsTable* b = table; b; b = b->next) blocks.resize(blocks.size() + 7);

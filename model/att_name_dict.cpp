@@ -242,6 +242,14 @@ int AttNameDictWrite(AttNameDictItem* head, intptr_t file) {
   bool previous = (GetWindowProp(kvo_current_window(), WP_DISPLAY_BITS) & 0x800000) != 0;
   int ok = 1;
   for (AttNameDictItem* item = head->next; item != head && ok; item = item->next) {
+    // An item of the current format goes out in one piece where the save gathers its bytes.
+    if (unsigned char* at = previous ? nullptr : kvo_model_file_reserve(file, 12)) {
+      kvo_put_le32(at, static_cast<uint32_t>(item->name_id));
+      kvo_put_le32(at + 4, static_cast<uint32_t>(item->owner_id));
+      kvo_put_le32(at + 8, static_cast<uint32_t>(item->file_word));
+      kvo_model_file_commit(at + 12);
+      continue;
+    }
     ok = write_u32(file, static_cast<uint32_t>(item->name_id)) &&
          write_u32(file, static_cast<uint32_t>(item->owner_id));
     if (ok && previous) ok = kvoFileWriteCountedStr(file, nullptr);

@@ -13,6 +13,9 @@ namespace {
 enum : int32_t { kVersionFontWords = 179, kVersionObjectColor = 185 };
 enum : char { kEsc = 27 };
 
+// Only ever raised: a condense remembered from before a library reset can never match.
+uint64_t g_text_changes = 0;
+
 uint8_t mark_of(int16_t index) {
   return index < 0 ? static_cast<uint8_t>(-static_cast<int>(index & 0xFF) & 0xFF) : 0;
 }
@@ -68,7 +71,11 @@ int TextParamsGroupOfKind(int kind) {
   }
 }
 
+uint64_t TextParamsChanges(void) { return g_text_changes; }
+void TextParamsNoteChange(void) { ++g_text_changes; }
+
 TextParams* TextParamsAlloc(void) {
+  ++g_text_changes;
   return static_cast<TextParams*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(TextParams)));
 }
 
@@ -80,6 +87,7 @@ TextParams* TextParamsNew(int kind) {
 
 void TextParamsInitForKind(TextParams* params, int kind) {
   if (!params) return;
+  ++g_text_changes;
   const DiagramFontTable* t = defaults_table();
   int group = TextParamsGroupOfKind(kind);
   params->font_index = group_font(t, group);
@@ -110,12 +118,14 @@ TextParams* TextParamsNewForString(int group, hstring string) {
 
 void TextParamsCopyTo(const TextParams* source, TextParams* target) {
   if (!source || !target) return;
+  ++g_text_changes;
   *target = *source;
   target->string = source->string ? kvostr_dup(source->string) : nullptr;
 }
 
 int TextParamsFree(TextParams* params) {
   if (!params) return 0;
+  ++g_text_changes;
   mem_free(params->string);
   mem_free(params);
   return 0;

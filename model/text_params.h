@@ -25,6 +25,12 @@ struct TextParams {
 // free text 1, own attributes 6, migrated attributes 7, anything else 0).
 int TextParamsGroupOfKind(int kind);
 
+// A counter that every change to what the model's texts say of fonts and colours raises: a
+// record made, freed or copied over, an index or mark stored. The font table skips its
+// condense while it has not moved (a field stored directly must call TextParamsNoteChange).
+uint64_t TextParamsChanges(void);
+void TextParamsNoteChange(void);
+
 TextParams* TextParamsAlloc(void);
 // A new record with the defaults of kind; null when the allocation fails.
 TextParams* TextParamsNew(int kind);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 #include "companions/resources/resources.h"
 #include "foundation/memory.h"
@@ -29,11 +30,49 @@ ShadowSettings g_shadow_copy{};
 COLORREF g_custom[kCustomColorCount]{};
 bool g_fixed_default_font = false;
 
+// What a table's last condense saw: the texts' change counter and the parts of the table
+// that decide the marks. A condense is idempotent, so while all of these are unchanged a
+// new one would leave everything as it is; each save would otherwise walk every text of
+// the model. Changes of the table's entries (adds, a new or stored table) drop the record.
+struct Condensed {
+  uint64_t text_changes;
+  const FontEntry* fonts;
+  const ColorEntry* colors;
+  int16_t font_capacity;
+  int16_t color_capacity;
+  int16_t group_fonts[kFontGroupCount];
+  int16_t color_slots[kColorSlotCount];
+};
+std::unordered_map<const DiagramFontTable*, Condensed> g_condensed;
+
+Condensed condensed_state(const DiagramFontTable* t) {
+  Condensed c{TextParamsChanges(), t->fonts, t->colors, t->font_capacity,
+              t->color_capacity,   {},       {}};
+  std::copy(std::begin(t->group_fonts), std::end(t->group_fonts), c.group_fonts);
+  std::copy(std::begin(t->color_slots), std::end(t->color_slots), c.color_slots);
+  return c;
+}
+
+bool still_condensed(const DiagramFontTable* t) {
+  auto found = g_condensed.find(t);
+  if (found == g_condensed.end()) return false;
+  Condensed now = condensed_state(t);
+  const Condensed& was = found->second;
+  return now.text_changes == was.text_changes && now.fonts == was.fonts &&
+         now.colors == was.colors && now.font_capacity == was.font_capacity &&
+         now.color_capacity == was.color_capacity &&
+         std::equal(std::begin(now.group_fonts), std::end(now.group_fonts), was.group_fonts) &&
+         std::equal(std::begin(now.color_slots), std::end(now.color_slots), was.color_slots);
+}
+
+void forget_condensed(const DiagramFontTable* t) { g_condensed.erase(t); }
+
 void reset_font_tables() {
   g_copy = DiagramFontTable{};
   g_shadow_copy = ShadowSettings{};
   std::fill(std::begin(g_custom), std::end(g_custom), 0);
   g_fixed_default_font = false;
+  g_condensed.clear();
 }
 const KvoResetRegistrar kReset(&reset_font_tables);
 
@@ -184,6 +223,7 @@ DiagramFontTable* FontTableCreate(void) {
   auto* t =
       static_cast<DiagramFontTable*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(DiagramFontTable)));
   if (!t) return nullptr;
+  forget_condensed(t);
   t->fonts = static_cast<FontEntry*>(
       mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(FontEntry) * kInitialCapacity));
   if (!t->fonts) {
@@ -208,6 +248,7 @@ void ColorTableCreate(void) {
   HWND window = kvo_current_window();
   DiagramFontTable* t = FontTableOf(window);
   if (!t) return;
+  forget_condensed(t);
   mem_free(t->colors);
   t->colors = static_cast<ColorEntry*>(
       mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(ColorEntry) * kInitialCapacity));
@@ -235,6 +276,7 @@ void ColorTableCreate(void) {
 void FontTableFree(HWND window) {
   DiagramFontTable* t = FontTableOf(window);
   if (t) {
+    forget_condensed(t);
     // Entries from 2 on hold a font only while realized; none is left behind.
     for (int i = 0; i < t->font_capacity; ++i) delete_font(t->fonts[i]);
     if (g_copy.fonts == t->fonts) g_copy = DiagramFontTable{};
@@ -293,6 +335,7 @@ void FontEntryCreate(FontEntry* entry, const LOGFONT& logfont) {
 
 int16_t FontTableAdd(DiagramFontTable* t, LOGFONT request, int index) {
   if (!t) return 0;
+  forget_condensed(t);
   switch (request.lfOutPrecision) {
     case 0:
     case 1:
@@ -334,6 +377,7 @@ int16_t FontTableAdd(DiagramFontTable* t, LOGFONT request, int index) {
 
 int16_t ColorTableAdd(DiagramFontTable* t, COLORREF color, int index) {
   if (!t) return 0;
+  forget_condensed(t);
   set_working(t);
   int found = -1;
   int target = add_target(t->colors, t->color_capacity, t->replace_mode, index, &found,
@@ -418,6 +462,18 @@ int ColorTableFirstUsedColor(HWND window) {
 
 // ---- Condensing and the merge after a load ----
 
+void FontTableCondenseIfChanged(void) {
+  HWND window = kvo_current_window();
+  DiagramFontTable* t = FontTableOf(window);
+  if (!t || !t->fonts || !t->colors) return;
+  if (!still_condensed(t)) {
+    FontTableCondense();
+    return;
+  }
+  set_working(t);
+  FontTableSelect(window);
+}
+
 void FontTableCondense(void) {
   HWND window = kvo_current_window();
   DiagramFontTable* t = FontTableOf(window);
@@ -453,6 +509,7 @@ void FontTableCondense(void) {
     else if (e.used == kUsed)
       ++t->colors_in_use;
   }
+  g_condensed[t] = condensed_state(t);
   FontTableSelect(window);
 }
 
@@ -500,7 +557,10 @@ void FontTableSelect(HWND window) {
 void FontTableStore(HWND window) {
   DiagramFontTable* t = FontTableOf(window);
   // The copy is written back only onto the table it was taken from.
-  if (t && g_copy.fonts == t->fonts && g_copy.colors == t->colors) *t = g_copy;
+  if (t && g_copy.fonts == t->fonts && g_copy.colors == t->colors) {
+    forget_condensed(t);
+    *t = g_copy;
+  }
 }
 
 int FontTableBlackWhite(int value) {

@@ -97,6 +97,9 @@ void FontTableRecreateFonts(HWND window);
 int FontTableFirstUsedFont(HWND window);
 int ColorTableFirstUsedColor(HWND window);
 void FontTableCondense(void);
+// The condense of a save: skipped (the module copy is still taken) while neither the
+// model's texts nor the table have changed since the table's last condense.
+void FontTableCondenseIfChanged(void);
 void FontTablePostLoad(HWND window);
 void FontTableSelect(HWND window);
 void FontTableStore(HWND window);

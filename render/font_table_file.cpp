@@ -49,8 +49,11 @@ int read_group_words(UdsStream* s, int32_t version, int16_t* out, int extra) {
 }  // namespace
 
 int LogfontWrite(UdsStream* s, const LOGFONT& lf) {
+  // The face as far as its terminator, at most 31 bytes, zero-padded.
   char face[LF_FACESIZE] = {};
-  std::strncpy(face, lf.lfFaceName, LF_FACESIZE - 1);
+  size_t length = 0;
+  while (length < LF_FACESIZE - 1 && lf.lfFaceName[length]) ++length;
+  std::memcpy(face, lf.lfFaceName, length);
   const BYTE bytes[8] = {lf.lfItalic,  lf.lfUnderline,     lf.lfStrikeOut,
                          lf.lfCharSet, lf.lfOutPrecision,  lf.lfClipPrecision,
                          lf.lfQuality, lf.lfPitchAndFamily};
@@ -103,7 +106,7 @@ int FontTableWriteFonts(UdsStream* s) {
 
 int FontTableWriteColors(UdsStream* s) {
   HWND window = kvo_current_window();
-  FontTableCondense();
+  FontTableCondenseIfChanged();
   DiagramFontTable* t = FontTableOf(window);
   if (!t) return 0;
   for (int i = 0; i < t->color_capacity; ++i) {

@@ -10,6 +10,7 @@
 #include "model/key_migration.h"
 #include "model/lookups.h"
 #include "model/relationship_access.h"
+#include "model/text_params.h"
 #include "render/draw_styles.h"
 #include "render/font_table.h"
 #include "state/current_window.h"
@@ -76,6 +77,7 @@ int SubtypeResolveInheritedStyle(EntityRecord* symbol, int font_code, int colour
 // Follows the chain of migrations up from att until both values are indexes. An
 // attribute met twice (a migration cycle read from a file) ends the walk.
 int ResolveInheritedIndexes(AttributeRecord* att, int* font, int* colour) {
+  TextParamsNoteChange();  // may store indexes and marks
   if (!att || !font || !colour) return 0;
   if (*font >= 0 && *colour >= 0) return 0;
   HWND window = kvo_current_window();
@@ -133,6 +135,7 @@ int ResolveInheritedIndexes(AttributeRecord* att, int* font, int* colour) {
 }
 
 void AttResolveInheritedStyle(EntityRecord*, AttributeRecord* att) {
+  TextParamsNoteChange();  // may store indexes and marks
   if (!att) return;
   if (!att->display) att->display = TextParamsNew(owned_att(att) ? 14 : 15);
   if (!att->display) return;
@@ -144,6 +147,7 @@ void AttResolveInheritedStyle(EntityRecord*, AttributeRecord* att) {
 }
 
 void SubtypeResolveStyle(EntityRecord* symbol) {
+  TextParamsNoteChange();  // may store indexes and marks
   if (!symbol || !symbol->name_text) return;
   TextParams* text = symbol->name_text;
   int font = text->font_index, colour = text->text_color_index;
@@ -165,6 +169,7 @@ void SubtypeResolveStyle(EntityRecord* symbol) {
 }
 
 void RelResolveStyle(RelationshipRecord* rel) {
+  TextParamsNoteChange();  // may store indexes and marks
   if (!rel || !rel->phrase) return;
   const TextParams* parent = name_text(RelGetParent(rel));
   if (!parent) return;

@@ -6,10 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "foundation/memory.h"
 #include "kelvo/render.h"
+#include "model/attribute.h"
 #include "model/entity_record.h"
+#include "model/lookups.h"
+#include "model/model_delete.h"
 #include "model/text_params.h"
 #include "render/base_font.h"
 #include "render_fixture.h"
@@ -219,6 +225,97 @@ TEST_F(FontTable, CondensingKeepsOnlyWhatIsNamed) {
   EXPECT_EQ(t->colors[2].used, 0);
   EXPECT_EQ(t->colors[1].used, 1);             // the background slot
   EXPECT_EQ(FontTableAdd(t, Font(15), 0), 1);  // the freed entry is reused
+}
+
+// What a condense decides, as the next save writes it: both sections, and the indexes of
+// every text of the model.
+struct Condensed {
+  Bytes fonts, colours;
+  std::vector<int> texts;
+  bool operator==(const Condensed&) const = default;
+};
+
+Condensed CondensedNow(HWND w) {
+  Condensed c;
+  c.colours = WrittenBytes(&FontTableWriteColors);  // condenses first
+  c.fonts = WrittenBytes(&FontTableWriteFonts);
+  auto note = [&](const TextParams* p) {
+    if (p)
+      c.texts.insert(c.texts.end(), {p->font_index, p->text_color_index, p->object_color_index,
+                                     p->font_mark, p->color_mark});
+  };
+  for (EntityRecord* e = DiagramFirstEntity(w); e; e = e->next) {
+    note(e->name_text);
+    note(e->def_text);
+    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) note(a->display);
+  }
+  return c;
+}
+
+// The save condenses only when something it looks at has changed: a model left alone is
+// not walked again, and after each change below the save's condense leaves the sections
+// and the texts as a full condense does.
+TEST_F(FontTable, TheSavesCondenseRunsOnlyAfterAChange) {
+  DiagramFontTable* t = T();
+  ASSERT_EQ(FontTableAdd(t, Font(8), 0), 1);
+  ASSERT_EQ(FontTableAdd(t, Font(9), 0), 2);
+  ASSERT_EQ(ColorTableAdd(t, RGB(9, 9, 9), 0), 2);
+  EntityRecord* e = EntCreate(w_, ENT_INDEPENDENT, false, false);
+  EntityRecord* other = EntCreate(w_, ENT_INDEPENDENT, false, false);
+  AttributeRecord* a = AttInsertByName(e, "a", KEY_NON_KEY, 0, nullptr, false);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(a->display, nullptr);
+  a->display->font_index = 2;
+  a->display->font_mark = 0;
+  a->display->text_color_index = 2;
+  a->display->color_mark = 0;
+  TextParamsNoteChange();
+  CondensedNow(w_);
+  ASSERT_EQ(t->fonts[2].used, 1);
+
+  // Left alone: an index stored behind the counter's back is not repaired, so no walk ran.
+  e->name_text->font_index = 9;
+  e->name_text->font_mark = 0;
+  CondensedNow(w_);
+  EXPECT_EQ(e->name_text->font_index, 9);
+  TextParamsNoteChange();
+  CondensedNow(w_);
+  EXPECT_EQ(e->name_text->font_index, 0);
+
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"an unnamed font added", [&] { FontTableAdd(t, Font(12), 0); }},
+      {"an unnamed colour added", [&] { ColorTableAdd(t, RGB(1, 1, 1), 0); }},
+      {"a group font stored", [&] { t->group_fonts[4] = 1; }},
+      {"a colour slot stored", [&] { t->color_slots[8] = 2; }},
+      {"a text given its kind's defaults", [&] { TextParamsInitForKind(a->display, 14); }},
+      {"a text copied over",
+       [&] {
+         a->display->font_index = 2;
+         a->display->font_mark = 0;
+         mem_free(other->name_text->string);  // the copy does not free the target's text
+         TextParamsCopyTo(a->display, other->name_text);
+       }},
+      {"an attribute deleted",
+       [&] {
+         EntUnlinkAtt(e, a);
+         AttDelete(e, a);
+       }},
+      {"an entity deleted", [&] { EntityDelete(w_, other, false); }},
+      {"the module copy stored back",
+       [&] {
+         FontTableSelect(w_);
+         FontTableCopy()->group_fonts[5] = 2;
+         FontTableStore(w_);
+       }},
+  };
+  for (const auto& [name, change] : changes) {
+    change();
+    Condensed saved = CondensedNow(w_);
+    kvoCondenseFontTable();
+    EXPECT_EQ(saved, CondensedNow(w_)) << name;
+  }
+  EXPECT_EQ(t->fonts[2].used, 1);  // named by group 5 from the stored copy
+  EXPECT_EQ(t->fonts[3].used, 0);  // the unnamed font is freed
 }
 
 TEST_F(FontTable, OldFontRecordBecomesTheBaseFont) {
