@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "foundation/mem_stream.h"
+#include "foundation/model_file_io.h"
 #include "kelvo/persist.h"
 #include "kelvo/reset.h"
 #include "kelvo/window_props.h"
@@ -190,17 +191,15 @@ int kvo_lpeek(ViewMgrStream* stream, void* buffer, uint32_t count) {
 namespace {
 
 int save_id(ViewMgrStream* stream, int32_t id) {
-  auto v = static_cast<uint32_t>(id);
-  unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                        static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+  unsigned char b[4];
+  kvo_put_le32(b, static_cast<uint32_t>(id));
   return kvo_lwrite(stream, b, 4);
 }
 
 bool load_id(ViewMgrStream* stream, int32_t* id) {
   unsigned char b[4];
   if (!kvo_lread(stream, b, 4)) return false;
-  *id = static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-                             static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
+  *id = static_cast<int32_t>(kvo_get_le32(b));
   return true;
 }
 

@@ -22,6 +22,25 @@ void kvo_model_file_set_io(const KvoModelFileIo* io);
 // The direct descriptor access, for a layer that installs its own on top of it.
 const KvoModelFileIo* kvo_model_file_direct_io(void);
 
+// The integers of a model file, little-endian.
+inline void kvo_put_le16(unsigned char* at, uint16_t v) {
+  at[0] = static_cast<unsigned char>(v);
+  at[1] = static_cast<unsigned char>(v >> 8);
+}
+inline void kvo_put_le32(unsigned char* at, uint32_t v) {
+  at[0] = static_cast<unsigned char>(v);
+  at[1] = static_cast<unsigned char>(v >> 8);
+  at[2] = static_cast<unsigned char>(v >> 16);
+  at[3] = static_cast<unsigned char>(v >> 24);
+}
+inline uint16_t kvo_get_le16(const unsigned char* b) {
+  return static_cast<uint16_t>(b[0] | b[1] << 8);
+}
+inline uint32_t kvo_get_le32(const unsigned char* b) {
+  return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+         static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
+}
+
 // The output of the save being written, gathered in memory by its owner (the model-file
 // layer): a write to that file that fits in the room left is copied there without a call,
 // and every other write goes through the installed access, which flushes the gathered
@@ -36,22 +55,6 @@ struct KvoModelFileSink {
 };
 extern KvoModelFileSink kvo_model_file_sink;
 
-// True when the n bytes to file were gathered in the sink.
-inline bool kvo_model_file_gather(intptr_t file, const void* buffer, size_t n) {
-  KvoModelFileSink& k = kvo_model_file_sink;
-  if (file != k.file || *k.stop || n > static_cast<size_t>(k.end - k.at)) return false;
-  // The fields of a model file are mostly two or four bytes long: a copy of a fixed size
-  // is a single move, where the library call would cost more than the bytes.
-  if (n == 4)
-    std::memcpy(k.at, buffer, 4);
-  else if (n == 2)
-    std::memcpy(k.at, buffer, 2);
-  else if (n != 0)
-    std::memcpy(k.at, buffer, n);
-  k.at += n;
-  return true;
-}
-
 // Room for n bytes to file in the sink, or null (then the bytes take the long way through
 // kvo_model_file_write). The writer fills up to n bytes and hands the end of what it
 // wrote to kvo_model_file_commit.
@@ -62,16 +65,20 @@ inline unsigned char* kvo_model_file_reserve(intptr_t file, size_t n) {
 }
 inline void kvo_model_file_commit(unsigned char* end) { kvo_model_file_sink.at = end; }
 
-// The integers of a model file, little-endian.
-inline void kvo_put_le16(unsigned char* at, uint16_t v) {
-  at[0] = static_cast<unsigned char>(v);
-  at[1] = static_cast<unsigned char>(v >> 8);
-}
-inline void kvo_put_le32(unsigned char* at, uint32_t v) {
-  at[0] = static_cast<unsigned char>(v);
-  at[1] = static_cast<unsigned char>(v >> 8);
-  at[2] = static_cast<unsigned char>(v >> 16);
-  at[3] = static_cast<unsigned char>(v >> 24);
+// True when the n bytes to file were gathered in the sink.
+inline bool kvo_model_file_gather(intptr_t file, const void* buffer, size_t n) {
+  unsigned char* at = kvo_model_file_reserve(file, n);
+  if (!at) return false;
+  // The fields of a model file are mostly two or four bytes long: a copy of a fixed size
+  // is a single move, where the library call would cost more than the bytes.
+  if (n == 4)
+    std::memcpy(at, buffer, 4);
+  else if (n == 2)
+    std::memcpy(at, buffer, 2);
+  else if (n != 0)
+    std::memcpy(at, buffer, n);
+  kvo_model_file_commit(at + n);
+  return true;
 }
 
 // A write through the installed access; 1 when all n bytes were written.

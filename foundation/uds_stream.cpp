@@ -41,12 +41,6 @@ bool is_integer(uint16_t type) {
   return type == UDS_INT || type == UDS_HANDLE || type == UDS_LONG || type == UDS_BYTE;
 }
 
-inline uint16_t le16(const unsigned char* b) { return static_cast<uint16_t>(b[0] | b[1] << 8); }
-inline uint32_t le32(const unsigned char* b) {
-  return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-         static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
-}
-
 // Marks the stream failed; a model file that ran short shows the truncated-file message
 // (once: a failed stream reads no further).
 int fail_short(UdsStream* s) {
@@ -157,7 +151,7 @@ int read_row(UdsTable* t, UdsRow* slot, UdsStream* s, bool old_index) {
       col.read(&row[c], s, row);
     } else if (wide && is_integer(col.type) && take(s, b, 4)) {
       // A handle read is never kept (see uds_read_value).
-      row[c] = col.type == UDS_HANDLE ? 0 : static_cast<int32_t>(le32(b));
+      row[c] = col.type == UDS_HANDLE ? 0 : static_cast<int32_t>(kvo_get_le32(b));
     } else {
       uds_read_value(t, c, &row[c], s, row);
     }
@@ -253,7 +247,7 @@ int udsio_write_u8(UdsStream* s, uint8_t v) { return udsio_write(s, &v, 1); }
 int udsio_read_u16(UdsStream* s, uint16_t* v) {
   unsigned char b[2];
   int ok = take(s, b, 2) || udsio_read(s, b, 2);
-  *v = le16(b);
+  *v = kvo_get_le16(b);
   return ok;
 }
 
@@ -262,7 +256,7 @@ int udsio_read_u8(UdsStream* s, uint8_t* v) { return take(s, v, 1) || udsio_read
 int udsio_read_int32(UdsStream* s, int32_t* out) {
   unsigned char b[4];
   int ok = take(s, b, 4) || udsio_read(s, b, 4);
-  *out = static_cast<int32_t>(le32(b));
+  *out = static_cast<int32_t>(kvo_get_le32(b));
   return ok;
 }
 
@@ -419,11 +413,11 @@ inline int take_col_def(UdsStream* s, UdsColumn* col) {
   const unsigned char* p = w.bytes + w.pos;
   size_t avail = w.filled - w.pos;
   if (avail < kMinFileColDef) return 0;
-  size_t name_len = le16(p + 2);
+  size_t name_len = kvo_get_le16(p + 2);
   if (name_len + kMinFileColDef > avail) return 0;
-  size_t format_len = le16(p + 6 + name_len);
+  size_t format_len = kvo_get_le16(p + 6 + name_len);
   if (format_len + name_len + kMinFileColDef > avail) return 0;
-  uint16_t type = le16(p);
+  uint16_t type = kvo_get_le16(p);
   hstring name = name_len ? string_of(s, p + 4, name_len) : nullptr;
   hstring format = format_len && !s->failed ? string_of(s, p + 8 + name_len, format_len) : nullptr;
   if (s->failed || type >= UDS_TYPE_COUNT) {
@@ -434,7 +428,7 @@ inline int take_col_def(UdsStream* s, UdsColumn* col) {
   }
   col->type = type;
   col->name = name;
-  col->width = static_cast<int16_t>(le16(p + 4 + name_len));
+  col->width = static_cast<int16_t>(kvo_get_le16(p + 4 + name_len));
   col->format = format;
   col->pad = p[8 + name_len + format_len];
   kvo_model_file_in.pos += kMinFileColDef + name_len + format_len;

@@ -102,9 +102,7 @@ inline int udsio_read_int(UdsStream* s, int32_t* out) {
   unsigned char b[4];
   if (s && !s->failed && s->kind == UDS_STREAM_FILE && s->version >= UDS_VERSION_LONG_INTS &&
       kvo_model_file_take(s->target, b, 4)) {
-    *out =
-        static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-                             static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
+    *out = static_cast<int32_t>(kvo_get_le32(b));
     return 1;
   }
   return udsio_read_int_slow(s, out);

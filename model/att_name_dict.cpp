@@ -68,8 +68,7 @@ void free_item(AttNameDictItem* item) {
 bool read_u32(intptr_t file, uint32_t* out) {
   unsigned char b[4];
   if (!kvo_model_file_take(file, b, 4) && !kvo_model_file_read(file, b, 4)) return false;
-  *out = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-         static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
+  *out = kvo_get_le32(b);
   return true;
 }
 
@@ -84,14 +83,13 @@ bool read_id(intptr_t file, int version, int32_t* out) {
   }
   unsigned char b[2];
   if (!kvo_model_file_take(file, b, 2) && !kvo_model_file_read(file, b, 2)) return false;
-  *out = static_cast<int16_t>(static_cast<uint16_t>(b[0] | b[1] << 8));
+  *out = static_cast<int16_t>(kvo_get_le16(b));
   return true;
 }
 
 int write_u32(intptr_t file, uint32_t value) {
-  unsigned char b[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
-                        static_cast<unsigned char>(value >> 16),
-                        static_cast<unsigned char>(value >> 24)};
+  unsigned char b[4];
+  kvo_put_le32(b, value);
   return kvo_model_file_write(file, b, 4);
 }
 

@@ -61,14 +61,13 @@ inline bool kv1_field(Kv1In* in, unsigned char* b, size_t n) {
 inline bool kv1_u16(Kv1In* in, uint16_t* out) {
   unsigned char b[2];
   if (!kv1_field(in, b, 2)) return false;
-  *out = static_cast<uint16_t>(b[0] | (b[1] << 8));
+  *out = kvo_get_le16(b);
   return true;
 }
 inline bool kv1_u32(Kv1In* in, uint32_t* out) {
   unsigned char b[4];
   if (!kv1_field(in, b, 4)) return false;
-  *out = static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-         (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
+  *out = kvo_get_le32(b);
   return true;
 }
 // Widened with sign.

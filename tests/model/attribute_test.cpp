@@ -7,7 +7,23 @@
 namespace model_test {
 namespace {
 
-using Attributes = ModelTest;
+class Attributes : public ModelTest {
+ protected:
+  // A diamond: D takes A's key "id" through B and through C, beside an owned non-key "own".
+  EntityRecord* Diamond() {
+    EntityRecord* a = Entity("A");
+    EntityRecord* b = Entity("B");
+    EntityRecord* c = Entity("C");
+    Att(a, "id");
+    Rel(REL_IDENTIFYING, a, b);
+    Rel(REL_IDENTIFYING, a, c);
+    EntityRecord* d = Entity("D");
+    Att(d, "own", KEY_NON_KEY);
+    Rel(REL_IDENTIFYING, b, d);
+    Rel(REL_IDENTIFYING, c, d);
+    return d;
+  }
+};
 
 // Builds an entity whose attributes are given as (name, key kind, logical position) in
 // list order, bypassing the list-text pass.
@@ -83,16 +99,7 @@ TEST_F(Attributes, PhysicalSortTakesTheLogicalPositionWhenThereIsNoPhysicalOne) 
 }
 
 TEST_F(Attributes, SameNamedCopiesCountOnceAndShareAPosition) {
-  EntityRecord* a = Entity("A");
-  EntityRecord* b = Entity("B");
-  EntityRecord* c = Entity("C");
-  Att(a, "id");
-  Rel(REL_IDENTIFYING, a, b);
-  Rel(REL_IDENTIFYING, a, c);
-  EntityRecord* d = Entity("D");
-  Att(d, "own", KEY_NON_KEY);
-  Rel(REL_IDENTIFYING, b, d);
-  Rel(REL_IDENTIFYING, c, d);
+  EntityRecord* d = Diamond();
   ASSERT_EQ(AttCount(d), 3);
   EXPECT_EQ(Name(EntGetNthDistinctAtt(d, 0)), "id");
   EXPECT_EQ(Name(EntGetNthDistinctAtt(d, 1)), "own");
@@ -105,19 +112,9 @@ TEST_F(Attributes, SameNamedCopiesCountOnceAndShareAPosition) {
 }
 
 TEST_F(Attributes, EarlierNamesakesAreWhatTheMarkingWalkSkips) {
-  // Diamond: D takes "id" from A twice (through B and C) beside its own attribute; then
-  // the first copy becomes a view column, which marks no namesake, then the second
-  // copy is moved first.
-  EntityRecord* a = Entity("A");
-  EntityRecord* b = Entity("B");
-  EntityRecord* c = Entity("C");
-  Att(a, "id");
-  Rel(REL_IDENTIFYING, a, b);
-  Rel(REL_IDENTIFYING, a, c);
-  EntityRecord* d = Entity("D");
-  Att(d, "own", KEY_NON_KEY);
-  Rel(REL_IDENTIFYING, b, d);
-  Rel(REL_IDENTIFYING, c, d);
+  // In the diamond, the first copy of "id" then becomes a view column, which marks no
+  // namesake, then the second copy is moved first.
+  EntityRecord* d = Diamond();
   ASSERT_EQ(AttCount(d), 3);
   auto check = [&](const char* label) {
     SCOPED_TRACE(label);
