@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "domains/coldom.h"
+#include "domains/coldom_value_index.h"
 #include "foundation/memory.h"
 #include "model/att_column.h"
 #include "model/att_copy_index.h"
@@ -104,6 +106,8 @@ void renumber(EntityRecord* entity, int which) {
 
 bool owned_att(const AttributeRecord* att) {
   if (!att || !att->owner || !att->name_item) return true;
+  // A copy's path begins with a dot, so it is not blank: its entity and item are not read.
+  if (att->path && att->path[0] == '.') return false;
   return att->owner->id == att->name_item->owner_id && text_blank(att->path);
 }
 
@@ -490,7 +494,13 @@ ColDom* AttGetOrCreateLocalColDom(AttributeRecord* att, EntityRecord* entity) {
 }
 
 const char* AttNameRef(const AttributeRecord* att) {
-  return ColDomStringRef(AttGetColDom(att), CDT_ATT_NAME);
+  // Nearly every name is held by the attribute's own set: read from its list directly, as
+  // the inherited lookup reads it first, before anything else is set up.
+  const ColDom* set = AttGetColDom(att);
+  intptr_t value = 0;
+  if (set && coldom_index::value_row(set->values, CDT_ATT_NAME, &value))
+    return set->kind == COLDOM_TEMPLATE ? nullptr : reinterpret_cast<const char*>(value);
+  return ColDomStringRef(set, CDT_ATT_NAME);
 }
 
 namespace {
