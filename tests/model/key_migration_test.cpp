@@ -163,6 +163,60 @@ TEST_F(KeyMigration, ChainSharesOneNameItem) {
   EXPECT_EQ(root_entity, a);
 }
 
+// The walk up to the root ancestor reads the copy's path once when its steps are plain
+// and cuts it step by step otherwise (a chain longer than the parsed steps, a subtype
+// link's extra step): every form finds the same root.
+TEST_F(KeyMigration, RootAncestorIsFoundThroughEveryFormOfPath) {
+  struct Case {
+    const char* label;
+    int chain;     // entities in the identifying chain below the root's entity
+    bool subtype;  // the chain starts below a subtype symbol
+  } cases[] = {
+      {"one step", 1, false},
+      {"a few steps", 6, false},
+      {"more steps than are parsed at once", 60, false},
+      {"through a subtype link", 3, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EntityRecord* top = Entity(nullptr);
+    AttributeRecord* id = Att(top, (std::string("root_id_") + c.label).c_str());
+    EntityRecord* above = top;
+    if (c.subtype) {
+      EntityRecord* symbol = Entity(nullptr, ENT_SUBTYPE_COMPLETE);
+      Rel(REL_SUBTYPE, top, symbol);
+      above = symbol;
+    }
+    std::vector<EntityRecord*> chain;
+    for (int i = 0; i < c.chain; ++i) {
+      EntityRecord* e = Entity(nullptr);
+      Rel(c.subtype && i == 0 ? REL_SUBTYPE : REL_IDENTIFYING, above, e);
+      chain.push_back(e);
+      above = e;
+    }
+    for (EntityRecord* e : chain) {
+      AttributeRecord* copy = nullptr;
+      for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next)
+        if (a->name_item == id->name_item) copy = a;
+      ASSERT_NE(copy, nullptr);
+      EntityRecord* root_entity = nullptr;
+      EXPECT_EQ(AttFindRootAncestor(e, copy, &root_entity), id);
+      EXPECT_EQ(root_entity, top);
+    }
+    // A copy whose path was given a step that is no relationship id has no ancestor.
+    AttributeRecord* last = nullptr;
+    for (AttributeRecord* a = EntFirstAtt(chain.back()); a; a = a->next)
+      if (a->name_item == id->name_item) last = a;
+    ASSERT_NE(last, nullptr);
+    hstring kept = last->path;
+    last->path = kvostr_dup((std::string(kept) + ".x").c_str());
+    EXPECT_EQ(AttFindRootAncestor(chain.back(), last, nullptr), nullptr);
+    mem_free(last->path);
+    last->path = kept;
+    ModelIndexesRebuild(window);
+  }
+}
+
 TEST_F(KeyMigration, NullOptionFollowsTheRelationship) {
   struct Case {
     int32_t nulls;
