@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "companions/resources/resources.h"
@@ -32,10 +34,48 @@
 
 namespace {
 
+// Counts the changes to attribute lists and copies that the walks make or that the model
+// code reports through AttListsChanged.
+uint64_t g_list_changes = 0;
+
+// While every key of the model is migrated again, the walks up from the copies of one key
+// meet the same ancestors again and again: the rest of a walk up from an ancestor, with
+// the entity holding its end, is kept here. It is kept only while nothing has changed
+// since it was started (no copy placed, re-linked or re-keyed, nothing lagging); after the
+// first change it is dropped for the rest of the run and every walk goes up in full.
+struct RootMemo {
+  bool on = false;
+  uint64_t list_changes = 0;
+  uint64_t copies_changes = 0;
+  std::unordered_map<const AttributeRecord*, std::pair<AttributeRecord*, EntityRecord*>> rest;
+
+  void start() {
+    on = true;
+    list_changes = g_list_changes;
+    copies_changes = ModelCopiesStateChanges();
+    rest.clear();
+  }
+  void stop() {
+    on = false;
+    rest.clear();
+  }
+  // Whether the kept walks still hold; they are dropped once they may not.
+  bool holds() {
+    if (!on) return false;
+    if (list_changes == g_list_changes && copies_changes == ModelCopiesStateChanges()) return true;
+    stop();
+    return false;
+  }
+};
+RootMemo g_root_memo;
+
 // The entity at which the current migration started; migrations do not nest.
 EntityRecord* g_migration_start = nullptr;
 
-void reset_migration() { g_migration_start = nullptr; }
+void reset_migration() {
+  g_migration_start = nullptr;
+  g_root_memo.stop();
+}
 const KvoResetRegistrar kReset(&reset_migration);
 
 // The entities of the chain a walk is on, from its start to the current entity.
@@ -311,6 +351,7 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, int16_t key_kind, in
                              AttributeRecord** previous) {
   AttributeRecord* root = m.root;
   const WalkPath& path = m.path;
+  ++g_list_changes;
   c->change |= ENTC_ATTS;
   // Nothing to unify when c already holds this copy under a name of its own (not the
   // placeholder of a new in-place item).
@@ -399,7 +440,10 @@ bool visit_in_step(Migration& m, EntityRecord* c, RelationshipRecord* rel,
   if (!x) return false;
   c->change |= ENTC_ATTS;
   if (root->logical_pos == 0) AttIndexSetAllLogicalPositions(c, -1);
-  if (*previous != x) x->parent_att = *previous;
+  if (*previous != x && x->parent_att != *previous) {
+    x->parent_att = *previous;
+    ++g_list_changes;
+  }
   if (c == g_migration_start) AttIsFromRecursiveRel(x, nullptr);  // caches its relationship
   if (!x->migrating_rel) x->migrating_rel = rel;
   *found_kind = x->key_kind;
@@ -699,8 +743,21 @@ AttributeRecord* AttFindRootAncestor(EntityRecord* entity, AttributeRecord* copy
   int level = steps.top();
   AttributeRecord* ancestor = step_up(at, copy, &at, steps, &level);
   if (!ancestor) return nullptr;
+  // The ancestors met on the way, whose rest of the walk is the rest of this one.
+  bool memo = g_root_memo.holds();
+  AttributeRecord* met[32];
+  size_t met_count = 0;
   // Each step drops a path component, so the walk ends.
   for (;;) {
+    if (memo) {
+      auto kept = g_root_memo.rest.find(ancestor);
+      if (kept != g_root_memo.rest.end()) {
+        ancestor = kept->second.first;
+        at = kept->second.second;
+        break;
+      }
+      if (met_count < std::size(met)) met[met_count++] = ancestor;
+    }
     if (owned_att(ancestor) || names.role_named(ancestor)) break;
     EntityRecord* up_entity = at;
     int up_level = level;
@@ -710,9 +767,12 @@ AttributeRecord* AttFindRootAncestor(EntityRecord* entity, AttributeRecord* copy
     at = up_entity;
     level = up_level;
   }
+  for (size_t i = 0; i < met_count; ++i) g_root_memo.rest[met[i]] = {ancestor, at};
   if (out_entity) *out_entity = at;
   return ancestor;
 }
+
+void AttListsChanged(void) { ++g_list_changes; }
 
 void AttResetInheritedName(AttributeRecord* copy) {
   if (!copy) return;
@@ -882,8 +942,10 @@ void ModelRemigrateAllKeys(void) {
   HWND window = kvo_current_window();
   intptr_t saved = GetWindowProp(window, WP_MIGRATE_DEFINITION);
   SetWindowProp(window, WP_MIGRATE_DEFINITION, 7003);
+  g_root_memo.start();
   for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
     if (e->kind == ENT_INDEPENDENT || e->kind == ENT_DEPENDENT) EntMigrateKeys(e, nullptr);
+  g_root_memo.stop();
   SetWindowProp(window, WP_MIGRATE_DEFINITION, saved);
 }
 

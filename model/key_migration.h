@@ -52,6 +52,9 @@ bool AttsHaveSameBaseName(const AttributeRecord* a, const AttributeRecord* b);
 // owned or role-named or its parent cannot be found.
 AttributeRecord* AttFindRootAncestor(EntityRecord* entity, AttributeRecord* copy,
                                      EntityRecord** out_entity);
+// An attribute list was re-linked or an attribute created or renamed: what the walks up
+// have kept about the lists no longer holds.
+void AttListsChanged(void);
 // The copy takes its parent attribute's name again (its own name is removed when the
 // parent is not known).
 void AttResetInheritedName(AttributeRecord* copy);

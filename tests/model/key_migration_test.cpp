@@ -327,6 +327,53 @@ TEST_F(KeyMigration, PathHelpers) {
   EXPECT_FALSE(AttPathEndsWith(".5", ".1.5"));
 }
 
+// Re-migrating every key keeps what the walks up have found only while nothing changes:
+// a copy deleted by hand in the middle of a chain is placed again, and the copies below it
+// take it as their parent and find the same root through it.
+TEST_F(KeyMigration, RemigrationPutsBackACopyAndEveryCopyFindsItsRoot) {
+  struct Case {
+    const char* label;
+    int deleted;  // index in the chain of the entity whose copy goes by hand; -1 none
+  } cases[] = {
+      {"copies in step", -1}, {"a copy gone in the middle", 2}, {"the first copy gone", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EntityRecord* top = Entity(nullptr);
+    AttributeRecord* id = Att(top, (std::string("id_") + c.label).c_str());
+    std::vector<EntityRecord*> chain;
+    EntityRecord* above = top;
+    for (int i = 0; i < 5; ++i) {
+      EntityRecord* e = Entity(nullptr);
+      Att(e, (std::string("own_") + std::to_string(i) + c.label).c_str());
+      Rel(REL_IDENTIFYING, above, e);
+      chain.push_back(e);
+      above = e;
+    }
+    auto copy_in = [&](EntityRecord* e) {
+      for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next)
+        if (a->name_item == id->name_item) return a;
+      return static_cast<AttributeRecord*>(nullptr);
+    };
+    if (c.deleted >= 0) {
+      AttributeRecord* gone = copy_in(chain[c.deleted]);
+      ASSERT_NE(gone, nullptr);
+      EntUnlinkAtt(chain[c.deleted], gone);
+      AttDelete(chain[c.deleted], gone);
+    }
+    ModelRemigrateAllKeys();
+    AttributeRecord* parent = id;
+    for (EntityRecord* e : chain) {
+      AttributeRecord* copy = copy_in(e);
+      ASSERT_NE(copy, nullptr);
+      EXPECT_EQ(copy->parent_att, parent);
+      EntityRecord* root_entity = nullptr;
+      EXPECT_EQ(AttFindRootAncestor(e, copy, &root_entity), id);
+      EXPECT_EQ(root_entity, top);
+      parent = copy;
+    }
+  }
+}
+
 // Cycles of relationships, as a damaged or unusual file may hold them: migration, the
 // deletion cascades and the teardown all end, and nothing leaks.
 TEST_F(KeyMigration, CyclesOfIdentifyingRelationshipsEnd) {
