@@ -216,23 +216,37 @@ void check_key_kind(AttributeRecord* x, RelationshipRecord* rel, AttributeRecord
   }
 }
 
-// A few dozen attribute records, as one entity holds, on the stack; more go to the heap.
+// A few dozen attribute records, as one entity holds, in a small table on the stack that
+// is asked by the record's address; more go to the heap.
 class RecordSet {
  public:
   void add(const AttributeRecord* att) {
-    if (count_ < kInline)
-      inline_[count_++] = att;
-    else
+    if (count_ >= kSlots / 2) {
       more_.push_back(att);
+      return;
+    }
+    for (size_t i = slot_of(att);; i = (i + 1) & (kSlots - 1)) {
+      if (slots_[i] == att) return;
+      if (!slots_[i]) {
+        slots_[i] = att;
+        ++count_;
+        return;
+      }
+    }
   }
   bool holds(const AttributeRecord* att) const {
-    return std::find(inline_, inline_ + count_, att) != inline_ + count_ ||
-           std::find(more_.begin(), more_.end(), att) != more_.end();
+    for (size_t i = slot_of(att); slots_[i]; i = (i + 1) & (kSlots - 1))
+      if (slots_[i] == att) return true;
+    return std::find(more_.begin(), more_.end(), att) != more_.end();
   }
 
  private:
-  static constexpr size_t kInline = 64;
-  const AttributeRecord* inline_[kInline];
+  static constexpr size_t kSlots = 128;  // a power of two; at most half of it is used
+  static size_t slot_of(const AttributeRecord* att) {
+    uint64_t key = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(att)) >> 4;
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 57);
+  }
+  const AttributeRecord* slots_[kSlots] = {};
   size_t count_ = 0;
   std::vector<const AttributeRecord*> more_;
 };
@@ -855,6 +869,20 @@ namespace {
 // attribute of one of these entities.
 bool on_way_up(EntityRecord* entity, const AttributeRecord* att, const EntityRecord* c) {
   if (c == entity) return true;
+  // A plain path is parsed once; any other is cut step by step.
+  PathSteps steps(att->path);
+  if (int level = steps.top(); level >= 0) {
+    for (EntityRecord* e = entity; level > 0;) {
+      RelationshipRecord* rel = RelListFindById(e->child_rels, steps.id(level));
+      EntityRecord* parent = rel ? RelGetParent(rel) : nullptr;
+      if (!parent) return false;
+      if (parent == c) return true;
+      int cuts = rel->parent && EntTypeIsSubtypeSymbol(rel->parent->kind) ? 2 : 1;
+      level = std::max(level - cuts, 0);
+      e = parent;
+    }
+    return false;
+  }
   std::string path = path_text(att->path);
   for (EntityRecord* e = entity; !path.empty();) {
     RelationshipRecord* rel = RelListFindById(e->child_rels, AttGetMigratingRelId(path.c_str()));
