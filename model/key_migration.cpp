@@ -47,7 +47,12 @@ struct RootMemo {
   bool on = false;
   uint64_t list_changes = 0;
   uint64_t copies_changes = 0;
-  std::unordered_map<const AttributeRecord*, std::pair<AttributeRecord*, EntityRecord*>> rest;
+  struct Rest {
+    EntityRecord* from_entity;  // the entity holding the ancestor the rest starts from
+    AttributeRecord* end;
+    EntityRecord* end_entity;
+  };
+  std::unordered_map<AttributeRecord*, Rest> rest;
 
   void start() {
     on = true;
@@ -747,6 +752,42 @@ class RoleNameReader {
 
 }  // namespace
 
+namespace {
+
+// The rest of a walk up from an ancestor in at whose path is the one of steps at level:
+// the ancestor the walk ends at, with its entity in at.
+AttributeRecord* walk_up_rest(AttributeRecord* ancestor, EntityRecord** at, const PathSteps& steps,
+                              int level, RoleNameReader& names, bool memo) {
+  // The ancestors met on the way, whose rest of the walk is the rest of this one.
+  std::pair<AttributeRecord*, EntityRecord*> met[32];
+  size_t met_count = 0;
+  // Each step drops a path component, so the walk ends.
+  for (;;) {
+    if (memo) {
+      auto kept = g_root_memo.rest.find(ancestor);
+      if (kept != g_root_memo.rest.end()) {
+        ancestor = kept->second.end;
+        *at = kept->second.end_entity;
+        break;
+      }
+      if (met_count < std::size(met)) met[met_count++] = {ancestor, *at};
+    }
+    if (owned_att(ancestor) || names.role_named(ancestor)) break;
+    EntityRecord* up_entity = *at;
+    int up_level = level;
+    AttributeRecord* up = step_up(*at, ancestor, &up_entity, steps, &up_level);
+    if (!up || kvostr_len(up->path) >= kvostr_len(ancestor->path)) break;
+    ancestor = up;
+    *at = up_entity;
+    level = up_level;
+  }
+  for (size_t i = 0; i < met_count; ++i)
+    g_root_memo.rest[met[i].first] = {met[i].second, ancestor, *at};
+  return ancestor;
+}
+
+}  // namespace
+
 AttributeRecord* AttFindRootAncestor(EntityRecord* entity, AttributeRecord* copy,
                                      EntityRecord** out_entity) {
   RoleNameReader names;
@@ -757,33 +798,23 @@ AttributeRecord* AttFindRootAncestor(EntityRecord* entity, AttributeRecord* copy
   int level = steps.top();
   AttributeRecord* ancestor = step_up(at, copy, &at, steps, &level);
   if (!ancestor) return nullptr;
-  // The ancestors met on the way, whose rest of the walk is the rest of this one.
-  bool memo = g_root_memo.holds();
-  AttributeRecord* met[32];
-  size_t met_count = 0;
-  // Each step drops a path component, so the walk ends.
-  for (;;) {
-    if (memo) {
-      auto kept = g_root_memo.rest.find(ancestor);
-      if (kept != g_root_memo.rest.end()) {
-        ancestor = kept->second.first;
-        at = kept->second.second;
-        break;
-      }
-      if (met_count < std::size(met)) met[met_count++] = ancestor;
-    }
-    if (owned_att(ancestor) || names.role_named(ancestor)) break;
-    EntityRecord* up_entity = at;
-    int up_level = level;
-    AttributeRecord* up = step_up(at, ancestor, &up_entity, steps, &up_level);
-    if (!up || kvostr_len(up->path) >= kvostr_len(ancestor->path)) break;
-    ancestor = up;
-    at = up_entity;
-    level = up_level;
-  }
-  for (size_t i = 0; i < met_count; ++i) g_root_memo.rest[met[i]] = {ancestor, at};
+  ancestor = walk_up_rest(ancestor, &at, steps, level, names, g_root_memo.holds());
   if (out_entity) *out_entity = at;
   return ancestor;
+}
+
+std::string KeyMigrationCheck(void) {
+  if (!g_root_memo.holds()) return "";
+  std::string problems;
+  for (auto& [from, kept] : g_root_memo.rest) {
+    EntityRecord* at = kept.from_entity;
+    PathSteps steps(from->path);
+    RoleNameReader names;
+    AttributeRecord* end = walk_up_rest(from, &at, steps, steps.top(), names, false);
+    if (end != kept.end || at != kept.end_entity)
+      problems += "key migration: a walk up kept while re-migrating ends elsewhere now\n";
+  }
+  return problems;
 }
 
 void AttListsChanged(void) { ++g_list_changes; }

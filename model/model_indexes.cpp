@@ -15,6 +15,7 @@
 #include "model/att_name_dict.h"
 #include "model/attribute.h"
 #include "model/entity_access.h"
+#include "model/key_migration.h"
 #include "model/lookups.h"
 #include "model/model_hooks.h"
 #include "state/current_window.h"
@@ -621,6 +622,7 @@ std::string ModelIndexesCheck(HWND window) {
             problems << "name item " << item->name_id << ": mark not noted\n";
         }
   problems << AttIndexesCheck(window);
+  problems << KeyMigrationCheck();
   problems << RelLayoutCachesCheck(window);
   return problems.str();
 }
