@@ -1,0 +1,24 @@
+// The unexpanded text reads of the model (attribute and column names, datatypes), which
+// run millions of times while a model is built or a script generated. Most are answered by
+// the set itself, so that case is read in place; the rest goes up the domain tree as
+// ColDomLookupInherited would.
+#pragma once
+
+#include <cstdint>
+
+#include "domains/coldom.h"
+#include "domains/coldom_value_index.h"
+
+// The rest of ColDomTextRef for a set that does not hold id itself: the sets above it.
+const char* ColDomTextRefAbove(const ColDom* set, int32_t id);
+
+// The text of id read through the inheritance without expansion (borrowed; null when none,
+// or when only the template set holds it: its texts are macros that only an expansion
+// reads).
+inline const char* ColDomTextRef(const ColDom* set, int32_t id) {
+  if (!set) return nullptr;
+  intptr_t value = 0;
+  if (coldom_index::value_row(set->values, id, &value))
+    return set->kind == COLDOM_TEMPLATE ? nullptr : reinterpret_cast<const char*>(value);
+  return ColDomTextRefAbove(set, id);
+}
