@@ -9,6 +9,18 @@
 #include "domains/coldom.h"
 #include "domains/coldom_value_index.h"
 
+// The rest of ColDomRead for a set that does not hold id itself: the sets above it (as
+// ColDomLookupInherited reads them).
+int ColDomLookupAbove(const ColDom* set, int32_t id, intptr_t* value);
+
+// The plain read of ColDomLookupInherited (no holder, no user datatype, no alternative):
+// 1 and the value when the set or a set above it holds id.
+inline int ColDomRead(const ColDom* set, int32_t id, intptr_t* value) {
+  if (!set) return 0;
+  if (coldom_index::value_row(set->values, id, value)) return 1;
+  return ColDomLookupAbove(set, id, value);
+}
+
 // The rest of ColDomTextRef for a set that does not hold id itself: the sets above it.
 const char* ColDomTextRefAbove(const ColDom* set, int32_t id);
 

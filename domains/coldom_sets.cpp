@@ -391,14 +391,20 @@ int ColDomLookupInherited(ColDom* set, int32_t id, intptr_t* value, ColDom** hol
   if (holder) *holder = nullptr;
   if (udd) *udd = nullptr;
   if (!set) return 0;
-  if (udd || alternative) return full_lookup(set, id, value, holder, udd, alternative);
-  // The plain read: most are answered by the set itself (in a run as outside one), before
-  // any walk is set up or the memo asked.
-  if (coldom_index::value_row(set->values, id, value)) {
+  // Most reads are answered by the set itself (in a run as outside one), before any walk
+  // is set up or the memo asked. A set holding the id decides the user-datatype ancestor
+  // too: itself when it is generated as a user datatype, else none.
+  if (!alternative && coldom_index::value_row(set->values, id, value)) {
     if (holder) *holder = set;
+    if (udd && ColDomIsGenAsUdd(set)) *udd = set;
     return 1;
   }
+  if (udd || alternative) return full_lookup(set, id, value, holder, udd, alternative);
   return plain_lookup_rest(set, id, value, holder);
+}
+
+int ColDomLookupAbove(const ColDom* set, int32_t id, intptr_t* value) {
+  return set ? plain_lookup_rest(const_cast<ColDom*>(set), id, value, nullptr) : 0;
 }
 
 const char* ColDomTextRefAbove(const ColDom* set, int32_t id) {

@@ -141,7 +141,14 @@ struct TypeToCopy {
 
 const std::vector<TypeToCopy>& all_props_types(int dbms, intptr_t client) {
   static std::map<std::pair<int, intptr_t>, std::vector<TypeToCopy>> lists;
+  // A model is migrated for one pair at a time: the list of the last pair asked for is
+  // answered without the map (its nodes, and so the list, stay where they are).
+  static std::pair<int, intptr_t> last_key;
+  static const std::vector<TypeToCopy>* last = nullptr;
+  if (last && last_key == std::pair<int, intptr_t>{dbms, client}) return *last;
   auto [it, added] = lists.try_emplace({dbms, client});
+  last_key = {dbms, client};
+  last = &it->second;
   if (added) {
     auto walk = [&](int32_t (*next)(int32_t)) {
       for (int32_t type = next(0); type; type = next(type))

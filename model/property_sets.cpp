@@ -70,15 +70,15 @@ void ColDomSetStringValue(ColDom* set, int32_t id, const char* text, bool force,
 }
 
 intptr_t ColDomGetIntValue(const ColDom* set, int32_t id, intptr_t fallback) {
-  int32_t value = 0;
-  return ColDomGetIntValue(mut(set), id, nullptr, &value, nullptr) ? value : fallback;
+  intptr_t value = 0;
+  return ColDomRead(set, id, &value) ? static_cast<int32_t>(value) : fallback;
 }
 
 bool ColDomGetBool(const ColDom* set, int32_t id, bool fallback) {
   // One walk gives both answers: whether the value is there and what it says (as the
   // domains' yes/no reader reads it).
   intptr_t value = 0;
-  if (!ColDomLookupInherited(mut(set), id, &value, nullptr, nullptr, 0)) return fallback;
+  if (!ColDomRead(set, id, &value)) return fallback;
   return (value & 0xDF) == 'Y';  // 'Y' or 'y' in the low byte
 }
 

@@ -129,6 +129,26 @@ TEST_F(ColDomSets, UserDatatypeAncestorIsTheNearestDecidingSet) {
   store(column, CDT_DATATYPE, "INTEGER", 1);
   ColDomLookupInherited(column, CDT_NULL_OPTION, nullptr, nullptr, &ancestor, 0);
   EXPECT_EQ(ancestor, nullptr);
+  // A set that holds the id read decides by itself.
+  ColDom* plain = domain("Plain", nullptr);
+  store(plain, CDT_DATATYPE, "CHAR(2)", 1);
+  struct Case {
+    const char* label;
+    ColDom* set;
+    ColDom* ancestor;
+  } cases[] = {
+      {"a user datatype read itself", udd, udd},
+      {"a column with its own datatype", column, nullptr},
+      {"a domain not generated as a user datatype", plain, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ColDom* holder = nullptr;
+    ancestor = column;  // each read sets it
+    EXPECT_EQ(ColDomLookupInherited(c.set, CDT_DATATYPE, nullptr, &holder, &ancestor, 0), 1);
+    EXPECT_EQ(holder, c.set);
+    EXPECT_EQ(ancestor, c.ancestor);
+  }
 }
 
 TEST_F(ColDomSets, DatatypeDependentPropertiesApplyOnlyWhereTheDatatypeTakesThem) {
