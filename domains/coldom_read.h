@@ -1,7 +1,7 @@
-// The unexpanded text reads of the model (attribute and column names, datatypes), which
-// run millions of times while a model is built or a script generated. Most are answered by
-// the set itself, so that case is read in place; the rest goes up the domain tree as
-// ColDomLookupInherited would.
+// The plain reads of the model (attribute and column names, datatypes, null options,
+// yes/no switches), which run millions of times while a model is built or a script
+// generated. Most are answered by the set itself, so that case is read in place, without a
+// call; the rest goes up the domain tree as ColDomLookupInherited would.
 #pragma once
 
 #include <cstdint>
