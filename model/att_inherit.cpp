@@ -164,7 +164,7 @@ const std::vector<TypeToCopy>& all_props_types(int dbms, intptr_t client) {
 }  // namespace
 
 hstring AttDatatypeWithoutAutoNumber(const char* text, int dbms) {
-  if (!text) return nullptr;
+  if (!text || (dbms != 173 && dbms != 179 && dbms != 186 && dbms != 187)) return nullptr;
   std::string low = lower(text);
   switch (dbms) {
     case 173: {
