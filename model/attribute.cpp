@@ -7,8 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "domains/coldom.h"
-#include "domains/coldom_value_index.h"
+#include "domains/coldom_read.h"
 #include "foundation/memory.h"
 #include "model/att_column.h"
 #include "model/att_copy_index.h"
@@ -496,13 +495,7 @@ ColDom* AttGetOrCreateLocalColDom(AttributeRecord* att, EntityRecord* entity) {
 }
 
 const char* AttNameRef(const AttributeRecord* att) {
-  // Nearly every name is held by the attribute's own set: read from its list directly, as
-  // the inherited lookup reads it first, before anything else is set up.
-  const ColDom* set = AttGetColDom(att);
-  intptr_t value = 0;
-  if (set && coldom_index::value_row(set->values, CDT_ATT_NAME, &value))
-    return set->kind == COLDOM_TEMPLATE ? nullptr : reinterpret_cast<const char*>(value);
-  return ColDomStringRef(set, CDT_ATT_NAME);
+  return ColDomTextRef(att ? att->property_set : nullptr, CDT_ATT_NAME);
 }
 
 namespace {
