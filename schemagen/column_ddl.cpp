@@ -183,6 +183,8 @@ bool parse_number(const char*& p, int32_t* out) {
 // The bytes a column clause usually takes: break and indent, the padded name, a datatype
 // and a null option.
 constexpr size_t kClauseRoom = 64;
+// What CREATE TABLE, the name and the closing lines usually take beside the columns.
+constexpr size_t kTableHeadRoom = 128;
 
 // TERADATA below version 2 splits a long column list into ALTER TABLE statements.
 struct ColumnSplit {
@@ -576,11 +578,21 @@ hstring SchemaColumnList(hstring text, EntityRecord* table, const char* separato
   return built.text;
 }
 
-hstring SchemaCreateTableHead(EntityRecord* table, hstring text, DbmsId dbms) {
+namespace {
+
+void create_table_head(SchemaText* text, const EntityRecord* table, DbmsId dbms) {
   // A Red Brick major table below version 5 is a physical property of the table.
-  text = SchemaAppendText(text, "CREATE TABLE ");
-  return SchemaAppendTableName(table, text, dbms, SchemaQuoteNames(dbms),
-                               SchemaNameCallbackFor(dbms), SchemaOwnerPrefix(dbms), nullptr);
+  SchemaTextAppend(text, "CREATE TABLE ", 13);
+  SchemaTextAppendTableName(text, table, dbms, SchemaQuoteNames(dbms), SchemaNameCallbackFor(dbms),
+                            SchemaOwnerPrefix(dbms));
+}
+
+}  // namespace
+
+hstring SchemaCreateTableHead(EntityRecord* table, hstring text, DbmsId dbms) {
+  SchemaText built = SchemaTextFrom(text);
+  create_table_head(&built, table, dbms);
+  return built.text;
 }
 
 void SchemaCreateTable(EntityRecord* table, intptr_t table_handle, DbmsId dbms,
@@ -591,10 +603,15 @@ void SchemaCreateTable(EntityRecord* table, intptr_t table_handle, DbmsId dbms,
   SchemaCommand* command = basic ? nullptr : SchemaCommandAlloc(list);
   if (!basic && !command) return;
   if (command) SchemaCommandSetType(command, SCT_CREATE_TABLE);
-  hstring head = basic ? kvostr_empty() : SchemaAppendLineBreak(nullptr);
-  // The statement is built with its length beside it; writers of plain texts take it in
-  // between.
-  SchemaText text = SchemaTextFrom(SchemaCreateTableHead(table, head, dbms));
+  // The statement is built with its length beside it, in one block made at once for the
+  // head and the usual clause of every column; writers of plain texts take it in between.
+  SchemaText text;
+  if (!basic) {
+    SchemaTextReserve(&text,
+                      kTableHeadRoom + static_cast<size_t>(EntCountAtts(table)) * kClauseRoom);
+    SchemaTextAppendLineBreak(&text);
+  }
+  create_table_head(&text, table, dbms);
   if (!text.length || text.text[text.length - 1] != '\n') SchemaTextAppend(&text, " ", 1);
   SchemaTextAppend(&text, "(", 1);
   // A table whose columns already stand in both orders needs no re-sort (the usual case,

@@ -98,7 +98,11 @@ const KvoResetRegistrar kReset(&reset_field_separator);
 const KeptName& kept_name(const EntityRecord* table, DbmsId dbms) {
   auto [at, fresh] = g_table_names.try_emplace(table);
   if (fresh) {
-    hstring name = TableGetNameWithSA(table, nullptr, dbms);
+    // A name the table has is put through the DBMS's name rules in one pass; only a name
+    // made from the name macro takes the model's whole path.
+    hstring name = table->table_name ? DBMSValidateName(dbms, kvostr_dup(table->table_name),
+                                                        DBMS_NAME_TABLE, 0, 0, nullptr)
+                                     : TableGetNameWithSA(table, nullptr, dbms);
     at->second.none = name == nullptr;
     at->second.text = name ? name : "";
     mem_free(name);
@@ -118,7 +122,7 @@ bool SchemaQuoteNames(DbmsId dbms) {
   if (!SchemaGenOptionOn(SGO_QUOTE_NAMES)) return false;
   if (is_xbase(dbms) || dbms == DBMS_INFORMIX || dbms == DBMS_REDBRICK || dbms == DBMS_INTERBASE)
     return false;
-  return !is_sqlserver(dbms) || dbms_current_version() >= 5;
+  return !is_sqlserver(dbms) || SchemaRunVersion() >= 5;
 }
 
 bool SchemaOwnerPrefix(DbmsId dbms) {
@@ -156,7 +160,10 @@ bool make_room(hstring* text, size_t need) {
 // The builder's block grown for need bytes; false when no memory is to be had.
 bool builder_room(SchemaText* text, size_t need) {
   if (need <= text->room) return true;
-  if (!make_room(&text->text, need)) return false;
+  if (!make_room(&text->text, need)) {
+    text->failed = true;
+    return false;
+  }
   text->room = mem_block_size(text->text);
   return true;
 }
@@ -320,11 +327,33 @@ hstring SchemaAppendTableName(const EntityRecord* table, hstring text, DbmsId db
   return callback ? callback(text) : text;
 }
 
+void SchemaTextAppendTableName(SchemaText* text, const EntityRecord* table, DbmsId dbms, bool quote,
+                               SchemaNameCallback callback, bool with_owner) {
+  if (!table) return;
+  if (g_names_cached && !quote && !callback && (!with_owner || kvostr_is_blank(table->owner))) {
+    // The usual name: the run's copy goes in as it stands, its length known.
+    const KeptName& name = kept_name(table, dbms);
+    SchemaTextAppend(text, name.text.data(), name.text.size());
+    return;
+  }
+  SchemaTextApply(text, [&](hstring plain) {
+    return SchemaAppendTableName(table, plain, dbms, quote, callback, with_owner, nullptr);
+  });
+}
+
 hstring SchemaTableName(const EntityRecord* table, DbmsId dbms) {
   if (!table) return nullptr;
   if (!g_names_cached) return TableGetNameWithSA(table, nullptr, dbms);
   const KeptName& name = kept_name(table, dbms);
   return name.none ? nullptr : kvostr_dup(name.text.c_str());
+}
+
+const char* SchemaTableNameRef(const EntityRecord* table, DbmsId dbms, hstring* copy) {
+  *copy = nullptr;
+  if (!table) return nullptr;
+  if (!g_names_cached) return *copy = TableGetNameWithSA(table, nullptr, dbms);
+  const KeptName& name = kept_name(table, dbms);
+  return name.none ? nullptr : name.text.c_str();
 }
 
 void SchemaTableNamesCache(bool on) {
@@ -357,13 +386,13 @@ void SchemaDropTable(EntityRecord* table, intptr_t table_handle, DbmsId dbms,
     CaseGenDropTable(list, table);
     return;
   }
-  if (dbms == DBMS_TERADATA && dbms_current_version() >= 2)
+  if (dbms == DBMS_TERADATA && SchemaRunVersion() >= 2)
     TeradataDropReferencingKeys(table, dbms, list);
   hstring text = SchemaAppendLineBreak(nullptr);
   text = SchemaAppendText(text, "DROP TABLE ");
   text = SchemaAppendTableName(table, text, dbms, SchemaQuoteNames(dbms),
                                SchemaNameCallbackFor(dbms), SchemaOwnerPrefix(dbms), nullptr);
-  if (dbms == DBMS_ORACLE && dbms_current_version() != 6)
+  if (dbms == DBMS_ORACLE && SchemaRunVersion() != 6)
     text = SchemaAppendText(text, " CASCADE CONSTRAINTS");
   else if (dbms == DBMS_RDB)
     text = SchemaAppendText(text, " CASCADE");

@@ -32,7 +32,8 @@ SchemaNameCallback SchemaNameCallbackFor(DbmsId dbms);
 struct SchemaText {
   hstring text = nullptr;
   size_t length = 0;
-  size_t room = 0;  // bytes of the text's block that appends may fill, terminator included
+  size_t room = 0;      // bytes of the text's block that appends may fill, terminator included
+  bool failed = false;  // set when an append found no memory (the piece was left out)
 };
 // A builder over a text (measured once); the text belongs to the builder from then on.
 SchemaText SchemaTextFrom(hstring text);
@@ -105,12 +106,18 @@ hstring SchemaEndStatement(hstring text, DbmsId dbms);
 hstring SchemaAppendTableName(const EntityRecord* table, hstring text, DbmsId dbms, bool quote,
                               SchemaNameCallback callback, bool with_owner,
                               const void* subject_area);
+// SchemaAppendTableName into a builder (no subject area).
+void SchemaTextAppendTableName(SchemaText* text, const EntityRecord* table, DbmsId dbms, bool quote,
+                               SchemaNameCallback callback, bool with_owner);
 // While on (one generation run, in which the model does not change), the table names of
 // SchemaAppendTableName are made once per table and DBMS; switching clears them.
 void SchemaTableNamesCache(bool on);
 // The table's physical name for the DBMS (no subject area): a new copy, null when none;
 // from the run's names while they are kept.
 hstring SchemaTableName(const EntityRecord* table, DbmsId dbms);
+// The same name to read: the run's own while it keeps them, else a copy made into *copy
+// (which the caller frees). Null when the table has no name.
+const char* SchemaTableNameRef(const EntityRecord* table, DbmsId dbms, hstring* copy);
 // The owner, quoted when asked, and the suffix; unchanged when the table has no owner.
 hstring SchemaAppendOwner(const EntityRecord* table, hstring text, DbmsId dbms, bool quote,
                           const char* suffix);
