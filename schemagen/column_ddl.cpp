@@ -124,8 +124,7 @@ struct ClauseRun {
     use_udd = SchemaUseUdd(dbms);
     compare_udd = udd_compare(dbms);
     null_by_set = compare_udd || is_sqlserver(dbms);
-    HWND window = kvo_current_window();
-    map_datatypes = KelvoGetRepos(window) != KelvoGetOldRepos(window);
+    map_datatypes = SchemaRunMapsDatatypes();
     std::memset(null_length, -1, sizeof null_length);
   }
   DbmsId dbms;
@@ -508,6 +507,10 @@ void column_list(SchemaText* built, EntityRecord* table, const char* separator, 
   const char* line_start = SchemaContinuationText();
   const char* indent = SchemaIndentText();
   size_t line_start_length = std::strlen(line_start), indent_length = std::strlen(indent);
+  // What stands before a clause of the list in one piece: break and indent (none for Access
+  // Basic), after the separator from the second clause on.
+  std::string lead_first = basic ? std::string() : std::string(line_start) + indent;
+  std::string lead_next = (separator ? std::string(separator) : std::string()) + lead_first;
   bool physical = TableIsPhysical(table);
   {
     // The columns' own sets are read one column after another below; fetched together
@@ -546,11 +549,8 @@ void column_list(SchemaText* built, EntityRecord* table, const char* separator, 
       split.alter = SchemaAppendTextFree(split.alter, piece.text);
       ++split.alter_columns;
     } else {
-      if (written > 0 && separator) SchemaTextAppend(built, separator, separator_length);
-      if (!basic) {
-        SchemaTextAppend(built, line_start, line_start_length);
-        SchemaTextAppend(built, indent, indent_length);
-      }
+      const std::string& lead = written > 0 ? lead_next : lead_first;
+      SchemaTextAppend(built, lead.data(), lead.size());
       column_clause(built, att, table, run, true, true, with_check, with_default);
     }
     ++split.in_part;

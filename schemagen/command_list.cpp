@@ -83,6 +83,21 @@ void SchemaCommandsInit(SchemaCommands* list, DbmsId dbms) {
 
 SchemaCommand* SchemaCommandAlloc(SchemaCommands* list) {
   if (!list) return nullptr;
+  // In a generation run the cell of a command drained before is taken again.
+  if (void* spare = SchemaRunTakeCell(sizeof(SchemaCommand))) {
+    size_t size = (static_cast<size_t>(list->count) + 1) * sizeof(void*);
+    void* cells = list->cells ? mem_realloc(list->cells, size, MEM_MOVEABLE_ZEROINIT)
+                              : mem_alloc(MEM_MOVEABLE_ZEROINIT, size);
+    if (!cells) {
+      mem_free(spare);
+      return nullptr;
+    }
+    list->cells = static_cast<void**>(cells);
+    auto* command = static_cast<SchemaCommand*>(spare);
+    *command = SchemaCommand{};
+    list->cells[list->count++] = command;
+    return command;
+  }
   return static_cast<SchemaCommand*>(HandleListAddCell(list, sizeof(SchemaCommand)));
 }
 
@@ -221,11 +236,11 @@ void SchemaCommandsDrain(SchemaCommands* list, SchemaText* into, SchemaScriptFil
         SchemaTextAppend(into, c->text, std::strlen(c->text));
       else if (file)
         SchemaScriptFileWrite(file, c->text);
-      mem_free(c->text);
+      SchemaRunRecycleText(c->text);
     }
     if (c->payload && payload_is_owned(list->dbms, c->type, case_repository))
       mem_free(reinterpret_cast<void*>(c->payload));
-    mem_free(c);
+    SchemaRunRecycleCell(c);
     list->cells[i] = nullptr;
   }
   list->count = 0;

@@ -116,9 +116,12 @@ void append_wrapped(SchemaText* text, const KeyColumnName& name, const char* sep
 template <typename Fn>
 void for_each_pk_column(EntityRecord* table, Fn fn) {
   bool physical = TableIsPhysical(table);
-  ForEachDistinctAtt(table, [&](AttributeRecord* att) {
-    if (att->key_kind == KEY_PRIMARY && SchemaColumnIsPhysical(att, table, physical)) fn(att);
-  });
+  // ForEachDistinctAtt's attributes, the kind looked at first: only a key column is asked
+  // whether an earlier attribute has its name.
+  for (AttributeRecord* att = EntFirstAtt(table); att; att = att->next)
+    if (att->key_kind == KEY_PRIMARY && !AttRepeatsEarlierName(table, att) &&
+        SchemaColumnIsPhysical(att, table, physical))
+      fn(att);
 }
 
 // The DDL text of a rule code; empty for no rule.
@@ -366,7 +369,7 @@ void SchemaForEachFKPair(RelationshipRecord* rel, EntityRecord* child, SchemaFKP
   if (category >= 0) number(category);
   number(rel->id);
   *end = '\0';
-  DbmsId dbms = KelvoGetDBMS(dbms_current_window());
+  DbmsId dbms = SchemaRunDbms();
   int index = 0;
   bool child_physical = TableIsPhysical(child);
   for_each_pk_column(parent, [&](AttributeRecord* key) {

@@ -92,6 +92,14 @@ const char* SchemaIndentText(void);
 // writers its version and repository kind, instead of asking the current window for them
 // again and again.
 void SchemaRunDbmsKeep(bool on, DbmsId dbms);
+// While a run keeps its DBMS the blocks of the statements its lists release (texts and
+// command cells) are kept for the statements that follow instead of going back to the
+// heap one by one; switching the keep on or off frees them. SchemaRunRecycle takes the
+// block over (freeing it when it is not kept); SchemaRunTakeCell gives a kept command cell
+// of size bytes, not cleared, or null.
+void SchemaRunRecycleText(hstring text);
+void SchemaRunRecycleCell(void* cell);
+void* SchemaRunTakeCell(size_t size);
 // The name, in the DBMS's identifier quotes when asked.
 hstring SchemaAppendName(hstring text, const char* name, DbmsId dbms, bool quote);
 // SQL Server and SYBASE: a line break first; then the terminator, when the DBMS has one,
