@@ -184,6 +184,8 @@ SchemaScriptFile* SchemaScriptFileOpen(const char* path);
 // gathered and handed to the file in large pieces (the rest at the close). False once any
 // write of the file failed (later writes are not tried).
 bool SchemaScriptFileWrite(SchemaScriptFile* file, const char* text);
+// Marks the file as failed, as a failed write would: its close then reports it.
+void SchemaScriptFileFail(SchemaScriptFile* file);
 // Closes the file and puts it in place of the target; 1 on success. After a failed write,
 // close or rename, message 47 names the path, the temporary file is removed, the target
 // is left as it was and the result is 0. Frees the record.

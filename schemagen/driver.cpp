@@ -241,6 +241,11 @@ struct Run {
   SchemaCommands* deferred = nullptr;
   void flush(SchemaCommands* list, hstring* pending = nullptr) {
     if (joined && list != main) SchemaCommandsDrain(main, joined, nullptr);  // main comes first
+    if (list == deferred && deferred_text && deferred_text->failed) {
+      // Deferred statements that found no memory leave the script incomplete: it fails.
+      if (joined) joined->failed = true;
+      if (file) SchemaScriptFileFail(file);
+    }
     if (list == deferred && deferred_text && deferred_text->length) {
       if (joined)
         SchemaTextAppend(joined, deferred_text->text, deferred_text->length);

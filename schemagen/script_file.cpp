@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "companions/resources/resources.h"
@@ -55,13 +56,18 @@ void write_pending(SchemaScriptFile* file) {
 }
 
 // Room for n more bytes in the pending block: what it holds goes to the stream first when
-// they would not fit, and a text longer than the block gets a block of its own size.
+// they would not fit, and a text longer than the block gets a block of its own size. Null,
+// the file failed, when there is no memory for it.
 char* pending_room(SchemaScriptFile* file, size_t n) {
   if (file->used + n > file->capacity) write_pending(file);
   if (n > file->capacity) {
     size_t capacity = std::max(n, 2 * kWriteChunk);
-    file->pending.reset(new char[capacity]);
-    file->capacity = capacity;
+    file->pending.reset(new (std::nothrow) char[capacity]);
+    file->capacity = file->pending ? capacity : 0;
+    if (!file->pending) {
+      file->failed = true;
+      return nullptr;
+    }
   }
   return file->pending.get() + file->used;
 }
@@ -102,8 +108,10 @@ bool SchemaScriptFileWrite(SchemaScriptFile* file, const char* text) {
   if (!file || file->failed) return false;
   if (!text) return true;
   size_t n = std::strlen(text);
+  if (n == 0) return true;
   // At worst every byte is a line feed and takes two.
   char* out = pending_room(file, 2 * n);
+  if (!out) return false;
   char* start = out;
   const char* end = text + n;
   if (!std::memchr(text, '\r', n)) {
@@ -129,6 +137,10 @@ bool SchemaScriptFileWrite(SchemaScriptFile* file, const char* text) {
   file->used += static_cast<size_t>(out - start);
   if (file->used >= kWriteChunk) write_pending(file);
   return !file->failed;
+}
+
+void SchemaScriptFileFail(SchemaScriptFile* file) {
+  if (file) file->failed = true;
 }
 
 int SchemaScriptFileClose(SchemaScriptFile* file) {

@@ -314,6 +314,21 @@ TEST_F(CommandList, ScriptFilesWriteLineFeedsAsCrLfAndDropCarriageReturns) {
   }
 }
 
+TEST_F(CommandList, AScriptMarkedFailedKeepsTheOldFile) {
+  fs::path path = dir_ / "kept.sql";
+  std::ofstream(path) << "old script\r\n";
+  SchemaScriptFile* file = SchemaScriptFileOpen(path.c_str());
+  ASSERT_NE(file, nullptr);
+  EXPECT_TRUE(SchemaScriptFileWrite(file, "CREATE TABLE T;\n"));
+  SchemaScriptFileFail(file);  // as when statements found no memory
+  EXPECT_FALSE(SchemaScriptFileWrite(file, "more\n"));
+  EXPECT_EQ(SchemaScriptFileClose(file), 0);
+  EXPECT_EQ(read_file(path), "old script\r\n");
+  EXPECT_EQ(Messages(),
+            std::vector<std::string>{std::string("The report file cannot be opened for writing: ") +
+                                     path.string()});
+}
+
 TEST_F(CommandList, DrainHandsTheTextsOnInOrderAndLeavesTheListToReuse) {
   SchemaCommands list;
   SchemaCommandsInit(&list, DBMS_FOXPRO);
