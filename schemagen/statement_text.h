@@ -94,9 +94,10 @@ const char* SchemaIndentText(void);
 void SchemaRunDbmsKeep(bool on, DbmsId dbms);
 // While a run keeps its DBMS the blocks of the statements its lists release (texts and
 // command cells) are kept for the statements that follow instead of going back to the
-// heap one by one; switching the keep on or off frees them. SchemaRunRecycle takes the
-// block over (freeing it when it is not kept); SchemaRunTakeCell gives a kept command cell
-// of size bytes, not cleared, or null.
+// heap one by one; switching the keep on or off frees them. SchemaRunRecycleText and
+// SchemaRunRecycleCell take the block over (freeing it when it is not kept); a new
+// statement text starts in a kept block; SchemaRunTakeCell gives a kept command cell of
+// size bytes, not cleared, or null.
 void SchemaRunRecycleText(hstring text);
 void SchemaRunRecycleCell(void* cell);
 void* SchemaRunTakeCell(size_t size);
