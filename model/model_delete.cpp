@@ -2,6 +2,8 @@
 #include "model/model_delete.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "domains/coldoms.h"
@@ -37,30 +39,67 @@ bool g_teardown = false;
 void reset_teardown() { g_teardown = false; }
 const KvoResetRegistrar kResetTeardown(&reset_teardown);
 
+// The attributes of every entity, gathered by the pass before a teardown: with each
+// entity's attributes known by address, the next entity's records are asked for while one
+// goes, instead of being reached one by one along its list.
+struct TeardownPlan {
+  std::vector<AttributeRecord*> atts;
+  std::unordered_map<const EntityRecord*, std::pair<size_t, size_t>> spans;
+
+  void prefetch(const EntityRecord* entity) const {
+    if (!entity) return;
+    __builtin_prefetch(entity);
+    auto it = spans.find(entity);
+    if (it == spans.end()) return;
+    for (size_t i = it->second.first; i < it->second.second; ++i) __builtin_prefetch(atts[i]);
+  }
+};
+
 // Before a teardown, every attribute whose name item another entity owns gives up its
 // claim on the item: the owner's records may free the item before this one goes.
-void release_foreign_items(HWND window) {
-  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
-    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next)
+TeardownPlan plan_teardown(HWND window) {
+  TeardownPlan plan;
+  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) {
+    size_t begin = plan.atts.size();
+    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) plan.atts.push_back(a);
+    size_t end = plan.atts.size();
+    for (size_t i = begin; i < end; ++i) __builtin_prefetch(plan.atts[i]->name_item);
+    for (size_t i = begin; i < end; ++i) {
+      AttributeRecord* a = plan.atts[i];
       if (a->name_item && a->name_item->owner_id != e->id) {
         AttNameDictRelease(e->id, a->name_item);
         a->name_item = nullptr;
       }
+    }
+    plan.spans[e] = {begin, end};
+  }
+  return plan;
 }
 
 // In a teardown the entity's table of property sets goes whole, with the local sets of
 // its attributes in it: those attributes leave their sets to the table instead of taking
-// each out of it alone.
+// each out of it alone. The attributes' blocks and the sets are asked for together first:
+// each is a block of its own somewhere in the heap, and the memory system fetches them
+// side by side instead of one miss after another as the frees reach them.
 void leave_local_sets_to_table(EntityRecord* entity) {
+  std::vector<AttributeRecord*> atts;
+  for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) atts.push_back(a);
+  for (AttributeRecord* a : atts) {
+    __builtin_prefetch(a->path);
+    __builtin_prefetch(a->property_set);
+    __builtin_prefetch(a->display);
+    __builtin_prefetch(a->name_item);
+  }
   ColDoms* table = TableGetColDomsIfAny(entity);
   if (!table) return;
-  std::vector<const ColDom*> rows;
+  std::vector<ColDom*> rows;
   ColDomsForEach(table, [&](ColDom* set) {
     rows.push_back(set);
     return true;
   });
+  ColDomsPrefetch(rows.data(), static_cast<int>(rows.size()));
   std::sort(rows.begin(), rows.end());
-  for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {
+  for (AttributeRecord* a : atts) {
     ColDom* local = AttGetOwnColDom(a);
     if (local && local->owner == a && std::binary_search(rows.begin(), rows.end(), local))
       a->property_set = nullptr;
@@ -283,9 +322,11 @@ bool ModelTeardownActive(void) { return g_teardown; }
 
 void ModelDeleteAllEntities(HWND window) {
   EntityRecord* root = DiagramEntityRoot(window);
-  release_foreign_items(window);
+  TeardownPlan plan = plan_teardown(window);
   g_teardown = true;
+  if (root) plan.prefetch(root->next);
   while (EntityRecord* first = root ? root->next : nullptr) {
+    plan.prefetch(first->next);
     SetWindowProp(window, WP_DELETION_GUARD, reinterpret_cast<intptr_t>(first));
     EntityDelete(window, first, true);
     if (root->next == first) break;  // cannot happen: the first record is always in the list
