@@ -2,8 +2,6 @@
 #include "model/model_delete.h"
 
 #include <algorithm>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "domains/coldoms.h"
@@ -41,17 +39,25 @@ const KvoResetRegistrar kResetTeardown(&reset_teardown);
 
 // The attributes of every entity, gathered by the pass before a teardown: with each
 // entity's attributes known by address, the next entity's records are asked for while one
-// goes, instead of being reached one by one along its list.
+// goes, instead of being reached one by one along its list. The entities go in list
+// order (a nested deletion only takes some out of it), so a cursor finds each one's span.
 struct TeardownPlan {
+  struct Span {
+    const EntityRecord* entity;
+    size_t begin, end;
+  };
   std::vector<AttributeRecord*> atts;
-  std::unordered_map<const EntityRecord*, std::pair<size_t, size_t>> spans;
+  std::vector<Span> spans;
+  size_t cursor = 0;
 
-  void prefetch(const EntityRecord* entity) const {
+  void prefetch(const EntityRecord* entity) {
     if (!entity) return;
     __builtin_prefetch(entity);
-    auto it = spans.find(entity);
-    if (it == spans.end()) return;
-    for (size_t i = it->second.first; i < it->second.second; ++i) __builtin_prefetch(atts[i]);
+    size_t at = cursor;
+    while (at < spans.size() && spans[at].entity != entity) ++at;
+    if (at == spans.size()) return;  // not ahead of the cursor: nothing to ask for
+    cursor = at;
+    for (size_t i = spans[at].begin; i < spans[at].end; ++i) __builtin_prefetch(atts[i]);
   }
 };
 
@@ -71,7 +77,7 @@ TeardownPlan plan_teardown(HWND window) {
         a->name_item = nullptr;
       }
     }
-    plan.spans[e] = {begin, end};
+    plan.spans.push_back({e, begin, end});
   }
   return plan;
 }
