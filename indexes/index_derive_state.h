@@ -1,0 +1,34 @@
+// The state a table's index derivation works from, written out as a list of words: every
+// value the derivation reads or writes (the current window and DBMS, the attributes in
+// order with their key kinds, paths, names, column names and migrating relationships, the
+// key groups, the relationships in which the table is the child, and the cells and slot
+// layout of the index and member tables), strings by their bytes.
+//
+// The derivation is a function of this state alone. When a derivation from a state changed
+// nothing, that state is kept for the table; a later derivation from the same state would
+// change nothing either, so TableHasIndexes leaves it out (and only clears the attribute
+// marks and the key-change bit, as the derivation does).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "kelvo/dbms.h"
+#include "model/model_records.h"
+
+struct IndexDeriveState {
+  std::vector<uint64_t> words;  // the first used ones hold the state; the rest is room
+  size_t used = 0;
+  bool operator==(const IndexDeriveState& other) const;
+};
+
+// Writes the table's state into out. False when the state cannot stand for a derivation
+// (no index tables yet, an xBase target, whose index names come from more of the model,
+// or a member naming a column that is not the table's): such a table is always derived.
+bool IndexDeriveStateOf(EntityRecord* table, DbmsId dbms, IndexDeriveState& out);
+
+// The kept states: the state the table's last derivation left unchanged, or null.
+const IndexDeriveState* IndexDeriveStateKept(const EntityRecord* table);
+void IndexDeriveStateKeep(const EntityRecord* table, const IndexDeriveState& state);
+// IndexDeriveStateForget and the check, IndexDerivationsCheck, are declared with the
+// model's hooks (model/model_hooks.h).
