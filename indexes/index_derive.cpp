@@ -260,7 +260,23 @@ IndexDeriveState g_before, g_after;
 
 // Derives the table's indexes unless its state is one from which a derivation changed
 // nothing; then only what the derivation does beside its tables is done.
+// Whether the table's state is worth writing: it costs about what the derivation of a table
+// without key groups or relationships in which it is the child costs, so such a table is
+// simply derived.
+bool worth_a_state(const EntityRecord* table) {
+  if (table->key_groups) return true;
+  for (RelListHeader* list : {table->parent_rels, table->child_rels})
+    for (RelListNode* n = list ? list->first : nullptr; n; n = n->next)
+      if (n->rel && n->rel->child == table) return true;
+  return false;
+}
+
 void derive_unless_settled(EntityRecord* table) {
+  if (!worth_a_state(table)) {
+    IndexDeriveStateForget(table);
+    TableUpdateIndexes(table, false);
+    return;
+  }
   DbmsId dbms = current_dbms();
   bool described = IndexDeriveStateOf(table, dbms, g_before);
   const IndexDeriveState* kept = described ? IndexDeriveStateKept(table) : nullptr;

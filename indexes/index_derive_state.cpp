@@ -109,8 +109,16 @@ bool listed(const std::vector<const AttributeRecord*>& atts, const AttributeReco
   return false;
 }
 
-// Kept between calls for their storage.
-std::vector<const AttributeRecord*> g_atts, g_grouped;
+// Kept between calls for its storage.
+std::vector<const AttributeRecord*> g_grouped;
+
+const char* cell_string(UdsRow row, int col) { return reinterpret_cast<const char*>(row[col]); }
+
+bool is_column_of(const EntityRecord* table, const AttributeRecord* column) {
+  for (AttributeRecord* a = EntFirstAtt(table); a; a = a->next)
+    if (a == column) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -145,25 +153,26 @@ bool IndexDeriveStateOf(EntityRecord* table, DbmsId dbms, IndexDeriveState& out)
   // Attributes in order: what the key, namesake and unification tests read, and the column
   // name of each one that can be a member. (The owner and name identity the ownership test
   // reads are written as its answer.)
-  g_atts.clear();
   int copies = 0;
   bool names = table->key_groups != nullptr;
   size_t atts_at = w.begin_list();
+  uint64_t count = 0;
   for (AttributeRecord* a = EntFirstAtt(table); a; a = a->next) {
-    g_atts.push_back(a);
+    ++count;
     w.ptr(a);
     w.word(static_cast<uint16_t>(a->key_kind) |
            static_cast<uint64_t>(static_cast<uint32_t>(a->view_col_type)) << 16);
-    // What the ownership test reads; a column it may find migrated (a path, or its owner
-    // not the name's) is taken as one, and so is every column with a path.
+    // What the ownership test reads. A column it may find migrated (a path, or its owner
+    // not the name's) is taken as one, with the owner and name identity; any other column
+    // it finds owned, whatever its owner.
     EntityRecord* owner = a->owner;
     AttNameDictItem* item = a->name_item;
     bool path = a->path && a->path[0];
-    w.ptr(owner);
     w.ptr(item);
     w.text(a->path);
     bool copy = path || (owner && item && owner->id != item->owner_id);
     if (copy) {
+      w.ptr(owner);
       if (owner && item)
         w.word(static_cast<uint32_t>(owner->id) | static_cast<uint64_t>(item->owner_id) << 32);
       RelationshipRecord* rel = AttGetMigratingRel(a);
@@ -182,10 +191,10 @@ bool IndexDeriveStateOf(EntityRecord* table, DbmsId dbms, IndexDeriveState& out)
       name ? w.text(name, length) : w.word(~uint64_t{0});
     }
   }
-  w.end_list(atts_at, g_atts.size());
+  w.end_list(atts_at, count);
   w.word(names ? 1 : 0);
   if (names)
-    for (const AttributeRecord* a : g_atts) w.text(AttNameRef(a));
+    for (AttributeRecord* a = EntFirstAtt(table); a; a = a->next) w.text(AttNameRef(a));
 
   // The relationships of both lists, with what the child test and the codes read.
   for (RelListHeader* list : {table->parent_rels, table->child_rels}) {
@@ -203,10 +212,10 @@ bool IndexDeriveStateOf(EntityRecord* table, DbmsId dbms, IndexDeriveState& out)
 
   // The index rows: every cell the derivation compares, sorts by or sets, slot by slot.
   write_rows(w, indexes, 4, [&](UdsRow r) {
-    w.text(uds_GetText(IX_CODE, r));
-    w.text(uds_GetText(IX_NAME, r));
+    w.text(cell_string(r, IX_CODE));
+    w.text(cell_string(r, IX_NAME));
     w.word(static_cast<uint64_t>(r[IX_NMEMBERS]));
-    w.text(uds_GetText(IX_UNIQUE, r));
+    w.text(cell_string(r, IX_UNIQUE));
     w.word(static_cast<uint64_t>(r[IX_MARK]));
     w.word(static_cast<uint64_t>(r[IX_CLUSTERED]));
     w.word(r[IX_EPPS] ? 1 : 0);
@@ -216,10 +225,10 @@ bool IndexDeriveStateOf(EntityRecord* table, DbmsId dbms, IndexDeriveState& out)
   // reads it, so it must be one of the table's attributes.
   return write_rows(w, members, IM_POSITION + 1, [&](UdsRow m) {
     auto* column = reinterpret_cast<const AttributeRecord*>(m[IM_COLUMN]);
-    if (column && !listed(g_atts, column)) return false;
-    w.text(uds_GetText(IM_CODE, m));
+    if (column && !is_column_of(table, column)) return false;
+    w.text(cell_string(m, IM_CODE));
     w.ptr(column);
-    w.text(uds_GetText(IM_NAME, m));
+    w.text(cell_string(m, IM_NAME));
     w.word(static_cast<uint64_t>(m[IM_POSITION]));
     w.word(static_cast<uint64_t>(m[IM_MARK]));
     return true;

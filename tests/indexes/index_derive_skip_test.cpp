@@ -48,9 +48,18 @@ class IndexDeriveSkipTest : public IndexTest {
   }
 
   // Derives until the table's state is kept, so that the next ask leaves the derivation out.
+  // A table that is no relationship's child and has no key groups is always derived.
   void Settle() {
     for (int i = 0; i < 3 && !Kept(); ++i) TableHasIndexes(table);
-    ASSERT_TRUE(Kept()) << "the table's derivation never settled";
+    if (table->key_groups || rel_child()) {
+      ASSERT_TRUE(Kept()) << "the derivation never settled";
+    }
+  }
+  bool rel_child() const {
+    for (RelListHeader* list : {table->parent_rels, table->child_rels})
+      for (RelListNode* n = list ? list->first : nullptr; n; n = n->next)
+        if (n->rel && n->rel->child == table) return true;
+    return false;
   }
   bool Kept() {
     IndexDeriveState now;
@@ -120,6 +129,13 @@ TEST_F(IndexDeriveSkipTest, ASettledTableKeepsItsRowsAndTheDerivationIsLeftOut) 
   EXPECT_EQ(Ddl(), ddl);
   EXPECT_NE(ddl.find("ORDER_ID"), std::string::npos);
   EXPECT_EQ(ModelIndexesCheck(window), "");
+}
+
+TEST_F(IndexDeriveSkipTest, ATableWithoutKeyGroupsOrParentsIsAlwaysDerived) {
+  table = customer;
+  for (int i = 0; i < 3; ++i) TableHasIndexes(table);
+  EXPECT_EQ(IndexDeriveStateKept(table), nullptr);
+  EXPECT_EQ(Rows(), "PK YES 1\nPK CUSTOMER_ID 1\n");
 }
 
 TEST_F(IndexDeriveSkipTest, TheDerivationLeftOutClearsMarksAndTheKeyBitAsItWould) {
