@@ -279,8 +279,7 @@ void derive_unless_settled(EntityRecord* table) {
   }
   DbmsId dbms = current_dbms();
   bool described = IndexDeriveStateOf(table, dbms, g_before);
-  const IndexDeriveState* kept = described ? IndexDeriveStateKept(table) : nullptr;
-  if (kept && *kept == g_before) {
+  if (described && IndexDeriveStateIsKept(table, g_before)) {
     EntClearAttMarks(table);
     table->change &= static_cast<uint16_t>(~ENTC_KEYS);
     return;

@@ -20,7 +20,29 @@
 
 namespace {
 
-std::unordered_map<const EntityRecord*, IndexDeriveState> g_kept;
+struct Kept {
+  size_t used;
+  uint64_t print;
+};
+std::unordered_map<const EntityRecord*, Kept> g_kept;
+
+// The 64-bit product of a and b folded to 64 bits.
+uint64_t fold(uint64_t a, uint64_t b) {
+  unsigned __int128 r = static_cast<unsigned __int128>(a) * b;
+  return static_cast<uint64_t>(r) ^ static_cast<uint64_t>(r >> 64);
+}
+
+// A multiply-fold hash of the words, two at a time; the running value enters every step,
+// so that no word is lost to a zero factor.
+uint64_t fingerprint(const uint64_t* w, size_t n) {
+  constexpr uint64_t k0 = 0xa0761d6478bd642full, k1 = 0xe7037ed1a0b428dbull,
+                     k2 = 0x8ebc6af09c88c6e3ull, k3 = 0x589965cc75374cc3ull;
+  uint64_t h = k3 ^ n;
+  size_t i = 0;
+  for (; i + 1 < n; i += 2) h = fold(w[i] ^ k0 ^ h, w[i + 1] ^ k1) + h * k2;
+  if (i < n) h = fold(w[i] ^ k0 ^ h, k1) + h * k2;
+  return fold(h ^ k1, k3 ^ n);
+}
 void reset_kept() { g_kept.clear(); }
 const KvoResetRegistrar kResetKept(&reset_kept);
 
@@ -120,9 +142,7 @@ bool is_column_of(const EntityRecord* table, const AttributeRecord* column) {
   return false;
 }
 
-}  // namespace
-
-bool IndexDeriveStateOf(EntityRecord* table, DbmsId dbms, IndexDeriveState& out) {
+bool write_state(EntityRecord* table, DbmsId dbms, IndexDeriveState& out) {
   UdsTable* indexes = EntIndexTable(table);
   UdsTable* members = EntIndexMemberTable(table);
   if (!table || !indexes || !members || dbms_is_xbase(dbms)) return false;
@@ -235,16 +255,23 @@ bool IndexDeriveStateOf(EntityRecord* table, DbmsId dbms, IndexDeriveState& out)
   });
 }
 
-const IndexDeriveState* IndexDeriveStateKept(const EntityRecord* table) {
+}  // namespace
+
+bool IndexDeriveStateOf(EntityRecord* table, DbmsId dbms, IndexDeriveState& out) {
+  if (!write_state(table, dbms, out)) return false;
+  out.print = fingerprint(out.words.data(), out.used);
+  return true;
+}
+
+bool IndexDeriveStateHasKept(const EntityRecord* table) { return g_kept.count(table) != 0; }
+
+bool IndexDeriveStateIsKept(const EntityRecord* table, const IndexDeriveState& state) {
   auto it = g_kept.find(table);
-  return it == g_kept.end() ? nullptr : &it->second;
+  return it != g_kept.end() && it->second.used == state.used && it->second.print == state.print;
 }
 
 void IndexDeriveStateKeep(const EntityRecord* table, const IndexDeriveState& state) {
-  IndexDeriveState& kept = g_kept[table];
-  kept.words.assign(state.words.begin(),
-                    state.words.begin() + static_cast<std::ptrdiff_t>(state.used));
-  kept.used = state.used;
+  g_kept[table] = Kept{state.used, state.print};
 }
 
 bool IndexDeriveState::operator==(const IndexDeriveState& other) const {
@@ -340,8 +367,9 @@ std::string IndexDerivationsCheck(HWND window) {
   DbmsId dbms = KelvoGetDBMS(kvo_current_window());
   IndexDeriveState now;
   for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) {
-    const IndexDeriveState* kept = IndexDeriveStateKept(e);
-    if (kept && IndexDeriveStateOf(e, dbms, now) && now == *kept) check_table(e, problems);
+    if (IndexDeriveStateHasKept(e) && IndexDeriveStateOf(e, dbms, now) &&
+        IndexDeriveStateIsKept(e, now))
+      check_table(e, problems);
   }
   return problems.str();
 }

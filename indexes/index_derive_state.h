@@ -19,7 +19,8 @@
 struct IndexDeriveState {
   std::vector<uint64_t> words;  // the first used ones hold the state; the rest is room
   size_t used = 0;
-  bool operator==(const IndexDeriveState& other) const;
+  uint64_t print = 0;                                    // a 64-bit fingerprint of the used words
+  bool operator==(const IndexDeriveState& other) const;  // word for word
 };
 
 // Writes the table's state into out. False when the state cannot stand for a derivation
@@ -27,8 +28,12 @@ struct IndexDeriveState {
 // or a member naming a column that is not the table's): such a table is always derived.
 bool IndexDeriveStateOf(EntityRecord* table, DbmsId dbms, IndexDeriveState& out);
 
-// The kept states: the state the table's last derivation left unchanged, or null.
-const IndexDeriveState* IndexDeriveStateKept(const EntityRecord* table);
+// Of the state a derivation left unchanged only its length and fingerprint are kept: a few
+// bytes a table, so that comparing costs no more memory traffic than the derivation would.
+// Two states of a table that differ and still agree in both would need a collision of a
+// 64-bit multiply-fold hash.
+bool IndexDeriveStateHasKept(const EntityRecord* table);
+bool IndexDeriveStateIsKept(const EntityRecord* table, const IndexDeriveState& state);
 void IndexDeriveStateKeep(const EntityRecord* table, const IndexDeriveState& state);
 // IndexDeriveStateForget and the check, IndexDerivationsCheck, are declared with the
 // model's hooks (model/model_hooks.h).

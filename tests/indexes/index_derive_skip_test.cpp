@@ -63,8 +63,8 @@ class IndexDeriveSkipTest : public IndexTest {
   }
   bool Kept() {
     IndexDeriveState now;
-    const IndexDeriveState* kept = IndexDeriveStateKept(table);
-    return kept && IndexDeriveStateOf(table, KelvoGetDBMS(window), now) && now == *kept;
+    return IndexDeriveStateOf(table, KelvoGetDBMS(window), now) &&
+           IndexDeriveStateIsKept(table, now);
   }
 
   // The bytes the model file holds for the table's index tables.
@@ -134,7 +134,7 @@ TEST_F(IndexDeriveSkipTest, ASettledTableKeepsItsRowsAndTheDerivationIsLeftOut) 
 TEST_F(IndexDeriveSkipTest, ATableWithoutKeyGroupsOrParentsIsAlwaysDerived) {
   table = customer;
   for (int i = 0; i < 3; ++i) TableHasIndexes(table);
-  EXPECT_EQ(IndexDeriveStateKept(table), nullptr);
+  EXPECT_FALSE(IndexDeriveStateHasKept(table));
   EXPECT_EQ(Rows(), "PK YES 1\nPK CUSTOMER_ID 1\n");
 }
 

@@ -189,8 +189,7 @@ TEST_F(ModelRoundTrip, AFileReadAfterSettledTablesGivesItsOwnScriptAndBytes) {
     int n = 0;
     IndexDeriveState now;
     for (EntityRecord* e = DiagramEntityRoot(w)->next; e; e = e->next)
-      if (const IndexDeriveState* kept = IndexDeriveStateKept(e))
-        n += IndexDeriveStateOf(e, KelvoGetDBMS(w), now) && now == *kept ? 1 : 0;
+      n += IndexDeriveStateOf(e, KelvoGetDBMS(w), now) && IndexDeriveStateIsKept(e, now) ? 1 : 0;
     return n;
   };
   Target(window);
