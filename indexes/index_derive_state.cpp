@@ -43,6 +43,7 @@ uint64_t fingerprint(const uint64_t* w, size_t n) {
   if (i < n) h = fold(w[i] ^ k0 ^ h, k1) + h * k2;
   return fold(h ^ k1, k3 ^ n);
 }
+
 void reset_kept() { g_kept.clear(); }
 const KvoResetRegistrar kResetKept(&reset_kept);
 
