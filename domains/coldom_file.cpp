@@ -3,9 +3,9 @@
 #include "domains/coldom_file.h"
 
 #include <algorithm>
-#include <unordered_set>
 #include <vector>
 
+#include "domains/coldom_lookup_cache.h"
 #include "domains/coldom_types.h"
 #include "foundation/memory.h"
 #include "foundation/model_file_io.h"
@@ -18,9 +18,69 @@
 
 namespace {
 
+// A set of pointers in one open-addressed array (linear probing, deletion by moving the
+// following entries back): a load marks and unmarks every property set it reads, once per
+// column of the model, where a node-based set would allocate for each.
+class PointerSet {
+ public:
+  size_t count(const ColDom* p) const {
+    if (size_ == 0) return 0;
+    for (size_t i = home(p);; i = next(i)) {
+      if (slots_[i] == p) return 1;
+      if (!slots_[i]) return 0;
+    }
+  }
+  void insert(const ColDom* p) {
+    if (!p) return;
+    if ((size_ + 1) * 2 > slots_.size()) grow();
+    size_t i = home(p);
+    for (; slots_[i]; i = next(i))
+      if (slots_[i] == p) return;
+    slots_[i] = p;
+    ++size_;
+  }
+  void erase(const ColDom* p) {
+    if (size_ == 0 || !p) return;
+    size_t i = home(p);
+    for (; slots_[i] != p; i = next(i))
+      if (!slots_[i]) return;
+    slots_[i] = nullptr;
+    --size_;
+    // Entries after the hole that could sit at or before it move back into it.
+    for (size_t j = next(i); slots_[j]; j = next(j)) {
+      size_t h = home(slots_[j]);
+      bool movable = i <= j ? (h <= i || h > j) : (h <= i && h > j);
+      if (!movable) continue;
+      slots_[i] = slots_[j];
+      slots_[j] = nullptr;
+      i = j;
+    }
+  }
+  void clear() {
+    slots_.clear();
+    size_ = 0;
+  }
+
+ private:
+  size_t home(const ColDom* p) const {
+    auto v = reinterpret_cast<uintptr_t>(p);
+    return static_cast<size_t>((v >> 4) * 0x9E3779B97F4A7C15ULL >> 20) & (slots_.size() - 1);
+  }
+  size_t next(size_t i) const { return (i + 1) & (slots_.size() - 1); }
+  void grow() {
+    std::vector<const ColDom*> old(slots_.empty() ? 64 : slots_.size() * 2, nullptr);
+    old.swap(slots_);
+    size_ = 0;
+    for (const ColDom* p : old)
+      if (p) insert(p);
+  }
+  std::vector<const ColDom*> slots_;  // a power of two long, at most half full
+  size_t size_ = 0;
+};
+
 // Sets whose column 0 still holds a stored parent index rather than a set. Walks up a
 // parent chain stop at them.
-std::unordered_set<const ColDom*> g_pending;
+PointerSet g_pending;
 void reset_pending() { g_pending.clear(); }
 const KvoResetRegistrar kReset(&reset_pending);
 
@@ -225,6 +285,30 @@ void install_current(UdsTable* t) {
   uds_set_col_read(t, 5, read_jtr);
   uds_set_col_write(t, 6, write_parent_kind);
   uds_set_col_read(t, 6, read_int_cell);
+}
+
+// The columns a property-set table's rows are read with: those install_current gives a
+// table read the general way.
+UdsTable* set_reader() {
+  struct Reader {
+    UdsColumn cols[7] = {};
+    UdsTable table = {};
+    Reader() {
+      for (int c = 0; c < 7; ++c) {
+        cols[c].type = kCurrentTypes[c];
+        cols[c].read = read_int_cell;
+      }
+      cols[1].read = read_values_cell;
+      cols[1].free = [](UdsValue v, UdsRow) { uds_delete(reinterpret_cast<UdsTable*>(v)); };
+      cols[2].read = uds_read_nothing;
+      cols[5].read = read_jtr;
+      table.ncols = 7;
+      table.cols = cols;
+      table.colCapacity = 7;
+    }
+  };
+  static Reader reader;
+  return &reader.table;
 }
 
 bool every_block_current(const UdsTable* table) {
@@ -536,7 +620,80 @@ void adopt_read_list(UdsTable* list) { g_list_adopted = ColDomValuesAdopt(list);
 
 }  // namespace
 
+namespace {
+
+// The columns a value list's rows are read with: those install_values and
+// install_old_values give a list read the general way (the ids as integers, the values
+// by their ids, freed by their ids when a row's read fails).
+UdsTable* list_reader(bool old_form) {
+  struct Reader {
+    UdsColumn cols[2] = {};
+    UdsTable table = {};
+    explicit Reader(UdsReadFn read_ids) {
+      cols[0].type = UDS_INT;
+      cols[0].read = read_ids;
+      cols[1].type = UDS_INT;
+      cols[1].read = read_value;
+      cols[1].free = [](UdsValue v, UdsRow row) {
+        ColDomValueFree(static_cast<int32_t>(row[0]), v);
+      };
+      table.ncols = 2;
+      table.cols = cols;
+      table.colCapacity = 2;
+    }
+  };
+  static Reader current(read_id), old(read_old_id);
+  return old_form ? &old.table : &current.table;
+}
+
+// Whether the rows of a list read in place can stay its rows: no holes and no repeated
+// ids (the conditions of ColDomValuesAdopt).
+bool list_adoptable(const UdsTable* list) {
+  constexpr int32_t kLongList = 64;
+  if (list->nslots > kLongList) return false;
+  for (int32_t i = 0; i < list->nslots; ++i) {
+    UdsRow row = list->slots[i];
+    if (!row) return false;
+    for (int32_t k = 0; k < i; ++k)
+      if (list->slots[k][0] == row[0]) return false;
+  }
+  return true;
+}
+
+// The rows of a list with holes or repeated ids moved into a new list in order, a later
+// value of an id replacing the earlier one; the list read goes.
+UdsTable* list_rebuilt(UdsTable* read) {
+  UdsTable* list = ColDomValuesNew();
+  int n = uds_get_nslots(read);
+  for (int i = 0; list && i < n; ++i)
+    if (UdsRow row = uds_row_by_index(read, i)) {
+      ColDomValuesPut(list, static_cast<int32_t>(row[0]), row[1]);
+      row[1] = 0;
+    }
+  uds_delete(read);
+  return list;
+}
+
+}  // namespace
+
 UdsTable* ColDomValuesReadForm(UdsStream* s, bool old_form) {
+  // A list of the usual two columns is read straight into a new list, without a
+  // descriptor array of its own.
+  if (uds_take_file_head(s, 2)) {
+    UdsTable* list = ColDomValuesNew();
+    if (!list) {
+      udsio_fail(s);
+      return nullptr;
+    }
+    if (!uds_read_rows_into(list, list_reader(old_form), s)) {
+      uds_delete(list);
+      return nullptr;
+    }
+    if (!list_adoptable(list)) return list_rebuilt(list);
+    ColDomValuesIndex(list);
+    coldom_lookup_cache_drop();
+    return list;
+  }
   g_list_adopted = false;
   UdsTable* read =
       uds_read_finished(s, old_form ? install_old_values : install_values, adopt_read_list);
@@ -551,15 +708,7 @@ UdsTable* ColDomValuesReadForm(UdsStream* s, bool old_form) {
   // The list read becomes the set's list; one with holes or repeated ids moves its rows into
   // a new list instead, whose operations free and copy values by their ids.
   if (adopted) return read;
-  UdsTable* list = ColDomValuesNew();
-  int n = uds_get_nslots(read);
-  for (int i = 0; list && i < n; ++i)
-    if (UdsRow row = uds_row_by_index(read, i)) {
-      ColDomValuesPut(list, static_cast<int32_t>(row[0]), row[1]);
-      row[1] = 0;
-    }
-  uds_delete(read);
-  return list;
+  return list_rebuilt(read);
 }
 
 // ---- Parents ----
@@ -651,6 +800,20 @@ ColDoms* ColDomsRead(UdsStream* s, HWND window, bool install, bool previous_form
   ColDoms* table = nullptr;
   if (previous_form) {
     table = read_previous(s, window);
+  } else if (uds_take_file_head(s, 7)) {
+    // The usual seven columns: the rows go straight into a table of the ordinary layout.
+    UdsTable* read = uds_create();
+    if (read) read->ncols = 7;
+    table = read ? ColDomsAdopt(read) : nullptr;
+    if (!table) {
+      uds_delete(read);
+      udsio_fail(s);
+    } else if (uds_read_rows_into(table, set_reader(), s)) {
+      ColDomsForEach(table, [](ColDom* set) {
+        g_pending.insert(set);
+        return true;
+      });
+    }
   } else if (UdsTable* read = uds_read_unshared(s, install_current)) {
     if (uds_get_ncols(read) != 7) {
       uds_delete(read);

@@ -91,6 +91,17 @@ int uds_write_row(UdsTable* t, UdsRow row, UdsStream* s);
 // more values than the table has columns (message 165 shown).
 int uds_read_row(UdsTable* t, UdsRow* slot, UdsStream* s);
 
+// Reading many small tables of one known layout from a model file, without a column
+// descriptor array per table. uds_take_file_head takes the column count and definitions of
+// the next table when the count is ncols, every definition lies wholly in the load window
+// and every type is known (a model file of 4-byte integers): 1, or 0 with nothing taken
+// (the general reader then reads the table). uds_read_rows_into then reads the slot count
+// and rows into t, which has ncols columns and no slots, each row read with the columns of
+// reader (which also frees a row whose read fails); 0 with the stream failed on any
+// failure, the rows read so far left in t, whose own layout frees them.
+int uds_take_file_head(UdsStream* s, int32_t ncols);
+int uds_read_rows_into(UdsTable* t, UdsTable* reader, UdsStream* s);
+
 // The index reader's switch: while on, a table of 16 columns or more read from a stream
 // of a version below 230 reads columns 14 and 15 as plain integers and gets them zeroed.
 void uds_set_index_switch(int on);

@@ -3,6 +3,8 @@
 #include "dbms/epp.h"
 #include "foundation/uds_stream.h"
 #include "indexes/index_tables.h"
+#include "kelvo/dbms.h"
+#include "kelvo/reset.h"
 #include "model/attribute.h"
 #include "state/current_window.h"
 
@@ -33,6 +35,64 @@ void old_list_layout(UdsTable* t) {
     uds_set_col_type(t, c, kCols[c].type);
     uds_set_col_name(t, c, kCols[c].name);
   }
+}
+
+// The layout an index or member table read from a file takes, kept from the last such
+// table read the general way: it follows from the reader's install alone (which sets every
+// field a file gives) and, for the member table, the family of the current DBMS. A table of
+// that layout is read straight into a table sharing it.
+struct ReadLayout {
+  UdsTable* model = nullptr;  // an empty table holding the pooled layout
+  DbmsId dbms = 0;
+};
+ReadLayout g_index_layout, g_member_layout;
+
+void reset_layouts() {
+  for (ReadLayout* l : {&g_index_layout, &g_member_layout}) {
+    uds_delete(l->model);
+    *l = ReadLayout{};
+  }
+}
+const KvoResetRegistrar kReset(&reset_layouts);
+
+// Remembers the layout of a table just read the general way.
+void keep_layout(ReadLayout* layout, UdsTable* read, int32_t ncols, DbmsId dbms) {
+  if (!read || read->next || read->ncols != ncols) return;
+  UdsTable* model = uds_create();
+  if (!model) return;
+  model->ncols = ncols;
+  if (!uds_set_shared_cols(model, ncols, read->cols)) {
+    model->ncols = 0;
+    uds_delete(model);
+    return;
+  }
+  uds_delete(layout->model);
+  *layout = ReadLayout{model, dbms};
+}
+
+// Reads a table of install's layout; with a 4-byte model file of the current index form,
+// a table of the kept layout without handling its descriptors.
+UdsTable* read_index_table(UdsStream* s, UdsInstallFn install, ReadLayout* layout, int32_t ncols) {
+  DbmsId dbms = KelvoGetDBMS(kvo_current_window());
+  bool current_form = s->version >= UDS_VERSION_INDEX_COLUMNS;
+  if (current_form && layout->model && layout->dbms == dbms && uds_take_file_head(s, ncols)) {
+    UdsTable* t = uds_create();
+    if (t) t->ncols = ncols;
+    if (!t || !uds_set_shared_cols(t, ncols, layout->model->cols)) {
+      if (t) t->ncols = 0;
+      uds_delete(t);
+      udsio_fail(s);
+      return nullptr;
+    }
+    if (!uds_read_rows_into(t, t, s)) {
+      uds_delete(t);
+      return nullptr;
+    }
+    return t;
+  }
+  UdsTable* t = uds_read(s, install);
+  if (current_form && !udsio_failed(s)) keep_layout(layout, t, ncols, dbms);
+  return t;
 }
 
 }  // namespace
@@ -102,9 +162,11 @@ int TableIndexesRead(EntityRecord* table, UdsStream* s) {
   if (!table || !s) return 0;
   int kept = uds_get_index_switch();
   uds_set_index_switch(1);
-  UdsTable* indexes = uds_read(s, IndexUdsSetLayout);
+  UdsTable* indexes = read_index_table(s, IndexUdsSetLayout, &g_index_layout, IX_NCOLS);
   uds_set_index_switch(kept);
-  UdsTable* members = udsio_failed(s) ? nullptr : uds_read(s, IndexMemberUdsSetLayout);
+  UdsTable* members =
+      udsio_failed(s) ? nullptr
+                      : read_index_table(s, IndexMemberUdsSetLayout, &g_member_layout, IM_NCOLS);
   if (udsio_failed(s)) {
     uds_delete(indexes);
     uds_delete(members);
