@@ -3,6 +3,8 @@
 #include "domains/coldom_file.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <vector>
 
 #include "domains/coldom_lookup_cache.h"
@@ -122,78 +124,91 @@ bool is_table_reference(int32_t id) {
          is_reference(id, CDT_DISPLAY_FORMAT, CDT_CLIENT_FORMAT) || is_reference(id, 1015, 1016);
 }
 
-// Whether the value of id goes out as the integer it is (write_value's last case).
-bool is_plain_integer(int32_t id) {
-  return ColDomTypeUdsType(id) == CDT_INTEGER && !is_table_reference(id) &&
-         !is_reference(id, CDT_DOMAIN_ICON, CDT_ATT_ICON) && !(id >= 37 && id <= 40) &&
-         id != CDT_DATA_SOURCES;
-}
+// How the value of a property id is stored: the slot of a row of a table not kept (no
+// icon library either: 0xFFFF), a user-defined property list, the data-source table, an
+// integer, a counted text, or nothing (other handles are not stored). Known per id once:
+// every row of every value list asks.
+enum class ValueKind : uint8_t { kReference = 1, kUdps, kDataSources, kInteger, kText, kNone };
 
-void write_value(UdsValue value, UdsStream* s, UdsRow row) {
-  int32_t id = static_cast<int32_t>(row[0]);
-  if (is_table_reference(id)) {
-    udsio_write_u16(s, 0xFFFF);
-    return;
-  }
-  if (is_reference(id, CDT_DOMAIN_ICON, CDT_ATT_ICON)) {
-    udsio_write_u16(s, 0xFFFF);  // no bitmap library yet: no icon
-    return;
-  }
-  if (id >= 37 && id <= 40) {
-    UdpListColumnWrite(value, s, row);
-    return;
-  }
-  if (id == CDT_DATA_SOURCES) {
-    uds_write(reinterpret_cast<UdsTable*>(value), s, nullptr);
-    return;
-  }
+ValueKind classify(int32_t id) {
+  if (is_table_reference(id) || is_reference(id, CDT_DOMAIN_ICON, CDT_ATT_ICON))
+    return ValueKind::kReference;
+  if (id >= 37 && id <= 40) return ValueKind::kUdps;
+  if (id == CDT_DATA_SOURCES) return ValueKind::kDataSources;
   switch (ColDomTypeUdsType(id)) {
     case CDT_INTEGER:
-      udsio_write_int32(s, static_cast<int32_t>(value));
-      return;
+      return ValueKind::kInteger;
     case CDT_STRING:
     case CDT_LONG_TEXT:
+      return ValueKind::kText;
+    default:
+      return ValueKind::kNone;
+  }
+}
+
+ValueKind value_kind(int32_t id) {
+  constexpr int32_t kKnownIds = 4096;
+  static std::atomic<uint8_t> known[kKnownIds];
+  bool kept = id >= 0 && id < kKnownIds;
+  if (kept)
+    if (uint8_t k = known[id].load(std::memory_order_relaxed)) return static_cast<ValueKind>(k);
+  ValueKind kind = classify(id);
+  if (kept) known[id].store(static_cast<uint8_t>(kind), std::memory_order_relaxed);
+  return kind;
+}
+
+// Whether the value of id goes out as the integer it is.
+bool is_plain_integer(int32_t id) { return value_kind(id) == ValueKind::kInteger; }
+
+void write_value(UdsValue value, UdsStream* s, UdsRow row) {
+  switch (value_kind(static_cast<int32_t>(row[0]))) {
+    case ValueKind::kReference:
+      udsio_write_u16(s, 0xFFFF);
+      return;
+    case ValueKind::kUdps:
+      UdpListColumnWrite(value, s, row);
+      return;
+    case ValueKind::kDataSources:
+      uds_write(reinterpret_cast<UdsTable*>(value), s, nullptr);
+      return;
+    case ValueKind::kInteger:
+      udsio_write_int32(s, static_cast<int32_t>(value));
+      return;
+    case ValueKind::kText:
       udsio_write_string(s, reinterpret_cast<const char*>(value));
       return;
-    default:
-      return;  // other handles are not stored
+    case ValueKind::kNone:
+      return;
   }
 }
 
 void read_value(UdsValue* out, UdsStream* s, UdsRow row) {
   *out = 0;
-  int32_t id = static_cast<int32_t>(row[0]);
-  if (is_reference(id, CDT_VALIDATION, CDT_CLIENT_VALIDATION) ||
-      is_reference(id, CDT_DEFAULT, CDT_CLIENT_INITIAL) ||
-      is_reference(id, CDT_DISPLAY_FORMAT, CDT_CLIENT_FORMAT) || is_reference(id, 1015, 1016) ||
-      is_reference(id, CDT_DOMAIN_ICON, CDT_ATT_ICON)) {
-    uint16_t index;
-    udsio_read_u16(s, &index);  // names no row of a table that is not kept: null
-    return;
-  }
-  if (id >= 37 && id <= 40) {
-    UdpListColumnRead(out, s, row);
-    return;
-  }
-  if (id == CDT_DATA_SOURCES) {
-    *out = reinterpret_cast<UdsValue>(uds_read(s, nullptr));
-    return;
-  }
-  switch (ColDomTypeUdsType(id)) {
-    case CDT_INTEGER: {
+  switch (value_kind(static_cast<int32_t>(row[0]))) {
+    case ValueKind::kReference: {
+      uint16_t index;
+      udsio_read_u16(s, &index);  // names no row of a table that is not kept: null
+      return;
+    }
+    case ValueKind::kUdps:
+      UdpListColumnRead(out, s, row);
+      return;
+    case ValueKind::kDataSources:
+      *out = reinterpret_cast<UdsValue>(uds_read(s, nullptr));
+      return;
+    case ValueKind::kInteger: {
       int32_t v = 0;
       udsio_read_int(s, &v);
       *out = v;
       return;
     }
-    case CDT_STRING:
-    case CDT_LONG_TEXT: {
+    case ValueKind::kText: {
       // A stored row holds a text: an empty one reads as the empty text, not as none.
       hstring text = udsio_read_string(s);
       *out = reinterpret_cast<UdsValue>(text || udsio_failed(s) ? text : kvostr_dup(""));
       return;
     }
-    default:
+    case ValueKind::kNone:
       return;
   }
 }
@@ -570,8 +585,86 @@ void resolve_one(ColDom* set, ColDoms* local, ColDoms* diagram, bool diagram_tab
 
 // ---- Value lists ----
 
+namespace {
+
+bool unnamed(const UdsColumn& col) {
+  return (!col.name || !*col.name) && (!col.format || !*col.format);
+}
+
+// The usual list (one block, unnamed columns, values that are integers or texts) of the
+// current form, put among a model-file save's gathered bytes in one piece: the same bytes
+// as the write cell by cell below. False, with nothing written, for any other list or when
+// the bytes do not fit there.
+bool write_list_gathered(UdsTable* list, UdsStream* s) {
+  constexpr size_t kColDef = 2 + 2 + 2 + 2 + 1;
+  constexpr size_t kCountedStrCap = 32767;  // the cap of udsio_write_string
+  if (s->kind != UDS_STREAM_FILE || s->failed || s->saveAsPrevious || list->next ||
+      !unnamed(list->cols[0]) || !unnamed(list->cols[1]))
+    return false;
+  size_t n = 4 + 2 * kColDef + 4;
+  for (int32_t i = 0; i < list->nslots; ++i) {
+    UdsRow row = list->slots[i];
+    if (!row) {
+      n += 4;
+      continue;
+    }
+    ValueKind kind = value_kind(static_cast<int32_t>(row[0]));
+    if (kind != ValueKind::kInteger && kind != ValueKind::kText) return false;
+    if (kind == ValueKind::kInteger) {
+      n += 12;
+      continue;
+    }
+    const char* text = reinterpret_cast<const char*>(row[1]);
+    size_t len = text ? std::strlen(text) : 0;
+    if (len > kCountedStrCap) return false;
+    n += 8 + 2 + len;
+  }
+  unsigned char* at = kvo_model_file_reserve(s->target, n);
+  if (!at) return false;
+  kvo_put_le32(at, 2);
+  at += 4;
+  for (int c = 0; c < 2; ++c) {
+    const UdsColumn& col = list->cols[c];
+    kvo_put_le16(at, col.type);
+    kvo_put_le16(at + 2, 0);
+    kvo_put_le16(at + 4, static_cast<uint16_t>(col.width));
+    kvo_put_le16(at + 6, 0);
+    at[8] = col.pad;
+    at += kColDef;
+  }
+  kvo_put_le32(at, static_cast<uint32_t>(list->nslots));
+  at += 4;
+  for (int32_t i = 0; i < list->nslots; ++i) {
+    UdsRow row = list->slots[i];
+    if (!row) {
+      kvo_put_le32(at, 0);
+      at += 4;
+      continue;
+    }
+    auto id = static_cast<int32_t>(row[0]);
+    kvo_put_le32(at, static_cast<uint32_t>(list->ncols));
+    kvo_put_le32(at + 4, static_cast<uint32_t>(id));
+    at += 8;
+    if (value_kind(id) == ValueKind::kInteger) {
+      kvo_put_le32(at, static_cast<uint32_t>(static_cast<int32_t>(row[1])));
+      at += 4;
+      continue;
+    }
+    const char* text = reinterpret_cast<const char*>(row[1]);
+    size_t len = text ? std::strlen(text) : 0;
+    kvo_put_le16(at, static_cast<uint16_t>(len));
+    if (len) std::memcpy(at + 2, text, len);
+    at += 2 + len;
+  }
+  kvo_model_file_commit(at);
+  return true;
+}
+
+}  // namespace
+
 int ColDomValuesWrite(UdsTable* list, UdsStream* s) {
   if (!list) return uds_write(nullptr, s, nullptr);
+  if (s && list->ncols == 2 && write_list_gathered(list, s)) return 1;
   if (s && list->ncols == 2) {
     // The table form of the list, written directly with the file operations of its two
     // cells rather than by lending them to its columns for a general write.

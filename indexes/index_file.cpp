@@ -1,5 +1,7 @@
 // The file form of a table's index and member tables, and the physical-property lists of
 // files older than version 184.
+#include <unordered_map>
+
 #include "dbms/epp.h"
 #include "foundation/uds_stream.h"
 #include "indexes/index_tables.h"
@@ -10,19 +12,30 @@
 
 namespace {
 
-// The member column of a row being written is its 0-based place in the table's list.
-EntityRecord* g_writing_table = nullptr;
+// The 0-based places of a table's columns in its list, for the member rows of a write.
+class ColumnPlaces {
+ public:
+  ColumnPlaces(const EntityRecord* table, int32_t members) : table_(table) {
+    if (members <= kWalked) return;
+    int i = 0;
+    for (AttributeRecord* a = EntFirstAtt(table); a; a = a->next, ++i) places_.emplace(a, i);
+  }
+  int32_t of(const AttributeRecord* column) const {
+    if (places_.empty()) {
+      int i = 0;
+      for (AttributeRecord* a = EntFirstAtt(table_); a; a = a->next, ++i)
+        if (a == column) return i;
+      return -1;
+    }
+    auto found = places_.find(column);
+    return found == places_.end() ? -1 : found->second;
+  }
 
-int att_position(const EntityRecord* table, const AttributeRecord* column) {
-  int i = 0;
-  for (AttributeRecord* a = EntFirstAtt(table); a; a = a->next, ++i)
-    if (a == column) return i;
-  return -1;
-}
-
-void write_member_column(UdsValue value, UdsStream* s, UdsRow) {
-  udsio_write_int32(s, att_position(g_writing_table, reinterpret_cast<AttributeRecord*>(value)));
-}
+ private:
+  static constexpr int32_t kWalked = 16;  // up to this many members walk the list
+  const EntityRecord* table_;
+  std::unordered_map<const AttributeRecord*, int32_t> places_;
+};
 
 void old_list_layout(UdsTable* t) {
   static const UdsColumnSpec kCols[] = {
@@ -147,15 +160,33 @@ int TableIndexesWrite(EntityRecord* table, UdsStream* s) {
   return ok && !udsio_failed(s);
 }
 
+// The table form of the members, the member column written as the column's place in the
+// table's list; the members' own layout is left as it is (it is shared with every member
+// table).
 int IndexMembersWrite(EntityRecord* table, UdsTable* members, UdsStream* s) {
-  UdsWriteFn kept_write = nullptr;
-  if (members) kept_write = uds_set_col_write(members, IM_COLUMN, write_member_column);
-  EntityRecord* outer = g_writing_table;
-  g_writing_table = table;
-  int ok = uds_write(members, s, nullptr);
-  g_writing_table = outer;
-  if (members) uds_set_col_write(members, IM_COLUMN, kept_write);
-  return ok;
+  if (!s) return 0;
+  if (!members || members->ncols <= IM_COLUMN) return uds_write(members, s, nullptr);
+  udsio_write_int32(s, members->ncols);
+  for (int32_t c = 0; c < members->ncols; ++c) uds_write_col_def(&members->cols[c], s);
+  int32_t count = 0;
+  for (UdsTable* b = members; b && b->nslots > 0; b = b->next) count += b->nslots;
+  udsio_write_int32(s, count);
+  ColumnPlaces places(table, count);
+  for (UdsTable* b = members; b && b->nslots > 0 && !udsio_failed(s); b = b->next)
+    for (int32_t i = 0; i < b->nslots; ++i) {
+      UdsRow row = b->slots[i];
+      if (!row) {
+        udsio_write_int32(s, 0);
+        continue;
+      }
+      udsio_write_int32(s, b->ncols);
+      for (int32_t c = 0; c < b->ncols; ++c)
+        if (c == IM_COLUMN)
+          udsio_write_int32(s, places.of(reinterpret_cast<AttributeRecord*>(row[c])));
+        else
+          uds_write_value(b, c, row[c], s, row);
+    }
+  return !udsio_failed(s);
 }
 
 int TableIndexesRead(EntityRecord* table, UdsStream* s) {
