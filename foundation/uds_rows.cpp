@@ -559,3 +559,64 @@ int uds_read_rows_into(UdsTable* t, UdsTable* reader, UdsStream* s) {
     if (!uds_read_row(reader, &t->slots[i], s)) return udsio_fail(s);
   return 1;
 }
+
+// ---- Empty tables kept by their bytes ----
+
+UdsReadMark uds_read_mark(const UdsStream* s) {
+  const KvoModelFileWindow& w = kvo_model_file_in;
+  UdsReadMark mark;
+  mark.in_window = s && !s->failed && s->kind == UDS_STREAM_FILE && s->target == w.file;
+  mark.bytes = w.bytes;
+  mark.base = w.base;
+  mark.pos = w.pos;
+  return mark;
+}
+
+int uds_take_kept_empty(UdsStream* s, const UdsEmptyTableMemo* memo, intptr_t key, UdsTable** out) {
+  *out = nullptr;
+  const KvoModelFileWindow& w = kvo_model_file_in;
+  if (!memo->model || memo->key != key || !s || s->failed || s->kind != UDS_STREAM_FILE ||
+      s->target != w.file || w.filled - w.pos < memo->size ||
+      std::memcmp(w.bytes + w.pos, memo->bytes, memo->size) != 0)
+    return 0;
+  UdsTable* t = uds_create();
+  if (t) t->ncols = memo->model->ncols;
+  if (!t || !uds_set_shared_cols(t, t->ncols, memo->model->cols)) {
+    if (t) t->ncols = 0;
+    uds_delete(t);
+    return udsio_fail(s);
+  }
+  kvo_model_file_in.pos += memo->size;
+  *out = t;
+  return 1;
+}
+
+void uds_keep_empty(UdsEmptyTableMemo* memo, intptr_t key, const UdsReadMark& mark,
+                    const UdsStream* s, const UdsTable* read) {
+  const KvoModelFileWindow& w = kvo_model_file_in;
+  bool whole = mark.in_window && !udsio_failed(s) && w.file == s->target && w.bytes == mark.bytes &&
+               w.base == mark.base && w.pos > mark.pos;
+  bool plain = read && read->ncols > 0 && !read->next && read->nslots == 0 && !read->slots &&
+               !read->name && read->growBy == 0 && read->spare == 0 && read->blockLimit == 0 &&
+               read->user == 0 && read->holeHint == 0;
+  if (!whole || !plain) return;
+  size_t size = w.pos - mark.pos;
+  auto* bytes = static_cast<unsigned char*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, size));
+  UdsTable* model = bytes ? uds_create() : nullptr;
+  if (model) model->ncols = read->ncols;
+  if (!model || !uds_set_shared_cols(model, read->ncols, read->cols)) {
+    if (model) model->ncols = 0;
+    uds_delete(model);
+    mem_free(bytes);
+    return;
+  }
+  std::memcpy(bytes, mark.bytes + mark.pos, size);
+  uds_memo_clear(memo);
+  *memo = UdsEmptyTableMemo{bytes, size, model, key};
+}
+
+void uds_memo_clear(UdsEmptyTableMemo* memo) {
+  uds_delete(memo->model);
+  mem_free(memo->bytes);
+  *memo = UdsEmptyTableMemo{};
+}

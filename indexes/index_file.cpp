@@ -1,5 +1,6 @@
 // The file form of a table's index and member tables, and the physical-property lists of
 // files older than version 184.
+#include <algorithm>
 #include <unordered_map>
 
 #include "dbms/epp.h"
@@ -83,6 +84,51 @@ void keep_layout(ReadLayout* layout, UdsTable* read, int32_t ncols, DbmsId dbms)
   *layout = ReadLayout{model, dbms};
 }
 
+// The nested tables of index and member rows (physical properties of an index, properties
+// of a member) are mostly empty: each kind is kept by its bytes, for the DBMS and version
+// of the read, and the rows of a table of the kept layout read them through
+// read_nested_kept, which calls the layout's own read when the bytes differ.
+enum : int { kIndexEpps = 0, kMemberProps = 1, kNestedKinds = 2 };
+UdsEmptyTableMemo g_nested_memo[kNestedKinds];
+UdsReadFn g_nested_read[kNestedKinds];
+intptr_t g_nested_key = 0;
+
+void reset_nested() {
+  for (UdsEmptyTableMemo& m : g_nested_memo) uds_memo_clear(&m);
+}
+const KvoResetRegistrar kResetNested(&reset_nested);
+
+template <int kind>
+void read_nested_kept(UdsValue* out, UdsStream* s, UdsRow row) {
+  UdsTable* t = nullptr;
+  if (uds_take_kept_empty(s, &g_nested_memo[kind], g_nested_key, &t)) {
+    *out = reinterpret_cast<UdsValue>(t);
+    return;
+  }
+  *out = 0;
+  if (udsio_failed(s)) return;
+  UdsReadMark mark = uds_read_mark(s);
+  g_nested_read[kind](out, s, row);
+  uds_keep_empty(&g_nested_memo[kind], g_nested_key, mark, s, reinterpret_cast<UdsTable*>(*out));
+}
+
+// Reads the rows of t (of a kept layout) with its own columns, but for the nested table of
+// column nested, read through read_nested_kept<kind>.
+template <int kind>
+int read_rows_nested_kept(UdsTable* t, int nested, UdsStream* s) {
+  constexpr int32_t kMaxCols = std::max<int32_t>(IX_NCOLS, IM_NCOLS);
+  if (t->ncols > kMaxCols || !t->cols[nested].read) return uds_read_rows_into(t, t, s);
+  UdsColumn cols[kMaxCols];
+  std::copy_n(t->cols, t->ncols, cols);
+  g_nested_read[kind] = cols[nested].read;
+  cols[nested].read = read_nested_kept<kind>;
+  UdsTable reader{};
+  reader.ncols = t->ncols;
+  reader.cols = cols;
+  reader.colCapacity = t->ncols;
+  return uds_read_rows_into(t, &reader, s);
+}
+
 // Reads a table of install's layout; with a 4-byte model file of the current index form,
 // a table of the kept layout without handling its descriptors.
 UdsTable* read_index_table(UdsStream* s, UdsInstallFn install, ReadLayout* layout, int32_t ncols) {
@@ -97,7 +143,10 @@ UdsTable* read_index_table(UdsStream* s, UdsInstallFn install, ReadLayout* layou
       udsio_fail(s);
       return nullptr;
     }
-    if (!uds_read_rows_into(t, t, s)) {
+    g_nested_key = static_cast<intptr_t>(dbms) << 16 | (s->version & 0xFFFF);
+    int read = ncols == IX_NCOLS ? read_rows_nested_kept<kIndexEpps>(t, IX_EPPS, s)
+                                 : read_rows_nested_kept<kMemberProps>(t, IM_PROPS, s);
+    if (!read) {
       uds_delete(t);
       return nullptr;
     }

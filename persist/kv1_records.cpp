@@ -15,10 +15,12 @@
 #include "indexes/index_tables.h"
 #include "indexes/synonyms.h"
 #include "indexes/udp_list.h"
+#include "kelvo/dbms.h"
 #include "kelvo/domains.h"
 #include "kelvo/foundation.h"
 #include "kelvo/model.h"
 #include "kelvo/render.h"
+#include "kelvo/reset.h"
 #include "kelvo/udp.h"
 #include "model/att_name_dict.h"
 #include "model/attribute.h"
@@ -35,6 +37,7 @@
 #include "model/text_params.h"
 #include "persist/kv1_format.h"
 #include "persist/kv1_neighbours.h"
+#include "state/current_window.h"
 #include "state/window_props.h"
 #include "templates/triggers.h"
 
@@ -589,6 +592,27 @@ bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, boo
   return true;
 }
 
+// The empty physical-property and trigger tables most records hold, each kind kept by
+// its bytes (for the current DBMS).
+UdsEmptyTableMemo g_epps_memo, g_triggers_memo;
+void reset_memos() {
+  uds_memo_clear(&g_epps_memo);
+  uds_memo_clear(&g_triggers_memo);
+}
+const KvoResetRegistrar kResetMemos(&reset_memos);
+
+// Reads a table through read (false on a failed read), or takes the memo's empty table.
+template <class Read>
+bool read_table_kept(UdsStream* s, UdsEmptyTableMemo* memo, UdsTable** out, Read read) {
+  intptr_t dbms = KelvoGetDBMS(kvo_current_window());
+  if (uds_take_kept_empty(s, memo, dbms, out)) return true;
+  if (udsio_failed(s)) return false;
+  UdsReadMark mark = uds_read_mark(s);
+  bool ok = read(s, out);
+  if (ok) uds_keep_empty(memo, dbms, mark, s, *out);
+  return ok;
+}
+
 bool read_entity_record(Kv1In* in, uint16_t* name_len, int32_t* id, RECT* box, int32_t* kind) {
   if (in->version >= 178) {
     int32_t b[4];
@@ -661,13 +685,21 @@ bool read_entity(Kv1In* in, UdsStream* s, LoadState* st) {
   if (!stream_ok(in, s)) return false;
   if (ver >= 159) {
     UdsTable* epps = nullptr;
-    if (!epp_uds_read(&epps, s) || !stream_ok(in, s)) return kv1_fail(in);
+    bool read = read_table_kept(s, &g_epps_memo, &epps, [](UdsStream* st, UdsTable** t) {
+      return epp_uds_read(t, st) != 0;
+    });
+    if (!read || !stream_ok(in, s)) return kv1_fail(in);
     e->epps = epps;
   }
   if (ver >= 162 && !kv1_i32(in, &e->catalogue_id)) return false;
   if (ver >= 225 && ver != 226 && !kv1_i32(in, &e->repository_id)) return false;
   if (ver >= 167) {
-    e->triggers = TriggersRead(s);
+    UdsTable* triggers = nullptr;
+    read_table_kept(s, &g_triggers_memo, &triggers, [](UdsStream* st, UdsTable** t) {
+      *t = TriggersRead(st);
+      return !udsio_failed(st);
+    });
+    e->triggers = triggers;
     if (!stream_ok(in, s)) return false;
   }
   if (ver >= 180 && !TemplateTableSkip(s)) return stream_ok(in, s);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "dbms/epp.h"
 #include "domains/coldom.h"
 #include "domains/coldom_file.h"
 #include "foundation/mem_stream.h"
@@ -20,6 +21,7 @@
 #include "foundation/uds_stream.h"
 #include "indexes/index_tables.h"
 #include "kelvo/automation.h"
+#include "kelvo/dbms.h"
 #include "model/attribute.h"
 #include "persist/kv1_io.h"
 #include "tests/support/model_window.h"
@@ -249,21 +251,27 @@ struct TableCase {
   std::function<std::string(UdsStream*)> read;
 };
 
+// What read gives for the table at offset of a file of the bytes whole.
+std::string read_from(TempFile& file, const Bytes& whole, size_t offset,
+                      const std::function<std::string(UdsStream*)>& read, bool* failed = nullptr) {
+  file.write(whole);
+  int fd = open(file.path.c_str(), O_RDONLY);
+  EXPECT_TRUE(Kv1LoadBegin(fd));
+  Kv1In in{fd, kVersion, false, file.path.c_str()};
+  EXPECT_TRUE(kv1_skip(&in, offset));
+  UdsStream s;
+  udsio_init_file(&s, fd, kVersion);
+  std::string got = read(&s);
+  if (failed) *failed = udsio_failed(&s) != 0;
+  Kv1LoadEnd();
+  close(fd);
+  return got;
+}
+
 void expect_alike_at_every_edge(TempFile& file, const TableCase& c) {
   SCOPED_TRACE(c.what);
   auto read_at = [&](size_t offset, const Bytes& whole, bool* failed) {
-    file.write(whole);
-    int fd = open(file.path.c_str(), O_RDONLY);
-    EXPECT_TRUE(Kv1LoadBegin(fd));
-    Kv1In in{fd, kVersion, false, file.path.c_str()};
-    EXPECT_TRUE(kv1_skip(&in, offset));
-    UdsStream s;
-    udsio_init_file(&s, fd, kVersion);
-    std::string got = c.read(&s);
-    *failed = udsio_failed(&s) != 0;
-    Kv1LoadEnd();
-    close(fd);
-    return got;
+    return read_from(file, whole, offset, c.read, failed);
   };
   bool failed = false;
   // Read twice inside the window: the first read may be what later reads take their
@@ -371,22 +379,32 @@ TEST_F(LoadWindow, IndexTablesReadAlikeInsideAndAcrossTheEdge) {
   };
   EntityRecord* source = table("T");
   EntityRecord* into = table("U");
-  Bytes bytes = written_bytes([source](UdsStream* s) { return TableIndexesWrite(source, s); });
+  // The bytes of a table's index tables written again.
+  auto written_again = [](EntityRecord* e) {
+    return mem_bytes([e](UdsStream* m) { return uds_write(EntIndexTable(e), m, nullptr); }) +
+           mem_bytes([e](UdsStream* m) { return IndexMembersWrite(e, EntIndexMemberTable(e), m); });
+  };
   const UdsColumn* layouts[2] = {nullptr, nullptr};
-  expect_alike_at_every_edge(
-      file, {"indexes", bytes, [&](UdsStream* s) {
-               if (!TableIndexesRead(into, s)) return std::string("failed");
-               UdsTable* read[2] = {EntIndexTable(into), EntIndexMemberTable(into)};
-               std::string out;
-               for (int k = 0; k < 2; ++k) {
-                 if (!layouts[k]) layouts[k] = read[k]->cols;
-                 out += read[k]->cols == layouts[k] ? "same;" : "other;";
-                 out += mem_bytes([&](UdsStream* m) {
-                   return k ? IndexMembersWrite(into, read[k], m) : uds_write(read[k], m, nullptr);
-                 });
-               }
-               return out;
-             }});
+  auto read = [&](UdsStream* s) {
+    if (!TableIndexesRead(into, s)) return std::string("failed");
+    UdsTable* tables[2] = {EntIndexTable(into), EntIndexMemberTable(into)};
+    std::string out;
+    for (int k = 0; k < 2; ++k) {
+      if (!layouts[k]) layouts[k] = tables[k]->cols;
+      out += tables[k]->cols == layouts[k] ? "same;" : "other;";
+    }
+    return out + written_again(into);
+  };
+  // Without physical properties, then (once the empty ones are known) with one.
+  for (const char* value : {static_cast<const char*>(nullptr), "10"}) {
+    if (value)
+      epp_set_prop_by_name(IndexGetPhysProps(uds_row_by_index(EntIndexTable(source), 0)),
+                           DBMS_ORACLE, "PCTFREE", value);
+    Bytes bytes = written_bytes([source](UdsStream* s) { return TableIndexesWrite(source, s); });
+    std::string expected = written_again(source);
+    expect_alike_at_every_edge(file, {value ? "with a property" : "plain", bytes, read});
+    EXPECT_EQ(read_from(file, file_with_table_at(64, bytes), 64, read), "same;same;" + expected);
+  }
   fuzz::model_window_close(w);
 }
 
