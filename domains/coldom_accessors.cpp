@@ -9,6 +9,7 @@
 #include "dbms/dbms_sql_words.h"
 #include "domains/coldom.h"
 #include "domains/coldom_neighbours.h"
+#include "domains/coldom_read.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "model/att_column.h"
@@ -19,7 +20,7 @@ namespace {
 
 bool expands(int32_t id) {
   return id == CDT_DOMAIN_COMMENT || id == CDT_DOMAIN_PHYS_NAME ||
-         (ColDomTypeIsInheritable(id) && id != CDT_ATT_ICON);
+         (coldom_type_inheritable(id) && id != CDT_ATT_ICON);
 }
 
 bool blank(const char* text) {
@@ -117,7 +118,9 @@ hstring ColDomGetStringValue(ColDom* set, int32_t id, const ColDomExpandCtx* con
 
 int ColDomGetIntValue(ColDom* set, int32_t id, ColDom** holder, int32_t* value, ColDom** udd) {
   intptr_t found_value = 0;
-  if (!ColDomLookupInherited(set, id, &found_value, holder, udd, 0)) return 0;
+  bool found = holder || udd ? ColDomLookupInherited(set, id, &found_value, holder, udd, 0)
+                             : ColDomRead(set, id, &found_value);
+  if (!found) return 0;
   if (value) *value = static_cast<int32_t>(found_value);
   return 1;
 }
@@ -144,7 +147,9 @@ intptr_t ColDomGetHandle(ColDom* set, int32_t id, ColDom** holder, uint16_t* fou
 
 int ColDomGetBool(ColDom* set, int32_t id, ColDom** holder) {
   intptr_t value = 0;
-  if (!ColDomLookupInherited(set, id, &value, holder, nullptr, 0)) return 0;
+  bool found = holder ? ColDomLookupInherited(set, id, &value, holder, nullptr, 0)
+                      : ColDomRead(set, id, &value);
+  if (!found) return 0;
   return std::toupper(static_cast<unsigned char>(value & 0xFF)) == 'Y' ? 1 : 0;
 }
 

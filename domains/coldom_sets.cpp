@@ -53,6 +53,7 @@ constexpr int kSetCols = 7;
 const uint16_t kSetTypes[kSetCols] = {UDS_HANDLE, UDS_HANDLE, UDS_HANDLE, UDS_INT,
                                       UDS_INT,    UDS_LONG,   UDS_INT};
 const int16_t kSetWidths[kSetCols] = {40, 0, 0, 0, 0, 0, 0};
+constexpr int32_t kSetGrowth = 8;
 
 // The operations a property-set table's columns carry beside their types.
 void set_table_operations(UdsTable* t) {
@@ -76,6 +77,9 @@ ColDoms* ColDomsNew(void) {
   }
   set_table_operations(t);
   uds_share_cols(t);
+  // An entity's table gains a set per attribute with a value of its own: slots grow several
+  // at a time instead of one reallocation per set.
+  uds_set_grow_by(t, kSetGrowth);
   return static_cast<ColDoms*>(t);
 }
 
@@ -363,18 +367,11 @@ bool memo_answer_above(ColDom* set, int32_t id, intptr_t* value, ColDom** found_
 
 }  // namespace
 
-int ColDomLookupInherited(ColDom* set, int32_t id, intptr_t* value, ColDom** holder, ColDom** udd,
-                          int32_t alternative) {
-  if (holder) *holder = nullptr;
-  if (udd) *udd = nullptr;
-  if (!set) return 0;
-  if (udd || alternative) return full_lookup(set, id, value, holder, udd, alternative);
-  // The plain read: most are answered by the set itself (in a run as outside one), before
-  // any walk is set up or the memo asked.
-  if (coldom_index::value_row(set->values, id, value)) {
-    if (holder) *holder = set;
-    return 1;
-  }
+namespace {
+
+// The rest of a plain read whose set does not hold the id itself: the run's memo while a
+// run is open, else the walk up (holder, when given, starts as none).
+int plain_lookup_rest(ColDom* set, int32_t id, intptr_t* value, ColDom** holder) {
   if (coldom_lookup_cache_on()) {
     ColDom* found_in = nullptr;
     if (coldom_type_inheritable(id) && memo_answer_above(set, id, value, &found_in)) {
@@ -385,6 +382,39 @@ int ColDomLookupInherited(ColDom* set, int32_t id, intptr_t* value, ColDom** hol
   }
   if (!set->parent || !coldom_type_inheritable(id)) return 0;
   return plain_lookup_above(set, id, value, holder);
+}
+
+}  // namespace
+
+int ColDomLookupInherited(ColDom* set, int32_t id, intptr_t* value, ColDom** holder, ColDom** udd,
+                          int32_t alternative) {
+  if (holder) *holder = nullptr;
+  if (udd) *udd = nullptr;
+  if (!set) return 0;
+  // Most reads are answered by the set itself (in a run as outside one), before any walk
+  // is set up or the memo asked. A set holding the id decides the user-datatype ancestor
+  // too: itself when it is generated as a user datatype, else none.
+  if (!alternative && coldom_index::value_row(set->values, id, value)) {
+    if (holder) *holder = set;
+    if (udd && ColDomIsGenAsUdd(set)) *udd = set;
+    return 1;
+  }
+  if (udd || alternative) return full_lookup(set, id, value, holder, udd, alternative);
+  return plain_lookup_rest(set, id, value, holder);
+}
+
+int ColDomLookupAbove(const ColDom* set, int32_t id, intptr_t* value) {
+  return set ? plain_lookup_rest(const_cast<ColDom*>(set), id, value, nullptr) : 0;
+}
+
+const char* ColDomTextRefAbove(const ColDom* set, int32_t id) {
+  if (!set) return nullptr;
+  intptr_t value = 0;
+  ColDom* holder = nullptr;
+  if (!plain_lookup_rest(const_cast<ColDom*>(set), id, &value, &holder)) return nullptr;
+  // The template's texts are macros that only an expansion reads.
+  if (holder && holder->kind == COLDOM_TEMPLATE) return nullptr;
+  return reinterpret_cast<const char*>(value);
 }
 
 namespace {

@@ -83,6 +83,19 @@ inline UdsRow value_row(UdsTable* list, int32_t id, intptr_t* value) {
   return row;
 }
 
+// One bit of a 64-bit id filter (see id_filter).
+inline uint64_t filter_bit(int32_t id) { return uint64_t{1} << ((tag_of(id) >> 1) & 63); }
+
+// A filter of every id the list holds, through the chain: an id whose bit is clear is not
+// in the list (a set bit may belong to another id).
+inline uint64_t id_filter(const UdsTable* list) {
+  uint64_t bits = 0;
+  for (const UdsTable* b = list; b && b->nslots > 0; b = b->next)
+    for (int32_t i = 0; i < b->nslots; ++i)
+      if (UdsRow row = b->slots[i]) bits |= filter_bit(static_cast<int32_t>(row[0]));
+  return bits;
+}
+
 // The summary a fresh look at the list's slots gives.
 inline uintptr_t summary_of(const UdsTable* list) {
   if (!list || list->next) return 0;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "domains/coldom_value_index.h"
 #include "foundation/memory.h"
 #include "foundation/uds.h"
 #include "kelvo/dbms.h"
@@ -41,6 +42,7 @@ struct Copy {
   int dbms;
   bool same_domain;
   bool from_local;  // the source has a local override: only its own values count
+  uint64_t held;    // with from_local, the filter of the ids both sets held at the start
 };
 
 void copy_datatype(const Copy& c) {
@@ -89,24 +91,68 @@ bool copies_type(int32_t type, int dbms) {
          ColDomTypeIsUsedByDBMS(type, static_cast<DbmsId>(dbms));
 }
 
-void AttCopyProp(const Copy& c, int32_t type) {
-  if (!copies_type(type, c.dbms)) return;
+// One value of the source copied to the copy. A source with an override gives its own
+// values only: a type that neither set holds then leaves the copy as it is (the copy would
+// remove a value it does not have). Most types of a copy of all properties are such, and
+// are passed over on the filter of the ids the two sets held before the copy (the copy
+// adds only ids of the source).
+void copy_value(const Copy& c, int32_t type, uint64_t bit) {
+  if (c.from_local && !(c.held & bit)) return;
+  ColDomCopyValue(c.from, c.to, type, c.from_local, c.same_domain);
+}
+
+// AttCopyProp for a type that it copies.
+void copy_type(const Copy& c, int32_t type, uint64_t bit) {
   if (type == CDT_DATATYPE) return copy_datatype(c);
   if (type == kEditStyle) return copy_edit_style(c);
-  ColDomCopyValue(c.from, c.to, type, c.from_local, c.same_domain);
+  copy_value(c, type, bit);
+}
+
+void AttCopyProp(const Copy& c, int32_t type) {
+  if (copies_type(type, c.dbms)) copy_type(c, type, coldom_index::filter_bit(type));
+}
+
+// The window settings a copy of chosen properties reads (a copy of all properties reads
+// none of them).
+struct Settings {
+  uint32_t display = 0;
+  bool migrate_props = false;
+  intptr_t definition_pref = 0;
+};
+
+Settings read_settings(HWND window) {
+  Settings s;
+  bool physical = GetWindowProp(window, WP_PHYSICAL_LEVEL) != 0;
+  s.display = static_cast<uint32_t>(GetWindowProp(window, WP_DISPLAY_BITS));
+  auto prefs = static_cast<uint32_t>(GetWindowProp(window, WP_PREFS));
+  s.migrate_props = physical ? !(prefs & 0x200000) : !(s.display & 0x80000);
+  s.definition_pref = GetWindowProp(window, WP_MIGRATE_DEFINITION);
+  return s;
 }
 
 // The types a copy of all properties goes through for the DBMS and client tool: the DBMS
 // catalogue's in its order, then the client's, without those AttCopyProp passes over. The
 // catalogues and what each DBMS uses are fixed tables, so the list is made once per pair
 // instead of once per new copy.
-const std::vector<int32_t>& all_props_types(int dbms, intptr_t client) {
-  static std::map<std::pair<int, intptr_t>, std::vector<int32_t>> lists;
+struct TypeToCopy {
+  int32_t type;
+  uint64_t bit;  // the type's bit of an id filter
+};
+
+const std::vector<TypeToCopy>& all_props_types(int dbms, intptr_t client) {
+  static std::map<std::pair<int, intptr_t>, std::vector<TypeToCopy>> lists;
+  // A model is migrated for one pair at a time: the list of the last pair asked for is
+  // answered without the map (its nodes, and so the list, stay where they are).
+  static std::pair<int, intptr_t> last_key;
+  static const std::vector<TypeToCopy>* last = nullptr;
+  if (last && last_key == std::pair<int, intptr_t>{dbms, client}) return *last;
   auto [it, added] = lists.try_emplace({dbms, client});
+  last_key = {dbms, client};
+  last = &it->second;
   if (added) {
     auto walk = [&](int32_t (*next)(int32_t)) {
       for (int32_t type = next(0); type; type = next(type))
-        if (copies_type(type, dbms)) it->second.push_back(type);
+        if (copies_type(type, dbms)) it->second.push_back({type, coldom_index::filter_bit(type)});
     };
     walk(db_coldom_type_iterator);
     if (client == 1) walk(pb_coldom_type_iterator);
@@ -118,7 +164,7 @@ const std::vector<int32_t>& all_props_types(int dbms, intptr_t client) {
 }  // namespace
 
 hstring AttDatatypeWithoutAutoNumber(const char* text, int dbms) {
-  if (!text) return nullptr;
+  if (!text || (dbms != 173 && dbms != 179 && dbms != 186 && dbms != 187)) return nullptr;
   std::string low = lower(text);
   switch (dbms) {
     case 173: {
@@ -140,22 +186,24 @@ void AttInheritProps(EntityRecord* entity, AttributeRecord* copy, AttributeRecor
                      int flags) {
   if (!copy || !source || flags == 0 || !AttGetColDom(source)) return;
   HWND window = kvo_current_window();
-  bool physical = GetWindowProp(window, WP_PHYSICAL_LEVEL) != 0;
-  auto display = static_cast<uint32_t>(GetWindowProp(window, WP_DISPLAY_BITS));
-  auto prefs = static_cast<uint32_t>(GetWindowProp(window, WP_PREFS));
-  bool migrate_props = physical ? !(prefs & 0x200000) : !(display & 0x80000);
-  bool same = (flags & MIGRATE_ALL_PROPS) || migrate_props ||
+  bool all = flags & MIGRATE_ALL_PROPS;
+  Settings settings = all ? Settings{} : read_settings(window);
+  uint32_t display = settings.display;
+  bool same = all || settings.migrate_props ||
               (AttGetDomainColDom(copy, true) == AttGetDomainColDom(source, true) &&
                !(flags & MIGRATE_NAMES_TEXTS));
   if (same) AttSetDomainColDom(copy, AttGetDomainColDom(source, true));
   ColDom* to = AttGetOrCreateLocalColDom(copy, entity ? entity : copy->owner);
   const ColDom* from = AttGetColDom(source);
   if (!to || to == from) return;
-  Copy c{from, to, ModelCurrentDbms(), same, AttGetOwnColDom(source) != nullptr};
+  bool from_local = AttGetOwnColDom(source) != nullptr;
+  uint64_t held =
+      from_local ? coldom_index::id_filter(from->values) | coldom_index::id_filter(to->values) : 0;
+  Copy c{from, to, ModelCurrentDbms(), same, from_local, held};
 
-  if (flags & MIGRATE_ALL_PROPS) {
-    for (int32_t type : all_props_types(c.dbms, KelvoGetWindowProp(window, 30)))
-      AttCopyProp(c, type);
+  if (all) {
+    for (const TypeToCopy& t : all_props_types(c.dbms, KelvoGetWindowProp(window, 30)))
+      copy_type(c, t.type, t.bit);
   } else if (flags & MIGRATE_FEATURES) {
     UdsTable* features = ResetsGet(window, KP_MIGRATE_FEATURES);
     int32_t slots = features ? uds_get_nslots(features) : 0;
@@ -166,8 +214,7 @@ void AttInheritProps(EntityRecord* entity, AttributeRecord* copy, AttributeRecor
   if (flags & (MIGRATE_ALL_PROPS | MIGRATE_NAMES_TEXTS)) {
     // The reduced property sets keep one domain per set, so the logical domain follows the
     // domain above.
-    bool all = flags & MIGRATE_ALL_PROPS;
-    intptr_t definition_pref = GetWindowProp(window, WP_MIGRATE_DEFINITION);
+    intptr_t definition_pref = settings.definition_pref;
     struct Text {
       int32_t type;
       bool wanted;
@@ -179,7 +226,7 @@ void AttInheritProps(EntityRecord* entity, AttributeRecord* copy, AttributeRecor
         {CDT_UDP_LIST, all || (display & 0x4000000)},
     };
     for (const Text& t : texts)
-      if (t.wanted) ColDomCopyValue(from, to, t.type, c.from_local, same);
+      if (t.wanted) copy_value(c, t.type, coldom_index::filter_bit(t.type));
   }
   AttributeRecord* holder = copy;
   AttSyncSameNameColDoms(copy, entity ? entity : copy->owner, nullptr, &holder, nullptr);

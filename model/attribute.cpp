@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "domains/coldom_read.h"
 #include "foundation/memory.h"
 #include "model/att_column.h"
 #include "model/att_copy_index.h"
@@ -490,7 +491,7 @@ ColDom* AttGetOrCreateLocalColDom(AttributeRecord* att, EntityRecord* entity) {
 }
 
 const char* AttNameRef(const AttributeRecord* att) {
-  return ColDomStringRef(AttGetColDom(att), CDT_ATT_NAME);
+  return ColDomTextRef(att ? att->property_set : nullptr, CDT_ATT_NAME);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // The model's narrow forms of the property-set interface.
 #include "model/property_sets.h"
 
+#include "domains/coldom_read.h"
 #include "domains/coldom_types.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
@@ -48,15 +49,7 @@ std::vector<int32_t> ColDomOwnTypes(const ColDom* set) {
   return ids;
 }
 
-const char* ColDomStringRef(const ColDom* set, int32_t id) {
-  intptr_t value = 0;
-  ColDom* holder = nullptr;
-  if (!ColDomLookupInherited(mut(set), id, &value, &holder, nullptr, 0)) return nullptr;
-  // The template's texts are macros that only an expansion reads; unexpanded they are
-  // no value of the attribute's.
-  if (holder && holder->kind == COLDOM_TEMPLATE) return nullptr;
-  return reinterpret_cast<const char*>(value);
-}
+const char* ColDomStringRef(const ColDom* set, int32_t id) { return ColDomTextRef(set, id); }
 
 hstring ColDomGetStringValue(const ColDom* set, int32_t id) {
   return kvostr_dup(ColDomStringRef(set, id));
@@ -77,15 +70,15 @@ void ColDomSetStringValue(ColDom* set, int32_t id, const char* text, bool force,
 }
 
 intptr_t ColDomGetIntValue(const ColDom* set, int32_t id, intptr_t fallback) {
-  int32_t value = 0;
-  return ColDomGetIntValue(mut(set), id, nullptr, &value, nullptr) ? value : fallback;
+  intptr_t value = 0;
+  return ColDomRead(set, id, &value) ? static_cast<int32_t>(value) : fallback;
 }
 
 bool ColDomGetBool(const ColDom* set, int32_t id, bool fallback) {
   // One walk gives both answers: whether the value is there and what it says (as the
   // domains' yes/no reader reads it).
   intptr_t value = 0;
-  if (!ColDomLookupInherited(mut(set), id, &value, nullptr, nullptr, 0)) return fallback;
+  if (!ColDomRead(set, id, &value)) return fallback;
   return (value & 0xDF) == 'Y';  // 'Y' or 'y' in the low byte
 }
 

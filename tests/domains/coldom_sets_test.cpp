@@ -7,6 +7,7 @@
 
 #include "dbms/dbms_test_support.h"
 #include "domains/coldom.h"
+#include "domains/coldom_read.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "indexes/udp_list.h"
@@ -128,6 +129,26 @@ TEST_F(ColDomSets, UserDatatypeAncestorIsTheNearestDecidingSet) {
   store(column, CDT_DATATYPE, "INTEGER", 1);
   ColDomLookupInherited(column, CDT_NULL_OPTION, nullptr, nullptr, &ancestor, 0);
   EXPECT_EQ(ancestor, nullptr);
+  // A set that holds the id read decides by itself.
+  ColDom* plain = domain("Plain", nullptr);
+  store(plain, CDT_DATATYPE, "CHAR(2)", 1);
+  struct Case {
+    const char* label;
+    ColDom* set;
+    ColDom* ancestor;
+  } cases[] = {
+      {"a user datatype read itself", udd, udd},
+      {"a column with its own datatype", column, nullptr},
+      {"a domain not generated as a user datatype", plain, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ColDom* holder = nullptr;
+    ancestor = column;  // each read sets it
+    EXPECT_EQ(ColDomLookupInherited(c.set, CDT_DATATYPE, nullptr, &holder, &ancestor, 0), 1);
+    EXPECT_EQ(holder, c.set);
+    EXPECT_EQ(ancestor, c.ancestor);
+  }
 }
 
 TEST_F(ColDomSets, DatatypeDependentPropertiesApplyOnlyWhereTheDatatypeTakesThem) {
@@ -376,6 +397,52 @@ TEST_F(ColDomSets, EveryChainShapeReadsTheSameInARunAsOutside) {
     EXPECT_EQ(text(c.set, CDT_FIELD_NAME), c.reads);  // a second read from what was kept
     EXPECT_EQ(ColDomGetBool(c.set, CDT_PHYSICAL_ONLY, nullptr), 0);
     ColDomLookupCacheEnd();
+  }
+  looped->parent = nullptr;
+}
+
+TEST_F(ColDomSets, TextReadsInPlaceAnswerAsTheInheritedLookup) {
+  ColDom* templ = ColDomNew(table, nullptr, nullptr, 0, COLDOM_TEMPLATE, 0, nullptr);
+  store(templ, CDT_ATT_NAME, "%AttName", 1);
+  store(templ, CDT_DEFINITION, "%Macro", 1);
+  ColDom* base = domain("Base", templ);
+  store(base, CDT_DEFINITION, "based", 1);
+  ColDom* named = local(base);
+  store(named, CDT_ATT_NAME, "own", 1);
+  ColDom* bare = local(base);
+  ColDom* looped = local(nullptr);
+  looped->parent = looped;  // as a damaged file may hold it
+  struct Case {
+    const char* label;
+    ColDom* set;
+    int32_t id;
+    const char* reads;  // null: no text
+  } cases[] = {
+      {"an override's own name", named, CDT_ATT_NAME, "own"},
+      {"a name only the template holds", bare, CDT_ATT_NAME, nullptr},
+      {"the template's own text", templ, CDT_ATT_NAME, nullptr},
+      {"a text of the domain above", bare, CDT_DEFINITION, "based"},
+      {"a text no set holds", named, CDT_NOTE, nullptr},
+      {"a text that is not inherited", bare, CDT_DOMAIN_NAME, nullptr},
+      {"an override that is its own parent", looped, CDT_ATT_NAME, nullptr},
+      {"no set", nullptr, CDT_ATT_NAME, nullptr},
+  };
+  for (int run = 0; run < 2; ++run) {
+    if (run) ColDomLookupCacheBegin();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.label) + (run ? " in a run" : ""));
+      intptr_t value = 0;
+      ColDom* holder = nullptr;
+      bool found = ColDomLookupInherited(c.set, c.id, &value, &holder, nullptr, 0);
+      const char* expected =
+          found && !ColDomIsTemplate(holder) ? reinterpret_cast<const char*>(value) : nullptr;
+      EXPECT_EQ(ColDomTextRef(c.set, c.id), expected);
+      if (c.reads)
+        EXPECT_STREQ(ColDomTextRef(c.set, c.id), c.reads);
+      else
+        EXPECT_EQ(ColDomTextRef(c.set, c.id), nullptr);
+    }
+    if (run) ColDomLookupCacheEnd();
   }
   looped->parent = nullptr;
 }

@@ -1,5 +1,7 @@
 #include "model/att_inherit.h"
 
+#include <algorithm>
+
 #include "domains/coldom.h"
 #include "domains/coldom_types.h"
 #include "kelvo/dbms.h"
@@ -138,6 +140,31 @@ TEST_F(Features, ExistingCopyTakesWhatTheFlagsAskFor) {
     ChangeAndMigrate(c.flags);
     EXPECT_EQ(CopyTypes({2, 3, 4, 6, 27}), c.taken);
   }
+}
+
+TEST_F(Features, CopyOfAllPropertiesTakesTheSourcesValuesInCatalogueOrder) {
+  // The copy holds values the source lacks (they go) beside one the source holds too (it
+  // is replaced in its place); what only the source holds is appended in catalogue order.
+  ColDom* own = AttGetOrCreateLocalColDom(copy, b);
+  for (int32_t type : {27, 6, 3}) Give(own, type);
+  ColDomSetHandleValue(own, 3, Value(5), 1);
+  for (int32_t type : {4, 3, 2}) Give(source, type);
+  std::vector<int32_t> before = ColDomOwnTypes(own);
+  KeyMigrateAtt(a, id, id, MIGRATE_ALL_PROPS, nullptr);
+  // Type 6 is none that the target uses: a copy of all properties leaves it alone.
+  EXPECT_EQ(CopyTypes({2, 3, 4, 6, 27}), (std::vector<int32_t>{2, 3, 4, 6}));
+  intptr_t rule = 0;
+  ColDomFindLocalValue(own, 3, &rule);
+  EXPECT_EQ(rule, Value(3));
+  // The kept value stays where it was, ahead of the appended ones.
+  std::vector<int32_t> after = ColDomOwnTypes(own);
+  auto at = [&](int32_t type) {
+    return std::find(after.begin(), after.end(), type) - after.begin();
+  };
+  EXPECT_LT(at(3), at(2));
+  EXPECT_LT(at(3), at(4));
+  EXPECT_LT(at(2), at(4));  // the catalogue's order, not the source's
+  EXPECT_NE(before, after);
 }
 
 TEST_F(Features, RemovedFeatureIsNoLongerPushedDown) {
