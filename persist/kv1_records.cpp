@@ -593,7 +593,7 @@ bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, boo
 }
 
 // The empty physical-property and trigger tables most records hold, each kind kept by
-// its bytes (for the current DBMS).
+// its bytes (for the current DBMS and the file's version, by which the bytes are read).
 UdsEmptyTableMemo g_epps_memo, g_triggers_memo;
 void reset_memos() {
   uds_memo_clear(&g_epps_memo);
@@ -604,12 +604,13 @@ const KvoResetRegistrar kResetMemos(&reset_memos);
 // Reads a table through read (false on a failed read), or takes the memo's empty table.
 template <class Read>
 bool read_table_kept(UdsStream* s, UdsEmptyTableMemo* memo, UdsTable** out, Read read) {
-  intptr_t dbms = KelvoGetDBMS(kvo_current_window());
-  if (uds_take_kept_empty(s, memo, dbms, out)) return true;
+  intptr_t key =
+      static_cast<intptr_t>(KelvoGetDBMS(kvo_current_window())) << 16 | (s->version & 0xFFFF);
+  if (uds_take_kept_empty(s, memo, key, out)) return true;
   if (udsio_failed(s)) return false;
   UdsReadMark mark = uds_read_mark(s);
   bool ok = read(s, out);
-  if (ok) uds_keep_empty(memo, dbms, mark, s, *out);
+  if (ok) uds_keep_empty(memo, key, mark, s, *out);
   return ok;
 }
 
