@@ -146,14 +146,16 @@ ValueKind classify(int32_t id) {
   }
 }
 
+constexpr int32_t kKnownIds = 4096;
+std::atomic<uint8_t> g_known_kinds[kKnownIds];  // 0: not known yet
+
 ValueKind value_kind(int32_t id) {
-  constexpr int32_t kKnownIds = 4096;
-  static std::atomic<uint8_t> known[kKnownIds];
   bool kept = id >= 0 && id < kKnownIds;
   if (kept)
-    if (uint8_t k = known[id].load(std::memory_order_relaxed)) return static_cast<ValueKind>(k);
+    if (uint8_t k = g_known_kinds[id].load(std::memory_order_relaxed))
+      return static_cast<ValueKind>(k);
   ValueKind kind = classify(id);
-  if (kept) known[id].store(static_cast<uint8_t>(kind), std::memory_order_relaxed);
+  if (kept) g_known_kinds[id].store(static_cast<uint8_t>(kind), std::memory_order_relaxed);
   return kind;
 }
 
@@ -661,6 +663,16 @@ bool write_list_gathered(UdsTable* list, UdsStream* s) {
 }
 
 }  // namespace
+
+std::string ColDomFileCheck(void) {
+  std::string problems;
+  for (int32_t id = 0; id < kKnownIds; ++id) {
+    uint8_t k = g_known_kinds[id].load(std::memory_order_relaxed);
+    if (k && static_cast<ValueKind>(k) != classify(id))
+      problems += "property " + std::to_string(id) + ": kept value kind differs\n";
+  }
+  return problems;
+}
 
 int ColDomValuesWrite(UdsTable* list, UdsStream* s) {
   if (!list) return uds_write(nullptr, s, nullptr);

@@ -331,6 +331,7 @@ TEST_F(LoadWindow, ValueListsReadAlikeInsideAndAcrossTheEdge) {
                     tables[0].read});
   uds_delete(stored);
   for (const TableCase& c : tables) expect_alike_at_every_edge(file, c);
+  EXPECT_EQ(ColDomFileCheck(), "");  // the value kinds the reads kept
 }
 
 TEST_F(LoadWindow, PropertySetTablesReadAlikeInsideAndAcrossTheEdge) {
