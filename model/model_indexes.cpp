@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "domains/coldom.h"
+#include "domains/coldom_file.h"
 #include "kelvo/reset.h"
 #include "model/att_copy_index.h"
 #include "model/att_name_dict.h"
@@ -585,7 +586,8 @@ void ModelMarkForget(AttNameDictItem* item) { g_marked.erase(item); }
 std::string ModelIndexesCheck(HWND window) {
   std::ostringstream problems;
   // The property sets' value-list summaries and lookup memo, whatever is indexed here.
-  problems << ColDomLookupCacheCheck() << ColDomsCheck(ColDomsGetIfAny(window));
+  problems << ColDomLookupCacheCheck() << ColDomFileCheck()
+           << ColDomsCheck(ColDomsGetIfAny(window));
   for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
     problems << ColDomsCheck(TableGetColDomsIfAny(e));
   // Each table whose index derivation would be left out, derived on copies and compared.
