@@ -121,9 +121,11 @@ std::string describe(UdsTable* t) {
 
 // A file of filler bytes up to offset, then the table, a counted string and two fields.
 Bytes file_with_table_at(size_t offset, const Bytes& table) {
-  Bytes bytes(offset, 0xAB);
-  bytes.insert(bytes.end(), table.begin(), table.end());
   const unsigned char tail[] = {5, 0, 'h', 'e', 'l', 'l', 'o', 0x34, 0x12, 0xFE, 0xFF, 0xFF, 0xFF};
+  Bytes bytes;
+  bytes.reserve(offset + table.size() + sizeof tail);
+  bytes.resize(offset, 0xAB);
+  bytes.insert(bytes.end(), table.begin(), table.end());
   bytes.insert(bytes.end(), tail, tail + sizeof tail);
   return bytes;
 }
