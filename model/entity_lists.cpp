@@ -119,7 +119,7 @@ void sort_list(UdsTable* list, int level) {
 }
 
 struct Walk {
-  UdsTable* list;
+  std::vector<EntityRecord*>* list;
   bool include_views, only_views, include_not_generated, physical;
   bool parents_first;
 };
@@ -138,7 +138,7 @@ void visit(const Walk& w, EntityRecord* e) {
     EntityRecord* other = w.parents_first ? RelGetParent(r) : r->child;
     if (other && other != e) visit(w, other);
   }
-  EntListAppend(w.list, e);
+  w.list->push_back(e);
 }
 
 struct Neighbourhood {
@@ -235,24 +235,32 @@ UdsTable* EntListCreate(bool display_only, bool include_views, bool only_views,
   return list;
 }
 
+void EntListCollectOrdered(std::vector<EntityRecord*>* out, bool parents_first, bool include_views,
+                           bool only_views, bool include_not_generated, bool physical) {
+  if (!out) return;
+  out->clear();
+  HWND window = kvo_current_window();
+  EntSetFlagAll(window, ENTF_VISITED, false);
+  Walk w{out, include_views, only_views, include_not_generated, physical, parents_first};
+  // visit() tests each entity before it marks it, so the walk of the list goes to it
+  // without testing it a second time.
+  for (EntityRecord* e = first_entity(); e; e = e->next) visit(w, e);
+  EntSetFlagAll(window, ENTF_VISITED, false);
+}
+
 UdsTable* EntListCreateOrdered(int* out_count, int mode, bool display_only, bool include_views,
                                bool only_views, const EntityRecord* except,
                                EntityRecord* related_to, bool include_not_generated,
                                bool include_auxiliary, bool physical) {
   UdsTable* list = nullptr;
   if (mode == ENTLIST_PARENTS_FIRST || mode == ENTLIST_CHILDREN_FIRST) {
+    std::vector<EntityRecord*> ordered;
+    EntListCollectOrdered(&ordered, mode == ENTLIST_PARENTS_FIRST, include_views, only_views,
+                          include_not_generated, physical);
     list = EntListNew();
     if (!list) return nullptr;
-    HWND window = kvo_current_window();
-    EntSetFlagAll(window, ENTF_VISITED, false);
-    Walk w{list,       include_views,
-           only_views, include_not_generated,
-           physical,   mode == ENTLIST_PARENTS_FIRST};
-    for (EntityRecord* e = first_entity(); e; e = e->next)
-      if (EntIsRealEntity(e) && EntIsSelectableForList(e, include_views, only_views,
-                                                       include_not_generated, physical, false))
-        visit(w, e);
-    EntSetFlagAll(window, ENTF_VISITED, false);
+    if (!ordered.empty()) uds_set_grow_by(list, static_cast<int32_t>(ordered.size()));
+    for (EntityRecord* e : ordered) EntListAppend(list, e);
   } else {
     list = EntListCreate(display_only, include_views, only_views, except, related_to,
                          include_not_generated, mode, include_auxiliary);

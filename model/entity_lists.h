@@ -4,6 +4,8 @@
 // owned by its caller (uds_delete); deleting it never deletes an entity.
 #pragma once
 
+#include <vector>
+
 #include "foundation/uds.h"
 #include "kelvo/model.h"
 #include "model/model_records.h"
@@ -25,6 +27,11 @@ int EntCountMatching(HWND window, int mode, bool physical, bool include_views, b
 UdsTable* EntListCreate(bool display_only, bool include_views, bool only_views,
                         const EntityRecord* except, EntityRecord* related_to,
                         bool include_not_generated, int level, bool include_auxiliary);
+// The entities that pass, parents before children (or children before parents), into *out
+// (emptied first): the order EntListCreateOrdered gives for those two modes, without a row
+// per entity.
+void EntListCollectOrdered(std::vector<EntityRecord*>* out, bool parents_first, bool include_views,
+                           bool only_views, bool include_not_generated, bool physical);
 // Null (the empty list deleted) when nothing passes.
 UdsTable* EntListCreateOrdered(int* out_count, int mode, bool display_only, bool include_views,
                                bool only_views, const EntityRecord* except,

@@ -1,7 +1,9 @@
 // Relationship accessors and the many-to-many association.
 #include "model/relationship_access.h"
 
+#include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "companions/resources/resources.h"
@@ -187,6 +189,26 @@ int RelSetSeq(RelationshipRecord* rel, int sequence) {
 
 namespace {
 
+// Whether AttGetMigratingRelId(path) is id. A path whose last component is the id's own
+// digits is answered by comparing them; any other form is read as that function reads it.
+bool migrates_through(const char* path, int id) {
+  if (!path || !*path) return id == -1;
+  const char* dot = std::strrchr(path, '.');
+  if (!dot) return id == -1;
+  const char* tail = dot + 1;
+  char digits[16];
+  char* end = id >= 0 ? std::to_chars(digits, digits + sizeof digits, id).ptr : digits;
+  size_t n = static_cast<size_t>(end - digits);
+  if (n > 0 && std::strncmp(tail, digits, n) == 0 && tail[n] == '\0') return true;
+  // Another plain run of digits without a leading zero is another id.
+  bool plain = tail[0] >= '1' && tail[0] <= '9';
+  size_t length = 0;
+  for (; plain && tail[length]; ++length)
+    if (tail[length] < '0' || tail[length] > '9') plain = false;
+  if (plain && length < 10) return false;
+  return AttGetMigratingRelId(path) == id;
+}
+
 // Calls take(a) for each column the relationship migrates into its child, namesakes once.
 template <class Take>
 void for_each_migrated(const RelationshipRecord* rel, bool physical, Take take) {
@@ -202,7 +224,7 @@ void for_each_migrated(const RelationshipRecord* rel, bool physical, Take take) 
     if (a->name_item) a->name_item->display_mark = 0;
     // The tests read and change nothing; the cheap ones go first, and the namesake walk
     // only runs for a column that would be taken.
-    if (AttGetMigratingRelId(a->path) == rel->id && AttIsOfLevel(a, child, physical) &&
+    if (migrates_through(a->path, rel->id) && AttIsOfLevel(a, child, physical) &&
         !AttHasEarlierNamesake(child, a))
       take(a);
   }
@@ -212,7 +234,9 @@ void for_each_migrated(const RelationshipRecord* rel, bool physical, Take take) 
 // exactly `wanted`; the attributes' marks end as that count's marking walk leaves them.
 // The key attributes are gathered once, so that the test of each other attribute compares
 // it with them alone, and the count stops once it passes `wanted`.
-bool key_column_count_is(EntityRecord* entity, int wanted) {
+// entity_physical: the caller knows the entity to be physical (TableIsPhysical), so that
+// ColumnIsPhysical need not ask again for each key.
+bool key_column_count_is(EntityRecord* entity, int wanted, bool entity_physical = false) {
   constexpr int kKept = 8;
   const AttributeRecord* keys[kKept];
   bool owned_key[kKept];
@@ -241,7 +265,9 @@ bool key_column_count_is(EntityRecord* entity, int wanted) {
   };
   int count = 0;
   for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {
-    if (!is_key(a) || !ColumnIsPhysical(a, entity) || AttHasEarlierNamesake(entity, a)) continue;
+    if (!is_key(a) || !ColumnIsPhysical(a, entity_physical ? nullptr : entity) ||
+        AttHasEarlierNamesake(entity, a))
+      continue;
     if (++count > wanted) break;
   }
   return count == wanted;
@@ -424,6 +450,18 @@ bool RelGeneratesFKConstraint(const RelationshipRecord* rel) {
   // every child is accepted, as for a diagram without stored displays or DDL settings.
   const uint32_t kNoConstraint = ENTF_LOGICAL_ONLY | ENTF_NOT_GENERATED;
   if ((parent->flags & kNoConstraint) || (child->flags & kNoConstraint)) return false;
-  if (!RelIsPhysical(rel)) return false;
-  return key_column_count_is(parent, RelCountMigratedAtts(rel, true));
+  // RelIsPhysical, with the parent found above.
+  if (rel->flags & (RELF_LOGICAL_ONLY | RELF_NOT_PHYSICAL)) return false;
+  if (!TableIsPhysical(child) || !TableIsPhysical(parent)) return false;
+  // RelCountMigratedAtts(rel, true) for a physical child: the columns the relationship
+  // migrates, namesakes once; an attribute without a path migrates through none.
+  int migrated = 0;
+  for (AttributeRecord* a = EntFirstAtt(child); a; a = a->next) {
+    a->mark = 1;  // as the marking walk leaves it
+    if (a->name_item) a->name_item->display_mark = 0;
+    if (migrates_through(a->path, rel->id) && ColumnIsPhysical(a, nullptr) &&
+        !AttHasEarlierNamesake(child, a))
+      ++migrated;
+  }
+  return key_column_count_is(parent, migrated, true);
 }

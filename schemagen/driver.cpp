@@ -208,12 +208,18 @@ std::vector<EntityRecord*> ordered_objects(int mode, DbmsId dbms, bool views) {
   int order = entity_order(mode, dbms);
   bool physical = !case_repository();
   for (int attempt = 0; attempt < 2 && objects.empty(); ++attempt) {
-    UdsTable* list = EntListCreateOrdered(nullptr, order, false, views, false, nullptr, nullptr,
-                                          false, false, physical);
-    int n = list ? EntListNumEnts(list) : 0;
-    for (int i = 0; i < n; ++i)
-      if (EntityRecord* e = EntListGetEnt(list, i)) objects.push_back(e);
-    if (list) uds_delete(list);
+    if (order == ENTLIST_PARENTS_FIRST || order == ENTLIST_CHILDREN_FIRST) {
+      // The dependency orders come straight into the run's array, without a list row each.
+      EntListCollectOrdered(&objects, order == ENTLIST_PARENTS_FIRST, views, false, false,
+                            physical);
+    } else {
+      UdsTable* list = EntListCreateOrdered(nullptr, order, false, views, false, nullptr, nullptr,
+                                            false, false, physical);
+      int n = list ? EntListNumEnts(list) : 0;
+      for (int i = 0; i < n; ++i)
+        if (EntityRecord* e = EntListGetEnt(list, i)) objects.push_back(e);
+      if (list) uds_delete(list);
+    }
     if (!objects.empty() || attempt > 0) break;
     // Nothing to generate: the user may choose objects once, or go on without any.
     int answer =

@@ -275,9 +275,10 @@ bool SchemaHasPKColumns(EntityRecord* table) {
 }
 
 bool SchemaHasMigratedColumns(EntityRecord* table) {
-  if (!table) return false;
+  if (!table || !TableIsPhysical(table)) return false;
   for (AttributeRecord* att = EntFirstAtt(table); att; att = att->next)
-    if (att->path && *att->path && att->key_kind != KEY_VIEW_COLUMN && ColumnIsPhysical(att, table))
+    if (att->path && *att->path && att->key_kind != KEY_VIEW_COLUMN &&
+        SchemaColumnIsPhysical(att, table, true))
       return true;
   return false;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "companions/resources/resources.h"
+#include "foundation/string_lib.h"
 #include "kelvo/dbms.h"
 #include "kelvo/model.h"
 #include "model/entity_access.h"
@@ -438,6 +439,34 @@ TEST_F(RelationshipAccess, ForeignKeyConstraintCountsTheParentKeyAsItsDefinition
       for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next)
         EXPECT_EQ(a->mark, 1) << shape.what << " " << Name(a);
   }
+}
+
+// A migrated copy's relationship is the last number of its path as the model reads it
+// (AttGetMigratingRelId): the counts of migrated columns and the constraint test read the
+// same, whatever form that number takes.
+TEST_F(RelationshipAccess, MigratedColumnsAreThoseWhosePathEndsInTheRelationshipsId) {
+  EntityRecord* p = Entity("P");
+  Att(p, "p_id");
+  EntityRecord* c = Entity("C");
+  RelationshipRecord* r = Rel(REL_NON_IDENTIFYING, p, c);
+  AttributeRecord* copy = Find(c, "p_id");
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy->path, nullptr);
+  std::string path = copy->path;
+  std::string head = path.substr(0, path.rfind('.') + 1);
+  std::string id = std::to_string(r->id);
+  const std::string tails[] = {id,           "0" + id,      "+" + id, " " + id, id + " ",
+                               id + "x",     id + "0",      "9" + id, "",       "-" + id,
+                               "2147483647", "99999999999", "0"};
+  for (const std::string& tail : tails) {
+    std::string changed = head + tail;
+    kvostr_set_new_string(&copy->path, kvostr_dup(changed.c_str()));
+    int expected = AttGetMigratingRelId(copy->path) == r->id ? 1 : 0;
+    EXPECT_EQ(RelCountMigratedAtts(r, true), expected) << changed;
+    EXPECT_EQ(RelGeneratesFKConstraint(r), expected == 1) << changed;
+  }
+  kvostr_set_new_string(&copy->path, kvostr_dup(path.c_str()));
+  EXPECT_TRUE(RelGeneratesFKConstraint(r));
 }
 
 }  // namespace
