@@ -145,13 +145,21 @@ size_t legal_single_byte_name(DbmsId dbms, int kind, char* name, bool pad) {
   const IllegalBytes& illegal = illegal_bytes(dbms);
   if (!illegal.usable) return kNotSingleByte;
   size_t n = std::strlen(name);
+  // One pass finds whether the name is plain ASCII and whether any byte is illegal; the
+  // name is rewritten only then (most names have no illegal byte).
   unsigned char high = 0;
-  for (size_t i = 0; i < n; ++i) high |= static_cast<unsigned char>(name[i]);
+  bool illegal_byte = false;
+  for (size_t i = 0; i < n; ++i) {
+    auto b = static_cast<unsigned char>(name[i]);
+    high |= b;
+    illegal_byte |= illegal.hit[b & 0x7F];
+  }
   if (high & 0x80) return kNotSingleByte;
   if (!pad)
     while (n > 0 && name[n - 1] == ' ') --n;
-  for (size_t i = 0; i < n; ++i)
-    if (illegal.hit[static_cast<unsigned char>(name[i])]) name[i] = '_';
+  if (illegal_byte)
+    for (size_t i = 0; i < n; ++i)
+      if (illegal.hit[static_cast<unsigned char>(name[i])]) name[i] = '_';
   int32_t limit = dbms_type_length(dbms, kind);
   if (limit >= 0 && n > static_cast<size_t>(limit)) n = static_cast<size_t>(limit);
   name[n] = '\0';

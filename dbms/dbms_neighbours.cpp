@@ -172,19 +172,8 @@ hstring dbms_text_indent(hstring text, int units) { return SchemaAppendIndent(te
 
 hstring dbms_append_table_name(hstring text, const void* table, DbmsId dbms, bool quote,
                                bool with_owner) {
-  auto* entity = static_cast<const EntityRecord*>(table);
-  if (!entity) return text;
-  auto append = [&](const char* name) {
-    if (!quote) return SchemaAppendText(text, name);
-    return dbms_append_quoted_identifier(text, name, dbms_identifier_quote_open(dbms),
-                                         dbms_identifier_quote_close(dbms));
-  };
-  if (with_owner && !kvostr_is_blank(entity->owner)) {
-    text = append(entity->owner);
-    text = SchemaAppendText(text, ".");
-  }
-  hstring name = dbms_table_name_for_dbms(entity, dbms);
-  text = append(name ? name : "");
-  mem_free(name);
-  return text;
+  // The owner, its dot and the name (all quoted when asked) as the statement writers write
+  // a table's name, from the names a generation run keeps.
+  return SchemaAppendTableName(static_cast<const EntityRecord*>(table), text, dbms, quote, nullptr,
+                               with_owner, nullptr);
 }

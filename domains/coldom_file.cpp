@@ -3,9 +3,11 @@
 #include "domains/coldom_file.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <atomic>
+#include <cstring>
 #include <vector>
 
+#include "domains/coldom_lookup_cache.h"
 #include "domains/coldom_types.h"
 #include "foundation/memory.h"
 #include "foundation/model_file_io.h"
@@ -18,9 +20,69 @@
 
 namespace {
 
+// A set of pointers in one open-addressed array (linear probing, deletion by moving the
+// following entries back): a load marks and unmarks every property set it reads, once per
+// column of the model, where a node-based set would allocate for each.
+class PointerSet {
+ public:
+  size_t count(const ColDom* p) const {
+    if (size_ == 0) return 0;
+    for (size_t i = home(p);; i = next(i)) {
+      if (slots_[i] == p) return 1;
+      if (!slots_[i]) return 0;
+    }
+  }
+  void insert(const ColDom* p) {
+    if (!p) return;
+    if ((size_ + 1) * 2 > slots_.size()) grow();
+    size_t i = home(p);
+    for (; slots_[i]; i = next(i))
+      if (slots_[i] == p) return;
+    slots_[i] = p;
+    ++size_;
+  }
+  void erase(const ColDom* p) {
+    if (size_ == 0 || !p) return;
+    size_t i = home(p);
+    for (; slots_[i] != p; i = next(i))
+      if (!slots_[i]) return;
+    slots_[i] = nullptr;
+    --size_;
+    // Entries after the hole that could sit at or before it move back into it.
+    for (size_t j = next(i); slots_[j]; j = next(j)) {
+      size_t h = home(slots_[j]);
+      bool movable = i <= j ? (h <= i || h > j) : (h <= i && h > j);
+      if (!movable) continue;
+      slots_[i] = slots_[j];
+      slots_[j] = nullptr;
+      i = j;
+    }
+  }
+  void clear() {
+    slots_.clear();
+    size_ = 0;
+  }
+
+ private:
+  size_t home(const ColDom* p) const {
+    auto v = reinterpret_cast<uintptr_t>(p);
+    return static_cast<size_t>((v >> 4) * 0x9E3779B97F4A7C15ULL >> 20) & (slots_.size() - 1);
+  }
+  size_t next(size_t i) const { return (i + 1) & (slots_.size() - 1); }
+  void grow() {
+    std::vector<const ColDom*> old(slots_.empty() ? 64 : slots_.size() * 2, nullptr);
+    old.swap(slots_);
+    size_ = 0;
+    for (const ColDom* p : old)
+      if (p) insert(p);
+  }
+  std::vector<const ColDom*> slots_;  // a power of two long, at most half full
+  size_t size_ = 0;
+};
+
 // Sets whose column 0 still holds a stored parent index rather than a set. Walks up a
 // parent chain stop at them.
-std::unordered_set<const ColDom*> g_pending;
+PointerSet g_pending;
 void reset_pending() { g_pending.clear(); }
 const KvoResetRegistrar kReset(&reset_pending);
 
@@ -62,78 +124,93 @@ bool is_table_reference(int32_t id) {
          is_reference(id, CDT_DISPLAY_FORMAT, CDT_CLIENT_FORMAT) || is_reference(id, 1015, 1016);
 }
 
-// Whether the value of id goes out as the integer it is (write_value's last case).
-bool is_plain_integer(int32_t id) {
-  return ColDomTypeUdsType(id) == CDT_INTEGER && !is_table_reference(id) &&
-         !is_reference(id, CDT_DOMAIN_ICON, CDT_ATT_ICON) && !(id >= 37 && id <= 40) &&
-         id != CDT_DATA_SOURCES;
-}
+// How the value of a property id is stored: the slot of a row of a table not kept (no
+// icon library either: 0xFFFF), a user-defined property list, the data-source table, an
+// integer, a counted text, or nothing (other handles are not stored). Known per id once:
+// every row of every value list asks.
+enum class ValueKind : uint8_t { kReference = 1, kUdps, kDataSources, kInteger, kText, kNone };
 
-void write_value(UdsValue value, UdsStream* s, UdsRow row) {
-  int32_t id = static_cast<int32_t>(row[0]);
-  if (is_table_reference(id)) {
-    udsio_write_u16(s, 0xFFFF);
-    return;
-  }
-  if (is_reference(id, CDT_DOMAIN_ICON, CDT_ATT_ICON)) {
-    udsio_write_u16(s, 0xFFFF);  // no bitmap library yet: no icon
-    return;
-  }
-  if (id >= 37 && id <= 40) {
-    UdpListColumnWrite(value, s, row);
-    return;
-  }
-  if (id == CDT_DATA_SOURCES) {
-    uds_write(reinterpret_cast<UdsTable*>(value), s, nullptr);
-    return;
-  }
+ValueKind classify(int32_t id) {
+  if (is_table_reference(id) || is_reference(id, CDT_DOMAIN_ICON, CDT_ATT_ICON))
+    return ValueKind::kReference;
+  if (id >= 37 && id <= 40) return ValueKind::kUdps;
+  if (id == CDT_DATA_SOURCES) return ValueKind::kDataSources;
   switch (ColDomTypeUdsType(id)) {
     case CDT_INTEGER:
-      udsio_write_int32(s, static_cast<int32_t>(value));
-      return;
+      return ValueKind::kInteger;
     case CDT_STRING:
     case CDT_LONG_TEXT:
+      return ValueKind::kText;
+    default:
+      return ValueKind::kNone;
+  }
+}
+
+constexpr int32_t kKnownIds = 4096;
+std::atomic<uint8_t> g_known_kinds[kKnownIds];  // 0: not known yet
+
+ValueKind value_kind(int32_t id) {
+  bool kept = id >= 0 && id < kKnownIds;
+  if (kept)
+    if (uint8_t k = g_known_kinds[id].load(std::memory_order_relaxed))
+      return static_cast<ValueKind>(k);
+  ValueKind kind = classify(id);
+  if (kept) g_known_kinds[id].store(static_cast<uint8_t>(kind), std::memory_order_relaxed);
+  return kind;
+}
+
+// Whether the value of id goes out as the integer it is.
+bool is_plain_integer(int32_t id) { return value_kind(id) == ValueKind::kInteger; }
+
+void write_value(UdsValue value, UdsStream* s, UdsRow row) {
+  switch (value_kind(static_cast<int32_t>(row[0]))) {
+    case ValueKind::kReference:
+      udsio_write_u16(s, 0xFFFF);
+      return;
+    case ValueKind::kUdps:
+      UdpListColumnWrite(value, s, row);
+      return;
+    case ValueKind::kDataSources:
+      uds_write(reinterpret_cast<UdsTable*>(value), s, nullptr);
+      return;
+    case ValueKind::kInteger:
+      udsio_write_int32(s, static_cast<int32_t>(value));
+      return;
+    case ValueKind::kText:
       udsio_write_string(s, reinterpret_cast<const char*>(value));
       return;
-    default:
-      return;  // other handles are not stored
+    case ValueKind::kNone:
+      return;
   }
 }
 
 void read_value(UdsValue* out, UdsStream* s, UdsRow row) {
   *out = 0;
-  int32_t id = static_cast<int32_t>(row[0]);
-  if (is_reference(id, CDT_VALIDATION, CDT_CLIENT_VALIDATION) ||
-      is_reference(id, CDT_DEFAULT, CDT_CLIENT_INITIAL) ||
-      is_reference(id, CDT_DISPLAY_FORMAT, CDT_CLIENT_FORMAT) || is_reference(id, 1015, 1016) ||
-      is_reference(id, CDT_DOMAIN_ICON, CDT_ATT_ICON)) {
-    uint16_t index;
-    udsio_read_u16(s, &index);  // names no row of a table that is not kept: null
-    return;
-  }
-  if (id >= 37 && id <= 40) {
-    UdpListColumnRead(out, s, row);
-    return;
-  }
-  if (id == CDT_DATA_SOURCES) {
-    *out = reinterpret_cast<UdsValue>(uds_read(s, nullptr));
-    return;
-  }
-  switch (ColDomTypeUdsType(id)) {
-    case CDT_INTEGER: {
+  switch (value_kind(static_cast<int32_t>(row[0]))) {
+    case ValueKind::kReference: {
+      uint16_t index;
+      udsio_read_u16(s, &index);  // names no row of a table that is not kept: null
+      return;
+    }
+    case ValueKind::kUdps:
+      UdpListColumnRead(out, s, row);
+      return;
+    case ValueKind::kDataSources:
+      *out = reinterpret_cast<UdsValue>(uds_read(s, nullptr));
+      return;
+    case ValueKind::kInteger: {
       int32_t v = 0;
       udsio_read_int(s, &v);
       *out = v;
       return;
     }
-    case CDT_STRING:
-    case CDT_LONG_TEXT: {
+    case ValueKind::kText: {
       // A stored row holds a text: an empty one reads as the empty text, not as none.
       hstring text = udsio_read_string(s);
       *out = reinterpret_cast<UdsValue>(text || udsio_failed(s) ? text : kvostr_dup(""));
       return;
     }
-    default:
+    case ValueKind::kNone:
       return;
   }
 }
@@ -225,6 +302,30 @@ void install_current(UdsTable* t) {
   uds_set_col_read(t, 5, read_jtr);
   uds_set_col_write(t, 6, write_parent_kind);
   uds_set_col_read(t, 6, read_int_cell);
+}
+
+// The columns a property-set table's rows are read with: those install_current gives a
+// table read the general way.
+UdsTable* set_reader() {
+  struct Reader {
+    UdsColumn cols[7] = {};
+    UdsTable table = {};
+    Reader() {
+      for (int c = 0; c < 7; ++c) {
+        cols[c].type = kCurrentTypes[c];
+        cols[c].read = read_int_cell;
+      }
+      cols[1].read = read_values_cell;
+      cols[1].free = [](UdsValue v, UdsRow) { uds_delete(reinterpret_cast<UdsTable*>(v)); };
+      cols[2].read = uds_read_nothing;
+      cols[5].read = read_jtr;
+      table.ncols = 7;
+      table.cols = cols;
+      table.colCapacity = 7;
+    }
+  };
+  static Reader reader;
+  return &reader.table;
 }
 
 bool every_block_current(const UdsTable* table) {
@@ -486,8 +587,96 @@ void resolve_one(ColDom* set, ColDoms* local, ColDoms* diagram, bool diagram_tab
 
 // ---- Value lists ----
 
+namespace {
+
+bool unnamed(const UdsColumn& col) {
+  return (!col.name || !*col.name) && (!col.format || !*col.format);
+}
+
+// The usual list (one block, unnamed columns, values that are integers or texts) of the
+// current form, put among a model-file save's gathered bytes in one piece: the same bytes
+// as the write cell by cell below. False, with nothing written, for any other list or when
+// the bytes do not fit there.
+bool write_list_gathered(UdsTable* list, UdsStream* s) {
+  constexpr size_t kColDef = 2 + 2 + 2 + 2 + 1;
+  constexpr size_t kCountedStrCap = 32767;  // the cap of udsio_write_string
+  if (s->kind != UDS_STREAM_FILE || s->failed || s->saveAsPrevious || list->next ||
+      !unnamed(list->cols[0]) || !unnamed(list->cols[1]))
+    return false;
+  size_t n = 4 + 2 * kColDef + 4;
+  for (int32_t i = 0; i < list->nslots; ++i) {
+    UdsRow row = list->slots[i];
+    if (!row) {
+      n += 4;
+      continue;
+    }
+    ValueKind kind = value_kind(static_cast<int32_t>(row[0]));
+    if (kind != ValueKind::kInteger && kind != ValueKind::kText) return false;
+    if (kind == ValueKind::kInteger) {
+      n += 12;
+      continue;
+    }
+    const char* text = reinterpret_cast<const char*>(row[1]);
+    size_t len = text ? std::strlen(text) : 0;
+    if (len > kCountedStrCap) return false;
+    n += 8 + 2 + len;
+  }
+  unsigned char* at = kvo_model_file_reserve(s->target, n);
+  if (!at) return false;
+  kvo_put_le32(at, 2);
+  at += 4;
+  for (int c = 0; c < 2; ++c) {
+    const UdsColumn& col = list->cols[c];
+    kvo_put_le16(at, col.type);
+    kvo_put_le16(at + 2, 0);
+    kvo_put_le16(at + 4, static_cast<uint16_t>(col.width));
+    kvo_put_le16(at + 6, 0);
+    at[8] = col.pad;
+    at += kColDef;
+  }
+  kvo_put_le32(at, static_cast<uint32_t>(list->nslots));
+  at += 4;
+  for (int32_t i = 0; i < list->nslots; ++i) {
+    UdsRow row = list->slots[i];
+    if (!row) {
+      kvo_put_le32(at, 0);
+      at += 4;
+      continue;
+    }
+    auto id = static_cast<int32_t>(row[0]);
+    kvo_put_le32(at, static_cast<uint32_t>(list->ncols));
+    kvo_put_le32(at + 4, static_cast<uint32_t>(id));
+    at += 8;
+    if (value_kind(id) == ValueKind::kInteger) {
+      kvo_put_le32(at, static_cast<uint32_t>(static_cast<int32_t>(row[1])));
+      at += 4;
+      continue;
+    }
+    const char* text = reinterpret_cast<const char*>(row[1]);
+    size_t len = text ? std::strlen(text) : 0;
+    kvo_put_le16(at, static_cast<uint16_t>(len));
+    if (len) std::memcpy(at + 2, text, len);
+    at += 2 + len;
+  }
+  kvo_model_file_commit(at);
+  return true;
+}
+
+}  // namespace
+
+std::string ColDomFileCheck(void) {
+  std::string problems;
+  for (int32_t id = 0; id < kKnownIds; ++id) {
+    uint8_t k = g_known_kinds[id].load(std::memory_order_relaxed);
+    if (k && static_cast<ValueKind>(k) != classify(id))
+      problems += "property " + std::to_string(id) + ": kept value kind differs\n";
+  }
+  return problems;
+}
+
 int ColDomValuesWrite(UdsTable* list, UdsStream* s) {
   if (!list) return uds_write(nullptr, s, nullptr);
+  if (s && list->ncols == 2 && write_list_gathered(list, s)) return 1;
   if (s && list->ncols == 2) {
     // The table form of the list, written directly with the file operations of its two
     // cells rather than by lending them to its columns for a general write.
@@ -536,7 +725,80 @@ void adopt_read_list(UdsTable* list) { g_list_adopted = ColDomValuesAdopt(list);
 
 }  // namespace
 
+namespace {
+
+// The columns a value list's rows are read with: those install_values and
+// install_old_values give a list read the general way (the ids as integers, the values
+// by their ids, freed by their ids when a row's read fails).
+UdsTable* list_reader(bool old_form) {
+  struct Reader {
+    UdsColumn cols[2] = {};
+    UdsTable table = {};
+    explicit Reader(UdsReadFn read_ids) {
+      cols[0].type = UDS_INT;
+      cols[0].read = read_ids;
+      cols[1].type = UDS_INT;
+      cols[1].read = read_value;
+      cols[1].free = [](UdsValue v, UdsRow row) {
+        ColDomValueFree(static_cast<int32_t>(row[0]), v);
+      };
+      table.ncols = 2;
+      table.cols = cols;
+      table.colCapacity = 2;
+    }
+  };
+  static Reader current(read_id), old(read_old_id);
+  return old_form ? &old.table : &current.table;
+}
+
+// Whether the rows of a list read in place can stay its rows: no holes and no repeated
+// ids (the conditions of ColDomValuesAdopt).
+bool list_adoptable(const UdsTable* list) {
+  constexpr int32_t kLongList = 64;
+  if (list->nslots > kLongList) return false;
+  for (int32_t i = 0; i < list->nslots; ++i) {
+    UdsRow row = list->slots[i];
+    if (!row) return false;
+    for (int32_t k = 0; k < i; ++k)
+      if (list->slots[k][0] == row[0]) return false;
+  }
+  return true;
+}
+
+// The rows of a list with holes or repeated ids moved into a new list in order, a later
+// value of an id replacing the earlier one; the list read goes.
+UdsTable* list_rebuilt(UdsTable* read) {
+  UdsTable* list = ColDomValuesNew();
+  int n = uds_get_nslots(read);
+  for (int i = 0; list && i < n; ++i)
+    if (UdsRow row = uds_row_by_index(read, i)) {
+      ColDomValuesPut(list, static_cast<int32_t>(row[0]), row[1]);
+      row[1] = 0;
+    }
+  uds_delete(read);
+  return list;
+}
+
+}  // namespace
+
 UdsTable* ColDomValuesReadForm(UdsStream* s, bool old_form) {
+  // A list of the usual two columns is read straight into a new list, without a
+  // descriptor array of its own.
+  if (uds_take_file_head(s, 2)) {
+    UdsTable* list = ColDomValuesNew();
+    if (!list) {
+      udsio_fail(s);
+      return nullptr;
+    }
+    if (!uds_read_rows_into(list, list_reader(old_form), s)) {
+      uds_delete(list);
+      return nullptr;
+    }
+    if (!list_adoptable(list)) return list_rebuilt(list);
+    ColDomValuesIndex(list);
+    coldom_lookup_cache_drop();
+    return list;
+  }
   g_list_adopted = false;
   UdsTable* read =
       uds_read_finished(s, old_form ? install_old_values : install_values, adopt_read_list);
@@ -551,15 +813,7 @@ UdsTable* ColDomValuesReadForm(UdsStream* s, bool old_form) {
   // The list read becomes the set's list; one with holes or repeated ids moves its rows into
   // a new list instead, whose operations free and copy values by their ids.
   if (adopted) return read;
-  UdsTable* list = ColDomValuesNew();
-  int n = uds_get_nslots(read);
-  for (int i = 0; list && i < n; ++i)
-    if (UdsRow row = uds_row_by_index(read, i)) {
-      ColDomValuesPut(list, static_cast<int32_t>(row[0]), row[1]);
-      row[1] = 0;
-    }
-  uds_delete(read);
-  return list;
+  return list_rebuilt(read);
 }
 
 // ---- Parents ----
@@ -651,6 +905,20 @@ ColDoms* ColDomsRead(UdsStream* s, HWND window, bool install, bool previous_form
   ColDoms* table = nullptr;
   if (previous_form) {
     table = read_previous(s, window);
+  } else if (uds_take_file_head(s, 7)) {
+    // The usual seven columns: the rows go straight into a table of the ordinary layout.
+    UdsTable* read = uds_create();
+    if (read) read->ncols = 7;
+    table = read ? ColDomsAdopt(read) : nullptr;
+    if (!table) {
+      uds_delete(read);
+      udsio_fail(s);
+    } else if (uds_read_rows_into(table, set_reader(), s)) {
+      ColDomsForEach(table, [](ColDom* set) {
+        g_pending.insert(set);
+        return true;
+      });
+    }
   } else if (UdsTable* read = uds_read_unshared(s, install_current)) {
     if (uds_get_ncols(read) != 7) {
       uds_delete(read);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "domains/coldom.h"
 
@@ -39,6 +40,10 @@ void ColDomResolveParent(ColDom* set, ColDoms* local, ColDoms* diagram);
 int ColDomValuesWrite(UdsTable* list, UdsStream* s);
 UdsTable* ColDomValuesRead(UdsStream* s);
 UdsTable* ColDomValuesReadForm(UdsStream* s, bool old_form);
+// Debug consistency check of what the file form keeps beside the sets: every property id
+// whose value kind is known must have the kind a fresh look at its type gives. One line
+// per problem, empty when consistent.
+std::string ColDomFileCheck(void);
 
 // A parent stored as a slot index (of the local table when parent_kind is 2), resolved by
 // ColDomsResolveParents.

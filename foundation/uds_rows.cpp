@@ -11,6 +11,7 @@
 #include "foundation/uds.h"
 #include "foundation/uds_internal.h"
 #include "foundation/uds_sort.h"
+#include "foundation/uds_stream.h"
 
 namespace {
 
@@ -511,4 +512,111 @@ int uds_GetTextVal(UdsTable* t, int i, const char** out, int n) {
   if (run > n) return -1;
   for (int c = 0; c < run; ++c) out[c] = reinterpret_cast<const char*>(row[c]);
   return 1;
+}
+
+// ---- Rows of tables of a known layout read from a model file ----
+
+int uds_take_file_head(UdsStream* s, int32_t ncols) {
+  const KvoModelFileWindow& w = kvo_model_file_in;
+  if (!s || s->failed || s->kind != UDS_STREAM_FILE || s->version < UDS_VERSION_LONG_INTS ||
+      s->target != w.file || ncols <= 0)
+    return 0;
+  const unsigned char* p = w.bytes + w.pos;
+  size_t avail = w.filled - w.pos;
+  if (avail < 4 || static_cast<int32_t>(kvo_get_le32(p)) != ncols) return 0;
+  // Each definition: type, counted name, width, counted format, pad.
+  constexpr size_t kMinDef = 2 + 2 + 2 + 2 + 1;
+  size_t at = 4;
+  for (int32_t c = 0; c < ncols; ++c) {
+    if (avail - at < kMinDef || kvo_get_le16(p + at) >= UDS_TYPE_COUNT) return 0;
+    size_t name_len = kvo_get_le16(p + at + 2);
+    if (avail - at < kMinDef + name_len) return 0;
+    size_t format_len = kvo_get_le16(p + at + 6 + name_len);
+    if (avail - at < kMinDef + name_len + format_len) return 0;
+    at += kMinDef + name_len + format_len;
+  }
+  kvo_model_file_in.pos += at;
+  return 1;
+}
+
+int uds_read_rows_into(UdsTable* t, UdsTable* reader, UdsStream* s) {
+  if (!t || !reader || !s || t->slots || t->ncols != reader->ncols) return udsio_fail(s);
+  int32_t nslots;
+  if (!udsio_read_int(s, &nslots) || nslots < 0) return udsio_fail(s);
+  long left = udsio_remaining(s);
+  if (left >= 0 && static_cast<size_t>(nslots) * static_cast<size_t>(udsio_int_size(s)) >
+                       static_cast<size_t>(left)) {
+    // A slot count beyond the end: the truncated-file message, as the general reader gives.
+    if (!s->failed && s->kind == UDS_STREAM_FILE) kvo_model_file_report_eof(s->target);
+    return udsio_fail(s);
+  }
+  if (nslots == 0) return 1;
+  t->slots = static_cast<UdsRow*>(
+      mem_alloc(MEM_MOVEABLE_ZEROINIT, static_cast<size_t>(nslots) * sizeof(UdsRow)));
+  if (!t->slots) return udsio_fail(s);
+  t->nslots = nslots;
+  for (int32_t i = 0; i < nslots; ++i)
+    if (!uds_read_row(reader, &t->slots[i], s)) return udsio_fail(s);
+  return 1;
+}
+
+// ---- Empty tables kept by their bytes ----
+
+UdsReadMark uds_read_mark(const UdsStream* s) {
+  const KvoModelFileWindow& w = kvo_model_file_in;
+  UdsReadMark mark;
+  mark.in_window = s && !s->failed && s->kind == UDS_STREAM_FILE && s->target == w.file;
+  mark.bytes = w.bytes;
+  mark.base = w.base;
+  mark.pos = w.pos;
+  return mark;
+}
+
+int uds_take_kept_empty(UdsStream* s, const UdsEmptyTableMemo* memo, intptr_t key, UdsTable** out) {
+  *out = nullptr;
+  const KvoModelFileWindow& w = kvo_model_file_in;
+  if (!memo->model || memo->key != key || !s || s->failed || s->kind != UDS_STREAM_FILE ||
+      s->target != w.file || w.filled - w.pos < memo->size ||
+      std::memcmp(w.bytes + w.pos, memo->bytes, memo->size) != 0)
+    return 0;
+  UdsTable* t = uds_create();
+  if (t) t->ncols = memo->model->ncols;
+  if (!t || !uds_set_shared_cols(t, t->ncols, memo->model->cols)) {
+    if (t) t->ncols = 0;
+    uds_delete(t);
+    return udsio_fail(s);
+  }
+  kvo_model_file_in.pos += memo->size;
+  *out = t;
+  return 1;
+}
+
+void uds_keep_empty(UdsEmptyTableMemo* memo, intptr_t key, const UdsReadMark& mark,
+                    const UdsStream* s, const UdsTable* read) {
+  const KvoModelFileWindow& w = kvo_model_file_in;
+  bool whole = mark.in_window && !udsio_failed(s) && w.file == s->target && w.bytes == mark.bytes &&
+               w.base == mark.base && w.pos > mark.pos;
+  bool plain = read && read->ncols > 0 && !read->next && read->nslots == 0 && !read->slots &&
+               !read->name && read->growBy == 0 && read->spare == 0 && read->blockLimit == 0 &&
+               read->user == 0 && read->holeHint == 0;
+  if (!whole || !plain) return;
+  size_t size = w.pos - mark.pos;
+  auto* bytes = static_cast<unsigned char*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, size));
+  UdsTable* model = bytes ? uds_create() : nullptr;
+  if (model) model->ncols = read->ncols;
+  if (!model || !uds_set_shared_cols(model, read->ncols, read->cols)) {
+    if (model) model->ncols = 0;
+    uds_delete(model);
+    mem_free(bytes);
+    return;
+  }
+  std::memcpy(bytes, mark.bytes + mark.pos, size);
+  uds_memo_clear(memo);
+  *memo = UdsEmptyTableMemo{bytes, size, model, key};
+}
+
+void uds_memo_clear(UdsEmptyTableMemo* memo) {
+  uds_delete(memo->model);
+  mem_free(memo->bytes);
+  *memo = UdsEmptyTableMemo{};
 }

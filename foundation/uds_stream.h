@@ -91,6 +91,44 @@ int uds_write_row(UdsTable* t, UdsRow row, UdsStream* s);
 // more values than the table has columns (message 165 shown).
 int uds_read_row(UdsTable* t, UdsRow* slot, UdsStream* s);
 
+// Reading many small tables of one known layout from a model file, without a column
+// descriptor array per table. uds_take_file_head takes the column count and definitions of
+// the next table when the count is ncols, every definition lies wholly in the load window
+// and every type is known (a model file of 4-byte integers): 1, or 0 with nothing taken
+// (the general reader then reads the table). uds_read_rows_into then reads the slot count
+// and rows into t, which has ncols columns and no slots, each row read with the columns of
+// reader (which also frees a row whose read fails); 0 with the stream failed on any
+// failure, the rows read so far left in t, whose own layout frees them.
+int uds_take_file_head(UdsStream* s, int32_t ncols);
+int uds_read_rows_into(UdsTable* t, UdsTable* reader, UdsStream* s);
+
+// The empty tables of a layout that many records hold (no physical properties, no
+// triggers), read once the general way and kept with the bytes they were read from: a
+// later table of the same bytes in the load window becomes a new empty table of the kept
+// layout without a read. The reader's result must depend on the bytes alone and on what
+// key stands for (the caller's DBMS, say).
+struct UdsEmptyTableMemo {
+  unsigned char* bytes = nullptr;  // heap copy of the table's bytes
+  size_t size = 0;
+  UdsTable* model = nullptr;  // an empty table holding the layout
+  intptr_t key = 0;
+};
+// Where the load window stands before a general read.
+struct UdsReadMark {
+  const unsigned char* bytes = nullptr;
+  size_t base = 0, pos = 0;
+  bool in_window = false;
+};
+UdsReadMark uds_read_mark(const UdsStream* s);
+// Takes the memo's table when the next bytes are its bytes: 1 with *out a new empty table,
+// 0 with nothing taken, or 0 with the stream failed when out of memory.
+int uds_take_kept_empty(UdsStream* s, const UdsEmptyTableMemo* memo, intptr_t key, UdsTable** out);
+// Keeps read (a table just read the general way from mark on) when it was read whole from
+// the same window and is empty, differing from a new table in its layout alone.
+void uds_keep_empty(UdsEmptyTableMemo* memo, intptr_t key, const UdsReadMark& mark,
+                    const UdsStream* s, const UdsTable* read);
+void uds_memo_clear(UdsEmptyTableMemo* memo);
+
 // The index reader's switch: while on, a table of 16 columns or more read from a stream
 // of a version below 230 reads columns 14 and 15 as plain integers and gets them zeroed.
 void uds_set_index_switch(int on);

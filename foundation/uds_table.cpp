@@ -123,17 +123,26 @@ UdsTable* uds_create(void) {
   return static_cast<UdsTable*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(UdsTable)));
 }
 
+namespace {
+
+void free_block(UdsTable* b) {
+  free_block_rows(b);
+  mem_free(b->slots);
+  free_descriptors(b);
+  mem_free(b->name);
+  mem_free(b);
+}
+
+}  // namespace
+
 void uds_delete(UdsTable* t) {
   if (!t) return;
-  std::vector<UdsTable*> blocks = blocks_of(t);
-  for (size_t k = blocks.size(); k-- > 0;) {  // the deepest block first
-    UdsTable* b = blocks[k];
-    free_block_rows(b);
-    mem_free(b->slots);
-    free_descriptors(b);
-    mem_free(b->name);
-    mem_free(b);
+  if (!t->next) {  // most tables are one block: no list of blocks to gather
+    free_block(t);
+    return;
   }
+  std::vector<UdsTable*> blocks = blocks_of(t);
+  for (size_t k = blocks.size(); k-- > 0;) free_block(blocks[k]);  // the deepest block first
 }
 
 void uds_delete_checked(UdsTable* t) { uds_delete(t); }

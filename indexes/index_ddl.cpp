@@ -103,9 +103,11 @@ AttributeRecord* member_column(UdsRow m) {
 
 // The derived name; without one from the name macro, the default "X<code><table>".
 hstring derived_name(UdsRow index, EntityRecord* table, DbmsId dbms, bool quote) {
-  hstring name = IndexGetName(index, 1, table, dbms, quote ? 1 : 0);
-  if (name && !kvostr_is_blank(name)) return name;
-  mem_free(name);
+  if (!IndexNameIsEmpty(index, quote ? 1 : 0)) {
+    hstring name = IndexGetName(index, 1, table, dbms, quote ? 1 : 0);
+    if (name && !kvostr_is_blank(name)) return name;
+    mem_free(name);
+  }
   hstring table_name = SchemaTableName(table, dbms);
   hstring fallback = XbaseDefaultIndexName(table_name ? table_name : "", IndexCode(index), dbms);
   mem_free(table_name);

@@ -13,12 +13,14 @@
 #include "foundation/handle_list.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
+#include "indexes/index_derive_state.h"
 #include "indexes/index_tables.h"
 #include "kelvo/reset.h"
 #include "model/att_column.h"
 #include "model/attribute.h"
 #include "model/key_groups.h"
 #include "model/key_migration.h"
+#include "model/model_hooks.h"
 #include "state/current_window.h"
 
 namespace {
@@ -251,10 +253,53 @@ void TableUpdateIndexes(EntityRecord* table, bool only_if_changed) {
   set_default_clustered(EntIndexTable(table));
 }
 
+namespace {
+
+// The states before and after a derivation, kept between calls for their storage.
+IndexDeriveState g_before, g_after;
+
+// Derives the table's indexes unless its state is one from which a derivation changed
+// nothing; then only what the derivation does beside its tables is done.
+// Whether the table's state is worth writing: it costs about what the derivation of a table
+// without key groups or relationships in which it is the child costs, so such a table is
+// simply derived.
+bool worth_a_state(const EntityRecord* table) {
+  if (table->key_groups) return true;
+  for (RelListHeader* list : {table->parent_rels, table->child_rels})
+    for (RelListNode* n = list ? list->first : nullptr; n; n = n->next)
+      if (n->rel && n->rel->child == table) return true;
+  return false;
+}
+
+void derive_unless_settled(EntityRecord* table) {
+  if (!worth_a_state(table)) {
+    IndexDeriveStateForget(table);
+    TableUpdateIndexes(table, false);
+    return;
+  }
+  DbmsId dbms = current_dbms();
+  bool described = IndexDeriveStateOf(table, dbms, g_before);
+  if (described && IndexDeriveStateIsKept(table, g_before)) {
+    EntClearAttMarks(table);
+    table->change &= static_cast<uint16_t>(~ENTC_KEYS);
+    return;
+  }
+  TableUpdateIndexes(table, false);
+  // A state is kept only once a derivation from it has changed nothing: a derivation that
+  // changed something may change more when it runs again (members renumbered once the
+  // rows of removed columns are gone).
+  if (described && IndexDeriveStateOf(table, dbms, g_after) && g_after == g_before)
+    IndexDeriveStateKeep(table, g_after);
+  else
+    IndexDeriveStateForget(table);
+}
+
+}  // namespace
+
 int TableHasIndexes(EntityRecord* table) {
   if (!table) return 0;
   // A generation run asks for the indexes of a table several times; its keys stay put.
-  if (!g_once_per_run || g_derived_in_run.insert(table).second) TableUpdateIndexes(table, false);
+  if (!g_once_per_run || g_derived_in_run.insert(table).second) derive_unless_settled(table);
   return uds_get_nrows(EntIndexTable(table)) > 0 ? 1 : 0;
 }
 

@@ -1,26 +1,42 @@
 // The file form of a table's index and member tables, and the physical-property lists of
 // files older than version 184.
+#include <algorithm>
+#include <unordered_map>
+
 #include "dbms/epp.h"
 #include "foundation/uds_stream.h"
 #include "indexes/index_tables.h"
+#include "kelvo/dbms.h"
+#include "kelvo/reset.h"
 #include "model/attribute.h"
 #include "state/current_window.h"
 
 namespace {
 
-// The member column of a row being written is its 0-based place in the table's list.
-EntityRecord* g_writing_table = nullptr;
+// The 0-based places of a table's columns in its list, for the member rows of a write.
+class ColumnPlaces {
+ public:
+  ColumnPlaces(const EntityRecord* table, int32_t members) : table_(table) {
+    if (members <= kWalked) return;
+    int i = 0;
+    for (AttributeRecord* a = EntFirstAtt(table); a; a = a->next, ++i) places_.emplace(a, i);
+  }
+  int32_t of(const AttributeRecord* column) const {
+    if (places_.empty()) {
+      int i = 0;
+      for (AttributeRecord* a = EntFirstAtt(table_); a; a = a->next, ++i)
+        if (a == column) return i;
+      return -1;
+    }
+    auto found = places_.find(column);
+    return found == places_.end() ? -1 : found->second;
+  }
 
-int att_position(const EntityRecord* table, const AttributeRecord* column) {
-  int i = 0;
-  for (AttributeRecord* a = EntFirstAtt(table); a; a = a->next, ++i)
-    if (a == column) return i;
-  return -1;
-}
-
-void write_member_column(UdsValue value, UdsStream* s, UdsRow) {
-  udsio_write_int32(s, att_position(g_writing_table, reinterpret_cast<AttributeRecord*>(value)));
-}
+ private:
+  static constexpr int32_t kWalked = 16;  // up to this many members walk the list
+  const EntityRecord* table_;
+  std::unordered_map<const AttributeRecord*, int32_t> places_;
+};
 
 void old_list_layout(UdsTable* t) {
   static const UdsColumnSpec kCols[] = {
@@ -33,6 +49,112 @@ void old_list_layout(UdsTable* t) {
     uds_set_col_type(t, c, kCols[c].type);
     uds_set_col_name(t, c, kCols[c].name);
   }
+}
+
+// The layout an index or member table read from a file takes, kept from the last such
+// table read the general way: it follows from the reader's install alone (which sets every
+// field a file gives) and, for the member table, the family of the current DBMS. A table of
+// that layout is read straight into a table sharing it.
+struct ReadLayout {
+  UdsTable* model = nullptr;  // an empty table holding the pooled layout
+  DbmsId dbms = 0;
+};
+ReadLayout g_index_layout, g_member_layout;
+
+void reset_layouts() {
+  for (ReadLayout* l : {&g_index_layout, &g_member_layout}) {
+    uds_delete(l->model);
+    *l = ReadLayout{};
+  }
+}
+const KvoResetRegistrar kReset(&reset_layouts);
+
+// Remembers the layout of a table just read the general way.
+void keep_layout(ReadLayout* layout, UdsTable* read, int32_t ncols, DbmsId dbms) {
+  if (!read || read->next || read->ncols != ncols) return;
+  UdsTable* model = uds_create();
+  if (!model) return;
+  model->ncols = ncols;
+  if (!uds_set_shared_cols(model, ncols, read->cols)) {
+    model->ncols = 0;
+    uds_delete(model);
+    return;
+  }
+  uds_delete(layout->model);
+  *layout = ReadLayout{model, dbms};
+}
+
+// The nested tables of index and member rows (physical properties of an index, properties
+// of a member) are mostly empty: each kind is kept by its bytes, for the DBMS and version
+// of the read, and the rows of a table of the kept layout read them through
+// read_nested_kept, which calls the layout's own read when the bytes differ.
+enum : int { kIndexEpps = 0, kMemberProps = 1, kNestedKinds = 2 };
+UdsEmptyTableMemo g_nested_memo[kNestedKinds];
+UdsReadFn g_nested_read[kNestedKinds];
+intptr_t g_nested_key = 0;
+
+void reset_nested() {
+  for (UdsEmptyTableMemo& m : g_nested_memo) uds_memo_clear(&m);
+}
+const KvoResetRegistrar kResetNested(&reset_nested);
+
+template <int kind>
+void read_nested_kept(UdsValue* out, UdsStream* s, UdsRow row) {
+  UdsTable* t = nullptr;
+  if (uds_take_kept_empty(s, &g_nested_memo[kind], g_nested_key, &t)) {
+    *out = reinterpret_cast<UdsValue>(t);
+    return;
+  }
+  *out = 0;
+  if (udsio_failed(s)) return;
+  UdsReadMark mark = uds_read_mark(s);
+  g_nested_read[kind](out, s, row);
+  uds_keep_empty(&g_nested_memo[kind], g_nested_key, mark, s, reinterpret_cast<UdsTable*>(*out));
+}
+
+// Reads the rows of t (of a kept layout) with its own columns, but for the nested table of
+// column nested, read through read_nested_kept<kind>.
+template <int kind>
+int read_rows_nested_kept(UdsTable* t, int nested, UdsStream* s) {
+  constexpr int32_t kMaxCols = std::max<int32_t>(IX_NCOLS, IM_NCOLS);
+  if (t->ncols > kMaxCols || !t->cols[nested].read) return uds_read_rows_into(t, t, s);
+  UdsColumn cols[kMaxCols];
+  std::copy_n(t->cols, t->ncols, cols);
+  g_nested_read[kind] = cols[nested].read;
+  cols[nested].read = read_nested_kept<kind>;
+  UdsTable reader{};
+  reader.ncols = t->ncols;
+  reader.cols = cols;
+  reader.colCapacity = t->ncols;
+  return uds_read_rows_into(t, &reader, s);
+}
+
+// Reads a table of install's layout; with a 4-byte model file of the current index form,
+// a table of the kept layout without handling its descriptors.
+UdsTable* read_index_table(UdsStream* s, UdsInstallFn install, ReadLayout* layout, int32_t ncols) {
+  DbmsId dbms = KelvoGetDBMS(kvo_current_window());
+  bool current_form = s->version >= UDS_VERSION_INDEX_COLUMNS;
+  if (current_form && layout->model && layout->dbms == dbms && uds_take_file_head(s, ncols)) {
+    UdsTable* t = uds_create();
+    if (t) t->ncols = ncols;
+    if (!t || !uds_set_shared_cols(t, ncols, layout->model->cols)) {
+      if (t) t->ncols = 0;
+      uds_delete(t);
+      udsio_fail(s);
+      return nullptr;
+    }
+    g_nested_key = static_cast<intptr_t>(dbms) << 16 | (s->version & 0xFFFF);
+    int read = ncols == IX_NCOLS ? read_rows_nested_kept<kIndexEpps>(t, IX_EPPS, s)
+                                 : read_rows_nested_kept<kMemberProps>(t, IM_PROPS, s);
+    if (!read) {
+      uds_delete(t);
+      return nullptr;
+    }
+    return t;
+  }
+  UdsTable* t = uds_read(s, install);
+  if (current_form && !udsio_failed(s)) keep_layout(layout, t, ncols, dbms);
+  return t;
 }
 
 }  // namespace
@@ -87,24 +209,44 @@ int TableIndexesWrite(EntityRecord* table, UdsStream* s) {
   return ok && !udsio_failed(s);
 }
 
+// The table form of the members, the member column written as the column's place in the
+// table's list; the members' own layout is left as it is (it is shared with every member
+// table).
 int IndexMembersWrite(EntityRecord* table, UdsTable* members, UdsStream* s) {
-  UdsWriteFn kept_write = nullptr;
-  if (members) kept_write = uds_set_col_write(members, IM_COLUMN, write_member_column);
-  EntityRecord* outer = g_writing_table;
-  g_writing_table = table;
-  int ok = uds_write(members, s, nullptr);
-  g_writing_table = outer;
-  if (members) uds_set_col_write(members, IM_COLUMN, kept_write);
-  return ok;
+  if (!s) return 0;
+  if (!members || members->ncols <= IM_COLUMN) return uds_write(members, s, nullptr);
+  udsio_write_int32(s, members->ncols);
+  for (int32_t c = 0; c < members->ncols; ++c) uds_write_col_def(&members->cols[c], s);
+  int32_t count = 0;
+  for (UdsTable* b = members; b && b->nslots > 0; b = b->next) count += b->nslots;
+  udsio_write_int32(s, count);
+  ColumnPlaces places(table, count);
+  for (UdsTable* b = members; b && b->nslots > 0 && !udsio_failed(s); b = b->next)
+    for (int32_t i = 0; i < b->nslots; ++i) {
+      UdsRow row = b->slots[i];
+      if (!row) {
+        udsio_write_int32(s, 0);
+        continue;
+      }
+      udsio_write_int32(s, b->ncols);
+      for (int32_t c = 0; c < b->ncols; ++c)
+        if (c == IM_COLUMN)
+          udsio_write_int32(s, places.of(reinterpret_cast<AttributeRecord*>(row[c])));
+        else
+          uds_write_value(b, c, row[c], s, row);
+    }
+  return !udsio_failed(s);
 }
 
 int TableIndexesRead(EntityRecord* table, UdsStream* s) {
   if (!table || !s) return 0;
   int kept = uds_get_index_switch();
   uds_set_index_switch(1);
-  UdsTable* indexes = uds_read(s, IndexUdsSetLayout);
+  UdsTable* indexes = read_index_table(s, IndexUdsSetLayout, &g_index_layout, IX_NCOLS);
   uds_set_index_switch(kept);
-  UdsTable* members = udsio_failed(s) ? nullptr : uds_read(s, IndexMemberUdsSetLayout);
+  UdsTable* members =
+      udsio_failed(s) ? nullptr
+                      : read_index_table(s, IndexMemberUdsSetLayout, &g_member_layout, IM_NCOLS);
   if (udsio_failed(s)) {
     uds_delete(indexes);
     uds_delete(members);

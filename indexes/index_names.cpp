@@ -28,22 +28,41 @@ bool in_progress(UdsRow row) {
 
 }  // namespace
 
-hstring IndexGetExpandedName(UdsRow row, int expand, EntityRecord* table, const void* subject_area,
-                             DbmsId dbms, int quote, const char* key_type_text,
-                             const char* key_group_text) {
+namespace {
+
+// The stored name of the row; a blank one is dropped.
+char* stored_name(UdsRow row) {
   char* stored = row ? uds_GetText(kIndexName, row) : nullptr;
   if (stored && kvostr_is_blank(stored)) {
     udsrow_set_string_col(row, kIndexName, nullptr);
     stored = nullptr;
   }
+  return stored;
+}
+
+const char* name_macro() {
+  return reinterpret_cast<const char*>(
+      KelvoGetWindowProp(kvo_current_window(), kIndexNameMacroSlot));
+}
+
+}  // namespace
+
+bool IndexNameIsEmpty(UdsRow row, int quote) {
+  if (stored_name(row)) return false;
+  return in_progress(row) || (!name_macro() && !quote);
+}
+
+hstring IndexGetExpandedName(UdsRow row, int expand, EntityRecord* table, const void* subject_area,
+                             DbmsId dbms, int quote, const char* key_type_text,
+                             const char* key_group_text) {
+  char* stored = stored_name(row);
   if (!expand) return stored;
   hstring name = nullptr;
   if (stored) {
     name = kvostr_dup(stored);
   } else {
     if (in_progress(row)) return nullptr;
-    const char* macro = reinterpret_cast<const char*>(
-        KelvoGetWindowProp(kvo_current_window(), kIndexNameMacroSlot));
+    const char* macro = name_macro();
     // Without a macro the expansion is empty, and so is its legal form unquoted.
     if (!macro && !quote) return kvostr_dup("");
     rows_in_progress().push_back(row);

@@ -11,6 +11,11 @@
 // IndexGetExpandedName and IndexGetName are exported (kelvo/indexes.h); a derivation
 // re-entered for the same row yields no name.
 
+// Whether IndexGetName(row, 1, ..., quote) gives no name or an empty one, found without
+// making it: no stored name (a blank one is dropped, as IndexGetName drops it), and no
+// name macro to expand without quoting, or the row's name being derived already.
+bool IndexNameIsEmpty(UdsRow row, int quote);
+
 // The logical name of the index's key group with the default names of unnamed groups (a
 // new string), as the key-group macro asks for it.
 inline hstring IndexGetLogicalName(UdsRow row, const EntityRecord*) {

@@ -264,15 +264,43 @@ void IndexMemberUdsSetLayout(UdsTable* t) {
   uds_set_col_read(t, IM_LINK, uds_read_nothing);
 }
 
-UdsTable* IndexUdsCreate(void) {
+namespace {
+
+// A new table takes the pooled descriptors of a layout made once: made column by column,
+// the 22 index columns cost more than everything else a new table needs. A table that
+// cannot share them makes its own.
+UdsTable* create_with_layout(UdsTable*& model, int ncols, void (*set_layout)(UdsTable*)) {
   UdsTable* t = uds_create();
-  IndexUdsSetLayout(t);
+  if (!t) return nullptr;
+  if (!model) {
+    model = uds_create();
+    if (model) uds_reserve_cols(model, ncols);  // no spare descriptor, which the pool refuses
+    set_layout(model);
+    if (model && (model->ncols != ncols || !uds_share_cols(model))) {
+      uds_delete(model);
+      model = nullptr;
+    }
+  }
+  t->ncols = ncols;
+  if (!model || !uds_set_shared_cols(t, ncols, model->cols)) {
+    t->ncols = 0;
+    set_layout(t);
+  }
   return t;
 }
+
+// The layouts, made at their first use; the member layout differs for xBase targets.
+UdsTable* g_index_layout = nullptr;
+UdsTable* g_member_layouts[2] = {};
+
+}  // namespace
+
+UdsTable* IndexUdsCreate(void) {
+  return create_with_layout(g_index_layout, IX_NCOLS, IndexUdsSetLayout);
+}
 UdsTable* IndexMemberUdsCreate(void) {
-  UdsTable* t = uds_create();
-  IndexMemberUdsSetLayout(t);
-  return t;
+  return create_with_layout(g_member_layouts[dbms_is_xbase(current_dbms()) ? 1 : 0], IM_NCOLS,
+                            IndexMemberUdsSetLayout);
 }
 
 UdsTable* IndexMemberPropTableCreate(void) {

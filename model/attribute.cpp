@@ -18,6 +18,7 @@
 #include "model/entity_record.h"
 #include "model/key_groups.h"
 #include "model/key_migration.h"
+#include "model/model_delete.h"
 #include "model/model_hooks.h"
 #include "model/model_indexes.h"
 #include "model/model_text.h"
@@ -602,9 +603,12 @@ void AttDelete(EntityRecord* entity, AttributeRecord* att) {
     }
     if (a->parent_att == att) a->parent_att = nullptr;
   };
-  for_each_child_att(entity, forget);
-  for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next)
-    if (a != att && a->parent_att == att) a->parent_att = nullptr;
+  // A teardown frees every record together: none is left to read these caches.
+  if (!ModelTeardownActive()) {
+    for_each_child_att(entity, forget);
+    for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next)
+      if (a != att && a->parent_att == att) a->parent_att = nullptr;
+  }
   if (ColDom* local = AttGetOwnColDom(att)) {
     // The override belongs to this attribute alone: out of its entity's table, or freed
     // directly when it is in none.

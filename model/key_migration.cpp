@@ -901,14 +901,22 @@ void EntDeleteMarkedByPath(EntityRecord* entity, const EntityRecord* start, cons
   if (!entity) return;
   if (entity->kind != ENT_INDEPENDENT && entity->kind != ENT_DEPENDENT && entity->kind != ENT_VIEW)
     return;
+  // The walk keeps the record before each attribute, so that a deleted one is unlinked
+  // where it stands instead of through a search of the list for it.
+  AttributeRecord* prev = entity->atts;
   for (AttributeRecord* a = EntFirstAtt(entity); a;) {
     AttributeRecord* next = a->next;
     AttNameDictItem* item = a->name_item;
     bool marked = item && (item->mark == 1 || (item->mark == 2 && entity != start));
     if (marked && AttPathEndsWith(a->path, path)) {
       if (AttIsFromRecursiveRel(a, nullptr)) AttPendingTextRemove(a, entity);
-      EntUnlinkAtt(entity, a);
+      prev->next = next;
+      a->next = nullptr;
+      AttIndexUnlinked(entity, a);
+      ModelCopiesLag(kvo_current_window());
       AttDelete(entity, a);
+    } else {
+      prev = a;
     }
     a = next;
   }

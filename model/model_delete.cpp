@@ -1,15 +1,18 @@
 // Deletion of model records.
 #include "model/model_delete.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "domains/coldoms.h"
 #include "foundation/memory.h"
+#include "kelvo/reset.h"
 #include "kelvo/window_props.h"
 #include "model/att_copy_index.h"
 #include "model/att_list_text.h"
 #include "model/att_name_dict.h"
 #include "model/attribute.h"
+#include "model/entity_access.h"
 #include "model/entity_record.h"
 #include "model/id_counters.h"
 #include "model/key_groups.h"
@@ -26,6 +29,93 @@
 #include "state/diagram_services.h"
 
 namespace {
+
+// Set while ModelDeleteAllEntities takes the whole model: every record goes, so no key is
+// re-migrated, no copy cascades through the entities below and no record forgets its
+// pointers to another (both go in the same teardown); only what each record owns is freed.
+bool g_teardown = false;
+void reset_teardown() { g_teardown = false; }
+const KvoResetRegistrar kResetTeardown(&reset_teardown);
+
+// The attributes of every entity, gathered by the pass before a teardown: with each
+// entity's attributes known by address, the next entity's records are asked for while one
+// goes, instead of being reached one by one along its list. The entities go in list
+// order (a nested deletion only takes some out of it), so a cursor finds each one's span.
+struct TeardownPlan {
+  struct Span {
+    const EntityRecord* entity;
+    size_t begin, end;
+  };
+  std::vector<AttributeRecord*> atts;
+  std::vector<Span> spans;
+  size_t cursor = 0;
+
+  void prefetch(const EntityRecord* entity) {
+    if (!entity) return;
+    __builtin_prefetch(entity);
+    size_t at = cursor;
+    while (at < spans.size() && spans[at].entity != entity) ++at;
+    if (at == spans.size()) return;  // not ahead of the cursor: nothing to ask for
+    cursor = at;
+    for (size_t i = spans[at].begin; i < spans[at].end; ++i) __builtin_prefetch(atts[i]);
+  }
+};
+
+// Before a teardown, every attribute whose name item another entity owns gives up its
+// claim on the item: the owner's records may free the item before this one goes.
+TeardownPlan plan_teardown(HWND window) {
+  TeardownPlan plan;
+  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) {
+    size_t begin = plan.atts.size();
+    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) plan.atts.push_back(a);
+    size_t end = plan.atts.size();
+    for (size_t i = begin; i < end; ++i) __builtin_prefetch(plan.atts[i]->name_item);
+    for (size_t i = begin; i < end; ++i) {
+      AttributeRecord* a = plan.atts[i];
+      if (a->name_item && a->name_item->owner_id != e->id) {
+        AttNameDictRelease(e->id, a->name_item);
+        a->name_item = nullptr;
+      }
+    }
+    plan.spans.push_back({e, begin, end});
+  }
+  return plan;
+}
+
+// In a teardown the entity's table of property sets goes whole, with the local sets of
+// its attributes in it: those attributes leave their sets to the table instead of taking
+// each out of it alone. The attributes' blocks and the sets are asked for together first:
+// each is a block of its own somewhere in the heap, and the memory system fetches them
+// side by side instead of one miss after another as the frees reach them.
+void leave_local_sets_to_table(EntityRecord* entity) {
+  std::vector<AttributeRecord*> atts;
+  for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) atts.push_back(a);
+  for (AttributeRecord* a : atts) {
+    __builtin_prefetch(a->path);
+    __builtin_prefetch(a->property_set);
+    __builtin_prefetch(a->display);
+    __builtin_prefetch(a->name_item);
+  }
+  ColDoms* table = TableGetColDomsIfAny(entity);
+  if (!table) return;
+  std::vector<ColDom*> rows;
+  ColDomsForEach(table, [&](ColDom* set) {
+    rows.push_back(set);
+    return true;
+  });
+  ColDomsPrefetch(rows.data(), static_cast<int>(rows.size()));
+  std::sort(rows.begin(), rows.end());
+  for (AttributeRecord* a : atts) {
+    ColDom* local = AttGetOwnColDom(a);
+    if (local && local->owner == a && std::binary_search(rows.begin(), rows.end(), local))
+      a->property_set = nullptr;
+  }
+}
+
+// The debug consistency check after a step; a teardown is checked once, at its end.
+void step_check(HWND window) {
+  if (!g_teardown) ModelIndexesStepCheck(window);
+}
 
 EntityRecord* deletion_guard(HWND window) {
   return reinterpret_cast<EntityRecord*>(GetWindowProp(window, WP_DELETION_GUARD));
@@ -134,8 +224,10 @@ void RelationshipDelete(HWND window, RelationshipRecord* rel, bool delete_associ
   EntityRecord* assoc = rel->assoc_entity;
   EntRemoveRelRef(parent, rel, true);
   EntRemoveRelRef(child, rel, false);
-  EntRemoveRelAtts(child, rel->id);
-  forget_rel(child, rel);
+  if (!g_teardown) {
+    EntRemoveRelAtts(child, rel->id);
+    forget_rel(child, rel);
+  }
   prev->next = rel->next;
   ModelIndexRelUnlinked(window, prev, rel);
   if (rel->kind == REL_MANY_TO_MANY && assoc) {
@@ -153,18 +245,18 @@ void RelationshipDelete(HWND window, RelationshipRecord* rel, bool delete_associ
     delete_guarded(window, parent);
     RelationshipFree(rel);
     UpdateChildType(child);
-    ModelIndexesStepCheck(window);
+    step_check(window);
     return;
   }
   if (child && EntTypeIsSubtypeSymbol(child->kind) && child != guard) {
     delete_guarded(window, child);
     RelationshipFree(rel);
-    ModelIndexesStepCheck(window);
+    step_check(window);
     return;
   }
   RelationshipFree(rel);
   UpdateChildType(child);
-  ModelIndexesStepCheck(window);
+  step_check(window);
 }
 
 void EntityDelete(HWND window, EntityRecord* entity, bool delete_associated) {
@@ -181,7 +273,7 @@ void EntityDelete(HWND window, EntityRecord* entity, bool delete_associated) {
   free_string(&entity->data_text);
   free_string(&entity->table_name);
   EntFreeForeignTables(entity);
-  if (entity->kind == ENT_INDEPENDENT || entity->kind == ENT_DEPENDENT)
+  if (!g_teardown && (entity->kind == ENT_INDEPENDENT || entity->kind == ENT_DEPENDENT))
     EntUpdateAttsFromText(entity, "", "");
 
   prev->next = entity->next;
@@ -210,6 +302,7 @@ void EntityDelete(HWND window, EntityRecord* entity, bool delete_associated) {
   // Attributes the passes above could not reach (view columns, or copies whose paths no
   // longer name a relationship of this entity) go with the list.
   EntFreeKeyGroups(entity);
+  if (g_teardown) leave_local_sets_to_table(entity);
   AttIndexForget(entity);
   while (AttributeRecord* att = EntFirstAtt(entity)) {
     entity->atts->next = att->next;
@@ -228,16 +321,23 @@ void EntityDelete(HWND window, EntityRecord* entity, bool delete_associated) {
   ModelResortForget(entity);
   mem_free(entity);
   SetWindowProp(kvo_current_window(), WP_MODIFIED, 1);
-  ModelIndexesStepCheck(window);
+  step_check(window);
 }
+
+bool ModelTeardownActive(void) { return g_teardown; }
 
 void ModelDeleteAllEntities(HWND window) {
   EntityRecord* root = DiagramEntityRoot(window);
+  TeardownPlan plan = plan_teardown(window);
+  g_teardown = true;
+  if (root) plan.prefetch(root->next);
   while (EntityRecord* first = root ? root->next : nullptr) {
+    plan.prefetch(first->next);
     SetWindowProp(window, WP_DELETION_GUARD, reinterpret_cast<intptr_t>(first));
     EntityDelete(window, first, true);
     if (root->next == first) break;  // cannot happen: the first record is always in the list
   }
+  g_teardown = false;
   SetWindowProp(window, WP_DELETION_GUARD, 0);
   if (root) root->next = nullptr;
   ModelIndexesRebuild(window);

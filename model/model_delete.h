@@ -24,5 +24,8 @@ void RelDeleteList(HWND window, RelListHeader* list);
 void DiagramClearSelectedObject(const void* record);
 // Deletes every entity of the window, and so every relationship.
 void ModelDeleteAllEntities(HWND window);
+// True while ModelDeleteAllEntities runs: the records go all together, so a deletion
+// frees only what each owns and leaves the records still to go as they are.
+bool ModelTeardownActive(void);
 // Frees the whole model and the per-diagram tables of the window.
 void ModelFree(HWND window);

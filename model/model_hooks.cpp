@@ -28,6 +28,7 @@ void EntFreeForeignTables(EntityRecord* entity) {
   uds_delete(static_cast<UdsTable*>(entity->index_member_table));
   entity->index_table = nullptr;
   entity->index_member_table = nullptr;
+  IndexDeriveStateForget(entity);
   uds_delete(static_cast<UdsTable*>(entity->synonyms));
   entity->synonyms = nullptr;
 }

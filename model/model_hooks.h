@@ -35,6 +35,11 @@ void ViewRelMigrate(RelationshipRecord* rel);
 void IndexMembersDeleteForColumn(EntityRecord* table, AttributeRecord* att);
 void NoteLinksDeleteForObject(void* object);
 void EntFreeForeignTables(EntityRecord* entity);
+// What the index subsystem keeps of a table to leave out derivations that would change
+// nothing, dropped with the table; and the check of each derivation it would leave out
+// (the derivation run on copies and compared): problems one a line, or an empty string.
+void IndexDeriveStateForget(const EntityRecord* table);
+std::string IndexDerivationsCheck(HWND window);
 void RelFreeForeignData(RelationshipRecord* rel);
 // The per-diagram tables of other subsystems that the model teardown removes.
 void ModelFreeForeignTables(HWND window);

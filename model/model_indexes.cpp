@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "domains/coldom.h"
+#include "domains/coldom_file.h"
 #include "kelvo/reset.h"
 #include "model/att_copy_index.h"
 #include "model/att_name_dict.h"
@@ -585,9 +586,12 @@ void ModelMarkForget(AttNameDictItem* item) { g_marked.erase(item); }
 std::string ModelIndexesCheck(HWND window) {
   std::ostringstream problems;
   // The property sets' value-list summaries and lookup memo, whatever is indexed here.
-  problems << ColDomLookupCacheCheck() << ColDomsCheck(ColDomsGetIfAny(window));
+  problems << ColDomLookupCacheCheck() << ColDomFileCheck()
+           << ColDomsCheck(ColDomsGetIfAny(window));
   for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
     problems << ColDomsCheck(TableGetColDomsIfAny(e));
+  // Each table whose index derivation would be left out, derived on copies and compared.
+  problems << IndexDerivationsCheck(window);
   auto it = g_windows.find(window);
   if (it == g_windows.end()) return problems.str();  // nothing indexed yet: a fresh build is exact
   WindowIndexes& ix = it->second;

@@ -21,15 +21,32 @@ ColDom* ColDomNew(ColDoms* table, int32_t kind, ColDom* parent) {
 
 bool ColDomsRemove(ColDoms* table, ColDom* set) {
   if (!table || !set) return false;
-  int32_t index = uds_row_index(table, ColDomRow(set));
-  if (index < 0) return false;
-  ColDom* parent = set->parent == set ? nullptr : set->parent;
-  ColDomsForEach(table, [&](ColDom* other) {
-    if (other->parent == set) other->parent = parent;
-    return true;
-  });
+  // One pass over the slots finds the set's slot and whether any set inherits from it (a
+  // local override, the usual set removed, has no heirs), instead of a pass for each and
+  // a walk of the blocks for every slot.
+  UdsRow row = ColDomRow(set);
+  UdsTable* holder = nullptr;
+  UdsRow* slot = nullptr;
+  bool inherited = false;
+  for (UdsTable* b = table; b && b->nslots > 0; b = b->next)
+    for (int32_t i = 0; i < b->nslots; ++i) {
+      UdsRow r = b->slots[i];
+      if (r == row && !slot) {
+        holder = b;
+        slot = &b->slots[i];
+      }
+      if (r && ColDomOfRow(r)->parent == set) inherited = true;
+    }
+  if (!slot) return false;
+  if (inherited) {
+    ColDom* parent = set->parent == set ? nullptr : set->parent;
+    ColDomsForEach(table, [&](ColDom* other) {
+      if (other->parent == set) other->parent = parent;
+      return true;
+    });
+  }
   ColDomLookupCacheDrop();
-  uds_delete_row_at(table, index);
+  uds_row_delete(holder, slot);
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "foundation/memory.h"
+#include "kelvo/reset.h"
 #include "render/font_table.h"
 #include "state/current_window.h"
 
@@ -34,7 +35,21 @@ int object_slot(int group) {
   }
 }
 
-const DiagramFontTable* defaults_table() { return FontTableOf(kvo_current_window()); }
+// The defaults table of a window held by TextParamsHoldDefaults.
+struct DefaultsHold {
+  HWND window = nullptr;
+  const DiagramFontTable* table = nullptr;
+  int depth = 0;
+};
+DefaultsHold g_hold;
+void reset_hold() { g_hold = DefaultsHold{}; }
+const KvoResetRegistrar kReset(&reset_hold);
+
+const DiagramFontTable* defaults_table() {
+  HWND window = kvo_current_window();
+  if (g_hold.window && window == g_hold.window) return g_hold.table;
+  return FontTableOf(window);
+}
 
 int16_t group_font(const DiagramFontTable* t, int group) {
   return t ? t->group_fonts[group] : static_cast<int16_t>(-1);
@@ -69,6 +84,16 @@ int TextParamsGroupOfKind(int kind) {
     default:
       return 0;
   }
+}
+
+void TextParamsHoldDefaults(HWND window) {
+  if (g_hold.depth++ > 0) return;
+  g_hold.window = window;
+  g_hold.table = window ? FontTableOf(window) : nullptr;
+}
+
+void TextParamsReleaseDefaults(void) {
+  if (g_hold.depth > 0 && --g_hold.depth == 0) g_hold = DefaultsHold{};
 }
 
 uint64_t TextParamsChanges(void) { return g_text_changes; }

@@ -31,6 +31,12 @@ int TextParamsGroupOfKind(int kind);
 uint64_t TextParamsChanges(void);
 void TextParamsNoteChange(void);
 
+// Between the two calls, records made while window is current take their defaults from the
+// font table window has at the hold, looked up once: for a reader that makes thousands of
+// records (a model file's load) and replaces no font table meanwhile. Holds nest.
+void TextParamsHoldDefaults(HWND window);
+void TextParamsReleaseDefaults(void);
+
 TextParams* TextParamsAlloc(void);
 // A new record with the defaults of kind; null when the allocation fails.
 TextParams* TextParamsNew(int kind);

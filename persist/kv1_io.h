@@ -7,7 +7,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
+#include "foundation/counted_str.h"
 #include "foundation/hstring.h"
 #include "foundation/model_file_io.h"
 #include "kelvo/persist.h"
@@ -39,6 +41,20 @@ inline int kv1_put_u32(intptr_t file, uint32_t v) {
   unsigned char b[4];
   kvo_put_le32(b, v);
   return kv1_put_bytes(file, b, 4);
+}
+// A counted string: its length in two bytes and its bytes, the length capped as
+// kvoFileWriteCountedStr caps it; gathered in place when there is room.
+inline int kv1_put_counted(intptr_t file, const char* text) {
+  constexpr size_t kCap = 32767;
+  size_t len = text ? std::strlen(text) : 0;
+  if (len <= kCap)
+    if (unsigned char* at = kvo_model_file_reserve(file, 2 + len)) {
+      kvo_put_le16(at, static_cast<uint16_t>(len));
+      if (len) std::memcpy(at + 2, text, len);
+      kvo_model_file_commit(at + 2 + len);
+      return 1;
+    }
+  return kvoFileWriteCountedStr(file, text);
 }
 
 // A file being read.

@@ -26,6 +26,7 @@
 #include "model/lookups.h"
 #include "model/model_delete.h"
 #include "model/model_indexes.h"
+#include "model/text_params.h"
 #include "persist/kv1_format.h"
 #include "render/font_table.h"
 #include "state/current_window.h"
@@ -331,13 +332,17 @@ int KV1ReadModel(HWND window, const char* path, int* changed) {
   }
   if (ok && in.version >= 184) ok = dpo_uds_read_into_model(window, &s) && !udsio_failed(&s);
   if (ok) {
+    // The records read make their display parameters with the defaults of the font table
+    // just read, which stays while they are read.
+    TextParamsHoldDefaults(window);
     intptr_t unique = GetWindowProp(window, 92);
     SetWindowProp(window, 92, 0);
     ok = KV1ReadEntities(window, &in, &s);
     SetWindowProp(window, 92, unique);
     AttNameDictFreeIndex();
+    if (ok) ok = KV1ReadRels(window, &in, &s, &dropped);
+    TextParamsReleaseDefaults();
   }
-  if (ok) ok = KV1ReadRels(window, &in, &s, &dropped);
   if (ok) ok = ModelIdCountersRead(&in, window);
   if (ok && in.version >= 182) {
     ViewMgrStream record{0, in.version, 0, fd, 0};

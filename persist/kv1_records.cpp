@@ -15,10 +15,12 @@
 #include "indexes/index_tables.h"
 #include "indexes/synonyms.h"
 #include "indexes/udp_list.h"
+#include "kelvo/dbms.h"
 #include "kelvo/domains.h"
 #include "kelvo/foundation.h"
 #include "kelvo/model.h"
 #include "kelvo/render.h"
+#include "kelvo/reset.h"
 #include "kelvo/udp.h"
 #include "model/att_name_dict.h"
 #include "model/attribute.h"
@@ -35,6 +37,7 @@
 #include "model/text_params.h"
 #include "persist/kv1_format.h"
 #include "persist/kv1_neighbours.h"
+#include "state/current_window.h"
 #include "state/window_props.h"
 #include "templates/triggers.h"
 
@@ -67,7 +70,7 @@ void set_words(TextParams* p, int32_t version, int32_t font, int32_t second) {
 
 int put_i32(intptr_t file, int32_t v) { return kv1_put_u32(file, static_cast<uint32_t>(v)); }
 int put_i16(intptr_t file, int32_t v) { return kv1_put_u16(file, static_cast<uint16_t>(v)); }
-int put_str(intptr_t file, const char* text) { return kvoFileWriteCountedStr(file, text); }
+int put_str(intptr_t file, const char* text) { return kv1_put_counted(file, text); }
 
 const char* text_of(const TextParams* p) { return p ? p->string : nullptr; }
 
@@ -133,8 +136,78 @@ int32_t property_set_index(const EntityRecord* e, const AttributeRecord* att,
   return index > 0x7FFF ? -1 : index;
 }
 
+// The place of a view column's source column in its table's list; -1 when it is not there.
+int32_t source_index(const AttributeRecord* att) {
+  int32_t n = 0;
+  for (AttributeRecord* a = EntFirstAtt(att->source_table); a; a = a->next, ++n)
+    if (a == att->source_column) return n;
+  return -1;
+}
+
+// An attribute record of the current form put among the save's gathered bytes in one
+// piece, the same bytes as field by field below; false, with nothing written, when they do
+// not fit there (or a text is longer than a counted string holds).
+bool write_attribute_gathered(intptr_t file, const EntityRecord* e, const AttributeRecord* att,
+                              const char* groups, const WriteState& ws) {
+  constexpr size_t kCap = 32767;
+  const char* texts[3] = {att->path, groups, att->last_db_col_name};
+  size_t lens[3];
+  size_t n = 42;
+  for (int i = 0; i < 3; ++i) {
+    lens[i] = texts[i] ? std::strlen(texts[i]) : 0;
+    if (lens[i] > kCap) return false;
+    n += lens[i];
+  }
+  int32_t view_type = att->view_col_type == 1 && !att->source_table ? 0 : att->view_col_type;
+  if (view_type == 1) n += 12;
+  unsigned char* at = kvo_model_file_reserve(file, n);
+  if (!at) return false;
+  auto u16 = [&at](int32_t v) {
+    kvo_put_le16(at, static_cast<uint16_t>(v));
+    at += 2;
+  };
+  auto u32 = [&at](uint32_t v) {
+    kvo_put_le32(at, v);
+    at += 4;
+  };
+  auto text = [&](int i) {
+    u16(static_cast<int32_t>(lens[i]));
+    if (lens[i]) std::memcpy(at, texts[i], lens[i]);
+    at += lens[i];
+  };
+  u32(static_cast<uint32_t>(att->name_item->name_id));
+  u16(att->key_kind);
+  text(0);
+  text(1);
+  u32(0);  // note links: none
+  u16(att->logical_pos);
+  u16(att->physical_pos);
+  u32(static_cast<uint32_t>(att->column_id));
+  text(2);
+  u16(property_set_index(e, att, ws));
+  u16(0);  // client properties: none
+  u16(font_word(att->display));
+  u16(second_word(att->display));
+  u32(static_cast<uint32_t>(att->persistent_id));
+  u32(att->flags);
+  u16(view_type);
+  if (view_type == 1) {
+    u32(static_cast<uint32_t>(att->source_table->id));
+    u32(static_cast<uint32_t>(source_index(att)));
+    u32(static_cast<uint32_t>(att->view_rel ? att->view_rel->id : -1));
+  }
+  kvo_model_file_commit(at);
+  return true;
+}
+
 int write_attribute(intptr_t file, UdsStream* s, const EntityRecord* e, const AttributeRecord* att,
                     bool prev, const WriteState& ws) {
+  if (!prev) {
+    hstring groups = KeyGroupMarkerText(att, att->owner, false, false, false);
+    bool written = write_attribute_gathered(file, e, att, groups, ws);
+    mem_free(groups);
+    if (written) return 1;
+  }
   int ok = put_i32(file, att->name_item->name_id) && put_i16(file, att->key_kind) &&
            put_str(file, att->path);
   // The previous version keeps names, definition and note in the record, not in the set.
@@ -162,10 +235,7 @@ int write_attribute(intptr_t file, UdsStream* s, const EntityRecord* e, const At
   int32_t view_type = att->view_col_type == 1 && !att->source_table ? 0 : att->view_col_type;
   ok = ok && put_i16(file, view_type);
   if (ok && view_type == 1) {
-    int32_t index = -1, n = 0;
-    for (AttributeRecord* a = EntFirstAtt(att->source_table); a; a = a->next, ++n)
-      if (a == att->source_column) index = n;
-    ok = put_i32(file, att->source_table->id) && put_i32(file, index) &&
+    ok = put_i32(file, att->source_table->id) && put_i32(file, source_index(att)) &&
          put_i32(file, att->view_rel ? att->view_rel->id : -1);
   }
   return ok;
@@ -522,6 +592,28 @@ bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, boo
   return true;
 }
 
+// The empty physical-property and trigger tables most records hold, each kind kept by
+// its bytes (for the current DBMS and the file's version, by which the bytes are read).
+UdsEmptyTableMemo g_epps_memo, g_triggers_memo;
+void reset_memos() {
+  uds_memo_clear(&g_epps_memo);
+  uds_memo_clear(&g_triggers_memo);
+}
+const KvoResetRegistrar kResetMemos(&reset_memos);
+
+// Reads a table through read (false on a failed read), or takes the memo's empty table.
+template <class Read>
+bool read_table_kept(UdsStream* s, UdsEmptyTableMemo* memo, UdsTable** out, Read read) {
+  intptr_t key =
+      static_cast<intptr_t>(KelvoGetDBMS(kvo_current_window())) << 16 | (s->version & 0xFFFF);
+  if (uds_take_kept_empty(s, memo, key, out)) return true;
+  if (udsio_failed(s)) return false;
+  UdsReadMark mark = uds_read_mark(s);
+  bool ok = read(s, out);
+  if (ok) uds_keep_empty(memo, key, mark, s, *out);
+  return ok;
+}
+
 bool read_entity_record(Kv1In* in, uint16_t* name_len, int32_t* id, RECT* box, int32_t* kind) {
   if (in->version >= 178) {
     int32_t b[4];
@@ -594,13 +686,21 @@ bool read_entity(Kv1In* in, UdsStream* s, LoadState* st) {
   if (!stream_ok(in, s)) return false;
   if (ver >= 159) {
     UdsTable* epps = nullptr;
-    if (!epp_uds_read(&epps, s) || !stream_ok(in, s)) return kv1_fail(in);
+    bool read = read_table_kept(s, &g_epps_memo, &epps, [](UdsStream* st, UdsTable** t) {
+      return epp_uds_read(t, st) != 0;
+    });
+    if (!read || !stream_ok(in, s)) return kv1_fail(in);
     e->epps = epps;
   }
   if (ver >= 162 && !kv1_i32(in, &e->catalogue_id)) return false;
   if (ver >= 225 && ver != 226 && !kv1_i32(in, &e->repository_id)) return false;
   if (ver >= 167) {
-    e->triggers = TriggersRead(s);
+    UdsTable* triggers = nullptr;
+    read_table_kept(s, &g_triggers_memo, &triggers, [](UdsStream* st, UdsTable** t) {
+      *t = TriggersRead(st);
+      return !udsio_failed(st);
+    });
+    e->triggers = triggers;
     if (!stream_ok(in, s)) return false;
   }
   if (ver >= 180 && !TemplateTableSkip(s)) return stream_ok(in, s);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "kelvo/reset.h"
+#include "platform/window_data.h"
 #include "platform/window_manager.h"
 
 namespace kvo {
@@ -97,6 +98,7 @@ void destroy_storage(HWND hwnd) {
   for (auto& [h, other] : wm().windows)
     if (other->owner == hwnd) other->owner = nullptr;
   if (w->cls) --w->cls->windows;
+  forget_record(hwnd);
   auto node = wm().windows.extract(hwnd);  // freed after the table no longer holds it
 }
 
@@ -154,9 +156,19 @@ WindowManager& wm() {
 
 WindowRecord* window_record(HWND hwnd) {
   if (!hwnd) return nullptr;
-  auto& t = wm().windows;
-  auto it = t.find(hwnd);
-  return it == t.end() ? nullptr : it->second.get();
+  WindowManager& m = wm();
+  if (hwnd == m.last_handle) return m.last_record;
+  auto it = m.windows.find(hwnd);
+  if (it == m.windows.end()) return nullptr;
+  m.last_handle = hwnd;
+  m.last_record = it->second.get();
+  return m.last_record;
+}
+
+void forget_record(HWND hwnd) {
+  ++g_window_data_generation;
+  WindowManager& m = wm();
+  if (hwnd == m.last_handle) m.last_handle = nullptr, m.last_record = nullptr;
 }
 
 void attach(HWND hwnd, const void* key, std::shared_ptr<void> data) {
@@ -255,6 +267,7 @@ void destroy_all_windows() {
       if (w->cls) --w->cls->windows;
       unlink_window(h);
     }
+    forget_record(h);
     m.windows.erase(h);
   }
   for (HWND root : {m.desktop, m.message_root}) window_record(root)->children.clear();
@@ -341,6 +354,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
   rec->normal = rec->window;
   ++cls->windows;
   m.windows.emplace(hwnd, std::move(rec));
+  ++g_window_data_generation;
   link_window(parent_h, hwnd, is_child_style(style) ? HWND_BOTTOM : HWND_TOP);
 
   if ((style & WS_THICKFRAME) || !(style & (WS_POPUP | WS_CHILD))) {

@@ -3,9 +3,13 @@
 // window properties, window text and the window menu handle.
 #include <cstring>
 
+#include "platform/window_data.h"
 #include "platform/window_manager.h"
 
 namespace kvo {
+
+uint64_t g_window_data_generation = 1;
+
 namespace {
 
 template <class T>
@@ -20,6 +24,7 @@ bool write_extra(WindowRecord& w, int index, T value, T* old) {
   if (index < 0 || static_cast<size_t>(index) + sizeof(T) > w.extra.size()) return false;
   std::memcpy(old, w.extra.data() + index, sizeof(T));
   std::memcpy(w.extra.data() + index, &value, sizeof(T));
+  ++g_window_data_generation;
   return true;
 }
 

@@ -15,6 +15,10 @@ namespace kvo {
 
 struct WindowManager {
   std::unordered_map<HWND, std::unique_ptr<WindowRecord>> windows;
+  // The record found last: most calls in a row ask for the same window. Dropped with the
+  // record it names (forget_record).
+  HWND last_handle = nullptr;
+  WindowRecord* last_record = nullptr;
   HWND desktop = nullptr;
   HWND message_root = nullptr;
   uintptr_t next_handle = 0x10010;
@@ -31,6 +35,8 @@ struct WindowManager {
 
 // The one window manager (built with its two roots on first use).
 WindowManager& wm();
+// Forgets the record of hwnd found last; called before a record leaves the window table.
+void forget_record(HWND hwnd);
 
 // Case-insensitive ASCII comparison used for class, property and message names.
 bool names_equal(const std::string& a, const char* b);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "foundation/hstring.h"
 #include "kelvo/render.h"
@@ -86,12 +87,18 @@ hstring RelRiLabelAppend(hstring text, int code, int first);
 // The device context the layout measures on while an update pass runs (null: the
 // current window's); returns the previous one.
 HDC RelLayoutSetDC(HDC dc);
+// The debug check of the geometries kept per relationship of the window: each kept one
+// that still matches its record is what a fresh computation gives. Problems one a line.
+std::string RelGeometryKeptCheck(HWND window);
 
 // ---- Relationship routing ----
 int RelPathShape(const RelationshipRecord* rel);
 // Anchor entry hint: 1 or 2 for the two L-shaped lines, 0 for facing sides.
 void RelChooseSides(const RECT& a, const RECT& b, int* side_a, int* side_b, int16_t* hint,
                     const RelationshipRecord* rel);
+// While hold is set (a layout step, in which no box moves), the state of the boxes that
+// side choices are kept under is read once; cleared, it is read at every choice again.
+void RelSidesHoldBoxState(int hold);
 POINT RelAnchorOnSide(RelationshipRecord* rel, EntityRecord* entity, int side);
 void RelResetEndLabelOffsets(RelationshipRecord* rel);
 int PointInSideSpan(const EntityRecord* entity, int side, POINT p);

@@ -3,12 +3,15 @@
 // path follows from its end points; every label rectangle is placed around the path.
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "foundation/memory.h"
 #include "kelvo/dbms.h"
 #include "kelvo/model.h"
+#include "kelvo/reset.h"
 #include "kelvo/window_props.h"
+#include "model/lookups.h"
 #include "model/model_hooks.h"
 #include "render/display_flags.h"
 #include "render/draw_styles.h"
@@ -169,18 +172,35 @@ const char* const kRiTexts[12] = {"U:R",  "U:C",  "U:SN", "U:SD", "D:R",  "D:C",
 bool ri_code(int code) { return code >= 10000 && code <= 10023; }
 
 // The text of three rules at one end, as RelRiLabelAppend builds it one rule after the
-// other (the rules' texts one a line, empty when no rule has one), in a buffer of
-// kRiTextSize characters.
+// other (the rules' texts one a line, empty when no rule has one), named by a number: the
+// three rules' texts as digits 1-12 (0 for none) in base 13, so 0 for the empty text.
 constexpr size_t kRiTextSize = 3 * 4 + 2 * 2 + 1;
-void ri_text(const uint16_t* ri, const int* order, char* out) {
-  char* at = out;
+constexpr int kRiTextKeys = 13 * 13 * 13;
+int ri_text_key(const uint16_t* ri, const int* order) {
+  int key = 0;
   for (int k = 0; k < 3; ++k) {
     int code = ri[order[k]];
-    if (!ri_code(code)) continue;
+    key = key * 13 + (ri_code(code) ? (code - 10000) % 12 + 1 : 0);
+  }
+  return key;
+}
+
+// The text a key names, built on first use.
+const char* ri_key_text(int key) {
+  static char texts[kRiTextKeys][kRiTextSize];
+  static bool built[kRiTextKeys];
+  char* out = texts[key];
+  if (built[key]) return out;
+  char* at = out;
+  const int digits[3] = {key / 169, key / 13 % 13, key % 13};
+  for (int k = 0; k < 3; ++k) {
+    if (!digits[k]) continue;
     if (k != 0 && at != out) *at++ = '\r', *at++ = '\n';
-    for (const char* p = kRiTexts[(code - 10000) % 12]; *p;) *at++ = *p++;
+    for (const char* p = kRiTexts[digits[k] - 1]; *p;) *at++ = *p++;
   }
   *at = '\0';
+  built[key] = true;
+  return out;
 }
 
 void place_label(RECT* label, POINT end, int side, int32_t* remembered, int32_t* offset,
@@ -221,14 +241,46 @@ void place_label(RECT* label, POINT end, int side, int32_t* remembered, int32_t*
   if (!keep_sides) *remembered = c;
 }
 
-// The device context of the running update pass, so that laying out each relationship
-// does not open one of its own.
+// The device context of the running layout step (an update pass, or the context shared
+// below), so that laying out each relationship does not open one of its own.
 HDC g_layout_dc = nullptr;
 
-HDC layout_dc(HWND* window) {
-  *window = kvo_current_window();
-  return g_layout_dc ? g_layout_dc : GetDC(*window);
+// What a layout step measured in its context: the metrics of the phrase font last selected
+// and the extents of the rule texts measured in it, by the rules that make each text. The
+// context and the fonts stay the same through a step, so a relationship whose phrase has
+// the same style as the last one selected needs no selection of its own; the style's
+// selection left nothing behind but the context's state, which each measuring restores.
+// Dropped whenever the step's context changes.
+struct StepMeasures {
+  bool valid = false;
+  HDC dc = nullptr;
+  int font_index = 0, colour_index = 0;
+  SIZE metrics{0, 0};
+  uint32_t stamp = 1;  // a text's size is known when its stamp is this one
+  uint32_t known[kRiTextKeys] = {};
+  SIZE sizes[kRiTextKeys];
+};
+StepMeasures g_step;
+
+void forget_step() {
+  g_step.valid = false;
+  if (++g_step.stamp == 0) {
+    std::fill(std::begin(g_step.known), std::end(g_step.known), 0u);
+    g_step.stamp = 1;
+  }
 }
+
+void set_layout_dc(HDC dc) {
+  g_layout_dc = dc;
+  forget_step();
+  RelSidesHoldBoxState(dc != nullptr);
+}
+
+void reset_layout() {
+  g_layout_dc = nullptr;
+  forget_step();
+}
+const KvoResetRegistrar kReset(&reset_layout);
 
 // Outside an update pass, one device context of the current window serves every
 // relationship that a layout step touches (each restores what it selects), instead of one
@@ -239,11 +291,11 @@ class SharedLayoutDc {
     if (g_layout_dc) return;
     window_ = kvo_current_window();
     dc_ = GetDC(window_);
-    g_layout_dc = dc_;
+    set_layout_dc(dc_);
   }
   ~SharedLayoutDc() {
     if (!dc_) return;
-    g_layout_dc = nullptr;
+    set_layout_dc(nullptr);
     ReleaseDC(window_, dc_);
   }
   SharedLayoutDc(const SharedLayoutDc&) = delete;
@@ -256,11 +308,271 @@ class SharedLayoutDc {
   HDC dc_ = nullptr;
 };
 
+// The phrase font's character cell and the extents of a relationship's two rule texts.
+struct PhraseMeasures {
+  bool measured = false;  // false: no context to measure in
+  SIZE metrics{0, 0};
+  SIZE texts[2] = {{0, 0}, {0, 0}};
+};
+
+// Measures in dc, selecting the phrase's style (restored after).
+void measure_selected(HDC dc, const TextParams* phrase, const int* texts, PhraseMeasures* out) {
+  int saved = SaveDC(dc);
+  SelectTextStyle(dc, phrase);
+  out->metrics = FontGetTextMetrics(dc);
+  for (int t = 0; t < 2; ++t)
+    if (texts[t]) out->texts[t] = MeasureConstText(dc, ri_key_text(texts[t]));
+  RestoreDC(dc, saved);
+}
+
+// The measures of a phrase and its rule texts; in a layout step, through what the step
+// measured already.
+PhraseMeasures measure_phrase(const TextParams* phrase, const int* texts) {
+  PhraseMeasures m;
+  HDC dc = g_layout_dc;
+  if (!dc) {
+    HWND window = kvo_current_window();
+    dc = GetDC(window);
+    if (!dc) return m;
+    m.measured = true;
+    measure_selected(dc, phrase, texts, &m);
+    ReleaseDC(window, dc);
+    return m;
+  }
+  m.measured = true;
+  int font = phrase ? phrase->font_index : 0, colour = phrase ? phrase->text_color_index : 0;
+  bool same_style = g_step.valid && g_step.dc == dc && phrase && g_step.font_index == font &&
+                    g_step.colour_index == colour;
+  auto known = [](int key) { return !key || g_step.known[key] == g_step.stamp; };
+  if (same_style && known(texts[0]) && known(texts[1])) {
+    m.metrics = g_step.metrics;
+    for (int t = 0; t < 2; ++t)
+      if (texts[t]) m.texts[t] = g_step.sizes[texts[t]];
+    return m;
+  }
+  measure_selected(dc, phrase, texts, &m);
+  if (!phrase) return m;  // no style selected: nothing to keep for the next one
+  if (!same_style) {
+    forget_step();
+    g_step.valid = true;
+    g_step.dc = dc;
+    g_step.font_index = font;
+    g_step.colour_index = colour;
+    g_step.metrics = m.metrics;
+  }
+  for (int t = 0; t < 2; ++t) {
+    if (!texts[t]) continue;
+    g_step.known[texts[t]] = g_step.stamp;
+    g_step.sizes[texts[t]] = m.texts[t];
+  }
+  return m;
+}
+
+// Everything besides the record that a relationship's geometry follows from.
+struct GeometryInputs {
+  int w, h;  // the character cell
+  SIZE texts[2];
+  int eighth;  // eight points in logical units
+  bool free_angle;
+  int elbow;
+  bool symbol_parent;  // read for elbows only
+  bool operator==(const GeometryInputs& o) const {
+    return w == o.w && h == o.h && texts[0].cx == o.texts[0].cx && texts[0].cy == o.texts[0].cy &&
+           texts[1].cx == o.texts[1].cx && texts[1].cy == o.texts[1].cy && eighth == o.eighth &&
+           free_angle == o.free_angle && elbow == o.elbow && symbol_parent == o.symbol_parent;
+  }
+};
+
+// The geometry of a relationship record from its end points and sides: bends, label
+// union, end labels, cardinality and rule labels, and the box around all. Computing it
+// again on its own result changes nothing.
+void geometry_into(RelationshipRecord& c, const GeometryInputs& in) {
+  int w = in.w, h = in.h;
+  POINT* p = c.route_points;
+  bool user = RelUserPath(&c) != 0, loop = is_loop(&c);
+  if (in.free_angle && !loop) {
+    if (!user) p[1] = p[2] = p[3];
+  } else {
+    POINT mid{(p[0].x + p[3].x) / 2, (p[0].y + p[3].y) / 2};
+    int32_t* bend = RelBendOffset(&c);
+    if (!user) bend[0] = bend[1] = 0;
+    POINT b1, b2;
+    int ps = RelParentSide(&c);
+    if (ps == 0 || ps == 2) {
+      b1 = POINT{p[0].x, mid.y + bend[1]};
+      b2 = POINT{p[3].x, mid.y + bend[1]};
+    } else {
+      b1 = POINT{mid.x + bend[0], p[0].y};
+      b2 = POINT{mid.x + bend[0], p[3].y};
+    }
+    if (loop) {
+      int d = p[3].x - p[0].x;
+      b1.y = b2.y = p[0].y + bend[1] + d;
+      b2.x = p[3].x + d / 2;
+    }
+    if (!user) {
+      if (loop) {
+        p[1] = b1, p[2] = b2;
+      } else {
+        RECT span = RectFromPoints(p[0].x, p[0].y, p[3].x, p[3].y);
+        p[1] = PointClamp(b1, span);
+        p[2] = PointClamp(b2, span);
+      }
+      if (in.elbow) {
+        int side = in.symbol_parent ? RelChildSide(&c) : ps;
+        bool vertical = side == 0 || side == 2;
+        POINT corner = in.symbol_parent
+                           ? (vertical ? POINT{p[3].x, p[0].y} : POINT{p[0].x, p[3].y})
+                           : (vertical ? POINT{p[0].x, p[3].y} : POINT{p[3].x, p[0].y});
+        p[1] = p[2] = corner;
+      }
+    }
+  }
+  anchor_union(&c);
+  RelPlaceEndLabels(&c, 0);
+  int last = RelPointCount(&c) == 5 ? 4 : 3;
+  POINT e = p[last];
+  int cs = RelChildSide(&c);
+  POINT off = cs == 1   ? POINT{-2 - (w / 2) * 5, h / 2}
+              : cs == 2 ? POINT{w + 2, -2 - (h / 2) * 3}
+                        : POINT{w + 2, h / 2 + 2};
+  c.card_label = RECT{e.x + off.x, e.y + off.y, e.x + off.x + 2 * w, e.y + off.y + h};
+  int g = in.eighth / 4;
+  for (int t = 0; t < 2; ++t) {
+    SIZE s = in.texts[t];
+    POINT at = t == 0 ? p[0] : p[last];
+    int side = t == 0 ? RelParentSide(&c) : cs;
+    RECT r;
+    if (side == 0)
+      r = RECT{at.x - g - s.cx, at.y + g, at.x - g, at.y + g + s.cy};
+    else if (side == 1 || side == 2)
+      r = RECT{at.x - g - s.cx, at.y - g - s.cy, at.x - g, at.y - g};
+    else
+      r = RECT{at.x + g, at.y - g - s.cy, at.x + g + s.cx, at.y - g};
+    c.ri_labels[t] = r;
+  }
+  RECT bounds = RelPathBounds(&c, h);
+  bounds.bottom += 4;
+  for (const RECT* r : {&c.card_label, &c.ri_labels[0], &c.ri_labels[1]}) {
+    if (r->right <= r->left || r->bottom <= r->top) continue;
+    bounds = RECT{std::min(bounds.left, r->left), std::min(bounds.top, r->top),
+                  std::max(bounds.right, r->right), std::max(bounds.bottom, r->bottom)};
+  }
+  c.line_box = bounds;
+}
+
+// The record fields the geometry reads or writes (the phrase only through what it
+// measures, the two ends only through whether they are one box), without padding, so
+// that two copies compare byte for byte.
+struct GeometryFields {
+  hstring texts[2];
+  RECT line_box, ri_labels[2], phrase_label, card_label, first_label_measured, second_label;
+  POINT route_points[5];
+  int32_t route_words[2], drag_offsets[6], label_offsets[2], remembered_sides[2], route_style;
+  uint32_t flags;
+  uint16_t ri[6], label_placement, loop;
+};
+static_assert(sizeof(GeometryFields) == 2 * sizeof(hstring) + 7 * sizeof(RECT) + 5 * sizeof(POINT) +
+                                            14 * sizeof(int32_t) + 8 * sizeof(uint16_t),
+              "no padding");
+
+GeometryFields fields_of(const RelationshipRecord& r) {
+  GeometryFields f;
+  std::memcpy(f.texts, r.texts, sizeof f.texts);
+  f.line_box = r.line_box;
+  std::memcpy(f.ri_labels, r.ri_labels, sizeof f.ri_labels);
+  f.phrase_label = r.phrase_label;
+  f.card_label = r.card_label;
+  f.first_label_measured = r.first_label_measured;
+  f.second_label = r.second_label;
+  std::memcpy(f.route_points, r.route_points, sizeof f.route_points);
+  std::memcpy(f.route_words, r.route_words, sizeof f.route_words);
+  std::memcpy(f.drag_offsets, r.drag_offsets, sizeof f.drag_offsets);
+  std::memcpy(f.label_offsets, r.label_offsets, sizeof f.label_offsets);
+  std::memcpy(f.remembered_sides, r.remembered_sides, sizeof f.remembered_sides);
+  f.route_style = r.route_style;
+  f.flags = r.flags;
+  std::memcpy(f.ri, r.ri, sizeof f.ri);
+  f.label_placement = r.label_placement;
+  f.loop = is_loop(&r) ? 1 : 0;
+  return f;
+}
+
+bool same_fields(const GeometryFields& a, const GeometryFields& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The geometry fields of relationships as their geometry last left them, with what it
+// followed from: a relationship whose fields and inputs are both unchanged since would get
+// the same geometry again, so it is not computed. Most relationships that a layout step
+// touches are laid out again as the anchors of their far box, unmoved. Keyed by the
+// record's address in an open table; a record at an address whose relationship was
+// deleted only matches when its fields are the same, for which the kept geometry is right
+// all the same.
+struct KeptGeometry {
+  GeometryInputs in;
+  GeometryFields after;
+};
+// The kept geometries one after the other, and an open table of slots naming them by the
+// record's address.
+struct KeptSlot {
+  const RelationshipRecord* rel = nullptr;
+  size_t index = 0;
+};
+constexpr size_t kKeptSlotsFirst = 1024, kKeptMost = size_t{1} << 16;
+std::vector<KeptGeometry> g_kept;
+std::vector<KeptSlot> g_kept_slots;
+
+void reset_kept() {
+  g_kept = std::vector<KeptGeometry>();
+  g_kept_slots = std::vector<KeptSlot>();
+}
+const KvoResetRegistrar kResetKept(&reset_kept);
+
+size_t kept_hash(const RelationshipRecord* rel) {
+  uintptr_t h = reinterpret_cast<uintptr_t>(rel);
+  return static_cast<size_t>((h >> 4) * 0x9E3779B97F4A7C15ull >> 20);
+}
+
+KeptSlot& kept_slot(const RelationshipRecord* rel) {
+  size_t mask = g_kept_slots.size() - 1;
+  size_t i = kept_hash(rel) & mask;
+  while (g_kept_slots[i].rel && g_kept_slots[i].rel != rel) i = (i + 1) & mask;
+  return g_kept_slots[i];
+}
+
+KeptGeometry* kept_find(const RelationshipRecord* rel) {
+  if (g_kept_slots.empty()) return nullptr;
+  KeptSlot& slot = kept_slot(rel);
+  return slot.rel ? &g_kept[slot.index] : nullptr;
+}
+
+void kept_store(const RelationshipRecord* rel, const GeometryInputs& in) {
+  if (KeptGeometry* k = kept_find(rel)) {
+    k->in = in;
+    k->after = fields_of(*rel);
+    return;
+  }
+  if (g_kept.size() >= kKeptMost) {
+    // Full: the geometries kept so far give way (many of them of deleted records by now).
+    g_kept.clear();
+    std::fill(g_kept_slots.begin(), g_kept_slots.end(), KeptSlot{});
+  }
+  if (2 * (g_kept.size() + 1) > g_kept_slots.size()) {
+    std::vector<KeptSlot> held(g_kept_slots.empty() ? kKeptSlotsFirst : 2 * g_kept_slots.size());
+    std::swap(held, g_kept_slots);
+    for (const KeptSlot& k : held)
+      if (k.rel) kept_slot(k.rel) = k;
+  }
+  kept_slot(rel) = KeptSlot{rel, g_kept.size()};
+  g_kept.push_back(KeptGeometry{in, fields_of(*rel)});
+}
+
 }  // namespace
 
 HDC RelLayoutSetDC(HDC dc) {
   HDC previous = g_layout_dc;
-  g_layout_dc = dc;
+  set_layout_dc(dc);
   return previous;
 }
 
@@ -312,109 +624,57 @@ void RelPlaceEndLabels(RelationshipRecord* r, int keep_sides) {
 
 void RelComputeGeometry(RelationshipRecord* rel, int w, int h, int elbow) {
   if (!rel) return;
-  RelationshipRecord c = *rel;
   // Referential-integrity texts: parent delete, child insert, parent update at the parent;
   // child delete, parent insert, child update at the child. A text that has not changed
   // keeps its string.
   const int order[2][3] = {{1, 2, 0}, {4, 5, 3}};
+  const int text[2] = {ri_text_key(rel->ri, order[0]), ri_text_key(rel->ri, order[1])};
+  bool same_text[2];
   for (int t = 0; t < 2; ++t) {
-    char text[kRiTextSize];
-    ri_text(c.ri, order[t], text);
     const char* now = rel->texts[t];
-    if (!*text ? now != nullptr : !now || std::strcmp(text, now) != 0)
-      c.texts[t] = *text ? kvostr_dup(text) : nullptr;
+    same_text[t] = !text[t] ? now == nullptr : now && std::strcmp(ri_key_text(text[t]), now) == 0;
   }
   // The phrase's font gives the character cell and measures both texts.
-  SIZE ri_size[2] = {{0, 0}, {0, 0}};
-  HWND window;
-  HDC dc = layout_dc(&window);
-  if (dc) {
-    int saved = SaveDC(dc);
-    SelectTextStyle(dc, rel->phrase);
-    SIZE m = FontGetTextMetrics(dc);
-    if (m.cy) w = m.cx, h = m.cy;
-    for (int t = 0; t < 2; ++t)
-      if (c.texts[t] && *c.texts[t]) ri_size[t] = MeasureConstText(dc, c.texts[t]);
-    RestoreDC(dc, saved);
+  PhraseMeasures m = measure_phrase(rel->phrase, text);
+  if (m.measured && m.metrics.cy) w = m.metrics.cx, h = m.metrics.cy;
+  GeometryInputs in{w,
+                    h,
+                    {m.texts[0], m.texts[1]},
+                    EightPointsLogical(),
+                    free_angle(),
+                    elbow,
+                    elbow != 0 && IsSubtypeSymbolKind(rel->parent) != 0};
+  if (same_text[0] && same_text[1]) {
+    const KeptGeometry* k = kept_find(rel);
+    if (k && k->in == in && same_fields(k->after, fields_of(*rel))) return;
   }
-  POINT* p = c.route_points;
-  bool user = RelUserPath(&c) != 0, loop = is_loop(&c);
-  if (free_angle() && !loop) {
-    if (!user) p[1] = p[2] = p[3];
-  } else {
-    POINT mid{(p[0].x + p[3].x) / 2, (p[0].y + p[3].y) / 2};
-    int32_t* bend = RelBendOffset(&c);
-    if (!user) bend[0] = bend[1] = 0;
-    POINT b1, b2;
-    int ps = RelParentSide(&c);
-    if (ps == 0 || ps == 2) {
-      b1 = POINT{p[0].x, mid.y + bend[1]};
-      b2 = POINT{p[3].x, mid.y + bend[1]};
-    } else {
-      b1 = POINT{mid.x + bend[0], p[0].y};
-      b2 = POINT{mid.x + bend[0], p[3].y};
-    }
-    if (loop) {
-      int d = p[3].x - p[0].x;
-      b1.y = b2.y = p[0].y + bend[1] + d;
-      b2.x = p[3].x + d / 2;
-    }
-    if (!user) {
-      if (loop) {
-        p[1] = b1, p[2] = b2;
-      } else {
-        RECT span = RectFromPoints(p[0].x, p[0].y, p[3].x, p[3].y);
-        p[1] = PointClamp(b1, span);
-        p[2] = PointClamp(b2, span);
-      }
-      if (elbow) {
-        int side = IsSubtypeSymbolKind(c.parent) ? RelChildSide(&c) : ps;
-        bool vertical = side == 0 || side == 2;
-        POINT corner = IsSubtypeSymbolKind(c.parent)
-                           ? (vertical ? POINT{p[3].x, p[0].y} : POINT{p[0].x, p[3].y})
-                           : (vertical ? POINT{p[0].x, p[3].y} : POINT{p[3].x, p[0].y});
-        p[1] = p[2] = corner;
-      }
-    }
-  }
-  anchor_union(&c);
-  RelPlaceEndLabels(&c, 0);
-  int last = RelPointCount(&c) == 5 ? 4 : 3;
-  POINT e = p[last];
-  int cs = RelChildSide(&c);
-  POINT off = cs == 1   ? POINT{-2 - (w / 2) * 5, h / 2}
-              : cs == 2 ? POINT{w + 2, -2 - (h / 2) * 3}
-                        : POINT{w + 2, h / 2 + 2};
-  c.card_label = RECT{e.x + off.x, e.y + off.y, e.x + off.x + 2 * w, e.y + off.y + h};
-  int g = EightPointsLogical() / 4;
-  for (int t = 0; t < 2; ++t) {
-    SIZE s = ri_size[t];
-    POINT at = t == 0 ? p[0] : p[last];
-    int side = t == 0 ? RelParentSide(&c) : cs;
-    RECT r;
-    if (side == 0)
-      r = RECT{at.x - g - s.cx, at.y + g, at.x - g, at.y + g + s.cy};
-    else if (side == 1 || side == 2)
-      r = RECT{at.x - g - s.cx, at.y - g - s.cy, at.x - g, at.y - g};
-    else
-      r = RECT{at.x + g, at.y - g - s.cy, at.x + g + s.cx, at.y - g};
-    c.ri_labels[t] = r;
-  }
-  RECT bounds = RelPathBounds(&c, h);
-  bounds.bottom += 4;
-  for (const RECT* r : {&c.card_label, &c.ri_labels[0], &c.ri_labels[1]}) {
-    if (r->right <= r->left || r->bottom <= r->top) continue;
-    bounds = RECT{std::min(bounds.left, r->left), std::min(bounds.top, r->top),
-                  std::max(bounds.right, r->right), std::max(bounds.bottom, r->bottom)};
-  }
-  c.line_box = bounds;
+  RelationshipRecord c = *rel;
+  for (int t = 0; t < 2; ++t)
+    if (!same_text[t]) c.texts[t] = text[t] ? kvostr_dup(ri_key_text(text[t])) : nullptr;
+  geometry_into(c, in);
   for (int t = 0; t < 2; ++t)
     if (c.texts[t] != rel->texts[t]) mem_free(rel->texts[t]);
   if (std::memcmp(&c, rel, sizeof c) != 0) {
     c.flags |= kGeometryChanged;
     *rel = c;
   }
-  if (dc && dc != g_layout_dc) ReleaseDC(window, dc);
+  kept_store(rel, in);
+}
+
+std::string RelGeometryKeptCheck(HWND window) {
+  size_t differ = 0;
+  for (RelationshipRecord* r = DiagramFirstRel(window); r; r = r->next) {
+    const KeptGeometry* k = kept_find(r);
+    // Only what could answer now: the same fields, and the free-angle option that the
+    // label anchor reads from the window.
+    if (!k || !same_fields(k->after, fields_of(*r)) || k->in.free_angle != free_angle()) continue;
+    RelationshipRecord c = *r;
+    geometry_into(c, k->in);
+    if (std::memcmp(&c, r, sizeof c) != 0) ++differ;
+  }
+  if (!differ) return "";
+  return std::to_string(differ) +
+         " kept relationship geometries differ from a fresh computation on them\n";
 }
 
 void EntLayoutRelAnchors(EntityRecord* object, int w, int h, int recurse, int invalidate,

@@ -176,9 +176,27 @@ void keep_choice(SideChoice* slot, const SideChoice& choice) {
   *slot = choice;
 }
 
+// While a layout step runs no box moves, so the box state is read once per step (and
+// again when the grid of an update pass comes or goes).
+struct HeldState {
+  bool holding = false;
+  bool known = false;
+  HWND window = nullptr;
+  bool grid = false;
+  uint64_t state = 0;
+};
+HeldState g_held;
+void reset_held() { g_held = HeldState{}; }
+const KvoResetRegistrar kResetHeld(&reset_held);
+
 // The box state choices are kept under, or 0 when the corridor test reads boxes the index
 // does not stand for (a small model, or the grid of an update pass).
-uint64_t side_state(HWND window) { return g_grid.built ? 0 : ModelIndexBoxesState(window); }
+uint64_t side_state(HWND window) {
+  if (g_held.known && g_held.window == window && g_held.grid == g_grid.built) return g_held.state;
+  uint64_t state = g_grid.built ? 0 : ModelIndexBoxesState(window);
+  if (g_held.holding) g_held = HeldState{true, true, window, g_grid.built, state};
+  return state;
+}
 
 void choose_sides(const RECT& a, const RECT& b, bool symbol_parent, int* side_a, int* side_b,
                   int16_t* hint);
@@ -209,10 +227,13 @@ void RelChooseSides(const RECT& a, const RECT& b, int* side_a, int* side_b, int1
                 SideChoice{rel, window, state, a, b, symbol_parent, *side_a, *side_b, chosen_hint});
 }
 
+void RelSidesHoldBoxState(int hold) { g_held = HeldState{hold != 0}; }
+
 std::string RelLayoutCachesCheck(HWND window) {
   std::ostringstream problems;
+  problems << RelGeometryKeptCheck(window);
   uint64_t state = side_state(window);
-  if (!state) return "";
+  if (!state) return problems.str();
   // The records are not read: a relationship deleted since keeps its slot until the boxes
   // change.
   size_t differ = 0;

@@ -139,7 +139,10 @@ int LogicalToPoints(int v) { return MulDiv(v, 72, 96); }
 void UnitsPointsToLogical(POINT* out, int x, int y) {
   if (out) *out = POINT{x * 96 / 72, y * 96 / 72};
 }
-int EightPointsLogical(void) { return PointsToLogical(8); }
+int EightPointsLogical(void) {
+  static const int eight = PointsToLogical(8);  // asked per relationship end laid out
+  return eight;
+}
 POINT UnitsMinBoxSize(void) {
   POINT p;
   UnitsPointsToLogical(&p, 20, 10);

@@ -18,22 +18,25 @@
 struct ColDom;
 struct UdsTable;
 
+// True for an attribute ForEachDistinctAtt leaves out: a migrated copy (no view column)
+// whose name an earlier attribute other than a view column has.
+inline bool AttRepeatsEarlierName(EntityRecord* entity, AttributeRecord* att) {
+  if (att->key_kind == KEY_VIEW_COLUMN || owned_att(att)) return false;
+  const char* name = AttNameRef(att);
+  if (!name) return false;
+  for (AttributeRecord* earlier = EntFirstAtt(entity); earlier != att; earlier = earlier->next)
+    if (earlier->key_kind != KEY_VIEW_COLUMN && AttNameEquals(earlier, name)) return true;
+  return false;
+}
+
 // Calls fn for each attribute of the entity with each name once, in list order: the same
 // attributes the mark walk visits (a migrated copy whose name an earlier attribute has is
 // left out), without touching the marks and without looking up a name unless the
 // attribute is a migrated copy.
 template <typename Fn>
 void ForEachDistinctAtt(EntityRecord* entity, Fn fn) {
-  for (AttributeRecord* att = EntFirstAtt(entity); att; att = att->next) {
-    bool repeated = false;
-    if (att->key_kind != KEY_VIEW_COLUMN && !owned_att(att)) {
-      const char* name = AttNameRef(att);
-      for (AttributeRecord* earlier = EntFirstAtt(entity); earlier != att && !repeated;
-           earlier = earlier->next)
-        repeated = earlier->key_kind != KEY_VIEW_COLUMN && name && AttNameEquals(earlier, name);
-    }
-    if (!repeated) fn(att);
-  }
+  for (AttributeRecord* att = EntFirstAtt(entity); att; att = att->next)
+    if (!AttRepeatsEarlierName(entity, att)) fn(att);
 }
 
 // ColumnIsPhysical for a table whose physical state the caller read once: a column that

@@ -124,8 +124,7 @@ struct ClauseRun {
     use_udd = SchemaUseUdd(dbms);
     compare_udd = udd_compare(dbms);
     null_by_set = compare_udd || is_sqlserver(dbms);
-    HWND window = kvo_current_window();
-    map_datatypes = KelvoGetRepos(window) != KelvoGetOldRepos(window);
+    map_datatypes = SchemaRunMapsDatatypes();
     std::memset(null_length, -1, sizeof null_length);
   }
   DbmsId dbms;
@@ -183,6 +182,8 @@ bool parse_number(const char*& p, int32_t* out) {
 // The bytes a column clause usually takes: break and indent, the padded name, a datatype
 // and a null option.
 constexpr size_t kClauseRoom = 64;
+// What CREATE TABLE, the name and the closing lines usually take beside the columns.
+constexpr size_t kTableHeadRoom = 128;
 
 // TERADATA below version 2 splits a long column list into ALTER TABLE statements.
 struct ColumnSplit {
@@ -506,6 +507,10 @@ void column_list(SchemaText* built, EntityRecord* table, const char* separator, 
   const char* line_start = SchemaContinuationText();
   const char* indent = SchemaIndentText();
   size_t line_start_length = std::strlen(line_start), indent_length = std::strlen(indent);
+  // What stands before a clause of the list in one piece: break and indent (none for Access
+  // Basic), after the separator from the second clause on.
+  std::string lead_first = basic ? std::string() : std::string(line_start) + indent;
+  std::string lead_next = (separator ? std::string(separator) : std::string()) + lead_first;
   bool physical = TableIsPhysical(table);
   {
     // The columns' own sets are read one column after another below; fetched together
@@ -544,11 +549,8 @@ void column_list(SchemaText* built, EntityRecord* table, const char* separator, 
       split.alter = SchemaAppendTextFree(split.alter, piece.text);
       ++split.alter_columns;
     } else {
-      if (written > 0 && separator) SchemaTextAppend(built, separator, separator_length);
-      if (!basic) {
-        SchemaTextAppend(built, line_start, line_start_length);
-        SchemaTextAppend(built, indent, indent_length);
-      }
+      const std::string& lead = written > 0 ? lead_next : lead_first;
+      SchemaTextAppend(built, lead.data(), lead.size());
       column_clause(built, att, table, run, true, true, with_check, with_default);
     }
     ++split.in_part;
@@ -576,11 +578,21 @@ hstring SchemaColumnList(hstring text, EntityRecord* table, const char* separato
   return built.text;
 }
 
-hstring SchemaCreateTableHead(EntityRecord* table, hstring text, DbmsId dbms) {
+namespace {
+
+void create_table_head(SchemaText* text, const EntityRecord* table, DbmsId dbms) {
   // A Red Brick major table below version 5 is a physical property of the table.
-  text = SchemaAppendText(text, "CREATE TABLE ");
-  return SchemaAppendTableName(table, text, dbms, SchemaQuoteNames(dbms),
-                               SchemaNameCallbackFor(dbms), SchemaOwnerPrefix(dbms), nullptr);
+  SchemaTextAppend(text, "CREATE TABLE ", 13);
+  SchemaTextAppendTableName(text, table, dbms, SchemaQuoteNames(dbms), SchemaNameCallbackFor(dbms),
+                            SchemaOwnerPrefix(dbms));
+}
+
+}  // namespace
+
+hstring SchemaCreateTableHead(EntityRecord* table, hstring text, DbmsId dbms) {
+  SchemaText built = SchemaTextFrom(text);
+  create_table_head(&built, table, dbms);
+  return built.text;
 }
 
 void SchemaCreateTable(EntityRecord* table, intptr_t table_handle, DbmsId dbms,
@@ -591,10 +603,15 @@ void SchemaCreateTable(EntityRecord* table, intptr_t table_handle, DbmsId dbms,
   SchemaCommand* command = basic ? nullptr : SchemaCommandAlloc(list);
   if (!basic && !command) return;
   if (command) SchemaCommandSetType(command, SCT_CREATE_TABLE);
-  hstring head = basic ? kvostr_empty() : SchemaAppendLineBreak(nullptr);
-  // The statement is built with its length beside it; writers of plain texts take it in
-  // between.
-  SchemaText text = SchemaTextFrom(SchemaCreateTableHead(table, head, dbms));
+  // The statement is built with its length beside it, in one block made at once for the
+  // head and the usual clause of every column; writers of plain texts take it in between.
+  SchemaText text;
+  if (!basic) {
+    SchemaTextReserve(&text,
+                      kTableHeadRoom + static_cast<size_t>(EntCountAtts(table)) * kClauseRoom);
+    SchemaTextAppendLineBreak(&text);
+  }
+  create_table_head(&text, table, dbms);
   if (!text.length || text.text[text.length - 1] != '\n') SchemaTextAppend(&text, " ", 1);
   SchemaTextAppend(&text, "(", 1);
   // A table whose columns already stand in both orders needs no re-sort (the usual case,

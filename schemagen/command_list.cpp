@@ -12,6 +12,8 @@
 #include "foundation/string_lib.h"
 #include "kelvo/win_msgbox.h"
 #include "persist/model_file.h"
+#include "schemagen/dbms_groups.h"
+#include "schemagen/statement_text.h"
 #include "targets/ddl_writers.h"
 
 namespace {
@@ -22,6 +24,11 @@ const char kOutOfMemoryCaption[] = "Torvane Kelvo/KVX";
 
 SchemaCommand* command_at(const SchemaCommands* list, int i) {
   return static_cast<SchemaCommand*>(HandleListGetCell(list, i));
+}
+
+void show_out_of_memory() {
+  KelvoMessageBox(nullptr, res_string(kMsgOutOfMemory), kOutOfMemoryCaption,
+                  MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool is_xbase(DbmsId dbms) {
@@ -76,6 +83,21 @@ void SchemaCommandsInit(SchemaCommands* list, DbmsId dbms) {
 
 SchemaCommand* SchemaCommandAlloc(SchemaCommands* list) {
   if (!list) return nullptr;
+  // In a generation run the cell of a command drained before is taken again.
+  if (void* spare = SchemaRunTakeCell(sizeof(SchemaCommand))) {
+    size_t size = (static_cast<size_t>(list->count) + 1) * sizeof(void*);
+    void* cells = list->cells ? mem_realloc(list->cells, size, MEM_MOVEABLE_ZEROINIT)
+                              : mem_alloc(MEM_MOVEABLE_ZEROINIT, size);
+    if (!cells) {
+      mem_free(spare);
+      return nullptr;
+    }
+    list->cells = static_cast<void**>(cells);
+    auto* command = static_cast<SchemaCommand*>(spare);
+    *command = SchemaCommand{};
+    list->cells[list->count++] = command;
+    return command;
+  }
   return static_cast<SchemaCommand*>(HandleListAddCell(list, sizeof(SchemaCommand)));
 }
 
@@ -154,6 +176,17 @@ hstring SchemaCommands2String(SchemaCommands* list, int free, SchemaScriptFile* 
   return joined;
 }
 
+hstring SchemaCommandsJoinedText(SchemaText* joined) {
+  if (!joined) return nullptr;
+  hstring text = joined->text;
+  bool empty = joined->length == 0, failed = joined->failed;
+  *joined = SchemaText{};
+  if (!empty && !failed) return text;
+  mem_free(text);
+  if (failed) show_out_of_memory();
+  return nullptr;
+}
+
 hstring SchemaCommandsJoinAfter(const char* head, size_t length, const SchemaCommands* list) {
   // One block for the whole text, so that joining stays linear in its length.
   size_t total = head ? length : 0;
@@ -163,8 +196,7 @@ hstring SchemaCommandsJoinAfter(const char* head, size_t length, const SchemaCom
   auto* joined =
       static_cast<hstring>(mem_alloc(MEM_MOVEABLE_ZEROINIT, ((total + 9) & ~size_t{7}) + 1));
   if (!joined) {
-    KelvoMessageBox(nullptr, res_string(kMsgOutOfMemory), kOutOfMemoryCaption,
-                    MB_OK | MB_ICONEXCLAMATION);
+    show_out_of_memory();
     return nullptr;
   }
   size_t at = 0;
@@ -192,17 +224,31 @@ int SchemaCommandsToFile(SchemaCommands* list, HWND window, const char* pattern,
   return SchemaCommandsWriteFile(list, FileDialogGetLastPath());
 }
 
-void SchemaCommandsDelete(SchemaCommands* list) {
-  if (!list) return;
-  bool case_repository = dbms_repository_kind(dbms_current_window()) == kRepositoryCase;
+void SchemaCommandsDrain(SchemaCommands* list, SchemaText* into, SchemaScriptFile* file) {
+  if (!list || !list->cells) return;
+  // A generation run keeps the repository kind; outside one it is asked once here.
+  bool case_repository = SchemaRunCaseRepository();
   for (int i = 0; i < list->count; ++i) {
-    SchemaCommand* c = command_at(list, i);
-    mem_free(c->text);
-    c->text = nullptr;
+    auto* c = static_cast<SchemaCommand*>(list->cells[i]);
+    if (!c) continue;
+    if (c->text) {
+      if (into)
+        SchemaTextAppend(into, c->text, std::strlen(c->text));
+      else if (file)
+        SchemaScriptFileWrite(file, c->text);
+      SchemaRunRecycleText(c->text);
+    }
     if (c->payload && payload_is_owned(list->dbms, c->type, case_repository))
       mem_free(reinterpret_cast<void*>(c->payload));
-    c->payload = 0;
+    SchemaRunRecycleCell(c);
+    list->cells[i] = nullptr;
   }
+  list->count = 0;
+}
+
+void SchemaCommandsDelete(SchemaCommands* list) {
+  if (!list) return;
+  SchemaCommandsDrain(list, nullptr, nullptr);
   HandleListDelete(list);
 }
 

@@ -88,6 +88,7 @@ struct SchemaCommands : HandleList {
 // A script file being written: the text goes to a temporary file beside the target, which
 // replaces the target only when every byte was written and the file closed cleanly.
 struct SchemaScriptFile;
+struct SchemaText;
 
 // Empties the list (existing cells are not freed) and stores the DBMS.
 void SchemaCommandsInit(SchemaCommands* list, DbmsId dbms);
@@ -124,6 +125,9 @@ hstring SchemaCommands2String(SchemaCommands* list, int free, SchemaScriptFile* 
 // joins them (null when there is no text at all; message 128 when it cannot be allocated).
 // The list is left as it is.
 hstring SchemaCommandsJoinAfter(const char* head, size_t length, const SchemaCommands* list);
+// Takes a run's joined text out of its builder: null when nothing was written, and null
+// after message 128 (the text freed) when a piece of it could not be allocated.
+hstring SchemaCommandsJoinedText(SchemaText* joined);
 // Asks for a file name with the save-as dialog and writes every text into it; 0 when the
 // user cancels or the file cannot be written (message 47 then named it).
 int SchemaCommandsToFile(SchemaCommands* list, HWND window, const char* pattern, const char* title,
@@ -131,6 +135,14 @@ int SchemaCommandsToFile(SchemaCommands* list, HWND window, const char* pattern,
 // Writes every text into the file at path (the texts stay); 1 on success. On any failure
 // message 47 names the path, the result is 0 and a file already there is kept unchanged.
 int SchemaCommandsWriteFile(SchemaCommands* list, const char* path);
+
+// Hands every text in order to the builder, or (without one) to the script file, and
+// releases each command as it goes: its text, the payload SchemaCommandsDelete would free,
+// its cell. The list ends empty but keeps its cell array for the commands that follow (so
+// that a list emptied after every table does not grow its array anew each time);
+// SchemaCommandsDelete frees the array. With neither builder nor file the texts are only
+// freed.
+void SchemaCommandsDrain(SchemaCommands* list, SchemaText* into, SchemaScriptFile* file);
 
 // Frees every text, and the payloads that are heap strings: all of them under the current
 // diagram's repository kind 51 and for Access, the file names of Progress types 37 and 38,
@@ -172,6 +184,8 @@ SchemaScriptFile* SchemaScriptFileOpen(const char* path);
 // gathered and handed to the file in large pieces (the rest at the close). False once any
 // write of the file failed (later writes are not tried).
 bool SchemaScriptFileWrite(SchemaScriptFile* file, const char* text);
+// Marks the file as failed, as a failed write would: its close then reports it.
+void SchemaScriptFileFail(SchemaScriptFile* file);
 // Closes the file and puts it in place of the target; 1 on success. After a failed write,
 // close or rename, message 47 names the path, the temporary file is removed, the target
 // is left as it was and the result is 0. Frees the record.

@@ -16,10 +16,14 @@ inline bool is_xbase(DbmsId dbms) {
 inline bool is_sqlserver(DbmsId dbms) { return dbms == DBMS_SQLSERVER || dbms == DBMS_SYBASE; }
 }  // namespace schemagen
 
-// The target's version and whether the repository writers take the objects; during a
-// generation run (see SchemaRunDbmsKeep) read once for the run.
+// The target's version, whether the repository writers take the objects, the current
+// diagram's DBMS and whether datatypes go through the repository datatype mapping (its
+// repository differs from the one it was read with); during a generation run (see
+// SchemaRunDbmsKeep) read once for the run.
 int32_t SchemaRunVersion(void);
 bool SchemaRunCaseRepository(void);
+DbmsId SchemaRunDbms(void);
+bool SchemaRunMapsDatatypes(void);
 
 namespace schemagen {
 

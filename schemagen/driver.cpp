@@ -228,41 +228,39 @@ struct Run {
   SchemaGenCallback callback;
   void* context;
   int16_t go = 1;
-  // A run that returns the whole script as one text joins each object's statements as
-  // soon as they are written, while they are still in the cache, instead of all of them
-  // at the end; the main list then holds only what follows.
-  std::string* joined = nullptr;
+  // A run that returns the whole script as one text moves each object's statements into
+  // it as soon as they are written, while they are still in the cache, instead of all of
+  // them at the end; the main list then holds only what follows. The text is the result
+  // itself, so that the finished script is never copied again.
+  SchemaText* joined = nullptr;
   SchemaCommands* main = nullptr;
   // When the deferred statements are written in order after every table (into a script
   // file or the joined text), each table's are taken into one text as they come, so that
   // neither a long list nor texts gone cold wait for the end.
-  std::string* deferred_text = nullptr;
+  SchemaText* deferred_text = nullptr;
   SchemaCommands* deferred = nullptr;
   void flush(SchemaCommands* list, hstring* pending = nullptr) {
-    if (joined && list != main) join(main, joined);  // what the main list holds comes first
-    if (list == deferred && deferred_text) {
+    if (joined && list != main) SchemaCommandsDrain(main, joined, nullptr);  // main comes first
+    if (list == deferred && deferred_text && deferred_text->failed) {
+      // Deferred statements that found no memory leave the script incomplete: it fails.
+      if (joined) joined->failed = true;
+      if (file) SchemaScriptFileFail(file);
+    }
+    if (list == deferred && deferred_text && deferred_text->length) {
       if (joined)
-        *joined += *deferred_text;
+        SchemaTextAppend(joined, deferred_text->text, deferred_text->length);
       else
-        SchemaScriptFileWrite(file, deferred_text->c_str());
-      deferred_text->clear();
+        SchemaScriptFileWrite(file, deferred_text->text);
+      deferred_text->length = 0;
+      deferred_text->text[0] = '\0';
     }
     if (joined)
-      join(list, joined);
+      SchemaCommandsDrain(list, joined, nullptr);
     else
       SchemaCommandsFlush(list, file, &go, callback, context, pending);
   }
   void keep_deferred() {
-    if (deferred_text) join(deferred, deferred_text);
-  }
-  static void join(SchemaCommands* list, std::string* text) {
-    if (!list || list->count == 0) return;
-    for (int i = 0; i < list->count; ++i)
-      if (const char* piece = static_cast<SchemaCommand*>(HandleListGetCell(list, i))->text)
-        *text += piece;
-    DbmsId dbms = list->dbms;
-    SchemaCommandsDelete(list);
-    SchemaCommandsInit(list, dbms);
+    if (deferred_text) SchemaCommandsDrain(deferred, deferred_text, nullptr);
   }
 };
 
@@ -374,17 +372,12 @@ void SchemaCommandsFlush(SchemaCommands* list, SchemaScriptFile* file, int16_t* 
       mem_free(*pending);
       *pending = kvostr_empty();
     } else {
-      SchemaCommands2String(list, 0, file);
-      DbmsId dbms = list->dbms;
-      SchemaCommandsDelete(list);
-      SchemaCommandsInit(list, dbms);
+      SchemaCommandsDrain(list, nullptr, file);
     }
   } else if (callback) {
     int16_t answer = callback(0, context, list);
     if (go) *go = answer;
-    DbmsId dbms = list->dbms;
-    SchemaCommandsDelete(list);
-    SchemaCommandsInit(list, dbms);
+    SchemaCommandsDrain(list, nullptr, nullptr);
   }
 }
 
@@ -490,7 +483,7 @@ hstring SchemaGenerate(SchemaScriptFile* file, int16_t lf, int mode, const char*
   SchemaGenFlagsLoad(&flags, dbms);
   hstring report_pending = report ? kvostr_empty() : nullptr;
   Run run{file, callback, context};
-  std::string joined, deferred_text;
+  SchemaText joined, deferred_text;
   if (!file && !callback && !out && !report && !fk_list && !trigger_list && !procedure_list) {
     run.joined = &joined;
     run.main = &main;
@@ -619,13 +612,15 @@ hstring SchemaGenerate(SchemaScriptFile* file, int16_t lf, int mode, const char*
     report_pending = nullptr;
     SchemaCommandsDelete(&main);
   } else if (run.joined) {
-    result = SchemaCommandsJoinAfter(joined.data(), joined.size(), &main);
+    SchemaCommandsDrain(&main, &joined, nullptr);
     SchemaCommandsDelete(&main);
+    result = SchemaCommandsJoinedText(&joined);
   } else {
     result = SchemaCommands2String(&main, 1, nullptr);
     SchemaCommandsDelete(&main);
   }
   mem_free(report_pending);
+  mem_free(deferred_text.text);
   SchemaCommandsDelete(&deferred);
   TableIndexesDeriveOncePerRun(false);
   SchemaTableNamesCache(false);

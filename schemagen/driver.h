@@ -46,7 +46,8 @@ bool SchemaCommentsOn(DbmsId dbms);
 void SchemaGenFlagsLoad(SchemaGenFlags* flags, DbmsId dbms);
 
 // With a file writes the pending text (when given) or every command (freed); with a
-// callback stores its answer in *go and deletes the list; with neither keeps the list.
+// callback stores its answer in *go and empties the list (SchemaCommandsDrain); with
+// neither keeps the list.
 void SchemaCommandsFlush(SchemaCommands* list, SchemaScriptFile* file, int16_t* go,
                          SchemaGenCallback callback, void* context, hstring* pending);
 

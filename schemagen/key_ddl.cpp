@@ -48,21 +48,10 @@ enum : uint16_t { kRuleFirst = 10000 };
 enum : int { kRuleParentUpdate = 0, kRuleParentDelete = 1 };
 
 // The length of the text's last line.
-size_t last_line_length(const char* text) {
-  if (!text) return 0;
-  const char* line = std::strrchr(text, '\n');
-  return std::strlen(line ? line + 1 : text);
-}
-
-// Appends name after separator, wrapping at the line width with one indent.
-hstring append_wrapped(hstring text, const char* name, const char* separator, bool first) {
-  if (!name || !*name) return text;
-  if (!first) text = SchemaAppendText(text, separator);
-  if (!first && last_line_length(text) + std::strlen(name) >= kLineWidth) {
-    text = SchemaAppendContinuation(text);
-    text = SchemaAppendIndent(text, 1);
-  }
-  return SchemaAppendText(text, name);
+size_t last_line_length(const SchemaText& text) {
+  size_t n = text.length;
+  while (n > 0 && text.text[n - 1] != '\n') --n;
+  return text.length - n;
 }
 
 // The name of a key column: its column name (quoted, Progress fix-up) where the DBMS
@@ -80,13 +69,59 @@ hstring key_column_name(const AttributeRecord* att, const EntityRecord* table, D
   return quoted;
 }
 
+// The name key_column_name gives, read where it stands when neither quotes nor the
+// Progress fix-up change it (the usual case), else the copy it makes.
+class KeyColumnName {
+ public:
+  KeyColumnName(const AttributeRecord* att, const EntityRecord* table, DbmsId dbms,
+                bool column_names) {
+    if (!column_names) {
+      text_ = AttNameRef(att);
+      length_ = text_ ? std::strlen(text_) : 0;
+    } else if (!SchemaNameCallbackFor(dbms) && !SchemaQuoteNames(dbms)) {
+      text_ = AttColumnNameRef(att, dbms, &length_);  // cut to the DBMS's length
+    } else {
+      owned_ = key_column_name(att, table, dbms, column_names);
+      text_ = owned_;
+      length_ = owned_ ? std::strlen(owned_) : 0;
+    }
+    if (!text_) length_ = 0;
+  }
+  ~KeyColumnName() { mem_free(owned_); }
+  KeyColumnName(const KeyColumnName&) = delete;
+  KeyColumnName& operator=(const KeyColumnName&) = delete;
+  const char* text() const { return text_; }
+  size_t length() const { return length_; }
+
+ private:
+  const char* text_ = nullptr;
+  size_t length_ = 0;
+  hstring owned_ = nullptr;
+};
+
+// Appends the name after the separator, wrapping at the line width with one indent.
+void append_wrapped(SchemaText* text, const KeyColumnName& name, const char* separator,
+                    bool first) {
+  if (!first) {
+    SchemaTextAppend(text, separator);
+    if (last_line_length(*text) + name.length() >= kLineWidth) {
+      SchemaTextAppend(text, SchemaContinuationText());
+      SchemaTextAppend(text, SchemaIndentText());
+    }
+  }
+  SchemaTextAppend(text, name.text(), name.length());
+}
+
 // The physical primary-key columns, each name once.
 template <typename Fn>
 void for_each_pk_column(EntityRecord* table, Fn fn) {
   bool physical = TableIsPhysical(table);
-  ForEachDistinctAtt(table, [&](AttributeRecord* att) {
-    if (att->key_kind == KEY_PRIMARY && SchemaColumnIsPhysical(att, table, physical)) fn(att);
-  });
+  // ForEachDistinctAtt's attributes, the kind looked at first: only a key column is asked
+  // whether an earlier attribute has its name.
+  for (AttributeRecord* att = EntFirstAtt(table); att; att = att->next)
+    if (att->key_kind == KEY_PRIMARY && !AttRepeatsEarlierName(table, att) &&
+        SchemaColumnIsPhysical(att, table, physical))
+      fn(att);
 }
 
 // The DDL text of a rule code; empty for no rule.
@@ -166,29 +201,26 @@ hstring append_default_binding(hstring text, EntityRecord*, AttributeRecord*, Db
 
 // The head of an ALTER TABLE that adds a key: a line break, "ALTER TABLE ", the name, a
 // line break, one indent and the ADD keyword (ORACLE wraps the clause in " ( " and " ) ").
-hstring alter_add_start(const EntityRecord* table, DbmsId dbms) {
+SchemaText alter_add_start(const EntityRecord* table, DbmsId dbms) {
   SchemaText text;
   SchemaTextAppendLineBreak(&text);
   SchemaTextAppend(&text, "ALTER TABLE ", 12);
-  SchemaTextApply(&text, [&](hstring plain) {
-    return SchemaAppendTableName(table, plain, dbms, SchemaQuoteNames(dbms),
-                                 SchemaNameCallbackFor(dbms), SchemaOwnerPrefix(dbms), nullptr);
-  });
+  SchemaTextAppendTableName(&text, table, dbms, SchemaQuoteNames(dbms), SchemaNameCallbackFor(dbms),
+                            SchemaOwnerPrefix(dbms));
   SchemaTextAppend(&text, SchemaContinuationText());
   SchemaTextAppend(&text, SchemaIndentText());
   SchemaTextAppend(&text, SchemaAddKeyword(dbms));
   if (dbms == DBMS_ORACLE) SchemaTextAppend(&text, " ( ", 3);
-  return text.text;
+  return text;
 }
-hstring alter_add_end(hstring text, DbmsId dbms) {
-  SchemaText built = SchemaTextFrom(text);
-  if (dbms == DBMS_ORACLE) SchemaTextAppend(&built, " ) ", 3);
-  SchemaTextEndStatement(&built, dbms);
-  return built.text;
+hstring alter_add_end(SchemaText* text, DbmsId dbms) {
+  if (dbms == DBMS_ORACLE) SchemaTextAppend(text, " ) ", 3);
+  SchemaTextEndStatement(text, dbms);
+  return text->text;
 }
 
 struct PairText {
-  hstring text;
+  SchemaText text;
   const char* separator;
   bool column_names;
   EntityRecord* child;
@@ -197,12 +229,11 @@ struct PairText {
 
 void append_pair(AttributeRecord*, AttributeRecord* child, int, DbmsId dbms, void* data) {
   auto* p = static_cast<PairText*>(data);
-  hstring name = key_column_name(child, p->child, dbms, p->column_names);
-  if (name && *name) {
-    if (p->written++) p->text = SchemaAppendText(p->text, p->separator);
-    p->text = SchemaAppendText(p->text, name);
+  KeyColumnName name(child, p->child, dbms, p->column_names);
+  if (name.length()) {
+    if (p->written++) SchemaTextAppend(&p->text, p->separator);
+    SchemaTextAppend(&p->text, name.text(), name.length());
   }
-  mem_free(name);
 }
 
 }  // namespace
@@ -251,52 +282,68 @@ bool SchemaHasMigratedColumns(EntityRecord* table) {
   return false;
 }
 
-hstring SchemaAppendKeyColumns(hstring text, EntityRecord* table, const char* separator,
-                               DbmsId dbms, int) {
-  if (!table) return text;
+namespace {
+
+void key_columns(SchemaText* text, EntityRecord* table, const char* separator, DbmsId dbms) {
   bool column_names = SchemaHasSqlKeyClauses(dbms);
   bool first = true;
   for_each_pk_column(table, [&](AttributeRecord* att) {
-    hstring name = key_column_name(att, table, dbms, column_names);
-    if (name && *name) {
-      text = append_wrapped(text, name, separator, first);
+    KeyColumnName name(att, table, dbms, column_names);
+    if (name.length()) {
+      append_wrapped(text, name, separator, first);
       first = false;
     }
-    mem_free(name);
   });
-  return text;
+}
+
+void pk_clause(SchemaText* text, EntityRecord* table, DbmsId dbms, bool indent,
+               bool inside_create) {
+  if (indent) SchemaTextAppend(text, SchemaIndentText());
+  // The key's index name is made only when constraint names are written.
+  bool names = SchemaGenOptionOn(SGO_CONSTRAINT_NAMES);
+  hstring name = names ? pk_index_name(table) : nullptr;
+  bool after = dbms == DBMS_INFORMIX || (dbms == DBMS_RDB && version() < 5) ||
+               (dbms == DBMS_ORACLE && version() == 6);
+  bool named = names && !kvostr_is_blank(name);
+  if (named && !after) {
+    SchemaTextAppend(text, res_string(903));
+    SchemaTextAppend(text, name);
+    SchemaTextAppend(text, " ", 1);
+    if (inside_create || !DBMS_Has_Primary_Key_Clause(dbms)) {
+      SchemaTextAppend(text, SchemaContinuationText());
+      SchemaTextAppend(text, SchemaIndentText());
+      SchemaTextAppend(text, SchemaIndentText());
+    }
+  }
+  SchemaTextAppend(text, "PRIMARY KEY ", 12);
+  if (is_sqlserver(dbms) && version() >= 5 && !pk_index_is_clustered(table))
+    SchemaTextAppend(text, "NONCLUSTERED ");
+  SchemaTextAppend(text, "(", 1);
+  key_columns(text, table, ", ", dbms);
+  SchemaTextAppend(text, ")", 1);
+  if (named && after) {
+    SchemaTextAppend(text, " ", 1);
+    SchemaTextAppend(text, res_string(903));
+    SchemaTextAppend(text, name);
+  }
+  mem_free(name);
+}
+
+}  // namespace
+
+hstring SchemaAppendKeyColumns(hstring text, EntityRecord* table, const char* separator,
+                               DbmsId dbms, int) {
+  if (!table) return text;
+  SchemaText built = SchemaTextFrom(text);
+  key_columns(&built, table, separator, dbms);
+  return built.text;
 }
 
 hstring SchemaAppendPKClause(hstring text, EntityRecord* table, DbmsId dbms, bool indent,
                              bool inside_create) {
-  if (indent) text = SchemaAppendIndent(text, 1);
-  // The key's index name is made only when constraint names are written.
-  hstring name = SchemaGenOptionOn(SGO_CONSTRAINT_NAMES) ? pk_index_name(table) : nullptr;
-  bool after = dbms == DBMS_INFORMIX || (dbms == DBMS_RDB && version() < 5) ||
-               (dbms == DBMS_ORACLE && version() == 6);
-  bool named = SchemaGenOptionOn(SGO_CONSTRAINT_NAMES) && !kvostr_is_blank(name);
-  if (named && !after) {
-    text = SchemaAppendText(text, res_string(903));
-    text = SchemaAppendText(text, name);
-    text = SchemaAppendText(text, " ");
-    if (inside_create || !DBMS_Has_Primary_Key_Clause(dbms)) {
-      text = SchemaAppendContinuation(text);
-      text = SchemaAppendIndent(text, 2);
-    }
-  }
-  text = SchemaAppendText(text, "PRIMARY KEY ");
-  if (is_sqlserver(dbms) && version() >= 5 && !pk_index_is_clustered(table))
-    text = SchemaAppendText(text, "NONCLUSTERED ");
-  text = SchemaAppendText(text, "(");
-  text = SchemaAppendKeyColumns(text, table, ", ", dbms, kSchemaContextDdl);
-  text = SchemaAppendText(text, ")");
-  if (named && after) {
-    text = SchemaAppendText(text, " ");
-    text = SchemaAppendText(text, res_string(903));
-    text = SchemaAppendText(text, name);
-  }
-  mem_free(name);
-  return text;
+  SchemaText built = SchemaTextFrom(text);
+  pk_clause(&built, table, dbms, indent, inside_create);
+  return built.text;
 }
 
 hstring SchemaAppendUniqueClauses(hstring text, EntityRecord*, DbmsId) {
@@ -322,7 +369,7 @@ void SchemaForEachFKPair(RelationshipRecord* rel, EntityRecord* child, SchemaFKP
   if (category >= 0) number(category);
   number(rel->id);
   *end = '\0';
-  DbmsId dbms = KelvoGetDBMS(dbms_current_window());
+  DbmsId dbms = SchemaRunDbms();
   int index = 0;
   bool child_physical = TableIsPhysical(child);
   for_each_pk_column(parent, [&](AttributeRecord* key) {
@@ -341,9 +388,9 @@ void SchemaForEachFKPair(RelationshipRecord* rel, EntityRecord* child, SchemaFKP
 
 hstring SchemaAppendFKColumns(RelationshipRecord* rel, EntityRecord* child, hstring text, DbmsId,
                               bool column_names, const char* separator) {
-  PairText p{text, separator, column_names, child, 0};
+  PairText p{SchemaTextFrom(text), separator, column_names, child, 0};
   SchemaForEachFKPair(rel, child, &append_pair, &p);
-  return p.text;
+  return p.text.text;
 }
 
 int RelHasPhysicalFKColumns(RelationshipRecord* rel, EntityRecord* child, DbmsId) {
@@ -424,10 +471,11 @@ hstring SchemaAppendFKClause(hstring text, RelationshipRecord* rel, EntityRecord
   bool quote = SchemaQuoteNames(dbms);
   // The child's name comes from the run's names (the clause start would make it anew).
   hstring name = dbms_rel_phys_name_copy(rel, dbms, quote ? 1 : 0);
-  hstring child_name = SchemaTableName(child, dbms);
+  hstring child_copy = nullptr;
+  const char* child_name = SchemaTableNameRef(child, dbms, &child_copy);
   text = dbms_fk_clause_start_named(dbms, text, first_separator, name, child_name, indent ? 1 : 0);
   mem_free(name);
-  mem_free(child_name);
+  mem_free(child_copy);
   text =
       SchemaAppendFKColumns(rel, child, text, dbms, SchemaHasSqlKeyClauses(dbms), column_separator);
   text = SchemaAppendReferences(text, rel, dbms, context);
@@ -462,16 +510,19 @@ void SchemaAddPKStatement(EntityRecord* table, DbmsId dbms, SchemaCommands* list
     if (SchemaGenOptionOn(SGO_PK)) case_gen_key(list, table, nullptr);
     return;
   }
-  hstring text = SchemaAppendPKClause(alter_add_start(table, dbms), table, dbms, false, false);
-  SchemaCommandsAdd(list, SCT_PRIMARY_KEY, alter_add_end(text, dbms));
+  SchemaText text = alter_add_start(table, dbms);
+  pk_clause(&text, table, dbms, false, false);
+  SchemaCommandsAdd(list, SCT_PRIMARY_KEY, alter_add_end(&text, dbms));
 }
 
 void SchemaAddFKStatement(RelationshipRecord* rel, EntityRecord* child, DbmsId dbms,
                           SchemaCommands* list) {
   if (!rel || !child || !list) return;
-  hstring text = SchemaAppendFKClause(alter_add_start(child, dbms), rel, child, "", ", ", true,
-                                      dbms, kSchemaContextDdl, false);
-  SchemaCommandsAdd(list, SCT_FOREIGN_KEY, alter_add_end(text, dbms));
+  SchemaText text = alter_add_start(child, dbms);
+  SchemaTextApply(&text, [&](hstring plain) {
+    return SchemaAppendFKClause(plain, rel, child, "", ", ", true, dbms, kSchemaContextDdl, false);
+  });
+  SchemaCommandsAdd(list, SCT_FOREIGN_KEY, alter_add_end(&text, dbms));
 }
 
 void SchemaAddFKStatements(EntityRecord* table, DbmsId dbms, SchemaCommands* list) {

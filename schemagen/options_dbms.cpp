@@ -9,6 +9,7 @@
 #include "dbms/dbms_neighbours.h"
 #include "kelvo/win_kernel.h"
 #include "reverse/sync.h"
+#include "schemagen/dbms_groups.h"
 #include "schemagen/options.h"
 #include "state/current_window.h"
 
@@ -21,9 +22,11 @@ enum : int {
 };
 const char kCaseRepositoryName[] = "Designer/2000";
 
-int32_t version() { return dbms_current_version(); }
+// A generation run asks these for every table: the run's version and repository kind,
+// kept for it, spare a window lookup each time.
+int32_t version() { return SchemaRunVersion(); }
 bool sql_mode() { return SchemaGenOptionOn(SGO_SQL_MODE); }
-bool case_repository() { return dbms_repository_kind(dbms_current_window()) == kRepositoryCase; }
+bool case_repository() { return SchemaRunCaseRepository(); }
 
 }  // namespace
 

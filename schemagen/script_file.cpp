@@ -5,9 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "companions/resources/resources.h"
@@ -35,7 +38,9 @@ struct SchemaScriptFile {
   std::string temp_path;
   FILE* stream = nullptr;
   bool failed = false;
-  std::string pending;  // converted text not yet handed to the stream
+  // Converted text not yet handed to the stream: used bytes of a block of capacity bytes.
+  std::unique_ptr<char[]> pending;
+  size_t used = 0, capacity = 0;
 };
 
 namespace {
@@ -44,11 +49,27 @@ namespace {
 constexpr size_t kWriteChunk = size_t{1} << 16;
 
 void write_pending(SchemaScriptFile* file) {
-  if (file->pending.empty()) return;
-  if (!file->failed && std::fwrite(file->pending.data(), 1, file->pending.size(), file->stream) !=
-                           file->pending.size())
+  if (!file->used) return;
+  if (!file->failed && std::fwrite(file->pending.get(), 1, file->used, file->stream) != file->used)
     file->failed = true;
-  file->pending.clear();
+  file->used = 0;
+}
+
+// Room for n more bytes in the pending block: what it holds goes to the stream first when
+// they would not fit, and a text longer than the block gets a block of its own size. Null,
+// the file failed, when there is no memory for it.
+char* pending_room(SchemaScriptFile* file, size_t n) {
+  if (file->used + n > file->capacity) write_pending(file);
+  if (n > file->capacity) {
+    size_t capacity = std::max(n, 2 * kWriteChunk);
+    file->pending.reset(new (std::nothrow) char[capacity]);
+    file->capacity = file->pending ? capacity : 0;
+    if (!file->pending) {
+      file->failed = true;
+      return nullptr;
+    }
+  }
+  return file->pending.get() + file->used;
 }
 
 }  // namespace
@@ -86,15 +107,40 @@ SchemaScriptFile* SchemaScriptFileOpen(const char* path) {
 bool SchemaScriptFileWrite(SchemaScriptFile* file, const char* text) {
   if (!file || file->failed) return false;
   if (!text) return true;
-  for (const char* p = text; *p; ++p) {
-    size_t run = std::strcspn(p, "\r\n");
-    file->pending.append(p, run);
-    p += run;
-    if (!*p) break;
-    if (*p == '\n') file->pending.append("\r\n", 2);
+  size_t n = std::strlen(text);
+  if (n == 0) return true;
+  // At worst every byte is a line feed and takes two.
+  char* out = pending_room(file, 2 * n);
+  if (!out) return false;
+  char* start = out;
+  const char* end = text + n;
+  if (!std::memchr(text, '\r', n)) {
+    // The usual text: lines copied whole, each line feed written as CR LF.
+    for (const char* p = text; p < end;) {
+      const auto* feed =
+          static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+      const char* stop = feed ? feed : end;
+      std::memcpy(out, p, static_cast<size_t>(stop - p));
+      out += stop - p;
+      if (!feed) break;
+      *out++ = '\r';
+      *out++ = '\n';
+      p = feed + 1;
+    }
+  } else {
+    for (const char* p = text; p < end; ++p) {
+      if (*p == '\r') continue;
+      if (*p == '\n') *out++ = '\r';
+      *out++ = *p;
+    }
   }
-  if (file->pending.size() >= kWriteChunk) write_pending(file);
+  file->used += static_cast<size_t>(out - start);
+  if (file->used >= kWriteChunk) write_pending(file);
   return !file->failed;
+}
+
+void SchemaScriptFileFail(SchemaScriptFile* file) {
+  if (file) file->failed = true;
 }
 
 int SchemaScriptFileClose(SchemaScriptFile* file) {

@@ -11,6 +11,7 @@
 #include "dbms/dbms_naming.h"
 #include "dbms/dbms_neighbours.h"
 #include "dbms/dbms_sql_words.h"
+#include "domains/coldom_neighbours.h"
 #include "foundation/memory.h"
 #include "foundation/string_env.h"
 #include "foundation/string_lib.h"
@@ -23,6 +24,7 @@
 #include "schemagen/command_list.h"
 #include "schemagen/dbms_groups.h"
 #include "schemagen/options.h"
+#include "state/current_window.h"
 #include "targets/ddl_writers.h"
 
 namespace {
@@ -66,13 +68,51 @@ bool g_run_dbms_kept = false;
 DbmsId g_run_dbms = 0;
 int32_t g_run_version = 0;
 bool g_run_case_repository = false;
+bool g_run_maps_datatypes = false;
 void reset_run_dbms() {
   g_run_dbms_kept = false;
   g_run_dbms = 0;
   g_run_version = 0;
   g_run_case_repository = false;
+  g_run_maps_datatypes = false;
 }
 const KvoResetRegistrar kResetRunDbms(&reset_run_dbms);
+
+// Released blocks a run keeps for its next statements (see SchemaRunRecycleText).
+class SparePool {
+ public:
+  bool put(void* block) {
+    if (count_ == kBlocks) return false;
+    blocks_[count_++] = block;
+    return true;
+  }
+  // The last kept block of at least need bytes, or null.
+  void* take(size_t need) {
+    for (int i = count_ - 1; i >= 0; --i) {
+      if (mem_block_size(blocks_[i]) < need) continue;
+      void* block = blocks_[i];
+      blocks_[i] = blocks_[--count_];
+      return block;
+    }
+    return nullptr;
+  }
+  void free_all() {
+    while (count_ > 0) mem_free(blocks_[--count_]);
+  }
+
+ private:
+  static constexpr int kBlocks = 32;
+  void* blocks_[kBlocks] = {};
+  int count_ = 0;
+};
+// Statement texts of at most this size are kept; a larger block goes back to the heap.
+constexpr size_t kLargestSpareText = 4096;
+SparePool g_spare_texts, g_spare_cells;
+void free_spares() {
+  g_spare_texts.free_all();
+  g_spare_cells.free_all();
+}
+const KvoResetRegistrar kResetSpares(&free_spares);
 
 DbmsId run_dbms() {
   return g_run_dbms_kept ? g_run_dbms : static_cast<DbmsId>(kvostr_env_target_dbms());
@@ -98,7 +138,11 @@ const KvoResetRegistrar kReset(&reset_field_separator);
 const KeptName& kept_name(const EntityRecord* table, DbmsId dbms) {
   auto [at, fresh] = g_table_names.try_emplace(table);
   if (fresh) {
-    hstring name = TableGetNameWithSA(table, nullptr, dbms);
+    // A name the table has is put through the DBMS's name rules in one pass; only a name
+    // made from the name macro takes the model's whole path.
+    hstring name = table->table_name ? DBMSValidateName(dbms, kvostr_dup(table->table_name),
+                                                        DBMS_NAME_TABLE, 0, 0, nullptr)
+                                     : TableGetNameWithSA(table, nullptr, dbms);
     at->second.none = name == nullptr;
     at->second.text = name ? name : "";
     mem_free(name);
@@ -118,7 +162,7 @@ bool SchemaQuoteNames(DbmsId dbms) {
   if (!SchemaGenOptionOn(SGO_QUOTE_NAMES)) return false;
   if (is_xbase(dbms) || dbms == DBMS_INFORMIX || dbms == DBMS_REDBRICK || dbms == DBMS_INTERBASE)
     return false;
-  return !is_sqlserver(dbms) || dbms_current_version() >= 5;
+  return !is_sqlserver(dbms) || SchemaRunVersion() >= 5;
 }
 
 bool SchemaOwnerPrefix(DbmsId dbms) {
@@ -141,7 +185,15 @@ namespace {
 // false, the text left as it is, when no memory is to be had.
 bool make_room(hstring* text, size_t need) {
   if (!*text) {
-    *text = static_cast<hstring>(mem_alloc(MEM_MOVEABLE_ZEROINIT, std::max(need, kFirstBlock)));
+    // A block a run's drained statement left is taken first; the builders terminate
+    // whatever they write, so that what it held before does not matter.
+    size_t size = std::max(need, kFirstBlock);
+    *text = static_cast<hstring>(g_run_dbms_kept ? g_spare_texts.take(size) : nullptr);
+    if (*text) {
+      (*text)[0] = '\0';
+      return true;
+    }
+    *text = static_cast<hstring>(mem_alloc(MEM_MOVEABLE_ZEROINIT, size));
     return *text != nullptr;
   }
   if (need > mem_block_size(*text) || *text == mem_shared_empty()) {
@@ -156,7 +208,10 @@ bool make_room(hstring* text, size_t need) {
 // The builder's block grown for need bytes; false when no memory is to be had.
 bool builder_room(SchemaText* text, size_t need) {
   if (need <= text->room) return true;
-  if (!make_room(&text->text, need)) return false;
+  if (!make_room(&text->text, need)) {
+    text->failed = true;
+    return false;
+  }
   text->room = mem_block_size(text->text);
   return true;
 }
@@ -251,15 +306,42 @@ hstring SchemaAppendIndent(hstring text, int n) {
   return text;
 }
 
+void SchemaRunRecycleText(hstring text) {
+  if (!text) return;
+  bool keep = g_run_dbms_kept && text != mem_shared_empty() &&
+              mem_block_size(text) <= kLargestSpareText && g_spare_texts.put(text);
+  if (!keep) mem_free(text);
+}
+
+void SchemaRunRecycleCell(void* cell) {
+  if (cell && !(g_run_dbms_kept && g_spare_cells.put(cell))) mem_free(cell);
+}
+
+void* SchemaRunTakeCell(size_t size) {
+  return g_run_dbms_kept ? g_spare_cells.take(size) : nullptr;
+}
+
 void SchemaRunDbmsKeep(bool on, DbmsId dbms) {
+  free_spares();
   g_run_dbms_kept = false;
   g_run_version = on ? SchemaRunVersion() : 0;
   g_run_case_repository = on && SchemaRunCaseRepository();
+  g_run_maps_datatypes = on && SchemaRunMapsDatatypes();
   g_run_dbms_kept = on;
   g_run_dbms = on ? dbms : 0;
 }
 
 int32_t SchemaRunVersion(void) { return g_run_dbms_kept ? g_run_version : dbms_current_version(); }
+
+DbmsId SchemaRunDbms(void) {
+  return g_run_dbms_kept ? g_run_dbms : KelvoGetDBMS(dbms_current_window());
+}
+
+bool SchemaRunMapsDatatypes(void) {
+  if (g_run_dbms_kept) return g_run_maps_datatypes;
+  HWND window = kvo_current_window();
+  return KelvoGetRepos(window) != KelvoGetOldRepos(window);
+}
 
 bool SchemaRunCaseRepository(void) {
   if (g_run_dbms_kept) return g_run_case_repository;
@@ -320,11 +402,33 @@ hstring SchemaAppendTableName(const EntityRecord* table, hstring text, DbmsId db
   return callback ? callback(text) : text;
 }
 
+void SchemaTextAppendTableName(SchemaText* text, const EntityRecord* table, DbmsId dbms, bool quote,
+                               SchemaNameCallback callback, bool with_owner) {
+  if (!table) return;
+  if (g_names_cached && !quote && !callback && (!with_owner || kvostr_is_blank(table->owner))) {
+    // The usual name: the run's copy goes in as it stands, its length known.
+    const KeptName& name = kept_name(table, dbms);
+    SchemaTextAppend(text, name.text.data(), name.text.size());
+    return;
+  }
+  SchemaTextApply(text, [&](hstring plain) {
+    return SchemaAppendTableName(table, plain, dbms, quote, callback, with_owner, nullptr);
+  });
+}
+
 hstring SchemaTableName(const EntityRecord* table, DbmsId dbms) {
   if (!table) return nullptr;
   if (!g_names_cached) return TableGetNameWithSA(table, nullptr, dbms);
   const KeptName& name = kept_name(table, dbms);
   return name.none ? nullptr : kvostr_dup(name.text.c_str());
+}
+
+const char* SchemaTableNameRef(const EntityRecord* table, DbmsId dbms, hstring* copy) {
+  *copy = nullptr;
+  if (!table) return nullptr;
+  if (!g_names_cached) return *copy = TableGetNameWithSA(table, nullptr, dbms);
+  const KeptName& name = kept_name(table, dbms);
+  return name.none ? nullptr : name.text.c_str();
 }
 
 void SchemaTableNamesCache(bool on) {
@@ -357,13 +461,13 @@ void SchemaDropTable(EntityRecord* table, intptr_t table_handle, DbmsId dbms,
     CaseGenDropTable(list, table);
     return;
   }
-  if (dbms == DBMS_TERADATA && dbms_current_version() >= 2)
+  if (dbms == DBMS_TERADATA && SchemaRunVersion() >= 2)
     TeradataDropReferencingKeys(table, dbms, list);
   hstring text = SchemaAppendLineBreak(nullptr);
   text = SchemaAppendText(text, "DROP TABLE ");
   text = SchemaAppendTableName(table, text, dbms, SchemaQuoteNames(dbms),
                                SchemaNameCallbackFor(dbms), SchemaOwnerPrefix(dbms), nullptr);
-  if (dbms == DBMS_ORACLE && dbms_current_version() != 6)
+  if (dbms == DBMS_ORACLE && SchemaRunVersion() != 6)
     text = SchemaAppendText(text, " CASCADE CONSTRAINTS");
   else if (dbms == DBMS_RDB)
     text = SchemaAppendText(text, " CASCADE");

@@ -32,7 +32,8 @@ SchemaNameCallback SchemaNameCallbackFor(DbmsId dbms);
 struct SchemaText {
   hstring text = nullptr;
   size_t length = 0;
-  size_t room = 0;  // bytes of the text's block that appends may fill, terminator included
+  size_t room = 0;      // bytes of the text's block that appends may fill, terminator included
+  bool failed = false;  // set when an append found no memory (the piece was left out)
 };
 // A builder over a text (measured once); the text belongs to the builder from then on.
 SchemaText SchemaTextFrom(hstring text);
@@ -91,6 +92,15 @@ const char* SchemaIndentText(void);
 // writers its version and repository kind, instead of asking the current window for them
 // again and again.
 void SchemaRunDbmsKeep(bool on, DbmsId dbms);
+// While a run keeps its DBMS the blocks of the statements its lists release (texts and
+// command cells) are kept for the statements that follow instead of going back to the
+// heap one by one; switching the keep on or off frees them. SchemaRunRecycleText and
+// SchemaRunRecycleCell take the block over (freeing it when it is not kept); a new
+// statement text starts in a kept block; SchemaRunTakeCell gives a kept command cell of
+// size bytes, not cleared, or null.
+void SchemaRunRecycleText(hstring text);
+void SchemaRunRecycleCell(void* cell);
+void* SchemaRunTakeCell(size_t size);
 // The name, in the DBMS's identifier quotes when asked.
 hstring SchemaAppendName(hstring text, const char* name, DbmsId dbms, bool quote);
 // SQL Server and SYBASE: a line break first; then the terminator, when the DBMS has one,
@@ -105,12 +115,18 @@ hstring SchemaEndStatement(hstring text, DbmsId dbms);
 hstring SchemaAppendTableName(const EntityRecord* table, hstring text, DbmsId dbms, bool quote,
                               SchemaNameCallback callback, bool with_owner,
                               const void* subject_area);
+// SchemaAppendTableName into a builder (no subject area).
+void SchemaTextAppendTableName(SchemaText* text, const EntityRecord* table, DbmsId dbms, bool quote,
+                               SchemaNameCallback callback, bool with_owner);
 // While on (one generation run, in which the model does not change), the table names of
 // SchemaAppendTableName are made once per table and DBMS; switching clears them.
 void SchemaTableNamesCache(bool on);
 // The table's physical name for the DBMS (no subject area): a new copy, null when none;
 // from the run's names while they are kept.
 hstring SchemaTableName(const EntityRecord* table, DbmsId dbms);
+// The same name to read: the run's own while it keeps them, else a copy made into *copy
+// (which the caller frees). Null when the table has no name.
+const char* SchemaTableNameRef(const EntityRecord* table, DbmsId dbms, hstring* copy);
 // The owner, quoted when asked, and the suffix; unchanged when the table has no owner.
 hstring SchemaAppendOwner(const EntityRecord* table, hstring text, DbmsId dbms, bool quote,
                           const char* suffix);

@@ -3,12 +3,26 @@
 
 #include "foundation/memory.h"
 #include "kelvo/win_window.h"
+#include "platform/window_data.h"
 
 namespace {
 
+// The array of the window asked last, kept while no window data has changed: nearly
+// every call asks for the current diagram window's.
+struct LastArray {
+  HWND window = nullptr;
+  uint64_t generation = 0;
+  intptr_t* props = nullptr;
+};
+LastArray g_last;
+
 intptr_t* window_array(HWND window) {
   if (!window) return nullptr;
-  return reinterpret_cast<intptr_t*>(GetWindowLongPtr(window, 0));
+  uint64_t now = kvo_window_data_generation();
+  if (window == g_last.window && now == g_last.generation) return g_last.props;
+  auto* props = reinterpret_cast<intptr_t*>(GetWindowLongPtr(window, 0));
+  g_last = LastArray{window, now, props};
+  return props;
 }
 
 intptr_t* kelvo_array(HWND window) {

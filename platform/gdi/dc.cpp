@@ -15,6 +15,10 @@ namespace {
 
 struct DcTable {
   std::unordered_map<uintptr_t, std::unique_ptr<Dc>> live;
+  // The context found last (a drawing or measuring run asks for one context at a time);
+  // dropped with it.
+  uintptr_t last_handle = 0;
+  Dc* last_dc = nullptr;
   uintptr_t next = 0x7000000;
   int screen_backend = KVO_GDI_IMAGE;
   BitmapPtr desktop;
@@ -36,6 +40,8 @@ void retain_objects(const DcAttrs& a) {
 void reset_gdi() {
   auto& t = dcs();
   t.live.clear();
+  t.last_handle = 0;
+  t.last_dc = nullptr;
   t.screen_backend = KVO_GDI_IMAGE;
   t.desktop.reset();
   objects_clear();
@@ -50,9 +56,14 @@ Caps screen_caps() { return Caps{}; }
 int screen_backend() { return dcs().screen_backend; }
 
 Dc* dc_of(HDC handle) {
-  auto& live = dcs().live;
-  auto it = live.find(reinterpret_cast<uintptr_t>(handle));
-  return it == live.end() ? nullptr : it->second.get();
+  auto& t = dcs();
+  uintptr_t key = reinterpret_cast<uintptr_t>(handle);
+  if (key && key == t.last_handle) return t.last_dc;
+  auto it = t.live.find(key);
+  if (it == t.live.end()) return nullptr;
+  t.last_handle = key;
+  t.last_dc = it->second.get();
+  return t.last_dc;
 }
 
 HDC dc_add(std::unique_ptr<Dc> dc) {
@@ -89,6 +100,10 @@ bool dc_destroy(HDC handle) {
   release_objects(dc->a);
   std::unique_ptr<Dc> keep = std::move(it->second);
   live.erase(it);
+  if (dcs().last_handle == reinterpret_cast<uintptr_t>(handle)) {
+    dcs().last_handle = 0;
+    dcs().last_dc = nullptr;
+  }
   return ok;
 }
 

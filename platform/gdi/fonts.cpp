@@ -9,8 +9,10 @@
 #include FT_TRUETYPE_TABLES_H
 #include <iconv.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <unordered_map>
 
@@ -36,6 +38,18 @@ struct FaceFile {
     bool read = false;
   };
   Low low[256];
+  // Device advances of the 256 bytes of a single-byte code page at one character size, as
+  // font_advance gives them, filled on first use; a few sizes are held at once, the
+  // oldest giving way.
+  struct ByteAdvances {
+    double em = -1;
+    int codepage = 0;
+    int px[256];
+    bool known[256];
+  };
+  static constexpr int kByteTables = 4;
+  ByteAdvances bytes[kByteTables];
+  int bytes_next = 0;
 };
 
 namespace {
@@ -311,6 +325,23 @@ int font_advance(const FontRes& font, uint32_t code, unsigned* glyph) {
   return scaled(units, font.em, font.face->upem);
 }
 
+namespace {
+
+// The byte table of the font's face for its size and code page.
+FaceFile::ByteAdvances& byte_advances(const FontRes& font) {
+  FaceFile* f = font.face;
+  for (FaceFile::ByteAdvances& t : f->bytes)
+    if (t.em == font.em && t.codepage == font.codepage) return t;
+  FaceFile::ByteAdvances& t = f->bytes[f->bytes_next];
+  f->bytes_next = (f->bytes_next + 1) % FaceFile::kByteTables;
+  t.em = font.em;
+  t.codepage = font.codepage;
+  std::fill(std::begin(t.known), std::end(t.known), false);
+  return t;
+}
+
+}  // namespace
+
 long text_advance(const FontRes& font, const char* text, int count) {
   if (!text || count <= 0) return 0;
   if (font.codepage == 932 || font.codepage == 949) {
@@ -321,11 +352,16 @@ long text_advance(const FontRes& font, const char* text, int count) {
   }
   // A single-byte code page: one character a byte, decoded as decode_text does.
   if (!font.face) return static_cast<long>(count) * font.tm.tmAveCharWidth;
+  FaceFile::ByteAdvances& table = byte_advances(font);
   long total = 0;
   for (int i = 0; i < count; ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
-    uint32_t code = font.codepage == 1252 && c >= 0x80 && c < 0xA0 ? high_1252(c) : c;
-    total += font_advance(font, code, nullptr);
+    if (!table.known[c]) {
+      uint32_t code = font.codepage == 1252 && c >= 0x80 && c < 0xA0 ? high_1252(c) : c;
+      table.px[c] = font_advance(font, code, nullptr);
+      table.known[c] = true;
+    }
+    total += table.px[c];
   }
   return total;
 }

@@ -12,6 +12,7 @@ namespace {
 
 LONG muldiv_round(int64_t a, int64_t b, int64_t c) {
   if (c == 0) return 0;
+  if (b == c) return static_cast<LONG>(a);  // a one-to-one scale, as most contexts have
   int64_t p = a * b;
   bool neg = (p < 0) != (c < 0);
   int64_t ap = p < 0 ? -p : p;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/hstring.h"
+#include "foundation/memory.h"
 #include "kelvo/win_window.h"
 
 namespace {
@@ -140,6 +141,53 @@ TEST_F(WindowProps, PropertyStringsAreOwnedBySlot) {
   // A string that no slot can hold is freed, since the caller handed it over.
   KelvoSetPropString(window, 93, kvostr_dup("x"));
   KelvoSetPropString(nullptr, 70, kvostr_dup("y"));
+}
+
+// Reads go through the array of the window asked last: a change of the window's extra
+// bytes, another window, freed arrays or the window's destruction must each be seen at the
+// next read.
+TEST_F(WindowProps, ReadsFollowArraysWindowsAndDestruction) {
+  HWND other =
+      CreateWindowEx(0, "PropsTestWindow", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(GetWindowProp(window, 5), 0) << "no arrays yet";
+  DiagramPropsCreate(window);
+  DiagramPropsCreate(other);
+  SetWindowProp(window, 5, 50);
+  SetWindowProp(other, 5, 51);
+  KelvoSetWindowProp(window, 3, 30);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(GetWindowProp(window, 5), 50);
+    EXPECT_EQ(GetWindowProp(other, 5), 51);
+    EXPECT_EQ(KelvoGetWindowProp(window, 3), 30);
+    EXPECT_EQ(KelvoGetWindowProp(other, 3), 0);
+  }
+  // Freed arrays: the window reads as one without them.
+  EXPECT_EQ(GetWindowProp(window, 5), 50);
+  DiagramPropsFree(window);
+  EXPECT_EQ(GetWindowProp(window, 5), 0);
+  EXPECT_EQ(KelvoGetWindowProp(window, 3), 0);
+  // The extra bytes written by hand.
+  intptr_t own[kDiagramPropCount] = {};
+  own[5] = 77;
+  SetWindowLongPtr(window, 0, reinterpret_cast<LONG_PTR>(own));
+  EXPECT_EQ(GetWindowProp(window, 5), 77);
+  SetWindowLongPtr(window, 0, 0);
+  EXPECT_EQ(GetWindowProp(window, 5), 0);
+  // New arrays after freed ones.
+  EXPECT_EQ(GetWindowProp(other, 5), 51);
+  DiagramPropsFree(other);
+  DiagramPropsCreate(other);
+  EXPECT_EQ(GetWindowProp(other, 5), 0) << "a new array";
+  SetWindowProp(other, 5, 52);
+  EXPECT_EQ(GetWindowProp(other, 5), 52);
+  // A destroyed window, asked for just before, answers as gone.
+  auto* array = reinterpret_cast<intptr_t*>(GetWindowLongPtr(other, 0));
+  ASSERT_NE(array, nullptr);
+  EXPECT_TRUE(DestroyWindow(other));
+  EXPECT_EQ(GetWindowProp(other, 5), 0);
+  mem_free(reinterpret_cast<void*>(array[kPropKelvoArray]));
+  mem_free(array);
 }
 
 }  // namespace

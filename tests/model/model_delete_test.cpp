@@ -6,6 +6,9 @@
 #include "diagram/selection.h"
 #include "foundation/memory.h"
 #include "generated_model.h"
+#include "model/att_name_dict.h"
+#include "model/model_delete.h"
+#include "model/model_indexes.h"
 #include "model/relationship_access.h"
 #include "model_fixture.h"
 
@@ -229,6 +232,36 @@ TEST_F(Deletion, ModelFreeClearsEverySlotItFrees) {
   DiagramEntityRootCreate(window);
   DiagramRelRootCreate(window);
   AttNameDictCreate(window);
+}
+
+// Deleting every entity at once frees each record without cascading through the others;
+// the model is left as empty as one deletion after another leaves it: no record, no name
+// item, no selection of a freed item, and indexes that agree with the (empty) lists.
+TEST_F(Deletion, DeletingAllEntitiesTogetherLeavesAnEmptyModel) {
+  GeneratedModel m = BuildGeneratedModel(window, 300, 600);
+  AttributeRecord* copy = nullptr;
+  for (AttributeRecord* a = EntFirstAtt(m.tables[299]); a && !copy; a = a->next)
+    if (a->path && *a->path && a->name_item && a->name_item->owner_id != m.tables[299]->id)
+      copy = a;
+  ASSERT_NE(copy, nullptr);
+  // The selected item is one the copy shares with its owner's record.
+  SetWindowProp(window, WP_SELECTED_OBJECT, reinterpret_cast<intptr_t>(copy->name_item));
+  SetWindowProp(window, WP_SELECTED_KIND, 1);
+  ModelDeleteAllEntities(window);
+  EXPECT_FALSE(ModelTeardownActive());
+  EXPECT_EQ(EntityCount(), 0);
+  EXPECT_EQ(RelCount(), 0);
+  AttNameDictItem* head = AttNameDictHead(window);
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(head->next, head);
+  EXPECT_EQ(GetWindowProp(window, WP_SELECTED_OBJECT), 0);
+  EXPECT_EQ(GetWindowProp(window, WP_MODIFIED), 1);
+  EXPECT_EQ(ModelIndexesCheck(window), "");
+  // The emptied model takes a new one, keys migrated as in a fresh model.
+  GeneratedModel again = BuildGeneratedModel(window, 100, 200);
+  EXPECT_EQ(again.relationships, 200);
+  EXPECT_GE(AttCount(again.tables[99]), 8);
+  EXPECT_EQ(ModelIndexesCheck(window), "");
 }
 
 TEST_F(Deletion, GeneratedModelIsFreedWithoutLeaks) {

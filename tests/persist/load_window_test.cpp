@@ -8,14 +8,23 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "dbms/epp.h"
+#include "domains/coldom.h"
+#include "domains/coldom_file.h"
+#include "foundation/mem_stream.h"
 #include "foundation/memory.h"
 #include "foundation/uds.h"
 #include "foundation/uds_stream.h"
+#include "indexes/index_tables.h"
 #include "kelvo/automation.h"
+#include "kelvo/dbms.h"
+#include "model/attribute.h"
 #include "persist/kv1_io.h"
+#include "tests/support/model_window.h"
 
 namespace {
 
@@ -66,13 +75,16 @@ UdsTable* sample_table() {
   return t;
 }
 
-// The bytes a table takes in a model file of kVersion.
-Bytes table_bytes(UdsTable* t) {
+// The bytes write puts in a model file of kVersion.
+template <class Write>
+Bytes written_bytes(Write write) {
   TempFile file;
   int fd = open(file.path.c_str(), O_WRONLY | O_TRUNC);
   UdsStream s;
   udsio_init_file(&s, fd, kVersion);
-  EXPECT_EQ(uds_write(t, &s, nullptr), 1);
+  FileSaveBegin(file.path.c_str(), fd);
+  EXPECT_EQ(write(&s), 1);
+  EXPECT_EQ(FileSaveEnd(fd), 1);
   close(fd);
   Bytes bytes;
   int in = open(file.path.c_str(), O_RDONLY);
@@ -81,6 +93,11 @@ Bytes table_bytes(UdsTable* t) {
     bytes.insert(bytes.end(), buffer, buffer + n);
   close(in);
   return bytes;
+}
+
+// The bytes a table takes in a model file of kVersion.
+Bytes table_bytes(UdsTable* t) {
+  return written_bytes([t](UdsStream* s) { return uds_write(t, s, nullptr); });
 }
 
 std::string describe(UdsTable* t) {
@@ -185,6 +202,211 @@ TEST_F(LoadWindow, FileEndingInsideATableAfterTheEdgeFailsOnceWithTheTruncationM
     Kv1LoadEnd();
     close(fd);
   }
+}
+
+// Value lists, property-set tables and index tables that lie wholly in the window are read
+// straight into tables of their layout; across the edge they are read the general way.
+// Both must give the same tables, and a file cut inside one must fail once.
+
+// The bytes of the tables read, written again, and whether each has the layout every
+// table of its kind shares.
+std::string mem_bytes(const std::function<int(UdsStream*)>& write) {
+  KvoMemStream* m = kvoMemStreamNew();
+  UdsStream w;
+  udsio_init_mem(&w, m, kVersion);
+  std::string out = write(&w) ? "" : "<write failed>";
+  kvoMemStreamRewind(m);
+  for (char c; kvoMemStreamRead(m, &c, 1);) out += c;
+  kvoMemStreamFree(m);
+  return out;
+}
+
+std::string describe_list(UdsTable* list) {
+  if (!list) return "null";
+  UdsTable* fresh = ColDomValuesNew();
+  std::string out = list->cols == fresh->cols ? "shared;" : "own;";
+  uds_delete(fresh);
+  out += ColDomValuesCheck(list) + ";";
+  for (int i = 0; i < uds_get_nslots(list); ++i)
+    if (UdsRow row = uds_row_by_index(list, i))
+      out += std::to_string(row[0]) + "=" + reinterpret_cast<const char*>(row[1]) + ",";
+  return out + mem_bytes([list](UdsStream* s) { return ColDomValuesWrite(list, s); });
+}
+
+UdsTable* stored_list(const std::vector<std::pair<int32_t, const char*>>& rows) {
+  UdsTable* list = ColDomValuesNew();
+  for (const auto& [id, text] : rows) {
+    UdsRow row = uds_append_new_row(list);
+    row[0] = id;
+    row[1] = reinterpret_cast<UdsValue>(text ? kvostr_dup(text) : nullptr);
+    if (!text) uds_delete_row_at(list, uds_get_nslots(list) - 1);  // a hole
+  }
+  return list;
+}
+
+// One reader of the window's tables: the bytes it reads and what it reads from them.
+struct TableCase {
+  std::string what;
+  Bytes bytes;
+  std::function<std::string(UdsStream*)> read;
+};
+
+// What read gives for the table at offset of a file of the bytes whole.
+std::string read_from(TempFile& file, const Bytes& whole, size_t offset,
+                      const std::function<std::string(UdsStream*)>& read, bool* failed = nullptr) {
+  file.write(whole);
+  int fd = open(file.path.c_str(), O_RDONLY);
+  EXPECT_TRUE(Kv1LoadBegin(fd));
+  Kv1In in{fd, kVersion, false, file.path.c_str()};
+  EXPECT_TRUE(kv1_skip(&in, offset));
+  UdsStream s;
+  udsio_init_file(&s, fd, kVersion);
+  std::string got = read(&s);
+  if (failed) *failed = udsio_failed(&s) != 0;
+  Kv1LoadEnd();
+  close(fd);
+  return got;
+}
+
+void expect_alike_at_every_edge(TempFile& file, const TableCase& c) {
+  SCOPED_TRACE(c.what);
+  auto read_at = [&](size_t offset, const Bytes& whole, bool* failed) {
+    return read_from(file, whole, offset, c.read, failed);
+  };
+  bool failed = false;
+  // Read twice inside the window: the first read may be what later reads take their
+  // layout from.
+  std::string inside = read_at(64, file_with_table_at(64, c.bytes), &failed);
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(read_at(64, file_with_table_at(64, c.bytes), &failed), inside);
+  for (size_t before = 1; before <= c.bytes.size(); ++before) {
+    SCOPED_TRACE("starts " + std::to_string(before) + " bytes before the edge");
+    EXPECT_EQ(read_at(kWindow - before, file_with_table_at(kWindow - before, c.bytes), &failed),
+              inside);
+    EXPECT_FALSE(failed);
+  }
+  // Cut inside the window, and after the edge.
+  int shown = truncation_messages();
+  for (size_t start : {size_t{64}, kWindow - 8}) {
+    Bytes whole = file_with_table_at(start, c.bytes);
+    for (size_t cut = start + 1; cut < start + c.bytes.size(); cut += 5) {
+      SCOPED_TRACE("cut " + std::to_string(cut - start) + " bytes in");
+      read_at(start, Bytes(whole.begin(), whole.begin() + static_cast<long>(cut)), &failed);
+      EXPECT_TRUE(failed);
+      EXPECT_EQ(truncation_messages(), ++shown);
+    }
+  }
+  EXPECT_TRUE(ui::shown_messages().size() == static_cast<size_t>(shown));
+}
+
+TEST_F(LoadWindow, ValueListsReadAlikeInsideAndAcrossTheEdge) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int32_t, const char*>> rows;  // a null text stands for a hole
+  } cases[] = {
+      {"proper", {{CDT_DATATYPE, "INT"}, {CDT_DOMAIN_NOTE, "n"}}},
+      {"empty", {}},
+      {"empty text", {{CDT_DOMAIN_NOTE, ""}}},
+      {"hole", {{CDT_DATATYPE, "INT"}, {0, nullptr}, {CDT_DOMAIN_NOTE, "n"}}},
+      {"id twice", {{CDT_DATATYPE, "INT"}, {CDT_DOMAIN_NOTE, "n"}, {CDT_DATATYPE, "C"}}},
+  };
+  std::vector<TableCase> tables;
+  for (const Case& c : cases) {
+    UdsTable* stored = stored_list(c.rows);
+    Bytes bytes = written_bytes([stored](UdsStream* s) { return ColDomValuesWrite(stored, s); });
+    uds_delete(stored);
+    tables.push_back({c.what, bytes, [](UdsStream* s) {
+                        UdsTable* list = ColDomValuesRead(s);
+                        std::string got = describe_list(list);
+                        uds_delete(list);
+                        return got;
+                      }});
+  }
+  // A long list with repeated ids.
+  std::vector<std::pair<int32_t, const char*>> many;
+  for (int i = 0; i < 70; ++i) many.push_back({i % 2 ? CDT_DATATYPE : CDT_DOMAIN_NOTE, "v"});
+  UdsTable* stored = stored_list(many);
+  tables.push_back({"long",
+                    written_bytes([stored](UdsStream* s) { return ColDomValuesWrite(stored, s); }),
+                    tables[0].read});
+  uds_delete(stored);
+  for (const TableCase& c : tables) expect_alike_at_every_edge(file, c);
+  EXPECT_EQ(ColDomFileCheck(), "");  // the value kinds the reads kept
+}
+
+TEST_F(LoadWindow, PropertySetTablesReadAlikeInsideAndAcrossTheEdge) {
+  ColDoms* table = ColDomsNew();
+  ColDom* sets[3];
+  for (int i = 0; i < 3; ++i) {
+    sets[i] = ColDomOfRow(uds_append_new_row(table));
+    sets[i]->values = stored_list({{CDT_DATATYPE, "INT"}, {CDT_DOMAIN_NOTE, i ? "b" : "a"}});
+    sets[i]->domain_id = 10 + i;
+    sets[i]->kind = i ? COLDOM_LOCAL : COLDOM_USER;
+    sets[i]->jtr_id = 0;
+    sets[i]->scratch = i ? 0 : -1;  // the stored parent index
+    sets[i]->parent = i ? sets[0] : nullptr;
+  }
+  Bytes bytes = written_bytes([table](UdsStream* s) { return ColDomsWrite(table, s); });
+  for (int i = 0; i < 3; ++i) sets[i]->parent = nullptr;
+  ColDomsDelete(table);
+  expect_alike_at_every_edge(
+      file, {"sets", bytes, [](UdsStream* s) {
+               ColDoms* read = ColDomsRead(s, nullptr, false, false);
+               if (!read) return std::string("null");
+               ColDoms* fresh = ColDomsNew();
+               std::string out = read->cols == fresh->cols ? "shared;" : "own;";
+               ColDomsDelete(fresh);
+               ColDomsForEach(read, [&](ColDom* set) {
+                 out += std::to_string(reinterpret_cast<intptr_t>(set->parent)) + "/" +
+                        std::to_string(set->scratch) + "/" + std::to_string(set->domain_id) + "/" +
+                        std::to_string(set->kind) + "/" + describe_list(set->values) + ";";
+                 return true;
+               });
+               ColDomsResolveParents(read, read, read);
+               ColDomsDelete(read);
+               return out;
+             }});
+}
+
+TEST_F(LoadWindow, IndexTablesReadAlikeInsideAndAcrossTheEdge) {
+  HWND w = fuzz::model_window_open();
+  auto table = [w](const char* name) {
+    EntityRecord* e = EntCreate(w, ENT_INDEPENDENT, false, false);
+    EntSetNameChecked(e, name, false);
+    AttInsertByName(e, "ID", KEY_PRIMARY, 0, nullptr, false);
+    AttInsertByName(e, "CODE", KEY_PRIMARY, 1, nullptr, false);
+    AttInsertByName(e, "NOTE", KEY_NON_KEY, 2, nullptr, false);
+    return e;
+  };
+  EntityRecord* source = table("T");
+  EntityRecord* into = table("U");
+  // The bytes of a table's index tables written again.
+  auto written_again = [](EntityRecord* e) {
+    return mem_bytes([e](UdsStream* m) { return uds_write(EntIndexTable(e), m, nullptr); }) +
+           mem_bytes([e](UdsStream* m) { return IndexMembersWrite(e, EntIndexMemberTable(e), m); });
+  };
+  const UdsColumn* layouts[2] = {nullptr, nullptr};
+  auto read = [&](UdsStream* s) {
+    if (!TableIndexesRead(into, s)) return std::string("failed");
+    UdsTable* tables[2] = {EntIndexTable(into), EntIndexMemberTable(into)};
+    std::string out;
+    for (int k = 0; k < 2; ++k) {
+      if (!layouts[k]) layouts[k] = tables[k]->cols;
+      out += tables[k]->cols == layouts[k] ? "same;" : "other;";
+    }
+    return out + written_again(into);
+  };
+  // Without physical properties, then (once the empty ones are known) with one.
+  for (const char* value : {static_cast<const char*>(nullptr), "10"}) {
+    if (value)
+      epp_set_prop_by_name(IndexGetPhysProps(uds_row_by_index(EntIndexTable(source), 0)),
+                           DBMS_ORACLE, "PCTFREE", value);
+    Bytes bytes = written_bytes([source](UdsStream* s) { return TableIndexesWrite(source, s); });
+    std::string expected = written_again(source);
+    expect_alike_at_every_edge(file, {value ? "with a property" : "plain", bytes, read});
+    EXPECT_EQ(read_from(file, file_with_table_at(64, bytes), 64, read), "same;same;" + expected);
+  }
+  fuzz::model_window_close(w);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 
 #include "domains/coldom.h"
 #include "domains/coldom_types.h"
+#include "indexes/index_derive_state.h"
 #include "indexes/index_tables.h"
+#include "kelvo/model.h"
 #include "kelvo/schemagen.h"
 #include "model/property_sets.h"
 #include "persist_fixture.h"
@@ -177,6 +179,50 @@ TEST_F(ModelRoundTrip, SetsTriggersAndIndexRowsComeBack) {
     EXPECT_GE(uds_row_index(ColDomsGetIfAny(to), ColDomRow(domain)), 0);
     EXPECT_STREQ(ColDomStringRef(domain, CDT_DOMAIN_NAME), "money");
   }
+}
+
+// A file read after a model whose tables' index derivations were being left out gives its
+// own script and bytes, though its tables may take the addresses of the tables before.
+TEST_F(ModelRoundTrip, AFileReadAfterSettledTablesGivesItsOwnScriptAndBytes) {
+  // The tables whose derivation the next script or save leaves out.
+  auto settled = [](HWND w) {
+    int n = 0;
+    IndexDeriveState now;
+    for (EntityRecord* e = DiagramEntityRoot(w)->next; e; e = e->next)
+      n += IndexDeriveStateOf(e, KelvoGetDBMS(w), now) && IndexDeriveStateIsKept(e, now) ? 1 : 0;
+    return n;
+  };
+  Target(window);
+  ASSERT_EQ(KelvoBuildGeneratedModel(window, 4), 1);
+  std::string script = Script(window);
+  ASSERT_EQ(Script(window), script);
+  ASSERT_EQ(Save(window, "first.KV1"), 1);
+  ASSERT_GT(settled(window), 0);
+
+  // An alternate key on the last table, settled in turn, before the model goes.
+  EntityRecord* last = DiagramEntityRoot(window)->next;
+  while (last->next) last = last->next;
+  kvoAltKeyEA(window, "AK1", last, EntFirstAtt(last)->next, 1);
+  std::string with_key = Script(window);
+  ASSERT_NE(with_key, script);
+  ASSERT_EQ(Script(window), with_key);
+  kvoSetCurrentWindow(window);
+  ModelFree(window);
+
+  HWND opened = MakeWindow();
+  ASSERT_EQ(Load(opened, "first.KV1"), 1);
+  Target(opened);
+  EXPECT_EQ(Script(opened), script);
+  EXPECT_EQ(Script(opened), script);
+  EXPECT_GT(settled(opened), 0);
+  ASSERT_EQ(Save(opened, "again.KV1"), 1);
+  EXPECT_EQ(ModelIndexesCheck(opened), "");
+  // What a window that never left a derivation out saves of the same file.
+  HWND fresh = MakeWindow();
+  ASSERT_EQ(Load(fresh, "first.KV1"), 1);
+  Target(fresh);
+  ASSERT_EQ(Save(fresh, "fresh.KV1"), 1);
+  EXPECT_EQ(ReadAll(Path("again.KV1")), ReadAll(Path("fresh.KV1")));
 }
 
 }  // namespace

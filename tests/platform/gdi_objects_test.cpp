@@ -234,6 +234,38 @@ TEST(GdiObjects, FontsMapToDejaVuFacesWithUnhintedMetrics) {
   DeleteDC(dc);
 }
 
+// Extents of single-byte texts are summed from advances kept per face and size; measuring
+// one face at more sizes in turn than it keeps must give every size's own advances, as
+// the widths of the characters one by one say.
+TEST(GdiObjects, ExtentsAtManySizesOfOneFaceAddUpTheirCharacterWidths) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  ASSERT_NE(dc, nullptr);
+  const char text[] = "Az \x80\xe9Wm";
+  const int length = static_cast<int>(sizeof text) - 1;
+  for (int round = 0; round < 2; ++round) {
+    for (LONG height : {-9, -11, -13, -17, -23, -31, -13}) {
+      LOGFONT lf{};
+      lf.lfHeight = height;
+      std::strcpy(lf.lfFaceName, "Arial");
+      HFONT f = CreateFontIndirect(&lf);
+      HGDIOBJ old = SelectObject(dc, f);
+      LONG sum = 0;
+      for (int i = 0; i < length; ++i) {
+        UINT c = static_cast<unsigned char>(text[i]);
+        INT width = 0;
+        ASSERT_TRUE(GetCharWidth(dc, c, c, &width));
+        sum += width;
+      }
+      SIZE extent{0, 0};
+      ASSERT_TRUE(GetTextExtentPoint32(dc, text, length, &extent));
+      EXPECT_EQ(extent.cx, sum) << "height " << height << ", round " << round;
+      SelectObject(dc, old);
+      DeleteObject(f);
+    }
+  }
+  DeleteDC(dc);
+}
+
 // A context that measured in one state measures as a fresh context does after its font,
 // its mapping or the font folder changes, and after its font is deleted and another made.
 TEST(GdiObjects, MeasuringFollowsFontMappingAndFolderChanges) {

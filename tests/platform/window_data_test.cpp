@@ -57,6 +57,28 @@ TEST_F(WindowData, ExtraBytesStartZeroAndSetReturnsTheOldValue) {
   EXPECT_EQ(GetWindowWord(w, 2), 1);
 }
 
+// Lookups run through the window asked last; a window destroyed right after being asked
+// for, or one asked for in turn with another, must still answer as itself or as gone.
+TEST_F(WindowData, DestroyedWindowsAnswerAsGoneAfterBeingAskedFor) {
+  HWND a = make_with_extra(8), b = make_with_extra(8);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  SetWindowLongPtr(a, 0, 11);
+  SetWindowLongPtr(b, 0, 22);
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(GetWindowLongPtr(a, 0), 11);
+    EXPECT_EQ(GetWindowLongPtr(b, 0), 22);
+  }
+  EXPECT_EQ(GetWindowLongPtr(a, 0), 11);
+  EXPECT_TRUE(DestroyWindow(a));
+  EXPECT_FALSE(IsWindow(a));
+  EXPECT_EQ(GetWindowLongPtr(a, 0), 0);
+  EXPECT_EQ(SetWindowLongPtr(a, 0, 33), 0);
+  EXPECT_EQ(GetWindowLongPtr(b, 0), 22);
+  EXPECT_TRUE(DestroyWindow(b));
+  EXPECT_EQ(GetWindowLongPtr(b, 0), 0);
+}
+
 TEST_F(WindowData, WindowLongsNameTheWindow) {
   HWND p = make("p", WS_POPUP);
   HWND c = CreateWindowEx(WS_EX_CLIENTEDGE, "LogWnd", "", WS_CHILD, 0, 0, 10, 10, p,

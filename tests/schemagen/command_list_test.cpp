@@ -18,6 +18,7 @@
 #include "foundation/memory.h"
 #include "kelvo/automation.h"
 #include "schemagen/schemagen_fixture.h"
+#include "schemagen/statement_text.h"
 
 namespace {
 
@@ -273,6 +274,110 @@ TEST_F(CommandList, FailedWritesReportFailureAndKeepTheOldScript) {
   }
   EXPECT_EQ(entries, 2);
   SchemaCommandsDelete(&list);
+}
+
+TEST_F(CommandList, ScriptFilesWriteLineFeedsAsCrLfAndDropCarriageReturns) {
+  // A long text with a line feed every 100 bytes, beyond the block the file gathers in.
+  std::string long_text, long_written;
+  for (int i = 0; i < 3000; ++i) {
+    long_text += std::string(99, static_cast<char>('a' + i % 26)) + "\n";
+    long_written += std::string(99, static_cast<char>('a' + i % 26)) + "\r\n";
+  }
+  struct Case {
+    const char* label;
+    std::vector<std::string> texts;
+    std::string written;
+  } cases[] = {
+      {"line feeds", {"a\nb\n"}, "a\r\nb\r\n"},
+      {"carriage returns dropped", {"a\r\nb\rc\r"}, "a\r\nbc"},
+      {"no line end", {"abc"}, "abc"},
+      {"empty texts and lone line feeds", {"", "\n", "", "\n\nx"}, "\r\n\r\n\r\nx"},
+      {"a text beyond the block",
+       {"head\n", long_text, "tail"},
+       "head\r\n" + long_written + "tail"},
+      {"many texts", std::vector<std::string>(2000, "x\n"),
+       [] {
+         std::string out;
+         for (int i = 0; i < 2000; ++i) out += "x\r\n";
+         return out;
+       }()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::path path = dir_ / "lines.sql";
+    SchemaScriptFile* file = SchemaScriptFileOpen(path.c_str());
+    ASSERT_NE(file, nullptr);
+    for (const std::string& text : c.texts) EXPECT_TRUE(SchemaScriptFileWrite(file, text.c_str()));
+    EXPECT_TRUE(SchemaScriptFileWrite(file, nullptr));
+    EXPECT_EQ(SchemaScriptFileClose(file), 1);
+    EXPECT_EQ(read_file(path), c.written);
+  }
+}
+
+TEST_F(CommandList, AScriptMarkedFailedKeepsTheOldFile) {
+  fs::path path = dir_ / "kept.sql";
+  std::ofstream(path) << "old script\r\n";
+  SchemaScriptFile* file = SchemaScriptFileOpen(path.c_str());
+  ASSERT_NE(file, nullptr);
+  EXPECT_TRUE(SchemaScriptFileWrite(file, "CREATE TABLE T;\n"));
+  SchemaScriptFileFail(file);  // as when statements found no memory
+  EXPECT_FALSE(SchemaScriptFileWrite(file, "more\n"));
+  EXPECT_EQ(SchemaScriptFileClose(file), 0);
+  EXPECT_EQ(read_file(path), "old script\r\n");
+  EXPECT_EQ(Messages(),
+            std::vector<std::string>{std::string("The report file cannot be opened for writing: ") +
+                                     path.string()});
+}
+
+TEST_F(CommandList, DrainHandsTheTextsOnInOrderAndLeavesTheListToReuse) {
+  SchemaCommands list;
+  SchemaCommandsInit(&list, DBMS_FOXPRO);
+  SchemaCommandsAdd(&list, SCT_CREATE_TABLE, dup("a\n"));
+  SchemaCommandsAdd(&list, SCT_COMMENT_TABLE, nullptr);
+  // An index text payload is freed with its command, a table handle is not.
+  SchemaCommandSetPayload(SchemaCommandsAdd(&list, SCT_CREATE_INDEX, dup("b\n")),
+                          reinterpret_cast<intptr_t>(dup("tag")), 0);
+  SchemaCommandSetPayload(SchemaCommandsAdd(&list, SCT_DROP_TABLE, dup("c")),
+                          reinterpret_cast<intptr_t>(&g_table), 0);
+  SchemaText joined;
+  SchemaCommandsDrain(&list, &joined, nullptr);
+  EXPECT_EQ(list.count, 0);
+  EXPECT_NE(list.cells, nullptr);  // kept for the commands that follow
+  EXPECT_EQ(std::string(joined.text, joined.length), "a\nb\nc");
+
+  // The emptied list takes new commands; without a builder they go to the file.
+  SchemaCommandsAdd(&list, SCT_CREATE_TABLE, dup("d\n"));
+  fs::path path = dir_ / "drained.sql";
+  SchemaScriptFile* file = SchemaScriptFileOpen(path.c_str());
+  ASSERT_NE(file, nullptr);
+  SchemaCommandsDrain(&list, nullptr, file);
+  EXPECT_EQ(SchemaScriptFileClose(file), 1);
+  EXPECT_EQ(read_file(path), "d\r\n");
+  SchemaCommandsAdd(&list, SCT_CREATE_TABLE, dup("e"));
+  SchemaCommandsDelete(&list);  // the last text and the kept array go; leaks fail the sanitizer
+  EXPECT_EQ(list.cells, nullptr);
+
+  EXPECT_EQ(take(SchemaCommandsJoinedText(&joined)), "a\nb\nc");
+  EXPECT_EQ(joined.text, nullptr);
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(CommandList, JoinedTextIsNullWhenEmptyOrCutShort) {
+  SchemaText empty;
+  EXPECT_EQ(SchemaCommandsJoinedText(&empty), nullptr);
+  SchemaText nothing_written;
+  SchemaTextReserve(&nothing_written, 16);
+  EXPECT_EQ(SchemaCommandsJoinedText(&nothing_written), nullptr);
+  EXPECT_TRUE(Messages().empty());
+
+  SchemaText cut;
+  SchemaTextAppend(&cut, "first", 5);
+  mem_fail_next(1);
+  SchemaTextAppend(&cut, std::string(4096, 'x').c_str(), 4096);  // no memory for the piece
+  EXPECT_TRUE(cut.failed);
+  EXPECT_EQ(SchemaCommandsJoinedText(&cut), nullptr);
+  ASSERT_EQ(kvoAutoMessageBoxCount(), 1);
+  EXPECT_STREQ(kvoAutoMessageBoxAt(0)->text, res_string(128));
 }
 
 TEST_F(CommandList, CancelledSaveAsWritesNothing) {

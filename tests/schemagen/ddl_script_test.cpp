@@ -2,8 +2,13 @@
 // SMARTSTAR SQL2, the order of the tables with DROP TABLE and keys inside CREATE TABLE,
 // and the sections an entity list leaves out.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "ddl_fixture.h"
@@ -229,6 +234,41 @@ TEST_F(DdlTest, AnEntityListLeavesOutTheSchemaSections) {
   EXPECT_NE(only.find("CREATE TABLE T00001"), std::string::npos);
   EXPECT_EQ(only.find("CREATE TABLE T00002"), std::string::npos);
   HandleListDelete(&list);
+}
+
+// A run reuses the blocks of the statements it has written; more tables than it keeps
+// blocks for, run after run and into a file, must give the same script every time.
+TEST_F(DdlTest, RepeatedRunsAndTheScriptFileGiveOneScript) {
+  struct Case {
+    DbmsId dbms;
+    int32_t version;
+    const char* option;  // set to 1 for the case, or null
+  } cases[] = {
+      {DBMS_ORACLE, 7, nullptr},
+      {DBMS_SMARTSTAR, 1, "SGO_FK_IN_CREATE"},
+      {DBMS_DB2CS, 2, "SGO_COMMENTS"},
+      {DBMS_ORACLE, 7, "SGO_DROP_TABLE"},
+  };
+  Generated(70);
+  std::string tmpl = "/tmp/kelvo_ddl_runs_XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+  std::string path = tmpl + "/script.sql";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dbms);
+    SchemaGenOptionsSetDefaults();
+    Target(c.dbms, c.version);
+    if (c.option) Option(c.option, 1);
+    std::string first = Script();
+    ASSERT_NE(first.find("CREATE TABLE T00070"), std::string::npos);
+    EXPECT_EQ(Script(), first);
+    ASSERT_EQ(SchemaGenToFile(path.c_str(), kSchemaModeGenerate, nullptr, nullptr), 1);
+    std::ifstream in(path, std::ios::binary);
+    std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, first);
+    EXPECT_EQ(Script(), first);
+  }
+  std::remove(path.c_str());
+  rmdir(tmpl.c_str());
 }
 
 }  // namespace

@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "domains/coldom_neighbours.h"
 #include "foundation/handle_list.h"
+#include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "schemagen/command_list.h"
+#include "schemagen/dbms_groups.h"
 #include "schemagen/options.h"
 #include "schemagen/schemagen_fixture.h"
 
@@ -242,6 +245,44 @@ TEST_F(StatementText, BreaksAndIndentsFollowTheTargetInsideAndOutsideARun) {
               take(kvostr_append_indent(kvostr_dup("x"), 2)));
   }
   SchemaGenSetScriptToFile(0);
+}
+
+TEST_F(StatementText, ARunKeepsWhatItReadOfTheWindowAtItsStart) {
+  Target(DBMS_SQLSERVER, 6);
+  SchemaRunDbmsKeep(true, DBMS_SQLSERVER);
+  // The window changes meanwhile; the run keeps the values it started with.
+  Target(DBMS_ORACLE, 7);
+  EXPECT_EQ(SchemaRunDbms(), DBMS_SQLSERVER);
+  EXPECT_EQ(SchemaRunVersion(), 6);
+  EXPECT_FALSE(SchemaRunMapsDatatypes());
+  SchemaRunDbmsKeep(false, 0);
+  // Outside a run each is read afresh.
+  EXPECT_EQ(SchemaRunDbms(), DBMS_ORACLE);
+  EXPECT_EQ(SchemaRunVersion(), 7);
+  EXPECT_EQ(SchemaRunMapsDatatypes(), KelvoGetRepos(window) != KelvoGetOldRepos(window));
+}
+
+TEST_F(StatementText, ARunTakesTheBlocksOfReleasedStatementsAgain) {
+  SchemaRunDbmsKeep(true, DBMS_ORACLE);
+  hstring first = SchemaAppendText(nullptr, "CREATE TABLE T1 (x INT);");
+  void* cell = mem_alloc(MEM_MOVEABLE_ZEROINIT, 24);
+  SchemaRunRecycleText(first);
+  SchemaRunRecycleCell(cell);
+  // The next statement starts in the block the first left, holding only its own text.
+  hstring next = SchemaAppendText(nullptr, "x");
+  EXPECT_EQ(next, first);
+  EXPECT_STREQ(next, "x");
+  EXPECT_EQ(SchemaRunTakeCell(24), cell);
+  EXPECT_EQ(SchemaRunTakeCell(24), nullptr);
+  SchemaRunRecycleText(next);
+  SchemaRunRecycleCell(cell);
+  // Ending the run frees what it kept (the sanitizer reports a leak otherwise); outside a
+  // run released blocks go straight back to the heap.
+  SchemaRunDbmsKeep(false, 0);
+  EXPECT_EQ(SchemaRunTakeCell(24), nullptr);
+  SchemaRunRecycleText(SchemaAppendText(nullptr, "y"));
+  SchemaRunRecycleCell(mem_alloc(MEM_MOVEABLE_ZEROINIT, 24));
+  EXPECT_EQ(SchemaRunTakeCell(24), nullptr);
 }
 
 TEST_F(StatementText, StatementTextsGrowFromAnyStart) {

@@ -1,0 +1,42 @@
+// The state a table's index derivation works from, written out as a list of words: every
+// value the derivation reads or writes (the current window and DBMS, the attributes in
+// order with their key kinds, paths, names, column names and migrating relationships, the
+// key groups, the relationships in which the table is the child, and the cells and slot
+// layout of the index and member tables), strings by their bytes.
+//
+// The derivation is a function of this state alone. When a derivation from a state changed
+// nothing (the states before and after it equal word for word), that state is kept for the
+// table (as its fingerprint); a later derivation from the same state would change nothing
+// either, so TableHasIndexes leaves it out (and only clears the attribute marks and the
+// key-change bit, as the derivation does). Names are written only where the derivation
+// reads them (namesakes among migrated columns), column names only of the columns that can
+// be members.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "kelvo/dbms.h"
+#include "model/model_records.h"
+
+struct IndexDeriveState {
+  std::vector<uint64_t> words;  // the first used ones hold the state; the rest is room
+  size_t used = 0;
+  uint64_t print = 0;                                    // a 64-bit fingerprint of the used words
+  bool operator==(const IndexDeriveState& other) const;  // word for word
+};
+
+// Writes the table's state into out. False when the state cannot stand for a derivation
+// (no index tables yet, an xBase target, whose index names come from more of the model,
+// or a member naming a column that is not the table's): such a table is always derived.
+bool IndexDeriveStateOf(EntityRecord* table, DbmsId dbms, IndexDeriveState& out);
+
+// Of the state a derivation left unchanged only its length and fingerprint are kept: a few
+// bytes a table, so that comparing costs no more memory traffic than the derivation would.
+// Two states of a table that differ and still agree in both would need a collision of a
+// 64-bit multiply-fold hash.
+bool IndexDeriveStateHasKept(const EntityRecord* table);
+bool IndexDeriveStateIsKept(const EntityRecord* table, const IndexDeriveState& state);
+void IndexDeriveStateKeep(const EntityRecord* table, const IndexDeriveState& state);
+// IndexDeriveStateForget and the check, IndexDerivationsCheck, are declared with the
+// model's hooks (model/model_hooks.h).
