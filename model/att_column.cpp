@@ -175,8 +175,15 @@ void AttSetDefaultNullOption(AttributeRecord* att, AttributeRecord* target, Enti
                              bool force) {
   if (!att || !target) return;
   if (att->key_kind == KEY_PRIMARY || AttMigratedNotNull(att, nullptr)) {
-    AttSetNullOptionPart(att, 170, 1, target, entity);
-    AttSetNullOptionPart(target, 178, 0, target, entity);
+    // The general part becomes 1 and the part of DBMS 178 is cleared: the second part
+    // reads back the word the first one stores in the target's own set, so the word is
+    // made once and stored once (a store over a stored value keeps its place).
+    int word = ColDomGetNullOption(AttGetColDom(att), 170);
+    ColDom* local = AttGetOrCreateLocalColDom(target, entity ? entity : target->owner);
+    if (!local) return;  // nothing could be stored, as each part would find
+    word = (word & ~0x0B) | 1;
+    word &= ~0xF4;
+    ColDomSetIntValue(local, CDT_NULL_OPTION, word, true);
     return;
   }
   auto model_default =

@@ -1,9 +1,9 @@
 // The index of each entity's attributes by name item and migration path.
 #include "model/att_copy_index.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <sstream>
 #include <string_view>
 #include <unordered_map>
@@ -15,34 +15,47 @@
 
 namespace {
 
-uint64_t path_hash(const char* path) {
-  return std::hash<std::string_view>{}(std::string_view(path ? path : ""));
-}
+uint64_t path_hash(const char* path) { return AttPathHash(path ? path : ""); }
 
 // One attribute as indexed: the hash of its path when it was indexed. An entity holds a
-// few dozen attributes, so a flat scan of these small entries (a record is read only when
-// the hash matches; its item is read there, so that an item given by hand is seen) is
-// the lookup.
+// few dozen attributes; its entries are kept in the order of their hashes, so that a
+// lookup is a binary search over these small entries (a record is read only when the
+// hash matches; its item is read there, so that an item given by hand is seen).
 struct Entry {
   uint64_t hash;
   AttributeRecord* att;
 };
 
+bool hash_below(const Entry& a, const Entry& b) { return a.hash < b.hash; }
+
 struct EntityIndex {
   const AttributeRecord* header = nullptr;  // the list header it was built for
-  std::vector<Entry> entries;
+  std::vector<Entry> entries;               // by hash
 
   void build(const EntityRecord* entity) {
     header = entity->atts;
     entries.clear();
     for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next)
       entries.push_back({path_hash(a->path), a});
+    std::sort(entries.begin(), entries.end(), hash_below);
   }
   Entry* entry_of(const AttributeRecord* att) {
     for (Entry& e : entries)
       if (e.att == att) return &e;
     return nullptr;
   }
+  void insert(Entry entry) {
+    entries.insert(std::upper_bound(entries.begin(), entries.end(), entry, hash_below), entry);
+  }
+  void erase(Entry* entry) { entries.erase(entries.begin() + (entry - entries.data())); }
+  // The entry of att (when it has one) goes where its new hash puts it.
+  void rehash(Entry* entry, uint64_t hash) {
+    if (entry->hash == hash) return;
+    AttributeRecord* att = entry->att;
+    erase(entry);
+    insert({hash, att});
+  }
+  bool sorted() const { return std::is_sorted(entries.begin(), entries.end(), hash_below); }
 };
 
 std::unordered_map<const EntityRecord*, EntityIndex> g_indexes;
@@ -105,25 +118,22 @@ void AttIndexLinked(EntityRecord* entity, AttributeRecord* att) {
   if (!entity || !att) return;
   if (EntityIndex* ix = built(entity)) {
     if (Entry* e = ix->entry_of(att))
-      e->hash = path_hash(att->path);
+      ix->rehash(e, path_hash(att->path));
     else
-      ix->entries.push_back({path_hash(att->path), att});
+      ix->insert({path_hash(att->path), att});
   }
 }
 
 void AttIndexUnlinked(EntityRecord* entity, AttributeRecord* att) {
   if (!entity || !att) return;
   if (EntityIndex* ix = built(entity))
-    if (Entry* e = ix->entry_of(att)) {
-      *e = ix->entries.back();
-      ix->entries.pop_back();
-    }
+    if (Entry* e = ix->entry_of(att)) ix->erase(e);
 }
 
 void AttIndexPathChanged(AttributeRecord* att) {
   if (!att || !att->owner) return;
   if (EntityIndex* ix = built(att->owner))
-    if (Entry* e = ix->entry_of(att)) e->hash = path_hash(att->path);
+    if (Entry* e = ix->entry_of(att)) ix->rehash(e, path_hash(att->path));
 }
 
 void AttIndexForget(const EntityRecord* entity) {
@@ -158,15 +168,31 @@ void AttIndexSetAllLogicalPositions(EntityRecord* entity, int16_t position) {
   for (const Entry& e : built_or_new(entity)->entries) e.att->logical_pos = position;
 }
 
+uint64_t AttPathHashExtend(uint64_t hash, std::string_view more) {
+  for (char c : more) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
+  return hash;
+}
+
+uint64_t AttPathHash(std::string_view path) {
+  return AttPathHashExtend(0xCBF29CE484222325ull, path);
+}
+
 CopyLookup EntFindCopyIndexed(EntityRecord* entity, const AttNameDictItem* item,
                               std::string_view path, AttributeRecord** found) {
+  return EntFindCopyIndexed(entity, item, path, AttPathHash(path), found);
+}
+
+CopyLookup EntFindCopyIndexed(EntityRecord* entity, const AttNameDictItem* item,
+                              std::string_view path, uint64_t hash, AttributeRecord** found) {
   *found = nullptr;
   if (!entity || !entity->atts) return CopyLookup::None;
   EntityIndex* ix = built_or_new(entity);
-  uint64_t hash = std::hash<std::string_view>{}(path);
   int matches = 0;
-  for (const Entry& e : ix->entries) {
-    if (e.hash != hash || e.att->name_item != item) continue;
+  auto first =
+      std::lower_bound(ix->entries.begin(), ix->entries.end(), Entry{hash, nullptr}, hash_below);
+  for (auto it = first; it != ix->entries.end() && it->hash == hash; ++it) {
+    const Entry& e = *it;
+    if (e.att->name_item != item) continue;
     if (std::string_view(e.att->path ? e.att->path : "") != path) continue;
     if (++matches > 1) {
       *found = nullptr;
@@ -185,6 +211,8 @@ std::string AttIndexesCheck(HWND window) {
     EntityIndex fresh;
     fresh.build(entity);
     EntityIndex& ix = it->second;
+    if (!ix.sorted())
+      problems << "entity " << entity->id << ": copy index out of the order of its hashes\n";
     if (ix.entries.size() != fresh.entries.size())
       problems << "entity " << entity->id << ": copy index holds " << ix.entries.size()
                << " attributes, list " << fresh.entries.size() << "\n";

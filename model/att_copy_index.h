@@ -10,6 +10,7 @@
 // index (a list re-linked wholesale).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,14 @@ enum class CopyLookup { None, One, Several };
 // The attribute of entity with name item and path (null or "" for an owned record).
 CopyLookup EntFindCopyIndexed(EntityRecord* entity, const AttNameDictItem* item,
                               std::string_view path, AttributeRecord** found);
+// The same with the path's hash (AttPathHash) known already.
+CopyLookup EntFindCopyIndexed(EntityRecord* entity, const AttNameDictItem* item,
+                              std::string_view path, uint64_t hash, AttributeRecord** found);
+
+// The hash the index keeps of a path; a path one step longer hashes on from the shorter
+// one's hash (FNV-1a), so that a walk down or up the relationships hashes each step once.
+uint64_t AttPathHash(std::string_view path);
+uint64_t AttPathHashExtend(uint64_t hash, std::string_view more);
 
 // Every attribute of the entity's list gets the logical position; through the index, whose
 // records the processor can fetch side by side where the list is fetched one by one.

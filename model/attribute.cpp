@@ -106,6 +106,8 @@ void renumber(EntityRecord* entity, int which) {
 
 bool owned_att(const AttributeRecord* att) {
   if (!att || !att->owner || !att->name_item) return true;
+  // A copy's path begins with a dot, so it is not blank: its entity and item are not read.
+  if (att->path && att->path[0] == '.') return false;
   return att->owner->id == att->name_item->owner_id && text_blank(att->path);
 }
 
@@ -146,6 +148,7 @@ AttributeRecord* AttCreate(EntityRecord* entity, int16_t key_kind, AttNameDictIt
   auto* att =
       static_cast<AttributeRecord*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(AttributeRecord)));
   if (!att) return nullptr;
+  AttListsChanged();
   entity->change |= ENTC_ATTS;
   if (key_kind == KEY_PRIMARY) entity->change |= ENTC_KEYS;
   att->owner = entity;
@@ -414,6 +417,7 @@ void AttSetPosition(AttributeRecord* att, int which_bits, int value) {
 
 void EntSortAttributes(EntityRecord* entity, int mode, bool fill_physical) {
   if (!entity || !entity->atts) return;
+  AttListsChanged();
   if (entity->kind == ENT_VIEW) mode = 1;
   if (mode == 2 && fill_physical) renumber(entity, 1);
   std::vector<SortRow> rows;
@@ -517,6 +521,7 @@ hstring AttGetRoleName(const AttributeRecord* att, int* must_free) {
 
 void AttSetName(AttributeRecord* att, const char* name) {
   if (!att) return;
+  AttListsChanged();
   if (!name && !owned_att(att) && AttGetFKParentAttAndRel(att, nullptr)) {
     AttResetInheritedName(att);
     return;

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "companions/resources/resources.h"
@@ -32,10 +34,53 @@
 
 namespace {
 
+// Counts the changes to attribute lists and copies that the walks make or that the model
+// code reports through AttListsChanged.
+uint64_t g_list_changes = 0;
+
+// While every key of the model is migrated again, the walks up from the copies of one key
+// meet the same ancestors again and again: the rest of a walk up from an ancestor, with
+// the entity holding its end, is kept here. It is kept only while nothing has changed
+// since it was started (no copy placed, re-linked or re-keyed, nothing lagging); after the
+// first change it is dropped for the rest of the run and every walk goes up in full.
+struct RootMemo {
+  bool on = false;
+  uint64_t list_changes = 0;
+  uint64_t copies_changes = 0;
+  struct Rest {
+    EntityRecord* from_entity;  // the entity holding the ancestor the rest starts from
+    AttributeRecord* end;
+    EntityRecord* end_entity;
+  };
+  std::unordered_map<AttributeRecord*, Rest> rest;
+
+  void start() {
+    on = true;
+    list_changes = g_list_changes;
+    copies_changes = ModelCopiesStateChanges();
+    rest.clear();
+  }
+  void stop() {
+    on = false;
+    rest.clear();
+  }
+  // Whether the kept walks still hold; they are dropped once they may not.
+  bool holds() {
+    if (!on) return false;
+    if (list_changes == g_list_changes && copies_changes == ModelCopiesStateChanges()) return true;
+    stop();
+    return false;
+  }
+};
+RootMemo g_root_memo;
+
 // The entity at which the current migration started; migrations do not nest.
 EntityRecord* g_migration_start = nullptr;
 
-void reset_migration() { g_migration_start = nullptr; }
+void reset_migration() {
+  g_migration_start = nullptr;
+  g_root_memo.stop();
+}
 const KvoResetRegistrar kReset(&reset_migration);
 
 // The entities of the chain a walk is on, from its start to the current entity.
@@ -63,6 +108,37 @@ std::string extend(const std::string& path, int id) {
 }
 
 std::string path_text(const char* path) { return path ? path : ""; }
+
+// The migration path a walk is at, with its hash for the copy index: a step down appends
+// ".id" and hashes on from the shorter path's hash, a step back cuts both again.
+class WalkPath {
+ public:
+  explicit WalkPath(const char* start) : text_(path_text(start)), hash_(AttPathHash(text_)) {}
+  const std::string& text() const { return text_; }
+  const char* c_str() const { return text_.c_str(); }
+  uint64_t hash() const { return hash_; }
+
+  struct Mark {
+    size_t size;
+    uint64_t hash;
+  };
+  Mark push(int id) {
+    Mark mark{text_.size(), hash_};
+    char step[16] = {'.'};
+    char* end = std::to_chars(step + 1, step + sizeof step, id).ptr;
+    text_.append(step, end);
+    hash_ = AttPathHashExtend(hash_, std::string_view(step, static_cast<size_t>(end - step)));
+    return mark;
+  }
+  void pop(Mark mark) {
+    text_.resize(mark.size);
+    hash_ = mark.hash;
+  }
+
+ private:
+  std::string text_;
+  uint64_t hash_;
+};
 
 // Gives att the path; a record that had one before may no longer stand as a migration
 // leaves it.
@@ -109,11 +185,12 @@ bool has_path(const AttributeRecord* a, const char* path) {
   return text_equal(a->path ? a->path : "", path);
 }
 
-// The first attribute of e with item and exactly this path, through the copy index.
+// The first attribute of e with item and exactly this path (whose hash is given), through
+// the copy index.
 AttributeRecord* first_with_path(EntityRecord* e, const AttNameDictItem* item,
-                                 std::string_view path) {
+                                 std::string_view path, uint64_t hash) {
   AttributeRecord* found = nullptr;
-  if (EntFindCopyIndexed(e, item, path, &found) != CopyLookup::Several) return found;
+  if (EntFindCopyIndexed(e, item, path, hash, &found) != CopyLookup::Several) return found;
   std::string text(path);
   for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next)
     if (a->name_item == item && has_path(a, text.c_str())) return a;
@@ -122,10 +199,10 @@ AttributeRecord* first_with_path(EntityRecord* e, const AttNameDictItem* item,
 
 // The copy of X in C: the attribute with item and exactly this path. With reset_positions
 // every attribute of C loses its logical position first.
-AttributeRecord* find_copy(EntityRecord* c, const AttNameDictItem* item, std::string_view path,
+AttributeRecord* find_copy(EntityRecord* c, const AttNameDictItem* item, const WalkPath& path,
                            bool reset_positions) {
   if (reset_positions) AttIndexSetAllLogicalPositions(c, -1);
-  return first_with_path(c, item, path);
+  return first_with_path(c, item, path.text(), path.hash());
 }
 
 // Key-kind check of a copy after placement (the repository client is told first).
@@ -144,23 +221,37 @@ void check_key_kind(AttributeRecord* x, RelationshipRecord* rel, AttributeRecord
   }
 }
 
-// A few dozen attribute records, as one entity holds, on the stack; more go to the heap.
+// A few dozen attribute records, as one entity holds, in a small table on the stack that
+// is asked by the record's address; more go to the heap.
 class RecordSet {
  public:
   void add(const AttributeRecord* att) {
-    if (count_ < kInline)
-      inline_[count_++] = att;
-    else
+    if (count_ >= kSlots / 2) {
       more_.push_back(att);
+      return;
+    }
+    for (size_t i = slot_of(att);; i = (i + 1) & (kSlots - 1)) {
+      if (slots_[i] == att) return;
+      if (!slots_[i]) {
+        slots_[i] = att;
+        ++count_;
+        return;
+      }
+    }
   }
   bool holds(const AttributeRecord* att) const {
-    return std::find(inline_, inline_ + count_, att) != inline_ + count_ ||
-           std::find(more_.begin(), more_.end(), att) != more_.end();
+    for (size_t i = slot_of(att); slots_[i]; i = (i + 1) & (kSlots - 1))
+      if (slots_[i] == att) return true;
+    return std::find(more_.begin(), more_.end(), att) != more_.end();
   }
 
  private:
-  static constexpr size_t kInline = 64;
-  const AttributeRecord* inline_[kInline];
+  static constexpr size_t kSlots = 128;  // a power of two; at most half of it is used
+  static size_t slot_of(const AttributeRecord* att) {
+    uint64_t key = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(att)) >> 4;
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 57);
+  }
+  const AttributeRecord* slots_[kSlots] = {};
   size_t count_ = 0;
   std::vector<const AttributeRecord*> more_;
 };
@@ -183,7 +274,7 @@ void name_copy_from_parent(AttributeRecord* n, RelationshipRecord* rel) {
   // Two copies are unified when their names are equal (AttsAreUnified), p's read once.
   bool p_copy = !owned_att(p) && p->key_kind != KEY_VIEW_COLUMN;
   for (AttributeRecord* q = EntFirstAtt(p->owner); q && !keep_parent_name; q = q->next) {
-    if (q == p || owned_att(q) || q->key_kind != KEY_PRIMARY) continue;
+    if (q == p || q->key_kind != KEY_PRIMARY || AttOwned(q)) continue;
     if (!p_copy && !AttsAreUnified(q, p)) continue;
     if (!child_parents.holds(q)) continue;
     if (p_copy && !text_equal(AttNameRef(q), p_name)) continue;
@@ -204,6 +295,8 @@ struct Migration {
   int flags;
   const char* old_name;
   Chain chain;
+  // The path of the entity the walk is at.
+  WalkPath path;
   // When set, the walk leaves its start only through this relationship (see
   // EntMigrateKeyAtts).
   const RelationshipRecord* only_rel;
@@ -212,6 +305,19 @@ struct Migration {
   // visits the copies it finds elsewhere (see visit_in_step).
   bool in_step;
   const RelationshipRecord* full_rel;
+  // ModelCopiesInStep(full_rel) as last asked, and the model's copy-state changes then: it
+  // holds while no change has come since.
+  bool copies_in_step = false;
+  uint64_t copies_asked = ~uint64_t{0};
+
+  bool copies_still_in_step() {
+    uint64_t changes = ModelCopiesStateChanges();
+    if (changes != copies_asked) {
+      copies_in_step = ModelCopiesInStep(kvo_current_window(), full_rel);
+      copies_asked = changes;
+    }
+    return copies_in_step;
+  }
 };
 
 // The relationship a key migration from its start is limited to, set around one key by
@@ -224,12 +330,12 @@ const RelationshipRecord* g_full_rel = nullptr;
 // Unifies the copy to be placed with same-named owned attributes of c; the caller has
 // checked that c holds no named copy of its own yet.
 bool AttUnifyWithOwned(EntityRecord* c, const char* name, int16_t* key_kind, int32_t rel_kind,
-                       AttributeRecord* root, const std::string& path, bool delete_mode,
+                       AttributeRecord* root, const WalkPath& path, bool delete_mode,
                        RelationshipRecord* rel, AttributeRecord* previous) {
   bool matched = false;
   for (AttributeRecord* o = EntFirstAtt(c); o;) {
     AttributeRecord* next = o->next;
-    if (o == root || !owned_att(o) || o->key_kind == KEY_VIEW_COLUMN) {
+    if (o == root || !AttOwned(o) || o->key_kind == KEY_VIEW_COLUMN) {
       o = next;
       continue;
     }
@@ -249,7 +355,7 @@ bool AttUnifyWithOwned(EntityRecord* c, const char* name, int16_t* key_kind, int
       } else {
         AttNameDictRelease(c->id, o->name_item);
         o->name_item = root->name_item;
-        set_path(o, path);
+        set_path(o, path.text());
         TextParamsInitForKind(o->display, 15);
       }
       if (ModelImportActive() && !delete_mode) break;
@@ -259,10 +365,12 @@ bool AttUnifyWithOwned(EntityRecord* c, const char* name, int16_t* key_kind, int
   return matched;
 }
 
-int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, const std::string& path,
-                             int16_t key_kind, int32_t rel_kind, hstring* name, int flags,
-                             RelationshipRecord* rel, AttributeRecord** previous) {
+int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, int16_t key_kind, int32_t rel_kind,
+                             hstring* name, int flags, RelationshipRecord* rel,
+                             AttributeRecord** previous) {
   AttributeRecord* root = m.root;
+  const WalkPath& path = m.path;
+  ++g_list_changes;
   c->change |= ENTC_ATTS;
   // Nothing to unify when c already holds this copy under a name of its own (not the
   // placeholder of a new in-place item).
@@ -319,7 +427,7 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, const std::string& p
   if (!n) return key_kind;
   c->change |= ENTC_KEYS;
   if (*previous != n) n->parent_att = *previous;
-  set_path(n, path, true);
+  set_path(n, path.text(), true);
   n->migrating_rel = rel;
   name_copy_from_parent(n, rel);
   if (rel && rel->null_option == NULLS_NOT_ALLOWED) accumulated |= 1;
@@ -342,16 +450,19 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, const std::string& p
 // change bit, the caches and the key-kind check); the names, which only new copies and
 // unification below would read, are left unread. False, with nothing changed, when c
 // holds no such copy: the caller places it in full.
-bool visit_in_step(Migration& m, EntityRecord* c, const std::string& path, RelationshipRecord* rel,
+bool visit_in_step(Migration& m, EntityRecord* c, RelationshipRecord* rel,
                    AttributeRecord** previous, int16_t* found_kind) {
   // Anything the walk has changed on the way (a unification, a deletion) ends the visits.
-  if (!ModelCopiesInStep(kvo_current_window(), m.full_rel)) return false;
+  if (!m.copies_still_in_step()) return false;
   AttributeRecord* root = m.root;
-  AttributeRecord* x = first_with_path(c, root->name_item, path);
+  AttributeRecord* x = first_with_path(c, root->name_item, m.path.text(), m.path.hash());
   if (!x) return false;
   c->change |= ENTC_ATTS;
   if (root->logical_pos == 0) AttIndexSetAllLogicalPositions(c, -1);
-  if (*previous != x) x->parent_att = *previous;
+  if (*previous != x && x->parent_att != *previous) {
+    x->parent_att = *previous;
+    ++g_list_changes;
+  }
   if (c == g_migration_start) AttIsFromRecursiveRel(x, nullptr);  // caches its relationship
   if (!x->migrating_rel) x->migrating_rel = rel;
   *found_kind = x->key_kind;
@@ -363,9 +474,8 @@ bool visit_in_step(Migration& m, EntityRecord* c, const std::string& path, Relat
 
 // With visit set, the copies below e stand as migrated (see visit_in_step) and name_in is
 // not read; a copy found missing there is placed in full, and so is everything below it.
-void AttMigrateDown(Migration& m, EntityRecord* e, const std::string& path, const char* name_in,
-                    int flags, RelationshipRecord* via, AttributeRecord* previous,
-                    bool visit = false) {
+void AttMigrateDown(Migration& m, EntityRecord* e, const char* name_in, int flags,
+                    RelationshipRecord* via, AttributeRecord* previous, bool visit = false) {
   if (!e || e->kind == ENT_VIEW) return;
   hstring name = visit ? nullptr : kvostr_dup(name_in);
   if (e == g_migration_start) e->change |= ENTC_ATTS;
@@ -373,13 +483,13 @@ void AttMigrateDown(Migration& m, EntityRecord* e, const std::string& path, cons
   if (via_kind != REL_NON_IDENTIFYING && e != g_migration_start &&
       (e->kind == ENT_INDEPENDENT || e->kind == ENT_DEPENDENT)) {
     int16_t found = 0;
-    if (visit && !visit_in_step(m, e, path, via, &previous, &found)) {
+    if (visit && !visit_in_step(m, e, via, &previous, &found)) {
       // The name handed down is the name of the copy above.
       visit = false;
       name = name_copy(previous);
     }
     if (!visit)
-      AttMigrateIntoEntity(m, e, path, KEY_PRIMARY, REL_IDENTIFYING, &name, flags, via, &previous);
+      AttMigrateIntoEntity(m, e, KEY_PRIMARY, REL_IDENTIFYING, &name, flags, via, &previous);
   }
   AttributeRecord* e_copy = previous;
 
@@ -397,26 +507,28 @@ void AttMigrateDown(Migration& m, EntityRecord* e, const std::string& path, cons
     EntityRecord* c = rel->child;
     bool closes_cycle = c == e || m.chain.holds(c);
     if (rel->kind != REL_NON_IDENTIFYING && closes_cycle) continue;
-    std::string child_path = extend(path, rel->id);
+    // Only tables hold copies; views, symbols and text blocks are passed over.
+    if (rel->kind == REL_NON_IDENTIFYING && c->kind != ENT_INDEPENDENT && c->kind != ENT_DEPENDENT)
+      continue;
+    WalkPath::Mark back = m.path.push(rel->id);
     bool visit_rel = visit_others && (visit || rel != m.full_rel);
     if (rel->kind == REL_NON_IDENTIFYING) {
-      // Only tables hold copies; views, symbols and text blocks are passed over.
-      if (c->kind != ENT_INDEPENDENT && c->kind != ENT_DEPENDENT) continue;
       hstring child_name = nullptr;
       AttributeRecord* child_previous = e_copy;
       int16_t kind = 0;
-      if (!visit_rel || !visit_in_step(m, c, child_path, rel, &child_previous, &kind)) {
+      if (!visit_rel || !visit_in_step(m, c, rel, &child_previous, &kind)) {
         visit_rel = false;
         child_name = visit ? name_copy(e_copy) : kvostr_dup(name);
-        kind = AttMigrateIntoEntity(m, c, child_path, KEY_NON_KEY, REL_NON_IDENTIFYING, &child_name,
-                                    flags, rel, &child_previous);
+        kind = AttMigrateIntoEntity(m, c, KEY_NON_KEY, REL_NON_IDENTIFYING, &child_name, flags, rel,
+                                    &child_previous);
       }
       if (kind == KEY_PRIMARY && !closes_cycle)
-        AttMigrateDown(m, c, child_path, child_name, flags, rel, child_previous, visit_rel);
+        AttMigrateDown(m, c, child_name, flags, rel, child_previous, visit_rel);
       mem_free(child_name);
     } else {
-      AttMigrateDown(m, c, child_path, name, flags, rel, e_copy, visit_rel);
+      AttMigrateDown(m, c, name, flags, rel, e_copy, visit_rel);
     }
+    m.path.pop(back);
   }
   m.chain.pop();
   mem_free(name);
@@ -543,21 +655,76 @@ bool AttsHaveSameBaseName(const AttributeRecord* a, const AttributeRecord* b) {
 
 namespace {
 
-// One step up from x in e: the parent attribute x was copied from, and its entity.
-AttributeRecord* step_up(EntityRecord* e, AttributeRecord* x, EntityRecord** out_entity) {
-  RelationshipRecord* rel = RelListFindById(e->child_rels, AttGetMigratingRelId(x->path));
+// The steps of the path of a copy that a walk up takes, parsed once: where each shorter
+// path ends, its hash and the relationship id of its last step. Only a plain path (a dot
+// and at most nine digits per step) is parsed; the walk cuts any other one step at a time.
+class PathSteps {
+ public:
+  explicit PathSteps(const char* path) : text_(path ? path : "") {
+    ends_[0] = 0;
+    hashes_[0] = AttPathHash("");
+    ids_[0] = -1;  // no step: as AttGetMigratingRelId reads an empty path
+    size_t i = 0;
+    int level = 0;
+    while (text_[i]) {
+      if (text_[i] != '.' || level + 1 >= kMaxSteps) return;
+      size_t start = i++;
+      int32_t id = 0;
+      int digits = 0;
+      for (; text_[i] >= '0' && text_[i] <= '9'; ++i) {
+        if (++digits > 9) return;
+        id = id * 10 + (text_[i] - '0');
+      }
+      if (digits == 0) return;
+      ++level;
+      ends_[level] = i;
+      hashes_[level] =
+          AttPathHashExtend(hashes_[level - 1], std::string_view(text_ + start, i - start));
+      ids_[level] = id;
+    }
+    top_ = level;
+  }
+  // -1 when the path is not plain.
+  int top() const { return top_; }
+  int id(int level) const { return ids_[level]; }
+  std::string_view prefix(int level) const { return {text_, ends_[level]}; }
+  uint64_t hash(int level) const { return hashes_[level]; }
+
+ private:
+  static constexpr int kMaxSteps = 48;
+  const char* text_;
+  int top_ = -1;
+  size_t ends_[kMaxSteps];
+  uint64_t hashes_[kMaxSteps];
+  int32_t ids_[kMaxSteps];
+};
+
+// One step up from x in e: the parent attribute x was copied from, and its entity. With
+// steps, x's path is the one of steps at *level, which then becomes the parent's level.
+AttributeRecord* step_up(EntityRecord* e, AttributeRecord* x, EntityRecord** out_entity,
+                         const PathSteps& steps, int* level) {
+  bool plain = *level >= 0;
+  int id = plain ? steps.id(*level) : AttGetMigratingRelId(x->path);
+  RelationshipRecord* rel = RelListFindById(e->child_rels, id);
   if (!rel) return nullptr;
   EntityRecord* parent = RelGetParent(rel);
   if (!parent) return nullptr;
   // The path without its last step (and the subtype link's before it), as AttPathCutLast
   // cuts it.
-  std::string_view expected(x->path ? x->path : "");
   int cuts = rel->parent && EntTypeIsSubtypeSymbol(rel->parent->kind) ? 2 : 1;
-  for (int i = 0; i < cuts; ++i) {
-    size_t dot = expected.rfind('.');
-    if (dot != std::string_view::npos) expected = expected.substr(0, dot);
+  AttributeRecord* found = nullptr;
+  if (plain) {
+    int up = std::max(*level - cuts, 0);
+    found = first_with_path(parent, x->name_item, steps.prefix(up), steps.hash(up));
+    if (found) *level = up;
+  } else {
+    std::string_view expected(x->path ? x->path : "");
+    for (int i = 0; i < cuts; ++i) {
+      size_t dot = expected.rfind('.');
+      if (dot != std::string_view::npos) expected = expected.substr(0, dot);
+    }
+    found = first_with_path(parent, x->name_item, expected, AttPathHash(expected));
   }
-  AttributeRecord* found = first_with_path(parent, x->name_item, expected);
   if (found) *out_entity = parent;
   return found;
 }
@@ -585,25 +752,72 @@ class RoleNameReader {
 
 }  // namespace
 
+namespace {
+
+// The rest of a walk up from an ancestor in at whose path is the one of steps at level:
+// the ancestor the walk ends at, with its entity in at.
+AttributeRecord* walk_up_rest(AttributeRecord* ancestor, EntityRecord** at, const PathSteps& steps,
+                              int level, RoleNameReader& names, bool memo) {
+  // The ancestors met on the way, whose rest of the walk is the rest of this one.
+  std::pair<AttributeRecord*, EntityRecord*> met[32];
+  size_t met_count = 0;
+  // Each step drops a path component, so the walk ends.
+  for (;;) {
+    if (memo) {
+      auto kept = g_root_memo.rest.find(ancestor);
+      if (kept != g_root_memo.rest.end()) {
+        ancestor = kept->second.end;
+        *at = kept->second.end_entity;
+        break;
+      }
+      if (met_count < std::size(met)) met[met_count++] = {ancestor, *at};
+    }
+    if (owned_att(ancestor) || names.role_named(ancestor)) break;
+    EntityRecord* up_entity = *at;
+    int up_level = level;
+    AttributeRecord* up = step_up(*at, ancestor, &up_entity, steps, &up_level);
+    if (!up || kvostr_len(up->path) >= kvostr_len(ancestor->path)) break;
+    ancestor = up;
+    *at = up_entity;
+    level = up_level;
+  }
+  for (size_t i = 0; i < met_count; ++i)
+    g_root_memo.rest[met[i].first] = {met[i].second, ancestor, *at};
+  return ancestor;
+}
+
+}  // namespace
+
 AttributeRecord* AttFindRootAncestor(EntityRecord* entity, AttributeRecord* copy,
                                      EntityRecord** out_entity) {
   RoleNameReader names;
   if (!entity || !copy || owned_att(copy) || names.role_named(copy)) return nullptr;
   EntityRecord* at = entity;
-  AttributeRecord* ancestor = step_up(at, copy, &at);
+  // Every record met on the way up has the copy's path cut by the steps taken.
+  PathSteps steps(copy->path);
+  int level = steps.top();
+  AttributeRecord* ancestor = step_up(at, copy, &at, steps, &level);
   if (!ancestor) return nullptr;
-  // Each step drops a path component, so the walk ends.
-  for (;;) {
-    if (owned_att(ancestor) || names.role_named(ancestor)) break;
-    EntityRecord* up_entity = at;
-    AttributeRecord* up = step_up(at, ancestor, &up_entity);
-    if (!up || kvostr_len(up->path) >= kvostr_len(ancestor->path)) break;
-    ancestor = up;
-    at = up_entity;
-  }
+  ancestor = walk_up_rest(ancestor, &at, steps, level, names, g_root_memo.holds());
   if (out_entity) *out_entity = at;
   return ancestor;
 }
+
+std::string KeyMigrationCheck(void) {
+  if (!g_root_memo.holds()) return "";
+  std::string problems;
+  for (auto& [from, kept] : g_root_memo.rest) {
+    EntityRecord* at = kept.from_entity;
+    PathSteps steps(from->path);
+    RoleNameReader names;
+    AttributeRecord* end = walk_up_rest(from, &at, steps, steps.top(), names, false);
+    if (end != kept.end || at != kept.end_entity)
+      problems += "key migration: a walk up kept while re-migrating ends elsewhere now\n";
+  }
+  return problems;
+}
+
+void AttListsChanged(void) { ++g_list_changes; }
 
 void AttResetInheritedName(AttributeRecord* copy) {
   if (!copy) return;
@@ -628,13 +842,19 @@ void KeyMigrateAtt(EntityRecord* entity, AttributeRecord* root, AttributeRecord*
   g_migration_start = entity;
   int16_t saved_position = root->logical_pos;
   root->logical_pos = source->logical_pos;
-  Migration m{root,      flags, old_name, {}, g_only_rel, g_in_step && flags == 0 && !old_name,
+  Migration m{root,
+              flags,
+              old_name,
+              {},
+              WalkPath(source->path),
+              g_only_rel,
+              g_in_step && flags == 0 && !old_name,
               g_full_rel};
   g_only_rel = nullptr;
   g_in_step = false;
   g_full_rel = nullptr;
   hstring name = name_copy(source);
-  AttMigrateDown(m, entity, path_text(source->path), name, flags, nullptr, source);
+  AttMigrateDown(m, entity, name, flags, nullptr, source);
   mem_free(name);
   root->logical_pos = saved_position;
   ModelIndexesStepCheck(kvo_current_window());
@@ -680,6 +900,20 @@ namespace {
 // attribute of one of these entities.
 bool on_way_up(EntityRecord* entity, const AttributeRecord* att, const EntityRecord* c) {
   if (c == entity) return true;
+  // A plain path is parsed once; any other is cut step by step.
+  PathSteps steps(att->path);
+  if (int level = steps.top(); level >= 0) {
+    for (EntityRecord* e = entity; level > 0;) {
+      RelationshipRecord* rel = RelListFindById(e->child_rels, steps.id(level));
+      EntityRecord* parent = rel ? RelGetParent(rel) : nullptr;
+      if (!parent) return false;
+      if (parent == c) return true;
+      int cuts = rel->parent && EntTypeIsSubtypeSymbol(rel->parent->kind) ? 2 : 1;
+      level = std::max(level - cuts, 0);
+      e = parent;
+    }
+    return false;
+  }
   std::string path = path_text(att->path);
   for (EntityRecord* e = entity; !path.empty();) {
     RelationshipRecord* rel = RelListFindById(e->child_rels, AttGetMigratingRelId(path.c_str()));
@@ -767,8 +1001,10 @@ void ModelRemigrateAllKeys(void) {
   HWND window = kvo_current_window();
   intptr_t saved = GetWindowProp(window, WP_MIGRATE_DEFINITION);
   SetWindowProp(window, WP_MIGRATE_DEFINITION, 7003);
+  g_root_memo.start();
   for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
     if (e->kind == ENT_INDEPENDENT || e->kind == ENT_DEPENDENT) EntMigrateKeys(e, nullptr);
+  g_root_memo.stop();
   SetWindowProp(window, WP_MIGRATE_DEFINITION, saved);
 }
 

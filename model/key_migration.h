@@ -12,6 +12,8 @@
 // on any graph, also one read from a file.
 #pragma once
 
+#include <string>
+
 #include "foundation/hstring.h"
 #include "model/model_records.h"
 
@@ -52,6 +54,12 @@ bool AttsHaveSameBaseName(const AttributeRecord* a, const AttributeRecord* b);
 // owned or role-named or its parent cannot be found.
 AttributeRecord* AttFindRootAncestor(EntityRecord* entity, AttributeRecord* copy,
                                      EntityRecord** out_entity);
+// Debug check: the walks up kept while every key is migrated again against fresh walks;
+// the problems found, one a line.
+std::string KeyMigrationCheck(void);
+// An attribute list was re-linked or an attribute created or renamed: what the walks up
+// have kept about the lists no longer holds.
+void AttListsChanged(void);
 // The copy takes its parent attribute's name again (its own name is removed when the
 // parent is not known).
 void AttResetInheritedName(AttributeRecord* copy);

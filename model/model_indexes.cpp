@@ -16,6 +16,7 @@
 #include "model/att_name_dict.h"
 #include "model/attribute.h"
 #include "model/entity_access.h"
+#include "model/key_migration.h"
 #include "model/lookups.h"
 #include "model/model_hooks.h"
 #include "state/current_window.h"
@@ -320,12 +321,15 @@ struct WindowIndexes {
 };
 
 std::unordered_map<HWND, WindowIndexes> g_windows;
+// Counts every change that may change an answer of ModelCopiesInStep.
+uint64_t g_copies_state_changes = 0;
 // Items whose mark may be other than 0, with the window they were marked in.
 std::unordered_map<AttNameDictItem*, HWND> g_marked;
 ModelCheckReporter g_reporter = nullptr;
 size_t g_step_check_limit = 0;
 
 void reset_indexes() {
+  ++g_copies_state_changes;
   g_windows.clear();
   g_marked.clear();
   g_reporter = nullptr;
@@ -346,6 +350,7 @@ bool holds_only_bare(HWND window, const EntityRecord* entity) {
 WindowIndexes& indexes(HWND window, const EntityRecord* linked = nullptr) {
   WindowIndexes& ix = g_windows[window];
   if (ix.entities.root != DiagramEntityRoot(window)) {
+    ++g_copies_state_changes;
     // Another model in the window: only an empty one is known to be in step, or one whose
     // only entity, bare, has just been linked (the first entity of a new model).
     if (DiagramFirstEntity(window) && !holds_only_bare(window, linked)) ix.copies_lag = true;
@@ -467,19 +472,25 @@ void ModelIndexesRebuild(HWND window) {
   // an emptied model holds none.
   ix.copies_lag = DiagramFirstEntity(window) != nullptr;
   ix.unmigrated = nullptr;
+  ++g_copies_state_changes;
   AttIndexForgetAll();
   ++g_rel_generation;
 }
 
-void ModelCopiesLag(HWND window) { indexes(window).copies_lag = true; }
+void ModelCopiesLag(HWND window) {
+  indexes(window).copies_lag = true;
+  ++g_copies_state_changes;
+}
 
 void ModelRelAwaitsMigration(HWND window, const RelationshipRecord* rel) {
+  ++g_copies_state_changes;
   WindowIndexes& ix = indexes(window);
   if (ix.unmigrated && ix.unmigrated != rel) ix.copies_lag = true;  // left without its keys
   ix.unmigrated = rel;
 }
 
 void ModelRelMigrated(HWND window, const RelationshipRecord* rel) {
+  ++g_copies_state_changes;
   WindowIndexes& ix = indexes(window);
   if (ix.unmigrated == rel) ix.unmigrated = nullptr;
 }
@@ -489,7 +500,10 @@ bool ModelCopiesInStep(HWND window, const RelationshipRecord* rel) {
   return !ix.copies_lag && (!ix.unmigrated || ix.unmigrated == rel);
 }
 
+uint64_t ModelCopiesStateChanges(void) { return g_copies_state_changes; }
+
 void ModelIndexesFree(HWND window) {
+  ++g_copies_state_changes;
   for (auto it = g_marked.begin(); it != g_marked.end();)
     it = it->second == window ? g_marked.erase(it) : std::next(it);
   g_windows.erase(window);
@@ -612,6 +626,7 @@ std::string ModelIndexesCheck(HWND window) {
             problems << "name item " << item->name_id << ": mark not noted\n";
         }
   problems << AttIndexesCheck(window);
+  problems << KeyMigrationCheck();
   problems << RelLayoutCachesCheck(window);
   return problems.str();
 }

@@ -69,6 +69,9 @@ void ModelRelAwaitsMigration(HWND window, const RelationshipRecord* rel);
 void ModelRelMigrated(HWND window, const RelationshipRecord* rel);
 // True when the copies are in step and no relationship but rel waits for its keys.
 bool ModelCopiesInStep(HWND window, const RelationshipRecord* rel);
+// A count that moves on with every change that may change an answer of ModelCopiesInStep
+// (in any window), so that a walk asking it at every step asks again only after one.
+uint64_t ModelCopiesStateChanges(void);
 
 // Drops and rebuilds every index of the window from its lists.
 void ModelIndexesRebuild(HWND window);

@@ -90,9 +90,13 @@ void AttSyncSameNameColDoms(AttributeRecord* att, EntityRecord* entity, void*,
   AttributeRecord* saved = holder ? *holder : nullptr;
   bool client = JtrContextFlag(kvo_current_window()) != 0;
   for (AttributeRecord* other = EntFirstAtt(entity); other; other = other->next) {
-    if (other == att || other->key_kind == KEY_VIEW_COLUMN || owned_att(other) ||
-        !AttNameEquals(other, name))
-      continue;
+    if (other == att || other->key_kind == KEY_VIEW_COLUMN || AttOwned(other)) continue;
+    // AttNameEquals, compared in place: names mostly differ within their first bytes.
+    const char* a = AttNameRef(other);
+    if (!a) continue;
+    const char* b = name;
+    while (*a && *a == *b) ++a, ++b;
+    if (*a != *b) continue;
     if (holder) *holder = other;
     if (properties) {
       copy_listed(att, other, entity, properties);

@@ -163,6 +163,60 @@ TEST_F(KeyMigration, ChainSharesOneNameItem) {
   EXPECT_EQ(root_entity, a);
 }
 
+// The walk up to the root ancestor reads the copy's path once when its steps are plain
+// and cuts it step by step otherwise (a chain longer than the parsed steps, a subtype
+// link's extra step): every form finds the same root.
+TEST_F(KeyMigration, RootAncestorIsFoundThroughEveryFormOfPath) {
+  struct Case {
+    const char* label;
+    int chain;     // entities in the identifying chain below the root's entity
+    bool subtype;  // the chain starts below a subtype symbol
+  } cases[] = {
+      {"one step", 1, false},
+      {"a few steps", 6, false},
+      {"more steps than are parsed at once", 60, false},
+      {"through a subtype link", 3, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EntityRecord* top = Entity(nullptr);
+    AttributeRecord* id = Att(top, (std::string("root_id_") + c.label).c_str());
+    EntityRecord* above = top;
+    if (c.subtype) {
+      EntityRecord* symbol = Entity(nullptr, ENT_SUBTYPE_COMPLETE);
+      Rel(REL_SUBTYPE, top, symbol);
+      above = symbol;
+    }
+    std::vector<EntityRecord*> chain;
+    for (int i = 0; i < c.chain; ++i) {
+      EntityRecord* e = Entity(nullptr);
+      Rel(c.subtype && i == 0 ? REL_SUBTYPE : REL_IDENTIFYING, above, e);
+      chain.push_back(e);
+      above = e;
+    }
+    for (EntityRecord* e : chain) {
+      AttributeRecord* copy = nullptr;
+      for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next)
+        if (a->name_item == id->name_item) copy = a;
+      ASSERT_NE(copy, nullptr);
+      EntityRecord* root_entity = nullptr;
+      EXPECT_EQ(AttFindRootAncestor(e, copy, &root_entity), id);
+      EXPECT_EQ(root_entity, top);
+    }
+    // A copy whose path was given a step that is no relationship id has no ancestor.
+    AttributeRecord* last = nullptr;
+    for (AttributeRecord* a = EntFirstAtt(chain.back()); a; a = a->next)
+      if (a->name_item == id->name_item) last = a;
+    ASSERT_NE(last, nullptr);
+    hstring kept = last->path;
+    last->path = kvostr_dup((std::string(kept) + ".x").c_str());
+    EXPECT_EQ(AttFindRootAncestor(chain.back(), last, nullptr), nullptr);
+    mem_free(last->path);
+    last->path = kept;
+    ModelIndexesRebuild(window);
+  }
+}
+
 TEST_F(KeyMigration, NullOptionFollowsTheRelationship) {
   struct Case {
     int32_t nulls;
@@ -271,6 +325,53 @@ TEST_F(KeyMigration, PathHelpers) {
   EXPECT_FALSE(AttPathEndsWith(".115", ".15"));
   EXPECT_TRUE(AttPathEndsWith(".115", ""));
   EXPECT_FALSE(AttPathEndsWith(".5", ".1.5"));
+}
+
+// Re-migrating every key keeps what the walks up have found only while nothing changes:
+// a copy deleted by hand in the middle of a chain is placed again, and the copies below it
+// take it as their parent and find the same root through it.
+TEST_F(KeyMigration, RemigrationPutsBackACopyAndEveryCopyFindsItsRoot) {
+  struct Case {
+    const char* label;
+    int deleted;  // index in the chain of the entity whose copy goes by hand; -1 none
+  } cases[] = {
+      {"copies in step", -1}, {"a copy gone in the middle", 2}, {"the first copy gone", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EntityRecord* top = Entity(nullptr);
+    AttributeRecord* id = Att(top, (std::string("id_") + c.label).c_str());
+    std::vector<EntityRecord*> chain;
+    EntityRecord* above = top;
+    for (int i = 0; i < 5; ++i) {
+      EntityRecord* e = Entity(nullptr);
+      Att(e, (std::string("own_") + std::to_string(i) + c.label).c_str());
+      Rel(REL_IDENTIFYING, above, e);
+      chain.push_back(e);
+      above = e;
+    }
+    auto copy_in = [&](EntityRecord* e) {
+      for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next)
+        if (a->name_item == id->name_item) return a;
+      return static_cast<AttributeRecord*>(nullptr);
+    };
+    if (c.deleted >= 0) {
+      AttributeRecord* gone = copy_in(chain[c.deleted]);
+      ASSERT_NE(gone, nullptr);
+      EntUnlinkAtt(chain[c.deleted], gone);
+      AttDelete(chain[c.deleted], gone);
+    }
+    ModelRemigrateAllKeys();
+    AttributeRecord* parent = id;
+    for (EntityRecord* e : chain) {
+      AttributeRecord* copy = copy_in(e);
+      ASSERT_NE(copy, nullptr);
+      EXPECT_EQ(copy->parent_att, parent);
+      EntityRecord* root_entity = nullptr;
+      EXPECT_EQ(AttFindRootAncestor(e, copy, &root_entity), id);
+      EXPECT_EQ(root_entity, top);
+      parent = copy;
+    }
+  }
 }
 
 // Cycles of relationships, as a damaged or unusual file may hold them: migration, the

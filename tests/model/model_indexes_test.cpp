@@ -2,6 +2,7 @@
 // deletion, ids given twice and lists re-linked by hand; the consistency check notices an
 // index out of step.
 #include <algorithm>
+#include <functional>
 
 #include "domains/coldom.h"
 #include "kelvo/model.h"
@@ -231,6 +232,47 @@ TEST_F(ModelIndexes, CopyIndexFollowsCopiesThroughTheirChanges) {
   EXPECT_NE(ModelIndexesCheck(window), "");
   ModelIndexesRebuild(window);
   EXPECT_EQ(ModelIndexesCheck(window), "");
+}
+
+// A path's hash grows with its steps, so that a walk hashes each step once: every path
+// hashes alike whether hashed whole or step by step.
+TEST_F(ModelIndexes, PathsHashAlikeWholeOrStepByStep) {
+  struct Case {
+    const char* shorter;
+    const char* step;
+  } cases[] = {{"", ".12"}, {".12", ".15"}, {".12.15", ".2000"}, {"", ""}, {".1.2.3", ".4"}};
+  for (const Case& c : cases) {
+    std::string whole = std::string(c.shorter) + c.step;
+    EXPECT_EQ(AttPathHashExtend(AttPathHash(c.shorter), c.step), AttPathHash(whole)) << whole;
+  }
+  EXPECT_NE(AttPathHash(".12.15"), AttPathHash(".15.12"));
+  EXPECT_NE(AttPathHash(".1"), AttPathHash(""));
+}
+
+// Every change that may end the copies' standing as migrated moves the count a walk
+// compares before it trusts its last answer.
+TEST_F(ModelIndexes, EveryChangeOfTheCopiesStateIsCounted) {
+  EntityRecord* a = Entity("A");
+  EntityRecord* b = Entity("B");
+  Att(a, "a_id");
+  RelationshipRecord* ab = Rel(REL_IDENTIFYING, a, b);
+  struct Case {
+    const char* label;
+    std::function<void()> change;
+  } cases[] = {
+      {"copies lag", [&] { ModelCopiesLag(window); }},
+      {"a relationship awaits its keys", [&] { ModelRelAwaitsMigration(window, ab); }},
+      {"its keys migrated", [&] { ModelRelMigrated(window, ab); }},
+      {"indexes rebuilt", [&] { ModelIndexesRebuild(window); }},
+  };
+  for (const Case& c : cases) {
+    uint64_t before = ModelCopiesStateChanges();
+    c.change();
+    EXPECT_NE(ModelCopiesStateChanges(), before) << c.label;
+  }
+  uint64_t before = ModelCopiesStateChanges();
+  EXPECT_FALSE(ModelCopiesInStep(window, nullptr));
+  EXPECT_EQ(ModelCopiesStateChanges(), before);  // asking changes nothing
 }
 
 // The check covers the property sets too: a value list changed in place behind its id
