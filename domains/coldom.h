@@ -95,6 +95,8 @@ UdsTable* ColDomValuesNew(void);
 bool ColDomValuesAdopt(UdsTable* list);
 UdsRow ColDomValuesFindRow(UdsTable* list, int32_t id, intptr_t* value);
 void ColDomValuesPut(UdsTable* list, int32_t id, intptr_t value);
+// A new list holding the one row {id, value} (null, and the value freed, when out of memory).
+UdsTable* ColDomValuesNewWith(int32_t id, intptr_t value);
 int ColDomValuesRemove(UdsTable* list, int32_t id);
 UdsTable* ColDomValuesCopy(UdsTable* list);
 // Renews the list's id summary after its slots were changed by other than the operations
@@ -145,6 +147,9 @@ void ColDomExpandCtxInit(ColDomExpandCtx* context, intptr_t attribute, intptr_t 
 hstring ColDomExpandText(const ColDomExpandCtx* context, const char* text);
 
 // ---- Typed accessors ----
+// The text ColDomGetStringValue answers without an expansion context, borrowed from its set
+// where it can be; *owned is the copy to free when the read had to make one (else null).
+const char* ColDomPlainTextRef(ColDom* set, int32_t id, hstring* owned);
 hstring ColDomGetDatatype(ColDom* set, const ColDomExpandCtx* context, ColDom** holder,
                           ColDom** udd);
 void ColDomSetDatatype(ColDom* set, hstring text, const ColDomExpandCtx* context);

@@ -100,6 +100,9 @@ hstring ColDomGetStringValue(ColDom* set, int32_t id, const ColDomExpandCtx* con
     // attribute (and that name is made legal below like any other).
     if (*is_copy) mem_free(text);
     text = ColDomGetStringValue(set, CDT_ATT_NAME, context, holder_out, udd, is_copy);
+    // An override's own name is answered in place: callers without an is-copy output own
+    // what they get, a copy.
+    if (!is_copy_out) text = own_copy(text, is_copy);
   }
   if (text && context && (id == CDT_FIELD_NAME || id == CDT_DOMAIN_PHYS_NAME)) {
     bool keep = id == CDT_FIELD_NAME
@@ -112,6 +115,19 @@ hstring ColDomGetStringValue(ColDom* set, int32_t id, const ColDomExpandCtx* con
     }
   }
   return text;
+}
+
+const char* ColDomPlainTextRef(ColDom* set, int32_t id, hstring* owned) {
+  *owned = nullptr;
+  if (!set) return nullptr;
+  // The texts that fall back on another id, or are named after the attribute, take the
+  // full read.
+  if (id == CDT_DOMAIN_COMMENT || id == CDT_DOMAIN_PHYS_NAME || id == CDT_FIELD_NAME)
+    return *owned = ColDomGetStringValue(set, id, nullptr, nullptr, nullptr, nullptr);
+  intptr_t value = 0;
+  if (!ColDomRead(set, id, &value)) return nullptr;
+  const char* text = reinterpret_cast<const char*>(value);
+  return expands(id) && blank(text) ? nullptr : text;
 }
 
 // ---- Numbers, handles and yes/no ----

@@ -549,8 +549,13 @@ void ColDomPutValue(ColDom* set, int32_t id, intptr_t value) {
     ColDomValueFree(id, value);
     return;
   }
-  if (!set->values) set->values = ColDomValuesNew();
-  ColDomValuesPut(set->values, id, value);
+  if (set->values) {
+    ColDomValuesPut(set->values, id, value);
+    return;
+  }
+  // The set's first value: its list is made holding it.
+  coldom_lookup_cache_drop();
+  set->values = ColDomValuesNewWith(id, value);
 }
 
 int ColDomValueDetach(ColDom* set, int32_t id) {
@@ -581,9 +586,13 @@ void ColDomSetStringValue(ColDom* set, hstring text, int32_t id, const ColDomExp
     return;
   }
   bool inheritable = coldom_type_inheritable(id);
-  hstring inherited =
-      inheritable ? ColDomGetStringValue(set->parent, id, context, nullptr, nullptr, nullptr)
-                  : nullptr;
+  // The inherited text is only compared: without an expansion it is read in place.
+  hstring copy = nullptr;
+  const char* inherited = nullptr;
+  if (inheritable && context)
+    inherited = copy = ColDomGetStringValue(set->parent, id, context, nullptr, nullptr, nullptr);
+  else if (inheritable)
+    inherited = ColDomPlainTextRef(set->parent, id, &copy);
   // A text that is not a copy belongs to its set and is only compared.
   if (!text && !allow_empty) {
     if (inherited || !inheritable) ColDomValueDetach(set, id);
@@ -593,7 +602,7 @@ void ColDomSetStringValue(ColDom* set, hstring text, int32_t id, const ColDomExp
   } else {
     ColDomPutValue(set, id, reinterpret_cast<intptr_t>(text ? text : kvostr_dup("")));
   }
-  mem_free(inherited);
+  mem_free(copy);
 }
 
 void ColDomSetIntValue(ColDom* set, int32_t id, int32_t value, int force) {

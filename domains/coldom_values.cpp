@@ -125,6 +125,21 @@ int ColDomValuesRemove(UdsTable* list, int32_t id) {
   return 1;
 }
 
+UdsTable* ColDomValuesNewWith(int32_t id, intptr_t value) {
+  UdsTable* list = ColDomValuesNew();
+  // A new list is empty: its first row is appended without looking for the id first.
+  UdsRow row = list ? uds_append_new_row(list) : nullptr;
+  if (!row) {
+    uds_delete(list);
+    ColDomValueFree(id, value);
+    return nullptr;
+  }
+  row[0] = id;
+  row[1] = value;
+  list->user = coldom_index::summary_of(list);
+  return list;
+}
+
 UdsTable* ColDomValuesCopy(UdsTable* list) {
   UdsTable* copy = list ? uds_copy(list) : nullptr;
   if (copy) {

@@ -33,6 +33,12 @@ class ColDomSets : public dbms_test::DiagramWindowTest {
   ColDom* local(ColDom* parent) {
     return ColDomNew(table, nullptr, nullptr, 0, COLDOM_LOCAL, 0, parent);
   }
+  // An override that is its own parent, as a damaged file may hold it.
+  ColDom* looped_local() {
+    ColDom* set = local(nullptr);
+    set->parent = set;
+    return set;
+  }
   static std::string text(ColDom* set, int32_t id) {
     int is_copy = 0;
     hstring value = ColDomGetStringValue(set, id, nullptr, nullptr, nullptr, &is_copy);
@@ -376,8 +382,7 @@ TEST_F(ColDomSets, EveryChainShapeReadsTheSameInARunAsOutside) {
   store(held, CDT_FIELD_NAME, "H1");
   ColDom* inner = local(base);
   ColDom* outer = local(inner);  // an override over an override
-  ColDom* looped = local(nullptr);
-  looped->parent = looped;  // as a damaged file may hold it
+  ColDom* looped = looped_local();
   struct Case {
     const char* label;
     ColDom* set;
@@ -410,8 +415,7 @@ TEST_F(ColDomSets, TextReadsInPlaceAnswerAsTheInheritedLookup) {
   ColDom* named = local(base);
   store(named, CDT_ATT_NAME, "own", 1);
   ColDom* bare = local(base);
-  ColDom* looped = local(nullptr);
-  looped->parent = looped;  // as a damaged file may hold it
+  ColDom* looped = looped_local();
   struct Case {
     const char* label;
     ColDom* set;
@@ -444,6 +448,65 @@ TEST_F(ColDomSets, TextReadsInPlaceAnswerAsTheInheritedLookup) {
     }
     if (run) ColDomLookupCacheEnd();
   }
+  looped->parent = nullptr;
+}
+
+TEST_F(ColDomSets, TextsReadForComparingAnswerAsTheCopyingRead) {
+  ColDom* templ = ColDomNew(table, nullptr, nullptr, 0, COLDOM_TEMPLATE, 0, nullptr);
+  store(templ, CDT_ATT_NAME, "%AttName", 1);
+  ColDom* base = domain("Base", templ);
+  store(base, CDT_DEFINITION, "based", 1);
+  store(base, CDT_NOTE, "  \t", 1);
+  store(base, CDT_DOMAIN_DEFINITION, "defined", 1);
+  ColDom* named = local(base);
+  store(named, CDT_ATT_NAME, "own", 1);
+  ColDom* looped = looped_local();
+  struct Case {
+    ColDom* set;
+    int32_t id;
+    const char* label;
+  } cases[] = {
+      {named, CDT_ATT_NAME, "an own name"},
+      {base, CDT_ATT_NAME, "a name the template holds"},
+      {named, CDT_DEFINITION, "a text of the domain above"},
+      {named, CDT_NOTE, "a blank text"},
+      {named, CDT_FIELD_NAME, "a column name falling back on the name"},
+      {base, CDT_DOMAIN_COMMENT, "a comment falling back on the definition"},
+      {base, CDT_DOMAIN_PHYS_NAME, "a physical name falling back on the name"},
+      {named, CDT_CHARTYPE, "a text no set holds"},
+      {looped, CDT_ATT_NAME, "an override that is its own parent"},
+      {nullptr, CDT_ATT_NAME, "no set"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    hstring copy = ColDomGetStringValue(c.set, c.id, nullptr, nullptr, nullptr, nullptr);
+    hstring owned = nullptr;
+    const char* ref = ColDomPlainTextRef(c.set, c.id, &owned);
+    EXPECT_EQ(ref == nullptr, copy == nullptr);
+    if (ref && copy) {
+      EXPECT_STREQ(ref, copy);
+    }
+    // Without an is-copy output the copying read answers a copy, even of an override's own
+    // name that a column name falls back on.
+    EXPECT_TRUE(!copy || copy != ColDomTextRef(c.set, CDT_ATT_NAME));
+    EXPECT_TRUE(!owned || owned == ref);
+    mem_free(owned);
+    mem_free(copy);
+  }
+  // A store equal to what the parent gives keeps nothing; a blank inherited text counts as
+  // none; any other text is kept, and the lists stay summarised.
+  ColDom* fresh = local(named);
+  store(fresh, CDT_ATT_NAME, "own");
+  EXPECT_FALSE(own(fresh, CDT_ATT_NAME));
+  store(fresh, CDT_DEFINITION, "based");
+  EXPECT_FALSE(own(fresh, CDT_DEFINITION));
+  store(fresh, CDT_NOTE, "  \t");
+  EXPECT_TRUE(own(fresh, CDT_NOTE));
+  store(fresh, CDT_ATT_NAME, "other");
+  EXPECT_EQ(text(fresh, CDT_ATT_NAME), "other");
+  store(looped, CDT_ATT_NAME, "loop");
+  EXPECT_EQ(text(looped, CDT_ATT_NAME), "loop");
+  EXPECT_EQ(ColDomsCheck(table), "");
   looped->parent = nullptr;
 }
 
