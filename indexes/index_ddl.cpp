@@ -48,16 +48,23 @@ DbmsNameCallback name_callback(DbmsId dbms) {
   return [](char* name, DbmsId) -> char* { return SchemaProgressFixName(name); };
 }
 hstring indent(hstring text, int units) { return SchemaAppendIndent(text, units); }
+// A piece into a statement being built, measured here so that a literal's length is known
+// where it is written; a null piece appends nothing.
+inline void put(SchemaText* text, const char* piece) {
+  if (piece) SchemaTextAppend(text, piece, std::strlen(piece));
+}
 // The same units into a statement being built.
 void append_indent(SchemaText* text, int units) {
-  for (int i = 0; i < units; ++i) SchemaTextAppend(text, SchemaIndentText());
+  const char* unit = SchemaIndentText();
+  size_t n = std::strlen(unit);
+  for (int i = 0; i < units; ++i) SchemaTextAppend(text, unit, n);
 }
 hstring line_break(hstring text) { return SchemaAppendLineBreak(text); }
 // DBMSValidateNameAppend into a statement being built.
 void append_valid_name(SchemaText* text, hstring name, DbmsId dbms, uint16_t pad, int kind,
                        uint16_t quote, DbmsNameCallback callback) {
   if (hstring valid = DBMSValidateName(dbms, name, kind, pad, quote, callback)) {
-    SchemaTextAppend(text, valid);
+    put(text, valid);
     mem_free(valid);
   }
 }
@@ -108,9 +115,11 @@ hstring derived_name(UdsRow index, EntityRecord* table, DbmsId dbms, bool quote)
     if (name && !kvostr_is_blank(name)) return name;
     mem_free(name);
   }
-  hstring table_name = SchemaTableName(table, dbms);
+  // The run's own table name is read in place, not copied.
+  hstring copy = nullptr;
+  const char* table_name = SchemaTableNameRef(table, dbms, &copy);
   hstring fallback = XbaseDefaultIndexName(table_name ? table_name : "", IndexCode(index), dbms);
-  mem_free(table_name);
+  mem_free(copy);
   return DBMSValidateName(dbms, fallback, DBMS_NAME_INDEX, 0, quote ? 1 : 0, nullptr);
 }
 
@@ -154,13 +163,17 @@ bool writes_physical_clause(DbmsId dbms) {
   }
 }
 
-hstring member_list(hstring text, UdsRow index, EntityRecord* table, DbmsId dbms, bool standalone,
-                    bool access_basic, bool ingres_modify, bool clustered, bool quote,
-                    SchemaCommands* commands) {
+void member_list(SchemaText* text, UdsRow index, EntityRecord* table, DbmsId dbms, bool standalone,
+                 bool access_basic, bool ingres_modify, bool clustered, bool quote,
+                 SchemaCommands* commands) {
   bool netware_pk = dbms == DBMS_NETWARESQL && primary(index);
   bool first = true;
-  SchemaText st = SchemaTextFrom(text);
-  auto add = [&](const char* piece) { SchemaTextAppend(&st, piece); };
+  // What is the same for every member of the index, found once.
+  uint16_t pad = pads(dbms, ingres_modify, clustered) ? 1 : 0;
+  bool sort_written = writes_sort(dbms, ingres_modify, clustered);
+  DbmsNameCallback callback = name_callback(dbms);
+  SchemaText& st = *text;
+  auto add = [&](const char* piece) { put(&st, piece); };
   for_each_member(index, table, [&](UdsRow m) {
     AttributeRecord* column = member_column(m);
     if (!column || !ColumnIsPhysical(column, table)) return;
@@ -177,9 +190,8 @@ hstring member_list(hstring text, UdsRow index, EntityRecord* table, DbmsId dbms
     SchemaTextAppendLineBreak(&st);
     first = false;
     append_indent(&st, standalone ? 1 : 2);
-    append_valid_name(&st, kvostr_dup(name ? name : ""), dbms,
-                      pads(dbms, ingres_modify, clustered) ? 1 : 0, DBMS_NAME_COLUMN, quote ? 1 : 0,
-                      name_callback(dbms));
+    append_valid_name(&st, kvostr_dup(name ? name : ""), dbms, pad, DBMS_NAME_COLUMN, quote ? 1 : 0,
+                      callback);
     if (dbms == DBMS_NETWARESQL) {
       auto* extras = reinterpret_cast<UdsTable*>(uds_row_val(IM_PROPS, m));
       int n = extras ? uds_get_nslots(extras) : 0;
@@ -188,12 +200,11 @@ hstring member_list(hstring text, UdsRow index, EntityRecord* table, DbmsId dbms
           add(" ");
           add(uds_GetText(0, e));
         }
-    } else if (writes_sort(dbms, ingres_modify, clustered)) {
+    } else if (sort_written) {
       add(" ");
       add(sort);
     }
   });
-  return st.text;
 }
 
 }  // namespace
@@ -304,17 +315,22 @@ hstring write_index_ddl(UdsRow index, DbmsId dbms, EntityRecord* table, hstring 
   bool is_primary = primary(index), is_unique = unique(index);
   bool access_basic = dbms == DBMS_ACCESS && !on(SGO_SQL_MODE) && commands;
   bool quote = SchemaQuoteNames(dbms);
-  if (!access_basic && standalone) text = kvostr_dup("");
   bool ingres_modify = is_primary && dbms == DBMS_INGRES && version() < 1;
+  bool netware_pk = dbms == DBMS_NETWARESQL && is_primary;
+  // A CREATE INDEX statement starts as an empty builder; the other forms append to a text.
+  if (!access_basic && standalone && (ingres_modify || netware_pk)) text = kvostr_dup("");
   // DB2 clusters too, with CLUSTER after the column list rather than a keyword before INDEX.
   bool clustered = (dbms_has_cluster(dbms) || dbms == DBMS_DB2) && on(SGO_CLUSTERED) &&
                    IndexIsClustered(index) && dbms != DBMS_PROGRESS;
   bool leave_out_members = false;
+  // The statement's builder from the head on; the texts of the writers that take a plain
+  // text are measured into it.
+  SchemaText st;
   if (ingres_modify) {
-    text = IndexIngresModify(text, table, dbms);
+    st = SchemaTextFrom(IndexIngresModify(text, table, dbms));
   } else {
-    if (dbms == DBMS_NETWARESQL && is_primary) {
-      text = SchemaAppendText(text, "WITH INDEX (");
+    if (netware_pk) {
+      st = SchemaTextFrom(SchemaAppendText(text, "WITH INDEX ("));
     } else if (access_basic) {
       hstring name = is_primary && on(SGO_SYSTEM_PK_INDEX_NAME)
                          ? kvostr_dup(res_string(kResAccessPKName))
@@ -324,9 +340,10 @@ hstring write_index_ddl(UdsRow index, DbmsId dbms, EntityRecord* table, hstring 
         access_index_begin(commands, name, table);
         mem_free(name);
       }
+      st = SchemaTextFrom(text);
     } else {
-      SchemaText st = SchemaTextFrom(text);
-      auto add = [&](const char* piece) { SchemaTextAppend(&st, piece); };
+      st = SchemaTextFrom(text);
+      auto add = [&](const char* piece) { put(&st, piece); };
       bool keywords = false;
       auto word = [&](const char* w) {
         if (keywords) add(" ");
@@ -385,30 +402,26 @@ hstring write_index_ddl(UdsRow index, DbmsId dbms, EntityRecord* table, hstring 
       }
       if (standalone) {
         add(" ON ");
-        SchemaTextApply(&st, [&](hstring t) {
-          return SchemaAppendTableName(table, t, dbms, quote, SchemaNameCallbackFor(dbms),
-                                       SchemaOwnerPrefix(dbms), nullptr);
-        });
+        SchemaTextAppendTableName(&st, table, dbms, quote, SchemaNameCallbackFor(dbms),
+                                  SchemaOwnerPrefix(dbms));
         SchemaTextAppendLineBreak(&st);
       } else {
         add(" ");
       }
       add("(");
-      text = st.text;
     }
   }
   // Red Brick's STAR form names the foreign-key constraint instead of the members; its
   // index kinds come with the Red Brick module, so the member list is always written.
   if (!leave_out_members)
-    text = member_list(text, index, table, dbms, standalone, access_basic, ingres_modify, clustered,
-                       quote, commands);
+    member_list(&st, index, table, dbms, standalone, access_basic, ingres_modify, clustered, quote,
+                commands);
   if (!access_basic && !ingres_modify) {
-    SchemaText st = SchemaTextFrom(text);
     SchemaTextAppendLineBreak(&st);
     if (!standalone) append_indent(&st, 1);
-    SchemaTextAppend(&st, ")");
-    text = st.text;
+    put(&st, ")");
   }
+  text = st.text;
   if (dbms == DBMS_SQLBASE && clustered) text = IndexSizeRowsClause(text, index);
   if (dbms == DBMS_DB2 && clustered) text = SchemaAppendText(text, " CLUSTER");
   if (access_basic) {
