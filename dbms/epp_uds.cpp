@@ -14,6 +14,7 @@
 #include "dbms/physical_objects.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
+#include "foundation/uds_prepared.h"
 #include "foundation/uds_stream.h"
 #include "kelvo/dbms.h"
 #include "state/current_window.h"
@@ -237,9 +238,11 @@ UdsTable* epp_uds_create(void) {
 
 int epp_uds_write(UdsTable* t, UdsStream* s) {
   if (t) return uds_write(t, s, nullptr);
-  // Most tables have no physical properties: the empty table is made once and kept.
+  // Most tables have no physical properties: the empty table is made once and kept, its
+  // bytes prepared once.
   static UdsTable* const kEmpty = epp_uds_create();
-  if (kEmpty) return uds_write(kEmpty, s, nullptr);
+  static const UdsPreparedEmpty kPrepared = uds_prepare_empty(kEmpty);
+  if (kEmpty) return uds_write_prepared_empty(kEmpty, kPrepared, s);
   UdsTable* empty = epp_uds_create();
   if (!empty) return udsio_fail(s);
   int ok = uds_write(empty, s, nullptr);

@@ -341,11 +341,12 @@ bool every_block_current(const UdsTable* table) {
 // nothing for the owner, the three integers and the parent's kind.
 int write_current(UdsTable* table, UdsStream* s) {
   udsio_write_int32(s, 7);
+  UdsColumn cols[7];
   for (int c = 0; c < 7; ++c) {
-    UdsColumn col = table->cols[c];
-    col.type = kCurrentTypes[c];
-    uds_write_col_def(&col, s);
+    cols[c] = table->cols[c];
+    cols[c].type = kCurrentTypes[c];
   }
+  uds_write_col_defs(cols, 7, s);
   int32_t count = 0;
   for (UdsTable* b = table; b && b->nslots > 0; b = b->next) count += b->nslots;
   udsio_write_int32(s, count);
@@ -682,7 +683,7 @@ int ColDomValuesWrite(UdsTable* list, UdsStream* s) {
     // cells rather than by lending them to its columns for a general write.
     bool previous = s->saveAsPrevious != 0;
     write_ints(s, 2);
-    for (int c = 0; c < 2; ++c) uds_write_col_def(&list->cols[c], s);
+    uds_write_col_defs(list->cols, 2, s);
     int32_t count = 0;
     for (UdsTable* b = list; b && b->nslots > 0; b = b->next)
       for (int32_t i = 0; i < b->nslots; ++i)

@@ -15,6 +15,7 @@
 #include "foundation/message_box.h"
 #include "foundation/model_file_io.h"
 #include "foundation/uds_internal.h"
+#include "foundation/uds_prepared.h"
 #include "kelvo/reset.h"
 
 namespace {
@@ -384,6 +385,33 @@ int uds_write_col_def(const UdsColumn* col, UdsStream* s) {
   udsio_write_string(s, col->format);
   udsio_write_u8(s, col->pad);
   return !udsio_failed(s);
+}
+
+UdsPreparedEmpty uds_prepare_empty(const UdsTable* t) {
+  UdsPreparedEmpty p{};
+  if (!t || t->ncols <= 0 || t->nslots > 0) return p;
+  if (8 + static_cast<size_t>(t->ncols) * kShortColDef > sizeof p.bytes) return p;
+  unsigned char* at = p.bytes;
+  at += put_le(at, static_cast<uint32_t>(t->ncols), 4);
+  size_t name_len, format_len;
+  for (int32_t c = 0; c < t->ncols; ++c) {
+    if (!short_texts(t->cols[c], &name_len, &format_len)) return p;
+    at = put_col_def<2>(at, t->cols[c], name_len, format_len);
+  }
+  at += put_le(at, 0, 4);
+  p.length = static_cast<size_t>(at - p.bytes);
+  return p;
+}
+
+int uds_write_prepared_empty(UdsTable* t, const UdsPreparedEmpty& prepared, UdsStream* s) {
+  if (!s || !t || t->nslots > 0 || !prepared.length || !is_file(s)) return uds_write(t, s, nullptr);
+  return udsio_write(s, prepared.bytes, prepared.length);
+}
+
+int uds_write_col_defs(const UdsColumn* cols, int32_t n, UdsStream* s) {
+  if (!s) return 0;
+  if (!cols || n <= 0) return !udsio_failed(s);
+  return write_col_defs(cols, n, s);
 }
 
 namespace {

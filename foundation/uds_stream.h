@@ -84,6 +84,9 @@ UdsTable* uds_read_unshared(UdsStream* s, UdsInstallFn install);
 // descriptors go to the pool; finish may change them in any way.
 UdsTable* uds_read_finished(UdsStream* s, UdsInstallFn install, UdsInstallFn finish);
 int uds_write_col_def(const UdsColumn* col, UdsStream* s);
+// Writes the definitions of n columns, as n calls of uds_write_col_def would, in one piece
+// where the stream allows.
+int uds_write_col_defs(const UdsColumn* cols, int32_t n, UdsStream* s);
 // Reads one column definition and appends it to t; 0 on failure.
 int uds_read_col_def(UdsTable* t, UdsStream* s);
 int uds_write_row(UdsTable* t, UdsRow row, UdsStream* s);

@@ -216,7 +216,7 @@ int IndexMembersWrite(EntityRecord* table, UdsTable* members, UdsStream* s) {
   if (!s) return 0;
   if (!members || members->ncols <= IM_COLUMN) return uds_write(members, s, nullptr);
   udsio_write_int32(s, members->ncols);
-  for (int32_t c = 0; c < members->ncols; ++c) uds_write_col_def(&members->cols[c], s);
+  uds_write_col_defs(members->cols, members->ncols, s);
   int32_t count = 0;
   for (UdsTable* b = members; b && b->nslots > 0; b = b->next) count += b->nslots;
   udsio_write_int32(s, count);

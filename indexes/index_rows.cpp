@@ -8,6 +8,7 @@
 #include "foundation/handle_list.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
+#include "foundation/uds_prepared.h"
 #include "foundation/uds_stream.h"
 #include "indexes/index_names.h"
 #include "indexes/index_tables.h"
@@ -99,6 +100,14 @@ void write_member_props(UdsValue value, UdsStream* s, UdsRow) {
   UdsTable* t = reinterpret_cast<UdsTable*>(value);
   if (t) {
     uds_write(t, s, nullptr);
+    return;
+  }
+  // Most members have no properties: the empty table is made once and kept, its bytes
+  // prepared once, rather than made and freed for every member of every save.
+  static UdsTable* const kEmpty = IndexMemberPropTableCreate();
+  static const UdsPreparedEmpty kPrepared = uds_prepare_empty(kEmpty);
+  if (kEmpty) {
+    uds_write_prepared_empty(kEmpty, kPrepared, s);
     return;
   }
   UdsTable* empty = IndexMemberPropTableCreate();

@@ -15,6 +15,7 @@
 #include "foundation/mem_stream.h"
 #include "foundation/memory.h"
 #include "foundation/uds.h"
+#include "foundation/uds_prepared.h"
 #include "kelvo/automation.h"
 
 namespace {
@@ -519,3 +520,53 @@ TEST(UdsStream, FailedStreamStaysFailed) {
 }
 
 }  // namespace
+
+// A table without rows written from prepared bytes must give exactly what uds_write gives,
+// in a model file and (through uds_write) in memory; tables whose bytes cannot be prepared
+// fall back to uds_write.
+TEST(UdsStream, PreparedEmptyTableWritesWhatUdsWriteWrites) {
+  auto write_prepared = [](UdsTable* t, bool file) {
+    UdsPreparedEmpty prepared = uds_prepare_empty(t);
+    UdsStream s;
+    Bytes out;
+    if (file) {
+      ModelFile f;
+      udsio_init_file(&s, f.open_write(), kVersion);
+      EXPECT_EQ(uds_write_prepared_empty(t, prepared, &s), 1);
+      f.close_fd();
+      out = f.get();
+    } else {
+      KvoMemStream* ms = kvoMemStreamNew();
+      udsio_init_mem(&s, ms, kVersion);
+      EXPECT_EQ(uds_write_prepared_empty(t, prepared, &s), 1);
+      out.assign(ms->block, ms->block + ms->size);
+      kvoMemStreamFree(ms);
+    }
+    return out;
+  };
+  struct Case {
+    const char* what;
+    std::string name;
+    bool with_row;
+    bool prepared;
+  } cases[] = {
+      {"short texts", "PROP", false, true},
+      {"a row", "PROP", true, false},
+      {"a long column name", std::string(200, 'n'), false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UdsTable* t = uds_create();
+    uds_add_col(t, UDS_STRING, kvostr_dup(c.name.c_str()), 10, kvostr_dup("fmt"), 1);
+    uds_add_col(t, UDS_INT, nullptr, 0, nullptr, 0);
+    if (c.with_row) uds_add_new_row(t);
+    EXPECT_EQ(uds_prepare_empty(t).length > 0, c.prepared);
+    EXPECT_EQ(write_prepared(t, true), file_bytes(t));
+    EXPECT_EQ(write_prepared(t, false), mem_bytes(t));
+    uds_delete(t);
+  }
+  UdsTable* no_columns = uds_create();
+  EXPECT_EQ(uds_prepare_empty(no_columns).length, 0u);
+  EXPECT_EQ(write_prepared(no_columns, true), (Bytes{0, 0, 0, 0}));
+  uds_delete(no_columns);
+}
