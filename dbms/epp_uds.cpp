@@ -238,16 +238,7 @@ UdsTable* epp_uds_create(void) {
 
 int epp_uds_write(UdsTable* t, UdsStream* s) {
   if (t) return uds_write(t, s, nullptr);
-  // Most tables have no physical properties: the empty table is made once and kept, its
-  // bytes prepared once.
-  static UdsTable* const kEmpty = epp_uds_create();
-  static const UdsPreparedEmpty kPrepared = uds_prepare_empty(kEmpty);
-  if (kEmpty) return uds_write_prepared_empty(kEmpty, kPrepared, s);
-  UdsTable* empty = epp_uds_create();
-  if (!empty) return udsio_fail(s);
-  int ok = uds_write(empty, s, nullptr);
-  uds_delete(empty);
-  return ok;
+  return uds_write_kept_empty<epp_uds_create>(s);
 }
 
 int epp_uds_read(UdsTable** out, UdsStream* s) {

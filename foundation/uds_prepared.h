@@ -21,3 +21,18 @@ UdsPreparedEmpty uds_prepare_empty(const UdsTable* t);
 // Writes t, which has no rows, as uds_write would: from the prepared bytes when s is a
 // model-file stream and they were prepared, else through uds_write.
 int uds_write_prepared_empty(UdsTable* t, const UdsPreparedEmpty& prepared, UdsStream* s);
+
+// Writes the empty table that make() gives, as uds_write would. Most records have none of
+// what such a table holds, so the table is made once and kept and its bytes prepared once,
+// rather than made and freed for every record of every save.
+template <UdsTable* (*make)()>
+int uds_write_kept_empty(UdsStream* s) {
+  static UdsTable* const kEmpty = make();
+  static const UdsPreparedEmpty kPrepared = uds_prepare_empty(kEmpty);
+  if (kEmpty) return uds_write_prepared_empty(kEmpty, kPrepared, s);
+  UdsTable* empty = make();
+  if (!empty) return udsio_fail(s);
+  int ok = uds_write(empty, s, nullptr);
+  uds_delete(empty);
+  return ok;
+}

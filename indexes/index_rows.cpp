@@ -98,21 +98,10 @@ void read_epps(UdsValue* out, UdsStream* s, UdsRow row) {
 }
 void write_member_props(UdsValue value, UdsStream* s, UdsRow) {
   UdsTable* t = reinterpret_cast<UdsTable*>(value);
-  if (t) {
+  if (t)
     uds_write(t, s, nullptr);
-    return;
-  }
-  // Most members have no properties: the empty table is made once and kept, its bytes
-  // prepared once, rather than made and freed for every member of every save.
-  static UdsTable* const kEmpty = IndexMemberPropTableCreate();
-  static const UdsPreparedEmpty kPrepared = uds_prepare_empty(kEmpty);
-  if (kEmpty) {
-    uds_write_prepared_empty(kEmpty, kPrepared, s);
-    return;
-  }
-  UdsTable* empty = IndexMemberPropTableCreate();
-  uds_write(empty, s, nullptr);
-  uds_delete(empty);
+  else
+    uds_write_kept_empty<IndexMemberPropTableCreate>(s);
 }
 void read_member_props(UdsValue* out, UdsStream* s, UdsRow) {
   *out = reinterpret_cast<UdsValue>(uds_read(s, nullptr));

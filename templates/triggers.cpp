@@ -6,6 +6,7 @@
 #include "foundation/mem_stream.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
+#include "foundation/uds_prepared.h"
 #include "foundation/uds_stream.h"
 #include "indexes/udp_list.h"
 #include "model/att_column.h"
@@ -93,13 +94,7 @@ void TriggersDelete(UdsTable* table) { uds_delete(table); }
 
 int TriggersWrite(UdsTable* table, UdsStream* stream) {
   if (table) return uds_write(table, stream, nullptr);
-  // Most tables have no triggers: the empty table of the layout is made once and kept.
-  static UdsTable* const kEmpty = TriggersNew();
-  if (kEmpty) return uds_write(kEmpty, stream, nullptr);
-  UdsTable* empty = TriggersNew();
-  int ok = uds_write(empty, stream, nullptr);
-  uds_delete(empty);
-  return ok;
+  return uds_write_kept_empty<TriggersNew>(stream);
 }
 
 UdsTable* TriggersRead(UdsStream* stream) { return uds_read(stream, apply_trigger_layout); }
