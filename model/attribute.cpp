@@ -104,7 +104,7 @@ void renumber(EntityRecord* entity, int which) {
 
 }  // namespace
 
-bool owned_att(const AttributeRecord* att) {
+bool owned_att_by_owner(const AttributeRecord* att) {
   if (!att || !att->owner || !att->name_item) return true;
   // A copy's path begins with a dot, so it is not blank: its entity and item are not read.
   if (att->path && att->path[0] == '.') return false;

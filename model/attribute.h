@@ -21,14 +21,14 @@ bool AttCreateWithoutDefaultNull(bool on);
 AttributeRecord* AttInsertByName(EntityRecord* entity, const char* name, int16_t key_kind,
                                  int position, ColDom* domain, bool validate);
 
+// owned_att for the records its path does not settle.
+bool owned_att_by_owner(const AttributeRecord* att);
 // True when the attribute's owner is its name item's owner and its path is blank; also
-// for a null attribute and for a record without owner or name item.
-bool owned_att(const AttributeRecord* att);
-// owned_att without a call for the records it answers from their paths alone: a record
-// with an entity and an item whose path begins with a dot is a copy.
-inline bool AttOwned(const AttributeRecord* att) {
+// for a null attribute and for a record without owner or name item. A record with an
+// entity and an item whose path begins with a dot is a copy, answered without a call.
+inline bool owned_att(const AttributeRecord* att) {
   if (att && att->owner && att->name_item && att->path && att->path[0] == '.') return false;
-  return owned_att(att);
+  return owned_att_by_owner(att);
 }
 // True when the two are one column of one entity.
 bool AttsAreUnified(const AttributeRecord* a, const AttributeRecord* b);

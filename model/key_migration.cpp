@@ -274,7 +274,7 @@ void name_copy_from_parent(AttributeRecord* n, RelationshipRecord* rel) {
   // Two copies are unified when their names are equal (AttsAreUnified), p's read once.
   bool p_copy = !owned_att(p) && p->key_kind != KEY_VIEW_COLUMN;
   for (AttributeRecord* q = EntFirstAtt(p->owner); q && !keep_parent_name; q = q->next) {
-    if (q == p || q->key_kind != KEY_PRIMARY || AttOwned(q)) continue;
+    if (q == p || q->key_kind != KEY_PRIMARY || owned_att(q)) continue;
     if (!p_copy && !AttsAreUnified(q, p)) continue;
     if (!child_parents.holds(q)) continue;
     if (p_copy && !text_equal(AttNameRef(q), p_name)) continue;
@@ -335,7 +335,7 @@ bool AttUnifyWithOwned(EntityRecord* c, const char* name, int16_t* key_kind, int
   bool matched = false;
   for (AttributeRecord* o = EntFirstAtt(c); o;) {
     AttributeRecord* next = o->next;
-    if (o == root || !AttOwned(o) || o->key_kind == KEY_VIEW_COLUMN) {
+    if (o == root || !owned_att(o) || o->key_kind == KEY_VIEW_COLUMN) {
       o = next;
       continue;
     }

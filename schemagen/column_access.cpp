@@ -90,7 +90,7 @@ void AttSyncSameNameColDoms(AttributeRecord* att, EntityRecord* entity, void*,
   AttributeRecord* saved = holder ? *holder : nullptr;
   bool client = JtrContextFlag(kvo_current_window()) != 0;
   for (AttributeRecord* other = EntFirstAtt(entity); other; other = other->next) {
-    if (other == att || other->key_kind == KEY_VIEW_COLUMN || AttOwned(other)) continue;
+    if (other == att || other->key_kind == KEY_VIEW_COLUMN || owned_att(other)) continue;
     // AttNameEquals, compared in place: names mostly differ within their first bytes.
     const char* a = AttNameRef(other);
     if (!a) continue;
