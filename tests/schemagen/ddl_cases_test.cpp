@@ -499,5 +499,30 @@ TEST_F(DdlCases, RedBrickReferencesTheParentSynonymARelationshipNames) {
   }
 }
 
+// A script as one text gets room for the whole at the rate of its first tables; tables after
+// them with many more columns outgrow that room, and the text must still be the script
+// the file receives, written piece by piece.
+TEST_F(DdlCases, AScriptOutgrowingItsFirstTablesRateIsWhole) {
+  Generated(40);
+  for (const char* name : {"T00020", "T00040"}) {
+    EntityRecord* table = Named(name);
+    ASSERT_NE(table, nullptr);
+    for (int i = 0; i < 300; ++i)
+      Column(table, ("WIDE_COLUMN_" + std::to_string(i)).c_str(), "VARCHAR(200)");
+  }
+  Target(DBMS_ORACLE, 7);
+  std::string text = Script();
+  EXPECT_EQ(Count(text, "WIDE_COLUMN_"), 600u);
+  EXPECT_NE(text.find("CREATE TABLE T00040"), std::string::npos);
+  std::string dir = "/tmp/kelvo_ddl_room_XXXXXX";
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  std::string path = dir + "/script.sql";
+  ASSERT_EQ(SchemaGenToFile(path.c_str(), kSchemaModeGenerate, nullptr, nullptr), 1);
+  std::ifstream in(path, std::ios::binary);
+  std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(written, text);
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace schemagen_test
