@@ -15,6 +15,7 @@
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "model/att_column.h"
+#include "model/att_copy_index.h"
 #include "model/attribute.h"
 #include "model/entity_access.h"
 #include "model/key_migration.h"
@@ -241,8 +242,10 @@ bool SchemaNumberPhysicalAsLogical(EntityRecord* table) {
     if (AttRepeatsEarlierName(table, att)) return false;
   }
   // The sorts would keep the list and every logical number; what they leave besides is
-  // the physical numbers equal to the logical ones and every attribute marked.
+  // the physical numbers equal to the logical ones, every attribute marked and the
+  // table's attributes known to be placed.
   AttListsChanged();
+  AttIndexPositionsPlaced(table);
   EntClearAttMarks(table);
   for (AttributeRecord* att = EntFirstAtt(table); att; att = att->next) {
     att->mark = 1;

@@ -535,15 +535,22 @@ TEST_F(DdlCases, PhysicalNumberingWithoutSortingMatchesTheSorts) {
     uint16_t mark, display;
     bool operator==(const Att&) const = default;
   };
+  // The attributes and the table's own note of whether they are placed.
+  struct State {
+    uint32_t unplaced;
+    std::vector<Att> atts;
+    bool operator==(const State&) const = default;
+  };
   auto state = [](EntityRecord* t) {
-    std::vector<Att> out;
+    State out{t->unplaced_generation, {}};
     for (AttributeRecord* a = EntFirstAtt(t); a; a = a->next)
-      out.push_back({a, a->logical_pos, a->physical_pos, a->mark,
-                     static_cast<uint16_t>(a->name_item ? a->name_item->display_mark : 0)});
+      out.atts.push_back({a, a->logical_pos, a->physical_pos, a->mark,
+                          static_cast<uint16_t>(a->name_item ? a->name_item->display_mark : 0)});
     return out;
   };
-  auto restore = [](const std::vector<Att>& saved) {
-    for (const Att& s : saved) {
+  auto restore = [](EntityRecord* t, const State& saved) {
+    t->unplaced_generation = saved.unplaced;
+    for (const Att& s : saved.atts) {
       s.at->logical_pos = s.logical;
       s.at->physical_pos = s.physical;
       s.at->mark = s.mark;
@@ -585,14 +592,15 @@ TEST_F(DdlCases, PhysicalNumberingWithoutSortingMatchesTheSorts) {
     ASSERT_NE(table, nullptr);
     for (AttributeRecord* a = EntFirstAtt(table); a; a = a->next) a->physical_pos = -1;
     c.change(table);
-    std::vector<Att> before = state(table);
+    table->unplaced_generation = 5;  // the sorts reset it
+    State before = state(table);
     ASSERT_EQ(SchemaNumberPhysicalAsLogical(table), c.shortcut);
-    std::vector<Att> after = state(table);
+    State after = state(table);
     if (!c.shortcut) {
       EXPECT_EQ(after, before);
       continue;
     }
-    restore(before);
+    restore(table, before);
     EntSortAttributes(table, 2, true);
     EntSortAttributes(table, 1, true);
     EXPECT_EQ(state(table), after);
