@@ -132,15 +132,17 @@ namespace {
 // every relationship of every box it touches. A slot per relationship address in a table
 // of fixed size; a slot names the window and box state it was chosen under, so a change
 // of boxes makes every slot stale at once.
-struct SideChoice {
+// A slot fills one cache line, so that asking it reads one line only.
+struct alignas(64) SideChoice {
   const RelationshipRecord* rel = nullptr;
   HWND window = nullptr;
   uint64_t boxes_state = 0;
   RECT a, b;
   bool symbol_parent;
-  int side_a, side_b;
+  int8_t side_a, side_b;  // sides are 0 to 3
   int16_t hint;
 };
+static_assert(sizeof(SideChoice) == 64, "one cache line");
 // The table doubles (keeping the choices made under the current boxes) when those keep
 // pushing each other out, up to a bound.
 constexpr size_t kSideSlotsFirst = 4096, kSideSlotsMost = 65536;
@@ -224,7 +226,8 @@ void RelChooseSides(const RECT& a, const RECT& b, int* side_a, int* side_b, int1
   // state does not stand for.
   if (slot && !g_corridor_walked)
     keep_choice(slot,
-                SideChoice{rel, window, state, a, b, symbol_parent, *side_a, *side_b, chosen_hint});
+                SideChoice{rel, window, state, a, b, symbol_parent, static_cast<int8_t>(*side_a),
+                           static_cast<int8_t>(*side_b), chosen_hint});
 }
 
 void RelSidesHoldBoxState(int hold) { g_held = HeldState{hold != 0}; }
