@@ -658,6 +658,32 @@ bool memo_answers(const StepGeometry& m, const RelationshipRecord* rel, int w, i
          same_fields(m.after, fields_of(*rel));
 }
 
+// Laying out the anchors of a box reads every line of the records of its relationships,
+// then the boxes at their other ends, their rule texts and phrases. Each is far in memory
+// from the last; asked for all at once, their loads overlap instead of following each
+// other.
+void ask_records(const EntityRecord* object) {
+  for (const RelListHeader* l : {object->parent_rels, object->child_rels})
+    for (const RelListNode* x = l ? l->first : nullptr; x; x = x->next) {
+      const char* at = reinterpret_cast<const char*>(x->rel);
+      if (!at) continue;
+      for (size_t line = 0; line < sizeof(RelationshipRecord); line += 64)
+        __builtin_prefetch(at + line);
+      __builtin_prefetch(at + sizeof(RelationshipRecord) - 1);
+    }
+}
+void ask_ends(const EntityRecord* object) {
+  for (const RelListHeader* l : {object->parent_rels, object->child_rels})
+    for (const RelListNode* x = l ? l->first : nullptr; x; x = x->next) {
+      const RelationshipRecord* r = x->rel;
+      if (!r) continue;
+      __builtin_prefetch(r->parent == object ? r->child : r->parent);
+      __builtin_prefetch(r->texts[0]);
+      __builtin_prefetch(r->texts[1]);
+      __builtin_prefetch(r->phrase);
+    }
+}
+
 }  // namespace
 
 HDC RelLayoutSetDC(HDC dc) {
@@ -786,9 +812,11 @@ std::string RelGeometryKeptCheck(HWND window) {
 
 void EntLayoutRelAnchors(EntityRecord* object, int w, int h, int recurse, int invalidate,
                          int adjust_user) {
+  if (object) ask_records(object);
   int shown = object ? EntCountShownRels(object, 3) : 0;
   if (shown + 1 < 2) return;
   SharedLayoutDc shared;
+  ask_ends(object);
   AnchorList list;
   for (RelListNode* x = object->parent_rels ? object->parent_rels->first : nullptr; x; x = x->next)
     if (x->rel && !hidden(x->rel)) collect(object, x->rel, 0, invalidate, &list);
