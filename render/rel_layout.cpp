@@ -175,10 +175,10 @@ void place_end(const AnchorEntry& e, POINT at, int w, int h, int adjust_user) {
 }
 
 // The point on the path where the label union is anchored.
-POINT label_anchor(RelationshipRecord* r) {
+POINT label_anchor(RelationshipRecord* r, bool free) {
   const POINT* p = r->route_points;
   auto mid = [](POINT a, POINT b) { return POINT{(a.x + b.x) / 2, (a.y + b.y) / 2}; };
-  if (free_angle() && !RelUserPath(r) && !is_loop(r)) {
+  if (free && !RelUserPath(r) && !is_loop(r)) {
     switch (RelPathShape(r)) {
       case 1:
         return mid(p[0], p[3]);
@@ -191,12 +191,13 @@ POINT label_anchor(RelationshipRecord* r) {
   return mid(p[1], p[2]);
 }
 
-// Moves the label union so that the seam between its stacked labels lies on the anchor.
-void anchor_union(RelationshipRecord* r) {
+// Moves the label union so that the seam between its stacked labels lies on the anchor;
+// free: the window's free-angle option.
+void anchor_union(RelationshipRecord* r, bool free) {
   RECT& u = r->phrase_label;
   int width = u.right - u.left, height = u.bottom - u.top;
   int first = r->first_label_measured.bottom - r->first_label_measured.top;
-  POINT a = label_anchor(r);
+  POINT a = label_anchor(r, free);
   const int32_t* offset = RelUserLabelOffset(r);
   int left = a.x - width / 2 + offset[0], top = a.y - first + offset[1];
   u = RECT{left, top, left + width, top + height};
@@ -469,7 +470,7 @@ void geometry_into(RelationshipRecord& c, const GeometryInputs& in) {
       }
     }
   }
-  anchor_union(&c);
+  anchor_union(&c, in.free_angle);
   RelPlaceEndLabels(&c, 0);
   int last = RelPointCount(&c) == 5 ? 4 : 3;
   POINT e = p[last];
@@ -534,18 +535,19 @@ KELVO_GEOMETRY_RUN(route_words, second_label)
 KELVO_GEOMETRY_RUN(label_offsets, route_points)
 #undef KELVO_GEOMETRY_RUN
 
+constexpr size_t kFlagsRun =
+    offsetof(GeometryFields, line_box) + sizeof(RECT) - offsetof(GeometryFields, flags);
+constexpr size_t kLabelsRun =
+    offsetof(GeometryFields, second_label) + sizeof(RECT) - offsetof(GeometryFields, route_words);
+constexpr size_t kPathRun = offsetof(GeometryFields, route_points) + 5 * sizeof(POINT) -
+                            offsetof(GeometryFields, label_offsets);
+
 GeometryFields fields_of(const RelationshipRecord& r) {
   GeometryFields f;
   std::memcpy(f.texts, r.texts, sizeof f.texts);
-  constexpr size_t flags_run =
-      offsetof(GeometryFields, line_box) + sizeof(RECT) - offsetof(GeometryFields, flags);
-  std::memcpy(&f.flags, &r.flags, flags_run);
-  constexpr size_t labels_run =
-      offsetof(GeometryFields, second_label) + sizeof(RECT) - offsetof(GeometryFields, route_words);
-  std::memcpy(f.route_words, r.route_words, labels_run);
-  constexpr size_t path_run = offsetof(GeometryFields, route_points) + sizeof f.route_points -
-                              offsetof(GeometryFields, label_offsets);
-  std::memcpy(f.label_offsets, r.label_offsets, path_run);
+  std::memcpy(&f.flags, &r.flags, kFlagsRun);
+  std::memcpy(f.route_words, r.route_words, kLabelsRun);
+  std::memcpy(f.label_offsets, r.label_offsets, kPathRun);
   std::memcpy(f.remembered_sides, r.remembered_sides, sizeof f.remembered_sides);
   std::memcpy(f.ri, r.ri, sizeof f.ri);
   f.label_placement = r.label_placement;
@@ -553,8 +555,15 @@ GeometryFields fields_of(const RelationshipRecord& r) {
   return f;
 }
 
-bool same_fields(const GeometryFields& a, const GeometryFields& b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
+// Whether the record holds the fields f, compared run by run in place.
+bool fields_match(const GeometryFields& f, const RelationshipRecord& r) {
+  return std::memcmp(f.texts, r.texts, sizeof f.texts) == 0 &&
+         std::memcmp(&f.flags, &r.flags, kFlagsRun) == 0 &&
+         std::memcmp(f.route_words, r.route_words, kLabelsRun) == 0 &&
+         std::memcmp(f.label_offsets, r.label_offsets, kPathRun) == 0 &&
+         std::memcmp(f.remembered_sides, r.remembered_sides, sizeof f.remembered_sides) == 0 &&
+         std::memcmp(f.ri, r.ri, sizeof f.ri) == 0 && f.label_placement == r.label_placement &&
+         f.loop == (is_loop(&r) ? 1 : 0);
 }
 
 size_t address_hash(const RelationshipRecord* rel) {
@@ -655,33 +664,25 @@ GeometryInputs compute_geometry(RelationshipRecord* rel, int w, int h, int elbow
 bool memo_answers(const StepGeometry& m, const RelationshipRecord* rel, int w, int h) {
   return m.w == w && m.h == h && m.phrase == rel->phrase && m.text_changes == TextParamsChanges() &&
          m.window == kvo_current_window() && m.in.free_angle == free_angle() &&
-         same_fields(m.after, fields_of(*rel));
+         fields_match(m.after, *rel);
 }
 
-// Laying out the anchors of a box reads every line of the records of its relationships,
-// then the boxes at their other ends, their rule texts and phrases. Each is far in memory
-// from the last; asked for all at once, their loads overlap instead of following each
-// other.
-void ask_records(const EntityRecord* object) {
-  for (const RelListHeader* l : {object->parent_rels, object->child_rels})
-    for (const RelListNode* x = l ? l->first : nullptr; x; x = x->next) {
-      const char* at = reinterpret_cast<const char*>(x->rel);
-      if (!at) continue;
-      for (size_t line = 0; line < sizeof(RelationshipRecord); line += 64)
-        __builtin_prefetch(at + line);
-      __builtin_prefetch(at + sizeof(RelationshipRecord) - 1);
-    }
-}
-void ask_ends(const EntityRecord* object) {
+// The relationships of object that are shown, counted as EntCountShownRels counts them.
+// Laying out the anchors reads their records whole next, each far in memory from the
+// last: the rest of each record is asked for here at once, so that the loads overlap
+// instead of following each other.
+int count_shown_asking(const EntityRecord* object) {
+  int n = 0;
   for (const RelListHeader* l : {object->parent_rels, object->child_rels})
     for (const RelListNode* x = l ? l->first : nullptr; x; x = x->next) {
       const RelationshipRecord* r = x->rel;
       if (!r) continue;
-      __builtin_prefetch(r->parent == object ? r->child : r->parent);
-      __builtin_prefetch(r->texts[0]);
-      __builtin_prefetch(r->texts[1]);
-      __builtin_prefetch(r->phrase);
+      const char* at = reinterpret_cast<const char*>(r);
+      for (size_t line = 64; line < sizeof *r; line += 64) __builtin_prefetch(at + line);
+      __builtin_prefetch(at + sizeof *r - 1);
+      if (!hidden(r)) ++n;
     }
+  return n;
 }
 
 }  // namespace
@@ -792,7 +793,7 @@ std::string RelGeometryKeptCheck(HWND window) {
   for (RelationshipRecord* r = DiagramFirstRel(window); r; r = r->next) {
     const StepGeometry* m = memo_find(r);
     if (!m || m->window != window || m->in.free_angle != free_angle() ||
-        !same_fields(m->after, fields_of(*r)))
+        !fields_match(m->after, *r))
       continue;
     RelationshipRecord c = *r;
     geometry_into(c, m->in);
@@ -812,11 +813,9 @@ std::string RelGeometryKeptCheck(HWND window) {
 
 void EntLayoutRelAnchors(EntityRecord* object, int w, int h, int recurse, int invalidate,
                          int adjust_user) {
-  if (object) ask_records(object);
-  int shown = object ? EntCountShownRels(object, 3) : 0;
+  int shown = object ? count_shown_asking(object) : 0;
   if (shown + 1 < 2) return;
   SharedLayoutDc shared;
-  ask_ends(object);
   AnchorList list;
   for (RelListNode* x = object->parent_rels ? object->parent_rels->first : nullptr; x; x = x->next)
     if (x->rel && !hidden(x->rel)) collect(object, x->rel, 0, invalidate, &list);
@@ -884,7 +883,7 @@ void RelLayoutLabel(HDC dc, RelationshipRecord* rel, int physical_names) {
   rel->first_label_measured = RECT{0, -first.cy, first.cx, 0};
   rel->second_label = RECT{0, -second.cy, second.cx, 0};
   rel->phrase_label = RECT{0, -first.cy - second.cy, std::max(first.cx, second.cx), 0};
-  anchor_union(rel);
+  anchor_union(rel, free_angle());
   RelPlaceEndLabels(rel, 1);
 }
 
