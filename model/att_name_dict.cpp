@@ -376,19 +376,31 @@ void AttNameDictFreeIndex(void) {
 
 int32_t AttNameDictIndexSize(void) { return g_index.size; }
 
-void ModelCheckAttOwnership(HWND window) {
+bool AttOwnershipNeedsMending(const EntityRecord* entity, const AttributeRecord* att) {
+  return !att->name_item || (text_blank(att->path) && att->name_item->owner_id != entity->id);
+}
+
+void ModelAttOwnershipHolds(HWND window) {
   // The records may come straight from a file, linked and given their items there: the
   // copy indexes are built again from the lists as they are.
   AttIndexForgetAll();
   ModelCopiesLag(window);
+}
+
+void ModelCheckAttOwnership(HWND window) {
+  ModelAttOwnershipHolds(window);
   for (EntityRecord* entity = DiagramFirstEntity(window); entity; entity = entity->next) {
     if (!EntIsRealEntity(entity)) continue;
     for (AttributeRecord* att = EntFirstAtt(entity); att;) {
       AttributeRecord* next = att->next;
+      if (!AttOwnershipNeedsMending(entity, att)) {
+        att = next;
+        continue;
+      }
       if (!att->name_item) {
         EntUnlinkAtt(entity, att);
         AttDelete(entity, att);
-      } else if (text_blank(att->path) && att->name_item->owner_id != entity->id) {
+      } else {
         AttNameDictItem* old_item = att->name_item;
         const char* name = AttNameRef(att);
         AttNameDictItem* fresh = AttNameDictItemNew(entity->id, name, att->key_kind);

@@ -37,6 +37,7 @@
 #include "model/text_params.h"
 #include "persist/kv1_format.h"
 #include "persist/kv1_neighbours.h"
+#include "render/font_table.h"
 #include "state/current_window.h"
 #include "state/window_props.h"
 #include "templates/triggers.h"
@@ -460,6 +461,7 @@ struct LoadState {
   std::unordered_map<int32_t, EntityRecord*> by_id;
   AttributeRecord* last_att = nullptr;  // the last attribute of the entity being read
   std::vector<SynonymSlots> synonym_slots;
+  bool ownership_to_mend = false;  // an attribute read needs ModelCheckAttOwnership
 };
 
 bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, bool* done) {
@@ -569,6 +571,8 @@ bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, boo
     store(font, &att->display->font_index, &att->display->font_mark);
     store(second, &att->display->text_color_index, &att->display->color_mark);
   }
+  FontTableLoadText(att->display, false);
+  if (AttOwnershipNeedsMending(e, att)) st->ownership_to_mend = true;
   if (ver >= 187 && set_index >= 0) {
     // A slot of the table's own table, else of the diagram's; a hole gives none.
     int32_t local_slots = e->property_sets ? uds_get_nslots(e->property_sets) : 0;
@@ -670,6 +674,8 @@ bool read_entity(Kv1In* in, UdsStream* s, LoadState* st) {
     e->name_text->font_mark = e->name_text->color_mark = 1;
     e->name_text->object_color_index = 1;
   }
+  FontTableLoadText(e->name_text, true);
+  FontTableLoadText(e->def_text, true);
   if (ver >= 187) {
     e->property_sets = ColDomsRead(s, st->window, false, ver < COLDOM_VERSION_CURRENT_FORM);
     if (!stream_ok(in, s)) return false;
@@ -873,6 +879,8 @@ bool read_rel(Kv1In* in, UdsStream* s, LoadState* st, int32_t* dropped) {
   r->next = root->next;
   root->next = r;
   holder.rel = nullptr;
+  FontTableLoadText(r->phrase, false);
+  FontTableLoadText(r->inverse_phrase, false);
   EntAddRelRef(0, r->parent, r);
   EntAddRelRef(1, r->child, r);
   if (parent_synonym >= 0 || child_synonym >= 0)
@@ -892,6 +900,9 @@ void link_synonyms(LoadState* st) {
 }
 
 LoadState* g_load = nullptr;
+bool g_ownership_to_mend = false;
+void reset_ownership() { g_ownership_to_mend = false; }
+const KvoResetRegistrar kResetOwnership(&reset_ownership);
 
 }  // namespace
 
@@ -928,16 +939,20 @@ int KV1WriteRels(HWND window, intptr_t file, UdsStream* s) {
 
 bool KV1ReadEntities(HWND window, Kv1In* in, UdsStream* s) {
   static LoadState state;
-  state = LoadState{window, AttNameDictHead(window), {}, nullptr, {}};
+  state = LoadState{window, AttNameDictHead(window), {}, nullptr, {}, false};
+  g_ownership_to_mend = false;
   g_load = &state;
   int32_t count;
   // The smallest entity takes 18 bytes of record.
   if (!kv1_count(in, &count, 18)) return false;
   state.by_id.reserve(static_cast<size_t>(count));
-  for (int32_t i = 0; i < count; ++i)
-    if (!read_entity(in, s, &state)) return false;
-  return true;
+  bool ok = true;
+  for (int32_t i = 0; i < count && ok; ++i) ok = read_entity(in, s, &state);
+  g_ownership_to_mend = state.ownership_to_mend;
+  return ok;
 }
+
+bool KV1ReadFoundOwnershipToMend(void) { return g_ownership_to_mend; }
 
 bool KV1ReadRels(HWND window, Kv1In* in, UdsStream* s, int32_t* dropped) {
   if (!g_load || g_load->window != window) return kv1_damaged(in);
