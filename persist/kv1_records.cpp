@@ -472,6 +472,10 @@ bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, boo
     *done = true;
     return true;
   }
+  // The item was made long before, when the dictionary was read: it is asked for now, so
+  // that it arrives while the rest of the record is read.
+  AttNameDictItem* item = AttNameDictFind(st->dict, name_id);
+  if (item) __builtin_prefetch(item);
   hstring drop = nullptr;
   int32_t key_kind, word;
   auto skip_str = [&]() {
@@ -534,7 +538,6 @@ bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, boo
     return false;
   }
   AttributeRecord* last = st->last_att;
-  AttNameDictItem* item = AttNameDictFind(st->dict, name_id);
   // From 187 the file holds the attribute's sets: the default override a new attribute
   // gets is not one of them.
   bool kept_defaults = AttCreateWithoutDefaultNull(ver >= 187);
