@@ -464,6 +464,48 @@ struct LoadState {
   bool ownership_to_mend = false;  // an attribute read needs ModelCheckAttOwnership
 };
 
+// The fields of an attribute record of the forms from 237 on whose texts are empty and
+// which has no note links and no client properties, as most have: taken from the load
+// window after one check of room instead of one per field. False, with nothing taken, for
+// any other record, which the reader takes field by field.
+struct PlainAttFields {
+  int32_t key_kind, logical, physical, column_id, set_index, font, second, persistent;
+  int32_t view_type, source_id = 0, source_index = -1, view_rel = -1;
+  uint32_t flags;
+};
+
+bool take_plain_attribute(Kv1In* in, PlainAttFields* f) {
+  KvoModelFileWindow& w = kvo_model_file_in;
+  // Key kind, path, key groups, note links, positions, column id, last column name, set
+  // index, client properties, display words, persistent id, flags, view column type.
+  constexpr size_t kFixed = 38, kViewSource = 12;
+  if (in->failed || in->file != w.file || w.filled - w.pos < kFixed) return false;
+  const unsigned char* p = w.bytes + w.pos;
+  auto u16 = [p](size_t at) { return kvo_get_le16(p + at); };
+  auto i16 = [&u16](size_t at) { return static_cast<int32_t>(static_cast<int16_t>(u16(at))); };
+  auto i32 = [p](size_t at) { return static_cast<int32_t>(kvo_get_le32(p + at)); };
+  if (u16(2) || u16(4) || i32(6) || u16(18) || u16(22)) return false;
+  f->view_type = i16(36);
+  size_t size = kFixed + (f->view_type == 1 ? kViewSource : 0);
+  if (w.filled - w.pos < size) return false;
+  f->key_kind = i16(0);
+  f->logical = i16(10);
+  f->physical = i16(12);
+  f->column_id = i32(14);
+  f->set_index = i16(20);
+  f->font = i16(24);
+  f->second = i16(26);
+  f->persistent = i32(28);
+  f->flags = kvo_get_le32(p + 32);
+  if (f->view_type == 1) {
+    f->source_id = i32(38);
+    f->source_index = i32(42);
+    f->view_rel = i32(46);
+  }
+  w.pos += size;
+  return true;
+}
+
 bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, bool* done) {
   int32_t ver = in->version, name_id, domain_index = -1;
   *done = false;
@@ -476,60 +518,77 @@ bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, boo
   // that it arrives while the rest of the record is read.
   AttNameDictItem* item = AttNameDictFind(st->dict, name_id);
   if (item) __builtin_prefetch(item);
-  hstring drop = nullptr;
-  int32_t key_kind, word;
-  auto skip_str = [&]() {
-    bool ok = kv1_counted(in, &drop);
-    mem_free(drop);
-    drop = nullptr;
-    return ok;
-  };
-  if (ver < 187 && (!skip_str() || !skip_str() || !kv1_i16(in, &word))) return false;
-  if (!kv1_i16(in, &key_kind)) return false;
+  int32_t key_kind = 0, word;
   hstring path = nullptr, groups = nullptr;
-  if (!kv1_counted(in, &path)) return false;
   bool ok = true;
   // Names, definition and note of files before 237, applied once the record is read.
   hstring old_texts[4] = {nullptr, nullptr, nullptr, nullptr};
-  if (ver < 237) ok = kv1_counted(in, &old_texts[0]) && kv1_counted(in, &old_texts[1]);
-  ok = ok && kv1_counted(in, &groups);
-  if (ok && ver < 237) ok = kv1_counted(in, &old_texts[2]);
-  if (ok && ver >= 82 && ver <= 236) ok = kv1_counted(in, &old_texts[3]);
   struct TextsFree {
     hstring* texts;
     ~TextsFree() {
       for (int i = 0; i < 4; ++i) mem_free(texts[i]);
     }
   } texts_free{old_texts};
-  ok = ok && skip_note_links(in);
   int32_t logical = -1, physical = -1, column_id = 0, set_index = -1, font = 0, second = 0;
   int32_t persistent = 0, view_type = 0, source_id = 0, source_index = -1, view_rel = -1;
   uint32_t flags = 0;
   hstring last_name = nullptr;
-  if (ok && ver >= 164) ok = kv1_i16(in, &logical) && kv1_i16(in, &physical);
-  if (ok && ver == 163) ok = kv1_i16(in, &logical), physical = logical;
-  if (ok && ver >= 168 && ver <= 186) {
-    if (ver == 175 || ver >= 177)
-      ok = kv1_i16(in, &word);  // rule index
-    else
-      ok = kv1_drop_tables(s, 1) && stream_ok(in, s);             // candidate rules
-    ok = ok && kv1_i16(in, &domain_index) && kv1_i16(in, &word);  // default reference second
-  }
-  if (ok && (ver == 175 || ver >= 177)) {
-    uint16_t client = 0;
-    ok = kv1_id(in, &column_id) && kv1_counted(in, &last_name) && kv1_i16(in, &set_index) &&
-         kv1_u16(in, &client);
-    // Client column properties are not kept yet; a stored block cannot be stepped over.
-    if (ok && client) ok = kv1_damaged(in);
-  }
-  if (ok && ver >= 181) ok = kv1_i16(in, &font) && kv1_i16(in, &second);
-  if (ok && ver >= 220) ok = kv1_i32(in, &persistent);
-  if (ok && ver >= 234) ok = kv1_u32(in, &flags);
-  if (ok && ver >= 230 && ver <= 235) ok = skip_old_udp_table(in, s) && skip_old_udp_table(in, s);
-  if (ok && ver >= 231) {
-    ok = kv1_i16(in, &view_type);
-    if (ok && view_type == 1)
-      ok = kv1_i32(in, &source_id) && kv1_i32(in, &source_index) && kv1_i32(in, &view_rel);
+  PlainAttFields plain;
+  if (ver >= 237 && take_plain_attribute(in, &plain)) {
+    key_kind = plain.key_kind;
+    logical = plain.logical;
+    physical = plain.physical;
+    column_id = plain.column_id;
+    set_index = plain.set_index;
+    font = plain.font;
+    second = plain.second;
+    persistent = plain.persistent;
+    flags = plain.flags;
+    view_type = plain.view_type;
+    source_id = plain.source_id;
+    source_index = plain.source_index;
+    view_rel = plain.view_rel;
+  } else {
+    hstring drop = nullptr;
+    auto skip_str = [&]() {
+      bool read = kv1_counted(in, &drop);
+      mem_free(drop);
+      drop = nullptr;
+      return read;
+    };
+    if (ver < 187 && (!skip_str() || !skip_str() || !kv1_i16(in, &word))) return false;
+    if (!kv1_i16(in, &key_kind)) return false;
+    if (!kv1_counted(in, &path)) return false;
+    if (ver < 237) ok = kv1_counted(in, &old_texts[0]) && kv1_counted(in, &old_texts[1]);
+    ok = ok && kv1_counted(in, &groups);
+    if (ok && ver < 237) ok = kv1_counted(in, &old_texts[2]);
+    if (ok && ver >= 82 && ver <= 236) ok = kv1_counted(in, &old_texts[3]);
+    ok = ok && skip_note_links(in);
+    if (ok && ver >= 164) ok = kv1_i16(in, &logical) && kv1_i16(in, &physical);
+    if (ok && ver == 163) ok = kv1_i16(in, &logical), physical = logical;
+    if (ok && ver >= 168 && ver <= 186) {
+      if (ver == 175 || ver >= 177)
+        ok = kv1_i16(in, &word);  // rule index
+      else
+        ok = kv1_drop_tables(s, 1) && stream_ok(in, s);             // candidate rules
+      ok = ok && kv1_i16(in, &domain_index) && kv1_i16(in, &word);  // default reference second
+    }
+    if (ok && (ver == 175 || ver >= 177)) {
+      uint16_t client = 0;
+      ok = kv1_id(in, &column_id) && kv1_counted(in, &last_name) && kv1_i16(in, &set_index) &&
+           kv1_u16(in, &client);
+      // Client column properties are not kept yet; a stored block cannot be stepped over.
+      if (ok && client) ok = kv1_damaged(in);
+    }
+    if (ok && ver >= 181) ok = kv1_i16(in, &font) && kv1_i16(in, &second);
+    if (ok && ver >= 220) ok = kv1_i32(in, &persistent);
+    if (ok && ver >= 234) ok = kv1_u32(in, &flags);
+    if (ok && ver >= 230 && ver <= 235) ok = skip_old_udp_table(in, s) && skip_old_udp_table(in, s);
+    if (ok && ver >= 231) {
+      ok = kv1_i16(in, &view_type);
+      if (ok && view_type == 1)
+        ok = kv1_i32(in, &source_id) && kv1_i32(in, &source_index) && kv1_i32(in, &view_rel);
+    }
   }
   if (!ok) {
     mem_free(path);

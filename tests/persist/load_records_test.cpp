@@ -1,6 +1,7 @@
-// What a load leaves of its texts and items: the merge of equal fonts and the condense after
-// a load, taken from the texts as the records are read, give what a walk of the whole model
-// gives; a foreign-owned attribute read from a file is still mended.
+// What a load leaves of its records: the merge of equal fonts and the condense after a
+// load, taken from the texts as the records are read, give what a walk of the whole model
+// gives; a foreign-owned attribute read from a file is still mended; attribute records
+// come back whole whether they are read at once (the usual plain record) or field by field.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -162,6 +163,70 @@ TEST_F(LoadTexts, AnOwnedAttributeOnAnotherTablesItemIsStillMendedAfterALoad) {
       ASSERT_NE(att->name_item, nullptr);
       EXPECT_EQ(att->name_item->owner_id, e->id) << EntGetName(e);
     }
+}
+
+TEST_F(PersistTest, AttributeRecordsComeBackWholeInEveryShape) {
+  EntityRecord* source = Entity("source");
+  AttributeRecord* source_key = Att(source, "code");
+  EntityRecord* table = Entity("table");
+  struct Case {
+    const char* label;
+    const char* name;
+    int16_t key_kind;
+    const char* last_column;  // a text makes the record be read field by field
+    uint16_t flags;
+    int32_t view_type;
+  } cases[] = {
+      {"a plain column", "plain", KEY_NON_KEY, nullptr, 0, 0},
+      {"a key column", "key", KEY_PRIMARY, nullptr, 0, 0},
+      {"a column with its last database name", "renamed", KEY_NON_KEY, "OLD_NAME", 0, 0},
+      {"a column with flags", "flagged", KEY_NON_KEY, nullptr, 0x5, 0},
+      {"a view column over a source", "viewed", KEY_NON_KEY, nullptr, 0, 1},
+      {"a view column with flags and a last name", "both", KEY_NON_KEY, "V", 0x2, 1},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    AttributeRecord* a = Att(table, c.name, c.key_kind);
+    ASSERT_NE(a, nullptr) << c.label;
+    a->logical_pos = static_cast<int16_t>(n);
+    a->physical_pos = static_cast<int16_t>(20 - n);
+    a->column_id = 1000 + n;
+    a->persistent_id = -(7 + n);
+    a->flags = c.flags;
+    if (c.last_column) a->last_db_col_name = kvostr_dup(c.last_column);
+    if (c.view_type == 1) {
+      a->view_col_type = 1;
+      a->source_table = source;
+      a->source_column = source_key;
+    }
+    a->display->font_index = -2;
+    a->display->font_mark = 2;
+    ++n;
+  }
+  ASSERT_EQ(Save(window, "shapes.kv1"), 1);
+  HWND w = MakeWindow();
+  ASSERT_EQ(Load(w, "shapes.kv1"), 1);
+  EntityRecord* read = DiagramEntityRoot(w)->next;
+  while (read && std::string(EntGetName(read)) != "table") read = read->next;
+  ASSERT_NE(read, nullptr);
+  n = 0;
+  for (const Case& c : cases) {
+    AttributeRecord* a = EntFirstAtt(read);
+    while (a && std::string(AttNameRef(a) ? AttNameRef(a) : "") != c.name) a = a->next;
+    ASSERT_NE(a, nullptr) << c.label;
+    EXPECT_STREQ(AttNameRef(a), c.name) << c.label;
+    EXPECT_EQ(a->key_kind, c.key_kind) << c.label;
+    EXPECT_EQ(a->logical_pos, n) << c.label;
+    EXPECT_EQ(a->physical_pos, 20 - n) << c.label;
+    EXPECT_EQ(a->column_id, 1000 + n) << c.label;
+    EXPECT_EQ(a->persistent_id, -(7 + n)) << c.label;
+    EXPECT_EQ(a->flags, c.flags) << c.label;
+    EXPECT_EQ(a->view_col_type, c.view_type) << c.label;
+    EXPECT_STREQ(a->last_db_col_name, c.last_column) << c.label;
+    EXPECT_EQ(a->display->font_mark, 2) << c.label;
+    EXPECT_EQ(a->display->font_index, -2) << c.label;
+    ++n;
+  }
 }
 
 }  // namespace
