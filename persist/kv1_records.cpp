@@ -468,13 +468,14 @@ struct LoadState {
 // which has no note links and no client properties, as most have: taken from the load
 // window after one check of room instead of one per field. False, with nothing taken, for
 // any other record, which the reader takes field by field.
-struct PlainAttFields {
-  int32_t key_kind, logical, physical, column_id, set_index, font, second, persistent;
-  int32_t view_type, source_id = 0, source_index = -1, view_rel = -1;
-  uint32_t flags;
+struct AttFields {
+  int32_t key_kind = 0, logical = -1, physical = -1, column_id = 0, set_index = -1, font = 0;
+  int32_t second = 0, persistent = 0, view_type = 0, source_id = 0, source_index = -1;
+  int32_t view_rel = -1;
+  uint32_t flags = 0;
 };
 
-bool take_plain_attribute(Kv1In* in, PlainAttFields* f) {
+bool take_plain_attribute(Kv1In* in, AttFields* f) {
   KvoModelFileWindow& w = kvo_model_file_in;
   // Key kind, path, key groups, note links, positions, column id, last column name, set
   // index, client properties, display words, persistent id, flags, view column type.
@@ -518,7 +519,8 @@ bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, boo
   // that it arrives while the rest of the record is read.
   AttNameDictItem* item = AttNameDictFind(st->dict, name_id);
   if (item) __builtin_prefetch(item);
-  int32_t key_kind = 0, word;
+  int32_t word;
+  AttFields f;
   hstring path = nullptr, groups = nullptr;
   bool ok = true;
   // Names, definition and note of files before 237, applied once the record is read.
@@ -529,26 +531,8 @@ bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, boo
       for (int i = 0; i < 4; ++i) mem_free(texts[i]);
     }
   } texts_free{old_texts};
-  int32_t logical = -1, physical = -1, column_id = 0, set_index = -1, font = 0, second = 0;
-  int32_t persistent = 0, view_type = 0, source_id = 0, source_index = -1, view_rel = -1;
-  uint32_t flags = 0;
   hstring last_name = nullptr;
-  PlainAttFields plain;
-  if (ver >= 237 && take_plain_attribute(in, &plain)) {
-    key_kind = plain.key_kind;
-    logical = plain.logical;
-    physical = plain.physical;
-    column_id = plain.column_id;
-    set_index = plain.set_index;
-    font = plain.font;
-    second = plain.second;
-    persistent = plain.persistent;
-    flags = plain.flags;
-    view_type = plain.view_type;
-    source_id = plain.source_id;
-    source_index = plain.source_index;
-    view_rel = plain.view_rel;
-  } else {
+  if (ver < 237 || !take_plain_attribute(in, &f)) {
     hstring drop = nullptr;
     auto skip_str = [&]() {
       bool read = kv1_counted(in, &drop);
@@ -557,15 +541,15 @@ bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, boo
       return read;
     };
     if (ver < 187 && (!skip_str() || !skip_str() || !kv1_i16(in, &word))) return false;
-    if (!kv1_i16(in, &key_kind)) return false;
+    if (!kv1_i16(in, &f.key_kind)) return false;
     if (!kv1_counted(in, &path)) return false;
     if (ver < 237) ok = kv1_counted(in, &old_texts[0]) && kv1_counted(in, &old_texts[1]);
     ok = ok && kv1_counted(in, &groups);
     if (ok && ver < 237) ok = kv1_counted(in, &old_texts[2]);
     if (ok && ver >= 82 && ver <= 236) ok = kv1_counted(in, &old_texts[3]);
     ok = ok && skip_note_links(in);
-    if (ok && ver >= 164) ok = kv1_i16(in, &logical) && kv1_i16(in, &physical);
-    if (ok && ver == 163) ok = kv1_i16(in, &logical), physical = logical;
+    if (ok && ver >= 164) ok = kv1_i16(in, &f.logical) && kv1_i16(in, &f.physical);
+    if (ok && ver == 163) ok = kv1_i16(in, &f.logical), f.physical = f.logical;
     if (ok && ver >= 168 && ver <= 186) {
       if (ver == 175 || ver >= 177)
         ok = kv1_i16(in, &word);  // rule index
@@ -575,19 +559,19 @@ bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, boo
     }
     if (ok && (ver == 175 || ver >= 177)) {
       uint16_t client = 0;
-      ok = kv1_id(in, &column_id) && kv1_counted(in, &last_name) && kv1_i16(in, &set_index) &&
+      ok = kv1_id(in, &f.column_id) && kv1_counted(in, &last_name) && kv1_i16(in, &f.set_index) &&
            kv1_u16(in, &client);
       // Client column properties are not kept yet; a stored block cannot be stepped over.
       if (ok && client) ok = kv1_damaged(in);
     }
-    if (ok && ver >= 181) ok = kv1_i16(in, &font) && kv1_i16(in, &second);
-    if (ok && ver >= 220) ok = kv1_i32(in, &persistent);
-    if (ok && ver >= 234) ok = kv1_u32(in, &flags);
+    if (ok && ver >= 181) ok = kv1_i16(in, &f.font) && kv1_i16(in, &f.second);
+    if (ok && ver >= 220) ok = kv1_i32(in, &f.persistent);
+    if (ok && ver >= 234) ok = kv1_u32(in, &f.flags);
     if (ok && ver >= 230 && ver <= 235) ok = skip_old_udp_table(in, s) && skip_old_udp_table(in, s);
     if (ok && ver >= 231) {
-      ok = kv1_i16(in, &view_type);
-      if (ok && view_type == 1)
-        ok = kv1_i32(in, &source_id) && kv1_i32(in, &source_index) && kv1_i32(in, &view_rel);
+      ok = kv1_i16(in, &f.view_type);
+      if (ok && f.view_type == 1)
+        ok = kv1_i32(in, &f.source_id) && kv1_i32(in, &f.source_index) && kv1_i32(in, &f.view_rel);
     }
   }
   if (!ok) {
@@ -600,7 +584,8 @@ bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, boo
   // From 187 the file holds the attribute's sets: the default override a new attribute
   // gets is not one of them.
   bool kept_defaults = AttCreateWithoutDefaultNull(ver >= 187);
-  AttributeRecord* att = AttCreate(e, static_cast<int16_t>(key_kind), item, last, nullptr, nullptr);
+  AttributeRecord* att =
+      AttCreate(e, static_cast<int16_t>(f.key_kind), item, last, nullptr, nullptr);
   AttCreateWithoutDefaultNull(kept_defaults);
   if (!att) {
     mem_free(path);
@@ -618,43 +603,40 @@ bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, boo
     KeyGroupsAddAttFromText(e, att, groups);
     mem_free(groups);
   }
-  att->logical_pos = static_cast<int16_t>(logical);
-  att->physical_pos = static_cast<int16_t>(physical);
-  att->column_id = column_id;
+  att->logical_pos = static_cast<int16_t>(f.logical);
+  att->physical_pos = static_cast<int16_t>(f.physical);
+  att->column_id = f.column_id;
   att->last_db_col_name = last_name;
-  att->persistent_id = persistent;
-  att->flags = static_cast<uint16_t>(flags);
-  att->view_col_type = view_type;
+  att->persistent_id = f.persistent;
+  att->flags = static_cast<uint16_t>(f.flags);
+  att->view_col_type = f.view_type;
   if (ver >= 181 && att->display) {
     auto store = [](int32_t w, int16_t* index, uint8_t* mark) {
       *index = static_cast<int16_t>(w);
       *mark = w < 0 ? static_cast<uint8_t>(-w) : 0;
     };
-    store(font, &att->display->font_index, &att->display->font_mark);
-    store(second, &att->display->text_color_index, &att->display->color_mark);
+    store(f.font, &att->display->font_index, &att->display->font_mark);
+    store(f.second, &att->display->text_color_index, &att->display->color_mark);
   }
   FontTableLoadText(att->display, false);
   if (AttOwnershipNeedsMending(e, att)) st->ownership_to_mend = true;
-  if (ver >= 187 && set_index >= 0) {
+  if (ver >= 187 && f.set_index >= 0) {
     // A slot of the table's own table, else of the diagram's; a hole gives none.
     int32_t local_slots = e->property_sets ? uds_get_nslots(e->property_sets) : 0;
     ColDoms* diagram = KV1PendingColDoms();
     UdsRow row = nullptr;
-    if (set_index < local_slots)
-      row = uds_row_by_index(e->property_sets, set_index);
-    else if (diagram && set_index - local_slots < uds_get_nslots(diagram))
-      row = uds_row_by_index(diagram, set_index - local_slots);
+    if (f.set_index < local_slots)
+      row = uds_row_by_index(e->property_sets, f.set_index);
+    else if (diagram && f.set_index - local_slots < uds_get_nslots(diagram))
+      row = uds_row_by_index(diagram, f.set_index - local_slots);
     if (row) {
       ColDom* set = ColDomOfRow(row);
       att->property_set = set;
-      if (set_index < local_slots) set->owner = att;
+      if (f.set_index < local_slots) set->owner = att;
     }
   }
-  if (ver < 187) apply_old_set(e, att, old_attribute_set(ver, set_index, domain_index));
+  if (ver < 187) apply_old_set(e, att, old_attribute_set(ver, f.set_index, domain_index));
   apply_old_texts(e, att, old_texts);
-  (void)source_id;
-  (void)source_index;
-  (void)view_rel;
   return true;
 }
 
