@@ -230,7 +230,9 @@ TEST_F(NameDictionary, IndexFindsEveryItemHeldBeforeAndRead) {
       EXPECT_EQ(found->owner_id, 2);
     }
     EXPECT_EQ(AttNameDictFind(head, 29), nullptr);
-    if (made) EXPECT_EQ(AttNameDictFind(head, made->name_id), made);
+    if (made) {
+      EXPECT_EQ(AttNameDictFind(head, made->name_id), made);
+    }
     AttNameDictFreeIndex();
     AttNameDictSetMarks(window, 1);
     AttNameDictDropMarked(window);
