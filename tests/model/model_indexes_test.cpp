@@ -474,5 +474,42 @@ TEST_F(ModelIndexes, BoxQueriesAnswerAsAWalkThroughMovesAndDeletions) {
   expect_as_walk("reported late");
 }
 
+// Boxes crowded into a few rows of cells and moved out again in a scrambled order: the
+// cells come and go many times over, next to each other and in each other's place.
+TEST_F(ModelIndexes, BoxQueriesAnswerAsAWalkWhileCellsComeAndGo) {
+  std::vector<EntityRecord*> made;
+  for (int i = 0; i < 300; ++i) made.push_back(Entity(("C" + std::to_string(i)).c_str()));
+  auto walk = [&](const RECT& r) {
+    for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
+      if (e->box.left < r.right && r.left < e->box.right && e->box.top < r.bottom &&
+          r.top < e->box.bottom)
+        return true;
+    return false;
+  };
+  uint32_t state = 12345;
+  auto next = [&](uint32_t bound) {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<LONG>((state >> 8) % bound);
+  };
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    for (int k = 0; k < 150; ++k) {
+      EntityRecord* e = made[static_cast<size_t>(next(300))];
+      // Even rounds crowd boxes into a band of rows; odd ones scatter them far apart.
+      LONG x = round % 2 ? next(400000) - 200000 : next(8000);
+      LONG y = round % 2 ? next(400000) - 200000 : next(700);
+      LONG w = 20 + next(600), h = 20 + next(300);
+      e->box = RECT{x, y, x + w, y + h};
+      ModelIndexEntityBoxChanged(e);
+    }
+    for (int k = 0; k < 200; ++k) {
+      LONG x = next(10000) - 1000, y = next(1000) - 100;
+      RECT r{x, y, x + 1 + next(3000), y + 1 + next(200)};
+      ASSERT_EQ(ModelIndexBoxesOverlap(window, r), walk(r)) << r.left << "," << r.top;
+    }
+    CheckIndexes();
+  }
+}
+
 }  // namespace
 }  // namespace model_test
