@@ -134,6 +134,18 @@ bool AttsAreUnified(const AttributeRecord* a, const AttributeRecord* b) {
 
 namespace {
 bool g_without_default_null = false;
+
+// An attribute made by AttCreate and its display parameters, in one block: one allocation
+// instead of two, and the parameters beside the record that draws and saves them. The
+// block goes with the record in AttDelete.
+struct AttBlock {
+  AttributeRecord att;
+  TextParams display;
+};
+
+TextParams* block_display(AttributeRecord* att) {
+  return &reinterpret_cast<AttBlock*>(att)->display;
+}
 }  // namespace
 
 bool AttCreateWithoutDefaultNull(bool on) {
@@ -145,9 +157,9 @@ bool AttCreateWithoutDefaultNull(bool on) {
 AttributeRecord* AttCreate(EntityRecord* entity, int16_t key_kind, AttNameDictItem* item,
                            AttributeRecord* after, const char* name, ColDom* domain) {
   if (!entity) return nullptr;
-  auto* att =
-      static_cast<AttributeRecord*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(AttributeRecord)));
-  if (!att) return nullptr;
+  auto* block = static_cast<AttBlock*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(AttBlock)));
+  if (!block) return nullptr;
+  AttributeRecord* att = &block->att;
   AttListsChanged();
   entity->change |= ENTC_ATTS;
   if (key_kind == KEY_PRIMARY) entity->change |= ENTC_KEYS;
@@ -170,7 +182,9 @@ AttributeRecord* AttCreate(EntityRecord* entity, int16_t key_kind, AttNameDictIt
       ColDomSetStringValue(local, CDT_ATT_NAME, name, true, true);
   }
   att->key_groups = nullptr;
-  att->display = TextParamsNew(owned_att(att) ? 14 : 15);
+  TextParamsNoteChange();  // a record made, as TextParamsNew counts it
+  TextParamsInitForKind(&block->display, owned_att(att) ? 14 : 15);
+  att->display = &block->display;
   att->logical_pos = -1;
   att->physical_pos = -1;
   if (!after) after = entity->atts;
@@ -630,7 +644,12 @@ void AttDelete(EntityRecord* entity, AttributeRecord* att) {
   att->name_item = nullptr;
   mem_free(att->last_db_col_name);
   mem_free(att->path);
-  TextParamsFree(att->display);
+  if (att->display == block_display(att)) {
+    TextParamsNoteChange();
+    mem_free(att->display->string);
+  } else {
+    TextParamsFree(att->display);
+  }
   NoteLinksDeleteForObject(att);
   IndexMembersDeleteForColumn(entity, att);
   mem_free(att);

@@ -87,7 +87,9 @@ struct LoadBuffer {
     return true;
   }
 } g_in;
-constexpr size_t kLoadWindow = 1 << 18;
+// Small enough that a window is still in the cache when the reader reaches its end, with
+// the records made from it written in between.
+constexpr size_t kLoadWindow = 1 << 16;
 
 // Copies n bytes; the fields of a model file are mostly one to four bytes long, for which a
 // plain loop beats the library call.

@@ -335,12 +335,16 @@ int KV1ReadModel(HWND window, const char* path, int* changed) {
     // The records read make their display parameters with the defaults of the font table
     // just read, which stays while they are read.
     TextParamsHoldDefaults(window);
+    // Into an empty window, the post-load merge and condense take the texts as the records
+    // are read, instead of walking the model again.
+    if (!first_before && !rel_before) FontTableLoadBegin(window);
     intptr_t unique = GetWindowProp(window, 92);
     SetWindowProp(window, 92, 0);
     ok = KV1ReadEntities(window, &in, &s);
     SetWindowProp(window, 92, unique);
     AttNameDictFreeIndex();
     if (ok) ok = KV1ReadRels(window, &in, &s, &dropped);
+    FontTableLoadTextsDone();
     TextParamsReleaseDefaults();
   }
   if (ok) ok = ModelIdCountersRead(&in, window);
@@ -360,6 +364,7 @@ int KV1ReadModel(HWND window, const char* path, int* changed) {
   // Every reader that fails has shown its message (a short read, a refusal, damaged data).
   close(fd);
   if (!ok) {
+    FontTableLoadForget();
     // The loaded records go first: their property sets may refer to the pending table.
     drop_loaded(window, first_before, rel_before);
     KV1PendingDrop();
@@ -368,7 +373,11 @@ int KV1ReadModel(HWND window, const char* path, int* changed) {
   }
   KV1PendingApply(window);
   ModelIndexesRebuild(window);
-  ModelCheckAttOwnership(window);
+  // The records held before the load are checked with those read.
+  if (first_before || KV1ReadFoundOwnershipToMend())
+    ModelCheckAttOwnership(window);
+  else
+    ModelAttOwnershipHolds(window);
   // Copies migrated through a relationship that was left out have no source any more.
   if (dropped) delete_copies(window, root->next, first_before, false);
   ModelSyncEntityIdCounter(window);

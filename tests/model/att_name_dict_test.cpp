@@ -189,6 +189,58 @@ TEST_F(NameDictionary, IndexIsBuiltFromTwentyFiveOn) {
   }
 }
 
+TEST_F(NameDictionary, IndexFindsEveryItemHeldBeforeAndRead) {
+  auto Run = [](uint32_t first, uint32_t n) {
+    std::vector<uint32_t> ids;
+    for (uint32_t i = 0; i < n; ++i) ids.push_back(first + i);
+    return ids;
+  };
+  struct Case {
+    const char* title;
+    std::vector<uint32_t> read;  // ids in file order
+    bool change_between;         // an item made between the read and the index
+  } cases[] = {
+      {"rising ids", {30, 31, 40, 90}, false},
+      {"ids out of order", {70, 33, 52, 34}, false},
+      {"an id first read beyond what the items so far justify", Run(4500, 31), false},
+      {"the list changed before the index", {30, 60, 61}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    // Held before the read, among them a duplicate id whose first item wins.
+    std::vector<AttNameDictItem*> before;
+    for (int i = 0; i < 4; ++i) before.push_back(AttNameDictItemNew(1, "", 0));
+    before[3]->name_id = 2;
+    std::vector<std::array<uint32_t, 3>> items;
+    for (uint32_t id : c.read) items.push_back({id, 2, 0});
+    TempFile in(Section(items));
+    ASSERT_EQ(AttNameDictRead(window, AttNameDictHead(window), in.handle(), 239), 1);
+    AttNameDictItem* made = c.change_between ? AttNameDictItemNew(3, "", 0) : nullptr;
+    AttNameDictBuildIndex(AttNameDictHead(window));
+    uint32_t highest = *std::max_element(c.read.begin(), c.read.end());
+    EXPECT_EQ(AttNameDictIndexSize(), static_cast<int32_t>(highest + 1));
+    AttNameDictItem* head = AttNameDictHead(window);
+    EXPECT_EQ(AttNameDictFind(head, 2), before[1]);
+    EXPECT_EQ(AttNameDictFind(head, 1), before[0]);
+    EXPECT_EQ(AttNameDictFind(head, 3), before[2]);
+    for (uint32_t id : c.read) {
+      AttNameDictItem* found = AttNameDictFind(head, static_cast<int32_t>(id));
+      ASSERT_NE(found, nullptr) << id;
+      EXPECT_EQ(found->name_id, static_cast<int32_t>(id));
+      EXPECT_EQ(found->owner_id, 2);
+    }
+    EXPECT_EQ(AttNameDictFind(head, 29), nullptr);
+    if (made) {
+      EXPECT_EQ(AttNameDictFind(head, made->name_id), made);
+    }
+    AttNameDictFreeIndex();
+    AttNameDictSetMarks(window, 1);
+    AttNameDictDropMarked(window);
+    ASSERT_EQ(DictCount(), 0);
+    SetWindowProp(window, WP_NAME_ID_COUNTER, 0);
+  }
+}
+
 TEST_F(NameDictionary, IdFarBeyondTheItemsReadBuildsNoIndex) {
   // One item claiming the highest id of a 32-bit counter must not size an allocation.
   TempFile in(Section({{0x7FFFFFF0u, 1, 0}}));
