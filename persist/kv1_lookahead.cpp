@@ -1,13 +1,13 @@
 // The look-ahead of the entity writer (see kv1_lookahead.h).
 #include "persist/kv1_lookahead.h"
 
-#include <utility>
-
 #include "foundation/uds.h"
 
 namespace {
 
 constexpr uintptr_t kLine = 64;
+// Below this no memory is ever mapped: a value under it is no pointer.
+constexpr UdsValue kLowestAddress = 1 << 16;
 
 // Asks for the lines of n bytes at p; a hint, whatever p holds.
 inline void ask(const void* p, uintptr_t n = 1) {
@@ -41,7 +41,7 @@ void Kv1Lookahead::start(const EntityRecord* e) {
 
 void Kv1Lookahead::step() {
   const EntityRecord* e = table_;
-  if (!e) return;
+  if (!e || stage_ >= kDone) return;
   switch (stage_++) {
     case 0:
       // The record is in: the tables and texts it points to.
@@ -91,11 +91,12 @@ void Kv1Lookahead::step() {
       return;
     case 6:
       // The rows are in: their values, of which the texts are pointers (asking for a line
-      // at an integer is only a wasted hint).
+      // at an integer is only a wasted hint; small ones are not asked for).
       for (int i = 0; i < nsets_; ++i)
         if (const UdsTable* list = value_list(sets_[i]))
           for (int32_t k = 0; k < list->nslots && k < kMaxRows; ++k)
-            if (UdsRow row = list->slots[k]) ask(reinterpret_cast<const void*>(row[1]));
+            if (UdsRow row = list->slots[k]; row && row[1] >= kLowestAddress)
+              ask(reinterpret_cast<const void*>(row[1]));
       return;
     case 7: {
       // The attribute records are in by now: their name items and display texts.
@@ -109,16 +110,26 @@ void Kv1Lookahead::step() {
       return;
     }
     default:
-      table_ = nullptr;
+      stage_ = kDone;
       return;
   }
 }
 
 void Kv1WriteAhead::begin(const EntityRecord* e) {
   const EntityRecord* next = e ? e->next : nullptr;
-  // The table begun during the last one is the next one now.
-  std::swap(near_, far_);
-  if (near_.table() != next) near_.start(next);
-  far_.start(next ? next->next : nullptr);
   turn_ = 0;
+  if (ring_[(head_ + 1) % kDepth].table() == next && next) {
+    // The one that followed this table is done with; it starts on the table kDepth ahead.
+    head_ = (head_ + 1) % kDepth;
+    const EntityRecord* last = next;
+    for (int i = 1; i < kDepth && last; ++i) last = last->next;
+    ring_[(head_ + kDepth - 1) % kDepth].start(last);
+    return;
+  }
+  // The first table, or the writer went elsewhere: every one starts afresh.
+  const EntityRecord* ahead = next;
+  for (int i = 0; i < kDepth; ++i) {
+    ring_[(head_ + i) % kDepth].start(ahead);
+    ahead = ahead ? ahead->next : nullptr;
+  }
 }

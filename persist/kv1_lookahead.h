@@ -23,11 +23,13 @@ class Kv1Lookahead {
   void start(const EntityRecord* e);
   // Runs the next stage, if any is left.
   void step();
+  // The table it follows, done or not.
   const EntityRecord* table() const { return table_; }
 
  private:
   static constexpr int kMaxSets = 32;  // sets and attributes followed of one table
   static constexpr int kMaxRows = 8;   // rows followed of one value list
+  static constexpr int kDone = 100;    // past the last stage
 
   const EntityRecord* table_ = nullptr;
   int stage_ = 0;
@@ -35,17 +37,22 @@ class Kv1Lookahead {
   const ColDom* sets_[kMaxSets];
 };
 
-// The look-ahead of the entity writer two tables deep: while a table is written, the one
-// after it is finished and the one after that begun, taking turns, so that every stage has
-// the time of two steps of the writer to come in.
+// The look-ahead of the entity writer several tables deep: while a table is written, each
+// of the next kDepth tables is taken a few stages further, taking turns, so that every
+// stage has the time of several steps of the writer to come in.
 class Kv1WriteAhead {
  public:
   // As the writing of table e begins.
   void begin(const EntityRecord* e);
   // A point of the writer's work at which the look-ahead goes on.
-  void step() { (turn_++ & 1 ? far_ : near_).step(); }
+  void step() {
+    ring_[(head_ + turn_) % kDepth].step();
+    turn_ = (turn_ + 1) % kDepth;
+  }
 
  private:
-  Kv1Lookahead near_, far_;
-  unsigned turn_ = 0;
+  static constexpr int kDepth = 3;
+  Kv1Lookahead ring_[kDepth];  // ring_[(head_ + i) % kDepth] follows the table i + 1 ahead
+  int head_ = 0;
+  int turn_ = 0;
 };
