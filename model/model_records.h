@@ -225,6 +225,13 @@ struct AttributeRecord {
   AttributeRecord* source_column;
   RelationshipRecord* view_rel;
   EntityRecord* owner;
+  // The name AttNameRef read last, when property_set held it itself, with a hash of its
+  // text: kept while the set is still name_memo_set and ColDomNameChanges() is still
+  // name_memo_stamp (0 keeps nothing).
+  const char* name_memo;
+  const ColDom* name_memo_set;
+  uint64_t name_memo_stamp;
+  uint32_t name_memo_hash;
 };
 
 // The identity an attribute shares with all copies migrated from it.
