@@ -518,6 +518,7 @@ const char* AttNameRead(const AttributeRecord* att) {
   kept->name_memo = reinterpret_cast<const char*>(value);
   kept->name_memo_set = set;
   kept->name_memo_hash = AttNameHashOf(kept->name_memo);
+  kept->name_same_text = nullptr;
   kept->name_memo_stamp = ColDomNameChanges();
   return kept->name_memo;
 }
@@ -531,6 +532,9 @@ std::string AttNameMemoCheck(HWND window) {
       const char* fresh = ColDomTextRef(a->property_set, CDT_ATT_NAME);
       if (a->name_memo != fresh || a->name_memo_hash != AttNameHashOf(fresh))
         problems += "attribute of entity " + std::to_string(e->id) + ": kept name out of step\n";
+      // A text remembered as equal is still there while the name is kept.
+      else if (a->name_same_text && (!fresh || std::strcmp(a->name_same_text, fresh) != 0))
+        problems += "attribute of entity " + std::to_string(e->id) + ": equal name out of step\n";
     }
   return problems;
 }

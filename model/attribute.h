@@ -118,13 +118,21 @@ inline bool AttNameIs(const AttributeRecord* att, const char* text, uint32_t has
 }
 // Whether the two attributes' names are equal (exactly, null only for null); kept names of
 // different hashes are told apart without reading their texts.
+// Two kept names found equal once are equal while both are kept: the first remembers the
+// second's text (a kept text is freed or replaced only with a change that ends every keep).
 inline bool AttNamesEqual(const AttributeRecord* a, const AttributeRecord* b) {
   const char* x = AttNameRef(a);
   const char* y = AttNameRef(b);
   if (x == y) return true;
-  if (!x || !y || (AttNameKept(a) && AttNameKept(b) && a->name_memo_hash != b->name_memo_hash))
-    return false;
-  return std::strcmp(x, y) == 0;
+  if (!x || !y) return false;
+  bool kept = AttNameKept(a) && AttNameKept(b);
+  if (kept) {
+    if (a->name_memo_hash != b->name_memo_hash) return false;
+    if (a->name_same_text == y || b->name_same_text == x) return true;
+  }
+  if (std::strcmp(x, y) != 0) return false;
+  if (kept) const_cast<AttributeRecord*>(a)->name_same_text = y;
+  return true;
 }
 // Debug consistency check: every kept name of the window's attributes against a fresh read;
 // the problems found, one a line, or an empty string.

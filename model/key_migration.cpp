@@ -741,21 +741,13 @@ AttributeRecord* step_up(EntityRecord* e, AttributeRecord* x, EntityRecord** out
 
 namespace {
 
-// AttIsRoleNamed for the steps of one walk up: the name read for a parent attribute is
-// read again for it as the next step's record (nothing changes names meanwhile).
+// AttIsRoleNamed for the steps of one walk up: a name and its parent's, once found equal,
+// are known equal while both are kept (AttNamesEqual), without their texts being read.
 class RoleNameReader {
  public:
   bool role_named(const AttributeRecord* att) {
-    if (!att || !att->parent_att) return false;
-    const char* own = att == known_ ? known_name_ : AttNameRef(att);
-    known_ = att->parent_att;
-    known_name_ = AttNameRef(known_);
-    return !text_equal(own, known_name_);
+    return att && att->parent_att && !AttNamesEqual(att, att->parent_att);
   }
-
- private:
-  const AttributeRecord* known_ = nullptr;
-  const char* known_name_ = nullptr;
 };
 
 }  // namespace

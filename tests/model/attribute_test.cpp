@@ -414,6 +414,9 @@ TEST_F(Attributes, KeptNamesFollowEveryChangeOfTheirSets) {
     ASSERT_EQ(Name(owned), "id");
     ASSERT_EQ(Name(copy), "id");
     EXPECT_TRUE(AttNameKept(owned));
+    // Found equal now, and remembered so, both ways round.
+    EXPECT_TRUE(AttNamesEqual(copy, owned));
+    EXPECT_TRUE(AttNamesEqual(owned, copy));
     c.change(scene);
     EXPECT_EQ(AttNameMemoCheck(window), "");
     EXPECT_EQ(Name(owned), c.owned_name ? c.owned_name : "");
@@ -421,7 +424,9 @@ TEST_F(Attributes, KeptNamesFollowEveryChangeOfTheirSets) {
     EXPECT_EQ(AttNameRef(owned), ColDomTextRef(owned->property_set, CDT_ATT_NAME));
     EXPECT_EQ(AttNameMemoCheck(window), "");
     // Names compared through their kept hashes agree with the texts.
-    EXPECT_EQ(AttNamesEqual(owned, copy), Name(owned) == Name(copy) && AttNameRef(owned));
+    bool equal = Name(owned) == Name(copy) && AttNameRef(owned);
+    EXPECT_EQ(AttNamesEqual(owned, copy), equal);
+    EXPECT_EQ(AttNamesEqual(copy, owned), equal);
     EXPECT_TRUE(AttNameIs(copy, c.copy_name, AttNameHashOf(c.copy_name)));
     EXPECT_FALSE(AttNameIs(copy, "none", AttNameHashOf("none")));
     ModelFree(window);
@@ -429,6 +434,34 @@ TEST_F(Attributes, KeptNamesFollowEveryChangeOfTheirSets) {
     ASSERT_EQ(DiagramRelRootCreate(window), 1);
     AttNameDictCreate(window);
   }
+}
+
+// Storing the name a set holds already (a rename to the same text, a copy named after its
+// parent again, a namesake's set copied over) leaves the text in place: what was read and
+// kept of it still holds.
+TEST_F(Attributes, StoringTheHeldNameAgainLeavesItInPlace) {
+  EntityRecord* parent = Entity("P");
+  EntityRecord* child = Entity("C");
+  AttributeRecord* owned = Att(parent, "id");
+  Rel(REL_IDENTIFYING, parent, child);
+  AttributeRecord* copy = EntFirstAtt(child);
+  ASSERT_NE(copy, nullptr);
+  const char* owned_text = AttNameRef(owned);
+  const char* copy_text = AttNameRef(copy);
+  uint64_t changes = ColDomNameChanges();
+  AttSetName(owned, "id");
+  AttResetInheritedName(copy);
+  ColDomCopyOwnValues(AttGetOwnColDom(owned), AttGetOwnColDom(copy), nullptr);
+  EXPECT_EQ(ColDomNameChanges(), changes);
+  EXPECT_EQ(AttNameRef(owned), owned_text);
+  EXPECT_EQ(AttNameRef(copy), copy_text);
+  EXPECT_TRUE(AttNameKept(owned));
+  EXPECT_TRUE(AttNameKept(copy));
+  // Another text is stored, and the keeps end.
+  AttSetName(owned, "code");
+  EXPECT_NE(ColDomNameChanges(), changes);
+  EXPECT_EQ(Name(owned), "code");
+  EXPECT_EQ(AttNameMemoCheck(window), "");
 }
 
 }  // namespace
