@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 #include "domains/coldom_read.h"
@@ -24,6 +25,14 @@ class Attributes : public ModelTest {
     Rel(REL_IDENTIFYING, b, d);
     Rel(REL_IDENTIFYING, c, d);
     return d;
+  }
+  // P's key "id" and its copy in C.
+  std::tuple<EntityRecord*, AttributeRecord*, AttributeRecord*> KeyAndCopy() {
+    EntityRecord* parent = Entity("P");
+    EntityRecord* child = Entity("C");
+    AttributeRecord* owned = Att(parent, "id");
+    Rel(REL_IDENTIFYING, parent, child);
+    return {parent, owned, EntFirstAtt(child)};
   }
 };
 
@@ -402,11 +411,7 @@ TEST_F(Attributes, KeptNamesFollowEveryChangeOfTheirSets) {
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.title);
-    EntityRecord* parent = Entity("P");
-    EntityRecord* child = Entity("C");
-    AttributeRecord* owned = Att(parent, "id");
-    Rel(REL_IDENTIFYING, parent, child);
-    AttributeRecord* copy = EntFirstAtt(child);
+    auto [parent, owned, copy] = KeyAndCopy();
     ASSERT_NE(copy, nullptr);
     ColDom* domain = ColDomNew(ColDomsGet(window), COLDOM_USER, nullptr);
     ColDomSetStringValue(domain, CDT_ATT_NAME, "dom", true, false);
@@ -440,11 +445,7 @@ TEST_F(Attributes, KeptNamesFollowEveryChangeOfTheirSets) {
 // parent again, a namesake's set copied over) leaves the text in place: what was read and
 // kept of it still holds.
 TEST_F(Attributes, StoringTheHeldNameAgainLeavesItInPlace) {
-  EntityRecord* parent = Entity("P");
-  EntityRecord* child = Entity("C");
-  AttributeRecord* owned = Att(parent, "id");
-  Rel(REL_IDENTIFYING, parent, child);
-  AttributeRecord* copy = EntFirstAtt(child);
+  auto [parent, owned, copy] = KeyAndCopy();
   ASSERT_NE(copy, nullptr);
   const char* owned_text = AttNameRef(owned);
   const char* copy_text = AttNameRef(copy);
