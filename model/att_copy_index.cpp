@@ -19,8 +19,9 @@ uint64_t path_hash(const char* path) { return AttPathHash(path ? path : ""); }
 
 // One attribute as indexed: the hash of its path when it was indexed. An entity holds a
 // few dozen attributes; its entries are kept in the order of their hashes, so that a
-// lookup is a binary search over these small entries (a record is read only when the
-// hash matches; its item is read there, so that an item given by hand is seen).
+// lookup goes straight to where the hash falls among them (the hashes spread evenly) and
+// steps from there to the first entry of that hash; a record is read only when the hash
+// matches, and its item is read there, so that an item given by hand is seen.
 struct Entry {
   uint64_t hash;
   AttributeRecord* att;
@@ -28,14 +29,77 @@ struct Entry {
 
 bool hash_below(const Entry& a, const Entry& b) { return a.hash < b.hash; }
 
-struct EntityIndex {
-  const AttributeRecord* header = nullptr;  // the list header it was built for
-  std::vector<Entry> entries;               // by hash
+// The entries of one entity, held in the index itself up to the size of a usual table, so
+// that a lookup reads the index and the entries it needs side by side instead of chasing
+// a second block; more go to the heap.
+class Entries {
+ public:
+  Entries() = default;
+  Entries(const Entries&) = delete;
+  Entries& operator=(const Entries&) = delete;
+  ~Entries() {
+    if (data_ != local_) delete[] data_;
+  }
 
-  void build(const EntityRecord* entity) {
-    header = entity->atts;
+  Entry* begin() { return data_; }
+  Entry* end() { return data_ + size_; }
+  const Entry* begin() const { return data_; }
+  const Entry* end() const { return data_ + size_; }
+  Entry* data() { return data_; }
+  size_t size() const { return size_; }
+  void clear() { size_ = 0; }
+  void push_back(Entry entry) {
+    if (size_ == capacity_) grow();
+    data_[size_++] = entry;
+  }
+  void insert(Entry* at, Entry entry) {
+    size_t i = static_cast<size_t>(at - data_);
+    if (size_ == capacity_) grow();
+    std::memmove(data_ + i + 1, data_ + i, (size_ - i) * sizeof(Entry));
+    data_[i] = entry;
+    ++size_;
+  }
+  void erase(Entry* at) {
+    size_t i = static_cast<size_t>(at - data_);
+    std::memmove(data_ + i, data_ + i + 1, (size_ - i - 1) * sizeof(Entry));
+    --size_;
+  }
+  // The first entry whose hash is not below hash: from where an even spread of the hashes
+  // puts it, a few steps either way.
+  Entry* lower_bound(uint64_t hash) {
+    if (size_ == 0) return data_;
+    size_t i = static_cast<size_t>((static_cast<unsigned __int128>(hash) * size_) >> 64);
+    while (i < size_ && data_[i].hash < hash) ++i;
+    while (i > 0 && data_[i - 1].hash >= hash) --i;
+    return data_ + i;
+  }
+
+ private:
+  static constexpr uint32_t kLocal = 28;
+  void grow() {
+    uint32_t capacity = capacity_ * 2;
+    Entry* more = new Entry[capacity];
+    std::memcpy(more, data_, size_ * sizeof(Entry));
+    if (data_ != local_) delete[] data_;
+    data_ = more;
+    capacity_ = capacity;
+  }
+  Entry* data_ = local_;
+  uint32_t size_ = 0;
+  uint32_t capacity_ = kLocal;
+  Entry local_[kLocal];
+};
+
+struct EntityIndex {
+  const EntityRecord* entity = nullptr;     // the entity it was built for
+  const AttributeRecord* header = nullptr;  // the list header it was built for
+  Entries entries;                          // by hash
+
+  void build(const EntityRecord* e) {
+    entity = e;
+    header = e->atts;
     entries.clear();
-    for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next)
+    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next)
       entries.push_back({path_hash(a->path), a});
     std::sort(entries.begin(), entries.end(), hash_below);
   }
@@ -47,7 +111,7 @@ struct EntityIndex {
   void insert(Entry entry) {
     entries.insert(std::upper_bound(entries.begin(), entries.end(), entry, hash_below), entry);
   }
-  void erase(Entry* entry) { entries.erase(entries.begin() + (entry - entries.data())); }
+  void erase(Entry* entry) { entries.erase(entry); }
   // The entry of att (when it has one) goes where its new hash puts it.
   void rehash(Entry* entry, uint64_t hash) {
     if (entry->hash == hash) return;
@@ -60,55 +124,52 @@ struct EntityIndex {
 
 std::unordered_map<const EntityRecord*, EntityIndex> g_indexes;
 
-// The indexes found last, by where their entity lies: a migration walks a few dozen
-// entities up and down the tree and asks for each one's index several times, and a slot
-// here costs one read where the map costs several. The map's elements stay where they are
-// until erased, and every erase forgets its entity here.
-struct Found {
-  const EntityRecord* entity;
-  EntityIndex* index;
-};
-constexpr int kFoundBits = 10;
-Found g_found[size_t{1} << kFoundBits];
+// The generation of the indexes: dropping them all starts a new one, and what an entity
+// record keeps of an older generation (its index, its unplaced attributes) no longer holds.
+// The map's elements stay where they are until erased, and every erase of one index
+// forgets it in its entity, so that an entity's index pointer of this generation is live.
+uint32_t g_generation = 1;
 
-Found& found_slot(const EntityRecord* entity) {
-  uint64_t key = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(entity)) >> 4;
-  return g_found[(key * 0x9E3779B97F4A7C15ull) >> (64 - kFoundBits)];
-}
-
-void forget_found(const EntityRecord* entity) {
-  Found& slot = found_slot(entity);
-  if (slot.entity == entity) slot = {};
-}
-
-void forget_all_found() {
-  for (Found& slot : g_found) slot = {};
-}
-
-void reset_copy_indexes() {
+void drop_all() {
   g_indexes.clear();
-  forget_all_found();
+  ++g_generation;
 }
+
+void reset_copy_indexes() { drop_all(); }
 const KvoResetRegistrar kReset(&reset_copy_indexes);
 
+// The index the entity record points at when it is of this generation and its own (a copy
+// of a record made for drawing points at the original's).
+EntityIndex* pointed(const EntityRecord* entity) {
+  if (entity->copy_index_generation != g_generation || !entity->copy_index) return nullptr;
+  auto* ix = static_cast<EntityIndex*>(entity->copy_index);
+  return ix->entity == entity ? ix : nullptr;
+}
+
+void point(EntityRecord* entity, EntityIndex* ix) {
+  entity->copy_index = ix;
+  entity->copy_index_generation = ix ? g_generation : 0;
+}
+
+void erase_index(EntityRecord* entity) {
+  if (pointed(entity)) point(entity, nullptr);
+  g_indexes.erase(entity);
+}
+
 // The entity's index when one is built and still belongs to its list.
-EntityIndex* built(const EntityRecord* entity) {
+EntityIndex* built(EntityRecord* entity) {
   if (!entity) return nullptr;
-  Found& slot = found_slot(entity);
-  EntityIndex* ix = nullptr;
-  if (slot.entity == entity) {
-    ix = slot.index;
-  } else {
+  EntityIndex* ix = pointed(entity);
+  if (!ix) {
     auto it = g_indexes.find(entity);
     if (it == g_indexes.end()) return nullptr;
     ix = &it->second;
+    point(entity, ix);
   }
   if (ix->header != entity->atts) {
-    g_indexes.erase(entity);
-    forget_found(entity);
+    erase_index(entity);
     return nullptr;
   }
-  slot = {entity, ix};
   return ix;
 }
 
@@ -116,6 +177,7 @@ EntityIndex* built(const EntityRecord* entity) {
 
 void AttIndexLinked(EntityRecord* entity, AttributeRecord* att) {
   if (!entity || !att) return;
+  AttIndexPositionsPlaced(entity);
   if (EntityIndex* ix = built(entity)) {
     if (Entry* e = ix->entry_of(att))
       ix->rehash(e, path_hash(att->path));
@@ -136,15 +198,11 @@ void AttIndexPathChanged(AttributeRecord* att) {
     if (Entry* e = ix->entry_of(att)) ix->rehash(e, path_hash(att->path));
 }
 
-void AttIndexForget(const EntityRecord* entity) {
-  g_indexes.erase(entity);
-  forget_found(entity);
+void AttIndexForget(EntityRecord* entity) {
+  if (entity) erase_index(entity);
 }
 
-void AttIndexForgetAll(void) {
-  g_indexes.clear();
-  forget_all_found();
-}
+void AttIndexForgetAll(void) { drop_all(); }
 
 namespace {
 EntityIndex* built_or_new(EntityRecord* entity) {
@@ -152,7 +210,7 @@ EntityIndex* built_or_new(EntityRecord* entity) {
   if (!ix) {
     ix = &g_indexes[entity];
     ix->build(entity);
-    found_slot(entity) = {entity, ix};
+    point(entity, ix);
   }
   return ix;
 }
@@ -165,7 +223,22 @@ bool AttIndexHolds(EntityRecord* entity, const AttributeRecord* att) {
 
 void AttIndexSetAllLogicalPositions(EntityRecord* entity, int16_t position) {
   if (!entity || !entity->atts) return;
+  // Once every attribute holds -1, they are not written again (nor even fetched) until
+  // one is given a position or joins the list.
+  bool unplaced = position == -1;
+  if (unplaced && entity->unplaced_generation == g_generation) return;
   for (const Entry& e : built_or_new(entity)->entries) e.att->logical_pos = position;
+  entity->unplaced_generation = unplaced ? g_generation : 0;
+}
+
+void AttIndexPositionsPlaced(EntityRecord* entity) {
+  if (entity) entity->unplaced_generation = 0;
+}
+
+void AttIndexSetPosition(AttributeRecord* att, int16_t position) {
+  if (!att || att->logical_pos == position) return;
+  att->logical_pos = position;
+  if (position != -1) AttIndexPositionsPlaced(att->owner);
 }
 
 uint64_t AttPathHashExtend(uint64_t hash, std::string_view more) {
@@ -188,9 +261,8 @@ CopyLookup EntFindCopyIndexed(EntityRecord* entity, const AttNameDictItem* item,
   if (!entity || !entity->atts) return CopyLookup::None;
   EntityIndex* ix = built_or_new(entity);
   int matches = 0;
-  auto first =
-      std::lower_bound(ix->entries.begin(), ix->entries.end(), Entry{hash, nullptr}, hash_below);
-  for (auto it = first; it != ix->entries.end() && it->hash == hash; ++it) {
+  for (Entry* it = ix->entries.lower_bound(hash); it != ix->entries.end() && it->hash == hash;
+       ++it) {
     const Entry& e = *it;
     if (e.att->name_item != item) continue;
     if (std::string_view(e.att->path ? e.att->path : "") != path) continue;
@@ -206,6 +278,18 @@ CopyLookup EntFindCopyIndexed(EntityRecord* entity, const AttNameDictItem* item,
 std::string AttIndexesCheck(HWND window) {
   std::ostringstream problems;
   for (EntityRecord* entity = DiagramFirstEntity(window); entity; entity = entity->next) {
+    if (entity->unplaced_generation == g_generation)
+      for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next)
+        if (a->logical_pos != -1) {
+          problems << "entity " << entity->id
+                   << ": an attribute holds a logical position where all stand unplaced\n";
+          break;
+        }
+    if (EntityIndex* ix = pointed(entity)) {
+      auto it = g_indexes.find(entity);
+      if (it == g_indexes.end() || &it->second != ix)
+        problems << "entity " << entity->id << ": points at a copy index not its own\n";
+    }
     auto it = g_indexes.find(entity);
     if (it == g_indexes.end() || it->second.header != entity->atts) continue;
     EntityIndex fresh;
@@ -221,13 +305,6 @@ std::string AttIndexesCheck(HWND window) {
       if (!held || held->hash != e.hash)
         problems << "entity " << entity->id << ": copy index misses an attribute or its path\n";
     }
-  }
-  // Every index found last is the map's own index of its entity.
-  for (const Found& slot : g_found) {
-    if (!slot.entity) continue;
-    auto it = g_indexes.find(slot.entity);
-    if (it == g_indexes.end() || &it->second != slot.index)
-      problems << "copy index: an entity found last has no index of its own there\n";
   }
   return problems.str();
 }

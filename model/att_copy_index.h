@@ -4,10 +4,14 @@
 // its order: the index answers only when exactly one attribute has the item and path,
 // and a caller that needs the first of several walks the list.
 //
-// An entity's index is built from its list at its first lookup. The model code tells it
-// where it links, unlinks or re-links an attribute and where it changes an attribute's
-// path (the items are read from the records themselves); ModelIndexesRebuild drops every
-// index (a list re-linked wholesale).
+// An entity's index is built from its list at its first lookup; the entity record points at
+// it. The model code tells it where it links, unlinks or re-links an attribute and where it
+// changes an attribute's path (the items are read from the records themselves);
+// ModelIndexesRebuild drops every index (a list re-linked wholesale).
+//
+// Beside it each entity record knows whether every attribute of its list holds logical
+// position -1, so that a migration step that takes every position of an entity it passes
+// writes them only once: the model code tells it where it gives an attribute a position.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +28,7 @@ void AttIndexUnlinked(EntityRecord* entity, AttributeRecord* att);
 // The attribute's path has changed.
 void AttIndexPathChanged(AttributeRecord* att);
 // Drops the entity's index (the entity is being freed), or every index.
-void AttIndexForget(const EntityRecord* entity);
+void AttIndexForget(EntityRecord* entity);
 void AttIndexForgetAll(void);
 
 // Lookup result: no attribute of the entity has the item and path, exactly one has, or
@@ -43,8 +47,13 @@ uint64_t AttPathHash(std::string_view path);
 uint64_t AttPathHashExtend(uint64_t hash, std::string_view more);
 
 // Every attribute of the entity's list gets the logical position; through the index, whose
-// records the processor can fetch side by side where the list is fetched one by one.
+// records the processor can fetch side by side where the list is fetched one by one. For -1
+// nothing is written when every attribute holds -1 already.
 void AttIndexSetAllLogicalPositions(EntityRecord* entity, int16_t position);
+// Some attribute of the entity's list may now hold a logical position other than -1 (code
+// that writes positions by hand calls this); the second form writes att's position.
+void AttIndexPositionsPlaced(EntityRecord* entity);
+void AttIndexSetPosition(AttributeRecord* att, int16_t position);
 
 // Whether att is in the entity's list; att is compared, never read (it may be freed).
 bool AttIndexHolds(EntityRecord* entity, const AttributeRecord* att);

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "model/att_column.h"
+#include "model/att_copy_index.h"
 #include "model/att_rekey.h"
 #include "model/attribute.h"
 #include "model/key_migration.h"
@@ -46,7 +47,7 @@ void att_change_fk_type(EntityRecord* entity, int rel_id, int16_t new_kind) {
     if (new_kind == KEY_NON_KEY && a->key_kind == KEY_PRIMARY) {
       AttDemote(entity, a);
     } else if (new_kind == KEY_PRIMARY && a->key_kind == KEY_NON_KEY) {
-      a->logical_pos = position++;
+      AttIndexSetPosition(a, position++);
       AttPromoteToKey(entity, a);
       promoted = true;
     }

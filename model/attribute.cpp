@@ -421,7 +421,7 @@ int AttGetPosition(const AttributeRecord* att, int which) {
 
 void AttSetPosition(AttributeRecord* att, int which_bits, int value) {
   if (!att) return;
-  if (which_bits & 1) att->logical_pos = static_cast<int16_t>(value);
+  if (which_bits & 1) AttIndexSetPosition(att, static_cast<int16_t>(value));
   if ((which_bits & 2) && att->key_kind != KEY_VIEW_COLUMN)
     att->physical_pos = static_cast<int16_t>(value);
 }
@@ -429,6 +429,7 @@ void AttSetPosition(AttributeRecord* att, int which_bits, int value) {
 void EntSortAttributes(EntityRecord* entity, int mode, bool fill_physical) {
   if (!entity || !entity->atts) return;
   AttListsChanged();
+  AttIndexPositionsPlaced(entity);
   if (entity->kind == ENT_VIEW) mode = 1;
   if (mode == 2 && fill_physical) renumber(entity, 1);
   std::vector<SortRow> rows;
@@ -449,6 +450,7 @@ void EntSortAttributes(EntityRecord* entity, int mode, bool fill_physical) {
 
 void EntPlaceUnpositioned(EntityRecord* entity) {
   if (!entity) return;
+  AttIndexPositionsPlaced(entity);
   int unplaced_keys = 0;
   for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next)
     if (a->key_kind == KEY_PRIMARY && a->logical_pos == -1) ++unplaced_keys;

@@ -13,6 +13,7 @@
 #include "kelvo/win_msgbox.h"
 #include "kelvo/window_props.h"
 #include "model/att_column.h"
+#include "model/att_copy_index.h"
 #include "model/att_list_text.h"
 #include "model/att_name_check.h"
 #include "model/att_rekey.h"
@@ -130,7 +131,7 @@ void kvoSetEAProperty(HWND, EntityRecord* entity, AttributeRecord* att, int id, 
       install_set(entity ? entity : att->owner, att, reinterpret_cast<ColDom*>(value));
       break;
     case 5:
-      att->logical_pos = static_cast<int16_t>(value);
+      AttIndexSetPosition(att, static_cast<int16_t>(value));
       break;
     case 6:
       att->physical_pos = static_cast<int16_t>(value);

@@ -439,7 +439,7 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, int16_t key_kind, in
   if ((accumulated & 1) && !(null_option_of(n) & 1)) set_local_null_option(n, accumulated);
   if (RelIsRecursive(rel) && n->parent_att) set_local_null_option(n, null_option_of(n->parent_att));
   AttInheritProps(c, n, *previous ? *previous : root, MIGRATE_ALL_PROPS);
-  n->logical_pos = root->logical_pos;
+  AttIndexSetPosition(n, root->logical_pos);
   c->change |= ENTC_RESORT;
   ModelResortFlagged(kvo_current_window(), c, g_migration_start);
   TextParamsInitForKind(n->display, 15);
@@ -844,7 +844,7 @@ void KeyMigrateAtt(EntityRecord* entity, AttributeRecord* root, AttributeRecord*
   if (!entity || !root || !source || entity->kind == ENT_VIEW) return;
   g_migration_start = entity;
   int16_t saved_position = root->logical_pos;
-  root->logical_pos = source->logical_pos;
+  AttIndexSetPosition(root, source->logical_pos);
   Migration m{root,
               flags,
               old_name,
@@ -859,7 +859,7 @@ void KeyMigrateAtt(EntityRecord* entity, AttributeRecord* root, AttributeRecord*
   hstring name = name_copy(source);
   AttMigrateDown(m, entity, name, flags, nullptr, source);
   mem_free(name);
-  root->logical_pos = saved_position;
+  AttIndexSetPosition(root, saved_position);
   ModelIndexesStepCheck(kvo_current_window());
 }
 
@@ -973,7 +973,7 @@ void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel)
   for (auto& [att, position] : keys) {
     if (!AttIndexHolds(entity, att) || att->key_kind != KEY_PRIMARY) continue;
     int16_t own = att->logical_pos;
-    att->logical_pos = static_cast<int16_t>(position);
+    AttIndexSetPosition(att, static_cast<int16_t>(position));
     // Asked again for each key: the walks before may have re-keyed records.
     bool in_step = flags == 0 && (!rel || limit) && ModelCopiesInStep(kvo_current_window(), rel);
     g_only_rel = limit && walked_all && in_step ? rel : nullptr;
@@ -988,7 +988,7 @@ void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel)
     g_only_rel = nullptr;
     g_in_step = false;
     g_full_rel = nullptr;
-    att->logical_pos = own;
+    AttIndexSetPosition(att, own);
     if (position == 0) walked_all = true;
   }
 }

@@ -127,6 +127,102 @@ struct ListIndex {
 // names the contents of one index at one time.
 uint64_t g_box_generation = 0;
 
+// An entity in a cell of the box grid with its box as indexed (the same as the entity's
+// while in step).
+struct PlacedBox {
+  const EntityRecord* entity;
+  RECT box;
+};
+
+// The non-empty cells of the box grid by their position, in an open table (linear probing)
+// of slots of one cache line each: a slot names its cell's list and holds the first boxes of
+// it, so that asking a cell with few boxes reads one line. The cells of a row lie in
+// consecutive slots, so that a row of cells is read in order.
+class CellTable {
+ public:
+  static constexpr uint32_t kInline = 2;
+  struct alignas(64) Slot {
+    uint64_t key;
+    const std::vector<PlacedBox>* cell;  // null: a free slot
+    uint32_t count;                      // boxes in the cell
+    RECT boxes[kInline];                 // its first boxes
+  };
+  static_assert(sizeof(Slot) == 64, "one cache line");
+
+  size_t size() const { return used_; }
+  const Slot* find(uint64_t key) const {
+    if (slots_.empty()) return nullptr;
+    for (size_t i = home(key);; i = (i + 1) & mask()) {
+      const Slot& s = slots_[i];
+      if (!s.cell) return nullptr;
+      if (s.key == key) return &s;
+    }
+  }
+  // The cell at key holds what cell holds now (possibly nothing: then it leaves the table).
+  void update(uint64_t key, const std::vector<PlacedBox>* cell) {
+    if (cell->empty()) {
+      erase(key);
+      return;
+    }
+    if (2 * (used_ + 1) > slots_.size()) grow();
+    size_t i = home(key);
+    while (slots_[i].cell && slots_[i].key != key) i = (i + 1) & mask();
+    Slot& s = slots_[i];
+    if (!s.cell) ++used_;
+    s.key = key;
+    s.cell = cell;
+    s.count = static_cast<uint32_t>(cell->size());
+    for (uint32_t k = 0; k < kInline && k < s.count; ++k) s.boxes[k] = (*cell)[k].box;
+  }
+  // Whether the slot of key names cell and holds its first boxes.
+  bool holds(uint64_t key, const std::vector<PlacedBox>* cell) const {
+    const Slot* s = find(key);
+    if (!s || s->cell != cell || s->count != cell->size()) return false;
+    for (uint32_t k = 0; k < kInline && k < s->count; ++k) {
+      const RECT &a = s->boxes[k], &b = (*cell)[k].box;
+      if (a.left != b.left || a.top != b.top || a.right != b.right || a.bottom != b.bottom)
+        return false;
+    }
+    return true;
+  }
+
+ private:
+  size_t mask() const { return slots_.size() - 1; }
+  // The row's place from its y, the cell's from there on by its x.
+  size_t home(uint64_t key) const {
+    uint64_t row = (key >> 32) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>((row >> 32) + static_cast<uint32_t>(key)) & mask();
+  }
+  void grow() {
+    std::vector<Slot> held(slots_.empty() ? 64 : 2 * slots_.size(), Slot{0, nullptr, 0, {}});
+    std::swap(held, slots_);
+    used_ = 0;
+    for (const Slot& s : held)
+      if (s.cell) update(s.key, s.cell);
+  }
+  void erase(uint64_t key) {
+    if (slots_.empty()) return;
+    size_t i = home(key);
+    while (slots_[i].cell && slots_[i].key != key) i = (i + 1) & mask();
+    if (!slots_[i].cell) return;
+    --used_;
+    // Backward shift: later slots of the run move up where their home allows.
+    for (size_t j = (i + 1) & mask();; j = (j + 1) & mask()) {
+      if (!slots_[j].cell) break;
+      size_t h = home(slots_[j].key);
+      // j's entry may fill i when its home is not in (i, j] cyclically.
+      bool stays = i <= j ? (i < h && h <= j) : (i < h || h <= j);
+      if (stays) continue;
+      slots_[i] = slots_[j];
+      i = j;
+    }
+    slots_[i].cell = nullptr;
+  }
+
+  std::vector<Slot> slots_;
+  size_t used_ = 0;
+};
+
 // The boxes of the entities in a uniform grid of square cells, so that asking whether a
 // rectangle is free of boxes looks at the cells it covers instead of at every entity.
 // Every linked entity is held with the box it was indexed with; boxes without area are
@@ -153,8 +249,8 @@ class BoxIndex {
         e->box,
         [&](int64_t x, int64_t y) {
           std::vector<Placed>& cell = rows_[y][x];
-          if (cell.empty()) cells_[cell_key(x, y)] = &cell;
           cell.push_back({e, e->box});
+          cells_.update(cell_key(x, y), &cell);
         },
         [&] {
           wide_.push_back({e, e->box});
@@ -177,8 +273,8 @@ class BoxIndex {
           auto cell = row->second.find(x);
           if (cell == row->second.end()) return;
           drop_from(cell->second);
+          cells_.update(cell_key(x, y), &cell->second);
           if (!cell->second.empty()) return;
-          cells_.erase(cell_key(x, y));
           row->second.erase(cell);
           if (row->second.empty()) rows_.erase(row);
         },
@@ -211,11 +307,20 @@ class BoxIndex {
         if (rect_overlaps(p.box, r)) return true;
       return false;
     };
+    // A cell's first boxes are in its slot; its list is read only when it holds more.
+    auto slot_any_in = [&](const CellTable::Slot& slot) {
+      for (uint32_t k = 0; k < CellTable::kInline && k < slot.count; ++k)
+        if (rect_overlaps(slot.boxes[k], r)) return true;
+      if (slot.count <= CellTable::kInline) return false;
+      for (size_t k = CellTable::kInline; k < slot.count; ++k)
+        if (rect_overlaps((*slot.cell)[k].box, r)) return true;
+      return false;
+    };
     for (int64_t y = y0; y <= y1; ++y) {
       int64_t probed_to = std::min(x1, x0 + kProbedCells - 1);
       for (int64_t x = x0; x <= probed_to; ++x) {
-        auto cell = cells_.find(cell_key(x, y));
-        if (cell != cells_.end() && any_in(*cell->second)) return true;
+        const CellTable::Slot* slot = cells_.find(cell_key(x, y));
+        if (slot && slot_any_in(*slot)) return true;
       }
       if (probed_to == x1) continue;
       auto row = rows_.find(y);
@@ -243,8 +348,7 @@ class BoxIndex {
     for (auto& [y, row] : rows_)
       for (auto& [x, cell] : row) {
         ++cells;
-        auto found = cells_.find(cell_key(x, y));
-        if (cell.empty() || found == cells_.end() || found->second != &cell)
+        if (cell.empty() || !cells_.holds(cell_key(x, y), &cell))
           problems << "box cell " << x << "," << y << " not looked up as held\n";
       }
     if (cells != cells_.size())
@@ -289,15 +393,11 @@ class BoxIndex {
   uint64_t list_build_ = 0;
   uint64_t generation_ = 0;
   std::unordered_map<const EntityRecord*, RECT> boxes_;
-  // An entity in a cell with its box as indexed (the same as the entity's while in step).
-  struct Placed {
-    const EntityRecord* entity;
-    RECT box;
-  };
+  using Placed = PlacedBox;
   // Rows of cells by their y, each with its non-empty cells in x order.
   std::unordered_map<int64_t, std::map<int64_t, std::vector<Placed>>> rows_;
   // The same non-empty cells by their position (the map nodes stay where they are).
-  std::unordered_map<uint64_t, std::vector<Placed>*> cells_;
+  CellTable cells_;
   std::vector<Placed> wide_;
 };
 

@@ -63,6 +63,13 @@ struct EntityRecord {
   TextParams* label_defaults;         // kind 10: the key-area text and relationship defaults
   TextParams* second_label_defaults;  // kind 11: the non-key-area text
   AttributeRecord* atts;              // attribute-list header
+  // Kept by the copy index (model/att_copy_index.cpp) beside the list header, which its
+  // lookups read anyway, each valid only in the generation it names: the index of this
+  // entity's attributes, and the generation in which every attribute of the list was last
+  // known to hold logical position -1.
+  void* copy_index;
+  uint32_t copy_index_generation;
+  uint32_t unplaced_generation;
   hstring first_text;
   hstring query_text;
   hstring data_text;

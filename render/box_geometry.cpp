@@ -65,44 +65,8 @@ bool rebuild_texts(const EntityRecord* e, int flags) {
 
 }  // namespace
 
-RECT RectFromPoints(int x1, int y1, int x2, int y2) {
-  return RECT{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
-}
-
-POINT RectCenter(const RECT& r) {
-  return POINT{r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2};
-}
-
-POINT RectSidePoint(int side, const RECT& r) {
-  POINT c = RectCenter(r);
-  switch (side) {
-    case 0:
-      return POINT{c.x, r.bottom};
-    case 1:
-      return POINT{r.left, c.y};
-    case 2:
-      return POINT{c.x, r.top};
-    case 3:
-      return POINT{r.right, c.y};
-    default:
-      return c;
-  }
-}
-
-POINT PointClamp(POINT p, const RECT& r) {
-  if (p.x < r.left) p.x = r.left;
-  if (p.x > r.right) p.x = r.right;
-  if (p.y < r.top) p.y = r.top;
-  if (p.y > r.bottom) p.y = r.bottom;
-  return p;
-}
-
 int RectsDiffer(const RECT& a, const RECT& b) {
   return a.left != b.left || a.top != b.top || a.right != b.right || a.bottom != b.bottom;
-}
-
-int IsSubtypeSymbolKind(const EntityRecord* o) {
-  return o && (o->kind == 3 || o->kind == 8 || o->kind == 18 || o->kind == 19) ? 1 : 0;
 }
 
 int RectFacingSide(const RECT& a, const RECT& b) {

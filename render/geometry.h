@@ -66,12 +66,39 @@ void EntAttributeAreaSizes(HDC dc, EntityRecord* entity, int fixed_width, int ma
 void EntRecalcAndInvalidate(HWND window, HDC dc, EntityRecord* entity);
 int EntCornerRadius(HDC dc, const EntityRecord* entity);
 
-RECT RectFromPoints(int x1, int y1, int x2, int y2);
-POINT RectCenter(const RECT& r);
-POINT RectSidePoint(int side, const RECT& r);
-POINT PointClamp(POINT p, const RECT& r);
+// Small rectangle helpers, inline: the layout asks them for every relationship end.
+inline RECT RectFromPoints(int x1, int y1, int x2, int y2) {
+  return RECT{x1 < x2 ? x1 : x2, y1 < y2 ? y1 : y2, x1 < x2 ? x2 : x1, y1 < y2 ? y2 : y1};
+}
+inline POINT RectCenter(const RECT& r) {
+  return POINT{r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2};
+}
+inline POINT RectSidePoint(int side, const RECT& r) {
+  POINT c = RectCenter(r);
+  switch (side) {
+    case 0:
+      return POINT{c.x, r.bottom};
+    case 1:
+      return POINT{r.left, c.y};
+    case 2:
+      return POINT{c.x, r.top};
+    case 3:
+      return POINT{r.right, c.y};
+    default:
+      return c;
+  }
+}
+inline POINT PointClamp(POINT p, const RECT& r) {
+  if (p.x < r.left) p.x = r.left;
+  if (p.x > r.right) p.x = r.right;
+  if (p.y < r.top) p.y = r.top;
+  if (p.y > r.bottom) p.y = r.bottom;
+  return p;
+}
 int RectsDiffer(const RECT& a, const RECT& b);
-int IsSubtypeSymbolKind(const EntityRecord* object);
+inline int IsSubtypeSymbolKind(const EntityRecord* o) {
+  return o && (o->kind == 3 || o->kind == 8 || o->kind == 18 || o->kind == 19) ? 1 : 0;
+}
 int RectFacingSide(const RECT& a, const RECT& b);
 
 // ---- Relationship anchors and labels ----
@@ -87,8 +114,9 @@ hstring RelRiLabelAppend(hstring text, int code, int first);
 // The device context the layout measures on while an update pass runs (null: the
 // current window's); returns the previous one.
 HDC RelLayoutSetDC(HDC dc);
-// The debug check of the geometries kept per relationship of the window: each kept one
-// that still matches its record is what a fresh computation gives. Problems one a line.
+// The debug check of the geometries the last layout step computed for relationships of the
+// window: each one its record still holds is what a fresh computation gives. Problems one
+// a line.
 std::string RelGeometryKeptCheck(HWND window);
 
 // ---- Relationship routing ----

@@ -2,6 +2,7 @@
 // evenly along each side in an order that avoids crossings; a relationship's orthogonal
 // path follows from its end points; every label rectangle is placed around the path.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "kelvo/window_props.h"
 #include "model/lookups.h"
 #include "model/model_hooks.h"
+#include "model/text_params.h"
 #include "render/display_flags.h"
 #include "render/draw_styles.h"
 #include "render/geometry.h"
@@ -31,6 +33,41 @@ struct AnchorEntry {
   EntityRecord* far;
   int side;
   double key;
+};
+
+// The anchor entries of one box in their order (sides from 3 down, then keys from the
+// largest), inserted as they are collected: on the stack for the usual few relationships.
+class AnchorList {
+ public:
+  AnchorList() = default;
+  AnchorList(const AnchorList&) = delete;
+  AnchorList& operator=(const AnchorList&) = delete;
+  void insert_sorted(const AnchorEntry& e) {
+    if (size_ == capacity_) grow();
+    size_t at = 0;
+    while (at < size_ &&
+           (data_[at].side > e.side || (data_[at].side == e.side && data_[at].key > e.key)))
+      ++at;
+    std::copy_backward(data_ + at, data_ + size_, data_ + size_ + 1);
+    data_[at] = e;
+    ++size_;
+  }
+  const AnchorEntry* begin() const { return data_; }
+  const AnchorEntry* end() const { return data_ + size_; }
+
+ private:
+  static constexpr size_t kInline = 16;
+  void grow() {
+    std::vector<AnchorEntry> more(2 * capacity_);
+    std::copy(data_, data_ + size_, more.begin());
+    heap_ = std::move(more);
+    data_ = heap_.data();
+    capacity_ = heap_.size();
+  }
+  AnchorEntry inline_[kInline];
+  std::vector<AnchorEntry> heap_;
+  AnchorEntry* data_ = inline_;
+  size_t size_ = 0, capacity_ = kInline;
 };
 
 bool hidden(const RelationshipRecord* r) { return (r->flags & RELF_HIDDEN) != 0; }
@@ -64,7 +101,7 @@ double slope(int side, POINT c, POINT p) {
 void invalidate_rel(RelationshipRecord* r) { RelInvalidate(kvo_current_window(), nullptr, r); }
 
 void collect(EntityRecord* object, RelationshipRecord* r, int end, int invalidate,
-             std::vector<AnchorEntry>* list) {
+             AnchorList* list) {
   EntityRecord* far = end == 0 ? r->child : r->parent;
   if (!far || !r->parent || !r->child) return;
   if (!RelUserPath(r)) {
@@ -106,9 +143,7 @@ void collect(EntityRecord* object, RelationshipRecord* r, int end, int invalidat
     e.key = (e.side == 0 || e.side == 2) ? p.x : p.y;
   else
     e.key = slope(e.side, RectCenter(object->box), p);
-  auto at = list->begin();
-  while (at != list->end() && (at->side > e.side || (at->side == e.side && at->key > e.key))) ++at;
-  list->insert(at, e);
+  list->insert_sorted(e);
 }
 
 void place_end(const AnchorEntry& e, POINT at, int w, int h, int adjust_user) {
@@ -140,10 +175,10 @@ void place_end(const AnchorEntry& e, POINT at, int w, int h, int adjust_user) {
 }
 
 // The point on the path where the label union is anchored.
-POINT label_anchor(RelationshipRecord* r) {
+POINT label_anchor(RelationshipRecord* r, bool free) {
   const POINT* p = r->route_points;
   auto mid = [](POINT a, POINT b) { return POINT{(a.x + b.x) / 2, (a.y + b.y) / 2}; };
-  if (free_angle() && !RelUserPath(r) && !is_loop(r)) {
+  if (free && !RelUserPath(r) && !is_loop(r)) {
     switch (RelPathShape(r)) {
       case 1:
         return mid(p[0], p[3]);
@@ -156,12 +191,13 @@ POINT label_anchor(RelationshipRecord* r) {
   return mid(p[1], p[2]);
 }
 
-// Moves the label union so that the seam between its stacked labels lies on the anchor.
-void anchor_union(RelationshipRecord* r) {
+// Moves the label union so that the seam between its stacked labels lies on the anchor;
+// free: the window's free-angle option.
+void anchor_union(RelationshipRecord* r, bool free) {
   RECT& u = r->phrase_label;
   int width = u.right - u.left, height = u.bottom - u.top;
   int first = r->first_label_measured.bottom - r->first_label_measured.top;
-  POINT a = label_anchor(r);
+  POINT a = label_anchor(r, free);
   const int32_t* offset = RelUserLabelOffset(r);
   int left = a.x - width / 2 + offset[0], top = a.y - first + offset[1];
   u = RECT{left, top, left + width, top + height};
@@ -175,6 +211,9 @@ bool ri_code(int code) { return code >= 10000 && code <= 10023; }
 // other (the rules' texts one a line, empty when no rule has one), named by a number: the
 // three rules' texts as digits 1-12 (0 for none) in base 13, so 0 for the empty text.
 constexpr size_t kRiTextSize = 3 * 4 + 2 * 2 + 1;
+// The rules of the two texts: parent delete, child insert, parent update at the parent;
+// child delete, parent insert, child update at the child.
+constexpr int kTextRules[2][3] = {{1, 2, 0}, {4, 5, 3}};
 constexpr int kRiTextKeys = 13 * 13 * 13;
 int ri_text_key(const uint16_t* ri, const int* order) {
   int key = 0;
@@ -270,9 +309,12 @@ void forget_step() {
   }
 }
 
+void begin_step_memo();
+
 void set_layout_dc(HDC dc) {
   g_layout_dc = dc;
   forget_step();
+  if (dc) begin_step_memo();
   RelSidesHoldBoxState(dc != nullptr);
 }
 
@@ -428,7 +470,7 @@ void geometry_into(RelationshipRecord& c, const GeometryInputs& in) {
       }
     }
   }
-  anchor_union(&c);
+  anchor_union(&c, in.free_angle);
   RelPlaceEndLabels(&c, 0);
   int last = RelPointCount(&c) == 5 ? 4 : 3;
   POINT e = p[last];
@@ -463,109 +505,184 @@ void geometry_into(RelationshipRecord& c, const GeometryInputs& in) {
 
 // The record fields the geometry reads or writes (the phrase only through what it
 // measures, the two ends only through whether they are one box), without padding, so
-// that two copies compare byte for byte.
+// that two copies compare byte for byte. Most lie in runs of the record that are copied
+// whole: the flags with the line box, the sides with the label offsets and rectangles,
+// the bend offsets with the path.
 struct GeometryFields {
   hstring texts[2];
-  RECT line_box, ri_labels[2], phrase_label, card_label, first_label_measured, second_label;
-  POINT route_points[5];
-  int32_t route_words[2], drag_offsets[6], label_offsets[2], remembered_sides[2], route_style;
   uint32_t flags;
+  RECT line_box;
+  int32_t route_words[2], drag_offsets[6];
+  RECT ri_labels[2], phrase_label, card_label, first_label_measured, second_label;
+  int32_t label_offsets[2], route_style;
+  POINT route_points[5];
+  int32_t remembered_sides[2];
   uint16_t ri[6], label_placement, loop;
 };
 static_assert(sizeof(GeometryFields) == 2 * sizeof(hstring) + 7 * sizeof(RECT) + 5 * sizeof(POINT) +
                                             14 * sizeof(int32_t) + 8 * sizeof(uint16_t),
               "no padding");
 
+// A run of fields from first to last that lies the same way in the record and the copy.
+#define KELVO_GEOMETRY_RUN(first, last)                                                 \
+  static_assert(offsetof(RelationshipRecord, last) + sizeof(RelationshipRecord::last) - \
+                        offsetof(RelationshipRecord, first) ==                          \
+                    offsetof(GeometryFields, last) + sizeof(GeometryFields::last) -     \
+                        offsetof(GeometryFields, first),                                \
+                "the run " #first " to " #last " lies apart in the record");
+KELVO_GEOMETRY_RUN(flags, line_box)
+KELVO_GEOMETRY_RUN(route_words, second_label)
+KELVO_GEOMETRY_RUN(label_offsets, route_points)
+#undef KELVO_GEOMETRY_RUN
+
+constexpr size_t kFlagsRun =
+    offsetof(GeometryFields, line_box) + sizeof(RECT) - offsetof(GeometryFields, flags);
+constexpr size_t kLabelsRun =
+    offsetof(GeometryFields, second_label) + sizeof(RECT) - offsetof(GeometryFields, route_words);
+constexpr size_t kPathRun = offsetof(GeometryFields, route_points) + 5 * sizeof(POINT) -
+                            offsetof(GeometryFields, label_offsets);
+
 GeometryFields fields_of(const RelationshipRecord& r) {
   GeometryFields f;
   std::memcpy(f.texts, r.texts, sizeof f.texts);
-  f.line_box = r.line_box;
-  std::memcpy(f.ri_labels, r.ri_labels, sizeof f.ri_labels);
-  f.phrase_label = r.phrase_label;
-  f.card_label = r.card_label;
-  f.first_label_measured = r.first_label_measured;
-  f.second_label = r.second_label;
-  std::memcpy(f.route_points, r.route_points, sizeof f.route_points);
-  std::memcpy(f.route_words, r.route_words, sizeof f.route_words);
-  std::memcpy(f.drag_offsets, r.drag_offsets, sizeof f.drag_offsets);
-  std::memcpy(f.label_offsets, r.label_offsets, sizeof f.label_offsets);
+  std::memcpy(&f.flags, &r.flags, kFlagsRun);
+  std::memcpy(f.route_words, r.route_words, kLabelsRun);
+  std::memcpy(f.label_offsets, r.label_offsets, kPathRun);
   std::memcpy(f.remembered_sides, r.remembered_sides, sizeof f.remembered_sides);
-  f.route_style = r.route_style;
-  f.flags = r.flags;
   std::memcpy(f.ri, r.ri, sizeof f.ri);
   f.label_placement = r.label_placement;
   f.loop = is_loop(&r) ? 1 : 0;
   return f;
 }
 
-bool same_fields(const GeometryFields& a, const GeometryFields& b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
+// Whether the record holds the fields f, compared run by run in place.
+bool fields_match(const GeometryFields& f, const RelationshipRecord& r) {
+  return std::memcmp(f.texts, r.texts, sizeof f.texts) == 0 &&
+         std::memcmp(&f.flags, &r.flags, kFlagsRun) == 0 &&
+         std::memcmp(f.route_words, r.route_words, kLabelsRun) == 0 &&
+         std::memcmp(f.label_offsets, r.label_offsets, kPathRun) == 0 &&
+         std::memcmp(f.remembered_sides, r.remembered_sides, sizeof f.remembered_sides) == 0 &&
+         std::memcmp(f.ri, r.ri, sizeof f.ri) == 0 && f.label_placement == r.label_placement &&
+         f.loop == (is_loop(&r) ? 1 : 0);
 }
 
-// The geometry fields of relationships as their geometry last left them, with what it
-// followed from: a relationship whose fields and inputs are both unchanged since would get
-// the same geometry again, so it is not computed. Most relationships that a layout step
-// touches are laid out again as the anchors of their far box, unmoved. Keyed by the
-// record's address in an open table; a record at an address whose relationship was
-// deleted only matches when its fields are the same, for which the kept geometry is right
-// all the same.
-struct KeptGeometry {
-  GeometryInputs in;
-  GeometryFields after;
-};
-// The kept geometries one after the other, and an open table of slots naming them by the
-// record's address.
-struct KeptSlot {
-  const RelationshipRecord* rel = nullptr;
-  size_t index = 0;
-};
-constexpr size_t kKeptSlotsFirst = 1024, kKeptMost = size_t{1} << 16;
-std::vector<KeptGeometry> g_kept;
-std::vector<KeptSlot> g_kept_slots;
-
-void reset_kept() {
-  g_kept = std::vector<KeptGeometry>();
-  g_kept_slots = std::vector<KeptSlot>();
-}
-const KvoResetRegistrar kResetKept(&reset_kept);
-
-size_t kept_hash(const RelationshipRecord* rel) {
+size_t address_hash(const RelationshipRecord* rel) {
   uintptr_t h = reinterpret_cast<uintptr_t>(rel);
   return static_cast<size_t>((h >> 4) * 0x9E3779B97F4A7C15ull >> 20);
 }
 
-KeptSlot& kept_slot(const RelationshipRecord* rel) {
-  size_t mask = g_kept_slots.size() - 1;
-  size_t i = kept_hash(rel) & mask;
-  while (g_kept_slots[i].rel && g_kept_slots[i].rel != rel) i = (i + 1) & mask;
-  return g_kept_slots[i];
+// What a layout step computed already: the geometry fields of each relationship as its
+// computation in the step left them, with the arguments it was given. In a step nothing but
+// the layout writes the records, the phrase fonts stay (TextParamsChanges names that) and
+// the rule-text strings are not rewritten in place, so a relationship whose fields and
+// arguments are the same again gets the same geometry again: it is not looked at further,
+// neither its rule texts nor its phrase. A step lays out most relationships of the boxes it
+// touches two or three times (the anchors of both ends, then of each far box), so this
+// spares computing them and reading their strings and fonts again. Nothing is kept across
+// steps: a first computation in a step costs less than reading a copy kept elsewhere. Held
+// for the first relationships of a step only, so that it stays in the cache beside the
+// records of the step. The entries of the last step stay until the next one begins, for
+// the debug check.
+struct StepGeometry {
+  const RelationshipRecord* rel;
+  HWND window;
+  int w, h;
+  uint64_t text_changes;
+  const TextParams* phrase;
+  GeometryInputs in;  // for the debug check
+  GeometryFields after;
+};
+struct StepSlot {
+  uint32_t step = 0;  // the slot is used in the step of this number
+  uint32_t index = 0;
+  const RelationshipRecord* rel = nullptr;
+};
+constexpr size_t kStepSlotsFirst = 256, kStepMost = 1024;
+struct StepMemo {
+  uint32_t step = 0;
+  std::vector<StepGeometry> entries;  // the first used ones are the step's
+  size_t used = 0;
+  std::vector<StepSlot> slots;
+};
+StepMemo g_memo;
+
+void reset_memo() { g_memo = StepMemo{}; }
+const KvoResetRegistrar kResetMemo(&reset_memo);
+
+void begin_step_memo() {
+  g_memo.used = 0;
+  if (++g_memo.step == 0) {
+    std::fill(g_memo.slots.begin(), g_memo.slots.end(), StepSlot{});
+    g_memo.step = 1;
+  }
 }
 
-KeptGeometry* kept_find(const RelationshipRecord* rel) {
-  if (g_kept_slots.empty()) return nullptr;
-  KeptSlot& slot = kept_slot(rel);
-  return slot.rel ? &g_kept[slot.index] : nullptr;
+StepSlot& memo_slot(const RelationshipRecord* rel) {
+  size_t mask = g_memo.slots.size() - 1;
+  size_t i = address_hash(rel) & mask;
+  while (g_memo.slots[i].step == g_memo.step && g_memo.slots[i].rel != rel) i = (i + 1) & mask;
+  return g_memo.slots[i];
 }
 
-void kept_store(const RelationshipRecord* rel, const GeometryInputs& in) {
-  if (KeptGeometry* k = kept_find(rel)) {
-    k->in = in;
-    k->after = fields_of(*rel);
-    return;
+StepGeometry* memo_find(const RelationshipRecord* rel) {
+  if (g_memo.slots.empty()) return nullptr;
+  const StepSlot& slot = memo_slot(rel);
+  return slot.step == g_memo.step ? &g_memo.entries[slot.index] : nullptr;
+}
+
+// Notes rel's record as it stands now after a computation with w and h, which followed
+// from in, in its entry of the step (known, or a new one).
+void memo_store(StepGeometry* known, const RelationshipRecord* rel, int w, int h,
+                const GeometryInputs& in) {
+  StepGeometry* entry = known;
+  if (!entry) {
+    if (g_memo.used >= kStepMost) return;
+    if (2 * (g_memo.used + 1) > g_memo.slots.size()) {
+      std::vector<StepSlot> held(g_memo.slots.empty() ? kStepSlotsFirst : 2 * g_memo.slots.size());
+      std::swap(held, g_memo.slots);
+      for (const StepSlot& s : held)
+        if (s.step == g_memo.step) memo_slot(s.rel) = s;
+    }
+    memo_slot(rel) = StepSlot{g_memo.step, static_cast<uint32_t>(g_memo.used), rel};
+    if (g_memo.used == g_memo.entries.size()) g_memo.entries.emplace_back();
+    entry = &g_memo.entries[g_memo.used++];
   }
-  if (g_kept.size() >= kKeptMost) {
-    // Full: the geometries kept so far give way (many of them of deleted records by now).
-    g_kept.clear();
-    std::fill(g_kept_slots.begin(), g_kept_slots.end(), KeptSlot{});
-  }
-  if (2 * (g_kept.size() + 1) > g_kept_slots.size()) {
-    std::vector<KeptSlot> held(g_kept_slots.empty() ? kKeptSlotsFirst : 2 * g_kept_slots.size());
-    std::swap(held, g_kept_slots);
-    for (const KeptSlot& k : held)
-      if (k.rel) kept_slot(k.rel) = k;
-  }
-  kept_slot(rel) = KeptSlot{rel, g_kept.size()};
-  g_kept.push_back(KeptGeometry{in, fields_of(*rel)});
+  entry->rel = rel;
+  entry->window = kvo_current_window();
+  entry->w = w;
+  entry->h = h;
+  entry->text_changes = TextParamsChanges();
+  entry->phrase = rel->phrase;
+  entry->in = in;
+  entry->after = fields_of(*rel);
+}
+
+GeometryInputs compute_geometry(RelationshipRecord* rel, int w, int h, int elbow);
+
+// Whether the step's entry m of rel says the step computed its geometry already from what
+// it holds now.
+bool memo_answers(const StepGeometry& m, const RelationshipRecord* rel, int w, int h) {
+  return m.w == w && m.h == h && m.phrase == rel->phrase && m.text_changes == TextParamsChanges() &&
+         m.window == kvo_current_window() && m.in.free_angle == free_angle() &&
+         fields_match(m.after, *rel);
+}
+
+// The relationships of object that are shown, counted as EntCountShownRels counts them.
+// Laying out the anchors reads their records whole next, each far in memory from the
+// last: the rest of each record is asked for here at once, so that the loads overlap
+// instead of following each other.
+int count_shown_asking(const EntityRecord* object) {
+  int n = 0;
+  for (const RelListHeader* l : {object->parent_rels, object->child_rels})
+    for (const RelListNode* x = l ? l->first : nullptr; x; x = x->next) {
+      const RelationshipRecord* r = x->rel;
+      if (!r) continue;
+      const char* at = reinterpret_cast<const char*>(r);
+      for (size_t line = 64; line < sizeof *r; line += 64) __builtin_prefetch(at + line);
+      __builtin_prefetch(at + sizeof *r - 1);
+      if (!hidden(r)) ++n;
+    }
+  return n;
 }
 
 }  // namespace
@@ -624,11 +741,20 @@ void RelPlaceEndLabels(RelationshipRecord* r, int keep_sides) {
 
 void RelComputeGeometry(RelationshipRecord* rel, int w, int h, int elbow) {
   if (!rel) return;
-  // Referential-integrity texts: parent delete, child insert, parent update at the parent;
-  // child delete, parent insert, child update at the child. A text that has not changed
-  // keeps its string.
-  const int order[2][3] = {{1, 2, 0}, {4, 5, 3}};
-  const int text[2] = {ri_text_key(rel->ri, order[0]), ri_text_key(rel->ri, order[1])};
+  // Elbows read the parent's kind besides the record: not answered from the step.
+  bool in_step = g_layout_dc && !elbow;
+  StepGeometry* known = in_step ? memo_find(rel) : nullptr;
+  if (known && memo_answers(*known, rel, w, h)) return;
+  GeometryInputs in = compute_geometry(rel, w, h, elbow);
+  if (in_step) memo_store(known, rel, w, h, in);
+}
+
+namespace {
+
+// Computes rel's geometry; returns what it followed from besides the record.
+GeometryInputs compute_geometry(RelationshipRecord* rel, int w, int h, int elbow) {
+  // Referential-integrity texts; a text that has not changed keeps its string.
+  const int text[2] = {ri_text_key(rel->ri, kTextRules[0]), ri_text_key(rel->ri, kTextRules[1])};
   bool same_text[2];
   for (int t = 0; t < 2; ++t) {
     const char* now = rel->texts[t];
@@ -644,10 +770,6 @@ void RelComputeGeometry(RelationshipRecord* rel, int w, int h, int elbow) {
                     free_angle(),
                     elbow,
                     elbow != 0 && IsSubtypeSymbolKind(rel->parent) != 0};
-  if (same_text[0] && same_text[1]) {
-    const KeptGeometry* k = kept_find(rel);
-    if (k && k->in == in && same_fields(k->after, fields_of(*rel))) return;
-  }
   RelationshipRecord c = *rel;
   for (int t = 0; t < 2; ++t)
     if (!same_text[t]) c.texts[t] = text[t] ? kvostr_dup(ri_key_text(text[t])) : nullptr;
@@ -658,32 +780,43 @@ void RelComputeGeometry(RelationshipRecord* rel, int w, int h, int elbow) {
     c.flags |= kGeometryChanged;
     *rel = c;
   }
-  kept_store(rel, in);
+  return in;
 }
 
+}  // namespace
+
 std::string RelGeometryKeptCheck(HWND window) {
+  // What the last step computed, where the record still holds it and the window's
+  // free-angle option (which the label anchor reads) is the same: the same geometry again,
+  // with rule texts that say what its rules make.
   size_t differ = 0;
   for (RelationshipRecord* r = DiagramFirstRel(window); r; r = r->next) {
-    const KeptGeometry* k = kept_find(r);
-    // Only what could answer now: the same fields, and the free-angle option that the
-    // label anchor reads from the window.
-    if (!k || !same_fields(k->after, fields_of(*r)) || k->in.free_angle != free_angle()) continue;
+    const StepGeometry* m = memo_find(r);
+    if (!m || m->window != window || m->in.free_angle != free_angle() ||
+        !fields_match(m->after, *r))
+      continue;
     RelationshipRecord c = *r;
-    geometry_into(c, k->in);
-    if (std::memcmp(&c, r, sizeof c) != 0) ++differ;
+    geometry_into(c, m->in);
+    bool texts_right = true;
+    for (int t = 0; t < 2; ++t) {
+      int key = ri_text_key(r->ri, kTextRules[t]);
+      texts_right =
+          texts_right &&
+          (!key ? !r->texts[t] : r->texts[t] && !std::strcmp(ri_key_text(key), r->texts[t]));
+    }
+    if (std::memcmp(&c, r, sizeof c) != 0 || !texts_right) ++differ;
   }
   if (!differ) return "";
   return std::to_string(differ) +
-         " kept relationship geometries differ from a fresh computation on them\n";
+         " relationship geometries of the last layout step differ from a fresh computation\n";
 }
 
 void EntLayoutRelAnchors(EntityRecord* object, int w, int h, int recurse, int invalidate,
                          int adjust_user) {
-  int shown = object ? EntCountShownRels(object, 3) : 0;
+  int shown = object ? count_shown_asking(object) : 0;
   if (shown + 1 < 2) return;
   SharedLayoutDc shared;
-  std::vector<AnchorEntry> list;
-  list.reserve(static_cast<size_t>(shown));
+  AnchorList list;
   for (RelListNode* x = object->parent_rels ? object->parent_rels->first : nullptr; x; x = x->next)
     if (x->rel && !hidden(x->rel)) collect(object, x->rel, 0, invalidate, &list);
   for (RelListNode* x = object->child_rels ? object->child_rels->first : nullptr; x; x = x->next)
@@ -750,7 +883,7 @@ void RelLayoutLabel(HDC dc, RelationshipRecord* rel, int physical_names) {
   rel->first_label_measured = RECT{0, -first.cy, first.cx, 0};
   rel->second_label = RECT{0, -second.cy, second.cx, 0};
   rel->phrase_label = RECT{0, -first.cy - second.cy, std::max(first.cx, second.cx), 0};
-  anchor_union(rel);
+  anchor_union(rel, free_angle());
   RelPlaceEndLabels(rel, 1);
 }
 

@@ -129,20 +129,21 @@ namespace {
 // The sides last chosen for relationships while the box index of the window holds the
 // same boxes: the choice depends on the two rectangles, on whether the parent is a subtype
 // symbol and on the boxes in the corridors only, and a layout step asks it again for
-// every relationship of every box it touches. A slot per relationship address in a table
-// of fixed size; a slot names the window and box state it was chosen under, so a change
-// of boxes makes every slot stale at once.
-struct SideChoice {
+// every relationship of every box it touches. Two slots side by side per relationship
+// address in a table of fixed size; a slot names the window and box state it was chosen
+// under, so a change of boxes makes every slot stale at once.
+// A slot fills one cache line, so that asking it reads one line only.
+struct alignas(64) SideChoice {
   const RelationshipRecord* rel = nullptr;
   HWND window = nullptr;
   uint64_t boxes_state = 0;
   RECT a, b;
   bool symbol_parent;
-  int side_a, side_b;
+  int8_t side_a, side_b;  // sides are 0 to 3
   int16_t hint;
 };
-// The table doubles (keeping the choices made under the current boxes) when those keep
-// pushing each other out, up to a bound.
+static_assert(sizeof(SideChoice) == 64, "one cache line");
+// The table grows up to a bound.
 constexpr size_t kSideSlotsFirst = 4096, kSideSlotsMost = 65536;
 std::vector<SideChoice> g_sides;
 size_t g_sides_pushed_out = 0;
@@ -156,24 +157,49 @@ bool same_rect(const RECT& x, const RECT& y) {
   return x.left == y.left && x.top == y.top && x.right == y.right && x.bottom == y.bottom;
 }
 
-SideChoice& side_slot(const RelationshipRecord* rel) {
+// The two slots, side by side, where a relationship's choice may be kept.
+SideChoice* side_pair(const RelationshipRecord* rel) {
   if (g_sides.empty()) g_sides.resize(kSideSlotsFirst);
   uintptr_t h = reinterpret_cast<uintptr_t>(rel);
-  return g_sides[(h >> 4 ^ h >> 20) & (g_sides.size() - 1)];
+  return &g_sides[((h >> 4 ^ h >> 20) & (g_sides.size() / 2 - 1)) * 2];
 }
 
-// Keeps a choice in its slot, noting when it pushes out one made under the same boxes.
-void keep_choice(SideChoice* slot, const SideChoice& choice) {
-  if (slot->rel && slot->rel != choice.rel && slot->boxes_state == choice.boxes_state &&
-      ++g_sides_pushed_out > g_sides.size() / 4 && g_sides.size() < kSideSlotsMost) {
-    std::vector<SideChoice> held(g_sides.size() * 2);
-    std::swap(held, g_sides);
-    for (const SideChoice& c : held)
-      if (c.rel && c.boxes_state == choice.boxes_state) side_slot(c.rel) = c;
-    g_sides_pushed_out = 0;
-    slot = &side_slot(choice.rel);
+// The slot that holds rel's choice, or null.
+SideChoice* side_find(const RelationshipRecord* rel) {
+  SideChoice* pair = side_pair(rel);
+  if (pair[0].rel == rel) return &pair[0];
+  if (pair[1].rel == rel) return &pair[1];
+  return nullptr;
+}
+
+// Puts a choice in its pair: where its relationship's was, else in a free slot or one of
+// other boxes, else in front with the one there moving behind; true when that pushed out
+// a choice made under the same boxes.
+bool place_choice(const SideChoice& choice) {
+  SideChoice* pair = side_pair(choice.rel);
+  SideChoice* slot = side_find(choice.rel);
+  for (int k = 0; k < 2 && !slot; ++k)
+    if (!pair[k].rel || pair[k].boxes_state != choice.boxes_state) slot = &pair[k];
+  if (slot) {
+    *slot = choice;
+    return false;
   }
-  *slot = choice;
+  pair[1] = pair[0];
+  pair[0] = choice;
+  return true;
+}
+
+// Keeps a choice; the table doubles (keeping the choices made under the same boxes) when
+// such choices keep pushing each other out.
+void keep_choice(const SideChoice& choice) {
+  if (!place_choice(choice) || ++g_sides_pushed_out <= g_sides.size() / 4 ||
+      g_sides.size() >= kSideSlotsMost)
+    return;
+  std::vector<SideChoice> held(g_sides.size() * 2);
+  std::swap(held, g_sides);
+  for (const SideChoice& c : held)
+    if (c.rel && c.boxes_state == choice.boxes_state) place_choice(c);
+  g_sides_pushed_out = 0;
 }
 
 // While a layout step runs no box moves, so the box state is read once per step (and
@@ -208,9 +234,9 @@ void RelChooseSides(const RECT& a, const RECT& b, int* side_a, int* side_b, int1
   bool symbol_parent = rel && IsSubtypeSymbolKind(rel->parent);
   HWND window = kvo_current_window();
   uint64_t state = rel ? side_state(window) : 0;
-  SideChoice* slot = state ? &side_slot(rel) : nullptr;
-  if (slot && slot->rel == rel && slot->window == window && slot->boxes_state == state &&
-      same_rect(slot->a, a) && same_rect(slot->b, b) && slot->symbol_parent == symbol_parent) {
+  const SideChoice* slot = state ? side_find(rel) : nullptr;
+  if (slot && slot->window == window && slot->boxes_state == state && same_rect(slot->a, a) &&
+      same_rect(slot->b, b) && slot->symbol_parent == symbol_parent) {
     *side_a = slot->side_a;
     *side_b = slot->side_b;
     if (hint) *hint = slot->hint;
@@ -222,9 +248,9 @@ void RelChooseSides(const RECT& a, const RECT& b, int* side_a, int* side_b, int1
   if (hint) *hint = chosen_hint;
   // A choice that a walk of the boxes answered is not kept: the walk reads boxes the index
   // state does not stand for.
-  if (slot && !g_corridor_walked)
-    keep_choice(slot,
-                SideChoice{rel, window, state, a, b, symbol_parent, *side_a, *side_b, chosen_hint});
+  if (state && !g_corridor_walked)
+    keep_choice(SideChoice{rel, window, state, a, b, symbol_parent, static_cast<int8_t>(*side_a),
+                           static_cast<int8_t>(*side_b), chosen_hint});
 }
 
 void RelSidesHoldBoxState(int hold) { g_held = HeldState{hold != 0}; }

@@ -234,6 +234,74 @@ TEST_F(ModelIndexes, CopyIndexFollowsCopiesThroughTheirChanges) {
   EXPECT_EQ(ModelIndexesCheck(window), "");
 }
 
+// An entity of more attributes than the index holds in itself, many of one path (its own
+// attributes), answers as the walk of its list does, while attributes come and go.
+TEST_F(ModelIndexes, CopyIndexOfALargeEntityAnswersAsTheWalk) {
+  EntityRecord* e = Entity("E");
+  std::vector<AttributeRecord*> atts;
+  for (int i = 0; i < 70; ++i) atts.push_back(Att(e, ("c" + std::to_string(i)).c_str()));
+  auto expect_found = [&] {
+    for (AttributeRecord* x = EntFirstAtt(e); x; x = x->next) {
+      AttributeRecord* found = nullptr;
+      EXPECT_EQ(EntFindCopyIndexed(e, x->name_item, "", &found), CopyLookup::One) << AttNameRef(x);
+      EXPECT_EQ(found, x) << AttNameRef(x);
+    }
+    EXPECT_EQ(ModelIndexesCheck(window), "");
+  };
+  expect_found();
+  for (int i = 0; i < 70; i += 3) {
+    EntUnlinkAtt(e, atts[i]);
+    AttDelete(e, atts[i]);
+  }
+  expect_found();
+}
+
+// A migration step takes the logical position of every attribute of each entity it passes;
+// once all of an entity's stand at -1 they are not written again until one is given a
+// position, and a position given behind the model code's back is reported by the check.
+TEST_F(ModelIndexes, PositionsTakenByAMigrationStayTakenUntilOneIsGiven) {
+  EntityRecord* a = Entity("A");
+  EntityRecord* b = Entity("B");
+  EntityRecord* c = Entity("C");
+  Att(a, "a_id");
+  Att(b, "b_id");
+  Att(c, "c_id");
+  Rel(REL_IDENTIFYING, a, b);
+  Rel(REL_IDENTIFYING, b, c);
+  auto expect_unplaced = [&](EntityRecord* e) {
+    for (AttributeRecord* x = EntFirstAtt(e); x; x = x->next)
+      EXPECT_EQ(x->logical_pos, -1) << AttNameRef(x);
+    EXPECT_EQ(ModelIndexesCheck(window), "");
+  };
+  EntMigrateKeys(a, nullptr);
+  expect_unplaced(b);
+  expect_unplaced(c);
+
+  // A position given through the model code, by each of its ways, is taken again.
+  AttributeRecord* x = Find(c, "a_id");
+  ASSERT_NE(x, nullptr);
+  std::function<void()> give[] = {
+      [&] { AttSetPosition(x, 1, 3); },
+      [&] { EntSortAttributes(c, 1, true); },
+      [&] { kvoSetEAProperty(window, c, x, 5, 2); },
+      [&] { AttIndexSetPosition(x, 1); },
+  };
+  for (auto& one : give) {
+    one();
+    EXPECT_NE(x->logical_pos, -1);
+    EXPECT_EQ(ModelIndexesCheck(window), "");
+    EntMigrateKeys(a, nullptr);
+    expect_unplaced(c);
+  }
+
+  x->logical_pos = 5;  // behind the model code's back
+  EXPECT_NE(ModelIndexesCheck(window), "");
+  ModelIndexesRebuild(window);
+  EXPECT_EQ(ModelIndexesCheck(window), "");
+  EntMigrateKeys(a, nullptr);
+  expect_unplaced(c);
+}
+
 // A path's hash grows with its steps, so that a walk hashes each step once: every path
 // hashes alike whether hashed whole or step by step.
 TEST_F(ModelIndexes, PathsHashAlikeWholeOrStepByStep) {
@@ -404,6 +472,43 @@ TEST_F(ModelIndexes, BoxQueriesAnswerAsAWalkThroughMovesAndDeletions) {
   EXPECT_NE(ModelIndexesCheck(window), "") << "a box moved without a report";
   ModelIndexEntityBoxChanged(made[9]);
   expect_as_walk("reported late");
+}
+
+// Boxes crowded into a few rows of cells and moved out again in a scrambled order: the
+// cells come and go many times over, next to each other and in each other's place.
+TEST_F(ModelIndexes, BoxQueriesAnswerAsAWalkWhileCellsComeAndGo) {
+  std::vector<EntityRecord*> made;
+  for (int i = 0; i < 300; ++i) made.push_back(Entity(("C" + std::to_string(i)).c_str()));
+  auto walk = [&](const RECT& r) {
+    for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
+      if (e->box.left < r.right && r.left < e->box.right && e->box.top < r.bottom &&
+          r.top < e->box.bottom)
+        return true;
+    return false;
+  };
+  uint32_t state = 12345;
+  auto next = [&](uint32_t bound) {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<LONG>((state >> 8) % bound);
+  };
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    for (int k = 0; k < 150; ++k) {
+      EntityRecord* e = made[static_cast<size_t>(next(300))];
+      // Even rounds crowd boxes into a band of rows; odd ones scatter them far apart.
+      LONG x = round % 2 ? next(400000) - 200000 : next(8000);
+      LONG y = round % 2 ? next(400000) - 200000 : next(700);
+      LONG w = 20 + next(600), h = 20 + next(300);
+      e->box = RECT{x, y, x + w, y + h};
+      ModelIndexEntityBoxChanged(e);
+    }
+    for (int k = 0; k < 200; ++k) {
+      LONG x = next(10000) - 1000, y = next(1000) - 100;
+      RECT r{x, y, x + 1 + next(3000), y + 1 + next(200)};
+      ASSERT_EQ(ModelIndexBoxesOverlap(window, r), walk(r)) << r.left << "," << r.top;
+    }
+    CheckIndexes();
+  }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
-// A relationship's geometry is not computed again while its record and everything it
-// follows from stay as the last computation left them, and a layout step measures each
-// phrase style and rule text once. Whatever changes in between (an end point, a rule, a
-// label offset, the user-path mark, the free-angle option, the phrase's font, the window's
+// A relationship's geometry is not computed again in a layout step while its record and
+// everything it follows from stay as the step's last computation left them, and a layout
+// step measures each phrase style and rule text once. Whatever changes in between (an end point, a
+// rule, a label offset, the user-path mark, the free-angle option, the phrase's font, the window's
 // font), the geometry must come out as a fresh computation on a copy of the record finds.
 #include <gtest/gtest.h>
 
@@ -64,8 +64,9 @@ struct Change {
   std::function<void(HWND, RelationshipRecord*)> apply;
 };
 
-TEST_F(KeptGeometry, FollowsEveryChangeOfWhatItIsComputedFrom) {
-  const std::vector<Change> changes = {
+// Every kind of change a relationship's geometry must follow.
+std::vector<Change> Changes() {
+  return {
       {"nothing", [](HWND, RelationshipRecord*) {}},
       {"end point moved", [](HWND, RelationshipRecord* r) { r->route_points[0].x += 37; }},
       {"rule changed",
@@ -93,14 +94,28 @@ TEST_F(KeptGeometry, FollowsEveryChangeOfWhatItIsComputedFrom) {
          TextParamsNoteChange();
        }},
   };
-  for (const Change& change : changes) {
+}
+
+// Two boxes apart and a relationship between them.
+RelationshipRecord* TwoBoxes(HWND window) {
+  EntityRecord* a = EntCreate(window, ENT_INDEPENDENT, false, false);
+  EntityRecord* b = EntCreate(window, ENT_INDEPENDENT, false, false);
+  kvoMoveEntity(window, a, 100, 100);
+  kvoMoveEntity(window, b, 600, 400);
+  return RelCreate(window, nullptr, REL_NON_IDENTIFYING, a, b, false, false);
+}
+
+void ClearFreeAngle(HWND window) {
+  SetWindowProp(window, kPropDisplayOptions,
+                GetWindowProp(window, kPropDisplayOptions) & ~static_cast<intptr_t>(kFreeAngle));
+}
+
+TEST_F(KeptGeometry, FollowsEveryChangeOfWhatItIsComputedFrom) {
+  for (const Change& change : Changes()) {
     SCOPED_TRACE(change.name);
-    EntityRecord* a = EntCreate(window, ENT_INDEPENDENT, false, false);
-    EntityRecord* b = EntCreate(window, ENT_INDEPENDENT, false, false);
-    kvoMoveEntity(window, a, 100, 100);
-    kvoMoveEntity(window, b, 600, 400);
-    RelationshipRecord* rel = RelCreate(window, nullptr, REL_NON_IDENTIFYING, a, b, false, false);
+    RelationshipRecord* rel = TwoBoxes(window);
     ASSERT_NE(rel, nullptr);
+    EntityRecord* b = rel->child;
     // Computed twice: the second time from what the first kept.
     RelComputeGeometry(rel, 7, 17, 0);
     RelComputeGeometry(rel, 7, 17, 0);
@@ -113,8 +128,35 @@ TEST_F(KeptGeometry, FollowsEveryChangeOfWhatItIsComputedFrom) {
     kvoMoveEntity(window, b, 640, 420);
     EXPECT_EQ(geometry_text(*rel), fresh_geometry(*rel)) << "after a move";
     EXPECT_EQ(ModelIndexesCheck(window), "");
-    SetWindowProp(window, kPropDisplayOptions,
-                  GetWindowProp(window, kPropDisplayOptions) & ~static_cast<intptr_t>(kFreeAngle));
+    ClearFreeAngle(window);
+    ModelDeleteAllEntities(window);
+  }
+}
+
+// A layout step computes a relationship once while its record stays as the step left it;
+// a change in the middle of the step is followed all the same.
+TEST_F(KeptGeometry, FollowsEveryChangeWithinOneStep) {
+  for (const Change& change : Changes()) {
+    SCOPED_TRACE(change.name);
+    RelationshipRecord* rel = TwoBoxes(window);
+    ASSERT_NE(rel, nullptr);
+    HDC dc = GetDC(window);
+    ASSERT_NE(dc, nullptr);
+    HDC previous = RelLayoutSetDC(dc);
+    RelComputeGeometry(rel, 7, 17, 0);
+    RelComputeGeometry(rel, 7, 17, 0);
+    std::string unchanged = geometry_text(*rel);
+    change.apply(window, rel);
+    RelComputeGeometry(rel, 7, 17, 0);
+    std::string changed = geometry_text(*rel);
+    RelLayoutSetDC(previous);
+    ReleaseDC(window, dc);
+    EXPECT_EQ(changed, fresh_geometry(*rel));
+    if (std::string(change.name) == "nothing") {
+      EXPECT_EQ(changed, unchanged);
+    }
+    EXPECT_EQ(ModelIndexesCheck(window), "");
+    ClearFreeAngle(window);
     ModelDeleteAllEntities(window);
   }
 }
