@@ -283,24 +283,68 @@ void AttNameDictFree(HWND window) {
   SetWindowProp(window, WP_NAME_DICT, 0);
 }
 
+namespace {
+
+// What the file keeps of an item.
+struct StoredItem {
+  int32_t name_id, owner_id, file_word;
+};
+
+// The items taken from the back of the list while it is written, kept from one save to the
+// next for their storage.
+std::vector<StoredItem> g_from_back;
+
+}  // namespace
+
 int AttNameDictWrite(AttNameDictItem* head, intptr_t file) {
   if (!head) return write_u32(file, 0);
   bool previous = (GetWindowProp(kvo_current_window(), WP_DISPLAY_BITS) & 0x800000) != 0;
-  int ok = 1;
-  for (AttNameDictItem* item = head->next; item != head && ok; item = item->next) {
+  auto put = [&](const StoredItem& item) {
     // An item of the current format goes out in one piece where the save gathers its bytes.
     if (unsigned char* at = previous ? nullptr : kvo_model_file_reserve(file, 12)) {
-      kvo_put_le32(at, static_cast<uint32_t>(item->name_id));
-      kvo_put_le32(at + 4, static_cast<uint32_t>(item->owner_id));
-      kvo_put_le32(at + 8, static_cast<uint32_t>(item->file_word));
+      kvo_put_le32(at, static_cast<uint32_t>(item.name_id));
+      kvo_put_le32(at + 4, static_cast<uint32_t>(item.owner_id));
+      kvo_put_le32(at + 8, static_cast<uint32_t>(item.file_word));
       kvo_model_file_commit(at + 12);
-      continue;
+      return 1;
     }
-    ok = write_u32(file, static_cast<uint32_t>(item->name_id)) &&
-         write_u32(file, static_cast<uint32_t>(item->owner_id));
+    int ok = write_u32(file, static_cast<uint32_t>(item.name_id)) &&
+             write_u32(file, static_cast<uint32_t>(item.owner_id));
     if (ok && previous) ok = kvoFileWriteCountedStr(file, nullptr);
-    if (ok) ok = write_u32(file, static_cast<uint32_t>(item->file_word));
+    return ok && write_u32(file, static_cast<uint32_t>(item.file_word)) ? 1 : 0;
+  };
+  auto stored = [](const AttNameDictItem* item) {
+    return StoredItem{item->name_id, item->owner_id, item->file_word};
+  };
+  // The items lie scattered through memory, each found through the one before: the list is
+  // walked from both ends at once, so that two waits for memory overlap, and the back half,
+  // kept aside, goes out after the front half. The back walk goes on only while each item's
+  // links agree with its neighbour's; where they do not, the front walk takes the rest.
+  std::vector<StoredItem>& back = g_from_back;
+  back.clear();
+  int ok = 1;
+  AttNameDictItem* front = head->next;
+  AttNameDictItem* last = head->prev;  // the last item not yet taken from the back
+  if (front != head && last != head && last->next == head) {
+    while (ok) {
+      ok = put(stored(front));
+      if (front == last || front->next == last) {
+        if (front != last) back.push_back(stored(last));
+        front = head;  // every item is taken
+        break;
+      }
+      back.push_back(stored(last));
+      AttNameDictItem* before = last->prev;
+      front = front->next;
+      if (before->next != last) {
+        back.clear();  // the front walk meets them in their turn
+        break;
+      }
+      last = before;
+    }
   }
+  for (; front != head && ok; front = front->next) ok = put(stored(front));
+  for (size_t i = back.size(); i-- > 0 && ok;) ok = put(back[i]);
   return ok && write_u32(file, 0);
 }
 

@@ -275,7 +275,9 @@ int KV1SaveFile(HWND window) {
     fchmod(fd, 0644);
   FileSaveBegin(target.c_str(), fd);
   int ok = KV1WriteModel(window, fd);
-  if (ok && fsync(fd) != 0) ok = 0;
+  // The last gathered bytes go out before the wait, so that the whole file is on the disk
+  // before it replaces the old one.
+  if (ok && !FileSaveSync(fd)) ok = 0;
   if (!FileSaveEnd(fd)) ok = 0;
   if (ok && rename(temp.c_str(), target.c_str()) != 0) {
     show_text(window, kOpenForWriteFailed, name);

@@ -36,6 +36,7 @@
 #include "model/table_physical.h"
 #include "model/text_params.h"
 #include "persist/kv1_format.h"
+#include "persist/kv1_lookahead.h"
 #include "persist/kv1_neighbours.h"
 #include "render/font_table.h"
 #include "state/current_window.h"
@@ -204,7 +205,8 @@ bool write_attribute_gathered(intptr_t file, const EntityRecord* e, const Attrib
 int write_attribute(intptr_t file, UdsStream* s, const EntityRecord* e, const AttributeRecord* att,
                     bool prev, const WriteState& ws) {
   if (!prev) {
-    hstring groups = KeyGroupMarkerText(att, att->owner, false, false, false);
+    // The record's table is the one being written: its owner field is not read.
+    hstring groups = KeyGroupMarkerText(att, e, false, false, false);
     bool written = write_attribute_gathered(file, e, att, groups, ws);
     mem_free(groups);
     if (written) return 1;
@@ -242,7 +244,9 @@ int write_attribute(intptr_t file, UdsStream* s, const EntityRecord* e, const At
   return ok;
 }
 
-int write_entity(intptr_t file, UdsStream* s, EntityRecord* e, bool prev, WriteState& ws) {
+int write_entity(intptr_t file, UdsStream* s, EntityRecord* e, bool prev, WriteState& ws,
+                 Kv1WriteAhead& next) {
+  next.begin(e);
   const char* name = text_of(e->name_text);
   size_t name_len = name ? std::strlen(name) : 0;
   if (name_len > 65534) name_len = 65534;
@@ -257,21 +261,26 @@ int write_entity(intptr_t file, UdsStream* s, EntityRecord* e, bool prev, WriteS
   ok = ok && put_str(file, e->comment) && put_str(file, e->first_text) &&
        put_str(file, e->query_text) && put_str(file, e->data_text) && put_str(file, e->table_name);
   ok = ok && put_i32(file, 0);  // note links: none
-  if (e->property_sets) {
-    uds_compact(e->property_sets);  // the attributes refer to the slots as written
-    ColDomsStoreParentIndexes(e->property_sets, ws.diagram);
-  }
-  ok = ok && ColDomsWrite(e->property_sets, s);
+  next.step();
+  // Compacted as written: the attributes refer to the slots as written.
+  ok = ok && ColDomsWriteWithParents(e->property_sets, ws.diagram, s);
+  next.step();
   index_table_sets(e, &ws);
-  for (const AttributeRecord* a = EntFirstAtt(e); a && ok; a = a->next)
+  for (const AttributeRecord* a = EntFirstAtt(e); a && ok; a = a->next) {
     if (a->name_item) ok = write_attribute(file, s, e, a, prev, ws);
+    next.step();
+  }
   ok = ok && put_i32(file, 0);
-  ok = ok && TableIndexesWrite(e, s) && epp_uds_write(static_cast<UdsTable*>(e->epps), s);
+  ok = ok && TableIndexesWrite(e, s);
+  next.step();
+  ok = ok && epp_uds_write(static_cast<UdsTable*>(e->epps), s);
   ok = ok && put_i32(file, e->catalogue_id) && put_i32(file, e->repository_id);
   ok = ok && TriggersWrite(static_cast<UdsTable*>(e->triggers), s) &&
        SPTmplAttsWrite(e->sp_templates, s) && TppTmplAttsWrite(e->script_templates, s);
+  next.step();
   ok = ok && uds_write(static_cast<UdsTable*>(e->check_constraints), s, nullptr);
   ok = ok && put_str(file, e->db_name) && put_str(file, e->owner) && TableWriteClientExt(e, s);
+  next.step();
   if (prev)
     ok = ok && put_str(file, nullptr);
   else
@@ -965,8 +974,9 @@ int KV1WriteEntities(HWND window, intptr_t file, UdsStream* s) {
     for (int32_t i = 0; i < n; ++i)
       if (UdsRow row = uds_row_by_index(ws.diagram, i)) ws.diagram_slots[ColDomOfRow(row)] = i;
   }
+  Kv1WriteAhead next;
   for (EntityRecord* e = root ? root->next : nullptr; e && ok; e = e->next)
-    ok = write_entity(file, s, e, prev, ws);
+    ok = write_entity(file, s, e, prev, ws, next);
   return ok;
 }
 

@@ -125,6 +125,50 @@ TEST_F(NameDictionary, SectionIsWrittenFieldByField) {
   EXPECT_EQ(previous.contents(), expected);
 }
 
+// The section holds the items in list order whatever their number (the list is walked
+// from both ends, which meet in the middle), and by the forward links alone where a
+// backward link disagrees with them.
+TEST_F(NameDictionary, SectionKeepsTheListOrder) {
+  struct Case {
+    const char* label;
+    int items;
+    int damaged;  // the item whose backward link is wrong, or -1
+  } cases[] = {
+      {"none", 0, -1},
+      {"one", 1, -1},
+      {"two", 2, -1},
+      {"three", 3, -1},
+      {"four", 4, -1},
+      {"seven", 7, -1},
+      {"a wrong link at the end", 6, 5},
+      {"a wrong link in the middle", 6, 4},
+      {"a wrong link where the walks meet", 7, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    AttNameDictItem* head = AttNameDictHead(window);
+    std::vector<AttNameDictItem*> items;
+    std::vector<std::array<uint32_t, 3>> expected;
+    for (int i = 0; i < c.items; ++i) {
+      items.push_back(AttNameDictItemNew(100 + i, "", 0));
+      items.back()->file_word = 1000 + i;
+      expected.push_back({static_cast<uint32_t>(items.back()->name_id),
+                          static_cast<uint32_t>(100 + i), static_cast<uint32_t>(1000 + i)});
+    }
+    AttNameDictItem* kept_prev = nullptr;
+    if (c.damaged >= 0) {
+      kept_prev = items[c.damaged]->prev;
+      items[c.damaged]->prev = items[c.damaged]->prev->prev;
+    }
+    TempFile out;
+    EXPECT_EQ(AttNameDictWrite(head, out.handle()), 1);
+    EXPECT_EQ(out.contents(), Section(expected));
+    if (kept_prev) items[c.damaged]->prev = kept_prev;
+    for (AttNameDictItem* item : items) AttNameDictRelease(item->owner_id, item);
+    ASSERT_EQ(DictCount(), 0);
+  }
+}
+
 TEST_F(NameDictionary, ReadAppendsItemsAndRaisesTheCounter) {
   TempFile in(Section({{4, 1, 7}, {9, 2, 0}}));
   ASSERT_EQ(AttNameDictRead(window, AttNameDictHead(window), in.handle(), 239), 1);
