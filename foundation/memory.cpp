@@ -42,23 +42,21 @@ bool heap_refuses(size_t size) {
   return size > kLargestBlock;
 }
 
-void* raw_alloc(size_t size) {
+void* raw_alloc(size_t size, bool zero) {
   if (heap_refuses(size)) return nullptr;
   size_t rounded = round_size(size);
   // malloc and a clear rather than calloc: the C library's calloc passes by its per-thread
   // cache of freed blocks, so that every block would take the slow path.
   auto* h = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + rounded));
   if (!h) return nullptr;
-  std::memset(h + 1, 0, rounded);
+  if (zero) std::memset(h + 1, 0, rounded);
   h->requested = size;
   h->rounded = rounded;
   return h + 1;
 }
 
-}  // namespace
-
-void* mem_alloc(unsigned, size_t size) {
-  void* block = raw_alloc(size);
+void* checked_alloc(size_t size, bool zero) {
+  void* block = raw_alloc(size, zero);
   if (!block) {
     char text[64];
     std::snprintf(text, sizeof text, "GlobalAlloc returned %ld; size requested: %ld", 0L,
@@ -68,9 +66,9 @@ void* mem_alloc(unsigned, size_t size) {
   return block;
 }
 
-void* mem_realloc(void* block, size_t size, unsigned flags) {
+void* grow(void* block, size_t size, bool zero) {
   if (!block) return nullptr;
-  if (block == g_shared_empty) return size == 0 ? block : mem_alloc(flags, size);
+  if (block == g_shared_empty) return size == 0 ? block : checked_alloc(size, zero);
   BlockHeader* h = header_of(block);
   if (size <= h->rounded) return block;
   if (heap_refuses(size)) return nullptr;
@@ -79,11 +77,21 @@ void* mem_realloc(void* block, size_t size, unsigned flags) {
   auto* grown = static_cast<BlockHeader*>(std::realloc(h, sizeof(BlockHeader) + rounded));
   if (!grown) return nullptr;  // the old block stays valid and unchanged
   char* data = reinterpret_cast<char*>(grown + 1);
-  std::memset(data + old_rounded, 0, rounded - old_rounded);
+  if (zero) std::memset(data + old_rounded, 0, rounded - old_rounded);
   grown->requested = size;
   grown->rounded = rounded;
   return data;
 }
+
+}  // namespace
+
+void* mem_alloc(unsigned, size_t size) { return checked_alloc(size, true); }
+
+void* mem_realloc(void* block, size_t size, unsigned) { return grow(block, size, true); }
+
+void* mem_alloc_unfilled(size_t size) { return checked_alloc(size, false); }
+
+void* mem_realloc_unfilled(void* block, size_t size) { return grow(block, size, false); }
 
 void* mem_free(void* block) {
   if (block && block != g_shared_empty) std::free(header_of(block));

@@ -1,5 +1,5 @@
 // Program memory: zero-filled heap blocks that grow and never shrink. Every allocation of
-// the library goes through these three wrappers. The heap rounds sizes up to a multiple of
+// the library goes through these wrappers. The heap rounds sizes up to a multiple of
 // 4 bytes (at least 4); that rounded size is the block size growth compares against.
 #pragma once
 
@@ -13,6 +13,12 @@ enum : unsigned { MEM_MOVEABLE = 2, MEM_ZEROINIT = 0x40, MEM_MOVEABLE_ZEROINIT =
 void* mem_alloc(unsigned flags, size_t size);
 // A block of at least size bytes holding the old contents; see memory.cpp for the rules.
 void* mem_realloc(void* block, size_t size, unsigned flags);
+// mem_alloc and mem_realloc for a caller that writes every byte before it reads it (a text
+// built with its length beside it): the new bytes are left as the heap gives them instead
+// of being cleared, so that a large block is not written twice. Blocks made or grown this
+// way are ordinary blocks for every other function here.
+void* mem_alloc_unfilled(size_t size);
+void* mem_realloc_unfilled(void* block, size_t size);
 // Frees a block; null and the shared empty string are ignored. Returns null.
 void* mem_free(void* block);
 

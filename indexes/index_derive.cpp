@@ -33,9 +33,13 @@ DbmsId current_dbms() { return KelvoGetDBMS(kvo_current_window()); }
 // The tables derived during the current generation run (see TableIndexesDeriveOncePerRun).
 bool g_once_per_run = false;
 std::unordered_set<const EntityRecord*> g_derived_in_run;
+// The table asked for last in the run: the statements of one table ask for its indexes
+// one after another, and are answered without a look into the set.
+const EntityRecord* g_last_in_run = nullptr;
 void reset_run_tables() {
   g_once_per_run = false;
   g_derived_in_run.clear();
+  g_last_in_run = nullptr;
 }
 const KvoResetRegistrar kResetRunTables(&reset_run_tables);
 
@@ -299,7 +303,12 @@ void derive_unless_settled(EntityRecord* table) {
 int TableHasIndexes(EntityRecord* table) {
   if (!table) return 0;
   // A generation run asks for the indexes of a table several times; its keys stay put.
-  if (!g_once_per_run || g_derived_in_run.insert(table).second) derive_unless_settled(table);
+  if (!g_once_per_run) {
+    derive_unless_settled(table);
+  } else if (table != g_last_in_run) {
+    if (g_derived_in_run.insert(table).second) derive_unless_settled(table);
+    g_last_in_run = table;
+  }
   return uds_get_nrows(EntIndexTable(table)) > 0 ? 1 : 0;
 }
 
@@ -357,12 +366,14 @@ void TableReconcileIndexes(EntityRecord* table) {
   }
   if (changed) {
     g_derived_in_run.erase(table);
+    g_last_in_run = nullptr;
     TableHasIndexes(table);
   }
 }
 
 void TableIndexesDeriveOncePerRun(bool on) {
   g_derived_in_run.clear();
+  g_last_in_run = nullptr;
   g_once_per_run = on;
 }
 

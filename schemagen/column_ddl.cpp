@@ -15,8 +15,10 @@
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "model/att_column.h"
+#include "model/att_copy_index.h"
 #include "model/attribute.h"
 #include "model/entity_access.h"
+#include "model/key_migration.h"
 #include "model/property_sets.h"
 #include "schemagen/column_access.h"
 #include "schemagen/command_list.h"
@@ -226,6 +228,31 @@ bool in_both_orders(const EntityRecord* table) {
 }
 
 }  // namespace
+
+bool SchemaNumberPhysicalAsLogical(EntityRecord* table) {
+  if (!table || !table->atts || table->kind == ENT_VIEW) return false;
+  int index = 0;
+  bool keys = true;
+  for (AttributeRecord* att = EntFirstAtt(table); att; att = att->next, ++index) {
+    if (att->key_kind == KEY_VIEW_COLUMN || att->logical_pos != index) return false;
+    if (att->physical_pos != -1 && att->physical_pos != index) return false;
+    if (att->key_kind == KEY_PRIMARY && !keys) return false;
+    if (att->key_kind != KEY_PRIMARY) keys = false;
+    // A namesake of an attribute before it would share that one's number.
+    if (AttRepeatsEarlierName(table, att)) return false;
+  }
+  // The sorts would keep the list and every logical number; what they leave besides is
+  // the physical numbers equal to the logical ones, every attribute marked and the
+  // table's attributes known to be placed.
+  AttListsChanged();
+  AttIndexPositionsPlaced(table);
+  EntClearAttMarks(table);
+  for (AttributeRecord* att = EntFirstAtt(table); att; att = att->next) {
+    att->mark = 1;
+    att->physical_pos = att->logical_pos;
+  }
+  return true;
+}
 
 char* get_null_option_str(int code, DbmsId dbms, char* buffer, const ColDom* set) {
   if (!buffer) return buffer;
@@ -487,9 +514,25 @@ hstring SchemaColumnClause(const AttributeRecord* att, hstring text, const Entit
 
 namespace {
 
-// The column clauses into the statement; see SchemaColumnList.
+// The number of the table's attributes. The columns' own sets are read one column after
+// another by the clauses; fetched together first, they no longer wait for memory one by
+// one (a large model is not in cache).
+size_t prepare_columns(const EntityRecord* table) {
+  ColDom* sets[64];
+  int n = 0;
+  size_t columns = 0;
+  for (AttributeRecord* att = EntFirstAtt(table); att; att = att->next, ++columns) {
+    sets[n++] = AttGetColDom(att);
+    if (n == 64) ColDomsPrefetch(sets, n), n = 0;
+  }
+  ColDomsPrefetch(sets, n);
+  return columns;
+}
+
+// The column clauses into the statement; see SchemaColumnList. With room, the statement is
+// first given room for the usual clause of every column (else the caller made it).
 void column_list(SchemaText* built, EntityRecord* table, const char* separator, DbmsId dbms,
-                 SchemaCommands* list) {
+                 SchemaCommands* list, bool room) {
   bool repository = case_repository();
   bool basic = access_basic(dbms);
   bool with_default = defaults_inline(dbms);
@@ -512,20 +555,8 @@ void column_list(SchemaText* built, EntityRecord* table, const char* separator, 
   std::string lead_first = basic ? std::string() : std::string(line_start) + indent;
   std::string lead_next = (separator ? std::string(separator) : std::string()) + lead_first;
   bool physical = TableIsPhysical(table);
-  {
-    // The columns' own sets are read one column after another below; fetched together
-    // first, they no longer wait for memory one by one (a large model is not in cache).
-    ColDom* sets[64];
-    int n = 0;
-    size_t columns = 0;
-    for (AttributeRecord* att = EntFirstAtt(table); att; att = att->next, ++columns) {
-      sets[n++] = AttGetColDom(att);
-      if (n == 64) ColDomsPrefetch(sets, n), n = 0;
-    }
-    ColDomsPrefetch(sets, n);
-    // Room for the usual clause of each column at once, instead of growing on the way.
-    SchemaTextReserve(built, columns * kClauseRoom);
-  }
+  // Room for the usual clause of each column at once, instead of growing on the way.
+  if (room) SchemaTextReserve(built, prepare_columns(table) * kClauseRoom);
   ForEachDistinctAtt(table, [&](AttributeRecord* att) {
     // The repository column writer takes logical attributes.
     if (repository || !SchemaColumnIsPhysical(att, table, physical)) return;
@@ -574,7 +605,7 @@ hstring SchemaColumnList(hstring text, EntityRecord* table, const char* separato
                          SchemaCommand*, SchemaCommands* list) {
   if (!table) return text;
   SchemaText built = SchemaTextFrom(text);
-  column_list(&built, table, separator, dbms, list);
+  column_list(&built, table, separator, dbms, list, true);
   return built.text;
 }
 
@@ -606,19 +637,17 @@ void SchemaCreateTable(EntityRecord* table, intptr_t table_handle, DbmsId dbms,
   // The statement is built with its length beside it, in one block made at once for the
   // head and the usual clause of every column; writers of plain texts take it in between.
   SchemaText text;
-  if (!basic) {
-    SchemaTextReserve(&text,
-                      kTableHeadRoom + static_cast<size_t>(EntCountAtts(table)) * kClauseRoom);
-    SchemaTextAppendLineBreak(&text);
-  }
+  SchemaTextReserve(&text, kTableHeadRoom + prepare_columns(table) * kClauseRoom);
+  if (!basic) SchemaTextAppendLineBreak(&text);
   create_table_head(&text, table, dbms);
   if (!text.length || text.text[text.length - 1] != '\n') SchemaTextAppend(&text, " ", 1);
   SchemaTextAppend(&text, "(", 1);
   // A table whose columns already stand in both orders needs no re-sort (the usual case,
   // and what keeps a large script linear).
-  bool sorted = flags && flags->physical_order && !in_both_orders(table);
+  bool sorted = flags && flags->physical_order && !in_both_orders(table) &&
+                !SchemaNumberPhysicalAsLogical(table);
   if (sorted) EntSortAttributes(table, 2, true);
-  column_list(&text, table, ",", dbms, list);
+  column_list(&text, table, ",", dbms, list, false);
   if (sorted) EntSortAttributes(table, 1, true);
   // Whether the DBMS has key clauses is asked only when keys go inside CREATE TABLE.
   bool create = SchemaGenOptionOn(SGO_CREATE_TABLE);

@@ -268,6 +268,28 @@ struct Run {
   void keep_deferred() {
     if (deferred_text) SchemaCommandsDrain(deferred, deferred_text, nullptr);
   }
+  // The joined script and the deferred text grow by doubling, and each doubling copies
+  // what was written before it. Once the first tables are written, room for the whole
+  // of each at the rate of those tables (and an eighth more) is made at once, so that a
+  // large script is mostly written once into its final block.
+  bool foreseen = false;
+  void foresee(size_t done, size_t objects) {
+    if (foreseen || objects <= kSampleTables || done < kSampleTables) return;
+    foreseen = true;
+    // The joined script takes the deferred text in the end.
+    size_t deferred_length = deferred_text ? deferred_text->length : 0;
+    auto reserve = [&](SchemaText* text, size_t written) {
+      if (!text || text->failed) return;
+      size_t whole = written / done * objects;
+      whole += whole / 8;
+      // Room that cannot be had now is no failure: the text grows as it goes.
+      if (whole > text->length) SchemaTextReserve(text, whole - text->length);
+      text->failed = false;
+    };
+    if (joined) reserve(joined, joined->length + deferred_length);
+    reserve(deferred_text, deferred_length);
+  }
+  static constexpr size_t kSampleTables = 16;
 };
 
 // Puts SGO_TRIGGERS back whichever way a repository run ends.
@@ -537,6 +559,7 @@ hstring SchemaGenerate(SchemaScriptFile* file, int16_t lf, int mode, const char*
   }
   if (report) run.flush(&main, &report_pending);
 
+  size_t done = 0;
   for (EntityRecord* table : objects) {
     if (!run.go) break;
     if (table->kind == ENT_VIEW) continue;
@@ -552,6 +575,7 @@ hstring SchemaGenerate(SchemaScriptFile* file, int16_t lf, int mode, const char*
     }
     run.flush(&main, report ? &report_pending : nullptr);
     run.keep_deferred();
+    run.foresee(++done, objects.size());
   }
   if (report && run.go) run.flush(&main, &report_pending);
 

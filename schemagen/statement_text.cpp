@@ -193,13 +193,17 @@ bool make_room(hstring* text, size_t need) {
       (*text)[0] = '\0';
       return true;
     }
-    *text = static_cast<hstring>(mem_alloc(MEM_MOVEABLE_ZEROINIT, size));
+    // Neither is a new block cleared: every byte is written before it is read.
+    *text = static_cast<hstring>(mem_alloc_unfilled(size));
+    if (*text) (*text)[0] = '\0';
     return *text != nullptr;
   }
-  if (need > mem_block_size(*text) || *text == mem_shared_empty()) {
+  bool shared = *text == mem_shared_empty();
+  if (need > mem_block_size(*text) || shared) {
     size_t grown = std::max(need, std::max(2 * mem_block_size(*text), kFirstBlock));
-    auto* larger = static_cast<hstring>(mem_realloc(*text, grown, MEM_MOVEABLE_ZEROINIT));
+    auto* larger = static_cast<hstring>(mem_realloc_unfilled(*text, grown));
     if (!larger) return false;
+    if (shared) larger[0] = '\0';  // a new block in place of the shared empty text
     *text = larger;
   }
   return true;

@@ -93,6 +93,51 @@ TEST(Memory, FailedGrowthKeepsTheOldBlockAndShowsNothing) {
   mem_free(p);
 }
 
+// The unfilled variants leave new bytes as they are; everything else about their blocks
+// is what mem_alloc and mem_realloc give.
+TEST(Memory, UnfilledBlocksKeepEveryOtherRuleOfTheHeap) {
+  for (size_t size : {0, 1, 4, 5, 9, 1000}) {
+    void* p = mem_alloc_unfilled(size);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(mem_block_size(p), size == 0 ? 4 : (size + 3) / 4 * 4) << size;
+    EXPECT_EQ(mem_requested_size(p), size);
+    mem_free(p);
+  }
+  auto* p = static_cast<char*>(mem_alloc_unfilled(6));  // block of 8
+  std::memcpy(p, "abcdefg", 8);
+  EXPECT_EQ(mem_realloc_unfilled(p, 8), p);  // within the block: in place
+  auto* q = static_cast<char*>(mem_realloc_unfilled(p, 4001));
+  ASSERT_NE(q, nullptr);
+  EXPECT_EQ(mem_block_size(q), 4004u);
+  EXPECT_STREQ(q, "abcdefg");
+  q = static_cast<char*>(mem_realloc(q, 5000, 66));  // an ordinary block from then on
+  EXPECT_STREQ(q, "abcdefg");
+  EXPECT_TRUE(all_zero(q + 4004, 5000 - 4004));
+  mem_free(q);
+
+  void* empty = mem_shared_empty();
+  void* fresh = mem_realloc_unfilled(empty, 2);
+  EXPECT_NE(fresh, empty);
+  EXPECT_TRUE(all_zero(empty, 4));
+  mem_free(fresh);
+  EXPECT_EQ(mem_realloc_unfilled(nullptr, 10), nullptr);
+}
+
+TEST(Memory, UnfilledBlocksFailAsTheOthersDo) {
+  mem_fail_next(1);
+  EXPECT_EQ(mem_alloc_unfilled(300), nullptr);
+  ASSERT_EQ(ui::shown_messages().size(), 1u);
+  EXPECT_EQ(ui::shown_messages()[0].text, "GlobalAlloc returned 0; size requested: 300");
+  auto* p = static_cast<char*>(mem_alloc_unfilled(4));
+  std::strcpy(p, "abc");
+  mem_fail_next(1);
+  EXPECT_EQ(mem_realloc_unfilled(p, 100), nullptr);
+  EXPECT_STREQ(p, "abc");
+  EXPECT_EQ(mem_block_size(p), 4u);
+  EXPECT_EQ(ui::shown_messages().size(), 1u);
+  mem_free(p);
+}
+
 TEST(Memory, RequestsBeyondWhatA32BitHeapHoldsFail) {
   EXPECT_EQ(mem_alloc(66, size_t{0x80000000u}), nullptr);
   ASSERT_EQ(ui::shown_messages().size(), 1u);

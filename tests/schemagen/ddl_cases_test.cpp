@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "foundation/uds_stream.h"
 #include "indexes/synonyms.h"
 #include "kelvo/automation.h"
+#include "model/attribute.h"
 #include "model/lookups.h"
 #include "model/relationship_access.h"
 #include "schemagen/column_ddl.h"
@@ -496,6 +498,112 @@ TEST_F(DdlCases, RedBrickReferencesTheParentSynonymARelationshipNames) {
     std::string text = take(SchemaAppendReferences(nullptr, rel, c.dbms, kSchemaContextDdl));
     std::string tail = c.dbms == DBMS_ORACLE ? "\"" + c.referenced + "\"" : c.referenced;
     EXPECT_EQ(text.substr(text.size() - tail.size() - 11), "REFERENCES " + tail) << text;
+  }
+}
+
+// A script as one text gets room for the whole at the rate of its first tables; tables after
+// them with many more columns outgrow that room, and the text must still be the script
+// the file receives, written piece by piece.
+TEST_F(DdlCases, AScriptOutgrowingItsFirstTablesRateIsWhole) {
+  Generated(40);
+  for (const char* name : {"T00020", "T00040"}) {
+    EntityRecord* table = Named(name);
+    ASSERT_NE(table, nullptr);
+    for (int i = 0; i < 300; ++i)
+      Column(table, ("WIDE_COLUMN_" + std::to_string(i)).c_str(), "VARCHAR(200)");
+  }
+  Target(DBMS_ORACLE, 7);
+  std::string text = Script();
+  EXPECT_EQ(Count(text, "WIDE_COLUMN_"), 600u);
+  EXPECT_NE(text.find("CREATE TABLE T00040"), std::string::npos);
+  std::string dir = "/tmp/kelvo_ddl_room_XXXXXX";
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  std::string path = dir + "/script.sql";
+  ASSERT_EQ(SchemaGenToFile(path.c_str(), kSchemaModeGenerate, nullptr, nullptr), 1);
+  std::ifstream in(path, std::ios::binary);
+  std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(written, text);
+  std::filesystem::remove_all(dir);
+}
+
+// The shortcut for a table already in logical order must leave exactly what the two sorts
+// leave, and must refuse (touching nothing) every table the sorts would change otherwise.
+TEST_F(DdlCases, PhysicalNumberingWithoutSortingMatchesTheSorts) {
+  struct Att {
+    AttributeRecord* at;
+    int16_t logical, physical;
+    uint16_t mark, display;
+    bool operator==(const Att&) const = default;
+  };
+  // The attributes and the table's own note of whether they are placed.
+  struct State {
+    uint32_t unplaced;
+    std::vector<Att> atts;
+    bool operator==(const State&) const = default;
+  };
+  auto state = [](EntityRecord* t) {
+    State out{t->unplaced_generation, {}};
+    for (AttributeRecord* a = EntFirstAtt(t); a; a = a->next)
+      out.atts.push_back({a, a->logical_pos, a->physical_pos, a->mark,
+                          static_cast<uint16_t>(a->name_item ? a->name_item->display_mark : 0)});
+    return out;
+  };
+  auto restore = [](EntityRecord* t, const State& saved) {
+    t->unplaced_generation = saved.unplaced;
+    for (const Att& s : saved.atts) {
+      s.at->logical_pos = s.logical;
+      s.at->physical_pos = s.physical;
+      s.at->mark = s.mark;
+      if (s.at->name_item) s.at->name_item->display_mark = s.display;
+    }
+  };
+  struct Case {
+    const char* label;
+    void (*change)(EntityRecord* table);
+    bool shortcut;
+  } cases[] = {
+      {"as generated", [](EntityRecord*) {}, true},
+      {"physical numbers already the logical ones",
+       [](EntityRecord* t) {
+         for (AttributeRecord* a = EntFirstAtt(t); a; a = a->next) a->physical_pos = a->logical_pos;
+       },
+       true},
+      {"a physical number of its own", [](EntityRecord* t) { EntFirstAtt(t)->physical_pos = 7; },
+       false},
+      {"logical numbers out of list order",
+       [](EntityRecord* t) {
+         AttributeRecord* a = EntFirstAtt(t)->next;
+         std::swap(a->logical_pos, a->next->logical_pos);
+       },
+       false},
+      {"a copy after an attribute of its name",
+       [](EntityRecord* t) {
+         AttInsertByName(t, "T00001_ID", KEY_NON_KEY, 1, nullptr, false);
+         EntSortAttributes(t, 1, true);
+         for (AttributeRecord* a = EntFirstAtt(t); a; a = a->next) a->physical_pos = -1;
+       },
+       false},
+  };
+  Generated(3);
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EntityRecord* table = Named(++n % 2 ? "T00002" : "T00003");
+    ASSERT_NE(table, nullptr);
+    for (AttributeRecord* a = EntFirstAtt(table); a; a = a->next) a->physical_pos = -1;
+    c.change(table);
+    table->unplaced_generation = 5;  // the sorts reset it
+    State before = state(table);
+    ASSERT_EQ(SchemaNumberPhysicalAsLogical(table), c.shortcut);
+    State after = state(table);
+    if (!c.shortcut) {
+      EXPECT_EQ(after, before);
+      continue;
+    }
+    restore(table, before);
+    EntSortAttributes(table, 2, true);
+    EntSortAttributes(table, 1, true);
+    EXPECT_EQ(state(table), after);
   }
 }
 
