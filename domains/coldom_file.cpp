@@ -334,12 +334,27 @@ bool every_block_current(const UdsTable* table) {
   return true;
 }
 
+// Where the parents of the sets written are: with `compute`, each parent's slot in the
+// local or the diagram table is found as its set is written; otherwise it was stored in
+// the sets' scratch cell before the write.
+struct ParentSlots {
+  bool compute = false;
+  ColDoms* local = nullptr;
+  ColDoms* diagram = nullptr;
+  intptr_t of(const ColDom* set) const {
+    if (!compute) return set->scratch;
+    if (!set->parent) return -1;
+    ColDoms* holder = set->parent->kind == COLDOM_LOCAL ? local : diagram;
+    return holder ? uds_row_index(holder, ColDomRow(set->parent)) : -1;
+  }
+};
+
 // The current form in the table layout, written straight from the sets rather than by
 // lending the file operations to the table's columns for a general write (this runs once
 // per table and column of the model on every save): the seven column definitions with
 // their file types, the slot count, then per set the stored parent index, the value list,
 // nothing for the owner, the three integers and the parent's kind.
-int write_current(UdsTable* table, UdsStream* s) {
+int write_current(UdsTable* table, UdsStream* s, const ParentSlots& parents) {
   udsio_write_int32(s, 7);
   UdsColumn cols[7];
   for (int c = 0; c < 7; ++c) {
@@ -358,7 +373,7 @@ int write_current(UdsTable* table, UdsStream* s) {
         continue;
       }
       const ColDom* set = ColDomOfRow(row);
-      write_ints(s, 7, set->scratch);
+      write_ints(s, 7, parents.of(set));
       ColDomValuesWrite(set->values, s);
       write_ints(s, set->domain_id, set->kind, set->jtr_id, set->parent ? set->parent->kind : 0);
     }
@@ -601,6 +616,10 @@ bool unnamed(const UdsColumn& col) {
 bool write_list_gathered(UdsTable* list, UdsStream* s) {
   constexpr size_t kColDef = 2 + 2 + 2 + 2 + 1;
   constexpr size_t kCountedStrCap = 32767;  // the cap of udsio_write_string
+  // The kinds and text lengths of the first rows, found once for both passes.
+  constexpr int32_t kKnownRows = 16;
+  ValueKind kinds[kKnownRows];
+  size_t lengths[kKnownRows];
   if (s->kind != UDS_STREAM_FILE || s->failed || s->saveAsPrevious || list->next ||
       !unnamed(list->cols[0]) || !unnamed(list->cols[1]))
     return false;
@@ -613,14 +632,19 @@ bool write_list_gathered(UdsTable* list, UdsStream* s) {
     }
     ValueKind kind = value_kind(static_cast<int32_t>(row[0]));
     if (kind != ValueKind::kInteger && kind != ValueKind::kText) return false;
+    size_t len = 0;
     if (kind == ValueKind::kInteger) {
       n += 12;
-      continue;
+    } else {
+      const char* text = reinterpret_cast<const char*>(row[1]);
+      len = text ? std::strlen(text) : 0;
+      if (len > kCountedStrCap) return false;
+      n += 8 + 2 + len;
     }
-    const char* text = reinterpret_cast<const char*>(row[1]);
-    size_t len = text ? std::strlen(text) : 0;
-    if (len > kCountedStrCap) return false;
-    n += 8 + 2 + len;
+    if (i < kKnownRows) {
+      kinds[i] = kind;
+      lengths[i] = len;
+    }
   }
   unsigned char* at = kvo_model_file_reserve(s->target, n);
   if (!at) return false;
@@ -648,13 +672,14 @@ bool write_list_gathered(UdsTable* list, UdsStream* s) {
     kvo_put_le32(at, static_cast<uint32_t>(list->ncols));
     kvo_put_le32(at + 4, static_cast<uint32_t>(id));
     at += 8;
-    if (value_kind(id) == ValueKind::kInteger) {
+    bool known = i < kKnownRows;
+    if ((known ? kinds[i] : value_kind(id)) == ValueKind::kInteger) {
       kvo_put_le32(at, static_cast<uint32_t>(static_cast<int32_t>(row[1])));
       at += 4;
       continue;
     }
     const char* text = reinterpret_cast<const char*>(row[1]);
-    size_t len = text ? std::strlen(text) : 0;
+    size_t len = known ? lengths[i] : text ? std::strlen(text) : 0;
     kvo_put_le16(at, static_cast<uint16_t>(len));
     if (len) std::memcpy(at + 2, text, len);
     at += 2 + len;
@@ -864,13 +889,17 @@ void ColDomsResolveParents(ColDoms* table, ColDoms* local, ColDoms* diagram) {
 
 // ---- Tables ----
 
-int ColDomsWrite(ColDoms* table, UdsStream* s) {
-  if (!s) return 0;
-  if (!table) return uds_write(nullptr, s, nullptr);
-  uds_compact(table);
+namespace {
+
+int write_table(ColDoms* table, UdsStream* s, const ParentSlots& parents) {
   if (!s->saveAsPrevious) {
     if (uds_get_ncols(table) != 7) return udsio_fail(s);
-    if (every_block_current(table)) return write_current(table, s);
+    if (every_block_current(table)) return write_current(table, s, parents);
+    if (parents.compute)
+      ColDomsForEach(table, [&](ColDom* set) {
+        set->scratch = parents.of(set);
+        return true;
+      });
     // The table keeps its own operations; the file ones apply for this write.
     if (!uds_own_cols(table)) return udsio_fail(s);
     std::vector<UdsColumn> blocks;
@@ -886,6 +915,11 @@ int ColDomsWrite(ColDoms* table, UdsStream* s) {
     for (UdsTable* b = table; b; b = b->next, k += 7) std::copy_n(kept + k, 7, b->cols);
     return ok;
   }
+  if (parents.compute)
+    ColDomsForEach(table, [&](ColDom* set) {
+      set->scratch = parents.of(set);
+      return true;
+    });
   UdsTable* rows = previous_table();
   if (!rows) return udsio_fail(s);
   ColDomsForEach(table, [&](ColDom* set) {
@@ -900,6 +934,22 @@ int ColDomsWrite(ColDoms* table, UdsStream* s) {
       for (int c : {PV_NAME, PV_VALUES, PV_DEFINITION, PV_NOTE}) row[c] = 0;
   uds_delete(rows);
   return ok;
+}
+
+}  // namespace
+
+int ColDomsWrite(ColDoms* table, UdsStream* s) {
+  if (!s) return 0;
+  if (!table) return uds_write(nullptr, s, nullptr);
+  uds_compact(table);
+  return write_table(table, s, ParentSlots{});
+}
+
+int ColDomsWriteWithParents(ColDoms* table, ColDoms* diagram, UdsStream* s) {
+  if (!s) return 0;
+  if (!table) return uds_write(nullptr, s, nullptr);
+  uds_compact(table);
+  return write_table(table, s, ParentSlots{true, table, diagram});
 }
 
 ColDoms* ColDomsRead(UdsStream* s, HWND window, bool install, bool previous_form) {

@@ -27,6 +27,10 @@ void ColDomStoreParentIndex(ColDom* set, ColDoms* local, ColDoms* diagram);
 // Writes the table in the current form, or in the previous form while the stream saves
 // for the previous version; 1 when every byte was written.
 int ColDomsWrite(ColDoms* table, UdsStream* s);
+// The same, the table compacted first and each set's parent stored as its slot in table
+// (a parent of kind 2) or in diagram, found as the set is written: the sets are read once
+// and not written to, where storing the indexes first would visit each set twice.
+int ColDomsWriteWithParents(ColDoms* table, ColDoms* diagram, UdsStream* s);
 // Reads a table; previous_form for files below version 239. With install the table read
 // (an empty one when nothing could be read) replaces the window's table and its parents
 // are resolved against it. Null when the stream failed (the window keeps its table).

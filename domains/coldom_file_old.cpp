@@ -7,6 +7,7 @@
 #include "dbms/datatype_table.h"
 #include "dbms/dbms_neighbours.h"
 #include "domains/coldom_file.h"
+#include "domains/coldom_read.h"
 #include "domains/coldom_types.h"
 #include "foundation/memory.h"
 #include "foundation/uds_stream.h"
@@ -139,6 +140,7 @@ ColDoms* ColDomsConvertOld(UdsTable* old_table) {
           }
         uds_delete(set->values);
       }
+      ColDomNamesChanged();
       set->values = values;
       row[2] = 0;
     }

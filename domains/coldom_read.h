@@ -21,6 +21,15 @@ inline int ColDomRead(const ColDom* set, int32_t id, intptr_t* value) {
   return ColDomLookupAbove(set, id, value);
 }
 
+// The count of the changes that may replace or free an attribute name a set holds itself:
+// a stored name replaced or removed, a value list rewritten in place, replaced or freed
+// with its set, a set's kind copied. A reader may keep the text a set holds itself (as
+// AttNameRef does) while the count stays as it was; it starts at 1, so that a zeroed
+// keeper holds nothing.
+extern uint64_t g_coldom_name_changes;
+inline uint64_t ColDomNameChanges() { return g_coldom_name_changes; }
+inline void ColDomNamesChanged() { ++g_coldom_name_changes; }
+
 // The rest of ColDomTextRef for a set that does not hold id itself: the sets above it.
 const char* ColDomTextRefAbove(const ColDom* set, int32_t id);
 

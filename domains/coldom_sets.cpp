@@ -7,6 +7,7 @@
 
 #include "domains/coldom.h"
 #include "domains/coldom_lookup_cache.h"
+#include "domains/coldom_read.h"
 #include "domains/coldom_value_index.h"
 #include "domains/coldom_walk.h"
 #include "foundation/memory.h"
@@ -19,6 +20,7 @@ namespace {
 // A set leaving its table takes its list along; what the run's memo knew of it goes too.
 void free_values_cell(UdsValue value, UdsRow) {
   coldom_lookup_cache_drop();
+  ColDomNamesChanged();
   uds_delete(reinterpret_cast<UdsTable*>(value));
 }
 
@@ -92,6 +94,7 @@ ColDoms* ColDomsAdopt(UdsTable* t) {
 
 void ColDomsDelete(ColDoms* table) {
   coldom_lookup_cache_drop();
+  ColDomNamesChanged();
   uds_delete(table);
 }
 
@@ -407,6 +410,8 @@ int ColDomLookupAbove(const ColDom* set, int32_t id, intptr_t* value) {
   return set ? plain_lookup_rest(const_cast<ColDom*>(set), id, value, nullptr) : 0;
 }
 
+uint64_t g_coldom_name_changes = 1;
+
 const char* ColDomTextRefAbove(const ColDom* set, int32_t id) {
   if (!set) return nullptr;
   intptr_t value = 0;
@@ -567,6 +572,7 @@ int ColDomValueDetach(ColDom* set, int32_t id) {
 void ColDomReplaceValueObject(ColDom* set, UdsTable* list) {
   if (!set) return;
   coldom_lookup_cache_drop();
+  ColDomNamesChanged();
   if (set->values != list) uds_delete(set->values);
   set->values = list;
   ColDomValuesIndex(list);
@@ -659,6 +665,7 @@ void ColDomCopyDomainBasics(ColDom* to, ColDom* from) {
   copy_text(CDT_DOMAIN_NAME);
   to->kind = from->kind;
   coldom_lookup_cache_drop();
+  ColDomNamesChanged();
   copy_text(CDT_DOMAIN_DEFINITION);
   copy_text(CDT_DOMAIN_NOTE);
   intptr_t value = 0;

@@ -8,6 +8,7 @@
 
 #include "domains/coldom.h"
 #include "domains/coldom_lookup_cache.h"
+#include "domains/coldom_read.h"
 #include "domains/coldom_value_index.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
@@ -84,6 +85,7 @@ bool ColDomValuesAdopt(UdsTable* list) {
   list->user = coldom_index::summary_of(list);
   uds_set_grow_by(list, kListGrowth);
   coldom_lookup_cache_drop();
+  ColDomNamesChanged();
   return true;
 }
 
@@ -99,7 +101,10 @@ void ColDomValuesPut(UdsTable* list, int32_t id, intptr_t value) {
   coldom_lookup_cache_drop();
   if (UdsRow row = coldom_index::find(list, id)) {
     // The previous text or owned list goes with its place (a plain store would leak it).
-    if (row[1] != value) ColDomValueFree(id, row[1]);
+    if (row[1] != value) {
+      if (id == CDT_ATT_NAME) ColDomNamesChanged();
+      ColDomValueFree(id, row[1]);
+    }
     row[1] = value;
     return;
   }
@@ -119,6 +124,7 @@ int ColDomValuesRemove(UdsTable* list, int32_t id) {
   int32_t index = -1;
   if (!coldom_index::find(list, id, &index)) return 0;
   coldom_lookup_cache_drop();
+  if (id == CDT_ATT_NAME) ColDomNamesChanged();
   uds_delete_row_at(list, index);
   uds_compact(list);
   list->user = coldom_index::summary_of(list);
@@ -150,6 +156,7 @@ UdsTable* ColDomValuesCopy(UdsTable* list) {
 }
 
 void ColDomValuesIndex(UdsTable* list) {
+  ColDomNamesChanged();  // rows moved or rewritten in place may be names
   if (list) list->user = coldom_index::summary_of(list);
 }
 

@@ -5,6 +5,7 @@
 // the descriptor.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -22,16 +23,26 @@ void kvo_model_file_set_io(const KvoModelFileIo* io);
 // The direct descriptor access, for a layer that installs its own on top of it.
 const KvoModelFileIo* kvo_model_file_direct_io(void);
 
-// The integers of a model file, little-endian.
+// The integers of a model file, little-endian. On a little-endian machine the bytes are
+// the integer's own, stored in one move; built byte by byte, the stores of neighbouring
+// fields were merged into wider loads that had to wait for them.
 inline void kvo_put_le16(unsigned char* at, uint16_t v) {
-  at[0] = static_cast<unsigned char>(v);
-  at[1] = static_cast<unsigned char>(v >> 8);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(at, &v, 2);
+  } else {
+    at[0] = static_cast<unsigned char>(v);
+    at[1] = static_cast<unsigned char>(v >> 8);
+  }
 }
 inline void kvo_put_le32(unsigned char* at, uint32_t v) {
-  at[0] = static_cast<unsigned char>(v);
-  at[1] = static_cast<unsigned char>(v >> 8);
-  at[2] = static_cast<unsigned char>(v >> 16);
-  at[3] = static_cast<unsigned char>(v >> 24);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(at, &v, 4);
+  } else {
+    at[0] = static_cast<unsigned char>(v);
+    at[1] = static_cast<unsigned char>(v >> 8);
+    at[2] = static_cast<unsigned char>(v >> 16);
+    at[3] = static_cast<unsigned char>(v >> 24);
+  }
 }
 inline uint16_t kvo_get_le16(const unsigned char* b) {
   return static_cast<uint16_t>(b[0] | b[1] << 8);

@@ -394,8 +394,12 @@ void uds_compact(UdsTable* t) {
       wb = wb->next;
       wi = 0;
     }
-    b->slots[i] = nullptr;
-    wb->slots[wi++] = row;
+    // A row already in its place is left alone: a table without holes is only read.
+    if (wb != b || wi != i) {
+      b->slots[i] = nullptr;
+      wb->slots[wi] = row;
+    }
+    ++wi;
     return true;
   });
   uds_forget_holes(t);

@@ -178,11 +178,19 @@ int uds_share_cols(UdsTable* t) {
 int uds_set_shared_cols(UdsTable* t, int32_t n, const UdsColumn* cols) {
   if (!t || t->next || n <= 0 || !cols || n != t->ncols) return 0;
   Pool& p = pool();
-  size_t hash = layout_hash(cols, n);
   UdsColumn* shared = nullptr;
+  size_t hash = 0;
   {
     std::lock_guard<std::mutex> hold(p.lock);
-    shared = find_locked(p, cols, n, hash);
+    // An array of the pool (another table's, as a table made like one read before is
+    // given) is itself the equal array: its entry is found by its address.
+    if (auto it = p.by_cols.find(cols); it != p.by_cols.end() && it->second.n == n) {
+      ++it->second.refs;
+      shared = const_cast<UdsColumn*>(cols);
+    } else {
+      hash = layout_hash(cols, n);
+      shared = find_locked(p, cols, n, hash);
+    }
   }
   if (!shared) {
     auto* copy = static_cast<UdsColumn*>(

@@ -36,8 +36,30 @@ LoadIndex g_index = {nullptr, 0};
 int32_t g_highest_read = 0;
 int32_t g_items_read = 0;
 
+// The index by id of the items the last AttNameDictRead added, filled as they were read,
+// for AttNameDictBuildIndex: the items, each a block of its own, are not visited again. It
+// holds while that dictionary's list is as the read left it; any change drops it.
+struct ReadIndex {
+  const AttNameDictItem* head = nullptr;
+  const AttNameDictItem* tail = nullptr;       // the list's last item when the read ended
+  const AttNameDictItem* first_new = nullptr;  // the first item read (head: none)
+  AttNameDictItem** items = nullptr;           // by id; a block of at least size entries
+  size_t size = 0;
+};
+ReadIndex g_read_index;
+
+void forget_read_index() {
+  mem_free(g_read_index.items);
+  g_read_index = ReadIndex{};
+}
+
+// Puts item at its id in the read index, growing it; false (and no index) for an id
+// further out than the items read so far can justify (the index would not be kept).
+bool note_read_item(AttNameDictItem*** items, size_t* size, AttNameDictItem* item, int32_t count);
+
 void reset_index() {
   AttNameDictFreeIndex();
+  forget_read_index();
   g_highest_read = 0;
   g_items_read = 0;
 }
@@ -55,7 +77,30 @@ void append_tail(AttNameDictItem* head, AttNameDictItem* item) {
   head->prev = item;
 }
 
+bool note_read_item(AttNameDictItem*** items, size_t* size, AttNameDictItem* item, int32_t count) {
+  auto id = static_cast<size_t>(item->name_id);
+  if (id >= *size) {
+    if (static_cast<int64_t>(id) > (int64_t{count} + 1) * kIndexSlotsPerItem + kIndexSlack) {
+      *items = static_cast<AttNameDictItem**>(mem_free(*items));
+      return false;
+    }
+    size_t grown = std::max(id + 1, *size * 2);
+    auto* block = static_cast<AttNameDictItem**>(
+        *items ? mem_realloc(*items, grown * sizeof(void*), MEM_MOVEABLE_ZEROINIT)
+               : mem_alloc(MEM_MOVEABLE_ZEROINIT, grown * sizeof(void*)));
+    if (!block) {
+      *items = static_cast<AttNameDictItem**>(mem_free(*items));
+      return false;
+    }
+    *items = block;
+    *size = grown;
+  }
+  (*items)[id] = item;
+  return true;
+}
+
 void free_item(AttNameDictItem* item) {
+  forget_read_index();
   ModelMarkForget(item);
   if (g_index.items) {
     for (int32_t i = 0; i < g_index.size; ++i)
@@ -132,6 +177,7 @@ AttNameDictItem* AttNameDictItemNew(int32_t owner_id, const char*, int16_t) {
 
 void AttNameDictInsert(HWND window, AttNameDictItem* item, AttNameDictItem* head) {
   if (!item || !head) return;
+  forget_read_index();
   append_tail(head, item);
   item->name_id = static_cast<int32_t>(GetWindowProp(window, WP_NAME_ID_COUNTER)) + 1;
   ModelSyncNameIdCounter(window);
@@ -139,6 +185,7 @@ void AttNameDictInsert(HWND window, AttNameDictItem* item, AttNameDictItem* head
 
 void AttNameDictUnlink(AttNameDictItem* item) {
   if (!item || !item->next || !item->prev) return;
+  forget_read_index();
   item->next->prev = item->prev;
   item->prev->next = item->next;
   item->next = item->prev = item;
@@ -205,6 +252,7 @@ void AttNameDictSortById(HWND window) {
     items.push_back(item);
   }
   if (ascending) return;
+  forget_read_index();
   std::stable_sort(
       items.begin(), items.end(),
       [](const AttNameDictItem* a, const AttNameDictItem* b) { return a->name_id < b->name_id; });
@@ -235,32 +283,80 @@ void AttNameDictFree(HWND window) {
   SetWindowProp(window, WP_NAME_DICT, 0);
 }
 
+namespace {
+
+// What the file keeps of an item.
+struct StoredItem {
+  int32_t name_id, owner_id, file_word;
+};
+
+// The items taken from the back of the list while it is written, kept from one save to the
+// next for their storage.
+std::vector<StoredItem> g_from_back;
+
+}  // namespace
+
 int AttNameDictWrite(AttNameDictItem* head, intptr_t file) {
   if (!head) return write_u32(file, 0);
   bool previous = (GetWindowProp(kvo_current_window(), WP_DISPLAY_BITS) & 0x800000) != 0;
-  int ok = 1;
-  for (AttNameDictItem* item = head->next; item != head && ok; item = item->next) {
+  auto put = [&](const StoredItem& item) {
     // An item of the current format goes out in one piece where the save gathers its bytes.
     if (unsigned char* at = previous ? nullptr : kvo_model_file_reserve(file, 12)) {
-      kvo_put_le32(at, static_cast<uint32_t>(item->name_id));
-      kvo_put_le32(at + 4, static_cast<uint32_t>(item->owner_id));
-      kvo_put_le32(at + 8, static_cast<uint32_t>(item->file_word));
+      kvo_put_le32(at, static_cast<uint32_t>(item.name_id));
+      kvo_put_le32(at + 4, static_cast<uint32_t>(item.owner_id));
+      kvo_put_le32(at + 8, static_cast<uint32_t>(item.file_word));
       kvo_model_file_commit(at + 12);
-      continue;
+      return 1;
     }
-    ok = write_u32(file, static_cast<uint32_t>(item->name_id)) &&
-         write_u32(file, static_cast<uint32_t>(item->owner_id));
+    int ok = write_u32(file, static_cast<uint32_t>(item.name_id)) &&
+             write_u32(file, static_cast<uint32_t>(item.owner_id));
     if (ok && previous) ok = kvoFileWriteCountedStr(file, nullptr);
-    if (ok) ok = write_u32(file, static_cast<uint32_t>(item->file_word));
+    return ok && write_u32(file, static_cast<uint32_t>(item.file_word)) ? 1 : 0;
+  };
+  auto stored = [](const AttNameDictItem* item) {
+    return StoredItem{item->name_id, item->owner_id, item->file_word};
+  };
+  // The items lie scattered through memory, each found through the one before: the list is
+  // walked from both ends at once, so that two waits for memory overlap, and the back half,
+  // kept aside, goes out after the front half. The back walk goes on only while each item's
+  // links agree with its neighbour's; where they do not, the front walk takes the rest.
+  std::vector<StoredItem>& back = g_from_back;
+  back.clear();
+  int ok = 1;
+  AttNameDictItem* front = head->next;
+  AttNameDictItem* last = head->prev;  // the last item not yet taken from the back
+  if (front != head && last != head && last->next == head) {
+    while (ok) {
+      ok = put(stored(front));
+      if (front == last || front->next == last) {
+        if (front != last) back.push_back(stored(last));
+        front = head;  // every item is taken
+        break;
+      }
+      back.push_back(stored(last));
+      AttNameDictItem* before = last->prev;
+      front = front->next;
+      if (before->next != last) {
+        back.clear();  // the front walk meets them in their turn
+        break;
+      }
+      last = before;
+    }
   }
+  for (; front != head && ok; front = front->next) ok = put(stored(front));
+  for (size_t i = back.size(); i-- > 0 && ok;) ok = put(back[i]);
   return ok && write_u32(file, 0);
 }
 
 int AttNameDictRead(HWND window, AttNameDictItem* head, intptr_t file, int version) {
   if (!head) return 0;
   AttNameDictFreeIndex();
+  forget_read_index();
   g_highest_read = 0;
   g_items_read = 0;
+  AttNameDictItem** by_id = nullptr;
+  size_t by_id_size = 0;
+  bool indexing = true;
   AttNameDictItem* last_before = head->prev;
   // Ids must not repeat. Files hold them in rising order, and an id above every id so far
   // is new; the set of ids is made only for an id that is not.
@@ -328,6 +424,7 @@ int AttNameDictRead(HWND window, AttNameDictItem* head, intptr_t file, int versi
     item->owner_id = owner_id;
     item->file_word = file_word;
     append_tail(head, item);
+    if (indexing) indexing = note_read_item(&by_id, &by_id_size, item, count);
     highest = std::max(highest, name_id);
     ++count;
   }
@@ -340,32 +437,48 @@ int AttNameDictRead(HWND window, AttNameDictItem* head, intptr_t file, int versi
     }
     if (outcome == Outcome::kTruncated) kvo_model_file_report_eof(file);
     if (outcome == Outcome::kDamaged) show_damaged_section();
+    mem_free(by_id);
     return 0;
   }
   g_highest_read = highest;
   g_items_read = count;
+  if (indexing) g_read_index = ReadIndex{head, head->prev, last_before->next, by_id, by_id_size};
   ModelSyncNameIdCounter(window);
   return 1;
 }
 
 void AttNameDictBuildIndex(AttNameDictItem* head) {
   AttNameDictFreeIndex();
+  ReadIndex read = g_read_index;
+  g_read_index = ReadIndex{};
   int64_t highest = g_highest_read;
   int64_t bound = static_cast<int64_t>(g_items_read) * kIndexSlotsPerItem + kIndexSlack;
   if (!head || highest < kIndexMinimumId || highest > bound) {
+    mem_free(read.items);
     g_highest_read = 0;
     return;
   }
   auto size = static_cast<size_t>(highest + 1);
+  auto place = [highest](AttNameDictItem** items, AttNameDictItem* item) {
+    if (item->name_id >= 0 && item->name_id <= highest && !items[item->name_id])
+      items[item->name_id] = item;
+  };
+  if (read.items && read.head == head && head->prev == read.tail && read.size >= size) {
+    // The read's index holds its items; the items held before it are added, the first of
+    // an id winning as in a walk of the list (the read's ids are all new).
+    for (AttNameDictItem* item = head->next; item != read.first_new; item = item->next)
+      place(read.items, item);
+    g_index = {read.items, static_cast<int32_t>(size)};
+    return;
+  }
+  mem_free(read.items);
   auto* items =
       static_cast<AttNameDictItem**>(mem_alloc(MEM_MOVEABLE_ZEROINIT, size * sizeof(void*)));
   if (!items) {
     g_highest_read = 0;
     return;
   }
-  for (AttNameDictItem* item = head->next; item != head; item = item->next)
-    if (item->name_id >= 0 && item->name_id <= highest && !items[item->name_id])
-      items[item->name_id] = item;
+  for (AttNameDictItem* item = head->next; item != head; item = item->next) place(items, item);
   g_index = {items, static_cast<int32_t>(size)};
 }
 
@@ -376,19 +489,31 @@ void AttNameDictFreeIndex(void) {
 
 int32_t AttNameDictIndexSize(void) { return g_index.size; }
 
-void ModelCheckAttOwnership(HWND window) {
+bool AttOwnershipNeedsMending(const EntityRecord* entity, const AttributeRecord* att) {
+  return !att->name_item || (text_blank(att->path) && att->name_item->owner_id != entity->id);
+}
+
+void ModelAttOwnershipHolds(HWND window) {
   // The records may come straight from a file, linked and given their items there: the
   // copy indexes are built again from the lists as they are.
   AttIndexForgetAll();
   ModelCopiesLag(window);
+}
+
+void ModelCheckAttOwnership(HWND window) {
+  ModelAttOwnershipHolds(window);
   for (EntityRecord* entity = DiagramFirstEntity(window); entity; entity = entity->next) {
     if (!EntIsRealEntity(entity)) continue;
     for (AttributeRecord* att = EntFirstAtt(entity); att;) {
       AttributeRecord* next = att->next;
+      if (!AttOwnershipNeedsMending(entity, att)) {
+        att = next;
+        continue;
+      }
       if (!att->name_item) {
         EntUnlinkAtt(entity, att);
         AttDelete(entity, att);
-      } else if (text_blank(att->path) && att->name_item->owner_id != entity->id) {
+      } else {
         AttNameDictItem* old_item = att->name_item;
         const char* name = AttNameRef(att);
         AttNameDictItem* fresh = AttNameDictItemNew(entity->id, name, att->key_kind);

@@ -51,3 +51,9 @@ int32_t AttNameDictIndexSize(void);
 // The check run after a model file is loaded: attributes without item are deleted, and an
 // owned attribute pointing at another entity's item gets an item of its own.
 void ModelCheckAttOwnership(HWND window);
+// True when the check above has something to mend in att of entity (it has no item, or it
+// is owned and its item is another entity's). A load that finds none among the records it
+// read calls ModelAttOwnershipHolds in place of the check.
+bool AttOwnershipNeedsMending(const EntityRecord* entity, const AttributeRecord* att);
+// What the check does when nothing needs mending: the copy indexes are built again.
+void ModelAttOwnershipHolds(HWND window);

@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
-#include <string_view>
 #include <vector>
 
 #include "domains/coldom_read.h"
@@ -18,6 +16,7 @@
 #include "model/entity_record.h"
 #include "model/key_groups.h"
 #include "model/key_migration.h"
+#include "model/lookups.h"
 #include "model/model_delete.h"
 #include "model/model_hooks.h"
 #include "model/model_indexes.h"
@@ -72,32 +71,32 @@ void relink(EntityRecord* entity, std::vector<SortRow>& rows) {
 // the next number and, unless it is a view column, lends it to the copies named like it.
 void renumber(EntityRecord* entity, int which) {
   EntClearAttMarks(entity);
+  // Names are told apart by the hashes kept with them; only equal hashes read the texts.
   struct Numbered {
-    size_t hash;
-    std::string_view name;
+    uint32_t hash;
+    const char* name;
     int position;
   };
   std::vector<Numbered> numbered;
-  auto latest = [&](size_t hash, std::string_view name) -> const Numbered* {
+  auto latest = [&](uint32_t hash, const char* name) -> const Numbered* {
     for (auto it = numbered.rbegin(); it != numbered.rend(); ++it)
-      if (it->hash == hash && it->name == name) return &*it;
+      if (it->hash == hash && (it->name == name || std::strcmp(it->name, name) == 0)) return &*it;
     return nullptr;
   };
   int bits = which == 2 ? 2 : 1;
   int n = 0;
   for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {
     const char* name = AttNameRef(a);
-    std::string_view text = name ? std::string_view(name) : std::string_view();
-    size_t hash = name ? std::hash<std::string_view>{}(text) : 0;
+    uint32_t hash = AttNameKept(a) ? a->name_memo_hash : AttNameHashOf(name);
     a->mark = 1;
     if (name && !owned_att(a)) {
-      if (const Numbered* earlier = latest(hash, text)) {
+      if (const Numbered* earlier = latest(hash, name)) {
         AttSetPosition(a, bits, earlier->position);
         continue;
       }
     }
     AttSetPosition(a, bits, n);
-    if (name && a->key_kind != KEY_VIEW_COLUMN) numbered.push_back({hash, text, n});
+    if (name && a->key_kind != KEY_VIEW_COLUMN) numbered.push_back({hash, name, n});
     ++n;
   }
 }
@@ -124,16 +123,28 @@ bool AttsAreUnified(const AttributeRecord* a, const AttributeRecord* b) {
   if (a == b) return true;
   if (a->key_kind == KEY_VIEW_COLUMN || b->key_kind == KEY_VIEW_COLUMN) return false;
   bool a_owned = owned_att(a), b_owned = owned_att(b);
-  if (!a_owned && !b_owned) return text_equal(AttNameRef(a), AttNameRef(b));
+  if (!a_owned && !b_owned) return AttNamesEqual(a, b);
   if (a_owned == b_owned) return false;
   const AttributeRecord* owned = a_owned ? a : b;
   const AttributeRecord* copy = a_owned ? b : a;
   return copy->name_item == owned->name_item && AttIsFromRecursiveRel(copy, nullptr) &&
-         text_equal(AttNameRef(copy), AttNameRef(owned));
+         AttNamesEqual(copy, owned);
 }
 
 namespace {
 bool g_without_default_null = false;
+
+// An attribute made by AttCreate and its display parameters, in one block: one allocation
+// instead of two, and the parameters beside the record that draws and saves them. The
+// block goes with the record in AttDelete.
+struct AttBlock {
+  AttributeRecord att;
+  TextParams display;
+};
+
+TextParams* block_display(AttributeRecord* att) {
+  return &reinterpret_cast<AttBlock*>(att)->display;
+}
 }  // namespace
 
 bool AttCreateWithoutDefaultNull(bool on) {
@@ -145,9 +156,9 @@ bool AttCreateWithoutDefaultNull(bool on) {
 AttributeRecord* AttCreate(EntityRecord* entity, int16_t key_kind, AttNameDictItem* item,
                            AttributeRecord* after, const char* name, ColDom* domain) {
   if (!entity) return nullptr;
-  auto* att =
-      static_cast<AttributeRecord*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(AttributeRecord)));
-  if (!att) return nullptr;
+  auto* block = static_cast<AttBlock*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(AttBlock)));
+  if (!block) return nullptr;
+  AttributeRecord* att = &block->att;
   AttListsChanged();
   entity->change |= ENTC_ATTS;
   if (key_kind == KEY_PRIMARY) entity->change |= ENTC_KEYS;
@@ -170,7 +181,9 @@ AttributeRecord* AttCreate(EntityRecord* entity, int16_t key_kind, AttNameDictIt
       ColDomSetStringValue(local, CDT_ATT_NAME, name, true, true);
   }
   att->key_groups = nullptr;
-  att->display = TextParamsNew(owned_att(att) ? 14 : 15);
+  TextParamsNoteChange();  // a record made, as TextParamsNew counts it
+  TextParamsInitForKind(&block->display, owned_att(att) ? 14 : 15);
+  att->display = &block->display;
   att->logical_pos = -1;
   att->physical_pos = -1;
   if (!after) after = entity->atts;
@@ -319,13 +332,14 @@ AttributeRecord* EntHasNamedAtt(const EntityRecord* entity, const char* name,
                                 const AttributeRecord* except, bool logical, int dbms,
                                 bool level_filter) {
   if (!name) return nullptr;
+  uint32_t hash = logical ? AttNameHashOf(name) : 0;
   auto* target = const_cast<EntityRecord*>(entity);
   for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {
     if (level_filter && !(logical ? AttributeIsLogical(a, target) : ColumnIsPhysical(a, target)))
       continue;
     if (except && AttsAreUnified(a, except)) continue;
     if (logical) {
-      if (text_equal(AttNameRef(a), name)) return a;
+      if (AttNameIs(a, name, hash)) return a;
     } else {
       hstring column = kvoAttGetFieldName(a, dbms, target);
       bool match = text_equal_nocase(column, name);
@@ -340,9 +354,11 @@ AttributeRecord* EntFindAttNamedLike(const AttributeRecord* att, const EntityRec
                                      bool skip_same_item) {
   if (!att) return nullptr;
   const char* name = AttNameRef(att);
+  if (!name) return nullptr;
+  uint32_t hash = AttNameKept(att) ? att->name_memo_hash : AttNameHashOf(name);
   for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {
     if (skip_same_item && a->name_item == att->name_item) continue;
-    if (name && text_equal(AttNameRef(a), name)) return a;
+    if (AttNameIs(a, name, hash)) return a;
   }
   return nullptr;
 }
@@ -381,23 +397,32 @@ void AttSetMark(AttributeRecord* att, uint16_t mark, int position, int which) {
   if (att->key_kind == KEY_VIEW_COLUMN) return;
   // Only attributes of other owners can be namesakes: the name is read once one is met.
   const char* name = nullptr;
+  uint32_t hash = 0;
   bool named = false;
   for (AttributeRecord* a = att->next; a; a = a->next) {
     if (owned_att(a)) continue;
-    if (!named) name = AttNameRef(att), named = true;
-    if (AttNameEquals(a, name)) apply(a);
+    if (!named) {
+      name = AttNameRef(att), named = true;
+      if (!name) return;
+      hash = AttNameKept(att) ? att->name_memo_hash : AttNameHashOf(name);
+    }
+    if (AttNameIs(a, name, hash)) apply(a);
   }
 }
 
 bool AttHasEarlierNamesake(const EntityRecord* entity, const AttributeRecord* att) {
   if (!att || owned_att(att)) return false;
   const char* name = nullptr;
+  uint32_t hash = 0;
   bool named = false;
   for (const AttributeRecord* b = EntFirstAtt(entity); b && b != att; b = b->next) {
     if (b->key_kind == KEY_VIEW_COLUMN) continue;
-    if (!named) name = AttNameRef(att), named = true;
+    if (!named) {
+      name = AttNameRef(att), named = true;
+      hash = AttNameKept(att) ? att->name_memo_hash : AttNameHashOf(name);
+    }
     if (!name) return false;
-    if (text_equal(name, AttNameRef(b))) return true;
+    if (AttNameIs(b, name, hash)) return true;
   }
   return false;
 }
@@ -497,8 +522,37 @@ ColDom* AttGetOrCreateLocalColDom(AttributeRecord* att, EntityRecord* entity) {
   return local;
 }
 
-const char* AttNameRef(const AttributeRecord* att) {
-  return ColDomTextRef(att ? att->property_set : nullptr, CDT_ATT_NAME);
+const char* AttNameRead(const AttributeRecord* att) {
+  const ColDom* set = att ? att->property_set : nullptr;
+  if (!set) return nullptr;
+  intptr_t value = 0;
+  if (!coldom_index::value_row(set->values, CDT_ATT_NAME, &value))
+    return ColDomTextRefAbove(set, CDT_ATT_NAME);
+  if (set->kind == COLDOM_TEMPLATE) return nullptr;
+  // Only a name the set holds itself is kept: one inherited would change with the sets above.
+  auto* kept = const_cast<AttributeRecord*>(att);
+  kept->name_memo = reinterpret_cast<const char*>(value);
+  kept->name_memo_set = set;
+  kept->name_memo_hash = AttNameHashOf(kept->name_memo);
+  kept->name_same_text = nullptr;
+  kept->name_memo_stamp = ColDomNameChanges();
+  return kept->name_memo;
+}
+
+std::string AttNameMemoCheck(HWND window) {
+  std::string problems;
+  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
+    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) {
+      if (a->name_memo_stamp != ColDomNameChanges() || a->name_memo_set != a->property_set)
+        continue;
+      const char* fresh = ColDomTextRef(a->property_set, CDT_ATT_NAME);
+      if (a->name_memo != fresh || a->name_memo_hash != AttNameHashOf(fresh))
+        problems += "attribute of entity " + std::to_string(e->id) + ": kept name out of step\n";
+      // A text remembered as equal is still there while the name is kept.
+      else if (a->name_same_text && (!fresh || std::strcmp(a->name_same_text, fresh) != 0))
+        problems += "attribute of entity " + std::to_string(e->id) + ": equal name out of step\n";
+    }
+  return problems;
 }
 
 namespace {
@@ -530,6 +584,8 @@ void AttSetName(AttributeRecord* att, const char* name) {
   }
   ColDom* local = AttGetOrCreateLocalColDom(att, att->owner);
   if (name == AttNameRef(att)) return;  // storing its own name must not free it first
+  // The name it holds already stays, and what was read of it with it.
+  if (ColDomHoldsText(local, CDT_ATT_NAME, name)) return;
   ColDomSetStringValue(local, CDT_ATT_NAME, name, true, false);
 }
 
@@ -630,7 +686,12 @@ void AttDelete(EntityRecord* entity, AttributeRecord* att) {
   att->name_item = nullptr;
   mem_free(att->last_db_col_name);
   mem_free(att->path);
-  TextParamsFree(att->display);
+  if (att->display == block_display(att)) {
+    TextParamsNoteChange();
+    mem_free(att->display->string);
+  } else {
+    TextParamsFree(att->display);
+  }
   NoteLinksDeleteForObject(att);
   IndexMembersDeleteForColumn(entity, att);
   mem_free(att);

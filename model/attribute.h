@@ -3,6 +3,10 @@
 // set and the deletion of one record.
 #pragma once
 
+#include <cstring>
+#include <string>
+
+#include "domains/coldom_read.h"
 #include "foundation/hstring.h"
 #include "model/model_records.h"
 
@@ -84,8 +88,55 @@ ColDom* AttGetDomainColDom(const AttributeRecord* att, bool use_default);
 void AttSetDomainColDom(AttributeRecord* att, ColDom* domain);
 ColDom* AttGetOrCreateLocalColDom(AttributeRecord* att, EntityRecord* entity);
 
-// The name (borrowed), or null.
-const char* AttNameRef(const AttributeRecord* att);
+// The name (borrowed), or null. The name the attribute's own set holds is kept in the
+// record (name_memo) once read, so that reading it again goes to the text alone, not
+// through the set, its value list and the list's row.
+const char* AttNameRead(const AttributeRecord* att);
+// Whether the record keeps its name now (name_memo and name_memo_hash hold).
+inline bool AttNameKept(const AttributeRecord* att) {
+  return att && att->name_memo_stamp == ColDomNameChanges() &&
+         att->name_memo_set == att->property_set;
+}
+inline const char* AttNameRef(const AttributeRecord* att) {
+  return AttNameKept(att) ? att->name_memo : AttNameRead(att);
+}
+// The hash kept with a name: equal texts hash alike; null hashes to 0, a text never does.
+inline uint32_t AttNameHashOf(const char* text) {
+  if (!text) return 0;
+  uint32_t h = 2166136261u;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p)
+    h = (h ^ *p) * 16777619u;
+  return h | 1u;
+}
+// Whether att's name is text (exactly, null only for null), whose AttNameHashOf is given: a
+// kept name of another hash is told apart without reading its text.
+inline bool AttNameIs(const AttributeRecord* att, const char* text, uint32_t hash) {
+  const char* name = AttNameRef(att);
+  if (name == text) return true;
+  if (!name || !text || (AttNameKept(att) && att->name_memo_hash != hash)) return false;
+  return std::strcmp(name, text) == 0;
+}
+// Whether the two attributes' names are equal (exactly, null only for null); kept names of
+// different hashes are told apart without reading their texts.
+// Two kept names found equal once are equal while both are kept: the first remembers the
+// second's text (a kept text is freed or replaced only with a change that ends every keep).
+inline bool AttNamesEqual(const AttributeRecord* a, const AttributeRecord* b) {
+  const char* x = AttNameRef(a);
+  const char* y = AttNameRef(b);
+  if (x == y) return true;
+  if (!x || !y) return false;
+  bool kept = AttNameKept(a) && AttNameKept(b);
+  if (kept) {
+    if (a->name_memo_hash != b->name_memo_hash) return false;
+    if (a->name_same_text == y || b->name_same_text == x) return true;
+  }
+  if (std::strcmp(x, y) != 0) return false;
+  if (kept) const_cast<AttributeRecord*>(a)->name_same_text = y;
+  return true;
+}
+// Debug consistency check: every kept name of the window's attributes against a fresh read;
+// the problems found, one a line, or an empty string.
+std::string AttNameMemoCheck(HWND window);
 // New copies of the name, definition and note; *must_free tells whether to free them.
 hstring AttGetName(const AttributeRecord* att, int* must_free);
 hstring AttGetDef(const AttributeRecord* att, int* must_free);

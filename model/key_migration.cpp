@@ -264,6 +264,7 @@ void name_copy_from_parent(AttributeRecord* n, RelationshipRecord* rel) {
     return;
   }
   const char* p_name = AttNameRef(p);
+  uint32_t p_hash = AttNameKept(p) ? p->name_memo_hash : AttNameHashOf(p_name);
   bool keep_parent_name = false;
   EntityRecord* rel_child = rel ? rel->child : nullptr;
   // The parents of the child's copies, gathered once: a key q of p's entity counts only
@@ -274,19 +275,21 @@ void name_copy_from_parent(AttributeRecord* n, RelationshipRecord* rel) {
   // Two copies are unified when their names are equal (AttsAreUnified), p's read once.
   bool p_copy = !owned_att(p) && p->key_kind != KEY_VIEW_COLUMN;
   for (AttributeRecord* q = EntFirstAtt(p->owner); q && !keep_parent_name; q = q->next) {
-    if (q == p || q->key_kind != KEY_PRIMARY || owned_att(q)) continue;
+    // The checks are pure: the one that reads nothing of q beyond its key kind goes first.
+    if (q == p || q->key_kind != KEY_PRIMARY || !child_parents.holds(q) || owned_att(q)) continue;
     if (!p_copy && !AttsAreUnified(q, p)) continue;
-    if (!child_parents.holds(q)) continue;
-    if (p_copy && !text_equal(AttNameRef(q), p_name)) continue;
+    if (p_copy && !AttNameIs(q, p_name, p_hash)) continue;
     for (AttributeRecord* c = EntFirstAtt(rel_child); c; c = c->next)
-      if (c->parent_att == q && text_equal(AttNameRef(c), p_name)) {
+      if (c->parent_att == q && AttNameIs(c, p_name, p_hash)) {
         keep_parent_name = true;
         break;
       }
   }
-  if (keep_parent_name)
-    ColDomSetStringValue(AttGetOrCreateLocalColDom(n, n->owner), CDT_ATT_NAME, p_name, true, false);
-  else
+  if (keep_parent_name) {
+    ColDom* local = AttGetOrCreateLocalColDom(n, n->owner);
+    if (!ColDomHoldsText(local, CDT_ATT_NAME, p_name))
+      ColDomSetStringValue(local, CDT_ATT_NAME, p_name, true, false);
+  } else
     AttResetInheritedName(n);
 }
 
@@ -333,6 +336,7 @@ bool AttUnifyWithOwned(EntityRecord* c, const char* name, int16_t* key_kind, int
                        AttributeRecord* root, const WalkPath& path, bool delete_mode,
                        RelationshipRecord* rel, AttributeRecord* previous) {
   bool matched = false;
+  uint32_t hash = AttNameHashOf(name);
   for (AttributeRecord* o = EntFirstAtt(c); o;) {
     AttributeRecord* next = o->next;
     if (o == root || !owned_att(o) || o->key_kind == KEY_VIEW_COLUMN) {
@@ -340,7 +344,7 @@ bool AttUnifyWithOwned(EntityRecord* c, const char* name, int16_t* key_kind, int
       continue;
     }
     int answer = JtrEventHandle(13, o, rel, previous);
-    bool match = answer ? answer > 0 : text_equal(AttNameRef(o), name);
+    bool match = answer ? answer > 0 : AttNameIs(o, name, hash);
     if (match) {
       matched = true;
       if (rel_kind == REL_IDENTIFYING) o->key_kind = KEY_PRIMARY;
@@ -388,13 +392,14 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, int16_t key_kind, in
   // Without unification the list is as find_copy saw it, and the copy found is x; what is
   // accumulated before x only counts when there is no x.
   AttributeRecord* x = unify ? nullptr : existing;
+  uint32_t name_hash = unify ? AttNameHashOf(*name) : 0;
   for (AttributeRecord* a = unify ? EntFirstAtt(c) : nullptr; a; a = a->next) {
     if (a->name_item != root->name_item) continue;
     if (has_path(a, path.c_str())) {
       x = a;
       break;
     }
-    if (text_equal(AttNameRef(a), *name)) accumulated |= null_option_of(a);
+    if (AttNameIs(a, *name, name_hash)) accumulated |= null_option_of(a);
   }
 
   if (x) {
@@ -641,7 +646,7 @@ bool AttIsKeyFromNonIdentRel(const AttributeRecord* att) {
 }
 
 bool AttIsRoleNamed(const AttributeRecord* att) {
-  return att && att->parent_att && !text_equal(AttNameRef(att), AttNameRef(att->parent_att));
+  return att && att->parent_att && !AttNamesEqual(att, att->parent_att);
 }
 
 const char* AttGetBaseName(const AttributeRecord* att) {
@@ -650,7 +655,10 @@ const char* AttGetBaseName(const AttributeRecord* att) {
 }
 
 bool AttsHaveSameBaseName(const AttributeRecord* a, const AttributeRecord* b) {
-  return a == b || text_equal(AttGetBaseName(a), AttGetBaseName(b));
+  if (a == b) return true;
+  const AttributeRecord* x = a && !owned_att(a) && a->parent_att ? a->parent_att : a;
+  const AttributeRecord* y = b && !owned_att(b) && b->parent_att ? b->parent_att : b;
+  return AttNamesEqual(x, y);
 }
 
 namespace {
@@ -733,21 +741,13 @@ AttributeRecord* step_up(EntityRecord* e, AttributeRecord* x, EntityRecord** out
 
 namespace {
 
-// AttIsRoleNamed for the steps of one walk up: the name read for a parent attribute is
-// read again for it as the next step's record (nothing changes names meanwhile).
+// AttIsRoleNamed for the steps of one walk up: a name and its parent's, once found equal,
+// are known equal while both are kept (AttNamesEqual), without their texts being read.
 class RoleNameReader {
  public:
   bool role_named(const AttributeRecord* att) {
-    if (!att || !att->parent_att) return false;
-    const char* own = att == known_ ? known_name_ : AttNameRef(att);
-    known_ = att->parent_att;
-    known_name_ = AttNameRef(known_);
-    return !text_equal(own, known_name_);
+    return att && att->parent_att && !AttNamesEqual(att, att->parent_att);
   }
-
- private:
-  const AttributeRecord* known_ = nullptr;
-  const char* known_name_ = nullptr;
 };
 
 }  // namespace
@@ -833,7 +833,10 @@ void AttResetInheritedName(AttributeRecord* copy) {
     ColDomValueDetach(local, CDT_ATT_NAME);
     return;
   }
-  ColDomSetStringValue(local, CDT_ATT_NAME, name, same_domain(copy, parent), false);
+  bool force = same_domain(copy, parent);
+  // A forced store of the name the copy holds already leaves it (and what was read of it).
+  if (force && ColDomHoldsText(local, CDT_ATT_NAME, name)) return;
+  ColDomSetStringValue(local, CDT_ATT_NAME, name, force, false);
 }
 
 void KeyMigrateAtt(EntityRecord* entity, AttributeRecord* root, AttributeRecord* source, int flags,

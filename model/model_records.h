@@ -219,6 +219,7 @@ struct AttributeRecord {
   int16_t physical_pos;
   ColDom* property_set;
   int32_t column_id;
+  uint32_t name_memo_hash;  // see name_memo below
   hstring last_db_col_name;
   void* client_ext;
   uint16_t flags;
@@ -232,6 +233,14 @@ struct AttributeRecord {
   AttributeRecord* source_column;
   RelationshipRecord* view_rel;
   EntityRecord* owner;
+  // The name AttNameRef read last, when property_set held it itself, with a hash of its
+  // text (name_memo_hash, beside the set): kept while the set is still name_memo_set and
+  // ColDomNameChanges() is still name_memo_stamp (0 keeps nothing). name_same_text is the
+  // kept text of another record found equal to it since it was kept (null when none).
+  const char* name_memo;
+  const ColDom* name_memo_set;
+  uint64_t name_memo_stamp;
+  const char* name_same_text;
 };
 
 // The identity an attribute shares with all copies migrated from it.

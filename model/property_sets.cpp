@@ -1,6 +1,8 @@
 // The model's narrow forms of the property-set interface.
 #include "model/property_sets.h"
 
+#include <cstring>
+
 #include "domains/coldom_read.h"
 #include "domains/coldom_types.h"
 #include "foundation/memory.h"
@@ -53,6 +55,7 @@ bool ColDomsRemove(ColDoms* table, ColDom* set) {
 void ColDomFree(ColDom* set) {
   if (!set) return;
   ColDomLookupCacheDrop();
+  ColDomNamesChanged();
   uds_delete(set->values);
   mem_free(set);
 }
@@ -67,6 +70,12 @@ std::vector<int32_t> ColDomOwnTypes(const ColDom* set) {
 }
 
 const char* ColDomStringRef(const ColDom* set, int32_t id) { return ColDomTextRef(set, id); }
+
+bool ColDomHoldsText(const ColDom* set, int32_t id, const char* text) {
+  intptr_t held = 0;
+  return set && text && *text && coldom_index::value_row(set->values, id, &held) && held &&
+         std::strcmp(reinterpret_cast<const char*>(held), text) == 0;
+}
 
 hstring ColDomGetStringValue(const ColDom* set, int32_t id) {
   return kvostr_dup(ColDomStringRef(set, id));
@@ -106,6 +115,14 @@ int ColDomGetNullOption(const ColDom* set, int dbms) {
 void ColDomCopyValue(const ColDom* from, ColDom* to, int32_t id, bool local_only,
                      bool no_inheritance) {
   if (!to) return;
+  // A name stored over an equal one of its own leaves the set as it was: the text it holds
+  // stays, so that what was read of it (AttNameRef's kept names) still holds.
+  if (id == CDT_ATT_NAME && local_only && no_inheritance && from && from != to) {
+    intptr_t given = 0;
+    if (coldom_index::value_row(from->values, id, &given) &&
+        ColDomHoldsText(to, id, reinterpret_cast<const char*>(given)))
+      return;
+  }
   intptr_t value = 0;
   bool found = local_only ? from && ColDomValuesFindValueCopy(from->values, id, &value, nullptr)
                           : ColDomLookupValueCopy(mut(from), id, &value, nullptr);

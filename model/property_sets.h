@@ -26,6 +26,9 @@ std::vector<int32_t> ColDomOwnTypes(const ColDom* set);
 // The text of id read through the inheritance without expansion (borrowed; null when
 // none, or when only the template set holds it: its texts are macros).
 const char* ColDomStringRef(const ColDom* set, int32_t id);
+// Whether the set holds itself a text of id equal to text, which is not empty: storing text
+// there, forced, would leave the set as it is.
+bool ColDomHoldsText(const ColDom* set, int32_t id, const char* text);
 // A new copy of that text (null when none).
 hstring ColDomGetStringValue(const ColDom* set, int32_t id);
 // Stores a copy of text as the set's own value. Unless forced, a text equal to the

@@ -47,6 +47,9 @@ int KV1WriteRels(HWND window, intptr_t file, UdsStream* s);
 bool KV1ReadEntities(HWND window, Kv1In* in, UdsStream* s);
 // The number of relationships dropped because an end is missing is added to *dropped.
 bool KV1ReadRels(HWND window, Kv1In* in, UdsStream* s, int32_t* dropped);
+// True when an attribute read by the last KV1ReadEntities needs ModelCheckAttOwnership's
+// mending (the check can be left out when none does).
+bool KV1ReadFoundOwnershipToMend(void);
 
 // Id counters (section 31).
 int ModelIdCountersWrite(intptr_t file, HWND window);

@@ -37,17 +37,18 @@ long fd_tell(intptr_t file) { return kvo_model_file_direct_io()->tell(file); }
 long fd_size(intptr_t file) { return kvo_model_file_direct_io()->size(file); }
 
 // The save being written: its bytes are gathered in the model-file sink, in memory, and
-// written out a large block at a time, so that fields of a few bytes each cost no system
-// call. The failure flag of the save (the file record's, or this one's for a save without
-// a record) stops the gathering; a failed block write sets it, and so does any writer of
-// the save that fails.
+// written out a block at a time, so that fields of a few bytes each cost no system call.
+// The block is small enough to stay in the cache while the records are read, so that
+// gathering a byte never waits for memory. The failure flag of the save (the file
+// record's, or this one's for a save without a record) stops the gathering; a failed block
+// write sets it, and so does any writer of the save that fails.
 struct SaveBuffer {
   intptr_t fd = -1;
   DiagramFileRecord* record = nullptr;    // the current window's record when the save began
   std::unique_ptr<unsigned char[]> data;  // kept from one save to the next
   int16_t failed = 0;                     // the failure flag of a save without a record
 } g_out;
-constexpr size_t kFlushSize = 1 << 18;
+constexpr size_t kFlushSize = 1 << 16;
 
 // The load being read, through a window of the file that is refilled as the reader moves
 // on: the bytes parsed are the bytes just read, still in the cache, however large the
@@ -87,7 +88,9 @@ struct LoadBuffer {
     return true;
   }
 } g_in;
-constexpr size_t kLoadWindow = 1 << 18;
+// Small enough that a window is still in the cache when the reader reaches its end, with
+// the records made from it written in between.
+constexpr size_t kLoadWindow = 1 << 16;
 
 // Copies n bytes; the fields of a model file are mostly one to four bytes long, for which a
 // plain loop beats the library call.
@@ -279,6 +282,11 @@ int FileSaveBegin(const char* path, intptr_t handle) {
   kvo_model_file_sink = KvoModelFileSink{handle, first, first ? first + kFlushSize : first,
                                          g_out.record ? &g_out.record->save_flag : &g_out.failed};
   return 1;
+}
+
+int FileSaveSync(intptr_t handle) {
+  if (handle == g_out.fd && g_out.fd >= 0 && (*kvo_model_file_sink.stop || !flush_save())) return 0;
+  return ::fsync(static_cast<int>(handle)) == 0 ? 1 : 0;
 }
 
 int FileSaveEnd(intptr_t handle) {

@@ -16,6 +16,9 @@
 
 // Starts the bookkeeping of a save to handle (the path is kept for the message); 1.
 int FileSaveBegin(const char* path, intptr_t handle);
+// Writes out the bytes gathered so far and waits until the file is on the disk; 1 when
+// that succeeded and no write of this save failed.
+int FileSaveSync(intptr_t handle);
 // Ends it and closes the handle; 1 when no write of this save failed.
 int FileSaveEnd(intptr_t handle);
 // Installs the write and read paths under the table and counted-string streams.

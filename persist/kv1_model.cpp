@@ -275,7 +275,9 @@ int KV1SaveFile(HWND window) {
     fchmod(fd, 0644);
   FileSaveBegin(target.c_str(), fd);
   int ok = KV1WriteModel(window, fd);
-  if (ok && fsync(fd) != 0) ok = 0;
+  // The last gathered bytes go out before the wait, so that the whole file is on the disk
+  // before it replaces the old one.
+  if (ok && !FileSaveSync(fd)) ok = 0;
   if (!FileSaveEnd(fd)) ok = 0;
   if (ok && rename(temp.c_str(), target.c_str()) != 0) {
     show_text(window, kOpenForWriteFailed, name);
@@ -335,12 +337,16 @@ int KV1ReadModel(HWND window, const char* path, int* changed) {
     // The records read make their display parameters with the defaults of the font table
     // just read, which stays while they are read.
     TextParamsHoldDefaults(window);
+    // Into an empty window, the post-load merge and condense take the texts as the records
+    // are read, instead of walking the model again.
+    if (!first_before && !rel_before) FontTableLoadBegin(window);
     intptr_t unique = GetWindowProp(window, 92);
     SetWindowProp(window, 92, 0);
     ok = KV1ReadEntities(window, &in, &s);
     SetWindowProp(window, 92, unique);
     AttNameDictFreeIndex();
     if (ok) ok = KV1ReadRels(window, &in, &s, &dropped);
+    FontTableLoadTextsDone();
     TextParamsReleaseDefaults();
   }
   if (ok) ok = ModelIdCountersRead(&in, window);
@@ -360,6 +366,7 @@ int KV1ReadModel(HWND window, const char* path, int* changed) {
   // Every reader that fails has shown its message (a short read, a refusal, damaged data).
   close(fd);
   if (!ok) {
+    FontTableLoadForget();
     // The loaded records go first: their property sets may refer to the pending table.
     drop_loaded(window, first_before, rel_before);
     KV1PendingDrop();
@@ -368,7 +375,11 @@ int KV1ReadModel(HWND window, const char* path, int* changed) {
   }
   KV1PendingApply(window);
   ModelIndexesRebuild(window);
-  ModelCheckAttOwnership(window);
+  // The records held before the load are checked with those read.
+  if (first_before || KV1ReadFoundOwnershipToMend())
+    ModelCheckAttOwnership(window);
+  else
+    ModelAttOwnershipHolds(window);
   // Copies migrated through a relationship that was left out have no source any more.
   if (dropped) delete_copies(window, root->next, first_before, false);
   ModelSyncEntityIdCounter(window);

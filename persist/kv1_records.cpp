@@ -36,7 +36,9 @@
 #include "model/table_physical.h"
 #include "model/text_params.h"
 #include "persist/kv1_format.h"
+#include "persist/kv1_lookahead.h"
 #include "persist/kv1_neighbours.h"
+#include "render/font_table.h"
 #include "state/current_window.h"
 #include "state/window_props.h"
 #include "templates/triggers.h"
@@ -203,7 +205,8 @@ bool write_attribute_gathered(intptr_t file, const EntityRecord* e, const Attrib
 int write_attribute(intptr_t file, UdsStream* s, const EntityRecord* e, const AttributeRecord* att,
                     bool prev, const WriteState& ws) {
   if (!prev) {
-    hstring groups = KeyGroupMarkerText(att, att->owner, false, false, false);
+    // The record's table is the one being written: its owner field is not read.
+    hstring groups = KeyGroupMarkerText(att, e, false, false, false);
     bool written = write_attribute_gathered(file, e, att, groups, ws);
     mem_free(groups);
     if (written) return 1;
@@ -241,7 +244,9 @@ int write_attribute(intptr_t file, UdsStream* s, const EntityRecord* e, const At
   return ok;
 }
 
-int write_entity(intptr_t file, UdsStream* s, EntityRecord* e, bool prev, WriteState& ws) {
+int write_entity(intptr_t file, UdsStream* s, EntityRecord* e, bool prev, WriteState& ws,
+                 Kv1WriteAhead& next) {
+  next.begin(e);
   const char* name = text_of(e->name_text);
   size_t name_len = name ? std::strlen(name) : 0;
   if (name_len > 65534) name_len = 65534;
@@ -256,21 +261,26 @@ int write_entity(intptr_t file, UdsStream* s, EntityRecord* e, bool prev, WriteS
   ok = ok && put_str(file, e->comment) && put_str(file, e->first_text) &&
        put_str(file, e->query_text) && put_str(file, e->data_text) && put_str(file, e->table_name);
   ok = ok && put_i32(file, 0);  // note links: none
-  if (e->property_sets) {
-    uds_compact(e->property_sets);  // the attributes refer to the slots as written
-    ColDomsStoreParentIndexes(e->property_sets, ws.diagram);
-  }
-  ok = ok && ColDomsWrite(e->property_sets, s);
+  next.step();
+  // Compacted as written: the attributes refer to the slots as written.
+  ok = ok && ColDomsWriteWithParents(e->property_sets, ws.diagram, s);
+  next.step();
   index_table_sets(e, &ws);
-  for (const AttributeRecord* a = EntFirstAtt(e); a && ok; a = a->next)
+  for (const AttributeRecord* a = EntFirstAtt(e); a && ok; a = a->next) {
     if (a->name_item) ok = write_attribute(file, s, e, a, prev, ws);
+    next.step();
+  }
   ok = ok && put_i32(file, 0);
-  ok = ok && TableIndexesWrite(e, s) && epp_uds_write(static_cast<UdsTable*>(e->epps), s);
+  ok = ok && TableIndexesWrite(e, s);
+  next.step();
+  ok = ok && epp_uds_write(static_cast<UdsTable*>(e->epps), s);
   ok = ok && put_i32(file, e->catalogue_id) && put_i32(file, e->repository_id);
   ok = ok && TriggersWrite(static_cast<UdsTable*>(e->triggers), s) &&
        SPTmplAttsWrite(e->sp_templates, s) && TppTmplAttsWrite(e->script_templates, s);
+  next.step();
   ok = ok && uds_write(static_cast<UdsTable*>(e->check_constraints), s, nullptr);
   ok = ok && put_str(file, e->db_name) && put_str(file, e->owner) && TableWriteClientExt(e, s);
+  next.step();
   if (prev)
     ok = ok && put_str(file, nullptr);
   else
@@ -460,7 +470,51 @@ struct LoadState {
   std::unordered_map<int32_t, EntityRecord*> by_id;
   AttributeRecord* last_att = nullptr;  // the last attribute of the entity being read
   std::vector<SynonymSlots> synonym_slots;
+  bool ownership_to_mend = false;  // an attribute read needs ModelCheckAttOwnership
 };
+
+// The fields of an attribute record of the forms from 237 on whose texts are empty and
+// which has no note links and no client properties, as most have: taken from the load
+// window after one check of room instead of one per field. False, with nothing taken, for
+// any other record, which the reader takes field by field.
+struct AttFields {
+  int32_t key_kind = 0, logical = -1, physical = -1, column_id = 0, set_index = -1, font = 0;
+  int32_t second = 0, persistent = 0, view_type = 0, source_id = 0, source_index = -1;
+  int32_t view_rel = -1;
+  uint32_t flags = 0;
+};
+
+bool take_plain_attribute(Kv1In* in, AttFields* f) {
+  KvoModelFileWindow& w = kvo_model_file_in;
+  // Key kind, path, key groups, note links, positions, column id, last column name, set
+  // index, client properties, display words, persistent id, flags, view column type.
+  constexpr size_t kFixed = 38, kViewSource = 12;
+  if (in->failed || in->file != w.file || w.filled - w.pos < kFixed) return false;
+  const unsigned char* p = w.bytes + w.pos;
+  auto u16 = [p](size_t at) { return kvo_get_le16(p + at); };
+  auto i16 = [&u16](size_t at) { return static_cast<int32_t>(static_cast<int16_t>(u16(at))); };
+  auto i32 = [p](size_t at) { return static_cast<int32_t>(kvo_get_le32(p + at)); };
+  if (u16(2) || u16(4) || i32(6) || u16(18) || u16(22)) return false;
+  f->view_type = i16(36);
+  size_t size = kFixed + (f->view_type == 1 ? kViewSource : 0);
+  if (w.filled - w.pos < size) return false;
+  f->key_kind = i16(0);
+  f->logical = i16(10);
+  f->physical = i16(12);
+  f->column_id = i32(14);
+  f->set_index = i16(20);
+  f->font = i16(24);
+  f->second = i16(26);
+  f->persistent = i32(28);
+  f->flags = kvo_get_le32(p + 32);
+  if (f->view_type == 1) {
+    f->source_id = i32(38);
+    f->source_index = i32(42);
+    f->view_rel = i32(46);
+  }
+  w.pos += size;
+  return true;
+}
 
 bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, bool* done) {
   int32_t ver = in->version, name_id, domain_index = -1;
@@ -470,60 +524,64 @@ bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, boo
     *done = true;
     return true;
   }
-  hstring drop = nullptr;
-  int32_t key_kind, word;
-  auto skip_str = [&]() {
-    bool ok = kv1_counted(in, &drop);
-    mem_free(drop);
-    drop = nullptr;
-    return ok;
-  };
-  if (ver < 187 && (!skip_str() || !skip_str() || !kv1_i16(in, &word))) return false;
-  if (!kv1_i16(in, &key_kind)) return false;
+  // The item was made long before, when the dictionary was read: it is asked for now, so
+  // that it arrives while the rest of the record is read.
+  AttNameDictItem* item = AttNameDictFind(st->dict, name_id);
+  if (item) __builtin_prefetch(item);
+  int32_t word;
+  AttFields f;
   hstring path = nullptr, groups = nullptr;
-  if (!kv1_counted(in, &path)) return false;
   bool ok = true;
   // Names, definition and note of files before 237, applied once the record is read.
   hstring old_texts[4] = {nullptr, nullptr, nullptr, nullptr};
-  if (ver < 237) ok = kv1_counted(in, &old_texts[0]) && kv1_counted(in, &old_texts[1]);
-  ok = ok && kv1_counted(in, &groups);
-  if (ok && ver < 237) ok = kv1_counted(in, &old_texts[2]);
-  if (ok && ver >= 82 && ver <= 236) ok = kv1_counted(in, &old_texts[3]);
   struct TextsFree {
     hstring* texts;
     ~TextsFree() {
       for (int i = 0; i < 4; ++i) mem_free(texts[i]);
     }
   } texts_free{old_texts};
-  ok = ok && skip_note_links(in);
-  int32_t logical = -1, physical = -1, column_id = 0, set_index = -1, font = 0, second = 0;
-  int32_t persistent = 0, view_type = 0, source_id = 0, source_index = -1, view_rel = -1;
-  uint32_t flags = 0;
   hstring last_name = nullptr;
-  if (ok && ver >= 164) ok = kv1_i16(in, &logical) && kv1_i16(in, &physical);
-  if (ok && ver == 163) ok = kv1_i16(in, &logical), physical = logical;
-  if (ok && ver >= 168 && ver <= 186) {
-    if (ver == 175 || ver >= 177)
-      ok = kv1_i16(in, &word);  // rule index
-    else
-      ok = kv1_drop_tables(s, 1) && stream_ok(in, s);             // candidate rules
-    ok = ok && kv1_i16(in, &domain_index) && kv1_i16(in, &word);  // default reference second
-  }
-  if (ok && (ver == 175 || ver >= 177)) {
-    uint16_t client = 0;
-    ok = kv1_id(in, &column_id) && kv1_counted(in, &last_name) && kv1_i16(in, &set_index) &&
-         kv1_u16(in, &client);
-    // Client column properties are not kept yet; a stored block cannot be stepped over.
-    if (ok && client) ok = kv1_damaged(in);
-  }
-  if (ok && ver >= 181) ok = kv1_i16(in, &font) && kv1_i16(in, &second);
-  if (ok && ver >= 220) ok = kv1_i32(in, &persistent);
-  if (ok && ver >= 234) ok = kv1_u32(in, &flags);
-  if (ok && ver >= 230 && ver <= 235) ok = skip_old_udp_table(in, s) && skip_old_udp_table(in, s);
-  if (ok && ver >= 231) {
-    ok = kv1_i16(in, &view_type);
-    if (ok && view_type == 1)
-      ok = kv1_i32(in, &source_id) && kv1_i32(in, &source_index) && kv1_i32(in, &view_rel);
+  if (ver < 237 || !take_plain_attribute(in, &f)) {
+    hstring drop = nullptr;
+    auto skip_str = [&]() {
+      bool read = kv1_counted(in, &drop);
+      mem_free(drop);
+      drop = nullptr;
+      return read;
+    };
+    if (ver < 187 && (!skip_str() || !skip_str() || !kv1_i16(in, &word))) return false;
+    if (!kv1_i16(in, &f.key_kind)) return false;
+    if (!kv1_counted(in, &path)) return false;
+    if (ver < 237) ok = kv1_counted(in, &old_texts[0]) && kv1_counted(in, &old_texts[1]);
+    ok = ok && kv1_counted(in, &groups);
+    if (ok && ver < 237) ok = kv1_counted(in, &old_texts[2]);
+    if (ok && ver >= 82 && ver <= 236) ok = kv1_counted(in, &old_texts[3]);
+    ok = ok && skip_note_links(in);
+    if (ok && ver >= 164) ok = kv1_i16(in, &f.logical) && kv1_i16(in, &f.physical);
+    if (ok && ver == 163) ok = kv1_i16(in, &f.logical), f.physical = f.logical;
+    if (ok && ver >= 168 && ver <= 186) {
+      if (ver == 175 || ver >= 177)
+        ok = kv1_i16(in, &word);  // rule index
+      else
+        ok = kv1_drop_tables(s, 1) && stream_ok(in, s);             // candidate rules
+      ok = ok && kv1_i16(in, &domain_index) && kv1_i16(in, &word);  // default reference second
+    }
+    if (ok && (ver == 175 || ver >= 177)) {
+      uint16_t client = 0;
+      ok = kv1_id(in, &f.column_id) && kv1_counted(in, &last_name) && kv1_i16(in, &f.set_index) &&
+           kv1_u16(in, &client);
+      // Client column properties are not kept yet; a stored block cannot be stepped over.
+      if (ok && client) ok = kv1_damaged(in);
+    }
+    if (ok && ver >= 181) ok = kv1_i16(in, &f.font) && kv1_i16(in, &f.second);
+    if (ok && ver >= 220) ok = kv1_i32(in, &f.persistent);
+    if (ok && ver >= 234) ok = kv1_u32(in, &f.flags);
+    if (ok && ver >= 230 && ver <= 235) ok = skip_old_udp_table(in, s) && skip_old_udp_table(in, s);
+    if (ok && ver >= 231) {
+      ok = kv1_i16(in, &f.view_type);
+      if (ok && f.view_type == 1)
+        ok = kv1_i32(in, &f.source_id) && kv1_i32(in, &f.source_index) && kv1_i32(in, &f.view_rel);
+    }
   }
   if (!ok) {
     mem_free(path);
@@ -532,11 +590,11 @@ bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, boo
     return false;
   }
   AttributeRecord* last = st->last_att;
-  AttNameDictItem* item = AttNameDictFind(st->dict, name_id);
   // From 187 the file holds the attribute's sets: the default override a new attribute
   // gets is not one of them.
   bool kept_defaults = AttCreateWithoutDefaultNull(ver >= 187);
-  AttributeRecord* att = AttCreate(e, static_cast<int16_t>(key_kind), item, last, nullptr, nullptr);
+  AttributeRecord* att =
+      AttCreate(e, static_cast<int16_t>(f.key_kind), item, last, nullptr, nullptr);
   AttCreateWithoutDefaultNull(kept_defaults);
   if (!att) {
     mem_free(path);
@@ -554,41 +612,40 @@ bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, boo
     KeyGroupsAddAttFromText(e, att, groups);
     mem_free(groups);
   }
-  att->logical_pos = static_cast<int16_t>(logical);
-  att->physical_pos = static_cast<int16_t>(physical);
-  att->column_id = column_id;
+  att->logical_pos = static_cast<int16_t>(f.logical);
+  att->physical_pos = static_cast<int16_t>(f.physical);
+  att->column_id = f.column_id;
   att->last_db_col_name = last_name;
-  att->persistent_id = persistent;
-  att->flags = static_cast<uint16_t>(flags);
-  att->view_col_type = view_type;
+  att->persistent_id = f.persistent;
+  att->flags = static_cast<uint16_t>(f.flags);
+  att->view_col_type = f.view_type;
   if (ver >= 181 && att->display) {
     auto store = [](int32_t w, int16_t* index, uint8_t* mark) {
       *index = static_cast<int16_t>(w);
       *mark = w < 0 ? static_cast<uint8_t>(-w) : 0;
     };
-    store(font, &att->display->font_index, &att->display->font_mark);
-    store(second, &att->display->text_color_index, &att->display->color_mark);
+    store(f.font, &att->display->font_index, &att->display->font_mark);
+    store(f.second, &att->display->text_color_index, &att->display->color_mark);
   }
-  if (ver >= 187 && set_index >= 0) {
+  FontTableLoadText(att->display, false);
+  if (AttOwnershipNeedsMending(e, att)) st->ownership_to_mend = true;
+  if (ver >= 187 && f.set_index >= 0) {
     // A slot of the table's own table, else of the diagram's; a hole gives none.
     int32_t local_slots = e->property_sets ? uds_get_nslots(e->property_sets) : 0;
     ColDoms* diagram = KV1PendingColDoms();
     UdsRow row = nullptr;
-    if (set_index < local_slots)
-      row = uds_row_by_index(e->property_sets, set_index);
-    else if (diagram && set_index - local_slots < uds_get_nslots(diagram))
-      row = uds_row_by_index(diagram, set_index - local_slots);
+    if (f.set_index < local_slots)
+      row = uds_row_by_index(e->property_sets, f.set_index);
+    else if (diagram && f.set_index - local_slots < uds_get_nslots(diagram))
+      row = uds_row_by_index(diagram, f.set_index - local_slots);
     if (row) {
       ColDom* set = ColDomOfRow(row);
       att->property_set = set;
-      if (set_index < local_slots) set->owner = att;
+      if (f.set_index < local_slots) set->owner = att;
     }
   }
-  if (ver < 187) apply_old_set(e, att, old_attribute_set(ver, set_index, domain_index));
+  if (ver < 187) apply_old_set(e, att, old_attribute_set(ver, f.set_index, domain_index));
   apply_old_texts(e, att, old_texts);
-  (void)source_id;
-  (void)source_index;
-  (void)view_rel;
   return true;
 }
 
@@ -670,6 +727,8 @@ bool read_entity(Kv1In* in, UdsStream* s, LoadState* st) {
     e->name_text->font_mark = e->name_text->color_mark = 1;
     e->name_text->object_color_index = 1;
   }
+  FontTableLoadText(e->name_text, true);
+  FontTableLoadText(e->def_text, true);
   if (ver >= 187) {
     e->property_sets = ColDomsRead(s, st->window, false, ver < COLDOM_VERSION_CURRENT_FORM);
     if (!stream_ok(in, s)) return false;
@@ -873,6 +932,8 @@ bool read_rel(Kv1In* in, UdsStream* s, LoadState* st, int32_t* dropped) {
   r->next = root->next;
   root->next = r;
   holder.rel = nullptr;
+  FontTableLoadText(r->phrase, false);
+  FontTableLoadText(r->inverse_phrase, false);
   EntAddRelRef(0, r->parent, r);
   EntAddRelRef(1, r->child, r);
   if (parent_synonym >= 0 || child_synonym >= 0)
@@ -892,6 +953,9 @@ void link_synonyms(LoadState* st) {
 }
 
 LoadState* g_load = nullptr;
+bool g_ownership_to_mend = false;
+void reset_ownership() { g_ownership_to_mend = false; }
+const KvoResetRegistrar kResetOwnership(&reset_ownership);
 
 }  // namespace
 
@@ -910,8 +974,9 @@ int KV1WriteEntities(HWND window, intptr_t file, UdsStream* s) {
     for (int32_t i = 0; i < n; ++i)
       if (UdsRow row = uds_row_by_index(ws.diagram, i)) ws.diagram_slots[ColDomOfRow(row)] = i;
   }
+  Kv1WriteAhead next;
   for (EntityRecord* e = root ? root->next : nullptr; e && ok; e = e->next)
-    ok = write_entity(file, s, e, prev, ws);
+    ok = write_entity(file, s, e, prev, ws, next);
   return ok;
 }
 
@@ -928,16 +993,20 @@ int KV1WriteRels(HWND window, intptr_t file, UdsStream* s) {
 
 bool KV1ReadEntities(HWND window, Kv1In* in, UdsStream* s) {
   static LoadState state;
-  state = LoadState{window, AttNameDictHead(window), {}, nullptr, {}};
+  state = LoadState{window, AttNameDictHead(window), {}, nullptr, {}, false};
+  g_ownership_to_mend = false;
   g_load = &state;
   int32_t count;
   // The smallest entity takes 18 bytes of record.
   if (!kv1_count(in, &count, 18)) return false;
   state.by_id.reserve(static_cast<size_t>(count));
-  for (int32_t i = 0; i < count; ++i)
-    if (!read_entity(in, s, &state)) return false;
-  return true;
+  bool ok = true;
+  for (int32_t i = 0; i < count && ok; ++i) ok = read_entity(in, s, &state);
+  g_ownership_to_mend = state.ownership_to_mend;
+  return ok;
 }
+
+bool KV1ReadFoundOwnershipToMend(void) { return g_ownership_to_mend; }
 
 bool KV1ReadRels(HWND window, Kv1In* in, UdsStream* s, int32_t* dropped) {
   if (!g_load || g_load->window != window) return kv1_damaged(in);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
+#include <vector>
 
 #include "companions/resources/resources.h"
 #include "foundation/memory.h"
@@ -23,7 +24,6 @@
 namespace {
 
 enum : int { kFixedFaceString = 8529, kFaceString = 8530, kInitialCapacity = 4 };
-enum : uint8_t { kFree = 0, kUsed = 1, kRelease = 2 };
 
 DiagramFontTable g_copy{};
 ShadowSettings g_shadow_copy{};
@@ -67,12 +67,36 @@ bool still_condensed(const DiagramFontTable* t) {
 
 void forget_condensed(const DiagramFontTable* t) { g_condensed.erase(t); }
 
+enum : uint8_t { kFree = 0, kUsed = 1, kRelease = 2 };
+
+// What a load's records showed of their texts, taken as each was read (see
+// FontTableLoadBegin): the table as the load found it, the font each font index goes to
+// in the merge, and the entries the texts name.
+struct LoadMarks {
+  HWND window = nullptr;
+  const DiagramFontTable* table = nullptr;
+  const FontEntry* fonts = nullptr;
+  const ColorEntry* colors = nullptr;
+  int16_t font_capacity = 0;
+  int16_t color_capacity = 0;
+  std::vector<uint8_t> font_states, color_states;  // the entries' used fields
+  std::vector<int16_t> merged;
+  std::vector<uint8_t> fonts_named, colors_named;
+  bool taking = false;  // records are being read
+  bool done = false;    // the records are read; texts_at_done holds the change counter
+  uint64_t texts_at_done = 0;
+};
+LoadMarks g_load;
+bool g_use_load_marks = true;
+
 void reset_font_tables() {
   g_copy = DiagramFontTable{};
   g_shadow_copy = ShadowSettings{};
   std::fill(std::begin(g_custom), std::end(g_custom), 0);
   g_fixed_default_font = false;
   g_condensed.clear();
+  g_load = LoadMarks{};
+  g_use_load_marks = true;
 }
 const KvoResetRegistrar kReset(&reset_font_tables);
 
@@ -474,10 +498,11 @@ void FontTableCondenseIfChanged(void) {
   FontTableSelect(window);
 }
 
-void FontTableCondense(void) {
-  HWND window = kvo_current_window();
-  DiagramFontTable* t = FontTableOf(window);
-  if (!t || !t->fonts || !t->colors) return;
+namespace {
+
+// A condense of t, the texts marking their entries through mark_texts.
+template <typename MarkTexts>
+void condense(HWND window, DiagramFontTable* t, MarkTexts mark_texts) {
   set_working(t);
   for (int i = 1; i < t->font_capacity; ++i)
     if (t->fonts[i].used == kUsed) t->fonts[i].used = kRelease;
@@ -485,7 +510,7 @@ void FontTableCondense(void) {
     if (t->colors[i].used == kUsed) t->colors[i].used = kRelease;
   t->fonts[0].used = kUsed;
   t->colors[0].used = kUsed;
-  for_each_text(window, [t](TextParams* p, bool object) { mark_text(t, p, object); });
+  mark_texts();
   for (int16_t g : t->group_fonts)
     if (g >= 0 && g < t->font_capacity) t->fonts[g].used = kUsed;
   for (int16_t s : t->color_slots)
@@ -513,34 +538,170 @@ void FontTableCondense(void) {
   FontTableSelect(window);
 }
 
+}  // namespace
+
+void FontTableCondense(void) {
+  HWND window = kvo_current_window();
+  DiagramFontTable* t = FontTableOf(window);
+  if (!t || !t->fonts || !t->colors) return;
+  condense(window, t, [&] {
+    for_each_text(window, [t](TextParams* p, bool object) { mark_text(t, p, object); });
+  });
+}
+
 void kvoCondenseFontTable(void) { FontTableCondense(); }
 
-void FontTablePostLoad(HWND window) {
-  DiagramFontTable* t = FontTableOf(window);
-  if (!t || !t->fonts) return;
-  set_working(t);
-  for (int i = 1; i < t->font_capacity; ++i) {
-    FontEntry& e = t->fonts[i];
-    if (e.used != kUsed) continue;
+namespace {
+
+// The merge of a load: an entry in use equal to an earlier one in use is marked for
+// release and names that one (states and merged_into are the entries' fields).
+template <typename Equal>
+void merge_equal(uint8_t* states, int16_t* merged_into, int count, Equal equal) {
+  for (int i = 1; i < count; ++i) {
+    if (states[i] != kUsed) continue;
     for (int j = 0; j < i; ++j) {
-      if (t->fonts[j].used != kUsed || !LogfontEqual(&t->fonts[j].logfont, &e.logfont)) continue;
-      delete_font(e);
-      e.used = kRelease;
-      e.merged_into = static_cast<int16_t>(j);
+      if (states[j] != kUsed || !equal(j, i)) continue;
+      states[i] = kRelease;
+      merged_into[i] = static_cast<int16_t>(j);
       break;
     }
   }
-  auto merged = [t](int index) {
-    FontEntry* e = FontTableEntry(t, index);
-    return e && e->used == kRelease ? e->merged_into : index;
-  };
-  for_each_text(window, [&](TextParams* p, bool) {
-    if (p && !p->font_mark) p->font_index = static_cast<int16_t>(merged(p->font_index));
+}
+
+void merge_table_fonts(DiagramFontTable* t) {
+  std::vector<uint8_t> states(static_cast<size_t>(t->font_capacity));
+  std::vector<int16_t> into(static_cast<size_t>(t->font_capacity));
+  for (int i = 0; i < t->font_capacity; ++i) {
+    states[i] = t->fonts[i].used;
+    into[i] = t->fonts[i].merged_into;
+  }
+  merge_equal(states.data(), into.data(), t->font_capacity, [t](int j, int i) {
+    return LogfontEqual(&t->fonts[j].logfont, &t->fonts[i].logfont) != 0;
   });
-  for (int16_t& g : t->group_fonts) g = static_cast<int16_t>(merged(g));
+  for (int i = 0; i < t->font_capacity; ++i) {
+    FontEntry& e = t->fonts[i];
+    if (states[i] == e.used) continue;
+    delete_font(e);
+    e.used = kRelease;
+    e.merged_into = into[i];
+  }
+}
+
+// The font a text of font index goes to once the table's equal fonts are merged.
+int16_t merged_font(const DiagramFontTable* t, int index) {
+  const FontEntry* e = FontTableEntry(t, index);
+  return static_cast<int16_t>(e && e->used == kRelease ? e->merged_into : index);
+}
+
+// True when the marks of the load into window stand for every text of its model: the
+// records are read, no text was made, freed or changed since, and the table is the one
+// the load began with, its entries in the states they had.
+bool load_marks_hold(HWND window, const DiagramFontTable* t) {
+  const LoadMarks& m = g_load;
+  if (!g_use_load_marks || !m.done || m.window != window || m.table != t || m.fonts != t->fonts ||
+      m.colors != t->colors || m.font_capacity != t->font_capacity ||
+      m.color_capacity != t->color_capacity || m.texts_at_done != TextParamsChanges())
+    return false;
+  for (int i = 0; i < t->font_capacity; ++i)
+    if (m.font_states[i] != t->fonts[i].used) return false;
+  for (int i = 0; i < t->color_capacity; ++i)
+    if (m.color_states[i] != t->colors[i].used) return false;
+  return true;
+}
+
+}  // namespace
+
+void FontTableLoadBegin(HWND window) {
+  g_load = LoadMarks{};
+  DiagramFontTable* t = FontTableOf(window);
+  if (!t || !t->fonts) return;
+  LoadMarks& m = g_load;
+  m.window = window;
+  m.table = t;
+  m.fonts = t->fonts;
+  m.colors = t->colors;
+  m.font_capacity = t->font_capacity;
+  m.color_capacity = t->colors ? t->color_capacity : 0;
+  auto fonts = static_cast<size_t>(m.font_capacity);
+  auto colors = static_cast<size_t>(m.color_capacity);
+  m.font_states.resize(fonts);
+  m.merged.resize(fonts);
+  for (size_t i = 0; i < fonts; ++i) {
+    m.font_states[i] = t->fonts[i].used;
+    m.merged[i] = t->fonts[i].merged_into;
+  }
+  m.color_states.resize(colors);
+  for (size_t i = 0; i < colors; ++i) m.color_states[i] = t->colors[i].used;
+  // The merge the end of the load makes, on copies of the states.
+  std::vector<uint8_t> states = m.font_states;
+  merge_equal(states.data(), m.merged.data(), m.font_capacity, [t](int j, int i) {
+    return LogfontEqual(&t->fonts[j].logfont, &t->fonts[i].logfont) != 0;
+  });
+  for (size_t i = 0; i < fonts; ++i)
+    if (states[i] != kRelease) m.merged[i] = static_cast<int16_t>(i);
+  m.fonts_named.assign(fonts, 0);
+  m.colors_named.assign(colors, 0);
+  m.taking = true;
+}
+
+void FontTableLoadText(TextParams* p, bool object_colour) {
+  LoadMarks& m = g_load;
+  if (!m.taking || !p) return;
+  // As FontTablePostLoad's walk: the merged font, then the marks of a condense, which
+  // repair an index outside the table to 0.
+  if (!p->font_mark && p->font_index >= 0 && p->font_index < m.font_capacity)
+    p->font_index = m.merged[p->font_index];
+  if (!m.colors) return;
+  if (!p->font_mark) {
+    if (p->font_index < 0 || p->font_index >= m.font_capacity) p->font_index = 0;
+    m.fonts_named[p->font_index] = 1;
+  }
+  if (!p->color_mark) {
+    if (p->text_color_index < 0 || p->text_color_index >= m.color_capacity) p->text_color_index = 0;
+    m.colors_named[p->text_color_index] = 1;
+  }
+  if (object_colour) {
+    if (p->object_color_index >= static_cast<uint16_t>(m.color_capacity)) p->object_color_index = 0;
+    m.colors_named[p->object_color_index] = 1;
+  }
+}
+
+void FontTableLoadTextsDone(void) {
+  if (!g_load.taking) return;
+  g_load.taking = false;
+  g_load.done = true;
+  g_load.texts_at_done = TextParamsChanges();
+}
+
+void FontTableLoadForget(void) { g_load = LoadMarks{}; }
+
+void FontTableUseLoadMarks(bool use) { g_use_load_marks = use; }
+
+void FontTablePostLoad(HWND window) {
+  DiagramFontTable* t = FontTableOf(window);
+  bool marked = t && t->fonts && load_marks_hold(window, t);
+  LoadMarks marks = std::move(g_load);
+  g_load = LoadMarks{};
+  if (!t || !t->fonts) return;
+  set_working(t);
+  merge_table_fonts(t);
+  if (!marked)
+    for_each_text(window, [&](TextParams* p, bool) {
+      if (p && !p->font_mark) p->font_index = merged_font(t, p->font_index);
+    });
+  for (int16_t& g : t->group_fonts) g = merged_font(t, g);
   HWND previous = kvo_current_window();
   kvoSetCurrentWindow(window);
-  FontTableCondense();
+  if (!marked) {
+    FontTableCondense();
+  } else if (t->colors) {
+    condense(window, t, [&] {
+      for (int i = 0; i < t->font_capacity; ++i)
+        if (marks.fonts_named[i]) t->fonts[i].used = kUsed;
+      for (int i = 0; i < t->color_capacity; ++i)
+        if (marks.colors_named[i]) t->colors[i].used = kUsed;
+    });
+  }
   kvoSetCurrentWindow(previous);
 }
 

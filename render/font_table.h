@@ -13,6 +13,8 @@
 #include "kelvo/win_gdi.h"
 #include "render/shadow_settings.h"
 
+struct TextParams;
+
 enum : int { kPropFontTable = 21, kPropShadow = 28 };
 enum : int { kFontGroupCount = 8, kColorSlotCount = 12, kCustomColorCount = 16 };
 // Colour slots beyond the eight text groups.
@@ -100,7 +102,23 @@ void FontTableCondense(void);
 // The condense of a save: skipped (the module copy is still taken) while neither the
 // model's texts nor the table have changed since the table's last condense.
 void FontTableCondenseIfChanged(void);
+// The merge of equal fonts after a load, and a condense. The texts are those the load
+// handed to FontTableLoadText when nothing has changed since (no text made, freed or
+// changed, the table as it was); otherwise every text of the model is walked.
 void FontTablePostLoad(HWND window);
+// The side of FontTablePostLoad taken while a load reads its records, so that each text
+// is looked at once, while its record is at hand: FontTableLoadBegin, once the file's
+// table is read and before the records (into a window holding none), readies the merge;
+// FontTableLoadText takes each text of the records as it is read (entity name and
+// definition with object_colour set, attribute displays, relationship phrases) and gives
+// it its merged font, as the walk would; FontTableLoadTextsDone ends the records;
+// FontTableLoadForget drops it all (a failed load).
+void FontTableLoadBegin(HWND window);
+void FontTableLoadText(TextParams* params, bool object_colour);
+void FontTableLoadTextsDone(void);
+void FontTableLoadForget(void);
+// Test hook: false makes FontTablePostLoad walk the model whatever the load saw.
+void FontTableUseLoadMarks(bool use);
 void FontTableSelect(HWND window);
 void FontTableStore(HWND window);
 int FontTableBlackWhite(int value);

@@ -87,16 +87,13 @@ void AttSyncSameNameColDoms(AttributeRecord* att, EntityRecord* entity, void*,
   if (owned_att(att)) return;
   const char* name = AttNameRef(att);
   if (!name) return;
+  uint32_t hash = AttNameKept(att) ? att->name_memo_hash : AttNameHashOf(name);
   AttributeRecord* saved = holder ? *holder : nullptr;
   bool client = JtrContextFlag(kvo_current_window()) != 0;
   for (AttributeRecord* other = EntFirstAtt(entity); other; other = other->next) {
     if (other == att || other->key_kind == KEY_VIEW_COLUMN || owned_att(other)) continue;
-    // AttNameEquals, compared in place: names mostly differ within their first bytes.
-    const char* a = AttNameRef(other);
-    if (!a) continue;
-    const char* b = name;
-    while (*a && *a == *b) ++a, ++b;
-    if (*a != *b) continue;
+    // AttNameEquals; a kept name of another hash differs without its text being read.
+    if (!AttNameIs(other, name, hash)) continue;
     if (holder) *holder = other;
     if (properties) {
       copy_listed(att, other, entity, properties);

@@ -125,6 +125,50 @@ TEST_F(NameDictionary, SectionIsWrittenFieldByField) {
   EXPECT_EQ(previous.contents(), expected);
 }
 
+// The section holds the items in list order whatever their number (the list is walked
+// from both ends, which meet in the middle), and by the forward links alone where a
+// backward link disagrees with them.
+TEST_F(NameDictionary, SectionKeepsTheListOrder) {
+  struct Case {
+    const char* label;
+    int items;
+    int damaged;  // the item whose backward link is wrong, or -1
+  } cases[] = {
+      {"none", 0, -1},
+      {"one", 1, -1},
+      {"two", 2, -1},
+      {"three", 3, -1},
+      {"four", 4, -1},
+      {"seven", 7, -1},
+      {"a wrong link at the end", 6, 5},
+      {"a wrong link in the middle", 6, 4},
+      {"a wrong link where the walks meet", 7, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    AttNameDictItem* head = AttNameDictHead(window);
+    std::vector<AttNameDictItem*> items;
+    std::vector<std::array<uint32_t, 3>> expected;
+    for (int i = 0; i < c.items; ++i) {
+      items.push_back(AttNameDictItemNew(100 + i, "", 0));
+      items.back()->file_word = 1000 + i;
+      expected.push_back({static_cast<uint32_t>(items.back()->name_id),
+                          static_cast<uint32_t>(100 + i), static_cast<uint32_t>(1000 + i)});
+    }
+    AttNameDictItem* kept_prev = nullptr;
+    if (c.damaged >= 0) {
+      kept_prev = items[c.damaged]->prev;
+      items[c.damaged]->prev = items[c.damaged]->prev->prev;
+    }
+    TempFile out;
+    EXPECT_EQ(AttNameDictWrite(head, out.handle()), 1);
+    EXPECT_EQ(out.contents(), Section(expected));
+    if (kept_prev) items[c.damaged]->prev = kept_prev;
+    for (AttNameDictItem* item : items) AttNameDictRelease(item->owner_id, item);
+    ASSERT_EQ(DictCount(), 0);
+  }
+}
+
 TEST_F(NameDictionary, ReadAppendsItemsAndRaisesTheCounter) {
   TempFile in(Section({{4, 1, 7}, {9, 2, 0}}));
   ASSERT_EQ(AttNameDictRead(window, AttNameDictHead(window), in.handle(), 239), 1);
@@ -186,6 +230,58 @@ TEST_F(NameDictionary, IndexIsBuiltFromTwentyFiveOn) {
     AttNameDictDropMarked(window);
     EXPECT_EQ(DictCount(), 0);
     EXPECT_EQ(AttNameDictIndexSize(), 0);
+  }
+}
+
+TEST_F(NameDictionary, IndexFindsEveryItemHeldBeforeAndRead) {
+  auto Run = [](uint32_t first, uint32_t n) {
+    std::vector<uint32_t> ids;
+    for (uint32_t i = 0; i < n; ++i) ids.push_back(first + i);
+    return ids;
+  };
+  struct Case {
+    const char* title;
+    std::vector<uint32_t> read;  // ids in file order
+    bool change_between;         // an item made between the read and the index
+  } cases[] = {
+      {"rising ids", {30, 31, 40, 90}, false},
+      {"ids out of order", {70, 33, 52, 34}, false},
+      {"an id first read beyond what the items so far justify", Run(4500, 31), false},
+      {"the list changed before the index", {30, 60, 61}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    // Held before the read, among them a duplicate id whose first item wins.
+    std::vector<AttNameDictItem*> before;
+    for (int i = 0; i < 4; ++i) before.push_back(AttNameDictItemNew(1, "", 0));
+    before[3]->name_id = 2;
+    std::vector<std::array<uint32_t, 3>> items;
+    for (uint32_t id : c.read) items.push_back({id, 2, 0});
+    TempFile in(Section(items));
+    ASSERT_EQ(AttNameDictRead(window, AttNameDictHead(window), in.handle(), 239), 1);
+    AttNameDictItem* made = c.change_between ? AttNameDictItemNew(3, "", 0) : nullptr;
+    AttNameDictBuildIndex(AttNameDictHead(window));
+    uint32_t highest = *std::max_element(c.read.begin(), c.read.end());
+    EXPECT_EQ(AttNameDictIndexSize(), static_cast<int32_t>(highest + 1));
+    AttNameDictItem* head = AttNameDictHead(window);
+    EXPECT_EQ(AttNameDictFind(head, 2), before[1]);
+    EXPECT_EQ(AttNameDictFind(head, 1), before[0]);
+    EXPECT_EQ(AttNameDictFind(head, 3), before[2]);
+    for (uint32_t id : c.read) {
+      AttNameDictItem* found = AttNameDictFind(head, static_cast<int32_t>(id));
+      ASSERT_NE(found, nullptr) << id;
+      EXPECT_EQ(found->name_id, static_cast<int32_t>(id));
+      EXPECT_EQ(found->owner_id, 2);
+    }
+    EXPECT_EQ(AttNameDictFind(head, 29), nullptr);
+    if (made) {
+      EXPECT_EQ(AttNameDictFind(head, made->name_id), made);
+    }
+    AttNameDictFreeIndex();
+    AttNameDictSetMarks(window, 1);
+    AttNameDictDropMarked(window);
+    ASSERT_EQ(DictCount(), 0);
+    SetWindowProp(window, WP_NAME_ID_COUNTER, 0);
   }
 }
 

@@ -1,6 +1,9 @@
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
+#include "domains/coldom_read.h"
+#include "model/entity_access.h"
 #include "model/property_sets.h"
 #include "model_fixture.h"
 
@@ -22,6 +25,14 @@ class Attributes : public ModelTest {
     Rel(REL_IDENTIFYING, b, d);
     Rel(REL_IDENTIFYING, c, d);
     return d;
+  }
+  // P's key "id" and its copy in C.
+  std::tuple<EntityRecord*, AttributeRecord*, AttributeRecord*> KeyAndCopy() {
+    EntityRecord* parent = Entity("P");
+    EntityRecord* child = Entity("C");
+    AttributeRecord* owned = Att(parent, "id");
+    Rel(REL_IDENTIFYING, parent, child);
+    return {parent, owned, EntFirstAtt(child)};
   }
 };
 
@@ -317,6 +328,141 @@ TEST_F(Attributes, PropertiesLiveInTheLocalSet) {
   AttSetName(a, "");  // empty names are not stored
   EXPECT_EQ(Name(a), "");
   EXPECT_EQ(AttGetOwnColDom(a)->owner, a);
+}
+
+// A name read once is kept in the record; each change that can give an attribute another
+// name, made after its name was read, shows in the next read, and no kept name is left out
+// of step with a fresh read of its set.
+TEST_F(Attributes, KeptNamesFollowEveryChangeOfTheirSets) {
+  struct Scene {
+    EntityRecord* parent;
+    AttributeRecord* owned;
+    AttributeRecord* copy;
+    ColDom* domain;  // a shared set holding an attribute name of its own
+  };
+  struct Case {
+    const char* title;
+    void (*change)(Scene& s);
+    const char* owned_name;
+    const char* copy_name;
+  } cases[] = {
+      {"nothing changed", [](Scene&) {}, "id", "id"},
+      {"owned attribute renamed", [](Scene& s) { AttSetName(s.owned, "code"); }, "code", "id"},
+      {"copy given a role name", [](Scene& s) { AttSetName(s.copy, "boss_id"); }, "id", "boss_id"},
+      {"role name taken back",
+       [](Scene& s) {
+         AttSetName(s.copy, "boss_id");
+         AttNameRef(s.copy);
+         AttSetName(s.copy, nullptr);
+       },
+       "id", "id"},
+      {"own name removed: the domain's shows",
+       [](Scene& s) {
+         AttSetDomainColDom(s.owned, s.domain);
+         ColDomValueDetach(AttGetOwnColDom(s.owned), CDT_ATT_NAME);
+       },
+       "dom", "id"},
+      {"inherited name changed in its domain",
+       [](Scene& s) {
+         AttSetDomainColDom(s.owned, s.domain);
+         ColDomValueDetach(AttGetOwnColDom(s.owned), CDT_ATT_NAME);
+         AttNameRef(s.owned);
+         ColDomSetStringValue(s.domain, CDT_ATT_NAME, "dom2", true, false);
+       },
+       "dom2", "id"},
+      {"attribute whose set is the domain, domain renamed",
+       [](Scene& s) {
+         s.owned->property_set = s.domain;
+         AttNameRef(s.owned);
+         ColDomSetStringValue(s.domain, CDT_ATT_NAME, "dom2", true, false);
+       },
+       "dom2", "id"},
+      {"attribute given another set",
+       [](Scene& s) {
+         s.owned->property_set = s.domain;
+         AttNameRef(s.owned);
+         AttSetDomainColDom(s.owned,
+                            ColDomNew(ColDomsGet(kvo_current_window()), COLDOM_USER, nullptr));
+       },
+       nullptr, "id"},
+      {"value list replaced",
+       [](Scene& s) {
+         ColDomReplaceValueObject(
+             AttGetOwnColDom(s.owned),
+             ColDomValuesNewWith(CDT_ATT_NAME, reinterpret_cast<intptr_t>(kvostr_dup("k"))));
+       },
+       "k", "id"},
+      {"name row rewritten in place",
+       [](Scene& s) {
+         UdsTable* list = AttGetOwnColDom(s.owned)->values;
+         UdsRow row = ColDomValuesFindRow(list, CDT_ATT_NAME, nullptr);
+         mem_free(reinterpret_cast<void*>(row[1]));
+         row[1] = reinterpret_cast<intptr_t>(kvostr_dup("k2"));
+         ColDomValuesIndex(list);
+       },
+       "k2", "id"},
+      {"local set taken out of its table",
+       [](Scene& s) {
+         ColDom* local = AttGetOwnColDom(s.owned);
+         s.owned->property_set = s.domain;
+         ColDomsRemove(TableGetColDoms(s.parent), local);
+       },
+       "dom", "id"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    auto [parent, owned, copy] = KeyAndCopy();
+    ASSERT_NE(copy, nullptr);
+    ColDom* domain = ColDomNew(ColDomsGet(window), COLDOM_USER, nullptr);
+    ColDomSetStringValue(domain, CDT_ATT_NAME, "dom", true, false);
+    Scene scene{parent, owned, copy, domain};
+    ASSERT_EQ(Name(owned), "id");
+    ASSERT_EQ(Name(copy), "id");
+    EXPECT_TRUE(AttNameKept(owned));
+    // Found equal now, and remembered so, both ways round.
+    EXPECT_TRUE(AttNamesEqual(copy, owned));
+    EXPECT_TRUE(AttNamesEqual(owned, copy));
+    c.change(scene);
+    EXPECT_EQ(AttNameMemoCheck(window), "");
+    EXPECT_EQ(Name(owned), c.owned_name ? c.owned_name : "");
+    EXPECT_EQ(Name(copy), c.copy_name);
+    EXPECT_EQ(AttNameRef(owned), ColDomTextRef(owned->property_set, CDT_ATT_NAME));
+    EXPECT_EQ(AttNameMemoCheck(window), "");
+    // Names compared through their kept hashes agree with the texts.
+    bool equal = Name(owned) == Name(copy) && AttNameRef(owned);
+    EXPECT_EQ(AttNamesEqual(owned, copy), equal);
+    EXPECT_EQ(AttNamesEqual(copy, owned), equal);
+    EXPECT_TRUE(AttNameIs(copy, c.copy_name, AttNameHashOf(c.copy_name)));
+    EXPECT_FALSE(AttNameIs(copy, "none", AttNameHashOf("none")));
+    ModelFree(window);
+    ASSERT_EQ(DiagramEntityRootCreate(window), 1);
+    ASSERT_EQ(DiagramRelRootCreate(window), 1);
+    AttNameDictCreate(window);
+  }
+}
+
+// Storing the name a set holds already (a rename to the same text, a copy named after its
+// parent again, a namesake's set copied over) leaves the text in place: what was read and
+// kept of it still holds.
+TEST_F(Attributes, StoringTheHeldNameAgainLeavesItInPlace) {
+  auto [parent, owned, copy] = KeyAndCopy();
+  ASSERT_NE(copy, nullptr);
+  const char* owned_text = AttNameRef(owned);
+  const char* copy_text = AttNameRef(copy);
+  uint64_t changes = ColDomNameChanges();
+  AttSetName(owned, "id");
+  AttResetInheritedName(copy);
+  ColDomCopyOwnValues(AttGetOwnColDom(owned), AttGetOwnColDom(copy), nullptr);
+  EXPECT_EQ(ColDomNameChanges(), changes);
+  EXPECT_EQ(AttNameRef(owned), owned_text);
+  EXPECT_EQ(AttNameRef(copy), copy_text);
+  EXPECT_TRUE(AttNameKept(owned));
+  EXPECT_TRUE(AttNameKept(copy));
+  // Another text is stored, and the keeps end.
+  AttSetName(owned, "code");
+  EXPECT_NE(ColDomNameChanges(), changes);
+  EXPECT_EQ(Name(owned), "code");
+  EXPECT_EQ(AttNameMemoCheck(window), "");
 }
 
 }  // namespace

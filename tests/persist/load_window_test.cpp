@@ -31,7 +31,7 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 
 constexpr int32_t kVersion = 241;
-constexpr size_t kWindow = 1 << 18;  // the load window
+constexpr size_t kWindow = 1 << 16;  // the load window
 const char kEofMessage[] = "* Unexpected END OF FILE reached. *";
 
 struct TempFile {

@@ -317,6 +317,28 @@ TEST_F(ModelFile, TheFailureFlagStopsEveryLaterWriteOfTheSave) {
   EXPECT_EQ(ReadAll(Path("next.KV1")), (Bytes{1, 2, 3, 4}));
 }
 
+// The wait for the disk covers every byte of the save: the bytes still gathered in memory
+// are written before it, not after it when the save ends. A failed save does not wait.
+TEST_F(ModelFile, TheSyncWritesTheGatheredBytesBeforeItWaits) {
+  int fd = open(Path("synced.KV1").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(fd, 0);
+  FileSaveBegin(Path("synced.KV1").c_str(), fd);
+  EXPECT_EQ(kv1_put_u32(fd, 0x04030201), 1);
+  EXPECT_EQ(FileSaveSync(fd), 1);
+  EXPECT_EQ(ReadAll(Path("synced.KV1")), (Bytes{1, 2, 3, 4}));
+  EXPECT_EQ(FileSaveEnd(fd), 1);
+  EXPECT_EQ(ReadAll(Path("synced.KV1")), (Bytes{1, 2, 3, 4}));
+
+  fd = open(Path("unsynced.KV1").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(fd, 0);
+  FileSaveBegin(Path("unsynced.KV1").c_str(), fd);
+  EXPECT_EQ(kv1_put_u32(fd, 0x04030201), 1);
+  DiagramGetFileRecord(window)->save_flag = 1;
+  EXPECT_EQ(FileSaveSync(fd), 0);
+  EXPECT_EQ(FileSaveEnd(fd), 0);
+  EXPECT_TRUE(ReadAll(Path("unsynced.KV1")).empty());
+}
+
 // Without a file record the bytes are gathered all the same, and a block that cannot be
 // written fails the save.
 TEST_F(ModelFile, ASaveWithoutARecordFailsWhenItsBytesCannotBeWritten) {
