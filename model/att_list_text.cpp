@@ -77,7 +77,12 @@ void AttPendingTextRemove(const AttributeRecord* att, const EntityRecord* entity
   g_pending.text.erase(begin, end - begin);
 }
 
-void EntApplyAttText(EntityRecord* entity, const char* text, int16_t key_kind, int* counter) {
+namespace {
+
+// Applies one text of the entity (see EntApplyAttText); sort false leaves the list unsorted
+// after a non-key text, for an entity whose order nothing reads again.
+void apply_att_text(EntityRecord* entity, const char* text, int16_t key_kind, int* counter,
+                    bool sort) {
   if (!entity) return;
   EntMarkAttsForDeletion(entity, key_kind, false, false);
   std::string all = text ? text : "";
@@ -92,7 +97,8 @@ void EntApplyAttText(EntityRecord* entity, const char* text, int16_t key_kind, i
     }
     at = stop + 1;
   }
-  EntSortAttributes(entity, 1, true);
+  // The keys' order is read by the migration below, so a key text always sorts.
+  if (sort || key_kind == KEY_PRIMARY) EntSortAttributes(entity, 1, true);
   if (key_kind == KEY_PRIMARY) {
     EntMigrateKeys(entity, nullptr);
     AttDeleteMarkedCascade(entity, "");
@@ -101,20 +107,33 @@ void EntApplyAttText(EntityRecord* entity, const char* text, int16_t key_kind, i
   }
 }
 
-void EntUpdateAttsFromText(EntityRecord* entity, const char* key_text, const char* non_key_text) {
+void update_atts_from_text(EntityRecord* entity, const char* key_text, const char* non_key_text,
+                           bool sort) {
   if (!entity) return;
   EntFreeKeyGroups(entity);
   for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) a->flags &= ~ATTF_PLACED;
   g_pending.entity = entity;
   g_pending.text = non_key_text ? non_key_text : "";
   int counter = 0;
-  EntApplyAttText(entity, key_text, KEY_PRIMARY, &counter);
-  EntApplyAttText(entity, non_key_text, KEY_NON_KEY, &counter);
+  apply_att_text(entity, key_text, KEY_PRIMARY, &counter, sort);
+  apply_att_text(entity, non_key_text, KEY_NON_KEY, &counter, sort);
   reset_pending();
   // No mark may outlive the pass: a later cascade would take it for its own.
   AttNameDictClearMarks(kvo_current_window());
   KeyGroupsRebuildMembership(entity, 1);
 }
+
+}  // namespace
+
+void EntApplyAttText(EntityRecord* entity, const char* text, int16_t key_kind, int* counter) {
+  apply_att_text(entity, text, key_kind, counter, true);
+}
+
+void EntUpdateAttsFromText(EntityRecord* entity, const char* key_text, const char* non_key_text) {
+  update_atts_from_text(entity, key_text, non_key_text, true);
+}
+
+void EntClearAttsBeforeFree(EntityRecord* entity) { update_atts_from_text(entity, "", "", false); }
 
 int kvoDeleteEA(HWND window, EntityRecord* entity, AttributeRecord* attribute) {
   if (!entity || !attribute || !attribute->name_item) return 0;

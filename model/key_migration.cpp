@@ -1069,8 +1069,62 @@ void retarget_walk(EntityRecord* e, Chain& chain, AttNameDictItem* old_item,
   chain.pop();
 }
 
+// The items a cascade may delete copies of, taken when it starts: every item whose mark is
+// not 0 is among them, as marks are noted where they are set and the cascade sets none, so
+// that an attribute of any other item is passed without its item being read. When any item
+// may carry a mark (all were marked), every item is read.
+class MarkedItems {
+ public:
+  MarkedItems() {
+    known_ = ModelMarkedItems(&items_);
+    std::sort(items_.begin(), items_.end());
+  }
+  bool marked(const AttNameDictItem* item) const {
+    if (!item) return false;
+    if (known_ && !holds(item)) return false;
+    return item->mark != 0;
+  }
+
+ private:
+  // A cascade marks a few items: those are compared one by one, more are searched.
+  bool holds(const AttNameDictItem* item) const {
+    if (items_.size() > 8) return std::binary_search(items_.begin(), items_.end(), item);
+    return std::find(items_.begin(), items_.end(), item) != items_.end();
+  }
+  bool known_ = false;
+  std::vector<AttNameDictItem*> items_;
+};
+
+// EntDeleteMarkedByPath, with the items that may be marked known.
+void delete_marked_in(EntityRecord* entity, const EntityRecord* start, const char* path,
+                      const MarkedItems* items) {
+  if (!entity) return;
+  if (entity->kind != ENT_INDEPENDENT && entity->kind != ENT_DEPENDENT && entity->kind != ENT_VIEW)
+    return;
+  // The walk keeps the record before each attribute, so that a deleted one is unlinked
+  // where it stands instead of through a search of the list for it.
+  AttributeRecord* prev = entity->atts;
+  for (AttributeRecord* a = EntFirstAtt(entity); a;) {
+    AttributeRecord* next = a->next;
+    AttNameDictItem* item = a->name_item;
+    bool marked = (!items || items->marked(item)) && item &&
+                  (item->mark == 1 || (item->mark == 2 && entity != start));
+    if (marked && AttPathEndsWith(a->path, path)) {
+      if (AttIsFromRecursiveRel(a, nullptr)) AttPendingTextRemove(a, entity);
+      prev->next = next;
+      a->next = nullptr;
+      AttIndexUnlinked(entity, a);
+      ModelCopiesLag(kvo_current_window());
+      AttDelete(entity, a);
+    } else {
+      prev = a;
+    }
+    a = next;
+  }
+}
+
 void delete_marked_walk(EntityRecord* e, const EntityRecord* start, Chain& chain,
-                        const std::string& path) {
+                        const std::string& path, const MarkedItems& items) {
   chain.push(e);
   for (RelListNode* node = e->parent_rels ? e->parent_rels->first : nullptr; node;) {
     RelListNode* next = node->next;
@@ -1079,17 +1133,16 @@ void delete_marked_walk(EntityRecord* e, const EntityRecord* start, Chain& chain
       EntityRecord* c = rel->child;
       std::string expected = extend(path, rel->id);
       if (chain.holds(c))
-        EntDeleteMarkedByPath(c, start, expected.c_str());
+        delete_marked_in(c, start, expected.c_str(), &items);
       else if (walk_continues(c, [&](const AttributeRecord* a) {
-                 return a->name_item && a->name_item->mark != 0 &&
-                        AttPathEndsWith(a->path, expected.c_str());
+                 return items.marked(a->name_item) && AttPathEndsWith(a->path, expected.c_str());
                }))
-        delete_marked_walk(c, start, chain, expected);
+        delete_marked_walk(c, start, chain, expected, items);
     }
     node = next;
   }
   chain.pop();
-  EntDeleteMarkedByPath(e, start, path.c_str());
+  delete_marked_in(e, start, path.c_str(), &items);
 }
 
 }  // namespace
@@ -1137,34 +1190,14 @@ void EntMarkAttsForDeletion(EntityRecord* entity, int16_t key_kind, bool all_mig
 }
 
 void EntDeleteMarkedByPath(EntityRecord* entity, const EntityRecord* start, const char* path) {
-  if (!entity) return;
-  if (entity->kind != ENT_INDEPENDENT && entity->kind != ENT_DEPENDENT && entity->kind != ENT_VIEW)
-    return;
-  // The walk keeps the record before each attribute, so that a deleted one is unlinked
-  // where it stands instead of through a search of the list for it.
-  AttributeRecord* prev = entity->atts;
-  for (AttributeRecord* a = EntFirstAtt(entity); a;) {
-    AttributeRecord* next = a->next;
-    AttNameDictItem* item = a->name_item;
-    bool marked = item && (item->mark == 1 || (item->mark == 2 && entity != start));
-    if (marked && AttPathEndsWith(a->path, path)) {
-      if (AttIsFromRecursiveRel(a, nullptr)) AttPendingTextRemove(a, entity);
-      prev->next = next;
-      a->next = nullptr;
-      AttIndexUnlinked(entity, a);
-      ModelCopiesLag(kvo_current_window());
-      AttDelete(entity, a);
-    } else {
-      prev = a;
-    }
-    a = next;
-  }
+  delete_marked_in(entity, start, path, nullptr);
 }
 
 void AttDeleteMarkedCascade(EntityRecord* entity, const char* path) {
   if (!entity) return;
   Chain chain;
-  delete_marked_walk(entity, entity, chain, path_text(path));
+  MarkedItems items;
+  delete_marked_walk(entity, entity, chain, path_text(path), items);
 }
 
 void EntRemoveRelAtts(EntityRecord* child, int rel_id) {

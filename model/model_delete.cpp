@@ -274,7 +274,7 @@ void EntityDelete(HWND window, EntityRecord* entity, bool delete_associated) {
   free_string(&entity->table_name);
   EntFreeForeignTables(entity);
   if (!g_teardown && (entity->kind == ENT_INDEPENDENT || entity->kind == ENT_DEPENDENT))
-    EntUpdateAttsFromText(entity, "", "");
+    EntClearAttsBeforeFree(entity);
 
   prev->next = entity->next;
   ModelIndexEntityUnlinked(window, prev, entity);

@@ -697,6 +697,14 @@ void ModelMarksClear(HWND window) {
 
 void ModelMarkForget(AttNameDictItem* item) { g_marked.erase(item); }
 
+bool ModelMarkedItems(std::vector<AttNameDictItem*>* items) {
+  items->clear();
+  for (auto& [window, ix] : g_windows)
+    if (ix.all_marked) return false;
+  for (auto& [item, window] : g_marked) items->push_back(item);
+  return true;
+}
+
 std::string ModelIndexesCheck(HWND window) {
   std::ostringstream problems;
   // The property sets' value-list summaries and lookup memo, whatever is indexed here.

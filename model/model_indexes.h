@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "kelvo/win_types.h"
 #include "model/model_records.h"
@@ -96,6 +97,9 @@ void ModelMarkNoted(AttNameDictItem* item);
 void ModelMarkAllNoted(HWND window);
 void ModelMarksClear(HWND window);
 void ModelMarkForget(AttNameDictItem* item);
+// Every item noted as marked, of any window, into items: each item whose mark is not 0 is
+// among them. False (items left empty) while some window's items may all carry a mark.
+bool ModelMarkedItems(std::vector<AttNameDictItem*>* items);
 
 // Debug consistency check: compares every index of the window with a fresh walk of its
 // lists; the problems found, one a line, or an empty string. Nothing calls it in the
