@@ -440,10 +440,17 @@ void AttSetPosition(AttributeRecord* att, int which_bits, int value) {
     att->physical_pos = static_cast<int16_t>(value);
 }
 
-void EntSortAttributes(EntityRecord* entity, int mode, bool fill_physical) {
-  if (!entity || !entity->atts) return;
+namespace {
+// What every numbering of an entity's attributes tells the caches beside the lists.
+void note_numbered(EntityRecord* entity) {
   AttListsChanged();
   AttIndexPositionsPlaced(entity);
+}
+}  // namespace
+
+void EntSortAttributes(EntityRecord* entity, int mode, bool fill_physical) {
+  if (!entity || !entity->atts) return;
+  note_numbered(entity);
   if (entity->kind == ENT_VIEW) mode = 1;
   if (mode == 2 && fill_physical) renumber(entity, 1);
   std::vector<SortRow> rows;
@@ -460,6 +467,28 @@ void EntSortAttributes(EntityRecord* entity, int mode, bool fill_physical) {
   if (rows.empty()) return;
   relink(entity, rows);
   renumber(entity, mode == 2 ? 2 : 1);
+}
+
+bool EntNumberPhysicalAsLogical(EntityRecord* entity) {
+  if (!entity || !entity->atts || entity->kind == ENT_VIEW) return false;
+  int index = 0;
+  bool keys = true;
+  for (AttributeRecord* att = EntFirstAtt(entity); att; att = att->next, ++index) {
+    if (att->key_kind == KEY_VIEW_COLUMN || att->logical_pos != index) return false;
+    if (att->physical_pos != -1 && att->physical_pos != index) return false;
+    if (att->key_kind == KEY_PRIMARY && !keys) return false;
+    if (att->key_kind != KEY_PRIMARY) keys = false;
+    // A namesake of an attribute before it would share that one's number.
+    if (AttHasEarlierNamesake(entity, att)) return false;
+  }
+  // The sorts would keep the list and every logical number.
+  note_numbered(entity);
+  EntClearAttMarks(entity);
+  for (AttributeRecord* att = EntFirstAtt(entity); att; att = att->next) {
+    att->mark = 1;
+    att->physical_pos = att->logical_pos;
+  }
+  return true;
 }
 
 void EntPlaceUnpositioned(EntityRecord* entity) {

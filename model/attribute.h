@@ -77,6 +77,13 @@ int AttGetPosition(const AttributeRecord* att, int which);
 void AttSetPosition(AttributeRecord* att, int which_bits, int value);
 // Re-links the list: mode 1 logical (key attributes first), mode 2 physical.
 void EntSortAttributes(EntityRecord* entity, int mode, bool fill_physical);
+// What sorting into physical order and back into logical order (modes 2 and 1, filling
+// physical numbers) does to a table whose attributes already stand in key-first logical
+// order numbered 0, 1, 2, ..., each without a physical number or with the same one, none
+// a namesake of one before it: every physical number becomes the logical one and every
+// attribute is marked, without a sort or a second read of the names. True when the table
+// was such a table and that is done; false, the table untouched, when the sorts must run.
+bool EntNumberPhysicalAsLogical(EntityRecord* entity);
 void EntPlaceUnpositioned(EntityRecord* entity);
 // Re-sorts the descendants whose copies wait for it (change bit 0x4).
 void EntResortChanged(EntityRecord* entity);

@@ -21,12 +21,7 @@ struct UdsTable;
 // True for an attribute ForEachDistinctAtt leaves out: a migrated copy (no view column)
 // whose name an earlier attribute other than a view column has.
 inline bool AttRepeatsEarlierName(EntityRecord* entity, AttributeRecord* att) {
-  if (att->key_kind == KEY_VIEW_COLUMN || owned_att(att)) return false;
-  const char* name = AttNameRef(att);
-  if (!name) return false;
-  for (AttributeRecord* earlier = EntFirstAtt(entity); earlier != att; earlier = earlier->next)
-    if (earlier->key_kind != KEY_VIEW_COLUMN && AttNameEquals(earlier, name)) return true;
-  return false;
+  return att->key_kind != KEY_VIEW_COLUMN && AttHasEarlierNamesake(entity, att);
 }
 
 // Calls fn for each attribute of the entity with each name once, in list order: the same

@@ -229,31 +229,6 @@ bool in_both_orders(const EntityRecord* table) {
 
 }  // namespace
 
-bool SchemaNumberPhysicalAsLogical(EntityRecord* table) {
-  if (!table || !table->atts || table->kind == ENT_VIEW) return false;
-  int index = 0;
-  bool keys = true;
-  for (AttributeRecord* att = EntFirstAtt(table); att; att = att->next, ++index) {
-    if (att->key_kind == KEY_VIEW_COLUMN || att->logical_pos != index) return false;
-    if (att->physical_pos != -1 && att->physical_pos != index) return false;
-    if (att->key_kind == KEY_PRIMARY && !keys) return false;
-    if (att->key_kind != KEY_PRIMARY) keys = false;
-    // A namesake of an attribute before it would share that one's number.
-    if (AttRepeatsEarlierName(table, att)) return false;
-  }
-  // The sorts would keep the list and every logical number; what they leave besides is
-  // the physical numbers equal to the logical ones, every attribute marked and the
-  // table's attributes known to be placed.
-  AttListsChanged();
-  AttIndexPositionsPlaced(table);
-  EntClearAttMarks(table);
-  for (AttributeRecord* att = EntFirstAtt(table); att; att = att->next) {
-    att->mark = 1;
-    att->physical_pos = att->logical_pos;
-  }
-  return true;
-}
-
 char* get_null_option_str(int code, DbmsId dbms, char* buffer, const ColDom* set) {
   if (!buffer) return buffer;
   buffer[0] = '\0';
@@ -645,7 +620,7 @@ void SchemaCreateTable(EntityRecord* table, intptr_t table_handle, DbmsId dbms,
   // A table whose columns already stand in both orders needs no re-sort (the usual case,
   // and what keeps a large script linear).
   bool sorted = flags && flags->physical_order && !in_both_orders(table) &&
-                !SchemaNumberPhysicalAsLogical(table);
+                !EntNumberPhysicalAsLogical(table);
   if (sorted) EntSortAttributes(table, 2, true);
   column_list(&text, table, ",", dbms, list, false);
   if (sorted) EntSortAttributes(table, 1, true);

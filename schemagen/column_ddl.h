@@ -67,10 +67,3 @@ hstring SchemaCreateTableHead(EntityRecord* table, hstring text, DbmsId dbms);
 // it.
 void SchemaCreateTable(EntityRecord* table, intptr_t table_handle, DbmsId dbms,
                        const SchemaGenFlags* flags, SchemaCommands* list);
-// What sorting the table's attributes into physical order and back into logical order
-// (EntSortAttributes modes 2 and 1) does to a table whose attributes already stand in
-// key-first logical order numbered 0, 1, 2, ..., each without a physical number or with
-// the same one, none a namesake of one before it: every physical number becomes the
-// logical one and every attribute is marked. True when the table was such a table and
-// that is done; false, the table untouched, when the sorts must run.
-bool SchemaNumberPhysicalAsLogical(EntityRecord* table);

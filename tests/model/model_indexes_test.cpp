@@ -420,16 +420,18 @@ TEST_F(ModelIndexes, AModelBuiltFromItsFirstEntityStandsAsMigrated) {
   EXPECT_FALSE(ModelCopiesInStep(window, nullptr));
 }
 
+// Whether any entity's box overlaps r, by a walk of the list.
+bool BoxesOverlapByWalk(HWND window, const RECT& r) {
+  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
+    if (e->box.left < r.right && r.left < e->box.right && e->box.top < r.bottom &&
+        r.top < e->box.bottom)
+      return true;
+  return false;
+}
+
 // The box index answers overlap queries as a walk of the list does while boxes are moved,
 // sized, created between others and deleted; it is made only for models large enough.
 TEST_F(ModelIndexes, BoxQueriesAnswerAsAWalkThroughMovesAndDeletions) {
-  auto walk = [&](const RECT& r) {
-    for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
-      if (e->box.left < r.right && r.left < e->box.right && e->box.top < r.bottom &&
-          r.top < e->box.bottom)
-        return true;
-    return false;
-  };
   const RECT probes[] = {
       {0, 0, 100000, 5000},
       {150, 50, 260, 130},
@@ -445,7 +447,8 @@ TEST_F(ModelIndexes, BoxQueriesAnswerAsAWalkThroughMovesAndDeletions) {
   };
   auto expect_as_walk = [&](const char* step) {
     SCOPED_TRACE(step);
-    for (const RECT& r : probes) EXPECT_EQ(ModelIndexBoxesOverlap(window, r), walk(r));
+    for (const RECT& r : probes)
+      EXPECT_EQ(ModelIndexBoxesOverlap(window, r), BoxesOverlapByWalk(window, r));
     CheckIndexes();
   };
   std::vector<EntityRecord*> made;
@@ -479,13 +482,6 @@ TEST_F(ModelIndexes, BoxQueriesAnswerAsAWalkThroughMovesAndDeletions) {
 TEST_F(ModelIndexes, BoxQueriesAnswerAsAWalkWhileCellsComeAndGo) {
   std::vector<EntityRecord*> made;
   for (int i = 0; i < 300; ++i) made.push_back(Entity(("C" + std::to_string(i)).c_str()));
-  auto walk = [&](const RECT& r) {
-    for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
-      if (e->box.left < r.right && r.left < e->box.right && e->box.top < r.bottom &&
-          r.top < e->box.bottom)
-        return true;
-    return false;
-  };
   uint32_t state = 12345;
   auto next = [&](uint32_t bound) {
     state = state * 1664525u + 1013904223u;
@@ -505,7 +501,8 @@ TEST_F(ModelIndexes, BoxQueriesAnswerAsAWalkWhileCellsComeAndGo) {
     for (int k = 0; k < 200; ++k) {
       LONG x = next(10000) - 1000, y = next(1000) - 100;
       RECT r{x, y, x + 1 + next(3000), y + 1 + next(200)};
-      ASSERT_EQ(ModelIndexBoxesOverlap(window, r), walk(r)) << r.left << "," << r.top;
+      ASSERT_EQ(ModelIndexBoxesOverlap(window, r), BoxesOverlapByWalk(window, r))
+          << r.left << "," << r.top;
     }
     CheckIndexes();
   }

@@ -594,7 +594,7 @@ TEST_F(DdlCases, PhysicalNumberingWithoutSortingMatchesTheSorts) {
     c.change(table);
     table->unplaced_generation = 5;  // the sorts reset it
     State before = state(table);
-    ASSERT_EQ(SchemaNumberPhysicalAsLogical(table), c.shortcut);
+    ASSERT_EQ(EntNumberPhysicalAsLogical(table), c.shortcut);
     State after = state(table);
     if (!c.shortcut) {
       EXPECT_EQ(after, before);
