@@ -30,6 +30,10 @@
 #include "foundation/message_box.h"
 #include "kelvo/reset.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #if defined(__SANITIZE_ADDRESS__)
 #define KELVO_MEM_ASAN 1
 #elif defined(__has_feature)
@@ -247,6 +251,23 @@ void free_pool_block(BlockHeader* h) {
   return s;
 }
 
+// Clears the first rounded bytes of a pool block. The block is 16-byte aligned and its
+// class's room ends on a 16-byte boundary at or past rounded, so whole aligned 16-byte
+// stores stay within the block; they beat the inline string-store loop the compiler would
+// make of a memset of at most kPoolLargest bytes. The sanitizer, which watches the bytes
+// past rounded, gets the exact clear.
+void clear_room(BlockHeader* h, size_t rounded) {
+#if defined(KELVO_MEM_ASAN) || !defined(__SSE2__)
+  std::memset(h + 1, 0, rounded);
+#else
+  auto* p = reinterpret_cast<__m128i*>(h + 1);
+  for (size_t n = (rounded + 15) / 16; n; --n) {
+    _mm_store_si128(p++, _mm_setzero_si128());
+    asm("" : "+r"(p));  // keeps the compiler from making the loop a memset again
+  }
+#endif
+}
+
 // A new block of the class from the current segment, cleared when zero is set, or null
 // when no segment can be had.
 inline BlockHeader* carve(unsigned kind, size_t rounded, bool zero) {
@@ -259,7 +280,7 @@ inline BlockHeader* carve(unsigned kind, size_t rounded, bool zero) {
   }
   auto* h = reinterpret_cast<BlockHeader*>(s->bump);
   POOL_UNPOISON(h, sizeof(BlockHeader) + rounded);
-  if (zero && reinterpret_cast<char*>(h + 1) < s->clean) std::memset(h + 1, 0, rounded);
+  if (zero && reinterpret_cast<char*>(h + 1) < s->clean) clear_room(h, rounded);
   s->bump += stride;
   if (s->bump > s->clean) s->clean = s->bump;
   ++s->live;
@@ -283,7 +304,7 @@ inline BlockHeader* pool_alloc(size_t rounded, bool zero) {
   if (next) set_prev(next, nullptr);
   ++segment_of(h)->live;
   POOL_UNPOISON(h + 1, rounded);
-  if (zero) std::memset(h + 1, 0, rounded);
+  if (zero) clear_room(h, rounded);
   return h;
 }
 
