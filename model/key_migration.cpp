@@ -76,14 +76,19 @@ RootMemo g_root_memo;
 
 // While every key of the model is migrated again, the walks of one key from each entity
 // on its way down visit the copies below that entity again, as every walk from an
-// ancestor did: a visit of copies that stand as migrated changes nothing once done. So the
-// copies whose visit, with everything below them, ended with nothing changed and no cycle
-// cut are kept here; a later walk of a key at a position other than 0 (a walk at 0 also
-// takes the positions of every entity it passes) leaves such a copy and everything below
-// it as it stands. Kept only while nothing has changed since: any change (a copy placed,
-// re-linked or re-keyed, a cache set) starts a new generation, in which none is kept.
+// ancestor did: a visit of copies that stand as migrated changes nothing once done. So two
+// kinds of copies are kept here: a copy visited, with everything below it, with nothing
+// changed and no cycle cut on the way (VISITED); and a copy from which a walk of its key
+// started and ended so (BELOW: everything below it stands as visited, though a walk does
+// not visit its start). A later walk of a key at a position other than 0 (a walk at 0 also
+// takes the positions of every entity it passes) leaves a VISITED copy and everything
+// below it as it stands, and what is below a BELOW copy. Kept only while nothing has
+// changed since: any change (a copy placed, re-linked or re-keyed, a cache set) starts a
+// new generation, in which none is kept.
 class VisitMemo {
  public:
+  enum : uint64_t { VISITED = 1, BELOW = 2 };
+
   void start() {
     on_ = true;
     renew();
@@ -95,40 +100,45 @@ class VisitMemo {
     count_ = 0;
   }
   bool on() const { return on_; }
-  // The generation the kept visits hold for, renewed after any change.
+  // The generation the kept copies hold for, renewed after any change.
   uint64_t generation() {
     if (list_changes_ != g_list_changes || copies_changes_ != ModelCopiesStateChanges()) renew();
     return generation_;
   }
-  bool holds(const AttributeRecord* x) {
+  // The kinds x is kept as in this generation (none: 0).
+  uint64_t kinds(const AttributeRecord* x) {
     uint64_t now = generation();
-    if (slots_.empty()) return false;
+    if (slots_.empty()) return 0;
     for (size_t i = slot_of(x);; i = (i + 1) & (slots_.size() - 1)) {
       const Slot& slot = slots_[i];
-      if (slot.generation != now) return false;
-      if (slot.att == x) return true;
+      if (slot.tag >> 2 != now) return 0;
+      if (slot.att == x) return slot.tag & 3;
     }
   }
-  // x's visit, begun in generation started_in, is done with everything below it.
-  void add(const AttributeRecord* x, uint64_t started_in) {
+  bool holds(const AttributeRecord* x, uint64_t kind) { return (kinds(x) & kind) != 0; }
+  // x's walk or visit, begun in generation started_in, is done as kind.
+  void add(const AttributeRecord* x, uint64_t kind, uint64_t started_in) {
     if (started_in != generation()) return;
     if (2 * (count_ + 1) > slots_.size()) grow();
     for (size_t i = slot_of(x);; i = (i + 1) & (slots_.size() - 1)) {
       Slot& slot = slots_[i];
-      if (slot.generation != generation_) {
-        slot = {x, generation_};
+      if (slot.tag >> 2 != generation_) {
+        slot = {x, generation_ << 2 | kind};
         ++count_;
         return;
       }
-      if (slot.att == x) return;
+      if (slot.att == x) {
+        slot.tag |= kind;
+        return;
+      }
     }
   }
-  // Every copy kept in this generation.
-  std::vector<const AttributeRecord*> kept() {
-    std::vector<const AttributeRecord*> atts;
+  // Every copy kept in this generation, with its kinds.
+  std::vector<std::pair<const AttributeRecord*, uint64_t>> kept() {
+    std::vector<std::pair<const AttributeRecord*, uint64_t>> atts;
     uint64_t now = generation();
     for (const Slot& slot : slots_)
-      if (slot.generation == now) atts.push_back(slot.att);
+      if (slot.tag >> 2 == now) atts.push_back({slot.att, slot.tag & 3});
     return atts;
   }
 
@@ -137,7 +147,7 @@ class VisitMemo {
   // before a free one, as each was taken at the first free slot of its probe.
   struct Slot {
     const AttributeRecord* att;
-    uint64_t generation;
+    uint64_t tag;  // the generation, then the kinds in the low two bits
   };
   void renew() {
     ++generation_;
@@ -150,10 +160,10 @@ class VisitMemo {
     return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & (slots_.size() - 1);
   }
   void grow() {
-    std::vector<const AttributeRecord*> atts = kept();
+    auto atts = kept();
     slots_.assign(std::max<size_t>(1024, 2 * slots_.size()), Slot{nullptr, 0});
     count_ = 0;
-    for (const AttributeRecord* x : atts) add(x, generation_);
+    for (auto& [x, kinds] : atts) add(x, kinds, generation_);
   }
   bool on_ = false;
   uint64_t generation_ = 1;  // slots start at 0: free
@@ -163,10 +173,6 @@ class VisitMemo {
   size_t count_ = 0;
 };
 VisitMemo g_visit_memo;
-// Beside it, the copies from which a walk of their key started (at any position) and ended
-// with nothing changed and no cycle cut: below such a copy everything stands as visited,
-// though the copy itself was not visited (a walk does not visit its start).
-VisitMemo g_below_memo;
 
 // The entity at which the current migration started; migrations do not nest.
 EntityRecord* g_migration_start = nullptr;
@@ -175,7 +181,6 @@ void reset_migration() {
   g_migration_start = nullptr;
   g_root_memo.stop();
   g_visit_memo.stop();
-  g_below_memo.stop();
 }
 const KvoResetRegistrar kReset(&reset_migration);
 
@@ -626,7 +631,7 @@ bool visit_in_step(Migration& m, EntityRecord* c, RelationshipRecord* rel,
   if (!x) return false;
   if (m.memo && found == CopyLookup::One) {
     *kept = x;
-    if (root->logical_pos != 0 && g_visit_memo.holds(x)) {
+    if (root->logical_pos != 0 && g_visit_memo.holds(x, VisitMemo::VISITED)) {
       *done = true;
       *previous = x;
       return true;
@@ -679,9 +684,9 @@ void AttMigrateDown(Migration& m, EntityRecord* e, const char* name_in, int flag
       AttMigrateIntoEntity(m, e, KEY_PRIMARY, REL_IDENTIFYING, &name, flags, via, &previous);
   }
   AttributeRecord* e_copy = previous;
-  // Below a copy that a walk of its own started from (see g_below_memo), all stands visited.
-  if (kept && m.root->logical_pos != 0 && g_below_memo.holds(kept)) {
-    if (m.cycles == memo_cycles) g_visit_memo.add(kept, memo_from);
+  // Below a copy that a walk of its own started from, all stands visited.
+  if (kept && m.root->logical_pos != 0 && g_visit_memo.holds(kept, VisitMemo::BELOW)) {
+    if (m.cycles == memo_cycles) g_visit_memo.add(kept, VisitMemo::VISITED, memo_from);
     return;
   }
 
@@ -722,11 +727,12 @@ void AttMigrateDown(Migration& m, EntityRecord* e, const char* name_in, int flag
                                     &child_previous);
       }
       // Below a copy that a walk of its own started from, all stands visited.
-      bool below_done = child_kept && m.root->logical_pos != 0 && g_below_memo.holds(child_kept);
+      bool below_done = child_kept && m.root->logical_pos != 0 &&
+                        g_visit_memo.holds(child_kept, VisitMemo::BELOW);
       if (!child_done && !below_done && kind == KEY_PRIMARY && !closes_cycle)
         AttMigrateDown(m, c, child_name, flags, rel, child_previous, visit_rel);
       if (child_kept && !child_done && !closes_cycle && m.cycles == child_cycles)
-        g_visit_memo.add(child_kept, child_from);
+        g_visit_memo.add(child_kept, VisitMemo::VISITED, child_from);
       mem_free(child_name);
     } else {
       AttMigrateDown(m, c, name, flags, rel, e_copy, visit_rel);
@@ -735,7 +741,7 @@ void AttMigrateDown(Migration& m, EntityRecord* e, const char* name_in, int flag
   }
   m.chain.pop();
   mem_free(name);
-  if (kept && m.cycles == memo_cycles) g_visit_memo.add(kept, memo_from);
+  if (kept && m.cycles == memo_cycles) g_visit_memo.add(kept, VisitMemo::VISITED, memo_from);
 }
 
 }  // namespace
@@ -1036,14 +1042,19 @@ namespace {
 // takes) is there, taken from it, and kept too.
 std::string visit_memo_problems() {
   std::string problems;
-  for (const AttributeRecord* x : g_visit_memo.kept()) {
+  for (auto& [x, kinds] : g_visit_memo.kept()) {
     EntityRecord* e = x->owner;
-    if (!e || !AttIndexHolds(e, x) || !x->migrating_rel || !(e->change & ENTC_ATTS) ||
-        (x->key_kind != KEY_PRIMARY && x->key_kind != KEY_NON_KEY)) {
+    if (!e || !AttIndexHolds(e, x) ||
+        ((kinds & VisitMemo::VISITED) &&
+         (!x->migrating_rel || !(e->change & ENTC_ATTS) ||
+          (x->key_kind != KEY_PRIMARY && x->key_kind != KEY_NON_KEY)))) {
       problems += "key migration: a visit kept while re-migrating no longer stands\n";
       continue;
     }
-    if (x->key_kind != KEY_PRIMARY && x->migrating_rel->kind == REL_NON_IDENTIFYING) continue;
+    // A copy that is no key, reached through a non-identifying relationship, ends its walk.
+    if (x->key_kind != KEY_PRIMARY && x->migrating_rel &&
+        x->migrating_rel->kind == REL_NON_IDENTIFYING)
+      continue;
     for (RelListNode* node = e->parent_rels ? e->parent_rels->first : nullptr; node;
          node = node->next) {
       RelationshipRecord* rel = node->rel;
@@ -1056,7 +1067,7 @@ std::string visit_memo_problems() {
       AttributeRecord* y = nullptr;
       if (EntFindCopyIndexed(c, x->name_item, path.text(), path.hash(), path.key(), &y) !=
               CopyLookup::One ||
-          y->parent_att != x || !g_visit_memo.holds(y))
+          y->parent_att != x || !g_visit_memo.holds(y, VisitMemo::VISITED))
         problems += "key migration: a visit kept while re-migrating misses a copy below it\n";
     }
   }
@@ -1120,9 +1131,9 @@ void KeyMigrateAtt(EntityRecord* entity, AttributeRecord* root, AttributeRecord*
   g_in_step = false;
   g_full_rel = nullptr;
   hstring name = name_copy(source);
-  uint64_t memo_from = m.memo ? g_below_memo.generation() : 0;
+  uint64_t memo_from = m.memo ? g_visit_memo.generation() : 0;
   AttMigrateDown(m, entity, name, flags, nullptr, source);
-  if (m.memo && m.cycles == 0) g_below_memo.add(source, memo_from);
+  if (m.memo && m.cycles == 0) g_visit_memo.add(source, VisitMemo::BELOW, memo_from);
   mem_free(name);
   AttIndexSetPosition(root, saved_position);
   ModelIndexesStepCheck(kvo_current_window());
@@ -1235,9 +1246,15 @@ void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel)
   bool limit = rel && rel->parent == entity && flags == 0 &&
                (rel->kind == REL_IDENTIFYING || rel->kind == REL_NON_IDENTIFYING);
   bool walked_all = false;
+  uint64_t keys_taken = g_list_changes;
+  uint64_t copies_taken = ModelCopiesStateChanges();
   for (size_t i = 0; i < keys.size(); ++i) {
     auto [att, position] = keys[i];
-    if (!AttIndexHolds(entity, att) || att->key_kind != KEY_PRIMARY) continue;
+    // A key the walks before may have deleted is looked for in the list, unless nothing
+    // has changed since the keys were taken (an unlink or deletion moves the copies'
+    // state count).
+    bool unchanged = g_list_changes == keys_taken && ModelCopiesStateChanges() == copies_taken;
+    if ((!unchanged && !AttIndexHolds(entity, att)) || att->key_kind != KEY_PRIMARY) continue;
     int16_t own = att->logical_pos;
     AttIndexSetPosition(att, static_cast<int16_t>(position));
     // Asked again for each key: the walks before may have re-keyed records.
@@ -1251,7 +1268,8 @@ void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel)
     // visited since the last change, with everything below it, stands as migrated below
     // this entity: its own walk from here, at a position other than 0, would change
     // nothing, and its walk up finds only what that walk's root is (see VisitMemo).
-    if (in_step && !rel && position != 0 && g_visit_memo.on() && g_visit_memo.holds(att))
+    if (in_step && !rel && position != 0 && g_visit_memo.on() &&
+        g_visit_memo.holds(att, VisitMemo::VISITED))
       ;
     else if (g_only_rel && root_is_moot(entity, att, rel))
       KeyMigrateAtt(entity, att, att, flags, nullptr);
@@ -1278,10 +1296,8 @@ void ModelRemigrateAllKeys(void) {
   SetWindowProp(window, WP_MIGRATE_DEFINITION, 7003);
   g_root_memo.start();
   g_visit_memo.start();
-  g_below_memo.start();
   for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
     if (e->kind == ENT_INDEPENDENT || e->kind == ENT_DEPENDENT) EntMigrateKeys(e, nullptr);
-  g_below_memo.stop();
   g_visit_memo.stop();
   g_root_memo.stop();
   SetWindowProp(window, WP_MIGRATE_DEFINITION, saved);
