@@ -393,6 +393,14 @@ AttributeRecord* find_copy(EntityRecord* c, const AttNameDictItem* item, const W
   return first_with_path(c, item, path.text(), path.hash(), path.key());
 }
 
+// owned_att, with the record's item read before its path: a record whose item belongs to
+// another entity is a copy whatever its path holds, and the items, one per owned attribute
+// and shared by its copies, are fewer than the copies' paths.
+bool owned_by_item(const AttributeRecord* a) {
+  if (a->owner && a->name_item && a->owner->id != a->name_item->owner_id) return false;
+  return owned_att(a);
+}
+
 // Key-kind check of a copy after placement (the repository client is told first).
 void check_key_kind(AttributeRecord* x, RelationshipRecord* rel, AttributeRecord* previous,
                     int16_t* key_kind) {
@@ -497,7 +505,8 @@ bool AttUnifyWithOwned(EntityRecord* c, const char* name, int16_t* key_kind, int
   uint32_t hash = AttNameHashOf(name);
   for (AttributeRecord* o = EntFirstAtt(c); o;) {
     AttributeRecord* next = o->next;
-    if (o == root || !owned_att(o) || o->key_kind == KEY_VIEW_COLUMN) {
+    // The checks are pure: those that read only o's record go first.
+    if (o == root || o->key_kind == KEY_VIEW_COLUMN || !owned_by_item(o)) {
       o = next;
       continue;
     }
