@@ -352,21 +352,33 @@ bool same_domain(const AttributeRecord* a, const AttributeRecord* b) {
   return AttGetDomainColDom(a, true) == AttGetDomainColDom(b, true);
 }
 
-int current_dbms() { return ModelCurrentDbms(); }
+// The window settings a walk reads, asked once in a walk where first needed (most walks
+// need none): nothing the walk does changes them.
+class WalkSettings {
+ public:
+  // The attribute's null option as the current DBMS reads it.
+  int null_option_of(const AttributeRecord* att) {
+    if (dbms_ < 0) dbms_ = ModelCurrentDbms();
+    return ColDomGetNullOption(AttGetColDom(att), dbms_);
+  }
+  // Whether the name is the text of a new in-place item at the current level.
+  bool is_placeholder_name(const char* name) {
+    if (!placeholder_known_) {
+      bool physical = GetWindowProp(kvo_current_window(), WP_PHYSICAL_LEVEL) != 0;
+      placeholder_ = res_string(physical ? 147 : 146);
+      placeholder_known_ = true;
+    }
+    return placeholder_ && text_equal(name, placeholder_);
+  }
 
-// The attribute's null option as the current DBMS reads it.
-int null_option_of(const AttributeRecord* att) {
-  return ColDomGetNullOption(AttGetColDom(att), current_dbms());
-}
+ private:
+  int dbms_ = -1;
+  bool placeholder_known_ = false;
+  const char* placeholder_ = nullptr;
+};
 
 void set_local_null_option(AttributeRecord* att, int value) {
   ColDomSetIntValue(AttGetOrCreateLocalColDom(att, att->owner), CDT_NULL_OPTION, value, true);
-}
-
-bool is_placeholder_name(const char* name) {
-  bool physical = GetWindowProp(kvo_current_window(), WP_PHYSICAL_LEVEL) != 0;
-  const char* placeholder = res_string(physical ? 147 : 146);
-  return placeholder && text_equal(name, placeholder);
 }
 
 bool has_path(const AttributeRecord* a, const char* path) {
@@ -461,6 +473,7 @@ struct Migration {
   Chain chain;
   // The path of the entity the walk is at.
   WalkPath path;
+  WalkSettings settings;
   // When set, the walk leaves its start only through this relationship (see
   // EntMigrateKeyAtts).
   const RelationshipRecord* only_rel;
@@ -548,7 +561,7 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, int16_t key_kind, in
   AttributeRecord* existing = find_copy(c, root->name_item, path, root->logical_pos == 0);
   int16_t unified_kind = key_kind;
   const char* existing_name = existing ? AttNameRef(existing) : nullptr;
-  bool unify = !existing || is_placeholder_name(existing_name);
+  bool unify = !existing || m.settings.is_placeholder_name(existing_name);
   if (unify &&
       AttUnifyWithOwned(c, *name, &unified_kind, rel_kind, root, path,
                         (flags & MIGRATE_REPLACE_OWNED) != 0, rel, *previous) &&
@@ -566,7 +579,7 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, int16_t key_kind, in
       x = a;
       break;
     }
-    if (AttNameIs(a, *name, name_hash)) accumulated |= null_option_of(a);
+    if (AttNameIs(a, *name, name_hash)) accumulated |= m.settings.null_option_of(a);
   }
 
   if (x) {
@@ -603,8 +616,10 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, int16_t key_kind, in
   n->migrating_rel = rel;
   name_copy_from_parent(n, rel);
   if (rel && rel->null_option == NULLS_NOT_ALLOWED) accumulated |= 1;
-  if ((accumulated & 1) && !(null_option_of(n) & 1)) set_local_null_option(n, accumulated);
-  if (RelIsRecursive(rel) && n->parent_att) set_local_null_option(n, null_option_of(n->parent_att));
+  if ((accumulated & 1) && !(m.settings.null_option_of(n) & 1))
+    set_local_null_option(n, accumulated);
+  if (RelIsRecursive(rel) && n->parent_att)
+    set_local_null_option(n, m.settings.null_option_of(n->parent_att));
   AttInheritProps(c, n, *previous ? *previous : root, MIGRATE_ALL_PROPS);
   AttIndexSetPosition(n, root->logical_pos);
   c->change |= ENTC_RESORT;
@@ -1132,6 +1147,7 @@ void KeyMigrateAtt(EntityRecord* entity, AttributeRecord* root, AttributeRecord*
               old_name,
               {},
               WalkPath(source->path),
+              {},
               g_only_rel,
               g_in_step && flags == 0 && !old_name,
               g_full_rel};
