@@ -257,24 +257,6 @@ void AttIndexSetPosition(AttributeRecord* att, int16_t position) {
   if (position != -1) AttIndexPositionsPlaced(att->owner);
 }
 
-void PathKey::push(int64_t id) {
-  if (size == kNone) return;
-  if (id < 0 || id > 999999999) {
-    size = kNone;
-    return;
-  }
-  auto v = static_cast<uint64_t>(id);
-  do {
-    if (size == kBytes) {
-      size = kNone;
-      return;
-    }
-    auto group = static_cast<uint8_t>(v & 0x7F);
-    v >>= 7;
-    bytes[size++] = v ? static_cast<uint8_t>(group | 0x80) : group;
-  } while (v);
-}
-
 PathKey PathKey::of(std::string_view path) {
   PathKey key;
   const char* p = path.data();

@@ -44,7 +44,27 @@ struct PathKey {
 
   bool known() const { return size != kNone; }
   // One more step of the id (the path grows by a dot and the id's decimal text).
-  void push(int64_t id);
+  void push(int64_t id) {
+    if (size == kNone) return;
+    if (id < 0 || id > 999999999) {
+      size = kNone;
+      return;
+    }
+    auto v = static_cast<uint64_t>(id);
+    while (v >= 0x80) {
+      if (size + 1 >= kBytes) {
+        size = kNone;
+        return;
+      }
+      bytes[size++] = static_cast<uint8_t>(v | 0x80);
+      v >>= 7;
+    }
+    if (size == kBytes) {
+      size = kNone;
+      return;
+    }
+    bytes[size++] = static_cast<uint8_t>(v);
+  }
   // The form of a path's text.
   static PathKey of(std::string_view path);
   // Two known forms: whether their paths are equal.
