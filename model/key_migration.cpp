@@ -1320,7 +1320,8 @@ void ModelRemigrateAllKeys(void) {
   intptr_t saved = GetWindowProp(window, WP_MIGRATE_DEFINITION);
   SetWindowProp(window, WP_MIGRATE_DEFINITION, 7003);
   g_root_memo.start();
-  g_visit_memo.start();
+  // A visit left unwalked raises no event, so visits are kept only while no client listens.
+  if (!JtrEventsObserved()) g_visit_memo.start();
   for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
     if (e->kind == ENT_INDEPENDENT || e->kind == ENT_DEPENDENT) EntMigrateKeys(e, nullptr);
   g_visit_memo.stop();
