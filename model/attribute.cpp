@@ -28,24 +28,6 @@
 
 namespace {
 
-// Calls fn on every attribute of the entity's direct children, passing through subtype
-// symbols to the subtypes below them.
-template <typename Fn>
-void for_each_child_att(EntityRecord* entity, Fn fn) {
-  if (!entity || !entity->parent_rels) return;
-  for (RelListNode* node = entity->parent_rels->first; node; node = node->next) {
-    EntityRecord* child = node->rel ? node->rel->child : nullptr;
-    if (!child) continue;
-    if (EntTypeIsSubtypeSymbol(child->kind) && child->parent_rels) {
-      for (RelListNode* below = child->parent_rels->first; below; below = below->next)
-        if (below->rel && below->rel->child)
-          for (AttributeRecord* a = EntFirstAtt(below->rel->child); a; a = a->next) fn(a);
-    } else {
-      for (AttributeRecord* a = EntFirstAtt(child); a; a = a->next) fn(a);
-    }
-  }
-}
-
 // The attributes of the entity's direct children (through subtype symbols to the subtypes
 // below them) after those of the entity itself, taken from their indexes, with the line of
 // each record that holds its caches asked for ahead: own is set to the count of the

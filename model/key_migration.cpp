@@ -1150,12 +1150,20 @@ void delete_marked_walk(EntityRecord* e, const EntityRecord* start, Chain& chain
       } else if (EntTypeIsSubtypeSymbol(c->kind)) {
         delete_marked_walk(c, start, chain, expected, items, true);
       } else if (keys_below || !table) {
+        // The child's records are asked for together (its list is read right after when
+        // one matches): taken from its index, they are fetched side by side.
+        static std::vector<AttributeRecord*> atts;
+        atts.clear();
+        AttIndexAtts(c, &atts);
+        for (AttributeRecord* a : atts) __builtin_prefetch(a);
         ChildMatches found;
-        for (AttributeRecord* a = EntFirstAtt(c); a && !found.key; a = a->next)
+        for (size_t i = 0; i < atts.size() && !found.key; ++i) {
+          AttributeRecord* a = atts[i];
           if (items.marked(a->name_item) && AttPathEndsWith(a->path, expected.c_str())) {
             found.any = true;
             found.key = a->key_kind == KEY_PRIMARY;
           }
+        }
         if (found.any) delete_marked_walk(c, start, chain, expected, items, found.key);
       }
     }
