@@ -247,6 +247,17 @@ void AttIndexSetAllLogicalPositions(EntityRecord* entity, int16_t position) {
   entity->unplaced_generation = unplaced ? g_generation : 0;
 }
 
+void AttIndexAtts(EntityRecord* entity, std::vector<AttributeRecord*>* out) {
+  if (!entity || !entity->atts || !out) return;
+  // No index is built for this: an entity without one (about to be freed, or not looked
+  // up yet) has its list walked.
+  if (EntityIndex* ix = built(entity)) {
+    for (const Entry& e : ix->entries) out->push_back(e.att);
+    return;
+  }
+  for (AttributeRecord* a = entity->atts->next; a; a = a->next) out->push_back(a);
+}
+
 void AttIndexPositionsPlaced(EntityRecord* entity) {
   if (entity) entity->unplaced_generation = 0;
 }

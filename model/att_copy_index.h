@@ -18,6 +18,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kelvo/win_types.h"
 #include "model/model_records.h"
@@ -104,6 +105,12 @@ void AttIndexSetAllLogicalPositions(EntityRecord* entity, int16_t position);
 // that writes positions by hand calls this); the second form writes att's position.
 void AttIndexPositionsPlaced(EntityRecord* entity);
 void AttIndexSetPosition(AttributeRecord* att, int16_t position);
+
+// The attributes of the entity's list, in no particular order, appended to out: from its
+// index when one is built, without reading their records, so that a pass reading one field
+// of each can ask for them side by side instead of following the list's links one by one;
+// otherwise from the list.
+void AttIndexAtts(EntityRecord* entity, std::vector<AttributeRecord*>* out);
 
 // Whether att is in the entity's list; att is compared, never read (it may be freed).
 bool AttIndexHolds(EntityRecord* entity, const AttributeRecord* att);

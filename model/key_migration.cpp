@@ -1441,8 +1441,20 @@ void delete_marked_in(EntityRecord* entity, const EntityRecord* start, const cha
   }
 }
 
+// What the deletion walk finds in a child: whether it holds a match, and whether one of
+// them is a primary-key attribute (the scan stops at the first that is).
+struct ChildMatches {
+  bool any = false;
+  bool key = false;
+};
+
+// keys_below: whether e holds a primary-key match (or may pass copies on, as the start and
+// a subtype symbol do). Only a primary key migrates on, so the tables below an entity whose
+// matches are all non-key (foreign keys that came down a non-identifying relationship) hold
+// no copy of them, and are not read; views, symbols and the entities of the chain are
+// visited as ever.
 void delete_marked_walk(EntityRecord* e, const EntityRecord* start, Chain& chain,
-                        const std::string& path, const MarkedItems& items) {
+                        const std::string& path, const MarkedItems& items, bool keys_below) {
   chain.push(e);
   for (RelListNode* node = e->parent_rels ? e->parent_rels->first : nullptr; node;) {
     RelListNode* next = node->next;
@@ -1450,12 +1462,28 @@ void delete_marked_walk(EntityRecord* e, const EntityRecord* start, Chain& chain
     if (rel && rel->child && rel->kind != REL_MANY_TO_MANY) {
       EntityRecord* c = rel->child;
       std::string expected = extend(path, rel->id);
-      if (chain.holds(c))
+      bool table = c->kind == ENT_INDEPENDENT || c->kind == ENT_DEPENDENT;
+      if (chain.holds(c)) {
         delete_marked_in(c, start, expected.c_str(), &items);
-      else if (walk_continues(c, [&](const AttributeRecord* a) {
-                 return items.marked(a->name_item) && AttPathEndsWith(a->path, expected.c_str());
-               }))
-        delete_marked_walk(c, start, chain, expected, items);
+      } else if (EntTypeIsSubtypeSymbol(c->kind)) {
+        delete_marked_walk(c, start, chain, expected, items, true);
+      } else if (keys_below || !table) {
+        // The child's records are asked for together (its list is read right after when
+        // one matches): taken from its index, they are fetched side by side.
+        static std::vector<AttributeRecord*> atts;
+        atts.clear();
+        AttIndexAtts(c, &atts);
+        for (AttributeRecord* a : atts) __builtin_prefetch(a);
+        ChildMatches found;
+        for (size_t i = 0; i < atts.size() && !found.key; ++i) {
+          AttributeRecord* a = atts[i];
+          if (items.marked(a->name_item) && AttPathEndsWith(a->path, expected.c_str())) {
+            found.any = true;
+            found.key = a->key_kind == KEY_PRIMARY;
+          }
+        }
+        if (found.any) delete_marked_walk(c, start, chain, expected, items, found.key);
+      }
     }
     node = next;
   }
@@ -1515,7 +1543,7 @@ void AttDeleteMarkedCascade(EntityRecord* entity, const char* path) {
   if (!entity) return;
   Chain chain;
   MarkedItems items;
-  delete_marked_walk(entity, entity, chain, path_text(path), items);
+  delete_marked_walk(entity, entity, chain, path_text(path), items, true);
 }
 
 void EntRemoveRelAtts(EntityRecord* child, int rel_id) {
