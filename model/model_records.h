@@ -81,6 +81,9 @@ struct EntityRecord {
   RelListHeader* child_rels;
   RECT text_rects[4];
   uint16_t change;
+  // Set by the relationship layout (render/rel_layout.cpp) while a layout step knows that
+  // laying out this entity's anchors again would change nothing; never stored.
+  uint32_t anchors_fixed;
   void* index_table;
   void* index_member_table;
   void* epps;

@@ -257,7 +257,7 @@ void RelSidesHoldBoxState(int hold) { g_held = HeldState{hold != 0}; }
 
 std::string RelLayoutCachesCheck(HWND window) {
   std::ostringstream problems;
-  problems << RelGeometryKeptCheck(window);
+  problems << RelGeometryKeptCheck(window) << RelAnchorSkipCheck();
   uint64_t state = side_state(window);
   if (!state) return problems.str();
   // The records are not read: a relationship deleted since keeps its slot until the boxes
