@@ -100,11 +100,14 @@ double slope(int side, POINT c, POINT p) {
 
 void invalidate_rel(RelationshipRecord* r) { RelInvalidate(kvo_current_window(), nullptr, r); }
 
+static_assert(offsetof(EntityRecord, anchors_fixed) + sizeof(uint32_t) <= 64,
+              "the mark lies in the line of the box");
+
 // A relationship record was changed: laying out the anchors of either end may no longer
 // leave everything as it is.
 void unfix(const RelationshipRecord* r) {
-  if (r->parent) r->parent->anchors_fixed = 0;
-  if (r->child) r->child->anchors_fixed = 0;
+  for (EntityRecord* e : {r->parent, r->child})
+    if (e && e->anchors_fixed) e->anchors_fixed = 0;
 }
 
 void collect(EntityRecord* object, RelationshipRecord* r, int end, int invalidate,
