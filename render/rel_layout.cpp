@@ -114,6 +114,12 @@ void collect(EntityRecord* object, RelationshipRecord* r, int end, int invalidat
              AnchorList* list) {
   EntityRecord* far = end == 0 ? r->child : r->parent;
   if (!far || !r->parent || !r->child) return;
+  // The geometry reads the rule texts and the phrase's font once every end is collected:
+  // asked for now, they arrive meanwhile.
+  for (const void* at :
+       {static_cast<const void*>(r->texts[0]), static_cast<const void*>(r->texts[1]),
+        static_cast<const void*>(r->phrase)})
+    if (at) __builtin_prefetch(at);
   if (!RelUserPath(r)) {
     int ps = 0, cs = 0;
     int16_t hint = 0;
