@@ -67,14 +67,14 @@ void fetch_lists(const EntityRecord* table) {
   });
 }
 
-void fetch_rows(const UdsTable* t) {
+void fetch_slots(const UdsTable* t) {
   for (int32_t i = 0; t && t->slots && i < t->nslots && i < kRows; ++i) fetch_line(t->slots[i]);
 }
 
 // Level 3: the slot arrays of the value lists, the index rows, the relationships.
 void fetch_rows_and_rels(const EntityRecord* table) {
-  fetch_rows(uds(table->index_table));
-  fetch_rows(uds(table->index_member_table));
+  fetch_slots(uds(table->index_table));
+  fetch_slots(uds(table->index_member_table));
   for_each_rel_list(table, [](const RelListHeader* list) {
     for (const RelListNode* n = list->first; n; n = n->next) fetch_line(n->rel);
   });
@@ -84,12 +84,39 @@ void fetch_rows_and_rels(const EntityRecord* table) {
   });
 }
 
+// The texts of a row's first cells (codes and names of index rows and members).
+void fetch_cells(const UdsTable* t, int cells) {
+  for (int32_t i = 0; t && t->slots && i < t->nslots && i < kRows; ++i)
+    if (const UdsValue* row = t->slots[i])
+      for (int c = 0; c < cells && c < t->ncols; ++c)
+        fetch_line(reinterpret_cast<const void*>(row[c]));
+}
+
+// Level 4: the rows of the value lists, the texts of the index rows, the relationships'
+// parents and names.
+void fetch_values_and_parents(const EntityRecord* table) {
+  fetch_cells(uds(table->index_table), 2);
+  fetch_cells(uds(table->index_member_table), 3);
+  for_each_rel_list(table, [](const RelListHeader* list) {
+    for (const RelListNode* n = list->first; n; n = n->next)
+      if (const RelationshipRecord* rel = n->rel) {
+        fetch_line(rel->parent);
+        fetch_line(rel->phys_name);
+      }
+  });
+  for_each_att(table, [](const AttributeRecord* a) {
+    const ColDom* set = a->property_set;
+    if (set && set->values) fetch_slots(set->values);
+  });
+}
+
 }  // namespace
 
 void SchemaPrefetchAhead(const std::vector<EntityRecord*>& objects, size_t at) {
   size_t n = objects.size();
-  if (at + 4 < n) fetch(objects[at + 4], sizeof(EntityRecord));
-  if (at + 3 < n) fetch_records(objects[at + 3]);
-  if (at + 2 < n) fetch_lists(objects[at + 2]);
-  if (at + 1 < n) fetch_rows_and_rels(objects[at + 1]);
+  if (at + 5 < n) fetch(objects[at + 5], sizeof(EntityRecord));
+  if (at + 4 < n) fetch_records(objects[at + 4]);
+  if (at + 3 < n) fetch_lists(objects[at + 3]);
+  if (at + 2 < n) fetch_rows_and_rels(objects[at + 2]);
+  if (at + 1 < n) fetch_values_and_parents(objects[at + 1]);
 }

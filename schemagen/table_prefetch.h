@@ -11,7 +11,8 @@
 struct EntityRecord;
 
 // Before the table at position at of the run's objects is written: the records of the
-// tables one to four places after it, each a level further down the sooner it comes (the
+// tables one to five places after it, each a level further down the sooner it comes (the
 // entity; its attributes with what they point at; the value lists, index slots and
-// relationship nodes; the value slots, index rows and relationships).
+// relationship nodes; the value slots, index rows and relationships; the value rows, the
+// index rows' texts and the relationships' parents).
 void SchemaPrefetchAhead(const std::vector<EntityRecord*>& objects, size_t at);
