@@ -5,6 +5,7 @@
 
 #include "domains/coldom.h"
 #include "foundation/uds.h"
+#include "indexes/index_tables.h"
 #include "model/model_records.h"
 
 namespace {
@@ -67,8 +68,11 @@ void fetch_lists(const EntityRecord* table) {
   });
 }
 
+// The rows, whole.
 void fetch_slots(const UdsTable* t) {
-  for (int32_t i = 0; t && t->slots && i < t->nslots && i < kRows; ++i) fetch_line(t->slots[i]);
+  if (!t || !t->slots || t->ncols <= 0) return;
+  size_t row_size = static_cast<size_t>(t->ncols) * sizeof(UdsValue);
+  for (int32_t i = 0; i < t->nslots && i < kRows; ++i) fetch(t->slots[i], row_size);
 }
 
 // Level 3: the slot arrays of the value lists, the index rows, the relationships.
@@ -84,19 +88,22 @@ void fetch_rows_and_rels(const EntityRecord* table) {
   });
 }
 
-// The texts of a row's first cells (codes and names of index rows and members).
-void fetch_cells(const UdsTable* t, int cells) {
+// The texts of the rows' text cells that the statements and the index derivation read.
+template <size_t N>
+void fetch_cells(const UdsTable* t, const int (&cells)[N]) {
   for (int32_t i = 0; t && t->slots && i < t->nslots && i < kRows; ++i)
     if (const UdsValue* row = t->slots[i])
-      for (int c = 0; c < cells && c < t->ncols; ++c)
-        fetch_line(reinterpret_cast<const void*>(row[c]));
+      for (int c : cells)
+        if (c < t->ncols) fetch_line(reinterpret_cast<const void*>(row[c]));
 }
+const int kIndexTexts[] = {IX_CODE, IX_NAME, IX_UNIQUE, IX_SORT};
+const int kMemberTexts[] = {IM_CODE, IM_NAME, IM_SORT};
 
 // Level 4: the rows of the value lists, the texts of the index rows, the relationships'
 // parents and names.
 void fetch_values_and_parents(const EntityRecord* table) {
-  fetch_cells(uds(table->index_table), 2);
-  fetch_cells(uds(table->index_member_table), 3);
+  fetch_cells(uds(table->index_table), kIndexTexts);
+  fetch_cells(uds(table->index_member_table), kMemberTexts);
   for_each_rel_list(table, [](const RelListHeader* list) {
     for (const RelListNode* n = list->first; n; n = n->next)
       if (const RelationshipRecord* rel = n->rel) {
