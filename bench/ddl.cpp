@@ -2,11 +2,13 @@
 // 1,000 and 10,000 tables for ORACLE: the whole script as one text and written into a
 // script file; beside a baseline that builds the same text with std::string in the same
 // run. Each row gives its time per column ("per_column"), which must stay under 1 µs and
-// must not grow with the model.
+// must not grow with the model. The text and file rows time the runs of a model whose
+// index derivations have settled; a row of its own times the first two runs.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "foundation/memory.h"
@@ -109,6 +111,27 @@ void BM_DdlScriptFile(benchmark::State& state) {
   PerColumn(state);
 }
 BENCHMARK(BM_DdlScriptFile)->Apply(Sizes);
+
+// The first two runs of a freshly built model, which also make its tables' index lists and
+// settle their derivations; the model is built and freed outside the timing. Its time per
+// column is that of one of the two runs.
+void BM_DdlFirstTwoRuns(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto diagram = std::make_unique<GeneratedDiagram>(static_cast<int>(state.range(0)));
+    if (!diagram->ok()) return state.SkipWithError("the model could not be built");
+    state.ResumeTiming();
+    mem_free(script_text());
+    mem_free(script_text());
+    state.PauseTiming();
+    diagram.reset();
+    state.ResumeTiming();
+  }
+  double columns = static_cast<double>(state.range(0)) * kColumnsPerTable * 2;
+  state.counters["per_column"] = benchmark::Counter(
+      columns, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DdlFirstTwoRuns)->Apply(Sizes);
 
 // The same statements built with std::string from plain arrays: what the text alone costs.
 void BM_DdlBaselineString(benchmark::State& state) {

@@ -1,7 +1,6 @@
 // The model file's write bookkeeping and its checked reader.
 #include "persist/kv1_io.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <string>
 
 #include "companions/resources/resources.h"
+#include "foundation/disk_handover.h"
 #include "foundation/memory.h"
 #include "foundation/message_box.h"
 #include "foundation/model_file_io.h"
@@ -48,26 +48,9 @@ struct SaveBuffer {
   DiagramFileRecord* record = nullptr;    // the current window's record when the save began
   std::unique_ptr<unsigned char[]> data;  // kept from one save to the next
   int16_t failed = 0;                     // the failure flag of a save without a record
-  uint64_t written = 0;                   // the file's offset after the bytes written
-  uint64_t handed = 0;                    // of those, the bytes handed to the disk already
+  DiskHandOver handover;                  // the written blocks handed to the disk
 } g_out;
 constexpr size_t kFlushSize = 1 << 16;
-
-// The blocks written are handed to the disk as the save goes on, a few at a time, so that
-// the wait for the disk before the file is renamed covers only the last of them; the wait
-// itself still covers the whole file. The hand-over only starts the writing: it does not
-// wait, and a file on which it is refused (a pipe, say) is simply written as before.
-constexpr uint64_t kHandOverSize = 1 << 18;
-
-// Moves past bytes written to the save's file, handing what has gathered since the last
-// hand-over to the disk.
-void note_written(size_t n) {
-  g_out.written += n;
-  if (g_out.written - g_out.handed < kHandOverSize) return;
-  ::sync_file_range(static_cast<int>(g_out.fd), static_cast<off64_t>(g_out.handed),
-                    static_cast<off64_t>(g_out.written - g_out.handed), SYNC_FILE_RANGE_WRITE);
-  g_out.handed = g_out.written;
-}
 
 // The load being read, through a window of the file that is refilled as the reader moves
 // on: the bytes parsed are the bytes just read, still in the cache, however large the
@@ -196,7 +179,7 @@ bool flush_save() {
     return false;
   }
   if (g_out.record) saved_count(g_out.record) += static_cast<int32_t>(used);
-  note_written(used);
+  g_out.handover.wrote(used);
   return true;
 }
 
@@ -212,7 +195,7 @@ int write_save(const void* buffer, size_t n) {
     return 0;
   }
   if (g_out.record) saved_count(g_out.record) += static_cast<int32_t>(n);
-  note_written(n);
+  g_out.handover.wrote(n);
   return 1;
 }
 
@@ -291,9 +274,7 @@ int FileSaveBegin(const char* path, intptr_t handle) {
   g_out.fd = handle;
   g_out.record = current_record();
   g_out.failed = 0;
-  // Offsets of the file: the save's bytes start where the file stands.
-  off_t start = ::lseek(static_cast<int>(handle), 0, SEEK_CUR);
-  g_out.written = g_out.handed = start > 0 ? static_cast<uint64_t>(start) : 0;
+  g_out.handover.begin(static_cast<int>(handle));
   if (!g_out.data) g_out.data.reset(new (std::nothrow) unsigned char[kFlushSize]);
   if (DiagramFileRecord* r = g_out.record) {
     std::snprintf(r->output_path, sizeof r->output_path, "%s", path ? path : "");

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "companions/resources/resources.h"
+#include "foundation/disk_handover.h"
 #include "foundation/memory.h"
 #include "kelvo/foundation.h"
 #include "kelvo/win_msgbox.h"
@@ -41,6 +42,7 @@ struct SchemaScriptFile {
   // Converted text not yet handed to the stream: used bytes of a block of capacity bytes.
   std::unique_ptr<char[]> pending;
   size_t used = 0, capacity = 0;
+  DiskHandOver handover;  // the written pieces handed to the disk as the script grows
 };
 
 namespace {
@@ -52,6 +54,7 @@ void write_pending(SchemaScriptFile* file) {
   if (!file->used) return;
   if (!file->failed && std::fwrite(file->pending.get(), 1, file->used, file->stream) != file->used)
     file->failed = true;
+  if (!file->failed) file->handover.wrote(file->used);
   file->used = 0;
 }
 
@@ -92,6 +95,10 @@ SchemaScriptFile* SchemaScriptFileOpen(const char* path) {
     if (!file->stream) {
       close(fd);
       std::remove(file->temp_path.c_str());
+    } else {
+      // The pending block is the stream's buffer: each piece goes straight to the file.
+      std::setvbuf(file->stream, nullptr, _IONBF, 0);
+      file->handover.begin(fd);
     }
   }
   if (!file->stream) {
