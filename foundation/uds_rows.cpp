@@ -543,7 +543,7 @@ int uds_take_file_head(UdsStream* s, int32_t ncols) {
   return 1;
 }
 
-int uds_read_rows_into(UdsTable* t, UdsTable* reader, UdsStream* s) {
+int uds_read_rows_into(UdsTable* t, UdsTable* reader, UdsStream* s, UdsRowTaker take) {
   if (!t || !reader || !s || t->slots || t->ncols != reader->ncols) return udsio_fail(s);
   int32_t nslots;
   if (!udsio_read_int(s, &nslots) || nslots < 0) return udsio_fail(s);
@@ -559,8 +559,10 @@ int uds_read_rows_into(UdsTable* t, UdsTable* reader, UdsStream* s) {
       mem_alloc(MEM_MOVEABLE_ZEROINIT, static_cast<size_t>(nslots) * sizeof(UdsRow)));
   if (!t->slots) return udsio_fail(s);
   t->nslots = nslots;
-  for (int32_t i = 0; i < nslots; ++i)
-    if (!uds_read_row(reader, &t->slots[i], s)) return udsio_fail(s);
+  for (int32_t i = 0; i < nslots; ++i) {
+    int taken = take ? take(&t->slots[i], s) : 0;
+    if (taken < 0 || (taken == 0 && !uds_read_row(reader, &t->slots[i], s))) return udsio_fail(s);
+  }
   return 1;
 }
 
