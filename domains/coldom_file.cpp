@@ -856,36 +856,6 @@ UdsTable* list_rebuilt(UdsTable* read) {
 
 namespace {
 
-// The column definitions of the last table of a layout read, by their bytes: nearly every
-// property-set table and value list of a model file has the same ones, which are then
-// taken by one comparison instead of being parsed again. The bytes alone decide what
-// uds_take_file_head makes of them, so an equal copy is taken as it took the first.
-struct HeadMemo {
-  unsigned char bytes[128];
-  size_t size = 0;
-};
-
-bool take_head(UdsStream* s, int32_t ncols, HeadMemo* memo) {
-  if (memo->size)
-    if (KvoModelFileWindow* w = window_with(s, memo->size))
-      if (std::memcmp(w->bytes + w->pos, memo->bytes, memo->size) == 0) {
-        w->pos += memo->size;
-        return true;
-      }
-  const KvoModelFileWindow& w = kvo_model_file_in;
-  const unsigned char* first = w.bytes + w.pos;
-  size_t before = w.pos;
-  if (!uds_take_file_head(s, ncols)) return false;
-  size_t n = w.pos - before;  // the head lies in the window, which was not refilled
-  if (n <= sizeof memo->bytes) {
-    std::memcpy(memo->bytes, first, n);
-    memo->size = n;
-  }
-  return true;
-}
-
-HeadMemo g_list_head, g_set_head;
-
 // A row of a value list as the list reader reads it, taken from the load window in one
 // step when it is whole there and holds an integer or a text, as nearly every row does (an
 // id stored less 996 in the old form). The row and the text are written over whole, so
@@ -937,7 +907,7 @@ int take_list_row(UdsRow* slot, UdsStream* s) {
 UdsTable* ColDomValuesReadForm(UdsStream* s, bool old_form) {
   // A list of the usual two columns is read straight into a new list, without a
   // descriptor array of its own.
-  if (take_head(s, 2, &g_list_head)) {
+  if (uds_take_file_head(s, 2)) {
     UdsTable* list = ColDomValuesNew();
     if (!list) {
       udsio_fail(s);
@@ -1084,7 +1054,7 @@ ColDoms* ColDomsRead(UdsStream* s, HWND window, bool install, bool previous_form
   ColDoms* table = nullptr;
   if (previous_form) {
     table = read_previous(s, window);
-  } else if (take_head(s, 7, &g_set_head)) {
+  } else if (uds_take_file_head(s, 7)) {
     // The usual seven columns: the rows go straight into a table of the ordinary layout.
     UdsTable* read = uds_create();
     if (read) read->ncols = 7;

@@ -39,6 +39,11 @@ inline bool take(UdsStream* s, void* buffer, size_t n) {
   return s && !s->failed && is_file(s) && kvo_model_file_take(s->target, buffer, n);
 }
 
+// The types whose values a stream holds as counted texts.
+bool is_text(uint16_t type) {
+  return type == UDS_STRING || type == UDS_STRING_REF || type == UDS_TEXT || type == UDS_TEXT_REF;
+}
+
 // The types whose values a stream holds as integers.
 bool is_integer(uint16_t type) {
   return type == UDS_INT || type == UDS_HANDLE || type == UDS_LONG || type == UDS_BYTE;
@@ -155,6 +160,8 @@ int read_row(UdsTable* t, UdsRow* slot, UdsStream* s, bool old_index) {
     } else if (wide && is_integer(col.type) && take(s, b, 4)) {
       // A handle read is never kept (see uds_read_value).
       row[c] = col.type == UDS_HANDLE ? 0 : static_cast<int32_t>(kvo_get_le32(b));
+    } else if (is_text(col.type)) {
+      row[c] = reinterpret_cast<UdsValue>(udsio_read_string(s));  // as uds_read_value reads it
     } else {
       uds_read_value(t, c, &row[c], s, row);
     }

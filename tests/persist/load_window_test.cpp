@@ -458,6 +458,48 @@ TEST_F(LoadWindow, PropertySetTablesReadAlikeInsideAndAcrossTheEdge) {
              }});
 }
 
+// Heads of tables in the window are taken by their bytes once taken before: each head
+// must still be taken by its own length, a head like a kept one but for a byte parsed
+// afresh, and one of another column count refused.
+TEST_F(LoadWindow, TableHeadsTakenAgainByTheirBytesKeepTheirOwnLengths) {
+  auto head = [](const char* name, int32_t ncols) {
+    UdsTable* t = uds_create();
+    for (int32_t c = 0; c < ncols; ++c)
+      uds_add_col(t, UDS_INT, c == 0 && name ? kvostr_dup(name) : nullptr, 4, nullptr, 0);
+    Bytes b = table_bytes(t);
+    uds_delete(t);
+    b.resize(b.size() - 4);  // without the slot count
+    return b;
+  };
+  const Bytes plain = head(nullptr, 2), named = head("ID", 2), other = head("IE", 2);
+  const Bytes three = head(nullptr, 3);
+  Bytes all;
+  for (const Bytes* b : {&plain, &named, &plain, &other, &named, &three})
+    all.insert(all.end(), b->begin(), b->end());
+  const Bytes whole = file_with_table_at(64, all);
+  file.write(whole);
+  auto left_after = [&whole](size_t at) { return static_cast<long>(whole.size() - at); };
+  int fd = open(file.path.c_str(), O_RDONLY);
+  ASSERT_TRUE(Kv1LoadBegin(fd));
+  Kv1In in{fd, kVersion, false, file.path.c_str()};
+  ASSERT_TRUE(kv1_skip(&in, 64));
+  UdsStream s;
+  udsio_init_file(&s, fd, kVersion);
+  size_t at = 64;
+  for (const Bytes* b : {&plain, &named, &plain, &other, &named}) {
+    ASSERT_EQ(uds_take_file_head(&s, 2), 1);
+    at += b->size();
+    EXPECT_EQ(udsio_remaining(&s), left_after(at));
+  }
+  EXPECT_EQ(uds_take_file_head(&s, 2), 0);  // three columns
+  EXPECT_EQ(udsio_remaining(&s), left_after(at));
+  EXPECT_EQ(uds_take_file_head(&s, 3), 1);
+  EXPECT_EQ(udsio_remaining(&s), left_after(at + three.size()));
+  EXPECT_FALSE(udsio_failed(&s));
+  Kv1LoadEnd();
+  close(fd);
+}
+
 // A stored table may hold a hole and a set of fewer values than the seven written now:
 // those rows are read the general way among the others.
 TEST_F(LoadWindow, PropertySetTablesWithAHoleAndAShortRowReadAlike) {
