@@ -628,7 +628,18 @@ int uds_read_col_def(UdsTable* t, UdsStream* s) {
 int uds_write_row(UdsTable* t, UdsRow row, UdsStream* s) {
   if (!row) return udsio_write_int32(s, 0);
   udsio_write_int32(s, t->ncols);
-  for (int32_t c = 0; c < t->ncols; ++c) uds_write_value(t, c, row[c], s, row);
+  // The cells as uds_write_value writes them, texts and integers without its dispatch.
+  for (int32_t c = 0; c < t->ncols; ++c) {
+    const UdsColumn& col = t->cols[c];
+    if (col.write)
+      col.write(row[c], s, row);
+    else if (is_text(col.type))
+      write_counted(s, reinterpret_cast<const char*>(row[c]), kCountedStrCap);
+    else if (is_integer(col.type))
+      write_le<4>(s, col.type == UDS_HANDLE ? 0u : static_cast<uint32_t>(row[c]));
+    else
+      uds_write_value(t, c, row[c], s, row);
+  }
   return !udsio_failed(s);
 }
 
