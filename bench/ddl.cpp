@@ -81,8 +81,9 @@ hstring script_text() {
 void BM_DdlScriptText(benchmark::State& state) {
   GeneratedDiagram diagram(static_cast<int>(state.range(0)));
   if (!diagram.ok()) return state.SkipWithError("the model could not be built");
-  // The first run of a model also makes its tables' index lists; the rows time the runs
-  // after it.
+  // The first run of a model also makes its tables' index lists, and the second finds
+  // their derivations settled; the rows time the runs after them.
+  mem_free(script_text());
   mem_free(script_text());
   for (auto _ : state) {
     hstring text = script_text();
@@ -99,6 +100,7 @@ void BM_DdlScriptFile(benchmark::State& state) {
   char dir[] = "/tmp/kelvo_bench_ddl_XXXXXX";
   if (!mkdtemp(dir)) return state.SkipWithError("no temporary folder");
   std::string path = std::string(dir) + "/schema.sql";
+  mem_free(script_text());
   mem_free(script_text());
   for (auto _ : state)
     benchmark::DoNotOptimize(SchemaGenToFile(path.c_str(), kSchemaModeGenerate, nullptr, nullptr));

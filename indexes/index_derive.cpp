@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <unordered_set>
 #include <vector>
 
 #include "dbms/epp.h"
 #include "foundation/handle_list.h"
 #include "foundation/memory.h"
+#include "foundation/pointer_map.h"
 #include "foundation/string_lib.h"
 #include "indexes/index_derive_state.h"
 #include "indexes/index_tables.h"
@@ -32,7 +32,7 @@ DbmsId current_dbms() { return KelvoGetDBMS(kvo_current_window()); }
 
 // The tables derived during the current generation run (see TableIndexesDeriveOncePerRun).
 bool g_once_per_run = false;
-std::unordered_set<const EntityRecord*> g_derived_in_run;
+PointerMap<bool> g_derived_in_run;
 // The table asked for last in the run: the statements of one table ask for its indexes
 // one after another, and are answered without a look into the set.
 const EntityRecord* g_last_in_run = nullptr;
@@ -306,7 +306,9 @@ int TableHasIndexes(EntityRecord* table) {
   if (!g_once_per_run) {
     derive_unless_settled(table);
   } else if (table != g_last_in_run) {
-    if (g_derived_in_run.insert(table).second) derive_unless_settled(table);
+    bool fresh = false;
+    g_derived_in_run.emplace(table, &fresh);
+    if (fresh) derive_unless_settled(table);
     g_last_in_run = table;
   }
   return uds_get_nrows(EntIndexTable(table)) > 0 ? 1 : 0;

@@ -4,8 +4,8 @@
 
 #include <cstring>
 #include <sstream>
-#include <unordered_map>
 
+#include "foundation/pointer_map.h"
 #include "foundation/uds.h"
 #include "indexes/index_tables.h"
 #include "kelvo/reset.h"
@@ -24,7 +24,7 @@ struct Kept {
   size_t used;
   uint64_t print;
 };
-std::unordered_map<const EntityRecord*, Kept> g_kept;
+PointerMap<Kept> g_kept;
 
 // The 64-bit product of a and b folded to 64 bits.
 uint64_t fold(uint64_t a, uint64_t b) {
@@ -264,15 +264,15 @@ bool IndexDeriveStateOf(EntityRecord* table, DbmsId dbms, IndexDeriveState& out)
   return true;
 }
 
-bool IndexDeriveStateHasKept(const EntityRecord* table) { return g_kept.count(table) != 0; }
+bool IndexDeriveStateHasKept(const EntityRecord* table) { return g_kept.contains(table); }
 
 bool IndexDeriveStateIsKept(const EntityRecord* table, const IndexDeriveState& state) {
-  auto it = g_kept.find(table);
-  return it != g_kept.end() && it->second.used == state.used && it->second.print == state.print;
+  const Kept* kept = g_kept.find(table);
+  return kept && kept->used == state.used && kept->print == state.print;
 }
 
 void IndexDeriveStateKeep(const EntityRecord* table, const IndexDeriveState& state) {
-  g_kept[table] = Kept{state.used, state.print};
+  g_kept.emplace(table) = Kept{state.used, state.print};
 }
 
 bool IndexDeriveState::operator==(const IndexDeriveState& other) const {

@@ -25,6 +25,7 @@
 #include "schemagen/key_ddl.h"
 #include "schemagen/options.h"
 #include "schemagen/statement_text.h"
+#include "schemagen/table_prefetch.h"
 #include "schemagen/udd_ddl.h"
 #include "schemagen/view_ddl.h"
 #include "state/current_window.h"
@@ -560,9 +561,11 @@ hstring SchemaGenerate(SchemaScriptFile* file, int16_t lf, int mode, const char*
   if (report) run.flush(&main, &report_pending);
 
   size_t done = 0;
-  for (EntityRecord* table : objects) {
+  for (size_t at = 0; at < objects.size(); ++at) {
+    EntityRecord* table = objects[at];
     if (!run.go) break;
     if (table->kind == ENT_VIEW) continue;
+    if (generate) SchemaPrefetchAhead(objects, at);
     if (report) {
       if (hstring text = report_text(table, mode); !kvostr_is_blank(text)) {
         report_pending = SchemaAppendTextFree(report_pending, text);

@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "dbms/dbms_descriptor.h"
 #include "dbms/dbms_naming.h"
@@ -13,6 +14,7 @@
 #include "dbms/dbms_sql_words.h"
 #include "domains/coldom_neighbours.h"
 #include "foundation/memory.h"
+#include "foundation/pointer_map.h"
 #include "foundation/string_env.h"
 #include "foundation/string_lib.h"
 #include "kelvo/reset.h"
@@ -49,16 +51,56 @@ hstring comment_start(DbmsId dbms, const char* object) {
 }
 
 // The table names of the current run (see SchemaTableNamesCache); a table without a
-// name keeps none.
+// name keeps none. The texts stand one after another in blocks that are kept from run to
+// run and never move while a run lasts, so that a name handed out stays where it is.
 struct KeptName {
   bool none = false;
-  std::string text;
+  const char* text = "";
+  size_t length = 0;
+};
+class NameBytes {
+ public:
+  const char* add(const char* text, size_t n) {
+    size_t need = n + 1;
+    if (block_ == kNone || used_ + need > blocks_[block_].size) {
+      ++block_;  // from kNone to the first block
+      size_t size = need > kBlock ? need : kBlock;
+      if (block_ == blocks_.size())
+        blocks_.push_back({std::make_unique<char[]>(size), size});
+      else if (blocks_[block_].size < need)  // a kept block too small for a long name
+        blocks_[block_] = {std::make_unique<char[]>(size), size};
+      used_ = 0;
+    }
+    char* at = blocks_[block_].bytes.get() + used_;
+    std::memcpy(at, text, n);
+    at[n] = '\0';
+    used_ += need;
+    return at;
+  }
+  // The blocks stay for the next run.
+  void clear() {
+    block_ = kNone;
+    used_ = 0;
+  }
+
+ private:
+  static constexpr size_t kBlock = 64 * 1024;
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+  struct Block {
+    std::unique_ptr<char[]> bytes;
+    size_t size;
+  };
+  std::vector<Block> blocks_;
+  size_t block_ = kNone;
+  size_t used_ = 0;
 };
 bool g_names_cached = false;
-std::unordered_map<const EntityRecord*, KeptName> g_table_names;
+PointerMap<KeptName> g_table_names;
+NameBytes g_name_bytes;
 void reset_table_names() {
   g_names_cached = false;
   g_table_names.clear();
+  g_name_bytes.clear();
 }
 const KvoResetRegistrar kResetNames(&reset_table_names);
 
@@ -136,18 +178,20 @@ const KvoResetRegistrar kReset(&reset_field_separator);
 
 // The run's name of the table, made on its first use.
 const KeptName& kept_name(const EntityRecord* table, DbmsId dbms) {
-  auto [at, fresh] = g_table_names.try_emplace(table);
+  bool fresh = false;
+  KeptName& kept = g_table_names.emplace(table, &fresh);
   if (fresh) {
     // A name the table has is put through the DBMS's name rules in one pass; only a name
     // made from the name macro takes the model's whole path.
     hstring name = table->table_name ? DBMSValidateName(dbms, kvostr_dup(table->table_name),
                                                         DBMS_NAME_TABLE, 0, 0, nullptr)
                                      : TableGetNameWithSA(table, nullptr, dbms);
-    at->second.none = name == nullptr;
-    at->second.text = name ? name : "";
+    kept.none = name == nullptr;
+    kept.length = name ? std::strlen(name) : 0;
+    kept.text = g_name_bytes.add(name ? name : "", kept.length);
     mem_free(name);
   }
-  return at->second;
+  return kept;
 }
 
 hstring comment_end(hstring text, const char* comment, DbmsId dbms) {
@@ -397,7 +441,7 @@ hstring SchemaAppendTableName(const EntityRecord* table, hstring text, DbmsId db
   if (with_owner) text = SchemaAppendOwner(table, text, dbms, quote, ".");
   if (!subject_area && g_names_cached) {
     // A run names each table several times; the model does not change during it.
-    text = SchemaAppendName(text, kept_name(table, dbms).text.c_str(), dbms, quote);
+    text = SchemaAppendName(text, kept_name(table, dbms).text, dbms, quote);
   } else {
     hstring name = TableGetNameWithSA(table, subject_area, dbms);
     text = SchemaAppendName(text, name, dbms, quote);
@@ -412,7 +456,7 @@ void SchemaTextAppendTableName(SchemaText* text, const EntityRecord* table, Dbms
   if (g_names_cached && !quote && !callback && (!with_owner || kvostr_is_blank(table->owner))) {
     // The usual name: the run's copy goes in as it stands, its length known.
     const KeptName& name = kept_name(table, dbms);
-    SchemaTextAppend(text, name.text.data(), name.text.size());
+    SchemaTextAppend(text, name.text, name.length);
     return;
   }
   SchemaTextApply(text, [&](hstring plain) {
@@ -424,7 +468,7 @@ hstring SchemaTableName(const EntityRecord* table, DbmsId dbms) {
   if (!table) return nullptr;
   if (!g_names_cached) return TableGetNameWithSA(table, nullptr, dbms);
   const KeptName& name = kept_name(table, dbms);
-  return name.none ? nullptr : kvostr_dup(name.text.c_str());
+  return name.none ? nullptr : kvostr_dup(name.text);
 }
 
 const char* SchemaTableNameRef(const EntityRecord* table, DbmsId dbms, hstring* copy) {
@@ -432,11 +476,12 @@ const char* SchemaTableNameRef(const EntityRecord* table, DbmsId dbms, hstring* 
   if (!table) return nullptr;
   if (!g_names_cached) return *copy = TableGetNameWithSA(table, nullptr, dbms);
   const KeptName& name = kept_name(table, dbms);
-  return name.none ? nullptr : name.text.c_str();
+  return name.none ? nullptr : name.text;
 }
 
 void SchemaTableNamesCache(bool on) {
   g_table_names.clear();
+  g_name_bytes.clear();
   g_names_cached = on;
 }
 

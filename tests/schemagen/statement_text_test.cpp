@@ -262,6 +262,46 @@ TEST_F(StatementText, ARunKeepsWhatItReadOfTheWindowAtItsStart) {
   EXPECT_EQ(SchemaRunMapsDatatypes(), KelvoGetRepos(window) != KelvoGetOldRepos(window));
 }
 
+// The run's names stand in blocks of their own: a name handed out early stays valid and
+// unchanged while later tables' names fill further blocks, and long names get room; the
+// next run's names are those of the model then.
+TEST_F(StatementText, ARunsTableNamesStayWhereTheyWereHandedOut) {
+  std::vector<EntityRecord*> tables;
+  std::vector<std::string> names;
+  for (int i = 0; i < 600; ++i) {
+    // Names of about 120 bytes: the 600 of them need more than one block.
+    std::string name = "T" + std::to_string(i) + "_" + std::string(110 + i % 7, 'n');
+    tables.push_back(Table(name.c_str()));
+    names.push_back(name);
+  }
+  Target(DBMS_WATCOM, 5);
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    SchemaTableNamesCache(true);
+    std::vector<const char*> handed;
+    for (size_t i = 0; i < tables.size(); ++i) {
+      hstring copy = nullptr;
+      handed.push_back(SchemaTableNameRef(tables[i], DBMS_WATCOM, &copy));
+      EXPECT_EQ(copy, nullptr);
+      // Asked again, the same text in the same place.
+      EXPECT_EQ(SchemaTableNameRef(tables[i], DBMS_WATCOM, &copy), handed.back());
+    }
+    std::string expected_first = take(TableGetNameWithSA(tables[0], nullptr, DBMS_WATCOM));
+    ASSERT_NE(handed[0], nullptr);
+    EXPECT_EQ(std::string(handed[0]), expected_first);
+    for (size_t i = 0; i < tables.size(); ++i) {
+      std::string expected = take(TableGetNameWithSA(tables[i], nullptr, DBMS_WATCOM));
+      ASSERT_NE(handed[i], nullptr);
+      EXPECT_EQ(std::string(handed[i]), expected) << "table " << i;
+      EXPECT_EQ(take(SchemaTableName(tables[i], DBMS_WATCOM)), expected);
+    }
+    SchemaTableNamesCache(false);
+    // Renamed between runs: the next run names the table anew.
+    mem_free(tables[1]->table_name);
+    tables[1]->table_name = kvostr_dup(run == 0 ? "RENAMED" : names[1].c_str());
+  }
+}
+
 TEST_F(StatementText, ARunTakesTheBlocksOfReleasedStatementsAgain) {
   SchemaRunDbmsKeep(true, DBMS_ORACLE);
   hstring first = SchemaAppendText(nullptr, "CREATE TABLE T1 (x INT);");
