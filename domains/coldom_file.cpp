@@ -91,6 +91,16 @@ const KvoResetRegistrar kReset(&reset_pending);
 // stand-in: connect
 int JtrSessionInactive(HWND) { return 1; }
 
+// The load window when the stream reads a model file through it and n bytes at least are
+// there; null otherwise.
+KvoModelFileWindow* window_with(const UdsStream* s, size_t n) {
+  KvoModelFileWindow& w = kvo_model_file_in;
+  if (s->failed || s->kind != UDS_STREAM_FILE || s->version < UDS_VERSION_LONG_INTS ||
+      s->target != w.file || w.filled - w.pos < n)
+    return nullptr;
+  return &w;
+}
+
 // ---- Value lists ----
 
 bool is_reference(int32_t id, int32_t a, int32_t b) { return id == a || id == b; }
@@ -326,6 +336,43 @@ UdsTable* set_reader() {
   };
   static Reader reader;
   return &reader.table;
+}
+
+// A set of a property-set table as set_reader reads it, its integers taken from the load
+// window directly: the row's value count, the stored parent index, the value list (read
+// by the list reader), then domain id, kind, repository id and the parent's kind. Every
+// cell is written, so the row is not cleared first.
+int take_set_row(UdsRow* slot, UdsStream* s) {
+  constexpr size_t kHead = 4 + 4, kTail = 4 * 4;
+  KvoModelFileWindow* w = window_with(s, kHead);
+  if (!w || kvo_get_le32(w->bytes + w->pos) != 7) return 0;  // a hole, or a shorter row
+  intptr_t parent = static_cast<int32_t>(kvo_get_le32(w->bytes + w->pos + 4));
+  w->pos += kHead;
+  UdsTable* values = ColDomValuesRead(s);
+  int32_t tail[4] = {0, 0, 0, 0};
+  if (!s->failed) {
+    if (KvoModelFileWindow* at = window_with(s, kTail)) {
+      for (int i = 0; i < 4; ++i)
+        tail[i] = static_cast<int32_t>(kvo_get_le32(at->bytes + at->pos + 4 * i));
+      at->pos += kTail;
+    } else {
+      for (int32_t& v : tail) udsio_read_int(s, &v);
+    }
+  }
+  UdsRow row = s->failed ? nullptr : static_cast<UdsRow>(mem_alloc_unfilled(7 * sizeof(UdsValue)));
+  if (!row) {
+    uds_delete(values);
+    return -1;
+  }
+  row[0] = parent;
+  row[1] = reinterpret_cast<UdsValue>(values);
+  row[2] = 0;  // the owner is not stored
+  row[3] = tail[0];
+  row[4] = tail[1];
+  row[5] = JtrSessionInactive(kvo_current_window()) ? 0 : tail[2];
+  row[6] = tail[3];
+  *slot = row;
+  return 1;
 }
 
 bool every_block_current(const UdsTable* table) {
@@ -807,6 +854,56 @@ UdsTable* list_rebuilt(UdsTable* read) {
 
 }  // namespace
 
+namespace {
+
+// A row of a value list as the list reader reads it, taken from the load window in one
+// step when it is whole there and holds an integer or a text, as nearly every row does (an
+// id stored less 996 in the old form). The row and the text are written over whole, so
+// they are not cleared first.
+template <bool kOldForm>
+int take_list_row(UdsRow* slot, UdsStream* s) {
+  constexpr size_t kHead = 4 + 4, kInteger = 4, kLength = 2;
+  KvoModelFileWindow* w = window_with(s, kHead + kInteger);
+  if (!w) return 0;
+  const unsigned char* p = w->bytes + w->pos;
+  if (kvo_get_le32(p) != 2) return 0;  // a hole, or a row of one value
+  intptr_t id = static_cast<int32_t>(kvo_get_le32(p + 4));
+  if (kOldForm) id += kOldIdOffset;
+  ValueKind kind = value_kind(static_cast<int32_t>(id));
+  size_t size = kHead + kInteger;
+  size_t len = 0;
+  if (kind == ValueKind::kText) {
+    len = kvo_get_le16(p + kHead);
+    size = kHead + kLength + len;
+    if (w->filled - w->pos < size) return 0;
+  } else if (kind != ValueKind::kInteger) {
+    return 0;
+  }
+  auto* row = static_cast<UdsRow>(mem_alloc_unfilled(2 * sizeof(UdsValue)));
+  if (!row) return -1;
+  row[0] = id;
+  if (kind == ValueKind::kInteger) {
+    row[1] = static_cast<int32_t>(kvo_get_le32(p + kHead));
+  } else {
+    // An empty stored text reads as the empty text.
+    char* text = static_cast<char*>(len ? mem_alloc_unfilled(len + 1) : kvostr_dup(""));
+    if (!text) {
+      mem_free(row);
+      return -1;
+    }
+    if (len) {
+      std::memcpy(text, p + kHead + kLength, len);
+      text[len] = '\0';
+    }
+    row[1] = reinterpret_cast<UdsValue>(text);
+  }
+  w->pos += size;
+  *slot = row;
+  return 1;
+}
+
+}  // namespace
+
 UdsTable* ColDomValuesReadForm(UdsStream* s, bool old_form) {
   // A list of the usual two columns is read straight into a new list, without a
   // descriptor array of its own.
@@ -816,7 +913,8 @@ UdsTable* ColDomValuesReadForm(UdsStream* s, bool old_form) {
       udsio_fail(s);
       return nullptr;
     }
-    if (!uds_read_rows_into(list, list_reader(old_form), s)) {
+    if (!uds_read_rows_into(list, list_reader(old_form), s,
+                            old_form ? take_list_row<true> : take_list_row<false>)) {
       uds_delete(list);
       return nullptr;
     }
@@ -964,7 +1062,7 @@ ColDoms* ColDomsRead(UdsStream* s, HWND window, bool install, bool previous_form
     if (!table) {
       uds_delete(read);
       udsio_fail(s);
-    } else if (uds_read_rows_into(table, set_reader(), s)) {
+    } else if (uds_read_rows_into(table, set_reader(), s, take_set_row)) {
       ColDomsForEach(table, [](ColDom* set) {
         g_pending.insert(set);
         return true;

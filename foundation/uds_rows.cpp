@@ -520,6 +520,22 @@ int uds_GetTextVal(UdsTable* t, int i, const char** out, int n) {
 
 // ---- Rows of tables of a known layout read from a model file ----
 
+namespace {
+
+// The heads taken last, by their bytes: nearly every table of a layout in a model file has
+// the same column definitions, which are then taken by one comparison instead of being
+// parsed again. The bytes alone decide what the parse makes of them.
+struct KeptHead {
+  int32_t ncols = 0;
+  size_t size = 0;
+  unsigned char bytes[768];
+};
+constexpr int kKeptHeads = 4;
+KeptHead g_heads[kKeptHeads];
+int g_heads_next = 0;
+
+}  // namespace
+
 int uds_take_file_head(UdsStream* s, int32_t ncols) {
   const KvoModelFileWindow& w = kvo_model_file_in;
   if (!s || s->failed || s->kind != UDS_STREAM_FILE || s->version < UDS_VERSION_LONG_INTS ||
@@ -527,6 +543,11 @@ int uds_take_file_head(UdsStream* s, int32_t ncols) {
     return 0;
   const unsigned char* p = w.bytes + w.pos;
   size_t avail = w.filled - w.pos;
+  for (const KeptHead& k : g_heads)
+    if (k.size && k.ncols == ncols && avail >= k.size && std::memcmp(p, k.bytes, k.size) == 0) {
+      kvo_model_file_in.pos += k.size;
+      return 1;
+    }
   if (avail < 4 || static_cast<int32_t>(kvo_get_le32(p)) != ncols) return 0;
   // Each definition: type, counted name, width, counted format, pad.
   constexpr size_t kMinDef = 2 + 2 + 2 + 2 + 1;
@@ -539,11 +560,18 @@ int uds_take_file_head(UdsStream* s, int32_t ncols) {
     if (avail - at < kMinDef + name_len + format_len) return 0;
     at += kMinDef + name_len + format_len;
   }
+  if (at <= sizeof g_heads[0].bytes) {
+    KeptHead& k = g_heads[g_heads_next];
+    g_heads_next = (g_heads_next + 1) % kKeptHeads;
+    k.ncols = ncols;
+    k.size = at;
+    std::memcpy(k.bytes, p, at);
+  }
   kvo_model_file_in.pos += at;
   return 1;
 }
 
-int uds_read_rows_into(UdsTable* t, UdsTable* reader, UdsStream* s) {
+int uds_read_rows_into(UdsTable* t, UdsTable* reader, UdsStream* s, UdsRowTaker take) {
   if (!t || !reader || !s || t->slots || t->ncols != reader->ncols) return udsio_fail(s);
   int32_t nslots;
   if (!udsio_read_int(s, &nslots) || nslots < 0) return udsio_fail(s);
@@ -559,8 +587,10 @@ int uds_read_rows_into(UdsTable* t, UdsTable* reader, UdsStream* s) {
       mem_alloc(MEM_MOVEABLE_ZEROINIT, static_cast<size_t>(nslots) * sizeof(UdsRow)));
   if (!t->slots) return udsio_fail(s);
   t->nslots = nslots;
-  for (int32_t i = 0; i < nslots; ++i)
-    if (!uds_read_row(reader, &t->slots[i], s)) return udsio_fail(s);
+  for (int32_t i = 0; i < nslots; ++i) {
+    int taken = take ? take(&t->slots[i], s) : 0;
+    if (taken < 0 || (taken == 0 && !uds_read_row(reader, &t->slots[i], s))) return udsio_fail(s);
+  }
   return 1;
 }
 

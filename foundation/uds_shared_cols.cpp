@@ -282,24 +282,31 @@ int uds_set_plain_layout(UdsTable* t, int32_t n, const uint16_t* types, const in
                          void (*operations)(UdsTable*)) {
   if (!t || t->next || n <= 0 || n != t->ncols || !types) return 0;
   // A request made before on this thread gets the same pooled array, on which the first
-  // such request keeps a hold (for the first few kinds of request).
+  // such request keeps a hold (for the first few kinds of request). The holds of the tables
+  // that take it are taken a batch at a time and handed out one per table (a load makes a
+  // value list per column): the array is held for good anyway, so holds taken ahead change
+  // nothing but the count.
   struct Seen {
     const uint16_t* types;
     const int16_t* widths;
     void (*operations)(UdsTable*);
     int32_t n;
     UdsColumn* cols;
+    int32_t prepaid;  // holds taken and not handed out yet
   };
   constexpr int kSeen = 4;
+  constexpr int32_t kHoldsAhead = 256;
   thread_local Seen seen[kSeen] = {};
-  for (const Seen& k : seen) {
+  for (Seen& k : seen) {
     if (!k.cols || k.types != types || k.widths != widths || k.operations != operations || k.n != n)
       continue;
-    Pool& p = pool();
-    {
+    if (k.prepaid == 0) {
+      Pool& p = pool();
       std::lock_guard<std::mutex> hold(p.lock);
-      ++p.by_cols.at(k.cols).refs;
+      p.by_cols.at(k.cols).refs += kHoldsAhead;
+      k.prepaid = kHoldsAhead;
     }
+    --k.prepaid;
     drop_cols(t);
     point_at(t, k.cols);
     return 1;
@@ -332,7 +339,7 @@ int uds_set_plain_layout(UdsTable* t, int32_t n, const uint16_t* types, const in
         Pool& p = pool();
         std::lock_guard<std::mutex> hold(p.lock);
         ++p.by_cols.at(t->cols).refs;
-        k = Seen{types, widths, operations, n, t->cols};
+        k = Seen{types, widths, operations, n, t->cols, 0};
         break;
       }
     return 1;

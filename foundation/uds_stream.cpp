@@ -8,6 +8,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "companions/resources/resources.h"
 #include "foundation/mem_stream.h"
@@ -35,6 +37,11 @@ bool is_file(const UdsStream* s) { return s->kind == UDS_STREAM_FILE; }
 // which). The callers pass constant sizes, so the copy is a plain load.
 inline bool take(UdsStream* s, void* buffer, size_t n) {
   return s && !s->failed && is_file(s) && kvo_model_file_take(s->target, buffer, n);
+}
+
+// The types whose values a stream holds as counted texts.
+bool is_text(uint16_t type) {
+  return type == UDS_STRING || type == UDS_STRING_REF || type == UDS_TEXT || type == UDS_TEXT_REF;
 }
 
 // The types whose values a stream holds as integers.
@@ -153,6 +160,8 @@ int read_row(UdsTable* t, UdsRow* slot, UdsStream* s, bool old_index) {
     } else if (wide && is_integer(col.type) && take(s, b, 4)) {
       // A handle read is never kept (see uds_read_value).
       row[c] = col.type == UDS_HANDLE ? 0 : static_cast<int32_t>(kvo_get_le32(b));
+    } else if (is_text(col.type)) {
+      row[c] = reinterpret_cast<UdsValue>(udsio_read_string(s));  // as uds_read_value reads it
     } else {
       uds_read_value(t, c, &row[c], s, row);
     }
@@ -276,6 +285,30 @@ int udsio_write_string(UdsStream* s, const char* text) {
 }
 
 hstring udsio_read_string(UdsStream* s) {
+  // Most texts of a model file lie wholly in the load window: an empty one is no text, any
+  // other is copied out whole, its block written over rather than cleared first.
+  if (s && !s->failed && is_file(s)) {
+    KvoModelFileWindow& w = kvo_model_file_in;
+    size_t avail = w.filled - w.pos;
+    if (s->target == w.file && avail >= 2) {
+      size_t n = kvo_get_le16(w.bytes + w.pos);
+      if (n == 0) {
+        w.pos += 2;
+        return nullptr;
+      }
+      if (avail - 2 >= n) {
+        auto* h = static_cast<hstring>(mem_alloc_unfilled(n + 1));
+        if (!h) {
+          udsio_fail(s);
+          return nullptr;
+        }
+        std::memcpy(h, w.bytes + w.pos + 2, n);
+        h[n] = '\0';
+        w.pos += 2 + n;
+        return h;
+      }
+    }
+  }
   size_t len;
   if (!s || !read_length(s, &len) || len == 0) return nullptr;
   if (!fits(s, len)) return nullptr;  // never allocate what the stream cannot hold
@@ -361,7 +394,95 @@ int write_col_defs(const UdsColumn* cols, int32_t n, UdsStream* s) {
   return !udsio_failed(s);
 }
 
+// The definitions of the pooled layouts written last, in the model-file form: a pooled
+// array is shared by every table of its layout and never changed in place, so its tables
+// all write the same bytes. Each kept copy holds the array (so that it stays pooled, and
+// its address its own, while the bytes are kept); a table of a kept array writes them in
+// one copy. Nothing here uses the program heap's wrappers, so that a save allocates no
+// block it did not before.
+struct DefsMemo {
+  UdsTable holder{};  // an empty table holding the pooled array
+  std::vector<unsigned char> bytes;
+};
+constexpr int kDefsMemos = 8;
+DefsMemo g_defs[kDefsMemos];
+int g_defs_next = 0;
+
+void forget_defs(DefsMemo& m) {
+  uds_release_shared_cols(&m.holder);
+  m.holder = UdsTable{};
+  m.bytes.clear();
+}
+void reset_defs() {
+  for (DefsMemo& m : g_defs) forget_defs(m);
+  g_defs_next = 0;
+}
+const KvoResetRegistrar kResetDefs(&reset_defs);
+
+// The kept definitions of t, kept now when its descriptors are pooled and every text is
+// short; null otherwise.
+const DefsMemo* defs_of(const UdsTable* t) {
+  if (t->colsShared != UDS_COLS_SHARED || !t->cols || t->ncols <= 0) return nullptr;
+  for (const DefsMemo& m : g_defs)
+    if (m.holder.cols == t->cols && m.holder.ncols == t->ncols) return &m;
+  std::vector<unsigned char> bytes;
+  try {
+    bytes.resize(static_cast<size_t>(t->ncols) * kShortColDef);
+  } catch (...) {
+    return nullptr;
+  }
+  unsigned char* at = bytes.data();
+  for (int32_t c = 0; c < t->ncols; ++c) {
+    size_t name_len, format_len;
+    if (!short_texts(t->cols[c], &name_len, &format_len)) return nullptr;
+    at = put_col_def<2>(at, t->cols[c], name_len, format_len);
+  }
+  bytes.resize(static_cast<size_t>(at - bytes.data()));
+  DefsMemo& m = g_defs[g_defs_next];
+  forget_defs(m);
+  m.bytes.swap(bytes);
+  m.holder.ncols = t->ncols;
+  // The array is pooled, so the pool finds it by its address and allocates nothing.
+  if (!uds_set_shared_cols(&m.holder, t->ncols, t->cols) || m.holder.cols != t->cols) {
+    forget_defs(m);
+    return nullptr;
+  }
+  g_defs_next = (g_defs_next + 1) % kDefsMemos;
+  return &m;
+}
+
+// Writes a table's definitions, kept ones of a model file in one copy.
+int write_table_col_defs(const UdsTable* t, UdsStream* s) {
+  if (is_file(s) && !s->failed)
+    if (const DefsMemo* m = defs_of(t)) {
+      if (unsigned char* at = gathered(s, m->bytes.size())) {
+        std::memcpy(at, m->bytes.data(), m->bytes.size());
+        kvo_model_file_commit(at + m->bytes.size());
+        return 1;
+      }
+      return udsio_write(s, m->bytes.data(), m->bytes.size());
+    }
+  return write_col_defs(t->cols, t->ncols, s);
+}
+
 }  // namespace
+
+std::string uds_col_defs_memo_check(void) {
+  std::string problems;
+  for (const DefsMemo& m : g_defs) {
+    if (!m.holder.cols) continue;
+    std::vector<unsigned char> fresh(static_cast<size_t>(m.holder.ncols) * kShortColDef);
+    unsigned char* at = fresh.data();
+    for (int32_t c = 0; c < m.holder.ncols; ++c) {
+      size_t name_len, format_len;
+      short_texts(m.holder.cols[c], &name_len, &format_len);
+      at = put_col_def<2>(at, m.holder.cols[c], name_len, format_len);
+    }
+    fresh.resize(static_cast<size_t>(at - fresh.data()));
+    if (fresh != m.bytes) problems += "kept column definitions differ from their layout\n";
+  }
+  return problems;
+}
 
 int uds_write_col_def(const UdsColumn* col, UdsStream* s) {
   size_t name_len, format_len;
@@ -406,6 +527,12 @@ UdsPreparedEmpty uds_prepare_empty(const UdsTable* t) {
 int uds_write_prepared_empty(UdsTable* t, const UdsPreparedEmpty& prepared, UdsStream* s) {
   if (!s || !t || t->nslots > 0 || !prepared.length || !is_file(s)) return uds_write(t, s, nullptr);
   return udsio_write(s, prepared.bytes, prepared.length);
+}
+
+int uds_write_table_col_defs(const UdsTable* t, UdsStream* s) {
+  if (!s || !t) return 0;
+  if (!t->cols || t->ncols <= 0) return !udsio_failed(s);
+  return write_table_col_defs(t, s);
 }
 
 int uds_write_col_defs(const UdsColumn* cols, int32_t n, UdsStream* s) {
@@ -501,7 +628,18 @@ int uds_read_col_def(UdsTable* t, UdsStream* s) {
 int uds_write_row(UdsTable* t, UdsRow row, UdsStream* s) {
   if (!row) return udsio_write_int32(s, 0);
   udsio_write_int32(s, t->ncols);
-  for (int32_t c = 0; c < t->ncols; ++c) uds_write_value(t, c, row[c], s, row);
+  // The cells as uds_write_value writes them, texts and integers without its dispatch.
+  for (int32_t c = 0; c < t->ncols; ++c) {
+    const UdsColumn& col = t->cols[c];
+    if (col.write)
+      col.write(row[c], s, row);
+    else if (is_text(col.type))
+      write_counted(s, reinterpret_cast<const char*>(row[c]), kCountedStrCap);
+    else if (is_integer(col.type))
+      write_le<4>(s, col.type == UDS_HANDLE ? 0u : static_cast<uint32_t>(row[c]));
+    else
+      uds_write_value(t, c, row[c], s, row);
+  }
   return !udsio_failed(s);
 }
 
@@ -513,7 +651,7 @@ int uds_write(UdsTable* t, UdsStream* s, UdsWriteFilterFn filter) {
   if (!s) return 0;
   if (!t || t->ncols <= 0) return udsio_write_int32(s, 0);
   udsio_write_int32(s, t->ncols);
-  write_col_defs(t->cols, t->ncols, s);
+  write_table_col_defs(t, s);
   int32_t count = 0;
   for (UdsTable* b = t; b && b->nslots > 0; b = b->next)
     for (int32_t i = 0; i < b->nslots; ++i)

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "foundation/hstring.h"
 #include "foundation/model_file_io.h"
@@ -87,6 +88,12 @@ int uds_write_col_def(const UdsColumn* col, UdsStream* s);
 // Writes the definitions of n columns, as n calls of uds_write_col_def would, in one piece
 // where the stream allows.
 int uds_write_col_defs(const UdsColumn* cols, int32_t n, UdsStream* s);
+// The definitions of table t's columns; in a model file those of a pooled layout go out as
+// the bytes kept for it.
+int uds_write_table_col_defs(const UdsTable* t, UdsStream* s);
+// The kept definitions of pooled layouts compared with their layouts written afresh: one
+// line per difference, empty when they agree.
+std::string uds_col_defs_memo_check(void);
 // Reads one column definition and appends it to t; 0 on failure.
 int uds_read_col_def(UdsTable* t, UdsStream* s);
 int uds_write_row(UdsTable* t, UdsRow row, UdsStream* s);
@@ -101,9 +108,13 @@ int uds_read_row(UdsTable* t, UdsRow* slot, UdsStream* s);
 // (the general reader then reads the table). uds_read_rows_into then reads the slot count
 // and rows into t, which has ncols columns and no slots, each row read with the columns of
 // reader (which also frees a row whose read fails); 0 with the stream failed on any
-// failure, the rows read so far left in t, whose own layout frees them.
+// failure, the rows read so far left in t, whose own layout frees them. With take, each
+// row is first offered to it: it reads the row into *slot and returns 1, returns 0 having
+// taken nothing (the row is then read with reader), or -1 when the read failed (*slot
+// left null).
+using UdsRowTaker = int (*)(UdsRow* slot, UdsStream* s);
 int uds_take_file_head(UdsStream* s, int32_t ncols);
-int uds_read_rows_into(UdsTable* t, UdsTable* reader, UdsStream* s);
+int uds_read_rows_into(UdsTable* t, UdsTable* reader, UdsStream* s, UdsRowTaker take = nullptr);
 
 // The empty tables of a layout that many records hold (no physical properties, no
 // triggers), read once the general way and kept with the bytes they were read from: a

@@ -216,7 +216,7 @@ int IndexMembersWrite(EntityRecord* table, UdsTable* members, UdsStream* s) {
   if (!s) return 0;
   if (!members || members->ncols <= IM_COLUMN) return uds_write(members, s, nullptr);
   udsio_write_int32(s, members->ncols);
-  uds_write_col_defs(members->cols, members->ncols, s);
+  uds_write_table_col_defs(members, s);
   int32_t count = 0;
   for (UdsTable* b = members; b && b->nslots > 0; b = b->next) count += b->nslots;
   udsio_write_int32(s, count);

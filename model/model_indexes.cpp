@@ -11,6 +11,7 @@
 
 #include "domains/coldom.h"
 #include "domains/coldom_file.h"
+#include "foundation/uds_stream.h"
 #include "kelvo/reset.h"
 #include "model/att_copy_index.h"
 #include "model/att_name_dict.h"
@@ -710,6 +711,7 @@ std::string ModelIndexesCheck(HWND window) {
   // The property sets' value-list summaries and lookup memo, whatever is indexed here.
   problems << ColDomLookupCacheCheck() << ColDomFileCheck()
            << ColDomsCheck(ColDomsGetIfAny(window));
+  problems << uds_col_defs_memo_check();  // the column definitions a save keeps
   for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
     problems << ColDomsCheck(TableGetColDomsIfAny(e));
   // Each table whose index derivation would be left out, derived on copies and compared.

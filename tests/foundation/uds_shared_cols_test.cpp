@@ -232,4 +232,30 @@ TEST(UdsSharedCols, PlainLayoutsAreSharedAndOperationsApplyToTheTable) {
   uds_delete(source);
 }
 
+// Plain layouts hand out holds taken a batch at a time: tables made across many batches
+// share one array, which stays whole whatever order they go in, and serves new tables after.
+TEST(UdsSharedCols, ManyPlainLayoutTablesShareOneArrayAcrossBatchesOfHolds) {
+  static const uint16_t types[2] = {UDS_INT, UDS_INT};
+  auto make = [] {
+    UdsTable* t = uds_create();
+    t->ncols = 2;
+    EXPECT_EQ(uds_set_plain_layout(t, 2, types, nullptr, nullptr), 1);
+    return t;
+  };
+  std::vector<UdsTable*> tables;
+  for (int i = 0; i < 700; ++i) tables.push_back(make());
+  for (UdsTable* t : tables) {
+    EXPECT_EQ(t->cols, tables[0]->cols);
+    EXPECT_EQ(t->colsShared, 1);
+  }
+  const UdsColumn* cols = tables[0]->cols;
+  for (size_t i = 0; i < tables.size(); i += 2) uds_delete(tables[i]);
+  for (size_t i = 1; i < tables.size(); i += 2) EXPECT_EQ(uds_get_col_type(tables[i], 1), UDS_INT);
+  for (size_t i = 1; i < tables.size(); i += 2) uds_delete(tables[i]);
+  UdsTable* later = make();
+  EXPECT_EQ(later->cols, cols);
+  EXPECT_EQ(uds_get_col_width(later, 0), 0);
+  uds_delete(later);
+}
+
 }  // namespace

@@ -133,6 +133,10 @@ UdsTable* table_with_hole() {
   return t;
 }
 
+void delete_all_tables(const std::vector<UdsTable*>& tables) {
+  for (UdsTable* t : tables) uds_delete(t);
+}
+
 int count_messages_starting(const char* prefix) {
   int n = 0;
   for (const auto& m : ui::shown_messages())
@@ -524,6 +528,50 @@ TEST(UdsStream, FailedStreamStaysFailed) {
 // A table without rows written from prepared bytes must give exactly what uds_write gives,
 // in a model file and (through uds_write) in memory; tables whose bytes cannot be prepared
 // fall back to uds_write.
+// The definitions of a pooled layout are kept as first written and copied out for every
+// later table of the layout: the bytes must be those of the same table with descriptors of
+// its own, through many layouts (more than are kept at once), a layout with a long name
+// (not kept), and a table whose columns change after it was written.
+TEST(UdsStream, PooledLayoutsWriteTheirDefinitionsAsTablesOfTheirOwn) {
+  auto make = [](int width, const std::string& name) {
+    UdsTable* t = uds_create();
+    uds_add_col(t, UDS_STRING, kvostr_dup(name.c_str()), width, kvostr_dup("fmt"), 1);
+    uds_add_col(t, UDS_INT, nullptr, 0, nullptr, 0);
+    uds_add_new_row(t)[1] = width;
+    return t;
+  };
+  std::vector<UdsTable*> pooled;
+  std::vector<Bytes> expected;
+  for (int k = 0; k < 12; ++k) {
+    std::string name = k == 5 ? std::string(200, 'n') : "COL" + std::to_string(k);
+    UdsTable* own = make(10 + k, name);
+    expected.push_back(file_bytes(own));
+    uds_delete(own);
+    UdsTable* t = make(10 + k, name);
+    ASSERT_EQ(uds_share_cols(t), 1);
+    pooled.push_back(t);
+  }
+  for (int round = 0; round < 2; ++round)
+    for (size_t k = 0; k < pooled.size(); ++k) {
+      SCOPED_TRACE("layout " + std::to_string(k) + ", round " + std::to_string(round));
+      EXPECT_EQ(file_bytes(pooled[k]), expected[k]);
+      EXPECT_EQ(uds_col_defs_memo_check(), "");
+    }
+  // A pooled table whose column changes takes descriptors of its own and writes them.
+  uds_set_col_width(pooled[11], 1, 7);
+  UdsTable* changed = make(21, "COL11");
+  uds_set_col_width(changed, 1, 7);
+  EXPECT_EQ(file_bytes(pooled[11]), file_bytes(changed));
+  uds_delete(changed);
+  // The kept bytes outlive the tables of their layouts, which a new table takes again.
+  delete_all_tables(pooled);
+  UdsTable* again = make(10, "COL0");
+  ASSERT_EQ(uds_share_cols(again), 1);
+  EXPECT_EQ(file_bytes(again), expected[0]);
+  EXPECT_EQ(uds_col_defs_memo_check(), "");
+  uds_delete(again);
+}
+
 TEST(UdsStream, PreparedEmptyTableWritesWhatUdsWriteWrites) {
   auto write_prepared = [](UdsTable* t, bool file) {
     UdsPreparedEmpty prepared = uds_prepare_empty(t);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -336,6 +337,93 @@ TEST_F(LoadWindow, ValueListsReadAlikeInsideAndAcrossTheEdge) {
   EXPECT_EQ(ColDomFileCheck(), "");  // the value kinds the reads kept
 }
 
+// The bytes of a value list of the usual head, its rows given as they stand in a file: an
+// id with an integer or a text, or a hole (a row of no values).
+struct StoredRow {
+  int32_t id;
+  const char* text;  // null: the integer below, or a hole when id is 0
+  int32_t integer;
+};
+Bytes list_bytes(const std::vector<StoredRow>& rows) {
+  Bytes b;
+  auto u16 = [&b](uint32_t v) {
+    b.push_back(static_cast<unsigned char>(v));
+    b.push_back(static_cast<unsigned char>(v >> 8));
+  };
+  auto u32 = [&](uint32_t v) {
+    u16(v & 0xFFFF);
+    u16(v >> 16);
+  };
+  u32(2);
+  b.insert(b.end(), 18, 0);  // two unnamed integer columns
+  u32(static_cast<uint32_t>(rows.size()));
+  for (const StoredRow& r : rows) {
+    if (r.id == 0 && !r.text) {
+      u32(0);
+      continue;
+    }
+    u32(2);
+    u32(static_cast<uint32_t>(r.id));
+    if (r.text) {
+      u16(static_cast<uint32_t>(std::strlen(r.text)));
+      b.insert(b.end(), r.text, r.text + std::strlen(r.text));
+    } else {
+      u32(static_cast<uint32_t>(r.integer));
+    }
+  }
+  return b;
+}
+
+// Lists of integer and text rows, in the current form and in the old form that stores each
+// id less 996, inside the window and across its edge: the ids and values read, and the
+// bytes the list writes again.
+TEST_F(LoadWindow, IntegerAndTextRowsOfValueListsReadAlikeInBothForms) {
+  auto describe_values = [](UdsTable* list) {
+    if (!list) return std::string("null");
+    std::string out = ColDomValuesCheck(list) + ";";
+    for (int i = 0; i < uds_get_nslots(list); ++i)
+      if (UdsRow row = uds_row_by_index(list, i))
+        out += std::to_string(row[0]) + "=" +
+               (row[0] == CDT_NULL_OPTION ? std::to_string(row[1])
+                                          : std::string(reinterpret_cast<const char*>(row[1]))) +
+               ",";
+    return out + mem_bytes([list](UdsStream* s) { return ColDomValuesWrite(list, s); });
+  };
+  struct Case {
+    const char* what;
+    bool old_form;
+    std::vector<StoredRow> rows;
+    std::string expected;  // the ids and values read
+  } cases[] = {
+      {"integer and text",
+       false,
+       {{CDT_NULL_OPTION, nullptr, 1}, {CDT_DATATYPE, "INT", 0}},
+       "5=1,2=INT,"},
+      {"negative integer", false, {{CDT_NULL_OPTION, nullptr, -2}}, "5=-2,"},
+      {"empty text", false, {{CDT_DATATYPE, "", 0}, {CDT_NULL_OPTION, nullptr, 0}}, "2=,5=0,"},
+      {"hole between",
+       false,
+       {{CDT_NULL_OPTION, nullptr, 2}, {0, nullptr, 0}, {CDT_DATATYPE, "C", 0}},
+       "5=2,2=C,"},
+      {"old form",
+       true,
+       {{CDT_NULL_OPTION - 996, nullptr, 1}, {CDT_DATATYPE - 996, "DATE", 0}},
+       "5=1,2=DATE,"},
+  };
+  for (const Case& c : cases) {
+    auto read = [&c, describe_values](UdsStream* s) {
+      UdsTable* list = ColDomValuesReadForm(s, c.old_form);
+      std::string got = describe_values(list);
+      uds_delete(list);
+      return got;
+    };
+    expect_alike_at_every_edge(file, {c.what, list_bytes(c.rows), read});
+    std::string inside = read_from(file, file_with_table_at(64, list_bytes(c.rows)), 64, read);
+    EXPECT_NE(inside.find(";" + c.expected), std::string::npos) << c.what << ": " << inside;
+  }
+  EXPECT_EQ(ColDomFileCheck(), "");
+}
+
 TEST_F(LoadWindow, PropertySetTablesReadAlikeInsideAndAcrossTheEdge) {
   ColDoms* table = ColDomsNew();
   ColDom* sets[3];
@@ -368,6 +456,103 @@ TEST_F(LoadWindow, PropertySetTablesReadAlikeInsideAndAcrossTheEdge) {
                ColDomsDelete(read);
                return out;
              }});
+}
+
+// Heads of tables in the window are taken by their bytes once taken before: each head
+// must still be taken by its own length, a head like a kept one but for a byte parsed
+// afresh, and one of another column count refused.
+TEST_F(LoadWindow, TableHeadsTakenAgainByTheirBytesKeepTheirOwnLengths) {
+  auto head = [](const char* name, int32_t ncols) {
+    UdsTable* t = uds_create();
+    for (int32_t c = 0; c < ncols; ++c)
+      uds_add_col(t, UDS_INT, c == 0 && name ? kvostr_dup(name) : nullptr, 4, nullptr, 0);
+    Bytes b = table_bytes(t);
+    uds_delete(t);
+    b.resize(b.size() - 4);  // without the slot count
+    return b;
+  };
+  const Bytes plain = head(nullptr, 2), named = head("ID", 2), other = head("IE", 2);
+  const Bytes three = head(nullptr, 3);
+  Bytes all;
+  for (const Bytes* b : {&plain, &named, &plain, &other, &named, &three})
+    all.insert(all.end(), b->begin(), b->end());
+  const Bytes whole = file_with_table_at(64, all);
+  file.write(whole);
+  auto left_after = [&whole](size_t at) { return static_cast<long>(whole.size() - at); };
+  int fd = open(file.path.c_str(), O_RDONLY);
+  ASSERT_TRUE(Kv1LoadBegin(fd));
+  Kv1In in{fd, kVersion, false, file.path.c_str()};
+  ASSERT_TRUE(kv1_skip(&in, 64));
+  UdsStream s;
+  udsio_init_file(&s, fd, kVersion);
+  size_t at = 64;
+  for (const Bytes* b : {&plain, &named, &plain, &other, &named}) {
+    ASSERT_EQ(uds_take_file_head(&s, 2), 1);
+    at += b->size();
+    EXPECT_EQ(udsio_remaining(&s), left_after(at));
+  }
+  EXPECT_EQ(uds_take_file_head(&s, 2), 0);  // three columns
+  EXPECT_EQ(udsio_remaining(&s), left_after(at));
+  EXPECT_EQ(uds_take_file_head(&s, 3), 1);
+  EXPECT_EQ(udsio_remaining(&s), left_after(at + three.size()));
+  EXPECT_FALSE(udsio_failed(&s));
+  Kv1LoadEnd();
+  close(fd);
+}
+
+// A stored table may hold a hole and a set of fewer values than the seven written now:
+// those rows are read the general way among the others.
+TEST_F(LoadWindow, PropertySetTablesWithAHoleAndAShortRowReadAlike) {
+  ColDoms* table = ColDomsNew();
+  ColDom* set = ColDomOfRow(uds_append_new_row(table));
+  set->values = stored_list({{CDT_DATATYPE, "INT"}});
+  set->domain_id = 12;
+  set->kind = COLDOM_USER;
+  set->scratch = -1;
+  Bytes whole = written_bytes([table](UdsStream* s) { return ColDomsWrite(table, s); });
+  Bytes list = written_bytes([set](UdsStream* s) { return ColDomValuesWrite(set->values, s); });
+  ColDomsDelete(table);
+  size_t row_size = 8 + list.size() + 16;
+  ASSERT_GT(whole.size(), 4 + row_size);
+  size_t head = whole.size() - 4 - row_size;
+  Bytes row(whole.end() - static_cast<long>(row_size), whole.end());
+  Bytes bytes(whole.begin(), whole.begin() + static_cast<long>(head));
+  auto u32 = [&bytes](uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<unsigned char>(v >> (8 * i)));
+  };
+  u32(3);  // the set, a hole, a set of six values (no parent kind)
+  bytes.insert(bytes.end(), row.begin(), row.end());
+  u32(0);
+  u32(6);
+  bytes.insert(bytes.end(), row.begin() + 4, row.end() - 4);
+  std::string expected;
+  expect_alike_at_every_edge(file, {"hole and short row", bytes, [&expected](UdsStream* s) {
+                                      ColDoms* read = ColDomsRead(s, nullptr, false, false);
+                                      if (!read) return std::string("null");
+                                      std::string out = std::to_string(uds_get_nslots(read)) + ";";
+                                      ColDomsForEach(read, [&](ColDom* set) {
+                                        out += std::to_string(set->domain_id) + "/" +
+                                               std::to_string(set->kind) + "/" +
+                                               describe_list(set->values) + ";";
+                                        return true;
+                                      });
+                                      ColDomsResolveParents(read, read, read);
+                                      ColDomsDelete(read);
+                                      return out;
+                                    }});
+  std::string got = read_from(file, file_with_table_at(64, bytes), 64, [](UdsStream* s) {
+    ColDoms* read = ColDomsRead(s, nullptr, false, false);
+    int sets = 0;
+    ColDomsForEach(read, [&](ColDom* set) {
+      sets += set->domain_id == 12 ? 1 : 100;
+      return true;
+    });
+    std::string out = std::to_string(uds_get_nslots(read)) + " slots, " + std::to_string(sets);
+    ColDomsResolveParents(read, read, read);
+    ColDomsDelete(read);
+    return out;
+  });
+  EXPECT_EQ(got, "3 slots, 2");
 }
 
 TEST_F(LoadWindow, IndexTablesReadAlikeInsideAndAcrossTheEdge) {
