@@ -50,8 +50,15 @@ void ColDomValueFree(int32_t id, intptr_t value) {
     DestroyUdpList(reinterpret_cast<UdpList*>(value));
 }
 
-UdsTable* ColDomValuesNew(void) {
-  UdsTable* list = uds_create();
+namespace {
+
+// Slots and rows a list made by a first store holds in its own block: most lists hold a
+// name and a null option and no more, which then take one block instead of four.
+constexpr int32_t kInlineRows = 2;
+
+// A new empty list in `list` (made by uds_create or uds_create_inline); null, and the
+// table freed, when out of memory.
+UdsTable* values_layout(UdsTable* list) {
   if (!list) return nullptr;
   // The two plain columns come straight from the pool of shared descriptors, the same
   // array that every list and every list read from a file points at.
@@ -70,6 +77,10 @@ UdsTable* ColDomValuesNew(void) {
   uds_set_grow_by(list, kListGrowth);
   return list;
 }
+
+}  // namespace
+
+UdsTable* ColDomValuesNew(void) { return values_layout(uds_create()); }
 
 bool ColDomValuesAdopt(UdsTable* list) {
   // Lists are short; a long one takes the ordinary path, which drops repeated ids.
@@ -132,7 +143,7 @@ int ColDomValuesRemove(UdsTable* list, int32_t id) {
 }
 
 UdsTable* ColDomValuesNewWith(int32_t id, intptr_t value) {
-  UdsTable* list = ColDomValuesNew();
+  UdsTable* list = values_layout(uds_create_inline(2, kInlineRows, kInlineRows));
   // A new list is empty: its first row is appended without looking for the id first.
   UdsRow row = list ? uds_append_new_row(list) : nullptr;
   if (!row) {

@@ -83,6 +83,15 @@ struct UdsTable {
   // 1: cols is a pooled descriptor array shared with equal tables; 2: an array the table
   // reader lends for the time of a read
   int32_t colsShared;
+  // A table made by uds_create_inline holds, in its own block after this header, room for
+  // a slot array of inlineSlots entries and then inlineRows rows of inlineStride values
+  // each, of which the first inlineUsed have been handed out. Slots and rows there are not
+  // blocks of their own: the table never frees or grows them in place, and moves them to
+  // blocks of their own before they grow or leave the table. 0: no such room.
+  uint16_t inlineSlots;
+  uint8_t inlineRows;
+  uint8_t inlineUsed;
+  uint8_t inlineStride;
 };
 
 // The record from which callers define columns in static arrays.
@@ -100,6 +109,12 @@ enum : int { UDS_COLS_END = -1, UDS_COL_ROWNUM = -2 };
 
 // ---- Tables ----
 UdsTable* uds_create(void);
+// An empty table whose own block also holds a slot array of `slots` entries and `rows` rows
+// of `stride` values (stride 1 to 255, slots to 65535, rows to 255), which its first slots
+// and rows added through uds_add_new_row and uds_append_new_row take while its column count
+// is stride: a short table made in one block instead of one per row and one for the slots.
+// Every other operation treats it as any table.
+UdsTable* uds_create_inline(int32_t stride, int32_t slots, int32_t rows);
 void uds_delete(UdsTable* t);
 void uds_delete_checked(UdsTable* t);
 void uds_clear(UdsTable* t);
