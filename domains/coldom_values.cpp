@@ -142,8 +142,12 @@ int ColDomValuesRemove(UdsTable* list, int32_t id) {
   return 1;
 }
 
-UdsTable* ColDomValuesNewWith(int32_t id, intptr_t value) {
-  UdsTable* list = values_layout(uds_create_inline(2, kInlineRows, kInlineRows));
+namespace {
+
+// A new list holding the one row {id, value} made in list (null, and the value freed, when
+// out of memory).
+UdsTable* with_first_row(UdsTable* list, int32_t id, intptr_t value) {
+  list = values_layout(list);
   // A new list is empty: its first row is appended without looking for the id first.
   UdsRow row = list ? uds_append_new_row(list) : nullptr;
   if (!row) {
@@ -155,6 +159,20 @@ UdsTable* ColDomValuesNewWith(int32_t id, intptr_t value) {
   row[1] = value;
   list->user = coldom_index::summary_of(list);
   return list;
+}
+
+}  // namespace
+
+UdsTable* ColDomValuesNewWith(int32_t id, intptr_t value) {
+  return with_first_row(uds_create_inline(2, kInlineRows, kInlineRows), id, value);
+}
+
+size_t ColDomValuesRoomSize(void) { return uds_inline_size(2, kInlineRows, kInlineRows); }
+
+UdsTable* ColDomValuesNewWithIn(void* room, size_t bytes, int32_t id, intptr_t value) {
+  UdsTable* list = uds_create_inline_at(room, bytes, 2, kInlineRows, kInlineRows);
+  if (!list) return ColDomValuesNewWith(id, value);
+  return with_first_row(list, id, value);
 }
 
 UdsTable* ColDomValuesCopy(UdsTable* list) {

@@ -92,6 +92,9 @@ struct UdsTable {
   uint8_t inlineRows;
   uint8_t inlineUsed;
   uint8_t inlineStride;
+  // 1: the header itself lies in a block of another owner (uds_create_inline_at), which
+  // uds_delete leaves to that owner.
+  uint8_t headerEmbedded;
 };
 
 // The record from which callers define columns in static arrays.
@@ -115,6 +118,13 @@ UdsTable* uds_create(void);
 // is stride: a short table made in one block instead of one per row and one for the slots.
 // Every other operation treats it as any table.
 UdsTable* uds_create_inline(int32_t stride, int32_t slots, int32_t rows);
+// The bytes such a table takes.
+size_t uds_inline_size(int32_t stride, int32_t slots, int32_t rows);
+// The same table made in `room` (bytes long, 8-byte aligned, inside a block of the
+// caller's), which uds_delete empties but leaves to the block's owner; null when the room
+// is too small or the sizes are out of range.
+UdsTable* uds_create_inline_at(void* room, size_t bytes, int32_t stride, int32_t slots,
+                               int32_t rows);
 void uds_delete(UdsTable* t);
 void uds_delete_checked(UdsTable* t);
 void uds_clear(UdsTable* t);
@@ -197,6 +207,9 @@ int* uds_all_cols(const UdsTable* t);
 // ---- Rows and slots ----
 UdsRow uds_alloc_row(UdsTable* t);
 UdsRow uds_add_new_row(UdsTable* t);
+// uds_add_new_row with a row block of at least bytes (never less than the row's values),
+// for a table whose rows carry room of their own beyond their values.
+UdsRow uds_add_new_row_sized(UdsTable* t, size_t bytes);
 UdsRow uds_append_new_row(UdsTable* t);
 int uds_insert_row(UdsTable* t, UdsRow row);
 UdsRow uds_insert_new_row_before(UdsTable* t, UdsRow anchor);

@@ -202,6 +202,15 @@ UdsRow uds_add_new_row(UdsTable* t) {
   return row;
 }
 
+UdsRow uds_add_new_row_sized(UdsTable* t, size_t bytes) {
+  if (!t) return nullptr;
+  size_t values = static_cast<size_t>(t->ncols > 0 ? t->ncols : 1) * sizeof(UdsValue);
+  auto row = static_cast<UdsRow>(mem_alloc(MEM_MOVEABLE_ZEROINIT, bytes > values ? bytes : values));
+  if (!row) return nullptr;
+  if (!store_in_hole_or_append(t, row)) return static_cast<UdsRow>(mem_free(row));
+  return row;
+}
+
 UdsRow kvoUdsAddRow(UdsTable* t) { return uds_add_new_row(t); }
 
 UdsRow uds_append_new_row(UdsTable* t) {

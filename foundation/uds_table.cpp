@@ -125,17 +125,43 @@ UdsTable* uds_create(void) {
   return static_cast<UdsTable*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(UdsTable)));
 }
 
-UdsTable* uds_create_inline(int32_t stride, int32_t slots, int32_t rows) {
-  if (stride < 1 || stride > 255 || slots < 0 || slots > 65535 || rows < 0 || rows > 255)
-    return nullptr;
-  size_t size = sizeof(UdsTable) + static_cast<size_t>(slots) * sizeof(UdsRow) +
-                static_cast<size_t>(rows) * static_cast<size_t>(stride) * sizeof(UdsValue);
-  auto* t = static_cast<UdsTable*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, size));
-  if (!t) return nullptr;
+namespace {
+
+bool inline_sizes_fit(int32_t stride, int32_t slots, int32_t rows) {
+  return stride >= 1 && stride <= 255 && slots >= 0 && slots <= 65535 && rows >= 0 && rows <= 255;
+}
+
+UdsTable* set_inline_room(UdsTable* t, int32_t stride, int32_t slots, int32_t rows) {
   t->inlineSlots = static_cast<uint16_t>(slots);
   t->inlineRows = static_cast<uint8_t>(rows);
   t->inlineStride = static_cast<uint8_t>(stride);
   return t;
+}
+
+}  // namespace
+
+size_t uds_inline_size(int32_t stride, int32_t slots, int32_t rows) {
+  if (!inline_sizes_fit(stride, slots, rows)) return 0;
+  return sizeof(UdsTable) + static_cast<size_t>(slots) * sizeof(UdsRow) +
+         static_cast<size_t>(rows) * static_cast<size_t>(stride) * sizeof(UdsValue);
+}
+
+UdsTable* uds_create_inline(int32_t stride, int32_t slots, int32_t rows) {
+  size_t size = uds_inline_size(stride, slots, rows);
+  if (!size) return nullptr;
+  auto* t = static_cast<UdsTable*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, size));
+  return t ? set_inline_room(t, stride, slots, rows) : nullptr;
+}
+
+UdsTable* uds_create_inline_at(void* room, size_t bytes, int32_t stride, int32_t slots,
+                               int32_t rows) {
+  size_t size = uds_inline_size(stride, slots, rows);
+  if (!room || !size || bytes < size || reinterpret_cast<uintptr_t>(room) % alignof(UdsTable))
+    return nullptr;
+  std::memset(room, 0, size);
+  auto* t = static_cast<UdsTable*>(room);
+  t->headerEmbedded = 1;
+  return set_inline_room(t, stride, slots, rows);
 }
 
 void uds_release_slot_array(UdsTable* b) {
@@ -182,7 +208,7 @@ void free_block(UdsTable* b) {
   uds_release_slot_array(b);
   free_descriptors(b);
   mem_free(b->name);
-  mem_free(b);
+  if (!b->headerEmbedded) mem_free(b);
 }
 
 }  // namespace
@@ -223,7 +249,7 @@ void uds_free_shell(UdsTable* t) {
     uds_release_slot_array(b);
     free_descriptors(b);
     mem_free(b->name);
-    mem_free(b);
+    if (!b->headerEmbedded) mem_free(b);
   }
 }
 
