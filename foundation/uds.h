@@ -82,20 +82,22 @@ struct UdsTable {
   int32_t holeHint;  // every slot below it holds a row
   // 1: cols is a pooled descriptor array shared with equal tables; 2: an array the table
   // reader lends for the time of a read
-  int32_t colsShared;
+  uint8_t colsShared;
   // A table made by uds_create_inline holds, in its own block after this header, room for
   // a slot array of inlineSlots entries and then inlineRows rows of inlineStride values
   // each, of which the first inlineUsed have been handed out. Slots and rows there are not
   // blocks of their own: the table never frees or grows them in place, and moves them to
-  // blocks of their own before they grow or leave the table. 0: no such room.
-  uint16_t inlineSlots;
-  uint8_t inlineRows;
-  uint8_t inlineUsed;
-  uint8_t inlineStride;
+  // blocks of their own before they grow or leave the table. 0: no such room. (The fields
+  // share the last word of the header, which every table has, so that no table grows.)
+  uint8_t inlineSlots : 4;
+  uint8_t inlineRows : 4;
+  uint8_t inlineUsed : 4;
   // 1: the header itself lies in a block of another owner (uds_create_inline_at), which
   // uds_delete leaves to that owner.
-  uint8_t headerEmbedded;
+  uint8_t headerEmbedded : 1;
+  uint8_t inlineStride;
 };
+static_assert(sizeof(UdsTable) == 72, "the header keeps its size");
 
 // The record from which callers define columns in static arrays.
 struct UdsColumnSpec {
@@ -113,7 +115,7 @@ enum : int { UDS_COLS_END = -1, UDS_COL_ROWNUM = -2 };
 // ---- Tables ----
 UdsTable* uds_create(void);
 // An empty table whose own block also holds a slot array of `slots` entries and `rows` rows
-// of `stride` values (stride 1 to 255, slots to 65535, rows to 255), which its first slots
+// of `stride` values (stride 1 to 255, slots and rows to 15), which its first slots
 // and rows added through uds_add_new_row and uds_append_new_row take while its column count
 // is stride: a short table made in one block instead of one per row and one for the slots.
 // Every other operation treats it as any table.

@@ -128,12 +128,12 @@ UdsTable* uds_create(void) {
 namespace {
 
 bool inline_sizes_fit(int32_t stride, int32_t slots, int32_t rows) {
-  return stride >= 1 && stride <= 255 && slots >= 0 && slots <= 65535 && rows >= 0 && rows <= 255;
+  return stride >= 1 && stride <= 255 && slots >= 0 && slots <= 15 && rows >= 0 && rows <= 15;
 }
 
 UdsTable* set_inline_room(UdsTable* t, int32_t stride, int32_t slots, int32_t rows) {
-  t->inlineSlots = static_cast<uint16_t>(slots);
-  t->inlineRows = static_cast<uint8_t>(rows);
+  t->inlineSlots = static_cast<uint8_t>(slots) & 15;
+  t->inlineRows = static_cast<uint8_t>(rows) & 15;
   t->inlineStride = static_cast<uint8_t>(stride);
   return t;
 }

@@ -277,8 +277,8 @@ TEST_F(ColDomValues, OverrideFirstListLiesInItsBlockAndReadsAndWritesAsAnyList) 
     fill_override(b, third);
     ASSERT_NE(a->values, nullptr);
     EXPECT_EQ(static_cast<void*>(a->values), static_cast<void*>(a + 1));
-    EXPECT_EQ(a->values->headerEmbedded, 1);
-    EXPECT_EQ(b->values->headerEmbedded, 0);
+    EXPECT_EQ(+a->values->headerEmbedded, 1);
+    EXPECT_EQ(+b->values->headerEmbedded, 0);
     EXPECT_TRUE(uds_row_inline(a->values, uds_row_by_index(a->values, 1)));
     EXPECT_EQ(rows(a->values).size(), rows(b->values).size());
     EXPECT_STREQ(ColDomTextRef(a, CDT_ATT_NAME), "CUSTOMER_ID");
@@ -289,7 +289,7 @@ TEST_F(ColDomValues, OverrideFirstListLiesInItsBlockAndReadsAndWritesAsAnyList) 
     // A copy of the table holds lists of its own.
     ColDoms* copy = static_cast<ColDoms*>(uds_copy(roomy));
     ColDom* copied = ColDomOfRow(uds_row_by_index(copy, 0));
-    EXPECT_EQ(copied->values->headerEmbedded, 0);
+    EXPECT_EQ(+copied->values->headerEmbedded, 0);
     EXPECT_EQ(rows(copied->values).size(), rows(a->values).size());
     EXPECT_EQ(ColDomsCheck(copy), "");
     ColDomsDelete(copy);
@@ -298,7 +298,7 @@ TEST_F(ColDomValues, OverrideFirstListLiesInItsBlockAndReadsAndWritesAsAnyList) 
     ColDomValueDetach(a, CDT_NULL_OPTION);
     ColDomValueDetach(a, CDT_ATT_NAME);
     ColDomReplaceValueObject(a, ColDomValuesNewWith(CDT_NULL_OPTION, 2));
-    EXPECT_EQ(a->values->headerEmbedded, 0);
+    EXPECT_EQ(+a->values->headerEmbedded, 0);
     ColDomReplaceValueObject(a, nullptr);
     ColDomSetIntValue(a, CDT_NULL_OPTION, 3, 1);
     EXPECT_EQ(static_cast<void*>(a->values), static_cast<void*>(a + 1));

@@ -460,7 +460,7 @@ TEST(UdsTable, FirstRowsAndSlotsOfAnInlineTableLieInItsBlock) {
   fill_ints(two, {4, 5});
   EXPECT_TRUE(uds_slots_inline(two));
   EXPECT_EQ(uds_create_inline(0, 2, 2), nullptr);  // no row width
-  EXPECT_EQ(uds_create_inline(1, 2, 256), nullptr);
+  EXPECT_EQ(uds_create_inline(1, 2, 16), nullptr);
 }
 
 // Every operation gives an inline table the slots a plain table gets from the same steps,
@@ -570,7 +570,7 @@ TEST(UdsTable, InlineRowThatCannotBeStoredIsHandedOutAgain) {
   uds_add_col(t, UDS_INT, nullptr, 8, nullptr, 0);
   mem_fail_next(1);  // the slot array
   EXPECT_EQ(uds_add_new_row(t), nullptr);
-  EXPECT_EQ(t->inlineUsed, 0);
+  EXPECT_EQ(+t->inlineUsed, 0);
   UdsRow row = uds_append_new_row(t);
   ASSERT_NE(row, nullptr);
   EXPECT_TRUE(uds_row_inline(t, row));
