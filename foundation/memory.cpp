@@ -1,8 +1,27 @@
-// Program memory over the C heap. Each block carries a small header with its requested and
-// rounded sizes, so that growth can tell whether a block already has room and can zero
-// exactly the bytes it adds.
+// Program memory. Each block carries a small header with its requested and rounded sizes,
+// so that growth can tell whether a block already has room and can zero exactly the bytes
+// it adds.
+//
+// Small blocks (up to kPoolLargest bytes) come from a pool. The C heap's own small blocks
+// cost a slow search whenever its per-thread cache is empty, which building a model makes
+// it be most of the time. Larger blocks stay on the C heap.
+//
+// The pool carves blocks of 16-byte size classes one after the other from 64 KB segments,
+// so that records made together lie together. A freed block goes onto its class's free
+// list, which the next block of the class takes. A segment whose blocks are all free
+// leaves the lists and is carved again from its start: after a model is freed, the next
+// one is laid out in creation order again instead of over scattered old holes.
+//
+// The pool's lists belong to one thread, the first that allocates (the library's thread).
+// Any other thread gets C-heap blocks; a pool block freed on another thread goes onto a
+// lock-free list that the owner takes back before it carves more. Under AddressSanitizer
+// every block is a C-heap block unless a test turns the pool on, so that overflows and
+// uses after free are caught per block; the pool then poisons what it does not hand out.
 #include "foundation/memory.h"
 
+#include <sys/mman.h>
+
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,15 +30,109 @@
 #include "foundation/message_box.h"
 #include "kelvo/reset.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KELVO_MEM_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KELVO_MEM_ASAN 1
+#endif
+#endif
+
+#ifdef KELVO_MEM_ASAN
+#include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
+#define POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define POOL_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+// The leak checker looks for pointers to C-heap blocks in the pool's chunks too.
+#define POOL_ROOT(p, n) __lsan_register_root_region(p, n)
+#else
+#define POOL_POISON(p, n) ((void)(p), (void)(n))
+#define POOL_UNPOISON(p, n) ((void)(p), (void)(n))
+#define POOL_ROOT(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace {
 
+// The sizes fit 32 bits (kLargestBlock); kind is the block's pool class, 0 for a C-heap
+// block. A free pool block keeps its class, holds the next free block of its list in
+// place of its two sizes and the previous one in its first data bytes.
 struct alignas(16) BlockHeader {
-  size_t requested;
-  size_t rounded;
+  uint32_t requested;
+  uint32_t rounded;
+  uint32_t kind;
+  uint32_t unused;
 };
+static_assert(sizeof(BlockHeader) == 16);
 
 // A 32-bit heap could never hand out more than this; larger requests fail.
 constexpr size_t kLargestBlock = 0x7FFFFFF0u;
+
+constexpr size_t kClassStep = 16;
+constexpr size_t kPoolLargest = 512;
+constexpr unsigned kClasses = kPoolLargest / kClassStep;  // classes 1..kClasses
+constexpr size_t kSegmentSize = size_t{64} << 10;         // aligned to its size
+constexpr size_t kSegmentsPerChunk = 16;
+
+// The head of a segment; its blocks follow it.
+struct alignas(64) Segment {
+  uint32_t live;        // blocks carved and not freed (or freed on another thread)
+  char* bump;           // where the next block is carved
+  char* clean;          // from here to the end nothing was ever written: zero
+  Segment* next_empty;  // on the stack of empty segments
+};
+static_assert(sizeof(Segment) == 64);
+
+size_t class_capacity(unsigned kind) { return kind * kClassStep; }
+unsigned class_of(size_t rounded) {
+  return static_cast<unsigned>((rounded + kClassStep - 1) / kClassStep);
+}
+
+Segment* segment_of(const BlockHeader* h) {
+  return reinterpret_cast<Segment*>(reinterpret_cast<uintptr_t>(h) & ~(kSegmentSize - 1));
+}
+char* segment_start(Segment* s) { return reinterpret_cast<char*>(s + 1); }
+char* segment_end(Segment* s) { return reinterpret_cast<char*>(s) + kSegmentSize; }
+
+BlockHeader* next_of(const BlockHeader* h) {
+  BlockHeader* next;
+  std::memcpy(&next, h, sizeof next);
+  return next;
+}
+void set_next(BlockHeader* h, BlockHeader* next) { std::memcpy(h, &next, sizeof next); }
+BlockHeader* prev_of(const BlockHeader* h) {
+  BlockHeader* prev;
+  std::memcpy(&prev, h + 1, sizeof prev);
+  return prev;
+}
+void set_prev(BlockHeader* h, BlockHeader* prev) { std::memcpy(h + 1, &prev, sizeof prev); }
+
+struct Pool {
+  BlockHeader* free[kClasses + 1] = {};
+  Segment* current = nullptr;  // where blocks are carved
+  Segment* empty = nullptr;    // segments with no block, to be carved from their start
+};
+
+Pool g_pool;
+// The owning thread's thread pointer, 0 until the first pool allocation claims it.
+std::atomic<uintptr_t> g_owner{0};
+// Pool blocks freed on other threads, waiting for the owner.
+std::atomic<BlockHeader*> g_remote{nullptr};
+// On unless AddressSanitizer checks the blocks; KELVO_MEMORY_POOL=0 or 1 in the
+// environment decides otherwise (to run a suite over the pool under the sanitizer).
+bool pool_by_default() {
+  const char* setting = std::getenv("KELVO_MEMORY_POOL");
+  if (setting && *setting) return *setting != '0';
+#ifdef KELVO_MEM_ASAN
+  return false;
+#else
+  return true;
+#endif
+}
+bool g_pool_on = pool_by_default();
 
 void* g_shared_empty = nullptr;
 int g_fail_next = 0;
@@ -42,28 +155,200 @@ bool heap_refuses(size_t size) {
   return size > kLargestBlock;
 }
 
+bool on_owner_thread() {
+  auto self = reinterpret_cast<uintptr_t>(__builtin_thread_pointer());
+  uintptr_t owner = g_owner.load(std::memory_order_relaxed);
+  if (owner == self) return true;
+  return owner == 0 && g_owner.compare_exchange_strong(owner, self);
+}
+
+void unlink_free(BlockHeader* h) {
+  BlockHeader* next = next_of(h);
+  BlockHeader* prev = prev_of(h);
+  if (prev)
+    set_next(prev, next);
+  else
+    g_pool.free[h->kind] = next;
+  if (next) set_prev(next, prev);
+}
+
+// A segment whose blocks are all free: they leave the free lists and it is carved again
+// from its start.
+[[gnu::noinline]] void empty_segment(Segment* s) {
+  for (char* p = segment_start(s); p < s->bump;) {
+    auto* h = reinterpret_cast<BlockHeader*>(p);
+    p += sizeof(BlockHeader) + class_capacity(h->kind);
+    unlink_free(h);
+  }
+  POOL_POISON(segment_start(s), static_cast<size_t>(s->bump - segment_start(s)));
+  s->bump = segment_start(s);
+  if (s != g_pool.current) {
+    s->next_empty = g_pool.empty;
+    g_pool.empty = s;
+  }
+}
+
+void push_free(BlockHeader* h) {
+  POOL_UNPOISON(h + 1, sizeof(BlockHeader*));
+  BlockHeader* head = g_pool.free[h->kind];
+  set_next(h, head);
+  set_prev(h, nullptr);
+  if (head) set_prev(head, h);
+  g_pool.free[h->kind] = h;
+  Segment* s = segment_of(h);
+  if (--s->live == 0) empty_segment(s);
+}
+
+// Takes back the blocks other threads freed.
+[[gnu::noinline]] void take_remote() {
+  BlockHeader* h = g_remote.exchange(nullptr, std::memory_order_acquire);
+  while (h) {
+    BlockHeader* next = next_of(h);
+    push_free(h);
+    h = next;
+  }
+}
+
+void free_pool_block(BlockHeader* h) {
+  POOL_POISON(h + 1, class_capacity(h->kind));
+  if (on_owner_thread()) {
+    push_free(h);
+    return;
+  }
+  BlockHeader* head = g_remote.load(std::memory_order_relaxed);
+  do set_next(h, head);
+  while (!g_remote.compare_exchange_weak(head, h, std::memory_order_release,
+                                         std::memory_order_relaxed));
+}
+
+// The segment to carve from once the current one is full: an empty one, else one of a
+// new chunk (whose other segments go onto the empty stack, to be taken in address order).
+[[gnu::noinline]] Segment* next_segment() {
+  Segment* s = g_pool.empty;
+  if (s) {
+    g_pool.empty = s->next_empty;
+    return s;
+  }
+  size_t length = kSegmentSize * (kSegmentsPerChunk + 1);
+  void* mapped = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return nullptr;
+  // Trim the mapping to whole aligned segments.
+  auto start = reinterpret_cast<uintptr_t>(mapped);
+  uintptr_t aligned = (start + kSegmentSize - 1) & ~(kSegmentSize - 1);
+  if (aligned > start) munmap(mapped, aligned - start);
+  uintptr_t end = aligned + kSegmentSize * kSegmentsPerChunk;
+  if (start + length > end) munmap(reinterpret_cast<void*>(end), start + length - end);
+  POOL_ROOT(reinterpret_cast<void*>(aligned), kSegmentSize * kSegmentsPerChunk);
+  for (size_t i = kSegmentsPerChunk; i-- > 0;) {
+    auto* seg = reinterpret_cast<Segment*>(aligned + i * kSegmentSize);
+    seg->live = 0;
+    seg->bump = seg->clean = segment_start(seg);
+    POOL_POISON(segment_start(seg), kSegmentSize - sizeof(Segment));
+    seg->next_empty = i ? g_pool.empty : nullptr;
+    if (i) g_pool.empty = seg;
+    s = seg;
+  }
+  return s;
+}
+
+// Clears the first rounded bytes of a pool block. The block is 16-byte aligned and its
+// class's room ends on a 16-byte boundary at or past rounded, so whole aligned 16-byte
+// stores stay within the block; they beat the inline string-store loop the compiler would
+// make of a memset of at most kPoolLargest bytes. The sanitizer, which watches the bytes
+// past rounded, gets the exact clear.
+void clear_room(BlockHeader* h, size_t rounded) {
+#if defined(KELVO_MEM_ASAN) || !defined(__SSE2__)
+  std::memset(h + 1, 0, rounded);
+#else
+  auto* p = reinterpret_cast<__m128i*>(h + 1);
+  for (size_t n = (rounded + 15) / 16; n; --n) {
+    _mm_store_si128(p++, _mm_setzero_si128());
+    asm("" : "+r"(p));  // keeps the compiler from making the loop a memset again
+  }
+#endif
+}
+
+// A new block of the class from the current segment, cleared when zero is set, or null
+// when no segment can be had.
+inline BlockHeader* carve(unsigned kind, size_t rounded, bool zero) {
+  size_t stride = sizeof(BlockHeader) + class_capacity(kind);
+  Segment* s = g_pool.current;
+  if (!s || static_cast<size_t>(segment_end(s) - s->bump) < stride) {
+    s = next_segment();
+    if (!s) return nullptr;
+    g_pool.current = s;
+  }
+  auto* h = reinterpret_cast<BlockHeader*>(s->bump);
+  POOL_UNPOISON(h, sizeof(BlockHeader) + rounded);
+  if (zero && reinterpret_cast<char*>(h + 1) < s->clean) clear_room(h, rounded);
+  s->bump += stride;
+  if (s->bump > s->clean) s->clean = s->bump;
+  ++s->live;
+  h->kind = kind;
+  return h;
+}
+
+// A pool block for rounded bytes with its first rounded bytes zero when zero is set; null
+// when the pool cannot serve it (another thread, a large block, no segment).
+inline BlockHeader* pool_alloc(size_t rounded, bool zero) {
+  if (rounded > kPoolLargest || !g_pool_on || !on_owner_thread()) return nullptr;
+  unsigned kind = class_of(rounded);
+  BlockHeader* h = g_pool.free[kind];
+  if (!h && g_remote.load(std::memory_order_relaxed)) {
+    take_remote();
+    h = g_pool.free[kind];
+  }
+  if (!h) return carve(kind, rounded, zero);
+  BlockHeader* next = next_of(h);
+  g_pool.free[kind] = next;
+  if (next) set_prev(next, nullptr);
+  ++segment_of(h)->live;
+  POOL_UNPOISON(h + 1, rounded);
+  if (zero) clear_room(h, rounded);
+  return h;
+}
+
 void* raw_alloc(size_t size, bool zero) {
   if (heap_refuses(size)) return nullptr;
   size_t rounded = round_size(size);
-  // malloc and a clear rather than calloc: the C library's calloc passes by its per-thread
-  // cache of freed blocks, so that every block would take the slow path.
-  auto* h = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + rounded));
-  if (!h) return nullptr;
-  if (zero) std::memset(h + 1, 0, rounded);
-  h->requested = size;
-  h->rounded = rounded;
+  BlockHeader* h = pool_alloc(rounded, zero);
+  if (!h) {
+    // malloc and a clear rather than calloc: the C library's calloc passes by its
+    // per-thread cache of freed blocks, so that every block would take the slow path.
+    h = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + rounded));
+    if (!h) return nullptr;
+    if (zero) std::memset(h + 1, 0, rounded);
+    h->kind = 0;
+  }
+  h->requested = static_cast<uint32_t>(size);
+  h->rounded = static_cast<uint32_t>(rounded);
   return h + 1;
+}
+
+[[gnu::noinline]] void show_failure(size_t size) {
+  char text[64];
+  std::snprintf(text, sizeof text, "GlobalAlloc returned %ld; size requested: %ld", 0L,
+                static_cast<long>(size));
+  KelvoMessageBox(nullptr, text, "Kelvo", 0x23);
 }
 
 void* checked_alloc(size_t size, bool zero) {
   void* block = raw_alloc(size, zero);
-  if (!block) {
-    char text[64];
-    std::snprintf(text, sizeof text, "GlobalAlloc returned %ld; size requested: %ld", 0L,
-                  static_cast<long>(size));
-    KelvoMessageBox(nullptr, text, "Kelvo", 0x23);
-  }
+  if (!block) show_failure(size);
   return block;
+}
+
+// A pool block that outgrows its class moves to a block of a larger class or the C heap.
+BlockHeader* move_pool_block(BlockHeader* h, size_t rounded) {
+  BlockHeader* grown = pool_alloc(rounded, false);
+  if (!grown) {
+    grown = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + rounded));
+    if (!grown) return nullptr;
+    grown->kind = 0;
+  }
+  std::memcpy(grown + 1, h + 1, h->rounded);
+  free_pool_block(h);
+  return grown;
 }
 
 void* grow(void* block, size_t size, bool zero) {
@@ -74,12 +359,20 @@ void* grow(void* block, size_t size, bool zero) {
   if (heap_refuses(size)) return nullptr;
   size_t old_rounded = h->rounded;
   size_t rounded = round_size(size);
-  auto* grown = static_cast<BlockHeader*>(std::realloc(h, sizeof(BlockHeader) + rounded));
+  BlockHeader* grown;
+  if (h->kind == 0) {
+    grown = static_cast<BlockHeader*>(std::realloc(h, sizeof(BlockHeader) + rounded));
+  } else if (rounded <= class_capacity(h->kind)) {
+    grown = h;  // room in the block's class: in place
+    POOL_UNPOISON(h + 1, rounded);
+  } else {
+    grown = move_pool_block(h, rounded);
+  }
   if (!grown) return nullptr;  // the old block stays valid and unchanged
   char* data = reinterpret_cast<char*>(grown + 1);
   if (zero) std::memset(data + old_rounded, 0, rounded - old_rounded);
-  grown->requested = size;
-  grown->rounded = rounded;
+  grown->requested = static_cast<uint32_t>(size);
+  grown->rounded = static_cast<uint32_t>(rounded);
   return data;
 }
 
@@ -94,7 +387,13 @@ void* mem_alloc_unfilled(size_t size) { return checked_alloc(size, false); }
 void* mem_realloc_unfilled(void* block, size_t size) { return grow(block, size, false); }
 
 void* mem_free(void* block) {
-  if (block && block != g_shared_empty) std::free(header_of(block));
+  if (block && block != g_shared_empty) {
+    BlockHeader* h = header_of(block);
+    if (h->kind == 0)
+      std::free(h);
+    else
+      free_pool_block(h);
+  }
   return nullptr;
 }
 
@@ -108,3 +407,11 @@ void* mem_shared_empty(void) {
 }
 
 void mem_fail_next(int count) { g_fail_next = count; }
+
+bool mem_use_pool(bool on) {
+  bool was = g_pool_on;
+  g_pool_on = on;
+  return was;
+}
+
+bool mem_in_pool(const void* block) { return block && header_of(block)->kind != 0; }

@@ -1,6 +1,8 @@
 // Program memory: zero-filled heap blocks that grow and never shrink. Every allocation of
 // the library goes through these wrappers. The heap rounds sizes up to a multiple of
 // 4 bytes (at least 4); that rounded size is the block size growth compares against.
+// Blocks may be made, grown and freed on any thread; small ones made on the library's
+// thread come from a pool (see memory.cpp).
 #pragma once
 
 #include <cstddef>
@@ -33,3 +35,9 @@ void* mem_shared_empty(void);
 
 // Test hook: the next count allocations (or growths) fail as if the heap were exhausted.
 void mem_fail_next(int count);
+
+// Test hooks of the small-block pool: turns it on or off for blocks made from then on
+// (it is off under AddressSanitizer, where every block is a C-heap block of its own) and
+// returns the previous setting; whether a block came from the pool.
+bool mem_use_pool(bool on);
+bool mem_in_pool(const void* block);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "kelvo/automation.h"
 
@@ -15,7 +18,23 @@ bool all_zero(const void* p, size_t n) {
   return true;
 }
 
-TEST(Memory, BlocksAreZeroFilledAndRoundedToFourBytes) {
+// Every rule of the heap holds for C-heap blocks and for pool blocks alike: each test of
+// this fixture runs once with the pool off and once with it on.
+class Memory : public testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override { was_ = mem_use_pool(GetParam()); }
+  void TearDown() override { mem_use_pool(was_); }
+
+ private:
+  bool was_ = false;
+};
+
+INSTANTIATE_TEST_SUITE_P(Heap, Memory, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Pool" : "CHeap";
+                         });
+
+TEST_P(Memory, BlocksAreZeroFilledAndRoundedToFourBytes) {
   struct Case {
     unsigned flags;
     size_t size;
@@ -34,7 +53,7 @@ TEST(Memory, BlocksAreZeroFilledAndRoundedToFourBytes) {
   }
 }
 
-TEST(Memory, GrowingWithinTheBlockKeepsThePointerAndContents) {
+TEST_P(Memory, GrowingWithinTheBlockKeepsThePointerAndContents) {
   auto* p = static_cast<char*>(mem_alloc(66, 5));  // block of 8
   std::memcpy(p, "abcdefg", 8);
   for (size_t size : {0, 1, 5, 8}) {
@@ -44,7 +63,7 @@ TEST(Memory, GrowingWithinTheBlockKeepsThePointerAndContents) {
   mem_free(p);
 }
 
-TEST(Memory, GrowingBeyondKeepsOldBytesAndZeroesTheRest) {
+TEST_P(Memory, GrowingBeyondKeepsOldBytesAndZeroesTheRest) {
   auto* p = static_cast<unsigned char*>(mem_alloc(66, 6));  // block of 8
   std::memset(p, 0xAB, 8);                                  // the whole rounded block is usable
   auto* q = static_cast<unsigned char*>(mem_realloc(p, 4001, 2));
@@ -55,7 +74,7 @@ TEST(Memory, GrowingBeyondKeepsOldBytesAndZeroesTheRest) {
   mem_free(q);
 }
 
-TEST(Memory, NullAndSharedEmptyBlocks) {
+TEST_P(Memory, NullAndSharedEmptyBlocks) {
   EXPECT_EQ(mem_realloc(nullptr, 10, 66), nullptr);
   EXPECT_EQ(mem_free(nullptr), nullptr);
 
@@ -72,7 +91,7 @@ TEST(Memory, NullAndSharedEmptyBlocks) {
   mem_free(fresh);
 }
 
-TEST(Memory, FailedAllocationShowsTheHeapMessageAndReturnsNull) {
+TEST_P(Memory, FailedAllocationShowsTheHeapMessageAndReturnsNull) {
   mem_fail_next(1);
   EXPECT_EQ(mem_alloc(66, 300), nullptr);
   auto shown = ui::shown_messages();
@@ -82,7 +101,7 @@ TEST(Memory, FailedAllocationShowsTheHeapMessageAndReturnsNull) {
   EXPECT_EQ(shown[0].style, 0x23u | 0x2000u);  // Yes/No/Cancel, question icon, task-modal
 }
 
-TEST(Memory, FailedGrowthKeepsTheOldBlockAndShowsNothing) {
+TEST_P(Memory, FailedGrowthKeepsTheOldBlockAndShowsNothing) {
   auto* p = static_cast<char*>(mem_alloc(66, 4));
   std::strcpy(p, "abc");
   mem_fail_next(1);
@@ -95,7 +114,7 @@ TEST(Memory, FailedGrowthKeepsTheOldBlockAndShowsNothing) {
 
 // The unfilled variants leave new bytes as they are; everything else about their blocks
 // is what mem_alloc and mem_realloc give.
-TEST(Memory, UnfilledBlocksKeepEveryOtherRuleOfTheHeap) {
+TEST_P(Memory, UnfilledBlocksKeepEveryOtherRuleOfTheHeap) {
   for (size_t size : {0, 1, 4, 5, 9, 1000}) {
     void* p = mem_alloc_unfilled(size);
     ASSERT_NE(p, nullptr);
@@ -123,7 +142,7 @@ TEST(Memory, UnfilledBlocksKeepEveryOtherRuleOfTheHeap) {
   EXPECT_EQ(mem_realloc_unfilled(nullptr, 10), nullptr);
 }
 
-TEST(Memory, UnfilledBlocksFailAsTheOthersDo) {
+TEST_P(Memory, UnfilledBlocksFailAsTheOthersDo) {
   mem_fail_next(1);
   EXPECT_EQ(mem_alloc_unfilled(300), nullptr);
   ASSERT_EQ(ui::shown_messages().size(), 1u);
@@ -138,10 +157,236 @@ TEST(Memory, UnfilledBlocksFailAsTheOthersDo) {
   mem_free(p);
 }
 
-TEST(Memory, RequestsBeyondWhatA32BitHeapHoldsFail) {
+TEST_P(Memory, RequestsBeyondWhatA32BitHeapHoldsFail) {
   EXPECT_EQ(mem_alloc(66, size_t{0x80000000u}), nullptr);
   ASSERT_EQ(ui::shown_messages().size(), 1u);
   EXPECT_EQ(ui::shown_messages()[0].text, "GlobalAlloc returned 0; size requested: 2147483648");
+}
+
+// The small-block pool itself, on whatever the build's default is.
+class MemoryPool : public testing::Test {
+ protected:
+  void SetUp() override { was_ = mem_use_pool(true); }
+  void TearDown() override { mem_use_pool(was_); }
+
+ private:
+  bool was_ = false;
+};
+
+TEST_F(MemoryPool, SmallBlocksComeFromThePoolAndLargeOnesFromTheCHeap) {
+  struct Case {
+    size_t size;
+    bool pooled;
+  } cases[] = {{0, true},   {1, true},   {16, true},   {17, true},
+               {509, true}, {512, true}, {513, false}, {4096, false}};
+  for (const auto& c : cases) {
+    void* p = mem_alloc(66, c.size);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(mem_in_pool(p), c.pooled) << c.size;
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 16, 0u) << c.size;
+    mem_free(p);
+  }
+  EXPECT_FALSE(mem_in_pool(nullptr));
+}
+
+// A freed block is the next one of its class, and comes back cleared over its whole
+// rounded size; a block of another class does not take it.
+TEST_F(MemoryPool, FreedBlocksAreReusedAndClearedAgain) {
+  void* pin = mem_alloc(66, 8);  // keeps the segment from emptying
+  auto* p = static_cast<unsigned char*>(mem_alloc(66, 100));
+  std::memset(p, 0xEE, 100);
+  mem_free(p);
+  void* other = mem_alloc(66, 60);
+  EXPECT_NE(other, p);
+  auto* q = static_cast<unsigned char*>(mem_alloc(66, 97));  // rounded 100, same class
+  EXPECT_EQ(q, p);
+  EXPECT_TRUE(all_zero(q, 100));
+  EXPECT_EQ(mem_requested_size(q), 97u);
+  mem_free(q);
+  auto* u = static_cast<unsigned char*>(mem_alloc_unfilled(100));
+  EXPECT_EQ(u, p);
+  mem_free(u);
+  mem_free(other);
+  mem_free(pin);
+}
+
+// Blocks made one after the other lie one after the other (header, then the class's room),
+// but for the few that take holes left by earlier frees.
+TEST_F(MemoryPool, BlocksMadeTogetherLieTogether) {
+  std::vector<char*> blocks;
+  for (int i = 0; i < 200; ++i)
+    blocks.push_back(static_cast<char*>(i % 2 ? mem_alloc(66, 420) : mem_alloc_unfilled(419)));
+  int adjacent = 0;
+  for (size_t i = 1; i < blocks.size(); ++i) adjacent += blocks[i] - blocks[i - 1] == 16 + 432;
+  EXPECT_GT(adjacent, 180);
+  for (char* b : blocks) mem_free(b);
+}
+
+// Growth within the class stays in place and clears exactly the bytes it adds, even
+// where a reused block still holds old bytes beyond its size.
+TEST_F(MemoryPool, GrowthWithinTheClassStaysInPlaceAndClearsWhatItAdds) {
+  auto* dirty = static_cast<unsigned char*>(mem_alloc(66, 48));
+  std::memset(dirty, 0xCD, 48);
+  mem_free(dirty);
+  auto* p = static_cast<unsigned char*>(mem_alloc(66, 35));  // rounded 36, class of 48
+  ASSERT_EQ(p, dirty);
+  std::memset(p, 0x11, 36);
+  struct Step {
+    size_t size;
+    bool unfilled;
+    size_t block;
+  } steps[] = {{36, false, 36}, {40, false, 40}, {45, true, 48}, {47, false, 48}};
+  size_t block = 36;
+  for (const auto& s : steps) {
+    auto* q = static_cast<unsigned char*>(s.unfilled ? mem_realloc_unfilled(p, s.size)
+                                                     : mem_realloc(p, s.size, 66));
+    ASSERT_EQ(q, p) << s.size;
+    EXPECT_EQ(mem_block_size(q), s.block) << s.size;
+    for (size_t i = 0; i < 36; ++i) ASSERT_EQ(q[i], 0x11) << i;
+    if (!s.unfilled) {
+      EXPECT_TRUE(all_zero(q + block, s.block - block)) << s.size;
+    }
+    block = s.block;
+  }
+  EXPECT_EQ(mem_requested_size(p), 45u);  // growth within the rounded size changes nothing
+  mem_free(p);
+}
+
+// Growth beyond the class moves to a larger class, then to the C heap, keeping the bytes;
+// the block left behind is reused by its class.
+TEST_F(MemoryPool, GrowthBeyondTheClassMovesAndFreesTheOldBlock) {
+  auto* p = static_cast<char*>(mem_alloc(66, 14));
+  std::memcpy(p, "fifteen bytes!", 15);
+  auto* q = static_cast<char*>(mem_realloc(p, 200, 66));
+  ASSERT_NE(q, p);
+  EXPECT_TRUE(mem_in_pool(q));
+  EXPECT_STREQ(q, "fifteen bytes!");
+  EXPECT_TRUE(all_zero(q + 16, 200 - 16));
+  auto* r = static_cast<char*>(mem_realloc(q, 3000, 66));
+  EXPECT_FALSE(mem_in_pool(r));
+  EXPECT_STREQ(r, "fifteen bytes!");
+  EXPECT_TRUE(all_zero(r + 200, 3000 - 200));
+  void* again = mem_alloc(66, 16);
+  EXPECT_EQ(again, p);
+  mem_free(again);
+  mem_free(r);
+}
+
+TEST_F(MemoryPool, InjectedFailuresReachPoolBlocks) {
+  mem_fail_next(1);
+  EXPECT_EQ(mem_alloc(66, 24), nullptr);
+  EXPECT_EQ(ui::shown_messages().size(), 1u);
+  auto* p = static_cast<char*>(mem_alloc(66, 5));  // block of 8 in the class of 16
+  std::strcpy(p, "abcd");
+  for (size_t size : {12u, 100u}) {  // within the class and beyond it
+    mem_fail_next(1);
+    EXPECT_EQ(mem_realloc(p, size, 66), nullptr) << size;
+    EXPECT_STREQ(p, "abcd");
+    EXPECT_EQ(mem_block_size(p), 8u);
+  }
+  EXPECT_EQ(mem_realloc(p, 12, 66), p);
+  mem_free(p);
+}
+
+// Another thread gets C-heap blocks; pool blocks it frees or moves go back to the pool
+// and are handed out again on the library's thread.
+TEST_F(MemoryPool, BlocksCrossThreadsBothWays) {
+  // A class no other test here uses.
+  auto* p = static_cast<char*>(mem_alloc(66, 300));
+  auto* moved = static_cast<char*>(mem_alloc(66, 290));
+  std::strcpy(moved, "moved");
+  ASSERT_TRUE(mem_in_pool(p) && mem_in_pool(moved));
+  void* theirs = nullptr;
+  char* grown = nullptr;
+  std::thread([&] {
+    mem_free(p);
+    theirs = mem_alloc(66, 300);
+    grown = static_cast<char*>(mem_realloc(moved, 1000, 66));
+  }).join();
+  EXPECT_FALSE(mem_in_pool(theirs));
+  EXPECT_TRUE(all_zero(theirs, 300));
+  ASSERT_NE(grown, nullptr);
+  EXPECT_FALSE(mem_in_pool(grown));
+  EXPECT_STREQ(grown, "moved");
+  mem_free(theirs);
+  mem_free(grown);
+  std::vector<void*> back = {mem_alloc(66, 300), mem_alloc(66, 300)};
+  EXPECT_TRUE((back[0] == moved && back[1] == p) || (back[0] == p && back[1] == moved));
+  for (void* b : back) {
+    EXPECT_TRUE(all_zero(b, 300));
+    mem_free(b);
+  }
+}
+
+// A model freed and built again lies where the old one lay, in creation order again: the
+// emptied segments are carved anew instead of their blocks being handed out as holes.
+TEST_F(MemoryPool, FreedModelsAreBuiltAgainInTheSameMemoryInOrder) {
+  constexpr int kBlocks = 3000;  // a few segments of 64 KB
+  auto build = [] {
+    std::vector<char*> blocks;
+    for (int i = 0; i < kBlocks; ++i)
+      blocks.push_back(static_cast<char*>(mem_alloc(66, i % 3 ? 24 : 100)));
+    return blocks;
+  };
+  std::vector<char*> first = build();
+  for (char* b : first) std::memset(b, 0x5A, mem_block_size(b));
+  for (char* b : first) mem_free(b);
+  std::vector<char*> second = build();
+  int adjacent = 0;
+  for (int i = 1; i < kBlocks; ++i) {
+    ptrdiff_t stride = 16 + (i % 3 == 1 ? 112 : 32);  // the room of the block before
+    adjacent += second[static_cast<size_t>(i)] - second[static_cast<size_t>(i - 1)] == stride;
+  }
+  EXPECT_GT(adjacent, kBlocks * 95 / 100);
+  // No new memory: the second model lies in the 64 KB segments of the first.
+  auto segments = [](const std::vector<char*>& blocks) {
+    std::vector<uintptr_t> out;
+    for (char* p : blocks) out.push_back(reinterpret_cast<uintptr_t>(p) >> 16);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+  };
+  std::vector<uintptr_t> old_segments = segments(first), new_segments = segments(second);
+  EXPECT_TRUE(std::includes(old_segments.begin(), old_segments.end(), new_segments.begin(),
+                            new_segments.end()));
+  for (char* p : second) {
+    EXPECT_TRUE(all_zero(p, mem_block_size(p)));
+    mem_free(p);
+  }
+}
+
+// Blocks of mixed classes freed in an interleaved order keep their contents while others
+// come and go, and never overlap: the free lists stay sound while segments empty.
+TEST_F(MemoryPool, InterleavedFreesKeepLiveBlocksIntact) {
+  struct Live {
+    unsigned char* p;
+    size_t size;
+    unsigned char fill;
+  };
+  std::vector<Live> live;
+  unsigned seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  for (int round = 0; round < 20000; ++round) {
+    if (!live.empty() && next() % 5 < 2) {
+      size_t i = next() % live.size();
+      const Live& l = live[i];
+      for (size_t k = 0; k < l.size; ++k) ASSERT_EQ(l.p[k], l.fill) << round;
+      mem_free(l.p);
+      live[i] = live.back();
+      live.pop_back();
+    } else {
+      size_t size = 1 + next() % 600;
+      auto* p = static_cast<unsigned char*>(mem_alloc(66, size));
+      ASSERT_TRUE(all_zero(p, size));
+      auto fill = static_cast<unsigned char>(1 + round % 250);
+      std::memset(p, fill, size);
+      live.push_back({p, size, fill});
+    }
+  }
+  for (const Live& l : live) {
+    for (size_t k = 0; k < l.size; ++k) ASSERT_EQ(l.p[k], l.fill);
+    mem_free(l.p);
+  }
 }
 
 }  // namespace
