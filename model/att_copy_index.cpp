@@ -15,17 +15,26 @@
 
 namespace {
 
-uint64_t path_hash(const char* path) { return AttPathHash(path ? path : ""); }
+// The part of a path's hash an entry keeps: its high half, which spreads as evenly.
+uint32_t entry_hash(uint64_t hash) { return static_cast<uint32_t>(hash >> 32); }
 
-// One attribute as indexed: the hash of its path when it was indexed. An entity holds a
-// few dozen attributes; its entries are kept in the order of their hashes, so that a
-// lookup goes straight to where the hash falls among them (the hashes spread evenly) and
-// steps from there to the first entry of that hash; a record is read only when the hash
-// matches, and its item is read there, so that an item given by hand is seen.
+// One attribute as indexed: the hash and short form of its path when it was indexed. An
+// entity holds a few dozen attributes; its entries are kept in the order of their hashes,
+// so that a lookup goes straight to where the hash falls among them (the hashes spread
+// evenly) and steps from there to the first entry of that hash. The short form confirms a
+// match in the entry itself; a record is read only when its path matches, and its item is
+// read there, so that an item given by hand is seen. Two entries fill one cache line.
 struct Entry {
-  uint64_t hash;
   AttributeRecord* att;
+  uint32_t hash;
+  PathKey key;
 };
+static_assert(sizeof(Entry) == 32);
+
+Entry entry_of_path(AttributeRecord* att) {
+  std::string_view path(att->path ? att->path : "");
+  return {att, entry_hash(AttPathHash(path)), PathKey::of(path)};
+}
 
 bool hash_below(const Entry& a, const Entry& b) { return a.hash < b.hash; }
 
@@ -66,9 +75,9 @@ class Entries {
   }
   // The first entry whose hash is not below hash: from where an even spread of the hashes
   // puts it, a few steps either way.
-  Entry* lower_bound(uint64_t hash) {
+  Entry* lower_bound(uint32_t hash) {
     if (size_ == 0) return data_;
-    size_t i = static_cast<size_t>((static_cast<unsigned __int128>(hash) * size_) >> 64);
+    size_t i = static_cast<size_t>((static_cast<uint64_t>(hash) * size_) >> 32);
     while (i < size_ && data_[i].hash < hash) ++i;
     while (i > 0 && data_[i - 1].hash >= hash) --i;
     return data_ + i;
@@ -99,8 +108,7 @@ struct EntityIndex {
     entity = e;
     header = e->atts;
     entries.clear();
-    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next)
-      entries.push_back({path_hash(a->path), a});
+    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) entries.push_back(entry_of_path(a));
     std::sort(entries.begin(), entries.end(), hash_below);
   }
   Entry* entry_of(const AttributeRecord* att) {
@@ -112,12 +120,14 @@ struct EntityIndex {
     entries.insert(std::upper_bound(entries.begin(), entries.end(), entry, hash_below), entry);
   }
   void erase(Entry* entry) { entries.erase(entry); }
-  // The entry of att (when it has one) goes where its new hash puts it.
-  void rehash(Entry* entry, uint64_t hash) {
-    if (entry->hash == hash) return;
-    AttributeRecord* att = entry->att;
+  // The entry of att (when it has one) takes its new path and goes where its hash puts it.
+  void rehash(Entry* entry, const Entry& fresh) {
+    if (entry->hash == fresh.hash) {
+      entry->key = fresh.key;
+      return;
+    }
     erase(entry);
-    insert({hash, att});
+    insert(fresh);
   }
   bool sorted() const { return std::is_sorted(entries.begin(), entries.end(), hash_below); }
 };
@@ -180,9 +190,9 @@ void AttIndexLinked(EntityRecord* entity, AttributeRecord* att) {
   AttIndexPositionsPlaced(entity);
   if (EntityIndex* ix = built(entity)) {
     if (Entry* e = ix->entry_of(att))
-      ix->rehash(e, path_hash(att->path));
+      ix->rehash(e, entry_of_path(att));
     else
-      ix->insert({path_hash(att->path), att});
+      ix->insert(entry_of_path(att));
   }
 }
 
@@ -195,7 +205,13 @@ void AttIndexUnlinked(EntityRecord* entity, AttributeRecord* att) {
 void AttIndexPathChanged(AttributeRecord* att) {
   if (!att || !att->owner) return;
   if (EntityIndex* ix = built(att->owner))
-    if (Entry* e = ix->entry_of(att)) ix->rehash(e, path_hash(att->path));
+    if (Entry* e = ix->entry_of(att)) ix->rehash(e, entry_of_path(att));
+}
+
+void AttIndexPathChanged(AttributeRecord* att, uint64_t hash, const PathKey& key) {
+  if (!att || !att->owner) return;
+  if (EntityIndex* ix = built(att->owner))
+    if (Entry* e = ix->entry_of(att)) ix->rehash(e, Entry{att, entry_hash(hash), key});
 }
 
 void AttIndexForget(EntityRecord* entity) {
@@ -231,6 +247,17 @@ void AttIndexSetAllLogicalPositions(EntityRecord* entity, int16_t position) {
   entity->unplaced_generation = unplaced ? g_generation : 0;
 }
 
+void AttIndexAtts(EntityRecord* entity, std::vector<AttributeRecord*>* out) {
+  if (!entity || !entity->atts || !out) return;
+  // No index is built for this: an entity without one (about to be freed, or not looked
+  // up yet) has its list walked.
+  if (EntityIndex* ix = built(entity)) {
+    for (const Entry& e : ix->entries) out->push_back(e.att);
+    return;
+  }
+  for (AttributeRecord* a = entity->atts->next; a; a = a->next) out->push_back(a);
+}
+
 void AttIndexPositionsPlaced(EntityRecord* entity) {
   if (entity) entity->unplaced_generation = 0;
 }
@@ -239,6 +266,30 @@ void AttIndexSetPosition(AttributeRecord* att, int16_t position) {
   if (!att || att->logical_pos == position) return;
   att->logical_pos = position;
   if (position != -1) AttIndexPositionsPlaced(att->owner);
+}
+
+PathKey PathKey::of(std::string_view path) {
+  PathKey key;
+  const char* p = path.data();
+  const char* end = p + path.size();
+  while (p != end && key.known()) {
+    // A dot, then one to nine digits, the first not a zero unless it stands alone.
+    if (*p++ != '.') {
+      key.size = kNone;
+      break;
+    }
+    const char* digits = p;
+    uint64_t id = 0;
+    while (p != end && static_cast<unsigned>(*p - '0') < 10 && p - digits < 10)
+      id = id * 10 + static_cast<unsigned>(*p++ - '0');
+    ptrdiff_t count = p - digits;
+    if (count == 0 || count > 9 || (count > 1 && *digits == '0')) {
+      key.size = kNone;
+      break;
+    }
+    key.push(static_cast<int64_t>(id));
+  }
+  return key;
 }
 
 uint64_t AttPathHashExtend(uint64_t hash, std::string_view more) {
@@ -257,15 +308,25 @@ CopyLookup EntFindCopyIndexed(EntityRecord* entity, const AttNameDictItem* item,
 
 CopyLookup EntFindCopyIndexed(EntityRecord* entity, const AttNameDictItem* item,
                               std::string_view path, uint64_t hash, AttributeRecord** found) {
+  return EntFindCopyIndexed(entity, item, path, hash, PathKey::of(path), found);
+}
+
+CopyLookup EntFindCopyIndexed(EntityRecord* entity, const AttNameDictItem* item,
+                              std::string_view path, uint64_t hash, const PathKey& key,
+                              AttributeRecord** found) {
   *found = nullptr;
   if (!entity || !entity->atts) return CopyLookup::None;
   EntityIndex* ix = built_or_new(entity);
   int matches = 0;
-  for (Entry* it = ix->entries.lower_bound(hash); it != ix->entries.end() && it->hash == hash;
-       ++it) {
+  uint32_t h = entry_hash(hash);
+  for (Entry* it = ix->entries.lower_bound(h); it != ix->entries.end() && it->hash == h; ++it) {
     const Entry& e = *it;
+    // Two paths with a short form are equal when their forms are; one with a form and one
+    // without never are; two without are compared by their texts.
+    if (e.key.known() != key.known()) continue;
+    if (key.known() ? !e.key.same(key) : std::string_view(e.att->path ? e.att->path : "") != path)
+      continue;
     if (e.att->name_item != item) continue;
-    if (std::string_view(e.att->path ? e.att->path : "") != path) continue;
     if (++matches > 1) {
       *found = nullptr;
       return CopyLookup::Several;
@@ -302,7 +363,8 @@ std::string AttIndexesCheck(HWND window) {
                << " attributes, list " << fresh.entries.size() << "\n";
     for (const Entry& e : fresh.entries) {
       Entry* held = ix.entry_of(e.att);
-      if (!held || held->hash != e.hash)
+      if (!held || held->hash != e.hash || held->key.known() != e.key.known() ||
+          (e.key.known() && !held->key.same(e.key)))
         problems << "entity " << entity->id << ": copy index misses an attribute or its path\n";
     }
   }

@@ -15,8 +15,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kelvo/win_types.h"
 #include "model/model_records.h"
@@ -25,11 +27,52 @@
 // unlink); unlinked: it has left the list (it is about to be freed or re-linked).
 void AttIndexLinked(EntityRecord* entity, AttributeRecord* att);
 void AttIndexUnlinked(EntityRecord* entity, AttributeRecord* att);
-// The attribute's path has changed.
-void AttIndexPathChanged(AttributeRecord* att);
+
 // Drops the entity's index (the entity is being freed), or every index.
 void AttIndexForget(EntityRecord* entity);
 void AttIndexForgetAll(void);
+
+// The exact short form of a path the index keeps beside each attribute, so that a lookup
+// confirms a match without reading the attribute's path text: the ids of a plain path (steps
+// of a dot and a decimal id without leading zeros, of at most nine digits) in 7-bit groups.
+// Two paths that both have one are equal exactly when their forms are; a path of another
+// shape, or whose form does not fit, has none and is compared by its text.
+struct PathKey {
+  static constexpr uint8_t kBytes = 19;
+  static constexpr uint8_t kNone = 0xFF;
+  uint8_t size = 0;  // bytes used; kNone when the path has no short form
+  uint8_t bytes[kBytes] = {};
+
+  bool known() const { return size != kNone; }
+  // One more step of the id (the path grows by a dot and the id's decimal text).
+  void push(int64_t id) {
+    if (size == kNone) return;
+    if (id < 0 || id > 999999999) {
+      size = kNone;
+      return;
+    }
+    auto v = static_cast<uint64_t>(id);
+    while (v >= 0x80) {
+      if (size + 1 >= kBytes) {
+        size = kNone;
+        return;
+      }
+      bytes[size++] = static_cast<uint8_t>(v | 0x80);
+      v >>= 7;
+    }
+    if (size == kBytes) {
+      size = kNone;
+      return;
+    }
+    bytes[size++] = static_cast<uint8_t>(v);
+  }
+  // The form of a path's text.
+  static PathKey of(std::string_view path);
+  // Two known forms: whether their paths are equal.
+  bool same(const PathKey& other) const {
+    return size == other.size && std::memcmp(bytes, other.bytes, size) == 0;
+  }
+};
 
 // Lookup result: no attribute of the entity has the item and path, exactly one has, or
 // several have (the caller walks the list for the first).
@@ -37,9 +80,17 @@ enum class CopyLookup { None, One, Several };
 // The attribute of entity with name item and path (null or "" for an owned record).
 CopyLookup EntFindCopyIndexed(EntityRecord* entity, const AttNameDictItem* item,
                               std::string_view path, AttributeRecord** found);
-// The same with the path's hash (AttPathHash) known already.
+// The same with the path's hash (AttPathHash) and short form (PathKey::of) known already.
 CopyLookup EntFindCopyIndexed(EntityRecord* entity, const AttNameDictItem* item,
                               std::string_view path, uint64_t hash, AttributeRecord** found);
+CopyLookup EntFindCopyIndexed(EntityRecord* entity, const AttNameDictItem* item,
+                              std::string_view path, uint64_t hash, const PathKey& key,
+                              AttributeRecord** found);
+
+// The attribute's path has changed; the second form is told the new path's hash
+// (AttPathHash) and short form (PathKey::of).
+void AttIndexPathChanged(AttributeRecord* att);
+void AttIndexPathChanged(AttributeRecord* att, uint64_t hash, const PathKey& key);
 
 // The hash the index keeps of a path; a path one step longer hashes on from the shorter
 // one's hash (FNV-1a), so that a walk down or up the relationships hashes each step once.
@@ -54,6 +105,12 @@ void AttIndexSetAllLogicalPositions(EntityRecord* entity, int16_t position);
 // that writes positions by hand calls this); the second form writes att's position.
 void AttIndexPositionsPlaced(EntityRecord* entity);
 void AttIndexSetPosition(AttributeRecord* att, int16_t position);
+
+// The attributes of the entity's list, in no particular order, appended to out: from its
+// index when one is built, without reading their records, so that a pass reading one field
+// of each can ask for them side by side instead of following the list's links one by one;
+// otherwise from the list.
+void AttIndexAtts(EntityRecord* entity, std::vector<AttributeRecord*>* out);
 
 // Whether att is in the entity's list; att is compared, never read (it may be freed).
 bool AttIndexHolds(EntityRecord* entity, const AttributeRecord* att);

@@ -28,21 +28,29 @@
 
 namespace {
 
-// Calls fn on every attribute of the entity's direct children, passing through subtype
-// symbols to the subtypes below them.
-template <typename Fn>
-void for_each_child_att(EntityRecord* entity, Fn fn) {
-  if (!entity || !entity->parent_rels) return;
-  for (RelListNode* node = entity->parent_rels->first; node; node = node->next) {
-    EntityRecord* child = node->rel ? node->rel->child : nullptr;
-    if (!child) continue;
-    if (EntTypeIsSubtypeSymbol(child->kind) && child->parent_rels) {
-      for (RelListNode* below = child->parent_rels->first; below; below = below->next)
-        if (below->rel && below->rel->child)
-          for (AttributeRecord* a = EntFirstAtt(below->rel->child); a; a = a->next) fn(a);
-    } else {
-      for (AttributeRecord* a = EntFirstAtt(child); a; a = a->next) fn(a);
+// The attributes of the entity's direct children (through subtype symbols to the subtypes
+// below them) after those of the entity itself, taken from their indexes, with the line of
+// each record that holds its caches asked for ahead: own is set to the count of the
+// entity's own. A pass over them reads those caches and, with items set, the name items.
+void gather_family_atts(EntityRecord* entity, bool items, std::vector<AttributeRecord*>* atts,
+                        size_t* own) {
+  atts->clear();
+  AttIndexAtts(entity, atts);
+  *own = atts->size();
+  if (entity->parent_rels)
+    for (RelListNode* node = entity->parent_rels->first; node; node = node->next) {
+      EntityRecord* child = node->rel ? node->rel->child : nullptr;
+      if (!child) continue;
+      if (EntTypeIsSubtypeSymbol(child->kind) && child->parent_rels) {
+        for (RelListNode* below = child->parent_rels->first; below; below = below->next)
+          if (below->rel && below->rel->child) AttIndexAtts(below->rel->child, atts);
+      } else {
+        AttIndexAtts(child, atts);
+      }
     }
+  for (size_t i = 0; i < atts->size(); ++i) {
+    __builtin_prefetch(&(*atts)[i]->parent_att);
+    if (items && i >= *own) __builtin_prefetch(&(*atts)[i]->name_item);
   }
 }
 
@@ -687,19 +695,22 @@ void AttDelete(EntityRecord* entity, AttributeRecord* att) {
   bool second_mark = item && item->mark == 2;
   // The copies below lose their caches of this record (and, for a mark-2 pass, every copy
   // of its item loses both caches), so that nothing keeps a pointer to the freed record.
-  auto forget = [&](AttributeRecord* a) {
-    if (a == att) return;
-    if (second_mark && a->name_item == item) {
-      a->parent_att = nullptr;
-      a->migrating_rel = nullptr;
+  // A teardown frees every record together: none is left to read these caches. The records
+  // are taken from the lists' indexes and asked for together: most hold nothing to clear,
+  // and one field of each is read.
+  if (!ModelTeardownActive() && entity) {
+    static std::vector<AttributeRecord*> family;
+    size_t own = 0;
+    gather_family_atts(entity, second_mark, &family, &own);
+    for (size_t i = 0; i < family.size(); ++i) {
+      AttributeRecord* a = family[i];
+      if (a == att) continue;
+      if (second_mark && i >= own && a->name_item == item) {
+        a->parent_att = nullptr;
+        a->migrating_rel = nullptr;
+      }
+      if (a->parent_att == att) a->parent_att = nullptr;
     }
-    if (a->parent_att == att) a->parent_att = nullptr;
-  };
-  // A teardown frees every record together: none is left to read these caches.
-  if (!ModelTeardownActive()) {
-    for_each_child_att(entity, forget);
-    for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next)
-      if (a != att && a->parent_att == att) a->parent_att = nullptr;
   }
   if (ColDom* local = AttGetOwnColDom(att)) {
     // The override belongs to this attribute alone: out of its entity's table, or freed

@@ -74,27 +74,161 @@ struct RootMemo {
 };
 RootMemo g_root_memo;
 
+// While every key of the model is migrated again, the walks of one key from each entity
+// on its way down visit the copies below that entity again, as every walk from an
+// ancestor did: a visit of copies that stand as migrated changes nothing once done. So two
+// kinds of copies are kept here: a copy visited, with everything below it, with nothing
+// changed and no cycle cut on the way (VISITED); and a copy from which a walk of its key
+// started and ended so (BELOW: everything below it stands as visited, though a walk does
+// not visit its start). A later walk of a key at a position other than 0 (a walk at 0 also
+// takes the positions of every entity it passes) leaves a VISITED copy and everything
+// below it as it stands, and what is below a BELOW copy. Kept only while nothing has
+// changed since: any change (a copy placed, re-linked or re-keyed, a cache set) starts a
+// new generation, in which none is kept.
+class VisitMemo {
+ public:
+  enum : uint64_t { VISITED = 1, BELOW = 2 };
+
+  void start() {
+    on_ = true;
+    renew();
+  }
+  void stop() {
+    on_ = false;
+    slots_.clear();
+    slots_.shrink_to_fit();
+    count_ = 0;
+  }
+  bool on() const { return on_; }
+  // The generation the kept copies hold for, renewed after any change.
+  uint64_t generation() {
+    if (list_changes_ != g_list_changes || copies_changes_ != ModelCopiesStateChanges()) renew();
+    return generation_;
+  }
+  // The kinds x is kept as in this generation (none: 0).
+  uint64_t kinds(const AttributeRecord* x) {
+    uint64_t now = generation();
+    if (slots_.empty()) return 0;
+    for (size_t i = slot_of(x);; i = (i + 1) & (slots_.size() - 1)) {
+      const Slot& slot = slots_[i];
+      if (slot.tag >> 2 != now) return 0;
+      if (slot.att == x) return slot.tag & 3;
+    }
+  }
+  bool holds(const AttributeRecord* x, uint64_t kind) { return (kinds(x) & kind) != 0; }
+  // x's walk or visit, begun in generation started_in, is done as kind.
+  void add(const AttributeRecord* x, uint64_t kind, uint64_t started_in) {
+    if (started_in != generation()) return;
+    if (2 * (count_ + 1) > slots_.size()) grow();
+    for (size_t i = slot_of(x);; i = (i + 1) & (slots_.size() - 1)) {
+      Slot& slot = slots_[i];
+      if (slot.tag >> 2 != generation_) {
+        slot = {x, generation_ << 2 | kind};
+        ++count_;
+        return;
+      }
+      if (slot.att == x) {
+        slot.tag |= kind;
+        return;
+      }
+    }
+  }
+  // Every copy kept in this generation, with its kinds.
+  std::vector<std::pair<const AttributeRecord*, uint64_t>> kept() {
+    std::vector<std::pair<const AttributeRecord*, uint64_t>> atts;
+    uint64_t now = generation();
+    for (const Slot& slot : slots_)
+      if (slot.tag >> 2 == now) atts.push_back({slot.att, slot.tag & 3});
+    return atts;
+  }
+
+ private:
+  // A slot of an older generation is free: a lookup meets every slot of this generation
+  // before a free one, as each was taken at the first free slot of its probe.
+  struct Slot {
+    const AttributeRecord* att;
+    uint64_t tag;  // the generation, then the kinds in the low two bits
+  };
+  void renew() {
+    ++generation_;
+    count_ = 0;
+    list_changes_ = g_list_changes;
+    copies_changes_ = ModelCopiesStateChanges();
+  }
+  size_t slot_of(const AttributeRecord* x) const {
+    uint64_t key = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(x)) >> 4;
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & (slots_.size() - 1);
+  }
+  void grow() {
+    auto atts = kept();
+    slots_.assign(std::max<size_t>(1024, 2 * slots_.size()), Slot{nullptr, 0});
+    count_ = 0;
+    for (auto& [x, kinds] : atts) add(x, kinds, generation_);
+  }
+  bool on_ = false;
+  uint64_t generation_ = 1;  // slots start at 0: free
+  uint64_t list_changes_ = 0;
+  uint64_t copies_changes_ = 0;
+  std::vector<Slot> slots_;  // a power of two, at most half taken
+  size_t count_ = 0;
+};
+VisitMemo g_visit_memo;
+
 // The entity at which the current migration started; migrations do not nest.
 EntityRecord* g_migration_start = nullptr;
 
 void reset_migration() {
   g_migration_start = nullptr;
   g_root_memo.stop();
+  g_visit_memo.stop();
 }
 const KvoResetRegistrar kReset(&reset_migration);
+
+// A list that holds its first N items in itself and only more on the heap: the walks
+// make one per key, and most hold a few items.
+template <typename T, size_t N>
+class InlineList {
+ public:
+  InlineList() = default;
+  InlineList(const InlineList&) = delete;
+  InlineList& operator=(const InlineList&) = delete;
+
+  void push_back(const T& item) {
+    if (size_ < N)
+      local_[size_] = item;
+    else
+      more_.push_back(item);
+    ++size_;
+  }
+  void pop_back() {
+    if (size_ > N) more_.pop_back();
+    --size_;
+  }
+  bool empty() const { return size_ == 0; }
+  size_t size() const { return size_; }
+  T& operator[](size_t i) { return i < N ? local_[i] : more_[i - N]; }
+  bool holds(const T& item) const {
+    for (size_t i = 0; i < std::min(size_, N); ++i)
+      if (local_[i] == item) return true;
+    return std::find(more_.begin(), more_.end(), item) != more_.end();
+  }
+
+ private:
+  T local_[N];
+  size_t size_ = 0;
+  std::vector<T> more_;
+};
 
 // The entities of the chain a walk is on, from its start to the current entity.
 class Chain {
  public:
-  bool holds(const EntityRecord* e) const {
-    return std::find(entities_.begin(), entities_.end(), e) != entities_.end();
-  }
+  bool holds(const EntityRecord* e) const { return entities_.holds(const_cast<EntityRecord*>(e)); }
   void push(EntityRecord* e) { entities_.push_back(e); }
   void pop() { entities_.pop_back(); }
   bool empty() const { return entities_.empty(); }
 
  private:
-  std::vector<EntityRecord*> entities_;
+  InlineList<EntityRecord*, 24> entities_;
 };
 
 // The path with one more step: a dot and the relationship id, built in one allocation.
@@ -109,46 +243,100 @@ std::string extend(const std::string& path, int id) {
 
 std::string path_text(const char* path) { return path ? path : ""; }
 
-// The migration path a walk is at, with its hash for the copy index: a step down appends
-// ".id" and hashes on from the shorter path's hash, a step back cuts both again.
+// A path text that grows and shrinks at its end, held in itself up to the length of a
+// long path, so that a walk allocates nothing for it.
+class PathText {
+ public:
+  explicit PathText(std::string_view start) { append(start); }
+  PathText(const PathText& other) { append(other.view()); }
+  PathText& operator=(const PathText&) = delete;
+
+  const char* c_str() const { return on_heap_ ? more_.data() : local_; }
+  std::string_view view() const { return {c_str(), size_}; }
+  size_t size() const { return size_; }
+  void append(std::string_view text) {
+    size_t need = size_ + text.size() + 1;
+    if (!on_heap_ && need > sizeof local_) {
+      more_.resize(std::max(need, 2 * sizeof local_));
+      std::memcpy(more_.data(), local_, size_);
+      on_heap_ = true;
+    } else if (on_heap_ && need > more_.size()) {
+      more_.resize(std::max(need, 2 * more_.size()));
+    }
+    char* data = on_heap_ ? more_.data() : local_;
+    std::memcpy(data + size_, text.data(), text.size());
+    size_ += text.size();
+    data[size_] = '\0';
+  }
+  void resize(size_t size) {
+    size_ = size;
+    (on_heap_ ? more_.data() : local_)[size] = '\0';
+  }
+
+ private:
+  char local_[112];
+  size_t size_ = 0;
+  bool on_heap_ = false;
+  std::vector<char> more_;
+};
+
+// The migration path a walk is at, with its hash and short form for the copy index: a
+// step down appends ".id" and hashes on from the shorter path's hash, a step back cuts
+// them all again.
 class WalkPath {
  public:
-  explicit WalkPath(const char* start) : text_(path_text(start)), hash_(AttPathHash(text_)) {}
-  const std::string& text() const { return text_; }
+  explicit WalkPath(const char* start)
+      : text_(start ? start : ""),
+        hash_(AttPathHash(text_.view())),
+        key_(PathKey::of(text_.view())) {}
+  std::string_view text() const { return text_.view(); }
   const char* c_str() const { return text_.c_str(); }
   uint64_t hash() const { return hash_; }
+  const PathKey& key() const { return key_; }
 
   struct Mark {
     size_t size;
     uint64_t hash;
+    uint8_t key_size;
   };
   Mark push(int id) {
-    Mark mark{text_.size(), hash_};
+    Mark mark{text_.size(), hash_, key_.size};
     char step[16] = {'.'};
     char* end = std::to_chars(step + 1, step + sizeof step, id).ptr;
-    text_.append(step, end);
+    text_.append(std::string_view(step, static_cast<size_t>(end - step)));
     hash_ = AttPathHashExtend(hash_, std::string_view(step, static_cast<size_t>(end - step)));
+    key_.push(id);
     return mark;
   }
   void pop(Mark mark) {
     text_.resize(mark.size);
     hash_ = mark.hash;
+    key_.size = mark.key_size;  // a form is the form of its shorter path and more bytes
   }
 
  private:
-  std::string text_;
+  PathText text_;
   uint64_t hash_;
+  PathKey key_;
 };
 
 // Gives att the path; a record that had one before may no longer stand as a migration
 // leaves it.
-void set_path(AttributeRecord* att, const std::string& path, bool fresh = false) {
+bool put_path(AttributeRecord* att, const char* path, bool fresh) {
   if (!fresh) ModelCopiesLag(kvo_current_window());
-  hstring copy = kvostr_dup(path.c_str());
-  if (!copy) return;
+  hstring copy = kvostr_dup(path);
+  if (!copy) return false;
   mem_free(att->path);
   att->path = copy;
-  AttIndexPathChanged(att);
+  return true;
+}
+void set_path(AttributeRecord* att, const char* path, bool fresh = false) {
+  if (put_path(att, path, fresh)) AttIndexPathChanged(att);
+}
+// The same with the path the walk is at, whose hash and short form the index takes as they
+// are.
+void set_path(AttributeRecord* att, const WalkPath& path, bool fresh = false) {
+  if (put_path(att, path.c_str(), fresh)) AttIndexPathChanged(att, path.hash(), path.key());
 }
 
 hstring name_copy(const AttributeRecord* att) { return kvostr_dup(AttNameRef(att)); }
@@ -164,21 +352,33 @@ bool same_domain(const AttributeRecord* a, const AttributeRecord* b) {
   return AttGetDomainColDom(a, true) == AttGetDomainColDom(b, true);
 }
 
-int current_dbms() { return ModelCurrentDbms(); }
+// The window settings a walk reads, asked once in a walk where first needed (most walks
+// need none): nothing the walk does changes them.
+class WalkSettings {
+ public:
+  // The attribute's null option as the current DBMS reads it.
+  int null_option_of(const AttributeRecord* att) {
+    if (dbms_ < 0) dbms_ = ModelCurrentDbms();
+    return ColDomGetNullOption(AttGetColDom(att), dbms_);
+  }
+  // Whether the name is the text of a new in-place item at the current level.
+  bool is_placeholder_name(const char* name) {
+    if (!placeholder_known_) {
+      bool physical = GetWindowProp(kvo_current_window(), WP_PHYSICAL_LEVEL) != 0;
+      placeholder_ = res_string(physical ? 147 : 146);
+      placeholder_known_ = true;
+    }
+    return placeholder_ && text_equal(name, placeholder_);
+  }
 
-// The attribute's null option as the current DBMS reads it.
-int null_option_of(const AttributeRecord* att) {
-  return ColDomGetNullOption(AttGetColDom(att), current_dbms());
-}
+ private:
+  int dbms_ = -1;
+  bool placeholder_known_ = false;
+  const char* placeholder_ = nullptr;
+};
 
 void set_local_null_option(AttributeRecord* att, int value) {
   ColDomSetIntValue(AttGetOrCreateLocalColDom(att, att->owner), CDT_NULL_OPTION, value, true);
-}
-
-bool is_placeholder_name(const char* name) {
-  bool physical = GetWindowProp(kvo_current_window(), WP_PHYSICAL_LEVEL) != 0;
-  const char* placeholder = res_string(physical ? 147 : 146);
-  return placeholder && text_equal(name, placeholder);
 }
 
 bool has_path(const AttributeRecord* a, const char* path) {
@@ -188,9 +388,9 @@ bool has_path(const AttributeRecord* a, const char* path) {
 // The first attribute of e with item and exactly this path (whose hash is given), through
 // the copy index.
 AttributeRecord* first_with_path(EntityRecord* e, const AttNameDictItem* item,
-                                 std::string_view path, uint64_t hash) {
+                                 std::string_view path, uint64_t hash, const PathKey& key) {
   AttributeRecord* found = nullptr;
-  if (EntFindCopyIndexed(e, item, path, hash, &found) != CopyLookup::Several) return found;
+  if (EntFindCopyIndexed(e, item, path, hash, key, &found) != CopyLookup::Several) return found;
   std::string text(path);
   for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next)
     if (a->name_item == item && has_path(a, text.c_str())) return a;
@@ -202,7 +402,15 @@ AttributeRecord* first_with_path(EntityRecord* e, const AttNameDictItem* item,
 AttributeRecord* find_copy(EntityRecord* c, const AttNameDictItem* item, const WalkPath& path,
                            bool reset_positions) {
   if (reset_positions) AttIndexSetAllLogicalPositions(c, -1);
-  return first_with_path(c, item, path.text(), path.hash());
+  return first_with_path(c, item, path.text(), path.hash(), path.key());
+}
+
+// owned_att, with the record's item read before its path: a record whose item belongs to
+// another entity is a copy whatever its path holds, and the items, one per owned attribute
+// and shared by its copies, are fewer than the copies' paths.
+bool owned_by_item(const AttributeRecord* a) {
+  if (a->owner && a->name_item && a->owner->id != a->name_item->owner_id) return false;
+  return owned_att(a);
 }
 
 // Key-kind check of a copy after placement (the repository client is told first).
@@ -221,41 +429,6 @@ void check_key_kind(AttributeRecord* x, RelationshipRecord* rel, AttributeRecord
   }
 }
 
-// A few dozen attribute records, as one entity holds, in a small table on the stack that
-// is asked by the record's address; more go to the heap.
-class RecordSet {
- public:
-  void add(const AttributeRecord* att) {
-    if (count_ >= kSlots / 2) {
-      more_.push_back(att);
-      return;
-    }
-    for (size_t i = slot_of(att);; i = (i + 1) & (kSlots - 1)) {
-      if (slots_[i] == att) return;
-      if (!slots_[i]) {
-        slots_[i] = att;
-        ++count_;
-        return;
-      }
-    }
-  }
-  bool holds(const AttributeRecord* att) const {
-    for (size_t i = slot_of(att); slots_[i]; i = (i + 1) & (kSlots - 1))
-      if (slots_[i] == att) return true;
-    return std::find(more_.begin(), more_.end(), att) != more_.end();
-  }
-
- private:
-  static constexpr size_t kSlots = 128;  // a power of two; at most half of it is used
-  static size_t slot_of(const AttributeRecord* att) {
-    uint64_t key = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(att)) >> 4;
-    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 57);
-  }
-  const AttributeRecord* slots_[kSlots] = {};
-  size_t count_ = 0;
-  std::vector<const AttributeRecord*> more_;
-};
-
 // Names a new or renamed copy after its parent attribute.
 void name_copy_from_parent(AttributeRecord* n, RelationshipRecord* rel) {
   AttributeRecord* p = n->parent_att;
@@ -267,24 +440,24 @@ void name_copy_from_parent(AttributeRecord* n, RelationshipRecord* rel) {
   uint32_t p_hash = AttNameKept(p) ? p->name_memo_hash : AttNameHashOf(p_name);
   bool keep_parent_name = false;
   EntityRecord* rel_child = rel ? rel->child : nullptr;
-  // The parents of the child's copies, gathered once: a key q of p's entity counts only
-  // when one of them is q, which is asked before q's name is read.
-  RecordSet child_parents;
-  for (AttributeRecord* c = EntFirstAtt(rel_child); c; c = c->next)
-    if (c->parent_att) child_parents.add(c->parent_att);
-  // Two copies are unified when their names are equal (AttsAreUnified), p's read once.
+  // The keys of p's entity unified with p (copies of p's name: AttsAreUnified asks for equal
+  // names in every case), found first: most keys have none, and then the child's list is
+  // not read. The checks are pure; those that read only q's record go first, and q's kept
+  // name tells most keys apart by its hash alone.
+  std::vector<const AttributeRecord*> unified;
   bool p_copy = !owned_att(p) && p->key_kind != KEY_VIEW_COLUMN;
-  for (AttributeRecord* q = EntFirstAtt(p->owner); q && !keep_parent_name; q = q->next) {
-    // The checks are pure: the one that reads nothing of q beyond its key kind goes first.
-    if (q == p || q->key_kind != KEY_PRIMARY || !child_parents.holds(q) || owned_att(q)) continue;
+  for (AttributeRecord* q = rel_child ? EntFirstAtt(p->owner) : nullptr; q; q = q->next) {
+    if (q == p || q->key_kind != KEY_PRIMARY || !AttNameIs(q, p_name, p_hash) || owned_att(q))
+      continue;
     if (!p_copy && !AttsAreUnified(q, p)) continue;
-    if (p_copy && !AttNameIs(q, p_name, p_hash)) continue;
-    for (AttributeRecord* c = EntFirstAtt(rel_child); c; c = c->next)
-      if (c->parent_att == q && AttNameIs(c, p_name, p_hash)) {
-        keep_parent_name = true;
-        break;
-      }
+    unified.push_back(q);
   }
+  // One of them has its own copy in the child (the attribute there whose parent it is)
+  // that still carries p's name.
+  for (AttributeRecord* c = unified.empty() ? nullptr : EntFirstAtt(rel_child);
+       c && !keep_parent_name; c = c->next)
+    keep_parent_name = std::find(unified.begin(), unified.end(), c->parent_att) != unified.end() &&
+                       AttNameIs(c, p_name, p_hash);
   if (keep_parent_name) {
     ColDom* local = AttGetOrCreateLocalColDom(n, n->owner);
     if (!ColDomHoldsText(local, CDT_ATT_NAME, p_name))
@@ -300,6 +473,7 @@ struct Migration {
   Chain chain;
   // The path of the entity the walk is at.
   WalkPath path;
+  WalkSettings settings;
   // When set, the walk leaves its start only through this relationship (see
   // EntMigrateKeyAtts).
   const RelationshipRecord* only_rel;
@@ -312,6 +486,11 @@ struct Migration {
   // holds while no change has come since.
   bool copies_in_step = false;
   uint64_t copies_asked = ~uint64_t{0};
+  // Whether the walk keeps and reads its visits (VisitMemo): a walk of visits through every
+  // relationship; and the cycles it has cut so far (a visit that cut one is not kept, as
+  // a walk from further down may not cut it).
+  bool memo = false;
+  uint64_t cycles = 0;
 
   bool copies_still_in_step() {
     uint64_t changes = ModelCopiesStateChanges();
@@ -339,7 +518,8 @@ bool AttUnifyWithOwned(EntityRecord* c, const char* name, int16_t* key_kind, int
   uint32_t hash = AttNameHashOf(name);
   for (AttributeRecord* o = EntFirstAtt(c); o;) {
     AttributeRecord* next = o->next;
-    if (o == root || !owned_att(o) || o->key_kind == KEY_VIEW_COLUMN) {
+    // The checks are pure: those that read only o's record go first.
+    if (o == root || o->key_kind == KEY_VIEW_COLUMN || !owned_by_item(o)) {
       o = next;
       continue;
     }
@@ -359,7 +539,7 @@ bool AttUnifyWithOwned(EntityRecord* c, const char* name, int16_t* key_kind, int
       } else {
         AttNameDictRelease(c->id, o->name_item);
         o->name_item = root->name_item;
-        set_path(o, path.text());
+        set_path(o, path);
         TextParamsInitForKind(o->display, 15);
       }
       if (ModelImportActive() && !delete_mode) break;
@@ -381,7 +561,7 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, int16_t key_kind, in
   AttributeRecord* existing = find_copy(c, root->name_item, path, root->logical_pos == 0);
   int16_t unified_kind = key_kind;
   const char* existing_name = existing ? AttNameRef(existing) : nullptr;
-  bool unify = !existing || is_placeholder_name(existing_name);
+  bool unify = !existing || m.settings.is_placeholder_name(existing_name);
   if (unify &&
       AttUnifyWithOwned(c, *name, &unified_kind, rel_kind, root, path,
                         (flags & MIGRATE_REPLACE_OWNED) != 0, rel, *previous) &&
@@ -399,7 +579,7 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, int16_t key_kind, in
       x = a;
       break;
     }
-    if (AttNameIs(a, *name, name_hash)) accumulated |= null_option_of(a);
+    if (AttNameIs(a, *name, name_hash)) accumulated |= m.settings.null_option_of(a);
   }
 
   if (x) {
@@ -432,12 +612,14 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, int16_t key_kind, in
   if (!n) return key_kind;
   c->change |= ENTC_KEYS;
   if (*previous != n) n->parent_att = *previous;
-  set_path(n, path.text(), true);
+  set_path(n, path, true);
   n->migrating_rel = rel;
   name_copy_from_parent(n, rel);
   if (rel && rel->null_option == NULLS_NOT_ALLOWED) accumulated |= 1;
-  if ((accumulated & 1) && !(null_option_of(n) & 1)) set_local_null_option(n, accumulated);
-  if (RelIsRecursive(rel) && n->parent_att) set_local_null_option(n, null_option_of(n->parent_att));
+  if ((accumulated & 1) && !(m.settings.null_option_of(n) & 1))
+    set_local_null_option(n, accumulated);
+  if (RelIsRecursive(rel) && n->parent_att)
+    set_local_null_option(n, m.settings.null_option_of(n->parent_att));
   AttInheritProps(c, n, *previous ? *previous : root, MIGRATE_ALL_PROPS);
   AttIndexSetPosition(n, root->logical_pos);
   c->change |= ENTC_RESORT;
@@ -455,13 +637,30 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, int16_t key_kind, in
 // change bit, the caches and the key-kind check); the names, which only new copies and
 // unification below would read, are left unread. False, with nothing changed, when c
 // holds no such copy: the caller places it in full.
+//
+// With the walk's visits kept, *kept is set to x when x may be kept once its visit is done
+// (the only copy of its item and path in c), and *done is set when x is kept already: then
+// nothing is done here, nor below x.
 bool visit_in_step(Migration& m, EntityRecord* c, RelationshipRecord* rel,
-                   AttributeRecord** previous, int16_t* found_kind) {
+                   AttributeRecord** previous, int16_t* found_kind, AttributeRecord** kept,
+                   bool* done) {
   // Anything the walk has changed on the way (a unification, a deletion) ends the visits.
   if (!m.copies_still_in_step()) return false;
   AttributeRecord* root = m.root;
-  AttributeRecord* x = first_with_path(c, root->name_item, m.path.text(), m.path.hash());
+  AttributeRecord* x = nullptr;
+  CopyLookup found =
+      EntFindCopyIndexed(c, root->name_item, m.path.text(), m.path.hash(), m.path.key(), &x);
+  if (found == CopyLookup::Several)
+    x = first_with_path(c, root->name_item, m.path.text(), m.path.hash(), m.path.key());
   if (!x) return false;
+  if (m.memo && found == CopyLookup::One) {
+    *kept = x;
+    if (root->logical_pos != 0 && g_visit_memo.holds(x, VisitMemo::VISITED)) {
+      *done = true;
+      *previous = x;
+      return true;
+    }
+  }
   c->change |= ENTC_ATTS;
   if (root->logical_pos == 0) AttIndexSetAllLogicalPositions(c, -1);
   if (*previous != x && x->parent_att != *previous) {
@@ -482,21 +681,38 @@ bool visit_in_step(Migration& m, EntityRecord* c, RelationshipRecord* rel,
 void AttMigrateDown(Migration& m, EntityRecord* e, const char* name_in, int flags,
                     RelationshipRecord* via, AttributeRecord* previous, bool visit = false) {
   if (!e || e->kind == ENT_VIEW) return;
+  // The copy visited here, kept once everything below it is visited with nothing changed
+  // (from the generation and cycle count taken before its visit).
+  AttributeRecord* kept = nullptr;
+  uint64_t memo_from = 0;
+  uint64_t memo_cycles = 0;
   hstring name = visit ? nullptr : kvostr_dup(name_in);
   if (e == g_migration_start) e->change |= ENTC_ATTS;
   int32_t via_kind = via ? via->kind : REL_IDENTIFYING;
   if (via_kind != REL_NON_IDENTIFYING && e != g_migration_start &&
       (e->kind == ENT_INDEPENDENT || e->kind == ENT_DEPENDENT)) {
     int16_t found = 0;
-    if (visit && !visit_in_step(m, e, via, &previous, &found)) {
+    bool done = false;
+    if (visit && m.memo) {
+      memo_from = g_visit_memo.generation();
+      memo_cycles = m.cycles;
+    }
+    if (visit && !visit_in_step(m, e, via, &previous, &found, &kept, &done)) {
       // The name handed down is the name of the copy above.
       visit = false;
+      kept = nullptr;
       name = name_copy(previous);
     }
+    if (done) return;
     if (!visit)
       AttMigrateIntoEntity(m, e, KEY_PRIMARY, REL_IDENTIFYING, &name, flags, via, &previous);
   }
   AttributeRecord* e_copy = previous;
+  // Below a copy that a walk of its own started from, all stands visited.
+  if (kept && m.root->logical_pos != 0 && g_visit_memo.holds(kept, VisitMemo::BELOW)) {
+    if (m.cycles == memo_cycles) g_visit_memo.add(kept, VisitMemo::VISITED, memo_from);
+    return;
+  }
 
   const RelationshipRecord* only = m.chain.empty() ? m.only_rel : nullptr;
   bool visit_others = visit || (m.chain.empty() && m.in_step);
@@ -511,6 +727,7 @@ void AttMigrateDown(Migration& m, EntityRecord* e, const char* name_in, int flag
       continue;
     EntityRecord* c = rel->child;
     bool closes_cycle = c == e || m.chain.holds(c);
+    if (closes_cycle) ++m.cycles;
     if (rel->kind != REL_NON_IDENTIFYING && closes_cycle) continue;
     // Only tables hold copies; views, symbols and text blocks are passed over.
     if (rel->kind == REL_NON_IDENTIFYING && c->kind != ENT_INDEPENDENT && c->kind != ENT_DEPENDENT)
@@ -521,14 +738,25 @@ void AttMigrateDown(Migration& m, EntityRecord* e, const char* name_in, int flag
       hstring child_name = nullptr;
       AttributeRecord* child_previous = e_copy;
       int16_t kind = 0;
-      if (!visit_rel || !visit_in_step(m, c, rel, &child_previous, &kind)) {
+      AttributeRecord* child_kept = nullptr;
+      bool child_done = false;
+      uint64_t child_from = m.memo ? g_visit_memo.generation() : 0;
+      uint64_t child_cycles = m.cycles;
+      if (!visit_rel ||
+          !visit_in_step(m, c, rel, &child_previous, &kind, &child_kept, &child_done)) {
         visit_rel = false;
+        child_kept = nullptr;
         child_name = visit ? name_copy(e_copy) : kvostr_dup(name);
         kind = AttMigrateIntoEntity(m, c, KEY_NON_KEY, REL_NON_IDENTIFYING, &child_name, flags, rel,
                                     &child_previous);
       }
-      if (kind == KEY_PRIMARY && !closes_cycle)
+      // Below a copy that a walk of its own started from, all stands visited.
+      bool below_done = child_kept && m.root->logical_pos != 0 &&
+                        g_visit_memo.holds(child_kept, VisitMemo::BELOW);
+      if (!child_done && !below_done && kind == KEY_PRIMARY && !closes_cycle)
         AttMigrateDown(m, c, child_name, flags, rel, child_previous, visit_rel);
+      if (child_kept && !child_done && !closes_cycle && m.cycles == child_cycles)
+        g_visit_memo.add(child_kept, VisitMemo::VISITED, child_from);
       mem_free(child_name);
     } else {
       AttMigrateDown(m, c, name, flags, rel, e_copy, visit_rel);
@@ -537,6 +765,7 @@ void AttMigrateDown(Migration& m, EntityRecord* e, const char* name_in, int flag
   }
   m.chain.pop();
   mem_free(name);
+  if (kept && m.cycles == memo_cycles) g_visit_memo.add(kept, VisitMemo::VISITED, memo_from);
 }
 
 }  // namespace
@@ -671,6 +900,7 @@ class PathSteps {
   explicit PathSteps(const char* path) : text_(path ? path : "") {
     ends_[0] = 0;
     hashes_[0] = AttPathHash("");
+    key_sizes_[0] = 0;
     ids_[0] = -1;  // no step: as AttGetMigratingRelId reads an empty path
     size_t i = 0;
     int level = 0;
@@ -688,6 +918,10 @@ class PathSteps {
       ends_[level] = i;
       hashes_[level] =
           AttPathHashExtend(hashes_[level - 1], std::string_view(text_ + start, i - start));
+      // A step of a leading zero has a text of its own: no short form from there on.
+      if (digits > 1 && text_[start + 1] == '0') key_.size = PathKey::kNone;
+      key_.push(id);
+      key_sizes_[level] = key_.size;
       ids_[level] = id;
     }
     top_ = level;
@@ -697,6 +931,12 @@ class PathSteps {
   int id(int level) const { return ids_[level]; }
   std::string_view prefix(int level) const { return {text_, ends_[level]}; }
   uint64_t hash(int level) const { return hashes_[level]; }
+  // The short form of prefix(level): the whole path's form cut where that step ends.
+  PathKey key(int level) const {
+    PathKey k = key_;
+    k.size = key_sizes_[level];
+    return k;
+  }
 
  private:
   static constexpr int kMaxSteps = 48;
@@ -704,6 +944,8 @@ class PathSteps {
   int top_ = -1;
   size_t ends_[kMaxSteps];
   uint64_t hashes_[kMaxSteps];
+  uint8_t key_sizes_[kMaxSteps];
+  PathKey key_;
   int32_t ids_[kMaxSteps];
 };
 
@@ -723,7 +965,7 @@ AttributeRecord* step_up(EntityRecord* e, AttributeRecord* x, EntityRecord** out
   AttributeRecord* found = nullptr;
   if (plain) {
     int up = std::max(*level - cuts, 0);
-    found = first_with_path(parent, x->name_item, steps.prefix(up), steps.hash(up));
+    found = first_with_path(parent, x->name_item, steps.prefix(up), steps.hash(up), steps.key(up));
     if (found) *level = up;
   } else {
     std::string_view expected(x->path ? x->path : "");
@@ -731,7 +973,8 @@ AttributeRecord* step_up(EntityRecord* e, AttributeRecord* x, EntityRecord** out
       size_t dot = expected.rfind('.');
       if (dot != std::string_view::npos) expected = expected.substr(0, dot);
     }
-    found = first_with_path(parent, x->name_item, expected, AttPathHash(expected));
+    found = first_with_path(parent, x->name_item, expected, AttPathHash(expected),
+                            PathKey::of(expected));
   }
   if (found) *out_entity = parent;
   return found;
@@ -754,6 +997,14 @@ class RoleNameReader {
 
 namespace {
 
+// owned_att for a record whose path is known to be the plain path of steps at level (at
+// least one step: it begins with a dot), without its text being read; for level -1 (not
+// plain) and 0 as owned_att.
+bool owned_at_level(const AttributeRecord* att, int level) {
+  if (level > 0 && att->owner && att->name_item) return false;
+  return owned_att(att);
+}
+
 // The rest of a walk up from an ancestor in at whose path is the one of steps at level:
 // the ancestor the walk ends at, with its entity in at.
 AttributeRecord* walk_up_rest(AttributeRecord* ancestor, EntityRecord** at, const PathSteps& steps,
@@ -772,11 +1023,15 @@ AttributeRecord* walk_up_rest(AttributeRecord* ancestor, EntityRecord** at, cons
       }
       if (met_count < std::size(met)) met[met_count++] = {ancestor, *at};
     }
-    if (owned_att(ancestor) || names.role_named(ancestor)) break;
+    if (owned_at_level(ancestor, level) || names.role_named(ancestor)) break;
     EntityRecord* up_entity = *at;
     int up_level = level;
     AttributeRecord* up = step_up(*at, ancestor, &up_entity, steps, &up_level);
-    if (!up || kvostr_len(up->path) >= kvostr_len(ancestor->path)) break;
+    if (!up) break;
+    // On a plain path both paths are the steps' prefixes (the index compared them exactly).
+    if (level >= 0 ? steps.prefix(up_level).size() >= steps.prefix(level).size()
+                   : kvostr_len(up->path) >= kvostr_len(ancestor->path))
+      break;
     ancestor = up;
     *at = up_entity;
     level = up_level;
@@ -803,9 +1058,51 @@ AttributeRecord* AttFindRootAncestor(EntityRecord* entity, AttributeRecord* copy
   return ancestor;
 }
 
-std::string KeyMigrationCheck(void) {
-  if (!g_root_memo.holds()) return "";
+namespace {
+
+// The kept visits against the copies they stand for: each is in its entity's list with its
+// caches set and a key kind a visit leaves as it is, and each copy a visit below it would
+// reach in a table (a step further along its path, through the relationships a walk
+// takes) is there, taken from it, and kept too.
+std::string visit_memo_problems() {
   std::string problems;
+  for (auto& [x, kinds] : g_visit_memo.kept()) {
+    EntityRecord* e = x->owner;
+    if (!e || !AttIndexHolds(e, x) ||
+        ((kinds & VisitMemo::VISITED) &&
+         (!x->migrating_rel || !(e->change & ENTC_ATTS) ||
+          (x->key_kind != KEY_PRIMARY && x->key_kind != KEY_NON_KEY)))) {
+      problems += "key migration: a visit kept while re-migrating no longer stands\n";
+      continue;
+    }
+    // A copy that is no key, reached through a non-identifying relationship, ends its walk.
+    if (x->key_kind != KEY_PRIMARY && x->migrating_rel &&
+        x->migrating_rel->kind == REL_NON_IDENTIFYING)
+      continue;
+    for (RelListNode* node = e->parent_rels ? e->parent_rels->first : nullptr; node;
+         node = node->next) {
+      RelationshipRecord* rel = node->rel;
+      if (!rel || !rel->child || rel->child == e) continue;
+      if (rel->kind != REL_IDENTIFYING && rel->kind != REL_NON_IDENTIFYING) continue;
+      EntityRecord* c = rel->child;
+      if (c->kind != ENT_INDEPENDENT && c->kind != ENT_DEPENDENT) continue;
+      WalkPath path(x->path);
+      path.push(rel->id);
+      AttributeRecord* y = nullptr;
+      if (EntFindCopyIndexed(c, x->name_item, path.text(), path.hash(), path.key(), &y) !=
+              CopyLookup::One ||
+          y->parent_att != x || !g_visit_memo.holds(y, VisitMemo::VISITED))
+        problems += "key migration: a visit kept while re-migrating misses a copy below it\n";
+    }
+  }
+  return problems;
+}
+
+}  // namespace
+
+std::string KeyMigrationCheck(void) {
+  std::string problems = visit_memo_problems();
+  if (!g_root_memo.holds()) return problems;
   for (auto& [from, kept] : g_root_memo.rest) {
     EntityRecord* at = kept.from_entity;
     PathSteps steps(from->path);
@@ -850,14 +1147,18 @@ void KeyMigrateAtt(EntityRecord* entity, AttributeRecord* root, AttributeRecord*
               old_name,
               {},
               WalkPath(source->path),
+              {},
               g_only_rel,
               g_in_step && flags == 0 && !old_name,
               g_full_rel};
+  m.memo = g_visit_memo.on() && m.in_step && !m.only_rel && !m.full_rel;
   g_only_rel = nullptr;
   g_in_step = false;
   g_full_rel = nullptr;
   hstring name = name_copy(source);
+  uint64_t memo_from = m.memo ? g_visit_memo.generation() : 0;
   AttMigrateDown(m, entity, name, flags, nullptr, source);
+  if (m.memo && m.cycles == 0) g_visit_memo.add(source, VisitMemo::BELOW, memo_from);
   mem_free(name);
   AttIndexSetPosition(root, saved_position);
   ModelIndexesStepCheck(kvo_current_window());
@@ -954,7 +1255,7 @@ void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel)
   }
   int flags = KeyRemigrationActive() ? 15 : 0;
   // The keys are taken before migrating: a recursive relationship adds copies to this list.
-  std::vector<std::pair<AttributeRecord*, int>> keys;
+  InlineList<std::pair<AttributeRecord*, int>, 32> keys;
   int counter = start;
   for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {
     if (a->key_kind == KEY_PRIMARY) keys.push_back({a, counter});
@@ -970,8 +1271,15 @@ void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel)
   bool limit = rel && rel->parent == entity && flags == 0 &&
                (rel->kind == REL_IDENTIFYING || rel->kind == REL_NON_IDENTIFYING);
   bool walked_all = false;
-  for (auto& [att, position] : keys) {
-    if (!AttIndexHolds(entity, att) || att->key_kind != KEY_PRIMARY) continue;
+  uint64_t keys_taken = g_list_changes;
+  uint64_t copies_taken = ModelCopiesStateChanges();
+  for (size_t i = 0; i < keys.size(); ++i) {
+    auto [att, position] = keys[i];
+    // A key the walks before may have deleted is looked for in the list, unless nothing
+    // has changed since the keys were taken (an unlink or deletion moves the copies'
+    // state count).
+    bool unchanged = g_list_changes == keys_taken && ModelCopiesStateChanges() == copies_taken;
+    if ((!unchanged && !AttIndexHolds(entity, att)) || att->key_kind != KEY_PRIMARY) continue;
     int16_t own = att->logical_pos;
     AttIndexSetPosition(att, static_cast<int16_t>(position));
     // Asked again for each key: the walks before may have re-keyed records.
@@ -981,7 +1289,14 @@ void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel)
     // through the entity's other relationships (through all of them when there is none).
     g_in_step = in_step;
     g_full_rel = rel;
-    if (g_only_rel && root_is_moot(entity, att, rel))
+    // While every key is migrated again, a key whose copy here a walk from further up has
+    // visited since the last change, with everything below it, stands as migrated below
+    // this entity: its own walk from here, at a position other than 0, would change
+    // nothing, and its walk up finds only what that walk's root is (see VisitMemo).
+    if (in_step && !rel && position != 0 && g_visit_memo.on() &&
+        g_visit_memo.holds(att, VisitMemo::VISITED))
+      ;
+    else if (g_only_rel && root_is_moot(entity, att, rel))
       KeyMigrateAtt(entity, att, att, flags, nullptr);
     else
       AttMigrateFromRoot(entity, att, flags);
@@ -1005,8 +1320,11 @@ void ModelRemigrateAllKeys(void) {
   intptr_t saved = GetWindowProp(window, WP_MIGRATE_DEFINITION);
   SetWindowProp(window, WP_MIGRATE_DEFINITION, 7003);
   g_root_memo.start();
+  // A visit left unwalked raises no event, so visits are kept only while no client listens.
+  if (!JtrEventsObserved()) g_visit_memo.start();
   for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
     if (e->kind == ENT_INDEPENDENT || e->kind == ENT_DEPENDENT) EntMigrateKeys(e, nullptr);
+  g_visit_memo.stop();
   g_root_memo.stop();
   SetWindowProp(window, WP_MIGRATE_DEFINITION, saved);
 }
@@ -1027,7 +1345,7 @@ void retarget_in(EntityRecord* e, AttNameDictItem* old_item, AttNameDictItem* ne
       } else {
         if (rebase) {
           AttNameDictRelease(e->id, old_item);
-          set_path(a, expected);
+          set_path(a, expected.c_str());
         }
         a->name_item = new_item;
         ModelCopiesLag(kvo_current_window());
@@ -1123,8 +1441,20 @@ void delete_marked_in(EntityRecord* entity, const EntityRecord* start, const cha
   }
 }
 
+// What the deletion walk finds in a child: whether it holds a match, and whether one of
+// them is a primary-key attribute (the scan stops at the first that is).
+struct ChildMatches {
+  bool any = false;
+  bool key = false;
+};
+
+// keys_below: whether e holds a primary-key match (or may pass copies on, as the start and
+// a subtype symbol do). Only a primary key migrates on, so the tables below an entity whose
+// matches are all non-key (foreign keys that came down a non-identifying relationship) hold
+// no copy of them, and are not read; views, symbols and the entities of the chain are
+// visited as ever.
 void delete_marked_walk(EntityRecord* e, const EntityRecord* start, Chain& chain,
-                        const std::string& path, const MarkedItems& items) {
+                        const std::string& path, const MarkedItems& items, bool keys_below) {
   chain.push(e);
   for (RelListNode* node = e->parent_rels ? e->parent_rels->first : nullptr; node;) {
     RelListNode* next = node->next;
@@ -1132,12 +1462,28 @@ void delete_marked_walk(EntityRecord* e, const EntityRecord* start, Chain& chain
     if (rel && rel->child && rel->kind != REL_MANY_TO_MANY) {
       EntityRecord* c = rel->child;
       std::string expected = extend(path, rel->id);
-      if (chain.holds(c))
+      bool table = c->kind == ENT_INDEPENDENT || c->kind == ENT_DEPENDENT;
+      if (chain.holds(c)) {
         delete_marked_in(c, start, expected.c_str(), &items);
-      else if (walk_continues(c, [&](const AttributeRecord* a) {
-                 return items.marked(a->name_item) && AttPathEndsWith(a->path, expected.c_str());
-               }))
-        delete_marked_walk(c, start, chain, expected, items);
+      } else if (EntTypeIsSubtypeSymbol(c->kind)) {
+        delete_marked_walk(c, start, chain, expected, items, true);
+      } else if (keys_below || !table) {
+        // The child's records are asked for together (its list is read right after when
+        // one matches): taken from its index, they are fetched side by side.
+        static std::vector<AttributeRecord*> atts;
+        atts.clear();
+        AttIndexAtts(c, &atts);
+        for (AttributeRecord* a : atts) __builtin_prefetch(a);
+        ChildMatches found;
+        for (size_t i = 0; i < atts.size() && !found.key; ++i) {
+          AttributeRecord* a = atts[i];
+          if (items.marked(a->name_item) && AttPathEndsWith(a->path, expected.c_str())) {
+            found.any = true;
+            found.key = a->key_kind == KEY_PRIMARY;
+          }
+        }
+        if (found.any) delete_marked_walk(c, start, chain, expected, items, found.key);
+      }
     }
     node = next;
   }
@@ -1197,7 +1543,7 @@ void AttDeleteMarkedCascade(EntityRecord* entity, const char* path) {
   if (!entity) return;
   Chain chain;
   MarkedItems items;
-  delete_marked_walk(entity, entity, chain, path_text(path), items);
+  delete_marked_walk(entity, entity, chain, path_text(path), items, true);
 }
 
 void EntRemoveRelAtts(EntityRecord* child, int rel_id) {

@@ -112,6 +112,39 @@ void leave_local_sets_to_table(EntityRecord* entity) {
   }
 }
 
+// The relationships unlinked by the deletion under way (with the deletions it nests). A
+// relationship list is taken before its relationships go, and a nested deletion (a
+// symbol's, an associative table's) may take some of them before their turn; an
+// associative table deleted with its relationship still names it. Asking the relationship
+// list for a relationship that is gone walks the whole list to find it missing; these are
+// known gone at once. Unlinked records are compared, never read, and no deletion creates a
+// relationship, so no address here names a linked one meanwhile.
+struct GoneRels {
+  int deletions = 0;  // EntityDelete and RelationshipDelete calls under way
+  std::vector<const RelationshipRecord*> rels;  // a few: one entity's relationships
+};
+GoneRels g_gone;
+void reset_gone() {
+  g_gone.deletions = 0;
+  g_gone.rels.clear();
+}
+const KvoResetRegistrar kResetGone(&reset_gone);
+
+// Open for the length of one EntityDelete or RelationshipDelete; the outermost forgets the
+// relationships it saw go.
+struct DeletionScope {
+  DeletionScope() { ++g_gone.deletions; }
+  ~DeletionScope() {
+    if (--g_gone.deletions == 0) g_gone.rels.clear();
+  }
+  DeletionScope(const DeletionScope&) = delete;
+  DeletionScope& operator=(const DeletionScope&) = delete;
+};
+
+bool rel_gone(const RelationshipRecord* rel) {
+  return std::find(g_gone.rels.begin(), g_gone.rels.end(), rel) != g_gone.rels.end();
+}
+
 // The debug consistency check after a step; a teardown is checked once, at its end.
 void step_check(HWND window) {
   if (!g_teardown) ModelIndexesStepCheck(window);
@@ -202,8 +235,11 @@ void RelDeleteList(HWND window, RelListHeader* list) {
     if (!node->rel) continue;
     (node->rel->kind == REL_MANY_TO_MANY ? many_to_many : ordinary).push_back(node->rel);
   }
-  for (RelationshipRecord* rel : ordinary) RelationshipDelete(window, rel, true);
-  for (RelationshipRecord* rel : many_to_many) RelationshipDelete(window, rel, true);
+  // One that a deletion before it has taken is passed over, as its deletion would do nothing.
+  for (RelationshipRecord* rel : ordinary)
+    if (!rel_gone(rel)) RelationshipDelete(window, rel, true);
+  for (RelationshipRecord* rel : many_to_many)
+    if (!rel_gone(rel)) RelationshipDelete(window, rel, true);
   // Whatever nodes are left belong to relationships that are gone.
   for (RelListNode* node = list->first; node;) {
     RelListNode* next = node->next;
@@ -215,6 +251,7 @@ void RelDeleteList(HWND window, RelListHeader* list) {
 
 void RelationshipDelete(HWND window, RelationshipRecord* rel, bool delete_association) {
   if (!rel) return;
+  DeletionScope scope;
   DiagramClearSelectedObject(rel);
   RelationshipRecord* prev = RelFindPrev(window, rel);
   if (!prev) return;
@@ -230,6 +267,7 @@ void RelationshipDelete(HWND window, RelationshipRecord* rel, bool delete_associ
   }
   prev->next = rel->next;
   ModelIndexRelUnlinked(window, prev, rel);
+  g_gone.rels.push_back(rel);
   if (rel->kind == REL_MANY_TO_MANY && assoc) {
     if (delete_association)
       EntityDelete(window, assoc, false);
@@ -261,6 +299,7 @@ void RelationshipDelete(HWND window, RelationshipRecord* rel, bool delete_associ
 
 void EntityDelete(HWND window, EntityRecord* entity, bool delete_associated) {
   if (!entity) return;
+  DeletionScope scope;
   DiagramClearSelectedObject(entity);
   EntityRecord* prev = EntFindPrev(window, entity);
   if (!prev) return;
@@ -289,9 +328,9 @@ void EntityDelete(HWND window, EntityRecord* entity, bool delete_associated) {
 
   if (RelationshipRecord* m2m = entity->many_to_many) {
     entity->many_to_many = nullptr;
-    // A many-to-many relationship that was deleted has cleared this link, so the
-    // relationship is still in the list; the check only guards against a stale link.
-    if (RelFindPrev(window, m2m)) {
+    // An associative table deleted by its relationship's deletion still names it, which is
+    // gone then; otherwise the check only guards against a stale link.
+    if (!rel_gone(m2m) && RelFindPrev(window, m2m)) {
       if (m2m->assoc_entity == entity) m2m->assoc_entity = nullptr;
       if (delete_associated) RelationshipDelete(window, m2m, false);
     }

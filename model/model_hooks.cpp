@@ -41,6 +41,8 @@ void ModelFreeForeignTables(HWND window) {
 
 // stand-in: connect
 int JtrEventHandle(int, void*, void*, void*) { return 0; }
+// stand-in: connect
+bool JtrEventsObserved(void) { return false; }
 // stand-in: reverse
 bool ModelImportActive(void) { return false; }
 // stand-in: exchange

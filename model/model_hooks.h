@@ -46,6 +46,9 @@ void ModelFreeForeignTables(HWND window);
 
 // The repository client hook; 0 when no client answers.
 int JtrEventHandle(int event, void* a, void* b, void* c);
+// True while a repository client is told of the copies a key migration visits: then every
+// visit must be made, and re-migrating all keys walks below each copy every time.
+bool JtrEventsObserved(void);
 // True while a model is imported, while the structured-text import re-migrates keys, or
 // while a model is built from the relational dictionary image.
 bool ModelImportActive(void);

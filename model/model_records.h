@@ -56,6 +56,10 @@ struct EntityRecord {
   int32_t id;
   uint32_t flags;
   RECT box;
+  // Set by the relationship layout (render/rel_layout.cpp) while a layout step knows that
+  // laying out this entity's anchors again would change nothing; beside the box, which the
+  // layout reads, in what was padding. Never stored.
+  uint32_t anchors_fixed;
   EntityRecord* next;
   TextParams* name_text;
   hstring display_name;
@@ -180,6 +184,17 @@ struct RelationshipRecord {
   void* constraint_udps;
   EntityRecord* assoc_entity;
   int32_t remembered_sides[2];  // parent and child sides at the last end-label placement
+  // The sides the routing last chose for the line between the two boxes, with what they
+  // were chosen under (render/rel_routing.cpp): a cache in the record, which the layout
+  // reads anyway, rather than in a table of its own. Never stored.
+  struct {
+    HWND window;
+    uint64_t boxes_state;
+    RECT a, b;
+    uint8_t symbol_parent;
+    int8_t side_a, side_b;
+    int16_t hint;
+  } kept_sides;
 };
 
 // One node of an entity's parent or child relationship list.

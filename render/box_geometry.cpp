@@ -209,6 +209,7 @@ int EntBoxSize(HDC dc, EntityRecord* entity, int cw, int ch, int fixed_width, in
   int top = old.top - (old.top - old.bottom + height) / 2;
   e.box = RECT{left, top, left + width, top + height};
   ModelIndexEntityBoxChanged(&e);
+  RelAnchorsForget();
   int nh = name.cy;
   e.text_rects[kBody] = RECT{0, nh, width, height};
   if (view_attributes) {
@@ -250,6 +251,7 @@ int SubtypeSymbolExtent(HDC dc, EntityRecord* symbol, int, int, int) {
   int sy = DiagramGetScaleFactors(dc).y;
   symbol->box = RECT{old.left, old.top, old.left + size.x, old.top + height + sy};
   ModelIndexEntityBoxChanged(symbol);
+  RelAnchorsForget();
   int x = size.x - 12;
   symbol->text_rects[kName] = RECT{x, 0, x + text.cx, text.cy};
   return RectsDiffer(old, symbol->box);

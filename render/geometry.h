@@ -118,6 +118,18 @@ HDC RelLayoutSetDC(HDC dc);
 // window: each one its record still holds is what a fresh computation gives. Problems one
 // a line.
 std::string RelGeometryKeptCheck(HWND window);
+// A layout step does not lay out again the anchors of an entity that stand as its last
+// layout in the step left them (nothing it reads changed since). kAnchorSkipVerified, the
+// debug builds' mode, lays them out all the same and counts, for RelLayoutCachesCheck,
+// those where something changed; kAnchorNoSkip keeps no such knowledge.
+enum : int { kAnchorSkip = 0, kAnchorSkipVerified = 1, kAnchorNoSkip = 2 };
+void RelAnchorSkipSetMode(int mode);
+// The layouts not done so far (reset with the library state).
+uint64_t RelAnchorSkipCount(void);
+// Forgets which entities' anchors stand: a box was measured again.
+void RelAnchorsForget(void);
+// The problems the verifying mode found since the last call, one a line.
+std::string RelAnchorSkipCheck(void);
 
 // ---- Relationship routing ----
 int RelPathShape(const RelationshipRecord* rel);

@@ -100,10 +100,26 @@ double slope(int side, POINT c, POINT p) {
 
 void invalidate_rel(RelationshipRecord* r) { RelInvalidate(kvo_current_window(), nullptr, r); }
 
+static_assert(offsetof(EntityRecord, anchors_fixed) + sizeof(uint32_t) <= 64,
+              "the mark lies in the line of the box");
+
+// A relationship record was changed: laying out the anchors of either end may no longer
+// leave everything as it is.
+void unfix(const RelationshipRecord* r) {
+  for (EntityRecord* e : {r->parent, r->child})
+    if (e && e->anchors_fixed) e->anchors_fixed = 0;
+}
+
 void collect(EntityRecord* object, RelationshipRecord* r, int end, int invalidate,
              AnchorList* list) {
   EntityRecord* far = end == 0 ? r->child : r->parent;
   if (!far || !r->parent || !r->child) return;
+  // The geometry reads the rule texts and the phrase's font once every end is collected:
+  // asked for now, they arrive meanwhile.
+  for (const void* at :
+       {static_cast<const void*>(r->texts[0]), static_cast<const void*>(r->texts[1]),
+        static_cast<const void*>(r->phrase)})
+    if (at) __builtin_prefetch(at);
   if (!RelUserPath(r)) {
     int ps = 0, cs = 0;
     int16_t hint = 0;
@@ -130,8 +146,10 @@ void collect(EntityRecord* object, RelationshipRecord* r, int end, int invalidat
         r->route_points[0] = p;
       }
       r->flags |= kGeometryChanged;
+      unfix(r);
       if (invalidate) invalidate_rel(r);
     }
+    if (RelParentSide(r) != ps || RelChildSide(r) != cs) unfix(r);
     RelParentSide(r) = ps;
     RelChildSide(r) = cs;
   }
@@ -150,10 +168,13 @@ void place_end(const AnchorEntry& e, POINT at, int w, int h, int adjust_user) {
   RelationshipRecord* r = e.rel;
   if (RelEndBoxesOverlap(r) && adjust_user) {
     invalidate_rel(r);
+    if (RelUserPath(r)) unfix(r);
     RelUserPath(r) = 0;
   }
   POINT* pts = r->route_points;
   POINT old = e.end == 0 ? pts[0] : pts[3];
+  const POINT was[2] = {pts[3], pts[4]};
+  const int32_t sides[2] = {RelParentSide(r), RelChildSide(r)};
   if (!RelUserPath(r)) {
     if (e.end == 0) {
       pts[0] = at;
@@ -171,6 +192,11 @@ void place_end(const AnchorEntry& e, POINT at, int w, int h, int adjust_user) {
   }
   POINT now = e.end == 0 ? pts[0] : pts[3];
   if (now.x != old.x || now.y != old.y) r->flags |= kGeometryChanged;
+  // pts[0] moved with now, when the end is the parent's; the child end moves P3 and P4.
+  if (now.x != old.x || now.y != old.y || was[0].x != pts[3].x || was[0].y != pts[3].y ||
+      was[1].x != pts[4].x || was[1].y != pts[4].y || sides[0] != RelParentSide(r) ||
+      sides[1] != RelChildSide(r))
+    unfix(r);
   RelComputeGeometry(r, w, h, 0);
 }
 
@@ -311,9 +337,12 @@ void forget_step() {
 
 void begin_step_memo();
 
+void forget_fixed();
+
 void set_layout_dc(HDC dc) {
   g_layout_dc = dc;
   forget_step();
+  forget_fixed();
   if (dc) begin_step_memo();
   RelSidesHoldBoxState(dc != nullptr);
 }
@@ -779,6 +808,7 @@ GeometryInputs compute_geometry(RelationshipRecord* rel, int w, int h, int elbow
   if (std::memcmp(&c, rel, sizeof c) != 0) {
     c.flags |= kGeometryChanged;
     *rel = c;
+    unfix(rel);
   }
   return in;
 }
@@ -811,16 +841,18 @@ std::string RelGeometryKeptCheck(HWND window) {
          " relationship geometries of the last layout step differ from a fresh computation\n";
 }
 
-void EntLayoutRelAnchors(EntityRecord* object, int w, int h, int recurse, int invalidate,
-                         int adjust_user) {
-  int shown = object ? count_shown_asking(object) : 0;
-  if (shown + 1 < 2) return;
-  SharedLayoutDc shared;
-  AnchorList list;
+namespace {
+
+// Lays out the anchors of object's shown relationships, as EntLayoutRelAnchors does
+// without its recursion; list gets the entries in their order. Returns whether one of them
+// is a loop.
+bool lay_out_anchors(EntityRecord* object, int w, int h, int invalidate, int adjust_user,
+                     AnchorList* list) {
+  bool loop = false;
   for (RelListNode* x = object->parent_rels ? object->parent_rels->first : nullptr; x; x = x->next)
-    if (x->rel && !hidden(x->rel)) collect(object, x->rel, 0, invalidate, &list);
+    if (x->rel && !hidden(x->rel)) collect(object, x->rel, 0, invalidate, list);
   for (RelListNode* x = object->child_rels ? object->child_rels->first : nullptr; x; x = x->next)
-    if (x->rel && !hidden(x->rel)) collect(object, x->rel, 1, invalidate, &list);
+    if (x->rel && !hidden(x->rel)) collect(object, x->rel, 1, invalidate, list);
   RECT ref = object->box;
   if (!IsSubtypeSymbolKind(object)) {
     const RECT& b = object->text_rects[0];
@@ -828,8 +860,10 @@ void EntLayoutRelAnchors(EntityRecord* object, int w, int h, int recurse, int in
                object->box.top + b.bottom};
   }
   int count[4] = {0, 0, 0, 0};
-  for (const AnchorEntry& e : list)
+  for (const AnchorEntry& e : *list) {
     if (e.side >= 0 && e.side <= 3 && !RelUserPath(e.rel)) ++count[e.side];
+    loop = loop || is_loop(e.rel);
+  }
   int spacing[4];
   POINT start[4];
   for (int s = 0; s < 4; ++s) {
@@ -842,7 +876,7 @@ void EntLayoutRelAnchors(EntityRecord* object, int w, int h, int recurse, int in
     else
       start[s].y += shift;
   }
-  for (const AnchorEntry& e : list) {
+  for (const AnchorEntry& e : *list) {
     int s = e.side >= 0 && e.side <= 3 ? e.side : 0;
     place_end(e, start[s], w, h, adjust_user);
     if (!RelUserPath(e.rel)) {
@@ -852,12 +886,159 @@ void EntLayoutRelAnchors(EntityRecord* object, int w, int h, int recurse, int in
         start[s].y -= spacing[s];
     }
   }
+  return loop;
+}
+
+// The entries of object in the order its last layout gave them, read from the records
+// without choosing sides again: while the anchors stand as that layout left them, the
+// sides it chose are stored and the far points are where it found them.
+void order_as_laid(EntityRecord* object, AnchorList* list) {
+  bool symbol = IsSubtypeSymbolKind(object) != 0;
+  POINT centre = RectCenter(object->box);
+  for (int end = 0; end < 2; ++end)
+    for (RelListNode* x = (end == 0 ? object->parent_rels : object->child_rels)
+                              ? (end == 0 ? object->parent_rels : object->child_rels)->first
+                              : nullptr;
+         x; x = x->next) {
+      RelationshipRecord* r = x->rel;
+      if (!r || hidden(r)) continue;
+      EntityRecord* far = end == 0 ? r->child : r->parent;
+      if (!far || !r->parent || !r->child) continue;
+      AnchorEntry e{r, end, far, 0, 0.0};
+      e.side = symbol ? (end == 0 ? 0 : 2) : (end == 0 ? RelParentSide(r) : RelChildSide(r));
+      e.key = slope(e.side, centre, end == 0 ? r->route_points[3] : r->route_points[0]);
+      list->insert_sorted(e);
+    }
+}
+
+// What a layout step knows of anchors that stand: an entity whose anchors_fixed is the
+// stamp was laid out in this step (without adjusting user paths, with no loop among its
+// relationships) and none of its relationship records changed since. Laying out such an
+// entity again changes nothing: the sides follow from the same boxes, the far points give
+// the same order and the ends go where they are, and a geometry computed again on its own
+// result is the same; so it is not done. The knowledge holds for one step, in which only
+// the layout writes the records and no box, font or window option changes (a box that is
+// measured again forgets it), for one window and one character cell.
+struct FixedAnchors {
+  uint32_t stamp = 1;
+  HWND window = nullptr;
+  int w = 0, h = 0;
+  uint64_t text_changes = 0;
+  uint64_t skipped = 0;  // layouts not done
+  size_t problems = 0;   // layouts done to verify that found something to change
+};
+FixedAnchors g_fixed;
+#ifdef NDEBUG
+constexpr int kDefaultSkipMode = kAnchorSkip;
+#else
+constexpr int kDefaultSkipMode = kAnchorSkipVerified;
+#endif
+int g_skip_mode = kDefaultSkipMode;
+
+void reset_fixed() {
+  uint32_t stamp = g_fixed.stamp + 1;
+  g_fixed = FixedAnchors{};
+  g_fixed.stamp = stamp ? stamp : 1;
+  g_skip_mode = kDefaultSkipMode;
+}
+const KvoResetRegistrar kResetFixed(&reset_fixed);
+
+// Forgets every entity's standing anchors. A stamp that wraps around could meet a mark of
+// long ago, so then the current window's entities are cleared.
+void forget_fixed() {
+  g_fixed.window = nullptr;
+  if (++g_fixed.stamp != 0) return;
+  g_fixed.stamp = 1;
+  for (EntityRecord* e = DiagramFirstEntity(kvo_current_window()); e; e = e->next)
+    e->anchors_fixed = 0;
+}
+
+// Whether the standing anchors were laid out for this window and character cell, with the
+// fonts as they are; when not, they are forgotten and the key becomes the present one.
+bool fixed_key_holds(int w, int h) {
+  HWND window = kvo_current_window();
+  uint64_t changes = TextParamsChanges();
+  if (g_fixed.window == window && g_fixed.w == w && g_fixed.h == h &&
+      g_fixed.text_changes == changes)
+    return true;
+  forget_fixed();
+  g_fixed.window = window;
+  g_fixed.w = w, g_fixed.h = h;
+  g_fixed.text_changes = changes;
+  return false;
+}
+
+bool anchors_stand(const EntityRecord* object, int w, int h, int adjust_user) {
+  return g_layout_dc && !adjust_user && object->anchors_fixed == g_fixed.stamp &&
+         fixed_key_holds(w, h);
+}
+
+// The records of object's shown relationships, in list order, to compare a layout with.
+void copy_records(const EntityRecord* object, std::vector<RelationshipRecord>* out) {
+  for (const RelListHeader* l : {object->parent_rels, object->child_rels})
+    for (const RelListNode* x = l ? l->first : nullptr; x; x = x->next)
+      if (x->rel && !hidden(x->rel)) out->push_back(*x->rel);
+}
+
+bool same_order(const AnchorList& a, const AnchorList& b) {
+  const AnchorEntry *x = a.begin(), *y = b.begin();
+  for (; x != a.end() && y != b.end(); ++x, ++y)
+    if (x->rel != y->rel || x->end != y->end || x->far != y->far || x->side != y->side)
+      return false;
+  return x == a.end() && y == b.end();
+}
+
+}  // namespace
+
+void RelAnchorSkipSetMode(int mode) { g_skip_mode = mode; }
+uint64_t RelAnchorSkipCount(void) { return g_fixed.skipped; }
+void RelAnchorsForget(void) { forget_fixed(); }
+std::string RelAnchorSkipCheck(void) {
+  size_t problems = g_fixed.problems;
+  g_fixed.problems = 0;
+  if (!problems) return "";
+  return std::to_string(problems) +
+         " anchor layouts taken as standing changed their relationships when done\n";
+}
+
+void EntLayoutRelAnchors(EntityRecord* object, int w, int h, int recurse, int invalidate,
+                         int adjust_user) {
+  int shown = object ? count_shown_asking(object) : 0;
+  if (shown + 1 < 2) return;
+  SharedLayoutDc shared;
+  AnchorList list;
+  bool stand = g_skip_mode != kAnchorNoSkip && anchors_stand(object, w, h, adjust_user);
+  if (stand && g_skip_mode == kAnchorSkip) {
+    ++g_fixed.skipped;
+    order_as_laid(object, &list);
+  } else {
+    // Verifying: the layout is done and must find nothing to change.
+    std::vector<RelationshipRecord> before;
+    AnchorList expected;
+    if (stand) {
+      copy_records(object, &before);
+      order_as_laid(object, &expected);
+    }
+    bool loop = lay_out_anchors(object, w, h, invalidate, adjust_user, &list);
+    if (stand) {
+      std::vector<RelationshipRecord> after;
+      copy_records(object, &after);
+      if (!same_order(expected, list) || before.size() != after.size() ||
+          std::memcmp(before.data(), after.data(), before.size() * sizeof(RelationshipRecord)))
+        ++g_fixed.problems;
+    }
+    if (g_layout_dc && !adjust_user && !loop && g_skip_mode != kAnchorNoSkip) {
+      fixed_key_holds(w, h);
+      object->anchors_fixed = g_fixed.stamp;
+    }
+  }
   if (recurse)
     for (const AnchorEntry& e : list) EntLayoutRelAnchors(e.far, w, h, 0, 1, 0);
 }
 
 void RelLayoutLabel(HDC dc, RelationshipRecord* rel, int physical_names) {
   if (!dc || !rel) return;
+  unfix(rel);  // the labels' sizes
   HWND window = kvo_current_window();
   int saved = SaveDC(dc);
   SelectObject(dc, GetStockObject(SYSTEM_FONT));

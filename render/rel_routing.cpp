@@ -126,80 +126,15 @@ int RelPathShape(const RelationshipRecord* rel) {
 
 namespace {
 
-// The sides last chosen for relationships while the box index of the window holds the
+// The sides last chosen for a relationship while the box index of the window holds the
 // same boxes: the choice depends on the two rectangles, on whether the parent is a subtype
 // symbol and on the boxes in the corridors only, and a layout step asks it again for
-// every relationship of every box it touches. Two slots side by side per relationship
-// address in a table of fixed size; a slot names the window and box state it was chosen
-// under, so a change of boxes makes every slot stale at once.
-// A slot fills one cache line, so that asking it reads one line only.
-struct alignas(64) SideChoice {
-  const RelationshipRecord* rel = nullptr;
-  HWND window = nullptr;
-  uint64_t boxes_state = 0;
-  RECT a, b;
-  bool symbol_parent;
-  int8_t side_a, side_b;  // sides are 0 to 3
-  int16_t hint;
-};
-static_assert(sizeof(SideChoice) == 64, "one cache line");
-// The table grows up to a bound.
-constexpr size_t kSideSlotsFirst = 4096, kSideSlotsMost = 65536;
-std::vector<SideChoice> g_sides;
-size_t g_sides_pushed_out = 0;
-void reset_sides() {
-  g_sides = std::vector<SideChoice>();
-  g_sides_pushed_out = 0;
-}
-const KvoResetRegistrar kResetSides(&reset_sides);
-
+// every relationship of every box it touches. Kept in the record (which the layout reads
+// whole), named by the window and box state it was chosen under, so a change of boxes
+// makes every kept choice stale at once; a copy of the record carries a choice that holds
+// for its own two boxes as well.
 bool same_rect(const RECT& x, const RECT& y) {
   return x.left == y.left && x.top == y.top && x.right == y.right && x.bottom == y.bottom;
-}
-
-// The two slots, side by side, where a relationship's choice may be kept.
-SideChoice* side_pair(const RelationshipRecord* rel) {
-  if (g_sides.empty()) g_sides.resize(kSideSlotsFirst);
-  uintptr_t h = reinterpret_cast<uintptr_t>(rel);
-  return &g_sides[((h >> 4 ^ h >> 20) & (g_sides.size() / 2 - 1)) * 2];
-}
-
-// The slot that holds rel's choice, or null.
-SideChoice* side_find(const RelationshipRecord* rel) {
-  SideChoice* pair = side_pair(rel);
-  if (pair[0].rel == rel) return &pair[0];
-  if (pair[1].rel == rel) return &pair[1];
-  return nullptr;
-}
-
-// Puts a choice in its pair: where its relationship's was, else in a free slot or one of
-// other boxes, else in front with the one there moving behind; true when that pushed out
-// a choice made under the same boxes.
-bool place_choice(const SideChoice& choice) {
-  SideChoice* pair = side_pair(choice.rel);
-  SideChoice* slot = side_find(choice.rel);
-  for (int k = 0; k < 2 && !slot; ++k)
-    if (!pair[k].rel || pair[k].boxes_state != choice.boxes_state) slot = &pair[k];
-  if (slot) {
-    *slot = choice;
-    return false;
-  }
-  pair[1] = pair[0];
-  pair[0] = choice;
-  return true;
-}
-
-// Keeps a choice; the table doubles (keeping the choices made under the same boxes) when
-// such choices keep pushing each other out.
-void keep_choice(const SideChoice& choice) {
-  if (!place_choice(choice) || ++g_sides_pushed_out <= g_sides.size() / 4 ||
-      g_sides.size() >= kSideSlotsMost)
-    return;
-  std::vector<SideChoice> held(g_sides.size() * 2);
-  std::swap(held, g_sides);
-  for (const SideChoice& c : held)
-    if (c.rel && c.boxes_state == choice.boxes_state) place_choice(c);
-  g_sides_pushed_out = 0;
 }
 
 // While a layout step runs no box moves, so the box state is read once per step (and
@@ -234,40 +169,49 @@ void RelChooseSides(const RECT& a, const RECT& b, int* side_a, int* side_b, int1
   bool symbol_parent = rel && IsSubtypeSymbolKind(rel->parent);
   HWND window = kvo_current_window();
   uint64_t state = rel ? side_state(window) : 0;
-  const SideChoice* slot = state ? side_find(rel) : nullptr;
-  if (slot && slot->window == window && slot->boxes_state == state && same_rect(slot->a, a) &&
-      same_rect(slot->b, b) && slot->symbol_parent == symbol_parent) {
-    *side_a = slot->side_a;
-    *side_b = slot->side_b;
-    if (hint) *hint = slot->hint;
-    return;
+  if (state) {
+    const auto& kept = rel->kept_sides;
+    if (kept.window == window && kept.boxes_state == state && same_rect(kept.a, a) &&
+        same_rect(kept.b, b) && (kept.symbol_parent != 0) == symbol_parent) {
+      *side_a = kept.side_a;
+      *side_b = kept.side_b;
+      if (hint) *hint = kept.hint;
+      return;
+    }
   }
   int16_t chosen_hint = 0;
   g_corridor_walked = false;
   choose_sides(a, b, symbol_parent, side_a, side_b, &chosen_hint);
   if (hint) *hint = chosen_hint;
   // A choice that a walk of the boxes answered is not kept: the walk reads boxes the index
-  // state does not stand for.
-  if (state && !g_corridor_walked)
-    keep_choice(SideChoice{rel, window, state, a, b, symbol_parent, static_cast<int8_t>(*side_a),
-                           static_cast<int8_t>(*side_b), chosen_hint});
+  // state does not stand for. The record is the caller's to write; the choice is a cache.
+  if (state && !g_corridor_walked) {
+    auto& kept = const_cast<RelationshipRecord*>(rel)->kept_sides;
+    kept.window = window;
+    kept.boxes_state = state;
+    kept.a = a;
+    kept.b = b;
+    kept.symbol_parent = symbol_parent ? 1 : 0;
+    kept.side_a = static_cast<int8_t>(*side_a);
+    kept.side_b = static_cast<int8_t>(*side_b);
+    kept.hint = chosen_hint;
+  }
 }
 
 void RelSidesHoldBoxState(int hold) { g_held = HeldState{hold != 0}; }
 
 std::string RelLayoutCachesCheck(HWND window) {
   std::ostringstream problems;
-  problems << RelGeometryKeptCheck(window);
+  problems << RelGeometryKeptCheck(window) << RelAnchorSkipCheck();
   uint64_t state = side_state(window);
   if (!state) return problems.str();
-  // The records are not read: a relationship deleted since keeps its slot until the boxes
-  // change.
   size_t differ = 0;
-  for (const SideChoice& c : g_sides) {
-    if (!c.rel || c.window != window || c.boxes_state != state) continue;
+  for (const RelationshipRecord* r = DiagramFirstRel(window); r; r = r->next) {
+    const auto& c = r->kept_sides;
+    if (c.window != window || c.boxes_state != state) continue;
     int side_a = 0, side_b = 0;
     int16_t hint = 0;
-    choose_sides(c.a, c.b, c.symbol_parent, &side_a, &side_b, &hint);
+    choose_sides(c.a, c.b, c.symbol_parent != 0, &side_a, &side_b, &hint);
     if (side_a != c.side_a || side_b != c.side_b || hint != c.hint) ++differ;
   }
   if (differ)

@@ -1,3 +1,7 @@
+#include <cstdlib>
+#include <map>
+#include <sstream>
+
 #include "model/att_rekey.h"
 #include "model/relationship_access.h"
 #include "model_fixture.h"
@@ -372,6 +376,87 @@ TEST_F(KeyMigration, RemigrationPutsBackACopyAndEveryCopyFindsItsRoot) {
       parent = copy;
     }
   }
+}
+
+// Re-migrating every key leaves a model exactly as migrating the keys of each entity in
+// diagram order does, also where its walks leave what they visited before unwalked: on
+// a tree with a second path into an entity, role names, a subtype, a recursive relationship
+// and a cycle, in a first run and in a second over what the first left.
+TEST_F(KeyMigration, RemigratingAllKeysLeavesTheModelAsEntityByEntityMigration) {
+  auto build = [&] {
+    std::map<std::string, EntityRecord*> e;
+    for (const char* name : {"A", "B", "C", "D", "E", "F", "G", "S", "T1", "T2", "X", "Y", "Z"})
+      e[name] = Entity(name);
+    for (const char* name : {"A", "B", "C", "D", "S", "X", "Y"})
+      Att(e[name], (std::string(name) + "_id").c_str());
+    Rel(REL_IDENTIFYING, e["A"], e["B"]);
+    Rel(REL_IDENTIFYING, e["A"], e["C"]);
+    Rel(REL_IDENTIFYING, e["B"], e["D"]);
+    Rel(REL_NON_IDENTIFYING, e["C"], e["D"], NULLS_NOT_ALLOWED);
+    Rel(REL_IDENTIFYING, e["D"], e["E"]);
+    Rel(REL_IDENTIFYING, e["E"], e["F"]);
+    Rel(REL_NON_IDENTIFYING, e["F"], e["F"]);
+    Rel(REL_IDENTIFYING, e["C"], e["G"]);
+    AttributeRecord* role = nullptr;
+    for (AttributeRecord* a = EntFirstAtt(e["E"]); a; a = a->next)
+      if (Name(a) == "A_id") role = a;
+    if (role) AttSetRoleName(e["E"], role, "E_role", 0, true);
+    EntityRecord* symbol = Entity(nullptr, ENT_SUBTYPE_COMPLETE);
+    Rel(REL_SUBTYPE, e["S"], symbol);
+    Rel(REL_SUBTYPE, symbol, e["T1"]);
+    Rel(REL_SUBTYPE, symbol, e["T2"]);
+    Rel(REL_IDENTIFYING, e["T1"], e["G"]);
+    Rel(REL_IDENTIFYING, e["X"], e["Y"]);
+    Rel(REL_IDENTIFYING, e["Y"], e["Z"]);
+    Rel(REL_IDENTIFYING, e["Z"], e["X"]);
+    Rel(REL_NON_IDENTIFYING, e["Z"], e["Y"]);
+  };
+  // The model by names, with the paths' relationship ids given as their place in the
+  // relationship list, so that two builds compare.
+  auto describe = [&] {
+    std::map<int, int> place;
+    int n = 0;
+    for (RelationshipRecord* r = DiagramFirstRel(window); r; r = r->next) place[r->id] = n++;
+    std::ostringstream out;
+    for (EntityRecord* x = DiagramFirstEntity(window); x; x = x->next) {
+      out << "E " << (x->display_name ? x->display_name : "-") << " " << x->change << "\n";
+      for (AttributeRecord* a = EntFirstAtt(x); a; a = a->next) {
+        std::string path;
+        for (const char* p = a->path; p && *p;) {
+          char* end = nullptr;
+          long id = std::strtol(p + 1, &end, 10);
+          path += "." + std::to_string(
+                            place.count(static_cast<int>(id)) ? place[static_cast<int>(id)] : -1);
+          p = end;
+        }
+        const AttributeRecord* parent = a->parent_att;
+        out << " " << Name(a) << " " << a->key_kind << " " << path << " "
+            << (parent ? Name(parent) : "-") << " " << a->logical_pos << " "
+            << (AttIsRoleNamed(a) ? "role" : "-") << "\n";
+      }
+    }
+    return out.str();
+  };
+  auto entity_by_entity = [&] {
+    intptr_t saved = GetWindowProp(window, WP_MIGRATE_DEFINITION);
+    SetWindowProp(window, WP_MIGRATE_DEFINITION, 7003);
+    for (EntityRecord* x = DiagramFirstEntity(window); x; x = x->next)
+      if (x->kind == ENT_INDEPENDENT || x->kind == ENT_DEPENDENT) EntMigrateKeys(x, nullptr);
+    SetWindowProp(window, WP_MIGRATE_DEFINITION, saved);
+  };
+  build();
+  entity_by_entity();
+  std::string once = describe();
+  entity_by_entity();
+  std::string twice = describe();
+  ModelDeleteAllEntities(window);
+
+  build();
+  ModelRemigrateAllKeys();
+  EXPECT_EQ(describe(), once);
+  ModelRemigrateAllKeys();
+  EXPECT_EQ(describe(), twice);
+  CheckIndexes();
 }
 
 // Cycles of relationships, as a damaged or unusual file may hold them: migration, the

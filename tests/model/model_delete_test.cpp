@@ -6,7 +6,9 @@
 #include "diagram/selection.h"
 #include "foundation/memory.h"
 #include "generated_model.h"
+#include "model/att_list_text.h"
 #include "model/att_name_dict.h"
+#include "model/att_rekey.h"
 #include "model/model_delete.h"
 #include "model/model_indexes.h"
 #include "model/relationship_access.h"
@@ -93,6 +95,80 @@ TEST_F(Deletion, DeletingTheAssociativeTableWithoutItsRelationshipKeepsTheRelati
   EXPECT_EQ(m2m->assoc_entity, nullptr);
   EXPECT_EQ(RelCount(), 1);
   EXPECT_EQ(EntityCount(), 2);
+}
+
+// A table's deletion takes its many-to-many relationship with the associative table, the
+// subtype symbol below it with its links, and its other relationships, whichever the
+// nested deletions reach first.
+TEST_F(Deletion, DeletingATableTakesItsSymbolAndItsAssociativeTable) {
+  EntityRecord* a = Entity("A");
+  EntityRecord* b = Entity("B");
+  EntityRecord* c = Entity("C");
+  Att(a, "a_id");
+  Att(b, "b_id");
+  Rel(REL_IDENTIFYING, a, c);
+  Rel(REL_MANY_TO_MANY, a, b);
+  EntityRecord* symbol = EntCreate(window, ENT_SUBTYPE_COMPLETE, false, false);
+  Rel(REL_SUBTYPE, a, symbol);
+  EntityRecord* subs[] = {Entity("T0"), Entity("T1")};
+  for (EntityRecord* sub : subs) Rel(REL_SUBTYPE, symbol, sub);
+  Rel(REL_NON_IDENTIFYING, b, c);
+  EntityDelete(window, a, true);
+  EXPECT_EQ(EntFindPrev(window, symbol), nullptr);
+  EXPECT_EQ(EntityCount(), 4);  // B, C and the two subtypes
+  EXPECT_EQ(RelCount(), 1);     // B to C
+  EXPECT_EQ(c->kind, ENT_INDEPENDENT);
+  EXPECT_EQ(Describe(c),
+            std::vector<std::string>({"b_id " + Rid(c->child_rels->first->rel) + " 100"}));
+  for (EntityRecord* sub : subs) {
+    EXPECT_EQ(sub->kind, ENT_INDEPENDENT);
+    EXPECT_EQ(AttCount(sub), 0);
+  }
+  EXPECT_EQ(b->parent_rel_count, 1);
+}
+
+// A relationship made where a deleted one stood is a relationship like any other to the
+// deletions after it.
+TEST_F(Deletion, RelationshipMadeAfterADeletionIsDeletedWithItsTable) {
+  EntityRecord* a = Entity("A");
+  EntityRecord* b = Entity("B");
+  Att(a, "a_id");
+  for (int round = 0; round < 3; ++round) {
+    RelationshipRecord* first = Rel(REL_IDENTIFYING, a, b);
+    RelationshipDelete(window, first, true);
+    Rel(REL_IDENTIFYING, a, b);
+    Rel(REL_NON_IDENTIFYING, b, a);
+  }
+  EXPECT_EQ(RelCount(), 6);
+  EntityDelete(window, b, true);
+  EXPECT_EQ(RelCount(), 0);
+  EXPECT_EQ(a->parent_rel_count, 0);
+  EXPECT_EQ(a->child_rel_count, 0);
+  EXPECT_EQ(Describe(a), std::vector<std::string>({"a_id - 0"}));
+}
+
+// A key's deletion follows its copies down, through a foreign key where that is a key of
+// its table (only keys migrate on), to every level below it.
+TEST_F(Deletion, KeyDeletionFollowsForeignKeysThatAreKeys) {
+  for (bool promote : {false, true}) {
+    SCOPED_TRACE(promote ? "a foreign key promoted to the key" : "a non-key foreign key");
+    EntityRecord* a = Entity("A");
+    EntityRecord* b = Entity("B");
+    EntityRecord* d = Entity("D");
+    EntityRecord* f = Entity("F");
+    Att(a, "id");
+    Att(a, "a_no");
+    Rel(REL_IDENTIFYING, b, d);
+    Rel(REL_IDENTIFYING, d, f);
+    Rel(REL_NON_IDENTIFYING, a, b);
+    if (promote) AttPromoteToKey(b, Find(b, "id"));
+    for (EntityRecord* below : {d, f}) EXPECT_EQ(Find(below, "id") != nullptr, promote);
+    EntUpdateAttsFromText(a, "a_no", "");
+    for (EntityRecord* e : {b, d, f}) EXPECT_EQ(Find(e, "id"), nullptr);
+    EXPECT_NE(Find(b, "a_no"), nullptr);
+    EXPECT_EQ(Describe(a), std::vector<std::string>({"a_no - 0"}));
+    ModelDeleteAllEntities(window);
+  }
 }
 
 struct SubtypeModel {

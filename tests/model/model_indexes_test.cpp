@@ -317,6 +317,99 @@ TEST_F(ModelIndexes, PathsHashAlikeWholeOrStepByStep) {
   EXPECT_NE(AttPathHash(".1"), AttPathHash(""));
 }
 
+// The short form the copy index keeps of a path tells two paths apart exactly as their
+// texts do: a leading zero, a missing dot, an id of ten digits or a path too long for the
+// form leaves it without one, and a form grown step by step is the form of the whole text.
+TEST_F(ModelIndexes, PathFormsAreEqualExactlyWhenTheirTextsAre) {
+  std::string long_plain;
+  for (int i = 0; i < 12; ++i) long_plain += ".1000000";
+  struct Case {
+    std::string text;
+    bool has_form;
+  } cases[] = {
+      {"", true},
+      {".0", true},
+      {".1", true},
+      {".12", true},
+      {".12.15", true},
+      {".15.12", true},
+      {".1.215", true},
+      {".12.1.5", true},
+      {".123456789", true},
+      {".128", true},
+      {".00", false},
+      {".012", false},
+      {".1234567890", false},
+      {".-5", false},
+      {"12", false},
+      {".", false},
+      {".1.", false},
+      {".1..2", false},
+      {".a", false},
+      {long_plain, false},
+  };
+  for (const Case& a : cases) {
+    PathKey form = PathKey::of(a.text);
+    EXPECT_EQ(form.known(), a.has_form) << a.text;
+    for (const Case& b : cases) {
+      PathKey other = PathKey::of(b.text);
+      bool equal = a.text == b.text;
+      if (form.known() && other.known()) {
+        EXPECT_EQ(form.same(other), equal) << a.text << " " << b.text;
+      }
+      if (form.known() != other.known()) {
+        EXPECT_FALSE(equal) << a.text << " " << b.text;
+      }
+    }
+  }
+  // Step by step: the walks' ids.
+  struct Steps {
+    std::vector<int64_t> ids;
+    std::string text;
+  } steps[] = {{{12, 15}, ".12.15"},
+               {{0, 128, 20000}, ".0.128.20000"},
+               {{-5}, ".-5"},
+               {{1234567890}, ".1234567890"},
+               {std::vector<int64_t>(12, 1000000), long_plain}};
+  for (const Steps& st : steps) {
+    PathKey grown;
+    for (int64_t id : st.ids) grown.push(id);
+    PathKey whole = PathKey::of(st.text);
+    EXPECT_EQ(grown.known(), whole.known()) << st.text;
+    if (whole.known()) {
+      EXPECT_TRUE(grown.same(whole)) << st.text;
+    }
+  }
+
+  // Through the index: an attribute of each path is found by its own path only, whichever
+  // way the two paths are compared.
+  EntityRecord* e = Entity("E");
+  std::vector<AttributeRecord*> atts;
+  for (const Case& c : cases) {
+    AttributeRecord* a = Att(e, ("p" + std::to_string(atts.size())).c_str());
+    mem_free(a->path);
+    a->path = kvostr_dup(c.text.c_str());
+    AttIndexPathChanged(a);
+    atts.push_back(a);
+  }
+  EXPECT_EQ(ModelIndexesCheck(window), "");
+  for (size_t i = 0; i < atts.size(); ++i)
+    for (const Case& c : cases) {
+      AttributeRecord* found = nullptr;
+      CopyLookup answer = EntFindCopyIndexed(e, atts[i]->name_item, c.text, &found);
+      bool own = c.text == cases[i].text;
+      EXPECT_EQ(answer, own ? CopyLookup::One : CopyLookup::None) << cases[i].text << " " << c.text;
+      if (own) {
+        EXPECT_EQ(found, atts[i]);
+      }
+    }
+  for (AttributeRecord* a : atts) {
+    mem_free(a->path);
+    a->path = kvostr_dup("");
+    AttIndexPathChanged(a);
+  }
+}
+
 // Every change that may end the copies' standing as migrated moves the count a walk
 // compares before it trusts its last answer.
 TEST_F(ModelIndexes, EveryChangeOfTheCopiesStateIsCounted) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "render/font_table.h"
+#include "render/geometry.h"
 #include "support/digest_file.h"
 #include "tests/model/generated_model.h"
 #include "tests/model/model_fixture.h"
@@ -83,6 +84,21 @@ TEST_F(GeneratedModelLayout, BuildAndDeletionLayOutAsRecorded) { BuildAndCompare
 
 // Without a font table, as the benchmark builds: the window's default font measures.
 TEST_F(GeneratedModelLayout, BuildWithoutFontTableLaysOutAsRecorded) {
+  FontTableFree(window);
+  BuildAndCompare(window, "plain");
+}
+
+// Entities whose anchors stand in a layout step are not laid out again, or (the debug
+// builds' own mode) laid out again and verified: the same layout either way.
+TEST_F(GeneratedModelLayout, TakingStandingAnchorsAsTheyAreLaysOutAsRecorded) {
+  RelAnchorSkipSetMode(kAnchorSkip);
+  uint64_t skipped = RelAnchorSkipCount();
+  BuildAndCompare(window, "fonts");
+  EXPECT_GT(RelAnchorSkipCount(), skipped);
+}
+
+TEST_F(GeneratedModelLayout, LayingOutEveryAnchorAgainLaysOutAsRecorded) {
+  RelAnchorSkipSetMode(kAnchorNoSkip);
   FontTableFree(window);
   BuildAndCompare(window, "plain");
 }

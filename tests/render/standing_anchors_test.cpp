@@ -1,0 +1,152 @@
+// A layout step does not lay out again the anchors of an entity whose relationships it left
+// untouched since it laid them out. The knowledge lasts one step: a step that begins finds
+// every entity to lay out; the debug builds' verifying mode lays out all the same and
+// reports any entity taken as standing whose layout changed something.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "model/model_hooks.h"
+#include "render/geometry.h"
+#include "tests/model/model_fixture.h"
+
+namespace {
+
+using StandingAnchors = model_test::ModelTest;
+
+// A hub with relationships to three boxes around it.
+struct Star {
+  EntityRecord* hub;
+  std::vector<EntityRecord*> far;
+  std::vector<RelationshipRecord*> rels;
+};
+Star MakeStar(HWND window) {
+  Star s;
+  s.hub = EntCreate(window, ENT_INDEPENDENT, false, false);
+  kvoMoveEntity(window, s.hub, 2000, 2000);
+  const POINT places[] = {{400, 2000}, {2000, 400}, {3600, 3600}};
+  for (const POINT& p : places) {
+    EntityRecord* e = EntCreate(window, ENT_INDEPENDENT, false, false);
+    kvoMoveEntity(window, e, p.x, p.y);
+    s.far.push_back(e);
+    s.rels.push_back(RelCreate(window, nullptr, REL_NON_IDENTIFYING, s.hub, e, false, false));
+  }
+  return s;
+}
+
+std::vector<RelationshipRecord> Records(const Star& s) {
+  std::vector<RelationshipRecord> out;
+  for (RelationshipRecord* r : s.rels) out.push_back(*r);
+  return out;
+}
+bool Same(const std::vector<RelationshipRecord>& a, const std::vector<RelationshipRecord>& b) {
+  return a.size() == b.size() &&
+         std::memcmp(a.data(), b.data(), a.size() * sizeof(RelationshipRecord)) == 0;
+}
+
+// Runs f inside one layout step on the window's context.
+template <typename F>
+void InOneStep(HWND window, F f) {
+  HDC dc = GetDC(window);
+  ASSERT_NE(dc, nullptr);
+  HDC previous = RelLayoutSetDC(dc);
+  f();
+  RelLayoutSetDC(previous);
+  ReleaseDC(window, dc);
+}
+
+TEST_F(StandingAnchors, ANewRelationshipLaysOutItsChildOnce) {
+  RelAnchorSkipSetMode(kAnchorSkip);
+  Star s = MakeStar(window);
+  uint64_t before = RelAnchorSkipCount();
+  EntityRecord* extra = EntCreate(window, ENT_INDEPENDENT, false, false);
+  kvoMoveEntity(window, extra, 3600, 400);
+  ASSERT_NE(RelCreate(window, nullptr, REL_NON_IDENTIFYING, s.hub, extra, false, false), nullptr);
+  // The child, laid out as a far box of the hub, stands when its own turn comes.
+  EXPECT_GE(RelAnchorSkipCount() - before, 1u);
+  EXPECT_EQ(ModelIndexesCheck(window), "");
+}
+
+TEST_F(StandingAnchors, AStandingEntityIsNotLaidOutAgainInItsStep) {
+  Star s = MakeStar(window);
+  for (int mode : {kAnchorSkip, kAnchorSkipVerified}) {
+    SCOPED_TRACE(mode);
+    RelAnchorSkipSetMode(mode);
+    InOneStep(window, [&] {
+      EntLayoutRelAnchors(s.hub, 7, 17, 0, 0, 0);
+      std::vector<RelationshipRecord> laid = Records(s);
+      uint64_t skipped = RelAnchorSkipCount();
+      EntLayoutRelAnchors(s.hub, 7, 17, 0, 0, 0);
+      EXPECT_TRUE(Same(laid, Records(s))) << "nothing changes";
+      EXPECT_EQ(RelAnchorSkipCount() - skipped, mode == kAnchorSkip ? 1u : 0u);
+      // Another character cell reads the records afresh.
+      EntLayoutRelAnchors(s.hub, 8, 19, 0, 0, 0);
+      EXPECT_EQ(RelAnchorSkipCount() - skipped, mode == kAnchorSkip ? 1u : 0u);
+    });
+    EXPECT_EQ(RelAnchorSkipCheck(), "");
+  }
+}
+
+TEST_F(StandingAnchors, AnotherCharacterCellLaysOutAgain) {
+  RelAnchorSkipSetMode(kAnchorSkip);
+  Star s = MakeStar(window);
+  InOneStep(window, [&] {
+    EntityRecord* far = s.far[0];
+    EntLayoutRelAnchors(far, 7, 17, 0, 0, 0);
+    // The hub's layout in a taller cell spreads its ends apart: the far box's anchors no
+    // longer stand.
+    EntLayoutRelAnchors(s.hub, 7, 30, 0, 0, 0);
+    uint64_t skipped = RelAnchorSkipCount();
+    EntLayoutRelAnchors(far, 7, 30, 0, 0, 0);
+    EXPECT_EQ(RelAnchorSkipCount(), skipped);
+  });
+}
+
+// Boxes laid out in turns, each far box after the hub and the hub after each: every one
+// taken as standing lays out to nothing new.
+TEST_F(StandingAnchors, LayoutsInTurnsFindNothingNewWhereTheyStand) {
+  RelAnchorSkipSetMode(kAnchorSkipVerified);
+  Star s = MakeStar(window);
+  InOneStep(window, [&] {
+    for (int round = 0; round < 3; ++round)
+      for (EntityRecord* far : s.far) {
+        EntLayoutRelAnchors(s.hub, 7, 17, round == 0, 0, 0);
+        EntLayoutRelAnchors(far, 7, 17, 1, 1, 0);
+      }
+  });
+  EXPECT_EQ(RelAnchorSkipCheck(), "");
+  EXPECT_EQ(ModelIndexesCheck(window), "");
+}
+
+TEST_F(StandingAnchors, TheVerifyingModeReportsARecordChangedByHandInAStep) {
+  RelAnchorSkipSetMode(kAnchorSkipVerified);
+  Star s = MakeStar(window);
+  InOneStep(window, [&] {
+    EntLayoutRelAnchors(s.hub, 7, 17, 0, 0, 0);
+    // Only the layout may write the records in a step; a hand-moved end breaks that.
+    s.rels[1]->route_points[0].x += 50;
+    EntLayoutRelAnchors(s.hub, 7, 17, 0, 0, 0);
+  });
+  EXPECT_NE(RelAnchorSkipCheck(), "");
+  EXPECT_EQ(RelAnchorSkipCheck(), "") << "reported once";
+}
+
+TEST_F(StandingAnchors, ANewStepLaysOutEveryEntityAgain) {
+  RelAnchorSkipSetMode(kAnchorSkip);
+  Star s = MakeStar(window);
+  InOneStep(window, [&] { EntLayoutRelAnchors(s.hub, 7, 17, 0, 0, 0); });
+  std::vector<RelationshipRecord> laid = Records(s);
+  // Between steps anything may change the records: the next step finds the change.
+  POINT moved = s.rels[1]->route_points[0];
+  s.rels[1]->route_points[0].x += 50;
+  uint64_t skipped = RelAnchorSkipCount();
+  InOneStep(window, [&] { EntLayoutRelAnchors(s.hub, 7, 17, 0, 0, 0); });
+  EXPECT_EQ(RelAnchorSkipCount(), skipped);
+  EXPECT_EQ(s.rels[1]->route_points[0].x, moved.x) << "the end is placed again";
+  EXPECT_TRUE(Same(laid, Records(s)));
+  EXPECT_EQ(ModelIndexesCheck(window), "");
+}
+
+}  // namespace
