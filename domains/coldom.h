@@ -55,6 +55,10 @@ enum : int { kPropColDoms = 17, kPropColDomCounter = 45 };
 
 // ---- Tables ----
 ColDoms* ColDomsNew(void);
+// A new column override (kind 2, no parent) of the table, whose row block keeps room after
+// its cells for its first value list: the override and the name and null option that nearly
+// every override holds then take one block. Null when out of memory or without a table.
+ColDom* ColDomNewOverride(ColDoms* table);
 // A seven-column table read from a file, given the columns of ColDomsNew in place (its
 // rows are the sets); null, and nothing changed, for a table of another shape.
 ColDoms* ColDomsAdopt(UdsTable* t);
@@ -97,6 +101,10 @@ UdsRow ColDomValuesFindRow(UdsTable* list, int32_t id, intptr_t* value);
 void ColDomValuesPut(UdsTable* list, int32_t id, intptr_t value);
 // A new list holding the one row {id, value} (null, and the value freed, when out of memory).
 UdsTable* ColDomValuesNewWith(int32_t id, intptr_t value);
+// The same list made in `room` (see ColDomNewOverride) instead of a block of its own.
+UdsTable* ColDomValuesNewWithIn(void* room, size_t bytes, int32_t id, intptr_t value);
+// The bytes of room for a first list that ColDomValuesNewWithIn fills.
+size_t ColDomValuesRoomSize(void);
 int ColDomValuesRemove(UdsTable* list, int32_t id);
 UdsTable* ColDomValuesCopy(UdsTable* list);
 // Renews the list's id summary after its slots were changed by other than the operations

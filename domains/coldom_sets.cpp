@@ -70,15 +70,21 @@ void set_table_operations(UdsTable* t) {
 ColDoms* ColDomsNew(void) {
   UdsTable* t = uds_create();
   if (!t) return nullptr;
-  uds_reserve_cols(t, kSetCols);
-  for (int c = 0; c < kSetCols; ++c) {
-    if (!uds_add_col(t, kSetTypes[c], nullptr, kSetWidths[c], nullptr, 0)) {
-      uds_delete(t);
-      return nullptr;
+  // The columns come straight from the pool of shared descriptors (the array every table
+  // of sets and every one read from a file points at), without an array of their own first.
+  t->ncols = kSetCols;
+  if (!uds_set_plain_layout(t, kSetCols, kSetTypes, kSetWidths, set_table_operations)) {
+    t->ncols = 0;
+    uds_reserve_cols(t, kSetCols);
+    for (int c = 0; c < kSetCols; ++c) {
+      if (!uds_add_col(t, kSetTypes[c], nullptr, kSetWidths[c], nullptr, 0)) {
+        uds_delete(t);
+        return nullptr;
+      }
     }
+    set_table_operations(t);
+    uds_share_cols(t);
   }
-  set_table_operations(t);
-  uds_share_cols(t);
   // An entity's table gains a set per attribute with a value of its own: slots grow several
   // at a time instead of one reallocation per set.
   uds_set_grow_by(t, kSetGrowth);
@@ -128,7 +134,7 @@ namespace {
 
 // The set of a logical name that is taken (the name freed, existing true), else a new
 // row with its domain id and the name stored; null when out of memory.
-ColDom* existing_or_new(ColDoms* table, hstring name, bool* existing) {
+ColDom* existing_or_new(ColDoms* table, hstring name, bool* existing, size_t row_bytes = 0) {
   *existing = false;
   ColDom* found = nullptr;
   if (name && ColDomsHasNamedColDom(table, name, nullptr, &found, 1, nullptr)) {
@@ -136,7 +142,7 @@ ColDom* existing_or_new(ColDoms* table, hstring name, bool* existing) {
     *existing = true;
     return found;
   }
-  UdsRow row = uds_add_new_row(table);
+  UdsRow row = row_bytes ? uds_add_new_row_sized(table, row_bytes) : uds_add_new_row(table);
   if (!row) {
     mem_free(name);
     return nullptr;
@@ -166,6 +172,16 @@ ColDom* ColDomNew(ColDoms* table, hstring name, uint8_t* created, int sort, int3
   coldom_lookup_cache_drop();
   if (sorted) ColDomsSort(table, 1, 0, 1);
   if (created) created[0] = 1;
+  return set;
+}
+
+ColDom* ColDomNewOverride(ColDoms* table) {
+  if (!table) return nullptr;
+  bool existing = false;
+  ColDom* set = existing_or_new(table, nullptr, &existing, sizeof(ColDom) + ColDomValuesRoomSize());
+  if (!set) return nullptr;
+  set->kind = COLDOM_LOCAL;
+  coldom_lookup_cache_drop();
   return set;
 }
 
@@ -508,6 +524,13 @@ ColDom* ColDomFindHolder(ColDom* set, int32_t id, intptr_t* value) {
 
 namespace {
 
+// The room a set made by ColDomNewOverride keeps for its first list (null for any other
+// set). Every set is a block of its own (a table row or a block of ColDomFree's), so that
+// its block size tells; while the set's list is null, no list lies there.
+void* values_room(ColDom* set) {
+  return mem_block_size(set) >= sizeof(ColDom) + ColDomValuesRoomSize() ? set + 1 : nullptr;
+}
+
 // A kept answer against a walk of its chain as the memo makes it.
 void check_kept_answer(const ColDomLookupHit& hit, void* context) {
   auto* problems = static_cast<std::string*>(context);
@@ -536,6 +559,9 @@ std::string ColDomsCheck(ColDoms* table) {
     std::istringstream lines(ColDomValuesCheck(set->values));
     for (std::string line; std::getline(lines, line);)
       problems += "set " + std::to_string(set->domain_id) + ": " + line + "\n";
+    // A list made in a set's room stays that set's list.
+    if (set->values && set->values->headerEmbedded && set->values != values_room(set))
+      problems += "set " + std::to_string(set->domain_id) + ": list lies in another block\n";
     return true;
   });
   return problems;
@@ -558,9 +584,11 @@ void ColDomPutValue(ColDom* set, int32_t id, intptr_t value) {
     ColDomValuesPut(set->values, id, value);
     return;
   }
-  // The set's first value: its list is made holding it.
+  // The set's first value: its list is made holding it, in the set's room when it has one.
   coldom_lookup_cache_drop();
-  set->values = ColDomValuesNewWith(id, value);
+  void* room = values_room(set);
+  set->values = room ? ColDomValuesNewWithIn(room, ColDomValuesRoomSize(), id, value)
+                     : ColDomValuesNewWith(id, value);
 }
 
 int ColDomValueDetach(ColDom* set, int32_t id) {

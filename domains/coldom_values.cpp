@@ -50,8 +50,15 @@ void ColDomValueFree(int32_t id, intptr_t value) {
     DestroyUdpList(reinterpret_cast<UdpList*>(value));
 }
 
-UdsTable* ColDomValuesNew(void) {
-  UdsTable* list = uds_create();
+namespace {
+
+// Slots and rows a list made by a first store holds in its own block: most lists hold a
+// name and a null option and no more, which then take one block instead of four.
+constexpr int32_t kInlineRows = 2;
+
+// A new empty list in `list` (made by uds_create or uds_create_inline); null, and the
+// table freed, when out of memory.
+UdsTable* values_layout(UdsTable* list) {
   if (!list) return nullptr;
   // The two plain columns come straight from the pool of shared descriptors, the same
   // array that every list and every list read from a file points at.
@@ -70,6 +77,10 @@ UdsTable* ColDomValuesNew(void) {
   uds_set_grow_by(list, kListGrowth);
   return list;
 }
+
+}  // namespace
+
+UdsTable* ColDomValuesNew(void) { return values_layout(uds_create()); }
 
 bool ColDomValuesAdopt(UdsTable* list) {
   // Lists are short; a long one takes the ordinary path, which drops repeated ids.
@@ -131,8 +142,12 @@ int ColDomValuesRemove(UdsTable* list, int32_t id) {
   return 1;
 }
 
-UdsTable* ColDomValuesNewWith(int32_t id, intptr_t value) {
-  UdsTable* list = ColDomValuesNew();
+namespace {
+
+// A new list holding the one row {id, value} made in list (null, and the value freed, when
+// out of memory).
+UdsTable* with_first_row(UdsTable* list, int32_t id, intptr_t value) {
+  list = values_layout(list);
   // A new list is empty: its first row is appended without looking for the id first.
   UdsRow row = list ? uds_append_new_row(list) : nullptr;
   if (!row) {
@@ -144,6 +159,20 @@ UdsTable* ColDomValuesNewWith(int32_t id, intptr_t value) {
   row[1] = value;
   list->user = coldom_index::summary_of(list);
   return list;
+}
+
+}  // namespace
+
+UdsTable* ColDomValuesNewWith(int32_t id, intptr_t value) {
+  return with_first_row(uds_create_inline(2, kInlineRows, kInlineRows), id, value);
+}
+
+size_t ColDomValuesRoomSize(void) { return uds_inline_size(2, kInlineRows, kInlineRows); }
+
+UdsTable* ColDomValuesNewWithIn(void* room, size_t bytes, int32_t id, intptr_t value) {
+  UdsTable* list = uds_create_inline_at(room, bytes, 2, kInlineRows, kInlineRows);
+  if (!list) return ColDomValuesNewWith(id, value);
+  return with_first_row(list, id, value);
 }
 
 UdsTable* ColDomValuesCopy(UdsTable* list) {

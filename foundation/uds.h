@@ -82,8 +82,22 @@ struct UdsTable {
   int32_t holeHint;  // every slot below it holds a row
   // 1: cols is a pooled descriptor array shared with equal tables; 2: an array the table
   // reader lends for the time of a read
-  int32_t colsShared;
+  uint8_t colsShared;
+  // A table made by uds_create_inline holds, in its own block after this header, room for
+  // a slot array of inlineSlots entries and then inlineRows rows of inlineStride values
+  // each, of which the first inlineUsed have been handed out. Slots and rows there are not
+  // blocks of their own: the table never frees or grows them in place, and moves them to
+  // blocks of their own before they grow or leave the table. 0: no such room. (The fields
+  // share the last word of the header, which every table has, so that no table grows.)
+  uint8_t inlineSlots : 4;
+  uint8_t inlineRows : 4;
+  uint8_t inlineUsed : 4;
+  // 1: the header itself lies in a block of another owner (uds_create_inline_at), which
+  // uds_delete leaves to that owner.
+  uint8_t headerEmbedded : 1;
+  uint8_t inlineStride;
 };
+static_assert(sizeof(UdsTable) == 72, "the header keeps its size");
 
 // The record from which callers define columns in static arrays.
 struct UdsColumnSpec {
@@ -100,6 +114,19 @@ enum : int { UDS_COLS_END = -1, UDS_COL_ROWNUM = -2 };
 
 // ---- Tables ----
 UdsTable* uds_create(void);
+// An empty table whose own block also holds a slot array of `slots` entries and `rows` rows
+// of `stride` values (stride 1 to 255, slots and rows to 15), which its first slots
+// and rows added through uds_add_new_row and uds_append_new_row take while its column count
+// is stride: a short table made in one block instead of one per row and one for the slots.
+// Every other operation treats it as any table.
+UdsTable* uds_create_inline(int32_t stride, int32_t slots, int32_t rows);
+// The bytes such a table takes.
+size_t uds_inline_size(int32_t stride, int32_t slots, int32_t rows);
+// The same table made in `room` (bytes long, 8-byte aligned, inside a block of the
+// caller's), which uds_delete empties but leaves to the block's owner; null when the room
+// is too small or the sizes are out of range.
+UdsTable* uds_create_inline_at(void* room, size_t bytes, int32_t stride, int32_t slots,
+                               int32_t rows);
 void uds_delete(UdsTable* t);
 void uds_delete_checked(UdsTable* t);
 void uds_clear(UdsTable* t);
@@ -182,6 +209,9 @@ int* uds_all_cols(const UdsTable* t);
 // ---- Rows and slots ----
 UdsRow uds_alloc_row(UdsTable* t);
 UdsRow uds_add_new_row(UdsTable* t);
+// uds_add_new_row with a row block of at least bytes (never less than the row's values),
+// for a table whose rows carry room of their own beyond their values.
+UdsRow uds_add_new_row_sized(UdsTable* t, size_t bytes);
 UdsRow uds_append_new_row(UdsTable* t);
 int uds_insert_row(UdsTable* t, UdsRow row);
 UdsRow uds_insert_new_row_before(UdsTable* t, UdsRow anchor);

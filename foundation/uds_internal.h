@@ -39,3 +39,28 @@ void uds_each_slot(UdsTable* t, Fn fn) {
     for (int32_t i = 0; i < b->nslots; ++i)
       if (!fn(b, i)) return;
 }
+
+// ---- Room inside a table's own block (uds_create_inline) ----
+inline UdsRow* uds_inline_slots(const UdsTable* b) {
+  return b->inlineSlots ? reinterpret_cast<UdsRow*>(const_cast<UdsTable*>(b) + 1) : nullptr;
+}
+inline UdsValue* uds_inline_rows(const UdsTable* b) {
+  return reinterpret_cast<UdsValue*>(reinterpret_cast<UdsRow*>(const_cast<UdsTable*>(b) + 1) +
+                                     b->inlineSlots);
+}
+// The block's slot array lies in its own block.
+inline bool uds_slots_inline(const UdsTable* b) {
+  return b->inlineSlots && b->slots == uds_inline_slots(b);
+}
+// The row lies in the block's own block (and so is freed with it, never on its own).
+inline bool uds_row_inline(const UdsTable* b, UdsRow row) {
+  if (!b->inlineRows) return false;
+  const UdsValue* first = uds_inline_rows(b);
+  return row >= first && row < first + static_cast<size_t>(b->inlineRows) * b->inlineStride;
+}
+// Frees the block's slot array unless it lies in the block (slots becomes null).
+void uds_release_slot_array(UdsTable* b);
+// Moves the slot array a block holds in its own block to a block of its own, with rows_too
+// also its rows there (giving up the rest of their room); false when out of memory (the
+// rows then stay where they were).
+bool uds_move_inline_out(UdsTable* b, bool rows_too);

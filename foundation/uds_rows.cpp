@@ -39,12 +39,42 @@ UdsTable* chained_block(UdsTable* b) {
 }
 
 bool grow_slots(UdsTable* b, int32_t entries) {
-  size_t size = static_cast<size_t>(b->nslots + entries) * sizeof(UdsRow);
-  void* grown = b->slots ? mem_realloc(b->slots, size, MEM_MOVEABLE_ZEROINIT)
-                         : mem_alloc(MEM_MOVEABLE_ZEROINIT, size);
+  int32_t count = b->nslots + entries;
+  size_t size = static_cast<size_t>(count) * sizeof(UdsRow);
+  // The room in the table's own block serves while the slots fit there; beyond it the
+  // slots move to a block of their own.
+  if (b->inlineSlots && count <= b->inlineSlots && (!b->slots || uds_slots_inline(b))) {
+    if (!b->slots) std::memset(uds_inline_slots(b), 0, b->inlineSlots * sizeof(UdsRow));
+    b->slots = uds_inline_slots(b);
+    return true;
+  }
+  void* grown;
+  if (uds_slots_inline(b)) {
+    grown = mem_alloc(MEM_MOVEABLE_ZEROINIT, size);
+    if (grown) std::memcpy(grown, b->slots, static_cast<size_t>(b->nslots) * sizeof(UdsRow));
+  } else {
+    grown = b->slots ? mem_realloc(b->slots, size, MEM_MOVEABLE_ZEROINIT)
+                     : mem_alloc(MEM_MOVEABLE_ZEROINIT, size);
+  }
   if (!grown) return false;
   b->slots = static_cast<UdsRow*>(grown);
   return true;
+}
+
+// A zero-filled row for t that the caller stores in t at once: one of the rows in t's own
+// block while any is left and the rows have its width, else a block of its own.
+UdsRow new_row_for(UdsTable* t) {
+  if (t && t->inlineUsed < t->inlineRows && t->ncols == t->inlineStride)
+    return uds_inline_rows(t) + static_cast<size_t>(t->inlineUsed++) * t->inlineStride;
+  return uds_alloc_row(t);
+}
+
+// Gives back a row of new_row_for that could not be stored (still zero-filled).
+void drop_new_row(UdsTable* t, UdsRow row) {
+  if (!uds_row_inline(t, row))
+    mem_free(row);
+  else if (row == uds_inline_rows(t) + static_cast<size_t>(t->inlineUsed - 1) * t->inlineStride)
+    --t->inlineUsed;
 }
 
 // The first hole of the chain: its block and index, or false when there is none.
@@ -153,7 +183,7 @@ UdsTable* uds_block_of(UdsTable* t, int i, int* local) {
 void uds_free_row(UdsTable* t, UdsRow row) {
   if (!row) return;
   for (int32_t c = 0; t && c < t->ncols; ++c) uds_free_value(t, c, row[c], row);
-  mem_free(row);
+  if (!t || !uds_row_inline(t, row)) mem_free(row);
 }
 
 UdsRow uds_alloc_row(UdsTable* t) {
@@ -163,7 +193,19 @@ UdsRow uds_alloc_row(UdsTable* t) {
 }
 
 UdsRow uds_add_new_row(UdsTable* t) {
-  UdsRow row = uds_alloc_row(t);
+  UdsRow row = new_row_for(t);
+  if (!row) return nullptr;
+  if (!store_in_hole_or_append(t, row)) {
+    drop_new_row(t, row);
+    return nullptr;
+  }
+  return row;
+}
+
+UdsRow uds_add_new_row_sized(UdsTable* t, size_t bytes) {
+  if (!t) return nullptr;
+  size_t values = static_cast<size_t>(t->ncols > 0 ? t->ncols : 1) * sizeof(UdsValue);
+  auto row = static_cast<UdsRow>(mem_alloc(MEM_MOVEABLE_ZEROINIT, bytes > values ? bytes : values));
   if (!row) return nullptr;
   if (!store_in_hole_or_append(t, row)) return static_cast<UdsRow>(mem_free(row));
   return row;
@@ -172,9 +214,12 @@ UdsRow uds_add_new_row(UdsTable* t) {
 UdsRow kvoUdsAddRow(UdsTable* t) { return uds_add_new_row(t); }
 
 UdsRow uds_append_new_row(UdsTable* t) {
-  UdsRow row = uds_alloc_row(t);
+  UdsRow row = new_row_for(t);
   if (!row) return nullptr;
-  if (!uds_append_slot(t, row)) return static_cast<UdsRow>(mem_free(row));
+  if (!uds_append_slot(t, row)) {
+    drop_new_row(t, row);
+    return nullptr;
+  }
   return row;
 }
 
@@ -230,9 +275,12 @@ int uds_move_row(UdsTable* t, int from, int to) {
 
 int uds_append_rows_from(UdsTable* dst, UdsTable* src) {
   if (!dst || !src || dst == src) return 0;
+  // Rows and slots that lie in src's own block cannot change tables.
+  if (!uds_move_inline_out(src, true)) return 0;
   if (src->nslots > 0) {
+    if (dst->nslots > 0 && !uds_move_inline_out(dst, false)) return 0;
     if (!dst->slots || dst->nslots == 0) {
-      mem_free(dst->slots);
+      uds_release_slot_array(dst);
       dst->slots = src->slots;
       dst->nslots = src->nslots;
       dst->holeHint = 0;
@@ -429,7 +477,7 @@ int uds_reindex_by_col(UdsTable* t, int col) {
     }
     slots[v] = row;
   }
-  mem_free(t->slots);
+  uds_release_slot_array(t);
   t->slots = slots;
   t->nslots = max + 1;
   t->spare = 0;

@@ -40,7 +40,7 @@ void free_block_rows(UdsTable* b) {
 }
 
 void release_slots(UdsTable* b) {
-  b->slots = static_cast<UdsRow*>(mem_free(b->slots));
+  uds_release_slot_array(b);
   b->nslots = 0;
   b->spare = 0;
   b->holeHint = 0;
@@ -106,6 +106,8 @@ bool uds_grow_rows(UdsTable* t, int32_t ncols) {
   if (ncols <= 0) return true;
   size_t need = static_cast<size_t>(ncols) * sizeof(UdsValue);
   for (UdsTable* b = t; b; b = b->next) {
+    // Rows in the table's own block cannot grow there.
+    if (b->inlineRows && ncols > b->inlineStride && !uds_move_inline_out(b, true)) return false;
     for (int32_t i = 0; i < b->nslots; ++i) {
       UdsRow row = b->slots[i];
       if (!row || mem_block_size(row) >= need) continue;
@@ -125,12 +127,88 @@ UdsTable* uds_create(void) {
 
 namespace {
 
+bool inline_sizes_fit(int32_t stride, int32_t slots, int32_t rows) {
+  return stride >= 1 && stride <= 255 && slots >= 0 && slots <= 15 && rows >= 0 && rows <= 15;
+}
+
+UdsTable* set_inline_room(UdsTable* t, int32_t stride, int32_t slots, int32_t rows) {
+  t->inlineSlots = static_cast<uint8_t>(slots) & 15;
+  t->inlineRows = static_cast<uint8_t>(rows) & 15;
+  t->inlineStride = static_cast<uint8_t>(stride);
+  return t;
+}
+
+}  // namespace
+
+size_t uds_inline_size(int32_t stride, int32_t slots, int32_t rows) {
+  if (!inline_sizes_fit(stride, slots, rows)) return 0;
+  return sizeof(UdsTable) + static_cast<size_t>(slots) * sizeof(UdsRow) +
+         static_cast<size_t>(rows) * static_cast<size_t>(stride) * sizeof(UdsValue);
+}
+
+UdsTable* uds_create_inline(int32_t stride, int32_t slots, int32_t rows) {
+  size_t size = uds_inline_size(stride, slots, rows);
+  if (!size) return nullptr;
+  auto* t = static_cast<UdsTable*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, size));
+  return t ? set_inline_room(t, stride, slots, rows) : nullptr;
+}
+
+UdsTable* uds_create_inline_at(void* room, size_t bytes, int32_t stride, int32_t slots,
+                               int32_t rows) {
+  size_t size = uds_inline_size(stride, slots, rows);
+  if (!room || !size || bytes < size || reinterpret_cast<uintptr_t>(room) % alignof(UdsTable))
+    return nullptr;
+  std::memset(room, 0, size);
+  auto* t = static_cast<UdsTable*>(room);
+  t->headerEmbedded = 1;
+  return set_inline_room(t, stride, slots, rows);
+}
+
+void uds_release_slot_array(UdsTable* b) {
+  if (!uds_slots_inline(b)) mem_free(b->slots);
+  b->slots = nullptr;
+}
+
+bool uds_move_inline_out(UdsTable* b, bool rows_too) {
+  if (uds_slots_inline(b)) {
+    size_t entries = static_cast<size_t>(b->nslots) + static_cast<size_t>(b->spare);
+    auto* slots =
+        entries ? static_cast<UdsRow*>(mem_alloc_unfilled(entries * sizeof(UdsRow))) : nullptr;
+    if (entries && !slots) return false;
+    if (entries) std::memcpy(slots, b->slots, entries * sizeof(UdsRow));
+    b->slots = slots;
+  }
+  if (!rows_too || !b->inlineRows) return true;
+  // Every row that still lies in the block first gets a block of its own; only then do the
+  // slots change, so that a failure leaves the table as it was.
+  std::vector<UdsRow> moved;
+  size_t row_bytes = static_cast<size_t>(b->inlineStride) * sizeof(UdsValue);
+  for (int32_t i = 0; i < b->nslots; ++i) {
+    if (!b->slots[i] || !uds_row_inline(b, b->slots[i])) continue;
+    auto* row = static_cast<UdsRow>(mem_alloc_unfilled(row_bytes));
+    if (!row) {
+      for (UdsRow r : moved) mem_free(r);
+      return false;
+    }
+    std::memcpy(row, b->slots[i], row_bytes);
+    moved.push_back(row);
+  }
+  size_t k = 0;
+  for (int32_t i = 0; i < b->nslots; ++i)
+    if (b->slots[i] && uds_row_inline(b, b->slots[i])) b->slots[i] = moved[k++];
+  b->inlineRows = 0;
+  b->inlineUsed = 0;
+  return true;
+}
+
+namespace {
+
 void free_block(UdsTable* b) {
   free_block_rows(b);
-  mem_free(b->slots);
+  uds_release_slot_array(b);
   free_descriptors(b);
   mem_free(b->name);
-  mem_free(b);
+  if (!b->headerEmbedded) mem_free(b);
 }
 
 }  // namespace
@@ -168,10 +246,10 @@ void uds_delete_rows(UdsTable* t) {
 void uds_free_shell(UdsTable* t) {
   if (!t) return;
   for (UdsTable* b : blocks_of(t)) {
-    mem_free(b->slots);
+    uds_release_slot_array(b);
     free_descriptors(b);
     mem_free(b->name);
-    mem_free(b);
+    if (!b->headerEmbedded) mem_free(b);
   }
 }
 

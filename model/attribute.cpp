@@ -551,7 +551,7 @@ void AttSetDomainColDom(AttributeRecord* att, ColDom* domain) {
 ColDom* AttGetOrCreateLocalColDom(AttributeRecord* att, EntityRecord* entity) {
   if (!att || !entity) return nullptr;
   if (ColDom* local = AttGetOwnColDom(att)) return local;
-  ColDom* local = ColDomNew(TableGetColDoms(entity), COLDOM_LOCAL, nullptr);
+  ColDom* local = ColDomNewOverride(TableGetColDoms(entity));
   if (!local) return nullptr;
   local->parent = att->property_set;
   local->owner = att;

@@ -10,8 +10,14 @@
 
 #include "dbms/dbms_test_support.h"
 #include "domains/coldom.h"
+#include "domains/coldom_file.h"
+#include "domains/coldom_read.h"
 #include "domains/coldom_value_index.h"
+#include "foundation/mem_stream.h"
 #include "foundation/memory.h"
+#include "foundation/uds_internal.h"
+#include "foundation/uds_stream.h"
+#include "model/property_sets.h"
 
 namespace {
 
@@ -232,6 +238,87 @@ TEST_F(ColDomValues, KeptAnswersOutOfStepAreReported) {
   ColDomLookupCacheDrop();
   EXPECT_EQ(ColDomLookupCacheCheck(), "");
   ColDomLookupCacheEnd();
+  ColDomsDelete(table);
+}
+
+// ---- Column overrides whose first list lies in their own block ----
+
+// The bytes ColDomsWrite gives for the table.
+std::vector<unsigned char> written(ColDoms* table) {
+  KvoMemStream* ms = kvoMemStreamNew();
+  UdsStream out;
+  udsio_init_mem(&out, ms, 239);
+  ColDomsStoreParentIndexes(table, table);
+  EXPECT_EQ(ColDomsWrite(table, &out), 1);
+  std::vector<unsigned char> bytes(ms->block, ms->block + ms->size);
+  kvoMemStreamFree(ms);
+  return bytes;
+}
+
+// The stores a column override usually gets, and more than its room holds.
+void fill_override(ColDom* set, bool third) {
+  ColDomSetIntValue(set, CDT_NULL_OPTION, 1, 1);
+  ColDomSetStringValue(set, kvostr_dup("CUSTOMER_ID"), CDT_ATT_NAME, nullptr, 1, 0);
+  if (third) ColDomSetStringValue(set, kvostr_dup("char(18)"), CDT_DATATYPE, nullptr, 1, 0);
+}
+
+TEST_F(ColDomValues, OverrideFirstListLiesInItsBlockAndReadsAndWritesAsAnyList) {
+  for (bool third : {false, true}) {
+    SCOPED_TRACE(third ? "three values" : "name and null option");
+    ColDoms* roomy = ColDomsNew();
+    ColDoms* plain = ColDomsNew();
+    ColDom* a = ColDomNewOverride(roomy);
+    ColDom* b = ColDomNew(plain, COLDOM_LOCAL, nullptr);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->kind, COLDOM_LOCAL);
+    EXPECT_NE(a->domain_id, 0);
+    b->domain_id = a->domain_id;  // the counter gave each table's set its own id
+    fill_override(a, third);
+    fill_override(b, third);
+    ASSERT_NE(a->values, nullptr);
+    EXPECT_EQ(static_cast<void*>(a->values), static_cast<void*>(a + 1));
+    EXPECT_EQ(+a->values->headerEmbedded, 1);
+    EXPECT_EQ(+b->values->headerEmbedded, 0);
+    EXPECT_TRUE(uds_row_inline(a->values, uds_row_by_index(a->values, 1)));
+    EXPECT_EQ(rows(a->values).size(), rows(b->values).size());
+    EXPECT_STREQ(ColDomTextRef(a, CDT_ATT_NAME), "CUSTOMER_ID");
+    ExpectReadsAsWalks(a->values, "in the room");
+    EXPECT_EQ(written(roomy), written(plain));
+    EXPECT_EQ(ColDomsCheck(roomy), "");
+
+    // A copy of the table holds lists of its own.
+    ColDoms* copy = static_cast<ColDoms*>(uds_copy(roomy));
+    ColDom* copied = ColDomOfRow(uds_row_by_index(copy, 0));
+    EXPECT_EQ(+copied->values->headerEmbedded, 0);
+    EXPECT_EQ(rows(copied->values).size(), rows(a->values).size());
+    EXPECT_EQ(ColDomsCheck(copy), "");
+    ColDomsDelete(copy);
+
+    // Emptied, replaced and stored again: the room serves again once no list lies there.
+    ColDomValueDetach(a, CDT_NULL_OPTION);
+    ColDomValueDetach(a, CDT_ATT_NAME);
+    ColDomReplaceValueObject(a, ColDomValuesNewWith(CDT_NULL_OPTION, 2));
+    EXPECT_EQ(+a->values->headerEmbedded, 0);
+    ColDomReplaceValueObject(a, nullptr);
+    ColDomSetIntValue(a, CDT_NULL_OPTION, 3, 1);
+    EXPECT_EQ(static_cast<void*>(a->values), static_cast<void*>(a + 1));
+    EXPECT_EQ(ColDomsCheck(roomy), "");
+    // Out of its table, the override goes with its list (the sanitizer build sees the rest).
+    EXPECT_TRUE(ColDomsRemove(roomy, a));
+    ColDomsDelete(roomy);
+    ColDomsDelete(plain);
+  }
+}
+
+TEST_F(ColDomValues, ListLyingInAnotherSetsRoomIsReported) {
+  ColDoms* table = ColDomsNew();
+  ColDom* a = ColDomNewOverride(table);
+  ColDom* b = ColDomNewOverride(table);
+  ColDomSetIntValue(a, CDT_NULL_OPTION, 1, 1);
+  b->values = a->values;  // handed over behind the sets' backs
+  EXPECT_NE(ColDomsCheck(table).find("list lies in another block"), std::string::npos);
+  b->values = nullptr;
+  EXPECT_EQ(ColDomsCheck(table), "");
   ColDomsDelete(table);
 }
 

@@ -2,11 +2,13 @@
 // global indexes across the chain, row and column operations.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "foundation/memory.h"
 #include "foundation/uds.h"
+#include "foundation/uds_internal.h"
 
 namespace {
 
@@ -434,6 +436,157 @@ TEST(UdsTable, FailedAllocationLeavesTheTableUnchanged) {
   EXPECT_EQ(uds_add_new_row(t), nullptr);
   EXPECT_EQ(uds_get_nslots(t), 1);
   mem_fail_next(0);
+}
+
+// ---- Tables holding their first slots and rows in their own block ----
+
+// A one-column integer table with room for two slots and two rows in its own block.
+UdsTable* inline_ints() {
+  UdsTable* t = uds_create_inline(1, 2, 2);
+  uds_add_col(t, UDS_INT, nullptr, 8, nullptr, 0);
+  return t;
+}
+
+TEST(UdsTable, FirstRowsAndSlotsOfAnInlineTableLieInItsBlock) {
+  Table t(inline_ints());
+  fill_ints(t, {1, 2, 3});
+  EXPECT_TRUE(uds_row_inline(t, uds_row_by_index(t, 0)));
+  EXPECT_TRUE(uds_row_inline(t, uds_row_by_index(t, 1)));
+  EXPECT_FALSE(uds_row_inline(t, uds_row_by_index(t, 2)));  // beyond the room: a block
+  EXPECT_FALSE(uds_slots_inline(t));                        // three slots moved out
+  EXPECT_EQ(slot_values(t), (std::vector<int>{1, 2, 3}));
+
+  Table two(inline_ints());
+  fill_ints(two, {4, 5});
+  EXPECT_TRUE(uds_slots_inline(two));
+  EXPECT_EQ(uds_create_inline(0, 2, 2), nullptr);  // no row width
+  EXPECT_EQ(uds_create_inline(1, 2, 16), nullptr);
+}
+
+// Every operation gives an inline table the slots a plain table gets from the same steps,
+// and frees (or keeps) its rows as the plain table does; the sanitizer build catches a row
+// of the block freed on its own or read after its table moved it out.
+TEST(UdsTable, InlineTablesBehaveAsPlainTablesThroughEveryOperation) {
+  struct Case {
+    const char* label;
+    std::function<void(UdsTable*)> steps;
+    std::vector<int> expected;
+  } cases[] = {
+      {"holes filled again",
+       [](UdsTable* t) {
+         fill_ints(t, {1, 2});
+         uds_delete_row_at(t, 0);
+         uds_add_new_row(t)[0] = 9;
+       },
+       {9, 2}},
+      {"compacted after a removal",
+       [](UdsTable* t) {
+         fill_ints(t, {1, 2, 3});
+         uds_delete_row_at(t, 0);
+         uds_compact(t);
+       },
+       {2, 3, 0}},
+      {"cleared and filled again",
+       [](UdsTable* t) {
+         fill_ints(t, {1, 2});
+         uds_clear(t);
+         fill_ints(t, {5, 6, 7});
+       },
+       {5, 6, 7}},
+      {"rows deleted in place",
+       [](UdsTable* t) {
+         fill_ints(t, {1, 2});
+         uds_delete_rows(t);
+         fill_ints(t, {8});
+       },
+       {0, 0, 8}},
+      {"a column added",
+       [](UdsTable* t) {
+         fill_ints(t, {1, 2});
+         uds_add_col(t, UDS_STRING, nullptr, 0, nullptr, 0);
+         udsrow_set_string_col_str(uds_row_by_index(t, 1), 1, "kept");
+         EXPECT_STREQ(uds_GetText(1, uds_row_by_index(t, 1)), "kept");
+         fill_ints(t, {3});
+       },
+       {1, 2, 3}},
+      {"sorted descending",
+       [](UdsTable* t) {
+         fill_ints(t, {1, 2});
+         uds_set_col_compare(t, 0, uds_cmp_long_desc);
+         int cols[] = {0, UDS_COLS_END};
+         uds_sort(t, cols);
+       },
+       {2, 1}},
+      {"reindexed by value",
+       [](UdsTable* t) {
+         fill_ints(t, {2, 1});
+         uds_reindex_by_col(t, 0);
+       },
+       {0, 1, 2}},
+      {"moved row",
+       [](UdsTable* t) {
+         fill_ints(t, {1, 2});
+         uds_move_row(t, 0, 1);
+       },
+       {2, 1}},
+      {"rows appended from another",
+       [](UdsTable* t) {
+         fill_ints(t, {1});
+         Table other(inline_ints());
+         fill_ints(other, {2, 3});
+         EXPECT_EQ(uds_append_rows_from(t, other), 1);
+         EXPECT_EQ(other->nslots, 0);
+         fill_ints(other, {4});  // its room is given up, not handed out twice
+       },
+       {1, 2, 3}},
+      {"rows appended to an empty one",
+       [](UdsTable* t) {
+         Table other(inline_ints());
+         fill_ints(other, {2, 3});
+         EXPECT_EQ(uds_append_rows_from(t, other), 1);
+       },
+       {2, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Table plain;
+    uds_add_col(plain, UDS_INT, nullptr, 8, nullptr, 0);
+    Table in_block(inline_ints());
+    c.steps(plain);
+    c.steps(in_block);
+    EXPECT_EQ(slot_values(in_block), c.expected);
+    EXPECT_EQ(slot_values(plain), c.expected);
+    // A copy holds rows of its own, without the holes.
+    Table copy(uds_copy(in_block));
+    std::vector<int> rows;
+    for (int v : c.expected)
+      if (v) rows.push_back(v);
+    EXPECT_EQ(slot_values(copy), rows);
+  }
+}
+
+TEST(UdsTable, InlineRowThatCannotBeStoredIsHandedOutAgain) {
+  Table t(uds_create_inline(1, 0, 2));  // rows in the block, slots in one of their own
+  uds_add_col(t, UDS_INT, nullptr, 8, nullptr, 0);
+  mem_fail_next(1);  // the slot array
+  EXPECT_EQ(uds_add_new_row(t), nullptr);
+  EXPECT_EQ(+t->inlineUsed, 0);
+  UdsRow row = uds_append_new_row(t);
+  ASSERT_NE(row, nullptr);
+  EXPECT_TRUE(uds_row_inline(t, row));
+  EXPECT_EQ(row[0], 0);
+}
+
+TEST(UdsTable, InlineRowsStayWhenMovingThemOutFails) {
+  Table t(inline_ints());
+  fill_ints(t, {1, 2});
+  UdsRow first = uds_row_by_index(t, 0);
+  mem_fail_next(2);  // the slot array moves; the first row cannot
+  EXPECT_EQ(uds_add_col(t, UDS_INT, nullptr, 0, nullptr, 0), 0);
+  mem_fail_next(0);
+  EXPECT_EQ(uds_row_by_index(t, 0), first);
+  EXPECT_TRUE(uds_row_inline(t, first));
+  EXPECT_EQ(slot_values(t), (std::vector<int>{1, 2}));
 }
 
 }  // namespace
