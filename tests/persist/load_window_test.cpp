@@ -468,7 +468,7 @@ TEST_F(LoadWindow, TableHeadsTakenAgainByTheirBytesKeepTheirOwnLengths) {
       uds_add_col(t, UDS_INT, c == 0 && name ? kvostr_dup(name) : nullptr, 4, nullptr, 0);
     Bytes b = table_bytes(t);
     uds_delete(t);
-    b.resize(b.size() - 4);  // without the slot count
+    b.erase(b.end() - 4, b.end());  // without the slot count
     return b;
   };
   const Bytes plain = head(nullptr, 2), named = head("ID", 2), other = head("IE", 2);
