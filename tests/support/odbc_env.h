@@ -21,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -184,20 +185,32 @@ class PostgresCluster {
     dir_ = std::make_unique<TempDir>("kelvo-pg");
     if (dir_->path().empty() || chown(dir_->path().c_str(), pw->pw_uid, pw->pw_gid) != 0)
       return fail("cannot prepare the cluster folder");
-    port_ = free_port();
-    if (!port_) return fail("no free port above 50000");
     std::string data = dir_->file("data"), out;
     if (as_postgres(
             {initdb, "-D", data, "-A", "trust", "-E", "UTF8", "--locale=C", "-U", "postgres"},
             &out) != 0)
       return fail("initdb failed: " + out);
-    std::string options =
-        "-p " + std::to_string(port_) + " -k " + dir_->path() + " -c listen_addresses=127.0.0.1";
     pg_ctl_ = pg_ctl;
-    if (as_postgres(
-            {pg_ctl, "start", "-w", "-D", data, "-l", dir_->file("server.log"), "-o", options},
-            &out) != 0)
-      return fail("pg_ctl start failed: " + out);
+    // A port found free can be taken by another test program before the server binds it,
+    // and many clusters starting at once can make one give up: a start that failed is tried
+    // again on another port, and the last failure says what the server logged.
+    std::string why;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      port_ = free_port();
+      if (!port_) return fail("no free port above 50000");
+      std::string options =
+          "-p " + std::to_string(port_) + " -k " + dir_->path() + " -c listen_addresses=127.0.0.1";
+      if (as_postgres(
+              {pg_ctl, "start", "-w", "-D", data, "-l", dir_->file("server.log"), "-o", options},
+              &out) == 0) {
+        why.clear();
+        break;
+      }
+      why = "pg_ctl start failed: " + out + server_log_tail();
+      // A server still starting when the wait gave up is stopped before the next try.
+      as_postgres({pg_ctl, "stop", "-m", "immediate", "-D", data}, nullptr);
+    }
+    if (!why.empty()) return fail(why);
     started_ = true;
     return true;
   }
@@ -229,6 +242,12 @@ class PostgresCluster {
   bool fail(const std::string& why) {
     error_ = why;
     return false;
+  }
+  std::string server_log_tail() const {
+    std::ifstream log(dir_->file("server.log"));
+    std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    if (text.size() > 2000) text.erase(0, text.size() - 2000);
+    return text.empty() ? std::string() : "\nserver log:\n" + text;
   }
   static std::string program(const char* name) {
     std::vector<std::string> dirs;
