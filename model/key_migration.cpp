@@ -13,6 +13,7 @@
 
 #include "companions/resources/resources.h"
 #include "foundation/memory.h"
+#include "foundation/pointer_map.h"
 #include "kelvo/reset.h"
 #include "kelvo/window_props.h"
 #include "model/att_column.h"
@@ -95,9 +96,7 @@ class VisitMemo {
   }
   void stop() {
     on_ = false;
-    slots_.clear();
-    slots_.shrink_to_fit();
-    count_ = 0;
+    kept_ = PointerMap<uint64_t>();  // gives its memory back: the memo can grow large
   }
   bool on() const { return on_; }
   // The generation the kept copies hold for, renewed after any change.
@@ -107,70 +106,37 @@ class VisitMemo {
   }
   // The kinds x is kept as in this generation (none: 0).
   uint64_t kinds(const AttributeRecord* x) {
-    uint64_t now = generation();
-    if (slots_.empty()) return 0;
-    for (size_t i = slot_of(x);; i = (i + 1) & (slots_.size() - 1)) {
-      const Slot& slot = slots_[i];
-      if (slot.tag >> 2 != now) return 0;
-      if (slot.att == x) return slot.tag & 3;
-    }
+    generation();
+    const uint64_t* kinds = kept_.find(x);
+    return kinds ? *kinds : 0;
   }
   bool holds(const AttributeRecord* x, uint64_t kind) { return (kinds(x) & kind) != 0; }
   // x's walk or visit, begun in generation started_in, is done as kind.
   void add(const AttributeRecord* x, uint64_t kind, uint64_t started_in) {
-    if (started_in != generation()) return;
-    if (2 * (count_ + 1) > slots_.size()) grow();
-    for (size_t i = slot_of(x);; i = (i + 1) & (slots_.size() - 1)) {
-      Slot& slot = slots_[i];
-      if (slot.tag >> 2 != generation_) {
-        slot = {x, generation_ << 2 | kind};
-        ++count_;
-        return;
-      }
-      if (slot.att == x) {
-        slot.tag |= kind;
-        return;
-      }
-    }
+    if (started_in == generation()) kept_.emplace(x) |= kind;
   }
   // Every copy kept in this generation, with its kinds.
   std::vector<std::pair<const AttributeRecord*, uint64_t>> kept() {
     std::vector<std::pair<const AttributeRecord*, uint64_t>> atts;
-    uint64_t now = generation();
-    for (const Slot& slot : slots_)
-      if (slot.tag >> 2 == now) atts.push_back({slot.att, slot.tag & 3});
+    generation();
+    kept_.for_each([&](const void* x, uint64_t kinds) {
+      atts.push_back({static_cast<const AttributeRecord*>(x), kinds});
+    });
     return atts;
   }
 
  private:
-  // A slot of an older generation is free: a lookup meets every slot of this generation
-  // before a free one, as each was taken at the first free slot of its probe.
-  struct Slot {
-    const AttributeRecord* att;
-    uint64_t tag;  // the generation, then the kinds in the low two bits
-  };
   void renew() {
     ++generation_;
-    count_ = 0;
+    kept_.clear();
     list_changes_ = g_list_changes;
     copies_changes_ = ModelCopiesStateChanges();
   }
-  size_t slot_of(const AttributeRecord* x) const {
-    uint64_t key = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(x)) >> 4;
-    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & (slots_.size() - 1);
-  }
-  void grow() {
-    auto atts = kept();
-    slots_.assign(std::max<size_t>(1024, 2 * slots_.size()), Slot{nullptr, 0});
-    count_ = 0;
-    for (auto& [x, kinds] : atts) add(x, kinds, generation_);
-  }
   bool on_ = false;
-  uint64_t generation_ = 1;  // slots start at 0: free
+  uint64_t generation_ = 1;
   uint64_t list_changes_ = 0;
   uint64_t copies_changes_ = 0;
-  std::vector<Slot> slots_;  // a power of two, at most half taken
-  size_t count_ = 0;
+  PointerMap<uint64_t> kept_;  // the copies of this generation, with their kinds
 };
 VisitMemo g_visit_memo;
 

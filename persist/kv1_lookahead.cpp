@@ -1,22 +1,16 @@
 // The look-ahead of the entity writer (see kv1_lookahead.h).
 #include "persist/kv1_lookahead.h"
 
+#include "foundation/prefetch.h"
 #include "foundation/uds.h"
 
 namespace {
 
-constexpr uintptr_t kLine = 64;
 // Below this no memory is ever mapped: a value under it is no pointer.
 constexpr UdsValue kLowestAddress = 1 << 16;
 
 // Asks for the lines of n bytes at p; a hint, whatever p holds.
-inline void ask(const void* p, uintptr_t n = 1) {
-  if (!p) return;
-  auto first = reinterpret_cast<uintptr_t>(p) & ~(kLine - 1);
-  auto last = (reinterpret_cast<uintptr_t>(p) + n - 1) & ~(kLine - 1);
-  for (uintptr_t at = first; at <= last; at += kLine)
-    __builtin_prefetch(reinterpret_cast<const void*>(at));
-}
+inline void ask(const void* p, uintptr_t n = 1) { PrefetchBytes(p, n); }
 
 // The table's property sets when its rows are sets (seven cells), else null.
 const UdsTable* sets_table(const EntityRecord* e) {

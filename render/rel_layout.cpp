@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/memory.h"
+#include "foundation/prefetch.h"
 #include "kelvo/dbms.h"
 #include "kelvo/model.h"
 #include "kelvo/reset.h"
@@ -116,10 +117,9 @@ void collect(EntityRecord* object, RelationshipRecord* r, int end, int invalidat
   if (!far || !r->parent || !r->child) return;
   // The geometry reads the rule texts and the phrase's font once every end is collected:
   // asked for now, they arrive meanwhile.
-  for (const void* at :
-       {static_cast<const void*>(r->texts[0]), static_cast<const void*>(r->texts[1]),
-        static_cast<const void*>(r->phrase)})
-    if (at) __builtin_prefetch(at);
+  PrefetchLine(r->texts[0]);
+  PrefetchLine(r->texts[1]);
+  PrefetchLine(r->phrase);
   if (!RelUserPath(r)) {
     int ps = 0, cs = 0;
     int16_t hint = 0;
@@ -706,9 +706,7 @@ int count_shown_asking(const EntityRecord* object) {
     for (const RelListNode* x = l ? l->first : nullptr; x; x = x->next) {
       const RelationshipRecord* r = x->rel;
       if (!r) continue;
-      const char* at = reinterpret_cast<const char*>(r);
-      for (size_t line = 64; line < sizeof *r; line += 64) __builtin_prefetch(at + line);
-      __builtin_prefetch(at + sizeof *r - 1);
+      PrefetchBytes(reinterpret_cast<const char*>(r) + 64, sizeof *r - 64);
       if (!hidden(r)) ++n;
     }
   return n;

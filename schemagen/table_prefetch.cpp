@@ -4,28 +4,16 @@
 #include <cstdint>
 
 #include "domains/coldom.h"
+#include "foundation/prefetch.h"
 #include "foundation/uds.h"
 #include "indexes/index_tables.h"
 #include "model/model_records.h"
 
 namespace {
 
-constexpr size_t kLine = 64;
 // The rows of a value list or an index table asked for ahead; longer lists are rare
 // and take their later rows as they come.
 constexpr int32_t kRows = 8;
-
-// Every line of the object, without waiting for any.
-void fetch(const void* p, size_t size) {
-  if (!p) return;
-  auto at = reinterpret_cast<uintptr_t>(p) & ~(kLine - 1);
-  auto end = reinterpret_cast<uintptr_t>(p) + size;
-  for (; at < end; at += kLine) __builtin_prefetch(reinterpret_cast<const void*>(at));
-}
-
-void fetch_line(const void* p) {
-  if (p) __builtin_prefetch(p);
-}
 
 const UdsTable* uds(void* table) { return static_cast<const UdsTable*>(table); }
 
@@ -44,16 +32,16 @@ void for_each_rel_list(const EntityRecord* table, Fn fn) {
 // Level 1: the attributes (each waited for in turn: the list is linked) and what the
 // entity and each attribute point at.
 void fetch_records(const EntityRecord* table) {
-  fetch_line(table->index_table);
-  fetch_line(table->index_member_table);
-  fetch_line(table->table_name);
-  for_each_rel_list(table, [](const RelListHeader* list) { fetch_line(list); });
+  PrefetchLine(table->index_table);
+  PrefetchLine(table->index_member_table);
+  PrefetchLine(table->table_name);
+  for_each_rel_list(table, [](const RelListHeader* list) { PrefetchLine(list); });
   for_each_att(table, [](const AttributeRecord* a) {
-    fetch(a, sizeof *a);
-    fetch_line(a->property_set);
-    fetch_line(a->name_item);
-    fetch_line(a->name_memo);
-    fetch_line(a->path);
+    PrefetchBytes(a, sizeof *a);
+    PrefetchLine(a->property_set);
+    PrefetchLine(a->name_item);
+    PrefetchLine(a->name_memo);
+    PrefetchLine(a->path);
   });
 }
 
@@ -61,10 +49,10 @@ void fetch_records(const EntityRecord* table) {
 // nodes of the relationship lists.
 void fetch_lists(const EntityRecord* table) {
   for (void* index : {table->index_table, table->index_member_table})
-    if (const UdsTable* t = uds(index)) fetch_line(t->slots);
-  for_each_rel_list(table, [](const RelListHeader* list) { fetch_line(list->first); });
+    if (const UdsTable* t = uds(index)) PrefetchLine(t->slots);
+  for_each_rel_list(table, [](const RelListHeader* list) { PrefetchLine(list->first); });
   for_each_att(table, [](const AttributeRecord* a) {
-    if (const ColDom* set = a->property_set) fetch_line(set->values);
+    if (const ColDom* set = a->property_set) PrefetchLine(set->values);
   });
 }
 
@@ -72,7 +60,7 @@ void fetch_lists(const EntityRecord* table) {
 void fetch_slots(const UdsTable* t) {
   if (!t || !t->slots || t->ncols <= 0) return;
   size_t row_size = static_cast<size_t>(t->ncols) * sizeof(UdsValue);
-  for (int32_t i = 0; i < t->nslots && i < kRows; ++i) fetch(t->slots[i], row_size);
+  for (int32_t i = 0; i < t->nslots && i < kRows; ++i) PrefetchBytes(t->slots[i], row_size);
 }
 
 // Level 3: the slot arrays of the value lists, the index rows, the relationships.
@@ -80,11 +68,11 @@ void fetch_rows_and_rels(const EntityRecord* table) {
   fetch_slots(uds(table->index_table));
   fetch_slots(uds(table->index_member_table));
   for_each_rel_list(table, [](const RelListHeader* list) {
-    for (const RelListNode* n = list->first; n; n = n->next) fetch_line(n->rel);
+    for (const RelListNode* n = list->first; n; n = n->next) PrefetchLine(n->rel);
   });
   for_each_att(table, [](const AttributeRecord* a) {
     const ColDom* set = a->property_set;
-    if (set && set->values) fetch_line(set->values->slots);
+    if (set && set->values) PrefetchLine(set->values->slots);
   });
 }
 
@@ -94,7 +82,7 @@ void fetch_cells(const UdsTable* t, const int (&cells)[N]) {
   for (int32_t i = 0; t && t->slots && i < t->nslots && i < kRows; ++i)
     if (const UdsValue* row = t->slots[i])
       for (int c : cells)
-        if (c < t->ncols) fetch_line(reinterpret_cast<const void*>(row[c]));
+        if (c < t->ncols) PrefetchLine(reinterpret_cast<const void*>(row[c]));
 }
 const int kIndexTexts[] = {IX_CODE, IX_NAME, IX_UNIQUE, IX_SORT};
 const int kMemberTexts[] = {IM_CODE, IM_NAME, IM_SORT};
@@ -107,8 +95,8 @@ void fetch_values_and_parents(const EntityRecord* table) {
   for_each_rel_list(table, [](const RelListHeader* list) {
     for (const RelListNode* n = list->first; n; n = n->next)
       if (const RelationshipRecord* rel = n->rel) {
-        fetch_line(rel->parent);
-        fetch_line(rel->phys_name);
+        PrefetchLine(rel->parent);
+        PrefetchLine(rel->phys_name);
       }
   });
   for_each_att(table, [](const AttributeRecord* a) {
@@ -121,7 +109,7 @@ void fetch_values_and_parents(const EntityRecord* table) {
 
 void SchemaPrefetchAhead(const std::vector<EntityRecord*>& objects, size_t at) {
   size_t n = objects.size();
-  if (at + 5 < n) fetch(objects[at + 5], sizeof(EntityRecord));
+  if (at + 5 < n) PrefetchBytes(objects[at + 5], sizeof(EntityRecord));
   if (at + 4 < n) fetch_records(objects[at + 4]);
   if (at + 3 < n) fetch_lists(objects[at + 3]);
   if (at + 2 < n) fetch_rows_and_rels(objects[at + 2]);
