@@ -75,7 +75,8 @@ constexpr size_t kClassStep = 16;
 constexpr size_t kPoolLargest = 512;
 constexpr unsigned kClasses = kPoolLargest / kClassStep;  // classes 1..kClasses
 constexpr size_t kSegmentSize = size_t{64} << 10;         // aligned to its size
-constexpr size_t kSegmentsPerChunk = 16;
+constexpr size_t kSegmentsPerChunk = 32;                  // a chunk is one 2 MB huge page
+constexpr size_t kChunkSize = kSegmentSize * kSegmentsPerChunk;
 
 // The head of a segment; its blocks follow it.
 struct alignas(64) Segment {
@@ -229,16 +230,21 @@ void free_pool_block(BlockHeader* h) {
     g_pool.empty = s->next_empty;
     return s;
   }
-  size_t length = kSegmentSize * (kSegmentsPerChunk + 1);
+  size_t length = kChunkSize * 2;
   void* mapped = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) return nullptr;
-  // Trim the mapping to whole aligned segments.
+  // Trim the mapping to one chunk aligned to its size, so the kernel can back it with a
+  // single huge page: a model of thousands of tables spread over 4 KB pages spends most
+  // of its misses on page-table walks.
   auto start = reinterpret_cast<uintptr_t>(mapped);
-  uintptr_t aligned = (start + kSegmentSize - 1) & ~(kSegmentSize - 1);
+  uintptr_t aligned = (start + kChunkSize - 1) & ~(kChunkSize - 1);
   if (aligned > start) munmap(mapped, aligned - start);
-  uintptr_t end = aligned + kSegmentSize * kSegmentsPerChunk;
+  uintptr_t end = aligned + kChunkSize;
   if (start + length > end) munmap(reinterpret_cast<void*>(end), start + length - end);
-  POOL_ROOT(reinterpret_cast<void*>(aligned), kSegmentSize * kSegmentsPerChunk);
+#ifdef MADV_HUGEPAGE
+  madvise(reinterpret_cast<void*>(aligned), kChunkSize, MADV_HUGEPAGE);
+#endif
+  POOL_ROOT(reinterpret_cast<void*>(aligned), kChunkSize);
   for (size_t i = kSegmentsPerChunk; i-- > 0;) {
     auto* seg = reinterpret_cast<Segment*>(aligned + i * kSegmentSize);
     seg->live = 0;
