@@ -13,7 +13,6 @@
 
 #include "companions/resources/resources.h"
 #include "foundation/memory.h"
-#include "foundation/pointer_map.h"
 #include "kelvo/reset.h"
 #include "kelvo/window_props.h"
 #include "model/att_column.h"
@@ -86,6 +85,13 @@ RootMemo g_root_memo;
 // below it as it stands, and what is below a BELOW copy. Kept only while nothing has
 // changed since: any change (a copy placed, re-linked or re-keyed, a cache set) starts a
 // new generation, in which none is kept.
+//
+// Each copy keeps its own kinds, with the generation they were kept in, in its record's
+// scratch word (generation * 4 + kinds), which a visit reads beside the fields it reads
+// anyway: a table of every copy of a large model would cost a cache miss per question. A
+// word of an older generation (or 0, as records are made) keeps nothing; generations only
+// grow, and a record made or freed while re-migrating comes with a change that starts a new
+// one.
 class VisitMemo {
  public:
   enum : uint64_t { VISITED = 1, BELOW = 2 };
@@ -96,7 +102,7 @@ class VisitMemo {
   }
   void stop() {
     on_ = false;
-    kept_ = PointerMap<uint64_t>();  // gives its memory back: the memo can grow large
+    renew();  // what was kept holds no more
   }
   bool on() const { return on_; }
   // The generation the kept copies hold for, renewed after any change.
@@ -106,29 +112,28 @@ class VisitMemo {
   }
   // The kinds x is kept as in this generation (none: 0).
   uint64_t kinds(const AttributeRecord* x) {
-    generation();
-    const uint64_t* kinds = kept_.find(x);
-    return kinds ? *kinds : 0;
+    auto word = static_cast<uint64_t>(x->scratch);
+    return word >> 2 == generation() ? word & 3 : 0;
   }
   bool holds(const AttributeRecord* x, uint64_t kind) { return (kinds(x) & kind) != 0; }
   // x's walk or visit, begun in generation started_in, is done as kind.
-  void add(const AttributeRecord* x, uint64_t kind, uint64_t started_in) {
-    if (started_in == generation()) kept_.emplace(x) |= kind;
+  void add(AttributeRecord* x, uint64_t kind, uint64_t started_in) {
+    if (started_in != generation()) return;
+    x->scratch = static_cast<intptr_t>((generation_ << 2) | kinds(x) | kind);
   }
-  // Every copy kept in this generation, with its kinds.
-  std::vector<std::pair<const AttributeRecord*, uint64_t>> kept() {
+  // Every copy of the window's model kept in this generation, with its kinds.
+  std::vector<std::pair<const AttributeRecord*, uint64_t>> kept(HWND window) {
     std::vector<std::pair<const AttributeRecord*, uint64_t>> atts;
-    generation();
-    kept_.for_each([&](const void* x, uint64_t kinds) {
-      atts.push_back({static_cast<const AttributeRecord*>(x), kinds});
-    });
+    if (!on_) return atts;
+    for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
+      for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next)
+        if (uint64_t k = kinds(a)) atts.push_back({a, k});
     return atts;
   }
 
  private:
   void renew() {
     ++generation_;
-    kept_.clear();
     list_changes_ = g_list_changes;
     copies_changes_ = ModelCopiesStateChanges();
   }
@@ -136,7 +141,6 @@ class VisitMemo {
   uint64_t generation_ = 1;
   uint64_t list_changes_ = 0;
   uint64_t copies_changes_ = 0;
-  PointerMap<uint64_t> kept_;  // the copies of this generation, with their kinds
 };
 VisitMemo g_visit_memo;
 
@@ -734,11 +738,15 @@ void AttMigrateDown(Migration& m, EntityRecord* e, const char* name_in, int flag
   AttributeRecord* kept = nullptr;
   uint64_t memo_from = 0;
   uint64_t memo_cycles = 0;
-  hstring name = visit ? nullptr : kvostr_dup(name_in);
   if (e == g_migration_start) e->change |= ENTC_ATTS;
   int32_t via_kind = via ? via->kind : REL_IDENTIFYING;
-  if (via_kind != REL_NON_IDENTIFYING && e != g_migration_start &&
-      (e->kind == ENT_INDEPENDENT || e->kind == ENT_DEPENDENT)) {
+  bool places = via_kind != REL_NON_IDENTIFYING && e != g_migration_start &&
+                (e->kind == ENT_INDEPENDENT || e->kind == ENT_DEPENDENT);
+  // The name is copied only where a placement here may rename it; elsewhere the name given
+  // is handed down as it is.
+  bool copied = places && !visit;
+  hstring name = copied ? kvostr_dup(name_in) : nullptr;
+  if (places) {
     int16_t found = 0;
     bool done = false;
     if (visit && m.memo) {
@@ -750,12 +758,14 @@ void AttMigrateDown(Migration& m, EntityRecord* e, const char* name_in, int flag
       visit = false;
       kept = nullptr;
       name = name_copy(previous);
+      copied = true;
     }
     if (done) return;
     if (!visit)
       AttMigrateIntoEntity(m, e, KEY_PRIMARY, REL_IDENTIFYING, &name, flags, via, &previous);
   }
   AttributeRecord* e_copy = previous;
+  const char* down_name = copied ? name : name_in;
   // Below a copy that a walk of its own started from, all stands visited.
   if (kept && m.root.position() != 0 && g_visit_memo.holds(kept, VisitMemo::BELOW)) {
     if (m.cycles == memo_cycles) g_visit_memo.add(kept, VisitMemo::VISITED, memo_from);
@@ -794,7 +804,7 @@ void AttMigrateDown(Migration& m, EntityRecord* e, const char* name_in, int flag
           !visit_in_step(m, c, rel, &child_previous, &kind, &child_kept, &child_done)) {
         visit_rel = false;
         child_kept = nullptr;
-        child_name = visit ? name_copy(e_copy) : kvostr_dup(name);
+        child_name = visit ? name_copy(e_copy) : kvostr_dup(down_name);
         kind = AttMigrateIntoEntity(m, c, KEY_NON_KEY, REL_NON_IDENTIFYING, &child_name, flags, rel,
                                     &child_previous);
       }
@@ -807,7 +817,7 @@ void AttMigrateDown(Migration& m, EntityRecord* e, const char* name_in, int flag
         g_visit_memo.add(child_kept, VisitMemo::VISITED, child_from);
       mem_free(child_name);
     } else {
-      AttMigrateDown(m, c, name, flags, rel, e_copy, visit_rel);
+      AttMigrateDown(m, c, down_name, flags, rel, e_copy, visit_rel);
     }
     m.path.pop(back);
   }
@@ -1114,7 +1124,7 @@ namespace {
 // takes) is there, taken from it, and kept too.
 std::string visit_memo_problems() {
   std::string problems;
-  for (auto& [x, kinds] : g_visit_memo.kept()) {
+  for (auto& [x, kinds] : g_visit_memo.kept(kvo_current_window())) {
     EntityRecord* e = x->owner;
     if (!e || !AttIndexHolds(e, x) ||
         ((kinds & VisitMemo::VISITED) &&

@@ -242,7 +242,7 @@ struct AttributeRecord {
   AttributeRecord* parent_att;  // cache
   int32_t persistent_id;
   RelationshipRecord* migrating_rel;  // cache
-  intptr_t scratch;
+  intptr_t scratch;  // the key migration's visits kept while every key is migrated again
   int32_t view_col_type;
   EntityRecord* source_table;
   AttributeRecord* source_column;
