@@ -147,6 +147,8 @@ VisitMemo g_visit_memo;
 // Debug builds: the roots found on demand that differ from the one the walk up found before
 // the walk (see KeyRoot).
 uint64_t g_roots_found_elsewhere = 0;
+// The same for the names of walks' starts read only where a copy is placed (see kStartName).
+uint64_t g_names_found_elsewhere = 0;
 
 // The entity at which the current migration started; migrations do not nest.
 EntityRecord* g_migration_start = nullptr;
@@ -154,6 +156,7 @@ EntityRecord* g_migration_start = nullptr;
 void reset_migration() {
   g_migration_start = nullptr;
   g_roots_found_elsewhere = 0;
+  g_names_found_elsewhere = 0;
   g_root_memo.stop();
   g_visit_memo.stop();
 }
@@ -543,6 +546,11 @@ struct Migration {
   // a walk from further down may not cut it).
   bool memo = false;
   uint64_t cycles = 0;
+  // The attribute the walk starts from, whose name kStartName stands for (see name_given).
+  AttributeRecord* source = nullptr;
+#ifndef NDEBUG
+  std::string start_name{};  // its name when the walk began, checked where it is read
+#endif
 
   bool copies_still_in_step() {
     uint64_t changes = ModelCopiesStateChanges();
@@ -728,6 +736,22 @@ bool visit_in_step(Migration& m, EntityRecord* c, RelationshipRecord* rel,
   return true;
 }
 
+// Handed down in place of the name of the walk's start, which is then read only where a
+// copy is placed (most walks only visit copies that stand): a walk with no flags and no old
+// name, with no client listening to its events, renames only the copies it places, never its
+// start, so that the name read then is the one it had when the walk began. Compared by its
+// address.
+const char kStartName[] = "";
+
+const char* name_given(const Migration& m, const char* name) {
+  if (name != kStartName) return name;
+  const char* now = AttNameRef(m.source);
+#ifndef NDEBUG
+  if (m.start_name != (now ? now : "")) ++g_names_found_elsewhere;
+#endif
+  return now;
+}
+
 // With visit set, the copies below e stand as migrated (see visit_in_step) and name_in is
 // not read; a copy found missing there is placed in full, and so is everything below it.
 void AttMigrateDown(Migration& m, EntityRecord* e, const char* name_in, int flags,
@@ -745,7 +769,7 @@ void AttMigrateDown(Migration& m, EntityRecord* e, const char* name_in, int flag
   // The name is copied only where a placement here may rename it; elsewhere the name given
   // is handed down as it is.
   bool copied = places && !visit;
-  hstring name = copied ? kvostr_dup(name_in) : nullptr;
+  hstring name = copied ? kvostr_dup(name_given(m, name_in)) : nullptr;
   if (places) {
     int16_t found = 0;
     bool done = false;
@@ -804,7 +828,7 @@ void AttMigrateDown(Migration& m, EntityRecord* e, const char* name_in, int flag
           !visit_in_step(m, c, rel, &child_previous, &kind, &child_kept, &child_done)) {
         visit_rel = false;
         child_kept = nullptr;
-        child_name = visit ? name_copy(e_copy) : kvostr_dup(down_name);
+        child_name = visit ? name_copy(e_copy) : kvostr_dup(name_given(m, down_name));
         kind = AttMigrateIntoEntity(m, c, KEY_NON_KEY, REL_NON_IDENTIFYING, &child_name, flags, rel,
                                     &child_previous);
       }
@@ -1162,6 +1186,8 @@ std::string KeyMigrationCheck(void) {
   std::string problems = visit_memo_problems();
   if (g_roots_found_elsewhere)
     problems += "key migration: a root found on demand differs from the one found before\n";
+  if (g_names_found_elsewhere)
+    problems += "key migration: a walk's start was renamed before its name was read\n";
   if (!g_root_memo.holds()) return problems;
   for (auto& [from, kept] : g_root_memo.rest) {
     EntityRecord* at = kept.from_entity;
@@ -1215,9 +1241,14 @@ void migrate_key(EntityRecord* entity, KeyRoot& root, AttributeRecord* source, i
   g_only_rel = nullptr;
   g_in_step = false;
   g_full_rel = nullptr;
-  hstring name = name_copy(source);
+  m.source = source;
+  bool name_on_demand = flags == 0 && !old_name && !JtrEventsObserved();
+#ifndef NDEBUG
+  if (const char* start_name = AttNameRef(source)) m.start_name = start_name;
+#endif
+  hstring name = name_on_demand ? nullptr : name_copy(source);
   uint64_t memo_from = m.memo ? g_visit_memo.generation() : 0;
-  AttMigrateDown(m, entity, name, flags, nullptr, source);
+  AttMigrateDown(m, entity, name_on_demand ? kStartName : name, flags, nullptr, source);
   if (m.memo && m.cycles == 0) g_visit_memo.add(source, VisitMemo::BELOW, memo_from);
   mem_free(name);
   root.finish();
@@ -1374,7 +1405,12 @@ void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel)
     bool unchanged = g_list_changes == keys_taken && ModelCopiesStateChanges() == copies_taken;
     if ((!unchanged && !AttIndexHolds(entity, att)) || att->key_kind != KEY_PRIMARY) continue;
     int16_t own = att->logical_pos;
-    AttIndexSetPosition(att, static_cast<int16_t>(position));
+    // As AttIndexSetPosition, with the entity known (the key is of its list): the key's
+    // record is not read further for its owner.
+    if (auto at = static_cast<int16_t>(position); att->logical_pos != at) {
+      att->logical_pos = at;
+      if (at != -1) AttIndexPositionsPlaced(entity);
+    }
     // Asked again for each key: the walks before may have re-keyed records.
     bool in_step = flags == 0 && (!rel || limit) && ModelCopiesInStep(kvo_current_window(), rel);
     g_only_rel = limit && walked_all && in_step ? rel : nullptr;
