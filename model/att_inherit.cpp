@@ -60,12 +60,13 @@ void copy_datatype(const Copy& c) {
       ColDomSetIntValue(c.to, CDT_NULL_OPTION, 1, 0);
     return;
   }
-  if (const char* text = ColDomStringRef(c.from, CDT_DATATYPE)) {
-    if (hstring plain = AttDatatypeWithoutAutoNumber(text, c.dbms)) {
-      ColDomSetStringValue(c.to, CDT_DATATYPE, plain, true, true);
-      mem_free(plain);
-      return;
-    }
+  // Only the DBMSs with auto-numbering datatypes read the datatype here.
+  const char* text =
+      AttDatatypeMayAutoNumber(c.dbms) ? ColDomStringRef(c.from, CDT_DATATYPE) : nullptr;
+  if (hstring plain = AttDatatypeWithoutAutoNumber(text, c.dbms)) {
+    ColDomSetStringValue(c.to, CDT_DATATYPE, plain, true, true);
+    mem_free(plain);
+    return;
   }
   ColDomCopyValue(c.from, c.to, CDT_DATATYPE, c.from_local, c.same_domain);
 }
@@ -232,7 +233,7 @@ void copy_all(const Copy& c, const TypesToCopy& list) {
 }  // namespace
 
 hstring AttDatatypeWithoutAutoNumber(const char* text, int dbms) {
-  if (!text || (dbms != 173 && dbms != 179 && dbms != 186 && dbms != 187)) return nullptr;
+  if (!text || !AttDatatypeMayAutoNumber(dbms)) return nullptr;
   std::string low = lower(text);
   switch (dbms) {
     case 173: {
