@@ -715,7 +715,7 @@ std::string ModelIndexesCheck(HWND window) {
   for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
     problems << ColDomsCheck(TableGetColDomsIfAny(e));
   // Each table whose index derivation would be left out, derived on copies and compared.
-  problems << IndexDerivationsCheck(window) << AttNameMemoCheck(window);
+  problems << IndexDerivationsCheck(window) << AttNameMemoCheck(window) << AttHeirsCheck(window);
   auto it = g_windows.find(window);
   if (it == g_windows.end()) return problems.str();  // nothing indexed yet: a fresh build is exact
   WindowIndexes& ix = it->second;
