@@ -1056,8 +1056,16 @@ void EntLayoutRelAnchors(EntityRecord* object, int w, int h, int recurse, int in
       object->anchors_fixed = g_fixed.stamp;
     }
   }
-  if (recurse)
-    for (const AnchorEntry& e : list) EntLayoutRelAnchors(e.far, w, h, 0, 1, 0);
+  if (!recurse) return;
+  // The far boxes are laid out one after the other, each reading its mark and box, then its
+  // relationship lists and text rectangle: asked for at once here, the loads overlap.
+  constexpr size_t kListsAt = offsetof(EntityRecord, parent_rels);
+  constexpr size_t kListsBytes = offsetof(EntityRecord, text_rects) + sizeof(RECT) - kListsAt;
+  for (const AnchorEntry& e : list) {
+    PrefetchBytes(e.far, offsetof(EntityRecord, next));
+    PrefetchBytes(reinterpret_cast<const char*>(e.far) + kListsAt, kListsBytes);
+  }
+  for (const AnchorEntry& e : list) EntLayoutRelAnchors(e.far, w, h, 0, 1, 0);
 }
 
 void RelLayoutLabel(HDC dc, RelationshipRecord* rel, int physical_names) {
