@@ -142,6 +142,7 @@ void RelChooseSides(const RECT& a, const RECT& b, int* side_a, int* side_b, int1
 struct RelEnds {
   RECT parent_box, child_box;
   bool parent_symbol, child_symbol;
+  bool kept;  // read from the standing kept choice
 };
 RelEnds RelEndsOf(const RelationshipRecord* rel);
 // RelChooseSides for the layout: the parent's box against the child's grown by eight

@@ -231,7 +231,7 @@ RelEnds ends_of_kept(const RelationshipRecord* rel) {
   RECT child = kept.b;
   child.top += EightPointsLogical();
   child.bottom -= EightPointsLogical();
-  return RelEnds{kept.a, child, kept.symbol_parent != 0, kept.symbol_child != 0};
+  return RelEnds{kept.a, child, kept.symbol_parent != 0, kept.symbol_child != 0, true};
 }
 
 }  // namespace
@@ -244,11 +244,18 @@ void RelChooseSides(const RECT& a, const RECT& b, int* side_a, int* side_b, int1
 RelEnds RelEndsOf(const RelationshipRecord* rel) {
   if (kept_ends_stand(rel, kvo_current_window())) return ends_of_kept(rel);
   return RelEnds{rel->parent->box, rel->child->box, IsSubtypeSymbolKind(rel->parent) != 0,
-                 IsSubtypeSymbolKind(rel->child) != 0};
+                 IsSubtypeSymbolKind(rel->child) != 0, false};
 }
 
 void RelChooseEndSides(const RelationshipRecord* rel, const RelEnds& ends, int* parent_side,
                        int* child_side, int16_t* hint) {
+  if (ends.kept) {
+    // The ends are the kept choice's own: it stands for them.
+    *parent_side = rel->kept_sides.side_a;
+    *child_side = rel->kept_sides.side_b;
+    if (hint) *hint = rel->kept_sides.hint;
+    return;
+  }
   choose_kept(ends.parent_box, grown_child_box(ends.child_box), ends.parent_symbol, parent_side,
               child_side, hint, rel, &ends);
 }

@@ -110,6 +110,7 @@ TEST_F(SideChoices, KeptEndsAreTheEntitiesAsTheyAre) {
       // Laid out again, so that the choice is kept for the ends of now.
       EntLayoutRelAnchors(r->parent, 8, 16, 1, 0, 0);
       RelEnds ends = RelEndsOf(r);
+      EXPECT_TRUE(ends.kept) << "the layout kept the choice with its ends";
       EXPECT_TRUE(same_rect(ends.parent_box, r->parent->box));
       EXPECT_TRUE(same_rect(ends.child_box, r->child->box));
       EXPECT_EQ(ends.parent_symbol, IsSubtypeSymbolKind(r->parent) != 0);
@@ -129,6 +130,7 @@ TEST_F(SideChoices, KeptEndsAreTheEntitiesAsTheyAre) {
   // its own, so the entity is read.
   rel->child = c;
   EXPECT_TRUE(same_rect(RelEndsOf(rel).child_box, c->box)) << "the other child is read";
+  EXPECT_FALSE(RelEndsOf(rel).kept);
   rel->child = b;
   expect_ends("child back");
   EntityDelete(window, symbol, true);
