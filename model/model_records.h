@@ -158,6 +158,10 @@ struct RelationshipRecord {
   uint16_t label_placement;
   uint16_t rule_word;
   POINT route_points[5];
+  // Set by the relationship layout: each rule text (texts) is the one of this key less one,
+  // as the layout left it (0: not known). Only the layout writes the texts of relationships
+  // other than view sources. Never stored.
+  uint16_t texts_known[2];
   hstring texts[2];
   TextParams* phrase;  // parent to child
   // The sides the routing last chose for the line between the two boxes, with what they

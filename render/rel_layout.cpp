@@ -106,6 +106,12 @@ bool boxes_overlap(const RECT& a, const RECT& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+// Whether the layout knows what both rule texts of r say without reading them: it left them
+// so, and no one else writes them (view sources keep an alias in the first).
+bool texts_known(const RelationshipRecord* r) {
+  return r->kind != REL_VIEW && r->texts_known[0] && r->texts_known[1];
+}
+
 void invalidate_rel(RelationshipRecord* r) { RelInvalidate(kvo_current_window(), nullptr, r); }
 
 static_assert(offsetof(EntityRecord, anchors_fixed) + sizeof(uint32_t) <= 64,
@@ -122,10 +128,12 @@ void collect(EntityRecord* object, RelationshipRecord* r, int end, int invalidat
              AnchorList* list) {
   EntityRecord* far = end == 0 ? r->child : r->parent;
   if (!far || !r->parent || !r->child) return;
-  // The geometry reads the rule texts and the phrase's font once every end is collected:
-  // asked for now, they arrive meanwhile.
-  PrefetchLine(r->texts[0]);
-  PrefetchLine(r->texts[1]);
+  // The geometry reads the rule texts it does not know and the phrase's font once every end
+  // is collected: asked for now, they arrive meanwhile.
+  if (!texts_known(r)) {
+    PrefetchLine(r->texts[0]);
+    PrefetchLine(r->texts[1]);
+  }
   PrefetchLine(r->phrase);
   // The far box and kind come from the side choice kept in the record while it stands: the
   // far entity is not read.
@@ -800,9 +808,13 @@ GeometryInputs compute_geometry(RelationshipRecord* rel, int w, int h, int elbow
   // Referential-integrity texts; a text that has not changed keeps its string.
   const int text[2] = {ri_text_key(rel->ri, kTextRules[0]), ri_text_key(rel->ri, kTextRules[1])};
   bool same_text[2];
+  bool known = rel->kind != REL_VIEW;
   for (int t = 0; t < 2; ++t) {
     const char* now = rel->texts[t];
-    same_text[t] = !text[t] ? now == nullptr : now && std::strcmp(ri_key_text(text[t]), now) == 0;
+    same_text[t] =
+        known && rel->texts_known[t] == text[t] + 1
+            ? true
+            : (!text[t] ? now == nullptr : now && std::strcmp(ri_key_text(text[t]), now) == 0);
   }
   // The phrase's font gives the character cell and measures both texts.
   PhraseMeasures m = measure_phrase(rel->phrase, text);
@@ -827,6 +839,9 @@ GeometryInputs compute_geometry(RelationshipRecord* rel, int w, int h, int elbow
     std::memcpy(static_cast<void*>(rel), &c, kLaidOutPart);
     unfix(rel);
   }
+  // Beside the fields compared: the texts are now the keys' own (a view source's first text
+  // may become an alias again).
+  for (int t = 0; t < 2; ++t) rel->texts_known[t] = known ? static_cast<uint16_t>(text[t] + 1) : 0;
   return in;
 }
 
@@ -854,9 +869,28 @@ std::string RelGeometryKeptCheck(HWND window) {
     }
     if (std::memcmp(&c, r, kLaidOutPart) != 0 || !texts_right) ++differ;
   }
-  if (!differ) return "";
-  return std::to_string(differ) +
-         " relationship geometries of the last layout step differ from a fresh computation\n";
+  // The rule texts the layout takes as known say what their keys say.
+  size_t texts_differ = 0;
+  for (RelationshipRecord* r = DiagramFirstRel(window); r; r = r->next) {
+    if (r->kind == REL_VIEW) continue;
+    for (int t = 0; t < 2; ++t) {
+      if (!r->texts_known[t]) continue;
+      int key = r->texts_known[t] - 1;
+      if (key >= kRiTextKeys ||
+          (!key ? r->texts[t] != nullptr
+                : !r->texts[t] || std::strcmp(ri_key_text(key), r->texts[t]) != 0))
+        ++texts_differ;
+    }
+  }
+  std::string problems;
+  if (differ)
+    problems += std::to_string(differ) +
+                " relationship geometries of the last layout step differ from a fresh "
+                "computation\n";
+  if (texts_differ)
+    problems += std::to_string(texts_differ) +
+                " relationship rule texts taken as known differ from their rules' texts\n";
+  return problems;
 }
 
 namespace {
