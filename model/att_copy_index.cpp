@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kelvo/reset.h"
+#include "model/att_namesakes.h"
 #include "model/attribute.h"
 #include "model/lookups.h"
 
@@ -187,6 +188,7 @@ EntityIndex* built(EntityRecord* entity) {
 
 void AttIndexLinked(EntityRecord* entity, AttributeRecord* att) {
   if (!entity || !att) return;
+  AttNamesakesLinked(entity, att);
   AttIndexPositionsPlaced(entity);
   if (EntityIndex* ix = built(entity)) {
     if (Entry* e = ix->entry_of(att))
@@ -198,6 +200,7 @@ void AttIndexLinked(EntityRecord* entity, AttributeRecord* att) {
 
 void AttIndexUnlinked(EntityRecord* entity, AttributeRecord* att) {
   if (!entity || !att) return;
+  AttNamesakesUnlinked(entity, att);
   if (EntityIndex* ix = built(entity))
     if (Entry* e = ix->entry_of(att)) ix->erase(e);
 }
@@ -215,10 +218,14 @@ void AttIndexPathChanged(AttributeRecord* att, uint64_t hash, const PathKey& key
 }
 
 void AttIndexForget(EntityRecord* entity) {
+  AttNamesakesForget(entity);
   if (entity) erase_index(entity);
 }
 
-void AttIndexForgetAll(void) { drop_all(); }
+void AttIndexForgetAll(void) {
+  AttNamesakesForgetAll();
+  drop_all();
+}
 
 namespace {
 EntityIndex* built_or_new(EntityRecord* entity) {
