@@ -146,40 +146,65 @@ enum : uint32_t {
   RELF_NOT_PHYSICAL = 128,
 };
 
+// The fields the relationship layout (render/rel_layout.cpp) reads and writes for every
+// relationship of each box it lays out lie first, together, so that it reads as few cache
+// lines of each record as it can: what collecting an end reads, then the geometry.
 struct RelationshipRecord {
   int32_t kind;
   int32_t id;
   uint32_t flags;
-  RECT line_box;
+  int32_t route_style;
   RelationshipRecord* next;
-  TextParams* phrase;          // parent to child
-  TextParams* inverse_phrase;  // child to parent
-  hstring phys_name;
-  hstring texts[2];
-  hstring definition;
-  hstring comment;
   EntityRecord* parent;
   EntityRecord* child;
-  int32_t cardinality;
-  int32_t null_option;
+  int32_t route_words[2];
+  int32_t remembered_sides[2];  // parent and child sides at the last end-label placement
+  uint16_t label_placement;
+  uint16_t rule_word;
+  POINT route_points[5];
+  // Set by the relationship layout: each rule text (texts) is the one of this key less one,
+  // as the layout left it (0: not known). Only the layout writes the texts of relationships
+  // other than view sources. Never stored.
+  uint16_t texts_known[2];
+  hstring texts[2];
+  TextParams* phrase;  // parent to child
+  // The sides the routing last chose for the line between the two boxes, with what they
+  // were chosen under (render/rel_routing.cpp): a cache in the record, which the layout
+  // reads anyway, rather than in a table of its own. When ends is set the choice was made
+  // for the boxes of parent and child themselves (b grown by eight points above and below),
+  // so that while it stands the layout knows both ends without reading them. Never stored.
+  struct {
+    HWND window;
+    uint64_t boxes_state;
+    RECT a, b;
+    const EntityRecord* parent;
+    const EntityRecord* child;
+    uint8_t symbol_parent;
+    int8_t side_a, side_b;
+    uint8_t ends, symbol_child;
+    int16_t hint;
+  } kept_sides;
   uint16_t ri[6];  // parent update, parent delete, child insert, child update, child delete,
                    // parent insert
-  uint16_t rule_word;
-  int32_t route_words[2];
+  RECT line_box;
   int32_t drag_offsets[6];
   RECT ri_labels[2];
   RECT phrase_label;
   RECT card_label;
   RECT first_label_measured;
   RECT second_label;
-  POINT label_points[3];
   int32_t label_offsets[2];
-  int32_t route_style;
-  POINT route_points[5];
+  // The rest the layout does not read.
+  POINT label_points[3];
+  TextParams* inverse_phrase;  // child to parent
+  hstring phys_name;
+  hstring definition;
+  hstring comment;
+  int32_t cardinality;
+  int32_t null_option;
   void* trigger_data;
   intptr_t view_handle;
   int32_t persistent_id;
-  uint16_t label_placement;
   void* parent_synonym;
   void* child_synonym;
   int16_t sequence;
@@ -187,18 +212,6 @@ struct RelationshipRecord {
   void* rel_udps;
   void* constraint_udps;
   EntityRecord* assoc_entity;
-  int32_t remembered_sides[2];  // parent and child sides at the last end-label placement
-  // The sides the routing last chose for the line between the two boxes, with what they
-  // were chosen under (render/rel_routing.cpp): a cache in the record, which the layout
-  // reads anyway, rather than in a table of its own. Never stored.
-  struct {
-    HWND window;
-    uint64_t boxes_state;
-    RECT a, b;
-    uint8_t symbol_parent;
-    int8_t side_a, side_b;
-    int16_t hint;
-  } kept_sides;
 };
 
 // One node of an entity's parent or child relationship list.
@@ -243,8 +256,11 @@ struct AttributeRecord {
   void* client_ext;
   uint16_t flags;
   TextParams* display;
-  AttributeRecord* parent_att;  // cache
+  AttributeRecord* parent_att;  // cache; set through AttSetParentAtt
   int32_t persistent_id;
+  // At least the number of records whose parent_att names this one (AttSetParentAtt keeps
+  // it), so that a deletion looks for those records only when there may be some.
+  int32_t heirs;
   RelationshipRecord* migrating_rel;  // cache
   intptr_t scratch;  // the key migration's visits kept while every key is migrated again
   int32_t view_col_type;

@@ -136,6 +136,19 @@ int RelPathShape(const RelationshipRecord* rel);
 // Anchor entry hint: 1 or 2 for the two L-shaped lines, 0 for facing sides.
 void RelChooseSides(const RECT& a, const RECT& b, int* side_a, int* side_b, int16_t* hint,
                     const RelationshipRecord* rel);
+// The boxes and subtype-symbol kinds of a relationship's two ends. The layout reads them
+// from the side choice kept in the record while that was made for the same two entities
+// under the boxes as they are (then neither entity is read), else from the entities.
+struct RelEnds {
+  RECT parent_box, child_box;
+  bool parent_symbol, child_symbol;
+  bool kept;  // read from the standing kept choice
+};
+RelEnds RelEndsOf(const RelationshipRecord* rel);
+// RelChooseSides for the layout: the parent's box against the child's grown by eight
+// points above and below, the choice kept with the ends it was made for.
+void RelChooseEndSides(const RelationshipRecord* rel, const RelEnds& ends, int* parent_side,
+                       int* child_side, int16_t* hint);
 // While hold is set (a layout step, in which no box moves), the state of the boxes that
 // side choices are kept under is read once; cleared, it is read at every choice again.
 void RelSidesHoldBoxState(int hold);

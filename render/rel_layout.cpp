@@ -34,6 +34,8 @@ struct AnchorEntry {
   EntityRecord* far;
   int side;
   double key;
+  // Whether the two boxes overlap and the ends are subtype symbols, as collected.
+  bool overlap, parent_symbol, child_symbol;
 };
 
 // The anchor entries of one box in their order (sides from 3 down, then keys from the
@@ -99,6 +101,17 @@ double slope(int side, POINT c, POINT p) {
   return den == 0 ? 0.0 : num / den;
 }
 
+// Whether two boxes overlap with a positive area, as RelEndBoxesOverlap asks it.
+bool boxes_overlap(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Whether the layout knows what both rule texts of r say without reading them: it left them
+// so, and no one else writes them (view sources keep an alias in the first).
+bool texts_known(const RelationshipRecord* r) {
+  return r->kind != REL_VIEW && r->texts_known[0] && r->texts_known[1];
+}
+
 void invalidate_rel(RelationshipRecord* r) { RelInvalidate(kvo_current_window(), nullptr, r); }
 
 static_assert(offsetof(EntityRecord, anchors_fixed) + sizeof(uint32_t) <= 64,
@@ -115,30 +128,33 @@ void collect(EntityRecord* object, RelationshipRecord* r, int end, int invalidat
              AnchorList* list) {
   EntityRecord* far = end == 0 ? r->child : r->parent;
   if (!far || !r->parent || !r->child) return;
-  // The geometry reads the rule texts and the phrase's font once every end is collected:
-  // asked for now, they arrive meanwhile.
-  PrefetchLine(r->texts[0]);
-  PrefetchLine(r->texts[1]);
+  // The geometry reads the rule texts it does not know and the phrase's font once every end
+  // is collected: asked for now, they arrive meanwhile.
+  if (!texts_known(r)) {
+    PrefetchLine(r->texts[0]);
+    PrefetchLine(r->texts[1]);
+  }
   PrefetchLine(r->phrase);
+  // The far box and kind come from the side choice kept in the record while it stands: the
+  // far entity is not read.
+  const RelEnds ends = RelEndsOf(r);
+  const RECT& far_box = end == 0 ? ends.child_box : ends.parent_box;
   if (!RelUserPath(r)) {
     int ps = 0, cs = 0;
     int16_t hint = 0;
-    RECT b = r->child->box;
-    b.top -= EightPointsLogical();
-    b.bottom += EightPointsLogical();
-    RelChooseSides(r->parent->box, b, &ps, &cs, &hint, r);
+    RelChooseEndSides(r, ends, &ps, &cs, &hint);
     if ((end == 0 && r->child == object) || (end == 1 && RelPointCount(r) != 4)) {
       ps = 0;
       cs = 3;
     }
-    if (IsSubtypeSymbolKind(far)) {
+    if (end == 0 ? ends.child_symbol : ends.parent_symbol) {
       if (end == 1) ps = 0;
       if (end == 0) cs = 2;
     }
     int old_far = end == 0 ? RelChildSide(r) : RelParentSide(r);
     int new_far = end == 0 ? cs : ps;
     if (new_far != old_far) {
-      POINT p = RectSidePoint(new_far, far->box);
+      POINT p = RectSidePoint(new_far, far_box);
       if (end == 0) {
         r->route_points[3] = p;
         if (is_loop(r)) r->route_points[4] = p;
@@ -153,7 +169,8 @@ void collect(EntityRecord* object, RelationshipRecord* r, int end, int invalidat
     RelParentSide(r) = ps;
     RelChildSide(r) = cs;
   }
-  AnchorEntry e{r, end, far, 0, 0.0};
+  AnchorEntry e{r, end, far, 0, 0.0, false, ends.parent_symbol, ends.child_symbol};
+  e.overlap = r->parent != r->child && boxes_overlap(ends.parent_box, ends.child_box);
   e.side = IsSubtypeSymbolKind(object) ? (end == 0 ? 0 : 2)
                                        : (end == 0 ? RelParentSide(r) : RelChildSide(r));
   POINT p = end == 0 ? r->route_points[3] : r->route_points[0];
@@ -166,7 +183,7 @@ void collect(EntityRecord* object, RelationshipRecord* r, int end, int invalidat
 
 void place_end(const AnchorEntry& e, POINT at, int w, int h, int adjust_user) {
   RelationshipRecord* r = e.rel;
-  if (RelEndBoxesOverlap(r) && adjust_user) {
+  if (e.overlap && adjust_user) {
     invalidate_rel(r);
     if (RelUserPath(r)) unfix(r);
     RelUserPath(r) = 0;
@@ -178,11 +195,11 @@ void place_end(const AnchorEntry& e, POINT at, int w, int h, int adjust_user) {
   if (!RelUserPath(r)) {
     if (e.end == 0) {
       pts[0] = at;
-      if (IsSubtypeSymbolKind(r->parent)) RelParentSide(r) = 0;
+      if (e.parent_symbol) RelParentSide(r) = 0;
     } else {
       pts[3] = at;
       if (is_loop(r)) pts[4] = at;
-      if (IsSubtypeSymbolKind(r->child)) RelChildSide(r) = 2;
+      if (e.child_symbol) RelChildSide(r) = 2;
     }
     POINT& moved = e.end == 0 ? pts[0] : pts[3];
     const POINT& other = e.end == 0 ? pts[3] : pts[0];
@@ -534,22 +551,27 @@ void geometry_into(RelationshipRecord& c, const GeometryInputs& in) {
 
 // The record fields the geometry reads or writes (the phrase only through what it
 // measures, the two ends only through whether they are one box), without padding, so
-// that two copies compare byte for byte. Most lie in runs of the record that are copied
-// whole: the flags with the line box, the sides with the label offsets and rectangles,
-// the bend offsets with the path.
+// that two copies compare byte for byte. They lie in three runs of the record that are
+// copied whole: the flags with the path style; the sides, the user-path mark and the path;
+// the rules with the label offsets and rectangles and the line box. The rule word lies in
+// the second run and is compared with it.
 struct GeometryFields {
   hstring texts[2];
   uint32_t flags;
-  RECT line_box;
-  int32_t route_words[2], drag_offsets[6];
-  RECT ri_labels[2], phrase_label, card_label, first_label_measured, second_label;
-  int32_t label_offsets[2], route_style;
+  int32_t route_style;
+  int32_t route_words[2], remembered_sides[2];
+  uint16_t label_placement, rule_word;
   POINT route_points[5];
-  int32_t remembered_sides[2];
-  uint16_t ri[6], label_placement, loop;
+  uint16_t ri[6];
+  RECT line_box;
+  int32_t drag_offsets[6];
+  RECT ri_labels[2], phrase_label, card_label, first_label_measured, second_label;
+  int32_t label_offsets[2];
+  uint32_t loop, unused = 0;
 };
 static_assert(sizeof(GeometryFields) == 2 * sizeof(hstring) + 7 * sizeof(RECT) + 5 * sizeof(POINT) +
-                                            14 * sizeof(int32_t) + 8 * sizeof(uint16_t),
+                                            14 * sizeof(int32_t) + 8 * sizeof(uint16_t) +
+                                            2 * sizeof(uint32_t),
               "no padding");
 
 // A run of fields from first to last that lies the same way in the record and the copy.
@@ -559,27 +581,34 @@ static_assert(sizeof(GeometryFields) == 2 * sizeof(hstring) + 7 * sizeof(RECT) +
                     offsetof(GeometryFields, last) + sizeof(GeometryFields::last) -     \
                         offsetof(GeometryFields, first),                                \
                 "the run " #first " to " #last " lies apart in the record");
-KELVO_GEOMETRY_RUN(flags, line_box)
-KELVO_GEOMETRY_RUN(route_words, second_label)
-KELVO_GEOMETRY_RUN(label_offsets, route_points)
+KELVO_GEOMETRY_RUN(flags, route_style)
+KELVO_GEOMETRY_RUN(route_words, route_points)
+KELVO_GEOMETRY_RUN(ri, label_offsets)
 #undef KELVO_GEOMETRY_RUN
 
 constexpr size_t kFlagsRun =
-    offsetof(GeometryFields, line_box) + sizeof(RECT) - offsetof(GeometryFields, flags);
-constexpr size_t kLabelsRun =
-    offsetof(GeometryFields, second_label) + sizeof(RECT) - offsetof(GeometryFields, route_words);
+    offsetof(GeometryFields, route_style) + sizeof(int32_t) - offsetof(GeometryFields, flags);
 constexpr size_t kPathRun = offsetof(GeometryFields, route_points) + 5 * sizeof(POINT) -
-                            offsetof(GeometryFields, label_offsets);
+                            offsetof(GeometryFields, route_words);
+constexpr size_t kLabelsRun =
+    offsetof(GeometryFields, label_offsets) + 2 * sizeof(int32_t) - offsetof(GeometryFields, ri);
+
+// The layout reads and writes nothing of a record past its geometry fields: a copy of the
+// record to compute on needs only this first part.
+constexpr size_t kLaidOutPart = offsetof(RelationshipRecord, label_offsets) + 2 * sizeof(int32_t);
+static_assert(offsetof(RelationshipRecord, texts) + sizeof(hstring[2]) <= kLaidOutPart &&
+                  offsetof(RelationshipRecord, phrase) < kLaidOutPart &&
+                  offsetof(RelationshipRecord, parent) < kLaidOutPart &&
+                  offsetof(RelationshipRecord, child) < kLaidOutPart &&
+                  offsetof(RelationshipRecord, kept_sides) < kLaidOutPart,
+              "the laid-out part holds every field the layout reads");
 
 GeometryFields fields_of(const RelationshipRecord& r) {
   GeometryFields f;
   std::memcpy(f.texts, r.texts, sizeof f.texts);
   std::memcpy(&f.flags, &r.flags, kFlagsRun);
-  std::memcpy(f.route_words, r.route_words, kLabelsRun);
-  std::memcpy(f.label_offsets, r.label_offsets, kPathRun);
-  std::memcpy(f.remembered_sides, r.remembered_sides, sizeof f.remembered_sides);
-  std::memcpy(f.ri, r.ri, sizeof f.ri);
-  f.label_placement = r.label_placement;
+  std::memcpy(f.route_words, r.route_words, kPathRun);
+  std::memcpy(f.ri, r.ri, kLabelsRun);
   f.loop = is_loop(&r) ? 1 : 0;
   return f;
 }
@@ -588,11 +617,8 @@ GeometryFields fields_of(const RelationshipRecord& r) {
 bool fields_match(const GeometryFields& f, const RelationshipRecord& r) {
   return std::memcmp(f.texts, r.texts, sizeof f.texts) == 0 &&
          std::memcmp(&f.flags, &r.flags, kFlagsRun) == 0 &&
-         std::memcmp(f.route_words, r.route_words, kLabelsRun) == 0 &&
-         std::memcmp(f.label_offsets, r.label_offsets, kPathRun) == 0 &&
-         std::memcmp(f.remembered_sides, r.remembered_sides, sizeof f.remembered_sides) == 0 &&
-         std::memcmp(f.ri, r.ri, sizeof f.ri) == 0 && f.label_placement == r.label_placement &&
-         f.loop == (is_loop(&r) ? 1 : 0);
+         std::memcmp(f.route_words, r.route_words, kPathRun) == 0 &&
+         std::memcmp(f.ri, r.ri, kLabelsRun) == 0 && f.loop == (is_loop(&r) ? 1u : 0u);
 }
 
 size_t address_hash(const RelationshipRecord* rel) {
@@ -706,7 +732,7 @@ int count_shown_asking(const EntityRecord* object) {
     for (const RelListNode* x = l ? l->first : nullptr; x; x = x->next) {
       const RelationshipRecord* r = x->rel;
       if (!r) continue;
-      PrefetchBytes(reinterpret_cast<const char*>(r) + 64, sizeof *r - 64);
+      PrefetchBytes(reinterpret_cast<const char*>(r) + 64, kLaidOutPart - 64);
       if (!hidden(r)) ++n;
     }
   return n;
@@ -734,8 +760,7 @@ int EntCountShownRels(const EntityRecord* object, int which) {
 
 int RelEndBoxesOverlap(const RelationshipRecord* r) {
   if (!r->parent || !r->child || r->parent == r->child) return 0;
-  const RECT &a = r->parent->box, &b = r->child->box;
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom ? 1 : 0;
+  return boxes_overlap(r->parent->box, r->child->box) ? 1 : 0;
 }
 
 hstring RelRiLabelAppend(hstring text, int code, int first) {
@@ -783,9 +808,13 @@ GeometryInputs compute_geometry(RelationshipRecord* rel, int w, int h, int elbow
   // Referential-integrity texts; a text that has not changed keeps its string.
   const int text[2] = {ri_text_key(rel->ri, kTextRules[0]), ri_text_key(rel->ri, kTextRules[1])};
   bool same_text[2];
+  bool known = rel->kind != REL_VIEW;
   for (int t = 0; t < 2; ++t) {
     const char* now = rel->texts[t];
-    same_text[t] = !text[t] ? now == nullptr : now && std::strcmp(ri_key_text(text[t]), now) == 0;
+    same_text[t] =
+        known && rel->texts_known[t] == text[t] + 1
+            ? true
+            : (!text[t] ? now == nullptr : now && std::strcmp(ri_key_text(text[t]), now) == 0);
   }
   // The phrase's font gives the character cell and measures both texts.
   PhraseMeasures m = measure_phrase(rel->phrase, text);
@@ -797,17 +826,22 @@ GeometryInputs compute_geometry(RelationshipRecord* rel, int w, int h, int elbow
                     free_angle(),
                     elbow,
                     elbow != 0 && IsSubtypeSymbolKind(rel->parent) != 0};
-  RelationshipRecord c = *rel;
+  // Computed on a copy of the part of the record the layout reads: the rest stays unread.
+  RelationshipRecord c;
+  std::memcpy(static_cast<void*>(&c), rel, kLaidOutPart);
   for (int t = 0; t < 2; ++t)
     if (!same_text[t]) c.texts[t] = text[t] ? kvostr_dup(ri_key_text(text[t])) : nullptr;
   geometry_into(c, in);
   for (int t = 0; t < 2; ++t)
     if (c.texts[t] != rel->texts[t]) mem_free(rel->texts[t]);
-  if (std::memcmp(&c, rel, sizeof c) != 0) {
+  if (std::memcmp(&c, rel, kLaidOutPart) != 0) {
     c.flags |= kGeometryChanged;
-    *rel = c;
+    std::memcpy(static_cast<void*>(rel), &c, kLaidOutPart);
     unfix(rel);
   }
+  // Beside the fields compared: the texts are now the keys' own (a view source's first text
+  // may become an alias again).
+  for (int t = 0; t < 2; ++t) rel->texts_known[t] = known ? static_cast<uint16_t>(text[t] + 1) : 0;
   return in;
 }
 
@@ -823,7 +857,8 @@ std::string RelGeometryKeptCheck(HWND window) {
     if (!m || m->window != window || m->in.free_angle != free_angle() ||
         !fields_match(m->after, *r))
       continue;
-    RelationshipRecord c = *r;
+    RelationshipRecord c;
+    std::memcpy(static_cast<void*>(&c), r, kLaidOutPart);
     geometry_into(c, m->in);
     bool texts_right = true;
     for (int t = 0; t < 2; ++t) {
@@ -832,11 +867,30 @@ std::string RelGeometryKeptCheck(HWND window) {
           texts_right &&
           (!key ? !r->texts[t] : r->texts[t] && !std::strcmp(ri_key_text(key), r->texts[t]));
     }
-    if (std::memcmp(&c, r, sizeof c) != 0 || !texts_right) ++differ;
+    if (std::memcmp(&c, r, kLaidOutPart) != 0 || !texts_right) ++differ;
   }
-  if (!differ) return "";
-  return std::to_string(differ) +
-         " relationship geometries of the last layout step differ from a fresh computation\n";
+  // The rule texts the layout takes as known say what their keys say.
+  size_t texts_differ = 0;
+  for (RelationshipRecord* r = DiagramFirstRel(window); r; r = r->next) {
+    if (r->kind == REL_VIEW) continue;
+    for (int t = 0; t < 2; ++t) {
+      if (!r->texts_known[t]) continue;
+      int key = r->texts_known[t] - 1;
+      if (key >= kRiTextKeys ||
+          (!key ? r->texts[t] != nullptr
+                : !r->texts[t] || std::strcmp(ri_key_text(key), r->texts[t]) != 0))
+        ++texts_differ;
+    }
+  }
+  std::string problems;
+  if (differ)
+    problems += std::to_string(differ) +
+                " relationship geometries of the last layout step differ from a fresh "
+                "computation\n";
+  if (texts_differ)
+    problems += std::to_string(texts_differ) +
+                " relationship rule texts taken as known differ from their rules' texts\n";
+  return problems;
 }
 
 namespace {
@@ -902,7 +956,7 @@ void order_as_laid(EntityRecord* object, AnchorList* list) {
       if (!r || hidden(r)) continue;
       EntityRecord* far = end == 0 ? r->child : r->parent;
       if (!far || !r->parent || !r->child) continue;
-      AnchorEntry e{r, end, far, 0, 0.0};
+      AnchorEntry e{r, end, far, 0, 0.0, false, false, false};
       e.side = symbol ? (end == 0 ? 0 : 2) : (end == 0 ? RelParentSide(r) : RelChildSide(r));
       e.key = slope(e.side, centre, end == 0 ? r->route_points[3] : r->route_points[0]);
       list->insert_sorted(e);
@@ -1001,6 +1055,12 @@ std::string RelAnchorSkipCheck(void) {
 
 void EntLayoutRelAnchors(EntityRecord* object, int w, int h, int recurse, int invalidate,
                          int adjust_user) {
+  // Anchors that stand, without the order asked for the recursion: nothing to read.
+  if (object && !recurse && g_skip_mode == kAnchorSkip &&
+      anchors_stand(object, w, h, adjust_user)) {
+    ++g_fixed.skipped;
+    return;
+  }
   int shown = object ? count_shown_asking(object) : 0;
   if (shown + 1 < 2) return;
   SharedLayoutDc shared;
@@ -1030,8 +1090,16 @@ void EntLayoutRelAnchors(EntityRecord* object, int w, int h, int recurse, int in
       object->anchors_fixed = g_fixed.stamp;
     }
   }
-  if (recurse)
-    for (const AnchorEntry& e : list) EntLayoutRelAnchors(e.far, w, h, 0, 1, 0);
+  if (!recurse) return;
+  // The far boxes are laid out one after the other, each reading its mark and box, then its
+  // relationship lists and text rectangle: asked for at once here, the loads overlap.
+  constexpr size_t kListsAt = offsetof(EntityRecord, parent_rels);
+  constexpr size_t kListsBytes = offsetof(EntityRecord, text_rects) + sizeof(RECT) - kListsAt;
+  for (const AnchorEntry& e : list) {
+    PrefetchBytes(e.far, offsetof(EntityRecord, next));
+    PrefetchBytes(reinterpret_cast<const char*>(e.far) + kListsAt, kListsBytes);
+  }
+  for (const AnchorEntry& e : list) EntLayoutRelAnchors(e.far, w, h, 0, 1, 0);
 }
 
 void RelLayoutLabel(HDC dc, RelationshipRecord* rel, int physical_names) {

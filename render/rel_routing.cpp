@@ -14,6 +14,7 @@
 #include "model/model_hooks.h"
 #include "model/model_indexes.h"
 #include "render/geometry.h"
+#include "render/units.h"
 #include "state/current_window.h"
 #include "state/window_props.h"
 
@@ -164,15 +165,19 @@ void choose_sides(const RECT& a, const RECT& b, bool symbol_parent, int* side_a,
 
 }  // namespace
 
-void RelChooseSides(const RECT& a, const RECT& b, int* side_a, int* side_b, int16_t* hint,
-                    const RelationshipRecord* rel) {
-  bool symbol_parent = rel && IsSubtypeSymbolKind(rel->parent);
+namespace {
+
+// The side choice of rel for a and b, kept in the record under state; ends, when given,
+// are the two ends whose boxes a and b stand for.
+void choose_kept(const RECT& a, const RECT& b, bool symbol_parent, int* side_a, int* side_b,
+                 int16_t* hint, const RelationshipRecord* rel, const RelEnds* ends) {
   HWND window = kvo_current_window();
   uint64_t state = rel ? side_state(window) : 0;
   if (state) {
     const auto& kept = rel->kept_sides;
     if (kept.window == window && kept.boxes_state == state && same_rect(kept.a, a) &&
-        same_rect(kept.b, b) && (kept.symbol_parent != 0) == symbol_parent) {
+        same_rect(kept.b, b) && (kept.symbol_parent != 0) == symbol_parent &&
+        (!ends || (kept.ends && kept.parent == rel->parent && kept.child == rel->child))) {
       *side_a = kept.side_a;
       *side_b = kept.side_b;
       if (hint) *hint = kept.hint;
@@ -195,7 +200,64 @@ void RelChooseSides(const RECT& a, const RECT& b, int* side_a, int* side_b, int1
     kept.side_a = static_cast<int8_t>(*side_a);
     kept.side_b = static_cast<int8_t>(*side_b);
     kept.hint = chosen_hint;
+    kept.ends = ends ? 1 : 0;
+    kept.parent = ends ? rel->parent : nullptr;
+    kept.child = ends ? rel->child : nullptr;
+    kept.symbol_child = ends && ends->child_symbol ? 1 : 0;
   }
+}
+
+// The child's box as the side choice of the layout sees it: grown by eight points above
+// and below.
+RECT grown_child_box(const RECT& box) {
+  RECT b = box;
+  b.top -= EightPointsLogical();
+  b.bottom += EightPointsLogical();
+  return b;
+}
+
+// Whether rel's kept choice was made for its own two ends under the box state of now, so
+// that it holds both ends' boxes as they are.
+bool kept_ends_stand(const RelationshipRecord* rel, HWND window) {
+  const auto& kept = rel->kept_sides;
+  if (!kept.ends || kept.parent != rel->parent || kept.child != rel->child) return false;
+  if (kept.window != window) return false;
+  uint64_t state = side_state(window);
+  return state && kept.boxes_state == state;
+}
+
+RelEnds ends_of_kept(const RelationshipRecord* rel) {
+  const auto& kept = rel->kept_sides;
+  RECT child = kept.b;
+  child.top += EightPointsLogical();
+  child.bottom -= EightPointsLogical();
+  return RelEnds{kept.a, child, kept.symbol_parent != 0, kept.symbol_child != 0, true};
+}
+
+}  // namespace
+
+void RelChooseSides(const RECT& a, const RECT& b, int* side_a, int* side_b, int16_t* hint,
+                    const RelationshipRecord* rel) {
+  choose_kept(a, b, rel && IsSubtypeSymbolKind(rel->parent), side_a, side_b, hint, rel, nullptr);
+}
+
+RelEnds RelEndsOf(const RelationshipRecord* rel) {
+  if (kept_ends_stand(rel, kvo_current_window())) return ends_of_kept(rel);
+  return RelEnds{rel->parent->box, rel->child->box, IsSubtypeSymbolKind(rel->parent) != 0,
+                 IsSubtypeSymbolKind(rel->child) != 0, false};
+}
+
+void RelChooseEndSides(const RelationshipRecord* rel, const RelEnds& ends, int* parent_side,
+                       int* child_side, int16_t* hint) {
+  if (ends.kept) {
+    // The ends are the kept choice's own: it stands for them.
+    *parent_side = rel->kept_sides.side_a;
+    *child_side = rel->kept_sides.side_b;
+    if (hint) *hint = rel->kept_sides.hint;
+    return;
+  }
+  choose_kept(ends.parent_box, grown_child_box(ends.child_box), ends.parent_symbol, parent_side,
+              child_side, hint, rel, &ends);
 }
 
 void RelSidesHoldBoxState(int hold) { g_held = HeldState{hold != 0}; }
@@ -205,7 +267,7 @@ std::string RelLayoutCachesCheck(HWND window) {
   problems << RelGeometryKeptCheck(window) << RelAnchorSkipCheck();
   uint64_t state = side_state(window);
   if (!state) return problems.str();
-  size_t differ = 0;
+  size_t differ = 0, ends_differ = 0;
   for (const RelationshipRecord* r = DiagramFirstRel(window); r; r = r->next) {
     const auto& c = r->kept_sides;
     if (c.window != window || c.boxes_state != state) continue;
@@ -213,9 +275,20 @@ std::string RelLayoutCachesCheck(HWND window) {
     int16_t hint = 0;
     choose_sides(c.a, c.b, c.symbol_parent != 0, &side_a, &side_b, &hint);
     if (side_a != c.side_a || side_b != c.side_b || hint != c.hint) ++differ;
+    // The ends a standing choice gives the layout are the ends as they are.
+    if (r->parent && r->child && kept_ends_stand(r, window)) {
+      RelEnds kept = ends_of_kept(r);
+      if (!same_rect(kept.parent_box, r->parent->box) ||
+          !same_rect(kept.child_box, r->child->box) ||
+          kept.parent_symbol != (IsSubtypeSymbolKind(r->parent) != 0) ||
+          kept.child_symbol != (IsSubtypeSymbolKind(r->child) != 0))
+        ++ends_differ;
+    }
   }
   if (differ)
     problems << differ << " kept side choices of relationships differ from a fresh choice\n";
+  if (ends_differ)
+    problems << ends_differ << " kept relationship ends differ from the entities' boxes\n";
   return problems.str();
 }
 

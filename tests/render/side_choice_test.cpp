@@ -80,4 +80,62 @@ TEST_F(SideChoices, FollowMovesRenamesDeletionsAndReads) {
   expect_step("read into the corridor", 2);
 }
 
+bool same_rect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// The ends a relationship's kept choice gives the layout must be the entities' boxes and
+// kinds as they are, through moves, a box measured again, a change of an end and the
+// ends' own kinds.
+TEST_F(SideChoices, KeptEndsAreTheEntitiesAsTheyAre) {
+  for (int i = 0; i < 300; ++i) EntCreate(window, ENT_INDEPENDENT, false, false);
+  EntityRecord* a = EntCreate(window, ENT_INDEPENDENT, false, false);
+  EntityRecord* b = EntCreate(window, ENT_INDEPENDENT, false, false);
+  EntityRecord* c = EntCreate(window, ENT_INDEPENDENT, false, false);
+  EntityRecord* symbol = EntCreate(window, ENT_SUBTYPE_COMPLETE, false, false);
+  kvoMoveEntity(window, a, 100000, 100000);
+  kvoMoveEntity(window, b, 102000, 102000);
+  kvoMoveEntity(window, c, 90000, 104000);
+  kvoMoveEntity(window, symbol, 100000, 106000);
+  RelationshipRecord* rel = RelCreate(window, nullptr, REL_NON_IDENTIFYING, a, b, false, false);
+  RelationshipRecord* sub = RelCreate(window, nullptr, REL_SUBTYPE, a, symbol, false, false);
+  ASSERT_NE(rel, nullptr);
+  ASSERT_NE(sub, nullptr);
+  ASSERT_NE(ModelIndexBoxesState(window), 0u) << "the model has a box index";
+
+  auto expect_ends = [&](const char* step) {
+    SCOPED_TRACE(step);
+    for (RelationshipRecord* r : {rel, sub}) {
+      if (!r) continue;
+      // Laid out again, so that the choice is kept for the ends of now.
+      EntLayoutRelAnchors(r->parent, 8, 16, 1, 0, 0);
+      RelEnds ends = RelEndsOf(r);
+      EXPECT_TRUE(ends.kept) << "the layout kept the choice with its ends";
+      EXPECT_TRUE(same_rect(ends.parent_box, r->parent->box));
+      EXPECT_TRUE(same_rect(ends.child_box, r->child->box));
+      EXPECT_EQ(ends.parent_symbol, IsSubtypeSymbolKind(r->parent) != 0);
+      EXPECT_EQ(ends.child_symbol, IsSubtypeSymbolKind(r->child) != 0);
+    }
+    EXPECT_EQ(ModelIndexesCheck(window), "");
+  };
+  expect_ends("created");
+  EXPECT_TRUE(RelEndsOf(sub).child_symbol);
+  EXPECT_FALSE(RelEndsOf(sub).parent_symbol);
+  kvoMoveEntity(window, b, 103000, 101000);
+  expect_ends("child moved");
+  EntSetNameChecked(a, std::string(40, 'W').c_str(), true);
+  EntRecalcBox(window, nullptr, a);
+  expect_ends("parent measured again");
+  // Another entity at the child's end with the boxes as they were: the kept ends are not
+  // its own, so the entity is read.
+  rel->child = c;
+  EXPECT_TRUE(same_rect(RelEndsOf(rel).child_box, c->box)) << "the other child is read";
+  EXPECT_FALSE(RelEndsOf(rel).kept);
+  rel->child = b;
+  expect_ends("child back");
+  EntityDelete(window, symbol, true);
+  sub = nullptr;
+  expect_ends("symbol deleted");
+}
+
 }  // namespace
