@@ -322,7 +322,7 @@ TEST_F(ModelIndexes, PathsHashAlikeWholeOrStepByStep) {
 // form leaves it without one, and a form grown step by step is the form of the whole text.
 TEST_F(ModelIndexes, PathFormsAreEqualExactlyWhenTheirTextsAre) {
   std::string long_plain;
-  for (int i = 0; i < 12; ++i) long_plain += ".1000000";
+  for (int i = 0; i < 16; ++i) long_plain += ".1000000";
   struct Case {
     std::string text;
     bool has_form;
@@ -370,7 +370,7 @@ TEST_F(ModelIndexes, PathFormsAreEqualExactlyWhenTheirTextsAre) {
                {{0, 128, 20000}, ".0.128.20000"},
                {{-5}, ".-5"},
                {{1234567890}, ".1234567890"},
-               {std::vector<int64_t>(12, 1000000), long_plain}};
+               {std::vector<int64_t>(16, 1000000), long_plain}};
   for (const Steps& st : steps) {
     PathKey grown;
     for (int64_t id : st.ids) grown.push(id);
