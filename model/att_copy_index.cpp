@@ -188,7 +188,7 @@ void free_index(EntityIndex* ix) { std::free(ix); }
 // The room an index is made with: enough for the attributes of most tables, as the copies
 // migrated in come one by one and each growth writes the whole index again. Room not used
 // is never written, nor fetched.
-constexpr uint32_t kFirstCapacity = 40;
+constexpr uint32_t kFirstCapacity = 48;
 
 // Every attribute of the list in an index of room enough for some more.
 EntityIndex* build_index(const EntityRecord* e) {
