@@ -1,6 +1,8 @@
 // The index of each entity's attributes by name item and migration path.
 #include "model/att_copy_index.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -72,6 +74,7 @@ struct alignas(64) EntityIndex {
   // that may hold a position other than -1 (every other one holds -1). They are compared
   // with the list's before they are read, as one may have moved to another list.
   uint32_t placed_count;
+  uint32_t block_class;  // of the arena below
   AttributeRecord* placed[kPlacedMax];
 
   uint64_t* slots() { return reinterpret_cast<uint64_t*>(this + 1); }
@@ -89,17 +92,7 @@ struct alignas(64) EntityIndex {
                   capacity * (sizeof(Entry) + sizeof(AttributeRecord*));
     return (used + alignof(EntityIndex) - 1) / alignof(EntityIndex) * alignof(EntityIndex);
   }
-  static EntityIndex* make(const EntityRecord* entity, uint32_t capacity) {
-    void* block = std::aligned_alloc(alignof(EntityIndex), bytes(capacity));
-    if (!block) throw std::bad_alloc();
-    auto* ix = static_cast<EntityIndex*>(block);
-    ix->entity = entity;
-    ix->header = entity->atts;
-    ix->size = 0;
-    ix->capacity = capacity;
-    ix->placed_count = 0;
-    return ix;
-  }
+  static EntityIndex* make(const EntityRecord* entity, uint32_t capacity);
 
   // The first slot whose hash is not below hash: from where an even spread of the hashes
   // puts it, a few steps either way.
@@ -183,7 +176,93 @@ struct alignas(64) EntityIndex {
 };
 static_assert(sizeof(EntityIndex) == 64);
 
-void free_index(EntityIndex* ix) { std::free(ix); }
+// The blocks of the indexes, cut from chunks of 2 MB offered to the kernel as huge pages:
+// an index is a few kilobytes, so that one page of 4 KB each would cost a lookup a miss of
+// the address translation besides its lines. Blocks come in classes of capacity, each
+// about half as large again as the one before; a block freed goes to its class's list,
+// and dropping every index starts the chunks over. An index too large for every class
+// has a block of its own.
+class IndexArena {
+ public:
+  static constexpr uint32_t kCapacities[] = {16,  24,  32,  48,  64,  96,  128,
+                                             192, 256, 384, 512, 768, 1024};
+  static constexpr uint32_t kClasses = sizeof kCapacities / sizeof kCapacities[0];
+  static constexpr uint32_t kOwnBlock = kClasses;
+
+  // The class of the smallest capacity of at least this (kOwnBlock when none is).
+  static uint32_t class_for(uint32_t capacity) {
+    uint32_t c = 0;
+    while (c < kClasses && kCapacities[c] < capacity) ++c;
+    return c;
+  }
+  void* take(uint32_t klass, size_t bytes) {
+    if (klass == kOwnBlock) return std::aligned_alloc(alignof(EntityIndex), bytes);
+    if (void* block = free_[klass]) {
+      free_[klass] = *static_cast<void**>(block);
+      return block;
+    }
+    if (static_cast<size_t>(end_ - next_) < bytes && !next_chunk()) return nullptr;
+    void* block = next_;
+    next_ += bytes;
+    return block;
+  }
+  void give(void* block, uint32_t klass) {
+    if (klass == kOwnBlock) {
+      std::free(block);
+      return;
+    }
+    *static_cast<void**>(block) = free_[klass];
+    free_[klass] = block;
+  }
+  // Every block is free again (the indexes are all dropped; blocks of their own are
+  // freed by their owners).
+  void start_over() {
+    for (void*& list : free_) list = nullptr;
+    used_ = 0;
+    next_ = end_ = nullptr;
+  }
+
+ private:
+  static constexpr size_t kChunk = size_t{2} << 20;
+  bool next_chunk() {
+    if (used_ == chunks_.size()) {
+      void* chunk = std::aligned_alloc(kChunk, kChunk);
+      if (!chunk) return false;
+#ifdef MADV_HUGEPAGE
+      madvise(chunk, kChunk, MADV_HUGEPAGE);
+#endif
+      chunks_.push_back(chunk);
+    }
+    next_ = static_cast<char*>(chunks_[used_++]);
+    end_ = next_ + kChunk;
+    return true;
+  }
+  std::vector<void*> chunks_;  // kept for the next model once used
+  size_t used_ = 0;
+  char* next_ = nullptr;
+  char* end_ = nullptr;
+  void* free_[kClasses] = {};
+};
+
+// Never destroyed: an index may be freed while the program ends.
+IndexArena& g_arena = *new IndexArena;
+
+EntityIndex* EntityIndex::make(const EntityRecord* entity, uint32_t capacity) {
+  uint32_t klass = IndexArena::class_for(capacity);
+  if (klass != IndexArena::kOwnBlock) capacity = IndexArena::kCapacities[klass];
+  void* block = g_arena.take(klass, bytes(capacity));
+  if (!block) throw std::bad_alloc();
+  auto* ix = static_cast<EntityIndex*>(block);
+  ix->entity = entity;
+  ix->header = entity->atts;
+  ix->size = 0;
+  ix->capacity = capacity;
+  ix->placed_count = 0;
+  ix->block_class = klass;
+  return ix;
+}
+
+void free_index(EntityIndex* ix) { g_arena.give(ix, ix->block_class); }
 
 // The room an index is made with: enough for the attributes of most tables, as the copies
 // migrated in come one by one and each growth writes the whole index again. Room not used
@@ -194,7 +273,7 @@ constexpr uint32_t kFirstCapacity = 48;
 EntityIndex* build_index(const EntityRecord* e) {
   uint32_t count = 0;
   for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) ++count;
-  EntityIndex* ix = EntityIndex::make(e, std::max(kFirstCapacity, count + count / 2 + 4));
+  EntityIndex* ix = EntityIndex::make(e, std::max(kFirstCapacity, count + count / 4 + 4));
   for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) {
     Entry entry = entry_of_path(a);
     ix->slots()[ix->size] = slot_of(entry.hash, ix->size);
@@ -215,8 +294,10 @@ std::unordered_map<const EntityRecord*, EntityIndex*> g_indexes;
 uint32_t g_generation = 1;
 
 void drop_all() {
-  for (auto& [entity, ix] : g_indexes) free_index(ix);
+  for (auto& [entity, ix] : g_indexes)
+    if (ix->block_class == IndexArena::kOwnBlock) free_index(ix);
   g_indexes.clear();
+  g_arena.start_over();
   ++g_generation;
 }
 
@@ -280,7 +361,9 @@ EntityIndex* built_or_new(EntityRecord* entity) {
 // Room for one more entry: the index moves to a block twice the size.
 EntityIndex* with_room(EntityRecord* entity, EntityIndex* ix) {
   if (ix->size < ix->capacity) return ix;
-  EntityIndex* more = EntityIndex::make(entity, ix->capacity * 2);
+  // The next class, or twice the room beyond them.
+  bool own = ix->block_class == IndexArena::kOwnBlock;
+  EntityIndex* more = EntityIndex::make(entity, own ? ix->capacity * 2 : ix->capacity + 1);
   more->header = ix->header;
   more->size = ix->size;
   more->placed_count = ix->placed_count;
