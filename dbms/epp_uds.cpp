@@ -225,14 +225,45 @@ void epp_uds_set_layout(UdsTable* t) {
   uds_set_col_write(t, EPP_COL_KIND, kind_write);
 }
 
+namespace {
+
+// The columns and operations of a new table, on descriptors of its own.
+bool define_layout(UdsTable* t) {
+  if (!uds_define_cols(t, EPP_COL_COUNT, kColumns, nullptr, nullptr, nullptr)) return false;
+  epp_uds_set_layout(t);
+  return true;
+}
+
+// The pooled descriptors of the layout, made once: every index row of a model gets a
+// table, and made column by column its descriptors cost more than the rest of it. Null
+// when the layout cannot be shared; each table then makes its own.
+const UdsColumn* shared_layout() {
+  static UdsTable* const kModel = [] {
+    UdsTable* model = uds_create();
+    if (model) uds_reserve_cols(model, EPP_COL_COUNT);  // no spare descriptor to share
+    if (model &&
+        (!define_layout(model) || model->ncols != EPP_COL_COUNT || !uds_share_cols(model))) {
+      uds_delete(model);
+      model = nullptr;
+    }
+    return model;
+  }();
+  return kModel ? kModel->cols : nullptr;
+}
+
+}  // namespace
+
 UdsTable* epp_uds_create(void) {
   UdsTable* t = uds_create();
   if (!t) return nullptr;
-  if (!uds_define_cols(t, EPP_COL_COUNT, kColumns, nullptr, nullptr, nullptr)) {
+  const UdsColumn* shared = shared_layout();
+  t->ncols = EPP_COL_COUNT;
+  if (shared && uds_set_shared_cols(t, EPP_COL_COUNT, shared)) return t;
+  t->ncols = 0;
+  if (!define_layout(t)) {
     uds_delete(t);
     return nullptr;
   }
-  epp_uds_set_layout(t);
   return t;
 }
 

@@ -42,9 +42,10 @@ struct RangeStack {
   int count = 0;
   int capacity = 0;
 
+  // Entries are read only after they are pushed: the block is not cleared first (a sort
+  // runs for every table whose indexes are derived).
   bool start() {
-    entries =
-        static_cast<long*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, kSortStackEntries * sizeof(long)));
+    entries = static_cast<long*>(mem_alloc_unfilled(kSortStackEntries * sizeof(long)));
     capacity = entries ? kSortStackEntries : 0;
     return entries != nullptr;
   }

@@ -288,11 +288,16 @@ void derive_unless_settled(EntityRecord* table) {
     table->change &= static_cast<uint16_t>(~ENTC_KEYS);
     return;
   }
+  bool made = !EntIndexTable(table) && !EntIndexMemberTable(table);
   TableUpdateIndexes(table, false);
-  // A state is kept only once a derivation from it has changed nothing: a derivation that
+  // A state is kept once a derivation from it has changed nothing: a derivation that
   // changed something may change more when it runs again (members renumbered once the
-  // rows of removed columns are gone).
-  if (described && IndexDeriveStateOf(table, dbms, g_after) && g_after == g_before)
+  // rows of removed columns are gone). A derivation that made the index tables from none
+  // removed nothing: each key made its row and its members at the places a derivation
+  // from them confirms, so that its result is kept at once (and the next run of a new
+  // model finds its tables settled).
+  bool after = IndexDeriveStateOf(table, dbms, g_after);
+  if (after && (made || (described && g_after == g_before)))
     IndexDeriveStateKeep(table, g_after);
   else
     IndexDeriveStateForget(table);

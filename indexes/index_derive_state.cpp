@@ -176,6 +176,7 @@ bool write_state(EntityRecord* table, DbmsId dbms, IndexDeriveState& out) {
   // reads are written as its answer.)
   int copies = 0;
   bool names = table->key_groups != nullptr;
+  int name_limit = ModelDbmsNameLength(dbms, 6);
   size_t atts_at = w.begin_list();
   uint64_t count = 0;
   for (AttributeRecord* a = EntFirstAtt(table); a; a = a->next) {
@@ -208,7 +209,7 @@ bool write_state(EntityRecord* table, DbmsId dbms, IndexDeriveState& out) {
     }
     if (a->key_kind == KEY_PRIMARY || copy || (!g_grouped.empty() && listed(g_grouped, a))) {
       size_t length = 0;
-      const char* name = AttColumnNameRef(a, dbms, &length);
+      const char* name = AttColumnNameRefWithin(a, name_limit, &length);
       name ? w.text(name, length) : w.word(~uint64_t{0});
     }
   }

@@ -5,12 +5,12 @@
 // layout of the index and member tables), strings by their bytes.
 //
 // The derivation is a function of this state alone. When a derivation from a state changed
-// nothing (the states before and after it equal word for word), that state is kept for the
-// table (as its fingerprint); a later derivation from the same state would change nothing
-// either, so TableHasIndexes leaves it out (and only clears the attribute marks and the
-// key-change bit, as the derivation does). Names are written only where the derivation
-// reads them (namesakes among migrated columns), column names only of the columns that can
-// be members.
+// nothing (the states before and after it equal word for word), or made the table's index
+// tables from none, the state after it is kept for the table (as its fingerprint); a later
+// derivation from the same state would change nothing, so TableHasIndexes leaves it out
+// (and only clears the attribute marks and the key-change bit, as the derivation does). Names are
+// written only where the derivation reads them (namesakes among migrated columns), column names
+// only of the columns that can be members.
 #pragma once
 
 #include <cstdint>

@@ -68,6 +68,10 @@ bool AttIsShownInView(const EntityRecord* entity, const AttributeRecord* att, bo
 }
 
 const char* AttColumnNameRef(const AttributeRecord* att, int dbms, size_t* length) {
+  return AttColumnNameRefWithin(att, ModelDbmsNameLength(dbms, 6), length);
+}
+
+const char* AttColumnNameRefWithin(const AttributeRecord* att, int limit, size_t* length) {
   // The column name, else the attribute name, both read from the one set.
   auto own_name = [](const AttributeRecord* a) {
     const ColDom* set = AttGetColDom(a);
@@ -88,7 +92,6 @@ const char* AttColumnNameRef(const AttributeRecord* att, int dbms, size_t* lengt
   }
   if (!name) return nullptr;
   size_t n = std::strlen(name);
-  int limit = ModelDbmsNameLength(dbms, 6);
   if (limit > 0 && n > static_cast<size_t>(limit)) n = static_cast<size_t>(limit);
   if (length) *length = n;
   return name;

@@ -33,6 +33,9 @@ hstring AttGetColumnNameEx(const AttributeRecord* att, int dbms, bool pad20, int
 // The same name unquoted, unpadded and without callback, read in place: a pointer into the
 // model (null when none) and, in length, how many of its bytes the DBMS's length keeps.
 const char* AttColumnNameRef(const AttributeRecord* att, int dbms, size_t* length);
+// The same with the DBMS's column-name length (ModelDbmsNameLength(dbms, 6)) given, for a
+// caller that reads many names under one DBMS and its settings.
+const char* AttColumnNameRefWithin(const AttributeRecord* att, int limit, size_t* length);
 hstring AttGetColumnName(const AttributeRecord* att, int dbms, bool pad20, int quote,
                          const EntityRecord* entity, ColumnNameCallback callback);
 // Appends the column name to text (null stays null); text unchanged without a name.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "kelvo/reset.h"
+#include "model/att_namesakes.h"
 #include "model/attribute.h"
 #include "model/lookups.h"
 
@@ -402,6 +403,7 @@ void index_path(AttributeRecord* att, uint64_t hash, const PathKey& key) {
 
 void AttIndexLinked(EntityRecord* entity, AttributeRecord* att) {
   if (!entity || !att) return;
+  AttNamesakesLinked(entity, att);
   if (EntityIndex* ix = built(entity)) {
     uint32_t i = ix->position_of(att);
     if (i < ix->size) {
@@ -416,6 +418,7 @@ void AttIndexLinked(EntityRecord* entity, AttributeRecord* att) {
 
 void AttIndexUnlinked(EntityRecord* entity, AttributeRecord* att) {
   if (!entity || !att) return;
+  AttNamesakesUnlinked(entity, att);
   if (EntityIndex* ix = built(entity)) {
     uint32_t i = ix->position_of(att);
     if (i < ix->size) ix->erase_at(i);
@@ -442,10 +445,14 @@ void AttIndexItemChanged(EntityRecord* entity, AttributeRecord* att) {
 }
 
 void AttIndexForget(EntityRecord* entity) {
+  AttNamesakesForget(entity);
   if (entity) erase_index(entity);
 }
 
-void AttIndexForgetAll(void) { drop_all(); }
+void AttIndexForgetAll(void) {
+  AttNamesakesForgetAll();
+  drop_all();
+}
 
 bool AttIndexHolds(EntityRecord* entity, const AttributeRecord* att) {
   if (!entity || !entity->atts || !att) return false;

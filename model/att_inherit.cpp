@@ -1,6 +1,7 @@
 // Property inheritance on migration.
 #include "model/att_inherit.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <string>
@@ -59,12 +60,13 @@ void copy_datatype(const Copy& c) {
       ColDomSetIntValue(c.to, CDT_NULL_OPTION, 1, 0);
     return;
   }
-  if (const char* text = ColDomStringRef(c.from, CDT_DATATYPE)) {
-    if (hstring plain = AttDatatypeWithoutAutoNumber(text, c.dbms)) {
-      ColDomSetStringValue(c.to, CDT_DATATYPE, plain, true, true);
-      mem_free(plain);
-      return;
-    }
+  // Only the DBMSs with auto-numbering datatypes read the datatype here.
+  const char* text =
+      AttDatatypeMayAutoNumber(c.dbms) ? ColDomStringRef(c.from, CDT_DATATYPE) : nullptr;
+  if (hstring plain = AttDatatypeWithoutAutoNumber(text, c.dbms)) {
+    ColDomSetStringValue(c.to, CDT_DATATYPE, plain, true, true);
+    mem_free(plain);
+    return;
   }
   ColDomCopyValue(c.from, c.to, CDT_DATATYPE, c.from_local, c.same_domain);
 }
@@ -139,12 +141,46 @@ struct TypeToCopy {
   uint64_t bit;  // the type's bit of an id filter
 };
 
-const std::vector<TypeToCopy>& all_props_types(int dbms, intptr_t client) {
-  static std::map<std::pair<int, intptr_t>, std::vector<TypeToCopy>> lists;
+// The list with what lets a copy from a set with an override visit only the types it does
+// something for: those copied whatever the sets hold (the datatype and the edit style) and
+// those whose filter bit the two sets' filter has (every other type leaves the copy as it
+// is), by their places in the list.
+struct TypesToCopy {
+  std::vector<TypeToCopy> types;
+  std::vector<uint8_t> always;  // places of the types copied whatever the sets hold
+  uint64_t bits = 0;            // the filter bits of the other types
+  // The places of the other types, by filter bit: from first[bit] to first[bit + 1].
+  std::vector<uint8_t> by_bit;
+  uint16_t first[65] = {};
+};
+
+bool copied_always(int32_t type) { return type == CDT_DATATYPE || type == kEditStyle; }
+
+void index_types(TypesToCopy* list) {
+  std::vector<std::vector<uint8_t>> places(64);
+  for (size_t i = 0; i < list->types.size() && i < 255; ++i) {
+    const TypeToCopy& t = list->types[i];
+    if (copied_always(t.type)) {
+      list->always.push_back(static_cast<uint8_t>(i));
+      continue;
+    }
+    int bit = __builtin_ctzll(t.bit);
+    list->bits |= t.bit;
+    places[bit].push_back(static_cast<uint8_t>(i));
+  }
+  for (int bit = 0; bit < 64; ++bit) {
+    list->first[bit] = static_cast<uint16_t>(list->by_bit.size());
+    list->by_bit.insert(list->by_bit.end(), places[bit].begin(), places[bit].end());
+  }
+  list->first[64] = static_cast<uint16_t>(list->by_bit.size());
+}
+
+const TypesToCopy& all_props_types(int dbms, intptr_t client) {
+  static std::map<std::pair<int, intptr_t>, TypesToCopy> lists;
   // A model is migrated for one pair at a time: the list of the last pair asked for is
   // answered without the map (its nodes, and so the list, stay where they are).
   static std::pair<int, intptr_t> last_key;
-  static const std::vector<TypeToCopy>* last = nullptr;
+  static const TypesToCopy* last = nullptr;
   if (last && last_key == std::pair<int, intptr_t>{dbms, client}) return *last;
   auto [it, added] = lists.try_emplace({dbms, client});
   last_key = {dbms, client};
@@ -152,19 +188,52 @@ const std::vector<TypeToCopy>& all_props_types(int dbms, intptr_t client) {
   if (added) {
     auto walk = [&](int32_t (*next)(int32_t)) {
       for (int32_t type = next(0); type; type = next(type))
-        if (copies_type(type, dbms)) it->second.push_back({type, coldom_index::filter_bit(type)});
+        if (copies_type(type, dbms))
+          it->second.types.push_back({type, coldom_index::filter_bit(type)});
     };
     walk(db_coldom_type_iterator);
     if (client == 1) walk(pb_coldom_type_iterator);
     if (client == 3) walk(vb_coldom_type_iterator);
+    index_types(&it->second);
   }
   return it->second;
+}
+
+// Every type of the list copied, in the list's order. From a set with an override only the
+// types that copy_type does something for are visited: the places of those copied always
+// and of those on the filter's bits, sorted back into the list's order.
+void copy_all(const Copy& c, const TypesToCopy& list) {
+  constexpr size_t kPicked = 64;
+  uint8_t picked[kPicked];
+  size_t n = 0;
+  bool fits = c.from_local && list.types.size() <= 255;
+  if (fits) {
+    for (uint8_t place : list.always) picked[n++] = place;
+    for (uint64_t bits = c.held & list.bits; bits && fits; bits &= bits - 1) {
+      int bit = __builtin_ctzll(bits);
+      size_t count = static_cast<size_t>(list.first[bit + 1] - list.first[bit]);
+      if (n + count > kPicked) {
+        fits = false;
+        break;
+      }
+      for (uint16_t k = list.first[bit]; k < list.first[bit + 1]; ++k) picked[n++] = list.by_bit[k];
+    }
+  }
+  if (!fits) {
+    for (const TypeToCopy& t : list.types) copy_type(c, t.type, t.bit);
+    return;
+  }
+  std::sort(picked, picked + n);
+  for (size_t k = 0; k < n; ++k) {
+    const TypeToCopy& t = list.types[picked[k]];
+    copy_type(c, t.type, t.bit);
+  }
 }
 
 }  // namespace
 
 hstring AttDatatypeWithoutAutoNumber(const char* text, int dbms) {
-  if (!text || (dbms != 173 && dbms != 179 && dbms != 186 && dbms != 187)) return nullptr;
+  if (!text || !AttDatatypeMayAutoNumber(dbms)) return nullptr;
   std::string low = lower(text);
   switch (dbms) {
     case 173: {
@@ -202,8 +271,7 @@ void AttInheritProps(EntityRecord* entity, AttributeRecord* copy, AttributeRecor
   Copy c{from, to, ModelCurrentDbms(), same, from_local, held};
 
   if (all) {
-    for (const TypeToCopy& t : all_props_types(c.dbms, KelvoGetWindowProp(window, 30)))
-      copy_type(c, t.type, t.bit);
+    copy_all(c, all_props_types(c.dbms, KelvoGetWindowProp(window, 30)));
   } else if (flags & MIGRATE_FEATURES) {
     UdsTable* features = ResetsGet(window, KP_MIGRATE_FEATURES);
     int32_t slots = features ? uds_get_nslots(features) : 0;

@@ -13,6 +13,10 @@ void AttInheritProps(EntityRecord* entity, AttributeRecord* copy, AttributeRecor
 // what follows, Informix "serial..." becomes "integer", Access "Counter" and Paradox
 // "Autoincrement" become "Long Integer". Null for every other DBMS and text.
 hstring AttDatatypeWithoutAutoNumber(const char* text, int dbms);
+// Whether AttDatatypeWithoutAutoNumber can give anything for the DBMS.
+inline bool AttDatatypeMayAutoNumber(int dbms) {
+  return dbms == 173 || dbms == 179 || dbms == 186 || dbms == 187;
+}
 // Lets the attributes unified with the attribute take over one property; for a key the
 // copies down the tree then take the migrate features.
 void AttPropagateFeature(AttributeRecord* att, EntityRecord* entity, int32_t id);

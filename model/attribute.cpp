@@ -11,6 +11,7 @@
 #include "model/att_copy_index.h"
 #include "model/att_name_check.h"
 #include "model/att_name_dict.h"
+#include "model/att_namesakes.h"
 #include "model/att_rekey.h"
 #include "model/entity_access.h"
 #include "model/entity_record.h"
@@ -542,10 +543,13 @@ ColDom* AttGetDomainColDom(const AttributeRecord* att, bool) {
 
 void AttSetDomainColDom(AttributeRecord* att, ColDom* domain) {
   if (!att) return;
-  if (ColDom* local = AttGetOwnColDom(att))
+  if (ColDom* local = AttGetOwnColDom(att)) {
     local->parent = domain;
-  else
+  } else if (att->property_set != domain) {
+    const ColDom* previous = att->property_set;
     att->property_set = domain;
+    AttNamesakesSetReplaced(att, previous);
+  }
 }
 
 ColDom* AttGetOrCreateLocalColDom(AttributeRecord* att, EntityRecord* entity) {
@@ -556,6 +560,7 @@ ColDom* AttGetOrCreateLocalColDom(AttributeRecord* att, EntityRecord* entity) {
   local->parent = att->property_set;
   local->owner = att;
   att->property_set = local;
+  AttNamesakesSetReplaced(att, local->parent);
   return local;
 }
 

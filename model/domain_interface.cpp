@@ -10,6 +10,7 @@
 #include "kelvo/domains.h"
 #include "kelvo/model.h"
 #include "model/att_column.h"
+#include "model/att_namesakes.h"
 #include "model/attribute.h"
 #include "model/entity_access.h"
 #include "model/lookups.h"
@@ -74,7 +75,10 @@ void repoint_references(HWND window, ColDom* set) {
   for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) {
     reparent(e->property_sets);
     for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next)
-      if (a->property_set == set) a->property_set = set->parent;
+      if (a->property_set == set) {
+        a->property_set = set->parent;
+        AttNamesakesSetReplaced(a, set);
+      }
   }
 }
 

@@ -16,6 +16,7 @@
 #include "model/att_copy_index.h"
 #include "model/att_list_text.h"
 #include "model/att_name_check.h"
+#include "model/att_namesakes.h"
 #include "model/att_rekey.h"
 #include "model/attribute.h"
 #include "model/key_migration.h"
@@ -38,7 +39,9 @@ void install_set(EntityRecord* entity, AttributeRecord* att, ColDom* set) {
   if (local) {
     if (!ColDomsRemove(entity ? entity->property_sets : nullptr, local)) ColDomFree(local);
   }
+  const ColDom* previous = att->property_set;
   att->property_set = set;
+  AttNamesakesSetReplaced(att, previous);
   if (set && set->kind == COLDOM_LOCAL) set->owner = att;
 }
 

@@ -15,6 +15,7 @@
 #include "kelvo/reset.h"
 #include "model/att_copy_index.h"
 #include "model/att_name_dict.h"
+#include "model/att_namesakes.h"
 #include "model/attribute.h"
 #include "model/entity_access.h"
 #include "model/key_migration.h"
@@ -715,7 +716,8 @@ std::string ModelIndexesCheck(HWND window) {
   for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
     problems << ColDomsCheck(TableGetColDomsIfAny(e));
   // Each table whose index derivation would be left out, derived on copies and compared.
-  problems << IndexDerivationsCheck(window) << AttNameMemoCheck(window);
+  problems << IndexDerivationsCheck(window) << AttNameMemoCheck(window)
+           << AttNamesakesCheck(window);
   auto it = g_windows.find(window);
   if (it == g_windows.end()) return problems.str();  // nothing indexed yet: a fresh build is exact
   WindowIndexes& ix = it->second;

@@ -74,6 +74,10 @@ struct EntityRecord {
   void* copy_index;
   uint32_t copy_index_generation;
   uint32_t unplaced_generation;
+  // Kept by the name index (model/att_namesakes.cpp) beside the copy index, in the same way:
+  // the index of this entity's attributes by name, valid only in the generation it names.
+  void* namesake_index;
+  uint32_t namesake_index_generation;
   hstring first_text;
   hstring query_text;
   hstring data_text;

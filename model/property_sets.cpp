@@ -149,6 +149,12 @@ void ColDomCopyValue(const ColDom* from, ColDom* to, int32_t id, bool local_only
 
 void ColDomCopyOwnValues(const ColDom* from, ColDom* to, bool (*accept)(int32_t id)) {
   if (!from || !to || from == to) return;
-  for (int32_t id : ColDomOwnTypes(from))
-    if (!accept || accept(id)) ColDomCopyValue(from, to, id, true, true);
+  // The copy changes only the target's list: the source's rows are read where they are.
+  UdsTable* list = from->values;
+  int32_t n = list ? uds_get_nslots(list) : 0;
+  for (int32_t i = 0; i < n; ++i)
+    if (UdsRow row = uds_row_by_index(list, i)) {
+      auto id = static_cast<int32_t>(row[0]);
+      if (!accept || accept(id)) ColDomCopyValue(from, to, id, true, true);
+    }
 }

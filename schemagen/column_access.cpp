@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "dbms/dbms_sql_words.h"
 #include "domains/coldoms.h"
@@ -12,6 +13,7 @@
 #include "foundation/string_lib.h"
 #include "foundation/uds.h"
 #include "model/att_column.h"
+#include "model/att_namesakes.h"
 #include "model/entity_record.h"
 #include "model/property_sets.h"
 #include "state/current_window.h"
@@ -47,9 +49,24 @@ void copy_whole_set(AttributeRecord* att, AttributeRecord* namesake, EntityRecor
   ColDom* from = AttGetOwnColDom(att);
   ColDom* own = AttGetOwnColDom(namesake);
   if (own) {
-    // Values the attribute does not override leave the namesake too.
-    for (int32_t type : ColDomOwnTypes(own))
-      if (!from || !ColDomFindLocalValue(from, type, nullptr)) ColDomValueDetach(own, type);
+    // Values the attribute does not override leave the namesake too. The ids to go are
+    // gathered first, a few at a time, as a removal compacts the list.
+    for (bool again = true; again && own->values;) {
+      int32_t gone[16];
+      int count = 0;
+      again = false;
+      UdsTable* list = own->values;
+      for (int32_t i = 0, n = uds_get_nslots(list); i < n && !again; ++i)
+        if (UdsRow row = uds_row_by_index(list, i)) {
+          auto type = static_cast<int32_t>(row[0]);
+          if (from && ColDomFindLocalValue(from, type, nullptr)) continue;
+          if (count == 16)
+            again = true;
+          else
+            gone[count++] = type;
+        }
+      for (int k = 0; k < count; ++k) ColDomValueDetach(own, gone[k]);
+    }
   }
   if (from) {
     if (!own) own = AttGetOrCreateLocalColDom(namesake, entity);
@@ -90,10 +107,18 @@ void AttSyncSameNameColDoms(AttributeRecord* att, EntityRecord* entity, void*,
   uint32_t hash = AttNameKept(att) ? att->name_memo_hash : AttNameHashOf(name);
   AttributeRecord* saved = holder ? *holder : nullptr;
   bool client = JtrContextFlag(kvo_current_window()) != 0;
-  for (AttributeRecord* other = EntFirstAtt(entity); other; other = other->next) {
-    if (other == att || other->key_kind == KEY_VIEW_COLUMN || owned_att(other)) continue;
-    // AttNameEquals; a kept name of another hash differs without its text being read.
-    if (!AttNameIs(other, name, hash)) continue;
+  // The namesakes from the entity's name index, in list order; syncing one changes only its
+  // own set, so that the others stay namesakes. The list is kept from call to call (a call
+  // while one runs takes one of its own).
+  static std::vector<AttributeRecord*> kept;
+  static bool busy = false;
+  std::vector<AttributeRecord*> nested;
+  std::vector<AttributeRecord*>& namesakes = busy ? nested : kept;
+  bool outer = !busy;
+  busy = true;
+  namesakes.clear();
+  EntNamesakes(entity, att, name, hash, &namesakes);
+  for (AttributeRecord* other : namesakes) {
     if (holder) *holder = other;
     if (properties) {
       copy_listed(att, other, entity, properties);
@@ -101,6 +126,7 @@ void AttSyncSameNameColDoms(AttributeRecord* att, EntityRecord* entity, void*,
       copy_whole_set(att, other, entity);
     }
   }
+  if (outer) busy = false;
   if (holder) *holder = saved;
 }
 

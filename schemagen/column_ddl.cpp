@@ -19,6 +19,7 @@
 #include "model/attribute.h"
 #include "model/entity_access.h"
 #include "model/key_migration.h"
+#include "model/model_hooks.h"
 #include "model/property_sets.h"
 #include "schemagen/column_access.h"
 #include "schemagen/command_list.h"
@@ -127,9 +128,11 @@ struct ClauseRun {
     compare_udd = udd_compare(dbms);
     null_by_set = compare_udd || is_sqlserver(dbms);
     map_datatypes = SchemaRunMapsDatatypes();
+    name_limit = ModelDbmsNameLength(dbms, 6);
     std::memset(null_length, -1, sizeof null_length);
   }
   DbmsId dbms;
+  int name_limit;  // the DBMS's column-name length, as AttColumnNameRef reads it
   SchemaNameCallback fix;
   bool quote, use_udd, compare_udd, null_by_set, map_datatypes;
   // By null-option code: the text with its blank in front, -1 until it is first needed.
@@ -402,7 +405,8 @@ void column_clause(SchemaText* text, const AttributeRecord* att, const EntityRec
     return;
   }
   size_t length = 0;
-  const char* plain = !run.fix && !run.quote ? AttColumnNameRef(att, dbms, &length) : nullptr;
+  const char* plain =
+      !run.fix && !run.quote ? AttColumnNameRefWithin(att, run.name_limit, &length) : nullptr;
   if (plain) {
     // The name as it stands goes straight into the statement.
     SchemaTextAppendPadded(text, plain, length, pad ? kColumnNameWidth : 0);

@@ -11,6 +11,7 @@
 
 #include "epp_fixtures.h"
 #include "foundation/mem_stream.h"
+#include "foundation/uds_internal.h"
 #include "foundation/uds_stream.h"
 #include "kelvo/physical.h"
 
@@ -111,6 +112,26 @@ TEST_F(EppTest, NullTableWritesAnEmptyOneOfNineColumns) {
   EXPECT_EQ(written(nullptr), header(false) + le32(0));
   UdsTable* empty = table();
   EXPECT_EQ(written(empty), header(false) + le32(0));
+}
+
+TEST_F(EppTest, NewTablesShareOneLayoutThatAChangeCopiesAndThatWritesTheSameBytes) {
+  UdsTable* a = table();
+  UdsTable* b = table();
+  UdsTable* own = table();
+  ASSERT_TRUE(a && b && own);
+  EXPECT_EQ(a->cols, b->cols);  // the pooled descriptors of the layout
+  EXPECT_EQ(a->colsShared, UDS_COLS_SHARED);
+  // A change to one table's column gives it descriptors of its own; the others keep theirs.
+  UdsToStringFn before = a->cols[EPP_COL_VALUE].toString;
+  uds_set_col_to_string(b, EPP_COL_VALUE, nullptr);
+  EXPECT_NE(b->cols, a->cols);
+  EXPECT_EQ(a->cols[EPP_COL_VALUE].toString, before);
+  // Descriptors of its own, as a table made column by column has, write the same bytes.
+  ASSERT_EQ(uds_own_cols(own), 1);
+  EXPECT_NE(own->cols, a->cols);
+  for (UdsTable* t : {a, own})
+    epp_put_prop(t, DBMS_ORACLE, "PCTFREE", "10", EPP_TEXT, nullptr, false, 0);
+  EXPECT_EQ(written(own), written(a));
 }
 
 TEST_F(EppTest, EveryValueFormRoundTripsThroughAMemoryStream) {

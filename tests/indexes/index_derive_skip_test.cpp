@@ -131,6 +131,50 @@ TEST_F(IndexDeriveSkipTest, ASettledTableKeepsItsRowsAndTheDerivationIsLeftOut) 
   EXPECT_EQ(ModelIndexesCheck(window), "");
 }
 
+// The first derivation of a table makes its index tables from none; its result is kept at
+// once, and a derivation from it (the check runs one on copies) changes nothing.
+TEST_F(IndexDeriveSkipTest, AFirstDerivationIsKeptAtOnceAndADerivationFromItChangesNothing) {
+  // A parent of two key columns, the relationship of the kind to the table.
+  auto parent = [&](const std::string& name, auto kind) {
+    EntityRecord* p = Entity(name.c_str());
+    Att(p, (name + "_ID").c_str());
+    Att(p, (name + "_NO").c_str());
+    Rel(kind, p, table);
+  };
+  struct Case {
+    const char* label;
+    std::function<void()> shape;  // more of the table, before it is first derived
+  } cases[] = {
+      {"a key and a migrated column", [] {}},
+      {"an alternate key of two columns",
+       [&] {
+         kvoAltKeyEA(window, "AK1", table, note, 1);
+         kvoAltKeyEA(window, "AK1", table, key, 1);
+       }},
+      {"two alternate keys on one column",
+       [&] {
+         kvoAltKeyEA(window, "AK1", table, note, 1);
+         kvoAltKeyEA(window, "AK2", table, note, 1);
+       }},
+      {"a second parent", [&] { parent("REGION", REL_NON_IDENTIFYING); }},
+      {"an identifying parent of two key columns", [&] { parent("SHOP", REL_IDENTIFYING); }},
+      {"two relationships from one parent", [&] { Rel(REL_NON_IDENTIFYING, customer, table); }},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Build("_" + std::to_string(++n));
+    c.shape();
+    ASSERT_EQ(EntIndexTable(table), nullptr);
+    std::string rows = Rows();  // the first derivation
+    EXPECT_TRUE(Kept());
+    UdsRow pk = Row(table, "PK");
+    EXPECT_EQ(Rows(), rows);
+    EXPECT_EQ(Row(table, "PK"), pk);  // left out: not rebuilt
+    EXPECT_EQ(ModelIndexesCheck(window), "");
+  }
+}
+
 TEST_F(IndexDeriveSkipTest, ATableWithoutKeyGroupsOrParentsIsAlwaysDerived) {
   table = customer;
   for (int i = 0; i < 3; ++i) TableHasIndexes(table);

@@ -60,6 +60,10 @@ TEST_F(ColumnView, ColumnNameIsCutQuotedAndPadded) {
     const char* name = AttColumnNameRef(att, 174, &length);
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(std::string(name, length), c.expected);
+    // With the DBMS's length given, as a generation run reads it once.
+    size_t within = 0;
+    EXPECT_EQ(AttColumnNameRefWithin(att, ModelDbmsNameLength(174, 6), &within), name);
+    EXPECT_EQ(within, length);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "ddl_fixture.h"
 #include "kelvo/automation.h"
 #include "model/lookups.h"
+#include "model/model_indexes.h"
 
 namespace schemagen_test {
 namespace {
@@ -266,6 +267,8 @@ TEST_F(DdlTest, RepeatedRunsAndTheScriptFileGiveOneScript) {
     std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(written, first);
     EXPECT_EQ(Script(), first);
+    // The derivations the runs kept as settled are what a derivation gives now.
+    EXPECT_EQ(ModelIndexesCheck(window), "");
   }
   std::remove(path.c_str());
   rmdir(tmpl.c_str());

@@ -1,0 +1,303 @@
+// The index of each entity's attributes by name.
+#include "model/att_namesakes.h"
+
+#include <algorithm>
+#include <sstream>
+#include <unordered_map>
+
+#include "domains/coldom_read.h"
+#include "kelvo/reset.h"
+#include "model/attribute.h"
+#include "model/lookups.h"
+#include "model/model_text.h"
+
+namespace {
+
+// The attributes with kept names in a table of open addressing, so that a lookup, a new
+// attribute and one gone each touch the slot where the name falls and the few after it;
+// the others beside it, few, are read again at each lookup. A slot is one word: the
+// record's address with 16 bits of its name's hash above it (user addresses leave the top
+// 16 bits free; a record whose address does not is kept among the unsettled), so that the
+// table of an entity of 40 attributes fills eight cache lines. What a slot's bits match is
+// confirmed against the record's name.
+constexpr int kTagShift = 48;
+constexpr uintptr_t kAddressMask = (uintptr_t{1} << kTagShift) - 1;
+static_assert(sizeof(uintptr_t) == 8, "slots hold an address and a tag in one word");
+
+uintptr_t tag_of(uint32_t hash) { return hash >> 16; }
+AttributeRecord* att_of(uintptr_t slot) {
+  return reinterpret_cast<AttributeRecord*>(slot & kAddressMask);
+}
+bool taggable(const AttributeRecord* att) {
+  return (reinterpret_cast<uintptr_t>(att) & ~kAddressMask) == 0;
+}
+
+struct NameIndex {
+  const EntityRecord* entity = nullptr;     // the entity it was built for
+  const AttributeRecord* header = nullptr;  // the list header it was built for
+  uint64_t names = 0;                       // ColDomNameChanges() when the names were read
+  uint32_t count = 0;                       // attributes in slots
+  int bits = 0;                             // slots.size() == 1 << bits
+  std::vector<uintptr_t> slots;             // 0: free
+  std::vector<AttributeRecord*> unsettled;  // names not kept
+
+  size_t home_of_tag(uintptr_t tag) const {
+    return static_cast<size_t>(((tag + 1) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+  }
+  size_t home(uint32_t hash) const { return home_of_tag(tag_of(hash)); }
+  size_t next(size_t i) const { return (i + 1) & (slots.size() - 1); }
+
+  void build(const EntityRecord* e) {
+    entity = e;
+    header = e->atts;
+    names = ColDomNameChanges();
+    size_t atts = 0;
+    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) ++atts;
+    count = 0;
+    bits = 3;
+    while ((size_t{1} << bits) * 3 < 4 * atts + 4) ++bits;
+    slots.assign(size_t{1} << bits, 0);
+    unsettled.clear();
+    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) {
+      AttNameRef(a);
+      if (AttNameKept(a) && taggable(a))
+        put(a, a->name_memo_hash);
+      else
+        unsettled.push_back(a);
+    }
+  }
+  void place(uintptr_t slot) {
+    size_t i = home_of_tag(slot >> kTagShift);
+    while (slots[i]) i = next(i);
+    slots[i] = slot;
+  }
+  void put(AttributeRecord* att, uint32_t hash) {
+    if (4 * (count + 1) > 3 * slots.size()) {
+      std::vector<uintptr_t> old(slots.size() * 2, 0);
+      old.swap(slots);
+      ++bits;
+      for (uintptr_t slot : old)
+        if (slot) place(slot);
+    }
+    place(reinterpret_cast<uintptr_t>(att) | (tag_of(hash) << kTagShift));
+    ++count;
+  }
+  // The slot of att, looked for where hash puts it; slots.size() when it is not there.
+  size_t slot_of(const AttributeRecord* att, uint32_t hash) const {
+    for (size_t i = home(hash); slots[i]; i = next(i))
+      if (att_of(slots[i]) == att) return i;
+    return slots.size();
+  }
+  // Frees slot i; the slots after it move back into the hole where their homes allow.
+  void erase_slot(size_t i) {
+    slots[i] = 0;
+    --count;
+    for (size_t j = next(i); slots[j]; j = next(j)) {
+      size_t want = home_of_tag(slots[j] >> kTagShift);
+      // Slot j stays unless its home lies outside (i, j], taken cyclically.
+      bool stays = i <= j ? (want > i && want <= j) : (want > i || want <= j);
+      if (stays) continue;
+      slots[i] = slots[j];
+      slots[j] = 0;
+      i = j;
+    }
+  }
+  // The slot of att where the hash its record keeps puts it (a settled attribute keeps the
+  // hash it was settled by while the index holds); with search_all, else found by looking
+  // at every slot. slots.size() when it holds no slot.
+  size_t find_settled(const AttributeRecord* att, bool search_all) const {
+    if (AttNameKept(att)) {
+      size_t i = slot_of(att, att->name_memo_hash);
+      if (i != slots.size()) return i;
+    }
+    if (search_all)
+      for (size_t i = 0; i < slots.size(); ++i)
+        if (att_of(slots[i]) == att) return i;
+    return slots.size();
+  }
+  // att is held no longer (search_all: see find_settled).
+  void remove(const AttributeRecord* att, bool search_all) {
+    auto u = std::find(unsettled.begin(), unsettled.end(), att);
+    if (u != unsettled.end()) {
+      unsettled.erase(u);
+      return;
+    }
+    size_t i = find_settled(att, search_all);
+    if (i != slots.size()) erase_slot(i);
+  }
+  // The unsettled attributes whose names are kept now take their slots.
+  void settle() {
+    size_t left = 0;
+    for (size_t k = 0; k < unsettled.size(); ++k) {
+      AttributeRecord* a = unsettled[k];
+      AttNameRef(a);
+      if (AttNameKept(a) && taggable(a))
+        put(a, a->name_memo_hash);
+      else
+        unsettled[left++] = a;
+    }
+    unsettled.resize(left);
+  }
+};
+
+std::unordered_map<const EntityRecord*, NameIndex> g_indexes;
+
+// As for the copy index: dropping every index starts a new generation, in which what an
+// entity record points at from an older one no longer holds; every erase of one index
+// forgets it in its entity.
+uint32_t g_generation = 1;
+
+void drop_all() {
+  g_indexes.clear();
+  ++g_generation;
+}
+
+void reset_name_indexes() { drop_all(); }
+const KvoResetRegistrar kReset(&reset_name_indexes);
+
+NameIndex* pointed(const EntityRecord* entity) {
+  if (entity->namesake_index_generation != g_generation || !entity->namesake_index) return nullptr;
+  auto* ix = static_cast<NameIndex*>(entity->namesake_index);
+  return ix->entity == entity ? ix : nullptr;
+}
+
+void point(EntityRecord* entity, NameIndex* ix) {
+  entity->namesake_index = ix;
+  entity->namesake_index_generation = ix ? g_generation : 0;
+}
+
+void erase_index(EntityRecord* entity) {
+  if (pointed(entity)) point(entity, nullptr);
+  g_indexes.erase(entity);
+}
+
+// The entity's index when one is built for its list (whatever the names it read). The
+// record's pointer decides: an index the map holds for a record that does not point at it
+// (a record zeroed or made again at the same address) is built again before it answers.
+NameIndex* built(EntityRecord* entity) {
+  NameIndex* ix = entity ? pointed(entity) : nullptr;
+  if (ix && ix->header != entity->atts) {
+    erase_index(entity);
+    return nullptr;
+  }
+  return ix;
+}
+
+// The entity's index with every name it holds current.
+NameIndex* current(EntityRecord* entity) {
+  NameIndex* ix = built(entity);
+  if (!ix) {
+    ix = &g_indexes[entity];
+    ix->build(entity);
+    point(entity, ix);
+  } else if (ix->names != ColDomNameChanges()) {
+    ix->build(entity);
+  } else {
+    ix->settle();
+  }
+  return ix;
+}
+
+bool is_namesake(const AttributeRecord* other, const AttributeRecord* att, const char* name,
+                 uint32_t hash) {
+  return other != att && other->key_kind != KEY_VIEW_COLUMN && !owned_att(other) &&
+         AttNameIs(other, name, hash);
+}
+
+}  // namespace
+
+void AttNamesakesLinked(EntityRecord* entity, AttributeRecord* att) {
+  if (!entity || !att) return;
+  // A record joins a list it is not in (it is new, or was unlinked before): it is looked
+  // for only where a kept name would have put it.
+  if (NameIndex* ix = built(entity)) {
+    ix->remove(att, false);
+    ix->unsettled.push_back(att);
+  }
+}
+
+void AttNamesakesUnlinked(EntityRecord* entity, AttributeRecord* att) {
+  if (!entity || !att) return;
+  if (NameIndex* ix = built(entity)) ix->remove(att, true);
+}
+
+void AttNamesakesSetChanged(AttributeRecord* att) {
+  if (!att || !att->owner) return;
+  NameIndex* ix = built(att->owner);
+  if (!ix) return;
+  // The record still keeps the hash it was settled by: its memo names the set it left.
+  size_t i = ix->slot_of(att, att->name_memo_hash);
+  if (i == ix->slots.size()) i = ix->find_settled(att, true);
+  if (i == ix->slots.size()) return;
+  ix->erase_slot(i);
+  ix->unsettled.push_back(att);
+}
+
+void AttNamesakesForget(EntityRecord* entity) {
+  if (entity) erase_index(entity);
+}
+
+void AttNamesakesForgetAll(void) { drop_all(); }
+
+void EntNamesakes(EntityRecord* entity, const AttributeRecord* att, const char* name, uint32_t hash,
+                  std::vector<AttributeRecord*>* out) {
+  if (!entity || !entity->atts || !name) return;
+  NameIndex* ix = current(entity);
+  size_t start = out->size();
+  uintptr_t tag = tag_of(hash);
+  for (size_t i = ix->home(hash); ix->slots[i]; i = ix->next(i))
+    if ((ix->slots[i] >> kTagShift) == tag && is_namesake(att_of(ix->slots[i]), att, name, hash))
+      out->push_back(att_of(ix->slots[i]));
+  for (AttributeRecord* a : ix->unsettled)
+    if (is_namesake(a, att, name, hash)) out->push_back(a);
+  if (out->size() - start < 2) return;
+  // Several: in the order of the list, which the caller's changes follow.
+  std::vector<AttributeRecord*> found(out->begin() + static_cast<std::ptrdiff_t>(start),
+                                      out->end());
+  out->resize(start);
+  for (AttributeRecord* a = EntFirstAtt(entity); a && out->size() - start < found.size();
+       a = a->next)
+    if (std::find(found.begin(), found.end(), a) != found.end()) out->push_back(a);
+}
+
+std::string AttNamesakesCheck(HWND window) {
+  std::ostringstream problems;
+  for (EntityRecord* entity = DiagramFirstEntity(window); entity; entity = entity->next) {
+    NameIndex* pointer = pointed(entity);
+    if (!pointer || pointer->header != entity->atts) continue;
+    auto it = g_indexes.find(entity);
+    if (it == g_indexes.end() || &it->second != pointer) {
+      problems << "entity " << entity->id << ": points at a name index not its own\n";
+      continue;
+    }
+    NameIndex& ix = *pointer;
+    // An index of older names is read again whole before its next answer.
+    if (ix.names != ColDomNameChanges()) continue;
+    size_t settled = 0;
+    for (uintptr_t slot : ix.slots) settled += slot ? 1 : 0;
+    if (settled != ix.count)
+      problems << "entity " << entity->id << ": name index counts " << ix.count << " of " << settled
+               << " attributes\n";
+    size_t count = 0;
+    for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next, ++count) {
+      size_t i = ix.slots.size();
+      for (size_t k = 0; k < ix.slots.size(); ++k)
+        if (att_of(ix.slots[k]) == a) i = k;
+      bool in_slot = i != ix.slots.size();
+      bool unsettled = std::find(ix.unsettled.begin(), ix.unsettled.end(), a) != ix.unsettled.end();
+      if (!in_slot && !unsettled)
+        problems << "entity " << entity->id << ": name index misses an attribute\n";
+      else if (in_slot && unsettled)
+        problems << "entity " << entity->id << ": name index holds an attribute twice\n";
+      else if (in_slot &&
+               !(AttNameKept(a) && tag_of(a->name_memo_hash) == ix.slots[i] >> kTagShift &&
+                 ix.slot_of(a, a->name_memo_hash) == i &&
+                 text_equal(a->name_memo, ColDomTextRef(a->property_set, CDT_ATT_NAME))))
+        problems << "entity " << entity->id << ": name index holds a name out of step\n";
+    }
+    if (ix.count + ix.unsettled.size() != count)
+      problems << "entity " << entity->id << ": name index holds " << ix.count + ix.unsettled.size()
+               << " attributes, list " << count << "\n";
+  }
+  return problems.str();
+}

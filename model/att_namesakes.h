@@ -1,0 +1,47 @@
+// An index of each entity's attributes by name, kept beside the attribute list, so that
+// finding the attributes named like one (its namesakes, whose property sets follow its
+// own) costs the number of those attributes instead of the length of the list: every new
+// copy a key migration makes asks for its namesakes.
+//
+// An entity's index is built from its list at its first lookup; the entity record points
+// at it. It holds each attribute of the list either by the hash of the name that its own
+// set holds (a kept name, AttNameKept) or, while its name is not kept, among the few whose
+// names are read again at each lookup. A kept name changes only with a change that
+// ColDomNameChanges counts, which makes the index read every name again at its next
+// lookup, or with a new property set, of which the model code tells it
+// (AttNamesakesSetChanged). It learns of links and unlinks through the copy index's
+// notifications (model/att_copy_index.h). The list stays the truth: what the index offers
+// is checked against each record before it is answered.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kelvo/win_types.h"
+#include "model/model_records.h"
+
+// The attribute has been linked into the entity's list, or has left it.
+void AttNamesakesLinked(EntityRecord* entity, AttributeRecord* att);
+void AttNamesakesUnlinked(EntityRecord* entity, AttributeRecord* att);
+// The attribute's property_set now names another set (its name may have changed with it).
+void AttNamesakesSetChanged(AttributeRecord* att);
+// The same after att's property_set has been replaced, given the set it named before: only
+// an attribute whose record keeps the name of the set it left (name_memo_set) can be held
+// by the hash of that name, so that no other is looked for.
+inline void AttNamesakesSetReplaced(AttributeRecord* att, const ColDom* previous) {
+  if (previous && att->name_memo_set == previous) AttNamesakesSetChanged(att);
+}
+// Drops the entity's index (the entity is being freed), or every index.
+void AttNamesakesForget(EntityRecord* entity);
+void AttNamesakesForgetAll(void);
+
+// The attributes of the entity's list other than att that are no view column and not
+// owned (owned_att) and whose name is name (hash: its AttNameHashOf), in list order,
+// appended to out.
+void EntNamesakes(EntityRecord* entity, const AttributeRecord* att, const char* name, uint32_t hash,
+                  std::vector<AttributeRecord*>* out);
+
+// Debug check: every index of the window's entities that is still of the current names
+// against their lists and the names their records keep; the problems found, one a line.
+std::string AttNamesakesCheck(HWND window);

@@ -1,0 +1,158 @@
+// The index of each entity's attributes by name answers what a walk of the list answers
+// (the namesakes of each attribute, in list order) through every change of the names, sets
+// and lists, and its check finds nothing out of step.
+#include "model/att_namesakes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "domains/coldom.h"
+#include "kelvo/model.h"
+#include "model/property_sets.h"
+#include "model/table_physical.h"
+#include "model_fixture.h"
+
+namespace model_test {
+namespace {
+
+class Namesakes : public ModelTest {
+ protected:
+  // A child C of three parents whose keys are all named "id": two identifying
+  // relationships and one non-identifying, so that C holds three copies named alike.
+  void SetUp() override {
+    ModelTest::SetUp();
+    a = Entity("A");
+    b = Entity("B");
+    d = Entity("D");
+    c = Entity("C");
+    Att(a, "id");
+    Att(b, "id");
+    Att(d, "id");
+    Att(c, "note", KEY_NON_KEY);
+    Rel(REL_IDENTIFYING, a, c);
+    via_b = Rel(REL_IDENTIFYING, b, c);
+    Rel(REL_NON_IDENTIFYING, d, c);
+  }
+
+  // The namesakes as the walk of the list finds them: the other attributes that are no
+  // view column and not owned and carry the same name.
+  static std::vector<AttributeRecord*> Walked(EntityRecord* e, AttributeRecord* att) {
+    std::vector<AttributeRecord*> out;
+    const char* name = AttNameRef(att);
+    if (!name || att->key_kind == KEY_VIEW_COLUMN || owned_att(att)) return out;
+    for (AttributeRecord* o = EntFirstAtt(e); o; o = o->next)
+      if (o != att && o->key_kind != KEY_VIEW_COLUMN && !owned_att(o) && AttNameEquals(o, name))
+        out.push_back(o);
+    return out;
+  }
+  static std::vector<AttributeRecord*> Indexed(EntityRecord* e, AttributeRecord* att) {
+    std::vector<AttributeRecord*> out;
+    const char* name = AttNameRef(att);
+    if (!name || att->key_kind == KEY_VIEW_COLUMN || owned_att(att)) return out;
+    EntNamesakes(e, att, name, AttNameHashOf(name), &out);
+    return out;
+  }
+  void ExpectAsTheWalk(EntityRecord* e, const std::string& step) {
+    SCOPED_TRACE(step);
+    for (AttributeRecord* att = EntFirstAtt(e); att; att = att->next)
+      EXPECT_EQ(Indexed(e, att), Walked(e, att)) << Name(att);
+    EXPECT_EQ(AttNamesakesCheck(window), "");
+  }
+  std::vector<AttributeRecord*> CopiesNamed(const char* name) {
+    std::vector<AttributeRecord*> out;
+    for (AttributeRecord* att = EntFirstAtt(c); att; att = att->next)
+      if (!owned_att(att) && Name(att) == name) out.push_back(att);
+    return out;
+  }
+
+  EntityRecord *a, *b, *c, *d;
+  RelationshipRecord* via_b;
+};
+
+TEST_F(Namesakes, ThreeCopiesNamedAlikeAreEachOthersNamesakesInListOrder) {
+  std::vector<AttributeRecord*> copies = CopiesNamed("id");
+  ASSERT_EQ(copies.size(), 3u);
+  EXPECT_EQ(Indexed(c, copies[1]), (std::vector<AttributeRecord*>{copies[0], copies[2]}));
+  ExpectAsTheWalk(c, "built");
+}
+
+TEST_F(Namesakes, RenamesAndNewSetsMoveACopyBetweenNames) {
+  ExpectAsTheWalk(c, "built");
+  std::vector<AttributeRecord*> copies = CopiesNamed("id");
+  ASSERT_EQ(copies.size(), 3u);
+  AttributeRecord* second = copies[1];
+
+  AttSetName(second, "renamed");
+  ExpectAsTheWalk(c, "a copy renamed");
+  EXPECT_EQ(Indexed(c, copies[0]), (std::vector<AttributeRecord*>{copies[2]}));
+
+  // A set of its own with the old name installed in place of the one it had: the name
+  // changes with the set, which no count of stored names sees.
+  ColDom* set = ColDomNewOverride(TableGetColDoms(c));
+  ASSERT_NE(set, nullptr);
+  ColDomSetStringValue(set, CDT_ATT_NAME, "id", true, false);
+  kvoSetEAProperty(window, c, second, 4, reinterpret_cast<intptr_t>(set));
+  ASSERT_EQ(Name(second), "id");
+  ExpectAsTheWalk(c, "a set installed");
+  EXPECT_EQ(Indexed(c, copies[0]), (std::vector<AttributeRecord*>{second, copies[2]}));
+
+  // Domains given to a copy without a set of its own, then a set of its own and a name
+  // stored there, then a set installed over a domain: each changes the name without a
+  // replaced or removed name, which the index is told of by the set's change alone.
+  auto domain_named = [&](const char* name) {
+    ColDom* domain = ColDomNew(TableGetColDoms(c), COLDOM_USER, nullptr);
+    ColDomSetStringValue(domain, CDT_ATT_NAME, name, true, false);
+    return domain;
+  };
+  ColDom* elsewhere = domain_named("from domain");
+  ColDom* named_id = domain_named("id");
+  kvoSetEAProperty(window, c, copies[2], 4, 0);
+  ExpectAsTheWalk(c, "a set removed");
+  AttSetDomainColDom(copies[2], elsewhere);
+  ASSERT_EQ(Name(copies[2]), "from domain");
+  ExpectAsTheWalk(c, "a domain given");
+  AttSetDomainColDom(copies[2], named_id);
+  ASSERT_EQ(Name(copies[2]), "id");
+  ExpectAsTheWalk(c, "another domain given");
+  AttSetName(copies[2], "own");
+  ASSERT_EQ(Name(copies[2]), "own");
+  ExpectAsTheWalk(c, "a name in a set of its own");
+
+  kvoSetEAProperty(window, c, copies[0], 4, 0);
+  AttSetDomainColDom(copies[0], elsewhere);
+  ExpectAsTheWalk(c, "the first copy on a domain");
+  ColDom* installed = ColDomNewOverride(TableGetColDoms(c));
+  ColDomSetStringValue(installed, CDT_ATT_NAME, "id", true, false);
+  kvoSetEAProperty(window, c, copies[0], 4, reinterpret_cast<intptr_t>(installed));
+  ASSERT_EQ(Name(copies[0]), "id");
+  ExpectAsTheWalk(c, "a set installed over a domain");
+  EXPECT_EQ(Indexed(c, copies[1]), (std::vector<AttributeRecord*>{copies[0]}));
+}
+
+TEST_F(Namesakes, DeletionsAndNewAttributesKeepTheIndexInStep) {
+  ExpectAsTheWalk(c, "built");
+  // Enough attributes to grow the table more than once, then every other one deleted.
+  std::vector<AttributeRecord*> made;
+  for (int i = 0; i < 40; ++i)
+    made.push_back(Att(c, ("extra" + std::to_string(i % 7)).c_str(), KEY_NON_KEY));
+  ExpectAsTheWalk(c, "attributes added");
+  for (size_t i = 0; i < made.size(); i += 2) {
+    ASSERT_TRUE(EntUnlinkAtt(c, made[i]));
+    AttDelete(c, made[i]);
+  }
+  ExpectAsTheWalk(c, "attributes deleted");
+  RelationshipDelete(window, via_b, true);
+  EXPECT_EQ(CopiesNamed("id").size(), 2u);
+  ExpectAsTheWalk(c, "a relationship deleted");
+  Rel(REL_NON_IDENTIFYING, b, c);
+  ExpectAsTheWalk(c, "a relationship made again");
+  ModelIndexesRebuild(window);
+  ExpectAsTheWalk(c, "the indexes dropped");
+  EntityDelete(window, d, true);
+  ExpectAsTheWalk(c, "a parent deleted");
+}
+
+}  // namespace
+}  // namespace model_test
