@@ -174,12 +174,22 @@ void unlink_free(BlockHeader* h) {
 }
 
 // A segment whose blocks are all free: they leave the free lists and it is carved again
-// from its start.
+// from its start. Their neighbours on the lists lie anywhere in the pool: those of a batch
+// of blocks are asked for, to be written, before the batch is unlinked, so that the
+// stores wait for memory together instead of one after another.
 [[gnu::noinline]] void empty_segment(Segment* s) {
+  constexpr int kBatch = 16;
   for (char* p = segment_start(s); p < s->bump;) {
-    auto* h = reinterpret_cast<BlockHeader*>(p);
-    p += sizeof(BlockHeader) + class_capacity(h->kind);
-    unlink_free(h);
+    BlockHeader* batch[kBatch];
+    int n = 0;
+    for (; n < kBatch && p < s->bump; ++n) {
+      auto* h = reinterpret_cast<BlockHeader*>(p);
+      p += sizeof(BlockHeader) + class_capacity(h->kind);
+      batch[n] = h;
+      if (BlockHeader* next = next_of(h)) __builtin_prefetch(next, 1);
+      if (BlockHeader* prev = prev_of(h)) __builtin_prefetch(prev + 1, 1);
+    }
+    for (int i = 0; i < n; ++i) unlink_free(batch[i]);
   }
   POOL_POISON(segment_start(s), static_cast<size_t>(s->bump - segment_start(s)));
   s->bump = segment_start(s);

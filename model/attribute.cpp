@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "domains/coldom_read.h"
@@ -688,6 +690,60 @@ uint16_t SetShowUDD(uint16_t* word, bool on) {
 bool GetShowDatatype(uint16_t word) { return word & 1; }
 bool GetShowUDD(uint16_t word) { return word & 2; }
 
+void AttSetParentAtt(AttributeRecord* copy, AttributeRecord* parent) {
+  if (!copy || copy->parent_att == parent) return;
+  if (AttributeRecord* old = copy->parent_att; old && old->heirs > 0) --old->heirs;
+  copy->parent_att = parent;
+  if (parent) ++parent->heirs;
+}
+
+std::string AttHeirsCheck(HWND window) {
+  std::unordered_map<const AttributeRecord*, int32_t> heirs;
+  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
+    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next)
+      if (a->parent_att) ++heirs[a->parent_att];
+  std::string problems;
+  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
+    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) {
+      auto it = heirs.find(a);
+      if (it != heirs.end() && a->heirs < it->second)
+        problems += "attribute of entity " + std::to_string(e->id) + ": heir count " +
+                    std::to_string(a->heirs) + " below the " + std::to_string(it->second) +
+                    " copies naming it\n";
+    }
+  return problems;
+}
+
+namespace {
+
+// The records still naming att as their parent forget it. Its heirs are copies in its own
+// entity and the entity's direct children (through subtype symbols to the subtypes below
+// them), taken from their indexes and asked for together; a mark-2 pass (second_mark) also
+// takes both caches from every copy of the item below. Should the count promise heirs
+// beyond those, the model is walked for them, so that no record keeps a freed parent.
+void forget_as_parent(EntityRecord* entity, AttributeRecord* att, bool second_mark) {
+  AttNameDictItem* item = att->name_item;
+  static std::vector<AttributeRecord*> family;
+  size_t own = 0;
+  gather_family_atts(entity, second_mark, &family, &own);
+  for (size_t i = 0; i < family.size() && (second_mark || att->heirs > 0); ++i) {
+    AttributeRecord* a = family[i];
+    if (a == att) continue;
+    if (second_mark && i >= own && a->name_item == item) {
+      AttSetParentAtt(a, nullptr);
+      a->migrating_rel = nullptr;
+    }
+    if (a->parent_att == att) AttSetParentAtt(a, nullptr);
+  }
+  if (att->heirs <= 0) return;
+  for (EntityRecord* e = DiagramFirstEntity(kvo_current_window()); e && att->heirs > 0; e = e->next)
+    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next)
+      if (a->parent_att == att && a != att) AttSetParentAtt(a, nullptr);
+  att->heirs = 0;
+}
+
+}  // namespace
+
 void AttDelete(EntityRecord* entity, AttributeRecord* att) {
   if (!att) return;
   if (!entity) entity = att->owner;
@@ -699,23 +755,12 @@ void AttDelete(EntityRecord* entity, AttributeRecord* att) {
   AttNameDictItem* item = att->name_item;
   bool second_mark = item && item->mark == 2;
   // The copies below lose their caches of this record (and, for a mark-2 pass, every copy
-  // of its item loses both caches), so that nothing keeps a pointer to the freed record.
-  // A teardown frees every record together: none is left to read these caches. The records
-  // are taken from the lists' indexes and asked for together: most hold nothing to clear,
-  // and one field of each is read.
+  // of its item loses both caches), so that nothing keeps a pointer to the freed record;
+  // a record that no copy names is not looked for. A teardown frees every record together:
+  // none is left to read these caches, nor the counts of the parents.
   if (!ModelTeardownActive() && entity) {
-    static std::vector<AttributeRecord*> family;
-    size_t own = 0;
-    gather_family_atts(entity, second_mark, &family, &own);
-    for (size_t i = 0; i < family.size(); ++i) {
-      AttributeRecord* a = family[i];
-      if (a == att) continue;
-      if (second_mark && i >= own && a->name_item == item) {
-        a->parent_att = nullptr;
-        a->migrating_rel = nullptr;
-      }
-      if (a->parent_att == att) a->parent_att = nullptr;
-    }
+    AttSetParentAtt(att, nullptr);
+    if (second_mark || att->heirs > 0) forget_as_parent(entity, att, second_mark);
   }
   if (ColDom* local = AttGetOwnColDom(att)) {
     // The override belongs to this attribute alone: out of its entity's table, or freed

@@ -168,3 +168,9 @@ bool GetShowUDD(uint16_t word);
 
 // Frees an attribute that its caller has unlinked, with everything it owns.
 void AttDelete(EntityRecord* entity, AttributeRecord* att);
+// Sets the copy's cached parent attribute, keeping the heir counts of the old and the new
+// parent in step.
+void AttSetParentAtt(AttributeRecord* copy, AttributeRecord* parent);
+// Debug check: every attribute's heir count against the records naming it as parent; the
+// problems found, one a line.
+std::string AttHeirsCheck(HWND window);

@@ -549,7 +549,7 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, int16_t key_kind, in
   }
 
   if (x) {
-    if (*previous != x) x->parent_att = *previous;
+    if (*previous != x) AttSetParentAtt(x, *previous);
     // The name read above still holds unless the walk re-linked the list or x is renamed.
     const char* x_name = unify ? AttNameRef(x) : existing_name;
     if (m.old_name && text_equal(x_name, m.old_name)) {
@@ -577,7 +577,7 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, int16_t key_kind, in
       AttCreate(c, key_kind, root->name_item, after, nullptr, AttGetDomainColDom(*previous, true));
   if (!n) return key_kind;
   c->change |= ENTC_KEYS;
-  if (*previous != n) n->parent_att = *previous;
+  if (*previous != n) AttSetParentAtt(n, *previous);
   set_path(n, path, true);
   n->migrating_rel = rel;
   name_copy_from_parent(n, rel);
@@ -630,7 +630,7 @@ bool visit_in_step(Migration& m, EntityRecord* c, RelationshipRecord* rel,
   c->change |= ENTC_ATTS;
   if (root->logical_pos == 0) AttIndexSetAllLogicalPositions(c, -1);
   if (*previous != x && x->parent_att != *previous) {
-    x->parent_att = *previous;
+    AttSetParentAtt(x, *previous);
     ++g_list_changes;
   }
   if (c == g_migration_start) AttIsFromRecursiveRel(x, nullptr);  // caches its relationship
@@ -800,7 +800,7 @@ AttributeRecord* AttFindParentAtt(AttributeRecord* copy, RelationshipRecord* rel
 
 AttributeRecord* AttGetFKParentAtt(AttributeRecord* copy, RelationshipRecord* rel) {
   if (!copy) return nullptr;
-  if (!copy->parent_att && rel) copy->parent_att = AttFindParentAtt(copy, rel);
+  if (!copy->parent_att && rel) AttSetParentAtt(copy, AttFindParentAtt(copy, rel));
   return copy->parent_att;
 }
 
@@ -808,7 +808,7 @@ AttributeRecord* AttGetFKParentAttAndRel(AttributeRecord* copy, RelationshipReco
   if (!copy) return nullptr;
   if (!copy->parent_att && AttGetMigratingRelId(copy->path) >= 0) {
     RelationshipRecord* rel = AttGetMigratingRel(copy);
-    if (rel) copy->parent_att = AttFindParentAtt(copy, rel);
+    if (rel) AttSetParentAtt(copy, AttFindParentAtt(copy, rel));
   }
   if (out_rel) *out_rel = copy->migrating_rel;
   return copy->parent_att;

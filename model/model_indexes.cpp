@@ -717,7 +717,7 @@ std::string ModelIndexesCheck(HWND window) {
     problems << ColDomsCheck(TableGetColDomsIfAny(e));
   // Each table whose index derivation would be left out, derived on copies and compared.
   problems << IndexDerivationsCheck(window) << AttNameMemoCheck(window)
-           << AttNamesakesCheck(window);
+           << AttNamesakesCheck(window) << AttHeirsCheck(window);
   auto it = g_windows.find(window);
   if (it == g_windows.end()) return problems.str();  // nothing indexed yet: a fresh build is exact
   WindowIndexes& ix = it->second;

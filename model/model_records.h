@@ -243,8 +243,11 @@ struct AttributeRecord {
   void* client_ext;
   uint16_t flags;
   TextParams* display;
-  AttributeRecord* parent_att;  // cache
+  AttributeRecord* parent_att;  // cache; set through AttSetParentAtt
   int32_t persistent_id;
+  // At least the number of records whose parent_att names this one (AttSetParentAtt keeps
+  // it), so that a deletion looks for those records only when there may be some.
+  int32_t heirs;
   RelationshipRecord* migrating_rel;  // cache
   intptr_t scratch;
   int32_t view_col_type;

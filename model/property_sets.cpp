@@ -25,7 +25,17 @@ bool ColDomsRemove(ColDoms* table, ColDom* set) {
   if (!table || !set) return false;
   // One pass over the slots finds the set's slot and whether any set inherits from it (a
   // local override, the usual set removed, has no heirs), instead of a pass for each and
-  // a walk of the blocks for every slot.
+  // a walk of the blocks for every slot. Each set is a block of its own: they are asked
+  // for together first, so that the pass waits for memory about once instead of once a set;
+  // a removal right after one from the same table finds them at hand (the address is only
+  // compared, and a wrong guess costs only the time the asking saves).
+  static const ColDoms* asked = nullptr;
+  if (table != asked) {
+    asked = table;
+    for (UdsTable* b = table; b && b->nslots > 0; b = b->next)
+      for (int32_t i = 0; i < b->nslots; ++i)
+        if (UdsRow r = b->slots[i]) __builtin_prefetch(r);
+  }
   UdsRow row = ColDomRow(set);
   UdsTable* holder = nullptr;
   UdsRow* slot = nullptr;

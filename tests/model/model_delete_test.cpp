@@ -171,6 +171,58 @@ TEST_F(Deletion, KeyDeletionFollowsForeignKeysThatAreKeys) {
   }
 }
 
+// Each key counts the copies that name it as their parent, and a deleted key leaves none
+// of them naming it: copies below it (found through its entity and the entities below),
+// and a record anywhere else that names it (found through the whole model when the count
+// says such a record is left).
+TEST_F(Deletion, DeletedKeysLeaveNoRecordNamingThem) {
+  EntityRecord* a = Entity("A");
+  EntityRecord* b = Entity("B");
+  EntityRecord* c = Entity("C");
+  EntityRecord* far = Entity("Far");
+  AttributeRecord* id = Att(a, "id");
+  AttributeRecord* other = Att(far, "far_id");
+  AttributeRecord* c_no = Att(c, "c_no");
+  Rel(REL_IDENTIFYING, a, b);
+  Rel(REL_IDENTIFYING, b, c);
+  AttributeRecord* in_b = Find(b, "id");
+  AttributeRecord* in_c = Find(c, "id");
+  ASSERT_NE(in_b, nullptr);
+  ASSERT_NE(in_c, nullptr);
+  AttGetFKParentAttAndRel(in_b, nullptr);
+  AttGetFKParentAttAndRel(in_c, nullptr);
+  ASSERT_EQ(in_b->parent_att, id);
+  ASSERT_EQ(in_c->parent_att, in_b);
+  EXPECT_EQ(id->heirs, 1);
+  EXPECT_EQ(in_b->heirs, 1);
+  EXPECT_EQ(AttHeirsCheck(window), "");
+
+  struct Case {
+    const char* label;
+    EntityRecord* holder;
+    AttributeRecord* key;  // deleted on its own, named by a record of Far first
+  } cases[] = {{"a copy named by the copy below it and from outside", b, in_b},
+               {"a key named only from outside", c, c_no}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.label);
+    AttSetParentAtt(other, k.key);
+    EXPECT_EQ(AttHeirsCheck(window), "");
+    EntUnlinkAtt(k.holder, k.key);
+    AttDelete(k.holder, k.key);
+    EXPECT_EQ(other->parent_att, nullptr);
+    for (EntityRecord* e : {a, b, c})
+      for (AttributeRecord* x = EntFirstAtt(e); x; x = x->next)
+        EXPECT_NE(x->parent_att, k.key) << AttNameRef(x);
+    EXPECT_EQ(AttHeirsCheck(window), "");
+  }
+  EXPECT_EQ(id->heirs, 0);
+  // A count below the records naming a key is what the check reports.
+  other->parent_att = id;
+  EXPECT_NE(AttHeirsCheck(window), "");
+  other->parent_att = nullptr;
+  EXPECT_EQ(AttHeirsCheck(window), "");
+}
+
 struct SubtypeModel {
   EntityRecord* super;
   EntityRecord* symbol;
