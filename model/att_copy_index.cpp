@@ -1,9 +1,13 @@
 // The index of each entity's attributes by name item and migration path.
 #include "model/att_copy_index.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <sstream>
 #include <string_view>
 #include <unordered_map>
@@ -16,138 +20,294 @@
 
 namespace {
 
-// The part of a path's hash an entry keeps: its high half, which spreads as evenly.
-uint32_t entry_hash(uint64_t hash) { return static_cast<uint32_t>(hash >> 32); }
+// The hash an entry keeps: the high half of its path's hash, which spreads as evenly, with
+// its name item mixed in, so that the copies of other keys that came along the same path
+// (an entity holds many) fall elsewhere and a lookup meets only its own.
+uint32_t entry_hash(uint64_t path_hash, const AttNameDictItem* item) {
+  uint64_t mixed = reinterpret_cast<uintptr_t>(item) * 0x9E3779B97F4A7C15ull;
+  return static_cast<uint32_t>(path_hash >> 32) ^ static_cast<uint32_t>(mixed >> 32);
+}
 
-// One attribute as indexed: the hash and short form of its path when it was indexed. An
-// entity holds a few dozen attributes; its entries are kept in the order of their hashes,
-// so that a lookup goes straight to where the hash falls among them (the hashes spread
-// evenly) and steps from there to the first entry of that hash. The short form confirms a
-// match in the entry itself; a record is read only when its path matches, and its item is
-// read there, so that an item given by hand is seen. Two entries fill one cache line.
-struct Entry {
+// One attribute as indexed: its record, name item, and the hash and short form of its path,
+// in one cache line, so that a lookup confirms a match without reading the record (only a
+// path without a short form is compared by its text).
+struct alignas(64) Entry {
   AttributeRecord* att;
+  const AttNameDictItem* item;
   uint32_t hash;
   PathKey key;
 };
-static_assert(sizeof(Entry) == 32);
+static_assert(sizeof(Entry) == 64);
+
+Entry entry_of(AttributeRecord* att, uint64_t path_hash, const PathKey& key) {
+  return {att, att->name_item, entry_hash(path_hash, att->name_item), key};
+}
 
 Entry entry_of_path(AttributeRecord* att) {
   std::string_view path(att->path ? att->path : "");
-  return {att, entry_hash(AttPathHash(path)), PathKey::of(path)};
+  return entry_of(att, AttPathHash(path), PathKey::of(path));
 }
 
-bool hash_below(const Entry& a, const Entry& b) { return a.hash < b.hash; }
+// The attributes given a position other than -1 since every attribute of the entity was
+// known to hold -1, as many as this; one more and all of them are written again.
+constexpr uint32_t kPlacedMax = 4;
 
-// The entries of one entity, held in the index itself up to the size of a usual table, so
-// that a lookup reads the index and the entries it needs side by side instead of chasing
-// a second block; more go to the heap.
-class Entries {
- public:
-  Entries() = default;
-  Entries(const Entries&) = delete;
-  Entries& operator=(const Entries&) = delete;
-  ~Entries() {
-    if (data_ != local_) delete[] data_;
-  }
+// A slot of the order by hash: the entry's hash above its place among the entries.
+uint64_t slot_of(uint32_t hash, uint32_t place) {
+  return static_cast<uint64_t>(hash) << 32 | place;
+}
+uint32_t slot_hash(uint64_t slot) { return static_cast<uint32_t>(slot >> 32); }
+uint32_t slot_place(uint64_t slot) { return static_cast<uint32_t>(slot); }
 
-  Entry* begin() { return data_; }
-  Entry* end() { return data_ + size_; }
-  const Entry* begin() const { return data_; }
-  const Entry* end() const { return data_ + size_; }
-  Entry* data() { return data_; }
-  size_t size() const { return size_; }
-  void clear() { size_ = 0; }
-  void push_back(Entry entry) {
-    if (size_ == capacity_) grow();
-    data_[size_++] = entry;
+// The index of one entity, in one block: this header line; the order of the entries by hash,
+// eight bytes a slot side by side (a lookup goes straight to where its hash falls among
+// them, as the hashes spread evenly, and steps from there to the first of that hash); the
+// entries, a cache line each, in the order they came (a new one is added at the end and the
+// last fills the place of one that goes, so that a change writes a few lines, not half the
+// index); and their records' addresses side by side again, in the entries' order, for the
+// passes that want every attribute (or look for one) without the rest of each entry.
+struct alignas(64) EntityIndex {
+  const EntityRecord* entity;     // the entity it was built for
+  const AttributeRecord* header;  // the list header it was built for
+  uint32_t size;
+  uint32_t capacity;
+  // While the entity's unplaced_generation is this generation: the attributes of its list
+  // that may hold a position other than -1 (every other one holds -1). They are compared
+  // with the list's before they are read, as one may have moved to another list.
+  uint32_t placed_count;
+  uint32_t block_class;  // of the arena below
+  AttributeRecord* placed[kPlacedMax];
+
+  uint64_t* slots() { return reinterpret_cast<uint64_t*>(this + 1); }
+  Entry* entries() {
+    return reinterpret_cast<Entry*>(reinterpret_cast<char*>(this + 1) + slots_bytes(capacity));
   }
-  void insert(Entry* at, Entry entry) {
-    size_t i = static_cast<size_t>(at - data_);
-    if (size_ == capacity_) grow();
-    std::memmove(data_ + i + 1, data_ + i, (size_ - i) * sizeof(Entry));
-    data_[i] = entry;
-    ++size_;
+  AttributeRecord** atts() { return reinterpret_cast<AttributeRecord**>(entries() + capacity); }
+
+  static size_t slots_bytes(uint32_t capacity) {
+    return (capacity * sizeof(uint64_t) + sizeof(Entry) - 1) / sizeof(Entry) * sizeof(Entry);
   }
-  void erase(Entry* at) {
-    size_t i = static_cast<size_t>(at - data_);
-    std::memmove(data_ + i, data_ + i + 1, (size_ - i - 1) * sizeof(Entry));
-    --size_;
+  // Whole lines, as the block is allocated in them.
+  static size_t bytes(uint32_t capacity) {
+    size_t used = sizeof(EntityIndex) + slots_bytes(capacity) +
+                  capacity * (sizeof(Entry) + sizeof(AttributeRecord*));
+    return (used + alignof(EntityIndex) - 1) / alignof(EntityIndex) * alignof(EntityIndex);
   }
-  // The first entry whose hash is not below hash: from where an even spread of the hashes
+  static EntityIndex* make(const EntityRecord* entity, uint32_t capacity);
+
+  // The first slot whose hash is not below hash: from where an even spread of the hashes
   // puts it, a few steps either way.
-  Entry* lower_bound(uint32_t hash) {
-    if (size_ == 0) return data_;
-    size_t i = static_cast<size_t>((static_cast<uint64_t>(hash) * size_) >> 32);
-    while (i < size_ && data_[i].hash < hash) ++i;
-    while (i > 0 && data_[i - 1].hash >= hash) --i;
-    return data_ + i;
+  uint32_t lower_bound(uint32_t hash) {
+    const uint64_t* s = slots();
+    uint64_t low = slot_of(hash, 0);
+    uint32_t i = static_cast<uint32_t>((static_cast<uint64_t>(hash) * size) >> 32);
+    while (i < size && s[i] < low) ++i;
+    while (i > 0 && s[i - 1] >= low) --i;
+    return i;
+  }
+  // The slot of the entry at place.
+  uint32_t slot_at(uint32_t place) {
+    uint64_t wanted = slot_of(entries()[place].hash, place);
+    uint32_t i = lower_bound(entries()[place].hash);
+    while (slots()[i] != wanted) ++i;
+    return i;
+  }
+  // Where att stands among the entries, or size when it is not indexed.
+  uint32_t position_of(const AttributeRecord* att) {
+    AttributeRecord** a = atts();
+    uint32_t i = 0;
+    while (i < size && a[i] != att) ++i;
+    return i;
+  }
+  bool holds(const AttributeRecord* att) { return position_of(att) < size; }
+
+  void add_slot(uint32_t hash, uint32_t place) {
+    uint64_t slot = slot_of(hash, place);
+    uint32_t i = lower_bound(hash);
+    while (i < size && slots()[i] < slot) ++i;
+    std::memmove(slots() + i + 1, slots() + i, (size - i) * sizeof(uint64_t));
+    slots()[i] = slot;
+  }
+  void remove_slot(uint32_t i) {
+    std::memmove(slots() + i, slots() + i + 1, (size - i - 1) * sizeof(uint64_t));
+  }
+  // With room for one more.
+  void append(const Entry& entry) {
+    add_slot(entry.hash, size);
+    entries()[size] = entry;
+    atts()[size] = entry.att;
+    ++size;
+  }
+  void erase_at(uint32_t place) {
+    remove_slot(slot_at(place));
+    --size;
+    if (place == size) return;
+    // The last entry takes the place: its slot names the place (its order stays).
+    uint32_t moved = slot_at(size);
+    entries()[place] = entries()[size];
+    atts()[place] = atts()[size];
+    slots()[moved] = slot_of(entries()[place].hash, place);
+    // Among slots of the same hash it may now stand out of order: it goes where it belongs.
+    uint64_t slot = slots()[moved];
+    uint32_t to = moved;
+    while (to > 0 && slots()[to - 1] > slot) {
+      slots()[to] = slots()[to - 1];
+      --to;
+    }
+    slots()[to] = slot;
+  }
+  // The entry at place takes its new path and item, and its slot goes where its hash puts it.
+  void rehash(uint32_t place, const Entry& fresh) {
+    Entry& e = entries()[place];
+    if (e.hash == fresh.hash) {
+      e = fresh;
+      return;
+    }
+    remove_slot(slot_at(place));
+    --size;
+    add_slot(fresh.hash, place);
+    ++size;
+    e = fresh;
+  }
+  void forget_placed(const AttributeRecord* att) {
+    for (uint32_t i = 0; i < placed_count; ++i)
+      if (placed[i] == att) placed[i--] = placed[--placed_count];
+  }
+  bool sorted() { return std::is_sorted(slots(), slots() + size); }
+};
+static_assert(sizeof(EntityIndex) == 64);
+
+// The blocks of the indexes, cut from chunks of 2 MB offered to the kernel as huge pages:
+// an index is a few kilobytes, so that one page of 4 KB each would cost a lookup a miss of
+// the address translation besides its lines. Blocks come in classes of capacity, each
+// about half as large again as the one before; a block freed goes to its class's list,
+// and dropping every index starts the chunks over. An index too large for every class
+// has a block of its own.
+class IndexArena {
+ public:
+  static constexpr uint32_t kCapacities[] = {16,  24,  32,  48,  64,  96,  128,
+                                             192, 256, 384, 512, 768, 1024};
+  static constexpr uint32_t kClasses = sizeof kCapacities / sizeof kCapacities[0];
+  static constexpr uint32_t kOwnBlock = kClasses;
+
+  // The class of the smallest capacity of at least this (kOwnBlock when none is).
+  static uint32_t class_for(uint32_t capacity) {
+    uint32_t c = 0;
+    while (c < kClasses && kCapacities[c] < capacity) ++c;
+    return c;
+  }
+  void* take(uint32_t klass, size_t bytes) {
+    if (klass == kOwnBlock) return std::aligned_alloc(alignof(EntityIndex), bytes);
+    if (void* block = free_[klass]) {
+      free_[klass] = *static_cast<void**>(block);
+      return block;
+    }
+    if (static_cast<size_t>(end_ - next_) < bytes && !next_chunk()) return nullptr;
+    void* block = next_;
+    next_ += bytes;
+    return block;
+  }
+  void give(void* block, uint32_t klass) {
+    if (klass == kOwnBlock) {
+      std::free(block);
+      return;
+    }
+    *static_cast<void**>(block) = free_[klass];
+    free_[klass] = block;
+  }
+  // Every block is free again (the indexes are all dropped; blocks of their own are
+  // freed by their owners).
+  void start_over() {
+    for (void*& list : free_) list = nullptr;
+    used_ = 0;
+    next_ = end_ = nullptr;
   }
 
  private:
-  static constexpr uint32_t kLocal = 28;
-  void grow() {
-    uint32_t capacity = capacity_ * 2;
-    Entry* more = new Entry[capacity];
-    std::memcpy(more, data_, size_ * sizeof(Entry));
-    if (data_ != local_) delete[] data_;
-    data_ = more;
-    capacity_ = capacity;
-  }
-  Entry* data_ = local_;
-  uint32_t size_ = 0;
-  uint32_t capacity_ = kLocal;
-  Entry local_[kLocal];
-};
-
-struct EntityIndex {
-  const EntityRecord* entity = nullptr;     // the entity it was built for
-  const AttributeRecord* header = nullptr;  // the list header it was built for
-  Entries entries;                          // by hash
-
-  void build(const EntityRecord* e) {
-    entity = e;
-    header = e->atts;
-    entries.clear();
-    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) entries.push_back(entry_of_path(a));
-    std::sort(entries.begin(), entries.end(), hash_below);
-  }
-  Entry* entry_of(const AttributeRecord* att) {
-    for (Entry& e : entries)
-      if (e.att == att) return &e;
-    return nullptr;
-  }
-  void insert(Entry entry) {
-    entries.insert(std::upper_bound(entries.begin(), entries.end(), entry, hash_below), entry);
-  }
-  void erase(Entry* entry) { entries.erase(entry); }
-  // The entry of att (when it has one) takes its new path and goes where its hash puts it.
-  void rehash(Entry* entry, const Entry& fresh) {
-    if (entry->hash == fresh.hash) {
-      entry->key = fresh.key;
-      return;
+  static constexpr size_t kChunk = size_t{2} << 20;
+  bool next_chunk() {
+    if (used_ == chunks_.size()) {
+      void* chunk = std::aligned_alloc(kChunk, kChunk);
+      if (!chunk) return false;
+#ifdef MADV_HUGEPAGE
+      madvise(chunk, kChunk, MADV_HUGEPAGE);
+#endif
+      chunks_.push_back(chunk);
     }
-    erase(entry);
-    insert(fresh);
+    next_ = static_cast<char*>(chunks_[used_++]);
+    end_ = next_ + kChunk;
+    return true;
   }
-  bool sorted() const { return std::is_sorted(entries.begin(), entries.end(), hash_below); }
+  std::vector<void*> chunks_;  // kept for the next model once used
+  size_t used_ = 0;
+  char* next_ = nullptr;
+  char* end_ = nullptr;
+  void* free_[kClasses] = {};
 };
 
-std::unordered_map<const EntityRecord*, EntityIndex> g_indexes;
+// Never destroyed: an index may be freed while the program ends.
+IndexArena& g_arena = *new IndexArena;
+
+EntityIndex* EntityIndex::make(const EntityRecord* entity, uint32_t capacity) {
+  uint32_t klass = IndexArena::class_for(capacity);
+  if (klass != IndexArena::kOwnBlock) capacity = IndexArena::kCapacities[klass];
+  void* block = g_arena.take(klass, bytes(capacity));
+  if (!block) throw std::bad_alloc();
+  auto* ix = static_cast<EntityIndex*>(block);
+  ix->entity = entity;
+  ix->header = entity->atts;
+  ix->size = 0;
+  ix->capacity = capacity;
+  ix->placed_count = 0;
+  ix->block_class = klass;
+  return ix;
+}
+
+void free_index(EntityIndex* ix) { g_arena.give(ix, ix->block_class); }
+
+// The room an index is made with: enough for the attributes of most tables, as the copies
+// migrated in come one by one and each growth writes the whole index again. Room not used
+// is never written, nor fetched.
+constexpr uint32_t kFirstCapacity = 48;
+
+// Every attribute of the list in an index of room enough for some more.
+EntityIndex* build_index(const EntityRecord* e) {
+  uint32_t count = 0;
+  for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) ++count;
+  EntityIndex* ix = EntityIndex::make(e, std::max(kFirstCapacity, count + count / 4 + 4));
+  for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) {
+    Entry entry = entry_of_path(a);
+    ix->slots()[ix->size] = slot_of(entry.hash, ix->size);
+    ix->entries()[ix->size] = entry;
+    ix->atts()[ix->size] = a;
+    ++ix->size;
+  }
+  std::sort(ix->slots(), ix->slots() + ix->size);
+  return ix;
+}
+
+std::unordered_map<const EntityRecord*, EntityIndex*> g_indexes;
 
 // The generation of the indexes: dropping them all starts a new one, and what an entity
 // record keeps of an older generation (its index, its unplaced attributes) no longer holds.
-// The map's elements stay where they are until erased, and every erase of one index
-// forgets it in its entity, so that an entity's index pointer of this generation is live.
+// Every index freed is first forgotten in its entity, so that an entity's index pointer of
+// this generation is live.
 uint32_t g_generation = 1;
 
 void drop_all() {
+  for (auto& [entity, ix] : g_indexes)
+    if (ix->block_class == IndexArena::kOwnBlock) free_index(ix);
   g_indexes.clear();
+  g_arena.start_over();
   ++g_generation;
 }
 
 void reset_copy_indexes() { drop_all(); }
 const KvoResetRegistrar kReset(&reset_copy_indexes);
+
+bool unplaced_known(const EntityRecord* entity) {
+  return entity->unplaced_generation == g_generation;
+}
 
 // The index the entity record points at when it is of this generation and its own (a copy
 // of a record made for drawing points at the original's).
@@ -163,8 +323,13 @@ void point(EntityRecord* entity, EntityIndex* ix) {
 }
 
 void erase_index(EntityRecord* entity) {
+  auto it = g_indexes.find(entity);
+  if (it == g_indexes.end()) return;
   if (pointed(entity)) point(entity, nullptr);
-  g_indexes.erase(entity);
+  // The attributes it names as placed go with it.
+  if (it->second->placed_count && unplaced_known(entity)) entity->unplaced_generation = 0;
+  free_index(it->second);
+  g_indexes.erase(it);
 }
 
 // The entity's index when one is built and still belongs to its list.
@@ -174,7 +339,7 @@ EntityIndex* built(EntityRecord* entity) {
   if (!ix) {
     auto it = g_indexes.find(entity);
     if (it == g_indexes.end()) return nullptr;
-    ix = &it->second;
+    ix = it->second;
     point(entity, ix);
   }
   if (ix->header != entity->atts) {
@@ -184,37 +349,99 @@ EntityIndex* built(EntityRecord* entity) {
   return ix;
 }
 
+EntityIndex* built_or_new(EntityRecord* entity) {
+  EntityIndex* ix = built(entity);
+  if (!ix) {
+    ix = build_index(entity);
+    g_indexes[entity] = ix;
+    point(entity, ix);
+  }
+  return ix;
+}
+
+// Room for one more entry: the index moves to a block twice the size.
+EntityIndex* with_room(EntityRecord* entity, EntityIndex* ix) {
+  if (ix->size < ix->capacity) return ix;
+  // The next class, or twice the room beyond them.
+  bool own = ix->block_class == IndexArena::kOwnBlock;
+  EntityIndex* more = EntityIndex::make(entity, own ? ix->capacity * 2 : ix->capacity + 1);
+  more->header = ix->header;
+  more->size = ix->size;
+  more->placed_count = ix->placed_count;
+  std::memcpy(more->placed, ix->placed, sizeof ix->placed);
+  std::memcpy(more->slots(), ix->slots(), ix->size * sizeof(uint64_t));
+  std::memcpy(static_cast<void*>(more->entries()), ix->entries(), ix->size * sizeof(Entry));
+  std::memcpy(more->atts(), ix->atts(), ix->size * sizeof(AttributeRecord*));
+  free_index(ix);
+  g_indexes[entity] = more;
+  point(entity, more);
+  return more;
+}
+
+// att, in the entity's list, may now hold a position other than -1.
+void note_placed(EntityRecord* entity, AttributeRecord* att) {
+  if (!unplaced_known(entity)) return;
+  EntityIndex* ix = built(entity);
+  if (!ix || ix->placed_count == kPlacedMax) {
+    entity->unplaced_generation = 0;
+    return;
+  }
+  for (uint32_t i = 0; i < ix->placed_count; ++i)
+    if (ix->placed[i] == att) return;
+  ix->placed[ix->placed_count++] = att;
+}
+
+void index_path(AttributeRecord* att, uint64_t hash, const PathKey& key) {
+  if (!att || !att->owner) return;
+  if (EntityIndex* ix = built(att->owner)) {
+    uint32_t i = ix->position_of(att);
+    if (i < ix->size) ix->rehash(i, entry_of(att, hash, key));
+  }
+}
+
 }  // namespace
 
 void AttIndexLinked(EntityRecord* entity, AttributeRecord* att) {
   if (!entity || !att) return;
   AttNamesakesLinked(entity, att);
-  AttIndexPositionsPlaced(entity);
   if (EntityIndex* ix = built(entity)) {
-    if (Entry* e = ix->entry_of(att))
-      ix->rehash(e, entry_of_path(att));
-    else
-      ix->insert(entry_of_path(att));
+    uint32_t i = ix->position_of(att);
+    if (i < ix->size) {
+      ix->rehash(i, entry_of_path(att));
+    } else {
+      ix = with_room(entity, ix);
+      ix->append(entry_of_path(att));
+    }
   }
+  if (att->logical_pos != -1) note_placed(entity, att);
 }
 
 void AttIndexUnlinked(EntityRecord* entity, AttributeRecord* att) {
   if (!entity || !att) return;
   AttNamesakesUnlinked(entity, att);
-  if (EntityIndex* ix = built(entity))
-    if (Entry* e = ix->entry_of(att)) ix->erase(e);
+  if (EntityIndex* ix = built(entity)) {
+    uint32_t i = ix->position_of(att);
+    if (i < ix->size) ix->erase_at(i);
+    ix->forget_placed(att);
+  }
 }
 
 void AttIndexPathChanged(AttributeRecord* att) {
-  if (!att || !att->owner) return;
-  if (EntityIndex* ix = built(att->owner))
-    if (Entry* e = ix->entry_of(att)) ix->rehash(e, entry_of_path(att));
+  if (!att) return;
+  std::string_view path(att->path ? att->path : "");
+  index_path(att, AttPathHash(path), PathKey::of(path));
 }
 
 void AttIndexPathChanged(AttributeRecord* att, uint64_t hash, const PathKey& key) {
-  if (!att || !att->owner) return;
-  if (EntityIndex* ix = built(att->owner))
-    if (Entry* e = ix->entry_of(att)) ix->rehash(e, Entry{att, entry_hash(hash), key});
+  index_path(att, hash, key);
+}
+
+void AttIndexItemChanged(EntityRecord* entity, AttributeRecord* att) {
+  if (!entity || !att) return;
+  if (EntityIndex* ix = built(entity)) {
+    uint32_t i = ix->position_of(att);
+    if (i < ix->size) ix->rehash(i, entry_of_path(att));
+  }
 }
 
 void AttIndexForget(EntityRecord* entity) {
@@ -227,31 +454,27 @@ void AttIndexForgetAll(void) {
   drop_all();
 }
 
-namespace {
-EntityIndex* built_or_new(EntityRecord* entity) {
-  EntityIndex* ix = built(entity);
-  if (!ix) {
-    ix = &g_indexes[entity];
-    ix->build(entity);
-    point(entity, ix);
-  }
-  return ix;
-}
-}  // namespace
-
 bool AttIndexHolds(EntityRecord* entity, const AttributeRecord* att) {
   if (!entity || !entity->atts || !att) return false;
-  return built_or_new(entity)->entry_of(att) != nullptr;
+  return built_or_new(entity)->holds(att);
 }
 
 void AttIndexSetAllLogicalPositions(EntityRecord* entity, int16_t position) {
   if (!entity || !entity->atts) return;
-  // Once every attribute holds -1, they are not written again (nor even fetched) until
-  // one is given a position or joins the list.
-  bool unplaced = position == -1;
-  if (unplaced && entity->unplaced_generation == g_generation) return;
-  for (const Entry& e : built_or_new(entity)->entries) e.att->logical_pos = position;
-  entity->unplaced_generation = unplaced ? g_generation : 0;
+  EntityIndex* ix = built_or_new(entity);
+  AttributeRecord** atts = ix->atts();
+  if (position == -1 && unplaced_known(entity)) {
+    // Every other attribute holds -1 already: only those placed since are written, and
+    // only while they are still of this list.
+    for (uint32_t p = 0; p < ix->placed_count; ++p)
+      if (ix->holds(ix->placed[p])) ix->placed[p]->logical_pos = -1;
+    ix->placed_count = 0;
+    return;
+  }
+  for (uint32_t i = 0; i < ix->size; ++i) __builtin_prefetch(&atts[i]->logical_pos, 1);
+  for (uint32_t i = 0; i < ix->size; ++i) atts[i]->logical_pos = position;
+  ix->placed_count = 0;
+  entity->unplaced_generation = position == -1 ? g_generation : 0;
 }
 
 void AttIndexAtts(EntityRecord* entity, std::vector<AttributeRecord*>* out) {
@@ -259,7 +482,7 @@ void AttIndexAtts(EntityRecord* entity, std::vector<AttributeRecord*>* out) {
   // No index is built for this: an entity without one (about to be freed, or not looked
   // up yet) has its list walked.
   if (EntityIndex* ix = built(entity)) {
-    for (const Entry& e : ix->entries) out->push_back(e.att);
+    out->insert(out->end(), ix->atts(), ix->atts() + ix->size);
     return;
   }
   for (AttributeRecord* a = entity->atts->next; a; a = a->next) out->push_back(a);
@@ -272,7 +495,7 @@ void AttIndexPositionsPlaced(EntityRecord* entity) {
 void AttIndexSetPosition(AttributeRecord* att, int16_t position) {
   if (!att || att->logical_pos == position) return;
   att->logical_pos = position;
-  if (position != -1) AttIndexPositionsPlaced(att->owner);
+  if (position != -1 && att->owner) note_placed(att->owner, att);
 }
 
 PathKey PathKey::of(std::string_view path) {
@@ -325,15 +548,16 @@ CopyLookup EntFindCopyIndexed(EntityRecord* entity, const AttNameDictItem* item,
   if (!entity || !entity->atts) return CopyLookup::None;
   EntityIndex* ix = built_or_new(entity);
   int matches = 0;
-  uint32_t h = entry_hash(hash);
-  for (Entry* it = ix->entries.lower_bound(h); it != ix->entries.end() && it->hash == h; ++it) {
-    const Entry& e = *it;
+  uint32_t h = entry_hash(hash, item);
+  const uint64_t* slots = ix->slots();
+  for (uint32_t i = ix->lower_bound(h); i < ix->size && slot_hash(slots[i]) == h; ++i) {
+    const Entry& e = ix->entries()[slot_place(slots[i])];
+    if (e.item != item) continue;
     // Two paths with a short form are equal when their forms are; one with a form and one
     // without never are; two without are compared by their texts.
     if (e.key.known() != key.known()) continue;
     if (key.known() ? !e.key.same(key) : std::string_view(e.att->path ? e.att->path : "") != path)
       continue;
-    if (e.att->name_item != item) continue;
     if (++matches > 1) {
       *found = nullptr;
       return CopyLookup::Several;
@@ -346,33 +570,55 @@ CopyLookup EntFindCopyIndexed(EntityRecord* entity, const AttNameDictItem* item,
 std::string AttIndexesCheck(HWND window) {
   std::ostringstream problems;
   for (EntityRecord* entity = DiagramFirstEntity(window); entity; entity = entity->next) {
-    if (entity->unplaced_generation == g_generation)
-      for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next)
-        if (a->logical_pos != -1) {
+    auto it = g_indexes.find(entity);
+    EntityIndex* ix = it == g_indexes.end() ? nullptr : it->second;
+    if (EntityIndex* at = pointed(entity); at && at != ix)
+      problems << "entity " << entity->id << ": points at a copy index not its own\n";
+    if (ix && ix->header != entity->atts) ix = nullptr;  // dropped at its next use
+    if (unplaced_known(entity)) {
+      for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {
+        bool named = false;
+        for (uint32_t p = 0; ix && p < ix->placed_count; ++p) named |= ix->placed[p] == a;
+        if (a->logical_pos != -1 && !named) {
           problems << "entity " << entity->id
                    << ": an attribute holds a logical position where all stand unplaced\n";
           break;
         }
-    if (EntityIndex* ix = pointed(entity)) {
-      auto it = g_indexes.find(entity);
-      if (it == g_indexes.end() || &it->second != ix)
-        problems << "entity " << entity->id << ": points at a copy index not its own\n";
+      }
+      if (ix && ix->placed_count > kPlacedMax)
+        problems << "entity " << entity->id << ": copy index names too many placed\n";
     }
-    auto it = g_indexes.find(entity);
-    if (it == g_indexes.end() || it->second.header != entity->atts) continue;
-    EntityIndex fresh;
-    fresh.build(entity);
-    EntityIndex& ix = it->second;
-    if (!ix.sorted())
+    if (!ix) continue;
+    if (!ix->sorted())
       problems << "entity " << entity->id << ": copy index out of the order of its hashes\n";
-    if (ix.entries.size() != fresh.entries.size())
-      problems << "entity " << entity->id << ": copy index holds " << ix.entries.size()
-               << " attributes, list " << fresh.entries.size() << "\n";
-    for (const Entry& e : fresh.entries) {
-      Entry* held = ix.entry_of(e.att);
-      if (!held || held->hash != e.hash || held->key.known() != e.key.known() ||
-          (e.key.known() && !held->key.same(e.key)))
-        problems << "entity " << entity->id << ": copy index misses an attribute or its path\n";
+    uint32_t count = 0;
+    for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) ++count;
+    if (ix->size != count)
+      problems << "entity " << entity->id << ": copy index holds " << ix->size
+               << " attributes, list " << count << "\n";
+    std::vector<bool> named(ix->size);
+    for (uint32_t i = 0; i < ix->size; ++i) {
+      uint32_t place = slot_place(ix->slots()[i]);
+      if (place >= ix->size || named[place] ||
+          ix->entries()[place].hash != slot_hash(ix->slots()[i]))
+        problems << "entity " << entity->id << ": copy index slot " << i
+                 << " names no entry of its hash\n";
+      else
+        named[place] = true;
+    }
+    for (uint32_t i = 0; i < ix->size; ++i)
+      if (ix->entries()[i].att != ix->atts()[i])
+        problems << "entity " << entity->id << ": copy index entry " << i
+                 << " out of step with its record\n";
+    for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {
+      Entry fresh = entry_of_path(a);
+      uint32_t i = ix->position_of(a);
+      const Entry* held = i < ix->size ? &ix->entries()[i] : nullptr;
+      if (!held || held->hash != fresh.hash || held->item != fresh.item ||
+          held->key.known() != fresh.key.known() ||
+          (fresh.key.known() && !held->key.same(fresh.key)))
+        problems << "entity " << entity->id
+                 << ": copy index misses an attribute, its path or its name item\n";
     }
   }
   return problems.str();

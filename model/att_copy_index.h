@@ -6,12 +6,13 @@
 //
 // An entity's index is built from its list at its first lookup; the entity record points at
 // it. The model code tells it where it links, unlinks or re-links an attribute and where it
-// changes an attribute's path (the items are read from the records themselves);
-// ModelIndexesRebuild drops every index (a list re-linked wholesale).
+// changes an attribute's path or name item (the index keeps both, so that a lookup reads
+// no attribute record); ModelIndexesRebuild drops every index (a list re-linked wholesale).
 //
 // Beside it each entity record knows whether every attribute of its list holds logical
-// position -1, so that a migration step that takes every position of an entity it passes
-// writes them only once: the model code tells it where it gives an attribute a position.
+// position -1 but for a few the index names, so that a migration step that takes every
+// position of an entity it passes writes only those it gave a position since: the model
+// code tells it where it gives an attribute a position.
 #pragma once
 
 #include <cstdint>
@@ -36,9 +37,11 @@ void AttIndexForgetAll(void);
 // confirms a match without reading the attribute's path text: the ids of a plain path (steps
 // of a dot and a decimal id without leading zeros, of at most nine digits) in 7-bit groups.
 // Two paths that both have one are equal exactly when their forms are; a path of another
-// shape, or whose form does not fit, has none and is compared by its text.
+// shape, or whose form does not fit, has none and is compared by its text. The form holds
+// fourteen steps of ids below 2,097,152: the paths of a model of 20,000 relationships
+// whose identifying tree is fourteen deep.
 struct PathKey {
-  static constexpr uint8_t kBytes = 19;
+  static constexpr uint8_t kBytes = 43;
   static constexpr uint8_t kNone = 0xFF;
   uint8_t size = 0;  // bytes used; kNone when the path has no short form
   uint8_t bytes[kBytes] = {};
@@ -88,9 +91,11 @@ CopyLookup EntFindCopyIndexed(EntityRecord* entity, const AttNameDictItem* item,
                               AttributeRecord** found);
 
 // The attribute's path has changed; the second form is told the new path's hash
-// (AttPathHash) and short form (PathKey::of).
+// (AttPathHash) and short form (PathKey::of). Its name item is taken again too.
 void AttIndexPathChanged(AttributeRecord* att);
 void AttIndexPathChanged(AttributeRecord* att, uint64_t hash, const PathKey& key);
+// The name item of att, an attribute of the entity's list, has changed.
+void AttIndexItemChanged(EntityRecord* entity, AttributeRecord* att);
 
 // The hash the index keeps of a path; a path one step longer hashes on from the shorter
 // one's hash (FNV-1a), so that a walk down or up the relationships hashes each step once.
@@ -98,8 +103,9 @@ uint64_t AttPathHash(std::string_view path);
 uint64_t AttPathHashExtend(uint64_t hash, std::string_view more);
 
 // Every attribute of the entity's list gets the logical position; through the index, whose
-// records the processor can fetch side by side where the list is fetched one by one. For -1
-// nothing is written when every attribute holds -1 already.
+// records the processor can fetch side by side where the list is fetched one by one. For -1,
+// while every attribute is known to hold -1 but those given a position through
+// AttIndexSetPosition since, only those are written.
 void AttIndexSetAllLogicalPositions(EntityRecord* entity, int16_t position);
 // Some attribute of the entity's list may now hold a logical position other than -1 (code
 // that writes positions by hand calls this); the second form writes att's position.

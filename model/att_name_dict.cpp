@@ -535,6 +535,7 @@ void ModelCheckAttOwnership(HWND window) {
           if (att->key_kind == KEY_PRIMARY)
             AttRetarget(old_item, entity, REL_NON_IDENTIFYING, fresh, "", false, false);
           att->name_item = fresh;
+          AttIndexItemChanged(entity, att);
           ++fresh->use_count;
         }
       }

@@ -1472,6 +1472,7 @@ void retarget_in(EntityRecord* e, AttNameDictItem* old_item, AttNameDictItem* ne
           set_path(a, expected.c_str());
         }
         a->name_item = new_item;
+        AttIndexItemChanged(e, a);
         ModelCopiesLag(kvo_current_window());
         if (via && via->kind == REL_IDENTIFYING) a->key_kind = KEY_PRIMARY;
       }

@@ -70,7 +70,7 @@ struct EntityRecord {
   // Kept by the copy index (model/att_copy_index.cpp) beside the list header, which its
   // lookups read anyway, each valid only in the generation it names: the index of this
   // entity's attributes, and the generation in which every attribute of the list was last
-  // known to hold logical position -1.
+  // known to hold logical position -1 (but for the few the index names as placed since).
   void* copy_index;
   uint32_t copy_index_generation;
   uint32_t unplaced_generation;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "model/att_copy_index.h"
 #include "model_fixture.h"
 
 namespace model_test {
@@ -345,6 +346,9 @@ TEST_F(NameDictionary, OwnershipCheckGivesAForeignOwnedAttributeItsOwnItem) {
   mine->name_item = foreign;
   EntFirstAtt(c)->name_item = foreign;
   old_item->use_count = 0;
+  // As a file read leaves them: the copy indexes, which keep each record's item, are built
+  // again from the lists.
+  AttIndexForgetAll();
   // And an attribute without item.
   AttributeRecord* orphan = Att(a, "orphan", KEY_NON_KEY);
   AttNameDictItem* orphan_item = orphan->name_item;

@@ -302,6 +302,50 @@ TEST_F(ModelIndexes, PositionsTakenByAMigrationStayTakenUntilOneIsGiven) {
   expect_unplaced(c);
 }
 
+// A reset of every position writes only the attributes given one since the last, while
+// they are few, and all of them once more are: either way every attribute stands at -1.
+TEST_F(ModelIndexes, EveryPlacedAttributeIsTakenAgainHoweverMany) {
+  EntityRecord* e = Entity("E");
+  std::vector<AttributeRecord*> atts;
+  for (int i = 0; i < 8; ++i) atts.push_back(Att(e, ("c" + std::to_string(i)).c_str()));
+  for (size_t placed : {0u, 1u, 4u, 5u, 8u}) {
+    SCOPED_TRACE(placed);
+    AttIndexSetAllLogicalPositions(e, -1);
+    for (size_t i = 0; i < placed; ++i) AttIndexSetPosition(atts[i], static_cast<int16_t>(i + 1));
+    EXPECT_EQ(ModelIndexesCheck(window), "");
+    AttIndexSetAllLogicalPositions(e, -1);
+    for (AttributeRecord* a : atts) EXPECT_EQ(a->logical_pos, -1) << AttNameRef(a);
+    EXPECT_EQ(ModelIndexesCheck(window), "");
+  }
+}
+
+// The index keeps each record's name item, so that a lookup reads no record: an item
+// changed through the model code is followed, one changed behind its back is reported.
+TEST_F(ModelIndexes, CopyIndexKeepsTheNameItemOfEachRecord) {
+  EntityRecord* a = Entity("A");
+  EntityRecord* b = Entity("B");
+  Att(a, "a_id");
+  RelationshipRecord* ab = Rel(REL_IDENTIFYING, a, b);
+  AttributeRecord* copy = Find(b, "a_id");
+  ASSERT_NE(copy, nullptr);
+  AttNameDictItem* old_item = copy->name_item;
+  AttributeRecord* found = nullptr;
+  ASSERT_EQ(EntFindCopyIndexed(b, old_item, copy->path, &found), CopyLookup::One);
+  EXPECT_EQ(found, copy);
+
+  AttNameDictItem* fresh = AttNameDictItemNew(b->id, "", 0);
+  copy->name_item = fresh;
+  EXPECT_NE(ModelIndexesCheck(window), "");
+  AttIndexItemChanged(b, copy);
+  EXPECT_EQ(ModelIndexesCheck(window), "");
+  EXPECT_EQ(EntFindCopyIndexed(b, old_item, Rid(ab), &found), CopyLookup::None);
+  EXPECT_EQ(EntFindCopyIndexed(b, fresh, Rid(ab), &found), CopyLookup::One);
+  EXPECT_EQ(found, copy);
+  copy->name_item = old_item;  // the stray item goes with the dictionary
+  AttIndexItemChanged(b, copy);
+  EXPECT_EQ(ModelIndexesCheck(window), "");
+}
+
 // A path's hash grows with its steps, so that a walk hashes each step once: every path
 // hashes alike whether hashed whole or step by step.
 TEST_F(ModelIndexes, PathsHashAlikeWholeOrStepByStep) {
@@ -322,7 +366,7 @@ TEST_F(ModelIndexes, PathsHashAlikeWholeOrStepByStep) {
 // form leaves it without one, and a form grown step by step is the form of the whole text.
 TEST_F(ModelIndexes, PathFormsAreEqualExactlyWhenTheirTextsAre) {
   std::string long_plain;
-  for (int i = 0; i < 12; ++i) long_plain += ".1000000";
+  for (int i = 0; i < 16; ++i) long_plain += ".1000000";
   struct Case {
     std::string text;
     bool has_form;
@@ -370,7 +414,7 @@ TEST_F(ModelIndexes, PathFormsAreEqualExactlyWhenTheirTextsAre) {
                {{0, 128, 20000}, ".0.128.20000"},
                {{-5}, ".-5"},
                {{1234567890}, ".1234567890"},
-               {std::vector<int64_t>(12, 1000000), long_plain}};
+               {std::vector<int64_t>(16, 1000000), long_plain}};
   for (const Steps& st : steps) {
     PathKey grown;
     for (int64_t id : st.ids) grown.push(id);
