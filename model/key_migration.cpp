@@ -1405,12 +1405,7 @@ void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel)
     bool unchanged = g_list_changes == keys_taken && ModelCopiesStateChanges() == copies_taken;
     if ((!unchanged && !AttIndexHolds(entity, att)) || att->key_kind != KEY_PRIMARY) continue;
     int16_t own = att->logical_pos;
-    // As AttIndexSetPosition, with the entity known (the key is of its list): the key's
-    // record is not read further for its owner.
-    if (auto at = static_cast<int16_t>(position); att->logical_pos != at) {
-      att->logical_pos = at;
-      if (at != -1) AttIndexPositionsPlaced(entity);
-    }
+    AttIndexSetPosition(att, static_cast<int16_t>(position));
     // Asked again for each key: the walks before may have re-keyed records.
     bool in_step = flags == 0 && (!rel || limit) && ModelCopiesInStep(kvo_current_window(), rel);
     g_only_rel = limit && walked_all && in_step ? rel : nullptr;
