@@ -13,7 +13,6 @@
 
 #include "companions/resources/resources.h"
 #include "foundation/memory.h"
-#include "foundation/pointer_map.h"
 #include "kelvo/reset.h"
 #include "kelvo/window_props.h"
 #include "model/att_column.h"
@@ -86,6 +85,13 @@ RootMemo g_root_memo;
 // below it as it stands, and what is below a BELOW copy. Kept only while nothing has
 // changed since: any change (a copy placed, re-linked or re-keyed, a cache set) starts a
 // new generation, in which none is kept.
+//
+// Each copy keeps its own kinds, with the generation they were kept in, in its record's
+// scratch word (generation * 4 + kinds), which a visit reads beside the fields it reads
+// anyway: a table of every copy of a large model would cost a cache miss per question. A
+// word of an older generation (or 0, as records are made) keeps nothing; generations only
+// grow, and a record made or freed while re-migrating comes with a change that starts a new
+// one.
 class VisitMemo {
  public:
   enum : uint64_t { VISITED = 1, BELOW = 2 };
@@ -96,7 +102,7 @@ class VisitMemo {
   }
   void stop() {
     on_ = false;
-    kept_ = PointerMap<uint64_t>();  // gives its memory back: the memo can grow large
+    renew();  // what was kept holds no more
   }
   bool on() const { return on_; }
   // The generation the kept copies hold for, renewed after any change.
@@ -106,29 +112,28 @@ class VisitMemo {
   }
   // The kinds x is kept as in this generation (none: 0).
   uint64_t kinds(const AttributeRecord* x) {
-    generation();
-    const uint64_t* kinds = kept_.find(x);
-    return kinds ? *kinds : 0;
+    auto word = static_cast<uint64_t>(x->scratch);
+    return word >> 2 == generation() ? word & 3 : 0;
   }
   bool holds(const AttributeRecord* x, uint64_t kind) { return (kinds(x) & kind) != 0; }
   // x's walk or visit, begun in generation started_in, is done as kind.
-  void add(const AttributeRecord* x, uint64_t kind, uint64_t started_in) {
-    if (started_in == generation()) kept_.emplace(x) |= kind;
+  void add(AttributeRecord* x, uint64_t kind, uint64_t started_in) {
+    if (started_in != generation()) return;
+    x->scratch = static_cast<intptr_t>((generation_ << 2) | kinds(x) | kind);
   }
-  // Every copy kept in this generation, with its kinds.
-  std::vector<std::pair<const AttributeRecord*, uint64_t>> kept() {
+  // Every copy of the window's model kept in this generation, with its kinds.
+  std::vector<std::pair<const AttributeRecord*, uint64_t>> kept(HWND window) {
     std::vector<std::pair<const AttributeRecord*, uint64_t>> atts;
-    generation();
-    kept_.for_each([&](const void* x, uint64_t kinds) {
-      atts.push_back({static_cast<const AttributeRecord*>(x), kinds});
-    });
+    if (!on_) return atts;
+    for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
+      for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next)
+        if (uint64_t k = kinds(a)) atts.push_back({a, k});
     return atts;
   }
 
  private:
   void renew() {
     ++generation_;
-    kept_.clear();
     list_changes_ = g_list_changes;
     copies_changes_ = ModelCopiesStateChanges();
   }
@@ -136,15 +141,22 @@ class VisitMemo {
   uint64_t generation_ = 1;
   uint64_t list_changes_ = 0;
   uint64_t copies_changes_ = 0;
-  PointerMap<uint64_t> kept_;  // the copies of this generation, with their kinds
 };
 VisitMemo g_visit_memo;
+
+// Debug builds: the roots found on demand that differ from the one the walk up found before
+// the walk (see KeyRoot).
+uint64_t g_roots_found_elsewhere = 0;
+// The same for the names of walks' starts read only where a copy is placed (see kStartName).
+uint64_t g_names_found_elsewhere = 0;
 
 // The entity at which the current migration started; migrations do not nest.
 EntityRecord* g_migration_start = nullptr;
 
 void reset_migration() {
   g_migration_start = nullptr;
+  g_roots_found_elsewhere = 0;
+  g_names_found_elsewhere = 0;
   g_root_memo.stop();
   g_visit_memo.stop();
 }
@@ -432,8 +444,85 @@ void name_copy_from_parent(AttributeRecord* n, RelationshipRecord* rel) {
     AttResetInheritedName(n);
 }
 
+bool root_is_moot(EntityRecord* entity, const AttributeRecord* att, const RelationshipRecord* rel);
+
+// The attribute a walk migrates copies from: the root ancestor of its key, given, or found
+// only where the walk first needs it. A walk of a key at a position other than 0, with no
+// flags and no old name, needs it only to place over a copy that is there already (whose
+// properties it takes from the root) and to tell the root from an owned record of the key's
+// item that it meets while unifying; most walks need it nowhere. The answer found then is the
+// one found before the walk: the walk up reads only records of the key's item at paths no
+// longer than the key's own, and until the root is found such a walk only places or re-paths
+// records at longer paths, changes no position (that is done only at position 0), and changes
+// the item or path only of owned records of other items. Its item is the key's (every step up
+// keeps it), and while found only on demand it holds the key's position from the time it is
+// found, as it would from the start.
+class KeyRoot {
+ public:
+  explicit KeyRoot(AttributeRecord* root) : root_(root) {}
+  // Found on demand from key in entity; with moot_rel, as the root of a walk limited to that
+  // relationship, which is the key itself where root_is_moot holds.
+  KeyRoot(EntityRecord* entity, AttributeRecord* key, const RelationshipRecord* moot_rel)
+      : entity_(entity),
+        key_(key),
+        moot_rel_(moot_rel),
+        item_(key->name_item),
+        position_(key->logical_pos) {
+#ifndef NDEBUG
+    before_ = walk_up();  // checked against the root found on demand (KeyMigrationCheck)
+#endif
+  }
+  KeyRoot(const KeyRoot&) = delete;
+  KeyRoot& operator=(const KeyRoot&) = delete;
+
+  AttributeRecord* get() {
+    if (!root_) find();
+    return root_;
+  }
+  AttNameDictItem* item() const { return root_ ? root_->name_item : item_; }
+  int16_t position() const { return root_ ? root_->logical_pos : position_; }
+  // Whether o is the root; a record of another item is not, and is told so without the root.
+  bool is(const AttributeRecord* o) {
+    if (!root_ && o->name_item != item_) return false;
+    return o == get();
+  }
+  // The walk is done: a root found on demand gets its own position back.
+  void finish() {
+    if (found_on_demand_) AttIndexSetPosition(root_, saved_position_);
+  }
+
+ private:
+  AttributeRecord* walk_up() const {
+    if (moot_rel_ && root_is_moot(entity_, key_, moot_rel_)) return key_;
+    AttributeRecord* up = AttFindRootAncestor(entity_, key_, nullptr);
+    return up ? up : key_;
+  }
+  void find() {
+    AttributeRecord* root = walk_up();
+#ifndef NDEBUG
+    if (root != before_) ++g_roots_found_elsewhere;
+#endif
+    root_ = root;
+    found_on_demand_ = true;
+    saved_position_ = root->logical_pos;
+    AttIndexSetPosition(root, position_);
+  }
+
+  AttributeRecord* root_ = nullptr;
+  EntityRecord* entity_ = nullptr;
+  AttributeRecord* key_ = nullptr;
+  const RelationshipRecord* moot_rel_ = nullptr;
+  AttNameDictItem* item_ = nullptr;
+  int16_t position_ = -1;
+  int16_t saved_position_ = -1;
+  bool found_on_demand_ = false;
+#ifndef NDEBUG
+  AttributeRecord* before_ = nullptr;
+#endif
+};
+
 struct Migration {
-  AttributeRecord* root;
+  KeyRoot& root;
   int flags;
   const char* old_name;
   Chain chain;
@@ -457,6 +546,11 @@ struct Migration {
   // a walk from further down may not cut it).
   bool memo = false;
   uint64_t cycles = 0;
+  // The attribute the walk starts from, whose name kStartName stands for (see name_given).
+  AttributeRecord* source = nullptr;
+#ifndef NDEBUG
+  std::string start_name{};  // its name when the walk began, checked where it is read
+#endif
 
   bool copies_still_in_step() {
     uint64_t changes = ModelCopiesStateChanges();
@@ -478,14 +572,14 @@ const RelationshipRecord* g_full_rel = nullptr;
 // Unifies the copy to be placed with same-named owned attributes of c; the caller has
 // checked that c holds no named copy of its own yet.
 bool AttUnifyWithOwned(EntityRecord* c, const char* name, int16_t* key_kind, int32_t rel_kind,
-                       AttributeRecord* root, const WalkPath& path, bool delete_mode,
+                       KeyRoot& root, const WalkPath& path, bool delete_mode,
                        RelationshipRecord* rel, AttributeRecord* previous) {
   bool matched = false;
   uint32_t hash = AttNameHashOf(name);
   for (AttributeRecord* o = EntFirstAtt(c); o;) {
     AttributeRecord* next = o->next;
     // The checks are pure: those that read only o's record go first.
-    if (o == root || o->key_kind == KEY_VIEW_COLUMN || !owned_by_item(o)) {
+    if (o->key_kind == KEY_VIEW_COLUMN || !owned_by_item(o) || root.is(o)) {
       o = next;
       continue;
     }
@@ -496,7 +590,7 @@ bool AttUnifyWithOwned(EntityRecord* c, const char* name, int16_t* key_kind, int
       if (rel_kind == REL_IDENTIFYING) o->key_kind = KEY_PRIMARY;
       *key_kind = o->key_kind;
       if (o->key_kind == KEY_PRIMARY)
-        AttRetarget(o->name_item, c, rel_kind, root->name_item, path.c_str(), true, delete_mode);
+        AttRetarget(o->name_item, c, rel_kind, root.item(), path.c_str(), true, delete_mode);
       if (delete_mode) {
         EntUnlinkAtt(c, o);
         AttDelete(c, o);
@@ -504,7 +598,7 @@ bool AttUnifyWithOwned(EntityRecord* c, const char* name, int16_t* key_kind, int
         next = EntFirstAtt(c);
       } else {
         AttNameDictRelease(c->id, o->name_item);
-        o->name_item = root->name_item;
+        o->name_item = root.item();
         set_path(o, path);
         TextParamsInitForKind(o->display, 15);
       }
@@ -518,13 +612,13 @@ bool AttUnifyWithOwned(EntityRecord* c, const char* name, int16_t* key_kind, int
 int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, int16_t key_kind, int32_t rel_kind,
                              hstring* name, int flags, RelationshipRecord* rel,
                              AttributeRecord** previous) {
-  AttributeRecord* root = m.root;
+  KeyRoot& root = m.root;
   const WalkPath& path = m.path;
   ++g_list_changes;
   c->change |= ENTC_ATTS;
   // Nothing to unify when c already holds this copy under a name of its own (not the
   // placeholder of a new in-place item).
-  AttributeRecord* existing = find_copy(c, root->name_item, path, root->logical_pos == 0);
+  AttributeRecord* existing = find_copy(c, root.item(), path, root.position() == 0);
   int16_t unified_kind = key_kind;
   const char* existing_name = existing ? AttNameRef(existing) : nullptr;
   bool unify = !existing || m.settings.is_placeholder_name(existing_name);
@@ -540,7 +634,7 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, int16_t key_kind, in
   AttributeRecord* x = unify ? nullptr : existing;
   uint32_t name_hash = unify ? AttNameHashOf(*name) : 0;
   for (AttributeRecord* a = unify ? EntFirstAtt(c) : nullptr; a; a = a->next) {
-    if (a->name_item != root->name_item) continue;
+    if (a->name_item != root.item()) continue;
     if (has_path(a, path.c_str())) {
       x = a;
       break;
@@ -559,7 +653,7 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, int16_t key_kind, in
     }
     replace_name(name, x_name);
     if (c == g_migration_start && AttIsFromRecursiveRel(x, nullptr)) flags = 0;
-    AttInheritProps(c, x, root, flags);
+    AttInheritProps(c, x, root.get(), flags);
     if (!x->migrating_rel) x->migrating_rel = rel;
     int16_t found_kind = x->key_kind;
     int16_t checked = key_kind;
@@ -574,7 +668,7 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, int16_t key_kind, in
     while (after && after->next) after = after->next;
   }
   AttributeRecord* n =
-      AttCreate(c, key_kind, root->name_item, after, nullptr, AttGetDomainColDom(*previous, true));
+      AttCreate(c, key_kind, root.item(), after, nullptr, AttGetDomainColDom(*previous, true));
   if (!n) return key_kind;
   c->change |= ENTC_KEYS;
   if (*previous != n) AttSetParentAtt(n, *previous);
@@ -586,8 +680,8 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, int16_t key_kind, in
     set_local_null_option(n, accumulated);
   if (RelIsRecursive(rel) && n->parent_att)
     set_local_null_option(n, m.settings.null_option_of(n->parent_att));
-  AttInheritProps(c, n, *previous ? *previous : root, MIGRATE_ALL_PROPS);
-  AttIndexSetPosition(n, root->logical_pos);
+  AttInheritProps(c, n, *previous ? *previous : root.get(), MIGRATE_ALL_PROPS);
+  AttIndexSetPosition(n, root.position());
   c->change |= ENTC_RESORT;
   ModelResortFlagged(kvo_current_window(), c, g_migration_start);
   TextParamsInitForKind(n->display, 15);
@@ -612,23 +706,23 @@ bool visit_in_step(Migration& m, EntityRecord* c, RelationshipRecord* rel,
                    bool* done) {
   // Anything the walk has changed on the way (a unification, a deletion) ends the visits.
   if (!m.copies_still_in_step()) return false;
-  AttributeRecord* root = m.root;
+  AttNameDictItem* item = m.root.item();
+  int16_t position = m.root.position();
   AttributeRecord* x = nullptr;
-  CopyLookup found =
-      EntFindCopyIndexed(c, root->name_item, m.path.text(), m.path.hash(), m.path.key(), &x);
+  CopyLookup found = EntFindCopyIndexed(c, item, m.path.text(), m.path.hash(), m.path.key(), &x);
   if (found == CopyLookup::Several)
-    x = first_with_path(c, root->name_item, m.path.text(), m.path.hash(), m.path.key());
+    x = first_with_path(c, item, m.path.text(), m.path.hash(), m.path.key());
   if (!x) return false;
   if (m.memo && found == CopyLookup::One) {
     *kept = x;
-    if (root->logical_pos != 0 && g_visit_memo.holds(x, VisitMemo::VISITED)) {
+    if (position != 0 && g_visit_memo.holds(x, VisitMemo::VISITED)) {
       *done = true;
       *previous = x;
       return true;
     }
   }
   c->change |= ENTC_ATTS;
-  if (root->logical_pos == 0) AttIndexSetAllLogicalPositions(c, -1);
+  if (position == 0) AttIndexSetAllLogicalPositions(c, -1);
   if (*previous != x && x->parent_att != *previous) {
     AttSetParentAtt(x, *previous);
     ++g_list_changes;
@@ -642,6 +736,22 @@ bool visit_in_step(Migration& m, EntityRecord* c, RelationshipRecord* rel,
   return true;
 }
 
+// Handed down in place of the name of the walk's start, which is then read only where a
+// copy is placed (most walks only visit copies that stand): a walk with no flags and no old
+// name, with no client listening to its events, renames only the copies it places, never its
+// start, so that the name read then is the one it had when the walk began. Compared by its
+// address.
+const char kStartName[] = "";
+
+const char* name_given(const Migration& m, const char* name) {
+  if (name != kStartName) return name;
+  const char* now = AttNameRef(m.source);
+#ifndef NDEBUG
+  if (m.start_name != (now ? now : "")) ++g_names_found_elsewhere;
+#endif
+  return now;
+}
+
 // With visit set, the copies below e stand as migrated (see visit_in_step) and name_in is
 // not read; a copy found missing there is placed in full, and so is everything below it.
 void AttMigrateDown(Migration& m, EntityRecord* e, const char* name_in, int flags,
@@ -652,11 +762,15 @@ void AttMigrateDown(Migration& m, EntityRecord* e, const char* name_in, int flag
   AttributeRecord* kept = nullptr;
   uint64_t memo_from = 0;
   uint64_t memo_cycles = 0;
-  hstring name = visit ? nullptr : kvostr_dup(name_in);
   if (e == g_migration_start) e->change |= ENTC_ATTS;
   int32_t via_kind = via ? via->kind : REL_IDENTIFYING;
-  if (via_kind != REL_NON_IDENTIFYING && e != g_migration_start &&
-      (e->kind == ENT_INDEPENDENT || e->kind == ENT_DEPENDENT)) {
+  bool places = via_kind != REL_NON_IDENTIFYING && e != g_migration_start &&
+                (e->kind == ENT_INDEPENDENT || e->kind == ENT_DEPENDENT);
+  // The name is copied only where a placement here may rename it; elsewhere the name given
+  // is handed down as it is.
+  bool copied = places && !visit;
+  hstring name = copied ? kvostr_dup(name_given(m, name_in)) : nullptr;
+  if (places) {
     int16_t found = 0;
     bool done = false;
     if (visit && m.memo) {
@@ -668,14 +782,16 @@ void AttMigrateDown(Migration& m, EntityRecord* e, const char* name_in, int flag
       visit = false;
       kept = nullptr;
       name = name_copy(previous);
+      copied = true;
     }
     if (done) return;
     if (!visit)
       AttMigrateIntoEntity(m, e, KEY_PRIMARY, REL_IDENTIFYING, &name, flags, via, &previous);
   }
   AttributeRecord* e_copy = previous;
+  const char* down_name = copied ? name : name_in;
   // Below a copy that a walk of its own started from, all stands visited.
-  if (kept && m.root->logical_pos != 0 && g_visit_memo.holds(kept, VisitMemo::BELOW)) {
+  if (kept && m.root.position() != 0 && g_visit_memo.holds(kept, VisitMemo::BELOW)) {
     if (m.cycles == memo_cycles) g_visit_memo.add(kept, VisitMemo::VISITED, memo_from);
     return;
   }
@@ -712,20 +828,20 @@ void AttMigrateDown(Migration& m, EntityRecord* e, const char* name_in, int flag
           !visit_in_step(m, c, rel, &child_previous, &kind, &child_kept, &child_done)) {
         visit_rel = false;
         child_kept = nullptr;
-        child_name = visit ? name_copy(e_copy) : kvostr_dup(name);
+        child_name = visit ? name_copy(e_copy) : kvostr_dup(name_given(m, down_name));
         kind = AttMigrateIntoEntity(m, c, KEY_NON_KEY, REL_NON_IDENTIFYING, &child_name, flags, rel,
                                     &child_previous);
       }
       // Below a copy that a walk of its own started from, all stands visited.
-      bool below_done = child_kept && m.root->logical_pos != 0 &&
-                        g_visit_memo.holds(child_kept, VisitMemo::BELOW);
+      bool below_done =
+          child_kept && m.root.position() != 0 && g_visit_memo.holds(child_kept, VisitMemo::BELOW);
       if (!child_done && !below_done && kind == KEY_PRIMARY && !closes_cycle)
         AttMigrateDown(m, c, child_name, flags, rel, child_previous, visit_rel);
       if (child_kept && !child_done && !closes_cycle && m.cycles == child_cycles)
         g_visit_memo.add(child_kept, VisitMemo::VISITED, child_from);
       mem_free(child_name);
     } else {
-      AttMigrateDown(m, c, name, flags, rel, e_copy, visit_rel);
+      AttMigrateDown(m, c, down_name, flags, rel, e_copy, visit_rel);
     }
     m.path.pop(back);
   }
@@ -1032,7 +1148,7 @@ namespace {
 // takes) is there, taken from it, and kept too.
 std::string visit_memo_problems() {
   std::string problems;
-  for (auto& [x, kinds] : g_visit_memo.kept()) {
+  for (auto& [x, kinds] : g_visit_memo.kept(kvo_current_window())) {
     EntityRecord* e = x->owner;
     if (!e || !AttIndexHolds(e, x) ||
         ((kinds & VisitMemo::VISITED) &&
@@ -1068,6 +1184,10 @@ std::string visit_memo_problems() {
 
 std::string KeyMigrationCheck(void) {
   std::string problems = visit_memo_problems();
+  if (g_roots_found_elsewhere)
+    problems += "key migration: a root found on demand differs from the one found before\n";
+  if (g_names_found_elsewhere)
+    problems += "key migration: a walk's start was renamed before its name was read\n";
   if (!g_root_memo.holds()) return problems;
   for (auto& [from, kept] : g_root_memo.rest) {
     EntityRecord* at = kept.from_entity;
@@ -1102,12 +1222,12 @@ void AttResetInheritedName(AttributeRecord* copy) {
   ColDomSetStringValue(local, CDT_ATT_NAME, name, force, false);
 }
 
-void KeyMigrateAtt(EntityRecord* entity, AttributeRecord* root, AttributeRecord* source, int flags,
-                   const char* old_name) {
-  if (!entity || !root || !source || entity->kind == ENT_VIEW) return;
+namespace {
+
+// KeyMigrateAtt with its root given or found on demand; entity, root and source are set.
+void migrate_key(EntityRecord* entity, KeyRoot& root, AttributeRecord* source, int flags,
+                 const char* old_name) {
   g_migration_start = entity;
-  int16_t saved_position = root->logical_pos;
-  AttIndexSetPosition(root, source->logical_pos);
   Migration m{root,
               flags,
               old_name,
@@ -1121,11 +1241,49 @@ void KeyMigrateAtt(EntityRecord* entity, AttributeRecord* root, AttributeRecord*
   g_only_rel = nullptr;
   g_in_step = false;
   g_full_rel = nullptr;
-  hstring name = name_copy(source);
+  m.source = source;
+  bool name_on_demand = flags == 0 && !old_name && !JtrEventsObserved();
+#ifndef NDEBUG
+  if (const char* start_name = AttNameRef(source)) m.start_name = start_name;
+#endif
+  hstring name = name_on_demand ? nullptr : name_copy(source);
   uint64_t memo_from = m.memo ? g_visit_memo.generation() : 0;
-  AttMigrateDown(m, entity, name, flags, nullptr, source);
+  AttMigrateDown(m, entity, name_on_demand ? kStartName : name, flags, nullptr, source);
   if (m.memo && m.cycles == 0) g_visit_memo.add(source, VisitMemo::BELOW, memo_from);
   mem_free(name);
+  root.finish();
+}
+
+// AttMigrateFromRoot; with moot_rel, for a walk limited to that relationship, whose root is
+// the key itself where root_is_moot holds. A walk of a key at a position other than 0 with
+// no flags finds its root only where it needs it (see KeyRoot); not while a client listens
+// to the walk's events, as it may change anything.
+void migrate_from_root(EntityRecord* entity, AttributeRecord* att, int flags,
+                       const RelationshipRecord* moot_rel) {
+  if (!entity || !att || entity->kind == ENT_VIEW) return;
+  if (flags == 0 && att->logical_pos != 0 && !JtrEventsObserved()) {
+    KeyRoot root(entity, att, moot_rel);
+    migrate_key(entity, root, att, flags, nullptr);
+    ModelIndexesStepCheck(kvo_current_window());
+    return;
+  }
+  AttributeRecord* root = nullptr;
+  if (moot_rel && root_is_moot(entity, att, moot_rel))
+    root = att;
+  else
+    root = AttFindRootAncestor(entity, att, nullptr);
+  KeyMigrateAtt(entity, root ? root : att, att, flags, nullptr);
+}
+
+}  // namespace
+
+void KeyMigrateAtt(EntityRecord* entity, AttributeRecord* root, AttributeRecord* source, int flags,
+                   const char* old_name) {
+  if (!entity || !root || !source || entity->kind == ENT_VIEW) return;
+  int16_t saved_position = root->logical_pos;
+  AttIndexSetPosition(root, source->logical_pos);
+  KeyRoot given(root);
+  migrate_key(entity, given, source, flags, old_name);
   AttIndexSetPosition(root, saved_position);
   ModelIndexesStepCheck(kvo_current_window());
 }
@@ -1262,10 +1420,8 @@ void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel)
     if (in_step && !rel && position != 0 && g_visit_memo.on() &&
         g_visit_memo.holds(att, VisitMemo::VISITED))
       ;
-    else if (g_only_rel && root_is_moot(entity, att, rel))
-      KeyMigrateAtt(entity, att, att, flags, nullptr);
     else
-      AttMigrateFromRoot(entity, att, flags);
+      migrate_from_root(entity, att, flags, g_only_rel ? rel : nullptr);
     g_only_rel = nullptr;
     g_in_step = false;
     g_full_rel = nullptr;
@@ -1275,10 +1431,7 @@ void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel)
 }
 
 void AttMigrateFromRoot(EntityRecord* entity, AttributeRecord* att, int flags) {
-  if (!entity || entity->kind == ENT_VIEW) return;
-  EntityRecord* root_entity = nullptr;
-  AttributeRecord* root = AttFindRootAncestor(entity, att, &root_entity);
-  KeyMigrateAtt(entity, root ? root : att, att, flags, nullptr);
+  migrate_from_root(entity, att, flags, nullptr);
 }
 
 void ModelRemigrateAllKeys(void) {

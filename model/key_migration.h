@@ -54,8 +54,9 @@ bool AttsHaveSameBaseName(const AttributeRecord* a, const AttributeRecord* b);
 // owned or role-named or its parent cannot be found.
 AttributeRecord* AttFindRootAncestor(EntityRecord* entity, AttributeRecord* copy,
                                      EntityRecord** out_entity);
-// Debug check: the walks up kept while every key is migrated again against fresh walks;
-// the problems found, one a line.
+// Debug check: the walks up kept while every key is migrated again against fresh walks, and
+// every root (and start's name) a walk read only where it needed it against the one found
+// before the walk; the problems found, one a line.
 std::string KeyMigrationCheck(void);
 // An attribute list was re-linked or an attribute created or renamed: what the walks up
 // have kept about the lists no longer holds.

@@ -262,7 +262,7 @@ struct AttributeRecord {
   // it), so that a deletion looks for those records only when there may be some.
   int32_t heirs;
   RelationshipRecord* migrating_rel;  // cache
-  intptr_t scratch;
+  intptr_t scratch;  // the key migration's visits kept while every key is migrated again
   int32_t view_col_type;
   EntityRecord* source_table;
   AttributeRecord* source_column;

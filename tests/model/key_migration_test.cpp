@@ -498,6 +498,52 @@ TEST_F(KeyMigration, CycleWithNonIdentifyingBackEdgePlacesOneCopy) {
   EXPECT_EQ(Find(a, "id")->name_item->use_count, 1);
 }
 
+// A walk of a key that is not the first finds its root only where it needs it: placing over
+// copies already there (the copies lag, so they are placed, not visited) and unifying in the
+// root's own entity, reached again through a back edge, where the root must not be taken
+// for an owned record to unify with. Both run twice, the second time over what the first
+// left; the step check compares every root found so with the walk up before the walk.
+TEST_F(KeyMigration, KeysFindTheirRootWhereTheWalkNeedsIt) {
+  struct Case {
+    const char* label;
+    bool back_edge;  // a non-identifying relationship from the grandchild back to the top
+  } cases[] = {{"copies there already", false}, {"back into the root's entity", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::string tag = c.back_edge ? "_back" : "_there";
+    EntityRecord* top = Entity(("T" + tag).c_str());
+    AttributeRecord* id = Att(top, ("id" + tag).c_str());
+    AttributeRecord* no = Att(top, ("no" + tag).c_str());
+    EntityRecord* mid = Entity(("M" + tag).c_str());
+    EntityRecord* low = Entity(("L" + tag).c_str());
+    Rel(REL_IDENTIFYING, top, mid);
+    Rel(REL_IDENTIFYING, mid, low);
+    if (c.back_edge) Rel(REL_NON_IDENTIFYING, low, top);
+    std::vector<std::vector<std::string>> before = {Describe(top), Describe(mid), Describe(low)};
+    for (int run = 0; run < 2; ++run) {
+      ModelCopiesLag(window);
+      EntMigrateKeys(mid, nullptr);
+      EntMigrateKeys(low, nullptr);
+      EXPECT_EQ(Describe(top), before[0]);
+      EXPECT_EQ(Describe(mid), before[1]);
+      EXPECT_EQ(Describe(low), before[2]);
+    }
+    // The top's keys stay its own, and every copy below finds them as its root.
+    for (AttributeRecord* key : {id, no}) {
+      EXPECT_EQ(Path(key), "");
+      EXPECT_EQ(key->name_item->owner_id, top->id);
+      for (EntityRecord* e : {mid, low}) {
+        AttributeRecord* copy = Find(e, Name(key).c_str());
+        ASSERT_NE(copy, nullptr);
+        EntityRecord* root_entity = nullptr;
+        EXPECT_EQ(AttFindRootAncestor(e, copy, &root_entity), key);
+        EXPECT_EQ(root_entity, top);
+      }
+    }
+    EXPECT_EQ(KeyMigrationCheck(), "");
+  }
+}
+
 TEST_F(KeyMigration, DeletingARelationshipKeepsSameNamedCopiesFromOtherRelationships) {
   EntityRecord* a = Entity("A");
   EntityRecord* b = Entity("B");
