@@ -75,7 +75,7 @@ constexpr size_t kClassStep = 16;
 constexpr size_t kPoolLargest = 512;
 constexpr unsigned kClasses = kPoolLargest / kClassStep;  // classes 1..kClasses
 constexpr size_t kSegmentSize = size_t{64} << 10;         // aligned to its size
-constexpr size_t kSegmentsPerChunk = 32;                  // a chunk is one 2 MB huge page
+constexpr size_t kSegmentsPerChunk = 32;                  // 2 MB chunks
 constexpr size_t kChunkSize = kSegmentSize * kSegmentsPerChunk;
 
 // The head of a segment; its blocks follow it.
@@ -243,17 +243,14 @@ void free_pool_block(BlockHeader* h) {
   size_t length = kChunkSize * 2;
   void* mapped = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) return nullptr;
-  // Trim the mapping to one chunk aligned to its size, so the kernel can back it with a
-  // single huge page: a model of thousands of tables spread over 4 KB pages spends most
-  // of its misses on page-table walks.
+  // Trim the mapping to one chunk aligned to its size. The chunk is not offered to the
+  // kernel as a huge page: where the kernel compacts memory to make one on the first
+  // touch, that stall costs a large build more than the shorter page walks win back.
   auto start = reinterpret_cast<uintptr_t>(mapped);
   uintptr_t aligned = (start + kChunkSize - 1) & ~(kChunkSize - 1);
   if (aligned > start) munmap(mapped, aligned - start);
   uintptr_t end = aligned + kChunkSize;
   if (start + length > end) munmap(reinterpret_cast<void*>(end), start + length - end);
-#ifdef MADV_HUGEPAGE
-  madvise(reinterpret_cast<void*>(aligned), kChunkSize, MADV_HUGEPAGE);
-#endif
   POOL_ROOT(reinterpret_cast<void*>(aligned), kChunkSize);
   for (size_t i = kSegmentsPerChunk; i-- > 0;) {
     auto* seg = reinterpret_cast<Segment*>(aligned + i * kSegmentSize);

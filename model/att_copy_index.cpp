@@ -1,8 +1,6 @@
 // The index of each entity's attributes by name item and migration path.
 #include "model/att_copy_index.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -177,9 +175,8 @@ struct alignas(64) EntityIndex {
 };
 static_assert(sizeof(EntityIndex) == 64);
 
-// The blocks of the indexes, cut from chunks of 2 MB offered to the kernel as huge pages:
-// an index is a few kilobytes, so that one page of 4 KB each would cost a lookup a miss of
-// the address translation besides its lines. Blocks come in classes of capacity, each
+// The blocks of the indexes, cut one after the other from chunks of 2 MB, so that the
+// indexes of a model lie together on few pages. Blocks come in classes of capacity, each
 // about half as large again as the one before; a block freed goes to its class's list,
 // and dropping every index starts the chunks over. An index too large for every class
 // has a block of its own.
@@ -229,9 +226,6 @@ class IndexArena {
     if (used_ == chunks_.size()) {
       void* chunk = std::aligned_alloc(kChunk, kChunk);
       if (!chunk) return false;
-#ifdef MADV_HUGEPAGE
-      madvise(chunk, kChunk, MADV_HUGEPAGE);
-#endif
       chunks_.push_back(chunk);
     }
     next_ = static_cast<char*>(chunks_[used_++]);
