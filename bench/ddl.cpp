@@ -80,13 +80,17 @@ hstring script_text() {
                         nullptr, nullptr, nullptr, nullptr);
 }
 
+// The first run of a model also makes its tables' index lists, and the second finds their
+// derivations settled; the steady rows time the runs after them.
+void first_two_runs() {
+  mem_free(script_text());
+  mem_free(script_text());
+}
+
 void BM_DdlScriptText(benchmark::State& state) {
   GeneratedDiagram diagram(static_cast<int>(state.range(0)));
   if (!diagram.ok()) return state.SkipWithError("the model could not be built");
-  // The first run of a model also makes its tables' index lists, and the second finds
-  // their derivations settled; the rows time the runs after them.
-  mem_free(script_text());
-  mem_free(script_text());
+  first_two_runs();
   for (auto _ : state) {
     hstring text = script_text();
     benchmark::DoNotOptimize(text);
@@ -102,8 +106,7 @@ void BM_DdlScriptFile(benchmark::State& state) {
   char dir[] = "/tmp/kelvo_bench_ddl_XXXXXX";
   if (!mkdtemp(dir)) return state.SkipWithError("no temporary folder");
   std::string path = std::string(dir) + "/schema.sql";
-  mem_free(script_text());
-  mem_free(script_text());
+  first_two_runs();
   for (auto _ : state)
     benchmark::DoNotOptimize(SchemaGenToFile(path.c_str(), kSchemaModeGenerate, nullptr, nullptr));
   std::remove(path.c_str());
@@ -121,8 +124,7 @@ void BM_DdlFirstTwoRuns(benchmark::State& state) {
     auto diagram = std::make_unique<GeneratedDiagram>(static_cast<int>(state.range(0)));
     if (!diagram->ok()) return state.SkipWithError("the model could not be built");
     state.ResumeTiming();
-    mem_free(script_text());
-    mem_free(script_text());
+    first_two_runs();
     state.PauseTiming();
     diagram.reset();
     state.ResumeTiming();

@@ -72,18 +72,9 @@ ColDoms* ColDomsNew(void) {
   if (!t) return nullptr;
   // The columns come straight from the pool of shared descriptors (the array every table
   // of sets and every one read from a file points at), without an array of their own first.
-  t->ncols = kSetCols;
-  if (!uds_set_plain_layout(t, kSetCols, kSetTypes, kSetWidths, set_table_operations)) {
-    t->ncols = 0;
-    uds_reserve_cols(t, kSetCols);
-    for (int c = 0; c < kSetCols; ++c) {
-      if (!uds_add_col(t, kSetTypes[c], nullptr, kSetWidths[c], nullptr, 0)) {
-        uds_delete(t);
-        return nullptr;
-      }
-    }
-    set_table_operations(t);
-    uds_share_cols(t);
+  if (!uds_make_plain_layout(t, kSetCols, kSetTypes, kSetWidths, set_table_operations)) {
+    uds_delete(t);
+    return nullptr;
   }
   // An entity's table gains a set per attribute with a value of its own: slots grow several
   // at a time instead of one reallocation per set.

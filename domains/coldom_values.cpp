@@ -62,17 +62,9 @@ UdsTable* values_layout(UdsTable* list) {
   if (!list) return nullptr;
   // The two plain columns come straight from the pool of shared descriptors, the same
   // array that every list and every list read from a file points at.
-  list->ncols = 2;
-  if (!uds_set_plain_layout(list, 2, kListTypes, nullptr, set_list_operations)) {
-    list->ncols = 0;
-    uds_reserve_cols(list, 2);
-    if (!uds_add_col(list, UDS_INT, nullptr, 0, nullptr, 0) ||
-        !uds_add_col(list, UDS_INT, nullptr, 0, nullptr, 0)) {
-      uds_delete(list);
-      return nullptr;
-    }
-    set_list_operations(list);
-    uds_share_cols(list);
+  if (!uds_make_plain_layout(list, 2, kListTypes, nullptr, set_list_operations)) {
+    uds_delete(list);
+    return nullptr;
   }
   uds_set_grow_by(list, kListGrowth);
   return list;

@@ -200,6 +200,11 @@ int uds_set_shared_cols(UdsTable* t, int32_t n, const UdsColumn* cols);
 // types, widths and operations are static: the same ones always give the same layout.
 int uds_set_plain_layout(UdsTable* t, int32_t n, const uint16_t* types, const int16_t* widths,
                          void (*operations)(UdsTable*));
+// Gives an empty table without columns that layout (uds_set_plain_layout), or where the
+// table does not fit it, the same columns added one by one and then shared; 0 when out of
+// memory (the table stays the caller's to free).
+int uds_make_plain_layout(UdsTable* t, int32_t n, const uint16_t* types, const int16_t* widths,
+                          void (*operations)(UdsTable*));
 // Gives every block of t descriptors of its own; 0 when out of memory.
 int uds_own_cols(UdsTable* t);
 

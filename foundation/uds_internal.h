@@ -64,3 +64,8 @@ void uds_release_slot_array(UdsTable* b);
 // also its rows there (giving up the rest of their room); false when out of memory (the
 // rows then stay where they were).
 bool uds_move_inline_out(UdsTable* b, bool rows_too);
+
+// The types whose values are texts (owned or referenced).
+inline bool uds_is_text_type(uint16_t type) {
+  return type == UDS_STRING || type == UDS_STRING_REF || type == UDS_TEXT || type == UDS_TEXT_REF;
+}

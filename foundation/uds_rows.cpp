@@ -186,11 +186,15 @@ void uds_free_row(UdsTable* t, UdsRow row) {
   if (!t || !uds_row_inline(t, row)) mem_free(row);
 }
 
-UdsRow uds_alloc_row(UdsTable* t) {
-  if (!t) return nullptr;
-  size_t n = t->ncols > 0 ? static_cast<size_t>(t->ncols) : 1;
-  return static_cast<UdsRow>(mem_alloc(MEM_MOVEABLE_ZEROINIT, n * sizeof(UdsValue)));
+namespace {
+// A zeroed row of t's columns (at least one), of at least bytes.
+UdsRow alloc_row_bytes(const UdsTable* t, size_t bytes) {
+  size_t values = static_cast<size_t>(t->ncols > 0 ? t->ncols : 1) * sizeof(UdsValue);
+  return static_cast<UdsRow>(mem_alloc(MEM_MOVEABLE_ZEROINIT, bytes > values ? bytes : values));
 }
+}  // namespace
+
+UdsRow uds_alloc_row(UdsTable* t) { return t ? alloc_row_bytes(t, 0) : nullptr; }
 
 UdsRow uds_add_new_row(UdsTable* t) {
   UdsRow row = new_row_for(t);
@@ -204,8 +208,7 @@ UdsRow uds_add_new_row(UdsTable* t) {
 
 UdsRow uds_add_new_row_sized(UdsTable* t, size_t bytes) {
   if (!t) return nullptr;
-  size_t values = static_cast<size_t>(t->ncols > 0 ? t->ncols : 1) * sizeof(UdsValue);
-  auto row = static_cast<UdsRow>(mem_alloc(MEM_MOVEABLE_ZEROINIT, bytes > values ? bytes : values));
+  UdsRow row = alloc_row_bytes(t, bytes);
   if (!row) return nullptr;
   if (!store_in_hole_or_append(t, row)) return static_cast<UdsRow>(mem_free(row));
   return row;

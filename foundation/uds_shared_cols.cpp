@@ -351,3 +351,17 @@ int uds_set_plain_layout(UdsTable* t, int32_t n, const uint16_t* types, const in
   if (operations) operations(t);
   return 1;
 }
+
+int uds_make_plain_layout(UdsTable* t, int32_t n, const uint16_t* types, const int16_t* widths,
+                          void (*operations)(UdsTable*)) {
+  if (!t) return 0;
+  t->ncols = n;
+  if (uds_set_plain_layout(t, n, types, widths, operations)) return 1;
+  t->ncols = 0;
+  uds_reserve_cols(t, n);
+  for (int32_t c = 0; c < n; ++c)
+    if (!uds_add_col(t, types[c], nullptr, widths ? widths[c] : 0, nullptr, 0)) return 0;
+  operations(t);
+  uds_share_cols(t);
+  return 1;
+}

@@ -39,11 +39,6 @@ inline bool take(UdsStream* s, void* buffer, size_t n) {
   return s && !s->failed && is_file(s) && kvo_model_file_take(s->target, buffer, n);
 }
 
-// The types whose values a stream holds as counted texts.
-bool is_text(uint16_t type) {
-  return type == UDS_STRING || type == UDS_STRING_REF || type == UDS_TEXT || type == UDS_TEXT_REF;
-}
-
 // The types whose values a stream holds as integers.
 bool is_integer(uint16_t type) {
   return type == UDS_INT || type == UDS_HANDLE || type == UDS_LONG || type == UDS_BYTE;
@@ -160,7 +155,7 @@ int read_row(UdsTable* t, UdsRow* slot, UdsStream* s, bool old_index) {
     } else if (wide && is_integer(col.type) && take(s, b, 4)) {
       // A handle read is never kept (see uds_read_value).
       row[c] = col.type == UDS_HANDLE ? 0 : static_cast<int32_t>(kvo_get_le32(b));
-    } else if (is_text(col.type)) {
+    } else if (uds_is_text_type(col.type)) {
       row[c] = reinterpret_cast<UdsValue>(udsio_read_string(s));  // as uds_read_value reads it
     } else {
       uds_read_value(t, c, &row[c], s, row);
@@ -633,7 +628,7 @@ int uds_write_row(UdsTable* t, UdsRow row, UdsStream* s) {
     const UdsColumn& col = t->cols[c];
     if (col.write)
       col.write(row[c], s, row);
-    else if (is_text(col.type))
+    else if (uds_is_text_type(col.type))
       write_counted(s, reinterpret_cast<const char*>(row[c]), kCountedStrCap);
     else if (is_integer(col.type))
       write_le<4>(s, col.type == UDS_HANDLE ? 0u : static_cast<uint32_t>(row[c]));

@@ -7,6 +7,7 @@
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "foundation/uds.h"
+#include "foundation/uds_internal.h"
 #include "foundation/uds_stream.h"
 
 namespace {
@@ -21,9 +22,6 @@ int32_t diff32(UdsValue a, UdsValue b) {
 }
 
 bool is_owned_string(uint16_t type) { return type == UDS_STRING || type == UDS_TEXT; }
-bool is_string(uint16_t type) {
-  return type == UDS_STRING || type == UDS_STRING_REF || type == UDS_TEXT || type == UDS_TEXT_REF;
-}
 
 int default_compare(uint16_t type, UdsValue a, UdsValue b) {
   switch (type) {
@@ -103,7 +101,7 @@ void uds_write_value(UdsTable* t, int col, UdsValue value, UdsStream* s, UdsRow 
   if (!c) return;
   if (c->write) {
     c->write(value, s, row);
-  } else if (is_string(c->type)) {
+  } else if (uds_is_text_type(c->type)) {
     udsio_write_string(s, as_text(value));
   } else if (c->type == UDS_HANDLE) {
     // A handle means nothing in a stream; its owner writes what the handle stands for.
@@ -120,7 +118,7 @@ void uds_read_value(UdsTable* t, int col, UdsValue* out, UdsStream* s, UdsRow ro
     c->read(out, s, row);
     return;
   }
-  if (is_string(c->type)) {
+  if (uds_is_text_type(c->type)) {
     *out = reinterpret_cast<UdsValue>(udsio_read_string(s));
     return;
   }

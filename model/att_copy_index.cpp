@@ -385,12 +385,19 @@ void note_placed(EntityRecord* entity, AttributeRecord* att) {
   ix->placed[ix->placed_count++] = att;
 }
 
+// Files the attribute's entry again under what it now holds, where its entity's index is
+// built and holds it; the entry is made only then.
+template <class MakeEntry>
+void reindex(EntityRecord* entity, const AttributeRecord* att, MakeEntry make) {
+  if (EntityIndex* ix = built(entity)) {
+    uint32_t i = ix->position_of(att);
+    if (i < ix->size) ix->rehash(i, make());
+  }
+}
+
 void index_path(AttributeRecord* att, uint64_t hash, const PathKey& key) {
   if (!att || !att->owner) return;
-  if (EntityIndex* ix = built(att->owner)) {
-    uint32_t i = ix->position_of(att);
-    if (i < ix->size) ix->rehash(i, entry_of(att, hash, key));
-  }
+  reindex(att->owner, att, [&] { return entry_of(att, hash, key); });
 }
 
 }  // namespace
@@ -432,10 +439,7 @@ void AttIndexPathChanged(AttributeRecord* att, uint64_t hash, const PathKey& key
 
 void AttIndexItemChanged(EntityRecord* entity, AttributeRecord* att) {
   if (!entity || !att) return;
-  if (EntityIndex* ix = built(entity)) {
-    uint32_t i = ix->position_of(att);
-    if (i < ix->size) ix->rehash(i, entry_of_path(att));
-  }
+  reindex(entity, att, [&] { return entry_of_path(att); });
 }
 
 void AttIndexForget(EntityRecord* entity) {

@@ -363,16 +363,23 @@ bool has_path(const AttributeRecord* a, const char* path) {
   return text_equal(a->path ? a->path : "", path);
 }
 
+// The first attribute of e's list with item and exactly this path: what the copy index
+// answers when it holds several.
+AttributeRecord* first_in_list(EntityRecord* e, const AttNameDictItem* item,
+                               std::string_view path) {
+  std::string text(path);
+  for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next)
+    if (a->name_item == item && has_path(a, text.c_str())) return a;
+  return nullptr;
+}
+
 // The first attribute of e with item and exactly this path (whose hash is given), through
 // the copy index.
 AttributeRecord* first_with_path(EntityRecord* e, const AttNameDictItem* item,
                                  std::string_view path, uint64_t hash, const PathKey& key) {
   AttributeRecord* found = nullptr;
   if (EntFindCopyIndexed(e, item, path, hash, key, &found) != CopyLookup::Several) return found;
-  std::string text(path);
-  for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next)
-    if (a->name_item == item && has_path(a, text.c_str())) return a;
-  return nullptr;
+  return first_in_list(e, item, path);
 }
 
 // The copy of X in C: the attribute with item and exactly this path. With reset_positions
@@ -710,8 +717,7 @@ bool visit_in_step(Migration& m, EntityRecord* c, RelationshipRecord* rel,
   int16_t position = m.root.position();
   AttributeRecord* x = nullptr;
   CopyLookup found = EntFindCopyIndexed(c, item, m.path.text(), m.path.hash(), m.path.key(), &x);
-  if (found == CopyLookup::Several)
-    x = first_with_path(c, item, m.path.text(), m.path.hash(), m.path.key());
+  if (found == CopyLookup::Several) x = first_in_list(c, item, m.path.text());
   if (!x) return false;
   if (m.memo && found == CopyLookup::One) {
     *kept = x;
@@ -1417,11 +1423,9 @@ void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel)
     // visited since the last change, with everything below it, stands as migrated below
     // this entity: its own walk from here, at a position other than 0, would change
     // nothing, and its walk up finds only what that walk's root is (see VisitMemo).
-    if (in_step && !rel && position != 0 && g_visit_memo.on() &&
-        g_visit_memo.holds(att, VisitMemo::VISITED))
-      ;
-    else
-      migrate_from_root(entity, att, flags, g_only_rel ? rel : nullptr);
+    bool stands = in_step && !rel && position != 0 && g_visit_memo.on() &&
+                  g_visit_memo.holds(att, VisitMemo::VISITED);
+    if (!stands) migrate_from_root(entity, att, flags, g_only_rel ? rel : nullptr);
     g_only_rel = nullptr;
     g_in_step = false;
     g_full_rel = nullptr;
