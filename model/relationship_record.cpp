@@ -3,6 +3,7 @@
 
 #include "foundation/memory.h"
 #include "kelvo/model.h"
+#include "kelvo/win_gdi.h"
 #include "kelvo/window_props.h"
 #include "model/entity_record.h"
 #include "model/id_counters.h"
@@ -147,13 +148,21 @@ RelationshipRecord* RelCreate(HWND window, HDC dc, int32_t kind, EntityRecord* p
   EntAddRelRef(1, child, rel);
   if (auto_transform) RelAutoTransform(rel, rel);
   if (!no_draw) {
-    EntLayoutSubtypeTrees(window, rel);
+    // Without a context of the caller's, one context of the window serves the layout and
+    // the invalidations after it, instead of one opened for each.
+    HDC own = dc ? nullptr : GetDC(window);
+    HDC used = dc ? dc : own;
+    if (own)
+      EntLayoutSubtypeTreesIn(window, own, rel);
+    else
+      EntLayoutSubtypeTrees(window, rel);
     if ((kind == REL_IDENTIFYING || kind == REL_SUBTYPE) && child &&
         child->kind == ENT_INDEPENDENT) {
       child->kind = ENT_DEPENDENT;
-      DiagramInvalidateLogicalRect(window, dc, &child->box, TRUE);
+      DiagramInvalidateLogicalRect(window, used, &child->box, TRUE);
     }
-    if (parent) EntClearDisplayFlag1(window, parent, dc);
+    if (parent) EntClearDisplayFlag1(window, parent, used);
+    if (own) ReleaseDC(window, own);
   }
   if (auto_transform) RelAutoTransform(rel, rel);
   ModelIndexesStepCheck(window);

@@ -1134,14 +1134,34 @@ void RelLayoutLabel(HDC dc, RelationshipRecord* rel, int physical_names) {
   RelPlaceEndLabels(rel, 1);
 }
 
+namespace {
+
+// The least a subtype-tree layout asks: the anchors of both ends laid out again, in the
+// character cell of the window's own font.
+void lay_out_both_ends(RelationshipRecord* rel, SIZE m) {
+  if (rel->parent) EntLayoutRelAnchors(rel->parent, m.cx, m.cy, 1, 0, 0);
+  if (rel->child) EntLayoutRelAnchors(rel->child, m.cx, m.cy, 1, 0, 0);
+}
+
+}  // namespace
+
 void EntLayoutSubtypeTrees(HWND window, RelationshipRecord* rel) {
-  // The least a subtype-tree layout asks: the anchors of both ends laid out again.
   if (!rel) return;
   SharedLayoutDc shared;
   HDC own = shared.fresh_for(window);
   HDC dc = own ? own : GetDC(window);
   SIZE m = dc ? FontGetTextMetrics(dc) : SIZE{0, 0};
   if (dc && dc != own) ReleaseDC(window, dc);
-  if (rel->parent) EntLayoutRelAnchors(rel->parent, m.cx, m.cy, 1, 0, 0);
-  if (rel->child) EntLayoutRelAnchors(rel->child, m.cx, m.cy, 1, 0, 0);
+  lay_out_both_ends(rel, m);
+}
+
+void EntLayoutSubtypeTreesIn(HWND window, HDC fresh, RelationshipRecord* rel) {
+  // The context is what EntLayoutSubtypeTrees would open itself: the step runs in it.
+  if (!rel || !fresh || g_layout_dc || window != kvo_current_window()) {
+    EntLayoutSubtypeTrees(window, rel);
+    return;
+  }
+  set_layout_dc(fresh);
+  lay_out_both_ends(rel, FontGetTextMetrics(fresh));
+  set_layout_dc(nullptr);
 }
