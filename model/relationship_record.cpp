@@ -1,6 +1,9 @@
 // Creating relationship records.
 #include "model/relationship_record.h"
 
+#include <algorithm>
+#include <string>
+
 #include "foundation/memory.h"
 #include "kelvo/model.h"
 #include "kelvo/win_gdi.h"
@@ -26,11 +29,77 @@ void copy_fonts(TextParams* to, const TextParams* from) {
 
 }  // namespace
 
+namespace {
+
+// Beside each list header, in the header's own block: the list's relationships in list
+// order while there are at most kMirrored of them (count -1: more, read the nodes). The
+// layout reads the relationships of every box it touches: from here it does not follow
+// the nodes, each a load of its own. Kept by EntAddRelRef and EntRemoveRelRef, the only
+// writers of the nodes.
+constexpr int kMirrored = 5;
+struct RelListMirrorBlock {
+  int32_t count;
+  RelationshipRecord* rels[kMirrored];
+};
+static_assert(sizeof(RelListHeader) + sizeof(RelListMirrorBlock) <= 64, "one line");
+
+RelListMirrorBlock* mirror_of(RelListHeader* list) {
+  return reinterpret_cast<RelListMirrorBlock*>(list + 1);
+}
+const RelListMirrorBlock* mirror_of(const RelListHeader* list) {
+  return reinterpret_cast<const RelListMirrorBlock*>(list + 1);
+}
+
+// The mirror taken again from the nodes.
+void mirror_rebuild(RelListHeader* list) {
+  RelListMirrorBlock* m = mirror_of(list);
+  int n = 0;
+  for (const RelListNode* x = list->first; x; x = x->next, ++n) {
+    if (n == kMirrored) {
+      m->count = -1;
+      return;
+    }
+    m->rels[n] = x->rel;
+  }
+  m->count = n;
+}
+
+}  // namespace
+
 RelListHeader* RelListHeaderNew(void) {
-  auto* header =
-      static_cast<RelListHeader*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(RelListHeader)));
+  // A fresh block is zero: an empty mirror.
+  auto* header = static_cast<RelListHeader*>(
+      mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(RelListHeader) + sizeof(RelListMirrorBlock)));
   if (!header) KelvoOutOfMemory(-1, "RelListHeaderNew");
   return header;
+}
+
+RelationshipRecord* const* RelListMirror(const RelListHeader* list, int* count) {
+  if (!list) {
+    *count = 0;
+    return nullptr;
+  }
+  const RelListMirrorBlock* m = mirror_of(list);
+  if (m->count < 0) return nullptr;
+  *count = m->count;
+  return m->rels;
+}
+
+std::string RelListMirrorsCheck(HWND window) {
+  size_t differ = 0;
+  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
+    for (RelListHeader* l : {e->parent_rels, e->child_rels}) {
+      if (!l) continue;
+      RelListMirrorBlock kept = *mirror_of(l);
+      mirror_rebuild(l);
+      const RelListMirrorBlock& fresh = *mirror_of(l);
+      bool same = kept.count == fresh.count;
+      for (int i = 0; same && i < fresh.count; ++i) same = kept.rels[i] == fresh.rels[i];
+      if (!same) ++differ;
+      *mirror_of(l) = kept;
+    }
+  if (!differ) return "";
+  return std::to_string(differ) + " relationship lists differ from their mirrors\n";
 }
 
 RelationshipRecord* RelationshipRecordNew(void) {
@@ -67,6 +136,15 @@ bool EntAddRelRef(int end, EntityRecord* entity, RelationshipRecord* rel) {
   node->rel = rel;
   node->next = list->first;
   list->first = node;
+  if (RelListMirrorBlock* m = mirror_of(list); m->count >= 0) {
+    if (m->count == kMirrored) {
+      m->count = -1;
+    } else {
+      std::copy_backward(m->rels, m->rels + m->count, m->rels + m->count + 1);
+      m->rels[0] = rel;
+      ++m->count;
+    }
+  }
   ModelIndexRelListsChanged();
   if (end == 0 && (rel->kind == REL_IDENTIFYING || rel->kind == REL_NON_IDENTIFYING ||
                    rel->kind == REL_SUBTYPE))
@@ -82,11 +160,19 @@ void EntRemoveRelRef(EntityRecord* entity, RelationshipRecord* rel, bool as_pare
   if (!entity) return;
   RelListHeader* list = as_parent ? entity->parent_rels : entity->child_rels;
   if (!list) return;
-  for (RelListNode** link = &list->first; *link; link = &(*link)->next) {
+  int at = 0;
+  for (RelListNode** link = &list->first; *link; link = &(*link)->next, ++at) {
     if ((*link)->rel != rel) continue;
     RelListNode* node = *link;
     *link = node->next;
     mem_free(node);
+    RelListMirrorBlock* m = mirror_of(list);
+    if (m->count < 0) {
+      mirror_rebuild(list);
+    } else {
+      std::copy(m->rels + at + 1, m->rels + m->count, m->rels + at);
+      --m->count;
+    }
     ModelIndexRelListsChanged();
     ModelCopiesLag(kvo_current_window());
     if (as_parent)

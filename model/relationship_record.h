@@ -2,10 +2,28 @@
 // diagram's relationship list, and the creation of a relationship with its defaults.
 #pragma once
 
+#include <string>
+
 #include "kelvo/win_types.h"
 #include "model/model_records.h"
 
 RelListHeader* RelListHeaderNew(void);
+// The relationships of list in list order, *count of them, when the header's block holds
+// them all (a list of a few); else null, and the nodes are to be read.
+RelationshipRecord* const* RelListMirror(const RelListHeader* list, int* count);
+// The check of every entity's list mirrors against their nodes: problems one a line, or "".
+std::string RelListMirrorsCheck(HWND window);
+// Calls f with each relationship of list (null: none) in list order, from the mirror when
+// it holds them.
+template <typename F>
+void RelListEach(const RelListHeader* list, F&& f) {
+  int count = 0;
+  if (RelationshipRecord* const* rels = RelListMirror(list, &count)) {
+    for (int i = 0; i < count; ++i) f(rels[i]);
+    return;
+  }
+  for (const RelListNode* x = list ? list->first : nullptr; x; x = x->next) f(x->rel);
+}
 // A record with cardinality -3, null option 100, route words -1 and a parent-to-child
 // phrase; null (after the out-of-memory hook) on failure.
 RelationshipRecord* RelationshipRecordNew(void);

@@ -7,6 +7,7 @@
 #include "kelvo/win_window.h"
 #include "model/lookups.h"
 #include "model/relationship_access.h"
+#include "model/relationship_record.h"
 #include "render/draw_styles.h"
 #include "render/font_table.h"
 #include "render/rects.h"
@@ -123,9 +124,8 @@ void EntSetDisplayFlag(HWND window, EntityRecord* object, uint32_t bit, int set,
   if (!apply && bit != kHidden) return;
   bool physical = GetWindowProp(window, kPropPhysical) != 0;
   for (RelListHeader* list : {object->parent_rels, object->child_rels})
-    for (RelListNode* node = list ? list->first : nullptr; node; node = node->next) {
-      RelationshipRecord* rel = node->rel;
-      if (!rel) continue;
+    RelListEach(list, [&](RelationshipRecord* rel) {
+      if (!rel) return;
       bool on = set != 0;
       if (bit == kHidden && !rel_set && RelIsHiddenAtLevel(rel, physical)) on = true;
       if (on)
@@ -148,7 +148,7 @@ void EntSetDisplayFlag(HWND window, EntityRecord* object, uint32_t bit, int set,
         }
       }
       RelInvalidate(window, w.dc, rel);
-    }
+    });
 }
 
 void EntSetDisplayFlag1(HWND window, EntityRecord* object, HDC dc) {
