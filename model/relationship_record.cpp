@@ -27,27 +27,8 @@ void copy_fonts(TextParams* to, const TextParams* from) {
   to->object_color_index = from->object_color_index;
 }
 
-}  // namespace
-
-namespace {
-
-// Beside each list header, in the header's own block: the list's relationships in list
-// order while there are at most kMirrored of them (count -1: more, read the nodes). The
-// layout reads the relationships of every box it touches: from here it does not follow
-// the nodes, each a load of its own. Kept by EntAddRelRef and EntRemoveRelRef, the only
-// writers of the nodes.
-constexpr int kMirrored = 5;
-struct RelListMirrorBlock {
-  int32_t count;
-  RelationshipRecord* rels[kMirrored];
-};
-static_assert(sizeof(RelListHeader) + sizeof(RelListMirrorBlock) <= 64, "one line");
-
 RelListMirrorBlock* mirror_of(RelListHeader* list) {
   return reinterpret_cast<RelListMirrorBlock*>(list + 1);
-}
-const RelListMirrorBlock* mirror_of(const RelListHeader* list) {
-  return reinterpret_cast<const RelListMirrorBlock*>(list + 1);
 }
 
 // The mirror taken again from the nodes.
@@ -55,7 +36,7 @@ void mirror_rebuild(RelListHeader* list) {
   RelListMirrorBlock* m = mirror_of(list);
   int n = 0;
   for (const RelListNode* x = list->first; x; x = x->next, ++n) {
-    if (n == kMirrored) {
+    if (n == kRelListMirrored) {
       m->count = -1;
       return;
     }
@@ -72,17 +53,6 @@ RelListHeader* RelListHeaderNew(void) {
       mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(RelListHeader) + sizeof(RelListMirrorBlock)));
   if (!header) KelvoOutOfMemory(-1, "RelListHeaderNew");
   return header;
-}
-
-RelationshipRecord* const* RelListMirror(const RelListHeader* list, int* count) {
-  if (!list) {
-    *count = 0;
-    return nullptr;
-  }
-  const RelListMirrorBlock* m = mirror_of(list);
-  if (m->count < 0) return nullptr;
-  *count = m->count;
-  return m->rels;
 }
 
 std::string RelListMirrorsCheck(HWND window) {
@@ -137,7 +107,7 @@ bool EntAddRelRef(int end, EntityRecord* entity, RelationshipRecord* rel) {
   node->next = list->first;
   list->first = node;
   if (RelListMirrorBlock* m = mirror_of(list); m->count >= 0) {
-    if (m->count == kMirrored) {
+    if (m->count == kRelListMirrored) {
       m->count = -1;
     } else {
       std::copy_backward(m->rels, m->rels + m->count, m->rels + m->count + 1);
