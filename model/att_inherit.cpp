@@ -52,8 +52,8 @@ struct Copy {
 // are passed over on the filter of the ids the two sets held before the copy (the copy
 // adds only ids of the source); a type on the filter's bits is looked up in both sets.
 void copy_value(const Copy& c, int32_t type, uint64_t bit) {
-  if (c.from_local && (!(c.held & bit) || (!ColDomFindLocalValue(mut(c.from), type, nullptr) &&
-                                           !ColDomFindLocalValue(c.to, type, nullptr))))
+  if (c.from_local && (!(c.held & bit) || (!coldom_index::find(c.from->values, type) &&
+                                           !coldom_index::find(c.to->values, type))))
     return;
   ColDomCopyValue(c.from, c.to, type, c.from_local, c.same_domain);
 }
