@@ -1,7 +1,9 @@
 #include <cstdlib>
 #include <map>
 #include <sstream>
+#include <string>
 
+#include "model/att_copy_index.h"
 #include "model/att_rekey.h"
 #include "model/relationship_access.h"
 #include "model_fixture.h"
@@ -329,6 +331,45 @@ TEST_F(KeyMigration, PathHelpers) {
   EXPECT_FALSE(AttPathEndsWith(".115", ".15"));
   EXPECT_TRUE(AttPathEndsWith(".115", ""));
   EXPECT_FALSE(AttPathEndsWith(".5", ".1.5"));
+}
+
+// A path read in one pass gets the hash and short form the copy index reads from it, for
+// plain paths and for every shape that has no short form (the walks look copies up by them).
+TEST_F(KeyMigration, PathReadInOnePassHashesAndFormsAsTheIndex) {
+  std::string long_plain;
+  for (int i = 0; i < 16; ++i) long_plain += ".1000000";
+  const std::string cases[] = {"",
+                               ".0",
+                               ".7",
+                               ".12.15",
+                               ".123456789",
+                               ".128.2097151.2097152",
+                               ".00",
+                               ".012",
+                               ".1234567890",
+                               ".12345678901",
+                               ".1.12345678901",
+                               ".-5",
+                               "12",
+                               ".",
+                               ".1.",
+                               ".1..2",
+                               ".a",
+                               ".1a",
+                               ".5.x.7",
+                               long_plain,
+                               long_plain + ".x"};
+  for (const std::string& path : cases) {
+    uint64_t hash = 0;
+    PathKey key;
+    AttPathHashAndKey(path, &hash, &key);
+    EXPECT_EQ(hash, AttPathHash(path)) << path;
+    PathKey indexed = PathKey::of(path);
+    EXPECT_EQ(key.known(), indexed.known()) << path;
+    if (key.known() && indexed.known()) {
+      EXPECT_TRUE(key.same(indexed)) << path;
+    }
+  }
 }
 
 // Re-migrating every key keeps what the walks up have found only while nothing changes:
