@@ -372,6 +372,38 @@ TEST_F(KeyMigration, PathReadInOnePassHashesAndFormsAsTheIndex) {
   }
 }
 
+// A migration from an entity whose attributes all hold no position tells the copy index they
+// do again afterwards, but not when the walk came back through a cycle and placed copies
+// there, which keep the position they were given; a table of starts, each with more keys
+// than the index notes one by one, all positions cleared before its keys migrate.
+TEST_F(KeyMigration, StartEntityStandsUnplacedAgainOnlyWithoutCopiesPlacedInIt) {
+  struct Case {
+    const char* title;
+    bool cycle;  // a non-identifying relationship back from the child to the start
+  } cases[] = {{"no way back", false}, {"a way back places copies in the start", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    EntityRecord* a = Entity("A");
+    for (const char* key : {"k1", "k2", "k3", "k4", "k5", "k6"}) Att(a, key);
+    EntityRecord* b = Entity("B");
+    Rel(REL_IDENTIFYING, a, b);
+    RelationshipRecord* back =
+        c.cycle ? RelCreate(window, nullptr, REL_NON_IDENTIFYING, b, a, false, true) : nullptr;
+    AttIndexSetAllLogicalPositions(a, -1);
+    EntMigrateKeyAtts(a, 0, nullptr);
+    // Before any re-sort: the index's view of the start against its records.
+    CheckIndexes();
+    int placed = 0;
+    for (AttributeRecord* att = EntFirstAtt(a); att; att = att->next)
+      placed += att->logical_pos != -1 ? 1 : 0;
+    EXPECT_EQ(placed > 0, c.cycle);
+    EXPECT_EQ(AttCount(a), c.cycle ? 12 : 6);
+    if (back) RelationshipDelete(window, back, true);
+    EntityDelete(window, b, true);
+    EntityDelete(window, a, true);
+  }
+}
+
 // Re-migrating every key keeps what the walks up have found only while nothing changes:
 // a copy deleted by hand in the middle of a chain is placed again, and the copies below it
 // take it as their parent and find the same root through it.
