@@ -665,11 +665,15 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, int16_t key_kind, in
 
   int accumulated = 0;
   // Without unification the list is as find_copy saw it, and the copy found is x; what is
-  // accumulated before x only counts when there is no x.
+  // accumulated before x only counts when there is no x. A pass that finds no x reads the
+  // whole list: its last record is where a copy that is no key goes.
   AttributeRecord* x = unify ? nullptr : existing;
+  AttributeRecord* last = nullptr;
   uint32_t name_hash = unify ? AttNameHashOf(*name) : 0;
+  const AttNameDictItem* item = root.item();  // nothing in the pass finds the root
   for (AttributeRecord* a = unify ? EntFirstAtt(c) : nullptr; a; a = a->next) {
-    if (a->name_item != root.item()) continue;
+    last = a;
+    if (a->name_item != item) continue;
     if (has_path(a, path.c_str())) {
       x = a;
       break;
@@ -697,11 +701,9 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, int16_t key_kind, in
     return found_kind;
   }
 
+  // Here the pass above read the whole list (unify holds, as x does otherwise).
   AttributeRecord* after = key_kind == KEY_PRIMARY ? c->atts : nullptr;
-  if (!after) {
-    after = c->atts;
-    while (after && after->next) after = after->next;
-  }
+  if (!after) after = last ? last : c->atts;
   AttributeRecord* n =
       AttCreate(c, key_kind, root.item(), after, nullptr, AttGetDomainColDom(*previous, true));
   if (!n) return key_kind;
