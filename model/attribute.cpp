@@ -82,30 +82,48 @@ struct NumberSlot {
 thread_local std::vector<NumberSlot> t_slots;
 thread_local uint32_t t_slots_use = 0;
 
-// Orders the rows by key, given the first row that stands before a smaller one (none when
-// first is the count). After a copy is placed the rows are mostly in order already: an
-// insertion moves each row past those it goes before, and only a list far out of order is
-// handed to a full sort (the keys are distinct, so both give the one order).
+// Orders the rows by key, given the first row that stands before a smaller one. The rows
+// are cut into runs, each in order or in reverse order (turned round), merged pairwise:
+// after copies are placed the rows are a few runs (keys copied in, each placed in front of
+// the one before it, make one reversed run), so that the sort costs about as much as a
+// walk. The keys are distinct, so this is the one order of any sort.
 void order_rows(std::vector<SortRow>& rows, size_t first) {
-  auto less = [](const SortRow& a, const SortRow& b) { return a.key < b.key; };
+  thread_local std::vector<size_t> t_run_ends;
+  thread_local std::vector<SortRow> t_merged;
+  std::vector<size_t>& ends = t_run_ends;
+  ends.clear();
+  ends.push_back(first);
   size_t n = rows.size();
-  size_t budget = 8 * n + 64;
-  for (size_t i = first; i < n; ++i) {
-    SortRow row = rows[i];
-    size_t j = i;
-    while (j > 0 && rows[j - 1].key > row.key) {
-      rows[j] = rows[j - 1];
-      --j;
+  for (size_t start = first; start < n;) {
+    size_t end = start + 1;
+    if (end < n && rows[end].key < rows[start].key) {
+      while (end < n && rows[end].key < rows[end - 1].key) ++end;
+      std::reverse(rows.begin() + static_cast<ptrdiff_t>(start),
+                   rows.begin() + static_cast<ptrdiff_t>(end));
+    } else {
+      while (end < n && rows[end].key > rows[end - 1].key) ++end;
     }
-    rows[j] = row;
-    size_t moved = i - j;
-    if (moved > budget) {
-      auto middle = rows.begin() + static_cast<ptrdiff_t>(i) + 1;
-      std::sort(middle, rows.end(), less);
-      std::inplace_merge(rows.begin(), middle, rows.end(), less);
-      return;
+    ends.push_back(end);
+    start = end;
+  }
+  std::vector<SortRow>& other = t_merged;
+  other.resize(n);
+  auto less = [](const SortRow& a, const SortRow& b) { return a.key < b.key; };
+  while (ends.size() > 1) {
+    size_t begin = 0, kept = 0;
+    for (size_t r = 0; r < ends.size(); r += 2) {
+      size_t middle = ends[r];
+      size_t end = r + 1 < ends.size() ? ends[r + 1] : middle;
+      std::merge(rows.begin() + static_cast<ptrdiff_t>(begin),
+                 rows.begin() + static_cast<ptrdiff_t>(middle),
+                 rows.begin() + static_cast<ptrdiff_t>(middle),
+                 rows.begin() + static_cast<ptrdiff_t>(end),
+                 other.begin() + static_cast<ptrdiff_t>(begin), less);
+      ends[kept++] = end;
+      begin = end;
     }
-    budget -= moved;
+    ends.resize(kept);
+    rows.swap(other);
   }
 }
 
@@ -127,6 +145,15 @@ void relink(EntityRecord* entity, const std::vector<SortRow>& rows) {
 // Every mark is cleared first (EntClearAttMarks), which here is done attribute by attribute
 // in the same walk: nothing the walk reads depends on a mark. atts holds the list in order.
 void renumber(int which, const SortRow* atts, size_t count) {
+  // AttSetPosition, without a call for a logical number the attribute holds already.
+  auto set_position = [](AttributeRecord* a, int bits, int value) {
+    auto position = static_cast<int16_t>(value);
+    if (bits == 1) {
+      if (a->logical_pos != position) AttIndexSetPosition(a, position);
+    } else if (a->key_kind != KEY_VIEW_COLUMN) {
+      a->physical_pos = position;
+    }
+  };
   // Names lent so far, by the hashes kept with them; only equal hashes read the texts. A
   // later name equal to one held replaces its number (the latest is the one taken).
   size_t size = 16;
@@ -154,16 +181,16 @@ void renumber(int which, const SortRow* atts, size_t count) {
     if (a->name_item) a->name_item->display_mark = 0;
     const char* name = AttNameRef(a);
     if (!name) {
-      AttSetPosition(a, bits, n++);
+      set_position(a, bits, n++);
       continue;
     }
     uint32_t hash = AttNameKept(a) ? a->name_memo_hash : AttNameHashOf(name);
     NumberSlot* slot = slot_of(hash, name);
     if (slot->use == use && !owned_att(a)) {
-      AttSetPosition(a, bits, slot->position);
+      set_position(a, bits, slot->position);
       continue;
     }
-    AttSetPosition(a, bits, n);
+    set_position(a, bits, n);
     if (a->key_kind != KEY_VIEW_COLUMN) *slot = NumberSlot{hash, use, n, name};
     ++n;
   }
