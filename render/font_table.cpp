@@ -186,10 +186,6 @@ void for_each_text(HWND window, Fn fn) {
 
 }  // namespace
 
-DiagramFontTable* FontTableOf(HWND window) {
-  // Null without a second array, as KelvoProp answers then.
-  return reinterpret_cast<DiagramFontTable*>(KelvoProp(window, kPropFontTable));
-}
 DiagramFontTable* FontTableCopy(void) { return &g_copy; }
 const ShadowSettings& ShadowSettingsCopy(void) { return g_shadow_copy; }
 ShadowSettings* ShadowSettingsOf(HWND window) {
