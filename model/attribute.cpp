@@ -747,10 +747,17 @@ void forget_as_parent(EntityRecord* entity, AttributeRecord* att, bool second_ma
 void AttDelete(EntityRecord* entity, AttributeRecord* att) {
   if (!att) return;
   if (!entity) entity = att->owner;
-  if (entity) entity->change |= ENTC_ATTS | ENTC_KEYS;
   AttIndexUnlinked(entity, att);
+  // A teardown leaves no copy to lag: the emptied model's indexes are rebuilt at its end.
+  if (!ModelTeardownActive()) ModelCopiesLag(kvo_current_window());
+  AttDeleteUnlinked(entity, att);
+}
+
+void AttDeleteUnlinked(EntityRecord* entity, AttributeRecord* att) {
+  if (!att) return;
+  if (!entity) entity = att->owner;
+  if (entity) entity->change |= ENTC_ATTS | ENTC_KEYS;
   if (att->owner != entity) AttIndexUnlinked(att->owner, att);
-  ModelCopiesLag(kvo_current_window());
   ViewColsDeleteForSource(entity, att);
   AttNameDictItem* item = att->name_item;
   bool second_mark = item && item->mark == 2;

@@ -168,6 +168,10 @@ bool GetShowUDD(uint16_t word);
 
 // Frees an attribute that its caller has unlinked, with everything it owns.
 void AttDelete(EntityRecord* entity, AttributeRecord* att);
+// AttDelete for a caller that has also taken the attribute out of its entity's indexes
+// (AttIndexUnlinked) and noted the copies lagging (ModelCopiesLag): a second removal would
+// search the indexes whole for a record they no longer hold.
+void AttDeleteUnlinked(EntityRecord* entity, AttributeRecord* att);
 // Sets the copy's cached parent attribute, keeping the heir counts of the old and the new
 // parent in step.
 void AttSetParentAtt(AttributeRecord* copy, AttributeRecord* parent);

@@ -1557,7 +1557,7 @@ void delete_marked_in(EntityRecord* entity, const EntityRecord* start, const cha
       a->next = nullptr;
       AttIndexUnlinked(entity, a);
       ModelCopiesLag(kvo_current_window());
-      AttDelete(entity, a);
+      AttDeleteUnlinked(entity, a);
     } else {
       prev = a;
     }

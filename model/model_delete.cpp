@@ -2,6 +2,7 @@
 #include "model/model_delete.h"
 
 #include <algorithm>
+#include <deque>
 #include <vector>
 
 #include "domains/coldoms.h"
@@ -62,9 +63,12 @@ struct TeardownPlan {
 };
 
 // Before a teardown, every attribute whose name item another entity owns gives up its
-// claim on the item: the owner's records may free the item before this one goes.
+// claim on the item: the owner's records may free the item before this one goes. Such a
+// claim holds no count; giving it up only takes the item out of the selection, so the
+// selection is read once here instead of once an attribute.
 TeardownPlan plan_teardown(HWND window) {
   TeardownPlan plan;
+  intptr_t selected = GetWindowProp(kvo_current_window(), WP_SELECTED_OBJECT);
   for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) {
     size_t begin = plan.atts.size();
     for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) plan.atts.push_back(a);
@@ -73,7 +77,10 @@ TeardownPlan plan_teardown(HWND window) {
     for (size_t i = begin; i < end; ++i) {
       AttributeRecord* a = plan.atts[i];
       if (a->name_item && a->name_item->owner_id != e->id) {
-        AttNameDictRelease(e->id, a->name_item);
+        if (selected == reinterpret_cast<intptr_t>(a->name_item)) {
+          AttNameDictRelease(e->id, a->name_item);
+          selected = 0;
+        }
         a->name_item = nullptr;
       }
     }
@@ -88,7 +95,12 @@ TeardownPlan plan_teardown(HWND window) {
 // each is a block of its own somewhere in the heap, and the memory system fetches them
 // side by side instead of one miss after another as the frees reach them.
 void leave_local_sets_to_table(EntityRecord* entity) {
-  std::vector<AttributeRecord*> atts;
+  // Kept between calls (nothing here deletes an entity), so that each entity of a teardown
+  // does not allocate them again.
+  static std::vector<AttributeRecord*> atts;
+  static std::vector<ColDom*> rows;
+  atts.clear();
+  rows.clear();
   for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) atts.push_back(a);
   for (AttributeRecord* a : atts) {
     __builtin_prefetch(a->path);
@@ -98,7 +110,6 @@ void leave_local_sets_to_table(EntityRecord* entity) {
   }
   ColDoms* table = TableGetColDomsIfAny(entity);
   if (!table) return;
-  std::vector<ColDom*> rows;
   ColDomsForEach(table, [&](ColDom* set) {
     rows.push_back(set);
     return true;
@@ -162,6 +173,27 @@ void delete_guarded(HWND window, EntityRecord* entity) {
   EntityDelete(window, entity, true);
   SetWindowProp(window, WP_DELETION_GUARD, previous);
 }
+
+// The relationships one RelDeleteList call takes, in an array of its nesting depth (a
+// deque: the arrays of the calls under way stay where they are as deeper ones are added).
+struct RelBuffer {
+  RelBuffer() : rels(claim()) {}
+  ~RelBuffer() {
+    rels.clear();
+    --depth;
+  }
+  RelBuffer(const RelBuffer&) = delete;
+  RelBuffer& operator=(const RelBuffer&) = delete;
+  std::vector<RelationshipRecord*>& rels;
+
+ private:
+  static std::vector<RelationshipRecord*>& claim() {
+    if (arrays.size() <= depth) arrays.emplace_back();
+    return arrays[depth++];
+  }
+  static inline std::deque<std::vector<RelationshipRecord*>> arrays;
+  static inline size_t depth = 0;
+};
 
 void free_string(hstring* slot) {
   mem_free(*slot);
@@ -229,16 +261,17 @@ void RelDeleteList(HWND window, RelListHeader* list) {
   if (!list) return;
   // The relationships are taken first: a deletion can take others of this list with it
   // (a symbol's or an associative table's), and a taken relationship that has gone
-  // meanwhile is no longer in the diagram's list, so its deletion does nothing.
-  std::vector<RelationshipRecord*> ordinary, many_to_many;
-  for (RelListNode* node = list->first; node; node = node->next) {
-    if (!node->rel) continue;
-    (node->rel->kind == REL_MANY_TO_MANY ? many_to_many : ordinary).push_back(node->rel);
-  }
+  // meanwhile is no longer in the diagram's list, so its deletion does nothing. The
+  // ordinary ones come first, then the many-to-many ones; the array is one per nesting
+  // depth (a deletion here deletes lists of other entities), kept from call to call.
+  RelBuffer buffer;
+  std::vector<RelationshipRecord*>& rels = buffer.rels;
+  for (RelListNode* node = list->first; node; node = node->next)
+    if (node->rel && node->rel->kind != REL_MANY_TO_MANY) rels.push_back(node->rel);
+  for (RelListNode* node = list->first; node; node = node->next)
+    if (node->rel && node->rel->kind == REL_MANY_TO_MANY) rels.push_back(node->rel);
   // One that a deletion before it has taken is passed over, as its deletion would do nothing.
-  for (RelationshipRecord* rel : ordinary)
-    if (!rel_gone(rel)) RelationshipDelete(window, rel, true);
-  for (RelationshipRecord* rel : many_to_many)
+  for (RelationshipRecord* rel : rels)
     if (!rel_gone(rel)) RelationshipDelete(window, rel, true);
   // Whatever nodes are left belong to relationships that are gone.
   for (RelListNode* node = list->first; node;) {

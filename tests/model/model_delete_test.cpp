@@ -127,6 +127,56 @@ TEST_F(Deletion, DeletingATableTakesItsSymbolAndItsAssociativeTable) {
   EXPECT_EQ(b->parent_rel_count, 1);
 }
 
+// Deletions nest three deep here: the table's many-to-many takes the associative table,
+// whose subtype link takes the symbol below it, whose links go with it. Each level's list of
+// relationships is its own: one level's taking must not disturb the one above it.
+TEST_F(Deletion, NestedDeletionsEachFinishTheirOwnList) {
+  struct Case {
+    const char* title;
+    bool delete_left;  // the left end of the many-to-many, else the right one
+    int subtypes;
+  } cases[] = {
+      {"left end, one subtype", true, 1},
+      {"left end, three subtypes", true, 3},
+      {"right end, two subtypes", false, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    EntityRecord* left = Entity("L");
+    EntityRecord* right = Entity("R");
+    EntityRecord* other = Entity("O");
+    Att(left, "l_id");
+    Att(right, "r_id");
+    RelationshipRecord* m2m = Rel(REL_MANY_TO_MANY, left, right);
+    EntityRecord* assoc = m2m->assoc_entity;
+    ASSERT_NE(assoc, nullptr);
+    EntityRecord* symbol = EntCreate(window, ENT_SUBTYPE_COMPLETE, false, false);
+    Rel(REL_SUBTYPE, assoc, symbol);
+    std::vector<EntityRecord*> subs;
+    for (int i = 0; i < c.subtypes; ++i) {
+      subs.push_back(Entity(("T" + std::to_string(i)).c_str()));
+      Rel(REL_SUBTYPE, symbol, subs.back());
+      EXPECT_EQ(AttCount(subs.back()), 2);  // the associative table's key
+    }
+    EntityRecord* kept = c.delete_left ? right : left;
+    Rel(REL_NON_IDENTIFYING, kept, other);
+    EntityDelete(window, c.delete_left ? left : right, true);
+    EXPECT_EQ(EntFindPrev(window, assoc), nullptr);
+    EXPECT_EQ(EntFindPrev(window, symbol), nullptr);
+    EXPECT_EQ(EntityCount(), 2 + c.subtypes);  // the kept end, O and the subtypes
+    EXPECT_EQ(RelCount(), 1);                  // the kept end to O
+    EXPECT_EQ(kept->parent_rel_count, 1);
+    EXPECT_EQ(AttCount(other), 1);
+    for (EntityRecord* sub : subs) {
+      EXPECT_EQ(sub->kind, ENT_INDEPENDENT);
+      EXPECT_EQ(AttCount(sub), 0);
+    }
+    EXPECT_EQ(GetWindowProp(window, WP_DELETION_GUARD), 0);
+    EXPECT_EQ(ModelIndexesCheck(window), "");
+    ModelDeleteAllEntities(window);
+  }
+}
+
 // A relationship made where a deleted one stood is a relationship like any other to the
 // deletions after it.
 TEST_F(Deletion, RelationshipMadeAfterADeletionIsDeletedWithItsTable) {
