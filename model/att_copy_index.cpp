@@ -129,9 +129,9 @@ struct alignas(64) EntityIndex {
     return i;
   }
   bool holds(const AttributeRecord* att) { return position_of(att) < size; }
-  // The same for a live att, whose record names the place its last index gave it: a record
-  // no index has taken is in none, and one whose place names it here is there; only one
-  // taken by another index since (it has moved lists) is looked for.
+  // The same for a live att, whose record names the place its index gave it: a record no
+  // index holds (new, or taken out) is in none, and one whose place names it here is there;
+  // only one whose place names another (another index took it since) is looked for.
   uint32_t place_of(const AttributeRecord* att) {
     uint32_t p = att->copy_index_place;
     if (p == 0) return size;
@@ -161,7 +161,10 @@ struct alignas(64) EntityIndex {
     put(size, entry);
     ++size;
   }
+  // The record leaving learns it is in no index, so that a second removal, or its linking
+  // into another list, searches none.
   void erase_at(uint32_t place) {
+    atts()[place]->copy_index_place = 0;
     remove_slot(slot_at(place));
     --size;
     if (place == size) return;

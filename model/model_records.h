@@ -244,8 +244,8 @@ struct AttributeRecord {
   AttNameDictItem* name_item;
   int16_t key_kind;
   // Kept by the copy index (model/att_copy_index.cpp), in what was padding: one more than
-  // the record's place among the entries of the index that took it last, 0 while no index
-  // has taken it (a new record), so that the index finds its entry without a search.
+  // the record's place among the entries of the index that holds it, 0 while none does (a
+  // new record, or one taken out), so that the index finds its entry without a search.
   uint32_t copy_index_place;
   hstring path;  // migration path: "" when owned, ".r1.r2" for a copy
   KeyGroupLink* key_groups;
