@@ -18,6 +18,9 @@
 
 namespace {
 
+// The hash of the empty path (AttPathHash("")).
+constexpr uint64_t kEmptyPathHash = 0xCBF29CE484222325ull;
+
 // The hash an entry keeps: the high half of its path's hash, which spreads as evenly, with
 // its name item mixed in, so that the copies of other keys that came along the same path
 // (an entity holds many) fall elsewhere and a lookup meets only its own.
@@ -43,12 +46,16 @@ Entry entry_of(AttributeRecord* att, uint64_t path_hash, const PathKey& key) {
 
 Entry entry_of_path(AttributeRecord* att) {
   std::string_view path(att->path ? att->path : "");
+  // An owned record's, and a new copy's before the walk gives it its path.
+  if (path.empty()) return entry_of(att, kEmptyPathHash, PathKey{});
   return entry_of(att, AttPathHash(path), PathKey::of(path));
 }
 
 // The attributes given a position other than -1 since every attribute of the entity was
-// known to hold -1, as many as this; one more and all of them are written again.
-constexpr uint32_t kPlacedMax = 4;
+// known to hold -1, as many as this; one more and all of them are written again. A copy
+// placed in a table takes its key's position until the walk takes every position of the
+// table again, and a key of several columns places several: a dozen keep most tables known.
+constexpr uint32_t kPlacedMax = 12;
 
 // A slot of the order by hash: the entry's hash above its place among the entries.
 uint64_t slot_of(uint32_t hash, uint32_t place) {
@@ -57,7 +64,8 @@ uint64_t slot_of(uint32_t hash, uint32_t place) {
 uint32_t slot_hash(uint64_t slot) { return static_cast<uint32_t>(slot >> 32); }
 uint32_t slot_place(uint64_t slot) { return static_cast<uint32_t>(slot); }
 
-// The index of one entity, in one block: this header line; the order of the entries by hash,
+// The index of one entity, in one block: this header, two lines, the second read only where
+// positions are given or taken; the order of the entries by hash,
 // eight bytes a slot side by side (a lookup goes straight to where its hash falls among
 // them, as the hashes spread evenly, and steps from there to the first of that hash); the
 // entries, a cache line each, in the order they came (a new one is added at the end and the
@@ -110,14 +118,32 @@ struct alignas(64) EntityIndex {
     while (slots()[i] != wanted) ++i;
     return i;
   }
-  // Where att stands among the entries, or size when it is not indexed.
+  // Where att stands among the entries, or size when it is not indexed; att is compared,
+  // never read. Four addresses a step, as most are not att.
   uint32_t position_of(const AttributeRecord* att) {
     AttributeRecord** a = atts();
     uint32_t i = 0;
+    for (; i + 4 <= size; i += 4)
+      if ((a[i] == att) | (a[i + 1] == att) | (a[i + 2] == att) | (a[i + 3] == att)) break;
     while (i < size && a[i] != att) ++i;
     return i;
   }
   bool holds(const AttributeRecord* att) { return position_of(att) < size; }
+  // The same for a live att, whose record names the place its index gave it: a record no
+  // index holds (new, or taken out) is in none, and one whose place names it here is there;
+  // only one whose place names another (another index took it since) is looked for.
+  uint32_t place_of(const AttributeRecord* att) {
+    uint32_t p = att->copy_index_place;
+    if (p == 0) return size;
+    if (p <= size && atts()[p - 1] == att) return p - 1;
+    return position_of(att);
+  }
+  // The entry at place takes its record, which learns the place.
+  void put(uint32_t place, const Entry& entry) {
+    entries()[place] = entry;
+    atts()[place] = entry.att;
+    entry.att->copy_index_place = place + 1;
+  }
 
   void add_slot(uint32_t hash, uint32_t place) {
     uint64_t slot = slot_of(hash, place);
@@ -132,18 +158,19 @@ struct alignas(64) EntityIndex {
   // With room for one more.
   void append(const Entry& entry) {
     add_slot(entry.hash, size);
-    entries()[size] = entry;
-    atts()[size] = entry.att;
+    put(size, entry);
     ++size;
   }
+  // The record leaving learns it is in no index, so that a second removal, or its linking
+  // into another list, searches none.
   void erase_at(uint32_t place) {
+    atts()[place]->copy_index_place = 0;
     remove_slot(slot_at(place));
     --size;
     if (place == size) return;
     // The last entry takes the place: its slot names the place (its order stays).
     uint32_t moved = slot_at(size);
-    entries()[place] = entries()[size];
-    atts()[place] = atts()[size];
+    put(place, entries()[size]);
     slots()[moved] = slot_of(entries()[place].hash, place);
     // Among slots of the same hash it may now stand out of order: it goes where it belongs.
     uint64_t slot = slots()[moved];
@@ -154,17 +181,24 @@ struct alignas(64) EntityIndex {
     }
     slots()[to] = slot;
   }
-  // The entry at place takes its new path and item, and its slot goes where its hash puts it.
+  // The entry at place takes its new path and item, and its slot goes where its hash puts
+  // it: the slots between its old and new standing move one step, once.
   void rehash(uint32_t place, const Entry& fresh) {
     Entry& e = entries()[place];
-    if (e.hash == fresh.hash) {
-      e = fresh;
-      return;
+    if (e.hash != fresh.hash) {
+      uint64_t* s = slots();
+      uint32_t from = slot_at(place);
+      uint64_t slot = slot_of(fresh.hash, place);
+      // Where the slot stands once the old one is out: after every other slot below it.
+      uint32_t to = lower_bound(fresh.hash);
+      while (to < size && s[to] < slot) ++to;
+      if (s[from] < slot) --to;
+      if (to > from)
+        std::memmove(s + from, s + from + 1, (to - from) * sizeof(uint64_t));
+      else if (to < from)
+        std::memmove(s + to + 1, s + to, (from - to) * sizeof(uint64_t));
+      s[to] = slot;
     }
-    remove_slot(slot_at(place));
-    --size;
-    add_slot(fresh.hash, place);
-    ++size;
     e = fresh;
   }
   void forget_placed(const AttributeRecord* att) {
@@ -173,7 +207,7 @@ struct alignas(64) EntityIndex {
   }
   bool sorted() { return std::is_sorted(slots(), slots() + size); }
 };
-static_assert(sizeof(EntityIndex) == 64);
+static_assert(sizeof(EntityIndex) == 128);
 
 // The blocks of the indexes, cut one after the other from chunks of 2 MB, so that the
 // indexes of a model lie together on few pages. Blocks come in classes of capacity, each
@@ -272,8 +306,7 @@ EntityIndex* build_index(const EntityRecord* e) {
   for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) {
     Entry entry = entry_of_path(a);
     ix->slots()[ix->size] = slot_of(entry.hash, ix->size);
-    ix->entries()[ix->size] = entry;
-    ix->atts()[ix->size] = a;
+    ix->put(ix->size, entry);
     ++ix->size;
   }
   std::sort(ix->slots(), ix->slots() + ix->size);
@@ -390,7 +423,7 @@ void note_placed(EntityRecord* entity, AttributeRecord* att) {
 template <class MakeEntry>
 void reindex(EntityRecord* entity, const AttributeRecord* att, MakeEntry make) {
   if (EntityIndex* ix = built(entity)) {
-    uint32_t i = ix->position_of(att);
+    uint32_t i = ix->place_of(att);
     if (i < ix->size) ix->rehash(i, make());
   }
 }
@@ -406,7 +439,7 @@ void AttIndexLinked(EntityRecord* entity, AttributeRecord* att) {
   if (!entity || !att) return;
   AttNamesakesLinked(entity, att);
   if (EntityIndex* ix = built(entity)) {
-    uint32_t i = ix->position_of(att);
+    uint32_t i = ix->place_of(att);
     if (i < ix->size) {
       ix->rehash(i, entry_of_path(att));
     } else {
@@ -421,7 +454,7 @@ void AttIndexUnlinked(EntityRecord* entity, AttributeRecord* att) {
   if (!entity || !att) return;
   AttNamesakesUnlinked(entity, att);
   if (EntityIndex* ix = built(entity)) {
-    uint32_t i = ix->position_of(att);
+    uint32_t i = ix->place_of(att);
     if (i < ix->size) ix->erase_at(i);
     ix->forget_placed(att);
   }
@@ -493,30 +526,42 @@ void AttIndexPositionsPlaced(EntityRecord* entity) {
 void AttIndexSetPosition(AttributeRecord* att, int16_t position) {
   if (!att || att->logical_pos == position) return;
   att->logical_pos = position;
-  if (position != -1 && att->owner) note_placed(att->owner, att);
+  if (!att->owner) return;
+  if (position != -1) {
+    note_placed(att->owner, att);
+    return;
+  }
+  // Back at -1 (a walk gives its key's root a position and takes it again): the next reset
+  // of every position need not write it, nor fetch its record.
+  if (unplaced_known(att->owner))
+    if (EntityIndex* ix = built(att->owner)) ix->forget_placed(att);
 }
 
 PathKey PathKey::of(std::string_view path) {
+  // One pass over the text, the form's bytes written as each step's digits end: the walks
+  // ask for the forms of long paths, every step a dot and a few digits.
   PathKey key;
   const char* p = path.data();
   const char* end = p + path.size();
-  while (p != end && key.known()) {
+  uint32_t size = 0;
+  while (p != end) {
     // A dot, then one to nine digits, the first not a zero unless it stands alone.
-    if (*p++ != '.') {
-      key.size = kNone;
-      break;
-    }
+    if (*p++ != '.') return none();
     const char* digits = p;
+    const char* limit = end - p > 10 ? p + 10 : end;
     uint64_t id = 0;
-    while (p != end && static_cast<unsigned>(*p - '0') < 10 && p - digits < 10)
-      id = id * 10 + static_cast<unsigned>(*p++ - '0');
+    for (unsigned d; p != limit && (d = static_cast<unsigned char>(*p) - 48u) < 10; ++p)
+      id = id * 10 + d;
     ptrdiff_t count = p - digits;
-    if (count == 0 || count > 9 || (count > 1 && *digits == '0')) {
-      key.size = kNone;
-      break;
+    if (count == 0 || count > 9 || (count > 1 && *digits == '0')) return none();
+    for (; id >= 0x80; id >>= 7) {
+      if (size + 1 >= kBytes) return none();
+      key.bytes[size++] = static_cast<uint8_t>(id | 0x80);
     }
-    key.push(static_cast<int64_t>(id));
+    if (size == kBytes) return none();
+    key.bytes[size++] = static_cast<uint8_t>(id);
   }
+  key.size = static_cast<uint8_t>(size);
   return key;
 }
 
@@ -525,9 +570,7 @@ uint64_t AttPathHashExtend(uint64_t hash, std::string_view more) {
   return hash;
 }
 
-uint64_t AttPathHash(std::string_view path) {
-  return AttPathHashExtend(0xCBF29CE484222325ull, path);
-}
+uint64_t AttPathHash(std::string_view path) { return AttPathHashExtend(kEmptyPathHash, path); }
 
 CopyLookup EntFindCopyIndexed(EntityRecord* entity, const AttNameDictItem* item,
                               std::string_view path, AttributeRecord** found) {
@@ -605,7 +648,7 @@ std::string AttIndexesCheck(HWND window) {
         named[place] = true;
     }
     for (uint32_t i = 0; i < ix->size; ++i)
-      if (ix->entries()[i].att != ix->atts()[i])
+      if (ix->entries()[i].att != ix->atts()[i] || ix->atts()[i]->copy_index_place != i + 1)
         problems << "entity " << entity->id << ": copy index entry " << i
                  << " out of step with its record\n";
     for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {

@@ -71,6 +71,12 @@ struct PathKey {
   }
   // The form of a path's text.
   static PathKey of(std::string_view path);
+  // A path without a form.
+  static PathKey none() {
+    PathKey key;
+    key.size = kNone;
+    return key;
+  }
   // Two known forms: whether their paths are equal.
   bool same(const PathKey& other) const {
     return size == other.size && std::memcmp(bytes, other.bytes, size) == 0;

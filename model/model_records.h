@@ -243,6 +243,10 @@ struct AttNameDictItem;
 struct AttributeRecord {
   AttNameDictItem* name_item;
   int16_t key_kind;
+  // Kept by the copy index (model/att_copy_index.cpp), in what was padding: one more than
+  // the record's place among the entries of the index that holds it, 0 while none does (a
+  // new record, or one taken out), so that the index finds its entry without a search.
+  uint32_t copy_index_place;
   hstring path;  // migration path: "" when owned, ".r1.r2" for a copy
   KeyGroupLink* key_groups;
   AttributeRecord* next;

@@ -256,6 +256,75 @@ TEST_F(ModelIndexes, CopyIndexOfALargeEntityAnswersAsTheWalk) {
   expect_found();
 }
 
+// Each record knows its place in its entity's index; places change where an entry leaves
+// (the last takes its place) and where a record moves to another list. Lookups answer as
+// the walks after every step, and a place written behind the index's back is reported.
+TEST_F(ModelIndexes, CopyIndexFollowsRecordsMovedAmongPlacesAndLists) {
+  EntityRecord* a = Entity("A");
+  EntityRecord* b = Entity("B");
+  std::vector<AttributeRecord*> atts;
+  for (int i = 0; i < 10; ++i) atts.push_back(Att(a, ("a" + std::to_string(i)).c_str()));
+  Att(b, "b0");
+  auto expect_found = [&](EntityRecord* e) {
+    for (AttributeRecord* x = EntFirstAtt(e); x; x = x->next) {
+      AttributeRecord* found = nullptr;
+      EXPECT_EQ(EntFindCopyIndexed(e, x->name_item, x->path, &found), CopyLookup::One)
+          << AttNameRef(x);
+      EXPECT_EQ(found, x) << AttNameRef(x);
+      EXPECT_TRUE(AttIndexHolds(e, x)) << AttNameRef(x);
+    }
+    EXPECT_EQ(ModelIndexesCheck(window), "");
+  };
+  auto set_path = [](AttributeRecord* x, const char* path) {
+    mem_free(x->path);
+    x->path = kvostr_dup(path);
+    AttIndexPathChanged(x);
+  };
+  auto move = [&](AttributeRecord* x, EntityRecord* from, EntityRecord* to) {
+    EntUnlinkAtt(from, x);
+    AttributeRecord* last = to->atts;
+    while (last->next) last = last->next;
+    x->next = nullptr;
+    last->next = x;
+    x->owner = to;
+    AttIndexLinked(to, x);
+  };
+  expect_found(a);
+  expect_found(b);
+  struct Step {
+    const char* what;
+    std::function<void()> apply;
+  } steps[] = {
+      {"the first leaves: the last takes its place", [&] { EntUnlinkAtt(a, atts[0]); }},
+      {"the one moved there changes its path", [&] { set_path(atts[9], ".7"); }},
+      {"a record moves to another list", [&] { move(atts[4], a, b); }},
+      {"the moved record changes its path there", [&] { set_path(atts[4], ".7.8"); }},
+      {"it comes back", [&] { move(atts[4], b, a); }},
+      {"and changes its path back", [&] { set_path(atts[4], ""); }},
+      {"the one gone comes back at the end",
+       [&] {
+         atts[0]->next = nullptr;
+         AttributeRecord* last = a->atts;
+         while (last->next) last = last->next;
+         last->next = atts[0];
+         AttIndexLinked(a, atts[0]);
+       }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.apply();
+    expect_found(a);
+    expect_found(b);
+    EXPECT_FALSE(AttIndexHolds(b, atts[1]));
+  }
+  // A place written by hand.
+  std::swap(atts[2]->copy_index_place, atts[3]->copy_index_place);
+  EXPECT_NE(ModelIndexesCheck(window), "");
+  ModelIndexesRebuild(window);
+  EXPECT_EQ(ModelIndexesCheck(window), "");
+  expect_found(a);
+}
+
 // A migration step takes the logical position of every attribute of each entity it passes;
 // once all of an entity's stand at -1 they are not written again until one is given a
 // position, and a position given behind the model code's back is reported by the check.
@@ -307,8 +376,8 @@ TEST_F(ModelIndexes, PositionsTakenByAMigrationStayTakenUntilOneIsGiven) {
 TEST_F(ModelIndexes, EveryPlacedAttributeIsTakenAgainHoweverMany) {
   EntityRecord* e = Entity("E");
   std::vector<AttributeRecord*> atts;
-  for (int i = 0; i < 8; ++i) atts.push_back(Att(e, ("c" + std::to_string(i)).c_str()));
-  for (size_t placed : {0u, 1u, 4u, 5u, 8u}) {
+  for (int i = 0; i < 16; ++i) atts.push_back(Att(e, ("c" + std::to_string(i)).c_str()));
+  for (size_t placed : {0u, 1u, 4u, 5u, 8u, 12u, 13u, 16u}) {
     SCOPED_TRACE(placed);
     AttIndexSetAllLogicalPositions(e, -1);
     for (size_t i = 0; i < placed; ++i) AttIndexSetPosition(atts[i], static_cast<int16_t>(i + 1));
@@ -391,6 +460,17 @@ TEST_F(ModelIndexes, PathFormsAreEqualExactlyWhenTheirTextsAre) {
       {".1..2", false},
       {".a", false},
       {long_plain, false},
+      // Steps with eight characters or more after them, read a word at a time.
+      {".1.2.3.4.5.6.7.8.9", true},
+      {".12345678.1", true},
+      {".1234567.12345678", true},
+      {".123456789.123456", true},
+      {".12.15.2000.7.123456789.1", true},
+      {".012.12345678", false},
+      {".1234567890.12345", false},
+      {".12x45678.1", false},
+      {".1.2345678901234", false},
+      {"..12345678", false},
   };
   for (const Case& a : cases) {
     PathKey form = PathKey::of(a.text);
@@ -414,6 +494,9 @@ TEST_F(ModelIndexes, PathFormsAreEqualExactlyWhenTheirTextsAre) {
                {{0, 128, 20000}, ".0.128.20000"},
                {{-5}, ".-5"},
                {{1234567890}, ".1234567890"},
+               {{12, 15, 2000, 7, 123456789, 1}, ".12.15.2000.7.123456789.1"},
+               {{12345678, 1}, ".12345678.1"},
+               {{0, 99999999, 5, 0}, ".0.99999999.5.0"},
                {std::vector<int64_t>(16, 1000000), long_plain}};
   for (const Steps& st : steps) {
     PathKey grown;
