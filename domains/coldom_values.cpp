@@ -159,7 +159,11 @@ UdsTable* ColDomValuesNewWith(int32_t id, intptr_t value) {
   return with_first_row(uds_create_inline(2, kInlineRows, kInlineRows), id, value);
 }
 
-size_t ColDomValuesRoomSize(void) { return uds_inline_size(2, kInlineRows, kInlineRows); }
+size_t ColDomValuesRoomSize(void) {
+  // Asked for with every new override and its first value: worked out once.
+  static const size_t room = uds_inline_size(2, kInlineRows, kInlineRows);
+  return room;
+}
 
 UdsTable* ColDomValuesNewWithIn(void* room, size_t bytes, int32_t id, intptr_t value) {
   UdsTable* list = uds_create_inline_at(room, bytes, 2, kInlineRows, kInlineRows);

@@ -301,10 +301,9 @@ inline BlockHeader* carve(unsigned kind, size_t rounded, bool zero) {
   return h;
 }
 
-// A pool block for rounded bytes with its first rounded bytes zero when zero is set; null
-// when the pool cannot serve it (another thread, a large block, no segment).
-inline BlockHeader* pool_alloc(size_t rounded, bool zero) {
-  if (rounded > kPoolLargest || !g_pool_on || !on_owner_thread()) return nullptr;
+// A pool block for rounded bytes (at most kPoolLargest, on the owner thread) with its first
+// rounded bytes zero when zero is set; null when no segment can be had.
+inline BlockHeader* pool_take(size_t rounded, bool zero) {
   unsigned kind = class_of(rounded);
   BlockHeader* h = g_pool.free[kind];
   if (!h && g_remote.load(std::memory_order_relaxed)) {
@@ -319,6 +318,12 @@ inline BlockHeader* pool_alloc(size_t rounded, bool zero) {
   POOL_UNPOISON(h + 1, rounded);
   if (zero) clear_room(h, rounded);
   return h;
+}
+
+// pool_take where the pool may serve: on its owner thread, for a small block.
+inline BlockHeader* pool_alloc(size_t rounded, bool zero) {
+  if (rounded > kPoolLargest || !g_pool_on || !on_owner_thread()) return nullptr;
+  return pool_take(rounded, zero);
 }
 
 void* raw_alloc(size_t size, bool zero) {
@@ -345,10 +350,29 @@ void* raw_alloc(size_t size, bool zero) {
   KelvoMessageBox(nullptr, text, "Kelvo", 0x23);
 }
 
-void* checked_alloc(size_t size, bool zero) {
+// Every way to a block: a refused request, a C-heap block, the first claim of the pool, a
+// pool block that waits for blocks freed on other threads or for a new segment.
+[[gnu::noinline]] void* slow_alloc(size_t size, bool zero) {
   void* block = raw_alloc(size, zero);
   if (!block) show_failure(size);
   return block;
+}
+
+// The common case, kept small enough to stay in registers: a pool block on the owner
+// thread. Anything else (a refused request, a large block, another thread, the first claim
+// of the pool, no segment to carve) takes the full path above.
+inline void* checked_alloc(size_t size, bool zero) {
+  if (size - 1 < kPoolLargest && g_fail_next <= 0 && g_pool_on &&
+      g_owner.load(std::memory_order_relaxed) ==
+          reinterpret_cast<uintptr_t>(__builtin_thread_pointer())) {
+    size_t rounded = round_size(size);
+    if (BlockHeader* h = pool_take(rounded, zero)) {
+      h->requested = static_cast<uint32_t>(size);
+      h->rounded = static_cast<uint32_t>(rounded);
+      return h + 1;
+    }
+  }
+  return slow_alloc(size, zero);
 }
 
 // A pool block that outgrows its class moves to a block of a larger class or the C heap.

@@ -46,6 +46,18 @@ struct Copy {
   uint64_t held;    // with from_local, the filter of the ids both sets held at the start
 };
 
+// One value of the source copied to the copy. A source with an override gives its own
+// values only: a type that neither set holds then leaves the copy as it is (the copy would
+// remove a value it does not have). Most types of a copy of all properties are such, and
+// are passed over on the filter of the ids the two sets held before the copy (the copy
+// adds only ids of the source); a type on the filter's bits is looked up in both sets.
+void copy_value(const Copy& c, int32_t type, uint64_t bit) {
+  if (c.from_local && (!(c.held & bit) || (!coldom_index::find(c.from->values, type) &&
+                                           !coldom_index::find(c.to->values, type))))
+    return;
+  ColDomCopyValue(c.from, c.to, type, c.from_local, c.same_domain);
+}
+
 void copy_datatype(const Copy& c) {
   HWND window = kvo_current_window();
   if ((c.dbms == 172 || c.dbms == 173) && KelvoGetDBMSVersion(window) >= 5 &&
@@ -68,7 +80,7 @@ void copy_datatype(const Copy& c) {
     mem_free(plain);
     return;
   }
-  ColDomCopyValue(c.from, c.to, CDT_DATATYPE, c.from_local, c.same_domain);
+  copy_value(c, CDT_DATATYPE, coldom_index::filter_bit(CDT_DATATYPE));
 }
 
 void copy_edit_style(const Copy& c) {
@@ -82,7 +94,7 @@ void copy_edit_style(const Copy& c) {
     ColDomPutValue(c.to, kEditStyle, value);
     return;
   }
-  ColDomCopyValue(c.from, c.to, kEditStyle, c.from_local, c.same_domain);
+  copy_value(c, kEditStyle, coldom_index::filter_bit(kEditStyle));
 }
 
 // Whether AttCopyProp copies anything of the type for the DBMS: never for ids naming no
@@ -91,16 +103,6 @@ bool copies_type(int32_t type, int dbms) {
   if (type <= 0 || type == CDT_NULL_OPTION) return false;
   return type >= 20 || type == CDT_DATATYPE || type == kEditStyle ||
          ColDomTypeIsUsedByDBMS(type, static_cast<DbmsId>(dbms));
-}
-
-// One value of the source copied to the copy. A source with an override gives its own
-// values only: a type that neither set holds then leaves the copy as it is (the copy would
-// remove a value it does not have). Most types of a copy of all properties are such, and
-// are passed over on the filter of the ids the two sets held before the copy (the copy
-// adds only ids of the source).
-void copy_value(const Copy& c, int32_t type, uint64_t bit) {
-  if (c.from_local && !(c.held & bit)) return;
-  ColDomCopyValue(c.from, c.to, type, c.from_local, c.same_domain);
 }
 
 // AttCopyProp for a type that it copies.

@@ -57,22 +57,84 @@ void gather_family_atts(EntityRecord* entity, bool items, std::vector<AttributeR
   }
 }
 
+// A row of a sort: the attribute under its group, position and place in the list, packed
+// into one key whose order is the stable order of (group, position).
 struct SortRow {
-  int group;
-  int position;
+  uint64_t key;
   AttributeRecord* att;
 };
 
-void relink(EntityRecord* entity, std::vector<SortRow>& rows) {
-  std::stable_sort(rows.begin(), rows.end(), [](const SortRow& a, const SortRow& b) {
-    return a.group != b.group ? a.group < b.group : a.position < b.position;
-  });
+uint64_t sort_key(int group, int position, uint32_t index) {
+  return (static_cast<uint64_t>(group != 0) << 63) |
+         (static_cast<uint64_t>(static_cast<uint32_t>(position) ^ 0x80000000u) << 31) |
+         (index & 0x7fffffffu);
+}
+
+// Scratch rows and name slots kept from one sort to the next, so that a sort allocates
+// nothing once the longest list has been sorted.
+thread_local std::vector<SortRow> t_rows;
+struct NumberSlot {
+  uint32_t hash;
+  uint32_t use;  // the numbering that filled the slot; any other leaves it empty
+  int position;
+  const char* name;
+};
+thread_local std::vector<NumberSlot> t_slots;
+thread_local uint32_t t_slots_use = 0;
+
+// Orders the rows by key, given the first row that stands before a smaller one. The rows
+// are cut into runs, each in order or in reverse order (turned round), merged pairwise:
+// after copies are placed the rows are a few runs (keys copied in, each placed in front of
+// the one before it, make one reversed run), so that the sort costs about as much as a
+// walk. The keys are distinct, so this is the one order of any sort.
+void order_rows(std::vector<SortRow>& rows, size_t first) {
+  thread_local std::vector<size_t> t_run_ends;
+  thread_local std::vector<SortRow> t_merged;
+  std::vector<size_t>& ends = t_run_ends;
+  ends.clear();
+  ends.push_back(first);
+  size_t n = rows.size();
+  for (size_t start = first; start < n;) {
+    size_t end = start + 1;
+    if (end < n && rows[end].key < rows[start].key) {
+      while (end < n && rows[end].key < rows[end - 1].key) ++end;
+      std::reverse(rows.begin() + static_cast<ptrdiff_t>(start),
+                   rows.begin() + static_cast<ptrdiff_t>(end));
+    } else {
+      while (end < n && rows[end].key > rows[end - 1].key) ++end;
+    }
+    ends.push_back(end);
+    start = end;
+  }
+  std::vector<SortRow>& other = t_merged;
+  other.resize(n);
+  auto less = [](const SortRow& a, const SortRow& b) { return a.key < b.key; };
+  while (ends.size() > 1) {
+    size_t begin = 0, kept = 0;
+    for (size_t r = 0; r < ends.size(); r += 2) {
+      size_t middle = ends[r];
+      size_t end = r + 1 < ends.size() ? ends[r + 1] : middle;
+      std::merge(rows.begin() + static_cast<ptrdiff_t>(begin),
+                 rows.begin() + static_cast<ptrdiff_t>(middle),
+                 rows.begin() + static_cast<ptrdiff_t>(middle),
+                 rows.begin() + static_cast<ptrdiff_t>(end),
+                 other.begin() + static_cast<ptrdiff_t>(begin), less);
+      ends[kept++] = end;
+      begin = end;
+    }
+    ends.resize(kept);
+    rows.swap(other);
+  }
+}
+
+// Links the list in the order of the rows, writing only the links that change.
+void relink(EntityRecord* entity, const std::vector<SortRow>& rows) {
   AttributeRecord* tail = entity->atts;
-  for (SortRow& row : rows) {
-    tail->next = row.att;
+  for (const SortRow& row : rows) {
+    if (tail->next != row.att) tail->next = row.att;
     tail = row.att;
   }
-  tail->next = nullptr;
+  if (tail->next) tail->next = nullptr;
 }
 
 // Numbers the distinct attributes 0, 1, 2 ... in list order; same-named copies share, as
@@ -80,36 +142,66 @@ void relink(EntityRecord* entity, std::vector<SortRow>& rows) {
 // copy named like an attribute numbered before it (the latest such, as a later AttSetMark
 // overwrites an earlier one) takes that number and is marked; any other attribute takes
 // the next number and, unless it is a view column, lends it to the copies named like it.
-void renumber(EntityRecord* entity, int which) {
-  EntClearAttMarks(entity);
-  // Names are told apart by the hashes kept with them; only equal hashes read the texts.
-  struct Numbered {
-    uint32_t hash;
-    const char* name;
-    int position;
+// Every mark is cleared first (EntClearAttMarks), which here is done attribute by attribute
+// in the same walk: nothing the walk reads depends on a mark. atts holds the list in order.
+void renumber(int which, const SortRow* atts, size_t count) {
+  // AttSetPosition, without a call for a logical number the attribute holds already.
+  auto set_position = [](AttributeRecord* a, int bits, int value) {
+    auto position = static_cast<int16_t>(value);
+    if (bits == 1) {
+      if (a->logical_pos != position) AttIndexSetPosition(a, position);
+    } else if (a->key_kind != KEY_VIEW_COLUMN) {
+      a->physical_pos = position;
+    }
   };
-  std::vector<Numbered> numbered;
-  auto latest = [&](uint32_t hash, const char* name) -> const Numbered* {
-    for (auto it = numbered.rbegin(); it != numbered.rend(); ++it)
-      if (it->hash == hash && (it->name == name || std::strcmp(it->name, name) == 0)) return &*it;
-    return nullptr;
+  // Names lent so far, by the hashes kept with them; only equal hashes read the texts. A
+  // later name equal to one held replaces its number (the latest is the one taken).
+  size_t size = 16;
+  while (size < 2 * count) size *= 2;
+  std::vector<NumberSlot>& slots = t_slots;
+  uint32_t use = ++t_slots_use;
+  if (slots.size() < size || use == 0) {
+    slots.assign(std::max(size, slots.size()), NumberSlot{0, 0, 0, nullptr});
+    use = t_slots_use = 1;
+  }
+  size_t mask = size - 1;
+  auto slot_of = [&](uint32_t hash, const char* name) -> NumberSlot* {
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+      NumberSlot& s = slots[i];
+      if (s.use != use) return &s;
+      if (s.hash == hash && (s.name == name || std::strcmp(s.name, name) == 0)) return &s;
+    }
   };
   int bits = which == 2 ? 2 : 1;
   int n = 0;
-  for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {
-    const char* name = AttNameRef(a);
-    uint32_t hash = AttNameKept(a) ? a->name_memo_hash : AttNameHashOf(name);
+  for (size_t i = 0; i < count; ++i) {
+    if (i + 2 < count) __builtin_prefetch(atts[i + 2].att->name_item, 1);
+    AttributeRecord* a = atts[i].att;
     a->mark = 1;
-    if (name && !owned_att(a)) {
-      if (const Numbered* earlier = latest(hash, name)) {
-        AttSetPosition(a, bits, earlier->position);
-        continue;
-      }
+    if (a->name_item) a->name_item->display_mark = 0;
+    const char* name = AttNameRef(a);
+    if (!name) {
+      set_position(a, bits, n++);
+      continue;
     }
-    AttSetPosition(a, bits, n);
-    if (name && a->key_kind != KEY_VIEW_COLUMN) numbered.push_back({hash, name, n});
+    uint32_t hash = AttNameKept(a) ? a->name_memo_hash : AttNameHashOf(name);
+    NumberSlot* slot = slot_of(hash, name);
+    if (slot->use == use && !owned_att(a)) {
+      set_position(a, bits, slot->position);
+      continue;
+    }
+    set_position(a, bits, n);
+    if (a->key_kind != KEY_VIEW_COLUMN) *slot = NumberSlot{hash, use, n, name};
     ++n;
   }
+}
+
+// The entity's attributes in list order, as rows without keys.
+std::vector<SortRow>& list_rows(EntityRecord* entity) {
+  std::vector<SortRow>& rows = t_rows;
+  rows.clear();
+  for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) rows.push_back({0, a});
+  return rows;
 }
 
 }  // namespace
@@ -463,21 +555,38 @@ void EntSortAttributes(EntityRecord* entity, int mode, bool fill_physical) {
   if (!entity || !entity->atts) return;
   note_numbered(entity);
   if (entity->kind == ENT_VIEW) mode = 1;
-  if (mode == 2 && fill_physical) renumber(entity, 1);
-  std::vector<SortRow> rows;
-  int index = 0;
-  for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next, ++index) {
-    if (mode == 2) {
+  if (mode == 2 && fill_physical) {
+    std::vector<SortRow>& rows = list_rows(entity);
+    renumber(1, rows.data(), rows.size());
+  }
+  std::vector<SortRow>& rows = t_rows;
+  rows.clear();
+  // The rows in list order, and the first that stands before a smaller one.
+  size_t first_unordered = 0;
+  uint64_t previous = 0;
+  auto add = [&](uint64_t key, AttributeRecord* a) {
+    if (key < previous && !first_unordered) first_unordered = rows.size();
+    previous = key;
+    rows.push_back({key, a});
+  };
+  uint32_t index = 0;
+  if (mode == 2) {
+    for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next, ++index) {
       if (a->physical_pos == -1) a->physical_pos = a->logical_pos;
-      rows.push_back({0, a->physical_pos, a});
-    } else {
-      rows.push_back(
-          {a->key_kind == KEY_PRIMARY ? 0 : 1, a->logical_pos == -1 ? index : a->logical_pos, a});
+      add(sort_key(0, a->physical_pos, index), a);
+    }
+  } else {
+    for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next, ++index) {
+      int position = a->logical_pos == -1 ? static_cast<int>(index) : a->logical_pos;
+      add(sort_key(a->key_kind == KEY_PRIMARY ? 0 : 1, position, index), a);
     }
   }
   if (rows.empty()) return;
-  relink(entity, rows);
-  renumber(entity, mode == 2 ? 2 : 1);
+  if (first_unordered) {
+    order_rows(rows, first_unordered);
+    relink(entity, rows);
+  }
+  renumber(mode == 2 ? 2 : 1, rows.data(), rows.size());
 }
 
 bool EntNumberPhysicalAsLogical(EntityRecord* entity) {
@@ -506,22 +615,29 @@ void EntPlaceUnpositioned(EntityRecord* entity) {
   if (!entity) return;
   AttIndexPositionsPlaced(entity);
   int unplaced_keys = 0;
+  bool unplaced = false;
   for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next)
-    if (a->key_kind == KEY_PRIMARY && a->logical_pos == -1) ++unplaced_keys;
-  int highest_non_key = -1;
-  for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {
-    if (a->logical_pos < 0) continue;
-    a->logical_pos = static_cast<int16_t>(a->logical_pos + unplaced_keys);
-    if (a->key_kind != KEY_PRIMARY)
-      highest_non_key = std::max<int>(highest_non_key, a->logical_pos);
-  }
-  int next_key = 0;
-  for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {
-    if (a->logical_pos != -1) continue;
-    if (a->key_kind == KEY_PRIMARY)
-      a->logical_pos = static_cast<int16_t>(next_key++);
-    else
-      a->logical_pos = static_cast<int16_t>(++highest_non_key);
+    if (a->logical_pos == -1) {
+      unplaced = true;
+      if (a->key_kind == KEY_PRIMARY) ++unplaced_keys;
+    }
+  // Copies placed at their key's position leave nothing to number before the sort.
+  if (unplaced) {
+    int highest_non_key = -1;
+    for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {
+      if (a->logical_pos < 0) continue;
+      a->logical_pos = static_cast<int16_t>(a->logical_pos + unplaced_keys);
+      if (a->key_kind != KEY_PRIMARY)
+        highest_non_key = std::max<int>(highest_non_key, a->logical_pos);
+    }
+    int next_key = 0;
+    for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {
+      if (a->logical_pos != -1) continue;
+      if (a->key_kind == KEY_PRIMARY)
+        a->logical_pos = static_cast<int16_t>(next_key++);
+      else
+        a->logical_pos = static_cast<int16_t>(++highest_non_key);
+    }
   }
   EntSortAttributes(entity, 1, true);
 }

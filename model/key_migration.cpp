@@ -150,13 +150,21 @@ uint64_t g_roots_found_elsewhere = 0;
 // The same for the names of walks' starts read only where a copy is placed (see kStartName).
 uint64_t g_names_found_elsewhere = 0;
 
+// The same for the hashes and short forms of paths read in one pass (AttPathHashAndKey)
+// that differ from those the copy index reads.
+uint64_t g_paths_read_elsewhere = 0;
+
 // The entity at which the current migration started; migrations do not nest.
 EntityRecord* g_migration_start = nullptr;
+// Counts the copies placed in the entity a migration started at (a walk comes back to it
+// through a cycle): the only attributes of that entity a walk gives a position that stays.
+uint64_t g_start_placements = 0;
 
 void reset_migration() {
   g_migration_start = nullptr;
   g_roots_found_elsewhere = 0;
   g_names_found_elsewhere = 0;
+  g_paths_read_elsewhere = 0;
   g_root_memo.stop();
   g_visit_memo.stop();
 }
@@ -233,7 +241,16 @@ class PathText {
   std::string_view view() const { return {c_str(), size_}; }
   size_t size() const { return size_; }
   void append(std::string_view text) {
-    size_t need = size_ + text.size() + 1;
+    std::memcpy(tail(text.size()), text.data(), text.size());
+    grown(text.size());
+  }
+  void resize(size_t size) {
+    size_ = size;
+    (on_heap_ ? more_.data() : local_)[size] = '\0';
+  }
+  // Room for more bytes at the end, which the caller writes and then counts with grown.
+  char* tail(size_t more) {
+    size_t need = size_ + more + 1;
     if (!on_heap_ && need > sizeof local_) {
       more_.resize(std::max(need, 2 * sizeof local_));
       std::memcpy(more_.data(), local_, size_);
@@ -241,15 +258,9 @@ class PathText {
     } else if (on_heap_ && need > more_.size()) {
       more_.resize(std::max(need, 2 * more_.size()));
     }
-    char* data = on_heap_ ? more_.data() : local_;
-    std::memcpy(data + size_, text.data(), text.size());
-    size_ += text.size();
-    data[size_] = '\0';
+    return (on_heap_ ? more_.data() : local_) + size_;
   }
-  void resize(size_t size) {
-    size_ = size;
-    (on_heap_ ? more_.data() : local_)[size] = '\0';
-  }
+  void grown(size_t more) { resize(size_ + more); }
 
  private:
   char local_[112];
@@ -258,15 +269,18 @@ class PathText {
   std::vector<char> more_;
 };
 
+// The prime of the path hash (FNV-1a, AttPathHash): the walk hashes the bytes it writes or
+// reads anyway; KeyMigrationCheck reports a hash that differs from the index's.
+constexpr uint64_t kPathHashPrime = 0x100000001B3ull;
+
 // The migration path a walk is at, with its hash and short form for the copy index: a
 // step down appends ".id" and hashes on from the shorter path's hash, a step back cuts
 // them all again.
 class WalkPath {
  public:
-  explicit WalkPath(const char* start)
-      : text_(start ? start : ""),
-        hash_(AttPathHash(text_.view())),
-        key_(PathKey::of(text_.view())) {}
+  explicit WalkPath(const char* start) : text_(start ? start : "") {
+    AttPathHashAndKey(text_.view(), &hash_, &key_);
+  }
   std::string_view text() const { return text_.view(); }
   const char* c_str() const { return text_.c_str(); }
   uint64_t hash() const { return hash_; }
@@ -280,9 +294,19 @@ class WalkPath {
   Mark push(int id) {
     Mark mark{text_.size(), hash_, key_.size};
     char step[16] = {'.'};
-    char* end = std::to_chars(step + 1, step + sizeof step, id).ptr;
-    text_.append(std::string_view(step, static_cast<size_t>(end - step)));
-    hash_ = AttPathHashExtend(hash_, std::string_view(step, static_cast<size_t>(end - step)));
+    auto size = static_cast<size_t>(std::to_chars(step + 1, step + sizeof step, id).ptr - step);
+    // The step's bytes go into the text and the hash (AttPathHashExtend's) in one pass.
+    char* out = text_.tail(size);
+    uint64_t hash = hash_;
+    for (size_t i = 0; i < size; ++i) {
+      out[i] = step[i];
+      hash = (hash ^ static_cast<unsigned char>(step[i])) * kPathHashPrime;
+    }
+    text_.grown(size);
+#ifndef NDEBUG
+    if (hash != AttPathHashExtend(hash_, std::string_view(step, size))) ++g_paths_read_elsewhere;
+#endif
+    hash_ = hash;
     key_.push(id);
     return mark;
   }
@@ -294,7 +318,7 @@ class WalkPath {
 
  private:
   PathText text_;
-  uint64_t hash_;
+  uint64_t hash_ = 0;
   PathKey key_;
 };
 
@@ -575,6 +599,10 @@ struct Migration {
 const RelationshipRecord* g_only_rel = nullptr;
 bool g_in_step = false;
 const RelationshipRecord* g_full_rel = nullptr;
+// ModelCopiesInStep(g_full_rel) as EntMigrateKeyAtts last asked it, and the model's
+// copy-state changes then (none asked: all ones), which the walk takes as its own answer.
+bool g_copies_in_step = false;
+uint64_t g_copies_asked = ~uint64_t{0};
 
 // Unifies the copy to be placed with same-named owned attributes of c; the caller has
 // checked that c holds no named copy of its own yet.
@@ -637,11 +665,15 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, int16_t key_kind, in
 
   int accumulated = 0;
   // Without unification the list is as find_copy saw it, and the copy found is x; what is
-  // accumulated before x only counts when there is no x.
+  // accumulated before x only counts when there is no x. A pass that finds no x reads the
+  // whole list: its last record is where a copy that is no key goes.
   AttributeRecord* x = unify ? nullptr : existing;
+  AttributeRecord* last = nullptr;
   uint32_t name_hash = unify ? AttNameHashOf(*name) : 0;
+  const AttNameDictItem* item = root.item();  // nothing in the pass finds the root
   for (AttributeRecord* a = unify ? EntFirstAtt(c) : nullptr; a; a = a->next) {
-    if (a->name_item != root.item()) continue;
+    last = a;
+    if (a->name_item != item) continue;
     if (has_path(a, path.c_str())) {
       x = a;
       break;
@@ -669,14 +701,13 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, int16_t key_kind, in
     return found_kind;
   }
 
+  // Here the pass above read the whole list (unify holds, as x does otherwise).
   AttributeRecord* after = key_kind == KEY_PRIMARY ? c->atts : nullptr;
-  if (!after) {
-    after = c->atts;
-    while (after && after->next) after = after->next;
-  }
+  if (!after) after = last ? last : c->atts;
   AttributeRecord* n =
       AttCreate(c, key_kind, root.item(), after, nullptr, AttGetDomainColDom(*previous, true));
   if (!n) return key_kind;
+  if (c == g_migration_start) ++g_start_placements;
   c->change |= ENTC_KEYS;
   if (*previous != n) AttSetParentAtt(n, *previous);
   set_path(n, path, true);
@@ -876,6 +907,44 @@ bool AttPathEndsWith(const char* path, const char* suffix) {
   return k <= n && std::memcmp(path + n - k, suffix, k) == 0;
 }
 
+void AttPathHashAndKey(std::string_view path, uint64_t* hash, PathKey* key) {
+  // FNV-1a as AttPathHash, over every byte; the short form as PathKey::of reads it, step by
+  // step, while the bytes go by, up to the first byte that leaves it without one.
+  uint64_t h = AttPathHash({});
+  PathKey k;
+  const auto* p = reinterpret_cast<const unsigned char*>(path.data());
+  const unsigned char* end = p + path.size();
+  while (p != end) {
+    h = (h ^ *p) * kPathHashPrime;
+    if (*p++ != '.') {
+      k.size = PathKey::kNone;
+      break;
+    }
+    const unsigned char* digits = p;
+    const unsigned char* digits_end = end - p > 10 ? p + 10 : end;  // ten: one too many
+    uint64_t id = 0;
+    while (p != digits_end && static_cast<unsigned>(*p - '0') < 10) {
+      h = (h ^ *p) * kPathHashPrime;
+      id = id * 10 + static_cast<unsigned>(*p++ - '0');
+    }
+    ptrdiff_t count = p - digits;
+    if (count == 0 || count > 9 || (count > 1 && *digits == '0')) {
+      k.size = PathKey::kNone;
+      break;
+    }
+    k.push(static_cast<int64_t>(id));
+    if (!k.known()) break;
+  }
+  for (; p != end; ++p) h = (h ^ *p) * kPathHashPrime;
+  *hash = h;
+  *key = k;
+#ifndef NDEBUG
+  if (h != AttPathHash(path) || k.known() != PathKey::of(path).known() ||
+      (k.known() && !k.same(PathKey::of(path))))
+    ++g_paths_read_elsewhere;
+#endif
+}
+
 RelationshipRecord* AttGetMigratingRel(AttributeRecord* copy) {
   if (!copy) return nullptr;
   if (copy->migrating_rel) return copy->migrating_rel;
@@ -908,7 +977,11 @@ AttributeRecord* AttFindParentAtt(AttributeRecord* copy, RelationshipRecord* rel
   }
   if (!derived) return nullptr;
   AttributeRecord* indexed = nullptr;
-  if (EntFindCopyIndexed(parent, copy->name_item, prefix.c_str(), &indexed) != CopyLookup::Several)
+  uint64_t prefix_hash = 0;
+  PathKey prefix_key;
+  AttPathHashAndKey(prefix, &prefix_hash, &prefix_key);
+  if (EntFindCopyIndexed(parent, copy->name_item, prefix, prefix_hash, prefix_key, &indexed) !=
+      CopyLookup::Several)
     return indexed && indexed->key_kind == KEY_PRIMARY ? indexed : nullptr;
   for (AttributeRecord* p = EntFirstAtt(parent); p; p = p->next) {
     if (p->key_kind != KEY_PRIMARY || p->name_item != copy->name_item) continue;
@@ -1194,6 +1267,8 @@ std::string KeyMigrationCheck(void) {
     problems += "key migration: a root found on demand differs from the one found before\n";
   if (g_names_found_elsewhere)
     problems += "key migration: a walk's start was renamed before its name was read\n";
+  if (g_paths_read_elsewhere)
+    problems += "key migration: a path read in one pass differs from its indexed form\n";
   if (!g_root_memo.holds()) return problems;
   for (auto& [from, kept] : g_root_memo.rest) {
     EntityRecord* at = kept.from_entity;
@@ -1247,6 +1322,9 @@ void migrate_key(EntityRecord* entity, KeyRoot& root, AttributeRecord* source, i
   g_only_rel = nullptr;
   g_in_step = false;
   g_full_rel = nullptr;
+  m.copies_in_step = g_copies_in_step;
+  m.copies_asked = g_copies_asked;
+  g_copies_asked = ~uint64_t{0};
   m.source = source;
   bool name_on_demand = flags == 0 && !old_name && !JtrEventsObserved();
 #ifndef NDEBUG
@@ -1387,8 +1465,11 @@ void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel)
   // The keys are taken before migrating: a recursive relationship adds copies to this list.
   InlineList<std::pair<AttributeRecord*, int>, 32> keys;
   int counter = start;
+  // Whether every attribute holds logical position -1, read beside the key kinds.
+  bool unplaced = true;
   for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {
     if (a->key_kind == KEY_PRIMARY) keys.push_back({a, counter});
+    unplaced = unplaced && a->logical_pos == -1;
     if (counter != -1) ++counter;
   }
   // While the model's copies stand as migrated (ModelCopiesInStep), a key's walk through
@@ -1401,8 +1482,13 @@ void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel)
   bool limit = rel && rel->parent == entity && flags == 0 &&
                (rel->kind == REL_IDENTIFYING || rel->kind == REL_NON_IDENTIFYING);
   bool walked_all = false;
+  uint64_t placements_taken = g_start_placements;
   uint64_t keys_taken = g_list_changes;
   uint64_t copies_taken = ModelCopiesStateChanges();
+  // ModelCopiesInStep(rel) as last asked, and the model's copy-state changes then: the answer
+  // holds while no change has come since.
+  bool copies_in_step = false;
+  uint64_t copies_asked = ~uint64_t{0};
   for (size_t i = 0; i < keys.size(); ++i) {
     auto [att, position] = keys[i];
     // A key the walks before may have deleted is looked for in the list, unless nothing
@@ -1412,13 +1498,19 @@ void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel)
     if ((!unchanged && !AttIndexHolds(entity, att)) || att->key_kind != KEY_PRIMARY) continue;
     int16_t own = att->logical_pos;
     AttIndexSetPosition(att, static_cast<int16_t>(position));
-    // Asked again for each key: the walks before may have re-keyed records.
-    bool in_step = flags == 0 && (!rel || limit) && ModelCopiesInStep(kvo_current_window(), rel);
+    // Asked again for each key after a change: the walks before may have re-keyed records.
+    if (flags == 0 && (!rel || limit) && copies_asked != ModelCopiesStateChanges()) {
+      copies_asked = ModelCopiesStateChanges();
+      copies_in_step = ModelCopiesInStep(kvo_current_window(), rel);
+    }
+    bool in_step = flags == 0 && (!rel || limit) && copies_in_step;
     g_only_rel = limit && walked_all && in_step ? rel : nullptr;
     // Otherwise, while the copies stand as migrated, the walk only visits those it finds
     // through the entity's other relationships (through all of them when there is none).
     g_in_step = in_step;
     g_full_rel = rel;
+    g_copies_in_step = copies_in_step;
+    g_copies_asked = copies_asked;
     // While every key is migrated again, a key whose copy here a walk from further up has
     // visited since the last change, with everything below it, stands as migrated below
     // this entity: its own walk from here, at a position other than 0, would change
@@ -1429,9 +1521,17 @@ void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel)
     g_only_rel = nullptr;
     g_in_step = false;
     g_full_rel = nullptr;
+    g_copies_asked = ~uint64_t{0};
     AttIndexSetPosition(att, own);
     if (position == 0) walked_all = true;
   }
+  // Each key got its own position back, and a root found on demand its own. When every
+  // attribute held -1 and no copy was placed here since (a walk gives a position that stays
+  // only to a copy it places; one that a client listens to may do anything), every one holds
+  // -1 again: the copy index is told so while the records are still at hand, so that a walk
+  // passing this entity later writes none of them.
+  if (unplaced && !keys.empty() && g_start_placements == placements_taken && !JtrEventsObserved())
+    AttIndexSetAllLogicalPositions(entity, -1);
 }
 
 void AttMigrateFromRoot(EntityRecord* entity, AttributeRecord* att, int flags) {

@@ -12,9 +12,12 @@
 // on any graph, also one read from a file.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "foundation/hstring.h"
+#include "model/att_copy_index.h"
 #include "model/model_records.h"
 
 // Migration flags.
@@ -32,6 +35,9 @@ void AttPathCutLast(hstring path);
 // True when path ends with suffix; a suffix that is not empty begins with a dot, so the
 // match falls on a component boundary.
 bool AttPathEndsWith(const char* path, const char* suffix);
+
+// The hash (AttPathHash) and short form (PathKey::of) of a path, read in one pass.
+void AttPathHashAndKey(std::string_view path, uint64_t* hash, PathKey* key);
 
 // The migrating relationship of a copy: the cached one, else the relationship of the
 // path's last id in the current diagram (cached then); null when none.

@@ -18,14 +18,6 @@
 #include "state/current_window.h"
 #include "state/diagram_services.h"
 
-EntityRecord* DiagramEntityRoot(HWND window) {
-  return reinterpret_cast<EntityRecord*>(GetWindowProp(window, WP_ENTITY_ROOT));
-}
-
-RelationshipRecord* DiagramRelRoot(HWND window) {
-  return reinterpret_cast<RelationshipRecord*>(GetWindowProp(window, WP_REL_ROOT));
-}
-
 EntityRecord* DiagramFirstEntity(HWND window) {
   EntityRecord* root = DiagramEntityRoot(window);
   return root ? root->next : nullptr;

@@ -5,9 +5,15 @@
 
 #include "kelvo/model.h"
 #include "model/model_records.h"
+#include "state/window_props.h"
 
-EntityRecord* DiagramEntityRoot(HWND window);
-RelationshipRecord* DiagramRelRoot(HWND window);
+// The list headers the window's property array names (through its kept arrays).
+inline EntityRecord* DiagramEntityRoot(HWND window) {
+  return reinterpret_cast<EntityRecord*>(DiagramProp(window, WP_ENTITY_ROOT));
+}
+inline RelationshipRecord* DiagramRelRoot(HWND window) {
+  return reinterpret_cast<RelationshipRecord*>(DiagramProp(window, WP_REL_ROOT));
+}
 // The first entity of the window's list (newest), null when the list is empty.
 EntityRecord* DiagramFirstEntity(HWND window);
 RelationshipRecord* DiagramFirstRel(HWND window);

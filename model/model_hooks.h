@@ -17,6 +17,9 @@
 void EntRecalcBox(HWND window, HDC dc, EntityRecord* entity);
 void RelLayoutLabel(HDC dc, RelationshipRecord* rel, int physical);
 void EntLayoutSubtypeTrees(HWND window, RelationshipRecord* rel);
+// The same in fresh, a context of window as GetDC gives it, which the caller opened and
+// releases (null: the layout opens its own).
+void EntLayoutSubtypeTreesIn(HWND window, HDC fresh, RelationshipRecord* rel);
 // The debug check of what the layout keeps beside the model for the window (the sides
 // chosen per relationship while the boxes stay) against a fresh computation: its problems
 // one a line, or an empty string.

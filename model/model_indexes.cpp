@@ -22,6 +22,7 @@
 #include "model/lookups.h"
 #include "model/model_hooks.h"
 #include "state/current_window.h"
+#include "state/window_props.h"
 
 namespace {
 
@@ -415,6 +416,10 @@ struct WindowIndexes {
   BoxIndex boxes;
   // Entities whose re-sort bit is set.
   std::unordered_map<EntityRecord*, ResortTag> resort;
+  // The entity flagged last with its tag while resort still holds it so: a migration flags
+  // one entity for each copy it places there.
+  const EntityRecord* last_flagged = nullptr;
+  ResortTag last_tag{};
   // Every dictionary item may carry a mark.
   bool all_marked = false;
   // Copies may not stand as a migration leaves them; a relationship awaiting its keys.
@@ -423,6 +428,27 @@ struct WindowIndexes {
 };
 
 std::unordered_map<HWND, WindowIndexes> g_windows;
+// The record of the window asked last (the map's records stay where they are until erased):
+// nearly every lookup asks for the current window's.
+HWND g_last_window = nullptr;
+WindowIndexes* g_last_indexes = nullptr;
+
+[[gnu::noinline]] WindowIndexes& window_indexes_look_up(HWND window) {
+  WindowIndexes& ix = g_windows[window];
+  g_last_window = window;
+  g_last_indexes = &ix;
+  return ix;
+}
+
+inline WindowIndexes& window_indexes(HWND window) {
+  if (g_last_indexes && window == g_last_window) return *g_last_indexes;
+  return window_indexes_look_up(window);
+}
+
+void forget_last_window() {
+  g_last_window = nullptr;
+  g_last_indexes = nullptr;
+}
 // Counts every change that may change an answer of ModelCopiesInStep.
 uint64_t g_copies_state_changes = 0;
 // Items whose mark may be other than 0, with the window they were marked in.
@@ -433,6 +459,7 @@ size_t g_step_check_limit = 0;
 void reset_indexes() {
   ++g_copies_state_changes;
   g_windows.clear();
+  forget_last_window();
   g_marked.clear();
   g_reporter = nullptr;
 }
@@ -446,11 +473,9 @@ bool holds_only_bare(HWND window, const EntityRecord* entity) {
          !(entity->child_rels && entity->child_rels->first);
 }
 
-// The window's indexes, rebuilt when the list roots are not those they were built for
-// (a new model in the window). linked is an entity just linked into the list, which the
-// caller is about to index.
-WindowIndexes& indexes(HWND window, const EntityRecord* linked = nullptr) {
-  WindowIndexes& ix = g_windows[window];
+// indexes() for a window whose list roots have changed.
+[[gnu::noinline]] WindowIndexes& indexes_of_new_model(HWND window, WindowIndexes& ix,
+                                                      const EntityRecord* linked) {
   if (ix.entities.root != DiagramEntityRoot(window)) {
     ++g_copies_state_changes;
     // Another model in the window: only an empty one is known to be in step, or one whose
@@ -460,6 +485,16 @@ WindowIndexes& indexes(HWND window, const EntityRecord* linked = nullptr) {
   }
   if (ix.rels.root != DiagramRelRoot(window)) ix.rels.build(DiagramRelRoot(window), kLowestRelId);
   return ix;
+}
+
+// The window's indexes, rebuilt when the list roots are not those they were built for
+// (a new model in the window). linked is an entity just linked into the list, which the
+// caller is about to index.
+inline WindowIndexes& indexes(HWND window, const EntityRecord* linked = nullptr) {
+  WindowIndexes& ix = window_indexes(window);
+  if (ix.entities.root == DiagramEntityRoot(window) && ix.rels.root == DiagramRelRoot(window))
+    return ix;
+  return indexes_of_new_model(window, ix, linked);
 }
 
 // Generation of the relationship lists and kinds; a re-sort tag of an older generation
@@ -566,7 +601,7 @@ int ModelIndexRelMaxId(HWND window) {
 void ModelIndexRelListsChanged(void) { ++g_rel_generation; }
 
 void ModelIndexesRebuild(HWND window) {
-  WindowIndexes& ix = g_windows[window];
+  WindowIndexes& ix = window_indexes(window);
   ix.entities.build(DiagramEntityRoot(window), kLowestEntityId);
   ix.rels.build(DiagramRelRoot(window), kLowestRelId);
   ix.boxes.drop();
@@ -609,28 +644,40 @@ void ModelIndexesFree(HWND window) {
   for (auto it = g_marked.begin(); it != g_marked.end();)
     it = it->second == window ? g_marked.erase(it) : std::next(it);
   g_windows.erase(window);
+  forget_last_window();
   AttIndexForgetAll();
 }
 
 void ModelResortFlagged(HWND window, EntityRecord* entity, const EntityRecord* start) {
   if (!entity) return;
-  indexes(window).resort[entity] = {start, g_rel_generation};
+  WindowIndexes& ix = indexes(window);
+  if (ix.last_flagged == entity && ix.last_tag.start == start &&
+      ix.last_tag.generation == g_rel_generation)
+    return;
+  ix.resort[entity] = {start, g_rel_generation};
+  ix.last_flagged = entity;
+  ix.last_tag = {start, g_rel_generation};
 }
 
 void ModelResortForget(EntityRecord* entity) {
-  for (auto& [window, ix] : g_windows) ix.resort.erase(entity);
+  for (auto& [window, ix] : g_windows)
+    if (ix.resort.erase(entity)) ix.last_flagged = nullptr;
 }
 
 void ModelResortClearAll(HWND window) {
   WindowIndexes& ix = indexes(window);
   for (auto& [entity, tag] : ix.resort) entity->change &= static_cast<uint16_t>(~ENTC_RESORT);
   ix.resort.clear();
+  ix.last_flagged = nullptr;
 }
 
 void ModelResortBelow(HWND window, EntityRecord* entity) {
   if (!entity) return;
   WindowIndexes& ix = indexes(window);
-  std::vector<EntityRecord*> waiting;
+  // Scratch lists kept from one call to the next (a re-sort starts no other).
+  thread_local std::vector<EntityRecord*> waiting, reached;
+  waiting.clear();
+  reached.clear();
   bool all_from_here = true;
   for (auto& [e, tag] : ix.resort) {
     if (e == entity) continue;
@@ -638,11 +685,10 @@ void ModelResortBelow(HWND window, EntityRecord* entity) {
     if (tag.start != entity || tag.generation != g_rel_generation) all_from_here = false;
   }
   if (waiting.empty()) return;
-  std::vector<EntityRecord*> reached;
   if (all_from_here) {
     // A migration from entity set these bits, walking the relationship lists as they still
     // are, so the re-sort walk reaches every one of them.
-    reached = waiting;
+    reached.swap(waiting);
   } else {
     // The walk from entity, ended once it has met every waiting entity.
     std::unordered_set<EntityRecord*> visited{entity};
@@ -670,6 +716,7 @@ void ModelResortBelow(HWND window, EntityRecord* entity) {
     EntPlaceUnpositioned(e);
     e->change &= static_cast<uint16_t>(~ENTC_RESORT);
     ix.resort.erase(e);
+    ix.last_flagged = nullptr;
   }
 }
 
@@ -716,8 +763,14 @@ std::string ModelIndexesCheck(HWND window) {
   for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
     problems << ColDomsCheck(TableGetColDomsIfAny(e));
   // Each table whose index derivation would be left out, derived on copies and compared.
-  problems << IndexDerivationsCheck(window) << AttNameMemoCheck(window)
-           << AttNamesakesCheck(window) << AttHeirsCheck(window);
+  problems << IndexDerivationsCheck(window) << AttNameMemoCheck(window) << AttNamesakesCheck(window)
+           << AttHeirsCheck(window);
+  problems << DiagramPropsCheck();
+  if (g_last_indexes) {
+    auto last = g_windows.find(g_last_window);
+    if (last == g_windows.end() || &last->second != g_last_indexes)
+      problems << "window indexes asked last: not the record of that window\n";
+  }
   auto it = g_windows.find(window);
   if (it == g_windows.end()) return problems.str();  // nothing indexed yet: a fresh build is exact
   WindowIndexes& ix = it->second;
@@ -729,6 +782,12 @@ std::string ModelIndexesCheck(HWND window) {
   if (BoxIndex* boxes = built_boxes(ix)) boxes->check(DiagramFirstEntity(window), problems);
   for (auto& [e, tag] : ix.resort)
     if (!ix.entities.prev.count(e)) problems << "re-sort index names an entity not in the list\n";
+  if (ix.last_flagged) {
+    auto flagged = ix.resort.find(const_cast<EntityRecord*>(ix.last_flagged));
+    if (flagged == ix.resort.end() || flagged->second.start != ix.last_tag.start ||
+        flagged->second.generation != ix.last_tag.generation)
+      problems << "entity flagged last: re-sort index no longer holds its tag\n";
+  }
   if (!ix.all_marked)
     if (AttNameDictItem* head = AttNameDictHead(window))
       for (AttNameDictItem* item = head->next; item != head; item = item->next)

@@ -1,8 +1,12 @@
 // Creating relationship records.
 #include "model/relationship_record.h"
 
+#include <algorithm>
+#include <string>
+
 #include "foundation/memory.h"
 #include "kelvo/model.h"
+#include "kelvo/win_gdi.h"
 #include "kelvo/window_props.h"
 #include "model/entity_record.h"
 #include "model/id_counters.h"
@@ -23,13 +27,49 @@ void copy_fonts(TextParams* to, const TextParams* from) {
   to->object_color_index = from->object_color_index;
 }
 
+RelListMirrorBlock* mirror_of(RelListHeader* list) {
+  return reinterpret_cast<RelListMirrorBlock*>(list + 1);
+}
+
+// The mirror taken again from the nodes.
+void mirror_rebuild(RelListHeader* list) {
+  RelListMirrorBlock* m = mirror_of(list);
+  int n = 0;
+  for (const RelListNode* x = list->first; x; x = x->next, ++n) {
+    if (n == kRelListMirrored) {
+      m->count = -1;
+      return;
+    }
+    m->rels[n] = x->rel;
+  }
+  m->count = n;
+}
+
 }  // namespace
 
 RelListHeader* RelListHeaderNew(void) {
-  auto* header =
-      static_cast<RelListHeader*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(RelListHeader)));
+  // A fresh block is zero: an empty mirror.
+  auto* header = static_cast<RelListHeader*>(
+      mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(RelListHeader) + sizeof(RelListMirrorBlock)));
   if (!header) KelvoOutOfMemory(-1, "RelListHeaderNew");
   return header;
+}
+
+std::string RelListMirrorsCheck(HWND window) {
+  size_t differ = 0;
+  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
+    for (RelListHeader* l : {e->parent_rels, e->child_rels}) {
+      if (!l) continue;
+      RelListMirrorBlock kept = *mirror_of(l);
+      mirror_rebuild(l);
+      const RelListMirrorBlock& fresh = *mirror_of(l);
+      bool same = kept.count == fresh.count;
+      for (int i = 0; same && i < fresh.count; ++i) same = kept.rels[i] == fresh.rels[i];
+      if (!same) ++differ;
+      *mirror_of(l) = kept;
+    }
+  if (!differ) return "";
+  return std::to_string(differ) + " relationship lists differ from their mirrors\n";
 }
 
 RelationshipRecord* RelationshipRecordNew(void) {
@@ -66,6 +106,15 @@ bool EntAddRelRef(int end, EntityRecord* entity, RelationshipRecord* rel) {
   node->rel = rel;
   node->next = list->first;
   list->first = node;
+  if (RelListMirrorBlock* m = mirror_of(list); m->count >= 0) {
+    if (m->count == kRelListMirrored) {
+      m->count = -1;
+    } else {
+      std::copy_backward(m->rels, m->rels + m->count, m->rels + m->count + 1);
+      m->rels[0] = rel;
+      ++m->count;
+    }
+  }
   ModelIndexRelListsChanged();
   if (end == 0 && (rel->kind == REL_IDENTIFYING || rel->kind == REL_NON_IDENTIFYING ||
                    rel->kind == REL_SUBTYPE))
@@ -81,11 +130,19 @@ void EntRemoveRelRef(EntityRecord* entity, RelationshipRecord* rel, bool as_pare
   if (!entity) return;
   RelListHeader* list = as_parent ? entity->parent_rels : entity->child_rels;
   if (!list) return;
-  for (RelListNode** link = &list->first; *link; link = &(*link)->next) {
+  int at = 0;
+  for (RelListNode** link = &list->first; *link; link = &(*link)->next, ++at) {
     if ((*link)->rel != rel) continue;
     RelListNode* node = *link;
     *link = node->next;
     mem_free(node);
+    RelListMirrorBlock* m = mirror_of(list);
+    if (m->count < 0) {
+      mirror_rebuild(list);
+    } else {
+      std::copy(m->rels + at + 1, m->rels + m->count, m->rels + at);
+      --m->count;
+    }
     ModelIndexRelListsChanged();
     ModelCopiesLag(kvo_current_window());
     if (as_parent)
@@ -147,13 +204,21 @@ RelationshipRecord* RelCreate(HWND window, HDC dc, int32_t kind, EntityRecord* p
   EntAddRelRef(1, child, rel);
   if (auto_transform) RelAutoTransform(rel, rel);
   if (!no_draw) {
-    EntLayoutSubtypeTrees(window, rel);
+    // Without a context of the caller's, one context of the window serves the layout and
+    // the invalidations after it, instead of one opened for each.
+    HDC own = dc ? nullptr : GetDC(window);
+    HDC used = dc ? dc : own;
+    if (own)
+      EntLayoutSubtypeTreesIn(window, own, rel);
+    else
+      EntLayoutSubtypeTrees(window, rel);
     if ((kind == REL_IDENTIFYING || kind == REL_SUBTYPE) && child &&
         child->kind == ENT_INDEPENDENT) {
       child->kind = ENT_DEPENDENT;
-      DiagramInvalidateLogicalRect(window, dc, &child->box, TRUE);
+      DiagramInvalidateLogicalRect(window, used, &child->box, TRUE);
     }
-    if (parent) EntClearDisplayFlag1(window, parent, dc);
+    if (parent) EntClearDisplayFlag1(window, parent, used);
+    if (own) ReleaseDC(window, own);
   }
   if (auto_transform) RelAutoTransform(rel, rel);
   ModelIndexesStepCheck(window);

@@ -2,10 +2,49 @@
 // diagram's relationship list, and the creation of a relationship with its defaults.
 #pragma once
 
+#include <string>
+
 #include "kelvo/win_types.h"
 #include "model/model_records.h"
 
 RelListHeader* RelListHeaderNew(void);
+// Beside each list header, in the header's own block: the list's relationships in list
+// order while there are at most kRelListMirrored of them (count -1: more, read the nodes).
+// The layout reads the relationships of every box it touches: from here it does not follow
+// the nodes, each a load of its own. Kept by EntAddRelRef and EntRemoveRelRef, the only
+// writers of the nodes.
+constexpr int kRelListMirrored = 5;
+struct RelListMirrorBlock {
+  int32_t count;
+  RelationshipRecord* rels[kRelListMirrored];
+};
+static_assert(sizeof(RelListHeader) + sizeof(RelListMirrorBlock) <= 64, "one line");
+
+// The relationships of list in list order, *count of them, when the header's block holds
+// them all (a list of a few); else null, and the nodes are to be read.
+inline RelationshipRecord* const* RelListMirror(const RelListHeader* list, int* count) {
+  if (!list) {
+    *count = 0;
+    return nullptr;
+  }
+  const auto* m = reinterpret_cast<const RelListMirrorBlock*>(list + 1);
+  if (m->count < 0) return nullptr;
+  *count = m->count;
+  return m->rels;
+}
+// The check of every entity's list mirrors against their nodes: problems one a line, or "".
+std::string RelListMirrorsCheck(HWND window);
+// Calls f with each relationship of list (null: none) in list order, from the mirror when
+// it holds them.
+template <typename F>
+void RelListEach(const RelListHeader* list, F&& f) {
+  int count = 0;
+  if (RelationshipRecord* const* rels = RelListMirror(list, &count)) {
+    for (int i = 0; i < count; ++i) f(rels[i]);
+    return;
+  }
+  for (const RelListNode* x = list ? list->first : nullptr; x; x = x->next) f(x->rel);
+}
 // A record with cardinality -3, null option 100, route words -1 and a parent-to-child
 // phrase; null (after the out-of-memory hook) on failure.
 RelationshipRecord* RelationshipRecordNew(void);

@@ -7,6 +7,7 @@
 #include "kelvo/win_window.h"
 #include "model/lookups.h"
 #include "model/relationship_access.h"
+#include "model/relationship_record.h"
 #include "render/draw_styles.h"
 #include "render/font_table.h"
 #include "render/rects.h"
@@ -93,10 +94,22 @@ int EntNameOverhang(const EntityRecord* object, RECT* out) {
 }
 
 void RelInvalidate(HWND window, HDC dc, const RelationshipRecord* rel) {
-  if (!rel) return;
-  for (const RECT* r :
-       {&rel->line_box, &rel->phrase_label, &rel->first_label_measured, &rel->second_label})
-    DiagramInvalidateLogicalRect(window, dc, r, TRUE);
+  if (!rel || !window) return;
+  // The four rectangles one after the other, as DiagramInvalidateLogicalRect invalidates
+  // each, through one context and one conversion of all their corners.
+  const RECT* rects[4] = {&rel->line_box, &rel->phrase_label, &rel->first_label_measured,
+                          &rel->second_label};
+  WindowDC w(window, dc);
+  POINT corners[8];
+  for (int i = 0; i < 4; ++i) {
+    corners[2 * i] = POINT{rects[i]->left, rects[i]->top};
+    corners[2 * i + 1] = POINT{rects[i]->right, rects[i]->bottom};
+  }
+  if (w.dc) LPtoDP(w.dc, corners, 8);
+  for (int i = 0; i < 4; ++i) {
+    RECT device{corners[2 * i].x, corners[2 * i].y, corners[2 * i + 1].x, corners[2 * i + 1].y};
+    InvalidateRect(window, &device, TRUE);
+  }
 }
 
 void EntSetDisplayFlag(HWND window, EntityRecord* object, uint32_t bit, int set, int apply,
@@ -111,9 +124,8 @@ void EntSetDisplayFlag(HWND window, EntityRecord* object, uint32_t bit, int set,
   if (!apply && bit != kHidden) return;
   bool physical = GetWindowProp(window, kPropPhysical) != 0;
   for (RelListHeader* list : {object->parent_rels, object->child_rels})
-    for (RelListNode* node = list ? list->first : nullptr; node; node = node->next) {
-      RelationshipRecord* rel = node->rel;
-      if (!rel) continue;
+    RelListEach(list, [&](RelationshipRecord* rel) {
+      if (!rel) return;
       bool on = set != 0;
       if (bit == kHidden && !rel_set && RelIsHiddenAtLevel(rel, physical)) on = true;
       if (on)
@@ -136,7 +148,7 @@ void EntSetDisplayFlag(HWND window, EntityRecord* object, uint32_t bit, int set,
         }
       }
       RelInvalidate(window, w.dc, rel);
-    }
+    });
 }
 
 void EntSetDisplayFlag1(HWND window, EntityRecord* object, HDC dc) {

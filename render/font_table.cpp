@@ -186,10 +186,6 @@ void for_each_text(HWND window, Fn fn) {
 
 }  // namespace
 
-DiagramFontTable* FontTableOf(HWND window) {
-  if (!window || !GetWindowProp(window, kPropKelvoArray)) return nullptr;
-  return reinterpret_cast<DiagramFontTable*>(KelvoGetWindowProp(window, kPropFontTable));
-}
 DiagramFontTable* FontTableCopy(void) { return &g_copy; }
 const ShadowSettings& ShadowSettingsCopy(void) { return g_shadow_copy; }
 ShadowSettings* ShadowSettingsOf(HWND window) {

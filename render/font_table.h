@@ -12,6 +12,7 @@
 #include "foundation/uds_stream.h"
 #include "kelvo/win_gdi.h"
 #include "render/shadow_settings.h"
+#include "state/window_props.h"
 
 struct TextParams;
 
@@ -68,8 +69,11 @@ struct DiagramFontTable {
   uint16_t current_font_index;
 };
 
-// The window's table (K21), null when it has none.
-DiagramFontTable* FontTableOf(HWND window);
+// The window's table (K21), null when it has none (also without a second array), read
+// through the window's kept property arrays.
+inline DiagramFontTable* FontTableOf(HWND window) {
+  return reinterpret_cast<DiagramFontTable*>(KelvoProp(window, kPropFontTable));
+}
 // The module copy: the header of the window selected last.
 DiagramFontTable* FontTableCopy(void);
 const ShadowSettings& ShadowSettingsCopy(void);

@@ -15,6 +15,7 @@
 #include "kelvo/window_props.h"
 #include "model/lookups.h"
 #include "model/model_hooks.h"
+#include "model/relationship_record.h"
 #include "model/text_params.h"
 #include "render/display_flags.h"
 #include "render/draw_styles.h"
@@ -74,6 +75,10 @@ class AnchorList {
 };
 
 bool hidden(const RelationshipRecord* r) { return (r->flags & RELF_HIDDEN) != 0; }
+// The device context of the running layout step (an update pass, or the context shared
+// below), so that laying out each relationship does not open one of its own.
+HDC g_layout_dc = nullptr;
+
 bool free_angle() {
   return (static_cast<uint32_t>(GetWindowProp(kvo_current_window(), kPropDisplayOptions)) &
           kFreeAngle) != 0;
@@ -322,10 +327,6 @@ void place_label(RECT* label, POINT end, int side, int32_t* remembered, int32_t*
   *label = RECT{left, top, left + w, top + h};
   if (!keep_sides) *remembered = c;
 }
-
-// The device context of the running layout step (an update pass, or the context shared
-// below), so that laying out each relationship does not open one of its own.
-HDC g_layout_dc = nullptr;
 
 // What a layout step measured in its context: the metrics of the phrase font last selected
 // and the extents of the rule texts measured in it, by the rules that make each text. The
@@ -729,12 +730,11 @@ bool memo_answers(const StepGeometry& m, const RelationshipRecord* rel, int w, i
 int count_shown_asking(const EntityRecord* object) {
   int n = 0;
   for (const RelListHeader* l : {object->parent_rels, object->child_rels})
-    for (const RelListNode* x = l ? l->first : nullptr; x; x = x->next) {
-      const RelationshipRecord* r = x->rel;
-      if (!r) continue;
+    RelListEach(l, [&n](const RelationshipRecord* r) {
+      if (!r) return;
       PrefetchBytes(reinterpret_cast<const char*>(r) + 64, kLaidOutPart - 64);
       if (!hidden(r)) ++n;
-    }
+    });
   return n;
 }
 
@@ -748,13 +748,11 @@ HDC RelLayoutSetDC(HDC dc) {
 
 int EntCountShownRels(const EntityRecord* object, int which) {
   int n = 0;
-  if (which & 2)
-    for (RelListNode* x = object->parent_rels ? object->parent_rels->first : nullptr; x;
-         x = x->next)
-      if (x->rel && !hidden(x->rel)) ++n;
-  if (which & 1)
-    for (RelListNode* x = object->child_rels ? object->child_rels->first : nullptr; x; x = x->next)
-      if (x->rel && !hidden(x->rel)) ++n;
+  auto count = [&n](const RelationshipRecord* r) {
+    if (r && !hidden(r)) ++n;
+  };
+  if (which & 2) RelListEach(object->parent_rels, count);
+  if (which & 1) RelListEach(object->child_rels, count);
   return n;
 }
 
@@ -901,10 +899,10 @@ namespace {
 bool lay_out_anchors(EntityRecord* object, int w, int h, int invalidate, int adjust_user,
                      AnchorList* list) {
   bool loop = false;
-  for (RelListNode* x = object->parent_rels ? object->parent_rels->first : nullptr; x; x = x->next)
-    if (x->rel && !hidden(x->rel)) collect(object, x->rel, 0, invalidate, list);
-  for (RelListNode* x = object->child_rels ? object->child_rels->first : nullptr; x; x = x->next)
-    if (x->rel && !hidden(x->rel)) collect(object, x->rel, 1, invalidate, list);
+  for (int end = 0; end < 2; ++end)
+    RelListEach(end == 0 ? object->parent_rels : object->child_rels, [&](RelationshipRecord* r) {
+      if (r && !hidden(r)) collect(object, r, end, invalidate, list);
+    });
   RECT ref = object->box;
   if (!IsSubtypeSymbolKind(object)) {
     const RECT& b = object->text_rects[0];
@@ -948,19 +946,15 @@ void order_as_laid(EntityRecord* object, AnchorList* list) {
   bool symbol = IsSubtypeSymbolKind(object) != 0;
   POINT centre = RectCenter(object->box);
   for (int end = 0; end < 2; ++end)
-    for (RelListNode* x = (end == 0 ? object->parent_rels : object->child_rels)
-                              ? (end == 0 ? object->parent_rels : object->child_rels)->first
-                              : nullptr;
-         x; x = x->next) {
-      RelationshipRecord* r = x->rel;
-      if (!r || hidden(r)) continue;
+    RelListEach(end == 0 ? object->parent_rels : object->child_rels, [&](RelationshipRecord* r) {
+      if (!r || hidden(r)) return;
       EntityRecord* far = end == 0 ? r->child : r->parent;
-      if (!far || !r->parent || !r->child) continue;
+      if (!far || !r->parent || !r->child) return;
       AnchorEntry e{r, end, far, 0, 0.0, false, false, false};
       e.side = symbol ? (end == 0 ? 0 : 2) : (end == 0 ? RelParentSide(r) : RelChildSide(r));
       e.key = slope(e.side, centre, end == 0 ? r->route_points[3] : r->route_points[0]);
       list->insert_sorted(e);
-    }
+    });
 }
 
 // What a layout step knows of anchors that stand: an entity whose anchors_fixed is the
@@ -1028,8 +1022,9 @@ bool anchors_stand(const EntityRecord* object, int w, int h, int adjust_user) {
 // The records of object's shown relationships, in list order, to compare a layout with.
 void copy_records(const EntityRecord* object, std::vector<RelationshipRecord>* out) {
   for (const RelListHeader* l : {object->parent_rels, object->child_rels})
-    for (const RelListNode* x = l ? l->first : nullptr; x; x = x->next)
-      if (x->rel && !hidden(x->rel)) out->push_back(*x->rel);
+    RelListEach(l, [out](const RelationshipRecord* r) {
+      if (r && !hidden(r)) out->push_back(*r);
+    });
 }
 
 bool same_order(const AnchorList& a, const AnchorList& b) {
@@ -1134,14 +1129,34 @@ void RelLayoutLabel(HDC dc, RelationshipRecord* rel, int physical_names) {
   RelPlaceEndLabels(rel, 1);
 }
 
+namespace {
+
+// The least a subtype-tree layout asks: the anchors of both ends laid out again, in the
+// character cell of the window's own font.
+void lay_out_both_ends(RelationshipRecord* rel, SIZE m) {
+  if (rel->parent) EntLayoutRelAnchors(rel->parent, m.cx, m.cy, 1, 0, 0);
+  if (rel->child) EntLayoutRelAnchors(rel->child, m.cx, m.cy, 1, 0, 0);
+}
+
+}  // namespace
+
 void EntLayoutSubtypeTrees(HWND window, RelationshipRecord* rel) {
-  // The least a subtype-tree layout asks: the anchors of both ends laid out again.
   if (!rel) return;
   SharedLayoutDc shared;
   HDC own = shared.fresh_for(window);
   HDC dc = own ? own : GetDC(window);
   SIZE m = dc ? FontGetTextMetrics(dc) : SIZE{0, 0};
   if (dc && dc != own) ReleaseDC(window, dc);
-  if (rel->parent) EntLayoutRelAnchors(rel->parent, m.cx, m.cy, 1, 0, 0);
-  if (rel->child) EntLayoutRelAnchors(rel->child, m.cx, m.cy, 1, 0, 0);
+  lay_out_both_ends(rel, m);
+}
+
+void EntLayoutSubtypeTreesIn(HWND window, HDC fresh, RelationshipRecord* rel) {
+  // The context is what EntLayoutSubtypeTrees would open itself: the step runs in it.
+  if (!rel || !fresh || g_layout_dc || window != kvo_current_window()) {
+    EntLayoutSubtypeTrees(window, rel);
+    return;
+  }
+  set_layout_dc(fresh);
+  lay_out_both_ends(rel, FontGetTextMetrics(fresh));
+  set_layout_dc(nullptr);
 }

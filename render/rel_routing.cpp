@@ -13,6 +13,7 @@
 #include "model/lookups.h"
 #include "model/model_hooks.h"
 #include "model/model_indexes.h"
+#include "model/relationship_record.h"
 #include "render/geometry.h"
 #include "render/units.h"
 #include "state/current_window.h"
@@ -264,7 +265,7 @@ void RelSidesHoldBoxState(int hold) { g_held = HeldState{hold != 0}; }
 
 std::string RelLayoutCachesCheck(HWND window) {
   std::ostringstream problems;
-  problems << RelGeometryKeptCheck(window) << RelAnchorSkipCheck();
+  problems << RelGeometryKeptCheck(window) << RelAnchorSkipCheck() << RelListMirrorsCheck(window);
   uint64_t state = side_state(window);
   if (!state) return problems.str();
   size_t differ = 0, ends_differ = 0;

@@ -5,5 +5,6 @@
 
 #include "kelvo/diagram.h"
 
+extern HWND g_kvo_current_window;
 // The current diagram window, null when none is current.
-HWND kvo_current_window(void);
+inline HWND kvo_current_window(void) { return g_kvo_current_window; }

@@ -5,30 +5,35 @@
 #include "kelvo/win_window.h"
 #include "platform/window_data.h"
 
+DiagramPropsLast g_diagram_props_last;
+
+const DiagramPropsLast& DiagramPropsLookUp(HWND window) {
+  DiagramPropsLast& last = g_diagram_props_last;
+  if (!window) {
+    last = DiagramPropsLast{};
+    return last;
+  }
+  auto* props = reinterpret_cast<intptr_t*>(GetWindowLongPtr(window, 0));
+  auto* kelvo = props ? reinterpret_cast<intptr_t*>(props[kPropKelvoArray]) : nullptr;
+  last = DiagramPropsLast{window, kvo_window_data_generation(), props, kelvo};
+  return last;
+}
+
+std::string DiagramPropsCheck(void) {
+  const DiagramPropsLast last = g_diagram_props_last;
+  if (!last.window || last.generation != kvo_window_data_generation()) return "";
+  auto* props = reinterpret_cast<intptr_t*>(GetWindowLongPtr(last.window, 0));
+  auto* kelvo = props ? reinterpret_cast<intptr_t*>(props[kPropKelvoArray]) : nullptr;
+  if (props == last.props && kelvo == last.kelvo) return "";
+  return "window property arrays kept for the window asked last: not its arrays\n";
+}
+
 namespace {
 
-// The array of the window asked last, kept while no window data has changed: nearly
-// every call asks for the current diagram window's.
-struct LastArray {
-  HWND window = nullptr;
-  uint64_t generation = 0;
-  intptr_t* props = nullptr;
-};
-LastArray g_last;
-
-intptr_t* window_array(HWND window) {
-  if (!window) return nullptr;
-  uint64_t now = kvo_window_data_generation();
-  if (window == g_last.window && now == g_last.generation) return g_last.props;
-  auto* props = reinterpret_cast<intptr_t*>(GetWindowLongPtr(window, 0));
-  g_last = LastArray{window, now, props};
-  return props;
-}
-
-intptr_t* kelvo_array(HWND window) {
-  intptr_t* props = window_array(window);
-  return props ? reinterpret_cast<intptr_t*>(props[kPropKelvoArray]) : nullptr;
-}
+intptr_t* window_array(HWND window) { return DiagramPropsOf(window).props; }
+intptr_t* kelvo_array(HWND window) { return DiagramPropsOf(window).kelvo; }
+// The kept arrays are read again at the next call.
+void forget_arrays() { g_diagram_props_last = DiagramPropsLast{}; }
 
 bool in_window_array(int slot) { return slot >= 0 && slot < kDiagramPropCount; }
 bool in_kelvo_array(int slot) { return slot >= 0 && slot < kKelvoPropCount; }
@@ -43,6 +48,7 @@ void DiagramPropsCreate(HWND window) {
   SetWindowLongPtr(window, 0, reinterpret_cast<LONG_PTR>(props));
   props[kPropKelvoArray] = reinterpret_cast<intptr_t>(
       mem_alloc(MEM_MOVEABLE_ZEROINIT, kKelvoPropCount * sizeof(intptr_t)));
+  forget_arrays();
 }
 
 void DiagramPropsFree(HWND window) {
@@ -52,18 +58,17 @@ void DiagramPropsFree(HWND window) {
   props[kPropKelvoArray] = 0;
   mem_free(props);
   SetWindowLongPtr(window, 0, 0);
+  forget_arrays();
 }
 
-intptr_t GetWindowProp(HWND window, int slot) {
-  intptr_t* props = window_array(window);
-  // A slot outside the array reads like a window without arrays.
-  return props && in_window_array(slot) ? props[slot] : 0;
-}
+// A slot outside the array reads like a window without arrays.
+intptr_t GetWindowProp(HWND window, int slot) { return DiagramProp(window, slot); }
 
 intptr_t SetWindowProp(HWND window, int slot, intptr_t value) {
   intptr_t* props = window_array(window);
   if (!props || !in_window_array(slot)) return 0;
   props[slot] = value;
+  if (slot == kPropKelvoArray) forget_arrays();
   return value;
 }
 
@@ -71,10 +76,7 @@ intptr_t kvoSetWindowProp(HWND window, int slot, intptr_t value) {
   return SetWindowProp(window, slot, value);
 }
 
-intptr_t KelvoGetWindowProp(HWND window, int slot) {
-  intptr_t* props = kelvo_array(window);
-  return props && in_kelvo_array(slot) ? props[slot] : 0;
-}
+intptr_t KelvoGetWindowProp(HWND window, int slot) { return KelvoProp(window, slot); }
 
 void KelvoSetWindowProp(HWND window, int slot, intptr_t value) {
   intptr_t* props = kelvo_array(window);
@@ -98,7 +100,7 @@ uint32_t long_set_bit(uint32_t value, uint32_t mask, int on) {
 int long_get_bit(uint32_t value, uint32_t mask) { return (value & mask) != 0 ? 1 : 0; }
 
 int bits_get_flag(HWND window, uint16_t slot, uint32_t mask, uint16_t in_kelvo) {
-  intptr_t value = in_kelvo ? KelvoGetWindowProp(window, slot) : GetWindowProp(window, slot);
+  intptr_t value = in_kelvo ? KelvoProp(window, slot) : DiagramProp(window, slot);
   return long_get_bit(static_cast<uint32_t>(value), mask);
 }
 

@@ -3,8 +3,11 @@
 // Freeing an array frees only the array, never what its slots point to.
 #pragma once
 
+#include <string>
+
 #include "foundation/hstring.h"
 #include "kelvo/window_props.h"
+#include "platform/window_data.h"
 
 enum : int {
   kDiagramPropCount = 144,  // slots of the window array, W0 to W143
@@ -18,3 +21,36 @@ void DiagramPropsCreate(HWND window);
 void DiagramPropsFree(HWND window);
 // Frees the heap string held in K slot and stores string, which the slot then owns.
 void KelvoSetPropString(HWND window, int slot, hstring string);
+
+// The arrays of the window asked last, kept while no window data has changed (the window
+// data generation counts every create, destroy and write of a window's extra bytes) and
+// no array pointer has been written here: nearly every call asks for the current diagram
+// window's, so that a read of a slot is a compare and a load.
+struct DiagramPropsLast {
+  HWND window = nullptr;
+  uint64_t generation = 0;
+  intptr_t* props = nullptr;
+  intptr_t* kelvo = nullptr;
+};
+extern DiagramPropsLast g_diagram_props_last;
+// Reads the window's arrays into g_diagram_props_last; a null window reads as none.
+[[gnu::noinline, gnu::cold]] const DiagramPropsLast& DiagramPropsLookUp(HWND window);
+// Kept arrays of a null window are none (its arrays are looked up as none, and nothing else
+// leaves window null).
+inline const DiagramPropsLast& DiagramPropsOf(HWND window) {
+  const DiagramPropsLast& last = g_diagram_props_last;
+  if (window == last.window && last.generation == kvo_window_data_generation()) return last;
+  return DiagramPropsLookUp(window);
+}
+// Debug check: the kept arrays, when they still count as kept, against the window's extra
+// word and its first array; the problems found, one a line.
+std::string DiagramPropsCheck(void);
+// GetWindowProp and KelvoGetWindowProp for callers inside the library.
+inline intptr_t DiagramProp(HWND window, int slot) {
+  const intptr_t* props = DiagramPropsOf(window).props;
+  return props && slot >= 0 && slot < kDiagramPropCount ? props[slot] : 0;
+}
+inline intptr_t KelvoProp(HWND window, int slot) {
+  const intptr_t* props = DiagramPropsOf(window).kelvo;
+  return props && slot >= 0 && slot < kKelvoPropCount ? props[slot] : 0;
+}

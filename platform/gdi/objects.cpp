@@ -20,6 +20,23 @@ constexpr int kSysColorCount = 25;
 struct ObjectTable {
   std::unordered_map<uintptr_t, std::unique_ptr<GdiObject>> live;
   uintptr_t next = 0x100000;
+  // The objects found last by their handles' slots, kept until an object leaves the table:
+  // a context selects and deselects the same few pens, brushes and fonts again and again.
+  // Handles are never given out twice.
+  static constexpr size_t kKept = 8;
+  struct Kept {
+    uintptr_t handle = 0;
+    GdiObject* object = nullptr;
+  };
+  Kept kept[kKept];
+  static size_t slot_of(uintptr_t h) { return ((h >> 2) ^ (h >> 5)) & (kKept - 1); }
+  void erase(uintptr_t h) {
+    live.erase(h);
+    forget_kept();
+  }
+  void forget_kept() {
+    for (Kept& k : kept) k = Kept{};
+  }
 };
 ObjectTable& table() {
   static ObjectTable t;
@@ -149,7 +166,10 @@ GdiObject* stock_object(uintptr_t h) {
   return raw;
 }
 
-void reset_objects() { table().live.clear(); }
+void reset_objects() {
+  table().live.clear();
+  table().forget_kept();
+}
 
 }  // namespace
 
@@ -169,13 +189,29 @@ uint32_t mono_px(uint32_t p) {
   return sum >= 384 ? 0xFFFFFFu : 0u;
 }
 
+namespace {
+
+[[gnu::noinline]] GdiObject* look_up(uintptr_t h, ObjectTable::Kept& kept) {
+  GdiObject* o;
+  if (h < 0x100000) {
+    o = stock_object(h);
+  } else {
+    ObjectTable& t = table();
+    auto it = t.live.find(h);
+    o = it == t.live.end() ? nullptr : it->second.get();
+  }
+  if (o) kept = ObjectTable::Kept{h, o};
+  return o;
+}
+
+}  // namespace
+
 GdiObject* object_of(HGDIOBJ handle) {
   uintptr_t h = reinterpret_cast<uintptr_t>(handle);
   if (!h) return nullptr;
-  if (h < 0x100000) return stock_object(h);
-  auto& live = table().live;
-  auto it = live.find(h);
-  return it == live.end() ? nullptr : it->second.get();
+  ObjectTable::Kept& kept = table().kept[ObjectTable::slot_of(h)];
+  if (h == kept.handle) return kept.object;
+  return look_up(h, kept);
 }
 
 GdiObject* object_of(HGDIOBJ handle, DWORD type) {
@@ -199,7 +235,7 @@ void object_deselected(HGDIOBJ handle) {
   GdiObject* o = object_of(handle);
   if (!o || o->stock) return;
   if (o->selected > 0) --o->selected;
-  if (o->doomed && o->selected == 0) table().live.erase(reinterpret_cast<uintptr_t>(handle));
+  if (o->doomed && o->selected == 0) table().erase(reinterpret_cast<uintptr_t>(handle));
 }
 
 HGDIOBJ stock(int index) {
@@ -233,7 +269,7 @@ BOOL DeleteObject(HGDIOBJ object) {
     o->doomed = true;
     return TRUE;
   }
-  table().live.erase(reinterpret_cast<uintptr_t>(object));
+  table().erase(reinterpret_cast<uintptr_t>(object));
   return TRUE;
 }
 

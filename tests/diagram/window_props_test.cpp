@@ -190,4 +190,47 @@ TEST_F(WindowProps, ReadsFollowArraysWindowsAndDestruction) {
   mem_free(array);
 }
 
+TEST_F(WindowProps, SecondArrayFollowsItsSlotAndTheCheckAgrees) {
+  // The second array read through the kept arrays follows every change of the slot that
+  // names it (a write of the slot, arrays freed and made again, a window without arrays
+  // asked between), and the check of the kept arrays finds nothing after any of them.
+  DiagramPropsCreate(window);
+  KelvoSetWindowProp(window, 3, 30);
+  intptr_t own[kKelvoPropCount] = {};
+  own[3] = 99;
+  auto* first = reinterpret_cast<intptr_t*>(GetWindowProp(window, kPropKelvoArray));
+  struct Step {
+    const char* title;
+    void (*apply)(HWND window, intptr_t* own, intptr_t* first);
+    intptr_t expected;
+  } steps[] = {
+      {"as made", [](HWND, intptr_t*, intptr_t*) {}, 30},
+      {"slot names another array",
+       [](HWND w, intptr_t* o, intptr_t*) {
+         SetWindowProp(w, kPropKelvoArray, reinterpret_cast<intptr_t>(o));
+       },
+       99},
+      {"slot cleared", [](HWND w, intptr_t*, intptr_t*) { SetWindowProp(w, kPropKelvoArray, 0); },
+       0},
+      {"null window asked between",
+       [](HWND w, intptr_t*, intptr_t* f) {
+         EXPECT_EQ(KelvoGetWindowProp(nullptr, 3), 0);
+         SetWindowProp(w, kPropKelvoArray, reinterpret_cast<intptr_t>(f));
+       },
+       30},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.title);
+    step.apply(window, own, first);
+    EXPECT_EQ(KelvoGetWindowProp(window, 3), step.expected);
+    EXPECT_EQ(DiagramPropsCheck(), "");
+  }
+  DiagramPropsFree(window);
+  EXPECT_EQ(KelvoGetWindowProp(window, 3), 0);
+  EXPECT_EQ(DiagramPropsCheck(), "");
+  DiagramPropsCreate(window);
+  EXPECT_EQ(KelvoGetWindowProp(window, 3), 0) << "a new second array";
+  EXPECT_EQ(DiagramPropsCheck(), "");
+}
+
 }  // namespace

@@ -167,6 +167,36 @@ TEST_F(Features, CopyOfAllPropertiesTakesTheSourcesValuesInCatalogueOrder) {
   EXPECT_NE(before, after);
 }
 
+TEST_F(Features, CopyOfAllPropertiesDropsWhatOnlyTheCopyHolds) {
+  // A source with an override gives its own values only: a value the copy holds alone goes,
+  // whether or not its type shares an id-filter bit with a value either set holds (the
+  // datatype and the edit style are copied outside the catalogue walk).
+  struct Case {
+    const char* label;
+    int32_t type;
+    bool in_source;
+    bool in_copy;
+    bool kept;
+  } cases[] = {
+      {"a datatype of the copy's own goes", CDT_DATATYPE, false, true, false},
+      {"the source's datatype comes", CDT_DATATYPE, true, false, true},
+      {"an edit style of the copy's own goes", 1015, false, true, false},
+      {"the source's edit style comes", 1015, true, false, true},
+      {"a rule of the copy's own goes", 3, false, true, false},
+      {"a rule held by neither stays away", 3, false, false, false},
+  };
+  ColDom* own = AttGetOrCreateLocalColDom(copy, b);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    for (ColDom* set : {source, own}) ColDomValueDetach(set, c.type);
+    if (c.in_source) Give(source, c.type);
+    if (c.in_copy) Give(own, c.type);
+    KeyMigrateAtt(a, id, id, MIGRATE_ALL_PROPS, nullptr);
+    EXPECT_EQ(Has(copy, c.type), c.kept);
+    EXPECT_EQ(ColDomsCheck(TableGetColDoms(b)), "");
+  }
+}
+
 TEST_F(Features, RemovedFeatureIsNoLongerPushedDown) {
   kvoSetMigrateFeature(window, 2, 0);
   ChangeAndMigrate(MIGRATE_FEATURES);

@@ -221,6 +221,192 @@ TEST_F(Attributes, SortNumbersAsTheMarkingWalkOfEachUnmarkedAttribute) {
   }
 }
 
+// The sorts against their plain definition, on twin entities built alike: the numbering of
+// unplaced attributes (the re-sort after a copy is placed), a stable sort by key group and
+// position (logical) or by position alone (physical), then AttSetMark on each attribute left
+// unmarked in turn. Lists that are already in order, that need one insertion, that are far
+// out of order, with namesakes, view columns and unnamed attributes.
+TEST_F(Attributes, SortsGiveTheStableOrderAndTheMarkingWalkNumbers) {
+  struct Row {
+    const char* name;
+    int16_t kind;
+    bool copy;
+    int logical;
+    int physical;
+  };
+  enum Job { kLogical, kPhysical, kPhysicalFilled, kPlace };
+  struct Case {
+    const char* title;
+    Job job;
+    std::vector<Row> rows;
+  };
+  const int16_t K = KEY_PRIMARY, N = KEY_NON_KEY, V = KEY_VIEW_COLUMN;
+  std::vector<Case> cases = {
+      {"in order already", kLogical, {{"a", K, false, 0, -1}, {"b", N, false, 1, -1}}},
+      {"a key copy placed first at the position of a key",
+       kPlace,
+       {{"p", K, true, 0, -1}, {"k", K, false, 0, -1}, {"n", N, false, 1, -1}}},
+      {"a non-key copy appended at a low position goes before every non-key",
+       kPlace,
+       {{"k", K, false, 0, -1},
+        {"n1", N, false, 1, -1},
+        {"n2", N, false, 2, -1},
+        {"n3", N, false, 3, -1},
+        {"f", N, true, 0, -1}}},
+      {"two copies of one name share the number of the first",
+       kPlace,
+       {{"k", K, false, 0, -1},
+        {"n", N, false, 1, -1},
+        {"f", N, true, 0, -1},
+        {"f", N, true, 0, -1}}},
+      {"unplaced keys and non-keys are numbered before the sort",
+       kPlace,
+       {{"k", K, false, 0, -1},
+        {"u", N, true, -1, -1},
+        {"n", N, false, 1, -1},
+        {"q", K, true, -1, -1},
+        {"r", K, true, -1, -1}}},
+      {"ties keep the list order",
+       kLogical,
+       {{"x", N, false, 1, -1},
+        {"y", N, false, 1, -1},
+        {"z", K, false, 1, -1},
+        {"w", K, false, 1, -1}}},
+      {"a view column numbers only itself",
+       kLogical,
+       {{"v", V, false, 0, -1}, {"v", N, true, 1, -1}, {"v", N, true, 2, -1}}},
+      {"owned namesakes are numbered apart, copies take the latest",
+       kLogical,
+       {{"x", N, false, 3, -1},
+        {"x", N, true, 2, -1},
+        {"x", N, false, 1, -1},
+        {"x", N, true, 0, -1},
+        {nullptr, N, true, 0, -1}}},
+      {"physical positions, some missing",
+       kPhysical,
+       {{"a", K, false, 0, 2}, {"b", N, false, 1, -1}, {"c", N, false, 2, 0}}},
+      {"physical after numbering the logical positions",
+       kPhysicalFilled,
+       {{"a", K, false, 0, -1},
+        {"a", N, true, 4, -1},
+        {"c", N, false, 2, 1},
+        {"d", V, false, 1, 0}}},
+  };
+  // Long lists: far out of order (reversed, with a copy of every third name), and in order
+  // but for the last attribute, which goes first.
+  for (Job job : {kLogical, kPhysical}) {
+    Case reversed{"a long list in reverse order", job, {}};
+    Case last_first{"a long list whose last attribute goes first", job, {}};
+    static const char* const kNames[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"};
+    for (int i = 0; i < 60; ++i) {
+      const char* name = kNames[i % 10];
+      int16_t kind = i % 7 == 0 ? K : N;
+      reversed.rows.push_back({name, kind, i % 3 == 0, 60 - i, i % 5 == 0 ? -1 : 60 - i});
+      last_first.rows.push_back({name, N, i % 3 == 0, i == 59 ? 0 : i + 1, i == 59 ? 0 : i + 1});
+    }
+    cases.push_back(reversed);
+    cases.push_back(last_first);
+  }
+  EntityRecord* other = Entity("Other");
+  auto build = [&](const Case& c) {
+    EntityRecord* e = Entity(nullptr);
+    AttributeRecord* tail = e->atts;
+    for (const Row& row : c.rows) {
+      AttNameDictItem* item = AttNameDictItemNew((row.copy ? other : e)->id, "", row.kind);
+      AttributeRecord* a = AttCreate(e, row.kind, item, tail, row.name, nullptr);
+      a->logical_pos = static_cast<int16_t>(row.logical);
+      a->physical_pos = static_cast<int16_t>(row.physical);
+      a->mark = 7;
+      item->display_mark = 1;
+      tail = a;
+    }
+    return e;
+  };
+  // The marking walk over the list as it stands.
+  auto mark_walk = [](EntityRecord* e, int which) {
+    EntClearAttMarks(e);
+    int n = 0;
+    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next)
+      if (!a->mark) AttSetMark(a, 1, n++, which);
+  };
+  // A stable sort of the list by key, linked by hand.
+  auto stable_relink = [](EntityRecord* e, auto key) {
+    std::vector<AttributeRecord*> atts;
+    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) atts.push_back(a);
+    std::vector<int> index(atts.size());
+    for (size_t i = 0; i < atts.size(); ++i) index[i] = static_cast<int>(i);
+    std::stable_sort(index.begin(), index.end(),
+                     [&](int x, int y) { return key(atts[x], x) < key(atts[y], y); });
+    AttributeRecord* tail = e->atts;
+    for (int i : index) tail = tail->next = atts[i];
+    tail->next = nullptr;
+  };
+  auto logical_key = [](const AttributeRecord* a, int index) {
+    return std::pair<int, int>(a->key_kind == KEY_PRIMARY ? 0 : 1,
+                               a->logical_pos == -1 ? index : a->logical_pos);
+  };
+  auto physical_key = [](const AttributeRecord* a, int) {
+    return std::pair<int, int>(0, a->physical_pos);
+  };
+  auto state = [](const EntityRecord* e) {
+    std::vector<std::tuple<int, int, int, int, int>> out;  // row, logical, physical, marks
+    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next)
+      out.emplace_back(a->column_id, a->logical_pos, a->physical_pos, a->mark,
+                       a->name_item->display_mark);
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    EntityRecord* fast = build(c);
+    EntityRecord* plain = build(c);
+    // The rows are told apart by their place in the case.
+    int row = 0;
+    for (AttributeRecord* a = EntFirstAtt(fast); a; a = a->next) a->column_id = row++;
+    row = 0;
+    for (AttributeRecord* a = EntFirstAtt(plain); a; a = a->next) a->column_id = row++;
+    switch (c.job) {
+      case kLogical:
+        EntSortAttributes(fast, 1, false);
+        break;
+      case kPhysical:
+        EntSortAttributes(fast, 2, false);
+        break;
+      case kPhysicalFilled:
+        EntSortAttributes(fast, 2, true);
+        break;
+      case kPlace:
+        EntPlaceUnpositioned(fast);
+        break;
+    }
+    if (c.job == kPlace) {
+      int unplaced_keys = 0, highest_non_key = -1, next_key = 0;
+      for (AttributeRecord* a = EntFirstAtt(plain); a; a = a->next)
+        if (a->key_kind == KEY_PRIMARY && a->logical_pos == -1) ++unplaced_keys;
+      for (AttributeRecord* a = EntFirstAtt(plain); a; a = a->next)
+        if (a->logical_pos >= 0) {
+          a->logical_pos = static_cast<int16_t>(a->logical_pos + unplaced_keys);
+          if (a->key_kind != KEY_PRIMARY)
+            highest_non_key = std::max<int>(highest_non_key, a->logical_pos);
+        }
+      for (AttributeRecord* a = EntFirstAtt(plain); a; a = a->next)
+        if (a->logical_pos == -1)
+          a->logical_pos =
+              static_cast<int16_t>(a->key_kind == KEY_PRIMARY ? next_key++ : ++highest_non_key);
+    }
+    if (c.job == kLogical || c.job == kPlace) {
+      stable_relink(plain, logical_key);
+      mark_walk(plain, 1);
+    } else {
+      if (c.job == kPhysicalFilled) mark_walk(plain, 1);
+      for (AttributeRecord* a = EntFirstAtt(plain); a; a = a->next)
+        if (a->physical_pos == -1) a->physical_pos = a->logical_pos;
+      stable_relink(plain, physical_key);
+      mark_walk(plain, 2);
+    }
+    EXPECT_EQ(state(fast), state(plain));
+  }
+}
+
 TEST_F(Attributes, InsertByNameWithValidationPlacesANameOncePerPass) {
   EntityRecord* e = Entity("E");
   AttributeRecord* first = AttInsertByName(e, "code", KEY_NON_KEY, 0, nullptr, true);

@@ -1,7 +1,9 @@
 #include <cstdlib>
 #include <map>
 #include <sstream>
+#include <string>
 
+#include "model/att_copy_index.h"
 #include "model/att_rekey.h"
 #include "model/relationship_access.h"
 #include "model_fixture.h"
@@ -329,6 +331,77 @@ TEST_F(KeyMigration, PathHelpers) {
   EXPECT_FALSE(AttPathEndsWith(".115", ".15"));
   EXPECT_TRUE(AttPathEndsWith(".115", ""));
   EXPECT_FALSE(AttPathEndsWith(".5", ".1.5"));
+}
+
+// A path read in one pass gets the hash and short form the copy index reads from it, for
+// plain paths and for every shape that has no short form (the walks look copies up by them).
+TEST_F(KeyMigration, PathReadInOnePassHashesAndFormsAsTheIndex) {
+  std::string long_plain;
+  for (int i = 0; i < 16; ++i) long_plain += ".1000000";
+  const std::string cases[] = {"",
+                               ".0",
+                               ".7",
+                               ".12.15",
+                               ".123456789",
+                               ".128.2097151.2097152",
+                               ".00",
+                               ".012",
+                               ".1234567890",
+                               ".12345678901",
+                               ".1.12345678901",
+                               ".-5",
+                               "12",
+                               ".",
+                               ".1.",
+                               ".1..2",
+                               ".a",
+                               ".1a",
+                               ".5.x.7",
+                               long_plain,
+                               long_plain + ".x"};
+  for (const std::string& path : cases) {
+    uint64_t hash = 0;
+    PathKey key;
+    AttPathHashAndKey(path, &hash, &key);
+    EXPECT_EQ(hash, AttPathHash(path)) << path;
+    PathKey indexed = PathKey::of(path);
+    EXPECT_EQ(key.known(), indexed.known()) << path;
+    if (key.known() && indexed.known()) {
+      EXPECT_TRUE(key.same(indexed)) << path;
+    }
+  }
+}
+
+// A migration from an entity whose attributes all hold no position tells the copy index they
+// do again afterwards, but not when the walk came back through a cycle and placed copies
+// there, which keep the position they were given; a table of starts, each with more keys
+// than the index notes one by one, all positions cleared before its keys migrate.
+TEST_F(KeyMigration, StartEntityStandsUnplacedAgainOnlyWithoutCopiesPlacedInIt) {
+  struct Case {
+    const char* title;
+    bool cycle;  // a non-identifying relationship back from the child to the start
+  } cases[] = {{"no way back", false}, {"a way back places copies in the start", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    EntityRecord* a = Entity("A");
+    for (const char* key : {"k1", "k2", "k3", "k4", "k5", "k6"}) Att(a, key);
+    EntityRecord* b = Entity("B");
+    Rel(REL_IDENTIFYING, a, b);
+    RelationshipRecord* back =
+        c.cycle ? RelCreate(window, nullptr, REL_NON_IDENTIFYING, b, a, false, true) : nullptr;
+    AttIndexSetAllLogicalPositions(a, -1);
+    EntMigrateKeyAtts(a, 0, nullptr);
+    // Before any re-sort: the index's view of the start against its records.
+    CheckIndexes();
+    int placed = 0;
+    for (AttributeRecord* att = EntFirstAtt(a); att; att = att->next)
+      placed += att->logical_pos != -1 ? 1 : 0;
+    EXPECT_EQ(placed > 0, c.cycle);
+    EXPECT_EQ(AttCount(a), c.cycle ? 12 : 6);
+    if (back) RelationshipDelete(window, back, true);
+    EntityDelete(window, b, true);
+    EntityDelete(window, a, true);
+  }
 }
 
 // Re-migrating every key keeps what the walks up have found only while nothing changes:

@@ -65,6 +65,50 @@ TEST(GdiObjects, GetObjectDescribesEachKind) {
   EXPECT_FALSE(DeleteObject(pen));
 }
 
+TEST(GdiObjects, EachHandleNamesItsOwnObjectUntilDeleted) {
+  // More pens than lookups keep, asked in turns that put several in one kept slot, with
+  // deletions between the turns (also of an object deleted while selected): each handle
+  // answers its own colour while it lives, and nothing once it is gone.
+  std::vector<HPEN> pens;
+  for (int i = 0; i < 40; ++i) pens.push_back(CreatePen(PS_SOLID, 1, RGB(i, 0, 0)));
+  std::vector<bool> live(pens.size(), true);
+  HDC dc = kvoCreateImageDC(4, 4, 96);
+  auto check_all = [&](const char* when) {
+    for (int turn = 0; turn < 3; ++turn)
+      for (size_t i = 0; i < pens.size(); i += 1 + turn) {
+        LOGPEN lp{};
+        int size = GetObject(pens[i], sizeof lp, &lp);
+        if (live[i]) {
+          EXPECT_EQ(size, static_cast<int>(sizeof lp)) << when << " pen " << i;
+          EXPECT_EQ(lp.lopnColor, RGB(i, 0, 0)) << when << " pen " << i;
+          EXPECT_EQ(GetObjectType(pens[i]), static_cast<DWORD>(OBJ_PEN)) << when << " pen " << i;
+        } else {
+          EXPECT_EQ(size, 0) << when << " pen " << i;
+          EXPECT_EQ(GetObjectType(pens[i]), 0u) << when << " pen " << i;
+        }
+      }
+  };
+  check_all("created");
+  for (size_t i = 0; i < pens.size(); i += 3) {
+    EXPECT_TRUE(DeleteObject(pens[i]));
+    live[i] = false;
+  }
+  check_all("every third deleted");
+  SelectObject(dc, pens[1]);
+  EXPECT_TRUE(DeleteObject(pens[1]));
+  check_all("deleted while selected");
+  SelectObject(dc, GetStockObject(BLACK_PEN));
+  live[1] = false;
+  check_all("deselected");
+  EXPECT_EQ(GetObjectType(GetStockObject(BLACK_PEN)), static_cast<DWORD>(OBJ_PEN));
+  for (size_t i = 0; i < pens.size(); ++i) {
+    if (live[i]) {
+      EXPECT_TRUE(DeleteObject(pens[i]));
+    }
+  }
+  DeleteDC(dc);
+}
+
 TEST(GdiObjects, StockObjectsAreFixedAndSurviveDeletion) {
   struct Case {
     int index;
