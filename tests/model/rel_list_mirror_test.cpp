@@ -39,23 +39,28 @@ TEST_F(RelListMirrors, ListsReadTheSameThroughCreationAndDeletion) {
       EXPECT_EQ(FromEach(l), FromNodes(l));
     EXPECT_EQ(RelListMirrorsCheck(window), "");
   };
-  // Eight children of the hub, one of them twice and one the hub itself: the hub's parent
+  // Eight children of the hub, then one of them again and the hub itself: the hub's parent
   // list outgrows the mirror.
   for (int i = 0; i < 8; ++i) {
     rels.push_back(RelCreate(window, nullptr, REL_NON_IDENTIFYING, hub, far[i], true, false));
     same("created");
   }
+  rels.push_back(RelCreate(window, nullptr, REL_NON_IDENTIFYING, hub, far[1], true, false));
+  same("a second relationship to one child");
+  rels.push_back(RelCreate(window, nullptr, REL_NON_IDENTIFYING, hub, hub, true, false));
+  same("the hub its own child");
   rels.push_back(RelCreate(window, nullptr, REL_NON_IDENTIFYING, far[2], far[2], true, false));
   rels.push_back(RelCreate(window, nullptr, REL_NON_IDENTIFYING, far[3], hub, true, false));
   same("a loop and a parent of the hub");
+  for (RelationshipRecord* r : rels) ASSERT_NE(r, nullptr);
   int count = 0;
-  EXPECT_EQ(RelListMirror(hub->parent_rels, &count), nullptr) << "eight do not fit";
+  EXPECT_EQ(RelListMirror(hub->parent_rels, &count), nullptr) << "ten do not fit";
   // Deleted from the middle, the head and the tail, until the hub's list fits again.
   struct Step {
     const char* what;
     size_t rel;
-  } steps[] = {{"middle", 4}, {"head", 7},   {"tail", 0},   {"middle again", 5},
-               {"loop", 8},   {"parent", 9}, {"another", 2}};
+  } steps[] = {{"middle", 4}, {"head", 9},    {"tail", 0},    {"middle again", 5}, {"the pair", 8},
+               {"loop", 10},  {"parent", 11}, {"another", 2}, {"and another", 7}};
   for (const Step& s : steps) {
     RelationshipDelete(window, rels[s.rel], true);
     same(s.what);
