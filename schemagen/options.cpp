@@ -8,6 +8,8 @@
 #include "kelvo/reset.h"
 #include "state/current_window.h"
 
+int32_t g_schema_option_words[kSchemaGenOptionCount];
+
 namespace {
 
 enum : int { kNone = -1 };
@@ -123,7 +125,7 @@ enum : int {
 };
 const int kProcedureIndexes[] = {17, 18, 31};
 
-int32_t g_options[kSchemaGenOptionCount];
+int32_t (&g_options)[kSchemaGenOptionCount] = g_schema_option_words;
 uint16_t g_extra_flags[kSchemaExtraFlags];
 const uint16_t kExtraFlagDefaults[kSchemaExtraFlags] = {1, 1, 1, 0};
 int g_generating = 0, g_script_to_file = 0, g_lf = 0, g_outside = 0;
@@ -152,9 +154,6 @@ struct StringEnvInstaller {
 const StringEnvInstaller kStringEnv;
 
 }  // namespace
-
-int32_t SchemaGenOption(int option) { return valid(option) ? g_options[option] : 0; }
-bool SchemaGenOptionOn(int option) { return SchemaGenOption(option) != 0; }
 
 void SchemaGenSetOption(int option, int32_t value) {
   if (!valid(option)) return;

@@ -88,10 +88,15 @@ enum : int {
 
 enum : int { kSchemaOptionSlots = 59, kSchemaExtraFlags = 4 };
 
+// The option words, read inline: a generation run asks for options many times a table.
+extern int32_t g_schema_option_words[kSchemaGenOptionCount];
+
 // The whole word of an option (sign-extended for the 16-bit ones); 0 for an unknown one.
-int32_t SchemaGenOption(int option);
+inline int32_t SchemaGenOption(int option) {
+  return option >= 0 && option < kSchemaGenOptionCount ? g_schema_option_words[option] : 0;
+}
 // True when the option is not 0.
-bool SchemaGenOptionOn(int option);
+inline bool SchemaGenOptionOn(int option) { return SchemaGenOption(option) != 0; }
 // Stores the value, cut to 16 bits (signed) unless the option is a bit set.
 void SchemaGenSetOption(int option, int32_t value);
 // Every option word back to its default (the state of a new library).
