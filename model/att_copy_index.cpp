@@ -577,6 +577,14 @@ uint64_t AttPathHashExtend(uint64_t hash, std::string_view more) {
   return h;
 }
 
+void AttIndexFetchPathForms(const AttributeRecord* att) {
+  if (!att || !att->owner) return;
+  if (att->path) __builtin_prefetch(att->path);
+  EntityIndex* ix = pointed(att->owner);
+  uint32_t p = att->copy_index_place;
+  if (ix && p != 0 && p <= ix->capacity) __builtin_prefetch(&ix->entries()[p - 1]);
+}
+
 bool AttIndexPathForms(const AttributeRecord* att, uint64_t* hash, PathKey* key) {
   if (!att || !att->owner) return false;
   EntityIndex* ix = built(att->owner);

@@ -118,6 +118,10 @@ constexpr uint32_t kAttPathHashPrime = 16777619u;
 // entity filed them, when that index is built and holds att: true then, so that a walk
 // starting from att need not read its path again; false otherwise.
 bool AttIndexPathForms(const AttributeRecord* att, uint64_t* hash, PathKey* key);
+// Asks the processor early for the lines AttIndexPathForms and a copy of att's path will
+// read (its entry and its path text), so that a walk about to start from att finds them at
+// hand; it reads nothing else and changes nothing.
+void AttIndexFetchPathForms(const AttributeRecord* att);
 
 // Every attribute of the entity's list gets the logical position; through the index, whose
 // records the processor can fetch side by side where the list is fetched one by one. For -1,

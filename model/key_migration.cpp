@@ -1531,7 +1531,10 @@ void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel)
   // Whether every attribute holds logical position -1, read beside the key kinds.
   bool unplaced = true;
   for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {
-    if (a->key_kind == KEY_PRIMARY) keys.push_back({a, counter});
+    if (a->key_kind == KEY_PRIMARY) {
+      keys.push_back({a, counter});
+      AttIndexFetchPathForms(a);  // read where its walk starts
+    }
     unplaced = unplaced && a->logical_pos == -1;
     if (counter != -1) ++counter;
   }
