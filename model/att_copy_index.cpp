@@ -19,14 +19,20 @@
 namespace {
 
 // The hash of the empty path (AttPathHash("")).
-constexpr uint64_t kEmptyPathHash = 0xCBF29CE484222325ull;
+constexpr uint64_t kEmptyPathHash = kAttPathHashStart;
 
-// The hash an entry keeps: the high half of its path's hash, which spreads as evenly, with
-// its name item mixed in, so that the copies of other keys that came along the same path
-// (an entity holds many) fall elsewhere and a lookup meets only its own.
-uint32_t entry_hash(uint64_t path_hash, const AttNameDictItem* item) {
+// What an entry's hash mixes in of its name item, so that the copies of other keys that
+// came along the same path (an entity holds many) fall elsewhere and a lookup meets only
+// its own.
+uint32_t item_mix(const AttNameDictItem* item) {
   uint64_t mixed = reinterpret_cast<uintptr_t>(item) * 0x9E3779B97F4A7C15ull;
-  return static_cast<uint32_t>(path_hash >> 32) ^ static_cast<uint32_t>(mixed >> 32);
+  return static_cast<uint32_t>(mixed >> 32);
+}
+
+// The hash an entry keeps: its path's whole hash with its name item mixed in; the path's
+// hash is the entry's hash with the item's mix taken out again.
+uint32_t entry_hash(uint64_t path_hash, const AttNameDictItem* item) {
+  return static_cast<uint32_t>(path_hash) ^ item_mix(item);
 }
 
 // One attribute as indexed: its record, name item, and the hash and short form of its path,
@@ -566,8 +572,30 @@ PathKey PathKey::of(std::string_view path) {
 }
 
 uint64_t AttPathHashExtend(uint64_t hash, std::string_view more) {
-  for (char c : more) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
-  return hash;
+  auto h = static_cast<uint32_t>(hash);
+  for (char c : more) h = (h ^ static_cast<unsigned char>(c)) * kAttPathHashPrime;
+  return h;
+}
+
+void AttIndexFetchPathForms(const AttributeRecord* att) {
+  if (!att || !att->owner) return;
+  if (att->path) __builtin_prefetch(att->path);
+  EntityIndex* ix = pointed(att->owner);
+  uint32_t p = att->copy_index_place;
+  if (ix && p != 0 && p <= ix->capacity) __builtin_prefetch(&ix->entries()[p - 1]);
+}
+
+bool AttIndexPathForms(const AttributeRecord* att, uint64_t* hash, PathKey* key) {
+  if (!att || !att->owner) return false;
+  EntityIndex* ix = built(att->owner);
+  uint32_t p = att->copy_index_place;
+  if (!ix || p == 0 || p > ix->size) return false;
+  // The entry names its record itself: one line read.
+  const Entry& e = ix->entries()[p - 1];
+  if (e.att != att) return false;
+  *hash = e.hash ^ item_mix(e.item);
+  *key = e.key;
+  return true;
 }
 
 uint64_t AttPathHash(std::string_view path) { return AttPathHashExtend(kEmptyPathHash, path); }

@@ -105,8 +105,23 @@ void AttIndexItemChanged(EntityRecord* entity, AttributeRecord* att);
 
 // The hash the index keeps of a path; a path one step longer hashes on from the shorter
 // one's hash (FNV-1a), so that a walk down or up the relationships hashes each step once.
+// Its state is of 32 bits (the value's high half is zero), all of it kept in each entry, so
+// that a walk starting from an indexed attribute takes its path's hash from there.
 uint64_t AttPathHash(std::string_view path);
 uint64_t AttPathHashExtend(uint64_t hash, std::string_view more);
+// Its starting value (the hash of the empty path) and the prime each byte is mixed in with:
+// hash = (hash ^ byte) * prime, in 32 bits.
+constexpr uint32_t kAttPathHashStart = 2166136261u;
+constexpr uint32_t kAttPathHashPrime = 16777619u;
+
+// The hash (AttPathHash) and short form (PathKey::of) of att's path as the index of its
+// entity filed them, when that index is built and holds att: true then, so that a walk
+// starting from att need not read its path again; false otherwise.
+bool AttIndexPathForms(const AttributeRecord* att, uint64_t* hash, PathKey* key);
+// Asks the processor early for the lines AttIndexPathForms and a copy of att's path will
+// read (its entry and its path text), so that a walk about to start from att finds them at
+// hand; it reads nothing else and changes nothing.
+void AttIndexFetchPathForms(const AttributeRecord* att);
 
 // Every attribute of the entity's list gets the logical position; through the index, whose
 // records the processor can fetch side by side where the list is fetched one by one. For -1,

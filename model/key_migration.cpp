@@ -271,7 +271,7 @@ class PathText {
 
 // The prime of the path hash (FNV-1a, AttPathHash): the walk hashes the bytes it writes or
 // reads anyway; KeyMigrationCheck reports a hash that differs from the index's.
-constexpr uint64_t kPathHashPrime = 0x100000001B3ull;
+constexpr uint32_t kPathHashPrime = kAttPathHashPrime;
 
 // The migration path a walk is at, with its hash and short form for the copy index: a
 // step down appends ".id" and hashes on from the shorter path's hash, a step back cuts
@@ -280,6 +280,21 @@ class WalkPath {
  public:
   explicit WalkPath(const char* start) : text_(start ? start : "") {
     AttPathHashAndKey(text_.view(), &hash_, &key_);
+  }
+  // The path of the attribute a walk starts from: its hash and short form as its entity's
+  // index filed them, read from the text only where the index does not hold the attribute.
+  explicit WalkPath(const AttributeRecord* start) : text_(start->path ? start->path : "") {
+    if (!AttIndexPathForms(start, &hash_, &key_)) {
+      AttPathHashAndKey(text_.view(), &hash_, &key_);
+      return;
+    }
+#ifndef NDEBUG
+    uint64_t hash = 0;
+    PathKey key;
+    AttPathHashAndKey(text_.view(), &hash, &key);
+    if (hash != hash_ || key.known() != key_.known() || (key.known() && !key.same(key_)))
+      ++g_paths_read_elsewhere;
+#endif
   }
   std::string_view text() const { return text_.view(); }
   const char* c_str() const { return text_.c_str(); }
@@ -297,7 +312,7 @@ class WalkPath {
     auto size = static_cast<size_t>(std::to_chars(step + 1, step + sizeof step, id).ptr - step);
     // The step's bytes go into the text and the hash (AttPathHashExtend's) in one pass.
     char* out = text_.tail(size);
-    uint64_t hash = hash_;
+    auto hash = static_cast<uint32_t>(hash_);
     for (size_t i = 0; i < size; ++i) {
       out[i] = step[i];
       hash = (hash ^ static_cast<unsigned char>(step[i])) * kPathHashPrime;
@@ -320,6 +335,15 @@ class WalkPath {
   PathText text_;
   uint64_t hash_ = 0;
   PathKey key_;
+};
+
+// The window's display defaults held while in scope (see TextParamsHoldDefaults).
+class DefaultsHeld {
+ public:
+  explicit DefaultsHeld(HWND window) { TextParamsHoldDefaults(window); }
+  ~DefaultsHeld() { TextParamsReleaseDefaults(); }
+  DefaultsHeld(const DefaultsHeld&) = delete;
+  DefaultsHeld& operator=(const DefaultsHeld&) = delete;
 };
 
 // Gives att the path; a record that had one before may no longer stand as a migration
@@ -701,7 +725,10 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, int16_t key_kind, in
     return found_kind;
   }
 
-  // Here the pass above read the whole list (unify holds, as x does otherwise).
+  // Here the pass above read the whole list (unify holds, as x does otherwise). The new
+  // copy's display is set as the record is made and again for a copy below: both take the
+  // window's defaults looked up once.
+  DefaultsHeld defaults(kvo_current_window());
   AttributeRecord* after = key_kind == KEY_PRIMARY ? c->atts : nullptr;
   if (!after) after = last ? last : c->atts;
   AttributeRecord* n =
@@ -910,7 +937,7 @@ bool AttPathEndsWith(const char* path, const char* suffix) {
 void AttPathHashAndKey(std::string_view path, uint64_t* hash, PathKey* key) {
   // FNV-1a as AttPathHash, over every byte; the short form as PathKey::of reads it, step by
   // step, while the bytes go by, up to the first byte that leaves it without one.
-  uint64_t h = AttPathHash({});
+  uint32_t h = kAttPathHashStart;
   PathKey k;
   const auto* p = reinterpret_cast<const unsigned char*>(path.data());
   const unsigned char* end = p + path.size();
@@ -954,35 +981,71 @@ RelationshipRecord* AttGetMigratingRel(AttributeRecord* copy) {
   return copy->migrating_rel;
 }
 
+namespace {
+
+// The inverse of the path hash's prime in 32 bits: a byte is taken back out of a hash as
+// hash = (hash * inverse) ^ byte, so that a path cut at its end has its hash without a pass
+// over the rest.
+constexpr uint32_t kPathHashInverse = 0x359C449Bu;
+static_assert(kPathHashInverse * kPathHashPrime == 1u);
+
+// The hash and short form of a path with its last step (a dot and the id's digits, given)
+// cut, from the longer path's.
+void cut_step(std::string_view step, uint64_t* hash, PathKey* key) {
+  auto h = static_cast<uint32_t>(*hash);
+  for (size_t i = step.size(); i-- > 0;)
+    h = (h * kPathHashInverse) ^ static_cast<unsigned char>(step[i]);
+  *hash = h;
+  // The form ends with the step's id, its last byte the one without the high bit.
+  if (key->size == 0) return;
+  uint8_t size = key->size - 1;
+  while (size > 0 && (key->bytes[size - 1] & 0x80)) --size;
+  key->size = size;
+}
+
+}  // namespace
+
 AttributeRecord* AttFindParentAtt(AttributeRecord* copy, RelationshipRecord* rel) {
   if (!copy || !rel) return nullptr;
   EntityRecord* parent = RelGetParent(rel);
   if (!parent) return nullptr;
-  std::string expected;
   int link = rel->parent && EntTypeIsSubtypeSymbol(rel->parent->kind)
                  ? CategoryGetParentRelId(rel->parent)
                  : -1;
   // The parent's key has the copy's path without the relationship's (and the subtype
-  // link's) step; the index answers unless several records share that path.
-  std::string prefix = path_text(copy->path);
-  bool derived = true;
-  for (int i = 0; i < (link >= 0 ? 2 : 1); ++i) {
-    std::string suffix = extend("", i == 0 ? rel->id : link);
-    if (prefix.size() < suffix.size() ||
-        prefix.compare(prefix.size() - suffix.size(), suffix.size(), suffix) != 0) {
-      derived = false;
-      break;
-    }
-    prefix.resize(prefix.size() - suffix.size());
-  }
-  if (!derived) return nullptr;
-  AttributeRecord* indexed = nullptr;
+  // link's) step; the index answers unless several records share that path. The cut path's
+  // hash and form come from the copy's as its index filed them, each cut step taken out.
+  std::string_view prefix(copy->path ? copy->path : "");
   uint64_t prefix_hash = 0;
   PathKey prefix_key;
-  AttPathHashAndKey(prefix, &prefix_hash, &prefix_key);
+  // A path without a short form may be cut to one with a form: that one is read again.
+  bool forms = AttIndexPathForms(copy, &prefix_hash, &prefix_key) && prefix_key.known();
+  for (int i = 0; i < (link >= 0 ? 2 : 1); ++i) {
+    char step[16] = {'.'};
+    std::string_view suffix(
+        step, static_cast<size_t>(
+                  std::to_chars(step + 1, step + sizeof step, i == 0 ? rel->id : link).ptr - step));
+    if (!prefix.ends_with(suffix)) return nullptr;
+    prefix.remove_suffix(suffix.size());
+    if (forms) cut_step(suffix, &prefix_hash, &prefix_key);
+  }
+  if (!forms) {
+    AttPathHashAndKey(prefix, &prefix_hash, &prefix_key);
+  } else {
+#ifndef NDEBUG
+    uint64_t hash = 0;
+    PathKey key;
+    AttPathHashAndKey(prefix, &hash, &key);
+    if (hash != prefix_hash || key.known() != prefix_key.known() ||
+        (key.known() && !key.same(prefix_key)))
+      ++g_paths_read_elsewhere;
+#endif
+  }
+  AttributeRecord* indexed = nullptr;
   if (EntFindCopyIndexed(parent, copy->name_item, prefix, prefix_hash, prefix_key, &indexed) !=
       CopyLookup::Several)
     return indexed && indexed->key_kind == KEY_PRIMARY ? indexed : nullptr;
+  std::string expected;
   for (AttributeRecord* p = EntFirstAtt(parent); p; p = p->next) {
     if (p->key_kind != KEY_PRIMARY || p->name_item != copy->name_item) continue;
     expected = path_text(p->path);
@@ -1313,7 +1376,7 @@ void migrate_key(EntityRecord* entity, KeyRoot& root, AttributeRecord* source, i
               flags,
               old_name,
               {},
-              WalkPath(source->path),
+              WalkPath(source),
               {},
               g_only_rel,
               g_in_step && flags == 0 && !old_name,
@@ -1468,7 +1531,10 @@ void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel)
   // Whether every attribute holds logical position -1, read beside the key kinds.
   bool unplaced = true;
   for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {
-    if (a->key_kind == KEY_PRIMARY) keys.push_back({a, counter});
+    if (a->key_kind == KEY_PRIMARY) {
+      keys.push_back({a, counter});
+      AttIndexFetchPathForms(a);  // read where its walk starts
+    }
     unplaced = unplaced && a->logical_pos == -1;
     if (counter != -1) ++counter;
   }

@@ -537,6 +537,102 @@ TEST_F(ModelIndexes, PathFormsAreEqualExactlyWhenTheirTextsAre) {
   }
 }
 
+// The hash and short form the index filed for a record are those of its path, for every
+// shape of path (a walk starting from the record takes them from there); a record no
+// built index holds has none to give.
+TEST_F(ModelIndexes, IndexGivesEachRecordTheFormsOfItsPath) {
+  std::string fourteen;
+  for (int i = 0; i < 14; ++i) fourteen += ".2097151";
+  const std::string cases[] = {"",
+                               ".0",
+                               ".7",
+                               ".12.15",
+                               ".300.20000",
+                               ".123456789",
+                               ".012",
+                               ".1234567890",
+                               ".5.x.7",
+                               fourteen,
+                               fourteen + ".1",
+                               fourteen + ".1.1",
+                               fourteen + ".300"};
+  EntityRecord* e = Entity("E");
+  std::vector<AttributeRecord*> atts;
+  for (const std::string& path : cases) {
+    AttributeRecord* a = Att(e, ("p" + std::to_string(atts.size())).c_str());
+    mem_free(a->path);
+    a->path = kvostr_dup(path.c_str());
+    AttIndexPathChanged(a);
+    atts.push_back(a);
+  }
+  AttIndexHolds(e, atts[0]);  // the index is built
+  EXPECT_EQ(ModelIndexesCheck(window), "");
+  for (size_t i = 0; i < atts.size(); ++i) {
+    uint64_t hash = 0;
+    PathKey key;
+    ASSERT_TRUE(AttIndexPathForms(atts[i], &hash, &key)) << cases[i];
+    EXPECT_EQ(hash, AttPathHash(cases[i])) << cases[i];
+    PathKey fresh = PathKey::of(cases[i]);
+    EXPECT_EQ(key.known(), fresh.known()) << cases[i];
+    if (key.known() && fresh.known()) {
+      EXPECT_TRUE(key.same(fresh)) << cases[i];
+    }
+  }
+  // Taken out of the list, a record is in no index; without a built index no record is.
+  EntUnlinkAtt(e, atts[3]);
+  uint64_t hash = 0;
+  PathKey key;
+  EXPECT_FALSE(AttIndexPathForms(atts[3], &hash, &key));
+  AttDelete(e, atts[3]);
+  AttIndexForget(e);
+  EXPECT_FALSE(AttIndexPathForms(atts[0], &hash, &key));
+  EXPECT_FALSE(AttIndexPathForms(nullptr, &hash, &key));
+  for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) {
+    mem_free(a->path);
+    a->path = kvostr_dup("");
+    AttIndexPathChanged(a);
+  }
+  EXPECT_EQ(ModelIndexesCheck(window), "");
+}
+
+// A copy's parent key is found at the copy's path cut by the relationship's step, whatever
+// the shape of the path: short ids and ids of several bytes in the short form, a path whose
+// form is full or overflows only with the cut step, and paths without a form.
+TEST_F(ModelIndexes, ParentKeyFoundAtTheCopysPathCutByItsStep) {
+  std::string fourteen;
+  for (int i = 0; i < 14; ++i) fourteen += ".2097151";
+  const std::string cases[] = {"",       ".5",     ".300.20000",    ".123456789",     ".012",
+                               ".5.x.7", fourteen, fourteen + ".1", fourteen + ".300"};
+  EntityRecord* a = Entity("A");
+  EntityRecord* b = Entity("B");
+  Att(a, "a_id");
+  RelationshipRecord* ab = Rel(REL_IDENTIFYING, a, b);
+  AttributeRecord* key = Find(a, "a_id");
+  AttributeRecord* copy = Find(b, "a_id");
+  ASSERT_NE(copy, nullptr);
+  auto set_path = [](AttributeRecord* x, const std::string& path) {
+    mem_free(x->path);
+    x->path = kvostr_dup(path.c_str());
+    AttIndexPathChanged(x);
+  };
+  for (const std::string& path : cases) {
+    SCOPED_TRACE(path);
+    set_path(key, path);
+    set_path(copy, path + Rid(ab));
+    AttIndexHolds(b, copy);  // the copy's index is built, and gives its forms
+    EXPECT_EQ(AttFindParentAtt(copy, ab), key);
+    set_path(copy, path + ".9" + Rid(ab));
+    EXPECT_EQ(AttFindParentAtt(copy, ab), nullptr);
+    set_path(copy, path + "9" + Rid(ab).substr(1));
+    EXPECT_EQ(AttFindParentAtt(copy, ab), nullptr);
+    EXPECT_EQ(ModelIndexesCheck(window), "");
+  }
+  set_path(key, "");
+  set_path(copy, Rid(ab));
+  EXPECT_EQ(AttFindParentAtt(copy, ab), key);
+  EXPECT_EQ(ModelIndexesCheck(window), "");
+}
+
 // Every change that may end the copies' standing as migrated moves the count a walk
 // compares before it trusts its last answer.
 TEST_F(ModelIndexes, EveryChangeOfTheCopiesStateIsCounted) {
