@@ -374,17 +374,22 @@ TEST_F(KeyMigration, PathReadInOnePassHashesAndFormsAsTheIndex) {
 
 // A migration from an entity whose attributes all hold no position tells the copy index they
 // do again afterwards, but not when the walk came back through a cycle and placed copies
-// there, which keep the position they were given; a table of starts, each with more keys
-// than the index notes one by one, all positions cleared before its keys migrate.
+// there, which keep the position they were given; a table of starts with fewer keys than
+// the index notes one by one (twelve) and with more, all positions cleared before their
+// keys migrate.
 TEST_F(KeyMigration, StartEntityStandsUnplacedAgainOnlyWithoutCopiesPlacedInIt) {
   struct Case {
     const char* title;
+    int keys;
     bool cycle;  // a non-identifying relationship back from the child to the start
-  } cases[] = {{"no way back", false}, {"a way back places copies in the start", true}};
+  } cases[] = {{"no way back", 6, false},
+               {"a way back places copies in the start", 6, true},
+               {"more keys than noted one by one, no way back", 14, false},
+               {"more keys than noted one by one, a way back", 14, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
     EntityRecord* a = Entity("A");
-    for (const char* key : {"k1", "k2", "k3", "k4", "k5", "k6"}) Att(a, key);
+    for (int k = 1; k <= c.keys; ++k) Att(a, ("k" + std::to_string(k)).c_str());
     EntityRecord* b = Entity("B");
     Rel(REL_IDENTIFYING, a, b);
     RelationshipRecord* back =
@@ -397,7 +402,7 @@ TEST_F(KeyMigration, StartEntityStandsUnplacedAgainOnlyWithoutCopiesPlacedInIt) 
     for (AttributeRecord* att = EntFirstAtt(a); att; att = att->next)
       placed += att->logical_pos != -1 ? 1 : 0;
     EXPECT_EQ(placed > 0, c.cycle);
-    EXPECT_EQ(AttCount(a), c.cycle ? 12 : 6);
+    EXPECT_EQ(AttCount(a), c.cycle ? 2 * c.keys : c.keys);
     if (back) RelationshipDelete(window, back, true);
     EntityDelete(window, b, true);
     EntityDelete(window, a, true);
