@@ -156,11 +156,17 @@ bool heap_refuses(size_t size) {
   return size > kLargestBlock;
 }
 
+// Whether this thread has claimed the pool already.
+inline bool is_owner_thread() {
+  return g_owner.load(std::memory_order_relaxed) ==
+         reinterpret_cast<uintptr_t>(__builtin_thread_pointer());
+}
+
 bool on_owner_thread() {
-  auto self = reinterpret_cast<uintptr_t>(__builtin_thread_pointer());
-  uintptr_t owner = g_owner.load(std::memory_order_relaxed);
-  if (owner == self) return true;
-  return owner == 0 && g_owner.compare_exchange_strong(owner, self);
+  if (is_owner_thread()) return true;
+  uintptr_t owner = 0;
+  return g_owner.compare_exchange_strong(owner,
+                                         reinterpret_cast<uintptr_t>(__builtin_thread_pointer()));
 }
 
 void unlink_free(BlockHeader* h) {
@@ -362,9 +368,7 @@ void* raw_alloc(size_t size, bool zero) {
 // thread. Anything else (a refused request, a large block, another thread, the first claim
 // of the pool, no segment to carve) takes the full path above.
 inline void* checked_alloc(size_t size, bool zero) {
-  if (size - 1 < kPoolLargest && g_fail_next <= 0 && g_pool_on &&
-      g_owner.load(std::memory_order_relaxed) ==
-          reinterpret_cast<uintptr_t>(__builtin_thread_pointer())) {
+  if (size - 1 < kPoolLargest && g_fail_next <= 0 && g_pool_on && is_owner_thread()) {
     size_t rounded = round_size(size);
     if (BlockHeader* h = pool_take(rounded, zero)) {
       h->requested = static_cast<uint32_t>(size);

@@ -54,7 +54,10 @@ Entry entry_of_path(AttributeRecord* att) {
   std::string_view path(att->path ? att->path : "");
   // An owned record's, and a new copy's before the walk gives it its path.
   if (path.empty()) return entry_of(att, kEmptyPathHash, PathKey{});
-  return entry_of(att, AttPathHash(path), PathKey::of(path));
+  uint64_t hash = 0;
+  PathKey key;
+  AttPathHashAndKey(path, &hash, &key);
+  return entry_of(att, hash, key);
 }
 
 // The attributes given a position other than -1 since every attribute of the entity was
@@ -468,8 +471,10 @@ void AttIndexUnlinked(EntityRecord* entity, AttributeRecord* att) {
 
 void AttIndexPathChanged(AttributeRecord* att) {
   if (!att) return;
-  std::string_view path(att->path ? att->path : "");
-  index_path(att, AttPathHash(path), PathKey::of(path));
+  uint64_t hash = 0;
+  PathKey key;
+  AttPathHashAndKey(att->path ? att->path : "", &hash, &key);
+  index_path(att, hash, key);
 }
 
 void AttIndexPathChanged(AttributeRecord* att, uint64_t hash, const PathKey& key) {
@@ -543,32 +548,65 @@ void AttIndexSetPosition(AttributeRecord* att, int16_t position) {
     if (EntityIndex* ix = built(att->owner)) ix->forget_placed(att);
 }
 
-PathKey PathKey::of(std::string_view path) {
-  // One pass over the text, the form's bytes written as each step's digits end: the walks
-  // ask for the forms of long paths, every step a dot and a few digits.
+namespace {
+
+// The short form of a path (PathKey::of) and, when hashed, its hash (AttPathHash) in one
+// pass over the text, the form's bytes written as each step's digits end: the walks ask for
+// the forms of long paths, every step a dot and a few digits. The hash takes every byte,
+// the form stops at the first that leaves it without one.
+template <bool kHashed>
+PathKey read_path(std::string_view path, uint32_t* hash) {
   PathKey key;
-  const char* p = path.data();
-  const char* end = p + path.size();
+  uint32_t h = kAttPathHashStart;
+  const auto* p = reinterpret_cast<const unsigned char*>(path.data());
+  const unsigned char* end = p + path.size();
   uint32_t size = 0;
-  while (p != end) {
+  bool known = true;
+  while (known && p != end) {
     // A dot, then one to nine digits, the first not a zero unless it stands alone.
-    if (*p++ != '.') return none();
-    const char* digits = p;
-    const char* limit = end - p > 10 ? p + 10 : end;
-    uint64_t id = 0;
-    for (unsigned d; p != limit && (d = static_cast<unsigned char>(*p) - 48u) < 10; ++p)
-      id = id * 10 + d;
-    ptrdiff_t count = p - digits;
-    if (count == 0 || count > 9 || (count > 1 && *digits == '0')) return none();
-    for (; id >= 0x80; id >>= 7) {
-      if (size + 1 >= kBytes) return none();
-      key.bytes[size++] = static_cast<uint8_t>(id | 0x80);
+    if constexpr (kHashed) h = (h ^ *p) * kAttPathHashPrime;
+    if (*p++ != '.') {
+      known = false;
+      break;
     }
-    if (size == kBytes) return none();
-    key.bytes[size++] = static_cast<uint8_t>(id);
+    const unsigned char* digits = p;
+    const unsigned char* limit = end - p > 10 ? p + 10 : end;
+    uint64_t id = 0;
+    for (unsigned d; p != limit && (d = *p - 48u) < 10; ++p) {
+      if constexpr (kHashed) h = (h ^ *p) * kAttPathHashPrime;
+      id = id * 10 + d;
+    }
+    ptrdiff_t count = p - digits;
+    if (count == 0 || count > 9 || (count > 1 && *digits == '0')) {
+      known = false;
+      break;
+    }
+    for (; known && id >= 0x80; id >>= 7) {
+      if (size + 1 >= PathKey::kBytes)
+        known = false;
+      else
+        key.bytes[size++] = static_cast<uint8_t>(id | 0x80);
+    }
+    if (known && size == PathKey::kBytes) known = false;
+    if (known) key.bytes[size++] = static_cast<uint8_t>(id);
   }
+  if constexpr (kHashed) {
+    for (; p != end; ++p) h = (h ^ *p) * kAttPathHashPrime;
+    *hash = h;
+  }
+  if (!known) return PathKey::none();
   key.size = static_cast<uint8_t>(size);
   return key;
+}
+
+}  // namespace
+
+PathKey PathKey::of(std::string_view path) { return read_path<false>(path, nullptr); }
+
+void AttPathHashAndKey(std::string_view path, uint64_t* hash, PathKey* key) {
+  uint32_t h = 0;
+  *key = read_path<true>(path, &h);
+  *hash = h;
 }
 
 uint64_t AttPathHashExtend(uint64_t hash, std::string_view more) {

@@ -113,6 +113,8 @@ uint64_t AttPathHashExtend(uint64_t hash, std::string_view more);
 // hash = (hash ^ byte) * prime, in 32 bits.
 constexpr uint32_t kAttPathHashStart = 2166136261u;
 constexpr uint32_t kAttPathHashPrime = 16777619u;
+// The hash (AttPathHash) and short form (PathKey::of) of a path, read in one pass.
+void AttPathHashAndKey(std::string_view path, uint64_t* hash, PathKey* key);
 
 // The hash (AttPathHash) and short form (PathKey::of) of att's path as the index of its
 // entity filed them, when that index is built and holds att: true then, so that a walk

@@ -150,9 +150,22 @@ uint64_t g_roots_found_elsewhere = 0;
 // The same for the names of walks' starts read only where a copy is placed (see kStartName).
 uint64_t g_names_found_elsewhere = 0;
 
-// The same for the hashes and short forms of paths read in one pass (AttPathHashAndKey)
-// that differ from those the copy index reads.
+// The same for the hashes and short forms of paths taken from the copy index or from a
+// longer path's that differ from those read from the path's text.
 uint64_t g_paths_read_elsewhere = 0;
+
+// Counts a hash and short form taken for path without reading it that differ from the ones
+// its text gives (debug builds only: elsewhere it does nothing).
+void check_path_forms([[maybe_unused]] std::string_view path, [[maybe_unused]] uint64_t hash,
+                      [[maybe_unused]] const PathKey& key) {
+#ifndef NDEBUG
+  uint64_t read_hash = 0;
+  PathKey read_key;
+  AttPathHashAndKey(path, &read_hash, &read_key);
+  if (read_hash != hash || read_key.known() != key.known() || (key.known() && !read_key.same(key)))
+    ++g_paths_read_elsewhere;
+#endif
+}
 
 // The entity at which the current migration started; migrations do not nest.
 EntityRecord* g_migration_start = nullptr;
@@ -284,17 +297,10 @@ class WalkPath {
   // The path of the attribute a walk starts from: its hash and short form as its entity's
   // index filed them, read from the text only where the index does not hold the attribute.
   explicit WalkPath(const AttributeRecord* start) : text_(start->path ? start->path : "") {
-    if (!AttIndexPathForms(start, &hash_, &key_)) {
+    if (AttIndexPathForms(start, &hash_, &key_))
+      check_path_forms(text_.view(), hash_, key_);
+    else
       AttPathHashAndKey(text_.view(), &hash_, &key_);
-      return;
-    }
-#ifndef NDEBUG
-    uint64_t hash = 0;
-    PathKey key;
-    AttPathHashAndKey(text_.view(), &hash, &key);
-    if (hash != hash_ || key.known() != key_.known() || (key.known() && !key.same(key_)))
-      ++g_paths_read_elsewhere;
-#endif
   }
   std::string_view text() const { return text_.view(); }
   const char* c_str() const { return text_.c_str(); }
@@ -934,44 +940,6 @@ bool AttPathEndsWith(const char* path, const char* suffix) {
   return k <= n && std::memcmp(path + n - k, suffix, k) == 0;
 }
 
-void AttPathHashAndKey(std::string_view path, uint64_t* hash, PathKey* key) {
-  // FNV-1a as AttPathHash, over every byte; the short form as PathKey::of reads it, step by
-  // step, while the bytes go by, up to the first byte that leaves it without one.
-  uint32_t h = kAttPathHashStart;
-  PathKey k;
-  const auto* p = reinterpret_cast<const unsigned char*>(path.data());
-  const unsigned char* end = p + path.size();
-  while (p != end) {
-    h = (h ^ *p) * kPathHashPrime;
-    if (*p++ != '.') {
-      k.size = PathKey::kNone;
-      break;
-    }
-    const unsigned char* digits = p;
-    const unsigned char* digits_end = end - p > 10 ? p + 10 : end;  // ten: one too many
-    uint64_t id = 0;
-    while (p != digits_end && static_cast<unsigned>(*p - '0') < 10) {
-      h = (h ^ *p) * kPathHashPrime;
-      id = id * 10 + static_cast<unsigned>(*p++ - '0');
-    }
-    ptrdiff_t count = p - digits;
-    if (count == 0 || count > 9 || (count > 1 && *digits == '0')) {
-      k.size = PathKey::kNone;
-      break;
-    }
-    k.push(static_cast<int64_t>(id));
-    if (!k.known()) break;
-  }
-  for (; p != end; ++p) h = (h ^ *p) * kPathHashPrime;
-  *hash = h;
-  *key = k;
-#ifndef NDEBUG
-  if (h != AttPathHash(path) || k.known() != PathKey::of(path).known() ||
-      (k.known() && !k.same(PathKey::of(path))))
-    ++g_paths_read_elsewhere;
-#endif
-}
-
 RelationshipRecord* AttGetMigratingRel(AttributeRecord* copy) {
   if (!copy) return nullptr;
   if (copy->migrating_rel) return copy->migrating_rel;
@@ -1029,18 +997,10 @@ AttributeRecord* AttFindParentAtt(AttributeRecord* copy, RelationshipRecord* rel
     prefix.remove_suffix(suffix.size());
     if (forms) cut_step(suffix, &prefix_hash, &prefix_key);
   }
-  if (!forms) {
+  if (forms)
+    check_path_forms(prefix, prefix_hash, prefix_key);
+  else
     AttPathHashAndKey(prefix, &prefix_hash, &prefix_key);
-  } else {
-#ifndef NDEBUG
-    uint64_t hash = 0;
-    PathKey key;
-    AttPathHashAndKey(prefix, &hash, &key);
-    if (hash != prefix_hash || key.known() != prefix_key.known() ||
-        (key.known() && !key.same(prefix_key)))
-      ++g_paths_read_elsewhere;
-#endif
-  }
   AttributeRecord* indexed = nullptr;
   if (EntFindCopyIndexed(parent, copy->name_item, prefix, prefix_hash, prefix_key, &indexed) !=
       CopyLookup::Several)
@@ -1197,8 +1157,10 @@ AttributeRecord* step_up(EntityRecord* e, AttributeRecord* x, EntityRecord** out
       size_t dot = expected.rfind('.');
       if (dot != std::string_view::npos) expected = expected.substr(0, dot);
     }
-    found = first_with_path(parent, x->name_item, expected, AttPathHash(expected),
-                            PathKey::of(expected));
+    uint64_t hash = 0;
+    PathKey key;
+    AttPathHashAndKey(expected, &hash, &key);
+    found = first_with_path(parent, x->name_item, expected, hash, key);
   }
   if (found) *out_entity = parent;
   return found;

@@ -36,9 +36,6 @@ void AttPathCutLast(hstring path);
 // match falls on a component boundary.
 bool AttPathEndsWith(const char* path, const char* suffix);
 
-// The hash (AttPathHash) and short form (PathKey::of) of a path, read in one pass.
-void AttPathHashAndKey(std::string_view path, uint64_t* hash, PathKey* key);
-
 // The migrating relationship of a copy: the cached one, else the relationship of the
 // path's last id in the current diagram (cached then); null when none.
 RelationshipRecord* AttGetMigratingRel(AttributeRecord* copy);

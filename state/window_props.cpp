@@ -7,24 +7,28 @@
 
 DiagramPropsLast g_diagram_props_last;
 
-const DiagramPropsLast& DiagramPropsLookUp(HWND window) {
-  DiagramPropsLast& last = g_diagram_props_last;
-  if (!window) {
-    last = DiagramPropsLast{};
-    return last;
-  }
+namespace {
+
+// The window's arrays as its extra bytes name them now.
+DiagramPropsLast arrays_of(HWND window) {
   auto* props = reinterpret_cast<intptr_t*>(GetWindowLongPtr(window, 0));
   auto* kelvo = props ? reinterpret_cast<intptr_t*>(props[kPropKelvoArray]) : nullptr;
-  last = DiagramPropsLast{window, kvo_window_data_generation(), props, kelvo};
+  return DiagramPropsLast{window, kvo_window_data_generation(), props, kelvo};
+}
+
+}  // namespace
+
+const DiagramPropsLast& DiagramPropsLookUp(HWND window) {
+  DiagramPropsLast& last = g_diagram_props_last;
+  last = window ? arrays_of(window) : DiagramPropsLast{};
   return last;
 }
 
 std::string DiagramPropsCheck(void) {
   const DiagramPropsLast last = g_diagram_props_last;
   if (!last.window || last.generation != kvo_window_data_generation()) return "";
-  auto* props = reinterpret_cast<intptr_t*>(GetWindowLongPtr(last.window, 0));
-  auto* kelvo = props ? reinterpret_cast<intptr_t*>(props[kPropKelvoArray]) : nullptr;
-  if (props == last.props && kelvo == last.kelvo) return "";
+  DiagramPropsLast now = arrays_of(last.window);
+  if (now.props == last.props && now.kelvo == last.kelvo) return "";
   return "window property arrays kept for the window asked last: not its arrays\n";
 }
 
