@@ -63,27 +63,26 @@ std::string Expand(const std::string& text, const std::vector<RelationshipRecord
   return out;
 }
 
+// A copy of A's key in B, an owned attribute of its name linked after it, then a second
+// relationship of the kind from A to B.
+template <int32_t kind>
+void OwnedAfterCopy(CopyPlacement* t, std::vector<EntityRecord*>& e,
+                    std::vector<RelationshipRecord*>& r) {
+  e = {t->E("A"), t->E("B")};
+  t->K(e[0], "id");
+  t->N(e[1], "note");
+  r = {t->R(REL_NON_IDENTIFYING, e[0], e[1])};
+  t->Appended(e[1], "id");
+  r.push_back(t->R(kind, e[0], e[1]));
+}
+
 TEST_F(CopyPlacement, CopiesArePlacedAsAPassOverTheListPlacesThem) {
   Case cases[] = {
       {"an owned namesake after a copy of its name is unified with the next copy",
-       [](CopyPlacement* t, auto& e, auto& r) {
-         e = {t->E("A"), t->E("B")};
-         t->K(e[0], "id");
-         t->N(e[1], "note");
-         r = {t->R(REL_NON_IDENTIFYING, e[0], e[1])};
-         t->Appended(e[1], "id");
-         r.push_back(t->R(REL_NON_IDENTIFYING, e[0], e[1]));
-       },
+       &OwnedAfterCopy<REL_NON_IDENTIFYING>,
        {{"id - 0 1"}, {"id .$1 100 0", "note - 100 0", "id .$2 100 0"}}},
-      {"an owned key after the copies becomes the identifying copy and a key",
-       [](CopyPlacement* t, auto& e, auto& r) {
-         e = {t->E("A"), t->E("B")};
-         t->K(e[0], "id");
-         t->N(e[1], "note");
-         r = {t->R(REL_NON_IDENTIFYING, e[0], e[1])};
-         t->Appended(e[1], "id");
-         r.push_back(t->R(REL_IDENTIFYING, e[0], e[1]));
-       },
+      {"an owned namesake after the copies becomes the identifying copy and a key",
+       &OwnedAfterCopy<REL_IDENTIFYING>,
        {{"id - 0 1"}, {"id .$1 100 0", "note - 100 0", "id .$2 0 0"}}},
       {"two copies of one item by different paths: each found by its own path",
        [](CopyPlacement* t, auto& e, auto& r) {
