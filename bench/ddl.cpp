@@ -75,8 +75,10 @@ void PerColumn(benchmark::State& state) {
       columns, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-hstring script_text() {
-  return SchemaGenerate(nullptr, 0, kSchemaModeGenerate, nullptr, nullptr, nullptr, nullptr,
+// The script as one text; lf 1 breaks its lines with line feeds alone, as a script file's
+// run does.
+hstring script_text(int16_t lf = 0) {
+  return SchemaGenerate(nullptr, lf, kSchemaModeGenerate, nullptr, nullptr, nullptr, nullptr,
                         nullptr, nullptr, nullptr, nullptr);
 }
 
@@ -109,7 +111,7 @@ void script_file_rows(benchmark::State& state, bool made_once) {
   if (!mkdtemp(dir)) return state.SkipWithError("no temporary folder");
   std::string path = std::string(dir) + "/schema.sql";
   first_two_runs();
-  hstring text = made_once ? script_text() : nullptr;
+  hstring text = made_once ? script_text(1) : nullptr;
   for (auto _ : state)
     benchmark::DoNotOptimize(SchemaGenToFile(path.c_str(), kSchemaModeGenerate, text, nullptr));
   mem_free(text);
