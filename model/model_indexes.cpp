@@ -21,6 +21,7 @@
 #include "model/key_migration.h"
 #include "model/lookups.h"
 #include "model/model_hooks.h"
+#include "model/text_params.h"
 #include "state/current_window.h"
 #include "state/window_props.h"
 
@@ -515,6 +516,7 @@ BoxIndex* built_boxes(WindowIndexes& ix) {
 
 void ModelIndexEntityLinked(HWND window, EntityRecord* prev, EntityRecord* entity) {
   if (!prev || !entity) return;
+  LayoutInputsNoteChange();  // a box in the corridors of side choices
   WindowIndexes& ix = indexes(window, entity);
   ix.entities.linked(DiagramEntityRoot(window), kLowestEntityId, prev, entity);
   if (BoxIndex* boxes = built_boxes(ix)) boxes->add(entity);
@@ -522,6 +524,7 @@ void ModelIndexEntityLinked(HWND window, EntityRecord* prev, EntityRecord* entit
 
 void ModelIndexEntityUnlinked(HWND window, EntityRecord* prev, EntityRecord* entity) {
   if (!prev || !entity) return;
+  LayoutInputsNoteChange();  // a box in the corridors of side choices
   WindowIndexes& ix = indexes(window);
   ix.entities.unlinked(prev, entity);
   if (BoxIndex* boxes = built_boxes(ix)) boxes->remove(entity);
@@ -529,6 +532,7 @@ void ModelIndexEntityUnlinked(HWND window, EntityRecord* prev, EntityRecord* ent
 
 void ModelIndexEntityBoxChanged(const EntityRecord* entity) {
   if (!entity) return;
+  LayoutInputsNoteChange();  // a box the layout reads
   for (auto& [window, ix] : g_windows)
     if (BoxIndex* boxes = built_boxes(ix)) boxes->changed(entity);
 }
@@ -601,6 +605,7 @@ int ModelIndexRelMaxId(HWND window) {
 void ModelIndexRelListsChanged(void) { ++g_rel_generation; }
 
 void ModelIndexesRebuild(HWND window) {
+  LayoutInputsNoteChange();  // records linked by hand
   WindowIndexes& ix = window_indexes(window);
   ix.entities.build(DiagramEntityRoot(window), kLowestEntityId);
   ix.rels.build(DiagramRelRoot(window), kLowestRelId);
