@@ -389,4 +389,97 @@ TEST_F(MemoryPool, InterleavedFreesKeepLiveBlocksIntact) {
   }
 }
 
+// Segments empty while their blocks lie on the free lists in runs of every shape: one run
+// per segment, runs of one block alternating between segments, runs broken by a block kept
+// live, blocks of another class between them. Whatever the order, the lists stay sound: the
+// blocks handed out next are distinct, zero, clear of the blocks still live, whose contents
+// stay intact, and an emptied segment is carved again from its start.
+TEST_F(MemoryPool, SegmentsEmptyingInAnyOrderOfFreesKeepTheListsSound) {
+  constexpr int kBlocks = 1600;  // of 100 bytes: a little over three 64 KB segments
+  struct Order {
+    const char* name;
+    std::vector<int> (*frees)(int n);  // the indexes freed, in order
+    int keep_every;                    // every keep_every-th block stays live (0: none)
+    bool other_class;                  // a block of another class is freed between two
+  };
+  auto forward = [](int n) {
+    std::vector<int> v;
+    for (int i = 0; i < n; ++i) v.push_back(i);
+    return v;
+  };
+  auto backward = [](int n) {
+    std::vector<int> v;
+    for (int i = n; i-- > 0;) v.push_back(i);
+    return v;
+  };
+  auto alternating = [](int n) {  // one block of the first half, then one of the second
+    std::vector<int> v;
+    for (int i = 0; i < n / 2; ++i) {
+      v.push_back(i);
+      v.push_back(n / 2 + i);
+    }
+    return v;
+  };
+  auto strided = [](int n) {  // every seventh block, seven times over
+    std::vector<int> v;
+    for (int start = 0; start < 7; ++start)
+      for (int i = start; i < n; i += 7) v.push_back(i);
+    return v;
+  };
+  const Order orders[] = {
+      {"forward", forward, 0, false},
+      {"backward", backward, 0, false},
+      {"alternating", alternating, 0, false},
+      {"strided", strided, 0, false},
+      {"forward, some live", forward, 97, false},
+      {"alternating, some live", alternating, 211, true},
+      {"strided, other class between", strided, 0, true},
+  };
+  for (const Order& order : orders) {
+    SCOPED_TRACE(order.name);
+    std::vector<unsigned char*> blocks, others;
+    for (int i = 0; i < kBlocks; ++i) {
+      blocks.push_back(static_cast<unsigned char*>(mem_alloc(66, 100)));
+      if (order.other_class) others.push_back(static_cast<unsigned char*>(mem_alloc(66, 40)));
+    }
+    for (int i = 0; i < kBlocks; ++i)
+      std::memset(blocks[static_cast<size_t>(i)], static_cast<int>(1 + i % 250), 100);
+    std::vector<unsigned char*> live;
+    std::vector<int> live_index;
+    size_t other = 0;
+    for (int i : order.frees(kBlocks)) {
+      if (order.keep_every && i % order.keep_every == 0) {
+        live.push_back(blocks[static_cast<size_t>(i)]);
+        live_index.push_back(i);
+        continue;
+      }
+      mem_free(blocks[static_cast<size_t>(i)]);
+      if (order.other_class && other < others.size()) mem_free(others[other++]);
+    }
+    for (; other < others.size(); ++other) mem_free(others[other]);
+    std::vector<unsigned char*> again;
+    for (int i = 0; i < kBlocks; ++i) {
+      auto* p = static_cast<unsigned char*>(mem_alloc(66, 100));
+      ASSERT_TRUE(all_zero(p, 100)) << i;
+      std::memset(p, 0xEE, 100);
+      again.push_back(p);
+    }
+    std::vector<unsigned char*> all = again;
+    all.insert(all.end(), live.begin(), live.end());
+    std::sort(all.begin(), all.end());
+    for (size_t i = 1; i < all.size(); ++i) ASSERT_GE(all[i] - all[i - 1], 100) << i;
+    for (size_t k = 0; k < live.size(); ++k)
+      for (int b = 0; b < 100; ++b) ASSERT_EQ(live[k][b], 1 + live_index[k] % 250);
+    if (!order.keep_every && !order.other_class) {
+      // Every segment emptied: the blocks come again one after another.
+      int adjacent = 0;
+      for (int i = 1; i < kBlocks; ++i)
+        adjacent += again[static_cast<size_t>(i)] - again[static_cast<size_t>(i - 1)] == 128;
+      EXPECT_GT(adjacent, kBlocks * 95 / 100);
+    }
+    for (unsigned char* p : again) mem_free(p);
+    for (unsigned char* p : live) mem_free(p);
+  }
+}
+
 }  // namespace
