@@ -482,4 +482,111 @@ TEST_F(MemoryPool, SegmentsEmptyingInAnyOrderOfFreesKeepTheListsSound) {
   }
 }
 
+// Frees in a batch keep their blocks off the free lists until the batch ends: nothing
+// freed in it is handed out before then, a segment it empties is carved again from its
+// start, and at its end the blocks of segments that kept live ones are handed out again.
+// Blocks freed before the batch, live blocks among the freed ones, nested batches and
+// blocks made during the batch all keep the lists sound and the pool's counts exact.
+TEST_F(MemoryPool, FreesInABatchComeBackWhenItEnds) {
+  constexpr int kBlocks = 1600;  // of 100 bytes: a little over three 64 KB segments
+  struct Case {
+    const char* name;
+    int freed_before;  // the first blocks, freed before the batch begins
+    int keep_every;    // every keep_every-th block stays live (0: none)
+    int made_during;   // blocks made while the batch is on
+    bool nested;       // a second batch inside, ended halfway through the frees
+  };
+  const Case cases[] = {
+      {"all freed in the batch", 0, 0, 0, false},
+      {"some freed before", 700, 0, 0, false},
+      {"some kept live", 0, 53, 0, false},
+      {"blocks made during the batch", 0, 0, 300, false},
+      {"nested", 0, 0, 0, true},
+      {"everything at once", 400, 97, 200, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t problems = mem_pool_problems();
+    std::vector<unsigned char*> blocks;
+    for (int i = 0; i < kBlocks; ++i) {
+      blocks.push_back(static_cast<unsigned char*>(mem_alloc(66, 100)));
+      std::memset(blocks.back(), 1 + i % 250, 100);
+    }
+    auto kept = [&](int i) { return c.keep_every && i % c.keep_every == 0; };
+    for (int i = 0; i < c.freed_before; ++i)
+      if (!kept(i)) mem_free(blocks[static_cast<size_t>(i)]);
+    mem_free_batch_begin();
+    std::vector<unsigned char*> held, during;
+    for (int i = c.freed_before; i < kBlocks; ++i) {
+      if (c.nested && i == (c.freed_before + kBlocks) / 2) mem_free_batch_begin();
+      if (kept(i)) continue;
+      held.push_back(blocks[static_cast<size_t>(i)]);
+      mem_free(blocks[static_cast<size_t>(i)]);
+      if (during.size() < static_cast<size_t>(c.made_during) && i % 3 == 0) {
+        during.push_back(static_cast<unsigned char*>(mem_alloc(66, 100)));
+        ASSERT_TRUE(all_zero(during.back(), 100));
+        std::memset(during.back(), 0xDD, 100);
+      }
+    }
+    if (c.nested) mem_free_batch_end();
+    // Nothing freed in the batch has come back yet (a block carved again in an emptied
+    // segment may lie where a freed one lay, but then as a new block that was handed out
+    // and filled since, not as one left on a list).
+    for (int i = 0; i < 200; ++i) {
+      auto* p = static_cast<unsigned char*>(mem_alloc(66, 100));
+      ASSERT_TRUE(all_zero(p, 100)) << i;
+      std::memset(p, 0xDD, 100);
+      during.push_back(p);
+    }
+    mem_free_batch_end();
+    std::vector<unsigned char*> again;
+    for (int i = 0; i < kBlocks; ++i) {
+      auto* p = static_cast<unsigned char*>(mem_alloc(66, 100));
+      ASSERT_TRUE(all_zero(p, 100)) << i;
+      std::memset(p, 0xEE, 100);
+      again.push_back(p);
+    }
+    std::vector<unsigned char*> all = again;
+    all.insert(all.end(), during.begin(), during.end());
+    for (int i = 0; i < kBlocks; ++i)
+      if (kept(i)) all.push_back(blocks[static_cast<size_t>(i)]);
+    std::sort(all.begin(), all.end());
+    for (size_t i = 1; i < all.size(); ++i) ASSERT_GE(all[i] - all[i - 1], 100) << i;
+    for (int i = 0; i < kBlocks; ++i) {
+      if (!kept(i)) continue;
+      for (int b = 0; b < 100; ++b) ASSERT_EQ(blocks[static_cast<size_t>(i)][b], 1 + i % 250);
+    }
+    // No new memory: what the batch freed is handed out again, held or carved anew.
+    auto segment = [](const void* p) { return reinterpret_cast<uintptr_t>(p) >> 16; };
+    std::vector<uintptr_t> old_segments;
+    for (unsigned char* p : blocks) old_segments.push_back(segment(p));
+    int in_old = 0;
+    for (unsigned char* p : again)
+      in_old +=
+          std::find(old_segments.begin(), old_segments.end(), segment(p)) != old_segments.end();
+    EXPECT_GT(in_old, kBlocks * 95 / 100);
+    for (unsigned char* p : during)
+      for (int b = 0; b < 100; ++b) ASSERT_EQ(p[b], 0xDD);
+    EXPECT_EQ(mem_pool_problems(), problems);
+    for (unsigned char* p : again) mem_free(p);
+    for (unsigned char* p : during) mem_free(p);
+    for (int i = 0; i < kBlocks; ++i)
+      if (kept(i)) mem_free(blocks[static_cast<size_t>(i)]);
+    EXPECT_EQ(mem_pool_problems(), problems);
+  }
+}
+
+// A batch begun on another thread changes nothing for the library's thread: its frees go
+// onto the lists at once and are handed out again.
+TEST_F(MemoryPool, ABatchOnAnotherThreadLeavesTheLibrarysFreesAlone) {
+  void* keep = mem_alloc(66, 100);  // keeps the segment live
+  auto* p = static_cast<char*>(mem_alloc(66, 100));
+  std::thread([] { mem_free_batch_begin(); }).join();
+  mem_free(p);
+  EXPECT_EQ(mem_alloc(66, 100), p);
+  std::thread([] { mem_free_batch_end(); }).join();
+  mem_free(p);
+  mem_free(keep);
+}
+
 }  // namespace
