@@ -39,11 +39,11 @@ void reset_teardown() { g_teardown = false; }
 const KvoResetRegistrar kResetTeardown(&reset_teardown);
 
 // The entity after the one a teardown is taking, whose records are asked for step by step
-// while this one's attributes go: its record first, then its lists and attributes one
-// further along its list for each attribute that goes here, so that each load has had an
-// attribute's time to arrive. Only a table's attributes are walked ahead: nothing but the
-// table's own deletion frees them (a view's columns go with their sources), and an entity
-// that goes early, with another's deletion, stops the walk before that.
+// while this one's attributes go: its record first, then its lists, their relationships,
+// and its attributes one further along its list for each attribute that goes here, so
+// that each load has had an attribute's time to arrive. Only a table's attributes are walked ahead:
+// nothing but the table's own deletion frees them (a view's columns go with their sources), and an
+// entity that goes early, with another's deletion, stops the walk before that.
 struct Ahead {
   EntityRecord* entity = nullptr;     // null: nothing is walked
   AttributeRecord* cursor = nullptr;  // the last record asked for; null: the entity only
@@ -76,7 +76,16 @@ void ahead_step() {
     g_ahead.cursor = e->atts;  // the list header, whose next is the first attribute
     return;
   }
-  if (at != e->atts) {
+  if (at == e->atts) {
+    // The list headers asked for a step before have come: their relationships next.
+    for (const RelListHeader* list : {e->child_rels, e->parent_rels}) {
+      int count = 0;
+      if (RelationshipRecord* const* rels = RelListMirror(list, &count))
+        for (int i = 0; i < count; ++i) __builtin_prefetch(rels[i]);
+      else if (list)
+        __builtin_prefetch(list->first);
+    }
+  } else {
     __builtin_prefetch(at->path);
     __builtin_prefetch(at->property_set);
     __builtin_prefetch(at->display);
