@@ -11,6 +11,7 @@
 
 #include "domains/coldom.h"
 #include "domains/coldom_file.h"
+#include "foundation/memory.h"
 #include "foundation/uds_stream.h"
 #include "kelvo/reset.h"
 #include "model/att_copy_index.h"
@@ -771,6 +772,8 @@ std::string ModelIndexesCheck(HWND window) {
   problems << IndexDerivationsCheck(window) << AttNameMemoCheck(window) << AttNamesakesCheck(window)
            << AttHeirsCheck(window);
   problems << DiagramPropsCheck();
+  if (size_t amiss = mem_pool_problems())
+    problems << "memory pool: " << amiss << " blocks found on the free lists against its counts\n";
   if (g_last_indexes) {
     auto last = g_windows.find(g_last_window);
     if (last == g_windows.end() || &last->second != g_last_indexes)
