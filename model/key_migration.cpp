@@ -1782,13 +1782,32 @@ void delete_marked_walk(EntityRecord* e, const EntityRecord* start, Chain& chain
   delete_marked_in(e, start, path.c_str(), &items, counted);
 }
 
-// Whether a table holds a copy whose path ends with path (a step or more): the only records
+// What a table holds of copies whose paths end with path (a step or more): the only records
 // of it that a cascade along path deletes. Copies reach an entity only through a copy in its
-// parent, so that a table without one has none below it along the path either.
-bool holds_copy_along(const EntityRecord* table, const std::string& path) {
-  for (const AttributeRecord* a = EntFirstAtt(table); a; a = a->next)
-    if (path_ends_with(a->path, path.c_str(), path.size())) return true;
-  return false;
+// parent, and only a primary key migrates on, so that a table without one has none below it
+// along the path either, and one whose copies along it are all non-key has none in the
+// tables below it (as the walk takes it for every table it passes).
+enum class Along { None, NonKey, Key };
+Along copies_along(const EntityRecord* table, const std::string& path) {
+  Along found = Along::None;
+  for (const AttributeRecord* a = EntFirstAtt(table); a && found != Along::Key; a = a->next)
+    if (path_ends_with(a->path, path.c_str(), path.size()))
+      found = a->key_kind == KEY_PRIMARY ? Along::Key : Along::NonKey;
+  return found;
+}
+
+// Debug builds: what a cascade from start along path would find with keys_below as given
+// against what it finds walking every table below, counted as copies left out.
+void count_left_out([[maybe_unused]] EntityRecord* start, [[maybe_unused]] const std::string& path,
+                    [[maybe_unused]] bool keys_below) {
+#ifndef NDEBUG
+  MarkedItems items;
+  uint64_t walked = 0, every = 0;
+  Chain first, second;
+  delete_marked_walk(start, start, first, path, items, keys_below, &walked);
+  delete_marked_walk(start, start, second, path, items, true, &every);
+  g_cascades_skipped_wrongly += every - walked;
+#endif
 }
 
 }  // namespace
@@ -1851,21 +1870,28 @@ void EntRemoveRelAtts(EntityRecord* child, int rel_id) {
   std::string path = extend("", rel_id);
   // A table that holds no copy along the relationship (its copies went with its parent's
   // keys before the relationship itself goes) has nothing to delete, nor anything below it:
-  // it is neither marked nor walked. Debug builds walk it anyway, deleting nothing, and
-  // count what that walk finds.
+  // it is neither marked nor walked. One whose copies along it are all non-key (foreign
+  // keys of a non-identifying relationship) has only itself read of the tables (views and
+  // symbols below are visited as ever). Debug builds walk the rest anyway, deleting
+  // nothing, and count what that walk finds.
   bool table = child->kind == ENT_INDEPENDENT || child->kind == ENT_DEPENDENT;
-  if (table && !holds_copy_along(child, path)) {
+  Along along = table ? copies_along(child, path) : Along::Key;
+  if (along == Along::None) {
 #ifndef NDEBUG
     EntMarkAttsForDeletion(child, KEY_PRIMARY, true, false);
-    Chain chain;
     MarkedItems items;
+    Chain chain;
     delete_marked_walk(child, child, chain, path, items, true, &g_cascades_skipped_wrongly);
 #endif
     AttNameDictClearMarks(kvo_current_window());
     return;
   }
   EntMarkAttsForDeletion(child, KEY_PRIMARY, true, false);
-  AttDeleteMarkedCascade(child, path.c_str());
+  bool keys_below = along == Along::Key;
+  if (!keys_below) count_left_out(child, path, keys_below);
+  Chain chain;
+  MarkedItems items;
+  delete_marked_walk(child, child, chain, path, items, keys_below);
   AttNameDictClearMarks(kvo_current_window());
 }
 

@@ -233,15 +233,22 @@ TEST_F(Deletion, RelationshipDeletionTakesOnlyTheCopiesAlongIt) {
     const char* name;
     const char* deleted;  // "AB", "XB" or "BC"
     bool clear_a_first;   // A's keys deleted before the relationship
+    bool promote;         // B's foreign key from X made one of its keys
     std::vector<std::string> b;
     std::vector<std::string> c;
   };
   const Case cases[] = {
-      {"identifying parent with keys", "AB", false, {"b_no", "x_id"}, {"b_no"}},
-      {"identifying parent whose keys went before", "AB", true, {"b_no", "x_id"}, {"b_no"}},
-      {"non-identifying parent", "XB", false, {"a_id", "b_no"}, {"a_id", "b_no"}},
-      {"child below the tree", "BC", false, {"a_id", "b_no", "x_id"}, {}},
-      {"child below a parent whose keys went", "BC", true, {"b_no", "x_id"}, {}},
+      {"identifying parent with keys", "AB", false, false, {"b_no", "x_id"}, {"b_no"}},
+      {"identifying parent whose keys went before", "AB", true, false, {"b_no", "x_id"}, {"b_no"}},
+      {"non-identifying parent", "XB", false, false, {"a_id", "b_no"}, {"a_id", "b_no"}},
+      {"non-identifying parent of a promoted key",
+       "XB",
+       false,
+       true,
+       {"a_id", "b_no"},
+       {"a_id", "b_no"}},
+      {"child below the tree", "BC", false, false, {"a_id", "b_no", "x_id"}, {}},
+      {"child below a parent whose keys went", "BC", true, false, {"b_no", "x_id"}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -257,6 +264,10 @@ TEST_F(Deletion, RelationshipDeletionTakesOnlyTheCopiesAlongIt) {
     RelationshipRecord* xb = Rel(REL_NON_IDENTIFYING, x, b);
     RelationshipRecord* bc = Rel(REL_IDENTIFYING, b, below);
     ASSERT_NE(Find(below, "a_id"), nullptr);
+    if (c.promote) {
+      AttPromoteToKey(b, Find(b, "x_id"));
+      ASSERT_NE(Find(below, "x_id"), nullptr);
+    }
     if (c.clear_a_first) {
       EntUpdateAttsFromText(a, "", "");
       CheckIndexes();
