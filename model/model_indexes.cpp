@@ -805,7 +805,7 @@ std::string ModelIndexesCheck(HWND window) {
             problems << "name item " << item->name_id << ": mark not noted\n";
         }
   problems << AttIndexesCheck(window);
-  problems << KeyMigrationCheck();
+  problems << KeyMigrationCheck() << AttDeletionCheck();
   problems << RelLayoutCachesCheck(window);
   return problems.str();
 }
