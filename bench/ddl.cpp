@@ -75,8 +75,10 @@ void PerColumn(benchmark::State& state) {
       columns, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-hstring script_text() {
-  return SchemaGenerate(nullptr, 0, kSchemaModeGenerate, nullptr, nullptr, nullptr, nullptr,
+// The script as one text; lf 1 breaks its lines with line feeds alone, as a script file's
+// run does.
+hstring script_text(int16_t lf = 0) {
+  return SchemaGenerate(nullptr, lf, kSchemaModeGenerate, nullptr, nullptr, nullptr, nullptr,
                         nullptr, nullptr, nullptr, nullptr);
 }
 
@@ -100,20 +102,32 @@ void BM_DdlScriptText(benchmark::State& state) {
 }
 BENCHMARK(BM_DdlScriptText)->Apply(Sizes);
 
-void BM_DdlScriptFile(benchmark::State& state) {
+// Writes the script file of a settled model again and again into a temporary folder: the
+// model's script generated each time, or with made_once, the script made once before.
+void script_file_rows(benchmark::State& state, bool made_once) {
   GeneratedDiagram diagram(static_cast<int>(state.range(0)));
   if (!diagram.ok()) return state.SkipWithError("the model could not be built");
   char dir[] = "/tmp/kelvo_bench_ddl_XXXXXX";
   if (!mkdtemp(dir)) return state.SkipWithError("no temporary folder");
   std::string path = std::string(dir) + "/schema.sql";
   first_two_runs();
+  hstring text = made_once ? script_text(1) : nullptr;
   for (auto _ : state)
-    benchmark::DoNotOptimize(SchemaGenToFile(path.c_str(), kSchemaModeGenerate, nullptr, nullptr));
+    benchmark::DoNotOptimize(SchemaGenToFile(path.c_str(), kSchemaModeGenerate, text, nullptr));
+  mem_free(text);
   std::remove(path.c_str());
   rmdir(dir);
   PerColumn(state);
 }
+
+void BM_DdlScriptFile(benchmark::State& state) { script_file_rows(state, false); }
 BENCHMARK(BM_DdlScriptFile)->Apply(Sizes);
+
+// The file row without the generation: the script of the model, made once, written as the
+// file row writes it (temporary file, conversion, hand-over to the disk, fsync, rename).
+// Beside the text and file rows it tells the generation from what the disk adds.
+void BM_DdlScriptFileWriteOnly(benchmark::State& state) { script_file_rows(state, true); }
+BENCHMARK(BM_DdlScriptFileWriteOnly)->Apply(Sizes);
 
 // The first two runs of a freshly built model, which also make its tables' index lists and
 // settle their derivations; the model is built and freed outside the timing. Its time per

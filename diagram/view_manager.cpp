@@ -13,6 +13,7 @@
 #include "model/lookups.h"
 #include "model/model_indexes.h"
 #include "model/model_records.h"
+#include "model/relationship_record.h"
 #include "state/current_window.h"
 #include "state/file_record.h"
 
@@ -135,6 +136,7 @@ int kvoGetAllRelViews(HWND window, intptr_t vm, intptr_t area, int display) {
     RelViewRec view{};
     view.label_point = &r->label_points[0];
     view.shown = (r->flags & RELF_HIDDEN) ? 0 : 1;
+    RelLayoutUnfix(r);  // the path, sides and offsets of the view
     if (!get(vm, area, display, r, &view)) {
       r->route_style = 0;
       r->route_words[0] = r->route_words[1] = 0;

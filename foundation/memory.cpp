@@ -10,7 +10,9 @@
 // so that records made together lie together. A freed block goes onto its class's free
 // list, which the next block of the class takes. A segment whose blocks are all free
 // leaves the lists and is carved again from its start: after a model is freed, the next
-// one is laid out in creation order again instead of over scattered old holes.
+// one is laid out in creation order again instead of over scattered old holes. Frees in a
+// batch (a whole model going) keep their blocks off the lists until the batch ends, so
+// that a segment the batch empties needs no walk over its blocks to take them off.
 //
 // The pool's lists belong to one thread, the first that allocates (the library's thread).
 // Any other thread gets C-heap blocks; a pool block freed on another thread goes onto a
@@ -78,12 +80,17 @@ constexpr size_t kSegmentSize = size_t{64} << 10;         // aligned to its size
 constexpr size_t kSegmentsPerChunk = 32;                  // 2 MB chunks
 constexpr size_t kChunkSize = kSegmentSize * kSegmentsPerChunk;
 
-// The head of a segment; its blocks follow it.
+// The head of a segment; its blocks follow it. A new segment's fields are zero but for
+// bump and clean.
 struct alignas(64) Segment {
   uint32_t live;        // blocks carved and not freed (or freed on another thread)
+  uint32_t listed;      // blocks on the free lists
   char* bump;           // where the next block is carved
   char* clean;          // from here to the end nothing was ever written: zero
   Segment* next_empty;  // on the stack of empty segments
+  uint32_t held;        // blocks freed in a batch and not on the lists yet
+  uint32_t on_held;     // 1: on the list of segments with held blocks
+  Segment* next_held;
 };
 static_assert(sizeof(Segment) == 64);
 
@@ -115,7 +122,15 @@ struct Pool {
   BlockHeader* free[kClasses + 1] = {};
   Segment* current = nullptr;  // where blocks are carved
   Segment* empty = nullptr;    // segments with no block, to be carved from their start
+  int batches = 0;             // mem_free_batch_begin calls not ended yet
+  Segment* held = nullptr;     // segments that held blocks in the batch
+  size_t problems = 0;         // what the debug walks found amiss
 };
+
+// The mark in a held block's kind: freed in a batch, not on a free list. Carving a block
+// writes its kind, and so clears the mark.
+constexpr uint32_t kHeld = 0x80000000u;
+unsigned kind_of(const BlockHeader* h) { return h->kind & ~kHeld; }
 
 Pool g_pool;
 // The owning thread's thread pointer, 0 until the first pool allocation claims it.
@@ -169,34 +184,71 @@ bool on_owner_thread() {
                                          reinterpret_cast<uintptr_t>(__builtin_thread_pointer()));
 }
 
-void unlink_free(BlockHeader* h) {
-  BlockHeader* next = next_of(h);
-  BlockHeader* prev = prev_of(h);
-  if (prev)
-    set_next(prev, next);
-  else
-    g_pool.free[h->kind] = next;
-  if (next) set_prev(next, prev);
+// Whether debug walks check what the pool skips.
+#ifdef NDEBUG
+constexpr bool kCheckSkips = false;
+#else
+constexpr bool kCheckSkips = true;
+#endif
+
+// The free blocks of an emptied segment that are on the lists leave them. They mostly lie
+// on the lists in runs, freed one after another (a model's records go together): a run
+// leaves its list at once, by joining the blocks before and after it, and no block inside
+// it is written. Those neighbours lie anywhere in the pool: the ones of a batch of runs
+// are asked for, to be written, before the batch is joined, so that the stores wait for
+// memory together instead of one after another. Every block of the segment that is not
+// held is on a list (blocks freed on other threads and not taken back keep the segment
+// live), so each run's head is a block whose previous one on its list lies elsewhere or
+// is none.
+void unlink_segment_runs(Segment* s) {
+  constexpr int kBatch = 16;
+  struct Run {
+    BlockHeader* before;  // null: the run begins its list
+    BlockHeader* after;   // null: the run ends its list
+    unsigned kind;
+  };
+  for (char* p = segment_start(s); p < s->bump;) {
+    Run batch[kBatch];
+    int n = 0;
+    while (n < kBatch && p < s->bump) {
+      auto* h = reinterpret_cast<BlockHeader*>(p);
+      p += sizeof(BlockHeader) + class_capacity(kind_of(h));
+      if (h->kind & kHeld) continue;  // on no list
+      BlockHeader* before = prev_of(h);
+      if (before && segment_of(before) == s) continue;  // inside a run: its head takes it
+      BlockHeader* after = next_of(h);
+      while (after && segment_of(after) == s) after = next_of(after);
+      if (before) __builtin_prefetch(before, 1);
+      if (after) __builtin_prefetch(after + 1, 1);
+      batch[n++] = {before, after, h->kind};
+    }
+    for (int i = 0; i < n; ++i) {
+      const Run& run = batch[i];
+      if (run.before)
+        set_next(run.before, run.after);
+      else
+        g_pool.free[run.kind] = run.after;
+      if (run.after) set_prev(run.after, run.before);
+    }
+  }
 }
 
-// A segment whose blocks are all free: they leave the free lists and it is carved again
-// from its start. Their neighbours on the lists lie anywhere in the pool: those of a batch
-// of blocks are asked for, to be written, before the batch is unlinked, so that the
-// stores wait for memory together instead of one after another.
+// A segment whose blocks are all free is carved again from its start, its blocks on the
+// lists taken off them first. A segment none of whose blocks is on a list (all of them
+// freed in a batch) is not walked; debug builds walk it anyway and count any block found
+// unheld.
 [[gnu::noinline]] void empty_segment(Segment* s) {
-  constexpr int kBatch = 16;
-  for (char* p = segment_start(s); p < s->bump;) {
-    BlockHeader* batch[kBatch];
-    int n = 0;
-    for (; n < kBatch && p < s->bump; ++n) {
+  if (s->listed > 0) {
+    unlink_segment_runs(s);
+  } else if (kCheckSkips) {
+    for (char* p = segment_start(s); p < s->bump;) {
       auto* h = reinterpret_cast<BlockHeader*>(p);
-      p += sizeof(BlockHeader) + class_capacity(h->kind);
-      batch[n] = h;
-      if (BlockHeader* next = next_of(h)) __builtin_prefetch(next, 1);
-      if (BlockHeader* prev = prev_of(h)) __builtin_prefetch(prev + 1, 1);
+      p += sizeof(BlockHeader) + class_capacity(kind_of(h));
+      if (!(h->kind & kHeld)) ++g_pool.problems;  // on a list the count does not know
     }
-    for (int i = 0; i < n; ++i) unlink_free(batch[i]);
   }
+  s->listed = 0;
+  s->held = 0;
   POOL_POISON(segment_start(s), static_cast<size_t>(s->bump - segment_start(s)));
   s->bump = segment_start(s);
   if (s != g_pool.current) {
@@ -205,15 +257,61 @@ void unlink_free(BlockHeader* h) {
   }
 }
 
-void push_free(BlockHeader* h) {
+// Puts a free block at the head of its class's list.
+void link_free(BlockHeader* h) {
   POOL_UNPOISON(h + 1, sizeof(BlockHeader*));
   BlockHeader* head = g_pool.free[h->kind];
   set_next(h, head);
   set_prev(h, nullptr);
   if (head) set_prev(head, h);
   g_pool.free[h->kind] = h;
+  ++segment_of(h)->listed;
+}
+
+void push_free(BlockHeader* h) {
+  link_free(h);
   Segment* s = segment_of(h);
   if (--s->live == 0) empty_segment(s);
+}
+
+// A block freed in a batch: marked and counted, on no list, until the batch ends; a
+// segment that empties meanwhile is carved again without a walk over its blocks when none
+// of them is on a list.
+void hold_free(BlockHeader* h) {
+  h->kind |= kHeld;
+  Segment* s = segment_of(h);
+  ++s->held;
+  if (!s->on_held) {
+    s->on_held = 1;
+    s->next_held = g_pool.held;
+    g_pool.held = s;
+  }
+  if (--s->live == 0) empty_segment(s);
+}
+
+// At the end of a batch, the blocks still held (in segments that kept live blocks) go
+// onto the lists.
+void release_held() {
+  Segment* s = g_pool.held;
+  g_pool.held = nullptr;
+  while (s) {
+    Segment* next = s->next_held;
+    s->on_held = 0;
+    s->next_held = nullptr;
+    for (char* p = segment_start(s); s->held > 0 && p < s->bump;) {
+      auto* h = reinterpret_cast<BlockHeader*>(p);
+      p += sizeof(BlockHeader) + class_capacity(kind_of(h));
+      if (!(h->kind & kHeld)) continue;
+      h->kind &= ~kHeld;
+      link_free(h);
+      --s->held;
+    }
+    if (s->held != 0) {  // more held than there are marked blocks: the count is wrong
+      ++g_pool.problems;
+      s->held = 0;
+    }
+    s = next;
+  }
 }
 
 // Takes back the blocks other threads freed.
@@ -229,7 +327,10 @@ void push_free(BlockHeader* h) {
 void free_pool_block(BlockHeader* h) {
   POOL_POISON(h + 1, class_capacity(h->kind));
   if (on_owner_thread()) {
-    push_free(h);
+    if (g_pool.batches > 0)
+      hold_free(h);
+    else
+      push_free(h);
     return;
   }
   BlockHeader* head = g_remote.load(std::memory_order_relaxed);
@@ -321,6 +422,7 @@ inline BlockHeader* pool_take(size_t rounded, bool zero) {
   g_pool.free[kind] = next;
   if (next) set_prev(next, nullptr);
   ++segment_of(h)->live;
+  --segment_of(h)->listed;
   POOL_UNPOISON(h + 1, rounded);
   if (zero) clear_room(h, rounded);
   return h;
@@ -456,3 +558,14 @@ bool mem_use_pool(bool on) {
 }
 
 bool mem_in_pool(const void* block) { return block && header_of(block)->kind != 0; }
+
+void mem_free_batch_begin(void) {
+  if (is_owner_thread()) ++g_pool.batches;  // no owner yet: no pool block to free
+}
+
+void mem_free_batch_end(void) {
+  if (!is_owner_thread() || g_pool.batches <= 0) return;
+  if (--g_pool.batches == 0) release_held();
+}
+
+size_t mem_pool_problems(void) { return g_pool.problems; }

@@ -41,3 +41,13 @@ void mem_fail_next(int count);
 // returns the previous setting; whether a block came from the pool.
 bool mem_use_pool(bool on);
 bool mem_in_pool(const void* block);
+
+// A batch of frees on the library's thread (a whole model going): until the batch ends,
+// the pool keeps the blocks it frees off its free lists, so that a segment whose blocks
+// all go in the batch is carved again without a walk over them; the blocks of segments
+// that keep live ones go onto the lists at the end. Batches nest; on another thread, or
+// for C-heap blocks, they change nothing. Every block freed stays freed as by mem_free.
+void mem_free_batch_begin(void);
+void mem_free_batch_end(void);
+// What the pool's debug walks found amiss (0 when it is sound), for consistency checks.
+size_t mem_pool_problems(void);

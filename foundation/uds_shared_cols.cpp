@@ -106,6 +106,21 @@ bool enter_locked(Pool& p, UdsColumn* cols, int32_t n, size_t hash) {
   return true;
 }
 
+// The plain layouts asked for on this thread (uds_set_plain_layout), the first few kinds:
+// each keeps a hold on its pooled array for good, and the holds of the tables that take
+// it are taken a batch at a time, handed out one per table and given back by the tables
+// that leave it.
+struct PlainSeen {
+  const uint16_t* types;
+  const int16_t* widths;
+  void (*operations)(UdsTable*);
+  int32_t n;
+  UdsColumn* cols;
+  int32_t prepaid;  // holds taken and not handed out yet
+};
+constexpr int kPlainSeen = 4;
+thread_local PlainSeen g_plain_seen[kPlainSeen] = {};
+
 void free_array(UdsColumn* cols, int32_t n) {
   for (int32_t i = 0; i < n; ++i) uds_free_descriptor(&cols[i]);
   mem_free(cols);
@@ -217,11 +232,19 @@ int uds_set_shared_cols(UdsTable* t, int32_t n, const UdsColumn* cols) {
 
 void uds_release_shared_cols(UdsTable* b) {
   if (b->colsShared != UDS_COLS_SHARED) return;
-  Pool& p = pool();
   UdsColumn* cols = b->cols;
   b->cols = nullptr;
   b->colCapacity = 0;
   b->colsShared = 0;
+  // The hold of an array this thread keeps for good goes back to the holds it has taken
+  // ahead: the count stays what it would be, and the array cannot leave the pool, so
+  // neither the lock nor the pool's tables are needed.
+  for (PlainSeen& k : g_plain_seen)
+    if (k.cols == cols) {
+      ++k.prepaid;
+      return;
+    }
+  Pool& p = pool();
   int32_t n = 0;
   {
     std::lock_guard<std::mutex> hold(p.lock);
@@ -286,18 +309,8 @@ int uds_set_plain_layout(UdsTable* t, int32_t n, const uint16_t* types, const in
   // that take it are taken a batch at a time and handed out one per table (a load makes a
   // value list per column): the array is held for good anyway, so holds taken ahead change
   // nothing but the count.
-  struct Seen {
-    const uint16_t* types;
-    const int16_t* widths;
-    void (*operations)(UdsTable*);
-    int32_t n;
-    UdsColumn* cols;
-    int32_t prepaid;  // holds taken and not handed out yet
-  };
-  constexpr int kSeen = 4;
   constexpr int32_t kHoldsAhead = 256;
-  thread_local Seen seen[kSeen] = {};
-  for (Seen& k : seen) {
+  for (PlainSeen& k : g_plain_seen) {
     if (!k.cols || k.types != types || k.widths != widths || k.operations != operations || k.n != n)
       continue;
     if (k.prepaid == 0) {
@@ -334,12 +347,12 @@ int uds_set_plain_layout(UdsTable* t, int32_t n, const uint16_t* types, const in
   shell.colCapacity = n;
   if (operations) operations(&shell);
   if (uds_set_shared_cols(t, n, cols)) {
-    for (Seen& k : seen)
+    for (PlainSeen& k : g_plain_seen)
       if (!k.cols) {
         Pool& p = pool();
         std::lock_guard<std::mutex> hold(p.lock);
         ++p.by_cols.at(t->cols).refs;
-        k = Seen{types, widths, operations, n, t->cols, 0};
+        k = PlainSeen{types, widths, operations, n, t->cols, 0};
         break;
       }
     return 1;

@@ -32,10 +32,60 @@ std::vector<UdsTable*> blocks_of(UdsTable* t) {
   return blocks;
 }
 
+// The columns of a block whose values own something (a free operation, or an owned text),
+// in column order: what uds_free_row would free of each row, found once per block instead
+// of once per value.
+struct OwningCols {
+  static constexpr int32_t kMost = 16;
+  int32_t n = 0;
+  int32_t col[kMost];
+  bool plain;  // false: too many columns, each row goes through uds_free_row
+};
+
+OwningCols owning_cols(const UdsTable* b) {
+  OwningCols owning;
+  owning.plain = b->ncols <= OwningCols::kMost;
+  if (!owning.plain || !b->cols) return owning;  // no descriptors: rows own nothing
+  for (int32_t c = 0; c < b->ncols; ++c) {
+    const UdsColumn& col = b->cols[c];
+    if (col.free || col.type == UDS_STRING || col.type == UDS_TEXT) owning.col[owning.n++] = c;
+  }
+  return owning;
+}
+
+// A value that is a block of the program heap has its header just before it.
+void prefetch_block(UdsValue value) {
+  if (value) __builtin_prefetch(reinterpret_cast<const char*>(value) - 16, 1);
+}
+
 void free_block_rows(UdsTable* b) {
+  OwningCols owning = owning_cols(b);
+  UdsRow* slots = b->slots;
+  for (int32_t i = 0; i < 2 && i < b->nslots; ++i)
+    prefetch_block(reinterpret_cast<UdsValue>(slots[i]));
   for (int32_t i = 0; i < b->nslots; ++i) {
-    if (b->slots[i]) uds_free_row(b, b->slots[i]);
-    b->slots[i] = nullptr;
+    UdsRow row = slots[i];
+    slots[i] = nullptr;
+    if (!row) continue;
+    if (!owning.plain) {
+      uds_free_row(b, row);
+      continue;
+    }
+    // Two rows ahead is asked for, and what the next row owns (that row was asked for in
+    // the step before), while this one goes.
+    if (i + 2 < b->nslots) prefetch_block(reinterpret_cast<UdsValue>(slots[i + 2]));
+    if (i + 1 < b->nslots)
+      if (UdsRow next = slots[i + 1])
+        for (int32_t k = 0; k < owning.n; ++k) prefetch_block(next[owning.col[k]]);
+    for (int32_t k = 0; k < owning.n; ++k) {
+      int32_t c = owning.col[k];
+      const UdsColumn& col = b->cols[c];
+      if (col.free)
+        col.free(row[c], row);
+      else
+        mem_free(reinterpret_cast<void*>(row[c]));
+    }
+    if (!uds_row_inline(b, row)) mem_free(row);
   }
 }
 

@@ -134,11 +134,13 @@ void confirm_member(EntityRecord* table, UdsTable* members, const char* code,
     else
       ++count;
   }
-  if (!found) found = IndexMemberNew(members, column, code, dbms, table);
+  // A new member is given the column's name as it is made.
+  bool made = !found;
+  if (made) found = IndexMemberNew(members, column, code, dbms, table);
   if (!found) return;
   found[IM_POSITION] = explicit_position > 0 ? explicit_position : count + 1;
   found[IM_MARK] = 0;
-  if (!IndexColumnNameIs(column, dbms, uds_GetText(IM_NAME, found)))
+  if (!made && !IndexColumnNameIs(column, dbms, uds_GetText(IM_NAME, found)))
     udsrow_set_string_col(found, IM_NAME, IndexColumnName(column, dbms, table));
 }
 
@@ -259,9 +261,6 @@ void TableUpdateIndexes(EntityRecord* table, bool only_if_changed) {
 
 namespace {
 
-// The states before and after a derivation, kept between calls for their storage.
-IndexDeriveState g_before, g_after;
-
 // Derives the table's indexes unless its state is one from which a derivation changed
 // nothing; then only what the derivation does beside its tables is done.
 // Whether the table's state is worth writing: it costs about what the derivation of a table
@@ -282,8 +281,9 @@ void derive_unless_settled(EntityRecord* table) {
     return;
   }
   DbmsId dbms = current_dbms();
-  bool described = IndexDeriveStateOf(table, dbms, g_before);
-  if (described && IndexDeriveStateIsKept(table, g_before)) {
+  IndexDeriveState before, after_state;
+  bool described = IndexDeriveStateOf(table, dbms, before);
+  if (described && IndexDeriveStateIsKept(table, before)) {
     EntClearAttMarks(table);
     table->change &= static_cast<uint16_t>(~ENTC_KEYS);
     return;
@@ -296,9 +296,9 @@ void derive_unless_settled(EntityRecord* table) {
   // removed nothing: each key made its row and its members at the places a derivation
   // from them confirms, so that its result is kept at once (and the next run of a new
   // model finds its tables settled).
-  bool after = IndexDeriveStateOf(table, dbms, g_after);
-  if (after && (made || (described && g_after == g_before)))
-    IndexDeriveStateKeep(table, g_after);
+  bool after = IndexDeriveStateOf(table, dbms, after_state);
+  if (after && (made || (described && after_state == before)))
+    IndexDeriveStateKeep(table, after_state);
   else
     IndexDeriveStateForget(table);
 }

@@ -32,36 +32,24 @@ uint64_t fold(uint64_t a, uint64_t b) {
   return static_cast<uint64_t>(r) ^ static_cast<uint64_t>(r >> 64);
 }
 
-// A multiply-fold hash of the words, two at a time; the running value enters every step,
-// so that no word is lost to a zero factor.
-uint64_t fingerprint(const uint64_t* w, size_t n) {
-  constexpr uint64_t k0 = 0xa0761d6478bd642full, k1 = 0xe7037ed1a0b428dbull,
-                     k2 = 0x8ebc6af09c88c6e3ull, k3 = 0x589965cc75374cc3ull;
-  uint64_t h = k3 ^ n;
-  size_t i = 0;
-  for (; i + 1 < n; i += 2) h = fold(w[i] ^ k0 ^ h, w[i + 1] ^ k1) + h * k2;
-  if (i < n) h = fold(w[i] ^ k0 ^ h, k1) + h * k2;
-  return fold(h ^ k1, k3 ^ n);
-}
-
 void reset_kept() { g_kept.clear(); }
 const KvoResetRegistrar kResetKept(&reset_kept);
 
-// Appends words to the state; a list whose length is not known in advance is written as a
-// count put in front of it once it ends, so that two different lists never give the same
-// words.
+// Takes the state's words one after another into a multiply-fold hash, two at a time, the
+// running value entering every step so that no word is lost to a zero factor; the words
+// themselves are not stored. A list is written with its count in front of it, so that two
+// different lists never give the same words; a text by its length and bytes.
 class StateWriter {
  public:
-  explicit StateWriter(IndexDeriveState& out) : out_(out.words), used_(out.used) {
-    if (out_.size() < 256) out_.resize(256);
-    at_ = out_.data();
-    end_ = at_ + out_.size();
-  }
-  ~StateWriter() { used_ = static_cast<size_t>(at_ - out_.data()); }
   void word(uint64_t v) {
-    if (at_ == end_) [[unlikely]]
-      grow(1);
-    *at_++ = v;
+    ++count_;
+    if (!odd_) {
+      pending_ = v;
+      odd_ = true;
+      return;
+    }
+    h_ = fold(pending_ ^ k0 ^ h_, v ^ k1) + h_ * k2;
+    odd_ = false;
   }
   void ptr(const void* p) { word(reinterpret_cast<uintptr_t>(p)); }
   void text(const char* s) {
@@ -72,34 +60,36 @@ class StateWriter {
     else
       text(s, std::strlen(s));
   }
+  // The length, then the bytes eight to a word, the last one padded with zero bytes.
   void text(const char* s, size_t n) {
-    size_t words = (n + 7) / 8;
-    if (static_cast<size_t>(end_ - at_) < words + 1) [[unlikely]]
-      grow(words + 1);
-    *at_++ = n;
-    if (words) {
-      at_[words - 1] = 0;  // the padding bytes are equal too
-      std::memcpy(at_, s, n);
-      at_ += words;
+    word(n);
+    size_t whole = n / 8;
+    for (size_t i = 0; i < whole; ++i) {
+      uint64_t v;
+      std::memcpy(&v, s + 8 * i, 8);
+      word(v);
+    }
+    if (size_t rest = n % 8) {
+      // The last bytes, the rest of the word zero.
+      const auto* tail = reinterpret_cast<const unsigned char*>(s + 8 * whole);
+      uint64_t v = 0;
+      for (size_t i = 0; i < rest; ++i) v |= static_cast<uint64_t>(tail[i]) << (8 * i);
+      word(v);
     }
   }
-  size_t begin_list() {
-    word(0);
-    return static_cast<size_t>(at_ - out_.data()) - 1;
+  size_t used() const { return count_; }
+  uint64_t print() const {
+    uint64_t h = odd_ ? fold(pending_ ^ k0 ^ h_, k1) + h_ * k2 : h_;
+    return fold(h ^ k1, k3 ^ count_);
   }
-  void end_list(size_t at, uint64_t count) { out_[at] = count; }
 
  private:
-  [[gnu::noinline]] void grow(size_t more) {
-    size_t used = static_cast<size_t>(at_ - out_.data());
-    out_.resize((used + more) * 2);
-    at_ = out_.data() + used;
-    end_ = out_.data() + out_.size();
-  }
-  std::vector<uint64_t>& out_;
-  size_t& used_;
-  uint64_t* at_;
-  uint64_t* end_;
+  static constexpr uint64_t k0 = 0xa0761d6478bd642full, k1 = 0xe7037ed1a0b428dbull,
+                            k2 = 0x8ebc6af09c88c6e3ull, k3 = 0x589965cc75374cc3ull;
+  uint64_t h_ = k3;
+  uint64_t pending_ = 0;
+  bool odd_ = false;
+  size_t count_ = 0;
 };
 
 // The sort of an index or member table reads its columns' types and comparisons.
@@ -147,7 +137,7 @@ bool write_state(EntityRecord* table, DbmsId dbms, IndexDeriveState& out) {
   UdsTable* indexes = EntIndexTable(table);
   UdsTable* members = EntIndexMemberTable(table);
   if (!table || !indexes || !members || dbms_is_xbase(dbms)) return false;
-  StateWriter w(out);
+  StateWriter w;
   w.ptr(kvo_current_window());
   w.word(static_cast<uint64_t>(dbms));
   w.ptr(table);
@@ -157,30 +147,29 @@ bool write_state(EntityRecord* table, DbmsId dbms, IndexDeriveState& out) {
 
   // Key groups: names and member columns (compared by address only).
   g_grouped.clear();
-  size_t groups_at = w.begin_list();
   uint64_t groups = 0;
-  for (KeyGroupNode* g = table->key_groups; g; g = g->next, ++groups) {
+  for (KeyGroupNode* g = table->key_groups; g; g = g->next) ++groups;
+  w.word(groups);
+  for (KeyGroupNode* g = table->key_groups; g; g = g->next) {
     w.text(g->name);
-    size_t at = w.begin_list();
+    KeyGroupMember* first = g->members ? g->members->next : nullptr;
     uint64_t n = 0;
-    for (KeyGroupMember* m = g->members ? g->members->next : nullptr; m; m = m->next, ++n) {
+    for (KeyGroupMember* m = first; m; m = m->next) ++n;
+    w.word(n);
+    for (KeyGroupMember* m = first; m; m = m->next) {
       w.ptr(m->att);
       g_grouped.push_back(m->att);
     }
-    w.end_list(at, n);
   }
-  w.end_list(groups_at, groups);
 
   // Attributes in order: what the key, namesake and unification tests read, and the column
   // name of each one that can be a member. (The owner and name identity the ownership test
-  // reads are written as its answer.)
+  // reads are written as its answer.) Each attribute starts with its address, never null, so
+  // that a null word ends the list.
   int copies = 0;
   bool names = table->key_groups != nullptr;
   int name_limit = ModelDbmsNameLength(dbms, 6);
-  size_t atts_at = w.begin_list();
-  uint64_t count = 0;
   for (AttributeRecord* a = EntFirstAtt(table); a; a = a->next) {
-    ++count;
     w.ptr(a);
     w.word(static_cast<uint16_t>(a->key_kind) |
            static_cast<uint64_t>(static_cast<uint32_t>(a->view_col_type)) << 16);
@@ -213,23 +202,24 @@ bool write_state(EntityRecord* table, DbmsId dbms, IndexDeriveState& out) {
       name ? w.text(name, length) : w.word(~uint64_t{0});
     }
   }
-  w.end_list(atts_at, count);
+  w.word(0);
   w.word(names ? 1 : 0);
   if (names)
     for (AttributeRecord* a = EntFirstAtt(table); a; a = a->next) w.text(AttNameRef(a));
 
   // The relationships of both lists, with what the child test and the codes read.
   for (RelListHeader* list : {table->parent_rels, table->child_rels}) {
-    size_t at = w.begin_list();
+    RelListNode* first = list ? list->first : nullptr;
     uint64_t n = 0;
-    for (RelListNode* node = list ? list->first : nullptr; node; node = node->next, ++n) {
+    for (RelListNode* node = first; node; node = node->next) ++n;
+    w.word(n);
+    for (RelListNode* node = first; node; node = node->next) {
       w.ptr(node->rel);
       if (node->rel) {
         w.word(node->rel->child == table ? 1 : 0);
         w.word(static_cast<uint32_t>(node->rel->id));
       }
     }
-    w.end_list(at, n);
   }
 
   // The index rows: every cell the derivation compares, sorts by or sets, slot by slot.
@@ -245,7 +235,7 @@ bool write_state(EntityRecord* table, DbmsId dbms, IndexDeriveState& out) {
   });
   // The member rows; a member's column is compared by address, and the unification test
   // reads it, so it must be one of the table's attributes.
-  return write_rows(w, members, IM_POSITION + 1, [&](UdsRow m) {
+  bool described = write_rows(w, members, IM_POSITION + 1, [&](UdsRow m) {
     auto* column = reinterpret_cast<const AttributeRecord*>(m[IM_COLUMN]);
     if (column && !is_column_of(table, column)) return false;
     w.text(cell_string(m, IM_CODE));
@@ -255,14 +245,16 @@ bool write_state(EntityRecord* table, DbmsId dbms, IndexDeriveState& out) {
     w.word(static_cast<uint64_t>(m[IM_MARK]));
     return true;
   });
+  if (!described) return false;
+  out.used = w.used();
+  out.print = w.print();
+  return true;
 }
 
 }  // namespace
 
 bool IndexDeriveStateOf(EntityRecord* table, DbmsId dbms, IndexDeriveState& out) {
-  if (!write_state(table, dbms, out)) return false;
-  out.print = fingerprint(out.words.data(), out.used);
-  return true;
+  return write_state(table, dbms, out);
 }
 
 bool IndexDeriveStateHasKept(const EntityRecord* table) { return g_kept.contains(table); }
@@ -277,8 +269,7 @@ void IndexDeriveStateKeep(const EntityRecord* table, const IndexDeriveState& sta
 }
 
 bool IndexDeriveState::operator==(const IndexDeriveState& other) const {
-  return used == other.used &&
-         (used == 0 || std::memcmp(words.data(), other.words.data(), used * sizeof words[0]) == 0);
+  return used == other.used && print == other.print;
 }
 
 void IndexDeriveStateForget(const EntityRecord* table) { g_kept.erase(table); }

@@ -1742,7 +1742,17 @@ class MarkedItems {
  public:
   MarkedItems() {
     known_ = ModelMarkedItems(&items_);
-    std::sort(items_.begin(), items_.end());
+    if (items_.size() <= kFew) return;
+    // Many (every item a table copies): an open table of twice as many places, so that an
+    // attribute of an unmarked item is told apart in a probe or two.
+    size_t places = 16;
+    while (places < 2 * items_.size()) places *= 2;
+    table_.assign(places, nullptr);
+    for (AttNameDictItem* item : items_) {
+      size_t i = place_of(item);
+      while (table_[i] && table_[i] != item) i = (i + 1) & (places - 1);
+      table_[i] = item;
+    }
   }
   bool marked(const AttNameDictItem* item) const {
     if (!item) return false;
@@ -1751,30 +1761,57 @@ class MarkedItems {
   }
 
  private:
-  // A cascade marks a few items: those are compared one by one, more are searched.
+  // A cascade marks a few items: those are compared one by one, more are looked up.
+  static constexpr size_t kFew = 8;
+  size_t place_of(const AttNameDictItem* item) const {
+    uint64_t mixed = reinterpret_cast<uintptr_t>(item) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(mixed >> 32) & (table_.size() - 1);
+  }
   bool holds(const AttNameDictItem* item) const {
-    if (items_.size() > 8) return std::binary_search(items_.begin(), items_.end(), item);
-    return std::find(items_.begin(), items_.end(), item) != items_.end();
+    if (items_.size() <= kFew) return std::find(items_.begin(), items_.end(), item) != items_.end();
+    for (size_t i = place_of(item); table_[i]; i = (i + 1) & (table_.size() - 1))
+      if (table_[i] == item) return true;
+    return false;
   }
   bool known_ = false;
   std::vector<AttNameDictItem*> items_;
+  std::vector<AttNameDictItem*> table_;  // open addressing; null marks a free place
 };
 
-// EntDeleteMarkedByPath, with the items that may be marked known.
+// Debug builds: the copies that a cascade left out as holding nothing to delete would have
+// deleted, counted by a walk made anyway without deleting (AttDeletionCheck reports them).
+uint64_t g_cascades_skipped_wrongly = 0;
+void reset_deletion_counts() { g_cascades_skipped_wrongly = 0; }
+const KvoResetRegistrar kResetDeletion(&reset_deletion_counts);
+
+// AttPathEndsWith with the suffix's length known: the walks below compare every attribute
+// of an entity with one suffix.
+inline bool path_ends_with(const char* path, const char* suffix, size_t k) {
+  if (k == 0) return true;
+  size_t n = path ? std::strlen(path) : 0;
+  return k <= n && std::memcmp(path + n - k, suffix, k) == 0;
+}
+
+// EntDeleteMarkedByPath, with the items that may be marked known. counted: null to delete
+// the matches; otherwise they stay and are counted there.
 void delete_marked_in(EntityRecord* entity, const EntityRecord* start, const char* path,
-                      const MarkedItems* items) {
+                      const MarkedItems* items, uint64_t* counted = nullptr) {
   if (!entity) return;
   if (entity->kind != ENT_INDEPENDENT && entity->kind != ENT_DEPENDENT && entity->kind != ENT_VIEW)
     return;
   // The walk keeps the record before each attribute, so that a deleted one is unlinked
   // where it stands instead of through a search of the list for it.
   AttributeRecord* prev = entity->atts;
+  const size_t length = kvostr_len(path);
   for (AttributeRecord* a = EntFirstAtt(entity); a;) {
     AttributeRecord* next = a->next;
     AttNameDictItem* item = a->name_item;
     bool marked = (!items || items->marked(item)) && item &&
                   (item->mark == 1 || (item->mark == 2 && entity != start));
-    if (marked && AttPathEndsWith(a->path, path)) {
+    if (marked && path_ends_with(a->path, path, length) && counted) {
+      ++*counted;
+      prev = a;
+    } else if (marked && path_ends_with(a->path, path, length)) {
       if (AttIsFromRecursiveRel(a, nullptr)) AttPendingTextRemove(a, entity);
       prev->next = next;
       a->next = nullptr;
@@ -1801,7 +1838,8 @@ struct ChildMatches {
 // no copy of them, and are not read; views, symbols and the entities of the chain are
 // visited as ever.
 void delete_marked_walk(EntityRecord* e, const EntityRecord* start, Chain& chain,
-                        const std::string& path, const MarkedItems& items, bool keys_below) {
+                        const std::string& path, const MarkedItems& items, bool keys_below,
+                        uint64_t* counted = nullptr) {
   chain.push(e);
   for (RelListNode* node = e->parent_rels ? e->parent_rels->first : nullptr; node;) {
     RelListNode* next = node->next;
@@ -1811,9 +1849,9 @@ void delete_marked_walk(EntityRecord* e, const EntityRecord* start, Chain& chain
       std::string expected = extend(path, rel->id);
       bool table = c->kind == ENT_INDEPENDENT || c->kind == ENT_DEPENDENT;
       if (chain.holds(c)) {
-        delete_marked_in(c, start, expected.c_str(), &items);
+        delete_marked_in(c, start, expected.c_str(), &items, counted);
       } else if (EntTypeIsSubtypeSymbol(c->kind)) {
-        delete_marked_walk(c, start, chain, expected, items, true);
+        delete_marked_walk(c, start, chain, expected, items, true, counted);
       } else if (keys_below || !table) {
         // The child's records are asked for together (its list is read right after when
         // one matches): taken from its index, they are fetched side by side.
@@ -1824,18 +1862,47 @@ void delete_marked_walk(EntityRecord* e, const EntityRecord* start, Chain& chain
         ChildMatches found;
         for (size_t i = 0; i < atts.size() && !found.key; ++i) {
           AttributeRecord* a = atts[i];
-          if (items.marked(a->name_item) && AttPathEndsWith(a->path, expected.c_str())) {
+          if (items.marked(a->name_item) &&
+              path_ends_with(a->path, expected.c_str(), expected.size())) {
             found.any = true;
             found.key = a->key_kind == KEY_PRIMARY;
           }
         }
-        if (found.any) delete_marked_walk(c, start, chain, expected, items, found.key);
+        if (found.any) delete_marked_walk(c, start, chain, expected, items, found.key, counted);
       }
     }
     node = next;
   }
   chain.pop();
-  delete_marked_in(e, start, path.c_str(), &items);
+  delete_marked_in(e, start, path.c_str(), &items, counted);
+}
+
+// What a table holds of copies whose paths end with path (a step or more): the only records
+// of it that a cascade along path deletes. Copies reach an entity only through a copy in its
+// parent, and only a primary key migrates on, so that a table without one has none below it
+// along the path either, and one whose copies along it are all non-key has none in the
+// tables below it (as the walk takes it for every table it passes).
+enum class Along { None, NonKey, Key };
+Along copies_along(const EntityRecord* table, const std::string& path) {
+  Along found = Along::None;
+  for (const AttributeRecord* a = EntFirstAtt(table); a && found != Along::Key; a = a->next)
+    if (path_ends_with(a->path, path.c_str(), path.size()))
+      found = a->key_kind == KEY_PRIMARY ? Along::Key : Along::NonKey;
+  return found;
+}
+
+// Debug builds: what a cascade from start along path would find with keys_below as given
+// against what it finds walking every table below, counted as copies left out.
+void count_left_out([[maybe_unused]] EntityRecord* start, [[maybe_unused]] const std::string& path,
+                    [[maybe_unused]] bool keys_below) {
+#ifndef NDEBUG
+  MarkedItems items;
+  uint64_t walked = 0, every = 0;
+  Chain first, second;
+  delete_marked_walk(start, start, first, path, items, keys_below, &walked);
+  delete_marked_walk(start, start, second, path, items, true, &every);
+  g_cascades_skipped_wrongly += every - walked;
+#endif
 }
 
 }  // namespace
@@ -1896,7 +1963,35 @@ void AttDeleteMarkedCascade(EntityRecord* entity, const char* path) {
 void EntRemoveRelAtts(EntityRecord* child, int rel_id) {
   if (!child) return;
   std::string path = extend("", rel_id);
+  // A table that holds no copy along the relationship (its copies went with its parent's
+  // keys before the relationship itself goes) has nothing to delete, nor anything below it:
+  // it is neither marked nor walked. One whose copies along it are all non-key (foreign
+  // keys of a non-identifying relationship) has only itself read of the tables (views and
+  // symbols below are visited as ever). Debug builds walk the rest anyway, deleting
+  // nothing, and count what that walk finds.
+  bool table = child->kind == ENT_INDEPENDENT || child->kind == ENT_DEPENDENT;
+  Along along = table ? copies_along(child, path) : Along::Key;
+  if (along == Along::None) {
+#ifndef NDEBUG
+    EntMarkAttsForDeletion(child, KEY_PRIMARY, true, false);
+    MarkedItems items;
+    Chain chain;
+    delete_marked_walk(child, child, chain, path, items, true, &g_cascades_skipped_wrongly);
+#endif
+    AttNameDictClearMarks(kvo_current_window());
+    return;
+  }
   EntMarkAttsForDeletion(child, KEY_PRIMARY, true, false);
-  AttDeleteMarkedCascade(child, path.c_str());
+  bool keys_below = along == Along::Key;
+  if (!keys_below) count_left_out(child, path, keys_below);
+  Chain chain;
+  MarkedItems items;
+  delete_marked_walk(child, child, chain, path, items, keys_below);
   AttNameDictClearMarks(kvo_current_window());
+}
+
+std::string AttDeletionCheck(void) {
+  if (!g_cascades_skipped_wrongly) return "";
+  return "attribute deletion: a relationship's cascade left out had " +
+         std::to_string(g_cascades_skipped_wrongly) + " copies to delete\n";
 }

@@ -90,3 +90,5 @@ void EntMarkAttsForDeletion(EntityRecord* entity, int16_t key_kind, bool all_mig
 void AttDeleteMarkedCascade(EntityRecord* entity, const char* path);
 void EntDeleteMarkedByPath(EntityRecord* entity, const EntityRecord* start, const char* path);
 void EntRemoveRelAtts(EntityRecord* child, int rel_id);
+// Debug check: the problems the deletion walks counted (one a line; empty when none).
+std::string AttDeletionCheck(void);

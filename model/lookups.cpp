@@ -15,6 +15,7 @@
 #include "model/entity_lists.h"
 #include "model/model_indexes.h"
 #include "model/model_text.h"
+#include "model/relationship_record.h"
 #include "state/current_window.h"
 #include "state/diagram_services.h"
 
@@ -211,6 +212,7 @@ int FindDiagramExtent(HWND window, HDC, RECT* out) {
       unite_label(&line, rel->card_label);
       unite_label(&line, rel->ri_labels[0]);
       unite_label(&line, rel->ri_labels[1]);
+      RelLayoutUnfix(rel);  // the line box the layout computes
       rel->line_box = line;
     }
     RECT r = rel->line_box;
@@ -219,7 +221,10 @@ int FindDiagramExtent(HWND window, HDC, RECT* out) {
       unite_label(&r, rel->ri_labels[1]);
     }
     if (show_phrases) {
-      if (!rect_inside(rel->phrase_label, rel->line_box)) rel->phrase_label = rel->second_label;
+      if (!rect_inside(rel->phrase_label, rel->line_box)) {
+        RelLayoutUnfix(rel);  // a label the layout places
+        rel->phrase_label = rel->second_label;
+      }
       POINT& anchor = rel->label_points[0];
       const POINT& a = rel->label_points[1];
       const POINT& b = rel->label_points[2];

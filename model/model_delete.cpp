@@ -38,55 +38,101 @@ bool g_teardown = false;
 void reset_teardown() { g_teardown = false; }
 const KvoResetRegistrar kResetTeardown(&reset_teardown);
 
-// The attributes of every entity, gathered by the pass before a teardown: with each
-// entity's attributes known by address, the next entity's records are asked for while one
-// goes, instead of being reached one by one along its list. The entities go in list
-// order (a nested deletion only takes some out of it), so a cursor finds each one's span.
-struct TeardownPlan {
-  struct Span {
-    const EntityRecord* entity;
-    size_t begin, end;
-  };
-  std::vector<AttributeRecord*> atts;
-  std::vector<Span> spans;
-  size_t cursor = 0;
-
-  void prefetch(const EntityRecord* entity) {
-    if (!entity) return;
-    __builtin_prefetch(entity);
-    size_t at = cursor;
-    while (at < spans.size() && spans[at].entity != entity) ++at;
-    if (at == spans.size()) return;  // not ahead of the cursor: nothing to ask for
-    cursor = at;
-    for (size_t i = spans[at].begin; i < spans[at].end; ++i) __builtin_prefetch(atts[i]);
-  }
+// The entity after the one a teardown is taking, whose records are asked for step by step
+// while this one's attributes go: its record first, then its lists, their relationships,
+// and its attributes one further along its list for each attribute that goes here, so
+// that each load has had an attribute's time to arrive. Only a table's attributes are walked ahead:
+// nothing but the table's own deletion frees them (a view's columns go with their sources), and an
+// entity that goes early, with another's deletion, stops the walk before that.
+struct Ahead {
+  EntityRecord* entity = nullptr;     // null: nothing is walked
+  AttributeRecord* cursor = nullptr;  // the last record asked for; null: the entity only
 };
+Ahead g_ahead;
+void reset_ahead() { g_ahead = {}; }
+const KvoResetRegistrar kResetAhead(&reset_ahead);
 
-// Before a teardown, every attribute whose name item another entity owns gives up its
-// claim on the item: the owner's records may free the item before this one goes. Such a
-// claim holds no count; giving it up only takes the item out of the selection, so the
-// selection is read once here instead of once an attribute.
-TeardownPlan plan_teardown(HWND window) {
-  TeardownPlan plan;
-  intptr_t selected = GetWindowProp(kvo_current_window(), WP_SELECTED_OBJECT);
-  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) {
-    size_t begin = plan.atts.size();
-    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) plan.atts.push_back(a);
-    size_t end = plan.atts.size();
-    for (size_t i = begin; i < end; ++i) __builtin_prefetch(plan.atts[i]->name_item);
-    for (size_t i = begin; i < end; ++i) {
-      AttributeRecord* a = plan.atts[i];
-      if (a->name_item && a->name_item->owner_id != e->id) {
-        if (selected == reinterpret_cast<intptr_t>(a->name_item)) {
-          AttNameDictRelease(e->id, a->name_item);
-          selected = 0;
-        }
-        a->name_item = nullptr;
-      }
+void ahead_begin(EntityRecord* entity) {
+  g_ahead = {entity, nullptr};
+  if (!entity) return;
+  for (size_t line = 0; line < sizeof(EntityRecord); line += 64)
+    __builtin_prefetch(reinterpret_cast<const char*>(entity) + line);
+}
+
+void ahead_step() {
+  EntityRecord* e = g_ahead.entity;
+  if (!e) return;
+  AttributeRecord* at = g_ahead.cursor;
+  if (!at) {
+    if ((e->kind != ENT_INDEPENDENT && e->kind != ENT_DEPENDENT) || !e->atts) {
+      g_ahead = {};
+      return;
     }
-    plan.spans.push_back({e, begin, end});
+    __builtin_prefetch(e->property_sets);
+    __builtin_prefetch(e->child_rels);
+    __builtin_prefetch(e->parent_rels);
+    __builtin_prefetch(e->key_groups);
+    __builtin_prefetch(e->atts);
+    g_ahead.cursor = e->atts;  // the list header, whose next is the first attribute
+    return;
   }
-  return plan;
+  if (at == e->atts) {
+    // The list headers asked for a step before have come: their relationships next.
+    for (const RelListHeader* list : {e->child_rels, e->parent_rels}) {
+      int count = 0;
+      if (RelationshipRecord* const* rels = RelListMirror(list, &count))
+        for (int i = 0; i < count; ++i) __builtin_prefetch(rels[i]);
+      else if (list)
+        __builtin_prefetch(list->first);
+    }
+  } else {
+    __builtin_prefetch(at->path);
+    __builtin_prefetch(at->property_set);
+    __builtin_prefetch(at->display);
+    __builtin_prefetch(at->name_item);
+    __builtin_prefetch(at->key_groups);
+  }
+  AttributeRecord* next = at->next;
+  if (!next) {
+    g_ahead = {};
+    return;
+  }
+  __builtin_prefetch(next);
+  g_ahead.cursor = next;
+}
+
+// The holds a teardown's entities have on the name items they own, given up once every
+// entity has gone: an attribute of another entity may name an item (a claim that holds no
+// count) and reach it as it goes after the item's owner, so no item is freed before then.
+struct NameHold {
+  int32_t owner_id;
+  AttNameDictItem* item;
+};
+std::vector<NameHold> g_name_holds;
+void reset_name_holds() { g_name_holds.clear(); }
+const KvoResetRegistrar kResetNameHolds(&reset_name_holds);
+
+// In a teardown, the entity's attributes hand the holds on the items they own over to the
+// teardown; their claims on items other entities own stay, and go with the attributes.
+void hold_owned_names(EntityRecord* entity) {
+  for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) __builtin_prefetch(a->name_item);
+  for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next)
+    if (AttNameDictItem* item = a->name_item; item && item->owner_id == entity->id) {
+      g_name_holds.push_back({entity->id, item});
+      a->name_item = nullptr;
+    }
+}
+
+// The holds of the teardown go, in the order they were taken: the items are freed as the
+// attributes that held them would have freed them.
+void release_name_holds() {
+  std::vector<NameHold> holds;
+  holds.swap(g_name_holds);
+  constexpr size_t kAhead = 8;
+  for (size_t i = 0; i < holds.size(); ++i) {
+    if (i + kAhead < holds.size()) __builtin_prefetch(holds[i + kAhead].item, 1);
+    AttNameDictRelease(holds[i].owner_id, holds[i].item);
+  }
 }
 
 // In a teardown the entity's table of property sets goes whole, with the local sets of
@@ -332,6 +378,7 @@ void RelationshipDelete(HWND window, RelationshipRecord* rel, bool delete_associ
 
 void EntityDelete(HWND window, EntityRecord* entity, bool delete_associated) {
   if (!entity) return;
+  if (entity == g_ahead.entity) g_ahead = {};
   DeletionScope scope;
   DiagramClearSelectedObject(entity);
   EntityRecord* prev = EntFindPrev(window, entity);
@@ -374,10 +421,14 @@ void EntityDelete(HWND window, EntityRecord* entity, bool delete_associated) {
   // Attributes the passes above could not reach (view columns, or copies whose paths no
   // longer name a relationship of this entity) go with the list.
   EntFreeKeyGroups(entity);
-  if (g_teardown) leave_local_sets_to_table(entity);
+  if (g_teardown) {
+    hold_owned_names(entity);
+    leave_local_sets_to_table(entity);
+  }
   AttIndexForget(entity);
   while (AttributeRecord* att = EntFirstAtt(entity)) {
     entity->atts->next = att->next;
+    if (g_teardown) ahead_step();
     AttDelete(entity, att);
   }
   EntFreeAttList(entity);
@@ -400,17 +451,21 @@ bool ModelTeardownActive(void) { return g_teardown; }
 
 void ModelDeleteAllEntities(HWND window) {
   EntityRecord* root = DiagramEntityRoot(window);
-  TeardownPlan plan = plan_teardown(window);
+  // The model's blocks are freed as one batch: the pool's segments that only the model
+  // filled are carved again as they empty, without a walk over their freed blocks.
+  mem_free_batch_begin();
   g_teardown = true;
-  if (root) plan.prefetch(root->next);
   while (EntityRecord* first = root ? root->next : nullptr) {
-    plan.prefetch(first->next);
+    ahead_begin(first->next);
     SetWindowProp(window, WP_DELETION_GUARD, reinterpret_cast<intptr_t>(first));
     EntityDelete(window, first, true);
     if (root->next == first) break;  // cannot happen: the first record is always in the list
   }
   g_teardown = false;
+  g_ahead = {};
   SetWindowProp(window, WP_DELETION_GUARD, 0);
+  release_name_holds();
+  mem_free_batch_end();
   if (root) root->next = nullptr;
   ModelIndexesRebuild(window);
   ModelSyncNameIdCounter(window);

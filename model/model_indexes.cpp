@@ -11,6 +11,7 @@
 
 #include "domains/coldom.h"
 #include "domains/coldom_file.h"
+#include "foundation/memory.h"
 #include "foundation/uds_stream.h"
 #include "kelvo/reset.h"
 #include "model/att_copy_index.h"
@@ -22,6 +23,7 @@
 #include "model/key_migration.h"
 #include "model/lookups.h"
 #include "model/model_hooks.h"
+#include "model/text_params.h"
 #include "state/current_window.h"
 #include "state/window_props.h"
 
@@ -516,6 +518,7 @@ BoxIndex* built_boxes(WindowIndexes& ix) {
 
 void ModelIndexEntityLinked(HWND window, EntityRecord* prev, EntityRecord* entity) {
   if (!prev || !entity) return;
+  LayoutInputsNoteChange();  // a box in the corridors of side choices
   WindowIndexes& ix = indexes(window, entity);
   ix.entities.linked(DiagramEntityRoot(window), kLowestEntityId, prev, entity);
   if (BoxIndex* boxes = built_boxes(ix)) boxes->add(entity);
@@ -523,6 +526,7 @@ void ModelIndexEntityLinked(HWND window, EntityRecord* prev, EntityRecord* entit
 
 void ModelIndexEntityUnlinked(HWND window, EntityRecord* prev, EntityRecord* entity) {
   if (!prev || !entity) return;
+  LayoutInputsNoteChange();  // a box in the corridors of side choices
   WindowIndexes& ix = indexes(window);
   ix.entities.unlinked(prev, entity);
   if (BoxIndex* boxes = built_boxes(ix)) boxes->remove(entity);
@@ -530,6 +534,7 @@ void ModelIndexEntityUnlinked(HWND window, EntityRecord* prev, EntityRecord* ent
 
 void ModelIndexEntityBoxChanged(const EntityRecord* entity) {
   if (!entity) return;
+  LayoutInputsNoteChange();  // a box the layout reads
   for (auto& [window, ix] : g_windows)
     if (BoxIndex* boxes = built_boxes(ix)) boxes->changed(entity);
 }
@@ -602,6 +607,7 @@ int ModelIndexRelMaxId(HWND window) {
 void ModelIndexRelListsChanged(void) { ++g_rel_generation; }
 
 void ModelIndexesRebuild(HWND window) {
+  LayoutInputsNoteChange();  // records linked by hand
   WindowIndexes& ix = window_indexes(window);
   ix.entities.build(DiagramEntityRoot(window), kLowestEntityId);
   ix.rels.build(DiagramRelRoot(window), kLowestRelId);
@@ -767,6 +773,8 @@ std::string ModelIndexesCheck(HWND window) {
   problems << IndexDerivationsCheck(window) << AttNameMemoCheck(window) << AttNamesakesCheck(window)
            << AttHeirsCheck(window) << AttCopyPropsCheck();
   problems << DiagramPropsCheck();
+  if (size_t amiss = mem_pool_problems())
+    problems << "memory pool: " << amiss << " blocks found on the free lists against its counts\n";
   if (g_last_indexes) {
     auto last = g_windows.find(g_last_window);
     if (last == g_windows.end() || &last->second != g_last_indexes)
@@ -798,7 +806,7 @@ std::string ModelIndexesCheck(HWND window) {
             problems << "name item " << item->name_id << ": mark not noted\n";
         }
   problems << AttIndexesCheck(window);
-  problems << KeyMigrationCheck();
+  problems << KeyMigrationCheck() << AttDeletionCheck();
   problems << RelLayoutCachesCheck(window);
   return problems.str();
 }

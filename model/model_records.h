@@ -56,9 +56,10 @@ struct EntityRecord {
   int32_t id;
   uint32_t flags;
   RECT box;
-  // Set by the relationship layout (render/rel_layout.cpp) while a layout step knows that
-  // laying out this entity's anchors again would change nothing; beside the box, which the
-  // layout reads, in what was padding. Never stored.
+  // Set by the relationship layout (render/rel_layout.cpp) while it knows that laying out
+  // this entity's anchors again would change nothing (cleared by RelLayoutUnfix and
+  // EntLayoutUnfix); beside the box, which the layout reads, in what was padding. Never
+  // stored.
   uint32_t anchors_fixed;
   EntityRecord* next;
   TextParams* name_text;

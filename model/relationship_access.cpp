@@ -40,6 +40,7 @@ void RelSetName(RelationshipRecord* rel, const char* name, int as_verb_phrase,
     kvostr_set_new_string(&rel->phys_name, name && *name ? kvostr_dup(name) : nullptr);
     return;
   }
+  if (parent_to_child && !rel->phrase) RelLayoutUnfix(rel);  // a phrase record made
   store_phrase(parent_to_child ? &rel->phrase : &rel->inverse_phrase, name);
 }
 
@@ -85,6 +86,7 @@ int RelGetFlag(const RelationshipRecord* rel, uint32_t bits) {
 
 void RelSetFlag(RelationshipRecord* rel, uint32_t bits, int on) {
   if (!rel) return;
+  if (bits & RELF_HIDDEN) RelLayoutUnfix(rel);  // hidden or shown
   if (on)
     rel->flags |= bits;
   else

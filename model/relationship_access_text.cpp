@@ -15,6 +15,7 @@
 #include "model/entity_record.h"
 #include "model/model_hooks.h"
 #include "model/relationship_access.h"
+#include "model/relationship_record.h"
 #include "model/text_params.h"
 
 namespace {
@@ -62,6 +63,7 @@ std::string article(const std::string& name, bool capital) {
 }  // namespace
 
 void RelSetParentChildVerbPhrase(RelationshipRecord* rel, const char* text) {
+  if (rel && !rel->phrase) RelLayoutUnfix(rel);  // a phrase record made
   if (rel) replace_phrase(&rel->phrase, text);
 }
 

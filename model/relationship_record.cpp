@@ -101,6 +101,7 @@ bool EntAddRelRef(int end, EntityRecord* entity, RelationshipRecord* rel) {
   if (!entity) return false;
   RelListHeader* list = end == 0 ? entity->parent_rels : entity->child_rels;
   if (!list) return false;
+  EntLayoutUnfix(entity);
   auto* node = static_cast<RelListNode*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(RelListNode)));
   if (!node) return false;
   node->rel = rel;
@@ -136,6 +137,7 @@ void EntRemoveRelRef(EntityRecord* entity, RelationshipRecord* rel, bool as_pare
     RelListNode* node = *link;
     *link = node->next;
     mem_free(node);
+    EntLayoutUnfix(entity);
     RelListMirrorBlock* m = mirror_of(list);
     if (m->count < 0) {
       mirror_rebuild(list);

@@ -45,6 +45,19 @@ void RelListEach(const RelListHeader* list, F&& f) {
   }
   for (const RelListNode* x = list ? list->first : nullptr; x; x = x->next) f(x->rel);
 }
+// What the relationship layout knows of an entity whose anchors stand (laying them out again
+// would change nothing) lasts from one layout step to the next: every writer of what that
+// layout reads says so. EntLayoutUnfix: the entity's relationship lists changed.
+// RelLayoutUnfix: a field of rel that the layout reads (its ends, kind, hidden flag, path,
+// sides, rules, rule texts, labels or phrase record) is about to change or has changed.
+inline void EntLayoutUnfix(EntityRecord* entity) {
+  if (entity && entity->anchors_fixed) entity->anchors_fixed = 0;
+}
+inline void RelLayoutUnfix(const RelationshipRecord* rel) {
+  if (!rel) return;
+  EntLayoutUnfix(rel->parent);
+  EntLayoutUnfix(rel->child);
+}
 // A record with cardinality -3, null option 100, route words -1 and a parent-to-child
 // phrase; null (after the out-of-memory hook) on failure.
 RelationshipRecord* RelationshipRecordNew(void);

@@ -192,6 +192,7 @@ uint16_t RefintegGetDefaultRule(int32_t kind, int32_t null_option, int event) {
 
 void RefintegSetDefaultRules(RelationshipRecord* rel) {
   if (!rel) return;
+  RelLayoutUnfix(rel);  // the rule texts at both ends
   if (const RelationshipRecord* tmpl = RefintegDefaultTemplate(rel->kind, rel->null_option)) {
     for (int i = 0; i < 6; ++i) rel->ri[i] = tmpl->ri[i];
     return;
@@ -380,6 +381,7 @@ bool store_boxes(HWND dialog, int t, RelationshipRecord* record) {
     changed |= field != code;
     field = code;
   }
+  if (changed) RelLayoutUnfix(record);  // a relationship's rule texts (a template has no ends)
   return changed;
 }
 

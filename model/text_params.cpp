@@ -16,6 +16,8 @@ enum : char { kEsc = 27 };
 
 // Only ever raised: a condense remembered from before a library reset can never match.
 uint64_t g_text_changes = 0;
+// Only ever raised, for the same reason.
+uint64_t g_layout_inputs = 0;
 
 uint8_t mark_of(int16_t index) {
   return index < 0 ? static_cast<uint8_t>(-static_cast<int>(index & 0xFF) & 0xFF) : 0;
@@ -98,6 +100,8 @@ void TextParamsReleaseDefaults(void) {
 
 uint64_t TextParamsChanges(void) { return g_text_changes; }
 void TextParamsNoteChange(void) { ++g_text_changes; }
+uint64_t LayoutInputsChanges(void) { return g_layout_inputs; }
+void LayoutInputsNoteChange(void) { ++g_layout_inputs; }
 
 TextParams* TextParamsAlloc(void) {
   ++g_text_changes;
@@ -144,6 +148,7 @@ TextParams* TextParamsNewForString(int group, hstring string) {
 void TextParamsCopyTo(const TextParams* source, TextParams* target) {
   if (!source || !target) return;
   ++g_text_changes;
+  LayoutInputsNoteChange();  // the target may be a phrase in place
   *target = *source;
   target->string = source->string ? kvostr_dup(source->string) : nullptr;
 }

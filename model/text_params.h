@@ -31,6 +31,15 @@ int TextParamsGroupOfKind(int kind);
 uint64_t TextParamsChanges(void);
 void TextParamsNoteChange(void);
 
+// A counter, apart from TextParamsChanges, that moves only when something the relationship
+// layout reads besides the relationship records and the entities' relationship lists
+// changes: a phrase's font or colour written in place, the font table, a box (measured,
+// moved, added or removed), a model read or put back. What the layout knows of anchors that
+// stand holds while it has not moved. A new record, or an attribute's display texts, do
+// not move it: the layout reads no text of a record not yet in a relationship's end.
+uint64_t LayoutInputsChanges(void);
+void LayoutInputsNoteChange(void);
+
 // Between the two calls, records made while window is current take their defaults from the
 // font table window has at the hold, looked up once: for a reader that makes thousands of
 // records (a model file's load) and replaces no font table meanwhile. Holds nest.

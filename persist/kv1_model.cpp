@@ -77,6 +77,7 @@ void take(HWND window, Snapshot* s) {
 }
 
 void put_back(HWND window, const Snapshot& s) {
+  LayoutInputsNoteChange();  // the window's state as it was: the layout knows nothing of it
   for (size_t i = 0; i < sizeof kWindowSlots / sizeof kWindowSlots[0]; ++i)
     SetWindowProp(window, kWindowSlots[i], s.w[i]);
   for (size_t i = 0; i < sizeof kKelvoSlots / sizeof kKelvoSlots[0]; ++i)

@@ -11,6 +11,7 @@
 #include "model/lookups.h"
 #include "model/model_hooks.h"
 #include "model/relationship_access.h"
+#include "model/relationship_record.h"
 #include "render/display_flags.h"
 #include "render/draw_styles.h"
 #include "render/font_table.h"
@@ -194,11 +195,13 @@ void DiagramUpdateHidden(HWND window, int keep_rels_hidden, int keep_dangling) {
         for (RelListNode* n = list ? list->first : nullptr; n; n = n->next) {
           RelationshipRecord* r = n->rel;
           if (!r) continue;
+          const uint32_t was = r->flags;
           r->flags &= ~static_cast<uint32_t>(RELF_HIDDEN);
           const EntityRecord* other = r->parent == e ? r->child : r->parent;
           if (!keep_dangling &&
               (!other || !other->display_membership || RelIsHiddenAtLevel(r, f.physical != 0)))
             r->flags |= RELF_HIDDEN;
+          if ((was ^ r->flags) & RELF_HIDDEN) RelLayoutUnfix(r);  // its ends lay out anew
           RelInvalidate(window, dc, r);
         }
     }

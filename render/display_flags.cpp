@@ -126,6 +126,7 @@ void EntSetDisplayFlag(HWND window, EntityRecord* object, uint32_t bit, int set,
   for (RelListHeader* list : {object->parent_rels, object->child_rels})
     RelListEach(list, [&](RelationshipRecord* rel) {
       if (!rel) return;
+      const uint32_t was = rel->flags;
       bool on = set != 0;
       if (bit == kHidden && !rel_set && RelIsHiddenAtLevel(rel, physical)) on = true;
       if (on)
@@ -147,6 +148,8 @@ void EntSetDisplayFlag(HWND window, EntityRecord* object, uint32_t bit, int set,
             rel->flags &= ~bit;
         }
       }
+      // Hidden or shown: the anchors of its ends are laid out again.
+      if ((was ^ rel->flags) & kHidden) RelLayoutUnfix(rel);
       RelInvalidate(window, w.dc, rel);
     });
 }
@@ -186,7 +189,9 @@ void ShowUpdated(HWND window) {
   }
   for (RelationshipRecord* r = DiagramFirstRel(window); r; r = r->next) {
     if (!(r->flags & (kWithheld | kGeometry | kHidden))) continue;
+    const bool was_hidden = (r->flags & kHidden) != 0;
     if (!clear(r->flags)) continue;
+    if (was_hidden) RelLayoutUnfix(r);  // shown again: its ends lay out with it
     DiagramInvalidateLogicalRect(window, w.dc, &r->line_box, FALSE);
     struct Label {
       const RECT* rect;

@@ -65,7 +65,12 @@ bool still_condensed(const DiagramFontTable* t) {
          std::equal(std::begin(now.color_slots), std::end(now.color_slots), was.color_slots);
 }
 
-void forget_condensed(const DiagramFontTable* t) { g_condensed.erase(t); }
+// The table changed: beside its condense, the relationship layout's standing anchors may
+// measure otherwise.
+void forget_condensed(const DiagramFontTable* t) {
+  g_condensed.erase(t);
+  LayoutInputsNoteChange();
+}
 
 enum : uint8_t { kFree = 0, kUsed = 1, kRelease = 2 };
 
@@ -448,6 +453,7 @@ int FontTableFontsRealized(HWND window) {
 void FontTableRecreateFonts(HWND window) {
   DiagramFontTable* t = FontTableOf(window);
   if (!t) return;
+  LayoutInputsNoteChange();
   int n = t->fonts_realized ? t->font_capacity : std::min<int>(2, t->font_capacity);
   for (int i = 0; i < n; ++i) {
     FontEntry& e = t->fonts[i];
@@ -460,6 +466,7 @@ void FontTableRecreateFonts(HWND window) {
 void FontTableRemeasure(void) {
   DiagramFontTable* t = FontTableOf(kvo_current_window());
   if (!t) return;
+  LayoutInputsNoteChange();
   for (int i = 0; i < t->font_capacity; ++i) {
     FontEntry& e = t->fonts[i];
     if (e.used) FontEntryMeasure(e.font, &e.printer_height, e.printer_widths, 256);
@@ -499,6 +506,7 @@ namespace {
 // A condense of t, the texts marking their entries through mark_texts.
 template <typename MarkTexts>
 void condense(HWND window, DiagramFontTable* t, MarkTexts mark_texts) {
+  LayoutInputsNoteChange();  // texts may take other indexes
   set_working(t);
   for (int i = 1; i < t->font_capacity; ++i)
     if (t->fonts[i].used == kUsed) t->fonts[i].used = kRelease;
@@ -679,6 +687,7 @@ void FontTablePostLoad(HWND window) {
   LoadMarks marks = std::move(g_load);
   g_load = LoadMarks{};
   if (!t || !t->fonts) return;
+  LayoutInputsNoteChange();  // texts take the merged fonts
   set_working(t);
   merge_table_fonts(t);
   if (!marked)

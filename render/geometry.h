@@ -119,14 +119,15 @@ HDC RelLayoutSetDC(HDC dc);
 // a line.
 std::string RelGeometryKeptCheck(HWND window);
 // A layout step does not lay out again the anchors of an entity that stand as its last
-// layout in the step left them (nothing it reads changed since). kAnchorSkipVerified, the
+// layout, in this step or an earlier one, left them (nothing it reads changed since: see
+// RelLayoutUnfix, EntLayoutUnfix and LayoutInputsChanges). kAnchorSkipVerified, the
 // debug builds' mode, lays them out all the same and counts, for RelLayoutCachesCheck,
 // those where something changed; kAnchorNoSkip keeps no such knowledge.
 enum : int { kAnchorSkip = 0, kAnchorSkipVerified = 1, kAnchorNoSkip = 2 };
 void RelAnchorSkipSetMode(int mode);
 // The layouts not done so far (reset with the library state).
 uint64_t RelAnchorSkipCount(void);
-// Forgets which entities' anchors stand: a box was measured again.
+// Forgets which entities' anchors stand (a box was measured again).
 void RelAnchorsForget(void);
 // The problems the verifying mode found since the last call, one a line.
 std::string RelAnchorSkipCheck(void);

@@ -10,6 +10,7 @@
 #include "model/key_migration.h"
 #include "model/lookups.h"
 #include "model/relationship_access.h"
+#include "model/relationship_record.h"
 #include "model/text_params.h"
 #include "render/draw_styles.h"
 #include "render/font_table.h"
@@ -161,6 +162,8 @@ void SubtypeResolveStyle(EntityRecord* symbol) {
     for (RelListNode* n = list ? list->first : nullptr; n; n = n->next) {
       TextParams* phrase = n->rel ? n->rel->phrase : nullptr;
       if (!phrase) continue;
+      // A phrase the layout measures in another font: its ends' anchors no longer stand.
+      if (phrase->font_index != text->font_index) RelLayoutUnfix(n->rel);
       phrase->font_index = text->font_index;
       phrase->text_color_index = text->text_color_index;
       phrase->font_mark = text->font_mark;
@@ -173,7 +176,10 @@ void RelResolveStyle(RelationshipRecord* rel) {
   if (!rel || !rel->phrase) return;
   const TextParams* parent = name_text(RelGetParent(rel));
   if (!parent) return;
-  if (rel->phrase->font_mark) rel->phrase->font_index = parent->font_index;
+  if (rel->phrase->font_mark && rel->phrase->font_index != parent->font_index) {
+    RelLayoutUnfix(rel);  // the layout measures the phrase in another font
+    rel->phrase->font_index = parent->font_index;
+  }
   if (rel->phrase->color_mark)
     rel->phrase->text_color_index = static_cast<int16_t>(parent->object_color_index);
 }

@@ -124,10 +124,7 @@ static_assert(offsetof(EntityRecord, anchors_fixed) + sizeof(uint32_t) <= 64,
 
 // A relationship record was changed: laying out the anchors of either end may no longer
 // leave everything as it is.
-void unfix(const RelationshipRecord* r) {
-  for (EntityRecord* e : {r->parent, r->child})
-    if (e && e->anchors_fixed) e->anchors_fixed = 0;
-}
+void unfix(const RelationshipRecord* r) { RelLayoutUnfix(r); }
 
 void collect(EntityRecord* object, RelationshipRecord* r, int end, int invalidate,
              AnchorList* list) {
@@ -355,13 +352,17 @@ void forget_step() {
 
 void begin_step_memo();
 
-void forget_fixed();
+void note_step_context(HDC dc);
+void begin_fixed_step();
 
 void set_layout_dc(HDC dc) {
   g_layout_dc = dc;
   forget_step();
-  forget_fixed();
-  if (dc) begin_step_memo();
+  if (dc) {
+    begin_step_memo();
+    note_step_context(dc);
+    begin_fixed_step();
+  }
   RelSidesHoldBoxState(dc != nullptr);
 }
 
@@ -957,19 +958,53 @@ void order_as_laid(EntityRecord* object, AnchorList* list) {
     });
 }
 
-// What a layout step knows of anchors that stand: an entity whose anchors_fixed is the
-// stamp was laid out in this step (without adjusting user paths, with no loop among its
-// relationships) and none of its relationship records changed since. Laying out such an
-// entity again changes nothing: the sides follow from the same boxes, the far points give
-// the same order and the ends go where they are, and a geometry computed again on its own
-// result is the same; so it is not done. The knowledge holds for one step, in which only
-// the layout writes the records and no box, font or window option changes (a box that is
-// measured again forgets it), for one window and one character cell.
+// What a layout step measures in besides the records: its context's mapping and the font
+// selected in it when the step began (a phrase whose font selects nothing is measured in
+// that one), and the window's free-angle option, which the label anchor reads. Noted as
+// each step begins.
+struct StepContext {
+  int map_mode = 0;
+  SIZE window_ext{0, 0}, viewport_ext{0, 0};
+  HGDIOBJ font = nullptr;
+  bool free_angle = false;
+  bool operator==(const StepContext& o) const {
+    return map_mode == o.map_mode && window_ext.cx == o.window_ext.cx &&
+           window_ext.cy == o.window_ext.cy && viewport_ext.cx == o.viewport_ext.cx &&
+           viewport_ext.cy == o.viewport_ext.cy && font == o.font && free_angle == o.free_angle;
+  }
+};
+StepContext g_step_context;
+
+void note_step_context(HDC dc) {
+  StepContext c;
+  c.map_mode = GetMapMode(dc);
+  GetWindowExtEx(dc, &c.window_ext);
+  GetViewportExtEx(dc, &c.viewport_ext);
+  c.font = GetCurrentObject(dc, OBJ_FONT);
+  c.free_angle = free_angle();
+  g_step_context = c;
+}
+
+// What the layout knows of anchors that stand: an entity whose anchors_fixed is a stamp
+// from valid_from on was laid out (in a step, without adjusting user paths, with no loop
+// among its relationships) and none of its relationship records or lists changed since.
+// Laying out such an entity again changes nothing: the sides follow from the same boxes,
+// the far points give the same order and the ends go where they are, and a geometry
+// computed again on its own result is the same; so it is not done. Each step takes a stamp
+// of its own. An entity laid out in this step stands for any layout of the step, in which
+// only the layout writes the records. An entity laid out in an earlier step stands for the
+// far boxes of a step's recursion: between steps every writer of a relationship field the
+// layout reads, and of an entity's relationship lists, clears the marks of the ends
+// (RelLayoutUnfix, EntLayoutUnfix), and what else the layout reads (boxes, phrase fonts,
+// the font table) moves LayoutInputsChanges; the entity a step begins with is laid out
+// afresh. The knowledge holds for one window, character cell and step context.
 struct FixedAnchors {
   uint32_t stamp = 1;
+  uint32_t valid_from = 1;
   HWND window = nullptr;
   int w = 0, h = 0;
-  uint64_t text_changes = 0;
+  uint64_t inputs = 0;
+  StepContext context;
   uint64_t skipped = 0;  // layouts not done
   size_t problems = 0;   // layouts done to verify that found something to change
 };
@@ -984,46 +1019,65 @@ int g_skip_mode = kDefaultSkipMode;
 void reset_fixed() {
   uint32_t stamp = g_fixed.stamp + 1;
   g_fixed = FixedAnchors{};
-  g_fixed.stamp = stamp ? stamp : 1;
+  g_fixed.stamp = g_fixed.valid_from = stamp ? stamp : 1;
+  g_step_context = StepContext{};
   g_skip_mode = kDefaultSkipMode;
 }
 const KvoResetRegistrar kResetFixed(&reset_fixed);
 
-// Forgets every entity's standing anchors. A stamp that wraps around could meet a mark of
-// long ago, so then the current window's entities are cleared.
-void forget_fixed() {
-  g_fixed.window = nullptr;
+// The next stamp. A stamp that wraps around could meet a mark of long ago, so then the
+// current window's entities are cleared and every mark before is forgotten.
+void next_stamp() {
   if (++g_fixed.stamp != 0) return;
-  g_fixed.stamp = 1;
+  g_fixed.stamp = g_fixed.valid_from = 1;
   for (EntityRecord* e = DiagramFirstEntity(kvo_current_window()); e; e = e->next)
     e->anchors_fixed = 0;
 }
 
-// Whether the standing anchors were laid out for this window and character cell, with the
-// fonts as they are; when not, they are forgotten and the key becomes the present one.
+// Forgets every entity's standing anchors.
+void forget_fixed() {
+  g_fixed.window = nullptr;
+  next_stamp();
+  g_fixed.valid_from = g_fixed.stamp;
+}
+
+// A step begins: what earlier steps laid out is kept apart from what this one lays out.
+void begin_fixed_step() { next_stamp(); }
+
+// Whether the standing anchors were laid out for this window, character cell and step
+// context, with the other inputs as they are; when not, they are forgotten and the key
+// becomes the present one.
 bool fixed_key_holds(int w, int h) {
   HWND window = kvo_current_window();
-  uint64_t changes = TextParamsChanges();
-  if (g_fixed.window == window && g_fixed.w == w && g_fixed.h == h &&
-      g_fixed.text_changes == changes)
+  uint64_t inputs = LayoutInputsChanges();
+  if (g_fixed.window == window && g_fixed.w == w && g_fixed.h == h && g_fixed.inputs == inputs &&
+      g_fixed.context == g_step_context)
     return true;
   forget_fixed();
   g_fixed.window = window;
   g_fixed.w = w, g_fixed.h = h;
-  g_fixed.text_changes = changes;
+  g_fixed.inputs = inputs;
+  g_fixed.context = g_step_context;
   return false;
 }
 
-bool anchors_stand(const EntityRecord* object, int w, int h, int adjust_user) {
-  return g_layout_dc && !adjust_user && object->anchors_fixed == g_fixed.stamp &&
-         fixed_key_holds(w, h);
+// Whether object's anchors stand for this layout: laid out in this step, or, for a far box
+// of the recursion (far), in an earlier one.
+bool anchors_stand(const EntityRecord* object, int w, int h, int adjust_user, bool far) {
+  uint32_t mark = object->anchors_fixed;
+  bool marked = far ? mark != 0 && mark >= g_fixed.valid_from : mark == g_fixed.stamp;
+  return g_layout_dc && !adjust_user && marked && fixed_key_holds(w, h);
 }
 
-// The records of object's shown relationships, in list order, to compare a layout with.
+// The records of object's shown relationships, in list order, to compare a layout with;
+// without the side choices kept in them, a cache that a layout in another box state may
+// write again with the same sides.
 void copy_records(const EntityRecord* object, std::vector<RelationshipRecord>* out) {
   for (const RelListHeader* l : {object->parent_rels, object->child_rels})
     RelListEach(l, [out](const RelationshipRecord* r) {
-      if (r && !hidden(r)) out->push_back(*r);
+      if (!r || hidden(r)) return;
+      out->push_back(*r);
+      std::memset(static_cast<void*>(&out->back().kept_sides), 0, sizeof r->kept_sides);
     });
 }
 
@@ -1048,11 +1102,14 @@ std::string RelAnchorSkipCheck(void) {
          " anchor layouts taken as standing changed their relationships when done\n";
 }
 
-void EntLayoutRelAnchors(EntityRecord* object, int w, int h, int recurse, int invalidate,
-                         int adjust_user) {
+namespace {
+
+// EntLayoutRelAnchors; far: object is a far box of the recursion.
+void lay_out_entity(EntityRecord* object, int w, int h, int recurse, int invalidate,
+                    int adjust_user, bool far) {
   // Anchors that stand, without the order asked for the recursion: nothing to read.
   if (object && !recurse && g_skip_mode == kAnchorSkip &&
-      anchors_stand(object, w, h, adjust_user)) {
+      anchors_stand(object, w, h, adjust_user, far)) {
     ++g_fixed.skipped;
     return;
   }
@@ -1060,7 +1117,7 @@ void EntLayoutRelAnchors(EntityRecord* object, int w, int h, int recurse, int in
   if (shown + 1 < 2) return;
   SharedLayoutDc shared;
   AnchorList list;
-  bool stand = g_skip_mode != kAnchorNoSkip && anchors_stand(object, w, h, adjust_user);
+  bool stand = g_skip_mode != kAnchorNoSkip && anchors_stand(object, w, h, adjust_user, far);
   if (stand && g_skip_mode == kAnchorSkip) {
     ++g_fixed.skipped;
     order_as_laid(object, &list);
@@ -1094,7 +1151,14 @@ void EntLayoutRelAnchors(EntityRecord* object, int w, int h, int recurse, int in
     PrefetchBytes(e.far, offsetof(EntityRecord, next));
     PrefetchBytes(reinterpret_cast<const char*>(e.far) + kListsAt, kListsBytes);
   }
-  for (const AnchorEntry& e : list) EntLayoutRelAnchors(e.far, w, h, 0, 1, 0);
+  for (const AnchorEntry& e : list) lay_out_entity(e.far, w, h, 0, 1, 0, true);
+}
+
+}  // namespace
+
+void EntLayoutRelAnchors(EntityRecord* object, int w, int h, int recurse, int invalidate,
+                         int adjust_user) {
+  lay_out_entity(object, w, h, recurse, invalidate, adjust_user, false);
 }
 
 void RelLayoutLabel(HDC dc, RelationshipRecord* rel, int physical_names) {

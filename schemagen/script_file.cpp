@@ -121,25 +121,25 @@ bool SchemaScriptFileWrite(SchemaScriptFile* file, const char* text) {
   if (!out) return false;
   char* start = out;
   const char* end = text + n;
-  if (!std::memchr(text, '\r', n)) {
-    // The usual text: lines copied whole, each line feed written as CR LF.
-    for (const char* p = text; p < end;) {
-      const auto* feed =
-          static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
-      const char* stop = feed ? feed : end;
-      std::memcpy(out, p, static_cast<size_t>(stop - p));
-      out += stop - p;
-      if (!feed) break;
-      *out++ = '\r';
-      *out++ = '\n';
-      p = feed + 1;
+  // Lines are copied in pieces, each line feed written as CR LF; in a text with carriage
+  // returns (a script made with CR LF breaks) each line's pieces run between them.
+  bool returns = std::memchr(text, '\r', n) != nullptr;
+  for (const char* p = text; p < end;) {
+    const auto* feed = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+    const char* stop = feed ? feed : end;
+    while (p < stop) {
+      const auto* cr =
+          returns ? static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(stop - p)))
+                  : nullptr;
+      const char* piece_end = cr ? cr : stop;
+      std::memcpy(out, p, static_cast<size_t>(piece_end - p));
+      out += piece_end - p;
+      p = cr ? cr + 1 : stop;
     }
-  } else {
-    for (const char* p = text; p < end; ++p) {
-      if (*p == '\r') continue;
-      if (*p == '\n') *out++ = '\r';
-      *out++ = *p;
-    }
+    if (!feed) break;
+    *out++ = '\r';
+    *out++ = '\n';
+    p = feed + 1;
   }
   file->used += static_cast<size_t>(out - start);
   if (file->used >= kWriteChunk) write_pending(file);

@@ -176,6 +176,7 @@ RelationshipRecord* ViewAddSource(EntityRecord* view, EntityRecord* table, const
       RelCreate(kvo_current_window(), nullptr, REL_VIEW, table, view, true, false);
   if (!rel) return nullptr;
   rel->sequence = static_cast<int16_t>(order);
+  RelLayoutUnfix(rel);  // the alias is the first rule text
   if (alias) kvostr_set_copy(&rel->texts[0], alias);
   EntClearAttMarks(table);
   for (AttributeRecord* att = EntFirstAtt(table); att; att = att->next) {

@@ -253,6 +253,7 @@ void ViewMergeFromList(EntityRecord* view, UdsTable* froms) {
     }
     if (!rel) return;
     rel->sequence = static_cast<int16_t>(order++);
+    RelLayoutUnfix(rel);  // the alias is the first rule text
     kvostr_set_copy(&rel->texts[0], kvostr_is_blank(handle<char>(row, kFromAlias))
                                         ? nullptr
                                         : handle<char>(row, kFromAlias));

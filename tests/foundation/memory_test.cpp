@@ -389,4 +389,204 @@ TEST_F(MemoryPool, InterleavedFreesKeepLiveBlocksIntact) {
   }
 }
 
+// Segments empty while their blocks lie on the free lists in runs of every shape: one run
+// per segment, runs of one block alternating between segments, runs broken by a block kept
+// live, blocks of another class between them. Whatever the order, the lists stay sound: the
+// blocks handed out next are distinct, zero, clear of the blocks still live, whose contents
+// stay intact, and an emptied segment is carved again from its start.
+TEST_F(MemoryPool, SegmentsEmptyingInAnyOrderOfFreesKeepTheListsSound) {
+  constexpr int kBlocks = 1600;  // of 100 bytes: a little over three 64 KB segments
+  struct Order {
+    const char* name;
+    std::vector<int> (*frees)(int n);  // the indexes freed, in order
+    int keep_every;                    // every keep_every-th block stays live (0: none)
+    bool other_class;                  // a block of another class is freed between two
+  };
+  auto forward = [](int n) {
+    std::vector<int> v;
+    for (int i = 0; i < n; ++i) v.push_back(i);
+    return v;
+  };
+  auto backward = [](int n) {
+    std::vector<int> v;
+    for (int i = n; i-- > 0;) v.push_back(i);
+    return v;
+  };
+  auto alternating = [](int n) {  // one block of the first half, then one of the second
+    std::vector<int> v;
+    for (int i = 0; i < n / 2; ++i) {
+      v.push_back(i);
+      v.push_back(n / 2 + i);
+    }
+    return v;
+  };
+  auto strided = [](int n) {  // every seventh block, seven times over
+    std::vector<int> v;
+    for (int start = 0; start < 7; ++start)
+      for (int i = start; i < n; i += 7) v.push_back(i);
+    return v;
+  };
+  const Order orders[] = {
+      {"forward", forward, 0, false},
+      {"backward", backward, 0, false},
+      {"alternating", alternating, 0, false},
+      {"strided", strided, 0, false},
+      {"forward, some live", forward, 97, false},
+      {"alternating, some live", alternating, 211, true},
+      {"strided, other class between", strided, 0, true},
+  };
+  for (const Order& order : orders) {
+    SCOPED_TRACE(order.name);
+    std::vector<unsigned char*> blocks, others;
+    for (int i = 0; i < kBlocks; ++i) {
+      blocks.push_back(static_cast<unsigned char*>(mem_alloc(66, 100)));
+      if (order.other_class) others.push_back(static_cast<unsigned char*>(mem_alloc(66, 40)));
+    }
+    for (int i = 0; i < kBlocks; ++i)
+      std::memset(blocks[static_cast<size_t>(i)], static_cast<int>(1 + i % 250), 100);
+    std::vector<unsigned char*> live;
+    std::vector<int> live_index;
+    size_t other = 0;
+    for (int i : order.frees(kBlocks)) {
+      if (order.keep_every && i % order.keep_every == 0) {
+        live.push_back(blocks[static_cast<size_t>(i)]);
+        live_index.push_back(i);
+        continue;
+      }
+      mem_free(blocks[static_cast<size_t>(i)]);
+      if (order.other_class && other < others.size()) mem_free(others[other++]);
+    }
+    for (; other < others.size(); ++other) mem_free(others[other]);
+    std::vector<unsigned char*> again;
+    for (int i = 0; i < kBlocks; ++i) {
+      auto* p = static_cast<unsigned char*>(mem_alloc(66, 100));
+      ASSERT_TRUE(all_zero(p, 100)) << i;
+      std::memset(p, 0xEE, 100);
+      again.push_back(p);
+    }
+    std::vector<unsigned char*> all = again;
+    all.insert(all.end(), live.begin(), live.end());
+    std::sort(all.begin(), all.end());
+    for (size_t i = 1; i < all.size(); ++i) ASSERT_GE(all[i] - all[i - 1], 100) << i;
+    for (size_t k = 0; k < live.size(); ++k)
+      for (int b = 0; b < 100; ++b) ASSERT_EQ(live[k][b], 1 + live_index[k] % 250);
+    if (!order.keep_every && !order.other_class) {
+      // Every segment emptied: the blocks come again one after another.
+      int adjacent = 0;
+      for (int i = 1; i < kBlocks; ++i)
+        adjacent += again[static_cast<size_t>(i)] - again[static_cast<size_t>(i - 1)] == 128;
+      EXPECT_GT(adjacent, kBlocks * 95 / 100);
+    }
+    for (unsigned char* p : again) mem_free(p);
+    for (unsigned char* p : live) mem_free(p);
+  }
+}
+
+// Frees in a batch keep their blocks off the free lists until the batch ends: nothing
+// freed in it is handed out before then, a segment it empties is carved again from its
+// start, and at its end the blocks of segments that kept live ones are handed out again.
+// Blocks freed before the batch, live blocks among the freed ones, nested batches and
+// blocks made during the batch all keep the lists sound and the pool's counts exact.
+TEST_F(MemoryPool, FreesInABatchComeBackWhenItEnds) {
+  constexpr int kBlocks = 1600;  // of 100 bytes: a little over three 64 KB segments
+  struct Case {
+    const char* name;
+    int freed_before;  // the first blocks, freed before the batch begins
+    int keep_every;    // every keep_every-th block stays live (0: none)
+    int made_during;   // blocks made while the batch is on
+    bool nested;       // a second batch inside, ended halfway through the frees
+  };
+  const Case cases[] = {
+      {"all freed in the batch", 0, 0, 0, false},
+      {"some freed before", 700, 0, 0, false},
+      {"some kept live", 0, 53, 0, false},
+      {"blocks made during the batch", 0, 0, 300, false},
+      {"nested", 0, 0, 0, true},
+      {"everything at once", 400, 97, 200, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t problems = mem_pool_problems();
+    std::vector<unsigned char*> blocks;
+    for (int i = 0; i < kBlocks; ++i) {
+      blocks.push_back(static_cast<unsigned char*>(mem_alloc(66, 100)));
+      std::memset(blocks.back(), 1 + i % 250, 100);
+    }
+    auto kept = [&](int i) { return c.keep_every && i % c.keep_every == 0; };
+    for (int i = 0; i < c.freed_before; ++i)
+      if (!kept(i)) mem_free(blocks[static_cast<size_t>(i)]);
+    mem_free_batch_begin();
+    std::vector<unsigned char*> held, during;
+    for (int i = c.freed_before; i < kBlocks; ++i) {
+      if (c.nested && i == (c.freed_before + kBlocks) / 2) mem_free_batch_begin();
+      if (kept(i)) continue;
+      held.push_back(blocks[static_cast<size_t>(i)]);
+      mem_free(blocks[static_cast<size_t>(i)]);
+      if (during.size() < static_cast<size_t>(c.made_during) && i % 3 == 0) {
+        during.push_back(static_cast<unsigned char*>(mem_alloc(66, 100)));
+        ASSERT_TRUE(all_zero(during.back(), 100));
+        std::memset(during.back(), 0xDD, 100);
+      }
+    }
+    if (c.nested) mem_free_batch_end();
+    // Nothing freed in the batch has come back yet (a block carved again in an emptied
+    // segment may lie where a freed one lay, but then as a new block that was handed out
+    // and filled since, not as one left on a list).
+    for (int i = 0; i < 200; ++i) {
+      auto* p = static_cast<unsigned char*>(mem_alloc(66, 100));
+      ASSERT_TRUE(all_zero(p, 100)) << i;
+      std::memset(p, 0xDD, 100);
+      during.push_back(p);
+    }
+    mem_free_batch_end();
+    std::vector<unsigned char*> again;
+    for (int i = 0; i < kBlocks; ++i) {
+      auto* p = static_cast<unsigned char*>(mem_alloc(66, 100));
+      ASSERT_TRUE(all_zero(p, 100)) << i;
+      std::memset(p, 0xEE, 100);
+      again.push_back(p);
+    }
+    std::vector<unsigned char*> all = again;
+    all.insert(all.end(), during.begin(), during.end());
+    for (int i = 0; i < kBlocks; ++i)
+      if (kept(i)) all.push_back(blocks[static_cast<size_t>(i)]);
+    std::sort(all.begin(), all.end());
+    for (size_t i = 1; i < all.size(); ++i) ASSERT_GE(all[i] - all[i - 1], 100) << i;
+    for (int i = 0; i < kBlocks; ++i) {
+      if (!kept(i)) continue;
+      for (int b = 0; b < 100; ++b) ASSERT_EQ(blocks[static_cast<size_t>(i)][b], 1 + i % 250);
+    }
+    // No new memory: what the batch freed is handed out again, held or carved anew.
+    auto segment = [](const void* p) { return reinterpret_cast<uintptr_t>(p) >> 16; };
+    std::vector<uintptr_t> old_segments;
+    for (unsigned char* p : blocks) old_segments.push_back(segment(p));
+    int in_old = 0;
+    for (unsigned char* p : again)
+      in_old +=
+          std::find(old_segments.begin(), old_segments.end(), segment(p)) != old_segments.end();
+    EXPECT_GT(in_old, kBlocks * 95 / 100);
+    for (unsigned char* p : during)
+      for (int b = 0; b < 100; ++b) ASSERT_EQ(p[b], 0xDD);
+    EXPECT_EQ(mem_pool_problems(), problems);
+    for (unsigned char* p : again) mem_free(p);
+    for (unsigned char* p : during) mem_free(p);
+    for (int i = 0; i < kBlocks; ++i)
+      if (kept(i)) mem_free(blocks[static_cast<size_t>(i)]);
+    EXPECT_EQ(mem_pool_problems(), problems);
+  }
+}
+
+// A batch begun on another thread changes nothing for the library's thread: its frees go
+// onto the lists at once and are handed out again.
+TEST_F(MemoryPool, ABatchOnAnotherThreadLeavesTheLibrarysFreesAlone) {
+  void* keep = mem_alloc(66, 100);  // keeps the segment live
+  auto* p = static_cast<char*>(mem_alloc(66, 100));
+  std::thread([] { mem_free_batch_begin(); }).join();
+  mem_free(p);
+  EXPECT_EQ(mem_alloc(66, 100), p);
+  std::thread([] { mem_free_batch_end(); }).join();
+  mem_free(p);
+  mem_free(keep);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // every change to one table's columns leaves the others as they were.
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 #include "foundation/mem_stream.h"
@@ -256,6 +257,56 @@ TEST(UdsSharedCols, ManyPlainLayoutTablesShareOneArrayAcrossBatchesOfHolds) {
   EXPECT_EQ(later->cols, cols);
   EXPECT_EQ(uds_get_col_width(later, 0), 0);
   uds_delete(later);
+}
+
+// The holds of plain layouts go back wherever their tables go: a thread that keeps the
+// layout takes them back itself, another thread through the pool. Tables deleted on either
+// side in any mix leave the shared array whole for the tables left and for new ones.
+TEST(UdsSharedCols, PlainLayoutHoldsComeBackFromEveryThread) {
+  static const uint16_t types[3] = {UDS_INT, UDS_STRING, UDS_INT};
+  auto make = [] {
+    UdsTable* t = uds_create();
+    t->ncols = 3;
+    EXPECT_EQ(uds_set_plain_layout(t, 3, types, nullptr, nullptr), 1);
+    return t;
+  };
+  struct Case {
+    const char* name;
+    int made_here, made_there;  // tables made on this thread and on another
+    bool delete_there;          // this thread's tables go on the other one, and back
+  };
+  const Case cases[] = {
+      {"here, deleted here", 300, 0, false},
+      {"here, deleted there", 300, 0, true},
+      {"both, crossed", 150, 150, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<UdsTable*> here, there;
+    for (int i = 0; i < c.made_here; ++i) here.push_back(make());
+    std::thread([&] {
+      for (int i = 0; i < c.made_there; ++i) there.push_back(make());
+    }).join();
+    const UdsColumn* cols = here.empty() ? there[0]->cols : here[0]->cols;
+    for (UdsTable* t : there) EXPECT_EQ(t->cols, cols);
+    if (c.delete_there) {
+      std::thread([&] {
+        for (size_t i = 0; i < here.size(); i += 2) uds_delete(here[i]);
+      }).join();
+      for (UdsTable* t : there) uds_delete(t);
+    } else {
+      for (size_t i = 0; i < here.size(); i += 2) uds_delete(here[i]);
+    }
+    for (size_t i = 1; i < here.size(); i += 2) {
+      EXPECT_EQ(here[i]->cols, cols);
+      EXPECT_EQ(uds_get_col_type(here[i], 1), UDS_STRING);
+      uds_delete(here[i]);
+    }
+    UdsTable* later = make();
+    EXPECT_EQ(later->cols, cols);
+    EXPECT_EQ(uds_get_col_type(later, 2), UDS_INT);
+    uds_delete(later);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // global indexes across the chain, row and column operations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -587,6 +588,119 @@ TEST(UdsTable, InlineRowsStayWhenMovingThemOutFails) {
   EXPECT_EQ(uds_row_by_index(t, 0), first);
   EXPECT_TRUE(uds_row_inline(t, first));
   EXPECT_EQ(slot_values(t), (std::vector<int>{1, 2}));
+}
+
+// Freeing rows (deleting, clearing or emptying a table) frees what each value owns exactly
+// once: every row in slot order, its values in column order through the column's free
+// operation, owned texts freed, borrowed ones and plain values left; holes are passed over.
+// The leak checker and the sanitizer watch the texts; the free operation notes what it is
+// given (rows are compared by address only, never read after they go).
+struct FreedValue {
+  UdsValue value;
+  UdsRow row;
+  bool operator==(const FreedValue&) const = default;
+};
+std::vector<FreedValue> g_freed;
+void note_freed(UdsValue value, UdsRow row) { g_freed.push_back({value, row}); }
+
+enum class Col { Int, Text, LongText, Ref, Noted };
+enum class Emptying { Delete, Clear, DeleteRows };
+
+struct FreeCase {
+  const char* name;
+  std::vector<Col> cols;
+  int rows;
+  std::vector<int> holes;  // slots deleted one by one before the table is emptied
+  int block_limit;         // 0: one block
+  bool inline_rows;
+  Emptying how;
+};
+
+TEST(UdsTable, EmptyingATableFreesEachOwnedValueOnceInRowAndColumnOrder) {
+  const std::vector<Col> mixed = {Col::Int,   Col::Text,     Col::Noted, Col::Ref,
+                                  Col::Noted, Col::LongText, Col::Int};
+  std::vector<Col> wide;  // more columns than a block notes its owning ones for
+  for (int c = 0; c < 20; ++c)
+    wide.push_back(c % 3 == 0 ? Col::Noted : c % 3 == 1 ? Col::Text : Col::Int);
+  const FreeCase cases[] = {
+      {"mixed", mixed, 5, {}, 0, false, Emptying::Delete},
+      {"mixed with holes", mixed, 6, {0, 3, 5}, 0, false, Emptying::Delete},
+      {"nothing owned", {Col::Int, Col::Ref, Col::Int}, 4, {1}, 0, false, Emptying::Delete},
+      {"wide", wide, 3, {1}, 0, false, Emptying::Delete},
+      {"chained", mixed, 7, {2}, 3, false, Emptying::Delete},
+      {"inline rows", {Col::Int, Col::Noted}, 4, {0}, 0, true, Emptying::Delete},
+      {"cleared", mixed, 4, {1}, 0, false, Emptying::Clear},
+      {"cleared chained", wide, 5, {}, 2, false, Emptying::Clear},
+      {"rows deleted", mixed, 4, {2}, 0, false, Emptying::DeleteRows},
+  };
+  for (const FreeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int ncols = static_cast<int>(c.cols.size());
+    UdsTable* t = c.inline_rows ? uds_create_inline(ncols, 4, 2) : uds_create();
+    for (int col = 0; col < ncols; ++col) {
+      Col kind = c.cols[static_cast<size_t>(col)];
+      uint16_t type = kind == Col::Text       ? UDS_STRING
+                      : kind == Col::LongText ? UDS_TEXT
+                      : kind == Col::Ref      ? UDS_STRING_REF
+                                              : UDS_INT;
+      ASSERT_EQ(uds_add_col(t, type, nullptr, 8, nullptr, 0), 1);
+      if (kind == Col::Noted) uds_set_col_free(t, col, note_freed);
+    }
+    if (c.block_limit) uds_set_block_limit(t, c.block_limit);
+    std::vector<UdsRow> rows;
+    for (int r = 0; r < c.rows; ++r) {
+      UdsRow row = uds_append_new_row(t);
+      ASSERT_NE(row, nullptr);
+      for (int col = 0; col < ncols; ++col) {
+        Col kind = c.cols[static_cast<size_t>(col)];
+        row[col] = kind == Col::Text || kind == Col::LongText
+                       ? reinterpret_cast<UdsValue>(kvostr_dup("owned"))
+                   : kind == Col::Ref ? reinterpret_cast<UdsValue>("borrowed")
+                                      : 100 * r + col;
+      }
+      rows.push_back(row);
+    }
+    EXPECT_EQ(c.inline_rows, uds_row_inline(t, rows[0]));
+    // The holes' rows go first, in the order they were made, then the others block by
+    // block in slot order: a deleted chain goes from its deepest block up.
+    std::vector<int> order = c.holes;
+    const int per_block = c.block_limit ? c.block_limit : c.rows;
+    const int blocks = (c.rows + per_block - 1) / per_block;
+    for (int k = 0; k < blocks; ++k) {
+      int block = c.how == Emptying::Delete ? blocks - 1 - k : k;
+      for (int r = block * per_block; r < c.rows && r < (block + 1) * per_block; ++r)
+        if (std::find(c.holes.begin(), c.holes.end(), r) == c.holes.end()) order.push_back(r);
+    }
+    std::vector<FreedValue> expected;
+    for (int r : order)
+      for (int col = 0; col < ncols; ++col)
+        if (c.cols[static_cast<size_t>(col)] == Col::Noted)
+          expected.push_back({100 * r + col, rows[static_cast<size_t>(r)]});
+    g_freed.clear();
+    for (int hole : c.holes) uds_delete_row_at(t, hole);
+    switch (c.how) {
+      case Emptying::Delete:
+        uds_delete_checked(t);
+        t = nullptr;
+        break;
+      case Emptying::Clear:
+        uds_clear(t);
+        EXPECT_EQ(uds_get_nslots(t), 0);
+        break;
+      case Emptying::DeleteRows:
+        uds_delete_rows(t);
+        EXPECT_EQ(uds_get_nrows(t), 0);
+        break;
+    }
+    EXPECT_EQ(g_freed, expected);
+    if (t) {
+      EXPECT_EQ(uds_get_ncols(t), ncols);  // the columns stay for rows added later
+      UdsRow again = uds_append_new_row(t);
+      ASSERT_NE(again, nullptr);
+      EXPECT_EQ(again[0], 0);
+      uds_delete(t);
+    }
+  }
 }
 
 }  // namespace

@@ -266,6 +266,49 @@ TEST_F(IndexDeriveSkipTest, EveryKindOfChangeReachesTheNextSaveAndStatements) {
   }
 }
 
+// The state of a table differs from the kept one when any word of it differs: a byte of a
+// name in a whole word or in the word the name ends in, and the last word of the state
+// whether the words before it are even or odd in number.
+TEST_F(IndexDeriveSkipTest, AStateDiffersFromTheKeptOneInAnyOfItsWords) {
+  auto last_member_marked = [&] {
+    UdsTable* members = EntIndexMemberTable(table);
+    while (members->next) members = members->next;
+    for (int i = members->nslots - 1; i >= 0; --i)
+      if (UdsRow m = members->slots[i]) {
+        m[IM_MARK] = 5;
+        return;
+      }
+  };
+  struct Case {
+    const char* label;
+    const char* column;  // the key column's name before the change
+    std::function<void()> change;
+  } cases[] = {
+      {"the last byte of a name of one whole word", "ORDER_NO",
+       [&] { AttSetColumnNameGroup(key, "ORDER_NP", table); }},
+      {"the last byte of a name ending inside a word", "ORDER_NUMBER",
+       [&] { AttSetColumnNameGroup(key, "ORDER_NUMBES", table); }},
+      {"the ninth byte of a long name", "ORDER_NUMBER_OF_THE_DAY",
+       [&] { AttSetColumnNameGroup(key, "ORDER_NUXBER_OF_THE_DAY", table); }},
+      {"the last word, the name one word long", "ORDER_NO", last_member_marked},
+      {"the last word, the name two words long", "ORDER_NUMBER", last_member_marked},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Build("_" + std::to_string(++n));
+    AttSetColumnNameGroup(key, c.column, table);
+    Settle();
+    IndexDeriveState before, after;
+    ASSERT_TRUE(IndexDeriveStateOf(table, KelvoGetDBMS(window), before));
+    c.change();
+    ASSERT_TRUE(IndexDeriveStateOf(table, KelvoGetDBMS(window), after));
+    EXPECT_FALSE(after == before);
+    EXPECT_FALSE(Kept());
+    EXPECT_EQ(ModelIndexesCheck(window), "");
+  }
+}
+
 // A target whose names are shorter cuts the member names; switching back restores them.
 TEST_F(IndexDeriveSkipTest, SwitchingTheTargetRenamesTheMembers) {
   const std::string name = "AN_ORDER_NUMBER_LONGER_THAN_EIGHTEEN";

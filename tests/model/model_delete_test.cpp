@@ -3,6 +3,10 @@
 #define KVO_HAVE_LSAN 1
 #endif
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "diagram/selection.h"
 #include "foundation/memory.h"
 #include "generated_model.h"
@@ -217,6 +221,71 @@ TEST_F(Deletion, KeyDeletionFollowsForeignKeysThatAreKeys) {
     for (EntityRecord* e : {b, d, f}) EXPECT_EQ(Find(e, "id"), nullptr);
     EXPECT_NE(Find(b, "a_no"), nullptr);
     EXPECT_EQ(Describe(a), std::vector<std::string>({"a_no - 0"}));
+    ModelDeleteAllEntities(window);
+  }
+}
+
+// A relationship's deletion takes the copies that came along it, in its child and below,
+// and leaves every other record; a child holding no copy along it (its parent has no key,
+// or the keys went before) keeps its list and the tables below keep theirs.
+TEST_F(Deletion, RelationshipDeletionTakesOnlyTheCopiesAlongIt) {
+  struct Case {
+    const char* name;
+    const char* deleted;  // "AB", "XB" or "BC"
+    bool clear_a_first;   // A's keys deleted before the relationship
+    bool promote;         // B's foreign key from X made one of its keys
+    std::vector<std::string> b;
+    std::vector<std::string> c;
+  };
+  const Case cases[] = {
+      {"identifying parent with keys", "AB", false, false, {"b_no", "x_id"}, {"b_no"}},
+      {"identifying parent whose keys went before", "AB", true, false, {"b_no", "x_id"}, {"b_no"}},
+      {"non-identifying parent", "XB", false, false, {"a_id", "b_no"}, {"a_id", "b_no"}},
+      {"non-identifying parent of a promoted key",
+       "XB",
+       false,
+       true,
+       {"a_id", "b_no"},
+       {"a_id", "b_no"}},
+      {"child below the tree", "BC", false, false, {"a_id", "b_no", "x_id"}, {}},
+      {"child below a parent whose keys went", "BC", true, false, {"b_no", "x_id"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EntityRecord* a = Entity("A");
+    EntityRecord* x = Entity("X");
+    EntityRecord* b = Entity("B");
+    EntityRecord* below = Entity("C");
+    Att(a, "a_id");
+    Att(x, "x_id");
+    Att(b, "b_no");
+    Att(below, "c_name", KEY_NON_KEY);
+    RelationshipRecord* ab = Rel(REL_IDENTIFYING, a, b);
+    RelationshipRecord* xb = Rel(REL_NON_IDENTIFYING, x, b);
+    RelationshipRecord* bc = Rel(REL_IDENTIFYING, b, below);
+    ASSERT_NE(Find(below, "a_id"), nullptr);
+    if (c.promote) {
+      AttPromoteToKey(b, Find(b, "x_id"));
+      ASSERT_NE(Find(below, "x_id"), nullptr);
+    }
+    if (c.clear_a_first) {
+      EntUpdateAttsFromText(a, "", "");
+      CheckIndexes();
+    }
+    std::string which = c.deleted;
+    RelationshipDelete(window, which == "AB" ? ab : which == "XB" ? xb : bc, true);
+    CheckIndexes();
+    auto names = [](const EntityRecord* e) {
+      std::vector<std::string> out;
+      for (AttributeRecord* att = EntFirstAtt(e); att; att = att->next)
+        if (Name(att) != "c_name") out.push_back(Name(att));
+      std::sort(out.begin(), out.end());
+      return out;
+    };
+    EXPECT_EQ(names(b), c.b);
+    EXPECT_EQ(names(below), c.c);
+    EXPECT_NE(Find(below, "c_name"), nullptr);
+    EXPECT_NE(Find(x, "x_id"), nullptr);
     ModelDeleteAllEntities(window);
   }
 }

@@ -9,12 +9,21 @@
 #include <vector>
 
 #include "model/model_hooks.h"
+#include "model/relationship_access.h"
+#include "model/ri_rules.h"
+#include "render/display_flags.h"
+#include "render/draw_styles.h"
+#include "render/font_table.h"
 #include "render/geometry.h"
 #include "tests/model/model_fixture.h"
+#include "tests/render/beyond_boxes.h"
 
 namespace {
 
 using StandingAnchors = model_test::ModelTest;
+using layout_test::Beyond;
+using layout_test::Grow;
+using layout_test::MakeBeyond;
 
 // A hub with relationships to three boxes around it.
 struct Star {
@@ -147,6 +156,96 @@ TEST_F(StandingAnchors, ANewStepLaysOutEveryEntityAgain) {
   EXPECT_EQ(s.rels[1]->route_points[0].x, moved.x) << "the end is placed again";
   EXPECT_TRUE(Same(laid, Records(s)));
   EXPECT_EQ(ModelIndexesCheck(window), "");
+}
+
+// The far boxes of a step's recursion (a relationship made lays out both its ends, then the
+// far box of each of their relationships) stand from earlier steps too, while every writer
+// of what their layout reads says so (the boxes of tests/render/beyond_boxes.h).
+LOGFONT FontOfHeight(LONG height) {
+  LOGFONT lf{};
+  lf.lfHeight = height;
+  return lf;
+}
+
+// The phrase of the near box's own relationship in a font of the table, taken from the
+// near box's name as an inherited style.
+int16_t InheritNearFont(Beyond& b, LONG height) {
+  int16_t index = FontTableAdd(FontTableOf(kvo_current_window()), FontOfHeight(height), 0);
+  b.near->name_text->font_index = index;
+  b.to_beyond->phrase->font_mark = 1;
+  RelResolveStyle(b.to_beyond);
+  return index;
+}
+
+TEST_F(StandingAnchors, TheKnowledgeLastsFromOneRelationshipToTheNext) {
+  RelAnchorSkipSetMode(kAnchorSkip);
+  Beyond b = MakeBeyond(window);
+  Grow(window, b);
+  // An attribute made meanwhile changes nothing the layout reads.
+  ASSERT_NE(AttInsertByName(b.beyond, "A", KEY_NON_KEY, 0, nullptr, false), nullptr);
+  uint64_t skipped = RelAnchorSkipCount();
+  std::vector<RelationshipRecord> before{*b.to_near, *b.to_beyond};
+  Grow(window, b);
+  EXPECT_GT(RelAnchorSkipCount(), skipped) << "the near box stands from the last step";
+  EXPECT_EQ(std::memcmp(&before[1], b.to_beyond, sizeof(RelationshipRecord)), 0);
+  EXPECT_EQ(ModelIndexesCheck(window), "");
+}
+
+// Each change between two relationships made at the root is one the near box's layout
+// reads; laid out as a far box in the next step, the near box must not be taken as
+// standing. The verifying mode lays it out and reports it if it was.
+struct InputChange {
+  const char* what;
+  void (*prepare)(HWND, Beyond&);  // before the last layout of the near box, or null
+  void (*change)(HWND, Beyond&);
+};
+const InputChange kInputChanges[] = {
+    {"a phrase font taken from the entity it inherits from",
+     [](HWND, Beyond& b) { InheritNearFont(b, 10); },
+     [](HWND window, Beyond& b) {
+       b.near->name_text->font_index = FontTableAdd(FontTableOf(window), FontOfHeight(30), 0);
+       RelResolveStyle(b.to_beyond);
+     }},
+    {"the font table entry of a phrase replaced", [](HWND, Beyond& b) { InheritNearFont(b, 10); },
+     [](HWND window, Beyond& b) {
+       DiagramFontTable* t = FontTableOf(window);
+       t->replace_mode = 1;
+       FontTableAdd(t, FontOfHeight(30), b.to_beyond->phrase->font_index);
+       t->replace_mode = 0;
+     }},
+    {"a relationship's kind and with it its rules and rule texts", nullptr,
+     [](HWND, Beyond& b) { RelSetDefaultRules(b.to_beyond, REL_IDENTIFYING); }},
+    {"a box written by hand", nullptr,
+     [](HWND, Beyond& b) {
+       b.beyond->box.left += 900;
+       b.beyond->box.right += 900;
+       ModelIndexEntityBoxChanged(b.beyond);
+     }},
+    {"a relationship hidden", nullptr,
+     [](HWND, Beyond& b) { RelSetFlag(b.to_beyond, RELF_HIDDEN, 1); }},
+    {"a hidden relationship shown",
+     [](HWND, Beyond& b) { RelSetFlag(b.to_beyond, RELF_HIDDEN, 1); },
+     [](HWND, Beyond& b) { RelSetFlag(b.to_beyond, RELF_HIDDEN, 0); }},
+    {"a box hidden with its relationships", nullptr,
+     [](HWND window, Beyond& b) {
+       EntSetDisplayFlag(window, b.beyond, RELF_HIDDEN, 1, 1, 1, 0, 0, nullptr);
+     }},
+};
+
+TEST_F(StandingAnchors, AChangeBetweenTwoRelationshipsIsLaidOutAfresh) {
+  RelAnchorSkipSetMode(kAnchorSkipVerified);
+  LONG dx = 0;
+  for (const InputChange& c : kInputChanges) {
+    SCOPED_TRACE(c.what);
+    Beyond b = MakeBeyond(window, dx += 20000);
+    if (c.prepare) c.prepare(window, b);
+    Grow(window, b);
+    ASSERT_EQ(RelAnchorSkipCheck(), "");
+    c.change(window, b);
+    Grow(window, b);
+    EXPECT_EQ(RelAnchorSkipCheck(), "") << "the near box was taken as standing";
+    EXPECT_EQ(ModelIndexesCheck(window), "");
+  }
 }
 
 }  // namespace

@@ -277,7 +277,8 @@ TEST_F(CommandList, FailedWritesReportFailureAndKeepTheOldScript) {
 }
 
 TEST_F(CommandList, ScriptFilesWriteLineFeedsAsCrLfAndDropCarriageReturns) {
-  // A long text with a line feed every 100 bytes, beyond the block the file gathers in.
+  // A long text with a line feed every 100 bytes, beyond the block the file gathers in, and
+  // what is written of it (which written again stays as it is).
   std::string long_text, long_written;
   for (int i = 0; i < 3000; ++i) {
     long_text += std::string(99, static_cast<char>('a' + i % 26)) + "\n";
@@ -290,6 +291,12 @@ TEST_F(CommandList, ScriptFilesWriteLineFeedsAsCrLfAndDropCarriageReturns) {
   } cases[] = {
       {"line feeds", {"a\nb\n"}, "a\r\nb\r\n"},
       {"carriage returns dropped", {"a\r\nb\rc\r"}, "a\r\nbc"},
+      {"carriage returns side by side and at both ends",
+       {"\r\rab\r\r\ncd\r\n\r\n\r", "\r"},
+       "ab\r\ncd\r\n\r\n"},
+      {"CR LF breaks beyond the block",
+       {"head\r\n", long_written, "tail\r"},
+       "head\r\n" + long_written + "tail"},
       {"no line end", {"abc"}, "abc"},
       {"empty texts and lone line feeds", {"", "\n", "", "\n\nx"}, "\r\n\r\n\r\nx"},
       {"a text beyond the block",
