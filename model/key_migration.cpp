@@ -1687,6 +1687,45 @@ bool root_is_moot(EntityRecord* entity, const AttributeRecord* att, const Relati
   return !on_way_up(entity, att, child);
 }
 
+// Whether a walk of visits from the entity passes by the child of every relationship it
+// would take (see AttMigrateDown).
+bool passes_every_child(EntityRecord* entity) {
+  for (RelListNode* node = entity->parent_rels ? entity->parent_rels->first : nullptr; node;
+       node = node->next) {
+    RelationshipRecord* rel = node->rel;
+    if (!rel || !rel->child) continue;
+    if (rel->kind != REL_IDENTIFYING && rel->kind != REL_SUBTYPE &&
+        rel->kind != REL_NON_IDENTIFYING)
+      continue;
+    EntityRecord* c = rel->child;
+    if (rel->kind != REL_NON_IDENTIFYING && c == entity) continue;  // a cycle, cut
+    if (rel->kind == REL_NON_IDENTIFYING && c->kind != ENT_INDEPENDENT && c->kind != ENT_DEPENDENT)
+      continue;
+    if (c == entity || !passes_clear(c, rel)) return false;
+  }
+  return true;
+}
+
+// The key's walk of visits from the entity, every child passed by: of it only the entity's
+// change bit is left. Debug builds walk it and count anything else it changes in
+// g_passed_changes.
+void pass_walk(EntityRecord* entity, [[maybe_unused]] AttributeRecord* att,
+               [[maybe_unused]] int flags, [[maybe_unused]] int16_t position) {
+#ifndef NDEBUG
+  uint64_t lists = g_list_changes;
+  uint64_t copies = ModelCopiesStateChanges();
+  uint64_t passed = g_passed_changes;
+  int16_t own = att->logical_pos;
+  AttIndexSetPosition(att, position);
+  migrate_from_root(entity, att, flags, nullptr);
+  AttIndexSetPosition(att, own);
+  if (lists != g_list_changes || copies != ModelCopiesStateChanges() ||
+      passed != g_passed_changes || !(entity->change & ENTC_ATTS))
+    ++g_passed_changes;
+#endif
+  entity->change |= ENTC_ATTS;
+}
+
 }  // namespace
 
 void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel) {
@@ -1735,7 +1774,6 @@ void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel)
     bool unchanged = g_list_changes == keys_taken && ModelCopiesStateChanges() == copies_taken;
     if ((!unchanged && !AttIndexHolds(entity, att)) || att->key_kind != KEY_PRIMARY) continue;
     int16_t own = att->logical_pos;
-    AttIndexSetPosition(att, static_cast<int16_t>(position));
     // Asked again for each key after a change: the walks before may have re-keyed records.
     if (flags == 0 && (!rel || limit) && copies_asked != ModelCopiesStateChanges()) {
       copies_asked = ModelCopiesStateChanges();
@@ -1755,12 +1793,19 @@ void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel)
     // nothing, and its walk up finds only what that walk's root is (see VisitMemo).
     bool stands = in_step && !rel && position != 0 && g_visit_memo.on() &&
                   g_visit_memo.holds(att, VisitMemo::VISITED);
-    if (!stands) migrate_from_root(entity, att, flags, g_only_rel ? rel : nullptr);
+    // A walk of visits that passes by every child of this entity changes nothing but its
+    // change bits: it is not walked. A key that is walked holds its position while it walks.
+    if (!stands && in_step && !rel && !JtrEventsObserved() && passes_every_child(entity)) {
+      pass_walk(entity, att, flags, static_cast<int16_t>(position));
+    } else if (!stands) {
+      AttIndexSetPosition(att, static_cast<int16_t>(position));
+      migrate_from_root(entity, att, flags, g_only_rel ? rel : nullptr);
+      AttIndexSetPosition(att, own);
+    }
     g_only_rel = nullptr;
     g_in_step = false;
     g_full_rel = nullptr;
     g_copies_asked = ~uint64_t{0};
-    AttIndexSetPosition(att, own);
     if (position == 0) walked_all = true;
   }
   // Each key got its own position back, and a root found on demand its own. When every
