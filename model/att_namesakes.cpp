@@ -40,6 +40,10 @@ struct NameIndex {
   int bits = 0;                             // slots.size() == 1 << bits
   std::vector<uintptr_t> slots;             // 0: free
   std::vector<AttributeRecord*> unsettled;  // names not kept
+  // The last record of the list when known, else null or a record of the list before it: a
+  // record leaving the list that is the one held here leaves it null, and a list re-linked
+  // in another order (sorted) keeps its records, so that the end is found from here.
+  AttributeRecord* tail = nullptr;
 
   size_t home_of_tag(uintptr_t tag) const {
     return static_cast<size_t>(((tag + 1) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
@@ -58,7 +62,9 @@ struct NameIndex {
     while ((size_t{1} << bits) * 3 < 4 * atts + 4) ++bits;
     slots.assign(size_t{1} << bits, 0);
     unsettled.clear();
+    tail = e->atts;
     for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) {
+      tail = a;
       AttNameRef(a);
       if (AttNameKept(a) && taggable(a))
         put(a, a->name_memo_hash);
@@ -152,7 +158,13 @@ void drop_all() {
   ++g_generation;
 }
 
-void reset_name_indexes() { drop_all(); }
+// Debug builds: the placement's answers from these lookups that differ from a walk's.
+uint64_t g_differences = 0;
+
+void reset_name_indexes() {
+  drop_all();
+  g_differences = 0;
+}
 const KvoResetRegistrar kReset(&reset_name_indexes);
 
 NameIndex* pointed(const EntityRecord* entity) {
@@ -198,10 +210,30 @@ NameIndex* current(EntityRecord* entity) {
   return ix;
 }
 
-bool is_namesake(const AttributeRecord* other, const AttributeRecord* att, const char* name,
-                 uint32_t hash) {
-  return other != att && other->key_kind != KEY_VIEW_COLUMN && !owned_att(other) &&
-         AttNameIs(other, name, hash);
+// The attributes of the index named name that pass keep, appended to out in no order.
+template <typename Keep>
+void named_in(NameIndex* ix, const char* name, uint32_t hash, std::vector<AttributeRecord*>* out,
+              Keep keep) {
+  uintptr_t tag = tag_of(hash);
+  for (size_t i = ix->home(hash); ix->slots[i]; i = ix->next(i)) {
+    AttributeRecord* a = att_of(ix->slots[i]);
+    if ((ix->slots[i] >> kTagShift) == tag && keep(a) && AttNameIs(a, name, hash))
+      out->push_back(a);
+  }
+  for (AttributeRecord* a : ix->unsettled)
+    if (keep(a) && AttNameIs(a, name, hash)) out->push_back(a);
+}
+
+// Puts what follows start in out in the order of the entity's list, which the callers'
+// changes follow; one or none is in order already.
+void in_list_order(const EntityRecord* entity, std::vector<AttributeRecord*>* out, size_t start) {
+  if (out->size() - start < 2) return;
+  std::vector<AttributeRecord*> found(out->begin() + static_cast<std::ptrdiff_t>(start),
+                                      out->end());
+  out->resize(start);
+  for (AttributeRecord* a = EntFirstAtt(entity); a && out->size() - start < found.size();
+       a = a->next)
+    if (std::find(found.begin(), found.end(), a) != found.end()) out->push_back(a);
 }
 
 }  // namespace
@@ -213,12 +245,16 @@ void AttNamesakesLinked(EntityRecord* entity, AttributeRecord* att) {
   if (NameIndex* ix = built(entity)) {
     ix->remove(att, false);
     ix->unsettled.push_back(att);
+    if (!att->next) ix->tail = att;
   }
 }
 
 void AttNamesakesUnlinked(EntityRecord* entity, AttributeRecord* att) {
   if (!entity || !att) return;
-  if (NameIndex* ix = built(entity)) ix->remove(att, true);
+  if (NameIndex* ix = built(entity)) {
+    ix->remove(att, true);
+    if (ix->tail == att) ix->tail = nullptr;
+  }
 }
 
 void AttNamesakesSetChanged(AttributeRecord* att) {
@@ -242,26 +278,44 @@ void AttNamesakesForgetAll(void) { drop_all(); }
 void EntNamesakes(EntityRecord* entity, const AttributeRecord* att, const char* name, uint32_t hash,
                   std::vector<AttributeRecord*>* out) {
   if (!entity || !entity->atts || !name) return;
-  NameIndex* ix = current(entity);
   size_t start = out->size();
-  uintptr_t tag = tag_of(hash);
-  for (size_t i = ix->home(hash); ix->slots[i]; i = ix->next(i))
-    if ((ix->slots[i] >> kTagShift) == tag && is_namesake(att_of(ix->slots[i]), att, name, hash))
-      out->push_back(att_of(ix->slots[i]));
-  for (AttributeRecord* a : ix->unsettled)
-    if (is_namesake(a, att, name, hash)) out->push_back(a);
-  if (out->size() - start < 2) return;
-  // Several: in the order of the list, which the caller's changes follow.
-  std::vector<AttributeRecord*> found(out->begin() + static_cast<std::ptrdiff_t>(start),
-                                      out->end());
-  out->resize(start);
-  for (AttributeRecord* a = EntFirstAtt(entity); a && out->size() - start < found.size();
-       a = a->next)
-    if (std::find(found.begin(), found.end(), a) != found.end()) out->push_back(a);
+  named_in(current(entity), name, hash, out, [att](const AttributeRecord* a) {
+    return a != att && a->key_kind != KEY_VIEW_COLUMN && !owned_att(a);
+  });
+  in_list_order(entity, out, start);
 }
+
+void EntAttsNamed(EntityRecord* entity, const char* name, uint32_t hash,
+                  std::vector<AttributeRecord*>* out) {
+  if (!entity || !entity->atts || !name) return;
+  named_in(current(entity), name, hash, out, [](const AttributeRecord*) { return true; });
+}
+
+void EntOwnedNamesakes(EntityRecord* entity, const char* name, uint32_t hash,
+                       std::vector<AttributeRecord*>* out) {
+  if (!entity || !entity->atts || !name) return;
+  size_t start = out->size();
+  named_in(current(entity), name, hash, out,
+           [](const AttributeRecord* a) { return a->key_kind != KEY_VIEW_COLUMN && owned_att(a); });
+  in_list_order(entity, out, start);
+}
+
+AttributeRecord* EntLastAtt(EntityRecord* entity) {
+  if (!entity || !entity->atts) return nullptr;
+  NameIndex* ix = built(entity);
+  if (!ix) ix = current(entity);
+  AttributeRecord* last = ix->tail ? ix->tail : entity->atts;
+  while (last->next) last = last->next;
+  ix->tail = last;
+  return last;
+}
+
+void AttNamesakesNoteDifference(void) { ++g_differences; }
 
 std::string AttNamesakesCheck(HWND window) {
   std::ostringstream problems;
+  if (g_differences)
+    problems << "key migration: a placement's lookup differs from a walk of the list\n";
   for (EntityRecord* entity = DiagramFirstEntity(window); entity; entity = entity->next) {
     NameIndex* pointer = pointed(entity);
     if (!pointer || pointer->header != entity->atts) continue;
@@ -271,6 +325,12 @@ std::string AttNamesakesCheck(HWND window) {
       continue;
     }
     NameIndex& ix = *pointer;
+    // The kept end is one of the list's records whatever the names.
+    bool tail_in_list = !ix.tail || ix.tail == entity->atts;
+    for (AttributeRecord* a = EntFirstAtt(entity); a && !tail_in_list; a = a->next)
+      tail_in_list = a == ix.tail;
+    if (!tail_in_list)
+      problems << "entity " << entity->id << ": name index keeps an end not in the list\n";
     // An index of older names is read again whole before its next answer.
     if (ix.names != ColDomNameChanges()) continue;
     size_t settled = 0;

@@ -42,6 +42,23 @@ void AttNamesakesForgetAll(void);
 void EntNamesakes(EntityRecord* entity, const AttributeRecord* att, const char* name, uint32_t hash,
                   std::vector<AttributeRecord*>* out);
 
+// Every attribute of the entity's list whose name is name (hash: its AttNameHashOf),
+// whatever its kind or owner, appended to out in no particular order.
+void EntAttsNamed(EntityRecord* entity, const char* name, uint32_t hash,
+                  std::vector<AttributeRecord*>* out);
+// The owned attributes (owned_att) of the entity's list that are no view column and whose
+// name is name, in list order, appended to out.
+void EntOwnedNamesakes(EntityRecord* entity, const char* name, uint32_t hash,
+                       std::vector<AttributeRecord*>* out);
+// The last record of the entity's list (its header when the list is empty; null without a
+// list): kept beside the index, so that placing a copy at the end reads no other record.
+AttributeRecord* EntLastAtt(EntityRecord* entity);
+
+// Debug builds: the key migration's placement compares what it takes from these lookups
+// with what a walk of the list finds, and counts each difference here; the check below
+// reports any.
+void AttNamesakesNoteDifference(void);
+
 // Debug check: every index of the window's entities that is still of the current names
 // against their lists and the names their records keep; the problems found, one a line.
 std::string AttNamesakesCheck(HWND window);

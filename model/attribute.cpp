@@ -244,6 +244,10 @@ struct AttBlock {
   AttributeRecord att;
   TextParams display;
 };
+// Every copy a migration makes is one such block: 208 bytes fill one step of the pool's
+// classes (with the block's header, 224 bytes of fresh memory); 8 bytes more take a step of
+// 240.
+static_assert(sizeof(AttBlock) <= 208, "an attribute block outgrows its pool step");
 
 TextParams* block_display(AttributeRecord* att) {
   return &reinterpret_cast<AttBlock*>(att)->display;

@@ -20,6 +20,7 @@
 #include "model/att_inherit.h"
 #include "model/att_list_text.h"
 #include "model/att_name_dict.h"
+#include "model/att_namesakes.h"
 #include "model/attribute.h"
 #include "model/entity_record.h"
 #include "model/key_groups.h"
@@ -558,6 +559,27 @@ void check_key_kind(AttributeRecord* x, RelationshipRecord* rel, AttributeRecord
   }
 }
 
+#ifndef NDEBUG
+// What name_copy_from_parent finds through the name index, found by walking the lists of
+// p's entity and of the child: whether a key of p's entity unified with p has a copy in the
+// child that carries p's name.
+bool parent_name_kept_by_walk(const AttributeRecord* p, EntityRecord* child, const char* p_name,
+                              uint32_t p_hash) {
+  std::vector<const AttributeRecord*> unified;
+  bool p_copy = !owned_att(p) && p->key_kind != KEY_VIEW_COLUMN;
+  for (AttributeRecord* q = child ? EntFirstAtt(p->owner) : nullptr; q; q = q->next) {
+    if (q == p || q->key_kind != KEY_PRIMARY || !AttNameIs(q, p_name, p_hash) || owned_att(q))
+      continue;
+    if (p_copy || AttsAreUnified(q, p)) unified.push_back(q);
+  }
+  for (AttributeRecord* c = unified.empty() ? nullptr : EntFirstAtt(child); c; c = c->next)
+    if (std::find(unified.begin(), unified.end(), c->parent_att) != unified.end() &&
+        AttNameIs(c, p_name, p_hash))
+      return true;
+  return false;
+}
+#endif
+
 // Names a new or renamed copy after its parent attribute.
 void name_copy_from_parent(AttributeRecord* n, RelationshipRecord* rel) {
   AttributeRecord* p = n->parent_att;
@@ -570,23 +592,33 @@ void name_copy_from_parent(AttributeRecord* n, RelationshipRecord* rel) {
   bool keep_parent_name = false;
   EntityRecord* rel_child = rel ? rel->child : nullptr;
   // The keys of p's entity unified with p (copies of p's name: AttsAreUnified asks for equal
-  // names in every case), found first: most keys have none, and then the child's list is
-  // not read. The checks are pure; those that read only q's record go first, and q's kept
-  // name tells most keys apart by its hash alone.
-  std::vector<const AttributeRecord*> unified;
+  // names in every case), found first among p's namesakes: most keys have none, and then
+  // nothing of the child is read. The checks are pure and the keys are a set, so that the
+  // order the name index gives them in does not matter.
+  // Scratch lists kept from call to call (nothing here calls back in), so that a copy
+  // allocates nothing for them.
+  static std::vector<AttributeRecord*> named;
+  static std::vector<const AttributeRecord*> unified;
+  named.clear();
+  unified.clear();
   bool p_copy = !owned_att(p) && p->key_kind != KEY_VIEW_COLUMN;
-  for (AttributeRecord* q = rel_child ? EntFirstAtt(p->owner) : nullptr; q; q = q->next) {
-    if (q == p || q->key_kind != KEY_PRIMARY || !AttNameIs(q, p_name, p_hash) || owned_att(q))
-      continue;
+  if (rel_child && p->owner) EntAttsNamed(p->owner, p_name, p_hash, &named);
+  for (AttributeRecord* q : named) {
+    if (q == p || q->key_kind != KEY_PRIMARY || owned_att(q)) continue;
     if (!p_copy && !AttsAreUnified(q, p)) continue;
     unified.push_back(q);
   }
   // One of them has its own copy in the child (the attribute there whose parent it is)
-  // that still carries p's name.
-  for (AttributeRecord* c = unified.empty() ? nullptr : EntFirstAtt(rel_child);
-       c && !keep_parent_name; c = c->next)
-    keep_parent_name = std::find(unified.begin(), unified.end(), c->parent_att) != unified.end() &&
-                       AttNameIs(c, p_name, p_hash);
+  // that still carries p's name: one of the child's attributes of that name.
+  named.clear();
+  if (!unified.empty()) EntAttsNamed(rel_child, p_name, p_hash, &named);
+  for (AttributeRecord* c : named)
+    if (std::find(unified.begin(), unified.end(), c->parent_att) != unified.end())
+      keep_parent_name = true;
+#ifndef NDEBUG
+  if (keep_parent_name != parent_name_kept_by_walk(p, rel_child, p_name, p_hash))
+    AttNamesakesNoteDifference();
+#endif
   if (keep_parent_name) {
     ColDom* local = AttGetOrCreateLocalColDom(n, n->owner);
     if (!ColDomHoldsText(local, CDT_ATT_NAME, p_name))
@@ -729,6 +761,32 @@ const RelationshipRecord* g_full_rel = nullptr;
 bool g_copies_in_step = false;
 uint64_t g_copies_asked = ~uint64_t{0};
 
+// The first attribute of c's list that unification with owned attributes under this name
+// matches while no repository client answers for it: an owned attribute of the name that is
+// no view column and not the root; null when there is none, as for most copies. Through the
+// name index, which gives the few owned attributes of the name in list order.
+AttributeRecord* first_owned_namesake(EntityRecord* c, const char* name, uint32_t hash,
+                                      KeyRoot& root) {
+  static std::vector<AttributeRecord*> owned;  // scratch kept from call to call
+  owned.clear();
+  EntOwnedNamesakes(c, name, hash, &owned);
+  AttributeRecord* first = nullptr;
+  for (AttributeRecord* o : owned)
+    if (!root.is(o)) {
+      first = o;
+      break;
+    }
+#ifndef NDEBUG
+  // The same found by a walk of the list, asking the root about the same records.
+  AttributeRecord* walked = EntFirstAtt(c);
+  while (walked && (walked->key_kind == KEY_VIEW_COLUMN || !owned_by_item(walked) ||
+                    !AttNameIs(walked, name, hash) || root.is(walked)))
+    walked = walked->next;
+  if (walked != first) AttNamesakesNoteDifference();
+#endif
+  return first;
+}
+
 // Unifies the copy to be placed with same-named owned attributes of c; the caller has
 // checked that c holds no named copy of its own yet.
 bool AttUnifyWithOwned(EntityRecord* c, const char* name, int16_t* key_kind, int32_t rel_kind,
@@ -736,7 +794,12 @@ bool AttUnifyWithOwned(EntityRecord* c, const char* name, int16_t* key_kind, int
                        RelationshipRecord* rel, AttributeRecord* previous) {
   bool matched = false;
   uint32_t hash = AttNameHashOf(name);
-  for (AttributeRecord* o = EntFirstAtt(c); o;) {
+  // A repository client is asked about every owned attribute but the root. Otherwise only
+  // owned namesakes match, and the pass starts at the first: the records before it match
+  // nothing, and nothing has changed before a match.
+  AttributeRecord* o =
+      JtrEventsObserved() ? EntFirstAtt(c) : first_owned_namesake(c, name, hash, root);
+  while (o) {
     AttributeRecord* next = o->next;
     // The checks are pure: those that read only o's record go first.
     if (o->key_kind == KEY_VIEW_COLUMN || !owned_by_item(o) || root.is(o)) {
@@ -769,6 +832,34 @@ bool AttUnifyWithOwned(EntityRecord* c, const char* name, int16_t* key_kind, int
   return matched;
 }
 
+#ifndef NDEBUG
+// The placement's answers from the indexes against the pass over c's list they stand for:
+// the first attribute with the root's item and the walk's path (x, when given as found),
+// the null options of the item's attributes named name before it (when accumulated is
+// given, for no x) and the list's last record (when last is given). Differences are counted.
+void check_placement_lookups(Migration& m, EntityRecord* c, const char* name, AttributeRecord* x,
+                             const int* accumulated, AttributeRecord* const* last) {
+  int walked_accumulated = 0;
+  AttributeRecord* walked_x = nullptr;
+  AttributeRecord* walked_last = nullptr;
+  uint32_t hash = AttNameHashOf(name);
+  const AttNameDictItem* item = m.root.item();
+  for (AttributeRecord* a = EntFirstAtt(c); a; a = a->next) {
+    walked_last = a;
+    if (a->name_item != item) continue;
+    if (has_path(a, m.path.c_str())) {
+      walked_x = a;
+      break;
+    }
+    if (AttNameIs(a, name, hash)) walked_accumulated |= m.settings.null_option_of(a);
+  }
+  bool differs = walked_x != x;
+  if (accumulated) differs |= walked_accumulated != *accumulated;
+  if (last) differs |= (walked_last ? walked_last : c->atts) != *last;
+  if (differs) AttNamesakesNoteDifference();
+}
+#endif
+
 int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, int16_t key_kind, int32_t rel_kind,
                              hstring* name, int flags, RelationshipRecord* rel,
                              AttributeRecord** previous) {
@@ -782,29 +873,17 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, int16_t key_kind, in
   int16_t unified_kind = key_kind;
   const char* existing_name = existing ? AttNameRef(existing) : nullptr;
   bool unify = !existing || m.settings.is_placeholder_name(existing_name);
-  if (unify &&
-      AttUnifyWithOwned(c, *name, &unified_kind, rel_kind, root, path,
-                        (flags & MIGRATE_REPLACE_OWNED) != 0, rel, *previous) &&
-      key_kind != KEY_PRIMARY)
-    key_kind = unified_kind;
+  bool unified = unify && AttUnifyWithOwned(c, *name, &unified_kind, rel_kind, root, path,
+                                            (flags & MIGRATE_REPLACE_OWNED) != 0, rel, *previous);
+  if (unified && key_kind != KEY_PRIMARY) key_kind = unified_kind;
 
-  int accumulated = 0;
-  // Without unification the list is as find_copy saw it, and the copy found is x; what is
-  // accumulated before x only counts when there is no x. A pass that finds no x reads the
-  // whole list: its last record is where a copy that is no key goes.
-  AttributeRecord* x = unify ? nullptr : existing;
-  AttributeRecord* last = nullptr;
-  uint32_t name_hash = unify ? AttNameHashOf(*name) : 0;
-  const AttNameDictItem* item = root.item();  // nothing in the pass finds the root
-  for (AttributeRecord* a = unify ? EntFirstAtt(c) : nullptr; a; a = a->next) {
-    last = a;
-    if (a->name_item != item) continue;
-    if (has_path(a, path.c_str())) {
-      x = a;
-      break;
-    }
-    if (AttNameIs(a, *name, name_hash)) accumulated |= m.settings.null_option_of(a);
-  }
+  // The copy is the first attribute of c with the item and path: the one find_copy found
+  // unless unification changed the list (it may have turned an owned attribute into it).
+  AttributeRecord* x =
+      unified ? first_with_path(c, root.item(), path.text(), path.hash(), path.key()) : existing;
+#ifndef NDEBUG
+  if (unify) check_placement_lookups(m, c, *name, x, nullptr, nullptr);
+#endif
 
   if (x) {
     if (*previous != x) AttSetParentAtt(x, *previous);
@@ -826,9 +905,24 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, int16_t key_kind, in
     return found_kind;
   }
 
-  // Here the pass above read the whole list (unify holds, as x does otherwise). The new
-  // copy's display is set as the record is made and again for a copy below: both take the
-  // window's defaults looked up once.
+  // Here unify holds (as x does otherwise). The null options of the attributes of the
+  // item named like the copy add up: none has its path, so that each counts, in any order.
+  int accumulated = 0;
+  uint32_t name_hash = AttNameHashOf(*name);
+  const AttNameDictItem* item = root.item();   // nothing here finds the root
+  static std::vector<AttributeRecord*> named;  // scratch kept from call to call
+  named.clear();
+  EntAttsNamed(c, *name, name_hash, &named);
+  for (AttributeRecord* a : named)
+    if (a->name_item == item) accumulated |= m.settings.null_option_of(a);
+  // A copy that is no key goes after the list's last record.
+  AttributeRecord* last = key_kind == KEY_PRIMARY ? nullptr : EntLastAtt(c);
+#ifndef NDEBUG
+  check_placement_lookups(m, c, *name, nullptr, &accumulated,
+                          key_kind == KEY_PRIMARY ? nullptr : &last);
+#endif
+  // The new copy's display is set as the record is made and again for a copy below: both
+  // take the window's defaults looked up once.
   DefaultsHeld defaults(kvo_current_window());
   AttributeRecord* after = key_kind == KEY_PRIMARY ? c->atts : nullptr;
   if (!after) after = last ? last : c->atts;

@@ -4,6 +4,7 @@
 #include "foundation/uds.h"
 #include "kelvo/dbms.h"
 #include "kelvo/physical.h"
+#include "kelvo/reset.h"
 #include "kelvo/window_props.h"
 #include "state/current_window.h"
 #include "templates/macro_tables.h"
@@ -43,8 +44,18 @@ void ModelFreeForeignTables(HWND window) {
 int JtrEventHandle(int, void*, void*, void*) { return 0; }
 // stand-in: connect
 bool JtrEventsObserved(void) { return false; }
+namespace {
+bool g_import_active = false;
+void reset_import_active() { g_import_active = false; }
+const KvoResetRegistrar kResetImport(&reset_import_active);
+}  // namespace
 // stand-in: reverse
-bool ModelImportActive(void) { return false; }
+bool ModelImportActive(void) { return g_import_active; }
+bool ModelImportSetActive(bool on) {
+  bool was = g_import_active;
+  g_import_active = on;
+  return was;
+}
 // stand-in: exchange
 bool KeyRemigrationActive(void) { return false; }
 // stand-in: persist

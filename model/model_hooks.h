@@ -55,6 +55,9 @@ bool JtrEventsObserved(void);
 // True while a model is imported, while the structured-text import re-migrates keys, or
 // while a model is built from the relational dictionary image.
 bool ModelImportActive(void);
+// Sets whether an import is under way (the importer sets it around its work); the previous
+// setting.
+bool ModelImportSetActive(bool on);
 bool KeyRemigrationActive(void);
 bool DictImageBuilding(void);
 

@@ -244,9 +244,13 @@ enum : uint16_t {
 
 struct AttNameDictItem;
 
+// The fields are ordered so that the record holds no padding: with its display parameters
+// (AttCreate makes both in one block) it takes 208 bytes, one 224-byte step of the pool, and
+// every copy a migration makes is one such block.
 struct AttributeRecord {
   AttNameDictItem* name_item;
   int16_t key_kind;
+  int16_t view_col_type;
   // Kept by the copy index (model/att_copy_index.cpp), in what was padding: one more than
   // the record's place among the entries of the index that holds it, 0 while none does (a
   // new record, or one taken out), so that the index finds its entry without a search.
@@ -257,12 +261,12 @@ struct AttributeRecord {
   uint16_t mark;
   int16_t logical_pos;
   int16_t physical_pos;
+  uint16_t flags;
   ColDom* property_set;
   int32_t column_id;
   uint32_t name_memo_hash;  // see name_memo below
   hstring last_db_col_name;
   void* client_ext;
-  uint16_t flags;
   TextParams* display;
   AttributeRecord* parent_att;  // cache; set through AttSetParentAtt
   int32_t persistent_id;
@@ -271,7 +275,6 @@ struct AttributeRecord {
   int32_t heirs;
   RelationshipRecord* migrating_rel;  // cache
   intptr_t scratch;  // the key migration's visits kept while every key is migrated again
-  int32_t view_col_type;
   EntityRecord* source_table;
   AttributeRecord* source_column;
   RelationshipRecord* view_rel;
