@@ -14,6 +14,7 @@
 #include "kelvo/reset.h"
 #include "model/att_namesakes.h"
 #include "model/attribute.h"
+#include "model/key_migration.h"
 #include "model/lookups.h"
 
 namespace {
@@ -336,6 +337,7 @@ void drop_all() {
   g_indexes.clear();
   g_arena.start_over();
   ++g_generation;
+  KeyWalksForgetPlaced();  // nothing is known to hold -1 now
 }
 
 void reset_copy_indexes() { drop_all(); }
@@ -418,6 +420,9 @@ EntityIndex* with_room(EntityRecord* entity, EntityIndex* ix) {
 void note_placed(EntityRecord* entity, AttributeRecord* att) {
   if (!unplaced_known(entity)) return;
   EntityIndex* ix = built(entity);
+  // Every attribute was known to hold -1 till now (built may have dropped the index of an
+  // older list, and with it what was known): the walks learn it no longer is.
+  if (unplaced_known(entity) && (!ix || ix->placed_count == 0)) KeyWalksPlaced(entity);
   if (!ix || ix->placed_count == kPlacedMax) {
     entity->unplaced_generation = 0;
     return;
@@ -456,6 +461,8 @@ void AttIndexLinked(EntityRecord* entity, AttributeRecord* att) {
       ix->append(entry_of_path(att));
     }
   }
+  // The first attribute of a list that held none, which was known to hold no position.
+  if (!unplaced_known(entity) && EntFirstAtt(entity) == att && !att->next) KeyWalksPlaced(entity);
   if (att->logical_pos != -1) note_placed(entity, att);
 }
 
@@ -513,6 +520,7 @@ void AttIndexSetAllLogicalPositions(EntityRecord* entity, int16_t position) {
     ix->placed_count = 0;
     return;
   }
+  if (position != -1 && unplaced_known(entity) && ix->placed_count == 0) KeyWalksPlaced(entity);
   for (uint32_t i = 0; i < ix->size; ++i) __builtin_prefetch(&atts[i]->logical_pos, 1);
   for (uint32_t i = 0; i < ix->size; ++i) atts[i]->logical_pos = position;
   ix->placed_count = 0;
@@ -531,7 +539,17 @@ void AttIndexAtts(EntityRecord* entity, std::vector<AttributeRecord*>* out) {
 }
 
 void AttIndexPositionsPlaced(EntityRecord* entity) {
-  if (entity) entity->unplaced_generation = 0;
+  if (!entity) return;
+  if (AttIndexKnownUnplaced(entity)) KeyWalksPlaced(entity);
+  entity->unplaced_generation = 0;
+}
+
+bool AttIndexKnownUnplaced(EntityRecord* entity) {
+  if (!entity || !EntFirstAtt(entity)) return true;  // no attribute holds a position
+  if (!unplaced_known(entity)) return false;
+  EntityIndex* ix = built(entity);
+  // built drops the index of an older list, and with it what was known of its placed ones.
+  return ix ? ix->placed_count == 0 : unplaced_known(entity);
 }
 
 void AttIndexSetPosition(AttributeRecord* att, int16_t position) {

@@ -134,6 +134,11 @@ void AttIndexSetAllLogicalPositions(EntityRecord* entity, int16_t position);
 // that writes positions by hand calls this); the second form writes att's position.
 void AttIndexPositionsPlaced(EntityRecord* entity);
 void AttIndexSetPosition(AttributeRecord* att, int16_t position);
+// Whether every attribute of the entity's list is known to hold logical position -1 (a list
+// without attributes is). Where an entity stops being so, the index tells the key migration
+// walks (KeyWalksPlaced), and where it forgets what it knew of every entity too
+// (KeyWalksForgetPlaced).
+bool AttIndexKnownUnplaced(EntityRecord* entity);
 
 // The attributes of the entity's list, in no particular order, appended to out: from its
 // index when one is built, without reading their records, so that a pass reading one field

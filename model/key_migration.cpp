@@ -155,6 +155,10 @@ uint64_t g_names_found_elsewhere = 0;
 // longer path's that differ from those read from the path's text.
 uint64_t g_paths_read_elsewhere = 0;
 
+// The same for the visits a walk passed by as clear that would have changed something (see
+// check_passed).
+uint64_t g_passed_changes = 0;
+
 // Counts a hash and short form taken for path without reading it that differ from the ones
 // its text gives (debug builds only: elsewhere it does nothing).
 void check_path_forms([[maybe_unused]] std::string_view path, [[maybe_unused]] uint64_t hash,
@@ -179,6 +183,8 @@ void reset_migration() {
   g_roots_found_elsewhere = 0;
   g_names_found_elsewhere = 0;
   g_paths_read_elsewhere = 0;
+  g_passed_changes = 0;
+  KeyWalksForgetPlaced();
   g_root_memo.stop();
   g_visit_memo.stop();
 }
@@ -230,6 +236,90 @@ class Chain {
  private:
   InlineList<EntityRecord*, 24> entities_;
 };
+
+// Where logical positions may be placed, for the walks of visits through copies that stand
+// as migrated: of all such a visit does, only the walk of the key at position 0 changes
+// anything, the positions of the tables it passes (see AttMigrateDown). An entity stands
+// clear (its walk_clear_generation is g_clear_generation) while neither it nor anything such
+// a walk reaches from it holds a position other than -1: every attribute of its own is known
+// to hold -1 (AttIndexKnownUnplaced), so is every attribute of the child of each of its
+// non-identifying relationships (while the copies stand as migrated, those copies are no
+// keys, and a walk goes no further than that child), and the child of each other
+// relationship stands clear. An entity is made clear only where a walk has just taken its
+// positions and all that is read; it stops being clear, with every entity above it that
+// stood clear through it, wherever one of those may no longer hold: the copy index reports
+// where an entity's attributes stop being known to hold -1 (KeyWalksPlaced), and a
+// relationship added to an entity's list reports itself. A new entity record (zeroed) is not
+// clear, nor is any once the copy index forgets what it knew.
+uint32_t g_clear_generation = 1;
+
+bool stands_clear(const EntityRecord* e) { return e->walk_clear_generation == g_clear_generation; }
+
+// Whether a walk of visits would change nothing from the child of rel on.
+bool passes_clear(EntityRecord* child, const RelationshipRecord* rel) {
+  return stands_clear(child) || (rel->kind == REL_NON_IDENTIFYING && AttIndexKnownUnplaced(child));
+}
+
+// While keys migrate from an entity (EntMigrateKeyAtts), the entities that stop standing
+// clear, in the order they stop: most stop only as the keys take their positions in the
+// start, or a walk gives a root its key's position, and those are all taken back at the end.
+InlineList<EntityRecord*, 16>* g_clear_drops = nullptr;
+
+// Keeps the entities that stop standing clear while in scope.
+class DropsKept {
+ public:
+  DropsKept() : outer_(g_clear_drops) { g_clear_drops = &drops_; }
+  ~DropsKept() { g_clear_drops = outer_; }
+  DropsKept(const DropsKept&) = delete;
+  DropsKept& operator=(const DropsKept&) = delete;
+  InlineList<EntityRecord*, 16>& drops() { return drops_; }
+
+ private:
+  InlineList<EntityRecord*, 16> drops_;
+  InlineList<EntityRecord*, 16>* outer_;
+};
+
+void note_drop(EntityRecord* e) {
+  if (g_clear_drops && stands_clear(e)) g_clear_drops->push_back(e);
+  e->walk_clear_generation = 0;
+}
+
+// e stands clear no more, nor does anything above it that stood clear through it; with own
+// (e's own attributes may now hold positions), nor the parent of any non-identifying
+// relationship to e.
+void drop_clear(EntityRecord* e, bool own) {
+  note_drop(e);
+  InlineList<EntityRecord*, 32> todo;
+  todo.push_back(e);
+  while (!todo.empty()) {
+    EntityRecord* at = todo[todo.size() - 1];
+    todo.pop_back();
+    for (RelListNode* node = at->child_rels ? at->child_rels->first : nullptr; node;
+         node = node->next) {
+      RelationshipRecord* rel = node->rel;
+      EntityRecord* parent = rel ? rel->parent : nullptr;
+      if (!parent || !stands_clear(parent)) continue;
+      if (rel->kind == REL_NON_IDENTIFYING && !(own && at == e)) continue;
+      note_drop(parent);
+      todo.push_back(parent);
+    }
+  }
+}
+
+// After a walk of the key at position 0 has taken e's and those below: e stands clear when
+// all that it needs is read (not the start of a walk while it keeps its key's position).
+void settle_clear(EntityRecord* e) {
+  if (stands_clear(e) || !AttIndexKnownUnplaced(e)) return;
+  for (RelListNode* node = e->parent_rels ? e->parent_rels->first : nullptr; node;
+       node = node->next) {
+    RelationshipRecord* rel = node->rel;
+    if (!rel) continue;
+    EntityRecord* c = rel->child;
+    if (c == e) continue;  // a recursive relationship: e's own attributes are read
+    if (!c || !passes_clear(c, rel)) return;
+  }
+  e->walk_clear_generation = g_clear_generation;
+}
 
 // The path with one more step: a dot and the relationship id, built in one allocation.
 std::string extend(const std::string& path, int id) {
@@ -639,6 +729,11 @@ struct Migration {
   // a walk from further down may not cut it).
   bool memo = false;
   uint64_t cycles = 0;
+  // Whether the walk's visits may pass by what stands clear (see stands_clear): while no
+  // client listens to their events, a visit of copies that stand as migrated changes nothing
+  // but positions, and those only for the key at position 0 (takes_positions).
+  bool passes_by = false;
+  bool takes_positions = false;
   // The attribute the walk starts from, whose name kStartName stands for (see name_given).
   AttributeRecord* source = nullptr;
 #ifndef NDEBUG
@@ -917,6 +1012,81 @@ const char* name_given(const Migration& m, const char* name) {
   return now;
 }
 
+#ifndef NDEBUG
+// Debug builds: visit_in_step of a walk of visits, read only. The copy of the
+// walk's key at its path in c, counting in g_passed_changes a visit that would change
+// anything: a copy missing, one the visit would re-link, re-key or give a cache, or an
+// attribute of c holding a position.
+AttributeRecord* check_visit(Migration& m, EntityRecord* c, AttributeRecord* previous) {
+  AttributeRecord* x = nullptr;
+  if (EntFindCopyIndexed(c, m.root.item(), m.path.text(), m.path.hash(), m.path.key(), &x) ==
+      CopyLookup::Several)
+    x = first_in_list(c, m.root.item(), m.path.text());
+  bool changes = !x || c == g_migration_start || !(c->change & ENTC_ATTS);
+  if (x && ((previous != x && x->parent_att != previous) || !x->migrating_rel ||
+            (x->key_kind != KEY_PRIMARY && x->key_kind != KEY_NON_KEY)))
+    changes = true;
+  for (AttributeRecord* a = EntFirstAtt(c); a; a = a->next)
+    changes = changes || a->logical_pos != -1;
+  if (changes) ++g_passed_changes;
+  return x;
+}
+
+void check_down(Migration& m, EntityRecord* e, const RelationshipRecord* via,
+                AttributeRecord* previous);
+
+// The step of a walk of visits from the copy previous through rel to c, read only.
+void check_step(Migration& m, EntityRecord* c, const RelationshipRecord* rel,
+                AttributeRecord* previous, bool closes_cycle) {
+  WalkPath::Mark back = m.path.push(rel->id);
+  if (rel->kind == REL_NON_IDENTIFYING) {
+    AttributeRecord* x = check_visit(m, c, previous);
+    if (x && x->key_kind == KEY_PRIMARY && !closes_cycle) check_down(m, c, rel, x);
+  } else {
+    check_down(m, c, rel, previous);
+  }
+  m.path.pop(back);
+}
+
+// AttMigrateDown of a walk of visits below e, read only (see check_visit).
+void check_down(Migration& m, EntityRecord* e, const RelationshipRecord* via,
+                AttributeRecord* previous) {
+  if (e->kind == ENT_VIEW) return;
+  if (via->kind != REL_NON_IDENTIFYING && e != g_migration_start &&
+      (e->kind == ENT_INDEPENDENT || e->kind == ENT_DEPENDENT)) {
+    previous = check_visit(m, e, previous);
+    if (!previous) return;
+  }
+  m.chain.push(e);
+  for (RelListNode* node = e->parent_rels ? e->parent_rels->first : nullptr; node;
+       node = node->next) {
+    RelationshipRecord* rel = node->rel;
+    if (!rel || !rel->child) continue;
+    if (rel->kind != REL_IDENTIFYING && rel->kind != REL_SUBTYPE &&
+        rel->kind != REL_NON_IDENTIFYING)
+      continue;
+    EntityRecord* c = rel->child;
+    bool closes_cycle = c == e || m.chain.holds(c);
+    if (rel->kind != REL_NON_IDENTIFYING && closes_cycle) continue;
+    if (rel->kind == REL_NON_IDENTIFYING && c->kind != ENT_INDEPENDENT && c->kind != ENT_DEPENDENT)
+      continue;
+    check_step(m, c, rel, previous, closes_cycle);
+  }
+  m.chain.pop();
+}
+#endif
+
+// Debug builds: the visit a walk of visits passed by at c, through rel from
+// the copy previous, walked read only: whatever it would have changed is counted in
+// g_passed_changes (KeyMigrationCheck reports it).
+void check_passed([[maybe_unused]] Migration& m, [[maybe_unused]] EntityRecord* c,
+                  [[maybe_unused]] const RelationshipRecord* rel,
+                  [[maybe_unused]] AttributeRecord* previous, [[maybe_unused]] bool closes_cycle) {
+#ifndef NDEBUG
+  check_step(m, c, rel, previous, closes_cycle);
+#endif
+}
+
 // With visit set, the copies below e stand as migrated (see visit_in_step) and name_in is
 // not read; a copy found missing there is placed in full, and so is everything below it.
 void AttMigrateDown(Migration& m, EntityRecord* e, const char* name_in, int flags,
@@ -979,8 +1149,17 @@ void AttMigrateDown(Migration& m, EntityRecord* e, const char* name_in, int flag
     // Only tables hold copies; views, symbols and text blocks are passed over.
     if (rel->kind == REL_NON_IDENTIFYING && c->kind != ENT_INDEPENDENT && c->kind != ENT_DEPENDENT)
       continue;
-    WalkPath::Mark back = m.path.push(rel->id);
     bool visit_rel = visit_others && (visit || rel != m.full_rel);
+    // A visit passes by what holds no position (not the walk's start, reached again through
+    // a cycle, whose visit caches more). Nothing below is visited, so nothing above it is
+    // kept as visited (as where a cycle is cut).
+    if (visit_rel && m.passes_by && c != g_migration_start && passes_clear(c, rel) &&
+        m.copies_still_in_step()) {
+      check_passed(m, c, rel, e_copy, closes_cycle);
+      ++m.cycles;
+      continue;
+    }
+    WalkPath::Mark back = m.path.push(rel->id);
     if (rel->kind == REL_NON_IDENTIFYING) {
       hstring child_name = nullptr;
       AttributeRecord* child_previous = e_copy;
@@ -1013,6 +1192,7 @@ void AttMigrateDown(Migration& m, EntityRecord* e, const char* name_in, int flag
   m.chain.pop();
   mem_free(name);
   if (kept && m.cycles == memo_cycles) g_visit_memo.add(kept, VisitMemo::VISITED, memo_from);
+  if (visit && m.takes_positions) settle_clear(e);
 }
 
 }  // namespace
@@ -1379,6 +1559,30 @@ std::string visit_memo_problems() {
   return problems;
 }
 
+// Every entity of the window that stands clear against a fresh read of what it needs (see
+// stands_clear).
+std::string clear_problems() {
+  auto unplaced = [](const EntityRecord* e) {
+    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next)
+      if (a->logical_pos != -1) return false;
+    return true;
+  };
+  for (EntityRecord* e = DiagramFirstEntity(kvo_current_window()); e; e = e->next) {
+    if (!stands_clear(e)) continue;
+    bool holds = unplaced(e) && AttIndexKnownUnplaced(e);
+    for (RelListNode* node = e->parent_rels ? e->parent_rels->first : nullptr; holds && node;
+         node = node->next) {
+      RelationshipRecord* rel = node->rel;
+      EntityRecord* c = rel ? rel->child : nullptr;
+      if (!rel || c == e) continue;
+      holds = c && (stands_clear(c) ||
+                    (rel->kind == REL_NON_IDENTIFYING && unplaced(c) && AttIndexKnownUnplaced(c)));
+    }
+    if (!holds) return "key migration: an entity stands clear of positions but holds one\n";
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string KeyMigrationCheck(void) {
@@ -1389,6 +1593,9 @@ std::string KeyMigrationCheck(void) {
     problems += "key migration: a walk's start was renamed before its name was read\n";
   if (g_paths_read_elsewhere)
     problems += "key migration: a path read in one pass differs from its indexed form\n";
+  if (g_passed_changes)
+    problems += "key migration: a walk passed by as clear what its visit would have changed\n";
+  problems += clear_problems();
   if (!g_root_memo.holds()) return problems;
   for (auto& [from, kept] : g_root_memo.rest) {
     EntityRecord* at = kept.from_entity;
@@ -1439,6 +1646,8 @@ void migrate_key(EntityRecord* entity, KeyRoot& root, AttributeRecord* source, i
               g_in_step && flags == 0 && !old_name,
               g_full_rel};
   m.memo = g_visit_memo.on() && m.in_step && !m.only_rel && !m.full_rel;
+  m.passes_by = m.in_step && !JtrEventsObserved();
+  m.takes_positions = m.passes_by && root.position() == 0;
   g_only_rel = nullptr;
   g_in_step = false;
   g_full_rel = nullptr;
@@ -1573,6 +1782,45 @@ bool root_is_moot(EntityRecord* entity, const AttributeRecord* att, const Relati
   return !on_way_up(entity, att, child);
 }
 
+// Whether a walk of visits from the entity passes by the child of every relationship it
+// would take (see AttMigrateDown).
+bool passes_every_child(EntityRecord* entity) {
+  for (RelListNode* node = entity->parent_rels ? entity->parent_rels->first : nullptr; node;
+       node = node->next) {
+    RelationshipRecord* rel = node->rel;
+    if (!rel || !rel->child) continue;
+    if (rel->kind != REL_IDENTIFYING && rel->kind != REL_SUBTYPE &&
+        rel->kind != REL_NON_IDENTIFYING)
+      continue;
+    EntityRecord* c = rel->child;
+    if (rel->kind != REL_NON_IDENTIFYING && c == entity) continue;  // a cycle, cut
+    if (rel->kind == REL_NON_IDENTIFYING && c->kind != ENT_INDEPENDENT && c->kind != ENT_DEPENDENT)
+      continue;
+    if (c == entity || !passes_clear(c, rel)) return false;
+  }
+  return true;
+}
+
+// The key's walk of visits from the entity, every child passed by: of it only the entity's
+// change bit is left. Debug builds walk it and count anything else it changes in
+// g_passed_changes.
+void pass_walk(EntityRecord* entity, [[maybe_unused]] AttributeRecord* att,
+               [[maybe_unused]] int flags, [[maybe_unused]] int16_t position) {
+#ifndef NDEBUG
+  uint64_t lists = g_list_changes;
+  uint64_t copies = ModelCopiesStateChanges();
+  uint64_t passed = g_passed_changes;
+  int16_t own = att->logical_pos;
+  AttIndexSetPosition(att, position);
+  migrate_from_root(entity, att, flags, nullptr);
+  AttIndexSetPosition(att, own);
+  if (lists != g_list_changes || copies != ModelCopiesStateChanges() ||
+      passed != g_passed_changes || !(entity->change & ENTC_ATTS))
+    ++g_passed_changes;
+#endif
+  entity->change |= ENTC_ATTS;
+}
+
 }  // namespace
 
 void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel) {
@@ -1612,6 +1860,7 @@ void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel)
   // holds while no change has come since.
   bool copies_in_step = false;
   uint64_t copies_asked = ~uint64_t{0};
+  DropsKept kept;
   for (size_t i = 0; i < keys.size(); ++i) {
     auto [att, position] = keys[i];
     // A key the walks before may have deleted is looked for in the list, unless nothing
@@ -1620,7 +1869,6 @@ void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel)
     bool unchanged = g_list_changes == keys_taken && ModelCopiesStateChanges() == copies_taken;
     if ((!unchanged && !AttIndexHolds(entity, att)) || att->key_kind != KEY_PRIMARY) continue;
     int16_t own = att->logical_pos;
-    AttIndexSetPosition(att, static_cast<int16_t>(position));
     // Asked again for each key after a change: the walks before may have re-keyed records.
     if (flags == 0 && (!rel || limit) && copies_asked != ModelCopiesStateChanges()) {
       copies_asked = ModelCopiesStateChanges();
@@ -1640,12 +1888,19 @@ void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel)
     // nothing, and its walk up finds only what that walk's root is (see VisitMemo).
     bool stands = in_step && !rel && position != 0 && g_visit_memo.on() &&
                   g_visit_memo.holds(att, VisitMemo::VISITED);
-    if (!stands) migrate_from_root(entity, att, flags, g_only_rel ? rel : nullptr);
+    // A walk of visits that passes by every child of this entity changes nothing but its
+    // change bits: it is not walked. A key that is walked holds its position while it walks.
+    if (!stands && in_step && !rel && !JtrEventsObserved() && passes_every_child(entity)) {
+      pass_walk(entity, att, flags, static_cast<int16_t>(position));
+    } else if (!stands) {
+      AttIndexSetPosition(att, static_cast<int16_t>(position));
+      migrate_from_root(entity, att, flags, g_only_rel ? rel : nullptr);
+      AttIndexSetPosition(att, own);
+    }
     g_only_rel = nullptr;
     g_in_step = false;
     g_full_rel = nullptr;
     g_copies_asked = ~uint64_t{0};
-    AttIndexSetPosition(att, own);
     if (position == 0) walked_all = true;
   }
   // Each key got its own position back, and a root found on demand its own. When every
@@ -1655,6 +1910,26 @@ void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel)
   // passing this entity later writes none of them.
   if (unplaced && !keys.empty() && g_start_placements == placements_taken && !JtrEventsObserved())
     AttIndexSetAllLogicalPositions(entity, -1);
+  // With the positions taken back, the start and what stopped standing clear on the way stand
+  // clear again where all they need is read again (the start first: the others are above it).
+  settle_clear(entity);
+  for (size_t i = 0; i < kept.drops().size(); ++i) settle_clear(kept.drops()[i]);
+}
+
+void KeyWalksPlaced(EntityRecord* entity) {
+  if (entity) drop_clear(entity, true);
+}
+
+bool KeyWalksPassBy(const EntityRecord* entity) { return entity && stands_clear(entity); }
+
+void KeyWalksForgetPlaced(void) {
+  if (++g_clear_generation == 0) ++g_clear_generation;  // 0 is what a new record holds
+}
+
+void KeyWalksRelAdded(EntityRecord* parent, RelationshipRecord* rel) {
+  if (!parent || !rel || !stands_clear(parent)) return;
+  EntityRecord* child = rel->child;
+  if (child != parent && (!child || !passes_clear(child, rel))) drop_clear(parent, false);
 }
 
 void AttMigrateFromRoot(EntityRecord* entity, AttributeRecord* att, int flags) {

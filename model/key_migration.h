@@ -80,6 +80,19 @@ void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel)
 void AttMigrateFromRoot(EntityRecord* entity, AttributeRecord* att, int flags);
 // EntMigrateKeys for every independent and dependent entity of the current diagram.
 void ModelRemigrateAllKeys(void);
+
+// What the walks keep of where logical positions may be placed, so that a walk that only
+// takes the positions of copies standing as migrated passes by the entities whose
+// positions are all -1 already, with everything it would reach from them: the copy index
+// tells them where an entity's attributes stop being known to hold -1 (placed) and where it
+// forgets what it knew of every entity; the relationship lists, where a relationship is
+// added to an entity's list of relationships to children.
+void KeyWalksPlaced(EntityRecord* entity);
+void KeyWalksForgetPlaced(void);
+void KeyWalksRelAdded(EntityRecord* parent, RelationshipRecord* rel);
+// Whether such a walk passes the entity by: neither it nor anything the walk reaches from it
+// holds a position other than -1.
+bool KeyWalksPassBy(const EntityRecord* entity);
 // Moves the copies of old_item below entity to new_item (see the walk rules above).
 void AttRetarget(AttNameDictItem* old_item, EntityRecord* entity, int32_t rel_kind,
                  AttNameDictItem* new_item, const char* base_path, bool rebase, bool delete_mode);

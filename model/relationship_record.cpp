@@ -10,6 +10,7 @@
 #include "kelvo/window_props.h"
 #include "model/entity_record.h"
 #include "model/id_counters.h"
+#include "model/key_migration.h"
 #include "model/lookups.h"
 #include "model/model_hooks.h"
 #include "model/model_indexes.h"
@@ -117,6 +118,7 @@ bool EntAddRelRef(int end, EntityRecord* entity, RelationshipRecord* rel) {
     }
   }
   ModelIndexRelListsChanged();
+  if (end == 0) KeyWalksRelAdded(entity, rel);
   if (end == 0 && (rel->kind == REL_IDENTIFYING || rel->kind == REL_NON_IDENTIFYING ||
                    rel->kind == REL_SUBTYPE))
     ModelRelAwaitsMigration(kvo_current_window(), rel);
