@@ -11,6 +11,7 @@
 #include "foundation/string_lib.h"
 #include "kelvo/diagram_state.h"
 #include "kelvo/window_props.h"
+#include "model/att_inherit.h"
 #include "model/attribute.h"
 #include "model/entity_access.h"
 #include "model/key_migration.h"
@@ -174,10 +175,12 @@ void AttSetNullOptionPart(AttributeRecord* att, int dbms, int value, AttributeRe
                     CDT_NULL_OPTION, word, true);
 }
 
-void AttSetDefaultNullOption(AttributeRecord* att, AttributeRecord* target, EntityRecord* entity,
-                             bool force) {
-  if (!att || !target) return;
-  if (att->key_kind == KEY_PRIMARY || AttMigratedNotNull(att, nullptr)) {
+namespace {
+
+// AttSetDefaultNullOption once it is known whether the target is to be NOT NULL.
+void set_default_null_option(AttributeRecord* att, AttributeRecord* target, EntityRecord* entity,
+                             bool force, bool not_null) {
+  if (not_null) {
     // The general part becomes 1 and the part of DBMS 178 is cleared: the second part
     // reads back the word the first one stores in the target's own set, so the word is
     // made once and stored once (a store over a stored value keeps its place).
@@ -193,6 +196,25 @@ void AttSetDefaultNullOption(AttributeRecord* att, AttributeRecord* target, Enti
       static_cast<int>(GetWindowProp(kvo_current_window(), WP_DEFAULT_NULL_OPTION) & 0xFFFF);
   ColDomSetIntValue(AttGetOrCreateLocalColDom(target, entity ? entity : target->owner),
                     CDT_NULL_OPTION, model_default, force);
+}
+
+}  // namespace
+
+void AttSetDefaultNullOption(AttributeRecord* att, AttributeRecord* target, EntityRecord* entity,
+                             bool force) {
+  if (!att || !target) return;
+  set_default_null_option(att, target, entity, force,
+                          att->key_kind == KEY_PRIMARY || AttMigratedNotNull(att, nullptr));
+}
+
+void AttSetDefaultNullOptionOfNew(AttributeRecord* att, EntityRecord* entity, bool force) {
+  if (!att) return;
+  bool key = att->key_kind == KEY_PRIMARY;
+#ifndef NDEBUG
+  // The relationship test left out finds nothing either, or the shortcut is counted.
+  if (!key && AttMigratedNotNull(att, nullptr)) AttCopyPropsNoteDifference();
+#endif
+  set_default_null_option(att, att, entity, force, key);
 }
 
 namespace {

@@ -58,6 +58,10 @@ void AttSetNullOptionPart(AttributeRecord* att, int dbms, int value, AttributeRe
 // model's default null option (W114).
 void AttSetDefaultNullOption(AttributeRecord* att, AttributeRecord* target, EntityRecord* entity,
                              bool force);
+// The same for a record that AttCreate has just made (att is the target): no relationship
+// migrates into it yet (its path is empty and it names none), so that only its key kind
+// decides, and the fresh record's relationship field is not read.
+void AttSetDefaultNullOptionOfNew(AttributeRecord* att, EntityRecord* entity, bool force);
 
 // The storage length of the column for the current DBMS: unit width times width.
 int ColumnGetLength(const AttributeRecord* att, int multiplier);

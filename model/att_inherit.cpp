@@ -13,7 +13,9 @@
 #include "foundation/uds.h"
 #include "kelvo/dbms.h"
 #include "kelvo/domains.h"
+#include "kelvo/reset.h"
 #include "kelvo/window_props.h"
+#include "model/att_namesakes.h"
 #include "model/attribute.h"
 #include "model/key_migration.h"
 #include "model/model_hooks.h"
@@ -24,6 +26,10 @@
 #include "state/current_window.h"
 
 namespace {
+
+// Debug builds: the answers of a shortcut that differ from the lookup it stands for.
+uint64_t g_differences = 0;
+const KvoResetRegistrar kReset([] { g_differences = 0; });
 
 constexpr int32_t kEditStyle = 1015;
 constexpr int32_t kFKEditStyle = 1016;
@@ -253,8 +259,22 @@ hstring AttDatatypeWithoutAutoNumber(const char* text, int dbms) {
   }
 }
 
+namespace {
+
+// Whether what the caller looked up shows that the copy has no namesakes (see NamedBefore):
+// it still has the name looked up, and none of the attributes that had the name before it
+// was made could be one (each is a view column or owned).
+bool known_without_namesakes(const AttributeRecord* copy, const NamedBefore& before) {
+  if (!before.named || !before.name || !AttNameIs(copy, before.name, before.hash)) return false;
+  for (const AttributeRecord* a : *before.named)
+    if (a != copy && a->key_kind != KEY_VIEW_COLUMN && !owned_att(a)) return false;
+  return true;
+}
+
+}  // namespace
+
 void AttInheritProps(EntityRecord* entity, AttributeRecord* copy, AttributeRecord* source,
-                     int flags) {
+                     int flags, NamedBefore before) {
   if (!copy || !source || flags == 0 || !AttGetColDom(source)) return;
   HWND window = kvo_current_window();
   bool all = flags & MIGRATE_ALL_PROPS;
@@ -298,8 +318,19 @@ void AttInheritProps(EntityRecord* entity, AttributeRecord* copy, AttributeRecor
     for (const Text& t : texts)
       if (t.wanted) copy_value(c, t.type, coldom_index::filter_bit(t.type));
   }
+  EntityRecord* owner = entity ? entity : copy->owner;
+  if (known_without_namesakes(copy, before)) {
+#ifndef NDEBUG
+    // The lookup left out finds nothing either, or the shortcut is counted as a difference.
+    std::vector<AttributeRecord*> found;
+    const char* name = AttNameRef(copy);
+    EntNamesakes(owner, copy, name, AttNameHashOf(name), &found);
+    if (!found.empty()) AttCopyPropsNoteDifference();
+#endif
+    return;
+  }
   AttributeRecord* holder = copy;
-  AttSyncSameNameColDoms(copy, entity ? entity : copy->owner, nullptr, &holder, nullptr);
+  AttSyncSameNameColDoms(copy, owner, nullptr, &holder, nullptr);
 }
 
 void AttPropagateFeature(AttributeRecord* att, EntityRecord* entity, int32_t id) {
@@ -311,4 +342,12 @@ void AttPropagateFeature(AttributeRecord* att, EntityRecord* entity, int32_t id)
     uds_delete(one);
   }
   if (att->key_kind == KEY_PRIMARY) KeyMigrateAtt(entity, att, att, MIGRATE_FEATURES, nullptr);
+}
+
+void AttCopyPropsNoteDifference(void) { ++g_differences; }
+
+std::string AttCopyPropsCheck(void) {
+  return g_differences ? "new copies: a property set from what the caller knew differs from a "
+                         "lookup\n"
+                       : "";
 }

@@ -279,7 +279,7 @@ AttributeRecord* AttCreate(EntityRecord* entity, int16_t key_kind, AttNameDictIt
     if (g_without_default_null)
       TableGetColDoms(entity);  // the table the default's set would have gone to
     else
-      AttSetDefaultNullOption(att, att, entity, false);
+      AttSetDefaultNullOptionOfNew(att, entity, false);
   }
   att->name_item = item;
   if (item && entity->id == item->owner_id) ++item->use_count;

@@ -940,7 +940,8 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, int16_t key_kind, in
     set_local_null_option(n, accumulated);
   if (RelIsRecursive(rel) && n->parent_att)
     set_local_null_option(n, m.settings.null_option_of(n->parent_att));
-  AttInheritProps(c, n, *previous ? *previous : root.get(), MIGRATE_ALL_PROPS);
+  AttInheritProps(c, n, *previous ? *previous : root.get(), MIGRATE_ALL_PROPS,
+                  {*name, name_hash, &named});
   AttIndexSetPosition(n, root.position());
   c->change |= ENTC_RESORT;
   ModelResortFlagged(kvo_current_window(), c, g_migration_start);

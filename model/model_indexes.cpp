@@ -15,6 +15,7 @@
 #include "foundation/uds_stream.h"
 #include "kelvo/reset.h"
 #include "model/att_copy_index.h"
+#include "model/att_inherit.h"
 #include "model/att_name_dict.h"
 #include "model/att_namesakes.h"
 #include "model/attribute.h"
@@ -770,7 +771,7 @@ std::string ModelIndexesCheck(HWND window) {
     problems << ColDomsCheck(TableGetColDomsIfAny(e));
   // Each table whose index derivation would be left out, derived on copies and compared.
   problems << IndexDerivationsCheck(window) << AttNameMemoCheck(window) << AttNamesakesCheck(window)
-           << AttHeirsCheck(window);
+           << AttHeirsCheck(window) << AttCopyPropsCheck();
   problems << DiagramPropsCheck();
   if (size_t amiss = mem_pool_problems())
     problems << "memory pool: " << amiss << " blocks found on the free lists against its counts\n";

@@ -252,5 +252,59 @@ TEST_F(Features, PropagatedFeatureOfAKeyReachesItsCopies) {
   EXPECT_EQ(value, Value(4));
 }
 
+// A new copy's set is handed to the attributes of its entity named like it that are copies
+// too (its namesakes): the copy placed last decides what all of them hold. An owned
+// attribute of the name is no namesake, and a copy of another name is left alone.
+TEST_F(Inheritance, NewCopyHandsItsSetToItsNamesakes) {
+  struct Case {
+    const char* title;
+    const char* second_key;      // the name of B's key, migrated into C after A's "id"
+    const char* owned_in_c;      // an owned non-key attribute of C made first, or null
+    const char* expected_first;  // the datatype C's copy of A's key holds in the end
+  } cases[] = {
+      {"a copy of the same name takes the new copy's datatype", "id", nullptr, "integer"},
+      {"a copy of another name keeps its own", "code", nullptr, "char(9)"},
+      {"an owned attribute of another name keeps its own beside the copies that follow", "id",
+       "note", "integer"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    EntityRecord* a = Entity("A");
+    EntityRecord* b = Entity("B");
+    EntityRecord* child = Entity("C");
+    auto keyed = [&](EntityRecord* e, const char* name, const char* datatype) {
+      AttributeRecord* key = Att(e, name);
+      ColDomSetStringValue(AttGetOrCreateLocalColDom(key, e), CDT_DATATYPE, datatype, true, false);
+      CheckIndexes();
+    };
+    keyed(a, "id", "char(9)");
+    keyed(b, c.second_key, "integer");
+    AttributeRecord* owned = c.owned_in_c ? Att(child, c.owned_in_c, KEY_NON_KEY) : nullptr;
+    if (owned) {
+      ColDomSetStringValue(AttGetOrCreateLocalColDom(owned, child), CDT_DATATYPE, "date", true,
+                           false);
+    }
+    RelationshipRecord* first = Rel(REL_NON_IDENTIFYING, a, child);
+    Rel(REL_NON_IDENTIFYING, b, child);
+    AttributeRecord* from_a = nullptr;
+    AttributeRecord* from_b = nullptr;
+    for (AttributeRecord* x = EntFirstAtt(child); x; x = x->next) {
+      if (Path(x) == Rid(first))
+        from_a = x;
+      else if (!Path(x).empty())
+        from_b = x;
+    }
+    ASSERT_NE(from_a, nullptr);
+    ASSERT_NE(from_b, nullptr);
+    EXPECT_STREQ(ColDomStringRef(AttGetColDom(from_a), CDT_DATATYPE), c.expected_first);
+    EXPECT_STREQ(ColDomStringRef(AttGetColDom(from_b), CDT_DATATYPE), "integer");
+    if (owned) {
+      EXPECT_STREQ(ColDomStringRef(AttGetColDom(owned), CDT_DATATYPE), "date");
+    }
+    CheckIndexes();
+    ModelDeleteAllEntities(window);
+  }
+}
+
 }  // namespace
 }  // namespace model_test
