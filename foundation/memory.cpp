@@ -132,6 +132,13 @@ struct Pool {
 constexpr uint32_t kHeld = 0x80000000u;
 unsigned kind_of(const BlockHeader* h) { return h->kind & ~kHeld; }
 
+// The block at *p in a segment's carved part; *p moves on to the block after it.
+BlockHeader* step_over_block(char** p) {
+  auto* h = reinterpret_cast<BlockHeader*>(*p);
+  *p += sizeof(BlockHeader) + class_capacity(kind_of(h));
+  return h;
+}
+
 Pool g_pool;
 // The owning thread's thread pointer, 0 until the first pool allocation claims it.
 std::atomic<uintptr_t> g_owner{0};
@@ -211,8 +218,7 @@ void unlink_segment_runs(Segment* s) {
     Run batch[kBatch];
     int n = 0;
     while (n < kBatch && p < s->bump) {
-      auto* h = reinterpret_cast<BlockHeader*>(p);
-      p += sizeof(BlockHeader) + class_capacity(kind_of(h));
+      BlockHeader* h = step_over_block(&p);
       if (h->kind & kHeld) continue;  // on no list
       BlockHeader* before = prev_of(h);
       if (before && segment_of(before) == s) continue;  // inside a run: its head takes it
@@ -242,8 +248,7 @@ void unlink_segment_runs(Segment* s) {
     unlink_segment_runs(s);
   } else if (kCheckSkips) {
     for (char* p = segment_start(s); p < s->bump;) {
-      auto* h = reinterpret_cast<BlockHeader*>(p);
-      p += sizeof(BlockHeader) + class_capacity(kind_of(h));
+      BlockHeader* h = step_over_block(&p);
       if (!(h->kind & kHeld)) ++g_pool.problems;  // on a list the count does not know
     }
   }
@@ -299,8 +304,7 @@ void release_held() {
     s->on_held = 0;
     s->next_held = nullptr;
     for (char* p = segment_start(s); s->held > 0 && p < s->bump;) {
-      auto* h = reinterpret_cast<BlockHeader*>(p);
-      p += sizeof(BlockHeader) + class_capacity(kind_of(h));
+      BlockHeader* h = step_over_block(&p);
       if (!(h->kind & kHeld)) continue;
       h->kind &= ~kHeld;
       link_free(h);

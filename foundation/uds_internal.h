@@ -69,3 +69,5 @@ bool uds_move_inline_out(UdsTable* b, bool rows_too);
 inline bool uds_is_text_type(uint16_t type) {
   return type == UDS_STRING || type == UDS_STRING_REF || type == UDS_TEXT || type == UDS_TEXT_REF;
 }
+// The types whose values are texts the table owns (freed with their rows).
+inline bool uds_is_owned_text_type(uint16_t type) { return type == UDS_STRING || type == UDS_TEXT; }

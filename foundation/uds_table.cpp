@@ -48,7 +48,7 @@ OwningCols owning_cols(const UdsTable* b) {
   if (!owning.plain || !b->cols) return owning;  // no descriptors: rows own nothing
   for (int32_t c = 0; c < b->ncols; ++c) {
     const UdsColumn& col = b->cols[c];
-    if (col.free || col.type == UDS_STRING || col.type == UDS_TEXT) owning.col[owning.n++] = c;
+    if (col.free || uds_is_owned_text_type(col.type)) owning.col[owning.n++] = c;
   }
   return owning;
 }

@@ -21,8 +21,6 @@ int32_t diff32(UdsValue a, UdsValue b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
 }
 
-bool is_owned_string(uint16_t type) { return type == UDS_STRING || type == UDS_TEXT; }
-
 int default_compare(uint16_t type, UdsValue a, UdsValue b) {
   switch (type) {
     case UDS_STRING:
@@ -83,7 +81,7 @@ void uds_free_value(UdsTable* t, int col, UdsValue value, UdsRow row) {
   if (!c) return;
   if (c->free)
     c->free(value, row);
-  else if (is_owned_string(c->type))
+  else if (uds_is_owned_text_type(c->type))
     mem_free(reinterpret_cast<void*>(value));
 }
 
@@ -91,7 +89,7 @@ UdsValue uds_copy_value(UdsTable* t, int col, UdsRow source) {
   const UdsColumn* c = column(t, col);
   if (!c || !source) return 0;
   if (c->copy) return c->copy(col, source);
-  if (is_owned_string(c->type))  // an empty string copies as null
+  if (uds_is_owned_text_type(c->type))  // an empty string copies as null
     return reinterpret_cast<UdsValue>(kvostr_assign(nullptr, as_text(source[col])));
   return source[col];
 }
