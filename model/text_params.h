@@ -31,12 +31,12 @@ int TextParamsGroupOfKind(int kind);
 uint64_t TextParamsChanges(void);
 void TextParamsNoteChange(void);
 
-// A counter, apart from TextParamsChanges, that moves only when something the relationship
-// layout reads besides the relationship records and the entities' relationship lists
-// changes: a phrase's font or colour written in place, the font table, a box (measured,
-// moved, added or removed), a model read or put back. What the layout knows of anchors that
-// stand holds while it has not moved. A new record, or an attribute's display texts, do
-// not move it: the layout reads no text of a record not yet in a relationship's end.
+// A counter, apart from TextParamsChanges, that moves wherever something the relationship
+// layout reads besides the relationship records and the entities' relationship lists may
+// change: a phrase's font or colour written in place (any copy of display texts counts), the
+// font table, a box (measured, moved, added or removed), a model read or put back. What the
+// layout knows of anchors that stand holds while it has not moved. A new attribute record
+// does not move it: the layout reads no text of a record not yet in a relationship's end.
 uint64_t LayoutInputsChanges(void);
 void LayoutInputsNoteChange(void);
 

@@ -1026,7 +1026,8 @@ void reset_fixed() {
 const KvoResetRegistrar kResetFixed(&reset_fixed);
 
 // The next stamp. A stamp that wraps around could meet a mark of long ago, so then the
-// current window's entities are cleared and every mark before is forgotten.
+// current window's entities are cleared; a mark another window's entity kept from before
+// lies above every stamp taken since, which anchors_stand does not take.
 void next_stamp() {
   if (++g_fixed.stamp != 0) return;
   g_fixed.stamp = g_fixed.valid_from = 1;
@@ -1065,7 +1066,8 @@ bool fixed_key_holds(int w, int h) {
 // of the recursion (far), in an earlier one.
 bool anchors_stand(const EntityRecord* object, int w, int h, int adjust_user, bool far) {
   uint32_t mark = object->anchors_fixed;
-  bool marked = far ? mark != 0 && mark >= g_fixed.valid_from : mark == g_fixed.stamp;
+  bool marked = far ? mark != 0 && mark >= g_fixed.valid_from && mark <= g_fixed.stamp
+                    : mark == g_fixed.stamp;
   return g_layout_dc && !adjust_user && marked && fixed_key_holds(w, h);
 }
 

@@ -380,6 +380,7 @@ POINT RelAnchorOnSide(RelationshipRecord* rel, EntityRecord* entity, int side) {
 
 void RelResetEndLabelOffsets(RelationshipRecord* rel) {
   static const int kDefaults[4][2] = {{0, 10}, {-10, 0}, {0, -10}, {10, 0}};
+  RelLayoutUnfix(rel);  // the label offsets and remembered sides the layout reads
   int ps = RelParentSide(rel), cs = RelChildSide(rel);
   int32_t* first = RelFirstLabelOffset(rel);
   int32_t* second = RelSecondLabelOffset(rel);
@@ -475,6 +476,7 @@ bool end_off_side(const EntityRecord* e, int side, POINT p) {
 
 void EnsureRelIsNotDangling(HWND, RelationshipRecord* rel) {
   if (!rel || !rel->parent || !rel->child) return;
+  RelLayoutUnfix(rel);  // the user path the layout reads may be dropped
   POINT child_end = rel->route_style == 5 ? rel->route_points[4] : rel->route_points[3];
   if (RelUserPath(rel) && end_off_side(rel->child, RelChildSide(rel), child_end))
     RelUserPath(rel) = 0;

@@ -226,6 +226,16 @@ const InputChange kInputChanges[] = {
     {"a hidden relationship shown",
      [](HWND, Beyond& b) { RelSetFlag(b.to_beyond, RELF_HIDDEN, 1); },
      [](HWND, Beyond& b) { RelSetFlag(b.to_beyond, RELF_HIDDEN, 0); }},
+    {"the end labels' offsets put back to their defaults",
+     [](HWND, Beyond& b) {
+       int32_t* first = RelFirstLabelOffset(b.to_beyond);
+       int32_t* second = RelSecondLabelOffset(b.to_beyond);
+       first[0] = second[0] = 37;
+       first[1] = second[1] = -41;
+       RelUserLabelOffset(b.to_beyond)[0] = 23;
+       RelLayoutUnfix(b.to_beyond);  // written by hand
+     },
+     [](HWND, Beyond& b) { RelResetEndLabelOffsets(b.to_beyond); }},
     {"a box hidden with its relationships", nullptr,
      [](HWND window, Beyond& b) {
        EntSetDisplayFlag(window, b.beyond, RELF_HIDDEN, 1, 1, 1, 0, 0, nullptr);
