@@ -761,6 +761,18 @@ const RelationshipRecord* g_full_rel = nullptr;
 bool g_copies_in_step = false;
 uint64_t g_copies_asked = ~uint64_t{0};
 
+// The relationships a walk down from a parent follows: identifying, subtype and
+// non-identifying ones.
+bool walk_follows_kind(const RelationshipRecord* rel) {
+  return rel->kind == REL_IDENTIFYING || rel->kind == REL_SUBTYPE ||
+         rel->kind == REL_NON_IDENTIFYING;
+}
+
+// Only tables hold copies; views, symbols and text blocks are passed over.
+bool holds_copies(const EntityRecord* e) {
+  return e->kind == ENT_INDEPENDENT || e->kind == ENT_DEPENDENT;
+}
+
 // The first attribute of c's list that unification with owned attributes under this name
 // matches while no repository client answers for it: an owned attribute of the name that is
 // no view column and not the root; null when there is none, as for most copies. Through the
@@ -1052,8 +1064,7 @@ void check_step(Migration& m, EntityRecord* c, const RelationshipRecord* rel,
 void check_down(Migration& m, EntityRecord* e, const RelationshipRecord* via,
                 AttributeRecord* previous) {
   if (e->kind == ENT_VIEW) return;
-  if (via->kind != REL_NON_IDENTIFYING && e != g_migration_start &&
-      (e->kind == ENT_INDEPENDENT || e->kind == ENT_DEPENDENT)) {
+  if (via->kind != REL_NON_IDENTIFYING && e != g_migration_start && holds_copies(e)) {
     previous = check_visit(m, e, previous);
     if (!previous) return;
   }
@@ -1062,14 +1073,11 @@ void check_down(Migration& m, EntityRecord* e, const RelationshipRecord* via,
        node = node->next) {
     RelationshipRecord* rel = node->rel;
     if (!rel || !rel->child) continue;
-    if (rel->kind != REL_IDENTIFYING && rel->kind != REL_SUBTYPE &&
-        rel->kind != REL_NON_IDENTIFYING)
-      continue;
+    if (!walk_follows_kind(rel)) continue;
     EntityRecord* c = rel->child;
     bool closes_cycle = c == e || m.chain.holds(c);
     if (rel->kind != REL_NON_IDENTIFYING && closes_cycle) continue;
-    if (rel->kind == REL_NON_IDENTIFYING && c->kind != ENT_INDEPENDENT && c->kind != ENT_DEPENDENT)
-      continue;
+    if (rel->kind == REL_NON_IDENTIFYING && !holds_copies(c)) continue;
     check_step(m, c, rel, previous, closes_cycle);
   }
   m.chain.pop();
@@ -1099,8 +1107,7 @@ void AttMigrateDown(Migration& m, EntityRecord* e, const char* name_in, int flag
   uint64_t memo_cycles = 0;
   if (e == g_migration_start) e->change |= ENTC_ATTS;
   int32_t via_kind = via ? via->kind : REL_IDENTIFYING;
-  bool places = via_kind != REL_NON_IDENTIFYING && e != g_migration_start &&
-                (e->kind == ENT_INDEPENDENT || e->kind == ENT_DEPENDENT);
+  bool places = via_kind != REL_NON_IDENTIFYING && e != g_migration_start && holds_copies(e);
   // The name is copied only where a placement here may rename it; elsewhere the name given
   // is handed down as it is.
   bool copied = places && !visit;
@@ -1139,16 +1146,12 @@ void AttMigrateDown(Migration& m, EntityRecord* e, const char* name_in, int flag
        node = node->next) {
     RelationshipRecord* rel = node->rel;
     if (!rel || (only && rel != only) || !rel->child) continue;
-    if (rel->kind != REL_IDENTIFYING && rel->kind != REL_SUBTYPE &&
-        rel->kind != REL_NON_IDENTIFYING)
-      continue;
+    if (!walk_follows_kind(rel)) continue;
     EntityRecord* c = rel->child;
     bool closes_cycle = c == e || m.chain.holds(c);
     if (closes_cycle) ++m.cycles;
     if (rel->kind != REL_NON_IDENTIFYING && closes_cycle) continue;
-    // Only tables hold copies; views, symbols and text blocks are passed over.
-    if (rel->kind == REL_NON_IDENTIFYING && c->kind != ENT_INDEPENDENT && c->kind != ENT_DEPENDENT)
-      continue;
+    if (rel->kind == REL_NON_IDENTIFYING && !holds_copies(c)) continue;
     bool visit_rel = visit_others && (visit || rel != m.full_rel);
     // A visit passes by what holds no position (not the walk's start, reached again through
     // a cycle, whose visit caches more). Nothing below is visited, so nothing above it is
@@ -1546,7 +1549,7 @@ std::string visit_memo_problems() {
       if (!rel || !rel->child || rel->child == e) continue;
       if (rel->kind != REL_IDENTIFYING && rel->kind != REL_NON_IDENTIFYING) continue;
       EntityRecord* c = rel->child;
-      if (c->kind != ENT_INDEPENDENT && c->kind != ENT_DEPENDENT) continue;
+      if (!holds_copies(c)) continue;
       WalkPath path(x->path);
       path.push(rel->id);
       AttributeRecord* y = nullptr;
@@ -1789,13 +1792,10 @@ bool passes_every_child(EntityRecord* entity) {
        node = node->next) {
     RelationshipRecord* rel = node->rel;
     if (!rel || !rel->child) continue;
-    if (rel->kind != REL_IDENTIFYING && rel->kind != REL_SUBTYPE &&
-        rel->kind != REL_NON_IDENTIFYING)
-      continue;
+    if (!walk_follows_kind(rel)) continue;
     EntityRecord* c = rel->child;
     if (rel->kind != REL_NON_IDENTIFYING && c == entity) continue;  // a cycle, cut
-    if (rel->kind == REL_NON_IDENTIFYING && c->kind != ENT_INDEPENDENT && c->kind != ENT_DEPENDENT)
-      continue;
+    if (rel->kind == REL_NON_IDENTIFYING && !holds_copies(c)) continue;
     if (c == entity || !passes_clear(c, rel)) return false;
   }
   return true;
@@ -1944,7 +1944,7 @@ void ModelRemigrateAllKeys(void) {
   // A visit left unwalked raises no event, so visits are kept only while no client listens.
   if (!JtrEventsObserved()) g_visit_memo.start();
   for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
-    if (e->kind == ENT_INDEPENDENT || e->kind == ENT_DEPENDENT) EntMigrateKeys(e, nullptr);
+    if (holds_copies(e)) EntMigrateKeys(e, nullptr);
   g_visit_memo.stop();
   g_root_memo.stop();
   SetWindowProp(window, WP_MIGRATE_DEFINITION, saved);
@@ -2072,8 +2072,7 @@ inline bool path_ends_with(const char* path, const char* suffix, size_t k) {
 void delete_marked_in(EntityRecord* entity, const EntityRecord* start, const char* path,
                       const MarkedItems* items, uint64_t* counted = nullptr) {
   if (!entity) return;
-  if (entity->kind != ENT_INDEPENDENT && entity->kind != ENT_DEPENDENT && entity->kind != ENT_VIEW)
-    return;
+  if (!holds_copies(entity) && entity->kind != ENT_VIEW) return;
   // The walk keeps the record before each attribute, so that a deleted one is unlinked
   // where it stands instead of through a search of the list for it.
   AttributeRecord* prev = entity->atts;
@@ -2122,7 +2121,7 @@ void delete_marked_walk(EntityRecord* e, const EntityRecord* start, Chain& chain
     if (rel && rel->child && rel->kind != REL_MANY_TO_MANY) {
       EntityRecord* c = rel->child;
       std::string expected = extend(path, rel->id);
-      bool table = c->kind == ENT_INDEPENDENT || c->kind == ENT_DEPENDENT;
+      bool table = holds_copies(c);
       if (chain.holds(c)) {
         delete_marked_in(c, start, expected.c_str(), &items, counted);
       } else if (EntTypeIsSubtypeSymbol(c->kind)) {
@@ -2244,7 +2243,7 @@ void EntRemoveRelAtts(EntityRecord* child, int rel_id) {
   // keys of a non-identifying relationship) has only itself read of the tables (views and
   // symbols below are visited as ever). Debug builds walk the rest anyway, deleting
   // nothing, and count what that walk finds.
-  bool table = child->kind == ENT_INDEPENDENT || child->kind == ENT_DEPENDENT;
+  bool table = holds_copies(child);
   Along along = table ? copies_along(child, path) : Along::Key;
   if (along == Along::None) {
 #ifndef NDEBUG

@@ -18,6 +18,22 @@ bool all_zero(const void* p, size_t n) {
   return true;
 }
 
+// n blocks of 100 bytes taken one after another, each found cleared, then filled with fill.
+void TakeCleared(int n, int fill, std::vector<unsigned char*>* out) {
+  for (int i = 0; i < n; ++i) {
+    auto* p = static_cast<unsigned char*>(mem_alloc(66, 100));
+    ASSERT_TRUE(all_zero(p, 100)) << i;
+    std::memset(p, fill, 100);
+    out->push_back(p);
+  }
+}
+
+// No two of the 100-byte blocks overlap.
+void ExpectApart(std::vector<unsigned char*> blocks) {
+  std::sort(blocks.begin(), blocks.end());
+  for (size_t i = 1; i < blocks.size(); ++i) ASSERT_GE(blocks[i] - blocks[i - 1], 100) << i;
+}
+
 // Every rule of the heap holds for C-heap blocks and for pool blocks alike: each test of
 // this fixture runs once with the pool off and once with it on.
 class Memory : public testing::TestWithParam<bool> {
@@ -458,16 +474,10 @@ TEST_F(MemoryPool, SegmentsEmptyingInAnyOrderOfFreesKeepTheListsSound) {
     }
     for (; other < others.size(); ++other) mem_free(others[other]);
     std::vector<unsigned char*> again;
-    for (int i = 0; i < kBlocks; ++i) {
-      auto* p = static_cast<unsigned char*>(mem_alloc(66, 100));
-      ASSERT_TRUE(all_zero(p, 100)) << i;
-      std::memset(p, 0xEE, 100);
-      again.push_back(p);
-    }
+    ASSERT_NO_FATAL_FAILURE(TakeCleared(kBlocks, 0xEE, &again));
     std::vector<unsigned char*> all = again;
     all.insert(all.end(), live.begin(), live.end());
-    std::sort(all.begin(), all.end());
-    for (size_t i = 1; i < all.size(); ++i) ASSERT_GE(all[i] - all[i - 1], 100) << i;
+    ASSERT_NO_FATAL_FAILURE(ExpectApart(all));
     for (size_t k = 0; k < live.size(); ++k)
       for (int b = 0; b < 100; ++b) ASSERT_EQ(live[k][b], 1 + live_index[k] % 250);
     if (!order.keep_every && !order.other_class) {
@@ -532,26 +542,15 @@ TEST_F(MemoryPool, FreesInABatchComeBackWhenItEnds) {
     // Nothing freed in the batch has come back yet (a block carved again in an emptied
     // segment may lie where a freed one lay, but then as a new block that was handed out
     // and filled since, not as one left on a list).
-    for (int i = 0; i < 200; ++i) {
-      auto* p = static_cast<unsigned char*>(mem_alloc(66, 100));
-      ASSERT_TRUE(all_zero(p, 100)) << i;
-      std::memset(p, 0xDD, 100);
-      during.push_back(p);
-    }
+    ASSERT_NO_FATAL_FAILURE(TakeCleared(200, 0xDD, &during));
     mem_free_batch_end();
     std::vector<unsigned char*> again;
-    for (int i = 0; i < kBlocks; ++i) {
-      auto* p = static_cast<unsigned char*>(mem_alloc(66, 100));
-      ASSERT_TRUE(all_zero(p, 100)) << i;
-      std::memset(p, 0xEE, 100);
-      again.push_back(p);
-    }
+    ASSERT_NO_FATAL_FAILURE(TakeCleared(kBlocks, 0xEE, &again));
     std::vector<unsigned char*> all = again;
     all.insert(all.end(), during.begin(), during.end());
     for (int i = 0; i < kBlocks; ++i)
       if (kept(i)) all.push_back(blocks[static_cast<size_t>(i)]);
-    std::sort(all.begin(), all.end());
-    for (size_t i = 1; i < all.size(); ++i) ASSERT_GE(all[i] - all[i - 1], 100) << i;
+    ASSERT_NO_FATAL_FAILURE(ExpectApart(all));
     for (int i = 0; i < kBlocks; ++i) {
       if (!kept(i)) continue;
       for (int b = 0; b < 100; ++b) ASSERT_EQ(blocks[static_cast<size_t>(i)][b], 1 + i % 250);
