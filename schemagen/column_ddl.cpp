@@ -12,6 +12,7 @@
 #include "dbms/dbms_sql_words.h"
 #include "domains/coldom.h"
 #include "domains/coldom_neighbours.h"
+#include "domains/coldom_read.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "model/att_column.h"
@@ -139,7 +140,45 @@ struct ClauseRun {
   enum : int { kCodes = 16 };
   int16_t null_length[kCodes];
   char null_text[kCodes][kNullOptionTextSize + 1];
+  // What the sets above the columns' overrides answer for the ids the clauses read, kept
+  // for the list: the columns of a table mostly share their domain.
+  ColDomAboveAnswer logical_only, field_name, att_name;
 };
+
+bool is_column_reference(const AttributeRecord* att) {
+  return att->view_col_type == 1 && att->source_column;
+}
+
+// AttGetLogicalOnly through the run's kept answers.
+bool logical_only(const AttributeRecord* att, ClauseRun& run) {
+  intptr_t value = 0;
+  ColDom* holder = nullptr;
+  return ColDomReadKept(att->property_set, CDT_LOGICAL_ONLY, &value, &holder, run.logical_only) &&
+         std::toupper(static_cast<unsigned char>(value & 0xFF)) == 'Y';
+}
+
+// SchemaColumnIsPhysical through the run's kept answers.
+bool column_is_physical(const AttributeRecord* att, const EntityRecord* table, bool table_physical,
+                        ClauseRun& run) {
+  if (is_column_reference(att)) return ColumnIsPhysical(att, table);
+  return table_physical && !logical_only(att, run);
+}
+
+// AttColumnNameRefWithin through the run's kept answers: the column name, else the
+// attribute name, of the column's own set (a column that shows another column follows it).
+const char* column_name_ref(const AttributeRecord* att, ClauseRun& run, size_t* length) {
+  if (is_column_reference(att)) return AttColumnNameRefWithin(att, run.name_limit, length);
+  const ColDom* set = att->property_set;
+  const char* column = ColDomTextRefKept(set, CDT_FIELD_NAME, run.field_name);
+  const char* name =
+      !kvostr_is_blank(column) ? column : ColDomTextRefKept(set, CDT_ATT_NAME, run.att_name);
+  if (!name) return nullptr;
+  size_t n = std::strlen(name);
+  if (run.name_limit > 0 && n > static_cast<size_t>(run.name_limit))
+    n = static_cast<size_t>(run.name_limit);
+  *length = n;
+  return name;
+}
 
 // The column's null option after a blank. Only SQL Server and SYBASE, and a comparison
 // with the user datatype, need the property sets' test of whether the option shows; every
@@ -405,8 +444,7 @@ void column_clause(SchemaText* text, const AttributeRecord* att, const EntityRec
     return;
   }
   size_t length = 0;
-  const char* plain =
-      !run.fix && !run.quote ? AttColumnNameRefWithin(att, run.name_limit, &length) : nullptr;
+  const char* plain = !run.fix && !run.quote ? column_name_ref(att, run, &length) : nullptr;
   if (plain) {
     // The name as it stands goes straight into the statement.
     SchemaTextAppendPadded(text, plain, length, pad ? kColumnNameWidth : 0);
@@ -538,7 +576,7 @@ void column_list(SchemaText* built, EntityRecord* table, const char* separator, 
   if (room) SchemaTextReserve(built, prepare_columns(table) * kClauseRoom);
   ForEachDistinctAtt(table, [&](AttributeRecord* att) {
     // The repository column writer takes logical attributes.
-    if (repository || !SchemaColumnIsPhysical(att, table, physical)) return;
+    if (repository || !column_is_physical(att, table, physical, run)) return;
     if (flag_column) {
       hstring name = kvoAttGetFieldName(att, dbms, table);
       if (name && kvostr_icmp(name, kFlagColumn) == 0) flag_written = true;
