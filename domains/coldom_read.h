@@ -22,6 +22,21 @@ inline int ColDomRead(const ColDom* set, int32_t id, intptr_t* value) {
   return ColDomLookupAbove(set, id, value);
 }
 
+// The null-option word of a stored value: its low 16 bits, the identity code taken as NOT
+// NULL where the DBMS has no identity columns (identity false).
+inline int16_t ColDomNullOptionFold(int32_t value, bool identity) {
+  int word = value & 0xFFFF;
+  if ((word & 0x0B) == 8 && !identity) word = (word & ~0x0B) | 1;
+  return static_cast<int16_t>(word);
+}
+// ColDomGetNullOption without holder or user-datatype ancestor, for a DBMS whose identity
+// columns the caller knows.
+inline int16_t ColDomNullOptionRead(const ColDom* set, bool identity) {
+  intptr_t value = 0;
+  return ColDomNullOptionFold(
+      ColDomRead(set, CDT_NULL_OPTION, &value) ? static_cast<int32_t>(value) : 0, identity);
+}
+
 // The count of the changes that may replace or free an attribute name a set holds itself:
 // a stored name replaced or removed, a value list rewritten in place, replaced or freed
 // with its set, a set's kind copied. A reader may keep the text a set holds itself (as

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "companions/resources/resources.h"
+#include "dbms/dbms_descriptor.h"
 #include "dbms/dbms_naming.h"
 #include "dbms/dbms_sql_words.h"
 #include "domains/coldom.h"
@@ -130,12 +131,14 @@ struct ClauseRun {
     null_by_set = compare_udd || is_sqlserver(dbms);
     map_datatypes = SchemaRunMapsDatatypes();
     name_limit = ModelDbmsNameLength(dbms, 6);
+    identity = (dbms == DBMS_SQLSERVER || dbms == DBMS_SYBASE) && dbms_current_version() >= 5;
     std::memset(null_length, -1, sizeof null_length);
   }
   DbmsId dbms;
   int name_limit;  // the DBMS's column-name length, as AttColumnNameRef reads it
   SchemaNameCallback fix;
   bool quote, use_udd, compare_udd, null_by_set, map_datatypes;
+  bool identity;  // the DBMS has identity columns (ColDomGetNullOption keeps code 8)
   // By null-option code: the text with its blank in front, -1 until it is first needed.
   enum : int { kCodes = 16 };
   int16_t null_length[kCodes];
@@ -192,7 +195,9 @@ void append_null_option(SchemaText* text, ColDom* set, ClauseRun& run) {
     });
     return;
   }
-  int code = ColDomGetNullOptionForDBMS(set, dbms);
+  // ColDomGetNullOptionForDBMS with what the run read once.
+  int code = static_cast<int16_t>(
+      NullOptionMaskForDBMS(ColDomNullOptionRead(set, run.identity) & 0xFFFF, dbms));
   char spaced[kNullOptionTextSize + 1];  // the blank and the option in one piece
   char* option = spaced;
   int16_t* length = nullptr;
@@ -399,7 +404,7 @@ namespace {
 // the repository mapping rewrites, is a copy.
 void append_datatype(SchemaText* text, const AttributeRecord* att, const EntityRecord* table,
                      DbmsId dbms, bool use_udd, bool map_datatypes) {
-  ColDom* set = AttGetColDom(att);
+  ColDom* set = att->property_set;  // AttGetColDom, read in place
   ColDomExpandCtx context;
   ColDomExpandCtxInit(&context, reinterpret_cast<intptr_t>(att), reinterpret_cast<intptr_t>(table),
                       dbms, set);
@@ -474,7 +479,7 @@ void column_clause(SchemaText* text, const AttributeRecord* att, const EntityRec
     mem_free(system);
     mem_free(own);
   }
-  ColDom* set = AttGetColDom(att);
+  ColDom* set = att->property_set;  // AttGetColDom, read in place
   if (with_datatype) {
     SchemaTextAppend(text, " ", 1);
     append_datatype(text, att, table, dbms, run.use_udd, run.map_datatypes);
@@ -539,7 +544,7 @@ size_t prepare_columns(const EntityRecord* table) {
   int n = 0;
   size_t columns = 0;
   for (AttributeRecord* att = EntFirstAtt(table); att; att = att->next, ++columns) {
-    sets[n++] = AttGetColDom(att);
+    sets[n++] = att->property_set;  // AttGetColDom, read in place
     if (n == 64) ColDomsPrefetch(sets, n), n = 0;
   }
   ColDomsPrefetch(sets, n);

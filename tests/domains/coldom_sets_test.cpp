@@ -516,6 +516,38 @@ TEST_F(ColDomSets, AnswersKeptAboveOverridesReadAsTheInheritedLookup) {
   looped->parent = nullptr;
 }
 
+TEST_F(ColDomSets, NullOptionsReadInPlaceAnswerAsTheFullRead) {
+  // Stored words (none, plain codes, the identity code alone and with other bits, bits above
+  // the low 16) on a column over a domain, read for a target with identity columns and for
+  // one without.
+  ColDom* base = domain("Base", nullptr);
+  ColDomSetNullOption(base, 1, 1);
+  ColDom* column = local(base);
+  ColDom* lone = local(nullptr);
+  struct Target {
+    DbmsId dbms;
+    int32_t version;
+    bool identity;
+  } targets[] = {{174, 7, false}, {172, 6, true}, {172, 4, false}, {173, 5, true}};
+  const int32_t words[] = {-1, 0, 1, 2, 4, 8, 8 | 4, 8 | 0x10, 0x10008, 0x18000};
+  for (const Target& t : targets) {
+    target(t.dbms, t.version);
+    for (int32_t word : words) {
+      SCOPED_TRACE("target " + std::to_string(t.dbms) + " word " + std::to_string(word));
+      for (ColDom* set : {column, lone}) {
+        if (word < 0)
+          ColDomValueDetach(set, CDT_NULL_OPTION);
+        else
+          ColDomSetIntValue(set, CDT_NULL_OPTION, word, 1);
+        EXPECT_EQ(ColDomNullOptionRead(set, t.identity),
+                  ColDomGetNullOption(set, nullptr, nullptr, t.dbms));
+      }
+    }
+  }
+  EXPECT_EQ(ColDomNullOptionRead(nullptr, true),
+            ColDomGetNullOption(nullptr, nullptr, nullptr, 174));
+}
+
 TEST_F(ColDomSets, TextsReadForComparingAnswerAsTheCopyingRead) {
   ColDom* templ = ColDomNew(table, nullptr, nullptr, 0, COLDOM_TEMPLATE, 0, nullptr);
   store(templ, CDT_ATT_NAME, "%AttName", 1);
