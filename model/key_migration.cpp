@@ -2265,7 +2265,8 @@ void EntRemoveRelAtts(EntityRecord* child, int rel_id) {
 }
 
 std::string AttDeletionCheck(void) {
-  if (!g_cascades_skipped_wrongly) return "";
-  return "attribute deletion: a relationship's cascade left out had " +
+  std::string problems = ColDomHeirsCheck();  // the overrides removed with the attributes
+  if (!g_cascades_skipped_wrongly) return problems;
+  return problems + "attribute deletion: a relationship's cascade left out had " +
          std::to_string(g_cascades_skipped_wrongly) + " copies to delete\n";
 }
