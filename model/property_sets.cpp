@@ -44,8 +44,20 @@ void reset_removals() {
 const KvoResetRegistrar kReset(&reset_removals);
 
 // The slot holding row, and its block; null when the table holds none. Only the slot
-// arrays are read, not the sets.
+// arrays are read, not the sets. A table of one block other than the cursor's is looked
+// through from its end: the sets a deletion takes out are mostly the overrides of copies,
+// made after the table's own attributes'.
 UdsRow* find_slot(ColDoms* table, UdsRow row, UdsTable** holder) {
+  bool one_block = !table->next || table->next->nslots <= 0;
+  if (g_cursor.table != table && one_block) {
+    for (int32_t i = table->nslots - 1; i >= 0; --i)
+      if (table->slots[i] == row) {
+        *holder = table;
+        g_cursor = SlotCursor{table, i + 1};
+        return &table->slots[i];
+      }
+    return nullptr;
+  }
   int32_t start = g_cursor.table == table ? g_cursor.at : 0;
   // First the slots from start to the end, then those before start.
   for (int round = 0; round < 2; ++round) {
