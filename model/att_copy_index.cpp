@@ -598,7 +598,8 @@ void AttIndexSetPosition(AttributeRecord* att, int16_t position) {
   att->logical_pos = position;
   if (!att->owner) return;
   if (position != -1) {
-    note_placed(att->owner, att);
+    // Most positions are given where none is known to hold -1 (numbering after a sort).
+    if (unplaced_known(att->owner)) note_placed(att->owner, att);
     return;
   }
   // Back at -1 (a walk gives its key's root a position and takes it again): the next reset

@@ -350,6 +350,12 @@ void check_unrelied([[maybe_unused]] EntityRecord* at, [[maybe_unused]] bool own
 // (e's own attributes may now hold positions), nor the parent of any non-identifying
 // relationship to e.
 void drop_clear(EntityRecord* e, bool own) {
+  // Most drops come as a migration's start takes its keys' positions one by one, after the
+  // first has dropped it: neither standing clear nor relied on, it has nothing to drop.
+  if (clear_bits(e) == 0) {
+    check_unrelied(e, own);
+    return;
+  }
   note_drop(e);
   InlineList<EntityRecord*, 32> todo;
   todo.push_back(e);
