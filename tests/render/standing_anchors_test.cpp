@@ -191,6 +191,53 @@ TEST_F(StandingAnchors, TheKnowledgeLastsFromOneRelationshipToTheNext) {
   EXPECT_EQ(ModelIndexesCheck(window), "");
 }
 
+// A relationship from the root to another box on its left moves the root's end of the line
+// to the near box: the near box, laid out again as a far box, places its ends anew, but its
+// line to the box beyond keeps its end and with it its geometry, which is not computed
+// again. The verifying mode computes it all the same and finds nothing to change.
+TEST_F(StandingAnchors, AFarBoxMovedByTheStepKeepsItsOtherLinesAsTheyAre) {
+  LONG dx = 0;
+  for (int mode : {kAnchorSkip, kAnchorSkipVerified}) {
+    SCOPED_TRACE(mode);
+    RelAnchorSkipSetMode(mode);
+    Beyond b = MakeBeyond(window, dx += 20000);
+    EntityRecord* left = layout_test::Box(window, dx + 400, 2030);
+    Grow(window, b);
+    const POINT root_end = b.to_near->route_points[0];
+    const RelationshipRecord beyond = *b.to_beyond;
+    uint64_t kept = RelSettledGeometryKeptCount();
+    ASSERT_NE(RelCreate(window, nullptr, REL_NON_IDENTIFYING, b.root, left, false, false), nullptr);
+    EXPECT_TRUE(b.to_near->route_points[0].x != root_end.x ||
+                b.to_near->route_points[0].y != root_end.y)
+        << "the root's end moved";
+    EXPECT_EQ(std::memcmp(&beyond, b.to_beyond, sizeof beyond), 0);
+    if (mode == kAnchorSkip)
+      EXPECT_GT(RelSettledGeometryKeptCount(), kept);
+    else
+      EXPECT_EQ(RelSettledGeometryKeptCount(), kept);
+    EXPECT_EQ(RelAnchorSkipCheck(), "");
+    EXPECT_EQ(ModelIndexesCheck(window), "");
+  }
+}
+
+// A far box whose anchors the step's own layout undid keeps its other lines' geometry only
+// while nothing else wrote them: a label moved by hand in the step is found by the
+// verifying mode, which computes the geometry all the same.
+TEST_F(StandingAnchors, TheVerifyingModeReportsAKeptGeometryWrittenByHand) {
+  RelAnchorSkipSetMode(kAnchorSkipVerified);
+  Beyond b = MakeBeyond(window);
+  Grow(window, b);
+  InOneStep(window, [&] {
+    EntLayoutRelAnchors(b.near, 7, 17, 0, 0, 0);
+    b.to_beyond->card_label.left += 5;
+    // The root's end moved by hand too: the root's layout puts it back and lays out the near
+    // box again as a far box.
+    b.to_near->route_points[0].y += 3;
+    EntLayoutRelAnchors(b.root, 7, 17, 1, 0, 0);
+  });
+  EXPECT_NE(RelAnchorSkipCheck(), "");
+}
+
 // Each change between two relationships made at the root is one the near box's layout
 // reads; laid out as a far box in the next step, the near box must not be taken as
 // standing. The verifying mode lays it out and reports it if it was.
