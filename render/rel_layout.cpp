@@ -1126,8 +1126,8 @@ const KvoResetRegistrar kResetFixed(&reset_fixed);
 
 // The next stamp. Stamps stay below kTouchedBit, which marks touched entities. A stamp
 // that wraps around could meet a mark of long ago, so then the current window's entities
-// are cleared; a mark another window's entity kept from before
-// lies above every stamp taken since, which anchors_stand does not take.
+// are cleared; a mark another window's entity kept from before lies above every stamp
+// taken since, which anchors_stand does not take.
 void next_stamp() {
   if (++g_fixed.stamp < kTouchedBit) return;
   g_fixed.stamp = g_fixed.valid_from = 1;

@@ -220,22 +220,46 @@ TEST_F(StandingAnchors, AFarBoxMovedByTheStepKeepsItsOtherLinesAsTheyAre) {
   }
 }
 
-// A far box whose anchors the step's own layout undid keeps its other lines' geometry only
-// while nothing else wrote them: a label moved by hand in the step is found by the
-// verifying mode, which computes the geometry all the same.
-TEST_F(StandingAnchors, TheVerifyingModeReportsAKeptGeometryWrittenByHand) {
+// A far box whose anchors the step's own layout undid takes its other lines as it laid them
+// and keeps their geometry only while nothing else wrote them. Each row writes the near
+// box's line to the box beyond by hand in a step whose layout of the root then moves the
+// root's end of its line to the near box; the verifying mode collects and computes all the
+// same and reports the write.
+struct HandWrite {
+  const char* what;
+  void (*write)(Beyond&);
+  const char* reported;
+};
+const HandWrite kHandWrites[] = {
+    {"a label of the line", [](Beyond& b) { b.to_beyond->card_label.left += 5; },
+     "kept as settled"},
+    {"the near box's side of the line",
+     [](Beyond& b) {
+       int32_t& side = RelParentSide(b.to_beyond);
+       side = (side + 1) % 4;
+     },
+     "taken as laid"},
+};
+
+TEST_F(StandingAnchors, TheVerifyingModeReportsALineWrittenByHandBesideAFarBox) {
   RelAnchorSkipSetMode(kAnchorSkipVerified);
-  Beyond b = MakeBeyond(window);
-  Grow(window, b);
-  InOneStep(window, [&] {
-    EntLayoutRelAnchors(b.near, 7, 17, 0, 0, 0);
-    b.to_beyond->card_label.left += 5;
-    // The root's end moved by hand too: the root's layout puts it back and lays out the near
-    // box again as a far box.
-    b.to_near->route_points[0].y += 3;
-    EntLayoutRelAnchors(b.root, 7, 17, 1, 0, 0);
-  });
-  EXPECT_NE(RelAnchorSkipCheck(), "");
+  LONG dx = 0;
+  for (const HandWrite& c : kHandWrites) {
+    SCOPED_TRACE(c.what);
+    Beyond b = MakeBeyond(window, dx += 20000);
+    Grow(window, b);
+    ASSERT_EQ(RelAnchorSkipCheck(), "");
+    HDC dc = GetDC(window);
+    ASSERT_NE(dc, nullptr);
+    SIZE cell = FontGetTextMetrics(dc);
+    HDC previous = RelLayoutSetDC(dc);
+    c.write(b);
+    b.to_near->route_points[0].y += 3;  // the root's layout puts it back
+    EntLayoutRelAnchors(b.root, cell.cx, cell.cy, 1, 0, 0);
+    RelLayoutSetDC(previous);
+    ReleaseDC(window, dc);
+    EXPECT_NE(RelAnchorSkipCheck().find(c.reported), std::string::npos);
+  }
 }
 
 // Each change between two relationships made at the root is one the near box's layout
