@@ -140,19 +140,27 @@ bool mark_valid(uint32_t mark);
 // its writes settle.
 bool g_settles = false;
 
-// A relationship record was changed: laying out the anchors of either end may no longer
-// leave everything as it is. settles: the layout computes r's geometry right after (as
-// collecting and placing ends do), so that r stays the result of a computation.
-void unfix(const RelationshipRecord* r, bool settles = false) {
+// unfix of a settling write: the ends whose anchors stood, or that the step touched with
+// no other write since, are marked touched.
+[[gnu::noinline]] void unfix_settling(const RelationshipRecord* r) {
   EntityRecord* const ends[2] = {r->parent, r->child};
-  bool kept[2] = {false, false};
-  if (settles && g_settles)
-    for (int i = 0; i < 2; ++i)
-      kept[i] = ends[i] &&
-                (mark_valid(ends[i]->anchors_fixed) || ends[i]->anchors_fixed == touched_mark());
+  bool kept[2];
+  for (int i = 0; i < 2; ++i)
+    kept[i] =
+        ends[i] && (mark_valid(ends[i]->anchors_fixed) || ends[i]->anchors_fixed == touched_mark());
   RelLayoutUnfix(r);
   for (int i = 0; i < 2; ++i)
     if (kept[i]) ends[i]->anchors_fixed = touched_mark();
+}
+
+// A relationship record was changed: laying out the anchors of either end may no longer
+// leave everything as it is. settles: the layout computes r's geometry right after (as
+// collecting and placing ends do), so that r stays the result of a computation.
+inline void unfix(const RelationshipRecord* r, bool settles = false) {
+  if (settles && g_settles)
+    unfix_settling(r);
+  else
+    RelLayoutUnfix(r);
 }
 
 // The entry of r at object's end (0: object is the parent) in *out, with the sides chosen
