@@ -74,6 +74,9 @@ std::string RelListMirrorsCheck(HWND window) {
 }
 
 RelationshipRecord* RelationshipRecordNew(void) {
+  // The record and its phrase lie among the other relationship records, so that the walks
+  // over relationships read few pages.
+  MemZoneScope zone(MEM_ZONE_RELATIONSHIPS);
   auto* rel = static_cast<RelationshipRecord*>(
       mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(RelationshipRecord)));
   if (rel) rel->phrase = TextParamsNew(2);
