@@ -106,7 +106,9 @@ bool EntAddRelRef(int end, EntityRecord* entity, RelationshipRecord* rel) {
   RelListHeader* list = end == 0 ? entity->parent_rels : entity->child_rels;
   if (!list) return false;
   EntLayoutUnfix(entity);
-  auto* node = static_cast<RelListNode*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(RelListNode)));
+  // Beside the relationship records, which a walk over the list reads next.
+  auto* node =
+      static_cast<RelListNode*>(mem_alloc_zone(MEM_ZONE_RELATIONSHIPS, sizeof(RelListNode)));
   if (!node) return false;
   node->rel = rel;
   node->next = list->first;
