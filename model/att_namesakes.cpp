@@ -158,7 +158,7 @@ void drop_all() {
   ++g_generation;
 }
 
-// Debug builds: the placement's answers from these lookups that differ from a walk's.
+// Debug builds: the answers of these lookups that differ from a walk's.
 uint64_t g_differences = 0;
 
 void reset_name_indexes() {
@@ -300,6 +300,38 @@ void EntOwnedNamesakes(EntityRecord* entity, const char* name, uint32_t hash,
   in_list_order(entity, out, start);
 }
 
+bool EntNamesakeCandidates(EntityRecord* entity, std::vector<const AttributeRecord*>* out) {
+  NameIndex* ix = built(entity);
+  if (!ix || ix->names != ColDomNameChanges()) return false;
+  ix->settle();
+  // A name that is not kept is read again at each lookup: it is not compared here.
+  for (const AttributeRecord* a : ix->unsettled)
+    if (AttNameRef(a)) return false;
+  // Equal names have equal tags: the slots whose tags fall on a bit of this filter met by
+  // another slot's tag are the candidates.
+  constexpr uint32_t kBits = 1024;
+  uint64_t seen[kBits / 64] = {}, shared[kBits / 64] = {};
+  bool any = false;
+  for (uintptr_t slot : ix->slots) {
+    if (!slot) continue;
+    uint32_t bit = static_cast<uint32_t>(slot >> kTagShift) % kBits;
+    uint64_t mask = uint64_t{1} << (bit & 63);
+    if (seen[bit >> 6] & mask) {
+      shared[bit >> 6] |= mask;
+      any = true;
+    }
+    seen[bit >> 6] |= mask;
+  }
+  if (!any) return true;
+  size_t start = out->size();
+  for (uintptr_t slot : ix->slots) {
+    uint32_t bit = static_cast<uint32_t>(slot >> kTagShift) % kBits;
+    if (slot && (shared[bit >> 6] >> (bit & 63)) & 1) out->push_back(att_of(slot));
+  }
+  std::sort(out->begin() + static_cast<std::ptrdiff_t>(start), out->end());
+  return true;
+}
+
 AttributeRecord* EntLastAtt(EntityRecord* entity) {
   if (!entity || !entity->atts) return nullptr;
   NameIndex* ix = built(entity);
@@ -314,8 +346,7 @@ void AttNamesakesNoteDifference(void) { ++g_differences; }
 
 std::string AttNamesakesCheck(HWND window) {
   std::ostringstream problems;
-  if (g_differences)
-    problems << "key migration: a placement's lookup differs from a walk of the list\n";
+  if (g_differences) problems << "name index: a lookup differs from a walk of the list\n";
   for (EntityRecord* entity = DiagramFirstEntity(window); entity; entity = entity->next) {
     NameIndex* pointer = pointed(entity);
     if (!pointer || pointer->header != entity->atts) continue;
