@@ -324,25 +324,27 @@ bool EntNamesakeCandidates(EntityRecord* entity, std::vector<const AttributeReco
     if (AttNameRef(a)) return false;
   if (ix->tag_pairs == 0) return true;
   // Equal names have equal tags: the slots whose tags fall on a bit of this filter met by
-  // another slot's tag are the candidates.
+  // another slot's tag are the candidates, each taken when its bit is met the second time,
+  // the first of the bit with it (its place is kept while the bit is set).
   constexpr uint32_t kBits = 1024;
   uint64_t seen[kBits / 64] = {}, shared[kBits / 64] = {};
-  bool any = false;
-  for (uintptr_t slot : ix->slots) {
+  uint32_t first_of[kBits];
+  size_t start = out->size();
+  for (size_t i = 0; i < ix->slots.size(); ++i) {
+    uintptr_t slot = ix->slots[i];
     if (!slot) continue;
     uint32_t bit = static_cast<uint32_t>(slot >> kTagShift) % kBits;
     uint64_t mask = uint64_t{1} << (bit & 63);
-    if (seen[bit >> 6] & mask) {
-      shared[bit >> 6] |= mask;
-      any = true;
+    if (!(seen[bit >> 6] & mask)) {
+      seen[bit >> 6] |= mask;
+      first_of[bit] = static_cast<uint32_t>(i);
+      continue;
     }
-    seen[bit >> 6] |= mask;
-  }
-  if (!any) return true;
-  size_t start = out->size();
-  for (uintptr_t slot : ix->slots) {
-    uint32_t bit = static_cast<uint32_t>(slot >> kTagShift) % kBits;
-    if (slot && (shared[bit >> 6] >> (bit & 63)) & 1) out->push_back(att_of(slot));
+    if (!(shared[bit >> 6] & mask)) {
+      shared[bit >> 6] |= mask;
+      out->push_back(att_of(ix->slots[first_of[bit]]));
+    }
+    out->push_back(att_of(slot));
   }
   std::sort(out->begin() + static_cast<std::ptrdiff_t>(start), out->end());
   return true;
