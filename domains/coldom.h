@@ -119,6 +119,20 @@ int ColDomValuesFindValueCopy(UdsTable* list, int32_t id, intptr_t* value,
 // Frees a value of the id as its row would (strings, owned lists).
 void ColDomValueFree(int32_t id, intptr_t value);
 
+// ---- Heirs of local overrides ----
+// Whether some local override may be the parent of a set. A column's override is the
+// usual set removed, and it is nobody's parent: while this stays false its removal need not
+// look through its table for sets inheriting from it. Every writer of a parent link to an
+// existing set calls ColDomParentLinked with the new parent, and every writer turning an
+// existing set into a local override calls ColDomLocalHeirsPossible, so that the answer
+// turns true before any local override gains an heir; it stays true until the library's
+// state is reset.
+bool ColDomLocalsMayHaveHeirs(void);
+void ColDomLocalHeirsPossible(void);
+inline void ColDomParentLinked(const ColDom* parent) {
+  if (parent && parent->kind == COLDOM_LOCAL) ColDomLocalHeirsPossible();
+}
+
 // ---- Lookup and store ----
 // A generation run opens the lookup memo for its length (runs may nest): inherited reads
 // from shared sets are answered once per run and property id, until anything changes.

@@ -139,6 +139,7 @@ ColDom* ColDomsCreateDefaultDomain(ColDoms* table, HWND window) {
   ColDom* fallback = nullptr;
   if (ColDomsFindByKind(table, COLDOM_DEFAULT, &fallback)) {
     fallback->parent = templ;
+    ColDomParentLinked(templ);
     coldom_lookup_cache_drop();
     return fallback;
   }
@@ -147,7 +148,10 @@ ColDom* ColDomsCreateDefaultDomain(ColDoms* table, HWND window) {
   set_icon(fallback, window, COLDOM_DEFAULT);
   for (int32_t kind = COLDOM_STRING; kind <= COLDOM_BLOB; ++kind) ColDomsGetBuiltin(table, kind);
   ColDomsForEach(table, [&](ColDom* set) {
-    if (set != fallback && set != templ && !set->parent) set->parent = fallback;
+    if (set != fallback && set != templ && !set->parent) {
+      set->parent = fallback;
+      ColDomParentLinked(fallback);
+    }
     return true;
   });
   coldom_lookup_cache_drop();

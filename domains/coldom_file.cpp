@@ -643,6 +643,7 @@ void resolve_one(ColDom* set, ColDoms* local, ColDoms* diagram, bool diagram_tab
         fallback && fallback != set && !closes_cycle(set, fallback, known) ? fallback : nullptr;
   }
   set->parent = parent;
+  ColDomParentLinked(parent);
   set->scratch = 0;
 }
 

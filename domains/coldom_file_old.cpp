@@ -86,6 +86,7 @@ void set_parent_checked(ColDom* set, ColDom* parent, ColDoms* table) {
                  : nullptr;
   }
   set->parent = parent;
+  ColDomParentLinked(parent);
 }
 
 UdsRow udd_row(UdsTable* udds, intptr_t index) {
@@ -318,8 +319,10 @@ void ColDomsAssignBuiltinParents(HWND window) {
         DataTypeDomainKind(DataTypeTableFind(reinterpret_cast<const char*>(datatype), types, true));
     if (!kind) return;
     ColDom* builtin = ColDomsGetBuiltin(diagram, kind);
-    if (builtin && builtin != set && !ColDomParentClosesCycle(set, builtin, diagram))
+    if (builtin && builtin != set && !ColDomParentClosesCycle(set, builtin, diagram)) {
       set->parent = builtin;
+      ColDomParentLinked(builtin);
+    }
   });
   ColDomsSort(diagram, 1, 0, 1);
 }

@@ -12,6 +12,7 @@
 #include "domains/coldom_walk.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
+#include "kelvo/reset.h"
 #include "state/current_window.h"
 #include "state/window_props.h"
 
@@ -159,6 +160,7 @@ ColDom* ColDomNew(ColDoms* table, hstring name, uint8_t* created, int sort, int3
   ColDom* set = existing_or_new(table, name, &existing);
   if (!set || existing) return set;
   if (parent) set->parent = parent;
+  ColDomParentLinked(parent);
   set->kind = kind;
   coldom_lookup_cache_drop();
   if (sorted) ColDomsSort(table, 1, 0, 1);
@@ -187,6 +189,7 @@ ColDom* ColDomsAddNamedColDom(ColDoms* table, hstring name, uint16_t* created) {
   if (!set || existing) return set;
   ColDom* fallback = ColDomsDefault(table);
   if (fallback != set) set->parent = fallback;
+  ColDomParentLinked(set->parent);
   coldom_lookup_cache_drop();
   ColDomsSort(table, 1, 0, 1);
   if (created) *created = 1;
@@ -278,6 +281,17 @@ void coldom_add_view_col_parent(ColDoms* table, ColDom* set) {
   coldom_lookup_cache_drop();
   uds_insert_row(table, ColDomRow(set));
 }
+
+namespace {
+
+bool g_local_heirs_possible = false;
+const KvoResetRegistrar kResetHeirs([] { g_local_heirs_possible = false; });
+
+}  // namespace
+
+bool ColDomLocalsMayHaveHeirs(void) { return g_local_heirs_possible; }
+
+void ColDomLocalHeirsPossible(void) { g_local_heirs_possible = true; }
 
 // The order of the table is kept as the sets were made.
 // stand-in: domains
@@ -683,6 +697,7 @@ void ColDomCopyDomainBasics(ColDom* to, ColDom* from) {
   };
   copy_text(CDT_DOMAIN_NAME);
   to->kind = from->kind;
+  if (to->kind == COLDOM_LOCAL) ColDomLocalHeirsPossible();  // it may be a parent already
   coldom_lookup_cache_drop();
   ColDomNamesChanged();
   copy_text(CDT_DOMAIN_DEFINITION);
@@ -717,6 +732,7 @@ ColDom* ColDomGetLogicalDomain(ColDom* set) {
 void ColDomSetLogicalDomain(ColDom* set, ColDom* domain) {
   if (set && ColDomGetLogicalDomain(set) != domain) {
     set->parent = domain;
+    ColDomParentLinked(domain);
     coldom_lookup_cache_drop();
   }
 }

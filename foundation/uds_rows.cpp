@@ -152,8 +152,15 @@ bool uds_append_slot(UdsTable* t, UdsRow row) {
     } else if (b->spare > 0) {
       --b->spare;
     } else if (b->blockLimit > 0 && b->nslots + b->growBy > b->blockLimit) {
-      b = chained_block(b);
-      continue;
+      // A block fills to the largest multiple of the step within its limit; where even
+      // one step passes the limit, the block grows to the limit, or every chained block
+      // would be passed by in turn.
+      if (b->nslots > 0 || b->growBy <= b->blockLimit) {
+        b = chained_block(b);
+        continue;
+      }
+      if (!grow_slots(b, b->blockLimit)) return false;
+      b->spare = b->blockLimit - 1;
     } else {
       if (!grow_slots(b, b->growBy)) return false;
       b->spare = b->growBy - 1;

@@ -136,14 +136,24 @@ struct NameIndex {
         if (att_of(slots[i]) == att) return i;
     return slots.size();
   }
-  // att is held no longer (search_all: see find_settled).
+  // att is held no longer (search_all: see find_settled). A record is held once, settled or
+  // not. A settled one is looked for first where the hash its record keeps puts it: the hash
+  // it was settled by, also when the names changed since (a name read again keeps the hash
+  // of an equal text), as slots are told apart by address. An unsettled one leaves its place
+  // to the last (the unsettled are kept in no order), so that the others do not move.
   void remove(const AttributeRecord* att, bool search_all) {
-    auto u = std::find(unsettled.begin(), unsettled.end(), att);
-    if (u != unsettled.end()) {
-      unsettled.erase(u);
+    size_t i = slot_of(att, att->name_memo_hash);
+    if (i != slots.size()) {
+      erase_slot(i);
       return;
     }
-    size_t i = find_settled(att, search_all);
+    auto u = std::find(unsettled.begin(), unsettled.end(), att);
+    if (u != unsettled.end()) {
+      *u = unsettled.back();
+      unsettled.pop_back();
+      return;
+    }
+    i = search_all ? find_settled(att, true) : slots.size();
     if (i != slots.size()) erase_slot(i);
   }
   // The unsettled attributes whose names are kept now take their slots.

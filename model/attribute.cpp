@@ -329,7 +329,10 @@ AttributeRecord* AttCreate(EntityRecord* entity, int16_t key_kind, AttNameDictIt
   if (key_kind == KEY_PRIMARY) entity->change |= ENTC_KEYS;
   att->owner = entity;
   if (domain) {
-    if (ColDom* local = AttGetOrCreateLocalColDom(att, entity)) local->parent = domain;
+    if (ColDom* local = AttGetOrCreateLocalColDom(att, entity)) {
+      local->parent = domain;
+      ColDomParentLinked(domain);
+    }
   }
   att->key_kind = key_kind;
   att->path = kvostr_empty();
@@ -772,6 +775,7 @@ void AttSetDomainColDom(AttributeRecord* att, ColDom* domain) {
   if (!att) return;
   if (ColDom* local = AttGetOwnColDom(att)) {
     local->parent = domain;
+    ColDomParentLinked(domain);
   } else if (att->property_set != domain) {
     const ColDom* previous = att->property_set;
     att->property_set = domain;
@@ -785,6 +789,7 @@ ColDom* AttGetOrCreateLocalColDom(AttributeRecord* att, EntityRecord* entity) {
   ColDom* local = ColDomNewOverride(TableGetColDoms(entity));
   if (!local) return nullptr;
   local->parent = att->property_set;
+  ColDomParentLinked(local->parent);
   local->owner = att;
   att->property_set = local;
   AttNamesakesSetReplaced(att, local->parent);

@@ -66,7 +66,10 @@ intptr_t new_text(const ColDom* set, int32_t type, int* must_free) {
 void repoint_references(HWND window, ColDom* set) {
   auto reparent = [set](ColDoms* table) {
     ColDomsForEach(table, [set](ColDom* s) {
-      if (s->parent == set) s->parent = set->parent;
+      if (s->parent == set) {
+        s->parent = set->parent;
+        ColDomParentLinked(s->parent);
+      }
       return true;
     });
     ColDomLookupCacheDrop();
@@ -233,7 +236,10 @@ void kvoSetDomainProperty(HWND, ColDom* set, int id, intptr_t value, int physica
       ColDomSetStringValue(set, CDT_FIELD_NAME, text, false, false);
       break;
     case 5:
-      if (reinterpret_cast<ColDom*>(value) != set) set->parent = reinterpret_cast<ColDom*>(value);
+      if (reinterpret_cast<ColDom*>(value) != set) {
+        set->parent = reinterpret_cast<ColDom*>(value);
+        ColDomParentLinked(set->parent);
+      }
       ColDomLookupCacheDrop();
       break;
     case 7:

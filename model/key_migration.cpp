@@ -2067,6 +2067,14 @@ inline bool path_ends_with(const char* path, const char* suffix, size_t k) {
   return k <= n && std::memcmp(path + n - k, suffix, k) == 0;
 }
 
+// Appends one step of a path (a dot and the relationship's id) to path in place: the text
+// extend gives.
+void append_step(std::string& path, int id) {
+  char step[16] = {'.'};
+  char* end = std::to_chars(step + 1, step + sizeof step, id).ptr;
+  path.append(step, end);
+}
+
 // EntDeleteMarkedByPath, with the items that may be marked known. counted: null to delete
 // the matches; otherwise they stay and are counted there.
 void delete_marked_in(EntityRecord* entity, const EntityRecord* start, const char* path,
@@ -2111,16 +2119,21 @@ struct ChildMatches {
 // matches are all non-key (foreign keys that came down a non-identifying relationship) hold
 // no copy of them, and are not read; views, symbols and the entities of the chain are
 // visited as ever.
-void delete_marked_walk(EntityRecord* e, const EntityRecord* start, Chain& chain,
-                        const std::string& path, const MarkedItems& items, bool keys_below,
-                        uint64_t* counted = nullptr) {
+//
+// path is the walk's one buffer: each level appends its step for a child and takes it off
+// again before the next, so that no path of a child is a string of its own; it holds e's
+// path again when the walk returns.
+void delete_marked_walk(EntityRecord* e, const EntityRecord* start, Chain& chain, std::string& path,
+                        const MarkedItems& items, bool keys_below, uint64_t* counted = nullptr) {
   chain.push(e);
+  const size_t own = path.size();
   for (RelListNode* node = e->parent_rels ? e->parent_rels->first : nullptr; node;) {
     RelListNode* next = node->next;
     RelationshipRecord* rel = node->rel;
     if (rel && rel->child && rel->kind != REL_MANY_TO_MANY) {
       EntityRecord* c = rel->child;
-      std::string expected = extend(path, rel->id);
+      append_step(path, rel->id);
+      std::string& expected = path;
       bool table = holds_copies(c);
       if (chain.holds(c)) {
         delete_marked_in(c, start, expected.c_str(), &items, counted);
@@ -2144,6 +2157,7 @@ void delete_marked_walk(EntityRecord* e, const EntityRecord* start, Chain& chain
         }
         if (found.any) delete_marked_walk(c, start, chain, expected, items, found.key, counted);
       }
+      path.resize(own);
     }
     node = next;
   }
@@ -2173,8 +2187,9 @@ void count_left_out([[maybe_unused]] EntityRecord* start, [[maybe_unused]] const
   MarkedItems items;
   uint64_t walked = 0, every = 0;
   Chain first, second;
-  delete_marked_walk(start, start, first, path, items, keys_below, &walked);
-  delete_marked_walk(start, start, second, path, items, true, &every);
+  std::string walk_path = path;
+  delete_marked_walk(start, start, first, walk_path, items, keys_below, &walked);
+  delete_marked_walk(start, start, second, walk_path, items, true, &every);
   g_cascades_skipped_wrongly += every - walked;
 #endif
 }
@@ -2231,7 +2246,8 @@ void AttDeleteMarkedCascade(EntityRecord* entity, const char* path) {
   if (!entity) return;
   Chain chain;
   MarkedItems items;
-  delete_marked_walk(entity, entity, chain, path_text(path), items, true);
+  std::string walk_path = path_text(path);
+  delete_marked_walk(entity, entity, chain, walk_path, items, true);
 }
 
 void EntRemoveRelAtts(EntityRecord* child, int rel_id) {
@@ -2265,7 +2281,8 @@ void EntRemoveRelAtts(EntityRecord* child, int rel_id) {
 }
 
 std::string AttDeletionCheck(void) {
-  if (!g_cascades_skipped_wrongly) return "";
-  return "attribute deletion: a relationship's cascade left out had " +
+  std::string problems = ColDomHeirsCheck();  // the overrides removed with the attributes
+  if (!g_cascades_skipped_wrongly) return problems;
+  return problems + "attribute deletion: a relationship's cascade left out had " +
          std::to_string(g_cascades_skipped_wrongly) + " copies to delete\n";
 }

@@ -8,6 +8,7 @@
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "kelvo/domains.h"
+#include "kelvo/reset.h"
 #include "state/current_window.h"
 
 namespace {
@@ -21,14 +22,69 @@ ColDom* ColDomNew(ColDoms* table, int32_t kind, ColDom* parent) {
   return ColDomNew(table, nullptr, nullptr, 0, kind, 0, parent);
 }
 
-bool ColDomsRemove(ColDoms* table, ColDom* set) {
-  if (!table || !set) return false;
-  // One pass over the slots finds the set's slot and whether any set inherits from it (a
-  // local override, the usual set removed, has no heirs), instead of a pass for each and
-  // a walk of the blocks for every slot. Each set is a block of its own: they are asked
-  // for together first, so that the pass waits for memory about once instead of once a set;
-  // a removal right after one from the same table finds them at hand (the address is only
-  // compared, and a wrong guess costs only the time the asking saves).
+namespace {
+
+// Removals that the knowledge of heirs let pass without a look for sets inheriting from the
+// set removed, where the look done anyway (debug builds) found one.
+uint64_t g_heirs_missed = 0;
+
+// Where the last removal found its set. Deleting a row leaves a hole and moves no other
+// slot, and an entity's attributes go one after another, so that the next removal from the
+// same table usually finds its set right after; a table whose rows moved meanwhile is still
+// looked through whole, from there round to it.
+struct SlotCursor {
+  const ColDoms* table = nullptr;
+  int32_t at = 0;  // slot ordinal over the table's blocks
+} g_cursor;
+
+void reset_removals() {
+  g_heirs_missed = 0;
+  g_cursor = SlotCursor{};
+}
+const KvoResetRegistrar kReset(&reset_removals);
+
+// The slot holding row, and its block; null when the table holds none. Only the slot
+// arrays are read, not the sets. A table of one block other than the cursor's is looked
+// through from its end: the sets a deletion takes out are mostly the overrides of copies,
+// made after the table's own attributes'.
+UdsRow* find_slot(ColDoms* table, UdsRow row, UdsTable** holder) {
+  bool one_block = !table->next || table->next->nslots <= 0;
+  if (g_cursor.table != table && one_block) {
+    for (int32_t i = table->nslots - 1; i >= 0; --i)
+      if (table->slots[i] == row) {
+        *holder = table;
+        g_cursor = SlotCursor{table, i + 1};
+        return &table->slots[i];
+      }
+    return nullptr;
+  }
+  int32_t start = g_cursor.table == table ? g_cursor.at : 0;
+  // First the slots from start to the end, then those before start.
+  for (int round = 0; round < 2; ++round) {
+    int32_t base = 0;
+    for (UdsTable* b = table; b && b->nslots > 0; base += b->nslots, b = b->next) {
+      int32_t from = round == 0 ? start - base : 0;
+      int32_t to = round == 0 ? b->nslots : start - base;
+      if (from < 0) from = 0;
+      if (to > b->nslots) to = b->nslots;
+      for (int32_t i = from; i < to; ++i)
+        if (b->slots[i] == row) {
+          *holder = b;
+          g_cursor = SlotCursor{table, base + i + 1};
+          return &b->slots[i];
+        }
+      if (round == 1 && base + b->nslots >= start) break;
+    }
+  }
+  return nullptr;
+}
+
+// Whether a set of the table inherits from set: one pass over its sets. Each set is a block
+// of its own: they are asked for together first, so that the pass waits for memory about
+// once instead of once a set; a removal right after one from the same table finds them at
+// hand (the address is only compared, and a wrong guess costs only the time the asking
+// saves).
+bool has_heirs_in(ColDoms* table, const ColDom* set) {
   static const ColDoms* asked = nullptr;
   if (table != asked) {
     asked = table;
@@ -36,30 +92,48 @@ bool ColDomsRemove(ColDoms* table, ColDom* set) {
       for (int32_t i = 0; i < b->nslots; ++i)
         if (UdsRow r = b->slots[i]) __builtin_prefetch(r);
   }
-  UdsRow row = ColDomRow(set);
-  UdsTable* holder = nullptr;
-  UdsRow* slot = nullptr;
-  bool inherited = false;
   for (UdsTable* b = table; b && b->nslots > 0; b = b->next)
-    for (int32_t i = 0; i < b->nslots; ++i) {
-      UdsRow r = b->slots[i];
-      if (r == row && !slot) {
-        holder = b;
-        slot = &b->slots[i];
-      }
-      if (r && ColDomOfRow(r)->parent == set) inherited = true;
-    }
+    for (int32_t i = 0; i < b->nslots; ++i)
+      if (UdsRow r = b->slots[i])
+        if (ColDomOfRow(r)->parent == set) return true;
+  return false;
+}
+
+}  // namespace
+
+bool ColDomsRemove(ColDoms* table, ColDom* set) {
+  if (!table || !set) return false;
+  UdsTable* holder = nullptr;
+  UdsRow* slot = find_slot(table, ColDomRow(set), &holder);
   if (!slot) return false;
+  // A local override has no heirs while no local override may have any (the usual case):
+  // its table is not looked through for them.
+  bool known_none = set->kind == COLDOM_LOCAL && !ColDomLocalsMayHaveHeirs();
+  bool inherited = false;
+#ifndef NDEBUG
+  inherited = has_heirs_in(table, set);
+  if (known_none && inherited) ++g_heirs_missed;
+#else
+  inherited = !known_none && has_heirs_in(table, set);
+#endif
   if (inherited) {
     ColDom* parent = set->parent == set ? nullptr : set->parent;
     ColDomsForEach(table, [&](ColDom* other) {
-      if (other->parent == set) other->parent = parent;
+      if (other->parent == set) {
+        other->parent = parent;
+        ColDomParentLinked(parent);
+      }
       return true;
     });
   }
   ColDomLookupCacheDrop();
   uds_row_delete(holder, slot);
   return true;
+}
+
+std::string ColDomHeirsCheck(void) {
+  if (!g_heirs_missed) return {};
+  return "property sets: a local override removed as without heirs had some\n";
 }
 
 void ColDomFree(ColDom* set) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "domains/coldom.h"
@@ -14,6 +15,9 @@ ColDom* ColDomNew(ColDoms* table, int32_t kind, ColDom* parent);
 // Takes set out of table and frees it; sets of the table that had it as parent take its
 // parent. False (and nothing freed) when the set is not in the table.
 bool ColDomsRemove(ColDoms* table, ColDom* set);
+// Debug consistency check of the removals: a local override removed without a look for its
+// heirs, as the knowledge of heirs allowed, that had some; the problem, or an empty string.
+std::string ColDomHeirsCheck(void);
 // Frees a set that is in no table.
 void ColDomFree(ColDom* set);
 // The first set of the table whose own attribute name equals name exactly.

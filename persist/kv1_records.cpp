@@ -447,14 +447,17 @@ void apply_old_set(EntityRecord* e, AttributeRecord* att, ColDom* set) {
     }
     coldom_add_view_col_parent(own, set);
     set->kind = COLDOM_LOCAL;
+    ColDomLocalHeirsPossible();  // a set of the diagram's table may be a parent already
     set->owner = att;
     att->property_set = set;
     return;
   }
-  if (ColDom* local = AttGetOwnColDom(att))
+  if (ColDom* local = AttGetOwnColDom(att)) {
     local->parent = set;
-  else
+    ColDomParentLinked(set);
+  } else {
     att->property_set = set;
+  }
 }
 
 // A relationship's stored synonym slots, looked up once every relationship is read (the

@@ -98,6 +98,7 @@ void ImportViewCol(EntityRecord* view, AttributeRecord* column, DbmsId dbms) {
       ColDomValueDetach(own, CDT_NULL_OPTION);
       if (ColDom* parent = AttGetOwnColDom(target)) {
         own->parent = parent;
+        ColDomParentLinked(parent);
         ColDomLookupCacheDrop();
       }
     }

@@ -130,20 +130,27 @@ TEST(UdsTable, GrowthStepAllocatesSlotsAheadAsSpare) {
 TEST(UdsTable, BlockLimitChainsTheRowAfterTheLimit) {
   struct Case {
     int growBy;
+    int limit;
     int first_block;  // slots the first block holds before chaining
-  } cases[] = {{0, 2030}, {2030, 2030}, {10, 2030}, {30, 2010}};
+  } cases[] = {{0, 2030, 2030},
+               {2030, 2030, 2030},
+               {10, 2030, 2030},
+               {30, 2030, 2010},
+               // A step beyond the limit: no multiple of it fits, so a block fills to the
+               // limit instead of chaining empty blocks without end.
+               {30, 10, 10}};
   for (const auto& c : cases) {
     Table t;
     uds_add_col(t, UDS_INT, nullptr, 0, nullptr, 0);
     uds_set_grow_by(t, c.growBy);
-    uds_set_block_limit(t, 2030);
+    uds_set_block_limit(t, c.limit);
     uds_set_name(t, "big");
     std::vector<UdsRow> rows;
     for (int i = 0; i < c.first_block + 1; ++i) rows.push_back(uds_add_new_row(t));
     ASSERT_NE(t->next, nullptr) << c.growBy;
     EXPECT_EQ(t->nslots, c.first_block) << c.growBy;
     EXPECT_EQ(t->next->nslots, 1);
-    EXPECT_EQ(t->next->blockLimit, 2030);
+    EXPECT_EQ(t->next->blockLimit, c.limit);
     EXPECT_EQ(t->next->growBy, c.growBy);
     EXPECT_STREQ(t->next->name, "big");
     EXPECT_NE(t->next->name, t->name);  // each block owns its copy

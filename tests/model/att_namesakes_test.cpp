@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "domains/coldom.h"
+#include "domains/coldom_read.h"
 #include "kelvo/model.h"
 #include "model/property_sets.h"
 #include "model/table_physical.h"
@@ -247,6 +248,47 @@ TEST_F(Namesakes, DeletionsAndNewAttributesKeepTheIndexInStep) {
   ExpectAsTheWalk(c, "the indexes dropped");
   EntityDelete(window, d, true);
   ExpectAsTheWalk(c, "a parent deleted");
+}
+
+// Records leave the index however it holds them: settled by a lookup, still unsettled
+// (added since the last lookup), or settled by names that went stale since (the sets' names
+// changed elsewhere, so that no kept name holds), in any order among their namesakes.
+TEST_F(Namesakes, AttributesLeaveTheIndexHoweverItHoldsThem) {
+  struct Case {
+    const char* label;
+    bool looked_up_after_adding;  // the new attributes are settled
+    bool names_stale;             // every kept name went stale before the deletions
+    std::vector<size_t> order;    // of the new attributes deleted
+  } cases[] = {
+      {"unsettled, first to last", false, false, {0, 1, 2, 3, 4, 5}},
+      {"unsettled, last to first", false, false, {5, 4, 3, 2, 1, 0}},
+      {"unsettled, from the middle", false, false, {2, 3, 1, 4, 0, 5}},
+      {"settled", true, false, {1, 3, 5, 0, 2, 4}},
+      {"settled by names gone stale", true, true, {4, 0, 5, 1, 3, 2}},
+      {"unsettled with names gone stale", false, true, {0, 5, 1, 4}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.label);
+    ExpectAsTheWalk(c, "before");
+    std::vector<AttributeRecord*> made;
+    for (int i = 0; i < 6; ++i)
+      made.push_back(Att(c, ("more" + std::to_string(i % 3)).c_str(), KEY_NON_KEY));
+    if (k.looked_up_after_adding) ExpectAsTheWalk(c, "added and looked up");
+    if (k.names_stale) ColDomNamesChanged();
+    for (size_t i : k.order) {
+      ASSERT_TRUE(EntUnlinkAtt(c, made[i]));
+      AttDelete(c, made[i]);
+      made[i] = nullptr;
+      EXPECT_EQ(AttNamesakesCheck(window), "");
+    }
+    ExpectAsTheWalk(c, "deleted");
+    for (AttributeRecord* left : made)
+      if (left) {
+        ASSERT_TRUE(EntUnlinkAtt(c, left));
+        AttDelete(c, left);
+      }
+    ExpectAsTheWalk(c, "the rest deleted");
+  }
 }
 
 }  // namespace
