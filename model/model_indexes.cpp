@@ -11,6 +11,7 @@
 
 #include "domains/coldom.h"
 #include "domains/coldom_file.h"
+#include "domains/coldom_read.h"
 #include "foundation/memory.h"
 #include "foundation/uds_stream.h"
 #include "kelvo/reset.h"
@@ -764,14 +765,14 @@ bool ModelMarkedItems(std::vector<AttNameDictItem*>* items) {
 std::string ModelIndexesCheck(HWND window) {
   std::ostringstream problems;
   // The property sets' value-list summaries and lookup memo, whatever is indexed here.
-  problems << ColDomLookupCacheCheck() << ColDomFileCheck()
+  problems << ColDomLookupCacheCheck() << ColDomAboveAnswerCheck() << ColDomFileCheck()
            << ColDomsCheck(ColDomsGetIfAny(window));
   problems << uds_col_defs_memo_check();  // the column definitions a save keeps
   for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
     problems << ColDomsCheck(TableGetColDomsIfAny(e));
   // Each table whose index derivation would be left out, derived on copies and compared.
   problems << IndexDerivationsCheck(window) << AttNameMemoCheck(window) << AttNamesakesCheck(window)
-           << AttHeirsCheck(window) << AttCopyPropsCheck();
+           << AttEarlierNamesCheck() << AttHeirsCheck(window) << AttCopyPropsCheck();
   problems << DiagramPropsCheck();
   if (size_t amiss = mem_pool_problems())
     problems << "memory pool: " << amiss << " blocks found on the free lists against its counts\n";
