@@ -548,19 +548,28 @@ void* mem_realloc(void* block, size_t size, unsigned) { return grow(block, size,
 
 void* mem_alloc_unfilled(size_t size) { return checked_alloc(size, false); }
 
+namespace {
+
+// The zone of a number; the common one for any number not a zone's.
+Zone* zone_numbered(unsigned zone) { return g_pool.zones + (zone < kZones ? zone : 0); }
+
+}  // namespace
+
 void* mem_alloc_zone(unsigned zone, size_t size) {
-  return checked_alloc(size, true, zone && zone < kZones ? g_pool.zones + zone : nullptr);
+  return checked_alloc(size, true, zone && zone < kZones ? zone_numbered(zone) : nullptr);
 }
 
 unsigned mem_zone_enter(unsigned zone) {
-  if (!on_owner_thread()) return MEM_ZONE_COMMON;  // other threads make C-heap blocks
+  // Where the pool does not serve (it is off, or another thread owns it) blocks come from
+  // the C heap: a scope claims nothing and enters nothing there.
+  if (!g_pool_on || !on_owner_thread()) return MEM_ZONE_COMMON;
   auto previous = static_cast<unsigned>(g_pool.entered - g_pool.zones);
-  g_pool.entered = g_pool.zones + (zone < kZones ? zone : 0);
+  g_pool.entered = zone_numbered(zone);
   return previous;
 }
 
 void mem_zone_leave(unsigned previous) {
-  if (is_owner_thread()) g_pool.entered = g_pool.zones + (previous < kZones ? previous : 0);
+  if (is_owner_thread()) g_pool.entered = zone_numbered(previous);
 }
 
 void* mem_realloc_unfilled(void* block, size_t size) { return grow(block, size, false); }

@@ -179,7 +179,6 @@ TEST_P(Memory, RequestsBeyondWhatA32BitHeapHoldsFail) {
   EXPECT_EQ(ui::shown_messages()[0].text, "GlobalAlloc returned 0; size requested: 2147483648");
 }
 
-// The small-block pool itself, on whatever the build's default is.
 // A block of a zone is an ordinary block: zero-filled, rounded, grown in place while its
 // class has room and moved with its contents beyond, freed the usual way; where the pool
 // does not serve, a C-heap block of the common zone.
@@ -221,6 +220,7 @@ TEST_P(Memory, ZoneBlocksKeepEveryRuleOfTheHeap) {
   EXPECT_EQ(shown[0].text, "GlobalAlloc returned 0; size requested: 488");
 }
 
+// The small-block pool itself, on whatever the build's default is.
 class MemoryPool : public testing::Test {
  protected:
   void SetUp() override { was_ = mem_use_pool(true); }
