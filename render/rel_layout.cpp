@@ -1126,7 +1126,7 @@ int g_skip_mode = kDefaultSkipMode;
 void reset_fixed() {
   uint32_t stamp = g_fixed.stamp + 1;
   g_fixed = FixedAnchors{};
-  g_fixed.stamp = g_fixed.valid_from = stamp ? stamp : 1;
+  g_fixed.stamp = g_fixed.valid_from = stamp && stamp < kTouchedBit ? stamp : 1;
   g_step_context = StepContext{};
   g_skip_mode = kDefaultSkipMode;
 }
@@ -1134,8 +1134,9 @@ const KvoResetRegistrar kResetFixed(&reset_fixed);
 
 // The next stamp. Stamps stay below kTouchedBit, which marks touched entities. A stamp
 // that wraps around could meet a mark of long ago, so then the current window's entities
-// are cleared; a mark another window's entity kept from before lies above every stamp
-// taken since, which anchors_stand does not take.
+// are cleared. A mark another window's entity kept from before lies above every stamp
+// taken since, which anchors_stand does not take, until the stamps climb back to it over
+// 2^31 steps later.
 void next_stamp() {
   if (++g_fixed.stamp < kTouchedBit) return;
   g_fixed.stamp = g_fixed.valid_from = 1;

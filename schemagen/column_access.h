@@ -27,8 +27,9 @@ inline bool AttRepeatsEarlierName(EntityRecord* entity, AttributeRecord* att) {
 
 // Calls fn for each attribute of the entity with each name once, in list order: the same
 // attributes the mark walk visits (a migrated copy whose name an earlier attribute has is
-// left out), without touching the marks and without looking up a name unless an earlier
-// kept name may be the attribute's (EarlierNames). fn changes no name.
+// left out), without touching the marks. A name is looked up only where the filter of
+// earlier kept names (EarlierNames) cannot answer: an earlier kept name may be the
+// attribute's, its own name is not kept, or an earlier name was not. fn changes no name.
 template <typename Fn>
 void ForEachDistinctAtt(EntityRecord* entity, Fn fn) {
   EarlierNames earlier;
