@@ -54,8 +54,9 @@ void EntOwnedNamesakes(EntityRecord* entity, const char* name, uint32_t hash,
 // Every attribute of the entity's list that may share its name with another (each that
 // does, perhaps with a few that do not), appended to out in address order, when the index
 // tells: then it is built and of the current names, and true is returned; false where it
-// cannot tell without reading the names again. Attributes without a name are never among
-// them. Of the records only those the index holds unsettled are read.
+// cannot tell without reading the names again. Attributes whose name reads as none share
+// the empty name's hash, so two of them may be among them. Of the records only those the
+// index holds unsettled are read.
 bool EntNamesakeCandidates(EntityRecord* entity, std::vector<const AttributeRecord*>* out);
 // The last record of the entity's list (its header when the list is empty; null without a
 // list): kept beside the index, so that placing a copy at the end reads no other record.

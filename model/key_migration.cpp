@@ -402,11 +402,12 @@ void settle_clear(EntityRecord* e) {
 // settle_clear for an entity that stopped standing clear in a migration step: one that
 // stopped as a child of it stopped stays so while that child still does not pass, without
 // the rest of what it needs being read (debug builds read it, and count in g_settles_missed
-// one that would have stood clear).
+// one that would have stood clear). The relationship is read only where no client listens
+// to the step: one that does may have deleted it meanwhile.
 void settle_drop(const ClearDrop& drop) {
   EntityRecord* e = drop.entity;
-  if (drop.child && !stands_clear(e) && drop.rel->parent == e && drop.rel->child == drop.child &&
-      !passes_clear(drop.child, drop.rel)) {
+  if (drop.child && !stands_clear(e) && !JtrEventsObserved() && drop.rel->parent == e &&
+      drop.rel->child == drop.child && !passes_clear(drop.child, drop.rel)) {
 #ifndef NDEBUG
     if (may_stand_clear(e, false)) ++g_settles_missed;
 #endif
