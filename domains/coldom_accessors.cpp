@@ -208,10 +208,8 @@ void ColDomSetDatatype(ColDom* set, hstring text, const ColDomExpandCtx* context
 int16_t ColDomGetNullOption(ColDom* set, ColDom** holder, ColDom** udd, DbmsId dbms) {
   int32_t value = 0;
   ColDomGetIntValue(set, CDT_NULL_OPTION, holder, &value, udd);
-  int word = value & 0xFFFF;
   bool identity = (dbms == DBMS_SQLSERVER || dbms == DBMS_SYBASE) && dbms_current_version() >= 5;
-  if ((word & 0x0B) == 8 && !identity) word = (word & ~0x0B) | 1;
-  return static_cast<int16_t>(word);
+  return ColDomNullOptionFold(value, identity);
 }
 
 int16_t ColDomGetNullOptionForDBMS(ColDom* set, DbmsId dbms) {

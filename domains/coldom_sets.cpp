@@ -4,6 +4,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "domains/coldom.h"
 #include "domains/coldom_lookup_cache.h"
@@ -429,6 +430,50 @@ int ColDomLookupInherited(ColDom* set, int32_t id, intptr_t* value, ColDom** hol
 
 int ColDomLookupAbove(const ColDom* set, int32_t id, intptr_t* value) {
   return set ? plain_lookup_rest(const_cast<ColDom*>(set), id, value, nullptr) : 0;
+}
+
+int ColDomLookupAboveKeeping(const ColDom* set, int32_t id, intptr_t* value, ColDom** holder,
+                             ColDomAboveAnswer& kept) {
+  *holder = nullptr;
+  if (!set) return 0;
+  auto* s = const_cast<ColDom*>(set);
+  // The memo's answer for the parent, as plain_lookup_rest takes it.
+  if (coldom_lookup_cache_on() && coldom_type_inheritable(id) && s->kind == COLDOM_LOCAL &&
+      s->parent && s->parent->kind != COLDOM_LOCAL) {
+    ColDom* found_in = nullptr;
+    if (memo_answer_above(s, id, value, &found_in)) {
+      kept.shared = s->parent;
+      kept.found = found_in ? 1 : 0;
+      kept.holder = found_in;
+      kept.value = found_in ? *value : 0;
+      *holder = found_in;
+      return kept.found;
+    }
+  }
+  return plain_lookup_rest(s, id, value, holder);
+}
+
+namespace {
+// The kept answers a fresh read contradicted (debug builds), as "id: what differed".
+std::vector<std::string> g_above_answers_differing;
+void reset_above_answers() { g_above_answers_differing.clear(); }
+const KvoResetRegistrar kResetAboveAnswers(&reset_above_answers);
+}  // namespace
+
+void ColDomAboveAnswerRecheck(const ColDom* set, int32_t id, const ColDomAboveAnswer& kept) {
+  intptr_t value = 0;
+  ColDom* holder = nullptr;
+  int found = plain_lookup_rest(const_cast<ColDom*>(set), id, &value, &holder);
+  if (found != kept.found || (found && (value != kept.value || holder != kept.holder)))
+    g_above_answers_differing.push_back(std::to_string(id) +
+                                        (found != kept.found ? ": found" : ": value"));
+}
+
+std::string ColDomAboveAnswerCheck(void) {
+  std::string problems;
+  for (const std::string& differing : g_above_answers_differing)
+    problems += "kept answer above an override for id " + differing + " differs\n";
+  return problems;
 }
 
 uint64_t g_coldom_name_changes = 1;

@@ -331,20 +331,47 @@ std::unordered_map<const EntityRecord*, EntityIndex*> g_indexes;
 // this generation is live.
 uint32_t g_generation = 1;
 
+// Debug builds: the answers of AttIndexKnownUnplaced from the entity record that differ from
+// the index's placed list.
+uint64_t g_unplaced_differences = 0;
+
 void drop_all() {
   for (auto& [entity, ix] : g_indexes)
     if (ix->block_class == IndexArena::kOwnBlock) free_index(ix);
   g_indexes.clear();
   g_arena.start_over();
-  ++g_generation;
+  // An entity keeps its low 31 bits (see unplaced_word), of which 0 is a new record's.
+  if ((++g_generation & 0x7FFFFFFFu) == 0) ++g_generation;
   KeyWalksForgetPlaced();  // nothing is known to hold -1 now
 }
 
-void reset_copy_indexes() { drop_all(); }
+void reset_copy_indexes() {
+  drop_all();
+  g_unplaced_differences = 0;
+}
 const KvoResetRegistrar kReset(&reset_copy_indexes);
 
+// What an entity record keeps of its attributes' positions (unplaced_generation): the low 31
+// bits of the generation in which every attribute was last known to hold -1 but for those its
+// index names as placed, with the high bit set while the index names any. So whether every
+// attribute is known to hold -1 is read from the entity record alone, as the walks ask it of
+// every entity they pass.
+constexpr uint32_t kGenerationBits = 0x7FFFFFFFu;
+constexpr uint32_t kAnyPlaced = 0x80000000u;
+uint32_t unplaced_word(bool any_placed) {
+  return (g_generation & kGenerationBits) | (any_placed ? kAnyPlaced : 0u);
+}
+
 bool unplaced_known(const EntityRecord* entity) {
-  return entity->unplaced_generation == g_generation;
+  return (entity->unplaced_generation & kGenerationBits) == (g_generation & kGenerationBits);
+}
+// Whether the index names none as placed, with every other attribute known to hold -1.
+bool none_placed_known(const EntityRecord* entity) {
+  return entity->unplaced_generation == unplaced_word(false);
+}
+// The entity's word after its index's placed list has changed, while known.
+void placed_changed(EntityRecord* entity, const EntityIndex* ix) {
+  if (unplaced_known(entity)) entity->unplaced_generation = unplaced_word(ix->placed_count != 0);
 }
 
 // The index the entity record points at when it is of this generation and its own (a copy
@@ -430,6 +457,7 @@ void note_placed(EntityRecord* entity, AttributeRecord* att) {
   for (uint32_t i = 0; i < ix->placed_count; ++i)
     if (ix->placed[i] == att) return;
   ix->placed[ix->placed_count++] = att;
+  placed_changed(entity, ix);
 }
 
 // Files the attribute's entry again under what it now holds, where its entity's index is
@@ -473,6 +501,7 @@ void AttIndexUnlinked(EntityRecord* entity, AttributeRecord* att) {
     uint32_t i = ix->place_of(att);
     if (i < ix->size) ix->erase_at(i);
     ix->forget_placed(att);
+    placed_changed(entity, ix);
   }
 }
 
@@ -518,13 +547,14 @@ void AttIndexSetAllLogicalPositions(EntityRecord* entity, int16_t position) {
     for (uint32_t p = 0; p < ix->placed_count; ++p)
       if (ix->holds(ix->placed[p])) ix->placed[p]->logical_pos = -1;
     ix->placed_count = 0;
+    placed_changed(entity, ix);
     return;
   }
   if (position != -1 && unplaced_known(entity) && ix->placed_count == 0) KeyWalksPlaced(entity);
   for (uint32_t i = 0; i < ix->size; ++i) __builtin_prefetch(&atts[i]->logical_pos, 1);
   for (uint32_t i = 0; i < ix->size; ++i) atts[i]->logical_pos = position;
   ix->placed_count = 0;
-  entity->unplaced_generation = position == -1 ? g_generation : 0;
+  entity->unplaced_generation = position == -1 ? unplaced_word(false) : 0;
 }
 
 void AttIndexAtts(EntityRecord* entity, std::vector<AttributeRecord*>* out) {
@@ -545,11 +575,22 @@ void AttIndexPositionsPlaced(EntityRecord* entity) {
 }
 
 bool AttIndexKnownUnplaced(EntityRecord* entity) {
-  if (!entity || !EntFirstAtt(entity)) return true;  // no attribute holds a position
-  if (!unplaced_known(entity)) return false;
-  EntityIndex* ix = built(entity);
-  // built drops the index of an older list, and with it what was known of its placed ones.
-  return ix ? ix->placed_count == 0 : unplaced_known(entity);
+  if (!entity) return true;
+  // The entity record's word knows the index's placed list (see unplaced_word), and an index
+  // of an older list, dropped at its next use, goes with what it knew only where it named
+  // some as placed: neither the index nor the list header is read.
+  bool known = none_placed_known(entity) || !EntFirstAtt(entity);  // or no attribute at all
+#ifndef NDEBUG
+  // The answer from the index, as its placed list stands (without dropping an index of an
+  // older list, whose placed ones go with it).
+  bool read = !EntFirstAtt(entity);
+  if (!read && unplaced_known(entity)) {
+    auto it = g_indexes.find(entity);
+    read = it == g_indexes.end() || it->second->placed_count == 0;
+  }
+  if (read != known) ++g_unplaced_differences;
+#endif
+  return known;
 }
 
 void AttIndexSetPosition(AttributeRecord* att, int16_t position) {
@@ -557,13 +598,17 @@ void AttIndexSetPosition(AttributeRecord* att, int16_t position) {
   att->logical_pos = position;
   if (!att->owner) return;
   if (position != -1) {
-    note_placed(att->owner, att);
+    // Most positions are given where none is known to hold -1 (numbering after a sort).
+    if (unplaced_known(att->owner)) note_placed(att->owner, att);
     return;
   }
   // Back at -1 (a walk gives its key's root a position and takes it again): the next reset
   // of every position need not write it, nor fetch its record.
   if (unplaced_known(att->owner))
-    if (EntityIndex* ix = built(att->owner)) ix->forget_placed(att);
+    if (EntityIndex* ix = built(att->owner)) {
+      ix->forget_placed(att);
+      placed_changed(att->owner, ix);
+    }
 }
 
 namespace {
@@ -694,9 +739,12 @@ CopyLookup EntFindCopyIndexed(EntityRecord* entity, const AttNameDictItem* item,
 
 std::string AttIndexesCheck(HWND window) {
   std::ostringstream problems;
+  if (g_unplaced_differences)
+    problems << "copy index: whether all positions are known -1 read apart from its list\n";
   for (EntityRecord* entity = DiagramFirstEntity(window); entity; entity = entity->next) {
     auto it = g_indexes.find(entity);
     EntityIndex* ix = it == g_indexes.end() ? nullptr : it->second;
+    EntityIndex* filed = ix;
     if (EntityIndex* at = pointed(entity); at && at != ix)
       problems << "entity " << entity->id << ": points at a copy index not its own\n";
     if (ix && ix->header != entity->atts) ix = nullptr;  // dropped at its next use
@@ -712,6 +760,9 @@ std::string AttIndexesCheck(HWND window) {
       }
       if (ix && ix->placed_count > kPlacedMax)
         problems << "entity " << entity->id << ": copy index names too many placed\n";
+      // The entity record's word against the placed list it stands for.
+      if (none_placed_known(entity) != (!filed || filed->placed_count == 0))
+        problems << "entity " << entity->id << ": knows a placed list its index does not hold\n";
     }
     if (!ix) continue;
     if (!ix->sorted())

@@ -371,3 +371,27 @@ std::string AttNamesakesCheck(HWND window) {
   }
   return problems.str();
 }
+
+namespace {
+
+// The attributes EarlierNames took as the first of their names that AttHasEarlierNamesake
+// finds a namesake before (debug builds), as "table id: name".
+std::vector<std::string> g_earlier_names_missed;
+void reset_earlier_names() { g_earlier_names_missed.clear(); }
+const KvoResetRegistrar kResetEarlierNames(&reset_earlier_names);
+
+}  // namespace
+
+void AttEarlierNamesRecheck(const EntityRecord* entity, const AttributeRecord* att) {
+  if (!AttHasEarlierNamesake(entity, att)) return;
+  const char* name = AttNameRef(att);
+  g_earlier_names_missed.push_back(std::to_string(entity ? entity->id : 0) + ": " +
+                                   (name ? name : "(no name)"));
+}
+
+std::string AttEarlierNamesCheck(void) {
+  std::string problems;
+  for (const std::string& missed : g_earlier_names_missed)
+    problems += "attribute of table " + missed + " taken as the first of its name\n";
+  return problems;
+}

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "kelvo/win_types.h"
+#include "model/attribute.h"
 #include "model/model_records.h"
 
 // The attribute has been linked into the entity's list, or has left it.
@@ -62,3 +63,47 @@ void AttNamesakesNoteDifference(void);
 // Debug check: every index of the window's entities that is still of the current names
 // against their lists and the names their records keep; the problems found, one a line.
 std::string AttNamesakesCheck(HWND window);
+
+// Debug builds: asks AttHasEarlierNamesake about an attribute EarlierNames answered without
+// it, and keeps a different answer for AttEarlierNamesCheck.
+void AttEarlierNamesRecheck(const EntityRecord* entity, const AttributeRecord* att);
+// The attributes EarlierNames took as the first of their names wrongly, one a line.
+std::string AttEarlierNamesCheck(void);
+
+// AttHasEarlierNamesake for the attributes of a walk of an entity's list in list order, each
+// asked once, by a walk that changes no name on the way. The names the walk has passed (no
+// view columns) are kept as a 512-bit filter of their kept hashes: an attribute whose kept
+// name hashes to a bit none of them set has no earlier namesake, which is told without
+// reading its path, its name item or any earlier record again. Any other attribute, and
+// every one after a name that was not kept, is asked AttHasEarlierNamesake.
+class EarlierNames {
+ public:
+  bool has_earlier(const EntityRecord* entity, const AttributeRecord* att) {
+    if (!pass(att)) return AttHasEarlierNamesake(entity, att);
+#ifndef NDEBUG
+    AttEarlierNamesRecheck(entity, att);
+#endif
+    return false;
+  }
+  // Takes att's name into the filter without asking; true when no name passed before can be
+  // att's: att is a view column, or its name is kept, of a bit no earlier name set, and
+  // every earlier name was kept.
+  bool pass(const AttributeRecord* att) {
+    if (att->key_kind == KEY_VIEW_COLUMN) return true;
+    if (!AttNameKept(att)) {
+      unkept_ = true;
+      return false;
+    }
+    // The top nine bits of the hash choose the bit (its lowest bit is always set).
+    uint32_t at = att->name_memo_hash >> 23;
+    uint64_t bit = uint64_t{1} << (at & 63);
+    uint64_t& word = seen_[at >> 6];
+    bool clear = !unkept_ && !(word & bit);
+    word |= bit;
+    return clear;
+  }
+
+ private:
+  uint64_t seen_[8] = {};
+  bool unkept_ = false;
+};

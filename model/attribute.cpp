@@ -600,13 +600,14 @@ bool EntNumberPhysicalAsLogical(EntityRecord* entity) {
   if (!entity || !entity->atts || entity->kind == ENT_VIEW) return false;
   int index = 0;
   bool keys = true;
+  EarlierNames earlier;
   for (AttributeRecord* att = EntFirstAtt(entity); att; att = att->next, ++index) {
     if (att->key_kind == KEY_VIEW_COLUMN || att->logical_pos != index) return false;
     if (att->physical_pos != -1 && att->physical_pos != index) return false;
     if (att->key_kind == KEY_PRIMARY && !keys) return false;
     if (att->key_kind != KEY_PRIMARY) keys = false;
     // A namesake of an attribute before it would share that one's number.
-    if (AttHasEarlierNamesake(entity, att)) return false;
+    if (earlier.has_earlier(entity, att)) return false;
   }
   // The sorts would keep the list and every logical number.
   note_numbered(entity);

@@ -159,6 +159,13 @@ uint64_t g_paths_read_elsewhere = 0;
 // check_passed).
 uint64_t g_passed_changes = 0;
 
+// The same for the parents standing clear that a drop of clear marks left standing, as the
+// entity it started from or went through was not marked as relied on (see relied_on).
+uint64_t g_drops_missed = 0;
+// The same for the entities left not standing clear after a migration step, by the child they
+// stopped through, that would have stood clear (see settle_drop).
+uint64_t g_settles_missed = 0;
+
 // Counts a hash and short form taken for path without reading it that differ from the ones
 // its text gives (debug builds only: elsewhere it does nothing).
 void check_path_forms([[maybe_unused]] std::string_view path, [[maybe_unused]] uint64_t hash,
@@ -184,6 +191,8 @@ void reset_migration() {
   g_names_found_elsewhere = 0;
   g_paths_read_elsewhere = 0;
   g_passed_changes = 0;
+  g_drops_missed = 0;
+  g_settles_missed = 0;
   KeyWalksForgetPlaced();
   g_root_memo.stop();
   g_visit_memo.stop();
@@ -240,7 +249,7 @@ class Chain {
 // Where logical positions may be placed, for the walks of visits through copies that stand
 // as migrated: of all such a visit does, only the walk of the key at position 0 changes
 // anything, the positions of the tables it passes (see AttMigrateDown). An entity stands
-// clear (its walk_clear_generation is g_clear_generation) while neither it nor anything such
+// clear (see stands_clear) while neither it nor anything such
 // a walk reaches from it holds a position other than -1: every attribute of its own is known
 // to hold -1 (AttIndexKnownUnplaced), so is every attribute of the child of each of its
 // non-identifying relationships (while the copies stand as migrated, those copies are no
@@ -251,19 +260,49 @@ class Chain {
 // where an entity's attributes stop being known to hold -1 (KeyWalksPlaced), and a
 // relationship added to an entity's list reports itself. A new entity record (zeroed) is not
 // clear, nor is any once the copy index forgets what it knew.
+//
+// Beside it each entity keeps whether a parent may stand clear through it (relied on): every
+// entity made clear marks each child it read (see settle_clear), and a relationship added to
+// a parent standing clear marks its child, so that a drop of clear marks reads the parents of
+// a marked entity only; the mark of an entity whose every parent has been dropped is taken
+// back. Both are bits of one word of the entity record (walk_clear_generation: the generation
+// times four with the bits), so that a drop reads one line of an entity where it reads
+// whether the entity stands clear; a word of an older generation holds neither.
+enum : uint32_t { kStandsClear = 1, kReliedOn = 2 };
+// Below 2^30, so that the word holds it times four; 0 is what a new record holds.
 uint32_t g_clear_generation = 1;
 
-bool stands_clear(const EntityRecord* e) { return e->walk_clear_generation == g_clear_generation; }
+uint32_t clear_bits(const EntityRecord* e) {
+  uint32_t word = e->walk_clear_generation;
+  return word >> 2 == g_clear_generation ? word & 3 : 0;
+}
+// Writes the word only where it changes, as most entities a walk reads keep theirs.
+void set_clear_bits(EntityRecord* e, uint32_t bits) {
+  uint32_t word = bits ? g_clear_generation << 2 | bits : 0;
+  if (e->walk_clear_generation != word) e->walk_clear_generation = word;
+}
+
+bool stands_clear(const EntityRecord* e) { return (clear_bits(e) & kStandsClear) != 0; }
+bool relied_on(const EntityRecord* e) { return (clear_bits(e) & kReliedOn) != 0; }
+void note_relied_on(EntityRecord* c) { set_clear_bits(c, clear_bits(c) | kReliedOn); }
 
 // Whether a walk of visits would change nothing from the child of rel on.
 bool passes_clear(EntityRecord* child, const RelationshipRecord* rel) {
   return stands_clear(child) || (rel->kind == REL_NON_IDENTIFYING && AttIndexKnownUnplaced(child));
 }
 
+// An entity that stopped standing clear; when it stopped as a child of it stopped, with the
+// child and their relationship.
+struct ClearDrop {
+  EntityRecord* entity;
+  EntityRecord* child;
+  const RelationshipRecord* rel;
+};
+
 // While keys migrate from an entity (EntMigrateKeyAtts), the entities that stop standing
 // clear, in the order they stop: most stop only as the keys take their positions in the
 // start, or a walk gives a root its key's position, and those are all taken back at the end.
-InlineList<EntityRecord*, 16>* g_clear_drops = nullptr;
+InlineList<ClearDrop, 16>* g_clear_drops = nullptr;
 
 // Keeps the entities that stop standing clear while in scope.
 class DropsKept {
@@ -272,53 +311,108 @@ class DropsKept {
   ~DropsKept() { g_clear_drops = outer_; }
   DropsKept(const DropsKept&) = delete;
   DropsKept& operator=(const DropsKept&) = delete;
-  InlineList<EntityRecord*, 16>& drops() { return drops_; }
+  InlineList<ClearDrop, 16>& drops() { return drops_; }
 
  private:
-  InlineList<EntityRecord*, 16> drops_;
-  InlineList<EntityRecord*, 16>* outer_;
+  InlineList<ClearDrop, 16> drops_;
+  InlineList<ClearDrop, 16>* outer_;
 };
 
-void note_drop(EntityRecord* e) {
-  if (g_clear_drops && stands_clear(e)) g_clear_drops->push_back(e);
-  e->walk_clear_generation = 0;
+void note_drop(EntityRecord* e, EntityRecord* child = nullptr,
+               const RelationshipRecord* rel = nullptr) {
+  if (g_clear_drops && stands_clear(e)) g_clear_drops->push_back({e, child, rel});
+  set_clear_bits(e, clear_bits(e) & ~kStandsClear);
+}
+
+// The parents of at that stand clear through it and stop standing so as at stops (with own,
+// a non-identifying relationship's parent too), each passed to drop.
+template <class Drop>
+void clear_parents(EntityRecord* at, bool own, Drop drop) {
+  for (RelListNode* node = at->child_rels ? at->child_rels->first : nullptr; node;
+       node = node->next) {
+    RelationshipRecord* rel = node->rel;
+    EntityRecord* parent = rel ? rel->parent : nullptr;
+    if (!parent || !stands_clear(parent)) continue;
+    if (rel->kind == REL_NON_IDENTIFYING && !own) continue;
+    drop(parent, rel);
+  }
+}
+
+// Debug builds: a drop that read no parent of at, as none relies on it, against the parents
+// it would have dropped (counted in g_drops_missed).
+void check_unrelied([[maybe_unused]] EntityRecord* at, [[maybe_unused]] bool own) {
+#ifndef NDEBUG
+  clear_parents(at, own, [](EntityRecord*, const RelationshipRecord*) { ++g_drops_missed; });
+#endif
 }
 
 // e stands clear no more, nor does anything above it that stood clear through it; with own
 // (e's own attributes may now hold positions), nor the parent of any non-identifying
 // relationship to e.
 void drop_clear(EntityRecord* e, bool own) {
+  // Most drops come as a migration's start takes its keys' positions one by one, after the
+  // first has dropped it: neither standing clear nor relied on, it has nothing to drop.
+  if (clear_bits(e) == 0) {
+    check_unrelied(e, own);
+    return;
+  }
   note_drop(e);
   InlineList<EntityRecord*, 32> todo;
   todo.push_back(e);
   while (!todo.empty()) {
     EntityRecord* at = todo[todo.size() - 1];
     todo.pop_back();
-    for (RelListNode* node = at->child_rels ? at->child_rels->first : nullptr; node;
-         node = node->next) {
-      RelationshipRecord* rel = node->rel;
-      EntityRecord* parent = rel ? rel->parent : nullptr;
-      if (!parent || !stands_clear(parent)) continue;
-      if (rel->kind == REL_NON_IDENTIFYING && !(own && at == e)) continue;
-      note_drop(parent);
-      todo.push_back(parent);
+    bool at_own = own && at == e;
+    if (!relied_on(at)) {
+      check_unrelied(at, at_own);
+      continue;
     }
+    // Every parent standing clear through e is dropped here: none relies on it after.
+    if (at_own) set_clear_bits(at, clear_bits(at) & ~kReliedOn);
+    clear_parents(at, at_own, [&](EntityRecord* parent, const RelationshipRecord* rel) {
+      note_drop(parent, at, rel);
+      todo.push_back(parent);
+    });
   }
 }
 
 // After a walk of the key at position 0 has taken e's and those below: e stands clear when
 // all that it needs is read (not the start of a walk while it keeps its key's position).
-void settle_clear(EntityRecord* e) {
-  if (stands_clear(e) || !AttIndexKnownUnplaced(e)) return;
+// Whether all that e needs to stand clear is read: its own attributes and each child pass;
+// with mark, each child read is marked as relied on (a mark left where e is not made clear
+// only costs a read).
+bool may_stand_clear(EntityRecord* e, bool mark) {
+  if (!AttIndexKnownUnplaced(e)) return false;
   for (RelListNode* node = e->parent_rels ? e->parent_rels->first : nullptr; node;
        node = node->next) {
     RelationshipRecord* rel = node->rel;
     if (!rel) continue;
     EntityRecord* c = rel->child;
     if (c == e) continue;  // a recursive relationship: e's own attributes are read
-    if (!c || !passes_clear(c, rel)) return;
+    if (!c || !passes_clear(c, rel)) return false;
+    if (mark) note_relied_on(c);
   }
-  e->walk_clear_generation = g_clear_generation;
+  return true;
+}
+
+void settle_clear(EntityRecord* e) {
+  if (!stands_clear(e) && may_stand_clear(e, true)) set_clear_bits(e, clear_bits(e) | kStandsClear);
+}
+
+// settle_clear for an entity that stopped standing clear in a migration step: one that
+// stopped as a child of it stopped stays so while that child still does not pass, without
+// the rest of what it needs being read (debug builds read it, and count in g_settles_missed
+// one that would have stood clear).
+void settle_drop(const ClearDrop& drop) {
+  EntityRecord* e = drop.entity;
+  if (drop.child && !stands_clear(e) && drop.rel->parent == e && drop.rel->child == drop.child &&
+      !passes_clear(drop.child, drop.rel)) {
+#ifndef NDEBUG
+    if (may_stand_clear(e, false)) ++g_settles_missed;
+#endif
+    return;
+  }
+  settle_clear(e);
 }
 
 // The path with one more step: a dot and the relationship id, built in one allocation.
@@ -1580,6 +1674,8 @@ std::string clear_problems() {
       if (!rel || c == e) continue;
       holds = c && (stands_clear(c) ||
                     (rel->kind == REL_NON_IDENTIFYING && unplaced(c) && AttIndexKnownUnplaced(c)));
+      if (holds && !relied_on(c))
+        return "key migration: an entity stands clear through a child not marked so\n";
     }
     if (!holds) return "key migration: an entity stands clear of positions but holds one\n";
   }
@@ -1598,6 +1694,10 @@ std::string KeyMigrationCheck(void) {
     problems += "key migration: a path read in one pass differs from its indexed form\n";
   if (g_passed_changes)
     problems += "key migration: a walk passed by as clear what its visit would have changed\n";
+  if (g_settles_missed)
+    problems += "key migration: an entity was left not standing clear where it could\n";
+  if (g_drops_missed)
+    problems += "key migration: a drop of clear marks left a parent standing clear\n";
   problems += clear_problems();
   if (!g_root_memo.holds()) return problems;
   for (auto& [from, kept] : g_root_memo.rest) {
@@ -1913,7 +2013,7 @@ void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel)
   // With the positions taken back, the start and what stopped standing clear on the way stand
   // clear again where all they need is read again (the start first: the others are above it).
   settle_clear(entity);
-  for (size_t i = 0; i < kept.drops().size(); ++i) settle_clear(kept.drops()[i]);
+  for (size_t i = 0; i < kept.drops().size(); ++i) settle_drop(kept.drops()[i]);
 }
 
 void KeyWalksPlaced(EntityRecord* entity) {
@@ -1923,13 +2023,17 @@ void KeyWalksPlaced(EntityRecord* entity) {
 bool KeyWalksPassBy(const EntityRecord* entity) { return entity && stands_clear(entity); }
 
 void KeyWalksForgetPlaced(void) {
-  if (++g_clear_generation == 0) ++g_clear_generation;  // 0 is what a new record holds
+  if (++g_clear_generation >= 1u << 30) g_clear_generation = 1;
 }
 
 void KeyWalksRelAdded(EntityRecord* parent, RelationshipRecord* rel) {
   if (!parent || !rel || !stands_clear(parent)) return;
   EntityRecord* child = rel->child;
-  if (child != parent && (!child || !passes_clear(child, rel))) drop_clear(parent, false);
+  if (child == parent) return;
+  if (!child || !passes_clear(child, rel))
+    drop_clear(parent, false);
+  else
+    note_relied_on(child);
 }
 
 void AttMigrateFromRoot(EntityRecord* entity, AttributeRecord* att, int flags) {

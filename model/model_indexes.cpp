@@ -11,6 +11,7 @@
 
 #include "domains/coldom.h"
 #include "domains/coldom_file.h"
+#include "domains/coldom_read.h"
 #include "foundation/memory.h"
 #include "foundation/uds_stream.h"
 #include "kelvo/reset.h"
@@ -143,7 +144,9 @@ struct PlacedBox {
 // The non-empty cells of the box grid by their position, in an open table (linear probing)
 // of slots of one cache line each: a slot names its cell's list and holds the first boxes of
 // it, so that asking a cell with few boxes reads one line. The cells of a row lie in
-// consecutive slots, so that a row of cells is read in order.
+// consecutive slots, so that a row of cells is read in order. Beside the slots, a tag of
+// two bytes a slot (0: free, else a few bits of its key) answers most asks of an empty cell
+// (the usual ask of a corridor) from a small array instead of from the slot's own line.
 class CellTable {
  public:
   static constexpr uint32_t kInline = 2;
@@ -158,10 +161,10 @@ class CellTable {
   size_t size() const { return used_; }
   const Slot* find(uint64_t key) const {
     if (slots_.empty()) return nullptr;
+    const uint16_t t = tag(key);
     for (size_t i = home(key);; i = (i + 1) & mask()) {
-      const Slot& s = slots_[i];
-      if (!s.cell) return nullptr;
-      if (s.key == key) return &s;
+      if (!tags_[i]) return nullptr;
+      if (tags_[i] == t && slots_[i].key == key) return &slots_[i];
     }
   }
   // The cell at key holds what cell holds now (possibly nothing: then it leaves the table).
@@ -172,9 +175,11 @@ class CellTable {
     }
     if (2 * (used_ + 1) > slots_.size()) grow();
     size_t i = home(key);
-    while (slots_[i].cell && slots_[i].key != key) i = (i + 1) & mask();
+    const uint16_t t = tag(key);
+    while (tags_[i] && (tags_[i] != t || slots_[i].key != key)) i = (i + 1) & mask();
     Slot& s = slots_[i];
     if (!s.cell) ++used_;
+    tags_[i] = t;
     s.key = key;
     s.cell = cell;
     s.count = static_cast<uint32_t>(cell->size());
@@ -191,9 +196,20 @@ class CellTable {
     }
     return true;
   }
+  // Whether every slot's tag says what the slot holds.
+  bool tags_in_step() const {
+    if (tags_.size() != slots_.size()) return false;
+    for (size_t i = 0; i < slots_.size(); ++i)
+      if (tags_[i] != (slots_[i].cell ? tag(slots_[i].key) : 0)) return false;
+    return true;
+  }
 
  private:
   size_t mask() const { return slots_.size() - 1; }
+  // Never 0, which marks a free slot.
+  static uint16_t tag(uint64_t key) {
+    return static_cast<uint16_t>((key * 0xD6E8FEB86659FD93ull) >> 48) | 1;
+  }
   // The row's place from its y, the cell's from there on by its x.
   size_t home(uint64_t key) const {
     uint64_t row = (key >> 32) * 0x9E3779B97F4A7C15ull;
@@ -202,6 +218,7 @@ class CellTable {
   void grow() {
     std::vector<Slot> held(slots_.empty() ? 64 : 2 * slots_.size(), Slot{0, nullptr, 0, {}});
     std::swap(held, slots_);
+    tags_.assign(slots_.size(), 0);
     used_ = 0;
     for (const Slot& s : held)
       if (s.cell) update(s.key, s.cell);
@@ -209,23 +226,27 @@ class CellTable {
   void erase(uint64_t key) {
     if (slots_.empty()) return;
     size_t i = home(key);
-    while (slots_[i].cell && slots_[i].key != key) i = (i + 1) & mask();
-    if (!slots_[i].cell) return;
+    const uint16_t t = tag(key);
+    while (tags_[i] && (tags_[i] != t || slots_[i].key != key)) i = (i + 1) & mask();
+    if (!tags_[i]) return;
     --used_;
     // Backward shift: later slots of the run move up where their home allows.
     for (size_t j = (i + 1) & mask();; j = (j + 1) & mask()) {
-      if (!slots_[j].cell) break;
+      if (!tags_[j]) break;
       size_t h = home(slots_[j].key);
       // j's entry may fill i when its home is not in (i, j] cyclically.
       bool stays = i <= j ? (i < h && h <= j) : (i < h || h <= j);
       if (stays) continue;
       slots_[i] = slots_[j];
+      tags_[i] = tags_[j];
       i = j;
     }
     slots_[i].cell = nullptr;
+    tags_[i] = 0;
   }
 
   std::vector<Slot> slots_;
+  std::vector<uint16_t> tags_;  // one a slot
   size_t used_ = 0;
 };
 
@@ -359,6 +380,7 @@ class BoxIndex {
       }
     if (cells != cells_.size())
       problems << "box cell lookup holds " << cells_.size() << " cells, rows " << cells << "\n";
+    if (!cells_.tags_in_step()) problems << "box cell tags differ from their slots\n";
   }
 
   static bool rect_overlaps(const RECT& box, const RECT& r) {
@@ -764,14 +786,14 @@ bool ModelMarkedItems(std::vector<AttNameDictItem*>* items) {
 std::string ModelIndexesCheck(HWND window) {
   std::ostringstream problems;
   // The property sets' value-list summaries and lookup memo, whatever is indexed here.
-  problems << ColDomLookupCacheCheck() << ColDomFileCheck()
+  problems << ColDomLookupCacheCheck() << ColDomAboveAnswerCheck() << ColDomFileCheck()
            << ColDomsCheck(ColDomsGetIfAny(window));
   problems << uds_col_defs_memo_check();  // the column definitions a save keeps
   for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
     problems << ColDomsCheck(TableGetColDomsIfAny(e));
   // Each table whose index derivation would be left out, derived on copies and compared.
   problems << IndexDerivationsCheck(window) << AttNameMemoCheck(window) << AttNamesakesCheck(window)
-           << AttHeirsCheck(window) << AttCopyPropsCheck();
+           << AttEarlierNamesCheck() << AttHeirsCheck(window) << AttCopyPropsCheck();
   problems << DiagramPropsCheck();
   if (size_t amiss = mem_pool_problems())
     problems << "memory pool: " << amiss << " blocks found on the free lists against its counts\n";

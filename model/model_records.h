@@ -79,9 +79,10 @@ struct EntityRecord {
   // the index of this entity's attributes by name, valid only in the generation it names.
   void* namesake_index;
   uint32_t namesake_index_generation;
-  // Kept by the key migration walks (model/key_migration.cpp), in what was padding: equal to
-  // their generation while neither this entity nor anything a walk reaches from it holds a
-  // logical position other than -1, so that a walk that only takes positions passes it by.
+  // Kept by the key migration walks (model/key_migration.cpp), in what was padding: their
+  // generation, with a bit set while neither this entity nor anything a walk reaches from it
+  // holds a logical position other than -1 (so that a walk that only takes positions passes
+  // it by) and one while a parent may stand so through it.
   uint32_t walk_clear_generation;
   hstring first_text;
   hstring query_text;

@@ -127,6 +127,9 @@ enum : int { kAnchorSkip = 0, kAnchorSkipVerified = 1, kAnchorNoSkip = 2 };
 void RelAnchorSkipSetMode(int mode);
 // The layouts not done so far (reset with the library state).
 uint64_t RelAnchorSkipCount(void);
+// The geometry computations not done so far for relationships whose end a layout left as it
+// was, while the record was the result of a computation (reset with the library state).
+uint64_t RelSettledGeometryKeptCount(void);
 // Forgets which entities' anchors stand (a box was measured again).
 void RelAnchorsForget(void);
 // The problems the verifying mode found since the last call, one a line.

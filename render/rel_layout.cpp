@@ -37,6 +37,8 @@ struct AnchorEntry {
   double key;
   // Whether the two boxes overlap and the ends are subtype symbols, as collected.
   bool overlap, parent_symbol, child_symbol;
+  // Whether collecting wrote the record (a far point or the sides).
+  bool written = false;
 };
 
 // The anchor entries of one box in their order (sides from 3 down, then keys from the
@@ -122,14 +124,51 @@ void invalidate_rel(RelationshipRecord* r) { RelInvalidate(kvo_current_window(),
 static_assert(offsetof(EntityRecord, anchors_fixed) + sizeof(uint32_t) <= 64,
               "the mark lies in the line of the box");
 
-// A relationship record was changed: laying out the anchors of either end may no longer
-// leave everything as it is.
-void unfix(const RelationshipRecord* r) { RelLayoutUnfix(r); }
+// An entity whose standing anchors the running step's own layout undid is marked so (its
+// mark is touched_mark()): every relationship record of it is still the result of a
+// geometry computation on its own fields with the step's inputs, because the step's layout
+// only writes a record in collecting or placing the ends of a box and computes its geometry
+// right after (a settling write). Laying out such an entity again as a far box must place
+// its ends again (the far ends may have moved), but a relationship whose end it leaves as it
+// was needs no geometry computed: it would come out the same. Any other write clears the
+// mark (RelLayoutUnfix), and the mark names the step's stamp, so it lasts one step and
+// no longer than the standing key.
+constexpr uint32_t kTouchedBit = 0x80000000u;
+uint32_t touched_mark();
+bool mark_valid(uint32_t mark);
+// Set while a layout of a box runs in a step under the standing key of its character cell:
+// its writes settle.
+bool g_settles = false;
 
-void collect(EntityRecord* object, RelationshipRecord* r, int end, int invalidate,
-             AnchorList* list) {
+// unfix of a settling write: the ends whose anchors stood, or that the step touched with
+// no other write since, are marked touched.
+[[gnu::noinline]] void unfix_settling(const RelationshipRecord* r) {
+  EntityRecord* const ends[2] = {r->parent, r->child};
+  bool kept[2];
+  for (int i = 0; i < 2; ++i)
+    kept[i] =
+        ends[i] && (mark_valid(ends[i]->anchors_fixed) || ends[i]->anchors_fixed == touched_mark());
+  RelLayoutUnfix(r);
+  for (int i = 0; i < 2; ++i)
+    if (kept[i]) ends[i]->anchors_fixed = touched_mark();
+}
+
+// A relationship record was changed: laying out the anchors of either end may no longer
+// leave everything as it is. settles: the layout computes r's geometry right after (as
+// collecting and placing ends do), so that r stays the result of a computation.
+inline void unfix(const RelationshipRecord* r, bool settles = false) {
+  if (settles && g_settles)
+    unfix_settling(r);
+  else
+    RelLayoutUnfix(r);
+}
+
+// The entry of r at object's end (0: object is the parent) in *out, with the sides chosen
+// and the far point placed; false when r lacks an end.
+bool collect(EntityRecord* object, RelationshipRecord* r, int end, int invalidate,
+             AnchorEntry* out) {
   EntityRecord* far = end == 0 ? r->child : r->parent;
-  if (!far || !r->parent || !r->child) return;
+  if (!far || !r->parent || !r->child) return false;
   // The geometry reads the rule texts it does not know and the phrase's font once every end
   // is collected: asked for now, they arrive meanwhile.
   if (!texts_known(r)) {
@@ -141,6 +180,7 @@ void collect(EntityRecord* object, RelationshipRecord* r, int end, int invalidat
   // far entity is not read.
   const RelEnds ends = RelEndsOf(r);
   const RECT& far_box = end == 0 ? ends.child_box : ends.parent_box;
+  bool written = false;
   if (!RelUserPath(r)) {
     int ps = 0, cs = 0;
     int16_t hint = 0;
@@ -164,14 +204,18 @@ void collect(EntityRecord* object, RelationshipRecord* r, int end, int invalidat
         r->route_points[0] = p;
       }
       r->flags |= kGeometryChanged;
-      unfix(r);
+      unfix(r, true);
+      written = true;
       if (invalidate) invalidate_rel(r);
     }
-    if (RelParentSide(r) != ps || RelChildSide(r) != cs) unfix(r);
+    if (RelParentSide(r) != ps || RelChildSide(r) != cs) {
+      unfix(r, true);
+      written = true;
+    }
     RelParentSide(r) = ps;
     RelChildSide(r) = cs;
   }
-  AnchorEntry e{r, end, far, 0, 0.0, false, ends.parent_symbol, ends.child_symbol};
+  AnchorEntry e{r, end, far, 0, 0.0, false, ends.parent_symbol, ends.child_symbol, written};
   e.overlap = r->parent != r->child && boxes_overlap(ends.parent_box, ends.child_box);
   e.side = IsSubtypeSymbolKind(object) ? (end == 0 ? 0 : 2)
                                        : (end == 0 ? RelParentSide(r) : RelChildSide(r));
@@ -180,15 +224,23 @@ void collect(EntityRecord* object, RelationshipRecord* r, int end, int invalidat
     e.key = (e.side == 0 || e.side == 2) ? p.x : p.y;
   else
     e.key = slope(e.side, RectCenter(object->box), p);
-  list->insert_sorted(e);
+  *out = e;
+  return true;
 }
 
-void place_end(const AnchorEntry& e, POINT at, int w, int h, int adjust_user) {
+void keep_settled(RelationshipRecord* r, int w, int h);
+
+// Places the end of e at at and computes the relationship's geometry; settled: the
+// record is the result of a computation (see touched_mark), so that when neither the
+// collecting nor this placing wrote it, none is needed.
+void place_end(const AnchorEntry& e, POINT at, int w, int h, int adjust_user, bool settled) {
   RelationshipRecord* r = e.rel;
+  bool written = e.written;
   if (e.overlap && adjust_user) {
     invalidate_rel(r);
-    if (RelUserPath(r)) unfix(r);
+    if (RelUserPath(r)) unfix(r, true);
     RelUserPath(r) = 0;
+    written = true;
   }
   POINT* pts = r->route_points;
   POINT old = e.end == 0 ? pts[0] : pts[3];
@@ -214,8 +266,14 @@ void place_end(const AnchorEntry& e, POINT at, int w, int h, int adjust_user) {
   // pts[0] moved with now, when the end is the parent's; the child end moves P3 and P4.
   if (now.x != old.x || now.y != old.y || was[0].x != pts[3].x || was[0].y != pts[3].y ||
       was[1].x != pts[4].x || was[1].y != pts[4].y || sides[0] != RelParentSide(r) ||
-      sides[1] != RelChildSide(r))
-    unfix(r);
+      sides[1] != RelChildSide(r)) {
+    unfix(r, true);
+    written = true;
+  }
+  if (settled && !written) {
+    keep_settled(r, w, h);
+    return;
+  }
   RelComputeGeometry(r, w, h, 0);
 }
 
@@ -368,6 +426,7 @@ void set_layout_dc(HDC dc) {
 
 void reset_layout() {
   g_layout_dc = nullptr;
+  g_settles = false;
   forget_step();
 }
 const KvoResetRegistrar kReset(&reset_layout);
@@ -660,6 +719,7 @@ struct StepMemo {
   std::vector<StepGeometry> entries;  // the first used ones are the step's
   size_t used = 0;
   std::vector<StepSlot> slots;
+  bool full = false;  // a computation of the step was not noted
 };
 StepMemo g_memo;
 
@@ -668,6 +728,7 @@ const KvoResetRegistrar kResetMemo(&reset_memo);
 
 void begin_step_memo() {
   g_memo.used = 0;
+  g_memo.full = false;
   if (++g_memo.step == 0) {
     std::fill(g_memo.slots.begin(), g_memo.slots.end(), StepSlot{});
     g_memo.step = 1;
@@ -693,7 +754,10 @@ void memo_store(StepGeometry* known, const RelationshipRecord* rel, int w, int h
                 const GeometryInputs& in) {
   StepGeometry* entry = known;
   if (!entry) {
-    if (g_memo.used >= kStepMost) return;
+    if (g_memo.used >= kStepMost) {
+      g_memo.full = true;
+      return;
+    }
     if (2 * (g_memo.used + 1) > g_memo.slots.size()) {
       std::vector<StepSlot> held(g_memo.slots.empty() ? kStepSlotsFirst : 2 * g_memo.slots.size());
       std::swap(held, g_memo.slots);
@@ -727,13 +791,19 @@ bool memo_answers(const StepGeometry& m, const RelationshipRecord* rel, int w, i
 // The relationships of object that are shown, counted as EntCountShownRels counts them.
 // Laying out the anchors reads their records whole next, each far in memory from the
 // last: the rest of each record is asked for here at once, so that the loads overlap
-// instead of following each other.
+// instead of following each other. Of an entity the step's own layout touched (see
+// touched_mark), the layout reads the ends, sides and path of the records the step did
+// not write, and the records it wrote are in the cache already: only those first fields
+// are asked for.
 int count_shown_asking(const EntityRecord* object) {
   int n = 0;
+  constexpr size_t kPathEnd = offsetof(RelationshipRecord, route_points) + 5 * sizeof(POINT);
+  const size_t asked =
+      (g_layout_dc && object->anchors_fixed == touched_mark() ? kPathEnd : kLaidOutPart) - 64;
   for (const RelListHeader* l : {object->parent_rels, object->child_rels})
-    RelListEach(l, [&n](const RelationshipRecord* r) {
+    RelListEach(l, [&n, asked](const RelationshipRecord* r) {
       if (!r) return;
-      PrefetchBytes(reinterpret_cast<const char*>(r) + 64, kLaidOutPart - 64);
+      PrefetchBytes(reinterpret_cast<const char*>(r) + 64, asked);
       if (!hidden(r)) ++n;
     });
   return n;
@@ -836,7 +906,7 @@ GeometryInputs compute_geometry(RelationshipRecord* rel, int w, int h, int elbow
   if (std::memcmp(&c, rel, kLaidOutPart) != 0) {
     c.flags |= kGeometryChanged;
     std::memcpy(static_cast<void*>(rel), &c, kLaidOutPart);
-    unfix(rel);
+    unfix(rel, true);
   }
   // Beside the fields compared: the texts are now the keys' own (a view source's first text
   // may become an alias again).
@@ -894,15 +964,50 @@ std::string RelGeometryKeptCheck(HWND window) {
 
 namespace {
 
+// Whether the running step wrote nothing of r: every write of a settling layout is followed
+// by a computation of its geometry, which the step notes.
+bool untouched_in_step(const RelationshipRecord* r) {
+  return !g_memo.full && r->parent && r->child && !is_loop(r) && !memo_find(r);
+}
+
+// The entry of r, at object's end (0: object is the parent), that collecting gives while
+// r stands as a layout of object left it: the sides it chose, the far point where it found
+// it; neither the far box nor the side choice's fields of the record are read. object is
+// no subtype symbol, so the symbol marks of the ends are not read in placing; overlap is
+// only read when user paths are adjusted, which no layout of settled records does.
+AnchorEntry entry_as_laid(EntityRecord* object, RelationshipRecord* r, int end) {
+  AnchorEntry e{r, end, end == 0 ? r->child : r->parent, 0, 0.0, false, false, false};
+  e.side = end == 0 ? RelParentSide(r) : RelChildSide(r);
+  e.key =
+      slope(e.side, RectCenter(object->box), end == 0 ? r->route_points[3] : r->route_points[0]);
+  return e;
+}
+
+void check_as_laid(const AnchorEntry& collected, const AnchorEntry& laid);
+bool skips();
+
 // Lays out the anchors of object's shown relationships, as EntLayoutRelAnchors does
 // without its recursion; list gets the entries in their order. Returns whether one of them
-// is a loop.
+// is a loop. settled: every relationship record of object is the result of a geometry
+// computation with this layout's inputs (see touched_mark).
 bool lay_out_anchors(EntityRecord* object, int w, int h, int invalidate, int adjust_user,
-                     AnchorList* list) {
+                     bool settled, AnchorList* list) {
   bool loop = false;
+  // A subtype symbol's collecting writes its own side and its placing puts it back: its
+  // entries are collected.
+  const bool symbol = IsSubtypeSymbolKind(object) != 0;
   for (int end = 0; end < 2; ++end)
     RelListEach(end == 0 ? object->parent_rels : object->child_rels, [&](RelationshipRecord* r) {
-      if (r && !hidden(r)) collect(object, r, end, invalidate, list);
+      if (!r || hidden(r)) return;
+      bool untouched = settled && !symbol && untouched_in_step(r);
+      AnchorEntry e;
+      if (untouched && skips()) {
+        list->insert_sorted(entry_as_laid(object, r, end));
+        return;
+      }
+      if (!collect(object, r, end, invalidate, &e)) return;
+      if (untouched) check_as_laid(e, entry_as_laid(object, r, end));
+      list->insert_sorted(e);
     });
   RECT ref = object->box;
   if (!IsSubtypeSymbolKind(object)) {
@@ -929,7 +1034,7 @@ bool lay_out_anchors(EntityRecord* object, int w, int h, int invalidate, int adj
   }
   for (const AnchorEntry& e : *list) {
     int s = e.side >= 0 && e.side <= 3 ? e.side : 0;
-    place_end(e, start[s], w, h, adjust_user);
+    place_end(e, start[s], w, h, adjust_user, settled && !loop);
     if (!RelUserPath(e.rel)) {
       if (s == 0 || s == 2)
         start[s].x -= spacing[s];
@@ -1006,7 +1111,9 @@ struct FixedAnchors {
   uint64_t inputs = 0;
   StepContext context;
   uint64_t skipped = 0;  // layouts not done
+  uint64_t kept = 0;     // geometry computations of settled records not done
   size_t problems = 0;   // layouts done to verify that found something to change
+  size_t entry_problems = 0, geometry_problems = 0;  // the same of entries and geometries
 };
 FixedAnchors g_fixed;
 #ifdef NDEBUG
@@ -1025,11 +1132,12 @@ void reset_fixed() {
 }
 const KvoResetRegistrar kResetFixed(&reset_fixed);
 
-// The next stamp. A stamp that wraps around could meet a mark of long ago, so then the
-// current window's entities are cleared; a mark another window's entity kept from before
-// lies above every stamp taken since, which anchors_stand does not take.
+// The next stamp. Stamps stay below kTouchedBit, which marks touched entities. A stamp
+// that wraps around could meet a mark of long ago, so then the current window's entities
+// are cleared; a mark another window's entity kept from before lies above every stamp
+// taken since, which anchors_stand does not take.
 void next_stamp() {
-  if (++g_fixed.stamp != 0) return;
+  if (++g_fixed.stamp < kTouchedBit) return;
   g_fixed.stamp = g_fixed.valid_from = 1;
   for (EntityRecord* e = DiagramFirstEntity(kvo_current_window()); e; e = e->next)
     e->anchors_fixed = 0;
@@ -1060,6 +1168,38 @@ bool fixed_key_holds(int w, int h) {
   g_fixed.inputs = inputs;
   g_fixed.context = g_step_context;
   return false;
+}
+
+// Whether the layout skips what it knows would change nothing (else it verifies).
+bool skips() { return g_skip_mode == kAnchorSkip; }
+
+uint32_t touched_mark() { return kTouchedBit | g_fixed.stamp; }
+
+bool mark_valid(uint32_t mark) {
+  return mark != 0 && mark >= g_fixed.valid_from && mark <= g_fixed.stamp;
+}
+
+// The verifying mode's comparison of an entry collected with the one taken as laid.
+void check_as_laid(const AnchorEntry& collected, const AnchorEntry& laid) {
+  const bool collected_symbol =
+      collected.end == 0 ? collected.parent_symbol : collected.child_symbol;
+  if (collected.written || collected.far != laid.far || collected.side != laid.side ||
+      collected.key != laid.key || collected_symbol)
+    ++g_fixed.entry_problems;
+}
+
+// A settled record the layout leaves as it was keeps its geometry; the verifying mode
+// computes it all the same and counts a change.
+void keep_settled(RelationshipRecord* r, int w, int h) {
+  if (g_skip_mode == kAnchorSkip) {
+    ++g_fixed.kept;
+    return;
+  }
+  unsigned char before[kLaidOutPart];
+  std::memcpy(before, static_cast<const void*>(r), kLaidOutPart);
+  RelComputeGeometry(r, w, h, 0);
+  if (std::memcmp(before, static_cast<const void*>(r), kLaidOutPart) != 0)
+    ++g_fixed.geometry_problems;
 }
 
 // Whether object's anchors stand for this layout: laid out in this step, or, for a far box
@@ -1095,13 +1235,21 @@ bool same_order(const AnchorList& a, const AnchorList& b) {
 
 void RelAnchorSkipSetMode(int mode) { g_skip_mode = mode; }
 uint64_t RelAnchorSkipCount(void) { return g_fixed.skipped; }
+uint64_t RelSettledGeometryKeptCount(void) { return g_fixed.kept; }
 void RelAnchorsForget(void) { forget_fixed(); }
 std::string RelAnchorSkipCheck(void) {
-  size_t problems = g_fixed.problems;
-  g_fixed.problems = 0;
-  if (!problems) return "";
-  return std::to_string(problems) +
-         " anchor layouts taken as standing changed their relationships when done\n";
+  std::string out;
+  auto report = [&out](size_t* count, const char* what) {
+    if (*count) out += std::to_string(*count) + what;
+    *count = 0;
+  };
+  report(&g_fixed.problems,
+         " anchor layouts taken as standing changed their relationships when done\n");
+  report(&g_fixed.entry_problems,
+         " anchor entries taken as laid differ from the entries collected\n");
+  report(&g_fixed.geometry_problems,
+         " relationship geometries kept as settled changed when computed\n");
+  return out;
 }
 
 namespace {
@@ -1131,7 +1279,15 @@ void lay_out_entity(EntityRecord* object, int w, int h, int recurse, int invalid
       copy_records(object, &before);
       order_as_laid(object, &expected);
     }
-    bool loop = lay_out_anchors(object, w, h, invalidate, adjust_user, &list);
+    // The writes of a layout under the standing key settle; an entity whose standing anchors
+    // the step's own layout undid has settled records only.
+    bool settles = g_layout_dc && !adjust_user && g_skip_mode != kAnchorNoSkip;
+    if (settles) fixed_key_holds(w, h);  // the key of this cell from here on
+    bool settled = settles && object->anchors_fixed == touched_mark();
+    bool outer = g_settles;
+    g_settles = settles;
+    bool loop = lay_out_anchors(object, w, h, invalidate, adjust_user, settled, &list);
+    g_settles = outer;
     if (stand) {
       std::vector<RelationshipRecord> after;
       copy_records(object, &after);
@@ -1139,10 +1295,7 @@ void lay_out_entity(EntityRecord* object, int w, int h, int recurse, int invalid
           std::memcmp(before.data(), after.data(), before.size() * sizeof(RelationshipRecord)))
         ++g_fixed.problems;
     }
-    if (g_layout_dc && !adjust_user && !loop && g_skip_mode != kAnchorNoSkip) {
-      fixed_key_holds(w, h);
-      object->anchors_fixed = g_fixed.stamp;
-    }
+    if (settles && !loop) object->anchors_fixed = g_fixed.stamp;
   }
   if (!recurse) return;
   // The far boxes are laid out one after the other, each reading its mark and box, then its

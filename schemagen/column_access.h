@@ -11,6 +11,7 @@
 #include "kelvo/dbms.h"
 #include "kelvo/win_types.h"
 #include "model/att_column.h"
+#include "model/att_namesakes.h"
 #include "model/attribute.h"
 #include "model/entity_access.h"
 #include "model/relationship_access.h"
@@ -26,12 +27,13 @@ inline bool AttRepeatsEarlierName(EntityRecord* entity, AttributeRecord* att) {
 
 // Calls fn for each attribute of the entity with each name once, in list order: the same
 // attributes the mark walk visits (a migrated copy whose name an earlier attribute has is
-// left out), without touching the marks and without looking up a name unless the
-// attribute is a migrated copy.
+// left out), without touching the marks and without looking up a name unless an earlier
+// kept name may be the attribute's (EarlierNames). fn changes no name.
 template <typename Fn>
 void ForEachDistinctAtt(EntityRecord* entity, Fn fn) {
+  EarlierNames earlier;
   for (AttributeRecord* att = EntFirstAtt(entity); att; att = att->next)
-    if (!AttRepeatsEarlierName(entity, att)) fn(att);
+    if (att->key_kind == KEY_VIEW_COLUMN || !earlier.has_earlier(entity, att)) fn(att);
 }
 
 // ColumnIsPhysical for a table whose physical state the caller read once: a column that

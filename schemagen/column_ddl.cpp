@@ -8,10 +8,12 @@
 #include <string>
 
 #include "companions/resources/resources.h"
+#include "dbms/dbms_descriptor.h"
 #include "dbms/dbms_naming.h"
 #include "dbms/dbms_sql_words.h"
 #include "domains/coldom.h"
 #include "domains/coldom_neighbours.h"
+#include "domains/coldom_read.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "model/att_column.h"
@@ -129,17 +131,57 @@ struct ClauseRun {
     null_by_set = compare_udd || is_sqlserver(dbms);
     map_datatypes = SchemaRunMapsDatatypes();
     name_limit = ModelDbmsNameLength(dbms, 6);
+    identity = (dbms == DBMS_SQLSERVER || dbms == DBMS_SYBASE) && dbms_current_version() >= 5;
     std::memset(null_length, -1, sizeof null_length);
   }
   DbmsId dbms;
   int name_limit;  // the DBMS's column-name length, as AttColumnNameRef reads it
   SchemaNameCallback fix;
   bool quote, use_udd, compare_udd, null_by_set, map_datatypes;
+  bool identity;  // the DBMS has identity columns (ColDomGetNullOption keeps code 8)
   // By null-option code: the text with its blank in front, -1 until it is first needed.
   enum : int { kCodes = 16 };
   int16_t null_length[kCodes];
   char null_text[kCodes][kNullOptionTextSize + 1];
+  // What the sets above the columns' overrides answer for the ids the clauses read, kept
+  // for the list: the columns of a table mostly share their domain.
+  ColDomAboveAnswer logical_only, field_name, att_name;
 };
+
+bool is_column_reference(const AttributeRecord* att) {
+  return att->view_col_type == 1 && att->source_column;
+}
+
+// AttGetLogicalOnly through the run's kept answers.
+bool logical_only(const AttributeRecord* att, ClauseRun& run) {
+  intptr_t value = 0;
+  ColDom* holder = nullptr;
+  return ColDomReadKept(att->property_set, CDT_LOGICAL_ONLY, &value, &holder, run.logical_only) &&
+         std::toupper(static_cast<unsigned char>(value & 0xFF)) == 'Y';
+}
+
+// SchemaColumnIsPhysical through the run's kept answers.
+bool column_is_physical(const AttributeRecord* att, const EntityRecord* table, bool table_physical,
+                        ClauseRun& run) {
+  if (is_column_reference(att)) return ColumnIsPhysical(att, table);
+  return table_physical && !logical_only(att, run);
+}
+
+// AttColumnNameRefWithin through the run's kept answers: the column name, else the
+// attribute name, of the column's own set (a column that shows another column follows it).
+const char* column_name_ref(const AttributeRecord* att, ClauseRun& run, size_t* length) {
+  if (is_column_reference(att)) return AttColumnNameRefWithin(att, run.name_limit, length);
+  const ColDom* set = att->property_set;
+  const char* column = ColDomTextRefKept(set, CDT_FIELD_NAME, run.field_name);
+  const char* name =
+      !kvostr_is_blank(column) ? column : ColDomTextRefKept(set, CDT_ATT_NAME, run.att_name);
+  if (!name) return nullptr;
+  size_t n = std::strlen(name);
+  if (run.name_limit > 0 && n > static_cast<size_t>(run.name_limit))
+    n = static_cast<size_t>(run.name_limit);
+  *length = n;
+  return name;
+}
 
 // The column's null option after a blank. Only SQL Server and SYBASE, and a comparison
 // with the user datatype, need the property sets' test of whether the option shows; every
@@ -153,7 +195,9 @@ void append_null_option(SchemaText* text, ColDom* set, ClauseRun& run) {
     });
     return;
   }
-  int code = ColDomGetNullOptionForDBMS(set, dbms);
+  // ColDomGetNullOptionForDBMS with what the run read once.
+  int code = static_cast<int16_t>(
+      NullOptionMaskForDBMS(ColDomNullOptionRead(set, run.identity) & 0xFFFF, dbms));
   char spaced[kNullOptionTextSize + 1];  // the blank and the option in one piece
   char* option = spaced;
   int16_t* length = nullptr;
@@ -360,7 +404,7 @@ namespace {
 // the repository mapping rewrites, is a copy.
 void append_datatype(SchemaText* text, const AttributeRecord* att, const EntityRecord* table,
                      DbmsId dbms, bool use_udd, bool map_datatypes) {
-  ColDom* set = AttGetColDom(att);
+  ColDom* set = att->property_set;  // AttGetColDom, read in place
   ColDomExpandCtx context;
   ColDomExpandCtxInit(&context, reinterpret_cast<intptr_t>(att), reinterpret_cast<intptr_t>(table),
                       dbms, set);
@@ -405,8 +449,7 @@ void column_clause(SchemaText* text, const AttributeRecord* att, const EntityRec
     return;
   }
   size_t length = 0;
-  const char* plain =
-      !run.fix && !run.quote ? AttColumnNameRefWithin(att, run.name_limit, &length) : nullptr;
+  const char* plain = !run.fix && !run.quote ? column_name_ref(att, run, &length) : nullptr;
   if (plain) {
     // The name as it stands goes straight into the statement.
     SchemaTextAppendPadded(text, plain, length, pad ? kColumnNameWidth : 0);
@@ -436,7 +479,7 @@ void column_clause(SchemaText* text, const AttributeRecord* att, const EntityRec
     mem_free(system);
     mem_free(own);
   }
-  ColDom* set = AttGetColDom(att);
+  ColDom* set = att->property_set;  // AttGetColDom, read in place
   if (with_datatype) {
     SchemaTextAppend(text, " ", 1);
     append_datatype(text, att, table, dbms, run.use_udd, run.map_datatypes);
@@ -501,7 +544,7 @@ size_t prepare_columns(const EntityRecord* table) {
   int n = 0;
   size_t columns = 0;
   for (AttributeRecord* att = EntFirstAtt(table); att; att = att->next, ++columns) {
-    sets[n++] = AttGetColDom(att);
+    sets[n++] = att->property_set;  // AttGetColDom, read in place
     if (n == 64) ColDomsPrefetch(sets, n), n = 0;
   }
   ColDomsPrefetch(sets, n);
@@ -538,7 +581,7 @@ void column_list(SchemaText* built, EntityRecord* table, const char* separator, 
   if (room) SchemaTextReserve(built, prepare_columns(table) * kClauseRoom);
   ForEachDistinctAtt(table, [&](AttributeRecord* att) {
     // The repository column writer takes logical attributes.
-    if (repository || !SchemaColumnIsPhysical(att, table, physical)) return;
+    if (repository || !column_is_physical(att, table, physical, run)) return;
     if (flag_column) {
       hstring name = kvoAttGetFieldName(att, dbms, table);
       if (name && kvostr_icmp(name, kFlagColumn) == 0) flag_written = true;

@@ -451,6 +451,103 @@ TEST_F(ColDomSets, TextReadsInPlaceAnswerAsTheInheritedLookup) {
   looped->parent = nullptr;
 }
 
+TEST_F(ColDomSets, AnswersKeptAboveOverridesReadAsTheInheritedLookup) {
+  // Overrides of two domains over the template, read in turn through one kept answer per
+  // id: each read must give what the inherited lookup gives, whichever override the kept
+  // answer came from, in a run as outside one.
+  ColDom* templ = ColDomNew(table, nullptr, nullptr, 0, COLDOM_TEMPLATE, 0, nullptr);
+  store(templ, CDT_ATT_NAME, "%AttName", 1);
+  ColDom* base = domain("Base", templ);
+  store(base, CDT_DEFINITION, "based", 1);
+  ColDomSetBool(base, CDT_LOGICAL_ONLY, 1);
+  ColDom* other = domain("Other", nullptr);
+  store(other, CDT_DEFINITION, "other", 1);
+  ColDom* named = local(base);
+  store(named, CDT_ATT_NAME, "own", 1);
+  store(named, CDT_DEFINITION, "mine", 1);
+  ColDom* bare = local(base);
+  ColDom* also_bare = local(base);
+  ColDom* of_other = local(other);
+  ColDom* inner = local(base);
+  ColDom* outer = local(inner);  // an override over an override
+  ColDom* looped = looped_local();
+  ColDom* lone = local(nullptr);
+  struct Read {
+    const char* label;
+    ColDom* set;
+  } reads[] = {
+      {"an override of the domain", bare},
+      {"an override with values of its own", named},
+      {"another override of the domain", also_bare},
+      {"an override of another domain", of_other},
+      {"the first override again", bare},
+      {"an override over an override", outer},
+      {"the domain itself", base},
+      {"an override that is its own parent", looped},
+      {"an override without a parent", lone},
+      {"no set", nullptr},
+      {"the last override of the domain", also_bare},
+  };
+  for (int32_t id : {CDT_ATT_NAME, CDT_DEFINITION, CDT_LOGICAL_ONLY, CDT_NOTE, CDT_DOMAIN_NAME}) {
+    for (int run = 0; run < 2; ++run) {
+      if (run) ColDomLookupCacheBegin();
+      ColDomAboveAnswer kept, kept_texts;
+      for (const Read& r : reads) {
+        SCOPED_TRACE(std::string(r.label) + " id " + std::to_string(id) + (run ? " in a run" : ""));
+        intptr_t value = 0, expected_value = 0;
+        ColDom *holder = nullptr, *expected_holder = nullptr;
+        int expected =
+            ColDomLookupInherited(r.set, id, &expected_value, &expected_holder, nullptr, 0);
+        ASSERT_EQ(ColDomReadKept(r.set, id, &value, &holder, kept), expected);
+        if (expected) {
+          EXPECT_EQ(value, expected_value);
+          EXPECT_EQ(holder, expected_holder);
+        }
+        EXPECT_EQ(ColDomTextRefKept(r.set, id, kept_texts), ColDomTextRef(r.set, id));
+      }
+      if (run) {
+        ColDomLookupCacheEnd();
+      } else {
+        EXPECT_EQ(kept.shared, nullptr) << "nothing is kept outside a run";
+      }
+    }
+  }
+  EXPECT_EQ(ColDomAboveAnswerCheck(), "");
+  looped->parent = nullptr;
+}
+
+TEST_F(ColDomSets, NullOptionsReadInPlaceAnswerAsTheFullRead) {
+  // Stored words (none, plain codes, the identity code alone and with other bits, bits above
+  // the low 16) on a column over a domain, read for a target with identity columns and for
+  // one without.
+  ColDom* base = domain("Base", nullptr);
+  ColDomSetNullOption(base, 1, 1);
+  ColDom* column = local(base);
+  ColDom* lone = local(nullptr);
+  struct Target {
+    DbmsId dbms;
+    int32_t version;
+    bool identity;
+  } targets[] = {{174, 7, false}, {172, 6, true}, {172, 4, false}, {173, 5, true}};
+  const int32_t words[] = {-1, 0, 1, 2, 4, 8, 8 | 4, 8 | 0x10, 0x10008, 0x18000};
+  for (const Target& t : targets) {
+    target(t.dbms, t.version);
+    for (int32_t word : words) {
+      SCOPED_TRACE("target " + std::to_string(t.dbms) + " word " + std::to_string(word));
+      for (ColDom* set : {column, lone}) {
+        if (word < 0)
+          ColDomValueDetach(set, CDT_NULL_OPTION);
+        else
+          ColDomSetIntValue(set, CDT_NULL_OPTION, word, 1);
+        EXPECT_EQ(ColDomNullOptionRead(set, t.identity),
+                  ColDomGetNullOption(set, nullptr, nullptr, t.dbms));
+      }
+    }
+  }
+  EXPECT_EQ(ColDomNullOptionRead(nullptr, true),
+            ColDomGetNullOption(nullptr, nullptr, nullptr, 174));
+}
+
 TEST_F(ColDomSets, TextsReadForComparingAnswerAsTheCopyingRead) {
   ColDom* templ = ColDomNew(table, nullptr, nullptr, 0, COLDOM_TEMPLATE, 0, nullptr);
   store(templ, CDT_ATT_NAME, "%AttName", 1);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "domains/coldom_read.h"
+#include "model/att_namesakes.h"
 #include "model/entity_access.h"
 #include "model/property_sets.h"
 #include "model_fixture.h"
@@ -156,6 +157,59 @@ TEST_F(Attributes, EarlierNamesakesAreWhatTheMarkingWalkSkips) {
   second->next = first;
   d->atts->next = second;
   EXPECT_EQ(check("the second copy first"), 1);
+}
+
+TEST_F(Attributes, TheNameFilterOfAWalkAnswersAsTheEarlierNamesakeWalk) {
+  // D holds two copies of "id" and its own "own"; each case adds owned attributes at the
+  // end or changes a record, then every attribute is asked in list order. Two names whose
+  // hashes choose one filter bit are found first, so that the filter meets a bit set by
+  // another name.
+  std::string first, second;
+  std::vector<std::string> by_bit(512);
+  for (int i = 0; first.empty(); ++i) {
+    std::string name = "n" + std::to_string(i);
+    std::string& holder = by_bit[AttNameHashOf(name.c_str()) >> 23];
+    if (holder.empty())
+      holder = name;
+    else
+      first = holder, second = name;
+  }
+  struct Case {
+    const char* label;
+    std::vector<std::string> added;
+    void (*change)(EntityRecord* d);
+  } cases[] = {
+      {"the copies as they are", {}, [](EntityRecord*) {}},
+      {"another name on the same filter bit", {first, second}, [](EntityRecord*) {}},
+      {"a name no longer kept before the copies",
+       {},
+       [](EntityRecord* d) { EntFirstAtt(d)->name_memo_stamp = 0; }},
+      {"the first copy a view column",
+       {},
+       [](EntityRecord* d) { EntFirstAtt(d)->key_kind = KEY_VIEW_COLUMN; }},
+      {"every name changed since it was kept",
+       {first},
+       [](EntityRecord*) { ColDomNamesChanged(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EntityRecord* d = Diamond();
+    for (const std::string& name : c.added) Att(d, name.c_str(), KEY_NON_KEY);
+    for (AttributeRecord* x = EntFirstAtt(d); x; x = x->next) AttNameRef(x);  // kept names
+    int16_t first_kind = EntFirstAtt(d)->key_kind;
+    c.change(d);
+    EarlierNames earlier;
+    int repeats = 0;
+    for (AttributeRecord* x = EntFirstAtt(d); x; x = x->next) {
+      bool expected = x->key_kind != KEY_VIEW_COLUMN && AttHasEarlierNamesake(d, x);
+      bool answered = x->key_kind != KEY_VIEW_COLUMN && earlier.has_earlier(d, x);
+      EXPECT_EQ(answered, expected) << Name(x);
+      repeats += expected ? 1 : 0;
+    }
+    EXPECT_EQ(repeats, EntFirstAtt(d)->key_kind == KEY_VIEW_COLUMN ? 0 : 1);
+    EXPECT_EQ(AttEarlierNamesCheck(), "");
+    EntFirstAtt(d)->key_kind = first_kind;
+  }
 }
 
 TEST_F(Attributes, SortNumbersAsTheMarkingWalkOfEachUnmarkedAttribute) {

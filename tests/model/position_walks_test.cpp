@@ -78,7 +78,7 @@ struct Case {
   const char* label;
   std::vector<Step> steps;
   // Entities a walk passes by before the last step (the last step is where one could go
-  // wrong), in the run that does not forget.
+  // wrong), in the run that does not forget; one written "!name" must not be passed by.
   std::vector<std::string> passed_before_last;
   // An attribute ("entity.name") and the position the last step leaves it.
   std::string watched;
@@ -211,6 +211,54 @@ const Case kCases[] = {
      {},
      "D.d_note",
      -1},
+    {"a position placed in a non-identifying child, read by its parents standing clear",
+     PlacedThenWalked(
+         [](PositionWalks* t) {
+           kTree(t);
+           t->E("Z");
+           t->N("Z", "z_note");
+           t->R("cz", REL_NON_IDENTIFYING, "C", "Z");
+           t->R("yz", REL_NON_IDENTIFYING, "Y", "Z");
+         },
+         "Z.z_note"),
+     {"D", "!B", "!C", "!Y", "!Z"},
+     "Z.z_note",
+     -1},
+    {"a subtype added below a symbol standing clear, to a table standing clear alone",
+     {[](PositionWalks* t) {
+        for (const char* n : {"A", "S", "T1", "T2", "X"}) t->E(n);
+        t->E("sym", ENT_SUBTYPE_COMPLETE);
+        t->K("A", "a_id");
+        t->R("as", REL_IDENTIFYING, "A", "S");
+        t->R("ss", REL_SUBTYPE, "S", "sym");
+        t->R("s1", REL_SUBTYPE, "sym", "T1");
+      },
+      kWalkFromA, [](PositionWalks* t) { t->Remigrate("T2"); },
+      [](PositionWalks* t) { t->R("s2", REL_SUBTYPE, "sym", "T2"); }, kRelFromA},
+     {"T1", "!sym", "!T2"},
+     "T2.a_id",
+     -1},
+    {"a position placed in an entity whose parents were dropped before",
+     {kTree, kWalkFromA, PlaceAt("C.a_id", 4), PlaceAt("D.d_note", 2),
+      [](PositionWalks* t) { t->Remigrate("B"); }, PlaceAt("D.d_note", 3), kRelFromA},
+     {"Y", "!B", "!C", "!D"},
+     "D.d_note",
+     -1},
+    {"keys whose roots take their positions for a walk in entities standing clear",
+     {[](PositionWalks* t) {
+        for (const char* n : {"A", "B", "C", "D", "X", "Y"}) t->E(n);
+        t->K("A", "a_id");
+        t->K("B", "b_id");
+        t->N("D", "d_note");
+        t->R("ab", REL_IDENTIFYING, "A", "B");
+        t->R("bc", REL_IDENTIFYING, "B", "C");
+        t->R("cd", REL_IDENTIFYING, "C", "D");
+        t->R("ay", REL_IDENTIFYING, "A", "Y");
+      },
+      kWalkFromA, [](PositionWalks* t) { t->Remigrate("C"); }, kRelFromA},
+     {"B", "C", "D", "Y"},
+     "D.d_note",
+     -1},
     {"every key migrated again",
      {kTree, kWalkFromA,
       [](PositionWalks* t) {
@@ -235,8 +283,12 @@ TEST_F(PositionWalks, PassingByLeavesTheModelAsWalkingEverything) {
       for (size_t i = 0; i < c.steps.size(); ++i) {
         if (forget) AttIndexForgetAll();
         if (!forget && i + 1 == c.steps.size()) {
-          for (const std::string& name : c.passed_before_last)
-            EXPECT_TRUE(KeyWalksPassBy(e[name])) << name;
+          for (const std::string& name : c.passed_before_last) {
+            if (name[0] == '!')
+              EXPECT_FALSE(KeyWalksPassBy(e[name.substr(1)])) << name;
+            else
+              EXPECT_TRUE(KeyWalksPassBy(e[name])) << name;
+          }
         }
         c.steps[i](this);
         CheckIndexes();

@@ -191,6 +191,77 @@ TEST_F(StandingAnchors, TheKnowledgeLastsFromOneRelationshipToTheNext) {
   EXPECT_EQ(ModelIndexesCheck(window), "");
 }
 
+// A relationship from the root to another box on its left moves the root's end of the line
+// to the near box: the near box, laid out again as a far box, places its ends anew, but its
+// line to the box beyond keeps its end and with it its geometry, which is not computed
+// again. The verifying mode computes it all the same and finds nothing to change.
+TEST_F(StandingAnchors, AFarBoxMovedByTheStepKeepsItsOtherLinesAsTheyAre) {
+  LONG dx = 0;
+  for (int mode : {kAnchorSkip, kAnchorSkipVerified}) {
+    SCOPED_TRACE(mode);
+    RelAnchorSkipSetMode(mode);
+    Beyond b = MakeBeyond(window, dx += 20000);
+    EntityRecord* left = layout_test::Box(window, dx + 400, 2030);
+    Grow(window, b);
+    const POINT root_end = b.to_near->route_points[0];
+    const RelationshipRecord beyond = *b.to_beyond;
+    uint64_t kept = RelSettledGeometryKeptCount();
+    ASSERT_NE(RelCreate(window, nullptr, REL_NON_IDENTIFYING, b.root, left, false, false), nullptr);
+    EXPECT_TRUE(b.to_near->route_points[0].x != root_end.x ||
+                b.to_near->route_points[0].y != root_end.y)
+        << "the root's end moved";
+    EXPECT_EQ(std::memcmp(&beyond, b.to_beyond, sizeof beyond), 0);
+    if (mode == kAnchorSkip)
+      EXPECT_GT(RelSettledGeometryKeptCount(), kept);
+    else
+      EXPECT_EQ(RelSettledGeometryKeptCount(), kept);
+    EXPECT_EQ(RelAnchorSkipCheck(), "");
+    EXPECT_EQ(ModelIndexesCheck(window), "");
+  }
+}
+
+// A far box whose anchors the step's own layout undid takes its other lines as it laid them
+// and keeps their geometry only while nothing else wrote them. Each row writes the near
+// box's line to the box beyond by hand in a step whose layout of the root then moves the
+// root's end of its line to the near box; the verifying mode collects and computes all the
+// same and reports the write.
+struct HandWrite {
+  const char* what;
+  void (*write)(Beyond&);
+  const char* reported;
+};
+const HandWrite kHandWrites[] = {
+    {"a label of the line", [](Beyond& b) { b.to_beyond->card_label.left += 5; },
+     "kept as settled"},
+    {"the near box's side of the line",
+     [](Beyond& b) {
+       int32_t& side = RelParentSide(b.to_beyond);
+       side = (side + 1) % 4;
+     },
+     "taken as laid"},
+};
+
+TEST_F(StandingAnchors, TheVerifyingModeReportsALineWrittenByHandBesideAFarBox) {
+  RelAnchorSkipSetMode(kAnchorSkipVerified);
+  LONG dx = 0;
+  for (const HandWrite& c : kHandWrites) {
+    SCOPED_TRACE(c.what);
+    Beyond b = MakeBeyond(window, dx += 20000);
+    Grow(window, b);
+    ASSERT_EQ(RelAnchorSkipCheck(), "");
+    HDC dc = GetDC(window);
+    ASSERT_NE(dc, nullptr);
+    SIZE cell = FontGetTextMetrics(dc);
+    HDC previous = RelLayoutSetDC(dc);
+    c.write(b);
+    b.to_near->route_points[0].y += 3;  // the root's layout puts it back
+    EntLayoutRelAnchors(b.root, cell.cx, cell.cy, 1, 0, 0);
+    RelLayoutSetDC(previous);
+    ReleaseDC(window, dc);
+    EXPECT_NE(RelAnchorSkipCheck().find(c.reported), std::string::npos);
+  }
+}
+
 // Each change between two relationships made at the root is one the near box's layout
 // reads; laid out as a far box in the next step, the near box must not be taken as
 // standing. The verifying mode lays it out and reports it if it was.
