@@ -2163,16 +2163,6 @@ uint64_t g_cascades_skipped_wrongly = 0;
 void reset_deletion_counts() { g_cascades_skipped_wrongly = 0; }
 const KvoResetRegistrar kResetDeletion(&reset_deletion_counts);
 
-// Debug builds: the copies of an entity that the walk's answers from the copy index missed
-// or added (the copies of a child asked for through its index, the list walks stopped after
-// the last of them), against a reading of every record (AttDeletionCheck reports them).
-uint64_t g_lookups_differing = 0;
-void reset_lookup_counts() { g_lookups_differing = 0; }
-const KvoResetRegistrar kResetLookups(&reset_lookup_counts);
-
-// With every match known: any count.
-constexpr size_t kMatchesUnknown = SIZE_MAX;
-
 // AttPathEndsWith with the suffix's length known: the walks below compare every attribute
 // of an entity with one suffix.
 inline bool path_ends_with(const char* path, const char* suffix, size_t k) {
@@ -2190,34 +2180,18 @@ void append_step(std::string& path, int id) {
 }
 
 // EntDeleteMarkedByPath, with the items that may be marked known. counted: null to delete
-// the matches; otherwise they stay and are counted there. matches: how many records of the
-// entity have a marked item and a path ending with path, when the walk knows (items given):
-// the list is read up to the last of them only, as a record it deletes is one of them.
+// the matches; otherwise they stay and are counted there.
 void delete_marked_in(EntityRecord* entity, const EntityRecord* start, const char* path,
-                      const MarkedItems* items, uint64_t* counted = nullptr,
-                      size_t matches = kMatchesUnknown) {
+                      const MarkedItems* items, uint64_t* counted = nullptr) {
   if (!entity) return;
   if (!holds_copies(entity) && entity->kind != ENT_VIEW) return;
   // The walk keeps the record before each attribute, so that a deleted one is unlinked
   // where it stands instead of through a search of the list for it.
   AttributeRecord* prev = entity->atts;
   const size_t length = kvostr_len(path);
-  if (!items) matches = kMatchesUnknown;
-  if (matches != kMatchesUnknown && matches > 0 && entity != start) {
-    // The list is read up to its last match: its records are asked for together first (the
-    // start's were read just before), so that the walk waits for memory about once.
-    static std::vector<AttributeRecord*> atts;
-    atts.clear();
-    AttIndexAtts(entity, &atts);
-    for (AttributeRecord* r : atts) __builtin_prefetch(r);
-  }
-  size_t passed = 0;
-  AttributeRecord* a = EntFirstAtt(entity);
-  for (; a && passed < matches;) {
+  for (AttributeRecord* a = EntFirstAtt(entity); a;) {
     AttributeRecord* next = a->next;
     AttNameDictItem* item = a->name_item;
-    if (matches != kMatchesUnknown && items->marked(item) && path_ends_with(a->path, path, length))
-      ++passed;
     bool marked = (!items || items->marked(item)) && item &&
                   (item->mark == 1 || (item->mark == 2 && entity != start));
     if (marked && path_ends_with(a->path, path, length) && counted) {
@@ -2235,116 +2209,14 @@ void delete_marked_in(EntityRecord* entity, const EntityRecord* start, const cha
     }
     a = next;
   }
-#ifndef NDEBUG
-  // The records after the last match the walk knew of: none is one.
-  for (; a; a = a->next)
-    if (items->marked(a->name_item) && path_ends_with(a->path, path, length)) ++g_lookups_differing;
-#endif
 }
 
 // What the deletion walk finds in a child: whether it holds a match, and whether one of
-// them is a primary-key attribute.
+// them is a primary-key attribute (the scan stops at the first that is).
 struct ChildMatches {
   bool any = false;
   bool key = false;
-  size_t count = 0;  // when every record was read (or asked for): how many match
 };
-
-// A match of the deletion walk as the copy index filed it: its name item and the hash and
-// short form of its path, so that the copies made of it one step down are asked of the
-// child's index instead of every record of the child being read.
-struct MatchForm {
-  const AttNameDictItem* item;
-  uint64_t hash;
-  PathKey key;
-};
-using MatchForms = std::vector<MatchForm>;
-
-// Notes the form of a match in forms; false when the index has none for it (the walk then
-// reads the records below instead of asking for copies of it).
-bool note_form(const AttributeRecord* a, MatchForms* forms) {
-  MatchForm form{a->name_item, 0, {}};
-  if (!AttIndexPathForms(a, &form.hash, &form.key) || !form.key.known()) return false;
-  forms->push_back(form);
-  return true;
-}
-
-// The matches of entity's records: attributes of a marked item whose paths end with path.
-// With forms given, every match is read and noted there (forms_known tells whether each one
-// could be); without, the pass stops at the first primary-key match.
-ChildMatches read_matches(EntityRecord* entity, const std::string& path, const MarkedItems& items,
-                          MatchForms* forms = nullptr, bool* forms_known = nullptr) {
-  // The child's records are asked for together (its list is read right after when one
-  // matches): taken from its index, they are fetched side by side.
-  static std::vector<AttributeRecord*> atts;
-  atts.clear();
-  AttIndexAtts(entity, &atts);
-  for (AttributeRecord* a : atts) __builtin_prefetch(a);
-  ChildMatches found;
-  if (forms_known) *forms_known = true;
-  for (size_t i = 0; i < atts.size() && (forms || !found.key); ++i) {
-    AttributeRecord* a = atts[i];
-    if (items.marked(a->name_item) && path_ends_with(a->path, path.c_str(), path.size())) {
-      found.any = true;
-      found.key = found.key || a->key_kind == KEY_PRIMARY;
-      ++found.count;
-      if (forms && !note_form(a, forms) && forms_known) *forms_known = false;
-    }
-  }
-  return found;
-}
-
-// The matches of a child c one step (the text step, the end of the walk's path) below the
-// entity whose matches are from: a copy reaches c only as a copy of one of its parent's
-// records, with that record's name item and its path one step longer, so that each match of
-// the parent names the one copy of it that c may hold. Looked up in c's index; noted in
-// forms. False when the index cannot tell (several records of one item and path, or one
-// without a short form): the caller reads c's records then.
-bool look_up_matches(EntityRecord* c, const MatchForms& from, std::string_view step, int rel_id,
-                     const MarkedItems& items, ChildMatches* found, MatchForms* forms) {
-  *found = ChildMatches{};
-  for (const MatchForm& parent : from) {
-    MatchForm form{parent.item, AttPathHashExtend(parent.hash, step), parent.key};
-    form.key.push(rel_id);
-    if (!form.key.known()) return false;
-    AttributeRecord* copy = nullptr;
-    CopyLookup answer = EntFindCopyIndexed(c, form.item, {}, form.hash, form.key, &copy);
-    if (answer == CopyLookup::Several) return false;
-    if (answer == CopyLookup::None || !items.marked(copy->name_item)) continue;
-    // Two matches of the parent with one item and path name the same copy.
-    bool noted = false;
-    for (const MatchForm& f : *forms)
-      noted = noted || (f.item == form.item && f.key.same(form.key));
-    if (noted) continue;
-    found->any = true;
-    found->key = found->key || copy->key_kind == KEY_PRIMARY;
-    ++found->count;
-    forms->push_back(form);
-  }
-  return true;
-}
-
-void check_looked_up([[maybe_unused]] EntityRecord* c, [[maybe_unused]] const std::string& path,
-                     [[maybe_unused]] const MarkedItems& items,
-                     [[maybe_unused]] const ChildMatches& found,
-                     [[maybe_unused]] const MatchForms& forms) {
-#ifndef NDEBUG
-  MatchForms read;
-  bool known = false;
-  ChildMatches all = read_matches(c, path, items, &read, &known);
-  uint64_t differing =
-      read.size() > forms.size() ? read.size() - forms.size() : forms.size() - read.size();
-  if (!differing && known)
-    for (const MatchForm& f : forms) {
-      bool there = false;
-      for (const MatchForm& r : read) there = there || (r.item == f.item && r.key.same(f.key));
-      if (!there) ++differing;
-    }
-  if (!differing && (all.any != found.any || all.key != found.key || all.count != found.count))
-    differing = 1;
-  g_lookups_differing += differing;
-#endif
-}
 
 // keys_below: whether e holds a primary-key match (or may pass copies on, as the start and
 // a subtype symbol do). Only a primary key migrates on, so the tables below an entity whose
@@ -2352,20 +2224,13 @@ void check_looked_up([[maybe_unused]] EntityRecord* c, [[maybe_unused]] const st
 // no copy of them, and are not read; views, symbols and the entities of the chain are
 // visited as ever.
 //
-// from: the forms of e's own matches, when known; a table child is then asked through its
-// index for the copies of those one step down instead of having its records read. Null (a
-// symbol, which holds no records but passes copies on, or matches the index could not
-// file): each table child's records are read.
-//
 // path is the walk's one buffer: each level appends its step for a child and takes it off
 // again before the next, so that no path of a child is a string of its own; it holds e's
 // path again when the walk returns.
 void delete_marked_walk(EntityRecord* e, const EntityRecord* start, Chain& chain, std::string& path,
-                        const MarkedItems& items, bool keys_below, uint64_t* counted,
-                        const MatchForms* from, size_t own_matches) {
+                        const MarkedItems& items, bool keys_below, uint64_t* counted = nullptr) {
   chain.push(e);
   const size_t own = path.size();
-  MatchForms forms;
   for (RelListNode* node = e->parent_rels ? e->parent_rels->first : nullptr; node;) {
     RelListNode* next = node->next;
     RelationshipRecord* rel = node->rel;
@@ -2377,48 +2242,31 @@ void delete_marked_walk(EntityRecord* e, const EntityRecord* start, Chain& chain
       if (chain.holds(c)) {
         delete_marked_in(c, start, expected.c_str(), &items, counted);
       } else if (EntTypeIsSubtypeSymbol(c->kind)) {
-        delete_marked_walk(c, start, chain, expected, items, true, counted, nullptr,
-                           kMatchesUnknown);
+        delete_marked_walk(c, start, chain, expected, items, true, counted);
       } else if (keys_below || !table) {
+        // The child's records are asked for together (its list is read right after when
+        // one matches): taken from its index, they are fetched side by side.
+        static std::vector<AttributeRecord*> atts;
+        atts.clear();
+        AttIndexAtts(c, &atts);
+        for (AttributeRecord* a : atts) __builtin_prefetch(a);
         ChildMatches found;
-        forms.clear();
-        bool looked_up = table && from &&
-                         look_up_matches(c, *from, std::string_view(path).substr(own), rel->id,
-                                         items, &found, &forms);
-        bool forms_known = looked_up;
-        if (looked_up) {
-          check_looked_up(c, expected, items, found, forms);
-        } else {
-          forms.clear();
-          found = read_matches(c, expected, items, &forms, &forms_known);
+        for (size_t i = 0; i < atts.size() && !found.key; ++i) {
+          AttributeRecord* a = atts[i];
+          if (items.marked(a->name_item) &&
+              path_ends_with(a->path, expected.c_str(), expected.size())) {
+            found.any = true;
+            found.key = a->key_kind == KEY_PRIMARY;
+          }
         }
-        if (found.any) {
-          // The forms are the child's own from here: a copy is taken out of the vector
-          // before the next child fills it again.
-          MatchForms below = std::move(forms);
-          delete_marked_walk(c, start, chain, expected, items, found.key, counted,
-                             forms_known ? &below : nullptr, found.count);
-          forms = std::move(below);
-        }
+        if (found.any) delete_marked_walk(c, start, chain, expected, items, found.key, counted);
       }
       path.resize(own);
     }
     node = next;
   }
   chain.pop();
-  delete_marked_in(e, start, path.c_str(), &items, counted, own_matches);
-}
-
-// The walk from start, whose own matches (along path) are read first, so that its children
-// are asked through their indexes.
-void delete_marked_from(EntityRecord* start, std::string& path, const MarkedItems& items,
-                        bool keys_below, uint64_t* counted = nullptr) {
-  Chain chain;
-  MatchForms forms;
-  bool known = false;
-  ChildMatches own = read_matches(start, path, items, &forms, &known);
-  delete_marked_walk(start, start, chain, path, items, keys_below, counted,
-                     known ? &forms : nullptr, own.count);
+  delete_marked_in(e, start, path.c_str(), &items, counted);
 }
 
 // What a table holds of copies whose paths end with path (a step or more): the only records
@@ -2442,9 +2290,10 @@ void count_left_out([[maybe_unused]] EntityRecord* start, [[maybe_unused]] const
 #ifndef NDEBUG
   MarkedItems items;
   uint64_t walked = 0, every = 0;
+  Chain first, second;
   std::string walk_path = path;
-  delete_marked_from(start, walk_path, items, keys_below, &walked);
-  delete_marked_from(start, walk_path, items, true, &every);
+  delete_marked_walk(start, start, first, walk_path, items, keys_below, &walked);
+  delete_marked_walk(start, start, second, walk_path, items, true, &every);
   g_cascades_skipped_wrongly += every - walked;
 #endif
 }
@@ -2499,9 +2348,10 @@ void EntDeleteMarkedByPath(EntityRecord* entity, const EntityRecord* start, cons
 
 void AttDeleteMarkedCascade(EntityRecord* entity, const char* path) {
   if (!entity) return;
+  Chain chain;
   MarkedItems items;
   std::string walk_path = path_text(path);
-  delete_marked_from(entity, walk_path, items, true);
+  delete_marked_walk(entity, entity, chain, walk_path, items, true);
 }
 
 void EntRemoveRelAtts(EntityRecord* child, int rel_id) {
@@ -2519,7 +2369,8 @@ void EntRemoveRelAtts(EntityRecord* child, int rel_id) {
 #ifndef NDEBUG
     EntMarkAttsForDeletion(child, KEY_PRIMARY, true, false);
     MarkedItems items;
-    delete_marked_from(child, path, items, true, &g_cascades_skipped_wrongly);
+    Chain chain;
+    delete_marked_walk(child, child, chain, path, items, true, &g_cascades_skipped_wrongly);
 #endif
     AttNameDictClearMarks(kvo_current_window());
     return;
@@ -2527,20 +2378,15 @@ void EntRemoveRelAtts(EntityRecord* child, int rel_id) {
   EntMarkAttsForDeletion(child, KEY_PRIMARY, true, false);
   bool keys_below = along == Along::Key;
   if (!keys_below) count_left_out(child, path, keys_below);
+  Chain chain;
   MarkedItems items;
-  delete_marked_from(child, path, items, keys_below);
+  delete_marked_walk(child, child, chain, path, items, keys_below);
   AttNameDictClearMarks(kvo_current_window());
 }
 
 std::string AttDeletionCheck(void) {
   std::string problems = ColDomHeirsCheck();  // the overrides removed with the attributes
-  if (g_cascades_skipped_wrongly)
-    problems += "attribute deletion: a relationship's cascade left out had " +
-                std::to_string(g_cascades_skipped_wrongly) + " copies to delete\n";
-  if (g_lookups_differing)
-    problems +=
-        "attribute deletion: the copies a cascade asked the index for differ from "
-        "the child's records in " +
-        std::to_string(g_lookups_differing) + " copies\n";
-  return problems;
+  if (!g_cascades_skipped_wrongly) return problems;
+  return problems + "attribute deletion: a relationship's cascade left out had " +
+         std::to_string(g_cascades_skipped_wrongly) + " copies to delete\n";
 }
