@@ -1,7 +1,7 @@
 // Building generated models of 1,000, 4,000 and 10,000 tables with two relationships per
 // table with key migration, re-migrating all their keys, deleting every tenth table one by
-// one and freeing them; beside a baseline that creates the same records without migrating
-// any key. Each row also gives its time per table.
+// one, re-sorting every table and freeing them; beside a baseline that creates the same
+// records without migrating any key. Each row also gives its time per table.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,7 +10,9 @@
 
 #include "bench/bench_diagram.h"
 #include "kelvo/win_window.h"
+#include "model/att_copy_index.h"
 #include "model/att_name_dict.h"
+#include "model/attribute.h"
 #include "model/entity_record.h"
 #include "model/key_migration.h"
 #include "model/lookups.h"
@@ -133,6 +135,24 @@ void BM_DeleteEveryTenthTable(benchmark::State& state) {
   if (!seconds.empty()) state.counters["median_deleted"] = seconds[seconds.size() / 2];
 }
 BENCHMARK(BM_DeleteEveryTenthTable)->Apply(ModelSizes);
+
+// The re-sort that follows a step of the build, on every table of a built model in turn:
+// each table's logical positions are taken first (as a step's walk takes them), so that its
+// records, name items and names have left the caches behind the other tables' when it is
+// placed and numbered again.
+void BM_ResortEveryTable(benchmark::State& state) {
+  const int tables = static_cast<int>(state.range(0));
+  Diagram d;
+  model_test::GeneratedModel m = model_test::BuildGeneratedModel(d.window(), tables, 2 * tables);
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (EntityRecord* e : m.tables) AttIndexSetAllLogicalPositions(e, -1);
+    state.ResumeTiming();
+    for (EntityRecord* e : m.tables) EntPlaceUnpositioned(e);
+  }
+  SetPerTable(state, tables);
+}
+BENCHMARK(BM_ResortEveryTable)->Apply(ModelSizes);
 
 void BM_FreeModel(benchmark::State& state) {
   const int tables = static_cast<int>(state.range(0));

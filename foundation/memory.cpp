@@ -7,10 +7,12 @@
 // it be most of the time. Larger blocks stay on the C heap.
 //
 // The pool carves blocks of 16-byte size classes one after the other from 64 KB segments,
-// so that records made together lie together. A freed block goes onto its class's free
-// list, which the next block of the class takes. A segment whose blocks are all free
-// leaves the lists and is carved again from its start: after a model is freed, the next
-// one is laid out in creation order again instead of over scattered old holes. Frees in a
+// so that records made together lie together. A zone (memory.h) has its own current segment
+// and free lists, so that the records of one kind walked one after another lie densely on
+// pages of their own. A freed block goes onto its zone's list of its class, which the next
+// block of the class in the zone takes. A segment whose blocks are all free leaves the
+// lists and is carved again from its start: after a model is freed, the next one is laid
+// out in creation order again instead of over scattered old holes. Frees in a
 // batch (a whole model going) keep their blocks off the lists until the batch ends, so
 // that a segment the batch empties needs no walk over its blocks to take them off.
 //
@@ -79,6 +81,16 @@ constexpr unsigned kClasses = kPoolLargest / kClassStep;  // classes 1..kClasses
 constexpr size_t kSegmentSize = size_t{64} << 10;         // aligned to its size
 constexpr size_t kSegmentsPerChunk = 32;                  // 2 MB chunks
 constexpr size_t kChunkSize = kSegmentSize * kSegmentsPerChunk;
+// The common zone and the ones of memory.h.
+constexpr unsigned kZones = MEM_ZONE_RELATIONSHIPS + 1;
+
+struct Segment;
+
+// A zone's free lists, one per class, and the segment its blocks are carved from.
+struct Zone {
+  BlockHeader* free[kClasses + 1] = {};
+  Segment* current = nullptr;
+};
 
 // The head of a segment; its blocks follow it. A new segment's fields are zero but for
 // bump and clean.
@@ -91,6 +103,7 @@ struct alignas(64) Segment {
   uint32_t held;        // blocks freed in a batch and not on the lists yet
   uint32_t on_held;     // 1: on the list of segments with held blocks
   Segment* next_held;
+  Zone* zone;  // the zone whose blocks it holds
 };
 static_assert(sizeof(Segment) == 64);
 
@@ -119,12 +132,12 @@ BlockHeader* prev_of(const BlockHeader* h) {
 void set_prev(BlockHeader* h, BlockHeader* prev) { std::memcpy(h + 1, &prev, sizeof prev); }
 
 struct Pool {
-  BlockHeader* free[kClasses + 1] = {};
-  Segment* current = nullptr;  // where blocks are carved
-  Segment* empty = nullptr;    // segments with no block, to be carved from their start
-  int batches = 0;             // mem_free_batch_begin calls not ended yet
-  Segment* held = nullptr;     // segments that held blocks in the batch
-  size_t problems = 0;         // what the debug walks found amiss
+  Zone zones[kZones];        // the common one first
+  Zone* entered = zones;     // where blocks of the common zone go (mem_zone_enter)
+  Segment* empty = nullptr;  // segments with no block, to be carved from their start
+  int batches = 0;           // mem_free_batch_begin calls not ended yet
+  Segment* held = nullptr;   // segments that held blocks in the batch
+  size_t problems = 0;       // what the debug walks found amiss
 };
 
 // The mark in a held block's kind: freed in a batch, not on a free list. Carving a block
@@ -233,7 +246,7 @@ void unlink_segment_runs(Segment* s) {
       if (run.before)
         set_next(run.before, run.after);
       else
-        g_pool.free[run.kind] = run.after;
+        s->zone->free[run.kind] = run.after;
       if (run.after) set_prev(run.after, run.before);
     }
   }
@@ -256,7 +269,7 @@ void unlink_segment_runs(Segment* s) {
   s->held = 0;
   POOL_POISON(segment_start(s), static_cast<size_t>(s->bump - segment_start(s)));
   s->bump = segment_start(s);
-  if (s != g_pool.current) {
+  if (s != s->zone->current) {
     s->next_empty = g_pool.empty;
     g_pool.empty = s;
   }
@@ -265,12 +278,13 @@ void unlink_segment_runs(Segment* s) {
 // Puts a free block at the head of its class's list.
 void link_free(BlockHeader* h) {
   POOL_UNPOISON(h + 1, sizeof(BlockHeader*));
-  BlockHeader* head = g_pool.free[h->kind];
+  Segment* s = segment_of(h);
+  BlockHeader*& head = s->zone->free[h->kind];
   set_next(h, head);
   set_prev(h, nullptr);
   if (head) set_prev(head, h);
-  g_pool.free[h->kind] = h;
-  ++segment_of(h)->listed;
+  head = h;
+  ++s->listed;
 }
 
 void push_free(BlockHeader* h) {
@@ -392,15 +406,16 @@ void clear_room(BlockHeader* h, size_t rounded) {
 #endif
 }
 
-// A new block of the class from the current segment, cleared when zero is set, or null
-// when no segment can be had.
-inline BlockHeader* carve(unsigned kind, size_t rounded, bool zero) {
+// A new block of the class from the zone's current segment, cleared when zero is set, or
+// null when no segment can be had.
+inline BlockHeader* carve(Zone* zone, unsigned kind, size_t rounded, bool zero) {
   size_t stride = sizeof(BlockHeader) + class_capacity(kind);
-  Segment* s = g_pool.current;
+  Segment* s = zone->current;
   if (!s || static_cast<size_t>(segment_end(s) - s->bump) < stride) {
     s = next_segment();
     if (!s) return nullptr;
-    g_pool.current = s;
+    s->zone = zone;
+    zone->current = s;
   }
   auto* h = reinterpret_cast<BlockHeader*>(s->bump);
   POOL_UNPOISON(h, sizeof(BlockHeader) + rounded);
@@ -412,18 +427,18 @@ inline BlockHeader* carve(unsigned kind, size_t rounded, bool zero) {
   return h;
 }
 
-// A pool block for rounded bytes (at most kPoolLargest, on the owner thread) with its first
-// rounded bytes zero when zero is set; null when no segment can be had.
-inline BlockHeader* pool_take(size_t rounded, bool zero) {
+// A pool block of the zone for rounded bytes (at most kPoolLargest, on the owner thread)
+// with its first rounded bytes zero when zero is set; null when no segment can be had.
+inline BlockHeader* pool_take(Zone* zone, size_t rounded, bool zero) {
   unsigned kind = class_of(rounded);
-  BlockHeader* h = g_pool.free[kind];
+  BlockHeader* h = zone->free[kind];
   if (!h && g_remote.load(std::memory_order_relaxed)) {
     take_remote();
-    h = g_pool.free[kind];
+    h = zone->free[kind];
   }
-  if (!h) return carve(kind, rounded, zero);
+  if (!h) return carve(zone, kind, rounded, zero);
   BlockHeader* next = next_of(h);
-  g_pool.free[kind] = next;
+  zone->free[kind] = next;
   if (next) set_prev(next, nullptr);
   ++segment_of(h)->live;
   --segment_of(h)->listed;
@@ -432,16 +447,17 @@ inline BlockHeader* pool_take(size_t rounded, bool zero) {
   return h;
 }
 
-// pool_take where the pool may serve: on its owner thread, for a small block.
-inline BlockHeader* pool_alloc(size_t rounded, bool zero) {
+// pool_take where the pool may serve: on its owner thread, for a small block; null zone:
+// the zone entered.
+inline BlockHeader* pool_alloc(Zone* zone, size_t rounded, bool zero) {
   if (rounded > kPoolLargest || !g_pool_on || !on_owner_thread()) return nullptr;
-  return pool_take(rounded, zero);
+  return pool_take(zone ? zone : g_pool.entered, rounded, zero);
 }
 
-void* raw_alloc(size_t size, bool zero) {
+void* raw_alloc(Zone* zone, size_t size, bool zero) {
   if (heap_refuses(size)) return nullptr;
   size_t rounded = round_size(size);
-  BlockHeader* h = pool_alloc(rounded, zero);
+  BlockHeader* h = pool_alloc(zone, rounded, zero);
   if (!h) {
     // malloc and a clear rather than calloc: the C library's calloc passes by its
     // per-thread cache of freed blocks, so that every block would take the slow path.
@@ -464,8 +480,8 @@ void* raw_alloc(size_t size, bool zero) {
 
 // Every way to a block: a refused request, a C-heap block, the first claim of the pool, a
 // pool block that waits for blocks freed on other threads or for a new segment.
-[[gnu::noinline]] void* slow_alloc(size_t size, bool zero) {
-  void* block = raw_alloc(size, zero);
+[[gnu::noinline]] void* slow_alloc(Zone* zone, size_t size, bool zero) {
+  void* block = raw_alloc(zone, size, zero);
   if (!block) show_failure(size);
   return block;
 }
@@ -473,21 +489,22 @@ void* raw_alloc(size_t size, bool zero) {
 // The common case, kept small enough to stay in registers: a pool block on the owner
 // thread. Anything else (a refused request, a large block, another thread, the first claim
 // of the pool, no segment to carve) takes the full path above.
-inline void* checked_alloc(size_t size, bool zero) {
+// A null zone is the zone entered (read on the owner thread only).
+inline void* checked_alloc(size_t size, bool zero, Zone* zone = nullptr) {
   if (size - 1 < kPoolLargest && g_fail_next <= 0 && g_pool_on && is_owner_thread()) {
     size_t rounded = round_size(size);
-    if (BlockHeader* h = pool_take(rounded, zero)) {
+    if (BlockHeader* h = pool_take(zone ? zone : g_pool.entered, rounded, zero)) {
       h->requested = static_cast<uint32_t>(size);
       h->rounded = static_cast<uint32_t>(rounded);
       return h + 1;
     }
   }
-  return slow_alloc(size, zero);
+  return slow_alloc(zone, size, zero);
 }
 
 // A pool block that outgrows its class moves to a block of a larger class or the C heap.
 BlockHeader* move_pool_block(BlockHeader* h, size_t rounded) {
-  BlockHeader* grown = pool_alloc(rounded, false);
+  BlockHeader* grown = pool_alloc(g_pool.zones, rounded, false);
   if (!grown) {
     grown = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + rounded));
     if (!grown) return nullptr;
@@ -531,6 +548,21 @@ void* mem_realloc(void* block, size_t size, unsigned) { return grow(block, size,
 
 void* mem_alloc_unfilled(size_t size) { return checked_alloc(size, false); }
 
+void* mem_alloc_zone(unsigned zone, size_t size) {
+  return checked_alloc(size, true, zone && zone < kZones ? g_pool.zones + zone : nullptr);
+}
+
+unsigned mem_zone_enter(unsigned zone) {
+  if (!on_owner_thread()) return MEM_ZONE_COMMON;  // other threads make C-heap blocks
+  auto previous = static_cast<unsigned>(g_pool.entered - g_pool.zones);
+  g_pool.entered = g_pool.zones + (zone < kZones ? zone : 0);
+  return previous;
+}
+
+void mem_zone_leave(unsigned previous) {
+  if (is_owner_thread()) g_pool.entered = g_pool.zones + (previous < kZones ? previous : 0);
+}
+
 void* mem_realloc_unfilled(void* block, size_t size) { return grow(block, size, false); }
 
 void* mem_free(void* block) {
@@ -562,6 +594,11 @@ bool mem_use_pool(bool on) {
 }
 
 bool mem_in_pool(const void* block) { return block && header_of(block)->kind != 0; }
+
+unsigned mem_zone_of(const void* block) {
+  if (!mem_in_pool(block)) return MEM_ZONE_COMMON;
+  return static_cast<unsigned>(segment_of(header_of(block))->zone - g_pool.zones);
+}
 
 void mem_free_batch_begin(void) {
   if (is_owner_thread()) ++g_pool.batches;  // no owner yet: no pool block to free

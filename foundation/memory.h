@@ -21,6 +21,33 @@ void* mem_realloc(void* block, size_t size, unsigned flags);
 // way are ordinary blocks for every other function here.
 void* mem_alloc_unfilled(size_t size);
 void* mem_realloc_unfilled(void* block, size_t size);
+// Zones of the pool: kinds of records that walks step through one after another (the
+// entity records of a model, its relationship records). A zone's blocks are carved from
+// segments of their own and take only blocks freed from them, so that a walk over the
+// records of a zone touches a few pages instead of one per record. A zone block is an
+// ordinary block for every other function here (freed, grown and measured the same way;
+// grown beyond its class it leaves the zone); where the pool does not serve, it is an
+// ordinary C-heap block.
+enum : unsigned { MEM_ZONE_COMMON = 0, MEM_ZONE_ENTITIES = 1, MEM_ZONE_RELATIONSHIPS = 2 };
+// mem_alloc in the zone (the common zone, or an unknown one: the zone entered, below).
+void* mem_alloc_zone(unsigned zone, size_t size);
+// From mem_zone_enter to the matching mem_zone_leave, blocks made on the library's thread
+// by mem_alloc, mem_alloc_unfilled and mem_alloc_zone of the common zone come from the zone
+// (a record and the small blocks made with it, which walks read with it). mem_zone_enter
+// returns the zone entered before, which mem_zone_leave takes back; scopes nest.
+unsigned mem_zone_enter(unsigned zone);
+void mem_zone_leave(unsigned previous);
+// A zone entered for the life of a scope.
+class MemZoneScope {
+ public:
+  explicit MemZoneScope(unsigned zone) : previous_(mem_zone_enter(zone)) {}
+  ~MemZoneScope() { mem_zone_leave(previous_); }
+  MemZoneScope(const MemZoneScope&) = delete;
+  MemZoneScope& operator=(const MemZoneScope&) = delete;
+
+ private:
+  unsigned previous_;
+};
 // Frees a block; null and the shared empty string are ignored. Returns null.
 void* mem_free(void* block);
 
@@ -41,6 +68,8 @@ void mem_fail_next(int count);
 // returns the previous setting; whether a block came from the pool.
 bool mem_use_pool(bool on);
 bool mem_in_pool(const void* block);
+// The zone whose segment holds a pool block (MEM_ZONE_COMMON for any other block).
+unsigned mem_zone_of(const void* block);
 
 // A batch of frees on the library's thread (a whole model going): until the batch ends,
 // the pool keeps the blocks it frees off its free lists, so that a segment whose blocks

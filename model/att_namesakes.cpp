@@ -37,6 +37,9 @@ struct NameIndex {
   const AttributeRecord* header = nullptr;  // the list header it was built for
   uint64_t names = 0;                       // ColDomNameChanges() when the names were read
   uint32_t count = 0;                       // attributes in slots
+  // Pairs of slots whose tags are equal: while there is none, no two settled attributes
+  // share a name. Slots of one tag share a home, so that the probe from it meets them all.
+  uint32_t tag_pairs = 0;
   int bits = 0;                             // slots.size() == 1 << bits
   std::vector<uintptr_t> slots;             // 0: free
   std::vector<AttributeRecord*> unsettled;  // names not kept
@@ -58,6 +61,7 @@ struct NameIndex {
     size_t atts = 0;
     for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) ++atts;
     count = 0;
+    tag_pairs = 0;
     bits = 3;
     while ((size_t{1} << bits) * 3 < 4 * atts + 4) ++bits;
     slots.assign(size_t{1} << bits, 0);
@@ -73,15 +77,25 @@ struct NameIndex {
     }
   }
   void place(uintptr_t slot) {
-    size_t i = home_of_tag(slot >> kTagShift);
-    while (slots[i]) i = next(i);
+    uintptr_t tag = slot >> kTagShift;
+    size_t i = home_of_tag(tag);
+    for (; slots[i]; i = next(i)) tag_pairs += (slots[i] >> kTagShift) == tag;
     slots[i] = slot;
+  }
+  // The slots other than i with slot i's tag.
+  uint32_t others_of_tag(size_t i) const {
+    uintptr_t tag = slots[i] >> kTagShift;
+    uint32_t others = 0;
+    for (size_t j = home_of_tag(tag); slots[j]; j = next(j))
+      others += j != i && (slots[j] >> kTagShift) == tag;
+    return others;
   }
   void put(AttributeRecord* att, uint32_t hash) {
     if (4 * (count + 1) > 3 * slots.size()) {
       std::vector<uintptr_t> old(slots.size() * 2, 0);
       old.swap(slots);
       ++bits;
+      tag_pairs = 0;
       for (uintptr_t slot : old)
         if (slot) place(slot);
     }
@@ -96,6 +110,7 @@ struct NameIndex {
   }
   // Frees slot i; the slots after it move back into the hole where their homes allow.
   void erase_slot(size_t i) {
+    tag_pairs -= others_of_tag(i);
     slots[i] = 0;
     --count;
     for (size_t j = next(i); slots[j]; j = next(j)) {
@@ -168,7 +183,7 @@ void drop_all() {
   ++g_generation;
 }
 
-// Debug builds: the placement's answers from these lookups that differ from a walk's.
+// Debug builds: the answers of these lookups that differ from a walk's.
 uint64_t g_differences = 0;
 
 void reset_name_indexes() {
@@ -310,6 +325,41 @@ void EntOwnedNamesakes(EntityRecord* entity, const char* name, uint32_t hash,
   in_list_order(entity, out, start);
 }
 
+bool EntNamesakeCandidates(EntityRecord* entity, std::vector<const AttributeRecord*>* out) {
+  NameIndex* ix = built(entity);
+  if (!ix || ix->names != ColDomNameChanges()) return false;
+  ix->settle();
+  // A name that is not kept is read again at each lookup: it is not compared here.
+  for (const AttributeRecord* a : ix->unsettled)
+    if (AttNameRef(a)) return false;
+  if (ix->tag_pairs == 0) return true;
+  // Equal names have equal tags: the slots whose tags fall on a bit of this filter met by
+  // another slot's tag are the candidates, each taken when its bit is met the second time,
+  // the first of the bit with it (its place is kept while the bit is set).
+  constexpr uint32_t kBits = 1024;
+  uint64_t seen[kBits / 64] = {}, shared[kBits / 64] = {};
+  uint32_t first_of[kBits];
+  size_t start = out->size();
+  for (size_t i = 0; i < ix->slots.size(); ++i) {
+    uintptr_t slot = ix->slots[i];
+    if (!slot) continue;
+    uint32_t bit = static_cast<uint32_t>(slot >> kTagShift) % kBits;
+    uint64_t mask = uint64_t{1} << (bit & 63);
+    if (!(seen[bit >> 6] & mask)) {
+      seen[bit >> 6] |= mask;
+      first_of[bit] = static_cast<uint32_t>(i);
+      continue;
+    }
+    if (!(shared[bit >> 6] & mask)) {
+      shared[bit >> 6] |= mask;
+      out->push_back(att_of(ix->slots[first_of[bit]]));
+    }
+    out->push_back(att_of(slot));
+  }
+  std::sort(out->begin() + static_cast<std::ptrdiff_t>(start), out->end());
+  return true;
+}
+
 AttributeRecord* EntLastAtt(EntityRecord* entity) {
   if (!entity || !entity->atts) return nullptr;
   NameIndex* ix = built(entity);
@@ -324,8 +374,7 @@ void AttNamesakesNoteDifference(void) { ++g_differences; }
 
 std::string AttNamesakesCheck(HWND window) {
   std::ostringstream problems;
-  if (g_differences)
-    problems << "key migration: a placement's lookup differs from a walk of the list\n";
+  if (g_differences) problems << "name index: a lookup differs from a walk of the list\n";
   for (EntityRecord* entity = DiagramFirstEntity(window); entity; entity = entity->next) {
     NameIndex* pointer = pointed(entity);
     if (!pointer || pointer->header != entity->atts) continue;
@@ -348,6 +397,19 @@ std::string AttNamesakesCheck(HWND window) {
     if (settled != ix.count)
       problems << "entity " << entity->id << ": name index counts " << ix.count << " of " << settled
                << " attributes\n";
+    std::vector<uintptr_t> tags;
+    for (uintptr_t slot : ix.slots)
+      if (slot) tags.push_back(slot >> kTagShift);
+    std::sort(tags.begin(), tags.end());
+    uint32_t pairs = 0;
+    for (size_t i = 0, run = 1; i < tags.size(); ++i, ++run) {
+      if (i + 1 < tags.size() && tags[i + 1] == tags[i]) continue;
+      pairs += static_cast<uint32_t>(run * (run - 1) / 2);
+      run = 0;
+    }
+    if (pairs != ix.tag_pairs)
+      problems << "entity " << entity->id << ": name index counts " << ix.tag_pairs << " of "
+               << pairs << " pairs of equal tags\n";
     size_t count = 0;
     for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next, ++count) {
       size_t i = ix.slots.size();

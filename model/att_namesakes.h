@@ -51,13 +51,19 @@ void EntAttsNamed(EntityRecord* entity, const char* name, uint32_t hash,
 // name is name, in list order, appended to out.
 void EntOwnedNamesakes(EntityRecord* entity, const char* name, uint32_t hash,
                        std::vector<AttributeRecord*>* out);
+// Every attribute of the entity's list that may share its name with another (each that
+// does, perhaps with a few that do not), appended to out in address order, when the index
+// tells: then it is built and of the current names, and true is returned; false where it
+// cannot tell without reading the names again. Attributes without a name are never among
+// them. Of the records only those the index holds unsettled are read.
+bool EntNamesakeCandidates(EntityRecord* entity, std::vector<const AttributeRecord*>* out);
 // The last record of the entity's list (its header when the list is empty; null without a
 // list): kept beside the index, so that placing a copy at the end reads no other record.
 AttributeRecord* EntLastAtt(EntityRecord* entity);
 
-// Debug builds: the key migration's placement compares what it takes from these lookups
-// with what a walk of the list finds, and counts each difference here; the check below
-// reports any.
+// Debug builds: the key migration's placement and the numbering of a sorted list compare
+// what they take from these lookups with what a walk of the list finds, and count each
+// difference here; the check below reports any.
 void AttNamesakesNoteDifference(void);
 
 // Debug check: every index of the window's entities that is still of the current names

@@ -140,20 +140,13 @@ void relink(EntityRecord* entity, const std::vector<SortRow>& rows) {
 // Numbers the distinct attributes 0, 1, 2 ... in list order; same-named copies share, as
 // AttSetMark on each unmarked attribute in turn numbers them, with each name read once: a
 // copy named like an attribute numbered before it (the latest such, as a later AttSetMark
-// overwrites an earlier one) takes that number and is marked; any other attribute takes
-// the next number and, unless it is a view column, lends it to the copies named like it.
-// Every mark is cleared first (EntClearAttMarks), which here is done attribute by attribute
-// in the same walk: nothing the walk reads depends on a mark. atts holds the list in order.
-void renumber(int which, const SortRow* atts, size_t count) {
-  // AttSetPosition, without a call for a logical number the attribute holds already.
-  auto set_position = [](AttributeRecord* a, int bits, int value) {
-    auto position = static_cast<int16_t>(value);
-    if (bits == 1) {
-      if (a->logical_pos != position) AttIndexSetPosition(a, position);
-    } else if (a->key_kind != KEY_VIEW_COLUMN) {
-      a->physical_pos = position;
-    }
-  };
+// overwrites an earlier one) takes that number; any other attribute takes the next number
+// and, unless it is a view column, lends it to the copies named like it. Each row and its
+// number go to take, in list order. atts holds the list in order. An attribute for which
+// named is false is known to share its name with none: it takes the next number, and its
+// name is not read.
+template <class Named, class Take>
+void number_rows(const SortRow* atts, size_t count, Named named, Take take) {
   // Names lent so far, by the hashes kept with them; only equal hashes read the texts. A
   // later name equal to one held replaces its number (the latest is the one taken).
   size_t size = 16;
@@ -172,28 +165,93 @@ void renumber(int which, const SortRow* atts, size_t count) {
       if (s.hash == hash && (s.name == name || std::strcmp(s.name, name) == 0)) return &s;
     }
   };
-  int bits = which == 2 ? 2 : 1;
   int n = 0;
   for (size_t i = 0; i < count; ++i) {
-    if (i + 2 < count) __builtin_prefetch(atts[i + 2].att->name_item, 1);
     AttributeRecord* a = atts[i].att;
-    a->mark = 1;
-    if (a->name_item) a->name_item->display_mark = 0;
-    const char* name = AttNameRef(a);
+    const char* name = named(a) ? AttNameRef(a) : nullptr;
     if (!name) {
-      set_position(a, bits, n++);
+      take(a, i, n++);
       continue;
     }
     uint32_t hash = AttNameKept(a) ? a->name_memo_hash : AttNameHashOf(name);
     NumberSlot* slot = slot_of(hash, name);
     if (slot->use == use && !owned_att(a)) {
-      set_position(a, bits, slot->position);
+      take(a, i, slot->position);
       continue;
     }
-    set_position(a, bits, n);
+    take(a, i, n);
     if (a->key_kind != KEY_VIEW_COLUMN) *slot = NumberSlot{hash, use, n, name};
     ++n;
   }
+}
+
+// Gives the attributes of the entity their numbers (number_rows) as logical (which 1) or
+// physical (which 2) positions and marks each (every mark is cleared first,
+// EntClearAttMarks, which here is done attribute by attribute in the same walk: nothing the
+// walk reads depends on a mark). Nothing is stored where it is there already, so that the
+// lines of records and name items that keep their values are read, never written. Where
+// the entity's name index knows which attributes may share a name, only their names are
+// read. The caller has told the copy index that positions are written by hand
+// (AttIndexPositionsPlaced, in note_numbered).
+void renumber(EntityRecord* entity, int which, const SortRow* atts, size_t count) {
+  int bits = which == 2 ? 2 : 1;
+  // The name items, spread over the model, are asked for side by side.
+  for (size_t i = 0; i < count; ++i) __builtin_prefetch(atts[i].att->name_item);
+  auto take = [bits](AttributeRecord* a, size_t, int value) {
+    if (a->mark != 1) a->mark = 1;
+    if (AttNameDictItem* item = a->name_item)
+      if (item->display_mark != 0) item->display_mark = 0;
+    auto position = static_cast<int16_t>(value);
+    if (bits == 1) {
+      if (a->logical_pos != position) a->logical_pos = position;
+    } else if (a->key_kind != KEY_VIEW_COLUMN && a->physical_pos != position) {
+      a->physical_pos = position;
+    }
+  };
+  auto every = [](const AttributeRecord*) { return true; };
+  thread_local std::vector<const AttributeRecord*> t_candidates;
+  std::vector<const AttributeRecord*>& candidates = t_candidates;
+  candidates.clear();
+  if (!EntNamesakeCandidates(entity, &candidates)) {
+    number_rows(atts, count, every, take);
+    return;
+  }
+#ifndef NDEBUG
+  thread_local std::vector<int> t_given;
+  std::vector<int>& given = t_given;
+  given.assign(count, 0);
+  auto give = [&](AttributeRecord* a, size_t i, int value) {
+    given[i] = value;
+    take(a, i, value);
+  };
+#else
+  auto& give = take;
+#endif
+  if (candidates.empty()) {
+    // No two share a name: each takes its place in the list.
+    for (size_t i = 0; i < count; ++i) give(atts[i].att, i, static_cast<int>(i));
+  } else {
+    // A bit of the record's address for each candidate, so that most others are told
+    // apart without a search.
+    auto bit_of = [](const AttributeRecord* a) {
+      return (reinterpret_cast<uintptr_t>(a) * 0x9E3779B97F4A7C15ull) >> 58;
+    };
+    uint64_t bits = 0;
+    for (const AttributeRecord* c : candidates) bits |= uint64_t{1} << bit_of(c);
+    number_rows(
+        atts, count,
+        [&](const AttributeRecord* a) {
+          return ((bits >> bit_of(a)) & 1) &&
+                 std::binary_search(candidates.begin(), candidates.end(), a);
+        },
+        give);
+  }
+#ifndef NDEBUG
+  // The full numbering as well, read only, with the numbers given compared.
+  number_rows(atts, count, every, [&](AttributeRecord*, size_t i, int value) {
+    if (given[i] != value) AttNamesakesNoteDifference();
+  });
+#endif
 }
 
 // The entity's attributes in list order, as rows without keys.
@@ -564,7 +622,7 @@ void EntSortAttributes(EntityRecord* entity, int mode, bool fill_physical) {
   if (entity->kind == ENT_VIEW) mode = 1;
   if (mode == 2 && fill_physical) {
     std::vector<SortRow>& rows = list_rows(entity);
-    renumber(1, rows.data(), rows.size());
+    renumber(entity, 1, rows.data(), rows.size());
   }
   std::vector<SortRow>& rows = t_rows;
   rows.clear();
@@ -593,7 +651,7 @@ void EntSortAttributes(EntityRecord* entity, int mode, bool fill_physical) {
     order_rows(rows, first_unordered);
     relink(entity, rows);
   }
-  renumber(mode == 2 ? 2 : 1, rows.data(), rows.size());
+  renumber(entity, mode == 2 ? 2 : 1, rows.data(), rows.size());
 }
 
 bool EntNumberPhysicalAsLogical(EntityRecord* entity) {
@@ -619,35 +677,82 @@ bool EntNumberPhysicalAsLogical(EntityRecord* entity) {
   return true;
 }
 
+namespace {
+// The entry a row holds while the placement reads the list: the position and whether the
+// attribute is a key.
+uint64_t entry_of(int16_t position, bool key) {
+  return uint64_t{key} << 16 | static_cast<uint16_t>(position);
+}
+int16_t entry_position(uint64_t entry) {
+  return static_cast<int16_t>(static_cast<uint16_t>(entry));
+}
+bool entry_key(uint64_t entry) { return (entry >> 16) & 1; }
+
+}  // namespace
+
 void EntPlaceUnpositioned(EntityRecord* entity) {
   if (!entity) return;
   AttIndexPositionsPlaced(entity);
+  if (!entity->atts) return;
+  // One walk of the list reads each attribute's position and kind into its row; the
+  // positions the placement gives and the order of the sort are worked out on the rows,
+  // and each record is written once, by the numbering, only where its number changes.
+  // The records are asked for side by side from the copy index, ahead of the walk.
+  thread_local std::vector<AttributeRecord*> t_records;
+  std::vector<AttributeRecord*>& records = t_records;
+  records.clear();
+  AttIndexAtts(entity, &records);
+  for (AttributeRecord* a : records) {
+    __builtin_prefetch(&a->key_kind);
+    __builtin_prefetch(&a->logical_pos);
+  }
+  std::vector<SortRow>& rows = t_rows;
+  rows.clear();
   int unplaced_keys = 0;
   bool unplaced = false;
-  for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next)
-    if (a->logical_pos == -1) {
+  for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {
+    bool key = a->key_kind == KEY_PRIMARY;
+    int16_t position = a->logical_pos;
+    if (position == -1) {
       unplaced = true;
-      if (a->key_kind == KEY_PRIMARY) ++unplaced_keys;
+      if (key) ++unplaced_keys;
     }
-  // Copies placed at their key's position leave nothing to number before the sort.
-  if (unplaced) {
-    int highest_non_key = -1;
-    for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {
-      if (a->logical_pos < 0) continue;
-      a->logical_pos = static_cast<int16_t>(a->logical_pos + unplaced_keys);
-      if (a->key_kind != KEY_PRIMARY)
-        highest_non_key = std::max<int>(highest_non_key, a->logical_pos);
-    }
-    int next_key = 0;
-    for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {
-      if (a->logical_pos != -1) continue;
-      if (a->key_kind == KEY_PRIMARY)
-        a->logical_pos = static_cast<int16_t>(next_key++);
-      else
-        a->logical_pos = static_cast<int16_t>(++highest_non_key);
-    }
+    rows.push_back({entry_of(position, key), a});
   }
-  EntSortAttributes(entity, 1, true);
+  note_numbered(entity);
+  if (rows.empty()) return;
+  // The placed attributes move up past the unplaced keys, which take the first places in
+  // list order; the other unplaced attributes follow the highest placed non-key.
+  int highest_non_key = -1;
+  if (unplaced)
+    for (SortRow& row : rows) {
+      int16_t position = entry_position(row.key);
+      if (position < 0) continue;
+      position = static_cast<int16_t>(position + unplaced_keys);
+      bool key = entry_key(row.key);
+      if (!key) highest_non_key = std::max<int>(highest_non_key, position);
+      row.key = entry_of(position, key);
+    }
+  // The rows under the keys of the logical sort, and the first that stands before a
+  // smaller one.
+  int next_key = 0;
+  size_t first_unordered = 0;
+  uint64_t previous = 0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    int position = entry_position(rows[i].key);
+    bool key = entry_key(rows[i].key);
+    if (position == -1) position = key ? next_key++ : ++highest_non_key;
+    uint64_t sorted =
+        sort_key(key ? 0 : 1, static_cast<int16_t>(position), static_cast<uint32_t>(i));
+    if (sorted < previous && !first_unordered) first_unordered = i;
+    previous = sorted;
+    rows[i].key = sorted;
+  }
+  if (first_unordered) {
+    order_rows(rows, first_unordered);
+    relink(entity, rows);
+  }
+  renumber(entity, 1, rows.data(), rows.size());
 }
 
 void EntResortChanged(EntityRecord* entity) {

@@ -89,6 +89,10 @@ int32_t EntIsRealEntity(const EntityRecord* entity) {
 int32_t EntIsReal(const EntityRecord* entity) { return EntIsRealEntity(entity); }
 
 EntityRecord* EntityRecordNew(void) {
+  // The record and the blocks made with it (its relationship-list and attribute-list
+  // headers, its text parameters) lie among the other entity records, so that the walks
+  // that step from entity to entity read few pages.
+  MemZoneScope zone(MEM_ZONE_ENTITIES);
   auto* entity = static_cast<EntityRecord*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(EntityRecord)));
   if (entity) {
     entity->parent_rels = RelListHeaderNew();
@@ -101,7 +105,7 @@ EntityRecord* EntityRecordNew(void) {
 }
 
 int DiagramEntityRootCreate(HWND window) {
-  auto* root = static_cast<EntityRecord*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(EntityRecord)));
+  auto* root = static_cast<EntityRecord*>(mem_alloc_zone(MEM_ZONE_ENTITIES, sizeof(EntityRecord)));
   if (!root) return -1;
   root->id = 0;
   SetWindowProp(window, WP_ENTITY_ROOT, reinterpret_cast<intptr_t>(root));

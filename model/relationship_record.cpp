@@ -74,6 +74,9 @@ std::string RelListMirrorsCheck(HWND window) {
 }
 
 RelationshipRecord* RelationshipRecordNew(void) {
+  // The record and its phrase lie among the other relationship records, so that the walks
+  // over relationships read few pages.
+  MemZoneScope zone(MEM_ZONE_RELATIONSHIPS);
   auto* rel = static_cast<RelationshipRecord*>(
       mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(RelationshipRecord)));
   if (rel) rel->phrase = TextParamsNew(2);
@@ -103,7 +106,9 @@ bool EntAddRelRef(int end, EntityRecord* entity, RelationshipRecord* rel) {
   RelListHeader* list = end == 0 ? entity->parent_rels : entity->child_rels;
   if (!list) return false;
   EntLayoutUnfix(entity);
-  auto* node = static_cast<RelListNode*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(RelListNode)));
+  // Beside the relationship records, which a walk over the list reads next.
+  auto* node =
+      static_cast<RelListNode*>(mem_alloc_zone(MEM_ZONE_RELATIONSHIPS, sizeof(RelListNode)));
   if (!node) return false;
   node->rel = rel;
   node->next = list->first;

@@ -23,18 +23,24 @@ namespace {
 constexpr UINT kSaveAsCommand = 49814;
 constexpr int kPropModified = 46;
 
+// The Save As file types the command chooses: the model file, its previous version and
+// the KVT file (a model file in the same form, saved under its own extension).
+constexpr DWORD kModelFileType = 1;
+constexpr DWORD kPreviousModelFileType = 2;
+constexpr DWORD kKvtFileType = 4;
+
 struct SaveAnswer {
   std::string path;
-  bool previous;
+  DWORD file_type;
 };
 
-// The Save As dialog answered: the file name, and the file type of the model file or of
-// its previous version.
+// The Save As dialog answered: the file name and its file type. The type decides the
+// extension the save gives the name, so it follows the name asked for.
 int answer_save_dialog(KvoFileDialogView* view, void* context) {
   auto* answer = static_cast<SaveAnswer*>(context);
   if (!view->save || view->attempt > 0) return IDCANCEL;
   std::snprintf(view->file, sizeof view->file, "%s", answer->path.c_str());
-  view->filter_index = answer->previous ? 2 : 1;
+  view->filter_index = answer->file_type;
   return IDOK;
 }
 
@@ -71,11 +77,16 @@ bool save_model_as(kvo_host::Host& host, HWND window, const std::string& out, bo
   // can clean up after itself.
   std::signal(SIGXFSZ, SIG_IGN);
   std::string path = out;
-  if (!ends_with_nocase(path, ".KV1") && !ends_with_nocase(path, ".KVT")) {
+  bool kvt = ends_with_nocase(path, ".KVT");
+  if (!ends_with_nocase(path, ".KV1") && !kvt) {
     *error = "the output file name must end in .KV1 or .KVT: " + out;
     return false;
   }
-  SaveAnswer answer{path, previous};
+  if (kvt && previous) {
+    *error = "the previous version is saved as a .KV1 file only: " + out;
+    return false;
+  }
+  SaveAnswer answer{path, kvt ? kKvtFileType : previous ? kPreviousModelFileType : kModelFileType};
   kvoAutoOnFileDialog(&answer_save_dialog, &answer);
   kvoAutoOnMessageBox(&answer_message, nullptr);
   host.command(window, kSaveAsCommand);

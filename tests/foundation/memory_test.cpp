@@ -180,6 +180,47 @@ TEST_P(Memory, RequestsBeyondWhatA32BitHeapHoldsFail) {
 }
 
 // The small-block pool itself, on whatever the build's default is.
+// A block of a zone is an ordinary block: zero-filled, rounded, grown in place while its
+// class has room and moved with its contents beyond, freed the usual way; where the pool
+// does not serve, a C-heap block of the common zone.
+TEST_P(Memory, ZoneBlocksKeepEveryRuleOfTheHeap) {
+  struct Case {
+    unsigned zone;
+    size_t size;
+    size_t block;
+  } cases[] = {{MEM_ZONE_ENTITIES, 488, 488},
+               {MEM_ZONE_RELATIONSHIPS, 493, 496},
+               {MEM_ZONE_ENTITIES, 1, 4},
+               {MEM_ZONE_COMMON, 24, 24},
+               {77, 40, 40},
+               {MEM_ZONE_RELATIONSHIPS, 700, 700}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "zone " << c.zone << ", size " << c.size);
+    auto* p = static_cast<unsigned char*>(mem_alloc_zone(c.zone, c.size));
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(all_zero(p, c.block));
+    EXPECT_EQ(mem_block_size(p), c.block);
+    EXPECT_EQ(mem_requested_size(p), c.size);
+    bool pooled = GetParam() && c.block <= 512;
+    EXPECT_EQ(mem_in_pool(p), pooled);
+    unsigned zone = pooled && c.zone <= MEM_ZONE_RELATIONSHIPS ? c.zone : MEM_ZONE_COMMON;
+    EXPECT_EQ(mem_zone_of(p), zone);
+    std::memset(p, 0x3C, c.block);
+    auto* grown = static_cast<unsigned char*>(mem_realloc(p, c.block + 2000, 66));
+    ASSERT_NE(grown, nullptr);
+    for (size_t i = 0; i < c.block; ++i) ASSERT_EQ(grown[i], 0x3C) << i;
+    EXPECT_TRUE(all_zero(grown + c.block, 2000));
+    EXPECT_EQ(mem_zone_of(grown), MEM_ZONE_COMMON);  // beyond every class: the C heap
+    mem_free(grown);
+  }
+  EXPECT_EQ(mem_zone_of(nullptr), MEM_ZONE_COMMON);
+  mem_fail_next(1);
+  EXPECT_EQ(mem_alloc_zone(MEM_ZONE_ENTITIES, 488), nullptr);
+  auto shown = ui::shown_messages();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, "GlobalAlloc returned 0; size requested: 488");
+}
+
 class MemoryPool : public testing::Test {
  protected:
   void SetUp() override { was_ = mem_use_pool(true); }
@@ -586,6 +627,182 @@ TEST_F(MemoryPool, ABatchOnAnotherThreadLeavesTheLibrarysFreesAlone) {
   std::thread([] { mem_free_batch_end(); }).join();
   mem_free(p);
   mem_free(keep);
+}
+
+// The blocks of each zone lie one after another in segments of their own, whatever the
+// blocks of other zones made between them, so that a walk over one zone's records steps
+// through few pages.
+TEST_F(MemoryPool, ZoneBlocksLieTogetherInSegmentsOfTheirOwn) {
+  constexpr int kRounds = 600;  // several 64 KB segments per zone
+  const unsigned zones[] = {MEM_ZONE_COMMON, MEM_ZONE_ENTITIES, MEM_ZONE_RELATIONSHIPS};
+  std::vector<char*> made[3];
+  for (int i = 0; i < kRounds; ++i)
+    for (unsigned z : zones) {
+      // Records of the sizes of the zone's, and a small block of the common zone between.
+      made[z].push_back(static_cast<char*>(mem_alloc_zone(z, z ? 480 + 8 * z : 100)));
+      made[MEM_ZONE_COMMON].push_back(static_cast<char*>(mem_alloc(66, 24)));
+    }
+  auto segment = [](const void* p) { return reinterpret_cast<uintptr_t>(p) >> 16; };
+  std::vector<uintptr_t> segments[3];
+  for (unsigned z : zones) {
+    SCOPED_TRACE(testing::Message() << "zone " << z);
+    int adjacent = 0;
+    for (size_t i = 0; i < made[z].size(); ++i) {
+      EXPECT_EQ(mem_zone_of(made[z][i]), z);
+      segments[z].push_back(segment(made[z][i]));
+      if (z && i > 0) adjacent += made[z][i] - made[z][i - 1] == 512;
+    }
+    if (z) EXPECT_GT(adjacent, kRounds * 95 / 100);
+    std::sort(segments[z].begin(), segments[z].end());
+    segments[z].erase(std::unique(segments[z].begin(), segments[z].end()), segments[z].end());
+  }
+  for (unsigned z : {MEM_ZONE_ENTITIES, MEM_ZONE_RELATIONSHIPS}) {
+    // 127 blocks of 512 bytes fill a segment after its head.
+    EXPECT_LE(segments[z].size(), static_cast<size_t>(kRounds / 127 + 1)) << z;
+    for (unsigned other : zones)
+      if (other != z)
+        for (uintptr_t s : segments[z])
+          EXPECT_FALSE(std::binary_search(segments[other].begin(), segments[other].end(), s))
+              << z << " shares a segment with " << other;
+  }
+  for (auto& blocks : made)
+    for (char* p : blocks) mem_free(p);
+}
+
+// A freed block of a zone goes back to its zone only: the next block of its class in the
+// zone takes it, cleared, while blocks of the class elsewhere pass it by; freed on another
+// thread, or in a batch, it comes back the same way.
+TEST_F(MemoryPool, FreedZoneBlocksComeBackToTheirZoneOnly) {
+  enum class How { Here, OtherThread, InABatch };
+  struct Case {
+    const char* name;
+    How how;
+  } cases[] = {{"freed here", How::Here},
+               {"freed on another thread", How::OtherThread},
+               {"freed in a batch", How::InABatch}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t problems = mem_pool_problems();
+    // Pins keep the segments from emptying, so that the freed block stays on a list.
+    void* pins[] = {mem_alloc_zone(MEM_ZONE_ENTITIES, 488),
+                    mem_alloc_zone(MEM_ZONE_RELATIONSHIPS, 496), mem_alloc(66, 488)};
+    auto* p = static_cast<unsigned char*>(mem_alloc_zone(MEM_ZONE_ENTITIES, 488));
+    std::memset(p, 0xAB, 488);
+    if (c.how == How::OtherThread)
+      std::thread([p] { mem_free(p); }).join();
+    else if (c.how == How::InABatch)
+      mem_free_batch_begin();
+    if (c.how != How::OtherThread) mem_free(p);
+    void* during = nullptr;
+    if (c.how == How::InABatch) {
+      during = mem_alloc_zone(MEM_ZONE_ENTITIES, 488);
+      EXPECT_NE(during, p);  // held till the batch ends
+      mem_free_batch_end();
+    }
+    void* common = mem_alloc(66, 488);
+    void* rel = mem_alloc_zone(MEM_ZONE_RELATIONSHIPS, 488);
+    EXPECT_NE(common, p);
+    EXPECT_NE(rel, p);
+    EXPECT_EQ(mem_zone_of(common), MEM_ZONE_COMMON);
+    EXPECT_EQ(mem_zone_of(rel), MEM_ZONE_RELATIONSHIPS);
+    auto* again = static_cast<unsigned char*>(mem_alloc_zone(MEM_ZONE_ENTITIES, 490));
+    EXPECT_EQ(again, p);
+    EXPECT_TRUE(all_zero(again, 490));
+    for (void* b : {static_cast<void*>(again), common, rel, during}) mem_free(b);
+    for (void* pin : pins) mem_free(pin);
+    EXPECT_EQ(mem_pool_problems(), problems);
+  }
+}
+
+// A model of several zones freed (in a batch, as a model goes, or one by one) and built
+// again lies where the old one lay, each zone in creation order in its own segments again.
+TEST_F(MemoryPool, FreedZonesAreCarvedAgainFromTheirStart) {
+  constexpr int kRecords = 1000;
+  for (bool batch : {false, true}) {
+    SCOPED_TRACE(batch ? "in a batch" : "one by one");
+    const size_t problems = mem_pool_problems();
+    auto build = [] {
+      std::vector<char*> blocks;
+      for (int i = 0; i < kRecords; ++i) {
+        blocks.push_back(static_cast<char*>(mem_alloc_zone(MEM_ZONE_ENTITIES, 488)));
+        blocks.push_back(static_cast<char*>(mem_alloc_zone(MEM_ZONE_RELATIONSHIPS, 496)));
+        blocks.push_back(static_cast<char*>(mem_alloc(66, 200)));
+      }
+      return blocks;
+    };
+    std::vector<char*> first = build();
+    for (char* b : first) std::memset(b, 0x77, mem_block_size(b));
+    if (batch) mem_free_batch_begin();
+    for (char* b : first) mem_free(b);
+    if (batch) mem_free_batch_end();
+    std::vector<char*> second = build();
+    int adjacent = 0;
+    for (size_t i = 3; i < second.size(); ++i) {
+      const unsigned zones[] = {MEM_ZONE_ENTITIES, MEM_ZONE_RELATIONSHIPS, MEM_ZONE_COMMON};
+      EXPECT_EQ(mem_zone_of(second[i]), zones[i % 3]);
+      if (i % 3 != 2) adjacent += second[i] - second[i - 3] == 512;
+    }
+    EXPECT_GT(adjacent, 2 * kRecords * 95 / 100);
+    std::vector<char*> all = second;
+    std::sort(all.begin(), all.end());
+    for (size_t i = 1; i < all.size(); ++i)
+      ASSERT_GE(all[i] - all[i - 1], static_cast<ptrdiff_t>(mem_block_size(all[i - 1])));
+    for (char* p : second) {
+      EXPECT_TRUE(all_zero(p, mem_block_size(p)));
+      mem_free(p);
+    }
+    EXPECT_EQ(mem_pool_problems(), problems);
+  }
+}
+
+// Inside an entered zone the library's thread makes its ordinary blocks in the zone; blocks
+// of another zone named are made there; scopes nest and leaving one restores the zone
+// entered before; another thread inside the scope still makes C-heap blocks.
+TEST_F(MemoryPool, BlocksMadeInAnEnteredZoneComeFromIt) {
+  struct Case {
+    const char* name;
+    unsigned entered;
+    unsigned named;  // mem_alloc_zone's zone; MEM_ZONE_COMMON: mem_alloc
+    unsigned expected;
+  } cases[] = {
+      {"ordinary block in the entities", MEM_ZONE_ENTITIES, MEM_ZONE_COMMON, MEM_ZONE_ENTITIES},
+      {"another zone named", MEM_ZONE_ENTITIES, MEM_ZONE_RELATIONSHIPS, MEM_ZONE_RELATIONSHIPS},
+      {"ordinary block in the relationships", MEM_ZONE_RELATIONSHIPS, MEM_ZONE_COMMON,
+       MEM_ZONE_RELATIONSHIPS},
+      {"an unknown zone entered", 99, MEM_ZONE_COMMON, MEM_ZONE_COMMON},
+      {"the common zone entered", MEM_ZONE_COMMON, MEM_ZONE_ENTITIES, MEM_ZONE_ENTITIES},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<void*> made;
+    {
+      MemZoneScope scope(c.entered);
+      for (size_t size : {24, 100, 488}) {
+        void* p = c.named ? mem_alloc_zone(c.named, size) : mem_alloc(66, size);
+        EXPECT_EQ(mem_zone_of(p), c.expected) << size;
+        made.push_back(p);
+      }
+      if (!c.named) {
+        void* u = mem_alloc_unfilled(40);
+        EXPECT_EQ(mem_zone_of(u), c.expected);
+        made.push_back(u);
+      }
+      {
+        MemZoneScope inner(MEM_ZONE_RELATIONSHIPS);
+        made.push_back(mem_alloc(66, 64));
+        EXPECT_EQ(mem_zone_of(made.back()), MEM_ZONE_RELATIONSHIPS);
+      }
+      made.push_back(mem_alloc(66, 64));
+      EXPECT_EQ(mem_zone_of(made.back()), c.entered <= MEM_ZONE_RELATIONSHIPS ? c.entered : 0u);
+      void* theirs = nullptr;
+      std::thread([&theirs] { theirs = mem_alloc(66, 64); }).join();
+      EXPECT_FALSE(mem_in_pool(theirs));
+      mem_free(theirs);
+    }
+    made.push_back(mem_alloc(66, 64));
+    EXPECT_EQ(mem_zone_of(made.back()), MEM_ZONE_COMMON);
+    for (void* p : made) mem_free(p);
+  }
 }
 
 }  // namespace

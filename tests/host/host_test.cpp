@@ -306,6 +306,18 @@ TEST(KelvoCommand, ConvertRoundTripsAndTruncatedFilesAreRefused) {
   out.clear();
   EXPECT_EQ(RunKelvo("new " + dir + "/p.KV1", &out), 0) << out;
   EXPECT_NE(out.find("file version: 235"), std::string::npos) << out;
+  // A .KVT name is saved under that name, not turned into a .KV1 file beside it.
+  out.clear();
+  ASSERT_EQ(RunKelvo("convert " + dir + "/1.KV1 " + dir + "/t.KVT", &out), 0) << out;
+  EXPECT_TRUE(std::filesystem::exists(dir + "/t.KVT"));
+  EXPECT_FALSE(std::filesystem::exists(dir + "/t.KV1"));
+  out.clear();
+  EXPECT_EQ(RunKelvo("new " + dir + "/t.KVT", &out), 0) << out;
+  EXPECT_NE(out.find("file version: 241"), std::string::npos) << out;
+  out.clear();
+  EXPECT_NE(RunKelvo("convert " + dir + "/1.KV1 " + dir + "/q.KVT --previous", &out), 0);
+  EXPECT_NE(out.find("previous version"), std::string::npos) << out;
+  EXPECT_FALSE(std::filesystem::exists(dir + "/q.KVT"));
   std::string whole = bytes(1);
   for (size_t n : {size_t{0}, size_t{9}, size_t{200}, whole.size() / 2, whole.size() - 1}) {
     std::ofstream(dir + "/cut.KV1", std::ios::binary) << whole.substr(0, n);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,10 +57,35 @@ class Namesakes : public ModelTest {
     EntNamesakes(e, att, name, AttNameHashOf(name), &out);
     return out;
   }
+  // The attributes of the list that share their name with another, as a walk finds them
+  // (unnamed ones aside), in list order.
+  static std::vector<const AttributeRecord*> SharingNames(EntityRecord* e) {
+    std::vector<const AttributeRecord*> out;
+    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next)
+      for (AttributeRecord* o = EntFirstAtt(e); o; o = o->next)
+        if (o != a && AttNameRef(a) && AttNamesEqual(a, o)) {
+          out.push_back(a);
+          break;
+        }
+    return out;
+  }
+  // The candidates the index tells (in address order), each attribute sharing a name among
+  // them; false when it cannot tell.
+  static bool ExpectCandidatesCover(EntityRecord* e, std::vector<const AttributeRecord*>* told) {
+    told->clear();
+    if (!EntNamesakeCandidates(e, told)) return false;
+    EXPECT_TRUE(std::is_sorted(told->begin(), told->end()));
+    for (const AttributeRecord* a : SharingNames(e))
+      EXPECT_TRUE(std::binary_search(told->begin(), told->end(), a)) << Name(a);
+    for (const AttributeRecord* a : *told) EXPECT_NE(AttNameRef(a), nullptr);
+    return true;
+  }
   void ExpectAsTheWalk(EntityRecord* e, const std::string& step) {
     SCOPED_TRACE(step);
     for (AttributeRecord* att = EntFirstAtt(e); att; att = att->next)
       EXPECT_EQ(Indexed(e, att), Walked(e, att)) << Name(att);
+    std::vector<const AttributeRecord*> told;
+    ExpectCandidatesCover(e, &told);
     EXPECT_EQ(AttNamesakesCheck(window), "");
   }
   std::vector<AttributeRecord*> CopiesNamed(const char* name) {
@@ -130,6 +157,74 @@ TEST_F(Namesakes, RenamesAndNewSetsMoveACopyBetweenNames) {
   ASSERT_EQ(Name(copies[0]), "id");
   ExpectAsTheWalk(c, "a set installed over a domain");
   EXPECT_EQ(Indexed(c, copies[1]), (std::vector<AttributeRecord*>{copies[0]}));
+}
+
+TEST_F(Namesakes, CandidatesSharingANameAreToldOnlyFromAnIndexOfTheCurrentNames) {
+  EntityRecord* e = Entity("E");
+  AttributeRecord* x = Att(e, "x", KEY_NON_KEY);
+  AttributeRecord* y = Att(e, "y", KEY_NON_KEY);
+  Att(e, "z", KEY_NON_KEY);
+  AttributeRecord* again = nullptr;
+  auto look_up = [](EntityRecord* entity) {
+    std::vector<AttributeRecord*> out;
+    EntAttsNamed(entity, "x", AttNameHashOf("x"), &out);
+  };
+  struct Step {
+    const char* title;
+    std::function<void()> change;
+    bool looked_up;  // a lookup since, so that the index holds the current names
+    bool told;
+    std::function<std::vector<const AttributeRecord*>()> candidates;
+  };
+  using Atts = std::vector<const AttributeRecord*>;
+  // The candidates expected, in address order.
+  auto in_order = [](Atts atts) {
+    std::sort(atts.begin(), atts.end());
+    return atts;
+  };
+  auto none = [] { return Atts{}; };
+  // The names here differ in their tags: the candidates are exactly those sharing a name.
+  const std::vector<Step> steps = {
+      {"no index built", [&] { AttNamesakesForget(e); }, false, false, none},
+      {"built by a lookup", [] {}, true, true, none},
+      {"a rename the index has not read", [&] { AttSetName(y, "x"); }, false, false, none},
+      {"read again: two share a name", [] {}, true, true,
+       [&] {
+         return in_order({x, y});
+       }},
+      {"renamed apart again", [&] { AttSetName(y, "w"); }, true, true, none},
+      {"a new attribute named like one there", [&] { again = Att(e, "x", KEY_NON_KEY); }, true,
+       true,
+       [&] {
+         return in_order({x, again});
+       }},
+      {"that one deleted",
+       [&] {
+         ASSERT_TRUE(EntUnlinkAtt(e, again));
+         AttDelete(e, again);
+       },
+       true, true, none},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.title);
+    step.change();
+    if (step.looked_up) look_up(e);
+    Atts told;
+    ASSERT_EQ(ExpectCandidatesCover(e, &told), step.told);
+    EXPECT_EQ(told, step.candidates());
+  }
+  // The three copies named alike in C, then two of them renamed apart.
+  std::vector<AttributeRecord*> copies = CopiesNamed("id");
+  ASSERT_EQ(copies.size(), 3u);
+  look_up(c);
+  Atts told;
+  ASSERT_TRUE(ExpectCandidatesCover(c, &told));
+  EXPECT_EQ(told, in_order({copies[0], copies[1], copies[2]}));
+  AttSetName(copies[1], "second");
+  AttSetName(copies[2], "third");
+  ExpectAsTheWalk(c, "copies renamed apart");
+  ASSERT_TRUE(ExpectCandidatesCover(c, &told));
+  EXPECT_EQ(told, Atts{});
 }
 
 TEST_F(Namesakes, DeletionsAndNewAttributesKeepTheIndexInStep) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -409,56 +410,63 @@ TEST_F(Attributes, SortsGiveTheStableOrderAndTheMarkingWalkNumbers) {
                        a->name_item->display_mark);
     return out;
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.title);
-    EntityRecord* fast = build(c);
-    EntityRecord* plain = build(c);
-    // The rows are told apart by their place in the case.
-    int row = 0;
-    for (AttributeRecord* a = EntFirstAtt(fast); a; a = a->next) a->column_id = row++;
-    row = 0;
-    for (AttributeRecord* a = EntFirstAtt(plain); a; a = a->next) a->column_id = row++;
-    switch (c.job) {
-      case kLogical:
-        EntSortAttributes(fast, 1, false);
-        break;
-      case kPhysical:
-        EntSortAttributes(fast, 2, false);
-        break;
-      case kPhysicalFilled:
-        EntSortAttributes(fast, 2, true);
-        break;
-      case kPlace:
-        EntPlaceUnpositioned(fast);
-        break;
+  // Each case with the list's name index not built, and built (a lookup builds it), which
+  // lets a list whose names are all distinct be numbered without reading them.
+  for (bool indexed : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.title) + (indexed ? ", name index built" : ""));
+      EntityRecord* fast = build(c);
+      EntityRecord* plain = build(c);
+      if (indexed) {
+        std::vector<AttributeRecord*> named;
+        EntAttsNamed(fast, "a", AttNameHashOf("a"), &named);
+      }
+      // The rows are told apart by their place in the case.
+      int row = 0;
+      for (AttributeRecord* a = EntFirstAtt(fast); a; a = a->next) a->column_id = row++;
+      row = 0;
+      for (AttributeRecord* a = EntFirstAtt(plain); a; a = a->next) a->column_id = row++;
+      switch (c.job) {
+        case kLogical:
+          EntSortAttributes(fast, 1, false);
+          break;
+        case kPhysical:
+          EntSortAttributes(fast, 2, false);
+          break;
+        case kPhysicalFilled:
+          EntSortAttributes(fast, 2, true);
+          break;
+        case kPlace:
+          EntPlaceUnpositioned(fast);
+          break;
+      }
+      if (c.job == kPlace) {
+        int unplaced_keys = 0, highest_non_key = -1, next_key = 0;
+        for (AttributeRecord* a = EntFirstAtt(plain); a; a = a->next)
+          if (a->key_kind == KEY_PRIMARY && a->logical_pos == -1) ++unplaced_keys;
+        for (AttributeRecord* a = EntFirstAtt(plain); a; a = a->next)
+          if (a->logical_pos >= 0) {
+            a->logical_pos = static_cast<int16_t>(a->logical_pos + unplaced_keys);
+            if (a->key_kind != KEY_PRIMARY)
+              highest_non_key = std::max<int>(highest_non_key, a->logical_pos);
+          }
+        for (AttributeRecord* a = EntFirstAtt(plain); a; a = a->next)
+          if (a->logical_pos == -1)
+            a->logical_pos =
+                static_cast<int16_t>(a->key_kind == KEY_PRIMARY ? next_key++ : ++highest_non_key);
+      }
+      if (c.job == kLogical || c.job == kPlace) {
+        stable_relink(plain, logical_key);
+        mark_walk(plain, 1);
+      } else {
+        if (c.job == kPhysicalFilled) mark_walk(plain, 1);
+        for (AttributeRecord* a = EntFirstAtt(plain); a; a = a->next)
+          if (a->physical_pos == -1) a->physical_pos = a->logical_pos;
+        stable_relink(plain, physical_key);
+        mark_walk(plain, 2);
+      }
+      EXPECT_EQ(state(fast), state(plain));
     }
-    if (c.job == kPlace) {
-      int unplaced_keys = 0, highest_non_key = -1, next_key = 0;
-      for (AttributeRecord* a = EntFirstAtt(plain); a; a = a->next)
-        if (a->key_kind == KEY_PRIMARY && a->logical_pos == -1) ++unplaced_keys;
-      for (AttributeRecord* a = EntFirstAtt(plain); a; a = a->next)
-        if (a->logical_pos >= 0) {
-          a->logical_pos = static_cast<int16_t>(a->logical_pos + unplaced_keys);
-          if (a->key_kind != KEY_PRIMARY)
-            highest_non_key = std::max<int>(highest_non_key, a->logical_pos);
-        }
-      for (AttributeRecord* a = EntFirstAtt(plain); a; a = a->next)
-        if (a->logical_pos == -1)
-          a->logical_pos =
-              static_cast<int16_t>(a->key_kind == KEY_PRIMARY ? next_key++ : ++highest_non_key);
-    }
-    if (c.job == kLogical || c.job == kPlace) {
-      stable_relink(plain, logical_key);
-      mark_walk(plain, 1);
-    } else {
-      if (c.job == kPhysicalFilled) mark_walk(plain, 1);
-      for (AttributeRecord* a = EntFirstAtt(plain); a; a = a->next)
-        if (a->physical_pos == -1) a->physical_pos = a->logical_pos;
-      stable_relink(plain, physical_key);
-      mark_walk(plain, 2);
-    }
-    EXPECT_EQ(state(fast), state(plain));
-  }
 }
 
 TEST_F(Attributes, InsertByNameWithValidationPlacesANameOncePerPass) {
