@@ -189,7 +189,16 @@ UdsTable* uds_block_of(UdsTable* t, int i, int* local) {
 
 void uds_free_row(UdsTable* t, UdsRow row) {
   if (!row) return;
-  for (int32_t c = 0; t && c < t->ncols; ++c) uds_free_value(t, c, row[c], row);
+  // What uds_free_value does for each column, read straight from the descriptors: a row of
+  // columns that own nothing costs a look at each type, not a call per value.
+  if (t && t->cols)
+    for (int32_t c = 0; c < t->ncols; ++c) {
+      const UdsColumn& col = t->cols[c];
+      if (col.free)
+        col.free(row[c], row);
+      else if (uds_is_owned_text_type(col.type))
+        mem_free(reinterpret_cast<void*>(row[c]));
+    }
   if (!t || !uds_row_inline(t, row)) mem_free(row);
 }
 

@@ -636,6 +636,62 @@ TEST_F(KeyMigration, DeletingARelationshipKeepsSameNamedCopiesFromOtherRelations
   EXPECT_EQ(AttCount(b), 0);
 }
 
+// Deleting a relationship takes every copy that came along it out of the tables below, in
+// shapes where the walk finds a child's copies from its parent's: keys of two columns three
+// levels down, a grandchild reached along two paths, one reached through a back edge, and
+// foreign keys of a non-identifying relationship; the tables' own keys and the copies along
+// other relationships stay.
+TEST_F(KeyMigration, DeletingARelationshipTakesOutEveryCopyAlongIt) {
+  struct Case {
+    const char* label;
+    bool two_paths;    // the grandchild is also the middle table's parent's child
+    bool back_edge;    // a non-identifying relationship from the grandchild back to the top
+    int32_t top_kind;  // of the relationship deleted
+  } cases[] = {{"chain", false, false, REL_IDENTIFYING},
+               {"two paths", true, false, REL_IDENTIFYING},
+               {"back edge", false, true, REL_IDENTIFYING},
+               {"foreign keys", false, false, REL_NON_IDENTIFYING}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::string tag = std::string("_") + c.label;
+    EntityRecord* top = Entity(("T" + tag).c_str());
+    EntityRecord* mid = Entity(("M" + tag).c_str());
+    EntityRecord* low = Entity(("L" + tag).c_str());
+    EntityRecord* least = Entity(("X" + tag).c_str());
+    Att(top, ("id" + tag).c_str());
+    Att(top, ("no" + tag).c_str());
+    Att(mid, ("m" + tag).c_str());
+    Att(low, ("l" + tag).c_str());
+    RelationshipRecord* deleted = Rel(c.top_kind, top, mid);
+    Rel(REL_IDENTIFYING, mid, low);
+    Rel(REL_IDENTIFYING, low, least);
+    if (c.two_paths) Rel(REL_IDENTIFYING, top, low);
+    if (c.back_edge) Rel(REL_NON_IDENTIFYING, low, top);
+    const std::string step = Rid(deleted);
+    auto along = [&](const AttributeRecord* a) {
+      std::string path = Path(a) + ".";
+      return path.find(step + ".") != std::string::npos;
+    };
+    int copies_along = 0;
+    for (EntityRecord* e : {top, mid, low, least})
+      for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) copies_along += along(a);
+    ASSERT_GT(copies_along, 0);
+    std::vector<std::string> kept;
+    for (EntityRecord* e : {top, mid, low, least})
+      for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next)
+        if (!along(a)) kept.push_back(EntGetName(e) + std::string(" ") + Name(a) + " " + Path(a));
+    RelationshipDelete(window, deleted, true);
+    std::vector<std::string> left;
+    for (EntityRecord* e : {top, mid, low, least})
+      for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) {
+        EXPECT_FALSE(along(a)) << EntGetName(e) << " " << Name(a) << " " << Path(a);
+        left.push_back(EntGetName(e) + std::string(" ") + Name(a) + " " + Path(a));
+      }
+    EXPECT_EQ(left, kept);
+    EXPECT_EQ(AttDeletionCheck(), "");
+  }
+}
+
 TEST_F(KeyMigration, ResortPutsMigratedKeysInFrontOfNonKeys) {
   EntityRecord* a = Entity("A");
   EntityRecord* b = Entity("B");
