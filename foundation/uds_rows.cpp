@@ -155,7 +155,7 @@ bool uds_append_slot(UdsTable* t, UdsRow row) {
       // A block fills to the largest multiple of the step within its limit; where even
       // one step passes the limit, the block grows to the limit, or every chained block
       // would be passed by in turn.
-      if (b->nslots > 0 || b->growBy <= b->blockLimit) {
+      if (b->nslots > 0) {
         b = chained_block(b);
         continue;
       }

@@ -652,18 +652,22 @@ TEST_F(MemoryPool, ZoneBlocksLieTogetherInSegmentsOfTheirOwn) {
       segments[z].push_back(segment(made[z][i]));
       if (z && i > 0) adjacent += made[z][i] - made[z][i - 1] == 512;
     }
-    if (z) EXPECT_GT(adjacent, kRounds * 95 / 100);
+    if (z) {
+      EXPECT_GT(adjacent, kRounds * 95 / 100);
+    }
     std::sort(segments[z].begin(), segments[z].end());
     segments[z].erase(std::unique(segments[z].begin(), segments[z].end()), segments[z].end());
   }
   for (unsigned z : {MEM_ZONE_ENTITIES, MEM_ZONE_RELATIONSHIPS}) {
     // 127 blocks of 512 bytes fill a segment after its head.
     EXPECT_LE(segments[z].size(), static_cast<size_t>(kRounds / 127 + 1)) << z;
-    for (unsigned other : zones)
-      if (other != z)
-        for (uintptr_t s : segments[z])
-          EXPECT_FALSE(std::binary_search(segments[other].begin(), segments[other].end(), s))
-              << z << " shares a segment with " << other;
+    for (unsigned other : zones) {
+      if (other == z) continue;
+      for (uintptr_t s : segments[z]) {
+        EXPECT_FALSE(std::binary_search(segments[other].begin(), segments[other].end(), s))
+            << z << " shares a segment with " << other;
+      }
+    }
   }
   for (auto& blocks : made)
     for (char* p : blocks) mem_free(p);
