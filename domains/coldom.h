@@ -126,11 +126,15 @@ void ColDomValueFree(int32_t id, intptr_t value);
 // existing set calls ColDomParentLinked with the new parent, and every writer turning an
 // existing set into a local override calls ColDomLocalHeirsPossible, so that the answer
 // turns true before any local override gains an heir; it stays true until the library's
-// state is reset.
+// state is reset. ColDomLinkParent writes a link and notes it in one.
 bool ColDomLocalsMayHaveHeirs(void);
 void ColDomLocalHeirsPossible(void);
 inline void ColDomParentLinked(const ColDom* parent) {
   if (parent && parent->kind == COLDOM_LOCAL) ColDomLocalHeirsPossible();
+}
+inline void ColDomLinkParent(ColDom* set, ColDom* parent) {
+  set->parent = parent;
+  ColDomParentLinked(parent);
 }
 
 // ---- Lookup and store ----

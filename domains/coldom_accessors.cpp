@@ -208,8 +208,11 @@ void ColDomSetDatatype(ColDom* set, hstring text, const ColDomExpandCtx* context
 int16_t ColDomGetNullOption(ColDom* set, ColDom** holder, ColDom** udd, DbmsId dbms) {
   int32_t value = 0;
   ColDomGetIntValue(set, CDT_NULL_OPTION, holder, &value, udd);
-  bool identity = (dbms == DBMS_SQLSERVER || dbms == DBMS_SYBASE) && dbms_current_version() >= 5;
-  return ColDomNullOptionFold(value, identity);
+  return ColDomNullOptionFold(value, ColDomIdentityColumns(dbms));
+}
+
+bool ColDomIdentityColumns(DbmsId dbms) {
+  return (dbms == DBMS_SQLSERVER || dbms == DBMS_SYBASE) && dbms_current_version() >= 5;
 }
 
 int16_t ColDomGetNullOptionForDBMS(ColDom* set, DbmsId dbms) {

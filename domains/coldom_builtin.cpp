@@ -138,8 +138,7 @@ ColDom* ColDomsCreateDefaultDomain(ColDoms* table, HWND window) {
   if (!templ) return nullptr;
   ColDom* fallback = nullptr;
   if (ColDomsFindByKind(table, COLDOM_DEFAULT, &fallback)) {
-    fallback->parent = templ;
-    ColDomParentLinked(templ);
+    ColDomLinkParent(fallback, templ);
     coldom_lookup_cache_drop();
     return fallback;
   }
@@ -149,8 +148,7 @@ ColDom* ColDomsCreateDefaultDomain(ColDoms* table, HWND window) {
   for (int32_t kind = COLDOM_STRING; kind <= COLDOM_BLOB; ++kind) ColDomsGetBuiltin(table, kind);
   ColDomsForEach(table, [&](ColDom* set) {
     if (set != fallback && set != templ && !set->parent) {
-      set->parent = fallback;
-      ColDomParentLinked(fallback);
+      ColDomLinkParent(set, fallback);
     }
     return true;
   });

@@ -642,8 +642,7 @@ void resolve_one(ColDom* set, ColDoms* local, ColDoms* diagram, bool diagram_tab
     parent =
         fallback && fallback != set && !closes_cycle(set, fallback, known) ? fallback : nullptr;
   }
-  set->parent = parent;
-  ColDomParentLinked(parent);
+  ColDomLinkParent(set, parent);
   set->scratch = 0;
 }
 

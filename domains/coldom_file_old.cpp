@@ -85,8 +85,7 @@ void set_parent_checked(ColDom* set, ColDom* parent, ColDoms* table) {
                  ? fallback
                  : nullptr;
   }
-  set->parent = parent;
-  ColDomParentLinked(parent);
+  ColDomLinkParent(set, parent);
 }
 
 UdsRow udd_row(UdsTable* udds, intptr_t index) {
@@ -320,8 +319,7 @@ void ColDomsAssignBuiltinParents(HWND window) {
     if (!kind) return;
     ColDom* builtin = ColDomsGetBuiltin(diagram, kind);
     if (builtin && builtin != set && !ColDomParentClosesCycle(set, builtin, diagram)) {
-      set->parent = builtin;
-      ColDomParentLinked(builtin);
+      ColDomLinkParent(set, builtin);
     }
   });
   ColDomsSort(diagram, 1, 0, 1);

@@ -22,6 +22,10 @@ inline int ColDomRead(const ColDom* set, int32_t id, intptr_t* value) {
   return ColDomLookupAbove(set, id, value);
 }
 
+// Whether the DBMS has identity columns, which keep null-option code 8 (its version 5 on
+// of the two that have them).
+bool ColDomIdentityColumns(DbmsId dbms);
+
 // The null-option word of a stored value: its low 16 bits, the identity code taken as NOT
 // NULL where the DBMS has no identity columns (identity false).
 inline int16_t ColDomNullOptionFold(int32_t value, bool identity) {

@@ -160,8 +160,7 @@ ColDom* ColDomNew(ColDoms* table, hstring name, uint8_t* created, int sort, int3
   bool existing = false;
   ColDom* set = existing_or_new(table, name, &existing);
   if (!set || existing) return set;
-  if (parent) set->parent = parent;
-  ColDomParentLinked(parent);
+  if (parent) ColDomLinkParent(set, parent);
   set->kind = kind;
   coldom_lookup_cache_drop();
   if (sorted) ColDomsSort(table, 1, 0, 1);
@@ -776,8 +775,7 @@ ColDom* ColDomGetLogicalDomain(ColDom* set) {
 
 void ColDomSetLogicalDomain(ColDom* set, ColDom* domain) {
   if (set && ColDomGetLogicalDomain(set) != domain) {
-    set->parent = domain;
-    ColDomParentLinked(domain);
+    ColDomLinkParent(set, domain);
     coldom_lookup_cache_drop();
   }
 }

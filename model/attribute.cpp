@@ -262,6 +262,18 @@ std::vector<SortRow>& list_rows(EntityRecord* entity) {
   return rows;
 }
 
+// The end of a sort: rows in list order with their sort keys, of which first_unordered is
+// the first that stands before a smaller one (0: none); the list takes their order where
+// it changes, and the attributes their numbers (renumber's which).
+void order_and_number(EntityRecord* entity, std::vector<SortRow>& rows, size_t first_unordered,
+                      int which) {
+  if (first_unordered) {
+    order_rows(rows, first_unordered);
+    relink(entity, rows);
+  }
+  renumber(entity, which, rows.data(), rows.size());
+}
+
 }  // namespace
 
 bool owned_att_by_owner(const AttributeRecord* att) {
@@ -330,8 +342,7 @@ AttributeRecord* AttCreate(EntityRecord* entity, int16_t key_kind, AttNameDictIt
   att->owner = entity;
   if (domain) {
     if (ColDom* local = AttGetOrCreateLocalColDom(att, entity)) {
-      local->parent = domain;
-      ColDomParentLinked(domain);
+      ColDomLinkParent(local, domain);
     }
   }
   att->key_kind = key_kind;
@@ -647,11 +658,7 @@ void EntSortAttributes(EntityRecord* entity, int mode, bool fill_physical) {
     }
   }
   if (rows.empty()) return;
-  if (first_unordered) {
-    order_rows(rows, first_unordered);
-    relink(entity, rows);
-  }
-  renumber(entity, mode == 2 ? 2 : 1, rows.data(), rows.size());
+  order_and_number(entity, rows, first_unordered, mode == 2 ? 2 : 1);
 }
 
 bool EntNumberPhysicalAsLogical(EntityRecord* entity) {
@@ -748,11 +755,7 @@ void EntPlaceUnpositioned(EntityRecord* entity) {
     previous = sorted;
     rows[i].key = sorted;
   }
-  if (first_unordered) {
-    order_rows(rows, first_unordered);
-    relink(entity, rows);
-  }
-  renumber(entity, 1, rows.data(), rows.size());
+  order_and_number(entity, rows, first_unordered, 1);
 }
 
 void EntResortChanged(EntityRecord* entity) {
@@ -775,8 +778,7 @@ ColDom* AttGetDomainColDom(const AttributeRecord* att, bool) {
 void AttSetDomainColDom(AttributeRecord* att, ColDom* domain) {
   if (!att) return;
   if (ColDom* local = AttGetOwnColDom(att)) {
-    local->parent = domain;
-    ColDomParentLinked(domain);
+    ColDomLinkParent(local, domain);
   } else if (att->property_set != domain) {
     const ColDom* previous = att->property_set;
     att->property_set = domain;
@@ -789,8 +791,7 @@ ColDom* AttGetOrCreateLocalColDom(AttributeRecord* att, EntityRecord* entity) {
   if (ColDom* local = AttGetOwnColDom(att)) return local;
   ColDom* local = ColDomNewOverride(TableGetColDoms(entity));
   if (!local) return nullptr;
-  local->parent = att->property_set;
-  ColDomParentLinked(local->parent);
+  ColDomLinkParent(local, att->property_set);
   local->owner = att;
   att->property_set = local;
   AttNamesakesSetReplaced(att, local->parent);

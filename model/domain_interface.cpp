@@ -67,8 +67,7 @@ void repoint_references(HWND window, ColDom* set) {
   auto reparent = [set](ColDoms* table) {
     ColDomsForEach(table, [set](ColDom* s) {
       if (s->parent == set) {
-        s->parent = set->parent;
-        ColDomParentLinked(s->parent);
+        ColDomLinkParent(s, set->parent);
       }
       return true;
     });
@@ -237,8 +236,7 @@ void kvoSetDomainProperty(HWND, ColDom* set, int id, intptr_t value, int physica
       break;
     case 5:
       if (reinterpret_cast<ColDom*>(value) != set) {
-        set->parent = reinterpret_cast<ColDom*>(value);
-        ColDomParentLinked(set->parent);
+        ColDomLinkParent(set, reinterpret_cast<ColDom*>(value));
       }
       ColDomLookupCacheDrop();
       break;

@@ -120,8 +120,7 @@ bool ColDomsRemove(ColDoms* table, ColDom* set) {
     ColDom* parent = set->parent == set ? nullptr : set->parent;
     ColDomsForEach(table, [&](ColDom* other) {
       if (other->parent == set) {
-        other->parent = parent;
-        ColDomParentLinked(parent);
+        ColDomLinkParent(other, parent);
       }
       return true;
     });

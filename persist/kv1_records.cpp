@@ -453,8 +453,7 @@ void apply_old_set(EntityRecord* e, AttributeRecord* att, ColDom* set) {
     return;
   }
   if (ColDom* local = AttGetOwnColDom(att)) {
-    local->parent = set;
-    ColDomParentLinked(set);
+    ColDomLinkParent(local, set);
   } else {
     att->property_set = set;
   }

@@ -131,7 +131,7 @@ struct ClauseRun {
     null_by_set = compare_udd || is_sqlserver(dbms);
     map_datatypes = SchemaRunMapsDatatypes();
     name_limit = ModelDbmsNameLength(dbms, 6);
-    identity = (dbms == DBMS_SQLSERVER || dbms == DBMS_SYBASE) && dbms_current_version() >= 5;
+    identity = ColDomIdentityColumns(dbms);
     std::memset(null_length, -1, sizeof null_length);
   }
   DbmsId dbms;

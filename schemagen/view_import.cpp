@@ -97,8 +97,7 @@ void ImportViewCol(EntityRecord* view, AttributeRecord* column, DbmsId dbms) {
       ColDomValueDetach(own, CDT_DATATYPE);
       ColDomValueDetach(own, CDT_NULL_OPTION);
       if (ColDom* parent = AttGetOwnColDom(target)) {
-        own->parent = parent;
-        ColDomParentLinked(parent);
+        ColDomLinkParent(own, parent);
         ColDomLookupCacheDrop();
       }
     }
