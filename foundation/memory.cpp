@@ -1,12 +1,14 @@
-// Program memory. Each block carries a small header with its requested and rounded sizes,
-// so that growth can tell whether a block already has room and can zero exactly the bytes
-// it adds.
+// Program memory. Each block carries an 8-byte header with its requested size (the rounded
+// size follows from it), so that growth can tell whether a block already has room and can
+// zero exactly the bytes it adds. The header lies in the 8 bytes before the block's data,
+// which stay 16-byte aligned.
 //
 // Small blocks (up to kPoolLargest bytes) come from a pool. The C heap's own small blocks
 // cost a slow search whenever its per-thread cache is empty, which building a model makes
 // it be most of the time. Larger blocks stay on the C heap.
 //
-// The pool carves blocks of 16-byte size classes one after the other from 64 KB segments,
+// The pool carves blocks of size classes 16 bytes apart one after the other from 64 KB
+// segments (a class's room and its header fill a multiple of 16 bytes),
 // so that records made together lie together. A zone (memory.h) has its own current segment
 // and free lists, so that the records of one kind walked one after another lie densely on
 // pages of their own. A freed block goes onto its zone's list of its class, which the next
@@ -61,16 +63,17 @@
 
 namespace {
 
-// The sizes fit 32 bits (kLargestBlock); kind is the block's pool class, 0 for a C-heap
-// block. A free pool block keeps its class, holds the next free block of its list in
-// place of its two sizes and the previous one in its first data bytes.
-struct alignas(16) BlockHeader {
+// The size fits 32 bits (kLargestBlock); kind is the block's pool class, 0 for a C-heap
+// block. A free pool block keeps its class and holds the next and the previous free block
+// of its list in its first 16 data bytes (every class has room for them).
+struct BlockHeader {
   uint32_t requested;
-  uint32_t rounded;
   uint32_t kind;
-  uint32_t unused;
 };
-static_assert(sizeof(BlockHeader) == 16);
+static_assert(sizeof(BlockHeader) == 8);
+// Data is 16-byte aligned: a pool block's header lies 8 bytes past a 16-byte boundary,
+// and a C-heap block keeps this many bytes unused before its header.
+constexpr size_t kHeapLead = 16 - sizeof(BlockHeader);
 
 // A 32-bit heap could never hand out more than this; larger requests fail.
 constexpr size_t kLargestBlock = 0x7FFFFFF0u;
@@ -78,8 +81,10 @@ constexpr size_t kLargestBlock = 0x7FFFFFF0u;
 constexpr size_t kClassStep = 16;
 constexpr size_t kPoolLargest = 512;
 constexpr unsigned kClasses = kPoolLargest / kClassStep;  // classes 1..kClasses
-constexpr size_t kSegmentSize = size_t{64} << 10;         // aligned to its size
-constexpr size_t kSegmentsPerChunk = 32;                  // 2 MB chunks
+// What a free block holds of its list in its data bytes.
+constexpr size_t kLinkBytes = 2 * sizeof(void*);
+constexpr size_t kSegmentSize = size_t{64} << 10;  // aligned to its size
+constexpr size_t kSegmentsPerChunk = 32;           // 2 MB chunks
 constexpr size_t kChunkSize = kSegmentSize * kSegmentsPerChunk;
 // The common zone and the ones of memory.h.
 constexpr unsigned kZones = MEM_ZONE_RELATIONSHIPS + 1;
@@ -92,9 +97,9 @@ struct Zone {
   Segment* current = nullptr;
 };
 
-// The head of a segment; its blocks follow it. A new segment's fields are zero but for
-// bump and clean.
-struct alignas(64) Segment {
+// The head of a segment; its blocks follow it, the first header right after it (8 bytes
+// past a 16-byte boundary). A new segment's fields are zero but for bump and clean.
+struct Segment {
   uint32_t live;        // blocks carved and not freed (or freed on another thread)
   uint32_t listed;      // blocks on the free lists
   char* bump;           // where the next block is carved
@@ -105,12 +110,15 @@ struct alignas(64) Segment {
   Segment* next_held;
   Zone* zone;  // the zone whose blocks it holds
 };
-static_assert(sizeof(Segment) == 64);
+static_assert(sizeof(Segment) % 16 == sizeof(BlockHeader));
 
-size_t class_capacity(unsigned kind) { return kind * kClassStep; }
+// Class k holds 16k + 8 bytes: with its header, a block of class k takes 16(k + 1) bytes.
+constexpr size_t class_capacity(unsigned kind) { return kind * kClassStep + sizeof(BlockHeader); }
 unsigned class_of(size_t rounded) {
-  return static_cast<unsigned>((rounded + kClassStep - 1) / kClassStep);
+  if (rounded <= kClassStep + sizeof(BlockHeader)) return 1;
+  return static_cast<unsigned>((rounded - sizeof(BlockHeader) + kClassStep - 1) / kClassStep);
 }
+static_assert(class_capacity(1) >= kLinkBytes);
 
 Segment* segment_of(const BlockHeader* h) {
   return reinterpret_cast<Segment*>(reinterpret_cast<uintptr_t>(h) & ~(kSegmentSize - 1));
@@ -118,18 +126,36 @@ Segment* segment_of(const BlockHeader* h) {
 char* segment_start(Segment* s) { return reinterpret_cast<char*>(s + 1); }
 char* segment_end(Segment* s) { return reinterpret_cast<char*>(s) + kSegmentSize; }
 
+char* data_of(BlockHeader* h) { return reinterpret_cast<char*>(h + 1); }
+const char* data_of(const BlockHeader* h) { return reinterpret_cast<const char*>(h + 1); }
 BlockHeader* next_of(const BlockHeader* h) {
   BlockHeader* next;
-  std::memcpy(&next, h, sizeof next);
+  std::memcpy(&next, data_of(h), sizeof next);
   return next;
 }
-void set_next(BlockHeader* h, BlockHeader* next) { std::memcpy(h, &next, sizeof next); }
+void set_next(BlockHeader* h, BlockHeader* next) { std::memcpy(data_of(h), &next, sizeof next); }
 BlockHeader* prev_of(const BlockHeader* h) {
   BlockHeader* prev;
-  std::memcpy(&prev, h + 1, sizeof prev);
+  std::memcpy(&prev, data_of(h) + sizeof prev, sizeof prev);
   return prev;
 }
-void set_prev(BlockHeader* h, BlockHeader* prev) { std::memcpy(h + 1, &prev, sizeof prev); }
+void set_prev(BlockHeader* h, BlockHeader* prev) {
+  std::memcpy(data_of(h) + sizeof prev, &prev, sizeof prev);
+}
+
+// The rounded size of a block, which its requested size gives.
+size_t round_size(size_t size) { return size == 0 ? 4 : (size + 3) & ~static_cast<size_t>(3); }
+size_t rounded_of(const BlockHeader* h) { return round_size(h->requested); }
+
+// C-heap blocks: the header after kHeapLead bytes of the C library's (16-byte aligned)
+// block, so that the data is aligned as the pool's.
+BlockHeader* heap_header(void* base) {
+  return base ? reinterpret_cast<BlockHeader*>(static_cast<char*>(base) + kHeapLead) : nullptr;
+}
+void* heap_base(BlockHeader* h) { return reinterpret_cast<char*>(h) - kHeapLead; }
+BlockHeader* heap_alloc(size_t rounded) {
+  return heap_header(std::malloc(kHeapLead + sizeof(BlockHeader) + rounded));
+}
 
 struct Pool {
   Zone zones[kZones];        // the common one first
@@ -180,8 +206,6 @@ BlockHeader* header_of(const void* block) {
   return reinterpret_cast<BlockHeader*>(const_cast<char*>(static_cast<const char*>(block)) -
                                         sizeof(BlockHeader));
 }
-
-size_t round_size(size_t size) { return size == 0 ? 4 : (size + 3) & ~static_cast<size_t>(3); }
 
 bool heap_refuses(size_t size) {
   if (g_fail_next > 0) {
@@ -277,7 +301,7 @@ void unlink_segment_runs(Segment* s) {
 
 // Puts a free block at the head of its class's list.
 void link_free(BlockHeader* h) {
-  POOL_UNPOISON(h + 1, sizeof(BlockHeader*));
+  POOL_UNPOISON(data_of(h), kLinkBytes);
   Segment* s = segment_of(h);
   BlockHeader*& head = s->zone->free[h->kind];
   set_next(h, head);
@@ -343,7 +367,8 @@ void release_held() {
 }
 
 void free_pool_block(BlockHeader* h) {
-  POOL_POISON(h + 1, class_capacity(h->kind));
+  // The link bytes stay open: a block freed on another thread is linked there at once.
+  POOL_POISON(data_of(h) + kLinkBytes, class_capacity(h->kind) - kLinkBytes);
   if (on_owner_thread()) {
     if (g_pool.batches > 0)
       hold_free(h);
@@ -389,20 +414,23 @@ void free_pool_block(BlockHeader* h) {
   return s;
 }
 
-// Clears the first rounded bytes of a pool block. The block is 16-byte aligned and its
-// class's room ends on a 16-byte boundary at or past rounded, so whole aligned 16-byte
-// stores stay within the block; they beat the inline string-store loop the compiler would
-// make of a memset of at most kPoolLargest bytes. The sanitizer, which watches the bytes
-// past rounded, gets the exact clear.
+// Clears the first rounded bytes of a pool block. The block's data is 16-byte aligned and
+// its class's room ends 8 bytes past a 16-byte boundary, at or past rounded: aligned
+// 16-byte stores up to the last boundary at or past rounded that lies within the room,
+// and an 8-byte store for a rest of at most 8 bytes, stay within the block; they beat the
+// inline string-store loop the compiler would make of a memset of at most kPoolLargest
+// bytes. The sanitizer, which watches the bytes past rounded, gets the exact clear.
 void clear_room(BlockHeader* h, size_t rounded) {
 #if defined(KELVO_MEM_ASAN) || !defined(__SSE2__)
-  std::memset(h + 1, 0, rounded);
+  std::memset(data_of(h), 0, rounded);
 #else
-  auto* p = reinterpret_cast<__m128i*>(h + 1);
-  for (size_t n = (rounded + 15) / 16; n; --n) {
+  auto* p = reinterpret_cast<__m128i*>(data_of(h));
+  size_t rest = rounded % 16;
+  for (size_t n = rounded / 16 + (rest > 8); n; --n) {
     _mm_store_si128(p++, _mm_setzero_si128());
     asm("" : "+r"(p));  // keeps the compiler from making the loop a memset again
   }
+  if (rest && rest <= 8) _mm_storel_epi64(p, _mm_setzero_si128());
 #endif
 }
 
@@ -419,7 +447,7 @@ inline BlockHeader* carve(Zone* zone, unsigned kind, size_t rounded, bool zero) 
   }
   auto* h = reinterpret_cast<BlockHeader*>(s->bump);
   POOL_UNPOISON(h, sizeof(BlockHeader) + rounded);
-  if (zero && reinterpret_cast<char*>(h + 1) < s->clean) clear_room(h, rounded);
+  if (zero && data_of(h) < s->clean) clear_room(h, rounded);
   s->bump += stride;
   if (s->bump > s->clean) s->clean = s->bump;
   ++s->live;
@@ -442,7 +470,7 @@ inline BlockHeader* pool_take(Zone* zone, size_t rounded, bool zero) {
   if (next) set_prev(next, nullptr);
   ++segment_of(h)->live;
   --segment_of(h)->listed;
-  POOL_UNPOISON(h + 1, rounded);
+  POOL_UNPOISON(data_of(h), rounded);
   if (zero) clear_room(h, rounded);
   return h;
 }
@@ -461,14 +489,13 @@ void* raw_alloc(Zone* zone, size_t size, bool zero) {
   if (!h) {
     // malloc and a clear rather than calloc: the C library's calloc passes by its
     // per-thread cache of freed blocks, so that every block would take the slow path.
-    h = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + rounded));
+    h = heap_alloc(rounded);
     if (!h) return nullptr;
-    if (zero) std::memset(h + 1, 0, rounded);
+    if (zero) std::memset(data_of(h), 0, rounded);
     h->kind = 0;
   }
   h->requested = static_cast<uint32_t>(size);
-  h->rounded = static_cast<uint32_t>(rounded);
-  return h + 1;
+  return data_of(h);
 }
 
 [[gnu::noinline]] void show_failure(size_t size) {
@@ -495,8 +522,7 @@ inline void* checked_alloc(size_t size, bool zero, Zone* zone = nullptr) {
     size_t rounded = round_size(size);
     if (BlockHeader* h = pool_take(zone ? zone : g_pool.entered, rounded, zero)) {
       h->requested = static_cast<uint32_t>(size);
-      h->rounded = static_cast<uint32_t>(rounded);
-      return h + 1;
+      return data_of(h);
     }
   }
   return slow_alloc(zone, size, zero);
@@ -506,11 +532,11 @@ inline void* checked_alloc(size_t size, bool zero, Zone* zone = nullptr) {
 BlockHeader* move_pool_block(BlockHeader* h, size_t rounded) {
   BlockHeader* grown = pool_alloc(g_pool.zones, rounded, false);
   if (!grown) {
-    grown = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + rounded));
+    grown = heap_alloc(rounded);
     if (!grown) return nullptr;
     grown->kind = 0;
   }
-  std::memcpy(grown + 1, h + 1, h->rounded);
+  std::memcpy(data_of(grown), data_of(h), rounded_of(h));
   free_pool_block(h);
   return grown;
 }
@@ -519,24 +545,23 @@ void* grow(void* block, size_t size, bool zero) {
   if (!block) return nullptr;
   if (block == g_shared_empty) return size == 0 ? block : checked_alloc(size, zero);
   BlockHeader* h = header_of(block);
-  if (size <= h->rounded) return block;
+  size_t old_rounded = rounded_of(h);
+  if (size <= old_rounded) return block;
   if (heap_refuses(size)) return nullptr;
-  size_t old_rounded = h->rounded;
   size_t rounded = round_size(size);
   BlockHeader* grown;
   if (h->kind == 0) {
-    grown = static_cast<BlockHeader*>(std::realloc(h, sizeof(BlockHeader) + rounded));
+    grown = heap_header(std::realloc(heap_base(h), kHeapLead + sizeof(BlockHeader) + rounded));
   } else if (rounded <= class_capacity(h->kind)) {
     grown = h;  // room in the block's class: in place
-    POOL_UNPOISON(h + 1, rounded);
+    POOL_UNPOISON(data_of(h), rounded);
   } else {
     grown = move_pool_block(h, rounded);
   }
   if (!grown) return nullptr;  // the old block stays valid and unchanged
-  char* data = reinterpret_cast<char*>(grown + 1);
+  char* data = data_of(grown);
   if (zero) std::memset(data + old_rounded, 0, rounded - old_rounded);
   grown->requested = static_cast<uint32_t>(size);
-  grown->rounded = static_cast<uint32_t>(rounded);
   return data;
 }
 
@@ -578,14 +603,14 @@ void* mem_free(void* block) {
   if (block && block != g_shared_empty) {
     BlockHeader* h = header_of(block);
     if (h->kind == 0)
-      std::free(h);
+      std::free(heap_base(h));
     else
       free_pool_block(h);
   }
   return nullptr;
 }
 
-size_t mem_block_size(const void* block) { return block ? header_of(block)->rounded : 0; }
+size_t mem_block_size(const void* block) { return block ? rounded_of(header_of(block)) : 0; }
 
 size_t mem_requested_size(const void* block) { return block ? header_of(block)->requested : 0; }
 

@@ -53,9 +53,10 @@ OwningCols owning_cols(const UdsTable* b) {
   return owning;
 }
 
-// A value that is a block of the program heap has its header just before it.
+// A value that is a block of the program heap has its 8-byte header just before it, on
+// the line of its first bytes or the one before.
 void prefetch_block(UdsValue value) {
-  if (value) __builtin_prefetch(reinterpret_cast<const char*>(value) - 16, 1);
+  if (value) __builtin_prefetch(reinterpret_cast<const char*>(value) - 8, 1);
 }
 
 void free_block_rows(UdsTable* b) {

@@ -314,10 +314,10 @@ struct AttBlock {
   AttributeRecord att;
   TextParams display;
 };
-// Every copy a migration makes is one such block: 208 bytes fill one step of the pool's
-// classes (with the block's header, 224 bytes of fresh memory); 8 bytes more take a step of
-// 240.
-static_assert(sizeof(AttBlock) <= 208, "an attribute block outgrows its pool step");
+// Every copy a migration makes is one such block: 208 bytes lie in one step of the pool's
+// classes (with the block's 8-byte header, 224 bytes of fresh memory), which holds up to
+// 216; more take a step of 240.
+static_assert(sizeof(AttBlock) <= 216, "an attribute block outgrows its pool step");
 
 TextParams* block_display(AttributeRecord* att) {
   return &reinterpret_cast<AttBlock*>(att)->display;

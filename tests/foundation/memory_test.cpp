@@ -274,7 +274,8 @@ TEST_F(MemoryPool, BlocksMadeTogetherLieTogether) {
   for (int i = 0; i < 200; ++i)
     blocks.push_back(static_cast<char*>(i % 2 ? mem_alloc(66, 420) : mem_alloc_unfilled(419)));
   int adjacent = 0;
-  for (size_t i = 1; i < blocks.size(); ++i) adjacent += blocks[i] - blocks[i - 1] == 16 + 432;
+  // Rounded 420, in the class of 424: with its 8-byte header the block takes 432 bytes.
+  for (size_t i = 1; i < blocks.size(); ++i) adjacent += blocks[i] - blocks[i - 1] == 8 + 424;
   EXPECT_GT(adjacent, 180);
   for (char* b : blocks) mem_free(b);
 }
@@ -282,30 +283,30 @@ TEST_F(MemoryPool, BlocksMadeTogetherLieTogether) {
 // Growth within the class stays in place and clears exactly the bytes it adds, even
 // where a reused block still holds old bytes beyond its size.
 TEST_F(MemoryPool, GrowthWithinTheClassStaysInPlaceAndClearsWhatItAdds) {
-  auto* dirty = static_cast<unsigned char*>(mem_alloc(66, 48));
-  std::memset(dirty, 0xCD, 48);
+  auto* dirty = static_cast<unsigned char*>(mem_alloc(66, 56));
+  std::memset(dirty, 0xCD, 56);
   mem_free(dirty);
-  auto* p = static_cast<unsigned char*>(mem_alloc(66, 35));  // rounded 36, class of 48
+  auto* p = static_cast<unsigned char*>(mem_alloc(66, 43));  // rounded 44, class of 56
   ASSERT_EQ(p, dirty);
-  std::memset(p, 0x11, 36);
+  std::memset(p, 0x11, 44);
   struct Step {
     size_t size;
     bool unfilled;
     size_t block;
-  } steps[] = {{36, false, 36}, {40, false, 40}, {45, true, 48}, {47, false, 48}};
-  size_t block = 36;
+  } steps[] = {{44, false, 44}, {48, false, 48}, {53, true, 56}, {55, false, 56}};
+  size_t block = 44;
   for (const auto& s : steps) {
     auto* q = static_cast<unsigned char*>(s.unfilled ? mem_realloc_unfilled(p, s.size)
                                                      : mem_realloc(p, s.size, 66));
     ASSERT_EQ(q, p) << s.size;
     EXPECT_EQ(mem_block_size(q), s.block) << s.size;
-    for (size_t i = 0; i < 36; ++i) ASSERT_EQ(q[i], 0x11) << i;
+    for (size_t i = 0; i < 44; ++i) ASSERT_EQ(q[i], 0x11) << i;
     if (!s.unfilled) {
       EXPECT_TRUE(all_zero(q + block, s.block - block)) << s.size;
     }
     block = s.block;
   }
-  EXPECT_EQ(mem_requested_size(p), 45u);  // growth within the rounded size changes nothing
+  EXPECT_EQ(mem_requested_size(p), 53u);  // growth within the rounded size changes nothing
   mem_free(p);
 }
 
@@ -333,7 +334,7 @@ TEST_F(MemoryPool, InjectedFailuresReachPoolBlocks) {
   mem_fail_next(1);
   EXPECT_EQ(mem_alloc(66, 24), nullptr);
   EXPECT_EQ(ui::shown_messages().size(), 1u);
-  auto* p = static_cast<char*>(mem_alloc(66, 5));  // block of 8 in the class of 16
+  auto* p = static_cast<char*>(mem_alloc(66, 5));  // block of 8 in the class of 24
   std::strcpy(p, "abcd");
   for (size_t size : {12u, 100u}) {  // within the class and beyond it
     mem_fail_next(1);
@@ -350,7 +351,7 @@ TEST_F(MemoryPool, InjectedFailuresReachPoolBlocks) {
 TEST_F(MemoryPool, BlocksCrossThreadsBothWays) {
   // A class no other test here uses.
   auto* p = static_cast<char*>(mem_alloc(66, 300));
-  auto* moved = static_cast<char*>(mem_alloc(66, 290));
+  auto* moved = static_cast<char*>(mem_alloc(66, 310));
   std::strcpy(moved, "moved");
   ASSERT_TRUE(mem_in_pool(p) && mem_in_pool(moved));
   void* theirs = nullptr;
@@ -382,7 +383,7 @@ TEST_F(MemoryPool, FreedModelsAreBuiltAgainInTheSameMemoryInOrder) {
   auto build = [] {
     std::vector<char*> blocks;
     for (int i = 0; i < kBlocks; ++i)
-      blocks.push_back(static_cast<char*>(mem_alloc(66, i % 3 ? 24 : 100)));
+      blocks.push_back(static_cast<char*>(mem_alloc(66, i % 3 ? 36 : 100)));
     return blocks;
   };
   std::vector<char*> first = build();
@@ -391,7 +392,7 @@ TEST_F(MemoryPool, FreedModelsAreBuiltAgainInTheSameMemoryInOrder) {
   std::vector<char*> second = build();
   int adjacent = 0;
   for (int i = 1; i < kBlocks; ++i) {
-    ptrdiff_t stride = 16 + (i % 3 == 1 ? 112 : 32);  // the room of the block before
+    ptrdiff_t stride = 8 + (i % 3 == 1 ? 104 : 40);  // the room of the block before
     adjacent += second[static_cast<size_t>(i)] - second[static_cast<size_t>(i - 1)] == stride;
   }
   EXPECT_GT(adjacent, kBlocks * 95 / 100);
@@ -452,7 +453,7 @@ TEST_F(MemoryPool, InterleavedFreesKeepLiveBlocksIntact) {
 // blocks handed out next are distinct, zero, clear of the blocks still live, whose contents
 // stay intact, and an emptied segment is carved again from its start.
 TEST_F(MemoryPool, SegmentsEmptyingInAnyOrderOfFreesKeepTheListsSound) {
-  constexpr int kBlocks = 1600;  // of 100 bytes: a little over three 64 KB segments
+  constexpr int kBlocks = 1800;  // of 100 bytes: a little over three 64 KB segments
   struct Order {
     const char* name;
     std::vector<int> (*frees)(int n);  // the indexes freed, in order
@@ -525,7 +526,7 @@ TEST_F(MemoryPool, SegmentsEmptyingInAnyOrderOfFreesKeepTheListsSound) {
       // Every segment emptied: the blocks come again one after another.
       int adjacent = 0;
       for (int i = 1; i < kBlocks; ++i)
-        adjacent += again[static_cast<size_t>(i)] - again[static_cast<size_t>(i - 1)] == 128;
+        adjacent += again[static_cast<size_t>(i)] - again[static_cast<size_t>(i - 1)] == 112;
       EXPECT_GT(adjacent, kBlocks * 95 / 100);
     }
     for (unsigned char* p : again) mem_free(p);
@@ -539,7 +540,7 @@ TEST_F(MemoryPool, SegmentsEmptyingInAnyOrderOfFreesKeepTheListsSound) {
 // Blocks freed before the batch, live blocks among the freed ones, nested batches and
 // blocks made during the batch all keep the lists sound and the pool's counts exact.
 TEST_F(MemoryPool, FreesInABatchComeBackWhenItEnds) {
-  constexpr int kBlocks = 1600;  // of 100 bytes: a little over three 64 KB segments
+  constexpr int kBlocks = 1800;  // of 100 bytes: a little over three 64 KB segments
   struct Case {
     const char* name;
     int freed_before;  // the first blocks, freed before the batch begins
@@ -650,7 +651,8 @@ TEST_F(MemoryPool, ZoneBlocksLieTogetherInSegmentsOfTheirOwn) {
     for (size_t i = 0; i < made[z].size(); ++i) {
       EXPECT_EQ(mem_zone_of(made[z][i]), z);
       segments[z].push_back(segment(made[z][i]));
-      if (z && i > 0) adjacent += made[z][i] - made[z][i - 1] == 512;
+      // 488 bytes take 496 with the header, 496 take 512.
+      if (z && i > 0) adjacent += made[z][i] - made[z][i - 1] == (z == 1 ? 496 : 512);
     }
     if (z) {
       EXPECT_GT(adjacent, kRounds * 95 / 100);
@@ -659,7 +661,7 @@ TEST_F(MemoryPool, ZoneBlocksLieTogetherInSegmentsOfTheirOwn) {
     segments[z].erase(std::unique(segments[z].begin(), segments[z].end()), segments[z].end());
   }
   for (unsigned z : {MEM_ZONE_ENTITIES, MEM_ZONE_RELATIONSHIPS}) {
-    // 127 blocks of 512 bytes fill a segment after its head.
+    // At least 127 blocks of 512 bytes fill a segment after its head.
     EXPECT_LE(segments[z].size(), static_cast<size_t>(kRounds / 127 + 1)) << z;
     for (unsigned other : zones) {
       if (other == z) continue;
@@ -709,9 +711,9 @@ TEST_F(MemoryPool, FreedZoneBlocksComeBackToTheirZoneOnly) {
     EXPECT_NE(rel, p);
     EXPECT_EQ(mem_zone_of(common), MEM_ZONE_COMMON);
     EXPECT_EQ(mem_zone_of(rel), MEM_ZONE_RELATIONSHIPS);
-    auto* again = static_cast<unsigned char*>(mem_alloc_zone(MEM_ZONE_ENTITIES, 490));
+    auto* again = static_cast<unsigned char*>(mem_alloc_zone(MEM_ZONE_ENTITIES, 486));
     EXPECT_EQ(again, p);
-    EXPECT_TRUE(all_zero(again, 490));
+    EXPECT_TRUE(all_zero(again, 486));
     for (void* b : {static_cast<void*>(again), common, rel, during}) mem_free(b);
     for (void* pin : pins) mem_free(pin);
     EXPECT_EQ(mem_pool_problems(), problems);
@@ -744,7 +746,7 @@ TEST_F(MemoryPool, FreedZonesAreCarvedAgainFromTheirStart) {
     for (size_t i = 3; i < second.size(); ++i) {
       const unsigned zones[] = {MEM_ZONE_ENTITIES, MEM_ZONE_RELATIONSHIPS, MEM_ZONE_COMMON};
       EXPECT_EQ(mem_zone_of(second[i]), zones[i % 3]);
-      if (i % 3 != 2) adjacent += second[i] - second[i - 3] == 512;
+      if (i % 3 != 2) adjacent += second[i] - second[i - 3] == (i % 3 == 0 ? 496 : 512);
     }
     EXPECT_GT(adjacent, 2 * kRecords * 95 / 100);
     std::vector<char*> all = second;
