@@ -196,6 +196,13 @@ bool pool_by_default() {
 }
 bool g_pool_on = pool_by_default();
 
+// Huge pages for the pool's chunks and other large regions, unless KELVO_HUGE_PAGES=0.
+bool huge_pages_by_default() {
+  const char* setting = std::getenv("KELVO_HUGE_PAGES");
+  return !(setting && *setting == '0');
+}
+const bool g_huge_pages = huge_pages_by_default();
+
 void* g_shared_empty = nullptr;
 int g_fail_next = 0;
 
@@ -393,14 +400,14 @@ void free_pool_block(BlockHeader* h) {
   size_t length = kChunkSize * 2;
   void* mapped = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) return nullptr;
-  // Trim the mapping to one chunk aligned to its size. The chunk is not offered to the
-  // kernel as a huge page: where the kernel compacts memory to make one on the first
-  // touch, that stall costs a large build more than the shorter page walks win back.
+  // Trim the mapping to one chunk aligned to its size, which the kernel can back with a
+  // single huge page.
   auto start = reinterpret_cast<uintptr_t>(mapped);
   uintptr_t aligned = (start + kChunkSize - 1) & ~(kChunkSize - 1);
   if (aligned > start) munmap(mapped, aligned - start);
   uintptr_t end = aligned + kChunkSize;
   if (start + length > end) munmap(reinterpret_cast<void*>(end), start + length - end);
+  mem_offer_huge_pages(reinterpret_cast<void*>(aligned), kChunkSize);
   POOL_ROOT(reinterpret_cast<void*>(aligned), kChunkSize);
   for (size_t i = kSegmentsPerChunk; i-- > 0;) {
     auto* seg = reinterpret_cast<Segment*>(aligned + i * kSegmentSize);
@@ -628,6 +635,16 @@ bool mem_use_pool(bool on) {
 }
 
 bool mem_in_pool(const void* block) { return block && header_of(block)->kind != 0; }
+
+bool mem_offer_huge_pages(void* region, size_t length) {
+#ifdef MADV_HUGEPAGE
+  return g_huge_pages && madvise(region, length, MADV_HUGEPAGE) == 0;
+#else
+  (void)region;
+  (void)length;
+  return false;
+#endif
+}
 
 unsigned mem_zone_of(const void* block) {
   if (!mem_in_pool(block)) return MEM_ZONE_COMMON;

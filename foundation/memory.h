@@ -71,6 +71,12 @@ bool mem_in_pool(const void* block);
 // The zone whose segment holds a pool block (MEM_ZONE_COMMON for any other block).
 unsigned mem_zone_of(const void* block);
 
+// Offers a region of whole 2 MB chunks, aligned to 2 MB, to the kernel as huge pages,
+// unless KELVO_HUGE_PAGES=0 is set. Large models touch a few hundred such chunks; one
+// fault and one address-translation entry per chunk, instead of 512, make a large build
+// markedly cheaper. Returns whether the offer was made.
+bool mem_offer_huge_pages(void* region, size_t length);
+
 // A batch of frees on the library's thread (a whole model going): until the batch ends,
 // the pool keeps the blocks it frees off its free lists, so that a segment whose blocks
 // all go in the batch is carved again without a walk over them; the blocks of segments

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/memory.h"
 #include "kelvo/reset.h"
 #include "model/att_namesakes.h"
 #include "model/attribute.h"
@@ -219,11 +220,11 @@ struct alignas(64) EntityIndex {
 };
 static_assert(sizeof(EntityIndex) == 128);
 
-// The blocks of the indexes, cut one after the other from chunks of 2 MB, so that the
-// indexes of a model lie together on few pages. Blocks come in classes of capacity, each
-// about half as large again as the one before; a block freed goes to its class's list,
-// and dropping every index starts the chunks over. An index too large for every class
-// has a block of its own.
+// The blocks of the indexes, cut one after the other from chunks of 2 MB offered as huge
+// pages, so that the indexes of a model lie together on few pages. Blocks come in classes of
+// capacity, each about half as large again as the one before; a block freed goes to its class's
+// list, and dropping every index starts the chunks over. An index too large for every class has a
+// block of its own.
 class IndexArena {
  public:
   static constexpr uint32_t kCapacities[] = {16,  24,  32,  48,  64,  96,  128,
@@ -270,6 +271,7 @@ class IndexArena {
     if (used_ == chunks_.size()) {
       void* chunk = std::aligned_alloc(kChunk, kChunk);
       if (!chunk) return false;
+      mem_offer_huge_pages(chunk, kChunk);
       chunks_.push_back(chunk);
     }
     next_ = static_cast<char*>(chunks_[used_++]);
