@@ -47,10 +47,32 @@ struct NameIndex {
   // record leaving the list that is the one held here leaves it null, and a list re-linked
   // in another order (sorted) keeps its records, so that the end is found from here.
   AttributeRecord* tail = nullptr;
-  // The tags two slots or more bear, each once, so that the attributes that may share a
-  // name are found at their tags' homes without a walk of every slot (kept after what a
-  // lookup reads).
-  std::vector<uintptr_t> shared_tags;
+  // The first tags that two slots or more bear, each once, so that the attributes that may
+  // share a name are found at their tags' homes without a walk of every slot; past
+  // kSharedTags of them (overflow) every slot is walked till the slots are placed again.
+  // Kept after what a lookup reads.
+  static constexpr uint8_t kSharedTags = 6;
+  uint16_t shared_tags[kSharedTags] = {};
+  uint8_t shared_count = 0;
+  bool shared_overflow = false;
+
+  void shared_clear() {
+    shared_count = 0;
+    shared_overflow = false;
+  }
+  void shared_add(uintptr_t tag) {
+    if (shared_count == kSharedTags)
+      shared_overflow = true;
+    else
+      shared_tags[shared_count++] = static_cast<uint16_t>(tag);
+  }
+  void shared_remove(uintptr_t tag) {
+    for (uint8_t k = 0; k < shared_count; ++k)
+      if (shared_tags[k] == tag) {
+        shared_tags[k] = shared_tags[--shared_count];
+        return;
+      }
+  }
 
   size_t home_of_tag(uintptr_t tag) const {
     return static_cast<size_t>(((tag + 1) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
@@ -66,7 +88,7 @@ struct NameIndex {
     for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) ++atts;
     count = 0;
     tag_pairs = 0;
-    shared_tags.clear();
+    shared_clear();
     bits = 3;
     while ((size_t{1} << bits) * 3 < 4 * atts + 4) ++bits;
     slots.assign(size_t{1} << bits, 0);
@@ -88,7 +110,7 @@ struct NameIndex {
     for (; slots[i]; i = next(i)) alike += (slots[i] >> kTagShift) == tag;
     slots[i] = slot;
     tag_pairs += alike;
-    if (alike == 1) shared_tags.push_back(tag);  // the second slot of its tag
+    if (alike == 1) shared_add(tag);  // the second slot of its tag
   }
   // The slots other than i with slot i's tag.
   uint32_t others_of_tag(size_t i) const {
@@ -104,7 +126,7 @@ struct NameIndex {
       old.swap(slots);
       ++bits;
       tag_pairs = 0;
-      shared_tags.clear();
+      shared_clear();
       for (uintptr_t slot : old)
         if (slot) place(slot);
     }
@@ -121,13 +143,7 @@ struct NameIndex {
   void erase_slot(size_t i) {
     uint32_t others = others_of_tag(i);
     tag_pairs -= others;
-    if (others == 1) {  // the tag is left to one slot
-      auto held = std::find(shared_tags.begin(), shared_tags.end(), slots[i] >> kTagShift);
-      if (held != shared_tags.end()) {
-        *held = shared_tags.back();
-        shared_tags.pop_back();
-      }
-    }
+    if (others == 1) shared_remove(slots[i] >> kTagShift);  // the tag is left to one slot
     slots[i] = 0;
     --count;
     for (size_t j = next(i); slots[j]; j = next(j)) {
@@ -415,12 +431,40 @@ bool EntNamesakeCandidates(EntityRecord* entity, std::vector<const AttributeReco
   for (const AttributeRecord* a : ix->unsettled)
     if (AttNameRef(a)) return false;
   if (ix->tag_pairs == 0) return true;
-  // Equal names have equal tags, and the slots of a tag are met by the probe from its home:
-  // the candidates are the slots of the tags that more than one slot bears.
   size_t start = out->size();
-  for (uintptr_t tag : ix->shared_tags)
-    for (size_t i = ix->home_of_tag(tag); ix->slots[i]; i = ix->next(i))
-      if ((ix->slots[i] >> kTagShift) == tag) out->push_back(att_of(ix->slots[i]));
+  if (!ix->shared_overflow) {
+    // Equal names have equal tags, and the slots of a tag are met by the probe from its
+    // home: the candidates are the slots of the tags that more than one slot bears.
+    for (uint8_t k = 0; k < ix->shared_count; ++k) {
+      uintptr_t tag = ix->shared_tags[k];
+      for (size_t i = ix->home_of_tag(tag); ix->slots[i]; i = ix->next(i))
+        if ((ix->slots[i] >> kTagShift) == tag) out->push_back(att_of(ix->slots[i]));
+    }
+    std::sort(out->begin() + static_cast<std::ptrdiff_t>(start), out->end());
+    return true;
+  }
+  // Too many such tags to name: the slots whose tags fall on a bit of this filter met by
+  // another slot's tag are the candidates, each taken when its bit is met the second time,
+  // the first of the bit with it (its place is kept while the bit is set).
+  constexpr uint32_t kBits = 1024;
+  uint64_t seen[kBits / 64] = {}, shared[kBits / 64] = {};
+  uint32_t first_of[kBits];
+  for (size_t i = 0; i < ix->slots.size(); ++i) {
+    uintptr_t slot = ix->slots[i];
+    if (!slot) continue;
+    uint32_t bit = static_cast<uint32_t>(slot >> kTagShift) % kBits;
+    uint64_t mask = uint64_t{1} << (bit & 63);
+    if (!(seen[bit >> 6] & mask)) {
+      seen[bit >> 6] |= mask;
+      first_of[bit] = static_cast<uint32_t>(i);
+      continue;
+    }
+    if (!(shared[bit >> 6] & mask)) {
+      shared[bit >> 6] |= mask;
+      out->push_back(att_of(ix->slots[first_of[bit]]));
+    }
+    out->push_back(att_of(slot));
+  }
   std::sort(out->begin() + static_cast<std::ptrdiff_t>(start), out->end());
   return true;
 }
@@ -472,13 +516,14 @@ std::string AttNamesakesCheck(HWND window) {
       pairs += static_cast<uint32_t>(run * (run - 1) / 2);
       run = 0;
     }
-    std::vector<uintptr_t> shared(ix.shared_tags);
+    std::vector<uintptr_t> shared(ix.shared_tags, ix.shared_tags + ix.shared_count);
     std::sort(shared.begin(), shared.end());
     std::vector<uintptr_t> twice;
     for (size_t i = 0; i + 1 < tags.size(); ++i)
       if (tags[i + 1] == tags[i] && (twice.empty() || twice.back() != tags[i]))
         twice.push_back(tags[i]);
-    if (shared != twice)
+    bool named_in_step = std::includes(twice.begin(), twice.end(), shared.begin(), shared.end());
+    if (!named_in_step || (!ix.shared_overflow && shared.size() != twice.size()))
       problems << "entity " << entity->id << ": name index names " << shared.size()
                << " tags borne twice, the slots " << twice.size() << "\n";
     if (pairs != ix.tag_pairs)

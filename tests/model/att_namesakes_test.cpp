@@ -149,6 +149,21 @@ TEST_F(Namesakes, NamesakesComeInListOrderWhereverTheListHoldsThem) {
   link(listed);
 }
 
+// A table holding more names borne twice than the index names one by one: every
+// attribute sharing a name is still a candidate, as it is with fewer.
+TEST_F(Namesakes, EveryNameBorneTwiceIsToldHoweverManyThereAre) {
+  std::vector<const AttributeRecord*> told;
+  for (int k = 1; k <= 8; ++k) {
+    std::string key = "k" + std::to_string(k);
+    Att(a, key.c_str());
+    Att(b, key.c_str());
+    SCOPED_TRACE(key);
+    ASSERT_TRUE(ExpectCandidatesCover(c, &told));
+    EXPECT_EQ(AttNamesakesCheck(window), "");
+  }
+  ExpectAsTheWalk(c, "eight keys from two parents");
+}
+
 TEST_F(Namesakes, RenamesAndNewSetsMoveACopyBetweenNames) {
   ExpectAsTheWalk(c, "built");
   std::vector<AttributeRecord*> copies = CopiesNamed("id");
