@@ -47,6 +47,32 @@ struct NameIndex {
   // record leaving the list that is the one held here leaves it null, and a list re-linked
   // in another order (sorted) keeps its records, so that the end is found from here.
   AttributeRecord* tail = nullptr;
+  // The first tags that two slots or more bear, each once, so that the attributes that may
+  // share a name are found at their tags' homes without a walk of every slot; past
+  // kSharedTags of them (overflow) every slot is walked till the slots are placed again.
+  // Kept after what a lookup reads.
+  static constexpr uint8_t kSharedTags = 6;
+  uint16_t shared_tags[kSharedTags] = {};
+  uint8_t shared_count = 0;
+  bool shared_overflow = false;
+
+  void shared_clear() {
+    shared_count = 0;
+    shared_overflow = false;
+  }
+  void shared_add(uintptr_t tag) {
+    if (shared_count == kSharedTags)
+      shared_overflow = true;
+    else
+      shared_tags[shared_count++] = static_cast<uint16_t>(tag);
+  }
+  void shared_remove(uintptr_t tag) {
+    for (uint8_t k = 0; k < shared_count; ++k)
+      if (shared_tags[k] == tag) {
+        shared_tags[k] = shared_tags[--shared_count];
+        return;
+      }
+  }
 
   size_t home_of_tag(uintptr_t tag) const {
     return static_cast<size_t>(((tag + 1) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
@@ -62,6 +88,7 @@ struct NameIndex {
     for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) ++atts;
     count = 0;
     tag_pairs = 0;
+    shared_clear();
     bits = 3;
     while ((size_t{1} << bits) * 3 < 4 * atts + 4) ++bits;
     slots.assign(size_t{1} << bits, 0);
@@ -79,8 +106,11 @@ struct NameIndex {
   void place(uintptr_t slot) {
     uintptr_t tag = slot >> kTagShift;
     size_t i = home_of_tag(tag);
-    for (; slots[i]; i = next(i)) tag_pairs += (slots[i] >> kTagShift) == tag;
+    uint32_t alike = 0;
+    for (; slots[i]; i = next(i)) alike += (slots[i] >> kTagShift) == tag;
     slots[i] = slot;
+    tag_pairs += alike;
+    if (alike == 1) shared_add(tag);  // the second slot of its tag
   }
   // The slots other than i with slot i's tag.
   uint32_t others_of_tag(size_t i) const {
@@ -96,6 +126,7 @@ struct NameIndex {
       old.swap(slots);
       ++bits;
       tag_pairs = 0;
+      shared_clear();
       for (uintptr_t slot : old)
         if (slot) place(slot);
     }
@@ -110,7 +141,9 @@ struct NameIndex {
   }
   // Frees slot i; the slots after it move back into the hole where their homes allow.
   void erase_slot(size_t i) {
-    tag_pairs -= others_of_tag(i);
+    uint32_t others = others_of_tag(i);
+    tag_pairs -= others;
+    if (others == 1) shared_remove(slots[i] >> kTagShift);  // the tag is left to one slot
     slots[i] = 0;
     --count;
     for (size_t j = next(i); slots[j]; j = next(j)) {
@@ -249,16 +282,81 @@ void named_in(NameIndex* ix, const char* name, uint32_t hash, std::vector<Attrib
     if (keep(a) && AttNameIs(a, name, hash)) out->push_back(a);
 }
 
-// Puts what follows start in out in the order of the entity's list, which the callers'
-// changes follow; one or none is in order already.
-void in_list_order(const EntityRecord* entity, std::vector<AttributeRecord*>* out, size_t start) {
-  if (out->size() - start < 2) return;
+// What follows start in out, put in the order of the entity's list by a walk of the list
+// from its head.
+void in_list_order_from_head(const EntityRecord* entity, std::vector<AttributeRecord*>* out,
+                             size_t start) {
   std::vector<AttributeRecord*> found(out->begin() + static_cast<std::ptrdiff_t>(start),
                                       out->end());
   out->resize(start);
   for (AttributeRecord* a = EntFirstAtt(entity); a && out->size() - start < found.size();
        a = a->next)
     if (std::find(found.begin(), found.end(), a) != found.end()) out->push_back(a);
+}
+
+// Puts what follows start in out in the order of the entity's list, which the callers'
+// changes follow; one or none is in order already. Namesakes are copies, which mostly lie
+// near each other or near the end of the list (copies are placed there), far from its head:
+// each is followed forward, all in step, until it meets another of them or the end, so that
+// only the records after them are read, not every record before them. Where the walks do
+// not make one chain of them (a record that is not of this list), the list is walked from
+// its head.
+void in_list_order(const EntityRecord* entity, std::vector<AttributeRecord*>* out, size_t start) {
+  size_t count = out->size() - start;
+  if (count < 2) return;
+  constexpr uint32_t kWalking = UINT32_MAX, kAtEnd = UINT32_MAX - 1;
+  thread_local std::vector<const AttributeRecord*> t_at;
+  thread_local std::vector<uint32_t> t_next;
+  std::vector<const AttributeRecord*>& at = t_at;  // where each walk stands
+  std::vector<uint32_t>& next = t_next;            // the found record each walk met
+  const AttributeRecord* const* found = out->data() + start;
+  at.assign(found, found + count);
+  next.assign(count, kWalking);
+  size_t walking = count, met = 0;
+  while (met + 1 < count && walking > 0)
+    for (size_t i = 0; i < count; ++i) {
+      if (next[i] != kWalking) continue;
+      const AttributeRecord* a = at[i]->next;
+      if (!a) {
+        next[i] = kAtEnd;
+        --walking;
+        continue;
+      }
+      const AttributeRecord* const* hit = std::find(found, found + count, a);
+      if (hit == found + count) {
+        at[i] = a;
+        continue;
+      }
+      next[i] = static_cast<uint32_t>(hit - found);
+      --walking;
+      ++met;
+    }
+  // The first is the one no walk met; the chain from it names each once.
+  thread_local std::vector<AttributeRecord*> t_ordered;
+  std::vector<AttributeRecord*>& ordered = t_ordered;
+  ordered.clear();
+  if (met + 1 == count) {
+    std::vector<bool> is_met(count, false);
+    for (uint32_t n : next)
+      if (n < count) is_met[n] = true;
+    uint32_t i =
+        static_cast<uint32_t>(std::find(is_met.begin(), is_met.end(), false) - is_met.begin());
+    while (i < count && ordered.size() < count) {
+      ordered.push_back(out->at(start + i));
+      i = next[i];
+    }
+  }
+  if (ordered.size() != count) {
+    in_list_order_from_head(entity, out, start);
+    return;
+  }
+#ifndef NDEBUG
+  // The order a walk from the head gives.
+  std::vector<AttributeRecord*> walked(ordered);
+  in_list_order_from_head(entity, &walked, 0);
+  if (walked != ordered) AttNamesakesNoteDifference();
+#endif
+  std::copy(ordered.begin(), ordered.end(), out->begin() + static_cast<std::ptrdiff_t>(start));
 }
 
 }  // namespace
@@ -333,13 +431,24 @@ bool EntNamesakeCandidates(EntityRecord* entity, std::vector<const AttributeReco
   for (const AttributeRecord* a : ix->unsettled)
     if (AttNameRef(a)) return false;
   if (ix->tag_pairs == 0) return true;
-  // Equal names have equal tags: the slots whose tags fall on a bit of this filter met by
+  size_t start = out->size();
+  if (!ix->shared_overflow) {
+    // Equal names have equal tags, and the slots of a tag are met by the probe from its
+    // home: the candidates are the slots of the tags that more than one slot bears.
+    for (uint8_t k = 0; k < ix->shared_count; ++k) {
+      uintptr_t tag = ix->shared_tags[k];
+      for (size_t i = ix->home_of_tag(tag); ix->slots[i]; i = ix->next(i))
+        if ((ix->slots[i] >> kTagShift) == tag) out->push_back(att_of(ix->slots[i]));
+    }
+    std::sort(out->begin() + static_cast<std::ptrdiff_t>(start), out->end());
+    return true;
+  }
+  // Too many such tags to name: the slots whose tags fall on a bit of this filter met by
   // another slot's tag are the candidates, each taken when its bit is met the second time,
   // the first of the bit with it (its place is kept while the bit is set).
   constexpr uint32_t kBits = 1024;
   uint64_t seen[kBits / 64] = {}, shared[kBits / 64] = {};
   uint32_t first_of[kBits];
-  size_t start = out->size();
   for (size_t i = 0; i < ix->slots.size(); ++i) {
     uintptr_t slot = ix->slots[i];
     if (!slot) continue;
@@ -407,6 +516,16 @@ std::string AttNamesakesCheck(HWND window) {
       pairs += static_cast<uint32_t>(run * (run - 1) / 2);
       run = 0;
     }
+    std::vector<uintptr_t> shared(ix.shared_tags, ix.shared_tags + ix.shared_count);
+    std::sort(shared.begin(), shared.end());
+    std::vector<uintptr_t> twice;
+    for (size_t i = 0; i + 1 < tags.size(); ++i)
+      if (tags[i + 1] == tags[i] && (twice.empty() || twice.back() != tags[i]))
+        twice.push_back(tags[i]);
+    bool named_in_step = std::includes(twice.begin(), twice.end(), shared.begin(), shared.end());
+    if (!named_in_step || (!ix.shared_overflow && shared.size() != twice.size()))
+      problems << "entity " << entity->id << ": name index names " << shared.size()
+               << " tags borne twice, the slots " << twice.size() << "\n";
     if (pairs != ix.tag_pairs)
       problems << "entity " << entity->id << ": name index counts " << ix.tag_pairs << " of "
                << pairs << " pairs of equal tags\n";

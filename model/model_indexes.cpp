@@ -6,7 +6,6 @@
 #include <map>
 #include <sstream>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "domains/coldom.h"
@@ -34,6 +33,117 @@ namespace {
 struct ResortTag {
   const EntityRecord* start;
   uint64_t generation;
+};
+
+// A set of entity records in one flat open table of 16-byte slots (linear probing), each
+// with a number it keeps for its record. A slot is taken while it bears the table's current
+// stamp, so that emptying the set moves the stamp on instead of writing every slot; the
+// slots are cleared only when the stamp wraps. It holds few records at a time (those of one
+// step), and lives in a few lines that stay in the cache from step to step, where a
+// node-based map writes a node of its own for every record.
+class EntitySlots {
+ public:
+  static constexpr uint32_t kNone = UINT32_MAX;
+  // The number kept for entity, or kNone.
+  uint32_t find(const EntityRecord* entity) const {
+    if (slots_.empty()) return kNone;
+    for (size_t i = home(entity);; i = (i + 1) & mask()) {
+      const Slot& s = slots_[i];
+      if (s.stamp != stamp_) return kNone;
+      if (s.entity == entity) return s.value;
+    }
+  }
+  // Keeps value for entity (which the set must not hold).
+  void add(const EntityRecord* entity, uint32_t value) {
+    if (4 * (used_ + 1) > 3 * slots_.size()) grow();
+    size_t i = home(entity);
+    while (slots_[i].stamp == stamp_) i = (i + 1) & mask();
+    slots_[i] = Slot{entity, stamp_, value};
+    ++used_;
+  }
+  void clear() {
+    used_ = 0;
+    if (++stamp_ != 0) return;
+    for (Slot& s : slots_) s.stamp = 0;  // the stamp wrapped: no old slot may bear it
+    stamp_ = 1;
+  }
+  // Whether exactly the given records are held, each with its place among them.
+  template <typename Entry>
+  bool holds_exactly(const std::vector<Entry>& entries) const {
+    size_t taken = 0;
+    for (const Slot& s : slots_) taken += s.stamp == stamp_;
+    if (taken != used_ || used_ != entries.size()) return false;
+    for (size_t k = 0; k < entries.size(); ++k)
+      if (find(entries[k].entity) != k) return false;
+    return true;
+  }
+
+ private:
+  struct Slot {
+    const EntityRecord* entity;
+    uint32_t stamp;
+    uint32_t value;
+  };
+  size_t mask() const { return slots_.size() - 1; }
+  size_t home(const EntityRecord* entity) const {
+    uint64_t h = reinterpret_cast<uintptr_t>(entity) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(h >> 40) & mask();
+  }
+  void grow() {
+    std::vector<Slot> held(slots_.empty() ? 16 : 2 * slots_.size(), Slot{nullptr, 0, 0});
+    held.swap(slots_);
+    uint32_t old_stamp = stamp_;
+    stamp_ = 1;
+    used_ = 0;
+    for (const Slot& s : held)
+      if (s.stamp == old_stamp) add(s.entity, s.value);
+  }
+
+  std::vector<Slot> slots_;
+  uint32_t stamp_ = 1;
+  size_t used_ = 0;
+};
+
+// The entities whose re-sort bit is set, in the order they were first flagged, each with
+// the tag of its latest flag; the slots find an entity's place among them.
+struct ResortSet {
+  struct Entry {
+    EntityRecord* entity;
+    ResortTag tag;
+  };
+  std::vector<Entry> entries;
+  EntitySlots places;
+
+  bool holds(const EntityRecord* entity) const { return places.find(entity) != EntitySlots::kNone; }
+  const Entry* find(const EntityRecord* entity) const {
+    uint32_t k = places.find(entity);
+    return k == EntitySlots::kNone ? nullptr : &entries[k];
+  }
+  void flag(EntityRecord* entity, ResortTag tag) {
+    uint32_t k = places.find(entity);
+    if (k != EntitySlots::kNone) {
+      entries[k].tag = tag;
+      return;
+    }
+    places.add(entity, static_cast<uint32_t>(entries.size()));
+    entries.push_back({entity, tag});
+  }
+  void clear() {
+    entries.clear();
+    places.clear();
+  }
+  // Keeps only the entries that keep() answers true for, in their order.
+  template <typename Keep>
+  void keep_only(Keep keep) {
+    size_t left = 0;
+    for (const Entry& entry : entries)
+      if (keep(entry)) entries[left++] = entry;
+    if (left == entries.size()) return;
+    entries.resize(left);
+    places.clear();
+    for (size_t k = 0; k < entries.size(); ++k)
+      places.add(entries[k].entity, static_cast<uint32_t>(k));
+  }
 };
 
 // The index of one singly linked list of records with ids behind a root record: each
@@ -440,7 +550,7 @@ struct WindowIndexes {
   ListIndex<RelationshipRecord> rels;
   BoxIndex boxes;
   // Entities whose re-sort bit is set.
-  std::unordered_map<EntityRecord*, ResortTag> resort;
+  ResortSet resort;
   // The entity flagged last with its tag while resort still holds it so: a migration flags
   // one entity for each copy it places there.
   const EntityRecord* last_flagged = nullptr;
@@ -683,19 +793,23 @@ void ModelResortFlagged(HWND window, EntityRecord* entity, const EntityRecord* s
   if (ix.last_flagged == entity && ix.last_tag.start == start &&
       ix.last_tag.generation == g_rel_generation)
     return;
-  ix.resort[entity] = {start, g_rel_generation};
+  ix.resort.flag(entity, {start, g_rel_generation});
   ix.last_flagged = entity;
   ix.last_tag = {start, g_rel_generation};
 }
 
 void ModelResortForget(EntityRecord* entity) {
   for (auto& [window, ix] : g_windows)
-    if (ix.resort.erase(entity)) ix.last_flagged = nullptr;
+    if (ix.resort.holds(entity)) {
+      ix.resort.keep_only([entity](const ResortSet::Entry& e) { return e.entity != entity; });
+      ix.last_flagged = nullptr;
+    }
 }
 
 void ModelResortClearAll(HWND window) {
   WindowIndexes& ix = indexes(window);
-  for (auto& [entity, tag] : ix.resort) entity->change &= static_cast<uint16_t>(~ENTC_RESORT);
+  for (const ResortSet::Entry& e : ix.resort.entries)
+    e.entity->change &= static_cast<uint16_t>(~ENTC_RESORT);
   ix.resort.clear();
   ix.last_flagged = nullptr;
 }
@@ -703,26 +817,31 @@ void ModelResortClearAll(HWND window) {
 void ModelResortBelow(HWND window, EntityRecord* entity) {
   if (!entity) return;
   WindowIndexes& ix = indexes(window);
-  // Scratch lists kept from one call to the next (a re-sort starts no other).
-  thread_local std::vector<EntityRecord*> waiting, reached;
-  waiting.clear();
+  if (ix.resort.entries.empty()) return;
+  // Scratch kept from one call to the next (a re-sort starts no other).
+  thread_local std::vector<EntityRecord*> reached;
+  thread_local EntitySlots visited;
   reached.clear();
   bool all_from_here = true;
-  for (auto& [e, tag] : ix.resort) {
-    if (e == entity) continue;
-    waiting.push_back(e);
-    if (tag.start != entity || tag.generation != g_rel_generation) all_from_here = false;
+  size_t waiting = 0;
+  for (const ResortSet::Entry& e : ix.resort.entries) {
+    if (e.entity == entity) continue;
+    ++waiting;
+    if (e.tag.start != entity || e.tag.generation != g_rel_generation) all_from_here = false;
   }
-  if (waiting.empty()) return;
+  if (waiting == 0) return;
   if (all_from_here) {
     // A migration from entity set these bits, walking the relationship lists as they still
-    // are, so the re-sort walk reaches every one of them.
-    reached.swap(waiting);
+    // are, so the re-sort walk reaches every one of them. The entities flagged last are
+    // re-sorted first: their records are the likeliest to be in the caches still.
+    for (size_t k = ix.resort.entries.size(); k-- > 0;)
+      if (ix.resort.entries[k].entity != entity) reached.push_back(ix.resort.entries[k].entity);
   } else {
     // The walk from entity, ended once it has met every waiting entity.
-    std::unordered_set<EntityRecord*> visited{entity};
+    visited.clear();
+    visited.add(entity, 0);
     std::vector<EntityRecord*> stack{entity};
-    size_t left = waiting.size();
+    size_t left = waiting;
     while (!stack.empty() && left > 0) {
       EntityRecord* current = stack.back();
       stack.pop_back();
@@ -731,7 +850,8 @@ void ModelResortBelow(HWND window, EntityRecord* entity) {
         RelationshipRecord* rel = node->rel;
         if (!rel || rel->kind == REL_MANY_TO_MANY || !rel->child) continue;
         EntityRecord* child = rel->child;
-        if (!visited.insert(child).second) continue;
+        if (visited.find(child) != EntitySlots::kNone) continue;
+        visited.add(child, 0);
         if (child->change & ENTC_RESORT) {
           reached.push_back(child);
           --left;
@@ -740,13 +860,18 @@ void ModelResortBelow(HWND window, EntityRecord* entity) {
       }
     }
   }
+  bool sorted = false;
   for (EntityRecord* e : reached) {
     if (!(e->change & ENTC_RESORT)) continue;
     EntPlaceUnpositioned(e);
     e->change &= static_cast<uint16_t>(~ENTC_RESORT);
-    ix.resort.erase(e);
-    ix.last_flagged = nullptr;
+    sorted = true;
   }
+  if (!sorted) return;
+  // The entities just re-sorted leave the set; the others keep their order.
+  ix.resort.keep_only(
+      [](const ResortSet::Entry& e) { return (e.entity->change & ENTC_RESORT) != 0; });
+  ix.last_flagged = nullptr;
 }
 
 void ModelMarkNoted(AttNameDictItem* item) {
@@ -808,15 +933,18 @@ std::string ModelIndexesCheck(HWND window) {
   ix.entities.check(DiagramEntityRoot(window), kLowestEntityId, "entity", problems);
   ix.rels.check(DiagramRelRoot(window), kLowestRelId, "relationship", problems);
   for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
-    if (((e->change & ENTC_RESORT) != 0) != (ix.resort.count(e) != 0))
+    if (((e->change & ENTC_RESORT) != 0) != ix.resort.holds(e))
       problems << "entity " << e->id << ": re-sort bit and index differ\n";
   if (BoxIndex* boxes = built_boxes(ix)) boxes->check(DiagramFirstEntity(window), problems);
-  for (auto& [e, tag] : ix.resort)
-    if (!ix.entities.prev.count(e)) problems << "re-sort index names an entity not in the list\n";
+  for (const ResortSet::Entry& e : ix.resort.entries)
+    if (!ix.entities.prev.count(e.entity))
+      problems << "re-sort index names an entity not in the list\n";
+  if (!ix.resort.places.holds_exactly(ix.resort.entries))
+    problems << "re-sort index: its slots do not find each flagged entity at its place\n";
   if (ix.last_flagged) {
-    auto flagged = ix.resort.find(const_cast<EntityRecord*>(ix.last_flagged));
-    if (flagged == ix.resort.end() || flagged->second.start != ix.last_tag.start ||
-        flagged->second.generation != ix.last_tag.generation)
+    const ResortSet::Entry* flagged = ix.resort.find(ix.last_flagged);
+    if (!flagged || flagged->tag.start != ix.last_tag.start ||
+        flagged->tag.generation != ix.last_tag.generation)
       problems << "entity flagged last: re-sort index no longer holds its tag\n";
   }
   if (!ix.all_marked)

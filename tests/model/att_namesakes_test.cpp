@@ -106,6 +106,64 @@ TEST_F(Namesakes, ThreeCopiesNamedAlikeAreEachOthersNamesakesInListOrder) {
   ExpectAsTheWalk(c, "built");
 }
 
+// Namesakes come in list order wherever the list holds them: at its head, at its end,
+// spread among other records, next to each other, in the reverse of their first order.
+// Each row re-links C's list by hand in the order its letters give (i: the next copy named
+// "id", n: the next other record).
+TEST_F(Namesakes, NamesakesComeInListOrderWhereverTheListHoldsThem) {
+  for (const char* name : {"n1", "n2", "n3", "n4"}) Att(c, name, KEY_NON_KEY);
+  std::vector<AttributeRecord*> copies = CopiesNamed("id");
+  std::vector<AttributeRecord*> others;
+  for (AttributeRecord* att = EntFirstAtt(c); att; att = att->next)
+    if (std::find(copies.begin(), copies.end(), att) == copies.end()) others.push_back(att);
+  ASSERT_EQ(copies.size(), 3u);
+  ASSERT_EQ(others.size(), 5u);
+  std::vector<AttributeRecord*> listed;
+  for (AttributeRecord* att = EntFirstAtt(c); att; att = att->next) listed.push_back(att);
+  auto link = [this](const std::vector<AttributeRecord*>& order) {
+    AttributeRecord* prev = c->atts;
+    for (AttributeRecord* att : order) prev = prev->next = att;
+    prev->next = nullptr;
+  };
+  struct Case {
+    const char* label;
+    const char* order;
+    bool reversed;  // the copies taken last to first
+  } cases[] = {
+      {"all at the head", "iiinnnnn", false},
+      {"all at the end", "nnnnniii", false},
+      {"spread", "ninninni", false},
+      {"first at the head, the others at the end", "innnnnii", false},
+      {"reversed at the end", "nnnnniii", true},
+      {"reversed and spread", "innininn", true},
+  };
+  for (const Case& k : cases) {
+    std::vector<AttributeRecord*> ids(copies), order;
+    if (k.reversed) std::reverse(ids.begin(), ids.end());
+    size_t next_id = 0, next_other = 0;
+    for (const char* at = k.order; *at; ++at)
+      order.push_back(*at == 'i' ? ids[next_id++] : others[next_other++]);
+    link(order);
+    ExpectAsTheWalk(c, k.label);
+  }
+  link(listed);
+}
+
+// A table holding more names borne twice than the index names one by one: every
+// attribute sharing a name is still a candidate, as it is with fewer.
+TEST_F(Namesakes, EveryNameBorneTwiceIsToldHoweverManyThereAre) {
+  std::vector<const AttributeRecord*> told;
+  for (int k = 1; k <= 8; ++k) {
+    std::string key = "k" + std::to_string(k);
+    Att(a, key.c_str());
+    Att(b, key.c_str());
+    SCOPED_TRACE(key);
+    ASSERT_TRUE(ExpectCandidatesCover(c, &told));
+    EXPECT_EQ(AttNamesakesCheck(window), "");
+  }
+  ExpectAsTheWalk(c, "eight keys from two parents");
+}
+
 TEST_F(Namesakes, RenamesAndNewSetsMoveACopyBetweenNames) {
   ExpectAsTheWalk(c, "built");
   std::vector<AttributeRecord*> copies = CopiesNamed("id");

@@ -3,6 +3,8 @@
 // index out of step.
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "domains/coldom.h"
 #include "kelvo/model.h"
@@ -184,6 +186,62 @@ TEST_F(ModelIndexes, ResortReachesOnlyTheDescendantsOfItsStart) {
   EXPECT_FALSE(b->change & ENTC_RESORT);
   for (AttributeRecord* x = EntFirstAtt(b); x; x = x->next) EXPECT_GE(x->logical_pos, 0);
   EXPECT_EQ(Find(b, "a_id")->path, Rid(ab));
+}
+
+// The set of entities waiting for a re-sort holds each flagged entity once, however often
+// and in whatever order it is flagged, through growth, one forgotten, a re-sort from the start
+// that flagged them (which takes every one), one from elsewhere (which takes none of those
+// it does not reach) and a clearing; the check finds it in step after each step.
+TEST_F(ModelIndexes, EntitiesWaitingForAResortAreHeldOnceThroughEveryChange) {
+  EntityRecord* start = Entity("S");
+  EntityRecord* other = Entity("O");
+  std::vector<EntityRecord*> ents;
+  for (int i = 0; i < 40; ++i) ents.push_back(Entity(("E" + std::to_string(i)).c_str()));
+  auto flag = [&](EntityRecord* e, EntityRecord* from) {
+    e->change |= ENTC_RESORT;
+    ModelResortFlagged(window, e, from);
+  };
+  auto waiting = [&] {
+    int n = 0;
+    for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
+      n += (e->change & ENTC_RESORT) != 0;
+    return n;
+  };
+  struct Step {
+    const char* label;
+    std::function<void()> run;
+    int waiting;
+  } steps[] = {
+      {"each flagged three times, interleaved",
+       [&] {
+         for (int round = 0; round < 3; ++round)
+           for (size_t i = round; i < ents.size(); i += 2) flag(ents[i], start);
+         for (size_t i = 1; i < ents.size(); i += 2) flag(ents[i], start);
+       },
+       40},
+      {"one forgotten as its record goes away",
+       [&] {
+         ents[7]->change &= static_cast<uint16_t>(~ENTC_RESORT);
+         ModelResortForget(ents[7]);
+       },
+       39},
+      {"a re-sort from elsewhere reaches none", [&] { EntResortChanged(other); }, 39},
+      {"a re-sort from their start takes all", [&] { EntResortChanged(start); }, 0},
+      {"flagged again from two starts",
+       [&] {
+         for (size_t i = 10; i < 30; ++i) flag(ents[i], i % 2 ? start : other);
+       },
+       20},
+      {"cleared", [&] { ModelResortClearAll(window); }, 0},
+      {"flagged after the clearing", [&] { flag(ents[3], start), flag(ents[3], other); }, 1},
+      {"re-sorted from the start flagged last", [&] { EntResortChanged(other); }, 0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.label);
+    step.run();
+    EXPECT_EQ(waiting(), step.waiting);
+    CheckIndexes();
+  }
 }
 
 // The copy index answers as the walk for the first attribute of an item and path does,
