@@ -72,18 +72,8 @@ class StateWriter {
     if (size_t rest = n % 8) {
       // The last bytes, the rest of the word zero.
       const auto* tail = reinterpret_cast<const unsigned char*>(s + 8 * whole);
-      // Two loads that may overlap (the bytes they share are the same bytes in the same
-      // places), instead of one step a byte.
-      uint64_t v;
-      if (rest >= 4) {
-        uint32_t low, high;
-        std::memcpy(&low, tail, 4);
-        std::memcpy(&high, tail + rest - 4, 4);
-        v = low | static_cast<uint64_t>(high) << (8 * (rest - 4));
-      } else {
-        v = tail[0] | static_cast<uint64_t>(tail[rest / 2]) << (8 * (rest / 2)) |
-            static_cast<uint64_t>(tail[rest - 1]) << (8 * (rest - 1));
-      }
+      uint64_t v = 0;
+      for (size_t i = 0; i < rest; ++i) v |= static_cast<uint64_t>(tail[i]) << (8 * i);
       word(v);
     }
   }
