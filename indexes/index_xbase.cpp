@@ -57,6 +57,16 @@ hstring XbaseDefaultIndexName(const char* table_name, const char* code, DbmsId d
     joined[0] = 'X';
     std::memcpy(joined + 1, code ? code : "", code_len);
     std::memcpy(joined + 1 + code_len, table_name ? table_name : "", table_len + 1);
+    // A name of single-byte characters alone (no byte of a double-byte pair, which all
+    // have the high bit) is cut to the kind's length here, before it is copied.
+    size_t n = 1 + code_len + table_len;
+    unsigned char high = 0;
+    for (size_t i = 0; i < n; ++i) high |= static_cast<unsigned char>(joined[i]);
+    if (!(high & 0x80)) {
+      int32_t limit = dbms_type_length(dbms, cut_kind(dbms));
+      if (limit >= 0 && n > static_cast<size_t>(limit)) joined[limit] = '\0';
+      return kvostr_dup(joined);
+    }
     name = kvostr_dup(joined);
   } else {
     name = kvostr_append(kvostr_append(kvostr_dup("X"), code), table_name);

@@ -16,6 +16,7 @@
 #include "domains/coldom_read.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
+#include "kelvo/reset.h"
 #include "model/att_column.h"
 #include "model/att_copy_index.h"
 #include "model/attribute.h"
@@ -119,10 +120,44 @@ bool udd_compare(DbmsId dbms) {
          (is_sqlserver(dbms) || (dbms == DBMS_WATCOM && version() >= 5) || dbms == DBMS_INTERBASE);
 }
 
+// The null-option texts by code, with the blank in front (length -1 until first needed).
+struct NullTexts {
+  enum : int { kCodes = 16 };
+  void forget() { std::memset(length, -1, sizeof length); }
+  int16_t length[kCodes];
+  char text[kCodes][kNullOptionTextSize + 1];
+};
+// Those of the generation run that keeps its DBMS (see SchemaRunSerial): a text depends on
+// the DBMS, its version and the code alone, so that the run makes each code's text once.
+struct RunNullTexts : NullTexts {
+  uint64_t run = 0;
+  DbmsId dbms = 0;
+};
+RunNullTexts g_run_null_texts;
+void reset_run_null_texts() { g_run_null_texts.run = 0; }
+const KvoResetRegistrar kResetRunNullTexts(&reset_run_null_texts);
+
+// The null-option texts a list uses: the run's, else its own.
+NullTexts* null_texts_for(DbmsId dbms, NullTexts& own) {
+  uint64_t run = SchemaRunSerial();
+  if (!run) {
+    own.forget();
+    return &own;
+  }
+  RunNullTexts& kept = g_run_null_texts;
+  if (kept.run != run || kept.dbms != dbms) {
+    kept.forget();
+    kept.run = run;
+    kept.dbms = dbms;
+  }
+  return &kept;
+}
+
 // What the clauses of one column list read of the run rather than of a column, read once
 // for the list: the name rules, the user-datatype switches, whether datatypes go through
 // the repository datatype mapping, and the null-option texts met so far.
 struct ClauseRun {
+  ClauseRun(const ClauseRun&) = delete;  // its texts may be its own
   explicit ClauseRun(DbmsId of) : dbms(of) {
     fix = SchemaNameCallbackFor(dbms);
     quote = SchemaQuoteNames(dbms);
@@ -132,21 +167,27 @@ struct ClauseRun {
     map_datatypes = SchemaRunMapsDatatypes();
     name_limit = ModelDbmsNameLength(dbms, 6);
     identity = ColDomIdentityColumns(dbms);
-    std::memset(null_length, -1, sizeof null_length);
+    null_texts = null_texts_for(dbms, own_null_texts);
   }
   DbmsId dbms;
   int name_limit;  // the DBMS's column-name length, as AttColumnNameRef reads it
   SchemaNameCallback fix;
   bool quote, use_udd, compare_udd, null_by_set, map_datatypes;
   bool identity;  // the DBMS has identity columns (ColDomGetNullOption keeps code 8)
-  // By null-option code: the text with its blank in front, -1 until it is first needed.
-  enum : int { kCodes = 16 };
-  int16_t null_length[kCodes];
-  char null_text[kCodes][kNullOptionTextSize + 1];
+  // The null-option texts met so far: the run's, or the list's own outside a run.
+  NullTexts* null_texts;
+  NullTexts own_null_texts;
   // What the sets above the columns' overrides answer for the ids the clauses read, kept
   // for the list: the columns of a table mostly share their domain.
-  ColDomAboveAnswer logical_only, field_name, att_name;
+  ColDomAboveAnswer logical_only, field_name, att_name, datatype, null_option;
 };
+
+// kvostr_is_blank without a call for a text that starts with a visible character (every
+// white character is a control character or the blank).
+inline bool blank_text(const char* text) {
+  if (!text || !text[0]) return true;
+  return static_cast<unsigned char>(text[0]) <= ' ' && kvostr_is_blank(text);
+}
 
 bool is_column_reference(const AttributeRecord* att) {
   return att->view_col_type == 1 && att->source_column;
@@ -174,7 +215,7 @@ const char* column_name_ref(const AttributeRecord* att, ClauseRun& run, size_t* 
   const ColDom* set = att->property_set;
   const char* column = ColDomTextRefKept(set, CDT_FIELD_NAME, run.field_name);
   const char* name =
-      !kvostr_is_blank(column) ? column : ColDomTextRefKept(set, CDT_ATT_NAME, run.att_name);
+      !blank_text(column) ? column : ColDomTextRefKept(set, CDT_ATT_NAME, run.att_name);
   if (!name) return nullptr;
   size_t n = std::strlen(name);
   if (run.name_limit > 0 && n > static_cast<size_t>(run.name_limit))
@@ -195,15 +236,21 @@ void append_null_option(SchemaText* text, ColDom* set, ClauseRun& run) {
     });
     return;
   }
-  // ColDomGetNullOptionForDBMS with what the run read once.
+  // ColDomGetNullOptionForDBMS with what the run read once, the set's option read through
+  // the list's kept answers.
+  intptr_t value = 0;
+  ColDom* holder = nullptr;
+  int32_t stored = ColDomReadKept(set, CDT_NULL_OPTION, &value, &holder, run.null_option)
+                       ? static_cast<int32_t>(value)
+                       : 0;
   int code = static_cast<int16_t>(
-      NullOptionMaskForDBMS(ColDomNullOptionRead(set, run.identity) & 0xFFFF, dbms));
+      NullOptionMaskForDBMS(ColDomNullOptionFold(stored, run.identity) & 0xFFFF, dbms));
   char spaced[kNullOptionTextSize + 1];  // the blank and the option in one piece
   char* option = spaced;
   int16_t* length = nullptr;
-  if (code >= 0 && code < ClauseRun::kCodes) {
-    option = run.null_text[code];
-    length = &run.null_length[code];
+  if (code >= 0 && code < NullTexts::kCodes) {
+    option = run.null_texts->text[code];
+    length = &run.null_texts->length[code];
   }
   if (!length || *length < 0) {
     option[0] = ' ';
@@ -401,23 +448,41 @@ namespace {
 // The column's datatype without its trailing blanks (resource text 2267 when the set names
 // none); with use_udd, a user-defined datatype's name instead. A text of the column's own
 // set is read where it stands; only an inherited one, which the domain expands, or one
-// the repository mapping rewrites, is a copy.
+// the repository mapping rewrites, is a copy. With kept (the clauses of one list), the plain
+// read goes through the list's kept answers, and an override's own text, or none, is taken
+// without the expansion's context.
 void append_datatype(SchemaText* text, const AttributeRecord* att, const EntityRecord* table,
-                     DbmsId dbms, bool use_udd, bool map_datatypes) {
+                     DbmsId dbms, bool use_udd, bool map_datatypes,
+                     ColDomAboveAnswer* kept = nullptr) {
   ColDom* set = att->property_set;  // AttGetColDom, read in place
-  ColDomExpandCtx context;
-  ColDomExpandCtxInit(&context, reinterpret_cast<intptr_t>(att), reinterpret_cast<intptr_t>(table),
-                      dbms, set);
   ColDom* udd = nullptr;
   ColDom** udd_out = use_udd ? &udd : nullptr;
-  // The user-datatype ancestor is sought only where it is used: the plain read may take
-  // the answer the run keeps for the domain chain.
   int copy = 1;
   hstring datatype = nullptr;
-  if (set && map_datatypes)
-    datatype = ColDomGetDatatype(set, &context, nullptr, udd_out);
-  else if (set)
-    datatype = ColDomGetStringValue(set, CDT_DATATYPE, &context, nullptr, udd_out, &copy);
+  // ColDomGetStringValue answers a text of an override in place, and none as none; only a
+  // text of another set is expanded into a copy.
+  bool settled = false;
+  if (set && kept && !use_udd && !map_datatypes) {
+    intptr_t value = 0;
+    ColDom* holder = nullptr;
+    bool found = ColDomReadKept(set, CDT_DATATYPE, &value, &holder, *kept);
+    if (!found || (holder && holder->kind == COLDOM_LOCAL)) {
+      datatype = found ? reinterpret_cast<hstring>(value) : nullptr;
+      copy = 0;
+      settled = true;
+    }
+  }
+  if (set && !settled) {
+    ColDomExpandCtx context;
+    ColDomExpandCtxInit(&context, reinterpret_cast<intptr_t>(att),
+                        reinterpret_cast<intptr_t>(table), dbms, set);
+    // The user-datatype ancestor is sought only where it is used: the plain read may take
+    // the answer the run keeps for the domain chain.
+    if (map_datatypes)
+      datatype = ColDomGetDatatype(set, &context, nullptr, udd_out);
+    else
+      datatype = ColDomGetStringValue(set, CDT_DATATYPE, &context, nullptr, udd_out, &copy);
+  }
   auto release = [&] {
     if (copy) mem_free(datatype);
   };
@@ -428,7 +493,7 @@ void append_datatype(SchemaText* text, const AttributeRecord* att, const EntityR
     mem_free(name);
     return;
   }
-  if (kvostr_is_blank(datatype)) {
+  if (blank_text(datatype)) {
     release();
     SchemaTextAppend(text, res_string(kResNoDatatype));
     return;
@@ -482,7 +547,7 @@ void column_clause(SchemaText* text, const AttributeRecord* att, const EntityRec
   ColDom* set = att->property_set;  // AttGetColDom, read in place
   if (with_datatype) {
     SchemaTextAppend(text, " ", 1);
-    append_datatype(text, att, table, dbms, run.use_udd, run.map_datatypes);
+    append_datatype(text, att, table, dbms, run.use_udd, run.map_datatypes, &run.datatype);
   }
   if (dbms == DBMS_AS400) {
     hstring allocation = AttGetAllocation(att, table, dbms);

@@ -111,7 +111,10 @@ DbmsId g_run_dbms = 0;
 int32_t g_run_version = 0;
 bool g_run_case_repository = false;
 bool g_run_maps_datatypes = false;
+uint64_t g_run_serial = 0, g_runs_begun = 0;
 void reset_run_dbms() {
+  g_run_serial = 0;
+  g_runs_begun = 0;
   g_run_dbms_kept = false;
   g_run_dbms = 0;
   g_run_version = 0;
@@ -377,7 +380,10 @@ void SchemaRunDbmsKeep(bool on, DbmsId dbms) {
   g_run_maps_datatypes = on && SchemaRunMapsDatatypes();
   g_run_dbms_kept = on;
   g_run_dbms = on ? dbms : 0;
+  g_run_serial = on ? ++g_runs_begun : 0;
 }
+
+uint64_t SchemaRunSerial(void) { return g_run_serial; }
 
 int32_t SchemaRunVersion(void) { return g_run_dbms_kept ? g_run_version : dbms_current_version(); }
 

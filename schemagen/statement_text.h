@@ -92,6 +92,9 @@ const char* SchemaIndentText(void);
 // writers its version and repository kind, instead of asking the current window for them
 // again and again.
 void SchemaRunDbmsKeep(bool on, DbmsId dbms);
+// The number of the run that keeps its DBMS now, a new one for each run (0 outside a run),
+// so that a writer can keep what stays the same for a whole run.
+uint64_t SchemaRunSerial(void);
 // While a run keeps its DBMS the blocks of the statements its lists release (texts and
 // command cells) are kept for the statements that follow instead of going back to the
 // heap one by one; switching the keep on or off frees them. SchemaRunRecycleText and

@@ -77,6 +77,7 @@ TEST_F(IndexXbaseTest, TagAndFileNamesByTarget) {
 // The default name: "X", the kind code and the table name, cut to the target's length.
 TEST_F(IndexXbaseTest, DefaultNameJoinsCodeAndTableAndIsCut) {
   const std::string long_table(200, 'T');
+  const std::string pairs = "\x82\xA0\x82\xA1\x82\xA2\x82\xA3\x82\xA4\x82\xA5\x82\xA6\x82\xA7";
   struct Case {
     const char* table;
     const char* code;
@@ -89,6 +90,9 @@ TEST_F(IndexXbaseTest, DefaultNameJoinsCodeAndTableAndIsCut) {
       {"ORDERS", nullptr, DBMS_ORACLE, "XORDERS"},
       {long_table.c_str(), "IF12", DBMS_ORACLE, "XIF12" + std::string(25, 'T')},
       {long_table.c_str(), "IF12", DBMS_WATCOM, "XIF12" + std::string(123, 'T')},
+      // Cut by characters: a double-byte pair counts as one and is never split.
+      {pairs.c_str(), "AK1", DBMS_DBASE3, "XAK1" + pairs.substr(0, 8)},
+      {pairs.c_str(), nullptr, DBMS_DBASE3, "X" + pairs.substr(0, 14)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);

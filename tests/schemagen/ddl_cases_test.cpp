@@ -212,6 +212,75 @@ TEST_F(DdlCases, ColumnClausesTrimDatatypesWithoutTouchingTheColumnsAndMixNullOp
   EXPECT_STREQ(ColDomStringRef(AttGetColDom(att), CDT_DATATYPE), "CHAR(18)   ");
 }
 
+// A column's datatype is its own set's text, else its domain's (trailing blanks trimmed),
+// else the text for none; a run over the model writes the same clauses as the table alone.
+TEST_F(DdlCases, ColumnDatatypesComeFromTheColumnOrItsDomain) {
+  Target(DBMS_ORACLE, 7);
+  EntityRecord* table = Table("M");
+  ColDom* money = Udd("Money", "NUMBER(9,2)  ", 1);
+  ASSERT_NE(money, nullptr);
+  struct Case {
+    const char* name;
+    const char* own;  // null: none of its own
+    bool domain;
+    const char* clause;
+  } cases[] = {
+      {"A", "CHAR(10)", false, "A                    CHAR(10) NULL"},
+      {"B", nullptr, true, "B                    NUMBER(9,2) NULL"},
+      {"C", "DATE", true, "C                    DATE NULL"},
+      {"D", " INTEGER", false, "D                     INTEGER NULL"},  // a leading blank stays
+      {"E", "\t", false, "E                    CHAR(18) NULL"},        // white: the text for none
+  };
+  for (const Case& c : cases) {
+    int n = 0;
+    for (AttributeRecord* a = EntFirstAtt(table); a; a = a->next) ++n;
+    AttributeRecord* att = AttInsertByName(table, c.name, KEY_NON_KEY, n, nullptr, false);
+    if (c.domain) AttSetDomainColDom(att, money);
+    if (c.own) SetProp(table, att, CDT_DATATYPE, c.own);
+  }
+  EntSortAttributes(table, 1, true);
+  std::string alone = Create(table, DBMS_ORACLE)[0].text;
+  std::string script = Script();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_NE(alone.find(c.clause), std::string::npos) << alone;
+    EXPECT_NE(script.find(c.clause), std::string::npos) << script;
+  }
+  CheckIndexes();  // the answers the clauses kept agree with fresh reads
+}
+
+// The null-option texts a run keeps are the DBMS's of that run, whatever ran before it.
+TEST_F(DdlCases, EachRunWritesTheNullOptionsOfItsOwnDbms) {
+  EntityRecord* table = Table("M");
+  for (int code : {0, 1}) {
+    AttributeRecord* att =
+        AttInsertByName(table, code ? "B" : "A", KEY_NON_KEY, code, nullptr, false);
+    SetProp(table, att, CDT_DATATYPE, "INTEGER");
+    ColDomSetIntValue(AttGetOrCreateLocalColDom(att, table), CDT_NULL_OPTION, code, 1);
+  }
+  EntSortAttributes(table, 1, true);
+  struct Case {
+    DbmsId dbms;
+    int32_t version;
+    const char* null_clause;
+    const char* not_null_clause;
+  } cases[] = {
+      {DBMS_ORACLE, 7, "INTEGER NULL", "INTEGER NOT NULL"},
+      {DBMS_INGRES, 6, "INTEGER with null", "INTEGER not null"},
+      {DBMS_ORACLE, 7, "INTEGER NULL", "INTEGER NOT NULL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dbms);
+    Target(c.dbms, c.version);
+    std::string script = Script();
+    EXPECT_NE(script.find(std::string("A                    ") + c.null_clause), std::string::npos)
+        << script;
+    EXPECT_NE(script.find(std::string("B                    ") + c.not_null_clause),
+              std::string::npos)
+        << script;
+  }
+}
+
 TEST_F(DdlCases, WidthAndDecimalsOfDatatypes) {
   struct Case {
     const char* label;
