@@ -136,6 +136,11 @@ static_assert(offsetof(EntityRecord, anchors_fixed) + sizeof(uint32_t) <= 64,
 constexpr uint32_t kTouchedBit = 0x80000000u;
 uint32_t touched_mark();
 bool mark_valid(uint32_t mark);
+// An entity whose standing anchors a relationship added to one of its lists (EntAddRelRef)
+// or, after that, the step's own layout undid: every record but the head of each list whose
+// bit is in the mark is as above; the heads are collected and computed whatever they hold.
+constexpr uint32_t kAddedBits = kAnchorsAddedAsParent | kAnchorsAddedAsChild;
+uint32_t added_heads(uint32_t mark);
 // Set while a layout of a box runs in a step under the standing key of its character cell:
 // its writes settle.
 bool g_settles = false;
@@ -145,12 +150,19 @@ bool g_settles = false;
 [[gnu::noinline]] void unfix_settling(const RelationshipRecord* r) {
   EntityRecord* const ends[2] = {r->parent, r->child};
   bool kept[2];
-  for (int i = 0; i < 2; ++i)
-    kept[i] =
-        ends[i] && (mark_valid(ends[i]->anchors_fixed) || ends[i]->anchors_fixed == touched_mark());
+  uint32_t heads[2] = {0, 0};
+  for (int i = 0; i < 2; ++i) {
+    if (!ends[i]) {
+      kept[i] = false;
+      continue;
+    }
+    const uint32_t mark = ends[i]->anchors_fixed;
+    heads[i] = added_heads(mark);
+    kept[i] = mark_valid(mark) || mark == touched_mark() || heads[i];
+  }
   RelLayoutUnfix(r);
   for (int i = 0; i < 2; ++i)
-    if (kept[i]) ends[i]->anchors_fixed = touched_mark();
+    if (kept[i]) ends[i]->anchors_fixed = touched_mark() | heads[i];
 }
 
 // A relationship record was changed: laying out the anchors of either end may no longer
@@ -798,8 +810,9 @@ bool memo_answers(const StepGeometry& m, const RelationshipRecord* rel, int w, i
 int count_shown_asking(const EntityRecord* object) {
   int n = 0;
   constexpr size_t kPathEnd = offsetof(RelationshipRecord, route_points) + 5 * sizeof(POINT);
-  const size_t asked =
-      (g_layout_dc && object->anchors_fixed == touched_mark() ? kPathEnd : kLaidOutPart) - 64;
+  const bool settled =
+      object->anchors_fixed == touched_mark() || added_heads(object->anchors_fixed);
+  const size_t asked = (g_layout_dc && settled ? kPathEnd : kLaidOutPart) - 64;
   for (const RelListHeader* l : {object->parent_rels, object->child_rels})
     RelListEach(l, [&n, asked](const RelationshipRecord* r) {
       if (!r) return;
@@ -989,17 +1002,23 @@ bool skips();
 // Lays out the anchors of object's shown relationships, as EntLayoutRelAnchors does
 // without its recursion; list gets the entries in their order. Returns whether one of them
 // is a loop. settled: every relationship record of object is the result of a geometry
-// computation with this layout's inputs (see touched_mark).
+// computation with this layout's inputs (see touched_mark), but the heads of the lists whose
+// bits heads holds (see added_heads).
 bool lay_out_anchors(EntityRecord* object, int w, int h, int invalidate, int adjust_user,
-                     bool settled, AnchorList* list) {
+                     bool settled, uint32_t heads, AnchorList* list) {
   bool loop = false;
   // A subtype symbol's collecting writes its own side and its placing puts it back: its
   // entries are collected.
   const bool symbol = IsSubtypeSymbolKind(object) != 0;
-  for (int end = 0; end < 2; ++end)
+  for (int end = 0; end < 2; ++end) {
+    // The head of a list a relationship was added to is new: collected, and its geometry
+    // computed even where its ends stay.
+    bool head = (heads & (end == 0 ? kAnchorsAddedAsParent : kAnchorsAddedAsChild)) != 0;
     RelListEach(end == 0 ? object->parent_rels : object->child_rels, [&](RelationshipRecord* r) {
+      const bool fresh = head;
+      head = false;
       if (!r || hidden(r)) return;
-      bool untouched = settled && !symbol && untouched_in_step(r);
+      bool untouched = settled && !symbol && !fresh && untouched_in_step(r);
       AnchorEntry e;
       if (untouched && skips()) {
         list->insert_sorted(entry_as_laid(object, r, end));
@@ -1007,8 +1026,10 @@ bool lay_out_anchors(EntityRecord* object, int w, int h, int invalidate, int adj
       }
       if (!collect(object, r, end, invalidate, &e)) return;
       if (untouched) check_as_laid(e, entry_as_laid(object, r, end));
+      if (fresh) e.written = true;
       list->insert_sorted(e);
     });
+  }
   RECT ref = object->box;
   if (!IsSubtypeSymbolKind(object)) {
     const RECT& b = object->text_rects[0];
@@ -1126,19 +1147,19 @@ int g_skip_mode = kDefaultSkipMode;
 void reset_fixed() {
   uint32_t stamp = g_fixed.stamp + 1;
   g_fixed = FixedAnchors{};
-  g_fixed.stamp = g_fixed.valid_from = stamp && stamp < kTouchedBit ? stamp : 1;
+  g_fixed.stamp = g_fixed.valid_from = stamp && stamp < kAnchorsAddedAsChild ? stamp : 1;
   g_step_context = StepContext{};
   g_skip_mode = kDefaultSkipMode;
 }
 const KvoResetRegistrar kResetFixed(&reset_fixed);
 
-// The next stamp. Stamps stay below kTouchedBit, which marks touched entities. A stamp
-// that wraps around could meet a mark of long ago, so then the current window's entities
-// are cleared. A mark another window's entity kept from before lies above every stamp
-// taken since, which anchors_stand does not take, until the stamps climb back to it over
-// 2^31 steps later.
+// The next stamp. Stamps stay below the bits that mark touched entities and added
+// relationships. A stamp that wraps around could meet a mark of long ago, so then the
+// current window's entities are cleared. A mark another window's entity kept from before
+// lies above every stamp taken since, which anchors_stand does not take, until the stamps
+// climb back to it over 2^29 steps later.
 void next_stamp() {
-  if (++g_fixed.stamp < kTouchedBit) return;
+  if (++g_fixed.stamp < kAnchorsAddedAsChild) return;
   g_fixed.stamp = g_fixed.valid_from = 1;
   for (EntityRecord* e = DiagramFirstEntity(kvo_current_window()); e; e = e->next)
     e->anchors_fixed = 0;
@@ -1178,6 +1199,15 @@ uint32_t touched_mark() { return kTouchedBit | g_fixed.stamp; }
 
 bool mark_valid(uint32_t mark) {
   return mark != 0 && mark >= g_fixed.valid_from && mark <= g_fixed.stamp;
+}
+
+// The added bits of a mark that says the records but those heads are settled: standing
+// anchors that relationships were added to, or such an entity touched in this step; else 0.
+uint32_t added_heads(uint32_t mark) {
+  const uint32_t heads = mark & kAddedBits;
+  if (!heads) return 0;
+  const uint32_t rest = mark & ~kAddedBits;
+  return rest == touched_mark() || mark_valid(rest) ? heads : 0;
 }
 
 // The verifying mode's comparison of an entry collected with the one taken as laid.
@@ -1284,10 +1314,11 @@ void lay_out_entity(EntityRecord* object, int w, int h, int recurse, int invalid
     // the step's own layout undid has settled records only.
     bool settles = g_layout_dc && !adjust_user && g_skip_mode != kAnchorNoSkip;
     if (settles) fixed_key_holds(w, h);  // the key of this cell from here on
-    bool settled = settles && object->anchors_fixed == touched_mark();
+    const uint32_t heads = settles ? added_heads(object->anchors_fixed) : 0;
+    bool settled = settles && (object->anchors_fixed == touched_mark() || heads);
     bool outer = g_settles;
     g_settles = settles;
-    bool loop = lay_out_anchors(object, w, h, invalidate, adjust_user, settled, &list);
+    bool loop = lay_out_anchors(object, w, h, invalidate, adjust_user, settled, heads, &list);
     g_settles = outer;
     if (stand) {
       std::vector<RelationshipRecord> after;
