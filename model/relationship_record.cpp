@@ -108,7 +108,8 @@ bool EntAddRelRef(int end, EntityRecord* entity, RelationshipRecord* rel) {
   // The relationship goes to the head of the list: standing anchors stay known, with the
   // head to lay out; a second addition before a layout forgets them.
   const uint32_t mark = entity->anchors_fixed;
-  entity->anchors_fixed = mark && mark < kAnchorsAddedAsChild
+  constexpr uint32_t kAdded = kAnchorsAddedAsParent | kAnchorsAddedAsChild;
+  entity->anchors_fixed = mark && !(mark & kAdded)
                               ? mark | (end == 0 ? kAnchorsAddedAsParent : kAnchorsAddedAsChild)
                               : 0;
   // Beside the relationship records, which a walk over the list reads next.

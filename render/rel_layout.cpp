@@ -133,36 +133,52 @@ static_assert(offsetof(EntityRecord, anchors_fixed) + sizeof(uint32_t) <= 64,
 // was needs no geometry computed: it would come out the same. Any other write clears the
 // mark (RelLayoutUnfix), and the mark names the step's stamp, so it lasts one step and
 // no longer than the standing key.
-constexpr uint32_t kTouchedBit = 0x80000000u;
+//
+// A touched mark lasts beyond its step, while the standing key holds, where every record
+// that a far box's layout wrote since the entity's own layout is a plain one (see
+// plain_line), with kLastingBit: collecting such a record at this end finds what that
+// layout left, the sides it chose for the same boxes and the far end it placed.
+//
+// An entity whose standing anchors a relationship was added to (EntAddRelRef), and any of
+// the marks above that such an entity takes, has the bit of each list whose head is new: the
+// heads are collected and computed whatever they hold, the other records are as above.
+constexpr uint32_t kTouchedBit = 0x80000000u, kLastingBit = 0x10000000u;
+constexpr uint32_t kAddedBits = kAnchorsAddedAsParent | kAnchorsAddedAsChild;
+constexpr uint32_t kStampBits = kLastingBit - 1;  // stamps stay below every bit
+static_assert(kAddedBits < kTouchedBit && kLastingBit < kAnchorsAddedAsChild,
+              "the bits of a mark are apart");
 uint32_t touched_mark();
 bool mark_valid(uint32_t mark);
-// An entity whose standing anchors a relationship added to one of its lists (EntAddRelRef)
-// or, after that, the step's own layout undid: every record but the head of each list whose
-// bit is in the mark is as above; the heads are collected and computed whatever they hold.
-constexpr uint32_t kAddedBits = kAnchorsAddedAsParent | kAnchorsAddedAsChild;
-uint32_t added_heads(uint32_t mark);
+bool mark_settled(uint32_t mark);
+
+// Whether collecting r at either end gives what a layout of the other end left: no sides
+// chosen at one end only (a loop, a path of another style, a subtype symbol at an end).
+bool plain_line(const RelationshipRecord* r) {
+  return r->parent != r->child && r->route_style == 4 && !IsSubtypeSymbolKind(r->parent) &&
+         !IsSubtypeSymbolKind(r->child);
+}
 // Set while a layout of a box runs in a step under the standing key of its character cell:
 // its writes settle.
 bool g_settles = false;
 
-// unfix of a settling write: the ends whose anchors stood, or that the step touched with
-// no other write since, are marked touched.
+// unfix of a settling write: the ends whose anchors stood, or whose records are settled
+// with no other write since, are marked touched; lasting where they stood or lasted and r
+// is a plain line.
 [[gnu::noinline]] void unfix_settling(const RelationshipRecord* r) {
   EntityRecord* const ends[2] = {r->parent, r->child};
-  bool kept[2];
-  uint32_t heads[2] = {0, 0};
+  uint32_t marks[2] = {0, 0};
+  const bool plain = ends[0] && ends[1] && plain_line(r);
   for (int i = 0; i < 2; ++i) {
-    if (!ends[i]) {
-      kept[i] = false;
-      continue;
-    }
+    if (!ends[i]) continue;
     const uint32_t mark = ends[i]->anchors_fixed;
-    heads[i] = added_heads(mark);
-    kept[i] = mark_valid(mark) || mark == touched_mark() || heads[i];
+    const bool stood = mark_valid(mark);
+    if (!stood && !mark_settled(mark)) continue;
+    const bool lasted = stood || (mark & kTouchedBit) == 0 || (mark & kLastingBit) != 0;
+    marks[i] = touched_mark() | (mark & kAddedBits) | (plain && lasted ? kLastingBit : 0);
   }
   RelLayoutUnfix(r);
   for (int i = 0; i < 2; ++i)
-    if (kept[i]) ends[i]->anchors_fixed = touched_mark() | heads[i];
+    if (marks[i]) ends[i]->anchors_fixed = marks[i];
 }
 
 // A relationship record was changed: laying out the anchors of either end may no longer
@@ -810,8 +826,7 @@ bool memo_answers(const StepGeometry& m, const RelationshipRecord* rel, int w, i
 int count_shown_asking(const EntityRecord* object) {
   int n = 0;
   constexpr size_t kPathEnd = offsetof(RelationshipRecord, route_points) + 5 * sizeof(POINT);
-  const bool settled =
-      object->anchors_fixed == touched_mark() || added_heads(object->anchors_fixed);
+  const bool settled = mark_settled(object->anchors_fixed);
   const size_t asked = (g_layout_dc && settled ? kPathEnd : kLaidOutPart) - 64;
   for (const RelListHeader* l : {object->parent_rels, object->child_rels})
     RelListEach(l, [&n, asked](const RelationshipRecord* r) {
@@ -1003,7 +1018,7 @@ bool skips();
 // without its recursion; list gets the entries in their order. Returns whether one of them
 // is a loop. settled: every relationship record of object is the result of a geometry
 // computation with this layout's inputs (see touched_mark), but the heads of the lists whose
-// bits heads holds (see added_heads).
+// bits heads holds (see mark_settled).
 bool lay_out_anchors(EntityRecord* object, int w, int h, int invalidate, int adjust_user,
                      bool settled, uint32_t heads, AnchorList* list) {
   bool loop = false;
@@ -1147,7 +1162,7 @@ int g_skip_mode = kDefaultSkipMode;
 void reset_fixed() {
   uint32_t stamp = g_fixed.stamp + 1;
   g_fixed = FixedAnchors{};
-  g_fixed.stamp = g_fixed.valid_from = stamp && stamp < kAnchorsAddedAsChild ? stamp : 1;
+  g_fixed.stamp = g_fixed.valid_from = stamp && stamp <= kStampBits ? stamp : 1;
   g_step_context = StepContext{};
   g_skip_mode = kDefaultSkipMode;
 }
@@ -1157,9 +1172,9 @@ const KvoResetRegistrar kResetFixed(&reset_fixed);
 // relationships. A stamp that wraps around could meet a mark of long ago, so then the
 // current window's entities are cleared. A mark another window's entity kept from before
 // lies above every stamp taken since, which anchors_stand does not take, until the stamps
-// climb back to it over 2^29 steps later.
+// climb back to it over 2^28 steps later.
 void next_stamp() {
-  if (++g_fixed.stamp < kAnchorsAddedAsChild) return;
+  if (++g_fixed.stamp <= kStampBits) return;
   g_fixed.stamp = g_fixed.valid_from = 1;
   for (EntityRecord* e = DiagramFirstEntity(kvo_current_window()); e; e = e->next)
     e->anchors_fixed = 0;
@@ -1201,13 +1216,15 @@ bool mark_valid(uint32_t mark) {
   return mark != 0 && mark >= g_fixed.valid_from && mark <= g_fixed.stamp;
 }
 
-// The added bits of a mark that says the records but those heads are settled: standing
-// anchors that relationships were added to, or such an entity touched in this step; else 0.
-uint32_t added_heads(uint32_t mark) {
-  const uint32_t heads = mark & kAddedBits;
-  if (!heads) return 0;
-  const uint32_t rest = mark & ~kAddedBits;
-  return rest == touched_mark() || mark_valid(rest) ? heads : 0;
+// Whether a mark says that every record of the entity is settled and, but the heads its
+// added bits name, either untouched in this step and as collecting finds it, or touched in
+// this step: touched in this step, touched and lasting, or standing with a relationship
+// added, under the standing key.
+bool mark_settled(uint32_t mark) {
+  const uint32_t stamp = mark & kStampBits;
+  if (mark & kTouchedBit)
+    return stamp == g_fixed.stamp || ((mark & kLastingBit) && mark_valid(stamp));
+  return (mark & kAddedBits) && !(mark & kLastingBit) && mark_valid(stamp);
 }
 
 // The verifying mode's comparison of an entry collected with the one taken as laid.
@@ -1314,8 +1331,8 @@ void lay_out_entity(EntityRecord* object, int w, int h, int recurse, int invalid
     // the step's own layout undid has settled records only.
     bool settles = g_layout_dc && !adjust_user && g_skip_mode != kAnchorNoSkip;
     if (settles) fixed_key_holds(w, h);  // the key of this cell from here on
-    const uint32_t heads = settles ? added_heads(object->anchors_fixed) : 0;
-    bool settled = settles && (object->anchors_fixed == touched_mark() || heads);
+    bool settled = settles && mark_settled(object->anchors_fixed);
+    const uint32_t heads = settled ? object->anchors_fixed & kAddedBits : 0;
     bool outer = g_settles;
     g_settles = settles;
     bool loop = lay_out_anchors(object, w, h, invalidate, adjust_user, settled, heads, &list);

@@ -340,9 +340,25 @@ struct Addition {
   void (*add)(HWND, Beyond&);
   bool keeps;  // lines of a standing box are kept
 };
+// Lays out entity's anchors in a layout step of its own, in the character cell of the
+// window's font.
+void LayOutInAStep(HWND window, EntityRecord* entity, int recurse) {
+  HDC dc = GetDC(window);
+  SIZE cell = FontGetTextMetrics(dc);
+  HDC previous = RelLayoutSetDC(dc);
+  EntLayoutRelAnchors(entity, cell.cx, cell.cy, recurse, 0, 0);
+  RelLayoutSetDC(previous);
+  ReleaseDC(window, dc);
+}
 RelationshipRecord* Made(HWND window, EntityRecord* parent, EntityRecord* child, bool draw = true,
                          int32_t kind = REL_NON_IDENTIFYING) {
   return RelCreate(window, nullptr, kind, parent, child, !draw, false);
+}
+// Laid out alone, the near box spreads its right side over one end more: its line to the
+// box beyond is written, and the box beyond is left touched.
+void LeaveBeyondTouched(HWND window, Beyond& b) {
+  Made(window, b.near, b.spare[1], false);
+  LayOutInAStep(window, b.near, 0);
 }
 const Addition kAdditions[] = {
     {"a line from a standing box to a new one", [](HWND window, Beyond& b) { Grow(window, b); },
@@ -358,12 +374,19 @@ const Addition kAdditions[] = {
     {"a line made without drawing, laid out by a later step",
      [](HWND window, Beyond& b) {
        Made(window, b.root, b.spare[2], false);
-       HDC dc = GetDC(window);
-       SIZE cell = FontGetTextMetrics(dc);
-       HDC previous = RelLayoutSetDC(dc);
-       EntLayoutRelAnchors(b.root, cell.cx, cell.cy, 1, 0, 0);
-       RelLayoutSetDC(previous);
-       ReleaseDC(window, dc);
+       LayOutInAStep(window, b.root, 1);
+     },
+     true},
+    {"a far box laid out after the step before moved its end",
+     [](HWND window, Beyond& b) {
+       LeaveBeyondTouched(window, b);
+       LayOutInAStep(window, b.beyond, 1);
+     },
+     true},
+    {"a line added to a box left touched by the step before",
+     [](HWND window, Beyond& b) {
+       LeaveBeyondTouched(window, b);
+       Made(window, b.beyond, b.spare[2]);
      },
      true},
     {"a line of a standing box with itself",
@@ -424,7 +447,9 @@ TEST_F(StandingAnchors, ALineAddedToAStandingBoxKeepsItsOtherLinesAsTheyAre) {
         afresh = PlacedFrom(window, dx);
       else
         EXPECT_TRUE(PlacedFrom(window, dx) == afresh) << "the lines differ";
-      if (mode == kAnchorSkip && c.keeps) EXPECT_GT(RelSettledGeometryKeptCount(), kept);
+      if (mode == kAnchorSkip && c.keeps) {
+        EXPECT_GT(RelSettledGeometryKeptCount(), kept);
+      }
       EXPECT_EQ(RelAnchorSkipCheck(), "");
       EXPECT_EQ(ModelIndexesCheck(window), "");
     }
