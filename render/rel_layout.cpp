@@ -411,15 +411,48 @@ void place_label(RECT* label, POINT end, int side, int32_t* remembered, int32_t*
   if (!keep_sides) *remembered = c;
 }
 
+// What a layout step measures in besides the records: its context's mapping and the font
+// selected in it when the step began (a phrase whose font selects nothing is measured in
+// that one), and the window's free-angle option, which the label anchor reads. Noted as
+// each step begins.
+struct StepContext {
+  int map_mode = 0;
+  SIZE window_ext{0, 0}, viewport_ext{0, 0};
+  HGDIOBJ font = nullptr;
+  bool free_angle = false;
+  bool operator==(const StepContext& o) const {
+    return map_mode == o.map_mode && window_ext.cx == o.window_ext.cx &&
+           window_ext.cy == o.window_ext.cy && viewport_ext.cx == o.viewport_ext.cx &&
+           viewport_ext.cy == o.viewport_ext.cy && font == o.font && free_angle == o.free_angle;
+  }
+};
+StepContext g_step_context;
+
+void note_step_context(HDC dc) {
+  StepContext c;
+  c.map_mode = GetMapMode(dc);
+  GetWindowExtEx(dc, &c.window_ext);
+  GetViewportExtEx(dc, &c.viewport_ext);
+  c.font = GetCurrentObject(dc, OBJ_FONT);
+  c.free_angle = free_angle();
+  g_step_context = c;
+}
+
 // What a layout step measured in its context: the metrics of the phrase font last selected
 // and the extents of the rule texts measured in it, by the rules that make each text. The
 // context and the fonts stay the same through a step, so a relationship whose phrase has
 // the same style as the last one selected needs no selection of its own; the style's
 // selection left nothing behind but the context's state, which each measuring restores.
-// Dropped whenever the step's context changes.
+// Kept from one step to the next while the steps run in the same context, or in contexts of
+// one window (which measure alike), in the same state, and nothing else the measures follow
+// from changed (the font table moves LayoutInputsChanges); dropped otherwise.
 struct StepMeasures {
   bool valid = false;
   HDC dc = nullptr;
+  HWND dc_window = nullptr;  // the window whose context dc is, if any
+  HWND window = nullptr;
+  uint64_t inputs = 0;
+  StepContext context;
   int font_index = 0, colour_index = 0;
   SIZE metrics{0, 0};
   uint32_t stamp = 1;  // a text's size is known when its stamp is this one
@@ -438,15 +471,25 @@ void forget_step() {
 
 void begin_step_memo();
 
-void note_step_context(HDC dc);
 void begin_fixed_step();
+
+// Whether what the last steps measured holds in a step that begins on dc.
+bool measures_hold(HDC dc) {
+  return g_step.valid &&
+         (g_step.dc == dc || (g_step.dc_window && WindowFromDC(dc) == g_step.dc_window)) &&
+         g_step.window == kvo_current_window() && g_step.inputs == LayoutInputsChanges() &&
+         g_step.context == g_step_context;
+}
 
 void set_layout_dc(HDC dc) {
   g_layout_dc = dc;
-  forget_step();
   if (dc) {
     begin_step_memo();
     note_step_context(dc);
+    if (measures_hold(dc))
+      g_step.dc = dc;
+    else
+      forget_step();
     begin_fixed_step();
   }
   RelSidesHoldBoxState(dc != nullptr);
@@ -533,6 +576,10 @@ PhraseMeasures measure_phrase(const TextParams* phrase, const int* texts) {
     forget_step();
     g_step.valid = true;
     g_step.dc = dc;
+    g_step.dc_window = WindowFromDC(dc);
+    g_step.window = kvo_current_window();
+    g_step.inputs = LayoutInputsChanges();
+    g_step.context = g_step_context;
     g_step.font_index = font;
     g_step.colour_index = colour;
     g_step.metrics = m.metrics;
@@ -1097,33 +1144,6 @@ void order_as_laid(EntityRecord* object, AnchorList* list) {
       e.key = slope(e.side, centre, end == 0 ? r->route_points[3] : r->route_points[0]);
       list->insert_sorted(e);
     });
-}
-
-// What a layout step measures in besides the records: its context's mapping and the font
-// selected in it when the step began (a phrase whose font selects nothing is measured in
-// that one), and the window's free-angle option, which the label anchor reads. Noted as
-// each step begins.
-struct StepContext {
-  int map_mode = 0;
-  SIZE window_ext{0, 0}, viewport_ext{0, 0};
-  HGDIOBJ font = nullptr;
-  bool free_angle = false;
-  bool operator==(const StepContext& o) const {
-    return map_mode == o.map_mode && window_ext.cx == o.window_ext.cx &&
-           window_ext.cy == o.window_ext.cy && viewport_ext.cx == o.viewport_ext.cx &&
-           viewport_ext.cy == o.viewport_ext.cy && font == o.font && free_angle == o.free_angle;
-  }
-};
-StepContext g_step_context;
-
-void note_step_context(HDC dc) {
-  StepContext c;
-  c.map_mode = GetMapMode(dc);
-  GetWindowExtEx(dc, &c.window_ext);
-  GetViewportExtEx(dc, &c.viewport_ext);
-  c.font = GetCurrentObject(dc, OBJ_FONT);
-  c.free_angle = free_angle();
-  g_step_context = c;
 }
 
 // What the layout knows of anchors that stand: an entity whose anchors_fixed is a stamp
