@@ -105,7 +105,13 @@ bool EntAddRelRef(int end, EntityRecord* entity, RelationshipRecord* rel) {
   if (!entity) return false;
   RelListHeader* list = end == 0 ? entity->parent_rels : entity->child_rels;
   if (!list) return false;
-  EntLayoutUnfix(entity);
+  // The relationship goes to the head of the list: standing anchors stay known, with the
+  // head to lay out; a second addition before a layout forgets them.
+  const uint32_t mark = entity->anchors_fixed;
+  constexpr uint32_t kAdded = kAnchorsAddedAsParent | kAnchorsAddedAsChild;
+  entity->anchors_fixed = mark && !(mark & kAdded)
+                              ? mark | (end == 0 ? kAnchorsAddedAsParent : kAnchorsAddedAsChild)
+                              : 0;
   // Beside the relationship records, which a walk over the list reads next.
   auto* node =
       static_cast<RelListNode*>(mem_alloc_zone(MEM_ZONE_RELATIONSHIPS, sizeof(RelListNode)));
@@ -169,6 +175,10 @@ void RelInitRouteStyle(const EntityRecord* parent, const EntityRecord* child,
 
 RelationshipRecord* RelCreate(HWND window, HDC dc, int32_t kind, EntityRecord* parent,
                               EntityRecord* child, bool no_draw, bool auto_transform) {
+  // Until the record is in their lists, the layouts of its ends do not read it: the marks
+  // its writers below clear stand again when it is added.
+  const uint32_t marks[2] = {parent ? parent->anchors_fixed : 0u,
+                             child ? child->anchors_fixed : 0u};
   RelationshipRecord* rel = RelationshipRecordNew();
   if (!rel) return nullptr;
   rel->id = ModelNextRelId(window);
@@ -209,6 +219,8 @@ RelationshipRecord* RelCreate(HWND window, HDC dc, int32_t kind, EntityRecord* p
   }
   ModelSyncRelIdCounterAfterCreate(window);
   rel->sequence = static_cast<int16_t>(child ? child->child_rel_count : 0);
+  if (parent) parent->anchors_fixed = marks[0];
+  if (child) child->anchors_fixed = marks[1];
   EntAddRelRef(0, parent, rel);
   EntAddRelRef(1, child, rel);
   if (auto_transform) RelAutoTransform(rel, rel);

@@ -50,6 +50,10 @@ void RelListEach(const RelListHeader* list, F&& f) {
 // layout reads says so. EntLayoutUnfix: the entity's relationship lists changed.
 // RelLayoutUnfix: a field of rel that the layout reads (its ends, kind, hidden flag, path,
 // sides, rules, rule texts, labels or phrase record) is about to change or has changed.
+// EntAddRelRef keeps what a mark without either bit says: the bit of the list it added to
+// says that the head of that list is new, and every other record is as the mark says. The
+// layout's marks use no other bits between them.
+constexpr uint32_t kAnchorsAddedAsParent = 0x40000000u, kAnchorsAddedAsChild = 0x20000000u;
 inline void EntLayoutUnfix(EntityRecord* entity) {
   if (entity && entity->anchors_fixed) entity->anchors_fixed = 0;
 }

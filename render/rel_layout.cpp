@@ -133,24 +133,52 @@ static_assert(offsetof(EntityRecord, anchors_fixed) + sizeof(uint32_t) <= 64,
 // was needs no geometry computed: it would come out the same. Any other write clears the
 // mark (RelLayoutUnfix), and the mark names the step's stamp, so it lasts one step and
 // no longer than the standing key.
-constexpr uint32_t kTouchedBit = 0x80000000u;
+//
+// A touched mark lasts beyond its step, while the standing key holds, where every record
+// that a far box's layout wrote since the entity's own layout is a plain one (see
+// plain_line), with kLastingBit: collecting such a record at this end finds what that
+// layout left, the sides it chose for the same boxes and the far end it placed.
+//
+// An entity whose standing anchors a relationship was added to (EntAddRelRef), and any of
+// the marks above that such an entity takes, has the bit of each list whose head is new: the
+// heads are collected and computed whatever they hold, the other records are as above.
+constexpr uint32_t kTouchedBit = 0x80000000u, kLastingBit = 0x10000000u;
+constexpr uint32_t kAddedBits = kAnchorsAddedAsParent | kAnchorsAddedAsChild;
+constexpr uint32_t kStampBits = kLastingBit - 1;  // stamps stay below every bit
+static_assert(kAddedBits < kTouchedBit && kLastingBit < kAnchorsAddedAsChild,
+              "the bits of a mark are apart");
 uint32_t touched_mark();
 bool mark_valid(uint32_t mark);
+bool mark_settled(uint32_t mark);
+
+// Whether collecting r at either end gives what a layout of the other end left: no sides
+// chosen at one end only (a loop, a path of another style, a subtype symbol at an end).
+bool plain_line(const RelationshipRecord* r) {
+  return r->parent != r->child && r->route_style == 4 && !IsSubtypeSymbolKind(r->parent) &&
+         !IsSubtypeSymbolKind(r->child);
+}
 // Set while a layout of a box runs in a step under the standing key of its character cell:
 // its writes settle.
 bool g_settles = false;
 
-// unfix of a settling write: the ends whose anchors stood, or that the step touched with
-// no other write since, are marked touched.
+// unfix of a settling write: the ends whose anchors stood, or whose records are settled
+// with no other write since, are marked touched; lasting where they stood or lasted and r
+// is a plain line.
 [[gnu::noinline]] void unfix_settling(const RelationshipRecord* r) {
   EntityRecord* const ends[2] = {r->parent, r->child};
-  bool kept[2];
-  for (int i = 0; i < 2; ++i)
-    kept[i] =
-        ends[i] && (mark_valid(ends[i]->anchors_fixed) || ends[i]->anchors_fixed == touched_mark());
+  uint32_t marks[2] = {0, 0};
+  const bool plain = ends[0] && ends[1] && plain_line(r);
+  for (int i = 0; i < 2; ++i) {
+    if (!ends[i]) continue;
+    const uint32_t mark = ends[i]->anchors_fixed;
+    const bool stood = mark_valid(mark);
+    if (!stood && !mark_settled(mark)) continue;
+    const bool lasted = stood || (mark & kTouchedBit) == 0 || (mark & kLastingBit) != 0;
+    marks[i] = touched_mark() | (mark & kAddedBits) | (plain && lasted ? kLastingBit : 0);
+  }
   RelLayoutUnfix(r);
   for (int i = 0; i < 2; ++i)
-    if (kept[i]) ends[i]->anchors_fixed = touched_mark();
+    if (marks[i]) ends[i]->anchors_fixed = marks[i];
 }
 
 // A relationship record was changed: laying out the anchors of either end may no longer
@@ -383,15 +411,48 @@ void place_label(RECT* label, POINT end, int side, int32_t* remembered, int32_t*
   if (!keep_sides) *remembered = c;
 }
 
+// What a layout step measures in besides the records: its context's mapping and the font
+// selected in it when the step began (a phrase whose font selects nothing is measured in
+// that one), and the window's free-angle option, which the label anchor reads. Noted as
+// each step begins.
+struct StepContext {
+  int map_mode = 0;
+  SIZE window_ext{0, 0}, viewport_ext{0, 0};
+  HGDIOBJ font = nullptr;
+  bool free_angle = false;
+  bool operator==(const StepContext& o) const {
+    return map_mode == o.map_mode && window_ext.cx == o.window_ext.cx &&
+           window_ext.cy == o.window_ext.cy && viewport_ext.cx == o.viewport_ext.cx &&
+           viewport_ext.cy == o.viewport_ext.cy && font == o.font && free_angle == o.free_angle;
+  }
+};
+StepContext g_step_context;
+
+void note_step_context(HDC dc) {
+  StepContext c;
+  c.map_mode = GetMapMode(dc);
+  GetWindowExtEx(dc, &c.window_ext);
+  GetViewportExtEx(dc, &c.viewport_ext);
+  c.font = GetCurrentObject(dc, OBJ_FONT);
+  c.free_angle = free_angle();
+  g_step_context = c;
+}
+
 // What a layout step measured in its context: the metrics of the phrase font last selected
 // and the extents of the rule texts measured in it, by the rules that make each text. The
 // context and the fonts stay the same through a step, so a relationship whose phrase has
 // the same style as the last one selected needs no selection of its own; the style's
 // selection left nothing behind but the context's state, which each measuring restores.
-// Dropped whenever the step's context changes.
+// Kept from one step to the next while the steps run in the same context, or in contexts of
+// one window (which measure alike), in the same state, and nothing else the measures follow
+// from changed (the font table moves LayoutInputsChanges); dropped otherwise.
 struct StepMeasures {
   bool valid = false;
   HDC dc = nullptr;
+  HWND dc_window = nullptr;  // the window whose context dc is, if any
+  HWND window = nullptr;
+  uint64_t inputs = 0;
+  StepContext context;
   int font_index = 0, colour_index = 0;
   SIZE metrics{0, 0};
   uint32_t stamp = 1;  // a text's size is known when its stamp is this one
@@ -410,15 +471,25 @@ void forget_step() {
 
 void begin_step_memo();
 
-void note_step_context(HDC dc);
 void begin_fixed_step();
+
+// Whether what the last steps measured holds in a step that begins on dc.
+bool measures_hold(HDC dc) {
+  return g_step.valid &&
+         (g_step.dc == dc || (g_step.dc_window && WindowFromDC(dc) == g_step.dc_window)) &&
+         g_step.window == kvo_current_window() && g_step.inputs == LayoutInputsChanges() &&
+         g_step.context == g_step_context;
+}
 
 void set_layout_dc(HDC dc) {
   g_layout_dc = dc;
-  forget_step();
   if (dc) {
     begin_step_memo();
     note_step_context(dc);
+    if (measures_hold(dc))
+      g_step.dc = dc;
+    else
+      forget_step();
     begin_fixed_step();
   }
   RelSidesHoldBoxState(dc != nullptr);
@@ -505,6 +576,10 @@ PhraseMeasures measure_phrase(const TextParams* phrase, const int* texts) {
     forget_step();
     g_step.valid = true;
     g_step.dc = dc;
+    g_step.dc_window = WindowFromDC(dc);
+    g_step.window = kvo_current_window();
+    g_step.inputs = LayoutInputsChanges();
+    g_step.context = g_step_context;
     g_step.font_index = font;
     g_step.colour_index = colour;
     g_step.metrics = m.metrics;
@@ -798,8 +873,8 @@ bool memo_answers(const StepGeometry& m, const RelationshipRecord* rel, int w, i
 int count_shown_asking(const EntityRecord* object) {
   int n = 0;
   constexpr size_t kPathEnd = offsetof(RelationshipRecord, route_points) + 5 * sizeof(POINT);
-  const size_t asked =
-      (g_layout_dc && object->anchors_fixed == touched_mark() ? kPathEnd : kLaidOutPart) - 64;
+  const bool settled = mark_settled(object->anchors_fixed);
+  const size_t asked = (g_layout_dc && settled ? kPathEnd : kLaidOutPart) - 64;
   for (const RelListHeader* l : {object->parent_rels, object->child_rels})
     RelListEach(l, [&n, asked](const RelationshipRecord* r) {
       if (!r) return;
@@ -989,17 +1064,23 @@ bool skips();
 // Lays out the anchors of object's shown relationships, as EntLayoutRelAnchors does
 // without its recursion; list gets the entries in their order. Returns whether one of them
 // is a loop. settled: every relationship record of object is the result of a geometry
-// computation with this layout's inputs (see touched_mark).
+// computation with this layout's inputs (see touched_mark), but the heads of the lists whose
+// bits heads holds (see mark_settled).
 bool lay_out_anchors(EntityRecord* object, int w, int h, int invalidate, int adjust_user,
-                     bool settled, AnchorList* list) {
+                     bool settled, uint32_t heads, AnchorList* list) {
   bool loop = false;
   // A subtype symbol's collecting writes its own side and its placing puts it back: its
   // entries are collected.
   const bool symbol = IsSubtypeSymbolKind(object) != 0;
-  for (int end = 0; end < 2; ++end)
+  for (int end = 0; end < 2; ++end) {
+    // The head of a list a relationship was added to is new: collected, and its geometry
+    // computed even where its ends stay.
+    bool head = (heads & (end == 0 ? kAnchorsAddedAsParent : kAnchorsAddedAsChild)) != 0;
     RelListEach(end == 0 ? object->parent_rels : object->child_rels, [&](RelationshipRecord* r) {
+      const bool fresh = head;
+      head = false;
       if (!r || hidden(r)) return;
-      bool untouched = settled && !symbol && untouched_in_step(r);
+      bool untouched = settled && !symbol && !fresh && untouched_in_step(r);
       AnchorEntry e;
       if (untouched && skips()) {
         list->insert_sorted(entry_as_laid(object, r, end));
@@ -1007,8 +1088,10 @@ bool lay_out_anchors(EntityRecord* object, int w, int h, int invalidate, int adj
       }
       if (!collect(object, r, end, invalidate, &e)) return;
       if (untouched) check_as_laid(e, entry_as_laid(object, r, end));
+      if (fresh) e.written = true;
       list->insert_sorted(e);
     });
+  }
   RECT ref = object->box;
   if (!IsSubtypeSymbolKind(object)) {
     const RECT& b = object->text_rects[0];
@@ -1063,33 +1146,6 @@ void order_as_laid(EntityRecord* object, AnchorList* list) {
     });
 }
 
-// What a layout step measures in besides the records: its context's mapping and the font
-// selected in it when the step began (a phrase whose font selects nothing is measured in
-// that one), and the window's free-angle option, which the label anchor reads. Noted as
-// each step begins.
-struct StepContext {
-  int map_mode = 0;
-  SIZE window_ext{0, 0}, viewport_ext{0, 0};
-  HGDIOBJ font = nullptr;
-  bool free_angle = false;
-  bool operator==(const StepContext& o) const {
-    return map_mode == o.map_mode && window_ext.cx == o.window_ext.cx &&
-           window_ext.cy == o.window_ext.cy && viewport_ext.cx == o.viewport_ext.cx &&
-           viewport_ext.cy == o.viewport_ext.cy && font == o.font && free_angle == o.free_angle;
-  }
-};
-StepContext g_step_context;
-
-void note_step_context(HDC dc) {
-  StepContext c;
-  c.map_mode = GetMapMode(dc);
-  GetWindowExtEx(dc, &c.window_ext);
-  GetViewportExtEx(dc, &c.viewport_ext);
-  c.font = GetCurrentObject(dc, OBJ_FONT);
-  c.free_angle = free_angle();
-  g_step_context = c;
-}
-
 // What the layout knows of anchors that stand: an entity whose anchors_fixed is a stamp
 // from valid_from on was laid out (in a step, without adjusting user paths, with no loop
 // among its relationships) and none of its relationship records or lists changed since.
@@ -1126,19 +1182,19 @@ int g_skip_mode = kDefaultSkipMode;
 void reset_fixed() {
   uint32_t stamp = g_fixed.stamp + 1;
   g_fixed = FixedAnchors{};
-  g_fixed.stamp = g_fixed.valid_from = stamp && stamp < kTouchedBit ? stamp : 1;
+  g_fixed.stamp = g_fixed.valid_from = stamp && stamp <= kStampBits ? stamp : 1;
   g_step_context = StepContext{};
   g_skip_mode = kDefaultSkipMode;
 }
 const KvoResetRegistrar kResetFixed(&reset_fixed);
 
-// The next stamp. Stamps stay below kTouchedBit, which marks touched entities. A stamp
-// that wraps around could meet a mark of long ago, so then the current window's entities
-// are cleared. A mark another window's entity kept from before lies above every stamp
-// taken since, which anchors_stand does not take, until the stamps climb back to it over
-// 2^31 steps later.
+// The next stamp. Stamps stay below the bits that mark touched entities and added
+// relationships. A stamp that wraps around could meet a mark of long ago, so then the
+// current window's entities are cleared. A mark another window's entity kept from before
+// lies above every stamp taken since, which anchors_stand does not take, until the stamps
+// climb back to it over 2^28 steps later.
 void next_stamp() {
-  if (++g_fixed.stamp < kTouchedBit) return;
+  if (++g_fixed.stamp <= kStampBits) return;
   g_fixed.stamp = g_fixed.valid_from = 1;
   for (EntityRecord* e = DiagramFirstEntity(kvo_current_window()); e; e = e->next)
     e->anchors_fixed = 0;
@@ -1178,6 +1234,17 @@ uint32_t touched_mark() { return kTouchedBit | g_fixed.stamp; }
 
 bool mark_valid(uint32_t mark) {
   return mark != 0 && mark >= g_fixed.valid_from && mark <= g_fixed.stamp;
+}
+
+// Whether a mark says that every record of the entity is settled and, but the heads its
+// added bits name, either untouched in this step and as collecting finds it, or touched in
+// this step: touched in this step, touched and lasting, or standing with a relationship
+// added, under the standing key.
+bool mark_settled(uint32_t mark) {
+  const uint32_t stamp = mark & kStampBits;
+  if (mark & kTouchedBit)
+    return stamp == g_fixed.stamp || ((mark & kLastingBit) && mark_valid(stamp));
+  return (mark & kAddedBits) && !(mark & kLastingBit) && mark_valid(stamp);
 }
 
 // The verifying mode's comparison of an entry collected with the one taken as laid.
@@ -1284,10 +1351,11 @@ void lay_out_entity(EntityRecord* object, int w, int h, int recurse, int invalid
     // the step's own layout undid has settled records only.
     bool settles = g_layout_dc && !adjust_user && g_skip_mode != kAnchorNoSkip;
     if (settles) fixed_key_holds(w, h);  // the key of this cell from here on
-    bool settled = settles && object->anchors_fixed == touched_mark();
+    bool settled = settles && mark_settled(object->anchors_fixed);
+    const uint32_t heads = settled ? object->anchors_fixed & kAddedBits : 0;
     bool outer = g_settles;
     g_settles = settles;
-    bool loop = lay_out_anchors(object, w, h, invalidate, adjust_user, settled, &list);
+    bool loop = lay_out_anchors(object, w, h, invalidate, adjust_user, settled, heads, &list);
     g_settles = outer;
     if (stand) {
       std::vector<RelationshipRecord> after;

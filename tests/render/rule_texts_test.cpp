@@ -20,6 +20,16 @@ std::string text_of(const RelationshipRecord* r, int t) { return r->texts[t] ? r
 
 void lay_out(RelationshipRecord* r) { EntLayoutRelAnchors(r->parent, 8, 16, 1, 0, 0); }
 
+// A relationship of kind from a table to a box of child_kind apart from it, with rules.
+RelationshipRecord* Joined(HWND window, int32_t child_kind, int32_t kind, const uint16_t* rules) {
+  EntityRecord* table = EntCreate(window, ENT_INDEPENDENT, false, false);
+  EntityRecord* child = EntCreate(window, child_kind, false, false);
+  kvoMoveEntity(window, child, 3000, 3000);
+  RelationshipRecord* rel = RelCreate(window, nullptr, kind, table, child, false, false);
+  if (rel) std::copy(rules, rules + 6, rel->ri);
+  return rel;
+}
+
 TEST_F(RuleTexts, FollowTheRulesAndAreReportedWhenChangedElsewhere) {
   EntityRecord* a = EntCreate(window, ENT_INDEPENDENT, false, false);
   EntityRecord* b = EntCreate(window, ENT_INDEPENDENT, false, false);
@@ -66,13 +76,9 @@ TEST_F(RuleTexts, FollowTheRulesAndAreReportedWhenChangedElsewhere) {
 
 // A view source's first text is read at every layout, whatever the layout left there.
 TEST_F(RuleTexts, AViewSourceTextIsReadEveryTime) {
-  EntityRecord* table = EntCreate(window, ENT_INDEPENDENT, false, false);
-  EntityRecord* view = EntCreate(window, ENT_VIEW, false, false);
-  kvoMoveEntity(window, view, 3000, 3000);
-  RelationshipRecord* rel = RelCreate(window, nullptr, REL_VIEW, table, view, false, false);
-  ASSERT_NE(rel, nullptr);
   const uint16_t rules[6] = {0, 10004, 0, 0, 0, 0};
-  std::copy(std::begin(rules), std::end(rules), rel->ri);
+  RelationshipRecord* rel = Joined(window, ENT_VIEW, REL_VIEW, rules);
+  ASSERT_NE(rel, nullptr);
   lay_out(rel);
   ASSERT_EQ(text_of(rel, 0), "D:R");
   // Two aliases one after the other: the second may take the very block the layout's text
@@ -83,6 +89,35 @@ TEST_F(RuleTexts, AViewSourceTextIsReadEveryTime) {
     EXPECT_EQ(text_of(rel, 0), "D:R") << alias;
     EXPECT_EQ(ModelIndexesCheck(window), "");
   }
+}
+
+// The rule texts' sizes measured in one step serve the next steps in contexts of the same
+// window while their mapping and font stay; a step in a context of another mapping measures
+// them again, and one back in the first mapping finds the first sizes.
+TEST_F(RuleTexts, AreMeasuredAgainInAContextOfAnotherMapping) {
+  const uint16_t rules[6] = {0, 10004, 0, 0, 10005, 0};
+  RelationshipRecord* rel = Joined(window, ENT_INDEPENDENT, REL_NON_IDENTIFYING, rules);
+  ASSERT_NE(rel, nullptr);
+  RelLayoutUnfix(rel);  // written by hand
+  auto width_in_step = [&](int scale) {
+    HDC dc = GetDC(window);
+    if (scale != 1) {
+      SetMapMode(dc, MM_ANISOTROPIC);
+      SetWindowExtEx(dc, scale, scale, nullptr);
+      SetViewportExtEx(dc, 1, 1, nullptr);
+    }
+    HDC previous = RelLayoutSetDC(dc);
+    lay_out(rel);
+    RelLayoutSetDC(previous);
+    ReleaseDC(window, dc);
+    return rel->ri_labels[0].right - rel->ri_labels[0].left;
+  };
+  const LONG plain = width_in_step(1);
+  EXPECT_GT(plain, 0);
+  EXPECT_EQ(width_in_step(1), plain);
+  EXPECT_NE(width_in_step(2), plain) << "measured in the other mapping";
+  EXPECT_EQ(width_in_step(1), plain);
+  EXPECT_EQ(ModelIndexesCheck(window), "");
 }
 
 }  // namespace

@@ -329,4 +329,131 @@ TEST_F(StandingAnchors, AChangeBetweenTwoRelationshipsIsLaidOutAfresh) {
   }
 }
 
+// A relationship added to a box whose anchors stand leaves its other lines as that box's
+// last layout left them: the box's layout collects the new line only, and computes again
+// only the lines whose ends move. Each row adds relationships to the boxes of
+// tests/render/beyond_boxes.h, whose root and near box stand from the step before; the
+// lines come out as a layout that keeps no such knowledge makes them, and the verifying
+// mode, which collects and computes what is kept, finds nothing kept wrongly.
+struct Addition {
+  const char* what;
+  void (*add)(HWND, Beyond&);
+  bool keeps;  // lines of a standing box are kept
+};
+// Lays out entity's anchors in a layout step of its own, in the character cell of the
+// window's font.
+void LayOutInAStep(HWND window, EntityRecord* entity, int recurse) {
+  HDC dc = GetDC(window);
+  SIZE cell = FontGetTextMetrics(dc);
+  HDC previous = RelLayoutSetDC(dc);
+  EntLayoutRelAnchors(entity, cell.cx, cell.cy, recurse, 0, 0);
+  RelLayoutSetDC(previous);
+  ReleaseDC(window, dc);
+}
+RelationshipRecord* Made(HWND window, EntityRecord* parent, EntityRecord* child, bool draw = true,
+                         int32_t kind = REL_NON_IDENTIFYING) {
+  return RelCreate(window, nullptr, kind, parent, child, !draw, false);
+}
+// Laid out alone, the near box spreads its right side over one end more: its line to the
+// box beyond is written, and the box beyond is left touched.
+void LeaveBeyondTouched(HWND window, Beyond& b) {
+  Made(window, b.near, b.spare[1], false);
+  LayOutInAStep(window, b.near, 0);
+}
+const Addition kAdditions[] = {
+    {"a line from a standing box to a new one", [](HWND window, Beyond& b) { Grow(window, b); },
+     true},
+    {"a line into a standing box as its child",
+     [](HWND window, Beyond& b) { Made(window, b.spare[1], b.near); }, true},
+    {"two lines made at one box before a layout",
+     [](HWND window, Beyond& b) {
+       Made(window, b.root, b.spare[1], false);
+       Made(window, b.root, b.spare[2]);
+     },
+     false},
+    {"a line made without drawing, laid out by a later step",
+     [](HWND window, Beyond& b) {
+       Made(window, b.root, b.spare[2], false);
+       LayOutInAStep(window, b.root, 1);
+     },
+     true},
+    {"a far box laid out after the step before moved its end",
+     [](HWND window, Beyond& b) {
+       LeaveBeyondTouched(window, b);
+       LayOutInAStep(window, b.beyond, 1);
+     },
+     true},
+    {"a line added to a box left touched by the step before",
+     [](HWND window, Beyond& b) {
+       LeaveBeyondTouched(window, b);
+       Made(window, b.beyond, b.spare[2]);
+     },
+     true},
+    {"a line of a standing box with itself",
+     [](HWND window, Beyond& b) { Made(window, b.root, b.root); }, false},
+    {"a subtype symbol below a standing box",
+     [](HWND window, Beyond& b) {
+       EntityRecord* symbol = EntCreate(window, ENT_SUBTYPE_COMPLETE, false, false);
+       kvoMoveEntity(window, symbol, b.near->box.left, b.near->box.top - 900);
+       Made(window, b.near, symbol, true, REL_SUBTYPE);
+     },
+     false},
+};
+
+// What the layout places of a line, dx to the left: its path, sides, rule and cardinality
+// labels and line box (the phrase labels' sizes follow from the names, which differ).
+struct Placed {
+  POINT points[5];
+  int32_t sides[2];
+  RECT card, ri[2], box;
+  bool operator==(const Placed& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
+};
+std::vector<Placed> PlacedFrom(HWND window, LONG dx) {
+  auto moved = [dx](RECT r) { return RECT{r.left - dx, r.top, r.right - dx, r.bottom}; };
+  std::vector<Placed> out;
+  for (RelationshipRecord* r = DiagramFirstRel(window); r; r = r->next) {
+    if (!r->parent || r->parent->box.left < dx || r->parent->box.left >= dx + 20000) continue;
+    Placed p{};
+    const int used = RelPointCount(r) == 5 ? 5 : 4;  // the fifth point of a loop only
+    for (int i = 0; i < 5; ++i)
+      p.points[i] = POINT{r->route_points[i].x - (i < used ? dx : 0), r->route_points[i].y};
+    p.sides[0] = RelParentSide(r);
+    p.sides[1] = RelChildSide(r);
+    p.card = moved(r->card_label);
+    p.ri[0] = moved(r->ri_labels[0]);
+    p.ri[1] = moved(r->ri_labels[1]);
+    p.box = moved(r->line_box);
+    out.push_back(p);
+  }
+  return out;
+}
+
+TEST_F(StandingAnchors, ALineAddedToAStandingBoxKeepsItsOtherLinesAsTheyAre) {
+  // The boxes' names hold their ids: from 100 on, every run's names are as wide.
+  for (int i = 0; i < 100; ++i) layout_test::Box(window, -90000, -90000);
+  LONG dx = 0;
+  for (const Addition& c : kAdditions) {
+    SCOPED_TRACE(c.what);
+    std::vector<Placed> afresh;
+    for (int mode : {kAnchorNoSkip, kAnchorSkip, kAnchorSkipVerified}) {
+      SCOPED_TRACE(mode);
+      RelAnchorSkipSetMode(mode);
+      Beyond b = MakeBeyond(window, dx += 20000);
+      Grow(window, b);
+      ASSERT_EQ(RelAnchorSkipCheck(), "");
+      uint64_t kept = RelSettledGeometryKeptCount();
+      c.add(window, b);
+      if (mode == kAnchorNoSkip)
+        afresh = PlacedFrom(window, dx);
+      else
+        EXPECT_TRUE(PlacedFrom(window, dx) == afresh) << "the lines differ";
+      if (mode == kAnchorSkip && c.keeps) {
+        EXPECT_GT(RelSettledGeometryKeptCount(), kept);
+      }
+      EXPECT_EQ(RelAnchorSkipCheck(), "");
+      EXPECT_EQ(ModelIndexesCheck(window), "");
+    }
+  }
+}
+
 }  // namespace
