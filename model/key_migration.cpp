@@ -1246,14 +1246,22 @@ void AttMigrateDown(Migration& m, EntityRecord* e, const char* name_in, int flag
     bool closes_cycle = c == e || m.chain.holds(c);
     if (closes_cycle) ++m.cycles;
     if (rel->kind != REL_NON_IDENTIFYING && closes_cycle) continue;
-    if (rel->kind == REL_NON_IDENTIFYING && !holds_copies(c)) continue;
     bool visit_rel = visit_others && (visit || rel != m.full_rel);
     // A visit passes by what holds no position (not the walk's start, reached again through
     // a cycle, whose visit caches more). Nothing below is visited, so nothing above it is
     // kept as visited (as where a cycle is cut).
-    if (visit_rel && m.passes_by && c != g_migration_start && passes_clear(c, rel) &&
-        m.copies_still_in_step()) {
-      check_passed(m, c, rel, e_copy, closes_cycle);
+    bool passes = visit_rel && m.passes_by && c != g_migration_start && passes_clear(c, rel) &&
+                  m.copies_still_in_step();
+    // Through a non-identifying relationship a child that is no table is left out. One that
+    // passes is left out all the same, so that its kind (a line of the record passes_clear
+    // does not read) is read only where the walk keeps its visits, whose count of cut cycles
+    // tells a child passed by from one left out.
+    if (rel->kind == REL_NON_IDENTIFYING && !(passes && !m.memo) && !holds_copies(c)) continue;
+    if (passes) {
+#ifndef NDEBUG
+      if (rel->kind != REL_NON_IDENTIFYING || holds_copies(c))
+#endif
+        check_passed(m, c, rel, e_copy, closes_cycle);
       ++m.cycles;
       continue;
     }

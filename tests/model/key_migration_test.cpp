@@ -372,6 +372,85 @@ TEST_F(KeyMigration, PathReadInOnePassHashesAndFormsAsTheIndex) {
   }
 }
 
+// Every copy a walk from a copy places below holds the start's path and the steps taken, and
+// the copy index finds it there: a start whose path has a short form in the index, one whose
+// path has none (a step with a leading zero), a chain whose paths outgrow the short form below
+// the start and one whose start's path is longer than the form holds already. Re-migrating
+// every key leaves each path as it is.
+TEST_F(KeyMigration, CopiesBelowAWalksStartHoldItsPathAndTheSteps) {
+  struct Case {
+    const char* title;
+    int chain;       // identifying relationships down to the start of the last walk
+    bool zero_step;  // the start's copy gets a step with a leading zero
+    int below;       // identifying relationships from the start made before its walk
+  } cases[] = {
+      {"a plain path", 3, false, 0},
+      {"a plain path, more entities below", 3, false, 4},
+      {"a path without a short form", 3, true, 2},
+      {"a path that outgrows its short form below the start", 40, false, 8},
+      {"a path longer than its short form holds", 50, false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    EntityRecord* top = Entity(nullptr);
+    AttributeRecord* id = Att(top, (std::string("path_id_") + c.title).c_str());
+    EntityRecord* start = top;
+    for (int i = 0; i < c.chain; ++i) {
+      EntityRecord* e = Entity(nullptr);
+      Rel(REL_IDENTIFYING, start, e);
+      start = e;
+    }
+    auto copy_in = [&](EntityRecord* e) -> AttributeRecord* {
+      for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next)
+        if (a->name_item == id->name_item) return a;
+      return nullptr;
+    };
+    AttributeRecord* start_copy = copy_in(start);
+    ASSERT_NE(start_copy, nullptr);
+    if (c.zero_step) {
+      std::string path = Path(start_copy);
+      size_t dot = path.rfind('.');
+      path.insert(dot + 1, "0");
+      mem_free(start_copy->path);
+      start_copy->path = kvostr_dup(path.c_str());
+      AttIndexPathChanged(start_copy);
+    }
+    std::string start_path = Path(start_copy);
+    // A chain below the start, its copies placed by the walks of the relationships made; then
+    // one more relationship from the start, whose walk visits those and places one copy.
+    std::vector<std::pair<EntityRecord*, std::string>> expected;
+    EntityRecord* above = start;
+    std::string path = start_path;
+    for (int i = 0; i <= c.below; ++i) {
+      EntityRecord* e = Entity(nullptr);
+      RelationshipRecord* r = Rel(REL_IDENTIFYING, i == c.below ? start : above, e);
+      ASSERT_NE(r, nullptr);
+      std::string at = (i == c.below ? start_path : path) + Rid(r);
+      expected.push_back({e, at});
+      if (i < c.below) {
+        path = at;
+        above = e;
+      }
+    }
+    for (auto& [e, want] : expected) {
+      AttributeRecord* copy = copy_in(e);
+      ASSERT_NE(copy, nullptr);
+      EXPECT_EQ(Path(copy), want);
+      AttributeRecord* found = nullptr;
+      EXPECT_EQ(EntFindCopyIndexed(e, id->name_item, want, &found), CopyLookup::One);
+      EXPECT_EQ(found, copy);
+    }
+    // Every key migrated again walks from each copy down the whole tree (a start path edited
+    // by hand is no longer the one its walk from above gives).
+    if (c.zero_step) continue;
+    std::map<AttributeRecord*, std::string> before;
+    for (auto& [e, want] : expected) before[copy_in(e)] = want;
+    ModelRemigrateAllKeys();
+    for (auto& [copy, want] : before) EXPECT_EQ(Path(copy), want);
+    CheckIndexes();
+  }
+}
+
 // A migration from an entity whose attributes all hold no position tells the copy index they
 // do again afterwards, but not when the walk came back through a cycle and placed copies
 // there, which keep the position they were given; a table of starts with fewer keys than
@@ -406,6 +485,81 @@ TEST_F(KeyMigration, StartEntityStandsUnplacedAgainOnlyWithoutCopiesPlacedInIt) 
     if (back) RelationshipDelete(window, back, true);
     EntityDelete(window, b, true);
     EntityDelete(window, a, true);
+  }
+}
+
+// A migration from a start whose every attribute holds no position leaves them so, and the
+// copy index knows it afterwards whether it knew before (positions cleared through it) or
+// not (cleared by hand and reported); a start with a position given, through the index or by
+// hand and reported, keeps it, and is not known to hold none.
+TEST_F(KeyMigration, StartKeepsAGivenPositionAndIsKnownUnplacedOtherwise) {
+  struct Case {
+    const char* title;
+    bool by_hand;    // positions written to the records, then reported to the index
+    int16_t placed;  // the position the non-key holds before (-1: none)
+  } cases[] = {{"cleared through the index", false, -1},
+               {"cleared by hand", true, -1},
+               {"a position given through the index", false, 4},
+               {"a position given by hand", true, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    EntityRecord* a = Entity("A");
+    Att(a, "k1");
+    Att(a, "k2");
+    AttributeRecord* n = Att(a, "n", KEY_NON_KEY);
+    EntityRecord* b = Entity("B");
+    Rel(REL_IDENTIFYING, a, b);
+    if (c.by_hand) {
+      for (AttributeRecord* att = EntFirstAtt(a); att; att = att->next) att->logical_pos = -1;
+      n->logical_pos = c.placed;
+      AttIndexPositionsPlaced(a);
+    } else {
+      AttIndexSetAllLogicalPositions(a, -1);
+      AttIndexSetPosition(n, c.placed);
+    }
+    EXPECT_EQ(AttIndexKnownUnplaced(a), !c.by_hand && c.placed == -1);
+    EntMigrateKeyAtts(a, 0, nullptr);
+    CheckIndexes();
+    EXPECT_EQ(n->logical_pos, c.placed);
+    for (AttributeRecord* att = EntFirstAtt(a); att; att = att->next) {
+      if (att != n) {
+        EXPECT_EQ(att->logical_pos, -1) << Name(att);
+      }
+    }
+    EXPECT_EQ(AttIndexKnownUnplaced(a), c.placed == -1);
+    EXPECT_EQ(Describe(b).size(), 2u);
+    EntityDelete(window, b, true);
+    EntityDelete(window, a, true);
+  }
+}
+
+// Through a non-identifying relationship only tables take copies: a view, a text block or a
+// subtype symbol below the parent holds none, whether the walk places through that
+// relationship, visits past it on the way to another child, or re-migrates every key.
+TEST_F(KeyMigration, NoCopiesGoToAChildThatIsNoTable) {
+  const std::pair<const char*, int32_t> kinds[] = {{"a view", ENT_VIEW},
+                                                   {"a text block", ENT_TEXT_BLOCK},
+                                                   {"a subtype symbol", ENT_SUBTYPE_COMPLETE}};
+  for (const auto& [title, kind] : kinds) {
+    SCOPED_TRACE(title);
+    EntityRecord* a = Entity(nullptr);
+    Att(a, "k1");
+    Att(a, "k2");
+    EntityRecord* other = Entity(nullptr, kind);
+    Rel(REL_NON_IDENTIFYING, a, other);
+    EXPECT_EQ(AttCount(other), 0);
+    EntityRecord* b = Entity(nullptr);
+    Rel(REL_IDENTIFYING, a, b);
+    EntityRecord* c = Entity(nullptr);
+    Rel(REL_NON_IDENTIFYING, a, c);
+    EXPECT_EQ(AttCount(other), 0);
+    EXPECT_EQ(AttCount(b), 2);
+    EXPECT_EQ(AttCount(c), 2);
+    ModelRemigrateAllKeys();
+    CheckIndexes();
+    EXPECT_EQ(AttCount(other), 0);
+    EXPECT_EQ(AttCount(b), 2);
+    EXPECT_EQ(AttCount(c), 2);
   }
 }
 
