@@ -290,6 +290,71 @@ TEST_F(Deletion, RelationshipDeletionTakesOnlyTheCopiesAlongIt) {
   }
 }
 
+// A table deleted in the middle of the tree takes every copy that came down through it (of
+// its own keys, of its parents' keys and of a foreign key promoted to its key) from every
+// table below it, and only those: the tables below keep the copies that reached them along
+// other relationships, the same parent's key among them.
+TEST_F(Deletion, DeletedTableTakesTheCopiesThatCameThroughItAlone) {
+  struct Case {
+    const char* name;
+    bool promote;      // X's foreign key from Q made one of its keys
+    bool second_path;  // C a child of A as well as of X
+  };
+  const Case cases[] = {
+      {"one way down", false, false},
+      {"a promoted foreign key", true, false},
+      {"the parent's key reached another way too", false, true},
+      {"both", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EntityRecord* a = Entity("A");
+    EntityRecord* q = Entity("Q");
+    EntityRecord* x = Entity("X");
+    EntityRecord* child = Entity("C");
+    EntityRecord* below = Entity("D");
+    Att(a, "a_id");
+    Att(q, "q_id");
+    Att(x, "x_no");
+    Att(child, "c_no");
+    Att(below, "d_no");
+    std::vector<int32_t> through = {Rel(REL_IDENTIFYING, a, x)->id,
+                                    Rel(REL_NON_IDENTIFYING, q, x)->id};
+    if (c.promote) AttPromoteToKey(x, Find(x, "q_id"));
+    through.push_back(Rel(REL_IDENTIFYING, x, child)->id);
+    if (c.second_path) Rel(REL_IDENTIFYING, a, child);
+    Rel(REL_IDENTIFYING, child, below);
+    through.push_back(Rel(REL_NON_IDENTIFYING, x, below)->id);
+    CheckIndexes();
+    // Each attribute as its name and path, and the ones whose path takes none of X's
+    // relationships.
+    auto steps_through = [&](const AttributeRecord* att) {
+      std::string path = std::string(att->path ? att->path : "") + ".";
+      for (int32_t id : through)
+        if (path.find("." + std::to_string(id) + ".") != std::string::npos) return true;
+      return false;
+    };
+    auto list = [&](const EntityRecord* e, bool all) {
+      std::vector<std::string> out;
+      for (AttributeRecord* att = EntFirstAtt(e); att; att = att->next)
+        if (all || !steps_through(att))
+          out.push_back(Name(att) + " " + (att->path ? att->path : ""));
+      return out;
+    };
+    std::vector<std::string> child_kept = list(child, false);
+    std::vector<std::string> below_kept = list(below, false);
+    ASSERT_NE(list(child, true), child_kept);  // some copies came through X
+    ASSERT_NE(list(below, true), below_kept);
+    EntityDelete(window, x, true);
+    CheckIndexes();
+    EXPECT_EQ(list(child, true), child_kept);
+    EXPECT_EQ(list(below, true), below_kept);
+    EXPECT_EQ(Describe(a), std::vector<std::string>({"a_id - 0"}));
+    EXPECT_EQ(Describe(q), std::vector<std::string>({"q_id - 0"}));
+    ModelDeleteAllEntities(window);
+  }
+}
+
 // Each key counts the copies that name it as their parent, and a deleted key leaves none
 // of them naming it: copies below it (found through its entity and the entities below),
 // and a record anywhere else that names it (found through the whole model when the count
