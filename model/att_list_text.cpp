@@ -127,8 +127,12 @@ void apply_att_text(EntityRecord* entity, const char* text, int16_t key_kind, in
   // The keys' order is read by the migration below, so a key text always sorts.
   if (sort || key_kind == KEY_PRIMARY) EntSortAttributes(entity, 1, true);
   if (key_kind == KEY_PRIMARY) {
-    EntMigrateKeys(entity, nullptr);
-    if (!sort) mark_copies_for_cascade(entity);
+    if (sort) {
+      EntMigrateKeys(entity, nullptr);
+    } else {
+      EntMigrateFirstKey(entity);
+      mark_copies_for_cascade(entity);
+    }
     AttDeleteMarkedCascade(entity, "");
   } else {
     EntDeleteMarkedByPath(entity, entity, "");
