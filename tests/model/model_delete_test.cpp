@@ -10,9 +10,11 @@
 #include "diagram/selection.h"
 #include "foundation/memory.h"
 #include "generated_model.h"
+#include "model/att_copy_index.h"
 #include "model/att_list_text.h"
 #include "model/att_name_dict.h"
 #include "model/att_rekey.h"
+#include "model/key_migration.h"
 #include "model/model_delete.h"
 #include "model/model_indexes.h"
 #include "model/relationship_access.h"
@@ -352,6 +354,46 @@ TEST_F(Deletion, DeletedTableTakesTheCopiesThatCameThroughItAlone) {
     EXPECT_EQ(Describe(a), std::vector<std::string>({"a_id - 0"}));
     EXPECT_EQ(Describe(q), std::vector<std::string>({"q_id - 0"}));
     ModelDeleteAllEntities(window);
+  }
+}
+
+// The walk of a table's first key alone leaves the tables below with the logical positions
+// that the walks of all its keys leave them (it is the walk that takes them), whether the
+// tables held positions before or not.
+TEST_F(Deletion, FirstKeyAloneTakesThePositionsEveryKeyTakes) {
+  for (bool placed : {false, true}) {
+    SCOPED_TRACE(placed ? "positions given below" : "no positions below");
+    auto migrate = [&](bool first_only) {
+      EntityRecord* a = Entity("A");
+      EntityRecord* b = Entity("B");
+      EntityRecord* c = Entity("C");
+      EntityRecord* d = Entity("D");
+      Att(a, "a_id");
+      Att(a, "a_no");
+      Att(b, "b_no");
+      Att(c, "c_no");
+      Att(d, "d_no");
+      Rel(REL_IDENTIFYING, a, b);
+      Rel(REL_IDENTIFYING, b, c);
+      Rel(REL_NON_IDENTIFYING, a, d);
+      int16_t position = 0;
+      if (placed)
+        for (EntityRecord* e : {b, c, d})
+          for (AttributeRecord* att = EntFirstAtt(e); att; att = att->next)
+            AttIndexSetPosition(att, position++);
+      if (first_only)
+        EntMigrateFirstKey(a);
+      else
+        EntMigrateKeys(a, nullptr);
+      CheckIndexes();
+      std::vector<std::string> out;
+      for (EntityRecord* e : {a, b, c, d})
+        for (AttributeRecord* att = EntFirstAtt(e); att; att = att->next)
+          out.push_back(Name(att) + " " + std::to_string(att->logical_pos));
+      ModelDeleteAllEntities(window);
+      return out;
+    };
+    EXPECT_EQ(migrate(true), migrate(false));
   }
 }
 
