@@ -79,8 +79,35 @@ void AttPendingTextRemove(const AttributeRecord* att, const EntityRecord* entity
 
 namespace {
 
+// Whether an entity that is freed next is the parent of one of its own relationships.
+bool own_parent(const EntityRecord* entity) {
+  for (RelListNode* node = entity->parent_rels ? entity->parent_rels->first : nullptr; node;
+       node = node->next)
+    if (node->rel && node->rel->child == entity) return true;
+  return false;
+}
+
+// For an entity that is freed next, its emptied keys' cascade also takes the copies it holds
+// and those they passed on below: the items of every copy of its list are marked beside its
+// keys' (the marks each relationship to a parent sets when it goes). Each such relationship's
+// deletion would walk the tables below again for the copies along it alone; one walk takes
+// them all, as every copy that came down through the entity lies along one of those
+// relationships (a copy whose path names none of them goes with the relationship below it
+// all the same, as the relationship's deletion takes every copy along it). An entity that
+// is its own parent is left to its relationships.
+void mark_copies_for_cascade(EntityRecord* entity) {
+  if (own_parent(entity)) return;
+  for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next)
+    if (AttNameDictItem* item = a->name_item;
+        item && (item->owner_id != entity->id || !text_blank(a->path))) {
+      item->mark = 1;
+      ModelMarkNoted(item);
+    }
+}
+
 // Applies one text of the entity (see EntApplyAttText); sort false leaves the list unsorted
-// after a non-key text, for an entity whose order nothing reads again.
+// after a non-key text, for an entity whose order nothing reads again, and is freed next
+// (see mark_copies_for_cascade).
 void apply_att_text(EntityRecord* entity, const char* text, int16_t key_kind, int* counter,
                     bool sort) {
   if (!entity) return;
@@ -100,7 +127,12 @@ void apply_att_text(EntityRecord* entity, const char* text, int16_t key_kind, in
   // The keys' order is read by the migration below, so a key text always sorts.
   if (sort || key_kind == KEY_PRIMARY) EntSortAttributes(entity, 1, true);
   if (key_kind == KEY_PRIMARY) {
-    EntMigrateKeys(entity, nullptr);
+    if (sort) {
+      EntMigrateKeys(entity, nullptr);
+    } else {
+      EntMigrateFirstKey(entity);
+      mark_copies_for_cascade(entity);
+    }
     AttDeleteMarkedCascade(entity, "");
   } else {
     EntDeleteMarkedByPath(entity, entity, "");

@@ -1835,6 +1835,18 @@ void auto_key_migrate(EntityRecord* parent, EntityRecord*, int32_t kind, Relatio
   if (start) EntMigrateKeys(start, rel);
 }
 
+namespace {
+// Set while EntMigrateFirstKey runs: only the key at position 0 walks.
+bool g_first_key_only = false;
+}  // namespace
+
+void EntMigrateFirstKey(EntityRecord* entity) {
+  // A client listening to the walks' events sees every key's.
+  g_first_key_only = !JtrEventsObserved();
+  EntMigrateKeys(entity, nullptr);
+  g_first_key_only = false;
+}
+
 void EntMigrateKeys(EntityRecord* entity, RelationshipRecord* rel) {
   if (!entity) return;
   HWND window = kvo_current_window();
@@ -1970,8 +1982,12 @@ void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel)
   bool copies_in_step = false;
   uint64_t copies_asked = ~uint64_t{0};
   DropsKept kept;
+  // Taken by this call alone: any call the walks below start migrates every key.
+  const bool first_key_only = g_first_key_only;
+  g_first_key_only = false;
   for (size_t i = 0; i < keys.size(); ++i) {
     auto [att, position] = keys[i];
+    if (first_key_only && position != 0) continue;
     // A key the walks before may have deleted is looked for in the list, unless nothing
     // has changed since the keys were taken (an unlink or deletion moves the copies'
     // state count).

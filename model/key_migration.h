@@ -76,6 +76,11 @@ void KeyMigrateAtt(EntityRecord* entity, AttributeRecord* root, AttributeRecord*
 void auto_key_migrate(EntityRecord* parent, EntityRecord* child, int32_t kind,
                       RelationshipRecord* rel);
 void EntMigrateKeys(EntityRecord* entity, RelationshipRecord* rel);
+// EntMigrateKeys of every relationship for an entity whose keys' copies are deleted next:
+// only the walk of the key at position 0 is made, the one that takes the logical positions
+// of the tables it passes; the walks of the others would only find the copies standing as
+// migrated, which go right after.
+void EntMigrateFirstKey(EntityRecord* entity);
 void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel);
 void AttMigrateFromRoot(EntityRecord* entity, AttributeRecord* att, int flags);
 // EntMigrateKeys for every independent and dependent entity of the current diagram.

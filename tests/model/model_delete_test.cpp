@@ -10,9 +10,11 @@
 #include "diagram/selection.h"
 #include "foundation/memory.h"
 #include "generated_model.h"
+#include "model/att_copy_index.h"
 #include "model/att_list_text.h"
 #include "model/att_name_dict.h"
 #include "model/att_rekey.h"
+#include "model/key_migration.h"
 #include "model/model_delete.h"
 #include "model/model_indexes.h"
 #include "model/relationship_access.h"
@@ -287,6 +289,111 @@ TEST_F(Deletion, RelationshipDeletionTakesOnlyTheCopiesAlongIt) {
     EXPECT_NE(Find(below, "c_name"), nullptr);
     EXPECT_NE(Find(x, "x_id"), nullptr);
     ModelDeleteAllEntities(window);
+  }
+}
+
+// A table deleted in the middle of the tree takes every copy that came down through it (of
+// its own keys, of its parents' keys and of a foreign key promoted to its key) from every
+// table below it, and only those: the tables below keep the copies that reached them along
+// other relationships, the same parent's key among them.
+TEST_F(Deletion, DeletedTableTakesTheCopiesThatCameThroughItAlone) {
+  struct Case {
+    const char* name;
+    bool promote;      // X's foreign key from Q made one of its keys
+    bool second_path;  // C a child of A as well as of X
+  };
+  const Case cases[] = {
+      {"one way down", false, false},
+      {"a promoted foreign key", true, false},
+      {"the parent's key reached another way too", false, true},
+      {"both", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EntityRecord* a = Entity("A");
+    EntityRecord* q = Entity("Q");
+    EntityRecord* x = Entity("X");
+    EntityRecord* child = Entity("C");
+    EntityRecord* below = Entity("D");
+    Att(a, "a_id");
+    Att(q, "q_id");
+    Att(x, "x_no");
+    Att(child, "c_no");
+    Att(below, "d_no");
+    std::vector<int32_t> through = {Rel(REL_IDENTIFYING, a, x)->id,
+                                    Rel(REL_NON_IDENTIFYING, q, x)->id};
+    if (c.promote) AttPromoteToKey(x, Find(x, "q_id"));
+    through.push_back(Rel(REL_IDENTIFYING, x, child)->id);
+    if (c.second_path) Rel(REL_IDENTIFYING, a, child);
+    Rel(REL_IDENTIFYING, child, below);
+    through.push_back(Rel(REL_NON_IDENTIFYING, x, below)->id);
+    CheckIndexes();
+    // Each attribute as its name and path, and the ones whose path takes none of X's
+    // relationships.
+    auto steps_through = [&](const AttributeRecord* att) {
+      std::string path = std::string(att->path ? att->path : "") + ".";
+      for (int32_t id : through)
+        if (path.find("." + std::to_string(id) + ".") != std::string::npos) return true;
+      return false;
+    };
+    auto list = [&](const EntityRecord* e, bool all) {
+      std::vector<std::string> out;
+      for (AttributeRecord* att = EntFirstAtt(e); att; att = att->next)
+        if (all || !steps_through(att))
+          out.push_back(Name(att) + " " + (att->path ? att->path : ""));
+      return out;
+    };
+    std::vector<std::string> child_kept = list(child, false);
+    std::vector<std::string> below_kept = list(below, false);
+    ASSERT_NE(list(child, true), child_kept);  // some copies came through X
+    ASSERT_NE(list(below, true), below_kept);
+    EntityDelete(window, x, true);
+    CheckIndexes();
+    EXPECT_EQ(list(child, true), child_kept);
+    EXPECT_EQ(list(below, true), below_kept);
+    EXPECT_EQ(Describe(a), std::vector<std::string>({"a_id - 0"}));
+    EXPECT_EQ(Describe(q), std::vector<std::string>({"q_id - 0"}));
+    ModelDeleteAllEntities(window);
+  }
+}
+
+// The walk of a table's first key alone leaves the tables below with the logical positions
+// that the walks of all its keys leave them (it is the walk that takes them), whether the
+// tables held positions before or not.
+TEST_F(Deletion, FirstKeyAloneTakesThePositionsEveryKeyTakes) {
+  for (bool placed : {false, true}) {
+    SCOPED_TRACE(placed ? "positions given below" : "no positions below");
+    auto migrate = [&](bool first_only) {
+      EntityRecord* a = Entity("A");
+      EntityRecord* b = Entity("B");
+      EntityRecord* c = Entity("C");
+      EntityRecord* d = Entity("D");
+      Att(a, "a_id");
+      Att(a, "a_no");
+      Att(b, "b_no");
+      Att(c, "c_no");
+      Att(d, "d_no");
+      Rel(REL_IDENTIFYING, a, b);
+      Rel(REL_IDENTIFYING, b, c);
+      Rel(REL_NON_IDENTIFYING, a, d);
+      int16_t position = 0;
+      if (placed)
+        for (EntityRecord* e : {b, c, d})
+          for (AttributeRecord* att = EntFirstAtt(e); att; att = att->next)
+            AttIndexSetPosition(att, position++);
+      if (first_only)
+        EntMigrateFirstKey(a);
+      else
+        EntMigrateKeys(a, nullptr);
+      CheckIndexes();
+      std::vector<std::string> out;
+      for (EntityRecord* e : {a, b, c, d})
+        for (AttributeRecord* att = EntFirstAtt(e); att; att = att->next)
+          out.push_back(Name(att) + " " + std::to_string(att->logical_pos));
+      ModelDeleteAllEntities(window);
+      return out;
+    };
+    EXPECT_EQ(migrate(true), migrate(false));
   }
 }
 
