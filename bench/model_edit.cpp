@@ -34,13 +34,14 @@ void ModelSizes(benchmark::internal::Benchmark* b) {
 // iterations only: their timed part is short beside the build.
 void FreshModelSizes(benchmark::internal::Benchmark* b) {
   ModelSizes(b);
-  b->Iterations(5);
+  b->Iterations(3);
 }
 
 void SetPerObject(benchmark::State& state, int64_t count) {
   state.counters["per_object"] =
       benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
                                                          benchmark::Counter::kInvert);
+  state.counters["objects"] = static_cast<double>(count);
 }
 
 // A fresh model for each iteration, built and freed outside the timed part.
@@ -96,7 +97,7 @@ BENCHMARK(BM_RenameEveryTenthTable)->Apply(FreshModelSizes);
 // copies migrated from it that follow its name are renamed with it.
 void BM_RenameKeyOfEveryTenthTable(benchmark::State& state) {
   const int tables = static_cast<int>(state.range(0));
-  int64_t renamed = 0;
+  int64_t renamed = 0, records = 0;
   for (auto _ : state) {
     FreshModel f(state, tables);
     struct Step {
@@ -113,9 +114,17 @@ void BM_RenameKeyOfEveryTenthTable(benchmark::State& state) {
     state.ResumeTiming();
     for (const Step& s : steps)
       benchmark::DoNotOptimize(kvoUpdateEAName(f.window(), s.entity, s.att, s.name.c_str(), 1));
+    state.PauseTiming();
     renamed = static_cast<int64_t>(steps.size());
+    records = 0;
+    for (EntityRecord* e = DiagramFirstEntity(f.window()); e; e = e->next)
+      for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next)
+        if (const char* name = AttNameRef(a)) records += name[0] == 'K';
+    state.ResumeTiming();
   }
   SetPerObject(state, renamed);
+  // The records renamed per key renamed: the key and the copies that followed it.
+  state.counters["records_per_key"] = renamed ? static_cast<double>(records) / renamed : 0;
 }
 BENCHMARK(BM_RenameKeyOfEveryTenthTable)->Apply(FreshModelSizes);
 
