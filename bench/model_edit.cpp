@@ -75,6 +75,14 @@ AttributeRecord* FindAttribute(EntityRecord* entity, const std::string& name) {
   return nullptr;
 }
 
+// The attribute records of the model.
+int64_t AttributeCount(HWND window) {
+  int64_t count = 0;
+  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
+    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) ++count;
+  return count;
+}
+
 // Every tenth table renamed through the function the entity editor's rename calls.
 void BM_RenameEveryTenthTable(benchmark::State& state) {
   const int tables = static_cast<int>(state.range(0));
@@ -132,7 +140,7 @@ BENCHMARK(BM_RenameKeyOfEveryTenthTable)->Apply(FreshModelSizes);
 // deletes them; each takes its copies out of the child and the child's descendants.
 void BM_DeleteEveryTenthRelationship(benchmark::State& state) {
   const int tables = static_cast<int>(state.range(0));
-  int64_t deleted = 0;
+  int64_t deleted = 0, records = 0;
   for (auto _ : state) {
     FreshModel f(state, tables);
     std::vector<int> ids;
@@ -141,6 +149,7 @@ void BM_DeleteEveryTenthRelationship(benchmark::State& state) {
       if ((r->kind == REL_IDENTIFYING || r->kind == REL_NON_IDENTIFYING) && seen++ % 10 == 0)
         ids.push_back(r->id);
     deleted = 0;
+    const int64_t before = AttributeCount(f.window());
     for (int id : ids) {
       RelationshipRecord* rel = RelFindById(f.window(), id);
       if (!rel) continue;
@@ -149,9 +158,12 @@ void BM_DeleteEveryTenthRelationship(benchmark::State& state) {
       state.PauseTiming();
       ++deleted;
     }
+    records = before - AttributeCount(f.window());
     state.ResumeTiming();
   }
   SetPerObject(state, deleted);
+  // The attribute records removed per relationship deleted: its copies and theirs below.
+  state.counters["records_per_relationship"] = deleted ? static_cast<double>(records) / deleted : 0;
 }
 BENCHMARK(BM_DeleteEveryTenthRelationship)->Apply(FreshModelSizes);
 
