@@ -603,7 +603,10 @@ namespace {
 
 // The number of the table's attributes. The columns' own sets are read one column after
 // another by the clauses; fetched together first, they no longer wait for memory one by
-// one (a large model is not in cache).
+// one (a large model is not in cache). The run's look-ahead (SchemaPrefetchAhead) asks for
+// the same lines with prefetch hints only; these loads still pay on top of it: without them
+// the first two runs of a model of 10,000 tables took longer in every paired measurement,
+// though they count fewer instructions.
 size_t prepare_columns(const EntityRecord* table) {
   ColDom* sets[64];
   int n = 0;
