@@ -22,7 +22,8 @@
 // Any other thread gets C-heap blocks; a pool block freed on another thread goes onto a
 // lock-free list that the owner takes back before it carves more. Under AddressSanitizer
 // every block is a C-heap block unless a test turns the pool on, so that overflows and
-// uses after free are caught per block; the pool then poisons what it does not hand out.
+// uses after free are caught per block; the pool then poisons what it does not hand out,
+// but for the first 16 bytes of a free block on a list, which hold its links.
 #include "foundation/memory.h"
 
 #include <sys/mman.h>
@@ -268,7 +269,7 @@ void unlink_segment_runs(Segment* s) {
       if (before && segment_of(before) == s) continue;  // inside a run: its head takes it
       BlockHeader* after = next_of(h);
       while (after && segment_of(after) == s) after = next_of(after);
-      if (before) __builtin_prefetch(before, 1);
+      if (before) __builtin_prefetch(data_of(before), 1);
       if (after) __builtin_prefetch(after + 1, 1);
       batch[n++] = {before, after, h->kind};
     }
@@ -374,8 +375,7 @@ void release_held() {
 }
 
 void free_pool_block(BlockHeader* h) {
-  // The link bytes stay open: a block freed on another thread is linked there at once.
-  POOL_POISON(data_of(h) + kLinkBytes, class_capacity(h->kind) - kLinkBytes);
+  POOL_POISON(data_of(h), class_capacity(h->kind));
   if (on_owner_thread()) {
     if (g_pool.batches > 0)
       hold_free(h);
@@ -383,6 +383,8 @@ void free_pool_block(BlockHeader* h) {
       push_free(h);
     return;
   }
+  // Linked at once through its first data bytes, which a block of 4 bytes was not given.
+  POOL_UNPOISON(data_of(h), kLinkBytes);
   BlockHeader* head = g_remote.load(std::memory_order_relaxed);
   do set_next(h, head);
   while (!g_remote.compare_exchange_weak(head, h, std::memory_order_release,
@@ -478,6 +480,8 @@ inline BlockHeader* pool_take(Zone* zone, size_t rounded, bool zero) {
   ++segment_of(h)->live;
   --segment_of(h)->listed;
   POOL_UNPOISON(data_of(h), rounded);
+  // The links of a block smaller than them are past its room again.
+  if (rounded < kLinkBytes) POOL_POISON(data_of(h) + rounded, kLinkBytes - rounded);
   if (zero) clear_room(h, rounded);
   return h;
 }

@@ -12,6 +12,7 @@
 #include "kelvo/dbms.h"
 #include "kelvo/model.h"
 #include "kelvo/reset.h"
+#include "kelvo/win_gdi_backend.h"
 #include "kelvo/window_props.h"
 #include "model/lookups.h"
 #include "model/model_hooks.h"
@@ -420,10 +421,14 @@ struct StepContext {
   SIZE window_ext{0, 0}, viewport_ext{0, 0};
   HGDIOBJ font = nullptr;
   bool free_angle = false;
+  // How the context measures text: its backend and the font files in use.
+  int backend = 0;
+  unsigned long long font_generation = 0;
   bool operator==(const StepContext& o) const {
     return map_mode == o.map_mode && window_ext.cx == o.window_ext.cx &&
            window_ext.cy == o.window_ext.cy && viewport_ext.cx == o.viewport_ext.cx &&
-           viewport_ext.cy == o.viewport_ext.cy && font == o.font && free_angle == o.free_angle;
+           viewport_ext.cy == o.viewport_ext.cy && font == o.font && free_angle == o.free_angle &&
+           backend == o.backend && font_generation == o.font_generation;
   }
 };
 StepContext g_step_context;
@@ -435,6 +440,8 @@ void note_step_context(HDC dc) {
   GetViewportExtEx(dc, &c.viewport_ext);
   c.font = GetCurrentObject(dc, OBJ_FONT);
   c.free_angle = free_angle();
+  c.backend = kvoGdiBackendOf(dc);
+  c.font_generation = kvoGdiFontGeneration();
   g_step_context = c;
 }
 

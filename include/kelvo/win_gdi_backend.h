@@ -116,6 +116,9 @@ KVO_API void kvoGdiFixedMetrics(int em, TEXTMETRIC* metrics);
 // The folder of the DejaVu font files (default /usr/share/fonts/truetype/dejavu); null
 // goes back to the default.
 KVO_API void kvoGdiSetFontFolder(LPCSTR folder);
+// A number that moves whenever the font files that text is measured with may have changed
+// (each kvoGdiSetFontFolder), so that measures kept from earlier can be known stale.
+KVO_API unsigned long long kvoGdiFontGeneration(void);
 
 // Writes a metafile as an SVG picture of the area it draws on (its bounds in the
 // metafile's device units); 1 or 0.

@@ -460,3 +460,5 @@ void kvoGdiSetFontFolder(LPCSTR folder) {
   kgdi::g_font_folder = folder ? folder : "";
   ++kgdi::g_folder_generation;
 }
+
+unsigned long long kvoGdiFontGeneration(void) { return kgdi::g_folder_generation; }

@@ -376,6 +376,25 @@ TEST_F(MemoryPool, BlocksCrossThreadsBothWays) {
   }
 }
 
+// A block too small to hold its list links in its room is linked all the same when another
+// thread frees it, and comes back cleared.
+TEST_F(MemoryPool, TinyBlocksFreedOnAnotherThreadComeBack) {
+  for (size_t size : {1, 4, 8, 12}) {
+    SCOPED_TRACE(size);
+    auto* p = static_cast<char*>(mem_alloc(66, size));
+    ASSERT_TRUE(mem_in_pool(p));
+    std::memset(p, 0x5A, size);
+    std::thread([p] { mem_free(p); }).join();
+    std::vector<char*> again;
+    for (int i = 0; i < 4; ++i) {
+      again.push_back(static_cast<char*>(mem_alloc(66, size)));
+      EXPECT_TRUE(all_zero(again.back(), size));
+    }
+    for (char* b : again) mem_free(b);
+  }
+  EXPECT_EQ(mem_pool_problems(), 0u);
+}
+
 // A model freed and built again lies where the old one lay, in creation order again: the
 // emptied segments are carved anew instead of their blocks being handed out as holes.
 TEST_F(MemoryPool, FreedModelsAreBuiltAgainInTheSameMemoryInOrder) {

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "kelvo/win_gdi_backend.h"
 #include "model/model_hooks.h"
 #include "render/geometry.h"
 #include "tests/model/model_fixture.h"
@@ -117,6 +118,38 @@ TEST_F(RuleTexts, AreMeasuredAgainInAContextOfAnotherMapping) {
   EXPECT_EQ(width_in_step(1), plain);
   EXPECT_NE(width_in_step(2), plain) << "measured in the other mapping";
   EXPECT_EQ(width_in_step(1), plain);
+  EXPECT_EQ(ModelIndexesCheck(window), "");
+}
+
+// A window's contexts measure text by the screen backend of their making: sizes kept from a
+// step in one backend's context do not serve a step in the other's.
+TEST_F(RuleTexts, AreMeasuredAgainWhenTheScreenMeasuresTextAnotherWay) {
+  const uint16_t rules[6] = {0, 10004, 0, 0, 10005, 0};
+  RelationshipRecord* rel = Joined(window, ENT_INDEPENDENT, REL_NON_IDENTIFYING, rules);
+  ASSERT_NE(rel, nullptr);
+  RelLayoutUnfix(rel);  // written by hand
+  const int was = kvoGdiGetScreenBackend();
+  auto width_in_step = [&](int backend) {
+    kvoGdiSetScreenBackend(backend);
+    HDC dc = GetDC(window);
+    HDC previous = RelLayoutSetDC(dc);
+    lay_out(rel);
+    RelLayoutSetDC(previous);
+    ReleaseDC(window, dc);
+    return rel->ri_labels[0].right - rel->ri_labels[0].left;
+  };
+  const LONG fixed = width_in_step(KVO_GDI_RECORDING);
+  const LONG measured = width_in_step(KVO_GDI_IMAGE);
+  kvoGdiSetScreenBackend(was);
+  EXPECT_GT(fixed, 0);
+  EXPECT_NE(measured, fixed) << "the image backend's fonts measure unlike the fixed metrics";
+  // The same font files again: the generation moves all the same, and what was measured
+  // is measured again to the same sizes.
+  const unsigned long long generation = kvoGdiFontGeneration();
+  kvoGdiSetFontFolder(nullptr);
+  EXPECT_NE(kvoGdiFontGeneration(), generation);
+  EXPECT_EQ(width_in_step(KVO_GDI_IMAGE), measured);
+  kvoGdiSetScreenBackend(was);
   EXPECT_EQ(ModelIndexesCheck(window), "");
 }
 
