@@ -1841,8 +1841,11 @@ bool g_first_key_only = false;
 }  // namespace
 
 void EntMigrateFirstKey(EntityRecord* entity) {
-  // A client listening to the walks' events sees every key's.
-  g_first_key_only = !JtrEventsObserved();
+  // A client listening to the walks' events sees every key's; copies not known to stand
+  // as migrated are placed by every key's walk, which may turn a child's own attribute of
+  // a key's name into a copy that goes with the others.
+  g_first_key_only =
+      entity && !JtrEventsObserved() && ModelCopiesInStep(kvo_current_window(), nullptr);
   EntMigrateKeys(entity, nullptr);
   g_first_key_only = false;
 }

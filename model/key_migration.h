@@ -77,9 +77,10 @@ void auto_key_migrate(EntityRecord* parent, EntityRecord* child, int32_t kind,
                       RelationshipRecord* rel);
 void EntMigrateKeys(EntityRecord* entity, RelationshipRecord* rel);
 // EntMigrateKeys of every relationship for an entity whose keys' copies are deleted next:
-// only the walk of the key at position 0 is made, the one that takes the logical positions
-// of the tables it passes; the walks of the others would only find the copies standing as
-// migrated, which go right after.
+// while the model's copies are known to stand as migrated, only the walk of the key at
+// position 0 is made, the one that takes the logical positions of the tables it passes;
+// the walks of the others would only find the copies standing as migrated, which go right
+// after. Otherwise every key walks, placing the copies missing.
 void EntMigrateFirstKey(EntityRecord* entity);
 void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel);
 void AttMigrateFromRoot(EntityRecord* entity, AttributeRecord* att, int flags);
