@@ -13,6 +13,7 @@
 #include "kelvo/window_props.h"
 #include "model/entity_record.h"
 #include "model/model_hooks.h"
+#include "model/model_indexes.h"
 #include "model/model_text.h"
 #include "model/property_sets.h"
 #include "model/text_params.h"
@@ -56,6 +57,7 @@ void EntSetName(EntityRecord* entity, hstring string) {
   }
   if (entity->name_text->string != string) mem_free(entity->name_text->string);
   entity->name_text->string = string;
+  ModelIndexEntityRenamed(entity);  // filed again under its new name
 }
 
 const char* EntGetDef(const EntityRecord* entity) {

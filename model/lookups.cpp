@@ -29,10 +29,26 @@ RelationshipRecord* DiagramFirstRel(HWND window) {
   return root ? root->next : nullptr;
 }
 
+namespace {
+
+// The tests of the lookups by name, asked by the name index of the entities it holds
+// under the name.
+bool named_not_auxiliary(const EntityRecord* e, const char* text, const void*) {
+  return !(e->flags & ENTF_AUXILIARY) && text_equal_nocase(EntGetName(e), text);
+}
+
+bool named_exactly_but(const EntityRecord* e, const char* name, const void* except_id) {
+  return e->name_text && e->id != *static_cast<const int*>(except_id) &&
+         text_equal(EntGetName(e), name);
+}
+
+}  // namespace
+
 EntityRecord* find_entity_by_id(HWND window, int id, int mode, const char* text,
                                 const char* owner) {
   // Every other mode compares the id.
   if (mode < 1 || mode > 7) return ModelIndexEntityById(window, id);
+  if (mode == 5) return ModelIndexFirstNamed(window, text, &named_not_auxiliary, nullptr);
   for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) {
     switch (mode) {
       case 1:
@@ -50,9 +66,6 @@ EntityRecord* find_entity_by_id(HWND window, int id, int mode, const char* text,
       }
       case 4:
         if ((e->repository_id ? e->repository_id : e->repository_id2) == id) return e;
-        break;
-      case 5:
-        if (!(e->flags & ENTF_AUXILIARY) && text_equal_nocase(EntGetName(e), text)) return e;
         break;
       case 6:
       case 7: {
@@ -73,9 +86,7 @@ EntityRecord* find_entity_by_id(HWND window, int id, int mode, const char* text,
 
 EntityRecord* EntFindByName(HWND window, const char* name, int except_id) {
   if (!name) return nullptr;
-  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
-    if (e->name_text && e->id != except_id && text_equal(EntGetName(e), name)) return e;
-  return nullptr;
+  return ModelIndexFirstNamed(window, name, &named_exactly_but, &except_id);
 }
 
 EntityRecord* EntFindPrev(HWND window, const EntityRecord* entity) {

@@ -539,6 +539,134 @@ class BoxIndex {
   std::vector<Placed> wide_;
 };
 
+// The entities of a window by their names folded to lower case (as the lookups without
+// case compare, A-Z only), so that a lookup by name reads the few entities of one name
+// instead of the whole list. Each entity is filed under the hash of its folded name with an
+// order number that grows along the list, and each name's entities are kept in that
+// order, so the first of them that matches is the first a walk of the list would find.
+// Built at the first lookup; entities linked at either end of the list and unlinked ones
+// are kept in step, a rename moves its entity, and any other change of the list drops the
+// index until the next lookup.
+class NameIndex {
+ public:
+  static uint64_t key(const char* name) {
+    if (!name) return 0;  // no name: a key of its own, never asked for
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p; ++p) {
+      unsigned char c = *p;
+      if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
+      h = (h ^ c) * 0x100000001b3ull;
+    }
+    return h | 1;
+  }
+  // Whether the index holds what it was built from the list of the given build.
+  bool built_for(uint64_t list_build) const { return built_ && list_build_ == list_build; }
+  void build(const EntityRecord* first, uint64_t list_build) {
+    drop();
+    built_ = true;
+    list_build_ = list_build;
+    for (const EntityRecord* e = first; e; e = e->next) file(e, back_++);
+  }
+  void drop() {
+    built_ = false;
+    filed_.clear();
+    by_name_.clear();
+    front_ = -1;
+    back_ = 0;
+  }
+  // entity has just been linked at the front or the back of the list (else the index is
+  // dropped).
+  void linked(const EntityRecord* entity, bool at_front, bool at_back) {
+    if (!built_) return;
+    if (filed_.count(entity) || (!at_front && !at_back)) return drop();
+    file(entity, at_front ? front_-- : back_++);
+  }
+  void unlinked(const EntityRecord* entity) {
+    if (built_) unfile(entity);
+  }
+  // entity's name may have changed: filed again under its name at its place.
+  void renamed(const EntityRecord* entity) {
+    auto found = filed_.find(entity);
+    if (found == filed_.end()) return;
+    int64_t order = found->second.order;
+    unfile(entity);
+    file(entity, order);
+  }
+  // The entities filed under the hash of name, in list order.
+  const std::vector<const EntityRecord*>* named(const char* name) const {
+    auto found = by_name_.find(key(name));
+    return found == by_name_.end() ? nullptr : &found->second;
+  }
+  bool holds(const EntityRecord* entity) const { return filed_.count(entity) != 0; }
+  // Differences from the list, written to problems.
+  void check(const EntityRecord* first, uint64_t list_build, std::ostringstream& problems) const {
+    if (!built_for(list_build)) return;  // built again at its next use
+    size_t listed = 0;
+    int64_t last = INT64_MIN;
+    for (const EntityRecord* e = first; e; e = e->next, ++listed) {
+      auto found = filed_.find(e);
+      if (found == filed_.end()) {
+        problems << "entity " << e->id << ": not in the name index\n";
+        continue;
+      }
+      // An entity without a name (its name text freed on its way out) matches no name
+      // asked, whatever it is filed under.
+      const char* name = EntGetName(e);
+      if (name && found->second.key != key(name))
+        problems << "entity " << e->id << ": filed in the name index under another name\n";
+      if (found->second.order <= last)
+        problems << "entity " << e->id << ": name index order differs from the list\n";
+      last = found->second.order;
+    }
+    if (listed != filed_.size())
+      problems << "name index holds " << filed_.size() << " entities, list " << listed << "\n";
+    size_t in_names = 0;
+    for (auto& [name_key, entities] : by_name_) {
+      in_names += entities.size();
+      for (size_t k = 0; k < entities.size(); ++k) {
+        auto found = filed_.find(entities[k]);
+        if (found == filed_.end() || found->second.key != name_key ||
+            (k && filed_.at(entities[k - 1]).order >= found->second.order))
+          problems << "name index: a name's entities are not those filed, in list order\n";
+      }
+    }
+    if (in_names != filed_.size()) problems << "name index: names and entities differ\n";
+  }
+
+ private:
+  struct Filed {
+    uint64_t key;
+    int64_t order;
+  };
+  void file(const EntityRecord* entity, int64_t order) {
+    uint64_t k = key(EntGetName(entity));
+    filed_[entity] = Filed{k, order};
+    std::vector<const EntityRecord*>& same = by_name_[k];
+    auto at = std::upper_bound(
+        same.begin(), same.end(), order,
+        [this](int64_t o, const EntityRecord* e) { return o < filed_.at(e).order; });
+    same.insert(at, entity);
+  }
+  void unfile(const EntityRecord* entity) {
+    auto found = filed_.find(entity);
+    if (found == filed_.end()) return;
+    auto bucket = by_name_.find(found->second.key);
+    if (bucket != by_name_.end()) {
+      std::vector<const EntityRecord*>& same = bucket->second;
+      auto at = std::find(same.begin(), same.end(), entity);
+      if (at != same.end()) same.erase(at);
+      if (same.empty()) by_name_.erase(bucket);
+    }
+    filed_.erase(found);
+  }
+
+  bool built_ = false;
+  uint64_t list_build_ = 0;
+  int64_t front_ = -1, back_ = 0;  // the next order numbers at either end
+  std::unordered_map<const EntityRecord*, Filed> filed_;
+  std::unordered_map<uint64_t, std::vector<const EntityRecord*>> by_name_;
+};
+
 // Below this many entities a walk of the list answers box queries as fast as the grid.
 constexpr size_t kBoxIndexMinEntities = 256;
 
@@ -549,6 +677,7 @@ struct WindowIndexes {
   ListIndex<EntityRecord> entities;
   ListIndex<RelationshipRecord> rels;
   BoxIndex boxes;
+  NameIndex names;
   // Entities whose re-sort bit is set.
   ResortSet resort;
   // The entity flagged last with its tag while resort still holds it so: a migration flags
@@ -653,6 +782,7 @@ void ModelIndexEntityLinked(HWND window, EntityRecord* prev, EntityRecord* entit
   LayoutInputsNoteChange();  // a box in the corridors of side choices
   WindowIndexes& ix = indexes(window, entity);
   ix.entities.linked(DiagramEntityRoot(window), kLowestEntityId, prev, entity);
+  ix.names.linked(entity, prev == DiagramEntityRoot(window), !entity->next);
   if (BoxIndex* boxes = built_boxes(ix)) boxes->add(entity);
 }
 
@@ -661,6 +791,7 @@ void ModelIndexEntityUnlinked(HWND window, EntityRecord* prev, EntityRecord* ent
   LayoutInputsNoteChange();  // a box in the corridors of side choices
   WindowIndexes& ix = indexes(window);
   ix.entities.unlinked(prev, entity);
+  ix.names.unlinked(entity);
   if (BoxIndex* boxes = built_boxes(ix)) boxes->remove(entity);
 }
 
@@ -705,6 +836,26 @@ EntityRecord* ModelIndexEntityPrev(HWND window, const EntityRecord* entity) {
 
 EntityRecord* ModelIndexEntityById(HWND window, int id) {
   return indexes(window).entities.find_id(DiagramEntityRoot(window), kLowestEntityId, id);
+}
+
+EntityRecord* ModelIndexFirstNamed(HWND window, const char* name, ModelNameMatch match,
+                                   const void* context) {
+  if (!name) {  // entities without a name are not told apart by the index
+    for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
+      if (match(e, name, context)) return e;
+    return nullptr;
+  }
+  WindowIndexes& ix = indexes(window);
+  if (!ix.names.built_for(ix.entities.builds))
+    ix.names.build(DiagramFirstEntity(window), ix.entities.builds);
+  if (const std::vector<const EntityRecord*>* named = ix.names.named(name))
+    for (const EntityRecord* e : *named)
+      if (match(e, name, context)) return const_cast<EntityRecord*>(e);
+  return nullptr;
+}
+
+void ModelIndexEntityRenamed(const EntityRecord* entity) {
+  for (auto& [window, ix] : g_windows) ix.names.renamed(entity);
 }
 
 int ModelIndexEntityMaxId(HWND window) {
@@ -932,6 +1083,7 @@ std::string ModelIndexesCheck(HWND window) {
   WindowIndexes& ix = it->second;
   ix.entities.check(DiagramEntityRoot(window), kLowestEntityId, "entity", problems);
   ix.rels.check(DiagramRelRoot(window), kLowestRelId, "relationship", problems);
+  ix.names.check(DiagramFirstEntity(window), ix.entities.builds, problems);
   for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
     if (((e->change & ENTC_RESORT) != 0) != ix.resort.holds(e))
       problems << "entity " << e->id << ": re-sort bit and index differ\n";

@@ -1,12 +1,12 @@
 // Indexes kept beside the lists of a diagram's model, so that what a user repeats per
 // object costs the same in a model of 10,000 tables as in one of 100: the predecessor of
-// each entity and relationship in its list, the relationships by id, the highest ids in
-// use, the entities waiting for a re-sort of their copies (change bit 0x4), the
-// attribute-name items that may carry a deletion mark and, in a large model, the entity
-// boxes by where they lie. The lists stay what they are and remain the truth: a lookup
-// checks what the index answers against the list, and one the index cannot answer falls
-// back to walking the list (and rebuilds the index when the walk finds what the index
-// missed).
+// each entity and relationship in its list, the relationships by id, the entities by
+// name, the highest ids in use, the entities waiting for a re-sort of their copies
+// (change bit 0x4), the attribute-name items that may carry a deletion mark and, in a
+// large model, the entity boxes by where they lie. The lists stay what they are and
+// remain the truth: a lookup checks what the index answers against the list, and one the
+// index cannot answer falls back to walking the list (and rebuilds the index when the
+// walk finds what the index missed).
 //
 // The model code keeps the indexes in step where it links, unlinks or re-links records
 // and where it sets a re-sort bit or a mark; code that moves or sizes a box says so. Code that
@@ -28,6 +28,17 @@ void ModelIndexEntityUnlinked(HWND window, EntityRecord* prev, EntityRecord* ent
 EntityRecord* ModelIndexEntityPrev(HWND window, const EntityRecord* entity);
 // The first entity of the list with the id, or null.
 EntityRecord* ModelIndexEntityById(HWND window, int id);
+// The first entity of the list, in list order, among those whose name equals name without
+// case (A-Z) that match accepts, or null. match is asked only of such entities (of every
+// entity, walking the list, when name is null). Unlike the lookups by id, a name not
+// found is not looked for again by a walk: the index is kept in step by the links,
+// unlinks and renames it is told of, and built again when the list is rebuilt.
+typedef bool (*ModelNameMatch)(const EntityRecord* entity, const char* name, const void* context);
+EntityRecord* ModelIndexFirstNamed(HWND window, const char* name, ModelNameMatch match,
+                                   const void* context);
+// The entity's name text has been written: EntSetName says so, and so does any other code
+// that writes a linked entity's name text.
+void ModelIndexEntityRenamed(const EntityRecord* entity);
 // The highest entity id in the list, at least 0.
 int ModelIndexEntityMaxId(HWND window);
 
