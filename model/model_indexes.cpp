@@ -623,14 +623,20 @@ class NameIndex {
     size_t in_names = 0;
     for (auto& [name_key, entities] : by_name_) {
       in_names += entities.size();
-      for (size_t k = 0; k < entities.size(); ++k) {
-        auto found = filed_.find(entities[k]);
+      int64_t before = INT64_MIN;
+      for (const EntityRecord* e : entities) {
+        auto found = filed_.find(e);
         if (found == filed_.end() || found->second.key != name_key ||
-            (k && filed_.at(entities[k - 1]).order >= found->second.order))
+            found->second.order <= before) {
           problems << "name index: a name's entities are not those filed, in list order\n";
+          break;
+        }
+        before = found->second.order;
       }
     }
-    if (in_names != filed_.size()) problems << "name index: names and entities differ\n";
+    size_t unnamed = 0;
+    for (auto& [entity, filed] : filed_) unnamed += filed.key == 0;
+    if (in_names + unnamed != filed_.size()) problems << "name index: names and entities differ\n";
   }
 
  private:
@@ -641,6 +647,9 @@ class NameIndex {
   void file(const EntityRecord* entity, int64_t order) {
     uint64_t k = key(EntGetName(entity));
     filed_[entity] = Filed{k, order};
+    // Entities without a name are never asked for (a lookup of no name walks the list):
+    // they are filed for their order alone, in no name's list.
+    if (k == 0) return;
     std::vector<const EntityRecord*>& same = by_name_[k];
     auto at = std::upper_bound(
         same.begin(), same.end(), order,
@@ -650,7 +659,7 @@ class NameIndex {
   void unfile(const EntityRecord* entity) {
     auto found = filed_.find(entity);
     if (found == filed_.end()) return;
-    auto bucket = by_name_.find(found->second.key);
+    auto bucket = found->second.key ? by_name_.find(found->second.key) : by_name_.end();
     if (bucket != by_name_.end()) {
       std::vector<const EntityRecord*>& same = bucket->second;
       auto at = std::find(same.begin(), same.end(), entity);

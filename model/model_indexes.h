@@ -4,13 +4,16 @@
 // name, the highest ids in use, the entities waiting for a re-sort of their copies
 // (change bit 0x4), the attribute-name items that may carry a deletion mark and, in a
 // large model, the entity boxes by where they lie. The lists stay what they are and
-// remain the truth: a lookup checks what the index answers against the list, and one the
-// index cannot answer falls back to walking the list (and rebuilds the index when the
-// walk finds what the index missed).
+// remain the truth: a lookup by id or predecessor checks what the index answers against
+// the list, and one the index cannot answer falls back to walking the list (and rebuilds
+// the index when the walk finds what the index missed). The name index has no such
+// fallback: a name it does not hold is not there, so it must be told of every link,
+// unlink and rename.
 //
 // The model code keeps the indexes in step where it links, unlinks or re-links records
 // and where it sets a re-sort bit or a mark; code that moves or sizes a box says so. Code that
-// re-links a whole list or changes ids in place calls ModelIndexesRebuild afterwards.
+// links records by hand (a file reader), re-links a whole list or changes ids in place
+// calls ModelIndexesRebuild afterwards, before any lookup by name.
 #pragma once
 
 #include <cstddef>
