@@ -97,6 +97,12 @@ int qsort_range(void* base, int low, int high, size_t elementSize, KvoQsortCompa
     std::memcpy(at(i), at(j), elementSize);
     std::memcpy(at(j), scratch, elementSize);
   };
+  // Two elements, as the partition below leaves them (the pivot goes first unless the
+  // first is smaller), without a stack: the rows of a table's indexes are often two.
+  if (high - low == 1) {
+    if (compare(at(low), at(high)) >= 0) swap(low, high);
+    return 1;
+  }
   RangeStack stack;
   if (!stack.start()) {
     report_stack_failure();

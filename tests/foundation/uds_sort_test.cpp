@@ -138,6 +138,33 @@ TEST(UdsSort, QuicksortMatchesTheStandardSortOnManyInputs) {
   EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end()));
 }
 
+// Two elements, the smallest range the quicksort partitions: a pair whose keys compare
+// equal changes places, as the pivot's partition leaves it (callers' orders of equal rows
+// depend on it).
+TEST(UdsSort, TwoElementsTakeThePartitionsOrderAlsoWhenEqual) {
+  struct Tagged {
+    int key;
+    char tag;
+  };
+  auto by_key = [](const void* a, const void* b) {
+    int x = static_cast<const Tagged*>(a)->key, y = static_cast<const Tagged*>(b)->key;
+    return (x > y) - (x < y);
+  };
+  struct Case {
+    Tagged in[2];
+    const char* tags;
+  } cases[] = {
+      {{{1, 'a'}, {2, 'b'}}, "ab"},
+      {{{2, 'a'}, {1, 'b'}}, "ba"},
+      {{{1, 'a'}, {1, 'b'}}, "ba"},
+  };
+  for (Case& c : cases) {
+    Tagged scratch;
+    EXPECT_EQ(qsort_range(c.in, 0, 1, sizeof(Tagged), by_key, &scratch), 1);
+    EXPECT_EQ(std::string() + c.in[0].tag + c.in[1].tag, c.tags);
+  }
+}
+
 TEST(UdsSort, SortsOnlyTheGivenRange) {
   int v[] = {9, 3, 2, 1, 0};
   int scratch;
