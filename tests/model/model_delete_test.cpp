@@ -397,6 +397,24 @@ TEST_F(Deletion, FirstKeyAloneTakesThePositionsEveryKeyTakes) {
   }
 }
 
+// A deleted table whose keys were never migrated along a relationship: every key walks
+// and places its copies before the cascade takes them, so that a child's own attribute of
+// a second key's name, turned into a copy, goes with them, as it always did.
+TEST_F(Deletion, KeysNeverMigratedAlongARelationshipAllWalkBeforeTheyGo) {
+  EntityRecord* p = Entity("P");
+  EntityRecord* c = Entity("C");
+  Att(p, "p1");
+  Att(p, "p2");
+  Att(c, "c1");
+  Att(c, "p2", KEY_NON_KEY);
+  ASSERT_NE(RelCreate(window, nullptr, REL_NON_IDENTIFYING, p, c, false, true), nullptr);
+  EntityDelete(window, p, true);
+  std::vector<std::string> left;
+  for (AttributeRecord* att = EntFirstAtt(c); att; att = att->next) left.push_back(Name(att));
+  EXPECT_EQ(left, std::vector<std::string>{"c1"});
+  CheckIndexes();
+}
+
 // Each key counts the copies that name it as their parent, and a deleted key leaves none
 // of them naming it: copies below it (found through its entity and the entities below),
 // and a record anywhere else that names it (found through the whole model when the count
