@@ -125,3 +125,12 @@ inline const char* ColDomTextRefKept(const ColDom* set, int32_t id, ColDomAboveA
   if (!ColDomReadKept(set, id, &value, &holder, kept)) return nullptr;
   return holder && holder->kind == COLDOM_TEMPLATE ? nullptr : reinterpret_cast<const char*>(value);
 }
+
+// ColDomNullOptionRead through ColDomReadKept.
+inline int16_t ColDomNullOptionReadKept(const ColDom* set, bool identity, ColDomAboveAnswer& kept) {
+  intptr_t value = 0;
+  ColDom* holder = nullptr;
+  return ColDomNullOptionFold(
+      ColDomReadKept(set, CDT_NULL_OPTION, &value, &holder, kept) ? static_cast<int32_t>(value) : 0,
+      identity);
+}

@@ -238,13 +238,8 @@ void append_null_option(SchemaText* text, ColDom* set, ClauseRun& run) {
   }
   // ColDomGetNullOptionForDBMS with what the run read once, the set's option read through
   // the list's kept answers.
-  intptr_t value = 0;
-  ColDom* holder = nullptr;
-  int32_t stored = ColDomReadKept(set, CDT_NULL_OPTION, &value, &holder, run.null_option)
-                       ? static_cast<int32_t>(value)
-                       : 0;
-  int code = static_cast<int16_t>(
-      NullOptionMaskForDBMS(ColDomNullOptionFold(stored, run.identity) & 0xFFFF, dbms));
+  int code = static_cast<int16_t>(NullOptionMaskForDBMS(
+      ColDomNullOptionReadKept(set, run.identity, run.null_option) & 0xFFFF, dbms));
   char spaced[kNullOptionTextSize + 1];  // the blank and the option in one piece
   char* option = spaced;
   int16_t* length = nullptr;
