@@ -111,13 +111,18 @@ BENCHMARK(BM_RemigrateAllKeys)->Apply(ModelSizes);
 // Every tenth table deleted one by one, as a user deletes them; "per_deleted" is the mean
 // time of one deletion, "median_deleted" its median (the mean carries the few tables near
 // the root of the identifying tree, whose keys are gone from most of the model with them).
+// "per_att_removed" is the time per attribute record the deletions take (the table's own and
+// the copies of its keys below it), the work a deletion does: a deeper tree gives a deletion
+// more copies to take, so the time per table grows with the model where this need not.
 void BM_DeleteEveryTenthTable(benchmark::State& state) {
   const int tables = static_cast<int>(state.range(0));
   std::vector<double> seconds;
+  double removed = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto* d = new Diagram;
     model_test::GeneratedModel m = model_test::BuildGeneratedModel(d->window(), tables, 2 * tables);
+    double before = AttributesPerTable(d->window(), tables);
     state.ResumeTiming();
     for (size_t i = 0; i < m.tables.size(); i += 10) {
       auto start = std::chrono::steady_clock::now();
@@ -126,11 +131,14 @@ void BM_DeleteEveryTenthTable(benchmark::State& state) {
           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     state.PauseTiming();
+    removed = (before - AttributesPerTable(d->window(), tables)) * tables;
     delete d;
     state.ResumeTiming();
   }
   SetPerTable(state, tables);
   SetPerTable(state, (tables + 9) / 10, "per_deleted");
+  SetPerTable(state, static_cast<int64_t>(removed), "per_att_removed");
+  state.counters["atts_removed_per_deletion"] = removed / ((tables + 9) / 10);
   std::nth_element(seconds.begin(), seconds.begin() + seconds.size() / 2, seconds.end());
   if (!seconds.empty()) state.counters["median_deleted"] = seconds[seconds.size() / 2];
 }
