@@ -107,6 +107,8 @@ UdsTable* ColDomValuesNewWithIn(void* room, size_t bytes, int32_t id, intptr_t v
 size_t ColDomValuesRoomSize(void);
 int ColDomValuesRemove(UdsTable* list, int32_t id);
 UdsTable* ColDomValuesCopy(UdsTable* list);
+// Frees a list with its values (uds_delete gives the same result, in more steps).
+void ColDomValuesFree(UdsTable* list);
 // Renews the list's id summary after its slots were changed by other than the operations
 // here (a list handed over whole).
 void ColDomValuesIndex(UdsTable* list);

@@ -23,7 +23,7 @@ namespace {
 void free_values_cell(UdsValue value, UdsRow) {
   coldom_lookup_cache_drop();
   ColDomNamesChanged();
-  uds_delete(reinterpret_cast<UdsTable*>(value));
+  ColDomValuesFree(reinterpret_cast<UdsTable*>(value));
 }
 
 UdsValue copy_values_cell(int col, UdsRow source) {

@@ -74,6 +74,28 @@ UdsTable* values_layout(UdsTable* list) {
 
 UdsTable* ColDomValuesNew(void) { return values_layout(uds_create()); }
 
+void ColDomValuesFree(UdsTable* list) {
+  if (!list) return;
+  // A list of this module's columns in one block (every list is, unless other code laid it
+  // out again) has each value freed by its id straight from its slots, without the table's
+  // look at its descriptors and a call through one per value; what is left goes as any
+  // table's shell.
+  const UdsColumn* cols = list->cols;
+  if (list->next || list->ncols != 2 || !cols || cols[0].free || cols[0].type != UDS_INT ||
+      cols[1].free != free_value_cell) {
+    uds_delete(list);
+    return;
+  }
+  UdsRow* slots = list->slots;
+  for (int32_t i = 0, n = list->nslots; i < n; ++i)
+    if (UdsRow row = slots[i]) {
+      slots[i] = nullptr;
+      ColDomValueFree(static_cast<int32_t>(row[0]), row[1]);
+      if (!uds_row_inline(list, row)) mem_free(row);
+    }
+  uds_free_shell(list);
+}
+
 bool ColDomValuesAdopt(UdsTable* list) {
   // Lists are short; a long one takes the ordinary path, which drops repeated ids.
   constexpr int32_t kLongList = 64;

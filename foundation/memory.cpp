@@ -251,7 +251,9 @@ constexpr bool kCheckSkips = true;
 // memory together instead of one after another. Every block of the segment that is not
 // held is on a list (blocks freed on other threads and not taken back keep the segment
 // live), so each run's head is a block whose previous one on its list lies elsewhere or
-// is none.
+// is none. The segment counts its blocks on the lists: the walk ends at the last of them,
+// instead of reading the headers of the held blocks after it (debug builds read them all
+// the same, and count any block found unheld there).
 void unlink_segment_runs(Segment* s) {
   constexpr int kBatch = 16;
   struct Run {
@@ -259,12 +261,15 @@ void unlink_segment_runs(Segment* s) {
     BlockHeader* after;   // null: the run ends its list
     unsigned kind;
   };
-  for (char* p = segment_start(s); p < s->bump;) {
+  uint32_t unmet = s->listed;  // blocks on the lists the walk has not reached yet
+  char* p = segment_start(s);
+  while (p < s->bump && unmet > 0) {
     Run batch[kBatch];
     int n = 0;
-    while (n < kBatch && p < s->bump) {
+    while (n < kBatch && p < s->bump && unmet > 0) {
       BlockHeader* h = step_over_block(&p);
       if (h->kind & kHeld) continue;  // on no list
+      --unmet;
       BlockHeader* before = prev_of(h);
       if (before && segment_of(before) == s) continue;  // inside a run: its head takes it
       BlockHeader* after = next_of(h);
@@ -282,6 +287,9 @@ void unlink_segment_runs(Segment* s) {
       if (run.after) set_prev(run.after, run.before);
     }
   }
+  if (kCheckSkips)
+    while (p < s->bump)
+      if (!(step_over_block(&p)->kind & kHeld)) ++g_pool.problems;  // listed, uncounted
 }
 
 // A segment whose blocks are all free is carved again from its start, its blocks on the
@@ -613,10 +621,19 @@ void* mem_realloc_unfilled(void* block, size_t size) { return grow(block, size, 
 void* mem_free(void* block) {
   if (block && block != g_shared_empty) {
     BlockHeader* h = header_of(block);
-    if (h->kind == 0)
+    if (h->kind == 0) {
       std::free(heap_base(h));
-    else
+    } else if (is_owner_thread()) {
+      // The common case, without the call: a pool block freed on its owner thread (a pool
+      // block exists only once the pool has an owner).
+      POOL_POISON(data_of(h), class_capacity(h->kind));
+      if (g_pool.batches > 0)
+        hold_free(h);
+      else
+        push_free(h);
+    } else {
       free_pool_block(h);
+    }
   }
   return nullptr;
 }

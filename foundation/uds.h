@@ -252,6 +252,18 @@ void uds_read_value(UdsTable* t, int col, UdsValue* out, UdsStream* s, UdsRow ro
 hstring uds_col_to_string(UdsTable* t, int col, UdsValue value, UdsRow row);
 // Frees every value of row through the free operations and then the row.
 void uds_free_row(UdsTable* t, UdsRow row);
+// The rows in a table's own block (uds_create_inline), after its slot array there.
+inline UdsValue* uds_inline_rows(const UdsTable* b) {
+  return reinterpret_cast<UdsValue*>(reinterpret_cast<UdsRow*>(const_cast<UdsTable*>(b) + 1) +
+                                     b->inlineSlots);
+}
+// The row lies in the block's own block (and so is freed with it, never on its own): an
+// owner that frees a row's values itself frees the row's block only when this is false.
+inline bool uds_row_inline(const UdsTable* b, UdsRow row) {
+  if (!b->inlineRows) return false;
+  const UdsValue* first = uds_inline_rows(b);
+  return row >= first && row < first + static_cast<size_t>(b->inlineRows) * b->inlineStride;
+}
 
 // Ready-made callbacks.
 int uds_cmp_string_nocase(UdsValue a, UdsValue b, UdsRow* slotA, UdsRow* slotB);

@@ -44,19 +44,9 @@ void uds_each_slot(UdsTable* t, Fn fn) {
 inline UdsRow* uds_inline_slots(const UdsTable* b) {
   return b->inlineSlots ? reinterpret_cast<UdsRow*>(const_cast<UdsTable*>(b) + 1) : nullptr;
 }
-inline UdsValue* uds_inline_rows(const UdsTable* b) {
-  return reinterpret_cast<UdsValue*>(reinterpret_cast<UdsRow*>(const_cast<UdsTable*>(b) + 1) +
-                                     b->inlineSlots);
-}
 // The block's slot array lies in its own block.
 inline bool uds_slots_inline(const UdsTable* b) {
   return b->inlineSlots && b->slots == uds_inline_slots(b);
-}
-// The row lies in the block's own block (and so is freed with it, never on its own).
-inline bool uds_row_inline(const UdsTable* b, UdsRow row) {
-  if (!b->inlineRows) return false;
-  const UdsValue* first = uds_inline_rows(b);
-  return row >= first && row < first + static_cast<size_t>(b->inlineRows) * b->inlineStride;
 }
 // Frees the block's slot array unless it lies in the block (slots becomes null).
 void uds_release_slot_array(UdsTable* b);

@@ -192,7 +192,7 @@ void uds_free_row(UdsTable* t, UdsRow row) {
   // What uds_free_value does for each column, read straight from the descriptors: a row of
   // columns that own nothing costs a look at each type, not a call per value.
   if (t && t->cols)
-    for (int32_t c = 0; c < t->ncols; ++c) {
+    for (int32_t c = 0, n = t->ncols; c < n; ++c) {
       const UdsColumn& col = t->cols[c];
       if (col.free)
         col.free(row[c], row);

@@ -59,34 +59,52 @@ void prefetch_block(UdsValue value) {
   if (value) __builtin_prefetch(reinterpret_cast<const char*>(value) - 8, 1);
 }
 
+// Tables of at most this many slots ask for no row ahead: the first rows are read at once
+// anyway, and a short table's rows mostly lie in its own block (a property set's value list
+// holds a name and a null option).
+constexpr int32_t kShortTable = 4;
+
 void free_block_rows(UdsTable* b) {
-  OwningCols owning = owning_cols(b);
+  const int32_t n = b->nslots;
+  if (n <= 0) return;
   UdsRow* slots = b->slots;
-  for (int32_t i = 0; i < 2 && i < b->nslots; ++i)
-    prefetch_block(reinterpret_cast<UdsValue>(slots[i]));
-  for (int32_t i = 0; i < b->nslots; ++i) {
+  OwningCols owning = owning_cols(b);
+  if (!owning.plain) {
+    for (int32_t i = 0; i < n; ++i) {
+      UdsRow row = slots[i];
+      slots[i] = nullptr;
+      uds_free_row(b, row);
+    }
+    return;
+  }
+  // The rows that lie in the table's own block, found once for the block: they go with it.
+  const bool has_inline = b->inlineRows != 0;
+  const UdsValue* inline_first = uds_inline_rows(b);
+  const UdsValue* inline_end = inline_first + static_cast<size_t>(b->inlineRows) * b->inlineStride;
+  const UdsColumn* cols = b->cols;
+  const bool ahead = n > kShortTable;
+  if (ahead)
+    for (int32_t i = 0; i < 2; ++i) prefetch_block(reinterpret_cast<UdsValue>(slots[i]));
+  for (int32_t i = 0; i < n; ++i) {
     UdsRow row = slots[i];
     slots[i] = nullptr;
     if (!row) continue;
-    if (!owning.plain) {
-      uds_free_row(b, row);
-      continue;
-    }
     // Two rows ahead is asked for, and what the next row owns (that row was asked for in
     // the step before), while this one goes.
-    if (i + 2 < b->nslots) prefetch_block(reinterpret_cast<UdsValue>(slots[i + 2]));
-    if (i + 1 < b->nslots)
-      if (UdsRow next = slots[i + 1])
-        for (int32_t k = 0; k < owning.n; ++k) prefetch_block(next[owning.col[k]]);
+    if (ahead) {
+      if (i + 2 < n) prefetch_block(reinterpret_cast<UdsValue>(slots[i + 2]));
+      if (i + 1 < n)
+        if (UdsRow next = slots[i + 1])
+          for (int32_t k = 0; k < owning.n; ++k) prefetch_block(next[owning.col[k]]);
+    }
     for (int32_t k = 0; k < owning.n; ++k) {
       int32_t c = owning.col[k];
-      const UdsColumn& col = b->cols[c];
-      if (col.free)
-        col.free(row[c], row);
+      if (UdsFreeFn free_value = cols[c].free)
+        free_value(row[c], row);
       else
         mem_free(reinterpret_cast<void*>(row[c]));
     }
-    if (!uds_row_inline(b, row)) mem_free(row);
+    if (!has_inline || row < inline_first || row >= inline_end) mem_free(row);
   }
 }
 
@@ -254,12 +272,17 @@ bool uds_move_inline_out(UdsTable* b, bool rows_too) {
 
 namespace {
 
-void free_block(UdsTable* b) {
-  free_block_rows(b);
+// What a block holds besides its rows: its slot array, descriptors, name and header.
+void free_block_shell(UdsTable* b) {
   uds_release_slot_array(b);
   free_descriptors(b);
   mem_free(b->name);
   if (!b->headerEmbedded) mem_free(b);
+}
+
+void free_block(UdsTable* b) {
+  free_block_rows(b);
+  free_block_shell(b);
 }
 
 }  // namespace
@@ -296,12 +319,11 @@ void uds_delete_rows(UdsTable* t) {
 
 void uds_free_shell(UdsTable* t) {
   if (!t) return;
-  for (UdsTable* b : blocks_of(t)) {
-    uds_release_slot_array(b);
-    free_descriptors(b);
-    mem_free(b->name);
-    if (!b->headerEmbedded) mem_free(b);
+  if (!t->next) {  // most tables are one block: no list of blocks to gather
+    free_block_shell(t);
+    return;
   }
+  for (UdsTable* b : blocks_of(t)) free_block_shell(b);
 }
 
 UdsTable* uds_copy(UdsTable* t) {

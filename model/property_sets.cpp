@@ -139,7 +139,7 @@ void ColDomFree(ColDom* set) {
   if (!set) return;
   ColDomLookupCacheDrop();
   ColDomNamesChanged();
-  uds_delete(set->values);
+  ColDomValuesFree(set->values);
   mem_free(set);
 }
 

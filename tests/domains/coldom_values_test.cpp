@@ -17,6 +17,7 @@
 #include "foundation/memory.h"
 #include "foundation/uds_internal.h"
 #include "foundation/uds_stream.h"
+#include "indexes/udp_list.h"
 #include "model/property_sets.h"
 
 namespace {
@@ -320,6 +321,67 @@ TEST_F(ColDomValues, ListLyingInAnotherSetsRoomIsReported) {
   b->values = nullptr;
   EXPECT_EQ(ColDomsCheck(table), "");
   ColDomsDelete(table);
+}
+
+// What a freed list lets go of: a list of the usual columns frees every text and owned list
+// it holds (the sanitizer reports a leak or a second free otherwise), wherever its rows lie
+// and with holes among them; a list whose value column was given another free operation is
+// freed through that operation, value by value, as uds_delete frees any table.
+int g_values_seen = 0;
+void count_value(UdsValue value, UdsRow) { g_values_seen += value != 0; }
+
+TEST_F(ColDomValues, FreedListsLetGoOfEveryValueThroughTheirColumns) {
+  struct Case {
+    const char* label;
+    bool in_room;     // the list of an override, made in its set's block
+    int extra_texts;  // texts beyond the name: rows past the list's own room
+    bool hole;        // a row taken out, its slot left empty
+    bool other_free;  // the value column frees through another operation
+  } cases[] = {
+      {"in its set's room", true, 0, false, false},
+      {"in its set's room, rows beyond it", true, 3, false, false},
+      {"a list of its own", false, 0, false, false},
+      {"a list of its own with a hole", false, 4, true, false},
+      {"another free operation", false, 2, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ColDoms* table = ColDomsNew();
+    ColDom* set = c.in_room ? ColDomNewOverride(table) : ColDomNew(table, COLDOM_LOCAL, nullptr);
+    ASSERT_NE(set, nullptr);
+    ColDomSetIntValue(set, CDT_NULL_OPTION, 1, 1);
+    ColDomSetStringValue(set, kvostr_dup("CUSTOMER_ID"), CDT_ATT_NAME, nullptr, 1, 0);
+    static const int32_t kTextIds[] = {CDT_DATATYPE, CDT_COMMENT, CDT_DEFINITION, CDT_NOTE};
+    for (int i = 0; i < c.extra_texts && i < 4; ++i)
+      ColDomValuesPut(set->values, kTextIds[i], reinterpret_cast<intptr_t>(kvostr_dup("text")));
+    UdsTable* sources = uds_create();
+    ColDomValuesPut(set->values, CDT_DATA_SOURCES, reinterpret_cast<intptr_t>(sources));
+    ColDomValuesPut(set->values, CDT_UDP_DOMAIN_13, reinterpret_cast<intptr_t>(new UdpList(4)));
+    UdsTable* values = set->values;
+    int held = 0;
+    for (int32_t i = 0; i < uds_get_nslots(values); ++i)
+      held += uds_row_by_index(values, i) != nullptr;
+    if (c.hole) {
+      uds_delete_row_at(values, 1);  // the name goes; its slot stays empty
+      --held;
+    }
+    g_values_seen = 0;
+    if (c.other_free) {
+      // Another operation owns the values now: those this module would free are freed
+      // here, so that only the count tells which operation ran.
+      uds_set_col_free(values, 1, count_value);
+      for (int32_t i = 0; i < uds_get_nslots(values); ++i)
+        if (UdsRow row = uds_row_by_index(values, i)) {
+          ColDomValueFree(static_cast<int32_t>(row[0]), row[1]);
+          if (row[0] != CDT_NULL_OPTION) row[1] = 0;
+        }
+    }
+    set->values = nullptr;
+    ColDomValuesFree(values);
+    EXPECT_EQ(g_values_seen, c.other_free ? 1 : 0);  // only the null option's value is left
+    EXPECT_GT(held, 3);
+    ColDomsDelete(table);
+  }
 }
 
 }  // namespace

@@ -566,6 +566,9 @@ TEST_F(MemoryPool, FreesInABatchComeBackWhenItEnds) {
     int keep_every;    // every keep_every-th block stays live (0: none)
     int made_during;   // blocks made while the batch is on
     bool nested;       // a second batch inside, ended halfway through the frees
+    // Every n-th block after the first ones is freed before the batch too (0: none), so that
+    // the emptied segments hold blocks on the lists spread to their ends.
+    int freed_before_every = 0;
   };
   const Case cases[] = {
       {"all freed in the batch", 0, 0, 0, false},
@@ -574,6 +577,9 @@ TEST_F(MemoryPool, FreesInABatchComeBackWhenItEnds) {
       {"blocks made during the batch", 0, 0, 300, false},
       {"nested", 0, 0, 0, true},
       {"everything at once", 400, 97, 200, true},
+      {"blocks freed before spread over every segment", 0, 0, 0, false, 37},
+      {"one block in every segment freed before", 0, 0, 0, false, 580},
+      {"the last block freed before", 0, 0, 0, false, kBlocks - 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -584,13 +590,16 @@ TEST_F(MemoryPool, FreesInABatchComeBackWhenItEnds) {
       std::memset(blocks.back(), 1 + i % 250, 100);
     }
     auto kept = [&](int i) { return c.keep_every && i % c.keep_every == 0; };
-    for (int i = 0; i < c.freed_before; ++i)
-      if (!kept(i)) mem_free(blocks[static_cast<size_t>(i)]);
+    auto before = [&](int i) {
+      return i < c.freed_before || (c.freed_before_every && i > 0 && i % c.freed_before_every == 0);
+    };
+    for (int i = 0; i < kBlocks; ++i)
+      if (before(i) && !kept(i)) mem_free(blocks[static_cast<size_t>(i)]);
     mem_free_batch_begin();
     std::vector<unsigned char*> held, during;
     for (int i = c.freed_before; i < kBlocks; ++i) {
       if (c.nested && i == (c.freed_before + kBlocks) / 2) mem_free_batch_begin();
-      if (kept(i)) continue;
+      if (kept(i) || before(i)) continue;
       held.push_back(blocks[static_cast<size_t>(i)]);
       mem_free(blocks[static_cast<size_t>(i)]);
       if (during.size() < static_cast<size_t>(c.made_during) && i % 3 == 0) {
