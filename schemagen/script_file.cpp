@@ -5,6 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -111,6 +115,42 @@ SchemaScriptFile* SchemaScriptFileOpen(const char* path) {
   return file;
 }
 
+namespace {
+
+// Copies a text without carriage returns from p in pieces of sixteen bytes, each line feed
+// written as CR LF, as long as sixteen bytes are left; returns where it stopped in the
+// text, and moves out past what it wrote. A piece is stored whole wherever its first line
+// feed lies, and the bytes after the feed are taken again with the next piece; a store
+// never passes two bytes for each byte of the text, since sixteen of them are still left.
+const char* copy_plain_pieces(const char* p, const char* end, char*& out) {
+#if defined(__SSE2__)
+  const __m128i feed = _mm_set1_epi8('\n');
+  char* o = out;
+  while (end - p >= 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v);
+    auto feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, feed)));
+    if (!feeds) {
+      p += 16;
+      o += 16;
+      continue;
+    }
+    auto at = static_cast<size_t>(__builtin_ctz(feeds));
+    o[at] = '\r';
+    o[at + 1] = '\n';
+    o += at + 2;
+    p += at + 1;
+  }
+  out = o;
+#else
+  (void)end;
+  (void)out;
+#endif
+  return p;
+}
+
+}  // namespace
+
 bool SchemaScriptFileWrite(SchemaScriptFile* file, const char* text) {
   if (!file || file->failed) return false;
   if (!text) return true;
@@ -121,10 +161,13 @@ bool SchemaScriptFileWrite(SchemaScriptFile* file, const char* text) {
   if (!out) return false;
   char* start = out;
   const char* end = text + n;
-  // Lines are copied in pieces, each line feed written as CR LF; in a text with carriage
-  // returns (a script made with CR LF breaks) each line's pieces run between them.
+  // A text without carriage returns (a script made with line feeds alone) goes sixteen
+  // bytes at a time, and its last bytes as any text: in lines copied in pieces, each line
+  // feed written as CR LF; in a text with carriage returns (a script made with CR LF
+  // breaks) each line's pieces run between them.
   bool returns = std::memchr(text, '\r', n) != nullptr;
-  for (const char* p = text; p < end;) {
+  const char* p = returns ? text : copy_plain_pieces(text, end, out);
+  while (p < end) {
     const auto* feed = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
     const char* stop = feed ? feed : end;
     while (p < stop) {
