@@ -5,6 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -111,6 +115,42 @@ SchemaScriptFile* SchemaScriptFileOpen(const char* path) {
   return file;
 }
 
+namespace {
+
+// Copies a text without carriage returns to out, each line feed written as CR LF, and moves
+// out past what it wrote. The text goes in pieces of sixteen bytes as long as sixteen are
+// left, and its last bytes one at a time. A piece is stored whole wherever its first line
+// feed lies, and the bytes after the feed are taken again with the next piece; a store
+// never passes two bytes for each byte of the text, since sixteen of them are still left.
+void copy_plain(const char* p, const char* end, char*& out) {
+  char* o = out;
+#if defined(__SSE2__)
+  const __m128i feed = _mm_set1_epi8('\n');
+  while (end - p >= 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v);
+    auto feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, feed)));
+    if (!feeds) {
+      p += 16;
+      o += 16;
+      continue;
+    }
+    auto at = static_cast<size_t>(__builtin_ctz(feeds));
+    o[at] = '\r';
+    o[at + 1] = '\n';
+    o += at + 2;
+    p += at + 1;
+  }
+#endif
+  for (; p < end; ++p) {
+    if (*p == '\n') *o++ = '\r';
+    *o++ = *p;
+  }
+  out = o;
+}
+
+}  // namespace
+
 bool SchemaScriptFileWrite(SchemaScriptFile* file, const char* text) {
   if (!file || file->failed) return false;
   if (!text) return true;
@@ -121,25 +161,29 @@ bool SchemaScriptFileWrite(SchemaScriptFile* file, const char* text) {
   if (!out) return false;
   char* start = out;
   const char* end = text + n;
-  // Lines are copied in pieces, each line feed written as CR LF; in a text with carriage
-  // returns (a script made with CR LF breaks) each line's pieces run between them.
-  bool returns = std::memchr(text, '\r', n) != nullptr;
-  for (const char* p = text; p < end;) {
-    const auto* feed = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
-    const char* stop = feed ? feed : end;
-    while (p < stop) {
-      const auto* cr =
-          returns ? static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(stop - p)))
-                  : nullptr;
-      const char* piece_end = cr ? cr : stop;
-      std::memcpy(out, p, static_cast<size_t>(piece_end - p));
-      out += piece_end - p;
-      p = cr ? cr + 1 : stop;
+  // A text without carriage returns (a script made with line feeds alone) is copied as it
+  // is read. Otherwise lines are copied in pieces, each line feed written as CR LF, and each
+  // line's pieces run between its carriage returns (a script made with CR LF breaks).
+  if (!std::memchr(text, '\r', n)) {
+    copy_plain(text, end, out);
+  } else {
+    for (const char* p = text; p < end;) {
+      const auto* feed =
+          static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+      const char* stop = feed ? feed : end;
+      while (p < stop) {
+        const auto* cr =
+            static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(stop - p)));
+        const char* piece_end = cr ? cr : stop;
+        std::memcpy(out, p, static_cast<size_t>(piece_end - p));
+        out += piece_end - p;
+        p = cr ? cr + 1 : stop;
+      }
+      if (!feed) break;
+      *out++ = '\r';
+      *out++ = '\n';
+      p = feed + 1;
     }
-    if (!feed) break;
-    *out++ = '\r';
-    *out++ = '\n';
-    p = feed + 1;
   }
   file->used += static_cast<size_t>(out - start);
   if (file->used >= kWriteChunk) write_pending(file);

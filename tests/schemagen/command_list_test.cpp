@@ -321,6 +321,55 @@ TEST_F(CommandList, ScriptFilesWriteLineFeedsAsCrLfAndDropCarriageReturns) {
   }
 }
 
+// Texts of every length up to three pieces of sixteen bytes, with one line feed at every
+// place, two side by side and two a piece apart, and with a carriage return at every place
+// of a text that has line feeds, are written as the plain rule says: each line feed as
+// CR LF, carriage returns dropped.
+TEST_F(CommandList, ScriptFilesWriteALineFeedAtEveryPlaceOfAPieceAsCrLf) {
+  auto expected_of = [](const std::string& text) {
+    std::string out;
+    for (char c : text) {
+      if (c == '\n') out += "\r\n";
+      if (c != '\n' && c != '\r') out += c;
+    }
+    return out;
+  };
+  std::vector<std::string> texts;
+  for (size_t length = 1; length <= 48; ++length) {
+    std::string plain(length, 'x');
+    for (size_t i = 0; i < length; ++i) plain[i] = static_cast<char>('a' + i % 26);
+    texts.push_back(plain);
+    for (size_t at = 0; at < length; ++at) {
+      std::string one = plain;
+      one[at] = '\n';
+      texts.push_back(one);
+      if (at + 1 < length) {
+        std::string pair = one;
+        pair[at + 1] = '\n';
+        texts.push_back(pair);
+      }
+      if (at + 16 < length) {
+        std::string apart = one;
+        apart[at + 16] = '\n';
+        texts.push_back(apart);
+        std::string returned = apart;
+        returned[(at + 7) % length] = '\r';
+        texts.push_back(returned);
+      }
+    }
+  }
+  fs::path path = dir_ / "pieces.sql";
+  SchemaScriptFile* file = SchemaScriptFileOpen(path.c_str());
+  ASSERT_NE(file, nullptr);
+  std::string expected;
+  for (const std::string& text : texts) {
+    EXPECT_TRUE(SchemaScriptFileWrite(file, text.c_str()));
+    expected += expected_of(text);
+  }
+  EXPECT_EQ(SchemaScriptFileClose(file), 1);
+  EXPECT_EQ(read_file(path), expected);
+}
+
 TEST_F(CommandList, AScriptMarkedFailedKeepsTheOldFile) {
   fs::path path = dir_ / "kept.sql";
   std::ofstream(path) << "old script\r\n";
