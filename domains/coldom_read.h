@@ -41,14 +41,33 @@ inline int16_t ColDomNullOptionRead(const ColDom* set, bool identity) {
       ColDomRead(set, CDT_NULL_OPTION, &value) ? static_cast<int32_t>(value) : 0, identity);
 }
 
-// The count of the changes that may replace or free an attribute name a set holds itself:
-// a stored name replaced or removed, a value list rewritten in place, replaced or freed
-// with its set, a set's kind copied. A reader may keep the text a set holds itself (as
-// AttNameRef does) while the count stays as it was; it starts at 1, so that a zeroed
-// keeper holds nothing.
+// The changes that may replace or free an attribute name a set holds itself: a stored name
+// replaced or removed, a value list rewritten in place, replaced or freed with its set, a
+// set's kind copied. ColDomNameChanges counts every one. The rest are told apart by who may
+// keep the text (as AttNameRef keeps it in the attribute record): a name stored in or
+// removed from a column's own override is told to the one attribute that owns the set
+// (AttOwnNameChanged), which drops what it kept of it; every other change is shared, and
+// ends every keep. A keeper takes a stamp (ColDomNameStamp) from the sequence the shared
+// changes are marked on, and keeps the text while its stamp is above the last shared
+// change (ColDomSharedNameChanges): both start at 1, so that a zeroed keeper holds nothing,
+// and a later stamp tells which of two keepers took its text later.
 extern uint64_t g_coldom_name_changes;
+extern uint64_t g_coldom_name_sequence;
+extern uint64_t g_coldom_shared_name_changes;
 inline uint64_t ColDomNameChanges() { return g_coldom_name_changes; }
-inline void ColDomNamesChanged() { ++g_coldom_name_changes; }
+inline uint64_t ColDomSharedNameChanges() { return g_coldom_shared_name_changes; }
+inline uint64_t ColDomNameStamp() { return ++g_coldom_name_sequence; }
+// A shared change.
+inline void ColDomNamesChanged() {
+  ++g_coldom_name_changes;
+  g_coldom_shared_name_changes = ++g_coldom_name_sequence;
+}
+// A change told to the one keeper it concerns.
+inline void ColDomOneNameChanged() { ++g_coldom_name_changes; }
+// ColDomValuesPut and ColDomValuesRemove on the list of a known set (set->values), which tell
+// a name replaced or removed to the set's owner instead of sharing the change.
+void ColDomSetValuesPut(ColDom* set, int32_t id, intptr_t value);
+int ColDomSetValuesRemove(ColDom* set, int32_t id);
 
 // The rest of ColDomTextRef for a set that does not hold id itself: the sets above it.
 const char* ColDomTextRefAbove(const ColDom* set, int32_t id);

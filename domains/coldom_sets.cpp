@@ -476,6 +476,8 @@ std::string ColDomAboveAnswerCheck(void) {
 }
 
 uint64_t g_coldom_name_changes = 1;
+uint64_t g_coldom_name_sequence = 1;
+uint64_t g_coldom_shared_name_changes = 1;
 
 const char* ColDomTextRefAbove(const ColDom* set, int32_t id) {
   if (!set) return nullptr;
@@ -630,7 +632,7 @@ void ColDomPutValue(ColDom* set, int32_t id, intptr_t value) {
     return;
   }
   if (set->values) {
-    ColDomValuesPut(set->values, id, value);
+    ColDomSetValuesPut(set, id, value);
     return;
   }
   // The set's first value: its list is made holding it, in the set's room when it has one.
@@ -643,7 +645,7 @@ void ColDomPutValue(ColDom* set, int32_t id, intptr_t value) {
 int ColDomValueDetach(ColDom* set, int32_t id) {
   if (!set) return 0;
   if (id == CDT_DOMAIN_PHYS_NAME && set->kind == COLDOM_DEFAULT) return 0;
-  return ColDomValuesRemove(set->values, id);
+  return ColDomSetValuesRemove(set, id);
 }
 
 void ColDomReplaceValueObject(ColDom* set, UdsTable* list) {

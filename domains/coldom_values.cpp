@@ -13,6 +13,7 @@
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "indexes/udp_list.h"
+#include "model/att_namesakes.h"
 
 namespace {
 
@@ -118,7 +119,18 @@ UdsRow ColDomValuesFindRow(UdsTable* list, int32_t id, intptr_t* value) {
   return coldom_index::value_row(list, id, value);
 }
 
-void ColDomValuesPut(UdsTable* list, int32_t id, intptr_t value) {
+namespace {
+
+// A name a set holds itself was replaced or removed: told to the attribute that owns the
+// set, or shared where the set is not known (a list handed over alone).
+void name_changed(const ColDom* set) {
+  if (set)
+    AttOwnNameChanged(set);
+  else
+    ColDomNamesChanged();
+}
+
+void put_value(UdsTable* list, int32_t id, intptr_t value, const ColDom* set) {
   if (!list) {
     ColDomValueFree(id, value);
     return;
@@ -126,11 +138,10 @@ void ColDomValuesPut(UdsTable* list, int32_t id, intptr_t value) {
   coldom_lookup_cache_drop();
   if (UdsRow row = coldom_index::find(list, id)) {
     // The previous text or owned list goes with its place (a plain store would leak it).
-    if (row[1] != value) {
-      if (id == CDT_ATT_NAME) ColDomNamesChanged();
-      ColDomValueFree(id, row[1]);
-    }
+    bool replaced = row[1] != value;
+    if (replaced) ColDomValueFree(id, row[1]);
     row[1] = value;
+    if (replaced && id == CDT_ATT_NAME) name_changed(set);
     return;
   }
   int32_t before = list->nslots;
@@ -145,16 +156,30 @@ void ColDomValuesPut(UdsTable* list, int32_t id, intptr_t value) {
   list->user = coldom_index::summary_after_add(list, list->user, before, described, row);
 }
 
-int ColDomValuesRemove(UdsTable* list, int32_t id) {
+int remove_value(UdsTable* list, int32_t id, const ColDom* set) {
   int32_t index = -1;
   if (!coldom_index::find(list, id, &index)) return 0;
   coldom_lookup_cache_drop();
-  if (id == CDT_ATT_NAME) ColDomNamesChanged();
   uds_delete_row_at(list, index);
   uds_compact(list);
   list->user = coldom_index::summary_of(list);
+  if (id == CDT_ATT_NAME) name_changed(set);
   return 1;
 }
+
+}  // namespace
+
+void ColDomValuesPut(UdsTable* list, int32_t id, intptr_t value) {
+  put_value(list, id, value, nullptr);
+}
+
+int ColDomValuesRemove(UdsTable* list, int32_t id) { return remove_value(list, id, nullptr); }
+
+void ColDomSetValuesPut(ColDom* set, int32_t id, intptr_t value) {
+  put_value(set->values, id, value, set);
+}
+
+int ColDomSetValuesRemove(ColDom* set, int32_t id) { return remove_value(set->values, id, set); }
 
 namespace {
 

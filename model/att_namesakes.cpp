@@ -35,7 +35,7 @@ bool taggable(const AttributeRecord* att) {
 struct NameIndex {
   const EntityRecord* entity = nullptr;     // the entity it was built for
   const AttributeRecord* header = nullptr;  // the list header it was built for
-  uint64_t names = 0;                       // ColDomNameChanges() when the names were read
+  uint64_t names = 0;                       // ColDomSharedNameChanges() when names were read
   uint32_t count = 0;                       // attributes in slots
   // Pairs of slots whose tags are equal: while there is none, no two settled attributes
   // share a name. Slots of one tag share a home, so that the probe from it meets them all.
@@ -83,7 +83,7 @@ struct NameIndex {
   void build(const EntityRecord* e) {
     entity = e;
     header = e->atts;
-    names = ColDomNameChanges();
+    names = ColDomSharedNameChanges();
     size_t atts = 0;
     for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) ++atts;
     count = 0;
@@ -189,6 +189,17 @@ struct NameIndex {
     i = search_all ? find_settled(att, true) : slots.size();
     if (i != slots.size()) erase_slot(i);
   }
+  // A settled att is held unsettled from now on (its name is to be read again); nothing
+  // changes for one held unsettled or not held. Its slot is looked for first where the hash
+  // its record keeps puts it (the hash it was settled by).
+  void unsettle(AttributeRecord* att) {
+    size_t i = slot_of(att, att->name_memo_hash);
+    if (i == slots.size() && std::find(unsettled.begin(), unsettled.end(), att) == unsettled.end())
+      i = find_settled(att, true);
+    if (i == slots.size()) return;
+    erase_slot(i);
+    unsettled.push_back(att);
+  }
   // The unsettled attributes whose names are kept now take their slots.
   void settle() {
     size_t left = 0;
@@ -260,7 +271,7 @@ NameIndex* current(EntityRecord* entity) {
     ix = &g_indexes[entity];
     ix->build(entity);
     point(entity, ix);
-  } else if (ix->names != ColDomNameChanges()) {
+  } else if (ix->names != ColDomSharedNameChanges()) {
     ix->build(entity);
   } else {
     ix->settle();
@@ -382,14 +393,21 @@ void AttNamesakesUnlinked(EntityRecord* entity, AttributeRecord* att) {
 
 void AttNamesakesSetChanged(AttributeRecord* att) {
   if (!att || !att->owner) return;
-  NameIndex* ix = built(att->owner);
-  if (!ix) return;
   // The record still keeps the hash it was settled by: its memo names the set it left.
-  size_t i = ix->slot_of(att, att->name_memo_hash);
-  if (i == ix->slots.size()) i = ix->find_settled(att, true);
-  if (i == ix->slots.size()) return;
-  ix->erase_slot(i);
-  ix->unsettled.push_back(att);
+  if (NameIndex* ix = built(att->owner)) ix->unsettle(att);
+}
+
+void AttOwnNameChanged(const ColDom* set) {
+  auto* att = set->kind == COLDOM_LOCAL ? static_cast<AttributeRecord*>(set->owner) : nullptr;
+  if (!att || att->property_set != set) {
+    ColDomNamesChanged();
+    return;
+  }
+  ColDomOneNameChanged();
+  if (att->name_memo_set != set) return;  // it keeps nothing of the set
+  // The hash it was settled by is still in the record; the stamp alone ends the keep.
+  if (NameIndex* ix = built(att->owner)) ix->unsettle(att);
+  att->name_memo_stamp = 0;
 }
 
 void AttNamesakesForget(EntityRecord* entity) {
@@ -425,7 +443,7 @@ void EntOwnedNamesakes(EntityRecord* entity, const char* name, uint32_t hash,
 
 bool EntNamesakeCandidates(EntityRecord* entity, std::vector<const AttributeRecord*>* out) {
   NameIndex* ix = built(entity);
-  if (!ix || ix->names != ColDomNameChanges()) return false;
+  if (!ix || ix->names != ColDomSharedNameChanges()) return false;
   ix->settle();
   // A name that is not kept is read again at each lookup: it is not compared here.
   for (const AttributeRecord* a : ix->unsettled)
@@ -500,7 +518,7 @@ std::string AttNamesakesCheck(HWND window) {
     if (!tail_in_list)
       problems << "entity " << entity->id << ": name index keeps an end not in the list\n";
     // An index of older names is read again whole before its next answer.
-    if (ix.names != ColDomNameChanges()) continue;
+    if (ix.names != ColDomSharedNameChanges()) continue;
     size_t settled = 0;
     for (uintptr_t slot : ix.slots) settled += slot ? 1 : 0;
     if (settled != ix.count)

@@ -6,10 +6,11 @@
 // An entity's index is built from its list at its first lookup; the entity record points
 // at it. It holds each attribute of the list either by the hash of the name that its own
 // set holds (a kept name, AttNameKept) or, while its name is not kept, among the few whose
-// names are read again at each lookup. A kept name changes only with a change that
-// ColDomNameChanges counts, which makes the index read every name again at its next
-// lookup, or with a new property set, of which the model code tells it
-// (AttNamesakesSetChanged). It learns of links and unlinks through the copy index's
+// names are read again at each lookup. A kept name changes only with a shared change of
+// names (ColDomSharedNameChanges), which makes the index read every name again at its next
+// lookup, with a change of the one attribute's own name (AttOwnNameChanged), or with a new
+// property set, of which the model code tells it (AttNamesakesSetChanged): either moves
+// that attribute alone among the unsettled. It learns of links and unlinks through the copy index's
 // notifications (model/att_copy_index.h). The list stays the truth: what the index offers
 // is checked against each record before it is answered.
 #pragma once
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "domains/coldom_read.h"
 #include "kelvo/win_types.h"
 #include "model/attribute.h"
 #include "model/model_records.h"
@@ -29,10 +31,24 @@ void AttNamesakesUnlinked(EntityRecord* entity, AttributeRecord* att);
 void AttNamesakesSetChanged(AttributeRecord* att);
 // The same after att's property_set has been replaced, given the set it named before: only
 // an attribute whose record keeps the name of the set it left (name_memo_set) can be held
-// by the hash of that name, so that no other is looked for.
+// by the hash of that name, so that no other is looked for. Its keep ends with it, so that
+// a set made later at the address of the one it left is not taken for it. A column's own
+// override taken over from another attribute (or from none) may still be kept by the one
+// that owned it, which a change of its name would not reach (it reaches the owner only):
+// every keep ends.
 inline void AttNamesakesSetReplaced(AttributeRecord* att, const ColDom* previous) {
-  if (previous && att->name_memo_set == previous) AttNamesakesSetChanged(att);
+  if (previous && att->name_memo_set == previous) {
+    AttNamesakesSetChanged(att);
+    att->name_memo_stamp = 0;
+  }
+  const ColDom* now = att->property_set;
+  if (now && now->kind == COLDOM_LOCAL && now->owner != att) ColDomNamesChanged();
 }
+// The name set holds itself has been replaced or removed. Only the attribute that owns a
+// column's own override keeps its name (AttNameRead): while that attribute still has the
+// set, it drops what it kept and leaves its entity's index settled by it; any other set
+// may be kept by many, and every keep ends (ColDomNamesChanged).
+void AttOwnNameChanged(const ColDom* set);
 // Drops the entity's index (the entity is being freed), or every index.
 void AttNamesakesForget(EntityRecord* entity);
 void AttNamesakesForgetAll(void);

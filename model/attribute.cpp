@@ -806,27 +806,44 @@ const char* AttNameRead(const AttributeRecord* att) {
     return ColDomTextRefAbove(set, CDT_ATT_NAME);
   if (set->kind == COLDOM_TEMPLATE) return nullptr;
   // Only a name the set holds itself is kept: one inherited would change with the sets above.
+  // A change of a column's own override is told to its owner alone: another attribute
+  // having the set does not keep its name.
+  if (set->kind == COLDOM_LOCAL && set->owner != att) return reinterpret_cast<const char*>(value);
   auto* kept = const_cast<AttributeRecord*>(att);
   kept->name_memo = reinterpret_cast<const char*>(value);
   kept->name_memo_set = set;
   kept->name_memo_hash = AttNameHashOf(kept->name_memo);
   kept->name_same_text = nullptr;
-  kept->name_memo_stamp = ColDomNameChanges();
+  kept->name_memo_stamp = ColDomNameStamp();
   return kept->name_memo;
 }
 
 std::string AttNameMemoCheck(HWND window) {
   std::string problems;
+  // The kept texts, each with the records keeping it, for the texts remembered as equal.
+  std::unordered_multimap<const char*, const AttributeRecord*> keepers;
+  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
+    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next)
+      if (AttNameKept(a)) keepers.emplace(a->name_memo, a);
   for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
     for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) {
-      if (a->name_memo_stamp != ColDomNameChanges() || a->name_memo_set != a->property_set)
-        continue;
-      const char* fresh = ColDomTextRef(a->property_set, CDT_ATT_NAME);
+      if (!AttNameKept(a)) continue;
+      std::string at = "attribute of entity " + std::to_string(e->id);
+      const ColDom* set = a->property_set;
+      const char* fresh = ColDomTextRef(set, CDT_ATT_NAME);
       if (a->name_memo != fresh || a->name_memo_hash != AttNameHashOf(fresh))
-        problems += "attribute of entity " + std::to_string(e->id) + ": kept name out of step\n";
-      // A text remembered as equal is still there while the name is kept.
-      else if (a->name_same_text && (!fresh || std::strcmp(a->name_same_text, fresh) != 0))
-        problems += "attribute of entity " + std::to_string(e->id) + ": equal name out of step\n";
+        problems += at + ": kept name out of step\n";
+      // A change of a column's own override is told to its owner only.
+      if (set->kind == COLDOM_LOCAL && set->owner != a)
+        problems += at + ": keeps the name of an override it does not own\n";
+      if (!a->name_same_text) continue;
+      // A text remembered as equal is trusted while a record keeps it since before it was
+      // remembered (AttNamesEqual); that record's name is then the same.
+      auto [from, to] = keepers.equal_range(a->name_same_text);
+      for (auto k = from; k != to; ++k)
+        if (k->second->name_memo_stamp < a->name_memo_stamp && fresh &&
+            std::strcmp(k->second->name_memo, fresh) != 0)
+          problems += at + ": equal name out of step\n";
     }
   return problems;
 }

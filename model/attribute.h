@@ -97,11 +97,13 @@ ColDom* AttGetOrCreateLocalColDom(AttributeRecord* att, EntityRecord* entity);
 
 // The name (borrowed), or null. The name the attribute's own set holds is kept in the
 // record (name_memo) once read, so that reading it again goes to the text alone, not
-// through the set, its value list and the list's row.
+// through the set, its value list and the list's row. The name of a column's own override
+// is kept only by the attribute that owns the set, to which a change of it is told
+// (AttOwnNameChanged); any other set's name is kept till the next shared change.
 const char* AttNameRead(const AttributeRecord* att);
 // Whether the record keeps its name now (name_memo and name_memo_hash hold).
 inline bool AttNameKept(const AttributeRecord* att) {
-  return att && att->name_memo_stamp == ColDomNameChanges() &&
+  return att && att->name_memo_stamp > ColDomSharedNameChanges() &&
          att->name_memo_set == att->property_set;
 }
 inline const char* AttNameRef(const AttributeRecord* att) {
@@ -125,8 +127,12 @@ inline bool AttNameIs(const AttributeRecord* att, const char* text, uint32_t has
 }
 // Whether the two attributes' names are equal (exactly, null only for null); kept names of
 // different hashes are told apart without reading their texts.
-// Two kept names found equal once are equal while both are kept: the first remembers the
-// second's text (a kept text is freed or replaced only with a change that ends every keep).
+// Two kept names found equal once are equal while both are kept as they were: the first
+// remembers the second's text and takes a new stamp, so that the text is trusted while the
+// second keeps a name it kept before (an older stamp). A kept text is freed or replaced
+// only with a change that ends its keep, and a keep taken again takes a newer stamp: a
+// text remembered of a keep that has ended since is never trusted, even where another text
+// now lies at its address.
 inline bool AttNamesEqual(const AttributeRecord* a, const AttributeRecord* b) {
   const char* x = AttNameRef(a);
   const char* y = AttNameRef(b);
@@ -135,10 +141,15 @@ inline bool AttNamesEqual(const AttributeRecord* a, const AttributeRecord* b) {
   bool kept = AttNameKept(a) && AttNameKept(b);
   if (kept) {
     if (a->name_memo_hash != b->name_memo_hash) return false;
-    if (a->name_same_text == y || b->name_same_text == x) return true;
+    if (a->name_same_text == y && a->name_memo_stamp > b->name_memo_stamp) return true;
+    if (b->name_same_text == x && b->name_memo_stamp > a->name_memo_stamp) return true;
   }
   if (std::strcmp(x, y) != 0) return false;
-  if (kept) const_cast<AttributeRecord*>(a)->name_same_text = y;
+  if (kept) {
+    auto* keeper = const_cast<AttributeRecord*>(a);
+    keeper->name_same_text = y;
+    keeper->name_memo_stamp = ColDomNameStamp();
+  }
   return true;
 }
 // Debug consistency check: every kept name of the window's attributes against a fresh read;

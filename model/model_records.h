@@ -283,8 +283,9 @@ struct AttributeRecord {
   EntityRecord* owner;
   // The name AttNameRef read last, when property_set held it itself, with a hash of its
   // text (name_memo_hash, beside the set): kept while the set is still name_memo_set and
-  // ColDomNameChanges() is still name_memo_stamp (0 keeps nothing). name_same_text is the
-  // kept text of another record found equal to it since it was kept (null when none).
+  // name_memo_stamp (a ColDomNameStamp) is above ColDomSharedNameChanges(), 0 keeping
+  // nothing. name_same_text is the kept text of another record found equal to it since it
+  // was kept (null when none), trusted while that record's stamp is the older.
   const char* name_memo;
   const ColDom* name_memo_set;
   uint64_t name_memo_stamp;

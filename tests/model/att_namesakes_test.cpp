@@ -13,6 +13,8 @@
 #include "domains/coldom.h"
 #include "domains/coldom_read.h"
 #include "kelvo/model.h"
+#include "model/att_name_check.h"
+#include "model/key_migration.h"
 #include "model/property_sets.h"
 #include "model/table_physical.h"
 #include "model_fixture.h"
@@ -245,7 +247,12 @@ TEST_F(Namesakes, CandidatesSharingANameAreToldOnlyFromAnIndexOfTheCurrentNames)
   const std::vector<Step> steps = {
       {"no index built", [&] { AttNamesakesForget(e); }, false, false, none},
       {"built by a lookup", [] {}, true, true, none},
-      {"a rename the index has not read", [&] { AttSetName(y, "x"); }, false, false, none},
+      // A rename is told to the index: the renamed attribute alone is read again.
+      {"a rename, not looked up since", [&] { AttSetName(y, "x"); }, false, true,
+       [&] {
+         return in_order({x, y});
+       }},
+      {"names changed elsewhere, not read since", [] { ColDomNamesChanged(); }, false, false, none},
       {"read again: two share a name", [] {}, true, true,
        [&] {
          return in_order({x, y});
@@ -346,6 +353,175 @@ TEST_F(Namesakes, AttributesLeaveTheIndexHoweverItHoldsThem) {
         AttDelete(c, left);
       }
     ExpectAsTheWalk(c, "the rest deleted");
+  }
+}
+
+// Every way a name changes reaches what keeps it: after each change, every attribute of the
+// model reads the name its set gives now, and every entity's index answers as a walk of its
+// list, each kept name and index having been read before the change.
+class NameChanges : public Namesakes {
+ protected:
+  // Every name read and every entity's index built, so that each keeps what it read.
+  void ReadEverything() {
+    for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) {
+      for (AttributeRecord* att = EntFirstAtt(e); att; att = att->next) AttNameRef(att);
+      ExpectAsTheWalk(e, "read before");
+    }
+  }
+  void ExpectNamesFresh() {
+    for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) {
+      for (AttributeRecord* att = EntFirstAtt(e); att; att = att->next)
+        EXPECT_EQ(AttNameRef(att), ColDomTextRef(att->property_set, CDT_ATT_NAME)) << Name(att);
+      ExpectAsTheWalk(e, "after the change");
+    }
+    CheckIndexes();
+  }
+  ColDom* DomainNamed(const char* name) {
+    ColDom* domain = ColDomNew(TableGetColDoms(c), COLDOM_USER, nullptr);
+    ColDomSetStringValue(domain, CDT_ATT_NAME, name, true, false);
+    return domain;
+  }
+  AttributeRecord* KeyOf(EntityRecord* e) { return EntFirstAtt(e); }
+};
+
+TEST_F(NameChanges, EveryChangeOfANameReachesTheRecordsAndIndexesKeepingIt) {
+  struct Case {
+    const char* label;
+    std::function<void()> change;
+  } cases[] = {
+      {"a key renamed, its copies following",
+       [this] { EXPECT_EQ(AttRenameChecked(a, KeyOf(a), "code"), 1); }},
+      {"a copy renamed in its own set", [this] { AttSetName(CopiesNamed("id")[1], "own"); }},
+      {"a renamed copy given its parent's name again",
+       [this] {
+         AttributeRecord* copy = CopiesNamed("id")[0];
+         AttSetName(copy, "apart");
+         ReadEverything();
+         AttResetInheritedName(copy);
+       }},
+      {"an own name removed, a domain above naming it",
+       [this] {
+         AttributeRecord* copy = CopiesNamed("id")[2];
+         ColDom* own = AttGetOwnColDom(copy);
+         ColDomLinkParent(own, DomainNamed("from above"));
+         ReadEverything();
+         ColDomValueDetach(own, CDT_ATT_NAME);
+       }},
+      {"the name of a domain that is an attribute's set",
+       [this] {
+         AttributeRecord* note = EntFirstAtt(c);
+         while (note && Name(note) != "note") note = note->next;
+         ASSERT_NE(note, nullptr);
+         kvoSetEAProperty(window, c, note, 4, 0);
+         ColDom* domain = DomainNamed("note");
+         AttSetDomainColDom(note, domain);
+         ReadEverything();
+         ColDomSetStringValue(domain, CDT_ATT_NAME, "id", true, false);
+       }},
+      {"the name of a domain an override inherits",
+       [this] {
+         AttributeRecord* copy = CopiesNamed("id")[1];
+         ColDom* domain = DomainNamed("inherited");
+         ColDom* own = AttGetOwnColDom(copy);
+         ColDomLinkParent(own, domain);
+         ColDomValueDetach(own, CDT_ATT_NAME);
+         ReadEverything();
+         ColDomSetStringValue(domain, CDT_ATT_NAME, "id", true, false);
+       }},
+      {"an override linked to another parent",
+       [this] {
+         AttributeRecord* copy = CopiesNamed("id")[1];
+         ColDom* own = AttGetOwnColDom(copy);
+         ColDomLinkParent(own, DomainNamed("first"));
+         ColDomValueDetach(own, CDT_ATT_NAME);
+         ReadEverything();
+         ColDomLinkParent(own, DomainNamed("id"));
+         ColDomLookupCacheDrop();
+       }},
+      {"an override's list replaced by another's",
+       [this] {
+         std::vector<AttributeRecord*> copies = CopiesNamed("id");
+         AttSetName(copies[0], "other");
+         ReadEverything();
+         ColDomReplaceValueObject(AttGetOwnColDom(copies[1]),
+                                  ColDomValuesCopy(AttGetOwnColDom(copies[0])->values));
+       }},
+      // The override of one attribute installed as another's: the first still has it without
+      // owning it, and a name stored through the second reaches both.
+      {"an override shared, then renamed through its new owner",
+       [this] {
+         AttributeRecord* p = Att(c, "p", KEY_NON_KEY);
+         AttributeRecord* q = Att(c, "q", KEY_NON_KEY);
+         kvoSetEAProperty(window, c, q, 4, 0);  // no set of its own to free
+         ReadEverything();
+         kvoSetEAProperty(window, c, q, 4, reinterpret_cast<intptr_t>(AttGetOwnColDom(p)));
+         EXPECT_EQ(Name(p), "p");
+         EXPECT_EQ(Name(q), "p");
+         ReadEverything();
+         AttSetName(q, "shared");
+         EXPECT_EQ(Name(p), "shared");
+         ExpectNamesFresh();
+         // The one that no longer owns the set leaves first, so that the set goes with q.
+         ASSERT_TRUE(EntUnlinkAtt(c, p));
+         AttDelete(c, p);
+         AttSetName(q, "again");
+       }},
+      {"an entity renamed", [this] { kvoNameEntity(window, c, "Renamed"); }},
+      {"names changed elsewhere", [] { ColDomNamesChanged(); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.label);
+    TearDown();
+    SetUp();
+    ReadEverything();
+    k.change();
+    ExpectNamesFresh();
+  }
+}
+
+// A name stored in one attribute's own set ends what that attribute kept and leaves every
+// other record's kept name and every other entity's index as they were.
+TEST_F(NameChanges, ARenameLeavesWhatOthersKept) {
+  ReadEverything();
+  AttributeRecord* renamed = CopiesNamed("id")[0];
+  AttSetName(renamed, "apart");
+  EXPECT_FALSE(AttNameKept(renamed));
+  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) {
+    for (AttributeRecord* att = EntFirstAtt(e); att; att = att->next)
+      if (att != renamed) {
+        EXPECT_TRUE(AttNameKept(att)) << Name(att);
+      }
+    std::vector<const AttributeRecord*> told;
+    if (e != c) {
+      EXPECT_TRUE(EntNamesakeCandidates(e, &told)) << EntGetName(e);
+    }
+  }
+  ExpectNamesFresh();
+}
+
+// Two names found equal are remembered as equal only while neither has changed since: a
+// rename frees the old text, and a later one may be given a block at the same address. The
+// two names here differ but hash alike, so that only the remembered text could tell them
+// equal.
+TEST_F(NameChanges, NamesRememberedAsEqualPartWhenOneIsRenamed) {
+  ASSERT_EQ(AttNameHashOf("kaadva"), AttNameHashOf("kcadqi"));
+  AttributeRecord* x = Att(c, "kaadva", KEY_NON_KEY);
+  AttributeRecord* y = Att(d, "kaadva", KEY_NON_KEY);
+  struct Case {
+    const char* first;
+    const char* second;  // stored once the first one's text may have been freed
+  } cases[] = {{"kaaaaa", "kcadqi"}, {"k", "kcadqi"}, {"kcadqi", "kaadva"}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.first) + " then " + k.second);
+    AttSetName(y, "kaadva");
+    ASSERT_TRUE(AttNamesEqual(x, y));  // remembered by x
+    AttSetName(y, k.first);
+    EXPECT_EQ(AttNamesEqual(x, y), Name(y) == "kaadva");
+    AttSetName(y, k.second);
+    bool equal = Name(y) == "kaadva";
+    EXPECT_EQ(AttNamesEqual(x, y), equal);
+    EXPECT_EQ(AttNamesEqual(y, x), equal);
+    CheckIndexes();
   }
 }
 
