@@ -4,6 +4,7 @@
 // deletion, key migration, changes behind the indexes and a model read from a file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -354,6 +355,36 @@ TEST_F(NameLookupsOfAFile, TableNamesAndNamesInUseOfAModelReadAnswerAsItsLists) 
   expect_in_use_as_a_walk(window, "the saved window");
   kvoSetCurrentWindow(window);
   expect_table_answers_of_a_walk(window, "the saved window");
+}
+
+TEST_F(NameLookupsOfAFile, AReadThatFailsLeavesTheNamesOfTheModelItFoundAsItsLists) {
+  SetWindowProp(window, WP_UNIQUE_NAME_OPTION, 1);
+  for (const char* name : {"Order", "Customer"}) {
+    EntityRecord* e = EntCreate(window, ENT_INDEPENDENT, false, false);
+    ASSERT_NE(e, nullptr);
+    EntSetName(e, kvostr_dup(name));
+    AttInsertByName(e, (std::string(name) + "_id").c_str(), KEY_PRIMARY, 0, nullptr, false);
+  }
+  ASSERT_EQ(Save(window, "whole.kv1"), 1);
+  // Another model in the window, looked up through both indexes before the read.
+  HWND held = MakeWindow();
+  ASSERT_NE(held, nullptr);
+  EntityRecord* line = EntCreate(held, ENT_INDEPENDENT, false, false);
+  ASSERT_NE(line, nullptr);
+  EntSetName(line, kvostr_dup("Line"));
+  AttInsertByName(line, "Order_id", KEY_NON_KEY, 0, nullptr, false);
+  SetWindowProp(held, WP_UNIQUE_NAME_OPTION, 1);
+  expect_table_answers_of_a_walk(held, "before the read");
+  expect_in_use_as_a_walk(held, "before the read");
+  // The file cut in the middle of its records: the read fails and takes out what it linked.
+  std::filesystem::resize_file(Path("whole.kv1"),
+                               std::filesystem::file_size(Path("whole.kv1")) / 2);
+  EXPECT_EQ(Load(held, "whole.kv1"), 0);
+  kvoSetCurrentWindow(held);
+  expect_table_answers_of_a_walk(held, "after the failed read");
+  expect_in_use_as_a_walk(held, "after the failed read");
+  EXPECT_TRUE(ModelNameInUse("Order_id", 0));
+  EXPECT_FALSE(ModelNameInUse("Customer_id", 0));
 }
 
 }  // namespace
