@@ -814,6 +814,11 @@ struct WindowIndexes {
   const RelationshipRecord* unmigrated = nullptr;
 };
 
+// Whether a table name derived now is of the kind the window's table-name index holds.
+bool table_names_current(const WindowIndexes& ix) {
+  return table_name_macro_blank() && ix.table_name_inputs == current_table_name_inputs();
+}
+
 std::unordered_map<HWND, WindowIndexes> g_windows;
 // The record of the window asked last (the map's records stay where they are until erased):
 // nearly every lookup asks for the current window's.
@@ -908,7 +913,7 @@ void ModelIndexEntityLinked(HWND window, EntityRecord* prev, EntityRecord* entit
   WindowIndexes& ix = indexes(window, entity);
   ix.entities.linked(DiagramEntityRoot(window), kLowestEntityId, prev, entity);
   ix.names.linked(entity, prev == DiagramEntityRoot(window), !entity->next);
-  if (table_name_macro_blank())
+  if (table_names_current(ix))
     ix.table_names.linked(entity, prev == DiagramEntityRoot(window), !entity->next);
   else
     ix.table_names.forget();  // its table name is not of the index's kind
@@ -992,12 +997,11 @@ void ModelIndexEntityRenamed(const EntityRecord* entity) {
 }
 
 void ModelIndexTableNameChanged(const EntityRecord* entity) {
-  // Under a macro of the user's the new table name is not of the index's kind: the index
-  // goes, to be made again at a lookup without the macro.
-  bool blank = table_name_macro_blank();
+  // Under a macro of the user's, or another DBMS than the index was made for, the new table
+  // name is not of the index's kind: the index goes, to be made again at the next lookup.
   for (auto& [window, ix] : g_windows) {
     if (!ix.table_names.holds(entity)) continue;
-    if (blank)
+    if (table_names_current(ix))
       ix.table_names.renamed(entity);
     else
       ix.table_names.forget();
@@ -1312,7 +1316,7 @@ std::string ModelIndexesCheck(HWND window) {
   ix.entities.check(DiagramEntityRoot(window), kLowestEntityId, "entity", problems);
   ix.rels.check(DiagramRelRoot(window), kLowestRelId, "relationship", problems);
   ix.names.check(DiagramFirstEntity(window), ix.entities.builds, problems);
-  if (table_name_macro_blank() && ix.table_name_inputs == current_table_name_inputs())
+  if (table_names_current(ix))
     ix.table_names.check(DiagramFirstEntity(window), ix.entities.builds, problems);
   if (g_set_names.active && !g_set_names.unknown && ix.set_names_epoch == g_set_names.epoch &&
       ix.set_names_build == ix.entities.builds)

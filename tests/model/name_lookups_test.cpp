@@ -205,12 +205,21 @@ TEST_F(TableNameLookups, TheFirstInListOrderAnswersThroughEveryChangeOfATableNam
 
   // The DBMS and its name lengths: names cut and characters replaced differ.
   Table("LongTableNameOne");
-  Table("LongTableNameTwo");
+  EntityRecord* two = Table("LongTableNameTwo");
   expect_table_answers_of_a_walk(window, "long names");
   SetWindowProp(window, WP_DBMS, DBMS_DBASE3);
   expect_table_answers_of_a_walk(window, "a DBMS that cuts table names");
   SetWindowProp(window, WP_DBMS, DBMS_ORACLE);
   expect_table_answers_of_a_walk(window, "another DBMS");
+  // A rename under another DBMS than the index was made for, then the first DBMS again.
+  SetWindowProp(window, WP_DBMS, DBMS_DBASE3);
+  expect_table_answers_of_a_walk(window, "back to the DBMS that cuts names");
+  SetWindowProp(window, WP_DBMS, DBMS_ORACLE);
+  EntSetName(two, kvostr_dup("Customer2Long"));  // cut to Customer by the first
+  SetWindowProp(window, WP_DBMS, DBMS_DBASE3);
+  expect_table_answers_of_a_walk(window, "renamed under another DBMS");
+  EXPECT_EQ(find_entity_by_id(window, 0, 3, "customer", nullptr), two);
+  SetWindowProp(window, WP_DBMS, DBMS_ORACLE);
 
   // A macro of the user's is walked; blank again, the index answers once more.
   static const char kMacro[] = "X_%EntityName";
