@@ -1,7 +1,8 @@
 // The edits a user repeats on single objects of a built model, on generated models of 1,000,
 // 4,000 and 10,000 tables with two relationships per table: renaming tables, renaming key
 // attributes (their copies follow), deleting relationships one by one, looking up tables by
-// name and listing a table's relationships, and putting attributes into alternate keys.
+// name and by table name, listing a table's relationships, putting attributes into alternate
+// keys, and adding tables and renaming attributes under the rule that numbers names in use.
 // Each row gives its time per object ("per_object"), which must not grow with the model.
 #include <benchmark/benchmark.h>
 
@@ -10,13 +11,16 @@
 
 #include "bench/bench_diagram.h"
 #include "foundation/hstring.h"
+#include "foundation/memory.h"
 #include "kelvo/model.h"
+#include "model/att_name_check.h"
 #include "model/attribute.h"
 #include "model/entity_access.h"
 #include "model/entity_attribute_queries.h"
 #include "model/entity_record.h"
 #include "model/lookups.h"
 #include "model/model_delete.h"
+#include "model/model_records.h"
 #include "model/model_text.h"
 #include "model/relationship_record.h"
 #include "tests/model/generated_model.h"
@@ -180,6 +184,84 @@ void BM_FindEveryTableByName(benchmark::State& state) {
   SetPerObject(state, tables);
 }
 BENCHMARK(BM_FindEveryTableByName)->Apply(ModelSizes);
+
+// Every table looked up by its table name, as the templates name a table object by object,
+// and by its table name and owner, as a host finds a table of a catalogue.
+void BM_FindEveryTableByTableName(benchmark::State& state) {
+  const int tables = static_cast<int>(state.range(0));
+  Diagram d;
+  model_test::GeneratedModel m = model_test::BuildGeneratedModel(d.window(), tables, 2 * tables);
+  std::vector<std::string> names;
+  for (EntityRecord* e : m.tables) {
+    hstring name = TableGetName(e);
+    names.push_back(name ? name : "");
+    mem_free(name);
+  }
+  // What the first lookup makes, made.
+  benchmark::DoNotOptimize(find_entity_by_id(d.window(), 0, 3, names[0].c_str(), nullptr));
+  for (auto _ : state)
+    for (const std::string& name : names) {
+      benchmark::DoNotOptimize(find_entity_by_id(d.window(), 0, 3, name.c_str(), nullptr));
+      benchmark::DoNotOptimize(kvoFindEntityByID(d.window(), 0, name.c_str(), nullptr));
+    }
+  SetPerObject(state, tables);
+}
+BENCHMARK(BM_FindEveryTableByTableName)->Apply(ModelSizes);
+
+// The rule that numbers a name in use switched on, and what its first look makes, made.
+void NumberNamesInUse(HWND window) {
+  SetWindowProp(window, WP_UNIQUE_NAME_OPTION, 1);
+  benchmark::DoNotOptimize(ModelNameInUse("T0", 0));
+}
+
+// Under the rule that numbers a name in use, a new table for every tenth table, each named
+// after an attribute of the model (so that its name is numbered), as a user adds tables.
+void BM_AddTablesUnderUniqueNames(benchmark::State& state) {
+  const int tables = static_cast<int>(state.range(0));
+  int64_t added = 0;
+  for (auto _ : state) {
+    FreshModel f(state, tables);
+    NumberNamesInUse(f.window());
+    std::vector<std::string> names;
+    for (size_t i = 0; i < f.model().tables.size(); i += 10)
+      names.push_back("T" + std::to_string(i) + "_name");
+    state.ResumeTiming();
+    for (const std::string& name : names)
+      benchmark::DoNotOptimize(
+          kvoInsertEntity(f.window(), name.c_str(), ENT_INDEPENDENT, nullptr, 0));
+    added = static_cast<int64_t>(names.size());
+  }
+  SetPerObject(state, added);
+}
+BENCHMARK(BM_AddTablesUnderUniqueNames)->Apply(FreshModelSizes);
+
+// Under the same rule, the note attribute of every tenth table renamed to the name of
+// another table's note (so that the name is numbered), as a user renames attributes.
+void BM_RenameAttributesUnderUniqueNames(benchmark::State& state) {
+  const int tables = static_cast<int>(state.range(0));
+  int64_t renamed = 0;
+  for (auto _ : state) {
+    FreshModel f(state, tables);
+    NumberNamesInUse(f.window());
+    struct Step {
+      EntityRecord* entity;
+      AttributeRecord* att;
+      std::string name;
+    };
+    std::vector<Step> steps;
+    for (size_t i = 0; i < f.model().tables.size(); i += 10) {
+      EntityRecord* e = f.model().tables[i];
+      if (AttributeRecord* a = FindAttribute(e, "T" + std::to_string(i) + "_note"))
+        steps.push_back({e, a, "T" + std::to_string(i + 1) + "_note"});
+    }
+    state.ResumeTiming();
+    for (const Step& s : steps)
+      benchmark::DoNotOptimize(kvoUpdateEAName(f.window(), s.entity, s.att, s.name.c_str(), 1));
+    renamed = static_cast<int64_t>(steps.size());
+  }
+  SetPerObject(state, renamed);
+}
+BENCHMARK(BM_RenameAttributesUnderUniqueNames)->Apply(FreshModelSizes);
 
 // Every relationship of every table listed, as parent and as child.
 void BM_ListRelationshipsOfEveryTable(benchmark::State& state) {

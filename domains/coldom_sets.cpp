@@ -14,13 +14,15 @@
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "kelvo/reset.h"
+#include "model/model_indexes.h"
 #include "state/current_window.h"
 #include "state/window_props.h"
 
 namespace {
 
 // A set leaving its table takes its list along; what the run's memo knew of it goes too.
-void free_values_cell(UdsValue value, UdsRow) {
+void free_values_cell(UdsValue value, UdsRow row) {
+  ModelIndexSetGone(ColDomOfRow(row));  // a set made later at its place is another
   coldom_lookup_cache_drop();
   ColDomNamesChanged();
   ColDomValuesFree(reinterpret_cast<UdsTable*>(value));
@@ -280,6 +282,7 @@ void coldom_add_view_col_parent(ColDoms* table, ColDom* set) {
   if (!table || !set) return;
   coldom_lookup_cache_drop();
   uds_insert_row(table, ColDomRow(set));
+  ModelIndexSetPlaced(set);  // a set entering a table by other means than its making
 }
 
 namespace {
@@ -631,6 +634,7 @@ void ColDomPutValue(ColDom* set, int32_t id, intptr_t value) {
     ColDomValueFree(id, value);
     return;
   }
+  if (id == CDT_ATT_NAME) ModelIndexSetNameStored(set, reinterpret_cast<const char*>(value));
   if (set->values) {
     ColDomSetValuesPut(set, id, value);
     return;
@@ -655,6 +659,7 @@ void ColDomReplaceValueObject(ColDom* set, UdsTable* list) {
   if (set->values != list) uds_delete(set->values);
   set->values = list;
   ColDomValuesIndex(list);
+  ModelIndexSetNamed(set);  // the name the new list holds
 }
 
 hstring ColDomGetStringValue(ColDom* set, int32_t id, const ColDomExpandCtx* context,

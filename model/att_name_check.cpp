@@ -18,6 +18,7 @@
 #include "model/key_migration.h"
 #include "model/lookups.h"
 #include "model/model_hooks.h"
+#include "model/model_indexes.h"
 #include "model/model_text.h"
 #include "model/property_sets.h"
 #include "state/current_window.h"
@@ -117,8 +118,8 @@ bool ModelNameInUse(const char* name, int32_t entity_id) {
   if (!name) return false;
   HWND window = kvo_current_window();
   if (ColDomsFindAttName(ColDomsGet(window), name)) return true;
-  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
-    if (EntIsRealEntity(e) && ColDomsFindAttName(e->property_sets, name)) return true;
+  // The entities' tables are asked through the index of the names their sets hold.
+  if (ModelIndexEntitySetNamed(window, name)) return true;
   return EntFindByName(window, name, entity_id) != nullptr;
 }
 

@@ -793,6 +793,7 @@ ColDom* AttGetOrCreateLocalColDom(AttributeRecord* att, EntityRecord* entity) {
   if (!local) return nullptr;
   ColDomLinkParent(local, att->property_set);
   local->owner = att;
+  ModelIndexSetOfEntity(entity, local);  // the set is in entity's table
   att->property_set = local;
   AttNamesakesSetReplaced(att, local->parent);
   return local;

@@ -103,6 +103,7 @@ hstring TableSetName(EntityRecord* entity, const char* name) {
     stored = DBMSValidateName(ModelCurrentDbms(), kvostr_dup(name), DBMS_NAME_TABLE, 0, 0, nullptr);
   }
   kvostr_set_new_string(&entity->table_name, stored);
+  ModelIndexTableNameChanged(entity);  // its table name is filed again
   return entity->table_name;
 }
 

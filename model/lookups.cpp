@@ -42,6 +42,22 @@ bool named_exactly_but(const EntityRecord* e, const char* name, const void* exce
          text_equal(EntGetName(e), name);
 }
 
+// The tests of the lookups by table name, asked by the table-name index of the entities
+// it holds under the name: the name itself, and for modes 6 and 7 the owner too (an entity
+// without an owner, or a lookup without one, takes any).
+bool table_named(const EntityRecord* e, const char* text, const void*) {
+  hstring name = TableGetName(e);
+  bool match = text_equal_nocase(name, text);
+  mem_free(name);
+  return match;
+}
+
+bool table_named_with_owner(const EntityRecord* e, const char* text, const void* owner) {
+  auto wanted = static_cast<const char*>(owner);
+  return table_named(e, text, nullptr) &&
+         !(wanted && e->owner && !text_equal_nocase(wanted, e->owner));
+}
+
 }  // namespace
 
 EntityRecord* find_entity_by_id(HWND window, int id, int mode, const char* text,
@@ -49,6 +65,13 @@ EntityRecord* find_entity_by_id(HWND window, int id, int mode, const char* text,
   // Every other mode compares the id.
   if (mode < 1 || mode > 7) return ModelIndexEntityById(window, id);
   if (mode == 5) return ModelIndexFirstNamed(window, text, &named_not_auxiliary, nullptr);
+  // The templates name tables by their table names, once for each object they expand.
+  if (mode == 3) return ModelIndexFirstTableNamed(window, text, &table_named, nullptr);
+  if (mode == 6 || mode == 7)
+    return ModelIndexFirstTableNamed(window, text, &table_named_with_owner, owner);
+  // The catalogue id, the database name and the repository id are written only as a model
+  // file is read, and nothing in the library looks them up object by object: these modes
+  // walk the list.
   for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) {
     switch (mode) {
       case 1:
@@ -57,27 +80,8 @@ EntityRecord* find_entity_by_id(HWND window, int id, int mode, const char* text,
       case 2:
         if (text_equal_nocase(e->db_name, text) && text_equal_nocase(e->owner, owner)) return e;
         break;
-      case 3: {
-        hstring name = TableGetName(e);
-        bool match = text_equal_nocase(name, text);
-        mem_free(name);
-        if (match) return e;
-        break;
-      }
-      case 4:
+      default:  // 4
         if ((e->repository_id ? e->repository_id : e->repository_id2) == id) return e;
-        break;
-      case 6:
-      case 7: {
-        hstring name = TableGetName(e);
-        bool match = text_equal_nocase(name, text);
-        mem_free(name);
-        if (match && owner && e->owner && !text_equal_nocase(owner, e->owner)) match = false;
-        if (match) return e;
-        break;
-      }
-      default:
-        if (e->id == id) return e;
         break;
     }
   }
@@ -93,6 +97,8 @@ EntityRecord* EntFindPrev(HWND window, const EntityRecord* entity) {
   return ModelIndexEntityPrev(window, entity);
 }
 
+// The highest ids are found by walking: they are asked once a model is made, read or
+// emptied, where a reader may have linked records by hand that no index knows yet.
 int EntMaxId(HWND window) {
   int highest = 0;
   for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)

@@ -1,6 +1,7 @@
 // Finding model records: entities by id, name or table name, relationships by id, the
-// record before another in its list, and the largest ids. Every lookup walks the lists of
-// the window it is given from the head and returns the first match.
+// record before another in its list, and the largest ids. Every lookup answers as a walk of
+// the lists of the window it is given from the head would, with the first match; those a
+// user repeats object by object read the indexes kept beside the lists (model_indexes.h).
 #pragma once
 
 #include "kelvo/model.h"

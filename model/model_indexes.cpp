@@ -12,14 +12,18 @@
 #include "domains/coldom_file.h"
 #include "domains/coldom_read.h"
 #include "foundation/memory.h"
+#include "foundation/string_lib.h"
 #include "foundation/uds_stream.h"
+#include "kelvo/dbms.h"
 #include "kelvo/reset.h"
+#include "kelvo/window_props.h"
 #include "model/att_copy_index.h"
 #include "model/att_inherit.h"
 #include "model/att_name_dict.h"
 #include "model/att_namesakes.h"
 #include "model/attribute.h"
 #include "model/entity_access.h"
+#include "model/entity_record.h"
 #include "model/key_migration.h"
 #include "model/lookups.h"
 #include "model/model_hooks.h"
@@ -539,16 +543,20 @@ class BoxIndex {
   std::vector<Placed> wide_;
 };
 
-// The entities of a window by their names folded to lower case (as the lookups without
-// case compare, A-Z only), so that a lookup by name reads the few entities of one name
-// instead of the whole list. Each entity is filed under the hash of its folded name with an
-// order number that grows along the list, and each name's entities are kept in that
-// order, so the first of them that matches is the first a walk of the list would find.
-// Built at the first lookup; entities linked at either end of the list and unlinked ones
-// are kept in step, a rename moves its entity, and any other change of the list drops the
-// index until the next lookup.
+// The entities of a window by a name of theirs folded to lower case (as the lookups without
+// case compare, A-Z only): the entity name, or the table name derived from it. A lookup by
+// name reads the few entities of one name instead of the whole list. Each entity is filed
+// under the hash of its folded name with an order number that grows along the list, and
+// each name's entities are kept in that order, so the first of them that matches is the
+// first a walk of the list would find. Built at the first lookup; entities linked at either
+// end of the list and unlinked ones are kept in step, a rename moves its entity, and any
+// other change of the list drops the index until the next lookup.
 class NameIndex {
  public:
+  // The key an entity is filed under (0: no name, in no name's list).
+  typedef uint64_t (*KeyOf)(const EntityRecord* entity);
+  // what: the index's name in the problems its check reports.
+  NameIndex(KeyOf key_of, const char* what) : key_of_(key_of), what_(what) {}
   static uint64_t key(const char* name) {
     if (!name) return 0;  // no name: a key of its own, never asked for
     uint64_t h = 0xcbf29ce484222325ull;
@@ -566,6 +574,10 @@ class NameIndex {
     built_ = true;
     list_build_ = list_build;
     for (const EntityRecord* e = first; e; e = e->next) file(e, back_++);
+  }
+  // Dropped when built (else nothing to do).
+  void forget() {
+    if (built_) drop();
   }
   void drop() {
     built_ = false;
@@ -606,20 +618,19 @@ class NameIndex {
     for (const EntityRecord* e = first; e; e = e->next, ++listed) {
       auto found = filed_.find(e);
       if (found == filed_.end()) {
-        problems << "entity " << e->id << ": not in the name index\n";
+        problems << "entity " << e->id << ": not in the " << what_ << "\n";
         continue;
       }
-      // An entity without a name (its name text freed on its way out) matches no name
-      // asked, whatever it is filed under.
-      const char* name = EntGetName(e);
-      if (name && found->second.key != key(name))
-        problems << "entity " << e->id << ": filed in the name index under another name\n";
+      // An entity without a name (its name text freed on its way out, before its table
+      // name) is not asked for on its way, whatever it is filed under.
+      if (EntGetName(e) && found->second.key != key_of_(e))
+        problems << "entity " << e->id << ": filed in the " << what_ << " under another name\n";
       if (found->second.order <= last)
-        problems << "entity " << e->id << ": name index order differs from the list\n";
+        problems << "entity " << e->id << ": " << what_ << " order differs from the list\n";
       last = found->second.order;
     }
     if (listed != filed_.size())
-      problems << "name index holds " << filed_.size() << " entities, list " << listed << "\n";
+      problems << what_ << " holds " << filed_.size() << " entities, list " << listed << "\n";
     size_t in_names = 0;
     for (auto& [name_key, entities] : by_name_) {
       in_names += entities.size();
@@ -628,7 +639,7 @@ class NameIndex {
         auto found = filed_.find(e);
         if (found == filed_.end() || found->second.key != name_key ||
             found->second.order <= before) {
-          problems << "name index: a name's entities are not those filed, in list order\n";
+          problems << what_ << ": a name's entities are not those filed, in list order\n";
           break;
         }
         before = found->second.order;
@@ -636,7 +647,7 @@ class NameIndex {
     }
     size_t unnamed = 0;
     for (auto& [entity, filed] : filed_) unnamed += filed.key == 0;
-    if (in_names + unnamed != filed_.size()) problems << "name index: names and entities differ\n";
+    if (in_names + unnamed != filed_.size()) problems << what_ << ": names and entities differ\n";
   }
 
  private:
@@ -645,7 +656,7 @@ class NameIndex {
     int64_t order;
   };
   void file(const EntityRecord* entity, int64_t order) {
-    uint64_t k = key(EntGetName(entity));
+    uint64_t k = key_of_(entity);
     filed_[entity] = Filed{k, order};
     // Entities without a name are never asked for (a lookup of no name walks the list):
     // they are filed for their order alone, in no name's list.
@@ -669,12 +680,108 @@ class NameIndex {
     filed_.erase(found);
   }
 
+  KeyOf key_of_;
+  const char* what_;
   bool built_ = false;
   uint64_t list_build_ = 0;
   int64_t front_ = -1, back_ = 0;  // the next order numbers at either end
   std::unordered_map<const EntityRecord*, Filed> filed_;
   std::unordered_map<uint64_t, std::vector<const EntityRecord*>> by_name_;
 };
+
+// The keys of the two name indexes: the entity name, and the table name (TableGetName).
+uint64_t entity_name_key(const EntityRecord* entity) { return NameIndex::key(EntGetName(entity)); }
+uint64_t table_name_key(const EntityRecord* entity) {
+  hstring name = TableGetName(entity);
+  uint64_t k = NameIndex::key(name);
+  mem_free(name);
+  return k;
+}
+
+// The window's table-name macro (K91). While it is blank, a table name is derived from the
+// entity's own table name or entity name, the DBMS and its table-name length alone, so
+// that the table-name index holds what TableGetName gives; a macro of the user's may read
+// anything, and its lookups walk the list.
+constexpr int kTableNameMacroSlot = 91;
+bool table_name_macro_blank() {
+  return kvostr_is_blank(
+      reinterpret_cast<const char*>(KelvoGetWindowProp(kvo_current_window(), kTableNameMacroSlot)));
+}
+
+// What the derived table names of an index were made with: the DBMS and its table-name
+// length (which the DBMS version and the generation options may change).
+struct TableNameInputs {
+  int dbms = -1;
+  int32_t length = 0;
+  bool operator==(const TableNameInputs&) const = default;
+};
+TableNameInputs current_table_name_inputs() {
+  int dbms = ModelCurrentDbms();
+  return {dbms, dbms_type_length(static_cast<DbmsId>(dbms), DBMS_NAME_TABLE)};
+}
+
+// The attribute names the property sets of the entities hold themselves, so that asking
+// whether a name is in use reads the few entities that may hold it instead of every set
+// of the model. Each entity is filed under the hash of each such name (exact, as the sets
+// are asked), and each set in an entity's table is known with its entity, so that a name
+// stored in a set files its entity under it. Entries are never taken out: an entity
+// filed under a name it no longer holds, or one no longer linked, is refuted by the look
+// at its table that every lookup makes of the entities it offers. A set that leaves (freed)
+// is forgotten, so that a set made later at its place is not taken for it; a set the index
+// does not know that gains a name (one in no entity's table, or put in one by other means
+// than an attribute's override) makes every window's entities filed again at the next
+// lookup. The index records nothing until its first lookup, so that a model built without
+// the unique-name rule pays nothing for it; it is one for every window, since a set does
+// not know its window, and each window's list is walked into it once.
+struct SetNames {
+  bool active = false;
+  bool unknown = false;  // a set unknown to the index gained a name
+  uint64_t epoch = 1;    // moves when the index is emptied
+  size_t filed = 0;      // entries made since the index was emptied
+  size_t filed_after_walk = 0;
+  std::unordered_map<const ColDom*, const EntityRecord*> entity_of;
+  std::unordered_map<uint64_t, std::vector<const EntityRecord*>> by_name;
+
+  static uint64_t key(const char* name) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p; ++p)
+      h = (h ^ *p) * 0x100000001b3ull;
+    return h;
+  }
+  // The attribute name the set holds itself, null when none.
+  static const char* own_name(const ColDom* set) {
+    intptr_t value = 0;
+    if (!ColDomFindLocalValue(const_cast<ColDom*>(set), CDT_ATT_NAME, &value)) return nullptr;
+    return reinterpret_cast<const char*>(value);
+  }
+  void file(const EntityRecord* entity, const ColDom* set) { file(entity, own_name(set)); }
+  void file(const EntityRecord* entity, const char* name) {
+    if (!name) return;
+    std::vector<const EntityRecord*>& entities = by_name[key(name)];
+    if (!entities.empty() && entities.back() == entity) return;
+    entities.push_back(entity);
+    ++filed;
+  }
+  void add_entity(const EntityRecord* entity) {
+    ColDomsForEach(entity->property_sets, [&](ColDom* set) {
+      entity_of[set] = entity;
+      ++filed;
+      file(entity, set);
+      return true;
+    });
+  }
+  void clear() {
+    unknown = false;
+    ++epoch;
+    filed = filed_after_walk = 0;
+    entity_of.clear();
+    by_name.clear();
+  }
+  // Entries made since the last walk beyond those it left, so many that the index is made
+  // afresh instead of growing on: most are the refuted ones.
+  bool overgrown() const { return filed > 2 * filed_after_walk + 65536; }
+};
+SetNames g_set_names;
 
 // Below this many entities a walk of the list answers box queries as fast as the grid.
 constexpr size_t kBoxIndexMinEntities = 256;
@@ -686,7 +793,14 @@ struct WindowIndexes {
   ListIndex<EntityRecord> entities;
   ListIndex<RelationshipRecord> rels;
   BoxIndex boxes;
-  NameIndex names;
+  NameIndex names{&entity_name_key, "name index"};
+  // The table names, while the table-name macro is blank, with what they were derived with.
+  NameIndex table_names{&table_name_key, "table-name index"};
+  TableNameInputs table_name_inputs;
+  // The epoch of the set-name index and the list build its walk of this window's list was
+  // made at (0: not walked).
+  uint64_t set_names_epoch = 0;
+  uint64_t set_names_build = 0;
   // Entities whose re-sort bit is set.
   ResortSet resort;
   // The entity flagged last with its tag while resort still holds it so: a migration flags
@@ -699,6 +813,11 @@ struct WindowIndexes {
   bool copies_lag = false;
   const RelationshipRecord* unmigrated = nullptr;
 };
+
+// Whether a table name derived now is of the kind the window's table-name index holds.
+bool table_names_current(const WindowIndexes& ix) {
+  return table_name_macro_blank() && ix.table_name_inputs == current_table_name_inputs();
+}
 
 std::unordered_map<HWND, WindowIndexes> g_windows;
 // The record of the window asked last (the map's records stay where they are until erased):
@@ -731,6 +850,8 @@ size_t g_step_check_limit = 0;
 
 void reset_indexes() {
   ++g_copies_state_changes;
+  g_set_names.clear();
+  g_set_names.active = false;
   g_windows.clear();
   forget_last_window();
   g_marked.clear();
@@ -792,6 +913,12 @@ void ModelIndexEntityLinked(HWND window, EntityRecord* prev, EntityRecord* entit
   WindowIndexes& ix = indexes(window, entity);
   ix.entities.linked(DiagramEntityRoot(window), kLowestEntityId, prev, entity);
   ix.names.linked(entity, prev == DiagramEntityRoot(window), !entity->next);
+  if (table_names_current(ix))
+    ix.table_names.linked(entity, prev == DiagramEntityRoot(window), !entity->next);
+  else
+    ix.table_names.forget();  // its table name is not of the index's kind
+  // An entity linked with its table (one put back, or read) brings the names its sets hold.
+  if (g_set_names.active && ix.set_names_epoch == g_set_names.epoch) g_set_names.add_entity(entity);
   if (BoxIndex* boxes = built_boxes(ix)) boxes->add(entity);
 }
 
@@ -801,6 +928,7 @@ void ModelIndexEntityUnlinked(HWND window, EntityRecord* prev, EntityRecord* ent
   WindowIndexes& ix = indexes(window);
   ix.entities.unlinked(prev, entity);
   ix.names.unlinked(entity);
+  ix.table_names.unlinked(entity);
   if (BoxIndex* boxes = built_boxes(ix)) boxes->remove(entity);
 }
 
@@ -865,6 +993,101 @@ EntityRecord* ModelIndexFirstNamed(HWND window, const char* name, ModelNameMatch
 
 void ModelIndexEntityRenamed(const EntityRecord* entity) {
   for (auto& [window, ix] : g_windows) ix.names.renamed(entity);
+  ModelIndexTableNameChanged(entity);  // the table name follows the name
+}
+
+void ModelIndexTableNameChanged(const EntityRecord* entity) {
+  // Under a macro of the user's, or another DBMS than the index was made for, the new table
+  // name is not of the index's kind: the index goes, to be made again at the next lookup.
+  for (auto& [window, ix] : g_windows) {
+    if (!ix.table_names.holds(entity)) continue;
+    if (table_names_current(ix))
+      ix.table_names.renamed(entity);
+    else
+      ix.table_names.forget();
+  }
+}
+
+EntityRecord* ModelIndexFirstTableNamed(HWND window, const char* text, ModelNameMatch match,
+                                        const void* context) {
+  if (!text || !table_name_macro_blank()) {
+    for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
+      if (match(e, text, context)) return e;
+    return nullptr;
+  }
+  WindowIndexes& ix = indexes(window);
+  TableNameInputs inputs = current_table_name_inputs();
+  if (!ix.table_names.built_for(ix.entities.builds) || !(ix.table_name_inputs == inputs)) {
+    ix.table_names.build(DiagramFirstEntity(window), ix.entities.builds);
+    ix.table_name_inputs = inputs;
+  }
+  if (const std::vector<const EntityRecord*>* named = ix.table_names.named(text))
+    for (const EntityRecord* e : *named)
+      if (match(e, text, context)) return const_cast<EntityRecord*>(e);
+  return nullptr;
+}
+
+void ModelIndexSetOfEntity(const EntityRecord* entity, const ColDom* set) {
+  if (!g_set_names.active || !entity || !set) return;
+  g_set_names.entity_of[set] = entity;
+  ++g_set_names.filed;
+  g_set_names.file(entity, set);
+}
+
+void ModelIndexSetNamed(const ColDom* set) {
+  if (!g_set_names.active || !set) return;
+  auto found = g_set_names.entity_of.find(set);
+  if (found == g_set_names.entity_of.end()) {
+    if (SetNames::own_name(set)) g_set_names.unknown = true;
+    return;
+  }
+  g_set_names.file(found->second, set);
+}
+
+void ModelIndexSetNameStored(const ColDom* set, const char* name) {
+  if (!g_set_names.active || !set || !name) return;
+  auto found = g_set_names.entity_of.find(set);
+  if (found == g_set_names.entity_of.end())
+    g_set_names.unknown = true;
+  else
+    g_set_names.file(found->second, name);
+}
+
+void ModelIndexSetPlaced(const ColDom* set) {
+  if (!g_set_names.active || !set) return;
+  g_set_names.entity_of.erase(set);
+  g_set_names.unknown = true;
+}
+
+void ModelIndexSetGone(const ColDom* set) {
+  if (g_set_names.active) g_set_names.entity_of.erase(set);
+}
+
+bool ModelIndexEntitySetNamed(HWND window, const char* name) {
+  if (!name) return false;
+  SetNames& sn = g_set_names;
+  sn.active = true;
+  if (sn.unknown || sn.overgrown()) sn.clear();
+  WindowIndexes& ix = indexes(window);
+  if (ix.set_names_epoch != sn.epoch || ix.set_names_build != ix.entities.builds) {
+    for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) sn.add_entity(e);
+    ix.set_names_epoch = sn.epoch;
+    ix.set_names_build = ix.entities.builds;
+    sn.filed_after_walk = sn.filed;
+  }
+  auto found = sn.by_name.find(SetNames::key(name));
+  if (found == sn.by_name.end()) return false;
+  EntityRecord* root = DiagramEntityRoot(window);
+  for (const EntityRecord* e : found->second) {
+    // Only a linked entity's table is read: the others may be gone. As the predecessor
+    // lookup does, a predecessor is read only while it is itself linked.
+    auto linked = ix.entities.prev.find(e);
+    if (linked == ix.entities.prev.end()) continue;
+    EntityRecord* before = linked->second;
+    if (!(before == root || ix.entities.prev.count(before)) || before->next != e) continue;
+    if (EntIsRealEntity(e) && ColDomsFindByAttName(e->property_sets, name)) return true;
+  }
+  return false;
 }
 
 int ModelIndexEntityMaxId(HWND window) {
@@ -1093,6 +1316,24 @@ std::string ModelIndexesCheck(HWND window) {
   ix.entities.check(DiagramEntityRoot(window), kLowestEntityId, "entity", problems);
   ix.rels.check(DiagramRelRoot(window), kLowestRelId, "relationship", problems);
   ix.names.check(DiagramFirstEntity(window), ix.entities.builds, problems);
+  if (table_names_current(ix))
+    ix.table_names.check(DiagramFirstEntity(window), ix.entities.builds, problems);
+  if (g_set_names.active && !g_set_names.unknown && ix.set_names_epoch == g_set_names.epoch &&
+      ix.set_names_build == ix.entities.builds)
+    for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
+      ColDomsForEach(e->property_sets, [&](ColDom* set) {
+        const char* name = SetNames::own_name(set);
+        if (!name) return true;
+        auto of = g_set_names.entity_of.find(set);
+        if (of == g_set_names.entity_of.end() || of->second != e)
+          problems << "entity " << e->id << ": a named set not known with its entity\n";
+        auto filed = g_set_names.by_name.find(SetNames::key(name));
+        if (filed == g_set_names.by_name.end() ||
+            std::find(filed->second.begin(), filed->second.end(), e) == filed->second.end())
+          problems << "entity " << e->id << ": not filed under the name \"" << name
+                   << "\" a set of its table holds\n";
+        return true;
+      });
   for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
     if (((e->change & ENTC_RESORT) != 0) != ix.resort.holds(e))
       problems << "entity " << e->id << ": re-sort bit and index differ\n";

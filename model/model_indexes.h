@@ -45,6 +45,31 @@ void ModelIndexEntityRenamed(const EntityRecord* entity);
 // The highest entity id in the list, at least 0.
 int ModelIndexEntityMaxId(HWND window);
 
+// The first entity of the list, in list order, among those whose table name (TableGetName)
+// equals text without case (A-Z) that match accepts, or null; match is asked only of such
+// entities. While the window's table-name macro is blank, the table names are indexed: an
+// entity's table name is filed again when its name or its own table name is written
+// (TableSetName says so through ModelIndexTableNameChanged), and the index is made again
+// when the DBMS or its table-name length differs from what it was made with. With a macro
+// of the user's, or without a text, the list is walked.
+EntityRecord* ModelIndexFirstTableNamed(HWND window, const char* text, ModelNameMatch match,
+                                        const void* context);
+void ModelIndexTableNameChanged(const EntityRecord* entity);
+
+// Whether the property-set table of a real entity (EntIsRealEntity) of the window holds a
+// set whose own attribute name is name, as ColDomsFindAttName over each entity's table
+// answers. The index behind it learns of sets from the model and the property sets:
+// SetOfEntity: an attribute's override has been made in entity's table. NameStored: name
+// is about to be stored as the set's own attribute name. Named: the set may hold another
+// name of its own (its value list replaced). Placed: the set has been put into a table by
+// other means. Gone: the set is being freed.
+bool ModelIndexEntitySetNamed(HWND window, const char* name);
+void ModelIndexSetOfEntity(const EntityRecord* entity, const ColDom* set);
+void ModelIndexSetNameStored(const ColDom* set, const char* name);
+void ModelIndexSetNamed(const ColDom* set);
+void ModelIndexSetPlaced(const ColDom* set);
+void ModelIndexSetGone(const ColDom* set);
+
 // Entity boxes: the entity's box may have changed (any code that moves or sizes a linked
 // entity's box says so). Overlap: whether the box of some entity of the window overlaps r
 // with a positive area, as a walk of the list answers.

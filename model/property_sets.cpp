@@ -9,6 +9,7 @@
 #include "foundation/string_lib.h"
 #include "kelvo/domains.h"
 #include "kelvo/reset.h"
+#include "model/model_indexes.h"
 #include "state/current_window.h"
 
 namespace {
@@ -137,6 +138,7 @@ std::string ColDomHeirsCheck(void) {
 
 void ColDomFree(ColDom* set) {
   if (!set) return;
+  ModelIndexSetGone(set);  // a set made later at its place is another
   ColDomLookupCacheDrop();
   ColDomNamesChanged();
   ColDomValuesFree(set->values);
