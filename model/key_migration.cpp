@@ -2337,6 +2337,74 @@ struct ChildMatches {
   bool key = false;
 };
 
+// A copy the walk's pass over a child table found to delete, with the record before it in the
+// list then: the child's copies are deleted after everything below it, from this, without a
+// second pass over its list.
+struct Found {
+  AttributeRecord* att;
+  AttributeRecord* prev;
+};
+// The copies found in the tables of the walk's chain, each table's in list order after those
+// of the tables above it (each walk takes its own off again).
+std::vector<Found> g_found;
+// Counts the passes over entities of the chain reached again through a cycle: such a pass may
+// delete from a table whose copies were found before, which is then passed over again.
+uint64_t g_chain_passes = 0;
+
+// A child's records, asked for together: taken from its index, they are fetched side by side,
+// and a pass over them or along its list finds them at hand. The array is the caller's until
+// the next call.
+const std::vector<AttributeRecord*>& fetch_atts(EntityRecord* c) {
+  static std::vector<AttributeRecord*> atts;
+  atts.clear();
+  AttIndexAtts(c, &atts);
+  for (AttributeRecord* a : atts) __builtin_prefetch(a);
+  return atts;
+}
+
+// The pass over a child table c that the walk reaches along path: the copies of marked items
+// along it are appended to g_found (those it deletes: c is not the cascade's start, which is
+// on the chain), and what it holds is told as the scan of a child tells it. Its records are
+// asked for first (fetch_atts).
+ChildMatches find_in_table(EntityRecord* c, const std::string& path, const MarkedItems& items) {
+  fetch_atts(c);
+  ChildMatches found;
+  AttributeRecord* prev = c->atts;
+  for (AttributeRecord* a = EntFirstAtt(c); a; prev = a, a = a->next) {
+    AttNameDictItem* item = a->name_item;
+    if (!items.marked(item) || !path_ends_with(a->path, path.c_str(), path.size())) continue;
+    found.any = true;
+    found.key = found.key || a->key_kind == KEY_PRIMARY;
+    if (item->mark == 1 || item->mark == 2) g_found.push_back({a, prev});
+  }
+  return found;
+}
+
+// Deletes the copies g_found holds for the table from begin to end, in list order; counted:
+// null to delete them, otherwise they stay and are counted there. A copy's record before it
+// is the one found then, unless that went just before it, whose own is then.
+void delete_found(EntityRecord* entity, size_t begin, size_t end, uint64_t* counted) {
+  if (counted) {
+    *counted += end - begin;
+    return;
+  }
+  AttributeRecord* gone = nullptr;       // the copy deleted last
+  AttributeRecord* gone_prev = nullptr;  // the record before it
+  for (size_t i = begin; i < end; ++i) {
+    Found f = g_found[i];
+    AttributeRecord* a = f.att;
+    AttributeRecord* prev = f.prev == gone && gone ? gone_prev : f.prev;
+    if (AttIsFromRecursiveRel(a, nullptr)) AttPendingTextRemove(a, entity);
+    prev->next = a->next;
+    a->next = nullptr;
+    AttIndexUnlinked(entity, a);
+    ModelCopiesLag(kvo_current_window());
+    AttDeleteUnlinked(entity, a);
+    gone = a;
+    gone_prev = prev;
+  }
+}
+
 // keys_below: whether e holds a primary-key match (or may pass copies on, as the start and
 // a subtype symbol do). Only a primary key migrates on, so the tables below an entity whose
 // matches are all non-key (foreign keys that came down a non-identifying relationship) hold
@@ -2346,10 +2414,18 @@ struct ChildMatches {
 // path is the walk's one buffer: each level appends its step for a child and takes it off
 // again before the next, so that no path of a child is a string of its own; it holds e's
 // path again when the walk returns.
+//
+// found: where e's copies to delete begin in g_found when a pass over e found them before the
+// walk came down to it (they end where g_found ends as it comes); none: e's list is passed over
+// at the end.
+constexpr size_t kNoneFound = ~size_t{0};
 void delete_marked_walk(EntityRecord* e, const EntityRecord* start, Chain& chain, std::string& path,
-                        const MarkedItems& items, bool keys_below, uint64_t* counted = nullptr) {
+                        const MarkedItems& items, bool keys_below, uint64_t* counted = nullptr,
+                        size_t found = kNoneFound) {
   chain.push(e);
   const size_t own = path.size();
+  const size_t found_end = found == kNoneFound ? kNoneFound : g_found.size();
+  const uint64_t chain_passes = g_chain_passes;
   for (RelListNode* node = e->parent_rels ? e->parent_rels->first : nullptr; node;) {
     RelListNode* next = node->next;
     RelationshipRecord* rel = node->rel;
@@ -2359,32 +2435,39 @@ void delete_marked_walk(EntityRecord* e, const EntityRecord* start, Chain& chain
       std::string& expected = path;
       bool table = holds_copies(c);
       if (chain.holds(c)) {
+        ++g_chain_passes;
         delete_marked_in(c, start, expected.c_str(), &items, counted);
       } else if (EntTypeIsSubtypeSymbol(c->kind)) {
         delete_marked_walk(c, start, chain, expected, items, true, counted);
-      } else if (keys_below || !table) {
-        // The child's records are asked for together (its list is read right after when
-        // one matches): taken from its index, they are fetched side by side.
-        static std::vector<AttributeRecord*> atts;
-        atts.clear();
-        AttIndexAtts(c, &atts);
-        for (AttributeRecord* a : atts) __builtin_prefetch(a);
-        ChildMatches found;
-        for (size_t i = 0; i < atts.size() && !found.key; ++i) {
+      } else if (table && keys_below) {
+        size_t begin = g_found.size();
+        ChildMatches matches = find_in_table(c, expected, items);
+        if (matches.any)
+          delete_marked_walk(c, start, chain, expected, items, matches.key, counted, begin);
+      } else if (!table) {
+        const std::vector<AttributeRecord*>& atts = fetch_atts(c);
+        ChildMatches matches;
+        for (size_t i = 0; i < atts.size() && !matches.key; ++i) {
           AttributeRecord* a = atts[i];
           if (items.marked(a->name_item) &&
               path_ends_with(a->path, expected.c_str(), expected.size())) {
-            found.any = true;
-            found.key = a->key_kind == KEY_PRIMARY;
+            matches.any = true;
+            matches.key = a->key_kind == KEY_PRIMARY;
           }
         }
-        if (found.any) delete_marked_walk(c, start, chain, expected, items, found.key, counted);
+        if (matches.any) delete_marked_walk(c, start, chain, expected, items, matches.key, counted);
       }
       path.resize(own);
     }
     node = next;
   }
   chain.pop();
+  if (found != kNoneFound && g_chain_passes == chain_passes) {
+    delete_found(e, found, found_end, counted);
+    g_found.resize(found);
+    return;
+  }
+  if (found != kNoneFound) g_found.resize(found);
   delete_marked_in(e, start, path.c_str(), &items, counted);
 }
 

@@ -294,6 +294,25 @@ TEST_F(Deletion, RelationshipDeletionTakesOnlyTheCopiesAlongIt) {
   }
 }
 
+// An entity's attributes as their names and paths in list order: all of them, or only those
+// whose paths take none of the relationships through.
+std::vector<std::string> NamesAndPaths(const EntityRecord* e, const std::vector<int32_t>& through,
+                                       bool all) {
+  auto steps_through = [&](const AttributeRecord* att) {
+    std::string path = std::string(att->path ? att->path : "") + ".";
+    for (int32_t id : through)
+      if (path.find("." + std::to_string(id) + ".") != std::string::npos) return true;
+    return false;
+  };
+  std::vector<std::string> out;
+  for (AttributeRecord* att = EntFirstAtt(e); att; att = att->next)
+    if (all || !steps_through(att)) {
+      const char* name = AttNameRef(att);
+      out.push_back(std::string(name ? name : "") + " " + (att->path ? att->path : ""));
+    }
+  return out;
+}
+
 // A table deleted in the middle of the tree takes every copy that came down through it (of
 // its own keys, of its parents' keys and of a foreign key promoted to its key) from every
 // table below it, and only those: the tables below keep the copies that reached them along
@@ -332,19 +351,7 @@ TEST_F(Deletion, DeletedTableTakesTheCopiesThatCameThroughItAlone) {
     CheckIndexes();
     // Each attribute as its name and path, and the ones whose path takes none of X's
     // relationships.
-    auto steps_through = [&](const AttributeRecord* att) {
-      std::string path = std::string(att->path ? att->path : "") + ".";
-      for (int32_t id : through)
-        if (path.find("." + std::to_string(id) + ".") != std::string::npos) return true;
-      return false;
-    };
-    auto list = [&](const EntityRecord* e, bool all) {
-      std::vector<std::string> out;
-      for (AttributeRecord* att = EntFirstAtt(e); att; att = att->next)
-        if (all || !steps_through(att))
-          out.push_back(Name(att) + " " + (att->path ? att->path : ""));
-      return out;
-    };
+    auto list = [&](const EntityRecord* e, bool all) { return NamesAndPaths(e, through, all); };
     std::vector<std::string> child_kept = list(child, false);
     std::vector<std::string> below_kept = list(below, false);
     ASSERT_NE(list(child, true), child_kept);  // some copies came through X
@@ -355,6 +362,57 @@ TEST_F(Deletion, DeletedTableTakesTheCopiesThatCameThroughItAlone) {
     EXPECT_EQ(list(below, true), below_kept);
     EXPECT_EQ(Describe(a), std::vector<std::string>({"a_id - 0"}));
     EXPECT_EQ(Describe(q), std::vector<std::string>({"q_id - 0"}));
+    ModelDeleteAllEntities(window);
+  }
+}
+
+// The copies a deleted table's cascade finds in a table on its way down go after everything
+// below that table, also where the walk comes back to it (or to the deleted table) through a
+// relationship from below and takes other copies of its list first: each table keeps exactly
+// the copies whose paths take none of the deleted table's relationships.
+TEST_F(Deletion, CopiesFoundOnTheWayDownGoAfterTheWalkComesBack) {
+  struct Case {
+    const char* label;
+    bool back_to_a;    // a non-identifying relationship from B back to A
+    bool back_to_top;  // one from C back to the deleted table
+    // Top reaches A through a non-identifying relationship made last, whose copy of Top's
+    // second key unifies with a key A owns, so that the walk goes on below A from it.
+    bool unified;
+  } cases[] = {
+      {"back to a table on the way", true, false, false},
+      {"back to the deleted table", false, true, false},
+      {"back to a table on the way, a unified key", true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EntityRecord* top = Entity("Top");
+    EntityRecord* a = Entity("A");
+    EntityRecord* b = Entity("B");
+    EntityRecord* d = Entity("C");
+    Att(top, "top_id");
+    if (c.unified) Att(top, "top_no");
+    Att(a, "a_id");
+    if (c.unified) Att(a, "top_no");
+    Att(b, "b_id");
+    Att(d, "c_id");
+    std::vector<int32_t> through;
+    if (!c.unified) through.push_back(Rel(REL_IDENTIFYING, top, a)->id);
+    Rel(REL_IDENTIFYING, a, b);
+    if (c.back_to_a) Rel(REL_NON_IDENTIFYING, b, a);
+    Rel(REL_IDENTIFYING, b, d);
+    if (c.back_to_top) through.push_back(Rel(REL_NON_IDENTIFYING, d, top)->id);
+    if (c.unified) through.push_back(Rel(REL_NON_IDENTIFYING, top, a)->id);
+    auto list = [&](const EntityRecord* e, bool all) { return NamesAndPaths(e, through, all); };
+    std::vector<std::vector<std::string>> kept;
+    for (EntityRecord* e : {a, b, d}) {
+      kept.push_back(list(e, false));
+      EXPECT_NE(list(e, true), kept.back());  // some copies came through Top
+    }
+    EntityDelete(window, top, true);
+    CheckIndexes();
+    EXPECT_EQ(list(a, true), kept[0]);
+    EXPECT_EQ(list(b, true), kept[1]);
+    EXPECT_EQ(list(d, true), kept[2]);
     ModelDeleteAllEntities(window);
   }
 }
