@@ -1724,7 +1724,8 @@ bool path_takes(std::string_view path, int id) {
 // are left out, and so is a table of the chain reached again down any relationship but a
 // non-identifying one, as the walk does. A copy that came round a cycle of identifying
 // relationships has as many copies below it as the walks from each entity of the cycle have
-// placed, so that a step its path has taken already is not read.
+// placed, so that a step its path has taken already is not read, nor one back into the
+// entity whose attribute the copies are of.
 bool copies_stand_below(EntityRecord* start, EntityRecord* e, AttributeRecord* x, WalkPath& path,
                         Chain& chain) {
   chain.push(e);
@@ -1737,7 +1738,9 @@ bool copies_stand_below(EntityRecord* start, EntityRecord* e, AttributeRecord* x
     if (c->kind == ENT_VIEW) continue;
     bool non_identifying = rel->kind == REL_NON_IDENTIFYING;
     if (!non_identifying && (c == start || chain.holds(c))) continue;
-    if ((!holds_copies(c) && non_identifying) || path_takes(path.text(), rel->id)) continue;
+    if ((!holds_copies(c) && non_identifying) || path_takes(path.text(), rel->id) ||
+        (x->name_item && c->id == x->name_item->owner_id))
+      continue;
     WalkPath::Mark back = path.push(rel->id);
     if (!holds_copies(c)) {
       stand = copies_stand_below(start, c, x, path, chain);
@@ -2434,7 +2437,20 @@ void delete_marked_walk(EntityRecord* e, const EntityRecord* start, Chain& chain
       append_step(path, rel->id);
       std::string& expected = path;
       bool table = holds_copies(c);
-      if (chain.holds(c)) {
+      if (chain.holds(c) && table && keys_below && c != start) {
+        // A table of the chain reached again: the copies that came round the cycle to it go,
+        // and where one of them is a key, first those it passed on further round, whose
+        // paths are longer again (the walk ends where no copy along its path is left).
+        ++g_chain_passes;
+        size_t begin = g_found.size();
+        ChildMatches matches = find_in_table(c, expected, items);
+        if (matches.key) {
+          delete_marked_walk(c, start, chain, expected, items, true, counted, begin);
+        } else {
+          delete_found(c, begin, g_found.size(), counted);
+          g_found.resize(begin);
+        }
+      } else if (chain.holds(c)) {
         ++g_chain_passes;
         delete_marked_in(c, start, expected.c_str(), &items, counted);
       } else if (EntTypeIsSubtypeSymbol(c->kind)) {

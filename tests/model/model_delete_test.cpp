@@ -368,8 +368,9 @@ TEST_F(Deletion, DeletedTableTakesTheCopiesThatCameThroughItAlone) {
 
 // The copies a deleted table's cascade finds in a table on its way down go after everything
 // below that table, also where the walk comes back to it (or to the deleted table) through a
-// relationship from below and takes other copies of its list first: each table keeps exactly
-// the copies whose paths take none of the deleted table's relationships.
+// relationship from below and takes other copies of its list first, and where the deleted
+// table's keys went round a cycle of identifying relationships below it more than once: each
+// table keeps exactly the copies whose paths take none of the deleted table's relationships.
 TEST_F(Deletion, CopiesFoundOnTheWayDownGoAfterTheWalkComesBack) {
   struct Case {
     const char* label;
@@ -378,10 +379,13 @@ TEST_F(Deletion, CopiesFoundOnTheWayDownGoAfterTheWalkComesBack) {
     // Top reaches A through a non-identifying relationship made last, whose copy of Top's
     // second key unifies with a key A owns, so that the walk goes on below A from it.
     bool unified;
+    bool cycle;  // an identifying relationship from C back to A
   } cases[] = {
-      {"back to a table on the way", true, false, false},
-      {"back to the deleted table", false, true, false},
-      {"back to a table on the way, a unified key", true, false, true},
+      {"back to a table on the way", true, false, false, false},
+      {"back to the deleted table", false, true, false, false},
+      {"back to a table on the way, a unified key", true, false, true, false},
+      {"a cycle of identifying relationships below", false, false, false, true},
+      {"a cycle below, and back to a table on the way", true, false, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -401,6 +405,7 @@ TEST_F(Deletion, CopiesFoundOnTheWayDownGoAfterTheWalkComesBack) {
     if (c.back_to_a) Rel(REL_NON_IDENTIFYING, b, a);
     Rel(REL_IDENTIFYING, b, d);
     if (c.back_to_top) through.push_back(Rel(REL_NON_IDENTIFYING, d, top)->id);
+    if (c.cycle) Rel(REL_IDENTIFYING, d, a);
     if (c.unified) through.push_back(Rel(REL_NON_IDENTIFYING, top, a)->id);
     auto list = [&](const EntityRecord* e, bool all) { return NamesAndPaths(e, through, all); };
     std::vector<std::vector<std::string>> kept;
