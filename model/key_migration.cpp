@@ -2412,7 +2412,8 @@ void delete_found(EntityRecord* entity, size_t begin, size_t end, uint64_t* coun
 // a subtype symbol do). Only a primary key migrates on, so the tables below an entity whose
 // matches are all non-key (foreign keys that came down a non-identifying relationship) hold
 // no copy of them, and are not read; views, symbols and the entities of the chain are
-// visited as ever.
+// visited as ever (a table of the chain below a key match is read as a child is, and walked
+// below where a key came round to it).
 //
 // path is the walk's one buffer: each level appends its step for a child and takes it off
 // again before the next, so that no path of a child is a string of its own; it holds e's
