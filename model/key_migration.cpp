@@ -179,6 +179,21 @@ void check_path_forms([[maybe_unused]] std::string_view path, [[maybe_unused]] u
 #endif
 }
 
+// A table's deletion from a model whose copies stood as migrated leaves them so (see
+// KeyCopiesStandAfterDeletion): the window, and the model's copy-state count as the deletion
+// ended. It holds while that count has not moved since, so that any change to the copies
+// after it (each moves the count) ends it.
+struct DeletionInStep {
+  HWND window = nullptr;
+  uint64_t changes = 0;
+};
+DeletionInStep g_deletion_in_step;
+
+bool deletion_left_in_step(HWND window) {
+  return window && g_deletion_in_step.window == window &&
+         g_deletion_in_step.changes == ModelCopiesStateChanges();
+}
+
 // The entity at which the current migration started; migrations do not nest.
 EntityRecord* g_migration_start = nullptr;
 // Counts the copies placed in the entity a migration started at (a walk comes back to it
@@ -193,6 +208,7 @@ void reset_migration() {
   g_passed_changes = 0;
   g_drops_missed = 0;
   g_settles_missed = 0;
+  g_deletion_in_step = {};
   KeyWalksForgetPlaced();
   g_root_memo.stop();
   g_visit_memo.stop();
@@ -815,7 +831,7 @@ struct Migration {
   // visits the copies it finds elsewhere (see visit_in_step).
   bool in_step;
   const RelationshipRecord* full_rel;
-  // ModelCopiesInStep(full_rel) as last asked, and the model's copy-state changes then: it
+  // KeyCopiesInStep(full_rel) as last asked, and the model's copy-state changes then: it
   // holds while no change has come since.
   bool copies_in_step = false;
   uint64_t copies_asked = ~uint64_t{0};
@@ -838,7 +854,7 @@ struct Migration {
   bool copies_still_in_step() {
     uint64_t changes = ModelCopiesStateChanges();
     if (changes != copies_asked) {
-      copies_in_step = ModelCopiesInStep(kvo_current_window(), full_rel);
+      copies_in_step = KeyCopiesInStep(kvo_current_window(), full_rel);
       copies_asked = changes;
     }
     return copies_in_step;
@@ -851,7 +867,7 @@ struct Migration {
 const RelationshipRecord* g_only_rel = nullptr;
 bool g_in_step = false;
 const RelationshipRecord* g_full_rel = nullptr;
-// ModelCopiesInStep(g_full_rel) as EntMigrateKeyAtts last asked it, and the model's
+// KeyCopiesInStep(g_full_rel) as EntMigrateKeyAtts last asked it, and the model's
 // copy-state changes then (none asked: all ones), which the walk takes as its own answer.
 bool g_copies_in_step = false;
 uint64_t g_copies_asked = ~uint64_t{0};
@@ -1691,10 +1707,80 @@ std::string clear_problems() {
   return {};
 }
 
+// Whether the path takes the relationship: one of its steps is the id.
+bool path_takes(std::string_view path, int id) {
+  char step[16] = {'.'};
+  auto size = static_cast<size_t>(std::to_chars(step + 1, step + sizeof step, id).ptr - step);
+  std::string_view wanted(step, size);
+  for (size_t at = path.find(wanted); at != std::string_view::npos; at = path.find(wanted, at + 1))
+    if (at + size == path.size() || path[at + size] == '.') return true;
+  return false;
+}
+
+// Whether the copies of x a key's walk from start reaches below e (x's entity, or a symbol the
+// walk passes through on its way from it) stand as the walk leaves them: in each table one
+// step further along x's path (a step per symbol), a copy of x's item with x as its parent
+// attribute, its migrating relationship cached and a key kind a visit leaves as it is. Views
+// are left out, and so is a table of the chain reached again down any relationship but a
+// non-identifying one, as the walk does. A copy that came round a cycle of identifying
+// relationships has as many copies below it as the walks from each entity of the cycle have
+// placed, so that a step its path has taken already is not read, nor one back into the
+// entity whose attribute the copies are of.
+bool copies_stand_below(EntityRecord* start, EntityRecord* e, AttributeRecord* x, WalkPath& path,
+                        Chain& chain) {
+  chain.push(e);
+  bool stand = true;
+  for (RelListNode* node = e->parent_rels ? e->parent_rels->first : nullptr; stand && node;
+       node = node->next) {
+    RelationshipRecord* rel = node->rel;
+    if (!rel || !rel->child || !walk_follows_kind(rel)) continue;
+    EntityRecord* c = rel->child;
+    if (c->kind == ENT_VIEW) continue;
+    bool non_identifying = rel->kind == REL_NON_IDENTIFYING;
+    if (!non_identifying && (c == start || chain.holds(c))) continue;
+    if ((!holds_copies(c) && non_identifying) || path_takes(path.text(), rel->id) ||
+        (x->name_item && c->id == x->name_item->owner_id))
+      continue;
+    WalkPath::Mark back = path.push(rel->id);
+    if (!holds_copies(c)) {
+      stand = copies_stand_below(start, c, x, path, chain);
+    } else {
+      AttributeRecord* y = nullptr;
+      if (EntFindCopyIndexed(c, x->name_item, path.text(), path.hash(), path.key(), &y) ==
+          CopyLookup::Several)
+        y = first_in_list(c, x->name_item, path.text());
+      stand = y && y->parent_att == x && y->migrating_rel &&
+              (y->key_kind == KEY_PRIMARY || y->key_kind == KEY_NON_KEY);
+    }
+    path.pop(back);
+  }
+  chain.pop();
+  return stand;
+}
+
+// Every key of every table of the window against the copies its walk reaches a step below
+// (see copies_stand_below): what holds while the copies stand as migrated.
+std::string copies_stand_problems(HWND window) {
+  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) {
+    if (!holds_copies(e)) continue;
+    for (AttributeRecord* x = EntFirstAtt(e); x; x = x->next) {
+      if (x->key_kind != KEY_PRIMARY) continue;
+      WalkPath path(x->path);
+      Chain chain;
+      if (!copies_stand_below(e, e, x, path, chain))
+        return "key migration: a table's deletion left the copies in step, but a key of entity " +
+               std::to_string(e->id) + " misses a copy below it\n";
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string KeyMigrationCheck(void) {
   std::string problems = visit_memo_problems();
+  if (deletion_left_in_step(kvo_current_window()))
+    problems += copies_stand_problems(kvo_current_window());
   if (g_roots_found_elsewhere)
     problems += "key migration: a root found on demand differs from the one found before\n";
   if (g_names_found_elsewhere)
@@ -1721,6 +1807,14 @@ std::string KeyMigrationCheck(void) {
 }
 
 void AttListsChanged(void) { ++g_list_changes; }
+
+bool KeyCopiesInStep(HWND window, const RelationshipRecord* rel) {
+  return ModelCopiesInStep(window, rel) || deletion_left_in_step(window);
+}
+
+void KeyCopiesStandAfterDeletion(HWND window) {
+  g_deletion_in_step = {window, ModelCopiesStateChanges()};
+}
 
 void AttResetInheritedName(AttributeRecord* copy) {
   if (!copy) return;
@@ -1845,7 +1939,7 @@ void EntMigrateFirstKey(EntityRecord* entity) {
   // as migrated are placed by every key's walk, which may turn a child's own attribute of
   // a key's name into a copy that goes with the others.
   g_first_key_only =
-      entity && !JtrEventsObserved() && ModelCopiesInStep(kvo_current_window(), nullptr);
+      entity && !JtrEventsObserved() && KeyCopiesInStep(kvo_current_window(), nullptr);
   EntMigrateKeys(entity, nullptr);
   g_first_key_only = false;
 }
@@ -1967,7 +2061,7 @@ void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel)
     unplaced = unplaced && a->logical_pos == -1;
     if (counter != -1) ++counter;
   }
-  // While the model's copies stand as migrated (ModelCopiesInStep), a key's walk through
+  // While the model's copies stand as migrated (KeyCopiesInStep), a key's walk through
   // the entity's other relationships finds the copies they hold and leaves them as they
   // are; of that walk only the key at position 0 has an effect there, as it takes the
   // logical positions of every entity it passes. So once that key has walked everything,
@@ -1980,7 +2074,7 @@ void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel)
   uint64_t placements_taken = g_start_placements;
   uint64_t keys_taken = g_list_changes;
   uint64_t copies_taken = ModelCopiesStateChanges();
-  // ModelCopiesInStep(rel) as last asked, and the model's copy-state changes then: the answer
+  // KeyCopiesInStep(rel) as last asked, and the model's copy-state changes then: the answer
   // holds while no change has come since.
   bool copies_in_step = false;
   uint64_t copies_asked = ~uint64_t{0};
@@ -2000,7 +2094,7 @@ void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel)
     // Asked again for each key after a change: the walks before may have re-keyed records.
     if (flags == 0 && (!rel || limit) && copies_asked != ModelCopiesStateChanges()) {
       copies_asked = ModelCopiesStateChanges();
-      copies_in_step = ModelCopiesInStep(kvo_current_window(), rel);
+      copies_in_step = KeyCopiesInStep(kvo_current_window(), rel);
     }
     bool in_step = flags == 0 && (!rel || limit) && copies_in_step;
     g_only_rel = limit && walked_all && in_step ? rel : nullptr;
@@ -2246,19 +2340,96 @@ struct ChildMatches {
   bool key = false;
 };
 
+// A copy the walk's pass over a child table found to delete, with the record before it in the
+// list then: the child's copies are deleted after everything below it, from this, without a
+// second pass over its list.
+struct Found {
+  AttributeRecord* att;
+  AttributeRecord* prev;
+};
+// The copies found in the tables of the walk's chain, each table's in list order after those
+// of the tables above it (each walk takes its own off again).
+std::vector<Found> g_found;
+// Counts the passes over entities of the chain reached again through a cycle: such a pass may
+// delete from a table whose copies were found before, which is then passed over again.
+uint64_t g_chain_passes = 0;
+
+// A child's records, asked for together: taken from its index, they are fetched side by side,
+// and a pass over them or along its list finds them at hand. The array is the caller's until
+// the next call.
+const std::vector<AttributeRecord*>& fetch_atts(EntityRecord* c) {
+  static std::vector<AttributeRecord*> atts;
+  atts.clear();
+  AttIndexAtts(c, &atts);
+  for (AttributeRecord* a : atts) __builtin_prefetch(a);
+  return atts;
+}
+
+// The pass over a child table c that the walk reaches along path: the copies of marked items
+// along it are appended to g_found (those it deletes: c is not the cascade's start, which is
+// on the chain), and what it holds is told as the scan of a child tells it. Its records are
+// asked for first (fetch_atts).
+ChildMatches find_in_table(EntityRecord* c, const std::string& path, const MarkedItems& items) {
+  fetch_atts(c);
+  ChildMatches found;
+  AttributeRecord* prev = c->atts;
+  for (AttributeRecord* a = EntFirstAtt(c); a; prev = a, a = a->next) {
+    AttNameDictItem* item = a->name_item;
+    if (!items.marked(item) || !path_ends_with(a->path, path.c_str(), path.size())) continue;
+    found.any = true;
+    found.key = found.key || a->key_kind == KEY_PRIMARY;
+    if (item->mark == 1 || item->mark == 2) g_found.push_back({a, prev});
+  }
+  return found;
+}
+
+// Deletes the copies g_found holds for the table from begin to end, in list order; counted:
+// null to delete them, otherwise they stay and are counted there. A copy's record before it
+// is the one found then, unless that went just before it, whose own is then.
+void delete_found(EntityRecord* entity, size_t begin, size_t end, uint64_t* counted) {
+  if (counted) {
+    *counted += end - begin;
+    return;
+  }
+  AttributeRecord* gone = nullptr;       // the copy deleted last
+  AttributeRecord* gone_prev = nullptr;  // the record before it
+  for (size_t i = begin; i < end; ++i) {
+    Found f = g_found[i];
+    AttributeRecord* a = f.att;
+    AttributeRecord* prev = f.prev == gone && gone ? gone_prev : f.prev;
+    if (AttIsFromRecursiveRel(a, nullptr)) AttPendingTextRemove(a, entity);
+    prev->next = a->next;
+    a->next = nullptr;
+    AttIndexUnlinked(entity, a);
+    ModelCopiesLag(kvo_current_window());
+    AttDeleteUnlinked(entity, a);
+    gone = a;
+    gone_prev = prev;
+  }
+}
+
 // keys_below: whether e holds a primary-key match (or may pass copies on, as the start and
 // a subtype symbol do). Only a primary key migrates on, so the tables below an entity whose
 // matches are all non-key (foreign keys that came down a non-identifying relationship) hold
 // no copy of them, and are not read; views, symbols and the entities of the chain are
-// visited as ever.
+// visited as ever (a table of the chain below a key match is read as a child is, and walked
+// below where a key came round to it).
 //
 // path is the walk's one buffer: each level appends its step for a child and takes it off
 // again before the next, so that no path of a child is a string of its own; it holds e's
 // path again when the walk returns.
+//
+// found: where e's copies to delete begin in g_found when a pass over e found them before the
+// walk came down to it (they end where g_found ends as it comes); none: e's list is passed over
+// at the end.
+constexpr size_t kNoneFound = ~size_t{0};
 void delete_marked_walk(EntityRecord* e, const EntityRecord* start, Chain& chain, std::string& path,
-                        const MarkedItems& items, bool keys_below, uint64_t* counted = nullptr) {
+                        const MarkedItems& items, bool keys_below, uint64_t* counted = nullptr,
+                        size_t found = kNoneFound) {
   chain.push(e);
   const size_t own = path.size();
+  const size_t found_end = found == kNoneFound ? kNoneFound : g_found.size();
+  const uint64_t chain_passes = g_chain_passes;
   for (RelListNode* node = e->parent_rels ? e->parent_rels->first : nullptr; node;) {
     RelListNode* next = node->next;
     RelationshipRecord* rel = node->rel;
@@ -2267,33 +2438,53 @@ void delete_marked_walk(EntityRecord* e, const EntityRecord* start, Chain& chain
       append_step(path, rel->id);
       std::string& expected = path;
       bool table = holds_copies(c);
-      if (chain.holds(c)) {
+      if (chain.holds(c) && table && keys_below && c != start) {
+        // A table of the chain reached again: the copies that came round the cycle to it go,
+        // and where one of them is a key, first those it passed on further round, whose
+        // paths are longer again (the walk ends where no copy along its path is left).
+        ++g_chain_passes;
+        size_t begin = g_found.size();
+        ChildMatches matches = find_in_table(c, expected, items);
+        if (matches.key) {
+          delete_marked_walk(c, start, chain, expected, items, true, counted, begin);
+        } else {
+          delete_found(c, begin, g_found.size(), counted);
+          g_found.resize(begin);
+        }
+      } else if (chain.holds(c)) {
+        ++g_chain_passes;
         delete_marked_in(c, start, expected.c_str(), &items, counted);
       } else if (EntTypeIsSubtypeSymbol(c->kind)) {
         delete_marked_walk(c, start, chain, expected, items, true, counted);
-      } else if (keys_below || !table) {
-        // The child's records are asked for together (its list is read right after when
-        // one matches): taken from its index, they are fetched side by side.
-        static std::vector<AttributeRecord*> atts;
-        atts.clear();
-        AttIndexAtts(c, &atts);
-        for (AttributeRecord* a : atts) __builtin_prefetch(a);
-        ChildMatches found;
-        for (size_t i = 0; i < atts.size() && !found.key; ++i) {
+      } else if (table && keys_below) {
+        size_t begin = g_found.size();
+        ChildMatches matches = find_in_table(c, expected, items);
+        if (matches.any)
+          delete_marked_walk(c, start, chain, expected, items, matches.key, counted, begin);
+      } else if (!table) {
+        const std::vector<AttributeRecord*>& atts = fetch_atts(c);
+        ChildMatches matches;
+        for (size_t i = 0; i < atts.size() && !matches.key; ++i) {
           AttributeRecord* a = atts[i];
           if (items.marked(a->name_item) &&
               path_ends_with(a->path, expected.c_str(), expected.size())) {
-            found.any = true;
-            found.key = a->key_kind == KEY_PRIMARY;
+            matches.any = true;
+            matches.key = a->key_kind == KEY_PRIMARY;
           }
         }
-        if (found.any) delete_marked_walk(c, start, chain, expected, items, found.key, counted);
+        if (matches.any) delete_marked_walk(c, start, chain, expected, items, matches.key, counted);
       }
       path.resize(own);
     }
     node = next;
   }
   chain.pop();
+  if (found != kNoneFound && g_chain_passes == chain_passes) {
+    delete_found(e, found, found_end, counted);
+    g_found.resize(found);
+    return;
+  }
+  if (found != kNoneFound) g_found.resize(found);
   delete_marked_in(e, start, path.c_str(), &items, counted);
 }
 

@@ -61,6 +61,16 @@ AttributeRecord* AttFindRootAncestor(EntityRecord* entity, AttributeRecord* copy
 // every root (and start's name) a walk read only where it needed it against the one found
 // before the walk; the problems found, one a line.
 std::string KeyMigrationCheck(void);
+// Whether the window's copies stand as migrated: ModelCopiesInStep(window, rel), or the last
+// step was a table's deletion from a model whose copies stood so (no relationship waiting for
+// its keys), with no change to the copies since. Such a deletion takes the copies that came
+// down through the table and its relationships, along with every copy below them, and nothing
+// else of the copies, so that what is left stands as it was migrated; the attribute deletions
+// it makes on the way note the copies lagging all the same.
+bool KeyCopiesInStep(HWND window, const RelationshipRecord* rel);
+// The deletion of a table (with the deletions it nests) that began while KeyCopiesInStep held
+// and no client listened to the walks' events has ended in the window.
+void KeyCopiesStandAfterDeletion(HWND window);
 // An attribute list was re-linked or an attribute created or renamed: what the walks up
 // have kept about the lists no longer holds.
 void AttListsChanged(void);

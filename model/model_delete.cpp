@@ -383,6 +383,13 @@ void EntityDelete(HWND window, EntityRecord* entity, bool delete_associated) {
   DiagramClearSelectedObject(entity);
   EntityRecord* prev = EntFindPrev(window, entity);
   if (!prev) return;
+  // A table's own deletion (not one nested in another's) from a model whose copies stand as
+  // migrated leaves them so: its cascades take every copy that came down through the table
+  // or along its relationships, with the copies below them, and nothing else of the copies.
+  // A client listening to the walks' events may change anything.
+  const bool leaves_in_step = g_gone.deletions == 1 && !g_teardown &&
+                              (entity->kind == ENT_INDEPENDENT || entity->kind == ENT_DEPENDENT) &&
+                              !JtrEventsObserved() && KeyCopiesInStep(window, nullptr);
 
   free_params(&entity->name_text);
   free_params(&entity->def_text);
@@ -444,6 +451,7 @@ void EntityDelete(HWND window, EntityRecord* entity, bool delete_associated) {
   ModelResortForget(entity);
   mem_free(entity);
   SetWindowProp(kvo_current_window(), WP_MODIFIED, 1);
+  if (leaves_in_step && !JtrEventsObserved()) KeyCopiesStandAfterDeletion(window);
   step_check(window);
 }
 

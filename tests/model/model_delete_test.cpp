@@ -4,6 +4,8 @@
 #endif
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -292,6 +294,25 @@ TEST_F(Deletion, RelationshipDeletionTakesOnlyTheCopiesAlongIt) {
   }
 }
 
+// An entity's attributes as their names and paths in list order: all of them, or only those
+// whose paths take none of the relationships through.
+std::vector<std::string> NamesAndPaths(const EntityRecord* e, const std::vector<int32_t>& through,
+                                       bool all) {
+  auto steps_through = [&](const AttributeRecord* att) {
+    std::string path = std::string(att->path ? att->path : "") + ".";
+    for (int32_t id : through)
+      if (path.find("." + std::to_string(id) + ".") != std::string::npos) return true;
+    return false;
+  };
+  std::vector<std::string> out;
+  for (AttributeRecord* att = EntFirstAtt(e); att; att = att->next)
+    if (all || !steps_through(att)) {
+      const char* name = AttNameRef(att);
+      out.push_back(std::string(name ? name : "") + " " + (att->path ? att->path : ""));
+    }
+  return out;
+}
+
 // A table deleted in the middle of the tree takes every copy that came down through it (of
 // its own keys, of its parents' keys and of a foreign key promoted to its key) from every
 // table below it, and only those: the tables below keep the copies that reached them along
@@ -330,19 +351,7 @@ TEST_F(Deletion, DeletedTableTakesTheCopiesThatCameThroughItAlone) {
     CheckIndexes();
     // Each attribute as its name and path, and the ones whose path takes none of X's
     // relationships.
-    auto steps_through = [&](const AttributeRecord* att) {
-      std::string path = std::string(att->path ? att->path : "") + ".";
-      for (int32_t id : through)
-        if (path.find("." + std::to_string(id) + ".") != std::string::npos) return true;
-      return false;
-    };
-    auto list = [&](const EntityRecord* e, bool all) {
-      std::vector<std::string> out;
-      for (AttributeRecord* att = EntFirstAtt(e); att; att = att->next)
-        if (all || !steps_through(att))
-          out.push_back(Name(att) + " " + (att->path ? att->path : ""));
-      return out;
-    };
+    auto list = [&](const EntityRecord* e, bool all) { return NamesAndPaths(e, through, all); };
     std::vector<std::string> child_kept = list(child, false);
     std::vector<std::string> below_kept = list(below, false);
     ASSERT_NE(list(child, true), child_kept);  // some copies came through X
@@ -353,6 +362,62 @@ TEST_F(Deletion, DeletedTableTakesTheCopiesThatCameThroughItAlone) {
     EXPECT_EQ(list(below, true), below_kept);
     EXPECT_EQ(Describe(a), std::vector<std::string>({"a_id - 0"}));
     EXPECT_EQ(Describe(q), std::vector<std::string>({"q_id - 0"}));
+    ModelDeleteAllEntities(window);
+  }
+}
+
+// The copies a deleted table's cascade finds in a table on its way down go after everything
+// below that table, also where the walk comes back to it (or to the deleted table) through a
+// relationship from below and takes other copies of its list first, and where the deleted
+// table's keys went round a cycle of identifying relationships below it more than once: each
+// table keeps exactly the copies whose paths take none of the deleted table's relationships.
+TEST_F(Deletion, CopiesFoundOnTheWayDownGoAfterTheWalkComesBack) {
+  struct Case {
+    const char* label;
+    bool back_to_a;    // a non-identifying relationship from B back to A
+    bool back_to_top;  // one from C back to the deleted table
+    // Top reaches A through a non-identifying relationship made last, whose copy of Top's
+    // second key unifies with a key A owns, so that the walk goes on below A from it.
+    bool unified;
+    bool cycle;  // an identifying relationship from C back to A
+  } cases[] = {
+      {"back to a table on the way", true, false, false, false},
+      {"back to the deleted table", false, true, false, false},
+      {"back to a table on the way, a unified key", true, false, true, false},
+      {"a cycle of identifying relationships below", false, false, false, true},
+      {"a cycle below, and back to a table on the way", true, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EntityRecord* top = Entity("Top");
+    EntityRecord* a = Entity("A");
+    EntityRecord* b = Entity("B");
+    EntityRecord* d = Entity("C");
+    Att(top, "top_id");
+    if (c.unified) Att(top, "top_no");
+    Att(a, "a_id");
+    if (c.unified) Att(a, "top_no");
+    Att(b, "b_id");
+    Att(d, "c_id");
+    std::vector<int32_t> through;
+    if (!c.unified) through.push_back(Rel(REL_IDENTIFYING, top, a)->id);
+    Rel(REL_IDENTIFYING, a, b);
+    if (c.back_to_a) Rel(REL_NON_IDENTIFYING, b, a);
+    Rel(REL_IDENTIFYING, b, d);
+    if (c.back_to_top) through.push_back(Rel(REL_NON_IDENTIFYING, d, top)->id);
+    if (c.cycle) Rel(REL_IDENTIFYING, d, a);
+    if (c.unified) through.push_back(Rel(REL_NON_IDENTIFYING, top, a)->id);
+    auto list = [&](const EntityRecord* e, bool all) { return NamesAndPaths(e, through, all); };
+    std::vector<std::vector<std::string>> kept;
+    for (EntityRecord* e : {a, b, d}) {
+      kept.push_back(list(e, false));
+      EXPECT_NE(list(e, true), kept.back());  // some copies came through Top
+    }
+    EntityDelete(window, top, true);
+    CheckIndexes();
+    EXPECT_EQ(list(a, true), kept[0]);
+    EXPECT_EQ(list(b, true), kept[1]);
+    EXPECT_EQ(list(d, true), kept[2]);
     ModelDeleteAllEntities(window);
   }
 }
@@ -413,6 +478,311 @@ TEST_F(Deletion, KeysNeverMigratedAlongARelationshipAllWalkBeforeTheyGo) {
   for (AttributeRecord* att = EntFirstAtt(c); att; att = att->next) left.push_back(Name(att));
   EXPECT_EQ(left, std::vector<std::string>{"c1"});
   CheckIndexes();
+}
+
+// Numbers the ids of a model's records in the order they were made, so that the same model
+// made again (with ids counted on from the last) reads the same.
+struct Ordinals {
+  std::map<int32_t, int> entities, rels, names;
+  explicit Ordinals(HWND window) {
+    for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) entities[e->id];
+    for (RelationshipRecord* r = DiagramFirstRel(window); r; r = r->next) rels[r->id];
+    AttNameDictItem* head = AttNameDictHead(window);
+    for (AttNameDictItem* i = head->next; i != head; i = i->next) names[i->name_id];
+    for (auto* ids : {&entities, &rels, &names}) {
+      int n = 0;
+      for (auto& [id, ordinal] : *ids) ordinal = n++;
+    }
+  }
+  static std::string of(const std::map<int32_t, int>& ids, int32_t id) {
+    auto it = ids.find(id);
+    return it == ids.end() ? "?" + std::to_string(id) : std::to_string(it->second);
+  }
+  // A path with each step's relationship numbered.
+  std::string path(const char* text) const {
+    std::string out;
+    std::string step;
+    for (const char* p = text ? text : "";; ++p) {
+      if (*p == '.' || !*p) {
+        if (!step.empty()) out += "." + of(rels, std::stoi(step));
+        step.clear();
+        if (!*p) break;
+      } else {
+        step += *p;
+      }
+    }
+    return out;
+  }
+};
+
+// The whole model as text, one line per record: each entity's attributes in list order with
+// their names, key kinds, paths, name items, parent copies (as entity and list position),
+// role names and positions; the relationships; the dictionary.
+std::vector<std::string> ModelLines(HWND window, const Ordinals& ids) {
+  std::vector<std::string> out;
+  auto where = [&](const AttributeRecord* parent) -> std::string {
+    if (!parent) return "-";
+    for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) {
+      int position = 0;
+      for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next, ++position)
+        if (a == parent) return Ordinals::of(ids.entities, e->id) + ":" + std::to_string(position);
+    }
+    return "gone";
+  };
+  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) {
+    out.push_back("E " + Ordinals::of(ids.entities, e->id) + " " + std::to_string(e->kind));
+    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) {
+      const char* name = AttNameRef(a);
+      const AttNameDictItem* item = a->name_item;
+      out.push_back(" " + std::string(name ? name : "") + " " + std::to_string(a->key_kind) + " " +
+                    ids.path(a->path) + " " +
+                    (item ? Ordinals::of(ids.names, item->name_id) + "/" +
+                                Ordinals::of(ids.entities, item->owner_id)
+                          : "-") +
+                    " " + where(a->parent_att) + (AttIsRoleNamed(a) ? " role " : " - ") +
+                    std::to_string(a->logical_pos) + " " + std::to_string(a->physical_pos));
+    }
+  }
+  for (RelationshipRecord* r = DiagramFirstRel(window); r; r = r->next)
+    out.push_back("R " + Ordinals::of(ids.rels, r->id) + " " + std::to_string(r->kind) + " " +
+                  (r->parent ? Ordinals::of(ids.entities, r->parent->id) : "-") + " " +
+                  (r->child ? Ordinals::of(ids.entities, r->child->id) : "-"));
+  AttNameDictItem* head = AttNameDictHead(window);
+  for (AttNameDictItem* i = head->next; i != head; i = i->next)
+    out.push_back("D " + Ordinals::of(ids.names, i->name_id) + " " + std::to_string(i->use_count));
+  return out;
+}
+
+// A table's deletion from a model whose copies stand as migrated leaves them so, and the
+// deletions after it take the walk of each table's first key alone: the model comes out of
+// every deletion as it does where every key walks (the copies noted lagging before each). The
+// models hold keys that reach a table two ways, foreign keys back up the tree, subtypes,
+// associative tables and recursive relationships, with positions given below or not.
+TEST_F(Deletion, DeletionsAfterOneLeftInStepEndAsWhereEveryKeyWalks) {
+  struct Case {
+    const char* label;
+    // Builds the model; the tables to delete, in order.
+    std::function<std::vector<EntityRecord*>()> build;
+    bool placed;  // every attribute given a logical position before the deletions
+  };
+  auto tree = [this]() {
+    EntityRecord* a = Entity("A");
+    EntityRecord* b = Entity("B");
+    EntityRecord* c = Entity("C");
+    EntityRecord* d = Entity("D");
+    EntityRecord* e = Entity("E");
+    EntityRecord* f = Entity("F");
+    Att(a, "a_id");
+    Att(a, "a_no");
+    Att(b, "b_id");
+    Att(c, "c_id");
+    Att(d, "d_id");
+    Att(e, "e_id");
+    Att(f, "f_id");
+    Att(f, "f_note", KEY_NON_KEY);
+    Rel(REL_IDENTIFYING, a, b);
+    Rel(REL_IDENTIFYING, a, c);
+    Rel(REL_IDENTIFYING, b, d);
+    Rel(REL_IDENTIFYING, c, d);  // a's keys reach d two ways
+    Rel(REL_NON_IDENTIFYING, d, e, NULLS_NOT_ALLOWED);
+    Rel(REL_NON_IDENTIFYING, b, f);
+    Rel(REL_IDENTIFYING, f, e);
+    Rel(REL_NON_IDENTIFYING, e, b);  // back up the tree
+    return std::vector<EntityRecord*>{b, f, c, a};
+  };
+  auto kinds = [this]() {
+    EntityRecord* s = Entity("S");
+    EntityRecord* a = Entity("A");
+    EntityRecord* b = Entity("B");
+    EntityRecord* x = Entity("X");
+    Att(s, "s_id");
+    Att(a, "a_id");
+    Att(b, "b_id");
+    Att(x, "x_id");
+    EntityRecord* symbol = EntCreate(window, ENT_SUBTYPE_COMPLETE, false, false);
+    Rel(REL_SUBTYPE, s, symbol);
+    EntityRecord* subs[] = {Entity("T0"), Entity("T1")};
+    for (EntityRecord* sub : subs) Rel(REL_SUBTYPE, symbol, sub);
+    Rel(REL_IDENTIFYING, subs[0], x);
+    Rel(REL_MANY_TO_MANY, a, b);
+    Rel(REL_NON_IDENTIFYING, a, a);  // recursive
+    Rel(REL_IDENTIFYING, a, x);
+    Rel(REL_NON_IDENTIFYING, x, s);
+    return std::vector<EntityRecord*>{subs[0], b, s, a};
+  };
+  auto back_up = [this]() {
+    EntityRecord* top = Entity("Top");
+    EntityRecord* a = Entity("A");
+    EntityRecord* b = Entity("B");
+    EntityRecord* c = Entity("C");
+    Att(top, "top_id");
+    Att(a, "a_id");
+    Att(b, "b_id");
+    Att(c, "c_id");
+    Rel(REL_IDENTIFYING, top, a);
+    Rel(REL_IDENTIFYING, a, b);
+    Rel(REL_NON_IDENTIFYING, b, a);  // back to a table on the way down
+    Rel(REL_IDENTIFYING, b, c);
+    Rel(REL_NON_IDENTIFYING, c, top);  // back to the top
+    return std::vector<EntityRecord*>{top, c, a};
+  };
+  auto generated = [this]() {
+    GeneratedModel m = BuildGeneratedModel(window, 150, 300);
+    std::vector<EntityRecord*> gone;
+    for (size_t i = 0; i < m.tables.size(); i += 10) gone.push_back(m.tables[i]);
+    return gone;
+  };
+  const Case cases[] = {
+      {"a tree with foreign keys", tree, false},
+      {"a tree with foreign keys, positions given", tree, true},
+      {"subtypes, an associative table and a recursive relationship", kinds, false},
+      {"subtypes, an associative table and a recursive relationship, positions given", kinds, true},
+      {"relationships back up the tree", back_up, false},
+      {"a generated model", generated, false},
+      {"a generated model, positions given", generated, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    auto run = [&](bool every_key) {
+      std::vector<EntityRecord*> gone = c.build();
+      Ordinals ids(window);
+      if (c.placed) {
+        int16_t position = 0;
+        for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
+          for (AttributeRecord* att = EntFirstAtt(e); att; att = att->next)
+            AttIndexSetPosition(att, position++);
+      }
+      EXPECT_TRUE(KeyCopiesInStep(window, nullptr));  // as a model is built
+      std::vector<std::vector<std::string>> states;
+      for (EntityRecord* e : gone) {
+        if (every_key) ModelCopiesLag(window);
+        EntityDelete(window, e, true);
+        if (!every_key) {
+          EXPECT_TRUE(KeyCopiesInStep(window, nullptr));
+        }
+        CheckIndexes();
+        states.push_back(ModelLines(window, ids));
+      }
+      ModelDeleteAllEntities(window);
+      return states;
+    };
+    std::vector<std::vector<std::string>> first_keys = run(false);
+    std::vector<std::vector<std::string>> every_key = run(true);
+    ASSERT_EQ(first_keys.size(), every_key.size());
+    for (size_t i = 0; i < first_keys.size(); ++i)
+      EXPECT_EQ(first_keys[i], every_key[i]) << "after deletion " << i;
+  }
+}
+
+// Only a table's own deletion from a model whose copies stand as migrated leaves them so, and
+// only until the next change: a deletion that began with the copies lagging or a relationship
+// waiting for its keys, a relationship's deletion or a symbol's leave them lagging, and so does
+// any change after.
+TEST_F(Deletion, OnlyATablesDeletionFromAModelInStepLeavesItInStep) {
+  struct Case {
+    const char* label;
+    std::function<void(EntityRecord* a, EntityRecord* b, EntityRecord* c)> before;
+    std::function<void(EntityRecord* a, EntityRecord* b, EntityRecord* c)> step;
+    bool in_step;
+  };
+  auto nothing = [](EntityRecord*, EntityRecord*, EntityRecord*) {};
+  auto delete_b = [this](EntityRecord*, EntityRecord* b, EntityRecord*) {
+    EntityDelete(window, b, true);
+  };
+  const Case cases[] = {
+      {"a table deleted", nothing, delete_b, true},
+      {"a table deleted from a model whose copies lag",
+       [this](EntityRecord*, EntityRecord*, EntityRecord*) { ModelCopiesLag(window); }, delete_b,
+       false},
+      {"a table deleted while a relationship waits for its keys",
+       [this](EntityRecord* a, EntityRecord*, EntityRecord* c) {
+         RelCreate(window, nullptr, REL_NON_IDENTIFYING, a, c, false, true);
+       },
+       delete_b, false},
+      {"a relationship deleted", nothing,
+       [this](EntityRecord*, EntityRecord* b, EntityRecord*) {
+         RelationshipDelete(window, b->child_rels->first->rel, true);
+       },
+       false},
+      {"a key deleted after a table",
+       [this](EntityRecord*, EntityRecord* b, EntityRecord*) { EntityDelete(window, b, true); },
+       [this](EntityRecord* a, EntityRecord*, EntityRecord*) {
+         kvoDeleteEA(window, a, Find(a, "a_no"));
+       },
+       false},
+      {"a relationship made without its keys after a table",
+       [this](EntityRecord*, EntityRecord* b, EntityRecord*) { EntityDelete(window, b, true); },
+       [this](EntityRecord* a, EntityRecord*, EntityRecord* c) {
+         RelCreate(window, nullptr, REL_NON_IDENTIFYING, a, c, false, true);
+       },
+       false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.label);
+    EntityRecord* a = Entity("A");
+    EntityRecord* b = Entity("B");
+    EntityRecord* c = Entity("C");
+    Att(a, "a_id");
+    Att(a, "a_no");
+    Att(b, "b_id");
+    Att(c, "c_id");
+    Rel(REL_IDENTIFYING, a, b);
+    Rel(REL_NON_IDENTIFYING, b, c);
+    ASSERT_TRUE(KeyCopiesInStep(window, nullptr));
+    k.before(a, b, c);
+    k.step(a, b, c);
+    EXPECT_EQ(KeyCopiesInStep(window, nullptr), k.in_step);
+    CheckIndexes();
+    ModelDeleteAllEntities(window);
+  }
+}
+
+// After a deletion that left the copies in step, a relationship made without migrating its
+// keys ends that: the next table's deletion walks every key, so that a child's own attribute
+// of a second key's name, turned into a copy, goes with the others.
+TEST_F(Deletion, RelationshipWaitingAfterADeletionMakesEveryKeyWalk) {
+  EntityRecord* gone = Entity("Gone");
+  EntityRecord* p = Entity("P");
+  EntityRecord* c = Entity("C");
+  Att(gone, "g1");
+  Att(p, "p1");
+  Att(p, "p2");
+  Att(c, "c1");
+  Att(c, "p2", KEY_NON_KEY);
+  Rel(REL_IDENTIFYING, gone, p);
+  EntityDelete(window, gone, true);
+  ASSERT_TRUE(KeyCopiesInStep(window, nullptr));
+  ASSERT_NE(RelCreate(window, nullptr, REL_NON_IDENTIFYING, p, c, false, true), nullptr);
+  EntityDelete(window, p, true);
+  std::vector<std::string> left;
+  for (AttributeRecord* att = EntFirstAtt(c); att; att = att->next) left.push_back(Name(att));
+  EXPECT_EQ(left, std::vector<std::string>{"c1"});
+  CheckIndexes();
+}
+
+// While a deletion's copies stand in step, the indexes' check reads every key's copies a step
+// below it: a copy missing its cache is reported.
+TEST_F(Deletion, CopiesLeftInStepAreCheckedAgainstTheirKeys) {
+  EntityRecord* a = Entity("A");
+  EntityRecord* b = Entity("B");
+  EntityRecord* c = Entity("C");
+  EntityRecord* gone = Entity("Gone");
+  Att(a, "a_id");
+  Att(gone, "g_id");
+  Rel(REL_IDENTIFYING, a, b);
+  Rel(REL_NON_IDENTIFYING, b, c);
+  Rel(REL_IDENTIFYING, gone, b);
+  ModelIndexesSetStepCheck(nullptr, 0);
+  EntityDelete(window, gone, true);
+  ASSERT_TRUE(KeyCopiesInStep(window, nullptr));
+  EXPECT_EQ(ModelIndexesCheck(window), "");
+  AttributeRecord* copy = Find(c, "a_id");
+  ASSERT_NE(copy, nullptr);
+  RelationshipRecord* rel = copy->migrating_rel;
+  copy->migrating_rel = nullptr;
+  EXPECT_NE(ModelIndexesCheck(window), "");
+  copy->migrating_rel = rel;
+  EXPECT_EQ(ModelIndexesCheck(window), "");
 }
 
 // Each key counts the copies that name it as their parent, and a deleted key leaves none
