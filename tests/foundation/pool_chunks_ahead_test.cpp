@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -19,11 +20,9 @@
 
 namespace {
 
+constexpr size_t kChunk = size_t{2} << 20;
 // Blocks of the pool's largest class, so that few of them take a chunk.
 constexpr size_t kBlock = 496;
-// More blocks than any run of these tests takes: a pool that never takes another chunk
-// fails the test instead of filling the memory.
-constexpr size_t kMostBlocks = size_t{200} << 20 >> 9;
 
 bool all_zero(const unsigned char* p, size_t n) {
   for (size_t i = 0; i < n; ++i)
@@ -31,12 +30,15 @@ bool all_zero(const unsigned char* p, size_t n) {
   return true;
 }
 
-// Blocks taken and kept until the pool has taken count more chunks than when it began,
-// each found zero and then filled; false when one was not zero or could not be had.
+// Blocks taken and kept until the pool has taken count more chunks than when it began
+// (after the room of every chunk it holds), each found zero and then filled; false when
+// one was not zero or could not be had, or when more blocks than the chunks can hold came
+// without another chunk.
 bool TakeChunks(size_t count, std::vector<void*>* kept) {
   size_t until = mem_pool_chunks_taken(false) + count;
+  size_t most = kept->size() + (until + 1) * (kChunk / kBlock);
   while (mem_pool_chunks_taken(false) < until) {
-    if (kept->size() >= kMostBlocks) return false;
+    if (kept->size() >= most) return false;
     auto* p = static_cast<unsigned char*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, kBlock));
     if (!p || !all_zero(p, kBlock)) return false;
     std::memset(p, 0xA5, kBlock);
@@ -58,6 +60,16 @@ bool AChunkIsReady() {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return true;
+}
+
+// Chunks taken for an arena (they are kept for the life of the program) until the pool has
+// taken a few, as its thread waits for, and one more than before, which starts a thread
+// that was turned off; then a wait for a ready chunk.
+bool StartTheThread() {
+  size_t until = std::max<size_t>(mem_pool_chunks_taken(false) + 1, 8);
+  while (mem_pool_chunks_taken(false) < until)
+    if (!mem_chunk_take()) return false;
+  return AChunkIsReady();
 }
 
 size_t ThreadsOfThisProcess() {
@@ -93,13 +105,11 @@ class PoolChunksAhead : public testing::Test {
 };
 
 TEST_F(PoolChunksAhead, ReadyChunksServeThePoolWithZeroFilledBlocks) {
-  // Enough chunks for the thread to start, then one taken while a ready one waits.
-  ASSERT_TRUE(TakeChunks(6, &kept_));
-  ASSERT_TRUE(AChunkIsReady());
+  ASSERT_TRUE(StartTheThread());
   size_t ready_before = mem_pool_chunks_taken(true);
   ASSERT_TRUE(TakeChunks(1, &kept_));
   EXPECT_EQ(mem_pool_chunks_taken(true), ready_before + 1);
-  // Every block kept its own bytes: none of the chunks was handed out twice.
+  // Every block kept its own bytes: no room was handed out twice.
   for (void* p : kept_) {
     auto* bytes = static_cast<unsigned char*>(p);
     ASSERT_TRUE(bytes[0] == 0xA5 && bytes[kBlock - 1] == 0xA5);
@@ -107,7 +117,6 @@ TEST_F(PoolChunksAhead, ReadyChunksServeThePoolWithZeroFilledBlocks) {
 }
 
 bool IsZeroFilledChunk(void* chunk) {
-  constexpr size_t kChunk = size_t{2} << 20;
   if (!chunk || reinterpret_cast<uintptr_t>(chunk) % kChunk != 0) return false;
   auto* bytes = static_cast<unsigned char*>(chunk);
   if (!all_zero(bytes, kChunk)) return false;
@@ -116,8 +125,7 @@ bool IsZeroFilledChunk(void* chunk) {
 }
 
 TEST_F(PoolChunksAhead, ArenasTakeAlignedZeroFilledChunksOnAnyThread) {
-  ASSERT_TRUE(TakeChunks(6, &kept_));
-  ASSERT_TRUE(AChunkIsReady());
+  ASSERT_TRUE(StartTheThread());
   size_t ready_before = mem_pool_chunks_taken(true);
   EXPECT_TRUE(IsZeroFilledChunk(mem_chunk_take()));
   EXPECT_EQ(mem_pool_chunks_taken(true), ready_before + 1);
@@ -128,34 +136,33 @@ TEST_F(PoolChunksAhead, ArenasTakeAlignedZeroFilledChunksOnAnyThread) {
   EXPECT_EQ(mem_pool_chunks_taken(true), ready_before + 1);
 }
 
-TEST_F(PoolChunksAhead, TurnedOffTheThreadIsJoinedAndThePoolMapsItsOwnChunks) {
-  ASSERT_TRUE(TakeChunks(6, &kept_));
-  ASSERT_TRUE(AChunkIsReady());
+TEST_F(PoolChunksAhead, TurnedOffTheThreadIsJoinedAndChunksAreMappedWhenTaken) {
+  ASSERT_TRUE(StartTheThread());
   size_t threads = ThreadsOfThisProcess();
   EXPECT_TRUE(mem_prefault_ahead(false));
   EXPECT_EQ(ThreadsOfThisProcess(), threads - 1);
   EXPECT_EQ(mem_pool_chunks_ready(), 0u);
+  size_t taken_before = mem_pool_chunks_taken(false);
   size_t ready_before = mem_pool_chunks_taken(true);
-  ASSERT_TRUE(TakeChunks(3, &kept_));
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(IsZeroFilledChunk(mem_chunk_take()));
+  EXPECT_EQ(mem_pool_chunks_taken(false), taken_before + 3);
   EXPECT_EQ(mem_pool_chunks_taken(true), ready_before);
   EXPECT_EQ(ThreadsOfThisProcess(), threads - 1);
-  // Turned on again, it starts with the next chunk the pool takes.
+  // Turned on again, it starts with the next chunk taken.
   EXPECT_FALSE(mem_prefault_ahead(true));
-  ASSERT_TRUE(TakeChunks(1, &kept_));
-  ASSERT_TRUE(AChunkIsReady());
+  ASSERT_TRUE(StartTheThread());
   EXPECT_EQ(ThreadsOfThisProcess(), threads);
 }
 
 TEST_F(PoolChunksAhead, AForkedChildTakesItsOwnChunksAndEnds) {
-  ASSERT_TRUE(TakeChunks(6, &kept_));
-  ASSERT_TRUE(AChunkIsReady());
+  ASSERT_TRUE(StartTheThread());
   pid_t child = fork();
   ASSERT_NE(child, -1);
   if (child == 0) {
-    // The child's exit joins the thread it started, never the parent's.
-    std::vector<void*> blocks;
-    bool sound = TakeChunks(12, &blocks) && AChunkIsReady() && TakeChunks(1, &blocks);
-    FreeAll(&blocks);
+    // The child starts a thread of its own, and its exit joins that one, never the parent's.
+    size_t ready_before = mem_pool_chunks_taken(true);
+    bool sound = StartTheThread() && IsZeroFilledChunk(mem_chunk_take()) &&
+                 mem_pool_chunks_taken(true) > ready_before;
     std::exit(sound && mem_pool_problems() == 0 ? 0 : 1);
   }
   int status = -1;
