@@ -1,14 +1,17 @@
 // Building generated models of 1,000, 4,000 and 10,000 tables with two relationships per
 // table with key migration, re-migrating all their keys, deleting every tenth table one by
 // one, re-sorting every table and freeing them; beside a baseline that creates the same
-// records without migrating any key. Each row also gives its time per table.
+// records without migrating any key; and the first build of a process on its own. Each row
+// also gives its time per table.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <vector>
 
 #include "bench/bench_diagram.h"
+#include "foundation/memory.h"
 #include "kelvo/win_window.h"
 #include "model/att_copy_index.h"
 #include "model/att_name_dict.h"
@@ -49,24 +52,57 @@ double AttributesPerTable(HWND window, int tables) {
   return count / tables;
 }
 
-void BM_BuildWithMigration(benchmark::State& state) {
+// What the kernel did for this thread so far: its system time and the page faults it served.
+struct KernelShare {
+  double system_seconds;
+  double faults;
+};
+KernelShare KernelShareNow() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return {static_cast<double>(usage.ru_stime.tv_sec) + usage.ru_stime.tv_usec * 1e-6,
+          static_cast<double>(usage.ru_minflt + usage.ru_majflt)};
+}
+
+// The build with migration, with the kernel's share of each build ("sys_ms", "faults").
+void BuildWithMigration(benchmark::State& state) {
   const int tables = static_cast<int>(state.range(0));
   double attributes = 0;
+  KernelShare kernel{0, 0};
   for (auto _ : state) {
     state.PauseTiming();
     auto* d = new Diagram;
+    KernelShare before = KernelShareNow();
     state.ResumeTiming();
     model_test::GeneratedModel m = model_test::BuildGeneratedModel(d->window(), tables, 2 * tables);
     benchmark::DoNotOptimize(m.relationships);
     state.PauseTiming();
+    KernelShare after = KernelShareNow();
+    kernel.system_seconds += after.system_seconds - before.system_seconds;
+    kernel.faults += after.faults - before.faults;
     attributes = AttributesPerTable(d->window(), tables);
     delete d;
     state.ResumeTiming();
   }
   SetPerTable(state, tables);
   state.counters["atts_per_table"] = attributes;
+  state.counters["sys_ms"] =
+      benchmark::Counter(kernel.system_seconds * 1e3, benchmark::Counter::kAvgIterations);
+  state.counters["faults"] = benchmark::Counter(kernel.faults, benchmark::Counter::kAvgIterations);
+  // The pool's chunks so far, and of them those faulted in ahead of the build.
+  state.counters["chunks"] = static_cast<double>(mem_pool_chunks_taken(false));
+  state.counters["chunks_ready"] = static_cast<double>(mem_pool_chunks_taken(true));
 }
+
+void BM_BuildWithMigration(benchmark::State& state) { BuildWithMigration(state); }
 BENCHMARK(BM_BuildWithMigration)->Apply(ModelSizes);
+
+// One build, which is the first of the process when this row runs alone: the pool's chunks,
+// the C heap and the indexes are all fresh, and the kernel has to fault in every page the
+// model takes (later builds find them mapped); "sys_ms" and "faults" are the share of that
+// which the building thread itself waited for.
+void BM_FirstBuildWithMigration(benchmark::State& state) { BuildWithMigration(state); }
+BENCHMARK(BM_FirstBuildWithMigration)->Apply(ModelSizes)->Iterations(1);
 
 // Baseline: the same tables and relationships without any key migration.
 void BM_BuildWithoutMigration(benchmark::State& state) {

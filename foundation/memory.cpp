@@ -26,8 +26,12 @@
 // but for the first 16 bytes of a free block on a list, which hold its links.
 #include "foundation/memory.h"
 
+#include <pthread.h>
+#include <signal.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -399,14 +403,9 @@ void free_pool_block(BlockHeader* h) {
                                          std::memory_order_relaxed));
 }
 
-// The segment to carve from once the current one is full: an empty one, else one of a
-// new chunk (whose other segments go onto the empty stack, to be taken in address order).
-[[gnu::noinline]] Segment* next_segment() {
-  Segment* s = g_pool.empty;
-  if (s) {
-    g_pool.empty = s->next_empty;
-    return s;
-  }
+// A fresh chunk, aligned to its size and offered as a huge page; null when none can be
+// mapped. Any thread may map one.
+void* map_chunk() {
   size_t length = kChunkSize * 2;
   void* mapped = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) return nullptr;
@@ -418,7 +417,153 @@ void free_pool_block(BlockHeader* h) {
   uintptr_t end = aligned + kChunkSize;
   if (start + length > end) munmap(reinterpret_cast<void*>(end), start + length - end);
   mem_offer_huge_pages(reinterpret_cast<void*>(aligned), kChunkSize);
-  POOL_ROOT(reinterpret_cast<void*>(aligned), kChunkSize);
+  return reinterpret_cast<void*>(aligned);
+}
+
+// Chunks faulted in ahead of need. A large model built for the first time takes a fresh
+// chunk every few milliseconds, and the first touch of each costs the kernel a clear of
+// the whole chunk (with huge pages, at times also a compaction of memory to find one)
+// while the build waits; later builds find the chunks mapped. Once the pool has taken
+// kAheadAfter chunks, a thread of its own maps chunks and faults them in ahead, keeping
+// one ready for every kAheadPerReady the pool has taken (at most kAheadSlots), so that
+// the memory held ready stays a small share of what the pool holds. The pool takes a ready
+// chunk when there is one and maps its own otherwise, as it did before the thread.
+//
+// The thread touches nothing of the pool but the ready slots, in which only it stores a
+// chunk and only the pool's owner takes one. It starts on the pool's first need of it,
+// with every signal blocked (they stay the program's threads' to handle), sleeps on a
+// counter the owner moves, and is stopped and joined at exit or when turned off, the
+// chunks still ready unmapped. KELVO_PREFAULT=0 keeps it off. A process made by fork
+// has no such thread although it inherits the record of one: the record names the
+// process that started it, and a child starts its own thread when it needs one.
+constexpr unsigned kAheadSlots = 8;
+constexpr size_t kAheadAfter = 4;
+constexpr size_t kAheadPerReady = 8;
+
+struct Ahead {
+  std::atomic<void*> ready[kAheadSlots] = {};
+  std::atomic<unsigned> wanted{0};  // slots the thread keeps filled
+  std::atomic<uint32_t> wake{0};    // moved by the owner to wake the thread
+  std::atomic<bool> stop{false};
+  pthread_t thread{};
+  pid_t started_by = 0;    // the process whose thread it is; 0: none
+  bool off = false;        // turned off (mem_prefault_ahead, or no thread could be made)
+  bool closed = false;     // the program is exiting: no thread starts again
+  size_t taken = 0;        // chunks the pool has taken
+  size_t taken_ready = 0;  // of them, chunks the thread had faulted in
+};
+Ahead g_ahead;
+
+bool prefault_by_default() {
+  const char* setting = std::getenv("KELVO_PREFAULT");
+  return !(setting && *setting == '0');
+}
+// False until this file's statics are set up, so that blocks made before then never start
+// the thread.
+const bool g_prefault = prefault_by_default();
+
+// Faults a fresh chunk in, writing nothing the pool would find: a write of zero to each of
+// its pages, of which the first takes the whole huge page where the kernel gives one.
+// Faults by writing, unlike the kernel's populate call, do not hold the process's map lock
+// while the kernel clears the chunk or compacts memory for it, which the build's own growth
+// of the C heap would wait for.
+void fault_in(void* chunk) {
+  auto* bytes = static_cast<volatile char*>(chunk);
+  for (size_t at = 0; at < kChunkSize; at += 4096) bytes[at] = 0;
+}
+
+void* ahead_thread(void*) {
+  while (!g_ahead.stop.load(std::memory_order_acquire)) {
+    uint32_t seen = g_ahead.wake.load(std::memory_order_acquire);
+    unsigned wanted = std::min(g_ahead.wanted.load(std::memory_order_relaxed), kAheadSlots);
+    for (unsigned i = 0; i < wanted && !g_ahead.stop.load(std::memory_order_relaxed); ++i) {
+      if (g_ahead.ready[i].load(std::memory_order_acquire)) continue;
+      void* chunk = map_chunk();
+      if (!chunk) break;  // the owner's own mapping reports the failure
+      fault_in(chunk);
+      g_ahead.ready[i].store(chunk, std::memory_order_release);
+    }
+    if (g_ahead.stop.load(std::memory_order_acquire)) break;
+    g_ahead.wake.wait(seen, std::memory_order_acquire);
+  }
+  return nullptr;
+}
+
+bool ahead_running() { return g_ahead.started_by != 0 && g_ahead.started_by == getpid(); }
+
+void start_ahead() {
+  g_ahead.stop.store(false, std::memory_order_relaxed);
+  sigset_t all, previous;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &previous);
+  bool made = pthread_create(&g_ahead.thread, nullptr, ahead_thread, nullptr) == 0;
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  if (made)
+    g_ahead.started_by = getpid();
+  else
+    g_ahead.off = true;  // no thread can be had: the pool maps its own chunks
+}
+
+// Stops and joins the thread of this process, and unmaps the chunks it held ready.
+void stop_ahead() {
+  if (!ahead_running()) return;
+  g_ahead.stop.store(true, std::memory_order_release);
+  g_ahead.wake.fetch_add(1, std::memory_order_release);
+  g_ahead.wake.notify_all();
+  pthread_join(g_ahead.thread, nullptr);
+  g_ahead.started_by = 0;
+  for (auto& slot : g_ahead.ready)
+    if (void* chunk = slot.exchange(nullptr, std::memory_order_acquire)) munmap(chunk, kChunkSize);
+}
+
+struct AheadAtExit {
+  ~AheadAtExit() {
+    g_ahead.closed = true;
+    stop_ahead();
+  }
+};
+AheadAtExit g_ahead_at_exit;
+
+// A chunk for the pool or an arena, on the pool's owner thread: a ready one when the thread
+// has one, else a fresh one mapped here. The thread is started, told how many to keep ready
+// and woken as the pool grows.
+void* take_chunk() {
+  void* chunk = nullptr;
+  if (ahead_running()) {
+    for (auto& slot : g_ahead.ready)
+      if (slot.load(std::memory_order_relaxed) &&
+          (chunk = slot.exchange(nullptr, std::memory_order_acquire)))
+        break;
+  }
+  if (chunk)
+    ++g_ahead.taken_ready;
+  else
+    chunk = map_chunk();
+  if (!chunk) return nullptr;
+  ++g_ahead.taken;
+  if (g_prefault && !g_ahead.off && !g_ahead.closed && g_ahead.taken >= kAheadAfter) {
+    auto wanted = static_cast<unsigned>(
+        std::clamp(g_ahead.taken / kAheadPerReady, size_t{1}, size_t{kAheadSlots}));
+    g_ahead.wanted.store(wanted, std::memory_order_relaxed);
+    if (!ahead_running()) start_ahead();
+    g_ahead.wake.fetch_add(1, std::memory_order_release);
+    g_ahead.wake.notify_one();
+  }
+  return chunk;
+}
+
+// The segment to carve from once the current one is full: an empty one, else one of a
+// new chunk (whose other segments go onto the empty stack, to be taken in address order).
+[[gnu::noinline]] Segment* next_segment() {
+  Segment* s = g_pool.empty;
+  if (s) {
+    g_pool.empty = s->next_empty;
+    return s;
+  }
+  void* chunk = take_chunk();
+  if (!chunk) return nullptr;
+  auto aligned = reinterpret_cast<uintptr_t>(chunk);
+  POOL_ROOT(chunk, kChunkSize);
   for (size_t i = kSegmentsPerChunk; i-- > 0;) {
     auto* seg = reinterpret_cast<Segment*>(aligned + i * kSegmentSize);
     seg->live = 0;
@@ -665,6 +810,32 @@ bool mem_offer_huge_pages(void* region, size_t length) {
   (void)length;
   return false;
 #endif
+}
+
+void* mem_chunk_take(void) {
+  // The ready chunks and the thread's record are the pool owner's; another thread maps one.
+  void* chunk = on_owner_thread() ? take_chunk() : map_chunk();
+  if (chunk) POOL_ROOT(chunk, kChunkSize);  // an arena's records point at C-heap blocks
+  return chunk;
+}
+
+bool mem_prefault_ahead(bool on) {
+  bool was = !g_ahead.off;
+  g_ahead.off = !on;
+  if (!on) stop_ahead();
+  return was;
+}
+
+size_t mem_pool_chunks_taken(bool ready_only) {
+  return ready_only ? g_ahead.taken_ready : g_ahead.taken;
+}
+
+size_t mem_pool_chunks_ready(void) {
+  if (!ahead_running()) return 0;
+  size_t n = 0;
+  for (auto& slot : g_ahead.ready)
+    if (slot.load(std::memory_order_relaxed)) ++n;
+  return n;
 }
 
 unsigned mem_zone_of(const void* block) {

@@ -71,6 +71,21 @@ bool mem_in_pool(const void* block);
 // The zone whose segment holds a pool block (MEM_ZONE_COMMON for any other block).
 unsigned mem_zone_of(const void* block);
 
+// A 2 MB region aligned to 2 MB, zero-filled and offered as a huge page, for an arena kept
+// for the life of the program (it is never given back): one the pool's thread has faulted
+// in ahead when it holds one ready, so that the arena's first use does not wait for the
+// kernel. Null when none can be mapped.
+void* mem_chunk_take(void);
+
+// Test hooks of the thread that faults the pool's chunks in ahead of its need (see
+// memory.cpp; KELVO_PREFAULT=0 keeps it off): turns it on or off for chunks taken from
+// then on (off stops and joins it) and returns the previous setting; the chunks the pool
+// has taken, all of them or only those the thread had faulted in; the chunks it holds
+// ready now.
+bool mem_prefault_ahead(bool on);
+size_t mem_pool_chunks_taken(bool ready_only);
+size_t mem_pool_chunks_ready(void);
+
 // Offers a region of whole 2 MB chunks, aligned to 2 MB, to the kernel as huge pages,
 // unless KELVO_HUGE_PAGES=0 is set. Large models touch a few hundred such chunks; one
 // fault and one address-translation entry per chunk, instead of 512, make a large build

@@ -63,7 +63,9 @@ TEST(HugePages, AnOfferedRegionCarriesTheAdviceAndItsNeighboursDoNot) {
     GTEST_SKIP() << "this kernel takes no huge-page advice, or KELVO_HUGE_PAGES=0 is set";
   EXPECT_TRUE(advised(r.region));
   EXPECT_TRUE(advised(static_cast<char*>(r.region) + AlignedRegion::kLength - 1));
-  if (r.region != r.mapped) EXPECT_FALSE(advised(r.mapped));
+  if (r.region != r.mapped) {
+    EXPECT_FALSE(advised(r.mapped));
+  }
 }
 
 TEST(HugePages, PoolChunksAreOffered) {
