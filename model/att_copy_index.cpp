@@ -269,9 +269,10 @@ class IndexArena {
   static constexpr size_t kChunk = size_t{2} << 20;
   bool next_chunk() {
     if (used_ == chunks_.size()) {
-      void* chunk = std::aligned_alloc(kChunk, kChunk);
+      // A chunk the pool's thread has faulted in ahead where it holds one, so that a
+      // large model's first build does not wait for the kernel to clear it.
+      void* chunk = mem_chunk_take();
       if (!chunk) return false;
-      mem_offer_huge_pages(chunk, kChunk);
       chunks_.push_back(chunk);
     }
     next_ = static_cast<char*>(chunks_[used_++]);
