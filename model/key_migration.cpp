@@ -1717,6 +1717,32 @@ bool path_takes(std::string_view path, int id) {
   return false;
 }
 
+// Which entities reach a cycle of the relationships that carry keys into their children's
+// keys (identifying and subtype ones) going down, the entity's own cycle included. Copies
+// that go round such a cycle stand as no walk leaves them: each walk of a key round it
+// places another round of copies. Kept for one question (or one check) at a time.
+class KeyCycleReach {
+ public:
+  bool reaches(const EntityRecord* e) {
+    auto [at, fresh] = state_.try_emplace(e, kOnWay);
+    if (!fresh) return at->second != kClear;  // on the way down: the walk has come round
+    bool cycle = false;
+    for (RelListNode* node = e->parent_rels ? e->parent_rels->first : nullptr; node;
+         node = node->next) {
+      const RelationshipRecord* rel = node->rel;
+      if (!rel || !rel->child || (rel->kind != REL_IDENTIFYING && rel->kind != REL_SUBTYPE))
+        continue;
+      if (reaches(rel->child)) cycle = true;
+    }
+    state_[e] = cycle ? kCycle : kClear;
+    return cycle;
+  }
+
+ private:
+  enum : uint8_t { kOnWay, kClear, kCycle };
+  std::unordered_map<const EntityRecord*, uint8_t> state_;
+};
+
 // Whether the copies of x a key's walk from start reaches below e (x's entity, or a symbol the
 // walk passes through on its way from it) stand as the walk leaves them: in each table one
 // step further along x's path (a step per symbol), a copy of x's item with x as its parent
@@ -1761,8 +1787,9 @@ bool copies_stand_below(EntityRecord* start, EntityRecord* e, AttributeRecord* x
 // Every key of every table of the window against the copies its walk reaches a step below
 // (see copies_stand_below): what holds while the copies stand as migrated.
 std::string copies_stand_problems(HWND window) {
+  KeyCycleReach cycles;
   for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) {
-    if (!holds_copies(e)) continue;
+    if (!holds_copies(e) || cycles.reaches(e)) continue;
     for (AttributeRecord* x = EntFirstAtt(e); x; x = x->next) {
       if (x->key_kind != KEY_PRIMARY) continue;
       WalkPath path(x->path);
@@ -1811,6 +1838,8 @@ void AttListsChanged(void) { ++g_list_changes; }
 bool KeyCopiesInStep(HWND window, const RelationshipRecord* rel) {
   return ModelCopiesInStep(window, rel) || deletion_left_in_step(window);
 }
+
+bool KeyCycleBelow(const EntityRecord* entity) { return entity && KeyCycleReach().reaches(entity); }
 
 void KeyCopiesStandAfterDeletion(HWND window) {
   g_deletion_in_step = {window, ModelCopiesStateChanges()};
@@ -1938,8 +1967,8 @@ void EntMigrateFirstKey(EntityRecord* entity) {
   // A client listening to the walks' events sees every key's; copies not known to stand
   // as migrated are placed by every key's walk, which may turn a child's own attribute of
   // a key's name into a copy that goes with the others.
-  g_first_key_only =
-      entity && !JtrEventsObserved() && KeyCopiesInStep(kvo_current_window(), nullptr);
+  g_first_key_only = entity && !JtrEventsObserved() &&
+                     KeyCopiesInStep(kvo_current_window(), nullptr) && !KeyCycleBelow(entity);
   EntMigrateKeys(entity, nullptr);
   g_first_key_only = false;
 }

@@ -65,9 +65,15 @@ std::string KeyMigrationCheck(void);
 // step was a table's deletion from a model whose copies stood so (no relationship waiting for
 // its keys), with no change to the copies since. Such a deletion takes the copies that came
 // down through the table and its relationships, along with every copy below them, and nothing
-// else of the copies, so that what is left stands as it was migrated; the attribute deletions
+// else of the copies, so that what is left stands as it was migrated (a table with a cycle of
+// identifying relationships below it, KeyCycleBelow, leaves no such record, and copies that
+// went round a cycle are never taken to stand); the attribute deletions
 // it makes on the way note the copies lagging all the same.
 bool KeyCopiesInStep(HWND window, const RelationshipRecord* rel);
+// Whether a cycle of identifying or subtype relationships lies on the way down from the
+// entity (or through it): copies that go round one never stand as migrated, as each walk
+// round it places more, so no walk may be left out below such an entity.
+bool KeyCycleBelow(const EntityRecord* entity);
 // The deletion of a table (with the deletions it nests) that began while KeyCopiesInStep held
 // and no client listened to the walks' events has ended in the window.
 void KeyCopiesStandAfterDeletion(HWND window);
@@ -87,7 +93,8 @@ void auto_key_migrate(EntityRecord* parent, EntityRecord* child, int32_t kind,
                       RelationshipRecord* rel);
 void EntMigrateKeys(EntityRecord* entity, RelationshipRecord* rel);
 // EntMigrateKeys of every relationship for an entity whose keys' copies are deleted next:
-// while the model's copies are known to stand as migrated, only the walk of the key at
+// while the model's copies are known to stand as migrated and no cycle of identifying
+// relationships lies below the entity (KeyCycleBelow), only the walk of the key at
 // position 0 is made, the one that takes the logical positions of the tables it passes;
 // the walks of the others would only find the copies standing as migrated, which go right
 // after. Otherwise every key walks, placing the copies missing.

@@ -386,10 +386,12 @@ void EntityDelete(HWND window, EntityRecord* entity, bool delete_associated) {
   // A table's own deletion (not one nested in another's) from a model whose copies stand as
   // migrated leaves them so: its cascades take every copy that came down through the table
   // or along its relationships, with the copies below them, and nothing else of the copies.
-  // A client listening to the walks' events may change anything.
+  // A client listening to the walks' events may change anything; copies that went round a
+  // cycle of identifying relationships below the table stand as no walk leaves them.
   const bool leaves_in_step = g_gone.deletions == 1 && !g_teardown &&
                               (entity->kind == ENT_INDEPENDENT || entity->kind == ENT_DEPENDENT) &&
-                              !JtrEventsObserved() && KeyCopiesInStep(window, nullptr);
+                              !JtrEventsObserved() && KeyCopiesInStep(window, nullptr) &&
+                              !KeyCycleBelow(entity);
 
   free_params(&entity->name_text);
   free_params(&entity->def_text);

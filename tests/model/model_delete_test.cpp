@@ -563,7 +563,8 @@ TEST_F(Deletion, DeletionsAfterOneLeftInStepEndAsWhereEveryKeyWalks) {
     const char* label;
     // Builds the model; the tables to delete, in order.
     std::function<std::vector<EntityRecord*>()> build;
-    bool placed;  // every attribute given a logical position before the deletions
+    bool placed;         // every attribute given a logical position before the deletions
+    bool cycle = false;  // an identifying cycle: copies round it never stand as migrated
   };
   auto tree = [this]() {
     EntityRecord* a = Entity("A");
@@ -626,6 +627,30 @@ TEST_F(Deletion, DeletionsAfterOneLeftInStepEndAsWhereEveryKeyWalks) {
     Rel(REL_NON_IDENTIFYING, c, top);  // back to the top
     return std::vector<EntityRecord*>{top, c, a};
   };
+  // Top above a cycle of identifying relationships A, B, C; with_z adds a table Z above B
+  // whose key comes back round from C.
+  auto cycle = [this](bool with_z, bool top_first) {
+    return [this, with_z, top_first]() {
+      EntityRecord* top = Entity("Top");
+      EntityRecord* a = Entity("A");
+      EntityRecord* b = Entity("B");
+      EntityRecord* c = Entity("C");
+      Att(top, "top_id");
+      Att(a, "a_id");
+      Att(b, "b_id");
+      Att(c, "c_id");
+      Rel(REL_IDENTIFYING, top, a);
+      Rel(REL_IDENTIFYING, a, b);
+      Rel(REL_IDENTIFYING, b, c);
+      Rel(REL_IDENTIFYING, c, a);
+      if (!with_z) return top_first ? std::vector<EntityRecord*>{top, b} : std::vector{b, top};
+      EntityRecord* z = Entity("Z");
+      Att(z, "z_id");
+      Rel(REL_IDENTIFYING, z, b);
+      Rel(REL_NON_IDENTIFYING, c, z);
+      return std::vector<EntityRecord*>{top, z, a};
+    };
+  };
   auto generated = [this]() {
     GeneratedModel m = BuildGeneratedModel(window, 150, 300);
     std::vector<EntityRecord*> gone;
@@ -640,6 +665,10 @@ TEST_F(Deletion, DeletionsAfterOneLeftInStepEndAsWhereEveryKeyWalks) {
       {"relationships back up the tree", back_up, false},
       {"a generated model", generated, false},
       {"a generated model, positions given", generated, true},
+      {"a table above an identifying cycle, then one on it", cycle(false, true), false, true},
+      {"a table on an identifying cycle, then one above it", cycle(false, false), false, true},
+      {"a cycle with a key coming back round", cycle(true, true), false, true},
+      {"a cycle with a key coming back round, positions given", cycle(true, true), true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -657,7 +686,7 @@ TEST_F(Deletion, DeletionsAfterOneLeftInStepEndAsWhereEveryKeyWalks) {
       for (EntityRecord* e : gone) {
         if (every_key) ModelCopiesLag(window);
         EntityDelete(window, e, true);
-        if (!every_key) {
+        if (!every_key && !c.cycle) {
           EXPECT_TRUE(KeyCopiesInStep(window, nullptr));
         }
         CheckIndexes();
