@@ -425,17 +425,19 @@ void* map_chunk() {
 // the whole chunk (with huge pages, at times also a compaction of memory to find one)
 // while the build waits; later builds find the chunks mapped. Once the pool has taken
 // kAheadAfter chunks, a thread of its own maps chunks and faults them in ahead, keeping
-// one ready for every kAheadPerReady the pool has taken (at most kAheadSlots), so that
-// the memory held ready stays a small share of what the pool holds. The pool takes a ready
-// chunk when there is one and maps its own otherwise, as it did before the thread.
+// one ready for every kAheadPerReady the pool has taken (at least one, at most
+// kAheadSlots), so that the memory held ready stays a small share of what the pool holds.
+// The pool takes a ready chunk when there is one and maps its own otherwise, as it did
+// before the thread.
 //
 // The thread touches nothing of the pool but the ready slots, in which only it stores a
-// chunk and only the pool's owner takes one. It starts on the pool's first need of it,
-// with every signal blocked (they stay the program's threads' to handle), sleeps on a
-// counter the owner moves, and is stopped and joined at exit or when turned off, the
-// chunks still ready unmapped. KELVO_PREFAULT=0 keeps it off. A process made by fork
-// has no such thread although it inherits the record of one: the record names the
-// process that started it, and a child starts its own thread when it needs one.
+// chunk; the pool's owner takes them, and stopping the thread empties them. It starts on
+// the pool's first need of it, with every signal blocked (they stay the program's
+// threads' to handle), sleeps on a counter the owner moves, and is stopped and joined at
+// exit or when turned off, the chunks still ready unmapped. KELVO_PREFAULT=0 keeps it off.
+// A process made by fork has no such thread although it inherits the record of one: the
+// child forgets it as it starts (and the record names the process that started it), and
+// starts its own thread when it needs one.
 constexpr unsigned kAheadSlots = 8;
 constexpr size_t kAheadAfter = 4;
 constexpr size_t kAheadPerReady = 8;
@@ -491,7 +493,12 @@ void* ahead_thread(void*) {
 
 bool ahead_running() { return g_ahead.started_by != 0 && g_ahead.started_by == getpid(); }
 
+// In a child made by fork: the parent's thread is not the child's to join.
+void forget_ahead_in_child() { g_ahead.started_by = 0; }
+
 void start_ahead() {
+  static const bool forgets_in_child = pthread_atfork(nullptr, nullptr, forget_ahead_in_child) == 0;
+  (void)forgets_in_child;
   g_ahead.stop.store(false, std::memory_order_relaxed);
   sigset_t all, previous;
   sigfillset(&all);
@@ -814,7 +821,9 @@ bool mem_offer_huge_pages(void* region, size_t length) {
 
 void* mem_chunk_take(void) {
   // The ready chunks and the thread's record are the pool owner's; another thread maps one.
-  void* chunk = on_owner_thread() ? take_chunk() : map_chunk();
+  // With the pool off the call claims no owner: the pool's owner stays the first thread
+  // that allocates from it once it is on.
+  void* chunk = g_pool_on && on_owner_thread() ? take_chunk() : map_chunk();
   if (chunk) POOL_ROOT(chunk, kChunkSize);  // an arena's records point at C-heap blocks
   return chunk;
 }

@@ -52,7 +52,7 @@ void FreeAll(std::vector<void*>* kept) {
   kept->clear();
 }
 
-// Waits until the thread holds a chunk ready, for at most a few seconds.
+// Waits until the thread holds a chunk ready, for at most 20 seconds.
 bool AChunkIsReady() {
   auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (mem_pool_chunks_ready() == 0) {
@@ -80,6 +80,18 @@ size_t ThreadsOfThisProcess() {
     closedir(tasks);
   }
   return n;
+}
+
+// Waits until the process has that many threads, for at most 20 seconds: a joined thread
+// may stay listed a little while after the join returns.
+size_t ThreadsBecome(size_t n) {
+  auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  size_t now = ThreadsOfThisProcess();
+  while (now != n && std::chrono::steady_clock::now() < give_up) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    now = ThreadsOfThisProcess();
+  }
+  return now;
 }
 
 class PoolChunksAhead : public testing::Test {
@@ -140,7 +152,7 @@ TEST_F(PoolChunksAhead, TurnedOffTheThreadIsJoinedAndChunksAreMappedWhenTaken) {
   ASSERT_TRUE(StartTheThread());
   size_t threads = ThreadsOfThisProcess();
   EXPECT_TRUE(mem_prefault_ahead(false));
-  EXPECT_EQ(ThreadsOfThisProcess(), threads - 1);
+  EXPECT_EQ(ThreadsBecome(threads - 1), threads - 1);
   EXPECT_EQ(mem_pool_chunks_ready(), 0u);
   size_t taken_before = mem_pool_chunks_taken(false);
   size_t ready_before = mem_pool_chunks_taken(true);
@@ -151,7 +163,7 @@ TEST_F(PoolChunksAhead, TurnedOffTheThreadIsJoinedAndChunksAreMappedWhenTaken) {
   // Turned on again, it starts with the next chunk taken.
   EXPECT_FALSE(mem_prefault_ahead(true));
   ASSERT_TRUE(StartTheThread());
-  EXPECT_EQ(ThreadsOfThisProcess(), threads);
+  EXPECT_EQ(ThreadsBecome(threads), threads);
 }
 
 TEST_F(PoolChunksAhead, AForkedChildTakesItsOwnChunksAndEnds) {
