@@ -1839,7 +1839,36 @@ bool KeyCopiesInStep(HWND window, const RelationshipRecord* rel) {
   return ModelCopiesInStep(window, rel) || deletion_left_in_step(window);
 }
 
-bool KeyCycleBelow(const EntityRecord* entity) { return entity && KeyCycleReach().reaches(entity); }
+namespace {
+// The table whose deletion is under way and what KeyCycleBelow found for it (-1: not asked
+// yet): its walks before its relationships go ask it more than once.
+struct KnownCycle {
+  const EntityRecord* entity = nullptr;
+  int8_t cycle = -1;
+};
+KnownCycle g_known_cycle;
+void reset_known_cycle() { g_known_cycle = {}; }
+const KvoResetRegistrar kResetKnownCycle(&reset_known_cycle);
+
+bool find_cycle_below(const EntityRecord* entity) {
+  KeyCycleReach reach;
+  return reach.reaches(entity);
+}
+}  // namespace
+
+bool KeyCycleBelow(const EntityRecord* entity) {
+  if (!entity) return false;
+  if (entity != g_known_cycle.entity) return find_cycle_below(entity);
+  if (g_known_cycle.cycle < 0) g_known_cycle.cycle = find_cycle_below(entity) ? 1 : 0;
+  return g_known_cycle.cycle == 1;
+}
+
+KeyCycleKept::KeyCycleKept(const EntityRecord* entity)
+    : entity_(g_known_cycle.entity), cycle_(g_known_cycle.cycle) {
+  g_known_cycle = {entity, -1};
+}
+
+KeyCycleKept::~KeyCycleKept() { g_known_cycle = {entity_, cycle_}; }
 
 void KeyCopiesStandAfterDeletion(HWND window) {
   g_deletion_in_step = {window, ModelCopiesStateChanges()};

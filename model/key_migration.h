@@ -74,6 +74,19 @@ bool KeyCopiesInStep(HWND window, const RelationshipRecord* rel);
 // entity (or through it): copies that go round one never stand as migrated, as each walk
 // round it places more, so no walk may be left out below such an entity.
 bool KeyCycleBelow(const EntityRecord* entity);
+// While it lives, KeyCycleBelow of the entity is found once: for a table's deletion, whose
+// walks ask it before any of its relationships go (it is left before they go).
+class KeyCycleKept {
+ public:
+  explicit KeyCycleKept(const EntityRecord* entity);
+  ~KeyCycleKept();
+  KeyCycleKept(const KeyCycleKept&) = delete;
+  KeyCycleKept& operator=(const KeyCycleKept&) = delete;
+
+ private:
+  const EntityRecord* entity_;
+  int8_t cycle_;
+};
 // The deletion of a table (with the deletions it nests) that began while KeyCopiesInStep held
 // and no client listened to the walks' events has ended in the window.
 void KeyCopiesStandAfterDeletion(HWND window);

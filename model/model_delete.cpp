@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include "domains/coldoms.h"
@@ -388,6 +389,7 @@ void EntityDelete(HWND window, EntityRecord* entity, bool delete_associated) {
   // or along its relationships, with the copies below them, and nothing else of the copies.
   // A client listening to the walks' events may change anything; copies that went round a
   // cycle of identifying relationships below the table stand as no walk leaves them.
+  std::optional<KeyCycleKept> cycle_kept(std::in_place, entity);
   const bool leaves_in_step = g_gone.deletions == 1 && !g_teardown &&
                               (entity->kind == ENT_INDEPENDENT || entity->kind == ENT_DEPENDENT) &&
                               !JtrEventsObserved() && KeyCopiesInStep(window, nullptr) &&
@@ -403,6 +405,7 @@ void EntityDelete(HWND window, EntityRecord* entity, bool delete_associated) {
   EntFreeForeignTables(entity);
   if (!g_teardown && (entity->kind == ENT_INDEPENDENT || entity->kind == ENT_DEPENDENT))
     EntClearAttsBeforeFree(entity);
+  cycle_kept.reset();  // the relationships go next
 
   prev->next = entity->next;
   ModelIndexEntityUnlinked(window, prev, entity);
