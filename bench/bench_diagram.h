@@ -2,9 +2,13 @@
 // current while it lives, for the benchmark programs.
 #pragma once
 
+#include <cstdint>
+
 #include "kelvo/win_window.h"
 #include "model/att_name_dict.h"
+#include "model/attribute.h"
 #include "model/entity_record.h"
+#include "model/lookups.h"
 #include "model/model_delete.h"
 #include "model/relationship_record.h"
 #include "state/current_window.h"
@@ -47,5 +51,13 @@ class EmptyDiagram {
  private:
   HWND window_;
 };
+
+// The attribute records of the window's model.
+inline int64_t AttributeCount(HWND window) {
+  int64_t count = 0;
+  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
+    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) ++count;
+  return count;
+}
 
 }  // namespace bench

@@ -46,10 +46,7 @@ void SetPerTable(benchmark::State& state, int64_t count, const char* name = "per
 // deep and each table holds a copy of every key above it, so the model itself grows a
 // little faster than its table count.
 double AttributesPerTable(HWND window, int tables) {
-  double count = 0;
-  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
-    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) ++count;
-  return count / tables;
+  return static_cast<double>(bench::AttributeCount(window)) / tables;
 }
 
 // What the kernel did for this thread so far: its system time and the page faults it served.
@@ -153,12 +150,12 @@ BENCHMARK(BM_RemigrateAllKeys)->Apply(ModelSizes);
 void BM_DeleteEveryTenthTable(benchmark::State& state) {
   const int tables = static_cast<int>(state.range(0));
   std::vector<double> seconds;
-  double removed = 0;
+  int64_t removed = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto* d = new Diagram;
     model_test::GeneratedModel m = model_test::BuildGeneratedModel(d->window(), tables, 2 * tables);
-    double before = AttributesPerTable(d->window(), tables);
+    const int64_t before = bench::AttributeCount(d->window());
     state.ResumeTiming();
     for (size_t i = 0; i < m.tables.size(); i += 10) {
       auto start = std::chrono::steady_clock::now();
@@ -167,14 +164,14 @@ void BM_DeleteEveryTenthTable(benchmark::State& state) {
           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     state.PauseTiming();
-    removed = (before - AttributesPerTable(d->window(), tables)) * tables;
+    removed = before - bench::AttributeCount(d->window());
     delete d;
     state.ResumeTiming();
   }
   SetPerTable(state, tables);
   SetPerTable(state, (tables + 9) / 10, "per_deleted");
-  SetPerTable(state, static_cast<int64_t>(removed), "per_att_removed");
-  state.counters["atts_removed_per_deletion"] = removed / ((tables + 9) / 10);
+  SetPerTable(state, removed, "per_att_removed");
+  state.counters["atts_removed_per_deletion"] = static_cast<double>(removed) / ((tables + 9) / 10);
   std::nth_element(seconds.begin(), seconds.begin() + seconds.size() / 2, seconds.end());
   if (!seconds.empty()) state.counters["median_deleted"] = seconds[seconds.size() / 2];
 }

@@ -79,12 +79,32 @@ AttributeRecord* FindAttribute(EntityRecord* entity, const std::string& name) {
   return nullptr;
 }
 
-// The attribute records of the model.
-int64_t AttributeCount(HWND window) {
-  int64_t count = 0;
-  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
-    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) ++count;
-  return count;
+using bench::AttributeCount;
+
+// An attribute to rename, and the name it takes.
+struct RenameStep {
+  EntityRecord* entity;
+  AttributeRecord* att;
+  std::string name;
+};
+
+// The attribute T<i><suffix> of every tenth table i that has one, to take new_name(i).
+template <typename NewName>
+std::vector<RenameStep> EveryTenthTablesAttribute(const FreshModel& f, const std::string& suffix,
+                                                  NewName new_name) {
+  std::vector<RenameStep> steps;
+  for (size_t i = 0; i < f.model().tables.size(); i += 10) {
+    EntityRecord* e = f.model().tables[i];
+    if (AttributeRecord* a = FindAttribute(e, "T" + std::to_string(i) + suffix))
+      steps.push_back({e, a, new_name(i)});
+  }
+  return steps;
+}
+
+// Every step renamed through the function the attribute editor's rename calls.
+void RenameAll(const FreshModel& f, const std::vector<RenameStep>& steps) {
+  for (const RenameStep& s : steps)
+    benchmark::DoNotOptimize(kvoUpdateEAName(f.window(), s.entity, s.att, s.name.c_str(), 1));
 }
 
 // Every tenth table renamed through the function the entity editor's rename calls.
@@ -112,20 +132,10 @@ void BM_RenameKeyOfEveryTenthTable(benchmark::State& state) {
   int64_t renamed = 0, records = 0;
   for (auto _ : state) {
     FreshModel f(state, tables);
-    struct Step {
-      EntityRecord* entity;
-      AttributeRecord* att;
-      std::string name;
-    };
-    std::vector<Step> steps;
-    for (size_t i = 0; i < f.model().tables.size(); i += 10) {
-      EntityRecord* e = f.model().tables[i];
-      if (AttributeRecord* a = FindAttribute(e, "T" + std::to_string(i) + "_id"))
-        steps.push_back({e, a, "K" + std::to_string(i) + "_id"});
-    }
+    std::vector<RenameStep> steps = EveryTenthTablesAttribute(
+        f, "_id", [](size_t i) { return "K" + std::to_string(i) + "_id"; });
     state.ResumeTiming();
-    for (const Step& s : steps)
-      benchmark::DoNotOptimize(kvoUpdateEAName(f.window(), s.entity, s.att, s.name.c_str(), 1));
+    RenameAll(f, steps);
     state.PauseTiming();
     renamed = static_cast<int64_t>(steps.size());
     records = 0;
@@ -243,20 +253,10 @@ void BM_RenameAttributesUnderUniqueNames(benchmark::State& state) {
   for (auto _ : state) {
     FreshModel f(state, tables);
     NumberNamesInUse(f.window());
-    struct Step {
-      EntityRecord* entity;
-      AttributeRecord* att;
-      std::string name;
-    };
-    std::vector<Step> steps;
-    for (size_t i = 0; i < f.model().tables.size(); i += 10) {
-      EntityRecord* e = f.model().tables[i];
-      if (AttributeRecord* a = FindAttribute(e, "T" + std::to_string(i) + "_note"))
-        steps.push_back({e, a, "T" + std::to_string(i + 1) + "_note"});
-    }
+    std::vector<RenameStep> steps = EveryTenthTablesAttribute(
+        f, "_note", [](size_t i) { return "T" + std::to_string(i + 1) + "_note"; });
     state.ResumeTiming();
-    for (const Step& s : steps)
-      benchmark::DoNotOptimize(kvoUpdateEAName(f.window(), s.entity, s.att, s.name.c_str(), 1));
+    RenameAll(f, steps);
     renamed = static_cast<int64_t>(steps.size());
   }
   SetPerObject(state, renamed);

@@ -190,23 +190,23 @@ std::atomic<uintptr_t> g_owner{0};
 std::atomic<BlockHeader*> g_remote{nullptr};
 // On unless AddressSanitizer checks the blocks; KELVO_MEMORY_POOL=0 or 1 in the
 // environment decides otherwise (to run a suite over the pool under the sanitizer).
+// An environment switch: on unless it is set to 0, otherwise when it is unset or empty.
+bool switch_on(const char* name, bool otherwise) {
+  const char* setting = std::getenv(name);
+  return setting && *setting ? *setting != '0' : otherwise;
+}
+
 bool pool_by_default() {
-  const char* setting = std::getenv("KELVO_MEMORY_POOL");
-  if (setting && *setting) return *setting != '0';
 #ifdef KELVO_MEM_ASAN
-  return false;
+  return switch_on("KELVO_MEMORY_POOL", false);
 #else
-  return true;
+  return switch_on("KELVO_MEMORY_POOL", true);
 #endif
 }
 bool g_pool_on = pool_by_default();
 
 // Huge pages for the pool's chunks and other large regions, unless KELVO_HUGE_PAGES=0.
-bool huge_pages_by_default() {
-  const char* setting = std::getenv("KELVO_HUGE_PAGES");
-  return !(setting && *setting == '0');
-}
-const bool g_huge_pages = huge_pages_by_default();
+const bool g_huge_pages = switch_on("KELVO_HUGE_PAGES", true);
 
 void* g_shared_empty = nullptr;
 int g_fail_next = 0;
@@ -456,13 +456,9 @@ struct Ahead {
 };
 Ahead g_ahead;
 
-bool prefault_by_default() {
-  const char* setting = std::getenv("KELVO_PREFAULT");
-  return !(setting && *setting == '0');
-}
 // False until this file's statics are set up, so that blocks made before then never start
 // the thread.
-const bool g_prefault = prefault_by_default();
+const bool g_prefault = switch_on("KELVO_PREFAULT", true);
 
 // Faults a fresh chunk in, writing nothing the pool would find: a write of zero to each of
 // its pages, of which the first takes the whole huge page where the kernel gives one.
