@@ -193,14 +193,17 @@ struct ListIndex {
     if (found != by_id.end() && found->second == record) by_id.erase(found);
     if (record->id >= max_id) max_stale = true;
   }
+  // The predecessor the index holds for record while the list links them so, else null.
+  // The predecessor must still be linked before it is read.
+  Record* indexed_prev(const Record* list_root, const Record* record) const {
+    auto it = prev.find(record);
+    if (it == prev.end()) return nullptr;
+    Record* before = it->second;
+    return (before == list_root || prev.count(before)) && before->next == record ? before : nullptr;
+  }
   // The predecessor of record, checked against the list; a walk when the index misses.
   Record* find_prev(Record* list_root, int lowest_id, const Record* record) {
-    auto it = prev.find(record);
-    if (it != prev.end()) {
-      Record* before = it->second;
-      // The predecessor must still be linked before it is read.
-      if ((before == list_root || prev.count(before)) && before->next == record) return before;
-    }
+    if (Record* before = indexed_prev(list_root, record)) return before;
     for (Record* r = list_root; r; r = r->next)
       if (r->next == record) {
         build(list_root, lowest_id);  // the index missed a linked record
@@ -569,6 +572,7 @@ class NameIndex {
   }
   // Whether the index holds what it was built from the list of the given build.
   bool built_for(uint64_t list_build) const { return built_ && list_build_ == list_build; }
+  bool built() const { return built_; }
   void build(const EntityRecord* first, uint64_t list_build) {
     drop();
     built_ = true;
@@ -740,33 +744,30 @@ struct SetNames {
   size_t filed = 0;      // entries made since the index was emptied
   size_t filed_after_walk = 0;
   std::unordered_map<const ColDom*, const EntityRecord*> entity_of;
-  std::unordered_map<uint64_t, std::vector<const EntityRecord*>> by_name;
+  std::unordered_map<uint32_t, std::vector<const EntityRecord*>> by_name;  // by AttNameHashOf
 
-  static uint64_t key(const char* name) {
-    uint64_t h = 0xcbf29ce484222325ull;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p; ++p)
-      h = (h ^ *p) * 0x100000001b3ull;
-    return h;
-  }
   // The attribute name the set holds itself, null when none.
   static const char* own_name(const ColDom* set) {
     intptr_t value = 0;
     if (!ColDomFindLocalValue(const_cast<ColDom*>(set), CDT_ATT_NAME, &value)) return nullptr;
     return reinterpret_cast<const char*>(value);
   }
-  void file(const EntityRecord* entity, const ColDom* set) { file(entity, own_name(set)); }
   void file(const EntityRecord* entity, const char* name) {
     if (!name) return;
-    std::vector<const EntityRecord*>& entities = by_name[key(name)];
+    std::vector<const EntityRecord*>& entities = by_name[AttNameHashOf(name)];
     if (!entities.empty() && entities.back() == entity) return;
     entities.push_back(entity);
     ++filed;
   }
+  // A set of the entity's table known with it, and the name it holds filed.
+  void add_set(const EntityRecord* entity, const ColDom* set) {
+    entity_of[set] = entity;
+    ++filed;
+    file(entity, own_name(set));
+  }
   void add_entity(const EntityRecord* entity) {
     ColDomsForEach(entity->property_sets, [&](ColDom* set) {
-      entity_of[set] = entity;
-      ++filed;
-      file(entity, set);
+      add_set(entity, set);
       return true;
     });
   }
@@ -912,11 +913,14 @@ void ModelIndexEntityLinked(HWND window, EntityRecord* prev, EntityRecord* entit
   LayoutInputsNoteChange();  // a box in the corridors of side choices
   WindowIndexes& ix = indexes(window, entity);
   ix.entities.linked(DiagramEntityRoot(window), kLowestEntityId, prev, entity);
-  ix.names.linked(entity, prev == DiagramEntityRoot(window), !entity->next);
-  if (table_names_current(ix))
-    ix.table_names.linked(entity, prev == DiagramEntityRoot(window), !entity->next);
-  else
-    ix.table_names.forget();  // its table name is not of the index's kind
+  const bool at_front = prev == DiagramEntityRoot(window);
+  ix.names.linked(entity, at_front, !entity->next);
+  if (ix.table_names.built()) {
+    if (table_names_current(ix))
+      ix.table_names.linked(entity, at_front, !entity->next);
+    else
+      ix.table_names.forget();  // its table name is not of the index's kind
+  }
   // An entity linked with its table (one put back, or read) brings the names its sets hold.
   if (g_set_names.active && ix.set_names_epoch == g_set_names.epoch) g_set_names.add_entity(entity);
   if (BoxIndex* boxes = built_boxes(ix)) boxes->add(entity);
@@ -975,20 +979,35 @@ EntityRecord* ModelIndexEntityById(HWND window, int id) {
   return indexes(window).entities.find_id(DiagramEntityRoot(window), kLowestEntityId, id);
 }
 
+namespace {
+
+// The first entity of the list that matches, by a walk.
+EntityRecord* first_walked(HWND window, const char* text, ModelNameMatch match,
+                           const void* context) {
+  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
+    if (match(e, text, context)) return e;
+  return nullptr;
+}
+
+// The first of an index's entities of a text (in list order) that matches.
+EntityRecord* first_filed(const std::vector<const EntityRecord*>* named, const char* text,
+                          ModelNameMatch match, const void* context) {
+  if (named)
+    for (const EntityRecord* e : *named)
+      if (match(e, text, context)) return const_cast<EntityRecord*>(e);
+  return nullptr;
+}
+
+}  // namespace
+
 EntityRecord* ModelIndexFirstNamed(HWND window, const char* name, ModelNameMatch match,
                                    const void* context) {
-  if (!name) {  // entities without a name are not told apart by the index
-    for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
-      if (match(e, name, context)) return e;
-    return nullptr;
-  }
+  // Entities without a name are not told apart by the index.
+  if (!name) return first_walked(window, name, match, context);
   WindowIndexes& ix = indexes(window);
   if (!ix.names.built_for(ix.entities.builds))
     ix.names.build(DiagramFirstEntity(window), ix.entities.builds);
-  if (const std::vector<const EntityRecord*>* named = ix.names.named(name))
-    for (const EntityRecord* e : *named)
-      if (match(e, name, context)) return const_cast<EntityRecord*>(e);
-  return nullptr;
+  return first_filed(ix.names.named(name), name, match, context);
 }
 
 void ModelIndexEntityRenamed(const EntityRecord* entity) {
@@ -1010,38 +1029,22 @@ void ModelIndexTableNameChanged(const EntityRecord* entity) {
 
 EntityRecord* ModelIndexFirstTableNamed(HWND window, const char* text, ModelNameMatch match,
                                         const void* context) {
-  if (!text || !table_name_macro_blank()) {
-    for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
-      if (match(e, text, context)) return e;
-    return nullptr;
-  }
+  if (!text || !table_name_macro_blank()) return first_walked(window, text, match, context);
   WindowIndexes& ix = indexes(window);
   TableNameInputs inputs = current_table_name_inputs();
   if (!ix.table_names.built_for(ix.entities.builds) || !(ix.table_name_inputs == inputs)) {
     ix.table_names.build(DiagramFirstEntity(window), ix.entities.builds);
     ix.table_name_inputs = inputs;
   }
-  if (const std::vector<const EntityRecord*>* named = ix.table_names.named(text))
-    for (const EntityRecord* e : *named)
-      if (match(e, text, context)) return const_cast<EntityRecord*>(e);
-  return nullptr;
+  return first_filed(ix.table_names.named(text), text, match, context);
 }
 
 void ModelIndexSetOfEntity(const EntityRecord* entity, const ColDom* set) {
-  if (!g_set_names.active || !entity || !set) return;
-  g_set_names.entity_of[set] = entity;
-  ++g_set_names.filed;
-  g_set_names.file(entity, set);
+  if (g_set_names.active && entity && set) g_set_names.add_set(entity, set);
 }
 
 void ModelIndexSetNamed(const ColDom* set) {
-  if (!g_set_names.active || !set) return;
-  auto found = g_set_names.entity_of.find(set);
-  if (found == g_set_names.entity_of.end()) {
-    if (SetNames::own_name(set)) g_set_names.unknown = true;
-    return;
-  }
-  g_set_names.file(found->second, set);
+  if (g_set_names.active && set) ModelIndexSetNameStored(set, SetNames::own_name(set));
 }
 
 void ModelIndexSetNameStored(const ColDom* set, const char* name) {
@@ -1075,16 +1078,12 @@ bool ModelIndexEntitySetNamed(HWND window, const char* name) {
     ix.set_names_build = ix.entities.builds;
     sn.filed_after_walk = sn.filed;
   }
-  auto found = sn.by_name.find(SetNames::key(name));
+  auto found = sn.by_name.find(AttNameHashOf(name));
   if (found == sn.by_name.end()) return false;
   EntityRecord* root = DiagramEntityRoot(window);
   for (const EntityRecord* e : found->second) {
-    // Only a linked entity's table is read: the others may be gone. As the predecessor
-    // lookup does, a predecessor is read only while it is itself linked.
-    auto linked = ix.entities.prev.find(e);
-    if (linked == ix.entities.prev.end()) continue;
-    EntityRecord* before = linked->second;
-    if (!(before == root || ix.entities.prev.count(before)) || before->next != e) continue;
+    // Only a linked entity's table is read: the others may be gone.
+    if (!ix.entities.indexed_prev(root, e)) continue;
     if (EntIsRealEntity(e) && ColDomsFindByAttName(e->property_sets, name)) return true;
   }
   return false;
@@ -1327,7 +1326,7 @@ std::string ModelIndexesCheck(HWND window) {
         auto of = g_set_names.entity_of.find(set);
         if (of == g_set_names.entity_of.end() || of->second != e)
           problems << "entity " << e->id << ": a named set not known with its entity\n";
-        auto filed = g_set_names.by_name.find(SetNames::key(name));
+        auto filed = g_set_names.by_name.find(AttNameHashOf(name));
         if (filed == g_set_names.by_name.end() ||
             std::find(filed->second.begin(), filed->second.end(), e) == filed->second.end())
           problems << "entity " << e->id << ": not filed under the name \"" << name
