@@ -98,14 +98,17 @@ UdsTable* ColDomValuesNew(void);
 // and nothing changed, when it holds a hole or an id twice (which a list never holds).
 bool ColDomValuesAdopt(UdsTable* list);
 UdsRow ColDomValuesFindRow(UdsTable* list, int32_t id, intptr_t* value);
-void ColDomValuesPut(UdsTable* list, int32_t id, intptr_t value);
+// owner: the set whose list it is (set->values), which tells an attribute name replaced to
+// the attribute that owns the set instead of sharing the change (null: a list alone).
+void ColDomValuesPut(UdsTable* list, int32_t id, intptr_t value, const ColDom* owner = nullptr);
 // A new list holding the one row {id, value} (null, and the value freed, when out of memory).
 UdsTable* ColDomValuesNewWith(int32_t id, intptr_t value);
 // The same list made in `room` (see ColDomNewOverride) instead of a block of its own.
 UdsTable* ColDomValuesNewWithIn(void* room, size_t bytes, int32_t id, intptr_t value);
 // The bytes of room for a first list that ColDomValuesNewWithIn fills.
 size_t ColDomValuesRoomSize(void);
-int ColDomValuesRemove(UdsTable* list, int32_t id);
+// owner as for ColDomValuesPut.
+int ColDomValuesRemove(UdsTable* list, int32_t id, const ColDom* owner = nullptr);
 UdsTable* ColDomValuesCopy(UdsTable* list);
 // Frees a list with its values (uds_delete gives the same result, in more steps).
 void ColDomValuesFree(UdsTable* list);

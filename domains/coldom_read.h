@@ -64,10 +64,6 @@ inline void ColDomNamesChanged() {
 }
 // A change told to the one keeper it concerns.
 inline void ColDomOneNameChanged() { ++g_coldom_name_changes; }
-// ColDomValuesPut and ColDomValuesRemove on the list of a known set (set->values), which tell
-// a name replaced or removed to the set's owner instead of sharing the change.
-void ColDomSetValuesPut(ColDom* set, int32_t id, intptr_t value);
-int ColDomSetValuesRemove(ColDom* set, int32_t id);
 
 // The rest of ColDomTextRef for a set that does not hold id itself: the sets above it.
 const char* ColDomTextRefAbove(const ColDom* set, int32_t id);

@@ -636,7 +636,7 @@ void ColDomPutValue(ColDom* set, int32_t id, intptr_t value) {
   }
   if (id == CDT_ATT_NAME) ModelIndexSetNameStored(set, reinterpret_cast<const char*>(value));
   if (set->values) {
-    ColDomSetValuesPut(set, id, value);
+    ColDomValuesPut(set->values, id, value, set);
     return;
   }
   // The set's first value: its list is made holding it, in the set's room when it has one.
@@ -649,7 +649,7 @@ void ColDomPutValue(ColDom* set, int32_t id, intptr_t value) {
 int ColDomValueDetach(ColDom* set, int32_t id) {
   if (!set) return 0;
   if (id == CDT_DOMAIN_PHYS_NAME && set->kind == COLDOM_DEFAULT) return 0;
-  return ColDomSetValuesRemove(set, id);
+  return ColDomValuesRemove(set->values, id, set);
 }
 
 void ColDomReplaceValueObject(ColDom* set, UdsTable* list) {

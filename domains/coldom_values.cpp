@@ -130,7 +130,9 @@ void name_changed(const ColDom* set) {
     ColDomNamesChanged();
 }
 
-void put_value(UdsTable* list, int32_t id, intptr_t value, const ColDom* set) {
+}  // namespace
+
+void ColDomValuesPut(UdsTable* list, int32_t id, intptr_t value, const ColDom* set) {
   if (!list) {
     ColDomValueFree(id, value);
     return;
@@ -156,7 +158,7 @@ void put_value(UdsTable* list, int32_t id, intptr_t value, const ColDom* set) {
   list->user = coldom_index::summary_after_add(list, list->user, before, described, row);
 }
 
-int remove_value(UdsTable* list, int32_t id, const ColDom* set) {
+int ColDomValuesRemove(UdsTable* list, int32_t id, const ColDom* set) {
   int32_t index = -1;
   if (!coldom_index::find(list, id, &index)) return 0;
   coldom_lookup_cache_drop();
@@ -166,20 +168,6 @@ int remove_value(UdsTable* list, int32_t id, const ColDom* set) {
   if (id == CDT_ATT_NAME) name_changed(set);
   return 1;
 }
-
-}  // namespace
-
-void ColDomValuesPut(UdsTable* list, int32_t id, intptr_t value) {
-  put_value(list, id, value, nullptr);
-}
-
-int ColDomValuesRemove(UdsTable* list, int32_t id) { return remove_value(list, id, nullptr); }
-
-void ColDomSetValuesPut(ColDom* set, int32_t id, intptr_t value) {
-  put_value(set->values, id, value, set);
-}
-
-int ColDomSetValuesRemove(ColDom* set, int32_t id) { return remove_value(set->values, id, set); }
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "model/key_migration.h"
 #include "model/model_indexes.h"
 #include "model/model_text.h"
+#include "model/relationship_access.h"
 #include "state/current_window.h"
 
 namespace {
@@ -83,7 +84,7 @@ namespace {
 bool own_parent(const EntityRecord* entity) {
   for (RelListNode* node = entity->parent_rels ? entity->parent_rels->first : nullptr; node;
        node = node->next)
-    if (node->rel && node->rel->child == entity) return true;
+    if (RelIsRecursive(node->rel)) return true;
   return false;
 }
 
@@ -96,13 +97,7 @@ bool own_parent(const EntityRecord* entity) {
 // all the same, as the relationship's deletion takes every copy along it). An entity that
 // is its own parent is left to its relationships.
 void mark_copies_for_cascade(EntityRecord* entity) {
-  if (own_parent(entity)) return;
-  for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next)
-    if (AttNameDictItem* item = a->name_item;
-        item && (item->owner_id != entity->id || !text_blank(a->path))) {
-      item->mark = 1;
-      ModelMarkNoted(item);
-    }
+  if (!own_parent(entity)) EntMarkCopyItems(entity);
 }
 
 // Applies one text of the entity (see EntApplyAttText); sort false leaves the list unsorted

@@ -405,9 +405,7 @@ void AttOwnNameChanged(const ColDom* set) {
   }
   ColDomOneNameChanged();
   if (att->name_memo_set != set) return;  // it keeps nothing of the set
-  // The hash it was settled by is still in the record; the stamp alone ends the keep.
-  if (NameIndex* ix = built(att->owner)) ix->unsettle(att);
-  att->name_memo_stamp = 0;
+  AttNameKeepEnded(att);
 }
 
 void AttNamesakesForget(EntityRecord* entity) {

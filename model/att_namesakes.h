@@ -36,11 +36,13 @@ void AttNamesakesSetChanged(AttributeRecord* att);
 // override taken over from another attribute (or from none) may still be kept by the one
 // that owned it, which a change of its name would not reach (it reaches the owner only):
 // every keep ends.
+// The attribute's kept name ends: its stamp, and its place in its table's name index.
+inline void AttNameKeepEnded(AttributeRecord* att) {
+  AttNamesakesSetChanged(att);
+  att->name_memo_stamp = 0;
+}
 inline void AttNamesakesSetReplaced(AttributeRecord* att, const ColDom* previous) {
-  if (previous && att->name_memo_set == previous) {
-    AttNamesakesSetChanged(att);
-    att->name_memo_stamp = 0;
-  }
+  if (previous && att->name_memo_set == previous) AttNameKeepEnded(att);
   const ColDom* now = att->property_set;
   if (now && now->kind == COLDOM_LOCAL && now->owner != att) ColDomNamesChanged();
 }

@@ -2359,6 +2359,16 @@ void append_step(std::string& path, int id) {
   path.append(step, end);
 }
 
+// Deletes the copy a of entity, the record before it in the list being prev.
+void delete_copy(EntityRecord* entity, AttributeRecord* prev, AttributeRecord* a) {
+  if (AttIsFromRecursiveRel(a, nullptr)) AttPendingTextRemove(a, entity);
+  prev->next = a->next;
+  a->next = nullptr;
+  AttIndexUnlinked(entity, a);
+  ModelCopiesLag(kvo_current_window());
+  AttDeleteUnlinked(entity, a);
+}
+
 // EntDeleteMarkedByPath, with the items that may be marked known. counted: null to delete
 // the matches; otherwise they stay and are counted there.
 void delete_marked_in(EntityRecord* entity, const EntityRecord* start, const char* path,
@@ -2378,12 +2388,7 @@ void delete_marked_in(EntityRecord* entity, const EntityRecord* start, const cha
       ++*counted;
       prev = a;
     } else if (marked && path_ends_with(a->path, path, length)) {
-      if (AttIsFromRecursiveRel(a, nullptr)) AttPendingTextRemove(a, entity);
-      prev->next = next;
-      a->next = nullptr;
-      AttIndexUnlinked(entity, a);
-      ModelCopiesLag(kvo_current_window());
-      AttDeleteUnlinked(entity, a);
+      delete_copy(entity, prev, a);
     } else {
       prev = a;
     }
@@ -2455,12 +2460,7 @@ void delete_found(EntityRecord* entity, size_t begin, size_t end, uint64_t* coun
     Found f = g_found[i];
     AttributeRecord* a = f.att;
     AttributeRecord* prev = f.prev == gone && gone ? gone_prev : f.prev;
-    if (AttIsFromRecursiveRel(a, nullptr)) AttPendingTextRemove(a, entity);
-    prev->next = a->next;
-    a->next = nullptr;
-    AttIndexUnlinked(entity, a);
-    ModelCopiesLag(kvo_current_window());
-    AttDeleteUnlinked(entity, a);
+    delete_copy(entity, prev, a);
     gone = a;
     gone_prev = prev;
   }
@@ -2584,6 +2584,15 @@ void AttRetarget(AttNameDictItem* old_item, EntityRecord* entity, int32_t,
   retarget_walk(entity, chain, old_item, new_item, path_text(base_path), rebase, delete_mode);
 }
 
+void EntMarkCopyItems(EntityRecord* entity) {
+  for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next)
+    if (AttNameDictItem* item = a->name_item;
+        item && (item->owner_id != entity->id || !text_blank(a->path))) {
+      item->mark = 1;
+      ModelMarkNoted(item);
+    }
+}
+
 void EntMarkAttsForDeletion(EntityRecord* entity, int16_t key_kind, bool all_migrated,
                             bool spare_owned) {
   if (!entity || entity->kind == ENT_VIEW) return;
@@ -2592,11 +2601,7 @@ void EntMarkAttsForDeletion(EntityRecord* entity, int16_t key_kind, bool all_mig
     // the order of the records.
     for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next)
       if (a->name_item) a->name_item->mark = 0;
-    for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next)
-      if (a->name_item && (a->name_item->owner_id != entity->id || !text_blank(a->path))) {
-        a->name_item->mark = 1;
-        ModelMarkNoted(a->name_item);
-      }
+    EntMarkCopyItems(entity);
     return;
   }
   for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {

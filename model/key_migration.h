@@ -134,6 +134,9 @@ void AttRetarget(AttNameDictItem* old_item, EntityRecord* entity, int32_t rel_ki
                  AttNameDictItem* new_item, const char* base_path, bool rebase, bool delete_mode);
 
 // Deletion marks and cascades.
+// Marks (1) the name item of every copy the entity holds: an item another entity owns, or
+// one it holds along a path.
+void EntMarkCopyItems(EntityRecord* entity);
 void EntMarkAttsForDeletion(EntityRecord* entity, int16_t key_kind, bool all_migrated,
                             bool spare_owned);
 void AttDeleteMarkedCascade(EntityRecord* entity, const char* path);
