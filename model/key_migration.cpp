@@ -1988,29 +1988,37 @@ void auto_key_migrate(EntityRecord* parent, EntityRecord*, int32_t kind, Relatio
 }
 
 namespace {
-// Set while EntMigrateFirstKey runs: only the key at position 0 walks.
-bool g_first_key_only = false;
+
+// EntMigrateKeyAtts; first_key_only: only the key at position 0 walks (the calls the walks
+// below make migrate every key).
+void migrate_key_atts(EntityRecord* entity, int start, RelationshipRecord* rel,
+                      bool first_key_only);
+
+// EntMigrateKeys, with first_key_only as for migrate_key_atts.
+void migrate_keys(EntityRecord* entity, RelationshipRecord* rel, bool first_key_only) {
+  if (!entity) return;
+  HWND window = kvo_current_window();
+  // Every re-sort bit of the diagram is cleared (only the flagged entities carry one).
+  ModelResortClearAll(window);
+  migrate_key_atts(entity, 0, rel, first_key_only);
+  EntResortChanged(entity);
+  if (rel) ModelRelMigrated(window, rel);
+  ModelIndexesStepCheck(window);
+}
+
 }  // namespace
 
 void EntMigrateFirstKey(EntityRecord* entity) {
   // A client listening to the walks' events sees every key's; copies not known to stand
   // as migrated are placed by every key's walk, which may turn a child's own attribute of
   // a key's name into a copy that goes with the others.
-  g_first_key_only = entity && !JtrEventsObserved() &&
-                     KeyCopiesInStep(kvo_current_window(), nullptr) && !KeyCycleBelow(entity);
-  EntMigrateKeys(entity, nullptr);
-  g_first_key_only = false;
+  migrate_keys(entity, nullptr,
+               entity && !JtrEventsObserved() && KeyCopiesInStep(kvo_current_window(), nullptr) &&
+                   !KeyCycleBelow(entity));
 }
 
 void EntMigrateKeys(EntityRecord* entity, RelationshipRecord* rel) {
-  if (!entity) return;
-  HWND window = kvo_current_window();
-  // Every re-sort bit of the diagram is cleared (only the flagged entities carry one).
-  ModelResortClearAll(window);
-  EntMigrateKeyAtts(entity, 0, rel);
-  EntResortChanged(entity);
-  if (rel) ModelRelMigrated(window, rel);
-  ModelIndexesStepCheck(window);
+  migrate_keys(entity, rel, false);
 }
 
 namespace {
@@ -2097,9 +2105,8 @@ void pass_walk(EntityRecord* entity, [[maybe_unused]] AttributeRecord* att,
   entity->change |= ENTC_ATTS;
 }
 
-}  // namespace
-
-void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel) {
+void migrate_key_atts(EntityRecord* entity, int start, RelationshipRecord* rel,
+                      bool first_key_only) {
   if (!entity) return;
   if (rel && rel->kind == REL_VIEW) {
     ViewRelMigrate(rel);
@@ -2137,9 +2144,6 @@ void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel)
   bool copies_in_step = false;
   uint64_t copies_asked = ~uint64_t{0};
   DropsKept kept;
-  // Taken by this call alone: any call the walks below start migrates every key.
-  const bool first_key_only = g_first_key_only;
-  g_first_key_only = false;
   for (size_t i = 0; i < keys.size(); ++i) {
     auto [att, position] = keys[i];
     if (first_key_only && position != 0) continue;
@@ -2194,6 +2198,12 @@ void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel)
   // clear again where all they need is read again (the start first: the others are above it).
   settle_clear(entity);
   for (size_t i = 0; i < kept.drops().size(); ++i) settle_drop(kept.drops()[i]);
+}
+
+}  // namespace
+
+void EntMigrateKeyAtts(EntityRecord* entity, int start, RelationshipRecord* rel) {
+  migrate_key_atts(entity, start, rel, false);
 }
 
 void KeyWalksPlaced(EntityRecord* entity) {
