@@ -1197,11 +1197,13 @@ void check_down(Migration& m, EntityRecord* e, const RelationshipRecord* via,
 
 // Debug builds: the visit a walk of visits passed by at c, through rel from
 // the copy previous, walked read only: whatever it would have changed is counted in
-// g_passed_changes (KeyMigrationCheck reports it).
+// g_passed_changes (KeyMigrationCheck reports it). A child through a non-identifying
+// relationship that is no table has no visit (release builds never read its kind here).
 void check_passed([[maybe_unused]] Migration& m, [[maybe_unused]] EntityRecord* c,
                   [[maybe_unused]] const RelationshipRecord* rel,
                   [[maybe_unused]] AttributeRecord* previous, [[maybe_unused]] bool closes_cycle) {
 #ifndef NDEBUG
+  if (rel->kind == REL_NON_IDENTIFYING && !holds_copies(c)) return;
   check_step(m, c, rel, previous, closes_cycle);
 #endif
 }
@@ -1274,10 +1276,7 @@ void AttMigrateDown(Migration& m, EntityRecord* e, const char* name_in, int flag
     // tells a child passed by from one left out.
     if (rel->kind == REL_NON_IDENTIFYING && !(passes && !m.memo) && !holds_copies(c)) continue;
     if (passes) {
-#ifndef NDEBUG
-      if (rel->kind != REL_NON_IDENTIFYING || holds_copies(c))
-#endif
-        check_passed(m, c, rel, e_copy, closes_cycle);
+      check_passed(m, c, rel, e_copy, closes_cycle);
       ++m.cycles;
       continue;
     }
