@@ -13,6 +13,7 @@
 
 #include "companions/resources/resources.h"
 #include "foundation/memory.h"
+#include "foundation/prefetch.h"
 #include "kelvo/reset.h"
 #include "kelvo/window_props.h"
 #include "model/att_column.h"
@@ -1722,9 +1723,16 @@ bool path_takes(std::string_view path, int id) {
 // places another round of copies. Kept for one question (or one check) at a time.
 class KeyCycleReach {
  public:
+  // Each question (or check) takes a generation of its own: what an entity record keeps of an
+  // older one no longer holds, so that nothing is cleared and no visited set is allocated.
+  KeyCycleReach() {
+    if (++g_generation >= 1u << 30) g_generation = 1;
+    generation_ = g_generation;
+  }
   bool reaches(const EntityRecord* e) {
-    auto [at, fresh] = state_.try_emplace(e, kOnWay);
-    if (!fresh) return at->second != kClear;  // on the way down: the walk has come round
+    uint32_t& word = e->cycle_reach_word;
+    if (word >> 2 == generation_) return (word & 3) != kClear;  // kOnWay: the walk came round
+    word = generation_ << 2 | kOnWay;
     bool cycle = false;
     for (RelListNode* node = e->parent_rels ? e->parent_rels->first : nullptr; node;
          node = node->next) {
@@ -1733,13 +1741,14 @@ class KeyCycleReach {
         continue;
       if (reaches(rel->child)) cycle = true;
     }
-    state_[e] = cycle ? kCycle : kClear;
+    word = generation_ << 2 | (cycle ? kCycle : kClear);
     return cycle;
   }
 
  private:
-  enum : uint8_t { kOnWay, kClear, kCycle };
-  std::unordered_map<const EntityRecord*, uint8_t> state_;
+  enum : uint32_t { kOnWay = 1, kClear = 2, kCycle = 3 };
+  static inline uint32_t g_generation = 0;
+  uint32_t generation_;
 };
 
 // Whether the copies of x a key's walk from start reaches below e (x's entity, or a symbol the
@@ -2437,6 +2446,25 @@ const std::vector<AttributeRecord*>& fetch_atts(EntityRecord* c) {
   return atts;
 }
 
+// What the walk reads first of each child of e (its kind, its list header and index, its own
+// relationships), then the records of each child's list, asked for together before the first
+// child is passed over: the children lie far apart in a large model, and the loads of one
+// overlap with those of the others and with the pass over the first.
+void fetch_children(const EntityRecord* e) {
+  RelListNode* first = e->parent_rels ? e->parent_rels->first : nullptr;
+  if (!first || !first->next) return;  // a single child: its pass asks for its records itself
+  for (RelListNode* node = first; node; node = node->next)
+    if (const RelationshipRecord* rel = node->rel; rel && rel->child) {
+      PrefetchLine(rel->child);
+      PrefetchLine(&rel->child->copy_index);
+      PrefetchLine(&rel->child->parent_rels);
+    }
+  for (RelListNode* node = first; node; node = node->next)
+    if (const RelationshipRecord* rel = node->rel;
+        rel && rel->child && rel->kind != REL_MANY_TO_MANY)
+      fetch_atts(rel->child);
+}
+
 // The pass over a child table c that the walk reaches along path: the copies of marked items
 // along it are appended to g_found (those it deletes: c is not the cascade's start, which is
 // on the chain), and what it holds is told as the scan of a child tells it. Its records are
@@ -2462,6 +2490,14 @@ void delete_found(EntityRecord* entity, size_t begin, size_t end, uint64_t* coun
   if (counted) {
     *counted += end - begin;
     return;
+  }
+  // What each copy's release reads beyond its record (its path, its name item, its property
+  // set), asked for together: they lie apart from the records and from each other.
+  for (size_t i = begin; i < end; ++i) {
+    const AttributeRecord* a = g_found[i].att;
+    PrefetchLine(a->path);
+    PrefetchLine(a->name_item);
+    PrefetchLine(a->property_set);
   }
   AttributeRecord* gone = nullptr;       // the copy deleted last
   AttributeRecord* gone_prev = nullptr;  // the record before it
@@ -2497,6 +2533,7 @@ void delete_marked_walk(EntityRecord* e, const EntityRecord* start, Chain& chain
   const size_t own = path.size();
   const size_t found_end = found == kNoneFound ? kNoneFound : g_found.size();
   const uint64_t chain_passes = g_chain_passes;
+  fetch_children(e);
   for (RelListNode* node = e->parent_rels ? e->parent_rels->first : nullptr; node;) {
     RelListNode* next = node->next;
     RelationshipRecord* rel = node->rel;

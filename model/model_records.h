@@ -90,6 +90,11 @@ struct EntityRecord {
   hstring table_name;
   KeyGroupNode* key_groups;
   int32_t parent_rel_count;
+  // Kept by the key migration's question whether a cycle of key-carrying relationships lies
+  // below a table (model/key_migration.cpp), in what was padding beside the list it walks:
+  // what that question found for this entity, valid only in the question's generation.
+  // Never stored.
+  mutable uint32_t cycle_reach_word;
   RelListHeader* parent_rels;
   int32_t child_rel_count;
   RelListHeader* child_rels;
