@@ -640,8 +640,12 @@ bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, boo
       row = uds_row_by_index(e->property_sets, f.set_index);
     else if (diagram && f.set_index - local_slots < uds_get_nslots(diagram))
       row = uds_row_by_index(diagram, f.set_index - local_slots);
-    if (row) {
-      ColDom* set = ColDomOfRow(row);
+    ColDom* set = row ? ColDomOfRow(row) : nullptr;
+    // A set of the table's own table is one record's own: bytes that name it for a second
+    // record (no save writes them) give the second none, as a hole does, so that neither
+    // record's deletion frees a set the other still names.
+    if (set && f.set_index < local_slots && set->owner && set->owner != att) set = nullptr;
+    if (set) {
       att->property_set = set;
       if (f.set_index < local_slots) set->owner = att;
     }

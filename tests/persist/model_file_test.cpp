@@ -176,6 +176,38 @@ TEST_F(ModelFile, EveryColumnGetsItsOwnPropertySetBack) {
   EXPECT_EQ(checked, 43);
 }
 
+// A table's local property set is one column's own; bytes that name one slot for two columns
+// (no save writes them: here the second is pointed at the first's set only while it is saved)
+// give the second none, so that deleting the table frees each set once.
+TEST_F(ModelFile, ALocalSetNamedByTwoColumnsStaysTheFirstsOwn) {
+  EntityRecord* e = Entity("T");
+  AttributeRecord* a = Att(e, "T_a", KEY_PRIMARY);
+  AttributeRecord* b = Att(e, "T_b", KEY_NON_KEY);
+  ASSERT_TRUE(a && b);
+  ColDom* own = AttGetOrCreateLocalColDom(a, e);
+  ColDomSetStringValue(own, CDT_DEFINITION, "about T_a", true, false);
+  ColDom* kept = b->property_set;
+  b->property_set = own;
+  ASSERT_EQ(Save(window, "shared.KV1"), 1);
+  b->property_set = kept;
+
+  HWND other = MakeWindow();
+  ASSERT_EQ(Load(other, "shared.KV1"), 1);
+  EntityRecord* read = DiagramEntityRoot(other)->next;
+  ASSERT_NE(read, nullptr);
+  AttributeRecord* first = EntFirstAtt(read);
+  ASSERT_TRUE(first && first->next);
+  ColDom* set = AttGetOwnColDom(first);
+  ASSERT_NE(set, nullptr);
+  EXPECT_EQ(set->owner, first);
+  intptr_t value = 0;
+  ASSERT_NE(ColDomFindLocalValue(set, CDT_DEFINITION, &value), nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(value)), "about T_a");
+  EXPECT_EQ(AttGetOwnColDom(first->next), nullptr);
+  EntityDelete(other, read, true);
+  EXPECT_EQ(DiagramEntityRoot(other)->next, nullptr);
+}
+
 TEST_F(ModelFile, NamesLongerThan255BytesAreReadWhole) {
   std::string longname(300, 'N');
   EntityRecord* e = Entity("SHORT");
