@@ -30,7 +30,10 @@ namespace {
 using Diagram = bench::EmptyDiagram;
 
 // The generated models: 1,000, 4,000 and 10,000 tables with two relationships per table.
-// Every row reports its time per table ("per_table"), which must not grow with the model.
+// Every row reports its time per table ("per_table"), which must not grow with the model,
+// and the rows that walk the whole model also per attribute record it holds ("per_att"):
+// the identifying tree is about log2(tables) deep, so a table of the larger models holds
+// more copies (see AttributesPerTable), and the work per table grows with them.
 void ModelSizes(benchmark::internal::Benchmark* b) {
   for (int tables : {1000, 4000, 10000}) b->Arg(tables);
   b->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -82,6 +85,7 @@ void BuildWithMigration(benchmark::State& state) {
     state.ResumeTiming();
   }
   SetPerTable(state, tables);
+  SetPerTable(state, static_cast<int64_t>(attributes * tables + 0.5), "per_att");
   state.counters["atts_per_table"] = attributes;
   state.counters["sys_ms"] =
       benchmark::Counter(kernel.system_seconds * 1e3, benchmark::Counter::kAvgIterations);
@@ -138,6 +142,7 @@ void BM_RemigrateAllKeys(benchmark::State& state) {
   model_test::BuildGeneratedModel(d.window(), tables, 2 * tables);
   for (auto _ : state) ModelRemigrateAllKeys();
   SetPerTable(state, tables);
+  SetPerTable(state, bench::AttributeCount(d.window()), "per_att");
 }
 BENCHMARK(BM_RemigrateAllKeys)->Apply(ModelSizes);
 
@@ -197,10 +202,12 @@ BENCHMARK(BM_ResortEveryTable)->Apply(ModelSizes);
 
 void BM_FreeModel(benchmark::State& state) {
   const int tables = static_cast<int>(state.range(0));
+  int64_t attributes = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto* d = new Diagram;
     model_test::BuildGeneratedModel(d->window(), tables, 2 * tables);
+    attributes = bench::AttributeCount(d->window());
     state.ResumeTiming();
     ModelDeleteAllEntities(d->window());
     state.PauseTiming();
@@ -208,6 +215,7 @@ void BM_FreeModel(benchmark::State& state) {
     state.ResumeTiming();
   }
   SetPerTable(state, tables);
+  SetPerTable(state, attributes, "per_att");
 }
 BENCHMARK(BM_FreeModel)->Apply(ModelSizes);
 
