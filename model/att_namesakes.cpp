@@ -394,7 +394,7 @@ void AttNamesakesUnlinked(EntityRecord* entity, AttributeRecord* att) {
 
 void AttNamesakesFetchUnlink(EntityRecord* entity, AttributeRecord* const* atts, size_t n,
                              int step) {
-  if (!entity || !atts) return;
+  if (!entity || !atts || step > 1) return;
   if (step == 0) {
     // Only the address is used: whether it is the entity's index is asked in the next step.
     if (entity->namesake_index_generation == g_generation)
@@ -402,7 +402,7 @@ void AttNamesakesFetchUnlink(EntityRecord* entity, AttributeRecord* const* atts,
     return;
   }
   const NameIndex* ix = pointed(entity);
-  if (step != 1 || !ix || ix->header != entity->atts || ix->slots.empty()) return;
+  if (!ix || ix->header != entity->atts || ix->slots.empty()) return;
   for (size_t k = 0; k < n; ++k) PrefetchLine(&ix->slots[ix->home(atts[k]->name_memo_hash)]);
   if (!ix->unsettled.empty()) PrefetchLine(ix->unsettled.data());
 }
