@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/memory.h"
+#include "foundation/prefetch.h"
 #include "kelvo/reset.h"
 #include "model/att_namesakes.h"
 #include "model/attribute.h"
@@ -506,6 +507,36 @@ void AttIndexUnlinked(EntityRecord* entity, AttributeRecord* att) {
     ix->forget_placed(att);
     placed_changed(entity, ix);
   }
+}
+
+void AttIndexFetchUnlink(EntityRecord* entity, AttributeRecord* const* atts, size_t n, int step) {
+  if (!entity || !atts) return;
+  if (step == 0) {
+    // Only the address is used: whether it is the entity's index is asked in the next step.
+    if (entity->copy_index_generation == g_generation) PrefetchLine(entity->copy_index);
+    return;
+  }
+  EntityIndex* ix = pointed(entity);
+  if (!ix || ix->header != entity->atts || ix->size == 0) return;
+  Entry* entries = ix->entries();
+  const uint32_t last = ix->size - 1;
+  if (step == 1) {
+    PrefetchLine(&entries[last]);
+    PrefetchLine(&ix->atts()[last]);
+    for (size_t k = 0; k < n; ++k)
+      if (uint32_t p = atts[k]->copy_index_place; p != 0 && p <= ix->size) {
+        PrefetchLine(&entries[p - 1]);
+        PrefetchLine(&ix->atts()[p - 1]);
+      }
+    return;
+  }
+  // From where lower_bound starts for the lowest hash to the end.
+  uint32_t low = entries[last].hash;
+  for (size_t k = 0; k < n; ++k)
+    if (uint32_t p = atts[k]->copy_index_place; p != 0 && p <= ix->size)
+      low = std::min(low, entries[p - 1].hash);
+  const uint64_t* from = ix->slots() + ((low * uint64_t{ix->size}) >> 32);
+  PrefetchBytes(from, static_cast<size_t>(ix->slots() + ix->size - from) * sizeof(uint64_t));
 }
 
 void AttIndexPathChanged(AttributeRecord* att) {

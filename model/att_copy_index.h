@@ -29,6 +29,15 @@
 void AttIndexLinked(EntityRecord* entity, AttributeRecord* att);
 void AttIndexUnlinked(EntityRecord* entity, AttributeRecord* att);
 
+// Asks the processor early for the lines AttIndexUnlinked(entity, att) will read and write
+// for each of the n attributes at atts (of the entity's list), in steps, each reading only
+// what the step before asked for: 0, the index's header; 1, the entries of the attributes
+// and of the last one (which takes the place of one that goes); 2, the slots from where
+// their hashes fall to the end (an erase moves those after its own one down). A deletion of
+// several copies takes each step for all of them before the next, so that their lines
+// arrive together instead of one after another; nothing changes.
+void AttIndexFetchUnlink(EntityRecord* entity, AttributeRecord* const* atts, size_t n, int step);
+
 // Drops the entity's index (the entity is being freed), or every index.
 void AttIndexForget(EntityRecord* entity);
 void AttIndexForgetAll(void);

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "domains/coldom_read.h"
+#include "foundation/prefetch.h"
 #include "kelvo/reset.h"
 #include "model/attribute.h"
 #include "model/lookups.h"
@@ -389,6 +390,21 @@ void AttNamesakesUnlinked(EntityRecord* entity, AttributeRecord* att) {
     ix->remove(att, true);
     if (ix->tail == att) ix->tail = nullptr;
   }
+}
+
+void AttNamesakesFetchUnlink(EntityRecord* entity, AttributeRecord* const* atts, size_t n,
+                             int step) {
+  if (!entity || !atts || step > 1) return;
+  if (step == 0) {
+    // Only the address is used: whether it is the entity's index is asked in the next step.
+    if (entity->namesake_index_generation == g_generation)
+      PrefetchBytes(entity->namesake_index, sizeof(NameIndex));
+    return;
+  }
+  const NameIndex* ix = pointed(entity);
+  if (!ix || ix->header != entity->atts || ix->slots.empty()) return;
+  for (size_t k = 0; k < n; ++k) PrefetchLine(&ix->slots[ix->home(atts[k]->name_memo_hash)]);
+  if (!ix->unsettled.empty()) PrefetchLine(ix->unsettled.data());
 }
 
 void AttNamesakesSetChanged(AttributeRecord* att) {

@@ -27,6 +27,12 @@
 // The attribute has been linked into the entity's list, or has left it.
 void AttNamesakesLinked(EntityRecord* entity, AttributeRecord* att);
 void AttNamesakesUnlinked(EntityRecord* entity, AttributeRecord* att);
+// Asks the processor early for the lines AttNamesakesUnlinked(entity, att) will read for each
+// of the n attributes at atts, in steps as AttIndexFetchUnlink takes them: 0, the entity's
+// index; 1, the slots where their kept hashes put them and the unsettled ones. Nothing
+// changes.
+void AttNamesakesFetchUnlink(EntityRecord* entity, AttributeRecord* const* atts, size_t n,
+                             int step);
 // The attribute's property_set now names another set (its name may have changed with it).
 void AttNamesakesSetChanged(AttributeRecord* att);
 // The same after att's property_set has been replaced, given the set it named before: only

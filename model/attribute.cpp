@@ -9,6 +9,7 @@
 
 #include "domains/coldom_read.h"
 #include "foundation/memory.h"
+#include "foundation/prefetch.h"
 #include "model/att_column.h"
 #include "model/att_copy_index.h"
 #include "model/att_name_check.h"
@@ -1001,6 +1002,38 @@ void AttDelete(EntityRecord* entity, AttributeRecord* att) {
   // A teardown leaves no copy to lag: the emptied model's indexes are rebuilt at its end.
   if (!ModelTeardownActive()) ModelCopiesLag(kvo_current_window());
   AttDeleteUnlinked(entity, att);
+}
+
+void AttFetchForDeletion(EntityRecord* entity, AttributeRecord* const* atts, size_t n) {
+  if (!entity || !atts) return;
+  // What the entity record holds for the deletions, away from its list header.
+  PrefetchLine(&entity->property_sets);
+  PrefetchLine(&entity->index_member_table);
+  PrefetchLine(&entity->change);
+  ColDoms* table = TableGetColDomsIfAny(entity);
+  // A few dozen at a time, so that what is asked for is still at hand when it is read.
+  constexpr size_t kAtOnce = 32;
+  const ColDom* sets[kAtOnce];
+  for (size_t from = 0; from < n; from += kAtOnce) {
+    AttributeRecord* const* some = atts + from;
+    const size_t count = std::min(n - from, kAtOnce);
+    // Each block whole, with the pool header before it, which its free reads.
+    for (size_t k = 0; k < count; ++k)
+      PrefetchBytes(reinterpret_cast<const char*>(some[k]) - sizeof(void*),
+                    sizeof(void*) + sizeof(AttBlock));
+    // Each set is read (whether it is the record's own) from the step after its line was
+    // asked for.
+    for (size_t k = 0; k < count; ++k) sets[k] = some[k]->property_set;
+    for (int step = 0; step < 3; ++step) {
+      // Only a set the record owns leaves the table with it.
+      for (size_t k = 0; k < count && step == 1; ++k)
+        if (sets[k] && (sets[k]->kind != COLDOM_LOCAL || sets[k]->owner != some[k]))
+          sets[k] = nullptr;
+      AttIndexFetchUnlink(entity, some, count, step);
+      AttNamesakesFetchUnlink(entity, some, count, step);
+      ColDomsFetchRemove(table, sets, count, step);
+    }
+  }
 }
 
 void AttDeleteUnlinked(EntityRecord* entity, AttributeRecord* att) {

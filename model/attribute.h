@@ -183,6 +183,14 @@ void AttDelete(EntityRecord* entity, AttributeRecord* att);
 // (AttIndexUnlinked) and noted the copies lagging (ModelCopiesLag): a second removal would
 // search the indexes whole for a record they no longer hold.
 void AttDeleteUnlinked(EntityRecord* entity, AttributeRecord* att);
+// Asks the processor early, together, for the lines that unlinking and deleting the n
+// attributes of entity's list at atts (AttIndexUnlinked, then AttDeleteUnlinked, one after
+// another) will read and write: their records, their own property sets and value lists, and
+// what the entity's indexes and set table hold of them. It reads only the records, indexes
+// and sets it asked for a step before, and changes nothing; a deletion of a few dozen copies
+// of one table calls it before the first, so that their lines arrive at once instead of
+// each when its deletion comes to it.
+void AttFetchForDeletion(EntityRecord* entity, AttributeRecord* const* atts, size_t n);
 // Sets the copy's cached parent attribute, keeping the heir counts of the old and the new
 // parent in step.
 void AttSetParentAtt(AttributeRecord* copy, AttributeRecord* parent);

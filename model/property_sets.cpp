@@ -1,11 +1,13 @@
 // The model's narrow forms of the property-set interface.
 #include "model/property_sets.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "domains/coldom_read.h"
 #include "domains/coldom_types.h"
 #include "foundation/memory.h"
+#include "foundation/prefetch.h"
 #include "foundation/string_lib.h"
 #include "kelvo/domains.h"
 #include "kelvo/reset.h"
@@ -129,6 +131,44 @@ bool ColDomsRemove(ColDoms* table, ColDom* set) {
   ColDomLookupCacheDrop();
   uds_row_delete(holder, slot);
   return true;
+}
+
+void ColDomsFetchRemove(const ColDoms* table, const ColDom* const* sets, size_t n, int step) {
+  if (!table || !sets) return;
+  if (step == 0) {
+    PrefetchBytes(table, sizeof(UdsTable));
+    // Each set's row, with the pool header before it, which its free reads.
+    for (size_t k = 0; k < n; ++k)
+      if (sets[k])
+        PrefetchBytes(reinterpret_cast<const char*>(sets[k]) - sizeof(void*),
+                      sizeof(void*) + sizeof(ColDom));
+    return;
+  }
+  if (step == 1) {
+    // The slots find_slot reads first: from the cursor's on, or the last of a table of one
+    // block (two lines of them, where the sets of copies mostly stand).
+    const int32_t slots = table->nslots;
+    if (table->slots && slots > 0 && g_cursor.table == table && g_cursor.at < slots)
+      PrefetchLine(table->slots + g_cursor.at);
+    else if (table->slots && slots > 0 && !table->next)
+      PrefetchBytes(table->slots + std::max(0, slots - 16), sizeof(UdsRow) * std::min(slots, 16));
+  }
+  for (size_t k = 0; k < n; ++k) {
+    const UdsTable* list = sets[k] ? sets[k]->values : nullptr;
+    if (!list) continue;
+    if (step == 1) {
+      PrefetchBytes(reinterpret_cast<const char*>(list) - sizeof(void*), sizeof(void*) + 64);
+    } else if (list->inlineSlots) {
+      // The list's block holds its slots and the rows handed out after its header, whose
+      // first line the step before asked for.
+      const size_t used =
+          sizeof(UdsTable) +
+          sizeof(UdsValue) *
+              (list->inlineSlots + static_cast<size_t>(list->inlineUsed) * list->inlineStride);
+      if (used > 64)
+        PrefetchBytes(reinterpret_cast<const char*>(list) + 64, std::min<size_t>(used, 512) - 64);
+    }
+  }
 }
 
 std::string ColDomHeirsCheck(void) {

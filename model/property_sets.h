@@ -15,6 +15,13 @@ ColDom* ColDomNew(ColDoms* table, int32_t kind, ColDom* parent);
 // Takes set out of table and frees it; sets of the table that had it as parent take its
 // parent. False (and nothing freed) when the set is not in the table.
 bool ColDomsRemove(ColDoms* table, ColDom* set);
+// Asks the processor early for the lines ColDomsRemove(table, set) will read and write for
+// each of the n sets at sets (null ones are passed over), in steps, each reading only what
+// the step before asked for: 0, the table's header and the sets; 1, the table's slots where
+// the sets are looked for first and the sets' value lists; 2, the rest of the lists' blocks.
+// A deletion of several attributes takes each step for all of their sets before the next,
+// so that the lines arrive together; nothing changes.
+void ColDomsFetchRemove(const ColDoms* table, const ColDom* const* sets, size_t n, int step);
 // Debug consistency check of the removals: a local override removed without a look for its
 // heirs, as the knowledge of heirs allowed, that had some; the problem, or an empty string.
 std::string ColDomHeirsCheck(void);
