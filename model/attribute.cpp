@@ -1022,8 +1022,12 @@ void AttFetchForDeletion(EntityRecord* entity, AttributeRecord* const* atts, siz
       PrefetchBytes(reinterpret_cast<const char*>(some[k]) - sizeof(void*),
                     sizeof(void*) + sizeof(AttBlock));
     // Each set is read (whether it is the record's own) from the step after its line was
-    // asked for.
-    for (size_t k = 0; k < count; ++k) sets[k] = some[k]->property_set;
+    // asked for, and so are its path and name item, which the deletion frees and releases.
+    for (size_t k = 0; k < count; ++k) {
+      sets[k] = some[k]->property_set;
+      PrefetchLine(some[k]->path);
+      PrefetchLine(some[k]->name_item);
+    }
     for (int step = 0; step < 3; ++step) {
       // Only a set the record owns leaves the table with it.
       for (size_t k = 0; k < count && step == 1; ++k)

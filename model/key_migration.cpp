@@ -2491,14 +2491,12 @@ void delete_found(EntityRecord* entity, size_t begin, size_t end, uint64_t* coun
     *counted += end - begin;
     return;
   }
-  // What each copy's release reads beyond its record (its path, its name item, its property
-  // set), asked for together: they lie apart from the records and from each other.
-  for (size_t i = begin; i < end; ++i) {
-    const AttributeRecord* a = g_found[i].att;
-    PrefetchLine(a->path);
-    PrefetchLine(a->name_item);
-    PrefetchLine(a->property_set);
-  }
+  // What their unlinking and deletion read is asked for together first, so that each
+  // deletion finds its lines at hand.
+  static std::vector<AttributeRecord*> atts;
+  atts.clear();
+  for (size_t i = begin; i < end; ++i) atts.push_back(g_found[i].att);
+  AttFetchForDeletion(entity, atts.data(), atts.size());
   AttributeRecord* gone = nullptr;       // the copy deleted last
   AttributeRecord* gone_prev = nullptr;  // the record before it
   for (size_t i = begin; i < end; ++i) {
