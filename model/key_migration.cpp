@@ -2387,33 +2387,6 @@ void delete_copy(EntityRecord* entity, AttributeRecord* prev, AttributeRecord* a
   AttDeleteUnlinked(entity, a);
 }
 
-// EntDeleteMarkedByPath, with the items that may be marked known. counted: null to delete
-// the matches; otherwise they stay and are counted there.
-void delete_marked_in(EntityRecord* entity, const EntityRecord* start, const char* path,
-                      const MarkedItems* items, uint64_t* counted = nullptr) {
-  if (!entity) return;
-  if (!holds_copies(entity) && entity->kind != ENT_VIEW) return;
-  // The walk keeps the record before each attribute, so that a deleted one is unlinked
-  // where it stands instead of through a search of the list for it.
-  AttributeRecord* prev = entity->atts;
-  const size_t length = kvostr_len(path);
-  for (AttributeRecord* a = EntFirstAtt(entity); a;) {
-    AttributeRecord* next = a->next;
-    AttNameDictItem* item = a->name_item;
-    bool marked = (!items || items->marked(item)) && item &&
-                  (item->mark == 1 || (item->mark == 2 && entity != start));
-    if (marked && path_ends_with(a->path, path, length) && counted) {
-      ++*counted;
-      prev = a;
-    } else if (marked && path_ends_with(a->path, path, length)) {
-      delete_copy(entity, prev, a);
-    } else {
-      prev = a;
-    }
-    a = next;
-  }
-}
-
 // What the deletion walk finds in a child: whether it holds a match, and whether one of
 // them is a primary-key attribute (the scan stops at the first that is).
 struct ChildMatches {
@@ -2507,6 +2480,27 @@ void delete_found(EntityRecord* entity, size_t begin, size_t end, uint64_t* coun
     gone = a;
     gone_prev = prev;
   }
+}
+
+// EntDeleteMarkedByPath, with the items that may be marked known. counted: null to delete
+// the matches; otherwise they stay and are counted there. The matches are found first, with
+// the record before each, and deleted after the pass (delete_found), so that what their
+// deletion reads is asked for together.
+void delete_marked_in(EntityRecord* entity, const EntityRecord* start, const char* path,
+                      const MarkedItems* items, uint64_t* counted = nullptr) {
+  if (!entity) return;
+  if (!holds_copies(entity) && entity->kind != ENT_VIEW) return;
+  const size_t begin = g_found.size();
+  const size_t length = kvostr_len(path);
+  AttributeRecord* prev = entity->atts;
+  for (AttributeRecord* a = EntFirstAtt(entity); a; prev = a, a = a->next) {
+    AttNameDictItem* item = a->name_item;
+    bool marked = (!items || items->marked(item)) && item &&
+                  (item->mark == 1 || (item->mark == 2 && entity != start));
+    if (marked && path_ends_with(a->path, path, length)) g_found.push_back({a, prev});
+  }
+  delete_found(entity, begin, g_found.size(), counted);
+  g_found.resize(begin);
 }
 
 // keys_below: whether e holds a primary-key match (or may pass copies on, as the start and
