@@ -602,6 +602,14 @@ void AttIndexAtts(EntityRecord* entity, std::vector<AttributeRecord*>* out) {
   for (AttributeRecord* a = entity->atts->next; a; a = a->next) out->push_back(a);
 }
 
+void AttIndexFetchAtts(const EntityRecord* entity) {
+  if (!entity) return;
+  const EntityIndex* ix = pointed(entity);
+  if (!ix || ix->header != entity->atts) return;
+  AttributeRecord* const* atts = const_cast<EntityIndex*>(ix)->atts();
+  for (uint32_t i = 0; i < ix->size; ++i) PrefetchLine(atts[i]);
+}
+
 void AttIndexPositionsPlaced(EntityRecord* entity) {
   if (!entity) return;
   if (AttIndexKnownUnplaced(entity)) KeyWalksPlaced(entity);

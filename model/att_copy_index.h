@@ -155,6 +155,11 @@ bool AttIndexKnownUnplaced(EntityRecord* entity);
 // otherwise from the list.
 void AttIndexAtts(EntityRecord* entity, std::vector<AttributeRecord*>* out);
 
+// Asks the processor early for the records of the entity's list, from its index while the
+// entity record points at one built for its list (otherwise it asks for nothing): a pass
+// along the list then finds them at hand. It reads only the index and changes nothing.
+void AttIndexFetchAtts(const EntityRecord* entity);
+
 // Whether att is in the entity's list; att is compared, never read (it may be freed).
 bool AttIndexHolds(EntityRecord* entity, const AttributeRecord* att);
 

@@ -2435,15 +2435,15 @@ void fetch_children(const EntityRecord* e) {
   for (RelListNode* node = first; node; node = node->next)
     if (const RelationshipRecord* rel = node->rel;
         rel && rel->child && rel->kind != REL_MANY_TO_MANY)
-      fetch_atts(rel->child);
+      AttIndexFetchAtts(rel->child);
 }
 
 // The pass over a child table c that the walk reaches along path: the copies of marked items
 // along it are appended to g_found (those it deletes: c is not the cascade's start, which is
 // on the chain), and what it holds is told as the scan of a child tells it. Its records are
-// asked for first (fetch_atts).
+// asked for first (AttIndexFetchAtts).
 ChildMatches find_in_table(EntityRecord* c, const std::string& path, const MarkedItems& items) {
-  fetch_atts(c);
+  AttIndexFetchAtts(c);
   ChildMatches found;
   AttributeRecord* prev = c->atts;
   for (AttributeRecord* a = EntFirstAtt(c); a; prev = a, a = a->next) {
