@@ -2069,8 +2069,11 @@ bool root_is_moot(EntityRecord* entity, const AttributeRecord* att, const Relati
 }
 
 // Whether a walk of visits from the entity passes by the child of every relationship it
-// would take (see AttMigrateDown).
+// would take (see AttMigrateDown). Every child but the entity itself of one that stands
+// clear passes (see stands_clear): then the children's records are not read (debug builds
+// read them, and count one that does not pass in g_passed_changes).
 bool passes_every_child(EntityRecord* entity) {
+  bool clear = stands_clear(entity);
   for (RelListNode* node = entity->parent_rels ? entity->parent_rels->first : nullptr; node;
        node = node->next) {
     RelationshipRecord* rel = node->rel;
@@ -2078,8 +2081,16 @@ bool passes_every_child(EntityRecord* entity) {
     if (!walk_follows_kind(rel)) continue;
     EntityRecord* c = rel->child;
     if (rel->kind != REL_NON_IDENTIFYING && c == entity) continue;  // a cycle, cut
-    if (rel->kind == REL_NON_IDENTIFYING && !holds_copies(c)) continue;
-    if (c == entity || !passes_clear(c, rel)) return false;
+    if (c != entity && clear) {
+#ifndef NDEBUG
+      if (!passes_clear(c, rel)) ++g_passed_changes;
+#endif
+      continue;
+    }
+    if (c != entity && passes_clear(c, rel)) continue;
+    // A child that is no table, through a non-identifying relationship, has no walk: its
+    // kind, on a line of its record passes_clear does not read, is read only here.
+    if (rel->kind != REL_NON_IDENTIFYING || holds_copies(c)) return false;
   }
   return true;
 }
