@@ -2078,8 +2078,11 @@ bool root_is_moot(EntityRecord* entity, const AttributeRecord* att, const Relati
 }
 
 // Whether a walk of visits from the entity passes by the child of every relationship it
-// would take (see AttMigrateDown).
+// would take (see AttMigrateDown). Every child but the entity itself of one that stands
+// clear passes (see stands_clear): then the children's records are not read (debug builds
+// read them, and count one that does not pass in g_passed_changes).
 bool passes_every_child(EntityRecord* entity) {
+  bool clear = stands_clear(entity);
   for (RelListNode* node = entity->parent_rels ? entity->parent_rels->first : nullptr; node;
        node = node->next) {
     RelationshipRecord* rel = node->rel;
@@ -2087,8 +2090,16 @@ bool passes_every_child(EntityRecord* entity) {
     if (!walk_follows_kind(rel)) continue;
     EntityRecord* c = rel->child;
     if (rel->kind != REL_NON_IDENTIFYING && c == entity) continue;  // a cycle, cut
-    if (rel->kind == REL_NON_IDENTIFYING && !holds_copies(c)) continue;
-    if (c == entity || !passes_clear(c, rel)) return false;
+    if (c != entity && clear) {
+#ifndef NDEBUG
+      if (!passes_clear(c, rel)) ++g_passed_changes;
+#endif
+      continue;
+    }
+    if (c != entity && passes_clear(c, rel)) continue;
+    // A child that is no table, through a non-identifying relationship, has no walk: its
+    // kind, on a line of its record passes_clear does not read, is read only here.
+    if (rel->kind != REL_NON_IDENTIFYING || holds_copies(c)) return false;
   }
   return true;
 }
@@ -2113,6 +2124,28 @@ void pass_walk(EntityRecord* entity, [[maybe_unused]] AttributeRecord* att,
   entity->change |= ENTC_ATTS;
 }
 
+// Whether every key's walk of visits from the entity would pass by every child (see
+// pass_walk) with nothing to take back after it: no client listens, every attribute of the
+// entity is known to hold -1, and the copies stand as migrated.
+bool keys_pass_by(EntityRecord* entity) {
+  return !JtrEventsObserved() && AttIndexKnownUnplaced(entity) && passes_every_child(entity) &&
+         KeyCopiesInStep(kvo_current_window(), nullptr);
+}
+
+// What the walks of every key of such an entity leave (see keys_pass_by): each walk that is
+// passed by sets the entity's change bit, and a key kept as visited has it set already by
+// its visit, so that the list is read only while the bit is clear, up to its first key.
+// Every position stays -1, so that none is taken back; the entity may stand clear.
+[[maybe_unused]] void pass_keys_by(EntityRecord* entity) {
+  if (!(entity->change & ENTC_ATTS))
+    for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next)
+      if (a->key_kind == KEY_PRIMARY) {
+        entity->change |= ENTC_ATTS;
+        break;
+      }
+  settle_clear(entity);
+}
+
 void migrate_key_atts(EntityRecord* entity, int start, RelationshipRecord* rel,
                       bool first_key_only) {
   if (!entity) return;
@@ -2121,6 +2154,16 @@ void migrate_key_atts(EntityRecord* entity, int start, RelationshipRecord* rel,
     return;
   }
   int flags = KeyRemigrationActive() ? 15 : 0;
+  // A migration of every key whose walks would all be passed by reads none of the keys
+  // (release builds). Debug builds take every key's walk as below and count in
+  // g_passed_changes any of them that did more than pass_keys_by does.
+  [[maybe_unused]] bool all_pass = flags == 0 && !rel && !first_key_only && keys_pass_by(entity);
+#ifdef NDEBUG
+  if (all_pass) {
+    pass_keys_by(entity);
+    return;
+  }
+#endif
   // The keys are taken before migrating: a recursive relationship adds copies to this list.
   InlineList<std::pair<AttributeRecord*, int>, 32> keys;
   int counter = start;
@@ -2182,9 +2225,18 @@ void migrate_key_atts(EntityRecord* entity, int start, RelationshipRecord* rel,
                   g_visit_memo.holds(att, VisitMemo::VISITED);
     // A walk of visits that passes by every child of this entity changes nothing but its
     // change bits: it is not walked. A key that is walked holds its position while it walks.
-    if (!stands && in_step && !rel && !JtrEventsObserved() && passes_every_child(entity)) {
+    if (stands) {
+#ifndef NDEBUG
+      // pass_keys_by leaves such a key's change bit as its visit set it.
+      if (all_pass && !(entity->change & ENTC_ATTS)) ++g_passed_changes;
+#endif
+    } else if (all_pass ||
+               (in_step && !rel && !JtrEventsObserved() && passes_every_child(entity))) {
+      // (Once all pass, each pass changes nothing that the next key's answer reads; debug
+      // builds check each pass with a walk that gives positions, which may stop parents or
+      // a cycle's entities standing clear until the end of the step.)
       pass_walk(entity, att, flags, static_cast<int16_t>(position));
-    } else if (!stands) {
+    } else {
       AttIndexSetPosition(att, static_cast<int16_t>(position));
       migrate_from_root(entity, att, flags, g_only_rel ? rel : nullptr);
       AttIndexSetPosition(att, own);

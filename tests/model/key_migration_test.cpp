@@ -859,5 +859,51 @@ TEST_F(KeyMigration, ResortPutsMigratedKeysInFrontOfNonKeys) {
   EXPECT_EQ(d[2], "b_note - 100");
 }
 
+// Migrating every key again over copies that stand as migrated leaves each table's change
+// bit for its attributes set where the table has a key, however its keys' walks go (passed
+// by, or visiting copies below), and clear on a table without one; the copies and the
+// positions a first migration of every key left stay as they are, round after round.
+TEST_F(KeyMigration, RemigratingKeysMarksEveryKeyedTableChanged) {
+  EntityRecord* a = Entity("A");
+  EntityRecord* b = Entity("B");
+  EntityRecord* c = Entity("C");
+  EntityRecord* d = Entity("D");
+  Att(a, "a_id");
+  Att(a, "a_no");
+  Att(b, "b_id");
+  Att(c, "c_id");
+  Att(c, "c_note", KEY_NON_KEY);
+  Att(d, "d_note", KEY_NON_KEY);
+  Rel(REL_IDENTIFYING, a, b);
+  Rel(REL_NON_IDENTIFYING, b, c);
+  Rel(REL_NON_IDENTIFYING, c, c);
+  struct Case {
+    EntityRecord* table;
+    bool changed;
+  } cases[] = {{a, true}, {b, true}, {c, true}, {d, false}};
+  // Each table's attributes with their logical positions.
+  auto held = [](const EntityRecord* e) {
+    std::vector<std::string> atts = Describe(e);
+    int i = 0;
+    for (const AttributeRecord* x = EntFirstAtt(e); x; x = x->next)
+      atts[static_cast<size_t>(i++)] += " @" + std::to_string(x->logical_pos);
+    return atts;
+  };
+  ModelRemigrateAllKeys();
+  std::vector<std::vector<std::string>> before;
+  for (const Case& k : cases) before.push_back(held(k.table));
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    for (const Case& k : cases) k.table->change &= static_cast<uint16_t>(~ENTC_ATTS);
+    ModelRemigrateAllKeys();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      SCOPED_TRACE(EntGetName(cases[i].table));
+      EXPECT_EQ((cases[i].table->change & ENTC_ATTS) != 0, cases[i].changed);
+      EXPECT_EQ(held(cases[i].table), before[i]);
+    }
+    CheckIndexes();
+  }
+}
+
 }  // namespace
 }  // namespace model_test
