@@ -16,7 +16,10 @@
 // lists and is carved again from its start: after a model is freed, the next one is laid
 // out in creation order again instead of over scattered old holes. Frees in a
 // batch (a whole model going) keep their blocks off the lists until the batch ends, so
-// that a segment the batch empties needs no walk over its blocks to take them off.
+// that a segment the batch empties needs no walk over its blocks to take them off. Such a
+// free does not read the block either: the pool knows its chunks by address, and a held
+// block is a bit in its chunk's map of held blocks, so that a model's strings and records
+// that nothing reads but their free cost no load from memory.
 //
 // The pool's lists belong to one thread, the first that allocates (the library's thread).
 // Any other thread gets C-heap blocks; a pool block freed on another thread goes onto a
@@ -171,19 +174,112 @@ struct Pool {
   size_t problems = 0;       // what the debug walks found amiss
 };
 
-// The mark in a held block's kind: freed in a batch, not on a free list. Carving a block
-// writes its kind, and so clears the mark.
-constexpr uint32_t kHeld = 0x80000000u;
-unsigned kind_of(const BlockHeader* h) { return h->kind & ~kHeld; }
-
 // The block at *p in a segment's carved part; *p moves on to the block after it.
 BlockHeader* step_over_block(char** p) {
   auto* h = reinterpret_cast<BlockHeader*>(*p);
-  *p += sizeof(BlockHeader) + class_capacity(kind_of(h));
+  *p += sizeof(BlockHeader) + class_capacity(h->kind);
   return h;
 }
 
 Pool g_pool;
+
+// The pool's chunks by address, each with its map of held blocks: one bit per 32 bytes of
+// each of its segments (the smallest block with its header takes 32, so that each block's
+// header lies in a unit of its own), set while the block is held in a batch. A segment's bits
+// are all clear unless it is on the list of segments with held blocks. An open-addressing
+// table keyed by chunk number, at most half full; a map is made when its chunk is taken,
+// and a chunk whose map could not be made frees its blocks onto the lists even in a batch.
+constexpr size_t kChunkShift = 21;
+static_assert(size_t{1} << kChunkShift == kChunkSize);
+constexpr size_t kHeldUnit = 32;
+static_assert(sizeof(BlockHeader) + class_capacity(1) == kHeldUnit);
+constexpr size_t kUnitsPerSegment = kSegmentSize / kHeldUnit;
+constexpr size_t kWordsPerSegment = kUnitsPerSegment / 64;
+
+struct ChunkEntry {
+  uintptr_t number;  // address >> kChunkShift; 0: a free slot (no chunk lies at address 0)
+  uint64_t* held;    // kSegmentsPerChunk * kWordsPerSegment words; null: none could be made
+};
+
+struct ChunkTable {
+  ChunkEntry* slots = nullptr;
+  size_t capacity = 0;  // a power of two
+  size_t count = 0;
+  // The chunk looked up last and its map (null: none, or not one of the pool's chunks):
+  // frees one after another mostly fall in the same chunk. Entering a chunk forgets it.
+  uintptr_t last_number = 0;
+  uint64_t* last_held = nullptr;
+};
+ChunkTable g_chunks;
+
+size_t chunk_slot(uintptr_t number, size_t capacity) {
+  return static_cast<size_t>((number * 0x9E3779B97F4A7C15ull) >> 32) & (capacity - 1);
+}
+
+// The held map of the chunk numbered so, or null for none of the pool's chunks (or one
+// without a map).
+[[gnu::noinline]] uint64_t* find_chunk_held(uintptr_t number) {
+  uint64_t* held = nullptr;
+  if (g_chunks.slots)
+    for (size_t i = chunk_slot(number, g_chunks.capacity);; i = (i + 1) & (g_chunks.capacity - 1)) {
+      const ChunkEntry& e = g_chunks.slots[i];
+      if (e.number == number) held = e.held;
+      if (e.number == number || e.number == 0) break;
+    }
+  g_chunks.last_number = number;
+  g_chunks.last_held = held;
+  return held;
+}
+
+// The held bits of the segment holding p, or null when p lies in none of the pool's
+// chunks (or in one without a map).
+inline uint64_t* held_bits_at(const void* p) {
+  uintptr_t number = reinterpret_cast<uintptr_t>(p) >> kChunkShift;
+  uint64_t* held = number == g_chunks.last_number ? g_chunks.last_held : find_chunk_held(number);
+  if (!held) return nullptr;
+  size_t segment = (reinterpret_cast<uintptr_t>(p) >> 16) & (kSegmentsPerChunk - 1);
+  return held + segment * kWordsPerSegment;
+}
+static_assert(kSegmentSize == size_t{1} << 16);
+
+void insert_chunk(ChunkEntry* slots, size_t capacity, ChunkEntry entry) {
+  size_t i = chunk_slot(entry.number, capacity);
+  while (slots[i].number) i = (i + 1) & (capacity - 1);
+  slots[i] = entry;
+}
+
+// Enters a chunk the pool has taken, unless no room for it can be had.
+void register_chunk(void* chunk) {
+  if ((g_chunks.count + 1) * 2 > g_chunks.capacity) {
+    size_t capacity = g_chunks.capacity ? g_chunks.capacity * 2 : 256;
+    auto* slots = static_cast<ChunkEntry*>(std::calloc(capacity, sizeof(ChunkEntry)));
+    if (!slots) return;
+    for (size_t i = 0; i < g_chunks.capacity; ++i)
+      if (g_chunks.slots[i].number) insert_chunk(slots, capacity, g_chunks.slots[i]);
+    std::free(g_chunks.slots);
+    g_chunks.slots = slots;
+    g_chunks.capacity = capacity;
+  }
+  auto* held =
+      static_cast<uint64_t*>(std::calloc(kSegmentsPerChunk * kWordsPerSegment, sizeof(uint64_t)));
+  insert_chunk(g_chunks.slots, g_chunks.capacity,
+               {reinterpret_cast<uintptr_t>(chunk) >> kChunkShift, held});
+  ++g_chunks.count;
+  g_chunks.last_number = 0;
+  g_chunks.last_held = nullptr;
+}
+
+size_t unit_of(const BlockHeader* h) {
+  return (reinterpret_cast<uintptr_t>(h) & (kSegmentSize - 1)) / kHeldUnit;
+}
+bool bit_set(const uint64_t* bits, const BlockHeader* h) {
+  size_t unit = unit_of(h);
+  return bits && (bits[unit / 64] >> (unit % 64) & 1);
+}
+void clear_bits(uint64_t* bits) {
+  if (bits) std::memset(bits, 0, kWordsPerSegment * sizeof(uint64_t));
+}
+uint64_t* held_bits_of(Segment* s) { return held_bits_at(s); }
 // The owning thread's thread pointer, 0 until the first pool allocation claims it.
 std::atomic<uintptr_t> g_owner{0};
 // Pool blocks freed on other threads, waiting for the owner.
@@ -266,13 +362,14 @@ void unlink_segment_runs(Segment* s) {
     unsigned kind;
   };
   uint32_t unmet = s->listed;  // blocks on the lists the walk has not reached yet
+  const uint64_t* held = held_bits_of(s);
   char* p = segment_start(s);
   while (p < s->bump && unmet > 0) {
     Run batch[kBatch];
     int n = 0;
     while (n < kBatch && p < s->bump && unmet > 0) {
       BlockHeader* h = step_over_block(&p);
-      if (h->kind & kHeld) continue;  // on no list
+      if (bit_set(held, h)) continue;  // on no list
       --unmet;
       BlockHeader* before = prev_of(h);
       if (before && segment_of(before) == s) continue;  // inside a run: its head takes it
@@ -293,7 +390,7 @@ void unlink_segment_runs(Segment* s) {
   }
   if (kCheckSkips)
     while (p < s->bump)
-      if (!(step_over_block(&p)->kind & kHeld)) ++g_pool.problems;  // listed, uncounted
+      if (!bit_set(held, step_over_block(&p))) ++g_pool.problems;  // listed, uncounted
 }
 
 // A segment whose blocks are all free is carved again from its start, its blocks on the
@@ -301,14 +398,16 @@ void unlink_segment_runs(Segment* s) {
 // freed in a batch) is not walked; debug builds walk it anyway and count any block found
 // unheld.
 [[gnu::noinline]] void empty_segment(Segment* s) {
+  uint64_t* held = s->held > 0 ? held_bits_of(s) : nullptr;
   if (s->listed > 0) {
     unlink_segment_runs(s);
   } else if (kCheckSkips) {
     for (char* p = segment_start(s); p < s->bump;) {
       BlockHeader* h = step_over_block(&p);
-      if (!(h->kind & kHeld)) ++g_pool.problems;  // on a list the count does not know
+      if (!bit_set(held, h)) ++g_pool.problems;  // on a list the count does not know
     }
   }
+  clear_bits(held);  // the blocks carved here again are not the ones held
   s->listed = 0;
   s->held = 0;
   POOL_POISON(segment_start(s), static_cast<size_t>(s->bump - segment_start(s)));
@@ -337,11 +436,12 @@ void push_free(BlockHeader* h) {
   if (--s->live == 0) empty_segment(s);
 }
 
-// A block freed in a batch: marked and counted, on no list, until the batch ends; a
-// segment that empties meanwhile is carved again without a walk over its blocks when none
-// of them is on a list.
-void hold_free(BlockHeader* h) {
-  h->kind |= kHeld;
+// A block freed in a batch, given its segment's held bits: marked there and counted, on
+// no list, until the batch ends; a segment that empties meanwhile is carved again without
+// a walk over its blocks when none of them is on a list. The block itself is not read.
+void hold_in_bits(BlockHeader* h, uint64_t* bits) {
+  size_t unit = unit_of(h);
+  bits[unit / 64] |= uint64_t{1} << (unit % 64);
   Segment* s = segment_of(h);
   ++s->held;
   if (!s->on_held) {
@@ -350,6 +450,14 @@ void hold_free(BlockHeader* h) {
     g_pool.held = s;
   }
   if (--s->live == 0) empty_segment(s);
+}
+
+// A pool block freed in a batch; a chunk without held bits takes it onto the lists at once.
+void hold_free(BlockHeader* h) {
+  if (uint64_t* bits = held_bits_at(h))
+    hold_in_bits(h, bits);
+  else
+    push_free(h);
 }
 
 // At the end of a batch, the blocks still held (in segments that kept live blocks) go
@@ -361,13 +469,14 @@ void release_held() {
     Segment* next = s->next_held;
     s->on_held = 0;
     s->next_held = nullptr;
+    uint64_t* held = s->held > 0 ? held_bits_of(s) : nullptr;
     for (char* p = segment_start(s); s->held > 0 && p < s->bump;) {
       BlockHeader* h = step_over_block(&p);
-      if (!(h->kind & kHeld)) continue;
-      h->kind &= ~kHeld;
+      if (!bit_set(held, h)) continue;
       link_free(h);
       --s->held;
     }
+    clear_bits(held);
     if (s->held != 0) {  // more held than there are marked blocks: the count is wrong
       ++g_pool.problems;
       s->held = 0;
@@ -565,6 +674,7 @@ void* take_chunk() {
   }
   void* chunk = take_chunk();
   if (!chunk) return nullptr;
+  register_chunk(chunk);  // unentered, its blocks go onto the lists even in a batch
   auto aligned = reinterpret_cast<uintptr_t>(chunk);
   POOL_ROOT(chunk, kChunkSize);
   for (size_t i = kSegmentsPerChunk; i-- > 0;) {
@@ -769,6 +879,16 @@ void* mem_realloc_unfilled(void* block, size_t size) { return grow(block, size, 
 void* mem_free(void* block) {
   if (block && block != g_shared_empty) {
     BlockHeader* h = header_of(block);
+    // In a batch on the owner thread, a block of the pool's chunks is held without a read
+    // of its header (a C-heap block lies in none of them).
+    if (is_owner_thread() && g_pool.batches > 0)
+      if (uint64_t* bits = held_bits_at(h)) {
+#ifdef KELVO_MEM_ASAN
+        POOL_POISON(block, class_capacity(h->kind));
+#endif
+        hold_in_bits(h, bits);
+        return nullptr;
+      }
     if (h->kind == 0) {
       std::free(heap_base(h));
     } else if (is_owner_thread()) {

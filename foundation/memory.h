@@ -95,8 +95,10 @@ bool mem_offer_huge_pages(void* region, size_t length);
 // A batch of frees on the library's thread (a whole model going): until the batch ends,
 // the pool keeps the blocks it frees off its free lists, so that a segment whose blocks
 // all go in the batch is carved again without a walk over them; the blocks of segments
-// that keep live ones go onto the lists at the end. Batches nest; on another thread, or
-// for C-heap blocks, they change nothing. Every block freed stays freed as by mem_free.
+// that keep live ones go onto the lists at the end. A pool block freed in a batch is not
+// read: a free whose caller has not read the block costs no load from memory. Batches
+// nest; on another thread, or for C-heap blocks, they change nothing. Every block freed
+// stays freed as by mem_free.
 void mem_free_batch_begin(void);
 void mem_free_batch_end(void);
 // What the pool's debug walks found amiss (0 when it is sound), for consistency checks.

@@ -8,6 +8,7 @@
 
 #include "domains/coldoms.h"
 #include "foundation/memory.h"
+#include "foundation/prefetch.h"
 #include "kelvo/reset.h"
 #include "kelvo/window_props.h"
 #include "model/att_copy_index.h"
@@ -53,11 +54,23 @@ Ahead g_ahead;
 void reset_ahead() { g_ahead = {}; }
 const KvoResetRegistrar kResetAhead(&reset_ahead);
 
+// An attribute made by AttCreate lies in one block with its display parameters after it;
+// the teardown reads the record at several places, and its lines are asked for together
+// (the pool frees it, and the strings the teardown frees unread, without reading them).
+constexpr size_t kAttBlockBytes = sizeof(AttributeRecord) + sizeof(TextParams);
+// Its block's data begins on a 16-byte boundary, so that four lines from its start hold it.
+static_assert(kAttBlockBytes <= 4 * 64 - 48);
+void prefetch_att_block(const AttributeRecord* a) {
+  const char* p = reinterpret_cast<const char*>(a);
+  __builtin_prefetch(p);
+  __builtin_prefetch(p + 64);
+  __builtin_prefetch(p + 128);
+  __builtin_prefetch(p + 192);
+}
+
 void ahead_begin(EntityRecord* entity) {
   g_ahead = {entity, nullptr};
-  if (!entity) return;
-  for (size_t line = 0; line < sizeof(EntityRecord); line += 64)
-    __builtin_prefetch(reinterpret_cast<const char*>(entity) + line);
+  PrefetchBytes(entity, sizeof(EntityRecord));
 }
 
 void ahead_step() {
@@ -87,7 +100,6 @@ void ahead_step() {
         __builtin_prefetch(list->first);
     }
   } else {
-    __builtin_prefetch(at->path);
     __builtin_prefetch(at->property_set);
     __builtin_prefetch(at->display);
     __builtin_prefetch(at->name_item);
@@ -98,7 +110,7 @@ void ahead_step() {
     g_ahead = {};
     return;
   }
-  __builtin_prefetch(next);
+  prefetch_att_block(next);
   g_ahead.cursor = next;
 }
 
@@ -115,8 +127,8 @@ const KvoResetRegistrar kResetNameHolds(&reset_name_holds);
 
 // In a teardown, the entity's attributes hand the holds on the items they own over to the
 // teardown; their claims on items other entities own stay, and go with the attributes.
+// The items were asked for as the entity's sets were gathered.
 void hold_owned_names(EntityRecord* entity) {
-  for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) __builtin_prefetch(a->name_item);
   for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next)
     if (AttNameDictItem* item = a->name_item; item && item->owner_id == entity->id) {
       g_name_holds.push_back({entity->id, item});
@@ -148,12 +160,15 @@ void leave_local_sets_to_table(EntityRecord* entity) {
   static std::vector<ColDom*> rows;
   atts.clear();
   rows.clear();
-  for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) atts.push_back(a);
+  for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {
+    atts.push_back(a);
+    prefetch_att_block(a);
+  }
   for (AttributeRecord* a : atts) {
-    __builtin_prefetch(a->path);
     __builtin_prefetch(a->property_set);
     __builtin_prefetch(a->display);
     __builtin_prefetch(a->name_item);
+    __builtin_prefetch(a->key_groups);
   }
   ColDoms* table = TableGetColDomsIfAny(entity);
   if (!table) return;
@@ -430,13 +445,15 @@ void EntityDelete(HWND window, EntityRecord* entity, bool delete_associated) {
 
   free_params(&entity->label_defaults);
   free_params(&entity->second_label_defaults);
+  // The teardown's first walk of the attributes asks for their records while the sets
+  // are gathered, before the key groups are freed.
+  if (g_teardown) {
+    leave_local_sets_to_table(entity);
+    hold_owned_names(entity);
+  }
   // Attributes the passes above could not reach (view columns, or copies whose paths no
   // longer name a relationship of this entity) go with the list.
   EntFreeKeyGroups(entity);
-  if (g_teardown) {
-    hold_owned_names(entity);
-    leave_local_sets_to_table(entity);
-  }
   AttIndexForget(entity);
   while (AttributeRecord* att = EntFirstAtt(entity)) {
     entity->atts->next = att->next;
@@ -467,6 +484,7 @@ void ModelDeleteAllEntities(HWND window) {
   // The model's blocks are freed as one batch: the pool's segments that only the model
   // filled are carved again as they empty, without a walk over their freed blocks.
   mem_free_batch_begin();
+  ModelIndexesTeardownBegin(window);
   g_teardown = true;
   while (EntityRecord* first = root ? root->next : nullptr) {
     ahead_begin(first->next);

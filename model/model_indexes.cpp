@@ -1135,6 +1135,13 @@ void ModelIndexesRebuild(HWND window) {
   ++g_rel_generation;
 }
 
+void ModelIndexesTeardownBegin(HWND window) {
+  WindowIndexes& ix = indexes(window);
+  ix.names.forget();
+  ix.table_names.forget();
+  if (ix.boxes.built()) ix.boxes.drop();
+}
+
 void ModelCopiesLag(HWND window) {
   indexes(window).copies_lag = true;
   ++g_copies_state_changes;

@@ -115,6 +115,10 @@ uint64_t ModelCopiesStateChanges(void);
 
 // Drops and rebuilds every index of the window from its lists.
 void ModelIndexesRebuild(HWND window);
+// The whole model is about to go (ModelDeleteAllEntities): the indexes that are made again
+// at their next use (by entity name, by table name, by box) are dropped at once instead of
+// being kept in step with each entity that goes.
+void ModelIndexesTeardownBegin(HWND window);
 // Forgets the window's indexes (the model is being freed).
 void ModelIndexesFree(HWND window);
 

@@ -557,7 +557,9 @@ TEST_F(MemoryPool, SegmentsEmptyingInAnyOrderOfFreesKeepTheListsSound) {
 // freed in it is handed out before then, a segment it empties is carved again from its
 // start, and at its end the blocks of segments that kept live ones are handed out again.
 // Blocks freed before the batch, live blocks among the freed ones, nested batches and
-// blocks made during the batch all keep the lists sound and the pool's counts exact.
+// blocks made during the batch (carved again where an emptied segment's blocks lay, and
+// some of them freed in the batch as well) all keep the lists sound and the pool's counts
+// exact.
 TEST_F(MemoryPool, FreesInABatchComeBackWhenItEnds) {
   constexpr int kBlocks = 1800;  // of 100 bytes: a little over three 64 KB segments
   struct Case {
@@ -569,6 +571,9 @@ TEST_F(MemoryPool, FreesInABatchComeBackWhenItEnds) {
     // Every n-th block after the first ones is freed before the batch too (0: none), so that
     // the emptied segments hold blocks on the lists spread to their ends.
     int freed_before_every = 0;
+    // Every n-th block made during the batch is freed in it too (0: none): those made in a
+    // segment the batch emptied lie where held blocks lay, and only these come back.
+    int freed_during_every = 0;
   };
   const Case cases[] = {
       {"all freed in the batch", 0, 0, 0, false},
@@ -580,6 +585,8 @@ TEST_F(MemoryPool, FreesInABatchComeBackWhenItEnds) {
       {"blocks freed before spread over every segment", 0, 0, 0, false, 37},
       {"one block in every segment freed before", 0, 0, 0, false, 580},
       {"the last block freed before", 0, 0, 0, false, kBlocks - 1},
+      {"blocks made during the batch, some freed in it", 0, 0, 300, false, 0, 2},
+      {"blocks made and freed during a nested batch", 0, 61, 300, true, 0, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -597,15 +604,21 @@ TEST_F(MemoryPool, FreesInABatchComeBackWhenItEnds) {
       if (before(i) && !kept(i)) mem_free(blocks[static_cast<size_t>(i)]);
     mem_free_batch_begin();
     std::vector<unsigned char*> held, during;
+    int made = 0;
     for (int i = c.freed_before; i < kBlocks; ++i) {
       if (c.nested && i == (c.freed_before + kBlocks) / 2) mem_free_batch_begin();
       if (kept(i) || before(i)) continue;
       held.push_back(blocks[static_cast<size_t>(i)]);
       mem_free(blocks[static_cast<size_t>(i)]);
-      if (during.size() < static_cast<size_t>(c.made_during) && i % 3 == 0) {
-        during.push_back(static_cast<unsigned char*>(mem_alloc(66, 100)));
-        ASSERT_TRUE(all_zero(during.back(), 100));
-        std::memset(during.back(), 0xDD, 100);
+      if (made < c.made_during && i % 3 == 0) {
+        ++made;
+        auto* p = static_cast<unsigned char*>(mem_alloc(66, 100));
+        ASSERT_TRUE(all_zero(p, 100));
+        std::memset(p, 0xDD, 100);
+        if (c.freed_during_every && made % c.freed_during_every == 0)
+          mem_free(p);
+        else
+          during.push_back(p);
       }
     }
     if (c.nested) mem_free_batch_end();

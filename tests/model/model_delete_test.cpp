@@ -1035,6 +1035,31 @@ TEST_F(Deletion, DeletingAllEntitiesTogetherLeavesAnEmptyModel) {
   EXPECT_EQ(ModelIndexesCheck(window), "");
 }
 
+// The lookups by name and by box that a deletion of every entity leaves to be made again
+// find nothing of the freed model, and find the next model's records (by index: both
+// models are large enough for the box index).
+TEST_F(Deletion, LookupsAfterDeletingAllEntitiesFindOnlyTheNextModel) {
+  const RECT box = {100, 100, 180, 140};
+  const RECT elsewhere = {5000, 5000, 5010, 5010};
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "first model" : "model built after the deletion");
+    GeneratedModel m = BuildGeneratedModel(window, 300, 600);
+    EntityRecord* t7 = m.tables[7];
+    t7->box = box;
+    ModelIndexEntityBoxChanged(t7);
+    EXPECT_EQ(EntFindByName(window, "T7", 0), t7);
+    bool walked = true;
+    EXPECT_TRUE(ModelIndexBoxesOverlap(window, box, &walked));
+    EXPECT_FALSE(walked);
+    EXPECT_FALSE(ModelIndexBoxesOverlap(window, elsewhere));
+    EXPECT_EQ(ModelIndexesCheck(window), "");
+    ModelDeleteAllEntities(window);
+    EXPECT_EQ(EntFindByName(window, "T7", 0), nullptr);
+    EXPECT_FALSE(ModelIndexBoxesOverlap(window, box));
+    EXPECT_EQ(ModelIndexesCheck(window), "");
+  }
+}
+
 TEST_F(Deletion, GeneratedModelIsFreedWithoutLeaks) {
   GeneratedModel m = BuildGeneratedModel(window, 1000, 2000);
   EXPECT_EQ(m.relationships, 2000);
