@@ -20,6 +20,7 @@
 #include "model/entity_record.h"
 #include "model/lookups.h"
 #include "model/model_delete.h"
+#include "model/model_indexes.h"
 #include "model/model_records.h"
 #include "model/model_text.h"
 #include "model/relationship_record.h"
@@ -217,6 +218,29 @@ void BM_FindEveryTableByTableName(benchmark::State& state) {
   SetPerObject(state, tables);
 }
 BENCHMARK(BM_FindEveryTableByTableName)->Apply(ModelSizes);
+
+// Every table found at a point of its box, as a click of the connect tool finds it;
+// "walked" is the share of the points that more than one box holds (the list is walked for
+// the first of them).
+void BM_FindEveryTableAtPoint(benchmark::State& state) {
+  const int tables = static_cast<int>(state.range(0));
+  Diagram d;
+  model_test::GeneratedModel m = model_test::BuildGeneratedModel(d.window(), tables, 2 * tables);
+  std::vector<POINT> points;
+  for (EntityRecord* e : m.tables)
+    points.push_back({e->box.left + 1, (e->box.top + e->box.bottom) / 2});
+  int walked = 0;
+  for (const POINT& p : points) {
+    bool w = false;
+    ModelIndexEntityAtPoint(d.window(), p.x, p.y, &w);
+    walked += w;
+  }
+  for (auto _ : state)
+    for (const POINT& p : points) benchmark::DoNotOptimize(EntFindAtPoint(d.window(), p.x, p.y));
+  SetPerObject(state, tables);
+  state.counters["walked"] = static_cast<double>(walked) / tables;
+}
+BENCHMARK(BM_FindEveryTableAtPoint)->Apply(ModelSizes);
 
 // The rule that numbers a name in use switched on, and what its first look makes, made.
 void NumberNamesInUse(HWND window) {

@@ -133,11 +133,7 @@ RelationshipRecord* RelListFindById(const RelListHeader* list, int id) {
 }
 
 EntityRecord* EntFindAtPoint(HWND window, int x, int y) {
-  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) {
-    if (e->flags & ENTF_HIDDEN) continue;
-    if (x >= e->box.left && x < e->box.right && y >= e->box.top && y < e->box.bottom) return e;
-  }
-  return nullptr;
+  return ModelIndexEntityAtPoint(window, x, y);
 }
 
 bool RelHitTestSegment(int x, int y, int x1, int y1, int x2, int y2, HWND, int width) {

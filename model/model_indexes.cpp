@@ -475,6 +475,25 @@ class BoxIndex {
     }
     return false;
   }
+  // How many shown entities' indexed boxes hold the point (x, y), their right and bottom
+  // edges outside; the first two of them are written to found. Only the point's own cell
+  // and the wide boxes are read.
+  size_t holding(LONG x, LONG y, const EntityRecord** found) const {
+    size_t n = 0;
+    auto take = [&](const Placed& p) {
+      if (x < p.box.left || x >= p.box.right || y < p.box.top || y >= p.box.bottom) return;
+      if (p.entity->flags & ENTF_HIDDEN) return;
+      if (n < 2) found[n] = p.entity;
+      ++n;
+    };
+    for (const Placed& p : wide_) take(p);
+    auto row = rows_.find(cell_of(y));
+    if (row == rows_.end()) return n;
+    auto cell = row->second.find(cell_of(x));
+    if (cell != row->second.end())
+      for (const Placed& p : cell->second) take(p);
+    return n;
+  }
   // Differences from the list, written to problems.
   void check(EntityRecord* first, std::ostringstream& problems) const {
     size_t linked = 0;
@@ -968,6 +987,29 @@ bool ModelIndexBoxesOverlap(HWND window, const RECT& r, bool* walked) {
   for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
     if (BoxIndex::rect_overlaps(e->box, r)) return true;
   return false;
+}
+
+EntityRecord* ModelIndexEntityAtPoint(HWND window, int x, int y, bool* walked) {
+  if (walked) *walked = false;
+  WindowIndexes& ix = indexes(window);
+  BoxIndex* boxes = built_boxes(ix);
+  if (!boxes && ix.entities.prev.size() >= kBoxIndexMinEntities) {
+    ix.boxes.build(DiagramFirstEntity(window), ix.entities.builds);
+    boxes = &ix.boxes;
+  }
+  // One box holding the point is the answer; of several (boxes overlap there) the list
+  // tells which comes first.
+  const EntityRecord* found[2] = {nullptr, nullptr};
+  if (boxes) {
+    size_t n = boxes->holding(x, y, found);
+    if (n < 2) return const_cast<EntityRecord*>(found[0]);
+  }
+  if (walked) *walked = true;
+  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) {
+    if (e->flags & ENTF_HIDDEN) continue;
+    if (x >= e->box.left && x < e->box.right && y >= e->box.top && y < e->box.bottom) return e;
+  }
+  return nullptr;
 }
 
 EntityRecord* ModelIndexEntityPrev(HWND window, const EntityRecord* entity) {

@@ -77,6 +77,10 @@ void ModelIndexEntityBoxChanged(const EntityRecord* entity);
 // walked, when given, is set when the answer came from a walk of the list instead of the
 // index.
 bool ModelIndexBoxesOverlap(HWND window, const RECT& r, bool* walked = nullptr);
+// The first entity of the window's list whose box holds the point (x, y), its right and
+// bottom edges outside, hidden entities passed over, as a walk of the list answers; walked
+// as for ModelIndexBoxesOverlap (the list is walked where several boxes hold the point).
+EntityRecord* ModelIndexEntityAtPoint(HWND window, int x, int y, bool* walked = nullptr);
 // A number naming what the window's box index holds now: while it stays the same, every
 // query the index answers (one that does not report a walk) answers as before. 0 while
 // the window has no index (a small model, or none asked yet).

@@ -11,6 +11,7 @@
 #include "model/att_copy_index.h"
 #include "model/entity_lists.h"
 #include "model/id_counters.h"
+#include "model/lookups.h"
 #include "model/model_hooks.h"
 #include "model/model_text.h"
 #include "model_fixture.h"
@@ -803,6 +804,15 @@ bool BoxesOverlapByWalk(HWND window, const RECT& r) {
   return false;
 }
 
+// The first shown entity whose box holds a point, by a walk of the list.
+EntityRecord* EntityAtPointByWalk(HWND window, int x, int y) {
+  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
+    if (!(e->flags & ENTF_HIDDEN) && x >= e->box.left && x < e->box.right && y >= e->box.top &&
+        y < e->box.bottom)
+      return e;
+  return nullptr;
+}
+
 // The box index answers overlap queries as a walk of the list does while boxes are moved,
 // sized, created between others and deleted; it is made only for models large enough.
 TEST_F(ModelIndexes, BoxQueriesAnswerAsAWalkThroughMovesAndDeletions) {
@@ -821,8 +831,14 @@ TEST_F(ModelIndexes, BoxQueriesAnswerAsAWalkThroughMovesAndDeletions) {
   };
   auto expect_as_walk = [&](const char* step) {
     SCOPED_TRACE(step);
-    for (const RECT& r : probes)
+    for (const RECT& r : probes) {
       EXPECT_EQ(ModelIndexBoxesOverlap(window, r), BoxesOverlapByWalk(window, r));
+      // The point queries at a probe's corners and inside it, edges included.
+      for (POINT p : {POINT{r.left, r.top}, POINT{r.right, r.bottom}, POINT{r.right - 1, r.top},
+                      POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}})
+        EXPECT_EQ(EntFindAtPoint(window, p.x, p.y), EntityAtPointByWalk(window, p.x, p.y))
+            << p.x << "," << p.y;
+    }
     CheckIndexes();
   };
   std::vector<EntityRecord*> made;
@@ -877,6 +893,28 @@ TEST_F(ModelIndexes, BoxQueriesAnswerAsAWalkWhileCellsComeAndGo) {
       RECT r{x, y, x + 1 + next(3000), y + 1 + next(200)};
       ASSERT_EQ(ModelIndexBoxesOverlap(window, r), BoxesOverlapByWalk(window, r))
           << r.left << "," << r.top;
+    }
+    // Points where boxes crowd (several hold one: the list's first answers) and where they
+    // lie apart, with some boxes hidden, which a point passes through.
+    for (int k = 0; k < 40; ++k) made[static_cast<size_t>(next(300))]->flags ^= ENTF_HIDDEN;
+    // A box over more cells than the index files it in, under every point asked, alone
+    // under most of them in the rounds that scatter the others.
+    made[0]->box = RECT{-1500, -150, 9500, 950};
+    made[0]->flags &= ~ENTF_HIDDEN;
+    ModelIndexEntityBoxChanged(made[0]);
+    for (int k = 0; k < 400; ++k) {
+      LONG x = next(10000) - 1000, y = next(1000) - 100;
+      bool walked = true;
+      EntityRecord* at = ModelIndexEntityAtPoint(window, x, y, &walked);
+      ASSERT_EQ(at, EntityAtPointByWalk(window, x, y)) << x << "," << y;
+      // A point that one box holds, or none, is answered without a walk.
+      if (!walked) continue;
+      int holding = 0;
+      for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
+        if (!(e->flags & ENTF_HIDDEN) && x >= e->box.left && x < e->box.right && y >= e->box.top &&
+            y < e->box.bottom)
+          ++holding;
+      EXPECT_GE(holding, 2) << x << "," << y;
     }
     CheckIndexes();
   }
