@@ -1004,6 +1004,12 @@ void AttDelete(EntityRecord* entity, AttributeRecord* att) {
   AttDeleteUnlinked(entity, att);
 }
 
+void AttFetchBlock(const AttributeRecord* att) {
+  if (att)
+    PrefetchBytes(reinterpret_cast<const char*>(att) - sizeof(void*),
+                  sizeof(void*) + sizeof(AttBlock));
+}
+
 void AttFetchForDeletion(EntityRecord* entity, AttributeRecord* const* atts, size_t n) {
   if (!entity || !atts) return;
   // What the entity record holds for the deletions, away from its list header.
@@ -1017,10 +1023,7 @@ void AttFetchForDeletion(EntityRecord* entity, AttributeRecord* const* atts, siz
   for (size_t from = 0; from < n; from += kAtOnce) {
     AttributeRecord* const* some = atts + from;
     const size_t count = std::min(n - from, kAtOnce);
-    // Each block whole, with the pool header before it, which its free reads.
-    for (size_t k = 0; k < count; ++k)
-      PrefetchBytes(reinterpret_cast<const char*>(some[k]) - sizeof(void*),
-                    sizeof(void*) + sizeof(AttBlock));
+    for (size_t k = 0; k < count; ++k) AttFetchBlock(some[k]);
     // Each set is read (whether it is the record's own) from the step after its line was
     // asked for, and so are its path and name item, which the deletion frees and releases.
     for (size_t k = 0; k < count; ++k) {

@@ -191,6 +191,10 @@ void AttDeleteUnlinked(EntityRecord* entity, AttributeRecord* att);
 // of one table calls it before the first, so that their lines arrive at once instead of
 // each when its deletion comes to it.
 void AttFetchForDeletion(EntityRecord* entity, AttributeRecord* const* atts, size_t n);
+// Asks the processor early for the whole block the attribute lies in (its display
+// parameters after the record, and the pool's header before it, which its free reads); it
+// reads nothing.
+void AttFetchBlock(const AttributeRecord* att);
 // Sets the copy's cached parent attribute, keeping the heir counts of the old and the new
 // parent in step.
 void AttSetParentAtt(AttributeRecord* copy, AttributeRecord* parent);

@@ -54,20 +54,6 @@ Ahead g_ahead;
 void reset_ahead() { g_ahead = {}; }
 const KvoResetRegistrar kResetAhead(&reset_ahead);
 
-// An attribute made by AttCreate lies in one block with its display parameters after it;
-// the teardown reads the record at several places, and its lines are asked for together
-// (the pool frees it, and the strings the teardown frees unread, without reading them).
-constexpr size_t kAttBlockBytes = sizeof(AttributeRecord) + sizeof(TextParams);
-// Its block's data begins on a 16-byte boundary, so that four lines from its start hold it.
-static_assert(kAttBlockBytes <= 4 * 64 - 48);
-void prefetch_att_block(const AttributeRecord* a) {
-  const char* p = reinterpret_cast<const char*>(a);
-  __builtin_prefetch(p);
-  __builtin_prefetch(p + 64);
-  __builtin_prefetch(p + 128);
-  __builtin_prefetch(p + 192);
-}
-
 void ahead_begin(EntityRecord* entity) {
   g_ahead = {entity, nullptr};
   PrefetchBytes(entity, sizeof(EntityRecord));
@@ -110,7 +96,7 @@ void ahead_step() {
     g_ahead = {};
     return;
   }
-  prefetch_att_block(next);
+  AttFetchBlock(next);
   g_ahead.cursor = next;
 }
 
@@ -162,7 +148,7 @@ void leave_local_sets_to_table(EntityRecord* entity) {
   rows.clear();
   for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {
     atts.push_back(a);
-    prefetch_att_block(a);
+    AttFetchBlock(a);
   }
   for (AttributeRecord* a : atts) {
     __builtin_prefetch(a->property_set);

@@ -481,8 +481,7 @@ class BoxIndex {
   size_t holding(LONG x, LONG y, const EntityRecord** found) const {
     size_t n = 0;
     auto take = [&](const Placed& p) {
-      if (x < p.box.left || x >= p.box.right || y < p.box.top || y >= p.box.bottom) return;
-      if (p.entity->flags & ENTF_HIDDEN) return;
+      if (!holds_point(p.box, x, y) || (p.entity->flags & ENTF_HIDDEN)) return;
       if (n < 2) found[n] = p.entity;
       ++n;
     };
@@ -521,6 +520,10 @@ class BoxIndex {
 
   static bool rect_overlaps(const RECT& box, const RECT& r) {
     return box.left < r.right && r.left < box.right && box.top < r.bottom && r.top < box.bottom;
+  }
+  // Whether the box holds the point, its right and bottom edges outside.
+  static bool holds_point(const RECT& box, LONG x, LONG y) {
+    return x >= box.left && x < box.right && y >= box.top && y < box.bottom;
   }
 
  private:
@@ -925,6 +928,17 @@ BoxIndex* built_boxes(WindowIndexes& ix) {
   return &ix.boxes;
 }
 
+// The box index a query reads: built now for a model large enough to want one, null for a
+// smaller model (whose list is walked).
+BoxIndex* queried_boxes(HWND window, WindowIndexes& ix) {
+  BoxIndex* boxes = built_boxes(ix);
+  if (!boxes && ix.entities.prev.size() >= kBoxIndexMinEntities) {
+    ix.boxes.build(DiagramFirstEntity(window), ix.entities.builds);
+    boxes = &ix.boxes;
+  }
+  return boxes;
+}
+
 }  // namespace
 
 void ModelIndexEntityLinked(HWND window, EntityRecord* prev, EntityRecord* entity) {
@@ -972,11 +986,7 @@ bool ModelIndexBoxesOverlap(HWND window, const RECT& r, bool* walked) {
   if (r.right <= r.left || r.bottom <= r.top) return false;
   WindowIndexes& ix = indexes(window);
   size_t count = ix.entities.prev.size();
-  BoxIndex* boxes = built_boxes(ix);
-  if (!boxes && count >= kBoxIndexMinEntities) {
-    ix.boxes.build(DiagramFirstEntity(window), ix.entities.builds);
-    boxes = &ix.boxes;
-  }
+  BoxIndex* boxes = queried_boxes(window, ix);
   if (boxes) {
     bool answered = false;
     // A row of cells costs about as much as looking at a few entities of the list.
@@ -991,12 +1001,7 @@ bool ModelIndexBoxesOverlap(HWND window, const RECT& r, bool* walked) {
 
 EntityRecord* ModelIndexEntityAtPoint(HWND window, int x, int y, bool* walked) {
   if (walked) *walked = false;
-  WindowIndexes& ix = indexes(window);
-  BoxIndex* boxes = built_boxes(ix);
-  if (!boxes && ix.entities.prev.size() >= kBoxIndexMinEntities) {
-    ix.boxes.build(DiagramFirstEntity(window), ix.entities.builds);
-    boxes = &ix.boxes;
-  }
+  BoxIndex* boxes = queried_boxes(window, indexes(window));
   // One box holding the point is the answer; of several (boxes overlap there) the list
   // tells which comes first.
   const EntityRecord* found[2] = {nullptr, nullptr};
@@ -1005,10 +1010,8 @@ EntityRecord* ModelIndexEntityAtPoint(HWND window, int x, int y, bool* walked) {
     if (n < 2) return const_cast<EntityRecord*>(found[0]);
   }
   if (walked) *walked = true;
-  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) {
-    if (e->flags & ENTF_HIDDEN) continue;
-    if (x >= e->box.left && x < e->box.right && y >= e->box.top && y < e->box.bottom) return e;
-  }
+  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
+    if (!(e->flags & ENTF_HIDDEN) && BoxIndex::holds_point(e->box, x, y)) return e;
   return nullptr;
 }
 
