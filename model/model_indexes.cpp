@@ -12,6 +12,7 @@
 #include "domains/coldom_file.h"
 #include "domains/coldom_read.h"
 #include "foundation/memory.h"
+#include "foundation/pointer_map.h"
 #include "foundation/string_lib.h"
 #include "foundation/uds_stream.h"
 #include "kelvo/dbms.h"
@@ -156,8 +157,10 @@ struct ResortSet {
 template <typename Record>
 struct ListIndex {
   const Record* root = nullptr;  // the root it was built for
-  std::unordered_map<const Record*, Record*> prev;
-  std::unordered_map<int, Record*> by_id;
+  // Flat maps: a model of 10,000 tables keeps them in a few hundred kilobytes, where a
+  // node per record would spread them over the model's memory.
+  FlatMap<const Record*, Record*> prev;
+  FlatMap<int, Record*> by_id;
   int max_id = 0;
   bool max_stale = false;
   uint64_t builds = 0;  // counts the builds, so that indexes made from this one know
@@ -172,7 +175,9 @@ struct ListIndex {
     Record* before = list_root;
     for (Record* r = before ? before->next : nullptr; r; before = r, r = r->next) {
       prev[r] = before;
-      by_id.emplace(r->id, r);  // the first of an id wins, as in a walk
+      bool first = false;
+      Record*& of_id = by_id.emplace(r->id, &first);
+      if (first) of_id = r;  // the first of an id wins, as in a walk
       max_id = std::max(max_id, r->id);
     }
   }
@@ -180,7 +185,7 @@ struct ListIndex {
     prev[record] = before;
     if (record->next) prev[record->next] = record;
     // A record linked before the first of its id becomes the first.
-    if (!by_id.count(record->id) || before == list_root)
+    if (!by_id.contains(record->id) || before == list_root)
       by_id[record->id] = record;
     else
       build(list_root, lowest_id);
@@ -189,17 +194,18 @@ struct ListIndex {
   void unlinked(Record* before, Record* record) {
     prev.erase(record);
     if (before->next) prev[before->next] = before;
-    auto found = by_id.find(record->id);
-    if (found != by_id.end() && found->second == record) by_id.erase(found);
+    Record** found = by_id.find(record->id);
+    if (found && *found == record) by_id.erase(record->id);
     if (record->id >= max_id) max_stale = true;
   }
   // The predecessor the index holds for record while the list links them so, else null.
   // The predecessor must still be linked before it is read.
   Record* indexed_prev(const Record* list_root, const Record* record) const {
-    auto it = prev.find(record);
-    if (it == prev.end()) return nullptr;
-    Record* before = it->second;
-    return (before == list_root || prev.count(before)) && before->next == record ? before : nullptr;
+    Record* const* found = prev.find(record);
+    if (!found) return nullptr;
+    Record* before = *found;
+    return (before == list_root || prev.contains(before)) && before->next == record ? before
+                                                                                    : nullptr;
   }
   // The predecessor of record, checked against the list; a walk when the index misses.
   Record* find_prev(Record* list_root, int lowest_id, const Record* record) {
@@ -212,10 +218,8 @@ struct ListIndex {
     return nullptr;
   }
   Record* find_id(Record* list_root, int lowest_id, int id) {
-    auto found = by_id.find(id);
-    if (found != by_id.end() && found->second->id == id &&
-        find_prev(list_root, lowest_id, found->second))
-      return found->second;
+    Record** found = by_id.find(id);
+    if (found && (*found)->id == id && find_prev(list_root, lowest_id, *found)) return *found;
     for (Record* r = list_root ? list_root->next : nullptr; r; r = r->next)
       if (r->id == id) {
         build(list_root, lowest_id);  // the index missed it (an id given twice, or changed)
@@ -233,15 +237,15 @@ struct ListIndex {
     if (root != list_root) return;  // rebuilt at its next use
     ListIndex fresh;
     fresh.build(list_root, lowest_id);
-    for (auto& [record, before] : fresh.prev) {
-      auto found = prev.find(record);
-      if (found == prev.end() || found->second != before)
+    fresh.prev.for_each([&](const Record* record, Record* before) {
+      Record* const* found = prev.find(record);
+      if (!found || *found != before)
         problems << what << " " << record->id << ": predecessor not indexed\n";
-    }
+    });
     if (fresh.prev.size() != prev.size())
       problems << what << " index holds " << prev.size() << " records, list " << fresh.prev.size()
                << "\n";
-    if (fresh.by_id != by_id) problems << what << " ids differ from the list\n";
+    if (!fresh.by_id.same_as(by_id)) problems << what << " ids differ from the list\n";
     if (!max_stale && fresh.max_id != max_id)
       problems << "highest " << what << " id " << max_id << ", list " << fresh.max_id << "\n";
   }
@@ -592,6 +596,42 @@ class NameIndex {
     }
     return h | 1;
   }
+  // The entities filed under one key, in list order: most keys have one, kept in place.
+  class Named {
+   public:
+    const EntityRecord* const* begin() const { return many_.empty() ? &one_ : many_.data(); }
+    const EntityRecord* const* end() const {
+      return many_.empty() ? &one_ + (one_ ? 1 : 0) : many_.data() + many_.size();
+    }
+    bool empty() const { return !one_ && many_.empty(); }
+    size_t size() const { return many_.empty() ? (one_ ? 1 : 0) : many_.size(); }
+    // entity goes in before the first filed after it (after(e): whether e comes after it).
+    template <typename After>
+    void insert(const EntityRecord* entity, After after) {
+      if (empty()) {
+        one_ = entity;
+        return;
+      }
+      if (many_.empty()) many_.push_back(one_);
+      many_.insert(std::find_if(many_.begin(), many_.end(), after), entity);
+      one_ = many_.front();
+    }
+    void remove(const EntityRecord* entity) {
+      if (many_.empty()) {
+        if (one_ == entity) one_ = nullptr;
+        return;
+      }
+      auto at = std::find(many_.begin(), many_.end(), entity);
+      if (at != many_.end()) many_.erase(at);
+      one_ = many_.front();
+      if (many_.size() == 1) many_.clear();  // one left: back in place
+    }
+
+   private:
+    const EntityRecord* one_ = nullptr;      // the first, or the only one
+    std::vector<const EntityRecord*> many_;  // all of them, when more than one
+  };
+
   // Whether the index holds what it was built from the list of the given build.
   bool built_for(uint64_t list_build) const { return built_ && list_build_ == list_build; }
   bool built() const { return built_; }
@@ -607,8 +647,8 @@ class NameIndex {
   }
   void drop() {
     built_ = false;
-    filed_.clear();
-    by_name_.clear();
+    filed_.reset();
+    by_name_.reset();
     front_ = -1;
     back_ = 0;
   }
@@ -616,7 +656,7 @@ class NameIndex {
   // dropped).
   void linked(const EntityRecord* entity, bool at_front, bool at_back) {
     if (!built_) return;
-    if (filed_.count(entity) || (!at_front && !at_back)) return drop();
+    if (filed_.contains(entity) || (!at_front && !at_back)) return drop();
     file(entity, at_front ? front_-- : back_++);
   }
   void unlinked(const EntityRecord* entity) {
@@ -624,55 +664,54 @@ class NameIndex {
   }
   // entity's name may have changed: filed again under its name at its place.
   void renamed(const EntityRecord* entity) {
-    auto found = filed_.find(entity);
-    if (found == filed_.end()) return;
-    int64_t order = found->second.order;
+    const Filed* found = filed_.find(entity);
+    if (!found) return;
+    int64_t order = found->order;
     unfile(entity);
     file(entity, order);
   }
   // The entities filed under the hash of name, in list order.
-  const std::vector<const EntityRecord*>* named(const char* name) const {
-    auto found = by_name_.find(key(name));
-    return found == by_name_.end() ? nullptr : &found->second;
-  }
-  bool holds(const EntityRecord* entity) const { return filed_.count(entity) != 0; }
+  const Named* named(const char* name) const { return by_name_.find(key(name)); }
+  bool holds(const EntityRecord* entity) const { return filed_.contains(entity); }
   // Differences from the list, written to problems.
   void check(const EntityRecord* first, uint64_t list_build, std::ostringstream& problems) const {
     if (!built_for(list_build)) return;  // built again at its next use
     size_t listed = 0;
     int64_t last = INT64_MIN;
     for (const EntityRecord* e = first; e; e = e->next, ++listed) {
-      auto found = filed_.find(e);
-      if (found == filed_.end()) {
+      const Filed* found = filed_.find(e);
+      if (!found) {
         problems << "entity " << e->id << ": not in the " << what_ << "\n";
         continue;
       }
       // An entity without a name (its name text freed on its way out, before its table
       // name) is not asked for on its way, whatever it is filed under.
-      if (EntGetName(e) && found->second.key != key_of_(e))
+      if (EntGetName(e) && found->key != key_of_(e))
         problems << "entity " << e->id << ": filed in the " << what_ << " under another name\n";
-      if (found->second.order <= last)
+      if (found->order <= last)
         problems << "entity " << e->id << ": " << what_ << " order differs from the list\n";
-      last = found->second.order;
+      last = found->order;
     }
     if (listed != filed_.size())
       problems << what_ << " holds " << filed_.size() << " entities, list " << listed << "\n";
     size_t in_names = 0;
-    for (auto& [name_key, entities] : by_name_) {
+    bool apart = false;
+    by_name_.for_each([&](uint64_t name_key, const Named& entities) {
       in_names += entities.size();
+      if (entities.empty()) apart = true;
       int64_t before = INT64_MIN;
       for (const EntityRecord* e : entities) {
-        auto found = filed_.find(e);
-        if (found == filed_.end() || found->second.key != name_key ||
-            found->second.order <= before) {
-          problems << what_ << ": a name's entities are not those filed, in list order\n";
+        const Filed* found = filed_.find(e);
+        if (!found || found->key != name_key || found->order <= before) {
+          apart = true;
           break;
         }
-        before = found->second.order;
+        before = found->order;
       }
-    }
+    });
+    if (apart) problems << what_ << ": a name's entities are not those filed, in list order\n";
     size_t unnamed = 0;
-    for (auto& [entity, filed] : filed_) unnamed += filed.key == 0;
+    filed_.for_each([&](const EntityRecord*, const Filed& filed) { unnamed += filed.key == 0; });
     if (in_names + unnamed != filed_.size()) problems << what_ << ": names and entities differ\n";
   }
 
@@ -687,23 +726,18 @@ class NameIndex {
     // Entities without a name are never asked for (a lookup of no name walks the list):
     // they are filed for their order alone, in no name's list.
     if (k == 0) return;
-    std::vector<const EntityRecord*>& same = by_name_[k];
-    auto at = std::upper_bound(
-        same.begin(), same.end(), order,
-        [this](int64_t o, const EntityRecord* e) { return o < filed_.at(e).order; });
-    same.insert(at, entity);
+    by_name_[k].insert(
+        entity, [this, order](const EntityRecord* e) { return order < filed_.find(e)->order; });
   }
   void unfile(const EntityRecord* entity) {
-    auto found = filed_.find(entity);
-    if (found == filed_.end()) return;
-    auto bucket = found->second.key ? by_name_.find(found->second.key) : by_name_.end();
-    if (bucket != by_name_.end()) {
-      std::vector<const EntityRecord*>& same = bucket->second;
-      auto at = std::find(same.begin(), same.end(), entity);
-      if (at != same.end()) same.erase(at);
-      if (same.empty()) by_name_.erase(bucket);
-    }
-    filed_.erase(found);
+    const Filed* found = filed_.find(entity);
+    if (!found) return;
+    if (found->key)
+      if (Named* same = by_name_.find(found->key)) {
+        same->remove(entity);
+        if (same->empty()) by_name_.erase(found->key);
+      }
+    filed_.erase(entity);
   }
 
   KeyOf key_of_;
@@ -711,8 +745,8 @@ class NameIndex {
   bool built_ = false;
   uint64_t list_build_ = 0;
   int64_t front_ = -1, back_ = 0;  // the next order numbers at either end
-  std::unordered_map<const EntityRecord*, Filed> filed_;
-  std::unordered_map<uint64_t, std::vector<const EntityRecord*>> by_name_;
+  FlatMap<const EntityRecord*, Filed> filed_;
+  FlatMap<uint64_t, Named> by_name_;
 };
 
 // The keys of the two name indexes: the entity name, and the table name (TableGetName).
@@ -1035,8 +1069,8 @@ EntityRecord* first_walked(HWND window, const char* text, ModelNameMatch match,
 }
 
 // The first of an index's entities of a text (in list order) that matches.
-EntityRecord* first_filed(const std::vector<const EntityRecord*>* named, const char* text,
-                          ModelNameMatch match, const void* context) {
+EntityRecord* first_filed(const NameIndex::Named* named, const char* text, ModelNameMatch match,
+                          const void* context) {
   if (named)
     for (const EntityRecord* e : *named)
       if (match(e, text, context)) return const_cast<EntityRecord*>(e);
@@ -1390,7 +1424,7 @@ std::string ModelIndexesCheck(HWND window) {
       problems << "entity " << e->id << ": re-sort bit and index differ\n";
   if (BoxIndex* boxes = built_boxes(ix)) boxes->check(DiagramFirstEntity(window), problems);
   for (const ResortSet::Entry& e : ix.resort.entries)
-    if (!ix.entities.prev.count(e.entity))
+    if (!ix.entities.prev.contains(e.entity))
       problems << "re-sort index names an entity not in the list\n";
   if (!ix.resort.places.holds_exactly(ix.resort.entries))
     problems << "re-sort index: its slots do not find each flagged entity at its place\n";

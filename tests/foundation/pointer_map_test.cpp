@@ -1,6 +1,8 @@
 // The flat address map against a node-based map under the same inserts, erases and clears:
 // erasing from the middle of a probe run must leave every later key findable, and a clear
-// must forget every entry, also across growth and many clears.
+// must forget every entry, also across growth and many clears. Integer keys (record ids,
+// among them 0 and negative ones) with values that own memory must come through the moves
+// of erases and growth whole, and a reset map must start empty.
 #include "foundation/pointer_map.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +87,47 @@ TEST(PointerMap, ClearedMapKeepsNoEntryAndTakesNewOnes) {
     ASSERT_NE(map.find(key_at(pass % 100)), nullptr);
     EXPECT_EQ(*map.find(key_at(pass % 100)), pass);
   }
+}
+
+TEST(FlatMap, IntegerKeysWithOwningValuesMatchANodeMap) {
+  std::mt19937 random(11);
+  FlatMap<int, std::vector<int>> map;
+  std::unordered_map<int, std::vector<int>> truth;
+  auto expect_same = [&] {
+    ASSERT_EQ(map.size(), truth.size());
+    for (auto& [key, value] : truth) {
+      const std::vector<int>* found = map.find(key);
+      ASSERT_NE(found, nullptr) << "key " << key;
+      EXPECT_EQ(*found, value) << "key " << key;
+    }
+  };
+  for (int step = 1; step <= 30000; ++step) {
+    // Consecutive ids as a list's records have, around 0 and below it.
+    int key = static_cast<int>(random() % 3000) - 100;
+    if (random() % 100 < 30) {
+      EXPECT_EQ(map.erase(key), truth.erase(key) == 1);
+    } else {
+      map[key].push_back(step);
+      truth[key].push_back(step);
+    }
+    if (step % 3000 == 0) expect_same();
+  }
+  expect_same();
+
+  FlatMap<int, std::vector<int>> copy;
+  map.for_each([&](int key, const std::vector<int>& value) { copy[key] = value; });
+  EXPECT_TRUE(copy.same_as(map));
+  copy[truth.begin()->first].push_back(-1);
+  EXPECT_FALSE(copy.same_as(map));
+  copy.erase(truth.begin()->first);
+  EXPECT_FALSE(copy.same_as(map));
+
+  map.reset();
+  EXPECT_TRUE(map.empty());
+  EXPECT_EQ(map.find(truth.begin()->first), nullptr);
+  map[7].push_back(1);
+  ASSERT_NE(map.find(7), nullptr);
+  EXPECT_EQ(map.find(7)->size(), 1u);
 }
 
 }  // namespace
