@@ -8,11 +8,13 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "companions/resources/resources.h"
 #include "companions/templates/templates.h"
 #include "dbms/dbms_descriptor.h"
+#include "foundation/char_class.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "kelvo/reset.h"
@@ -78,6 +80,9 @@ struct LoadedTables {
   void* index;
   void* raw;
   UdsTable* picker;
+  // The first character of each entry's name in upper case, in index order, so that a
+  // match compares whole names only with the entries that begin as the text does.
+  std::vector<KvoChar> firsts;
 };
 
 std::map<HWND, LoadedTables>& loaded_tables() {
@@ -174,8 +179,11 @@ void TmplMacroTablesLoad(HWND window, DbmsId dbms) {
   KelvoSetWindowProp(window, kTmplSlotRaw, reinterpret_cast<intptr_t>(text));
   KelvoSetWindowProp(window, kTmplSlotPicker,
                      reinterpret_cast<intptr_t>(TmplMacroPickerTable(index)));
+  std::vector<KvoChar> firsts;
+  for (int i = 0; i < n; ++i) firsts.push_back(kvostr_char_upper(kvostr_getchar(index[i].name)));
   loaded_tables()[window] = {
-      dbms, index, text, reinterpret_cast<UdsTable*>(KelvoGetWindowProp(window, kTmplSlotPicker))};
+      dbms, index, text, reinterpret_cast<UdsTable*>(KelvoGetWindowProp(window, kTmplSlotPicker)),
+      std::move(firsts)};
 }
 
 const TmplMacroEntry* TmplGetMacroIndex(HWND window) {
@@ -198,6 +206,19 @@ const TmplMacroEntry* TmplMacroIndexLoaded(HWND window) {
 int TmplMatchMacro(HWND window, const char* text) {
   const TmplMacroEntry* index = TmplMacroIndexLoaded(window);
   if (!index || !text) return kTmplEndMacro;
+  auto loaded = loaded_tables().find(window);
+  if (loaded != loaded_tables().end() && loaded->second.index == index) {
+    // A name matches only where its first character does (the comparison's first step).
+    const std::vector<KvoChar>& firsts = loaded->second.firsts;
+    const KvoChar first = kvostr_char_upper(kvostr_getchar(text));
+    for (size_t i = 0; i < firsts.size(); ++i) {
+      if (firsts[i] != first) continue;
+      const TmplMacroEntry& e = index[i];
+      size_t n = std::strlen(e.name);
+      if (n && kvostr_nicmp(e.name, text, n) == 0) return static_cast<int>(e.id);
+    }
+    return kTmplEndMacro;
+  }
   for (const TmplMacroEntry* e = index; e->id != kTmplEndMacro; ++e) {
     size_t n = std::strlen(e->name);
     if (n && kvostr_nicmp(e->name, text, n) == 0) return static_cast<int>(e->id);

@@ -82,9 +82,17 @@ TEST_F(MacroTables, NamesTheDefaultTextsUseCarryTheirIds) {
   for (const Case& c : cases) EXPECT_STREQ(kTmplMacroRows[c.id].name, c.name) << c.id;
 }
 
-TEST_F(MacroTables, AnEarlierPrefixHidesALaterName) {
+TEST_F(MacroTables, AnEarlierPrefixHidesALaterNameInAnyLetterCase) {
   Serve({records(names_with({{115, "Ab"}, {123, "Abc"}}))});
-  EXPECT_EQ(Expand("%Abc"), "ORACLEc");
+  struct Case {
+    const char* text;
+    const char* expanded;
+  } cases[] = {
+      {"%Abc", "ORACLEc"}, {"%aBC", "ORACLEC"},
+      {"%AB", "ORACLE"},   {"%A", "%A"},  // shorter than every name that begins so
+      {"%Xbc", "%Xbc"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Expand(c.text), c.expanded) << c.text;
 }
 
 TEST_F(MacroTables, AnIndexRunsAcrossTwoResources) {
