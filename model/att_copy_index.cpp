@@ -77,7 +77,13 @@ uint32_t slot_hash(uint64_t slot) { return static_cast<uint32_t>(slot >> 32); }
 uint32_t slot_place(uint64_t slot) { return static_cast<uint32_t>(slot); }
 
 // The index of one entity, in one block: this header, two lines, the second read only where
-// positions are given or taken; the order of the entries by hash,
+// positions are given or taken; the list in its own order, each attribute's record and name
+// item side by side (sixteen bytes an attribute), so that a pass looking for the attributes of
+// a few items reads four to a line instead of every record, and finds the record before each
+// one beside it (an attribute that goes leaves its slot empty, so that a deletion of several
+// moves none of the others; an attribute linked just after an empty slot takes it, and the
+// slots are closed up when they run out or the empty ones grow many); the order of the
+// entries by hash,
 // eight bytes a slot side by side (a lookup goes straight to where its hash falls among
 // them, as the hashes spread evenly, and steps from there to the first of that hash); the
 // entries, a cache line each, in the order they came (a new one is added at the end and the
@@ -92,22 +98,33 @@ struct alignas(64) EntityIndex {
   // While the entity's unplaced_generation is this generation: the attributes of its list
   // that may hold a position other than -1 (every other one holds -1). They are compared
   // with the list's before they are read, as one may have moved to another list.
-  uint32_t placed_count;
-  uint32_t block_class;  // of the arena below
+  uint16_t placed_count;
+  uint16_t block_class;  // of the arena below
+  // The slots of the list order in use, those of attributes gone (empty) among them.
+  uint32_t order_size;
   AttributeRecord* placed[kPlacedMax];
 
-  uint64_t* slots() { return reinterpret_cast<uint64_t*>(this + 1); }
+  AttListSlot* order() { return reinterpret_cast<AttListSlot*>(this + 1); }
+  uint64_t* slots() {
+    return reinterpret_cast<uint64_t*>(reinterpret_cast<char*>(this + 1) +
+                                       lines(capacity, sizeof(AttListSlot)));
+  }
   Entry* entries() {
-    return reinterpret_cast<Entry*>(reinterpret_cast<char*>(this + 1) + slots_bytes(capacity));
+    return reinterpret_cast<Entry*>(reinterpret_cast<char*>(this + 1) +
+                                    lines(capacity, sizeof(AttListSlot)) +
+                                    lines(capacity, sizeof(uint64_t)));
   }
   AttributeRecord** atts() { return reinterpret_cast<AttributeRecord**>(entries() + capacity); }
 
-  static size_t slots_bytes(uint32_t capacity) {
-    return (capacity * sizeof(uint64_t) + sizeof(Entry) - 1) / sizeof(Entry) * sizeof(Entry);
+  // The bytes of capacity items of size each, in whole lines.
+  static size_t lines(uint32_t capacity, size_t size) {
+    return (capacity * size + sizeof(Entry) - 1) / sizeof(Entry) * sizeof(Entry);
   }
   // Whole lines, as the block is allocated in them.
   static size_t bytes(uint32_t capacity) {
-    size_t used = sizeof(EntityIndex) + slots_bytes(capacity) +
+    static_assert(sizeof(AttListSlot) == 16);
+    size_t used = sizeof(EntityIndex) + lines(capacity, sizeof(AttListSlot)) +
+                  lines(capacity, sizeof(uint64_t)) +
                   capacity * (sizeof(Entry) + sizeof(AttributeRecord*));
     return (used + alignof(EntityIndex) - 1) / alignof(EntityIndex) * alignof(EntityIndex);
   }
@@ -141,6 +158,64 @@ struct alignas(64) EntityIndex {
     return i;
   }
   bool holds(const AttributeRecord* att) { return position_of(att) < size; }
+  // Where att stands in the list order, or order_size when it is not there; att is compared,
+  // never read. Four a step, as in position_of.
+  uint32_t in_order(const AttributeRecord* att) {
+    const AttListSlot* o = order();
+    const uint32_t n = order_size;
+    uint32_t i = 0;
+    for (; i + 4 <= n; i += 4)
+      if ((o[i].att == att) | (o[i + 1].att == att) | (o[i + 2].att == att) | (o[i + 3].att == att))
+        break;
+    while (i < n && o[i].att != att) ++i;
+    return i;
+  }
+  // att, just linked into the list and not in the order, takes its place there: before the
+  // first record after it in the list that the order holds (the one right after it, unless
+  // several were linked before the index was told), or at the end; in the empty slot just
+  // before that place where there is one.
+  void order_put(AttributeRecord* att) {
+    uint32_t at = order_size;
+    for (const AttributeRecord* next = att->next; next && at == order_size; next = next->next)
+      at = in_order(next);
+    AttListSlot* o = order();
+    if (at > 0 && !o[at - 1].att) {
+      o[at - 1] = {att, att->name_item};
+      return;
+    }
+    if (order_size == capacity) {
+      // Full of slots, some empty (the index has room for one more attribute).
+      const AttributeRecord* before = at < order_size ? o[at].att : nullptr;
+      close_up();
+      at = before ? in_order(before) : order_size;
+    }
+    std::memmove(o + at + 1, o + at, (order_size - at) * sizeof(AttListSlot));
+    o[at] = {att, att->name_item};
+    ++order_size;
+  }
+  // att leaves the order, its slot empty (the last slots are given up); the slots are closed
+  // up once the empty ones are more than a few and as many as a quarter of the attributes,
+  // so that a pass over the order reads few beside those it wants.
+  // slot: where att is thought to stand (kAttNoSlot: not known).
+  void order_remove(const AttributeRecord* att, uint32_t slot = kAttNoSlot) {
+    AttListSlot* o = order();
+    uint32_t at = slot < order_size && o[slot].att == att ? slot : in_order(att);
+    if (at == order_size) return;
+    o[at] = {nullptr, nullptr};
+    if (at + 1 == order_size)
+      while (order_size > 0 && !o[order_size - 1].att) --order_size;
+    uint32_t held = size - 1;  // once att's entry goes
+    uint32_t empty = order_size - held;
+    if (empty > 8 && empty > held / 4) close_up();
+  }
+  // The attributes of the order side by side again, no slot empty.
+  void close_up() {
+    AttListSlot* o = order();
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < order_size; ++i)
+      if (o[i].att) o[kept++] = o[i];
+    order_size = kept;
+  }
   // The same for a live att, whose record names the place its index gave it: a record no
   // index holds (new, or taken out) is in none, and one whose place names it here is there;
   // only one whose place names another (another index took it since) is looked for.
@@ -301,7 +376,8 @@ EntityIndex* EntityIndex::make(const EntityRecord* entity, uint32_t capacity) {
   ix->size = 0;
   ix->capacity = capacity;
   ix->placed_count = 0;
-  ix->block_class = klass;
+  ix->block_class = static_cast<uint16_t>(klass);
+  ix->order_size = 0;
   return ix;
 }
 
@@ -319,10 +395,12 @@ EntityIndex* build_index(const EntityRecord* e) {
   EntityIndex* ix = EntityIndex::make(e, std::max(kFirstCapacity, count + count / 4 + 4));
   for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) {
     Entry entry = entry_of_path(a);
+    ix->order()[ix->size] = {a, a->name_item};
     ix->slots()[ix->size] = slot_of(entry.hash, ix->size);
     ix->put(ix->size, entry);
     ++ix->size;
   }
+  ix->order_size = ix->size;
   std::sort(ix->slots(), ix->slots() + ix->size);
   return ix;
 }
@@ -438,6 +516,8 @@ EntityIndex* with_room(EntityRecord* entity, EntityIndex* ix) {
   more->size = ix->size;
   more->placed_count = ix->placed_count;
   std::memcpy(more->placed, ix->placed, sizeof ix->placed);
+  more->order_size = ix->order_size;
+  std::memcpy(static_cast<void*>(more->order()), ix->order(), ix->order_size * sizeof(AttListSlot));
   std::memcpy(more->slots(), ix->slots(), ix->size * sizeof(uint64_t));
   std::memcpy(static_cast<void*>(more->entries()), ix->entries(), ix->size * sizeof(Entry));
   std::memcpy(more->atts(), ix->atts(), ix->size * sizeof(AttributeRecord*));
@@ -465,12 +545,17 @@ void note_placed(EntityRecord* entity, AttributeRecord* att) {
 }
 
 // Files the attribute's entry again under what it now holds, where its entity's index is
-// built and holds it; the entry is made only then.
+// built and holds it; the entry is made only then. A new name item is taken into the list
+// order too (a new path alone leaves it as it is).
 template <class MakeEntry>
 void reindex(EntityRecord* entity, const AttributeRecord* att, MakeEntry make) {
   if (EntityIndex* ix = built(entity)) {
     uint32_t i = ix->place_of(att);
-    if (i < ix->size) ix->rehash(i, make());
+    if (i >= ix->size) return;
+    Entry fresh = make();
+    if (fresh.item != ix->entries()[i].item)
+      if (uint32_t at = ix->in_order(att); at < ix->order_size) ix->order()[at].item = fresh.item;
+    ix->rehash(i, fresh);
   }
 }
 
@@ -487,9 +572,13 @@ void AttIndexLinked(EntityRecord* entity, AttributeRecord* att) {
   if (EntityIndex* ix = built(entity)) {
     uint32_t i = ix->place_of(att);
     if (i < ix->size) {
+      // Linked again without an unlink: it has moved in the list.
       ix->rehash(i, entry_of_path(att));
+      ix->order_remove(att);
+      ix->order_put(att);
     } else {
       ix = with_room(entity, ix);
+      ix->order_put(att);
       ix->append(entry_of_path(att));
     }
   }
@@ -499,11 +588,18 @@ void AttIndexLinked(EntityRecord* entity, AttributeRecord* att) {
 }
 
 void AttIndexUnlinked(EntityRecord* entity, AttributeRecord* att) {
+  AttIndexUnlinked(entity, att, kAttNoSlot);
+}
+
+void AttIndexUnlinked(EntityRecord* entity, AttributeRecord* att, uint32_t slot) {
   if (!entity || !att) return;
   AttNamesakesUnlinked(entity, att);
   if (EntityIndex* ix = built(entity)) {
     uint32_t i = ix->place_of(att);
-    if (i < ix->size) ix->erase_at(i);
+    if (i < ix->size) {
+      ix->order_remove(att, slot);
+      ix->erase_at(i);
+    }
     ix->forget_placed(att);
     placed_changed(entity, ix);
   }
@@ -602,12 +698,30 @@ void AttIndexAtts(EntityRecord* entity, std::vector<AttributeRecord*>* out) {
   for (AttributeRecord* a = entity->atts->next; a; a = a->next) out->push_back(a);
 }
 
-void AttIndexFetchAtts(const EntityRecord* entity) {
+void AttIndexFetchListOrder(const EntityRecord* entity) {
   if (!entity) return;
-  const EntityIndex* ix = pointed(entity);
+  EntityIndex* ix = pointed(entity);
   if (!ix || ix->header != entity->atts) return;
-  AttributeRecord* const* atts = const_cast<EntityIndex*>(ix)->atts();
-  for (uint32_t i = 0; i < ix->size; ++i) PrefetchLine(atts[i]);
+  PrefetchBytes(ix->order(), ix->order_size * sizeof(AttListSlot));
+}
+
+const AttListSlot* AttIndexListOrder(EntityRecord* entity, uint32_t* size) {
+  EntityIndex* ix = entity && entity->atts ? built(entity) : nullptr;
+  if (!ix) return nullptr;
+  *size = ix->order_size;
+  return ix->order();
+}
+
+void AttIndexListReordered(EntityRecord* entity) {
+  EntityIndex* ix = entity ? built(entity) : nullptr;
+  if (!ix) return;
+  // The same attributes in another order: the list is taken again as it stands (an index
+  // whose count the list no longer has is dropped, to be built again at its next use).
+  uint32_t n = 0;
+  for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next, ++n)
+    if (n < ix->size) ix->order()[n] = {a, a->name_item};
+  ix->order_size = std::min(n, ix->size);
+  if (n != ix->size) erase_index(entity);
 }
 
 void AttIndexPositionsPlaced(EntityRecord* entity) {
@@ -828,6 +942,21 @@ std::string AttIndexesCheck(HWND window) {
       if (ix->entries()[i].att != ix->atts()[i] || ix->atts()[i]->copy_index_place != i + 1)
         problems << "entity " << entity->id << ": copy index entry " << i
                  << " out of step with its record\n";
+    // The list order, its empty slots passed, as a walk along the list reads it, with each
+    // name item.
+    const AttListSlot* order = ix->order();
+    uint32_t at = 0, held = 0;
+    if (ix->order_size > ix->capacity || (ix->order_size && !order[ix->order_size - 1].att))
+      problems << "entity " << entity->id << ": copy index list order of a wrong size\n";
+    bool apart = false;
+    for (AttributeRecord* a = EntFirstAtt(entity); a && !apart; a = a->next, ++at, ++held) {
+      while (at < ix->order_size && !order[at].att) ++at;
+      apart = at == ix->order_size || order[at].att != a || order[at].item != a->name_item;
+    }
+    while (!apart && at < ix->order_size) apart = order[at++].att != nullptr;
+    if (apart)
+      problems << "entity " << entity->id << ": copy index holds the list order apart from "
+               << "the list from attribute " << held << "\n";
     for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {
       Entry fresh = entry_of_path(a);
       uint32_t i = ix->position_of(a);

@@ -5,9 +5,11 @@
 // and a caller that needs the first of several walks the list.
 //
 // An entity's index is built from its list at its first lookup; the entity record points at
-// it. The model code tells it where it links, unlinks or re-links an attribute and where it
-// changes an attribute's path or name item (the index keeps both, so that a lookup reads
-// no attribute record); ModelIndexesRebuild drops every index (a list re-linked wholesale).
+// it. The model code tells it where it links, unlinks or re-links an attribute, where it
+// re-orders a list, and where it changes an attribute's path or name item (the index keeps
+// both, so that a lookup reads no attribute record, and the list's order with each name
+// item, so that a pass for a few items reads no other record); ModelIndexesRebuild drops
+// every index (a list re-linked wholesale).
 //
 // Beside it each entity record knows whether every attribute of its list holds logical
 // position -1 but for a few the index names, so that a migration step that takes every
@@ -24,10 +26,16 @@
 #include "kelvo/win_types.h"
 #include "model/model_records.h"
 
-// The attribute has just been linked into the entity's list (or re-linked after an
-// unlink); unlinked: it has left the list (it is about to be freed or re-linked).
+// The attribute has just been linked into the entity's list, its link to the next set (or
+// re-linked after an unlink, or moved in the list); unlinked: it has left the list (it is
+// about to be freed or re-linked).
 void AttIndexLinked(EntityRecord* entity, AttributeRecord* att);
 void AttIndexUnlinked(EntityRecord* entity, AttributeRecord* att);
+// The same, told the slot of att in the list order that AttIndexListOrder gave (slots keep
+// their places while attributes only go), so that the order is not searched for it; a slot
+// that no longer holds att, or kAttNoSlot, has it looked for.
+constexpr uint32_t kAttNoSlot = ~uint32_t{0};
+void AttIndexUnlinked(EntityRecord* entity, AttributeRecord* att, uint32_t slot);
 
 // Asks the processor early for the lines AttIndexUnlinked(entity, att) will read and write
 // for each of the n attributes at atts (of the entity's list), in steps, each reading only
@@ -155,10 +163,25 @@ bool AttIndexKnownUnplaced(EntityRecord* entity);
 // otherwise from the list.
 void AttIndexAtts(EntityRecord* entity, std::vector<AttributeRecord*>* out);
 
-// Asks the processor early for the records of the entity's list, from its index while the
-// entity record points at one built for its list (otherwise it asks for nothing): a pass
-// along the list then finds them at hand. It reads only the index and changes nothing.
-void AttIndexFetchAtts(const EntityRecord* entity);
+// An attribute of an entity's list as its index holds the list's order: its record and
+// its name item, side by side with the others in list order.
+struct AttListSlot {
+  AttributeRecord* att;
+  const AttNameDictItem* item;
+};
+// The entity's list in its order, from its index when one is built: size slots, the first
+// attribute's first, among which the slots of attributes gone are empty (a null record),
+// held until the list or its index next changes; null when no index is built (the list is
+// walked then). A pass that wants the attributes of a few items reads their records only,
+// and finds the record before each in the slot before it that is not empty (the list
+// header before the first).
+const AttListSlot* AttIndexListOrder(EntityRecord* entity, uint32_t* size);
+// Asks the processor early for the slots AttIndexListOrder will give, while the entity
+// record points at an index built for its list (otherwise it asks for nothing). It reads
+// only the index and changes nothing.
+void AttIndexFetchListOrder(const EntityRecord* entity);
+// The entity's list holds the same attributes in another order (a sort re-linked it).
+void AttIndexListReordered(EntityRecord* entity);
 
 // Whether att is in the entity's list; att is compared, never read (it may be freed).
 bool AttIndexHolds(EntityRecord* entity, const AttributeRecord* att);

@@ -136,6 +136,7 @@ void relink(EntityRecord* entity, const std::vector<SortRow>& rows) {
     tail = row.att;
   }
   if (tail->next) tail->next = nullptr;
+  AttIndexListReordered(entity);
 }
 
 // Numbers the distinct attributes 0, 1, 2 ... in list order; same-named copies share, as

@@ -2429,12 +2429,14 @@ void append_step(std::string& path, int id) {
   path.append(step, end);
 }
 
-// Deletes the copy a of entity, the record before it in the list being prev.
-void delete_copy(EntityRecord* entity, AttributeRecord* prev, AttributeRecord* a) {
+// Deletes the copy a of entity, the record before it in the list being prev; slot: where the
+// list order of the entity's index held it when it was found (AttIndexUnlinked checks that it
+// still does).
+void delete_copy(EntityRecord* entity, AttributeRecord* prev, AttributeRecord* a, uint32_t slot) {
   if (AttIsFromRecursiveRel(a, nullptr)) AttPendingTextRemove(a, entity);
   prev->next = a->next;
   a->next = nullptr;
-  AttIndexUnlinked(entity, a);
+  AttIndexUnlinked(entity, a, slot);
   ModelCopiesLag(kvo_current_window());
   AttDeleteUnlinked(entity, a);
 }
@@ -2452,6 +2454,7 @@ struct ChildMatches {
 struct Found {
   AttributeRecord* att;
   AttributeRecord* prev;
+  uint32_t slot;  // its slot in the list order of the table's index (kAttNoSlot: none)
 };
 // The copies found in the tables of the walk's chain, each table's in list order after those
 // of the tables above it (each walk takes its own off again).
@@ -2472,9 +2475,9 @@ const std::vector<AttributeRecord*>& fetch_atts(EntityRecord* c) {
 }
 
 // What the walk reads first of each child of e (its kind, its list header and index, its own
-// relationships), then the records of each child's list, asked for together before the first
-// child is passed over: the children lie far apart in a large model, and the loads of one
-// overlap with those of the others and with the pass over the first.
+// relationships), then each child's list order from its index, asked for together before the
+// first child is passed over: the children lie far apart in a large model, and the loads of
+// one overlap with those of the others and with the pass over the first.
 void fetch_children(const EntityRecord* e) {
   RelListNode* first = e->parent_rels ? e->parent_rels->first : nullptr;
   if (!first || !first->next) return;  // a single child: its pass asks for its records itself
@@ -2487,23 +2490,53 @@ void fetch_children(const EntityRecord* e) {
   for (RelListNode* node = first; node; node = node->next)
     if (const RelationshipRecord* rel = node->rel;
         rel && rel->child && rel->kind != REL_MANY_TO_MANY)
-      AttIndexFetchAtts(rel->child);
+      AttIndexFetchListOrder(rel->child);
+}
+
+// The attributes of an entity's list that a pass for marked items reads, in list order, with
+// the record before each: from the entity's index, whose list order names each attribute's
+// item beside its record, only those of the items wanted (their records asked for together,
+// then their paths, before the first is read); from the list, where no index is built, every
+// one. The array is the caller's until the next call.
+template <class Wanted>
+const std::vector<Found>& atts_of_items(EntityRecord* entity, Wanted wanted) {
+  static std::vector<Found> atts;
+  atts.clear();
+  uint32_t size = 0;
+  if (const AttListSlot* order = AttIndexListOrder(entity, &size)) {
+    AttributeRecord* prev = entity->atts;
+    for (uint32_t i = 0; i < size; ++i) {
+      AttributeRecord* a = order[i].att;
+      if (!a) continue;  // an empty slot
+      if (wanted(order[i].item)) {
+        atts.push_back({a, prev, i});
+        PrefetchLine(a);
+      }
+      prev = a;
+    }
+    for (const Found& f : atts) PrefetchLine(f.att->path);
+    return atts;
+  }
+  AttributeRecord* prev = entity->atts;
+  for (AttributeRecord* a = EntFirstAtt(entity); a; prev = a, a = a->next)
+    if (wanted(a->name_item)) atts.push_back({a, prev, kAttNoSlot});
+  return atts;
 }
 
 // The pass over a child table c that the walk reaches along path: the copies of marked items
 // along it are appended to g_found (those it deletes: c is not the cascade's start, which is
-// on the chain), and what it holds is told as the scan of a child tells it. Its records are
-// asked for first (AttIndexFetchAtts).
+// on the chain), and what it holds is told as the scan of a child tells it. Only the records
+// of marked items are read.
 ChildMatches find_in_table(EntityRecord* c, const std::string& path, const MarkedItems& items) {
-  AttIndexFetchAtts(c);
+  AttIndexFetchListOrder(c);
   ChildMatches found;
-  AttributeRecord* prev = c->atts;
-  for (AttributeRecord* a = EntFirstAtt(c); a; prev = a, a = a->next) {
-    AttNameDictItem* item = a->name_item;
-    if (!items.marked(item) || !path_ends_with(a->path, path.c_str(), path.size())) continue;
+  for (Found f :
+       atts_of_items(c, [&](const AttNameDictItem* item) { return items.marked(item); })) {
+    AttributeRecord* a = f.att;
+    if (!path_ends_with(a->path, path.c_str(), path.size())) continue;
     found.any = true;
     found.key = found.key || a->key_kind == KEY_PRIMARY;
-    if (item->mark == 1 || item->mark == 2) g_found.push_back({a, prev});
+    if (a->name_item->mark == 1 || a->name_item->mark == 2) g_found.push_back(f);
   }
   return found;
 }
@@ -2522,13 +2555,19 @@ void delete_found(EntityRecord* entity, size_t begin, size_t end, uint64_t* coun
   atts.clear();
   for (size_t i = begin; i < end; ++i) atts.push_back(g_found[i].att);
   AttFetchForDeletion(entity, atts.data(), atts.size());
+  // And the slots of the index's list order that their unlinking empties: the pass that
+  // found them read those lines before the walk went down below the table.
+  uint32_t slots = 0;
+  if (const AttListSlot* order = AttIndexListOrder(entity, &slots))
+    for (size_t i = begin; i < end; ++i)
+      if (g_found[i].slot < slots) __builtin_prefetch(&order[g_found[i].slot], 1);
   AttributeRecord* gone = nullptr;       // the copy deleted last
   AttributeRecord* gone_prev = nullptr;  // the record before it
   for (size_t i = begin; i < end; ++i) {
     Found f = g_found[i];
     AttributeRecord* a = f.att;
     AttributeRecord* prev = f.prev == gone && gone ? gone_prev : f.prev;
-    delete_copy(entity, prev, a);
+    delete_copy(entity, prev, a, f.slot);
     gone = a;
     gone_prev = prev;
   }
@@ -2544,13 +2583,12 @@ void delete_marked_in(EntityRecord* entity, const EntityRecord* start, const cha
   if (!holds_copies(entity) && entity->kind != ENT_VIEW) return;
   const size_t begin = g_found.size();
   const size_t length = kvostr_len(path);
-  AttributeRecord* prev = entity->atts;
-  for (AttributeRecord* a = EntFirstAtt(entity); a; prev = a, a = a->next) {
-    AttNameDictItem* item = a->name_item;
-    bool marked = (!items || items->marked(item)) && item &&
-                  (item->mark == 1 || (item->mark == 2 && entity != start));
-    if (marked && path_ends_with(a->path, path, length)) g_found.push_back({a, prev});
-  }
+  auto marked = [&](const AttNameDictItem* item) {
+    return (!items || items->marked(item)) && item &&
+           (item->mark == 1 || (item->mark == 2 && entity != start));
+  };
+  for (Found f : atts_of_items(entity, marked))
+    if (path_ends_with(f.att->path, path, length)) g_found.push_back(f);
   delete_found(entity, begin, g_found.size(), counted);
   g_found.resize(begin);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "domains/coldom_read.h"
+#include "model/att_copy_index.h"
 #include "model/att_namesakes.h"
 #include "model/entity_access.h"
 #include "model/property_sets.h"
@@ -157,6 +158,7 @@ TEST_F(Attributes, EarlierNamesakesAreWhatTheMarkingWalkSkips) {
   first->next = second->next;  // the list order alone changes
   second->next = first;
   d->atts->next = second;
+  AttIndexListReordered(d);  // as a sort tells the index
   EXPECT_EQ(check("the second copy first"), 1);
 }
 
