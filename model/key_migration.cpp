@@ -927,13 +927,12 @@ AttributeRecord* first_owned_namesake(EntityRecord* c, const char* name, uint32_
   return first;
 }
 
-// Unifies the copy to be placed with same-named owned attributes of c; the caller has
-// checked that c holds no named copy of its own yet.
-bool AttUnifyWithOwned(EntityRecord* c, const char* name, int16_t* key_kind, int32_t rel_kind,
-                       KeyRoot& root, const WalkPath& path, bool delete_mode,
+// Unifies the copy to be placed with same-named owned attributes of c (hash is the name's
+// AttNameHashOf); the caller has checked that c holds no named copy of its own yet.
+bool AttUnifyWithOwned(EntityRecord* c, const char* name, uint32_t hash, int16_t* key_kind,
+                       int32_t rel_kind, KeyRoot& root, const WalkPath& path, bool delete_mode,
                        RelationshipRecord* rel, AttributeRecord* previous) {
   bool matched = false;
-  uint32_t hash = AttNameHashOf(name);
   // A repository client is asked about every owned attribute but the root. Otherwise only
   // owned namesakes match, and the pass starts at the first: the records before it match
   // nothing, and nothing has changed before a match.
@@ -1013,8 +1012,12 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, int16_t key_kind, in
   int16_t unified_kind = key_kind;
   const char* existing_name = existing ? AttNameRef(existing) : nullptr;
   bool unify = !existing || m.settings.is_placeholder_name(existing_name);
-  bool unified = unify && AttUnifyWithOwned(c, *name, &unified_kind, rel_kind, root, path,
-                                            (flags & MIGRATE_REPLACE_OWNED) != 0, rel, *previous);
+  // The name's hash, for the unification and, where the copy is placed (only after a
+  // unification, which leaves the name as it is), for its namesakes.
+  uint32_t name_hash = unify ? AttNameHashOf(*name) : 0;
+  bool unified =
+      unify && AttUnifyWithOwned(c, *name, name_hash, &unified_kind, rel_kind, root, path,
+                                 (flags & MIGRATE_REPLACE_OWNED) != 0, rel, *previous);
   if (unified && key_kind != KEY_PRIMARY) key_kind = unified_kind;
 
   // The copy is the first attribute of c with the item and path: the one find_copy found
@@ -1048,7 +1051,6 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, int16_t key_kind, in
   // Here unify holds (as x does otherwise). The null options of the attributes of the
   // item named like the copy add up: none has its path, so that each counts, in any order.
   int accumulated = 0;
-  uint32_t name_hash = AttNameHashOf(*name);
   const AttNameDictItem* item = root.item();   // nothing here finds the root
   static std::vector<AttributeRecord*> named;  // scratch kept from call to call
   named.clear();
@@ -2203,6 +2205,8 @@ void migrate_key_atts(EntityRecord* entity, int start, RelationshipRecord* rel,
   int counter = start;
   // Whether every attribute holds logical position -1, read beside the key kinds.
   bool unplaced = true;
+  // The records are asked for together first: the pass reads the first line of each.
+  AttIndexFetchAtts(entity);
   for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {
     if (a->key_kind == KEY_PRIMARY) {
       keys.push_back({a, counter});
