@@ -2210,7 +2210,8 @@ void migrate_key_atts(EntityRecord* entity, int start, RelationshipRecord* rel,
   for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {
     if (a->key_kind == KEY_PRIMARY) {
       keys.push_back({a, counter});
-      AttIndexFetchPathForms(a);  // read where its walk starts
+      // Read where its walk starts; only the key at position 0 walks when it alone does.
+      if (!first_key_only || counter == 0) AttIndexFetchPathForms(a);
     }
     unplaced = unplaced && a->logical_pos == -1;
     if (counter != -1) ++counter;
