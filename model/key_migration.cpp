@@ -283,7 +283,7 @@ class Chain {
 // a parent standing clear marks its child, so that a drop of clear marks reads the parents of
 // a marked entity only; the mark of an entity whose every parent has been dropped is taken
 // back. A third bit goes with standing clear: that the entity's parent list, read as it was
-// made clear, holds no relationship of the entity to itself (own_rels_none), so that whether
+// made clear, holds no relationship of the entity to itself (kNoOwnRels), so that whether
 // a walk of visits from it passes every child is known without its list being read (see
 // passes_every_child); a relationship added to that list with the entity as its child takes
 // the bit back. The bits are of one word of the entity record (walk_clear_generation: the
