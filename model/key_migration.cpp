@@ -282,25 +282,35 @@ class Chain {
 // entity made clear marks each child it read (see settle_clear), and a relationship added to
 // a parent standing clear marks its child, so that a drop of clear marks reads the parents of
 // a marked entity only; the mark of an entity whose every parent has been dropped is taken
-// back. Both are bits of one word of the entity record (walk_clear_generation: the generation
-// times four with the bits), so that a drop reads one line of an entity where it reads
-// whether the entity stands clear; a word of an older generation holds neither.
-enum : uint32_t { kStandsClear = 1, kReliedOn = 2 };
-// Below 2^30, so that the word holds it times four; 0 is what a new record holds.
+// back. A third bit goes with standing clear: that the entity's parent list, read as it was
+// made clear, holds no relationship of the entity to itself (kNoOwnRels), so that whether
+// a walk of visits from it passes every child is known without its list being read (see
+// passes_every_child); a relationship added to that list with the entity as its child takes
+// the bit back. The bits are of one word of the entity record (walk_clear_generation: the
+// generation times eight with the bits), so that a drop reads one line of an entity where it
+// reads whether the entity stands clear; a word of an older generation holds none.
+enum : uint32_t { kStandsClear = 1, kReliedOn = 2, kNoOwnRels = 4 };
+constexpr uint32_t kClearBits = 7;
+constexpr int kClearShift = 3;
+// Below 2^29, so that the word holds it times eight; 0 is what a new record holds.
 uint32_t g_clear_generation = 1;
 
 uint32_t clear_bits(const EntityRecord* e) {
   uint32_t word = e->walk_clear_generation;
-  return word >> 2 == g_clear_generation ? word & 3 : 0;
+  return word >> kClearShift == g_clear_generation ? word & kClearBits : 0;
 }
 // Writes the word only where it changes, as most entities a walk reads keep theirs.
 void set_clear_bits(EntityRecord* e, uint32_t bits) {
-  uint32_t word = bits ? g_clear_generation << 2 | bits : 0;
+  uint32_t word = bits ? g_clear_generation << kClearShift | bits : 0;
   if (e->walk_clear_generation != word) e->walk_clear_generation = word;
 }
 
 bool stands_clear(const EntityRecord* e) { return (clear_bits(e) & kStandsClear) != 0; }
 bool relied_on(const EntityRecord* e) { return (clear_bits(e) & kReliedOn) != 0; }
+// Whether e stands clear with no relationship of its own to itself in its parent list.
+bool stands_clear_alone(const EntityRecord* e) {
+  return (clear_bits(e) & (kStandsClear | kNoOwnRels)) == (kStandsClear | kNoOwnRels);
+}
 void note_relied_on(EntityRecord* c) { set_clear_bits(c, clear_bits(c) | kReliedOn); }
 
 // Whether a walk of visits would change nothing from the child of rel on.
@@ -338,7 +348,7 @@ class DropsKept {
 void note_drop(EntityRecord* e, EntityRecord* child = nullptr,
                const RelationshipRecord* rel = nullptr) {
   if (g_clear_drops && stands_clear(e)) g_clear_drops->push_back({e, child, rel});
-  set_clear_bits(e, clear_bits(e) & ~kStandsClear);
+  set_clear_bits(e, clear_bits(e) & ~(kStandsClear | kNoOwnRels));
 }
 
 // The parents of at that stand clear through it and stop standing so as at stops (with own,
@@ -397,15 +407,18 @@ void drop_clear(EntityRecord* e, bool own) {
 // all that it needs is read (not the start of a walk while it keeps its key's position).
 // Whether all that e needs to stand clear is read: its own attributes and each child pass;
 // with mark, each child read is marked as relied on (a mark left where e is not made clear
-// only costs a read).
-bool may_stand_clear(EntityRecord* e, bool mark) {
+// only costs a read). *own_rels is set when e's list holds a relationship to e itself.
+bool may_stand_clear(EntityRecord* e, bool mark, bool* own_rels = nullptr) {
   if (!AttIndexKnownUnplaced(e)) return false;
   for (RelListNode* node = e->parent_rels ? e->parent_rels->first : nullptr; node;
        node = node->next) {
     RelationshipRecord* rel = node->rel;
     if (!rel) continue;
     EntityRecord* c = rel->child;
-    if (c == e) continue;  // a recursive relationship: e's own attributes are read
+    if (c == e) {  // a recursive relationship: e's own attributes are read
+      if (own_rels) *own_rels = true;
+      continue;
+    }
     if (!c || !passes_clear(c, rel)) return false;
     if (mark) note_relied_on(c);
   }
@@ -413,7 +426,10 @@ bool may_stand_clear(EntityRecord* e, bool mark) {
 }
 
 void settle_clear(EntityRecord* e) {
-  if (!stands_clear(e) && may_stand_clear(e, true)) set_clear_bits(e, clear_bits(e) | kStandsClear);
+  if (stands_clear(e)) return;
+  bool own_rels = false;
+  if (may_stand_clear(e, true, &own_rels))
+    set_clear_bits(e, clear_bits(e) | kStandsClear | (own_rels ? 0u : uint32_t{kNoOwnRels}));
 }
 
 // settle_clear for an entity that stopped standing clear in a migration step: one that
@@ -911,13 +927,12 @@ AttributeRecord* first_owned_namesake(EntityRecord* c, const char* name, uint32_
   return first;
 }
 
-// Unifies the copy to be placed with same-named owned attributes of c; the caller has
-// checked that c holds no named copy of its own yet.
-bool AttUnifyWithOwned(EntityRecord* c, const char* name, int16_t* key_kind, int32_t rel_kind,
-                       KeyRoot& root, const WalkPath& path, bool delete_mode,
+// Unifies the copy to be placed with same-named owned attributes of c (hash is the name's
+// AttNameHashOf); the caller has checked that c holds no named copy of its own yet.
+bool AttUnifyWithOwned(EntityRecord* c, const char* name, uint32_t hash, int16_t* key_kind,
+                       int32_t rel_kind, KeyRoot& root, const WalkPath& path, bool delete_mode,
                        RelationshipRecord* rel, AttributeRecord* previous) {
   bool matched = false;
-  uint32_t hash = AttNameHashOf(name);
   // A repository client is asked about every owned attribute but the root. Otherwise only
   // owned namesakes match, and the pass starts at the first: the records before it match
   // nothing, and nothing has changed before a match.
@@ -997,8 +1012,12 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, int16_t key_kind, in
   int16_t unified_kind = key_kind;
   const char* existing_name = existing ? AttNameRef(existing) : nullptr;
   bool unify = !existing || m.settings.is_placeholder_name(existing_name);
-  bool unified = unify && AttUnifyWithOwned(c, *name, &unified_kind, rel_kind, root, path,
-                                            (flags & MIGRATE_REPLACE_OWNED) != 0, rel, *previous);
+  // The name's hash, for the unification and, where the copy is placed (only after a
+  // unification, which leaves the name as it is), for its namesakes.
+  uint32_t name_hash = unify ? AttNameHashOf(*name) : 0;
+  bool unified =
+      unify && AttUnifyWithOwned(c, *name, name_hash, &unified_kind, rel_kind, root, path,
+                                 (flags & MIGRATE_REPLACE_OWNED) != 0, rel, *previous);
   if (unified && key_kind != KEY_PRIMARY) key_kind = unified_kind;
 
   // The copy is the first attribute of c with the item and path: the one find_copy found
@@ -1032,7 +1051,6 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, int16_t key_kind, in
   // Here unify holds (as x does otherwise). The null options of the attributes of the
   // item named like the copy add up: none has its path, so that each counts, in any order.
   int accumulated = 0;
-  uint32_t name_hash = AttNameHashOf(*name);
   const AttNameDictItem* item = root.item();   // nothing here finds the root
   static std::vector<AttributeRecord*> named;  // scratch kept from call to call
   named.clear();
@@ -1691,6 +1709,11 @@ std::string clear_problems() {
   };
   for (EntityRecord* e = DiagramFirstEntity(kvo_current_window()); e; e = e->next) {
     if (!stands_clear(e)) continue;
+    if (stands_clear_alone(e))
+      for (RelListNode* node = e->parent_rels ? e->parent_rels->first : nullptr; node;
+           node = node->next)
+        if (node->rel && node->rel->child == e)
+          return "key migration: an entity kept as without a relationship to itself has one\n";
     bool holds = unplaced(e) && AttIndexKnownUnplaced(e);
     for (RelListNode* node = e->parent_rels ? e->parent_rels->first : nullptr; holds && node;
          node = node->next) {
@@ -2083,6 +2106,14 @@ bool root_is_moot(EntityRecord* entity, const AttributeRecord* att, const Relati
 // read them, and count one that does not pass in g_passed_changes).
 bool passes_every_child(EntityRecord* entity) {
   bool clear = stands_clear(entity);
+  // Of an entity standing clear only a relationship to itself is read, and one that has
+  // none in its list passes them all: its list is not read (debug builds read it, and count
+  // a child that does not pass in g_passed_changes).
+#ifdef NDEBUG
+  if (clear && stands_clear_alone(entity)) return true;
+#else
+  bool alone = clear && stands_clear_alone(entity);
+#endif
   for (RelListNode* node = entity->parent_rels ? entity->parent_rels->first : nullptr; node;
        node = node->next) {
     RelationshipRecord* rel = node->rel;
@@ -2099,7 +2130,12 @@ bool passes_every_child(EntityRecord* entity) {
     if (c != entity && passes_clear(c, rel)) continue;
     // A child that is no table, through a non-identifying relationship, has no walk: its
     // kind, on a line of its record passes_clear does not read, is read only here.
-    if (rel->kind != REL_NON_IDENTIFYING || holds_copies(c)) return false;
+    if (rel->kind != REL_NON_IDENTIFYING || holds_copies(c)) {
+#ifndef NDEBUG
+      if (alone) ++g_passed_changes;
+#endif
+      return false;
+    }
   }
   return true;
 }
@@ -2143,7 +2179,7 @@ bool keys_pass_by(EntityRecord* entity) {
         entity->change |= ENTC_ATTS;
         break;
       }
-  settle_clear(entity);
+  if (!stands_clear(entity)) settle_clear(entity);
 }
 
 void migrate_key_atts(EntityRecord* entity, int start, RelationshipRecord* rel,
@@ -2169,10 +2205,13 @@ void migrate_key_atts(EntityRecord* entity, int start, RelationshipRecord* rel,
   int counter = start;
   // Whether every attribute holds logical position -1, read beside the key kinds.
   bool unplaced = true;
+  // The records are asked for together first: the pass reads the first line of each.
+  AttIndexFetchAtts(entity);
   for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {
     if (a->key_kind == KEY_PRIMARY) {
       keys.push_back({a, counter});
-      AttIndexFetchPathForms(a);  // read where its walk starts
+      // Read where its walk starts; only the key at position 0 walks when it alone does.
+      if (!first_key_only || counter == 0) AttIndexFetchPathForms(a);
     }
     unplaced = unplaced && a->logical_pos == -1;
     if (counter != -1) ++counter;
@@ -2273,13 +2312,17 @@ void KeyWalksPlaced(EntityRecord* entity) {
 bool KeyWalksPassBy(const EntityRecord* entity) { return entity && stands_clear(entity); }
 
 void KeyWalksForgetPlaced(void) {
-  if (++g_clear_generation >= 1u << 30) g_clear_generation = 1;
+  if (++g_clear_generation >= 1u << (32 - kClearShift)) g_clear_generation = 1;
 }
 
 void KeyWalksRelAdded(EntityRecord* parent, RelationshipRecord* rel) {
   if (!parent || !rel || !stands_clear(parent)) return;
   EntityRecord* child = rel->child;
-  if (child == parent) return;
+  if (child == parent) {
+    // Clear still (a walk reads the parent's own attributes), but no longer alone.
+    set_clear_bits(parent, clear_bits(parent) & ~kNoOwnRels);
+    return;
+  }
   if (!child || !passes_clear(child, rel))
     drop_clear(parent, false);
   else
@@ -2290,6 +2333,85 @@ void AttMigrateFromRoot(EntityRecord* entity, AttributeRecord* att, int flags) {
   migrate_from_root(entity, att, flags, nullptr);
 }
 
+namespace {
+
+// ModelRemigrateAllKeys's migration of the keys of each table whose every key's walk would be
+// passed by (keys_pass_by), in release builds, with what migrate_keys asks of the window
+// around it asked only where the answer may have changed: such a table's pass changes
+// nothing those answers read. Each migration clears the re-sort set as it starts and a pass
+// flags nothing, so that the re-sort after it finds nothing waiting: the set is cleared once
+// before the first pass after a migration in full. Whether the copies stand as migrated is
+// asked again once the copies' state has changed. Debug builds migrate every table in full.
+//
+// A pass reads a few lines of each table's record: a scout a few tables ahead on the list
+// asks for them, so that the tables' records are read together rather than one after
+// another. It goes back to the current table after a migration in full.
+class QuickPasses {
+ public:
+  explicit QuickPasses(HWND window) : window_(window) {
+#ifdef NDEBUG
+    on_ = !JtrEventsObserved() && !KeyRemigrationActive();
+#endif
+  }
+  // Asks for the lines a pass reads of the tables ahead of e, the current one.
+  void read_ahead(EntityRecord* e) {
+    if (!on_) return;
+    if (!scout_) {
+      scout_ = e;
+      distance_ = 0;
+      fetch(e);
+    } else {
+      --distance_;
+    }
+    // The scout's own line was asked for as it got there.
+    while (distance_ < kAhead && scout_->next) {
+      scout_ = scout_->next;
+      fetch(scout_);
+      ++distance_;
+    }
+  }
+  // Whether the keys of the table e were migrated here, passed by.
+  bool passed(EntityRecord* e) {
+    if (!on_) return false;
+    if (asked_ != ModelCopiesStateChanges()) {
+      in_step_ = KeyCopiesInStep(window_, nullptr);
+      asked_ = ModelCopiesStateChanges();
+    }
+    // One standing clear alone passes every child without its list being read.
+    if (!in_step_ || !AttIndexKnownUnplaced(e) || !(stands_clear_alone(e) || passes_every_child(e)))
+      return false;
+    if (!resort_cleared_) {
+      ModelResortClearAll(window_);
+      resort_cleared_ = true;
+    }
+    pass_keys_by(e);
+    return true;
+  }
+  // The table's keys were migrated in full, which may have flagged tables for re-sorting.
+  void migrated_in_full() {
+    resort_cleared_ = false;
+    scout_ = nullptr;
+  }
+
+ private:
+  static constexpr int kAhead = 8;
+  static void fetch(const EntityRecord* e) {
+    PrefetchLine(e);
+    PrefetchLine(&e->unplaced_generation);
+    PrefetchLine(&e->walk_clear_generation);
+    PrefetchLine(&e->change);
+  }
+  HWND window_;
+  bool on_ = false;
+  bool in_step_ = false;
+  uint64_t asked_ = ~uint64_t{0};
+  bool resort_cleared_ = false;
+  EntityRecord* scout_ = nullptr;
+  int distance_ = 0;
+};
+
+}  // namespace
+
 void ModelRemigrateAllKeys(void) {
   HWND window = kvo_current_window();
   intptr_t saved = GetWindowProp(window, WP_MIGRATE_DEFINITION);
@@ -2297,8 +2419,13 @@ void ModelRemigrateAllKeys(void) {
   g_root_memo.start();
   // A visit left unwalked raises no event, so visits are kept only while no client listens.
   if (!JtrEventsObserved()) g_visit_memo.start();
-  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
-    if (holds_copies(e)) EntMigrateKeys(e, nullptr);
+  QuickPasses quick(window);
+  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) {
+    quick.read_ahead(e);
+    if (!holds_copies(e) || quick.passed(e)) continue;
+    EntMigrateKeys(e, nullptr);
+    quick.migrated_in_full();
+  }
   g_visit_memo.stop();
   g_root_memo.stop();
   SetWindowProp(window, WP_MIGRATE_DEFINITION, saved);
