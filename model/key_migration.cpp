@@ -2205,8 +2205,6 @@ void migrate_key_atts(EntityRecord* entity, int start, RelationshipRecord* rel,
   int counter = start;
   // Whether every attribute holds logical position -1, read beside the key kinds.
   bool unplaced = true;
-  // The records are asked for together first: the pass reads the first line of each.
-  AttIndexFetchAtts(entity);
   for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {
     if (a->key_kind == KEY_PRIMARY) {
       keys.push_back({a, counter});
