@@ -10,6 +10,7 @@
 #include "foundation/memory.h"
 #include "foundation/prefetch.h"
 #include "kelvo/reset.h"
+#include "kelvo/win_gdi.h"
 #include "kelvo/window_props.h"
 #include "model/att_copy_index.h"
 #include "model/att_list_text.h"
@@ -43,12 +44,16 @@ const KvoResetRegistrar kResetTeardown(&reset_teardown);
 // The entity after the one a teardown is taking, whose records are asked for step by step
 // while this one's attributes go: its record first, then its lists, their relationships,
 // and its attributes one further along its list for each attribute that goes here, so
-// that each load has had an attribute's time to arrive. Only a table's attributes are walked ahead:
-// nothing but the table's own deletion frees them (a view's columns go with their sources), and an
-// entity that goes early, with another's deletion, stops the walk before that.
+// that each load has had an attribute's time to arrive; beside them, level by level, the
+// table of property sets that it frees with its attributes. Only a table's attributes are
+// walked ahead: nothing but the table's own deletion frees them (a view's columns go with
+// their sources), and an entity that goes early, with another's deletion, stops the walk
+// before that.
 struct Ahead {
   EntityRecord* entity = nullptr;     // null: nothing is walked
   AttributeRecord* cursor = nullptr;  // the last record asked for; null: the entity only
+  bool atts_walked = false;           // the walk has passed the last attribute
+  int set_step = -1;                  // the next step over its sets; -1: none
 };
 Ahead g_ahead;
 void reset_ahead() { g_ahead = {}; }
@@ -74,6 +79,13 @@ void ahead_step() {
     __builtin_prefetch(e->key_groups);
     __builtin_prefetch(e->atts);
     g_ahead.cursor = e->atts;  // the list header, whose next is the first attribute
+    g_ahead.set_step = 0;      // the table's header has been asked for
+    return;
+  }
+  if (g_ahead.set_step >= 0 && !ColDomsFetchAhead(e->property_sets, g_ahead.set_step++))
+    g_ahead.set_step = -1;
+  if (g_ahead.atts_walked) {
+    if (g_ahead.set_step < 0) g_ahead = {};
     return;
   }
   if (at == e->atts) {
@@ -91,13 +103,37 @@ void ahead_step() {
     __builtin_prefetch(at->name_item);
     __builtin_prefetch(at->key_groups);
   }
-  AttributeRecord* next = at->next;
-  if (!next) {
-    g_ahead = {};
-    return;
+  if (AttributeRecord* next = at->next) {
+    AttFetchBlock(next);
+    g_ahead.cursor = next;
+  } else {
+    g_ahead.atts_walked = true;
   }
-  AttFetchBlock(next);
-  g_ahead.cursor = next;
+}
+
+// The window's device context through a teardown, made for the first child whose kind a
+// relationship's deletion changes and released at the end: each such child's box is
+// invalidated through it, instead of through a context made and released per child.
+struct TeardownDC {
+  HWND window = nullptr;
+  HDC dc = nullptr;
+};
+TeardownDC g_teardown_dc;
+void reset_teardown_dc() { g_teardown_dc = {}; }
+const KvoResetRegistrar kResetTeardownDC(&reset_teardown_dc);
+
+HDC teardown_dc(HWND window) {
+  if (!window) return nullptr;
+  if (g_teardown_dc.window != window) {
+    if (g_teardown_dc.dc) ReleaseDC(g_teardown_dc.window, g_teardown_dc.dc);
+    g_teardown_dc = {window, GetDC(window)};
+  }
+  return g_teardown_dc.dc;
+}
+
+void release_teardown_dc() {
+  if (g_teardown_dc.dc) ReleaseDC(g_teardown_dc.window, g_teardown_dc.dc);
+  g_teardown_dc = {};
 }
 
 // The holds a teardown's entities have on the name items they own, given up once every
@@ -289,7 +325,9 @@ void UpdateChildType(EntityRecord* entity) {
   int32_t kind = dependent ? ENT_DEPENDENT : ENT_INDEPENDENT;
   if (kind == entity->kind) return;
   entity->kind = kind;
-  DiagramInvalidateLogicalRect(kvo_current_window(), nullptr, &entity->box, TRUE);
+  HWND window = kvo_current_window();
+  DiagramInvalidateLogicalRect(window, g_teardown ? teardown_dc(window) : nullptr, &entity->box,
+                               TRUE);
 }
 
 void RelationshipFree(RelationshipRecord* rel) {
@@ -440,7 +478,8 @@ void EntityDelete(HWND window, EntityRecord* entity, bool delete_associated) {
   // Attributes the passes above could not reach (view columns, or copies whose paths no
   // longer name a relationship of this entity) go with the list.
   EntFreeKeyGroups(entity);
-  AttIndexForget(entity);
+  // A teardown dropped every entity's copy and namesake indexes at its start.
+  if (!g_teardown) AttIndexForget(entity);
   while (AttributeRecord* att = EntFirstAtt(entity)) {
     entity->atts->next = att->next;
     if (g_teardown) ahead_step();
@@ -480,6 +519,7 @@ void ModelDeleteAllEntities(HWND window) {
   }
   g_teardown = false;
   g_ahead = {};
+  release_teardown_dc();
   SetWindowProp(window, WP_DELETION_GUARD, 0);
   release_name_holds();
   mem_free_batch_end();
