@@ -1060,6 +1060,40 @@ TEST_F(Deletion, LookupsAfterDeletingAllEntitiesFindOnlyTheNextModel) {
   }
 }
 
+// Deleting every entity at once, where a table's deletion takes others with it (the
+// associative table of its many-to-many, a subtype symbol and its links) and relationships
+// of the table after it: the tables taken along, wherever they lie in the list, and the
+// ones after them go without a record read after it is freed (the sanitizer build sees
+// those reads), and the model is left empty.
+TEST_F(Deletion, DeletingAllEntitiesTakesTheTablesThatGoWithOthers) {
+  for (bool associative_next : {false, true}) {
+    SCOPED_TRACE(associative_next ? "associative table right after its end"
+                                  : "associative table after others");
+    EntityRecord* a = Entity("A");
+    EntityRecord* b = Entity("B");
+    Att(a, "a_id");
+    Att(b, "b_id");
+    Att(b, "b_code");
+    if (associative_next) Rel(REL_MANY_TO_MANY, a, b);  // its table comes right after B
+    EntityRecord* c = Entity("C");
+    Att(c, "c_id");
+    Rel(REL_IDENTIFYING, a, c);
+    Rel(REL_NON_IDENTIFYING, b, c);
+    Rel(REL_IDENTIFYING, c, b);
+    if (!associative_next) Rel(REL_MANY_TO_MANY, a, b);
+    EntityRecord* symbol = EntCreate(window, ENT_SUBTYPE_COMPLETE, false, false);
+    Rel(REL_SUBTYPE, a, symbol);
+    for (const char* name : {"T0", "T1"}) Rel(REL_SUBTYPE, symbol, Entity(name));
+    ModelDeleteAllEntities(window);
+    EXPECT_EQ(EntityCount(), 0);
+    EXPECT_EQ(RelCount(), 0);
+    AttNameDictItem* head = AttNameDictHead(window);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->next, head);
+    EXPECT_EQ(ModelIndexesCheck(window), "");
+  }
+}
+
 // A table that loses its last identifying parent while every entity goes turns independent,
 // and its box is invalidated as when the entities are deleted one after another: the
 // window is left to repaint the boxes of exactly those tables.
