@@ -159,6 +159,11 @@ UdsRow ColDomFindLocalValue(ColDom* set, int32_t id, intptr_t* value);
 // Asks the memory system for the sets, their value lists and the first rows of each at
 // once, before a writer reads them one after another (a hint only: nothing changes).
 void ColDomsPrefetch(ColDom* const* sets, int count);
+// Step `step` (from 0) of asking for what deleting the table reads, one level of it a step
+// for each set: a deletion that calls it once per record it frees finds the table's sets,
+// value lists and rows at hand when it comes to the table. A hint only: nothing changes,
+// and each step reads the table afresh. False once every set has had all its levels.
+bool ColDomsFetchAhead(const ColDoms* table, int step);
 int ColDomLookupInherited(ColDom* set, int32_t id, intptr_t* value, ColDom** holder, ColDom** udd,
                           int32_t alternative);
 int ColDomLookupValueCopy(ColDom* set, int32_t id, intptr_t* value, const ColDomExpandCtx* context);

@@ -12,6 +12,7 @@
 #include "domains/coldom_value_index.h"
 #include "domains/coldom_walk.h"
 #include "foundation/memory.h"
+#include "foundation/prefetch.h"
 #include "foundation/string_lib.h"
 #include "kelvo/reset.h"
 #include "model/model_indexes.h"
@@ -329,6 +330,44 @@ void ColDomsPrefetch(ColDom* const* sets, int count) {
       for (int j = 0; slots[i] && j < lists[i]->nslots && j < 8; ++j)
         if (slots[i][j]) __builtin_prefetch(slots[i][j]);
   }
+}
+
+bool ColDomsFetchAhead(const ColDoms* table, int step) {
+  // Step s asks for the slot array (s = 0), the row of set s - 1, the value list of set
+  // s - 2 (its header, and the slots and rows a list holds in its own block after it), the
+  // list's slot array of set s - 3 and its rows outside its block of set s - 4: each
+  // address is read from a line asked for a step before, which has had a record's deletion
+  // to arrive. Everything is read through the table's slots as they are now, so that a set
+  // taken out of the table meanwhile (by another entity's attribute) is never read. Only
+  // the first block of a chained table is walked.
+  constexpr int kLevels = 5;
+  const int32_t n = table ? table->nslots : 0;
+  UdsRow* const slots = n > 0 ? table->slots : nullptr;
+  if (!slots || step < 0 || step >= n + kLevels) return false;
+  if (step == 0) {
+    PrefetchBytes(slots, static_cast<size_t>(n) * sizeof(UdsRow));
+    return true;
+  }
+  auto list_of = [&](int k) -> const UdsTable* {
+    if (k < 0 || k >= n || !slots[k]) return nullptr;
+    return ColDomOfRow(slots[k])->values;
+  };
+  if (step - 1 < n)
+    if (const char* row = reinterpret_cast<const char*>(slots[step - 1])) {
+      __builtin_prefetch(row);
+      __builtin_prefetch(row + sizeof(ColDom) - 1);
+    }
+  if (const auto* list = reinterpret_cast<const char*>(list_of(step - 2))) {
+    constexpr size_t kListBlock = sizeof(UdsTable) + 2 * sizeof(UdsRow) + 4 * sizeof(UdsValue);
+    __builtin_prefetch(list);
+    __builtin_prefetch(list + 64);
+    __builtin_prefetch(list + kListBlock - 1);
+  }
+  if (const UdsTable* list = list_of(step - 3); list && list->nslots > 0) PrefetchLine(list->slots);
+  if (const UdsTable* list = list_of(step - 4))
+    for (int32_t j = 0; j < list->nslots; ++j)
+      if (UdsRow row = list->slots[j]; row && !uds_row_inline(list, row)) PrefetchLine(row);
+  return true;
 }
 
 int ColDomIsGenAsUdd(const ColDom* set) {

@@ -231,14 +231,17 @@ size_t chunk_slot(uintptr_t number, size_t capacity) {
   return held;
 }
 
+// The held bits of the segment holding p, in its chunk's map.
+inline uint64_t* segment_bits(uint64_t* chunk_held, const void* p) {
+  size_t segment = (reinterpret_cast<uintptr_t>(p) >> 16) & (kSegmentsPerChunk - 1);
+  return chunk_held + segment * kWordsPerSegment;
+}
 // The held bits of the segment holding p, or null when p lies in none of the pool's
 // chunks (or in one without a map).
 inline uint64_t* held_bits_at(const void* p) {
   uintptr_t number = reinterpret_cast<uintptr_t>(p) >> kChunkShift;
   uint64_t* held = number == g_chunks.last_number ? g_chunks.last_held : find_chunk_held(number);
-  if (!held) return nullptr;
-  size_t segment = (reinterpret_cast<uintptr_t>(p) >> 16) & (kSegmentsPerChunk - 1);
-  return held + segment * kWordsPerSegment;
+  return held ? segment_bits(held, p) : nullptr;
 }
 static_assert(kSegmentSize == size_t{1} << 16);
 
@@ -876,33 +879,54 @@ void mem_zone_leave(unsigned previous) {
 
 void* mem_realloc_unfilled(void* block, size_t size) { return grow(block, size, false); }
 
+namespace {
+
+// Every free but the batch's common one (mem_free).
+[[gnu::noinline]] void release_block(void* block) {
+  BlockHeader* h = header_of(block);
+  // In a batch on the owner thread, a block of the pool's chunks is held without a read
+  // of its header (a C-heap block lies in none of them).
+  if (is_owner_thread() && g_pool.batches > 0)
+    if (uint64_t* bits = held_bits_at(h)) {
+#ifdef KELVO_MEM_ASAN
+      POOL_POISON(block, class_capacity(h->kind));
+#endif
+      hold_in_bits(h, bits);
+      return;
+    }
+  if (h->kind == 0) {
+    std::free(heap_base(h));
+  } else if (is_owner_thread()) {
+    // The common case, without the call: a pool block freed on its owner thread (a pool
+    // block exists only once the pool has an owner).
+    POOL_POISON(data_of(h), class_capacity(h->kind));
+    if (g_pool.batches > 0)
+      hold_free(h);
+    else
+      push_free(h);
+  } else {
+    free_pool_block(h);
+  }
+}
+
+}  // namespace
+
 void* mem_free(void* block) {
-  if (block && block != g_shared_empty) {
+  if (!block || block == g_shared_empty) return nullptr;
+  // A batch frees most of its blocks one after another in the chunk of the one before:
+  // those are held by their bits here, without the call and without a lookup of the chunk.
+  if (is_owner_thread() && g_pool.batches > 0) {
     BlockHeader* h = header_of(block);
-    // In a batch on the owner thread, a block of the pool's chunks is held without a read
-    // of its header (a C-heap block lies in none of them).
-    if (is_owner_thread() && g_pool.batches > 0)
-      if (uint64_t* bits = held_bits_at(h)) {
+    if ((reinterpret_cast<uintptr_t>(h) >> kChunkShift) == g_chunks.last_number)
+      if (uint64_t* held = g_chunks.last_held) {
 #ifdef KELVO_MEM_ASAN
         POOL_POISON(block, class_capacity(h->kind));
 #endif
-        hold_in_bits(h, bits);
+        hold_in_bits(h, segment_bits(held, h));
         return nullptr;
       }
-    if (h->kind == 0) {
-      std::free(heap_base(h));
-    } else if (is_owner_thread()) {
-      // The common case, without the call: a pool block freed on its owner thread (a pool
-      // block exists only once the pool has an owner).
-      POOL_POISON(data_of(h), class_capacity(h->kind));
-      if (g_pool.batches > 0)
-        hold_free(h);
-      else
-        push_free(h);
-    } else {
-      free_pool_block(h);
-    }
   }
+  release_block(block);
   return nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/memory.h"
 #include "foundation/prefetch.h"
 #include "kelvo/reset.h"
+#include "kelvo/win_gdi.h"
 #include "kelvo/window_props.h"
 #include "model/att_copy_index.h"
 #include "model/att_list_text.h"
@@ -41,14 +42,19 @@ void reset_teardown() { g_teardown = false; }
 const KvoResetRegistrar kResetTeardown(&reset_teardown);
 
 // The entity after the one a teardown is taking, whose records are asked for step by step
-// while this one's attributes go: its record first, then its lists, their relationships,
-// and its attributes one further along its list for each attribute that goes here, so
-// that each load has had an attribute's time to arrive. Only a table's attributes are walked ahead:
-// nothing but the table's own deletion frees them (a view's columns go with their sources), and an
-// entity that goes early, with another's deletion, stops the walk before that.
+// while this one's attributes go: its record first, then its lists, their relationships
+// level by level down to the other ends' lists, and its attributes one further along its
+// list for each attribute that goes here, so that each load has had an attribute's time to
+// arrive; beside them, level by level, the table of property sets that it frees with its
+// attributes. Only a table's attributes are walked ahead: nothing but the table's own
+// deletion frees them (a view's columns go with their sources), and an entity that goes
+// early, with another's deletion, stops the walk before that.
 struct Ahead {
   EntityRecord* entity = nullptr;     // null: nothing is walked
   AttributeRecord* cursor = nullptr;  // the last record asked for; null: the entity only
+  bool atts_walked = false;           // the walk has passed the last attribute
+  int set_step = -1;                  // the next step over its sets; -1: none
+  int rel_level = 0;                  // the levels of its relationships asked for
 };
 Ahead g_ahead;
 void reset_ahead() { g_ahead = {}; }
@@ -57,6 +63,46 @@ const KvoResetRegistrar kResetAhead(&reset_ahead);
 void ahead_begin(EntityRecord* entity) {
   g_ahead = {entity, nullptr};
   PrefetchBytes(entity, sizeof(EntityRecord));
+}
+
+// Level `level` (1 to kRelLevels) of what the deletion of the entity's relationships reads:
+// their records, then their phrases and the other ends' list pointers, then those lists'
+// headers and their first nodes, each address read from a line asked for a step before.
+// The relationships are read from the lists' mirrors as they are now: one that another
+// entity's deletion took meanwhile has left them (a list of more than the mirror holds is
+// not walked).
+constexpr int kRelLevels = 4;
+void fetch_rels_ahead(const EntityRecord* e, int level) {
+  for (bool child_side : {true, false}) {
+    const RelListHeader* list = child_side ? e->child_rels : e->parent_rels;
+    int count = 0;
+    RelationshipRecord* const* rels = RelListMirror(list, &count);
+    if (!rels) {
+      if (level == 1 && list) PrefetchLine(list->first);
+      continue;
+    }
+    for (int i = 0; i < count; ++i) {
+      const RelationshipRecord* rel = rels[i];
+      if (level == 1) {
+        PrefetchBytes(rel, sizeof(RelationshipRecord));
+        continue;
+      }
+      // The list of the other end, from which the relationship's deletion takes it.
+      const EntityRecord* other = child_side ? rel->parent : rel->child;
+      RelListHeader* const* other_list =
+          other ? (child_side ? &other->parent_rels : &other->child_rels) : nullptr;
+      if (level == 2) {
+        PrefetchLine(rel->phrase);
+        PrefetchLine(rel->inverse_phrase);
+        PrefetchLine(other_list);
+      } else if (other_list && *other_list) {
+        if (level == 3)
+          PrefetchLine(*other_list);
+        else
+          PrefetchLine((*other_list)->first);
+      }
+    }
+  }
 }
 
 void ahead_step() {
@@ -74,30 +120,54 @@ void ahead_step() {
     __builtin_prefetch(e->key_groups);
     __builtin_prefetch(e->atts);
     g_ahead.cursor = e->atts;  // the list header, whose next is the first attribute
+    g_ahead.set_step = 0;      // the table's header has been asked for
     return;
   }
-  if (at == e->atts) {
-    // The list headers asked for a step before have come: their relationships next.
-    for (const RelListHeader* list : {e->child_rels, e->parent_rels}) {
-      int count = 0;
-      if (RelationshipRecord* const* rels = RelListMirror(list, &count))
-        for (int i = 0; i < count; ++i) __builtin_prefetch(rels[i]);
-      else if (list)
-        __builtin_prefetch(list->first);
-    }
-  } else {
+  if (g_ahead.set_step >= 0 && !ColDomsFetchAhead(e->property_sets, g_ahead.set_step++))
+    g_ahead.set_step = -1;
+  if (g_ahead.atts_walked) {
+    if (g_ahead.set_step < 0) g_ahead = {};
+    return;
+  }
+  // The list headers asked for in the first step have come: their relationships next.
+  if (g_ahead.rel_level < kRelLevels) fetch_rels_ahead(e, ++g_ahead.rel_level);
+  if (at != e->atts) {
     __builtin_prefetch(at->property_set);
     __builtin_prefetch(at->display);
     __builtin_prefetch(at->name_item);
     __builtin_prefetch(at->key_groups);
   }
-  AttributeRecord* next = at->next;
-  if (!next) {
-    g_ahead = {};
-    return;
+  if (AttributeRecord* next = at->next) {
+    AttFetchBlock(next);
+    g_ahead.cursor = next;
+  } else {
+    g_ahead.atts_walked = true;
   }
-  AttFetchBlock(next);
-  g_ahead.cursor = next;
+}
+
+// The window's device context through a teardown, made for the first child whose kind a
+// relationship's deletion changes and released at the end: each such child's box is
+// invalidated through it, instead of through a context made and released per child.
+struct TeardownDC {
+  HWND window = nullptr;
+  HDC dc = nullptr;
+};
+TeardownDC g_teardown_dc;
+void reset_teardown_dc() { g_teardown_dc = {}; }
+const KvoResetRegistrar kResetTeardownDC(&reset_teardown_dc);
+
+HDC teardown_dc(HWND window) {
+  if (!window) return nullptr;
+  if (g_teardown_dc.window != window) {
+    if (g_teardown_dc.dc) ReleaseDC(g_teardown_dc.window, g_teardown_dc.dc);
+    g_teardown_dc = {window, GetDC(window)};
+  }
+  return g_teardown_dc.dc;
+}
+
+void release_teardown_dc() {
+  if (g_teardown_dc.dc) ReleaseDC(g_teardown_dc.window, g_teardown_dc.dc);
+  g_teardown_dc = {};
 }
 
 // The holds a teardown's entities have on the name items they own, given up once every
@@ -289,7 +359,9 @@ void UpdateChildType(EntityRecord* entity) {
   int32_t kind = dependent ? ENT_DEPENDENT : ENT_INDEPENDENT;
   if (kind == entity->kind) return;
   entity->kind = kind;
-  DiagramInvalidateLogicalRect(kvo_current_window(), nullptr, &entity->box, TRUE);
+  HWND window = kvo_current_window();
+  DiagramInvalidateLogicalRect(window, g_teardown ? teardown_dc(window) : nullptr, &entity->box,
+                               TRUE);
 }
 
 void RelationshipFree(RelationshipRecord* rel) {
@@ -440,7 +512,8 @@ void EntityDelete(HWND window, EntityRecord* entity, bool delete_associated) {
   // Attributes the passes above could not reach (view columns, or copies whose paths no
   // longer name a relationship of this entity) go with the list.
   EntFreeKeyGroups(entity);
-  AttIndexForget(entity);
+  // A teardown dropped every entity's copy and namesake indexes at its start.
+  if (!g_teardown) AttIndexForget(entity);
   while (AttributeRecord* att = EntFirstAtt(entity)) {
     entity->atts->next = att->next;
     if (g_teardown) ahead_step();
@@ -480,6 +553,7 @@ void ModelDeleteAllEntities(HWND window) {
   }
   g_teardown = false;
   g_ahead = {};
+  release_teardown_dc();
   SetWindowProp(window, WP_DELETION_GUARD, 0);
   release_name_holds();
   mem_free_batch_end();

@@ -1219,6 +1219,9 @@ void ModelIndexesTeardownBegin(HWND window) {
   ix.names.forget();
   ix.table_names.forget();
   if (ix.boxes.built()) ix.boxes.drop();
+  // The entities' copy and namesake indexes go in one sweep, instead of a lookup for each
+  // entity as it goes; the rebuild at the teardown's end drops them again in any case.
+  AttIndexForgetAll();
 }
 
 void ModelCopiesLag(HWND window) {

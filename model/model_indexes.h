@@ -121,7 +121,8 @@ uint64_t ModelCopiesStateChanges(void);
 void ModelIndexesRebuild(HWND window);
 // The whole model is about to go (ModelDeleteAllEntities): the indexes that are made again
 // at their next use (by entity name, by table name, by box) are dropped at once instead of
-// being kept in step with each entity that goes.
+// being kept in step with each entity that goes; so are every entity's copy and namesake
+// indexes (AttIndexForgetAll).
 void ModelIndexesTeardownBegin(HWND window);
 // Forgets the window's indexes (the model is being freed).
 void ModelIndexesFree(HWND window);

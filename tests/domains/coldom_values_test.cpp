@@ -311,6 +311,52 @@ TEST_F(ColDomValues, OverrideFirstListLiesInItsBlockAndReadsAndWritesAsAnyList) 
   }
 }
 
+// Asking ahead for what deleting a table of sets reads, step by step, reads only what the
+// table holds at each step and changes nothing: the table writes the same bytes after
+// every step, whether its sets are overrides with their lists in their own room, sets with
+// lists of their own that outgrew their room, sets without values or gaps left by sets
+// taken out; and the steps end, once for every table.
+TEST_F(ColDomValues, AskingAheadForATablesSetsChangesNothing) {
+  struct Case {
+    const char* label;
+    int sets;
+    bool taken_out;  // every fourth set leaves the table before the steps
+  } cases[] = {
+      {"empty table", 0, false},
+      {"one override", 1, false},
+      {"overrides and plain sets", 12, false},
+      {"sets taken out between others", 12, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ColDoms* table = ColDomsNew();
+    std::vector<ColDom*> sets;
+    for (int i = 0; i < c.sets; ++i) {
+      ColDom* set = i % 3 == 2 ? ColDomNew(table, COLDOM_LOCAL, nullptr) : ColDomNewOverride(table);
+      ASSERT_NE(set, nullptr);
+      if (i % 5 != 4) fill_override(set, i % 2 == 0);
+      if (i % 3 == 0) {  // more values than the room holds: rows of their own
+        for (int32_t id : {CDT_EXTENT, CDT_ORDER, CDT_VISIBILITY}) ColDomSetIntValue(set, id, i, 1);
+      }
+      sets.push_back(set);
+    }
+    for (size_t i = 1; c.taken_out && i < sets.size(); i += 4)
+      EXPECT_TRUE(ColDomsRemove(table, sets[i]));
+    const std::vector<unsigned char> before = written(table);
+    int steps = 0;
+    for (; ColDomsFetchAhead(table, steps); ++steps) {
+      ASSERT_LT(steps, 1000) << "the steps do not end";
+      EXPECT_EQ(written(table), before) << steps;
+    }
+    EXPECT_FALSE(ColDomsFetchAhead(table, steps + 1));
+    EXPECT_FALSE(ColDomsFetchAhead(table, -1));
+    EXPECT_EQ(steps > 0, c.sets > 0);
+    EXPECT_EQ(ColDomsCheck(table), "");
+    ColDomsDelete(table);
+  }
+  EXPECT_FALSE(ColDomsFetchAhead(nullptr, 0));
+}
+
 TEST_F(ColDomValues, ListLyingInAnotherSetsRoomIsReported) {
   ColDoms* table = ColDomsNew();
   ColDom* a = ColDomNewOverride(table);

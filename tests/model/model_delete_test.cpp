@@ -1060,6 +1060,89 @@ TEST_F(Deletion, LookupsAfterDeletingAllEntitiesFindOnlyTheNextModel) {
   }
 }
 
+// Deleting every entity at once, where a table's deletion takes others with it (the
+// associative table of its many-to-many, a subtype symbol and its links) and relationships
+// of the table after it: the tables taken along, wherever they lie in the list, and the
+// ones after them go without a record read after it is freed (the sanitizer build sees
+// those reads), and the model is left empty.
+TEST_F(Deletion, DeletingAllEntitiesTakesTheTablesThatGoWithOthers) {
+  for (bool associative_next : {false, true}) {
+    SCOPED_TRACE(associative_next ? "associative table right after its end"
+                                  : "associative table after others");
+    EntityRecord* a = Entity("A");
+    EntityRecord* b = Entity("B");
+    Att(a, "a_id");
+    Att(b, "b_id");
+    Att(b, "b_code");
+    if (associative_next) Rel(REL_MANY_TO_MANY, a, b);  // its table comes right after B
+    EntityRecord* c = Entity("C");
+    Att(c, "c_id");
+    Rel(REL_IDENTIFYING, a, c);
+    Rel(REL_NON_IDENTIFYING, b, c);
+    Rel(REL_IDENTIFYING, c, b);
+    if (!associative_next) Rel(REL_MANY_TO_MANY, a, b);
+    EntityRecord* symbol = EntCreate(window, ENT_SUBTYPE_COMPLETE, false, false);
+    Rel(REL_SUBTYPE, a, symbol);
+    for (const char* name : {"T0", "T1"}) Rel(REL_SUBTYPE, symbol, Entity(name));
+    ModelDeleteAllEntities(window);
+    EXPECT_EQ(EntityCount(), 0);
+    EXPECT_EQ(RelCount(), 0);
+    AttNameDictItem* head = AttNameDictHead(window);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->next, head);
+    EXPECT_EQ(ModelIndexesCheck(window), "");
+  }
+}
+
+// A table that loses its last identifying parent while every entity goes turns independent,
+// and its box is invalidated as when the entities are deleted one after another: the
+// window is left to repaint the boxes of exactly those tables.
+TEST_F(Deletion, DeletingAllEntitiesInvalidatesTheTablesItTurnsIndependent) {
+  struct Case {
+    const char* label;
+    int32_t a_to_b, b_to_c;  // the kinds of the relationships A-B and B-C
+    bool all_at_once;        // ModelDeleteAllEntities, or EntityDelete of each in turn
+  } cases[] = {
+      {"identifying chain, one by one", REL_IDENTIFYING, REL_IDENTIFYING, false},
+      {"identifying chain, all at once", REL_IDENTIFYING, REL_IDENTIFYING, true},
+      {"first link non-identifying", REL_NON_IDENTIFYING, REL_IDENTIFYING, true},
+      {"second link non-identifying", REL_IDENTIFYING, REL_NON_IDENTIFYING, true},
+      {"no identifying link", REL_NON_IDENTIFYING, REL_NON_IDENTIFYING, true},
+  };
+  const RECT boxes[3] = {{5, 5, 15, 12}, {20, 30, 34, 40}, {60, 8, 75, 22}};
+  ShowWindow(window, SW_SHOW);  // a hidden window keeps no region to repaint
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EntityRecord* tables[3] = {Entity("A"), Entity("B"), Entity("C")};
+    Att(tables[0], "id");
+    Rel(c.a_to_b, tables[0], tables[1]);
+    Rel(c.b_to_c, tables[1], tables[2]);
+    std::vector<LONG> expected;  // left, top, right, bottom of the dependent tables' boxes
+    for (int i = 0; i < 3; ++i) {
+      tables[i]->box = boxes[i];
+      ModelIndexEntityBoxChanged(tables[i]);
+      if (tables[i]->kind != ENT_DEPENDENT) continue;
+      const RECT& b = boxes[i];
+      if (expected.empty())
+        expected = {b.left, b.top, b.right, b.bottom};
+      else
+        expected = {std::min(expected[0], b.left), std::min(expected[1], b.top),
+                    std::max(expected[2], b.right), std::max(expected[3], b.bottom)};
+    }
+    if (expected.empty()) expected = {0, 0, 0, 0};
+    ValidateRect(window, nullptr);
+    if (c.all_at_once)
+      ModelDeleteAllEntities(window);
+    else
+      while (EntityRecord* first = DiagramFirstEntity(window)) EntityDelete(window, first, true);
+    EXPECT_EQ(EntityCount(), 0);
+    RECT invalid = {0, 0, 0, 0};
+    GetUpdateRect(window, &invalid, FALSE);
+    EXPECT_EQ((std::vector<LONG>{invalid.left, invalid.top, invalid.right, invalid.bottom}),
+              expected);
+  }
+}
+
 TEST_F(Deletion, GeneratedModelIsFreedWithoutLeaks) {
   GeneratedModel m = BuildGeneratedModel(window, 1000, 2000);
   EXPECT_EQ(m.relationships, 2000);
