@@ -195,10 +195,13 @@ void number_rows(const SortRow* atts, size_t count, Named named, Take take) {
 // the entity's name index knows which attributes may share a name, only their names are
 // read. The caller has told the copy index that positions are written by hand
 // (AttIndexPositionsPlaced, in note_numbered).
-void renumber(EntityRecord* entity, int which, const SortRow* atts, size_t count) {
+void renumber(EntityRecord* entity, int which, const SortRow* atts, size_t count,
+              bool items_asked = false) {
   int bits = which == 2 ? 2 : 1;
-  // The name items, spread over the model, are asked for side by side.
-  for (size_t i = 0; i < count; ++i) __builtin_prefetch(atts[i].att->name_item);
+  // The name items, spread over the model, are asked for side by side, unless the caller
+  // has asked for them already.
+  if (!items_asked)
+    for (size_t i = 0; i < count; ++i) PrefetchLine(atts[i].att->name_item);
   auto take = [bits](AttributeRecord* a, size_t, int value) {
     if (a->mark != 1) a->mark = 1;
     if (AttNameDictItem* item = a->name_item)
@@ -268,12 +271,32 @@ std::vector<SortRow>& list_rows(EntityRecord* entity) {
 // the first that stands before a smaller one (0: none); the list takes their order where
 // it changes, and the attributes their numbers (renumber's which).
 void order_and_number(EntityRecord* entity, std::vector<SortRow>& rows, size_t first_unordered,
-                      int which) {
+                      int which, bool items_asked = false) {
   if (first_unordered) {
     order_rows(rows, first_unordered);
     relink(entity, rows);
   }
-  renumber(entity, which, rows.data(), rows.size());
+  renumber(entity, which, rows.data(), rows.size(), items_asked);
+}
+
+// Asks the processor early for every line a sort or placement reads of the entity's
+// attributes: the lines of each record that hold its kind, positions, link and mark, and
+// its name item, all taken from the copy index's list order (records and items side by
+// side), so that their loads overlap instead of following the list's links one by one.
+// It only hints. True when the items were asked for; without an index nothing is asked
+// (finding the records would mean following the links).
+bool ask_for_list(EntityRecord* entity) {
+  uint32_t size = 0;
+  const AttListSlot* order = AttIndexListOrder(entity, &size);
+  if (!order) return false;
+  for (uint32_t i = 0; i < size; ++i) {
+    const AttributeRecord* a = order[i].att;
+    if (!a) continue;
+    PrefetchLine(&a->key_kind);
+    PrefetchLine(&a->logical_pos);
+    PrefetchLine(order[i].item);
+  }
+  return true;
 }
 
 }  // namespace
@@ -633,9 +656,10 @@ void EntSortAttributes(EntityRecord* entity, int mode, bool fill_physical) {
   if (!entity || !entity->atts) return;
   note_numbered(entity);
   if (entity->kind == ENT_VIEW) mode = 1;
+  bool items_asked = ask_for_list(entity);
   if (mode == 2 && fill_physical) {
     std::vector<SortRow>& rows = list_rows(entity);
-    renumber(entity, 1, rows.data(), rows.size());
+    renumber(entity, 1, rows.data(), rows.size(), items_asked);
   }
   std::vector<SortRow>& rows = t_rows;
   rows.clear();
@@ -660,7 +684,7 @@ void EntSortAttributes(EntityRecord* entity, int mode, bool fill_physical) {
     }
   }
   if (rows.empty()) return;
-  order_and_number(entity, rows, first_unordered, mode == 2 ? 2 : 1);
+  order_and_number(entity, rows, first_unordered, mode == 2 ? 2 : 1, items_asked);
 }
 
 bool EntNumberPhysicalAsLogical(EntityRecord* entity) {
@@ -706,15 +730,9 @@ void EntPlaceUnpositioned(EntityRecord* entity) {
   // One walk of the list reads each attribute's position and kind into its row; the
   // positions the placement gives and the order of the sort are worked out on the rows,
   // and each record is written once, by the numbering, only where its number changes.
-  // The records are asked for side by side from the copy index, ahead of the walk.
-  thread_local std::vector<AttributeRecord*> t_records;
-  std::vector<AttributeRecord*>& records = t_records;
-  records.clear();
-  AttIndexAtts(entity, &records);
-  for (AttributeRecord* a : records) {
-    __builtin_prefetch(&a->key_kind);
-    __builtin_prefetch(&a->logical_pos);
-  }
+  // The records and the name items the numbering reads are asked for side by side, ahead
+  // of the walk, from the copy index's list order; the walk itself follows the list.
+  bool items_asked = ask_for_list(entity);
   std::vector<SortRow>& rows = t_rows;
   rows.clear();
   int unplaced_keys = 0;
@@ -757,7 +775,7 @@ void EntPlaceUnpositioned(EntityRecord* entity) {
     previous = sorted;
     rows[i].key = sorted;
   }
-  order_and_number(entity, rows, first_unordered, 1);
+  order_and_number(entity, rows, first_unordered, 1, items_asked);
 }
 
 void EntResortChanged(EntityRecord* entity) {

@@ -1332,7 +1332,10 @@ void ModelResortBelow(HWND window, EntityRecord* entity) {
     }
   }
   bool sorted = false;
-  for (EntityRecord* e : reached) {
+  for (size_t k = 0; k < reached.size(); ++k) {
+    EntityRecord* e = reached[k];
+    // The next entity's list order is asked for while this one is sorted.
+    if (k + 1 < reached.size()) AttIndexFetchListOrder(reached[k + 1]);
     if (!(e->change & ENTC_RESORT)) continue;
     EntPlaceUnpositioned(e);
     e->change &= static_cast<uint16_t>(~ENTC_RESORT);

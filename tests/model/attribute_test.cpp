@@ -413,16 +413,30 @@ TEST_F(Attributes, SortsGiveTheStableOrderAndTheMarkingWalkNumbers) {
     return out;
   };
   // Each case with the list's name index not built, and built (a lookup builds it), which
-  // lets a list whose names are all distinct be numbered without reading them.
-  for (bool indexed : {false, true})
+  // lets a list whose names are all distinct be numbered without reading them; and with the
+  // copy index built, whose list order the placement reads ahead, in full or with the slot
+  // of the first attribute left empty (that attribute taken out of both lists).
+  enum Indexes { kNone, kNames, kCopies, kCopiesOneGone };
+  for (Indexes indexes : {kNone, kNames, kCopies, kCopiesOneGone})
     for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.title) + (indexed ? ", name index built" : ""));
+      static const char* const kIndexes[] = {"", ", name index built", ", copy index built",
+                                             ", copy index built, first attribute gone"};
+      SCOPED_TRACE(std::string(c.title) + kIndexes[indexes]);
       EntityRecord* fast = build(c);
       EntityRecord* plain = build(c);
-      if (indexed) {
+      if (indexes == kNames) {
         std::vector<AttributeRecord*> named;
         EntAttsNamed(fast, "a", AttNameHashOf("a"), &named);
       }
+      if (indexes >= kCopies) {
+        ASSERT_FALSE(AttIndexHolds(fast, nullptr));
+      }
+      if (indexes == kCopiesOneGone)
+        for (EntityRecord* e : {fast, plain}) {
+          AttributeRecord* first = EntFirstAtt(e);
+          ASSERT_TRUE(EntUnlinkAtt(e, first));
+          AttDeleteUnlinked(e, first);
+        }
       // The rows are told apart by their place in the case.
       int row = 0;
       for (AttributeRecord* a = EntFirstAtt(fast); a; a = a->next) a->column_id = row++;
@@ -468,6 +482,7 @@ TEST_F(Attributes, SortsGiveTheStableOrderAndTheMarkingWalkNumbers) {
         mark_walk(plain, 2);
       }
       EXPECT_EQ(state(fast), state(plain));
+      EXPECT_EQ(ModelIndexesCheck(window), "");
     }
 }
 
