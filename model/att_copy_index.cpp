@@ -68,6 +68,7 @@ Entry entry_of_path(AttributeRecord* att) {
 // placed in a table takes its key's position until the walk takes every position of the
 // table again, and a key of several columns places several: a dozen keep most tables known.
 constexpr uint32_t kPlacedMax = 12;
+static_assert(kPlacedMax <= UINT8_MAX);
 
 // A slot of the order by hash: the entry's hash above its place among the entries.
 uint64_t slot_of(uint32_t hash, uint32_t place) {
@@ -82,7 +83,9 @@ uint32_t slot_place(uint64_t slot) { return static_cast<uint32_t>(slot); }
 // a few items reads four to a line instead of every record, and finds the record before each
 // one beside it (an attribute that goes leaves its slot empty, so that a deletion of several
 // moves none of the others; an attribute linked just after an empty slot takes it, and the
-// slots are closed up when they run out or the empty ones grow many); the order of the
+// slots are closed up when they run out or the empty ones grow many; the order lies within
+// its room with free slots on both sides, so that an attribute linked first or last takes
+// one, and it is centred again when the side one needs runs out); the order of the
 // entries by hash,
 // eight bytes a slot side by side (a lookup goes straight to where its hash falls among
 // them, as the hashes spread evenly, and steps from there to the first of that hash); the
@@ -98,34 +101,33 @@ struct alignas(64) EntityIndex {
   // While the entity's unplaced_generation is this generation: the attributes of its list
   // that may hold a position other than -1 (every other one holds -1). They are compared
   // with the list's before they are read, as one may have moved to another list.
-  uint16_t placed_count;
-  uint16_t block_class;  // of the arena below
+  uint8_t placed_count;  // at most kPlacedMax
+  uint8_t block_class;   // of the arena below
+  // Where the list order starts among its room of capacity slots: the slots before it are
+  // free, so that an attribute linked first (as a migrated key's copies are) takes the one
+  // just before instead of moving every other; at most kOrderBeginMax.
+  uint16_t order_begin;
   // The slots of the list order in use, those of attributes gone (empty) among them.
   uint32_t order_size;
   AttributeRecord* placed[kPlacedMax];
 
-  AttListSlot* order() { return reinterpret_cast<AttListSlot*>(this + 1); }
-  uint64_t* slots() {
-    return reinterpret_cast<uint64_t*>(reinterpret_cast<char*>(this + 1) +
-                                       lines(capacity, sizeof(AttListSlot)));
-  }
-  Entry* entries() {
-    return reinterpret_cast<Entry*>(reinterpret_cast<char*>(this + 1) +
-                                    lines(capacity, sizeof(AttListSlot)) +
-                                    lines(capacity, sizeof(uint64_t)));
-  }
+  static constexpr uint32_t kOrderBeginMax = 0xFFFF;
+  // The room of the list order, and the order itself within it.
+  AttListSlot* order_room() { return reinterpret_cast<AttListSlot*>(this + 1); }
+  AttListSlot* order() { return order_room() + order_begin; }
+  // A capacity is a multiple of kCapacityStep, so that the list order's room and the slots by
+  // hash fill whole lines and each array starts where the one before ends: finding one costs
+  // a multiplication.
+  static constexpr uint32_t kCapacityStep = 8;
+  static_assert(sizeof(AttListSlot) == 16 && kCapacityStep * sizeof(uint64_t) % sizeof(Entry) == 0);
+  uint64_t* slots() { return reinterpret_cast<uint64_t*>(order_room() + capacity); }
+  Entry* entries() { return reinterpret_cast<Entry*>(slots() + capacity); }
   AttributeRecord** atts() { return reinterpret_cast<AttributeRecord**>(entries() + capacity); }
 
-  // The bytes of capacity items of size each, in whole lines.
-  static size_t lines(uint32_t capacity, size_t size) {
-    return (capacity * size + sizeof(Entry) - 1) / sizeof(Entry) * sizeof(Entry);
-  }
   // Whole lines, as the block is allocated in them.
   static size_t bytes(uint32_t capacity) {
-    static_assert(sizeof(AttListSlot) == 16);
-    size_t used = sizeof(EntityIndex) + lines(capacity, sizeof(AttListSlot)) +
-                  lines(capacity, sizeof(uint64_t)) +
-                  capacity * (sizeof(Entry) + sizeof(AttributeRecord*));
+    size_t used = sizeof(EntityIndex) + capacity * (sizeof(AttListSlot) + sizeof(uint64_t) +
+                                                    sizeof(Entry) + sizeof(AttributeRecord*));
     return (used + alignof(EntityIndex) - 1) / alignof(EntityIndex) * alignof(EntityIndex);
   }
   static EntityIndex* make(const EntityRecord* entity, uint32_t capacity);
@@ -173,25 +175,63 @@ struct alignas(64) EntityIndex {
   // att, just linked into the list and not in the order, takes its place there: before the
   // first record after it in the list that the order holds (the one right after it, unless
   // several were linked before the index was told), or at the end; in the empty slot just
-  // before that place where there is one.
-  void order_put(AttributeRecord* att) {
+  // before that place where there is one, else in a free slot before the order (first) or
+  // after it (last), else the shorter side of the order moves one step to make room. Where
+  // the side it needs has no free slot, the order is closed up and centred in its room.
+  // held: the attributes the order holds.
+  void order_put(AttributeRecord* att, uint32_t held) {
     uint32_t at = order_size;
     for (const AttributeRecord* next = att->next; next && at == order_size; next = next->next)
       at = in_order(next);
     AttListSlot* o = order();
     if (at > 0 && !o[at - 1].att) {
       o[at - 1] = {att, att->name_item};
-      return;
+    } else if (at == 0 && order_begin > 0) {
+      --order_begin;
+      o[-1] = {att, att->name_item};
+      ++order_size;
+    } else if (at == order_size && order_begin + order_size < capacity) {
+      o[at] = {att, att->name_item};
+      ++order_size;
+    } else {
+      insert_moving(att, at, held);
     }
-    if (order_size == capacity) {
-      // Full of slots, some empty (the index has room for one more attribute).
+  }
+  // The same where the order has to move to make room at at.
+  __attribute__((noinline)) void insert_moving(AttributeRecord* att, uint32_t at, uint32_t held) {
+    AttListSlot* o = order();
+    bool room_before = order_begin > 0;
+    bool room_after = order_begin + order_size < capacity;
+    if ((at == 0 && !room_before) || (at == order_size && !room_after) ||
+        (!room_before && !room_after)) {
+      // The index has room for one more attribute, so the order, closed up, leaves a slot.
       const AttributeRecord* before = at < order_size ? o[at].att : nullptr;
-      close_up();
+      centre(held);
+      o = order();
       at = before ? in_order(before) : order_size;
+      room_before = order_begin > 0;
+      room_after = order_begin + order_size < capacity;
     }
-    std::memmove(o + at + 1, o + at, (order_size - at) * sizeof(AttListSlot));
+    if (room_before && (at < order_size - at || !room_after)) {
+      // Those before it move one step towards the front.
+      --order_begin;
+      --o;
+      std::memmove(o, o + 1, at * sizeof(AttListSlot));
+    } else {
+      std::memmove(o + at + 1, o + at, (order_size - at) * sizeof(AttListSlot));
+    }
     o[at] = {att, att->name_item};
     ++order_size;
+  }
+  // The order closed up and placed in the middle of its room, as much free before as after.
+  // held: the attributes the order holds (without empty slots, it is as long).
+  void centre(uint32_t held) {
+    if (order_size != held) close_up();
+    uint32_t begin = std::min((capacity - order_size) / 2, kOrderBeginMax);
+    if (begin == order_begin) return;
+    AttListSlot* to = order_room() + begin;
+    std::memmove(static_cast<void*>(to), order(), order_size * sizeof(AttListSlot));
+    order_begin = static_cast<uint16_t>(begin);
   }
   // att leaves the order, its slot empty (the last slots are given up); the slots are closed
   // up once the empty ones are more than a few and as many as a quarter of the attributes,
@@ -307,6 +347,11 @@ class IndexArena {
                                              192, 256, 384, 512, 768, 1024};
   static constexpr uint32_t kClasses = sizeof kCapacities / sizeof kCapacities[0];
   static constexpr uint32_t kOwnBlock = kClasses;
+  static constexpr bool multiples_of(uint32_t step) {
+    for (uint32_t c : kCapacities)
+      if (c % step) return false;
+    return true;
+  }
 
   // The class of the smallest capacity of at least this (kOwnBlock when none is).
   static uint32_t class_for(uint32_t capacity) {
@@ -362,12 +407,17 @@ class IndexArena {
   void* free_[kClasses] = {};
 };
 
+static_assert(IndexArena::multiples_of(EntityIndex::kCapacityStep));
+
 // Never destroyed: an index may be freed while the program ends.
 IndexArena& g_arena = *new IndexArena;
 
 EntityIndex* EntityIndex::make(const EntityRecord* entity, uint32_t capacity) {
   uint32_t klass = IndexArena::class_for(capacity);
-  if (klass != IndexArena::kOwnBlock) capacity = IndexArena::kCapacities[klass];
+  if (klass != IndexArena::kOwnBlock)
+    capacity = IndexArena::kCapacities[klass];
+  else
+    capacity = (capacity + kCapacityStep - 1) / kCapacityStep * kCapacityStep;
   void* block = g_arena.take(klass, bytes(capacity));
   if (!block) throw std::bad_alloc();
   auto* ix = static_cast<EntityIndex*>(block);
@@ -376,7 +426,8 @@ EntityIndex* EntityIndex::make(const EntityRecord* entity, uint32_t capacity) {
   ix->size = 0;
   ix->capacity = capacity;
   ix->placed_count = 0;
-  ix->block_class = static_cast<uint16_t>(klass);
+  ix->block_class = static_cast<uint8_t>(klass);
+  ix->order_begin = 0;
   ix->order_size = 0;
   return ix;
 }
@@ -393,6 +444,9 @@ EntityIndex* build_index(const EntityRecord* e) {
   uint32_t count = 0;
   for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) ++count;
   EntityIndex* ix = EntityIndex::make(e, std::max(kFirstCapacity, count + count / 4 + 4));
+  // The order in the middle of its room, as copies come first and other attributes last.
+  ix->order_begin =
+      static_cast<uint16_t>(std::min((ix->capacity - count) / 2, EntityIndex::kOrderBeginMax));
   for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) {
     Entry entry = entry_of_path(a);
     ix->order()[ix->size] = {a, a->name_item};
@@ -517,6 +571,8 @@ EntityIndex* with_room(EntityRecord* entity, EntityIndex* ix) {
   more->placed_count = ix->placed_count;
   std::memcpy(more->placed, ix->placed, sizeof ix->placed);
   more->order_size = ix->order_size;
+  more->order_begin = static_cast<uint16_t>(
+      std::min((more->capacity - ix->order_size) / 2, EntityIndex::kOrderBeginMax));
   std::memcpy(static_cast<void*>(more->order()), ix->order(), ix->order_size * sizeof(AttListSlot));
   std::memcpy(more->slots(), ix->slots(), ix->size * sizeof(uint64_t));
   std::memcpy(static_cast<void*>(more->entries()), ix->entries(), ix->size * sizeof(Entry));
@@ -575,10 +631,10 @@ void AttIndexLinked(EntityRecord* entity, AttributeRecord* att) {
       // Linked again without an unlink: it has moved in the list.
       ix->rehash(i, entry_of_path(att));
       ix->order_remove(att);
-      ix->order_put(att);
+      ix->order_put(att, ix->size - 1);
     } else {
       ix = with_room(entity, ix);
-      ix->order_put(att);
+      ix->order_put(att, ix->size);
       ix->append(entry_of_path(att));
     }
   }
@@ -717,11 +773,13 @@ void AttIndexListReordered(EntityRecord* entity) {
   if (!ix) return;
   // The same attributes in another order: the list is taken again as it stands (an index
   // whose count the list no longer has is dropped, to be built again at its next use).
+  AttListSlot* order = ix->order();
+  const uint32_t size = ix->size;
   uint32_t n = 0;
-  for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next, ++n)
-    if (n < ix->size) ix->order()[n] = {a, a->name_item};
-  ix->order_size = std::min(n, ix->size);
-  if (n != ix->size) erase_index(entity);
+  AttributeRecord* a = EntFirstAtt(entity);
+  for (; a && n < size; a = a->next) order[n++] = {a, a->name_item};
+  ix->order_size = n;
+  if (a || n != size) erase_index(entity);
 }
 
 void AttIndexPositionsPlaced(EntityRecord* entity) {
@@ -946,7 +1004,8 @@ std::string AttIndexesCheck(HWND window) {
     // name item.
     const AttListSlot* order = ix->order();
     uint32_t at = 0, held = 0;
-    if (ix->order_size > ix->capacity || (ix->order_size && !order[ix->order_size - 1].att))
+    if (ix->order_begin + ix->order_size > ix->capacity ||
+        (ix->order_size && !order[ix->order_size - 1].att))
       problems << "entity " << entity->id << ": copy index list order of a wrong size\n";
     bool apart = false;
     for (AttributeRecord* a = EntFirstAtt(entity); a && !apart; a = a->next, ++at, ++held) {

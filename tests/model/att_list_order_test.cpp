@@ -69,6 +69,14 @@ TEST_F(AttListOrder, FollowsEveryWayTheListChanges) {
   Rel(REL_IDENTIFYING, a, b);
   build_index(b);
   ASSERT_EQ(held_order(b), walked_order(b));
+  // count attributes inserted one by one, each where at() says, the order checked after each.
+  auto insert_some = [&](int count, const std::string& prefix, std::function<int()> at) {
+    for (int i = 0; i < count; ++i) {
+      AttInsertByName(b, (prefix + std::to_string(i)).c_str(), KEY_NON_KEY, at(), nullptr, false);
+      ASSERT_EQ(held_order(b), walked_order(b)) << i;
+      ASSERT_EQ(ModelIndexesCheck(window), "") << i;
+    }
+  };
   struct Step {
     const char* what;
     std::function<void()> apply;
@@ -110,6 +118,14 @@ TEST_F(AttListOrder, FollowsEveryWayTheListChanges) {
          ASSERT_NE(AttIndexListOrder(b, &size), nullptr);
          EXPECT_LT(size, static_cast<uint32_t>(AttCount(b)) + 9);
        }},
+      {"two dozen inserted first, the room before the order running out and centred again",
+       [&] { insert_some(24, "f", [] { return 0; }); }},
+      {"a dozen inserted second, those before them stepping towards the front",
+       [&] { insert_some(12, "s", [] { return 1; }); }},
+      {"a dozen inserted before the last, those after them stepping back",
+       [&] { insert_some(12, "l", [&] { return AttCount(b) - 1; }); }},
+      {"some appended till the index grows, its order centred in the new room",
+       [&] { insert_some(40, "a", [&] { return AttCount(b); }); }},
       {"the first taken off the list and deleted",
        [&] {
          AttributeRecord* first = EntFirstAtt(b);
