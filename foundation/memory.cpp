@@ -897,13 +897,10 @@ namespace {
   if (h->kind == 0) {
     std::free(heap_base(h));
   } else if (is_owner_thread()) {
-    // The common case, without the call: a pool block freed on its owner thread (a pool
-    // block exists only once the pool has an owner).
+    // A pool block freed on its owner thread (a pool block exists only once the pool has an
+    // owner): onto the lists, also in a batch, as its chunk has no held bits.
     POOL_POISON(data_of(h), class_capacity(h->kind));
-    if (g_pool.batches > 0)
-      hold_free(h);
-    else
-      push_free(h);
+    push_free(h);
   } else {
     free_pool_block(h);
   }

@@ -2179,7 +2179,7 @@ bool keys_pass_by(EntityRecord* entity) {
         entity->change |= ENTC_ATTS;
         break;
       }
-  if (!stands_clear(entity)) settle_clear(entity);
+  settle_clear(entity);
 }
 
 void migrate_key_atts(EntityRecord* entity, int start, RelationshipRecord* rel,
@@ -2375,7 +2375,8 @@ class QuickPasses {
       in_step_ = KeyCopiesInStep(window_, nullptr);
       asked_ = ModelCopiesStateChanges();
     }
-    // One standing clear alone passes every child without its list being read.
+    // One standing clear alone passes every child: asked here, inline, as most tables of a
+    // settled model do, without the call that asks it first too.
     if (!in_step_ || !AttIndexKnownUnplaced(e) || !(stands_clear_alone(e) || passes_every_child(e)))
       return false;
     if (!resort_cleared_) {

@@ -190,7 +190,11 @@ const TmplMacroEntry* TmplGetMacroIndex(HWND window) {
   return reinterpret_cast<const TmplMacroEntry*>(KelvoGetWindowProp(window, kTmplSlotIndex));
 }
 
-const TmplMacroEntry* TmplMacroIndexLoaded(HWND window) {
+namespace {
+
+// The index, loaded for the diagram's DBMS first when there is none; *tables: what was
+// loaded here with it (null when the window's index is not one loaded here).
+const TmplMacroEntry* index_loaded(HWND window, const LoadedTables** tables) {
   const TmplMacroEntry* index = TmplGetMacroIndex(window);
   auto loaded = loaded_tables().find(window);
   DbmsId dbms = KelvoGetDBMS(window);
@@ -199,30 +203,40 @@ const TmplMacroEntry* TmplMacroIndexLoaded(HWND window) {
   if ((!index || stale) && window) {
     TmplMacroTablesLoad(window, dbms);
     index = TmplGetMacroIndex(window);
+    loaded = loaded_tables().find(window);
   }
+  *tables =
+      loaded != loaded_tables().end() && loaded->second.index == index ? &loaded->second : nullptr;
   return index;
 }
 
+// Whether the entry's name, which is not empty, begins the text (any letter case).
+bool begins(const TmplMacroEntry& e, const char* text) {
+  size_t n = std::strlen(e.name);
+  return n && kvostr_nicmp(e.name, text, n) == 0;
+}
+
+}  // namespace
+
+const TmplMacroEntry* TmplMacroIndexLoaded(HWND window) {
+  const LoadedTables* tables = nullptr;
+  return index_loaded(window, &tables);
+}
+
 int TmplMatchMacro(HWND window, const char* text) {
-  const TmplMacroEntry* index = TmplMacroIndexLoaded(window);
+  const LoadedTables* tables = nullptr;
+  const TmplMacroEntry* index = index_loaded(window, &tables);
   if (!index || !text) return kTmplEndMacro;
-  auto loaded = loaded_tables().find(window);
-  if (loaded != loaded_tables().end() && loaded->second.index == index) {
+  if (tables) {
     // A name matches only where its first character does (the comparison's first step).
-    const std::vector<KvoChar>& firsts = loaded->second.firsts;
     const KvoChar first = kvostr_char_upper(kvostr_getchar(text));
-    for (size_t i = 0; i < firsts.size(); ++i) {
-      if (firsts[i] != first) continue;
-      const TmplMacroEntry& e = index[i];
-      size_t n = std::strlen(e.name);
-      if (n && kvostr_nicmp(e.name, text, n) == 0) return static_cast<int>(e.id);
-    }
+    for (size_t i = 0; i < tables->firsts.size(); ++i)
+      if (tables->firsts[i] == first && begins(index[i], text))
+        return static_cast<int>(index[i].id);
     return kTmplEndMacro;
   }
-  for (const TmplMacroEntry* e = index; e->id != kTmplEndMacro; ++e) {
-    size_t n = std::strlen(e->name);
-    if (n && kvostr_nicmp(e->name, text, n) == 0) return static_cast<int>(e->id);
-  }
+  for (const TmplMacroEntry* e = index; e->id != kTmplEndMacro; ++e)
+    if (begins(*e, text)) return static_cast<int>(e->id);
   return kTmplEndMacro;
 }
 
