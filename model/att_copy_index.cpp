@@ -624,9 +624,12 @@ void index_path(AttributeRecord* att, uint64_t hash, const PathKey& key) {
 
 void AttIndexLinked(EntityRecord* entity, AttributeRecord* att) {
   if (!entity || !att) return;
-  AttNamesakesLinked(entity, att);
-  if (EntityIndex* ix = built(entity)) {
-    uint32_t i = ix->place_of(att);
+  EntityIndex* ix = built(entity);
+  uint32_t i = ix ? ix->place_of(att) : 0;
+  // An index of the list that does not hold att says that att was not in the list (it is
+  // new, or was unlinked before): the name index need not look for it.
+  AttNamesakesLinked(entity, att, ix && i >= ix->size);
+  if (ix) {
     if (i < ix->size) {
       // Linked again without an unlink: it has moved in the list.
       ix->rehash(i, entry_of_path(att));

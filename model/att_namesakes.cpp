@@ -33,6 +33,13 @@ bool taggable(const AttributeRecord* att) {
   return (reinterpret_cast<uintptr_t>(att) & ~kAddressMask) == 0;
 }
 
+// The slots an index is made with, as a power of two: room for the 48 attributes of most
+// tables, as an index is built at an entity's first lookup, mostly before the copies
+// migrated in arrive one by one, and each growth places every slot again. The order in
+// which a lookup meets the slots is no answer's order (EntAttsNamed gives them in none, the
+// others sort what they find).
+constexpr int kFirstBits = 6;
+
 struct NameIndex {
   const EntityRecord* entity = nullptr;     // the entity it was built for
   const AttributeRecord* header = nullptr;  // the list header it was built for
@@ -90,7 +97,7 @@ struct NameIndex {
     count = 0;
     tag_pairs = 0;
     shared_clear();
-    bits = 3;
+    bits = kFirstBits;
     while ((size_t{1} << bits) * 3 < 4 * atts + 4) ++bits;
     slots.assign(size_t{1} << bits, 0);
     unsettled.clear();
@@ -201,6 +208,13 @@ struct NameIndex {
     erase_slot(i);
     unsettled.push_back(att);
   }
+#ifndef NDEBUG
+  // Whether att is held, settled or not (debug builds check a caller's word against it).
+  bool holds(const AttributeRecord* att) const {
+    return find_settled(att, true) != slots.size() ||
+           std::find(unsettled.begin(), unsettled.end(), att) != unsettled.end();
+  }
+#endif
   // The unsettled attributes whose names are kept now take their slots.
   void settle() {
     size_t left = 0;
@@ -373,12 +387,18 @@ void in_list_order(const EntityRecord* entity, std::vector<AttributeRecord*>* ou
 
 }  // namespace
 
-void AttNamesakesLinked(EntityRecord* entity, AttributeRecord* att) {
+void AttNamesakesLinked(EntityRecord* entity, AttributeRecord* att, bool fresh) {
   if (!entity || !att) return;
   // A record joins a list it is not in (it is new, or was unlinked before): it is looked
-  // for only where a kept name would have put it.
+  // for only where a kept name would have put it, and not at all where the caller knows
+  // it was not in the list.
   if (NameIndex* ix = built(entity)) {
-    ix->remove(att, false);
+    if (!fresh)
+      ix->remove(att, false);
+#ifndef NDEBUG
+    else if (ix->holds(att))
+      AttNamesakesNoteDifference();
+#endif
     ix->unsettled.push_back(att);
     if (!att->next) ix->tail = att;
   }

@@ -24,8 +24,11 @@
 #include "model/attribute.h"
 #include "model/model_records.h"
 
-// The attribute has been linked into the entity's list, or has left it.
-void AttNamesakesLinked(EntityRecord* entity, AttributeRecord* att);
+// The attribute has been linked into the entity's list, or has left it. With fresh, the
+// caller knows that att was not in the list before (the copy index built for the list did
+// not hold it), so that the index does not look for it among what it holds; debug builds
+// look all the same and count a record found as a difference.
+void AttNamesakesLinked(EntityRecord* entity, AttributeRecord* att, bool fresh = false);
 void AttNamesakesUnlinked(EntityRecord* entity, AttributeRecord* att);
 // Asks the processor early for the lines AttNamesakesUnlinked(entity, att) will read for each
 // of the n attributes at atts, in steps as AttIndexFetchUnlink takes them: 0, the entity's
