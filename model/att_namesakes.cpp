@@ -393,8 +393,7 @@ void AttNamesakesLinked(EntityRecord* entity, AttributeRecord* att, bool fresh) 
   // for only where a kept name would have put it, and not at all where the caller knows
   // it was not in the list.
   if (NameIndex* ix = built(entity)) {
-    if (!fresh)
-      ix->remove(att, false);
+    if (!fresh) ix->remove(att, false);
 #ifndef NDEBUG
     else if (ix->holds(att))
       AttNamesakesNoteDifference();

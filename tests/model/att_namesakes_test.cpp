@@ -13,6 +13,7 @@
 #include "domains/coldom.h"
 #include "domains/coldom_read.h"
 #include "kelvo/model.h"
+#include "model/att_copy_index.h"
 #include "model/att_name_check.h"
 #include "model/key_migration.h"
 #include "model/property_sets.h"
@@ -296,7 +297,7 @@ TEST_F(Namesakes, DeletionsAndNewAttributesKeepTheIndexInStep) {
   ExpectAsTheWalk(c, "built");
   // Enough attributes to grow the table more than once, then every other one deleted.
   std::vector<AttributeRecord*> made;
-  for (int i = 0; i < 40; ++i)
+  for (int i = 0; i < 110; ++i)
     made.push_back(Att(c, ("extra" + std::to_string(i % 7)).c_str(), KEY_NON_KEY));
   ExpectAsTheWalk(c, "attributes added");
   for (size_t i = 0; i < made.size(); i += 2) {
@@ -313,6 +314,50 @@ TEST_F(Namesakes, DeletionsAndNewAttributesKeepTheIndexInStep) {
   ExpectAsTheWalk(c, "the indexes dropped");
   EntityDelete(window, d, true);
   ExpectAsTheWalk(c, "a parent deleted");
+}
+
+// A record linked into the list is looked for in the index only where it may be there: a
+// record the list's copy index does not hold is new to the list, one it holds has moved
+// within it (linked again without leaving it). Either way the index holds each record once.
+TEST_F(Namesakes, RecordsLinkedNewOrMovedAreHeldOnce) {
+  struct Case {
+    const char* label;
+    std::function<void(EntityRecord*)> link;
+  } cases[] = {
+      {"a new record at the end",
+       [](EntityRecord* e) {
+         AttCreate(e, KEY_NON_KEY, AttNameDictItemNew(e->id, "id", KEY_NON_KEY), EntLastAtt(e),
+                   "id", nullptr);
+       }},
+      {"a new record at the head",
+       [](EntityRecord* e) {
+         AttCreate(e, KEY_NON_KEY, AttNameDictItemNew(e->id, "id", KEY_NON_KEY), e->atts, "id",
+                   nullptr);
+       }},
+      {"a copy moved to the end without leaving the list",
+       [](EntityRecord* e) {
+         AttributeRecord* x = EntFirstAtt(e);
+         e->atts->next = x->next;
+         AttributeRecord* last = EntLastAtt(e);
+         x->next = nullptr;
+         last->next = x;
+         AttIndexLinked(e, x);
+       }},
+      {"a copy that left the list linked again at its head",
+       [](EntityRecord* e) {
+         AttributeRecord* x = EntLastAtt(e);
+         EntUnlinkAtt(e, x);
+         x->next = e->atts->next;
+         e->atts->next = x;
+         AttIndexLinked(e, x);
+       }},
+  };
+  for (const Case& step : cases) {
+    ExpectAsTheWalk(c, std::string("before: ") + step.label);  // settled by the lookups
+    ASSERT_TRUE(AttIndexHolds(c, EntFirstAtt(c)));             // the copy index built
+    step.link(c);
+    ExpectAsTheWalk(c, step.label);
+  }
 }
 
 // Records leave the index however it holds them: settled by a lookup, still unsettled
