@@ -101,8 +101,13 @@ struct alignas(64) EntityIndex {
   // While the entity's unplaced_generation is this generation: the attributes of its list
   // that may hold a position other than -1 (every other one holds -1). They are compared
   // with the list's before they are read, as one may have moved to another list.
-  uint8_t placed_count;  // at most kPlacedMax
-  uint8_t block_class;   // of the arena below
+  uint8_t placed_count;     // at most kPlacedMax
+  uint8_t block_class : 7;  // of the arena below
+  // The entry of the attribute linked last holds no slot yet: a new copy is linked before
+  // the walk gives it its path, so that its slot is added once, under that path, instead of
+  // under the empty path first and moved then. Every use of the index but that path's
+  // change adds it first (built); the slots in use are size - 1 till then.
+  uint8_t last_unfiled : 1;
   // Where the list order starts among its room of capacity slots: the slots before it are
   // free, so that an attribute linked first (as a migrated key's copies are) takes the one
   // just before instead of moving every other; at most kOrderBeginMax.
@@ -282,12 +287,22 @@ struct alignas(64) EntityIndex {
   void remove_slot(uint32_t i) {
     std::memmove(slots() + i, slots() + i + 1, (size - i - 1) * sizeof(uint64_t));
   }
-  // With room for one more.
-  void append(const Entry& entry) {
-    add_slot(entry.hash, size);
+  // With room for one more: the entry, its slot left for file_last.
+  void append_unfiled(const Entry& entry) {
     put(size, entry);
     ++size;
+    last_unfiled = true;
   }
+  // The last entry takes its slot where it waits for one.
+  void file_last() {
+    if (!last_unfiled) return;
+    last_unfiled = false;
+    uint32_t place = --size;  // the slots in use
+    add_slot(entries()[place].hash, place);
+    ++size;
+  }
+  // The slots in use.
+  uint32_t filed() const { return size - last_unfiled; }
   // The record leaving learns it is in no index, so that a second removal, or its linking
   // into another list, searches none.
   void erase_at(uint32_t place) {
@@ -332,7 +347,7 @@ struct alignas(64) EntityIndex {
     for (uint32_t i = 0; i < placed_count; ++i)
       if (placed[i] == att) placed[i--] = placed[--placed_count];
   }
-  bool sorted() { return std::is_sorted(slots(), slots() + size); }
+  bool sorted() { return std::is_sorted(slots(), slots() + filed()); }
 };
 static_assert(sizeof(EntityIndex) == 128);
 
@@ -427,6 +442,7 @@ EntityIndex* EntityIndex::make(const EntityRecord* entity, uint32_t capacity) {
   ix->capacity = capacity;
   ix->placed_count = 0;
   ix->block_class = static_cast<uint8_t>(klass);
+  ix->last_unfiled = false;
   ix->order_begin = 0;
   ix->order_size = 0;
   return ix;
@@ -533,8 +549,9 @@ void erase_index(EntityRecord* entity) {
   g_indexes.erase(it);
 }
 
-// The entity's index when one is built and still belongs to its list.
-EntityIndex* built(EntityRecord* entity) {
+// The entity's index when one is built and still belongs to its list, its last entry perhaps
+// without its slot.
+EntityIndex* built_as_is(EntityRecord* entity) {
   if (!entity) return nullptr;
   EntityIndex* ix = pointed(entity);
   if (!ix) {
@@ -547,6 +564,13 @@ EntityIndex* built(EntityRecord* entity) {
     erase_index(entity);
     return nullptr;
   }
+  return ix;
+}
+
+// The same with every entry in its slot.
+EntityIndex* built(EntityRecord* entity) {
+  EntityIndex* ix = built_as_is(entity);
+  if (ix) ix->file_last();
   return ix;
 }
 
@@ -569,6 +593,7 @@ EntityIndex* with_room(EntityRecord* entity, EntityIndex* ix) {
   more->header = ix->header;
   more->size = ix->size;
   more->placed_count = ix->placed_count;
+  more->last_unfiled = ix->last_unfiled;
   std::memcpy(more->placed, ix->placed, sizeof ix->placed);
   more->order_size = ix->order_size;
   more->order_begin = static_cast<uint16_t>(
@@ -600,24 +625,46 @@ void note_placed(EntityRecord* entity, AttributeRecord* att) {
   placed_changed(entity, ix);
 }
 
+// A new name item of att, whose entry is at i, is taken into the list order (a new path
+// alone leaves the order as it is).
+void order_item(EntityIndex* ix, uint32_t i, const AttributeRecord* att,
+                const AttNameDictItem* item) {
+  if (item != ix->entries()[i].item)
+    if (uint32_t at = ix->in_order(att); at < ix->order_size) ix->order()[at].item = item;
+}
+
+// The entry at i, att's, takes what it now holds.
+void refile(EntityIndex* ix, uint32_t i, const AttributeRecord* att, const Entry& fresh) {
+  order_item(ix, i, att, fresh.item);
+  ix->rehash(i, fresh);
+}
+
 // Files the attribute's entry again under what it now holds, where its entity's index is
-// built and holds it; the entry is made only then. A new name item is taken into the list
-// order too (a new path alone leaves it as it is).
+// built and holds it; the entry is made only then.
 template <class MakeEntry>
 void reindex(EntityRecord* entity, const AttributeRecord* att, MakeEntry make) {
   if (EntityIndex* ix = built(entity)) {
     uint32_t i = ix->place_of(att);
-    if (i >= ix->size) return;
-    Entry fresh = make();
-    if (fresh.item != ix->entries()[i].item)
-      if (uint32_t at = ix->in_order(att); at < ix->order_size) ix->order()[at].item = fresh.item;
-    ix->rehash(i, fresh);
+    if (i < ix->size) refile(ix, i, att, make());
   }
 }
 
 void index_path(AttributeRecord* att, uint64_t hash, const PathKey& key) {
   if (!att || !att->owner) return;
-  reindex(att->owner, att, [&] { return entry_of(att, hash, key); });
+  EntityIndex* ix = built_as_is(att->owner);
+  if (!ix) return;
+  uint32_t i = ix->place_of(att);
+  if (ix->last_unfiled && i + 1 == ix->size) {
+    // The attribute linked last, its slot still to add: its entry takes the path (and its
+    // item, in the list order too) and is filed once, under them.
+    Entry fresh = entry_of(att, hash, key);
+    order_item(ix, i, att, fresh.item);
+    ix->entries()[i] = fresh;
+    ix->file_last();
+    return;
+  }
+  ix->file_last();
+  if (i < ix->size) refile(ix, i, att, entry_of(att, hash, key));
 }
 
 }  // namespace
@@ -638,7 +685,7 @@ void AttIndexLinked(EntityRecord* entity, AttributeRecord* att) {
     } else {
       ix = with_room(entity, ix);
       ix->order_put(att, ix->size);
-      ix->append(entry_of_path(att));
+      ix->append_unfiled(entry_of_path(att));
     }
   }
   // The first attribute of a list that held none, which was known to hold no position.
@@ -990,7 +1037,7 @@ std::string AttIndexesCheck(HWND window) {
       problems << "entity " << entity->id << ": copy index holds " << ix->size
                << " attributes, list " << count << "\n";
     std::vector<bool> named(ix->size);
-    for (uint32_t i = 0; i < ix->size; ++i) {
+    for (uint32_t i = 0; i < ix->filed(); ++i) {
       uint32_t place = slot_place(ix->slots()[i]);
       if (place >= ix->size || named[place] ||
           ix->entries()[place].hash != slot_hash(ix->slots()[i]))
@@ -999,6 +1046,10 @@ std::string AttIndexesCheck(HWND window) {
       else
         named[place] = true;
     }
+    // Each entry but one waiting for its slot (the last) is named by a slot.
+    for (uint32_t i = 0; i < ix->size; ++i)
+      if (!named[i] && !(ix->last_unfiled && i + 1 == ix->size))
+        problems << "entity " << entity->id << ": copy index entry " << i << " has no slot\n";
     for (uint32_t i = 0; i < ix->size; ++i)
       if (ix->entries()[i].att != ix->atts()[i] || ix->atts()[i]->copy_index_place != i + 1)
         problems << "entity " << entity->id << ": copy index entry " << i

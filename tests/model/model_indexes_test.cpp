@@ -21,6 +21,19 @@ namespace {
 
 class ModelIndexes : public ModelTest {
  protected:
+  // A record of a new item linked at the end of e's list, as a copy is made, with no path yet.
+  static AttributeRecord* Linked(EntityRecord* e, const char* name) {
+    AttributeRecord* last = e->atts;
+    while (last->next) last = last->next;
+    return AttCreate(e, KEY_NON_KEY, AttNameDictItemNew(e->id, name, KEY_NON_KEY), last, name,
+                     nullptr);
+  }
+  // The path written as the model code writes one.
+  static void SetPath(AttributeRecord* x, const char* path) {
+    mem_free(x->path);
+    x->path = kvostr_dup(path);
+    AttIndexPathChanged(x);
+  }
   // The answers of fresh walks, compared with the indexed lookups.
   void ExpectLookupsAsWalks() {
     int highest = 0;
@@ -382,6 +395,75 @@ TEST_F(ModelIndexes, CopyIndexFollowsRecordsMovedAmongPlacesAndLists) {
   ModelIndexesRebuild(window);
   EXPECT_EQ(ModelIndexesCheck(window), "");
   expect_found(a);
+}
+
+// A record just linked waits for its path before the index files it by its hash (a new copy
+// is given its path right after): whatever comes first, a lookup, another change of the
+// list, a path or an item, or the path itself, every record is found as the walk finds it.
+TEST_F(ModelIndexes, ARecordJustLinkedIsFoundWhateverComesBeforeItsPath) {
+  struct Case {
+    const char* label;
+    std::function<void(EntityRecord*, AttributeRecord*)> next;
+  } cases[] = {
+      {"looked up by the empty path", [](EntityRecord*, AttributeRecord*) {}},
+      {"given its path", [](EntityRecord*, AttributeRecord* x) { SetPath(x, ".7"); }},
+      {"given a path of no short form",
+       [](EntityRecord*, AttributeRecord* x) { SetPath(x, "x7"); }},
+      {"another record given a path",
+       [](EntityRecord* e, AttributeRecord*) { SetPath(EntFirstAtt(e), ".8"); }},
+      {"another record linked, then the first given its path",
+       [](EntityRecord* e, AttributeRecord* x) {
+         Linked(e, "n2");
+         SetPath(x, ".7");
+       }},
+      {"another record linked and given its path",
+       [](EntityRecord* e, AttributeRecord*) { SetPath(Linked(e, "n2"), ".7"); }},
+      {"unlinked", [](EntityRecord* e, AttributeRecord* x) { EntUnlinkAtt(e, x); }},
+      {"another record deleted",
+       [](EntityRecord* e, AttributeRecord*) {
+         AttributeRecord* first = EntFirstAtt(e);
+         EntUnlinkAtt(e, first);
+         AttDelete(e, first);
+       }},
+      {"given another name item",
+       [](EntityRecord* e, AttributeRecord* x) {
+         AttNameDictItem* item = AttNameDictItemNew(e->id, "n1b", KEY_NON_KEY);
+         AttNameDictRelease(e->id, x->name_item);
+         x->name_item = item;
+         ++item->use_count;
+         AttIndexItemChanged(e, x);
+       }},
+      {"the list sorted", [](EntityRecord* e, AttributeRecord*) { EntSortAttributes(e, 1, true); }},
+      {"the index grown by more records",
+       [](EntityRecord* e, AttributeRecord* x) {
+         for (int i = 0; i < 60; ++i) Linked(e, ("g" + std::to_string(i)).c_str());
+         SetPath(x, ".7");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EntityRecord* e = Entity(c.label);
+    for (const char* name : {"k1", "k2", "k3"}) Att(e, name, KEY_NON_KEY);
+    AttributeRecord* found = nullptr;
+    ASSERT_EQ(EntFindCopyIndexed(e, EntFirstAtt(e)->name_item, "", &found), CopyLookup::One);
+    AttributeRecord* x = Linked(e, "n1");
+    c.next(e, x);
+    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) {
+      AttributeRecord* first = EntFirstAtt(e);
+      while (first->name_item != a->name_item || Path(first) != Path(a)) first = first->next;
+      CopyLookup answer = EntFindCopyIndexed(e, a->name_item, Path(a), &found);
+      EXPECT_NE(answer, CopyLookup::None) << Name(a);
+      if (answer == CopyLookup::One) {
+        EXPECT_EQ(found, first) << Name(a);
+      }
+      EXPECT_TRUE(AttIndexHolds(e, a)) << Name(a);
+    }
+    if (!AttIndexHolds(e, x)) {
+      EXPECT_EQ(EntFindCopyIndexed(e, x->name_item, Path(x), &found), CopyLookup::None);
+      AttDelete(e, x);
+    }
+    EXPECT_EQ(ModelIndexesCheck(window), "");
+  }
 }
 
 // A migration step takes the logical position of every attribute of each entity it passes;
