@@ -295,7 +295,9 @@ struct alignas(64) EntityIndex {
   }
   // The last entry takes its slot where it waits for one.
   void file_last() {
-    if (!last_unfiled) return;
+    if (last_unfiled) file_last_now();
+  }
+  [[gnu::noinline]] void file_last_now() {
     last_unfiled = false;
     uint32_t place = --size;  // the slots in use
     add_slot(entries()[place].hash, place);
@@ -551,7 +553,7 @@ void erase_index(EntityRecord* entity) {
 
 // The entity's index when one is built and still belongs to its list, its last entry perhaps
 // without its slot.
-EntityIndex* built_as_is(EntityRecord* entity) {
+[[gnu::noinline]] EntityIndex* built_as_is_looked_up(EntityRecord* entity) {
   if (!entity) return nullptr;
   EntityIndex* ix = pointed(entity);
   if (!ix) {
@@ -567,14 +569,27 @@ EntityIndex* built_as_is(EntityRecord* entity) {
   return ix;
 }
 
+// The index the entity record points at, of this generation, its own and of its list: what
+// nearly every lookup of an entity finds, told inline; anything else is looked up.
+inline EntityIndex* pointed_of_list(const EntityRecord* entity) {
+  if (!entity || entity->copy_index_generation != g_generation) return nullptr;
+  auto* ix = static_cast<EntityIndex*>(entity->copy_index);
+  return ix && ix->entity == entity && ix->header == entity->atts ? ix : nullptr;
+}
+
+inline EntityIndex* built_as_is(EntityRecord* entity) {
+  if (EntityIndex* ix = pointed_of_list(entity)) return ix;
+  return built_as_is_looked_up(entity);
+}
+
 // The same with every entry in its slot.
-EntityIndex* built(EntityRecord* entity) {
+inline EntityIndex* built(EntityRecord* entity) {
   EntityIndex* ix = built_as_is(entity);
   if (ix) ix->file_last();
   return ix;
 }
 
-EntityIndex* built_or_new(EntityRecord* entity) {
+inline EntityIndex* built_or_new(EntityRecord* entity) {
   EntityIndex* ix = built(entity);
   if (!ix) {
     ix = build_index(entity);

@@ -279,8 +279,7 @@ NameIndex* built(EntityRecord* entity) {
   return ix;
 }
 
-// The entity's index with every name it holds current.
-NameIndex* current(EntityRecord* entity) {
+[[gnu::noinline]] NameIndex* current_looked_up(EntityRecord* entity) {
   NameIndex* ix = built(entity);
   if (!ix) {
     ix = &g_indexes[entity];
@@ -292,6 +291,19 @@ NameIndex* current(EntityRecord* entity) {
     ix->settle();
   }
   return ix;
+}
+
+// The entity's index with every name it holds current: told inline where the entity record
+// points at its own index of its list and of the current names, as nearly every lookup finds.
+inline NameIndex* current(EntityRecord* entity) {
+  if (entity->namesake_index_generation == g_generation)
+    if (auto* ix = static_cast<NameIndex*>(entity->namesake_index);
+        ix && ix->entity == entity && ix->header == entity->atts &&
+        ix->names == ColDomSharedNameChanges()) {
+      if (!ix->unsettled.empty()) ix->settle();
+      return ix;
+    }
+  return current_looked_up(entity);
 }
 
 // The attributes of the index named name that pass keep, appended to out in no order.
