@@ -54,9 +54,10 @@ Entry entry_of(AttributeRecord* att, uint64_t path_hash, const PathKey& key) {
 }
 
 Entry entry_of_path(AttributeRecord* att) {
-  std::string_view path(att->path ? att->path : "");
-  // An owned record's, and a new copy's before the walk gives it its path.
-  if (path.empty()) return entry_of(att, kEmptyPathHash, PathKey{});
+  // An owned record's, and a new copy's before the walk gives it its path: told by its
+  // first byte, without measuring the text.
+  if (!att->path || !*att->path) return entry_of(att, kEmptyPathHash, PathKey{});
+  std::string_view path(att->path);
   uint64_t hash = 0;
   PathKey key;
   AttPathHashAndKey(path, &hash, &key);
