@@ -134,6 +134,9 @@ uint64_t RelSettledGeometryKeptCount(void);
 void RelAnchorsForget(void);
 // The problems the verifying mode found since the last call, one a line.
 std::string RelAnchorSkipCheck(void);
+// The character cells a subtype-tree layout kept from the last step that differ from what
+// its context measures (counted by debug builds), since the last call.
+std::string RelStepCellCheck(void);
 
 // ---- Relationship routing ----
 int RelPathShape(const RelationshipRecord* rel);

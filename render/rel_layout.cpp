@@ -1426,6 +1426,42 @@ void RelLayoutLabel(HDC dc, RelationshipRecord* rel, int physical_names) {
 
 namespace {
 
+// The character cell of the context a step begins in, as FontGetTextMetrics measures it.
+// A window's context measures with the screen's capabilities, so what it measures follows
+// from what the step context notes: the selected font (a handle is never given out twice),
+// the mapping mode and extents, the backend (its flavour) and the font files in use. The
+// cell of the last step is kept for the next one in a context of the same window and the
+// same step context; the debug build measures all the same and counts a difference.
+struct StepCell {
+  bool valid = false;
+  HWND window = nullptr;
+  StepContext context;
+  SIZE cell{0, 0};
+  size_t problems = 0;
+};
+StepCell g_cell;
+void reset_cell() { g_cell = StepCell{}; }
+const KvoResetRegistrar kResetCell(&reset_cell);
+
+SIZE step_cell(HDC dc) {
+  HWND window = WindowFromDC(dc);
+  if (window && g_cell.valid && g_cell.window == window && g_cell.context == g_step_context) {
+#ifndef NDEBUG
+    SIZE measured = FontGetTextMetrics(dc);
+    if (measured.cx != g_cell.cell.cx || measured.cy != g_cell.cell.cy) ++g_cell.problems;
+#endif
+    return g_cell.cell;
+  }
+  SIZE cell = FontGetTextMetrics(dc);
+  if (window) {
+    g_cell.valid = true;
+    g_cell.window = window;
+    g_cell.context = g_step_context;
+    g_cell.cell = cell;
+  }
+  return cell;
+}
+
 // The least a subtype-tree layout asks: the anchors of both ends laid out again, in the
 // character cell of the window's own font.
 void lay_out_both_ends(RelationshipRecord* rel, SIZE m) {
@@ -1452,6 +1488,14 @@ void EntLayoutSubtypeTreesIn(HWND window, HDC fresh, RelationshipRecord* rel) {
     return;
   }
   set_layout_dc(fresh);
-  lay_out_both_ends(rel, FontGetTextMetrics(fresh));
+  lay_out_both_ends(rel, step_cell(fresh));
   set_layout_dc(nullptr);
+}
+
+std::string RelStepCellCheck(void) {
+  if (!g_cell.problems) return "";
+  std::string out = std::to_string(g_cell.problems) +
+                    " character cells kept for a step differ from its context's\n";
+  g_cell.problems = 0;
+  return out;
 }

@@ -265,7 +265,8 @@ void RelSidesHoldBoxState(int hold) { g_held = HeldState{hold != 0}; }
 
 std::string RelLayoutCachesCheck(HWND window) {
   std::ostringstream problems;
-  problems << RelGeometryKeptCheck(window) << RelAnchorSkipCheck() << RelListMirrorsCheck(window);
+  problems << RelGeometryKeptCheck(window) << RelAnchorSkipCheck() << RelStepCellCheck()
+           << RelListMirrorsCheck(window);
   uint64_t state = side_state(window);
   if (!state) return problems.str();
   size_t differ = 0, ends_differ = 0;

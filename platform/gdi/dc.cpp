@@ -22,6 +22,10 @@ struct DcTable {
   uintptr_t next = 0x7000000;
   int screen_backend = KVO_GDI_IMAGE;
   BitmapPtr desktop;
+  // The font any context resolved last: a fresh context measures in the font another one
+  // just did. A font handle is never given out twice and its object never changes, so the
+  // resolution holds for every context with the same handle, scale and flavour.
+  DcFontCache last_font;
 };
 DcTable& dcs() {
   static DcTable t;
@@ -44,6 +48,7 @@ void reset_gdi() {
   t.last_dc = nullptr;
   t.screen_backend = KVO_GDI_IMAGE;
   t.desktop.reset();
+  t.last_font = DcFontCache{};
   objects_clear();
 }
 const KvoResetRegistrar kReset(&reset_gdi);
@@ -263,8 +268,12 @@ bool Paint::at(int x, int y, uint32_t* out) const {
 FontRes dc_font(Dc* dc) {
   double yscale = device_yscale(dc);
   DcFontCache& c = dc->font_cache;
-  if (c.valid && c.font == dc->a.font && c.yscale == yscale && c.fixed == dc->fixed_metrics &&
-      c.folder_generation == font_folder_generation()) {
+  auto holds = [dc, yscale](const DcFontCache& k) {
+    return k.valid && k.font == dc->a.font && k.yscale == yscale && k.fixed == dc->fixed_metrics &&
+           k.folder_generation == font_folder_generation();
+  };
+  if (!holds(c) && holds(dcs().last_font)) c = dcs().last_font;
+  if (holds(c)) {
     FontRes r = c.res;
     r.codepage = text_codepage(c.lf);
     return r;
@@ -273,6 +282,7 @@ FontRes dc_font(Dc* dc) {
   LOGFONT lf = f ? f->font : LOGFONT{};
   FontRes r = font_resolve(lf, yscale, dc->fixed_metrics);
   c = DcFontCache{true, dc->a.font, yscale, dc->fixed_metrics, font_folder_generation(), lf, r};
+  dcs().last_font = c;
   return r;
 }
 
@@ -774,6 +784,9 @@ int kvoGdiBackendOf(HDC h) {
   if (!dc) return KVO_GDI_NONE;
   if (dc->metafile) return KVO_GDI_METAFILE;
   if (dc->no_pixels) return dc->recorder ? KVO_GDI_RECORDING : KVO_GDI_NONE;
+  // A window's context draws on the window's pixels through an image canvas, which
+  // dc_canvas makes when something is drawn: asking the backend need not make it.
+  if (dc->kind == DcKind::kWindow) return window_surface(dc->window) ? KVO_GDI_IMAGE : KVO_GDI_NONE;
   Canvas* c = dc_canvas(dc);
   return c ? c->backend() : KVO_GDI_NONE;
 }

@@ -228,9 +228,22 @@ BOOL ScaleWindowExtEx(HDC h, int xnum, int xdenom, int ynum, int ydenom, SIZE* o
   return scale_extent(h, &DcAttrs::window_ext, xnum, xdenom, ynum, ydenom, old, kMfScaleWindowExt);
 }
 
+namespace {
+
+// Whether logical and device units are the same points, as in a fresh context: no origins
+// and equal, non-zero extents, so that either conversion leaves every point as it is.
+bool one_to_one(const DcAttrs& a) {
+  return a.window_org.x == 0 && a.window_org.y == 0 && a.viewport_org.x == 0 &&
+         a.viewport_org.y == 0 && a.window_ext.cx == a.viewport_ext.cx &&
+         a.window_ext.cy == a.viewport_ext.cy && a.window_ext.cx != 0 && a.window_ext.cy != 0;
+}
+
+}  // namespace
+
 BOOL LPtoDP(HDC h, POINT* points, int count) {
   Dc* dc = dc_of(h);
   if (!dc || (!points && count > 0) || count < 0) return FALSE;
+  if (one_to_one(dc->a)) return TRUE;
   for (int i = 0; i < count; ++i) points[i] = lp_to_dp(dc, points[i].x, points[i].y);
   return TRUE;
 }
@@ -238,6 +251,7 @@ BOOL LPtoDP(HDC h, POINT* points, int count) {
 BOOL DPtoLP(HDC h, POINT* points, int count) {
   Dc* dc = dc_of(h);
   if (!dc || (!points && count > 0) || count < 0) return FALSE;
+  if (one_to_one(dc->a)) return TRUE;
   for (int i = 0; i < count; ++i) points[i] = dp_to_lp(dc, points[i].x, points[i].y);
   return TRUE;
 }

@@ -13,13 +13,14 @@ namespace {
 
 constexpr uintptr_t kStockBase = 0x1000;
 constexpr uintptr_t kSysBrushBase = 0x3000;
+constexpr uintptr_t kFirstHandle = 0x100000;  // the handles given out start here
 constexpr uintptr_t kDefaultBitmap = 0x2F00;
 constexpr int kStockCount = 18;
 constexpr int kSysColorCount = 25;
 
 struct ObjectTable {
   std::unordered_map<uintptr_t, std::unique_ptr<GdiObject>> live;
-  uintptr_t next = 0x100000;
+  uintptr_t next = kFirstHandle;
   // The objects found last by their handles' slots, kept until an object leaves the table:
   // a context selects and deselects the same few pens, brushes and fonts again and again.
   // Handles are never given out twice.
@@ -193,7 +194,7 @@ namespace {
 
 [[gnu::noinline]] GdiObject* look_up(uintptr_t h, ObjectTable::Kept& kept) {
   GdiObject* o;
-  if (h < 0x100000) {
+  if (h < kFirstHandle) {
     o = stock_object(h);
   } else {
     ObjectTable& t = table();
@@ -227,11 +228,22 @@ HGDIOBJ object_add(std::unique_ptr<GdiObject> object) {
   return reinterpret_cast<HGDIOBJ>(h);
 }
 
+namespace {
+
+// Handles below the first one given out are the stock objects' (or no object's): they live
+// for the whole process, are never deleted and count no selections, so selecting and
+// deselecting them needs no look-up.
+bool stock_handle(HGDIOBJ handle) { return reinterpret_cast<uintptr_t>(handle) < kFirstHandle; }
+
+}  // namespace
+
 void object_selected(HGDIOBJ handle) {
+  if (stock_handle(handle)) return;
   if (GdiObject* o = object_of(handle)) ++o->selected;
 }
 
 void object_deselected(HGDIOBJ handle) {
+  if (stock_handle(handle)) return;
   GdiObject* o = object_of(handle);
   if (!o || o->stock) return;
   if (o->selected > 0) --o->selected;

@@ -2,6 +2,9 @@
 // the isotropic and metric modes, extents and origins.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "kelvo/win_gdi.h"
 #include "kelvo/win_kernel.h"
 
@@ -140,6 +143,57 @@ TEST(GdiMapping, MapperFlagsAreKept) {
   EXPECT_EQ(SetMapperFlags(dc, ASPECT_FILTERING), 0u);
   EXPECT_EQ(SetMapperFlags(dc, 0), static_cast<DWORD>(ASPECT_FILTERING));
   DeleteDC(dc);
+}
+
+// A context that maps one to one converts nothing; each row differs from that in one
+// value only, so every point must move as MulDiv says, both ways.
+TEST(GdiMapping, ConversionsNearTheOneToOneMappingMoveEveryPoint) {
+  struct Case {
+    const char* label;
+    POINT window_org, viewport_org;
+    SIZE window_ext, viewport_ext;
+  } cases[] = {
+      {"one to one", {0, 0}, {0, 0}, {1, 1}, {1, 1}},
+      {"equal larger extents", {0, 0}, {0, 0}, {96, 96}, {96, 96}},
+      {"equal negative extents", {0, 0}, {0, 0}, {-5, -7}, {-5, -7}},
+      {"window origin x", {3, 0}, {0, 0}, {1, 1}, {1, 1}},
+      {"window origin y", {0, -4}, {0, 0}, {1, 1}, {1, 1}},
+      {"viewport origin x", {0, 0}, {-6, 0}, {1, 1}, {1, 1}},
+      {"viewport origin y", {0, 0}, {0, 9}, {1, 1}, {1, 1}},
+      {"x extents differ", {0, 0}, {0, 0}, {96, 96}, {120, 96}},
+      {"y extents differ", {0, 0}, {0, 0}, {96, 96}, {96, 120}},
+      {"y extent flipped", {0, 0}, {0, 0}, {1, 1}, {1, -1}},
+  };
+  auto muldiv_point = [](POINT p, POINT from_org, POINT to_org, SIZE from_ext, SIZE to_ext) {
+    return POINT{MulDiv(p.x - from_org.x, to_ext.cx, from_ext.cx) + to_org.x,
+                 MulDiv(p.y - from_org.y, to_ext.cy, from_ext.cy) + to_org.y};
+  };
+  const POINT points[] = {{0, 0}, {17, -23}, {-1000, 250}, {32767, -32768}};
+  for (const auto& c : cases) {
+    HDC dc = kvoCreateRecordingDC(1000, 1000, 96);
+    ASSERT_NE(dc, nullptr);
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExtEx(dc, c.window_ext.cx, c.window_ext.cy, nullptr);
+    SetViewportExtEx(dc, c.viewport_ext.cx, c.viewport_ext.cy, nullptr);
+    SetWindowOrgEx(dc, c.window_org.x, c.window_org.y, nullptr);
+    SetViewportOrgEx(dc, c.viewport_org.x, c.viewport_org.y, nullptr);
+    POINT device[4], logical[4];
+    std::copy(std::begin(points), std::end(points), device);
+    std::copy(std::begin(points), std::end(points), logical);
+    ASSERT_TRUE(LPtoDP(dc, device, 4));
+    ASSERT_TRUE(DPtoLP(dc, logical, 4));
+    for (int i = 0; i < 4; ++i) {
+      POINT to_device =
+          muldiv_point(points[i], c.window_org, c.viewport_org, c.window_ext, c.viewport_ext);
+      POINT to_logical =
+          muldiv_point(points[i], c.viewport_org, c.window_org, c.viewport_ext, c.window_ext);
+      EXPECT_EQ(device[i].x, to_device.x) << c.label << ", point " << i;
+      EXPECT_EQ(device[i].y, to_device.y) << c.label << ", point " << i;
+      EXPECT_EQ(logical[i].x, to_logical.x) << c.label << ", point " << i;
+      EXPECT_EQ(logical[i].y, to_logical.y) << c.label << ", point " << i;
+    }
+    DeleteDC(dc);
+  }
 }
 
 }  // namespace

@@ -386,6 +386,67 @@ TEST(GdiObjects, MeasuringFollowsFontMappingAndFolderChanges) {
   DeleteObject(serif);
 }
 
+// A context measures in its own font, scale and flavour however the context before it
+// measured: each row measures a first context, a second, fresh one in another state and a
+// third in the first one's state again, each as the state measures after a context in a
+// third font.
+TEST(GdiObjects, FreshContextsMeasureTheirOwnFontAfterAnotherContext) {
+  auto make_font = [](LONG height) {
+    LOGFONT lf{};
+    lf.lfHeight = height;
+    std::strcpy(lf.lfFaceName, "Arial");
+    return CreateFontIndirect(&lf);
+  };
+  HFONT small = make_font(-12), large = make_font(-20), third = make_font(-16);
+  struct State {
+    bool recording;
+    HFONT font;
+    int shrink;  // window extent per viewport extent of 1: device metrics are whole pixels
+  };
+  struct Case {
+    const char* label;
+    State first, second;
+    bool same;  // whether the two states measure alike
+  } cases[] = {
+      {"the same state", {false, small, 1}, {false, small, 1}, true},
+      {"another font", {false, small, 1}, {false, large, 1}, false},
+      {"another scale", {false, small, 1}, {false, small, 3}, false},
+      {"another flavour", {false, small, 1}, {true, small, 1}, false},
+      {"a stock font", {false, small, 1}, {false, nullptr, 1}, false},
+  };
+  auto measure = [](const State& s) {
+    HDC dc = s.recording ? kvoCreateRecordingDC(100, 100, 96) : kvoCreateImageDC(100, 100, 96);
+    HGDIOBJ old = SelectObject(dc, s.font ? s.font : GetStockObject(SYSTEM_FONT));
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExtEx(dc, s.shrink, s.shrink, nullptr);
+    SetViewportExtEx(dc, 1, 1, nullptr);
+    TEXTMETRIC tm{};
+    EXPECT_TRUE(GetTextMetrics(dc, &tm));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return std::to_string(tm.tmHeight) + "/" + std::to_string(tm.tmAveCharWidth) + "/" +
+           std::to_string(tm.tmAscent);
+  };
+  // What a state measures after a context in the third font.
+  auto own = [&](const State& s) {
+    measure(State{false, third, 1});
+    return measure(s);
+  };
+  for (const Case& c : cases) {
+    const std::string first_own = own(c.first), second_own = own(c.second);
+    std::string first = measure(c.first);
+    std::string second = measure(c.second);
+    std::string again = measure(c.first);
+    EXPECT_EQ(first, first_own) << c.label;
+    EXPECT_EQ(second, second_own) << c.label;
+    EXPECT_EQ(again, first_own) << c.label;
+    EXPECT_EQ(first == second, c.same) << c.label << ": " << first << " and " << second;
+  }
+  DeleteObject(small);
+  DeleteObject(large);
+  DeleteObject(third);
+}
+
 TEST(GdiObjects, DoubleByteTextCountsPairsAsOneCharacter) {
   HDC dc = kvoCreateRecordingDC(100, 100, 96);
   LOGFONT lf{};

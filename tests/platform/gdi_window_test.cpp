@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kelvo/win_gdi.h"
+#include "kelvo/win_gdi_backend.h"
 #include "kelvo/win_window.h"
 
 namespace {
@@ -73,6 +74,29 @@ TEST(GdiWindow, CommonContextsStartFreshEveryTime) {
   EXPECT_EQ(GetPixel(c, 5, 5), RGB(9, 8, 7));
   EXPECT_EQ(GetPixel(c, 60, 5), CLR_INVALID);  // outside the client area
   ReleaseDC(w, c);
+  DestroyWindow(w);
+}
+
+// A window's context names the backend it draws with before it has drawn anything, and
+// asking leaves it drawing on the window's pixels.
+TEST(GdiWindow, WindowContextsNameTheirBackendBeforeDrawing) {
+  HWND w = make_window("BackendDcWindow", 0, nullptr);
+  struct Case {
+    int screen, expected;
+    bool pixels;  // whether the context draws pixels that a later context reads back
+  } cases[] = {{KVO_GDI_IMAGE, KVO_GDI_IMAGE, true}, {KVO_GDI_RECORDING, KVO_GDI_RECORDING, false}};
+  for (const Case& c : cases) {
+    kvoGdiSetScreenBackend(c.screen);
+    HDC dc = GetDC(w);
+    EXPECT_EQ(kvoGdiBackendOf(dc), c.expected) << c.screen;
+    SetPixel(dc, 3, 4, RGB(7, 8, 9));
+    EXPECT_EQ(kvoGdiBackendOf(dc), c.expected) << c.screen;
+    ReleaseDC(w, dc);
+    HDC later = GetDC(w);
+    EXPECT_EQ(GetPixel(later, 3, 4) == RGB(7, 8, 9), c.pixels) << c.screen;
+    ReleaseDC(w, later);
+  }
+  kvoGdiSetScreenBackend(KVO_GDI_IMAGE);
   DestroyWindow(w);
 }
 

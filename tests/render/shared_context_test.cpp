@@ -8,6 +8,7 @@
 #include "kelvo/win_gdi.h"
 #include "model/model_hooks.h"
 #include "render/display_flags.h"
+#include "render/draw_styles.h"
 #include "render/geometry.h"
 #include "tests/model/model_fixture.h"
 
@@ -110,6 +111,82 @@ TEST_F(SharedContext, ALayoutInTheCallersContextLeavesWhatItsOwnLeaves) {
   EXPECT_EQ(given->route_words[1], own->route_words[1]);
   EXPECT_EQ(given->line_box.top, own->line_box.top + 4000);
   EXPECT_EQ(given->line_box.right - given->line_box.left, own->line_box.right - own->line_box.left);
+  EXPECT_EQ(ModelIndexesCheck(window), "");
+}
+
+// A parent with six children side by side below it, none laid out yet: the spacing of the
+// parent's ends follows from the character cell.
+RelationshipRecord* Star(HWND window, int y, std::vector<RelationshipRecord*>* rels) {
+  EntityRecord* parent = EntCreate(window, ENT_INDEPENDENT, false, false);
+  kvoMoveEntity(window, parent, 2000, y);
+  for (int i = 0; i < 6; ++i) {
+    EntityRecord* child = EntCreate(window, ENT_INDEPENDENT, false, false);
+    kvoMoveEntity(window, child, 200 + 700 * i, y + 1500);
+    rels->push_back(RelCreate(window, nullptr, REL_NON_IDENTIFYING, parent, child, true, false));
+  }
+  return rels->front();
+}
+
+// Each row lays out a star in a context of the window in some state, after the row before
+// laid out its own in another: the paths are those that a layout in the character cell the
+// context measures leaves, so that laying the star out again in that cell changes nothing.
+TEST_F(SharedContext, ALayoutInTheCallersContextMeasuresItsCellAfterAnotherStep) {
+  LOGFONT lf{};
+  lf.lfHeight = -40;
+  HFONT large = CreateFontIndirect(&lf);
+  struct Case {
+    const char* what;
+    HFONT font;
+    int zoom;  // viewport extent per window extent of 1, under MM_ANISOTROPIC; 0: MM_TEXT
+  } cases[] = {
+      {"the window's font", nullptr, 0},
+      {"a larger font", large, 0},
+      {"a zoomed mapping", nullptr, 2},
+      {"the window's font again", nullptr, 0},
+      {"the window's font once more", nullptr, 0},
+  };
+  auto context = [this](const Case& c) {
+    HDC dc = GetDC(window);
+    if (c.font) SelectObject(dc, c.font);
+    if (c.zoom) {
+      SetMapMode(dc, MM_ANISOTROPIC);
+      SetWindowExtEx(dc, 1, 1, nullptr);
+      SetViewportExtEx(dc, c.zoom, c.zoom, nullptr);
+    }
+    return dc;
+  };
+  SIZE previous{0, 0};
+  int y = 400;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<RelationshipRecord*> rels;
+    RelationshipRecord* rel = Star(window, y, &rels);
+    y += 8000;
+    HDC dc = context(c);
+    const SIZE cell = FontGetTextMetrics(dc);
+    EntLayoutSubtypeTreesIn(window, dc, rel);
+    ReleaseDC(window, dc);
+    std::vector<POINT> laid;
+    for (const RelationshipRecord* r : rels)
+      laid.insert(laid.end(), r->route_points, r->route_points + 4);
+    // Laid out again from scratch in such a context, in the cell measured in it.
+    RelAnchorsForget();
+    dc = context(c);
+    HDC outer = RelLayoutSetDC(dc);
+    EntLayoutRelAnchors(rel->parent, cell.cx, cell.cy, 1, 0, 0);
+    RelLayoutSetDC(outer);
+    ReleaseDC(window, dc);
+    for (size_t r = 0; r < rels.size(); ++r)
+      for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(laid[4 * r + i].x, rels[r]->route_points[i].x) << r << ", " << i;
+        EXPECT_EQ(laid[4 * r + i].y, rels[r]->route_points[i].y) << r << ", " << i;
+      }
+    if (c.font || c.zoom) {
+      EXPECT_NE(cell.cy, previous.cy) << "the row measures another cell";
+    }
+    previous = cell;
+  }
+  DeleteObject(large);
   EXPECT_EQ(ModelIndexesCheck(window), "");
 }
 
