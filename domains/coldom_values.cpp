@@ -200,7 +200,27 @@ size_t ColDomValuesRoomSize(void) {
   return room;
 }
 
+namespace {
+
+// An empty list laid out as every list made by a first store is, kept for the life of the
+// program: a list made in a set's room copies its layout and growth instead of asking for
+// them again (null when it could not be made, and every list takes the ordinary steps).
+const UdsTable* model_list() {
+  static const UdsTable* model = values_layout(uds_create_inline(2, kInlineRows, kInlineRows));
+  return model;
+}
+
+}  // namespace
+
 UdsTable* ColDomValuesNewWithIn(void* room, size_t bytes, int32_t id, intptr_t value) {
+  // The list and its first row as the steps below make them, written at once.
+  if (UdsRow row = uds_create_inline_at_like(room, bytes, model_list())) {
+    auto* list = static_cast<UdsTable*>(room);
+    row[0] = id;
+    row[1] = value;
+    list->user = coldom_index::summary_of(list);
+    return list;
+  }
   UdsTable* list = uds_create_inline_at(room, bytes, 2, kInlineRows, kInlineRows);
   if (!list) return ColDomValuesNewWith(id, value);
   return with_first_row(list, id, value);
