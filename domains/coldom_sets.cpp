@@ -174,10 +174,10 @@ ColDom* ColDomNew(ColDoms* table, hstring name, uint8_t* created, int sort, int3
 ColDom* ColDomNewOverride(ColDoms* table) {
   if (!table) return nullptr;
   bool existing = false;
+  // The memo was dropped as the row was made, and nothing has read it since.
   ColDom* set = existing_or_new(table, nullptr, &existing, sizeof(ColDom) + ColDomValuesRoomSize());
   if (!set) return nullptr;
   set->kind = COLDOM_LOCAL;
-  coldom_lookup_cache_drop();
   return set;
 }
 

@@ -132,6 +132,19 @@ void name_changed(const ColDom* set) {
 
 }  // namespace
 
+namespace {
+
+// A list of one block and a few slots, each holding a row.
+bool short_without_holes(const UdsTable* list) {
+  constexpr int32_t kShort = 8;
+  if (list->next || list->nslots > kShort) return false;
+  for (int32_t i = 0; i < list->nslots; ++i)
+    if (!list->slots[i]) return false;
+  return true;
+}
+
+}  // namespace
+
 void ColDomValuesPut(UdsTable* list, int32_t id, intptr_t value, const ColDom* set) {
   if (!list) {
     ColDomValueFree(id, value);
@@ -148,7 +161,9 @@ void ColDomValuesPut(UdsTable* list, int32_t id, intptr_t value, const ColDom* s
   }
   int32_t before = list->nslots;
   bool described = coldom_index::describes(list);
-  UdsRow row = uds_add_new_row(list);
+  // A short list without holes takes the row after its last slot, where the search for a
+  // hole would have put it.
+  UdsRow row = short_without_holes(list) ? uds_append_new_row(list) : uds_add_new_row(list);
   if (!row) {
     ColDomValueFree(id, value);
     return;
