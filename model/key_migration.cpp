@@ -710,13 +710,16 @@ bool parent_name_kept_by_walk(const AttributeRecord* p, EntityRecord* child, con
 
 // Stores a copy of name as the copy's own attribute name in its override, as the model's
 // text store does for a text type (an empty name leaves the override without one), without
-// asking the type of the name's id.
+// asking the type of the name's id. A forced store of the name the copy holds already leaves
+// it (and what was read of it).
 void store_copy_name(ColDom* local, const char* name, bool force) {
   if (!*name) {
     ColDomValueDetach(local, CDT_ATT_NAME);
-    return;
+  } else if (force) {
+    ColDomPutTextCopy(local, CDT_ATT_NAME, name);
+  } else {
+    ColDomSetStringValue(local, kvostr_dup(name), CDT_ATT_NAME, nullptr, 0, 0);
   }
-  ColDomSetStringValue(local, kvostr_dup(name), CDT_ATT_NAME, nullptr, force ? 1 : 0, 0);
 }
 
 // Names a new or renamed copy after its parent attribute.
@@ -760,7 +763,7 @@ void name_copy_from_parent(AttributeRecord* n, RelationshipRecord* rel) {
 #endif
   if (keep_parent_name) {
     ColDom* local = AttGetOrCreateLocalColDom(n, n->owner);
-    if (!ColDomHoldsText(local, CDT_ATT_NAME, p_name)) store_copy_name(local, p_name, true);
+    store_copy_name(local, p_name, true);
   } else
     AttResetInheritedName(n);
 }
@@ -1929,10 +1932,7 @@ void AttResetInheritedName(AttributeRecord* copy) {
     ColDomValueDetach(local, CDT_ATT_NAME);
     return;
   }
-  bool force = same_domain(copy, parent);
-  // A forced store of the name the copy holds already leaves it (and what was read of it).
-  if (force && ColDomHoldsText(local, CDT_ATT_NAME, name)) return;
-  store_copy_name(local, name, force);
+  store_copy_name(local, name, same_domain(copy, parent));
 }
 
 namespace {
