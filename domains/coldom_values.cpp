@@ -130,10 +130,6 @@ void name_changed(const ColDom* set) {
     ColDomNamesChanged();
 }
 
-}  // namespace
-
-namespace {
-
 // A list of one block and a few slots, each holding a row.
 bool short_without_holes(const UdsTable* list) {
   constexpr int32_t kShort = 8;

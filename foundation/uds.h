@@ -128,12 +128,12 @@ size_t uds_inline_size(int32_t stride, int32_t slots, int32_t rows);
 UdsTable* uds_create_inline_at(void* room, size_t bytes, int32_t stride, int32_t slots,
                                int32_t rows);
 // The table uds_create_inline_at makes in `room` with model's inline sizes, then given
-// model's columns (as the same plain layout gives them) and growth step, and its first row
-// appended as uds_append_new_row appends it: the zero-filled row, or null when model is no
-// empty or filled single-block table made by uds_create_inline whose pooled columns fill
-// its rows and whose growth fits its room (the caller then takes the ordinary steps). A
-// value list made for every new column override costs a few stores instead of the layout's
-// search and the append's growth steps.
+// model's columns (sharing its pooled array, with a hold of its own) and growth step, and
+// its first row appended as uds_append_new_row appends it: that row, zero-filled. Null, and
+// nothing taken, when the room is too small or model is not a single-block table made by
+// uds_create_inline whose pooled columns fill its rows and whose growth step fits its room's
+// slots; the caller then takes the ordinary steps. The value list of every new column
+// override is made so: a few stores instead of the layout's search and the append's steps.
 UdsRow uds_create_inline_at_like(void* room, size_t bytes, const UdsTable* model);
 void uds_delete(UdsTable* t);
 void uds_delete_checked(UdsTable* t);
