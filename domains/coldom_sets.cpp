@@ -174,10 +174,10 @@ ColDom* ColDomNew(ColDoms* table, hstring name, uint8_t* created, int sort, int3
 ColDom* ColDomNewOverride(ColDoms* table) {
   if (!table) return nullptr;
   bool existing = false;
+  // The memo was dropped as the row was made, and nothing has read it since.
   ColDom* set = existing_or_new(table, nullptr, &existing, sizeof(ColDom) + ColDomValuesRoomSize());
   if (!set) return nullptr;
   set->kind = COLDOM_LOCAL;
-  coldom_lookup_cache_drop();
   return set;
 }
 
@@ -683,6 +683,15 @@ void ColDomPutValue(ColDom* set, int32_t id, intptr_t value) {
   void* room = values_room(set);
   set->values = room ? ColDomValuesNewWithIn(room, ColDomValuesRoomSize(), id, value)
                      : ColDomValuesNewWith(id, value);
+}
+
+void ColDomPutTextCopy(ColDom* set, int32_t id, const char* text) {
+  if (!set || !text || !*text) return;
+  intptr_t held = 0;
+  if (coldom_index::value_row(set->values, id, &held) && held &&
+      std::strcmp(reinterpret_cast<const char*>(held), text) == 0)
+    return;
+  ColDomPutValue(set, id, reinterpret_cast<intptr_t>(kvostr_dup(text)));
 }
 
 int ColDomValueDetach(ColDom* set, int32_t id) {

@@ -130,6 +130,15 @@ void name_changed(const ColDom* set) {
     ColDomNamesChanged();
 }
 
+// A list of one block and a few slots, each holding a row.
+bool short_without_holes(const UdsTable* list) {
+  constexpr int32_t kShort = 8;
+  if (list->next || list->nslots > kShort) return false;
+  for (int32_t i = 0; i < list->nslots; ++i)
+    if (!list->slots[i]) return false;
+  return true;
+}
+
 }  // namespace
 
 void ColDomValuesPut(UdsTable* list, int32_t id, intptr_t value, const ColDom* set) {
@@ -148,7 +157,9 @@ void ColDomValuesPut(UdsTable* list, int32_t id, intptr_t value, const ColDom* s
   }
   int32_t before = list->nslots;
   bool described = coldom_index::describes(list);
-  UdsRow row = uds_add_new_row(list);
+  // A short list without holes takes the row after its last slot, where the search for a
+  // hole would have put it.
+  UdsRow row = short_without_holes(list) ? uds_append_new_row(list) : uds_add_new_row(list);
   if (!row) {
     ColDomValueFree(id, value);
     return;
@@ -200,7 +211,27 @@ size_t ColDomValuesRoomSize(void) {
   return room;
 }
 
+namespace {
+
+// An empty list laid out as every list made by a first store is, kept for the life of the
+// program: a list made in a set's room copies its layout and growth instead of asking for
+// them again (null when it could not be made, and every list takes the ordinary steps).
+const UdsTable* model_list() {
+  static const UdsTable* model = values_layout(uds_create_inline(2, kInlineRows, kInlineRows));
+  return model;
+}
+
+}  // namespace
+
 UdsTable* ColDomValuesNewWithIn(void* room, size_t bytes, int32_t id, intptr_t value) {
+  // The list and its first row as the steps below make them, written at once.
+  if (UdsRow row = uds_create_inline_at_like(room, bytes, model_list())) {
+    auto* list = static_cast<UdsTable*>(room);
+    row[0] = id;
+    row[1] = value;
+    list->user = coldom_index::summary_of(list);
+    return list;
+  }
   UdsTable* list = uds_create_inline_at(room, bytes, 2, kInlineRows, kInlineRows);
   if (!list) return ColDomValuesNewWith(id, value);
   return with_first_row(list, id, value);

@@ -127,6 +127,14 @@ size_t uds_inline_size(int32_t stride, int32_t slots, int32_t rows);
 // is too small or the sizes are out of range.
 UdsTable* uds_create_inline_at(void* room, size_t bytes, int32_t stride, int32_t slots,
                                int32_t rows);
+// The table uds_create_inline_at makes in `room` with model's inline sizes, then given
+// model's columns (sharing its pooled array, with a hold of its own) and growth step, and
+// its first row appended as uds_append_new_row appends it: that row, zero-filled. Null, and
+// nothing taken, when the room is too small or model is not a single-block table made by
+// uds_create_inline whose pooled columns fill its rows and whose growth step fits its room's
+// slots; the caller then takes the ordinary steps. The value list of every new column
+// override is made so: a few stores instead of the layout's search and the append's steps.
+UdsRow uds_create_inline_at_like(void* room, size_t bytes, const UdsTable* model);
 void uds_delete(UdsTable* t);
 void uds_delete_checked(UdsTable* t);
 void uds_clear(UdsTable* t);

@@ -23,6 +23,9 @@ bool uds_own_block_cols(UdsTable* b);
 bool uds_unlend_cols(UdsTable* b);
 // Drops one block's hold on its pooled descriptors (cols becomes null).
 void uds_release_shared_cols(UdsTable* b);
+// Takes one more hold on a pooled descriptor array (one that a table holds already), for
+// a table that is given it; false when cols is not pooled.
+bool uds_hold_shared_cols(UdsColumn* cols);
 
 // Calls fn(block) for every block of the chain (column settings apply to all of them,
 // also to chained blocks that have no slots at the moment).

@@ -121,6 +121,18 @@ struct PlainSeen {
 constexpr int kPlainSeen = 4;
 thread_local PlainSeen g_plain_seen[kPlainSeen] = {};
 
+// One of the holds taken ahead on a kept array, a batch taken when none is left.
+void take_prepaid_hold(PlainSeen& k) {
+  constexpr int32_t kHoldsAhead = 256;
+  if (k.prepaid == 0) {
+    Pool& p = pool();
+    std::lock_guard<std::mutex> hold(p.lock);
+    p.by_cols.at(k.cols).refs += kHoldsAhead;
+    k.prepaid = kHoldsAhead;
+  }
+  --k.prepaid;
+}
+
 void free_array(UdsColumn* cols, int32_t n) {
   for (int32_t i = 0; i < n; ++i) uds_free_descriptor(&cols[i]);
   mem_free(cols);
@@ -230,6 +242,21 @@ int uds_set_shared_cols(UdsTable* t, int32_t n, const UdsColumn* cols) {
   return 1;
 }
 
+bool uds_hold_shared_cols(UdsColumn* cols) {
+  if (!cols) return false;
+  for (PlainSeen& k : g_plain_seen)
+    if (k.cols == cols) {
+      take_prepaid_hold(k);
+      return true;
+    }
+  Pool& p = pool();
+  std::lock_guard<std::mutex> hold(p.lock);
+  auto it = p.by_cols.find(cols);
+  if (it == p.by_cols.end()) return false;
+  ++it->second.refs;
+  return true;
+}
+
 void uds_release_shared_cols(UdsTable* b) {
   if (b->colsShared != UDS_COLS_SHARED) return;
   UdsColumn* cols = b->cols;
@@ -309,17 +336,10 @@ int uds_set_plain_layout(UdsTable* t, int32_t n, const uint16_t* types, const in
   // that take it are taken a batch at a time and handed out one per table (a load makes a
   // value list per column): the array is held for good anyway, so holds taken ahead change
   // nothing but the count.
-  constexpr int32_t kHoldsAhead = 256;
   for (PlainSeen& k : g_plain_seen) {
     if (!k.cols || k.types != types || k.widths != widths || k.operations != operations || k.n != n)
       continue;
-    if (k.prepaid == 0) {
-      Pool& p = pool();
-      std::lock_guard<std::mutex> hold(p.lock);
-      p.by_cols.at(k.cols).refs += kHoldsAhead;
-      k.prepaid = kHoldsAhead;
-    }
-    --k.prepaid;
+    take_prepaid_hold(k);
     drop_cols(t);
     point_at(t, k.cols);
     return 1;

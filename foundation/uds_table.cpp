@@ -233,6 +233,35 @@ UdsTable* uds_create_inline_at(void* room, size_t bytes, int32_t stride, int32_t
   return set_inline_room(t, stride, slots, rows);
 }
 
+UdsRow uds_create_inline_at_like(void* room, size_t bytes, const UdsTable* model) {
+  if (!model || model->next || model->colsShared != UDS_COLS_SHARED || !model->cols ||
+      !model->inlineRows || model->ncols != model->inlineStride ||
+      model->colCapacity != model->ncols || model->blockLimit > 0 || model->growBy <= 0 ||
+      model->growBy > model->inlineSlots)
+    return nullptr;
+  size_t size = uds_inline_size(model->inlineStride, model->inlineSlots, model->inlineRows);
+  if (!room || !size || bytes < size || reinterpret_cast<uintptr_t>(room) % alignof(UdsTable))
+    return nullptr;
+  if (!uds_hold_shared_cols(model->cols)) return nullptr;
+  std::memset(room, 0, size);
+  auto* t = set_inline_room(static_cast<UdsTable*>(room), model->inlineStride, model->inlineSlots,
+                            model->inlineRows);
+  t->headerEmbedded = 1;
+  t->ncols = model->ncols;
+  t->cols = model->cols;
+  t->colCapacity = model->ncols;
+  t->colsShared = UDS_COLS_SHARED;
+  t->growBy = model->growBy;
+  // The append of an empty table growing by steps: one step of slots, which the room
+  // holds, and the first row there.
+  t->slots = uds_inline_slots(t);
+  t->spare = t->growBy - 1;
+  UdsRow row = uds_inline_rows(t);
+  t->inlineUsed = 1;
+  t->slots[t->nslots++] = row;
+  return row;
+}
+
 void uds_release_slot_array(UdsTable* b) {
   if (!uds_slots_inline(b)) mem_free(b->slots);
   b->slots = nullptr;

@@ -57,7 +57,9 @@ struct Copy {
 // remove a value it does not have). Most types of a copy of all properties are such, and
 // are passed over on the filter of the ids the two sets held before the copy (the copy
 // adds only ids of the source); a type on the filter's bits is looked up in both sets.
-void copy_value(const Copy& c, int32_t type, uint64_t bit) {
+// The filter's answer is read where the copy is asked for, so that the types it passes over
+// cost no call.
+[[gnu::always_inline]] inline void copy_value(const Copy& c, int32_t type, uint64_t bit) {
   if (c.from_local && (!(c.held & bit) || (!coldom_index::find(c.from->values, type) &&
                                            !coldom_index::find(c.to->values, type))))
     return;

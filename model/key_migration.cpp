@@ -708,6 +708,20 @@ bool parent_name_kept_by_walk(const AttributeRecord* p, EntityRecord* child, con
 }
 #endif
 
+// Stores a copy of name as the copy's own attribute name in its override, as the model's
+// text store does for a text type (an empty name leaves the override without one), without
+// asking the type of the name's id. A forced store of the name the copy holds already leaves
+// it (and what was read of it).
+void store_copy_name(ColDom* local, const char* name, bool force) {
+  if (!*name) {
+    ColDomValueDetach(local, CDT_ATT_NAME);
+  } else if (force) {
+    ColDomPutTextCopy(local, CDT_ATT_NAME, name);
+  } else {
+    ColDomSetStringValue(local, kvostr_dup(name), CDT_ATT_NAME, nullptr, 0, 0);
+  }
+}
+
 // Names a new or renamed copy after its parent attribute.
 void name_copy_from_parent(AttributeRecord* n, RelationshipRecord* rel) {
   AttributeRecord* p = n->parent_att;
@@ -749,8 +763,7 @@ void name_copy_from_parent(AttributeRecord* n, RelationshipRecord* rel) {
 #endif
   if (keep_parent_name) {
     ColDom* local = AttGetOrCreateLocalColDom(n, n->owner);
-    if (!ColDomHoldsText(local, CDT_ATT_NAME, p_name))
-      ColDomSetStringValue(local, CDT_ATT_NAME, p_name, true, false);
+    store_copy_name(local, p_name, true);
   } else
     AttResetInheritedName(n);
 }
@@ -1919,10 +1932,7 @@ void AttResetInheritedName(AttributeRecord* copy) {
     ColDomValueDetach(local, CDT_ATT_NAME);
     return;
   }
-  bool force = same_domain(copy, parent);
-  // A forced store of the name the copy holds already leaves it (and what was read of it).
-  if (force && ColDomHoldsText(local, CDT_ATT_NAME, name)) return;
-  ColDomSetStringValue(local, CDT_ATT_NAME, name, force, false);
+  store_copy_name(local, name, same_domain(copy, parent));
 }
 
 namespace {

@@ -376,6 +376,57 @@ TEST_F(ColDomValues, ListLyingInAnotherSetsRoomIsReported) {
 int g_values_seen = 0;
 void count_value(UdsValue value, UdsRow) { g_values_seen += value != 0; }
 
+// A store fills the slot a removal left free at the end of a list before it adds one, in a
+// set's room as in a list of its own; a list without a free slot grows by one.
+TEST_F(ColDomValues, StoreFillsTheSlotARemovalFreedBeforeGrowing) {
+  struct Case {
+    const char* label;
+    bool in_room;
+    std::vector<int32_t> stored, removed;
+    std::vector<int32_t> slots;  // ids slot by slot after storing CDT_ORDER, 0 for free
+  } cases[] = {
+      {"nothing removed, in the room", true, {CDT_NULL_OPTION}, {}, {CDT_NULL_OPTION, CDT_ORDER}},
+      {"nothing removed",
+       false,
+       {CDT_NULL_OPTION, CDT_EXTENT},
+       {},
+       {CDT_NULL_OPTION, CDT_EXTENT, CDT_ORDER}},
+      {"first removed, in the room",
+       true,
+       {CDT_NULL_OPTION, CDT_EXTENT},
+       {CDT_NULL_OPTION},
+       {CDT_EXTENT, CDT_ORDER}},
+      {"last removed",
+       false,
+       {CDT_NULL_OPTION, CDT_EXTENT, CDT_DECIMALS},
+       {CDT_DECIMALS},
+       {CDT_NULL_OPTION, CDT_EXTENT, CDT_ORDER}},
+      {"two removed, in the room",
+       true,
+       {CDT_NULL_OPTION, CDT_EXTENT},
+       {CDT_EXTENT, CDT_NULL_OPTION},
+       {CDT_ORDER, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ColDoms* table = ColDomsNew();
+    ColDom* set = c.in_room ? ColDomNewOverride(table) : ColDomNew(table, COLDOM_LOCAL, nullptr);
+    ASSERT_NE(set, nullptr);
+    for (int32_t id : c.stored) ColDomSetIntValue(set, id, 1, 1);
+    for (int32_t id : c.removed) ColDomValueDetach(set, id);
+    ColDomSetIntValue(set, CDT_ORDER, 2, 1);
+    std::vector<int32_t> slots;
+    for (int32_t i = 0; i < uds_get_nslots(set->values); ++i) {
+      UdsRow row = uds_row_by_index(set->values, i);
+      slots.push_back(row ? static_cast<int32_t>(row[0]) : 0);
+    }
+    EXPECT_EQ(slots, c.slots);
+    ExpectReadsAsWalks(set->values, "after the store");
+    EXPECT_EQ(ColDomsCheck(table), "");
+    ColDomsDelete(table);
+  }
+}
+
 TEST_F(ColDomValues, FreedListsLetGoOfEveryValueThroughTheirColumns) {
   struct Case {
     const char* label;

@@ -710,4 +710,93 @@ TEST(UdsTable, EmptyingATableFreesEachOwnedValueOnceInRowAndColumnOrder) {
   }
 }
 
+// ---- Tables made in a room like a model ----
+
+// Where a table's rows and slots lie and what its growth has left, with its block's
+// addresses as offsets: two tables made in two rooms by the same steps compare equal.
+struct Shape {
+  int32_t ncols, nslots, spare, growBy, inlineUsed;
+  const UdsColumn* cols;
+  bool slots_inline;
+  std::vector<long> rows;  // offset of each slot's row in the room, -1 outside it
+  std::vector<int> values;
+  bool operator==(const Shape&) const = default;
+};
+
+Shape shape_of(UdsTable* t) {
+  Shape s{t->ncols, t->nslots,           t->spare, t->growBy,     t->inlineUsed,
+          t->cols,  uds_slots_inline(t), {},       slot_values(t)};
+  for (int32_t i = 0; i < t->nslots; ++i) {
+    UdsRow row = t->slots[i];
+    s.rows.push_back(
+        uds_row_inline(t, row) ? reinterpret_cast<char*>(row) - reinterpret_cast<char*>(t) : -1);
+  }
+  return s;
+}
+
+// A table made like a model takes the first row the ordinary steps give it (a room, the
+// model's layout, its growth step and one append) and then grows as they do; a model it
+// cannot follow is refused and the caller takes those steps. A room's table holds its own
+// hold on the shared columns: the model goes first and the table still reads them (the
+// sanitizer build sees an array freed under it).
+TEST(UdsTable, TableMadeLikeAModelGrowsAsTheOrdinaryStepsMakeIt) {
+  static const uint16_t kTypes[3] = {UDS_INT, UDS_INT, UDS_INT};
+  struct Case {
+    const char* label;
+    int32_t stride, slots, rows, grow_by, limit;
+    bool shared;
+    bool follows;
+  } cases[] = {
+      {"two slots growing by two", 2, 2, 2, 2, 0, true, true},
+      {"growing by one", 2, 2, 2, 1, 0, true, true},
+      {"room of one row and three slots", 3, 3, 1, 3, 0, true, true},
+      {"growth beyond the room's slots", 2, 2, 2, 3, 0, true, false},
+      {"no growth step", 2, 2, 2, 0, 0, true, false},
+      {"a block limit", 2, 2, 2, 2, 4, true, false},
+      {"columns of its own", 2, 2, 2, 2, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    // A model made by the ordinary steps, with an array pooled but held by no plain layout
+    // for good, so that only the tables' own holds keep it.
+    UdsTable* model = uds_create_inline(c.stride, c.slots, c.rows);
+    uds_reserve_cols(model, c.stride);
+    for (int32_t k = 0; k < c.stride; ++k) uds_add_col(model, kTypes[k], nullptr, 8, nullptr, 0);
+    if (c.shared) {
+      ASSERT_EQ(uds_share_cols(model), 1);
+    }
+    uds_set_grow_by(model, c.grow_by);
+    uds_set_block_limit(model, c.limit);
+    size_t size = uds_inline_size(c.stride, c.slots, c.rows);
+    std::vector<uint64_t> like_room(size / 8 + 1, ~uint64_t{0}), plain_room(size / 8 + 1);
+    UdsRow first = uds_create_inline_at_like(like_room.data(), size, model);
+    EXPECT_EQ(first != nullptr, c.follows);
+    EXPECT_EQ(uds_create_inline_at_like(like_room.data(), size - 8, model), nullptr);
+    if (!first) {
+      uds_delete(model);
+      continue;
+    }
+    auto* like = reinterpret_cast<UdsTable*>(like_room.data());
+    UdsTable* plain = uds_create_inline_at(plain_room.data(), size, c.stride, c.slots, c.rows);
+    uds_reserve_cols(plain, c.stride);
+    for (int32_t k = 0; k < c.stride; ++k) uds_add_col(plain, kTypes[k], nullptr, 8, nullptr, 0);
+    ASSERT_EQ(uds_share_cols(plain), 1);
+    uds_set_grow_by(plain, c.grow_by);
+    UdsRow plain_first = uds_append_new_row(plain);
+    EXPECT_EQ(first[0], 0);
+    first[0] = plain_first[0] = 1;
+    EXPECT_EQ(+like->headerEmbedded, 1);
+    EXPECT_EQ(shape_of(like), shape_of(plain));
+    uds_delete(model);  // the tables keep the columns
+    for (int v = 2; v <= 5; ++v) {
+      uds_append_new_row(like)[0] = v;
+      uds_add_new_row(plain)[0] = v;
+      EXPECT_EQ(shape_of(like), shape_of(plain)) << v;
+    }
+    EXPECT_EQ(uds_get_col_type(like, c.stride - 1), UDS_INT);
+    uds_delete(plain);
+    uds_delete(like);
+  }
+}
+
 }  // namespace

@@ -730,5 +730,46 @@ TEST_F(Attributes, StoringTheHeldNameAgainLeavesItInPlace) {
   EXPECT_EQ(AttNameMemoCheck(window), "");
 }
 
+// A copy named after its parent again holds the parent's name as its own, except where its
+// own domain gives that name already (an unforced store) or the parent's name is empty.
+TEST_F(Attributes, CopyNamedAfterItsParentHoldsItsNameUnlessNothingDiffers) {
+  struct Case {
+    const char* label;
+    const char* parent_name;
+    const char* domain_name;  // null: the copy keeps the parent's domain
+    const char* own;          // the copy's own name after, null for none
+    const char* read;         // the name read through the copy's set
+  } cases[] = {
+      {"renamed parent, same domain", "code", nullptr, "code", "code"},
+      {"emptied parent name", "", nullptr, nullptr, ""},
+      {"another domain of another name", "code", "dom", "code", "code"},
+      {"another domain giving the name", "code", "code", nullptr, "code"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    auto [parent, owned, copy] = KeyAndCopy();
+    ASSERT_NE(copy, nullptr);
+    if (c.domain_name) {
+      ColDom* domain = ColDomNew(ColDomsGet(window), COLDOM_USER, nullptr);
+      ColDomSetStringValue(domain, CDT_ATT_NAME, c.domain_name, true, false);
+      AttSetDomainColDom(copy, domain);
+    }
+    ColDomSetStringValue(AttGetOwnColDom(owned), CDT_ATT_NAME, c.parent_name, true, true);
+    AttResetInheritedName(copy);
+    intptr_t own = 0;
+    bool held = ColDomFindLocalValue(AttGetOwnColDom(copy), CDT_ATT_NAME, &own);
+    EXPECT_EQ(held, c.own != nullptr);
+    if (held && c.own) {
+      EXPECT_STREQ(reinterpret_cast<const char*>(own), c.own);
+    }
+    EXPECT_EQ(Name(copy), c.read);
+    EXPECT_EQ(AttNameMemoCheck(window), "");
+    ModelFree(window);
+    ASSERT_EQ(DiagramEntityRootCreate(window), 1);
+    ASSERT_EQ(DiagramRelRootCreate(window), 1);
+    AttNameDictCreate(window);
+  }
+}
+
 }  // namespace
 }  // namespace model_test
