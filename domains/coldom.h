@@ -169,11 +169,6 @@ int ColDomLookupInherited(ColDom* set, int32_t id, intptr_t* value, ColDom** hol
 int ColDomLookupValueCopy(ColDom* set, int32_t id, intptr_t* value, const ColDomExpandCtx* context);
 ColDom* ColDomFindHolder(ColDom* set, int32_t id, intptr_t* value);
 void ColDomPutValue(ColDom* set, int32_t id, intptr_t value);
-// Stores a copy of text (not empty) as the set's own value of id, a text type, as
-// ColDomPutValue does, unless the set holds an equal text of id itself already: then the set
-// stays as it is, with what was read and kept of the text. One look at the set's values
-// answers the question and the store.
-void ColDomPutTextCopy(ColDom* set, int32_t id, const char* text);
 void ColDomReplaceValueObject(ColDom* set, UdsTable* list);
 void ColDomCopyDomainBasics(ColDom* to, ColDom* from);
 void ColDomCopyValue(ColDom* from, ColDom* to, int32_t id, const ColDomExpandCtx* context,

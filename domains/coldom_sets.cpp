@@ -685,15 +685,6 @@ void ColDomPutValue(ColDom* set, int32_t id, intptr_t value) {
                      : ColDomValuesNewWith(id, value);
 }
 
-void ColDomPutTextCopy(ColDom* set, int32_t id, const char* text) {
-  if (!set || !text || !*text) return;
-  intptr_t held = 0;
-  if (coldom_index::value_row(set->values, id, &held) && held &&
-      std::strcmp(reinterpret_cast<const char*>(held), text) == 0)
-    return;
-  ColDomPutValue(set, id, reinterpret_cast<intptr_t>(kvostr_dup(text)));
-}
-
 int ColDomValueDetach(ColDom* set, int32_t id) {
   if (!set) return 0;
   if (id == CDT_DOMAIN_PHYS_NAME && set->kind == COLDOM_DEFAULT) return 0;

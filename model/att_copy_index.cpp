@@ -573,9 +573,8 @@ void erase_index(EntityRecord* entity) {
 // The index the entity record points at, of this generation, its own and of its list: what
 // nearly every lookup of an entity finds, told inline; anything else is looked up.
 inline EntityIndex* pointed_of_list(const EntityRecord* entity) {
-  if (!entity || entity->copy_index_generation != g_generation) return nullptr;
-  auto* ix = static_cast<EntityIndex*>(entity->copy_index);
-  return ix && ix->entity == entity && ix->header == entity->atts ? ix : nullptr;
+  EntityIndex* ix = entity ? pointed(entity) : nullptr;
+  return ix && ix->header == entity->atts ? ix : nullptr;
 }
 
 inline EntityIndex* built_as_is(EntityRecord* entity) {

@@ -296,13 +296,11 @@ NameIndex* built(EntityRecord* entity) {
 // The entity's index with every name it holds current: told inline where the entity record
 // points at its own index of its list and of the current names, as nearly every lookup finds.
 inline NameIndex* current(EntityRecord* entity) {
-  if (entity->namesake_index_generation == g_generation)
-    if (auto* ix = static_cast<NameIndex*>(entity->namesake_index);
-        ix && ix->entity == entity && ix->header == entity->atts &&
-        ix->names == ColDomSharedNameChanges()) {
-      if (!ix->unsettled.empty()) ix->settle();
-      return ix;
-    }
+  if (NameIndex* ix = pointed(entity);
+      ix && ix->header == entity->atts && ix->names == ColDomSharedNameChanges()) {
+    if (!ix->unsettled.empty()) ix->settle();
+    return ix;
+  }
   return current_looked_up(entity);
 }
 

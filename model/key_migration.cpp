@@ -713,10 +713,12 @@ bool parent_name_kept_by_walk(const AttributeRecord* p, EntityRecord* child, con
 // asking the type of the name's id. A forced store of the name the copy holds already leaves
 // it (and what was read of it).
 void store_copy_name(ColDom* local, const char* name, bool force) {
+  if (!local) return;
   if (!*name) {
     ColDomValueDetach(local, CDT_ATT_NAME);
   } else if (force) {
-    ColDomPutTextCopy(local, CDT_ATT_NAME, name);
+    if (!ColDomHoldsText(local, CDT_ATT_NAME, name))
+      ColDomPutValue(local, CDT_ATT_NAME, reinterpret_cast<intptr_t>(kvostr_dup(name)));
   } else {
     ColDomSetStringValue(local, kvostr_dup(name), CDT_ATT_NAME, nullptr, 0, 0);
   }
