@@ -486,6 +486,9 @@ std::unordered_map<const EntityRecord*, EntityIndex*> g_indexes;
 // this generation is live.
 uint32_t g_generation = 1;
 
+// See AttIndexRemovals; it only ever grows, so that a count taken before a reset differs.
+uint64_t g_removals = 0;
+
 // Debug builds: the answers of AttIndexKnownUnplaced from the entity record that differ from
 // the index's placed list.
 uint64_t g_unplaced_differences = 0;
@@ -713,6 +716,7 @@ void AttIndexUnlinked(EntityRecord* entity, AttributeRecord* att) {
 }
 
 void AttIndexUnlinked(EntityRecord* entity, AttributeRecord* att, uint32_t slot) {
+  ++g_removals;
   if (!entity || !att) return;
   AttNamesakesUnlinked(entity, att);
   if (EntityIndex* ix = built(entity)) {
@@ -774,11 +778,13 @@ void AttIndexItemChanged(EntityRecord* entity, AttributeRecord* att) {
 }
 
 void AttIndexForget(EntityRecord* entity) {
+  ++g_removals;
   AttNamesakesForget(entity);
   if (entity) erase_index(entity);
 }
 
 void AttIndexForgetAll(void) {
+  ++g_removals;
   AttNamesakesForgetAll();
   drop_all();
 }
@@ -787,6 +793,8 @@ bool AttIndexHolds(EntityRecord* entity, const AttributeRecord* att) {
   if (!entity || !entity->atts || !att) return false;
   return built_or_new(entity)->holds(att);
 }
+
+uint64_t AttIndexRemovals(void) { return g_removals; }
 
 void AttIndexSetAllLogicalPositions(EntityRecord* entity, int16_t position) {
   if (!entity || !entity->atts) return;

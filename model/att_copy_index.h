@@ -185,6 +185,10 @@ void AttIndexListReordered(EntityRecord* entity);
 
 // Whether att is in the entity's list; att is compared, never read (it may be freed).
 bool AttIndexHolds(EntityRecord* entity, const AttributeRecord* att);
+// Counts every attribute record gone from a list (each unlink the index is told of, as
+// every unlink is) and every index forgotten with its entity's list. While it stands still,
+// a record seen in a list since is in it still, whatever was linked meanwhile.
+uint64_t AttIndexRemovals(void);
 
 // Debug check: every index built so far for the window's entities against its list; the
 // problems found, one a line.

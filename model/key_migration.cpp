@@ -166,6 +166,9 @@ uint64_t g_drops_missed = 0;
 // The same for the entities left not standing clear after a migration step, by the child they
 // stopped through, that would have stood clear (see settle_drop).
 uint64_t g_settles_missed = 0;
+// The same for the keys of a migration taken as still in their list, no record having left
+// a list since they were taken, that are not.
+uint64_t g_keys_gone_unseen = 0;
 
 // Counts a hash and short form taken for path without reading it that differ from the ones
 // its text gives (debug builds only: elsewhere it does nothing).
@@ -209,6 +212,7 @@ void reset_migration() {
   g_passed_changes = 0;
   g_drops_missed = 0;
   g_settles_missed = 0;
+  g_keys_gone_unseen = 0;
   g_deletion_in_step = {};
   KeyWalksForgetPlaced();
   g_root_memo.stop();
@@ -1866,6 +1870,8 @@ std::string KeyMigrationCheck(void) {
     problems += "key migration: an entity was left not standing clear where it could\n";
   if (g_drops_missed)
     problems += "key migration: a drop of clear marks left a parent standing clear\n";
+  if (g_keys_gone_unseen)
+    problems += "key migration: a key taken as still in its list had left it\n";
   problems += clear_problems();
   if (!g_root_memo.holds()) return problems;
   for (auto& [from, kept] : g_root_memo.rest) {
@@ -2239,6 +2245,7 @@ void migrate_key_atts(EntityRecord* entity, int start, RelationshipRecord* rel,
   uint64_t placements_taken = g_start_placements;
   uint64_t keys_taken = g_list_changes;
   uint64_t copies_taken = ModelCopiesStateChanges();
+  uint64_t removals_taken = AttIndexRemovals();
   // KeyCopiesInStep(rel) as last asked, and the model's copy-state changes then: the answer
   // holds while no change has come since.
   bool copies_in_step = false;
@@ -2249,8 +2256,13 @@ void migrate_key_atts(EntityRecord* entity, int start, RelationshipRecord* rel,
     if (first_key_only && position != 0) continue;
     // A key the walks before may have deleted is looked for in the list, unless nothing
     // has changed since the keys were taken (an unlink or deletion moves the copies'
-    // state count).
-    bool unchanged = g_list_changes == keys_taken && ModelCopiesStateChanges() == copies_taken;
+    // state count) or no record has left a list since: the copies the walks add leave
+    // every key where it was.
+    bool unchanged = (g_list_changes == keys_taken && ModelCopiesStateChanges() == copies_taken) ||
+                     AttIndexRemovals() == removals_taken;
+#ifndef NDEBUG
+    if (unchanged && !AttIndexHolds(entity, att)) ++g_keys_gone_unseen;
+#endif
     if ((!unchanged && !AttIndexHolds(entity, att)) || att->key_kind != KEY_PRIMARY) continue;
     int16_t own = att->logical_pos;
     // Asked again for each key after a change: the walks before may have re-keyed records.

@@ -800,6 +800,45 @@ TEST_F(ModelIndexes, EveryChangeOfTheCopiesStateIsCounted) {
   EXPECT_EQ(ModelCopiesStateChanges(), before);  // asking changes nothing
 }
 
+// A migration takes a list's keys once and trusts them to be there while no record has
+// left a list since: every way out of a list moves the count, and making records does not.
+TEST_F(ModelIndexes, EveryRecordLeavingAListIsCounted) {
+  EntityRecord* a = Entity("A");
+  EntityRecord* b = Entity("B");
+  EntityRecord* c = Entity("C");
+  Att(a, "a_id");
+  Att(b, "b_id");
+  AttributeRecord* note = Att(b, "b_note", KEY_NON_KEY);
+  AttributeRecord* spare = Att(b, "b_spare", KEY_NON_KEY);
+  RelationshipRecord* ab = Rel(REL_IDENTIFYING, a, b);
+  Rel(REL_NON_IDENTIFYING, b, c);
+  struct Case {
+    const char* label;
+    bool counted;
+    std::function<void()> change;
+  } cases[] = {
+      {"an attribute made", false, [&] { Att(c, "c_id"); }},
+      {"copies migrated", false, [&] { Rel(REL_IDENTIFYING, c, Entity("D")); }},
+      {"a rename", false, [&] { AttSetName(spare, "b_extra"); }},
+      {"an unlink", true, [&] { EntUnlinkAtt(b, note); }},
+      {"an unlink and a deletion", true, [&] {
+         EntUnlinkAtt(b, spare);
+         AttDelete(b, spare);
+       }},
+      {"a relationship's copies deleted with it", true,
+       [&] { RelationshipDelete(window, ab, false); }},
+      {"an entity deleted", true, [&] { EntityDelete(window, c, true); }},
+      {"indexes forgotten", true, [&] { AttIndexForgetAll(); }},
+  };
+  for (const Case& k : cases) {
+    uint64_t before = AttIndexRemovals();
+    k.change();
+    EXPECT_EQ(AttIndexRemovals() != before, k.counted) << k.label;
+    EXPECT_EQ(ModelIndexesCheck(window), "") << k.label;
+  }
+  AttDeleteUnlinked(b, note);
+}
+
 // The check covers the property sets too: a value list changed in place behind its id
 // summary is reported, and names read right again once the summary is renewed.
 TEST_F(ModelIndexes, AValueListChangedBehindItsSummaryIsNoticed) {
