@@ -855,6 +855,9 @@ void* raw_alloc(Zone* zone, size_t size, bool zero) {
 // Every way to a block: a refused request, a C-heap block, the first claim of the pool, a
 // pool block that waits for blocks freed on other threads or for a new segment.
 [[gnu::noinline]] void* slow_alloc(Zone* zone, size_t size, bool zero) {
+  // The common path's one flag must say what the pool's setting and the failure count say
+  // (debug builds count it amiss otherwise: the common path would be left for good).
+  if (kCheckSkips && g_pool_ready != (g_pool_on && g_fail_next <= 0)) ++g_pool.problems;
   void* block = raw_alloc(zone, size, zero);
   if (!block) show_failure(size);
   return block;

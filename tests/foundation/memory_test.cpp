@@ -364,9 +364,16 @@ TEST_F(MemoryPool, GrowthBeyondTheClassMovesAndFreesTheOldBlock) {
 }
 
 TEST_F(MemoryPool, InjectedFailuresReachPoolBlocks) {
+  const size_t problems = mem_pool_problems();
   mem_fail_next(1);
   EXPECT_EQ(mem_alloc(66, 24), nullptr);
   EXPECT_EQ(ui::shown_messages().size(), 1u);
+  // Once the failures asked for have come, blocks take the common path again (debug builds
+  // count a slow path taken while the pool's flag says otherwise).
+  void* large = mem_alloc(66, 1000);
+  EXPECT_FALSE(mem_in_pool(large));
+  mem_free(large);
+  EXPECT_EQ(mem_pool_problems(), problems);
   auto* p = static_cast<char*>(mem_alloc(66, 5));  // block of 8 in the class of 24
   std::strcpy(p, "abcd");
   for (size_t size : {12u, 100u}) {  // within the class and beyond it
