@@ -1,6 +1,7 @@
 // Heap strings over the program allocator.
 #include "foundation/hstring.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "foundation/memory.h"
@@ -9,11 +10,46 @@ namespace {
 
 size_t dup_block_size(size_t len) { return ((len + 9) / 8) * 8 + 1; }
 
+// memcpy of len bytes; most copies are names of up to 16 bytes, which two loads and stores
+// that may overlap copy without a call.
+inline void copy_bytes(char* to, const char* from, size_t len) {
+  if (len > 16) {
+    std::memcpy(to, from, len);
+  } else if (len >= 8) {
+    uint64_t first, last;
+    std::memcpy(&first, from, 8);
+    std::memcpy(&last, from + len - 8, 8);
+    std::memcpy(to, &first, 8);
+    std::memcpy(to + len - 8, &last, 8);
+  } else if (len >= 4) {
+    uint32_t first, last;
+    std::memcpy(&first, from, 4);
+    std::memcpy(&last, from + len - 4, 4);
+    std::memcpy(to, &first, 4);
+    std::memcpy(to + len - 4, &last, 4);
+  } else if (len > 0) {
+    char first = from[0], middle = from[len / 2], last = from[len - 1];
+    to[0] = first;
+    to[len / 2] = middle;
+    to[len - 1] = last;
+  }
+}
+
+// A copy of the len bytes of text in a block of dup_block_size(len) bytes, whose bytes after
+// the text are zero as in any zero-filled block. The block is taken unfilled, so that the
+// bytes the copy writes are not cleared first. It is rounded to m + 4 bytes, m the multiple
+// of 8 in len + 2 .. len + 9: its last 16 bytes (its 12 when it has no more) hold every byte
+// after the text, cleared by two 8-byte stores before the text is copied over the ones
+// before it.
 hstring dup_n(const char* text, size_t len) {
-  auto* h = static_cast<hstring>(mem_alloc(MEM_MOVEABLE_ZEROINIT, dup_block_size(len)));
+  size_t size = dup_block_size(len);
+  auto* h = static_cast<hstring>(mem_alloc_unfilled(size));
   if (!h) return nullptr;
-  std::memcpy(h, text, len);
-  h[len] = '\0';
+  size_t rounded = size + 3;
+  static constexpr char kZero[8] = {};
+  std::memcpy(h + rounded - 8, kZero, 8);
+  std::memcpy(h + (rounded >= 16 ? rounded - 16 : 0), kZero, 8);
+  copy_bytes(h, text, len);
   return h;
 }
 

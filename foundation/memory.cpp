@@ -122,10 +122,25 @@ static_assert(sizeof(Segment) % 16 == sizeof(BlockHeader));
 
 // Class k holds 16k + 8 bytes: with its header, a block of class k takes 16(k + 1) bytes.
 constexpr size_t class_capacity(unsigned kind) { return kind * kClassStep + sizeof(BlockHeader); }
-unsigned class_of(size_t rounded) {
+// The smallest class that holds rounded bytes.
+constexpr unsigned class_for(size_t rounded) {
   if (rounded <= kClassStep + sizeof(BlockHeader)) return 1;
   return static_cast<unsigned>((rounded - sizeof(BlockHeader) + kClassStep - 1) / kClassStep);
 }
+// class_for of every rounded size the pool serves, by the size's count of 4-byte words, so
+// that an allocation finds its class with one load from a table that stays in the cache.
+struct ClassTable {
+  uint8_t of_words[kPoolLargest / 4 + 1];
+  constexpr ClassTable() : of_words() {
+    for (size_t words = 1; words <= kPoolLargest / 4; ++words)
+      of_words[words] = static_cast<uint8_t>(class_for(words * 4));
+  }
+};
+constexpr ClassTable kClassTable;
+static_assert(kClassTable.of_words[1] == 1 && kClassTable.of_words[6] == 1 &&
+              kClassTable.of_words[7] == 2 && kClassTable.of_words[kPoolLargest / 4] == kClasses);
+// The class of a rounded size the pool serves (a multiple of 4, at most kPoolLargest).
+unsigned class_of(size_t rounded) { return kClassTable.of_words[rounded / 4]; }
 static_assert(class_capacity(1) >= kLinkBytes);
 
 Segment* segment_of(const BlockHeader* h) {
@@ -309,8 +324,15 @@ const bool g_huge_pages = switch_on("KELVO_HUGE_PAGES", true);
 
 void* g_shared_empty = nullptr;
 int g_fail_next = 0;
+// The pool is on and no failure is asked for: the one flag the common path of allocation
+// reads for both, kept in step wherever either changes.
+bool g_pool_ready = g_pool_on;
+void note_pool_ready() { g_pool_ready = g_pool_on && g_fail_next <= 0; }
 
-void reset_fail_hook() { g_fail_next = 0; }
+void reset_fail_hook() {
+  g_fail_next = 0;
+  note_pool_ready();
+}
 const KvoResetRegistrar kReset(&reset_fail_hook);
 
 BlockHeader* header_of(const void* block) {
@@ -321,6 +343,7 @@ BlockHeader* header_of(const void* block) {
 bool heap_refuses(size_t size) {
   if (g_fail_next > 0) {
     --g_fail_next;
+    note_pool_ready();
     return true;
   }
   return size > kLargestBlock;
@@ -692,37 +715,55 @@ void* take_chunk() {
   return s;
 }
 
-// Clears the first rounded bytes of a pool block. The block's data is 16-byte aligned and
-// its class's room ends 8 bytes past a 16-byte boundary, at or past rounded: aligned
-// 16-byte stores up to the last boundary at or past rounded that lies within the room,
-// and an 8-byte store for a rest of at most 8 bytes, stay within the block; they beat the
-// inline string-store loop the compiler would make of a memset of at most kPoolLargest
-// bytes. The sanitizer, which watches the bytes past rounded, gets the exact clear.
+// Clears the first rounded bytes of a pool block, and the few bytes of its room after them
+// up to the next multiple of 8. The block's data is 16-byte aligned and its class's room
+// ends 8 bytes past a 16-byte boundary, at or past rounded, so that the multiple of 8 lies
+// within the room. A block of up to 64 bytes takes two or four stores that may overlap and
+// no loop; a larger one 64 bytes a round, its last 64 bytes (which may overlap the rounds)
+// four more: no branch depends on the size in steps finer than 64 bytes, and the stores
+// beat both the inline string-store loop the compiler would make of a memset of at most
+// kPoolLargest bytes and a call of the C library's. The sanitizer, which watches the bytes
+// past rounded, gets the exact clear.
 void clear_room(BlockHeader* h, size_t rounded) {
 #if defined(KELVO_MEM_ASAN) || !defined(__SSE2__)
   std::memset(data_of(h), 0, rounded);
 #else
-  auto* p = reinterpret_cast<__m128i*>(data_of(h));
-  size_t rest = rounded % 16;
-  for (size_t n = rounded / 16 + (rest > 8); n; --n) {
-    _mm_store_si128(p++, _mm_setzero_si128());
-    asm("" : "+r"(p));  // keeps the compiler from making the loop a memset again
+  char* p = data_of(h);
+  size_t n = (rounded + 7) & ~size_t{7};  // at least 8
+  const __m128i zero = _mm_setzero_si128();
+  if (n <= 16) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), zero);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p + n - 8), zero);
+    return;
   }
-  if (rest && rest <= 8) _mm_storel_epi64(p, _mm_setzero_si128());
+  char* last = p + n - 64;  // before p when n < 64: only the stores at or after p + 16 count
+  if (n <= 64) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), zero);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(last + 48), zero);
+    if (n > 32) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 16), zero);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(last + 32), zero);
+    }
+    return;
+  }
+  for (char* q = p; q < last; q += 64) {
+    _mm_store_si128(reinterpret_cast<__m128i*>(q), zero);
+    _mm_store_si128(reinterpret_cast<__m128i*>(q + 16), zero);
+    _mm_store_si128(reinterpret_cast<__m128i*>(q + 32), zero);
+    _mm_store_si128(reinterpret_cast<__m128i*>(q + 48), zero);
+    asm("" : "+r"(q));  // keeps the compiler from making the loop a memset again
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(last), zero);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(last + 16), zero);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(last + 32), zero);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(last + 48), zero);
 #endif
 }
 
-// A new block of the class from the zone's current segment, cleared when zero is set, or
-// null when no segment can be had.
-inline BlockHeader* carve(Zone* zone, unsigned kind, size_t rounded, bool zero) {
+// A new block of the class carved from segment s of the zone, which has room for it;
+// cleared when zero is set and its bytes were written before.
+inline BlockHeader* carve_from(Segment* s, unsigned kind, size_t rounded, bool zero) {
   size_t stride = sizeof(BlockHeader) + class_capacity(kind);
-  Segment* s = zone->current;
-  if (!s || static_cast<size_t>(segment_end(s) - s->bump) < stride) {
-    s = next_segment();
-    if (!s) return nullptr;
-    s->zone = zone;
-    zone->current = s;
-  }
   auto* h = reinterpret_cast<BlockHeader*>(s->bump);
   POOL_UNPOISON(h, sizeof(BlockHeader) + rounded);
   if (zero && data_of(h) < s->clean) clear_room(h, rounded);
@@ -730,6 +771,41 @@ inline BlockHeader* carve(Zone* zone, unsigned kind, size_t rounded, bool zero) 
   if (s->bump > s->clean) s->clean = s->bump;
   ++s->live;
   h->kind = kind;
+  return h;
+}
+
+// Whether the segment (null: none) has room for one more block of the class.
+inline bool has_room(Segment* s, unsigned kind) {
+  return s && static_cast<size_t>(segment_end(s) - s->bump) >=
+                  sizeof(BlockHeader) + class_capacity(kind);
+}
+
+// A new block of the class from the zone's current segment, cleared when zero is set, or
+// null when no segment can be had.
+inline BlockHeader* carve(Zone* zone, unsigned kind, size_t rounded, bool zero) {
+  Segment* s = zone->current;
+  if (!has_room(s, kind)) {
+    s = next_segment();
+    if (!s) return nullptr;
+    s->zone = zone;
+    zone->current = s;
+  }
+  return carve_from(s, kind, rounded, zero);
+}
+
+// Takes h, the head of the zone's list of the class, off it, for rounded bytes; cleared
+// when zero is set.
+inline BlockHeader* take_listed(Zone* zone, BlockHeader* h, unsigned kind, size_t rounded,
+                                bool zero) {
+  BlockHeader* next = next_of(h);
+  zone->free[kind] = next;
+  if (next) set_prev(next, nullptr);
+  ++segment_of(h)->live;
+  --segment_of(h)->listed;
+  POOL_UNPOISON(data_of(h), rounded);
+  // The links of a block smaller than them are past its room again.
+  if (rounded < kLinkBytes) POOL_POISON(data_of(h) + rounded, kLinkBytes - rounded);
+  if (zero) clear_room(h, rounded);
   return h;
 }
 
@@ -743,16 +819,7 @@ inline BlockHeader* pool_take(Zone* zone, size_t rounded, bool zero) {
     h = zone->free[kind];
   }
   if (!h) return carve(zone, kind, rounded, zero);
-  BlockHeader* next = next_of(h);
-  zone->free[kind] = next;
-  if (next) set_prev(next, nullptr);
-  ++segment_of(h)->live;
-  --segment_of(h)->listed;
-  POOL_UNPOISON(data_of(h), rounded);
-  // The links of a block smaller than them are past its room again.
-  if (rounded < kLinkBytes) POOL_POISON(data_of(h) + rounded, kLinkBytes - rounded);
-  if (zero) clear_room(h, rounded);
-  return h;
+  return take_listed(zone, h, kind, rounded, zero);
 }
 
 // pool_take where the pool may serve: on its owner thread, for a small block; null zone:
@@ -788,19 +855,31 @@ void* raw_alloc(Zone* zone, size_t size, bool zero) {
 // Every way to a block: a refused request, a C-heap block, the first claim of the pool, a
 // pool block that waits for blocks freed on other threads or for a new segment.
 [[gnu::noinline]] void* slow_alloc(Zone* zone, size_t size, bool zero) {
+  // The common path's one flag must say what the pool's setting and the failure count say
+  // (debug builds count it amiss otherwise: the common path would be left for good).
+  if (kCheckSkips && g_pool_ready != (g_pool_on && g_fail_next <= 0)) ++g_pool.problems;
   void* block = raw_alloc(zone, size, zero);
   if (!block) show_failure(size);
   return block;
 }
 
-// The common case, kept small enough to stay in registers: a pool block on the owner
-// thread. Anything else (a refused request, a large block, another thread, the first claim
-// of the pool, no segment to carve) takes the full path above.
+// The common case, kept small enough to stay in registers and to call nothing: a pool block
+// on the owner thread, from the list of its class or carved from the zone's current segment
+// while that has room and no block freed on another thread waits. Anything else (a refused
+// request, a large block, another thread, the first claim of the pool, blocks to take back
+// from other threads, a segment to find) takes the full path above.
 // A null zone is the zone entered (read on the owner thread only).
 inline void* checked_alloc(size_t size, bool zero, Zone* zone = nullptr) {
-  if (size - 1 < kPoolLargest && g_fail_next <= 0 && g_pool_on && is_owner_thread()) {
+  if (size - 1 < kPoolLargest && g_pool_ready && is_owner_thread()) {
+    Zone* z = zone ? zone : g_pool.entered;
     size_t rounded = round_size(size);
-    if (BlockHeader* h = pool_take(zone ? zone : g_pool.entered, rounded, zero)) {
+    unsigned kind = class_of(rounded);
+    BlockHeader* h = z->free[kind];
+    if (h)
+      h = take_listed(z, h, kind, rounded, zero);
+    else if (has_room(z->current, kind) && !g_remote.load(std::memory_order_relaxed))
+      h = carve_from(z->current, kind, rounded, zero);
+    if (h) {
       h->requested = static_cast<uint32_t>(size);
       return data_of(h);
     }
@@ -910,18 +989,27 @@ namespace {
 
 void* mem_free(void* block) {
   if (!block || block == g_shared_empty) return nullptr;
-  // A batch frees most of its blocks one after another in the chunk of the one before:
-  // those are held by their bits here, without the call and without a lookup of the chunk.
-  if (is_owner_thread() && g_pool.batches > 0) {
+  if (is_owner_thread()) {
     BlockHeader* h = header_of(block);
-    if ((reinterpret_cast<uintptr_t>(h) >> kChunkShift) == g_chunks.last_number)
-      if (uint64_t* held = g_chunks.last_held) {
+    if (g_pool.batches > 0) {
+      // A batch frees most of its blocks one after another in the chunk of the one before:
+      // those are held by their bits here, without the call and without a lookup of the
+      // chunk.
+      if ((reinterpret_cast<uintptr_t>(h) >> kChunkShift) == g_chunks.last_number)
+        if (uint64_t* held = g_chunks.last_held) {
 #ifdef KELVO_MEM_ASAN
-        POOL_POISON(block, class_capacity(h->kind));
+          POOL_POISON(block, class_capacity(h->kind));
 #endif
-        hold_in_bits(h, segment_bits(held, h));
-        return nullptr;
-      }
+          hold_in_bits(h, segment_bits(held, h));
+          return nullptr;
+        }
+    } else if (h->kind != 0) {
+      // Outside a batch, a pool block (a pool block exists only once the pool has an owner)
+      // goes onto its list here, without the call.
+      POOL_POISON(data_of(h), class_capacity(h->kind));
+      push_free(h);
+      return nullptr;
+    }
   }
   release_block(block);
   return nullptr;
@@ -936,11 +1024,15 @@ void* mem_shared_empty(void) {
   return g_shared_empty;
 }
 
-void mem_fail_next(int count) { g_fail_next = count; }
+void mem_fail_next(int count) {
+  g_fail_next = count;
+  note_pool_ready();
+}
 
 bool mem_use_pool(bool on) {
   bool was = g_pool_on;
   g_pool_on = on;
+  note_pool_ready();
   return was;
 }
 

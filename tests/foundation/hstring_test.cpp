@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "foundation/memory.h"
 #include "kelvo/automation.h"
 
@@ -24,6 +27,33 @@ TEST(HeapString, CopiesGetBlocksWithSlack) {
   }
   EXPECT_EQ(kvostr_dup(nullptr), nullptr);
   EXPECT_EQ(kvostr_copy(nullptr), nullptr);
+}
+
+// A copy's block is zero after its text up to the block's rounded size, as a zero-filled
+// block is, even where the block was taken back dirty from a freed one: the slack that a
+// later append or a reader of the whole block sees holds no old bytes. Every length up to
+// a few classes of the pool, on the C heap and in the pool.
+TEST(HeapString, CopiesAreZeroAfterTheirTextEvenInReusedBlocks) {
+  for (bool pool : {false, true}) {
+    bool was = mem_use_pool(pool);
+    std::string text;
+    for (size_t len = 0; len <= 60; ++len, text += static_cast<char>('a' + len % 26)) {
+      void* dirty = mem_alloc_unfilled((len + 9) / 8 * 8 + 1);  // the size of the copy's block
+      std::memset(dirty, 0xA5, mem_block_size(dirty));
+      mem_free(dirty);
+      hstring h = kvostr_dup(text.c_str());
+      ASSERT_NE(h, nullptr);
+      if (pool) {
+        EXPECT_EQ(static_cast<void*>(h), dirty) << "the freed block comes back";
+      }
+      EXPECT_EQ(std::string(h, len), text);
+      size_t block = mem_block_size(h);
+      for (size_t i = len; i < block; ++i)
+        ASSERT_EQ(h[i], 0) << (pool ? "pool" : "C heap") << ", length " << len << ", byte " << i;
+      mem_free(h);
+    }
+    mem_use_pool(was);
+  }
 }
 
 TEST(HeapString, SharedEmptyStringSurvivesFreeing) {

@@ -267,6 +267,39 @@ TEST_F(MemoryPool, FreedBlocksAreReusedAndClearedAgain) {
   mem_free(pin);
 }
 
+// Every size the pool serves comes back cleared over its whole rounded size, both from the
+// list of its class, where the block freed last of the class waits dirty, and carved again
+// from segments that a whole set of dirty blocks emptied: the clear that stores 8, 16 or
+// 64 bytes at a time leaves none of the old bytes at any size.
+TEST_F(MemoryPool, EverySizeComesBackClearedFromTheListsAndFromEmptiedSegments) {
+  void* pin = mem_alloc(66, 8);  // keeps the segment of the list case from emptying
+  for (size_t size = 1; size <= 512; ++size) {
+    auto* p = static_cast<unsigned char*>(mem_alloc_unfilled(size));
+    std::memset(p, 0xA5, mem_block_size(p));
+    mem_free(p);
+    auto* q = static_cast<unsigned char*>(mem_alloc(66, size));
+    ASSERT_EQ(q, p) << size;
+    ASSERT_TRUE(all_zero(q, mem_block_size(q))) << "from the list, size " << size;
+    mem_free(q);
+  }
+  mem_free(pin);
+  auto build = [] {
+    std::vector<unsigned char*> blocks;
+    for (int round = 0; round < 3; ++round)
+      for (size_t size = 1; size <= 512; ++size)
+        blocks.push_back(static_cast<unsigned char*>(mem_alloc(66, size)));
+    return blocks;
+  };
+  std::vector<unsigned char*> first = build();
+  for (unsigned char* b : first) std::memset(b, 0xA5, mem_block_size(b));
+  for (unsigned char* b : first) mem_free(b);
+  std::vector<unsigned char*> second = build();
+  for (size_t i = 0; i < second.size(); ++i)
+    EXPECT_TRUE(all_zero(second[i], mem_block_size(second[i])))
+        << "carved again, size " << mem_requested_size(second[i]);
+  for (unsigned char* b : second) mem_free(b);
+}
+
 // Blocks made one after the other lie one after the other (header, then the class's room),
 // but for the few that take holes left by earlier frees.
 TEST_F(MemoryPool, BlocksMadeTogetherLieTogether) {
@@ -331,9 +364,16 @@ TEST_F(MemoryPool, GrowthBeyondTheClassMovesAndFreesTheOldBlock) {
 }
 
 TEST_F(MemoryPool, InjectedFailuresReachPoolBlocks) {
+  const size_t problems = mem_pool_problems();
   mem_fail_next(1);
   EXPECT_EQ(mem_alloc(66, 24), nullptr);
   EXPECT_EQ(ui::shown_messages().size(), 1u);
+  // Once the failures asked for have come, blocks take the common path again (debug builds
+  // count a slow path taken while the pool's flag says otherwise).
+  void* large = mem_alloc(66, 1000);
+  EXPECT_FALSE(mem_in_pool(large));
+  mem_free(large);
+  EXPECT_EQ(mem_pool_problems(), problems);
   auto* p = static_cast<char*>(mem_alloc(66, 5));  // block of 8 in the class of 24
   std::strcpy(p, "abcd");
   for (size_t size : {12u, 100u}) {  // within the class and beyond it
