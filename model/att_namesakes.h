@@ -60,6 +60,12 @@ inline void AttNamesakesSetReplaced(AttributeRecord* att, const ColDom* previous
 // set, it drops what it kept and leaves its entity's index settled by it; any other set
 // may be kept by many, and every keep ends (ColDomNamesChanged).
 void AttOwnNameChanged(const ColDom* set);
+// The attribute's own override (its property set, owned by it) has just been given text as
+// its name, whose AttNameHashOf is hash: its record keeps the name from now on as its next
+// AttNameRead would keep it, so that the first read of a new copy's name neither finds it in
+// the set again nor hashes the text. Nothing is kept unless the set holds text itself (a
+// store that failed leaves it without).
+void AttNameKeepStored(AttributeRecord* att, const char* text, uint32_t hash);
 // Drops the entity's index (the entity is being freed), or every index.
 void AttNamesakesForget(EntityRecord* entity);
 void AttNamesakesForgetAll(void);

@@ -12,6 +12,7 @@
 
 #include "domains/coldom.h"
 #include "domains/coldom_read.h"
+#include "foundation/memory.h"
 #include "kelvo/model.h"
 #include "model/att_copy_index.h"
 #include "model/att_name_check.h"
@@ -542,6 +543,74 @@ TEST_F(NameChanges, ARenameLeavesWhatOthersKept) {
     }
   }
   ExpectNamesFresh();
+}
+
+// A copy given its parent's name again keeps the text its own set now holds, as its first read
+// would keep it, and keeps nothing of a set it does not own or of a copy of the name that
+// could not be made: each name reads as its set gives it, and each index stays in step.
+TEST_F(NameChanges, ACopyGivenItsParentsNameAgainKeepsOnlyWhatItsOwnSetHolds) {
+  struct Case {
+    const char* label;
+    std::function<AttributeRecord*()> prepare;  // the copy whose name is reset
+    int failing_allocations;
+    bool kept;  // whether the copy keeps its name before it is read again
+  } cases[] = {
+      {"its own name replaced",
+       [this] {
+         AttributeRecord* copy = CopiesNamed("id")[0];
+         AttSetName(copy, "apart");
+         return copy;
+       },
+       0, true},
+      {"its own set holding no name",
+       [this] {
+         AttributeRecord* copy = CopiesNamed("id")[1];
+         ColDomValueDetach(AttGetOwnColDom(copy), CDT_ATT_NAME);
+         return copy;
+       },
+       0, true},
+      {"its own set holding other values after its name",
+       [this] {
+         AttributeRecord* copy = CopiesNamed("id")[2];
+         AttSetName(copy, "apart");
+         AttSetDef(copy, "a definition");
+         AttSetNote(copy, "a note");
+         return copy;
+       },
+       0, true},
+      // The copy's own set installed as another attribute's: the copy still has it without
+      // owning it.
+      {"its set owned by another attribute",
+       [this] {
+         AttributeRecord* copy = CopiesNamed("id")[0];
+         AttSetName(copy, "apart");
+         AttributeRecord* other = Att(c, "other", KEY_NON_KEY);
+         kvoSetEAProperty(window, c, other, 4, 0);  // no set of its own to free
+         kvoSetEAProperty(window, c, other, 4, reinterpret_cast<intptr_t>(AttGetOwnColDom(copy)));
+         return copy;
+       },
+       0, false},
+      {"no memory for the copy of the name",
+       [this] {
+         AttributeRecord* copy = CopiesNamed("id")[0];
+         AttSetName(copy, "apart");
+         return copy;
+       },
+       1, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.label);
+    TearDown();
+    SetUp();
+    AttributeRecord* copy = k.prepare();
+    ReadEverything();
+    mem_fail_next(k.failing_allocations);
+    AttResetInheritedName(copy);
+    mem_fail_next(0);
+    EXPECT_EQ(AttNameKept(copy), k.kept);
+    EXPECT_EQ(AttNameMemoCheck(window), "");
+    ExpectNamesFresh();
+  }
 }
 
 // Two names found equal are remembered as equal only while neither has changed since: a
