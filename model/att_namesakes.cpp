@@ -520,6 +520,23 @@ void EntAttsNamed(EntityRecord* entity, const char* name, uint32_t hash,
   named_in(current(entity), name, hash, out, [](const AttributeRecord*) { return true; });
 }
 
+bool EntMayHoldOtherNamed(EntityRecord* entity, const AttributeRecord* att) {
+  if (!entity || !entity->atts || !AttNameKept(att)) return true;
+  NameIndex* ix = current(entity);
+  if (ix->tag_pairs != 0 || !ix->unsettled.empty()) return true;
+  // The lookup reads only the unsettled and the slots of the name's tag, which are att's
+  // alone.
+  uint32_t hash = att->name_memo_hash;
+  size_t i = ix->slot_of(att, hash);
+  if (i == ix->slots.size() || (ix->slots[i] >> kTagShift) != tag_of(hash)) return true;
+#ifndef NDEBUG
+  std::vector<AttributeRecord*> named;
+  named_in(ix, att->name_memo, hash, &named, [att](const AttributeRecord* a) { return a != att; });
+  if (!named.empty()) ++g_differences;
+#endif
+  return false;
+}
+
 void EntOwnedNamesakes(EntityRecord* entity, const char* name, uint32_t hash,
                        std::vector<AttributeRecord*>* out) {
   if (!entity || !entity->atts || !name) return;

@@ -80,6 +80,11 @@ void EntNamesakes(EntityRecord* entity, const AttributeRecord* att, const char* 
 // whatever its kind or owner, appended to out in no particular order.
 void EntAttsNamed(EntityRecord* entity, const char* name, uint32_t hash,
                   std::vector<AttributeRecord*>* out);
+// Whether the entity's list may hold an attribute other than att named as att is now (att
+// keeping its name): false where EntAttsNamed would find none but att, as its index tells
+// without looking the name up in most tables: it holds every attribute settled, att among
+// them by the tag of the hash att keeps, and no two of them bear one tag.
+bool EntMayHoldOtherNamed(EntityRecord* entity, const AttributeRecord* att);
 // The owned attributes (owned_att) of the entity's list that are no view column and whose
 // name is name, in list order, appended to out.
 void EntOwnedNamesakes(EntityRecord* entity, const char* name, uint32_t hash,

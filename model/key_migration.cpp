@@ -763,9 +763,10 @@ void name_copy_from_parent(AttributeRecord* n, RelationshipRecord* rel) {
   bool keep_parent_name = false;
   EntityRecord* rel_child = rel ? rel->child : nullptr;
   // The keys of p's entity unified with p (copies of p's name: AttsAreUnified asks for equal
-  // names in every case), found first among p's namesakes: most keys have none, and then
-  // nothing of the child is read. The checks are pure and the keys are a set, so that the
-  // order the name index gives them in does not matter.
+  // names in every case), found first among p's namesakes: most keys have none (which the
+  // name index mostly tells without a lookup), and then nothing of the child is read. The
+  // checks are pure and the keys are a set, so that the order the name index gives them in
+  // does not matter.
   // Scratch lists kept from call to call (nothing here calls back in), so that a copy
   // allocates nothing for them.
   static std::vector<AttributeRecord*> named;
@@ -773,7 +774,8 @@ void name_copy_from_parent(AttributeRecord* n, RelationshipRecord* rel) {
   named.clear();
   unified.clear();
   bool p_copy = !owned_att(p) && p->key_kind != KEY_VIEW_COLUMN;
-  if (rel_child && p->owner) EntAttsNamed(p->owner, p_name, p_hash, &named);
+  if (rel_child && p->owner && EntMayHoldOtherNamed(p->owner, p))
+    EntAttsNamed(p->owner, p_name, p_hash, &named);
   for (AttributeRecord* q : named) {
     if (q == p || q->key_kind != KEY_PRIMARY || owned_att(q)) continue;
     if (!p_copy && !AttsAreUnified(q, p)) continue;

@@ -153,6 +153,57 @@ TEST_F(Namesakes, NamesakesComeInListOrderWhereverTheListHoldsThem) {
   link(listed);
 }
 
+// The index tells that no attribute but one bears its name only where the lookup finds none:
+// wherever a namesake is there, or what the index holds is not of the names now, the name is
+// looked up.
+TEST_F(Namesakes, NoOtherAttributeIsToldNamedAlikeOnlyWhereNoneIs) {
+  struct Case {
+    const char* label;
+    std::function<AttributeRecord*()> prepare;  // the attribute asked about
+    bool may_hold;                              // what the index tells
+    bool named;  // whether the lookup finds another attribute of the name
+  } cases[] = {
+      {"a key alone with its name", [this] { return EntFirstAtt(a); }, false, false},
+      {"a copy named like two others", [this] { return CopiesNamed("id")[1]; }, true, true},
+      {"an attribute named like one added after it",
+       [this] {
+         AttributeRecord* first = Att(d, "twin", KEY_NON_KEY);
+         Att(d, "twin", KEY_NON_KEY);
+         return first;
+       },
+       true, true},
+      {"an attribute named like one the index held before it",
+       [this] {
+         Att(d, "twin", KEY_NON_KEY);
+         std::vector<AttributeRecord*> named;
+         EntAttsNamed(d, "twin", AttNameHashOf("twin"), &named);
+         return Att(d, "twin", KEY_NON_KEY);
+       },
+       true, true},
+      {"a key alone with its name once every kept name has ended",
+       [this] {
+         std::vector<AttributeRecord*> named;
+         EntAttsNamed(a, "id", AttNameHashOf("id"), &named);
+         ColDomNamesChanged();
+         return EntFirstAtt(a);
+       },
+       true, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.label);
+    TearDown();
+    SetUp();
+    AttributeRecord* att = k.prepare();
+    EXPECT_EQ(EntMayHoldOtherNamed(att->owner, att), k.may_hold);
+    const char* name = AttNameRef(att);
+    std::vector<AttributeRecord*> named;
+    EntAttsNamed(att->owner, name, AttNameHashOf(name), &named);
+    EXPECT_EQ(std::count_if(named.begin(), named.end(), [att](auto* o) { return o != att; }) > 0,
+              k.named);
+    ExpectAsTheWalk(att->owner, "asked");
+  }
+}
+
 // A table holding more names borne twice than the index names one by one: every
 // attribute sharing a name is still a candidate, as it is with fewer.
 TEST_F(Namesakes, EveryNameBorneTwiceIsToldHoweverManyThereAre) {
