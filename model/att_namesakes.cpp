@@ -361,16 +361,15 @@ void in_list_order_from_head(const EntityRecord* entity, std::vector<AttributeRe
     if (std::find(found.begin(), found.end(), a) != found.end()) out->push_back(a);
 }
 
-// Puts what follows start in out in the order of the entity's list, which the callers'
-// changes follow; one or none is in order already. Namesakes are copies, which mostly lie
-// near each other or near the end of the list (copies are placed there), far from its head:
-// each is followed forward, all in step, until it meets another of them or the end, so that
-// only the records after them are read, not every record before them. Where the walks do
-// not make one chain of them (a record that is not of this list), the list is walked from
-// its head.
-void in_list_order(const EntityRecord* entity, std::vector<AttributeRecord*>* out, size_t start) {
+// Puts what follows start in out (two records or more) in the order of the entity's list,
+// which the callers' changes follow. Namesakes are copies, which mostly lie near each other
+// or near the end of the list (copies are placed there), far from its head: each is followed
+// forward, all in step, until it meets another of them or the end, so that only the records
+// after them are read, not every record before them. Where the walks do not make one chain
+// of them (a record that is not of this list), the list is walked from its head.
+[[gnu::noinline]] void order_as_listed(const EntityRecord* entity,
+                                       std::vector<AttributeRecord*>* out, size_t start) {
   size_t count = out->size() - start;
-  if (count < 2) return;
   constexpr uint32_t kWalking = UINT32_MAX, kAtEnd = UINT32_MAX - 1;
   thread_local std::vector<const AttributeRecord*> t_at;
   thread_local std::vector<uint32_t> t_next;
@@ -424,6 +423,13 @@ void in_list_order(const EntityRecord* entity, std::vector<AttributeRecord*>* ou
   if (walked != ordered) AttNamesakesNoteDifference();
 #endif
   std::copy(ordered.begin(), ordered.end(), out->begin() + static_cast<std::ptrdiff_t>(start));
+}
+
+// Puts what follows start in out in the order of the entity's list: one record or none, as
+// most lookups find, is in order already, which is told inline.
+inline void in_list_order(const EntityRecord* entity, std::vector<AttributeRecord*>* out,
+                          size_t start) {
+  if (out->size() - start >= 2) order_as_listed(entity, out, start);
 }
 
 }  // namespace
