@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "domains/coldom_read.h"
+#include "domains/coldom_value_index.h"
 #include "foundation/prefetch.h"
 #include "kelvo/reset.h"
 #include "model/attribute.h"
@@ -242,12 +243,18 @@ void drop_all() {
   ++g_generation;
 }
 
-// Debug builds: the answers of these lookups that differ from a walk's.
+// Debug builds: the answers of these lookups that differ from a walk's, and the names kept
+// as stored whose hash given was not their text's.
 uint64_t g_differences = 0;
+uint64_t g_keeps_of_other_hashes = 0;
+// Debug builds: stored names the last slot of their list told wrongly.
+uint64_t g_last_slots_misread = 0;
 
 void reset_name_indexes() {
   drop_all();
   g_differences = 0;
+  g_keeps_of_other_hashes = 0;
+  g_last_slots_misread = 0;
 }
 const KvoResetRegistrar kReset(&reset_name_indexes);
 
@@ -304,6 +311,30 @@ inline NameIndex* current(EntityRecord* entity) {
   return current_looked_up(entity);
 }
 
+// Whether the name the value list gives (its first row of the name's id) is text, a block
+// just stored there. A store appends the row of an id the list did not hold and replaces the
+// first row of one it did, so that the last slot holding text as the name's value is that
+// first row: a store that has just appended is told without a lookup.
+bool holds_name_text(UdsTable* list, const char* text) {
+  bool last_holds = false;
+  if (list && !list->next && list->nslots > 0)
+    if (UdsRow last = list->slots[list->nslots - 1])
+      last_holds = static_cast<int32_t>(last[0]) == CDT_ATT_NAME &&
+                   reinterpret_cast<const char*>(last[1]) == text;
+  intptr_t held = 0;
+#ifdef NDEBUG
+  if (last_holds) return true;
+#else
+  // The lookup the last slot stands for gives the same answer.
+  bool found = coldom_index::value_row(list, CDT_ATT_NAME, &held) &&
+               reinterpret_cast<const char*>(held) == text;
+  if (last_holds && !found) ++g_last_slots_misread;
+  if (last_holds) return found;
+#endif
+  return coldom_index::value_row(list, CDT_ATT_NAME, &held) &&
+         reinterpret_cast<const char*>(held) == text;
+}
+
 // The attributes of the index named name that pass keep, appended to out in no order.
 template <typename Keep>
 void named_in(NameIndex* ix, const char* name, uint32_t hash, std::vector<AttributeRecord*>* out,
@@ -330,16 +361,15 @@ void in_list_order_from_head(const EntityRecord* entity, std::vector<AttributeRe
     if (std::find(found.begin(), found.end(), a) != found.end()) out->push_back(a);
 }
 
-// Puts what follows start in out in the order of the entity's list, which the callers'
-// changes follow; one or none is in order already. Namesakes are copies, which mostly lie
-// near each other or near the end of the list (copies are placed there), far from its head:
-// each is followed forward, all in step, until it meets another of them or the end, so that
-// only the records after them are read, not every record before them. Where the walks do
-// not make one chain of them (a record that is not of this list), the list is walked from
-// its head.
-void in_list_order(const EntityRecord* entity, std::vector<AttributeRecord*>* out, size_t start) {
+// Puts what follows start in out (two records or more) in the order of the entity's list,
+// which the callers' changes follow. Namesakes are copies, which mostly lie near each other
+// or near the end of the list (copies are placed there), far from its head: each is followed
+// forward, all in step, until it meets another of them or the end, so that only the records
+// after them are read, not every record before them. Where the walks do not make one chain
+// of them (a record that is not of this list), the list is walked from its head.
+[[gnu::noinline]] void order_as_listed(const EntityRecord* entity,
+                                       std::vector<AttributeRecord*>* out, size_t start) {
   size_t count = out->size() - start;
-  if (count < 2) return;
   constexpr uint32_t kWalking = UINT32_MAX, kAtEnd = UINT32_MAX - 1;
   thread_local std::vector<const AttributeRecord*> t_at;
   thread_local std::vector<uint32_t> t_next;
@@ -393,6 +423,13 @@ void in_list_order(const EntityRecord* entity, std::vector<AttributeRecord*>* ou
   if (walked != ordered) AttNamesakesNoteDifference();
 #endif
   std::copy(ordered.begin(), ordered.end(), out->begin() + static_cast<std::ptrdiff_t>(start));
+}
+
+// Puts what follows start in out in the order of the entity's list: one record or none, as
+// most lookups find, is in order already, which is told inline.
+inline void in_list_order(const EntityRecord* entity, std::vector<AttributeRecord*>* out,
+                          size_t start) {
+  if (out->size() - start >= 2) order_as_listed(entity, out, start);
 }
 
 }  // namespace
@@ -453,6 +490,20 @@ void AttOwnNameChanged(const ColDom* set) {
   AttNameKeepEnded(att);
 }
 
+void AttNameKeepStored(AttributeRecord* att, const char* text, uint32_t hash) {
+  const ColDom* set = att ? att->property_set : nullptr;
+  if (!text || !set || set->kind != COLDOM_LOCAL || set->owner != att) return;
+  if (!holds_name_text(set->values, text)) return;
+#ifndef NDEBUG
+  if (hash != AttNameHashOf(text)) ++g_keeps_of_other_hashes;
+#endif
+  att->name_memo = text;
+  att->name_memo_set = set;
+  att->name_memo_hash = hash;
+  att->name_same_text = nullptr;
+  att->name_memo_stamp = ColDomNameStamp();
+}
+
 void AttNamesakesForget(EntityRecord* entity) {
   if (entity) erase_index(entity);
 }
@@ -473,6 +524,23 @@ void EntAttsNamed(EntityRecord* entity, const char* name, uint32_t hash,
                   std::vector<AttributeRecord*>* out) {
   if (!entity || !entity->atts || !name) return;
   named_in(current(entity), name, hash, out, [](const AttributeRecord*) { return true; });
+}
+
+bool EntMayHoldOtherNamed(EntityRecord* entity, const AttributeRecord* att) {
+  if (!entity || !entity->atts || !AttNameKept(att)) return true;
+  NameIndex* ix = current(entity);
+  if (ix->tag_pairs != 0 || !ix->unsettled.empty()) return true;
+  // The lookup reads only the unsettled and the slots of the name's tag, which are att's
+  // alone.
+  uint32_t hash = att->name_memo_hash;
+  size_t i = ix->slot_of(att, hash);
+  if (i == ix->slots.size() || (ix->slots[i] >> kTagShift) != tag_of(hash)) return true;
+#ifndef NDEBUG
+  std::vector<AttributeRecord*> named;
+  named_in(ix, att->name_memo, hash, &named, [att](const AttributeRecord* a) { return a != att; });
+  if (!named.empty()) ++g_differences;
+#endif
+  return false;
 }
 
 void EntOwnedNamesakes(EntityRecord* entity, const char* name, uint32_t hash,
@@ -545,6 +613,10 @@ void AttNamesakesNoteDifference(void) { ++g_differences; }
 std::string AttNamesakesCheck(HWND window) {
   std::ostringstream problems;
   if (g_differences) problems << "name index: a lookup differs from a walk of the list\n";
+  if (g_keeps_of_other_hashes)
+    problems << "name index: a name kept as stored was given the hash of another text\n";
+  if (g_last_slots_misread)
+    problems << "name index: a name kept as stored is not the one its set gives\n";
   for (EntityRecord* entity = DiagramFirstEntity(window); entity; entity = entity->next) {
     NameIndex* pointer = pointed(entity);
     if (!pointer || pointer->header != entity->atts) continue;

@@ -60,6 +60,12 @@ inline void AttNamesakesSetReplaced(AttributeRecord* att, const ColDom* previous
 // set, it drops what it kept and leaves its entity's index settled by it; any other set
 // may be kept by many, and every keep ends (ColDomNamesChanged).
 void AttOwnNameChanged(const ColDom* set);
+// The attribute's own override (its property set, owned by it) has just been given text as
+// its name, whose AttNameHashOf is hash: its record keeps the name from now on as its next
+// AttNameRead would keep it, so that the first read of a new copy's name neither finds it in
+// the set again nor hashes the text. Nothing is kept unless the set holds text itself (a
+// store that failed leaves it without).
+void AttNameKeepStored(AttributeRecord* att, const char* text, uint32_t hash);
 // Drops the entity's index (the entity is being freed), or every index.
 void AttNamesakesForget(EntityRecord* entity);
 void AttNamesakesForgetAll(void);
@@ -74,6 +80,11 @@ void EntNamesakes(EntityRecord* entity, const AttributeRecord* att, const char* 
 // whatever its kind or owner, appended to out in no particular order.
 void EntAttsNamed(EntityRecord* entity, const char* name, uint32_t hash,
                   std::vector<AttributeRecord*>* out);
+// Whether the entity's list may hold an attribute other than att named as att is now (att
+// keeping its name): false where EntAttsNamed would find none but att, as its index tells
+// without looking the name up in most tables: it holds every attribute settled, att among
+// them by the tag of the hash att keeps, and no two of them bear one tag.
+bool EntMayHoldOtherNamed(EntityRecord* entity, const AttributeRecord* att);
 // The owned attributes (owned_att) of the entity's list that are no view column and whose
 // name is name, in list order, appended to out.
 void EntOwnedNamesakes(EntityRecord* entity, const char* name, uint32_t hash,

@@ -712,20 +712,47 @@ bool parent_name_kept_by_walk(const AttributeRecord* p, EntityRecord* child, con
 }
 #endif
 
-// Stores a copy of name as the copy's own attribute name in its override, as the model's
-// text store does for a text type (an empty name leaves the override without one), without
-// asking the type of the name's id. A forced store of the name the copy holds already leaves
-// it (and what was read of it).
-void store_copy_name(ColDom* local, const char* name, bool force) {
+// Stores a copy of name as the copy's own attribute name in its override local, as the
+// model's text store does for a text type (an empty name leaves the override without one),
+// without asking the type of the name's id. A forced store of the name the copy holds already
+// leaves it (and what was read of it). A forced store of a new text is kept in the copy's
+// record as its first read would keep it, with the hash given (name's AttNameHashOf, which
+// the caller has from the parent's record or its own lookups; 0 when not known), so that the
+// text the copy was given is neither found in its set again nor hashed.
+void store_copy_name(AttributeRecord* copy, ColDom* local, const char* name, uint32_t hash,
+                     bool force) {
   if (!local) return;
   if (!*name) {
     ColDomValueDetach(local, CDT_ATT_NAME);
   } else if (force) {
-    if (!ColDomHoldsText(local, CDT_ATT_NAME, name))
-      ColDomPutValue(local, CDT_ATT_NAME, reinterpret_cast<intptr_t>(kvostr_dup(name)));
+    if (ColDomHoldsText(local, CDT_ATT_NAME, name)) return;
+    hstring text = kvostr_dup(name);
+    ColDomPutValue(local, CDT_ATT_NAME, reinterpret_cast<intptr_t>(text));
+    if (hash) AttNameKeepStored(copy, text, hash);
   } else {
     ColDomSetStringValue(local, kvostr_dup(name), CDT_ATT_NAME, nullptr, 0, 0);
   }
+}
+
+// The hash of name as parent's record keeps it, when name is the name it keeps; 0 when not
+// kept (the text is then not hashed here, as nothing may read the copy's name).
+uint32_t kept_hash(const AttributeRecord* parent, const char* name) {
+  return AttNameKept(parent) && parent->name_memo == name ? parent->name_memo_hash : 0;
+}
+
+// AttResetInheritedName for a copy whose parent attribute is known: the copy takes the
+// parent's name in its own override, forced where both have the same domain. The name is read
+// once the override is there; known_name, when it is that name, brings its hash.
+void reset_name_from(AttributeRecord* copy, AttributeRecord* parent, const char* known_name,
+                     uint32_t known_hash) {
+  ColDom* local = AttGetOrCreateLocalColDom(copy, copy->owner);
+  const char* name = AttNameRef(parent);
+  if (!name) {
+    ColDomValueDetach(local, CDT_ATT_NAME);
+    return;
+  }
+  uint32_t hash = name == known_name ? known_hash : kept_hash(parent, name);
+  store_copy_name(copy, local, name, hash, same_domain(copy, parent));
 }
 
 // Names a new or renamed copy after its parent attribute.
@@ -740,9 +767,10 @@ void name_copy_from_parent(AttributeRecord* n, RelationshipRecord* rel) {
   bool keep_parent_name = false;
   EntityRecord* rel_child = rel ? rel->child : nullptr;
   // The keys of p's entity unified with p (copies of p's name: AttsAreUnified asks for equal
-  // names in every case), found first among p's namesakes: most keys have none, and then
-  // nothing of the child is read. The checks are pure and the keys are a set, so that the
-  // order the name index gives them in does not matter.
+  // names in every case), found first among p's namesakes: most keys have none (which the
+  // name index mostly tells without a lookup), and then nothing of the child is read. The
+  // checks are pure and the keys are a set, so that the order the name index gives them in
+  // does not matter.
   // Scratch lists kept from call to call (nothing here calls back in), so that a copy
   // allocates nothing for them.
   static std::vector<AttributeRecord*> named;
@@ -750,7 +778,8 @@ void name_copy_from_parent(AttributeRecord* n, RelationshipRecord* rel) {
   named.clear();
   unified.clear();
   bool p_copy = !owned_att(p) && p->key_kind != KEY_VIEW_COLUMN;
-  if (rel_child && p->owner) EntAttsNamed(p->owner, p_name, p_hash, &named);
+  if (rel_child && p->owner && EntMayHoldOtherNamed(p->owner, p))
+    EntAttsNamed(p->owner, p_name, p_hash, &named);
   for (AttributeRecord* q : named) {
     if (q == p || q->key_kind != KEY_PRIMARY || owned_att(q)) continue;
     if (!p_copy && !AttsAreUnified(q, p)) continue;
@@ -769,9 +798,10 @@ void name_copy_from_parent(AttributeRecord* n, RelationshipRecord* rel) {
 #endif
   if (keep_parent_name) {
     ColDom* local = AttGetOrCreateLocalColDom(n, n->owner);
-    store_copy_name(local, p_name, true);
-  } else
-    AttResetInheritedName(n);
+    store_copy_name(n, local, p_name, p_hash, true);
+  } else {
+    reset_name_from(n, p, p_name, p_hash);
+  }
 }
 
 bool root_is_moot(EntityRecord* entity, const AttributeRecord* att, const RelationshipRecord* rel);
@@ -1934,13 +1964,7 @@ void AttResetInheritedName(AttributeRecord* copy) {
     ColDomValueDetach(AttGetOwnColDom(copy), CDT_ATT_NAME);
     return;
   }
-  ColDom* local = AttGetOrCreateLocalColDom(copy, copy->owner);
-  const char* name = AttNameRef(parent);
-  if (!name) {
-    ColDomValueDetach(local, CDT_ATT_NAME);
-    return;
-  }
-  store_copy_name(local, name, same_domain(copy, parent));
+  reset_name_from(copy, parent, nullptr, 0);
 }
 
 namespace {

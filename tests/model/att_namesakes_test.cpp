@@ -12,6 +12,7 @@
 
 #include "domains/coldom.h"
 #include "domains/coldom_read.h"
+#include "foundation/memory.h"
 #include "kelvo/model.h"
 #include "model/att_copy_index.h"
 #include "model/att_name_check.h"
@@ -150,6 +151,57 @@ TEST_F(Namesakes, NamesakesComeInListOrderWhereverTheListHoldsThem) {
     ExpectAsTheWalk(c, k.label);
   }
   link(listed);
+}
+
+// The index tells that no attribute but one bears its name only where the lookup finds none:
+// wherever a namesake is there, or what the index holds is not of the names now, the name is
+// looked up.
+TEST_F(Namesakes, NoOtherAttributeIsToldNamedAlikeOnlyWhereNoneIs) {
+  struct Case {
+    const char* label;
+    std::function<AttributeRecord*()> prepare;  // the attribute asked about
+    bool may_hold;                              // what the index tells
+    bool named;  // whether the lookup finds another attribute of the name
+  } cases[] = {
+      {"a key alone with its name", [this] { return EntFirstAtt(a); }, false, false},
+      {"a copy named like two others", [this] { return CopiesNamed("id")[1]; }, true, true},
+      {"an attribute named like one added after it",
+       [this] {
+         AttributeRecord* first = Att(d, "twin", KEY_NON_KEY);
+         Att(d, "twin", KEY_NON_KEY);
+         return first;
+       },
+       true, true},
+      {"an attribute named like one the index held before it",
+       [this] {
+         Att(d, "twin", KEY_NON_KEY);
+         std::vector<AttributeRecord*> named;
+         EntAttsNamed(d, "twin", AttNameHashOf("twin"), &named);
+         return Att(d, "twin", KEY_NON_KEY);
+       },
+       true, true},
+      {"a key alone with its name once every kept name has ended",
+       [this] {
+         std::vector<AttributeRecord*> named;
+         EntAttsNamed(a, "id", AttNameHashOf("id"), &named);
+         ColDomNamesChanged();
+         return EntFirstAtt(a);
+       },
+       true, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.label);
+    TearDown();
+    SetUp();
+    AttributeRecord* att = k.prepare();
+    EXPECT_EQ(EntMayHoldOtherNamed(att->owner, att), k.may_hold);
+    const char* name = AttNameRef(att);
+    std::vector<AttributeRecord*> named;
+    EntAttsNamed(att->owner, name, AttNameHashOf(name), &named);
+    EXPECT_EQ(std::count_if(named.begin(), named.end(), [att](auto* o) { return o != att; }) > 0,
+              k.named);
+    ExpectAsTheWalk(att->owner, "asked");
+  }
 }
 
 // A table holding more names borne twice than the index names one by one: every
@@ -542,6 +594,74 @@ TEST_F(NameChanges, ARenameLeavesWhatOthersKept) {
     }
   }
   ExpectNamesFresh();
+}
+
+// A copy given its parent's name again keeps the text its own set now holds, as its first read
+// would keep it, and keeps nothing of a set it does not own or of a copy of the name that
+// could not be made: each name reads as its set gives it, and each index stays in step.
+TEST_F(NameChanges, ACopyGivenItsParentsNameAgainKeepsOnlyWhatItsOwnSetHolds) {
+  struct Case {
+    const char* label;
+    std::function<AttributeRecord*()> prepare;  // the copy whose name is reset
+    int failing_allocations;
+    bool kept;  // whether the copy keeps its name before it is read again
+  } cases[] = {
+      {"its own name replaced",
+       [this] {
+         AttributeRecord* copy = CopiesNamed("id")[0];
+         AttSetName(copy, "apart");
+         return copy;
+       },
+       0, true},
+      {"its own set holding no name",
+       [this] {
+         AttributeRecord* copy = CopiesNamed("id")[1];
+         ColDomValueDetach(AttGetOwnColDom(copy), CDT_ATT_NAME);
+         return copy;
+       },
+       0, true},
+      {"its own set holding other values after its name",
+       [this] {
+         AttributeRecord* copy = CopiesNamed("id")[2];
+         AttSetName(copy, "apart");
+         AttSetDef(copy, "a definition");
+         AttSetNote(copy, "a note");
+         return copy;
+       },
+       0, true},
+      // The copy's own set installed as another attribute's: the copy still has it without
+      // owning it.
+      {"its set owned by another attribute",
+       [this] {
+         AttributeRecord* copy = CopiesNamed("id")[0];
+         AttSetName(copy, "apart");
+         AttributeRecord* other = Att(c, "other", KEY_NON_KEY);
+         kvoSetEAProperty(window, c, other, 4, 0);  // no set of its own to free
+         kvoSetEAProperty(window, c, other, 4, reinterpret_cast<intptr_t>(AttGetOwnColDom(copy)));
+         return copy;
+       },
+       0, false},
+      {"no memory for the copy of the name",
+       [this] {
+         AttributeRecord* copy = CopiesNamed("id")[0];
+         AttSetName(copy, "apart");
+         return copy;
+       },
+       1, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.label);
+    TearDown();
+    SetUp();
+    AttributeRecord* copy = k.prepare();
+    ReadEverything();
+    mem_fail_next(k.failing_allocations);
+    AttResetInheritedName(copy);
+    mem_fail_next(0);
+    EXPECT_EQ(AttNameKept(copy), k.kept);
+    EXPECT_EQ(AttNameMemoCheck(window), "");
+    ExpectNamesFresh();
+  }
 }
 
 // Two names found equal are remembered as equal only while neither has changed since: a
