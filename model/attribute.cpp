@@ -357,6 +357,12 @@ bool AttCreateWithoutDefaultNull(bool on) {
 
 AttributeRecord* AttCreate(EntityRecord* entity, int16_t key_kind, AttNameDictItem* item,
                            AttributeRecord* after, const char* name, ColDom* domain) {
+  return AttCreateShownAs(entity, key_kind, item, after, name, domain, 0);
+}
+
+AttributeRecord* AttCreateShownAs(EntityRecord* entity, int16_t key_kind, AttNameDictItem* item,
+                                  AttributeRecord* after, const char* name, ColDom* domain,
+                                  int display_kind) {
   if (!entity) return nullptr;
   auto* block = static_cast<AttBlock*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(AttBlock)));
   if (!block) return nullptr;
@@ -386,7 +392,8 @@ AttributeRecord* AttCreate(EntityRecord* entity, int16_t key_kind, AttNameDictIt
   }
   att->key_groups = nullptr;
   TextParamsNoteChange();  // a record made, as TextParamsNew counts it
-  TextParamsInitForKind(&block->display, owned_att(att) ? 14 : 15);
+  if (!display_kind) display_kind = owned_att(att) ? 14 : 15;
+  TextParamsInitForKind(&block->display, display_kind);
   att->display = &block->display;
   att->logical_pos = -1;
   att->physical_pos = -1;

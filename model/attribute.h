@@ -17,6 +17,12 @@ struct ColDom;
 // override. Null when the allocation fails.
 AttributeRecord* AttCreate(EntityRecord* entity, int16_t key_kind, AttNameDictItem* item,
                            AttributeRecord* after, const char* name, ColDom* domain);
+// AttCreate whose record's display takes the text parameters of display_kind (14: an owned
+// attribute's, 15: a copy's) instead of those of the blank path it is made with: for a copy
+// given its path just after, whose display would otherwise be set twice.
+AttributeRecord* AttCreateShownAs(EntityRecord* entity, int16_t key_kind, AttNameDictItem* item,
+                                  AttributeRecord* after, const char* name, ColDom* domain,
+                                  int display_kind);
 // While on, AttCreate gives a new attribute no default null option (and so no set of its
 // own): a model file being read holds every attribute's sets. The previous setting.
 bool AttCreateWithoutDefaultNull(bool on);

@@ -1112,13 +1112,13 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, int16_t key_kind, in
   check_placement_lookups(m, c, *name, nullptr, &accumulated,
                           key_kind == KEY_PRIMARY ? nullptr : &last);
 #endif
-  // The new copy's display is set as the record is made and again for a copy below: both
-  // take the window's defaults looked up once.
+  // The new copy's display is set as the record is made, as a copy's: it gets its path
+  // below. It takes the window's defaults looked up once.
   DefaultsHeld defaults(kvo_current_window());
   AttributeRecord* after = key_kind == KEY_PRIMARY ? c->atts : nullptr;
   if (!after) after = last ? last : c->atts;
-  AttributeRecord* n =
-      AttCreate(c, key_kind, root.item(), after, nullptr, AttGetDomainColDom(*previous, true));
+  AttributeRecord* n = AttCreateShownAs(c, key_kind, root.item(), after, nullptr,
+                                        AttGetDomainColDom(*previous, true), 15);
   if (!n) return key_kind;
   if (c == g_migration_start) ++g_start_placements;
   c->change |= ENTC_KEYS;
@@ -1136,7 +1136,6 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, int16_t key_kind, in
   AttIndexSetPosition(n, root.position());
   c->change |= ENTC_RESORT;
   ModelResortFlagged(kvo_current_window(), c, g_migration_start);
-  TextParamsInitForKind(n->display, 15);
   check_key_kind(n, rel, *previous, &key_kind);
   replace_name(name, AttNameRef(n));
   *previous = n;

@@ -6,6 +6,8 @@
 #include "model/att_copy_index.h"
 #include "model/att_rekey.h"
 #include "model/relationship_access.h"
+#include "model/text_params.h"
+#include "render/font_table.h"
 #include "model_fixture.h"
 
 namespace model_test {
@@ -221,6 +223,38 @@ TEST_F(KeyMigration, RootAncestorIsFoundThroughEveryFormOfPath) {
     last->path = kept;
     ModelIndexesRebuild(window);
   }
+}
+
+// Owned attributes show in the text parameters of their own group, every copy in those of
+// the migrated ones, whichever relationship made it: the two groups are given different fonts
+// and colours here, so that a copy left with its owned group's parameters shows.
+TEST_F(KeyMigration, CopiesShowInTheMigratedGroupsTextParameters) {
+  DiagramFontTable* table = FontTableOf(window);
+  ASSERT_NE(table, nullptr);
+  const int owned = TextParamsGroupOfKind(14), migrated = TextParamsGroupOfKind(15);
+  ASSERT_NE(owned, migrated);
+  table->group_fonts[owned] = 0;
+  table->group_fonts[migrated] = 1;
+  table->color_slots[owned] = 2;
+  table->color_slots[migrated] = 3;
+  EntityRecord* a = Entity("A");
+  EntityRecord* b = Entity("B");
+  EntityRecord* c = Entity("C");
+  Att(a, "a_id");
+  Att(b, "b_note", KEY_NON_KEY);
+  Rel(REL_IDENTIFYING, a, b);
+  Rel(REL_NON_IDENTIFYING, b, c);
+  Rel(REL_NON_IDENTIFYING, a, a);  // a copy into its own table
+  int copies = 0;
+  for (EntityRecord* e : {a, b, c})
+    for (AttributeRecord* x = EntFirstAtt(e); x; x = x->next) {
+      bool copy = x->path && *x->path;
+      copies += copy;
+      ASSERT_NE(x->display, nullptr);
+      EXPECT_EQ(x->display->font_index, copy ? 1 : 0) << AttNameRef(x);
+      EXPECT_EQ(x->display->text_color_index, copy ? 3 : 2) << AttNameRef(x);
+    }
+  EXPECT_GE(copies, 3);
 }
 
 TEST_F(KeyMigration, NullOptionFollowsTheRelationship) {
