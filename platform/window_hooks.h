@@ -28,3 +28,8 @@ void kvo_on_window_scrolled(void (*fn)(HWND, int dx, int dy, const RECT* scroll,
 // produced a message (the automation layer playing the user); when none does and no
 // timer is pending, the wait ends.
 void kvo_on_queue_idle(int (*fn)(void));
+
+// InvalidateRect of each of count rectangles (client coordinates) in turn, with the same
+// result as count calls, looking the window and its visibility up once. FALSE when hwnd is
+// not a window.
+BOOL kvo_invalidate_rects(HWND hwnd, const RECT* rects, int count, BOOL erase);

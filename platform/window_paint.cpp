@@ -51,9 +51,19 @@ RECT subtract(const RECT& a, const RECT& b) {
   return a;
 }
 
-void invalidate_mode(HWND hwnd, const RECT* rect, bool erase, Children children) {
-  WindowRecord* w = window_record(hwnd);
-  if (!w || w->is_root || !IsWindowVisible(hwnd)) return;
+// IsWindowVisible of the window whose record w is.
+bool record_visible(const WindowRecord* w) {
+  for (; w; w = window_record(w->parent)) {
+    if (!(w->style & WS_VISIBLE)) return false;
+    if (w->is_root) return true;
+  }
+  return false;
+}
+
+void invalidate_mode(HWND hwnd, const RECT* rect, bool erase, Children children);
+
+// invalidate_mode of the window whose record w is (not null), once it is known visible.
+void invalidate_visible(WindowRecord* w, const RECT* rect, bool erase, Children children) {
   RECT box = client_box(*w);
   RECT r = rect ? intersect(*rect, box) : box;
   if (empty(r)) return;
@@ -70,6 +80,12 @@ void invalidate_mode(HWND hwnd, const RECT* rect, bool erase, Children children)
     RECT in_child = offset(part, -c->client.left, -c->client.top);
     invalidate_mode(h, &in_child, erase, children);
   }
+}
+
+void invalidate_mode(HWND hwnd, const RECT* rect, bool erase, Children children) {
+  WindowRecord* w = window_record(hwnd);
+  if (!w || w->is_root || !record_visible(w)) return;
+  invalidate_visible(w, rect, erase, children);
 }
 
 void validate_mode(HWND hwnd, const RECT* rect, bool no_erase, Children children) {
@@ -203,8 +219,23 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
       invalidate_mode(h, nullptr, erase != 0, Children::kAll);
     return TRUE;
   }
-  if (!window_record(hwnd)) return FALSE;
-  invalidate_mode(hwnd, rect, erase != 0, Children::kDefault);
+  WindowRecord* w = window_record(hwnd);
+  if (!w) return FALSE;
+  if (!w->is_root && record_visible(w)) invalidate_visible(w, rect, erase != 0, Children::kDefault);
+  return TRUE;
+}
+
+BOOL kvo_invalidate_rects(HWND hwnd, const RECT* rects, int count, BOOL erase) {
+  if (!hwnd) {
+    for (int i = 0; i < count; ++i) InvalidateRect(nullptr, &rects[i], erase);
+    return TRUE;
+  }
+  WindowRecord* w = window_record(hwnd);
+  if (!w) return FALSE;
+  if (w->is_root || !record_visible(w)) return TRUE;
+  // Nothing an invalidation does changes the window's record or its visibility, so both
+  // hold for every rectangle; its children are looked up by each as InvalidateRect does.
+  for (int i = 0; i < count; ++i) invalidate_visible(w, &rects[i], erase != 0, Children::kDefault);
   return TRUE;
 }
 

@@ -8,6 +8,7 @@
 #include "model/lookups.h"
 #include "model/relationship_access.h"
 #include "model/relationship_record.h"
+#include "platform/window_hooks.h"
 #include "render/draw_styles.h"
 #include "render/font_table.h"
 #include "render/rects.h"
@@ -96,7 +97,8 @@ int EntNameOverhang(const EntityRecord* object, RECT* out) {
 void RelInvalidate(HWND window, HDC dc, const RelationshipRecord* rel) {
   if (!rel || !window) return;
   // The four rectangles one after the other, as DiagramInvalidateLogicalRect invalidates
-  // each, through one context and one conversion of all their corners.
+  // each, through one context, one conversion of all their corners and one look-up of the
+  // window.
   const RECT* rects[4] = {&rel->line_box, &rel->phrase_label, &rel->first_label_measured,
                           &rel->second_label};
   WindowDC w(window, dc);
@@ -106,10 +108,11 @@ void RelInvalidate(HWND window, HDC dc, const RelationshipRecord* rel) {
     corners[2 * i + 1] = POINT{rects[i]->right, rects[i]->bottom};
   }
   if (w.dc) LPtoDP(w.dc, corners, 8);
-  for (int i = 0; i < 4; ++i) {
-    RECT device{corners[2 * i].x, corners[2 * i].y, corners[2 * i + 1].x, corners[2 * i + 1].y};
-    InvalidateRect(window, &device, TRUE);
-  }
+  RECT device[4];
+  for (int i = 0; i < 4; ++i)
+    device[i] =
+        RECT{corners[2 * i].x, corners[2 * i].y, corners[2 * i + 1].x, corners[2 * i + 1].y};
+  kvo_invalidate_rects(window, device, 4, TRUE);
 }
 
 void EntSetDisplayFlag(HWND window, EntityRecord* object, uint32_t bit, int set, int apply,

@@ -161,6 +161,11 @@ bool plain_line(const RelationshipRecord* r) {
 // Set while a layout of a box runs in a step under the standing key of its character cell:
 // its writes settle.
 bool g_settles = false;
+// The record whose placing has just unfixed it, settling, when its geometry is computed
+// right after: the computation's own unfix of a changed record would repeat that one with
+// nothing between, which leaves the marks as they are (a settling unfix of the same record
+// again gives each end the mark it has), so it is not done.
+const RelationshipRecord* g_just_unfixed = nullptr;
 
 // unfix of a settling write: the ends whose anchors stood, or whose records are settled
 // with no other write since, are marked touched; lasting where they stood or lasted and r
@@ -271,6 +276,7 @@ void place_end(const AnchorEntry& e, POINT at, int w, int h, int adjust_user, bo
     RelUserPath(r) = 0;
     written = true;
   }
+  bool unfixed = false;  // the last thing done to r is a settling unfix
   POINT* pts = r->route_points;
   POINT old = e.end == 0 ? pts[0] : pts[3];
   const POINT was[2] = {pts[3], pts[4]};
@@ -298,11 +304,13 @@ void place_end(const AnchorEntry& e, POINT at, int w, int h, int adjust_user, bo
       sides[1] != RelChildSide(r)) {
     unfix(r, true);
     written = true;
+    unfixed = true;
   }
   if (settled && !written) {
     keep_settled(r, w, h);
     return;
   }
+  g_just_unfixed = unfixed ? r : nullptr;
   RelComputeGeometry(r, w, h, 0);
 }
 
@@ -505,6 +513,7 @@ void set_layout_dc(HDC dc) {
 void reset_layout() {
   g_layout_dc = nullptr;
   g_settles = false;
+  g_just_unfixed = nullptr;
   forget_step();
 }
 const KvoResetRegistrar kReset(&reset_layout);
@@ -860,7 +869,8 @@ void memo_store(StepGeometry* known, const RelationshipRecord* rel, int w, int h
   entry->after = fields_of(*rel);
 }
 
-GeometryInputs compute_geometry(RelationshipRecord* rel, int w, int h, int elbow);
+GeometryInputs compute_geometry(RelationshipRecord* rel, int w, int h, int elbow, bool unfixed);
+void check_repeated_unfix(const RelationshipRecord* rel);
 
 // Whether the step's entry m of rel says the step computed its geometry already from what
 // it holds now.
@@ -947,15 +957,18 @@ void RelComputeGeometry(RelationshipRecord* rel, int w, int h, int elbow) {
   // Elbows read the parent's kind besides the record: not answered from the step.
   bool in_step = g_layout_dc && !elbow;
   StepGeometry* known = in_step ? memo_find(rel) : nullptr;
+  const bool unfixed = rel == g_just_unfixed;
+  g_just_unfixed = nullptr;
   if (known && memo_answers(*known, rel, w, h)) return;
-  GeometryInputs in = compute_geometry(rel, w, h, elbow);
+  GeometryInputs in = compute_geometry(rel, w, h, elbow, unfixed);
   if (in_step) memo_store(known, rel, w, h, in);
 }
 
 namespace {
 
-// Computes rel's geometry; returns what it followed from besides the record.
-GeometryInputs compute_geometry(RelationshipRecord* rel, int w, int h, int elbow) {
+// Computes rel's geometry; returns what it followed from besides the record. unfixed: the
+// last thing done to rel is a settling unfix (see g_just_unfixed).
+GeometryInputs compute_geometry(RelationshipRecord* rel, int w, int h, int elbow, bool unfixed) {
   // Referential-integrity texts; a text that has not changed keeps its string.
   const int text[2] = {ri_text_key(rel->ri, kTextRules[0]), ri_text_key(rel->ri, kTextRules[1])};
   bool same_text[2];
@@ -988,7 +1001,10 @@ GeometryInputs compute_geometry(RelationshipRecord* rel, int w, int h, int elbow
   if (std::memcmp(&c, rel, kLaidOutPart) != 0) {
     c.flags |= kGeometryChanged;
     std::memcpy(static_cast<void*>(rel), &c, kLaidOutPart);
-    unfix(rel, true);
+    if (unfixed)
+      check_repeated_unfix(rel);
+    else
+      unfix(rel, true);
   }
   // Beside the fields compared: the texts are now the keys' own (a view source's first text
   // may become an alias again).
@@ -1177,6 +1193,7 @@ struct FixedAnchors {
   uint64_t kept = 0;     // geometry computations of settled records not done
   size_t problems = 0;   // layouts done to verify that found something to change
   size_t entry_problems = 0, geometry_problems = 0;  // the same of entries and geometries
+  size_t unfix_problems = 0;  // unfixes not repeated that would have changed a mark
 };
 FixedAnchors g_fixed;
 #ifdef NDEBUG
@@ -1254,6 +1271,18 @@ bool mark_settled(uint32_t mark) {
   return (mark & kAddedBits) && !(mark & kLastingBit) && mark_valid(stamp);
 }
 
+// A settling unfix not repeated leaves the marks as the repeat would: the verifying mode
+// repeats it and counts a change of either end's mark.
+void check_repeated_unfix(const RelationshipRecord* rel) {
+  if (g_skip_mode == kAnchorSkip) return;
+  const uint32_t before[2] = {rel->parent ? rel->parent->anchors_fixed : 0u,
+                              rel->child ? rel->child->anchors_fixed : 0u};
+  unfix(rel, true);
+  if ((rel->parent && rel->parent->anchors_fixed != before[0]) ||
+      (rel->child && rel->child->anchors_fixed != before[1]))
+    ++g_fixed.unfix_problems;
+}
+
 // The verifying mode's comparison of an entry collected with the one taken as laid.
 void check_as_laid(const AnchorEntry& collected, const AnchorEntry& laid) {
   const bool collected_symbol =
@@ -1324,6 +1353,8 @@ std::string RelAnchorSkipCheck(void) {
          " anchor entries taken as laid differ from the entries collected\n");
   report(&g_fixed.geometry_problems,
          " relationship geometries kept as settled changed when computed\n");
+  report(&g_fixed.unfix_problems,
+         " settling unfixes of relationships not repeated changed a mark when repeated\n");
   return out;
 }
 

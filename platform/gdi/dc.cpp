@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 
 #include "kelvo/reset.h"
@@ -13,8 +14,15 @@
 namespace kgdi {
 namespace {
 
+using LiveDcs = std::unordered_map<uintptr_t, std::unique_ptr<Dc>>;
+
 struct DcTable {
-  std::unordered_map<uintptr_t, std::unique_ptr<Dc>> live;
+  LiveDcs live;
+  // The table entry of the context freed last, holding its record reset to a new one's
+  // state, for the next context made: a window's context is opened and released for each
+  // small step (a relationship laid out, a box measured), and reusing the entry spares
+  // allocating and freeing the record and its table node every time. Handles stay new.
+  LiveDcs::node_type spare;
   // The context found last (a drawing or measuring run asks for one context at a time);
   // dropped with it.
   uintptr_t last_handle = 0;
@@ -44,6 +52,7 @@ void retain_objects(const DcAttrs& a) {
 void reset_gdi() {
   auto& t = dcs();
   t.live.clear();
+  t.spare = LiveDcs::node_type{};
   t.last_handle = 0;
   t.last_dc = nullptr;
   t.screen_backend = KVO_GDI_IMAGE;
@@ -77,7 +86,13 @@ HDC dc_add(std::unique_ptr<Dc> dc) {
   t.next += 4;
   dc->handle = reinterpret_cast<HDC>(h);
   HDC handle = dc->handle;
-  t.live.emplace(h, std::move(dc));
+  if (t.spare) {
+    t.spare.key() = h;
+    t.spare.mapped() = std::move(dc);
+    t.live.insert(std::move(t.spare));
+  } else {
+    t.live.emplace(h, std::move(dc));
+  }
   return handle;
 }
 
@@ -103,12 +118,18 @@ bool dc_destroy(HDC handle) {
   if (dc->job) print_job_drop(dc);
   for (const DcAttrs& s : dc->saved) release_objects(s);
   release_objects(dc->a);
-  std::unique_ptr<Dc> keep = std::move(it->second);
-  live.erase(it);
-  if (dcs().last_handle == reinterpret_cast<uintptr_t>(handle)) {
-    dcs().last_handle = 0;
-    dcs().last_dc = nullptr;
+  LiveDcs::node_type node = live.extract(it);
+  auto& t = dcs();
+  if (t.last_handle == reinterpret_cast<uintptr_t>(handle)) {
+    t.last_handle = 0;
+    t.last_dc = nullptr;
   }
+  // The record is reset now, as freeing it would drop what it holds; the entry waits for
+  // the next context (or is freed when one waits already).
+  Dc* record = node.mapped().get();
+  std::destroy_at(record);
+  std::construct_at(record);
+  if (!t.spare) t.spare = std::move(node);
   return ok;
 }
 
@@ -348,7 +369,10 @@ void record(Dc* dc, const char* name, std::vector<LONG> logical, std::vector<LON
 
 // A new context of a kind with screen capabilities and the screen backend's flavour.
 std::unique_ptr<Dc> new_screen_like(DcKind kind) {
-  auto dc = std::make_unique<Dc>();
+  // The spare entry's record is in a new one's state already.
+  auto& t = dcs();
+  std::unique_ptr<Dc> dc =
+      t.spare && t.spare.mapped() ? std::move(t.spare.mapped()) : std::make_unique<Dc>();
   dc->kind = kind;
   dc->caps = screen_caps();
   if (dcs().screen_backend == KVO_GDI_RECORDING) {

@@ -2,6 +2,9 @@
 // EndPaint with the update region, erasing with the class brush, pixels of a window.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <vector>
+
 #include "kelvo/win_gdi.h"
 #include "kelvo/win_gdi_backend.h"
 #include "kelvo/win_window.h"
@@ -74,6 +77,91 @@ TEST(GdiWindow, CommonContextsStartFreshEveryTime) {
   EXPECT_EQ(GetPixel(c, 5, 5), RGB(9, 8, 7));
   EXPECT_EQ(GetPixel(c, 60, 5), CLR_INVALID);  // outside the client area
   ReleaseDC(w, c);
+  DestroyWindow(w);
+}
+
+// A context released with every kind of state changed, then another one made: the new one
+// reads as the first context of the process did, whatever kind it is, under a handle of its
+// own; an object deleted while selected in the released one is freed with it.
+TEST(GdiWindow, AContextMadeAfterOneIsReleasedStartsInANewOnesState) {
+  HWND w = make_window("ReusedDcWindow", 0, nullptr);
+  HPEN pen = CreatePen(PS_SOLID, 3, RGB(4, 5, 6));
+  HBRUSH brush = CreateSolidBrush(RGB(7, 8, 9));
+  struct Case {
+    const char* label;
+    void (*change)(HDC, HPEN, HBRUSH);
+    long (*read)(HDC);
+  } cases[] = {
+      {"mapping mode", [](HDC dc, HPEN, HBRUSH) { SetMapMode(dc, MM_ANISOTROPIC); },
+       [](HDC dc) { return static_cast<long>(GetMapMode(dc)); }},
+      {"window extent",
+       [](HDC dc, HPEN, HBRUSH) {
+         SetMapMode(dc, MM_ANISOTROPIC);
+         SetWindowExtEx(dc, 7, 9, nullptr);
+       },
+       [](HDC dc) {
+         SIZE s{0, 0};
+         GetWindowExtEx(dc, &s);
+         return static_cast<long>(s.cx * 1000 + s.cy);
+       }},
+      {"viewport origin", [](HDC dc, HPEN, HBRUSH) { SetViewportOrgEx(dc, 11, 13, nullptr); },
+       [](HDC dc) {
+         POINT p{0, 0};
+         GetViewportOrgEx(dc, &p);
+         return static_cast<long>(p.x * 1000 + p.y);
+       }},
+      {"selected pen", [](HDC dc, HPEN p, HBRUSH) { SelectObject(dc, p); },
+       [](HDC dc) {
+         return static_cast<long>(GetCurrentObject(dc, OBJ_PEN) == GetStockObject(BLACK_PEN));
+       }},
+      {"selected brush", [](HDC dc, HPEN, HBRUSH b) { SelectObject(dc, b); },
+       [](HDC dc) {
+         return static_cast<long>(GetCurrentObject(dc, OBJ_BRUSH) == GetStockObject(WHITE_BRUSH));
+       }},
+      {"text colour", [](HDC dc, HPEN, HBRUSH) { SetTextColor(dc, RGB(1, 2, 3)); },
+       [](HDC dc) { return static_cast<long>(GetTextColor(dc)); }},
+      {"background mode", [](HDC dc, HPEN, HBRUSH) { SetBkMode(dc, TRANSPARENT); },
+       [](HDC dc) { return static_cast<long>(GetBkMode(dc)); }},
+      {"raster operation", [](HDC dc, HPEN, HBRUSH) { SetROP2(dc, R2_XORPEN); },
+       [](HDC dc) { return static_cast<long>(GetROP2(dc)); }},
+      {"saved states",
+       [](HDC dc, HPEN, HBRUSH) {
+         SaveDC(dc);
+         SaveDC(dc);
+       },
+       [](HDC dc) { return static_cast<long>(RestoreDC(dc, -1)); }},
+  };
+  // What the first context of the process reads, before any was released.
+  std::vector<long> fresh;
+  HDC first = GetDC(w);
+  for (const Case& c : cases) fresh.push_back(c.read(first));
+  ReleaseDC(w, first);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].label);
+    HDC used = GetDC(w);
+    cases[i].change(used, pen, brush);
+    ReleaseDC(w, used);
+    HDC next = GetDC(w);
+    EXPECT_NE(next, used);
+    EXPECT_EQ(cases[i].read(next), fresh[i]);
+    ReleaseDC(w, next);
+    // A memory context made from the record is a memory context: it holds a bitmap.
+    used = GetDC(w);
+    cases[i].change(used, pen, brush);
+    ReleaseDC(w, used);
+    HDC memory = CreateCompatibleDC(nullptr);
+    EXPECT_NE(GetCurrentObject(memory, OBJ_BITMAP), nullptr);
+    EXPECT_EQ(WindowFromDC(memory), nullptr);
+    DeleteDC(memory);
+  }
+  // A pen deleted while selected goes when the context that holds it is released.
+  HDC holder = GetDC(w);
+  SelectObject(holder, pen);
+  DeleteObject(pen);
+  EXPECT_EQ(GetObjectType(pen), static_cast<DWORD>(OBJ_PEN));
+  ReleaseDC(w, holder);
+  EXPECT_EQ(GetObjectType(pen), 0u);
+  DeleteObject(brush);
   DestroyWindow(w);
 }
 

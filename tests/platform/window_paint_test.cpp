@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kelvo/win_window.h"
+#include "platform/window_hooks.h"
 #include "window_test_log.h"
 
 namespace {
@@ -18,6 +20,12 @@ class WindowPaint : public wintest::WindowTest {
     wintest::log().clear();
     kvoPumpMessages();
     return trace({WM_PAINT});
+  }
+  // Pumps the queue and returns the paints and the erasing they asked for.
+  Lines trace_paints() {
+    wintest::log().clear();
+    kvoPumpMessages();
+    return trace({WM_PAINT, WM_ERASEBKGND});
   }
 };
 
@@ -62,6 +70,79 @@ TEST_F(WindowPaint, HiddenWindowsCollectNoUpdateRegion) {
   EXPECT_FALSE(GetUpdateRect(w, nullptr, FALSE));
   EXPECT_EQ(pump_paints(), Lines{});
   EXPECT_FALSE(InvalidateRect(reinterpret_cast<HWND>(0x4242), nullptr, TRUE));
+}
+
+// Several rectangles invalidated at once leave each window what one InvalidateRect a
+// rectangle leaves it: each rectangle is cut to the client area on its own, children under
+// an unclipped parent take their part, and hidden windows collect nothing.
+TEST_F(WindowPaint, RectanglesInvalidatedTogetherActAsOneCallEach) {
+  struct Case {
+    const char* label;
+    DWORD style;
+    std::vector<RECT> rects;
+    BOOL erase;
+  } cases[] = {
+      {"inside the client area", WS_POPUP | WS_VISIBLE, {{10, 10, 20, 20}, {50, 5, 60, 15}}, TRUE},
+      {"one wholly outside adds nothing",
+       WS_POPUP | WS_VISIBLE,
+       {{300, 300, 400, 400}, {10, 10, 20, 20}, {-40, -40, -10, -10}},
+       TRUE},
+      {"one empty adds nothing",
+       WS_POPUP | WS_VISIBLE,
+       {{150, 30, 150, 90}, {10, 10, 20, 20}},
+       TRUE},
+      {"partly outside, cut each",
+       WS_POPUP | WS_VISIBLE,
+       {{-50, 10, 5, 20}, {190, 60, 260, 70}},
+       FALSE},
+      {"over an unclipped child", WS_POPUP | WS_VISIBLE, {{0, 0, 10, 10}, {45, 20, 50, 25}}, TRUE},
+      {"over a clipped child",
+       WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
+       {{0, 0, 10, 10}, {45, 20, 50, 25}},
+       TRUE},
+      {"hidden window", WS_POPUP, {{10, 10, 20, 20}}, TRUE},
+  };
+  struct Result {
+    BOOL returned;
+    BOOL parent_update, child_update;
+    RECT parent, child;
+    Lines paints;
+  };
+  auto run = [this](const Case& c, bool together) {
+    HWND p = make("p", c.style, nullptr, 0, 0, 200, 100);
+    HWND child = make("c", WS_CHILD | WS_VISIBLE, p, 40, 15, 30, 30);
+    pump_paints();
+    ValidateRect(p, nullptr);
+    ValidateRect(child, nullptr);
+    Result r{};
+    if (together) {
+      r.returned =
+          kvo_invalidate_rects(p, c.rects.data(), static_cast<int>(c.rects.size()), c.erase);
+    } else {
+      r.returned = TRUE;
+      for (const RECT& rect : c.rects) r.returned = InvalidateRect(p, &rect, c.erase) && r.returned;
+    }
+    r.parent_update = GetUpdateRect(p, &r.parent, FALSE);
+    r.child_update = GetUpdateRect(child, &r.child, FALSE);
+    if (c.style & WS_VISIBLE) r.paints = trace_paints();
+    DestroyWindow(p);
+    return r;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Result each = run(c, false), together = run(c, true);
+    EXPECT_EQ(together.returned, each.returned);
+    EXPECT_EQ(together.parent_update, each.parent_update);
+    EXPECT_EQ(together.child_update, each.child_update);
+    for (auto [a, b] : {std::pair{together.parent, each.parent}, {together.child, each.child}}) {
+      EXPECT_EQ(a.left, b.left);
+      EXPECT_EQ(a.top, b.top);
+      EXPECT_EQ(a.right, b.right);
+      EXPECT_EQ(a.bottom, b.bottom);
+    }
+    EXPECT_EQ(together.paints, each.paints);
+  }
+  EXPECT_FALSE(kvo_invalidate_rects(reinterpret_cast<HWND>(0x4242), nullptr, 0, TRUE));
 }
 
 LRESULT paint_without_validating(HWND h, UINT m, WPARAM w, LPARAM l) {
