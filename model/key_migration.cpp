@@ -953,18 +953,31 @@ bool holds_copies(const EntityRecord* e) {
 // The first attribute of c's list that unification with owned attributes under this name
 // matches while no repository client answers for it: an owned attribute of the name that is
 // no view column and not the root; null when there is none, as for most copies. Through the
-// name index, which gives the few owned attributes of the name in list order.
+// name index, which gives the few owned attributes of the name in list order; or, where the
+// caller has every attribute of c with the name (named, as EntAttsNamed gives them, in no
+// particular order), from those, while at most one of them can be such an attribute.
 AttributeRecord* first_owned_namesake(EntityRecord* c, const char* name, uint32_t hash,
-                                      KeyRoot& root) {
-  static std::vector<AttributeRecord*> owned;  // scratch kept from call to call
-  owned.clear();
-  EntOwnedNamesakes(c, name, hash, &owned);
+                                      KeyRoot& root,
+                                      const std::vector<AttributeRecord*>* named = nullptr) {
   AttributeRecord* first = nullptr;
-  for (AttributeRecord* o : owned)
-    if (!root.is(o)) {
-      first = o;
-      break;
-    }
+  size_t candidates = 0;
+  if (named)
+    for (AttributeRecord* a : *named)
+      if (a->key_kind != KEY_VIEW_COLUMN && owned_att(a) && !root.is(a)) {
+        first = a;
+        ++candidates;
+      }
+  if (!named || candidates > 1) {
+    static std::vector<AttributeRecord*> owned;  // scratch kept from call to call
+    owned.clear();
+    EntOwnedNamesakes(c, name, hash, &owned);
+    first = nullptr;
+    for (AttributeRecord* o : owned)
+      if (!root.is(o)) {
+        first = o;
+        break;
+      }
+  }
 #ifndef NDEBUG
   // The same found by a walk of the list, asking the root about the same records.
   AttributeRecord* walked = EntFirstAtt(c);
@@ -978,15 +991,18 @@ AttributeRecord* first_owned_namesake(EntityRecord* c, const char* name, uint32_
 
 // Unifies the copy to be placed with same-named owned attributes of c (hash is the name's
 // AttNameHashOf); the caller has checked that c holds no named copy of its own yet.
+// named: every attribute of c with the name, as EntAttsNamed gives them, when the caller has
+// them (null otherwise).
 bool AttUnifyWithOwned(EntityRecord* c, const char* name, uint32_t hash, int16_t* key_kind,
                        int32_t rel_kind, KeyRoot& root, const WalkPath& path, bool delete_mode,
-                       RelationshipRecord* rel, AttributeRecord* previous) {
+                       RelationshipRecord* rel, AttributeRecord* previous,
+                       const std::vector<AttributeRecord*>* named) {
   bool matched = false;
   // A repository client is asked about every owned attribute but the root. Otherwise only
   // owned namesakes match, and the pass starts at the first: the records before it match
   // nothing, and nothing has changed before a match.
   AttributeRecord* o =
-      JtrEventsObserved() ? EntFirstAtt(c) : first_owned_namesake(c, name, hash, root);
+      JtrEventsObserved() ? EntFirstAtt(c) : first_owned_namesake(c, name, hash, root, named);
   while (o) {
     AttributeRecord* next = o->next;
     // The checks are pure: those that read only o's record go first.
@@ -1064,9 +1080,19 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, int16_t key_kind, in
   // The name's hash, for the unification and, where the copy is placed (only after a
   // unification, which leaves the name as it is), for its namesakes.
   uint32_t name_hash = unify ? AttNameHashOf(*name) : 0;
+  // A new copy's unification and placement both ask for c's attributes of the name: they are
+  // looked up once, for both, unless a repository client answers for the unification (it
+  // may change anything). A unification that matches nothing changes nothing.
+  static std::vector<AttributeRecord*> named;  // scratch kept from call to call
+  bool named_taken = unify && !existing && !JtrEventsObserved();
+  if (named_taken) {
+    named.clear();
+    EntAttsNamed(c, *name, name_hash, &named);
+  }
   bool unified =
       unify && AttUnifyWithOwned(c, *name, name_hash, &unified_kind, rel_kind, root, path,
-                                 (flags & MIGRATE_REPLACE_OWNED) != 0, rel, *previous);
+                                 (flags & MIGRATE_REPLACE_OWNED) != 0, rel, *previous,
+                                 named_taken ? &named : nullptr);
   if (unified && key_kind != KEY_PRIMARY) key_kind = unified_kind;
 
   // The copy is the first attribute of c with the item and path: the one find_copy found
@@ -1100,10 +1126,11 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, int16_t key_kind, in
   // Here unify holds (as x does otherwise). The null options of the attributes of the
   // item named like the copy add up: none has its path, so that each counts, in any order.
   int accumulated = 0;
-  const AttNameDictItem* item = root.item();   // nothing here finds the root
-  static std::vector<AttributeRecord*> named;  // scratch kept from call to call
-  named.clear();
-  EntAttsNamed(c, *name, name_hash, &named);
+  const AttNameDictItem* item = root.item();  // nothing here finds the root
+  if (!named_taken || unified || JtrEventsObserved()) {
+    named.clear();
+    EntAttsNamed(c, *name, name_hash, &named);
+  }
   for (AttributeRecord* a : named)
     if (a->name_item == item) accumulated |= m.settings.null_option_of(a);
   // A copy that is no key goes after the list's last record.
