@@ -24,6 +24,7 @@
 #include "model/resets.h"
 #include "schemagen/column_access.h"
 #include "state/current_window.h"
+#include "state/window_props.h"
 
 namespace {
 
@@ -33,6 +34,12 @@ const KvoResetRegistrar kReset([] { g_differences = 0; });
 
 constexpr int32_t kEditStyle = 1015;
 constexpr int32_t kFKEditStyle = 1016;
+
+// Kelvo window properties a copy reads: the client tool (whose catalogue a copy of all
+// properties walks after the DBMS's) and the repository kind (kind 51 reads as Oracle).
+constexpr int kClientTool = 30;
+constexpr int kRepositoryKind = 31;
+constexpr intptr_t kOracleRepository = 51;
 
 std::string lower(const char* text) {
   std::string s = text ? text : "";
@@ -134,12 +141,26 @@ struct Settings {
 
 Settings read_settings(HWND window) {
   Settings s;
-  bool physical = GetWindowProp(window, WP_PHYSICAL_LEVEL) != 0;
-  s.display = static_cast<uint32_t>(GetWindowProp(window, WP_DISPLAY_BITS));
-  auto prefs = static_cast<uint32_t>(GetWindowProp(window, WP_PREFS));
+  bool physical = DiagramProp(window, WP_PHYSICAL_LEVEL) != 0;
+  s.display = static_cast<uint32_t>(DiagramProp(window, WP_DISPLAY_BITS));
+  auto prefs = static_cast<uint32_t>(DiagramProp(window, WP_PREFS));
   s.migrate_props = physical ? !(prefs & 0x200000) : !(s.display & 0x80000);
-  s.definition_pref = GetWindowProp(window, WP_MIGRATE_DEFINITION);
+  s.definition_pref = DiagramProp(window, WP_MIGRATE_DEFINITION);
   return s;
+}
+
+// The current window's target DBMS as ModelCurrentDbms gives it, read from the window's
+// property arrays in place. Every copy asks for it and nothing tells when the DBMS or the
+// repository changes, so it is read on each call rather than kept; the debug build counts
+// an answer that differs from ModelCurrentDbms's.
+int current_dbms(HWND window) {
+  int dbms = KelvoProp(window, kRepositoryKind) == kOracleRepository
+                 ? int{DBMS_ORACLE}
+                 : static_cast<int>(static_cast<DbmsId>(DiagramProp(window, WP_DBMS)));
+#ifndef NDEBUG
+  if (dbms != ModelCurrentDbms()) AttCopyPropsNoteDifference();
+#endif
+  return dbms;
 }
 
 // The types a copy of all properties goes through for the DBMS and client tool: the DBMS
@@ -292,10 +313,10 @@ void AttInheritProps(EntityRecord* entity, AttributeRecord* copy, AttributeRecor
   bool from_local = AttGetOwnColDom(source) != nullptr;
   uint64_t held =
       from_local ? coldom_index::id_filter(from->values) | coldom_index::id_filter(to->values) : 0;
-  Copy c{from, to, ModelCurrentDbms(), same, from_local, held};
+  Copy c{from, to, current_dbms(window), same, from_local, held};
 
   if (all) {
-    copy_all(c, all_props_types(c.dbms, KelvoGetWindowProp(window, 30)));
+    copy_all(c, all_props_types(c.dbms, KelvoProp(window, kClientTool)));
   } else if (flags & MIGRATE_FEATURES) {
     UdsTable* features = ResetsGet(window, KP_MIGRATE_FEATURES);
     int32_t slots = features ? uds_get_nslots(features) : 0;

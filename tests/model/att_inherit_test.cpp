@@ -16,6 +16,9 @@ namespace {
 
 using Inheritance = ModelTest;
 
+constexpr int32_t kEditStyleType = 1015;
+constexpr int kRepositoryKindSlot = 31;  // K31
+
 TEST_F(Inheritance, AutoNumberDatatypesLoseTheirAutoNumbering) {
   struct Case {
     const char* text;
@@ -229,6 +232,43 @@ TEST_F(Features, ForeignKeyEditStyleBecomesTheCopysStyle) {
   intptr_t style = 0;
   ASSERT_TRUE(ColDomFindLocalValue(AttGetOwnColDom(EntFirstAtt(c)), 1015, &style));
   EXPECT_EQ(style, Value(16));
+}
+
+// A new copy reads the window's target, repository and client tool as they are when it is
+// made: each case changes them and makes a copy after the copies of the cases above it.
+TEST_F(Features, NewCopyReadsTheTargetAndClientToolOfTheMomentItIsMade) {
+  struct Case {
+    const char* label;
+    int dbms;
+    intptr_t repository_kind;  // 51 reads as Oracle whatever the DBMS slot holds
+    intptr_t client_tool;      // 1: PowerBuilder, whose catalogue has the edit style
+    const char* key_datatype;
+    const char* copy_datatype;
+    bool copy_has_edit_style;
+  } cases[] = {
+      {"Sybase drops the identity", 173, 0, 1, "int identity", "int ", true},
+      {"a repository reads as Oracle, which keeps it", 173, 51, 1, "int identity", "int identity",
+       true},
+      {"without the repository Sybase again", 173, 0, 1, "int identity", "int ", true},
+      {"Informix makes serial an integer", 179, 0, 1, "serial", "integer", true},
+      {"without a client tool no edit style", 179, 0, 0, "serial", "integer", false},
+      {"PowerBuilder's again", 174, 0, 1, "serial", "serial", true},
+  };
+  ColDomSetHandleValue(source, kEditStyleType, Value(15), 1);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.label);
+    SetWindowProp(window, WP_DBMS, k.dbms);  // the target alone, without its tables
+    KelvoSetWindowProp(window, kRepositoryKindSlot, k.repository_kind);
+    KelvoSetWindowProp(window, 30, k.client_tool);
+    ColDomSetStringValue(source, CDT_DATATYPE, k.key_datatype, true, true);
+    EntityRecord* child = Entity("C");
+    Rel(REL_IDENTIFYING, a, child);
+    AttributeRecord* fresh = EntFirstAtt(child);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_STREQ(ColDomStringRef(AttGetColDom(fresh), CDT_DATATYPE), k.copy_datatype);
+    EXPECT_EQ(Has(fresh, kEditStyleType), k.copy_has_edit_style);
+  }
+  KelvoSetWindowProp(window, kRepositoryKindSlot, 0);
 }
 
 TEST_F(Features, WithoutColumnMigrationACopyKeepsItsOwnDomain) {
