@@ -76,6 +76,36 @@ TEST_F(Inheritance, DefaultNullOptionIsNotNullForKeysAndCopiesThroughNoNulls) {
   }
 }
 
+// A new key's own null option is NOT NULL over the word of its domain: the general part
+// becomes 1, the part of DBMS 178 is cleared and the bits above both stay.
+TEST_F(Inheritance, NewKeyIsNotNullOverItsDomainsNullOptionWord) {
+  struct Case {
+    const char* label;
+    bool domain;
+    int32_t domain_word;
+    intptr_t stored;
+  } cases[] = {
+      {"without a domain", false, 0, 1},
+      {"a domain allowing nulls keeps its upper bits", true, 0x102, 0x101},
+      {"the identity code", true, 0x108, 0x101},
+      {"the part of DBMS 178 is cleared", true, 0x1F2, 0x101},
+  };
+  EntityRecord* e = Entity("E");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ColDom* domain = nullptr;
+    if (c.domain) {
+      domain = ColDomNew(TableGetColDoms(e), COLDOM_USER, nullptr);
+      ColDomSetIntValue(domain, CDT_NULL_OPTION, c.domain_word, 1);
+    }
+    AttributeRecord* key = AttInsertByName(e, c.label, KEY_PRIMARY, AttCount(e), domain, false);
+    ASSERT_NE(key, nullptr);
+    intptr_t stored = 0;
+    ASSERT_TRUE(ColDomFindLocalValue(AttGetOwnColDom(key), CDT_NULL_OPTION, &stored));
+    EXPECT_EQ(stored, c.stored);
+  }
+}
+
 class Features : public ModelTest {
  protected:
   void SetUp() override {
