@@ -322,6 +322,48 @@ TEST_F(Features, PropagatedFeatureOfAKeyReachesItsCopies) {
   EXPECT_EQ(value, Value(4));
 }
 
+// A copy of a set's own values gives the target each of them, a number it holds already
+// with the same value included; what the target holds already stays in its place and the
+// others follow in the source's order.
+TEST_F(Inheritance, CopyOfOwnValuesGivesTheTargetEachValueOfTheSource) {
+  constexpr int32_t kRule = 3;  // a handle, copied through its own store
+  struct Case {
+    const char* label;
+    int32_t source_null_option;
+    bool target_holds;
+    int32_t target_null_option;
+    std::vector<int32_t> order;  // the target's types after the copy
+  } cases[] = {
+      {"the same number stays where it is", 2, true, 2, {CDT_NULL_OPTION, kRule}},
+      {"another number is replaced in its place", 2, true, 1, {CDT_NULL_OPTION, kRule}},
+      {"a number the target lacks follows", 2, false, 0, {kRule, CDT_NULL_OPTION}},
+      {"the same negative number", -2, true, -2, {CDT_NULL_OPTION, kRule}},
+      {"a number of the same low bits", 0x10002, true, 2, {CDT_NULL_OPTION, kRule}},
+  };
+  static int rule;
+  EntityRecord* e = Entity("E");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ColDom* from = AttGetOrCreateLocalColDom(Att(e, "from", KEY_NON_KEY), e);
+    ColDom* to = AttGetOrCreateLocalColDom(Att(e, "to", KEY_NON_KEY), e);
+    for (ColDom* set : {from, to}) {
+      ColDomValueDetach(set, CDT_NULL_OPTION);
+      ColDomValueDetach(set, CDT_ATT_NAME);
+    }
+    ColDomSetHandleValue(from, kRule, reinterpret_cast<intptr_t>(&rule), 1);
+    ColDomSetIntValue(from, CDT_NULL_OPTION, c.source_null_option, 1);
+    if (c.target_holds) ColDomSetIntValue(to, CDT_NULL_OPTION, c.target_null_option, 1);
+    ColDomCopyOwnValues(from, to, nullptr);
+    intptr_t value = 0;
+    ASSERT_TRUE(ColDomFindLocalValue(to, CDT_NULL_OPTION, &value));
+    EXPECT_EQ(value, c.source_null_option);
+    ASSERT_TRUE(ColDomFindLocalValue(to, kRule, &value));
+    EXPECT_EQ(value, reinterpret_cast<intptr_t>(&rule));
+    EXPECT_EQ(ColDomOwnTypes(to), c.order);
+    EXPECT_EQ(ColDomsCheck(TableGetColDoms(e)), "");
+  }
+}
+
 // A new copy's set is handed to the attributes of its entity named like it that are copies
 // too (its namesakes): the copy placed last decides what all of them hold. An owned
 // attribute of the name is no namesake, and a copy of another name is left alone.
