@@ -90,7 +90,7 @@ void copy_datatype(const Copy& c) {
   // Only the DBMSs with auto-numbering datatypes read the datatype here.
   const char* text =
       AttDatatypeMayAutoNumber(c.dbms) ? ColDomStringRef(c.from, CDT_DATATYPE) : nullptr;
-  if (hstring plain = AttDatatypeWithoutAutoNumber(text, c.dbms)) {
+  if (hstring plain = text ? AttDatatypeWithoutAutoNumber(text, c.dbms) : nullptr) {
     ColDomSetStringValue(c.to, CDT_DATATYPE, plain, true, true);
     mem_free(plain);
     return;
@@ -131,6 +131,23 @@ void AttCopyProp(const Copy& c, int32_t type) {
   if (copies_type(type, c.dbms)) copy_type(c, type, coldom_index::filter_bit(type));
 }
 
+// A type a copy goes through, with its bit of an id filter.
+struct TypeToCopy {
+  int32_t type;
+  uint64_t bit;
+};
+
+// The texts a copy takes after the other properties, in this order, each with its bit of an
+// id filter worked out as the program is built.
+constexpr TypeToCopy kTexts[] = {
+    {CDT_DEFINITION, coldom_index::filter_bit(CDT_DEFINITION)},
+    {CDT_NOTE, coldom_index::filter_bit(CDT_NOTE)},
+    {CDT_LOGICAL_ONLY, coldom_index::filter_bit(CDT_LOGICAL_ONLY)},
+    {CDT_ATT_ICON, coldom_index::filter_bit(CDT_ATT_ICON)},
+    {CDT_UDP_LIST, coldom_index::filter_bit(CDT_UDP_LIST)},
+};
+constexpr int kTextCount = sizeof kTexts / sizeof kTexts[0];
+
 // The window settings a copy of chosen properties reads (a copy of all properties reads
 // none of them).
 struct Settings {
@@ -167,12 +184,8 @@ int current_dbms(HWND window) {
 // catalogue's in its order, then the client's, without those AttCopyProp passes over. The
 // catalogues and what each DBMS uses are fixed tables, so the list is made once per pair
 // instead of once per new copy.
-struct TypeToCopy {
-  int32_t type;
-  uint64_t bit;  // the type's bit of an id filter
-};
-
-// The list with what lets a copy from a set with an override visit only the types it does
+//
+// The list comes with what lets a copy from a set with an override visit only the types it does
 // something for: those copied whatever the sets hold (the datatype and the edit style) and
 // those whose filter bit the two sets' filter has (every other type leaves the copy as it
 // is), by their places in the list.
@@ -328,18 +341,16 @@ void AttInheritProps(EntityRecord* entity, AttributeRecord* copy, AttributeRecor
     // The reduced property sets keep one domain per set, so the logical domain follows the
     // domain above.
     intptr_t definition_pref = settings.definition_pref;
-    struct Text {
-      int32_t type;
-      bool wanted;
-    } texts[] = {
-        {CDT_DEFINITION, all || definition_pref == 7001 || definition_pref == 7002},
-        {CDT_NOTE, all || (display & 0x100000)},
-        {CDT_LOGICAL_ONLY, all || (display & 0x40000)},
-        {CDT_ATT_ICON, all || !(display & 0x8000000)},
-        {CDT_UDP_LIST, all || (display & 0x4000000)},
+    bool wanted[kTextCount] = {
+        // in the order of kTexts
+        all || definition_pref == 7001 || definition_pref == 7002,
+        all || (display & 0x100000),
+        all || (display & 0x40000),
+        all || !(display & 0x8000000),
+        all || (display & 0x4000000),
     };
-    for (const Text& t : texts)
-      if (t.wanted) copy_value(c, t.type, coldom_index::filter_bit(t.type));
+    for (int i = 0; i < kTextCount; ++i)
+      if (wanted[i]) copy_value(c, kTexts[i].type, kTexts[i].bit);
   }
   EntityRecord* owner = entity ? entity : copy->owner;
   if (known_without_namesakes(copy, before)) {

@@ -4,6 +4,7 @@
 
 #include "domains/coldom.h"
 #include "domains/coldom_types.h"
+#include "indexes/udp_list.h"
 #include "kelvo/dbms.h"
 #include "kelvo/domains.h"
 #include "kelvo/model.h"
@@ -245,6 +246,32 @@ TEST_F(Features, NewCopyTakesEverythingButTheNullOption) {
   for (int32_t type : {2, 3, 4, 27}) EXPECT_TRUE(Has(fresh, type)) << type;
   // The copy is a key: its null option is its own NOT NULL, not the source's 0.
   EXPECT_EQ(AttGetNullOption(fresh, 170), 1);
+}
+
+// The texts a new copy takes after the catalogue's types, each on its own: whatever other
+// values the two sets hold, a text of the source reaches the new copy.
+TEST_F(Features, NewCopyTakesEachTextOfItsSource) {
+  struct Case {
+    const char* label;
+    int32_t type;
+  } cases[] = {
+      {"the definition", CDT_DEFINITION},          {"the note", CDT_NOTE},
+      {"the logical-only mark", CDT_LOGICAL_ONLY}, {"the icon", CDT_ATT_ICON},
+      {"the property values", CDT_UDP_LIST},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    for (const Case& other : cases) ColDomValueDetach(source, other.type);
+    if (c.type == CDT_UDP_LIST)
+      ColDomSetHandleValue(source, c.type, reinterpret_cast<intptr_t>(new UdpList()), 1);
+    else
+      Give(source, c.type);
+    EntityRecord* child = Entity("C");
+    Rel(REL_IDENTIFYING, a, child);
+    AttributeRecord* fresh = EntFirstAtt(child);
+    ASSERT_NE(fresh, nullptr);
+    for (const Case& other : cases) EXPECT_EQ(Has(fresh, other.type), other.type == c.type);
+  }
 }
 
 TEST_F(Features, AutoNumberKeyReachesItsCopiesAsAPlainType) {
