@@ -297,6 +297,10 @@ hstring AttDatatypeWithoutAutoNumber(const char* text, int dbms) {
 
 namespace {
 
+// The domain of an attribute whose set is set, as AttGetDomainColDom gives it: the parent of
+// an override, else the set itself.
+ColDom* domain_of(ColDom* set) { return set && set->kind == COLDOM_LOCAL ? set->parent : set; }
+
 // Whether what the caller looked up shows that the copy has no namesakes (see NamedBefore):
 // it still has the name looked up, and none of the attributes that had the name before it
 // was made could be one (each is a view column or owned).
@@ -311,7 +315,8 @@ bool known_without_namesakes(const AttributeRecord* copy, const NamedBefore& bef
 
 void AttInheritProps(EntityRecord* entity, AttributeRecord* copy, AttributeRecord* source,
                      int flags, NamedBefore before) {
-  if (!copy || !source || flags == 0 || !AttGetColDom(source)) return;
+  // The source's set is read from its record, as AttGetColDom reads it.
+  if (!copy || !source || flags == 0 || !source->property_set) return;
   HWND window = kvo_current_window();
   bool all = flags & MIGRATE_ALL_PROPS;
   Settings settings = all ? Settings{} : read_settings(window);
@@ -319,11 +324,11 @@ void AttInheritProps(EntityRecord* entity, AttributeRecord* copy, AttributeRecor
   bool same = all || settings.migrate_props ||
               (AttGetDomainColDom(copy, true) == AttGetDomainColDom(source, true) &&
                !(flags & MIGRATE_NAMES_TEXTS));
-  if (same) AttSetDomainColDom(copy, AttGetDomainColDom(source, true));
+  if (same) AttSetDomainColDom(copy, domain_of(source->property_set));
   ColDom* to = AttGetOrCreateLocalColDom(copy, entity ? entity : copy->owner);
-  const ColDom* from = AttGetColDom(source);
+  const ColDom* from = source->property_set;  // after the copy's set is made: it may be this
   if (!to || to == from) return;
-  bool from_local = AttGetOwnColDom(source) != nullptr;
+  bool from_local = from && from->kind == COLDOM_LOCAL;  // AttGetOwnColDom's test
   uint64_t held =
       from_local ? coldom_index::id_filter(from->values) | coldom_index::id_filter(to->values) : 0;
   Copy c{from, to, current_dbms(window), same, from_local, held};

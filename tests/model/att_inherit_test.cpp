@@ -77,8 +77,8 @@ TEST_F(Inheritance, DefaultNullOptionIsNotNullForKeysAndCopiesThroughNoNulls) {
   }
 }
 
-// A new key's own null option is NOT NULL over the word of its domain: the general part
-// becomes 1, the part of DBMS 178 is cleared and the bits above both stay.
+// A new key's own null option is NOT NULL over the word of its domain: the general bits
+// become 1, those of DBMS 178 are cleared and the bits above both stay.
 TEST_F(Inheritance, NewKeyIsNotNullOverItsDomainsNullOptionWord) {
   struct Case {
     const char* label;
@@ -89,7 +89,7 @@ TEST_F(Inheritance, NewKeyIsNotNullOverItsDomainsNullOptionWord) {
       {"without a domain", false, 0, 1},
       {"a domain allowing nulls keeps its upper bits", true, 0x102, 0x101},
       {"the identity code", true, 0x108, 0x101},
-      {"the part of DBMS 178 is cleared", true, 0x1F2, 0x101},
+      {"the bits of DBMS 178 are cleared", true, 0x1F2, 0x101},
   };
   EntityRecord* e = Entity("E");
   for (const Case& c : cases) {
@@ -105,6 +105,26 @@ TEST_F(Inheritance, NewKeyIsNotNullOverItsDomainsNullOptionWord) {
     ASSERT_TRUE(ColDomFindLocalValue(AttGetOwnColDom(key), CDT_NULL_OPTION, &stored));
     EXPECT_EQ(stored, c.stored);
   }
+}
+
+// An attribute inheriting from itself gains an override of its own and nothing in it: the
+// domain's values stay where they are, read through the override.
+TEST_F(Inheritance, AttributeInheritingFromItselfTakesNothing) {
+  EntityRecord* e = Entity("E");
+  ColDom* domain = ColDomNew(TableGetColDoms(e), COLDOM_USER, nullptr);
+  ColDomSetStringValue(domain, CDT_DEFINITION, "from the domain", true, true);
+  AttributeRecord* att = Att(e, "att", KEY_NON_KEY);
+  ColDom* own = AttGetOwnColDom(att);
+  ASSERT_NE(own, nullptr);
+  // The attribute's set becomes the domain itself, without an override.
+  own->owner = nullptr;
+  att->property_set = domain;
+  AttInheritProps(e, att, att, MIGRATE_ALL_PROPS);
+  ColDom* made = AttGetOwnColDom(att);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->parent, domain);
+  EXPECT_EQ(ColDomOwnTypes(made), std::vector<int32_t>{});
+  EXPECT_STREQ(ColDomStringRef(made, CDT_DEFINITION), "from the domain");
 }
 
 class Features : public ModelTest {
