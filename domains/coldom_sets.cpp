@@ -38,11 +38,16 @@ hstring datatype_cell_text(UdsTable*, UdsValue, int, UdsRow row) {
   return text ? text : kvostr_empty();
 }
 
+static_assert(int{kPropColDomCounter} < int{kKelvoPropCount},
+              "the counter lies in the Kelvo array");
+
+// The window's counter of sets, counted up in its property array in place (as a read and a
+// write through KelvoGetWindowProp and KelvoSetWindowProp would): every new set takes a
+// number. A window without arrays keeps no count, and each set is then number 1.
 int32_t next_domain_id() {
-  HWND window = kvo_current_window();
-  intptr_t id = KelvoGetWindowProp(window, kPropColDomCounter) + 1;
-  KelvoSetWindowProp(window, kPropColDomCounter, id);
-  return static_cast<int32_t>(id);
+  intptr_t* kelvo = DiagramPropsOf(kvo_current_window()).kelvo;
+  if (!kelvo) return 1;
+  return static_cast<int32_t>(++kelvo[kPropColDomCounter]);
 }
 
 const char* stored_text(ColDom* set, int32_t id) {

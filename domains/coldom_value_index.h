@@ -26,7 +26,7 @@ constexpr uint64_t kLowBytes = 0x01010101010101ull;
 constexpr uint64_t kHighBits = 0x80808080808080ull;
 
 // An odd byte, so that no id's tag is 0 (a hole's).
-inline uint64_t tag_of(int32_t id) {
+constexpr uint64_t tag_of(int32_t id) {
   return ((static_cast<uint32_t>(id) * 0x9E3779B1u) >> 24) | 1u;
 }
 
@@ -84,7 +84,7 @@ inline UdsRow value_row(UdsTable* list, int32_t id, intptr_t* value) {
 }
 
 // One bit of a 64-bit id filter (see id_filter).
-inline uint64_t filter_bit(int32_t id) { return uint64_t{1} << ((tag_of(id) >> 1) & 63); }
+constexpr uint64_t filter_bit(int32_t id) { return uint64_t{1} << ((tag_of(id) >> 1) & 63); }
 
 // A filter of every id the list holds, through the chain: an id whose bit is clear is not
 // in the list (a set bit may belong to another id).

@@ -225,7 +225,9 @@ const UdsTable* model_list() {
 
 UdsTable* ColDomValuesNewWithIn(void* room, size_t bytes, int32_t id, intptr_t value) {
   // The list and its first row as the steps below make them, written at once.
-  if (UdsRow row = uds_create_inline_at_like(room, bytes, model_list())) {
+  // The model never changes: what it takes is asked once.
+  static const size_t like_size = uds_inline_like_size(model_list());
+  if (UdsRow row = uds_create_inline_at_like_sized(room, bytes, model_list(), like_size)) {
     auto* list = static_cast<UdsTable*>(room);
     row[0] = id;
     row[1] = value;

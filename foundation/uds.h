@@ -135,6 +135,13 @@ UdsTable* uds_create_inline_at(void* room, size_t bytes, int32_t stride, int32_t
 // slots; the caller then takes the ordinary steps. The value list of every new column
 // override is made so: a few stores instead of the layout's search and the append's steps.
 UdsRow uds_create_inline_at_like(void* room, size_t bytes, const UdsTable* model);
+// The bytes the table uds_create_inline_at_like makes from model takes; 0 when it refuses
+// the model. A caller whose model stays as it is asks once and hands the answer to
+// uds_create_inline_at_like_sized, which then leaves out the model's tests (a debug build
+// makes them again and refuses a size that is no longer the model's).
+size_t uds_inline_like_size(const UdsTable* model);
+UdsRow uds_create_inline_at_like_sized(void* room, size_t bytes, const UdsTable* model,
+                                       size_t size);
 void uds_delete(UdsTable* t);
 void uds_delete_checked(UdsTable* t);
 void uds_clear(UdsTable* t);

@@ -233,14 +233,26 @@ UdsTable* uds_create_inline_at(void* room, size_t bytes, int32_t stride, int32_t
   return set_inline_room(t, stride, slots, rows);
 }
 
-UdsRow uds_create_inline_at_like(void* room, size_t bytes, const UdsTable* model) {
+size_t uds_inline_like_size(const UdsTable* model) {
   if (!model || model->next || model->colsShared != UDS_COLS_SHARED || !model->cols ||
       !model->inlineRows || model->ncols != model->inlineStride ||
       model->colCapacity != model->ncols || model->blockLimit > 0 || model->growBy <= 0 ||
       model->growBy > model->inlineSlots)
-    return nullptr;
-  size_t size = uds_inline_size(model->inlineStride, model->inlineSlots, model->inlineRows);
-  if (!room || !size || bytes < size || reinterpret_cast<uintptr_t>(room) % alignof(UdsTable))
+    return 0;
+  return uds_inline_size(model->inlineStride, model->inlineSlots, model->inlineRows);
+}
+
+UdsRow uds_create_inline_at_like(void* room, size_t bytes, const UdsTable* model) {
+  return uds_create_inline_at_like_sized(room, bytes, model, uds_inline_like_size(model));
+}
+
+UdsRow uds_create_inline_at_like_sized(void* room, size_t bytes, const UdsTable* model,
+                                       size_t size) {
+#ifndef NDEBUG
+  // Debug builds ask again: a size asked before the model changed is refused.
+  if (size != uds_inline_like_size(model)) return nullptr;
+#endif
+  if (!size || !room || bytes < size || reinterpret_cast<uintptr_t>(room) % alignof(UdsTable))
     return nullptr;
   if (!uds_hold_shared_cols(model->cols)) return nullptr;
   std::memset(room, 0, size);

@@ -6,6 +6,7 @@
 
 #include "dbms/datatype_table.h"
 #include "dbms/dbms_naming.h"
+#include "domains/coldom_read.h"
 #include "foundation/memory.h"
 #include "foundation/seen_set.h"
 #include "foundation/string_lib.h"
@@ -19,6 +20,7 @@
 #include "model/model_text.h"
 #include "model/property_sets.h"
 #include "state/current_window.h"
+#include "state/window_props.h"
 
 namespace {
 
@@ -183,8 +185,9 @@ void set_default_null_option(AttributeRecord* att, AttributeRecord* target, Enti
   if (not_null) {
     // The general part becomes 1 and the part of DBMS 178 is cleared: the second part
     // reads back the word the first one stores in the target's own set, so the word is
-    // made once and stored once (a store over a stored value keeps its place).
-    int word = ColDomGetNullOption(AttGetColDom(att), 170);
+    // made once and stored once (a store over a stored value keeps its place). The word is
+    // ColDomGetNullOption's for DBMS 170, read in place: a new attribute mostly has no set.
+    int word = ColDomNullOptionRead(AttGetColDom(att), ColDomIdentityColumns(170)) & 0xFFFF;
     ColDom* local = AttGetOrCreateLocalColDom(target, entity ? entity : target->owner);
     if (!local) return;  // nothing could be stored, as each part would find
     word = (word & ~0x0B) | 1;
@@ -193,7 +196,7 @@ void set_default_null_option(AttributeRecord* att, AttributeRecord* target, Enti
     return;
   }
   auto model_default =
-      static_cast<int>(GetWindowProp(kvo_current_window(), WP_DEFAULT_NULL_OPTION) & 0xFFFF);
+      static_cast<int>(DiagramProp(kvo_current_window(), WP_DEFAULT_NULL_OPTION) & 0xFFFF);
   ColDomSetIntValue(AttGetOrCreateLocalColDom(target, entity ? entity : target->owner),
                     CDT_NULL_OPTION, model_default, force);
 }

@@ -24,6 +24,7 @@
 #include "model/resets.h"
 #include "schemagen/column_access.h"
 #include "state/current_window.h"
+#include "state/window_props.h"
 
 namespace {
 
@@ -33,6 +34,12 @@ const KvoResetRegistrar kReset([] { g_differences = 0; });
 
 constexpr int32_t kEditStyle = 1015;
 constexpr int32_t kFKEditStyle = 1016;
+
+// Kelvo window properties a copy reads: the client tool (whose catalogue a copy of all
+// properties walks after the DBMS's) and the repository kind (kind 51 reads as Oracle).
+constexpr int kClientTool = 30;
+constexpr int kRepositoryKind = 31;
+constexpr intptr_t kOracleRepository = 51;
 
 std::string lower(const char* text) {
   std::string s = text ? text : "";
@@ -83,7 +90,7 @@ void copy_datatype(const Copy& c) {
   // Only the DBMSs with auto-numbering datatypes read the datatype here.
   const char* text =
       AttDatatypeMayAutoNumber(c.dbms) ? ColDomStringRef(c.from, CDT_DATATYPE) : nullptr;
-  if (hstring plain = AttDatatypeWithoutAutoNumber(text, c.dbms)) {
+  if (hstring plain = text ? AttDatatypeWithoutAutoNumber(text, c.dbms) : nullptr) {
     ColDomSetStringValue(c.to, CDT_DATATYPE, plain, true, true);
     mem_free(plain);
     return;
@@ -124,6 +131,23 @@ void AttCopyProp(const Copy& c, int32_t type) {
   if (copies_type(type, c.dbms)) copy_type(c, type, coldom_index::filter_bit(type));
 }
 
+// A type a copy goes through, with its bit of an id filter.
+struct TypeToCopy {
+  int32_t type;
+  uint64_t bit;
+};
+
+// The texts a copy takes after the other properties, in this order, each with its bit of an
+// id filter worked out as the program is built.
+constexpr TypeToCopy kTexts[] = {
+    {CDT_DEFINITION, coldom_index::filter_bit(CDT_DEFINITION)},
+    {CDT_NOTE, coldom_index::filter_bit(CDT_NOTE)},
+    {CDT_LOGICAL_ONLY, coldom_index::filter_bit(CDT_LOGICAL_ONLY)},
+    {CDT_ATT_ICON, coldom_index::filter_bit(CDT_ATT_ICON)},
+    {CDT_UDP_LIST, coldom_index::filter_bit(CDT_UDP_LIST)},
+};
+constexpr int kTextCount = sizeof kTexts / sizeof kTexts[0];
+
 // The window settings a copy of chosen properties reads (a copy of all properties reads
 // none of them).
 struct Settings {
@@ -134,24 +158,34 @@ struct Settings {
 
 Settings read_settings(HWND window) {
   Settings s;
-  bool physical = GetWindowProp(window, WP_PHYSICAL_LEVEL) != 0;
-  s.display = static_cast<uint32_t>(GetWindowProp(window, WP_DISPLAY_BITS));
-  auto prefs = static_cast<uint32_t>(GetWindowProp(window, WP_PREFS));
+  bool physical = DiagramProp(window, WP_PHYSICAL_LEVEL) != 0;
+  s.display = static_cast<uint32_t>(DiagramProp(window, WP_DISPLAY_BITS));
+  auto prefs = static_cast<uint32_t>(DiagramProp(window, WP_PREFS));
   s.migrate_props = physical ? !(prefs & 0x200000) : !(s.display & 0x80000);
-  s.definition_pref = GetWindowProp(window, WP_MIGRATE_DEFINITION);
+  s.definition_pref = DiagramProp(window, WP_MIGRATE_DEFINITION);
   return s;
+}
+
+// The current window's target DBMS as ModelCurrentDbms gives it, read from the window's
+// property arrays in place. Every copy asks for it and nothing tells when the DBMS or the
+// repository changes, so it is read on each call rather than kept; the debug build counts
+// an answer that differs from ModelCurrentDbms's.
+int current_dbms(HWND window) {
+  int dbms = KelvoProp(window, kRepositoryKind) == kOracleRepository
+                 ? int{DBMS_ORACLE}
+                 : static_cast<int>(static_cast<DbmsId>(DiagramProp(window, WP_DBMS)));
+#ifndef NDEBUG
+  if (dbms != ModelCurrentDbms()) AttCopyPropsNoteDifference();
+#endif
+  return dbms;
 }
 
 // The types a copy of all properties goes through for the DBMS and client tool: the DBMS
 // catalogue's in its order, then the client's, without those AttCopyProp passes over. The
 // catalogues and what each DBMS uses are fixed tables, so the list is made once per pair
 // instead of once per new copy.
-struct TypeToCopy {
-  int32_t type;
-  uint64_t bit;  // the type's bit of an id filter
-};
-
-// The list with what lets a copy from a set with an override visit only the types it does
+//
+// The list comes with what lets a copy from a set with an override visit only the types it does
 // something for: those copied whatever the sets hold (the datatype and the edit style) and
 // those whose filter bit the two sets' filter has (every other type leaves the copy as it
 // is), by their places in the list.
@@ -263,6 +297,10 @@ hstring AttDatatypeWithoutAutoNumber(const char* text, int dbms) {
 
 namespace {
 
+// The domain of an attribute whose set is set, as AttGetDomainColDom gives it: the parent of
+// an override, else the set itself.
+ColDom* domain_of(ColDom* set) { return set && set->kind == COLDOM_LOCAL ? set->parent : set; }
+
 // Whether what the caller looked up shows that the copy has no namesakes (see NamedBefore):
 // it still has the name looked up, and none of the attributes that had the name before it
 // was made could be one (each is a view column or owned).
@@ -277,7 +315,8 @@ bool known_without_namesakes(const AttributeRecord* copy, const NamedBefore& bef
 
 void AttInheritProps(EntityRecord* entity, AttributeRecord* copy, AttributeRecord* source,
                      int flags, NamedBefore before) {
-  if (!copy || !source || flags == 0 || !AttGetColDom(source)) return;
+  // The source's set is read from its record, as AttGetColDom reads it.
+  if (!copy || !source || flags == 0 || !source->property_set) return;
   HWND window = kvo_current_window();
   bool all = flags & MIGRATE_ALL_PROPS;
   Settings settings = all ? Settings{} : read_settings(window);
@@ -285,17 +324,17 @@ void AttInheritProps(EntityRecord* entity, AttributeRecord* copy, AttributeRecor
   bool same = all || settings.migrate_props ||
               (AttGetDomainColDom(copy, true) == AttGetDomainColDom(source, true) &&
                !(flags & MIGRATE_NAMES_TEXTS));
-  if (same) AttSetDomainColDom(copy, AttGetDomainColDom(source, true));
+  if (same) AttSetDomainColDom(copy, domain_of(source->property_set));
   ColDom* to = AttGetOrCreateLocalColDom(copy, entity ? entity : copy->owner);
-  const ColDom* from = AttGetColDom(source);
+  const ColDom* from = source->property_set;  // after the copy's set is made: it may be this
   if (!to || to == from) return;
-  bool from_local = AttGetOwnColDom(source) != nullptr;
+  bool from_local = from && from->kind == COLDOM_LOCAL;  // AttGetOwnColDom's test
   uint64_t held =
       from_local ? coldom_index::id_filter(from->values) | coldom_index::id_filter(to->values) : 0;
-  Copy c{from, to, ModelCurrentDbms(), same, from_local, held};
+  Copy c{from, to, current_dbms(window), same, from_local, held};
 
   if (all) {
-    copy_all(c, all_props_types(c.dbms, KelvoGetWindowProp(window, 30)));
+    copy_all(c, all_props_types(c.dbms, KelvoProp(window, kClientTool)));
   } else if (flags & MIGRATE_FEATURES) {
     UdsTable* features = ResetsGet(window, KP_MIGRATE_FEATURES);
     int32_t slots = features ? uds_get_nslots(features) : 0;
@@ -307,18 +346,16 @@ void AttInheritProps(EntityRecord* entity, AttributeRecord* copy, AttributeRecor
     // The reduced property sets keep one domain per set, so the logical domain follows the
     // domain above.
     intptr_t definition_pref = settings.definition_pref;
-    struct Text {
-      int32_t type;
-      bool wanted;
-    } texts[] = {
-        {CDT_DEFINITION, all || definition_pref == 7001 || definition_pref == 7002},
-        {CDT_NOTE, all || (display & 0x100000)},
-        {CDT_LOGICAL_ONLY, all || (display & 0x40000)},
-        {CDT_ATT_ICON, all || !(display & 0x8000000)},
-        {CDT_UDP_LIST, all || (display & 0x4000000)},
+    bool wanted[kTextCount] = {
+        // in the order of kTexts
+        all || definition_pref == 7001 || definition_pref == 7002,
+        all || (display & 0x100000),
+        all || (display & 0x40000),
+        all || !(display & 0x8000000),
+        all || (display & 0x4000000),
     };
-    for (const Text& t : texts)
-      if (t.wanted) copy_value(c, t.type, coldom_index::filter_bit(t.type));
+    for (int i = 0; i < kTextCount; ++i)
+      if (wanted[i]) copy_value(c, kTexts[i].type, kTexts[i].bit);
   }
   EntityRecord* owner = entity ? entity : copy->owner;
   if (known_without_namesakes(copy, before)) {

@@ -272,6 +272,28 @@ void ColDomCopyValue(const ColDom* from, ColDom* to, int32_t id, bool local_only
   }
 }
 
+namespace {
+
+// Whether to holds the number of the type that ColDomCopyValue would store from from's own
+// value: the store would write it over itself in its place, which changes nothing (a
+// namesake's set copied over mostly holds its null option already).
+bool holds_number(const ColDom* from, const ColDom* to, int32_t id) {
+  switch (ColDomTypeUdsType(id)) {
+    case CDT_STRING:
+    case CDT_LONG_TEXT:
+    case CDT_HANDLE:
+      return false;
+    default:
+      break;
+  }
+  if (id == CDT_DATA_SOURCES || ColDomTypeIsOwnedList(id)) return false;
+  UdsRow given = coldom_index::find(from->values, id);
+  UdsRow held = given ? coldom_index::find(to->values, id) : nullptr;
+  return held && held[1] == static_cast<intptr_t>(static_cast<int32_t>(given[1]));
+}
+
+}  // namespace
+
 void ColDomCopyOwnValues(const ColDom* from, ColDom* to, bool (*accept)(int32_t id)) {
   if (!from || !to || from == to) return;
   // The copy changes only the target's list: the source's rows are read where they are.
@@ -280,6 +302,8 @@ void ColDomCopyOwnValues(const ColDom* from, ColDom* to, bool (*accept)(int32_t 
   for (int32_t i = 0; i < n; ++i)
     if (UdsRow row = uds_row_by_index(list, i)) {
       auto id = static_cast<int32_t>(row[0]);
-      if (!accept || accept(id)) ColDomCopyValue(from, to, id, true, true);
+      if (accept && !accept(id)) continue;
+      if (holds_number(from, to, id)) continue;
+      ColDomCopyValue(from, to, id, true, true);
     }
 }

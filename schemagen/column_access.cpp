@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dbms/dbms_sql_words.h"
+#include "domains/coldom_value_index.h"
 #include "domains/coldoms.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
@@ -59,7 +60,7 @@ void copy_whole_set(AttributeRecord* att, AttributeRecord* namesake, EntityRecor
       for (int32_t i = 0, n = uds_get_nslots(list); i < n && !again; ++i)
         if (UdsRow row = uds_row_by_index(list, i)) {
           auto type = static_cast<int32_t>(row[0]);
-          if (from && ColDomFindLocalValue(from, type, nullptr)) continue;
+          if (from && coldom_index::value_row(from->values, type, nullptr)) continue;
           if (count == 16)
             again = true;
           else

@@ -210,6 +210,34 @@ TEST_F(ColDomSets, TakenNamesReturnTheExistingSet) {
   EXPECT_EQ(index, 0);
 }
 
+// Every new set, named, unnamed or an override, takes the next number of the window's
+// counter, and the counter keeps the last number given, whoever set it.
+TEST_F(ColDomSets, EachNewSetTakesTheNextNumberOfTheWindowsCounter) {
+  struct Case {
+    const char* label;
+    ColDom* (*make)(ColDoms* table);
+  } cases[] = {
+      {"a named domain",
+       [](ColDoms* t) {
+         return ColDomNew(t, kvostr_dup("Code"), nullptr, 0, COLDOM_USER, 0, nullptr);
+       }},
+      {"an unnamed set",
+       [](ColDoms* t) { return ColDomNew(t, nullptr, nullptr, 0, COLDOM_LOCAL, 0, nullptr); }},
+      {"an override", [](ColDoms* t) { return ColDomNewOverride(t); }},
+      {"a second override", [](ColDoms* t) { return ColDomNewOverride(t); }},
+  };
+  KelvoSetWindowProp(window, kPropColDomCounter, 40);
+  int32_t expected = 41;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ColDom* set = c.make(table);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->domain_id, expected);
+    EXPECT_EQ(KelvoGetWindowProp(window, kPropColDomCounter), expected);
+    ++expected;
+  }
+}
+
 TEST_F(ColDomSets, NewModelHoldsTemplateDefaultAndBuiltins) {
   SetWindowProp(window, 114, 0x10001);
   ColDom* fallback = ColDomsCreateDefaultDomain(table, window);

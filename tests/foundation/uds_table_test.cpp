@@ -769,6 +769,14 @@ TEST(UdsTable, TableMadeLikeAModelGrowsAsTheOrdinaryStepsMakeIt) {
     uds_set_block_limit(model, c.limit);
     size_t size = uds_inline_size(c.stride, c.slots, c.rows);
     std::vector<uint64_t> like_room(size / 8 + 1, ~uint64_t{0}), plain_room(size / 8 + 1);
+    // The size asked for once and handed over makes the same table as the unsized call.
+    size_t like_size = uds_inline_like_size(model);
+    EXPECT_EQ(like_size, c.follows ? size : 0);
+    std::vector<uint64_t> sized_room(size / 8 + 1, ~uint64_t{0});
+    UdsRow sized_first = uds_create_inline_at_like_sized(sized_room.data(), size, model, like_size);
+    EXPECT_EQ(sized_first != nullptr, c.follows);
+    EXPECT_EQ(uds_create_inline_at_like_sized(sized_room.data(), size - 8, model, like_size),
+              nullptr);
     UdsRow first = uds_create_inline_at_like(like_room.data(), size, model);
     EXPECT_EQ(first != nullptr, c.follows);
     EXPECT_EQ(uds_create_inline_at_like(like_room.data(), size - 8, model), nullptr);
@@ -777,6 +785,9 @@ TEST(UdsTable, TableMadeLikeAModelGrowsAsTheOrdinaryStepsMakeIt) {
       continue;
     }
     auto* like = reinterpret_cast<UdsTable*>(like_room.data());
+    auto* sized = reinterpret_cast<UdsTable*>(sized_room.data());
+    EXPECT_EQ(shape_of(sized), shape_of(like));
+    uds_delete(sized);
     UdsTable* plain = uds_create_inline_at(plain_room.data(), size, c.stride, c.slots, c.rows);
     uds_reserve_cols(plain, c.stride);
     for (int32_t k = 0; k < c.stride; ++k) uds_add_col(plain, kTypes[k], nullptr, 8, nullptr, 0);

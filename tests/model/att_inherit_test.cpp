@@ -4,6 +4,7 @@
 
 #include "domains/coldom.h"
 #include "domains/coldom_types.h"
+#include "indexes/udp_list.h"
 #include "kelvo/dbms.h"
 #include "kelvo/domains.h"
 #include "kelvo/model.h"
@@ -15,6 +16,9 @@ namespace model_test {
 namespace {
 
 using Inheritance = ModelTest;
+
+constexpr int32_t kEditStyleType = 1015;
+constexpr int kRepositoryKindSlot = 31;  // K31
 
 TEST_F(Inheritance, AutoNumberDatatypesLoseTheirAutoNumbering) {
   struct Case {
@@ -71,6 +75,56 @@ TEST_F(Inheritance, DefaultNullOptionIsNotNullForKeysAndCopiesThroughNoNulls) {
     AttSetDefaultNullOption(k.att, k.att, k.entity, true);
     EXPECT_EQ(AttGetNullOption(k.att, 170), k.expected);
   }
+}
+
+// A new key's own null option is NOT NULL over the word of its domain: the general bits
+// become 1, those of DBMS 178 are cleared and the bits above both stay.
+TEST_F(Inheritance, NewKeyIsNotNullOverItsDomainsNullOptionWord) {
+  struct Case {
+    const char* label;
+    bool domain;
+    int32_t domain_word;
+    intptr_t stored;
+  } cases[] = {
+      {"without a domain", false, 0, 1},
+      {"a domain allowing nulls keeps its upper bits", true, 0x102, 0x101},
+      {"the identity code", true, 0x108, 0x101},
+      {"the bits of DBMS 178 are cleared", true, 0x1F2, 0x101},
+  };
+  EntityRecord* e = Entity("E");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ColDom* domain = nullptr;
+    if (c.domain) {
+      domain = ColDomNew(TableGetColDoms(e), COLDOM_USER, nullptr);
+      ColDomSetIntValue(domain, CDT_NULL_OPTION, c.domain_word, 1);
+    }
+    AttributeRecord* key = AttInsertByName(e, c.label, KEY_PRIMARY, AttCount(e), domain, false);
+    ASSERT_NE(key, nullptr);
+    intptr_t stored = 0;
+    ASSERT_TRUE(ColDomFindLocalValue(AttGetOwnColDom(key), CDT_NULL_OPTION, &stored));
+    EXPECT_EQ(stored, c.stored);
+  }
+}
+
+// An attribute inheriting from itself gains an override of its own and nothing in it: the
+// domain's values stay where they are, read through the override.
+TEST_F(Inheritance, AttributeInheritingFromItselfTakesNothing) {
+  EntityRecord* e = Entity("E");
+  ColDom* domain = ColDomNew(TableGetColDoms(e), COLDOM_USER, nullptr);
+  ColDomSetStringValue(domain, CDT_DEFINITION, "from the domain", true, true);
+  AttributeRecord* att = Att(e, "att", KEY_NON_KEY);
+  ColDom* own = AttGetOwnColDom(att);
+  ASSERT_NE(own, nullptr);
+  // The attribute's set becomes the domain itself, without an override.
+  own->owner = nullptr;
+  att->property_set = domain;
+  AttInheritProps(e, att, att, MIGRATE_ALL_PROPS);
+  ColDom* made = AttGetOwnColDom(att);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->parent, domain);
+  EXPECT_EQ(ColDomOwnTypes(made), std::vector<int32_t>{});
+  EXPECT_STREQ(ColDomStringRef(made, CDT_DEFINITION), "from the domain");
 }
 
 class Features : public ModelTest {
@@ -214,6 +268,32 @@ TEST_F(Features, NewCopyTakesEverythingButTheNullOption) {
   EXPECT_EQ(AttGetNullOption(fresh, 170), 1);
 }
 
+// The texts a new copy takes after the catalogue's types, each on its own: whatever other
+// values the two sets hold, a text of the source reaches the new copy.
+TEST_F(Features, NewCopyTakesEachTextOfItsSource) {
+  struct Case {
+    const char* label;
+    int32_t type;
+  } cases[] = {
+      {"the definition", CDT_DEFINITION},          {"the note", CDT_NOTE},
+      {"the logical-only mark", CDT_LOGICAL_ONLY}, {"the icon", CDT_ATT_ICON},
+      {"the property values", CDT_UDP_LIST},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    for (const Case& other : cases) ColDomValueDetach(source, other.type);
+    if (c.type == CDT_UDP_LIST)
+      ColDomSetHandleValue(source, c.type, reinterpret_cast<intptr_t>(new UdpList()), 1);
+    else
+      Give(source, c.type);
+    EntityRecord* child = Entity("C");
+    Rel(REL_IDENTIFYING, a, child);
+    AttributeRecord* fresh = EntFirstAtt(child);
+    ASSERT_NE(fresh, nullptr);
+    for (const Case& other : cases) EXPECT_EQ(Has(fresh, other.type), other.type == c.type);
+  }
+}
+
 TEST_F(Features, AutoNumberKeyReachesItsCopiesAsAPlainType) {
   SetWindowProp(window, WP_DBMS, 179);  // the target alone, without its tables
   ColDomSetStringValue(source, CDT_DATATYPE, "serial", true, true);
@@ -229,6 +309,43 @@ TEST_F(Features, ForeignKeyEditStyleBecomesTheCopysStyle) {
   intptr_t style = 0;
   ASSERT_TRUE(ColDomFindLocalValue(AttGetOwnColDom(EntFirstAtt(c)), 1015, &style));
   EXPECT_EQ(style, Value(16));
+}
+
+// A new copy reads the window's target, repository and client tool as they are when it is
+// made: each case changes them and makes a copy after the copies of the cases above it.
+TEST_F(Features, NewCopyReadsTheTargetAndClientToolOfTheMomentItIsMade) {
+  struct Case {
+    const char* label;
+    int dbms;
+    intptr_t repository_kind;  // 51 reads as Oracle whatever the DBMS slot holds
+    intptr_t client_tool;      // 1: PowerBuilder, whose catalogue has the edit style
+    const char* key_datatype;
+    const char* copy_datatype;
+    bool copy_has_edit_style;
+  } cases[] = {
+      {"Sybase drops the identity", 173, 0, 1, "int identity", "int ", true},
+      {"a repository reads as Oracle, which keeps it", 173, 51, 1, "int identity", "int identity",
+       true},
+      {"without the repository Sybase again", 173, 0, 1, "int identity", "int ", true},
+      {"Informix makes serial an integer", 179, 0, 1, "serial", "integer", true},
+      {"without a client tool no edit style", 179, 0, 0, "serial", "integer", false},
+      {"PowerBuilder's again", 174, 0, 1, "serial", "serial", true},
+  };
+  ColDomSetHandleValue(source, kEditStyleType, Value(15), 1);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.label);
+    SetWindowProp(window, WP_DBMS, k.dbms);  // the target alone, without its tables
+    KelvoSetWindowProp(window, kRepositoryKindSlot, k.repository_kind);
+    KelvoSetWindowProp(window, 30, k.client_tool);
+    ColDomSetStringValue(source, CDT_DATATYPE, k.key_datatype, true, true);
+    EntityRecord* child = Entity("C");
+    Rel(REL_IDENTIFYING, a, child);
+    AttributeRecord* fresh = EntFirstAtt(child);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_STREQ(ColDomStringRef(AttGetColDom(fresh), CDT_DATATYPE), k.copy_datatype);
+    EXPECT_EQ(Has(fresh, kEditStyleType), k.copy_has_edit_style);
+  }
+  KelvoSetWindowProp(window, kRepositoryKindSlot, 0);
 }
 
 TEST_F(Features, WithoutColumnMigrationACopyKeepsItsOwnDomain) {
@@ -250,6 +367,48 @@ TEST_F(Features, PropagatedFeatureOfAKeyReachesItsCopies) {
   intptr_t value = 0;
   ASSERT_TRUE(ColDomFindLocalValue(AttGetOwnColDom(copy), 4, &value));
   EXPECT_EQ(value, Value(4));
+}
+
+// A copy of a set's own values gives the target each of them, a number it holds already
+// with the same value included; what the target holds already stays in its place and the
+// others follow in the source's order.
+TEST_F(Inheritance, CopyOfOwnValuesGivesTheTargetEachValueOfTheSource) {
+  constexpr int32_t kRule = 3;  // a handle, copied through its own store
+  struct Case {
+    const char* label;
+    int32_t source_null_option;
+    bool target_holds;
+    int32_t target_null_option;
+    std::vector<int32_t> order;  // the target's types after the copy
+  } cases[] = {
+      {"the same number stays where it is", 2, true, 2, {CDT_NULL_OPTION, kRule}},
+      {"another number is replaced in its place", 2, true, 1, {CDT_NULL_OPTION, kRule}},
+      {"a number the target lacks follows", 2, false, 0, {kRule, CDT_NULL_OPTION}},
+      {"the same negative number", -2, true, -2, {CDT_NULL_OPTION, kRule}},
+      {"a number of the same low bits", 0x10002, true, 2, {CDT_NULL_OPTION, kRule}},
+  };
+  static int rule;
+  EntityRecord* e = Entity("E");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ColDom* from = AttGetOrCreateLocalColDom(Att(e, "from", KEY_NON_KEY), e);
+    ColDom* to = AttGetOrCreateLocalColDom(Att(e, "to", KEY_NON_KEY), e);
+    for (ColDom* set : {from, to}) {
+      ColDomValueDetach(set, CDT_NULL_OPTION);
+      ColDomValueDetach(set, CDT_ATT_NAME);
+    }
+    ColDomSetHandleValue(from, kRule, reinterpret_cast<intptr_t>(&rule), 1);
+    ColDomSetIntValue(from, CDT_NULL_OPTION, c.source_null_option, 1);
+    if (c.target_holds) ColDomSetIntValue(to, CDT_NULL_OPTION, c.target_null_option, 1);
+    ColDomCopyOwnValues(from, to, nullptr);
+    intptr_t value = 0;
+    ASSERT_TRUE(ColDomFindLocalValue(to, CDT_NULL_OPTION, &value));
+    EXPECT_EQ(value, c.source_null_option);
+    ASSERT_TRUE(ColDomFindLocalValue(to, kRule, &value));
+    EXPECT_EQ(value, reinterpret_cast<intptr_t>(&rule));
+    EXPECT_EQ(ColDomOwnTypes(to), c.order);
+    EXPECT_EQ(ColDomsCheck(TableGetColDoms(e)), "");
+  }
 }
 
 // A new copy's set is handed to the attributes of its entity named like it that are copies
