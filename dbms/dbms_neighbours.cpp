@@ -61,7 +61,7 @@ const StringEnvInstaller kStringEnv;
 HWND dbms_current_window(void) { return kvo_current_window(); }
 
 int32_t dbms_repository_kind(HWND window) {
-  return static_cast<int32_t>(KelvoGetWindowProp(window, kPropRepositoryKind));
+  return static_cast<int32_t>(KelvoProp(window, kPropRepositoryKind));
 }
 
 uint32_t dbms_repository_datatype_table_id(int32_t kind) { return kind == 51 ? 4019 : 0; }

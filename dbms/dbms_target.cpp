@@ -20,7 +20,7 @@ enum : uint32_t { kPrefProgress = 0x80000 };
 }  // namespace
 
 DbmsId KelvoGetDBMS(HWND window) {
-  return dbms_for_repository(static_cast<DbmsId>(GetWindowProp(window, kPropDbms)));
+  return dbms_for_repository(static_cast<DbmsId>(DiagramProp(window, kPropDbms)));
 }
 
 DbmsId KelvoSetDBMS(HWND window, DbmsId dbms) {

@@ -10,23 +10,26 @@ namespace {
 
 size_t dup_block_size(size_t len) { return ((len + 9) / 8) * 8 + 1; }
 
+// The len bytes (from sizeof(Word) to twice that) as a word from the start and one that
+// ends with the last byte, which may overlap: both are loaded before either is stored.
+template <typename Word>
+inline void copy_ends(char* to, const char* from, size_t len) {
+  Word first, last;
+  std::memcpy(&first, from, sizeof(Word));
+  std::memcpy(&last, from + len - sizeof(Word), sizeof(Word));
+  std::memcpy(to, &first, sizeof(Word));
+  std::memcpy(to + len - sizeof(Word), &last, sizeof(Word));
+}
+
 // memcpy of len bytes; most copies are names of up to 16 bytes, which two loads and stores
 // that may overlap copy without a call.
 inline void copy_bytes(char* to, const char* from, size_t len) {
   if (len > 16) {
     std::memcpy(to, from, len);
   } else if (len >= 8) {
-    uint64_t first, last;
-    std::memcpy(&first, from, 8);
-    std::memcpy(&last, from + len - 8, 8);
-    std::memcpy(to, &first, 8);
-    std::memcpy(to + len - 8, &last, 8);
+    copy_ends<uint64_t>(to, from, len);
   } else if (len >= 4) {
-    uint32_t first, last;
-    std::memcpy(&first, from, 4);
-    std::memcpy(&last, from + len - 4, 4);
-    std::memcpy(to, &first, 4);
-    std::memcpy(to + len - 4, &last, 4);
+    copy_ends<uint32_t>(to, from, len);
   } else if (len > 0) {
     char first = from[0], middle = from[len / 2], last = from[len - 1];
     to[0] = first;

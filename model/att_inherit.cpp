@@ -35,11 +35,9 @@ const KvoResetRegistrar kReset([] { g_differences = 0; });
 constexpr int32_t kEditStyle = 1015;
 constexpr int32_t kFKEditStyle = 1016;
 
-// Kelvo window properties a copy reads: the client tool (whose catalogue a copy of all
-// properties walks after the DBMS's) and the repository kind (kind 51 reads as Oracle).
+// The Kelvo window property of the client tool, whose catalogue a copy of all properties
+// walks after the DBMS's.
 constexpr int kClientTool = 30;
-constexpr int kRepositoryKind = 31;
-constexpr intptr_t kOracleRepository = 51;
 
 std::string lower(const char* text) {
   std::string s = text ? text : "";
@@ -164,20 +162,6 @@ Settings read_settings(HWND window) {
   s.migrate_props = physical ? !(prefs & 0x200000) : !(s.display & 0x80000);
   s.definition_pref = DiagramProp(window, WP_MIGRATE_DEFINITION);
   return s;
-}
-
-// The current window's target DBMS as ModelCurrentDbms gives it, read from the window's
-// property arrays in place. Every copy asks for it and nothing tells when the DBMS or the
-// repository changes, so it is read on each call rather than kept; the debug build counts
-// an answer that differs from ModelCurrentDbms's.
-int current_dbms(HWND window) {
-  int dbms = KelvoProp(window, kRepositoryKind) == kOracleRepository
-                 ? int{DBMS_ORACLE}
-                 : static_cast<int>(static_cast<DbmsId>(DiagramProp(window, WP_DBMS)));
-#ifndef NDEBUG
-  if (dbms != ModelCurrentDbms()) AttCopyPropsNoteDifference();
-#endif
-  return dbms;
 }
 
 // The types a copy of all properties goes through for the DBMS and client tool: the DBMS
@@ -331,7 +315,7 @@ void AttInheritProps(EntityRecord* entity, AttributeRecord* copy, AttributeRecor
   bool from_local = from && from->kind == COLDOM_LOCAL;  // AttGetOwnColDom's test
   uint64_t held =
       from_local ? coldom_index::id_filter(from->values) | coldom_index::id_filter(to->values) : 0;
-  Copy c{from, to, current_dbms(window), same, from_local, held};
+  Copy c{from, to, ModelCurrentDbms(), same, from_local, held};
 
   if (all) {
     copy_all(c, all_props_types(c.dbms, KelvoProp(window, kClientTool)));
