@@ -7,11 +7,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "domains/coldom.h"
 #include "domains/coldom_read.h"
 #include "foundation/memory.h"
 #include "foundation/prefetch.h"
 #include "model/att_column.h"
 #include "model/att_copy_index.h"
+#include "model/att_inherit.h"
 #include "model/att_name_check.h"
 #include "model/att_name_dict.h"
 #include "model/att_namesakes.h"
@@ -410,20 +412,30 @@ AttributeRecord* AttInsertByName(EntityRecord* entity, const char* name, int16_t
                                  int position, ColDom* domain, bool validate) {
   if (!entity || !name) return nullptr;
   bool view_column = key_kind == KEY_VIEW_COLUMN;
-  hstring text = kvostr_dup(name);
+  // The name is copied only where the check may rewrite it (and cut the key-group text
+  // from it); otherwise the caller's text is what the records take copies of.
+  hstring checked = nullptr;
+  const char* text = name;
   char* membership = nullptr;
   AttributeRecord* att = nullptr;
   if (!view_column && validate) {
-    if (!AttValidateName(text, &membership, kvo_current_window())) {
-      mem_free(text);
+    checked = kvostr_dup(name);
+    text = checked;
+    if (!AttValidateName(checked, &membership, kvo_current_window())) {
+      mem_free(checked);
       return nullptr;
     }
     att = EntHasNamedAtt(entity, text, nullptr, true, ModelCurrentDbms(), false);
   }
   if (att && (att->flags & ATTF_PLACED)) {
-    mem_free(text);
+    mem_free(checked);
     return nullptr;
   }
+  // Whether AttCreate gives a new record its default null option, as it does outside a
+  // view and the building of a dictionary image unless told not to: a record made here
+  // then holds it already under the same key kind, and it is not set again.
+  bool defaulted_on_create =
+      !DictImageBuilding() && entity->kind != ENT_VIEW && !g_without_default_null;
   bool created = false;
   int16_t kind_before = att ? att->key_kind : key_kind;
   // A record changed in place, or a key the entity's children do not hold yet.
@@ -434,7 +446,7 @@ AttributeRecord* AttInsertByName(EntityRecord* entity, const char* name, int16_t
     att = AttCreate(entity, key_kind, item, entity->atts, text, domain);
     if (!att) {
       if (item) AttNameDictRelease(entity->id, item);
-      mem_free(text);
+      mem_free(checked);
       return nullptr;
     }
     if (view_column) att->view_col_type = 2;
@@ -459,12 +471,24 @@ AttributeRecord* AttInsertByName(EntityRecord* entity, const char* name, int16_t
     } else {
       att->key_kind = key_kind;
     }
-    if (created)
+    if (created && !(defaulted_on_create && att->key_kind == key_kind)) {
       AttSetDefaultNullOption(att, att, entity, key_kind == KEY_PRIMARY);
-    else if (att->key_kind == KEY_PRIMARY && key_kind != kind_before)
+    } else if (created) {
+#ifndef NDEBUG
+      // The default set again, as it would be without the shortcut: it must change nothing.
+      ColDom* set = AttGetColDom(att);
+      int before[2] = {ColDomGetNullOptionForDBMS(set, 170), ColDomGetNullOptionForDBMS(set, 178)};
+      AttSetDefaultNullOption(att, att, entity, key_kind == KEY_PRIMARY);
+      set = AttGetColDom(att);
+      if (before[0] != ColDomGetNullOptionForDBMS(set, 170) ||
+          before[1] != ColDomGetNullOptionForDBMS(set, 178))
+        AttCopyPropsNoteDifference();
+#endif
+    } else if (att->key_kind == KEY_PRIMARY && key_kind != kind_before) {
       AttSetDefaultNullOption(att, att, entity, true);
+    }
   }
-  mem_free(text);
+  mem_free(checked);
   return att;
 }
 

@@ -5,6 +5,7 @@
 
 #include "domains/coldom_read.h"
 #include "model/att_copy_index.h"
+#include "model/att_inherit.h"
 #include "model/att_namesakes.h"
 #include "model/entity_access.h"
 #include "model/property_sets.h"
@@ -505,6 +506,35 @@ TEST_F(Attributes, InsertByNameSplitsOffTheKeyGroupListAndRefusesBadNames) {
   kvoAutoClearRecord();
   EXPECT_EQ(AttInsertByName(e, ".bad", KEY_NON_KEY, 1, nullptr, true), nullptr);
   EXPECT_EQ(kvoAutoMessageBoxCount(), 1);
+}
+
+// A new record gets its default null option once, whether AttCreate gave it one (a table)
+// or not (a view, or while told not to): a key is NOT NULL, any other takes the model's.
+TEST_F(Attributes, InsertByNameGivesEveryNewAttributeItsDefaultNullOption) {
+  SetWindowProp(window, WP_DEFAULT_NULL_OPTION, 2);
+  struct Case {
+    const char* label;
+    int32_t entity_kind;
+    int16_t key_kind;
+    bool without_default_on_create;
+    int expected;
+  } cases[] = {
+      {"a table's key", ENT_INDEPENDENT, KEY_PRIMARY, false, 1},
+      {"a table's non-key", ENT_INDEPENDENT, KEY_NON_KEY, false, 2},
+      {"a view's attribute", ENT_VIEW, KEY_NON_KEY, false, 2},
+      {"a key made without the default", ENT_INDEPENDENT, KEY_PRIMARY, true, 1},
+      {"a non-key made without the default", ENT_INDEPENDENT, KEY_NON_KEY, true, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EntityRecord* e = EntCreate(window, c.entity_kind, false, false);
+    bool kept = AttCreateWithoutDefaultNull(c.without_default_on_create);
+    AttributeRecord* a = AttInsertByName(e, "code", c.key_kind, 0, nullptr, false);
+    AttCreateWithoutDefaultNull(kept);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(AttGetNullOption(a, 170), c.expected);
+  }
+  EXPECT_EQ(AttCopyPropsCheck(), "");
 }
 
 TEST_F(Attributes, KeyRequestOnANonKeyCopyThroughAnIdentifyingRelationshipChangesNothing) {
