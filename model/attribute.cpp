@@ -2,6 +2,7 @@
 #include "model/attribute.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -768,29 +769,38 @@ void EntPlaceUnpositioned(EntityRecord* entity) {
   rows.clear();
   int unplaced_keys = 0;
   bool unplaced = false;
+  // The highest position of a placed non-key as read (-1: none).
+  int highest_placed_non_key = -1;
   for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {
     bool key = a->key_kind == KEY_PRIMARY;
     int16_t position = a->logical_pos;
     if (position == -1) {
       unplaced = true;
       if (key) ++unplaced_keys;
+    } else if (!key && position > highest_placed_non_key) {
+      highest_placed_non_key = position;
     }
     rows.push_back({entry_of(position, key), a});
   }
   note_numbered(entity);
   if (rows.empty()) return;
   // The placed attributes move up past the unplaced keys, which take the first places in
-  // list order; the other unplaced attributes follow the highest placed non-key.
+  // list order; the other unplaced attributes follow the highest placed non-key. A position
+  // moved is kept in 16 bits: only where that wraps is the highest one found again from the
+  // moved positions (otherwise it is the highest read, moved).
   int highest_non_key = -1;
-  if (unplaced)
-    for (SortRow& row : rows) {
-      int16_t position = entry_position(row.key);
-      if (position < 0) continue;
-      position = static_cast<int16_t>(position + unplaced_keys);
-      bool key = entry_key(row.key);
-      if (!key) highest_non_key = std::max<int>(highest_non_key, position);
-      row.key = entry_of(position, key);
+  if (unplaced) {
+    if (highest_placed_non_key + unplaced_keys <= INT16_MAX) {
+      if (highest_placed_non_key >= 0) highest_non_key = highest_placed_non_key + unplaced_keys;
+    } else {
+      for (const SortRow& row : rows) {
+        int16_t position = entry_position(row.key);
+        if (position >= 0 && !entry_key(row.key))
+          highest_non_key =
+              std::max<int>(highest_non_key, static_cast<int16_t>(position + unplaced_keys));
+      }
     }
+  }
   // The rows under the keys of the logical sort, and the first that stands before a
   // smaller one.
   int next_key = 0;
@@ -799,7 +809,10 @@ void EntPlaceUnpositioned(EntityRecord* entity) {
   for (size_t i = 0; i < rows.size(); ++i) {
     int position = entry_position(rows[i].key);
     bool key = entry_key(rows[i].key);
-    if (position == -1) position = key ? next_key++ : ++highest_non_key;
+    if (position == -1)
+      position = key ? next_key++ : ++highest_non_key;
+    else if (position >= 0)
+      position = static_cast<int16_t>(position + unplaced_keys);
     uint64_t sorted =
         sort_key(key ? 0 : 1, static_cast<int16_t>(position), static_cast<uint32_t>(i));
     if (sorted < previous && !first_unordered) first_unordered = i;
