@@ -374,6 +374,21 @@ TEST_F(Attributes, SortsGiveTheStableOrderAndTheMarkingWalkNumbers) {
     cases.push_back(reversed);
     cases.push_back(last_first);
   }
+  // Long lists with a few attributes out of place among many in order: key copies linked
+  // first, each in front of the one before, and non-key copies appended, each placed among
+  // the others (a short run merged into a long one, before it and after it).
+  {
+    Case few{"a few copies placed among many attributes", kPlace, {}};
+    for (int p : {5, 2, 0}) few.rows.push_back({"p", K, true, p, -1});
+    for (int i = 0; i < 40; ++i)
+      few.rows.push_back({i < 6 ? "k" : "n", i < 6 ? K : N, false, i, -1});
+    for (int p : {30, 9, 17, 44}) few.rows.push_back({"f", N, true, p, -1});
+    cases.push_back(few);
+    Case late{"a long list with a few attributes moved from its end to its middle", kLogical, {}};
+    for (int i = 0; i < 40; ++i) late.rows.push_back({"a", N, false, 2 * i, -1});
+    for (int p : {1, 41, 79}) late.rows.push_back({"b", N, false, p, -1});
+    cases.push_back(late);
+  }
   EntityRecord* other = Entity("Other");
   auto build = [&](const Case& c) {
     EntityRecord* e = Entity(nullptr);
