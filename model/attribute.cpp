@@ -2,16 +2,19 @@
 #include "model/attribute.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "domains/coldom.h"
 #include "domains/coldom_read.h"
 #include "foundation/memory.h"
 #include "foundation/prefetch.h"
 #include "model/att_column.h"
 #include "model/att_copy_index.h"
+#include "model/att_inherit.h"
 #include "model/att_name_check.h"
 #include "model/att_name_dict.h"
 #include "model/att_namesakes.h"
@@ -410,20 +413,30 @@ AttributeRecord* AttInsertByName(EntityRecord* entity, const char* name, int16_t
                                  int position, ColDom* domain, bool validate) {
   if (!entity || !name) return nullptr;
   bool view_column = key_kind == KEY_VIEW_COLUMN;
-  hstring text = kvostr_dup(name);
+  // The name is copied only where the check may rewrite it (and cut the key-group text
+  // from it); otherwise the caller's text is what the records take copies of.
+  hstring checked = nullptr;
+  const char* text = name;
   char* membership = nullptr;
   AttributeRecord* att = nullptr;
   if (!view_column && validate) {
-    if (!AttValidateName(text, &membership, kvo_current_window())) {
-      mem_free(text);
+    checked = kvostr_dup(name);
+    text = checked;
+    if (!AttValidateName(checked, &membership, kvo_current_window())) {
+      mem_free(checked);
       return nullptr;
     }
     att = EntHasNamedAtt(entity, text, nullptr, true, ModelCurrentDbms(), false);
   }
   if (att && (att->flags & ATTF_PLACED)) {
-    mem_free(text);
+    mem_free(checked);
     return nullptr;
   }
+  // Whether AttCreate gives a new record its default null option, as it does outside a
+  // view and the building of a dictionary image unless told not to: a record made here
+  // then holds it already under the same key kind, and it is not set again.
+  bool defaulted_on_create =
+      !DictImageBuilding() && entity->kind != ENT_VIEW && !g_without_default_null;
   bool created = false;
   int16_t kind_before = att ? att->key_kind : key_kind;
   // A record changed in place, or a key the entity's children do not hold yet.
@@ -434,7 +447,7 @@ AttributeRecord* AttInsertByName(EntityRecord* entity, const char* name, int16_t
     att = AttCreate(entity, key_kind, item, entity->atts, text, domain);
     if (!att) {
       if (item) AttNameDictRelease(entity->id, item);
-      mem_free(text);
+      mem_free(checked);
       return nullptr;
     }
     if (view_column) att->view_col_type = 2;
@@ -459,12 +472,24 @@ AttributeRecord* AttInsertByName(EntityRecord* entity, const char* name, int16_t
     } else {
       att->key_kind = key_kind;
     }
-    if (created)
+    if (created && !(defaulted_on_create && att->key_kind == key_kind)) {
       AttSetDefaultNullOption(att, att, entity, key_kind == KEY_PRIMARY);
-    else if (att->key_kind == KEY_PRIMARY && key_kind != kind_before)
+    } else if (created) {
+#ifndef NDEBUG
+      // The default set again, as it would be without the shortcut: it must change nothing.
+      ColDom* set = AttGetColDom(att);
+      int before[2] = {ColDomGetNullOptionForDBMS(set, 170), ColDomGetNullOptionForDBMS(set, 178)};
+      AttSetDefaultNullOption(att, att, entity, key_kind == KEY_PRIMARY);
+      set = AttGetColDom(att);
+      if (before[0] != ColDomGetNullOptionForDBMS(set, 170) ||
+          before[1] != ColDomGetNullOptionForDBMS(set, 178))
+        AttCopyPropsNoteDifference();
+#endif
+    } else if (att->key_kind == KEY_PRIMARY && key_kind != kind_before) {
       AttSetDefaultNullOption(att, att, entity, true);
+    }
   }
-  mem_free(text);
+  mem_free(checked);
   return att;
 }
 
@@ -744,29 +769,38 @@ void EntPlaceUnpositioned(EntityRecord* entity) {
   rows.clear();
   int unplaced_keys = 0;
   bool unplaced = false;
+  // The highest position of a placed non-key as read (-1: none).
+  int highest_placed_non_key = -1;
   for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next) {
     bool key = a->key_kind == KEY_PRIMARY;
     int16_t position = a->logical_pos;
     if (position == -1) {
       unplaced = true;
       if (key) ++unplaced_keys;
+    } else if (!key && position > highest_placed_non_key) {
+      highest_placed_non_key = position;
     }
     rows.push_back({entry_of(position, key), a});
   }
   note_numbered(entity);
   if (rows.empty()) return;
   // The placed attributes move up past the unplaced keys, which take the first places in
-  // list order; the other unplaced attributes follow the highest placed non-key.
+  // list order; the other unplaced attributes follow the highest placed non-key. A position
+  // moved is kept in 16 bits: only where that wraps is the highest one found again from the
+  // moved positions (otherwise it is the highest read, moved).
   int highest_non_key = -1;
-  if (unplaced)
-    for (SortRow& row : rows) {
-      int16_t position = entry_position(row.key);
-      if (position < 0) continue;
-      position = static_cast<int16_t>(position + unplaced_keys);
-      bool key = entry_key(row.key);
-      if (!key) highest_non_key = std::max<int>(highest_non_key, position);
-      row.key = entry_of(position, key);
+  if (unplaced) {
+    if (highest_placed_non_key + unplaced_keys <= INT16_MAX) {
+      if (highest_placed_non_key >= 0) highest_non_key = highest_placed_non_key + unplaced_keys;
+    } else {
+      for (const SortRow& row : rows) {
+        int16_t position = entry_position(row.key);
+        if (position >= 0 && !entry_key(row.key))
+          highest_non_key =
+              std::max<int>(highest_non_key, static_cast<int16_t>(position + unplaced_keys));
+      }
     }
+  }
   // The rows under the keys of the logical sort, and the first that stands before a
   // smaller one.
   int next_key = 0;
@@ -775,7 +809,10 @@ void EntPlaceUnpositioned(EntityRecord* entity) {
   for (size_t i = 0; i < rows.size(); ++i) {
     int position = entry_position(rows[i].key);
     bool key = entry_key(rows[i].key);
-    if (position == -1) position = key ? next_key++ : ++highest_non_key;
+    if (position == -1)
+      position = key ? next_key++ : ++highest_non_key;
+    else if (position >= 0)
+      position = static_cast<int16_t>(position + unplaced_keys);
     uint64_t sorted =
         sort_key(key ? 0 : 1, static_cast<int16_t>(position), static_cast<uint32_t>(i));
     if (sorted < previous && !first_unordered) first_unordered = i;

@@ -1,6 +1,8 @@
 // Creating entity records.
 #include "model/entity_record.h"
 
+#include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -45,24 +47,34 @@ void move_box_to(EntityRecord* entity, LONG x, LONG y) {
   ModelIndexEntityBoxChanged(entity);
 }
 
-hstring default_name(const EntityRecord* entity) {
+// The name a new entity is given, written into text, which has room for any name the
+// format makes: the tables' and views' names are their prefix and id, formatted by hand (a
+// formatted print costs more than the rest of the naming), as "%ld" writes the id.
+constexpr size_t kDefaultNameRoom = 512;
+const char* default_name(const EntityRecord* entity, char (&text)[kDefaultNameRoom]) {
+  auto numbered = [&](const char* prefix) -> const char* {
+    size_t n = std::strlen(prefix);
+    std::memcpy(text, prefix, n);
+    auto end = std::to_chars(text + n, text + kDefaultNameRoom - 1, static_cast<long>(entity->id));
+    *end.ptr = '\0';
+    return text;
+  };
   switch (entity->kind) {
     case ENT_INDEPENDENT:
     case ENT_DEPENDENT:
-      return text_with_number("E/", entity->id);
+      return numbered("E/");
     case ENT_VIEW:
-      return text_with_number("V/", entity->id);
+      return numbered("V/");
     case ENT_TEXT_BLOCK:
-      return kvostr_dup("*");
+      return "*";
     default:
-      if (EntTypeIsSubtypeSymbol(entity->kind)) return kvostr_dup("");
+      if (EntTypeIsSubtypeSymbol(entity->kind)) return "";
       break;
   }
   const char* format = res_string(8193);
-  if (!format) return text_with_number("", entity->id);
-  char text[512];
-  std::snprintf(text, sizeof text, format, static_cast<long>(entity->id));
-  return kvostr_dup(text);
+  if (!format) return numbered("");
+  std::snprintf(text, kDefaultNameRoom, format, static_cast<long>(entity->id));
+  return text;
 }
 
 void free_entity_shell(EntityRecord* entity) {
@@ -161,9 +173,8 @@ EntityRecord* EntCreate(HWND window, int32_t kind, bool, bool set_physical_name)
     ModelIndexEntityLinked(window, root, entity);
   }
   ModelSyncEntityIdCounterAfterCreate(window);
-  hstring name = default_name(entity);
-  EntSetNameChecked(entity, name, set_physical_name);
-  mem_free(name);
+  char name[kDefaultNameRoom];
+  EntSetNameChecked(entity, default_name(entity, name), set_physical_name);
   entity->change |= ENTC_KEYS | ENTC_ATTS;
   if (!EntTypeIsSubtypeSymbol(kind)) EntRecalcBox(window, nullptr, entity);
   ModelIndexesStepCheck(window);

@@ -271,7 +271,7 @@ char* KeyColumnsSplitAtParen(char* text) {
   return paren + 1;
 }
 
-void KeyGroupsRebuildMembership(EntityRecord* entity, int) {
+void KeyGroupsEnsureLinks(EntityRecord* entity) {
   if (entity) ensure_links(entity);
 }
 

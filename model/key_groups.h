@@ -58,8 +58,12 @@ void KeyGroupsAddAttFromText(EntityRecord* entity, AttributeRecord* att, char* t
 char* KeyColumnsSplitAtParen(char* text);
 
 // Rebuild.
-// Ensures the membership links of every group member.
-void KeyGroupsRebuildMembership(EntityRecord* entity, int word);
+// Ensures the membership links of every group member. An entity without groups has no
+// link to ensure, which is told inline: a migration asks after every copy it places.
+void KeyGroupsEnsureLinks(EntityRecord* entity);
+inline void KeyGroupsRebuildMembership(EntityRecord* entity, int) {
+  if (entity && entity->key_groups) KeyGroupsEnsureLinks(entity);
+}
 // Resolves the members known only by name (creating a non-key attribute when the entity
 // has none of that name), then ensures the links.
 void KeyGroupsResolveAll(EntityRecord* entity);

@@ -1260,10 +1260,16 @@ void ModelIndexesFree(HWND window) {
 
 void ModelResortFlagged(HWND window, EntityRecord* entity, const EntityRecord* start) {
   if (!entity) return;
-  WindowIndexes& ix = indexes(window);
-  if (ix.last_flagged == entity && ix.last_tag.start == start &&
-      ix.last_tag.generation == g_rel_generation)
+  // A migration flags its entity again for every copy it places there. A flag that repeats
+  // the last one changes nothing, and is told from the window's indexes as they stand,
+  // without first asking the window whether they are of the model it holds (the set of
+  // waiting entities is kept through such a change anyway; the next use that changes the
+  // indexes asks).
+  const WindowIndexes& held = window_indexes(window);
+  if (held.last_flagged == entity && held.last_tag.start == start &&
+      held.last_tag.generation == g_rel_generation)
     return;
+  WindowIndexes& ix = indexes(window);
   ix.resort.flag(entity, {start, g_rel_generation});
   ix.last_flagged = entity;
   ix.last_tag = {start, g_rel_generation};

@@ -5,6 +5,7 @@
 
 #include "domains/coldom_read.h"
 #include "model/att_copy_index.h"
+#include "model/att_inherit.h"
 #include "model/att_namesakes.h"
 #include "model/entity_access.h"
 #include "model/property_sets.h"
@@ -323,6 +324,15 @@ TEST_F(Attributes, SortsGiveTheStableOrderAndTheMarkingWalkNumbers) {
         {"n", N, false, 1, -1},
         {"q", K, true, -1, -1},
         {"r", K, true, -1, -1}}},
+      {"a placed non-key moved past the top of 16 bits wraps, and leaves none higher",
+       kPlace,
+       {{"k", K, false, -1, -1},
+        {"n", N, false, 32767, -1},
+        {"m", N, false, 3, -1},
+        {"u", N, false, -1, -1}}},
+      {"a position below -1 is neither moved nor given one",
+       kPlace,
+       {{"k", K, false, -1, -1}, {"n", N, false, -3, -1}, {"m", N, false, 1, -1}}},
       {"ties keep the list order",
        kLogical,
        {{"x", N, false, 1, -1},
@@ -363,6 +373,21 @@ TEST_F(Attributes, SortsGiveTheStableOrderAndTheMarkingWalkNumbers) {
     }
     cases.push_back(reversed);
     cases.push_back(last_first);
+  }
+  // Long lists with a few attributes out of place among many in order: key copies linked
+  // first, each in front of the one before, and non-key copies appended, each placed among
+  // the others (a short run merged into a long one, before it and after it).
+  {
+    Case few{"a few copies placed among many attributes", kPlace, {}};
+    for (int p : {5, 2, 0}) few.rows.push_back({"p", K, true, p, -1});
+    for (int i = 0; i < 40; ++i)
+      few.rows.push_back({i < 6 ? "k" : "n", i < 6 ? K : N, false, i, -1});
+    for (int p : {30, 9, 17, 44}) few.rows.push_back({"f", N, true, p, -1});
+    cases.push_back(few);
+    Case late{"a long list with a few attributes moved from its end to its middle", kLogical, {}};
+    for (int i = 0; i < 40; ++i) late.rows.push_back({"a", N, false, 2 * i, -1});
+    for (int p : {1, 41, 79}) late.rows.push_back({"b", N, false, p, -1});
+    cases.push_back(late);
   }
   EntityRecord* other = Entity("Other");
   auto build = [&](const Case& c) {
@@ -505,6 +530,35 @@ TEST_F(Attributes, InsertByNameSplitsOffTheKeyGroupListAndRefusesBadNames) {
   kvoAutoClearRecord();
   EXPECT_EQ(AttInsertByName(e, ".bad", KEY_NON_KEY, 1, nullptr, true), nullptr);
   EXPECT_EQ(kvoAutoMessageBoxCount(), 1);
+}
+
+// A new record gets its default null option once, whether AttCreate gave it one (a table)
+// or not (a view, or while told not to): a key is NOT NULL, any other takes the model's.
+TEST_F(Attributes, InsertByNameGivesEveryNewAttributeItsDefaultNullOption) {
+  SetWindowProp(window, WP_DEFAULT_NULL_OPTION, 2);
+  struct Case {
+    const char* label;
+    int32_t entity_kind;
+    int16_t key_kind;
+    bool without_default_on_create;
+    int expected;
+  } cases[] = {
+      {"a table's key", ENT_INDEPENDENT, KEY_PRIMARY, false, 1},
+      {"a table's non-key", ENT_INDEPENDENT, KEY_NON_KEY, false, 2},
+      {"a view's attribute", ENT_VIEW, KEY_NON_KEY, false, 2},
+      {"a key made without the default", ENT_INDEPENDENT, KEY_PRIMARY, true, 1},
+      {"a non-key made without the default", ENT_INDEPENDENT, KEY_NON_KEY, true, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EntityRecord* e = EntCreate(window, c.entity_kind, false, false);
+    bool kept = AttCreateWithoutDefaultNull(c.without_default_on_create);
+    AttributeRecord* a = AttInsertByName(e, "code", c.key_kind, 0, nullptr, false);
+    AttCreateWithoutDefaultNull(kept);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(AttGetNullOption(a, 170), c.expected);
+  }
+  EXPECT_EQ(AttCopyPropsCheck(), "");
 }
 
 TEST_F(Attributes, KeyRequestOnANonKeyCopyThroughAnIdentifyingRelationshipChangesNothing) {

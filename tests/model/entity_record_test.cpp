@@ -71,6 +71,21 @@ TEST_F(EntityRecords, DefaultNamesFollowTheKind) {
   }
 }
 
+TEST_F(EntityRecords, DefaultNamesSpellEveryDigitOfTheId) {
+  std::vector<EntityRecord*> made;
+  for (int i = 0; i < 1001; ++i)
+    made.push_back(EntCreate(window, i % 2 ? ENT_VIEW : ENT_INDEPENDENT, false, false));
+  struct Case {
+    size_t index;  // ids run from 1
+    const char* name;
+  } cases[] = {{0, "E/1"},    {8, "E/9"},      {9, "V/10"},     {98, "E/99"},
+               {99, "V/100"}, {999, "V/1000"}, {1000, "E/1001"}};
+  for (const auto& c : cases) {
+    ASSERT_NE(EntGetName(made[c.index]), nullptr) << c.name;
+    EXPECT_STREQ(EntGetName(made[c.index]), c.name);
+  }
+}
+
 TEST_F(EntityRecords, ListRunsFromNewestToOldest) {
   EntityRecord* first = Entity(nullptr);
   EntityRecord* second = Entity(nullptr);

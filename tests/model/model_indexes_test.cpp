@@ -249,6 +249,16 @@ TEST_F(ModelIndexes, EntitiesWaitingForAResortAreHeldOnceThroughEveryChange) {
       {"cleared", [&] { ModelResortClearAll(window); }, 0},
       {"flagged after the clearing", [&] { flag(ents[3], start), flag(ents[3], other); }, 1},
       {"re-sorted from the start flagged last", [&] { EntResortChanged(other); }, 0},
+      // A repeated flag under relationship lists changed since is no repeat: it takes the new
+      // state, so that a re-sort from its start takes the entities it does not reach.
+      {"flagged again once the relationship lists have changed",
+       [&] {
+         for (size_t i = 0; i < 5; ++i) flag(ents[i], start);
+         ModelIndexRelListsChanged();
+         for (size_t i = 5; i-- > 0;) flag(ents[i], start);  // the last flagged first
+       },
+       5},
+      {"re-sorted from that start", [&] { EntResortChanged(start); }, 0},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.label);
@@ -821,7 +831,8 @@ TEST_F(ModelIndexes, EveryRecordLeavingAListIsCounted) {
       {"copies migrated", false, [&] { Rel(REL_IDENTIFYING, c, Entity("D")); }},
       {"a rename", false, [&] { AttSetName(spare, "b_extra"); }},
       {"an unlink", true, [&] { EntUnlinkAtt(b, note); }},
-      {"an unlink and a deletion", true, [&] {
+      {"an unlink and a deletion", true,
+       [&] {
          EntUnlinkAtt(b, spare);
          AttDelete(b, spare);
        }},
