@@ -42,7 +42,14 @@ RECT absolute(const RECT& relative, const RECT& box) {
               box.top + relative.bottom};
 }
 
+// Whether invalidating in the window can do anything: a window that is not visible
+// collects no update region (showing it invalidates it whole), so what an invalidation
+// would convert and hand over is not worked out for it. No window stands for every
+// window, as for InvalidateRect.
+bool collects_updates(HWND window) { return !window || IsWindowVisible(window); }
+
 void invalidate_object(HWND window, HDC dc, const EntityRecord* object, BOOL erase) {
+  if (!collects_updates(window)) return;
   RECT device = DiagramObjectDeviceRect(dc, object);
   InvalidateRect(window, &device, erase);
   RECT name;
@@ -57,7 +64,7 @@ bool views_shown(HWND window) {
 }  // namespace
 
 void DiagramInvalidateLogicalRect(HWND window, HDC dc, const RECT* rect, BOOL erase) {
-  if (!rect || !window) return;
+  if (!rect || !window || !collects_updates(window)) return;
   WindowDC w(window, dc);
   POINT corners[2] = {{rect->left, rect->top}, {rect->right, rect->bottom}};
   if (w.dc) LPtoDP(w.dc, corners, 2);
@@ -78,7 +85,7 @@ RECT DiagramObjectDeviceRect(HDC dc, const EntityRecord* object) {
 }
 
 void DiagramInvalidateObjectRect(HWND window, HDC dc, const EntityRecord* object) {
-  if (!object) return;
+  if (!object || !collects_updates(window)) return;
   WindowDC w(window, dc);
   RECT device = DiagramObjectDeviceRect(w.dc, object);
   InvalidateRect(window, &device, FALSE);
@@ -95,7 +102,7 @@ int EntNameOverhang(const EntityRecord* object, RECT* out) {
 }
 
 void RelInvalidate(HWND window, HDC dc, const RelationshipRecord* rel) {
-  if (!rel || !window) return;
+  if (!rel || !window || !collects_updates(window)) return;
   // The four rectangles one after the other, as DiagramInvalidateLogicalRect invalidates
   // each, through one context, one conversion of all their corners and one look-up of the
   // window.
