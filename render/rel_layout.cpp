@@ -931,17 +931,16 @@ hstring RelRiLabelAppend(hstring text, int code, int first) {
 }
 
 RECT RelPathBounds(RelationshipRecord* r, int h) {
-  RECT out{0, 0, 0, 0};
-  int segments = RelPointCount(r) == 5 ? 4 : 3;
+  // The union of the segments' rectangles, each grown by two character heights, is the
+  // rectangle around the path's points grown so: one pass over the points.
+  const int last = RelPointCount(r) == 5 ? 4 : 3;
   const POINT* p = r->route_points;
-  for (int i = 0; i < segments; ++i) {
-    RECT s = RectFromPoints(p[i].x, p[i].y, p[i + 1].x, p[i + 1].y);
-    s = RECT{s.left - 2 * h, s.top - 2 * h, s.right + 2 * h, s.bottom + 2 * h};
-    out = i == 0 ? s
-                 : RECT{std::min(out.left, s.left), std::min(out.top, s.top),
-                        std::max(out.right, s.right), std::max(out.bottom, s.bottom)};
+  LONG left = p[0].x, top = p[0].y, right = p[0].x, bottom = p[0].y;
+  for (int i = 1; i <= last; ++i) {
+    left = std::min(left, p[i].x), right = std::max(right, p[i].x);
+    top = std::min(top, p[i].y), bottom = std::max(bottom, p[i].y);
   }
-  return out;
+  return RECT{left - 2 * h, top - 2 * h, right + 2 * h, bottom + 2 * h};
 }
 
 void RelPlaceEndLabels(RelationshipRecord* r, int keep_sides) {
