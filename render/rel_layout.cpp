@@ -38,8 +38,10 @@ struct AnchorEntry {
   double key;
   // Whether the two boxes overlap and the ends are subtype symbols, as collected.
   bool overlap, parent_symbol, child_symbol;
-  // Whether collecting wrote the record (a far point or the sides).
-  bool written = false;
+  // Whether collecting wrote the record (a far point or the sides). Without a default of
+  // its own, so that the entries a list holds on the stack are not written before use:
+  // every entry is made by aggregate initialisation, which clears it where not given.
+  bool written;
 };
 
 // The anchor entries of one box in their order (sides from 3 down, then keys from the
@@ -1073,7 +1075,7 @@ bool untouched_in_step(const RelationshipRecord* r) {
 // no subtype symbol, so the symbol marks of the ends are not read in placing; overlap is
 // only read when user paths are adjusted, which no layout of settled records does.
 AnchorEntry entry_as_laid(EntityRecord* object, RelationshipRecord* r, int end) {
-  AnchorEntry e{r, end, end == 0 ? r->child : r->parent, 0, 0.0, false, false, false};
+  AnchorEntry e{r, end, end == 0 ? r->child : r->parent, 0, 0.0, false, false, false, false};
   e.side = end == 0 ? RelParentSide(r) : RelChildSide(r);
   e.key =
       slope(e.side, RectCenter(object->box), end == 0 ? r->route_points[3] : r->route_points[0]);
@@ -1161,7 +1163,7 @@ void order_as_laid(EntityRecord* object, AnchorList* list) {
       if (!r || hidden(r)) return;
       EntityRecord* far = end == 0 ? r->child : r->parent;
       if (!far || !r->parent || !r->child) return;
-      AnchorEntry e{r, end, far, 0, 0.0, false, false, false};
+      AnchorEntry e{r, end, far, 0, 0.0, false, false, false, false};
       e.side = symbol ? (end == 0 ? 0 : 2) : (end == 0 ? RelParentSide(r) : RelChildSide(r));
       e.key = slope(e.side, centre, end == 0 ? r->route_points[3] : r->route_points[0]);
       list->insert_sorted(e);
