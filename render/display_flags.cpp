@@ -125,7 +125,9 @@ void RelInvalidate(HWND window, HDC dc, const RelationshipRecord* rel) {
 void EntSetDisplayFlag(HWND window, EntityRecord* object, uint32_t bit, int set, int apply,
                        int rel_set, int adjust, int end_set, HDC dc) {
   if (!object) return;
-  WindowDC w(window, dc);
+  // A window that collects no updates needs no context of its own for them.
+  const bool collects = collects_updates(window);
+  WindowDC w(collects ? window : nullptr, dc);
   if (set)
     object->flags |= bit;
   else
@@ -160,7 +162,7 @@ void EntSetDisplayFlag(HWND window, EntityRecord* object, uint32_t bit, int set,
       }
       // Hidden or shown: the anchors of its ends are laid out again.
       if ((was ^ rel->flags) & kHidden) RelLayoutUnfix(rel);
-      RelInvalidate(window, w.dc, rel);
+      if (collects) RelInvalidate(window, w.dc, rel);
     });
 }
 
@@ -175,13 +177,16 @@ void EntClearDisplayFlag1(HWND window, EntityRecord* object, HDC dc) {
 void RelSetWithheld(HWND window, RelationshipRecord* rel) {
   if (!rel) return;
   rel->flags |= kWithheld;
+  if (!window || !collects_updates(window)) return;
   WindowDC w(window, nullptr);
   RelInvalidate(window, w.dc, rel);
 }
 
 void ShowUpdated(HWND window) {
   if (!window) return;
-  WindowDC w(window, nullptr);
+  // The flags are cleared whether or not the window collects what is invalidated.
+  const bool collects = collects_updates(window);
+  WindowDC w(collects ? window : nullptr, nullptr);
   if (w.dc) {
     SelectObject(w.dc, GetStockObject(SYSTEM_FONT));
     SelectObject(w.dc, GetStockObject(BLACK_PEN));
@@ -202,6 +207,7 @@ void ShowUpdated(HWND window) {
     const bool was_hidden = (r->flags & kHidden) != 0;
     if (!clear(r->flags)) continue;
     if (was_hidden) RelLayoutUnfix(r);  // shown again: its ends lay out with it
+    if (!collects) continue;
     DiagramInvalidateLogicalRect(window, w.dc, &r->line_box, FALSE);
     struct Label {
       const RECT* rect;
