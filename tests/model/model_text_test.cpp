@@ -1,11 +1,12 @@
 // The numbered default names: a prefix and a decimal number in one heap string.
+#include "model/model_text.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
 
 #include "foundation/memory.h"
-#include "model/model_text.h"
 
 namespace {
 

@@ -270,8 +270,8 @@ TEST_F(Paint, OnlyAShownWindowCollectsTheDisplayFlagsUpdates) {
     uint32_t rel_flags;  // the relationship's flags after the change
     bool box;            // whether the box is invalidated (an update passes unflagged boxes)
   } cases[] = {
-      {"withheld, hidden", false, [](HWND w, EntityRecord* e) { EntSetDisplayFlag1(w, e, nullptr); },
-       1, true},
+      {"withheld, hidden", false,
+       [](HWND w, EntityRecord* e) { EntSetDisplayFlag1(w, e, nullptr); }, 1, true},
       {"withheld, shown", true, [](HWND w, EntityRecord* e) { EntSetDisplayFlag1(w, e, nullptr); },
        1, true},
       {"cleared, hidden", false,

@@ -107,9 +107,10 @@ TEST_F(SharedContext, OnlyAShownWindowCollectsWhatIsInvalidated) {
   const RECT everything{5 + 3, 10 - 2, 75 + 3, 44 - 2};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    HWND outer = c.parent ? CreateWindowEx(0, "ModelTestWindow", "", c.parent_shown ? WS_VISIBLE : 0,
-                                           0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr)
-                          : nullptr;
+    HWND outer = c.parent
+                     ? CreateWindowEx(0, "ModelTestWindow", "", c.parent_shown ? WS_VISIBLE : 0, 0,
+                                      0, 100, 100, nullptr, nullptr, nullptr, nullptr)
+                     : nullptr;
     HWND w = CreateWindowEx(0, "ModelTestWindow", "",
                             (c.shown ? WS_VISIBLE : 0) | (outer ? WS_CHILD : 0), 0, 0, 100, 100,
                             outer, nullptr, nullptr, nullptr);
