@@ -1,8 +1,8 @@
 // Text tests of the model core.
 #include "model/model_text.h"
 
-#include <cstdio>
 #include <cstring>
+#include <string>
 
 bool text_equal(const char* a, const char* b) {
   if (!a || !b) return a == b;
@@ -28,8 +28,30 @@ bool text_blank(const char* text) {
 }
 
 hstring text_with_number(const char* prefix, long number) {
-  char digits[32];
-  std::snprintf(digits, sizeof digits, "%ld", number);
-  hstring text = kvostr_dup(prefix ? prefix : "");
-  return kvostr_append(text, digits);
+  // The digits are written from the end of the buffer, the prefix before them: one copy of
+  // the whole text, where formatting the number and appending it to a copy of the prefix
+  // took a formatter call and a second block. The magnitude is taken unsigned, so that the
+  // most negative number has one too.
+  const size_t prefix_len = prefix ? std::strlen(prefix) : 0;
+  constexpr size_t kDigits = 24;  // a sign and every digit of a 64-bit number
+  char digits[kDigits];
+  char* at = digits + kDigits;
+  unsigned long magnitude =
+      number < 0 ? 0ul - static_cast<unsigned long>(number) : static_cast<unsigned long>(number);
+  do {
+    *--at = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude);
+  if (number < 0) *--at = '-';
+  const size_t digit_len = static_cast<size_t>(digits + kDigits - at);
+  if (prefix_len + digit_len < 64) {
+    char text[64];
+    if (prefix_len) std::memcpy(text, prefix, prefix_len);
+    std::memcpy(text + prefix_len, at, digit_len);
+    text[prefix_len + digit_len] = '\0';
+    return kvostr_dup(text);
+  }
+  std::string text(prefix, prefix_len);
+  text.append(at, digit_len);
+  return kvostr_dup(text.c_str());
 }

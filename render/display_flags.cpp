@@ -42,7 +42,14 @@ RECT absolute(const RECT& relative, const RECT& box) {
               box.top + relative.bottom};
 }
 
+// Whether invalidating in the window can do anything: a window that is not visible
+// collects no update region (showing it invalidates it whole), so what an invalidation
+// would convert and hand over is not worked out for it. No window stands for every
+// window, as for InvalidateRect.
+bool collects_updates(HWND window) { return !window || IsWindowVisible(window); }
+
 void invalidate_object(HWND window, HDC dc, const EntityRecord* object, BOOL erase) {
+  if (!collects_updates(window)) return;
   RECT device = DiagramObjectDeviceRect(dc, object);
   InvalidateRect(window, &device, erase);
   RECT name;
@@ -57,7 +64,7 @@ bool views_shown(HWND window) {
 }  // namespace
 
 void DiagramInvalidateLogicalRect(HWND window, HDC dc, const RECT* rect, BOOL erase) {
-  if (!rect || !window) return;
+  if (!rect || !window || !collects_updates(window)) return;
   WindowDC w(window, dc);
   POINT corners[2] = {{rect->left, rect->top}, {rect->right, rect->bottom}};
   if (w.dc) LPtoDP(w.dc, corners, 2);
@@ -78,7 +85,7 @@ RECT DiagramObjectDeviceRect(HDC dc, const EntityRecord* object) {
 }
 
 void DiagramInvalidateObjectRect(HWND window, HDC dc, const EntityRecord* object) {
-  if (!object) return;
+  if (!object || !collects_updates(window)) return;
   WindowDC w(window, dc);
   RECT device = DiagramObjectDeviceRect(w.dc, object);
   InvalidateRect(window, &device, FALSE);
@@ -95,7 +102,7 @@ int EntNameOverhang(const EntityRecord* object, RECT* out) {
 }
 
 void RelInvalidate(HWND window, HDC dc, const RelationshipRecord* rel) {
-  if (!rel || !window) return;
+  if (!rel || !window || !collects_updates(window)) return;
   // The four rectangles one after the other, as DiagramInvalidateLogicalRect invalidates
   // each, through one context, one conversion of all their corners and one look-up of the
   // window.
@@ -118,7 +125,9 @@ void RelInvalidate(HWND window, HDC dc, const RelationshipRecord* rel) {
 void EntSetDisplayFlag(HWND window, EntityRecord* object, uint32_t bit, int set, int apply,
                        int rel_set, int adjust, int end_set, HDC dc) {
   if (!object) return;
-  WindowDC w(window, dc);
+  // A window that collects no updates needs no context of its own for them.
+  const bool collects = collects_updates(window);
+  WindowDC w(collects ? window : nullptr, dc);
   if (set)
     object->flags |= bit;
   else
@@ -153,7 +162,7 @@ void EntSetDisplayFlag(HWND window, EntityRecord* object, uint32_t bit, int set,
       }
       // Hidden or shown: the anchors of its ends are laid out again.
       if ((was ^ rel->flags) & kHidden) RelLayoutUnfix(rel);
-      RelInvalidate(window, w.dc, rel);
+      if (collects) RelInvalidate(window, w.dc, rel);
     });
 }
 
@@ -168,13 +177,16 @@ void EntClearDisplayFlag1(HWND window, EntityRecord* object, HDC dc) {
 void RelSetWithheld(HWND window, RelationshipRecord* rel) {
   if (!rel) return;
   rel->flags |= kWithheld;
+  if (!window || !collects_updates(window)) return;
   WindowDC w(window, nullptr);
   RelInvalidate(window, w.dc, rel);
 }
 
 void ShowUpdated(HWND window) {
   if (!window) return;
-  WindowDC w(window, nullptr);
+  // The flags are cleared whether or not the window collects what is invalidated.
+  const bool collects = collects_updates(window);
+  WindowDC w(collects ? window : nullptr, nullptr);
   if (w.dc) {
     SelectObject(w.dc, GetStockObject(SYSTEM_FONT));
     SelectObject(w.dc, GetStockObject(BLACK_PEN));
@@ -195,6 +207,7 @@ void ShowUpdated(HWND window) {
     const bool was_hidden = (r->flags & kHidden) != 0;
     if (!clear(r->flags)) continue;
     if (was_hidden) RelLayoutUnfix(r);  // shown again: its ends lay out with it
+    if (!collects) continue;
     DiagramInvalidateLogicalRect(window, w.dc, &r->line_box, FALSE);
     struct Label {
       const RECT* rect;

@@ -38,8 +38,10 @@ struct AnchorEntry {
   double key;
   // Whether the two boxes overlap and the ends are subtype symbols, as collected.
   bool overlap, parent_symbol, child_symbol;
-  // Whether collecting wrote the record (a far point or the sides).
-  bool written = false;
+  // Whether collecting wrote the record (a far point or the sides). Without a default of
+  // its own, so that the entries a list holds on the stack are not written before use:
+  // every entry is made by aggregate initialisation, which clears it where not given.
+  bool written;
 };
 
 // The anchor entries of one box in their order (sides from 3 down, then keys from the
@@ -931,17 +933,16 @@ hstring RelRiLabelAppend(hstring text, int code, int first) {
 }
 
 RECT RelPathBounds(RelationshipRecord* r, int h) {
-  RECT out{0, 0, 0, 0};
-  int segments = RelPointCount(r) == 5 ? 4 : 3;
+  // The union of the segments' rectangles, each grown by two character heights, is the
+  // rectangle around the path's points grown so: one pass over the points.
+  const int last = RelPointCount(r) == 5 ? 4 : 3;
   const POINT* p = r->route_points;
-  for (int i = 0; i < segments; ++i) {
-    RECT s = RectFromPoints(p[i].x, p[i].y, p[i + 1].x, p[i + 1].y);
-    s = RECT{s.left - 2 * h, s.top - 2 * h, s.right + 2 * h, s.bottom + 2 * h};
-    out = i == 0 ? s
-                 : RECT{std::min(out.left, s.left), std::min(out.top, s.top),
-                        std::max(out.right, s.right), std::max(out.bottom, s.bottom)};
+  LONG left = p[0].x, top = p[0].y, right = p[0].x, bottom = p[0].y;
+  for (int i = 1; i <= last; ++i) {
+    left = std::min(left, p[i].x), right = std::max(right, p[i].x);
+    top = std::min(top, p[i].y), bottom = std::max(bottom, p[i].y);
   }
-  return out;
+  return RECT{left - 2 * h, top - 2 * h, right + 2 * h, bottom + 2 * h};
 }
 
 void RelPlaceEndLabels(RelationshipRecord* r, int keep_sides) {
@@ -1074,7 +1075,7 @@ bool untouched_in_step(const RelationshipRecord* r) {
 // no subtype symbol, so the symbol marks of the ends are not read in placing; overlap is
 // only read when user paths are adjusted, which no layout of settled records does.
 AnchorEntry entry_as_laid(EntityRecord* object, RelationshipRecord* r, int end) {
-  AnchorEntry e{r, end, end == 0 ? r->child : r->parent, 0, 0.0, false, false, false};
+  AnchorEntry e{r, end, end == 0 ? r->child : r->parent, 0, 0.0, false, false, false, false};
   e.side = end == 0 ? RelParentSide(r) : RelChildSide(r);
   e.key =
       slope(e.side, RectCenter(object->box), end == 0 ? r->route_points[3] : r->route_points[0]);
@@ -1162,7 +1163,7 @@ void order_as_laid(EntityRecord* object, AnchorList* list) {
       if (!r || hidden(r)) return;
       EntityRecord* far = end == 0 ? r->child : r->parent;
       if (!far || !r->parent || !r->child) return;
-      AnchorEntry e{r, end, far, 0, 0.0, false, false, false};
+      AnchorEntry e{r, end, far, 0, 0.0, false, false, false, false};
       e.side = symbol ? (end == 0 ? 0 : 2) : (end == 0 ? RelParentSide(r) : RelChildSide(r));
       e.key = slope(e.side, centre, end == 0 ? r->route_points[3] : r->route_points[0]);
       list->insert_sorted(e);

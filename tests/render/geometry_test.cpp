@@ -372,3 +372,51 @@ TEST_F(Geometry, HiddenEntitiesTakeTheirRelationshipsUnlessDanglingEndsAreKept) 
 }
 
 }  // namespace
+
+namespace {
+
+// The box around a path is every segment's rectangle grown by two character heights: the
+// fourth point of a loop's five is in it, the unused fifth point of a four-point path is not.
+TEST(PathBounds, EverySegmentGrownByTwoCharacterHeights) {
+  struct Case {
+    const char* label;
+    int32_t point_count;
+    POINT points[5];
+    int h;
+    RECT expected;
+  } cases[] = {
+      {"a straight line down",
+       4,
+       {{10, 0}, {10, 40}, {10, 40}, {10, 100}, {999, 999}},
+       5,
+       {0, -10, 20, 110}},
+      {"an elbow with its corner last",
+       4,
+       {{0, 0}, {50, 0}, {50, 0}, {50, -30}, {-999, 999}},
+       2,
+       {-4, -34, 54, 4}},
+      {"a bend that leaves the span of its ends",
+       4,
+       {{0, 0}, {0, 80}, {60, 80}, {60, 20}, {0, 0}},
+       1,
+       {-2, -2, 62, 82}},
+      {"a loop reaches its fifth point",
+       5,
+       {{0, 0}, {0, 30}, {70, 30}, {70, 10}, {90, -20}},
+       3,
+       {-6, -26, 96, 36}},
+      {"one point", 4, {{7, 7}, {7, 7}, {7, 7}, {7, 7}, {0, 500}}, 0, {7, 7, 7, 7}},
+  };
+  for (const Case& c : cases) {
+    RelationshipRecord r{};
+    RelPointCount(&r) = c.point_count;
+    std::copy(c.points, c.points + 5, r.route_points);
+    RECT b = RelPathBounds(&r, c.h);
+    EXPECT_EQ(b.left, c.expected.left) << c.label;
+    EXPECT_EQ(b.top, c.expected.top) << c.label;
+    EXPECT_EQ(b.right, c.expected.right) << c.label;
+    EXPECT_EQ(b.bottom, c.expected.bottom) << c.label;
+  }
+}
+
+}  // namespace

@@ -256,6 +256,50 @@ TEST_F(Paint, DisplayFlagsFollowTheBoxToItsRelationships) {
   EXPECT_EQ(rel_->flags & 4, 0u);
 }
 
+// Each row changes display flags in the window shown or hidden: the flags follow the same
+// way in both, and only the shown window collects the box and the relationship's line.
+TEST_F(Paint, OnlyAShownWindowCollectsTheDisplayFlagsUpdates) {
+  auto holds = [](const RECT& outer, const RECT& inner) {
+    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+           outer.bottom >= inner.bottom;
+  };
+  struct Case {
+    const char* label;
+    bool shown;
+    void (*change)(HWND, EntityRecord*);
+    uint32_t rel_flags;  // the relationship's flags after the change
+    bool box;            // whether the box is invalidated (an update passes unflagged boxes)
+  } cases[] = {
+      {"withheld, hidden", false,
+       [](HWND w, EntityRecord* e) { EntSetDisplayFlag1(w, e, nullptr); }, 1, true},
+      {"withheld, shown", true, [](HWND w, EntityRecord* e) { EntSetDisplayFlag1(w, e, nullptr); },
+       1, true},
+      {"cleared, hidden", false,
+       [](HWND w, EntityRecord* e) { EntClearDisplayFlag1(w, e, nullptr); }, 0, true},
+      {"cleared, shown", true, [](HWND w, EntityRecord* e) { EntClearDisplayFlag1(w, e, nullptr); },
+       0, true},
+      {"updated, hidden", false, [](HWND w, EntityRecord*) { ShowUpdated(w); }, 0, false},
+      {"updated, shown", true, [](HWND w, EntityRecord*) { ShowUpdated(w); }, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ShowWindow(frame_, c.shown ? SW_SHOW : SW_HIDE);
+    ShowWindow(w_, c.shown ? SW_SHOW : SW_HIDE);
+    ValidateRect(w_, nullptr);
+    rel_->flags = 1;  // withheld, for the update to clear
+    c.change(w_, a_);
+    EXPECT_EQ(rel_->flags & 7, c.rel_flags);
+    RECT updated{0, 0, 0, 0};
+    EXPECT_EQ(GetUpdateRect(w_, &updated, FALSE) != FALSE, c.shown);
+    if (c.shown) {
+      EXPECT_TRUE(holds(updated, rel_->line_box));
+      if (c.box) {
+        EXPECT_TRUE(holds(updated, a_->box));
+      }
+    }
+  }
+}
+
 TEST_F(Paint, TextHitTestFindsTheNameBeforeTheAreas) {
   a_->text_rects[2] = RECT{0, 0, 100, 40};  // the key area, overlapping the name
   a_->text_rects[3] = RECT{0, 40, 100, 50};

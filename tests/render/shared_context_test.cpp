@@ -79,6 +79,70 @@ TEST_F(SharedContext, ARelationshipIsInvalidatedAsItsFourRectanglesOneByOne) {
   EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE));
 }
 
+// Each row invalidates a relationship's rectangles, a logical rectangle and an object's box
+// in a window through a context whose origin is shifted: a window that is shown collects
+// them converted, one that is not (itself or through its parent) collects nothing until it
+// is shown, when it is invalidated whole.
+TEST_F(SharedContext, OnlyAShownWindowCollectsWhatIsInvalidated) {
+  struct Case {
+    const char* what;
+    bool parent, parent_shown, shown;
+  } cases[] = {
+      {"a shown window", false, false, true},
+      {"a hidden window", false, false, false},
+      {"a shown child of a shown window", true, true, true},
+      {"a shown child of a hidden window", true, false, true},
+      {"a hidden child of a shown window", true, true, false},
+  };
+  RelationshipRecord record{};
+  record.line_box = RECT{10, 20, 30, 25};
+  record.phrase_label = RECT{12, 22, 40, 30};
+  record.first_label_measured = RECT{0, 0, 0, 0};
+  record.second_label = RECT{5, 40, 8, 44};
+  EntityRecord box{};
+  box.box = RECT{50, 20, 60, 30};  // inside the others with its shadow
+  const RECT logical{70, 10, 75, 12};
+  const POINT shift{3, -2};
+  // The union of all, each moved by the shift; the empty label adds nothing.
+  const RECT everything{5 + 3, 10 - 2, 75 + 3, 44 - 2};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HWND outer = c.parent
+                     ? CreateWindowEx(0, "ModelTestWindow", "", c.parent_shown ? WS_VISIBLE : 0, 0,
+                                      0, 100, 100, nullptr, nullptr, nullptr, nullptr)
+                     : nullptr;
+    HWND w = CreateWindowEx(0, "ModelTestWindow", "",
+                            (c.shown ? WS_VISIBLE : 0) | (outer ? WS_CHILD : 0), 0, 0, 100, 100,
+                            outer, nullptr, nullptr, nullptr);
+    ASSERT_NE(w, nullptr);
+    const bool collects = c.shown && (!c.parent || c.parent_shown);
+    ValidateRect(w, nullptr);
+    HDC dc = GetDC(w);
+    SetViewportOrgEx(dc, shift.x, shift.y, nullptr);
+    RelInvalidate(w, dc, &record);
+    DiagramInvalidateLogicalRect(w, dc, &logical, TRUE);
+    DiagramInvalidateObjectRect(w, dc, &box);
+    ReleaseDC(w, dc);
+    RECT updated{0, 0, 0, 0};
+    EXPECT_EQ(GetUpdateRect(w, &updated, FALSE) != FALSE, collects);
+    if (collects) {
+      EXPECT_TRUE(SameRect(updated, everything))
+          << updated.left << "," << updated.top << "," << updated.right << "," << updated.bottom;
+    } else {
+      // Shown, it is invalidated whole (as far as its parent shows it): what it did not
+      // collect is drawn all the same.
+      if (outer) ShowWindow(outer, SW_SHOW);
+      ShowWindow(w, SW_SHOW);
+      EXPECT_TRUE(GetUpdateRect(w, &updated, FALSE));
+      EXPECT_TRUE(updated.left <= everything.left && updated.top <= everything.top &&
+                  updated.right >= everything.right && updated.bottom >= everything.bottom)
+          << updated.left << "," << updated.top << "," << updated.right << "," << updated.bottom;
+    }
+    DestroyWindow(w);
+    if (outer) DestroyWindow(outer);
+  }
+}
+
 // Two boxes with a relationship between them, placed apart.
 RelationshipRecord* Pair(HWND window, int x, int y, std::vector<EntityRecord*>* made) {
   EntityRecord* a = EntCreate(window, ENT_INDEPENDENT, false, false);
