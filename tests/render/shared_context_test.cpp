@@ -56,6 +56,10 @@ TEST_F(SharedContext, ARelationshipIsInvalidatedAsItsFourRectanglesOneByOne) {
   };
   RelationshipRecord record{};
   RelationshipRecord* rel = &record;
+  // Only a shown window collects what is invalidated (hidden, both sides would be empty),
+  // and one large enough that no case falls outside its client area.
+  MoveWindow(window, 0, 0, 2000, 2000, FALSE);
+  ShowWindow(window, SW_SHOW);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     rel->line_box = c.line;
@@ -67,6 +71,7 @@ TEST_F(SharedContext, ARelationshipIsInvalidatedAsItsFourRectanglesOneByOne) {
     ValidateRect(window, nullptr);
     for (const RECT* r : {&c.line, &c.phrase, &c.first, &c.second})
       DiagramInvalidateLogicalRect(window, dc, r, TRUE);
+    ASSERT_TRUE(GetUpdateRect(window, nullptr, FALSE));
     RECT expected = Updated(window);
     ValidateRect(window, nullptr);
     RelInvalidate(window, dc, rel);
