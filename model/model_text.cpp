@@ -1,6 +1,7 @@
 // Text tests of the model core.
 #include "model/model_text.h"
 
+#include <charconv>
 #include <cstring>
 #include <string>
 
@@ -28,30 +29,21 @@ bool text_blank(const char* text) {
 }
 
 hstring text_with_number(const char* prefix, long number) {
-  // The digits are written from the end of the buffer, the prefix before them: one copy of
-  // the whole text, where formatting the number and appending it to a copy of the prefix
-  // took a formatter call and a second block. The magnitude is taken unsigned, so that the
-  // most negative number has one too.
+  // The prefix and the digits are put side by side and copied once, where formatting the
+  // number and appending it to a copy of the prefix took a formatter call and a second
+  // block; std::to_chars writes the digits "%ld" writes.
   const size_t prefix_len = prefix ? std::strlen(prefix) : 0;
-  constexpr size_t kDigits = 24;  // a sign and every digit of a 64-bit number
-  char digits[kDigits];
-  char* at = digits + kDigits;
-  unsigned long magnitude =
-      number < 0 ? 0ul - static_cast<unsigned long>(number) : static_cast<unsigned long>(number);
-  do {
-    *--at = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude);
-  if (number < 0) *--at = '-';
-  const size_t digit_len = static_cast<size_t>(digits + kDigits - at);
+  char digits[24];  // a sign and every digit of a 64-bit number
+  const size_t digit_len =
+      static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
   if (prefix_len + digit_len < 64) {
     char text[64];
     if (prefix_len) std::memcpy(text, prefix, prefix_len);
-    std::memcpy(text + prefix_len, at, digit_len);
+    std::memcpy(text + prefix_len, digits, digit_len);
     text[prefix_len + digit_len] = '\0';
     return kvostr_dup(text);
   }
   std::string text(prefix, prefix_len);
-  text.append(at, digit_len);
+  text.append(digits, digit_len);
   return kvostr_dup(text.c_str());
 }
