@@ -575,23 +575,24 @@ class DefaultsHeld {
   DefaultsHeld& operator=(const DefaultsHeld&) = delete;
 };
 
-// Gives att the path; a record that had one before may no longer stand as a migration
-// leaves it.
-bool put_path(AttributeRecord* att, const char* path, bool fresh) {
+// Gives att the path (its text, whose length is known); a record that had one before may no
+// longer stand as a migration leaves it.
+bool put_path(AttributeRecord* att, const char* path, size_t length, bool fresh) {
   if (!fresh) ModelCopiesLag(kvo_current_window());
-  hstring copy = kvostr_dup(path);
+  hstring copy = kvostr_dup_len(path, length);
   if (!copy) return false;
   mem_free(att->path);
   att->path = copy;
   return true;
 }
 void set_path(AttributeRecord* att, const char* path, bool fresh = false) {
-  if (put_path(att, path, fresh)) AttIndexPathChanged(att);
+  if (put_path(att, path, path ? std::strlen(path) : 0, fresh)) AttIndexPathChanged(att);
 }
-// The same with the path the walk is at, whose hash and short form the index takes as they
-// are.
+// The same with the path the walk is at, whose length, hash and short form the walk knows:
+// the index takes them as they are.
 void set_path(AttributeRecord* att, const WalkPath& path, bool fresh = false) {
-  if (put_path(att, path.c_str(), fresh)) AttIndexPathChanged(att, path.hash(), path.key());
+  if (put_path(att, path.c_str(), path.text().size(), fresh))
+    AttIndexPathChanged(att, path.hash(), path.key());
 }
 
 hstring name_copy(const AttributeRecord* att) { return kvostr_dup(AttNameRef(att)); }
