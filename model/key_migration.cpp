@@ -225,7 +225,9 @@ const KvoResetRegistrar kReset(&reset_migration);
 template <typename T, size_t N>
 class InlineList {
  public:
-  InlineList() = default;
+  // Its items are written only as they are added: a list made value-initialized (as a
+  // walk's chain is, with its walk) does not clear them first.
+  InlineList() {}
   InlineList(const InlineList&) = delete;
   InlineList& operator=(const InlineList&) = delete;
 
@@ -258,6 +260,7 @@ class InlineList {
 // The entities of the chain a walk is on, from its start to the current entity.
 class Chain {
  public:
+  Chain() {}  // as an InlineList, nothing cleared first
   bool holds(const EntityRecord* e) const { return entities_.holds(const_cast<EntityRecord*>(e)); }
   void push(EntityRecord* e) { entities_.push_back(e); }
   void pop() { entities_.pop_back(); }
@@ -519,8 +522,10 @@ class WalkPath {
   }
   // The path of the attribute a walk starts from: its hash and short form as its entity's
   // index filed them, read from the text only where the index does not hold the attribute.
-  explicit WalkPath(const AttributeRecord* start) : text_(start->path ? start->path : "") {
-    if (AttIndexPathForms(start, &hash_, &key_))
+  // The entity is start's, whose index is asked.
+  WalkPath(EntityRecord* entity, const AttributeRecord* start)
+      : text_(start->path ? start->path : "") {
+    if (AttIndexPathForms(entity, start, &hash_, &key_))
       check_path_forms(text_.view(), hash_, key_);
     else
       AttPathHashAndKey(text_.view(), &hash_, &key_);
@@ -883,6 +888,19 @@ class KeyRoot {
 };
 
 struct Migration {
+  // Each member is set as it is made, none cleared first (the chain and the path hold
+  // their own room for many steps).
+  Migration(KeyRoot& key_root, int walk_flags, const char* walk_old_name, EntityRecord* entity,
+            AttributeRecord* start, const RelationshipRecord* only, bool copies_stand,
+            const RelationshipRecord* full)
+      : root(key_root),
+        flags(walk_flags),
+        old_name(walk_old_name),
+        path(entity, start),
+        only_rel(only),
+        in_step(copies_stand),
+        full_rel(full) {}
+
   KeyRoot& root;
   int flags;
   const char* old_name;
@@ -2000,15 +2018,8 @@ namespace {
 void migrate_key(EntityRecord* entity, KeyRoot& root, AttributeRecord* source, int flags,
                  const char* old_name) {
   g_migration_start = entity;
-  Migration m{root,
-              flags,
-              old_name,
-              {},
-              WalkPath(source),
-              {},
-              g_only_rel,
-              g_in_step && flags == 0 && !old_name,
-              g_full_rel};
+  Migration m(root, flags, old_name, entity, source, g_only_rel,
+              g_in_step && flags == 0 && !old_name, g_full_rel);
   m.memo = g_visit_memo.on() && m.in_step && !m.only_rel && !m.full_rel;
   m.passes_by = m.in_step && !JtrEventsObserved();
   m.takes_positions = m.passes_by && root.position() == 0;
@@ -2270,7 +2281,13 @@ void migrate_key_atts(EntityRecord* entity, int start, RelationshipRecord* rel,
   }
 #endif
   // The keys are taken before migrating: a recursive relationship adds copies to this list.
-  InlineList<std::pair<AttributeRecord*, int>, 32> keys;
+  // (A key with the position it walks at: a plain pair of fields, which the list's room
+  // leaves unwritten till it is added.)
+  struct KeyAt {
+    AttributeRecord* att;
+    int position;
+  };
+  InlineList<KeyAt, 32> keys;
   int counter = start;
   // Whether every attribute holds logical position -1, read beside the key kinds.
   bool unplaced = true;
@@ -2278,7 +2295,7 @@ void migrate_key_atts(EntityRecord* entity, int start, RelationshipRecord* rel,
     if (a->key_kind == KEY_PRIMARY) {
       keys.push_back({a, counter});
       // Read where its walk starts; only the key at position 0 walks when it alone does.
-      if (!first_key_only || counter == 0) AttIndexFetchPathForms(a);
+      if (!first_key_only || counter == 0) AttIndexFetchPathForms(entity, a);
     }
     unplaced = unplaced && a->logical_pos == -1;
     if (counter != -1) ++counter;
