@@ -169,6 +169,9 @@ uint64_t g_settles_missed = 0;
 // The same for the keys of a migration taken as still in their list, no record having left
 // a list since they were taken, that are not.
 uint64_t g_keys_gone_unseen = 0;
+// The same for the hashes of names a placement took from the record the name was copied from
+// that differ from the hash of the name's text.
+uint64_t g_names_hashed_elsewhere = 0;
 
 // Counts a hash and short form taken for path without reading it that differ from the ones
 // its text gives (debug builds only: elsewhere it does nothing).
@@ -213,6 +216,7 @@ void reset_migration() {
   g_drops_missed = 0;
   g_settles_missed = 0;
   g_keys_gone_unseen = 0;
+  g_names_hashed_elsewhere = 0;
   g_deletion_in_step = {};
   KeyWalksForgetPlaced();
   g_root_memo.stop();
@@ -930,7 +934,7 @@ struct Migration {
   // but positions, and those only for the key at position 0 (takes_positions).
   bool passes_by = false;
   bool takes_positions = false;
-  // The attribute the walk starts from, whose name kStartName stands for (see name_given).
+  // The attribute the walk starts from, whose name kStartName stands for (see name_copy_given).
   AttributeRecord* source = nullptr;
 #ifndef NDEBUG
   std::string start_name{};  // its name when the walk began, checked where it is read
@@ -1083,8 +1087,10 @@ void check_placement_lookups(Migration& m, EntityRecord* c, const char* name, At
 }
 #endif
 
+// known_hash: *name's AttNameHashOf where the caller has it from the record it copied the name
+// from, else 0 (the name is hashed here where it is needed).
 int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, int16_t key_kind, int32_t rel_kind,
-                             hstring* name, int flags, RelationshipRecord* rel,
+                             hstring* name, uint32_t known_hash, int flags, RelationshipRecord* rel,
                              AttributeRecord** previous) {
   KeyRoot& root = m.root;
   const WalkPath& path = m.path;
@@ -1098,7 +1104,10 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, int16_t key_kind, in
   bool unify = !existing || m.settings.is_placeholder_name(existing_name);
   // The name's hash, for the unification and, where the copy is placed (only after a
   // unification, which leaves the name as it is), for its namesakes.
-  uint32_t name_hash = unify ? AttNameHashOf(*name) : 0;
+  uint32_t name_hash = unify ? (known_hash ? known_hash : AttNameHashOf(*name)) : 0;
+#ifndef NDEBUG
+  if (known_hash && known_hash != AttNameHashOf(*name)) ++g_names_hashed_elsewhere;
+#endif
   // A new copy's unification and placement both ask for c's attributes of the name: they are
   // looked up once, for both, unless a repository client answers for the unification (it
   // may change anything). A unification that matches nothing changes nothing.
@@ -1239,13 +1248,40 @@ bool visit_in_step(Migration& m, EntityRecord* c, RelationshipRecord* rel,
 // address.
 const char kStartName[] = "";
 
-const char* name_given(const Migration& m, const char* name) {
-  if (name != kStartName) return name;
-  const char* now = AttNameRef(m.source);
+// A copy of a name a placement may rename, with the name's hash where the record it is read
+// from keeps it (see kept_hash), so that the placement does not hash the text again; 0 where
+// the name is not read from a record that keeps it.
+struct NameCopy {
+  hstring text;
+  uint32_t hash;
+};
+// AttNameRef, with the hash its record keeps of it (0 where it is not kept), asking once
+// whether it is kept.
+const char* name_and_kept_hash(const AttributeRecord* att, uint32_t* hash) {
+  if (AttNameKept(att)) {
+    *hash = att->name_memo_hash;
+    return att->name_memo;
+  }
+  const char* name = AttNameRead(att);
+  *hash = name ? kept_hash(att, name) : 0;
+  return name;
+}
+NameCopy name_copy_of(const AttributeRecord* att) {
+  uint32_t hash = 0;
+  hstring text = kvostr_dup(name_and_kept_hash(att, &hash));
+  return {text, text ? hash : 0};
+}
+// The same for the name handed down: the start's where kStartName stands for it, read from
+// its record only now, or the one given.
+NameCopy name_copy_given(const Migration& m, const char* name) {
+  if (name != kStartName) return {kvostr_dup(name), 0};
+  uint32_t hash = 0;
+  const char* now = name_and_kept_hash(m.source, &hash);
 #ifndef NDEBUG
   if (m.start_name != (now ? now : "")) ++g_names_found_elsewhere;
 #endif
-  return now;
+  hstring text = kvostr_dup(now);
+  return {text, text ? hash : 0};
 }
 
 #ifndef NDEBUG
@@ -1337,7 +1373,8 @@ void AttMigrateDown(Migration& m, EntityRecord* e, const char* name_in, int flag
   // The name is copied only where a placement here may rename it; elsewhere the name given
   // is handed down as it is.
   bool copied = places && !visit;
-  hstring name = copied ? kvostr_dup(name_given(m, name_in)) : nullptr;
+  NameCopy name_copied = copied ? name_copy_given(m, name_in) : NameCopy{nullptr, 0};
+  hstring name = name_copied.text;
   if (places) {
     int16_t found = 0;
     bool done = false;
@@ -1349,12 +1386,14 @@ void AttMigrateDown(Migration& m, EntityRecord* e, const char* name_in, int flag
       // The name handed down is the name of the copy above.
       visit = false;
       kept = nullptr;
-      name = name_copy(previous);
+      name_copied = name_copy_of(previous);
+      name = name_copied.text;
       copied = true;
     }
     if (done) return;
     if (!visit)
-      AttMigrateIntoEntity(m, e, KEY_PRIMARY, REL_IDENTIFYING, &name, flags, via, &previous);
+      AttMigrateIntoEntity(m, e, KEY_PRIMARY, REL_IDENTIFYING, &name, name_copied.hash, flags, via,
+                           &previous);
   }
   AttributeRecord* e_copy = previous;
   const char* down_name = copied ? name : name_in;
@@ -1406,9 +1445,10 @@ void AttMigrateDown(Migration& m, EntityRecord* e, const char* name_in, int flag
           !visit_in_step(m, c, rel, &child_previous, &kind, &child_kept, &child_done)) {
         visit_rel = false;
         child_kept = nullptr;
-        child_name = visit ? name_copy(e_copy) : kvostr_dup(name_given(m, down_name));
-        kind = AttMigrateIntoEntity(m, c, KEY_NON_KEY, REL_NON_IDENTIFYING, &child_name, flags, rel,
-                                    &child_previous);
+        NameCopy copied_name = visit ? name_copy_of(e_copy) : name_copy_given(m, down_name);
+        child_name = copied_name.text;
+        kind = AttMigrateIntoEntity(m, c, KEY_NON_KEY, REL_NON_IDENTIFYING, &child_name,
+                                    copied_name.hash, flags, rel, &child_previous);
       }
       // Below a copy that a walk of its own started from, all stands visited.
       bool below_done =
@@ -1947,6 +1987,8 @@ std::string KeyMigrationCheck(void) {
     problems += "key migration: a drop of clear marks left a parent standing clear\n";
   if (g_keys_gone_unseen)
     problems += "key migration: a key taken as still in its list had left it\n";
+  if (g_names_hashed_elsewhere)
+    problems += "key migration: a name's hash taken from its record differs from its text's\n";
   problems += clear_problems();
   if (!g_root_memo.holds()) return problems;
   for (auto& [from, kept] : g_root_memo.rest) {
