@@ -62,6 +62,7 @@ hstring kvostr_empty(void) { return static_cast<hstring>(mem_shared_empty()); }
 
 hstring kvostr_dup(const char* text) { return text ? dup_n(text, std::strlen(text)) : nullptr; }
 hstring kvostr_dup_opt(const char* text) { return kvostr_dup(text); }
+hstring kvostr_dup_len(const char* text, size_t len) { return text ? dup_n(text, len) : nullptr; }
 hstring kvostr_copy(const char* text) { return kvostr_dup(text); }
 
 hstring kvostr_from_char(char ch) {

@@ -15,6 +15,9 @@ hstring kvostr_empty(void);
 // A new copy of text (null for null) in a block of ((len + 9) / 8) * 8 + 1 bytes.
 hstring kvostr_dup(const char* text);
 hstring kvostr_dup_opt(const char* text);
+// The same for a text whose length (its strlen) the caller knows, so that it is not measured
+// again: the same block and bytes as kvostr_dup(text).
+hstring kvostr_dup_len(const char* text, size_t len);
 // A one-character string; null when ch is 0.
 hstring kvostr_from_char(char ch);
 

@@ -965,17 +965,25 @@ uint64_t AttPathHashExtend(uint64_t hash, std::string_view more) {
   return h;
 }
 
-void AttIndexFetchPathForms(const AttributeRecord* att) {
-  if (!att || !att->owner) return;
+void AttIndexFetchPathForms(const EntityRecord* entity, const AttributeRecord* att) {
+  if (!entity || !att) return;
   if (att->path) __builtin_prefetch(att->path);
-  EntityIndex* ix = pointed(att->owner);
+  // And the line of the record holding its entity, which giving the key its position reads
+  // next.
+  PrefetchLine(&att->owner);
+  EntityIndex* ix = pointed(entity);
   uint32_t p = att->copy_index_place;
   if (ix && p != 0 && p <= ix->capacity) __builtin_prefetch(&ix->entries()[p - 1]);
 }
 
 bool AttIndexPathForms(const AttributeRecord* att, uint64_t* hash, PathKey* key) {
-  if (!att || !att->owner) return false;
-  EntityIndex* ix = built(att->owner);
+  return att && AttIndexPathForms(att->owner, att, hash, key);
+}
+
+bool AttIndexPathForms(EntityRecord* entity, const AttributeRecord* att, uint64_t* hash,
+                       PathKey* key) {
+  if (!entity || !att) return false;
+  EntityIndex* ix = built(entity);
   uint32_t p = att->copy_index_place;
   if (!ix || p == 0 || p > ix->size) return false;
   // The entry names its record itself: one line read.

@@ -137,10 +137,16 @@ void AttPathHashAndKey(std::string_view path, uint64_t* hash, PathKey* key);
 // entity filed them, when that index is built and holds att: true then, so that a walk
 // starting from att need not read its path again; false otherwise.
 bool AttIndexPathForms(const AttributeRecord* att, uint64_t* hash, PathKey* key);
-// Asks the processor early for the lines AttIndexPathForms and a copy of att's path will
-// read (its entry and its path text), so that a walk about to start from att finds them at
-// hand; it reads nothing else and changes nothing.
-void AttIndexFetchPathForms(const AttributeRecord* att);
+// The same from the index of the entity given, att's own, which the caller knows: att's
+// record is read only for its place (not for its entity, on another line of it). False where
+// that index does not hold att.
+bool AttIndexPathForms(EntityRecord* entity, const AttributeRecord* att, uint64_t* hash,
+                       PathKey* key);
+// Asks the processor early for the lines AttIndexPathForms(entity, att) and a copy of att's
+// path will read (its entry and its path text), and the line of att's record that holds its
+// entity, so that a walk about to start from att, an attribute of the entity's list, finds
+// them at hand; it reads nothing else and changes nothing.
+void AttIndexFetchPathForms(const EntityRecord* entity, const AttributeRecord* att);
 
 // Every attribute of the entity's list gets the logical position; through the index, whose
 // records the processor can fetch side by side where the list is fetched one by one. For -1,

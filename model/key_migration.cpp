@@ -169,6 +169,9 @@ uint64_t g_settles_missed = 0;
 // The same for the keys of a migration taken as still in their list, no record having left
 // a list since they were taken, that are not.
 uint64_t g_keys_gone_unseen = 0;
+// The same for the hashes of names a placement took from the record the name was copied from
+// that differ from the hash of the name's text.
+uint64_t g_names_hashed_elsewhere = 0;
 
 // Counts a hash and short form taken for path without reading it that differ from the ones
 // its text gives (debug builds only: elsewhere it does nothing).
@@ -213,6 +216,7 @@ void reset_migration() {
   g_drops_missed = 0;
   g_settles_missed = 0;
   g_keys_gone_unseen = 0;
+  g_names_hashed_elsewhere = 0;
   g_deletion_in_step = {};
   KeyWalksForgetPlaced();
   g_root_memo.stop();
@@ -225,7 +229,9 @@ const KvoResetRegistrar kReset(&reset_migration);
 template <typename T, size_t N>
 class InlineList {
  public:
-  InlineList() = default;
+  // Its items are written only as they are added: a list made value-initialized (as a
+  // walk's chain is, with its walk) does not clear them first.
+  InlineList() {}
   InlineList(const InlineList&) = delete;
   InlineList& operator=(const InlineList&) = delete;
 
@@ -258,6 +264,7 @@ class InlineList {
 // The entities of the chain a walk is on, from its start to the current entity.
 class Chain {
  public:
+  Chain() {}  // as an InlineList, nothing cleared first
   bool holds(const EntityRecord* e) const { return entities_.holds(const_cast<EntityRecord*>(e)); }
   void push(EntityRecord* e) { entities_.push_back(e); }
   void pop() { entities_.pop_back(); }
@@ -519,8 +526,10 @@ class WalkPath {
   }
   // The path of the attribute a walk starts from: its hash and short form as its entity's
   // index filed them, read from the text only where the index does not hold the attribute.
-  explicit WalkPath(const AttributeRecord* start) : text_(start->path ? start->path : "") {
-    if (AttIndexPathForms(start, &hash_, &key_))
+  // The entity is start's, whose index is asked.
+  WalkPath(EntityRecord* entity, const AttributeRecord* start)
+      : text_(start->path ? start->path : "") {
+    if (AttIndexPathForms(entity, start, &hash_, &key_))
       check_path_forms(text_.view(), hash_, key_);
     else
       AttPathHashAndKey(text_.view(), &hash_, &key_);
@@ -575,23 +584,24 @@ class DefaultsHeld {
   DefaultsHeld& operator=(const DefaultsHeld&) = delete;
 };
 
-// Gives att the path; a record that had one before may no longer stand as a migration
-// leaves it.
-bool put_path(AttributeRecord* att, const char* path, bool fresh) {
+// Gives att the path (its text, whose length is known); a record that had one before may no
+// longer stand as a migration leaves it.
+bool put_path(AttributeRecord* att, const char* path, size_t length, bool fresh) {
   if (!fresh) ModelCopiesLag(kvo_current_window());
-  hstring copy = kvostr_dup(path);
+  hstring copy = kvostr_dup_len(path, length);
   if (!copy) return false;
   mem_free(att->path);
   att->path = copy;
   return true;
 }
 void set_path(AttributeRecord* att, const char* path, bool fresh = false) {
-  if (put_path(att, path, fresh)) AttIndexPathChanged(att);
+  if (put_path(att, path, path ? std::strlen(path) : 0, fresh)) AttIndexPathChanged(att);
 }
-// The same with the path the walk is at, whose hash and short form the index takes as they
-// are.
+// The same with the path the walk is at, whose length, hash and short form the walk knows:
+// the index takes them as they are.
 void set_path(AttributeRecord* att, const WalkPath& path, bool fresh = false) {
-  if (put_path(att, path.c_str(), fresh)) AttIndexPathChanged(att, path.hash(), path.key());
+  if (put_path(att, path.c_str(), path.text().size(), fresh))
+    AttIndexPathChanged(att, path.hash(), path.key());
 }
 
 hstring name_copy(const AttributeRecord* att) { return kvostr_dup(AttNameRef(att)); }
@@ -882,6 +892,19 @@ class KeyRoot {
 };
 
 struct Migration {
+  // Each member is set as it is made, none cleared first (the chain and the path hold
+  // their own room for many steps).
+  Migration(KeyRoot& key_root, int walk_flags, const char* walk_old_name, EntityRecord* entity,
+            AttributeRecord* start, const RelationshipRecord* only, bool copies_stand,
+            const RelationshipRecord* full)
+      : root(key_root),
+        flags(walk_flags),
+        old_name(walk_old_name),
+        path(entity, start),
+        only_rel(only),
+        in_step(copies_stand),
+        full_rel(full) {}
+
   KeyRoot& root;
   int flags;
   const char* old_name;
@@ -911,7 +934,7 @@ struct Migration {
   // but positions, and those only for the key at position 0 (takes_positions).
   bool passes_by = false;
   bool takes_positions = false;
-  // The attribute the walk starts from, whose name kStartName stands for (see name_given).
+  // The attribute the walk starts from, whose name kStartName stands for (see name_copy_given).
   AttributeRecord* source = nullptr;
 #ifndef NDEBUG
   std::string start_name{};  // its name when the walk began, checked where it is read
@@ -1064,8 +1087,10 @@ void check_placement_lookups(Migration& m, EntityRecord* c, const char* name, At
 }
 #endif
 
+// known_hash: *name's AttNameHashOf where the caller has it from the record it copied the name
+// from, else 0 (the name is hashed here where it is needed).
 int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, int16_t key_kind, int32_t rel_kind,
-                             hstring* name, int flags, RelationshipRecord* rel,
+                             hstring* name, uint32_t known_hash, int flags, RelationshipRecord* rel,
                              AttributeRecord** previous) {
   KeyRoot& root = m.root;
   const WalkPath& path = m.path;
@@ -1079,7 +1104,10 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, int16_t key_kind, in
   bool unify = !existing || m.settings.is_placeholder_name(existing_name);
   // The name's hash, for the unification and, where the copy is placed (only after a
   // unification, which leaves the name as it is), for its namesakes.
-  uint32_t name_hash = unify ? AttNameHashOf(*name) : 0;
+  uint32_t name_hash = unify ? (known_hash ? known_hash : AttNameHashOf(*name)) : 0;
+#ifndef NDEBUG
+  if (known_hash && known_hash != AttNameHashOf(*name)) ++g_names_hashed_elsewhere;
+#endif
   // A new copy's unification and placement both ask for c's attributes of the name: they are
   // looked up once, for both, unless a repository client answers for the unification (it
   // may change anything). A unification that matches nothing changes nothing.
@@ -1220,13 +1248,40 @@ bool visit_in_step(Migration& m, EntityRecord* c, RelationshipRecord* rel,
 // address.
 const char kStartName[] = "";
 
-const char* name_given(const Migration& m, const char* name) {
-  if (name != kStartName) return name;
-  const char* now = AttNameRef(m.source);
+// A copy of a name a placement may rename, with the name's hash where the record it is read
+// from keeps it (see kept_hash), so that the placement does not hash the text again; 0 where
+// the name is not read from a record that keeps it.
+struct NameCopy {
+  hstring text;
+  uint32_t hash;
+};
+// AttNameRef, with the hash its record keeps of it (0 where it is not kept), asking once
+// whether it is kept.
+const char* name_and_kept_hash(const AttributeRecord* att, uint32_t* hash) {
+  if (AttNameKept(att)) {
+    *hash = att->name_memo_hash;
+    return att->name_memo;
+  }
+  const char* name = AttNameRead(att);
+  *hash = name ? kept_hash(att, name) : 0;
+  return name;
+}
+NameCopy name_copy_of(const AttributeRecord* att) {
+  uint32_t hash = 0;
+  hstring text = kvostr_dup(name_and_kept_hash(att, &hash));
+  return {text, text ? hash : 0};
+}
+// The same for the name handed down: the start's where kStartName stands for it, read from
+// its record only now, or the one given.
+NameCopy name_copy_given(const Migration& m, const char* name) {
+  if (name != kStartName) return {kvostr_dup(name), 0};
+  uint32_t hash = 0;
+  const char* now = name_and_kept_hash(m.source, &hash);
 #ifndef NDEBUG
   if (m.start_name != (now ? now : "")) ++g_names_found_elsewhere;
 #endif
-  return now;
+  hstring text = kvostr_dup(now);
+  return {text, text ? hash : 0};
 }
 
 #ifndef NDEBUG
@@ -1318,7 +1373,8 @@ void AttMigrateDown(Migration& m, EntityRecord* e, const char* name_in, int flag
   // The name is copied only where a placement here may rename it; elsewhere the name given
   // is handed down as it is.
   bool copied = places && !visit;
-  hstring name = copied ? kvostr_dup(name_given(m, name_in)) : nullptr;
+  NameCopy name_copied = copied ? name_copy_given(m, name_in) : NameCopy{nullptr, 0};
+  hstring name = name_copied.text;
   if (places) {
     int16_t found = 0;
     bool done = false;
@@ -1330,12 +1386,14 @@ void AttMigrateDown(Migration& m, EntityRecord* e, const char* name_in, int flag
       // The name handed down is the name of the copy above.
       visit = false;
       kept = nullptr;
-      name = name_copy(previous);
+      name_copied = name_copy_of(previous);
+      name = name_copied.text;
       copied = true;
     }
     if (done) return;
     if (!visit)
-      AttMigrateIntoEntity(m, e, KEY_PRIMARY, REL_IDENTIFYING, &name, flags, via, &previous);
+      AttMigrateIntoEntity(m, e, KEY_PRIMARY, REL_IDENTIFYING, &name, name_copied.hash, flags, via,
+                           &previous);
   }
   AttributeRecord* e_copy = previous;
   const char* down_name = copied ? name : name_in;
@@ -1387,9 +1445,10 @@ void AttMigrateDown(Migration& m, EntityRecord* e, const char* name_in, int flag
           !visit_in_step(m, c, rel, &child_previous, &kind, &child_kept, &child_done)) {
         visit_rel = false;
         child_kept = nullptr;
-        child_name = visit ? name_copy(e_copy) : kvostr_dup(name_given(m, down_name));
-        kind = AttMigrateIntoEntity(m, c, KEY_NON_KEY, REL_NON_IDENTIFYING, &child_name, flags, rel,
-                                    &child_previous);
+        NameCopy copied_name = visit ? name_copy_of(e_copy) : name_copy_given(m, down_name);
+        child_name = copied_name.text;
+        kind = AttMigrateIntoEntity(m, c, KEY_NON_KEY, REL_NON_IDENTIFYING, &child_name,
+                                    copied_name.hash, flags, rel, &child_previous);
       }
       // Below a copy that a walk of its own started from, all stands visited.
       bool below_done =
@@ -1928,6 +1987,8 @@ std::string KeyMigrationCheck(void) {
     problems += "key migration: a drop of clear marks left a parent standing clear\n";
   if (g_keys_gone_unseen)
     problems += "key migration: a key taken as still in its list had left it\n";
+  if (g_names_hashed_elsewhere)
+    problems += "key migration: a name's hash taken from its record differs from its text's\n";
   problems += clear_problems();
   if (!g_root_memo.holds()) return problems;
   for (auto& [from, kept] : g_root_memo.rest) {
@@ -1999,15 +2060,8 @@ namespace {
 void migrate_key(EntityRecord* entity, KeyRoot& root, AttributeRecord* source, int flags,
                  const char* old_name) {
   g_migration_start = entity;
-  Migration m{root,
-              flags,
-              old_name,
-              {},
-              WalkPath(source),
-              {},
-              g_only_rel,
-              g_in_step && flags == 0 && !old_name,
-              g_full_rel};
+  Migration m(root, flags, old_name, entity, source, g_only_rel,
+              g_in_step && flags == 0 && !old_name, g_full_rel);
   m.memo = g_visit_memo.on() && m.in_step && !m.only_rel && !m.full_rel;
   m.passes_by = m.in_step && !JtrEventsObserved();
   m.takes_positions = m.passes_by && root.position() == 0;
@@ -2269,7 +2323,13 @@ void migrate_key_atts(EntityRecord* entity, int start, RelationshipRecord* rel,
   }
 #endif
   // The keys are taken before migrating: a recursive relationship adds copies to this list.
-  InlineList<std::pair<AttributeRecord*, int>, 32> keys;
+  // (A key with the position it walks at: a plain pair of fields, which the list's room
+  // leaves unwritten till it is added.)
+  struct KeyAt {
+    AttributeRecord* att;
+    int position;
+  };
+  InlineList<KeyAt, 32> keys;
   int counter = start;
   // Whether every attribute holds logical position -1, read beside the key kinds.
   bool unplaced = true;
@@ -2277,7 +2337,7 @@ void migrate_key_atts(EntityRecord* entity, int start, RelationshipRecord* rel,
     if (a->key_kind == KEY_PRIMARY) {
       keys.push_back({a, counter});
       // Read where its walk starts; only the key at position 0 walks when it alone does.
-      if (!first_key_only || counter == 0) AttIndexFetchPathForms(a);
+      if (!first_key_only || counter == 0) AttIndexFetchPathForms(entity, a);
     }
     unplaced = unplaced && a->logical_pos == -1;
     if (counter != -1) ++counter;

@@ -18,14 +18,18 @@ TEST(HeapString, CopiesGetBlocksWithSlack) {
       {"", 9}, {"a", 9}, {"123456", 9}, {"1234567", 17}, {"12345678", 17}, {"123456789012345", 25},
   };
   for (const auto& c : cases) {
-    hstring h = kvostr_dup(c.text);
-    ASSERT_NE(h, nullptr);
-    EXPECT_STREQ(h, c.text);
-    EXPECT_EQ(mem_requested_size(h), c.requested) << '"' << c.text << '"';
-    EXPECT_EQ(mem_block_size(h), (c.requested + 3) & ~size_t{3});
-    mem_free(h);
+    // A copy whose length the caller gives is the same copy.
+    for (bool length_known : {false, true}) {
+      hstring h = length_known ? kvostr_dup_len(c.text, std::strlen(c.text)) : kvostr_dup(c.text);
+      ASSERT_NE(h, nullptr);
+      EXPECT_STREQ(h, c.text);
+      EXPECT_EQ(mem_requested_size(h), c.requested) << '"' << c.text << '"' << length_known;
+      EXPECT_EQ(mem_block_size(h), (c.requested + 3) & ~size_t{3});
+      mem_free(h);
+    }
   }
   EXPECT_EQ(kvostr_dup(nullptr), nullptr);
+  EXPECT_EQ(kvostr_dup_len(nullptr, 0), nullptr);
   EXPECT_EQ(kvostr_copy(nullptr), nullptr);
 }
 
@@ -34,26 +38,27 @@ TEST(HeapString, CopiesGetBlocksWithSlack) {
 // later append or a reader of the whole block sees holds no old bytes. Every length up to
 // a few classes of the pool, on the C heap and in the pool.
 TEST(HeapString, CopiesAreZeroAfterTheirTextEvenInReusedBlocks) {
-  for (bool pool : {false, true}) {
-    bool was = mem_use_pool(pool);
-    std::string text;
-    for (size_t len = 0; len <= 60; ++len, text += static_cast<char>('a' + len % 26)) {
-      void* dirty = mem_alloc_unfilled((len + 9) / 8 * 8 + 1);  // the size of the copy's block
-      std::memset(dirty, 0xA5, mem_block_size(dirty));
-      mem_free(dirty);
-      hstring h = kvostr_dup(text.c_str());
-      ASSERT_NE(h, nullptr);
-      if (pool) {
-        EXPECT_EQ(static_cast<void*>(h), dirty) << "the freed block comes back";
+  for (bool pool : {false, true})
+    for (bool length_known : {false, true}) {
+      bool was = mem_use_pool(pool);
+      std::string text;
+      for (size_t len = 0; len <= 60; ++len, text += static_cast<char>('a' + len % 26)) {
+        void* dirty = mem_alloc_unfilled((len + 9) / 8 * 8 + 1);  // the size of the copy's block
+        std::memset(dirty, 0xA5, mem_block_size(dirty));
+        mem_free(dirty);
+        hstring h = length_known ? kvostr_dup_len(text.c_str(), len) : kvostr_dup(text.c_str());
+        ASSERT_NE(h, nullptr);
+        if (pool) {
+          EXPECT_EQ(static_cast<void*>(h), dirty) << "the freed block comes back";
+        }
+        EXPECT_EQ(std::string(h, len), text);
+        size_t block = mem_block_size(h);
+        for (size_t i = len; i < block; ++i)
+          ASSERT_EQ(h[i], 0) << (pool ? "pool" : "C heap") << ", length " << len << ", byte " << i;
+        mem_free(h);
       }
-      EXPECT_EQ(std::string(h, len), text);
-      size_t block = mem_block_size(h);
-      for (size_t i = len; i < block; ++i)
-        ASSERT_EQ(h[i], 0) << (pool ? "pool" : "C heap") << ", length " << len << ", byte " << i;
-      mem_free(h);
+      mem_use_pool(was);
     }
-    mem_use_pool(was);
-  }
 }
 
 TEST(HeapString, SharedEmptyStringSurvivesFreeing) {

@@ -688,6 +688,50 @@ TEST_F(ModelIndexes, PathFormsAreEqualExactlyWhenTheirTextsAre) {
   }
 }
 
+// Asked of the entity the caller names, the index gives a record's forms only where that
+// entity's index holds the record: another entity's index, whose entry at the same place holds
+// a record of its own with another path, gives none (a walk then reads the path's text).
+TEST_F(ModelIndexes, AnEntitysIndexGivesFormsOnlyForItsOwnRecords) {
+  EntityRecord* e = Entity("E");
+  EntityRecord* f = Entity("F");
+  AttributeRecord* in_e = Att(e, "a");
+  AttributeRecord* in_f = Att(f, "b");
+  const struct {
+    AttributeRecord* att;
+    const char* path;
+  } paths[] = {{in_e, ".12.15"}, {in_f, ".300"}};
+  for (const auto& p : paths) {
+    mem_free(p.att->path);
+    p.att->path = kvostr_dup(p.path);
+    AttIndexPathChanged(p.att);
+  }
+  AttIndexHolds(e, in_e);  // both indexes built, each record at the first place of its own
+  AttIndexHolds(f, in_f);
+  ASSERT_EQ(in_e->copy_index_place, in_f->copy_index_place);
+  struct Case {
+    const char* label;
+    EntityRecord* entity;
+    AttributeRecord* att;
+    const char* forms_of;  // null: no forms
+  } cases[] = {
+      {"its own entity", e, in_e, ".12.15"},
+      {"the other's own entity", f, in_f, ".300"},
+      {"an entity whose index holds another record at its place", f, in_e, nullptr},
+      {"the same, the other way", e, in_f, nullptr},
+      {"no entity", nullptr, in_e, nullptr},
+  };
+  for (const Case& c : cases) {
+    uint64_t hash = 0;
+    PathKey key;
+    bool given = AttIndexPathForms(c.entity, c.att, &hash, &key);
+    EXPECT_EQ(given, c.forms_of != nullptr) << c.label;
+    if (!given || !c.forms_of) continue;
+    EXPECT_EQ(hash, AttPathHash(c.forms_of)) << c.label;
+    EXPECT_TRUE(key.same(PathKey::of(c.forms_of))) << c.label;
+  }
+  EXPECT_EQ(ModelIndexesCheck(window), "");
+}
+
 // The hash and short form the index filed for a record are those of its path, for every
 // shape of path (a walk starting from the record takes them from there); a record no
 // built index holds has none to give.
