@@ -725,9 +725,8 @@ void store_copy_name(AttributeRecord* copy, ColDom* local, const char* name, uin
   if (!*name) {
     ColDomValueDetach(local, CDT_ATT_NAME);
   } else if (force) {
-    if (ColDomHoldsText(local, CDT_ATT_NAME, name)) return;
-    hstring text = kvostr_dup(name);
-    ColDomPutValue(local, CDT_ATT_NAME, reinterpret_cast<intptr_t>(text));
+    hstring text = nullptr;
+    if (!ColDomPutNameUnlessHeld(local, name, &text)) return;
     if (hash) AttNameKeepStored(copy, text, hash);
   } else {
     ColDomSetStringValue(local, kvostr_dup(name), CDT_ATT_NAME, nullptr, 0, 0);
