@@ -101,6 +101,11 @@ UdsRow ColDomValuesFindRow(UdsTable* list, int32_t id, intptr_t* value);
 // owner: the set whose list it is (set->values), which tells an attribute name replaced to
 // the attribute that owns the set instead of sharing the change (null: a list alone).
 void ColDomValuesPut(UdsTable* list, int32_t id, intptr_t value, const ColDom* owner = nullptr);
+// ColDomValuesPut with the list's row of id found already: row is coldom_index::find(list, id)
+// (null: the list holds none), so that a caller that has looked at the row stores without
+// looking again.
+void ColDomValuesPutFound(UdsTable* list, UdsRow row, int32_t id, intptr_t value,
+                          const ColDom* owner = nullptr);
 // A new list holding the one row {id, value} (null, and the value freed, when out of memory).
 UdsTable* ColDomValuesNewWith(int32_t id, intptr_t value);
 // The same list made in `room` (see ColDomNewOverride) instead of a block of its own.
@@ -169,6 +174,12 @@ int ColDomLookupInherited(ColDom* set, int32_t id, intptr_t* value, ColDom** hol
 int ColDomLookupValueCopy(ColDom* set, int32_t id, intptr_t* value, const ColDomExpandCtx* context);
 ColDom* ColDomFindHolder(ColDom* set, int32_t id, intptr_t* value);
 void ColDomPutValue(ColDom* set, int32_t id, intptr_t value);
+// Stores a copy of name (not empty) as the set's own attribute name, as ColDomPutValue stores
+// it, unless the set holds an equal name of its own already: that one then stays, and with it
+// what was read of it. False when the set kept its own; else *stored is the copy stored
+// (null when out of memory, as the store of a failed copy gives). One look at the set's list
+// serves both.
+bool ColDomPutNameUnlessHeld(ColDom* set, const char* name, hstring* stored);
 void ColDomReplaceValueObject(ColDom* set, UdsTable* list);
 void ColDomCopyDomainBasics(ColDom* to, ColDom* from);
 void ColDomCopyValue(ColDom* from, ColDom* to, int32_t id, const ColDomExpandCtx* context,

@@ -673,6 +673,18 @@ std::string ColDomLookupCacheCheck(void) {
 
 // ---- Store ----
 
+namespace {
+
+// The set's first value: its list is made holding it, in the set's room when it has one.
+void put_first_value(ColDom* set, int32_t id, intptr_t value) {
+  coldom_lookup_cache_drop();
+  void* room = values_room(set);
+  set->values = room ? ColDomValuesNewWithIn(room, ColDomValuesRoomSize(), id, value)
+                     : ColDomValuesNewWith(id, value);
+}
+
+}  // namespace
+
 void ColDomPutValue(ColDom* set, int32_t id, intptr_t value) {
   if (!set) {
     ColDomValueFree(id, value);
@@ -683,11 +695,23 @@ void ColDomPutValue(ColDom* set, int32_t id, intptr_t value) {
     ColDomValuesPut(set->values, id, value, set);
     return;
   }
-  // The set's first value: its list is made holding it, in the set's room when it has one.
-  coldom_lookup_cache_drop();
-  void* room = values_room(set);
-  set->values = room ? ColDomValuesNewWithIn(room, ColDomValuesRoomSize(), id, value)
-                     : ColDomValuesNewWith(id, value);
+  put_first_value(set, id, value);
+}
+
+bool ColDomPutNameUnlessHeld(ColDom* set, const char* name, hstring* stored) {
+  if (!set || !name) return false;
+  UdsTable* list = set->values;
+  UdsRow row = list ? coldom_index::find(list, CDT_ATT_NAME) : nullptr;
+  if (row && row[1] && std::strcmp(reinterpret_cast<const char*>(row[1]), name) == 0) return false;
+  hstring text = kvostr_dup(name);
+  *stored = text;
+  auto value = reinterpret_cast<intptr_t>(text);
+  ModelIndexSetNameStored(set, text);
+  if (list)
+    ColDomValuesPutFound(list, row, CDT_ATT_NAME, value, set);
+  else
+    put_first_value(set, CDT_ATT_NAME, value);
+  return true;
 }
 
 int ColDomValueDetach(ColDom* set, int32_t id) {

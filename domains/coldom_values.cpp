@@ -146,8 +146,13 @@ void ColDomValuesPut(UdsTable* list, int32_t id, intptr_t value, const ColDom* s
     ColDomValueFree(id, value);
     return;
   }
+  ColDomValuesPutFound(list, coldom_index::find(list, id), id, value, set);
+}
+
+void ColDomValuesPutFound(UdsTable* list, UdsRow found, int32_t id, intptr_t value,
+                          const ColDom* set) {
   coldom_lookup_cache_drop();
-  if (UdsRow row = coldom_index::find(list, id)) {
+  if (UdsRow row = found) {
     // The previous text or owned list goes with its place (a plain store would leak it).
     bool replaced = row[1] != value;
     if (replaced) ColDomValueFree(id, row[1]);

@@ -233,6 +233,16 @@ UdsRow uds_add_new_row_sized(UdsTable* t, size_t bytes) {
 UdsRow kvoUdsAddRow(UdsTable* t) { return uds_add_new_row(t); }
 
 UdsRow uds_append_new_row(UdsTable* t) {
+  // A table growing by steps with a spare slot and a row of its own block left (the second
+  // value of a property set's first list, mostly) takes that row in that slot, as the steps
+  // below would give them, without their tests one after another.
+  if (t && t->growBy > 0 && t->spare > 0 && (t->blockLimit <= 0 || t->nslots < t->blockLimit) &&
+      t->inlineUsed < t->inlineRows && t->ncols == t->inlineStride) {
+    UdsRow row = uds_inline_rows(t) + static_cast<size_t>(t->inlineUsed++) * t->inlineStride;
+    --t->spare;
+    t->slots[t->nslots++] = row;
+    return row;
+  }
   UdsRow row = new_row_for(t);
   if (!row) return nullptr;
   if (!uds_append_slot(t, row)) {

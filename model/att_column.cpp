@@ -179,9 +179,24 @@ void AttSetNullOptionPart(AttributeRecord* att, int dbms, int value, AttributeRe
 
 namespace {
 
-// AttSetDefaultNullOption once it is known whether the target is to be NOT NULL.
+// The word a new copy's null option takes over the word it reads after its default, as
+// `over` asks: the default's word itself where `over` asks nothing (null: no word asked).
+bool word_over_default(const NullOptionOfNew& over, int32_t read, int32_t* word) {
+  if (over.has_last) {
+    *word = over.last;
+    return true;
+  }
+  if ((over.not_null & 1) && !(ColDomNullOptionFold(read, over.identity) & 1)) {
+    *word = over.not_null;
+    return true;
+  }
+  return false;
+}
+
+// AttSetDefaultNullOption once it is known whether the target is to be NOT NULL; with
+// `over`, followed by what it asks (see NullOptionOfNew).
 void set_default_null_option(AttributeRecord* att, AttributeRecord* target, EntityRecord* entity,
-                             bool force, bool not_null) {
+                             bool force, bool not_null, NullOptionOfNew* over = nullptr) {
   if (not_null) {
     // The general part becomes 1 and the part of DBMS 178 is cleared: the second part
     // reads back the word the first one stores in the target's own set, so the word is
@@ -192,13 +207,45 @@ void set_default_null_option(AttributeRecord* att, AttributeRecord* target, Enti
     if (!local) return;  // nothing could be stored, as each part would find
     word = (word & ~0x0B) | 1;
     word &= ~0xF4;
+    // The word stored is the one read back: a word asked over it replaces it in its place.
+    if (over) {
+      over->given = true;
+      word_over_default(*over, word, &word);
+    }
     ColDomSetIntValue(local, CDT_NULL_OPTION, word, true);
     return;
   }
   auto model_default =
       static_cast<int>(DiagramProp(kvo_current_window(), WP_DEFAULT_NULL_OPTION) & 0xFFFF);
-  ColDomSetIntValue(AttGetOrCreateLocalColDom(target, entity ? entity : target->owner),
-                    CDT_NULL_OPTION, model_default, force);
+  ColDom* local = AttGetOrCreateLocalColDom(target, entity ? entity : target->owner);
+  if (!over || !local) {
+    ColDomSetIntValue(local, CDT_NULL_OPTION, model_default, force);
+    return;
+  }
+  // The store leaves out a word equal to the one inherited (a fresh set holds none to
+  // remove): either way the copy then reads the model's default.
+  intptr_t inherited = 0;
+  bool stored =
+      force || !coldom_type_inheritable(CDT_NULL_OPTION) ||
+      !ColDomLookupInherited(local->parent, CDT_NULL_OPTION, &inherited, nullptr, nullptr, 0) ||
+      static_cast<int32_t>(inherited) != model_default;
+  int32_t word = model_default;
+  bool asked = word_over_default(*over, model_default, &word);
+  over->given = true;
+  if (stored) {
+    ColDomSetIntValue(local, CDT_NULL_OPTION, word, true);
+  } else if (asked) {
+    over->pending = true;
+    over->word = word;
+  }
+#ifndef NDEBUG
+  // The copy reads the word stored, or else the model's default through its domain, as the
+  // word over the default was worked out from; a different read is counted.
+  intptr_t read = 0;
+  if (!ColDomRead(local, CDT_NULL_OPTION, &read) ||
+      static_cast<int32_t>(read) != (stored ? word : model_default))
+    AttCopyPropsNoteDifference();
+#endif
 }
 
 }  // namespace
@@ -218,6 +265,16 @@ void AttSetDefaultNullOptionOfNew(AttributeRecord* att, EntityRecord* entity, bo
   if (!key && AttMigratedNotNull(att, nullptr)) AttCopyPropsNoteDifference();
 #endif
   set_default_null_option(att, att, entity, force, key);
+}
+
+void AttSetDefaultNullOptionOfNewOver(AttributeRecord* att, EntityRecord* entity, bool force,
+                                      NullOptionOfNew* over) {
+  if (!att) return;
+  bool key = att->key_kind == KEY_PRIMARY;
+#ifndef NDEBUG
+  if (!key && AttMigratedNotNull(att, nullptr)) AttCopyPropsNoteDifference();
+#endif
+  set_default_null_option(att, att, entity, force, key, over);
 }
 
 namespace {

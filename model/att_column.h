@@ -63,5 +63,28 @@ void AttSetDefaultNullOption(AttributeRecord* att, AttributeRecord* target, Enti
 // decides, and the fresh record's relationship field is not read.
 void AttSetDefaultNullOptionOfNew(AttributeRecord* att, EntityRecord* entity, bool force);
 
+// The null option a new copy is given over its default right after it is made, so that its
+// final word is stored once, in the place the default takes in its value list (first), or
+// else after the copy's other first values, as a store over no value would put it:
+// not_null is stored when its bit 0 is set and the word the copy reads then (folded as for
+// a DBMS with identity columns or without) lacks it; after that, last is stored where
+// has_last. AttCreateShownAs answers in `given`, `pending` and `word`.
+struct NullOptionOfNew {
+  int32_t not_null = 0;
+  bool identity = false;
+  bool has_last = false;
+  int32_t last = 0;
+  // Set where the default was given (else the caller reads and stores as it would anyway).
+  bool given = false;
+  // Set where the default left the copy's set without a null option of its own and a word is
+  // still to be stored (`word`), by the caller, once the copy has its other first values.
+  bool pending = false;
+  int32_t word = 0;
+};
+// AttSetDefaultNullOptionOfNew followed by what `over` asks (see NullOptionOfNew), with each
+// word worked out first and the final one stored once.
+void AttSetDefaultNullOptionOfNewOver(AttributeRecord* att, EntityRecord* entity, bool force,
+                                      NullOptionOfNew* over);
+
 // The storage length of the column for the current DBMS: unit width times width.
 int ColumnGetLength(const AttributeRecord* att, int multiplier);

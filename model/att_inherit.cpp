@@ -251,7 +251,7 @@ void copy_all(const Copy& c, const TypesToCopy& list) {
     for (const TypeToCopy& t : list.types) copy_type(c, t.type, t.bit);
     return;
   }
-  std::sort(picked, picked + n);
+  if (n > 1) std::sort(picked, picked + n);
   for (size_t k = 0; k < n; ++k) {
     const TypeToCopy& t = list.types[picked[k]];
     copy_type(c, t.type, t.bit);

@@ -365,7 +365,7 @@ AttributeRecord* AttCreate(EntityRecord* entity, int16_t key_kind, AttNameDictIt
 
 AttributeRecord* AttCreateShownAs(EntityRecord* entity, int16_t key_kind, AttNameDictItem* item,
                                   AttributeRecord* after, const char* name, ColDom* domain,
-                                  int display_kind) {
+                                  int display_kind, NullOptionOfNew* null_option) {
   if (!entity) return nullptr;
   auto* block = static_cast<AttBlock*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(AttBlock)));
   if (!block) return nullptr;
@@ -384,6 +384,8 @@ AttributeRecord* AttCreateShownAs(EntityRecord* entity, int16_t key_kind, AttNam
   if (!DictImageBuilding() && entity->kind != ENT_VIEW) {
     if (g_without_default_null)
       TableGetColDoms(entity);  // the table the default's set would have gone to
+    else if (null_option)
+      AttSetDefaultNullOptionOfNewOver(att, entity, false, null_option);
     else
       AttSetDefaultNullOptionOfNew(att, entity, false);
   }

@@ -11,6 +11,7 @@
 #include "model/model_records.h"
 
 struct ColDom;
+struct NullOptionOfNew;
 
 // Creates an attribute of key kind sharing item and links it after `after` (the list
 // header for the head of the list). A domain given becomes the parent of a new local
@@ -19,10 +20,12 @@ AttributeRecord* AttCreate(EntityRecord* entity, int16_t key_kind, AttNameDictIt
                            AttributeRecord* after, const char* name, ColDom* domain);
 // AttCreate whose record's display takes the text parameters of display_kind (14: an owned
 // attribute's, 15: a copy's) instead of those of the blank path it is made with: for a copy
-// given its path just after, whose display would otherwise be set twice.
+// given its path just after, whose display would otherwise be set twice. With null_option,
+// the null option the caller gives the copy right after is given with its default (see
+// NullOptionOfNew).
 AttributeRecord* AttCreateShownAs(EntityRecord* entity, int16_t key_kind, AttNameDictItem* item,
                                   AttributeRecord* after, const char* name, ColDom* domain,
-                                  int display_kind);
+                                  int display_kind, NullOptionOfNew* null_option = nullptr);
 // While on, AttCreate gives a new attribute no default null option (and so no set of its
 // own): a model file being read holds every attribute's sets. The previous setting.
 bool AttCreateWithoutDefaultNull(bool on);

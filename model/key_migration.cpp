@@ -626,6 +626,11 @@ class WalkSettings {
     if (dbms_ < 0) dbms_ = ModelCurrentDbms();
     return ColDomGetNullOption(AttGetColDom(att), dbms_);
   }
+  // Whether the current DBMS keeps the identity code in the null options it reads.
+  bool identity_columns() {
+    if (dbms_ < 0) dbms_ = ModelCurrentDbms();
+    return ColDomIdentityColumns(dbms_);
+  }
   // Whether the name is the text of a new in-place item at the current level.
   bool is_placeholder_name(const char* name) {
     if (!placeholder_known_) {
@@ -735,9 +740,8 @@ void store_copy_name(AttributeRecord* copy, ColDom* local, const char* name, uin
   if (!*name) {
     ColDomValueDetach(local, CDT_ATT_NAME);
   } else if (force) {
-    if (ColDomHoldsText(local, CDT_ATT_NAME, name)) return;
-    hstring text = kvostr_dup(name);
-    ColDomPutValue(local, CDT_ATT_NAME, reinterpret_cast<intptr_t>(text));
+    hstring text = nullptr;
+    if (!ColDomPutNameUnlessHeld(local, name, &text)) return;
     if (hash) AttNameKeepStored(copy, text, hash);
   } else {
     ColDomSetStringValue(local, kvostr_dup(name), CDT_ATT_NAME, nullptr, 0, 0);
@@ -1172,8 +1176,19 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, int16_t key_kind, in
   DefaultsHeld defaults(kvo_current_window());
   AttributeRecord* after = key_kind == KEY_PRIMARY ? c->atts : nullptr;
   if (!after) after = last ? last : c->atts;
+  // The null option the copy takes over its default: NOT NULL where the attributes of its
+  // name add up to it or the relationship allows no nulls, and through a recursive
+  // relationship its parent attribute's (the copy's parent is *previous). It reads nothing
+  // of the copy but the word its default gives, so that it is worked out before the copy is
+  // made and stored with the default, once.
+  if (rel && rel->null_option == NULLS_NOT_ALLOWED) accumulated |= 1;
+  NullOptionOfNew null_option;
+  null_option.not_null = accumulated;
+  if (accumulated & 1) null_option.identity = m.settings.identity_columns();
+  null_option.has_last = RelIsRecursive(rel) && *previous;
+  if (null_option.has_last) null_option.last = m.settings.null_option_of(*previous);
   AttributeRecord* n = AttCreateShownAs(c, key_kind, root.item(), after, nullptr,
-                                        AttGetDomainColDom(*previous, true), 15);
+                                        AttGetDomainColDom(*previous, true), 15, &null_option);
   if (!n) return key_kind;
   if (c == g_migration_start) ++g_start_placements;
   c->change |= ENTC_KEYS;
@@ -1181,11 +1196,15 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, int16_t key_kind, in
   set_path(n, path, true);
   n->migrating_rel = rel;
   name_copy_from_parent(n, rel);
-  if (rel && rel->null_option == NULLS_NOT_ALLOWED) accumulated |= 1;
-  if ((accumulated & 1) && !(m.settings.null_option_of(n) & 1))
-    set_local_null_option(n, accumulated);
-  if (RelIsRecursive(rel) && n->parent_att)
-    set_local_null_option(n, m.settings.null_option_of(n->parent_att));
+  if (null_option.pending) {
+    // The default left the copy's set without a null option: the word goes after the name.
+    set_local_null_option(n, null_option.word);
+  } else if (!null_option.given) {
+    if ((accumulated & 1) && !(m.settings.null_option_of(n) & 1))
+      set_local_null_option(n, accumulated);
+    if (RelIsRecursive(rel) && n->parent_att)
+      set_local_null_option(n, m.settings.null_option_of(n->parent_att));
+  }
   AttInheritProps(c, n, *previous ? *previous : root.get(), MIGRATE_ALL_PROPS,
                   {*name, name_hash, &named});
   AttIndexSetPosition(n, root.position());

@@ -44,11 +44,56 @@ hstring column_name(const AttributeRecord* att, const EntityRecord* table, DbmsI
   return given ? kvostr_dup(given) : kvoAttGetFieldName(att, dbms, table);
 }
 
+// The number of rows of a value list (holes not counted).
+int32_t row_count(UdsTable* list) {
+  int32_t rows = 0;
+  for (int32_t i = 0, n = list ? uds_get_nslots(list) : 0; i < n; ++i)
+    if (uds_row_by_index(list, i)) ++rows;
+  return rows;
+}
+
+// Whether own holds exactly the values of from that a copy of from's own values would leave
+// as they are: the same ids, each a number equal to from's (as the store of a number writes
+// it) or the attribute name with the same text, not empty (a name stored over an equal one
+// stays). Then
+// neither a removal nor a store below changes own. Any other value (a text, a handle or an
+// owned list, each stored anew) answers false.
+bool holds_same_values(ColDom* from, ColDom* own) {
+  UdsTable* list = from->values;
+  int32_t n = list ? uds_get_nslots(list) : 0;
+  int32_t rows = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    UdsRow row = uds_row_by_index(list, i);
+    if (!row) continue;
+    ++rows;
+    auto id = static_cast<int32_t>(row[0]);
+    // The removal below reads the inherited icon's id as the icon's own.
+    if (id == CDT_INHERITED_ICON) return false;
+    UdsRow held = coldom_index::find(own->values, id);
+    if (!held) return false;
+    if (id == CDT_ATT_NAME) {
+      const auto* name = reinterpret_cast<const char*>(row[1]);
+      const auto* kept = reinterpret_cast<const char*>(held[1]);
+      if (!name || !*name || !kept || std::strcmp(name, kept) != 0) return false;
+      continue;
+    }
+    int32_t type = ColDomTypeUdsType(id);
+    if (type == CDT_STRING || type == CDT_LONG_TEXT || type == CDT_HANDLE ||
+        id == CDT_DATA_SOURCES || ColDomTypeIsOwnedList(id))
+      return false;
+    if (held[1] != static_cast<intptr_t>(static_cast<int32_t>(row[1]))) return false;
+  }
+  return rows == row_count(own->values);
+}
+
 // Gives the namesake the attribute's domain and exactly the attribute's own values.
 void copy_whole_set(AttributeRecord* att, AttributeRecord* namesake, EntityRecord* entity) {
   AttSetDomainColDom(namesake, AttGetDomainColDom(att, false));
   ColDom* from = AttGetOwnColDom(att);
   ColDom* own = AttGetOwnColDom(namesake);
+  // A namesake holding the attribute's values already (as a copy migrated beside the
+  // attribute mostly does) is left as it is, as the steps below would leave it.
+  if (from && own && from != own && holds_same_values(from, own)) return;
   if (own) {
     // Values the attribute does not override leave the namesake too. The ids to go are
     // gathered first, a few at a time, as a removal compacts the list.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dbms/dbms_test_support.h"
 #include "domains/coldom.h"
@@ -235,6 +237,48 @@ TEST_F(ColDomSets, EachNewSetTakesTheNextNumberOfTheWindowsCounter) {
     EXPECT_EQ(set->domain_id, expected);
     EXPECT_EQ(KelvoGetWindowProp(window, kPropColDomCounter), expected);
     ++expected;
+  }
+}
+
+// A name stored unless held: a set holding an equal name of its own keeps its text (the same
+// block, so that what was read of it holds); otherwise the copy is stored as a plain store
+// puts it: in the place of another name, after the set's other values, or as the first value
+// of a new list.
+TEST_F(ColDomSets, NameStoredUnlessHeldKeepsAnEqualNameAndStoresAnyOther) {
+  constexpr int32_t kNull = CDT_NULL_OPTION;
+  constexpr int32_t kName = CDT_ATT_NAME;
+  struct Case {
+    const char* label;
+    std::vector<std::pair<int32_t, const char*>> before;  // a null name: the null option
+    bool stored;
+    std::vector<int32_t> order;
+  } cases[] = {
+      {"a set without a list", {}, true, {kName}},
+      {"a set of another value", {{kNull, nullptr}}, true, {kNull, kName}},
+      {"another name ahead of a value", {{kName, "old"}, {kNull, nullptr}}, true, {kName, kNull}},
+      {"a longer name", {{kNull, nullptr}, {kName, "id2"}}, true, {kNull, kName}},
+      {"the same name", {{kNull, nullptr}, {kName, "id"}}, false, {kNull, kName}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ColDom* set = ColDomNewOverride(table);
+    ASSERT_NE(set, nullptr);
+    for (const auto& [id, text] : c.before)
+      ColDomPutValue(set, id, text ? reinterpret_cast<intptr_t>(kvostr_dup(text)) : 1);
+    intptr_t held_before = 0;
+    ColDomFindLocalValue(set, kName, &held_before);
+    hstring stored = nullptr;
+    EXPECT_EQ(ColDomPutNameUnlessHeld(set, "id", &stored), c.stored);
+    intptr_t held = 0;
+    ASSERT_NE(ColDomFindLocalValue(set, kName, &held), nullptr);
+    EXPECT_STREQ(reinterpret_cast<const char*>(held), "id");
+    EXPECT_EQ(held, c.stored ? reinterpret_cast<intptr_t>(stored) : held_before);
+    std::vector<int32_t> order;
+    for (int32_t i = 0; i < uds_get_nslots(set->values); ++i)
+      if (UdsRow row = uds_row_by_index(set->values, i))
+        order.push_back(static_cast<int32_t>(row[0]));
+    EXPECT_EQ(order, c.order);
+    EXPECT_EQ(ColDomsCheck(table), "");
   }
 }
 

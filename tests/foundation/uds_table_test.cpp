@@ -573,6 +573,52 @@ TEST(UdsTable, InlineTablesBehaveAsPlainTablesThroughEveryOperation) {
   }
 }
 
+// An inline table growing by steps appends as a plain table of the same steps and block
+// limit does: the same slots in each block and the same spare slots, its first rows taken
+// from its room while the first block has a spare slot for them, and no more rows there
+// than the room holds.
+TEST(UdsTable, InlineTableGrowingByStepsAppendsAsAPlainTableDoes) {
+  struct Case {
+    const char* label;
+    int32_t grow_by;
+    int32_t block_limit;
+    int rows;
+    int in_room;  // rows that lie in the inline table's block
+  } cases[] = {
+      {"one step of two in the room", 2, 0, 2, 2},
+      {"a second step beyond the room", 2, 0, 4, 2},
+      {"a step of one", 1, 0, 3, 2},
+      {"a limit of three rows a block", 2, 3, 5, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Table plain;
+    uds_add_col(plain, UDS_INT, nullptr, 8, nullptr, 0);
+    Table in_block(inline_ints());
+    int in_room = 0;
+    for (UdsTable* t : {plain.t, in_block.t}) {
+      uds_set_grow_by(t, c.grow_by);
+      if (c.block_limit) uds_set_block_limit(t, c.block_limit);
+      for (int r = 1; r <= c.rows; ++r) {
+        UdsRow row = uds_append_new_row(t);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row[0], 0);
+        row[0] = r;
+        if (t == in_block.t && uds_row_inline(t, row)) ++in_room;
+      }
+    }
+    EXPECT_EQ(in_room, c.in_room);
+    EXPECT_EQ(slot_values(in_block), slot_values(plain));
+    const UdsTable* p = plain.t;
+    for (const UdsTable* b = in_block.t; b || p;
+         b = b ? b->next : nullptr, p = p ? p->next : nullptr) {
+      ASSERT_TRUE(b && p);
+      EXPECT_EQ(b->nslots, p->nslots);
+      EXPECT_EQ(b->spare, p->spare);
+    }
+  }
+}
+
 TEST(UdsTable, InlineRowThatCannotBeStoredIsHandedOutAgain) {
   Table t(uds_create_inline(1, 0, 2));  // rows in the block, slots in one of their own
   uds_add_col(t, UDS_INT, nullptr, 8, nullptr, 0);

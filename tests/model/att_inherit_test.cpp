@@ -127,6 +127,69 @@ TEST_F(Inheritance, AttributeInheritingFromItselfTakesNothing) {
   EXPECT_STREQ(ColDomStringRef(made, CDT_DEFINITION), "from the domain");
 }
 
+// A new copy's null option is stored once: in the first place of its set where its default
+// is stored there, else after its name, as the default followed by the null option the
+// migration gives the copy would leave it. Each case has the word the copy holds itself
+// (0: none) and the order of its own values.
+TEST_F(Inheritance, NewCopyNullOptionTakesTheDefaultsPlaceOrFollowsTheName) {
+  constexpr int32_t kNull = CDT_NULL_OPTION;
+  constexpr int32_t kName = CDT_ATT_NAME;
+  // Through an identifying relationship, a non-identifying one, or a recursive one.
+  enum Kind { kKey, kNonKey, kSelf };
+  struct Case {
+    const char* label;
+    int32_t model_default;
+    int32_t domain_word;  // the null option of the key's domain; -1: no domain
+    Kind kind;
+    bool no_nulls;  // the relationship allows no nulls
+    intptr_t held;  // 0: the copy holds none
+    std::vector<int32_t> order;
+  } cases[] = {
+      {"a key copy is NOT NULL", 2, -1, kKey, false, 1, {kNull, kName}},
+      {"a key copy keeps upper bits", 2, 0x102, kKey, false, 0x101, {kNull, kName}},
+      {"through nulls: the default", 2, -1, kNonKey, false, 2, {kNull, kName}},
+      {"no nulls: NOT NULL in its place", 2, -1, kNonKey, true, 1, {kNull, kName}},
+      {"a NOT NULL default stays", 3, -1, kNonKey, true, 3, {kNull, kName}},
+      // The identity code reads as NOT NULL where the target has no identity columns.
+      {"the identity code stays", 8, -1, kNonKey, true, 8, {kNull, kName}},
+      // A domain giving the default leaves the default out.
+      {"the domain's default: none", 2, 2, kNonKey, false, 0, {kName}},
+      {"the domain's default: NOT NULL last", 2, 2, kNonKey, true, 1, {kName, kNull}},
+      {"another domain word", 2, 0, kNonKey, true, 1, {kNull, kName}},
+      // A recursive copy takes its parent attribute's word.
+      {"recursive: the parent's word", 2, -1, kSelf, false, 1, {kNull, kName}},
+      {"recursive: after the name", 2, 2, kSelf, false, 1, {kName, kNull}},
+      {"recursive: over a NOT NULL default", 3, 0x102, kSelf, true, 0x101, {kNull, kName}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    SetWindowProp(window, WP_DEFAULT_NULL_OPTION, c.model_default);
+    EntityRecord* a = Entity("A");
+    EntityRecord* b = c.kind == kSelf ? a : Entity("B");
+    ColDom* domain = nullptr;
+    if (c.domain_word >= 0) {
+      domain = ColDomNew(TableGetColDoms(a), COLDOM_USER, nullptr);
+      ColDomSetIntValue(domain, kNull, c.domain_word, 1);
+    }
+    ASSERT_NE(AttInsertByName(a, "id", KEY_PRIMARY, 0, domain, false), nullptr);
+    RelationshipRecord* r = Rel(c.kind == kKey ? REL_IDENTIFYING : REL_NON_IDENTIFYING, a, b,
+                                c.no_nulls ? NULLS_NOT_ALLOWED : NULLS_ALLOWED);
+    ASSERT_NE(r, nullptr);
+    AttributeRecord* copy = nullptr;
+    for (AttributeRecord* x = EntFirstAtt(b); x; x = x->next)
+      if (Path(x) == Rid(r)) copy = x;
+    ASSERT_NE(copy, nullptr);
+    ColDom* own = AttGetOwnColDom(copy);
+    ASSERT_NE(own, nullptr);
+    intptr_t held = 0;
+    EXPECT_EQ(ColDomFindLocalValue(own, kNull, &held) != nullptr, c.held != 0);
+    EXPECT_EQ(held, c.held);
+    EXPECT_EQ(ColDomOwnTypes(own), c.order);
+    CheckIndexes();
+    ModelDeleteAllEntities(window);
+  }
+}
+
 class Features : public ModelTest {
  protected:
   void SetUp() override {

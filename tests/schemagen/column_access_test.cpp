@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/uds.h"
@@ -92,6 +94,85 @@ TEST_F(ColumnAccess, SyncGivesNamesakesTheSameOverrides) {
   uds_delete(list);
   EXPECT_STREQ(ColDomStringRef(AttGetColDom(second), 25), "the key");
   EXPECT_STREQ(ColDomStringRef(AttGetColDom(second), CDT_DATATYPE), "NUMBER(9)");
+}
+
+// A namesake ends with exactly the attribute's own values, whether it held them already
+// (then nothing of its set changes: its values, their order and its name's text stay) or not.
+// Values are written as {id, number} (0 for the name, whose text is "id").
+TEST_F(ColumnAccess, SyncLeavesANamesakeHoldingTheSameValuesAsItIs) {
+  constexpr int32_t kNull = CDT_NULL_OPTION;
+  constexpr int32_t kName = CDT_ATT_NAME;
+  constexpr int32_t kComment = 25;  // a text, given as "v" and the number
+  using Values = std::vector<std::pair<int32_t, int32_t>>;
+  struct Case {
+    const char* label;
+    Values attribute, namesake_before, namesake_after;
+  } cases[] = {
+      {"the same values in another order stay",
+       {{kNull, 1}, {kName, 0}},
+       {{kName, 0}, {kNull, 1}},
+       {{kName, 0}, {kNull, 1}}},
+      {"another number is replaced in its place",
+       {{kNull, 1}, {kName, 0}},
+       {{kName, 0}, {kNull, 2}},
+       {{kName, 0}, {kNull, 1}}},
+      {"a value only the namesake holds goes",
+       {{kNull, 1}, {kName, 0}},
+       {{kNull, 1}, {kName, 0}, {kComment, 1}},
+       {{kNull, 1}, {kName, 0}}},
+      {"a value only the attribute holds comes",
+       {{kNull, 1}, {kName, 0}, {kComment, 2}},
+       {{kNull, 1}, {kName, 0}},
+       {{kNull, 1}, {kName, 0}, {kComment, 2}}},
+      {"as many values of other ids",
+       {{kNull, 1}, {kName, 0}},
+       {{kName, 0}, {kComment, 1}},
+       {{kName, 0}, {kNull, 1}}},
+  };
+  EntityRecord* c = UnifiedChild();
+  AttributeRecord* first = EntFirstAtt(c);
+  AttributeRecord* second = first->next;
+  ASSERT_EQ(Name(second), "id");
+  auto give = [&](AttributeRecord* att, const Values& values) {
+    ColDom* own = AttGetOrCreateLocalColDom(att, c);
+    for (int32_t id : ColDomOwnTypes(own))
+      if (id != kName) ColDomValueDetach(own, id);
+    ColDomValueDetach(own, kName);
+    for (auto [id, number] : values) {
+      if (id == kName)
+        ColDomSetStringValue(own, kName, "id", true, false);
+      else if (id == kComment)
+        ColDomSetStringValue(own, kComment, ("v" + std::to_string(number)).c_str(), true, false);
+      else
+        ColDomSetIntValue(own, id, number, 1);
+    }
+  };
+  auto held = [&](AttributeRecord* att) {
+    ColDom* own = AttGetOwnColDom(att);
+    Values values;
+    for (int32_t id : ColDomOwnTypes(own)) {
+      intptr_t value = 0;
+      ColDomFindLocalValue(own, id, &value);
+      if (id == kName) {
+        EXPECT_STREQ(reinterpret_cast<const char*>(value), "id");
+        value = 0;
+      } else if (id == kComment) {
+        value = std::atoi(reinterpret_cast<const char*>(value) + 1);
+      }
+      values.emplace_back(id, static_cast<int32_t>(value));
+    }
+    return values;
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.label);
+    give(first, k.attribute);
+    give(second, k.namesake_before);
+    const char* name_before = AttNameRef(second);
+    AttSyncSameNameColDoms(first, c, nullptr, nullptr, nullptr);
+    EXPECT_EQ(held(second), k.namesake_after);
+    EXPECT_EQ(AttNameRef(second), name_before);  // an equal name keeps its text
+    EXPECT_EQ(ColDomsCheck(TableGetColDoms(c)), "");
+  }
 }
 
 TEST_F(ColumnAccess, PropertyTextsAndAllocationOnlyForVariableTypes) {
