@@ -154,6 +154,9 @@ void uds_set_name(UdsTable* t, const char* text);
 const char* uds_get_name(const UdsTable* t);
 void uds_release_name(const UdsTable* t);
 void uds_set_grow_by(UdsTable* t, int32_t growBy);
+// A table that keeps rows in its own block (uds_create_inline and the like) takes no limit:
+// its rows are freed as rows of that block, which a row moved into a chained block would
+// no longer be.
 void uds_set_block_limit(UdsTable* t, int32_t limit);
 void uds_set_user(UdsTable* t, uintptr_t user);
 uintptr_t uds_get_user(const UdsTable* t);

@@ -421,6 +421,7 @@ void uds_set_grow_by(UdsTable* t, int32_t growBy) {
 }
 
 void uds_set_block_limit(UdsTable* t, int32_t limit) {
+  if (t && t->inlineRows) return;
   uds_each_block(t, [limit](UdsTable* b) { b->blockLimit = limit; });
 }
 

@@ -588,7 +588,6 @@ TEST(UdsTable, InlineTableGrowingByStepsAppendsAsAPlainTableDoes) {
       {"one step of two in the room", 2, 0, 2, 2},
       {"a second step beyond the room", 2, 0, 4, 2},
       {"a step of one", 1, 0, 3, 2},
-      {"a limit of three rows a block", 2, 3, 5, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -616,6 +615,40 @@ TEST(UdsTable, InlineTableGrowingByStepsAppendsAsAPlainTableDoes) {
       EXPECT_EQ(b->nslots, p->nslots);
       EXPECT_EQ(b->spare, p->spare);
     }
+  }
+}
+
+// A row of an inline table's own block is freed as one of that block's rows: were a block
+// limit to move it into a chained block, freeing it there would free a block that is not
+// one. Such a table keeps every row in its own chain of one block, through appends, rows
+// put in holes and rows taken out, and is freed whole; a plain table chains as its limit
+// says.
+TEST(UdsTable, TableKeepingRowsInItsBlockTakesNoBlockLimit) {
+  for (int32_t limit : {1, 3}) {
+    SCOPED_TRACE(limit);
+    Table in_block(inline_ints());
+    Table plain;
+    uds_add_col(plain, UDS_INT, nullptr, 8, nullptr, 0);
+    for (UdsTable* t : {in_block.t, plain.t}) {
+      uds_set_grow_by(t, 2);
+      uds_set_block_limit(t, limit);
+      for (int r = 1; r <= 5; ++r) {
+        UdsRow row = r % 2 ? uds_append_new_row(t) : uds_add_new_row(t);
+        ASSERT_NE(row, nullptr);
+        row[0] = r;
+      }
+      uds_delete_row_at(t, 1);
+      uds_delete_row_at(t, 0);
+      for (int r = 6; r <= 8; ++r) {
+        UdsRow row = uds_add_new_row(t);
+        ASSERT_NE(row, nullptr);
+        row[0] = r;
+      }
+      EXPECT_EQ(uds_get_nrows(t), 6);
+    }
+    EXPECT_EQ(in_block->blockLimit, 0);
+    EXPECT_EQ(in_block->next, nullptr);
+    EXPECT_NE(plain->next, nullptr);
   }
 }
 
@@ -798,7 +831,7 @@ TEST(UdsTable, TableMadeLikeAModelGrowsAsTheOrdinaryStepsMakeIt) {
       {"room of one row and three slots", 3, 3, 1, 3, 0, true, true},
       {"growth beyond the room's slots", 2, 2, 2, 3, 0, true, false},
       {"no growth step", 2, 2, 2, 0, 0, true, false},
-      {"a block limit", 2, 2, 2, 2, 4, true, false},
+      {"a block limit, which a table of inline rows does not take", 2, 2, 2, 2, 4, true, true},
       {"columns of its own", 2, 2, 2, 2, 0, false, false},
   };
   for (const Case& c : cases) {
