@@ -263,7 +263,10 @@ void EntRecalcBox(HWND window, HDC dc, EntityRecord* entity) {
   if (!use) return;
   HWND previous = kvo_current_window();
   if (window) kvoSetCurrentWindow(window);
-  int saved = SaveDC(use);
+  // A context taken here and freed on release has no state to give back; the one a class
+  // with CS_OWNDC keeps, and the caller's, are given back as they came.
+  bool keep_state = dc || (GetClassLongPtr(window, GCL_STYLE) & CS_OWNDC);
+  int saved = keep_state ? SaveDC(use) : 0;
   SelectObject(use, GetStockObject(SYSTEM_FONT));
   FontTableSelect(window);
   SelectTextStyle(use, entity->kind == ENT_TEXT_BLOCK ? entity->def_text : entity->name_text);
@@ -274,7 +277,7 @@ void EntRecalcBox(HWND window, HDC dc, EntityRecord* entity) {
     EntBoxSize(use, entity, m.cx, m.cy, static_cast<int>(GetWindowProp(window, kPropMaxBoxWidth)),
                static_cast<int>(GetWindowProp(window, kPropMaxBoxLines)),
                KelvoGetDisplayLevel(window), 1);
-  RestoreDC(use, saved);
+  if (keep_state) RestoreDC(use, saved);
   EntLayoutRelAnchors(entity, m.cx, m.cy, 1, 0, 0);
   entity->flags |= ENTF_GEOMETRY;
   if (!dc) ReleaseDC(window, use);

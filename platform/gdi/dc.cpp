@@ -125,10 +125,15 @@ bool dc_destroy(HDC handle) {
     t.last_dc = nullptr;
   }
   // The record is reset now, as freeing it would drop what it holds; the entry waits for
-  // the next context (or is freed when one waits already).
+  // the next context (or is freed when one waits already). The save stack keeps its room,
+  // emptied: nearly every context saves its state once (a box measured, a line laid out),
+  // and the next one then saves without allocating.
   Dc* record = node.mapped().get();
+  std::vector<DcAttrs> stack_room = std::move(record->saved);
+  stack_room.clear();
   std::destroy_at(record);
   std::construct_at(record);
+  record->saved = std::move(stack_room);
   if (!t.spare) t.spare = std::move(node);
   return ok;
 }

@@ -183,6 +183,48 @@ TEST_F(SharedContext, ALayoutInTheCallersContextLeavesWhatItsOwnLeaves) {
   EXPECT_EQ(ModelIndexesCheck(window), "");
 }
 
+// Measuring a box selects the fonts of its texts in the context it measures with. A context
+// that lives on after the measuring (the caller's, or the one a CS_OWNDC class keeps for its
+// window) is given back as it came, with nothing left saved; the box is the one a context
+// taken for the measuring alone gives.
+TEST_F(SharedContext, MeasuringABoxGivesBackAContextThatLivesOn) {
+  EntityRecord* e = EntCreate(window, ENT_INDEPENDENT, false, false);
+  ASSERT_NE(e, nullptr);
+  EntRecalcBox(window, nullptr, e);
+  const RECT alone = e->box;
+  struct Case {
+    const char* what;
+    bool callers;  // else the window's own, kept by its class
+  } cases[] = {
+      {"the caller's context", true},
+      {"the context the window's class keeps", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.callers) SetClassLongPtr(window, GCL_STYLE, CS_OWNDC);
+    HDC dc = GetDC(window);
+    ASSERT_NE(dc, nullptr);
+    SelectObject(dc, GetStockObject(ANSI_FIXED_FONT));
+    SetTextColor(dc, RGB(1, 2, 3));
+    SetBkMode(dc, TRANSPARENT);
+    if (!c.callers) ReleaseDC(window, dc);  // the class keeps it
+    EntRecalcBox(window, c.callers ? dc : nullptr, e);
+    if (!c.callers) EXPECT_EQ(GetDC(window), dc);
+    EXPECT_TRUE(SameRect(e->box, alone));
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), GetStockObject(ANSI_FIXED_FONT));
+    EXPECT_EQ(GetTextColor(dc), RGB(1, 2, 3));
+    EXPECT_EQ(GetBkMode(dc), TRANSPARENT);
+    EXPECT_EQ(SaveDC(dc), 1) << "a state was left saved";
+    RestoreDC(dc, -1);
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkMode(dc, OPAQUE);
+    ReleaseDC(window, dc);
+    SetClassLongPtr(window, GCL_STYLE, 0);
+  }
+  EXPECT_EQ(ModelIndexesCheck(window), "");
+}
+
 // A parent with six children side by side below it, none laid out yet: the spacing of the
 // parent's ends follows from the character cell.
 RelationshipRecord* Star(HWND window, int y, std::vector<RelationshipRecord*>* rels) {
