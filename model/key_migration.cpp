@@ -834,14 +834,17 @@ bool root_is_moot(EntityRecord* entity, const AttributeRecord* att, const Relati
 class KeyRoot {
  public:
   explicit KeyRoot(AttributeRecord* root) : root_(root) {}
-  // Found on demand from key in entity; with moot_rel, as the root of a walk limited to that
-  // relationship, which is the key itself where root_is_moot holds.
-  KeyRoot(EntityRecord* entity, AttributeRecord* key, const RelationshipRecord* moot_rel)
+  // Found on demand from key in entity, for a walk at position (the key's own, unless the
+  // key is given it only where the walk needs it: see Migration::give_start_key); with
+  // moot_rel, as the root of a walk limited to that relationship, which is the key itself
+  // where root_is_moot holds.
+  KeyRoot(EntityRecord* entity, AttributeRecord* key, const RelationshipRecord* moot_rel,
+          int16_t position)
       : entity_(entity),
         key_(key),
         moot_rel_(moot_rel),
         item_(key->name_item),
-        position_(key->logical_pos) {
+        position_(position) {
 #ifndef NDEBUG
     before_ = walk_up();  // checked against the root found on demand (KeyMigrationCheck)
 #endif
@@ -940,9 +943,23 @@ struct Migration {
   bool takes_positions = false;
   // The attribute the walk starts from, whose name kStartName stands for (see name_copy_given).
   AttributeRecord* source = nullptr;
+  // A key that walks at a position it does not hold (held_key, which holds -1): it is given
+  // its position only where the walk reaches its entity again (give_start_key), and takes -1
+  // back when the walk is done (see migrate_held).
+  AttributeRecord* held_key = nullptr;
+  int16_t held_position = -1;
+  bool held_given = false;
 #ifndef NDEBUG
   std::string start_name{};  // its name when the walk began, checked where it is read
 #endif
+
+  // The walk is about to step into its start again (through a relationship to it): the key
+  // takes its position there, as every record of the start is read as it stands.
+  void give_start_key() {
+    if (!held_key || held_given) return;
+    held_given = true;
+    AttIndexSetPosition(held_key, held_position);
+  }
 
   bool copies_still_in_step() {
     uint64_t changes = ModelCopiesStateChanges();
@@ -1451,6 +1468,7 @@ void AttMigrateDown(Migration& m, EntityRecord* e, const char* name_in, int flag
       ++m.cycles;
       continue;
     }
+    if (c == g_migration_start) m.give_start_key();
     WalkPath::Mark back = m.path.push(rel->id);
     if (rel->kind == REL_NON_IDENTIFYING) {
       hstring child_name = nullptr;
@@ -2077,10 +2095,14 @@ namespace {
 
 // KeyMigrateAtt with its root given or found on demand; entity, root and source are set.
 void migrate_key(EntityRecord* entity, KeyRoot& root, AttributeRecord* source, int flags,
-                 const char* old_name) {
+                 const char* old_name, bool held = false) {
   g_migration_start = entity;
   Migration m(root, flags, old_name, entity, source, g_only_rel,
               g_in_step && flags == 0 && !old_name, g_full_rel);
+  if (held) {
+    m.held_key = source;
+    m.held_position = root.position();
+  }
   m.memo = g_visit_memo.on() && m.in_step && !m.only_rel && !m.full_rel;
   m.passes_by = m.in_step && !JtrEventsObserved();
   m.takes_positions = m.passes_by && root.position() == 0;
@@ -2101,6 +2123,7 @@ void migrate_key(EntityRecord* entity, KeyRoot& root, AttributeRecord* source, i
   if (m.memo && m.cycles == 0) g_visit_memo.add(source, VisitMemo::BELOW, memo_from);
   mem_free(name);
   root.finish();
+  if (m.held_given) AttIndexSetPosition(source, -1);
 }
 
 // AttMigrateFromRoot; with moot_rel, for a walk limited to that relationship, whose root is
@@ -2111,7 +2134,7 @@ void migrate_from_root(EntityRecord* entity, AttributeRecord* att, int flags,
                        const RelationshipRecord* moot_rel) {
   if (!entity || !att || entity->kind == ENT_VIEW) return;
   if (flags == 0 && att->logical_pos != 0 && !JtrEventsObserved()) {
-    KeyRoot root(entity, att, moot_rel);
+    KeyRoot root(entity, att, moot_rel, att->logical_pos);
     migrate_key(entity, root, att, flags, nullptr);
     ModelIndexesStepCheck(kvo_current_window());
     return;
@@ -2122,6 +2145,20 @@ void migrate_from_root(EntityRecord* entity, AttributeRecord* att, int flags,
   else
     root = AttFindRootAncestor(entity, att, nullptr);
   KeyMigrateAtt(entity, root ? root : att, att, flags, nullptr);
+}
+
+// migrate_from_root with no flags, while no client listens, for a key of an entity (no view)
+// that holds -1 and walks at a position other than 0 and -1, without the key being given
+// that position around the walk: the walk reads the key's position only as its root's (see
+// KeyRoot, which gives the root found on demand the walk's position, the key itself too) and
+// where it steps into its start again, where the key is given it (give_start_key). Every
+// record of the walk thus reads what it would read with the position given, and the start's
+// copy index is told of no position that is taken back right after.
+void migrate_held(EntityRecord* entity, AttributeRecord* att, int16_t position,
+                  const RelationshipRecord* moot_rel) {
+  KeyRoot root(entity, att, moot_rel, position);
+  migrate_key(entity, root, att, 0, nullptr, true);
+  ModelIndexesStepCheck(kvo_current_window());
 }
 
 }  // namespace
@@ -2414,7 +2451,8 @@ void migrate_key_atts(EntityRecord* entity, int start, RelationshipRecord* rel,
     bool stands = in_step && !rel && position != 0 && g_visit_memo.on() &&
                   g_visit_memo.holds(att, VisitMemo::VISITED);
     // A walk of visits that passes by every child of this entity changes nothing but its
-    // change bits: it is not walked. A key that is walked holds its position while it walks.
+    // change bits: it is not walked. A key that is walked holds its position while it walks,
+    // or, where it holds -1, wherever its walk reads it (migrate_held).
     if (stands) {
 #ifndef NDEBUG
       // pass_keys_by leaves such a key's change bit as its visit set it.
@@ -2426,6 +2464,9 @@ void migrate_key_atts(EntityRecord* entity, int start, RelationshipRecord* rel,
       // builds check each pass with a walk that gives positions, which may stop parents or
       // a cycle's entities standing clear until the end of the step.)
       pass_walk(entity, att, flags, static_cast<int16_t>(position));
+    } else if (flags == 0 && own == -1 && position > 0 && entity->kind != ENT_VIEW &&
+               !JtrEventsObserved()) {
+      migrate_held(entity, att, static_cast<int16_t>(position), g_only_rel ? rel : nullptr);
     } else {
       AttIndexSetPosition(att, static_cast<int16_t>(position));
       migrate_from_root(entity, att, flags, g_only_rel ? rel : nullptr);

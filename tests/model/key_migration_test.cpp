@@ -522,6 +522,59 @@ TEST_F(KeyMigration, StartEntityStandsUnplacedAgainOnlyWithoutCopiesPlacedInIt) 
   }
 }
 
+// The keys of a start that holds no position walk at their places in its list, the first at
+// 0: every copy the walk of a key after the first places takes its key's place, also where a
+// way back (from the child, or from the start to itself, both non-identifying) brings the walk
+// into the start again to place copies there; afterwards the start's keys hold -1 again, and
+// it is known to hold none where no copy was placed in it.
+TEST_F(KeyMigration, KeysWalkAtTheirPlacesAndHoldNoneAfter) {
+  enum Back { kNone, kFromChild, kToItself };
+  struct Case {
+    const char* title;
+    Back back;
+  } cases[] = {{"no way back", kNone},
+               {"back from the child", kFromChild},
+               {"back from the start to itself", kToItself}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    EntityRecord* a = Entity("A");
+    std::vector<AttributeRecord*> keys = {Att(a, "k1"), Att(a, "k2"), Att(a, "k3")};
+    EntityRecord* b = Entity("B");
+    // Made as the tool makes them, but not migrated through yet: the migration below is the
+    // first walk through each.
+    RelationshipRecord* ab = RelCreate(window, nullptr, REL_IDENTIFYING, a, b, false, true);
+    RelationshipRecord* back =
+        c.back == kNone ? nullptr
+                        : RelCreate(window, nullptr, REL_NON_IDENTIFYING, c.back == kToItself ? a : b,
+                                    a, false, true);
+    AttIndexSetAllLogicalPositions(a, -1);
+    EntMigrateKeyAtts(a, 0, nullptr);
+    // Before any re-sort: each copy holds the place of the key it is a copy of.
+    for (EntityRecord* e : {b, a}) {
+      for (AttributeRecord* att = EntFirstAtt(e); att; att = att->next) {
+        if (att->owner == a && Path(att).empty()) continue;  // a key of the start
+        int16_t place = -1;
+        for (size_t k = 0; k < keys.size(); ++k)
+          if (att->name_item == keys[k]->name_item) place = static_cast<int16_t>(k);
+        EXPECT_NE(place, -1) << Name(att) << " " << Path(att);
+        // (The copies of the first key may be left at -1 by the walks after it where a way
+        // back leads into the start: only the later keys' copies are looked at.)
+        if (place > 0) EXPECT_EQ(att->logical_pos, place) << Name(att) << " " << Path(att);
+      }
+    }
+    for (AttributeRecord* key : keys) EXPECT_EQ(key->logical_pos, -1) << Name(key);
+    EXPECT_EQ(AttCount(b), 3);
+    EXPECT_EQ(AttCount(a), c.back == kNone ? 3 : 6);
+    EXPECT_EQ(AttIndexKnownUnplaced(a), c.back == kNone);
+    CheckIndexes();
+    EXPECT_EQ(KeyMigrationCheck(), "");
+    if (back) RelationshipDelete(window, back, true);
+    RelationshipDelete(window, ab, true);
+    EntityDelete(window, b, true);
+    EntityDelete(window, a, true);
+  }
+}
+
 // A migration from a start whose every attribute holds no position leaves them so, and the
 // copy index knows it afterwards whether it knew before (positions cleared through it) or
 // not (cleared by hand and reported); a start with a position given, through the index or by
