@@ -96,6 +96,14 @@ void copy_datatype(const Copy& c) {
   copy_value(c, CDT_DATATYPE, coldom_index::filter_bit(CDT_DATATYPE));
 }
 
+// Whether copy_datatype leaves the copy as it is without a look at either set: for a DBMS
+// with neither identity keys nor auto-numbering datatypes it copies the datatype as any
+// other type, which neither set holds when the filter says so.
+bool datatype_left_alone(const Copy& c) {
+  return c.from_local && c.dbms != 172 && c.dbms != 173 && !AttDatatypeMayAutoNumber(c.dbms) &&
+         !(c.held & coldom_index::filter_bit(CDT_DATATYPE));
+}
+
 void copy_edit_style(const Copy& c) {
   // The foreign-key edit style of the source (looked up with the edit style as the
   // alternative) becomes the copy's edit style.
@@ -180,6 +188,9 @@ struct TypesToCopy {
   // The places of the other types, by filter bit: from first[bit] to first[bit + 1].
   std::vector<uint8_t> by_bit;
   uint16_t first[65] = {};
+  // Whether the list has the attribute name; without it, no part of a copy of all
+  // properties reads the name or the null option, which nearly every set holds.
+  bool copies_name = false;
 };
 
 bool copied_always(int32_t type) { return type == CDT_DATATYPE || type == kEditStyle; }
@@ -194,6 +205,7 @@ void index_types(TypesToCopy* list) {
     }
     int bit = __builtin_ctzll(t.bit);
     list->bits |= t.bit;
+    if (t.type == CDT_ATT_NAME) list->copies_name = true;
     places[bit].push_back(static_cast<uint8_t>(i));
   }
   for (int bit = 0; bit < 64; ++bit) {
@@ -254,8 +266,45 @@ void copy_all(const Copy& c, const TypesToCopy& list) {
   if (n > 1) std::sort(picked, picked + n);
   for (size_t k = 0; k < n; ++k) {
     const TypeToCopy& t = list.types[picked[k]];
+    if (t.type == CDT_DATATYPE && datatype_left_alone(c)) continue;
     copy_type(c, t.type, t.bit);
   }
+}
+
+#ifndef NDEBUG
+// Debug builds: the full copy of all properties from a set with an override visits every
+// type of the list and every text wanted; each that the filter passed over would change the
+// copy if either set held it. Any that one holds after the copy counts as a difference.
+void check_passed_over(const Copy& c, const TypesToCopy& list, const bool* wanted) {
+  if (!c.from_local) return;
+  auto holds = [&](int32_t type) {
+    return coldom_index::find(c.from->values, type) || coldom_index::find(c.to->values, type);
+  };
+  for (const TypeToCopy& t : list.types)
+    if (!copied_always(t.type) && !(c.held & t.bit) && holds(t.type))
+      AttCopyPropsNoteDifference();
+  for (int i = 0; i < kTextCount; ++i)
+    if (wanted[i] && !(c.held & kTexts[i].bit) && holds(kTexts[i].type))
+      AttCopyPropsNoteDifference();
+  if (!(c.held & coldom_index::filter_bit(CDT_DATATYPE)) && holds(CDT_DATATYPE))
+    AttCopyPropsNoteDifference();
+}
+#endif
+
+// The filter of the ids the set holds that a copy of all properties with the list may ask
+// about (see copy_value): the null option is never copied and the name only when the list
+// has it. Leaving them out keeps their bits from letting other types through (the name's
+// bit is the property values').
+uint64_t asked_filter(const UdsTable* values, const TypesToCopy& list) {
+  int32_t name = list.copies_name ? 0 : CDT_ATT_NAME;
+  uint64_t bits = 0;
+  for (const UdsTable* b = values; b && b->nslots > 0; b = b->next)
+    for (int32_t i = 0; i < b->nslots; ++i)
+      if (UdsRow row = b->slots[i]) {
+        auto id = static_cast<int32_t>(row[0]);
+        if (id != CDT_NULL_OPTION && id != name) bits |= coldom_index::filter_bit(id);
+      }
+  return bits;
 }
 
 }  // namespace
@@ -298,7 +347,7 @@ bool known_without_namesakes(const AttributeRecord* copy, const NamedBefore& bef
 }  // namespace
 
 void AttInheritProps(EntityRecord* entity, AttributeRecord* copy, AttributeRecord* source,
-                     int flags, NamedBefore before) {
+                     int flags, NamedBefore before, int dbms) {
   // The source's set is read from its record, as AttGetColDom reads it.
   if (!copy || !source || flags == 0 || !source->property_set) return;
   HWND window = kvo_current_window();
@@ -313,12 +362,20 @@ void AttInheritProps(EntityRecord* entity, AttributeRecord* copy, AttributeRecor
   const ColDom* from = source->property_set;  // after the copy's set is made: it may be this
   if (!to || to == from) return;
   bool from_local = from && from->kind == COLDOM_LOCAL;  // AttGetOwnColDom's test
-  uint64_t held =
-      from_local ? coldom_index::id_filter(from->values) | coldom_index::id_filter(to->values) : 0;
-  Copy c{from, to, ModelCurrentDbms(), same, from_local, held};
+#ifndef NDEBUG
+  if (dbms >= 0 && dbms != ModelCurrentDbms()) AttCopyPropsNoteDifference();
+#endif
+  if (dbms < 0) dbms = ModelCurrentDbms();
+  const TypesToCopy* list = all ? &all_props_types(dbms, KelvoProp(window, kClientTool)) : nullptr;
+  uint64_t held = 0;
+  if (from_local && all)
+    held = asked_filter(from->values, *list) | asked_filter(to->values, *list);
+  else if (from_local)
+    held = coldom_index::id_filter(from->values) | coldom_index::id_filter(to->values);
+  Copy c{from, to, dbms, same, from_local, held};
 
   if (all) {
-    copy_all(c, all_props_types(c.dbms, KelvoProp(window, kClientTool)));
+    copy_all(c, *list);
   } else if (flags & MIGRATE_FEATURES) {
     UdsTable* features = ResetsGet(window, KP_MIGRATE_FEATURES);
     int32_t slots = features ? uds_get_nslots(features) : 0;
@@ -340,6 +397,9 @@ void AttInheritProps(EntityRecord* entity, AttributeRecord* copy, AttributeRecor
     };
     for (int i = 0; i < kTextCount; ++i)
       if (wanted[i]) copy_value(c, kTexts[i].type, kTexts[i].bit);
+#ifndef NDEBUG
+    if (all) check_passed_over(c, *list, wanted);
+#endif
   }
   EntityRecord* owner = entity ? entity : copy->owner;
   if (known_without_namesakes(copy, before)) {

@@ -23,8 +23,10 @@ struct NamedBefore {
   const std::vector<AttributeRecord*>* named = nullptr;
 };
 
+// The DBMS is the current one (ModelCurrentDbms), given by a caller that has read it
+// already; negative: it is read here.
 void AttInheritProps(EntityRecord* entity, AttributeRecord* copy, AttributeRecord* source,
-                     int flags, NamedBefore before = {});
+                     int flags, NamedBefore before = {}, int dbms = -1);
 // The datatype a foreign key of an auto-numbered key takes: Sybase drops "identity" and
 // what follows, Informix "serial..." becomes "integer", Access "Counter" and Paradox
 // "Autoincrement" become "Long Integer". Null for every other DBMS and text.

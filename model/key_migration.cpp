@@ -626,6 +626,11 @@ class WalkSettings {
     if (dbms_ < 0) dbms_ = ModelCurrentDbms();
     return ColDomGetNullOption(AttGetColDom(att), dbms_);
   }
+  // The current DBMS.
+  int dbms() {
+    if (dbms_ < 0) dbms_ = ModelCurrentDbms();
+    return dbms_;
+  }
   // Whether the current DBMS keeps the identity code in the null options it reads.
   bool identity_columns() {
     if (dbms_ < 0) dbms_ = ModelCurrentDbms();
@@ -1223,7 +1228,7 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, int16_t key_kind, in
       set_local_null_option(n, m.settings.null_option_of(n->parent_att));
   }
   AttInheritProps(c, n, *previous ? *previous : root.get(), MIGRATE_ALL_PROPS,
-                  {*name, name_hash, &named});
+                  {*name, name_hash, &named}, m.settings.dbms());
   AttIndexSetPosition(n, root.position());
   c->change |= ENTC_RESORT;
   ModelResortFlagged(kvo_current_window(), c, g_migration_start);

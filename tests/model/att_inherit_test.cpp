@@ -301,13 +301,26 @@ TEST_F(Features, CopyOfAllPropertiesDropsWhatOnlyTheCopyHolds) {
       {"the source's edit style comes", 1015, true, false, true},
       {"a rule of the copy's own goes", 3, false, true, false},
       {"a rule held by neither stays away", 3, false, false, false},
+      // The texts are copied after the catalogue's types, the property values on the
+      // filter bit of the names both sets hold.
+      {"a definition of the copy's own goes", CDT_DEFINITION, false, true, false},
+      {"the source's definition comes", CDT_DEFINITION, true, false, true},
+      {"a note of the copy's own goes", CDT_NOTE, false, true, false},
+      {"property values of the copy's own go", CDT_UDP_LIST, false, true, false},
+      {"the source's property values come", CDT_UDP_LIST, true, false, true},
   };
   ColDom* own = AttGetOrCreateLocalColDom(copy, b);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     for (ColDom* set : {source, own}) ColDomValueDetach(set, c.type);
-    if (c.in_source) Give(source, c.type);
-    if (c.in_copy) Give(own, c.type);
+    auto give = [&](ColDom* set) {
+      if (c.type == CDT_UDP_LIST)
+        ColDomSetHandleValue(set, c.type, reinterpret_cast<intptr_t>(new UdpList()), 1);
+      else
+        Give(set, c.type);
+    };
+    if (c.in_source) give(source);
+    if (c.in_copy) give(own);
     KeyMigrateAtt(a, id, id, MIGRATE_ALL_PROPS, nullptr);
     EXPECT_EQ(Has(copy, c.type), c.kept);
     EXPECT_EQ(ColDomsCheck(TableGetColDoms(b)), "");
