@@ -88,11 +88,17 @@ constexpr uint64_t filter_bit(int32_t id) { return uint64_t{1} << ((tag_of(id) >
 
 // A filter of every id the list holds, through the chain: an id whose bit is clear is not
 // in the list (a set bit may belong to another id).
-inline uint64_t id_filter(const UdsTable* list) {
+// The ids left_out and also_left_out (kNoId: none) add no bit.
+constexpr int32_t kNoId = INT32_MIN;
+inline uint64_t id_filter(const UdsTable* list, int32_t left_out = kNoId,
+                          int32_t also_left_out = kNoId) {
   uint64_t bits = 0;
   for (const UdsTable* b = list; b && b->nslots > 0; b = b->next)
     for (int32_t i = 0; i < b->nslots; ++i)
-      if (UdsRow row = b->slots[i]) bits |= filter_bit(static_cast<int32_t>(row[0]));
+      if (UdsRow row = b->slots[i]) {
+        auto id = static_cast<int32_t>(row[0]);
+        if (id != left_out && id != also_left_out) bits |= filter_bit(id);
+      }
   return bits;
 }
 

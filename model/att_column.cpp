@@ -257,21 +257,12 @@ void AttSetDefaultNullOption(AttributeRecord* att, AttributeRecord* target, Enti
                           att->key_kind == KEY_PRIMARY || AttMigratedNotNull(att, nullptr));
 }
 
-void AttSetDefaultNullOptionOfNew(AttributeRecord* att, EntityRecord* entity, bool force) {
+void AttSetDefaultNullOptionOfNew(AttributeRecord* att, EntityRecord* entity, bool force,
+                                  NullOptionOfNew* over) {
   if (!att) return;
   bool key = att->key_kind == KEY_PRIMARY;
 #ifndef NDEBUG
   // The relationship test left out finds nothing either, or the shortcut is counted.
-  if (!key && AttMigratedNotNull(att, nullptr)) AttCopyPropsNoteDifference();
-#endif
-  set_default_null_option(att, att, entity, force, key);
-}
-
-void AttSetDefaultNullOptionOfNewOver(AttributeRecord* att, EntityRecord* entity, bool force,
-                                      NullOptionOfNew* over) {
-  if (!att) return;
-  bool key = att->key_kind == KEY_PRIMARY;
-#ifndef NDEBUG
   if (!key && AttMigratedNotNull(att, nullptr)) AttCopyPropsNoteDifference();
 #endif
   set_default_null_option(att, att, entity, force, key, over);

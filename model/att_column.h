@@ -58,10 +58,14 @@ void AttSetNullOptionPart(AttributeRecord* att, int dbms, int value, AttributeRe
 // model's default null option (W114).
 void AttSetDefaultNullOption(AttributeRecord* att, AttributeRecord* target, EntityRecord* entity,
                              bool force);
+struct NullOptionOfNew;
 // The same for a record that AttCreate has just made (att is the target): no relationship
 // migrates into it yet (its path is empty and it names none), so that only its key kind
-// decides, and the fresh record's relationship field is not read.
-void AttSetDefaultNullOptionOfNew(AttributeRecord* att, EntityRecord* entity, bool force);
+// decides, and the fresh record's relationship field is not read. With over, followed by
+// what it asks (see NullOptionOfNew), each word worked out first and the final one stored
+// once.
+void AttSetDefaultNullOptionOfNew(AttributeRecord* att, EntityRecord* entity, bool force,
+                                  NullOptionOfNew* over = nullptr);
 
 // The null option a new copy is given over its default right after it is made, so that its
 // final word is stored once, in the place the default takes in its value list (first), or
@@ -81,10 +85,6 @@ struct NullOptionOfNew {
   bool pending = false;
   int32_t word = 0;
 };
-// AttSetDefaultNullOptionOfNew followed by what `over` asks (see NullOptionOfNew), with each
-// word worked out first and the final one stored once.
-void AttSetDefaultNullOptionOfNewOver(AttributeRecord* att, EntityRecord* entity, bool force,
-                                      NullOptionOfNew* over);
 
 // The storage length of the column for the current DBMS: unit width times width.
 int ColumnGetLength(const AttributeRecord* att, int multiplier);

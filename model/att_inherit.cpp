@@ -296,15 +296,8 @@ void check_passed_over(const Copy& c, const TypesToCopy& list, const bool* wante
 // has it. Leaving them out keeps their bits from letting other types through (the name's
 // bit is the property values').
 uint64_t asked_filter(const UdsTable* values, const TypesToCopy& list) {
-  int32_t name = list.copies_name ? 0 : CDT_ATT_NAME;
-  uint64_t bits = 0;
-  for (const UdsTable* b = values; b && b->nslots > 0; b = b->next)
-    for (int32_t i = 0; i < b->nslots; ++i)
-      if (UdsRow row = b->slots[i]) {
-        auto id = static_cast<int32_t>(row[0]);
-        if (id != CDT_NULL_OPTION && id != name) bits |= coldom_index::filter_bit(id);
-      }
-  return bits;
+  return coldom_index::id_filter(values, CDT_NULL_OPTION,
+                                 list.copies_name ? coldom_index::kNoId : CDT_ATT_NAME);
 }
 
 }  // namespace

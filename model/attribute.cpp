@@ -350,6 +350,12 @@ static_assert(sizeof(AttBlock) <= 216, "an attribute block outgrows its pool ste
 TextParams* block_display(AttributeRecord* att) {
   return &reinterpret_cast<AttBlock*>(att)->display;
 }
+
+// Whether AttCreate gives a new record of the entity its default null option: outside a view
+// and the building of a dictionary image, unless told not to.
+bool gives_default_null(const EntityRecord* entity) {
+  return !DictImageBuilding() && entity->kind != ENT_VIEW && !g_without_default_null;
+}
 }  // namespace
 
 bool AttCreateWithoutDefaultNull(bool on) {
@@ -381,14 +387,10 @@ AttributeRecord* AttCreateShownAs(EntityRecord* entity, int16_t key_kind, AttNam
   }
   att->key_kind = key_kind;
   att->path = kvostr_empty();
-  if (!DictImageBuilding() && entity->kind != ENT_VIEW) {
-    if (g_without_default_null)
-      TableGetColDoms(entity);  // the table the default's set would have gone to
-    else if (null_option)
-      AttSetDefaultNullOptionOfNewOver(att, entity, false, null_option);
-    else
-      AttSetDefaultNullOptionOfNew(att, entity, false);
-  }
+  if (gives_default_null(entity))
+    AttSetDefaultNullOptionOfNew(att, entity, false, null_option);
+  else if (!DictImageBuilding() && entity->kind != ENT_VIEW)
+    TableGetColDoms(entity);  // the table the default's set would have gone to
   att->name_item = item;
   if (item && entity->id == item->owner_id) ++item->use_count;
   if (name) {
@@ -434,11 +436,9 @@ AttributeRecord* AttInsertByName(EntityRecord* entity, const char* name, int16_t
     mem_free(checked);
     return nullptr;
   }
-  // Whether AttCreate gives a new record its default null option, as it does outside a
-  // view and the building of a dictionary image unless told not to: a record made here
-  // then holds it already under the same key kind, and it is not set again.
-  bool defaulted_on_create =
-      !DictImageBuilding() && entity->kind != ENT_VIEW && !g_without_default_null;
+  // A record made here with its default null option holds it already under the same key
+  // kind: it is not set again.
+  bool defaulted_on_create = gives_default_null(entity);
   bool created = false;
   int16_t kind_before = att ? att->key_kind : key_kind;
   // A record changed in place, or a key the entity's children do not hold yet.

@@ -623,8 +623,7 @@ class WalkSettings {
  public:
   // The attribute's null option as the current DBMS reads it.
   int null_option_of(const AttributeRecord* att) {
-    if (dbms_ < 0) dbms_ = ModelCurrentDbms();
-    return ColDomGetNullOption(AttGetColDom(att), dbms_);
+    return ColDomGetNullOption(AttGetColDom(att), dbms());
   }
   // The current DBMS.
   int dbms() {
@@ -632,10 +631,7 @@ class WalkSettings {
     return dbms_;
   }
   // Whether the current DBMS keeps the identity code in the null options it reads.
-  bool identity_columns() {
-    if (dbms_ < 0) dbms_ = ModelCurrentDbms();
-    return ColDomIdentityColumns(dbms_);
-  }
+  bool identity_columns() { return ColDomIdentityColumns(dbms()); }
   // Whether the name is the text of a new in-place item at the current level.
   bool is_placeholder_name(const char* name) {
     if (!placeholder_known_) {

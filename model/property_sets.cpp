@@ -272,21 +272,24 @@ void ColDomCopyValue(const ColDom* from, ColDom* to, int32_t id, bool local_only
   }
 }
 
-namespace {
-
-// Whether to holds the number of the type that ColDomCopyValue would store from from's own
-// value: the store would write it over itself in its place, which changes nothing (a
-// namesake's set copied over mostly holds its null option already).
-bool holds_number(const ColDom* from, const ColDom* to, int32_t id) {
+bool ColDomTypeStoredInPlace(int32_t id) {
   switch (ColDomTypeUdsType(id)) {
     case CDT_STRING:
     case CDT_LONG_TEXT:
     case CDT_HANDLE:
       return false;
     default:
-      break;
+      return id != CDT_DATA_SOURCES && !ColDomTypeIsOwnedList(id);
   }
-  if (id == CDT_DATA_SOURCES || ColDomTypeIsOwnedList(id)) return false;
+}
+
+namespace {
+
+// Whether to holds the number of the type that ColDomCopyValue would store from from's own
+// value: the store would write it over itself in its place, which changes nothing (a
+// namesake's set copied over mostly holds its null option already).
+bool holds_number(const ColDom* from, const ColDom* to, int32_t id) {
+  if (!ColDomTypeStoredInPlace(id)) return false;
   UdsRow given = coldom_index::find(from->values, id);
   UdsRow held = given ? coldom_index::find(to->values, id) : nullptr;
   return held && held[1] == static_cast<intptr_t>(static_cast<int32_t>(given[1]));

@@ -58,5 +58,8 @@ int ColDomGetNullOption(const ColDom* set, int dbms);
 // equals what to inherits.
 void ColDomCopyValue(const ColDom* from, ColDom* to, int32_t id, bool local_only,
                      bool no_inheritance);
+// Whether a value of the type is a number that a store writes in its place: no text, handle,
+// data-source list or owned list, each of which a store takes anew.
+bool ColDomTypeStoredInPlace(int32_t id);
 // Copies every own value of from to to, except the ids the filter refuses.
 void ColDomCopyOwnValues(const ColDom* from, ColDom* to, bool (*accept)(int32_t id));

@@ -44,14 +44,6 @@ hstring column_name(const AttributeRecord* att, const EntityRecord* table, DbmsI
   return given ? kvostr_dup(given) : kvoAttGetFieldName(att, dbms, table);
 }
 
-// The number of rows of a value list (holes not counted).
-int32_t row_count(UdsTable* list) {
-  int32_t rows = 0;
-  for (int32_t i = 0, n = list ? uds_get_nslots(list) : 0; i < n; ++i)
-    if (uds_row_by_index(list, i)) ++rows;
-  return rows;
-}
-
 // Whether own holds exactly the values of from that a copy of from's own values would leave
 // as they are: the same ids, each a number equal to from's (as the store of a number writes
 // it) or the attribute name with the same text, not empty (a name stored over an equal one
@@ -77,13 +69,10 @@ bool holds_same_values(ColDom* from, ColDom* own) {
       if (!name || !*name || !kept || std::strcmp(name, kept) != 0) return false;
       continue;
     }
-    int32_t type = ColDomTypeUdsType(id);
-    if (type == CDT_STRING || type == CDT_LONG_TEXT || type == CDT_HANDLE ||
-        id == CDT_DATA_SOURCES || ColDomTypeIsOwnedList(id))
-      return false;
+    if (!ColDomTypeStoredInPlace(id)) return false;
     if (held[1] != static_cast<intptr_t>(static_cast<int32_t>(row[1]))) return false;
   }
-  return rows == row_count(own->values);
+  return rows == uds_get_nrows(own->values);
 }
 
 // Gives the namesake the attribute's domain and exactly the attribute's own values.

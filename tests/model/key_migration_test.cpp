@@ -559,7 +559,9 @@ TEST_F(KeyMigration, KeysWalkAtTheirPlacesAndHoldNoneAfter) {
         EXPECT_NE(place, -1) << Name(att) << " " << Path(att);
         // (The copies of the first key may be left at -1 by the walks after it where a way
         // back leads into the start: only the later keys' copies are looked at.)
-        if (place > 0) EXPECT_EQ(att->logical_pos, place) << Name(att) << " " << Path(att);
+        if (place > 0) {
+          EXPECT_EQ(att->logical_pos, place) << Name(att) << " " << Path(att);
+        }
       }
     }
     for (AttributeRecord* key : keys) EXPECT_EQ(key->logical_pos, -1) << Name(key);

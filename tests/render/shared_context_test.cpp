@@ -209,7 +209,9 @@ TEST_F(SharedContext, MeasuringABoxGivesBackAContextThatLivesOn) {
     SetBkMode(dc, TRANSPARENT);
     if (!c.callers) ReleaseDC(window, dc);  // the class keeps it
     EntRecalcBox(window, c.callers ? dc : nullptr, e);
-    if (!c.callers) EXPECT_EQ(GetDC(window), dc);
+    if (!c.callers) {
+      EXPECT_EQ(GetDC(window), dc);
+    }
     EXPECT_TRUE(SameRect(e->box, alone));
     EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), GetStockObject(ANSI_FIXED_FONT));
     EXPECT_EQ(GetTextColor(dc), RGB(1, 2, 3));
