@@ -1,8 +1,9 @@
 // Building generated models of 1,000, 4,000 and 10,000 tables with two relationships per
 // table with key migration, re-migrating all their keys, deleting every tenth table one by
 // one, re-sorting every table and freeing them; beside a baseline that creates the same
-// records without migrating any key; and the first build of a process on its own. Each row
-// also gives its time per table.
+// records without migrating any key; the first build of a process on its own; and the build
+// and the deletions of models whose key hierarchies are as deep at every size. Each row also
+// gives its time per table.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -64,8 +65,15 @@ KernelShare KernelShareNow() {
           static_cast<double>(usage.ru_minflt + usage.ru_majflt)};
 }
 
-// The build with migration, with the kernel's share of each build ("sys_ms", "faults").
-void BuildWithMigration(benchmark::State& state) {
+// Models whose identifying relationships form trees of this many tables each, instead of one
+// tree of all: a table of them holds as many copies of keys at 10,000 tables as at 1,000
+// ("atts_per_table" stays), so that the rows "InTrees" show what the model's size alone
+// costs per table, with the copies per table held apart.
+constexpr int kTreeTables = 1000;
+
+// The build with migration, with the kernel's share of each build ("sys_ms", "faults");
+// tree: as BuildGeneratedModel takes it.
+void BuildWithMigration(benchmark::State& state, int tree = 0) {
   const int tables = static_cast<int>(state.range(0));
   double attributes = 0;
   KernelShare kernel{0, 0};
@@ -74,7 +82,8 @@ void BuildWithMigration(benchmark::State& state) {
     auto* d = new Diagram;
     KernelShare before = KernelShareNow();
     state.ResumeTiming();
-    model_test::GeneratedModel m = model_test::BuildGeneratedModel(d->window(), tables, 2 * tables);
+    model_test::GeneratedModel m =
+        model_test::BuildGeneratedModel(d->window(), tables, 2 * tables, 7, tree);
     benchmark::DoNotOptimize(m.relationships);
     state.PauseTiming();
     KernelShare after = KernelShareNow();
@@ -104,6 +113,11 @@ BENCHMARK(BM_BuildWithMigration)->Apply(ModelSizes);
 // which the building thread itself waited for.
 void BM_FirstBuildWithMigration(benchmark::State& state) { BuildWithMigration(state); }
 BENCHMARK(BM_FirstBuildWithMigration)->Apply(ModelSizes)->Iterations(1);
+
+void BM_BuildWithMigrationInTrees(benchmark::State& state) {
+  BuildWithMigration(state, kTreeTables);
+}
+BENCHMARK(BM_BuildWithMigrationInTrees)->Apply(ModelSizes);
 
 // Baseline: the same tables and relationships without any key migration.
 void BM_BuildWithoutMigration(benchmark::State& state) {
@@ -152,14 +166,15 @@ BENCHMARK(BM_RemigrateAllKeys)->Apply(ModelSizes);
 // "per_att_removed" is the time per attribute record the deletions take (the table's own and
 // the copies of its keys below it), the work a deletion does: a deeper tree gives a deletion
 // more copies to take, so the time per table grows with the model where this need not.
-void BM_DeleteEveryTenthTable(benchmark::State& state) {
+void DeleteEveryTenthTable(benchmark::State& state, int tree = 0) {
   const int tables = static_cast<int>(state.range(0));
   std::vector<double> seconds;
   int64_t removed = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto* d = new Diagram;
-    model_test::GeneratedModel m = model_test::BuildGeneratedModel(d->window(), tables, 2 * tables);
+    model_test::GeneratedModel m =
+        model_test::BuildGeneratedModel(d->window(), tables, 2 * tables, 7, tree);
     const int64_t before = bench::AttributeCount(d->window());
     state.ResumeTiming();
     for (size_t i = 0; i < m.tables.size(); i += 10) {
@@ -180,7 +195,14 @@ void BM_DeleteEveryTenthTable(benchmark::State& state) {
   std::nth_element(seconds.begin(), seconds.begin() + seconds.size() / 2, seconds.end());
   if (!seconds.empty()) state.counters["median_deleted"] = seconds[seconds.size() / 2];
 }
+
+void BM_DeleteEveryTenthTable(benchmark::State& state) { DeleteEveryTenthTable(state); }
 BENCHMARK(BM_DeleteEveryTenthTable)->Apply(ModelSizes);
+
+void BM_DeleteEveryTenthTableInTrees(benchmark::State& state) {
+  DeleteEveryTenthTable(state, kTreeTables);
+}
+BENCHMARK(BM_DeleteEveryTenthTableInTrees)->Apply(ModelSizes);
 
 // The re-sort that follows a step of the build, on every table of a built model in turn:
 // each table's logical positions are taken first (as a step's walk takes them), so that its

@@ -1,10 +1,11 @@
 // A generated model of tables, keys and relationships of every kind, built as the editors
 // build one (relationships created, then the parent's keys migrated), for the leak test
-// and the benchmark. The identifying relationships form a binary tree, so copies stay a
-// few levels deep, and subtypes are leaves of it; the other relationships join random
-// pairs, including recursive ones and cycles.
+// and the benchmark. The identifying relationships form a binary tree (or several, see
+// BuildGeneratedModel), so copies stay a few levels deep, and subtypes are leaves of it;
+// the other relationships join random pairs, including recursive ones and cycles.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -44,8 +45,11 @@ inline RelationshipRecord* GeneratedRel(HWND window, GeneratedModel& m, int32_t 
   return r;
 }
 
+// tree: where not 0, the identifying relationships form binary trees of that many tables
+// each (the last one smaller) instead of one tree of all, so that a table holds as many key
+// copies in a model of any size; the other relationships still join any pair of the model.
 inline GeneratedModel BuildGeneratedModel(HWND window, int tables, int relationships,
-                                          uint32_t seed = 7) {
+                                          uint32_t seed = 7, int tree = 0) {
   GeneratedModel m;
   Lcg rng(seed);
   for (int i = 0; i < tables; ++i) {
@@ -61,16 +65,28 @@ inline GeneratedModel BuildGeneratedModel(HWND window, int tables, int relations
     EntSortAttributes(e, 1, true);
     m.tables.push_back(e);
   }
-  for (int i = 1; i < tables && m.relationships < relationships; ++i)
-    GeneratedRel(window, m, REL_IDENTIFYING, m.tables[(i - 1) / 2], m.tables[i]);
+  for (int i = 1; i < tables && m.relationships < relationships; ++i) {
+    const int root = tree ? i - i % tree : 0;  // the first table of i's tree
+    if (i == root) continue;
+    GeneratedRel(window, m, REL_IDENTIFYING, m.tables[root + (i - root - 1) / 2], m.tables[i]);
+  }
   // A few subtype structures and many-to-many relationships.
   for (int s = 0; s < tables / 100 && m.relationships + 3 <= relationships; ++s) {
     EntityRecord* super = m.tables[rng.next(tables)];
     EntityRecord* symbol = EntCreate(window, ENT_SUBTYPE_COMPLETE, false, false);
     GeneratedRel(window, m, REL_SUBTYPE, super, symbol);
-    // The subtypes are leaves of the identifying tree, as subtypes usually are.
+    // The subtypes are leaves of the identifying trees, as subtypes usually are: the second
+    // half of a tree's tables.
     for (int k = 0; k < 2; ++k) {
-      EntityRecord* sub = m.tables[tables / 2 + static_cast<int>(rng.next(tables - tables / 2))];
+      EntityRecord* sub = nullptr;
+      if (!tree) {
+        sub = m.tables[tables / 2 + static_cast<int>(rng.next(tables - tables / 2))];
+      } else {
+        const int any = static_cast<int>(rng.next(tables));
+        const int root = any - any % tree;
+        const int size = std::min(tree, tables - root);
+        sub = m.tables[root + size / 2 + (any - root) % (size - size / 2)];
+      }
       if (sub != super) GeneratedRel(window, m, REL_SUBTYPE, symbol, sub);
     }
   }
