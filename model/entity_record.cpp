@@ -1,9 +1,7 @@
 // Creating entity records.
 #include "model/entity_record.h"
 
-#include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "companions/resources/resources.h"
@@ -48,15 +46,13 @@ void move_box_to(EntityRecord* entity, LONG x, LONG y) {
 }
 
 // The name a new entity is given, written into text, which has room for any name the
-// format makes: the tables' and views' names are their prefix and id, formatted by hand (a
-// formatted print costs more than the rest of the naming), as "%ld" writes the id.
+// format makes: the tables' and views' names are their prefix and id, written without a
+// formatted print (which costs more than the rest of the naming), as "%ld" writes the id.
 constexpr size_t kDefaultNameRoom = 512;
 const char* default_name(const EntityRecord* entity, char (&text)[kDefaultNameRoom]) {
   auto numbered = [&](const char* prefix) -> const char* {
-    size_t n = std::strlen(prefix);
-    std::memcpy(text, prefix, n);
-    auto end = std::to_chars(text + n, text + kDefaultNameRoom - 1, static_cast<long>(entity->id));
-    *end.ptr = '\0';
+    if (!text_with_number_in(text, kDefaultNameRoom, prefix, static_cast<long>(entity->id)))
+      text[0] = '\0';
     return text;
   };
   switch (entity->kind) {

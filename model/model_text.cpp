@@ -28,22 +28,25 @@ bool text_blank(const char* text) {
   return true;
 }
 
-hstring text_with_number(const char* prefix, long number) {
-  // The prefix and the digits are put side by side and copied once, where formatting the
-  // number and appending it to a copy of the prefix took a formatter call and a second
-  // block; std::to_chars writes the digits "%ld" writes.
+bool text_with_number_in(char* room, size_t size, const char* prefix, long number) {
   const size_t prefix_len = prefix ? std::strlen(prefix) : 0;
   char digits[24];  // a sign and every digit of a 64-bit number
   const size_t digit_len =
       static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
-  if (prefix_len + digit_len < 64) {
-    char text[64];
-    if (prefix_len) std::memcpy(text, prefix, prefix_len);
-    std::memcpy(text + prefix_len, digits, digit_len);
-    text[prefix_len + digit_len] = '\0';
-    return kvostr_dup(text);
-  }
-  std::string text(prefix, prefix_len);
-  text.append(digits, digit_len);
-  return kvostr_dup(text.c_str());
+  if (!room || prefix_len + digit_len >= size) return false;
+  if (prefix_len) std::memcpy(room, prefix, prefix_len);
+  std::memcpy(room + prefix_len, digits, digit_len);
+  room[prefix_len + digit_len] = '\0';
+  return true;
+}
+
+hstring text_with_number(const char* prefix, long number) {
+  // The prefix and the digits are put side by side and copied once, where formatting the
+  // number and appending it to a copy of the prefix took a formatter call and a second
+  // block.
+  char text[64];
+  if (text_with_number_in(text, sizeof text, prefix, number)) return kvostr_dup(text);
+  std::string longer(prefix ? prefix : "");
+  longer += std::to_string(number);
+  return kvostr_dup(longer.c_str());
 }

@@ -3,6 +3,8 @@
 // and decimal formatting into heap strings.
 #pragma once
 
+#include <cstddef>
+
 #include "foundation/hstring.h"
 
 // Byte-wise equality; null equals only null.
@@ -13,3 +15,6 @@ bool text_equal_nocase(const char* a, const char* b);
 bool text_blank(const char* text);
 // A new heap string: prefix followed by the decimal number.
 hstring text_with_number(const char* prefix, long number);
+// The same written into room of size bytes (the digits "%ld" writes, then a zero byte), with
+// no block made: false, leaving room as it was, where they do not fit.
+bool text_with_number_in(char* room, size_t size, const char* prefix, long number);

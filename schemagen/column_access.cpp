@@ -47,9 +47,8 @@ hstring column_name(const AttributeRecord* att, const EntityRecord* table, DbmsI
 // Whether own holds exactly the values of from that a copy of from's own values would leave
 // as they are: the same ids, each a number equal to from's (as the store of a number writes
 // it) or the attribute name with the same text, not empty (a name stored over an equal one
-// stays). Then
-// neither a removal nor a store below changes own. Any other value (a text, a handle or an
-// owned list, each stored anew) answers false.
+// stays). Then neither a removal nor a store below changes own. Any other value (a text, a
+// handle or an owned list, each stored anew) answers false.
 bool holds_same_values(ColDom* from, ColDom* own) {
   UdsTable* list = from->values;
   int32_t n = list ? uds_get_nslots(list) : 0;
