@@ -25,6 +25,7 @@
 #include "render/base_font.h"
 #include "schemagen/udd_ddl.h"
 #include "state/current_window.h"
+#include "state/diagram_services.h"
 #include "state/file_record.h"
 #include "state/window_props.h"
 
@@ -422,7 +423,8 @@ int32_t KV1ReadHeader(HWND window, Kv1In* in, UdsStream* s) {
   if (!kv1_bytes(in, header, sizeof header)) return 0;
   int32_t version = KV1VersionFromHeader(header);
   if (version < 0) {
-    refuse(window, reinterpret_cast<const char*>(KelvoGetWindowProp(window, 54)));
+    // The file being read, not the window's held file (none yet, or the one before).
+    refuse(window, KelvoGetFileName(window));
     return kv1_fail(in);
   }
   in->version = version;

@@ -3,6 +3,7 @@
 // comparison that stops at a NUL; the first match wins.
 #include <cstring>
 
+#include "kelvo/persist.h"
 #include "persist/kv1_format.h"
 
 namespace {
@@ -71,4 +72,15 @@ intptr_t KV1MapOldCommandId(intptr_t value, int32_t version) {
                                     49847, 49847, 49849, 49850, 49851, 49852, 49853,
                                     49854, 49854, 49855, 49856, 49857, 49858, 49859};
   return kMap[value - 39];
+}
+
+int kvoModelFileVersionRead(int32_t version) {
+  if (!KV1VersionAccepted(version)) return 0;
+  for (const VersionRow& row : table().rows)
+    if (row.version == version) return 1;
+  return 0;
+}
+
+int32_t kvoModelFileVersionWritten(int previous) {
+  return previous ? KV1_PREVIOUS_VERSION : KV1_VERSION;
 }

@@ -1,6 +1,7 @@
 // The generation options by their SGO_ names, for the command line and scripts of hosts.
 #include <cstring>
 
+#include "kelvo/schemagen.h"
 #include "schemagen/options.h"
 
 namespace {
@@ -98,4 +99,9 @@ int32_t SchemaGenGetOptionByName(const char* name, int* found) {
   int option = option_of(name);
   if (found) *found = option >= 0 ? 1 : 0;
   return option >= 0 ? SchemaGenOption(option) : 0;
+}
+
+const char* SchemaGenOptionNameAt(int index) {
+  if (index < 0 || static_cast<size_t>(index) >= sizeof kNames / sizeof kNames[0]) return nullptr;
+  return kNames[index].name;
 }

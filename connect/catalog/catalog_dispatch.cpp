@@ -8,6 +8,7 @@
 #include "connect/odbc/odbc_catalog.h"
 #include "connect/odbc/odbc_driver.h"
 #include "foundation/memory.h"
+#include "kelvo/connect.h"
 #include "kelvo/dbms.h"
 #include "kelvo/reverse.h"
 #include "reverse/catalog_lists.h"
@@ -221,4 +222,14 @@ void serverCatalogPrefetch(ServerRecord* c, UdsTable* table_list) {
 
 void serverCatalogDone(ServerRecord* c) {
   if (c) OdbcCatalogForget(c);
+}
+
+int serverHasLiveCatalogReader(int32_t dbms) {
+  ServerRecord probe{};
+  probe.dbms = static_cast<uint32_t>(dbms);
+  probe.connectKind = static_cast<uint32_t>(serverKindOfDbms(dbms));
+  if (!server_kind_is_odbc(static_cast<int>(probe.connectKind))) return 0;
+  return serverCatalogUsesOdbc(&probe, CAT_TABLE_LIST) && serverCatalogUsesOdbc(&probe, CAT_COLUMNS)
+             ? 1
+             : 0;
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "cli_output.h"
 #include "host.h"
 #include "kelvo/dbms.h"
 #include "kelvo/diagram_state.h"
@@ -88,11 +89,18 @@ bool build(HWND window, Built* out) {
   return out->associative != nullptr;
 }
 
-void print_entity(HWND window, EntityRecord* e) {
+// Prints the entity with its attributes. The associative entity of a many-to-many
+// relationship (associated_by) is shown by its table's name and the relationship it
+// resolves, instead of the generated names of the entity and its two relationships.
+void print_entity(HWND window, EntityRecord* e, const char* associated_by = nullptr) {
   std::string kind = take(EntTypeStrCopy(e));
   std::string table = take(kvoGetTableName(window, e));
-  std::printf("%s (%s, table %s)\n", EntGetName(e) ? EntGetName(e) : "", kind.c_str(),
-              table.c_str());
+  if (associated_by)
+    std::printf("%s (%s, table %s, associative entity of: %s)\n", table.c_str(), kind.c_str(),
+                table.c_str(), associated_by);
+  else
+    std::printf("%s (%s, table %s)\n", EntGetName(e) ? EntGetName(e) : "", kind.c_str(),
+                table.c_str());
   int32_t count = 0;
   AttributeRecord** atts = kvoGetEAList(window, e, &count, 0);
   for (int32_t i = 0; i < count; ++i) {
@@ -106,8 +114,11 @@ void print_entity(HWND window, EntityRecord* e) {
       const char* parent = EntGetName(kvoGetRelParent(rel));
       std::string via = take(RelGetLongName(rel, 0));
       std::string type = take(RelTypeStrCopy(rel));
-      std::printf("  foreign key from %s (%s: %s)", parent ? parent : "", type.c_str(),
-                  via.c_str());
+      if (associated_by)
+        std::printf("  foreign key from %s (%s)", parent ? parent : "", type.c_str());
+      else
+        std::printf("  foreign key from %s (%s: %s)", parent ? parent : "", type.c_str(),
+                    via.c_str());
     }
     std::printf("\n");
   }
@@ -126,27 +137,25 @@ int run_demo_model(int argc, char** argv) {
   if (argc == 2 && !std::strcmp(argv[0], "--save")) {
     save_as = argv[1];
   } else if (argc != 0) {
-    std::fprintf(stderr, "kelvo demo-model: usage: kelvo demo-model [--save OUT]\n");
-    return 2;
+    return kvo_cli::usage_error(argc == 1 && !std::strcmp(argv[0], "--save")
+                                    ? "--save needs the file to save as"
+                                    : "unexpected argument: " + std::string(argv[0]));
   }
   kvo_host::Host host;
   if (!host.start()) {
-    std::fprintf(stderr, "kelvo demo-model: %s\n", host.error().c_str());
-    return 1;
+    return kvo_cli::failure(host.error());
   }
   HWND window = host.open_diagram(nullptr);
   Built built;
   int status = 0;
   if (!window || !build(window, &built)) {
-    std::fprintf(stderr, "kelvo demo-model: the model could not be built\n");
-    status = 1;
+    status = kvo_cli::failure("the demonstration model could not be built");
   } else {
     for (EntityRecord* e : built.entities) print_entity(window, e);
-    print_entity(window, built.associative);
+    print_entity(window, built.associative, "customer prefers product");
     std::string error;
     if (!save_as.empty() && !save_model_as(host, window, save_as, false, &error)) {
-      std::fprintf(stderr, "kelvo demo-model: %s\n", error.c_str());
-      status = 1;
+      status = kvo_cli::failure(error);
     }
   }
   // The demonstration model is not kept: the window closes without the save prompt.

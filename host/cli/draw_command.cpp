@@ -9,7 +9,9 @@
 #include <cstring>
 #include <string>
 
+#include "cli_output.h"
 #include "demo_model.h"
+#include "display_names.h"
 #include "grid_model.h"
 #include "host.h"
 #include "kelvo/diagram_state.h"
@@ -19,6 +21,8 @@
 #include "kelvo/render.h"
 #include "kelvo/win_gdi_backend.h"
 #include "kelvo/window_props.h"
+#include "model_reading.h"
+#include "progress.h"
 
 namespace {
 
@@ -26,6 +30,7 @@ enum class Format { kNone, kPng, kSvg, kPdf };
 enum : int { kPropModified = 46, kPropPhysical = 40 };
 enum : int { kPropLogicalNotation = 58, kPropPhysicalNotation = 75 };
 constexpr long kMaxPngSide = 32767;
+constexpr UINT kShowPhysicalLevelCommand = 49808;
 constexpr int kMargin = 40;
 constexpr int kMaxTables = 100000;
 
@@ -35,15 +40,10 @@ struct Options {
   std::string out;
   long level = -1;
   long notation = -1;
+  kvo_cli::LevelShown shown = kvo_cli::LevelShown::kUnchanged;
 };
 
-int usage(const char* why) {
-  std::fprintf(stderr,
-               "kelvo draw: %s\nusage: kelvo draw (demo | demo:N | FILE) (--png | --svg | --pdf) "
-               "OUT [--level L] [--notation N]\n",
-               why);
-  return 2;
-}
+int usage(const char* why) { return kvo_cli::usage_error(why); }
 
 bool whole_number(const char* text, long low, long high, long* out) {
   char* end = nullptr;
@@ -64,13 +64,11 @@ int parse(int argc, char** argv, Options* o) {
       o->format = a == "--png" ? Format::kPng : a == "--svg" ? Format::kSvg : Format::kPdf;
       o->out = argv[++i];
     } else if (a == "--level") {
-      if (!has_value || !whole_number(argv[++i], 0, 11, &o->level))
-        return usage("--level takes a display level from 0 to 11");
+      if (!has_value || !kvo_cli::display_level_from_text(argv[++i], &o->shown, &o->level))
+        return usage((std::string("--level takes ") + kvo_cli::kDisplayLevelHelp).c_str());
     } else if (a == "--notation") {
-      if (!has_value || !whole_number(argv[++i], 0, 2, &o->notation))
-        return usage(
-            "--notation takes 0 (IDEF1X), 1 (information engineering) or 2 "
-            "(dimensional)");
+      if (!has_value || !kvo_cli::notation_from_text(argv[++i], &o->notation))
+        return usage((std::string("--notation takes ") + kvo_cli::kNotationHelp).c_str());
     } else if (a.size() > 1 && a[0] == '-') {
       return usage(("unknown option " + a).c_str());
     } else if (o->model.empty()) {
@@ -81,6 +79,11 @@ int parse(int argc, char** argv, Options* o) {
   }
   if (o->model.empty()) return usage("name the model to draw");
   if (o->format == Format::kNone || o->out.empty()) return usage("give --png, --svg or --pdf OUT");
+  long n = 0;
+  if (o->model.rfind("demo:", 0) == 0 && !whole_number(o->model.c_str() + 5, 1, kMaxTables, &n))
+    return usage(
+        ("demo:N takes a table count from 1 to " + std::to_string(kMaxTables) + ": " + o->model)
+            .c_str());
   return 0;
 }
 
@@ -102,15 +105,9 @@ bool build_model(HWND window, const std::string& model) {
     std::fprintf(stderr, "kelvo draw: the model of %ld tables could not be built\n", n);
     return false;
   }
-  char resolved[PATH_MAX];
-  if (!realpath(model.c_str(), resolved)) {
-    std::fprintf(stderr, "kelvo draw: cannot read the model file %s: no such file\n",
-                 model.c_str());
-    return false;
-  }
-  if (kvoOpenFile(window, resolved, 0, 1, 1)) return true;
-  std::fprintf(stderr, "kelvo draw: cannot read the model file %s\n", model.c_str());
-  return false;
+  std::string resolved;
+  return kvo_cli::model_file_argument(model.c_str(), &resolved) &&
+         kvo_cli::read_model_file(window, resolved, model.c_str());
 }
 
 // Everything drawn, read after the update, with a margin; the picture starts at the
@@ -185,12 +182,20 @@ int run_draw(int argc, char** argv) {
   if (!window) {
     std::fprintf(stderr, "kelvo draw: %s\n", host.error().c_str());
   } else if (build_model(window, o.model)) {
+    bool physical_shown = GetWindowProp(window, kPropPhysical) != 0;
+    if (o.shown != kvo_cli::LevelShown::kUnchanged &&
+        physical_shown != (o.shown == kvo_cli::LevelShown::kPhysical))
+      host.command(window, kShowPhysicalLevelCommand);
     if (o.level >= 0) KelvoSetDisplayLevel(window, static_cast<int32_t>(o.level));
     if (o.notation >= 0) {
       bool physical = GetWindowProp(window, kPropPhysical) != 0;
       KelvoSetWindowProp(window, physical ? kPropPhysicalNotation : kPropLogicalNotation,
                          o.notation);
     }
+    int32_t tables = 0, attributes = 0, relationships = 0;
+    kvoGetModelCounts(window, &tables, &attributes, &relationships);
+    kvo_cli::Progress progress("drawing " + std::to_string(tables) + " tables", nullptr, 0,
+                               tables > kvo_cli::kLongJobTables);
     status = draw(window, o);
   }
   // The drawn model is not kept: the window closes without the save prompt.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -11,16 +12,23 @@
 #include <string>
 #include <vector>
 
+#include "cli_output.h"
+#include "command_table.h"
 #include "demo_model.h"
 #include "host.h"
+#include "info_commands.h"
 #include "kelvo/automation.h"
 #include "kelvo/dbms.h"
 #include "kelvo/persist.h"
 #include "kelvo/render.h"
 #include "kelvo/schemagen.h"
+#include "kelvo/startup.h"
 #include "kelvo/win_gdi_backend.h"
 #include "kelvo/window_props.h"
 #include "model_file_commands.h"
+#include "model_reading.h"
+#include "option_argument.h"
+#include "progress.h"
 #include "target_argument.h"
 #include "templates_commands.h"
 
@@ -31,53 +39,97 @@ int run_draw(int argc, char** argv);
 
 namespace {
 
-struct Command {
-  const char* name;
-  const char* args;
-  const char* help;
-  int (*run)(int argc, char** argv);
-};
+using kvo_cli::CommandHelp;
 
 int run_help(int, char**);
 int run_new(int, char**);
 int run_options(int, char**);
 int run_ddl(int, char**);
 
-const Command kCommands[] = {
-    {"help", "", "show this list of commands", run_help},
-    {"new", "[FILE]", "open one diagram window (on FILE) and report its state", run_new},
-    {"draw", "MODEL FORMAT OUT",
-     "draw a model (demo, demo:N or FILE) as --png, --svg or --pdf OUT (--level L, "
-     "--notation N)",
-     run_draw},
-    {"options", "[DBMS [VERSION]]",
-     "show the schema generation options of a new diagram and what the DBMS supports", run_options},
+// One entry per command: name, arguments, summary, run, options, example.
+const CommandHelp kCommands[] = {
+    {"help", "[COMMAND]", "show the commands, or one command's usage, options and example",
+     run_help, nullptr, "kelvo help ddl"},
+    {"targets", "",
+     "list the target DBMSs: id, name, versions, and whether a live reader serves it",
+     kvo_cli::run_targets, nullptr, "kelvo targets"},
+    {"new", "[FILE]", "open one diagram window (on the model file FILE) and report its state",
+     run_new, nullptr, "kelvo new orders.kv1"},
+    {"draw", "(demo | demo:N | FILE) (--png | --svg | --pdf) OUT [--level L]... [--notation N]",
+     "draw a model (the demonstration model, a grid of N tables or a model file) as a picture",
+     run_draw,
+     "--png OUT\twrite a PNG picture (at most 32767 pixels a side)\n"
+     "--svg OUT\twrite an SVG picture\n"
+     "--pdf OUT\twrite a PDF picture\n"
+     "--level L\t(given once or twice) logical, physical, entity (0), attribute (1), "
+     "definition (3), key (5), physical-key (6), icon (7), dimension (9), fact (11)\n"
+     "--notation N\tidef1x (0), ie (1), dimensional (2)\n",
+     "kelvo draw demo --level physical --notation ie --png x.png"},
+    {"options", "[TARGET [VERSION]]",
+     "show the generation options of a new diagram (as --option takes them) and the target's "
+     "answers",
+     run_options, nullptr, "kelvo options 171"},
     {"ddl", "MODEL --target ID|NAME [--version V] [--option SGO_NAME=VALUE]... [--out FILE]",
-     "write the DDL script of MODEL (gen:N: the generated model of N tables)", run_ddl},
-    {"sql", "CONNECTION [OPTIONS] STMT...",
-     "run statements on a DSN or connection string (--target ID, --login L, --password-file F, "
-     "--trace; the password also from KELVO_PASSWORD)",
-     run_sql},
-    {"run", "(MODEL|--script F) ...",
-     "run a script (or a model's DDL) on a database under the status dialog (--target ID|NAME, "
-     "--connect C, --login L, --password-file F, --option SGO_NAME=V, --log FILE)",
-     run_run},
+     "write the DDL script of MODEL (a model file, or gen:N: the generated model of N tables)",
+     run_ddl,
+     "--target ID|NAME\tthe target DBMS (kelvo targets lists them)\n"
+     "--version V\tthe target's version number (0 to 99)\n"
+     "--option SGO_NAME=VALUE\tset a generation option (kelvo options lists them)\n"
+     "--out FILE\twrite the script into the output file FILE instead of standard output\n",
+     "kelvo ddl gen:10 --target ORACLE --option SGO_DROP_TABLE=1 --out orders.sql"},
+    {"sql", "CONNECTION [--target ID|NAME] [--login L] [--password-file F] [--trace] STATEMENT...",
+     "run statements on a data source or connection string; a statement with result columns "
+     "prints its rows",
+     run_sql,
+     "--target ID|NAME\tthe DBMS of the connection (default 171, SMARTSTAR SQL2)\n"
+     "--login L\tthe login name\n"
+     "--password-file F\tthe password from the first line of F, a file only you can read "
+     "(else from KELVO_PASSWORD)\n"
+     "--trace\twrite the statements sent into kvoquery.txt\n",
+     "kelvo sql 'Driver=SQLite3;Database=orders.db' 'PRAGMA table_info(t)'"},
+    {"run", "(MODEL | --script F) --target ID|NAME --connect C [OPTIONS]",
+     "run a script or a model's DDL statement by statement on a database under the status "
+     "dialog, printing its status log",
+     run_run,
+     "--script F\tthe script to run (else the DDL of MODEL, gen:N)\n"
+     "--target ID|NAME\tthe target DBMS\n"
+     "--connect C\tthe data source or connection string\n"
+     "--login L\tthe login name\n"
+     "--password-file F\tthe password from the first line of F (else from KELVO_PASSWORD)\n"
+     "--option SGO_NAME=VALUE\tset a generation option\n"
+     "--log FILE\twrite the status log into FILE instead of standard output\n",
+     "kelvo run gen:100 --target 171 --connect 'Driver=SQLite3;Database=t.db'"},
     {"reverse", "CONNECTION [OPTIONS]",
-     "build an import model from a database's catalogue and print it (--target ID|NAME, "
-     "--owner LIST, --system, --stats, --connections N, --out MODEL)",
-     run_reverse},
+     "build an import model from a database's catalogue and print it (and save it)", run_reverse,
+     "--target ID|NAME\tthe DBMS of the database (default 171, SMARTSTAR SQL2)\n"
+     "--owner LIST\tonly the tables of these owners\n"
+     "--system\talso the system tables\n"
+     "--stats\talso the statistics\n"
+     "--connections N\tread the catalogue over N connections (1 to 16)\n"
+     "--login L\tthe login name (the password from KELVO_PASSWORD)\n"
+     "--infer-keys\tkeys from unique indexes\n"
+     "--infer-relationships\trelationships from indexes\n"
+     "--infer-by-names\trelationships from column names\n"
+     "--out MODEL\tsave the model as MODEL (.KV1 or .KVT)\n",
+     "kelvo reverse 'Driver=SQLite3;Database=orders.db' --infer-keys --out orders.kv1"},
     {"demo-model", "[--save OUT]",
-     "build a small order model by program and print its keys (and save it as OUT)",
-     run_demo_model},
+     "build a small order model by program and print its entities, keys and foreign keys",
+     run_demo_model, "--save OUT\tsave the model as OUT (.KV1 or .KVT)\n",
+     "kelvo demo-model --save demo.kv1"},
     {"convert", "IN OUT [--previous]",
-     "open the model file IN and save it as OUT (.KV1 or .KVT), in the previous version's "
-     "form when asked",
-     run_convert},
-    {"macros", "[--target T]", "list the template macro names of a DBMS (id TAB name)",
-     kvo_cli::run_macros},
-    {"expand", "[--target T] [--model MODEL --table NAME [--attribute NAME]] TEXT",
-     "print the expansion of a template text (- reads stdin; MODEL as for ddl)",
-     kvo_cli::run_expand},
+     "open the model file IN and save it as OUT (.KV1 or .KVT), printing the version written",
+     run_convert, "--previous\tsave in the previous version's form (.KV1 only)\n",
+     "kelvo convert old.kv1 new.kv1"},
+    {"macros", "[--target ID|NAME]", "list the template macro names of a DBMS (id TAB name)",
+     kvo_cli::run_macros, "--target ID|NAME\tthe target DBMS (default ORACLE)\n",
+     "kelvo macros --target 172"},
+    {"expand", "[--target ID|NAME] [--model MODEL --table NAME [--attribute NAME]] TEXT",
+     "print the expansion of a template text (- reads it from standard input)", kvo_cli::run_expand,
+     "--target ID|NAME\tthe target DBMS\n"
+     "--model MODEL\ta model file, or gen:N\n"
+     "--table NAME\tthe table the text is expanded for\n"
+     "--attribute NAME\tthe column the text is expanded for\n",
+     "kelvo expand --model gen:2 --table T00001 '%TableName'"},
 };
 
 // Window and Kelvo property slots the report reads.
@@ -86,39 +138,16 @@ enum : int { kPropDbms = 98, kPropModified = 46, kPropRepository = 31, kPropClie
 // The longest model file name (full path) a diagram window's file record stores.
 constexpr size_t kMaxModelPath = 259;
 
-// The full path of the model file argument in *path; false, with the reason printed, when
-// it names no regular file or a path too long to be stored.
-bool model_file_path(const char* arg, std::string* path) {
-  struct stat info;
-  if (stat(arg, &info) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR)
-      std::fprintf(stderr, "kelvo new: no such file: %s\n", arg);
-    else
-      std::fprintf(stderr, "kelvo new: cannot open %s: %s\n", arg, std::strerror(errno));
-    return false;
+// The repository target's name: where the model's tables live.
+const char* repository_name(intptr_t kind) {
+  switch (kind) {
+    case 50:
+      return "database catalogue";
+    case 51:
+      return "CASE repository (Designer/2000)";
+    default:
+      return "none";
   }
-  if (S_ISDIR(info.st_mode)) {
-    std::fprintf(stderr, "kelvo new: %s is a directory, not a model file\n", arg);
-    return false;
-  }
-  if (!S_ISREG(info.st_mode)) {
-    std::fprintf(stderr, "kelvo new: %s is not a regular file\n", arg);
-    return false;
-  }
-  char resolved[PATH_MAX];
-  if (!realpath(arg, resolved)) {
-    std::fprintf(stderr, "kelvo new: cannot resolve %s: %s\n", arg, std::strerror(errno));
-    return false;
-  }
-  *path = resolved;
-  if (path->size() > kMaxModelPath) {
-    std::fprintf(stderr,
-                 "kelvo new: the full path of %s is %zu bytes; a model file name holds at most "
-                 "%zu\n",
-                 arg, path->size(), kMaxModelPath);
-    return false;
-  }
-  return true;
 }
 
 // The creation text that names exactly this full path. A creation text starts with option
@@ -133,130 +162,117 @@ std::string creation_text_for(const std::string& full_path) {
   return option_shaped ? "/" + full_path : full_path;
 }
 
-int new_usage(FILE* out) {
-  std::fprintf(out,
-               "usage: kelvo new [FILE]\n"
-               "  opens one diagram window (on the model file FILE), reports its state and "
-               "closes it\n");
-  return out == stdout ? 0 : 2;
-}
-
 // Starts the library, sets up one diagram window (on the model file FILE, passed as a file
 // name, never as a command line of options), reports the window's target DBMS and state,
 // closes it and shuts down. 0 when every step worked.
 int run_new(int argc, char** argv) {
-  if (argc == 1 && (!std::strcmp(argv[0], "--help") || !std::strcmp(argv[0], "-h")))
-    return new_usage(stdout);
-  if (argc > 1) {
-    std::fprintf(stderr, "kelvo new: too many arguments\n");
-    return new_usage(stderr);
-  }
+  if (argc > 1) return kvo_cli::usage_error("too many arguments");
   std::string path;
-  if (argc == 1 && !model_file_path(argv[0], &path)) return 1;
+  if (argc == 1 && !kvo_cli::model_file_argument(argv[0], &path)) return kvo_cli::kExitFailed;
+  if (path.size() > kMaxModelPath)
+    return kvo_cli::failure("the full path of " + std::string(argv[0]) + " is " +
+                            std::to_string(path.size()) +
+                            " bytes; a model file name holds at most " +
+                            std::to_string(kMaxModelPath) + " (move or rename the file)");
   std::string creation = creation_text_for(path);
   kvo_host::Host host;
-  if (!host.start()) {
-    std::fprintf(stderr, "kelvo new: %s\n", host.error().c_str());
-    return 1;
+  if (!host.start()) return kvo_cli::failure(host.error());
+  HWND window;
+  std::string reason;
+  {
+    kvo_cli::ReaderMessages messages;
+    window = host.open_diagram(path.empty() ? nullptr : creation.c_str());
+    reason = messages.reason();
   }
-  HWND window = host.open_diagram(path.empty() ? nullptr : creation.c_str());
   if (!window) {
-    std::fprintf(stderr, "kelvo new: %s\n", host.error().c_str());
+    if (!path.empty())
+      kvo_cli::report_unreadable_model(argv[0], reason.empty() ? host.error() : reason);
+    else
+      kvo_cli::message(host.error());
     host.shutdown();
-    return 1;
+    return kvo_cli::kExitFailed;
   }
   auto dbms = static_cast<DbmsId>(GetWindowProp(window, kPropDbms));
   int32_t version = KelvoGetDBMSVersion(window);
   const char* name = kvoGetFileName(window);
+  int status = kvo_cli::kExitDone;
   if (path != name) {
-    std::fprintf(stderr, "kelvo new: the diagram window did not take the model file %s\n",
-                 path.c_str());
-    host.request_close(window);
-    host.shutdown();
-    return 1;
+    kvo_cli::message("the diagram window did not take the model file " + path);
+    status = kvo_cli::kExitFailed;
+  } else if (!path.empty() && kvoGetModelFileVersion(window) == 0) {
+    kvo_cli::report_unreadable_model(argv[0], reason);
+    status = kvo_cli::kExitFailed;
   }
-  if (!path.empty() && kvoGetModelFileVersion(window) == 0) {
-    std::fprintf(stderr, "kelvo new: the model file %s could not be read\n", path.c_str());
+  if (status != kvo_cli::kExitDone) {
     SetWindowProp(window, kPropModified, 0);
     host.request_close(window);
     host.shutdown();
-    return 1;
+    return status;
   }
   std::printf("diagram window: set up (%d open)\n", kvoGetDiagramWindowCount());
   if (!path.empty()) print_model_file_counts(window);
   std::printf("target DBMS: %d (%s, version %d)\n", dbms, dbms_get_name(dbms, version), version);
-  std::printf("repository target: %ld\n",
-              static_cast<long>(KelvoGetWindowProp(window, kPropRepository)));
+  intptr_t repository = KelvoGetWindowProp(window, kPropRepository);
+  std::printf("repository target: %s (%ld)\n", repository_name(repository),
+              static_cast<long>(repository));
   std::printf("client tool: %ld\n", static_cast<long>(KelvoGetWindowProp(window, kPropClientTool)));
   std::printf("model file: %s\n", *name ? name : "(none)");
   std::printf("modified: %s\n", GetWindowProp(window, kPropModified) ? "yes" : "no");
 
-  int status = 0;
   if (!host.request_close(window)) {
-    std::fprintf(stderr, "kelvo new: the diagram window refused to close\n");
-    status = 1;
+    status = kvo_cli::failure("the diagram window refused to close");
   } else if (kvoGetDiagramWindowCount() != 0) {
-    std::fprintf(stderr, "kelvo new: %d diagram windows are still counted after closing\n",
-                 kvoGetDiagramWindowCount());
-    status = 1;
+    status = kvo_cli::failure(std::to_string(kvoGetDiagramWindowCount()) +
+                              " diagram windows are still counted after closing");
   } else {
     std::printf("closed\n");
   }
-  if (!host.shutdown()) {
-    std::fprintf(stderr, "kelvo new: the library did not shut down cleanly\n");
-    status = 1;
-  }
+  if (!host.shutdown()) status = kvo_cli::failure("the library did not shut down cleanly");
   return status;
 }
 
-// Sets up one diagram window, targets the DBMS named (at the version given), prints the
-// non-zero words of the host's option record and the DBMS's key-clause, unique-option and
-// options-dialog answers. 0 when every step worked, 2 for bad arguments.
+// A version argument: a whole number from 0 to 99; false with the usage message printed.
+bool parse_version(const char* text, long* version) {
+  char* end = nullptr;
+  *version = std::strtol(text, &end, 10);
+  if (*text && !*end && *version >= 0 && *version <= 99) return true;
+  kvo_cli::usage_error(std::string("bad version: ") + text +
+                       " (a number from 0 to 99; kelvo targets lists each target's versions)");
+  return false;
+}
+
+// Sets up one diagram window, targets the DBMS named (at the version given), prints each
+// generation option as SGO_NAME=VALUE (the form --option takes) with what it switches, and
+// the DBMS's key-clause, unique-option and options-dialog answers. 0 when every step
+// worked, 2 for bad arguments.
 int run_options(int argc, char** argv) {
-  if (argc > 2) {
-    std::fprintf(stderr,
-                 "kelvo options: too many arguments (usage: kelvo options [DBMS [VERSION]])\n");
-    return 2;
-  }
-  // The DBMS by its name or its id (170 to 193).
+  if (argc > 2) return kvo_cli::usage_error("too many arguments");
   DbmsId dbms = 0;
-  if (argc >= 1) {
-    dbms = kvo_cli::target_from_argument(argv[0]);
-  }
-  if (argc >= 1 && dbms == 0) {
-    std::fprintf(stderr, "kelvo options: unknown DBMS: %s\n", argv[0]);
-    return 2;
-  }
+  if (argc >= 1 && !kvo_cli::parse_target(argv[0], &dbms)) return kvo_cli::kExitUsage;
   long version = 0;
-  if (argc == 2) {
-    char* end = nullptr;
-    version = std::strtol(argv[1], &end, 10);
-    if (!*argv[1] || *end || version < 0 || version > 99) {
-      std::fprintf(stderr, "kelvo options: bad version: %s\n", argv[1]);
-      return 2;
-    }
-  }
+  if (argc == 2 && !parse_version(argv[1], &version)) return kvo_cli::kExitUsage;
   kvo_host::Host host;
   HWND window = host.start() ? host.open_diagram(nullptr) : nullptr;
   if (!window) {
-    std::fprintf(stderr, "kelvo options: %s\n", host.error().c_str());
+    kvo_cli::message(host.error());
     host.shutdown();
-    return 1;
+    return kvo_cli::kExitFailed;
   }
   if (dbms) KelvoSetDBMS(window, dbms);
   if (argc == 2) KelvoSetDBMSVersion(window, static_cast<int32_t>(version));
   dbms = KelvoGetDBMS(window);
   int32_t current = KelvoGetDBMSVersion(window);
   std::printf("target DBMS: %d (%s, version %d)\n", dbms, dbms_get_name(dbms, current), current);
-  std::vector<int32_t> record(KVO_GLOBAL_FLAG_WORDS);
-  KelvoGetGlobalFlags(record.data());
-  for (int word = 0; word < KVO_GLOBAL_FLAG_WORDS; ++word)
-    if (record[word]) std::printf("word %d: %d\n", word, record[word]);
+  for (const std::string& name : kvo_cli::option_names()) {
+    std::string setting =
+        name + "=" + std::to_string(SchemaGenGetOptionByName(name.c_str(), nullptr));
+    std::printf("%-32s %s\n", setting.c_str(), kvo_cli::option_meaning(name));
+  }
   std::printf("key clauses: %s\n", DBMS_Has_Primary_Key_Clause(dbms) ? "yes" : "no");
   std::printf("unique option: %s\n", DBMS_Has_Unique_Option(dbms) ? "yes" : "no");
   std::printf("options dialog: %d\n", dbms_schema_gen_dlg_template(dbms, current));
-  int status = host.request_close(window) ? 0 : 1;
-  if (!host.shutdown()) status = 1;
+  int status = host.request_close(window) ? kvo_cli::kExitDone : kvo_cli::kExitFailed;
+  if (!host.shutdown()) status = kvo_cli::kExitFailed;
   return status;
 }
 
@@ -271,124 +287,103 @@ bool print_file(const char* path) {
   return std::fflush(stdout) == 0;
 }
 
+// Why the output file cannot be written, as far as its name shows; "" when nothing does.
+std::string output_file_problem(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return "it is a directory";
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  if (stat(folder.c_str(), &info) != 0) return "the folder " + folder + " does not exist";
+  if (!S_ISDIR(info.st_mode)) return folder + " is not a folder";
+  if (access(folder.c_str(), W_OK) != 0) return "the folder " + folder + " cannot be written";
+  return "";
+}
+
 // The messages the library shows during a job go to standard error; a question is
 // answered No, so that nothing waits for a user.
 int print_message(HWND, LPCSTR text, LPCSTR, UINT style, void*) {
-  std::fprintf(stderr, "kelvo ddl: %s\n", text ? text : "");
+  kvo_cli::message(kvo_cli::without_cr(text));
   return (style & 0xF) == MB_YESNO ? IDNO : 0;
 }
 
+// The table count of MODEL when it is gen:N: 0 for any other model; -1, with the usage
+// message printed, for a bad count.
+long generated_model_tables(const char* model) {
+  if (std::strncmp(model, "gen:", 4) != 0) return 0;
+  char* end = nullptr;
+  long tables = std::strtol(model + 4, &end, 10);
+  if (model[4] && !*end && tables >= 1 && tables <= 100000) return tables;
+  kvo_cli::usage_error(std::string("bad generated model: ") + model + " (gen:1 to gen:100000)");
+  return -1;
+}
+
 // Builds the model in a new diagram window, targets the DBMS, sets the options and writes
-// the generated script into FILE, or onto standard output through a temporary file. 0 on
-// success, 2 for bad arguments, 1 when a step failed.
+// the generated script into the output file, or onto standard output through a temporary
+// file. 0 on success, 2 for bad arguments, 1 when a step failed.
 int run_ddl(int argc, char** argv) {
-  const char* usage =
-      "usage: kelvo ddl MODEL --target ID|NAME [--version V] [--option SGO_NAME=VALUE]... "
-      "[--out FILE]";
   const char* model = nullptr;
   const char* target = nullptr;
   const char* version_text = nullptr;
   const char* out = nullptr;
-  std::vector<std::pair<std::string, long>> options;
+  std::vector<kvo_cli::OptionSetting> options;
   for (int i = 0; i < argc; ++i) {
     std::string arg = argv[i];
     bool has_value = i + 1 < argc;
     if ((arg == "--target" || arg == "--version" || arg == "--out" || arg == "--option") &&
-        !has_value) {
-      std::fprintf(stderr, "kelvo ddl: %s needs a value (%s)\n", arg.c_str(), usage);
-      return 2;
-    }
+        !has_value)
+      return kvo_cli::usage_error(arg + " needs a value");
     if (arg == "--target") {
       target = argv[++i];
     } else if (arg == "--version") {
       version_text = argv[++i];
     } else if (arg == "--out") {
       out = argv[++i];
+      if (!*out) return kvo_cli::usage_error("--out names no output file (an empty argument)");
     } else if (arg == "--option") {
-      std::string setting = argv[++i];
-      size_t eq = setting.find('=');
-      char* end = nullptr;
-      long value = eq == std::string::npos ? 0 : std::strtol(setting.c_str() + eq + 1, &end, 0);
-      if (eq == std::string::npos || eq == 0 || !end || *end || end == setting.c_str() + eq + 1) {
-        std::fprintf(stderr, "kelvo ddl: bad option setting: %s (SGO_NAME=VALUE)\n",
-                     setting.c_str());
-        return 2;
-      }
-      options.emplace_back(setting.substr(0, eq), value);
+      kvo_cli::OptionSetting setting;
+      if (!kvo_cli::parse_option_setting(argv[++i], &setting)) return kvo_cli::kExitUsage;
+      options.push_back(setting);
     } else if (!model && arg.rfind("--", 0) != 0) {
       model = argv[i];
     } else {
-      std::fprintf(stderr, "kelvo ddl: unexpected argument: %s (%s)\n", arg.c_str(), usage);
-      return 2;
+      return kvo_cli::usage_error("unexpected argument: " + arg);
     }
   }
-  if (!model || !target) {
-    std::fprintf(stderr, "kelvo ddl: %s\n", usage);
-    return 2;
-  }
-  DbmsId dbms = kvo_cli::target_from_argument(target);
-  if (!dbms) {
-    std::fprintf(stderr, "kelvo ddl: unknown DBMS: %s\n", target);
-    return 2;
-  }
+  if (!model) return kvo_cli::usage_error("name the model (a model file or gen:N)");
+  if (!target) return kvo_cli::usage_error("no --target given (kelvo targets lists them)");
+  DbmsId dbms = 0;
+  if (!kvo_cli::parse_target(target, &dbms)) return kvo_cli::kExitUsage;
   long version = -1;
-  if (version_text) {
-    char* end = nullptr;
-    version = std::strtol(version_text, &end, 10);
-    if (!*version_text || *end || version < 0 || version > 99) {
-      std::fprintf(stderr, "kelvo ddl: bad version: %s\n", version_text);
-      return 2;
-    }
-  }
-  long tables = 0;
-  if (std::strncmp(model, "gen:", 4) == 0) {
-    char* end = nullptr;
-    tables = std::strtol(model + 4, &end, 10);
-    if (!model[4] || *end || tables < 1 || tables > 100000) {
-      std::fprintf(stderr, "kelvo ddl: bad generated model: %s (gen:1 to gen:100000)\n", model);
-      return 2;
-    }
-  }
+  if (version_text && !parse_version(version_text, &version)) return kvo_cli::kExitUsage;
+  long tables = generated_model_tables(model);
+  if (tables < 0) return kvo_cli::kExitUsage;
   std::string model_path;
-  if (tables == 0) {
-    struct stat info;
-    char resolved[PATH_MAX];
-    if (stat(model, &info) != 0 || !S_ISREG(info.st_mode) || !realpath(model, resolved)) {
-      std::fprintf(stderr, "kelvo ddl: no such file: %s\n", model);
-      return 1;
-    }
-    model_path = resolved;
-  }
+  if (tables == 0 && !kvo_cli::model_file_argument(model, &model_path)) return kvo_cli::kExitFailed;
 
   kvo_host::Host host;
   HWND window = host.start() ? host.open_diagram(nullptr) : nullptr;
   if (!window) {
-    std::fprintf(stderr, "kelvo ddl: %s\n", host.error().c_str());
+    kvo_cli::message(host.error());
     host.shutdown();
-    return 1;
+    return kvo_cli::kExitFailed;
   }
-  int status = 0;
-  kvoAutoOnMessageBox(&print_message, nullptr);
+  int status = kvo_cli::kExitDone;
   KelvoSetDBMS(window, dbms);
   if (version >= 0) KelvoSetDBMSVersion(window, static_cast<int32_t>(version));
   if (!model_path.empty()) {
-    if (!kvoOpenFile(window, model_path.c_str(), 0, 1, 1)) {
-      std::fprintf(stderr, "kelvo ddl: the model file %s could not be read\n", model);
-      status = 1;
-    }
+    if (!kvo_cli::read_model_file(window, model_path, model)) status = kvo_cli::kExitFailed;
     KelvoSetDBMS(window, dbms);
     if (version >= 0) KelvoSetDBMSVersion(window, static_cast<int32_t>(version));
-  } else if (!KelvoBuildGeneratedModel(window, static_cast<int32_t>(tables))) {
-    std::fprintf(stderr, "kelvo ddl: the generated model could not be built\n");
-    status = 1;
+  } else {
+    kvo_cli::Progress progress(
+        "building the generated model of " + std::to_string(tables) + " tables", nullptr, 0,
+        tables > kvo_cli::kLongJobTables);
+    if (!KelvoBuildGeneratedModel(window, static_cast<int32_t>(tables)))
+      status = kvo_cli::failure("the generated model could not be built");
   }
-  for (const auto& [name, value] : options) {
-    if (status) break;
-    if (SchemaGenSetOptionByName(name.c_str(), static_cast<int32_t>(value)) != 1) {
-      std::fprintf(stderr, "kelvo ddl: unknown option: %s\n", name.c_str());
-      status = 2;
-    }
-  }
+  kvoAutoOnMessageBox(&print_message, nullptr);
+  for (const auto& [name, value] : options)
+    if (!status) SchemaGenSetOptionByName(name.c_str(), value);
   if (!status) {
     std::string path = out ? out : "";
     if (!out) {
@@ -396,39 +391,155 @@ int run_ddl(int argc, char** argv) {
       path = std::string(folder && *folder ? folder : "/tmp") + "/kelvo-ddl-XXXXXX";
       int fd = mkstemp(path.data());
       if (fd < 0) {
-        std::fprintf(stderr, "kelvo ddl: no temporary file\n");
-        status = 1;
+        status = kvo_cli::failure("no temporary file for the script in " +
+                                  path.substr(0, path.rfind('/')) +
+                                  " (set TMPDIR to a folder you can write)");
+        path.clear();
       } else {
         close(fd);
       }
     }
-    if (!status && SchemaGenToFile(path.c_str(), 6000, nullptr, nullptr) != 1) status = 1;
-    if (!status && !out && !print_file(path.c_str())) status = 1;
+    int32_t entities = 0, attributes = 0, relationships = 0;
+    kvoGetModelCounts(window, &entities, &attributes, &relationships);
+    if (!status) {
+      kvo_cli::Progress progress("writing the DDL of " + std::to_string(entities) + " tables",
+                                 nullptr, 0, entities > kvo_cli::kLongJobTables);
+      kvo_cli::ReaderMessages messages;
+      if (SchemaGenToFile(path.c_str(), 6000, nullptr, nullptr) != 1) {
+        std::string problem = out ? output_file_problem(path) : "";
+        if (problem.empty()) problem = messages.reason();
+        status = kvo_cli::failure("cannot write the output file " + path +
+                                  (problem.empty() ? "" : ": " + problem));
+      }
+    }
+    kvoAutoOnMessageBox(&print_message, nullptr);
+    if (!status && !out && !print_file(path.c_str()))
+      status = kvo_cli::failure("cannot copy the script onto standard output");
     if (!out && !path.empty()) std::remove(path.c_str());
   }
   kvoAutoOnMessageBox(nullptr, nullptr);
-  if (!host.request_close(window)) status = status ? status : 1;
-  if (!host.shutdown()) status = status ? status : 1;
+  if (!host.request_close(window)) status = status ? status : kvo_cli::kExitFailed;
+  if (!host.shutdown()) status = status ? status : kvo_cli::kExitFailed;
   return status;
 }
 
-int run_help(int, char**) {
-  std::printf("usage: kelvo COMMAND [ARGS]\n\ncommands:\n");
-  for (const Command& c : kCommands) {
-    char head[128];
-    std::snprintf(head, sizeof head, "%s %s", c.name, c.args);
-    std::printf("  %-24s %s\n", head, c.help);
+// An unknown command: the nearest commands and where the list is; a usage error.
+int unknown_command(const char* name) {
+  std::vector<std::string> names;
+  for (const CommandHelp& c : kCommands) names.emplace_back(c.name);
+  kvo_cli::set_command(nullptr);
+  kvo_cli::message(std::string("unknown command: ") + name +
+                   kvo_cli::did_you_mean(kvo_cli::nearest_names(name, names)) +
+                   "; kelvo help lists the commands");
+  return kvo_cli::kExitUsage;
+}
+
+// The list of commands, and the options every command takes.
+void print_command_list(FILE* out) {
+  std::fprintf(out, "usage: kelvo COMMAND [ARGS]\n\ncommands:\n");
+  for (const CommandHelp& c : kCommands) std::fprintf(out, "  %-11s %s\n", c.name, c.summary);
+  std::fprintf(out,
+               "\nkelvo help COMMAND, or kelvo COMMAND --help, shows a command's usage, options "
+               "and an example.\n"
+               "Every command also takes --quiet (no progress line) and --help (-h); "
+               "kelvo --version shows the versions.\n"
+               "Exit codes: 0 done; 1 the job failed, found what it looks for, was refused, or "
+               "an input could not be read; 2 a usage error.\n");
+}
+
+int run_help(int argc, char** argv) {
+  if (argc > 1) return kvo_cli::usage_error("too many arguments");
+  if (argc == 0) {
+    print_command_list(stdout);
+    return kvo_cli::kExitDone;
   }
-  return 0;
+  const CommandHelp* command = kvo_cli::find_command(argv[0]);
+  if (!command) return unknown_command(argv[0]);
+  kvo_cli::print_command_help(*command, true);
+  return kvo_cli::kExitDone;
 }
 
 }  // namespace
 
+namespace kvo_cli {
+
+const CommandHelp* find_command(const char* name) {
+  for (const CommandHelp& c : kCommands)
+    if (!std::strcmp(name, c.name)) return &c;
+  return nullptr;
+}
+
+void print_command_help(const CommandHelp& command, bool to_stdout) {
+  FILE* out = to_stdout ? stdout : stderr;
+  std::fprintf(out, "usage: kelvo %s%s%s\n  %s\n", command.name, *command.synopsis ? " " : "",
+               command.synopsis, command.summary);
+  std::string options = command.options ? command.options : "";
+  options += "--quiet\tno progress line\n--help, -h\tthis help\n";
+  std::fprintf(out, "\noptions:\n");
+  size_t width = 0;
+  for (size_t at = 0, end; (end = options.find('\n', at)) != std::string::npos; at = end + 1)
+    width = std::max(width, options.find('\t', at) - at);
+  for (size_t at = 0, end; (end = options.find('\n', at)) != std::string::npos; at = end + 1) {
+    size_t tab = options.find('\t', at);
+    std::fprintf(out, "  %-*s  %s\n", static_cast<int>(width), options.substr(at, tab - at).c_str(),
+                 options.substr(tab + 1, end - tab - 1).c_str());
+  }
+  if (command.example) std::fprintf(out, "\nexample:\n  %s\n", command.example);
+}
+
+}  // namespace kvo_cli
+
+namespace {
+
+// The library's version and the model-file versions it reads and writes.
+void print_versions() {
+  std::printf("kelvo %s\n", kvoLibraryVersion());
+  std::string read;
+  for (int32_t v = 1; v <= kvoModelFileVersionWritten(0); ++v) {
+    if (!kvoModelFileVersionRead(v)) continue;
+    int32_t last = v;
+    while (kvoModelFileVersionRead(last + 1)) ++last;
+    if (!read.empty()) read += ", ";
+    read += last > v ? std::to_string(v) + " to " + std::to_string(last) : std::to_string(v);
+    v = last;
+  }
+  std::printf("model files read: versions %s\n", read.c_str());
+  std::printf("model files written: version %d (the previous version %d with --previous)\n",
+              kvoModelFileVersionWritten(0), kvoModelFileVersionWritten(1));
+}
+
+bool is_help(const char* arg) { return !std::strcmp(arg, "--help") || !std::strcmp(arg, "-h"); }
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))
-    return run_help(argc, argv);
-  for (const Command& c : kCommands)
-    if (!std::strcmp(argv[1], c.name)) return c.run(argc - 2, argv + 2);
-  std::fprintf(stderr, "kelvo: unknown command '%s' (try kelvo --help)\n", argv[1]);
-  return 2;
+  if (argc < 2) {
+    print_command_list(stderr);
+    return kvo_cli::kExitUsage;
+  }
+  if (is_help(argv[1])) {
+    print_command_list(stdout);
+    return kvo_cli::kExitDone;
+  }
+  if (!std::strcmp(argv[1], "--version")) {
+    print_versions();
+    return kvo_cli::kExitDone;
+  }
+  const CommandHelp* command = kvo_cli::find_command(argv[1]);
+  if (!command) return unknown_command(argv[1]);
+  kvo_cli::set_command(command->name);
+  // --quiet and --help are every command's own; the rest goes to the command.
+  std::vector<char*> args;
+  for (int i = 2; i < argc; ++i) {
+    if (is_help(argv[i]) && command->run != run_help) {
+      kvo_cli::print_command_help(*command, true);
+      return kvo_cli::kExitDone;
+    }
+    if (!std::strcmp(argv[i], "--quiet"))
+      kvo_cli::set_quiet(true);
+    else
+      args.push_back(argv[i]);
+  }
+  args.push_back(nullptr);
+  return command->run(static_cast<int>(args.size()) - 1, args.data());
 }

@@ -11,12 +11,14 @@
 #include <cstring>
 #include <string>
 
+#include "cli_output.h"
 #include "host.h"
 #include "kelvo/automation.h"
 #include "kelvo/commands.h"
 #include "kelvo/persist.h"
 #include "kelvo/win_msgbox.h"
 #include "kelvo/window_props.h"
+#include "model_reading.h"
 
 namespace {
 
@@ -109,25 +111,12 @@ int run_convert(int argc, char** argv) {
       in = argv[i];
     else if (out.empty())
       out = argv[i];
-    else {
-      std::fprintf(stderr, "kelvo convert: too many arguments\n");
-      return 2;
-    }
+    else
+      return kvo_cli::usage_error("too many arguments");
   }
-  if (in.empty() || out.empty()) {
-    std::fprintf(stderr, "usage: kelvo convert IN OUT [--previous]\n");
-    return 2;
-  }
-  struct stat info;
-  if (stat(in.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    std::fprintf(stderr, "kelvo convert: no such model file: %s\n", in.c_str());
-    return 1;
-  }
-  char resolved[PATH_MAX];
-  if (!realpath(in.c_str(), resolved)) {
-    std::fprintf(stderr, "kelvo convert: cannot resolve %s\n", in.c_str());
-    return 1;
-  }
+  if (in.empty() || out.empty()) return kvo_cli::usage_error("name the model file IN and OUT");
+  std::string resolved;
+  if (!kvo_cli::model_file_argument(in.c_str(), &resolved)) return kvo_cli::kExitFailed;
   kvo_host::Host host;
   if (!host.start()) {
     std::fprintf(stderr, "kelvo convert: %s\n", host.error().c_str());
@@ -139,14 +128,14 @@ int run_convert(int argc, char** argv) {
   if (!window) {
     std::fprintf(stderr, "kelvo convert: %s\n", host.error().c_str());
     status = 1;
-  } else if (!kvoOpenFile(window, resolved, 0, 1, 1)) {
-    std::fprintf(stderr, "kelvo convert: %s could not be read\n", in.c_str());
+  } else if (!kvo_cli::read_model_file(window, resolved, in.c_str())) {
     status = 1;
   } else if (!save_model_as(host, window, out, previous, &error)) {
     std::fprintf(stderr, "kelvo convert: %s\n", error.c_str());
     status = 1;
   } else {
     print_model_file_counts(window);
+    std::printf("written: %s (version %d)\n", out.c_str(), kvoModelFileVersionWritten(previous));
   }
   if (window) {
     SetWindowProp(window, kPropModified, 0);

@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "cli_output.h"
 #include "host.h"
 #include "import_diagram.h"
 #include "import_model.h"
+#include "import_progress.h"
 #include "kelvo/automation.h"
 #include "kelvo/connect.h"
 #include "kelvo/dbms.h"
@@ -17,6 +19,7 @@
 #include "kelvo/reverse.h"
 #include "kelvo/window_props.h"
 #include "model_file_commands.h"
+#include "progress.h"
 #include "reverse_infer.h"
 #include "target_argument.h"
 
@@ -24,18 +27,11 @@ int run_reverse(int argc, char** argv);
 
 namespace {
 
-const char kUsage[] =
-    "usage: kelvo reverse CONNECTION [--target ID|NAME] [--owner LIST] [--system] [--stats] "
-    "[--connections N] [--login L] [--out MODEL]";
-
-int usage(const char* why) {
-  std::fprintf(stderr, "kelvo reverse: %s\n%s %s\n", why, kUsage, kReverseInferUsage);
-  return 2;
-}
+int usage(const char* why) { return kvo_cli::usage_error(why); }
 
 void print_message(ServerRecord*, const char* text, intptr_t, intptr_t) {
   if (!text || !*text) return;
-  std::fprintf(stderr, "%s\n", kvo_cli::without_cr(text).c_str());
+  kvo_cli::message(kvo_cli::without_cr(text));
 }
 
 enum : int { kPropModelConnection = 29, kPropOwnerFilter = 65 };
@@ -73,8 +69,7 @@ int run_reverse(int argc, char** argv) {
     if (!std::strcmp(a, "--target")) {
       const char* v = value();
       if (!v) return usage("--target takes a DBMS id or name");
-      dbms = kvo_cli::target_from_argument(v);
-      if (!dbms) return usage("unknown DBMS for --target");
+      if (!kvo_cli::parse_target(v, &dbms)) return kvo_cli::kExitUsage;
     } else if (!std::strcmp(a, "--owner")) {
       if (!(owner = value())) return usage("--owner takes a list of owners");
     } else if (!std::strcmp(a, "--out")) {
@@ -139,8 +134,12 @@ int run_reverse(int argc, char** argv) {
     sql_import_init(nullptr, nullptr, 1, nullptr, 1);
     // The catalogue is read under the import's status dialog, as a user's import runs.
     ImportRun run{system, owner != nullptr, connection, dbms};
+    kvo_cli::count_imported_tables(model.api());
+    std::optional<kvo_cli::Progress> progress;
+    progress.emplace("reading the catalogue", "tables");
     bool ok = InvokeStatusDialog(window, reinterpret_cast<intptr_t>(&run), &run_import, 1, 0,
                                  "Reverse Engineering") == 1;
+    progress.reset();
     kvo_host::DiagramBuilt built = kvo_host::build_diagram(window, model);
     reverse_infer_post_import(window, infer);
     sql_import_done();

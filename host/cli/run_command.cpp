@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "kelvo/dbms.h"
 #include "kelvo/schema_run.h"
 #include "kelvo/schemagen.h"
+#include "option_argument.h"
+#include "progress.h"
 #include "secrets.h"
 #include "target_argument.h"
 
@@ -26,18 +29,11 @@ int run_run(int argc, char** argv);
 
 namespace {
 
-const char kUsage[] =
-    "usage: kelvo run (MODEL | --script FILE) --target ID|NAME --connect CONNECTION [--login L] "
-    "[--password-file F] [--option SGO_NAME=VALUE]... [--log FILE]";
-
 // The largest script read; a longer file is refused rather than held in memory.
 constexpr std::streamoff kMaxScriptBytes = 256LL * 1024 * 1024;
 enum : int { kMsgBoxExTemplate = 15040 };
 
-int usage(const char* why) {
-  std::fprintf(stderr, "kelvo run: %s\n%s\n", why, kUsage);
-  return 2;
-}
+int usage(const char* why) { return kvo_cli::usage_error(why); }
 
 // The table count of a generated model "gen:N"; 0 for any other model.
 long generated_tables(const char* model) {
@@ -172,11 +168,10 @@ int run_run(int argc, char** argv) {
       if (!(log_file = value())) return usage("--log takes a file");
     } else if (!std::strcmp(a, "--option")) {
       const char* v = value();
-      const char* eq = v ? std::strchr(v, '=') : nullptr;
-      char* end = nullptr;
-      long n = eq ? std::strtol(eq + 1, &end, 10) : 0;
-      if (!eq || eq == v || !eq[1] || *end) return usage("--option takes SGO_NAME=NUMBER");
-      options.emplace_back(std::string(v, eq), static_cast<int32_t>(n));
+      kvo_cli::OptionSetting setting;
+      if (!v) return usage("--option takes SGO_NAME=VALUE");
+      if (!kvo_cli::parse_option_setting(v, &setting)) return kvo_cli::kExitUsage;
+      options.push_back(setting);
     } else if (a[0] == '-' && a[1] == '-') {
       return usage((std::string("unknown option ") + a).c_str());
     } else if (!model) {
@@ -187,19 +182,17 @@ int run_run(int argc, char** argv) {
   }
   if (!model == !script_file) return usage("give either a MODEL or --script FILE");
   if (!target_text) return usage("no --target given");
-  int32_t dbms = kvo_cli::target_from_argument(target_text);
-  if (!dbms) return usage("--target takes a DBMS id 170..193 or a DBMS name");
+  DbmsId dbms = 0;
+  if (!kvo_cli::parse_target(target_text, &dbms)) return kvo_cli::kExitUsage;
   if (!connection) return usage("no --connect given");
 
   std::string script, why;
-  if (script_file && !read_script(script_file, &script, &why)) {
-    std::fprintf(stderr, "kelvo run: %s\n", why.c_str());
-    return 2;
-  }
+  if (script_file && !read_script(script_file, &script, &why)) return kvo_cli::failure(why);
   long tables = model ? generated_tables(model) : 0;
   if (model && !tables) {
     if (std::strncmp(model, "gen:", 4) == 0)
-      std::fprintf(stderr, "kelvo run: bad generated model: %s (gen:1 to gen:100000)\n", model);
+      return usage(
+          (std::string("bad generated model: ") + model + " (gen:1 to gen:100000)").c_str());
     else
       std::fprintf(stderr, "kelvo run: reading model files is not available yet: %s\n", model);
     return 2;
@@ -247,12 +240,16 @@ int run_run(int argc, char** argv) {
     kvoAutoOnDialog(kMsgBoxExTemplate, confirm_dialog, nullptr);
     kvoAutoOnDialog(KVO_STATUS_DIALOG, status_dialog, &user);
     kvoAutoOnIdle(answer_wait, nullptr);
+    std::optional<kvo_cli::Progress> progress;
+    progress.emplace(tables ? "running the DDL of " + std::to_string(tables) + " tables"
+                            : std::string("running the script ") + script_file);
     // A model runs streaming, its statements handed to the loop object by object; a
     // script in text mode.
     uint16_t result = tables ? SchemaGenRun(window, nullptr, nullptr, SchemaGenModelGenerator,
                                             nullptr, nullptr, 0, nullptr)
                              : SchemaGenRun(window, kvostr_copy(script.c_str()), nullptr, nullptr,
                                             nullptr, nullptr, 0, nullptr);
+    progress.reset();
     kvoAutoOnIdle(nullptr, nullptr);
     if (result == 0) {
       std::fprintf(stderr, "kelvo run: nothing was run\n");

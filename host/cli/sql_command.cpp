@@ -1,7 +1,8 @@
 // kelvo sql: runs statements on a database through the connection of the target DBMS's
-// kind. A SELECT comes back as rows with tab-separated columns; server messages go to
-// standard error. The password never comes from the command line: it is read from
-// KELVO_PASSWORD or from the first line of a file only its owner can read.
+// kind. A statement that has result columns (a SELECT, WITH, PRAGMA, VALUES or SHOW alike)
+// comes back as rows with tab-separated columns; server messages go to standard error. The password
+// never comes from the command line: it is read from KELVO_PASSWORD or from the first line of a
+// file only its owner can read.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,34 +19,19 @@
 #include "kelvo/connect.h"
 #include "kelvo/foundation.h"
 #include "secrets.h"
+#include "target_argument.h"
 
 int run_sql(int argc, char** argv);
 
 namespace {
 
-const char kUsage[] =
-    "usage: kelvo sql CONNECTION [--target ID] [--login L] [--password-file FILE] [--trace] "
-    "STATEMENT...";
-
-int usage(const char* why) {
-  std::fprintf(stderr, "kelvo sql: %s\n%s\n", why, kUsage);
-  return 2;
-}
+int usage(const char* why) { return kvo_cli::usage_error(why); }
 
 void print_message(ServerRecord*, const char* text, intptr_t, intptr_t state) {
   if (!text || !*text) return;
   std::string line = kvo_cli::without_cr(text);
   const char* sqlstate = state ? reinterpret_cast<const char*>(state) : "";
-  if (*sqlstate)
-    std::fprintf(stderr, "[%s] %s\n", sqlstate, line.c_str());
-  else
-    std::fprintf(stderr, "%s\n", line.c_str());
-}
-
-bool is_select(const char* text) {
-  while (std::isspace(static_cast<unsigned char>(*text))) ++text;
-  return strncasecmp(text, "SELECT", 6) == 0 &&
-         !(std::isalnum(static_cast<unsigned char>(text[6])) || text[6] == '_');
+  kvo_cli::message(*sqlstate ? "[" + std::string(sqlstate) + "] " + line : line);
 }
 
 void print_rows(UdsTable* table, int columns) {
@@ -74,7 +60,7 @@ int run_sql(int argc, char** argv) {
   const char* connection_text = nullptr;
   const char* login = nullptr;
   const char* password_file = nullptr;
-  long target = 171;
+  DbmsId target = DBMS_SMARTSTAR;
   bool trace = false;
   std::vector<const char*> statements;
   for (int i = 0; i < argc; ++i) {
@@ -86,10 +72,8 @@ int run_sql(int argc, char** argv) {
     };
     if (!std::strcmp(a, "--target")) {
       const char* v = value(a);
-      char* end = nullptr;
-      target = v ? std::strtol(v, &end, 10) : 0;
-      if (!v || *end || target < 170 || target > 193)
-        return usage("--target takes a DBMS id 170..193");
+      if (!v) return usage("--target takes a DBMS id or name");
+      if (!kvo_cli::parse_target(v, &target)) return kvo_cli::kExitUsage;
     } else if (!std::strcmp(a, "--login")) {
       if (!(login = value(a))) return usage("--login takes a name");
     } else if (!std::strcmp(a, "--password-file")) {
@@ -100,6 +84,8 @@ int run_sql(int argc, char** argv) {
           "--password-file");
     } else if (!std::strcmp(a, "--trace")) {
       trace = true;
+    } else if (!connection_text && a[0] == '-' && a[1] == '-') {
+      return usage((std::string("unknown option: ") + a).c_str());
     } else if (!connection_text) {
       connection_text = a;
     } else {
@@ -110,42 +96,39 @@ int run_sql(int argc, char** argv) {
   if (statements.empty()) return usage("no statement given");
 
   std::string password, why;
-  if (!kvo_cli::read_password(password_file, &password, &why)) {
-    std::fprintf(stderr, "kelvo sql: %s\n", why.c_str());
-    return 2;
-  }
+  if (!kvo_cli::read_password(password_file, &password, &why)) return usage(why.c_str());
 
   kvo_host::Host host;
   if (!host.start()) {
     kvo_cli::wipe(password);
-    std::fprintf(stderr, "kelvo sql: %s\n", host.error().c_str());
-    return 1;
+    return kvo_cli::failure(host.error());
   }
   kvoAutoOnMessageBox(kvo_cli::report_box, nullptr);
   auto dbms = static_cast<int32_t>(target);
   ServerRecord* connection = nullptr;
   int status = 0;
   if (serverCreate(&connection, 0, nullptr, serverKindOfDbms(dbms), dbms, 0, nullptr) != 0) {
-    std::fprintf(stderr, "kelvo sql: the database driver cannot be set up\n");
-    status = 1;
+    status = kvo_cli::failure("the database driver cannot be set up (is unixODBC installed?)");
   } else {
     serverSetMsgCallback(connection, print_message);
     if (serverOpenDatabase(connection, connection_text, login,
                            password.empty() ? nullptr : password.c_str(), nullptr) != 0) {
-      std::fprintf(stderr, "kelvo sql: cannot connect to %s\n", connection_text);
-      status = 1;
+      status = kvo_cli::failure(std::string("cannot connect to ") + connection_text +
+                                " (check the data source or connection string and the login)");
     }
   }
   kvo_cli::wipe(password);
   if (status == 0) {
     if (trace) {
       kvoAutoOnDialog(KVO_TRACE_CHOICE_DIALOG, choose_trace_file, nullptr);
-      if (!ToggleShowDBQuery()) std::fprintf(stderr, "kelvo sql: kvoquery.txt cannot be written\n");
+      if (!ToggleShowDBQuery())
+        kvo_cli::message("cannot write the trace file kvoquery.txt (run where you can write)");
       kvoAutoOnDialog(KVO_TRACE_CHOICE_DIALOG, nullptr, nullptr);
     }
     for (const char* statement : statements) {
       bool ok;
-      if (is_select(statement)) {
+      // A statement that returns a result set is known by its result columns.
+      if (serverDescribeResultColumns(connection, statement) > 0) {
         UdsTable* table = nullptr;
         int columns = 0;
         ok = serverQueryToTextTable(connection, statement, &table, &columns) == SERVER_OK;
@@ -155,8 +138,7 @@ int run_sql(int argc, char** argv) {
         ok = serverExecStatement(connection, kvostr_copy(statement), 1, nullptr, 0) == 1;
       }
       if (!ok) {
-        std::fprintf(stderr, "kelvo sql: the statement failed: %s\n", statement);
-        status = 1;
+        status = kvo_cli::failure(std::string("the statement failed: ") + statement);
       }
     }
     if (trace) ToggleShowDBQuery();

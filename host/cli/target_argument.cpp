@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "cli_output.h"
+
 namespace kvo_cli {
 
 DbmsId target_from_argument(const char* text) {
@@ -17,6 +19,23 @@ DbmsId target_from_argument(const char* text) {
     if (name && !strcasecmp(name, text)) return dbms;
   }
   return 0;
+}
+
+std::vector<std::string> target_names() {
+  std::vector<std::string> names;
+  for (DbmsId dbms = 170; dbms <= 193; ++dbms)
+    names.push_back(dbms_get_name(dbms, dbms_default_version(dbms)));
+  return names;
+}
+
+bool parse_target(const char* text, DbmsId* dbms) {
+  *dbms = target_from_argument(text);
+  if (*dbms) return true;
+  std::vector<std::string> names = target_names();
+  for (DbmsId id = 170; id <= 193; ++id) names.push_back(std::to_string(id));
+  usage_error(std::string("unknown DBMS: ") + (text ? text : "") +
+              did_you_mean(nearest_names(text ? text : "", names)) + "; kelvo targets lists them");
+  return false;
 }
 
 }  // namespace kvo_cli

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 
+#include "cli_output.h"
 #include "host.h"
 #include "kelvo/automation.h"
 #include "kelvo/dbms.h"
@@ -19,6 +20,7 @@
 #include "kelvo/persist.h"
 #include "kelvo/schemagen.h"
 #include "kelvo/templates.h"
+#include "model_reading.h"
 #include "target_argument.h"
 
 namespace kvo_cli {
@@ -26,12 +28,6 @@ namespace kvo_cli {
 namespace {
 
 enum : int { kMacroCount = 165 };
-
-// Messages of the model-file reader, onto standard error; questions are answered no.
-int print_message(HWND, LPCSTR text, LPCSTR, UINT style, void*) {
-  std::fprintf(stderr, "kelvo expand: %s\n", text ? text : "");
-  return (style & 0xF) == MB_YESNO ? IDNO : 0;
-}
 
 // Runs job on a diagram window targeting dbms (0: the window's default); 1 when the host
 // cannot start.
@@ -57,15 +53,9 @@ int run_macros(int argc, char** argv) {
   DbmsId dbms = 0;
   for (int i = 0; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--target") && i + 1 < argc) {
-      dbms = kvo_cli::target_from_argument(argv[++i]);
-      if (!dbms) {
-        std::fprintf(stderr, "kelvo macros: unknown DBMS: %s\n", argv[i]);
-        return 2;
-      }
+      if (!parse_target(argv[++i], &dbms)) return kExitUsage;
     } else {
-      std::fprintf(stderr, "kelvo macros: bad argument: %s (usage: kelvo macros [--target T])\n",
-                   argv[i]);
-      return 2;
+      return usage_error(std::string("bad argument: ") + argv[i]);
     }
   }
   return with_window("macros", dbms, [](HWND, DbmsId target) {
@@ -85,8 +75,6 @@ int run_macros(int argc, char** argv) {
 }
 
 int run_expand(int argc, char** argv) {
-  static const char kUsage[] =
-      "usage: kelvo expand [--target T] [--model MODEL --table NAME [--attribute NAME]] TEXT";
   DbmsId dbms = 0;
   const char* model = nullptr;
   const char* table = nullptr;
@@ -96,11 +84,7 @@ int run_expand(int argc, char** argv) {
     const char* arg = argv[i];
     bool has_value = i + 1 < argc;
     if (!std::strcmp(arg, "--target") && has_value) {
-      dbms = kvo_cli::target_from_argument(argv[++i]);
-      if (!dbms) {
-        std::fprintf(stderr, "kelvo expand: unknown DBMS: %s\n", argv[i]);
-        return 2;
-      }
+      if (!parse_target(argv[++i], &dbms)) return kExitUsage;
     } else if (!std::strcmp(arg, "--model") && has_value) {
       model = argv[++i];
     } else if (!std::strcmp(arg, "--table") && has_value) {
@@ -110,21 +94,17 @@ int run_expand(int argc, char** argv) {
     } else if (!text && (std::strncmp(arg, "--", 2) != 0 || !arg[2])) {
       text = arg;
     } else {
-      std::fprintf(stderr, "kelvo expand: bad argument: %s (%s)\n", arg, kUsage);
-      return 2;
+      return usage_error(std::string("bad argument: ") + arg);
     }
   }
   if (!text) {
-    std::fprintf(stderr, "kelvo expand: no TEXT (%s)\n", kUsage);
-    return 2;
+    return usage_error("no TEXT given");
   }
   if (attribute && !table) {
-    std::fprintf(stderr, "kelvo expand: --attribute needs --table (%s)\n", kUsage);
-    return 2;
+    return usage_error("--attribute needs --table");
   }
   if (table && !model) {
-    std::fprintf(stderr, "kelvo expand: --table needs --model (%s)\n", kUsage);
-    return 2;
+    return usage_error("--table needs --model");
   }
   // MODEL as for kelvo ddl: gen:N is the generated model of N tables, else a model file.
   long tables = 0;
@@ -137,13 +117,7 @@ int run_expand(int argc, char** argv) {
       return 2;
     }
   } else if (model) {
-    struct stat info;
-    char resolved[PATH_MAX];
-    if (stat(model, &info) != 0 || !S_ISREG(info.st_mode) || !realpath(model, resolved)) {
-      std::fprintf(stderr, "kelvo expand: no such file: %s\n", model);
-      return 1;
-    }
-    model_path = resolved;
+    if (!model_file_argument(model, &model_path)) return kExitFailed;
   }
   std::string code;
   if (!std::strcmp(text, "-"))
@@ -158,13 +132,7 @@ int run_expand(int argc, char** argv) {
       return 1;
     }
     if (!model_path.empty()) {
-      kvoAutoOnMessageBox(&print_message, nullptr);
-      int read = kvoOpenFile(window, model_path.c_str(), 0, 1, 1);
-      kvoAutoOnMessageBox(nullptr, nullptr);
-      if (!read) {
-        std::fprintf(stderr, "kelvo expand: the model file %s could not be read\n", model);
-        return 1;
-      }
+      if (!read_model_file(window, model_path, model)) return 1;
       // The file brings its own DBMS; an explicit target replaces it.
       if (dbms) KelvoSetDBMS(window, dbms);
       target = KelvoGetDBMS(window);

@@ -91,4 +91,9 @@ KVO_API int serverRollback(ServerRecord* connection);
 KVO_API int ToggleShowDBQuery(void);
 // The default database of the model's connection (a shared buffer).
 KVO_API const char* GetAppOdbcDefaultDB(void);
+// 1 when a live catalogue reader serves reverse engineering of the DBMS's databases
+// (the tables and their columns come from the catalogue through the DBMS's connection
+// kind), else 0.
+KVO_API int serverHasLiveCatalogReader(int32_t dbms);
+
 KVO_EXTERN_C_END

@@ -160,4 +160,9 @@ KVO_API int kvoInitBuiltinDtype(HWND dialog, int control, DbmsId dbms, intptr_t 
 // the dialog again (0). Other commands answer 0.
 KVO_API int kvoHandleBuiltinDtype(HWND dialog, int control, WPARAM command, HWND control_window);
 
+// The index-th version (from 0, in the version table's order) offered for the DBMS: its
+// number and display text; 0 past the last one. A DBMS without a version list offers its
+// default version alone, with the descriptor's default version text.
+KVO_API int kvoDbmsVersionAt(DbmsId dbms, int index, int32_t* version, const char** text);
+
 KVO_EXTERN_C_END

@@ -43,4 +43,9 @@ KVO_API char* FileEndLock(HWND window);
 // 1 when the window has no bound file or holds its file.
 KVO_API int FileIsWritableOrBlank(HWND window);
 
+// 1 when the model file reader reads files of this format version, else 0.
+KVO_API int kvoModelFileVersionRead(int32_t version);
+// The format version a save writes: the current one, or with previous the previous one.
+KVO_API int32_t kvoModelFileVersionWritten(int previous);
+
 KVO_EXTERN_C_END

@@ -83,4 +83,8 @@ KVO_API int KelvoBuildGeneratedModel(HWND window, int32_t tables);
 // end of a reverse engineering names it after the column its text names) and its text.
 KVO_API AttributeRecord* kvoViewAddExpression(EntityRecord* view, const char* name,
                                               const char* text);
+// The SGO_ name of the index-th generation option (from 0, in slot order, then the
+// options without a slot), or null past the last one.
+KVO_API const char* SchemaGenOptionNameAt(int index);
+
 KVO_EXTERN_C_END

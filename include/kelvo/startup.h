@@ -39,4 +39,7 @@ KVO_API LONG KelvoGetSortLogicalDomainsAlpha(void);
 KVO_API LONG KelvoGetSortPhysicalDomainsAlpha(void);
 KVO_API void KelvoSetSortLogicalDomainsAlpha(LONG value);
 KVO_API void KelvoSetSortPhysicalDomainsAlpha(LONG value);
+// The library's version, "MAJOR.MINOR.PATCH".
+KVO_API const char* kvoLibraryVersion(void);
+
 KVO_EXTERN_C_END

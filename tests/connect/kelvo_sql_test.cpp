@@ -45,6 +45,32 @@ TEST_F(KelvoSqlTest, StatementsRunAndSelectRowsPrintTabSeparated) {
   EXPECT_NE(out.find("1\tx\n2\t\n"), std::string::npos) << out;
 }
 
+// Whether a statement's rows are printed follows its result columns, whatever its first
+// word: a WITH query and a PRAGMA print rows, a statement without columns prints none.
+TEST_F(KelvoSqlTest, EveryStatementWithResultColumnsPrintsItsRows) {
+  struct Case {
+    const char* label;
+    std::vector<std::string> statements;
+    const char* printed;
+  } cases[] = {
+      {"WITH", {"WITH x AS (SELECT 7 AS n) SELECT n FROM x"}, "7\n"},
+      {"leading blanks and comment", {"  /* c */ SELECT 8"}, "8\n"},
+      {"PRAGMA",
+       {"CREATE TABLE p (a INTEGER, b TEXT)", "PRAGMA table_info(p)"},
+       "0\ta\tINTEGER\t0\t\t0\n1\tb\tTEXT\t0\t\t0\n"},
+      {"no result columns", {"CREATE TABLE q (a INTEGER)", "INSERT INTO q VALUES(1)"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::vector<std::string> args = {"kvo_sqlite"};
+    args.insert(args.end(), c.statements.begin(), c.statements.end());
+    std::string out;
+    EXPECT_EQ(kelvo(args, &out), 0) << out;
+    // The sanitizer's report of suppressed driver leaks follows the rows.
+    EXPECT_EQ(out.substr(0, out.find("-----------")), c.printed);
+  }
+}
+
 TEST_F(KelvoSqlTest, AFailingStatementExitsNonZeroWithTheServerMessage) {
   std::string out;
   EXPECT_EQ(kelvo({"kvo_sqlite", "SELECT x FROM no_such_table"}, &out), 1);

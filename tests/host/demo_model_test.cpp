@@ -43,9 +43,10 @@ TEST(DemoModel, PrintsEveryEntityWithItsKeysTheSameOnEveryRun) {
             "product (Independent entity, table product)\n"
             "  key      product_code\n"
             "  non-key  description\n"
-            "E/5 (Dependent entity, table customer_product)\n"
-            "  key      customer_id  foreign key from customer (Identifying: customer R/5 E/5)\n"
-            "  key      product_code  foreign key from product (Identifying: product R/6 E/5)\n");
+            "customer_product (Dependent entity, table customer_product, associative entity "
+            "of: customer prefers product)\n"
+            "  key      customer_id  foreign key from customer (Identifying)\n"
+            "  key      product_code  foreign key from product (Identifying)\n");
   std::string usage;
   EXPECT_EQ(Kelvo("demo-model extra", &usage), 2);
   EXPECT_NE(usage.find("usage: kelvo demo-model"), std::string::npos) << usage;

@@ -75,12 +75,13 @@ TEST_F(KelvoDdl, BadArgumentsAndUnwritableFilesFailClearly) {
       {"malformed option",
        {"gen:2", "--target", "174", "--option", "SGO_FK"},
        2,
-       "bad option setting"},
+       "--option takes SGO_NAME=VALUE: SGO_FK"},
       {"missing model file", {"/no/such/model.kv1", "--target", "174"}, 1, "no such file"},
       {"missing folder",
        {"gen:2", "--target", "174", "--out", "/no/such/folder/x.sql"},
        1,
-       "cannot be opened for writing: /no/such/folder/x.sql"},
+       "cannot write the output file /no/such/folder/x.sql: the folder /no/such/folder does not "
+       "exist"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -439,7 +439,7 @@ TEST(KelvoCommand, OptionsShowTheDefaultsAndTheDbmsAnswers) {
   } cases[] = {
       {"options",
        0,
-       {"target DBMS: 174", "word 75: 63", "key clauses: yes", "options dialog: 16550"}},
+       {"target DBMS: 174", "SGO_TRIGGERS=63 ", "key clauses: yes", "options dialog: 16550"}},
       {"options 175 0", 0, {"target DBMS: 175", "key clauses: no", "unique option: no"}},
       {"options 175 1", 0, {"key clauses: yes", "unique option: yes"}},
       {"options NOSUCH", 2, {"unknown DBMS: NOSUCH"}},
