@@ -180,6 +180,11 @@ int run_new(int argc, char** argv) {
   HWND window;
   std::string reason;
   {
+    struct stat info;
+    bool big = !path.empty() && stat(path.c_str(), &info) == 0 &&
+               info.st_size > kvo_cli::kLongModelFileBytes;
+    kvo_cli::Progress progress(std::string("reading the model file ") + (argc ? argv[0] : ""),
+                               nullptr, 0, big);
     kvo_cli::ReaderMessages messages;
     window = host.open_diagram(path.empty() ? nullptr : creation.c_str());
     reason = messages.reason();
@@ -215,7 +220,10 @@ int run_new(int argc, char** argv) {
   intptr_t repository = KelvoGetWindowProp(window, kPropRepository);
   std::printf("repository target: %s (%ld)\n", repository_name(repository),
               static_cast<long>(repository));
-  std::printf("client tool: %ld\n", static_cast<long>(KelvoGetWindowProp(window, kPropClientTool)));
+  intptr_t tool = KelvoGetWindowProp(window, kPropClientTool);
+  const char* tool_name = kvoGetSysName(static_cast<int32_t>(tool));
+  std::printf("client tool: %s (%ld)\n", tool_name ? tool_name : "unknown",
+              static_cast<long>(tool));
   std::printf("model file: %s\n", *name ? name : "(none)");
   std::printf("modified: %s\n", GetWindowProp(window, kPropModified) ? "yes" : "no");
 

@@ -73,7 +73,8 @@ void Progress::run() {
     std::string line = "kelvo " + std::string(command() ? command() : "") + ": " + what_;
     if (unit_) {
       line += ": " + std::to_string(done_.load(std::memory_order_relaxed));
-      if (total_ > 0) line += " of " + std::to_string(total_);
+      long total = total_.load(std::memory_order_relaxed);
+      if (total > 0) line += " of " + std::to_string(total);
       line += std::string(" ") + unit_;
     }
     line += " (" + std::to_string(seconds) + " s)";

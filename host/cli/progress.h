@@ -34,13 +34,15 @@ class Progress {
   Progress& operator=(const Progress&) = delete;
 
   void step(long n = 1) { done_.fetch_add(n, std::memory_order_relaxed); }
+  // More objects expected, for a job that learns its total as it goes.
+  void expect(long n = 1) { total_.fetch_add(n, std::memory_order_relaxed); }
 
  private:
   void run();
 
   std::string what_;
   const char* unit_;
-  long total_;
+  std::atomic<long> total_;
   std::atomic<long> done_{0};
   std::mutex mutex_;
   std::condition_variable wake_;

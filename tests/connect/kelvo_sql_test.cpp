@@ -71,6 +71,17 @@ TEST_F(KelvoSqlTest, EveryStatementWithResultColumnsPrintsItsRows) {
   }
 }
 
+TEST_F(KelvoSqlTest, PostgresValuesAndShowPrintTheirRows) {
+  if (!with_postgres()) GTEST_SKIP() << shared_postgres().error();
+  std::string out;
+  EXPECT_EQ(
+      kelvo({"kvo_pg", "--target", "192", "VALUES (1, 'a'), (2, 'b')", "SHOW client_encoding"},
+            &out),
+      0)
+      << out;
+  EXPECT_EQ(out.substr(0, out.find("-----------")), "1\ta\n2\tb\nUTF8\n");
+}
+
 TEST_F(KelvoSqlTest, AFailingStatementExitsNonZeroWithTheServerMessage) {
   std::string out;
   EXPECT_EQ(kelvo({"kvo_sqlite", "SELECT x FROM no_such_table"}, &out), 1);
