@@ -136,6 +136,7 @@ int run_demo_model(int argc, char** argv) {
   std::string save_as;
   if (argc == 2 && !std::strcmp(argv[0], "--save")) {
     save_as = argv[1];
+    if (save_as.empty()) return kvo_cli::usage_error("--save names no file (an empty argument)");
   } else if (argc != 0) {
     return kvo_cli::usage_error(argc == 1 && !std::strcmp(argv[0], "--save")
                                     ? "--save needs the file to save as"

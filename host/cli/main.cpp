@@ -304,6 +304,8 @@ std::string output_file_problem(const std::string& path) {
   if (stat(folder.c_str(), &info) != 0) return "the folder " + folder + " does not exist";
   if (!S_ISDIR(info.st_mode)) return folder + " is not a folder";
   if (access(folder.c_str(), W_OK) != 0) return "the folder " + folder + " cannot be written";
+  if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0)
+    return "the file cannot be written (check its permissions)";
   return "";
 }
 
@@ -412,12 +414,16 @@ int run_ddl(int argc, char** argv) {
     if (!status) {
       kvo_cli::Progress progress("writing the DDL of " + std::to_string(entities) + " tables",
                                  nullptr, 0, entities > kvo_cli::kLongJobTables);
+      // What the generation says is printed once it has written the file.
       kvo_cli::ReaderMessages messages;
       if (SchemaGenToFile(path.c_str(), 6000, nullptr, nullptr) != 1) {
-        std::string problem = out ? output_file_problem(path) : "";
-        if (problem.empty()) problem = messages.reason();
-        status = kvo_cli::failure("cannot write the output file " + path +
-                                  (problem.empty() ? "" : ": " + problem));
+        // The library's own text speaks of a report file; the reason is told here.
+        std::string problem = output_file_problem(path);
+        status = kvo_cli::failure(
+            "cannot write the output file " + path + ": " +
+            (problem.empty() ? "the write failed (check the disk has room)" : problem));
+      } else {
+        for (const std::string& text : messages.texts()) kvo_cli::message(text);
       }
     }
     kvoAutoOnMessageBox(&print_message, nullptr);

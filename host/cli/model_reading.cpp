@@ -61,6 +61,7 @@ ReaderMessages::~ReaderMessages() { kvoAutoOnMessageBox(nullptr, nullptr); }
 
 // Each line of the box trimmed of blanks and stars, the lines joined by "; ".
 void ReaderMessages::add(const char* text) {
+  texts_.push_back(without_cr(text));
   std::string line;
   auto flush = [&] {
     size_t begin = line.find_first_not_of(" \t*");

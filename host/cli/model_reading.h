@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "kelvo/win_types.h"
 
@@ -21,10 +22,13 @@ class ReaderMessages {
   ~ReaderMessages();
   // The texts as one line, or "" when none was shown.
   std::string reason() const;
+  // Each text as it was shown, without carriage returns.
+  const std::vector<std::string>& texts() const { return texts_; }
   void add(const char* text);
 
  private:
   std::string reason_;
+  std::vector<std::string> texts_;
 };
 
 // Opens the model file at full_path into window; false with the message

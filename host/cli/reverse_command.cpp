@@ -73,7 +73,7 @@ int run_reverse(int argc, char** argv) {
     } else if (!std::strcmp(a, "--owner")) {
       if (!(owner = value())) return usage("--owner takes a list of owners");
     } else if (!std::strcmp(a, "--out")) {
-      if (!(out = value())) return usage("--out takes a model file");
+      if (!(out = value()) || !*out) return usage("--out takes a model file");
     } else if (!std::strcmp(a, "--login")) {
       if (!(login = value())) return usage("--login takes a name");
     } else if (!std::strcmp(a, "--connections")) {
