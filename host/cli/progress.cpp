@@ -62,6 +62,11 @@ Progress::~Progress() {
   if (g_current == this) g_current = nullptr;
 }
 
+void Progress::watch(std::function<long()> count) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  watched_ = std::move(count);
+}
+
 void Progress::run() {
   auto start = std::chrono::steady_clock::now();
   std::unique_lock<std::mutex> lock(mutex_);
@@ -70,6 +75,7 @@ void Progress::run() {
     long seconds = static_cast<long>(
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start)
             .count());
+    if (watched_) done_.store(watched_(), std::memory_order_relaxed);
     std::string line = "kelvo " + std::string(command() ? command() : "") + ": " + what_;
     if (unit_) {
       line += ": " + std::to_string(done_.load(std::memory_order_relaxed));

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -34,6 +35,10 @@ class Progress {
   Progress& operator=(const Progress&) = delete;
 
   void step(long n = 1) { done_.fetch_add(n, std::memory_order_relaxed); }
+  void set(long done) { done_.store(done, std::memory_order_relaxed); }
+  // A count the line reads for itself while the job runs (null: none any more); read on
+  // the line's own thread, so it may only load what it reads atomically.
+  void watch(std::function<long()> count);
   // More objects expected, for a job that learns its total as it goes.
   void expect(long n = 1) { total_.fetch_add(n, std::memory_order_relaxed); }
 
@@ -47,6 +52,7 @@ class Progress {
   std::mutex mutex_;
   std::condition_variable wake_;
   bool stop_ = false;
+  std::function<long()> watched_;
   std::thread thread_;
 };
 

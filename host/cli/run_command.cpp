@@ -22,6 +22,7 @@
 #include "kelvo/schemagen.h"
 #include "option_argument.h"
 #include "progress.h"
+#include "run_progress.h"
 #include "secrets.h"
 #include "target_argument.h"
 
@@ -241,14 +242,17 @@ int run_run(int argc, char** argv) {
     kvoAutoOnDialog(KVO_STATUS_DIALOG, status_dialog, &user);
     kvoAutoOnIdle(answer_wait, nullptr);
     std::optional<kvo_cli::Progress> progress;
-    progress.emplace(tables ? "running the DDL of " + std::to_string(tables) + " tables"
-                            : std::string("running the script ") + script_file);
+    if (tables)
+      progress.emplace("running the DDL of " + std::to_string(tables) + " tables", "statements");
+    else
+      progress.emplace(std::string("running the script ") + script_file);
     // A model runs streaming, its statements handed to the loop object by object; a
     // script in text mode.
-    uint16_t result = tables ? SchemaGenRun(window, nullptr, nullptr, SchemaGenModelGenerator,
-                                            nullptr, nullptr, 0, nullptr)
-                             : SchemaGenRun(window, kvostr_copy(script.c_str()), nullptr, nullptr,
-                                            nullptr, nullptr, 0, nullptr);
+    uint16_t result = tables
+                          ? SchemaGenRun(window, nullptr, nullptr, kvo_cli::counted_model_generator,
+                                         nullptr, nullptr, 0, nullptr)
+                          : SchemaGenRun(window, kvostr_copy(script.c_str()), nullptr, nullptr,
+                                         nullptr, nullptr, 0, nullptr);
     progress.reset();
     kvoAutoOnIdle(nullptr, nullptr);
     if (result == 0) {

@@ -1,0 +1,16 @@
+// The statements of a model's run counted for the progress line while the run goes on.
+#pragma once
+
+#include <cstdint>
+
+#include "kelvo/schema_run.h"
+
+namespace kvo_cli {
+
+// The generator of a streaming run of the current diagram's model (as
+// SchemaGenModelGenerator), which also keeps the current progress line at the statements
+// run so far.
+int counted_model_generator(void* entities, SchemaGenLoopFn loop, SchemaGenParam* record,
+                            intptr_t zero);
+
+}  // namespace kvo_cli
