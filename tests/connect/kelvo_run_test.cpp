@@ -2,6 +2,7 @@
 // script runs statement by statement, the wait after a failure is answered Continue, the
 // status log goes to standard output or to the --log file, and the exit status tells
 // whether a statement failed.
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -154,6 +155,26 @@ TEST_F(KelvoRunTest, BadInvocationsAreRefusedWithAReason) {
     EXPECT_EQ(kelvo(c.args, &out), c.status) << out;
     EXPECT_NE(out.find(c.says), std::string::npos) << out;
   }
+}
+
+// A model's run shows the statements run so far on one line while standard error is a
+// terminal (through script), and no line when it is a file.
+TEST_F(KelvoRunTest, ProgressShowsTheStatementsRunOnlyOnATerminal) {
+  if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script program";
+  setenv("KELVO_PROGRESS_DELAY", "0", 1);
+  const std::string line = std::string(KELVO_CLI) +
+                           " run gen:40 --target 171 --connect kvo_sqlite --login me --log " +
+                           work_.file("run.log");
+  std::string terminal, file;
+  run_program({"script", "-qec", line, "/dev/null"}, &terminal, work_.path().c_str());
+  EXPECT_NE(terminal.find("\rkelvo run: running the DDL of 40 tables: "), std::string::npos)
+      << terminal;
+  EXPECT_NE(terminal.find(" statements ("), std::string::npos) << terminal;
+  std::remove(work_.file("run.log").c_str());
+  run_program({"sh", "-c", line + " 2>&1"}, &file, work_.path().c_str());
+  EXPECT_EQ(file.find("running the DDL"), std::string::npos) << file;
+  EXPECT_EQ(file.find('\r'), std::string::npos) << file;
+  unsetenv("KELVO_PROGRESS_DELAY");
 }
 
 }  // namespace
