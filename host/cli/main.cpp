@@ -545,7 +545,7 @@ int main(int argc, char** argv) {
   // --quiet and --help are every command's own; the rest goes to the command.
   std::vector<char*> args;
   for (int i = 2; i < argc; ++i) {
-    if (is_help(argv[i]) && command->run != run_help) {
+    if (is_help(argv[i])) {
       kvo_cli::print_command_help(*command, true);
       return kvo_cli::kExitDone;
     }
