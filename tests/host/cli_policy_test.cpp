@@ -92,7 +92,27 @@ TEST_F(KelvoPolicy, OptionsPrintEachOptionAsOptionTakesIt) {
       << ddl;
 }
 
-// One row per bad argument vector: its exit code and a words of its one message, which
+// new names the repository target and the client tool; convert the version it wrote.
+TEST_F(KelvoPolicy, NewAndConvertPrintWhatAModellerUnderstands) {
+  struct Case {
+    const char* args;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"new", {"repository target: database catalogue (50)\n", "client tool: "}},
+      {"demo-model --save d.kv1", {"customer_product (Dependent entity"}},
+      {"convert d.kv1 e.kv1", {"written: e.kv1 (version 241)\n"}},
+      {"convert d.kv1 p.kv1 --previous", {"written: p.kv1 (version 235)\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    std::string out;
+    ASSERT_EQ(Kelvo(c.args, &out), 0) << out;
+    for (const std::string& s : c.shown)
+      EXPECT_NE(out.find(s), std::string::npos) << s << "\n" << out;
+  }
+}
+
+// One row per bad argument vector: its exit code and the words of its one message, which
 // starts with "kelvo COMMAND:".
 TEST_F(KelvoPolicy, BadArgumentsOfEveryCommandGiveOneMessageAndThePolicysExitCode) {
   std::ofstream(home_.file("text.kv1")) << "not a model\n";
