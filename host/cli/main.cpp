@@ -28,6 +28,7 @@ int run_sql(int argc, char** argv);
 int run_run(int argc, char** argv);
 int run_reverse(int argc, char** argv);
 int run_draw(int argc, char** argv);
+int run_check(int argc, char** argv);
 
 namespace {
 
@@ -78,6 +79,10 @@ const Command kCommands[] = {
     {"expand", "[--target T] [--model MODEL --table NAME [--attribute NAME]] TEXT",
      "print the expansion of a template text (- reads stdin; MODEL as for ddl)",
      kvo_cli::run_expand},
+    {"check", "(MODEL|gen:N) [OPTIONS]",
+     "check a model against the modelling rules (--level logical|physical|both, --target "
+     "ID|NAME, --rule NAME..., --out FILE)",
+     run_check},
 };
 
 // Window and Kelvo property slots the report reads.
