@@ -89,7 +89,10 @@ bool no_definition(RelationshipRecord* rel, bool logical) {
   return blank;
 }
 
+// A many-to-many relationship carries no key into its child (its associative table does,
+// through relationships of its own): it has no foreign key whose columns could be missing.
 bool fk_count_differs(RelationshipRecord* rel, bool logical) {
+  if (rel->kind == REL_MANY_TO_MANY) return false;
   EntityRecord* parent = kvoGetRelParent(rel);
   MarksCleared parent_marks(parent);
   MarksCleared child_marks(rel->child);

@@ -178,8 +178,12 @@ std::string object_text(HWND window, Rows rows, UdsRow row, bool logical, DbmsId
     }
     case Rows::kIndexes: {
       auto* owner = reinterpret_cast<EntityRecord*>(row[1]);
-      return entity_name(window, owner, false) + "." +
-             take(IndexGetName(reinterpret_cast<UdsRow>(object), 1, owner, dbms, 0));
+      auto index = reinterpret_cast<UdsRow>(object);
+      std::string name = take(IndexGetName(index, 1, owner, dbms, 0));
+      // An index without a name of its own, where no index-name macro gives one, is
+      // named by its kind code.
+      if (name.empty() && index[0]) name = reinterpret_cast<const char*>(index[0]);
+      return entity_name(window, owner, false) + "." + name;
     }
     case Rows::kDomains: {
       auto* set = reinterpret_cast<ColDom*>(object);

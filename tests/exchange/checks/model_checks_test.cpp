@@ -119,6 +119,9 @@ TEST_F(ModelChecks, ForeignKeysMissingAColumnAndRelationshipsWithoutText) {
   EntityRecord* d = Table("D", {"D_ID"});
   RelationshipRecord* cut = Link(REL_NON_IDENTIFYING, p, c, "CUT");
   RelationshipRecord* whole = Link(REL_NON_IDENTIFYING, p, d, "WHOLE");
+  // A many-to-many relationship migrates no key: nothing of it is missing.
+  RelationshipRecord* many = RelCreate(window, nullptr, REL_MANY_TO_MANY, c, d, true, false);
+  kvostr_set_new_string(&many->definition, kvostr_dup("many"));
   // One of the two migrated columns deleted from the child, as a damaged model holds it.
   AttributeRecord* copy = FindAtt(c, "P_B");
   ASSERT_NE(copy, nullptr);
