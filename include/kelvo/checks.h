@@ -11,11 +11,24 @@
 // the physical level (tables, columns, names for the DBMS of the current diagram window).
 // Handle lists have one column (the relationship, entity or property set); reference lists
 // two (column 0 the attribute or index row, column 1 the entity or table that owns it).
+//
+// The header is also C: a C caller gets the few types the checks name.
 #pragma once
 
+#ifdef __cplusplus
 #include "kelvo/dbms.h"
 #include "kelvo/foundation.h"
 #include "kelvo/model.h"
+#else
+#include <stdint.h>
+
+#include "kelvo/api.h"
+struct HWND__;
+typedef struct HWND__* HWND;
+typedef struct UdsTable UdsTable;
+typedef int32_t DbmsId;
+KVO_API void kvoUdsDelete(UdsTable* t);
+#endif
 
 KVO_EXTERN_C_BEGIN
 // ---- Relationships (handle lists) ----
