@@ -15,6 +15,7 @@
 #include "bench/bench_diagram.h"
 #include "dbms/dbms_neighbours.h"
 #include "kelvo/dbms.h"
+#include "kelvo/domains.h"
 #include "kelvo/schemagen.h"
 
 namespace {
@@ -27,6 +28,9 @@ HWND generated(int tables) {
     slot = std::make_unique<bench::EmptyDiagram>();
     SetWindowProp(slot->window(), 98, DBMS_DB2);
     dbms_load_window_datatype_table(slot->window(), DBMS_DB2, 0);
+    // The diagram's property sets as a new diagram has them: the default and the
+    // built-in domains.
+    ColDomsDefault(ColDomsGet(slot->window()));
     if (KelvoBuildGeneratedModel(slot->window(), tables) != 1) return nullptr;
     kvoUdsDelete(DiagramGetIndexesWithTooManyCols(slot->window(), DBMS_DB2, 1, 1, 1, 1));
   }

@@ -167,18 +167,20 @@ UdsTable* GetAttsWithConflictingDefs(HWND window, int logical, int) {
   SortEntries(&c.entries);
   std::vector<Entry> found;
   const char* previous_name = nullptr;
-  Text previous_def;
+  const char* previous_def = nullptr;
+  Text previous_copy;
   for (const Entry& entry : c.entries) {
     auto* a = static_cast<AttributeRecord*>(entry.object);
+    // The definition is read in place; only a copy made for the read is owned.
     int must_free = 0;
     hstring def = AttGetDef(a, &must_free);
-    Text this_def(must_free ? def : kvostr_dup_opt(def));
+    Text this_copy(must_free ? def : nullptr);
     if (previous_name && entry.first && kvostr_icmp(previous_name, entry.first) == 0 &&
-        previous_def.get() &&
-        (!this_def.get() || kvostr_icmp(previous_def.get(), this_def.get()) != 0))
+        previous_def && (!def || kvostr_icmp(previous_def, def) != 0))
       found.push_back(entry);
     previous_name = entry.first;
-    previous_def = std::move(this_def);
+    previous_def = def;
+    previous_copy = std::move(this_copy);
   }
   // The result by the attribute name of the level alone.
   DbmsId names_dbms = KelvoGetDBMS(kvo_current_window());

@@ -78,9 +78,11 @@ struct Entry {
 // equal keys keep their collection order.
 void SortEntries(std::vector<Entry>* entries);
 
-// A new handle list holding the entries' objects in order (the relationship form when
-// grow_by is positive: its growth step); null when it cannot be made.
-UdsTable* HandleListOf(const std::vector<Entry>& entries, int32_t grow_by = 0);
+// A new handle list holding the entries' objects in order; null when it cannot be made.
+UdsTable* HandleListOf(const std::vector<Entry>& entries);
+// Appends the entries' objects to the list and returns it; null, the list deleted, when a
+// row cannot be made (or the list is null).
+UdsTable* HandleListFill(UdsTable* list, const std::vector<Entry>& entries);
 // A new reference list {object, owner} of the entries; null when it cannot be made.
 UdsTable* RefListOf(const std::vector<Entry>& entries);
 
@@ -88,7 +90,6 @@ UdsTable* RefListOf(const std::vector<Entry>& entries);
 // in the window's diagram that count (identifying, many-to-many, non-identifying, and those
 // from a subtype symbol to a real entity).
 UdsTable* RelHandleListCreate(HWND window);
-int32_t RelCountCounted(HWND window);
 
 // Clears an entity's attribute marks when it goes out of scope, so that a walk leaves them
 // clear on every way out.

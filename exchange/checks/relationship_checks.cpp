@@ -60,8 +60,7 @@ std::vector<Entry> sorted_by(const std::vector<RelationshipRecord*>& rels, bool 
 }
 
 UdsTable* rel_result(HWND window, const std::vector<Entry>& entries) {
-  int32_t n = RelCountCounted(window);
-  return HandleListOf(entries, n > 0 ? n : 0);
+  return HandleListFill(RelHandleListCreate(window), entries);
 }
 
 typedef bool (*RelTest)(RelationshipRecord* rel, bool logical);

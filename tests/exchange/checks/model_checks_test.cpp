@@ -289,20 +289,21 @@ TEST_F(ModelChecks, AttributeScansAtBothLevels) {
     bool equal_keys;  // rows of equal keys keep no particular order
   } cases[] = {
       {"column names equal", DiagramGetAttsWithSameNameInEntity, 0, {"C.FIRST", "C.SECOND"}, true},
-      {"attribute names differ", DiagramGetAttsWithSameNameInEntity, 1, {}},
-      {"datatypes differing only in case", GetMigratedColsWithDiffDataType, 1, {}},
-      {"key allowing nulls, logical", DiagramGetPKColumnsThatAllowNULL, 1, {"D.D_ID"}},
-      {"key allowing nulls, physical", DiagramGetPKColumnsThatAllowNULL, 0, {"D.D_ID"}},
+      {"attribute names differ", DiagramGetAttsWithSameNameInEntity, 1, {}, false},
+      {"datatypes differing only in case", GetMigratedColsWithDiffDataType, 1, {}, false},
+      {"key allowing nulls, logical", DiagramGetPKColumnsThatAllowNULL, 1, {"D.D_ID"}, false},
+      {"key allowing nulls, physical", DiagramGetPKColumnsThatAllowNULL, 0, {"D.D_ID"}, false},
       {"no definition, logical",
        DiagramGetAttributesWithoutDefinition,
        1,
-       {"C.C_ID", "C.FIRST", "C.P_ID", "C.SECOND", "P.P_ID"}},
+       {"C.C_ID", "C.FIRST", "C.P_ID", "C.SECOND", "P.P_ID"},
+       false},
       {"no comment, physical",
        DiagramGetAttributesWithoutDefinition,
        0,
        {"C.C_ID", "C.P_ID", "C.FIRST", "C.SECOND", "P.P_ID"},
        true},
-      {"every datatype its own", GetColsWithDefaultDataType, 1, {}},
+      {"every datatype its own", GetColsWithDefaultDataType, 1, {}, false},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.label);
