@@ -1,5 +1,7 @@
 // The model checks on small models: each check's edge cases at both levels, the windows
 // that are no diagram window, and the attribute marks left clear.
+#include "domains/coldom_users.h"
+#include "exchange/checks/check_lists.h"
 #include "exchange/checks/checks_fixture.h"
 #include "kelvo/win_controls.h"
 
@@ -317,6 +319,20 @@ TEST_F(ModelChecks, AttributeScansAtBothLevels) {
     EXPECT_EQ(found, expected);
     EXPECT_FALSE(AnyMarkSet());
   }
+  // A column without a datatype of its own takes the default domain's: listed at both
+  // levels, with the default domain as the set that supplies it.
+  ColDomSetStringValue(ColDomsDefault(ColDomsGet(window)), CDT_DATATYPE, "CHAR(18)", true, false);
+  EntityRecord* plain = Table("PLAIN", {"PLAIN_ID"});
+  AttSetDomainColDom(AttInsertByName(plain, "UNTYPED", KEY_NON_KEY, 1, nullptr, false),
+                     ColDomsDefault(ColDomsGet(window)));
+  ColDom* holder = nullptr;
+  kvo_checks::Text datatype(
+      AttGetDatatypeAndHolder(FindAtt(plain, "UNTYPED"), plain, DBMS_ORACLE, &holder, nullptr));
+  EXPECT_STREQ(datatype.get(), "CHAR(18)");
+  EXPECT_TRUE(ColDomIsDefault(holder));
+  for (int logical : {1, 0})
+    EXPECT_EQ(Atts(GetColsWithDefaultDataType(window, logical, DBMS_ORACLE)),
+              Names{"PLAIN.UNTYPED"});
   // The same attribute name twice in one entity: the first stands for both.
   EntityRecord* twice = Table("TWICE", {"T_ID"});
   AttributeRecord* one = AttInsertByName(twice, "DUP", KEY_NON_KEY, 1, nullptr, false);
@@ -349,6 +365,12 @@ TEST_F(ModelChecks, DomainsUsedThroughAnotherDomainAndBuiltinsAreNotUnused) {
     SCOPED_TRACE(logical ? "logical" : "physical");
     EXPECT_EQ(Domains(DiagramGetUnusedDomains(window, logical, 0)), Names{"UNUSED"});
   }
+  // The one-domain question names the first user.
+  hstring user = nullptr;
+  EXPECT_EQ(ColDomIsUsedByAttribute(money, &user), 1);
+  EXPECT_STREQ(user, "U.PRICE");
+  mem_free(user);
+  EXPECT_EQ(ColDomIsUsedByAttribute(base, nullptr), 0);
   ColDomSetStringValue(money, CDT_DOMAIN_DEFINITION, "an amount", true, false);
   Names without = Domains(DiagramGetDomainsWithoutDefinitions(window, 1, DBMS_ORACLE));
   EXPECT_EQ(without, (Names{"BASE", "UNUSED"}));
