@@ -16,6 +16,7 @@
 #include "model/entity_record.h"
 #include "model/key_migration.h"
 #include "model/lookups.h"
+#include "model/model_text.h"
 #include "schemagen/column_access.h"
 #include "state/current_window.h"
 
@@ -53,8 +54,12 @@ struct Collected {
 };
 
 struct RowTest {
-  DbmsId dbms;
-  bool logical;
+  DbmsId dbms = 0;
+  bool logical = false;
+  // The column names of the physical columns of the entity last asked about, made once
+  // for all its attributes instead of once for each pair of them.
+  mutable const EntityRecord* names_of = nullptr;
+  mutable std::vector<std::pair<AttributeRecord*, Text>> names;
 };
 
 typedef bool (*AttTest)(EntityRecord* entity, AttributeRecord* att, const RowTest& t);
@@ -62,7 +67,9 @@ typedef bool (*AttTest)(EntityRecord* entity, AttributeRecord* att, const RowTes
 // The attribute scan: the distinct attributes of the level of every real entity of the level
 // that pass the test, sorted by owner name and then attribute name.
 UdsTable* scan_attributes(HWND window, bool logical, DbmsId dbms, AttTest test) {
-  RowTest t{dbms, logical};
+  RowTest t;
+  t.dbms = dbms;
+  t.logical = logical;
   DbmsId names_dbms = KelvoGetDBMS(kvo_current_window());
   Collected c;
   for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) {
@@ -86,8 +93,20 @@ bool same_name_in_entity(EntityRecord* e, AttributeRecord* a, const RowTest& t) 
     const char* name = AttNameRef(a);
     return name && EntHasNamedAtt(e, name, a, true, t.dbms, true);
   }
-  Text column(kvoAttGetFieldName(a, t.dbms, e));
-  return column.get() && EntHasNamedAtt(e, column.get(), a, false, t.dbms, true);
+  // EntHasNamedAtt at the physical level, with the entity's column names made once.
+  if (t.names_of != e) {
+    t.names.clear();
+    for (AttributeRecord* b = EntFirstAtt(e); b; b = b->next)
+      if (ColumnIsPhysical(b, e)) t.names.emplace_back(b, Text(kvoAttGetFieldName(b, t.dbms, e)));
+    t.names_of = e;
+  }
+  const char* column = nullptr;
+  for (const auto& [b, name] : t.names)
+    if (b == a) column = name.get();
+  if (!column) return false;
+  for (const auto& [b, name] : t.names)
+    if (!AttsAreUnified(b, a) && text_equal_nocase(name.get(), column)) return true;
+  return false;
 }
 
 bool migrated_other_datatype(EntityRecord* e, AttributeRecord* a, const RowTest& t) {
