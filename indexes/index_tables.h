@@ -175,6 +175,12 @@ hstring FoxProRiFlagIndex(EntityRecord* table, DbmsId dbms, hstring* statement);
 
 // ---- Lists (index_lists.cpp) ----
 bool IndexListAccepts(UdsRow index, bool logical, bool pk, bool ak, bool ie, bool fk);
+// The same filter under the name the model checks use: false when the index is left out of
+// the level (flag bit 2 logical, bit 1 physical) or its kind is not included (any kind code
+// other than PK, AK and IF counts as IE).
+inline bool IndexPassesKindFilter(UdsRow index, bool logical, bool pk, bool ak, bool ie, bool fk) {
+  return IndexListAccepts(index, logical, pk, ak, ie, fk);
+}
 UdsTable* RefListCreate(void);
 UdsRow RefListAdd(UdsTable* list, void* owner, void* object);
 void RefListSortAtts(UdsTable* list, bool logical, bool by_owner);

@@ -102,6 +102,18 @@ bool AttGetIsPK(const AttributeRecord* att, const EntityRecord* entity);
 int EntCountPKAtts(EntityRecord* entity, bool physical);
 int EntCountFKAtts(EntityRecord* entity, bool physical);
 int EntCountOwnedAtts(EntityRecord* entity);
+// The distinct attributes of the relationship's child that migrated through it (the last
+// id of their path is its id) and belong to the level; the child's marks end as the
+// counting walk leaves them. 0 for a null relationship or one without child.
+int RelCountFKAtts(const RelationshipRecord* rel, bool physical);
+// The subtypes of a subtype symbol: the relationships in which it is the parent.
+int CategoryCountSubtypes(const EntityRecord* symbol);
+// The filter of the attribute lists for outside callers. Logical: a logical attribute that
+// is own (include_own), migrated without a role name (include_migrated) or role-named
+// (include_role_named). Physical: a physical column that is own (include_own) or a
+// foreign-key column (include_migrated); include_role_named has no effect there.
+bool AttPassesListFilter(const EntityRecord* entity, const AttributeRecord* att, bool logical,
+                         bool include_own, bool include_migrated, bool include_role_named);
 // True for an attribute of the entity that belongs to the level: a physical column
 // (physical set) or a logical attribute.
 bool AttIsOfLevel(const AttributeRecord* att, const EntityRecord* entity, bool physical);

@@ -177,6 +177,28 @@ int EntCountFKAtts(EntityRecord* entity, bool physical) {
   });
 }
 
+int RelCountFKAtts(const RelationshipRecord* rel, bool physical) {
+  EntityRecord* child = rel ? rel->child : nullptr;
+  if (!child) return 0;
+  return count_distinct(child, [&](AttributeRecord* a) {
+    return !owned_att(a) && AttGetMigratingRelId(a->path) == rel->id &&
+           AttIsOfLevel(a, child, physical);
+  });
+}
+
+int CategoryCountSubtypes(const EntityRecord* symbol) { return EntParentRelCount(symbol); }
+
+bool AttPassesListFilter(const EntityRecord* entity, const AttributeRecord* att, bool logical,
+                         bool include_own, bool include_migrated, bool include_role_named) {
+  if (!att) return false;
+  bool own = owned_att(att);
+  if (!logical)
+    return ColumnIsPhysical(att, entity) && (include_own || !own) && (include_migrated || own);
+  bool role_named = AttIsRoleNamed(att);
+  return AttributeIsLogical(att, entity) && (include_own || !own) &&
+         (include_migrated || own || role_named) && (include_role_named || own || !role_named);
+}
+
 int EntCountOwnedAtts(EntityRecord* entity) {
   return count_distinct(entity, [](AttributeRecord* a) { return owned_att(a); });
 }

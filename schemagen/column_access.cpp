@@ -203,6 +203,17 @@ hstring AttGetDatatype(const AttributeRecord* att, DbmsId dbms, const EntityReco
   return AttGetDatatypeEx(att, table, dbms, nullptr, nullptr);
 }
 
+hstring AttGetDatatypeAndHolder(const AttributeRecord* att, const EntityRecord*, DbmsId,
+                                ColDom** holder, ColDom** udd) {
+  if (holder) *holder = nullptr;
+  if (udd) *udd = nullptr;
+  if (!att) return nullptr;
+  int is_copy = 0;
+  hstring text =
+      ColDomGetStringValue(AttGetColDom(att), CDT_DATATYPE, nullptr, holder, udd, &is_copy);
+  return is_copy ? text : kvostr_dup_opt(text);
+}
+
 hstring AttAppendDatatype(const AttributeRecord* att, hstring text, DbmsId dbms,
                           const EntityRecord* table) {
   hstring datatype = AttGetDatatype(att, dbms, table);

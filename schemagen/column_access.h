@@ -72,6 +72,11 @@ AttributeRecord** EntGetDistinctAtts(int* count, EntityRecord* entity);
 hstring AttGetDatatypeEx(const AttributeRecord* att, const EntityRecord* table, DbmsId dbms,
                          ColDom** holder, int* udd);
 hstring AttGetDatatype(const AttributeRecord* att, DbmsId dbms, const EntityRecord* table);
+// The same datatype text, with the property set that supplies it (the set up the domain
+// chain that holds the datatype) in *holder and the user-defined datatype set of the chain
+// in *udd (when asked; null when none).
+hstring AttGetDatatypeAndHolder(const AttributeRecord* att, const EntityRecord* table, DbmsId dbms,
+                                ColDom** holder, ColDom** udd);
 // Appends the datatype without trailing blanks; the text unchanged when there is none.
 hstring AttAppendDatatype(const AttributeRecord* att, hstring text, DbmsId dbms,
                           const EntityRecord* table);

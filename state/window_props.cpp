@@ -1,6 +1,8 @@
 // The two property arrays of a diagram window and the bit helpers used on its option words.
 #include "state/window_props.h"
 
+#include <unordered_set>
+
 #include "foundation/memory.h"
 #include "kelvo/win_window.h"
 #include "platform/window_data.h"
@@ -8,6 +10,12 @@
 DiagramPropsLast g_diagram_props_last;
 
 namespace {
+
+// The window arrays DiagramPropsCreate made and DiagramPropsFree has not freed yet.
+std::unordered_set<const intptr_t*>& live_arrays() {
+  static auto* arrays = new std::unordered_set<const intptr_t*>;
+  return *arrays;
+}
 
 // The window's arrays as its extra bytes name them now.
 DiagramPropsLast arrays_of(HWND window) {
@@ -50,6 +58,7 @@ void DiagramPropsCreate(HWND window) {
       mem_alloc(MEM_MOVEABLE_ZEROINIT, kDiagramPropCount * sizeof(intptr_t)));
   if (!props) return;
   SetWindowLongPtr(window, 0, reinterpret_cast<LONG_PTR>(props));
+  live_arrays().insert(props);
   props[kPropKelvoArray] = reinterpret_cast<intptr_t>(
       mem_alloc(MEM_MOVEABLE_ZEROINIT, kKelvoPropCount * sizeof(intptr_t)));
   forget_arrays();
@@ -60,9 +69,17 @@ void DiagramPropsFree(HWND window) {
   if (!props) return;
   mem_free(reinterpret_cast<void*>(props[kPropKelvoArray]));
   props[kPropKelvoArray] = 0;
+  live_arrays().erase(props);
   mem_free(props);
   SetWindowLongPtr(window, 0, 0);
   forget_arrays();
+}
+
+bool DiagramPropsOwned(HWND window) {
+  if (!window || !IsWindow(window)) return false;
+  // A window without an extra word reads 0 here; its bytes are only compared.
+  auto* props = reinterpret_cast<const intptr_t*>(GetWindowLongPtr(window, 0));
+  return props && live_arrays().count(props) != 0;
 }
 
 // A slot outside the array reads like a window without arrays.

@@ -19,6 +19,11 @@ enum : int {
 void DiagramPropsCreate(HWND window);
 // Frees both arrays and clears the window's extra word.
 void DiagramPropsFree(HWND window);
+// True when window is a live window whose extra word holds the arrays DiagramPropsCreate
+// made for it: false for a null or destroyed window and for any other window, whatever
+// its extra bytes hold, so that a function taking a window from an outside caller can
+// refuse one that is no diagram window before it reads a slot.
+bool DiagramPropsOwned(HWND window);
 // Frees the heap string held in K slot and stores string, which the slot then owns.
 void KelvoSetPropString(HWND window, int slot, hstring string);
 

@@ -36,6 +36,7 @@ int run_sql(int argc, char** argv);
 int run_run(int argc, char** argv);
 int run_reverse(int argc, char** argv);
 int run_draw(int argc, char** argv);
+int run_check(int argc, char** argv);
 
 namespace {
 
@@ -130,6 +131,22 @@ const CommandHelp kCommands[] = {
      "--table NAME\tthe table the text is expanded for\n"
      "--attribute NAME\tthe column the text is expanded for\n",
      "kelvo expand --model gen:2 --table T00001 '%TableName'"},
+    {"check",
+     "(MODEL | gen:N) [--level logical|physical|both] [--target ID|NAME] [--rule NAME]... [--out "
+     "FILE]",
+     "check a model against the modelling rules: one tab-separated line per finding (severity, "
+     "rule, object kind, object, level), then the counts; exit 1 when an error was found",
+     run_check,
+     "--level L\tlogical, physical or both (the default)\n"
+     "--target ID|NAME\tnames and index limits of this target (else the model's)\n"
+     "--rule NAME\tonly this rule (given again for more): duplicate-table-name, "
+     "duplicate-fk-name, duplicate-column-name, table-without-columns, pk-column-allows-null, "
+     "fk-count-mismatch, index-too-many-columns, index-too-long, duplicate-entity-name, "
+     "duplicate-attribute-name, entity-without-attributes, no-primary-key, fk-datatype-differs, "
+     "conflicting-definitions, supertype-one-subtype, unused-domain, no-definition, "
+     "default-datatype, builtin-domain\n"
+     "--out FILE\twrite the findings into FILE instead of standard output\n",
+     "kelvo check orders.kv1 --level physical --target 174"},
 };
 
 // Window and Kelvo property slots the report reads.
