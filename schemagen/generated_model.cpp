@@ -63,6 +63,7 @@ EntityRecord* build_table(HWND window, int32_t number) {
     if (!set_column(att, table, column.datatype, kNullAllowed)) return nullptr;
     if (column.alternate_key && !KeyGroupAddAttByName(table, att, "AK1")) return nullptr;
   }
+  KeyGroupsEnsureLinks(table);  // the members' columns name their group, as a file keeps it
   EntSortAttributes(table, 1, true);
   return table;
 }

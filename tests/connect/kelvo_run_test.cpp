@@ -97,10 +97,11 @@ TEST_F(KelvoRunTest, AGeneratedModelRunsOnSqliteWithKeysInsideAndFailsWhenRunAga
                                    "--option",  "SGO_FK_IN_CREATE=1"};
   std::string out;
   EXPECT_EQ(kelvo(args, &out), 0) << out;
-  EXPECT_NE(out.find(summary(2812, 6, 2814)), std::string::npos) << out;
+  // Three tables, each with its primary-key and alternate-key indexes.
+  EXPECT_NE(out.find(summary(2812, 9, 2814)), std::string::npos) << out;
   for (const char* table : {"T00001", "T00002", "T00003"}) EXPECT_TRUE(Exists(table)) << table;
   EXPECT_EQ(kelvo(args, &out), 1) << out;
-  EXPECT_NE(out.find(summary(2815, 6, 2813)), std::string::npos) << out;
+  EXPECT_NE(out.find(summary(2815, 9, 2813)), std::string::npos) << out;
 }
 
 TEST_F(KelvoRunTest, AGeneratedModelRunsOnPostgresWithKeysByAlterTable) {
