@@ -15,6 +15,7 @@
 #include "indexes/index_ddl.h"
 #include "indexes/index_tables.h"
 #include "indexes/synonyms.h"
+#include "kelvo/schemagen.h"
 #include "kelvo/win_msgbox.h"
 #include "model/entity_access.h"
 #include "model/entity_lists.h"
@@ -133,6 +134,12 @@ void generate_indexes(SchemaCommands* list, EntityRecord* table, DbmsId dbms,
 void access_basic_section(SchemaCommands*, bool) {}
 // stand-in: targets
 void progress_table(SchemaCommands*, EntityRecord*) {}
+// Whether the Access Basic writer and the Progress definition-file writer are there;
+// without them a run in those modes writes nothing of the model.
+// stand-in: targets
+bool access_basic_written() { return false; }
+// stand-in: targets
+bool progress_4gl_written() { return false; }
 // stand-in: targets
 void as400_labels(SchemaCommands*, EntityRecord*, DbmsId) {}
 // stand-in: targets
@@ -170,9 +177,10 @@ bool views_flag(DbmsId dbms) {
          (SchemaGenOptionOn(SGO_AS400_COLUMN_HEADING) || SchemaGenOptionOn(SGO_AS400_COLUMN_TEXT));
 }
 
-// The options the DBMS adjusts at the start of a generation run.
+// The options the DBMS adjusts at the start of a generation run. Access keeps its SQL
+// mode: the SQL writers serve it there, and switching it off would leave a run that asked
+// for SQL DDL with the Access Basic writer instead.
 void adjust_options(DbmsId dbms) {
-  if (dbms == DBMS_ACCESS) SchemaGenSetOption(SGO_SQL_MODE, 0);
   if (SchemaGenOptionOn(SGO_PK)) {
     bool clear = (is_sqlserver(dbms) && version() > 4) || dbms == DBMS_INFORMIX ||
                  dbms == DBMS_REDBRICK || dbms == DBMS_DB2CS ||
@@ -680,4 +688,11 @@ int SchemaGenToFile(const char* file_name, int32_t mode, const char* text, Handl
     SchemaGenSetScriptToFile(0);
   }
   return SchemaScriptFileClose(file);
+}
+
+int SchemaGenWriterMissing(DbmsId dbms) {
+  bool sql = SchemaGenOptionOn(SGO_SQL_MODE);
+  if (dbms == DBMS_ACCESS && !sql && !access_basic_written()) return kSchemaWriterAccessBasic;
+  if (dbms == DBMS_PROGRESS && !sql && !progress_4gl_written()) return kSchemaWriterProgress4gl;
+  return 0;
 }

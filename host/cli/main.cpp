@@ -402,7 +402,22 @@ int run_ddl(int argc, char** argv) {
         close(fd);
       }
     }
+    // A mode whose writer is not there yet would give an empty script: say so instead.
+    if (int missing = status ? 0 : SchemaGenWriterMissing(dbms)) {
+      std::fprintf(stderr,
+                   "kelvo ddl: %s cannot be written yet; --option SGO_SQL_MODE=1 writes "
+                   "SQL DDL for %s\n",
+                   missing == kSchemaWriterAccessBasic ? "an Access Basic script"
+                                                       : "a Progress definition file",
+                   get_dbms_name(dbms));
+      status = 1;
+    }
     if (!status && SchemaGenToFile(path.c_str(), 6000, nullptr, nullptr) != 1) status = 1;
+    struct stat written;
+    if (!status && (stat(path.c_str(), &written) != 0 || written.st_size == 0)) {
+      std::fprintf(stderr, "kelvo ddl: the script for %s is empty\n", get_dbms_name(dbms));
+      status = 1;
+    }
     if (!status && !out && !print_file(path.c_str())) status = 1;
     if (!out && !path.empty()) std::remove(path.c_str());
   }

@@ -59,6 +59,7 @@ class KelvoRunTest : public ConnectTest {
 };
 
 TEST_F(KelvoRunTest, AFailureIsContinuedPastAndTheSavedLogSummarisesTheRun) {
+  KVO_LIVE_ENGINE("SQLite", sqlite_driver_found(), kNoSqliteDriver);
   std::string script =
       Script("CREATE TABLE a (x int);\nINSERT INTO missing VALUES (1);\nCREATE TABLE b (y int);\n");
   std::string log = work_.file("run.kve"), out;
@@ -79,6 +80,7 @@ TEST_F(KelvoRunTest, AFailureIsContinuedPastAndTheSavedLogSummarisesTheRun) {
 }
 
 TEST_F(KelvoRunTest, ACleanRunWritesTheLogToStandardOutputAndExitsZero) {
+  KVO_LIVE_ENGINE("SQLite", sqlite_driver_found(), kNoSqliteDriver);
   std::string out;
   EXPECT_EQ(kelvo({"--script", Script("CREATE TABLE c (x int);\r\n"), "--target",
                    dbms_get_name(DBMS_DB2, dbms_default_version(DBMS_DB2)), "--connect",
@@ -91,6 +93,7 @@ TEST_F(KelvoRunTest, ACleanRunWritesTheLogToStandardOutputAndExitsZero) {
 }
 
 TEST_F(KelvoRunTest, AGeneratedModelRunsOnSqliteWithKeysInsideAndFailsWhenRunAgain) {
+  KVO_LIVE_ENGINE("SQLite", sqlite_driver_found(), kNoSqliteDriver);
   std::vector<std::string> args = {"gen:3",     "--target",          "171",
                                    "--connect", "kvo_sqlite",        "--login",
                                    "me",        "--option",          "SGO_PK_IN_CREATE=1",
@@ -105,7 +108,7 @@ TEST_F(KelvoRunTest, AGeneratedModelRunsOnSqliteWithKeysInsideAndFailsWhenRunAga
 }
 
 TEST_F(KelvoRunTest, AGeneratedModelRunsOnPostgresWithKeysByAlterTable) {
-  if (!with_postgres()) GTEST_SKIP() << shared_postgres().error();
+  KVO_LIVE_ENGINE("PostgreSQL", with_postgres(), postgres_reason());
   std::string out;
   EXPECT_EQ(kelvo({"gen:3", "--target", "171", "--connect", "kvo_pg", "--login", "postgres"}, &out),
             0)

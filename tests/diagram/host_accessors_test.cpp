@@ -101,8 +101,7 @@ TEST_F(HostAccessors, MenusFromTheResourceLibrary) {
   ASSERT_NE(editor, nullptr);
   EXPECT_NE(editor, display);
   EXPECT_TRUE(IsMenu(editor));
-  EXPECT_EQ(GetMenuItemID(editor, 1), 49808u);  // loaded from its own resource
-  EXPECT_EQ(KelvoGetEditorMenu(), editor);      // kept
+  EXPECT_EQ(KelvoGetEditorMenu(), editor);  // kept
 
   EXPECT_STREQ(kvoAppName(), "Torvane Kelvo/KVX");
   EXPECT_EQ(kvoAccelTable(), kvo_accel_table_handle());

@@ -8,6 +8,7 @@
 #include "ddl_fixture.h"
 #include "model/lookups.h"
 #include "schemagen/view_ddl.h"
+#include "support/live_engines.h"
 #include "support/odbc_env.h"
 
 namespace schemagen_test {
@@ -46,6 +47,11 @@ std::string Trim(std::string text) {
 
 class PostgresDdl : public DdlLive {
  protected:
+  void SetUp() override {
+    kvo_test::PostgresCluster& pg = kvo_test::shared_postgres();
+    KVO_LIVE_ENGINE("PostgreSQL", pg.started(), pg.error());
+    DdlLive::SetUp();
+  }
   // Runs the script on a new database; the catalogue answers come from it.
   void Run(const std::string& script, const std::string& database) {
     kvo_test::PostgresCluster& pg = kvo_test::shared_postgres();
@@ -140,7 +146,8 @@ TEST_F(PostgresDdl, OracleAlternateKeysAreEnforcedAsClausesOrAsIndexes) {
 }
 
 TEST_F(DdlLive, SmartstarScriptWithKeysInsideBuildsTheSchemaOnSqlite) {
-  if (kvo_test::run_program({"sqlite3", "-version"}) != 0) GTEST_SKIP() << "no sqlite3";
+  KVO_LIVE_ENGINE("SQLite", kvo_test::run_program({"sqlite3", "-version"}) == 0,
+                  "the sqlite3 program is not installed");
   Option("SGO_PK_IN_CREATE", 1);
   Option("SGO_FK_IN_CREATE", 1);
   std::string script = WriteScript(DBMS_SMARTSTAR, 1);
