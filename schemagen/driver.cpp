@@ -30,6 +30,7 @@
 #include "schemagen/udd_ddl.h"
 #include "schemagen/view_ddl.h"
 #include "state/current_window.h"
+#include "targets/progress/progress_4gl.h"
 
 using schemagen::access_basic;
 using schemagen::case_repository;
@@ -132,14 +133,13 @@ void generate_indexes(SchemaCommands* list, EntityRecord* table, DbmsId dbms,
 }
 // stand-in: targets
 void access_basic_section(SchemaCommands*, bool) {}
-// stand-in: targets
-void progress_table(SchemaCommands*, EntityRecord*) {}
-// Whether the Access Basic writer and the Progress definition-file writer are there;
-// without them a run in those modes writes nothing of the model.
+// The procedure files of the stored-procedure templates beside a Progress definition file.
+// stand-in: templates
+void progress_procedure_files(SchemaCommands*) {}
+// Whether the Access Basic writer is there; without it a run in that mode writes nothing
+// of the model.
 // stand-in: targets
 bool access_basic_written() { return false; }
-// stand-in: targets
-bool progress_4gl_written() { return false; }
 // stand-in: targets
 void as400_labels(SchemaCommands*, EntityRecord*, DbmsId) {}
 // stand-in: targets
@@ -452,7 +452,7 @@ void SchemaGenTable(EntityRecord* table, intptr_t table_handle, const SchemaGenF
   uint32_t scripts = static_cast<uint32_t>(SchemaGenOption(SGO_SCRIPTS));
   if (scripts & 4u) append_object_scripts(main, table, 4);
   if (progress_4gl(dbms))
-    progress_table(main, table);
+    Prog4GLTable(table, main, flags);
   else
     SchemaGenTableBody(table, table_handle, lf, flags, dbms, main);
   bool clauses = DBMS_Has_Primary_Key_Clause(dbms) != 0;
@@ -612,7 +612,7 @@ hstring SchemaGenerate(SchemaScriptFile* file, int16_t lf, int mode, const char*
       for (EntityRecord* e : objects) generate_procedures(target, e, false);
   }
   if (generate && run.go && progress_4gl(dbms) && SchemaGenOptionOn(SGO_PROCEDURES))
-    progress_table(&main, nullptr);
+    progress_procedure_files(&main);
 
   if (generate && run.go) {
     uint32_t word = static_cast<uint32_t>(SchemaGenOption(SGO_TRIGGERS));
@@ -691,8 +691,7 @@ int SchemaGenToFile(const char* file_name, int32_t mode, const char* text, Handl
 }
 
 int SchemaGenWriterMissing(DbmsId dbms) {
-  bool sql = SchemaGenOptionOn(SGO_SQL_MODE);
-  if (dbms == DBMS_ACCESS && !sql && !access_basic_written()) return kSchemaWriterAccessBasic;
-  if (dbms == DBMS_PROGRESS && !sql && !progress_4gl_written()) return kSchemaWriterProgress4gl;
+  if (dbms == DBMS_ACCESS && !SchemaGenOptionOn(SGO_SQL_MODE) && !access_basic_written())
+    return kSchemaWriterAccessBasic;
   return 0;
 }

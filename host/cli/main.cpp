@@ -403,12 +403,10 @@ int run_ddl(int argc, char** argv) {
       }
     }
     // A mode whose writer is not there yet would give an empty script: say so instead.
-    if (int missing = status ? 0 : SchemaGenWriterMissing(dbms)) {
+    if (!status && SchemaGenWriterMissing(dbms) == kSchemaWriterAccessBasic) {
       std::fprintf(stderr,
-                   "kelvo ddl: %s cannot be written yet; --option SGO_SQL_MODE=1 writes "
-                   "SQL DDL for %s\n",
-                   missing == kSchemaWriterAccessBasic ? "an Access Basic script"
-                                                       : "a Progress definition file",
+                   "kelvo ddl: an Access Basic script cannot be written yet; --option "
+                   "SGO_SQL_MODE=1 writes SQL DDL for %s\n",
                    get_dbms_name(dbms));
       status = 1;
     }

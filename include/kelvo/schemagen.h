@@ -22,9 +22,9 @@ KVO_EXTERN_C_BEGIN
 // negations of the PK-inside, FK-inside and SQL-mode options, word 41 1 when any index kind
 // is on, word 75 the whole trigger word; unused words 0. Null is ignored.
 // The writer a run for the DBMS in its current mode needs and the library does not have
-// yet: kSchemaWriterAccessBasic (Access without SGO_SQL_MODE), kSchemaWriterProgress4gl
-// (Progress's definition file, without SGO_SQL_MODE), or 0 when the script can be written.
-enum { kSchemaWriterAccessBasic = 1, kSchemaWriterProgress4gl = 2 };
+// yet: kSchemaWriterAccessBasic (Access without SGO_SQL_MODE), or 0 when the script can be
+// written.
+enum { kSchemaWriterAccessBasic = 1 };
 KVO_API int SchemaGenWriterMissing(DbmsId dbms);
 KVO_API void KelvoGetGlobalFlags(int32_t* record);
 // The reverse: bit-set options change bit by bit; the constraint-name option follows word

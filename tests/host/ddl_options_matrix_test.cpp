@@ -37,14 +37,17 @@ TEST_F(KelvoDdlMatrix, EveryTargetWritesAScriptOrSaysWhatItCannotWrite) {
   for (int dbms = 170; dbms <= 193; ++dbms) {
     SCOPED_TRACE(dbms);
     DdlRun run = Ddl(std::to_string(dbms), {});
-    if (dbms == 186 || dbms == 188) {
-      // Access Basic and the Progress definition file are not written yet; SQL mode is.
+    if (dbms == 186) {
+      // Access Basic scripts are not written yet; SQL mode is.
       EXPECT_EQ(run.status, 1) << run.out;
       EXPECT_NE(run.out.find("cannot be written yet"), std::string::npos) << run.out;
       run = Ddl(std::to_string(dbms), {"SGO_SQL_MODE=1"});
     }
     EXPECT_EQ(run.status, 0) << run.out;
-    EXPECT_NE(run.out.find("CREATE TABLE"), std::string::npos) << run.out;
+    // Progress writes its definition file outside SQL mode.
+    EXPECT_NE(run.out.find(dbms == 188 ? "ADD TABLE \"T00001\"" : "CREATE TABLE"),
+              std::string::npos)
+        << run.out;
   }
 }
 
