@@ -51,9 +51,10 @@ int ReportFromEditToFile(HWND dialog, int control_id, const char* pattern, const
   size_t n = std::strlen(text.data());
   while (n && (text[n - 1] == ' ' || text[n - 1] == '\t')) text[--n] = '\0';
   if (!n) return 1;
+  // The writer has shown the message naming the file when it could not be opened or
+  // completed; the old file then stays as it was.
   SchemaScriptFile* file = SchemaScriptFileOpen(path);
-  if (!file) return 1;
+  if (!file) return 0;
   SchemaScriptFileWrite(file, text.data());
-  SchemaScriptFileClose(file);
-  return 1;
+  return SchemaScriptFileClose(file) ? 1 : 0;
 }

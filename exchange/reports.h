@@ -45,6 +45,7 @@ inline void ReportListsSaveGlobals(void) {
 
 // Runs the save-as dialog (pattern such as ".kve", title, filter-list resource) and
 // writes the edit control's text (trailing blanks cut) to the chosen file with CR LF line
-// ends: 0 when the user cancels, else 1.
+// ends: 1 when written (or nothing to write), 0 when the user cancels or the file cannot
+// be written, after the message that names the file.
 int ReportFromEditToFile(HWND dialog, int control_id, const char* pattern, const char* title,
                          int filter_id, int convert);

@@ -5,10 +5,13 @@
 #include <cstring>
 
 #include "companions/resources/resources.h"
+#include "connect/server.h"
 #include "dbms/dbms_descriptor.h"
 #include "dbms/dbms_naming.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
+#include "kelvo/connect.h"
+#include "kelvo/connect_services.h"
 #include "kelvo/dbms.h"
 #include "kelvo/window_props.h"
 #include "model/entity_record.h"
@@ -17,6 +20,7 @@
 #include "model/model_text.h"
 #include "model/property_sets.h"
 #include "model/text_params.h"
+#include "reverse/sync.h"
 #include "state/current_window.h"
 #include "state/window_props.h"
 #include "templates/expander.h"
@@ -112,18 +116,22 @@ hstring TableGetQualifiedName(const EntityRecord* entity, int dbms) {
   HWND window = kvo_current_window();
   auto prefs = static_cast<uint32_t>(GetWindowProp(window, WP_PREFS));
   if ((prefs & kPrefOwner) && !kvostr_is_blank(entity->owner)) {
-    // No connection is open in this library yet, so there is no user to compare the
-    // owner with and the owner always stands in front of the name.
     hstring name = TableGetNameForDBMS(entity, dbms);
-    if (name) {
-      hstring text = kvostr_dup(entity->owner);
-      text = kvostr_append(text, ".");
-      text = kvostr_append(text, name);
-      mem_free(name);
-      if (text) return text;
+    // With the compare-with-user option the owner is left out when it is the user the
+    // diagram's connection logged in as.
+    const char* user = nullptr;
+    if (prefs & kPrefOwnerUnlessUser) {
+      const ServerRecord* connection = KelvoGetSQLHandle(window);
+      user = serverGetUser(connection);
+      if (kvostr_is_blank(user)) user = serverGetLogin(connection);
     }
+    hstring text = sqlQualifyUnlessUser(name, entity->owner, user);
+    if (text) {
+      mem_free(name);
+      return text;
+    }
+    if (name) return name;
   }
-  (void)kPrefOwnerUnlessUser;
   return TableGetNameForDBMS(entity, dbms);
 }
 

@@ -21,6 +21,7 @@
 #include "model/resets.h"
 #include "model/ri_rules.h"
 #include "persist/kv1_format.h"
+#include "persist/kv1_kept.h"
 #include "persist/kv1_neighbours.h"
 #include "render/base_font.h"
 #include "schemagen/udd_ddl.h"
@@ -303,8 +304,8 @@ bool read_sections(HWND window, Kv1In* in, UdsStream* s) {
   if (ver >= 238 && !kv1_drop_tables(s, 1)) return stream_ok(in, s);  // bitmap library
   if (ver >= 240 && !ModelTableSkip(s)) return stream_ok(in, s);      // data sources
   if (ver == 175 || ver >= 177) {
-    if (!PBListSkip(s)) return stream_ok(in, s);
-    if (ver >= 177 && !PBListSkip(s)) return stream_ok(in, s);
+    if (!Kv1KeptReadTable(in, s, KV1_KEPT_DISPLAY_FORMATS)) return false;
+    if (ver >= 177 && !Kv1KeptReadTable(in, s, KV1_KEPT_EDIT_STYLES)) return false;
     if (ver >= 187) {
       ColDomsDelete(g_pending_coldoms);
       g_pending_coldoms = ColDomsRead(s, window, false, ver < COLDOM_VERSION_CURRENT_FORM);
@@ -330,7 +331,7 @@ bool read_sections(HWND window, Kv1In* in, UdsStream* s) {
     if (!read_old_domains(in, s)) return false;
   }
   if (ver >= 236 && !read_udp_keys(in, s)) return false;
-  if (ver >= 238 && !ModelTableSkip(s)) return stream_ok(in, s);  // data rules
+  if (ver >= 238 && !Kv1KeptReadTable(in, s, KV1_KEPT_DATA_RULES)) return false;
   return stream_ok(in, s);
 }
 
@@ -401,7 +402,8 @@ int32_t KV1WriteHeader(HWND window, intptr_t file) {
     ok = KelvoGetWindowProp(window, prop) ? KV1WriteRIDefaults(file, prop)
                                           : kv1_put_bytes(file, kNoTemplate, sizeof kNoTemplate);
   if (!prev) ok = ok && uds_write(nullptr, &s, nullptr) && VksSourcesWrite(nullptr, &s);
-  ok = ok && PBFormatsWrite(nullptr, &s) && PBStylesWrite(nullptr, &s);
+  ok = ok && Kv1KeptWriteTable(file, &s, KV1_KEPT_DISPLAY_FORMATS) &&
+       Kv1KeptWriteTable(file, &s, KV1_KEPT_EDIT_STYLES);
   ColDoms* sets = ColDomsGetIfAny(window);
   if (sets) {
     uds_compact(sets);  // parents and attributes refer to the slots as written
@@ -413,7 +415,7 @@ int32_t KV1WriteHeader(HWND window, intptr_t file) {
   if (!prev) {
     // The key registry in its empty form: next id 1, no classes.
     ok = ok && kv1_put_u32(file, 1) && kv1_put_u32(file, 0);
-    ok = ok && DataRulesWrite(nullptr, &s);
+    ok = ok && Kv1KeptWriteDataRules(file, &s);
   }
   return ok && !udsio_failed(&s) ? KV1_VERSION : 0;
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "companions/resources/resources.h"
 #include "foundation/disk_handover.h"
@@ -60,6 +61,9 @@ constexpr size_t kFlushSize = 1 << 16;
 struct LoadBuffer {
   std::unique_ptr<unsigned char[]> window;
   size_t capacity = 0;
+  // While a section is kept as read, the file offset of its first byte: the window keeps
+  // every byte from there on when it is refilled (npos: nothing is being kept).
+  size_t kept_from = static_cast<size_t>(-1);
 
   static KvoModelFileWindow& at() { return kvo_model_file_in; }
   // Makes n bytes at the reader's place available; false when the file ends before them.
@@ -69,16 +73,22 @@ struct LoadBuffer {
     if (n <= left) return true;
     size_t rest = w.size - w.base - w.filled;  // bytes of the file not read yet
     if (n > left + rest) return false;
-    std::memmove(window.get(), window.get() + w.pos, left);
-    w.base += w.pos;
-    w.filled = left;
-    w.pos = 0;
-    if (n > capacity) {
-      auto grown = std::unique_ptr<unsigned char[]>(new (std::nothrow) unsigned char[n]);
+    // The window moves to the reader's place, or to the first byte being kept.
+    size_t from = w.pos;
+    if (kept_from != static_cast<size_t>(-1) && kept_from >= w.base && kept_from - w.base < from)
+      from = kept_from - w.base;
+    size_t behind = w.pos - from;  // kept bytes before the reader's place
+    std::memmove(window.get(), window.get() + from, w.filled - from);
+    w.base += from;
+    w.filled -= from;
+    w.pos = behind;
+    if (behind + n > capacity) {
+      size_t grown_size = std::max(behind + n, 2 * capacity);
+      auto grown = std::unique_ptr<unsigned char[]>(new (std::nothrow) unsigned char[grown_size]);
       if (!grown) return false;
       std::memcpy(grown.get(), window.get(), w.filled);
       window = std::move(grown);
-      capacity = n;
+      capacity = grown_size;
       w.bytes = window.get();
     }
     size_t more = std::min(capacity - w.filled, rest);
@@ -226,6 +236,24 @@ void Kv1LoadEnd(void) {
 }
 
 void Kv1InstallFileIo(void) { kvo_model_file_set_io(&kIo); }
+
+bool kv1_keep_begin(Kv1In* in) {
+  if (in->failed || !loading(in->file)) return false;
+  const KvoModelFileWindow& w = LoadBuffer::at();
+  g_in.kept_from = w.base + w.pos;
+  return true;
+}
+
+bool kv1_keep_end(Kv1In* in, std::vector<unsigned char>* out) {
+  size_t from = g_in.kept_from;
+  g_in.kept_from = static_cast<size_t>(-1);
+  if (in->failed || !loading(in->file) || from == static_cast<size_t>(-1)) return false;
+  const KvoModelFileWindow& w = LoadBuffer::at();
+  size_t at = w.base + w.pos;
+  if (from < w.base || from > at) return kv1_fail(in);
+  out->assign(w.bytes + (from - w.base), w.bytes + w.pos);
+  return true;
+}
 
 int kvoFileWrite(intptr_t file, const void* buffer, uint32_t count) {
   if (count == 0) return 1;

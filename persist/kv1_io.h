@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "foundation/counted_str.h"
 #include "foundation/hstring.h"
@@ -71,6 +72,11 @@ struct Kv1In {
 // Each returns true when the field was read whole; after the first failure every read
 // fails. The truncated-file message is shown once, by the read that failed.
 bool kv1_bytes(Kv1In* in, void* out, size_t n);
+// A section kept as the bytes read: kv1_keep_begin marks the reader's place (false when the
+// file is not being loaded through the window), the section is read as usual, and
+// kv1_keep_end copies every byte from the mark to the reader's place into out.
+bool kv1_keep_begin(Kv1In* in);
+bool kv1_keep_end(Kv1In* in, std::vector<unsigned char>* out);
 bool kv1_skip(Kv1In* in, size_t n);
 
 // The fixed-size fields, inline: the bytes of most fields are in the load window already.

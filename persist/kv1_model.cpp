@@ -28,6 +28,7 @@
 #include "model/model_indexes.h"
 #include "model/text_params.h"
 #include "persist/kv1_format.h"
+#include "persist/kv1_kept.h"
 #include "render/font_table.h"
 #include "state/current_window.h"
 #include "state/diagram_services.h"
@@ -153,22 +154,6 @@ void drop_loaded(HWND window, EntityRecord* first_before, RelationshipRecord* re
   ModelIndexesRebuild(window);
 }
 
-bool read_report_lists(Kv1In* in) {
-  int32_t ver = in->version;
-  if (ver < 186) return true;
-  int lists = 1;
-  if (ver < 233) lists += 4;
-  if ((ver >= 192 && ver <= 209) || (ver >= 213 && ver <= 232)) ++lists;
-  if (ver >= 228) ++lists;
-  for (int i = 0; i < lists; ++i) {
-    int32_t count;
-    if (!kv1_id(in, &count)) return false;
-    // Report lists are not kept yet: a stored report cannot be stepped over.
-    if (count != 0) return kv1_damaged(in);
-  }
-  return true;
-}
-
 int write_closing(HWND window, intptr_t file, UdsStream* s) {
   int ok = ModelIdCountersWrite(file, window);
   if (ok) {
@@ -177,8 +162,9 @@ int write_closing(HWND window, intptr_t file, UdsStream* s) {
     DiagramFileRecord* r = DiagramGetFileRecord(kvo_current_window());
     if (r && r->save_flag) ok = 0;
   }
-  // The two report lists, none kept yet, and the default client library path.
-  ok = ok && kv1_put_u32(file, 0) && kv1_put_u32(file, 0) && kvoFileWriteCountedStr(file, nullptr);
+  // The two report lists, as read, and the default client library path.
+  ok = ok && Kv1KeptWriteReportLists(file, s->saveAsPrevious != 0) &&
+       kvoFileWriteCountedStr(file, nullptr);
   return ok;
 }
 
@@ -304,6 +290,7 @@ int KV1ReadModel(HWND window, const char* path, int* changed) {
   }
   Snapshot before;
   take(window, &before);
+  Kv1KeptLoadBegin();
   EntityRecord* root = DiagramEntityRoot(window);
   RelationshipRecord* rel_root = DiagramRelRoot(window);
   if (!root || !rel_root || !AttNameDictHead(window)) {
@@ -356,13 +343,14 @@ int KV1ReadModel(HWND window, const char* path, int* changed) {
     SendMessage(window, KVO_VM_LOAD_MESSAGE, 0, reinterpret_cast<LPARAM>(&record));
     if (record.kind < 0) ok = kv1_damaged(&in);  // the view manager could not read its part
   }
-  if (ok) ok = read_report_lists(&in);
+  if (ok) ok = Kv1KeptReadReportLists(&in);
   if (ok && in.version >= 224) {
     hstring pbl = nullptr;
     ok = kv1_counted(&in, &pbl);
     mem_free(pbl);
   }
   ok = ok && !in.failed && !udsio_failed(&s);
+  Kv1KeptLoadEnd(window, ok);
   Kv1LoadEnd();
   // Every reader that fails has shown its message (a short read, a refusal, damaged data).
   close(fd);

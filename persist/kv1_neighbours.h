@@ -51,21 +51,12 @@ inline int TrgPurposeTableWrite(void*, UdsStream* s) { return kv1_write_absent_t
 // stand-in: templates
 inline int TemplateTableSkip(UdsStream* s) { return kv1_drop_tables(s, 1); }
 
-// The dimensional data sources (K89) and the data rules (K87).
+// The dimensional data sources (K89).
 // stand-in: model
 inline int VksSourcesWrite(void*, UdsStream* s) { return kv1_write_absent_tables(s, 1); }
 // stand-in: model
-inline int DataRulesWrite(void*, UdsStream* s) { return kv1_write_absent_tables(s, 1); }
-// stand-in: model
 inline int ModelTableSkip(UdsStream* s) { return kv1_drop_tables(s, 1); }
 
-// The display formats and edit styles of the client tool.
-// stand-in: clienttools
-inline int PBFormatsWrite(void*, UdsStream* s) { return kv1_write_absent_tables(s, 1); }
-// stand-in: clienttools
-inline int PBStylesWrite(void*, UdsStream* s) { return kv1_write_absent_tables(s, 1); }
-// stand-in: clienttools
-inline int PBListSkip(UdsStream* s) { return kv1_drop_tables(s, 1); }
 // The default library path of the client tool: none.
 // stand-in: clienttools
 inline const char* PowerBuilderGetDefaultPBL(void) { return nullptr; }

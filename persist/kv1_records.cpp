@@ -36,6 +36,7 @@
 #include "model/table_physical.h"
 #include "model/text_params.h"
 #include "persist/kv1_format.h"
+#include "persist/kv1_kept.h"
 #include "persist/kv1_lookahead.h"
 #include "persist/kv1_neighbours.h"
 #include "render/font_table.h"
@@ -151,6 +152,7 @@ int32_t source_index(const AttributeRecord* att) {
 // not fit there (or a text is longer than a counted string holds).
 bool write_attribute_gathered(intptr_t file, const EntityRecord* e, const AttributeRecord* att,
                               const char* groups, const WriteState& ws) {
+  if (Kv1KeptColumnHasBlock(att)) return false;  // its client block is written field by field
   constexpr size_t kCap = 32767;
   const char* texts[3] = {att->path, groups, att->last_db_col_name};
   size_t lens[3];
@@ -231,7 +233,7 @@ int write_attribute(intptr_t file, UdsStream* s, const EntityRecord* e, const At
   ok = ok && put_i16(file, att->logical_pos) && put_i16(file, att->physical_pos) &&
        put_i32(file, att->column_id) && put_str(file, att->last_db_col_name);
   ok = ok && put_i16(file, property_set_index(e, att, ws));
-  ok = ok && kv1_put_u16(file, 0);  // client properties: none
+  ok = ok && Kv1KeptWriteClientBlock(file, att);
   ok = ok && put_i16(file, font_word(att->display)) && put_i16(file, second_word(att->display)) &&
        put_i32(file, att->persistent_id) && kv1_put_u32(file, att->flags);
   if (prev) ok = ok && epp_uds_write(nullptr, s) && epp_uds_write(nullptr, s);
@@ -291,7 +293,7 @@ int write_entity(intptr_t file, UdsStream* s, EntityRecord* e, bool prev, WriteS
   } else {
     ok = ok && kvoUdpListWrite(file, static_cast<const UdpList*>(e->entity_udps), 0) &&
          kvoUdpListWrite(file, static_cast<const UdpList*>(e->table_udps), 0) &&
-         kv1_put_u16(file, 0);  // no data-rule block
+         Kv1KeptWriteDataRuleBlock(file, e);
   }
   ok = ok && put_str(file, e->view_where);
   for (int i = 0; i < 4 && ok; ++i) ok = put_str(file, e->view_texts[i]);
@@ -543,6 +545,7 @@ bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, boo
     }
   } texts_free{old_texts};
   hstring last_name = nullptr;
+  std::vector<unsigned char> client_bytes;  // the client block as read, kept for the column
   if (ver < 237 || !take_plain_attribute(in, &f)) {
     hstring drop = nullptr;
     auto skip_str = [&]() {
@@ -572,8 +575,9 @@ bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, boo
       uint16_t client = 0;
       ok = kv1_id(in, &f.column_id) && kv1_counted(in, &last_name) && kv1_i16(in, &f.set_index) &&
            kv1_u16(in, &client);
-      // Client column properties are not kept yet; a stored block cannot be stepped over.
-      if (ok && client) ok = kv1_damaged(in);
+      // The client block: a presence word, 1 when the two column-property records follow.
+      if (ok && client > 1) ok = kv1_damaged(in);
+      if (ok) ok = Kv1KeptReadClientBlock(in, client != 0, &client_bytes);
     }
     if (ok && ver >= 181) ok = kv1_i16(in, &f.font) && kv1_i16(in, &f.second);
     if (ok && ver >= 220) ok = kv1_i32(in, &f.persistent);
@@ -605,6 +609,7 @@ bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, boo
     return kv1_fail(in);
   }
   st->last_att = att;
+  Kv1KeptAttachColumn(att, &client_bytes);
   if (item) item->mark = 0;
   if (path) {
     mem_free(att->path);
@@ -798,7 +803,8 @@ bool read_entity(Kv1In* in, UdsStream* s, LoadState* st) {
   if (ver >= 239) {
     uint16_t has_rules;
     if (!kv1_u16(in, &has_rules)) return false;
-    if (has_rules) return kv1_damaged(in);  // data rules are not kept yet
+    if (has_rules > 1) return kv1_damaged(in);
+    if (!Kv1KeptReadDataRuleBlock(in, e, has_rules != 0)) return false;
   }
   if (ver >= 231) {
     if (!kv1_counted(in, &e->view_where) || !kv1_counted(in, &e->view_texts[0])) return false;

@@ -15,6 +15,7 @@
 #include "indexes/index_ddl.h"
 #include "indexes/index_tables.h"
 #include "indexes/synonyms.h"
+#include "kelvo/schemagen.h"
 #include "kelvo/win_msgbox.h"
 #include "model/entity_access.h"
 #include "model/entity_lists.h"
@@ -29,6 +30,7 @@
 #include "schemagen/udd_ddl.h"
 #include "schemagen/view_ddl.h"
 #include "state/current_window.h"
+#include "targets/progress/progress_4gl.h"
 
 using schemagen::access_basic;
 using schemagen::case_repository;
@@ -131,8 +133,13 @@ void generate_indexes(SchemaCommands* list, EntityRecord* table, DbmsId dbms,
 }
 // stand-in: targets
 void access_basic_section(SchemaCommands*, bool) {}
+// The procedure files of the stored-procedure templates beside a Progress definition file.
+// stand-in: templates
+void progress_procedure_files(SchemaCommands*) {}
+// Whether the Access Basic writer is there; without it a run in that mode writes nothing
+// of the model.
 // stand-in: targets
-void progress_table(SchemaCommands*, EntityRecord*) {}
+bool access_basic_written() { return false; }
 // stand-in: targets
 void as400_labels(SchemaCommands*, EntityRecord*, DbmsId) {}
 // stand-in: targets
@@ -170,9 +177,10 @@ bool views_flag(DbmsId dbms) {
          (SchemaGenOptionOn(SGO_AS400_COLUMN_HEADING) || SchemaGenOptionOn(SGO_AS400_COLUMN_TEXT));
 }
 
-// The options the DBMS adjusts at the start of a generation run.
+// The options the DBMS adjusts at the start of a generation run. Access keeps its SQL
+// mode: the SQL writers serve it there, and switching it off would leave a run that asked
+// for SQL DDL with the Access Basic writer instead.
 void adjust_options(DbmsId dbms) {
-  if (dbms == DBMS_ACCESS) SchemaGenSetOption(SGO_SQL_MODE, 0);
   if (SchemaGenOptionOn(SGO_PK)) {
     bool clear = (is_sqlserver(dbms) && version() > 4) || dbms == DBMS_INFORMIX ||
                  dbms == DBMS_REDBRICK || dbms == DBMS_DB2CS ||
@@ -444,7 +452,7 @@ void SchemaGenTable(EntityRecord* table, intptr_t table_handle, const SchemaGenF
   uint32_t scripts = static_cast<uint32_t>(SchemaGenOption(SGO_SCRIPTS));
   if (scripts & 4u) append_object_scripts(main, table, 4);
   if (progress_4gl(dbms))
-    progress_table(main, table);
+    Prog4GLTable(table, main, flags);
   else
     SchemaGenTableBody(table, table_handle, lf, flags, dbms, main);
   bool clauses = DBMS_Has_Primary_Key_Clause(dbms) != 0;
@@ -604,7 +612,7 @@ hstring SchemaGenerate(SchemaScriptFile* file, int16_t lf, int mode, const char*
       for (EntityRecord* e : objects) generate_procedures(target, e, false);
   }
   if (generate && run.go && progress_4gl(dbms) && SchemaGenOptionOn(SGO_PROCEDURES))
-    progress_table(&main, nullptr);
+    progress_procedure_files(&main);
 
   if (generate && run.go) {
     uint32_t word = static_cast<uint32_t>(SchemaGenOption(SGO_TRIGGERS));
@@ -680,4 +688,10 @@ int SchemaGenToFile(const char* file_name, int32_t mode, const char* text, Handl
     SchemaGenSetScriptToFile(0);
   }
   return SchemaScriptFileClose(file);
+}
+
+int SchemaGenWriterMissing(DbmsId dbms) {
+  if (dbms == DBMS_ACCESS && !SchemaGenOptionOn(SGO_SQL_MODE) && !access_basic_written())
+    return kSchemaWriterAccessBasic;
+  return 0;
 }

@@ -1,6 +1,7 @@
 // The generated model of the ddl command and the generation benchmarks: a chain of tables
 // of one key and eight columns each, every table after the first the child of the one
-// before through a non-identifying relationship whose key admits nulls.
+// before through a non-identifying relationship whose key admits nulls, and each table's
+// first column its alternate key.
 #include <cstdio>
 
 #include "domains/coldom_types.h"
@@ -9,6 +10,7 @@
 #include "model/attribute.h"
 #include "model/entity_access.h"
 #include "model/entity_record.h"
+#include "model/key_groups.h"
 #include "model/key_migration.h"
 #include "model/lookups.h"
 #include "model/property_sets.h"
@@ -24,10 +26,12 @@ enum : int { kNullAllowed = 0, kNotNull = 1 };
 struct ColumnShape {
   const char* name;
   const char* datatype;
+  bool alternate_key;
 };
 const ColumnShape kColumns[] = {
-    {"C1", "CHAR(18)"}, {"C2", "VARCHAR(20)"}, {"C3", "INTEGER"}, {"C4", "DATE"},
-    {"C5", "CHAR(18)"}, {"C6", "VARCHAR(20)"}, {"C7", "INTEGER"}, {"C8", "DATE"},
+    {"C1", "CHAR(18)", true}, {"C2", "VARCHAR(20)", false}, {"C3", "INTEGER", false},
+    {"C4", "DATE", false},    {"C5", "CHAR(18)", false},    {"C6", "VARCHAR(20)", false},
+    {"C7", "INTEGER", false}, {"C8", "DATE", false},
 };
 
 // The column's own datatype and null option, stored whatever its domain says.
@@ -57,7 +61,9 @@ EntityRecord* build_table(HWND window, int32_t number) {
     AttributeRecord* att =
         AttInsertByName(table, column.name, KEY_NON_KEY, position++, nullptr, false);
     if (!set_column(att, table, column.datatype, kNullAllowed)) return nullptr;
+    if (column.alternate_key && !KeyGroupAddAttByName(table, att, "AK1")) return nullptr;
   }
+  KeyGroupsEnsureLinks(table);  // the members' columns name their group, as a file keeps it
   EntSortAttributes(table, 1, true);
   return table;
 }

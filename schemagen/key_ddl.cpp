@@ -16,6 +16,8 @@
 #include "indexes/index_ddl.h"
 #include "indexes/index_tables.h"
 #include "indexes/synonyms.h"
+#include "kelvo/dbms.h"
+#include "kelvo/indexes.h"
 #include "model/att_column.h"
 #include "model/attribute.h"
 #include "model/entity_access.h"
@@ -347,9 +349,125 @@ hstring SchemaAppendPKClause(hstring text, EntityRecord* table, DbmsId dbms, boo
   return built.text;
 }
 
-hstring SchemaAppendUniqueClauses(hstring text, EntityRecord*, DbmsId) {
-  // Each alternate-key index of the table becomes a UNIQUE clause; a table has no
-  // indexes until the index subsystem keeps them.
+namespace {
+
+// The DBMSs that take "CONSTRAINT name" before a key clause, at the diagram's version.
+bool constraint_name_before(DbmsId dbms) {
+  int32_t v = version();
+  switch (dbms) {
+    case DBMS_ORACLE:
+      return v >= 7;
+    case DBMS_SYBASE:
+    case DBMS_SQLSERVER:
+    case DBMS_RDB:
+    case DBMS_REDBRICK:
+      return v >= 5;
+    case DBMS_AS400:
+      return v >= 3;
+    case DBMS_ACCESS:
+      return v >= 2 && SchemaGenOptionOn(SGO_SQL_MODE);
+    case DBMS_INGRES:
+      return v >= 1;
+    case DBMS_TERADATA:
+      return v >= 2;
+    case DBMS_INTERBASE:
+    case DBMS_DB2CS:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The DBMSs whose key constraints carry the physical clause of their index.
+bool unique_physical_clause(DbmsId dbms) {
+  switch (dbms) {
+    case DBMS_ORACLE:
+    case DBMS_SYBASE:
+    case DBMS_TERADATA:
+    case DBMS_DB2:
+    case DBMS_INFORMIX:
+    case DBMS_SQLSERVER:
+    case DBMS_PROGRESS:
+    case DBMS_REDBRICK:
+    case DBMS_ACCESS:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The constraint name of an alternate key, or null when none is written: constraint names
+// on (always for Access from version 2 in SQL mode), a DBMS that names key clauses, and
+// not a name the DBMS would make itself (Access in SQL mode writes even that one).
+hstring unique_constraint_name(UdsRow index, EntityRecord* table, DbmsId dbms) {
+  bool access_sql = dbms == DBMS_ACCESS && version() >= 2 && SchemaGenOptionOn(SGO_SQL_MODE);
+  if (!(SchemaGenOptionOn(SGO_CONSTRAINT_NAMES) || access_sql) || !constraint_name_before(dbms))
+    return nullptr;
+  hstring name = IndexDDLName(index, dbms, table, true, false);
+  if (kvostr_is_blank(name)) {
+    mem_free(name);
+    return nullptr;
+  }
+  hstring table_copy = nullptr;
+  const char* table_name = SchemaTableNameRef(table, dbms, &table_copy);
+  bool system = dbms_index_name_is_generated_by_system(dbms, name, table_name) != 0;
+  mem_free(table_copy);
+  if (system && !access_sql) {
+    mem_free(name);
+    return nullptr;
+  }
+  return DBMSValidateName(dbms, name, DBMS_NAME_INDEX, 0, SchemaQuoteNames(dbms) ? 1 : 0, nullptr);
+}
+
+}  // namespace
+
+hstring SchemaAppendUniqueClauses(hstring text, EntityRecord* table, DbmsId dbms) {
+  if (!table || !TableHasIndexes(table)) return text;
+  UdsTable* indexes = EntIndexTable(table);
+  UdsTable* members = EntIndexMemberTable(table);
+  int n = indexes ? uds_get_nslots(indexes) : 0;
+  int n_members = members ? uds_get_nslots(members) : 0;
+  bool clustered_option = SchemaGenOptionOn(SGO_CLUSTERED);
+  bool teradata_clustered = dbms == DBMS_TERADATA && version() >= 2 && clustered_option;
+  for (int i = 0; i < n; ++i) {
+    UdsRow index = uds_row_by_index(indexes, i);
+    const char* code = IndexCode(index);
+    if (!code || (code[0] != 'A' && code[0] != 'a')) continue;
+    if (teradata_clustered && IndexIsClustered(index)) continue;  // inside CREATE TABLE
+    if (!IndexIsGenerated(index, table)) continue;
+    text = SchemaAppendText(text, ",");
+    if (hstring name = unique_constraint_name(index, table, dbms)) {
+      text = SchemaAppendIndent(SchemaAppendLineBreak(text), 1);
+      text = SchemaAppendText(text, "CONSTRAINT ");
+      text = SchemaAppendText(text, name);
+      mem_free(name);
+    }
+    text = SchemaAppendIndent(SchemaAppendLineBreak(text), 1);
+    text = SchemaAppendText(text, "UNIQUE");
+    if (dbms_has_cluster(dbms) && clustered_option && IndexIsClustered(index)) {
+      text = SchemaAppendText(text, " ");
+      text = SchemaAppendText(text, dbms_cluster_option(dbms));
+    }
+    text = SchemaAppendLineBreak(SchemaAppendText(text, " ("));
+    bool first = true;
+    for (int m = 0; m < n_members; ++m) {
+      UdsRow member = uds_row_by_index(members, m);
+      const char* member_code = member ? uds_GetText(IM_CODE, member) : nullptr;
+      if (!member_code || std::strcmp(member_code, code) != 0) continue;
+      auto* column = reinterpret_cast<AttributeRecord*>(uds_row_val(IM_COLUMN, member));
+      if (!column || !ColumnIsPhysical(column, table)) continue;
+      KeyColumnName name(column, table, dbms, true);
+      if (!name.length()) continue;
+      if (!first) text = SchemaAppendLineBreak(SchemaAppendText(text, ","));
+      first = false;
+      text = SchemaAppendIndent(text, 2);
+      text = SchemaAppendText(text, name.text());
+    }
+    text = SchemaAppendIndent(SchemaAppendLineBreak(text), 1);
+    text = SchemaAppendText(text, ")");
+    if (SchemaGenOptionOn(SGO_INDEX_PHYSICAL) && unique_physical_clause(dbms))
+      text = IndexPhysicalClause(index, text, dbms, 2);
+  }
   return text;
 }
 

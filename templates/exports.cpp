@@ -7,6 +7,7 @@
 #include "kelvo/templates.h"
 #include "state/current_window.h"
 #include "templates/expander.h"
+#include "templates/handlers.h"
 #include "templates/macro_tables.h"
 
 hstring GetExpandedCode(DbmsId dbms, const char* code, EntityRecord* table, AttributeRecord* att,
@@ -32,5 +33,7 @@ int kvoTmplMacroName(DbmsId dbms, int id, char* buffer, size_t size) {
   }
   return static_cast<int>(n);
 }
+
+int kvoTmplMacroIsBuilt(int id) { return id < kTmplEndMacro && TmplMacroIsBuilt(id) ? 1 : 0; }
 
 void kvoFreeExpandedCode(hstring text) { mem_free(text); }

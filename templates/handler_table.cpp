@@ -1,6 +1,77 @@
-// The handler of every macro id. Macros that are not built yet yield nothing, so a
-// template that uses them keeps the text around them.
+// The handler of every macro id. A macro whose owner is not built yet has a marked handler
+// that reads over its arguments, says so once on standard error and yields nothing, so a
+// template that uses it keeps the text around it.
+#include <cstdio>
+#include <set>
+
+#include "companions/templates/templates.h"
+#include "foundation/memory.h"
+#include "kelvo/reset.h"
 #include "templates/handlers.h"
+
+namespace {
+
+// The macros already told about in this process.
+std::set<int>& told() {
+  static std::set<int> ids;
+  return ids;
+}
+const KvoResetRegistrar kToldReset([] { told().clear(); });
+
+// Reads over one bracketed block when the text at p opens it; the cursor moves past it.
+void skip_block(char** cursor, char opener, char closer, bool leading_white) {
+  char* p = *cursor;
+  if (!p) return;
+  if (leading_white)
+    while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') ++p;
+  if (*p != opener) return;
+  ++p;
+  if (hstring block = TmplReadBlock(&p, opener, closer)) {
+    mem_free(block);
+    *cursor = p;
+  }
+}
+
+// The trigger clauses of the trigger templates: the referential actions of the trigger's
+// events and the templates of its opening and closing parts.
+// stand-in: templates
+template <int Id>
+TMPL_HANDLER(trigger_macro) {
+  (void)indent, (void)objects, (void)vars, (void)context;
+  return TmplMacroNotYet(result, cursor, Id, false);
+}
+
+// The validation rules, valid values and named defaults of the domains.
+// stand-in: domains
+template <int Id, bool Body>
+TMPL_HANDLER(rule_macro) {
+  (void)indent, (void)objects, (void)vars, (void)context;
+  return TmplMacroNotYet(result, cursor, Id, Body);
+}
+
+// The user-defined property keys and values of the model's objects.
+// stand-in: model
+template <int Id>
+TMPL_HANDLER(udp_macro) {
+  (void)indent, (void)objects, (void)vars, (void)context;
+  return TmplMacroNotYet(result, cursor, Id, false);
+}
+
+}  // namespace
+
+hstring TmplMacroNotYet(hstring result, char** cursor, int id, bool body) {
+  if (cursor) {
+    skip_block(cursor, '(', ')', false);
+    if (body) skip_block(cursor, '{', '}', true);
+  }
+  if (told().insert(id).second) {
+    const char* name =
+        id >= 0 && id < static_cast<int>(kTmplMacroCount) ? kTmplMacroRows[id].name : "";
+    std::fprintf(stderr, "kelvo: the template macro %%%s is not built yet; it yields nothing\n",
+                 name);
+  }
+  return result;
+}
 
 const TmplMacroHandler TmplMacroHandlerTable[kTmplHandlerCount] = {
     tmpl_macro_self,                    // 0
@@ -35,9 +106,9 @@ const TmplMacroHandler TmplMacroHandlerTable[kTmplHandlerCount] = {
     tmpl_macro_trigger_twice,           // 29
     tmpl_macro_twice_decl,              // 30
     tmpl_macro_trigger_name,            // 31
-    tmpl_macro_nothing,                 // 32
-    tmpl_macro_nothing,                 // 33
-    tmpl_macro_nothing,                 // 34
+    trigger_macro<32>,                  // 32
+    trigger_macro<33>,                  // 33
+    trigger_macro<34>,                  // 34
     tmpl_macro_trigger_fire,            // 35
     tmpl_macro_trigger_refs,            // 36
     tmpl_macro_trigger_scope,           // 37
@@ -87,15 +158,15 @@ const TmplMacroHandler TmplMacroHandlerTable[kTmplHandlerCount] = {
     tmpl_macro_att_default_name,        // 81
     tmpl_macro_att_def,                 // 82
     tmpl_macro_att_rule_name,           // 83
-    tmpl_macro_nothing,                 // 84
-    tmpl_macro_nothing,                 // 85
+    rule_macro<84, false>,              // 84
+    rule_macro<85, true>,               // 85
     tmpl_macro_valid_value_def,         // 86
     tmpl_macro_valid_value,             // 87
     tmpl_macro_length,                  // 88
     tmpl_macro_max,                     // 89
     tmpl_macro_min,                     // 90
     tmpl_macro_replace,                 // 91
-    tmpl_macro_nothing,                 // 92
+    rule_macro<92, false>,              // 92
     tmpl_macro_include,                 // 93
     tmpl_macro_entity_id,               // 94
     tmpl_macro_att_name_id,             // 95
@@ -120,17 +191,17 @@ const TmplMacroHandler TmplMacroHandlerTable[kTmplHandlerCount] = {
     tmpl_macro_trigger_terminator,      // 114
     tmpl_macro_dbms_name,               // 115
     tmpl_macro_entities,                // 116
-    tmpl_macro_nothing,                 // 117
-    tmpl_macro_nothing,                 // 118
-    tmpl_macro_nothing,                 // 119
-    tmpl_macro_nothing,                 // 120
-    tmpl_macro_nothing,                 // 121
+    rule_macro<117, true>,              // 117
+    rule_macro<118, false>,             // 118
+    rule_macro<119, true>,              // 119
+    rule_macro<120, false>,             // 120
+    rule_macro<121, false>,             // 121
     tmpl_macro_user_datatypes,          // 122
     tmpl_macro_domain_name,             // 123
-    tmpl_macro_nothing,                 // 124
-    tmpl_macro_nothing,                 // 125
-    tmpl_macro_nothing,                 // 126
-    tmpl_macro_nothing,                 // 127
+    tmpl_macro_domain_datatype,         // 124
+    tmpl_macro_domain_null,             // 125
+    rule_macro<126, false>,             // 126
+    rule_macro<127, false>,             // 127
     tmpl_macro_domain_def,              // 128
     tmpl_macro_att_domain,              // 129
     tmpl_macro_choose,                  // 130
@@ -151,18 +222,18 @@ const TmplMacroHandler TmplMacroHandlerTable[kTmplHandlerCount] = {
     tmpl_macro_connection_server,       // 145
     tmpl_macro_model_path,              // 146
     tmpl_macro_key_type,                // 147
-    tmpl_macro_nothing,                 // 148
-    tmpl_macro_nothing,                 // 149
-    tmpl_macro_nothing,                 // 150
-    tmpl_macro_nothing,                 // 151
-    tmpl_macro_nothing,                 // 152
-    tmpl_macro_nothing,                 // 153
-    tmpl_macro_nothing,                 // 154
-    tmpl_macro_nothing,                 // 155
-    tmpl_macro_nothing,                 // 156
-    tmpl_macro_nothing,                 // 157
-    tmpl_macro_nothing,                 // 158
-    tmpl_macro_nothing,                 // 159
+    udp_macro<148>,                     // 148
+    udp_macro<149>,                     // 149
+    udp_macro<150>,                     // 150
+    udp_macro<151>,                     // 151
+    udp_macro<152>,                     // 152
+    udp_macro<153>,                     // 153
+    udp_macro<154>,                     // 154
+    udp_macro<155>,                     // 155
+    udp_macro<156>,                     // 156
+    udp_macro<157>,                     // 157
+    udp_macro<158>,                     // 158
+    udp_macro<159>,                     // 159
     tmpl_macro_child_column_list,       // 160
     tmpl_macro_table_owner,             // 161
     tmpl_macro_trigger_seq,             // 162
@@ -170,3 +241,19 @@ const TmplMacroHandler TmplMacroHandlerTable[kTmplHandlerCount] = {
     tmpl_macro_column_name,             // 164
     tmpl_macro_nothing,                 // 165
 };
+
+bool TmplMacroIsBuilt(int id) {
+  if (id < 0 || id >= kTmplHandlerCount) return false;
+  static const std::set<TmplMacroHandler> kStandIns = {
+      trigger_macro<32>,      trigger_macro<33>,      trigger_macro<34>,
+      rule_macro<84, false>,  rule_macro<85, true>,   rule_macro<92, false>,
+      rule_macro<117, true>,  rule_macro<118, false>, rule_macro<119, true>,
+      rule_macro<120, false>, rule_macro<121, false>, rule_macro<126, false>,
+      rule_macro<127, false>, udp_macro<148>,         udp_macro<149>,
+      udp_macro<150>,         udp_macro<151>,         udp_macro<152>,
+      udp_macro<153>,         udp_macro<154>,         udp_macro<155>,
+      udp_macro<156>,         udp_macro<157>,         udp_macro<158>,
+      udp_macro<159>,
+  };
+  return kStandIns.count(TmplMacroHandlerTable[id]) == 0;
+}

@@ -1,5 +1,5 @@
 // The macro handlers built so far, by what they yield; the handler table maps every macro
-// id to one of them, and the macros not listed here yield nothing.
+// id to one of them, and to a marked stand-in each macro whose owner is not built yet.
 #pragma once
 
 #include "templates/expander.h"
@@ -10,7 +10,7 @@
 
 // Control, text and variables.
 TMPL_HANDLER(tmpl_macro_self);     // 0
-TMPL_HANDLER(tmpl_macro_nothing);  // not yet built, and 165
+TMPL_HANDLER(tmpl_macro_nothing);  // 165, the end of the table
 TMPL_HANDLER(tmpl_macro_if);       // 74
 TMPL_HANDLER(tmpl_macro_concat);   // 73
 TMPL_HANDLER(tmpl_macro_declare);  // 66
@@ -25,6 +25,8 @@ TMPL_HANDLER(tmpl_macro_att_def);          // 82
 TMPL_HANDLER(tmpl_macro_entity_name);      // 96
 TMPL_HANDLER(tmpl_macro_dbms_name);        // 115
 TMPL_HANDLER(tmpl_macro_domain_name);      // 123
+TMPL_HANDLER(tmpl_macro_domain_datatype);  // 124
+TMPL_HANDLER(tmpl_macro_domain_null);      // 125
 TMPL_HANDLER(tmpl_macro_domain_def);       // 128
 TMPL_HANDLER(tmpl_macro_att_domain);       // 129
 TMPL_HANDLER(tmpl_macro_key_group);        // 136
@@ -170,3 +172,10 @@ TMPL_HANDLER(tmpl_macro_index_name);          // 139
 TMPL_HANDLER(tmpl_macro_table_owner);         // 161
 TMPL_HANDLER(tmpl_macro_user_datatypes);      // 122
 TMPL_HANDLER(tmpl_macro_entities);            // 116
+
+// A macro whose owner is not built yet: its arguments in parentheses (and, with body, the
+// block in braces after them) are read over, the first meeting of each such macro is told
+// on standard error, and it yields nothing.
+hstring TmplMacroNotYet(hstring result, char** cursor, int id, bool body);
+// False for the macros that stand in for an owner not built yet.
+bool TmplMacroIsBuilt(int id);

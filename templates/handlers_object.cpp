@@ -13,6 +13,7 @@
 #include "model/att_column.h"
 #include "model/attribute.h"
 #include "model/entity_access.h"
+#include "schemagen/column_ddl.h"
 #include "schemagen/statement_text.h"
 #include "state/current_window.h"
 #include "templates/handlers.h"
@@ -147,6 +148,47 @@ TMPL_HANDLER(tmpl_macro_domain_def) {
   }
   if (!domain) return TmplEchoMacroName(result, 128);
   return append_property(result, domain, CDT_DOMAIN_DEFINITION);
+}
+
+namespace {
+
+// The domain a domain-value macro reads: the one its argument names, else the context's,
+// else the domain of the attribute being expanded; null (the macro echoes) when the name
+// is unknown or there is none.
+ColDom* value_domain(char** cursor, const TmplObjects& objects, TmplVars* vars,
+                     TmplContext* context) {
+  hstring* args = TmplReadArgs(cursor, objects, vars, context, 1, true, false);
+  if (args) {
+    ColDom* named = nullptr;
+    if (!ColDomsHasNamedColDom(ColDomsGet(kvo_current_window()), args[0], nullptr, &named, 1,
+                               nullptr))
+      named = nullptr;
+    TmplFreeArgs(args, 1);
+    return named;
+  }
+  if (context->domain) return context->domain;
+  return objects.att ? AttGetDomainColDom(objects.att, true) : nullptr;
+}
+
+}  // namespace
+
+TMPL_HANDLER(tmpl_macro_domain_datatype) {
+  (void)indent;
+  ColDom* domain = value_domain(cursor, objects, vars, context);
+  if (!domain) return TmplEchoMacroName(result, 124);
+  ColDomExpandCtx expansion;
+  ColDomExpandCtxInit(&expansion, reinterpret_cast<intptr_t>(objects.att),
+                      reinterpret_cast<intptr_t>(objects.table), objects.dbms, domain);
+  return kvostr_append_free(result, ColDomGetDatatype(domain, &expansion, nullptr, nullptr));
+}
+
+TMPL_HANDLER(tmpl_macro_domain_null) {
+  (void)indent;
+  ColDom* domain = value_domain(cursor, objects, vars, context);
+  if (!domain) return TmplEchoMacroName(result, 125);
+  char text[kNullOptionTextSize];
+  int16_t option = ColDomGetNullOption(domain, nullptr, nullptr, objects.dbms);
+  return kvostr_append(result, get_null_option_str(option, objects.dbms, text, domain));
 }
 
 TMPL_HANDLER(tmpl_macro_att_domain) {

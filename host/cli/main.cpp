@@ -428,6 +428,11 @@ int run_ddl(int argc, char** argv) {
     }
     int32_t entities = 0, attributes = 0, relationships = 0;
     kvoGetModelCounts(window, &entities, &attributes, &relationships);
+    // A mode whose writer is not there yet would give an empty script: say so instead.
+    if (!status && SchemaGenWriterMissing(dbms) == kSchemaWriterAccessBasic)
+      status = kvo_cli::failure(std::string("an Access Basic script cannot be written yet; "
+                                            "--option SGO_SQL_MODE=1 writes SQL DDL for ") +
+                                get_dbms_name(dbms));
     if (!status) {
       kvo_cli::Progress progress("writing the DDL of " + std::to_string(entities) + " tables",
                                  nullptr, 0, entities > kvo_cli::kLongJobTables);
@@ -443,6 +448,9 @@ int run_ddl(int argc, char** argv) {
         for (const std::string& text : messages.texts()) kvo_cli::message(text);
       }
     }
+    struct stat written;
+    if (!status && (stat(path.c_str(), &written) != 0 || written.st_size == 0))
+      status = kvo_cli::failure(std::string("the script for ") + get_dbms_name(dbms) + " is empty");
     kvoAutoOnMessageBox(&print_message, nullptr);
     if (!status && !out && !print_file(path.c_str()))
       status = kvo_cli::failure("cannot copy the script onto standard output");

@@ -63,7 +63,8 @@ int run_macros(int argc, char** argv) {
     for (int id = 0; id < kMacroCount; ++id) {
       char name[256];
       if (kvoTmplMacroName(target, id, name, sizeof name) < 0) continue;
-      std::printf("%d\t%s\n", id, name);
+      // A macro that stands in for a part not built yet is listed as such.
+      std::printf("%d\t%s%s\n", id, name, kvoTmplMacroIsBuilt(id) ? "" : "\tnot yet");
       ++listed;
     }
     if (listed == 0) {

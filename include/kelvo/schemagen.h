@@ -21,6 +21,11 @@ KVO_EXTERN_C_BEGIN
 // into its word, each bit of a bit-set option as its masked value, words 72, 74 and 51 the
 // negations of the PK-inside, FK-inside and SQL-mode options, word 41 1 when any index kind
 // is on, word 75 the whole trigger word; unused words 0. Null is ignored.
+// The writer a run for the DBMS in its current mode needs and the library does not have
+// yet: kSchemaWriterAccessBasic (Access without SGO_SQL_MODE), or 0 when the script can be
+// written.
+enum { kSchemaWriterAccessBasic = 1 };
+KVO_API int SchemaGenWriterMissing(DbmsId dbms);
 KVO_API void KelvoGetGlobalFlags(int32_t* record);
 // The reverse: bit-set options change bit by bit; the constraint-name option follows word
 // 83 only when the current diagram is not Ingres or its version is 1 or more (else it is

@@ -23,6 +23,9 @@ KVO_API void kvoFreeExpandedCode(hstring text);
 // The name of macro id (0 to 164) in the macro tables of the DBMS, copied into buffer
 // (size bytes); the length copied, -1 when the DBMS has no macro of that id.
 KVO_API int kvoTmplMacroName(DbmsId dbms, int id, char* buffer, size_t size);
+// 1 when macro id expands as documented, 0 when it still stands in for a part of the
+// library that is not built yet (it then yields nothing) or is out of range.
+KVO_API int kvoTmplMacroIsBuilt(int id);
 
 // ---- Table triggers ----
 KVO_API UdsTable* TriggersNew(void);

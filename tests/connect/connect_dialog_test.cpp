@@ -146,7 +146,9 @@ TEST_F(ConnectDialogTest, RememberedDefaultsPrefillAndThePasswordIsNeverRemember
 TEST_F(ConnectDialogTest, ARememberedDatabaseIsOnlyADataSourceName) {
   std::string marker = work_.file("probe-loaded");
   setenv("KELVO_PROBE_MARKER", marker.c_str(), 1);
-  std::string own = std::string("DRIVER=") + KELVO_PROBE_LIBRARY;
+  std::string probe = fresh_probe_library(work_);
+  ASSERT_FALSE(probe.empty());
+  std::string own = std::string("DRIVER=") + probe;
   char login[100] = "me", database[100], server[100] = "";
   std::snprintf(database, sizeof database, "%s", own.c_str());
   int32_t dbms = 0, version = 0;

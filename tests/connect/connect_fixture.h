@@ -4,14 +4,17 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "connect/server.h"
 #include "foundation/memory.h"
 #include "kelvo/automation.h"
+#include "support/live_engines.h"
 #include "support/odbc_env.h"
 
 namespace kvo_test {
@@ -42,8 +45,8 @@ class ConnectTest : public testing::Test {
     }
   }
 
-  // The PostgreSQL DSN "kvo_pg" on database "kelvo" of the shared cluster; false (and the
-  // test skipped) when no cluster can run here.
+  // The PostgreSQL DSN "kvo_pg" on database "kelvo" of the shared cluster; false when no
+  // cluster can run here (the test then fails or is skipped by KVO_LIVE_ENGINE).
   bool with_postgres() {
     PostgresCluster& pg = shared_postgres();
     if (!pg.started()) return false;
@@ -54,6 +57,29 @@ class ConnectTest : public testing::Test {
     odbc_.add_postgres_dsn("kvo_pg", pg.port(), "kelvo", "postgres");
     return pg_fresh_;
   }
+
+  // A copy of the probe library under a name no earlier test used, in folder: a library
+  // stays loaded once loaded, and only a first load runs the probe's constructor, so each
+  // test that looks for the probe's mark hands the driver manager a copy of its own.
+  static std::string fresh_probe_library(const TempDir& folder) {
+    static int copies = 0;
+    std::string copy =
+        folder.file("probe-" + std::to_string(getpid()) + "-" + std::to_string(++copies) + ".so");
+    std::error_code ec;
+    std::filesystem::copy_file(KELVO_PROBE_LIBRARY, copy,
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    return ec ? std::string() : copy;
+  }
+
+  // Why with_postgres() is false.
+  static std::string postgres_reason() {
+    const std::string& why = shared_postgres().error();
+    return why.empty() ? std::string("the test database could not be made") : why;
+  }
+  // Whether the SQLite ODBC driver the private configuration names is installed.
+  static bool sqlite_driver_found() { return !find_odbc_driver("libsqlite3odbc.so").empty(); }
+  static constexpr const char* kNoSqliteDriver =
+      "the SQLite ODBC driver (libsqlite3odbc.so) is not installed";
 
   // A record of the kind and DBMS whose driver is set up; null when the set-up failed.
   ServerRecord* create(int kind, DbmsId dbms) {

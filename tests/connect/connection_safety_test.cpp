@@ -74,7 +74,9 @@ TEST_F(SafetyTest, ALoginCannotNameAnotherDatabase) {
 TEST_F(SafetyTest, ALoginCannotMakeTheDriverManagerLoadALibrary) {
   std::string marker = work_.file("probe-loaded");
   setenv("KELVO_PROBE_MARKER", marker.c_str(), 1);
-  std::string login = std::string("x;DRIVER=") + KELVO_PROBE_LIBRARY;
+  std::string probe = fresh_probe_library(work_);
+  ASSERT_FALSE(probe.empty());
+  std::string login = std::string("x;DRIVER=") + probe;
   for (DbmsId dbms : {DBMS_AS400, DBMS_ACCESS, DBMS_INFORMIX}) {
     ServerRecord* c = create(dbms == DBMS_INFORMIX ? 18 : 20, dbms);
     ASSERT_NE(c, nullptr);
@@ -85,7 +87,7 @@ TEST_F(SafetyTest, ALoginCannotMakeTheDriverManagerLoadALibrary) {
   // names it, which is what the data source is for.
   ServerRecord* c = create(19, 171);
   ASSERT_NE(c, nullptr);
-  std::string own = std::string("DRIVER=") + KELVO_PROBE_LIBRARY;
+  std::string own = std::string("DRIVER=") + probe;
   serverOpenDatabase(c, own.c_str(), nullptr, nullptr, nullptr);
   EXPECT_TRUE(exists(marker));
   unsetenv("KELVO_PROBE_MARKER");

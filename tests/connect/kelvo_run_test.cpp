@@ -60,6 +60,7 @@ class KelvoRunTest : public ConnectTest {
 };
 
 TEST_F(KelvoRunTest, AFailureIsContinuedPastAndTheSavedLogSummarisesTheRun) {
+  KVO_LIVE_ENGINE("SQLite", sqlite_driver_found(), kNoSqliteDriver);
   std::string script =
       Script("CREATE TABLE a (x int);\nINSERT INTO missing VALUES (1);\nCREATE TABLE b (y int);\n");
   std::string log = work_.file("run.kve"), out;
@@ -80,6 +81,7 @@ TEST_F(KelvoRunTest, AFailureIsContinuedPastAndTheSavedLogSummarisesTheRun) {
 }
 
 TEST_F(KelvoRunTest, ACleanRunWritesTheLogToStandardOutputAndExitsZero) {
+  KVO_LIVE_ENGINE("SQLite", sqlite_driver_found(), kNoSqliteDriver);
   std::string out;
   EXPECT_EQ(kelvo({"--script", Script("CREATE TABLE c (x int);\r\n"), "--target",
                    dbms_get_name(DBMS_DB2, dbms_default_version(DBMS_DB2)), "--connect",
@@ -92,20 +94,22 @@ TEST_F(KelvoRunTest, ACleanRunWritesTheLogToStandardOutputAndExitsZero) {
 }
 
 TEST_F(KelvoRunTest, AGeneratedModelRunsOnSqliteWithKeysInsideAndFailsWhenRunAgain) {
+  KVO_LIVE_ENGINE("SQLite", sqlite_driver_found(), kNoSqliteDriver);
   std::vector<std::string> args = {"gen:3",     "--target",          "171",
                                    "--connect", "kvo_sqlite",        "--login",
                                    "me",        "--option",          "SGO_PK_IN_CREATE=1",
                                    "--option",  "SGO_FK_IN_CREATE=1"};
   std::string out;
   EXPECT_EQ(kelvo(args, &out), 0) << out;
-  EXPECT_NE(out.find(summary(2812, 6, 2814)), std::string::npos) << out;
+  // Three tables, each with its primary-key and alternate-key indexes.
+  EXPECT_NE(out.find(summary(2812, 9, 2814)), std::string::npos) << out;
   for (const char* table : {"T00001", "T00002", "T00003"}) EXPECT_TRUE(Exists(table)) << table;
   EXPECT_EQ(kelvo(args, &out), 1) << out;
-  EXPECT_NE(out.find(summary(2815, 6, 2813)), std::string::npos) << out;
+  EXPECT_NE(out.find(summary(2815, 9, 2813)), std::string::npos) << out;
 }
 
 TEST_F(KelvoRunTest, AGeneratedModelRunsOnPostgresWithKeysByAlterTable) {
-  if (!with_postgres()) GTEST_SKIP() << shared_postgres().error();
+  KVO_LIVE_ENGINE("PostgreSQL", with_postgres(), postgres_reason());
   std::string out;
   EXPECT_EQ(kelvo({"gen:3", "--target", "171", "--connect", "kvo_pg", "--login", "postgres"}, &out),
             0)

@@ -35,6 +35,7 @@ class KelvoSqlTest : public ConnectTest {
 };
 
 TEST_F(KelvoSqlTest, StatementsRunAndSelectRowsPrintTabSeparated) {
+  KVO_LIVE_ENGINE("SQLite", sqlite_driver_found(), kNoSqliteDriver);
   std::string out;
   EXPECT_EQ(
       kelvo({"kvo_sqlite", "CREATE TABLE t (a INTEGER, b TEXT)", "INSERT INTO t VALUES(1,'x')",
@@ -83,13 +84,14 @@ TEST_F(KelvoSqlTest, PostgresValuesAndShowPrintTheirRows) {
 }
 
 TEST_F(KelvoSqlTest, AFailingStatementExitsNonZeroWithTheServerMessage) {
+  KVO_LIVE_ENGINE("SQLite", sqlite_driver_found(), kNoSqliteDriver);
   std::string out;
   EXPECT_EQ(kelvo({"kvo_sqlite", "SELECT x FROM no_such_table"}, &out), 1);
   EXPECT_NE(out.find("no_such_table"), std::string::npos) << out;
 }
 
 TEST_F(KelvoSqlTest, APostgresNoticeIsPrintedAndCountsAsSuccess) {
-  if (!with_postgres()) GTEST_SKIP() << shared_postgres().error();
+  KVO_LIVE_ENGINE("PostgreSQL", with_postgres(), postgres_reason());
   std::string out;
   EXPECT_EQ(kelvo({"kvo_pg", "--target", "192", "DROP TABLE IF EXISTS nosuch"}, &out), 0) << out;
   EXPECT_NE(out.find("nosuch"), std::string::npos) << out;
@@ -111,6 +113,7 @@ TEST_F(KelvoSqlTest, PasswordsNeverComeFromTheCommandLine) {
 }
 
 TEST_F(KelvoSqlTest, TraceWritesTheTraceFileWithoutThePassword) {
+  KVO_LIVE_ENGINE("SQLite", sqlite_driver_found(), kNoSqliteDriver);
   setenv("KELVO_PASSWORD", "hushhush", 1);
   std::string out;
   EXPECT_EQ(kelvo({"kvo_sqlite", "--trace", "CREATE TABLE traced (n INTEGER)"}, &out), 0) << out;

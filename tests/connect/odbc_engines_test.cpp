@@ -19,10 +19,31 @@ struct Engine {
 
 class EnginesTest : public ConnectTest {
  protected:
-  // The generic-ODBC surrogate on SQLite and DB2/CS on PostgreSQL, when the cluster runs.
+  // The generic-ODBC surrogate on SQLite and DB2/CS on PostgreSQL. An engine that cannot
+  // be had fails the test where live engines are required, else is left out with the
+  // reason printed; each engine the test runs on is counted.
   std::vector<Engine> engines() {
-    std::vector<Engine> list = {{"SQLite", "kvo_sqlite", 19, 171}};
-    if (with_postgres()) list.push_back({"PostgreSQL", "kvo_pg", 26, 192});
+    std::vector<Engine> list;
+    struct Candidate {
+      Engine engine;
+      bool available;
+      std::string reason;
+    };
+    bool postgres = with_postgres();
+    const Candidate candidates[] = {
+        {{"SQLite", "kvo_sqlite", 19, 171}, sqlite_driver_found(), kNoSqliteDriver},
+        {{"PostgreSQL", "kvo_pg", 26, 192}, postgres, postgres ? "" : postgres_reason()},
+    };
+    for (const Candidate& c : candidates) {
+      if (c.available) {
+        list.push_back(c.engine);
+        live_test_ran(c.engine.label);
+      } else if (live_engines_required()) {
+        ADD_FAILURE() << live_engine_missing(c.engine.label, c.reason);
+      } else {
+        std::printf("[  SKIPPED ] on %s\n", live_engine_missing(c.engine.label, c.reason).c_str());
+      }
+    }
     return list;
   }
 };
@@ -261,7 +282,7 @@ TEST_F(EnginesTest, AFailingStatementReachesTheCallbackWithItsState) {
 }
 
 TEST_F(EnginesTest, ANoticeIsSuccessAndReachesTheCallback) {
-  if (!with_postgres()) GTEST_SKIP() << shared_postgres().error();
+  KVO_LIVE_ENGINE("PostgreSQL", with_postgres(), postgres_reason());
   ServerRecord* c = connect("kvo_pg", 26, 192);
   ASSERT_NE(c, nullptr);
   messages().clear();
@@ -271,6 +292,7 @@ TEST_F(EnginesTest, ANoticeIsSuccessAndReachesTheCallback) {
 }
 
 TEST_F(EnginesTest, BlankStatementsAreDoneAndCloseThenOpenReconnects) {
+  KVO_LIVE_ENGINE("SQLite", sqlite_driver_found(), kNoSqliteDriver);
   ServerRecord* c = connect("kvo_sqlite");
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(serverExecStatement(c, kvostr_dup(" \r\n\t "), 1, nullptr, 0), 1);
@@ -282,6 +304,7 @@ TEST_F(EnginesTest, BlankStatementsAreDoneAndCloseThenOpenReconnects) {
 }
 
 TEST_F(EnginesTest, SelectLongCountsRowsAndKeepsTheLastValue) {
+  KVO_LIVE_ENGINE("SQLite", sqlite_driver_found(), kNoSqliteDriver);
   ServerRecord* c = connect("kvo_sqlite");
   ASSERT_NE(c, nullptr);
   ASSERT_TRUE(exec(c, "CREATE TABLE n (v INTEGER)"));
@@ -303,6 +326,7 @@ namespace kvo_test {
 namespace {
 
 TEST_F(EnginesTest, AccessOverOdbcCountsFailuresQuietlyAndSendsEmptyTextAsNull) {
+  KVO_LIVE_ENGINE("SQLite", sqlite_driver_found(), kNoSqliteDriver);
   ServerRecord* c = connect("kvo_sqlite", 14, DBMS_ACCESS);
   ASSERT_NE(c, nullptr);
   messages().clear();

@@ -97,8 +97,11 @@ TEST_F(HostAccessors, MenusFromTheResourceLibrary) {
   HMENU display = KelvoGetDisplayMenu();
   ASSERT_NE(display, nullptr);
   EXPECT_EQ(KelvoGetDisplayMenu(), display);  // kept
-  EXPECT_NE(KelvoGetEditorMenu(), display);
-  EXPECT_EQ(KelvoGetEditorMenu(), KelvoGetEditorMenu());
+  HMENU editor = KelvoGetEditorMenu();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_NE(editor, display);
+  EXPECT_TRUE(IsMenu(editor));
+  EXPECT_EQ(KelvoGetEditorMenu(), editor);  // kept
 
   EXPECT_STREQ(kvoAppName(), "Torvane Kelvo/KVX");
   EXPECT_EQ(kvoAccelTable(), kvo_accel_table_handle());

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "schemagen/ddl_fixture.h"
+#include "support/live_engines.h"
 #include "support/odbc_env.h"
 
 namespace schemagen_test {
@@ -35,7 +36,7 @@ class IndexDdlLive : public DdlTest {
 
 TEST_F(IndexDdlLive, PostgresBuildsUniqueKeyAndPlainForeignKeyIndexes) {
   kvo_test::PostgresCluster& pg = kvo_test::shared_postgres();
-  ASSERT_TRUE(pg.started()) << pg.error();
+  KVO_LIVE_ENGINE("PostgreSQL", pg.started(), pg.error());
   for (bool quoted : {false, true}) {
     SCOPED_TRACE(quoted);
     Option("SGO_QUOTE_NAMES", quoted ? 1 : 0);

@@ -3,11 +3,14 @@
 #include <string>
 
 #include "companions/resources/resources.h"
+#include "connect/server.h"
+#include "kelvo/connect.h"
 #include "kelvo/dbms.h"
 #include "kelvo/window_props.h"
 #include "model/model_hooks.h"
 #include "model/relationship_access.h"
 #include "model_fixture.h"
+#include "reverse/sync.h"
 #include "state/window_props.h"
 
 namespace model_test {
@@ -88,6 +91,37 @@ TEST_F(EntityAccess, QualifiedNameCarriesTheOwnerOnlyWithTheOwnerOption) {
   EXPECT_EQ(Take(TableGetQualifiedName(e, ModelCurrentDbms())), "Customer");
   SetWindowProp(window, WP_PREFS, 0x20000);
   EXPECT_EQ(Take(TableGetQualifiedName(e, ModelCurrentDbms())), "sales.Customer");
+}
+
+TEST_F(EntityAccess, QualifiedNameLeavesOutTheOwnerThatIsTheConnectionsUser) {
+  EntityRecord* e = Entity("Customer");
+  e->owner = kvostr_dup("sales");
+  // A record without a client library is enough: only its user is read.
+  ServerRecord* connection = nullptr;
+  serverCreate(&connection, 0, window, 0, ModelCurrentDbms(), 0, nullptr);
+  ASSERT_NE(connection, nullptr);
+  KelvoSetWindowProp(window, kPropModelConnection, reinterpret_cast<intptr_t>(connection));
+  struct Case {
+    const char* label;
+    uint32_t prefs;
+    const char* user;
+    const char* expected;
+  } cases[] = {
+      {"owner option alone ignores the user", 0x20000, "sales", "sales.Customer"},
+      {"compare option: the user owns the table", 0x60000, "sales", "Customer"},
+      {"compare option: user matched without letter case", 0x60000, "SALES", "Customer"},
+      {"compare option: another user", 0x60000, "hr", "sales.Customer"},
+      {"compare option: no user logged in", 0x60000, nullptr, "sales.Customer"},
+      {"compare option without the owner option", 0x40000, "hr", "Customer"},
+  };
+  for (const Case& c : cases) {
+    serverSetUser(connection, c.user ? kvostr_dup(c.user) : nullptr);
+    SetWindowProp(window, WP_PREFS, static_cast<intptr_t>(c.prefs));
+    EXPECT_EQ(Take(TableGetQualifiedName(e, ModelCurrentDbms())), c.expected) << c.label;
+  }
+  KelvoSetWindowProp(window, kPropModelConnection, 0);
+  SetWindowProp(window, WP_PREFS, 0);
+  serverCleanup(&connection);
 }
 
 TEST_F(EntityAccess, CommentFallsBackOnTheDefinitionAndIsCutToTheCommentLength) {

@@ -199,10 +199,10 @@ TEST_F(ModelRoundTrip, AFileReadAfterSettledTablesGivesItsOwnScriptAndBytes) {
   ASSERT_EQ(Save(window, "first.KV1"), 1);
   ASSERT_GT(settled(window), 0);
 
-  // An alternate key on the last table, settled in turn, before the model goes.
+  // A second alternate key on the last table, settled in turn, before the model goes.
   EntityRecord* last = DiagramEntityRoot(window)->next;
   while (last->next) last = last->next;
-  kvoAltKeyEA(window, "AK1", last, EntFirstAtt(last)->next, 1);
+  kvoAltKeyEA(window, "AK2", last, EntFirstAtt(last)->next, 1);
   std::string with_key = Script(window);
   ASSERT_NE(with_key, script);
   ASSERT_EQ(Script(window), with_key);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/live_engines.h"
 #include "support/odbc_env.h"
 
 namespace reverse_test {
@@ -103,7 +104,7 @@ TEST_F(KelvoReverse, WritesTheModelFileThatReadsBackAndGivesItsDdl) {
 // between playlist and track.
 TEST_F(KelvoReverse, ChinookOnPostgresEndsWithItsManyToMany) {
   auto& pg = kvo_test::shared_postgres();
-  ASSERT_TRUE(pg.started()) << pg.error();
+  KVO_LIVE_ENGINE("PostgreSQL", pg.started(), pg.error());
   pg.psql("postgres", "DROP DATABASE IF EXISTS chinook");
   ASSERT_EQ(run_program({"psql", "-X", "-q", "-h", "127.0.0.1", "-p", std::to_string(pg.port()),
                          "-U", "postgres", "-d", "postgres", "-v", "ON_ERROR_STOP=1", "-f",
@@ -139,7 +140,7 @@ TEST_F(KelvoReverse, AViewOfTheDatabaseBecomesAViewOfTheDiagram) {
 // --owner takes a list of schemas, blanks after the commas allowed.
 TEST_F(KelvoReverse, AnOwnerListReadsEverySchemaInIt) {
   auto& pg = kvo_test::shared_postgres();
-  ASSERT_TRUE(pg.started()) << pg.error();
+  KVO_LIVE_ENGINE("PostgreSQL", pg.started(), pg.error());
   pg.psql("postgres", "DROP DATABASE IF EXISTS cli_owners");
   ASSERT_TRUE(pg.create_database("cli_owners"));
   ASSERT_EQ(pg.psql("cli_owners",

@@ -8,6 +8,7 @@
 #include "connect/server.h"
 #include "kelvo/diagram_state.h"
 #include "reverse/import_fixture.h"
+#include "support/live_engines.h"
 #include "support/odbc_env.h"
 
 namespace reverse_test {
@@ -148,6 +149,7 @@ TEST_F(LiveImportTest, ChinookOnSqliteGivesTablesKeysRelationshipsAndIndexes) {
 
 TEST_F(LiveImportTest, ChinookOnPostgresGivesTablesKeysRelationshipsAndIndexes) {
   const std::string& dsn = chinook_postgres_dsn();
+  KVO_LIVE_ENGINE("PostgreSQL", shared_postgres().started(), shared_postgres().error());
   ASSERT_FALSE(dsn.empty()) << shared_postgres().error();
   std::string dump = Reverse(dsn);
   ExpectChinook(dump, kPostgresTables, "  column name varchar(200) NOT NULL\n", "playlist_track",
@@ -218,6 +220,7 @@ TEST_F(LiveImportTest, AnOwnerListReadsTheTablesOfEveryOwnerInIt) {
       postgres_database("owners",
                         "CREATE SCHEMA s2; CREATE SCHEMA s3; CREATE TABLE public.a (x int);"
                         "CREATE TABLE s2.b (y int); CREATE TABLE s3.c (z int);");
+  KVO_LIVE_ENGINE("PostgreSQL", shared_postgres().started(), shared_postgres().error());
   ASSERT_FALSE(dsn.empty()) << shared_postgres().error();
   std::string dump = Reverse(dsn, 4, "public, s2");
   EXPECT_EQ(Lines(dump, "table "),
@@ -231,6 +234,7 @@ TEST_F(LiveImportTest, TwoKeysBetweenTheSameTablesEachGetTheirOwnColumns) {
       "CREATE TABLE c (id int PRIMARY KEY, x int CONSTRAINT fk_x REFERENCES p (a),"
       " y int CONSTRAINT fk_y REFERENCES p (b) ON DELETE CASCADE ON UPDATE SET NULL,"
       " z int CONSTRAINT fk_z REFERENCES p (a) ON DELETE SET DEFAULT ON UPDATE SET DEFAULT);");
+  KVO_LIVE_ENGINE("PostgreSQL", shared_postgres().started(), shared_postgres().error());
   ASSERT_FALSE(dsn.empty()) << shared_postgres().error();
   std::string dump = Reverse(dsn);
   std::vector<std::string> rels = Lines(dump, "relationship ");
@@ -250,6 +254,7 @@ TEST_F(LiveImportTest, StatisticsOfAnEmptyTableStoreNoNullPercentage) {
       postgres_database("stats",
                         "CREATE TABLE empty (v varchar(10)); CREATE TABLE half (v varchar(10));"
                         "INSERT INTO half VALUES ('a'), (NULL), (NULL), (NULL);");
+  KVO_LIVE_ENGINE("PostgreSQL", shared_postgres().started(), shared_postgres().error());
   ASSERT_FALSE(dsn.empty()) << shared_postgres().error();
   std::string dump = Reverse(dsn, 4, nullptr, true);
   EXPECT_NE(Table(dump, "empty").find("  rows: 0\n"), std::string::npos) << dump;

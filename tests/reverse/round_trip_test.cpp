@@ -12,6 +12,7 @@
 
 #include "kelvo/diagram_state.h"
 #include "reverse/import_fixture.h"
+#include "support/live_engines.h"
 #include "support/odbc_env.h"
 
 namespace reverse_test {
@@ -101,7 +102,7 @@ Schema from_dump(const std::string& dump) {
 
 TEST_F(ImportTest, AGeneratedModelComesBackFromPostgresAsItsScriptWroteIt) {
   auto& pg = kvo_test::shared_postgres();
-  ASSERT_TRUE(pg.started()) << pg.error();
+  KVO_LIVE_ENGINE("PostgreSQL", pg.started(), pg.error());
   kvo_test::TempDir work("kelvo-roundtrip");
   std::string script_path = work.file("gen20.sql"), out;
   ASSERT_EQ(run_program({KELVO_CLI, "ddl", "gen:20", "--target", "171", "--option",

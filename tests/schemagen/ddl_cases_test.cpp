@@ -20,6 +20,7 @@
 #include "indexes/synonyms.h"
 #include "kelvo/automation.h"
 #include "model/attribute.h"
+#include "model/key_groups.h"
 #include "model/lookups.h"
 #include "model/relationship_access.h"
 #include "schemagen/column_ddl.h"
@@ -673,6 +674,85 @@ TEST_F(DdlCases, PhysicalNumberingWithoutSortingMatchesTheSorts) {
     EntSortAttributes(table, 2, true);
     EntSortAttributes(table, 1, true);
     EXPECT_EQ(state(table), after);
+  }
+}
+
+}  // namespace
+}  // namespace schemagen_test
+
+namespace schemagen_test {
+namespace {
+
+// Alternate keys as UNIQUE clauses inside CREATE TABLE: each member on its own line, the
+// constraint name where names are written and the DBMS takes them, the DBMS's quotes, and
+// none where the DBMS has no unique option.
+TEST_F(DdlCases, AlternateKeysBecomeUniqueClausesInsideCreateTable) {
+  struct Case {
+    const char* label;
+    DbmsId dbms;
+    int32_t version;
+    bool names, quotes;
+    std::string expected;  // what follows the last column; empty: no UNIQUE at all
+  } cases[] = {
+      {"ORACLE 7, two members", DBMS_ORACLE, 7, false, false,
+       ",\n       UNIQUE (\n              C1,\n              C2\n       )\n)"},
+      {"ORACLE 7 with constraint names", DBMS_ORACLE, 7, true, false,
+       ",\n       CONSTRAINT XAK1T00001\n       UNIQUE (\n              C1,\n              C2\n"
+       "       )\n)"},
+      {"SQL Server 6 quotes the members", DBMS_SQLSERVER, 6, false, true,
+       ",\n       UNIQUE (\n              \"C1\",\n              \"C2\"\n       )\n)"},
+      {"DB2 4 takes no constraint name before the clause", DBMS_DB2, 4, true, false,
+       ",\n       UNIQUE (\n              C1,\n              C2\n       )\n)"},
+      {"ORACLE 6 has no unique option", DBMS_ORACLE, 6, false, false, ""},
+  };
+  Generated(1);
+  EntityRecord* table = Named("T00001");
+  ASSERT_NE(table, nullptr);
+  for (AttributeRecord* a = EntFirstAtt(table); a; a = a->next)
+    if (std::string(AttNameRef(a)) == "C2") {
+      ASSERT_NE(KeyGroupAddAttByName(table, a, "AK1"), nullptr);
+    }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    SchemaGenOptionsSetDefaults();
+    Target(c.dbms, c.version);
+    Option("SGO_AK_UNIQUE", 1);
+    Option("SGO_CONSTRAINT_NAMES", c.names ? 1 : 0);
+    Option("SGO_QUOTE_NAMES", c.quotes ? 1 : 0);
+    std::vector<SchemaCommand> commands = Create(table, c.dbms);
+    ASSERT_FALSE(commands.empty());
+    std::string text = commands[0].text;
+    if (c.expected.empty()) {
+      EXPECT_EQ(text.find("UNIQUE"), std::string::npos) << text;
+    } else {
+      EXPECT_NE(text.find(Crlf(c.expected)), std::string::npos) << text;
+    }
+  }
+}
+
+// With the option on, the DBMSs that take the clause leave out the unique index of the key,
+// so that each alternate key is written once, as a clause or as an index, never as neither.
+TEST_F(DdlCases, EachAlternateKeyIsWrittenOnceAsClauseOrIndex) {
+  struct Case {
+    DbmsId dbms;
+    int32_t version;
+  } cases[] = {{DBMS_ORACLE, 7},   {DBMS_SQLSERVER, 6}, {DBMS_SYBASE, 11},
+               {DBMS_TERADATA, 2}, {DBMS_DB2, 4},       {DBMS_WATCOM, 5}};
+  Generated(3);
+  for (const Case& c : cases) {
+    for (int on : {0, 1}) {
+      SCOPED_TRACE(std::to_string(c.dbms) + (on ? " with UNIQUE clauses" : " with indexes"));
+      SchemaGenOptionsSetDefaults();
+      Target(c.dbms, c.version);
+      Option("SGO_AK_UNIQUE", on);
+      std::string script = Script();
+      size_t clauses = Count(script, "UNIQUE (");
+      size_t indexes = Count(script, "XAK1");
+      EXPECT_GE(clauses + indexes, 3u) << script;
+      if (!on) {
+        EXPECT_EQ(clauses, 0u) << script;
+      }
+    }
   }
 }
 

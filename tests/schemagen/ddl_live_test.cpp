@@ -8,6 +8,7 @@
 #include "ddl_fixture.h"
 #include "model/lookups.h"
 #include "schemagen/view_ddl.h"
+#include "support/live_engines.h"
 #include "support/odbc_env.h"
 
 namespace schemagen_test {
@@ -46,6 +47,11 @@ std::string Trim(std::string text) {
 
 class PostgresDdl : public DdlLive {
  protected:
+  void SetUp() override {
+    kvo_test::PostgresCluster& pg = kvo_test::shared_postgres();
+    KVO_LIVE_ENGINE("PostgreSQL", pg.started(), pg.error());
+    DdlLive::SetUp();
+  }
   // Runs the script on a new database; the catalogue answers come from it.
   void Run(const std::string& script, const std::string& database) {
     kvo_test::PostgresCluster& pg = kvo_test::shared_postgres();
@@ -101,8 +107,47 @@ TEST_F(PostgresDdl, Db2CsScriptWithCommentsBuildsTheSchema) {
   EXPECT_EQ(Query("SELECT obj_description('t00007'::regclass, 'pg_class')"), "table 7's comment");
 }
 
+// Alternate keys as UNIQUE clauses inside CREATE TABLE, or, with the option off, as unique
+// indexes: either way the database refuses a second row with the same key.
+TEST_F(PostgresDdl, OracleAlternateKeysAreEnforcedAsClausesOrAsIndexes) {
+  struct Case {
+    const char* label;
+    int ak_unique;
+    const char* unique_constraints;
+    const char* ak_indexes;
+  } cases[] = {
+      {"UNIQUE clauses", 1, "20", "0"},
+      {"unique indexes", 0, "0", "20"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Option("SGO_AK_UNIQUE", c.ak_unique);
+    Option("SGO_AK_INDEX", 1);
+    // PostgreSQL does not take ORACLE's parenthesised ALTER TABLE ... ADD: the keys go
+    // inside CREATE TABLE.
+    Option("SGO_PK_IN_CREATE", 1);
+    Option("SGO_FK_IN_CREATE", 1);
+    std::string database = std::string("oracle_ak") + (c.ak_unique ? "_on" : "_off");
+    Run(WriteScript(DBMS_ORACLE, 7), database);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(Query("SELECT count(*) FROM information_schema.table_constraints WHERE "
+                    "constraint_type = 'UNIQUE' AND table_schema = 'public'"),
+              c.unique_constraints);
+    EXPECT_EQ(Query("SELECT count(*) FROM pg_indexes WHERE schemaname = 'public' AND indexname "
+                    "LIKE 'xak1%'"),
+              c.ak_indexes);
+    EXPECT_EQ(Query("INSERT INTO t00001 (t00001_id, c1) VALUES (1, 'same')"), "INSERT 0 1");
+    std::string out;
+    EXPECT_NE(kvo_test::shared_postgres().psql(
+                  database, "INSERT INTO t00001 (t00001_id, c1) VALUES (2, 'same')", &out),
+              0);
+    EXPECT_NE(out.find("duplicate key"), std::string::npos) << out;
+  }
+}
+
 TEST_F(DdlLive, SmartstarScriptWithKeysInsideBuildsTheSchemaOnSqlite) {
-  if (kvo_test::run_program({"sqlite3", "-version"}) != 0) GTEST_SKIP() << "no sqlite3";
+  KVO_LIVE_ENGINE("SQLite", kvo_test::run_program({"sqlite3", "-version"}) == 0,
+                  "the sqlite3 program is not installed");
   Option("SGO_PK_IN_CREATE", 1);
   Option("SGO_FK_IN_CREATE", 1);
   std::string script = WriteScript(DBMS_SMARTSTAR, 1);

@@ -6,6 +6,7 @@
 #include "foundation/handle_list.h"
 #include "schemagen/options.h"
 #include "schemagen/schema_run_fixture.h"
+#include "support/live_engines.h"
 #include "support/odbc_env.h"
 
 namespace schemagen_test {
@@ -262,7 +263,7 @@ TEST_F(SchemaRunTest, TheRunGivesTheConnectionItsCallbackBack) {
 
 TEST_F(SchemaRunTest, APostgresNoticeIsLoggedAndCountsAsSuccess) {
   kvo_test::PostgresCluster& pg = kvo_test::shared_postgres();
-  if (!pg.started()) GTEST_SKIP() << "no PostgreSQL cluster can run here";
+  KVO_LIVE_ENGINE("PostgreSQL", pg.started(), pg.error());
   pg.psql("postgres", "DROP DATABASE IF EXISTS kelvo_run");
   ASSERT_TRUE(pg.create_database("kelvo_run"));
   odbc_.add_postgres_dsn("kvo_run_pg", pg.port(), "kelvo_run", "postgres");

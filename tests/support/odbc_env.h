@@ -169,6 +169,8 @@ class OdbcSandbox {
 
 // A private PostgreSQL cluster (trust authentication, UTF8). start() is false, with the
 // reason in error(), when the server programs are missing or the cluster cannot start.
+// The programs are looked up on PATH only, so that a PATH without them makes PostgreSQL
+// unavailable (scripts/test adds the server's own folder to PATH).
 class PostgresCluster {
  public:
   PostgresCluster() = default;
@@ -179,7 +181,7 @@ class PostgresCluster {
   bool start() {
     if (started_) return true;
     std::string initdb = program("initdb"), pg_ctl = program("pg_ctl");
-    if (initdb.empty() || pg_ctl.empty()) return fail("initdb or pg_ctl not found");
+    if (initdb.empty() || pg_ctl.empty()) return fail("initdb or pg_ctl not found on PATH");
     struct passwd* pw = getpwnam("postgres");
     if (!pw) return fail("no user postgres");
     dir_ = std::make_unique<TempDir>("kelvo-pg");
@@ -261,9 +263,6 @@ class PostgresCluster {
         start = end + 1;
       }
     }
-    std::error_code ec;
-    for (auto& e : std::filesystem::directory_iterator("/usr/lib/postgresql", ec))
-      dirs.push_back(e.path().string() + "/bin");
     for (const std::string& d : dirs) {
       std::string candidate = d + "/" + name;
       if (access(candidate.c_str(), X_OK) == 0) return candidate;

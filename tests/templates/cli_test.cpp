@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "companions/templates/templates.h"
@@ -35,9 +36,14 @@ class KelvoTemplateCommands : public testing::Test {
 };
 
 TEST_F(KelvoTemplateCommands, MacrosListsEveryIdOfEveryTarget) {
+  // The macros that stand in for parts not built yet: the trigger clauses, the rules and
+  // defaults, and the user-defined properties.
+  std::set<int> not_yet = {32, 33, 34, 84, 85, 92, 117, 118, 119, 120, 121, 126, 127};
+  for (int id = 148; id <= 159; ++id) not_yet.insert(id);
   std::string expected;
   for (const TmplMacroRow& row : kTmplMacroRows)
-    expected += std::to_string(row.id) + "\t" + row.name + "\n";
+    expected +=
+        std::to_string(row.id) + "\t" + row.name + (not_yet.count(row.id) ? "\tnot yet\n" : "\n");
   for (const char* target : {"170", "172", "174", "179", "183", "188", "193", "ORACLE"}) {
     std::string out;
     EXPECT_EQ(RunKelvo(std::string("macros --target ") + target, &out), 0) << target;

@@ -19,6 +19,7 @@
 #include "model/property_sets.h"
 #include "schemagen/column_ddl.h"
 #include "schemagen/statement_text.h"
+#include "schemagen/udd_ddl.h"
 #include "templates/template_files.h"
 #include "templates/templates_fixture.h"
 #include "templates/trigger_ddl.h"
@@ -391,3 +392,66 @@ TEST_F(FileMacros, NamesAreTakenFromTheScriptFolderWhileAScriptIsWritten) {
 }
 
 }  // namespace
+
+namespace templates_test {
+namespace {
+
+// The datatype and null option of a domain: the column's own domain, the one named in
+// parentheses, or the context's; a name no domain has echoes the macro.
+TEST_F(Macros, DomainDatatypeAndNullExpandOverAColumnOfADomain) {
+  SetWindowProp(window, 98, DBMS_ORACLE);
+  ColDoms* sets = ColDomsNew();
+  ColDomsSet(window, sets);
+  ColDomsCreateDefaultDomain(sets, window);
+  ColDom* money = UddCreateDomain(sets, "Money", "DECIMAL(10,2)", 1);
+  ColDom* note = UddCreateDomain(sets, "Note", "VARCHAR(200)", 0);
+  ASSERT_NE(money, nullptr);
+  ASSERT_NE(note, nullptr);
+  EntityRecord* table = Entity("ORDERS");
+  AttributeRecord* total = Att(table, "TOTAL", KEY_NON_KEY);
+  AttSetDomainColDom(total, money);
+  TmplContext in_note;
+  TmplContextInit(&in_note);
+  in_note.domain = note;
+  struct Case {
+    const char* label;
+    const char* text;
+    TmplContext* context;
+    std::string expected;
+  } cases[] = {
+      {"the column's domain", "%<124> %<125>", nullptr, "DECIMAL(10,2) NOT NULL"},
+      {"a domain named", "%<124>(Note)|%<125>(Note)", nullptr, "VARCHAR(200)|NULL"},
+      {"the context's domain", "%<124> %<125>", &in_note, "VARCHAR(200) NULL"},
+      {"an unknown name echoes", "%<124>(Nothing)", nullptr, with_names("<124>")},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Expand(c.text, table, c.context ? nullptr : total, c.context), c.expected) << c.label;
+}
+
+// A macro whose owner is not built yet reads over its arguments, yields nothing and says
+// so on standard error, once.
+TEST_F(Macros, NotYetMacrosYieldNothingAndSaySo) {
+  struct Case {
+    const char* text;
+    std::string expected;
+    const char* told;
+  } cases[] = {
+      {"[%<148>(Owner)]", "[]", "%EntityUdp is not built yet"},
+      {"[%<117>(r) {body %<118>}]", "[]", "%ForEachRule is not built yet"},
+      {"[%<32>]", "[]", "%RIActions is not built yet"},
+  };
+  for (const Case& c : cases) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Expand(c.text), c.expected) << with_names(c.text);
+    Expand(c.text);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(c.told), std::string::npos) << said;
+    EXPECT_EQ(said.find("not built yet"), said.rfind("not built yet")) << said;
+  }
+  EXPECT_EQ(kvoTmplMacroIsBuilt(148), 0);
+  EXPECT_EQ(kvoTmplMacroIsBuilt(124), 1);
+  EXPECT_EQ(kvoTmplMacroIsBuilt(23), 1);
+}
+
+}  // namespace
+}  // namespace templates_test
