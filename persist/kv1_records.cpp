@@ -12,6 +12,7 @@
 #include "domains/coldom_file_old.h"
 #include "foundation/memory.h"
 #include "foundation/message_box.h"
+#include "foundation/string_lib.h"
 #include "indexes/index_tables.h"
 #include "indexes/synonyms.h"
 #include "indexes/udp_list.h"
@@ -459,6 +460,91 @@ void apply_old_set(EntityRecord* e, AttributeRecord* att, ColDom* set) {
   }
 }
 
+// The column fields of an attribute record before 187, stored in the record's own set.
+struct OldColumn {
+  hstring name = nullptr, datatype = nullptr;
+  int32_t null_option = 0;
+  ~OldColumn() {
+    mem_free(name);
+    mem_free(datatype);
+  }
+};
+
+// The position of the first word (any case) in text from a position on, or npos.
+size_t find_nocase(const std::string& text, const char* word, size_t from = 0) {
+  size_t n = std::strlen(word);
+  for (size_t i = from; i + n <= text.size(); ++i)
+    if (kvostr_nicmp(text.c_str() + i, word, n) == 0) return i;
+  return std::string::npos;
+}
+
+std::string trimmed(const std::string& text) {
+  size_t begin = text.find_first_not_of(" \t\r\n");
+  if (begin == std::string::npos) return {};
+  size_t end = text.find_last_not_of(" \t\r\n");
+  return text.substr(begin, end - begin + 1);
+}
+
+// Files before 168 keep the null option in the datatype text ("CHAR(8) NOT NULL", with
+// "WITH_DEFAULT" after it for the option that supplies a default) and name a user datatype
+// as "name:datatype". The option found there replaces the one read; the datatype is the
+// domain of that name (found, or made under "<default>") or the column's own.
+void apply_old_datatype_text(EntityRecord* e, AttributeRecord* att, const std::string& raw,
+                             int32_t* null_option) {
+  std::string text = raw;
+  if (size_t at = find_nocase(text, "NOT NULL"); at != std::string::npos) {
+    int32_t found = find_nocase(text, "WITH_DEFAULT", at + 8) != std::string::npos ? 2 : 1;
+    *null_option = found;
+    text.resize(at);
+  }
+  text = trimmed(text);
+  if (text.empty()) return;
+  size_t colon = text.find(':');
+  std::string name = colon == std::string::npos ? std::string() : trimmed(text.substr(0, colon));
+  std::string datatype = colon == std::string::npos ? text : trimmed(text.substr(colon + 1));
+  ColDoms* diagram = KV1PendingColDoms();
+  if (!name.empty() && !datatype.empty() && diagram) {
+    ColDom* domain = nullptr;
+    ColDomsHasNamedColDom(diagram, name.c_str(), nullptr, &domain, 1, nullptr);
+    if (!domain) {
+      ColDom* fallback = nullptr;
+      ColDomsFindByKind(diagram, COLDOM_DEFAULT, &fallback);
+      domain = ColDomNew(diagram, COLDOM_USER, fallback);
+      if (domain) {
+        ColDomSetStringValue(domain, CDT_DOMAIN_NAME, name.c_str(), true, false);
+        ColDomSetStringValue(domain, CDT_DATATYPE, datatype.c_str(), true, false);
+      }
+    }
+    if (domain) {
+      if (ColDom* local = AttGetOwnColDom(att))
+        ColDomLinkParent(local, domain);
+      else
+        att->property_set = domain;
+      return;
+    }
+  }
+  if (ColDom* local = AttGetOrCreateLocalColDom(att, e))
+    ColDomSetStringValue(local, CDT_DATATYPE, (name.empty() ? text : datatype).c_str(), true,
+                         false);
+}
+
+// Files before 187 keep a column's name, datatype and null option in the attribute record;
+// they become the values of the attribute's own set, as a column edited now holds them.
+void apply_old_column(EntityRecord* e, AttributeRecord* att, int32_t ver, const OldColumn& c) {
+  int32_t null_option = c.null_option == 3 ? 0 : c.null_option;
+  if (c.datatype && *c.datatype) {
+    if (ver < 168) {
+      apply_old_datatype_text(e, att, c.datatype, &null_option);
+    } else if (ColDom* local = AttGetOrCreateLocalColDom(att, e)) {
+      ColDomSetStringValue(local, CDT_DATATYPE, c.datatype, true, false);
+    }
+  }
+  ColDom* local = AttGetOrCreateLocalColDom(att, e);
+  if (!local) return;
+  ColDomSetIntValue(local, CDT_NULL_OPTION, null_option, 1);
+  if (c.name && *c.name) ColDomSetStringValue(local, CDT_FIELD_NAME, c.name, true, false);
+}
+
 // A relationship's stored synonym slots, looked up once every relationship is read (the
 // parent side of a subtype symbol is its generic parent's, known from the symbol's links).
 struct SynonymSlots {
@@ -543,15 +629,11 @@ bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, boo
     }
   } texts_free{old_texts};
   hstring last_name = nullptr;
+  OldColumn column;
   if (ver < 237 || !take_plain_attribute(in, &f)) {
-    hstring drop = nullptr;
-    auto skip_str = [&]() {
-      bool read = kv1_counted(in, &drop);
-      mem_free(drop);
-      drop = nullptr;
-      return read;
-    };
-    if (ver < 187 && (!skip_str() || !skip_str() || !kv1_i16(in, &word))) return false;
+    if (ver < 187 && (!kv1_counted(in, &column.name) || !kv1_counted(in, &column.datatype) ||
+                      !kv1_i16(in, &column.null_option)))
+      return false;
     if (!kv1_i16(in, &f.key_kind)) return false;
     if (!kv1_counted(in, &path)) return false;
     if (ver < 237) ok = kv1_counted(in, &old_texts[0]) && kv1_counted(in, &old_texts[1]);
@@ -650,7 +732,10 @@ bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, boo
       if (f.set_index < local_slots) set->owner = att;
     }
   }
-  if (ver < 187) apply_old_set(e, att, old_attribute_set(ver, f.set_index, domain_index));
+  if (ver < 187) {
+    apply_old_set(e, att, old_attribute_set(ver, f.set_index, domain_index));
+    apply_old_column(e, att, ver, column);
+  }
   apply_old_texts(e, att, old_texts);
   return true;
 }
