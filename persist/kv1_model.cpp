@@ -13,6 +13,7 @@
 
 #include "companions/resources/resources.h"
 #include "dbms/physical_objects.h"
+#include "domains/coldom.h"
 #include "foundation/memory.h"
 #include "foundation/message_box.h"
 #include "kelvo/diagram_state.h"
@@ -375,6 +376,7 @@ int KV1ReadModel(HWND window, const char* path, int* changed) {
     return 0;
   }
   KV1PendingApply(window);
+  ColDomsRepair(window);
   ModelIndexesRebuild(window);
   // The records held before the load are checked with those read.
   if (first_before || KV1ReadFoundOwnershipToMend())

@@ -431,14 +431,27 @@ ColDom* old_attribute_set(int32_t ver, int32_t set_index, int32_t domain_index) 
 
 // Gives the attribute of an old file its set. An unnamed set is the column's own: it moves
 // from the diagram's table (its slot emptied) into the table record's table as the
-// attribute's local override; once moved, another attribute naming it gets none.
+// attribute's local override; once moved, another attribute naming it gets a copy.
 void apply_old_set(EntityRecord* e, AttributeRecord* att, ColDom* set) {
   ColDoms* diagram = KV1PendingColDoms();
   if (!set || !diagram) return;
   intptr_t name = 0;
   if (!ColDomFindLocalValue(set, CDT_DOMAIN_NAME, &name) || !name) {
     int slot = uds_row_index(diagram, ColDomRow(set));
-    if (slot < 0) return;
+    if (slot < 0) {
+      // Moved already for another attribute: this one gets its own copy in its table.
+      if (set->kind != COLDOM_LOCAL || !set->owner || set->owner == att) return;
+      ColDoms* own = TableGetColDoms(e);
+      ColDom* copy = own ? ColDomCopyForOwner(own, set, nullptr) : nullptr;
+      if (!copy) return;
+      if (ColDom* made = AttGetOwnColDom(att)) {
+        att->property_set = nullptr;
+        ColDomsRemove(own, made);
+      }
+      copy->owner = att;
+      att->property_set = copy;
+      return;
+    }
     ColDoms* own = TableGetColDoms(e);
     if (!own) return;
     uds_clear_slot(diagram, slot);
@@ -724,9 +737,11 @@ bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, boo
       row = uds_row_by_index(diagram, f.set_index - local_slots);
     ColDom* set = row ? ColDomOfRow(row) : nullptr;
     // A set of the table's own table is one record's own: bytes that name it for a second
-    // record (no save writes them) give the second none, as a hole does, so that neither
-    // record's deletion frees a set the other still names.
-    if (set && f.set_index < local_slots && set->owner && set->owner != att) set = nullptr;
+    // record (no save writes them) give the second a copy of it, so that neither record's
+    // deletion frees a set the other still names. A view column's set may still wait for
+    // its parent from the source table: the second view column gets none, as a hole gives.
+    if (set && f.set_index < local_slots && set->owner && set->owner != att)
+      set = e->kind == ENT_VIEW ? nullptr : ColDomCopyForOwner(e->property_sets, set, att);
     if (set) {
       att->property_set = set;
       if (f.set_index < local_slots) set->owner = att;

@@ -179,7 +179,10 @@ TEST_F(ModelFile, EveryColumnGetsItsOwnPropertySetBack) {
 // A table's local property set is one column's own; bytes that name one slot for two columns
 // (no save writes them: here the second is pointed at the first's set only while it is saved)
 // give the second none, so that deleting the table frees each set once.
-TEST_F(ModelFile, ALocalSetNamedByTwoColumnsStaysTheFirstsOwn) {
+// A file whose second column names the first column's own set (no save writes one, a
+// damaged or foreign file may): the second gets a copy, so that deleting either column
+// frees only its own set and leaves the other's intact.
+TEST_F(ModelFile, ALocalSetNamedByTwoColumnsIsCopiedForTheSecond) {
   EntityRecord* e = Entity("T");
   AttributeRecord* a = Att(e, "T_a", KEY_PRIMARY);
   AttributeRecord* b = Att(e, "T_b", KEY_NON_KEY);
@@ -191,21 +194,69 @@ TEST_F(ModelFile, ALocalSetNamedByTwoColumnsStaysTheFirstsOwn) {
   ASSERT_EQ(Save(window, "shared.KV1"), 1);
   b->property_set = kept;
 
-  HWND other = MakeWindow();
-  ASSERT_EQ(Load(other, "shared.KV1"), 1);
-  EntityRecord* read = DiagramEntityRoot(other)->next;
-  ASSERT_NE(read, nullptr);
-  AttributeRecord* first = EntFirstAtt(read);
-  ASSERT_TRUE(first && first->next);
-  ColDom* set = AttGetOwnColDom(first);
-  ASSERT_NE(set, nullptr);
-  EXPECT_EQ(set->owner, first);
-  intptr_t value = 0;
-  ASSERT_NE(ColDomFindLocalValue(set, CDT_DEFINITION, &value), nullptr);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(value)), "about T_a");
-  EXPECT_EQ(AttGetOwnColDom(first->next), nullptr);
-  EntityDelete(other, read, true);
-  EXPECT_EQ(DiagramEntityRoot(other)->next, nullptr);
+  auto definition = [](const AttributeRecord* att) {
+    ColDom* set = AttGetOwnColDom(att);
+    intptr_t value = 0;
+    return set && ColDomFindLocalValue(set, CDT_DEFINITION, &value)
+               ? std::string(reinterpret_cast<const char*>(value))
+               : std::string("(none)");
+  };
+  for (int deleted : {0, 1}) {
+    SCOPED_TRACE(deleted == 0 ? "first deleted" : "second deleted");
+    HWND other = MakeWindow();
+    ASSERT_EQ(Load(other, "shared.KV1"), 1);
+    EntityRecord* read = DiagramEntityRoot(other)->next;
+    ASSERT_NE(read, nullptr);
+    AttributeRecord* first = EntFirstAtt(read);
+    ASSERT_TRUE(first && first->next);
+    AttributeRecord* second = first->next;
+    ColDom* first_set = AttGetOwnColDom(first);
+    ColDom* second_set = AttGetOwnColDom(second);
+    ASSERT_TRUE(first_set && second_set);
+    EXPECT_NE(first_set, second_set);
+    EXPECT_EQ(first_set->owner, first);
+    EXPECT_EQ(second_set->owner, second);
+    EXPECT_EQ(definition(first), "about T_a");
+    EXPECT_EQ(definition(second), "about T_a");
+    // The repair after the load finds nothing more to mend.
+    EXPECT_EQ(ColDomsRepair(other), 1);
+    AttributeRecord* stays = deleted == 0 ? second : first;
+    kvoDeleteEA(other, read, deleted == 0 ? first : second);
+    ASSERT_EQ(EntFirstAtt(read), stays);
+    EXPECT_EQ(definition(stays), "about T_a");
+    EXPECT_EQ(AttGetOwnColDom(stays)->owner, stays);
+    EntityDelete(other, read, true);
+    EXPECT_EQ(DiagramEntityRoot(other)->next, nullptr);
+  }
+}
+
+// The repair after a load gives two columns that name one local set a set each, and keeps
+// the set of the one that owns it.
+TEST_F(ModelFile, RepairGivesEachColumnItsOwnSet) {
+  EntityRecord* e = Entity("T");
+  AttributeRecord* a = Att(e, "T_a", KEY_PRIMARY);
+  AttributeRecord* b = Att(e, "T_b", KEY_NON_KEY);
+  AttributeRecord* c = Att(e, "T_c", KEY_NON_KEY);
+  ASSERT_TRUE(a && b && c);
+  ColDom* own = AttGetOrCreateLocalColDom(b, e);
+  ColDomSetStringValue(own, CDT_DATATYPE, "CHAR(3)", true, false);
+  ColDom* kept_a = a->property_set;
+  ColDom* kept_c = c->property_set;
+  a->property_set = own;
+  c->property_set = own;
+  EXPECT_EQ(ColDomsRepair(window), 0);
+  EXPECT_EQ(b->property_set, own);
+  EXPECT_EQ(own->owner, b);
+  for (AttributeRecord* other : {a, c}) {
+    ColDom* set = AttGetOwnColDom(other);
+    ASSERT_NE(set, nullptr);
+    EXPECT_NE(set, own);
+    EXPECT_EQ(set->owner, other);
+    EXPECT_STREQ(ColDomStringRef(set, CDT_DATATYPE), "CHAR(3)");
+  }
+  EXPECT_EQ(ColDomsRepair(window), 1);
+  (void)kept_a;
+  (void)kept_c;
 }
 
 TEST_F(ModelFile, NamesLongerThan255BytesAreReadWhole) {
