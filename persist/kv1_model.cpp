@@ -14,6 +14,7 @@
 #include "companions/resources/resources.h"
 #include "dbms/physical_objects.h"
 #include "domains/coldom.h"
+#include "domains/coldom_file_old.h"
 #include "foundation/memory.h"
 #include "foundation/message_box.h"
 #include "kelvo/diagram_state.h"
@@ -377,6 +378,7 @@ int KV1ReadModel(HWND window, const char* path, int* changed) {
   }
   KV1PendingApply(window);
   ColDomsRepair(window);
+  if (in.version < 228) ColDomsConvertOldNullOptions(window);
   ModelIndexesRebuild(window);
   // The records held before the load are checked with those read.
   if (first_before || KV1ReadFoundOwnershipToMend())

@@ -43,7 +43,7 @@ std::vector<ColumnCase> Columns(int version) {
   };
 }
 
-std::string OldColumnsFile(int version) {
+std::string OldColumnsFile(int version, uint32_t dbms = 0) {
   OldFile f(version);
   std::vector<OldAttribute> atts;
   uint16_t name = 1;
@@ -55,7 +55,9 @@ std::string OldColumnsFile(int version) {
     atts.push_back(a);
     ++name;
   }
-  f.header(("V1." + std::to_string(version - 100)).c_str(), std::vector<uint32_t>(16, 0), {});
+  // The fourth numeric value of the header is the target DBMS.
+  f.header(("V1." + std::to_string(version - 100)).c_str(), std::vector<uint32_t>(16, 0),
+           {0, 0, 0, dbms});
   f.model({{1, "CUSTOMER", ENT_INDEPENDENT, {10, 20, 110, 80}, atts}}, {},
           static_cast<uint16_t>(name - 1));
   return std::string(f.bytes.begin(), f.bytes.end());
@@ -63,58 +65,67 @@ std::string OldColumnsFile(int version) {
 
 class OldColumns : public PersistTest {};
 
+// Null option 2 (NOT NULL WITH DEFAULT) of a file before 228 becomes 1 for a target without
+// that keyword; for the DB2 family it stays until the diagram keeps built-in defaults.
 TEST_F(OldColumns, ColumnFieldsBecomeTheValuesOfTheColumnsOwnSet) {
-  for (int version : {155, 167, 168, 176, 177}) {
-    SCOPED_TRACE(version);
-    std::string name = "cols" + std::to_string(version) + ".KV1";
-    std::string bytes = OldColumnsFile(version);
-    WriteAll(Path(name), Bytes(bytes.begin(), bytes.end()));
-    HWND old = MakeWindow();
-    ASSERT_EQ(Load(old, name), 1);
-    EntityRecord* e = DiagramEntityRoot(old)->next;
-    ASSERT_NE(e, nullptr);
-    std::vector<ColumnCase> cases = Columns(version);
-    AttributeRecord* att = EntFirstAtt(e);
-    for (const ColumnCase& c : cases) {
-      SCOPED_TRACE(c.column + " / " + c.datatype);
-      ASSERT_NE(att, nullptr);
-      ColDom* own = AttGetOwnColDom(att);
-      ASSERT_NE(own, nullptr);
-      EXPECT_EQ(own->owner, att);
-      const char* field = ColDomStringRef(own, CDT_FIELD_NAME);
-      EXPECT_EQ(field ? std::string(field) : std::string(), c.column);
-      intptr_t value = 0;
-      const char* datatype = ColDomFindLocalValue(own, CDT_DATATYPE, &value)
-                                 ? reinterpret_cast<const char*>(value)
-                                 : nullptr;
-      if (c.want_datatype)
-        EXPECT_STREQ(datatype, c.want_datatype);
-      else
-        EXPECT_EQ(datatype, nullptr);
-      EXPECT_EQ(ColDomGetIntValue(own, CDT_NULL_OPTION, -1), c.want_null);
-      if (c.want_domain) {
-        ASSERT_NE(own->parent, nullptr);
-        EXPECT_STREQ(ColDomStringRef(own->parent, CDT_DOMAIN_NAME), c.want_domain);
-        EXPECT_STREQ(ColDomStringRef(own->parent, CDT_DATATYPE), "CHAR(5)");
+  struct Target {
+    DbmsId dbms;
+    bool keeps_with_default;
+  } targets[] = {{DBMS_ORACLE, false}, {DBMS_DB2, true}, {DBMS_INGRES, true}};
+  for (const Target& t : targets)
+    for (int version : {155, 167, 168, 176, 177}) {
+      SCOPED_TRACE(std::to_string(version) + " for " + std::to_string(t.dbms));
+      std::string name = "cols" + std::to_string(version) + ".KV1";
+      std::string bytes = OldColumnsFile(version, t.dbms);
+      WriteAll(Path(name), Bytes(bytes.begin(), bytes.end()));
+      HWND old = MakeWindow();
+      ASSERT_EQ(Load(old, name), 1);
+      EntityRecord* e = DiagramEntityRoot(old)->next;
+      ASSERT_NE(e, nullptr);
+      std::vector<ColumnCase> cases = Columns(version);
+      AttributeRecord* att = EntFirstAtt(e);
+      for (const ColumnCase& c : cases) {
+        SCOPED_TRACE(c.column + " / " + c.datatype);
+        ASSERT_NE(att, nullptr);
+        ColDom* own = AttGetOwnColDom(att);
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(own->owner, att);
+        const char* field = ColDomStringRef(own, CDT_FIELD_NAME);
+        EXPECT_EQ(field ? std::string(field) : std::string(), c.column);
+        intptr_t value = 0;
+        const char* datatype = ColDomFindLocalValue(own, CDT_DATATYPE, &value)
+                                   ? reinterpret_cast<const char*>(value)
+                                   : nullptr;
+        if (c.want_datatype)
+          EXPECT_STREQ(datatype, c.want_datatype);
+        else
+          EXPECT_EQ(datatype, nullptr);
+        int32_t want_null = c.want_null == 2 && !t.keeps_with_default ? 1 : c.want_null;
+        EXPECT_EQ(ColDomGetIntValue(own, CDT_NULL_OPTION, -1), want_null);
+        if (c.want_domain) {
+          ASSERT_NE(own->parent, nullptr);
+          EXPECT_STREQ(ColDomStringRef(own->parent, CDT_DOMAIN_NAME), c.want_domain);
+          EXPECT_STREQ(ColDomStringRef(own->parent, CDT_DATATYPE), "CHAR(5)");
+        }
+        att = att->next;
       }
-      att = att->next;
+      EXPECT_EQ(att, nullptr);
+      // Saved in the current form and read again, the columns are the same.
+      ASSERT_EQ(Save(old, "again.KV1"), 1);
+      HWND again = MakeWindow();
+      ASSERT_EQ(Load(again, "again.KV1"), 1);
+      att = EntFirstAtt(DiagramEntityRoot(again)->next);
+      for (const ColumnCase& c : cases) {
+        ASSERT_NE(att, nullptr);
+        ColDom* own = AttGetOwnColDom(att);
+        ASSERT_NE(own, nullptr);
+        const char* field = ColDomStringRef(own, CDT_FIELD_NAME);
+        EXPECT_EQ(field ? std::string(field) : std::string(), c.column);
+        EXPECT_EQ(ColDomGetIntValue(own, CDT_NULL_OPTION, -1),
+                  c.want_null == 2 && !t.keeps_with_default ? 1 : c.want_null);
+        att = att->next;
+      }
     }
-    EXPECT_EQ(att, nullptr);
-    // Saved in the current form and read again, the columns are the same.
-    ASSERT_EQ(Save(old, "again.KV1"), 1);
-    HWND again = MakeWindow();
-    ASSERT_EQ(Load(again, "again.KV1"), 1);
-    att = EntFirstAtt(DiagramEntityRoot(again)->next);
-    for (const ColumnCase& c : cases) {
-      ASSERT_NE(att, nullptr);
-      ColDom* own = AttGetOwnColDom(att);
-      ASSERT_NE(own, nullptr);
-      const char* field = ColDomStringRef(own, CDT_FIELD_NAME);
-      EXPECT_EQ(field ? std::string(field) : std::string(), c.column);
-      EXPECT_EQ(ColDomGetIntValue(own, CDT_NULL_OPTION, -1), c.want_null);
-      att = att->next;
-    }
-  }
 }
 
 // kelvo ddl writes the physical columns of a form-176 file; kelvo convert then gives a file
