@@ -26,6 +26,7 @@
 #include "model/att_name_dict.h"
 #include "model/attribute.h"
 #include "model/entity_access.h"
+#include "model/entity_coldoms.h"
 #include "model/entity_record.h"
 #include "model/key_groups.h"
 #include "model/key_migration.h"
@@ -263,8 +264,16 @@ int write_entity(intptr_t file, UdsStream* s, EntityRecord* e, bool prev, WriteS
        put_str(file, e->query_text) && put_str(file, e->data_text) && put_str(file, e->table_name);
   ok = ok && put_i32(file, 0);  // note links: none
   next.step();
-  // Compacted as written: the attributes refer to the slots as written.
-  ok = ok && ColDomsWriteWithParents(e->property_sets, ws.diagram, s);
+  // Compacted as written: the attributes refer to the slots as written. A view's column
+  // sets may refer to their source columns' sets in other tables: their parents' slots are
+  // found first.
+  if (e->kind == ENT_VIEW && e->property_sets) {
+    uds_compact(e->property_sets);
+    EntPrepareColDomsForSave(e, ws.diagram);
+    ok = ok && ColDomsWrite(e->property_sets, s);
+  } else {
+    ok = ok && ColDomsWriteWithParents(e->property_sets, ws.diagram, s);
+  }
   next.step();
   index_table_sets(e, &ws);
   for (const AttributeRecord* a = EntFirstAtt(e); a && ok; a = a->next) {
@@ -572,6 +581,14 @@ struct LoadState {
   AttributeRecord* last_att = nullptr;  // the last attribute of the entity being read
   std::vector<SynonymSlots> synonym_slots;
   bool ownership_to_mend = false;  // an attribute read needs ModelCheckAttOwnership
+  // The view columns that show a column of a table, by the table's id and the column's
+  // place in its list: linked once every table is read.
+  struct ViewRef {
+    EntityRecord* view;
+    AttributeRecord* column;
+    int32_t source_id, source_index;
+  };
+  std::vector<ViewRef> view_refs;
 };
 
 // The fields of an attribute record of the forms from 237 on whose texts are empty and
@@ -716,6 +733,7 @@ bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, boo
   att->persistent_id = f.persistent;
   att->flags = static_cast<uint16_t>(f.flags);
   att->view_col_type = f.view_type;
+  if (f.view_type == 1) st->view_refs.push_back({e, att, f.source_id, f.source_index});
   if (ver >= 181 && att->display) {
     auto store = [](int32_t w, int16_t* index, uint8_t* mark) {
       *index = static_cast<int16_t>(w);
@@ -838,8 +856,11 @@ bool read_entity(Kv1In* in, UdsStream* s, LoadState* st) {
   if (ver >= 187) {
     e->property_sets = ColDomsRead(s, st->window, false, ver < COLDOM_VERSION_CURRENT_FORM);
     if (!stream_ok(in, s)) return false;
+    // A view's column sets name their parents in the source tables' tables: those wait
+    // until every table is read.
     if (e->property_sets)
-      ColDomsResolveParents(e->property_sets, e->property_sets, KV1PendingColDoms());
+      ColDomsResolveParents(e->property_sets, kind == ENT_VIEW ? nullptr : e->property_sets,
+                            KV1PendingColDoms());
   }
   st->last_att = e->atts;
   while (st->last_att && st->last_att->next) st->last_att = st->last_att->next;
@@ -1047,6 +1068,36 @@ bool read_rel(Kv1In* in, UdsStream* s, LoadState* st, int32_t* dropped) {
   return true;
 }
 
+// Every view column that shows a column of a table gets its source table and column back,
+// and its own set's parent, stored as a slot of the source table's sets, becomes that set.
+// A parent that names no set of a known table (or a set of a view not shown so) is none.
+void link_view_columns(LoadState* st) {
+  ColDoms* diagram = KV1PendingColDoms();
+  for (const LoadState::ViewRef& ref : st->view_refs) {
+    auto found = st->by_id.find(ref.source_id);
+    EntityRecord* table = found != st->by_id.end() ? found->second : nullptr;
+    AttributeRecord* column = nullptr;
+    int32_t n = 0;
+    for (AttributeRecord* a = table ? EntFirstAtt(table) : nullptr; a; a = a->next, ++n)
+      if (n == ref.source_index) {
+        column = a;
+        break;
+      }
+    if (!table || !column || table == ref.view) continue;
+    ref.column->source_table = table;
+    ref.column->source_column = column;
+    ColDom* set = ref.column->property_set;
+    if (set && set->owner == ref.column && table->property_sets)
+      ColDomResolveParent(set, table->property_sets, diagram);
+  }
+  // What is left waiting names no source: an empty table resolves it to none.
+  ColDoms* none = ColDomsNew();
+  for (auto& [id, e] : st->by_id)
+    if (e->kind == ENT_VIEW && e->property_sets)
+      ColDomsResolveParents(e->property_sets, none, diagram);
+  ColDomsDelete(none);
+}
+
 void link_synonyms(LoadState* st) {
   for (const SynonymSlots& slots : st->synonym_slots) {
     RelationshipRecord* r = slots.rel;
@@ -1099,7 +1150,7 @@ int KV1WriteRels(HWND window, intptr_t file, UdsStream* s) {
 
 bool KV1ReadEntities(HWND window, Kv1In* in, UdsStream* s) {
   static LoadState state;
-  state = LoadState{window, AttNameDictHead(window), {}, nullptr, {}, false};
+  state = LoadState{window, AttNameDictHead(window), {}, nullptr, {}, false, {}};
   g_ownership_to_mend = false;
   g_load = &state;
   int32_t count;
@@ -1108,6 +1159,7 @@ bool KV1ReadEntities(HWND window, Kv1In* in, UdsStream* s) {
   state.by_id.reserve(static_cast<size_t>(count));
   bool ok = true;
   for (int32_t i = 0; i < count && ok; ++i) ok = read_entity(in, s, &state);
+  if (ok) link_view_columns(&state);
   g_ownership_to_mend = state.ownership_to_mend;
   return ok;
 }

@@ -12,6 +12,7 @@
 #include "old_file_builder.h"
 #include "persist/kv1_io.h"
 #include "persist_fixture.h"
+#include "schemagen/view_ddl.h"
 
 namespace persist_test {
 namespace {
@@ -545,6 +546,64 @@ TEST_F(ModelFile, HandBuiltOldFilesLoad) {
     EntityRecord* parent = DiagramEntityRoot(w)->next->next;
     EXPECT_EQ(parent->box.left, ConvertUnits(10)) << c.version;
   }
+}
+
+}  // namespace
+}  // namespace persist_test
+
+namespace persist_test {
+namespace {
+
+// A view column showing a table's column keeps, through a save and a reopen, its source
+// table and column and its own set's parent, the source column's own set (which lives in
+// the table's sets, not the view's); the table's sets keep theirs in the diagram's table.
+TEST_F(ModelFile, ViewColumnSetsKeepTheirParentsThroughSaveAndReopen) {
+  EntityRecord* table = Entity("T");
+  AttributeRecord* a = Att(table, "T_a", KEY_PRIMARY);
+  AttributeRecord* b = Att(table, "T_b", KEY_NON_KEY);
+  ASSERT_TRUE(a && b);
+  ColDom* source_set = AttGetOrCreateLocalColDom(b, table);
+  ColDomSetStringValue(source_set, CDT_DATATYPE, "CHAR(7)", true, false);
+  EntityRecord* view = Entity("V", ENT_VIEW);
+  ASSERT_NE(view, nullptr);
+  AttributeRecord* shown = ViewAddColRef(view, table, b, nullptr, false, 0);
+  ASSERT_NE(shown, nullptr);
+  ColDom* shown_set = AttGetOrCreateLocalColDom(shown, view);
+  ASSERT_NE(shown_set, nullptr);
+  ColDomLinkParent(shown_set, source_set);
+  ColDomSetStringValue(shown_set, CDT_DEFINITION, "as shown", true, false);
+  ASSERT_EQ(Save(window, "view.KV1"), 1);
+
+  HWND other = MakeWindow();
+  ASSERT_EQ(Load(other, "view.KV1"), 1);
+  EntityRecord* t = nullptr;
+  EntityRecord* v = nullptr;
+  for (EntityRecord* e = DiagramFirstEntity(other); e; e = e->next)
+    (e->kind == ENT_VIEW ? v : t) = e;
+  ASSERT_TRUE(t && v);
+  AttributeRecord* tb = nullptr;
+  for (AttributeRecord* x = EntFirstAtt(t); x; x = x->next)
+    if (std::string(AttNameRef(x) ? AttNameRef(x) : "") == "T_b") tb = x;
+  AttributeRecord* vc = EntFirstAtt(v);
+  ASSERT_TRUE(tb && vc);
+  EXPECT_EQ(vc->source_table, t);
+  EXPECT_EQ(vc->source_column, tb);
+  ColDom* vc_set = AttGetOwnColDom(vc);
+  ColDom* tb_set = AttGetOwnColDom(tb);
+  ASSERT_TRUE(vc_set && tb_set);
+  EXPECT_EQ(vc_set->parent, tb_set);
+  EXPECT_STREQ(ColDomStringRef(vc_set, CDT_DATATYPE), "CHAR(7)");
+  // Saved again, the same links come back.
+  ASSERT_EQ(Save(other, "view2.KV1"), 1);
+  HWND third = MakeWindow();
+  ASSERT_EQ(Load(third, "view2.KV1"), 1);
+  for (EntityRecord* e = DiagramFirstEntity(third); e; e = e->next)
+    if (e->kind == ENT_VIEW) {
+      AttributeRecord* again = EntFirstAtt(e);
+      ASSERT_NE(again, nullptr);
+      ASSERT_NE(again->source_column, nullptr);
+      EXPECT_EQ(AttGetOwnColDom(again)->parent, AttGetOwnColDom(again->source_column));
+    }
 }
 
 }  // namespace
