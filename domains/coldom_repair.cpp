@@ -2,6 +2,7 @@
 // name is copied for the second, a table's own set that no column uses is removed, and a
 // domain without parent, or under the hidden template set, is put under "<default>".
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "domains/coldom.h"
@@ -29,6 +30,13 @@ namespace {
 // set, the set's owner keeps it (the first of them when the owner is none of them) and
 // each other gets a copy. False when something was mended.
 bool give_own_sets(EntityRecord* e, ColDoms* own) {
+  // The usual table: every column's local set names that column as its owner, which two
+  // columns of one set cannot both be.
+  bool usual = true;
+  for (AttributeRecord* a = EntFirstAtt(e); a && usual; a = a->next)
+    usual =
+        !a->property_set || a->property_set->kind != COLDOM_LOCAL || a->property_set->owner == a;
+  if (usual) return true;
   std::unordered_map<ColDom*, std::vector<AttributeRecord*>> namers;
   std::vector<ColDom*> order;
   for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) {
@@ -61,12 +69,13 @@ bool give_own_sets(EntityRecord* e, ColDoms* own) {
 
 // Removes the sets of a table's own table that no column of it uses.
 bool remove_unused(EntityRecord* e, ColDoms* own) {
+  // The columns' sets, gathered once: a walk of the columns per set would grow with the
+  // square of a table's columns.
+  std::unordered_set<const ColDom*> used;
+  for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) used.insert(a->property_set);
   std::vector<ColDom*> unused;
   ColDomsForEach(own, [&](ColDom* set) {
-    bool used = false;
-    for (AttributeRecord* a = EntFirstAtt(e); a && !used; a = a->next)
-      used = a->property_set == set;
-    if (!used) unused.push_back(set);
+    if (!used.count(set)) unused.push_back(set);
     return true;
   });
   for (ColDom* set : unused) {
