@@ -68,7 +68,9 @@ KernelShare KernelShareNow() {
 // Models whose identifying relationships form trees of this many tables each, instead of one
 // tree of all: a table of them holds as many copies of keys at 10,000 tables as at 1,000
 // ("atts_per_table" stays), so that the rows "InTrees" show what the model's size alone
-// costs per table, with the copies per table held apart.
+// costs per table, with the copies per table held apart. They are the per-table measure of
+// the build and deletion goals; the rows of one tree of all stay beside them, whose ratio
+// grows with the tree's depth because each table there holds more copies.
 constexpr int kTreeTables = 1000;
 
 // The build with migration, with the kernel's share of each build ("sys_ms", "faults");

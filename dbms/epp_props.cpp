@@ -67,9 +67,12 @@ UdsRow epp_uds_has_epp_prop_row(UdsTable* t, int32_t system, int32_t propId) {
 
 UdsRow epp_find_prop_by_name(UdsTable* t, int32_t system, const char* keyword) {
   UdsRow found = nullptr;
+  if (!keyword) return nullptr;
+  // Keywords are names: "pctfree" finds the row stored as "PCTFREE", as names are found
+  // everywhere else in the model.
   each_row_of(t, system, [&](UdsRow row) {
-    if (uds_cmp_row_value(t, EPP_COL_KEYWORD, reinterpret_cast<UdsValue>(keyword), row) != 0)
-      return true;
+    const char* stored = reinterpret_cast<const char*>(row[EPP_COL_KEYWORD]);
+    if (!stored || kvostr_icmp(stored, keyword) != 0) return true;
     found = row;
     return false;
   });

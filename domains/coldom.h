@@ -92,6 +92,18 @@ void ColDomTemplateSetDefaults(ColDom* set);
 // Sorts the table in logical hierarchical order.
 void ColDomsSort(ColDoms* table, int logical, int unused, int force);
 
+// ---- Repair ----
+// A new local override of table with from's parent and a copy of its own values, owned by
+// owner: the set of a second column that a file named with the first's. Null when out of
+// memory.
+ColDom* ColDomCopyForOwner(ColDoms* table, const ColDom* from, void* owner);
+// Mends the window's sets after a load: every column of a table gets a set of its own (a
+// local set two columns name is copied for the second, so that deleting either leaves the
+// other's), a table's own set that none of its columns uses is removed (views keep theirs),
+// and a domain without parent or under the template set goes under "<default>". 1 when
+// nothing had to be mended.
+int ColDomsRepair(HWND window);
+
 // ---- Value lists ----
 UdsTable* ColDomValuesNew(void);
 // A two-column list read from a file, given the columns of ColDomValuesNew in place; false,

@@ -4,11 +4,13 @@
 #include <cstring>
 
 #include "companions/resources/resources.h"
+#include "dbms/builtin_defaults.h"
 #include "dbms/datatype_table.h"
 #include "dbms/dbms_neighbours.h"
 #include "domains/coldom_file.h"
 #include "domains/coldom_read.h"
 #include "domains/coldom_types.h"
+#include "domains/coldoms.h"
 #include "foundation/memory.h"
 #include "foundation/uds_stream.h"
 #include "model/entity_access.h"
@@ -298,10 +300,32 @@ void each_model_set(HWND window, bool skip_views, Fn fn) {
 }  // namespace
 
 void ColDomsConvertOldNullOptions(HWND window) {
-  each_model_set(window, false, [](ColDom* set, bool) {
+  DbmsId dbms = KelvoGetDBMS(window);
+  // The DBMSs whose "with default" keyword an old null option 2 (NOT NULL WITH DEFAULT)
+  // stood for; the keyword becomes the column's server default.
+  bool with_default = dbms == DBMS_DB2 || dbms == DBMS_DB2CS || dbms == DBMS_AS400 ||
+                      dbms == DBMS_TERADATA || dbms == DBMS_INGRES || dbms == DBMS_SQLBASE;
+  intptr_t builtin_with = 0, builtin_not = 0;
+  bool asked_with = false, asked_not = false;
+  each_model_set(window, false, [&](ColDom* set, bool) {
     intptr_t code = 0;
-    if (ColDomFindLocalValue(set, CDT_NULL_OPTION, &code) && code == 2)
+    if (!ColDomFindLocalValue(set, CDT_NULL_OPTION, &code)) return;
+    if (code == 1 && dbms == DBMS_INGRES) {
+      if (!asked_not) builtin_not = DefaultsFindOrAddBuiltin(window, dbms, BUILTIN_NOT_DEFAULT);
+      asked_not = true;
+      if (builtin_not) ColDomSetDefaultValue(set, builtin_not, 1, 0, 1);
+    } else if (code == 2) {
+      if (with_default) {
+        if (!asked_with)
+          builtin_with = DefaultsFindOrAddBuiltin(window, dbms, BUILTIN_WITH_DEFAULT);
+        asked_with = true;
+        // Without a default to hold the keyword the option stays 2, whose text for these
+        // DBMSs still says it, so that nothing of the column is lost.
+        if (!builtin_with) return;
+        ColDomSetDefaultValue(set, builtin_with, 1, 0, 1);
+      }
       ColDomSetIntValue(set, CDT_NULL_OPTION, 1, 1);
+    }
   });
 }
 

@@ -46,9 +46,11 @@ void ColDomsAddOldUdds(ColDoms* table, UdsTable* udds);
 // The properties of an old user datatype on a set.
 void ColDomFromOldUdd(ColDom* set, UdsRow udd);
 
-// Models before version 228: every set holding its own null option 2 gets 1, in every real
-// table record's table and in the diagram's table. The built-in defaults that Ingres and
-// the DB2 family add there come with the default table.
+// Models before version 228, for every set holding its own null option, in every real table
+// record's table and in the diagram's table: with Ingres as target, option 1 gets Ingres's
+// "not default" as server default; option 2 becomes 1, and for DB2, DB2/CS, AS/400,
+// TERADATA, Ingres and SQLBase the set gets the "with default" built-in default. Both come
+// from the diagram's default table; while it keeps none, option 2 of those DBMSs stays.
 void ColDomsConvertOldNullOptions(HWND window);
 // Models before version 232: every user domain of the diagram's table, and every set of a
 // non-view table record's table, under "<default>" with a datatype of its own gets as

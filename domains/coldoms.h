@@ -60,6 +60,17 @@ inline int ColDomFunction(HWND window, ColDomParm* block) {
   (void)block;
   return 0;
 }
+// The row of the diagram's default-value table for a built-in default of the DBMS (bit 8,
+// its "with default" keyword, or bit 64, Ingres's "not default"), made there from the
+// DBMS's text (dbms_builtin_default_text) when missing; 0 while the diagram keeps no
+// default table.
+// stand-in: domains
+inline intptr_t DefaultsFindOrAddBuiltin(HWND window, DbmsId dbms, int32_t bit) {
+  (void)window;
+  (void)dbms;
+  (void)bit;
+  return 0;
+}
 // Delete the diagram's validation-rule and default tables and clear W122 and W124.
 // stand-in: domains
 inline void ValidRulesFree(HWND window) { SetWindowProp(window, 122, 0); }

@@ -7,6 +7,7 @@
 #include "indexes/import_infer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 #include <string>
@@ -25,12 +26,14 @@
 #include "kelvo/reset.h"
 #include "kelvo/reverse.h"
 #include "kelvo/win_msgbox.h"
+#include "model/att_column.h"
 #include "model/attribute.h"
 #include "model/entity_access.h"
 #include "model/entity_lists.h"
 #include "model/entity_record.h"
 #include "model/key_migration.h"
 #include "model/lookups.h"
+#include "model/property_sets.h"
 #include "model/relationship_access.h"
 #include "reverse/import_log.h"
 #include "reverse/sync_counts.h"
@@ -171,6 +174,109 @@ void make_key_relationships_identifying(EntityRecord* table) {
     if (!non_key) r->kind = REL_IDENTIFYING;
   }
   UpdateChildType(table);
+}
+
+// A relationship read from the catalogue before its parent had a key carries no copy of
+// it: the child holds the foreign-key columns as its own. Once the parent's key is
+// inferred it migrates through each such relationship as a key made by hand does, when
+// every key column has a column of its name in the child: the copy takes that column's
+// place and its null option, so that the child holds the key once, as a copy.
+std::string upper_name(const char* text) {
+  std::string out = text ? text : "";
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+void migrate_into_children(EntityRecord* table) {
+  DbmsId dbms = current_dbms();
+  HWND window = kvo_current_window();
+  std::vector<std::string> key_names;
+  for (AttributeRecord* a = EntFirstAtt(table); a; a = a->next)
+    if (a->key_kind == KEY_PRIMARY) {
+      hstring column = kvoAttGetFieldName(a, dbms, table);
+      key_names.push_back(upper_name(column));
+      mem_free(column);
+    }
+  if (key_names.empty()) return;
+  auto copy_through = [](const AttributeRecord* a, const RelationshipRecord* r) {
+    return a->path && *a->path && AttGetMigratingRelId(a->path) == r->id;
+  };
+  // The columns as the catalogue described them: a migration may take a column of a key
+  // column's name over as the copy, with the key column's properties.
+  struct Described {
+    std::string datatype;
+    int null_option;
+  };
+  struct Candidate {
+    RelationshipRecord* rel;
+    EntityRecord* child;
+    std::map<std::string, Described> columns;
+  };
+  std::vector<Candidate> candidates;
+  for (RelListNode* n = table->parent_rels ? table->parent_rels->first : nullptr; n; n = n->next) {
+    RelationshipRecord* r = n->rel;
+    EntityRecord* child = r && RelGetParent(r) == table ? kvoGetRelChild(r) : nullptr;
+    if (!child || child == table || r->kind == REL_SUBTYPE) continue;
+    Candidate c{r, child, {}};
+    bool migrated = false;
+    for (AttributeRecord* a = EntFirstAtt(child); a && !migrated; a = a->next) {
+      if (a->path && *a->path) {
+        migrated = copy_through(a, r);
+        continue;
+      }
+      hstring column = kvoAttGetFieldName(a, dbms, child);
+      hstring datatype = ColDomGetStringValue(AttGetColDom(a), CDT_DATATYPE);
+      c.columns[upper_name(column)] = {datatype ? datatype : "", AttGetNullOption(a, dbms)};
+      mem_free(datatype);
+      mem_free(column);
+    }
+    bool all_named = !migrated;
+    for (const std::string& name : key_names) all_named = all_named && c.columns.count(name);
+    if (all_named) candidates.push_back(std::move(c));
+  }
+  // One migration reaches every child of the table; a child it has reached is not walked
+  // again.
+  for (Candidate& c : candidates) {
+    bool reached = false;
+    for (AttributeRecord* a = EntFirstAtt(c.child); a && !reached; a = a->next)
+      reached = copy_through(a, c.rel);
+    if (!reached) auto_key_migrate(table, c.child, c.rel->kind, c.rel);
+  }
+  for (Candidate& c : candidates) {
+    std::vector<AttributeRecord*> copies, left;
+    for (AttributeRecord* a = EntFirstAtt(c.child); a; a = a->next)
+      if (copy_through(a, c.rel)) copies.push_back(a);
+    for (AttributeRecord* copy : copies) {
+      hstring column = kvoAttGetFieldName(copy, dbms, c.child);
+      std::string name = upper_name(column);
+      mem_free(column);
+      auto d = c.columns.find(name);
+      ColDom* local = d != c.columns.end() ? AttGetOrCreateLocalColDom(copy, c.child) : nullptr;
+      if (!local) continue;
+      // A column the catalogue gave without a datatype of its own takes the key column's,
+      // the one it refers to.
+      std::string datatype = d->second.datatype;
+      AttributeRecord* parent_att = nullptr;
+      RelationshipRecord* via = nullptr;
+      if (datatype.empty() && kvoGetFKInfo(window, copy, &parent_att, &via, 0) && parent_att) {
+        hstring text = ColDomGetStringValue(AttGetColDom(parent_att), CDT_DATATYPE);
+        datatype = text ? text : "";
+        mem_free(text);
+      }
+      if (!datatype.empty())
+        ColDomSetStringValue(local, CDT_DATATYPE, datatype.c_str(), true, false);
+      ColDomSetIntValue(local, CDT_NULL_OPTION, d->second.null_option, 1);
+      // The own column, when the migration left it beside the copy, goes.
+      for (AttributeRecord* a = EntFirstAtt(c.child); a; a = a->next) {
+        if (a == copy || (a->path && *a->path)) continue;
+        hstring other = kvoAttGetFieldName(a, dbms, c.child);
+        if (upper_name(other) == name) left.push_back(a);
+        mem_free(other);
+      }
+    }
+    for (AttributeRecord* a : left) kvoDeleteEA(window, c.child, a);
+    UpdateChildType(c.child);
+  }
 }
 
 // One longest-path search; results are kept per entity and depth, since the depth limit
@@ -371,6 +477,7 @@ void ImportInferPrimaryKeys(HWND, UdsTable* list) {
     IndexRenameKindCode(chosen, kvostr_dup("PK"), EntIndexMemberTable(a), true, a, true);
     EntSortAttributes(a, 1, true);
     make_key_relationships_identifying(a);
+    migrate_into_children(a);
     hstring line = kvostr_dup(res_string(kIdsKeyLog));
     line = SchemaAppendTableName(a, line, current_dbms(), false, nullptr, false, nullptr);
     line = kvostr_append(line, " \r\n");

@@ -487,6 +487,12 @@ bool IndexColumnNameIs(const AttributeRecord* column, DbmsId dbms, const char* n
   // The field name is the column's name cut to the DBMS's length, without quotes or
   // padding: compared where it is kept instead of copied.
   size_t length = 0;
+  if (AttColumnNameExpands(column)) {
+    hstring expanded = kvoAttGetFieldName(column, dbms, column->owner);
+    bool same = expanded && name && std::strcmp(expanded, name) == 0;
+    mem_free(expanded);
+    return same;
+  }
   const char* kept = column ? AttColumnNameRef(column, dbms, &length) : nullptr;
   if (!kept || !name) return !kept && !name;
   return std::strlen(name) == length && std::memcmp(name, kept, length) == 0;

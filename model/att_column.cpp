@@ -31,7 +31,31 @@ bool is_column_reference(const AttributeRecord* att) {
   return att && att->view_col_type == 1 && att->source_column;
 }
 
+// A column name that a column inherits from its domain may be a template ("%AttName_CD"):
+// it is expanded for this column, its table and the DBMS, and made a legal column name.
+// Null when the column has a name of its own or inherits a plain one (read as stored).
+hstring expanded_inherited_name(const AttributeRecord* att, int dbms, const EntityRecord* entity) {
+  if (!AttColumnNameExpands(att)) return nullptr;
+  ColDom* set = AttGetColDom(att);
+  ColDomExpandCtx context;
+  ColDomExpandCtxInit(&context, reinterpret_cast<intptr_t>(att),
+                      reinterpret_cast<intptr_t>(entity ? entity : att->owner),
+                      static_cast<DbmsId>(dbms), set);
+  return ColDomGetStringValue(set, CDT_FIELD_NAME, &context, nullptr, nullptr, nullptr);
+}
+
 }  // namespace
+
+bool AttColumnNameExpands(const AttributeRecord* att) {
+  ColDom* set = att && !is_column_reference(att) ? AttGetColDom(att) : nullptr;
+  if (!set) return false;
+  intptr_t own = 0;
+  if (ColDomFindLocalValue(set, CDT_FIELD_NAME, &own) &&
+      !kvostr_is_blank(reinterpret_cast<const char*>(own)))
+    return false;
+  const char* inherited = ColDomStringRef(set, CDT_FIELD_NAME);
+  return inherited && std::strchr(inherited, '%');
+}
 
 bool ColumnIsPhysicalOnly(const AttributeRecord* att) {
   return ColDomGetBool(AttGetColDom(att), CDT_PHYSICAL_ONLY, false);
@@ -101,11 +125,19 @@ const char* AttColumnNameRefWithin(const AttributeRecord* att, int limit, size_t
 }
 
 hstring AttGetColumnNameEx(const AttributeRecord* att, int dbms, bool pad20, int quote,
-                           const EntityRecord*, int, ColumnNameCallback callback) {
+                           const EntityRecord* entity, int, ColumnNameCallback callback) {
   size_t n = 0;
-  const char* name = AttColumnNameRef(att, dbms, &n);
-  if (!name) return nullptr;
-  hstring result = kvostr_dup(name);
+  hstring result = nullptr;
+  if (att && !is_column_reference(att)) result = expanded_inherited_name(att, dbms, entity);
+  if (result) {
+    n = std::strlen(result);
+    int limit = ModelDbmsNameLength(dbms, 6);
+    if (limit > 0 && n > static_cast<size_t>(limit)) n = static_cast<size_t>(limit);
+  } else {
+    const char* name = AttColumnNameRef(att, dbms, &n);
+    if (!name) return nullptr;
+    result = kvostr_dup(name);
+  }
   if (result && result[n] != '\0') result[n] = '\0';  // cut to the DBMS length
   if (result && (quote & 0xFFFF)) {
     // A closing quote inside the name is written twice so that it cannot end the quoting.

@@ -36,6 +36,9 @@ const char* AttColumnNameRef(const AttributeRecord* att, int dbms, size_t* lengt
 // The same with the DBMS's column-name length (ModelDbmsNameLength(dbms, 6)) given, for a
 // caller that reads many names under one DBMS and its settings.
 const char* AttColumnNameRefWithin(const AttributeRecord* att, int limit, size_t* length);
+// Whether the column's name is a template it inherits ("%AttName_CD"), which only
+// kvoAttGetFieldName expands: the borrowed reads above give the template's text.
+bool AttColumnNameExpands(const AttributeRecord* att);
 hstring AttGetColumnName(const AttributeRecord* att, int dbms, bool pad20, int quote,
                          const EntityRecord* entity, ColumnNameCallback callback);
 // Appends the column name to text (null stays null); text unchanged without a name.

@@ -18,6 +18,8 @@
 #include "model/attribute.h"
 #include "model/key_migration.h"
 #include "model/lookups.h"
+#include "model/model_indexes.h"
+#include "state/current_window.h"
 
 namespace {
 
@@ -762,6 +764,10 @@ void AttIndexFetchUnlink(EntityRecord* entity, AttributeRecord* const* atts, siz
 
 void AttIndexPathChanged(AttributeRecord* att) {
   if (!att) return;
+  // A path written outside the walks (a hand edit, a paste, a repair) may no longer be the
+  // one a migration would give: the copies no longer stand as migrated, so that the next
+  // migration makes every copy instead of leaving out those it takes to be there.
+  ModelCopiesLag(kvo_current_window());
   uint64_t hash = 0;
   PathKey key;
   AttPathHashAndKey(att->path ? att->path : "", &hash, &key);

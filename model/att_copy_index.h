@@ -114,7 +114,10 @@ CopyLookup EntFindCopyIndexed(EntityRecord* entity, const AttNameDictItem* item,
                               AttributeRecord** found);
 
 // The attribute's path has changed; the second form is told the new path's hash
-// (AttPathHash) and short form (PathKey::of). Its name item is taken again too.
+// (AttPathHash) and short form (PathKey::of). Its name item is taken again too. The first
+// form is for a path written outside the migration walks: the model's copies no longer
+// stand as migrated (ModelCopiesLag); the walks, which keep that mark themselves, use the
+// second.
 void AttIndexPathChanged(AttributeRecord* att);
 void AttIndexPathChanged(AttributeRecord* att, uint64_t hash, const PathKey& key);
 // The name item of att, an attribute of the entity's list, has changed.

@@ -595,7 +595,11 @@ bool put_path(AttributeRecord* att, const char* path, size_t length, bool fresh)
   return true;
 }
 void set_path(AttributeRecord* att, const char* path, bool fresh = false) {
-  if (put_path(att, path, path ? std::strlen(path) : 0, fresh)) AttIndexPathChanged(att);
+  if (!put_path(att, path, path ? std::strlen(path) : 0, fresh)) return;
+  uint64_t hash = 0;
+  PathKey key;
+  AttPathHashAndKey(att->path, &hash, &key);
+  AttIndexPathChanged(att, hash, key);
 }
 // The same with the path the walk is at, whose length, hash and short form the walk knows:
 // the index takes them as they are.
@@ -1139,10 +1143,9 @@ int16_t AttMigrateIntoEntity(Migration& m, EntityRecord* c, int16_t key_kind, in
     named.clear();
     EntAttsNamed(c, *name, name_hash, &named);
   }
-  bool unified =
-      unify && AttUnifyWithOwned(c, *name, name_hash, &unified_kind, rel_kind, root, path,
-                                 (flags & MIGRATE_REPLACE_OWNED) != 0, rel, *previous,
-                                 named_taken ? &named : nullptr);
+  bool unified = unify && AttUnifyWithOwned(c, *name, name_hash, &unified_kind, rel_kind, root,
+                                            path, (flags & MIGRATE_REPLACE_OWNED) != 0, rel,
+                                            *previous, named_taken ? &named : nullptr);
   if (unified && key_kind != KEY_PRIMARY) key_kind = unified_kind;
 
   // The copy is the first attribute of c with the item and path: the one find_copy found

@@ -13,6 +13,8 @@
 
 #include "companions/resources/resources.h"
 #include "dbms/physical_objects.h"
+#include "domains/coldom.h"
+#include "domains/coldom_file_old.h"
 #include "foundation/memory.h"
 #include "foundation/message_box.h"
 #include "kelvo/diagram_state.h"
@@ -363,6 +365,8 @@ int KV1ReadModel(HWND window, const char* path, int* changed) {
     return 0;
   }
   KV1PendingApply(window);
+  ColDomsRepair(window);
+  if (in.version < 228) ColDomsConvertOldNullOptions(window);
   ModelIndexesRebuild(window);
   // The records held before the load are checked with those read.
   if (first_before || KV1ReadFoundOwnershipToMend())

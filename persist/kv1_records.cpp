@@ -12,6 +12,7 @@
 #include "domains/coldom_file_old.h"
 #include "foundation/memory.h"
 #include "foundation/message_box.h"
+#include "foundation/string_lib.h"
 #include "indexes/index_tables.h"
 #include "indexes/synonyms.h"
 #include "indexes/udp_list.h"
@@ -25,6 +26,7 @@
 #include "model/att_name_dict.h"
 #include "model/attribute.h"
 #include "model/entity_access.h"
+#include "model/entity_coldoms.h"
 #include "model/entity_record.h"
 #include "model/key_groups.h"
 #include "model/key_migration.h"
@@ -264,8 +266,16 @@ int write_entity(intptr_t file, UdsStream* s, EntityRecord* e, bool prev, WriteS
        put_str(file, e->query_text) && put_str(file, e->data_text) && put_str(file, e->table_name);
   ok = ok && put_i32(file, 0);  // note links: none
   next.step();
-  // Compacted as written: the attributes refer to the slots as written.
-  ok = ok && ColDomsWriteWithParents(e->property_sets, ws.diagram, s);
+  // Compacted as written: the attributes refer to the slots as written. A view's column
+  // sets may refer to their source columns' sets in other tables: their parents' slots are
+  // found first.
+  if (e->kind == ENT_VIEW && e->property_sets) {
+    uds_compact(e->property_sets);
+    EntPrepareColDomsForSave(e, ws.diagram);
+    ok = ok && ColDomsWrite(e->property_sets, s);
+  } else {
+    ok = ok && ColDomsWriteWithParents(e->property_sets, ws.diagram, s);
+  }
   next.step();
   index_table_sets(e, &ws);
   for (const AttributeRecord* a = EntFirstAtt(e); a && ok; a = a->next) {
@@ -432,14 +442,27 @@ ColDom* old_attribute_set(int32_t ver, int32_t set_index, int32_t domain_index) 
 
 // Gives the attribute of an old file its set. An unnamed set is the column's own: it moves
 // from the diagram's table (its slot emptied) into the table record's table as the
-// attribute's local override; once moved, another attribute naming it gets none.
+// attribute's local override; once moved, another attribute naming it gets a copy.
 void apply_old_set(EntityRecord* e, AttributeRecord* att, ColDom* set) {
   ColDoms* diagram = KV1PendingColDoms();
   if (!set || !diagram) return;
   intptr_t name = 0;
   if (!ColDomFindLocalValue(set, CDT_DOMAIN_NAME, &name) || !name) {
     int slot = uds_row_index(diagram, ColDomRow(set));
-    if (slot < 0) return;
+    if (slot < 0) {
+      // Moved already for another attribute: this one gets its own copy in its table.
+      if (set->kind != COLDOM_LOCAL || !set->owner || set->owner == att) return;
+      ColDoms* own = TableGetColDoms(e);
+      ColDom* copy = own ? ColDomCopyForOwner(own, set, nullptr) : nullptr;
+      if (!copy) return;
+      if (ColDom* made = AttGetOwnColDom(att)) {
+        att->property_set = nullptr;
+        ColDomsRemove(own, made);
+      }
+      copy->owner = att;
+      att->property_set = copy;
+      return;
+    }
     ColDoms* own = TableGetColDoms(e);
     if (!own) return;
     uds_clear_slot(diagram, slot);
@@ -461,6 +484,91 @@ void apply_old_set(EntityRecord* e, AttributeRecord* att, ColDom* set) {
   }
 }
 
+// The column fields of an attribute record before 187, stored in the record's own set.
+struct OldColumn {
+  hstring name = nullptr, datatype = nullptr;
+  int32_t null_option = 0;
+  ~OldColumn() {
+    mem_free(name);
+    mem_free(datatype);
+  }
+};
+
+// The position of the first word (any case) in text from a position on, or npos.
+size_t find_nocase(const std::string& text, const char* word, size_t from = 0) {
+  size_t n = std::strlen(word);
+  for (size_t i = from; i + n <= text.size(); ++i)
+    if (kvostr_nicmp(text.c_str() + i, word, n) == 0) return i;
+  return std::string::npos;
+}
+
+std::string trimmed(const std::string& text) {
+  size_t begin = text.find_first_not_of(" \t\r\n");
+  if (begin == std::string::npos) return {};
+  size_t end = text.find_last_not_of(" \t\r\n");
+  return text.substr(begin, end - begin + 1);
+}
+
+// Files before 168 keep the null option in the datatype text ("CHAR(8) NOT NULL", with
+// "WITH_DEFAULT" after it for the option that supplies a default) and name a user datatype
+// as "name:datatype". The option found there replaces the one read; the datatype is the
+// domain of that name (found, or made under "<default>") or the column's own.
+void apply_old_datatype_text(EntityRecord* e, AttributeRecord* att, const std::string& raw,
+                             int32_t* null_option) {
+  std::string text = raw;
+  if (size_t at = find_nocase(text, "NOT NULL"); at != std::string::npos) {
+    int32_t found = find_nocase(text, "WITH_DEFAULT", at + 8) != std::string::npos ? 2 : 1;
+    *null_option = found;
+    text.resize(at);
+  }
+  text = trimmed(text);
+  if (text.empty()) return;
+  size_t colon = text.find(':');
+  std::string name = colon == std::string::npos ? std::string() : trimmed(text.substr(0, colon));
+  std::string datatype = colon == std::string::npos ? text : trimmed(text.substr(colon + 1));
+  ColDoms* diagram = KV1PendingColDoms();
+  if (!name.empty() && !datatype.empty() && diagram) {
+    ColDom* domain = nullptr;
+    ColDomsHasNamedColDom(diagram, name.c_str(), nullptr, &domain, 1, nullptr);
+    if (!domain) {
+      ColDom* fallback = nullptr;
+      ColDomsFindByKind(diagram, COLDOM_DEFAULT, &fallback);
+      domain = ColDomNew(diagram, COLDOM_USER, fallback);
+      if (domain) {
+        ColDomSetStringValue(domain, CDT_DOMAIN_NAME, name.c_str(), true, false);
+        ColDomSetStringValue(domain, CDT_DATATYPE, datatype.c_str(), true, false);
+      }
+    }
+    if (domain) {
+      if (ColDom* local = AttGetOwnColDom(att))
+        ColDomLinkParent(local, domain);
+      else
+        att->property_set = domain;
+      return;
+    }
+  }
+  if (ColDom* local = AttGetOrCreateLocalColDom(att, e))
+    ColDomSetStringValue(local, CDT_DATATYPE, (name.empty() ? text : datatype).c_str(), true,
+                         false);
+}
+
+// Files before 187 keep a column's name, datatype and null option in the attribute record;
+// they become the values of the attribute's own set, as a column edited now holds them.
+void apply_old_column(EntityRecord* e, AttributeRecord* att, int32_t ver, const OldColumn& c) {
+  int32_t null_option = c.null_option == 3 ? 0 : c.null_option;
+  if (c.datatype && *c.datatype) {
+    if (ver < 168) {
+      apply_old_datatype_text(e, att, c.datatype, &null_option);
+    } else if (ColDom* local = AttGetOrCreateLocalColDom(att, e)) {
+      ColDomSetStringValue(local, CDT_DATATYPE, c.datatype, true, false);
+    }
+  }
+  ColDom* local = AttGetOrCreateLocalColDom(att, e);
+  if (!local) return;
+  ColDomSetIntValue(local, CDT_NULL_OPTION, null_option, 1);
+  if (c.name && *c.name) ColDomSetStringValue(local, CDT_FIELD_NAME, c.name, true, false);
+}
+
 // A relationship's stored synonym slots, looked up once every relationship is read (the
 // parent side of a subtype symbol is its generic parent's, known from the symbol's links).
 struct SynonymSlots {
@@ -475,6 +583,14 @@ struct LoadState {
   AttributeRecord* last_att = nullptr;  // the last attribute of the entity being read
   std::vector<SynonymSlots> synonym_slots;
   bool ownership_to_mend = false;  // an attribute read needs ModelCheckAttOwnership
+  // The view columns that show a column of a table, by the table's id and the column's
+  // place in its list: linked once every table is read.
+  struct ViewRef {
+    EntityRecord* view;
+    AttributeRecord* column;
+    int32_t source_id, source_index;
+  };
+  std::vector<ViewRef> view_refs;
 };
 
 // The fields of an attribute record of the forms from 237 on whose texts are empty and
@@ -546,15 +662,11 @@ bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, boo
   } texts_free{old_texts};
   hstring last_name = nullptr;
   std::vector<unsigned char> client_bytes;  // the client block as read, kept for the column
+  OldColumn column;
   if (ver < 237 || !take_plain_attribute(in, &f)) {
-    hstring drop = nullptr;
-    auto skip_str = [&]() {
-      bool read = kv1_counted(in, &drop);
-      mem_free(drop);
-      drop = nullptr;
-      return read;
-    };
-    if (ver < 187 && (!skip_str() || !skip_str() || !kv1_i16(in, &word))) return false;
+    if (ver < 187 && (!kv1_counted(in, &column.name) || !kv1_counted(in, &column.datatype) ||
+                      !kv1_i16(in, &column.null_option)))
+      return false;
     if (!kv1_i16(in, &f.key_kind)) return false;
     if (!kv1_counted(in, &path)) return false;
     if (ver < 237) ok = kv1_counted(in, &old_texts[0]) && kv1_counted(in, &old_texts[1]);
@@ -626,6 +738,7 @@ bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, boo
   att->persistent_id = f.persistent;
   att->flags = static_cast<uint16_t>(f.flags);
   att->view_col_type = f.view_type;
+  if (f.view_type == 1) st->view_refs.push_back({e, att, f.source_id, f.source_index});
   if (ver >= 181 && att->display) {
     auto store = [](int32_t w, int16_t* index, uint8_t* mark) {
       *index = static_cast<int16_t>(w);
@@ -647,15 +760,20 @@ bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, boo
       row = uds_row_by_index(diagram, f.set_index - local_slots);
     ColDom* set = row ? ColDomOfRow(row) : nullptr;
     // A set of the table's own table is one record's own: bytes that name it for a second
-    // record (no save writes them) give the second none, as a hole does, so that neither
-    // record's deletion frees a set the other still names.
-    if (set && f.set_index < local_slots && set->owner && set->owner != att) set = nullptr;
+    // record (no save writes them) give the second a copy of it, so that neither record's
+    // deletion frees a set the other still names. A view column's set may still wait for
+    // its parent from the source table: the second view column gets none, as a hole gives.
+    if (set && f.set_index < local_slots && set->owner && set->owner != att)
+      set = e->kind == ENT_VIEW ? nullptr : ColDomCopyForOwner(e->property_sets, set, att);
     if (set) {
       att->property_set = set;
       if (f.set_index < local_slots) set->owner = att;
     }
   }
-  if (ver < 187) apply_old_set(e, att, old_attribute_set(ver, f.set_index, domain_index));
+  if (ver < 187) {
+    apply_old_set(e, att, old_attribute_set(ver, f.set_index, domain_index));
+    apply_old_column(e, att, ver, column);
+  }
   apply_old_texts(e, att, old_texts);
   return true;
 }
@@ -743,8 +861,11 @@ bool read_entity(Kv1In* in, UdsStream* s, LoadState* st) {
   if (ver >= 187) {
     e->property_sets = ColDomsRead(s, st->window, false, ver < COLDOM_VERSION_CURRENT_FORM);
     if (!stream_ok(in, s)) return false;
+    // A view's column sets name their parents in the source tables' tables: those wait
+    // until every table is read.
     if (e->property_sets)
-      ColDomsResolveParents(e->property_sets, e->property_sets, KV1PendingColDoms());
+      ColDomsResolveParents(e->property_sets, kind == ENT_VIEW ? nullptr : e->property_sets,
+                            KV1PendingColDoms());
   }
   st->last_att = e->atts;
   while (st->last_att && st->last_att->next) st->last_att = st->last_att->next;
@@ -953,6 +1074,36 @@ bool read_rel(Kv1In* in, UdsStream* s, LoadState* st, int32_t* dropped) {
   return true;
 }
 
+// Every view column that shows a column of a table gets its source table and column back,
+// and its own set's parent, stored as a slot of the source table's sets, becomes that set.
+// A parent that names no set of a known table (or a set of a view not shown so) is none.
+void link_view_columns(LoadState* st) {
+  ColDoms* diagram = KV1PendingColDoms();
+  for (const LoadState::ViewRef& ref : st->view_refs) {
+    auto found = st->by_id.find(ref.source_id);
+    EntityRecord* table = found != st->by_id.end() ? found->second : nullptr;
+    AttributeRecord* column = nullptr;
+    int32_t n = 0;
+    for (AttributeRecord* a = table ? EntFirstAtt(table) : nullptr; a; a = a->next, ++n)
+      if (n == ref.source_index) {
+        column = a;
+        break;
+      }
+    if (!table || !column || table == ref.view) continue;
+    ref.column->source_table = table;
+    ref.column->source_column = column;
+    ColDom* set = ref.column->property_set;
+    if (set && set->owner == ref.column && table->property_sets)
+      ColDomResolveParent(set, table->property_sets, diagram);
+  }
+  // What is left waiting names no source: an empty table resolves it to none.
+  ColDoms* none = ColDomsNew();
+  for (auto& [id, e] : st->by_id)
+    if (e->kind == ENT_VIEW && e->property_sets)
+      ColDomsResolveParents(e->property_sets, none, diagram);
+  ColDomsDelete(none);
+}
+
 void link_synonyms(LoadState* st) {
   for (const SynonymSlots& slots : st->synonym_slots) {
     RelationshipRecord* r = slots.rel;
@@ -1005,7 +1156,7 @@ int KV1WriteRels(HWND window, intptr_t file, UdsStream* s) {
 
 bool KV1ReadEntities(HWND window, Kv1In* in, UdsStream* s) {
   static LoadState state;
-  state = LoadState{window, AttNameDictHead(window), {}, nullptr, {}, false};
+  state = LoadState{window, AttNameDictHead(window), {}, nullptr, {}, false, {}};
   g_ownership_to_mend = false;
   g_load = &state;
   int32_t count;
@@ -1014,6 +1165,7 @@ bool KV1ReadEntities(HWND window, Kv1In* in, UdsStream* s) {
   state.by_id.reserve(static_cast<size_t>(count));
   bool ok = true;
   for (int32_t i = 0; i < count && ok; ++i) ok = read_entity(in, s, &state);
+  if (ok) link_view_columns(&state);
   g_ownership_to_mend = state.ownership_to_mend;
   return ok;
 }

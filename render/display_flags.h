@@ -8,6 +8,11 @@
 #include "kelvo/win_gdi.h"
 #include "model/model_records.h"
 
+// The bit of the display-options word (window property 140) that draws relationships in
+// the free-angle style: paths of one to three straight segments at any angle. Every part
+// of the drawing, routing and layout reads this one constant.
+constexpr uint32_t kDisplayFreeAngle = 0x1000000;
+
 // Converts a logical rectangle on dc (the window's own DC when null) and invalidates it.
 void DiagramInvalidateLogicalRect(HWND window, HDC dc, const RECT* rect, BOOL erase);
 // The object's box, with its shadow when shadows are on, in device units.

@@ -16,6 +16,7 @@
 #include "model/entity_access.h"
 #include "model/lookups.h"
 #include "model/text_params.h"
+#include "render/display_flags.h"
 #include "render/draw_styles.h"
 #include "render/font_table.h"
 #include "render/geometry.h"
@@ -46,7 +47,6 @@ enum : uint32_t {
   kViewPointsSecond = 0x100,
   kViewsHidden = 0x400,
   kViewRelsHidden = 0x800,
-  kFreeAngle = 0x1000000,
   kLogicalIcons = 0x20000000,
 };
 enum : uint32_t { kWithheld = 1, kHidden = 4 };
@@ -214,7 +214,7 @@ void select_rel_handles(HWND window, HDC dc, const RelationshipRecord* rel) {
   SelectTextStyle(dc, rel->phrase);
   int half = FontGetTextMetrics(dc).cy / 4;
   const POINT* p = rel->route_points;
-  if ((options(window) & kFreeAngle) && rel->route_style != 5) {
+  if ((options(window) & kDisplayFreeAngle) && rel->route_style != 5) {
     switch (RelPathShape(rel)) {
       case 1: {
         POINT a = p[0], b = p[3];

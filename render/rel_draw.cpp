@@ -11,6 +11,7 @@
 #include "kelvo/model.h"
 #include "kelvo/window_props.h"
 #include "model/entity_record.h"
+#include "render/display_flags.h"
 #include "render/draw_styles.h"
 #include "render/geometry.h"
 #include "render/paint.h"
@@ -21,11 +22,11 @@
 namespace {
 
 enum : int { kPropDisplayOptions = 140, kPropLabelTest = 61 };
-enum : uint32_t { kFreeAngle = 0x1000000, kGeometryChanged = 2 };
+enum : uint32_t { kGeometryChanged = 2 };
 
 bool free_angle() {
   return (static_cast<uint32_t>(GetWindowProp(kvo_current_window(), kPropDisplayOptions)) &
-          kFreeAngle) != 0;
+          kDisplayFreeAngle) != 0;
 }
 
 // A solid copy of the current pen, selected; the previous pen is returned.

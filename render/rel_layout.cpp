@@ -27,7 +27,7 @@
 
 namespace {
 
-enum : uint32_t { kFreeAngle = 0x1000000, kGeometryChanged = 2 };
+enum : uint32_t { kGeometryChanged = 2 };
 enum : int { kPropDisplayOptions = 140, kPropRelOption = 80 };
 
 struct AnchorEntry {
@@ -86,7 +86,7 @@ HDC g_layout_dc = nullptr;
 
 bool free_angle() {
   return (static_cast<uint32_t>(GetWindowProp(kvo_current_window(), kPropDisplayOptions)) &
-          kFreeAngle) != 0;
+          kDisplayFreeAngle) != 0;
 }
 bool is_loop(const RelationshipRecord* r) { return r->parent && r->parent == r->child; }
 

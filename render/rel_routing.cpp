@@ -14,6 +14,7 @@
 #include "model/model_hooks.h"
 #include "model/model_indexes.h"
 #include "model/relationship_record.h"
+#include "render/display_flags.h"
 #include "render/geometry.h"
 #include "render/units.h"
 #include "state/current_window.h"
@@ -22,10 +23,10 @@
 namespace {
 
 enum : int { kPropDisplayOptions = 140 };
-enum : uint32_t { kFreeAngle = 0x1000000 };
 
 bool free_angle(HWND window) {
-  return (static_cast<uint32_t>(GetWindowProp(window, kPropDisplayOptions)) & kFreeAngle) != 0;
+  return (static_cast<uint32_t>(GetWindowProp(window, kPropDisplayOptions)) & kDisplayFreeAngle) !=
+         0;
 }
 bool same(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
 

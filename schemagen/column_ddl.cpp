@@ -214,6 +214,8 @@ const char* column_name_ref(const AttributeRecord* att, ClauseRun& run, size_t* 
   if (is_column_reference(att)) return AttColumnNameRefWithin(att, run.name_limit, length);
   const ColDom* set = att->property_set;
   const char* column = ColDomTextRefKept(set, CDT_FIELD_NAME, run.field_name);
+  // A name inherited as a template is expanded for this column by kvoAttGetFieldName.
+  if (column && std::strchr(column, '%') && AttColumnNameExpands(att)) return nullptr;
   const char* name =
       !blank_text(column) ? column : ColDomTextRefKept(set, CDT_ATT_NAME, run.att_name);
   if (!name) return nullptr;

@@ -300,6 +300,8 @@ int SchemaCommandsAllSplittable(const SchemaCommands* list, DbmsId dbms) {
 
 int SchemaTextIsDropTable(const char* text, DbmsId dbms) {
   if (!text || dbms == DBMS_ACCESS) return 0;
+  // A statement cut from a script may keep the line break or blanks before its keyword.
+  while (is_statement_gap(*text)) ++text;
   const char* p = after_keyword(text, "DROP");
   if (!p) return 0;
   while (is_statement_gap(*p)) ++p;

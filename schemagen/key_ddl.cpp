@@ -80,7 +80,8 @@ class KeyColumnName {
     if (!column_names) {
       text_ = AttNameRef(att);
       length_ = text_ ? std::strlen(text_) : 0;
-    } else if (!SchemaNameCallbackFor(dbms) && !SchemaQuoteNames(dbms)) {
+    } else if (!SchemaNameCallbackFor(dbms) && !SchemaQuoteNames(dbms) &&
+               !AttColumnNameExpands(att)) {
       text_ = AttColumnNameRef(att, dbms, &length_);  // cut to the DBMS's length
     } else {
       owned_ = key_column_name(att, table, dbms, column_names);

@@ -16,6 +16,7 @@ const ResString kRows[] = {
     {8464, "User Datatype"},     // SQL Server and SYBASE word for user-defined datatypes
     {8475, "Distinct Type"},     // DB2/CS word for physical user-defined datatypes
     {8505, "Macro"},             // TERADATA's word for stored procedures
+    {8517, "With Default"},      // label of the DB2 family's built-in "WITH DEFAULT"
 };
 
 const ResStringTable kTable(kRows, sizeof kRows / sizeof kRows[0]);

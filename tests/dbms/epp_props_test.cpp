@@ -119,6 +119,24 @@ TEST_F(EppTest, SqlServerAndSybaseRowsAreOneSystem) {
   EXPECT_EQ(epp_find_prop(nullptr, DBMS_SYBASE, 0), nullptr);
 }
 
+TEST_F(EppTest, KeywordsAreFoundWithoutRegardToCase) {
+  UdsTable* t = table();
+  UdsRow stored = epp_put_prop(t, DBMS_ORACLE, "PCTFREE", "5", EPP_TEXT, nullptr, false, 0);
+  struct Case {
+    const char* keyword;
+    UdsRow expected;
+  } cases[] = {
+      {"PCTFREE", stored}, {"pctfree", stored},   {"PctFree", stored},
+      {"PCTFRE", nullptr}, {"PCTFREE2", nullptr}, {nullptr, nullptr},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(epp_find_prop_by_name(t, DBMS_ORACLE, c.keyword), c.expected)
+        << (c.keyword ? c.keyword : "null");
+  // A second put under another letter case replaces the value instead of adding a row.
+  EXPECT_EQ(epp_put_prop(t, DBMS_ORACLE, "pctfree", "9", EPP_TEXT, nullptr, false, 0), stored);
+  EXPECT_EQ(row_count(t), 1);
+}
+
 TEST_F(EppTest, SettingByIdGivesEveryMatchingRowItsOwnCopy) {
   UdsTable* t = table();
   UdsRow a = epp_put_prop(t, DBMS_SQLSERVER, "PCTFREE", "5", EPP_TEXT, nullptr, true, 0);

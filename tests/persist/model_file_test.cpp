@@ -12,6 +12,7 @@
 #include "old_file_builder.h"
 #include "persist/kv1_io.h"
 #include "persist_fixture.h"
+#include "schemagen/view_ddl.h"
 
 namespace persist_test {
 namespace {
@@ -179,7 +180,10 @@ TEST_F(ModelFile, EveryColumnGetsItsOwnPropertySetBack) {
 // A table's local property set is one column's own; bytes that name one slot for two columns
 // (no save writes them: here the second is pointed at the first's set only while it is saved)
 // give the second none, so that deleting the table frees each set once.
-TEST_F(ModelFile, ALocalSetNamedByTwoColumnsStaysTheFirstsOwn) {
+// A file whose second column names the first column's own set (no save writes one, a
+// damaged or foreign file may): the second gets a copy, so that deleting either column
+// frees only its own set and leaves the other's intact.
+TEST_F(ModelFile, ALocalSetNamedByTwoColumnsIsCopiedForTheSecond) {
   EntityRecord* e = Entity("T");
   AttributeRecord* a = Att(e, "T_a", KEY_PRIMARY);
   AttributeRecord* b = Att(e, "T_b", KEY_NON_KEY);
@@ -191,21 +195,69 @@ TEST_F(ModelFile, ALocalSetNamedByTwoColumnsStaysTheFirstsOwn) {
   ASSERT_EQ(Save(window, "shared.KV1"), 1);
   b->property_set = kept;
 
-  HWND other = MakeWindow();
-  ASSERT_EQ(Load(other, "shared.KV1"), 1);
-  EntityRecord* read = DiagramEntityRoot(other)->next;
-  ASSERT_NE(read, nullptr);
-  AttributeRecord* first = EntFirstAtt(read);
-  ASSERT_TRUE(first && first->next);
-  ColDom* set = AttGetOwnColDom(first);
-  ASSERT_NE(set, nullptr);
-  EXPECT_EQ(set->owner, first);
-  intptr_t value = 0;
-  ASSERT_NE(ColDomFindLocalValue(set, CDT_DEFINITION, &value), nullptr);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(value)), "about T_a");
-  EXPECT_EQ(AttGetOwnColDom(first->next), nullptr);
-  EntityDelete(other, read, true);
-  EXPECT_EQ(DiagramEntityRoot(other)->next, nullptr);
+  auto definition = [](const AttributeRecord* att) {
+    ColDom* set = AttGetOwnColDom(att);
+    intptr_t value = 0;
+    return set && ColDomFindLocalValue(set, CDT_DEFINITION, &value)
+               ? std::string(reinterpret_cast<const char*>(value))
+               : std::string("(none)");
+  };
+  for (int deleted : {0, 1}) {
+    SCOPED_TRACE(deleted == 0 ? "first deleted" : "second deleted");
+    HWND other = MakeWindow();
+    ASSERT_EQ(Load(other, "shared.KV1"), 1);
+    EntityRecord* read = DiagramEntityRoot(other)->next;
+    ASSERT_NE(read, nullptr);
+    AttributeRecord* first = EntFirstAtt(read);
+    ASSERT_TRUE(first && first->next);
+    AttributeRecord* second = first->next;
+    ColDom* first_set = AttGetOwnColDom(first);
+    ColDom* second_set = AttGetOwnColDom(second);
+    ASSERT_TRUE(first_set && second_set);
+    EXPECT_NE(first_set, second_set);
+    EXPECT_EQ(first_set->owner, first);
+    EXPECT_EQ(second_set->owner, second);
+    EXPECT_EQ(definition(first), "about T_a");
+    EXPECT_EQ(definition(second), "about T_a");
+    // The repair after the load finds nothing more to mend.
+    EXPECT_EQ(ColDomsRepair(other), 1);
+    AttributeRecord* stays = deleted == 0 ? second : first;
+    kvoDeleteEA(other, read, deleted == 0 ? first : second);
+    ASSERT_EQ(EntFirstAtt(read), stays);
+    EXPECT_EQ(definition(stays), "about T_a");
+    EXPECT_EQ(AttGetOwnColDom(stays)->owner, stays);
+    EntityDelete(other, read, true);
+    EXPECT_EQ(DiagramEntityRoot(other)->next, nullptr);
+  }
+}
+
+// The repair after a load gives two columns that name one local set a set each, and keeps
+// the set of the one that owns it.
+TEST_F(ModelFile, RepairGivesEachColumnItsOwnSet) {
+  EntityRecord* e = Entity("T");
+  AttributeRecord* a = Att(e, "T_a", KEY_PRIMARY);
+  AttributeRecord* b = Att(e, "T_b", KEY_NON_KEY);
+  AttributeRecord* c = Att(e, "T_c", KEY_NON_KEY);
+  ASSERT_TRUE(a && b && c);
+  ColDom* own = AttGetOrCreateLocalColDom(b, e);
+  ColDomSetStringValue(own, CDT_DATATYPE, "CHAR(3)", true, false);
+  ColDom* kept_a = a->property_set;
+  ColDom* kept_c = c->property_set;
+  a->property_set = own;
+  c->property_set = own;
+  EXPECT_EQ(ColDomsRepair(window), 0);
+  EXPECT_EQ(b->property_set, own);
+  EXPECT_EQ(own->owner, b);
+  for (AttributeRecord* other : {a, c}) {
+    ColDom* set = AttGetOwnColDom(other);
+    ASSERT_NE(set, nullptr);
+    EXPECT_NE(set, own);
+    EXPECT_EQ(set->owner, other);
+    EXPECT_STREQ(ColDomStringRef(set, CDT_DATATYPE), "CHAR(3)");
+  }
+  EXPECT_EQ(ColDomsRepair(window), 1);
+  (void)kept_a;
+  (void)kept_c;
 }
 
 TEST_F(ModelFile, NamesLongerThan255BytesAreReadWhole) {
@@ -494,6 +546,64 @@ TEST_F(ModelFile, HandBuiltOldFilesLoad) {
     EntityRecord* parent = DiagramEntityRoot(w)->next->next;
     EXPECT_EQ(parent->box.left, ConvertUnits(10)) << c.version;
   }
+}
+
+}  // namespace
+}  // namespace persist_test
+
+namespace persist_test {
+namespace {
+
+// A view column showing a table's column keeps, through a save and a reopen, its source
+// table and column and its own set's parent, the source column's own set (which lives in
+// the table's sets, not the view's); the table's sets keep theirs in the diagram's table.
+TEST_F(ModelFile, ViewColumnSetsKeepTheirParentsThroughSaveAndReopen) {
+  EntityRecord* table = Entity("T");
+  AttributeRecord* a = Att(table, "T_a", KEY_PRIMARY);
+  AttributeRecord* b = Att(table, "T_b", KEY_NON_KEY);
+  ASSERT_TRUE(a && b);
+  ColDom* source_set = AttGetOrCreateLocalColDom(b, table);
+  ColDomSetStringValue(source_set, CDT_DATATYPE, "CHAR(7)", true, false);
+  EntityRecord* view = Entity("V", ENT_VIEW);
+  ASSERT_NE(view, nullptr);
+  AttributeRecord* shown = ViewAddColRef(view, table, b, nullptr, false, 0);
+  ASSERT_NE(shown, nullptr);
+  ColDom* shown_set = AttGetOrCreateLocalColDom(shown, view);
+  ASSERT_NE(shown_set, nullptr);
+  ColDomLinkParent(shown_set, source_set);
+  ColDomSetStringValue(shown_set, CDT_DEFINITION, "as shown", true, false);
+  ASSERT_EQ(Save(window, "view.KV1"), 1);
+
+  HWND other = MakeWindow();
+  ASSERT_EQ(Load(other, "view.KV1"), 1);
+  EntityRecord* t = nullptr;
+  EntityRecord* v = nullptr;
+  for (EntityRecord* e = DiagramFirstEntity(other); e; e = e->next)
+    (e->kind == ENT_VIEW ? v : t) = e;
+  ASSERT_TRUE(t && v);
+  AttributeRecord* tb = nullptr;
+  for (AttributeRecord* x = EntFirstAtt(t); x; x = x->next)
+    if (std::string(AttNameRef(x) ? AttNameRef(x) : "") == "T_b") tb = x;
+  AttributeRecord* vc = EntFirstAtt(v);
+  ASSERT_TRUE(tb && vc);
+  EXPECT_EQ(vc->source_table, t);
+  EXPECT_EQ(vc->source_column, tb);
+  ColDom* vc_set = AttGetOwnColDom(vc);
+  ColDom* tb_set = AttGetOwnColDom(tb);
+  ASSERT_TRUE(vc_set && tb_set);
+  EXPECT_EQ(vc_set->parent, tb_set);
+  EXPECT_STREQ(ColDomStringRef(vc_set, CDT_DATATYPE), "CHAR(7)");
+  // Saved again, the same links come back.
+  ASSERT_EQ(Save(other, "view2.KV1"), 1);
+  HWND third = MakeWindow();
+  ASSERT_EQ(Load(third, "view2.KV1"), 1);
+  for (EntityRecord* e = DiagramFirstEntity(third); e; e = e->next)
+    if (e->kind == ENT_VIEW) {
+      AttributeRecord* again = EntFirstAtt(e);
+      ASSERT_NE(again, nullptr);
+      ASSERT_NE(again->source_column, nullptr);
+      EXPECT_EQ(AttGetOwnColDom(again)->parent, AttGetOwnColDom(again->source_column));
+    }
 }
 
 }  // namespace

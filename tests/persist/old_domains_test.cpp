@@ -2,6 +2,7 @@
 // the old domain table with its attribute-domain table, and what a damaged one does.
 #include "domains/coldom_types.h"
 #include "kelvo/domains.h"
+#include "kelvo/model.h"
 #include "model/property_sets.h"
 #include "old_file_builder.h"
 #include "persist_fixture.h"
@@ -179,6 +180,40 @@ TEST_F(OldDomainFile, UserDatatypesOfOlderFilesBecomeDomains) {
   ASSERT_EQ(atts.size(), 3u);
   EXPECT_EQ(DomainOf(atts[0]), code);
   EXPECT_STREQ(Datatype(AttGetColDom(atts[0])), "CHAR(4)");
+}
+
+// Two attributes of a form-177 file that name one unnamed (column) set: the first takes it
+// as its own, the second gets a copy, and deleting either leaves the other's intact.
+TEST_F(OldDomainFile, AColumnSetNamedByTwoAttributesIsCopiedForTheSecond) {
+  for (int deleted : {0, 1}) {
+    SCOPED_TRACE(deleted);
+    OldFile f(177);
+    f.udds = Udds(177);
+    f.old_domains = OldDomains(177);
+    std::vector<OldEntity> entities = Customer(177);
+    entities[0].atts[2].set_index = 1;  // the unnamed set of the second attribute
+    f.header("V1.77", std::vector<uint32_t>(16, 0), {});
+    f.model(entities, {}, 3);
+    WriteAll(Path("shared177.KV1"), f.bytes);
+    HWND w = MakeWindow();
+    ASSERT_EQ(Load(w, "shared177.KV1"), 1);
+    std::vector<AttributeRecord*> atts = Atts(w);
+    ASSERT_EQ(atts.size(), 3u);
+    ColDom* second = AttGetOwnColDom(atts[1]);
+    ColDom* third = AttGetOwnColDom(atts[2]);
+    ASSERT_TRUE(second && third);
+    EXPECT_NE(second, third);
+    EXPECT_EQ(second->owner, atts[1]);
+    EXPECT_EQ(third->owner, atts[2]);
+    EXPECT_STREQ(Datatype(second), "CHAR(10)");
+    EXPECT_STREQ(Datatype(third), "CHAR(10)");
+    EXPECT_EQ(second->parent, third->parent);
+    EntityRecord* e = DiagramEntityRoot(w)->next;
+    AttributeRecord* stays = atts[deleted == 0 ? 2 : 1];
+    kvoDeleteEA(w, e, atts[deleted == 0 ? 1 : 2]);
+    EXPECT_STREQ(Datatype(AttGetOwnColDom(stays)), "CHAR(10)");
+    EntityDelete(w, e, true);
+  }
 }
 
 // A cut or damaged old table fails the load with one message; the window keeps its model

@@ -14,6 +14,9 @@ struct OldAttribute {
   std::string path = "";      // the migration path of a copy
   int16_t set_index = -1;     // 175 and from 177: the row of the attribute-domain table
   int16_t domain_index = -1;  // 168 to 186: the slot of a set of the diagram
+  // Before 187: the column name, datatype text and null option of the record.
+  std::string column = "", datatype = "";
+  int16_t null_option = 0;
 };
 struct OldEntity {
   int16_t id;
@@ -161,9 +164,9 @@ class OldFile {
       for (const OldAttribute& a : e.atts) {
         id(a.name_id);
         if (v_ < 187) {
-          str("");
-          str("");
-          u16(0);
+          str(a.column);
+          str(a.datatype);
+          u16(static_cast<uint16_t>(a.null_option));
         }
         u16(static_cast<uint16_t>(a.key_kind));
         str(a.path);

@@ -15,6 +15,7 @@
 #include "model/model_delete.h"
 #include "model/model_hooks.h"
 #include "model/text_params.h"
+#include "render/display_flags.h"
 #include "render/font_table.h"
 #include "render/geometry.h"
 #include "state/window_props.h"
@@ -25,7 +26,6 @@ namespace {
 using KeptGeometry = model_test::ModelTest;
 
 enum : int { kPropDisplayOptions = 140 };
-enum : uint32_t { kFreeAngle = 0x1000000 };
 
 // Everything the geometry sets, the rule texts by their contents.
 std::string geometry_text(const RelationshipRecord& r) {
@@ -81,7 +81,8 @@ std::vector<Change> Changes() {
       {"changed flag cleared", [](HWND, RelationshipRecord* r) { r->flags &= ~2u; }},
       {"free angle",
        [](HWND w, RelationshipRecord*) {
-         SetWindowProp(w, kPropDisplayOptions, GetWindowProp(w, kPropDisplayOptions) | kFreeAngle);
+         SetWindowProp(w, kPropDisplayOptions,
+                       GetWindowProp(w, kPropDisplayOptions) | kDisplayFreeAngle);
        }},
       {"phrase font",
        [](HWND w, RelationshipRecord* r) {
@@ -106,8 +107,9 @@ RelationshipRecord* TwoBoxes(HWND window) {
 }
 
 void ClearFreeAngle(HWND window) {
-  SetWindowProp(window, kPropDisplayOptions,
-                GetWindowProp(window, kPropDisplayOptions) & ~static_cast<intptr_t>(kFreeAngle));
+  SetWindowProp(
+      window, kPropDisplayOptions,
+      GetWindowProp(window, kPropDisplayOptions) & ~static_cast<intptr_t>(kDisplayFreeAngle));
 }
 
 TEST_F(KeptGeometry, FollowsEveryChangeOfWhatItIsComputedFrom) {

@@ -3,6 +3,7 @@
 // referential-integrity texts, and the font codes read from texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "kelvo/diagram_state.h"
 #include "model/entity_record.h"
 #include "model/relationship_record.h"
+#include "render/display_flags.h"
 #include "render/geometry.h"
 #include "render/paint.h"
 #include "render_fixture.h"
@@ -169,6 +171,37 @@ TEST_F(RelDrawing, ShortJogsAreStraightenedAndLoopsDrawnInTheirDisplayForm) {
       EXPECT_EQ(r->route_points[i].y, before[i].y) << "drawing never moves a point";
     }
   }
+}
+
+// The free-angle bit of the display options is the one the drawing reads: a short jog,
+// straightened in the orthogonal style, stays as the user placed it when the bit is set. The
+// bit of menu command 50004 (the domains' bitmaps at the logical level) changes no path.
+TEST_F(RelDrawing, TheFreeAngleBitKeepsTheJogOtherBitsDoNot) {
+  struct Case {
+    const char* label;
+    uint32_t bits;
+    std::vector<long> drawn;
+  } cases[] = {
+      {"orthogonal", 0, {55, 60, 55, 130, 55, 130}},
+      {"free angle: the jog stays, the parent end takes its stem",
+       kDisplayFreeAngle,
+       {50, 70, 50, 130, 55, 130}},
+      {"domain bitmaps (command 50004)", 0x10000000, {55, 60, 55, 130, 55, 130}},
+  };
+  intptr_t kept = GetWindowProp(w_, 140);
+  for (const Case& c : cases) {
+    SetWindowProp(w_, 140, static_cast<intptr_t>(c.bits));
+    RelationshipRecord* r = Rel(REL_IDENTIFYING);
+    const POINT path[4] = {{50, 60}, {50, 130}, {55, 130}, {55, 200}};
+    for (int i = 0; i < 4; ++i) r->route_points[i] = path[i];
+    std::vector<gdi::RecordedCall> calls = Draw(r, 0);
+    const gdi::RecordedCall* line = Last(calls, "Polyline");
+    ASSERT_NE(line, nullptr) << c.label;
+    std::vector<long> drawn = line->logical;
+    drawn.resize(std::min(drawn.size(), c.drawn.size()));
+    EXPECT_EQ(drawn, c.drawn) << c.label;
+  }
+  SetWindowProp(w_, 140, kept);
 }
 
 TEST_F(RelDrawing, RuleTextsOfANullableNonIdentifyingRelationship) {

@@ -43,6 +43,13 @@ const char* const kScripts[][2] = {
      "CREATE TABLE PART (PARTNO INTEGER NOT NULL, VERSION INTEGER NOT NULL, BASE_PARTNO INTEGER, "
      "BASE_VERSION INTEGER, PRIMARY KEY (PARTNO, VERSION), FOREIGN KEY (BASE_PARTNO, "
      "BASE_VERSION) REFERENCES PART (PARTNO, VERSION));"},
+    {"infer_children_first",
+     "CREATE TABLE ARTIST (ARTISTID INTEGER NOT NULL, NAME VARCHAR(30));"
+     "CREATE UNIQUE INDEX XARTIST ON ARTIST (ARTISTID);"
+     "CREATE TABLE ALBUM (ALBUMID INTEGER NOT NULL PRIMARY KEY, "
+     "ARTISTID INTEGER NOT NULL REFERENCES ARTIST (ARTISTID), TITLE VARCHAR(30));"
+     "CREATE TABLE TOUR (TOURNO INTEGER NOT NULL PRIMARY KEY, "
+     "ARTISTID INTEGER REFERENCES ARTIST (ARTISTID));"},
     {"infer_unique_reference",
      "CREATE TABLE EMP (EMPNO INTEGER NOT NULL, MGR INTEGER REFERENCES EMP (EMPNO), DEPTNO "
      "INTEGER);"
@@ -171,6 +178,34 @@ TEST_F(KelvoReverseInfer, ASelfReferencingTableKeepsItsNewIdentifyingParent) {
   EXPECT_EQ(lines_starting(out, "log: "),
             (std::vector<std::string>{key_line("CATALOG"), relationship_line("CATALOG", "PART")}))
       << out;
+}
+
+// The children's foreign keys were read before the parent had a key: the key inferred for
+// the parent migrates into them through those relationships, each child holding it once
+// as a copy of the key's datatype.
+TEST_F(KelvoReverseInfer, AKeyInferredAfterTheChildrenMigratesIntoThem) {
+  ASSERT_FALSE(dsn("infer_children_first").empty());
+  std::string model = kvo_test::shared_odbc().dir().file("children_first.kv1");
+  std::string out = Reverse("infer_children_first", {"--infer-keys", "--out", model});
+  // The copies have the key's datatype.
+  std::string ddl;
+  ASSERT_EQ(run_program({KELVO_CLI, "ddl", model, "--target", "171"}, &ddl), 0) << ddl;
+  size_t album = ddl.find("CREATE TABLE ALBUM"), tour = ddl.find("CREATE TABLE TOUR");
+  ASSERT_TRUE(album != std::string::npos && tour != std::string::npos) << ddl;
+  EXPECT_NE(ddl.find("ARTISTID             INTEGER", album), std::string::npos) << ddl;
+  EXPECT_NE(ddl.find("ARTISTID             INTEGER", tour), std::string::npos) << ddl;
+  EXPECT_EQ(ddl.find("CHAR(18)"), std::string::npos) << ddl;
+  // The diagram's tables, after the catalogue's: the copy follows the child's own columns.
+  for (const char* expected :
+       {"entity ARTIST: ARTISTID(key) NAME\n", "entity ALBUM: ALBUMID(key) TITLE ARTISTID(fk)\n",
+        "entity TOUR: TOURNO(key) ARTISTID(fk)\n"})
+    EXPECT_NE(out.find(expected), std::string::npos) << expected << out;
+  std::vector<std::string> relationships = lines_starting(out, "relates ");
+  std::sort(relationships.begin(), relationships.end());
+  EXPECT_EQ(relationships, (std::vector<std::string>{"relates ARTIST -> ALBUM Non-identifying",
+                                                     "relates ARTIST -> TOUR Non-identifying"}))
+      << out;
+  EXPECT_EQ(lines_starting(out, "log: "), (std::vector<std::string>{key_line("ARTIST")})) << out;
 }
 
 TEST_F(KelvoReverseInfer, AColumnReferringToAUniqueIndexStaysAndItsTableGetsTheKey) {

@@ -1,0 +1,157 @@
+// The column fields of attribute records older than version 187, read from hand-built
+// files: the column name, datatype text and null option become the values of the column's
+// own set; before 168 the null option and a user datatype are read out of the datatype
+// text. A converted file keeps them, and kelvo ddl writes them.
+#include <string>
+#include <vector>
+
+#include "domains/coldom_types.h"
+#include "kelvo/domains.h"
+#include "model/property_sets.h"
+#include "old_file_builder.h"
+#include "persist_fixture.h"
+#include "support/run_command.h"
+
+namespace persist_test {
+namespace {
+
+struct ColumnCase {
+  std::string column, datatype;  // as stored
+  int16_t null_option;           // as stored
+  const char* want_datatype;     // the column's own datatype after reading (null: none)
+  int32_t want_null;
+  const char* want_domain;  // the logical name of the domain it is based on, or null
+};
+
+// The columns of one file; files before 168 carry the null option and user datatype in the
+// datatype text.
+std::vector<ColumnCase> Columns(int version) {
+  if (version < 168)
+    return {
+        {"cust_no", "INTEGER NOT NULL", 0, "INTEGER", 1, nullptr},
+        {"cust_name", "VARCHAR(40)", 0, "VARCHAR(40)", 0, nullptr},
+        {"region", "CHAR(2) not null with_default", 0, "CHAR(2)", 2, nullptr},
+        {"zip", "ZIPCODE:CHAR(5)", 3, nullptr, 0, "ZIPCODE"},
+        {"", "", 1, nullptr, 1, nullptr},
+    };
+  return {
+      {"cust_no", "INTEGER", 1, "INTEGER", 1, nullptr},
+      {"cust_name", "VARCHAR(40)", 0, "VARCHAR(40)", 0, nullptr},
+      {"region", "CHAR(2)", 2, "CHAR(2)", 2, nullptr},
+      {"zip", "CHAR(5)", 3, "CHAR(5)", 0, nullptr},
+      {"", "", 1, nullptr, 1, nullptr},
+  };
+}
+
+std::string OldColumnsFile(int version, uint32_t dbms = 0) {
+  OldFile f(version);
+  std::vector<OldAttribute> atts;
+  uint16_t name = 1;
+  for (const ColumnCase& c : Columns(version)) {
+    OldAttribute a{name, static_cast<int16_t>(name == 1 ? KEY_PRIMARY : KEY_NON_KEY)};
+    a.column = c.column;
+    a.datatype = c.datatype;
+    a.null_option = c.null_option;
+    atts.push_back(a);
+    ++name;
+  }
+  // The fourth numeric value of the header is the target DBMS.
+  f.header(("V1." + std::to_string(version - 100)).c_str(), std::vector<uint32_t>(16, 0),
+           {0, 0, 0, dbms});
+  f.model({{1, "CUSTOMER", ENT_INDEPENDENT, {10, 20, 110, 80}, atts}}, {},
+          static_cast<uint16_t>(name - 1));
+  return std::string(f.bytes.begin(), f.bytes.end());
+}
+
+class OldColumns : public PersistTest {};
+
+// Null option 2 (NOT NULL WITH DEFAULT) of a file before 228 becomes 1 for a target without
+// that keyword; for the DB2 family it stays until the diagram keeps built-in defaults.
+TEST_F(OldColumns, ColumnFieldsBecomeTheValuesOfTheColumnsOwnSet) {
+  struct Target {
+    DbmsId dbms;
+    bool keeps_with_default;
+  } targets[] = {{DBMS_ORACLE, false}, {DBMS_DB2, true}, {DBMS_INGRES, true}};
+  for (const Target& t : targets)
+    for (int version : {155, 167, 168, 176, 177}) {
+      SCOPED_TRACE(std::to_string(version) + " for " + std::to_string(t.dbms));
+      std::string name = "cols" + std::to_string(version) + ".KV1";
+      std::string bytes = OldColumnsFile(version, t.dbms);
+      WriteAll(Path(name), Bytes(bytes.begin(), bytes.end()));
+      HWND old = MakeWindow();
+      ASSERT_EQ(Load(old, name), 1);
+      EntityRecord* e = DiagramEntityRoot(old)->next;
+      ASSERT_NE(e, nullptr);
+      std::vector<ColumnCase> cases = Columns(version);
+      AttributeRecord* att = EntFirstAtt(e);
+      for (const ColumnCase& c : cases) {
+        SCOPED_TRACE(c.column + " / " + c.datatype);
+        ASSERT_NE(att, nullptr);
+        ColDom* own = AttGetOwnColDom(att);
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(own->owner, att);
+        const char* field = ColDomStringRef(own, CDT_FIELD_NAME);
+        EXPECT_EQ(field ? std::string(field) : std::string(), c.column);
+        intptr_t value = 0;
+        const char* datatype = ColDomFindLocalValue(own, CDT_DATATYPE, &value)
+                                   ? reinterpret_cast<const char*>(value)
+                                   : nullptr;
+        if (c.want_datatype)
+          EXPECT_STREQ(datatype, c.want_datatype);
+        else
+          EXPECT_EQ(datatype, nullptr);
+        int32_t want_null = c.want_null == 2 && !t.keeps_with_default ? 1 : c.want_null;
+        EXPECT_EQ(ColDomGetIntValue(own, CDT_NULL_OPTION, -1), want_null);
+        if (c.want_domain) {
+          ASSERT_NE(own->parent, nullptr);
+          EXPECT_STREQ(ColDomStringRef(own->parent, CDT_DOMAIN_NAME), c.want_domain);
+          EXPECT_STREQ(ColDomStringRef(own->parent, CDT_DATATYPE), "CHAR(5)");
+        }
+        att = att->next;
+      }
+      EXPECT_EQ(att, nullptr);
+      // Saved in the current form and read again, the columns are the same.
+      ASSERT_EQ(Save(old, "again.KV1"), 1);
+      HWND again = MakeWindow();
+      ASSERT_EQ(Load(again, "again.KV1"), 1);
+      att = EntFirstAtt(DiagramEntityRoot(again)->next);
+      for (const ColumnCase& c : cases) {
+        ASSERT_NE(att, nullptr);
+        ColDom* own = AttGetOwnColDom(att);
+        ASSERT_NE(own, nullptr);
+        const char* field = ColDomStringRef(own, CDT_FIELD_NAME);
+        EXPECT_EQ(field ? std::string(field) : std::string(), c.column);
+        EXPECT_EQ(ColDomGetIntValue(own, CDT_NULL_OPTION, -1),
+                  c.want_null == 2 && !t.keeps_with_default ? 1 : c.want_null);
+        att = att->next;
+      }
+    }
+}
+
+// kelvo ddl writes the physical columns of a form-176 file; kelvo convert then gives a file
+// whose script is the same.
+TEST(OldColumnsCommand, AForm176FileGivesItsColumnsToTheScriptBeforeAndAfterConversion) {
+  char home[] = "/tmp/kelvo_oldcols_XXXXXX";
+  ASSERT_NE(mkdtemp(home), nullptr);
+  setenv("KELVO_HOME", home, 1);
+  std::string dir = home;
+  std::string bytes = OldColumnsFile(176);
+  WriteAll(dir + "/old.kv1", Bytes(bytes.begin(), bytes.end()));
+  auto kelvo = [](const std::string& args, std::string* out) {
+    return kvo_test::RunCommandLine(kvo_test::KelvoCommandLine(args) + " 2>/dev/null", out);
+  };
+  std::string before, after, ignored;
+  ASSERT_EQ(kelvo("ddl " + dir + "/old.kv1 --target 174", &before), 0);
+  for (const char* line :
+       {"cust_no", "INTEGER NOT NULL", "cust_name", "VARCHAR(40)", "region", "CHAR(2)"})
+    EXPECT_NE(before.find(line), std::string::npos) << line << "\n" << before;
+  ASSERT_EQ(kelvo("convert " + dir + "/old.kv1 " + dir + "/new.kv1", &ignored), 0);
+  ASSERT_EQ(kelvo("ddl " + dir + "/new.kv1 --target 174", &after), 0);
+  EXPECT_EQ(after, before);
+  unsetenv("KELVO_HOME");
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+
+}  // namespace
+}  // namespace persist_test
