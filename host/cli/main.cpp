@@ -15,6 +15,7 @@
 #include "host.h"
 #include "kelvo/automation.h"
 #include "kelvo/dbms.h"
+#include "kelvo/output_file.h"
 #include "kelvo/persist.h"
 #include "kelvo/render.h"
 #include "kelvo/schemagen.h"
@@ -400,11 +401,15 @@ int run_ddl(int argc, char** argv) {
         status = 1;
       } else {
         close(fd);
+        kvoTempFileTrack(path.c_str());  // removed when the command is interrupted
       }
     }
     if (!status && SchemaGenToFile(path.c_str(), 6000, nullptr, nullptr) != 1) status = 1;
     if (!status && !out && !print_file(path.c_str())) status = 1;
-    if (!out && !path.empty()) std::remove(path.c_str());
+    if (!out && !path.empty()) {
+      std::remove(path.c_str());
+      kvoTempFileForget(path.c_str());
+    }
   }
   kvoAutoOnMessageBox(nullptr, nullptr);
   if (!host.request_close(window)) status = status ? status : 1;
@@ -427,6 +432,8 @@ int run_help(int, char**) {
 int main(int argc, char** argv) {
   if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))
     return run_help(argc, argv);
+  // An interrupted command leaves none of its temporary files behind.
+  kvoRemoveTempFilesOnSignal();
   for (const Command& c : kCommands)
     if (!std::strcmp(argv[1], c.name)) return c.run(argc - 2, argv + 2);
   std::fprintf(stderr, "kelvo: unknown command '%s' (try kelvo --help)\n", argv[1]);
