@@ -201,7 +201,7 @@ int run_run(int argc, char** argv) {
   std::string script, why;
   if (script_file && !read_script(script_file, &script, &why)) {
     std::fprintf(stderr, "kelvo run: %s\n", why.c_str());
-    return 2;
+    return 1;  // an input that cannot be read, not a usage error
   }
   long tables = model ? generated_tables(model) : 0;
   std::string model_path;

@@ -136,7 +136,7 @@ TEST_F(KelvoRunTest, BadInvocationsAreRefusedWithAReason) {
        "never given on the command line"},
       {{"gen:3", "--script", script, "--target", "171", "--connect", "kvo_sqlite"}, 2, "either"},
       {{"--script", work_.file("missing.sql"), "--target", "171", "--connect", "kvo_sqlite"},
-       2,
+       1,
        "cannot open"},
       {{"--script", script, "--target", "171", "--connect", "kvo_sqlite", "--option", "SGO_X"},
        2,

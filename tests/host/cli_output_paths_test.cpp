@@ -11,36 +11,24 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
-#include "support/odbc_env.h"
+#include "cli_test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_all(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using kvo_test::read_file;
 
-int Kelvo(std::vector<std::string> args, std::string* out) {
-  args.insert(args.begin(), std::string(KELVO_BINARY_DIR) + "/kelvo");
-  return kvo_test::run_program(args, out);
-}
-
-class KelvoOutputPaths : public testing::Test {
+class KelvoOutputPaths : public kvo_test::KelvoCliTest {
  protected:
   void SetUp() override {
-    setenv("KELVO_HOME", home_.path().c_str(), 1);
+    KelvoCliTest::SetUp();
     std::string out;
-    ASSERT_EQ(Kelvo({"demo-model", "--save", model_}, &out), 0) << out;
+    ASSERT_EQ(kelvo({"demo-model", "--save", model_}, &out), 0) << out;
   }
-  kvo_test::TempDir home_{"kelvo-output-paths"};
   std::string model_ = home_.file("demo.kv1");
 };
 
@@ -66,11 +54,11 @@ TEST_F(KelvoOutputPaths, APipeIsWrittenThroughAndStaysAPipe) {
     std::string fifo = home_.file(std::string("pipe-") + c.name + c.extension);
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     std::string received;
-    std::thread reader([&] { received = read_all(fifo); });
+    std::thread reader([&] { received = read_file(fifo); });
     std::vector<std::string> args = c.args;
     args.push_back(fifo);
     std::string out;
-    EXPECT_EQ(Kelvo(args, &out), 0) << out;
+    EXPECT_EQ(kelvo(args, &out), 0) << out;
     reader.join();
     EXPECT_GT(received.size(), 100u);
     EXPECT_EQ(received.rfind(c.starts_with, 0), 0u) << received.substr(0, 40);
@@ -90,10 +78,10 @@ TEST_F(KelvoOutputPaths, ALinkWritesItsTargetAndStaysALink) {
     std::vector<std::string> args = c.args;
     args.push_back(link);
     std::string out;
-    EXPECT_EQ(Kelvo(args, &out), 0) << out;
+    EXPECT_EQ(kelvo(args, &out), 0) << out;
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(fs::read_symlink(link), target);
-    std::string written = read_all(target);
+    std::string written = read_file(target);
     EXPECT_GT(written.size(), 100u);
     EXPECT_EQ(written.rfind(c.starts_with, 0), 0u);
   }
@@ -106,7 +94,7 @@ TEST_F(KelvoOutputPaths, ADeviceStaysADevice) {
     std::vector<std::string> args = c.args;
     args.push_back("/dev/null");
     std::string out;
-    EXPECT_EQ(Kelvo(args, &out), 0) << out;
+    EXPECT_EQ(kelvo(args, &out), 0) << out;
     struct stat info;
     ASSERT_EQ(lstat("/dev/null", &info), 0);
     EXPECT_TRUE(S_ISCHR(info.st_mode));

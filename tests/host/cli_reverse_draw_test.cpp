@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/odbc_env.h"
+#include "support/read_file.h"
 
 namespace {
 
@@ -99,11 +100,8 @@ TEST(KelvoReverseDraw, ReversedChinookDrawsElevenBoxesNoneOverlapping) {
   ASSERT_EQ(run_program({kelvo, "draw", model, "--svg", svg}, &out), 0) << out;
   std::smatch size;
   ASSERT_TRUE(std::regex_search(out, size, std::regex(R"re(\((\d+) x (\d+)\))re"))) << out;
-  std::ifstream in(svg);
-  std::stringstream text;
-  text << in.rdbuf();
   std::vector<Box> boxes =
-      entity_boxes(text.str(), std::stod(size[1].str()), std::stod(size[2].str()));
+      entity_boxes(kvo_test::read_file(svg), std::stod(size[1].str()), std::stod(size[2].str()));
   EXPECT_EQ(boxes.size(), 11u);
   for (size_t i = 0; i < boxes.size(); ++i)
     for (size_t j = i + 1; j < boxes.size(); ++j)

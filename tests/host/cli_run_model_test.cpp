@@ -2,49 +2,19 @@
 // database without --login when the data source needs none or names its user, a login
 // given reaches the driver as it is, every line of the status log reaches the --log file
 // and standard output, and a failed statement is named by its number and first line.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "support/odbc_env.h"
+#include "cli_test_support.h"
 
 namespace {
 
+using kvo_test::read_file;
 using kvo_test::run_program;
 
-std::string read_all(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-class KelvoRunModel : public testing::Test {
+class KelvoRunModel : public kvo_test::KelvoCliTest {
  protected:
-  // The command's leaks inside the ODBC drivers are matched by library name, which needs
-  // the full allocation stacks.
-  void SetUp() override {
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    saved_asan_ = asan ? asan : "";
-    setenv("ASAN_OPTIONS", (saved_asan_ + ":fast_unwind_on_malloc=0").c_str(), 1);
-    setenv("KELVO_HOME", home_.path().c_str(), 1);
-    unsetenv("KELVO_PASSWORD");
-  }
-  void TearDown() override { setenv("ASAN_OPTIONS", saved_asan_.c_str(), 1); }
-
-  // A SQLite data source on a database file made from sql (empty: a fresh database).
-  std::string sqlite_dsn(const std::string& name, const std::string& sql) {
-    auto& odbc = kvo_test::shared_odbc();
-    std::string file = odbc.dir().file(name + ".db");
-    std::remove(file.c_str());
-    if (!sql.empty() && run_program({"sqlite3", file, sql}) != 0) return "";
-    odbc.add_sqlite_dsn(name, file);
-    return name;
-  }
   // The tables of a SQLite database, by name in order.
   std::string sqlite_tables(const std::string& name) {
     std::string out;
@@ -61,19 +31,14 @@ class KelvoRunModel : public testing::Test {
                                  "CREATE TABLE c (cid INTEGER NOT NULL PRIMARY KEY, pid INTEGER "
                                  "REFERENCES p (id));");
     std::string model = home_.file("small.kv1"), out;
-    if (dsn.empty() ||
-        run_program({kelvo_, "reverse", dsn, "--target", "171", "--out", model}, &out) != 0)
+    if (dsn.empty() || kelvo({"reverse", dsn, "--target", "171", "--out", model}, &out) != 0)
       return "";
     return model;
   }
   int run(std::vector<std::string> args, std::string* out) {
-    args.insert(args.begin(), {kelvo_, "run"});
-    return run_program(args, out);
+    args.insert(args.begin(), "run");
+    return kelvo(args, out);
   }
-
-  std::string kelvo_ = std::string(KELVO_BINARY_DIR) + "/kelvo";
-  std::string saved_asan_;
-  kvo_test::TempDir home_{"kelvo-run-model"};
 };
 
 const std::vector<std::string> kKeysInside = {"--option", "SGO_PK_IN_CREATE=1", "--option",
@@ -156,7 +121,7 @@ TEST_F(KelvoRunModel, EveryLineOfALongLogIsWritten) {
                 &out),
             0)
       << out.substr(0, 2000);
-  std::string saved = read_all(log);
+  std::string saved = read_file(log);
   EXPECT_GT(saved.size(), 60000u);
   for (const char* piece : {"CREATE TABLE table_number_0 (x int)\r\n",
                             "CREATE TABLE table_number_1499 (x int)\r\n", "1500"})

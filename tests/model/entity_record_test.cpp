@@ -275,7 +275,9 @@ TEST_F(EntityRecords, ImportedEntitiesTakeTheirSlotsApartOnceSized) {
       EXPECT_EQ(made[0]->box.left, 200);
       EXPECT_EQ(made[0]->box.top, 100);
     }
-    if (c.tall < 0) EXPECT_EQ(made[1]->box.top, 500);
+    if (c.tall < 0) {
+      EXPECT_EQ(made[1]->box.top, 500);
+    }
     if (c.tall == 0) {
       EXPECT_GT(made[0]->box.bottom, 500);
       EXPECT_EQ(made[1]->box.top, made[0]->box.bottom + 60);
@@ -285,7 +287,9 @@ TEST_F(EntityRecords, ImportedEntitiesTakeTheirSlotsApartOnceSized) {
       EXPECT_EQ(made[10]->box.left, made[static_cast<size_t>(c.wide)]->box.right + 60);
       EXPECT_EQ(made[10]->box.top, 100);
     }
-    if (c.kept == 0) EXPECT_EQ(made[2]->box.top, 900);  // the kept entity's slot stays its own
+    if (c.kept == 0) {  // the kept entity's slot stays its own
+      EXPECT_EQ(made[2]->box.top, 900);
+    }
     uds_delete(list);
     for (EntityRecord* e : made) EntityDelete(window, e, true);
   }

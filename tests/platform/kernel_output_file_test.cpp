@@ -9,23 +9,18 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "kelvo/output_file.h"
 #include "support/odbc_env.h"
+#include "support/read_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_all(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using kvo_test::read_file;
 
 void write_text(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
@@ -85,7 +80,7 @@ TEST(OutputFile, EachKindOfNameIsWrittenAsItMustBe) {
     EXPECT_EQ(kvoOutputFileIsDirect(out), c.direct ? 1 : 0);
     ASSERT_EQ(kvoOutputFileWrite(out, text.data(), text.size()), 1);
     ASSERT_EQ(kvoOutputFileFinish(out, 1), 1);
-    EXPECT_EQ(read_all(dir.file(c.read_from)), text);
+    EXPECT_EQ(read_file(dir.file(c.read_from)), text);
     EXPECT_EQ(fs::is_symlink(path), c.stays_link);
   }
   EXPECT_EQ(stray_files(dir.path(), {"new.sql", "old.sql", "target.sql", "link.sql", "dangling.sql",
@@ -102,7 +97,7 @@ TEST(OutputFile, AReplacedFileKeepsItsMode) {
   struct stat info;
   ASSERT_EQ(stat(path.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
-  EXPECT_EQ(read_all(path), "new");
+  EXPECT_EQ(read_file(path), "new");
 }
 
 TEST(OutputFile, APipeIsWrittenDirectlyAndStaysAPipe) {
@@ -110,7 +105,7 @@ TEST(OutputFile, APipeIsWrittenDirectlyAndStaysAPipe) {
   std::string fifo = dir.file("pipe");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   std::string received;
-  std::thread reader([&] { received = read_all(fifo); });
+  std::thread reader([&] { received = read_file(fifo); });
   KvoOutputFile* out = kvoOutputFileOpen(fifo.c_str());
   ASSERT_NE(out, nullptr);
   EXPECT_EQ(kvoOutputFileIsDirect(out), 1);
@@ -142,9 +137,9 @@ TEST(OutputFile, FailuresKeepTheOldFileAndLeaveNoTemporaryFile) {
   KvoOutputFile* out = kvoOutputFileOpen(path.c_str());
   ASSERT_NE(out, nullptr);
   kvoOutputFileWrite(out, "half", 4);
-  EXPECT_EQ(read_all(path), "good script");  // nothing reaches the name before the end
+  EXPECT_EQ(read_file(path), "good script");  // nothing reaches the name before the end
   EXPECT_EQ(kvoOutputFileFinish(out, 0), 0);
-  EXPECT_EQ(read_all(path), "good script");
+  EXPECT_EQ(read_file(path), "good script");
   EXPECT_EQ(stray_files(dir.path(), {"keep.sql"}), 0);
 
   errno = 0;
