@@ -333,7 +333,10 @@ void on_connect(HWND dialog) {
     missing = kMsgNoServer;
   else if (!database && !(dbms == DBMS_ORACLE && serverGetConnectKind(g_record) == kKindOracle))
     missing = kMsgNoDatabase;
-  else if (!login && needs_login(dbms))
+  else if (!login && needs_login(dbms) &&
+           !server_kind_is_odbc(static_cast<int>(serverGetConnectKind(g_record))))
+    // Over ODBC the data source may name its user or need none (a file database): the
+    // driver asks for what it lacks, and its answer is shown when the connect fails.
     missing = kMsgNoLogin;
   if (missing) {
     message(dialog, missing);

@@ -95,7 +95,10 @@ void set_bound_path(HWND window, hstring path) {
 int BackupModelFile(const char* path, const char* ext) {
   if (!path) return 0;
   struct stat info;
-  if (stat(path, &info) != 0) return 1;
+  // Only a regular file (or the one a link names) is kept as a backup: a pipe or a device
+  // the model is written into holds nothing to keep, and reading one would wait for a
+  // writer.
+  if (stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return 1;
   std::string backup = with_extension(path, ext);
   if (copy_file(path, backup.c_str())) return 1;
   return KelvoMessageBox(kvo_current_window(), res_string(kBackupFailed), "Kelvo",

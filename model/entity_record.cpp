@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "companions/resources/resources.h"
 #include "foundation/memory.h"
@@ -13,6 +15,7 @@
 #include "model/att_name_check.h"
 #include "model/attribute.h"
 #include "model/entity_access.h"
+#include "model/entity_lists.h"
 #include "model/id_counters.h"
 #include "model/lookups.h"
 #include "model/model_hooks.h"
@@ -121,6 +124,11 @@ int DiagramEntityRootCreate(HWND window) {
   return 1;
 }
 
+// The default grid: columns of ten slots, 400 units apart downwards and 800 apart to the
+// right, the first at (200, 100). Boxes placed together keep at least the gap between them.
+constexpr LONG kSlotWidth = 800, kSlotHeight = 400, kSlotLeft = 200, kSlotTop = 100;
+constexpr LONG kPlacementGap = 60;
+
 void EntSetRequestedPosition(LONG x, LONG y) { g_requested = {x, y, true}; }
 
 void EntClearRequestedPosition(void) { g_requested.set = false; }
@@ -138,11 +146,53 @@ void EntPlaceAtDefaultPosition(HWND window, EntityRecord* entity) {
     }
   } else {
     auto n = static_cast<LONG>(GetWindowProp(window, WP_DEFAULT_PLACED));
-    x = (n / 10) * 800 + 200;
-    y = (n % 10) * 400 + 100;
+    x = (n / 10) * kSlotWidth + kSlotLeft;
+    y = (n % 10) * kSlotHeight + kSlotTop;
     SetWindowProp(window, WP_DEFAULT_PLACED, n + 1);
   }
   move_box_to(entity, x, y);
+}
+
+void EntListPlaceAtDefaultPositions(HWND window, UdsTable* list, int32_t kept_flags) {
+  if (!window || !list) return;
+  std::vector<EntityRecord*> placed;
+  std::unordered_set<EntityRecord*> seen;
+  for (int i = 0; i < EntListNumEnts(list); ++i) {
+    EntityRecord* e = EntListGetEnt(list, i);
+    if (e && !(kept_flags && EntGetFlag(e, kept_flags)) && seen.insert(e).second)
+      placed.push_back(e);
+  }
+  if (placed.empty()) return;
+  // The entities took their slots when they were created, one each and in turn; they take
+  // them again now that their boxes have their sizes.
+  auto taken = static_cast<LONG>(GetWindowProp(window, WP_DEFAULT_PLACED));
+  auto count = static_cast<LONG>(placed.size());
+  LONG first = taken >= count ? taken - count : 0;
+  if (first + count > taken) SetWindowProp(window, WP_DEFAULT_PLACED, first + count);
+  HDC dc = GetDC(window);
+  LONG column = -1, column_left = 0, column_right = 0, next_top = 0, previous_right = 0;
+  for (LONG i = 0; i < count; ++i) {
+    EntityRecord* e = placed[static_cast<size_t>(i)];
+    EntRecalcSizeWithDC(e, window, dc);
+    LONG slot = first + i;
+    LONG x = (slot / 10) * kSlotWidth + kSlotLeft, y = (slot % 10) * kSlotHeight + kSlotTop;
+    if (slot / 10 != column) {
+      // A column starts at its slot, or clear of the widest box of the column before it.
+      column = slot / 10;
+      previous_right = column_right;
+      column_left =
+          i > 0 && previous_right + kPlacementGap > x ? previous_right + kPlacementGap : x;
+      column_right = column_left;
+      next_top = 0;
+    }
+    if (next_top > y) y = next_top;  // below a box too tall for the slot above
+    move_box_to(e, column_left, y);
+    next_top = e->box.bottom + kPlacementGap;
+    if (e->box.right > column_right) column_right = e->box.right;
+  }
+  // The relationships are laid out once both their ends stand where they will stay.
+  for (EntityRecord* e : placed) EntRecalcSizeWithDC(e, window, dc);
+  if (dc) ReleaseDC(window, dc);
 }
 
 EntityRecord* EntCreate(HWND window, int32_t kind, bool, bool set_physical_name) {

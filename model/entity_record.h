@@ -5,6 +5,8 @@
 #include "kelvo/win_types.h"
 #include "model/model_records.h"
 
+struct UdsTable;
+
 // A new record with both relationship-list headers and the attribute-list header with
 // its full set of text parameters; null (after the out-of-memory hook) on failure.
 EntityRecord* EntityRecordNew(void);
@@ -31,3 +33,9 @@ void EntSetRequestedPosition(LONG x, LONG y);
 void EntClearRequestedPosition(void);
 // Moves the box (keeping its size) to the requested or the next default position.
 void EntPlaceAtDefaultPosition(HWND window, EntityRecord* entity);
+// Places the entities of an entity list that have none of kept_flags (each once) at the
+// default grid slots they took when they were created, in list order, after sizing their
+// boxes: a box too tall for its slot moves the next boxes of its column down and a column
+// too wide moves the next column right, so that no two of them overlap; then their
+// relationships are laid out at the new places.
+void EntListPlaceAtDefaultPositions(HWND window, UdsTable* list, int32_t kept_flags);

@@ -7,6 +7,7 @@
 #include "foundation/memory.h"
 #include "foundation/message_box.h"
 #include "kelvo/diagram_state.h"
+#include "kelvo/render.h"
 #include "kelvo/reset.h"
 #include "kelvo/win_controls.h"
 #include "kelvo/win_dialog.h"
@@ -190,7 +191,19 @@ void unite_label(RECT* into, const RECT& label) {
 
 }  // namespace
 
-int FindDiagramExtent(HWND window, HDC, RECT* out) {
+int FindDiagramExtent(HWND window, HDC dc, RECT* out) {
+  if (!out) return 0;
+  // The extent is that of the boxes and labels as they are drawn now: a box renamed or
+  // given attributes since the last update has not been sized yet.
+  HDC use = dc ? dc : (window ? GetDC(window) : nullptr);
+  if (use) {
+    UpdateDiagram(window, use, 1);
+    if (!dc) ReleaseDC(window, use);
+  }
+  return DiagramExtentAsComputed(window, out);
+}
+
+int DiagramExtentAsComputed(HWND window, RECT* out) {
   if (!out) return 0;
   RECT result{0, 0, 1, 1};
   bool first = true;

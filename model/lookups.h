@@ -42,6 +42,9 @@ EntityRecord* EntFindAtPoint(HWND window, int x, int y);
 // True when the point lies in the rectangle spanned by the two points, widened by width / 2
 // on every side.
 bool RelHitTestSegment(int x, int y, int x1, int y1, int x2, int y2, HWND window, int width);
+// The union FindDiagramExtent returns, of the boxes and labels as they were last
+// computed (without updating the diagram first).
+int DiagramExtentAsComputed(HWND window, RECT* out);
 // Adds every non-hidden record whose box lies wholly inside rect to the selection.
 void DiagramSelectEntitiesInRect(HWND window, HDC dc, const RECT* rect);
 

@@ -18,6 +18,7 @@
 #include "foundation/memory.h"
 #include "foundation/message_box.h"
 #include "kelvo/diagram_state.h"
+#include "kelvo/output_file.h"
 #include "kelvo/reset.h"
 #include "kelvo/view_manager.h"
 #include "kelvo/win_msgbox.h"
@@ -176,8 +177,6 @@ void show_text(HWND window, int id, const char* name) {
   KelvoMessageBox(window, text.c_str(), "Kelvo", MB_OK | MB_ICONINFORMATION);
 }
 
-std::string temp_path_for(const std::string& target) { return target + ".saving-XXXXXX"; }
-
 }  // namespace
 
 int kvoGetSaveAsPrevVers(HWND window) {
@@ -246,33 +245,26 @@ int KV1SaveFile(HWND window) {
   DiagramFileRecord* r = DiagramGetFileRecord(window);
   const char* name = r ? r->file_name : KelvoGetFileName(window);
   if (!name || !*name) return 0;
-  std::string target = name;
-  std::string temp = temp_path_for(target);
-  std::vector<char> buffer(temp.begin(), temp.end());
-  buffer.push_back('\0');
-  int fd = mkstemp(buffer.data());
+  // The model goes out as an output file: into a temporary file renamed over a regular
+  // file (which keeps its mode), through a symbolic link to its target, directly into a
+  // pipe or a device.
+  KvoOutputFile* out = kvoOutputFileOpen(name);
+  int fd = out ? dup(kvoOutputFileDescriptor(out)) : -1;
   if (fd < 0) {
+    if (out) kvoOutputFileFinish(out, 0);
     show_text(window, kOpenForWriteFailed, name);
     return 0;
   }
-  temp = buffer.data();
-  // The new file gets the mode of the one it replaces.
-  struct stat old;
-  if (stat(target.c_str(), &old) == 0)
-    fchmod(fd, old.st_mode & 07777);
-  else
-    fchmod(fd, 0644);
-  FileSaveBegin(target.c_str(), fd);
+  FileSaveBegin(name, fd);
   int ok = KV1WriteModel(window, fd);
   // The last gathered bytes go out before the wait, so that the whole file is on the disk
   // before it replaces the old one.
-  if (ok && !FileSaveSync(fd)) ok = 0;
+  if (ok && !kvoOutputFileIsDirect(out) && !FileSaveSync(fd)) ok = 0;
   if (!FileSaveEnd(fd)) ok = 0;
-  if (ok && rename(temp.c_str(), target.c_str()) != 0) {
+  if (!kvoOutputFileFinish(out, ok) && ok) {
     show_text(window, kOpenForWriteFailed, name);
     ok = 0;
   }
-  if (!ok) unlink(temp.c_str());
   return ok;
 }
 

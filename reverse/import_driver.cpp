@@ -15,6 +15,7 @@
 #include "model/attribute.h"
 #include "model/entity_access.h"
 #include "model/entity_lists.h"
+#include "model/entity_record.h"
 #include "model/model_delete.h"
 #include "model/model_records.h"
 #include "model/relationship_access.h"
@@ -46,51 +47,15 @@ bool is_table_link(const RelationshipRecord* rel) {
   return rel && rel->kind != REL_VIEW && rel->kind != REL_SUBTYPE;
 }
 
-// Where a new entity goes and how boxes are sized: the window origin, the steps of the
-// scale factors and the diagram's extent.
-struct Placement {
-  POINT origin{0, 0};
-  POINT step{0, 0};
-  SIZE extent{0, 0};
-  bool bounded = false;
-};
-
-Placement placement_of(HWND window) {
-  Placement p;
-  if (HDC dc = window ? GetDC(window) : nullptr) {
-    GetWindowOrgEx(dc, &p.origin);
-    p.step = DiagramGetScaleFactors(dc);
-    ReleaseDC(window, dc);
-  }
-  p.bounded = DiagramLogicalExtent(window, &p.extent);
-  return p;
-}
-
-LONG place_on(LONG at, LONG size, LONG extent, bool bounded, LONG step) {
-  if (bounded && at + size > extent) at = extent - size;
-  if (at < 0) at = 0;
-  if (step > 0) at -= at % step;
-  return at;
-}
-
-// Moves a new entity's box to the window origin, inside the diagram, on the step grid,
-// sized with the window's fonts.
-void place_entity(HWND window, EntityRecord* e, const Placement& p) {
-  LONG width = e->box.right - e->box.left, height = e->box.bottom - e->box.top;
-  kvoMoveEntity(window, e, place_on(p.origin.x, width, p.extent.cx, p.bounded, p.step.x),
-                place_on(p.origin.y, height, p.extent.cy, p.bounded, p.step.y));
-}
-
-// Every entity of the import list: a new one is placed, an updated one keeps its box;
-// each loses flag 64, and an associative table gets the many-to-many relationship of its
-// two parents.
+// Every entity of the import list: the new ones take their grid slots, apart, an updated
+// one keeps its box; each loses flag 64, and an associative table gets the many-to-many
+// relationship of its two parents.
 void sql_import_place_tables(HWND window) {
   if (!g_import_list) return;
-  Placement p = placement_of(window);
+  EntListPlaceAtDefaultPositions(window, g_import_list, 64);
   for (int i = 0; i < EntListNumEnts(g_import_list); ++i) {
     EntityRecord* e = EntListGetEnt(g_import_list, i);
     if (!e) continue;
-    if (!EntGetFlag(e, 64)) place_entity(window, e, p);
     EntSetFlag(e, 64, false);
     if (sql_import_is_associative(e) && !TableGetManyToMany(e)) RelMToMFromAssocTable(e);
   }

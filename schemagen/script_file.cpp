@@ -1,8 +1,8 @@
-// Script files: the text is written into a temporary file in the target's folder, with
-// carriage returns dropped and every line feed written as CR LF, and the temporary file
-// is renamed over the target only when every write and the close succeeded. A failed
-// write therefore never leaves a damaged script where a good one was.
-#include <sys/stat.h>
+// Script files: the text is written with carriage returns dropped and every line feed
+// written as CR LF, through an output file (kelvo/output_file.h): into a temporary file in
+// the target's folder, renamed over the target only when every write and the close
+// succeeded, so that a failed write never leaves a damaged script where a good one was;
+// a pipe or a device named as the target is written directly.
 #include <unistd.h>
 
 #if defined(__SSE2__)
@@ -21,6 +21,7 @@
 #include "foundation/disk_handover.h"
 #include "foundation/memory.h"
 #include "kelvo/foundation.h"
+#include "kelvo/output_file.h"
 #include "kelvo/win_msgbox.h"
 #include "schemagen/command_list.h"
 #include "templates/template_files.h"
@@ -40,7 +41,7 @@ void show_cannot_write(const char* path) {
 
 struct SchemaScriptFile {
   std::string path;
-  std::string temp_path;
+  KvoOutputFile* out = nullptr;
   FILE* stream = nullptr;
   bool failed = false;
   // Converted text not yet handed to the stream: used bytes of a block of capacity bytes.
@@ -88,21 +89,20 @@ SchemaScriptFile* SchemaScriptFileOpen(const char* path) {
   }
   auto* file = new SchemaScriptFile;
   file->path = path;
-  file->temp_path = file->path + ".XXXXXX";
-  int fd = mkstemp(file->temp_path.data());
-  if (fd >= 0) {
-    // The script gets the permissions a newly created file would have.
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    file->stream = fdopen(fd, "wb");
+  file->out = kvoOutputFileOpen(path);
+  if (file->out) {
+    // The stream writes through its own descriptor of the file; the output file keeps the
+    // first one for the flush to the disk and the rename at the end.
+    int fd = dup(kvoOutputFileDescriptor(file->out));
+    file->stream = fd >= 0 ? fdopen(fd, "wb") : nullptr;
     if (!file->stream) {
-      close(fd);
-      std::remove(file->temp_path.c_str());
+      if (fd >= 0) close(fd);
+      kvoOutputFileFinish(file->out, 0);
+      file->out = nullptr;
     } else {
       // The pending block is the stream's buffer: each piece goes straight to the file.
       std::setvbuf(file->stream, nullptr, _IONBF, 0);
-      file->handover.begin(fd);
+      if (!kvoOutputFileIsDirect(file->out)) file->handover.begin(fd);
     }
   }
   if (!file->stream) {
@@ -200,13 +200,9 @@ int SchemaScriptFileClose(SchemaScriptFile* file) {
   write_pending(file);
   bool ok = !file->failed;
   if (std::fflush(file->stream) != 0) ok = false;
-  if (ok && fsync(fileno(file->stream)) != 0) ok = false;
   if (std::fclose(file->stream) != 0) ok = false;
-  if (ok && std::rename(file->temp_path.c_str(), file->path.c_str()) != 0) ok = false;
-  if (!ok) {
-    std::remove(file->temp_path.c_str());
-    show_cannot_write(file->path.c_str());
-  }
+  if (!kvoOutputFileFinish(file->out, ok ? 1 : 0)) ok = false;
+  if (!ok) show_cannot_write(file->path.c_str());
   delete file;
   return ok ? 1 : 0;
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <string>
 
 #include "companions/resources/resources.h"
 #include "connect/connection.h"
@@ -59,8 +60,12 @@ bool g_paused = false;
 bool g_err_space = false;
 int g_log_limit = kFirstLogLimit;
 uint16_t g_abort = 0;
+SchemaRunObserver g_observer{};
+int g_statement_number = 0;  // the statements of the run that held text, so far
 
 void reset_state() {
+  g_observer = SchemaRunObserver{};
+  g_statement_number = 0;
   g_current = nullptr;
   g_first_paint = g_paused = g_err_space = false;
   g_log_limit = kFirstLogLimit;
@@ -74,7 +79,21 @@ const char* text_of(int id) {
 }
 
 void log_text(SchemaGenParam* r, const char* text) {
+  if (r && text && g_observer.log) g_observer.log(g_observer.context, text);
   if (r && r->status_window && text) KelvoAppendText(r->status_window, KVO_STATUS_LOG, text);
+}
+
+// The first line of a statement that holds text, without its line break.
+std::string first_line(const char* statement) {
+  const char* p = statement;
+  while (p && *p) {
+    const char* end = p + std::strcspn(p, "\r\n");
+    const char* q = p;
+    while (q < end && (*q == ' ' || *q == '\t')) ++q;
+    if (q < end) return std::string(p, end);
+    p = *end == '\r' && end[1] == '\n' ? end + 2 : (*end ? end + 1 : end);
+  }
+  return std::string();
 }
 
 void set_icon(SchemaGenParam* r, LPCSTR icon) {
@@ -263,6 +282,10 @@ void SchemaGenServerMessage(ServerRecord* connection, const char* text, intptr_t
   log_text(r, text);
 }
 
+void SchemaGenSetRunObserver(const SchemaRunObserver* observer) {
+  g_observer = observer ? *observer : SchemaRunObserver{};
+}
+
 void KelvoAppendText(HWND dialog, int control_id, const char* text) {
   HWND edit = GetDlgItem(dialog, control_id);
   if (!edit || !text) return;
@@ -326,6 +349,8 @@ int SchemaGenExecLoop(hstring text, SchemaGenParam* r, SchemaCommands* list) {
     }
     log_text(r, statement);
     log_text(r, "\r\n");
+    int number = ++g_statement_number;
+    std::string first = g_observer.failed ? first_line(statement) : std::string();
     SchemaGenTrimStatement(statement);
     if (ScriptStatementIsBlock() && (dbms == DBMS_ORACLE || dbms == DBMS_INFORMIX))
       statement = kvostr_replace_all(statement, "\n", "\r\n", 0, 0);
@@ -341,6 +366,7 @@ int SchemaGenExecLoop(hstring text, SchemaGenParam* r, SchemaCommands* list) {
       ++r->successes;
     } else {
       log_text(r, text_of(kMsgFailed));
+      if (g_observer.failed) g_observer.failed(g_observer.context, number, first.c_str());
       ++r->failures;
       r->error_seen = 1;
       set_icon(r, IDI_HAND);
@@ -423,6 +449,8 @@ void SchemaGenOnInit(SchemaGenParam* r, HWND dialog) {
 
 void SchemaGenOnStartGen(SchemaGenParam* r, HWND dialog) {
   if (!r) return;
+  // A streaming run hands its statements over in many loops; they are numbered through.
+  g_statement_number = 0;
   SendDlgItemMessage(dialog, KVO_STATUS_LOG, EM_LIMITTEXT, kLogControlLimit, 0);
   if (r->commands) {
     SchemaGenExecLoop(nullptr, r, r->commands);

@@ -74,6 +74,10 @@ int serverFindTableWithName(ServerRecord* c, int32_t*, const char* table, int, c
   return OdbcFindTable(c, table, use_owner ? owner : nullptr, views, no_tables);
 }
 
+int serverCanReadCatalog(ServerRecord* c) {
+  return serverCatalogUsesOdbc(c, CAT_TABLE_LIST) ? 1 : 0;
+}
+
 void serverCatalogListDone(UdsTable*) {}
 
 UdsTable* serverReadTableList(ServerRecord* c, int, int system_tables, int use_owner,

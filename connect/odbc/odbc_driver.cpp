@@ -57,9 +57,16 @@ bool blank(const char* s) {
   return true;
 }
 
+// Appends "KEY=value;". A value holding ';', '{' or '}' is braced, its '}' doubled, so
+// that it reads back as one value; any other value goes as it is, since drivers take
+// the braces of a value that needs none as part of it.
 hstring append_value(hstring out, const char* key, const char* value) {
   if (blank(value)) return out;
   out = kvostr_append(out, key);
+  if (!std::strpbrk(value, ";{}")) {
+    out = kvostr_append(out, value);
+    return kvostr_append_char(out, ';');
+  }
   out = kvostr_append_char(out, '{');
   for (const char* p = value; *p; ++p) {
     if (*p == '}') out = kvostr_append_char(out, '}');

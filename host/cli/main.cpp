@@ -19,6 +19,7 @@
 #include "info_commands.h"
 #include "kelvo/automation.h"
 #include "kelvo/dbms.h"
+#include "kelvo/output_file.h"
 #include "kelvo/persist.h"
 #include "kelvo/render.h"
 #include "kelvo/schemagen.h"
@@ -424,6 +425,7 @@ int run_ddl(int argc, char** argv) {
         path.clear();
       } else {
         close(fd);
+        kvoTempFileTrack(path.c_str());  // removed when the command is interrupted
       }
     }
     int32_t entities = 0, attributes = 0, relationships = 0;
@@ -454,7 +456,10 @@ int run_ddl(int argc, char** argv) {
     kvoAutoOnMessageBox(&print_message, nullptr);
     if (!status && !out && !print_file(path.c_str()))
       status = kvo_cli::failure("cannot copy the script onto standard output");
-    if (!out && !path.empty()) std::remove(path.c_str());
+    if (!out && !path.empty()) {
+      std::remove(path.c_str());
+      kvoTempFileForget(path.c_str());
+    }
   }
   kvoAutoOnMessageBox(nullptr, nullptr);
   if (!host.request_close(window)) status = status ? status : kvo_cli::kExitFailed;
@@ -566,6 +571,8 @@ int main(int argc, char** argv) {
   }
   const CommandHelp* command = kvo_cli::find_command(argv[1]);
   if (!command) return unknown_command(argv[1]);
+  // An interrupted command leaves none of its temporary files behind.
+  kvoRemoveTempFilesOnSignal();
   kvo_cli::set_command(command->name);
   // --quiet and --help are every command's own; the rest goes to the command.
   std::vector<char*> args;

@@ -88,13 +88,27 @@ bool save_model_as(kvo_host::Host& host, HWND window, const std::string& out, bo
     *error = "the previous version is saved as a .KV1 file only: " + out;
     return false;
   }
+  // Save As takes a folder's name as a place to choose a file in, and saves nothing.
+  struct stat before;
+  bool existed = stat(path.c_str(), &before) == 0;
+  if (existed && S_ISDIR(before.st_mode)) {
+    *error = "the output is a folder, not a model file: " + out;
+    return false;
+  }
   SaveAnswer answer{path, kvt ? kKvtFileType : previous ? kPreviousModelFileType : kModelFileType};
   kvoAutoOnFileDialog(&answer_save_dialog, &answer);
   kvoAutoOnMessageBox(&answer_message, nullptr);
   host.command(window, kSaveAsCommand);
   kvoAutoOnFileDialog(nullptr, nullptr);
   kvoAutoOnMessageBox(nullptr, nullptr);
-  if (GetWindowProp(window, kPropModified) != 0) {
+  // A model opened and not changed is not marked modified whether or not the save ran:
+  // the file itself must be there, a new one in place of a regular file.
+  struct stat after;
+  bool written = stat(path.c_str(), &after) == 0 &&
+                 (!S_ISREG(after.st_mode) || !existed || after.st_ino != before.st_ino ||
+                  after.st_mtim.tv_sec != before.st_mtim.tv_sec ||
+                  after.st_mtim.tv_nsec != before.st_mtim.tv_nsec);
+  if (GetWindowProp(window, kPropModified) != 0 || !written) {
     *error = "the model could not be saved as " + out;
     return false;
   }

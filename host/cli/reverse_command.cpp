@@ -121,6 +121,14 @@ int run_reverse(int argc, char** argv) {
                            password && *password ? password : nullptr, nullptr) != 0) {
       std::fprintf(stderr, "kelvo reverse: cannot connect to %s\n", connection_text);
       status = 1;
+    } else if (!serverCanReadCatalog(connection)) {
+      // Nothing would be read: an empty model is no answer for a database's catalogue.
+      std::fprintf(stderr,
+                   "kelvo reverse: the catalogue of %s cannot be read for target %d: no "
+                   "reader of that target serves this connection\n",
+                   connection_text, static_cast<int>(dbms));
+      serverCloseDatabase(connection);
+      status = 1;
     }
   }
   if (status == 0) {

@@ -1,9 +1,16 @@
-// kelvo run: runs a script (or a model's generated DDL) statement by statement on a
-// database under the status dialog, as a user would: the connect dialog gets the data
-// source, login and password, a question before dropping tables is answered Yes, the wait
-// after a failed statement is answered Continue, and the status log (the ".kve" text) goes
-// to standard output or to the file of --log. Exit status 0 when no statement failed.
+// kelvo run: runs a script, or the DDL of a model file or of a generated model, statement
+// by statement on a database under the status dialog, as a user would: the connect dialog
+// gets the data source, login (when given; an ODBC data source may name its own or need
+// none) and password, a question before dropping tables is answered Yes, the wait after a
+// failed statement is answered Continue, and every line of the status log goes to
+// standard output or to the file of --log as the run writes it. Each failed statement is
+// named on standard error by its number and first line. Exit status 0 when no statement
+// failed, 1 when one failed or the run could not start, 2 for bad arguments.
+#include <sys/stat.h>
+
 #include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +25,8 @@
 #include "kelvo/automation.h"
 #include "kelvo/connect_services.h"
 #include "kelvo/dbms.h"
+#include "kelvo/output_file.h"
+#include "kelvo/persist.h"
 #include "kelvo/schema_run.h"
 #include "kelvo/schemagen.h"
 #include "option_argument.h"
@@ -77,23 +86,35 @@ bool read_script(const char* path, std::string* script, std::string* why) {
   return true;
 }
 
-std::string control_text(HWND dialog, int id) {
-  HWND control = GetDlgItem(dialog, id);
-  if (!control) return std::string();
-  std::vector<char> text(static_cast<size_t>(GetWindowTextLength(control)) + 1, '\0');
-  GetWindowText(control, text.data(), static_cast<int>(text.size()));
-  return text.data();
-}
-
 // What the user types and answers.
 struct User {
   const char* connection;
   const char* login;
   std::string password;
-  const char* log_file;
-  std::string log;
   bool connect_failed = false;
 };
+
+// Where the status log goes as the run writes it: the --log file, or standard output.
+struct LogSink {
+  KvoOutputFile* file = nullptr;
+  bool failed = false;
+  int failures = 0;
+};
+
+void log_text(void* context, const char* text) {
+  auto* sink = static_cast<LogSink*>(context);
+  size_t n = std::strlen(text);
+  if (sink->file) {
+    if (!sink->failed && !kvoOutputFileWrite(sink->file, text, n)) sink->failed = true;
+  } else if (std::fwrite(text, 1, n, stdout) != n) {
+    sink->failed = true;
+  }
+}
+
+void statement_failed(void* context, int number, const char* first_line) {
+  ++static_cast<LogSink*>(context)->failures;
+  std::fprintf(stderr, "kelvo run: statement %d failed: %s\n", number, first_line);
+}
 
 void connect_dialog(HWND dialog, int, void* context) {
   auto* user = static_cast<User*>(context);
@@ -112,22 +133,8 @@ void connect_dialog(HWND dialog, int, void* context) {
 // The question before a run that drops tables: Yes.
 void confirm_dialog(HWND dialog, int, void*) { kvoAutoPress(dialog, IDYES); }
 
-int save_log_to(KvoFileDialogView* view, void* context) {
-  std::snprintf(view->file, sizeof view->file, "%s", static_cast<const char*>(context));
-  return IDOK;
-}
-
-// The run is over: the log is read (and saved to --log), then the dialog is closed.
-void status_dialog(HWND dialog, int, void* context) {
-  auto* user = static_cast<User*>(context);
-  user->log = control_text(dialog, KVO_STATUS_LOG);
-  if (user->log_file) {
-    kvoAutoOnFileDialog(save_log_to, const_cast<char*>(user->log_file));
-    kvoAutoPress(dialog, KVO_STATUS_SAVE);
-    kvoAutoOnFileDialog(nullptr, nullptr);
-  }
-  kvoAutoPress(dialog, KVO_STATUS_ABORT);
-}
+// The run is over: the dialog is closed.
+void status_dialog(HWND dialog, int, void*) { kvoAutoPress(dialog, KVO_STATUS_ABORT); }
 
 // While the run waits after a failure: Continue.
 int answer_wait(void*) {
@@ -190,15 +197,18 @@ int run_run(int argc, char** argv) {
   std::string script, why;
   if (script_file && !read_script(script_file, &script, &why)) return kvo_cli::failure(why);
   long tables = model ? generated_tables(model) : 0;
+  std::string model_path;
   if (model && !tables) {
     if (std::strncmp(model, "gen:", 4) == 0)
       return usage(
           (std::string("bad generated model: ") + model + " (gen:1 to gen:100000)").c_str());
-    else
-      std::fprintf(stderr, "kelvo run: reading model files is not available yet: %s\n", model);
-    return 2;
+    struct stat info;
+    char resolved[PATH_MAX];
+    if (stat(model, &info) != 0 || !S_ISREG(info.st_mode) || !realpath(model, resolved))
+      return kvo_cli::failure(std::string("no such model file: ") + model);
+    model_path = resolved;
   }
-  User user{connection, login, std::string(), log_file, std::string()};
+  User user{connection, login, std::string()};
   if (!kvo_cli::read_password(password_file, &user.password, &why)) {
     std::fprintf(stderr, "kelvo run: %s\n", why.c_str());
     return 2;
@@ -216,11 +226,20 @@ int run_run(int argc, char** argv) {
     std::fprintf(stderr, "kelvo run: %s\n", host.error().c_str());
     status = 1;
   }
+  kvoAutoOnMessageBox(kvo_cli::report_box, nullptr);
   if (status == 0) {
     KelvoSetDBMS(window, static_cast<DbmsId>(dbms));
     if (tables && !KelvoBuildGeneratedModel(window, static_cast<int32_t>(tables))) {
       std::fprintf(stderr, "kelvo run: the generated model could not be built\n");
       status = 1;
+    }
+    if (!model_path.empty()) {
+      if (!kvoOpenFile(window, model_path.c_str(), 0, 1, 1)) {
+        std::fprintf(stderr, "kelvo run: the model file %s could not be read\n", model);
+        status = 1;
+      }
+      // The model runs as the DDL of the target asked for, whatever the file was made for.
+      KelvoSetDBMS(window, static_cast<DbmsId>(dbms));
     }
     for (const auto& option : options)
       if (status == 0 && SchemaGenSetOptionByName(option.first.c_str(), option.second) != 1) {
@@ -228,7 +247,6 @@ int run_run(int argc, char** argv) {
         status = 2;
       }
   }
-  kvoAutoOnMessageBox(kvo_cli::report_box, nullptr);
   for (int id : {KVO_CONNECT_DIALOG, KVO_CONNECT_DIALOG_XBASE, KVO_CONNECT_DIALOG_ACCESS})
     kvoAutoOnDialog(id, connect_dialog, &user);
   if (status == 0 && !ServerSetupConnection(window, nullptr, dbms, connection, login, nullptr, 0)) {
@@ -237,32 +255,49 @@ int run_run(int argc, char** argv) {
     status = 1;
   }
   kvo_cli::wipe(user.password);
+  LogSink sink;
+  if (status == 0 && log_file && !(sink.file = kvoOutputFileOpen(log_file))) {
+    std::fprintf(stderr, "kelvo run: cannot write the log %s: %s\n", log_file,
+                 std::strerror(errno));
+    status = 1;
+    serverDisconnectModel();
+  }
   if (status == 0) {
     kvoAutoOnDialog(kMsgBoxExTemplate, confirm_dialog, nullptr);
-    kvoAutoOnDialog(KVO_STATUS_DIALOG, status_dialog, &user);
+    kvoAutoOnDialog(KVO_STATUS_DIALOG, status_dialog, nullptr);
     kvoAutoOnIdle(answer_wait, nullptr);
+    SchemaRunObserver observer{log_text, statement_failed, &sink};
+    SchemaGenSetRunObserver(&observer);
     std::optional<kvo_cli::Progress> progress;
     if (tables)
       progress.emplace("running the DDL of " + std::to_string(tables) + " tables", "statements");
+    else if (model)
+      progress.emplace(std::string("running the DDL of ") + model, "statements");
     else
       progress.emplace(std::string("running the script ") + script_file);
     // A model runs streaming, its statements handed to the loop object by object; a
     // script in text mode.
-    uint16_t result = tables
+    uint16_t result = model
                           ? SchemaGenRun(window, nullptr, nullptr, kvo_cli::counted_model_generator,
                                          nullptr, nullptr, 0, nullptr)
                           : SchemaGenRun(window, kvostr_copy(script.c_str()), nullptr, nullptr,
                                          nullptr, nullptr, 0, nullptr);
     progress.reset();
+    SchemaGenSetRunObserver(nullptr);
     kvoAutoOnIdle(nullptr, nullptr);
     if (result == 0) {
       std::fprintf(stderr, "kelvo run: nothing was run\n");
       status = 1;
     } else {
-      if (!log_file) std::fwrite(user.log.data(), 1, user.log.size(), stdout);
-      status = result == 1 ? 0 : 1;
+      status = result == 1 && sink.failures == 0 ? 0 : 1;
     }
     serverDisconnectModel();
+  }
+  if (sink.file && !kvoOutputFileFinish(sink.file, sink.failed ? 0 : 1)) {
+    std::fprintf(stderr, "kelvo run: cannot write the log %s\n", log_file);
+    if (status == 0) status = 1;
+  } else if (!sink.file && sink.failed && status == 0) {
+    status = 1;
   }
   kvoAutoOnMessageBox(nullptr, nullptr);
   if (window && !host.request_close(window) && status == 0) status = 1;

@@ -114,8 +114,9 @@ KVO_EXTERN_C_END
 KVO_EXTERN_C_BEGIN
 // find_entity_by_id in mode 6: the table with that name and owner, the id unused.
 KVO_API EntityRecord* kvoFindEntityByID(HWND window, int id, const char* name, const char* owner);
-// The union of every shown box, text and relationship label, (0, 0, 1, 1) for an empty
-// diagram. Returns 1, 0 without out.
+// The diagram's geometry recomputed (on dc, or on a context of the window when dc is null),
+// then the union of every shown box, text and relationship label, (0, 0, 1, 1) for an
+// empty diagram. Returns 1, 0 without out.
 KVO_API int FindDiagramExtent(HWND window, HDC dc, RECT* out);
 // Adds one entry for the entity to a list box or combo box and returns its index; -2 when
 // the box is out of space.

@@ -68,6 +68,9 @@ KVO_API void SetInferOptions(int first, int second);
 // giving the same model as one connection. 1 reads everything on the model's connection.
 KVO_API void serverSetCatalogConnections(int count);
 KVO_API int serverGetCatalogConnections(void);
+// 1 when a catalogue reader serves the connection's target (the list of its tables can be
+// read), 0 when none does: an import would then read nothing.
+KVO_API int serverCanReadCatalog(ServerRecord* connection);
 // The status operation record: the callback (its argument, the status dialog) whose result
 // ends the dialog; the window title; the operation code the stop question names (4021 a
 // database, 4017 a script); a window hidden while the callback runs when the hide flag is set.

@@ -96,6 +96,17 @@ KVO_API uint16_t SchemaGenRun(HWND window, hstring text, hstring delimiter,
 KVO_API int SchemaGenModelGenerator(void* entities, SchemaGenLoopFn loop, SchemaGenParam* record,
                                     intptr_t zero);
 
+// What a host learns of a run as it goes: every text the status log gets, in order (the
+// log control itself keeps only its last part), and each failed statement with its number
+// among the statements run (from 1) and its first line. Null members are not called; a
+// null observer (the start) is none.
+typedef struct SchemaRunObserver {
+  void (*log)(void* context, const char* text);
+  void (*failed)(void* context, int number, const char* first_line);
+  void* context;
+} SchemaRunObserver;
+KVO_API void SchemaGenSetRunObserver(const SchemaRunObserver* observer);
+
 // The status dialog procedure and its handlers.
 KVO_API INT_PTR GenerateStatusDlgWndProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 KVO_API void SchemaGenOnInit(SchemaGenParam* record, HWND dialog);

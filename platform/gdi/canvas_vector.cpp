@@ -5,15 +5,13 @@
 // white.
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
 
+#include "kelvo/output_file.h"
 #include "platform/gdi/gdi_internal.h"
 
 namespace kgdi {
@@ -53,27 +51,7 @@ void draw_glyph_run(cairo_t* cr, const GlyphRun& run, bool vector) {
 }
 
 bool write_file_atomic(const std::string& path, const std::vector<unsigned char>& bytes) {
-  std::string tmp = path + ".XXXXXX";
-  std::vector<char> name(tmp.begin(), tmp.end());
-  name.push_back('\0');
-  int fd = mkstemp(name.data());
-  if (fd < 0) return false;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) {
-      close(fd);
-      unlink(name.data());
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  fchmod(fd, 0644);
-  if (close(fd) != 0 || std::rename(name.data(), path.c_str()) != 0) {
-    unlink(name.data());
-    return false;
-  }
-  return true;
+  return kvoWriteOutputFile(path.c_str(), bytes.data(), bytes.size()) == 1;
 }
 
 namespace {

@@ -243,7 +243,8 @@ std::unique_ptr<Canvas> make_image_canvas(BitmapPtr bitmap);
 std::unique_ptr<Canvas> make_vector_canvas(int kind, int width, int height, int dpi,
                                            std::vector<unsigned char>* out,
                                            const std::string& title);
-// Writes bytes to path through a temporary file renamed over it.
+// Writes bytes to path as an output file (kelvo/output_file.h): through a temporary file
+// renamed over a regular file, directly into a pipe or a device.
 bool write_file_atomic(const std::string& path, const std::vector<unsigned char>& bytes);
 bool write_png(const Bitmap& bitmap, const std::string& path);
 

@@ -15,7 +15,9 @@
 namespace kvo_test {
 namespace {
 
-TEST(OdbcConnectString, EveryValueIsBraceQuotedWithClosingBracesDoubled) {
+// A value is braced (its closing braces doubled) only when it holds a separator or a
+// brace: drivers take the braces of any other value as part of it.
+TEST(OdbcConnectString, AValueIsBracedOnlyWhenItHoldsASeparatorOrABrace) {
   struct Case {
     const char* label;
     const char* base;
@@ -24,14 +26,17 @@ TEST(OdbcConnectString, EveryValueIsBraceQuotedWithClosingBracesDoubled) {
     const char* password;
     const char* expected;
   } cases[] = {
-      {"DSN, user and password", nullptr, "x", "u", "p", "DSN={x};UID={u};PWD={p};"},
-      {"blank parts are left out", nullptr, "x", "u", " ", "DSN={x};UID={u};"},
+      {"DSN, user and password", nullptr, "x", "u", "p", "DSN=x;UID=u;PWD=p;"},
+      {"blank parts are left out", nullptr, "x", "u", " ", "DSN=x;UID=u;"},
+      {"an equals sign needs no braces", nullptr, nullptr, "a=b", nullptr, "UID=a=b;"},
+      {"an opening brace", nullptr, nullptr, "a{b", nullptr, "UID={a{b};"},
+      {"a password holding a separator", nullptr, nullptr, "u", "p;q", "UID=u;PWD={p;q};"},
       {"nothing given", nullptr, nullptr, nullptr, nullptr, nullptr},
       {"a login holding a driver", nullptr, nullptr, "x;DRIVER=/lib/a.so", nullptr,
        "UID={x;DRIVER=/lib/a.so};"},
       {"closing braces doubled", nullptr, nullptr, "a}b", "}{", "UID={a}}b};PWD={}}{};"},
       {"a caller's connection string gets a separator", "DSN=kvo", nullptr, "u", nullptr,
-       "DSN=kvo;UID={u};"},
+       "DSN=kvo;UID=u;"},
   };
   for (const Case& c : cases) {
     hstring text = OdbcConnectString(c.base, c.dsn, c.login, c.password);

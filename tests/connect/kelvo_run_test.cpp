@@ -134,7 +134,6 @@ TEST_F(KelvoRunTest, BadInvocationsAreRefusedWithAReason) {
     int status;
     const char* says;
   } cases[] = {
-      {{"--script", script, "--target", "171", "--connect", "kvo_sqlite"}, 1, "--login"},
       {{"--script", script, "--target", "999", "--connect", "kvo_sqlite"}, 2, "--target"},
       {{"--script", script, "--target", "171"}, 2, "--connect"},
       {{"--script", script, "--password", "x", "--target", "171", "--connect", "kvo_sqlite"},
@@ -152,7 +151,7 @@ TEST_F(KelvoRunTest, BadInvocationsAreRefusedWithAReason) {
        2,
        "unknown option"},
       {{"gen:0", "--target", "171", "--connect", "kvo_sqlite"}, 2, "gen:1 to gen:100000"},
-      {{"model.kvo", "--target", "171", "--connect", "kvo_sqlite"}, 2, "not available yet"},
+      {{"model.kvo", "--target", "171", "--connect", "kvo_sqlite"}, 1, "no such model file"},
   };
   for (const Case& c : cases) {
     std::string out;

@@ -1,7 +1,13 @@
+#include "model/entity_record.h"
+
 #include <cstring>
 #include <vector>
 
 #include "foundation/memory.h"
+#include "foundation/uds.h"
+#include "kelvo/diagram_state.h"
+#include "model/entity_lists.h"
+#include "model/model_delete.h"
 #include "model/text_params.h"
 #include "model_fixture.h"
 
@@ -205,6 +211,88 @@ TEST_F(EntityRecords, FailedAllocationReturnsNullAndLinksNothing) {
   EXPECT_EQ(EntCreate(window, ENT_INDEPENDENT, false, false), nullptr);
   EXPECT_EQ(EntityCount(), 0);
   EXPECT_EQ(GetWindowProp(window, WP_DEFAULT_PLACED), 0);
+}
+
+}  // namespace
+}  // namespace model_test
+
+namespace model_test {
+namespace {
+
+bool Overlap(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Entities imported together take the grid slots they were created at, with their final
+// sizes: a box too tall for its slot moves the next boxes of its column down, a column too
+// wide moves the next column right, entities kept by the flag keep their boxes, and no two
+// placed boxes overlap.
+TEST_F(EntityRecords, ImportedEntitiesTakeTheirSlotsApartOnceSized) {
+  KelvoSetDisplayLevel(window, 1);
+  struct Case {
+    const char* label;
+    int count;
+    int tall;  // the entity given 60 attributes, -1 none
+    int wide;  // the entity given a name of 150 characters, -1 none
+    int kept;  // the entity with the kept flag, -1 none
+  } cases[] = {
+      {"small boxes take the grid's slots", 3, -1, -1, -1},
+      {"a tall box moves the next one down", 3, 0, -1, -1},
+      {"a wide column moves the next column right", 12, -1, 4, -1},
+      {"an entity there before keeps its box", 3, -1, -1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    SetWindowProp(window, WP_DEFAULT_PLACED, 0);
+    std::vector<EntityRecord*> made;
+    UdsTable* list = EntListNew();
+    for (int i = 0; i < c.count; ++i) {
+      std::string name = i == c.wide ? std::string(150, 'w') : "E" + std::to_string(i);
+      EntityRecord* e = Entity(name.c_str());
+      if (i == c.tall)
+        for (int a = 0; a < 60; ++a) Att(e, ("a" + std::to_string(a)).c_str(), KEY_NON_KEY);
+      made.push_back(e);
+      EntListAppend(list, e);
+    }
+    EntListAppend(list, made[0]);  // listed twice, placed once
+    RECT kept_box{};
+    if (c.kept >= 0) {
+      made[static_cast<size_t>(c.kept)]->flags |= 64;
+      made[static_cast<size_t>(c.kept)]->box = kept_box = RECT{5000, 5000, 5100, 5050};
+    }
+    EntListPlaceAtDefaultPositions(window, list, 64);
+    for (size_t i = 0; i < made.size(); ++i) {
+      const RECT& b = made[i]->box;
+      if (static_cast<int>(i) == c.kept) {
+        EXPECT_EQ(b.left, kept_box.left);
+        EXPECT_EQ(b.top, kept_box.top);
+        continue;
+      }
+      for (size_t j = i + 1; j < made.size(); ++j)
+        EXPECT_FALSE(Overlap(b, made[j]->box)) << i << " and " << j;
+    }
+    if (c.kept != 0) {
+      EXPECT_EQ(made[0]->box.left, 200);
+      EXPECT_EQ(made[0]->box.top, 100);
+    }
+    if (c.tall < 0) {
+      EXPECT_EQ(made[1]->box.top, 500);
+    }
+    if (c.tall == 0) {
+      EXPECT_GT(made[0]->box.bottom, 500);
+      EXPECT_EQ(made[1]->box.top, made[0]->box.bottom + 60);
+    }
+    if (c.wide >= 0) {
+      EXPECT_GT(made[static_cast<size_t>(c.wide)]->box.right, 1000);
+      EXPECT_EQ(made[10]->box.left, made[static_cast<size_t>(c.wide)]->box.right + 60);
+      EXPECT_EQ(made[10]->box.top, 100);
+    }
+    if (c.kept == 0) {  // the kept entity's slot stays its own
+      EXPECT_EQ(made[2]->box.top, 900);
+    }
+    uds_delete(list);
+    for (EntityRecord* e : made) EntityDelete(window, e, true);
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "kelvo/diagram_state.h"
 #include "kelvo/win_controls.h"
 #include "kelvo/win_dialog.h"
+#include "model/model_delete.h"
 #include "model_fixture.h"
 
 namespace {
@@ -154,10 +155,11 @@ TEST_F(Lookups, ExtentOfEmptyAndSingleBoxDiagrams) {
   EntityRecord* e = Entity("Only");
   e->box = RECT{200, 100, 400, 300};
   for (RECT& t : e->text_rects) t = RECT{};
-  FindDiagramExtent(window, nullptr, &r);
+  DiagramExtentAsComputed(window, &r);
   EXPECT_EQ((std::vector<LONG>{r.left, r.top, r.right, r.bottom}),
             (std::vector<LONG>{200, 100, 400, 300}));
   EXPECT_EQ(FindDiagramExtent(window, nullptr, nullptr), 0);
+  EXPECT_EQ(DiagramExtentAsComputed(window, nullptr), 0);
 }
 
 TEST_F(Lookups, ExtentTakesTextsAtTheirLevelAndSkipsHiddenBoxes) {
@@ -176,7 +178,7 @@ TEST_F(Lookups, ExtentTakesTextsAtTheirLevelAndSkipsHiddenBoxes) {
   for (const Case& c : cases) {
     KelvoSetDisplayLevel(window, c.level);
     RECT r{};
-    FindDiagramExtent(window, nullptr, &r);
+    DiagramExtentAsComputed(window, &r);
     EXPECT_EQ(
         (std::vector<LONG>{r.left, r.top, r.right, r.bottom}),
         (std::vector<LONG>{c.expected.left, c.expected.top, c.expected.right, c.expected.bottom}))
@@ -198,11 +200,34 @@ TEST_F(Lookups, ExtentUnitesRelationshipLinesAndShownLabels) {
   r->card_label = RECT{60, 280, 500, 290};
   KelvoSetShowCardinality(window, 0);
   RECT out{};
-  FindDiagramExtent(window, nullptr, &out);
+  DiagramExtentAsComputed(window, &out);
   EXPECT_EQ(out.right, 100);
   KelvoSetShowCardinality(window, 1);
-  FindDiagramExtent(window, nullptr, &out);
+  DiagramExtentAsComputed(window, &out);
   EXPECT_EQ(out.right, 500);
+}
+
+// The extent is taken after the diagram is recomputed: a box renamed since its last
+// sizing counts at its new size, whether a context is given or the window's is taken.
+TEST_F(Lookups, ExtentIsTakenAfterTheDiagramIsRecomputed) {
+  for (bool own_dc : {false, true}) {
+    SCOPED_TRACE(own_dc ? "context given" : "window's context");
+    EntityRecord* e = Entity("A");
+    RECT before{};
+    ASSERT_EQ(FindDiagramExtent(window, nullptr, &before), 1);
+    kvostr_set_new_string(&e->name_text->string,
+                          kvostr_dup("A_much_longer_name_than_the_box_was_sized_for"));
+    RECT stale{};
+    DiagramExtentAsComputed(window, &stale);
+    EXPECT_EQ(stale.right - stale.left, before.right - before.left);
+    HDC dc = own_dc ? GetDC(window) : nullptr;
+    RECT after{};
+    ASSERT_EQ(FindDiagramExtent(window, dc, &after), 1);
+    if (dc) ReleaseDC(window, dc);
+    EXPECT_GT(after.right - after.left, before.right - before.left);
+    EXPECT_EQ(after.right, e->box.right);
+    EntityDelete(window, e, true);
+  }
 }
 
 }  // namespace

@@ -91,7 +91,9 @@ TEST_F(ImportTest, AJoiningTableEndsAsTheTableOfAManyToMany) {
 }
 
 // New entities go to the window origin; an entity the import only updated keeps its box.
-TEST_F(ImportTest, EndingPlacesNewEntitiesAtTheOriginAndKeepsUpdatedOnes) {
+// A new entity takes a slot of the default grid (columns of ten slots 400 units apart, the
+// first at (200, 100)) clear of the others; one that was there before keeps its box.
+TEST_F(ImportTest, EndingPlacesNewEntitiesOnTheGridAndKeepsUpdatedOnes) {
   EntityRecord* made = Entity("MADE");
   EntityRecord* kept = Entity("KEPT");
   kvoMoveEntity(window, made, 400, 300);
@@ -101,9 +103,11 @@ TEST_F(ImportTest, EndingPlacesNewEntitiesAtTheOriginAndKeepsUpdatedOnes) {
   sql_import_add_table_to_import_list(made, 1);
   sql_import_add_table_to_import_list(kept, 1);
   sql_import_done();
-  EXPECT_EQ(made->box.left, 0);
-  EXPECT_EQ(made->box.top, 0);
-  EXPECT_GT(made->box.right, 0);
+  EXPECT_EQ(made->box.left, 200);
+  EXPECT_EQ((made->box.top - 100) % 400, 0) << made->box.top;
+  EXPECT_GT(made->box.right, 200);
+  EXPECT_FALSE(made->box.left < kept->box.right && kept->box.left < made->box.right &&
+               made->box.top < kept->box.bottom && kept->box.top < made->box.bottom);
   EXPECT_EQ(kept->box.left, box.left);
   EXPECT_EQ(kept->box.top, box.top);
   EXPECT_FALSE(EntGetFlag(kept, 64));
