@@ -24,6 +24,9 @@ UINT MenuFirstCommand(HMENU menu);
 // Item texts of the edit popup from the selection, the tool and the level; then the
 // level items.
 void MenuUpdateEditItems(HWND window, HMENU menu);
+// Replaces the text of an item by command with a resource string (up to 50 characters)
+// and the given flags (0 or MF_GRAYED); nothing when the menu has no such item.
+void MenuSetItemTextRC(HMENU menu, UINT id, int string_id, UINT flags);
 // Turns the entity, attribute and key-group items into their table, column and index
 // forms at the physical level (and back), and adds the trigger, view and volumetrics
 // items the target DBMS has.

@@ -69,16 +69,10 @@ void append_valid_name(SchemaText* text, hstring name, DbmsId dbms, uint16_t pad
   }
 }
 
-// The Red Brick index kinds (STAR, PATTERN, TARGET), the Access Basic index writer and the
-// SQL Server/SYBASE clause writer belong to their target modules.
+// The Red Brick index kinds (STAR, PATTERN, TARGET) and the SQL Server/SYBASE clause
+// writer belong to their target modules, as does the Access Basic index writer below.
 // stand-in: targets
 int red_brick_index_kind(UdsRow) { return 0; }
-// stand-in: targets
-void access_index_begin(SchemaCommands*, const char*, EntityRecord*) {}
-// stand-in: targets
-void access_index_add_field(SchemaCommands*, const char*, bool) {}
-// stand-in: targets
-void access_index_end(SchemaCommands*, bool, bool, bool, bool) {}
 // stand-in: targets
 hstring sqlserver_clause(hstring text, UdsTable*, DbmsId, const std::vector<int32_t>&,
                          const std::vector<int32_t>&, const char*, bool) {
@@ -180,7 +174,7 @@ void member_list(SchemaText* text, UdsRow index, EntityRecord* table, DbmsId dbm
     const char* name = uds_GetText(IM_NAME, m);
     const char* sort = IndexSortKeyword(uds_GetText(IM_SORT, m));
     if (access_basic) {
-      access_index_add_field(commands, name, sort[0] == 'D');
+      AccessIndexAddField(commands, name, sort[0] == 'D');
       return;
     }
     if (!first) {
@@ -208,6 +202,13 @@ void member_list(SchemaText* text, UdsRow index, EntityRecord* table, DbmsId dbm
 }
 
 }  // namespace
+
+// stand-in: targets
+void AccessIndexBegin(SchemaCommands*, const char*, EntityRecord*) {}
+// stand-in: targets
+void AccessIndexAddField(SchemaCommands*, const char*, int) {}
+// stand-in: targets
+void AccessIndexEnd(SchemaCommands*, int, int, int, int) {}
 
 const char* IndexSortKeyword(const char* stored) {
   return stored && (stored[0] == 'D' || stored[0] == 'd') ? "DESC" : "ASC";
@@ -337,7 +338,7 @@ hstring write_index_ddl(UdsRow index, DbmsId dbms, EntityRecord* table, hstring 
                          : derived_name(index, table, dbms, quote);
       if (name) {
         name = DBMSValidateName(dbms, name, DBMS_NAME_INDEX, 0, 0, nullptr);
-        access_index_begin(commands, name, table);
+        AccessIndexBegin(commands, name, table);
         mem_free(name);
       }
       st = SchemaTextFrom(text);
@@ -426,7 +427,7 @@ hstring write_index_ddl(UdsRow index, DbmsId dbms, EntityRecord* table, hstring 
   if (dbms == DBMS_DB2 && clustered) text = SchemaAppendText(text, " CLUSTER");
   if (access_basic) {
     UdsValue ignore = epp_get_prop_by_id(IndexGetPhysProps(index), dbms, 0);
-    access_index_end(commands, clustered, is_primary, is_unique, ignore != 0);
+    AccessIndexEnd(commands, clustered, is_primary, is_unique, ignore != 0);
     return text;
   }
   if (dbms == DBMS_TERADATA && mode == 1) text = line_break(text);

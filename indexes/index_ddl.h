@@ -47,3 +47,11 @@ hstring PKPhysicalClause(hstring text, EntityRecord* table, DbmsId dbms);
 
 // "ASC" or "DESC" for a stored sort order: DESC only for a text beginning with D or d.
 const char* IndexSortKeyword(const char* stored);
+
+// The Access Basic index writer of the schema script: begins an index definition (name or
+// null), adds a field (descending non-zero for a descending one), ends the definition
+// (primary before unique; ignore nulls only for a non-primary index).
+void AccessIndexBegin(SchemaCommands* commands, const char* name, EntityRecord* table);
+void AccessIndexAddField(SchemaCommands* commands, const char* column, int descending);
+void AccessIndexEnd(SchemaCommands* commands, int clustered, int primary, int unique,
+                    int ignore_nulls);
