@@ -289,7 +289,12 @@ void MenusApplyPrefs(HWND window, uint32_t previous) {
     set_pref(kPrefEditorRemoved);
   }
   // 4. The report items of popup 6.
-  HMENU reports = GetSubMenu(bar, bar_position(bar, 6));
+  MenuApplyReportItems(window);
+}
+
+void MenuApplyReportItems(HWND window) {
+  HMENU bar = kvoGetMenu(window);
+  HMENU reports = bar ? GetSubMenu(bar, bar_position(bar, 6)) : nullptr;
   if (!reports) return;
   static const UINT kReportItems[] = {49805, 49880, 49881, 49882};
   bool present = MenuPositionOfId(reports, kReportItems[0]) >= 0;

@@ -13,6 +13,9 @@ void KelvoCheckMenus(HWND window, UINT check);
 // Applies the menu-layout preferences of W116; the previous word does not change the
 // result, every step follows the current menu and W116.
 void MenusApplyPrefs(HWND window, uint32_t previous);
+// The report items of popup 6 of the window menu (a separator and four items) are there
+// exactly when W116 bit 0x20 is set: appended or removed to make it so.
+void MenuApplyReportItems(HWND window);
 // Checks or unchecks every display option item of a popup built from "DisplayMenu".
 void DisplayMenuCheckOptions(HWND window, HMENU menu);
 // The level popup's check marks, the greying that follows the level, the option check
