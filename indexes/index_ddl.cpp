@@ -45,7 +45,7 @@ bool unique(UdsRow row) {
 }
 DbmsNameCallback name_callback(DbmsId dbms) {
   if (dbms != DBMS_PROGRESS) return nullptr;
-  return [](char* name, DbmsId) -> char* { return SchemaProgressFixName(name); };
+  return &ProgressHyphenToUnderscore;
 }
 hstring indent(hstring text, int units) { return SchemaAppendIndent(text, units); }
 // A piece into a statement being built, measured here so that a literal's length is known
@@ -202,6 +202,10 @@ void member_list(SchemaText* text, UdsRow index, EntityRecord* table, DbmsId dbm
 }
 
 }  // namespace
+
+char* ProgressHyphenToUnderscore(char* text, DbmsId dbms) {
+  return dbms == DBMS_PROGRESS ? SchemaProgressFixName(text) : text;
+}
 
 // stand-in: targets
 void AccessIndexBegin(SchemaCommands*, const char*, EntityRecord*) {}

@@ -48,6 +48,10 @@ hstring PKPhysicalClause(hstring text, EntityRecord* table, DbmsId dbms);
 // "ASC" or "DESC" for a stored sort order: DESC only for a text beginning with D or d.
 const char* IndexSortKeyword(const char* stored);
 
+// The name callback of index statements: for Progress every "-" of the text becomes "_"
+// (in place); other DBMSs leave it unchanged.
+char* ProgressHyphenToUnderscore(char* text, DbmsId dbms);
+
 // The Access Basic index writer of the schema script: begins an index definition (name or
 // null), adds a field (descending non-zero for a descending one), ends the definition
 // (primary before unique; ignore nulls only for a non-primary index).

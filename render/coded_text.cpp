@@ -208,3 +208,14 @@ void DiagramDrawText(HDC dc, const char* text, const RECT* rect, int width, int 
   SetBkColor(dc, background);
   mem_free(copy);
 }
+
+void FontTableTextExtent(int font_index, const char* text, int length, SIZE* out) {
+  if (!out) return;
+  *out = SIZE{0, 0};
+  FontTableSelect(kvo_current_window());
+  const FontEntry* entry = FontTableEntry(FontTableCopy(), font_index);
+  if (!entry) return;
+  for (int i = 0; text && i < length; ++i)
+    out->cx += entry->printer_widths[static_cast<unsigned char>(text[i])];
+  out->cy = entry->printer_height;
+}

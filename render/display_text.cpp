@@ -268,3 +268,48 @@ hstring AttAppendDisplayLine(const AttributeRecord* att, hstring text, int dbms)
   AttSetMark(a, 1, -1, 1);
   return kvostr_append(text, "\r\n");
 }
+
+namespace {
+
+// The words of a display text: one starts at the text's start, after a line end and after
+// "."; it ends at CR, LF, "(" or the end (from "(" on, the rest of the line is skipped).
+// A word matches when, without its trailing blanks, it is the name byte for byte; blank
+// turns the match into LF characters (from its line's start when it follows a ".").
+int find_display_word(const char* name, char* text, bool blank) {
+  if (!name || !text) return 0;
+  const size_t n = std::strlen(name);
+  char* line = text;
+  char* word = text;
+  bool after_dot = false;
+  for (;;) {
+    char* end = word;
+    while (*end && *end != '\r' && *end != '\n' && *end != '(') ++end;
+    char* last = end;
+    while (last > word && last[-1] == ' ') --last;
+    if (static_cast<size_t>(last - word) == n && std::memcmp(word, name, n) == 0) {
+      if (blank)
+        for (char* p = after_dot ? line : word; p < end; ++p) *p = '\n';
+      return 1;
+    }
+    if (char* dot = static_cast<char*>(std::memchr(word, '.', static_cast<size_t>(end - word)))) {
+      word = dot + 1;
+      after_dot = true;
+      continue;
+    }
+    while (*end && *end != '\r' && *end != '\n') ++end;
+    if (!*end) return 0;
+    while (*end == '\r' || *end == '\n') ++end;
+    line = word = end;
+    after_dot = false;
+  }
+}
+
+}  // namespace
+
+int DisplayTextHasName(const char* name, const char* text) {
+  return find_display_word(name, const_cast<char*>(text), false);
+}
+
+int DisplayTextBlankName(const char* name, char* text) {
+  return find_display_word(name, text, true);
+}

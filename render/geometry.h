@@ -43,6 +43,10 @@ void DiagramDrawText(HDC dc, const char* text, const RECT* rect, int width, int 
 // four-character x-offset field receives the width of the segment measured before it.
 SIZE MeasureDisplayText(HDC dc, char* text);
 SIZE MeasureConstText(HDC dc, const char* text);
+// The printer extent of a text in a font-table entry of the current diagram: the sum of
+// the entry's printer widths of its bytes and the entry's printer height; 0 x 0 for an
+// index without an entry.
+void FontTableTextExtent(int font_index, const char* text, int length, SIZE* out);
 // The 16 x 16 bitmap of a line (bitmap -3: the key icon) at x, centred in the line of the
 // given height that starts at top.
 void DrawLineBitmap(HDC dc, int bitmap, int x, int left, int top, int right, int bottom,
@@ -62,6 +66,12 @@ const char* EntAreaDisplayText(const EntityRecord* entity, int area);
 // more between open (null: "(") and close (0: ')'). Marks the attributes it walks.
 hstring AttRoleBaseNames(const AttributeRecord* att, EntityRecord* entity, const char* open,
                          int close);
+// 1 when the name is a word of the display text: a word starts at the text's start, after
+// a line end or after "."; it runs to CR, LF or "(", trailing blanks not compared. The
+// second also turns the word into LF characters (from its line's start when it follows a
+// "."), so that the drawer shows line breaks there.
+int DisplayTextHasName(const char* name, const char* text);
+int DisplayTextBlankName(const char* name, char* text);
 // The area text with the attribute's line (and CR LF) appended; unchanged when the
 // attribute gives no line at the window's level.
 hstring AttAppendAreaLine(AttributeRecord* att, int key_kind, EntityRecord* entity, HWND window,

@@ -224,3 +224,18 @@ TEST_F(IndexDdlTest, WatcomWritesTheCommentAfterTheIndex) {
 
 }  // namespace
 }  // namespace index_test
+
+namespace {
+
+TEST(IndexNames, OnlyProgressTurnsHyphensIntoUnderscores) {
+  struct Case {
+    DbmsId dbms;
+    const char* expected;
+  } cases[] = {{DBMS_PROGRESS, "order_line_x"}, {DBMS_ORACLE, "order-line-x"}};
+  for (const Case& c : cases) {
+    char text[] = "order-line-x";
+    EXPECT_STREQ(ProgressHyphenToUnderscore(text, c.dbms), c.expected) << c.dbms;
+  }
+}
+
+}  // namespace
