@@ -149,6 +149,16 @@ KVO_API int DTMapPBStart(int32_t from, int32_t from_version, int32_t to, int32_t
 // refused with 0 and an empty out). 0 when no session is open or nothing converts.
 KVO_API int DTMapPBDatatype(const char* text, char* out, size_t size);
 KVO_API void DTMapPBEnd(void);
+// Converts the datatypes of the window's model from one target's datatype table to
+// another's (from and to as for DTMapPBStart): the datatype every column's own property set
+// holds (columns of hidden tables skipped with visible_only), the datatypes of all property
+// sets when bit 0x2 of Kelvo property 19 asks for it (the bit is then cleared), and the
+// default datatype. A column whose datatype does not map keeps it and gets bit 0x1 of its
+// flag word (cleared on every other column). Clears the pending target (Kelvo property
+// 18); 0.
+KVO_API int DTMap_MapDatatypes(HWND window, int32_t from, int32_t from_version, int32_t to,
+                               int32_t to_version, int visible_only, int from_is_dbms,
+                               int to_is_dbms);
 // The built-in datatype names of a DBMS (null-terminated), with its version variants;
 // null for an id outside 170..193.
 KVO_API const char* const* dbms_builtin_field_types(DbmsId dbms, int32_t version);
