@@ -170,4 +170,18 @@ KVO_API int kvoInitBuiltinDtype(HWND dialog, int control, DbmsId dbms, intptr_t 
 // the dialog again (0). Other commands answer 0.
 KVO_API int kvoHandleBuiltinDtype(HWND dialog, int control, WPARAM command, HWND control_window);
 
+// ---- Editor pages and DBMS-named menu items ----
+// The synonym editor page template of the DBMS: 7325 DB2, 7322 ORACLE, 7326 SQLBase, 7323
+// INFORMIX, 7327 Red Brick, 7324 DB2/CS, 7321 any other.
+KVO_API int dbms_synonym_editor(DbmsId dbms);
+// The physical-object editor page of the current diagram's DBMS: 440 for SQL Server and
+// SYBASE, else 400.
+KVO_API int kvoGetDBMSDPOEditor(void);
+// The extended attribute page: 21950 Access, 21870 Progress, 21871 AS/400, 22010
+// TERADATA, 0 any other DBMS.
+KVO_API int dbms_extended_atts_page(DbmsId dbms);
+// Sets the item's text (by command) to [prefix and a blank] [the DBMS name, and a blank
+// with with_blank, when with_name] text; the menu call's result.
+KVO_API BOOL MenuSetDBMSItemText(const char* dbms_name, int with_name, const char* text, HMENU menu,
+                                 UINT id, const char* prefix, int with_blank);
 KVO_EXTERN_C_END
