@@ -132,6 +132,21 @@ KVO_API int kvoSaveRel(ViewMgrStream* stream, const RelationshipRecord* rel);
 KVO_API EntityRecord* kvoLoadEnt(ViewMgrStream* stream, HWND window);
 KVO_API RelationshipRecord* kvoLoadRel(ViewMgrStream* stream, HWND window);
 
+// ---- Display options of a stored display ----
+// The 239-byte record, packed little-endian at the offsets the view manager relies on:
+// display levels, zoom, option slots, shadow, scroll position, automatic routing, the print
+// information (offsets 39 to 198, the page width and height at 43 and 47) and the bits of
+// window property 140.
+typedef struct DisplayOptions {
+  uint8_t bytes[239];
+} DisplayOptions;
+// Fills every field from the window except the print information, which the caller
+// provides; without shadow settings offset 32 becomes 0 and 28 and 30 stay as they are.
+KVO_API void kvoGetDisplayOptions(HWND window, DisplayOptions* record);
+// Applies the record to the window (the shadow settings made when missing); the result of
+// the final menu update.
+KVO_API int kvoSetDisplayOptions(HWND window, const DisplayOptions* record);
+
 // ---- Services for the view manager ----
 // Zero-filled blocks of the library's allocator (grown, never shrunk), and heap strings:
 // a copy of the text, locked and unlocked as themselves, freed. kvoValidateString is 1
