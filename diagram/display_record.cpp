@@ -56,18 +56,8 @@ const Bit kBits[] = {{199, 0x400, true},       {201, 0x800, true},       {203, 0
                      {227, 0x1000000, false},  {229, 0x10000000, false}, {231, 0x20000000, false},
                      {233, 0x40000000, false}, {235, 0x80000000, false}};
 
-intptr_t read_slot(HWND w, const Slot& s) {
-  return s.kelvo ? KelvoGetWindowProp(w, s.slot) : GetWindowProp(w, s.slot);
-}
-void write_slot(HWND w, const Slot& s, intptr_t value) {
-  if (s.kelvo)
-    KelvoSetWindowProp(w, s.slot, value);
-  else
-    SetWindowProp(w, s.slot, value);
-}
-
 uint32_t word(HWND w, int slot, bool kelvo = false) {
-  return static_cast<uint32_t>(kelvo ? KelvoGetWindowProp(w, slot) : GetWindowProp(w, slot));
+  return static_cast<uint32_t>(WindowSlotGet(w, slot, kelvo));
 }
 uint32_t with(uint32_t value, uint32_t mask, bool on) { return on ? value | mask : value & ~mask; }
 
@@ -75,7 +65,7 @@ uint32_t with(uint32_t value, uint32_t mask, bool on) { return on ? value | mask
 
 void kvoGetDisplayOptions(HWND window, DisplayOptions* record) {
   if (!record) return;
-  for (const Slot& s : kSlots) put16(record, s.offset, read_slot(window, s));
+  for (const Slot& s : kSlots) put16(record, s.offset, WindowSlotGet(window, s.slot, s.kelvo));
   put16(record, 12, GetWindowProp(window, 78));
   uint32_t filter = word(window, kDisplayFilter);
   put16(record, 24, (filter & 2) ? 1 : 0);
@@ -99,7 +89,7 @@ int kvoSetDisplayOptions(HWND window, const DisplayOptions* record) {
   if (!record) return 0;
   KelvoCheckMenus(window, 0);
   for (const Slot& s : kSlots)
-    if (s.offset < 213) write_slot(window, s, get16(record, s.offset));
+    if (s.offset < 213) WindowSlotSet(window, s.slot, s.kelvo, get16(record, s.offset));
   ApplyZoom(window, get16(record, 12), 0, nullptr);
   uint32_t filter = word(window, kDisplayFilter) | 1 | 8;
   filter = with(filter, 2, get16(record, 24) != 0);
@@ -129,7 +119,7 @@ int kvoSetDisplayOptions(HWND window, const DisplayOptions* record) {
     bits = with(bits, b.mask, (get16(record, b.offset) != 0) != b.inverted);
   SetWindowProp(window, kDisplayBits, static_cast<intptr_t>(bits));
   for (const Slot& s : kSlots)
-    if (s.offset >= 213) write_slot(window, s, get16(record, s.offset));
+    if (s.offset >= 213) WindowSlotSet(window, s.slot, s.kelvo, get16(record, s.offset));
   KelvoSetWindowProp(
       window, 90, static_cast<intptr_t>(with(word(window, 90, true), 2, get16(record, 237) != 0)));
   KelvoCheckMenus(window, 8);

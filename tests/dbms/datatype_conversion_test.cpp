@@ -6,35 +6,21 @@
 #include <string>
 
 #include "dbms/datatype_table.h"
-#include "dbms_test_support.h"
 #include "domains/coldom.h"
+#include "epp_fixtures.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "kelvo/dbms.h"
 #include "kelvo/model.h"
 #include "kelvo/window_props.h"
-#include "model/att_name_dict.h"
 #include "model/attribute.h"
 #include "model/entity_record.h"
 #include "model/lookups.h"
-#include "model/model_delete.h"
-#include "model/relationship_record.h"
 
 namespace {
 
-class DatatypeConversion : public dbms_test::DiagramWindowTest {
+class DatatypeConversion : public epp_test::EppTest {
  protected:
-  void SetUp() override {
-    dbms_test::DiagramWindowTest::SetUp();
-    ASSERT_EQ(DiagramEntityRootCreate(window), 1);
-    ASSERT_EQ(DiagramRelRootCreate(window), 1);
-    AttNameDictCreate(window);
-    target(DBMS_ORACLE, 7);
-  }
-  void TearDown() override {
-    ModelFree(window);
-    dbms_test::DiagramWindowTest::TearDown();
-  }
   AttributeRecord* Column(EntityRecord* table, const char* name, const char* datatype) {
     AttributeRecord* att =
         kvoInsertEA(window, 0, name, table, 0, KEY_NON_KEY, 0, nullptr, nullptr, 0);
