@@ -27,6 +27,8 @@ enum : int {
   kResConstraintKeyword = 903,
   kResAccessPKName = 2932,
   kResParadoxPKName = 2650,
+  kResIndexUnique = 2651,
+  kResIndexColumns = 2653,
   kDb2IndexType = 41,
   kRedBrickDomainSize = 11,
   kColumnWidth = 30,
@@ -205,6 +207,60 @@ void member_list(SchemaText* text, UdsRow index, EntityRecord* table, DbmsId dbm
 
 char* ProgressHyphenToUnderscore(char* text, DbmsId dbms) {
   return dbms == DBMS_PROGRESS ? SchemaProgressFixName(text) : text;
+}
+
+hstring IndexSummaryText(hstring text, EntityRecord* table, DbmsId dbms, const char* prefix,
+                         int layout, UdsRow row) {
+  const char* code = row ? IndexCode(row) : nullptr;
+  if (!table || !code || !prefix || std::strncmp(code, prefix, std::strlen(prefix)) != 0)
+    return text;
+  if (dbms_is_xbase(dbms)) {
+    if (const char* file = uds_GetText(IX_FILE, row); file && *file)
+      text = kvostr_append(text, file);
+    if (hstring name = IndexNameIsEmpty(row, 0) ? nullptr : IndexGetName(row, 1, table, dbms, 0)) {
+      if (!kvostr_is_blank(name)) text = kvostr_append(kvostr_append(text, " TAG "), name);
+      mem_free(name);
+    }
+  } else if (hstring name = derived_name(row, table, dbms, false)) {
+    text = kvostr_append_free(text, DBMSValidateName(dbms, name, DBMS_NAME_INDEX, 0, 0, nullptr));
+  }
+  if (unique(row)) text = kvostr_append(text, res_string(kResIndexUnique));
+  const char* cluster = dbms_cluster_option(dbms);
+  if (IndexIsClustered(row) && cluster && *cluster)
+    text = kvostr_append(kvostr_append(text, " "), cluster);
+  text = kvostr_append(line_break(text), res_string(kResIndexColumns));
+  bool first = true;
+  for_each_member(row, table, [&](UdsRow m) {
+    if (!first) text = layout == 2 ? kvostr_append(text, ", ") : line_break(text);
+    first = false;
+    const char* name = uds_GetText(IM_NAME, m);
+    text = kvostr_append(text, name ? name : "");
+    if (dbms == DBMS_NETWARESQL) {
+      auto* extras = reinterpret_cast<UdsTable*>(uds_row_val(IM_PROPS, m));
+      int n = extras ? uds_get_nslots(extras) : 0;
+      for (int i = 0; i < n; ++i)
+        if (UdsRow e = uds_row_by_index(extras, i); e && uds_GetText(0, e))
+          text = kvostr_append(kvostr_append(text, " "), uds_GetText(0, e));
+    }
+    if (dbms != DBMS_SQLSERVER && dbms != DBMS_SYBASE) {
+      IndexMemberNormaliseSortOrder(m, dbms);
+      const char* sort = uds_GetText(IM_SORT, m);
+      text = kvostr_append(kvostr_append(text, " "), sort ? sort : "");
+    }
+  });
+  return line_break(text);
+}
+
+hstring IndexSummaryText(hstring text, EntityRecord* table, DbmsId dbms, const char* prefix,
+                         int layout) {
+  if (!table) return text;
+  TableHasIndexes(table);
+  UdsTable* indexes = EntIndexTable(table);
+  int n = indexes ? uds_get_nslots(indexes) : 0;
+  for (int i = 0; i < n; ++i)
+    if (UdsRow row = uds_row_by_index(indexes, i))
+      text = IndexSummaryText(text, table, dbms, prefix, layout, row);
+  return text;
 }
 
 // stand-in: targets

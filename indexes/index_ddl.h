@@ -48,6 +48,17 @@ hstring PKPhysicalClause(hstring text, EntityRecord* table, DbmsId dbms);
 // "ASC" or "DESC" for a stored sort order: DESC only for a text beginning with D or d.
 const char* IndexSortKeyword(const char* stored);
 
+// A plain description of the table's indexes whose kind code begins with the prefix (the
+// indexes refreshed first), or of one index row: its name (for xBase its file name and
+// " TAG " and the name), the unique and clustered words, a line break and the columns
+// heading, the members' column names (separated by ", " for layout 2, else by line breaks,
+// each with its NetWare SQL extras and, but for SQL Server and SYBASE, its sort order),
+// and a line break. Returns the text.
+hstring IndexSummaryText(hstring text, EntityRecord* table, DbmsId dbms, const char* prefix,
+                         int layout);
+hstring IndexSummaryText(hstring text, EntityRecord* table, DbmsId dbms, const char* prefix,
+                         int layout, UdsRow row);
+
 // The name callback of index statements: for Progress every "-" of the text becomes "_"
 // (in place); other DBMSs leave it unchanged.
 char* ProgressHyphenToUnderscore(char* text, DbmsId dbms);
