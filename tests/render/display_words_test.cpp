@@ -47,7 +47,7 @@ TEST_F(PrinterExtent, WidthsOfTheBytesAndTheEntrysHeight) {
   FontEntry* entry = FontTableEntry(table, 0);
   ASSERT_NE(entry, nullptr);
   entry->printer_height = 40;
-  entry->printer_widths['a'] = 3;
+  entry->printer_widths[0x61] = 3;  // 'a'
   entry->printer_widths[0xE9] = 5;
   SIZE size{-1, -1};
   FontTableTextExtent(0, "aa\xE9z", 3, &size);
