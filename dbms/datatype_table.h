@@ -63,3 +63,10 @@ int DataTypeMapText(const char* text, hstring* out, const DatatypeTableEntry* so
 // The resource id of the datatype table of a DbmsId, a client tool (0..3) or a
 // repository kind (50..53); 0 when there is none.
 uint32_t DataTypeTableIdFor(int32_t system, int32_t version);
+
+// The conversion of a loaded model whose target could not be kept: from the pending target
+// (Kelvo property 18) at its default version to the current one at its default version;
+// then flags without bit 0x1 go into Kelvo property 19.
+void DTMap_MapPendingDatatypes(uint16_t flags);
+// The target a model file stores: the pending one while a conversion waits, else dbms.
+int32_t DTMap_FileDbms(int32_t dbms);

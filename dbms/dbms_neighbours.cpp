@@ -152,7 +152,7 @@ int dbms_set_builtin_ftypes(HWND dialog, int control, const char* const* names, 
 }
 
 // stand-in: targets
-hstring dbms_teradata_quote_value(const void*, const char* value) { return kvostr_dup(value); }
+hstring TeradataQuoteValue(const void*, const char* value) { return kvostr_dup(value); }
 
 hstring dbms_rel_phys_name_copy(const void* relationship, DbmsId dbms, int quote) {
   auto* rel = static_cast<const RelationshipRecord*>(relationship);

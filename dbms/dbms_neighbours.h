@@ -79,7 +79,7 @@ int dbms_module_datatypes_equivalent(DbmsId dbms, const char* a, const char* b);
 int dbms_module_defaults_equivalent(const char* a, const char* b);
 int dbms_check_texts_read_same_rule(const char* name_a, const char* check_a, const char* name_b,
                                     const char* check_b);
-hstring dbms_teradata_quote_value(const void* datatype_row, const char* value);
+hstring TeradataQuoteValue(const void* datatype_row, const char* value);
 
 // The datatype-combo filler of the domain editors: empties the combo box control of dialog
 // and adds the names. The filter by built-in domain (extra: the property set being

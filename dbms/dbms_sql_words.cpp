@@ -202,7 +202,7 @@ const char* dbms_script_file_filter(DbmsId dbms) {
 }
 
 hstring dbms_quote_value(DbmsId dbms, const void* datatype_row, const char* value) {
-  if (dbms == DBMS_TERADATA) return dbms_teradata_quote_value(datatype_row, value);
+  if (dbms == DBMS_TERADATA) return TeradataQuoteValue(datatype_row, value);
   return kvostr_dup(value);
 }
 

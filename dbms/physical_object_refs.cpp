@@ -3,13 +3,21 @@
 // object, and renumbered when objects are pasted from another model. The model walk
 // visits every real entity's table properties, its index rows' properties and every
 // object's own properties; synonyms do not refer to objects here.
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "companions/resources/resources.h"
 #include "dbms/epp.h"
 #include "dbms/epp_neighbours.h"
 #include "dbms/physical_objects.h"
 #include "foundation/memory.h"
 #include "foundation/message_box.h"
+#include "foundation/string_lib.h"
+#include "foundation/uds_sort.h"
 #include "kelvo/win_msgbox.h"
+#include "model/entity_access.h"
 #include "model/entity_record.h"
 #include "model/lookups.h"
 #include "state/current_window.h"
@@ -169,4 +177,73 @@ void dpo_merge_pasted(HWND window, UdsTable* pasted, const int32_t* oldIds) {
     }
   }
   uds_delete(pasted);
+}
+
+UdsRow epp_find_dpo_ref(UdsTable* epps, UdsRow object) {
+  if (!epps || !object) return nullptr;
+  int n = uds_get_nslots(epps);
+  for (int i = 0; i < n; ++i) {
+    UdsRow row = uds_row_by_index(epps, i);
+    if (row &&
+        epp_system_equal(static_cast<int32_t>(row[EPP_COL_SYSTEM]),
+                         static_cast<int32_t>(object[DPO_COL_DBMS])) &&
+        row[EPP_COL_CLASS] == object[DPO_COL_CLASS] && row[EPP_COL_VALUE] == object[DPO_COL_ID])
+      return row;
+  }
+  return nullptr;
+}
+
+UdsTable* DPOGetTableReferences(UdsRow object, HWND window) {
+  std::vector<std::pair<std::string, EntityRecord*>> found;
+  if (EntityRecord* root = object ? DiagramEntityRoot(window) : nullptr)
+    for (EntityRecord* e = root->next; e; e = e->next) {
+      if (!EntIsRealEntity(e) || !TableIsPhysical(e)) continue;
+      if (!epp_find_dpo_ref(static_cast<UdsTable*>(e->epps), object)) continue;
+      hstring name = TableGetName(e);
+      found.emplace_back(name ? name : "", e);
+      mem_free(name);
+    }
+  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+    return kvostr_icmp(a.first.c_str(), b.first.c_str()) < 0;
+  });
+  UdsTable* list = uds_new_handle_list();
+  for (const auto& f : found) uds_handle_list_add(list, reinterpret_cast<UdsValue>(f.second));
+  return list;
+}
+
+int32_t dbms_get_phys_ob_epp_id(DbmsId dbms) {
+  switch (dbms) {
+    case DBMS_DB2:
+      return 30;
+    case DBMS_ORACLE:
+      return 4;
+    case DBMS_SQLSERVER:
+    case DBMS_SYBASE:
+    case DBMS_INFORMIX:
+    case DBMS_WATCOM:
+      return 0;
+    default:
+      return -1;
+  }
+}
+
+int32_t dbms_get_phys_ob_size_epp_id(DbmsId dbms) {
+  switch (dbms) {
+    case DBMS_DB2:
+    case DBMS_ORACLE:
+    case DBMS_INFORMIX:
+    case DBMS_WATCOM:
+      return 6;
+    default:
+      return -1;
+  }
+}
+
+int32_t epp_first_dpo_prop(DbmsId dbms) {
+  const EppDefinition* definition = epp_definition_of(dbms);
+  for (int i = 0;; ++i) {
+    const EppPropDesc* prop = epp_dlgprops_get_epps(definition, i);
+    if (!prop) return -1;
+    if (prop->kind == EPP_OBJECT) return prop->id;
+  }
 }

@@ -65,6 +65,15 @@ const char* dbms_epp_name_by_index(int classIndex, DbmsId dbms);
 void epp_redirect_dpo_refs(UdsTable* epps, UdsRow from, UdsRow to);
 void model_redirect_dpo_refs(HWND window, UdsTable* t, UdsRow from, UdsRow to);
 void epp_delete_dpo_refs(UdsTable* epps, UdsRow object);
+// The first row of epps of the object's DBMS and class whose value is its id (the row's
+// kind is not looked at); null for no table or none.
+UdsRow epp_find_dpo_ref(UdsTable* epps, UdsRow object);
+// A new handle list of the window's real physical tables whose own properties refer to the
+// object, sorted by table name without case.
+UdsTable* DPOGetTableReferences(UdsRow object, HWND window);
+// The property id of the first storage-object property of the DBMS's definition; -1 when
+// it has none or no definition.
+int32_t epp_first_dpo_prop(DbmsId dbms);
 // Deletes every reference to the object in the model, then the object's row.
 void dpo_delete_with_refs(HWND window, UdsTable* t, UdsRow object);
 // Renumbers the kind-5 rows of epps: the counter plus one plus the old id's index in

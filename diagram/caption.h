@@ -18,6 +18,10 @@ inline int AskSaveChangesEx(HWND window, const char* name, const char* alt_name)
   if (answer == IDYES) return CmdFileSave() ? IDYES : IDCANCEL;
   return answer == IDNO ? IDNO : IDCANCEL;
 }
+// The prompt for a model known by its name alone.
+inline int AskSaveChanges(HWND window, const char* name) {
+  return AskSaveChangesEx(window, name, nullptr);
+}
 // The duplicate-name option dialog 1300 over W92.
 // stand-in: diagram
 inline int AttNameOptionDialogRun(HWND window) {

@@ -28,6 +28,7 @@
 #include "render/shared_objects.h"
 #include "reverse/sync.h"
 #include "state/current_window.h"
+#include "state/window_props.h"
 
 namespace {
 
@@ -150,14 +151,9 @@ struct StateRow {
   bool needs_arrays = true;
 };
 
-intptr_t read_slot(HWND w, const StateRow& r) {
-  return r.kelvo ? KelvoGetWindowProp(w, r.slot) : GetWindowProp(w, r.slot);
-}
+intptr_t read_slot(HWND w, const StateRow& r) { return WindowSlotGet(w, r.slot, r.kelvo); }
 void write_slot(HWND w, const StateRow& r, intptr_t value) {
-  if (r.kelvo)
-    KelvoSetWindowProp(w, r.slot, value);
-  else
-    SetWindowProp(w, r.slot, value);
+  WindowSlotSet(w, r.slot, r.kelvo, value);
 }
 
 // Generic readers.

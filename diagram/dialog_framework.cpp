@@ -330,6 +330,10 @@ int IsViewManagerDialog(int32_t dialog_id) {
   }
 }
 
+int kvo_isEditorMenuItem(UINT id) { return IsEditorDialogId(id); }
+
+void kvoAppendUserMenu(HWND dialog) { KelvoDlgAddSysMenuItems(dialog); }
+
 HMENU KelvoDlgAddSysMenuItems(HWND dialog) {
   std::string help = resource_text(kTextContextHelp, 20);
   std::string editors = resource_text(kTextEditors, 20);

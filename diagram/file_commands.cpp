@@ -153,6 +153,18 @@ uint16_t CmdFileSave(void) {
   return ok ? 1 : 0;
 }
 
+void RestoreFileName(HWND window, const char* name) {
+  if (!name) {
+    KelvoSetFileName(window, "");
+    set_bound_path(window, nullptr);
+    return;
+  }
+  const char* cut = std::strrchr(name, '\\');
+  if (const char* slash = std::strrchr(name, '/'); slash && (!cut || slash > cut)) cut = slash;
+  KelvoSetFileName(window, cut ? cut + 1 : name);
+  set_bound_path(window, kvostr_dup(full_path(name).c_str()));
+}
+
 uint16_t CmdFileSaveAs(void) {
   HWND window = kvo_current_window();
   auto* bound = reinterpret_cast<const char*>(GetWindowProp(window, 24));

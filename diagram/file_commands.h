@@ -16,6 +16,11 @@ uint16_t CmdFileSaveAs(void);
 // stand-in: diagram
 inline uint16_t CmdAbout(void) { return 0; }
 
+// Puts a remembered name back into the window: the part after the last "\\" or "/" as the
+// file record's name, the full path as the window's path (W24); a null name empties both.
+// The folder stays in the path: the process's current directory is not changed.
+void RestoreFileName(HWND window, const char* name);
+
 // Keeps a copy of the model file under the name with the extension ext before it is
 // replaced: 1 to go on with the save, 0 to stop.
 int BackupModelFile(const char* path, const char* ext);

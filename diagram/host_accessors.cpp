@@ -283,6 +283,10 @@ void AskAndDoLayout(HWND) {
   if (LayoutAskConfirm()) ModelChangedStub();
 }
 
+void LayoutModel(int ask) {
+  if (!ask || LayoutAskConfirm()) ModelChangedStub();
+}
+
 // ---- Settings ----
 
 uint32_t kvoPrefs(HWND window) { return static_cast<uint32_t>(GetWindowProp(window, kSlotPrefs)); }

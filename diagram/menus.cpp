@@ -289,7 +289,12 @@ void MenusApplyPrefs(HWND window, uint32_t previous) {
     set_pref(kPrefEditorRemoved);
   }
   // 4. The report items of popup 6.
-  HMENU reports = GetSubMenu(bar, bar_position(bar, 6));
+  MenuApplyReportItems(window);
+}
+
+void MenuApplyReportItems(HWND window) {
+  HMENU bar = kvoGetMenu(window);
+  HMENU reports = bar ? GetSubMenu(bar, bar_position(bar, 6)) : nullptr;
   if (!reports) return;
   static const UINT kReportItems[] = {49805, 49880, 49881, 49882};
   bool present = MenuPositionOfId(reports, kReportItems[0]) >= 0;
@@ -304,15 +309,15 @@ void MenusApplyPrefs(HWND window, uint32_t previous) {
   }
 }
 
-namespace {
-
-// Replaces the text of an item by command with a resource string and the given flags.
-void set_item_text(HMENU menu, UINT id, int string_id, UINT flags) {
+void MenuSetItemTextRC(HMENU menu, UINT id, int string_id, UINT flags) {
   if (!menu || GetMenuState(menu, id, MF_BYCOMMAND) == static_cast<UINT>(-1)) return;
   char text[51];
   snprintf(text, sizeof text, "%s", res_string(string_id));
   ModifyMenu(menu, id, MF_BYCOMMAND | MF_STRING | flags, id, text);
 }
+
+namespace {
+
 void rename_item(HMENU menu, UINT from, UINT to, const char* text) {
   if (GetMenuState(menu, from, MF_BYCOMMAND) == static_cast<UINT>(-1)) return;
   ModifyMenu(menu, from, MF_BYCOMMAND | MF_STRING, to, text);
@@ -384,60 +389,60 @@ void MenuFixLevelItems(HWND window, HMENU menu) {
 void MenuUpdateEditItems(HWND window, HMENU menu) {
   if (!menu || !GetWindowProp(window, kPropKelvoArray)) return;
   // 1. Paste; the clipboard store holds no model objects to paste.
-  set_item_text(menu, 49826, 2523, 0);
+  MenuSetItemTextRC(menu, 49826, 2523, 0);
   MenuFixLevelItems(window, menu);
   EnableMenuItem(menu, 49826, MF_BYCOMMAND | MF_GRAYED);
   // 2. Delete follows the kind of the selected object.
   int32_t kind = static_cast<int32_t>(GetWindowProp(window, 22));
   switch (kind) {
     case -1:
-      set_item_text(menu, 49824, 2526, 0);
+      MenuSetItemTextRC(menu, 49824, 2526, 0);
       break;
     case 0:
-      set_item_text(menu, 49824, 2524, MF_GRAYED);
+      MenuSetItemTextRC(menu, 49824, 2524, MF_GRAYED);
       break;
     case 1:
     case 6:
-      set_item_text(menu, 49824, physical(window) ? 3104 : 2528, 0);
+      MenuSetItemTextRC(menu, 49824, physical(window) ? 3104 : 2528, 0);
       break;
     case 2:
     case 4:
     case 7:
-      set_item_text(menu, 49824, 2539, 0);
+      MenuSetItemTextRC(menu, 49824, 2539, 0);
       break;
     case 3:
     case 8:
     case 18:
     case 19:
-      set_item_text(menu, 49824, 2547, 0);
+      MenuSetItemTextRC(menu, 49824, 2547, 0);
       break;
     case 5:
-      set_item_text(menu, 49824, 2552, 0);
+      MenuSetItemTextRC(menu, 49824, 2552, 0);
       break;
     case 9:
-      set_item_text(menu, 49824, 2550, 0);
+      MenuSetItemTextRC(menu, 49824, 2550, 0);
       break;
     case 17:
-      set_item_text(menu, 49824, 2528, 0);
+      MenuSetItemTextRC(menu, 49824, 2528, 0);
       break;
     default:
       break;
   }
   // 3. Several selected objects.
-  if (SelListHasSeveral(window)) set_item_text(menu, 49824, 2554, 0);
+  if (SelListHasSeveral(window)) MenuSetItemTextRC(menu, 49824, 2554, 0);
   // 4. The create item follows the tool.
   DiagramFileRecord* record = DiagramGetFileRecord(window);
   int32_t tool = record ? record->current_tool : 0;
   if (tool == 50017) {
     EnableMenuItem(menu, 49822, MF_BYCOMMAND | MF_GRAYED);
   } else if (tool >= 50018 && tool <= 50020) {
-    set_item_text(menu, 49822, 2555, 0);
+    MenuSetItemTextRC(menu, 49822, 2555, 0);
   } else if (tool == 50021 || tool == 50022) {
-    set_item_text(menu, 49822, 2549, 0);
+    MenuSetItemTextRC(menu, 49822, 2549, 0);
   } else if (tool >= 50024 && tool <= 50027) {
-    set_item_text(menu, 49822, 2556, 0);
+    MenuSetItemTextRC(menu, 49822, 2556, 0);
   } else if (tool == 50028) {
-    set_item_text(menu, 49822, 2557, 0);
+    MenuSetItemTextRC(menu, 49822, 2557, 0);
   }
 }
 

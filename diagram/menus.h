@@ -13,6 +13,9 @@ void KelvoCheckMenus(HWND window, UINT check);
 // Applies the menu-layout preferences of W116; the previous word does not change the
 // result, every step follows the current menu and W116.
 void MenusApplyPrefs(HWND window, uint32_t previous);
+// The report items of popup 6 of the window menu (a separator and four items) are there
+// exactly when W116 bit 0x20 is set: appended or removed to make it so.
+void MenuApplyReportItems(HWND window);
 // Checks or unchecks every display option item of a popup built from "DisplayMenu".
 void DisplayMenuCheckOptions(HWND window, HMENU menu);
 // The level popup's check marks, the greying that follows the level, the option check
@@ -24,6 +27,9 @@ UINT MenuFirstCommand(HMENU menu);
 // Item texts of the edit popup from the selection, the tool and the level; then the
 // level items.
 void MenuUpdateEditItems(HWND window, HMENU menu);
+// Replaces the text of an item by command with a resource string (up to 50 characters)
+// and the given flags (0 or MF_GRAYED); nothing when the menu has no such item.
+void MenuSetItemTextRC(HMENU menu, UINT id, int string_id, UINT flags);
 // Turns the entity, attribute and key-group items into their table, column and index
 // forms at the physical level (and back), and adds the trigger, view and volumetrics
 // items the target DBMS has.

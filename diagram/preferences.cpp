@@ -7,11 +7,18 @@
 #include <cstdio>
 
 #include "diagram/host_accessors.h"
+#include "diagram/menus.h"
 #include "foundation/hstring.h"
 #include "foundation/string_lib.h"
 #include "kelvo/dbms.h"
+#include "kelvo/diagram_state.h"
+#include "kelvo/render.h"
 #include "kelvo/reset.h"
 #include "kelvo/win_kernel.h"
+#include "kelvo/win_window.h"
+#include "kelvo/window_props.h"
+#include "render/shadow_settings.h"
+#include "state/current_window.h"
 
 namespace {
 
@@ -80,6 +87,13 @@ void pref_set(HWND window, const PrefBit& bit, int on) {
   bits_set_flag(window, (wanted != bit.inverted) ? 1 : 0, bit.slot, bit.mask, 0);
 }
 
+// The menu-layout preferences the host sets through its own dialog (W116), the shadow
+// offsets (K28) and the preview check (W140).
+const PrefBit kCascadeRadio = {kSlotPrefs, 0x4, false};
+const PrefBit kReportItems = {kSlotPrefs, 0x20, false};
+const PrefBit kPreview = {kSlotDisplayBits, 0x2, false};
+enum : int { kSlotShadowSettings = 28, kSlotPageGrid = 56, kPreviewCommand = 166 };
+
 // The filter texts that the synchronisation dialogs keep: the owner list and two more.
 bool is_filter_slot(int slot) { return slot == 65 || slot == 84 || slot == 85; }
 
@@ -109,6 +123,54 @@ BOOL KelvoWriteSortSettings(void) {
   g_sort_logical.write();
   return g_sort_physical.write();
 }
+
+void SetCascadeRadioBox(int on) { pref_set(kvo_current_window(), kCascadeRadio, on); }
+
+void PrefUpdate(void) {
+  HWND window = kvo_current_window();
+  MenusApplyPrefs(window, static_cast<uint32_t>(GetWindowProp(window, kSlotPrefs)));
+}
+
+void ShowSMLMenu(int on) {
+  HWND window = kvo_current_window();
+  pref_set(window, kReportItems, on);
+  MenuApplyReportItems(window);
+}
+
+int IsCascadeCheck(void) { return 0; }
+int IsEditorCheck(void) { return 0; }
+int IsDisplayCheck(void) { return 0; }
+int IsReportCheck(void) { return pref_get(kvo_current_window(), kReportItems); }
+
+int GetShadowPos(POINT* point) {
+  auto* shadow = reinterpret_cast<ShadowSettings*>(
+      KelvoGetWindowProp(kvo_current_window(), kSlotShadowSettings));
+  if (!shadow || !point) return 0;
+  point->x = shadow->dx;
+  point->y = shadow->dy;
+  return point->y;
+}
+
+void SetShadowPos(const POINT* point) {
+  HWND window = kvo_current_window();
+  auto* shadow = reinterpret_cast<ShadowSettings*>(KelvoGetWindowProp(window, kSlotShadowSettings));
+  if (!shadow || !point) return;
+  shadow->dx = static_cast<int16_t>(point->x);
+  shadow->dy = static_cast<int16_t>(point->y);
+  if (shadow->on) InvalidateRect(window, nullptr, TRUE);
+}
+
+int IsPreviewCheck(void) { return pref_get(kvo_current_window(), kPreview); }
+
+void SetPreviewCheck(int on) {
+  HWND window = kvo_current_window();
+  pref_set(window, kPreview, on);
+  if (window) PostMessage(window, WM_COMMAND, kPreviewCommand, 0);
+}
+
+int IsPageGridOn(HWND window) { return GetWindowProp(window, kSlotPageGrid) ? 1 : 0; }
+
+void ClearAllMenuRelsFlag(void) { ClearAllUserDefRels(); }
 
 int kvoPrefsGetDisplayOwner(HWND window) { return pref_get(window, kDisplayOwner); }
 void kvoPrefsSetDisplayOwner(HWND window, int on) { pref_set(window, kDisplayOwner, on); }

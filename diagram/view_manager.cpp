@@ -58,7 +58,36 @@ RelViewRec view_of(RelationshipRecord* r) {
 // save's failure flag.
 DiagramFileRecord* save_record() { return DiagramGetFileRecord(kvo_current_window()); }
 
+enum { kSlotCurrentArea = 6, kSlotAreaFlags = 41, kSlotSetAreaFlags = 43 };
+enum : uint32_t { kAreaDisplayOnly = 2 };
+typedef intptr_t (*CurrentAreaSlot)(intptr_t vm);
+typedef uint32_t (*AreaFlagsSlot)(intptr_t area);
+typedef intptr_t (*SetAreaFlagsSlot)(intptr_t area, uint32_t word);
+
+// The current subject area of the window's view manager, 0 without one.
+intptr_t current_area(HWND window) {
+  intptr_t vm = kvoGetViewMgr(window);
+  auto current = slot<CurrentAreaSlot>(kSlotCurrentArea);
+  return vm && current ? current(vm) : 0;
+}
+
 }  // namespace
+
+int ViewMgrGetViewFlag(HWND window) {
+  intptr_t area = current_area(window);
+  auto flags = slot<AreaFlagsSlot>(kSlotAreaFlags);
+  if (!area || !flags) return 0;
+  return (flags(area) & kAreaDisplayOnly) ? 1 : 0;
+}
+
+void ViewMgrSetViewFlag(HWND window, int value) {
+  intptr_t area = current_area(window);
+  auto flags = slot<AreaFlagsSlot>(kSlotAreaFlags);
+  auto set = slot<SetAreaFlagsSlot>(kSlotSetAreaFlags);
+  if (!area || !flags || !set) return;
+  uint32_t word = flags(area);
+  set(area, value ? word | kAreaDisplayOnly : word & ~static_cast<uint32_t>(kAreaDisplayOnly));
+}
 
 void kvoSetMultiViewAPI(const ViewMgrApi* table) { g_api = table ? *table : ViewMgrApi{}; }
 

@@ -27,6 +27,8 @@ enum : int {
   kResConstraintKeyword = 903,
   kResAccessPKName = 2932,
   kResParadoxPKName = 2650,
+  kResIndexUnique = 2651,
+  kResIndexColumns = 2653,
   kDb2IndexType = 41,
   kRedBrickDomainSize = 11,
   kColumnWidth = 30,
@@ -45,7 +47,7 @@ bool unique(UdsRow row) {
 }
 DbmsNameCallback name_callback(DbmsId dbms) {
   if (dbms != DBMS_PROGRESS) return nullptr;
-  return [](char* name, DbmsId) -> char* { return SchemaProgressFixName(name); };
+  return &ProgressHyphenToUnderscore;
 }
 hstring indent(hstring text, int units) { return SchemaAppendIndent(text, units); }
 // A piece into a statement being built, measured here so that a literal's length is known
@@ -69,16 +71,10 @@ void append_valid_name(SchemaText* text, hstring name, DbmsId dbms, uint16_t pad
   }
 }
 
-// The Red Brick index kinds (STAR, PATTERN, TARGET), the Access Basic index writer and the
-// SQL Server/SYBASE clause writer belong to their target modules.
+// The Red Brick index kinds (STAR, PATTERN, TARGET) and the SQL Server/SYBASE clause
+// writer belong to their target modules, as does the Access Basic index writer below.
 // stand-in: targets
 int red_brick_index_kind(UdsRow) { return 0; }
-// stand-in: targets
-void access_index_begin(SchemaCommands*, const char*, EntityRecord*) {}
-// stand-in: targets
-void access_index_add_field(SchemaCommands*, const char*, bool) {}
-// stand-in: targets
-void access_index_end(SchemaCommands*, bool, bool, bool, bool) {}
 // stand-in: targets
 hstring sqlserver_clause(hstring text, UdsTable*, DbmsId, const std::vector<int32_t>&,
                          const std::vector<int32_t>&, const char*, bool) {
@@ -180,7 +176,7 @@ void member_list(SchemaText* text, UdsRow index, EntityRecord* table, DbmsId dbm
     const char* name = uds_GetText(IM_NAME, m);
     const char* sort = IndexSortKeyword(uds_GetText(IM_SORT, m));
     if (access_basic) {
-      access_index_add_field(commands, name, sort[0] == 'D');
+      AccessIndexAddField(commands, name, sort[0] == 'D');
       return;
     }
     if (!first) {
@@ -208,6 +204,71 @@ void member_list(SchemaText* text, UdsRow index, EntityRecord* table, DbmsId dbm
 }
 
 }  // namespace
+
+char* ProgressHyphenToUnderscore(char* text, DbmsId dbms) {
+  return dbms == DBMS_PROGRESS ? SchemaProgressFixName(text) : text;
+}
+
+hstring IndexSummaryText(hstring text, EntityRecord* table, DbmsId dbms, const char* prefix,
+                         int layout, UdsRow row) {
+  const char* code = row ? IndexCode(row) : nullptr;
+  if (!table || !code || !prefix || std::strncmp(code, prefix, std::strlen(prefix)) != 0)
+    return text;
+  if (dbms_is_xbase(dbms)) {
+    if (const char* file = uds_GetText(IX_FILE, row); file && *file)
+      text = kvostr_append(text, file);
+    if (hstring name = IndexNameIsEmpty(row, 0) ? nullptr : IndexGetName(row, 1, table, dbms, 0)) {
+      if (!kvostr_is_blank(name)) text = kvostr_append(kvostr_append(text, " TAG "), name);
+      mem_free(name);
+    }
+  } else if (hstring name = derived_name(row, table, dbms, false)) {
+    text = kvostr_append_free(text, DBMSValidateName(dbms, name, DBMS_NAME_INDEX, 0, 0, nullptr));
+  }
+  if (unique(row)) text = kvostr_append(text, res_string(kResIndexUnique));
+  const char* cluster = dbms_cluster_option(dbms);
+  if (IndexIsClustered(row) && cluster && *cluster)
+    text = kvostr_append(kvostr_append(text, " "), cluster);
+  text = kvostr_append(line_break(text), res_string(kResIndexColumns));
+  bool first = true;
+  for_each_member(row, table, [&](UdsRow m) {
+    if (!first) text = layout == 2 ? kvostr_append(text, ", ") : line_break(text);
+    first = false;
+    const char* name = uds_GetText(IM_NAME, m);
+    text = kvostr_append(text, name ? name : "");
+    if (dbms == DBMS_NETWARESQL) {
+      auto* extras = reinterpret_cast<UdsTable*>(uds_row_val(IM_PROPS, m));
+      int n = extras ? uds_get_nslots(extras) : 0;
+      for (int i = 0; i < n; ++i)
+        if (UdsRow e = uds_row_by_index(extras, i); e && uds_GetText(0, e))
+          text = kvostr_append(kvostr_append(text, " "), uds_GetText(0, e));
+    }
+    if (dbms != DBMS_SQLSERVER && dbms != DBMS_SYBASE) {
+      IndexMemberNormaliseSortOrder(m, dbms);
+      const char* sort = uds_GetText(IM_SORT, m);
+      text = kvostr_append(kvostr_append(text, " "), sort ? sort : "");
+    }
+  });
+  return line_break(text);
+}
+
+hstring IndexSummaryText(hstring text, EntityRecord* table, DbmsId dbms, const char* prefix,
+                         int layout) {
+  if (!table) return text;
+  TableHasIndexes(table);
+  UdsTable* indexes = EntIndexTable(table);
+  int n = indexes ? uds_get_nslots(indexes) : 0;
+  for (int i = 0; i < n; ++i)
+    if (UdsRow row = uds_row_by_index(indexes, i))
+      text = IndexSummaryText(text, table, dbms, prefix, layout, row);
+  return text;
+}
+
+// stand-in: targets
+void AccessIndexBegin(SchemaCommands*, const char*, EntityRecord*) {}
+// stand-in: targets
+void AccessIndexAddField(SchemaCommands*, const char*, int) {}
+// stand-in: targets
+void AccessIndexEnd(SchemaCommands*, int, int, int, int) {}
 
 const char* IndexSortKeyword(const char* stored) {
   return stored && (stored[0] == 'D' || stored[0] == 'd') ? "DESC" : "ASC";
@@ -337,7 +398,7 @@ hstring write_index_ddl(UdsRow index, DbmsId dbms, EntityRecord* table, hstring 
                          : derived_name(index, table, dbms, quote);
       if (name) {
         name = DBMSValidateName(dbms, name, DBMS_NAME_INDEX, 0, 0, nullptr);
-        access_index_begin(commands, name, table);
+        AccessIndexBegin(commands, name, table);
         mem_free(name);
       }
       st = SchemaTextFrom(text);
@@ -426,7 +487,7 @@ hstring write_index_ddl(UdsRow index, DbmsId dbms, EntityRecord* table, hstring 
   if (dbms == DBMS_DB2 && clustered) text = SchemaAppendText(text, " CLUSTER");
   if (access_basic) {
     UdsValue ignore = epp_get_prop_by_id(IndexGetPhysProps(index), dbms, 0);
-    access_index_end(commands, clustered, is_primary, is_unique, ignore != 0);
+    AccessIndexEnd(commands, clustered, is_primary, is_unique, ignore != 0);
     return text;
   }
   if (dbms == DBMS_TERADATA && mode == 1) text = line_break(text);

@@ -47,3 +47,26 @@ hstring PKPhysicalClause(hstring text, EntityRecord* table, DbmsId dbms);
 
 // "ASC" or "DESC" for a stored sort order: DESC only for a text beginning with D or d.
 const char* IndexSortKeyword(const char* stored);
+
+// A plain description of the table's indexes whose kind code begins with the prefix (the
+// indexes refreshed first), or of one index row: its name (for xBase its file name and
+// " TAG " and the name), the unique and clustered words, a line break and the columns
+// heading, the members' column names (separated by ", " for layout 2, else by line breaks,
+// each with its NetWare SQL extras and, but for SQL Server and SYBASE, its sort order),
+// and a line break. Returns the text.
+hstring IndexSummaryText(hstring text, EntityRecord* table, DbmsId dbms, const char* prefix,
+                         int layout);
+hstring IndexSummaryText(hstring text, EntityRecord* table, DbmsId dbms, const char* prefix,
+                         int layout, UdsRow row);
+
+// The name callback of index statements: for Progress every "-" of the text becomes "_"
+// (in place); other DBMSs leave it unchanged.
+char* ProgressHyphenToUnderscore(char* text, DbmsId dbms);
+
+// The Access Basic index writer of the schema script: begins an index definition (name or
+// null), adds a field (descending non-zero for a descending one), ends the definition
+// (primary before unique; ignore nulls only for a non-primary index).
+void AccessIndexBegin(SchemaCommands* commands, const char* name, EntityRecord* table);
+void AccessIndexAddField(SchemaCommands* commands, const char* column, int descending);
+void AccessIndexEnd(SchemaCommands* commands, int clustered, int primary, int unique,
+                    int ignore_nulls);

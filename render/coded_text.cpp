@@ -78,9 +78,12 @@ Code read_code(const char*& p) {
   return c;
 }
 
+}  // namespace
+
 // The 16 x 16 bitmap of a line, centred in the line; the diagram's bitmap library is not
-// kept by the model yet, so only the key icon has a picture.
-void draw_line_bitmap(HDC dc, int bitmap, int x, int top, int line_height) {
+// kept by the model yet, so only the key icon has a picture. The line's left, right and
+// bottom are not used.
+void DrawLineBitmap(HDC dc, int bitmap, int x, int, int top, int, int, int line_height) {
   if (bitmap != kBitmapKey) return;
   HBITMAP icon = KelvoGetIcon(3);
   if (!icon) return;
@@ -94,6 +97,8 @@ void draw_line_bitmap(HDC dc, int bitmap, int x, int top, int line_height) {
   SelectObject(memory, old);
   DeleteDC(memory);
 }
+
+namespace {
 
 SIZE measure(HDC dc, const char* text, bool writable) {
   SIZE total{0, 0};
@@ -183,7 +188,8 @@ void DiagramDrawText(HDC dc, const char* text, const RECT* rect, int width, int 
     if (p != start && RectVisibleOrMetafile(dc, &line)) {
       if (top + line_height > r.bottom) break;
       if (bitmap != kBitmapNone) {
-        if (bitmap != kBitmapColumn) draw_line_bitmap(dc, bitmap, x, top, line_height);
+        if (bitmap != kBitmapColumn)
+          DrawLineBitmap(dc, bitmap, x, line.left, line.top, line.right, line.bottom, line_height);
         x += kBitmapWidth;
       }
       ExtTextOut(dc, x, top, clipped ? ETO_CLIPPED : 0, &r, start, static_cast<UINT>(p - start),
@@ -201,4 +207,15 @@ void DiagramDrawText(HDC dc, const char* text, const RECT* rect, int width, int 
   SetTextColor(dc, text_colour);
   SetBkColor(dc, background);
   mem_free(copy);
+}
+
+void FontTableTextExtent(int font_index, const char* text, int length, SIZE* out) {
+  if (!out) return;
+  *out = SIZE{0, 0};
+  FontTableSelect(kvo_current_window());
+  const FontEntry* entry = FontTableEntry(FontTableCopy(), font_index);
+  if (!entry) return;
+  for (int i = 0; text && i < length; ++i)
+    out->cx += entry->printer_widths[static_cast<unsigned char>(text[i])];
+  out->cy = entry->printer_height;
 }

@@ -53,7 +53,7 @@ HGDIOBJ shared(HGDIOBJ object, int stock) { return object ? object : GetStockObj
 // Whether a subtype symbol has a shown relationship: a real child with its selection flag on
 // a relationship shown at the level (through child symbols too) counts only with
 // any_child; a real parent with its selection flag always counts.
-bool symbol_has_shown_rel(const EntityRecord* symbol, bool any_child, bool physical, int depth) {
+bool shown_rel_below(const EntityRecord* symbol, bool any_child, bool physical, int depth) {
   if (depth > 64) return false;
   bool found = false;
   for (RelListNode* n = symbol->parent_rels ? symbol->parent_rels->first : nullptr; n;
@@ -61,7 +61,7 @@ bool symbol_has_shown_rel(const EntityRecord* symbol, bool any_child, bool physi
     const EntityRecord* child = n->rel ? n->rel->child : nullptr;
     if (!child) continue;
     if (IsSubtypeSymbolKind(child))
-      found = found || symbol_has_shown_rel(child, any_child, physical, depth + 1);
+      found = found || shown_rel_below(child, any_child, physical, depth + 1);
     else if (EntIsRealEntity(child) && child->display_membership &&
              !RelIsHiddenAtLevel(n->rel, physical))
       found = true;
@@ -76,13 +76,35 @@ bool symbol_has_shown_rel(const EntityRecord* symbol, bool any_child, bool physi
 
 }  // namespace
 
+int SymbolHasShownRel(const EntityRecord* symbol, int any_child, int physical) {
+  return symbol && shown_rel_below(symbol, any_child != 0, physical != 0, 0) ? 1 : 0;
+}
+
+void SymbolShow(HWND window, EntityRecord* symbol, int keep_dangling, HDC dc, int physical) {
+  if (!symbol) return;
+  symbol->flags &= ~static_cast<uint32_t>(ENTF_HIDDEN);
+  for (RelListHeader* list : {symbol->parent_rels, symbol->child_rels})
+    for (RelListNode* n = list ? list->first : nullptr; n; n = n->next) {
+      RelationshipRecord* r = n->rel;
+      if (!r) continue;
+      const uint32_t was = r->flags;
+      r->flags &= ~static_cast<uint32_t>(RELF_HIDDEN);
+      const EntityRecord* other = r->parent == symbol ? r->child : r->parent;
+      if (!keep_dangling &&
+          (!other || !other->display_membership || RelIsHiddenAtLevel(r, physical != 0)))
+        r->flags |= RELF_HIDDEN;
+      if ((was ^ r->flags) & RELF_HIDDEN) RelLayoutUnfix(r);  // its ends lay out anew
+      RelInvalidate(window, dc, r);
+    }
+}
+
 int DiagramFilterHides(const EntityRecord* e, int views_shown, int flag128_shown, int physical) {
   if (!e->display_membership || EntGetFlag(e, ENTF_AUXILIARY)) return 1;
   if (e->kind == ENT_VIEW && !views_shown) return 1;
   if (EntGetFlag(e, ENTF_NOT_GENERATED) && !flag128_shown) return 1;
   if (!physical && !EntityIsLogical(e)) return 1;
   if (!physical || TableIsPhysical(e)) return 0;
-  if (IsSubtypeSymbolKind(e)) return symbol_has_shown_rel(e, false, physical != 0, 0) ? 0 : 1;
+  if (IsSubtypeSymbolKind(e)) return SymbolHasShownRel(e, 0, physical) ? 0 : 1;
   return 1;
 }
 
@@ -184,26 +206,10 @@ void DiagramUpdateHidden(HWND window, int keep_rels_hidden, int keep_dangling) {
   if (!keep_rels_hidden) {
     for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) {
       if (!IsSubtypeSymbolKind(e)) continue;
-      if (!symbol_has_shown_rel(e, keep_dangling != 0, f.physical != 0, 0)) {
+      if (!SymbolHasShownRel(e, keep_dangling, f.physical))
         EntSetDisplayFlag(window, e, ENTF_HIDDEN, 1, 1, 1, 0, 0, dc);
-        continue;
-      }
-      // Shown with its relationships, unless the entity at the other end is not on the
-      // window or the relationship is not shown at the level.
-      e->flags &= ~static_cast<uint32_t>(ENTF_HIDDEN);
-      for (RelListHeader* list : {e->parent_rels, e->child_rels})
-        for (RelListNode* n = list ? list->first : nullptr; n; n = n->next) {
-          RelationshipRecord* r = n->rel;
-          if (!r) continue;
-          const uint32_t was = r->flags;
-          r->flags &= ~static_cast<uint32_t>(RELF_HIDDEN);
-          const EntityRecord* other = r->parent == e ? r->child : r->parent;
-          if (!keep_dangling &&
-              (!other || !other->display_membership || RelIsHiddenAtLevel(r, f.physical != 0)))
-            r->flags |= RELF_HIDDEN;
-          if ((was ^ r->flags) & RELF_HIDDEN) RelLayoutUnfix(r);  // its ends lay out anew
-          RelInvalidate(window, dc, r);
-        }
+      else
+        SymbolShow(window, e, keep_dangling, dc, f.physical);
     }
   }
   if (dc) ReleaseDC(window, dc);

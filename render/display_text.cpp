@@ -75,9 +75,13 @@ bool att_is_foreign(const EntityRecord* entity, const AttributeRecord* att) {
   return AttIsFromRecursiveRel(att, nullptr);
 }
 
+}  // namespace
+
 // The distinct base names of the entity's same-named migrated attributes, joined with ","
-// in the reverse of the order found; two or more are put in parentheses.
-hstring role_base_names(const AttributeRecord* att, EntityRecord* entity) {
+// in the reverse of the order found; two or more are put between the open text and the
+// close character ("(" and ')' when not given).
+hstring AttRoleBaseNames(const AttributeRecord* att, EntityRecord* entity, const char* open,
+                         int close) {
   const char* name = AttNameRef(att);
   if (!name) return nullptr;
   hstring joined = nullptr;
@@ -93,9 +97,14 @@ hstring role_base_names(const AttributeRecord* att, EntityRecord* entity) {
     joined = next;
     ++count;
   }
-  if (count >= 2) joined = kvostr_append(kvostr_append_free(kvostr_dup("("), joined), ")");
+  if (count >= 2) {
+    const char closing[2] = {static_cast<char>(close ? close : ')'), 0};
+    joined = kvostr_append(kvostr_append_free(kvostr_dup(open ? open : "("), joined), closing);
+  }
   return joined;
 }
+
+namespace {
 
 // The text of one attribute's line, without its font code; null when it gives none.
 hstring attribute_text(HWND window, EntityRecord* entity, AttributeRecord* att, bool physical,
@@ -120,7 +129,7 @@ hstring attribute_text(HWND window, EntityRecord* entity, AttributeRecord* att, 
   } else {
     text = kvostr_append(text, AttNameRef(att) ? AttNameRef(att) : "");
     if (GetWindowProp(window, kPropRoleNames)) {
-      hstring bases = role_base_names(att, entity);
+      hstring bases = AttRoleBaseNames(att, entity, "(", ')');
       if (bases && *bases) text = kvostr_append(kvostr_append(text, "."), bases);
       mem_free(bases);
       att->mark = 0;
@@ -148,7 +157,12 @@ long line_bitmap(HWND window, const AttributeRecord* att, bool physical) {
   return kBitmapNone;
 }
 
-hstring append_line(HWND window, EntityRecord* entity, AttributeRecord* att, hstring area) {
+}  // namespace
+
+// Appends the attribute's line to the area text the caller builds (the key area, or the
+// non-key area for key kinds 100 and 20); the key kind is the area's.
+hstring AttAppendAreaLine(AttributeRecord* att, int, EntityRecord* entity, HWND window,
+                          hstring area) {
   bool physical = GetWindowProp(window, kPropPhysical) != 0;
   if (!AttIsShownInView(entity, att, physical)) return area;
   int dbms = KelvoGetDBMS(window);
@@ -164,6 +178,8 @@ hstring append_line(HWND window, EntityRecord* entity, AttributeRecord* att, hst
   area = kvostr_append(kvostr_append_free(area, line), "\r\n");
   return area;
 }
+
+namespace {
 
 TextParams* area_params(EntityRecord* entity, int key_kind) {
   return key_kind == KEY_NON_KEY || key_kind == KEY_VIEW_COLUMN ? entity->second_label_defaults
@@ -190,7 +206,8 @@ void EntBuildAreaText(EntityRecord* entity, int key_kind) {
   if (params == entity->label_defaults) EntClearAttMarks(entity);
   hstring area = kvostr_dup("");
   for (AttributeRecord* a = EntFirstAtt(entity); a; a = a->next)
-    if (key_kind == -1 || a->key_kind == key_kind) area = append_line(window, entity, a, area);
+    if (key_kind == -1 || a->key_kind == key_kind)
+      area = AttAppendAreaLine(a, key_kind, entity, window, area);
   size_t n = kvostr_len_opt(area);
   if (n >= 2 && area[n - 2] == '\r' && area[n - 1] == '\n') area[n - 2] = 0;
   mem_free(params->string);
@@ -250,4 +267,49 @@ hstring AttAppendDisplayLine(const AttributeRecord* att, hstring text, int dbms)
     text = kvostr_append(text, AttNameRef(a) ? AttNameRef(a) : "");
   AttSetMark(a, 1, -1, 1);
   return kvostr_append(text, "\r\n");
+}
+
+namespace {
+
+// The words of a display text: one starts at the text's start, after a line end and after
+// "."; it ends at CR, LF, "(" or the end (from "(" on, the rest of the line is skipped).
+// A word matches when, without its trailing blanks, it is the name byte for byte; blank
+// turns the match into LF characters (from its line's start when it follows a ".").
+int find_display_word(const char* name, char* text, bool blank) {
+  if (!name || !text) return 0;
+  const size_t n = std::strlen(name);
+  char* line = text;
+  char* word = text;
+  bool after_dot = false;
+  for (;;) {
+    char* end = word;
+    while (*end && *end != '\r' && *end != '\n' && *end != '(') ++end;
+    char* last = end;
+    while (last > word && last[-1] == ' ') --last;
+    if (static_cast<size_t>(last - word) == n && std::memcmp(word, name, n) == 0) {
+      if (blank)
+        for (char* p = after_dot ? line : word; p < end; ++p) *p = '\n';
+      return 1;
+    }
+    if (char* dot = static_cast<char*>(std::memchr(word, '.', static_cast<size_t>(end - word)))) {
+      word = dot + 1;
+      after_dot = true;
+      continue;
+    }
+    while (*end && *end != '\r' && *end != '\n') ++end;
+    if (!*end) return 0;
+    while (*end == '\r' || *end == '\n') ++end;
+    line = word = end;
+    after_dot = false;
+  }
+}
+
+}  // namespace
+
+int DisplayTextHasName(const char* name, const char* text) {
+  return find_display_word(name, const_cast<char*>(text), false);
+}
+
+int DisplayTextBlankName(const char* name, char* text) {
+  return find_display_word(name, text, true);
 }

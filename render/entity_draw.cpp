@@ -31,51 +31,59 @@ void line(HDC dc, int x1, int y1, int x2, int y2) {
   LineTo(dc, x2, y2);
 }
 
-RECT dome_rect(const RECT& body, const RECT& box, bool lowered) {
-  int offset = lowered ? box.bottom - body.bottom - 1 : 0;
-  int eighth = static_cast<int16_t>(box.right - box.left) / 8;
-  return RECT{box.left + eighth, box.top + offset, box.right - eighth, body.bottom + offset};
+}  // namespace
+
+void SubtypeDomeRect(const RECT* body, const RECT* box, RECT* out, int lowered) {
+  int offset = lowered ? box->bottom - body->bottom - 1 : 0;
+  int eighth = static_cast<int16_t>(box->right - box->left) / 8;
+  *out = RECT{box->left + eighth, box->top + offset, box->right - eighth, body->bottom + offset};
 }
 
-void draw_dome(HDC dc, const RECT& r) {
-  int height = static_cast<int16_t>(r.bottom - r.top);
-  Chord(dc, r.left, r.top, r.right, r.bottom + height, r.right, r.bottom, r.left, r.bottom);
+void DrawDome(HDC dc, const RECT* r) {
+  int height = static_cast<int16_t>(r->bottom - r->top);
+  Chord(dc, r->left, r->top, r->right, r->bottom + height, r->right, r->bottom, r->left, r->bottom);
 }
 
-void draw_dome_cross(HDC dc, const RECT& r) {
-  int width = static_cast<int16_t>(r.right - r.left);
-  int height = static_cast<int16_t>(r.bottom - r.top);
+void DrawDomeCross(HDC dc, const RECT* r) {
+  int width = static_cast<int16_t>(r->right - r->left);
+  int height = static_cast<int16_t>(r->bottom - r->top);
   int q = width / 4;
   int k = height - static_cast<int>(std::sqrt(3.0) * height / 2);
-  line(dc, r.left + q, r.top + k, r.right - q, r.bottom);
-  line(dc, r.right - q, r.top + k, r.left + q, r.bottom);
+  line(dc, r->left + q, r->top + k, r->right - q, r->bottom);
+  line(dc, r->right - q, r->top + k, r->left + q, r->bottom);
 }
 
-void draw_dome_stem(HDC dc, const RECT& box, const RECT& dome) {
-  int x = box.left + static_cast<int16_t>(box.right - box.left) / 2;
-  line(dc, x, box.top, x, dome.top);
+void DrawDomeStem(HDC dc, const RECT* box, const RECT* dome) {
+  int x = box->left + static_cast<int16_t>(box->right - box->left) / 2;
+  line(dc, x, box->top, x, dome->top);
 }
 
-void draw_bottom_line(HDC dc, const RECT& r) { line(dc, r.left, r.bottom, r.right, r.bottom); }
+void DrawBottomLine(HDC dc, int left, int, int right, int bottom) {
+  line(dc, left, bottom, right, bottom);
+}
 
-void draw_attribute_areas(HDC dc, const EntityRecord& c, int sx, int w, int h, int fixed) {
-  const RECT& key = c.text_rects[kKey];
-  const RECT& nonkey = c.text_rects[kNonKey];
-  const RECT& body = c.text_rects[kBody];
+// The separator line between the key and non-key areas (none for a view) and both areas'
+// texts; the y scale is not used.
+void EntDrawAttributeAreas(HDC dc, const EntityRecord* c, int sx, int, int w, int h, int fixed) {
+  const RECT& key = c->text_rects[kKey];
+  const RECT& nonkey = c->text_rects[kNonKey];
+  const RECT& body = c->text_rects[kBody];
   int y = key.bottom + (nonkey.top - key.bottom) / 2;
-  SelectObjectPen(dc, c.name_text);
-  if (c.kind != ENT_VIEW) {
+  SelectObjectPen(dc, c->name_text);
+  if (c->kind != ENT_VIEW) {
     line(dc, body.left, y, body.right - sx, y);
-    DiagramDrawText(dc, EntAreaDisplayText(&c, 0), &key, w, h, fixed, 0);
+    DiagramDrawText(dc, EntAreaDisplayText(c, 0), &key, w, h, fixed, 0);
   }
-  DiagramDrawText(dc, EntAreaDisplayText(&c, 1), &nonkey, w, h, fixed, 0);
+  DiagramDrawText(dc, EntAreaDisplayText(c, 1), &nonkey, w, h, fixed, 0);
 }
 
-void draw_body(HDC dc, EntityRecord& c, int level, int fixed, int w, int h, int sx, bool physical,
-               int notation) {
+namespace {
+
+void draw_body(HDC dc, EntityRecord& c, int level, int fixed, int w, int h, POINT scale,
+               bool physical, int notation) {
   switch (level) {
     case 1:
-      draw_attribute_areas(dc, c, sx, w, h, fixed);
+      EntDrawAttributeAreas(dc, &c, scale.x, scale.y, w, h, fixed);
       break;
     case 3: {
       SelectTextStyle(dc, c.def_text);
@@ -95,7 +103,7 @@ void draw_body(HDC dc, EntityRecord& c, int level, int fixed, int w, int h, int 
     case 9:
     case 11:
       if (notation == kNotationDimensional && IsFACTTable(&c) == (level == 11))
-        draw_attribute_areas(dc, c, sx, w, h, fixed);
+        EntDrawAttributeAreas(dc, &c, scale.x, scale.y, w, h, fixed);
       break;
     default:
       break;
@@ -109,15 +117,16 @@ void draw_subtype(HDC dc, EntityRecord& c, bool circle, bool physical, int w, in
   if (c.kind == ENT_SUBTYPE_COMPLETE_2 || c.kind == ENT_SUBTYPE_INCOMPLETE_2 || !circle) {
     SelectObjectBrush(dc, c.name_text);
     bool lowered = c.kind != ENT_SUBTYPE_INCOMPLETE;
-    RECT dome = dome_rect(body, box, lowered);
+    RECT dome;
+    SubtypeDomeRect(&body, &box, &dome, lowered);
     if (!physical) {
-      draw_dome_stem(dc, box, dome);
-      draw_dome(dc, dome);
+      DrawDomeStem(dc, &box, &dome);
+      DrawDome(dc, &dome);
       if (c.kind == ENT_SUBTYPE_COMPLETE || c.kind == ENT_SUBTYPE_INCOMPLETE)
-        draw_dome_cross(dc, dome);
+        DrawDomeCross(dc, &dome);
     } else {
       DrawSideMidLine(dc, &box);
-      draw_bottom_line(dc, box);
+      DrawBottomLine(dc, box.left, box.top, box.right, box.bottom);
     }
     return;
   }
@@ -163,12 +172,12 @@ void EntDrawObject(HDC dc, EntityRecord* object, int, int, int level, int fixed,
         Rectangle(dc, outline.left, outline.top, outline.right, outline.bottom);
       SelectTextStyle(dc, c.name_text);
       DiagramDrawText(dc, c.display_name, &c.text_rects[kName], w, h, fixed, 0);
-      draw_body(dc, c, level, fixed, w, h, scale.x, physical, notation);
+      draw_body(dc, c, level, fixed, w, h, scale, physical, notation);
       break;
     case ENT_VIEW:
       DrawDottedRoundBox(object, dc, w, h, outline.left, outline.top, outline.right, outline.bottom,
                          fixed);
-      draw_body(dc, c, level, fixed, w, h, scale.x, physical, notation);
+      draw_body(dc, c, level, fixed, w, h, scale, physical, notation);
       break;
     case ENT_TEXT_BLOCK: {
       const TextParams* params =

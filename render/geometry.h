@@ -43,6 +43,14 @@ void DiagramDrawText(HDC dc, const char* text, const RECT* rect, int width, int 
 // four-character x-offset field receives the width of the segment measured before it.
 SIZE MeasureDisplayText(HDC dc, char* text);
 SIZE MeasureConstText(HDC dc, const char* text);
+// The printer extent of a text in a font-table entry of the current diagram: the sum of
+// the entry's printer widths of its bytes and the entry's printer height; 0 x 0 for an
+// index without an entry.
+void FontTableTextExtent(int font_index, const char* text, int length, SIZE* out);
+// The 16 x 16 bitmap of a line (bitmap -3: the key icon) at x, centred in the line of the
+// given height that starts at top.
+void DrawLineBitmap(HDC dc, int bitmap, int x, int left, int top, int right, int bottom,
+                    int line_height);
 
 // ---- Entity box display text ----
 void EntEnsureDisplayText(EntityRecord* entity);
@@ -54,6 +62,20 @@ void EntBuildAreaText(EntityRecord* entity, int key_kind);
 int KelvoIsDisplayLevel6(void);
 // The key-area (0) and non-key-area (1) display texts.
 const char* EntAreaDisplayText(const EntityRecord* entity, int area);
+// The distinct base names of the entity's attributes named as att, joined with ","; two or
+// more between open (null: "(") and close (0: ')'). Marks the attributes it walks.
+hstring AttRoleBaseNames(const AttributeRecord* att, EntityRecord* entity, const char* open,
+                         int close);
+// 1 when the name is a word of the display text: a word starts at the text's start, after
+// a line end or after "."; it runs to CR, LF or "(", trailing blanks not compared. The
+// second also turns the word into LF characters (from its line's start when it follows a
+// "."), so that the drawer shows line breaks there.
+int DisplayTextHasName(const char* name, const char* text);
+int DisplayTextBlankName(const char* name, char* text);
+// The area text with the attribute's line (and CR LF) appended; unchanged when the
+// attribute gives no line at the window's level.
+hstring AttAppendAreaLine(AttributeRecord* att, int key_kind, EntityRecord* entity, HWND window,
+                          hstring area);
 
 // ---- Entity box geometry ----
 void EntBuildDisplayName(HWND window, EntityRecord* entity, int dbms, int physical);
@@ -166,6 +188,9 @@ RelationshipRecord* RelFindAtPoint(HWND window, int x, int y, int tolerance);
 int OrthoDistance(int x, int y, int x1, int y1, int x2, int y2);
 int SlantDistance(int x, int y, int x1, int y1, int x2, int y2);
 void EnsureRelIsNotDangling(HWND window, RelationshipRecord* rel);
+// 1 when p is not on the edge of the entity's box along that side (0 bottom, 1 left, 2 top,
+// 3 right; corners count as on it); 0 for another side.
+int EndOffSide(const EntityRecord* entity, int side, POINT p);
 // While set, the corridor test of the side choice asks the box index built for it instead
 // of walking the model list.
 void CorridorIndexBuild(HWND window);
@@ -179,6 +204,29 @@ POINT DrawEndCircle(HDC dc, int x, int y, int side, int size);
 void EntDrawObject(HDC dc, EntityRecord* object, int sw, int sh, int level, int fixed, int circle);
 void EntDrawObjectIE(HDC dc, EntityRecord* object, int a, int b, int level, int fixed);
 void EntDrawObjectDimensional(HDC dc, EntityRecord* object, int a, int b, int level, int fixed);
+// The end symbols of a relationship in the IDEF1X, information-engineering and dimensional
+// notations, drawn for the record copy; they move its first and last points (of count) to
+// where the line is to start and end.
+void RelEndsIDEF1X(HDC dc, int size, int show_card, RelationshipRecord* copy, int count,
+                   int physical);
+void RelEndsIE(HDC dc, int size, int show_card, RelationshipRecord* copy, int count, int physical);
+void RelEndsDimensional(HDC dc, int size, int show_card, RelationshipRecord* copy, int count,
+                        int physical);
+// The child-end symbol of the information-engineering notation by the copy's cardinality;
+// the point where the line ends.
+POINT RelChildEndIE(HDC dc, int size, RelationshipRecord copy, int count);
+// Subtype-symbol pieces: the dome's rectangle (lowered to the box's bottom), the dome (the
+// upper half of an ellipse), its two crossing lines, the stem from the box's top to the
+// dome, and a line along a rectangle's bottom edge.
+void SubtypeDomeRect(const RECT* body, const RECT* box, RECT* out, int lowered);
+void DrawDome(HDC dc, const RECT* rect);
+void DrawDomeCross(HDC dc, const RECT* rect);
+void DrawDomeStem(HDC dc, const RECT* box, const RECT* dome);
+void DrawBottomLine(HDC dc, int left, int top, int right, int bottom);
+// The separator line and the key-area and non-key-area texts of an entity's copy whose
+// rectangles are absolute.
+void EntDrawAttributeAreas(HDC dc, const EntityRecord* copy, int x_scale, int y_scale, int width,
+                           int height, int fixed);
 
 // ---- Update ----
 void DiagramUpdateWindow(HWND window, int flags);
@@ -187,3 +235,10 @@ int DiagramFilterHides(const EntityRecord* object, int views_shown, int flag128_
                        int physical);
 // Recomputes the hidden bit (4) of every object and relationship from the display filter.
 void DiagramUpdateHidden(HWND window, int keep_rels_hidden, int keep_dangling);
+// Whether a subtype symbol has a shown relationship: a real shown child on a relationship
+// shown at the level (through child symbols too) counts only with any_child; a real shown
+// parent always counts.
+int SymbolHasShownRel(const EntityRecord* symbol, int any_child, int physical);
+// Shows a subtype symbol with its relationships, unless (without keep_dangling) the entity
+// at the other end is not shown or the relationship is not shown at the level.
+void SymbolShow(HWND window, EntityRecord* symbol, int keep_dangling, HDC dc, int physical);

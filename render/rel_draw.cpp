@@ -63,8 +63,11 @@ void stem_when_free(Ends& e, POINT& p, int side) {
   if (e.free_stem()) p = DrawEndStem(e.dc, p.x, p.y, side, e.size, 0, 0);
 }
 
-void ends_idef1x(Ends& e) {
-  HDC dc = e.dc;
+}  // namespace
+
+void RelEndsIDEF1X(HDC dc, int size, int show_card, RelationshipRecord* copy, int count,
+                   int physical) {
+  Ends e{dc, size, show_card, copy, count, physical};
   int ps = e.parent_side(), cs = e.child_side();
   switch (e.copy->kind) {
     case REL_IDENTIFYING:
@@ -100,7 +103,7 @@ void ends_idef1x(Ends& e) {
   }
 }
 
-POINT child_end_ie(HDC dc, int size, const RelationshipRecord& copy, int count) {
+POINT RelChildEndIE(HDC dc, int size, RelationshipRecord copy, int count) {
   POINT p = copy.route_points[count - 1];
   int side = copy.route_words[1];
   POINT far;
@@ -123,15 +126,15 @@ POINT child_end_ie(HDC dc, int size, const RelationshipRecord& copy, int count) 
   return far;
 }
 
-void ends_ie(Ends& e) {
-  HDC dc = e.dc;
+void RelEndsIE(HDC dc, int size, int show_card, RelationshipRecord* copy, int count, int physical) {
+  Ends e{dc, size, show_card, copy, count, physical};
   int ps = e.parent_side(), cs = e.child_side();
   POINT& a = e.first();
   POINT& b = e.last();
   switch (e.copy->kind) {
     case REL_IDENTIFYING:
       a = DrawEndStem(dc, a.x, a.y, ps, e.size, 0, 1);
-      b = child_end_ie(dc, e.size, *e.copy, e.count);
+      b = RelChildEndIE(dc, e.size, *e.copy, e.count);
       break;
     case REL_MANY_TO_MANY:
       a = DrawEndStem(dc, a.x, a.y, ps, e.size, 1, 0);
@@ -142,7 +145,7 @@ void ends_ie(Ends& e) {
       POINT start = a;
       a = DrawEndStem(dc, start.x, start.y, ps, e.size, 0, 1);
       if (e.nulls()) a = DrawEndCircle(dc, start.x, start.y, ps, e.size);
-      b = child_end_ie(dc, e.size, *e.copy, e.count);
+      b = RelChildEndIE(dc, e.size, *e.copy, e.count);
       break;
     }
     case REL_SUBTYPE:
@@ -162,8 +165,9 @@ void ends_ie(Ends& e) {
   }
 }
 
-void ends_dimensional(Ends& e) {
-  HDC dc = e.dc;
+void RelEndsDimensional(HDC dc, int size, int show_card, RelationshipRecord* copy, int count,
+                        int physical) {
+  Ends e{dc, size, show_card, copy, count, physical};
   int ps = e.parent_side(), cs = e.child_side();
   int c = e.show_card ? 1 : 0;
   int parent_fork = 0, parent_bar = 0, child_fork = 0;
@@ -196,8 +200,11 @@ void ends_dimensional(Ends& e) {
   b = DrawEndStem(dc, b.x, b.y, cs, e.size, child_fork, 0);
 }
 
-typedef void (*EndDrawer)(Ends& e);
-const EndDrawer kRelEndDrawers[3] = {&ends_idef1x, &ends_ie, &ends_dimensional};
+namespace {
+
+typedef void (*EndDrawer)(HDC dc, int size, int show_card, RelationshipRecord* copy, int count,
+                          int physical);
+const EndDrawer kRelEndDrawers[3] = {&RelEndsIDEF1X, &RelEndsIE, &RelEndsDimensional};
 
 void draw_labels(HDC dc, RelationshipRecord& c, int w, int h, int physical, int prop80) {
   HWND window = kvo_current_window();
@@ -323,8 +330,7 @@ void RelDraw(HDC dc, RelationshipRecord* rel, int size, int show_names, int show
                    static_cast<UINT>(std::strlen(text)), nullptr);
     }
     int shape = RelPathShape(&c);
-    Ends ends{dc, size, show_card, &c, count, physical};
-    kRelEndDrawers[notation](ends);
+    kRelEndDrawers[notation](dc, size, show_card, &c, count, physical);
     if (slanted && count != 5 && shape == 1)
       for (int i = 1; i <= count - 2; ++i) p[i] = p[count - 1];
   }

@@ -319,7 +319,7 @@ void place_end(const AnchorEntry& e, POINT at, int w, int h, int adjust_user, bo
 // The point on the path where the label union is anchored.
 POINT label_anchor(RelationshipRecord* r, bool free) {
   const POINT* p = r->route_points;
-  auto mid = [](POINT a, POINT b) { return POINT{(a.x + b.x) / 2, (a.y + b.y) / 2}; };
+  auto mid = [](POINT a, POINT b) { return POINT{Midpoint(a.x, b.x), Midpoint(a.y, b.y)}; };
   if (free && !RelUserPath(r) && !is_loop(r)) {
     switch (RelPathShape(r)) {
       case 1:
@@ -635,7 +635,7 @@ void geometry_into(RelationshipRecord& c, const GeometryInputs& in) {
   if (in.free_angle && !loop) {
     if (!user) p[1] = p[2] = p[3];
   } else {
-    POINT mid{(p[0].x + p[3].x) / 2, (p[0].y + p[3].y) / 2};
+    POINT mid{Midpoint(p[0].x, p[3].x), Midpoint(p[0].y, p[3].y)};
     int32_t* bend = RelBendOffset(&c);
     if (!user) bend[0] = bend[1] = 0;
     POINT b1, b2;

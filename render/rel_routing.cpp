@@ -458,30 +458,107 @@ RelationshipRecord* RelFindAtPoint(HWND window, int x, int y, int tolerance) {
   return best;
 }
 
-namespace {
-bool end_off_side(const EntityRecord* e, int side, POINT p) {
+int EndOffSide(const EntityRecord* e, int side, POINT p) {
   const RECT& b = e->box;
   switch (side) {
     case 0:
-      return p.y != b.bottom || p.x < b.left || p.x > b.right;
+      return p.y != b.bottom || p.x < b.left || p.x > b.right ? 1 : 0;
     case 1:
-      return p.x != b.left || p.y < b.top || p.y > b.bottom;
+      return p.x != b.left || p.y < b.top || p.y > b.bottom ? 1 : 0;
     case 2:
-      return p.y != b.top || p.x < b.left || p.x > b.right;
+      return p.y != b.top || p.x < b.left || p.x > b.right ? 1 : 0;
     case 3:
-      return p.x != b.right || p.y < b.top || p.y > b.bottom;
+      return p.x != b.right || p.y < b.top || p.y > b.bottom ? 1 : 0;
     default:
-      return false;
+      return 0;
   }
 }
-}  // namespace
 
 void EnsureRelIsNotDangling(HWND, RelationshipRecord* rel) {
   if (!rel || !rel->parent || !rel->child) return;
   RelLayoutUnfix(rel);  // the user path the layout reads may be dropped
   POINT child_end = rel->route_style == 5 ? rel->route_points[4] : rel->route_points[3];
-  if (RelUserPath(rel) && end_off_side(rel->child, RelChildSide(rel), child_end))
+  if (RelUserPath(rel) && EndOffSide(rel->child, RelChildSide(rel), child_end))
     RelUserPath(rel) = 0;
-  if (RelUserPath(rel) && end_off_side(rel->parent, RelParentSide(rel), rel->route_points[0]))
+  if (RelUserPath(rel) && EndOffSide(rel->parent, RelParentSide(rel), rel->route_points[0]))
     RelUserPath(rel) = 0;
 }
+
+// ---- Small rules of the path model ----
+
+int Midpoint(int a, int b) { return static_cast<int>((static_cast<int64_t>(a) + b) / 2); }
+
+int SameX(int x1, int, int x2, int) { return x1 == x2 ? 1 : 0; }
+
+void SetAcrossSide(int side, POINT* point, const POINT* anchor) {
+  if (!point || !anchor) return;
+  if (side == 0 || side == 2)
+    point->y = anchor->y;
+  else if (side == 1 || side == 3)
+    point->x = anchor->x;
+}
+
+int IsSubtypeSymbolEnd(const EntityRecord* entity) { return IsSubtypeSymbolKind(entity); }
+
+void EntGetBox(const EntityRecord* entity, RECT* out) {
+  if (entity && out) *out = entity->box;
+}
+
+// ---- The user-path mark and automatic routing ----
+
+namespace {
+
+enum : int { kPropSelected = 20, kPropModified = 46, kPropOptions = 140 };
+enum : uint32_t { kAutoRouting = 0x200 };
+
+bool is_relationship_kind(int32_t kind) {
+  return kind == 2 || kind == 4 || kind == 7 || kind == 9 || kind == 16;
+}
+
+// The geometry of the window's diagram recomputed after user-path marks changed.
+void update_paths(HWND window) {
+  HDC dc = GetDC(window);
+  if (!dc) return;
+  UpdateDiagram(window, dc, 3);
+  ReleaseDC(window, dc);
+}
+
+}  // namespace
+
+int GetAutoRelationFlag(HWND window) {
+  return (static_cast<uint32_t>(GetWindowProp(window, kPropOptions)) & kAutoRouting) ? 1 : 0;
+}
+
+void SetAutoRelationFlag(HWND window, int on) {
+  auto options = static_cast<uint32_t>(GetWindowProp(window, kPropOptions));
+  options = on ? options | kAutoRouting : options & ~static_cast<uint32_t>(kAutoRouting);
+  SetWindowProp(window, kPropOptions, static_cast<intptr_t>(options));
+}
+
+void ToggleRelFlag(void) {
+  HWND window = kvo_current_window();
+  auto* object = reinterpret_cast<RelationshipRecord*>(GetWindowProp(window, kPropSelected));
+  if (!window || !object || !is_relationship_kind(object->kind)) return;
+  RelLayoutUnfix(object);  // the layout reads the mark and the label offsets
+  if (RelUserPath(object)) {
+    RelUserPath(object) = 0;
+    RelResetEndLabelOffsets(object);
+  } else {
+    RelUserPath(object) = 1;
+  }
+  update_paths(window);
+  InvalidateRect(window, nullptr, TRUE);
+}
+
+void ClearAllUserDefRels(void) {
+  HWND window = kvo_current_window();
+  if (!window) return;
+  for (RelationshipRecord* r = DiagramFirstRel(window); r; r = r->next) {
+    if ((r->flags & RELF_HIDDEN) || !RelUserPath(r)) continue;
+    RelLayoutUnfix(r);
+    RelUserPath(r) = 0;
+  }
+  update_paths(window);
+}
+
+void SetModify(HWND window) { SetWindowProp(window, kPropModified, 1); }

@@ -2,18 +2,21 @@
 #include "schemagen/view_model.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "domains/coldom.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "kelvo/model.h"
+#include "kelvo/window_props.h"
 #include "model/att_column.h"
 #include "model/attribute.h"
 #include "model/entity_access.h"
 #include "model/model_delete.h"
 #include "model/property_sets.h"
 #include "model/relationship_record.h"
+#include "schemagen/column_access.h"
 #include "schemagen/view_ddl.h"
 #include "state/current_window.h"
 
@@ -259,4 +262,65 @@ void ViewMergeFromList(EntityRecord* view, UdsTable* froms) {
                                         : handle<char>(row, kFromAlias));
   });
   view->change |= kChangedRedraw;
+}
+
+namespace {
+
+enum : int { kPropDisplayBits = 140, kPropExpressionWidth = 74, kExpressionShortLength = 50 };
+enum : uint32_t { kShowDatatype = 4096, kShowNullOption = 8192 };
+
+// The expression with its carriage returns and line feeds (within the first limit bytes)
+// turned into blanks.
+std::string flattened(const char* expression, size_t limit) {
+  std::string text = expression ? expression : "";
+  for (size_t i = 0; i < text.size() && i < limit; ++i)
+    if (text[i] == '\r' || text[i] == '\n') text[i] = ' ';
+  return text;
+}
+
+}  // namespace
+
+hstring ViewMakeColDisplayStr(EntityRecord* view, AttributeRecord* column, DbmsId dbms,
+                              int with_name, int with_details, ColDom* set, int kind) {
+  (void)set;  // the column's own name is read through the column
+  if (!column) return nullptr;
+  hstring text = kvostr_dup("");
+  if (with_name) {
+    text = kvostr_append_free(text, kvoAttGetFieldName(column, dbms, view));
+    text = kvostr_append(text, ": ");
+  }
+  HWND window = kvo_current_window();
+  if (kind == kViewColReference) {
+    if (column->source_column) {
+      const char* alias = column->view_rel ? ViewRelGetAlias(column->view_rel) : "";
+      if (alias && *alias)
+        text = kvostr_append(text, alias);
+      else
+        text = kvostr_append_free(text, TableGetNameForDBMS(column->source_table, dbms));
+      text = kvostr_append(text, ".");
+      text = kvostr_append_free(
+          text, kvoAttGetFieldName(column->source_column, dbms, column->source_table));
+    }
+    auto bits = static_cast<uint32_t>(GetWindowProp(window, kPropDisplayBits));
+    bool datatype = with_details && (bits & kShowDatatype);
+    if (datatype) text = AttAppendDatatype(column, kvostr_append(text, ": "), dbms, view);
+    if (with_details && (bits & kShowNullOption)) {
+      text = kvostr_append(text, datatype ? " " : ": ");
+      text = kvostr_append(text, (AttGetNullOption(column, dbms) & 1) ? "NOT NULL" : "NULL");
+    }
+  } else if (kind == kViewColExpression) {
+    const char* expression = ViewColGetUserStr(column);
+    if (!with_details) {
+      text = kvostr_append(text, flattened(expression, kExpressionShortLength).c_str());
+    } else {
+      auto width = static_cast<long>(KelvoGetWindowProp(window, kPropExpressionWidth));
+      std::string shown = "expression";
+      if (width >= 1 && expression) {
+        shown = flattened(expression, std::string::npos);
+        if (shown.size() > static_cast<size_t>(width)) shown = shown.substr(0, width) + "...";
+      }
+      text = kvostr_append(text, ("<" + shown + ">").c_str());
+    }
+  }
+  return text;
 }

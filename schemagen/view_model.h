@@ -6,6 +6,7 @@
 #include "kelvo/dbms.h"
 
 struct AttributeRecord;
+struct ColDom;
 struct EntityRecord;
 
 // ViewFroms: 0 source table, 1 view relationship (0 for a new source), 2 order, 3 alias.
@@ -42,6 +43,16 @@ UdsRow ViewColsAddCandidate(UdsTable* view_cols, UdsRow candidate);
 // sources matched, created, ordered, given their aliases or deleted with their columns.
 void ViewMergeViewCols(EntityRecord* view, UdsTable* view_cols);
 void ViewMergeFromList(EntityRecord* view, UdsTable* froms);
+
+// The display text of a view column: with_name its name and ": "; a reference (kind 1)
+// as its qualifier (the source's alias, else the source table's name), "." and the source
+// column's name, with details followed by ": " and its datatype and by its null option as
+// window property 140 bits 4096 and 8192 ask; an expression (kind 2) with details as
+// "<" the expression on one line, cut to Kelvo property 74's width with "..." ">" ("<"
+// "expression" ">" without a width or an expression), else the expression with the line
+// ends of its first 50 characters turned into blanks. A new string.
+hstring ViewMakeColDisplayStr(EntityRecord* view, AttributeRecord* column, DbmsId dbms,
+                              int with_name, int with_details, ColDom* set, int kind);
 
 // After a reverse engineering: an imported expression column of the form
 // [[owner.]table.]column becomes a reference to that column of the first matching source

@@ -26,6 +26,16 @@ void DiagramPropsFree(HWND window);
 bool DiagramPropsOwned(HWND window);
 // Frees the heap string held in K slot and stores string, which the slot then owns.
 void KelvoSetPropString(HWND window, int slot, hstring string);
+// A slot of the window array, or of the second array when kelvo is set.
+inline intptr_t WindowSlotGet(HWND window, int slot, bool kelvo) {
+  return kelvo ? KelvoGetWindowProp(window, slot) : GetWindowProp(window, slot);
+}
+inline void WindowSlotSet(HWND window, int slot, bool kelvo, intptr_t value) {
+  if (kelvo)
+    KelvoSetWindowProp(window, slot, value);
+  else
+    SetWindowProp(window, slot, value);
+}
 
 // The arrays of the window asked last, kept while no window data has changed (the window
 // data generation counts every create, destroy and write of a window's extra bytes) and

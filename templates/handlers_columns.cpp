@@ -19,6 +19,7 @@
 #include "schemagen/column_ddl.h"
 #include "schemagen/options.h"
 #include "state/current_window.h"
+#include "templates/column_lists.h"
 #include "templates/handlers.h"
 #include "templates/triggers.h"
 
@@ -90,42 +91,54 @@ bool udd_names(DbmsId dbms) {
   }
 }
 
-hstring append_item(hstring out, const AttributeRecord* c1, const AttributeRecord* c2,
-                    const ListSpec& spec, int* counter, DbmsId dbms, const EntityRecord* table) {
+}  // namespace
+
+hstring TmplAppendColumnItem(hstring out, const AttributeRecord* c1, const AttributeRecord* c2,
+                             const char* prefix1, const char* text2, int* counter,
+                             const char* separator, const char*, const char* indent, const char* op,
+                             DbmsId dbms, int mode, const EntityRecord* table) {
   if (skipped_datatype(c1, dbms, table)) return out;
   if (*counter) {
-    out = kvostr_append(out, spec.separator);
+    out = kvostr_append(out, separator);
     out = kvostr_append_newline(out, nullptr);
-    out = kvostr_append(out, spec.indent);
+    out = kvostr_append(out, indent);
   }
   std::string name1 = column_name(c1, dbms, table);
-  int mode = spec.mode;
-  if (mode == 2 && spec.op) {
-    out = kvostr_append(
-        out, (std::string(spec.op) + "(" + join(spec.prefix1, name1, false, dbms) + ")").c_str());
+  if (mode == 2 && op) {
+    out = kvostr_append(out,
+                        (std::string(op) + "(" + join(prefix1, name1, false, dbms) + ")").c_str());
   } else {
-    bool legal = host_variable(spec.prefix1, dbms) || mode == 4 || mode == 5;
-    out = kvostr_append(out, join(spec.prefix1, name1, legal, dbms).c_str());
+    bool legal = host_variable(prefix1, dbms) || mode == 4 || mode == 5;
+    out = kvostr_append(out, join(prefix1, name1, legal, dbms).c_str());
   }
   if (mode == 3) {
-    out = kvostr_append(out, spec.text2);
+    out = kvostr_append(out, text2);
   } else if (mode == 5) {
     out = kvostr_append(out, " ");
-    if (spec.op) out = kvostr_append(out, (std::string(spec.op) + " ").c_str());
+    if (op) out = kvostr_append(out, (std::string(op) + " ").c_str());
     out = SchemaAppendColumnDatatype(out, c1, dbms, udd_names(dbms), 5, table);
   } else if (mode != 2) {
-    out = kvostr_append(out, spec.op ? spec.op : " = ");
-    if (!spec.text2) {
+    out = kvostr_append(out, op ? op : " = ");
+    if (!text2) {
       out = kvostr_append(out, "NULL");
     } else if (mode == 1) {
-      out = kvostr_append(out, spec.text2);
+      out = kvostr_append(out, text2);
     } else {
-      bool legal = host_variable(spec.text2, dbms) && mode != 4;
-      out = kvostr_append(out, join(spec.text2, column_name(c2, dbms, table), legal, dbms).c_str());
+      bool legal = host_variable(text2, dbms) && mode != 4;
+      out = kvostr_append(out, join(text2, column_name(c2, dbms, table), legal, dbms).c_str());
     }
   }
   ++*counter;
   return out;
+}
+
+namespace {
+
+// One item of a list.
+hstring append_item(hstring out, const AttributeRecord* c1, const AttributeRecord* c2,
+                    const ListSpec& spec, int* counter, DbmsId dbms, const EntityRecord* table) {
+  return TmplAppendColumnItem(out, c1, c2, spec.prefix1, spec.text2, counter, spec.separator,
+                              nullptr, spec.indent, spec.op, dbms, spec.mode, table);
 }
 
 // The physical columns of the table, each name once, in list order.
@@ -139,8 +152,9 @@ std::vector<AttributeRecord*> columns_of(EntityRecord* table) {
   return out;
 }
 
-hstring append_set(hstring out, EntityRecord* table, Set set, const ListSpec& spec, int* counter,
-                   DbmsId dbms) {
+// The columns of one set (all, primary key or non-key) on one counter.
+hstring walk_set(hstring out, EntityRecord* table, Set set, const ListSpec& spec, int* counter,
+                 DbmsId dbms) {
   for (AttributeRecord* att : columns_of(table)) {
     bool key = att->key_kind == KEY_PRIMARY;
     if ((set == Set::Key && !key) || (set == Set::NonKey && key)) continue;
@@ -149,24 +163,59 @@ hstring append_set(hstring out, EntityRecord* table, Set set, const ListSpec& sp
   return out;
 }
 
-hstring append_twice(hstring out, EntityRecord* table, const char* a, const char* b, ListSpec spec,
-                     DbmsId dbms) {
+}  // namespace
+
+namespace {
+hstring append_columns(hstring out, EntityRecord* table, Set set, const char* prefix1,
+                       const char* text2, const char* separator, const char* indent, const char* op,
+                       DbmsId dbms, int mode) {
+  ListSpec spec{prefix1, text2, separator, indent ? indent : "", op, mode};
   int counter = 0;
-  for (const char* prefix : {a, b}) {
+  return walk_set(out, table, set, spec, &counter, dbms);
+}
+}  // namespace
+
+hstring TmplAppendAllColumns(hstring out, EntityRecord* table, const char* prefix1,
+                             const char* text2, const char* separator, const char* indent,
+                             const char* op, DbmsId dbms, int mode) {
+  return append_columns(out, table, Set::All, prefix1, text2, separator, indent, op, dbms, mode);
+}
+
+hstring TmplAppendPKPKPairs(hstring out, EntityRecord* table, const char* prefix1,
+                            const char* text2, const char* separator, const char* indent,
+                            const char* op, DbmsId dbms, int mode) {
+  return append_columns(out, table, Set::Key, prefix1, text2, separator, indent, op, dbms, mode);
+}
+
+hstring TmplAppendNonKeyColumns(hstring out, EntityRecord* table, const char* prefix1,
+                                const char* text2, const char* separator, const char* indent,
+                                const char* op, DbmsId dbms, int mode) {
+  return append_columns(out, table, Set::NonKey, prefix1, text2, separator, indent, op, dbms, mode);
+}
+
+hstring TmplAppendColumnsTwice(hstring out, EntityRecord* table, const char* indent, DbmsId dbms,
+                               const char* prefix_a, const char* prefix_b, const char* op,
+                               const char* separator, int mode) {
+  ListSpec spec{nullptr, nullptr, separator, indent ? indent : "", op, mode};
+  int counter = 0;
+  for (const char* prefix : {prefix_a, prefix_b}) {
     if (!prefix) continue;
     spec.prefix1 = prefix;
     spec.text2 = prefix;
-    out = append_set(out, table, Set::All, spec, &counter, dbms);
+    out = walk_set(out, table, Set::All, spec, &counter, dbms);
   }
   return out;
 }
 
 // Child columns that migrated from the parent's primary key through the relationship,
 // with their parent columns; the child is the table of both names.
-hstring append_foreign(hstring out, RelationshipRecord* rel, const ListSpec& spec, DbmsId dbms) {
-  EntityRecord* parent = RelGetParent(rel);
-  EntityRecord* child = rel->child;
+hstring TmplAppendFKPKPairs(hstring out, EntityRecord* child, RelationshipRecord* rel,
+                            const char* prefix1, const char* text2, const char* separator,
+                            const char* indent, const char* op, DbmsId dbms, int mode) {
+  EntityRecord* parent = rel ? RelGetParent(rel) : nullptr;
+  if (!child && rel) child = rel->child;
   if (!parent || !child) return out;
+  ListSpec spec{prefix1, text2, separator, indent ? indent : "", op, mode};
   int category = CategoryGetParentRelId(rel->parent);
   std::vector<AttributeRecord*> child_columns = columns_of(child);
   int counter = 0;
@@ -181,6 +230,28 @@ hstring append_foreign(hstring out, RelationshipRecord* rel, const ListSpec& spe
         out = append_item(out, att, key, spec, &counter, dbms, child);
   }
   return out;
+}
+
+namespace {
+
+// A list of one column set through its named function.
+hstring append_set(hstring out, EntityRecord* table, Set set, const ListSpec& s, DbmsId dbms) {
+  switch (set) {
+    case Set::Key:
+      return TmplAppendPKPKPairs(out, table, s.prefix1, s.text2, s.separator, s.indent, s.op, dbms,
+                                 s.mode);
+    case Set::NonKey:
+      return TmplAppendNonKeyColumns(out, table, s.prefix1, s.text2, s.separator, s.indent, s.op,
+                                     dbms, s.mode);
+    default:
+      return TmplAppendAllColumns(out, table, s.prefix1, s.text2, s.separator, s.indent, s.op, dbms,
+                                  s.mode);
+  }
+}
+
+hstring append_foreign(hstring out, RelationshipRecord* rel, const ListSpec& s, DbmsId dbms) {
+  return TmplAppendFKPKPairs(out, rel->child, rel, s.prefix1, s.text2, s.separator, s.indent, s.op,
+                             dbms, s.mode);
 }
 
 bool fk_mandatory(RelationshipRecord* rel, DbmsId dbms) {
@@ -284,9 +355,8 @@ hstring form_a(hstring result, char** cursor, const char* indent, const TmplObje
   spec.indent = indent;
   spec.op = opt(function);
   spec.mode = 2;
-  int counter = 0;
   hstring list = foreign ? append_foreign(kvostr_dup(""), objects.rel, spec, objects.dbms)
-                         : append_set(kvostr_dup(""), table, set, spec, &counter, objects.dbms);
+                         : append_set(kvostr_dup(""), table, set, spec, objects.dbms);
   if (foreign) {
     result = kvostr_append(result, list);
     mem_free(list);
@@ -327,10 +397,9 @@ hstring declarations(hstring result, char** cursor, const char* indent, const Tm
   for (const std::string* prefix : {&a, &b}) {
     if (prefix->empty()) continue;
     spec.prefix1 = prefix->c_str();
-    int counter = 0;
     hstring list = set == Set::Foreign
                        ? append_foreign(kvostr_dup(""), objects.rel, spec, objects.dbms)
-                       : append_set(kvostr_dup(""), table, set, spec, &counter, objects.dbms);
+                       : append_set(kvostr_dup(""), table, set, spec, objects.dbms);
     if (written && !kvostr_is_blank(list)) result = kvostr_append(result, separator.c_str());
     written = written || !kvostr_is_blank(list);
     result = TmplAppendTrimmed(result, list);
@@ -364,7 +433,8 @@ hstring columns_twice(hstring result, char** cursor, const char* indent, const T
   }
   spec.separator = separator.c_str();
   return TmplAppendTrimmed(
-      result, append_twice(kvostr_dup(""), table, prefix_a, prefix_b, spec, objects.dbms));
+      result, TmplAppendColumnsTwice(kvostr_dup(""), table, spec.indent, objects.dbms, prefix_a,
+                                     prefix_b, spec.op, spec.separator, spec.mode));
 }
 
 // Form D: (t1, t2 [, t3 [, t4]]).
@@ -459,9 +529,7 @@ TMPL_HANDLER(tmpl_macro_key_join) {
   if (!table) return result;
   std::string separator = t[3].empty() ? " and" : t[3];
   ListSpec spec{opt(side), value.c_str(), separator.c_str(), indent, opt(t[2]), 0};
-  int counter = 0;
-  return TmplAppendTrimmed(
-      result, append_set(kvostr_dup(""), table, Set::Key, spec, &counter, objects.dbms));
+  return TmplAppendTrimmed(result, append_set(kvostr_dup(""), table, Set::Key, spec, objects.dbms));
 }
 
 // (t1, t2 [, heading [, separator]]): the child's foreign-key columns, t1.column = t2 (21)
@@ -511,7 +579,6 @@ TMPL_HANDLER(tmpl_macro_parent_key_assign) {
   if (!parent) return TmplEchoMacroName(result, 22);
   std::string t1 = !t[0].empty() && t[0][0] == '%' ? table_name(parent, objects.dbms) : t[0];
   ListSpec spec{opt(t1), t[1].c_str(), ",", indent, nullptr, 1};
-  int counter = 0;
-  return kvostr_append_free(
-      result, append_set(kvostr_dup(""), parent, Set::Key, spec, &counter, objects.dbms));
+  return kvostr_append_free(result,
+                            append_set(kvostr_dup(""), parent, Set::Key, spec, objects.dbms));
 }

@@ -9,6 +9,8 @@ namespace {
 const ResString kRows[] = {
     {903, "CONSTRAINT "},        // written before a named constraint
     {2650, "PrimaryKey"},        // Paradox's fixed primary-key index name
+    {2651, " (unique)"},         // after the name of a unique index in an index summary
+    {2653, "Columns:"},          // heading of the members of an index summary
     {2932, "PrimaryKey"},        // Access's fixed primary-key index name
     {2950, "(20)"},              // default arguments of datatype code 16
     {3064, "REFERENCES "},       // written before the parent table of a foreign key

@@ -149,6 +149,16 @@ KVO_API int DTMapPBStart(int32_t from, int32_t from_version, int32_t to, int32_t
 // refused with 0 and an empty out). 0 when no session is open or nothing converts.
 KVO_API int DTMapPBDatatype(const char* text, char* out, size_t size);
 KVO_API void DTMapPBEnd(void);
+// Converts the datatypes of the window's model from one target's datatype table to
+// another's (from and to as for DTMapPBStart): the datatype every column's own property set
+// holds (columns of hidden tables skipped with visible_only), the datatypes of all property
+// sets when bit 0x2 of Kelvo property 19 asks for it (the bit is then cleared), and the
+// default datatype. A column whose datatype does not map keeps it and gets bit 0x1 of its
+// flag word (cleared on every other column). Clears the pending target (Kelvo property
+// 18); 0.
+KVO_API int DTMap_MapDatatypes(HWND window, int32_t from, int32_t from_version, int32_t to,
+                               int32_t to_version, int visible_only, int from_is_dbms,
+                               int to_is_dbms);
 // The built-in datatype names of a DBMS (null-terminated), with its version variants;
 // null for an id outside 170..193.
 KVO_API const char* const* dbms_builtin_field_types(DbmsId dbms, int32_t version);
@@ -165,4 +175,18 @@ KVO_API int kvoHandleBuiltinDtype(HWND dialog, int control, WPARAM command, HWND
 // default version alone, with the descriptor's default version text.
 KVO_API int kvoDbmsVersionAt(DbmsId dbms, int index, int32_t* version, const char** text);
 
+// ---- Editor pages and DBMS-named menu items ----
+// The synonym editor page template of the DBMS: 7325 DB2, 7322 ORACLE, 7326 SQLBase, 7323
+// INFORMIX, 7327 Red Brick, 7324 DB2/CS, 7321 any other.
+KVO_API int dbms_synonym_editor(DbmsId dbms);
+// The physical-object editor page of the current diagram's DBMS: 440 for SQL Server and
+// SYBASE, else 400.
+KVO_API int kvoGetDBMSDPOEditor(void);
+// The extended attribute page: 21950 Access, 21870 Progress, 21871 AS/400, 22010
+// TERADATA, 0 any other DBMS.
+KVO_API int dbms_extended_atts_page(DbmsId dbms);
+// Sets the item's text (by command) to [prefix and a blank] [the DBMS name, and a blank
+// with with_blank, when with_name] text; the menu call's result.
+KVO_API BOOL MenuSetDBMSItemText(const char* dbms_name, int with_name, const char* text, HMENU menu,
+                                 UINT id, const char* prefix, int with_blank);
 KVO_EXTERN_C_END

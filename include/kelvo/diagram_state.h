@@ -148,6 +148,13 @@ KVO_API HandleList* kvoGetDiagrams(void);
 // The same list, left empty when the current window has a diagram definition.
 KVO_API HandleList* kvoGetDiagramsWithoutDefinitions(void);
 KVO_API void AskAndDoLayout(HWND window);
+// The layout hook, after the confirmation when ask is set.
+KVO_API void LayoutModel(int ask);
+// With an independent or dependent entity selected: align non-zero centres the selected
+// boxes on its centre line (horizontal: one row; else one column); align zero spreads
+// them, sorted by left (or top) edge, with one common gap of at least 34 units from the
+// first box on. The diagram is then recomputed and repainted.
+KVO_API void AlignOrSpace(HWND window, int16_t align, int16_t horizontal);
 
 // ---- Settings ----
 KVO_API uint32_t kvoPrefs(HWND window);
@@ -195,6 +202,31 @@ KVO_API void KelvoSetDBMSTriggerDelim(HWND window, const char* text);
 KVO_API hstring KelvoGetDefaultDatatype(HWND window);
 KVO_API void KelvoSetDefaultDatatype(HWND window, const char* text);
 KVO_API void KelvoSetDefaultNullOption(HWND window, int32_t option);
+
+// ---- Menu-layout, shadow and preview preferences of the current diagram window ----
+// W116 bit 0x4 := on.
+KVO_API void SetCascadeRadioBox(int on);
+// Applies the menu-layout preferences of the current W116.
+KVO_API void PrefUpdate(void);
+// W116 bit 0x20 := on, then the report items of the window menu follow it.
+KVO_API void ShowSMLMenu(int on);
+// 0 (the cascaded, editor and display menus are never checked).
+KVO_API int IsCascadeCheck(void);
+KVO_API int IsEditorCheck(void);
+KVO_API int IsDisplayCheck(void);
+// 1 when W116 bit 0x20 is set.
+KVO_API int IsReportCheck(void);
+// The shadow offsets (K28) into the point; returns y (0 without shadow settings).
+KVO_API int GetShadowPos(POINT* point);
+// Stores the point as the shadow offsets (16 bits each); repaints when shadows are on.
+KVO_API void SetShadowPos(const POINT* point);
+// W140 bit 0x2; setting it posts WM_COMMAND 166 to the current window.
+KVO_API int IsPreviewCheck(void);
+KVO_API void SetPreviewCheck(int on);
+// 1 when the window's page grid (W56) is on.
+KVO_API int IsPageGridOn(HWND window);
+// Makes every shown relationship path automatic (ClearAllUserDefRels).
+KVO_API void ClearAllMenuRelsFlag(void);
 
 // ---- Display and synchronisation preferences (on is tested in its low 16 bits) ----
 KVO_API int kvoPrefsGetDisplayOwner(HWND window);

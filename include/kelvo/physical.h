@@ -92,4 +92,9 @@ KVO_API void dpo_uds_free(HWND window);
 // and a new empty validation-rule table; the physical objects stay.
 KVO_API void kvoClearPhysicalObjects(HWND window);
 
+// The property id of the DBMS's main storage-object property and of its size property:
+// DB2 30 and 6, ORACLE 4 and 6, INFORMIX and WATCOM 0 and 6, SQL Server and SYBASE 0 and
+// -1, any other DBMS -1 and -1.
+KVO_API int32_t dbms_get_phys_ob_epp_id(DbmsId dbms);
+KVO_API int32_t dbms_get_phys_ob_size_epp_id(DbmsId dbms);
 KVO_EXTERN_C_END

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "kelvo/foundation.h"
+#include "kelvo/model.h"
 #include "kelvo/win_gdi.h"
 #include "kelvo/win_types.h"
 
@@ -76,4 +77,28 @@ KVO_API void SetReportFont(HFONT font);
 KVO_API void UpdateDiagram(HWND window, HDC dc, int flags);
 // The same on the current diagram window, which is then repainted.
 KVO_API void kvoUpdateDiagram(int flags);
+
+// ---- Relationship paths ----
+// 1 when automatic routing (bit 0x200 of window property 140) is on, else 0.
+KVO_API int GetAutoRelationFlag(HWND window);
+// Sets (on non-zero) or clears that bit alone.
+KVO_API void SetAutoRelationFlag(HWND window, int on);
+// Toggles the user-path mark of the current window's selected relationship (dropping it
+// resets the end-label offsets) and recomputes the diagram; nothing for another object.
+KVO_API void ToggleRelFlag(void);
+// Makes every shown path of the current window automatic; hidden ones keep their mark.
+KVO_API void ClearAllUserDefRels(void);
+// Marks the diagram modified (window property 46 becomes 1).
+KVO_API void SetModify(HWND window);
+// (a + b) / 2, truncating towards zero, without overflow.
+KVO_API int Midpoint(int a, int b);
+// 1 when the segment is vertical (x1 = x2).
+KVO_API int SameX(int x1, int y1, int x2, int y2);
+// Sides 0 and 2: the point takes the anchor's y; sides 1 and 3: its x; another side
+// changes nothing.
+KVO_API void SetAcrossSide(int side, POINT* point, const POINT* anchor);
+// 1 when the entity is a subtype symbol, else 0.
+KVO_API int IsSubtypeSymbolEnd(const EntityRecord* entity);
+// The entity's box.
+KVO_API void EntGetBox(const EntityRecord* entity, RECT* out);
 KVO_EXTERN_C_END

@@ -132,4 +132,66 @@ KVO_API int kvoSaveRel(ViewMgrStream* stream, const RelationshipRecord* rel);
 KVO_API EntityRecord* kvoLoadEnt(ViewMgrStream* stream, HWND window);
 KVO_API RelationshipRecord* kvoLoadRel(ViewMgrStream* stream, HWND window);
 
+// ---- Display options of a stored display ----
+// The 239-byte record, packed little-endian at the offsets the view manager relies on:
+// display levels, zoom, option slots, shadow, scroll position, automatic routing, the print
+// information (offsets 39 to 198, the page width and height at 43 and 47) and the bits of
+// window property 140.
+typedef struct DisplayOptions {
+  uint8_t bytes[239];
+} DisplayOptions;
+// Fills every field from the window except the print information, which the caller
+// provides; without shadow settings offset 32 becomes 0 and 28 and 30 stay as they are.
+KVO_API void kvoGetDisplayOptions(HWND window, DisplayOptions* record);
+// Applies the record to the window (the shadow settings made when missing); the result of
+// the final menu update.
+KVO_API int kvoSetDisplayOptions(HWND window, const DisplayOptions* record);
+
+// ---- Services for the view manager ----
+// Zero-filled blocks of the library's allocator (grown, never shrunk), and heap strings:
+// a copy of the text, locked and unlocked as themselves, freed. kvoValidateString is 1
+// for a null text or one of white space only.
+KVO_API void* kvoAlloc(size_t size);
+KVO_API void* kvoReAlloc(void* block, size_t size);
+KVO_API void kvoFree(void* block);
+KVO_API hstring kvoNewString(const char* text);
+KVO_API char* kvoLockString(hstring string);
+KVO_API void kvoUnlockString(hstring string);
+KVO_API void kvoFreeString(hstring string);
+KVO_API int kvoValidateString(const char* text);
+// Marks the current diagram modified (window property 46 = 1).
+KVO_API void kvoSetSaveFlag(void);
+// The view manager's own word of an entity or relationship; a null record reads 0 and is
+// not written.
+KVO_API intptr_t kvoGetEntHViews(const EntityRecord* entity);
+KVO_API void kvoSetEntHViews(EntityRecord* entity, intptr_t value);
+KVO_API intptr_t kvoGetRelHViews(const RelationshipRecord* rel);
+KVO_API void kvoSetRelHViews(RelationshipRecord* rel, intptr_t value);
+// Sets (non-zero) or clears the dangling-relationship display switch, bit 4 of window
+// property 118 of the current window.
+KVO_API void kvoESEL_set_dangl_rel_flag(int value);
+// The library's system-menu items on a dialog of the view manager.
+KVO_API void kvoAppendUserMenu(HWND dialog);
+// 1 for the dialog and menu ids of the editors.
+KVO_API int kvo_isEditorMenuItem(UINT id);
+// Bit value 2 of the current subject area's option word (slot 41): while set only the
+// entities of the display count. 0, and nothing set, without a view manager or a current
+// subject area.
+KVO_API int ViewMgrGetViewFlag(HWND window);
+KVO_API void ViewMgrSetViewFlag(HWND window, int value);
+
+// The entity or relationship when it is in the window's list, else null.
+KVO_API EntityRecord* kvoFindEnt(HWND window, const EntityRecord* entity);
+KVO_API RelationshipRecord* kvoFindRel(HWND window, const RelationshipRecord* rel);
+// Calls back for every relationship of the window's list, in order, with a pointer to its
+// label point and whether it is shown; 0.
+typedef struct KvoRelIterateView {
+  POINT* label_point;
+  int32_t shown;
+} KvoRelIterateView;
+typedef void (*KvoRelIterateProc)(intptr_t a, intptr_t b, intptr_t c, RelationshipRecord* rel,
+                                  KvoRelIterateView* view);
+KVO_API int kvoRelIterate(HWND window, intptr_t a, intptr_t b, intptr_t c,
+                          KvoRelIterateProc callback);
+
 KVO_EXTERN_C_END

@@ -390,3 +390,40 @@ TEST_F(PhysicalObjects, ClearingSwapsRulesAndDefaultsButKeepsObjects) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicalObjects, TablesReferringToAnObjectComeSortedByNameWithoutCase) {
+  EntityRecord* b = table_in("TS1");
+  EntSetNameChecked(b, "beta", true);
+  EntityRecord* other = table_in("TS2");
+  EntSetNameChecked(other, "Alpha2", true);
+  EntityRecord* a = table_in("TS1");
+  EntSetNameChecked(a, "Alpha", true);
+  UdsRow ts1 = epp_dpo_find_by_name(objects(), DBMS_ORACLE, 0, "TS1");
+  ASSERT_NE(ts1, nullptr);
+  EXPECT_EQ(epp_find_dpo_ref(static_cast<UdsTable*>(a->epps), ts1), ref_of(a));
+  EXPECT_EQ(epp_find_dpo_ref(static_cast<UdsTable*>(other->epps), ts1), nullptr);
+  EXPECT_EQ(epp_find_dpo_ref(nullptr, ts1), nullptr);
+  UdsTable* list = DPOGetTableReferences(ts1, window);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(uds_get_nrows(list), 2);
+  EXPECT_EQ(reinterpret_cast<EntityRecord*>(uds_row_by_index(list, 0)[0]), a);
+  EXPECT_EQ(reinterpret_cast<EntityRecord*>(uds_row_by_index(list, 1)[0]), b);
+  uds_delete(list);
+}
+
+TEST(PhysicalObjectProperties, StorageObjectAndSizePropertyIdsByDbms) {
+  struct Case {
+    DbmsId dbms;
+    int32_t object, size;
+  } cases[] = {{DBMS_DB2, 30, 6},      {DBMS_SQLSERVER, 0, -1}, {DBMS_SYBASE, 0, -1},
+               {DBMS_ORACLE, 4, 6},    {DBMS_INFORMIX, 0, 6},   {DBMS_WATCOM, 0, 6},
+               {DBMS_TERADATA, -1, -1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(dbms_get_phys_ob_epp_id(c.dbms), c.object) << c.dbms;
+    EXPECT_EQ(dbms_get_phys_ob_size_epp_id(c.dbms), c.size) << c.dbms;
+  }
+}
+
+}  // namespace

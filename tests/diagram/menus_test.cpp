@@ -19,6 +19,7 @@
 #include "kelvo/host_protocol.h"
 #include "kelvo/startup.h"
 #include "kelvo/win_menu.h"
+#include "render/shadow_settings.h"
 #include "state/file_record.h"
 #include "state/window_props.h"
 
@@ -376,6 +377,70 @@ TEST_F(Menus, KeyGroupEditorItemNamesTheTargetAtThePhysicalLevel) {
   EXPECT_NE(ItemText(menu, 49803).find(res_string(2520)), std::string::npos);
   EXPECT_NE(ItemText(menu, 49803), res_string(2520));  // the DBMS name comes first
   DestroyMenu(menu);
+}
+
+// The exported menu-layout, shadow and preview preferences of the current diagram window.
+TEST_F(Menus, EachPreferenceSetsOnlyItsOwnBit) {
+  struct Case {
+    const char* label;
+    void (*set)(int);
+    int (*get)(void);
+    int slot;
+    uint32_t bit;
+  } cases[] = {
+      {"cascade radio box", &SetCascadeRadioBox, nullptr, 116, 0x4},
+      {"report items", &ShowSMLMenu, &IsReportCheck, 116, 0x20},
+      {"preview", &SetPreviewCheck, &IsPreviewCheck, 140, 0x2},
+  };
+  for (const Case& c : cases) {
+    const uint32_t before = static_cast<uint32_t>(GetWindowProp(w_, c.slot));
+    c.set(1);
+    EXPECT_EQ(static_cast<uint32_t>(GetWindowProp(w_, c.slot)), before | c.bit) << c.label;
+    if (c.get) {
+      EXPECT_EQ(c.get(), 1) << c.label;
+    }
+    c.set(0);
+    EXPECT_EQ(static_cast<uint32_t>(GetWindowProp(w_, c.slot)), before & ~c.bit) << c.label;
+    if (c.get) {
+      EXPECT_EQ(c.get(), 0) << c.label;
+    }
+  }
+  EXPECT_EQ(IsCascadeCheck(), 0);
+  EXPECT_EQ(IsEditorCheck(), 0);
+  EXPECT_EQ(IsDisplayCheck(), 0);
+  SetWindowProp(w_, 56, 1);
+  EXPECT_EQ(IsPageGridOn(w_), 1);
+  SetWindowProp(w_, 56, 0);
+  EXPECT_EQ(IsPageGridOn(w_), 0);
+}
+
+TEST_F(Menus, ReportItemsComeAndGoWithTheirPreference) {
+  // Keep the Display and Editor popups in the bar: make their first commands differ.
+  ModifyMenu(GetSubMenu(GetSubMenu(bar_, 3), 0), 0, MF_BYPOSITION | MF_STRING, 197, "x");
+  ModifyMenu(GetSubMenu(bar_, 5), 0, MF_BYPOSITION | MF_STRING, 49841, "x");
+  HMENU reports = GetSubMenu(bar_, 6);
+  ASSERT_NE(reports, nullptr);
+  const int standing = GetMenuItemCount(reports);
+  ShowSMLMenu(1);
+  EXPECT_EQ(GetMenuItemCount(reports), standing + 5);
+  EXPECT_EQ(GetMenuItemID(reports, standing + 1), 49805u);
+  ShowSMLMenu(1);
+  EXPECT_EQ(GetMenuItemCount(reports), standing + 5);
+  ShowSMLMenu(0);
+  EXPECT_EQ(GetMenuItemCount(reports), standing);
+}
+
+TEST_F(Menus, ShadowOffsetsAreSixteenBitValuesOfTheShadowSettings) {
+  auto* shadow = reinterpret_cast<ShadowSettings*>(KelvoGetWindowProp(w_, 28));
+  ASSERT_NE(shadow, nullptr);
+  const POINT offsets{-5, 70000};
+  SetShadowPos(&offsets);
+  EXPECT_EQ(shadow->dx, -5);
+  EXPECT_EQ(shadow->dy, static_cast<int16_t>(70000));
+  POINT read{0, 0};
+  EXPECT_EQ(GetShadowPos(&read), static_cast<int16_t>(70000));
+  EXPECT_EQ(read.x, -5);
+  EXPECT_EQ(read.y, static_cast<int16_t>(70000));
 }
 
 }  // namespace

@@ -69,6 +69,29 @@ class IndexDdlTest : public IndexTest {
   UdsRow ak = nullptr;
 };
 
+TEST_F(IndexDdlTest, SummariesListTheIndexesOfAKindWithTheirMembers) {
+  struct Case {
+    const char* label;
+    DbmsId dbms;
+    const char* prefix;
+    int layout;
+    std::string expected;
+  } cases[] = {
+      {"one line of members", DBMS_ORACLE, "AK", 2,
+       "XAK1ORDERS (unique)\r\nColumns:A ASC, B ASC\r\n"},
+      {"a member a line", DBMS_ORACLE, "AK", 1,
+       "XAK1ORDERS (unique)\r\nColumns:A ASC\r\nB ASC\r\n"},
+      {"no sort orders", DBMS_SQLSERVER, "AK", 2, "XAK1ORDERS (unique)\r\nColumns:A, B\r\n"},
+      {"another kind", DBMS_ORACLE, "IE", 2, ""},
+  };
+  for (const Case& c : cases) {
+    Target(c.dbms, c.dbms == DBMS_ORACLE ? 7 : 6);
+    hstring text = IndexSummaryText(kvostr_dup(""), table, c.dbms, c.prefix, c.layout);
+    EXPECT_EQ(Str(text), c.expected) << c.label;
+    mem_free(text);
+  }
+}
+
 TEST_F(IndexDdlTest, EachTargetWritesItsHeadMembersAndTail) {
   struct Case {
     const char* what;
@@ -224,3 +247,18 @@ TEST_F(IndexDdlTest, WatcomWritesTheCommentAfterTheIndex) {
 
 }  // namespace
 }  // namespace index_test
+
+namespace {
+
+TEST(IndexNames, OnlyProgressTurnsHyphensIntoUnderscores) {
+  struct Case {
+    DbmsId dbms;
+    const char* expected;
+  } cases[] = {{DBMS_PROGRESS, "order_line_x"}, {DBMS_ORACLE, "order-line-x"}};
+  for (const Case& c : cases) {
+    char text[] = "order-line-x";
+    EXPECT_STREQ(ProgressHyphenToUnderscore(text, c.dbms), c.expected) << c.dbms;
+  }
+}
+
+}  // namespace

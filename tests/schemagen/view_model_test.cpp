@@ -107,4 +107,31 @@ TEST_F(ViewModel, SourcesAreRemovedWithTheirColumnsAndOneTableMayComeTwice) {
 }
 
 }  // namespace
+TEST_F(ViewModel, ColumnDisplayTextsOfReferencesAndExpressions) {
+  std::vector<AttributeRecord*> columns = Columns();
+  ASSERT_GE(columns.size(), 1u);
+  AttributeRecord* reference = columns[0];
+  AttributeRecord* expression = ViewAddExpression(view_, "total", "a +\r\nb");
+  KelvoSetWindowProp(window, 74, 3);
+  struct Case {
+    const char* label;
+    AttributeRecord* column;
+    int with_name, with_details, kind;
+    std::string expected;
+  } cases[] = {
+      {"reference", reference, 0, 0, 1, "A.C1"},
+      {"reference with its name", reference, 1, 0, 1, "C1: A.C1"},
+      {"expression on one line", expression, 0, 0, 2, "a +  b"},
+      {"expression cut to the width", expression, 0, 1, 2, "<a +...>"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(take(ViewMakeColDisplayStr(view_, c.column, DBMS_ORACLE, c.with_name, c.with_details,
+                                         nullptr, c.kind)),
+              c.expected)
+        << c.label;
+  KelvoSetWindowProp(window, 74, 0);
+  EXPECT_EQ(take(ViewMakeColDisplayStr(view_, expression, DBMS_ORACLE, 0, 1, nullptr, 2)),
+            "<expression>");
+}
+
 }  // namespace schemagen_test

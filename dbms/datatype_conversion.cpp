@@ -1,0 +1,107 @@
+// Converting a model's datatypes when its target changes: every datatype a column's own
+// property set holds (and, when asked, every property set's and the default datatype) is
+// mapped by position from the old target's datatype table to the new one's; columns whose
+// datatype could not be mapped keep it and are marked. A model read from a file that could
+// not keep its target converts once the load is done.
+#include "dbms/datatype_table.h"
+#include "dbms/dbms_descriptor.h"
+#include "domains/coldom.h"
+#include "foundation/memory.h"
+#include "kelvo/dbms.h"
+#include "kelvo/diagram_state.h"
+#include "kelvo/domains.h"
+#include "kelvo/win_gdi.h"
+#include "kelvo/window_props.h"
+#include "model/attribute.h"
+#include "model/entity_record.h"
+#include "model/lookups.h"
+#include "state/current_window.h"
+
+namespace {
+
+enum : int { kPropPendingDbms = 18, kPropConvertFlags = 19, kPropDefaultDatatype = 106 };
+enum : uint16_t { kPending = 0x1, kDomainsToo = 0x2, kUnconverted = 0x1 };
+
+struct Tables {
+  DatatypeTableEntry* source = nullptr;
+  DatatypeTableEntry* target = nullptr;
+  HTMPLRES source_resource{};
+  HTMPLRES target_resource{};
+  int32_t from = 0;
+  ~Tables() {
+    DataTypeTableFree(source);
+    DataTypeTableFree(target);
+    tmpl_release_resource(source_resource);
+    tmpl_release_resource(target_resource);
+  }
+  // The converted text (new), or null when the table has no entry for it.
+  hstring map(const char* text) const {
+    hstring out = nullptr;
+    if (DataTypeMapText(text, &out, source, target, from, true)) return out;
+    mem_free(out);
+    return nullptr;
+  }
+};
+
+// Converts the datatype the set holds itself; false when it holds one that does not map.
+bool convert_set(ColDom* set, const Tables& tables) {
+  intptr_t value = 0;
+  if (!ColDomFindLocalValue(set, CDT_DATATYPE, &value) || !value) return true;
+  hstring converted = tables.map(reinterpret_cast<const char*>(value));
+  if (!converted) return false;
+  ColDomSetDatatype(set, converted, nullptr);
+  return true;
+}
+
+}  // namespace
+
+int DTMap_MapDatatypes(HWND window, int32_t from, int32_t from_version, int32_t to,
+                       int32_t to_version, int visible_only, int, int) {
+  HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+  KelvoSetWindowProp(window, kPropPendingDbms, 0);
+  {
+    Tables tables;
+    tables.from = from;
+    tables.source =
+        DataTypeTableLoad(DataTypeTableIdFor(from, from_version), &tables.source_resource);
+    tables.target = DataTypeTableLoad(DataTypeTableIdFor(to, to_version), &tables.target_resource);
+    for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) {
+      if (!EntIsRealEntity(e) || (visible_only && (e->flags & ENTF_HIDDEN))) continue;
+      for (AttributeRecord* att = EntFirstAtt(e); att; att = att->next) {
+        att->flags &= static_cast<uint16_t>(~kUnconverted);
+        ColDom* set = AttGetOwnColDom(att);
+        if (set && !convert_set(set, tables)) att->flags |= kUnconverted;
+      }
+    }
+    auto flags = static_cast<uint16_t>(KelvoGetWindowProp(window, kPropConvertFlags));
+    if (flags & kDomainsToo) {
+      if (UdsTable* sets = ColDomsGet(window)) {
+        int n = uds_get_nslots(sets);
+        for (int i = 0; i < n; ++i)
+          if (UdsRow row = uds_row_by_index(sets, i)) convert_set(ColDomOfRow(row), tables);
+      }
+      KelvoSetWindowProp(window, kPropConvertFlags, flags & ~kDomainsToo);
+    }
+    if (auto* datatype = reinterpret_cast<const char*>(GetWindowProp(window, kPropDefaultDatatype)))
+      if (hstring converted = tables.map(datatype)) {
+        KelvoSetDefaultDatatype(window, converted);
+        mem_free(converted);
+      }
+  }
+  SetCursor(previous);
+  return 0;
+}
+
+void DTMap_MapPendingDatatypes(uint16_t flags) {
+  HWND window = kvo_current_window();
+  auto pending = static_cast<int32_t>(KelvoGetWindowProp(window, kPropPendingDbms));
+  DbmsId current = KelvoGetDBMS(window);
+  DTMap_MapDatatypes(window, pending, dbms_default_version(static_cast<DbmsId>(pending)), current,
+                     dbms_default_version(current), 0, 1, 1);
+  KelvoSetWindowProp(window, kPropConvertFlags, flags & ~kPending);
+}
+
+int32_t DTMap_FileDbms(int32_t dbms) {
+  auto pending = static_cast<int32_t>(KelvoGetWindowProp(kvo_current_window(), kPropPendingDbms));
+  return pending ? pending : dbms;
+}
