@@ -75,8 +75,9 @@ const Command kCommands[] = {
      run_convert},
     {"macros", "[--target T]", "list the template macro names of a DBMS (id TAB name)",
      kvo_cli::run_macros},
-    {"expand", "[--target T] [--model MODEL --table NAME [--attribute NAME]] TEXT",
-     "print the expansion of a template text (- reads stdin; MODEL as for ddl)",
+    {"expand", "[--target T] [--model MODEL --table NAME [--attribute NAME]] [--limit BYTES] TEXT",
+     "print the expansion of a template text (- reads stdin; MODEL as for ddl; output limit "
+     "BYTES, 64 MB by default)",
      kvo_cli::run_expand},
 };
 
