@@ -324,7 +324,9 @@ bool kv1_damaged(Kv1In* in) {
   if (!in->failed) {
     std::string text = res_string(kDamagedFileMessage) ? res_string(kDamagedFileMessage) : "";
     text += in->path ? in->path : "";
-    text += " (" + kv1_where(in) + ")";
+    text += " (" + kv1_where(in);
+    if (const char* what = kvo_model_file_noted()) text += std::string(": ") + what;
+    text += ")";
     KelvoMessageBox(nullptr, text.c_str(), "Kelvo", MB_OK | MB_ICONSTOP);
     in->reported = true;
   }

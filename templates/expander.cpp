@@ -442,7 +442,10 @@ int TmplFindCloser(char* start, char opener, char closer, char** close) {
   if (kind < 0 || !start) return -1;
   Buffer* b = buffer_of(start);
   if (!b || start <= b->begin || start[-1] != opener) return -1;
-  if (!b->indexed[kind]) index_buffer(b, kind);
+  // Both kinds are indexed at the first look, before any block of the text is held (a held
+  // closer is a NUL, where the walk would stop).
+  if (!b->indexed[0]) index_buffer(b, 0);
+  if (!b->indexed[1]) index_buffer(b, 1);
   int32_t at = b->match[kind][static_cast<size_t>(start - 1 - b->begin)];
   if (at < 0) return 0;
   char* found = b->begin + at;

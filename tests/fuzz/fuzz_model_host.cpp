@@ -46,6 +46,17 @@ int answer_box(HWND, LPCSTR, LPCSTR, UINT, void*) { return 0; }
   std::abort();
 }
 
+// The inputs opened and refused, printed when the program ends (a refusal without a
+// reason ends it at once).
+struct Tally {
+  long opened = 0, refused = 0;
+  ~Tally() {
+    if (opened || refused)
+      std::fprintf(stderr, "model_host: %ld opened, %ld refused with a reason naming the file\n",
+                   opened, refused);
+  }
+} g_tally;
+
 // True when one of the messages shown names the file.
 bool said_why(const fuzz::ShownMessages& shown, const std::string& path) {
   for (int i = 0; i < shown.count(); ++i)
@@ -66,9 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::ShownMessages shown;
   if (!kvoOpenFile(window, path.c_str(), 0, 1, 1)) {
     if (!said_why(shown, path)) fail("refused without a message naming the file", path);
+    ++g_tally.refused;
     kvoAutoOnMessageBox(nullptr, nullptr);
     return 0;
   }
+  ++g_tally.opened;
   Counts read = counts_of(window);
   std::string again = fuzz::work_folder() + "/again.KV1";
   std::remove(again.c_str());
@@ -80,7 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HWND second = host.open();
   if (second) {
     if (!kvoOpenFile(second, again.c_str(), 0, 1, 1)) fail("the saved copy does not open", again);
-    if (!(counts_of(second) == read)) fail("the saved copy holds another model", again);
+    // KELVO_FUZZ_REOPEN_ONLY set: only that the copy opens (a run that counts refusals).
+    static const bool reopen_only = std::getenv("KELVO_FUZZ_REOPEN_ONLY") != nullptr;
+    if (!reopen_only && !(counts_of(second) == read))
+      fail("the saved copy holds another model", again);
   }
   kvoAutoOnMessageBox(nullptr, nullptr);
   return 0;
