@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -19,6 +20,13 @@
 #include "state/current_window.h"
 
 namespace {
+
+// Notes for the refusal of the load a table whose column count is not the one it must have.
+void note_columns(const char* table, int found, int wanted) {
+  char text[128];
+  std::snprintf(text, sizeof text, "%s has %d columns instead of %d", table, found, wanted);
+  kvo_model_file_note(text);
+}
 
 // A set of pointers in one open-addressed array (linear probing, deletion by moving the
 // following entries back): a load marks and unmarks every property set it reads, once per
@@ -915,7 +923,8 @@ UdsTable* ColDomValuesReadForm(UdsStream* s, bool old_form) {
     }
     if (!uds_read_rows_into(list, list_reader(old_form), s,
                             old_form ? take_list_row<true> : take_list_row<false>)) {
-      uds_delete(list);
+      // The rows read so far are freed by their ids, as every value list's rows are.
+      ColDomValuesFree(list);
       return nullptr;
     }
     if (!list_adoptable(list)) return list_rebuilt(list);
@@ -930,7 +939,8 @@ UdsTable* ColDomValuesReadForm(UdsStream* s, bool old_form) {
   g_list_adopted = false;
   if (!read) return nullptr;
   if (uds_get_ncols(read) != 2) {
-    uds_delete(read);
+    note_columns("a property value list", uds_get_ncols(read), 2);
+    ColDomValuesFree(read);
     udsio_fail(s);
     return nullptr;
   }
@@ -1070,6 +1080,7 @@ ColDoms* ColDomsRead(UdsStream* s, HWND window, bool install, bool previous_form
     }
   } else if (UdsTable* read = uds_read_unshared(s, install_current)) {
     if (uds_get_ncols(read) != 7) {
+      note_columns("the property-set table", uds_get_ncols(read), 7);
       uds_delete(read);
       udsio_fail(s);
     } else {

@@ -7,8 +7,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "foundation/message_box.h"
+#include "kelvo/reset.h"
 
 namespace {
 
@@ -83,12 +85,36 @@ long kvo_model_file_remaining(intptr_t file) {
   return size > at ? size - at : 0;
 }
 
+namespace {
+KvoModelFileWhere g_where = nullptr;
+std::string g_noted;
+void reset_where() {
+  g_where = nullptr;
+  g_noted.clear();
+}
+const KvoResetRegistrar kResetWhere(&reset_where);
+}  // namespace
+
+void kvo_model_file_set_where(KvoModelFileWhere where) { g_where = where; }
+
+void kvo_model_file_note(const char* what) { g_noted = what ? what : ""; }
+
+const char* kvo_model_file_noted(void) { return g_noted.empty() ? nullptr : g_noted.c_str(); }
+
+void kvo_model_file_name_place(char* text, size_t size) {
+  if (size) text[0] = '\0';
+  if (g_where && size) g_where(text, size);
+}
+
 void kvo_model_file_report_eof(intptr_t file) {
   int error = errno;
-  char text[512];
-  std::snprintf(text, sizeof text,
-                "* Unexpected END OF FILE reached. *\n Truncated KV1 file!\n File offset = "
-                "%ld\n Last System Error = %lu: %s",
-                kvo_model_file_tell(file), static_cast<unsigned long>(error), std::strerror(error));
+  char text[1024];
+  int n = std::snprintf(text, sizeof text,
+                        "* Unexpected END OF FILE reached. *\n Truncated KV1 file!\n File offset = "
+                        "%ld\n Last System Error = %lu: %s",
+                        kvo_model_file_tell(file), static_cast<unsigned long>(error),
+                        std::strerror(error));
+  if (g_where && n > 0 && static_cast<size_t>(n) < sizeof text)
+    g_where(text + n, sizeof text - static_cast<size_t>(n));
   KelvoMessageBox(nullptr, text, "Kelvo", 48);
 }

@@ -127,5 +127,17 @@ inline bool kvo_model_file_take(intptr_t file, void* buffer, size_t n) {
   return true;
 }
 
-// Shows the truncated-file message for file, with its offset and the last system error.
+// Shows the truncated-file message for file, with its offset and the last system error,
+// and the file's name and the part being read when the reader of a load has said them.
 void kvo_model_file_report_eof(intptr_t file);
+// The reader of a load names the file and the part it is reading for that message (null:
+// none); the function appends them to its text.
+typedef void (*KvoModelFileWhere)(char* text, size_t size);
+void kvo_model_file_set_where(KvoModelFileWhere where);
+// Writes that text (the file and the part being read) for another reader's message about
+// the load; an empty text when no load has said them.
+void kvo_model_file_name_place(char* text, size_t size);
+// What a reader found wrong with the data of the load, kept for the load's refusal when the
+// reader shows no message of its own (null: nothing noted since the last clear).
+void kvo_model_file_note(const char* what);
+const char* kvo_model_file_noted(void);

@@ -134,9 +134,13 @@ int read_row(UdsTable* t, UdsRow* slot, UdsStream* s, bool old_index) {
   if (!udsio_read_int(s, &n)) return 0;
   if (n == 0) return 1;
   if (n < 0 || n > t->ncols) {
-    char format[151], text[256];
+    char format[151], text[1024];
     if (LoadString(res_module(), kRefusedRowMessage, format, sizeof format) > 0) {
-      std::snprintf(text, sizeof text, format, static_cast<int>(t->ncols), static_cast<int>(n));
+      int used =
+          std::snprintf(text, sizeof text, format, static_cast<int>(t->ncols), static_cast<int>(n));
+      // A row of a model file being loaded: the file and the part being read are named.
+      if (is_file(s) && used > 0 && static_cast<size_t>(used) < sizeof text)
+        kvo_model_file_name_place(text + used, sizeof text - static_cast<size_t>(used));
       KelvoMessageBox(nullptr, text, "Kelvo", 48);
     }
     return udsio_fail(s);

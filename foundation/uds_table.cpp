@@ -39,8 +39,16 @@ struct OwningCols {
   static constexpr int32_t kMost = 16;
   int32_t n = 0;
   int32_t col[kMost];
+  // Those of them whose cells hold pointers: an integer column with a free operation (a
+  // value freed by what its row says it is) holds plain numbers too, never asked for ahead.
+  int32_t pointers = 0;
+  int32_t pointer_col[kMost];
   bool plain;  // false: too many columns, each row goes through uds_free_row
 };
+
+bool holds_pointers(uint16_t type) {
+  return type != UDS_INT && type != UDS_LONG && type != UDS_BYTE;
+}
 
 OwningCols owning_cols(const UdsTable* b) {
   OwningCols owning;
@@ -48,7 +56,9 @@ OwningCols owning_cols(const UdsTable* b) {
   if (!owning.plain || !b->cols) return owning;  // no descriptors: rows own nothing
   for (int32_t c = 0; c < b->ncols; ++c) {
     const UdsColumn& col = b->cols[c];
-    if (col.free || uds_is_owned_text_type(col.type)) owning.col[owning.n++] = c;
+    if (!col.free && !uds_is_owned_text_type(col.type)) continue;
+    owning.col[owning.n++] = c;
+    if (holds_pointers(col.type)) owning.pointer_col[owning.pointers++] = c;
   }
   return owning;
 }
@@ -95,7 +105,7 @@ void free_block_rows(UdsTable* b) {
       if (i + 2 < n) prefetch_block(reinterpret_cast<UdsValue>(slots[i + 2]));
       if (i + 1 < n)
         if (UdsRow next = slots[i + 1])
-          for (int32_t k = 0; k < owning.n; ++k) prefetch_block(next[owning.col[k]]);
+          for (int32_t k = 0; k < owning.pointers; ++k) prefetch_block(next[owning.pointer_col[k]]);
     }
     for (int32_t k = 0; k < owning.n; ++k) {
       int32_t c = owning.col[k];

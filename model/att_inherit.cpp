@@ -226,15 +226,15 @@ const TypesToCopy& all_props_types(int dbms, intptr_t client) {
   last_key = {dbms, client};
   last = &it->second;
   if (added) {
-    auto walk = [&](int32_t (*next)(int32_t)) {
+    TypesToCopy& list = it->second;
+    auto walk = [&list, dbms](int32_t (*next)(int32_t)) {
       for (int32_t type = next(0); type; type = next(type))
-        if (copies_type(type, dbms))
-          it->second.types.push_back({type, coldom_index::filter_bit(type)});
+        if (copies_type(type, dbms)) list.types.push_back({type, coldom_index::filter_bit(type)});
     };
     walk(db_coldom_type_iterator);
     if (client == 1) walk(pb_coldom_type_iterator);
     if (client == 3) walk(vb_coldom_type_iterator);
-    index_types(&it->second);
+    index_types(&list);
   }
   return it->second;
 }
@@ -281,8 +281,7 @@ void check_passed_over(const Copy& c, const TypesToCopy& list, const bool* wante
     return coldom_index::find(c.from->values, type) || coldom_index::find(c.to->values, type);
   };
   for (const TypeToCopy& t : list.types)
-    if (!copied_always(t.type) && !(c.held & t.bit) && holds(t.type))
-      AttCopyPropsNoteDifference();
+    if (!copied_always(t.type) && !(c.held & t.bit) && holds(t.type)) AttCopyPropsNoteDifference();
   for (int i = 0; i < kTextCount; ++i)
     if (wanted[i] && !(c.held & kTexts[i].bit) && holds(kTexts[i].type))
       AttCopyPropsNoteDifference();

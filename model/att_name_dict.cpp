@@ -140,7 +140,10 @@ int write_u32(intptr_t file, uint32_t value) {
 
 void show_damaged_section() {
   const char* text = res_string(2190);
-  KelvoMessageBox(kvo_current_window(), text ? text : "", "Kelvo", MB_ICONEXCLAMATION);
+  char place[512] = "";
+  kvo_model_file_name_place(place, sizeof place);  // the file being read, when one is
+  std::string shown = std::string(text ? text : "") + place;
+  KelvoMessageBox(kvo_current_window(), shown.c_str(), "Kelvo", MB_ICONEXCLAMATION);
 }
 
 }  // namespace

@@ -32,6 +32,8 @@ void EntFreeForeignTables(EntityRecord* entity) {
   IndexDeriveStateForget(entity);
   uds_delete(static_cast<UdsTable*>(entity->synonyms));
   entity->synonyms = nullptr;
+  uds_delete(static_cast<UdsTable*>(entity->check_constraints));
+  entity->check_constraints = nullptr;
 }
 // stand-in: model
 void RelFreeForeignData(RelationshipRecord*) {}

@@ -54,6 +54,9 @@ bool KV1ReadFoundOwnershipToMend(void);
 // Id counters (section 31).
 int ModelIdCountersWrite(intptr_t file, HWND window);
 bool ModelIdCountersRead(Kv1In* in, HWND window);
+// Raises the name-item, entity, relationship and physical-object counters to the highest
+// ids in use.
+void ModelIdCountersSync(HWND window);
 
 // The whole write sequence; 1 when every write succeeded.
 int KV1WriteModel(HWND window, intptr_t file);

@@ -274,25 +274,31 @@ bool read_old_domains(Kv1In* in, UdsStream* s) {
 
 bool read_sections(HWND window, Kv1In* in, UdsStream* s) {
   int32_t ver = in->version;
+  kv1_at(in, "model options");
   if (!read_i16_prop(window, in, 215, 58, 0) || !read_i16_prop(window, in, 232, 75, 0) ||
       !read_i16_prop(window, in, 227, 61, 0))
     return false;
+  kv1_at(in, "model notes");
   if (ver >= 152) {
     g_pending_notes = uds_read(s, nullptr);
     g_notes_read = true;
     if (!stream_ok(in, s)) return false;
   }
+  kv1_at(in, "validation rules and defaults");
   if (ver >= 168 && (!ValidRulesOrDefaultsSkip(s) || !ValidRulesOrDefaultsSkip(s)))
     return stream_ok(in, s);
   if (ver >= 157 && ver <= 186) {
     drop_old_tables();
+    kv1_at(in, "old user datatypes");
     g_old_udds = UddReadOldTable(s);
     if (!stream_ok(in, s)) return false;
   }
+  kv1_at(in, "template lists");
   if (!read_i16_prop(window, in, 169, 0, 1)) return false;
   if (ver >= 170 && !TemplateListsSkip(s)) return stream_ok(in, s);
   if (ver >= 180 && !TemplateListsSkip(s)) return stream_ok(in, s);
   if (ver >= 188 && !TemplateListsSkip(s)) return stream_ok(in, s);
+  kv1_at(in, "referential-integrity defaults");
   if (ver >= 173) {
     for (int prop = 12; prop <= 15; ++prop) {
       // A window without that template steps over its 14 bytes.
@@ -301,11 +307,15 @@ bool read_sections(HWND window, Kv1In* in, UdsStream* s) {
       if (!read) return kv1_fail(in);
     }
   }
-  if (ver >= 238 && !kv1_drop_tables(s, 1)) return stream_ok(in, s);  // bitmap library
-  if (ver >= 240 && !ModelTableSkip(s)) return stream_ok(in, s);      // data sources
+  kv1_at(in, "bitmap library");
+  if (ver >= 238 && !kv1_drop_tables(s, 1)) return stream_ok(in, s);
+  kv1_at(in, "data sources");
+  if (ver >= 240 && !ModelTableSkip(s)) return stream_ok(in, s);
   if (ver == 175 || ver >= 177) {
+    kv1_at(in, "client formats and styles");
     if (!Kv1KeptReadTable(in, s, KV1_KEPT_DISPLAY_FORMATS)) return false;
     if (ver >= 177 && !Kv1KeptReadTable(in, s, KV1_KEPT_EDIT_STYLES)) return false;
+    kv1_at(in, "column and domain property sets");
     if (ver >= 187) {
       ColDomsDelete(g_pending_coldoms);
       g_pending_coldoms = ColDomsRead(s, window, false, ver < COLDOM_VERSION_CURRENT_FORM);
@@ -316,6 +326,7 @@ bool read_sections(HWND window, Kv1In* in, UdsStream* s) {
       return false;
     }
     // An absent table reads as none (the defaults are made below); a cut one fails.
+    kv1_at(in, "migration features");
     ResetsReadMigrateFeatures(window, s, ver);
     if (!stream_ok(in, s)) return false;
     UdsTable* resets = ResetsGet(window, KP_MIGRATE_FEATURES);
@@ -328,9 +339,12 @@ bool read_sections(HWND window, Kv1In* in, UdsStream* s) {
     if (ver < 232) ResetsSetType(resets, 27, true);
   }
   if (ver < 175 || ver == 176) {
+    kv1_at(in, "column and domain property sets");
     if (!read_old_domains(in, s)) return false;
   }
+  kv1_at(in, "user-defined property keys");
   if (ver >= 236 && !read_udp_keys(in, s)) return false;
+  kv1_at(in, "data rules");
   if (ver >= 238 && !Kv1KeptReadTable(in, s, KV1_KEPT_DATA_RULES)) return false;
   return stream_ok(in, s);
 }
@@ -422,19 +436,24 @@ int32_t KV1WriteHeader(HWND window, intptr_t file) {
 
 int32_t KV1ReadHeader(HWND window, Kv1In* in, UdsStream* s) {
   unsigned char header[10];
+  kv1_at(in, "version header");
   if (!kv1_bytes(in, header, sizeof header)) return 0;
   int32_t version = KV1VersionFromHeader(header);
   if (version < 0) {
-    // The file being read, not the window's held file (none yet, or the one before).
-    refuse(window, KelvoGetFileName(window));
+    refuse(window, in->path);
+    in->reported = true;
     return kv1_fail(in);
   }
   in->version = version;
   s->version = version;
+  kv1_at(in, "font record");
   if (version < 179 && (!KV1ReadOldFontRecord(window, s, version) || !stream_ok(in, s)))
     return kv1_fail(in);
+  kv1_at(in, "window-property block");
   if (!read_block(window, in)) return 0;
+  kv1_at(in, "numeric model properties");
   if (version >= 151 && !read_numeric(window, in)) return 0;
+  kv1_at(in, "string model properties");
   if (version >= 155 && !read_strings(in)) return 0;
   if (!read_sections(window, in, s)) return 0;
   return version;

@@ -25,7 +25,7 @@
 namespace {
 
 constexpr int kShortWriteMessage = 2567;
-constexpr int kDamagedFileMessage = 2706;
+constexpr int kDamagedFileMessage = 2706, kRefusedLoadMessage = 2721;
 constexpr size_t kMessageSize = 256;
 
 // The descriptor access of the table streams, under the save bookkeeping.
@@ -352,9 +352,57 @@ bool kv1_damaged(Kv1In* in) {
   if (!in->failed) {
     std::string text = res_string(kDamagedFileMessage) ? res_string(kDamagedFileMessage) : "";
     text += in->path ? in->path : "";
+    text += " (" + kv1_where(in);
+    if (const char* what = kvo_model_file_noted()) text += std::string(": ") + what;
+    text += ")";
     KelvoMessageBox(nullptr, text.c_str(), "Kelvo", MB_OK | MB_ICONSTOP);
+    in->reported = true;
   }
   return kv1_fail(in);
+}
+
+std::string kv1_where(const Kv1In* in) {
+  std::string where = in->section ? in->section : "file header";
+  if (in->record > 0) return "record " + std::to_string(in->record) + " of the " + where;
+  return "the " + where;
+}
+
+namespace {
+
+Kv1In* g_watched = nullptr;
+
+void name_watched_place(char* text, size_t size) {
+  Kv1In* in = g_watched;
+  if (!in) return;
+  std::string where = kv1_where(in);
+  std::snprintf(text, size, "\n File: %s\n Reading %s", in->path ? in->path : "", where.c_str());
+  in->reported = true;
+}
+
+}  // namespace
+
+Kv1LoadWatch::Kv1LoadWatch(Kv1In* in) : before_(g_watched) {
+  g_watched = in;
+  kvo_model_file_note(nullptr);
+  kvo_model_file_set_where(&name_watched_place);
+}
+
+Kv1LoadWatch::~Kv1LoadWatch() {
+  g_watched = before_;
+  if (!g_watched) kvo_model_file_set_where(nullptr);
+}
+
+void kv1_refuse(Kv1In* in) {
+  if (in->reported) return;
+  in->reported = true;
+  const char* what = kvo_model_file_noted();
+  if (!what) what = "it holds data that cannot be used";
+  const char* form = res_string(kRefusedLoadMessage);
+  std::string where = kv1_where(in);
+  char text[kMessageSize * 4];
+  std::snprintf(text, sizeof text, form ? form : "%s %s %s", in->path ? in->path : "",
+                where.c_str(), what);
+  KelvoMessageBox(nullptr, text, "Kelvo", MB_OK | MB_ICONSTOP);
 }
 
 namespace {

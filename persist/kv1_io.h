@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
+#include <string>
 
 #include "foundation/counted_str.h"
 #include "foundation/hstring.h"
@@ -67,6 +68,36 @@ struct Kv1In {
   int32_t version;
   bool failed;
   const char* path = nullptr;  // named in the message about damaged data
+  // The part of the file being read and its record (counted from 1, 0 for none), named
+  // when the load is refused; set by the readers as they go (kv1_at).
+  const char* section = nullptr;
+  int32_t record = 0;
+  bool reported = false;  // a refusal naming the file and the part has been shown
+};
+
+// The part of the file the next reads are in, and its record (0 for none).
+inline void kv1_at(Kv1In* in, const char* section, int32_t record = 0) {
+  in->section = section;
+  in->record = record;
+}
+// "the <section>" or "record <n> of the <section>", for a refusal.
+std::string kv1_where(const Kv1In* in);
+// Shows the refusal of a load that failed without one: the file, the part being read and
+// what was wrong with it (the file ends before the part is whole, or its data cannot be
+// used). Nothing when a refusal naming them has been shown already.
+void kv1_refuse(Kv1In* in);
+
+// While it lives, the truncated-file message of the load names in's file and the part
+// being read (and counts as the load's refusal).
+class Kv1LoadWatch {
+ public:
+  explicit Kv1LoadWatch(Kv1In* in);
+  ~Kv1LoadWatch();
+  Kv1LoadWatch(const Kv1LoadWatch&) = delete;
+  Kv1LoadWatch& operator=(const Kv1LoadWatch&) = delete;
+
+ private:
+  Kv1In* before_;
 };
 
 // Each returns true when the field was read whole; after the first failure every read

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "companions/resources/resources.h"
 #include "dbms/physical_objects.h"
@@ -42,6 +43,7 @@ namespace {
 
 constexpr int kOpenForWriteFailed = 2566;
 constexpr int kDroppedRelsMessage = 2705;
+constexpr int kOpenFailed = 2723, kNotSavedMessage = 2722;
 
 // Kelvo properties of the id counters that are not window properties: physical objects,
 // property sets, stored-procedure and pre/post script templates, with the first file
@@ -177,6 +179,46 @@ void show_text(HWND window, int id, const char* name) {
   KelvoMessageBox(window, text.c_str(), "Kelvo", MB_OK | MB_ICONINFORMATION);
 }
 
+// Why the reader would refuse the attribute-name dictionary as it would be written: an id
+// that is not positive (0 ends the list) or one given twice; empty when it would read.
+std::string dictionary_refusal(AttNameDictItem* head) {
+  if (!head) return "";
+  std::unordered_set<int32_t> seen;
+  int32_t top = 0;
+  for (AttNameDictItem* item = head->next; item != head; item = item->next) {
+    int32_t id = item->name_id;
+    char text[160];
+    if (id <= 0) {
+      std::snprintf(text, sizeof text, "the attribute-name dictionary holds the name id %d",
+                    static_cast<int>(id));
+      return text;
+    }
+    // Ids mostly rise along the list: the set is made only once one does not.
+    if (id > top && seen.empty()) {
+      top = id;
+      continue;
+    }
+    if (seen.empty())
+      for (AttNameDictItem* before = head->next; before != item; before = before->next)
+        seen.insert(before->name_id);
+    if (!seen.insert(id).second) {
+      std::snprintf(text, sizeof text,
+                    "the attribute-name dictionary gives the name id %d to two names",
+                    static_cast<int>(id));
+      return text;
+    }
+  }
+  return "";
+}
+
+void show_open_error(HWND window, const char* path, int error) {
+  std::string text = res_string(kOpenFailed) ? res_string(kOpenFailed) : "";
+  text += path ? path : "";
+  text += ": ";
+  text += std::strerror(error);
+  KelvoMessageBox(window, text.c_str(), "Kelvo", MB_OK | MB_ICONINFORMATION);
+}
+
 }  // namespace
 
 int kvoGetSaveAsPrevVers(HWND window) {
@@ -212,6 +254,13 @@ int ModelIdCountersWrite(intptr_t file, HWND window) {
   return ok;
 }
 
+void ModelIdCountersSync(HWND window) {
+  ModelSyncNameIdCounter(window);
+  ModelSyncEntityIdCounter(window);
+  ModelSyncRelIdCounter(window);
+  ModelSyncDpoIdCounter(window);
+}
+
 bool ModelIdCountersRead(Kv1In* in, HWND window) {
   if (in->version < 176) return true;
   int32_t v;
@@ -245,6 +294,15 @@ int KV1SaveFile(HWND window) {
   DiagramFileRecord* r = DiagramGetFileRecord(window);
   const char* name = r ? r->file_name : KelvoGetFileName(window);
   if (!name || !*name) return 0;
+  // A file the reader would refuse is not written: the old one stays.
+  std::string refused = dictionary_refusal(AttNameDictHead(window));
+  if (!refused.empty()) {
+    const char* form = res_string(kNotSavedMessage);
+    char text[1024];
+    std::snprintf(text, sizeof text, form ? form : "%s %s", name, refused.c_str());
+    KelvoMessageBox(window, text, "Kelvo", MB_OK | MB_ICONSTOP);
+    return 0;
+  }
   // The model goes out as an output file: into a temporary file renamed over a regular
   // file (which keeps its mode), through a symbolic link to its target, directly into a
   // pipe or a device.
@@ -273,12 +331,11 @@ int KV1ReadModel(HWND window, const char* path, int* changed) {
   Kv1InstallFileIo();
   int fd = path ? open(path, O_RDONLY) : -1;
   if (fd < 0) {
-    KelvoMessageBox(window, std::strerror(errno), "Kelvo", MB_OK | MB_ICONINFORMATION);
+    show_open_error(window, path, errno);
     return 0;
   }
   if (!Kv1LoadBegin(fd)) {
-    KelvoMessageBox(window, std::strerror(errno ? errno : EIO), "Kelvo",
-                    MB_OK | MB_ICONINFORMATION);
+    show_open_error(window, path, errno ? errno : EIO);
     close(fd);
     return 0;
   }
@@ -295,11 +352,14 @@ int KV1ReadModel(HWND window, const char* path, int* changed) {
   EntityRecord* first_before = root->next;
   RelationshipRecord* rel_before = rel_root->next;
   Kv1In in{fd, 0, false, path};
+  Kv1LoadWatch watch(&in);
   UdsStream s;
   udsio_init_file(&s, fd, 0);
   int32_t dropped = 0;
   bool ok = KV1ReadHeader(window, &in, &s) != 0;
+  if (ok) kv1_at(&in, "file information");
   if (ok && in.version >= 211) ok = KV1ReadFileInfo(window, &in);
+  if (ok) kv1_at(&in, "font and colour tables");
   if (ok) {
     if (in.version >= 179)
       ok = FontTableReadFonts(&s, in.version) && FontTableReadColors(&s, in.version) &&
@@ -307,6 +367,7 @@ int KV1ReadModel(HWND window, const char* path, int* changed) {
     else
       FontTableFromWindowFont(window);
   }
+  if (ok) kv1_at(&in, "attribute-name dictionary");
   if (ok) {
     ok = AttNameDictRead(window, AttNameDictHead(window), fd, in.version) != 0;
     if (ok) {
@@ -314,7 +375,9 @@ int KV1ReadModel(HWND window, const char* path, int* changed) {
       AttNameDictBuildIndex(AttNameDictHead(window));
     }
   }
+  if (ok) kv1_at(&in, "physical objects");
   if (ok && in.version >= 184) ok = dpo_uds_read_into_model(window, &s) && !udsio_failed(&s);
+  if (ok) kv1_at(&in, "entity records");
   if (ok) {
     // The records read make their display parameters with the defaults of the font table
     // just read, which stays while they are read.
@@ -327,23 +390,33 @@ int KV1ReadModel(HWND window, const char* path, int* changed) {
     ok = KV1ReadEntities(window, &in, &s);
     SetWindowProp(window, 92, unique);
     AttNameDictFreeIndex();
+    if (ok) kv1_at(&in, "relationship records");
     if (ok) ok = KV1ReadRels(window, &in, &s, &dropped);
     FontTableLoadTextsDone();
     TextParamsReleaseDefaults();
   }
+  if (ok) kv1_at(&in, "id counters");
   if (ok) ok = ModelIdCountersRead(&in, window);
+  // The counters stored in the file may lag behind the ids the file holds (or the window
+  // held before): they are raised to the highest ids in use before any repair below takes
+  // a new id.
+  if (ok) ModelIdCountersSync(window);
+  if (ok) kv1_at(&in, "stored displays");
   if (ok && in.version >= 182) {
     ViewMgrStream record{0, in.version, 0, fd, 0};
     SendMessage(window, KVO_VM_LOAD_MESSAGE, 0, reinterpret_cast<LPARAM>(&record));
     if (record.kind < 0) ok = kv1_damaged(&in);  // the view manager could not read its part
   }
+  if (ok) kv1_at(&in, "report lists");
   if (ok) ok = Kv1KeptReadReportLists(&in);
+  if (ok) kv1_at(&in, "client library path");
   if (ok && in.version >= 224) {
     hstring pbl = nullptr;
     ok = kv1_counted(&in, &pbl);
     mem_free(pbl);
   }
   ok = ok && !in.failed && !udsio_failed(&s);
+  if (!ok) kv1_refuse(&in);
   Kv1KeptLoadEnd(window, ok);
   Kv1LoadEnd();
   // Every reader that fails has shown its message (a short read, a refusal, damaged data).

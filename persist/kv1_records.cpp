@@ -1164,7 +1164,10 @@ bool KV1ReadEntities(HWND window, Kv1In* in, UdsStream* s) {
   if (!kv1_count(in, &count, 18)) return false;
   state.by_id.reserve(static_cast<size_t>(count));
   bool ok = true;
-  for (int32_t i = 0; i < count && ok; ++i) ok = read_entity(in, s, &state);
+  for (int32_t i = 0; i < count && ok; ++i) {
+    kv1_at(in, "entity records", i + 1);
+    ok = read_entity(in, s, &state);
+  }
   if (ok) link_view_columns(&state);
   g_ownership_to_mend = state.ownership_to_mend;
   return ok;
@@ -1177,7 +1180,10 @@ bool KV1ReadRels(HWND window, Kv1In* in, UdsStream* s, int32_t* dropped) {
   int32_t count;
   if (!kv1_count(in, &count, 38)) return false;
   bool ok = true;
-  for (int32_t i = 0; i < count && ok; ++i) ok = read_rel(in, s, g_load, dropped);
+  for (int32_t i = 0; i < count && ok; ++i) {
+    kv1_at(in, "relationship records", i + 1);
+    ok = read_rel(in, s, g_load, dropped);
+  }
   if (ok) link_synonyms(g_load);
   g_load->synonym_slots.clear();
   g_load->by_id.clear();

@@ -166,18 +166,24 @@ int FileIsWritableOrBlank(HWND window) {
 int OpenModelFile(HWND window, int quiet, int bind) {
   std::string name = KelvoGetFileName(window);
   if (name.empty()) return 0;
+  struct stat info;
+  auto is_file = [&info](const std::string& path) {
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  };
+  bool exists = is_file(name);
   {
+    // The file named is the one opened; a name without extension that names no file is
+    // tried as a model file with the extension added.
     const char* dot = std::strrchr(name.c_str(), '.');
     const char* slash = std::strrchr(name.c_str(), '/');
-    if (!dot || (slash && slash > dot)) {
+    if (!exists && (!dot || (slash && slash > dot)) && is_file(name + ".KV1")) {
       name += ".KV1";
+      exists = true;
       KelvoSetFileName(window, name.c_str());
     }
   }
   int type = FileTypeFromExtension(name.c_str());
   if (type == 3) type = 2;
-  struct stat info;
-  bool exists = stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
   if (!exists) {
     show(window, type == 12 ? kMissingKvt : kMissing, name.c_str());
     return 0;

@@ -23,8 +23,17 @@ bool is_space(char ch) {
   return ch == '\n' || ch == ' ' || ch == '\r' || ch == '\t' || ch == '\b' || ch == '\a' ||
          ch == '\f' || ch == '\v';
 }
-const char* skip_space(const char* p) {
-  while (*p && is_space(*p)) ++p;
+
+// The part of the check text being analysed: a rest joined by and/or is a piece of the
+// whole text (with its enclosing parentheses left out), never a copy, so that a chain of
+// comparisons takes memory and work in proportion to its length.
+struct Piece {
+  const char* p;
+  const char* end;
+};
+
+const char* skip_space(const char* p, const char* end) {
+  while (p < end && is_space(*p)) ++p;
   return p;
 }
 
@@ -68,22 +77,22 @@ void set_max(hstring value) {
 
 // Reads one value at *cursor: quoted (a doubled quote stays part of it) or up to the stop
 // character, a ')' or the end. Null, with the analysis failed, for an unterminated quote.
-hstring read_value(const char** cursor, char stop) {
-  const char* p = skip_space(*cursor);
+hstring read_value(const char** cursor, const char* end, char stop) {
+  const char* p = skip_space(*cursor, end);
   g_scratch.rule.flags |= CHECK_VALUE_READ;
   hstring out = nullptr;
-  if (*p == '\'' || *p == '"') {
+  if (p < end && (*p == '\'' || *p == '"')) {
     char quote = *p++;
     g_scratch.rule.flags |= CHECK_QUOTED;
     out = kvostr_dup("");
     for (;;) {
-      if (!*p) {  // no closing quote: nothing is read past the end
+      if (p >= end) {  // no closing quote: nothing is read past the end
         mem_free(out);
         *cursor = p;
         fail();
         return nullptr;
       }
-      if (*p == quote && p[1] == quote) {
+      if (*p == quote && p + 1 < end && p[1] == quote) {
         out = kvostr_append_char(out, quote);
         p += 2;
         continue;
@@ -96,30 +105,35 @@ hstring read_value(const char** cursor, char stop) {
     }
   } else {
     const char* start = p;
-    while (*p && *p != stop && *p != ')') ++p;
+    while (p < end && *p != stop && *p != ')') ++p;
     size_t n = static_cast<size_t>(p - start);
     while (n && is_space(start[n - 1])) --n;
     out = n ? kvostr_assign_n(nullptr, start, n) : nullptr;
   }
-  *cursor = skip_space(p);
+  *cursor = skip_space(p, end);
   return out;
 }
 
-bool starts_nocase(const char* p, const char* word) {
-  return strncasecmp(p, word, std::strlen(word)) == 0;
+bool starts_nocase(const char* p, const char* end, const char* word) {
+  size_t n = std::strlen(word);
+  return static_cast<size_t>(end - p) >= n && strncasecmp(p, word, n) == 0;
+}
+bool starts_with(const char* p, const char* end, const char* word) {
+  size_t n = std::strlen(word);
+  return static_cast<size_t>(end - p) >= n && std::strncmp(p, word, n) == 0;
 }
 
-int analyse(const char* text, const char* column);
-
-// One bound after the operator; the rest after the joiner through *rest (null when the
-// text ends). False when the shape is not recognised.
-bool read_bound(const char* p, const char* joiner, hstring* value, bool* quoted, hstring* rest) {
+// One bound after the operator; the rest after the joiner through *rest, with *more set
+// (cleared when the text ends). False when the shape is not recognised.
+bool read_bound(const char* p, const char* end, const char* joiner, hstring* value, bool* quoted,
+                Piece* rest, bool* more) {
   *value = nullptr;
-  *rest = nullptr;
+  *rest = Piece{end, end};
+  *more = false;
   *quoted = false;
-  p = skip_space(p);
+  p = skip_space(p, end);
   const char* start = p;
-  while (*p && !is_space(*p)) ++p;
+  while (p < end && !is_space(*p)) ++p;
   size_t n = static_cast<size_t>(p - start);
   if (!n) return false;
   if (n >= 2 && start[0] == '\'' && start[n - 1] == '\'') {
@@ -127,21 +141,17 @@ bool read_bound(const char* p, const char* joiner, hstring* value, bool* quoted,
     n -= 2;
     *quoted = true;
   }
+  p = skip_space(p, end);
+  if (p < end && !starts_nocase(p, end, joiner)) return false;
   *value = kvostr_assign_n(nullptr, start, n);
   if (!*value) *value = kvostr_dup("");
-  p = skip_space(p);
-  if (!*p) return true;
-  if (!starts_nocase(p, joiner)) {
-    mem_free(*value);
-    *value = nullptr;
-    return false;
-  }
-  p = skip_space(p + std::strlen(joiner));
-  size_t len = std::strlen(p);
-  if (len >= 2 && p[0] == '(' && p[len - 1] == ')')
-    *rest = kvostr_assign_n(nullptr, p + 1, len - 2);
+  if (p >= end) return true;
+  p = skip_space(p + std::strlen(joiner), end);
+  if (end - p >= 2 && p[0] == '(' && end[-1] == ')')
+    *rest = Piece{p + 1, end - 1};
   else
-    *rest = kvostr_dup(p);
+    *rest = Piece{p, end};
+  *more = true;
   return true;
 }
 
@@ -156,53 +166,60 @@ const Operator kOperators[] = {
     {">", "or", 2, true},   {"<=", "and", 2, false}, {"<", "or", 1, true},
 };
 
-int analyse(const char* text, const char* column) {
-  const char* p = skip_space(text);
-  if (!*p || !column) return 0;
+// One comparison of the text (or the whole of an IN list or a BETWEEN range): 0 when the
+// shape is not recognised, 1 when the text ends with it, 2 with *text the rest joined to it.
+int analyse_one(Piece* text, const char* column) {
+  const char* end = text->end;
+  const char* p = skip_space(text->p, end);
+  if (p >= end || !column) return 0;
   size_t n = std::strlen(column);
-  if (std::strncmp(p, column, n) == 0) {
+  if (starts_with(p, end, column)) {
     p += n;
-  } else if (*p == '"' && std::strncmp(p + 1, column, n) == 0 && p[n + 1] == '"') {
+  } else if (*p == '"' && static_cast<size_t>(end - p) >= n + 2 &&
+             std::strncmp(p + 1, column, n) == 0 && p[n + 1] == '"') {
     p += n + 2;
   } else {
     return 0;
   }
-  p = skip_space(p);
-  if (!*p) return 0;
-  if (starts_nocase(p, "NOT ")) {
+  p = skip_space(p, end);
+  if (p >= end) return 0;
+  if (starts_nocase(p, end, "NOT ")) {
     g_scratch.rule.flags |= CHECK_NOT;
-    p = skip_space(p + 4);
+    p = skip_space(p + 4, end);
   }
-  if (starts_nocase(p, "IN")) {
-    p = skip_space(p + 2);
-    if (*p != '(') return 0;
+  if (starts_nocase(p, end, "IN")) {
+    p = skip_space(p + 2, end);
+    if (p >= end || *p != '(') return 0;
     ++p;
     for (;;) {
-      p = skip_space(p);
+      p = skip_space(p, end);
+      if (p >= end) return 0;  // a list without ')' ends here
       if (*p == ')') break;
-      if (!*p) return 0;  // a list without ')' ends here
       const char* before = p;
-      hstring value = read_value(&p, ',');
-      if (!g_scratch.valid) return 0;
+      hstring value = read_value(&p, end, ',');
+      if (!g_scratch.valid) {
+        mem_free(value);
+        return 0;
+      }
       if (value) add_value(value);
-      if (*p == ',')
+      if (p < end && *p == ',')
         ++p;
       else if (p == before)
         return 0;
     }
-    p = skip_space(p + 1);
-    return g_scratch.valid && !*p ? 1 : 0;
+    p = skip_space(p + 1, end);
+    return g_scratch.valid && p >= end ? 1 : 0;
   }
-  if (starts_nocase(p, "BETWEEN ")) {
+  if (starts_nocase(p, end, "BETWEEN ")) {
     p += 8;
-    hstring low = read_value(&p, ' ');
-    if (!g_scratch.valid || !starts_nocase(p, "AND ")) {
+    hstring low = read_value(&p, end, ' ');
+    if (!g_scratch.valid || !starts_nocase(p, end, "AND ")) {
       mem_free(low);
       return 0;
     }
     p += 4;
-    hstring high = read_value(&p, ' ');
-    if (!g_scratch.valid || *p) {
+    hstring high = read_value(&p, end, ' ');
+    if (!g_scratch.valid || p < end) {
       mem_free(low);
       mem_free(high);
       return 0;
@@ -212,10 +229,12 @@ int analyse(const char* text, const char* column) {
     return g_scratch.valid ? 1 : 0;
   }
   for (const Operator& op : kOperators) {
-    if (std::strncmp(p, op.text, std::strlen(op.text)) != 0) continue;
-    hstring value = nullptr, rest = nullptr;
-    bool quoted = false;
-    if (!read_bound(p + std::strlen(op.text), op.joiner, &value, &quoted, &rest)) return 0;
+    if (!starts_with(p, end, op.text)) continue;
+    hstring value = nullptr;
+    Piece rest{end, end};
+    bool quoted = false, more = false;
+    if (!read_bound(p + std::strlen(op.text), end, op.joiner, &value, &quoted, &rest, &more))
+      return 0;
     if (op.sets_not) g_scratch.rule.flags |= CHECK_NOT;
     if (op.kind == 0)
       add_value(value);
@@ -224,14 +243,22 @@ int analyse(const char* text, const char* column) {
     else
       set_max(value);
     if (quoted) g_scratch.rule.flags |= CHECK_VALUE_READ | CHECK_QUOTED;
-    int result = 1;
-    if (rest) {
-      result = analyse(rest, column);
-      mem_free(rest);
-    }
-    return g_scratch.valid ? result : 0;
+    if (!g_scratch.valid) return 0;
+    if (!more) return 1;
+    *text = rest;
+    return 2;
   }
   return 0;
+}
+
+// The comparisons joined by and/or, one after the other: each rest is analysed in turn
+// in the same loop, so that the depth stays the same whatever the number of terms.
+int analyse(const char* text, const char* column) {
+  Piece piece{text, text + std::strlen(text)};
+  for (;;) {
+    int step = analyse_one(&piece, column);
+    if (step != 2) return step;
+  }
 }
 
 }  // namespace

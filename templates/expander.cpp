@@ -6,13 +6,16 @@
 
 #include <cctype>
 #include <cstring>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "companions/resources/resources.h"
 #include "companions/templates/templates.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
+#include "kelvo/reset.h"
 #include "kelvo/win_gdi.h"
 #include "kelvo/win_msgbox.h"
 #include "model/entity_access.h"
@@ -23,8 +26,127 @@
 
 namespace {
 
-enum : int { kNoMemoryText = 138, kNoMemoryHint = 139, kMaxWidth = 1 << 20 };
+enum : int {
+  kNoMemoryText = 138,
+  kNoMemoryHint = 139,
+  kOutputLimitText = 152,
+  kNestingLimitText = 153,
+  kMaxWidth = 1 << 20
+};
 const char kCaption[] = "Torvane Kelvo/KVX";
+
+// ---- The texts being expanded ----
+// The top-level expansion works on a copy of its template; every nested body and argument
+// that is a piece of that copy is expanded in place, its closer held as a NUL while the
+// handler that read it holds it. The matching closers of each copy are found once for the
+// whole text, so that reading a block costs the same at any depth.
+struct Buffer {
+  char* begin;
+  char* end;
+  std::vector<int32_t> match[2];  // by opener offset ('{' and '('): the closer's offset, or -1
+  bool indexed[2] = {false, false};
+};
+struct Hold {
+  char* close;
+  char closer;
+  int count;
+};
+struct ExpanderState {
+  std::vector<Buffer*> buffers;  // innermost last
+  std::unordered_map<char*, Hold> holds;
+  std::set<char*> held_closes;
+  // The limits of the running expansion.
+  int64_t limit = kTmplDefaultOutputLimit;
+  int64_t made = 0;  // bytes of the output being made, at every level, now
+  int64_t work = 0;  // kTmplMacroWork for every macro and every text expanded so far
+  int depth = 0;
+  int entries = 0;
+  bool stopped = false;
+  bool last_stopped = false;
+  const char* name = nullptr;
+  std::string top_text;
+};
+ExpanderState& st() {
+  static ExpanderState state;
+  return state;
+}
+void reset_state() {
+  for (Buffer* b : st().buffers) delete b;
+  st() = ExpanderState{};
+}
+const KvoResetRegistrar kResetState(&reset_state);
+
+Buffer* buffer_of(const char* p) {
+  auto& buffers = st().buffers;
+  for (size_t i = buffers.size(); i-- > 0;)
+    if (p >= buffers[i]->begin && p <= buffers[i]->end) return buffers[i];
+  return nullptr;
+}
+
+void index_buffer(Buffer* b, int kind) {
+  const char opener = kind == 0 ? '{' : '(', closer = kind == 0 ? '}' : ')';
+  std::vector<int32_t>& match = b->match[kind];
+  match.assign(static_cast<size_t>(b->end - b->begin), -1);
+  std::vector<int32_t> open;
+  for (char* p = b->begin; p && p < b->end && *p; p = kvostr_next_char(p)) {
+    if (kvostr_char_len(p) != 1) continue;
+    if (*p == opener) open.push_back(static_cast<int32_t>(p - b->begin));
+    if (*p == closer && !open.empty()) {
+      match[static_cast<size_t>(open.back())] = static_cast<int32_t>(p - b->begin);
+      open.pop_back();
+    }
+  }
+  b->indexed[kind] = true;
+}
+
+Buffer* open_buffer(char* text) {
+  auto* b = new Buffer{text, text + std::strlen(text), {}, {false, false}};
+  st().buffers.push_back(b);
+  return b;
+}
+
+void close_buffer(Buffer* b) {
+  ExpanderState& s = st();
+  // A block still held in it (a handler that did not let go) gets its closer back.
+  for (auto it = s.holds.begin(); it != s.holds.end();) {
+    if (it->first >= b->begin && it->first <= b->end) {
+      *it->second.close = it->second.closer;
+      s.held_closes.erase(it->second.close);
+      it = s.holds.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  std::erase(s.buffers, b);
+  delete b;
+}
+
+// ---- The limits ----
+// The template as the message names it: the name given, else its first line (cut).
+std::string template_name() {
+  ExpanderState& s = st();
+  if (s.name && *s.name) return std::string("\"") + s.name + "\"";
+  std::string line = s.top_text.substr(0, s.top_text.find_first_of("\r\n"));
+  if (line.size() > 60) line = line.substr(0, 57) + "...";
+  return "\"" + line + "\"";
+}
+
+void stop(TmplContext* context, int text_id, long long value) {
+  ExpanderState& s = st();
+  context->abort = 1;
+  if (s.stopped) return;
+  s.stopped = true;
+  char form[300] = "", text[600];
+  LoadString(res_module(), text_id, form, sizeof form);
+  std::snprintf(text, sizeof text, form, template_name().c_str(), value);
+  KelvoMessageBox(kvo_current_window(), text, kCaption, MB_ICONEXCLAMATION | MB_OK);
+}
+
+void count_made(TmplContext* context, size_t bytes) {
+  ExpanderState& s = st();
+  s.made += static_cast<int64_t>(bytes);
+  if (s.made + s.work > s.limit) stop(context, kOutputLimitText, static_cast<long long>(s.limit));
+}
 
 // Saves the line-feed line-end flag, clears it, and restores it when it goes out of scope:
 // line breaks are carriage return and line feed while templates expand.
@@ -87,9 +209,21 @@ hstring expand_macro(hstring accumulator, char** cursor, const char* indent,
   *cursor = p;
   if (id == kTmplEndMacro) return kvostr_append(accumulator, "%");
   *cursor = p + TmplMacroNameLength(window, id);
+  ExpanderState& s = st();
+  if (s.depth >= kTmplNestingLimit) {
+    stop(context, kNestingLimitText, kTmplNestingLimit);
+    return accumulator;
+  }
+  // While the handler runs, what it makes is counted as it grows; then its result is.
+  int64_t made_before = s.made;
+  s.work += kTmplMacroWork;
+  ++s.depth;
   hstring result =
       TmplMacroHandlerTable[id](kvostr_dup(""), cursor, indent, objects, vars, context);
+  --s.depth;
   if (width > 0 && result && kvostr_len(result) > static_cast<size_t>(width)) result[width] = '\0';
+  s.made = made_before;
+  count_made(context, kvostr_len(result));
   return kvostr_append_free(accumulator, result);
 }
 
@@ -110,12 +244,21 @@ hstring TmplExpandText(hstring out, const char* text, const TmplObjects& objects
                        TmplContext* context, int* wrote) {
   if (wrote) *wrote = 0;
   if (!text || context->abort) return out;
-  hstring copy = kvostr_dup(text);
+  st().work += kTmplMacroWork;
+  // A piece of a text being expanded is expanded where it is; any other text is copied.
+  Buffer* own = nullptr;
+  char* copy = const_cast<char*>(text);
+  if (!buffer_of(text)) {
+    copy = kvostr_dup(text);
+    if (!copy) return out;
+    own = open_buffer(copy);
+  }
   hstring accumulator = kvostr_dup("");
   char* rest = copy;
   char* percent = TmplFindChar(rest, '%');
   while (percent && !context->abort) {
     *percent = '\0';
+    count_made(context, static_cast<size_t>(percent - rest));
     accumulator = kvostr_append(accumulator, rest);
     *percent = '%';
     hstring indent = line_indent(accumulator);
@@ -132,8 +275,14 @@ hstring TmplExpandText(hstring out, const char* text, const TmplObjects& objects
     rest = cursor;
     percent = TmplFindChar(rest, '%');
   }
-  accumulator = kvostr_append(accumulator, rest);
-  mem_free(copy);
+  if (!context->abort) {
+    count_made(context, std::strlen(rest));
+    accumulator = kvostr_append(accumulator, rest);
+  }
+  if (own) {
+    close_buffer(own);
+    mem_free(copy);
+  }
   bool streaming = context->outFile && !context->nested;
   accumulator = flush(context, accumulator, wrote);
   if (streaming) {
@@ -180,10 +329,13 @@ hstring TmplExpandBody(hstring out, const char* body, const TmplObjects& objects
   hstring expansion = TmplExpandWithVariables(kvostr_dup(""), body, objects, vars, context, &wrote);
   if (!kvostr_is_blank(expansion) || wrote) {
     if (separator && counter) {
-      if (*counter) out = kvostr_append(out, separator);
+      if (*counter) {
+        count_made(context, std::strlen(separator));
+        out = kvostr_append(out, separator);
+      }
       ++*counter;
     }
-    out = kvostr_append(out, expansion);
+    out = kvostr_append(out, expansion);  // counted as it was made
     if (add_line_break) out = kvostr_append_newline(out, nullptr);
   }
   mem_free(expansion);
@@ -213,7 +365,29 @@ hstring expand_entry(hstring out, const char* text, const TmplObjects& objects, 
     TmplContextInit(&local);
     context = &local;
   }
-  return TmplExpandWithVariables(out, text, objects, vars, context, nullptr);
+  ExpanderState& s = st();
+  // An expansion started by a handler (a table name) counts towards the one it is part of.
+  bool top = s.entries++ == 0;
+  if (top) {
+    s.made = 0;
+    s.work = 0;
+    s.depth = 0;
+    s.stopped = false;
+    s.top_text = text;
+  }
+  size_t before = kvostr_len(out);
+  out = TmplExpandWithVariables(out, text, objects, vars, context, nullptr);
+  --s.entries;
+  if (s.stopped) {
+    // A stopped expansion gives nothing: what it had made is not a whole result.
+    context->abort = 1;
+    if (out && kvostr_len(out) > before) out[before] = '\0';
+  }
+  if (top) {
+    s.last_stopped = s.stopped;
+    s.top_text.clear();
+  }
+  return out;
 }
 
 }  // namespace
@@ -262,6 +436,61 @@ hstring TmplExpandResource(hstring out, DbmsId dbms, UdsRow phys_object, uint32_
   mem_free(expansion);
   return out;
 }
+
+int TmplFindCloser(char* start, char opener, char closer, char** close) {
+  int kind = opener == '{' && closer == '}' ? 0 : opener == '(' && closer == ')' ? 1 : -1;
+  if (kind < 0 || !start) return -1;
+  Buffer* b = buffer_of(start);
+  if (!b || start <= b->begin || start[-1] != opener) return -1;
+  // Both kinds are indexed at the first look, before any block of the text is held (a held
+  // closer is a NUL, where the walk would stop).
+  if (!b->indexed[0]) index_buffer(b, 0);
+  if (!b->indexed[1]) index_buffer(b, 1);
+  int32_t at = b->match[kind][static_cast<size_t>(start - 1 - b->begin)];
+  if (at < 0) return 0;
+  char* found = b->begin + at;
+  // A held closer before it ends the text the block is read from, as any NUL would.
+  const std::set<char*>& held = st().held_closes;
+  auto next = held.lower_bound(start);
+  if (next != held.end() && *next < found) return 0;
+  *close = found;
+  return 1;
+}
+
+void TmplHoldBlock(char* start, char* close) {
+  ExpanderState& s = st();
+  Hold& hold = s.holds[start];
+  if (hold.count++ == 0) {
+    hold.close = close;
+    hold.closer = *close;
+    *close = '\0';
+    s.held_closes.insert(close);
+  }
+}
+
+void TmplBlockFree(hstring block) {
+  if (!block) return;
+  ExpanderState& s = st();
+  auto found = s.holds.find(block);
+  if (found == s.holds.end()) {
+    mem_free(block);
+    return;
+  }
+  if (--found->second.count > 0) return;
+  *found->second.close = found->second.closer;
+  s.held_closes.erase(found->second.close);
+  s.holds.erase(found);
+}
+
+void TmplSetOutputLimit(int64_t bytes) { st().limit = bytes > 0 ? bytes : kTmplDefaultOutputLimit; }
+
+int64_t TmplOutputLimit(void) { return st().limit; }
+
+bool TmplExpansionStopped(void) { return st().last_stopped; }
+
+TmplNameScope::TmplNameScope(const char* name) : saved(st().name) { st().name = name; }
+
+TmplNameScope::~TmplNameScope() { st().name = saved; }
 
 bool TmplTableNameInProgress(const EntityRecord* table) {
   for (const EntityRecord* e : tables_in_progress())

@@ -102,7 +102,40 @@ bool TmplReadParenArg(char** cursor, const TmplObjects& objects, TmplVars* vars,
 hstring TmplReadToken(char** cursor, const char* stops, char* stop);
 void TmplStripQuotes(char* token);
 // The text up to the closer that matches the already-open bracket (cut off), or null.
+// Inside the text of an expansion the block is that text itself, its closer held as a NUL
+// until TmplBlockFree puts it back, so that nested blocks cost no copies; elsewhere a copy.
 hstring TmplReadBlock(char** cursor, char opener, char closer);
+// Lets go of a block that TmplReadBlock or a body reader returned (null does nothing).
+void TmplBlockFree(hstring block);
+// For TmplReadBlock: the closer matching the opener just before start in the text of an
+// expansion (1), none there (0), or -1 when start is not in such a text after an opener of
+// a known kind: the caller then searches and copies.
+int TmplFindCloser(char* start, char opener, char closer, char** close);
+// Holds the block from start to its closer: the closer becomes a NUL until TmplBlockFree.
+void TmplHoldBlock(char* start, char* close);
+
+// The limits of one expansion: its output (bytes made at any time, counted as the text
+// grows, and kTmplMacroWork bytes for each macro and each body or argument expanded, so
+// that the work of macros that make little text is bounded too) and how deep macros may nest. Past
+// either the expansion stops with a message naming the template and the entry points give no
+// result.
+constexpr int64_t kTmplDefaultOutputLimit = int64_t{64} << 20;
+constexpr int64_t kTmplMacroWork = 16;
+constexpr int kTmplNestingLimit = 1000;
+// Sets the output limit (bytes; 0 or less: the default) for the expansions that follow.
+void TmplSetOutputLimit(int64_t bytes);
+int64_t TmplOutputLimit(void);
+// True when the last expansion through an entry point stopped at a limit.
+bool TmplExpansionStopped(void);
+// The name by which the message about a stopped expansion names the template, for the
+// expansions that follow while it lives (the text's first line when none is given).
+struct TmplNameScope {
+  explicit TmplNameScope(const char* name);
+  ~TmplNameScope();
+  TmplNameScope(const TmplNameScope&) = delete;
+  TmplNameScope& operator=(const TmplNameScope&) = delete;
+  const char* saved;
+};
 bool TmplReadBody(char** cursor, hstring* body);
 bool TmplReadTokenBody(char** cursor, hstring* token, hstring* body, bool optional);
 bool TmplReadParenBody(char** cursor, bool want_paren, bool empty_paren_ok, hstring* argument,

@@ -15,8 +15,15 @@ hstring GetExpandedCode(DbmsId dbms, const char* code, EntityRecord* table, Attr
   // The stored-procedure expansion belongs to the stored-procedure templates, which are
   // not part of the library yet.
   if (is_stored_procedure || !code) return nullptr;
-  return tmpl_expand(kvostr_dup(""), code, table, trigger_or_template, dbms, att, nullptr, nullptr);
+  hstring out =
+      tmpl_expand(kvostr_dup(""), code, table, trigger_or_template, dbms, att, nullptr, nullptr);
+  if (TmplExpansionStopped()) out = static_cast<hstring>(mem_free(out));
+  return out;
 }
+
+void kvoTmplSetOutputLimit(int64_t bytes) { TmplSetOutputLimit(bytes); }
+
+int kvoTmplExpansionStopped(void) { return TmplExpansionStopped() ? 1 : 0; }
 
 int kvoTmplMacroName(DbmsId dbms, int id, char* buffer, size_t size) {
   HWND window = kvo_current_window();

@@ -274,10 +274,10 @@ TMPL_HANDLER(tmpl_macro_choose) {
         hstring body = nullptr;
         ok = TmplReadParenBody(&p, false, false, nullptr, true, false, &body);
         if (ok) {
-          mem_free(default_body);
+          TmplBlockFree(default_body);
           default_body = body;
         } else {
-          mem_free(body);
+          TmplBlockFree(body);
         }
       } else if (kvostr_nicmp(p, "%choose", 7) == 0) {
         p += 7;
@@ -288,7 +288,7 @@ TMPL_HANDLER(tmpl_macro_choose) {
                                             context, false);
           choices.emplace_back(expanded, body);
         } else {
-          mem_free(body);
+          TmplBlockFree(body);
         }
         mem_free(value);
       } else {
@@ -315,8 +315,11 @@ TMPL_HANDLER(tmpl_macro_choose) {
   context->nested = saved;
   for (auto& [value, body] : choices) {
     mem_free(value);
-    mem_free(body);
+    TmplBlockFree(body);
   }
-  for (hstring h : {selector, block, default_body, selected}) mem_free(h);
+  mem_free(selector);
+  mem_free(selected);
+  TmplBlockFree(block);
+  TmplBlockFree(default_body);
   return result;
 }

@@ -60,8 +60,8 @@ hstring tmpl_macro_if(hstring result, char** cursor, const char*, const TmplObje
   }
   if (!ok) {
     mem_free(condition);
-    mem_free(then_part);
-    mem_free(else_part);
+    TmplBlockFree(then_part);
+    TmplBlockFree(else_part);
     return TmplEchoMacroName(result, 74);
   }
   *cursor = p;
@@ -74,8 +74,8 @@ hstring tmpl_macro_if(hstring result, char** cursor, const char*, const TmplObje
   }
   mem_free(value);
   mem_free(condition);
-  mem_free(then_part);
-  mem_free(else_part);
+  TmplBlockFree(then_part);
+  TmplBlockFree(else_part);
   return result;
 }
 
@@ -137,12 +137,12 @@ hstring tmpl_macro_set(hstring result, char** cursor, const char*, const TmplObj
   hstring expression = name && *name ? TmplReadBlock(&p, '(', ')') : nullptr;
   if (!expression || !*expression) {
     mem_free(name);
-    mem_free(expression);
+    TmplBlockFree(expression);
     return TmplEchoMacroName(result, 68);
   }
   *cursor = TmplSkipWhite(p);
   TmplVarSet(vars, name, TmplExpandNested(expression, objects, vars, context));
   mem_free(name);
-  mem_free(expression);
+  TmplBlockFree(expression);
   return result;
 }

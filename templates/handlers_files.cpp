@@ -282,7 +282,7 @@ TMPL_HANDLER(tmpl_macro_to_file) {
     context->nested = saved_nested;
     SchemaGenSetLfFlag(saved_flag);
   }
-  mem_free(body);
+  TmplBlockFree(body);
   std::fclose(file);
   return result;
 }

@@ -80,7 +80,7 @@ hstring relationships(hstring result, char** cursor, const TmplObjects& objects,
   hstring separator = nullptr, body = nullptr;
   if (!read_separator_body(cursor, &separator, &body)) {
     mem_free(separator);
-    mem_free(body);
+    TmplBlockFree(body);
     return TmplEchoMacroName(result, id);
   }
   TmplVarDeclare(vars, kParentContext);
@@ -103,7 +103,7 @@ hstring relationships(hstring result, char** cursor, const TmplObjects& objects,
   if (objects.dbms == DBMS_INFORMIX) blank_last_comma(joined);
   result = kvostr_append_free(result, joined);
   mem_free(separator);
-  mem_free(body);
+  TmplBlockFree(body);
   return result;
 }
 
@@ -178,7 +178,9 @@ TMPL_HANDLER(tmpl_macro_attributes) {
   } else {
     result = TmplEchoMacroName(result, 47);
   }
-  for (hstring h : {side, separator, body}) mem_free(h);
+  mem_free(side);
+  mem_free(separator);
+  TmplBlockFree(body);
   return result;
 }
 
@@ -213,7 +215,7 @@ TMPL_HANDLER(tmpl_macro_migrated_columns) {
     result = TmplEchoMacroName(result, 48);
   }
   mem_free(separator);
-  mem_free(body);
+  TmplBlockFree(body);
   return result;
 }
 
@@ -285,7 +287,7 @@ static hstring indexes(hstring result, char** cursor, const TmplObjects& objects
     }
     context->indexRow = nullptr;
   }
-  mem_free(body);
+  TmplBlockFree(body);
   TmplFreeArgs(args, 4);
   return result;
 }
@@ -329,7 +331,7 @@ static hstring index_members(hstring result, char** cursor, const TmplObjects& o
       result = TmplExpandText(result, body, inner, vars, context, nullptr);
     }
   }
-  mem_free(body);
+  TmplBlockFree(body);
   TmplFreeArgs(args, 2);
   return result;
 }
@@ -352,7 +354,7 @@ TMPL_HANDLER(tmpl_macro_user_datatypes) {
   bool ok = TmplReadTokenBody(cursor, &token, &body, false) && body && *body;
   mem_free(token);
   if (!ok) {
-    mem_free(body);
+    TmplBlockFree(body);
     return TmplEchoMacroName(result, 122);
   }
   char* text = body;
@@ -363,7 +365,7 @@ TMPL_HANDLER(tmpl_macro_user_datatypes) {
     result = TmplExpandText(result, text, objects, vars, context, nullptr);
     return true;
   });
-  mem_free(body);
+  TmplBlockFree(body);
   return result;
 }
 
@@ -376,7 +378,7 @@ TMPL_HANDLER(tmpl_macro_entities) {
   bool ok = TmplReadBody(cursor, &body) && body && *body;
   if (!ok) {
     TmplFreeArgs(args, 1);
-    mem_free(body);
+    TmplBlockFree(body);
     return TmplEchoMacroName(result, 116);
   }
   char* text = body;
@@ -396,6 +398,6 @@ TMPL_HANDLER(tmpl_macro_entities) {
     }
   }
   TmplFreeArgs(args, 1);
-  mem_free(body);
+  TmplBlockFree(body);
   return result;
 }

@@ -34,7 +34,7 @@ hstring properties(hstring result, char** cursor, const char* indent, const Tmpl
   hstring separator = nullptr, body = nullptr;
   if (!TmplReadTokenBody(cursor, &separator, &body, false)) {
     mem_free(separator);
-    mem_free(body);
+    TmplBlockFree(body);
     return TmplEchoMacroName(result, id);
   }
   TmplStripQuotes(separator);
@@ -64,7 +64,7 @@ hstring properties(hstring result, char** cursor, const char* indent, const Tmpl
   }
   result = kvostr_append_free(result, joined);
   mem_free(separator);
-  mem_free(body);
+  TmplBlockFree(body);
   return result;
 }
 

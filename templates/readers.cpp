@@ -188,6 +188,17 @@ void TmplStripQuotes(char* token) {
 
 hstring TmplReadBlock(char** cursor, char opener, char closer) {
   char* start = *cursor;
+  char* close = nullptr;
+  switch (TmplFindCloser(start, opener, closer, &close)) {
+    case 1:
+      TmplHoldBlock(start, close);
+      *cursor = close + 1;
+      return start;
+    case 0:
+      return nullptr;
+    default:
+      break;  // not in a text being expanded: searched and copied
+  }
   int depth = 1;
   for (char* p = start; p && *p; p = kvostr_next_char(p)) {
     if (kvostr_char_len(p) != 1) continue;
@@ -250,7 +261,7 @@ bool TmplReadParenBody(char** cursor, bool want_paren, bool empty_paren_ok, hstr
     ++p;
     hstring block = TmplReadBlock(&p, '{', '}');
     if (!block || (!*block && !empty_body_ok)) {
-      mem_free(block);
+      TmplBlockFree(block);
       return false;
     }
     *body = block;

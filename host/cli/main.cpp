@@ -125,12 +125,15 @@ const CommandHelp kCommands[] = {
     {"macros", "[--target ID|NAME]", "list the template macro names of a DBMS (id TAB name)",
      kvo_cli::run_macros, "--target ID|NAME\tthe target DBMS (default ORACLE)\n",
      "kelvo macros --target 172"},
-    {"expand", "[--target ID|NAME] [--model MODEL --table NAME [--attribute NAME]] TEXT",
+    {"expand",
+     "[--target ID|NAME] [--model MODEL --table NAME [--attribute NAME]] [--limit BYTES] TEXT",
      "print the expansion of a template text (- reads it from standard input)", kvo_cli::run_expand,
      "--target ID|NAME\tthe target DBMS\n"
      "--model MODEL\ta model file, or gen:N\n"
      "--table NAME\tthe table the text is expanded for\n"
-     "--attribute NAME\tthe column the text is expanded for\n",
+     "--attribute NAME\tthe column the text is expanded for\n"
+     "--limit BYTES\tstop with an error past this much output (64 MB by default; each macro "
+     "and body expanded counts 16 bytes)\n",
      "kelvo expand --model gen:2 --table T00001 '%TableName'"},
     {"check",
      "(MODEL | gen:N) [--level logical|physical|both] [--target ID|NAME] [--rule NAME]... [--out "

@@ -77,6 +77,7 @@ int run_macros(int argc, char** argv) {
 
 int run_expand(int argc, char** argv) {
   DbmsId dbms = 0;
+  long long limit = 0;  // the library's default output limit
   const char* model = nullptr;
   const char* table = nullptr;
   const char* attribute = nullptr;
@@ -92,6 +93,12 @@ int run_expand(int argc, char** argv) {
       table = argv[++i];
     } else if (!std::strcmp(arg, "--attribute") && has_value) {
       attribute = argv[++i];
+    } else if (!std::strcmp(arg, "--limit") && has_value) {
+      char* end = nullptr;
+      limit = std::strtoll(argv[++i], &end, 10);
+      if (!*argv[i] || *end || limit < 1) {
+        return usage_error(std::string("bad output limit: ") + argv[i] + " (bytes, at least 1)");
+      }
     } else if (!text && (std::strncmp(arg, "--", 2) != 0 || !arg[2])) {
       text = arg;
     } else {
@@ -153,7 +160,12 @@ int run_expand(int argc, char** argv) {
         return 2;
       }
     }
+    kvoTmplSetOutputLimit(limit);
+    kvoAutoOnMessageBox(&print_message, nullptr);
     hstring out = GetExpandedCode(target, code.c_str(), entity, att, nullptr, 0);
+    kvoAutoOnMessageBox(nullptr, nullptr);
+    // A stopped expansion has said why; nothing of it is printed.
+    if (kvoTmplExpansionStopped()) return 1;
     if (out) std::fwrite(out, 1, std::strlen(out), stdout);
     kvoFreeExpandedCode(out);
     return 0;

@@ -20,6 +20,12 @@ KVO_API hstring GetExpandedCode(DbmsId dbms, const char* code, EntityRecord* tab
                                 int is_stored_procedure);
 // Frees a string that GetExpandedCode or trigger_get_expanded_body returned.
 KVO_API void kvoFreeExpandedCode(hstring text);
+// The output limit of the expansions that follow, in bytes (0 or less: the default, 64 MB).
+// An expansion whose output passes it, or whose macros nest too deep, stops with a message
+// naming the template and gives no result; kvoTmplExpansionStopped then returns 1 until
+// the next expansion.
+KVO_API void kvoTmplSetOutputLimit(int64_t bytes);
+KVO_API int kvoTmplExpansionStopped(void);
 // The name of macro id (0 to 164) in the macro tables of the DBMS, copied into buffer
 // (size bytes); the length copied, -1 when the DBMS has no macro of that id.
 KVO_API int kvoTmplMacroName(DbmsId dbms, int id, char* buffer, size_t size);

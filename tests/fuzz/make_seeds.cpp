@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "companions/resources/dialogs.h"
 #include "dbms/epp.h"
 #include "domains/coldom.h"
 #include "domains/coldom_file.h"
@@ -21,11 +22,17 @@
 #include "foundation/memory.h"
 #include "foundation/uds.h"
 #include "foundation/uds_stream.h"
+#include "host_window.h"
 #include "indexes/index_tables.h"
 #include "indexes/synonyms.h"
 #include "indexes/udp_list.h"
+#include "kelvo/automation.h"
 #include "kelvo/model.h"
+#include "kelvo/persist.h"
 #include "kelvo/reset.h"
+#include "kelvo/schemagen.h"
+#include "kelvo/templates.h"
+#include "kelvo/view_manager.h"
 #include "kelvo/win_gdi.h"
 #include "kelvo/win_kernel.h"
 #include "model/attribute.h"
@@ -311,6 +318,114 @@ void model_file_seeds() {
     }
 }
 
+// The model files the kelvo command writes, through the host: an empty model, the small
+// model above and a generated model of 20 tables, saved with the Save As command.
+int answer_save(KvoFileDialogView* view, void* context) {
+  if (!view->save || view->attempt > 0) return IDCANCEL;
+  std::snprintf(view->file, sizeof view->file, "%s", static_cast<const char*>(context));
+  view->filter_index = 1;
+  return IDOK;
+}
+
+void model_host_seeds() {
+  for (int tables : {0, 3, 20}) {
+    fuzz::HostWindow host;
+    HWND w = host.window();
+    if (!w || (tables && !KelvoBuildGeneratedModel(w, tables))) continue;
+    std::string name = "generated-" + std::to_string(tables);
+    fs::path path = fs::temp_directory_path() / ("kelvo-seed-" + name + ".KV1");
+    std::string file = path.string();
+    kvoAutoOnFileDialog(&answer_save, file.data());
+    host.command(w, 49814);
+    kvoAutoOnFileDialog(nullptr, nullptr);
+    std::vector<char> bytes = read_all(path);
+    if (!bytes.empty()) save("model_host", name, bytes.data(), bytes.size());
+    fs::remove(path);
+  }
+  for (const char* name : {"small-241", "small-235"}) {
+    std::vector<char> bytes = read_all(g_root / "model_file" / name);
+    if (!bytes.empty()) save("model_host", name, bytes.data(), bytes.size());
+  }
+}
+
+// The stored displays the host writes for a generated model, behind a version byte.
+void view_display_seeds() {
+  for (int tables : {1, 3}) {
+    fuzz::HostWindow host;
+    HWND w = host.window();
+    if (!w || !KelvoBuildGeneratedModel(w, tables)) continue;
+    KvoMemStream* out = kvoMemStreamNew();
+    ViewMgrStream stream{reinterpret_cast<intptr_t>(out), 241, 1, 0, 0};
+    SendMessage(w, KVO_VM_SAVE_MESSAGE, 0, reinterpret_cast<LPARAM>(&stream));
+    std::vector<char> bytes(1, static_cast<char>(241 - 182));
+    kvoMemStreamRewind(out);
+    char c;
+    while (kvoMemStreamRead(out, &c, 1)) bytes.push_back(c);
+    kvoMemStreamFree(out);
+    save("view_displays", "tables-" + std::to_string(tables), bytes.data(), bytes.size());
+  }
+}
+
+// Texts of every macro of the Oracle tables, alone and in the shapes the iterating and
+// control macros take, each behind the bytes that pick the DBMS, table and column.
+void template_seeds() {
+  fuzz::HostWindow host;
+  HWND w = host.window();
+  if (!w || !KelvoBuildGeneratedModel(w, 3)) return;
+  KelvoSetDBMS(w, 174);
+  const std::string head = {4, 1, 1};
+  std::string all;
+  for (int id = 0; id < 165; ++id) {
+    char name[64];
+    if (kvoTmplMacroName(174, id, name, sizeof name) <= 0) continue;
+    all += std::string("%") + name + "(x){y} ";
+  }
+  save("template", "every-macro", (head + all).data(), head.size() + all.size());
+  const char* texts[] = {
+      "%ForEachTable{%TableName: %ForEachColumn(\", \"){%ColName %DatatypeName}\n}",
+      "%If(%TableName){yes}%else{no} %Concat(a, b) %Declare(v, 1)%Set(v, (%v 2))%v",
+      "%Choose(%TableName){%choose(T00001){one}%default{other}}",
+      "%ParentRels(, ){%Parent} %ChildRels(, ){%Child} %PK(, ){%ColName}",
+      "%If(1){%If(1){%If(1){deep}}}",
+  };
+  int n = 0;
+  for (const char* text : texts) {
+    std::string seed = head + text;
+    save("template", "shape-" + std::to_string(++n), seed.data(), seed.size());
+  }
+}
+
+// Check texts of the shapes the analyser knows and of the ones it leaves as text.
+void check_seeds() {
+  const char* texts[] = {
+      "STATUS\nSTATUS IN ('A', 'B', 'It''s')",
+      "QTY\nQTY BETWEEN 1 AND 100",
+      "QTY\nQTY >= 1 and (QTY <= 100)",
+      "CODE\nCODE = 'X' or CODE = 'Y' or CODE = 'Z'",
+      "C\n\"C\" NOT IN (1, 2)",
+      "C\nC > 0 or C < -5",
+      "C\nC = 1 or C >= 2 and C IN (3)",
+      "C\nC <> 'a' and C <> 'b'",
+  };
+  int n = 0;
+  for (const char* text : texts) {
+    std::string seed = std::string(1, static_cast<char>(n % 24)) + text;
+    save("check_analyser", "check-" + std::to_string(++n), seed.data(), seed.size());
+  }
+}
+
+// The library's own dialog templates, as its resource tables lay them out.
+void dialog_seeds() {
+  int written = 0;
+  for (int id = 1; id < 40000 && written < 24; ++id) {
+    size_t size = 0;
+    const void* bytes = res_dialog_template(id, &size);
+    if (!bytes || !size) continue;
+    save("dialog_templates", "dialog-" + std::to_string(id), bytes, size);
+    ++written;
+  }
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
@@ -327,6 +442,12 @@ int main(int argc, char** argv) {
   synonym_seeds();
   coldom_seeds();
   model_file_seeds();
+  kvoResetLibraryState();
+  model_host_seeds();
+  view_display_seeds();
+  template_seeds();
+  check_seeds();
+  dialog_seeds();
   kvoResetLibraryState();
   return 0;
 }

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "support/run_command.h"
 
@@ -82,6 +84,59 @@ TEST_F(KelvoModelFiles, ExpandReadsTheModelFile) {
   std::string out;
   EXPECT_EQ(Kelvo("expand --model " + Path("cut.KV1") + " x", &out), 1);
   EXPECT_EQ(out, "");
+}
+
+// The statements of a script in name order: a load reverses the order of the tables.
+std::vector<std::string> Statements(const std::string& script) {
+  std::vector<std::string> statements;
+  size_t at = 0;
+  while (at < script.size()) {
+    size_t end = script.find("\r\n\r\n", at);
+    if (end == std::string::npos) end = script.size();
+    if (end > at) statements.push_back(script.substr(at, end - at));
+    at = end + 4;
+  }
+  std::sort(statements.begin(), statements.end());
+  return statements;
+}
+
+// Every model file of the shared fixtures that opens converts, and the copy gives the
+// script of the file it was saved from; one that does not open is refused.
+TEST_F(KelvoModelFiles, EveryFixtureModelThatOpensConvertsToACopyWithTheSameScript) {
+  int converted = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(KELVO_FIXTURES)) {
+    std::string name = entry.path().filename().string();
+    if (!entry.is_regular_file() || name.size() < 4 ||
+        (name.substr(name.size() - 4) != ".kv1" && name.substr(name.size() - 4) != ".KV1"))
+      continue;
+    std::string out;
+    std::string copy = Path(name + ".copy.KV1");
+    std::remove(copy.c_str());
+    int status = Kelvo("convert " + entry.path().string() + " " + copy, &out);
+    std::string original;
+    int opens = Kelvo("ddl " + entry.path().string() + " --target 174", &original);
+    EXPECT_EQ(status, opens == 0 ? 0 : 1) << name;
+    if (status != 0) continue;
+    ++converted;
+    EXPECT_EQ(Statements(Ddl(name + ".copy.KV1")), Statements(original)) << name;
+  }
+  EXPECT_GE(converted, 2);
+}
+
+// The name given is the file converted, also when a file of that name with ".KV1" exists.
+TEST_F(KelvoModelFiles, ANameWithoutExtensionConvertsThatFile) {
+  std::string out;
+  ASSERT_EQ(Kelvo("demo-model --save " + Path("model.KV1"), &out), 0);
+  std::ifstream in(Path("demo.kv1"), std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ofstream(Path("model"), std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+  // The cut file is the one given: it is refused, though model.KV1 would open.
+  EXPECT_EQ(Kelvo("convert " + Path("model") + " " + Path("out.KV1"), &out), 1);
+  EXPECT_FALSE(std::filesystem::exists(Path("out.KV1")));
+  std::filesystem::remove(Path("model"));
+  std::filesystem::copy_file(Path("demo.kv1"), Path("model"));
+  EXPECT_EQ(Kelvo("convert " + Path("model") + " " + Path("out.KV1"), &out), 0);
+  EXPECT_EQ(Statements(Ddl("out.KV1")), Statements(Ddl("demo.kv1")));
 }
 
 }  // namespace

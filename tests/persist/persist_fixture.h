@@ -77,7 +77,10 @@ class PersistTest : public testing::Test {
       kvoSetCurrentWindow(w);
       mem_free(FileReleaseLock(w));
       for (int id : {65, 66, 67, 68, 70, 78, 84, 85, 91, 92}) KelvoSetPropString(w, id, nullptr);
+      // The default datatype goes here, and is cleared so that the model's free does not
+      // free it again.
       mem_free(reinterpret_cast<void*>(GetWindowProp(w, 106)));
+      SetWindowProp(w, 106, 0);
       uds_delete(reinterpret_cast<UdsTable*>(GetWindowProp(w, 94)));
       ModelFree(w);
       ColDomsSet(w, nullptr);

@@ -1,5 +1,7 @@
 // The check-constraint analyser: shapes that become valid values or limits, shapes that
 // stay text, and texts that end too early.
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,53 @@ TEST(CheckAnalyser, OtherShapesAndCutTextsGiveNothing) {
     EXPECT_EQ(a.result, c.result) << c.label;
     EXPECT_EQ(a.taken, c.taken) << c.label;
   }
+}
+
+// Texts the analysis gives up on part way free what they read (the test's leak check sees
+// it), also when a second analysis follows a failed one without a fresh working rule.
+TEST(CheckAnalyser, AFailedAnalysisKeepsNothingItRead) {
+  struct Case {
+    const char* label;
+    std::vector<const char*> texts;  // analysed one after the other on one working rule
+  } cases[] = {
+      {"a list after a failed bound", {"C = 1 or C >= 2 and C IN (3)"}},
+      {"a list analysed after a failed analysis", {"C >= 1 and C = 2", "C IN ('a', 'b')"}},
+      {"a range after a failed bound", {"C = 1 or C >= 2 and C BETWEEN 1 AND 2"}},
+  };
+  for (const Case& c : cases) {
+    sql_import_check_make();
+    for (const char* text : c.texts) EXPECT_EQ(sql_import_check_analyse(text, "C"), 0) << c.label;
+    EXPECT_EQ(sql_import_check_take(), nullptr) << c.label;
+    sql_import_check_free();
+  }
+}
+
+// A long chain of joined comparisons is walked term after term: the fixture's 10,001 terms
+// "C = 1 or ..." give 10,001 valid values, and a chain of limits joined by "and" is as good
+// as two of them.
+TEST(CheckAnalyser, ALongChainOfComparisonsIsAnalysedWhole) {
+  std::ifstream in(std::string(KELVO_FIXTURES) + "/found-inputs/check-or-chain-90k.txt",
+                   std::ios::binary);
+  ASSERT_TRUE(in);
+  std::string chain((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  while (!chain.empty() && (chain.back() == '\n' || chain.back() == '\r')) chain.pop_back();
+  sql_import_check_make();
+  EXPECT_EQ(sql_import_check_analyse(chain.c_str(), "C"), 1);
+  CheckRule* rule = sql_import_check_take();
+  ASSERT_NE(rule, nullptr);
+  ASSERT_NE(rule->validValues, nullptr);
+  EXPECT_EQ(uds_get_nrows(rule->validValues), 10001);
+  sql_import_check_free();
+
+  std::string limits = "C >= 1";
+  for (int i = 0; i < 5000; ++i) limits += " and (C <= 9";
+  limits += std::string(5000, ')');
+  Analysed a = analyse(limits.c_str(), "C");
+  EXPECT_EQ(a.result, 0);  // a second maximum mixes the shapes
+  Analysed two = analyse("C >= 1 and (C <= 9)", "C");
+  EXPECT_EQ(two.result, 1);
+  EXPECT_EQ(two.minimum, "1");
+  EXPECT_EQ(two.maximum, "9");
 }
 
 TEST(CheckAnalyser, AnUnnamedCheckIsNamedAfterTheRuleTablesSlots) {

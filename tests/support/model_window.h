@@ -1,9 +1,13 @@
 // A diagram window with an empty model and a file record, as the model-file reader and
-// writer need one, for the model-file fuzz target and its seeds.
+// writer need one, for the model-file fuzz target and its seeds. It is counted as a
+// diagram window and taken down as the library takes one down (the model, then the
+// property arrays with what they still own), so that nothing it read is freed twice or
+// left behind.
 #pragma once
 
 #include "diagram/lifecycle.h"
 #include "foundation/memory.h"
+#include "kelvo/host_protocol.h"
 #include "kelvo/win_window.h"
 #include "model/att_name_dict.h"
 #include "model/entity_record.h"
@@ -13,6 +17,7 @@
 #include "render/font_table.h"
 #include "state/current_window.h"
 #include "state/file_record.h"
+#include "state/window_count.h"
 #include "state/window_props.h"
 
 namespace fuzz {
@@ -31,6 +36,7 @@ inline HWND model_window_open(void) {
                           nullptr);
   if (!w) return nullptr;
   DiagramPropsCreate(w);
+  kvo_set_diagram_window_count(kvo_diagram_window_count() + 1);
   kvoSetCurrentWindow(w);
   DiagramEntityRootCreate(w);
   DiagramRelRootCreate(w);
@@ -47,16 +53,8 @@ inline HWND model_window_open(void) {
 inline void model_window_close(HWND w) {
   if (!w) return;
   kvoSetCurrentWindow(w);
-  mem_free(FileReleaseLock(w));
-  for (int id : {65, 66, 67, 68, 70, 78, 84, 85, 91, 92}) KelvoSetPropString(w, id, nullptr);
-  mem_free(reinterpret_cast<void*>(GetWindowProp(w, 106)));
-  uds_delete(reinterpret_cast<UdsTable*>(GetWindowProp(w, 94)));
-  mem_free(reinterpret_cast<void*>(KelvoGetWindowProp(w, kPropShadow)));
-  KelvoSetWindowProp(w, kPropShadow, 0);
-  ModelFree(w);
-  FontTableFree(w);
-  DiagramSetFileRecord(w, nullptr);
-  DiagramPropsFree(w);
+  kvoDeleteDiagram(w);
+  kvoDestroy(w);
   DestroyWindow(w);
   kvoSetCurrentWindow(nullptr);
 }
