@@ -161,7 +161,7 @@ int run_expand(int argc, char** argv) {
       }
     }
     kvoTmplSetOutputLimit(limit);
-    kvoAutoOnMessageBox(&print_message, nullptr);
+    kvoAutoOnMessageBox(&report_box, nullptr);
     hstring out = GetExpandedCode(target, code.c_str(), entity, att, nullptr, 0);
     kvoAutoOnMessageBox(nullptr, nullptr);
     // A stopped expansion has said why; nothing of it is printed.
