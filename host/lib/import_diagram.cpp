@@ -2,7 +2,9 @@
 #include "import_diagram.h"
 
 #include <algorithm>
+#include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,14 +34,6 @@ void carry_datatype(HWND window, EntityRecord* entity, AttributeRecord* att,
   if (!set) return;
   ColDomSetStringValue(set, kvostr_copy(domain->datatype.c_str()), kDatatype, nullptr, 1, 0);
   ColDomSetIntValue(set, kNullOption, key || domain->null_option == 1 ? 1 : 0, 1);
-}
-
-// A migrated column's null option as the catalogue gives it.
-void carry_null_option(HWND window, EntityRecord* entity, AttributeRecord* att,
-                       const std::string& column, const Obj* domain) {
-  kvoSetEAProperty(window, entity, att, 3, reinterpret_cast<intptr_t>(column.c_str()));
-  if (auto* set = reinterpret_cast<ColDom*>(kvoGetEAProperty(window, entity, att, 4, nullptr)))
-    ColDomSetIntValue(set, kNullOption, domain->null_option == 1 ? 1 : 0, 1);
 }
 
 // The entity's attributes by column name.
@@ -89,6 +83,10 @@ void add_key_groups(HWND window, const ImportModel& model, intptr_t table_handle
     for (const std::string& name : names)
       if (auto att = columns.find(name); att != columns.end())
         kvoAltKeyEA(window, key->code.c_str(), entity, att->second, 1);
+    // The index keeps the name the database gave it (a name the import made up is not one).
+    auto generated = key->texts.find("Generated");
+    if (!key->name.empty() && (generated == key->texts.end() || generated->second != "1"))
+      sql_import_set_index_name(entity, key->code.c_str(), key->name.c_str());
   }
 }
 
@@ -110,51 +108,224 @@ void add_unmigrated(HWND window, const ImportModel& model, intptr_t table_handle
   }
 }
 
+// The table's columns in catalogue order; with keys_first the primary-key columns come
+// first, in key order.
+std::vector<intptr_t> ordered_columns(const ImportModel& model, intptr_t table_handle,
+                                      bool keys_first) {
+  std::vector<intptr_t> columns;
+  for (intptr_t c : model.object(table_handle)->children)
+    if (model.object(c)->kind == ImportModel::OBJ_COLUMN) columns.push_back(c);
+  std::stable_sort(columns.begin(), columns.end(), [&](intptr_t a, intptr_t b) {
+    return model.object(a)->position < model.object(b)->position;
+  });
+  if (!keys_first) return columns;
+  std::vector<std::string> key = model.primary_key_columns(table_handle);
+  if (key.empty())
+    for (intptr_t c : columns)
+      if (const Obj* att = model.object(model.object(c)->partner); att && att->pk)
+        key.push_back(model.object(c)->name);
+  std::vector<intptr_t> out;
+  for (const std::string& name : key)
+    for (intptr_t c : columns)
+      if (model.object(c)->name == name) {
+        out.push_back(c);
+        break;
+      }
+  for (intptr_t c : columns)
+    if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+  return out;
+}
+
+// The relationships with every parent's own relationships to its parents before it, so
+// that a parent's key copies are named before they migrate on and no migration cascades
+// below a child whose copies are not named yet; tables on a cycle follow in import order.
+std::vector<intptr_t> relationships_parents_first(const ImportModel& model) {
+  std::vector<intptr_t> rels = model.all(ImportModel::OBJ_RELATIONSHIP);
+  std::map<intptr_t, int> waiting;  // entity -> relationships to it from other parents not placed
+  std::map<intptr_t, std::vector<intptr_t>> as_parent;
+  for (intptr_t r : rels) {
+    const Obj* rel = model.object(r);
+    if (rel->parent != rel->child) ++waiting[rel->child];
+    as_parent[rel->parent].push_back(r);
+  }
+  std::vector<intptr_t> order;
+  std::set<intptr_t> placed, done;
+  std::deque<intptr_t> ready;
+  for (intptr_t r : rels)
+    if (intptr_t parent = model.object(r)->parent; waiting[parent] == 0) ready.push_back(parent);
+  for (size_t next = 0;;) {
+    while (!ready.empty()) {
+      intptr_t entity = ready.front();
+      ready.pop_front();
+      if (!done.insert(entity).second) continue;
+      for (intptr_t r : as_parent[entity]) {
+        if (!placed.insert(r).second) continue;
+        order.push_back(r);
+        intptr_t child = model.object(r)->child;
+        if (child != entity && --waiting[child] == 0) ready.push_back(child);
+      }
+    }
+    // What is left lies on a cycle: the parent of the first relationship not placed goes on.
+    while (next < rels.size() && placed.count(rels[next])) ++next;
+    if (next == rels.size()) break;
+    intptr_t parent = model.object(rels[next])->parent;
+    if (done.count(parent)) {
+      placed.insert(rels[next]);
+      order.push_back(rels[next]);
+    } else {
+      ready.push_back(parent);
+    }
+  }
+  return order;
+}
+
+// The events of the rule groups, as RelSetRIRule numbers them: group 0 parent update,
+// 1 parent delete, 2 child insert, 3 child update, 4 child delete, 5 parent insert.
+constexpr int kEventOfGroup[6] = {5, 3, 1, 2, 0, 4};
+
+// The rules the catalogue gave the foreign key.
+void carry_rules(RelationshipRecord* made, const Obj* rel) {
+  for (const auto& entry : rel->rules) {
+    int code = entry.second;
+    if (code < 10000 || code > 10023) continue;
+    RelSetRIRule(made, kEventOfGroup[(code - 10000) / 4], code);
+  }
+}
+
+// The attribute's name (the one unification compares).
+std::string attribute_name(HWND window, EntityRecord* entity, AttributeRecord* att) {
+  int must_free = 0;
+  auto* name = reinterpret_cast<char*>(kvoGetEAProperty(window, entity, att, 1, &must_free));
+  std::string out = name ? name : "";
+  if (must_free) kvoFreeMem(name);
+  return out;
+}
+
+// Renames, for the migration, the child's own attributes named like a parent key whose copy
+// takes another name; the attributes and their names, to be given back after it.
+std::vector<std::pair<AttributeRecord*, std::string>> stand_aside(
+    HWND window, EntityRecord* parent, EntityRecord* child,
+    const std::map<std::string, std::string>& role_of) {
+  std::vector<std::pair<AttributeRecord*, std::string>> aside;
+  std::set<std::string> keys;
+  int32_t n = 0;
+  AttributeRecord** atts = kvoGetEAList(window, parent, &n, 0);
+  for (int32_t i = 0; i < n; ++i)
+    if (kvoIsPrimaryEA(window, parent, atts[i])) {
+      std::string name = attribute_name(window, parent, atts[i]);
+      auto role = role_of.find(name);
+      if (role != role_of.end() && role->second != name) keys.insert(name);
+    }
+  kvoFreeMem(atts);
+  if (keys.empty()) return aside;
+  atts = kvoGetEAList(window, child, &n, 0);
+  for (int32_t i = 0; i < n; ++i) {
+    AttributeRecord* from = nullptr;
+    RelationshipRecord* via = nullptr;
+    if (kvoGetFKInfo(window, atts[i], &from, &via, 0) && via) continue;  // a copy
+    std::string name = attribute_name(window, child, atts[i]);
+    if (!keys.count(name)) continue;
+    std::string hidden = "\x01" + std::to_string(aside.size()) + "\x01" + name;
+    kvoUpdateEAName(window, child, atts[i], hidden.c_str(), 0);
+    aside.emplace_back(atts[i], name);
+  }
+  kvoFreeMem(atts);
+  return aside;
+}
+
+// Whether the relationship's pairs name exactly the parent's key: only then do its keys
+// migrate (a foreign key to a unique index brings no copy of the parent's key, whose
+// columns the child does not hold; its columns stay the child's own).
+bool pairs_are_parent_key(HWND window, EntityRecord* parent,
+                          const std::map<std::string, std::string>& role_of) {
+  std::set<std::string> keys;
+  int32_t n = 0;
+  AttributeRecord** atts = kvoGetEAList(window, parent, &n, 0);
+  for (int32_t i = 0; i < n; ++i)
+    if (kvoIsPrimaryEA(window, parent, atts[i]))
+      keys.insert(attribute_name(window, parent, atts[i]));
+  kvoFreeMem(atts);
+  if (keys.empty() || keys.size() != role_of.size()) return false;
+  for (const auto& entry : role_of)
+    if (!keys.count(entry.first)) return false;
+  return true;
+}
+
+// The catalogue's order: keys in key order first (logical positions), every column at its
+// catalogue place (physical positions).
+void place_in_catalogue_order(HWND window, const ImportModel& model, intptr_t table_handle,
+                              EntityRecord* entity) {
+  std::map<std::string, AttributeRecord*> columns = columns_of(window, entity);
+  std::vector<intptr_t> catalogue = ordered_columns(model, table_handle, false);
+  int16_t physical = 0;
+  std::set<AttributeRecord*> placed;
+  for (intptr_t c : catalogue)
+    if (auto att = columns.find(model.object(c)->name); att != columns.end()) {
+      kvoSetEAProperty(window, entity, att->second, 6, physical++);
+      placed.insert(att->second);
+    }
+  int16_t logical = 0;
+  auto place = [&](bool keys) {
+    for (intptr_t c : ordered_columns(model, table_handle, true))
+      if (auto att = columns.find(model.object(c)->name); att != columns.end())
+        if ((kvoIsPrimaryEA(window, entity, att->second) != 0) == keys)
+          kvoSetEAProperty(window, entity, att->second, 5, logical++);
+  };
+  place(true);
+  place(false);
+  for (auto& entry : columns)
+    if (!placed.count(entry.second)) {
+      kvoSetEAProperty(window, entity, entry.second, 6, physical++);
+      kvoSetEAProperty(window, entity, entry.second, 5, logical++);
+    }
+}
+
 }  // namespace
 
 DiagramBuilt build_diagram(HWND window, const ImportModel& model) {
   DiagramBuilt built;
   std::map<intptr_t, EntityRecord*> entity_of;  // import entity -> diagram entity
+  std::vector<intptr_t> tables;                 // the tables (not views) in import order
   for (intptr_t t : model.all(ImportModel::OBJ_TABLE)) {
     const Obj* table = model.object(t);
     if (table->is_view) continue;
     EntityRecord* e = kvoInsertEntity(window, table->name.c_str(), kIndependent, nullptr, 1);
     if (!e) continue;
     entity_of[table->partner] = e;
+    tables.push_back(t);
     ++built.entities;
   }
-  // Each entity's own columns, keys or the others, in column order.
+  // Each entity's own columns, keys (in key order) or the others (in column order).
   auto add_own = [&](bool keys_wanted) {
-    for (intptr_t t : model.all(ImportModel::OBJ_TABLE)) {
+    for (intptr_t t : tables) {
       const Obj* table = model.object(t);
-      auto found = entity_of.find(table->partner);
-      if (found == entity_of.end()) continue;
-      int position = 0;  // positions count within the key or the non-key part
-      for (intptr_t c : table->children) {
-        const Obj* column = model.object(c);
-        if (column->kind != ImportModel::OBJ_COLUMN) continue;
-        const Obj* att = model.object(column->partner);
+      EntityRecord* entity = entity_of[table->partner];
+      std::vector<intptr_t> own;
+      for (intptr_t c : ordered_columns(model, t, keys_wanted)) {
+        const Obj* att = model.object(model.object(c)->partner);
         if (att && att->migrated_from) continue;  // comes with its relationship
-        bool key = att && att->pk;
-        if (key != keys_wanted) continue;
-        AttributeRecord* made =
-            kvoInsertEA(window, 0, column->name.c_str(), found->second, position++,
-                        key ? kKey : kNonKey, 0, nullptr, nullptr, 0);
-        carry_datatype(window, found->second, made, column->name, model.object(column->domain),
-                       key);
+        if ((att && att->pk) == keys_wanted) own.push_back(c);
+      }
+      int position = 0;  // positions count within the key or the non-key part
+      for (intptr_t c : own) {
+        const Obj* column = model.object(c);
+        AttributeRecord* made = kvoInsertEA(window, 0, column->name.c_str(), entity, position++,
+                                            keys_wanted ? kKey : kNonKey, 0, nullptr, nullptr, 0);
+        carry_datatype(window, entity, made, column->name, model.object(column->domain),
+                       keys_wanted);
       }
     }
   };
   // Own keys first, so that the relationships migrate them; the other columns after.
   add_own(true);
-  for (intptr_t r : model.all(ImportModel::OBJ_RELATIONSHIP)) {
+  for (intptr_t r : relationships_parents_first(model)) {
     const Obj* rel = model.object(r);
     auto parent = entity_of.find(rel->parent);
     auto child = entity_of.find(rel->child);
     if (parent == entity_of.end() || child == entity_of.end()) continue;
     // The child's columns this relationship migrated, by the parent column they come from.
     std::map<std::string, std::string> role_of;
-    std::map<std::string, const Obj*> null_of;  // the child column's domain, by its name
+    std::map<std::string, const Obj*> domain_of;  // the child column's domain, by its name
     bool identifying = false;
     const Obj* child_entity = model.object(rel->child);
     const Obj* child_table = child_entity ? model.object(child_entity->partner) : nullptr;
@@ -166,7 +337,7 @@ DiagramBuilt build_diagram(HWND window, const ImportModel& model) {
       const Obj* parent_att = model.object(att->migrated_from);
       const Obj* parent_col = parent_att ? model.object(parent_att->partner) : nullptr;
       if (parent_col) role_of[parent_col->name] = column->name;
-      null_of[column->name] = model.object(column->domain);
+      domain_of[column->name] = model.object(column->domain);
       identifying = role_of.size() == 1 ? att->pk : identifying && att->pk;
     }
     int32_t kind = identifying ? kIdentifying : kNonIdentifying;
@@ -176,7 +347,19 @@ DiagramBuilt build_diagram(HWND window, const ImportModel& model) {
     ++built.relationships;
     if (auto name = rel->texts.find("Physical Name"); name != rel->texts.end())
       RelSetName(made, name->second.c_str(), 0, 0);
-    kvoMigrateKeys(kind, parent->second, child->second);
+    carry_rules(made, rel);
+    // The copies take their role names as they migrate: the child's own attributes named
+    // like a parent key stand aside meanwhile, so that no copy is unified with a column it
+    // does not stand for (a child's own key `id` and the parent's `id` that becomes
+    // `parent_id`).
+    bool migrates = pairs_are_parent_key(window, parent->second, role_of);
+    std::vector<std::pair<AttributeRecord*, std::string>> aside;
+    if (migrates) {
+      // (A copy through a recursive relationship is never unified with its own source.)
+      if (parent->second != child->second)
+        aside = stand_aside(window, parent->second, child->second, role_of);
+      kvoMigrateKeys(kind, parent->second, child->second);
+    }
     int32_t count = 0;
     AttributeRecord** atts = kvoGetEAList(window, child->second, &count, 0);
     for (int32_t i = 0; i < count; ++i) {
@@ -184,25 +367,28 @@ DiagramBuilt build_diagram(HWND window, const ImportModel& model) {
       RelationshipRecord* via = nullptr;
       if (!kvoGetFKInfo(window, atts[i], &parent_att, &via, 0) || via != made || !parent_att)
         continue;
-      hstring parent_name = kvoAttGetFieldName(parent_att, 0, parent->second);
-      auto role = role_of.find(parent_name ? parent_name : "");
-      if (role != role_of.end() && role->second != parent_name)
+      std::string parent_name = attribute_name(window, parent->second, parent_att);
+      auto role = role_of.find(parent_name);
+      if (role == role_of.end()) continue;
+      if (role->second != parent_name)
         kvoRoleNameEA(window, role->second.c_str(), child->second, atts[i], 0);
-      if (role != role_of.end())
-        if (const Obj* domain = null_of[role->second]; domain && !identifying)
-          carry_null_option(window, child->second, atts[i], role->second, domain);
-      kvoFreeMem(parent_name);
+      // The column keeps the catalogue's own type (a smallint copy of an integer key) and
+      // null option.
+      carry_datatype(window, child->second, atts[i], role->second, domain_of[role->second],
+                     identifying);
     }
     kvoFreeMem(atts);
+    for (auto& [att, name] : aside) kvoUpdateEAName(window, child->second, att, name.c_str(), 0);
     UpdateChildType(child->second);
   }
   add_own(false);
-  for (intptr_t t : model.all(ImportModel::OBJ_TABLE))
-    if (auto found = entity_of.find(model.object(t)->partner); found != entity_of.end()) {
-      add_unmigrated(window, model, t, found->second);
-      add_key_groups(window, model, t, found->second);
-    }
+  for (intptr_t t : tables) {
+    EntityRecord* entity = entity_of[model.object(t)->partner];
+    add_unmigrated(window, model, t, entity);
+    place_in_catalogue_order(window, model, t, entity);
+  }
   kvoShowDiagram(window, 1, 1);  // every attribute list in key order
+  for (intptr_t t : tables) add_key_groups(window, model, t, entity_of[model.object(t)->partner]);
   // Views: their catalogue columns as expressions without names of their own; the end of
   // the import names them, or makes them references where the view's sources are known.
   std::map<intptr_t, EntityRecord*> view_of;

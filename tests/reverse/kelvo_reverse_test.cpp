@@ -74,7 +74,10 @@ TEST_F(KelvoReverse, WritesTheModelFileThatReadsBackAndGivesItsDdl) {
       0)
       << out;
   EXPECT_NE(out.find("diagram: 11 entities, 11 relationships\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("many-to-many Playlist - Track through PlaylistTrack\n"), std::string::npos)
+  // The two ends of a many-to-many relationship, in either order.
+  EXPECT_TRUE(
+      out.find("many-to-many Playlist - Track through PlaylistTrack\n") != std::string::npos ||
+      out.find("many-to-many Track - Playlist through PlaylistTrack\n") != std::string::npos)
       << out;
   ASSERT_EQ(run_program({KELVO_CLI, "new", model}, &out), 0) << out;
   EXPECT_NE(out.find("entities: 11\n"), std::string::npos) << out;
