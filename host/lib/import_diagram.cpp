@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kelvo/dbms.h"
 #include "kelvo/diagram_state.h"
 #include "kelvo/domains.h"
 #include "kelvo/foundation.h"
@@ -51,11 +52,113 @@ std::map<std::string, AttributeRecord*> columns_of(HWND window, EntityRecord* en
   return out;
 }
 
+// The names the diagram gives the imported objects: each as the catalogue gave it when the
+// target takes it, else cut to the target's length and made unique within its scope (the
+// columns of a table, the tables, the indexes) by a number at its end. Every cut name is
+// listed.
+class Naming {
+ public:
+  Naming(HWND window, const ImportModel& model, const std::vector<intptr_t>& tables,
+         std::vector<std::string>* cut) {
+    DbmsId dbms = KelvoGetDBMS(window);
+    int32_t table_limit = dbms_type_length(dbms, DBMS_NAME_TABLE);
+    int32_t column_limit = dbms_type_length(dbms, DBMS_NAME_COLUMN);
+    int32_t index_limit = dbms_type_length(dbms, DBMS_NAME_INDEX);
+    std::vector<std::pair<intptr_t, std::string>> table_names, index_names;
+    for (intptr_t t : tables) {
+      const Obj* table = model.object(t);
+      table_names.emplace_back(t, table->name);
+      std::vector<std::pair<std::string, std::string>> columns;
+      for (intptr_t c : table->children) {
+        const Obj* o = model.object(c);
+        if (o->kind == ImportModel::OBJ_COLUMN) columns.emplace_back(o->name, o->name);
+        if (o->kind == ImportModel::OBJ_KEY_GROUP && !o->released && !o->code.empty() &&
+            !o->name.empty())
+          index_names.emplace_back(c, o->name);
+      }
+      std::map<std::string, std::string>& own = columns_[t];
+      for (auto& [from, to] : assign(columns, column_limit, table->name + ".", cut, {}))
+        own[from] = to;
+    }
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (auto& [t, name] : table_names) texts.emplace_back(std::to_string(t), name);
+    for (auto& [key, to] : assign(texts, table_limit, "", cut, {})) tables_[std::stol(key)] = to;
+    // Indexes share their names' scope with the tables (as in PostgreSQL and SQLite).
+    std::set<std::string> relations;
+    for (auto& [t, name] : table_names) relations.insert(table(t, name));
+    texts.clear();
+    for (auto& [k, name] : index_names) texts.emplace_back(std::to_string(k), name);
+    for (auto& [key, to] : assign(texts, index_limit, "index ", cut, relations))
+      indexes_[std::stol(key)] = to;
+  }
+  const std::string& table(intptr_t t, const std::string& name) const {
+    auto it = tables_.find(t);
+    return it == tables_.end() ? name : it->second;
+  }
+  const std::string& column(intptr_t t, const std::string& name) const {
+    auto own = columns_.find(t);
+    if (own == columns_.end()) return name;
+    auto it = own->second.find(name);
+    return it == own->second.end() ? name : it->second;
+  }
+  const std::string& index(intptr_t key, const std::string& name) const {
+    auto it = indexes_.find(key);
+    return it == indexes_.end() ? name : it->second;
+  }
+
+ private:
+  // The first bytes of text that make at most limit characters (UTF-8 sequences whole).
+  static std::string prefix(const std::string& text, size_t limit) {
+    size_t bytes = 0, chars = 0;
+    while (bytes < text.size() && chars < limit) {
+      ++bytes;
+      while (bytes < text.size() && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80)
+        ++bytes;
+      ++chars;
+    }
+    return text.substr(0, bytes);
+  }
+  static size_t length(const std::string& text) {
+    size_t chars = 0;
+    for (unsigned char ch : text) chars += (ch & 0xC0) != 0x80;
+    return chars;
+  }
+  // (key, name) -> (key, the name to use); names within the limit keep theirs and are taken
+  // first (after the names of the scope already taken), so that a cut name never takes one
+  // of them.
+  static std::vector<std::pair<std::string, std::string>> assign(
+      const std::vector<std::pair<std::string, std::string>>& names, int32_t limit,
+      const std::string& scope, std::vector<std::string>* cut, std::set<std::string> taken) {
+    std::vector<std::pair<std::string, std::string>> out;
+    if (limit <= 0) return out;
+    for (const auto& entry : names)
+      if (length(entry.second) <= static_cast<size_t>(limit)) taken.insert(entry.second);
+    for (const auto& entry : names) {
+      if (length(entry.second) <= static_cast<size_t>(limit)) continue;
+      std::string name = prefix(entry.second, static_cast<size_t>(limit));
+      for (int n = 1; taken.count(name); ++n) {
+        std::string digits = std::to_string(n);
+        name = prefix(entry.second, static_cast<size_t>(limit) - digits.size()) + digits;
+      }
+      taken.insert(name);
+      out.emplace_back(entry.first, name);
+      if (cut)
+        cut->push_back("name cut to " + std::to_string(limit) + " characters: " + scope +
+                       entry.second + " -> " + name);
+    }
+    return out;
+  }
+
+  std::map<intptr_t, std::string> tables_;
+  std::map<intptr_t, std::map<std::string, std::string>> columns_;
+  std::map<intptr_t, std::string> indexes_;
+};
+
 // The imported alternate keys and inversion entries become the entity's key groups of the
 // same codes, members in key order; an index on exactly the primary-key columns is the
 // primary key's own and is left out.
-void add_key_groups(HWND window, const ImportModel& model, intptr_t table_handle,
-                    EntityRecord* entity) {
+void add_key_groups(HWND window, const ImportModel& model, const Naming& naming,
+                    intptr_t table_handle, EntityRecord* entity) {
   const Obj* table = model.object(table_handle);
   std::map<std::string, AttributeRecord*> columns = columns_of(window, entity);
   std::vector<std::string> pk;
@@ -81,30 +184,34 @@ void add_key_groups(HWND window, const ImportModel& model, intptr_t table_handle
     for (auto& m : members) names.push_back(m.second);
     if (names.empty() || names == pk) continue;
     for (const std::string& name : names)
-      if (auto att = columns.find(name); att != columns.end())
+      if (auto att = columns.find(naming.column(table_handle, name)); att != columns.end())
         kvoAltKeyEA(window, key->code.c_str(), entity, att->second, 1);
     // The index keeps the name the database gave it (a name the import made up is not one).
     auto generated = key->texts.find("Generated");
     if (!key->name.empty() && (generated == key->texts.end() || generated->second != "1"))
-      sql_import_set_index_name(entity, key->code.c_str(), key->name.c_str());
+      sql_import_set_index_name(entity, key->code.c_str(), naming.index(k, key->name).c_str());
   }
 }
 
 // The columns a relationship should have brought but did not (its parent had no key to
 // migrate, as when a foreign key refers to a unique index) become the entity's own, at the
 // end of the key or non-key part, so that no imported column is lost.
-void add_unmigrated(HWND window, const ImportModel& model, intptr_t table_handle,
-                    EntityRecord* entity) {
+void add_unmigrated(HWND window, const ImportModel& model, const Naming& naming,
+                    intptr_t table_handle, EntityRecord* entity) {
   std::map<std::string, AttributeRecord*> columns = columns_of(window, entity);
   int keys = 0, others = 0;
   for (auto& entry : columns) ++(kvoIsPrimaryEA(window, entity, entry.second) ? keys : others);
   for (intptr_t c : model.object(table_handle)->children) {
     const Obj* column = model.object(c);
-    if (column->kind != ImportModel::OBJ_COLUMN || columns.count(column->name)) continue;
+    if (column->kind != ImportModel::OBJ_COLUMN) continue;
+    const std::string& stored = naming.column(table_handle, column->name);
+    if (columns.count(stored)) continue;
     const Obj* att = model.object(column->partner);
     if (!att || !att->migrated_from) continue;
-    kvoInsertEA(window, 0, column->name.c_str(), entity, att->pk ? keys++ : others++,
-                att->pk ? kKey : kNonKey, 0, nullptr, nullptr, 0);
+    AttributeRecord* made =
+        kvoInsertEA(window, 0, column->name.c_str(), entity, att->pk ? keys++ : others++,
+                    att->pk ? kKey : kNonKey, 0, nullptr, nullptr, 0);
+    carry_datatype(window, entity, made, stored, model.object(column->domain), att->pk);
   }
 }
 
@@ -253,21 +360,23 @@ bool pairs_are_parent_key(HWND window, EntityRecord* parent,
 
 // The catalogue's order: keys in key order first (logical positions), every column at its
 // catalogue place (physical positions).
-void place_in_catalogue_order(HWND window, const ImportModel& model, intptr_t table_handle,
-                              EntityRecord* entity) {
+void place_in_catalogue_order(HWND window, const ImportModel& model, const Naming& naming,
+                              intptr_t table_handle, EntityRecord* entity) {
   std::map<std::string, AttributeRecord*> columns = columns_of(window, entity);
   std::vector<intptr_t> catalogue = ordered_columns(model, table_handle, false);
   int16_t physical = 0;
   std::set<AttributeRecord*> placed;
   for (intptr_t c : catalogue)
-    if (auto att = columns.find(model.object(c)->name); att != columns.end()) {
+    if (auto att = columns.find(naming.column(table_handle, model.object(c)->name));
+        att != columns.end()) {
       kvoSetEAProperty(window, entity, att->second, 6, physical++);
       placed.insert(att->second);
     }
   int16_t logical = 0;
   auto place = [&](bool keys) {
     for (intptr_t c : ordered_columns(model, table_handle, true))
-      if (auto att = columns.find(model.object(c)->name); att != columns.end())
+      if (auto att = columns.find(naming.column(table_handle, model.object(c)->name));
+          att != columns.end())
         if ((kvoIsPrimaryEA(window, entity, att->second) != 0) == keys)
           kvoSetEAProperty(window, entity, att->second, 5, logical++);
   };
@@ -285,11 +394,15 @@ void place_in_catalogue_order(HWND window, const ImportModel& model, intptr_t ta
 DiagramBuilt build_diagram(HWND window, const ImportModel& model) {
   DiagramBuilt built;
   std::map<intptr_t, EntityRecord*> entity_of;  // import entity -> diagram entity
-  std::vector<intptr_t> tables;                 // the tables (not views) in import order
-  for (intptr_t t : model.all(ImportModel::OBJ_TABLE)) {
+  std::vector<intptr_t> imported;               // the tables (not views) in import order
+  for (intptr_t t : model.all(ImportModel::OBJ_TABLE))
+    if (!model.object(t)->is_view) imported.push_back(t);
+  const Naming naming(window, model, imported, &built.cut_names);
+  std::vector<intptr_t> tables;  // those that became entities
+  for (intptr_t t : imported) {
     const Obj* table = model.object(t);
-    if (table->is_view) continue;
-    EntityRecord* e = kvoInsertEntity(window, table->name.c_str(), kIndependent, nullptr, 1);
+    EntityRecord* e =
+        kvoInsertEntity(window, naming.table(t, table->name).c_str(), kIndependent, nullptr, 1);
     if (!e) continue;
     entity_of[table->partner] = e;
     tables.push_back(t);
@@ -311,8 +424,8 @@ DiagramBuilt build_diagram(HWND window, const ImportModel& model) {
         const Obj* column = model.object(c);
         AttributeRecord* made = kvoInsertEA(window, 0, column->name.c_str(), entity, position++,
                                             keys_wanted ? kKey : kNonKey, 0, nullptr, nullptr, 0);
-        carry_datatype(window, entity, made, column->name, model.object(column->domain),
-                       keys_wanted);
+        carry_datatype(window, entity, made, naming.column(t, column->name),
+                       model.object(column->domain), keys_wanted);
       }
     }
   };
@@ -374,7 +487,8 @@ DiagramBuilt build_diagram(HWND window, const ImportModel& model) {
         kvoRoleNameEA(window, role->second.c_str(), child->second, atts[i], 0);
       // The column keeps the catalogue's own type (a smallint copy of an integer key) and
       // null option.
-      carry_datatype(window, child->second, atts[i], role->second, domain_of[role->second],
+      carry_datatype(window, child->second, atts[i],
+                     naming.column(child_entity->partner, role->second), domain_of[role->second],
                      identifying);
     }
     kvoFreeMem(atts);
@@ -384,11 +498,12 @@ DiagramBuilt build_diagram(HWND window, const ImportModel& model) {
   add_own(false);
   for (intptr_t t : tables) {
     EntityRecord* entity = entity_of[model.object(t)->partner];
-    add_unmigrated(window, model, t, entity);
-    place_in_catalogue_order(window, model, t, entity);
+    add_unmigrated(window, model, naming, t, entity);
+    place_in_catalogue_order(window, model, naming, t, entity);
   }
   kvoShowDiagram(window, 1, 1);  // every attribute list in key order
-  for (intptr_t t : tables) add_key_groups(window, model, t, entity_of[model.object(t)->partner]);
+  for (intptr_t t : tables)
+    add_key_groups(window, model, naming, t, entity_of[model.object(t)->partner]);
   // Views: their catalogue columns as expressions without names of their own; the end of
   // the import names them, or makes them references where the view's sources are known.
   std::map<intptr_t, EntityRecord*> view_of;
