@@ -3,14 +3,22 @@
 // key to the previous table) beside pg_dump -s of the same database, in one run. The
 // import reads the columns of all tables in one call, their comments in another, and
 // spreads the per-table key, index and foreign-key calls over several connections; the
-// one-connection row shows what the per-table calls cost alone.
+// one-connection row shows what the per-table calls cost alone. The chain rows run the
+// command a user runs, `kelvo reverse`, on a chain of 1,000 tables (each its own key `id`
+// and a `parent_id` to the table before it) beside pg_dump -s, both as programs, with their
+// peak memory.
 #include "kelvo/reverse.h"
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "dbms/dbms_neighbours.h"
 #include "import_model.h"
@@ -123,6 +131,106 @@ void BM_Reverse(benchmark::State& state) {
   }
   state.counters["tables"] = kTables;
 }
+
+#ifdef KELVO_CLI
+// The chain: each table its own key `id` and a non-key `parent_id` to the table before it.
+const std::string& chain_dsn() {
+  static std::string dsn;
+  static bool tried = false;
+  if (tried) return dsn;
+  tried = true;
+  auto& odbc = kvo_test::shared_odbc();
+  auto& pg = kvo_test::shared_postgres();
+  if (!pg.started() || !pg.create_database("chain1000") || !pg.create_database("chain_empty"))
+    return dsn;
+  std::string path = odbc.dir().file("chain1000.sql");
+  {
+    std::ofstream sql(path);
+    for (int i = 0; i < kTables; ++i)
+      sql << "CREATE TABLE c" << i << " (id int PRIMARY KEY, name varchar(40), parent_id int"
+          << (i ? " REFERENCES c" + std::to_string(i - 1) + " (id)" : std::string()) << ");\n";
+  }
+  if (kvo_test::run_program({"psql", "-X", "-q", "-h", "127.0.0.1", "-p", std::to_string(pg.port()),
+                             "-U", "postgres", "-d", "chain1000", "-v", "ON_ERROR_STOP=1", "-f",
+                             path}) != 0)
+    return dsn;
+  odbc.add_postgres_dsn("chain1000", pg.port(), "chain1000", "postgres");
+  odbc.add_postgres_dsn("chain_empty", pg.port(), "chain_empty", "postgres");
+  dsn = "chain1000";
+  return dsn;
+}
+
+// Runs a program to its end; its exit status, output and peak resident memory (KB).
+int run_measured(const std::vector<std::string>& args, std::string* out, long* peak_kb) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  FILE* sink = std::tmpfile();
+  if (!sink) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fileno(sink), 1);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  struct rusage usage {};
+  if (rc == 0) wait4(pid, &status, 0, &usage);
+  *peak_kb = usage.ru_maxrss;
+  std::rewind(sink);
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, sink)) > 0) out->append(buffer, n);
+  std::fclose(sink);
+  return rc == 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void BM_ChainPgDumpSchema(benchmark::State& state) {
+  const std::string& dsn = chain_dsn();
+  if (dsn.empty()) return state.SkipWithError("no PostgreSQL cluster");
+  auto& pg = kvo_test::shared_postgres();
+  long peak = 0;
+  for (auto _ : state) {
+    std::string out;
+    if (run_measured({"pg_dump", "-s", "-h", "127.0.0.1", "-p", std::to_string(pg.port()), "-U",
+                      "postgres", "chain1000"},
+                     &out, &peak) != 0)
+      return state.SkipWithError("pg_dump failed");
+  }
+  state.counters["tables"] = kTables;
+  state.counters["peak_KB"] = static_cast<double>(peak);
+}
+
+// kelvo reverse of the chain, the diagram built: every table must come back whole (its own
+// key and its foreign key, no column more). The peak memory per table leaves out what the
+// command takes for an empty database.
+void BM_ChainReverseWhole(benchmark::State& state) {
+  const std::string& dsn = chain_dsn();
+  if (dsn.empty()) return state.SkipWithError("no PostgreSQL cluster");
+  std::string empty_out;
+  long base = 0, peak = 0;
+  run_measured({KELVO_CLI, "reverse", "chain_empty", "--target", "171"}, &empty_out, &base);
+  for (auto _ : state) {
+    std::string out;
+    if (run_measured({KELVO_CLI, "reverse", dsn, "--target", "171"}, &out, &peak) != 0)
+      return state.SkipWithError("kelvo reverse failed");
+    state.PauseTiming();
+    int whole = out.find("entity c0: id(key) name parent_id\n") != std::string::npos;
+    for (int i = 1; i < kTables; ++i)
+      whole += out.find("entity c" + std::to_string(i) + ": id(key) name parent_id(fk)\n") !=
+               std::string::npos;
+    state.ResumeTiming();
+    if (whole != kTables) return state.SkipWithError("a table did not come back whole");
+  }
+  state.counters["tables"] = kTables;
+  state.counters["peak_KB"] = static_cast<double>(peak);
+  state.counters["KB_per_table"] = static_cast<double>(peak - base) / kTables;
+}
+
+BENCHMARK(BM_ChainPgDumpSchema)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ChainReverseWhole)->Unit(benchmark::kMillisecond)->Iterations(3);
+#endif
 
 BENCHMARK(BM_PgDumpSchema)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Reverse)->Arg(16)->Arg(8)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(3);
