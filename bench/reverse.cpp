@@ -10,10 +10,6 @@
 #include "kelvo/reverse.h"
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <fstream>
@@ -34,6 +30,14 @@ namespace {
 constexpr int kTables = 1000;
 
 LRESULT plain_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(w, m, wp, lp); }
+
+// Makes the database on the private cluster from the script psql runs; false when it cannot.
+bool load_database(const std::string& name, const std::string& script) {
+  auto& pg = kvo_test::shared_postgres();
+  return kvo_test::run_program({"psql", "-X", "-q", "-h", "127.0.0.1", "-p",
+                                std::to_string(pg.port()), "-U", "postgres", "-d", name, "-v",
+                                "ON_ERROR_STOP=1", "-f", script}) == 0;
+}
 
 // The generated database on the private cluster, made once; empty when it cannot be.
 const std::string& generated_dsn() {
@@ -59,10 +63,7 @@ const std::string& generated_dsn() {
           << "COMMENT ON TABLE " << t << " IS 'table " << i << "';\n";
     }
   }
-  if (kvo_test::run_program({"psql", "-X", "-q", "-h", "127.0.0.1", "-p", std::to_string(pg.port()),
-                             "-U", "postgres", "-d", "gen1000", "-v", "ON_ERROR_STOP=1", "-f",
-                             path}) != 0)
-    return dsn;
+  if (!load_database("gen1000", path)) return dsn;
   odbc.add_postgres_dsn("gen1000", pg.port(), "gen1000", "postgres");
   dsn = "gen1000";
   return dsn;
@@ -150,40 +151,11 @@ const std::string& chain_dsn() {
       sql << "CREATE TABLE c" << i << " (id int PRIMARY KEY, name varchar(40), parent_id int"
           << (i ? " REFERENCES c" + std::to_string(i - 1) + " (id)" : std::string()) << ");\n";
   }
-  if (kvo_test::run_program({"psql", "-X", "-q", "-h", "127.0.0.1", "-p", std::to_string(pg.port()),
-                             "-U", "postgres", "-d", "chain1000", "-v", "ON_ERROR_STOP=1", "-f",
-                             path}) != 0)
-    return dsn;
+  if (!load_database("chain1000", path)) return dsn;
   odbc.add_postgres_dsn("chain1000", pg.port(), "chain1000", "postgres");
   odbc.add_postgres_dsn("chain_empty", pg.port(), "chain_empty", "postgres");
   dsn = "chain1000";
   return dsn;
-}
-
-// Runs a program to its end; its exit status, output and peak resident memory (KB).
-int run_measured(const std::vector<std::string>& args, std::string* out, long* peak_kb) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  FILE* sink = std::tmpfile();
-  if (!sink) return -1;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fileno(sink), 1);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  struct rusage usage {};
-  if (rc == 0) wait4(pid, &status, 0, &usage);
-  *peak_kb = usage.ru_maxrss;
-  std::rewind(sink);
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, sink)) > 0) out->append(buffer, n);
-  std::fclose(sink);
-  return rc == 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 void BM_ChainPgDumpSchema(benchmark::State& state) {
@@ -193,9 +165,9 @@ void BM_ChainPgDumpSchema(benchmark::State& state) {
   long peak = 0;
   for (auto _ : state) {
     std::string out;
-    if (run_measured({"pg_dump", "-s", "-h", "127.0.0.1", "-p", std::to_string(pg.port()), "-U",
-                      "postgres", "chain1000"},
-                     &out, &peak) != 0)
+    if (kvo_test::run_program({"pg_dump", "-s", "-h", "127.0.0.1", "-p", std::to_string(pg.port()),
+                               "-U", "postgres", "chain1000"},
+                              &out, nullptr, &peak) != 0)
       return state.SkipWithError("pg_dump failed");
   }
   state.counters["tables"] = kTables;
@@ -210,10 +182,12 @@ void BM_ChainReverseWhole(benchmark::State& state) {
   if (dsn.empty()) return state.SkipWithError("no PostgreSQL cluster");
   std::string empty_out;
   long base = 0, peak = 0;
-  run_measured({KELVO_CLI, "reverse", "chain_empty", "--target", "171"}, &empty_out, &base);
+  kvo_test::run_program({KELVO_CLI, "reverse", "chain_empty", "--target", "171"}, &empty_out,
+                        nullptr, &base);
   for (auto _ : state) {
     std::string out;
-    if (run_measured({KELVO_CLI, "reverse", dsn, "--target", "171"}, &out, &peak) != 0)
+    if (kvo_test::run_program({KELVO_CLI, "reverse", dsn, "--target", "171"}, &out, nullptr,
+                              &peak) != 0)
       return state.SkipWithError("kelvo reverse failed");
     state.PauseTiming();
     int whole = out.find("entity c0: id(key) name parent_id\n") != std::string::npos;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "reverse/cli_fixture.h"
 #include "support/odbc_env.h"
 
 namespace reverse_test {
@@ -30,18 +31,7 @@ const std::string& small_dsn() {
   return dsn;
 }
 
-class KelvoReverse : public testing::Test {
- protected:
-  // The command's leaks inside the ODBC drivers are matched by library name, which needs
-  // the full allocation stacks.
-  void SetUp() override {
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    saved_asan_ = asan ? asan : "";
-    setenv("ASAN_OPTIONS", (saved_asan_ + ":fast_unwind_on_malloc=0").c_str(), 1);
-  }
-  void TearDown() override { setenv("ASAN_OPTIONS", saved_asan_.c_str(), 1); }
-  std::string saved_asan_;
-};
+using KelvoReverse = CliTest;
 
 TEST_F(KelvoReverse, PrintsTheTablesColumnsAndRelationshipsOfTheDatabase) {
   ASSERT_FALSE(small_dsn().empty());

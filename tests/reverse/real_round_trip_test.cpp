@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "reverse/cli_fixture.h"
 #include "support/odbc_env.h"
 
 namespace reverse_test {
@@ -187,17 +188,8 @@ std::vector<std::string> failed_statements(const std::string& log) {
   return out;
 }
 
-class RealRoundTrip : public ::testing::Test {
+class RealRoundTrip : public CliTest {
  protected:
-  // The commands' leaks inside the ODBC drivers are matched by library name, which needs
-  // the full allocation stacks.
-  void SetUp() override {
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    saved_asan_ = asan ? asan : "";
-    setenv("ASAN_OPTIONS", (saved_asan_ + ":fast_unwind_on_malloc=0").c_str(), 1);
-  }
-  void TearDown() override { setenv("ASAN_OPTIONS", saved_asan_.c_str(), 1); }
-  std::string saved_asan_;
   // kelvo reverse into a model file: the whole output (dump, cut-name lines).
   std::string reverse(const std::string& dsn, const std::string& model) {
     std::string out;
