@@ -215,7 +215,11 @@ class RealRoundTrip : public CliTest {
     run_program({KELVO_CLI, "run", "--script", script, "--target", "171", "--connect", dsn,
                  "--login", login, "--log", log},
                 &out);
-    return failed_statements(read_file(log));
+    std::string text = read_file(log);
+    std::smatch m;
+    failed_count_ =
+        std::regex_search(text, m, std::regex(R"(Statements failed: (\d+))")) ? std::stoi(m[1]) : 0;
+    return failed_statements(text);
   }
   std::string sqlite_dsn(const std::string& name, const std::string& sql) {
     std::string db = work_.file(name + ".db");
@@ -252,6 +256,7 @@ class RealRoundTrip : public CliTest {
   }
 
   kvo_test::TempDir work_{"kelvo-real-trip"};
+  int failed_count_ = 0;  // the last run's count of failed statements
 };
 
 // ---- The faults, one small schema each --------------------------------------------------
@@ -535,17 +540,19 @@ TEST_F(RealRoundTrip, PagilaComesBackTheSameExceptWhatNeedsTheEnginesOwnTypes) {
   std::string to = postgres_dsn("pagila_trip_back", "");
   std::string first, second;
   std::vector<std::string> failed = trip(from, to, kPostgresOptions, "postgres", &first, &second);
-  // The views, and the one table of an enum type (film's rating) with the foreign keys to it.
-  std::set<std::string> views;
-  for (const std::string& statement : failed) {
-    if (statement.rfind("CREATE VIEW ", 0) == 0) {
-      views.insert(statement.substr(12, statement.find(' ', 12) - 12));
-      continue;
-    }
-    EXPECT_TRUE(statement == "CREATE TABLE film (" || statement.rfind("ALTER TABLE ", 0) == 0)
+  // The seven views, the one table of an enum type (film's rating) and what refers to it:
+  // its four indexes, its key, and the five foreign keys to or from it. (The run's log keeps
+  // only its last lines, so the statements are checked by kind and counted by the run.)
+  EXPECT_EQ(failed_count_, 18) << ::testing::PrintToString(failed);
+  for (const std::string& statement : failed)
+    EXPECT_TRUE(statement.rfind("CREATE VIEW ", 0) == 0 || statement == "CREATE TABLE film (" ||
+                statement.rfind("CREATE INDEX ", 0) == 0 || statement.rfind("ALTER TABLE ", 0) == 0)
         << statement;
-  }
-  EXPECT_EQ(views.size(), 7u) << ::testing::PrintToString(failed);
+  std::set<std::string> missing;
+  Shape back = shape_of(second);
+  for (const std::string& t : shape_of(first).tables())
+    if (!back.columns.count(t)) missing.insert(t);
+  EXPECT_EQ(missing, std::set<std::string>{"film"});
   expect_same(shape_of(first), shape_of(second), {"film"});
   EXPECT_GT(shape_of(second).relationships.size(), 20u) << second;
 }
