@@ -521,6 +521,32 @@ TEST_F(RealRoundTrip, ChinookOnPostgresComesBackTheSame) {
   EXPECT_EQ(shape_of(second).relationships.size(), 11u) << second;
 }
 
+// A generated model of 200 tables, its DDL run on each engine, then the round trip.
+TEST_F(RealRoundTrip, AGeneratedModelComesBackTheSameOnBothEngines) {
+  struct Engine {
+    std::string from, to;
+    std::vector<std::string> options;
+    std::string login;
+  };
+  std::vector<Engine> engines = {
+      {sqlite_dsn("gen_trip", ""), sqlite_dsn("gen_trip_back", ""), kSqliteOptions, "x"}};
+  std::string pg = postgres_dsn("gen_trip_pg", "");
+  if (!pg.empty())
+    engines.push_back({pg, postgres_dsn("gen_trip_pg_back", ""), kPostgresOptions, "postgres"});
+  for (const Engine& e : engines) {
+    std::string script = work_.file(e.from + "_gen.sql");
+    ddl("gen:200", e.options, script);
+    ASSERT_EQ(run(script, e.from, e.login), std::vector<std::string>()) << e.from;
+    std::string first, second;
+    EXPECT_EQ(trip(e.from, e.to, e.options, e.login, &first, &second), std::vector<std::string>())
+        << e.from;
+    Shape back = shape_of(second);
+    expect_same(shape_of(first), back, {});
+    EXPECT_EQ(back.columns.size(), 200u) << e.from;
+    EXPECT_EQ(back.relationships.size(), 199u) << e.from;
+  }
+}
+
 // Pagila is written for a newer PostgreSQL than the one installed here: the two things this
 // one lacks (uuidv7() and virtual generated columns) are given their older forms, and the
 // vector extension's table is left to fail; everything else is the fixture's.
