@@ -490,6 +490,29 @@ TEST_F(RealRoundTrip, CutNamesAreMadeUniqueAndListed) {
                                    "transactionhistor3 IE: quantity_on_hand_f"}));
 }
 
+// Names that are reserved words are quoted in the DDL although quoting is off, in every
+// place a name stands: the table, its columns, the key, the foreign key and its parent, an
+// index's columns. The script then runs, and the names come back.
+TEST_F(RealRoundTrip, ReservedWordsAsNamesAreQuotedWithQuotingOff) {
+  std::string dsn =
+      sqlite_dsn("reserved",
+                 "CREATE TABLE \"order\" (\"group\" INTEGER NOT NULL PRIMARY KEY, \"primary\" TEXT,"
+                 " name TEXT); CREATE INDEX by_primary ON \"order\" (\"primary\");"
+                 "CREATE TABLE \"user\" (id INTEGER NOT NULL PRIMARY KEY,"
+                 " \"order\" INTEGER REFERENCES \"order\"(\"group\"));");
+  std::string model = work_.file("reserved.KV1");
+  std::string first = reverse(dsn, model);
+  std::string script = ddl(model, kSqliteOptions, work_.file("reserved.sql"));
+  for (const char* quoted : {"CREATE TABLE \"order\" (", "\"group\" ", "\"primary\" ",
+                             "PRIMARY KEY (\"group\")", "CREATE TABLE \"user\" (",
+                             "FOREIGN KEY (\"order\")", "REFERENCES \"order\"", "ON \"order\""})
+    EXPECT_NE(script.find(quoted), std::string::npos) << quoted << "\n" << script;
+  EXPECT_NE(script.find(" name "), std::string::npos) << "other names stay bare: " << script;
+  std::string to = sqlite_dsn("reserved_back", "");
+  EXPECT_EQ(run(work_.file("reserved.sql"), to, "x"), std::vector<std::string>()) << script;
+  expect_same(shape_of(first), shape_of(reverse(to, "")), {});
+}
+
 // ---- The round trips of real schemas ------------------------------------------------------
 
 TEST_F(RealRoundTrip, ChinookOnSqliteComesBackTheSame) {
