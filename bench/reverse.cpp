@@ -3,7 +3,10 @@
 // key to the previous table) beside pg_dump -s of the same database, in one run. The
 // import reads the columns of all tables in one call, their comments in another, and
 // spreads the per-table key, index and foreign-key calls over several connections; the
-// one-connection row shows what the per-table calls cost alone.
+// one-connection row shows what the per-table calls cost alone. The chain rows run the
+// command a user runs, `kelvo reverse`, on a chain of 1,000 tables (each its own key `id`
+// and a `parent_id` to the table before it) beside pg_dump -s, both as programs, with their
+// peak memory.
 #include "kelvo/reverse.h"
 
 #include <benchmark/benchmark.h>
@@ -11,6 +14,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "dbms/dbms_neighbours.h"
 #include "import_model.h"
@@ -26,6 +30,14 @@ namespace {
 constexpr int kTables = 1000;
 
 LRESULT plain_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(w, m, wp, lp); }
+
+// Makes the database on the private cluster from the script psql runs; false when it cannot.
+bool load_database(const std::string& name, const std::string& script) {
+  auto& pg = kvo_test::shared_postgres();
+  return kvo_test::run_program({"psql", "-X", "-q", "-h", "127.0.0.1", "-p",
+                                std::to_string(pg.port()), "-U", "postgres", "-d", name, "-v",
+                                "ON_ERROR_STOP=1", "-f", script}) == 0;
+}
 
 // The generated database on the private cluster, made once; empty when it cannot be.
 const std::string& generated_dsn() {
@@ -51,10 +63,7 @@ const std::string& generated_dsn() {
           << "COMMENT ON TABLE " << t << " IS 'table " << i << "';\n";
     }
   }
-  if (kvo_test::run_program({"psql", "-X", "-q", "-h", "127.0.0.1", "-p", std::to_string(pg.port()),
-                             "-U", "postgres", "-d", "gen1000", "-v", "ON_ERROR_STOP=1", "-f",
-                             path}) != 0)
-    return dsn;
+  if (!load_database("gen1000", path)) return dsn;
   odbc.add_postgres_dsn("gen1000", pg.port(), "gen1000", "postgres");
   dsn = "gen1000";
   return dsn;
@@ -123,6 +132,79 @@ void BM_Reverse(benchmark::State& state) {
   }
   state.counters["tables"] = kTables;
 }
+
+#ifdef KELVO_CLI
+// The chain: each table its own key `id` and a non-key `parent_id` to the table before it.
+const std::string& chain_dsn() {
+  static std::string dsn;
+  static bool tried = false;
+  if (tried) return dsn;
+  tried = true;
+  auto& odbc = kvo_test::shared_odbc();
+  auto& pg = kvo_test::shared_postgres();
+  if (!pg.started() || !pg.create_database("chain1000") || !pg.create_database("chain_empty"))
+    return dsn;
+  std::string path = odbc.dir().file("chain1000.sql");
+  {
+    std::ofstream sql(path);
+    for (int i = 0; i < kTables; ++i)
+      sql << "CREATE TABLE c" << i << " (id int PRIMARY KEY, name varchar(40), parent_id int"
+          << (i ? " REFERENCES c" + std::to_string(i - 1) + " (id)" : std::string()) << ");\n";
+  }
+  if (!load_database("chain1000", path)) return dsn;
+  odbc.add_postgres_dsn("chain1000", pg.port(), "chain1000", "postgres");
+  odbc.add_postgres_dsn("chain_empty", pg.port(), "chain_empty", "postgres");
+  dsn = "chain1000";
+  return dsn;
+}
+
+void BM_ChainPgDumpSchema(benchmark::State& state) {
+  const std::string& dsn = chain_dsn();
+  if (dsn.empty()) return state.SkipWithError("no PostgreSQL cluster");
+  auto& pg = kvo_test::shared_postgres();
+  long peak = 0;
+  for (auto _ : state) {
+    std::string out;
+    if (kvo_test::run_program({"pg_dump", "-s", "-h", "127.0.0.1", "-p", std::to_string(pg.port()),
+                               "-U", "postgres", "chain1000"},
+                              &out, nullptr, &peak) != 0)
+      return state.SkipWithError("pg_dump failed");
+  }
+  state.counters["tables"] = kTables;
+  state.counters["peak_KB"] = static_cast<double>(peak);
+}
+
+// kelvo reverse of the chain, the diagram built: every table must come back whole (its own
+// key and its foreign key, no column more). The peak memory per table leaves out what the
+// command takes for an empty database.
+void BM_ChainReverseWhole(benchmark::State& state) {
+  const std::string& dsn = chain_dsn();
+  if (dsn.empty()) return state.SkipWithError("no PostgreSQL cluster");
+  std::string empty_out;
+  long base = 0, peak = 0;
+  kvo_test::run_program({KELVO_CLI, "reverse", "chain_empty", "--target", "171"}, &empty_out,
+                        nullptr, &base);
+  for (auto _ : state) {
+    std::string out;
+    if (kvo_test::run_program({KELVO_CLI, "reverse", dsn, "--target", "171"}, &out, nullptr,
+                              &peak) != 0)
+      return state.SkipWithError("kelvo reverse failed");
+    state.PauseTiming();
+    int whole = out.find("entity c0: id(key) name parent_id\n") != std::string::npos;
+    for (int i = 1; i < kTables; ++i)
+      whole += out.find("entity c" + std::to_string(i) + ": id(key) name parent_id(fk)\n") !=
+               std::string::npos;
+    state.ResumeTiming();
+    if (whole != kTables) return state.SkipWithError("a table did not come back whole");
+  }
+  state.counters["tables"] = kTables;
+  state.counters["peak_KB"] = static_cast<double>(peak);
+  state.counters["KB_per_table"] = static_cast<double>(peak - base) / kTables;
+}
+
+BENCHMARK(BM_ChainPgDumpSchema)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ChainReverseWhole)->Unit(benchmark::kMillisecond)->Iterations(3);
+#endif
 
 BENCHMARK(BM_PgDumpSchema)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Reverse)->Arg(16)->Arg(8)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(3);

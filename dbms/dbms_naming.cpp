@@ -1,8 +1,10 @@
 // Name lengths, name validation, quotes and the names a DBMS generates itself.
 #include "dbms/dbms_naming.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
 
 #include "companions/resources/resources.h"
 #include "dbms/dbms_descriptor.h"
@@ -214,6 +216,50 @@ hstring dbms_append_quoted_identifier(hstring out, const char* text, const char*
   return kvostr_append(out, close);
 }
 
+namespace {
+
+// The reserved words of SQL that the database systems share, in ascending order.
+constexpr const char* kReservedWords[] = {
+    "ALL",          "ALTER",   "AND",     "ANY",          "AS",           "ASC",
+    "BETWEEN",      "BY",      "CASE",    "CAST",         "CHECK",        "COLUMN",
+    "CONSTRAINT",   "CREATE",  "CROSS",   "CURRENT_DATE", "CURRENT_TIME", "CURRENT_TIMESTAMP",
+    "CURRENT_USER", "DEFAULT", "DELETE",  "DESC",         "DISTINCT",     "DROP",
+    "ELSE",         "END",     "EXCEPT",  "EXISTS",       "FALSE",        "FETCH",
+    "FOR",          "FOREIGN", "FROM",    "FULL",         "GRANT",        "GROUP",
+    "HAVING",       "IN",      "INNER",   "INSERT",       "INTERSECT",    "INTO",
+    "IS",           "JOIN",    "LEADING", "LEFT",         "LIKE",         "LIMIT",
+    "NATURAL",      "NOT",     "NULL",    "OFFSET",       "ON",           "OR",
+    "ORDER",        "OUTER",   "PRIMARY", "REFERENCES",   "RIGHT",        "SELECT",
+    "SESSION_USER", "SET",     "SOME",    "TABLE",        "THEN",         "TO",
+    "TRAILING",     "TRUE",    "UNION",   "UNIQUE",       "UPDATE",       "USER",
+    "USING",        "VALUES",  "WHEN",    "WHERE",        "WITH",
+};
+
+// The name's first length bytes (up to its end) are a reserved word.
+bool is_reserved_word(const char* name, size_t length) {
+  if (!name || !*name || !length) return false;
+  char upper[24];
+  size_t n = 0;
+  for (; n < length && name[n]; ++n) {
+    if (n + 1 >= sizeof upper) return false;
+    char ch = name[n];
+    upper[n] = ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+  }
+  upper[n] = 0;
+  const char* const* end = std::end(kReservedWords);
+  const char* const* it =
+      std::lower_bound(std::begin(kReservedWords), end, upper,
+                       [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
+  return it != end && std::strcmp(*it, upper) == 0;
+}
+
+}  // namespace
+
+bool dbms_name_needs_quotes(DbmsId dbms, const char* name, size_t length) {
+  return dbms_schema_generation_active() && is_reserved_word(name, length) &&
+         *dbms_identifier_quote_open(dbms);
+}
+
 char* DBMSValidateName(DbmsId dbms, char* name, int kind, uint16_t pad, uint16_t quote,
                        DbmsNameCallback callback) {
   if (!name) return nullptr;
@@ -224,7 +270,7 @@ char* DBMSValidateName(DbmsId dbms, char* name, int kind, uint16_t pad, uint16_t
     dbms_truncate_name(dbms, kind, name);
     length = std::strlen(name);
   }
-  if (quote) {
+  if (quote || dbms_name_needs_quotes(dbms, name)) {
     hstring quoted = dbms_append_quoted_identifier(nullptr, name, dbms_identifier_quote_open(dbms),
                                                    dbms_identifier_quote_close(dbms));
     if (quoted) {

@@ -31,6 +31,10 @@ char dbms_string_quote_char(DbmsId dbms);
 char dbms_literal_quote_char(DbmsId dbms);
 
 // Appends text enclosed in open and close, every close found in text written twice.
+// Whether generated DDL must quote the name although quoting is off: a reserved word of SQL
+// (any letter case) is a name only in quotes, so a script that wrote it bare could only fail.
+// False outside schema generation and for a DBMS without identifier quotes.
+bool dbms_name_needs_quotes(DbmsId dbms, const char* name, size_t length = static_cast<size_t>(-1));
 hstring dbms_append_quoted_identifier(hstring out, const char* text, const char* open,
                                       const char* close);
 

@@ -139,7 +139,7 @@ hstring AttGetColumnNameEx(const AttributeRecord* att, int dbms, bool pad20, int
     result = kvostr_dup(name);
   }
   if (result && result[n] != '\0') result[n] = '\0';  // cut to the DBMS length
-  if (result && (quote & 0xFFFF)) {
+  if (result && ((quote & 0xFFFF) || dbms_name_needs_quotes(static_cast<DbmsId>(dbms), result))) {
     // A closing quote inside the name is written twice so that it cannot end the quoting.
     hstring quoted =
         dbms_append_quoted_identifier(kvostr_dup(""), result, dbms_identifier_quote_open(dbms),

@@ -120,6 +120,19 @@ uint16_t RefintegRuleOfEvent(int event, const RelationshipRecord* record) {
   return record->ri[group];
 }
 
+int RelGetRIRule(const RelationshipRecord* rel, int event) {
+  return RefintegRuleOfEvent(event, rel);
+}
+
+int RelSetRIRule(RelationshipRecord* rel, int event, int code) {
+  int group = RefintegGroupOfEvent(event);
+  if (!rel || group < 0) return 0;
+  if (code != 0 && (code < RI_CODE_FIRST + 4 * group || code > RI_CODE_FIRST + 4 * group + 3))
+    return 0;
+  rel->ri[group] = static_cast<uint16_t>(code);
+  return 1;
+}
+
 EntityRecord* RefintegButtonEntity(const RelationshipRecord* rel, int code) {
   if (!rel) return nullptr;
   int group = code >= RI_CODE_FIRST && code <= RI_CODE_LAST ? (code - RI_CODE_FIRST) / 4 : -1;

@@ -72,6 +72,9 @@ intptr_t sql_import_find_member_by_column(intptr_t key_group, intptr_t column);
 void sql_import_set_member_keyword(intptr_t member, const char* keyword);
 void sql_import_add_pk_column(intptr_t column, int sequence, intptr_t table);
 void sql_import_add_pk_column_by_name(const char* name, int sequence, intptr_t table);
+// A unique key group whose members are the table's primary-key columns in key order: the
+// index the database keeps for the primary key.
+bool sql_import_key_is_pk_index(intptr_t key_group);
 void sql_import_begin_key_collect();
 void sql_import_end_key_collect(const char* table_name);
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "foundation/memory.h"
 #include "kelvo/dbms.h"
@@ -238,6 +239,37 @@ void sql_import_add_pk_column_by_name(const char* name, int sequence, intptr_t t
   intptr_t column = sql_import_find_child(table, name);
   if (!column) column = sql_import_add_column(table, name, "char(18)", 0, 1, 0);
   sql_import_add_pk_column(column, sequence, table);
+}
+
+namespace {
+
+// The member columns of a key group in member order.
+std::vector<intptr_t> member_columns(intptr_t key_group) {
+  struct Walk {
+    std::vector<intptr_t> columns;
+    static intptr_t step(intptr_t member, intptr_t arg, intptr_t, intptr_t, intptr_t, intptr_t,
+                         intptr_t, intptr_t) {
+      reinterpret_cast<Walk*>(arg)->columns.push_back(kvoo(41, member));
+      return 1;
+    }
+  } walk;
+  kvoo(82, key_group, reinterpret_cast<intptr_t>(&Walk::step), reinterpret_cast<intptr_t>(&walk));
+  return walk.columns;
+}
+
+}  // namespace
+
+bool sql_import_key_is_pk_index(intptr_t key_group) {
+  if (!key_group || is_key_row(key_group) || sql_import_key_is_pk(key_group)) return false;
+  char unique[8] = "";
+  if (!kvoo(80, key_group, kvoo_text("Unique"), KVOO_KIND_TEXT, sizeof unique - 1,
+            reinterpret_cast<intptr_t>(unique)) ||
+      std::strcmp(unique, "1") != 0)
+    return false;
+  intptr_t pk = sql_import_get_pk(sql_import_get_owner(key_group), 0);
+  if (!pk) return false;
+  std::vector<intptr_t> mine = member_columns(key_group);
+  return !mine.empty() && mine == member_columns(pk);
 }
 
 void sql_import_begin_key_collect() {

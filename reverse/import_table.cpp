@@ -65,6 +65,12 @@ intptr_t ReImportIndex(UdsRow index_row, ServerRecord* c, const char* name, int3
         serverGetIndexColumnOrder(c, row, group, index_row);
     uds_delete(columns);
   }
+  // The index that carries the primary key (sqlite_autoindex_..., ..._pkey) is the key
+  // itself, not an alternate key beside it.
+  if (sql_import_key_is_pk_index(group)) {
+    kvoo(14, group);
+    return 0;
+  }
   return group;
 }
 
@@ -218,6 +224,11 @@ intptr_t ReImportTable(const char* name, int32_t id, const char* owner, ServerRe
         stopped = import_allow_abort(nullptr) != 0;
       }
       if (columns) uds_delete(columns);
+      // The primary key's members in key order (the catalogue's, not the columns').
+      for (int i = 0; pk_names && !stopped && i < uds_get_nslots(pk_names); ++i)
+        if (UdsRow row = uds_row_by_index(pk_names, i))
+          if (intptr_t column = sql_import_find_child(table, text_of(row, 0)))
+            sql_import_add_pk_column(column, i + 1, table);
     }
   }
   if (!stopped && ReOption(67)) {

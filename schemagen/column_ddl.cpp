@@ -512,6 +512,7 @@ void column_clause(SchemaText* text, const AttributeRecord* att, const EntityRec
   }
   size_t length = 0;
   const char* plain = !run.fix && !run.quote ? column_name_ref(att, run, &length) : nullptr;
+  if (plain && dbms_name_needs_quotes(dbms, plain, length)) plain = nullptr;
   if (plain) {
     // The name as it stands goes straight into the statement.
     SchemaTextAppendPadded(text, plain, length, pad ? kColumnNameWidth : 0);

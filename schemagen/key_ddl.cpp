@@ -63,7 +63,7 @@ hstring key_column_name(const AttributeRecord* att, const EntityRecord* table, D
   if (!column_names) return kvostr_dup_opt(AttNameRef(att));
   hstring name = kvoAttGetFieldName(att, dbms, table);
   if (SchemaNameCallback fix = SchemaNameCallbackFor(dbms)) name = fix(name);
-  if (!SchemaQuoteNames(dbms)) return name;
+  if (!SchemaQuoteNames(dbms) && !dbms_name_needs_quotes(dbms, name)) return name;
   hstring quoted =
       dbms_append_quoted_identifier(nullptr, name ? name : "", dbms_identifier_quote_open(dbms),
                                     dbms_identifier_quote_close(dbms));
@@ -80,13 +80,16 @@ class KeyColumnName {
     if (!column_names) {
       text_ = AttNameRef(att);
       length_ = text_ ? std::strlen(text_) : 0;
-    } else if (!SchemaNameCallbackFor(dbms) && !SchemaQuoteNames(dbms) &&
-               !AttColumnNameExpands(att)) {
-      text_ = AttColumnNameRef(att, dbms, &length_);  // cut to the DBMS's length
     } else {
-      owned_ = key_column_name(att, table, dbms, column_names);
-      text_ = owned_;
-      length_ = owned_ ? std::strlen(owned_) : 0;
+      bool plain =
+          !SchemaNameCallbackFor(dbms) && !SchemaQuoteNames(dbms) && !AttColumnNameExpands(att);
+      if (plain) text_ = AttColumnNameRef(att, dbms, &length_);  // cut to the DBMS's length
+      // A reserved word is quoted all the same.
+      if (!plain || (text_ && dbms_name_needs_quotes(dbms, text_, length_))) {
+        owned_ = key_column_name(att, table, dbms, column_names);
+        text_ = owned_;
+        length_ = owned_ ? std::strlen(owned_) : 0;
+      }
     }
     if (!text_) length_ = 0;
   }

@@ -403,7 +403,8 @@ bool SchemaRunCaseRepository(void) {
 }
 
 hstring SchemaAppendName(hstring text, const char* name, DbmsId dbms, bool quote) {
-  if (!quote) return SchemaAppendText(text, name ? name : "");
+  if (!quote && !dbms_name_needs_quotes(dbms, name))
+    return SchemaAppendText(text, name ? name : "");
   return dbms_append_quoted_identifier(text, name ? name : "", dbms_identifier_quote_open(dbms),
                                        dbms_identifier_quote_close(dbms));
 }
@@ -462,8 +463,10 @@ void SchemaTextAppendTableName(SchemaText* text, const EntityRecord* table, Dbms
   if (g_names_cached && !quote && !callback && (!with_owner || kvostr_is_blank(table->owner))) {
     // The usual name: the run's copy goes in as it stands, its length known.
     const KeptName& name = kept_name(table, dbms);
-    SchemaTextAppend(text, name.text, name.length);
-    return;
+    if (!dbms_name_needs_quotes(dbms, name.text)) {
+      SchemaTextAppend(text, name.text, name.length);
+      return;
+    }
   }
   SchemaTextApply(text, [&](hstring plain) {
     return SchemaAppendTableName(table, plain, dbms, quote, callback, with_owner, nullptr);

@@ -7,6 +7,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -205,6 +206,7 @@ int OdbcColumnRows(ServerRecord* c, const char* table, const char* owner, OdbcRo
   // The table name is a pattern to SQLColumns: only the rows of this very table count.
   for (OdbcRow& r : all)
     if (!r[1].null && table && r[1].text == table) rows->push_back(std::move(r));
+  if (rc == 0) OdbcAddExactTypes(c, table, owner, rows);
   return rc;
 }
 
@@ -214,17 +216,25 @@ int OdbcReadColumns(ServerRecord* c, const char* table, const char* owner, UdsTa
   OdbcRows rows;
   if (OdbcColumnRows(c, table, owner, &rows) != 0) return 2;
   if (!out) return 0;
-  UdsTable* list =
-      staging({UDS_STRING, UDS_INT, UDS_STRING, UDS_LONG, UDS_INT, UDS_INT, UDS_STRING});
+  UdsTable* list = staging(
+      {UDS_STRING, UDS_INT, UDS_STRING, UDS_LONG, UDS_INT, UDS_INT, UDS_STRING, UDS_STRING});
   for (const OdbcRow& r : rows) {
     UdsRow row = uds_append_new_row(list);
     put_text(row, OCL_NAME, r[2]);
     put_int(row, OCL_TYPE, r[3]);
+    put_int(row, OCL_NULLABLE, r[7]);
+    put_text(row, OCL_REMARKS, r[8]);
+    if (r.size() > kOdbcExactType && !r[kOdbcExactType].null) {
+      // The engine's own type text is the column's type as it was written: it takes no
+      // length or scale from the driver's figures.
+      put_text(row, OCL_TYPE_NAME, r[kOdbcExactType]);
+      udsrow_set_int_col(row, OCL_TYPE, 0);
+      if (r.size() > kOdbcDomainName) put_text(row, OCL_DOMAIN, r[kOdbcDomainName]);
+      continue;
+    }
     put_text(row, OCL_TYPE_NAME, r[4]);
     put_int(row, OCL_PRECISION, r[5]);
     put_int(row, OCL_SCALE, r[6]);
-    put_int(row, OCL_NULLABLE, r[7]);
-    put_text(row, OCL_REMARKS, r[8]);
   }
   *out = list;
   return 0;
@@ -264,7 +274,7 @@ intptr_t OdbcImportColumn(ServerRecord* c, UdsRow row, intptr_t imported_table, 
   hstring type = reinterpret_cast<hstring>(uds_row_val(OCL_TYPE_NAME, row));
   udsrow_set_val(row, OCL_TYPE_NAME, 0);
   int odbc_type = static_cast<int>(uds_row_val(OCL_TYPE, row));
-  bool takes = type && OdbcTypeTakesLength(dbms, odbc_type);
+  bool takes = type && odbc_type != 0 && OdbcTypeTakesLength(dbms, odbc_type);
   if (takes && dbms == DBMS_INGRES && strcasecmp(type, "money") == 0) takes = false;
   // A type name that already carries its arguments keeps them as they are.
   if (takes && std::strchr(type, '(')) takes = false;
@@ -290,9 +300,14 @@ intptr_t OdbcImportColumn(ServerRecord* c, UdsRow row, intptr_t imported_table, 
   if (dbms == DBMS_ACCESS && key_kind == 0) null_option = 1;
   const char* remarks = text_of(row, OCL_REMARKS);
   if (remarks && !*remarks) remarks = nullptr;  // an empty remark is no comment
+  // A key column is never null, whatever the driver says of it (SQLite's INTEGER PRIMARY
+  // KEY is reported nullable).
+  if (key_kind == 0) null_option = 1;
   intptr_t column = ReDbObjectCreate(imported_table, name, type, null_option, 0, key_kind, remarks,
                                      nullptr, nullptr, 0, 0, 0, nullptr, nullptr, nullptr);
   mem_free(type);
+  if (const char* domain = text_of(row, OCL_DOMAIN))
+    sql_import_set_phys_str(column, "Domain Name", domain);
   return column;
 }
 
@@ -326,8 +341,15 @@ int OdbcPrimaryKeys(ServerRecord* c, const char* table, const char* owner, UdsTa
   if (!OdbcHasPrimaryKeys(c)) return 2;
   OdbcRows rows;
   if (OdbcPrimaryKeyRows(c, table, owner, &rows) != 0) return 2;
+  // The names in key order (KEY_SEQ), whatever order the rows come in.
+  std::vector<std::pair<long, const std::string*>> ordered;
   for (const OdbcRow& r : rows)
-    if (!r[0].null) ReCatalogNameListAdd(names, r[0].text.c_str());
+    if (!r[0].null)
+      ordered.emplace_back(r.size() > 1 && !r[1].null ? std::atol(r[1].text.c_str()) : 0,
+                           &r[0].text);
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& entry : ordered) ReCatalogNameListAdd(names, entry.second->c_str());
   return 0;
 }
 
@@ -470,6 +492,36 @@ bool same_text(const char* a, const OdbcCell& b) {
 
 }  // namespace
 
+namespace {
+
+// A foreign key written without a column list (REFERENCES parent) refers to the parent's
+// primary key: SQLite then reports no parent columns, and the pairs take the parent's key
+// columns in key order.
+void name_parent_key_columns(ServerRecord* c, const char* parent, const char* parent_owner,
+                             UdsTable* pairs) {
+  auto unnamed = [](UdsRow row) { return !text_of(row, 2) || !*text_of(row, 2); };
+  bool missing = false;
+  for (int i = 0; i < uds_get_nslots(pairs); ++i)
+    if (UdsRow row = uds_row_by_index(pairs, i); row && unnamed(row)) missing = true;
+  if (!missing || !parent) return;
+  UdsTable* names = ReCatalogNameList(c);
+  if (OdbcPrimaryKeys(c, parent, parent_owner, names) == 0) {
+    int key = 0;
+    for (int i = 0; i < uds_get_nslots(pairs); ++i) {
+      UdsRow row = uds_row_by_index(pairs, i);
+      if (!row) continue;
+      UdsRow name = key < uds_get_nslots(names) ? uds_row_by_index(names, key) : nullptr;
+      ++key;
+      if (unnamed(row) && name && text_of(name, 0)) {
+        udsrow_set_string_col(row, 2, kvostr_dup(text_of(name, 0)));
+      }
+    }
+  }
+  uds_delete(names);
+}
+
+}  // namespace
+
 int OdbcReadForeignKeys(ServerRecord* c, const char* table, const char* owner, UdsTable* fk_list,
                         int reversed) {
   OdbcRows rows;
@@ -521,5 +573,6 @@ int OdbcReadForeignKeyColumns(ServerRecord* c, UdsRow fk_row, UdsTable* pairs, c
     put_text(row, 0, r[reversed ? 2 : 5]);
     put_text(row, 2, r[reversed ? 5 : 2]);
   }
+  if (!reversed) name_parent_key_columns(c, other, other_owner_name, pairs);
   return 0;
 }

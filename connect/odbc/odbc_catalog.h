@@ -15,7 +15,8 @@ enum : int {
   OCL_PRECISION,
   OCL_SCALE,
   OCL_NULLABLE,
-  OCL_REMARKS
+  OCL_REMARKS,
+  OCL_DOMAIN  // the column's domain, when the engine's catalogue names one
 };
 enum : int { OIL_NAME = 0, OIL_TYPE, OIL_NON_UNIQUE, OIL_POSITION };
 enum : int { OIC_INDEX = 0, OIC_TYPE, OIC_COLUMN, OIC_COLLATION };

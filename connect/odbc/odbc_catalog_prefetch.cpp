@@ -36,6 +36,10 @@ std::mutex g_lock;
 // threads at once. The catalogue calls themselves still run side by side.
 std::mutex g_connect_lock;
 std::map<ServerRecord*, Answers> g_answers;
+// The exact types of one connection's columns by (owner, table) and column: the type text
+// and the domain name, read once.
+using ExactTypes = std::map<std::pair<TableKey, std::string>, std::pair<OdbcCell, OdbcCell>>;
+std::map<ServerRecord*, ExactTypes> g_exact;
 
 int g_connections = 8;
 
@@ -142,7 +146,69 @@ void work(const Connect* how, const std::vector<TableKey>* tables, std::atomic<s
   ctx->api.SQLFreeConnect(ctx->connection);
 }
 
-void forget_locked(ServerRecord* c) { g_answers.erase(c); }
+void forget_locked(ServerRecord* c) {
+  g_answers.erase(c);
+  g_exact.erase(c);
+}
+
+typedef SQLRETURN (*ExecDirectFn)(SQLHSTMT, SQLCHAR*, SQLINTEGER);
+
+// Whether the data source says it is PostgreSQL (SQL_DBMS_NAME).
+bool is_postgres(const OdbcContext* ctx) {
+  if (!ctx->api.SQLGetInfo) return false;
+  char name[64] = {};
+  SQLSMALLINT length = 0;
+  if (!ok(ctx->api.SQLGetInfo(ctx->connection, SQL_DBMS_NAME, name, sizeof name - 1, &length)))
+    return false;
+  return std::strncmp(name, "PostgreSQL", 10) == 0;
+}
+
+// Every column's type as PostgreSQL writes it (format_type: "numeric" without arguments,
+// "character varying(40)", "timestamp without time zone"), and for a column of a domain the
+// domain's base type in its place with the domain's name beside it.
+const char kExactTypes[] =
+    "SELECT n.nspname, c.relname, a.attname,"
+    " CASE WHEN t.typtype = 'd' THEN pg_catalog.format_type(t.typbasetype, t.typtypmod)"
+    " ELSE pg_catalog.format_type(a.atttypid, a.atttypmod) END,"
+    " CASE WHEN t.typtype = 'd' THEN t.typname END"
+    " FROM pg_catalog.pg_attribute a"
+    " JOIN pg_catalog.pg_class c ON c.oid = a.attrelid"
+    " JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
+    " JOIN pg_catalog.pg_type t ON t.oid = a.atttypid"
+    " WHERE a.attnum > 0 AND NOT a.attisdropped AND c.relkind IN ('r', 'p', 'v', 'm', 'f')"
+    " AND n.nspname NOT IN ('pg_catalog', 'information_schema')";
+
+// Reads the exact types of the connection's columns (on its statement); false when the
+// query could not run.
+bool read_exact_types(ServerRecord* c, OdbcContext* ctx, ExactTypes* out) {
+  auto exec = reinterpret_cast<ExecDirectFn>(ctx->api.SQLExecDirect);
+  if (!exec || OdbcEnsureStatement(c, ctx) != 0) return false;
+  if (!ok(exec(ctx->statement, arg(kExactTypes), SQL_NTS))) {
+    serverCloseResults(c);
+    return false;
+  }
+  OdbcRows rows;
+  OdbcFetchRows(ctx->api, ctx->statement, {1, 2, 3, 4, 5}, &rows);
+  serverCloseResults(c);
+  bool owners = OdbcOwnerNameLength(c) != 0;
+  for (OdbcRow& r : rows)
+    if (!r[1].null && !r[2].null && !r[3].null)
+      (*out)[{TableKey{owners && !r[0].null ? r[0].text : "", r[1].text}, r[2].text}] = {
+          std::move(r[3]), std::move(r[4])};
+  return true;
+}
+
+// Adds the exact type and the domain name to the column rows of one table.
+void add_exact_cells(const ExactTypes& types, const TableKey& table, OdbcRows* columns) {
+  for (OdbcRow& column : *columns) {
+    if (column.size() <= 2) continue;
+    auto found = types.find({table, column[2].text});
+    if (found == types.end()) continue;
+    column.resize(kOdbcDomainName + 1, OdbcCell{true, std::string()});
+    column[kOdbcExactType] = found->second.first;
+    column[kOdbcDomainName] = found->second.second;
+  }
+}
 
 }  // namespace
 
@@ -182,6 +248,25 @@ bool OdbcCatalogAnswer(ServerRecord* c, OdbcAsk ask, const char* table, const ch
   if (found == it->second.rows[ask].end()) return false;
   *rows = found->second;
   return true;
+}
+
+void OdbcAddExactTypes(ServerRecord* c, const char* table, const char* owner, OdbcRows* rows) {
+  OdbcContext* ctx = OdbcGetContext(c);
+  if (!ctx || !ctx->connection || !table) return;
+  TableKey key{OdbcOwnerNameLength(c) && owner ? owner : "", table};
+  {
+    std::lock_guard<std::mutex> hold(g_lock);
+    if (auto it = g_exact.find(c); it != g_exact.end()) {
+      add_exact_cells(it->second, key, rows);
+      return;
+    }
+  }
+  if (!is_postgres(ctx)) return;
+  ExactTypes types;
+  if (!read_exact_types(c, ctx, &types)) return;
+  add_exact_cells(types, key, rows);
+  std::lock_guard<std::mutex> hold(g_lock);
+  g_exact[c] = std::move(types);
 }
 
 void OdbcCatalogForget(ServerRecord* c) {
@@ -229,6 +314,15 @@ void OdbcCatalogPrefetch(ServerRecord* c, UdsTable* table_list, int connections)
       for (OdbcRow& r : rows) {
         TableKey key{owners && !r[0].null ? r[0].text : "", r[1].text};
         answers.rows[ODBC_ASK_COLUMNS][key].push_back(std::move(r));
+      }
+    }
+    if (columns_ok && is_postgres(ctx)) {
+      ExactTypes types;
+      if (read_exact_types(c, ctx, &types)) {
+        for (auto& entry : answers.rows[ODBC_ASK_COLUMNS])
+          add_exact_cells(types, entry.first, &entry.second);
+        std::lock_guard<std::mutex> hold(g_lock);
+        g_exact[c] = std::move(types);
       }
     }
     if (columns_ok) {

@@ -28,12 +28,15 @@ typedef SQLRETURN (*OdbcForeignKeysFn)(SQLHSTMT, SQLCHAR*, SQLSMALLINT, SQLCHAR*
 
 // The result columns each call reads, in row order.
 // SQLColumns: schema, table, COLUMN_NAME, DATA_TYPE, TYPE_NAME, COLUMN_SIZE, DECIMAL_DIGITS,
-// NULLABLE, REMARKS.
+// NULLABLE, REMARKS. The read-ahead may add two cells from the engine's own catalogue: the
+// column's exact type text (kOdbcExactType) and the name of its domain (kOdbcDomainName,
+// null for a column of a plain type).
 inline const std::vector<int> kOdbcColumnPositions = {2, 3, 4, 5, 6, 7, 9, 11, 12};
+enum : size_t { kOdbcExactType = 9, kOdbcDomainName = 10 };
 // SQLStatistics: INDEX_NAME, TYPE, NON_UNIQUE, ORDINAL_POSITION, COLUMN_NAME, ASC_OR_DESC.
 inline const std::vector<int> kOdbcStatisticsPositions = {6, 7, 4, 8, 9, 10};
-// SQLPrimaryKeys: COLUMN_NAME.
-inline const std::vector<int> kOdbcPrimaryKeyPositions = {4};
+// SQLPrimaryKeys: COLUMN_NAME, KEY_SEQ.
+inline const std::vector<int> kOdbcPrimaryKeyPositions = {4, 5};
 // SQLForeignKeys: PK schema, table, column; FK schema, table, column; KEY_SEQ, UPDATE_RULE,
 // DELETE_RULE, FK_NAME.
 inline const std::vector<int> kOdbcForeignKeyPositions = {2, 3, 4, 6, 7, 8, 9, 10, 11, 12};
@@ -57,6 +60,10 @@ enum OdbcAsk : int {
 // name pattern (null: all), system tables with them when asked; 0, or 2 when the call fails.
 int OdbcTableRows(ServerRecord* c, int system_tables, const char* table, const char* owner,
                   int views, int no_tables, OdbcRows* rows);
+
+// On PostgreSQL (SQL_DBMS_NAME), adds to the table's column rows the exact type texts and
+// domain names of its catalogue, read once per connection; nothing on other data sources.
+void OdbcAddExactTypes(ServerRecord* c, const char* table, const char* owner, OdbcRows* rows);
 
 // The rows read ahead for the table and owner: true (rows filled) when there are.
 bool OdbcCatalogAnswer(ServerRecord* c, OdbcAsk ask, const char* table, const char* owner,

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "companions/resources/resources.h"
+#include "connect/odbc/odbc_catalog.h"
 #include "foundation/memory.h"
 #include "foundation/message_box_ex.h"
 #include "foundation/string_lib.h"
@@ -256,6 +257,8 @@ int OdbcClose(ServerRecord* c) {
   if (ctx->connected && c->transactionOpen)
     ctx->api.SQLTransact(ctx->environment, ctx->connection, SQL_ROLLBACK);
   SQLRETURN rc = SQL_SUCCESS;
+  // What was read of the catalogue belongs to this session only.
+  OdbcCatalogForget(c);
   if (ctx->connected) rc = ctx->api.SQLDisconnect(ctx->connection);
   // A closed connection is no longer connected, so the next open logs on again.
   ctx->connected = 0;

@@ -149,6 +149,11 @@ int run_reverse(int argc, char** argv) {
                                  "Reverse Engineering") == 1;
     progress.reset();
     kvo_host::DiagramBuilt built = kvo_host::build_diagram(window, model);
+    // Names the target cannot hold whole: in the import log and on the error stream.
+    for (const std::string& line : built.cut_names) {
+      model.log.push_back(line);
+      std::fprintf(stderr, "kelvo reverse: %s\n", line.c_str());
+    }
     reverse_infer_post_import(window, infer);
     sql_import_done();
     kvoSetKvooAPI(nullptr);

@@ -2,10 +2,13 @@
 #include "import_diagram.h"
 
 #include <algorithm>
+#include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "kelvo/dbms.h"
 #include "kelvo/diagram_state.h"
 #include "kelvo/domains.h"
 #include "kelvo/foundation.h"
@@ -34,14 +37,6 @@ void carry_datatype(HWND window, EntityRecord* entity, AttributeRecord* att,
   ColDomSetIntValue(set, kNullOption, key || domain->null_option == 1 ? 1 : 0, 1);
 }
 
-// A migrated column's null option as the catalogue gives it.
-void carry_null_option(HWND window, EntityRecord* entity, AttributeRecord* att,
-                       const std::string& column, const Obj* domain) {
-  kvoSetEAProperty(window, entity, att, 3, reinterpret_cast<intptr_t>(column.c_str()));
-  if (auto* set = reinterpret_cast<ColDom*>(kvoGetEAProperty(window, entity, att, 4, nullptr)))
-    ColDomSetIntValue(set, kNullOption, domain->null_option == 1 ? 1 : 0, 1);
-}
-
 // The entity's attributes by column name.
 std::map<std::string, AttributeRecord*> columns_of(HWND window, EntityRecord* entity) {
   std::map<std::string, AttributeRecord*> out;
@@ -57,11 +52,113 @@ std::map<std::string, AttributeRecord*> columns_of(HWND window, EntityRecord* en
   return out;
 }
 
+// The names the diagram gives the imported objects: each as the catalogue gave it when the
+// target takes it, else cut to the target's length and made unique within its scope (the
+// columns of a table, the tables, the indexes) by a number at its end. Every cut name is
+// listed.
+class Naming {
+ public:
+  Naming(HWND window, const ImportModel& model, const std::vector<intptr_t>& tables,
+         std::vector<std::string>* cut) {
+    DbmsId dbms = KelvoGetDBMS(window);
+    int32_t table_limit = dbms_type_length(dbms, DBMS_NAME_TABLE);
+    int32_t column_limit = dbms_type_length(dbms, DBMS_NAME_COLUMN);
+    int32_t index_limit = dbms_type_length(dbms, DBMS_NAME_INDEX);
+    std::vector<std::pair<intptr_t, std::string>> table_names, index_names;
+    for (intptr_t t : tables) {
+      const Obj* table = model.object(t);
+      table_names.emplace_back(t, table->name);
+      std::vector<std::pair<std::string, std::string>> columns;
+      for (intptr_t c : table->children) {
+        const Obj* o = model.object(c);
+        if (o->kind == ImportModel::OBJ_COLUMN) columns.emplace_back(o->name, o->name);
+        if (o->kind == ImportModel::OBJ_KEY_GROUP && !o->released && !o->code.empty() &&
+            !o->name.empty())
+          index_names.emplace_back(c, o->name);
+      }
+      std::map<std::string, std::string>& own = columns_[t];
+      for (auto& [from, to] : assign(columns, column_limit, table->name + ".", cut, {}))
+        own[from] = to;
+    }
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (auto& [t, name] : table_names) texts.emplace_back(std::to_string(t), name);
+    for (auto& [key, to] : assign(texts, table_limit, "", cut, {})) tables_[std::stol(key)] = to;
+    // Indexes share their names' scope with the tables (as in PostgreSQL and SQLite).
+    std::set<std::string> relations;
+    for (auto& [t, name] : table_names) relations.insert(table(t, name));
+    texts.clear();
+    for (auto& [k, name] : index_names) texts.emplace_back(std::to_string(k), name);
+    for (auto& [key, to] : assign(texts, index_limit, "index ", cut, relations))
+      indexes_[std::stol(key)] = to;
+  }
+  const std::string& table(intptr_t t, const std::string& name) const {
+    auto it = tables_.find(t);
+    return it == tables_.end() ? name : it->second;
+  }
+  const std::string& column(intptr_t t, const std::string& name) const {
+    auto own = columns_.find(t);
+    if (own == columns_.end()) return name;
+    auto it = own->second.find(name);
+    return it == own->second.end() ? name : it->second;
+  }
+  const std::string& index(intptr_t key, const std::string& name) const {
+    auto it = indexes_.find(key);
+    return it == indexes_.end() ? name : it->second;
+  }
+
+ private:
+  // The first bytes of text that make at most limit characters (UTF-8 sequences whole).
+  static std::string prefix(const std::string& text, size_t limit) {
+    size_t bytes = 0, chars = 0;
+    while (bytes < text.size() && chars < limit) {
+      ++bytes;
+      while (bytes < text.size() && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80)
+        ++bytes;
+      ++chars;
+    }
+    return text.substr(0, bytes);
+  }
+  static size_t length(const std::string& text) {
+    size_t chars = 0;
+    for (unsigned char ch : text) chars += (ch & 0xC0) != 0x80;
+    return chars;
+  }
+  // (key, name) -> (key, the name to use); names within the limit keep theirs and are taken
+  // first (after the names of the scope already taken), so that a cut name never takes one
+  // of them.
+  static std::vector<std::pair<std::string, std::string>> assign(
+      const std::vector<std::pair<std::string, std::string>>& names, int32_t limit,
+      const std::string& scope, std::vector<std::string>* cut, std::set<std::string> taken) {
+    std::vector<std::pair<std::string, std::string>> out;
+    if (limit <= 0) return out;
+    for (const auto& entry : names)
+      if (length(entry.second) <= static_cast<size_t>(limit)) taken.insert(entry.second);
+    for (const auto& entry : names) {
+      if (length(entry.second) <= static_cast<size_t>(limit)) continue;
+      std::string name = prefix(entry.second, static_cast<size_t>(limit));
+      for (int n = 1; taken.count(name); ++n) {
+        std::string digits = std::to_string(n);
+        name = prefix(entry.second, static_cast<size_t>(limit) - digits.size()) + digits;
+      }
+      taken.insert(name);
+      out.emplace_back(entry.first, name);
+      if (cut)
+        cut->push_back("name cut to " + std::to_string(limit) + " characters: " + scope +
+                       entry.second + " -> " + name);
+    }
+    return out;
+  }
+
+  std::map<intptr_t, std::string> tables_;
+  std::map<intptr_t, std::map<std::string, std::string>> columns_;
+  std::map<intptr_t, std::string> indexes_;
+};
+
 // The imported alternate keys and inversion entries become the entity's key groups of the
 // same codes, members in key order; an index on exactly the primary-key columns is the
 // primary key's own and is left out.
-void add_key_groups(HWND window, const ImportModel& model, intptr_t table_handle,
-                    EntityRecord* entity) {
+void add_key_groups(HWND window, const ImportModel& model, const Naming& naming,
+                    intptr_t table_handle, EntityRecord* entity) {
   const Obj* table = model.object(table_handle);
   std::map<std::string, AttributeRecord*> columns = columns_of(window, entity);
   std::vector<std::string> pk;
@@ -87,27 +184,209 @@ void add_key_groups(HWND window, const ImportModel& model, intptr_t table_handle
     for (auto& m : members) names.push_back(m.second);
     if (names.empty() || names == pk) continue;
     for (const std::string& name : names)
-      if (auto att = columns.find(name); att != columns.end())
+      if (auto att = columns.find(naming.column(table_handle, name)); att != columns.end())
         kvoAltKeyEA(window, key->code.c_str(), entity, att->second, 1);
+    // The index keeps the name the database gave it (a name the import made up is not one).
+    auto generated = key->texts.find("Generated");
+    if (!key->name.empty() && (generated == key->texts.end() || generated->second != "1"))
+      sql_import_set_index_name(entity, key->code.c_str(), naming.index(k, key->name).c_str());
   }
 }
 
 // The columns a relationship should have brought but did not (its parent had no key to
 // migrate, as when a foreign key refers to a unique index) become the entity's own, at the
 // end of the key or non-key part, so that no imported column is lost.
-void add_unmigrated(HWND window, const ImportModel& model, intptr_t table_handle,
-                    EntityRecord* entity) {
+void add_unmigrated(HWND window, const ImportModel& model, const Naming& naming,
+                    intptr_t table_handle, EntityRecord* entity) {
   std::map<std::string, AttributeRecord*> columns = columns_of(window, entity);
   int keys = 0, others = 0;
   for (auto& entry : columns) ++(kvoIsPrimaryEA(window, entity, entry.second) ? keys : others);
   for (intptr_t c : model.object(table_handle)->children) {
     const Obj* column = model.object(c);
-    if (column->kind != ImportModel::OBJ_COLUMN || columns.count(column->name)) continue;
+    if (column->kind != ImportModel::OBJ_COLUMN) continue;
+    const std::string& stored = naming.column(table_handle, column->name);
+    if (columns.count(stored)) continue;
     const Obj* att = model.object(column->partner);
     if (!att || !att->migrated_from) continue;
-    kvoInsertEA(window, 0, column->name.c_str(), entity, att->pk ? keys++ : others++,
-                att->pk ? kKey : kNonKey, 0, nullptr, nullptr, 0);
+    AttributeRecord* made =
+        kvoInsertEA(window, 0, column->name.c_str(), entity, att->pk ? keys++ : others++,
+                    att->pk ? kKey : kNonKey, 0, nullptr, nullptr, 0);
+    carry_datatype(window, entity, made, stored, model.object(column->domain), att->pk);
   }
+}
+
+// The table's columns in catalogue order; with keys_first the primary-key columns come
+// first, in key order.
+std::vector<intptr_t> ordered_columns(const ImportModel& model, intptr_t table_handle,
+                                      bool keys_first) {
+  std::vector<intptr_t> columns;
+  for (intptr_t c : model.object(table_handle)->children)
+    if (model.object(c)->kind == ImportModel::OBJ_COLUMN) columns.push_back(c);
+  std::stable_sort(columns.begin(), columns.end(), [&](intptr_t a, intptr_t b) {
+    return model.object(a)->position < model.object(b)->position;
+  });
+  if (!keys_first) return columns;
+  std::vector<std::string> key = model.primary_key_columns(table_handle);
+  if (key.empty())
+    for (intptr_t c : columns)
+      if (const Obj* att = model.object(model.object(c)->partner); att && att->pk)
+        key.push_back(model.object(c)->name);
+  std::vector<intptr_t> out;
+  for (const std::string& name : key)
+    for (intptr_t c : columns)
+      if (model.object(c)->name == name) {
+        out.push_back(c);
+        break;
+      }
+  for (intptr_t c : columns)
+    if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+  return out;
+}
+
+// The relationships with every parent's own relationships to its parents before it, so
+// that a parent's key copies are named before they migrate on and no migration cascades
+// below a child whose copies are not named yet; tables on a cycle follow in import order.
+std::vector<intptr_t> relationships_parents_first(const ImportModel& model) {
+  std::vector<intptr_t> rels = model.all(ImportModel::OBJ_RELATIONSHIP);
+  std::map<intptr_t, int> waiting;  // entity -> relationships to it from other parents not placed
+  std::map<intptr_t, std::vector<intptr_t>> as_parent;
+  for (intptr_t r : rels) {
+    const Obj* rel = model.object(r);
+    if (rel->parent != rel->child) ++waiting[rel->child];
+    as_parent[rel->parent].push_back(r);
+  }
+  std::vector<intptr_t> order;
+  std::set<intptr_t> placed, done;
+  std::deque<intptr_t> ready;
+  for (intptr_t r : rels)
+    if (intptr_t parent = model.object(r)->parent; waiting[parent] == 0) ready.push_back(parent);
+  for (size_t next = 0;;) {
+    while (!ready.empty()) {
+      intptr_t entity = ready.front();
+      ready.pop_front();
+      if (!done.insert(entity).second) continue;
+      for (intptr_t r : as_parent[entity]) {
+        if (!placed.insert(r).second) continue;
+        order.push_back(r);
+        intptr_t child = model.object(r)->child;
+        if (child != entity && --waiting[child] == 0) ready.push_back(child);
+      }
+    }
+    // What is left lies on a cycle: the parent of the first relationship not placed goes on.
+    while (next < rels.size() && placed.count(rels[next])) ++next;
+    if (next == rels.size()) break;
+    intptr_t parent = model.object(rels[next])->parent;
+    if (done.count(parent)) {
+      placed.insert(rels[next]);
+      order.push_back(rels[next]);
+    } else {
+      ready.push_back(parent);
+    }
+  }
+  return order;
+}
+
+// The events of the rule groups, as RelSetRIRule numbers them: group 0 parent update,
+// 1 parent delete, 2 child insert, 3 child update, 4 child delete, 5 parent insert.
+constexpr int kEventOfGroup[6] = {5, 3, 1, 2, 0, 4};
+
+// The rules the catalogue gave the foreign key.
+void carry_rules(RelationshipRecord* made, const Obj* rel) {
+  for (const auto& entry : rel->rules) {
+    int code = entry.second;
+    if (code < 10000 || code > 10023) continue;
+    RelSetRIRule(made, kEventOfGroup[(code - 10000) / 4], code);
+  }
+}
+
+// The attribute's name (the one unification compares).
+std::string attribute_name(HWND window, EntityRecord* entity, AttributeRecord* att) {
+  int must_free = 0;
+  auto* name = reinterpret_cast<char*>(kvoGetEAProperty(window, entity, att, 1, &must_free));
+  std::string out = name ? name : "";
+  if (must_free) kvoFreeMem(name);
+  return out;
+}
+
+// Renames, for the migration, the child's own attributes named like a parent key whose copy
+// takes another name; the attributes and their names, to be given back after it.
+std::vector<std::pair<AttributeRecord*, std::string>> stand_aside(
+    HWND window, EntityRecord* parent, EntityRecord* child,
+    const std::map<std::string, std::string>& role_of) {
+  std::vector<std::pair<AttributeRecord*, std::string>> aside;
+  std::set<std::string> keys;
+  int32_t n = 0;
+  AttributeRecord** atts = kvoGetEAList(window, parent, &n, 0);
+  for (int32_t i = 0; i < n; ++i)
+    if (kvoIsPrimaryEA(window, parent, atts[i])) {
+      std::string name = attribute_name(window, parent, atts[i]);
+      auto role = role_of.find(name);
+      if (role != role_of.end() && role->second != name) keys.insert(name);
+    }
+  kvoFreeMem(atts);
+  if (keys.empty()) return aside;
+  atts = kvoGetEAList(window, child, &n, 0);
+  for (int32_t i = 0; i < n; ++i) {
+    AttributeRecord* from = nullptr;
+    RelationshipRecord* via = nullptr;
+    if (kvoGetFKInfo(window, atts[i], &from, &via, 0) && via) continue;  // a copy
+    std::string name = attribute_name(window, child, atts[i]);
+    if (!keys.count(name)) continue;
+    std::string hidden = "\x01" + std::to_string(aside.size()) + "\x01" + name;
+    kvoUpdateEAName(window, child, atts[i], hidden.c_str(), 0);
+    aside.emplace_back(atts[i], name);
+  }
+  kvoFreeMem(atts);
+  return aside;
+}
+
+// Whether the relationship's pairs name exactly the parent's key: only then do its keys
+// migrate (a foreign key to a unique index brings no copy of the parent's key, whose
+// columns the child does not hold; its columns stay the child's own).
+bool pairs_are_parent_key(HWND window, EntityRecord* parent,
+                          const std::map<std::string, std::string>& role_of) {
+  std::set<std::string> keys;
+  int32_t n = 0;
+  AttributeRecord** atts = kvoGetEAList(window, parent, &n, 0);
+  for (int32_t i = 0; i < n; ++i)
+    if (kvoIsPrimaryEA(window, parent, atts[i]))
+      keys.insert(attribute_name(window, parent, atts[i]));
+  kvoFreeMem(atts);
+  if (keys.empty() || keys.size() != role_of.size()) return false;
+  for (const auto& entry : role_of)
+    if (!keys.count(entry.first)) return false;
+  return true;
+}
+
+// The catalogue's order: keys in key order first (logical positions), every column at its
+// catalogue place (physical positions).
+void place_in_catalogue_order(HWND window, const ImportModel& model, const Naming& naming,
+                              intptr_t table_handle, EntityRecord* entity) {
+  std::map<std::string, AttributeRecord*> columns = columns_of(window, entity);
+  std::vector<intptr_t> catalogue = ordered_columns(model, table_handle, false);
+  int16_t physical = 0;
+  std::set<AttributeRecord*> placed;
+  for (intptr_t c : catalogue)
+    if (auto att = columns.find(naming.column(table_handle, model.object(c)->name));
+        att != columns.end()) {
+      kvoSetEAProperty(window, entity, att->second, 6, physical++);
+      placed.insert(att->second);
+    }
+  int16_t logical = 0;
+  auto place = [&](bool keys) {
+    for (intptr_t c : ordered_columns(model, table_handle, true))
+      if (auto att = columns.find(naming.column(table_handle, model.object(c)->name));
+          att != columns.end())
+        if ((kvoIsPrimaryEA(window, entity, att->second) != 0) == keys)
+          kvoSetEAProperty(window, entity, att->second, 5, logical++);
+  };
+  place(true);
+  place(false);
+  for (auto& entry : columns)
+    if (!placed.count(entry.second)) {
+      kvoSetEAProperty(window, entity, entry.second, 6, physical++);
+      kvoSetEAProperty(window, entity, entry.second, 5, logical++);
+    }
 }
 
 }  // namespace
@@ -115,46 +394,51 @@ void add_unmigrated(HWND window, const ImportModel& model, intptr_t table_handle
 DiagramBuilt build_diagram(HWND window, const ImportModel& model) {
   DiagramBuilt built;
   std::map<intptr_t, EntityRecord*> entity_of;  // import entity -> diagram entity
-  for (intptr_t t : model.all(ImportModel::OBJ_TABLE)) {
+  std::vector<intptr_t> imported;               // the tables (not views) in import order
+  for (intptr_t t : model.all(ImportModel::OBJ_TABLE))
+    if (!model.object(t)->is_view) imported.push_back(t);
+  const Naming naming(window, model, imported, &built.cut_names);
+  std::vector<intptr_t> tables;  // those that became entities
+  for (intptr_t t : imported) {
     const Obj* table = model.object(t);
-    if (table->is_view) continue;
-    EntityRecord* e = kvoInsertEntity(window, table->name.c_str(), kIndependent, nullptr, 1);
+    EntityRecord* e =
+        kvoInsertEntity(window, naming.table(t, table->name).c_str(), kIndependent, nullptr, 1);
     if (!e) continue;
     entity_of[table->partner] = e;
+    tables.push_back(t);
     ++built.entities;
   }
-  // Each entity's own columns, keys or the others, in column order.
+  // Each entity's own columns, keys (in key order) or the others (in column order).
   auto add_own = [&](bool keys_wanted) {
-    for (intptr_t t : model.all(ImportModel::OBJ_TABLE)) {
+    for (intptr_t t : tables) {
       const Obj* table = model.object(t);
-      auto found = entity_of.find(table->partner);
-      if (found == entity_of.end()) continue;
-      int position = 0;  // positions count within the key or the non-key part
-      for (intptr_t c : table->children) {
-        const Obj* column = model.object(c);
-        if (column->kind != ImportModel::OBJ_COLUMN) continue;
-        const Obj* att = model.object(column->partner);
+      EntityRecord* entity = entity_of[table->partner];
+      std::vector<intptr_t> own;
+      for (intptr_t c : ordered_columns(model, t, keys_wanted)) {
+        const Obj* att = model.object(model.object(c)->partner);
         if (att && att->migrated_from) continue;  // comes with its relationship
-        bool key = att && att->pk;
-        if (key != keys_wanted) continue;
-        AttributeRecord* made =
-            kvoInsertEA(window, 0, column->name.c_str(), found->second, position++,
-                        key ? kKey : kNonKey, 0, nullptr, nullptr, 0);
-        carry_datatype(window, found->second, made, column->name, model.object(column->domain),
-                       key);
+        if ((att && att->pk) == keys_wanted) own.push_back(c);
+      }
+      int position = 0;  // positions count within the key or the non-key part
+      for (intptr_t c : own) {
+        const Obj* column = model.object(c);
+        AttributeRecord* made = kvoInsertEA(window, 0, column->name.c_str(), entity, position++,
+                                            keys_wanted ? kKey : kNonKey, 0, nullptr, nullptr, 0);
+        carry_datatype(window, entity, made, naming.column(t, column->name),
+                       model.object(column->domain), keys_wanted);
       }
     }
   };
   // Own keys first, so that the relationships migrate them; the other columns after.
   add_own(true);
-  for (intptr_t r : model.all(ImportModel::OBJ_RELATIONSHIP)) {
+  for (intptr_t r : relationships_parents_first(model)) {
     const Obj* rel = model.object(r);
     auto parent = entity_of.find(rel->parent);
     auto child = entity_of.find(rel->child);
     if (parent == entity_of.end() || child == entity_of.end()) continue;
     // The child's columns this relationship migrated, by the parent column they come from.
     std::map<std::string, std::string> role_of;
-    std::map<std::string, const Obj*> null_of;  // the child column's domain, by its name
+    std::map<std::string, const Obj*> domain_of;  // the child column's domain, by its name
     bool identifying = false;
     const Obj* child_entity = model.object(rel->child);
     const Obj* child_table = child_entity ? model.object(child_entity->partner) : nullptr;
@@ -166,7 +450,7 @@ DiagramBuilt build_diagram(HWND window, const ImportModel& model) {
       const Obj* parent_att = model.object(att->migrated_from);
       const Obj* parent_col = parent_att ? model.object(parent_att->partner) : nullptr;
       if (parent_col) role_of[parent_col->name] = column->name;
-      null_of[column->name] = model.object(column->domain);
+      domain_of[column->name] = model.object(column->domain);
       identifying = role_of.size() == 1 ? att->pk : identifying && att->pk;
     }
     int32_t kind = identifying ? kIdentifying : kNonIdentifying;
@@ -176,7 +460,19 @@ DiagramBuilt build_diagram(HWND window, const ImportModel& model) {
     ++built.relationships;
     if (auto name = rel->texts.find("Physical Name"); name != rel->texts.end())
       RelSetName(made, name->second.c_str(), 0, 0);
-    kvoMigrateKeys(kind, parent->second, child->second);
+    carry_rules(made, rel);
+    // The copies take their role names as they migrate: the child's own attributes named
+    // like a parent key stand aside meanwhile, so that no copy is unified with a column it
+    // does not stand for (a child's own key `id` and the parent's `id` that becomes
+    // `parent_id`).
+    bool migrates = pairs_are_parent_key(window, parent->second, role_of);
+    std::vector<std::pair<AttributeRecord*, std::string>> aside;
+    if (migrates) {
+      // (A copy through a recursive relationship is never unified with its own source.)
+      if (parent->second != child->second)
+        aside = stand_aside(window, parent->second, child->second, role_of);
+      kvoMigrateKeys(kind, parent->second, child->second);
+    }
     int32_t count = 0;
     AttributeRecord** atts = kvoGetEAList(window, child->second, &count, 0);
     for (int32_t i = 0; i < count; ++i) {
@@ -184,25 +480,30 @@ DiagramBuilt build_diagram(HWND window, const ImportModel& model) {
       RelationshipRecord* via = nullptr;
       if (!kvoGetFKInfo(window, atts[i], &parent_att, &via, 0) || via != made || !parent_att)
         continue;
-      hstring parent_name = kvoAttGetFieldName(parent_att, 0, parent->second);
-      auto role = role_of.find(parent_name ? parent_name : "");
-      if (role != role_of.end() && role->second != parent_name)
+      std::string parent_name = attribute_name(window, parent->second, parent_att);
+      auto role = role_of.find(parent_name);
+      if (role == role_of.end()) continue;
+      if (role->second != parent_name)
         kvoRoleNameEA(window, role->second.c_str(), child->second, atts[i], 0);
-      if (role != role_of.end())
-        if (const Obj* domain = null_of[role->second]; domain && !identifying)
-          carry_null_option(window, child->second, atts[i], role->second, domain);
-      kvoFreeMem(parent_name);
+      // The column keeps the catalogue's own type (a smallint copy of an integer key) and
+      // null option.
+      carry_datatype(window, child->second, atts[i],
+                     naming.column(child_entity->partner, role->second), domain_of[role->second],
+                     identifying);
     }
     kvoFreeMem(atts);
+    for (auto& [att, name] : aside) kvoUpdateEAName(window, child->second, att, name.c_str(), 0);
     UpdateChildType(child->second);
   }
   add_own(false);
-  for (intptr_t t : model.all(ImportModel::OBJ_TABLE))
-    if (auto found = entity_of.find(model.object(t)->partner); found != entity_of.end()) {
-      add_unmigrated(window, model, t, found->second);
-      add_key_groups(window, model, t, found->second);
-    }
+  for (intptr_t t : tables) {
+    EntityRecord* entity = entity_of[model.object(t)->partner];
+    add_unmigrated(window, model, naming, t, entity);
+    place_in_catalogue_order(window, model, naming, t, entity);
+  }
   kvoShowDiagram(window, 1, 1);  // every attribute list in key order
+  for (intptr_t t : tables)
+    add_key_groups(window, model, naming, t, entity_of[model.object(t)->partner]);
   // Views: their catalogue columns as expressions without names of their own; the end of
   // the import names them, or makes them references where the view's sources are known.
   std::map<intptr_t, EntityRecord*> view_of;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "import_model.h"
 #include "kelvo/win_types.h"
@@ -13,6 +14,8 @@ struct DiagramBuilt {
   int entities = 0;
   int relationships = 0;
   int views = 0;
+  // One line for each name cut to the target's length, with the name it was given.
+  std::vector<std::string> cut_names;
 };
 
 // One entity per table, its own columns as attributes, then each relationship with its keys

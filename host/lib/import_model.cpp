@@ -238,9 +238,11 @@ SLOT(78) {
   // (owner, name, callback, argument): every child of the owner with the name.
   Obj* owner = O(a);
   if (!owner || !c) return 0;
+  // The name may be an object's own, and the callback may add objects (which moves them).
   std::vector<intptr_t> children = owner->children;
+  const std::string name = s_of(b);
   for (intptr_t child : children)
-    if (O(child)->kind == ImportModel::OBJ_COLUMN && O(child)->name == s_of(b))
+    if (O(child)->kind == ImportModel::OBJ_COLUMN && O(child)->name == name)
       reinterpret_cast<KvooFn>(c)(child, d, 0, 0, 0, 0, 0, 0);
   return 1;
 }
@@ -389,6 +391,28 @@ intptr_t ImportModel::add(Kind kind, const std::string* name, intptr_t owner) {
   return handle;
 }
 
+std::vector<std::string> ImportModel::primary_key_columns(intptr_t table) const {
+  std::vector<std::string> out;
+  const Object* t = object(table);
+  if (!t) return out;
+  for (intptr_t k : t->children) {
+    const Object* key = object(k);
+    if (key->kind != OBJ_KEY_GROUP || key->released || !key->kind_set || !key->code.empty())
+      continue;
+    std::vector<std::pair<int32_t, std::string>> members;
+    for (intptr_t m : key->children) {
+      const Object* member = object(m);
+      const Object* column = member->kind == OBJ_MEMBER ? object(member->column) : nullptr;
+      if (column) members.emplace_back(member->sequence, column->name);
+    }
+    std::stable_sort(members.begin(), members.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& member : members) out.push_back(member.second);
+    break;
+  }
+  return out;
+}
+
 std::vector<intptr_t> ImportModel::all(Kind kind) const {
   std::vector<intptr_t> out;
   for (size_t i = 0; i < objects_.size(); ++i)
@@ -478,12 +502,16 @@ std::string ImportModel::dump() const {
       }
       const Object* att = v.attribute(c);
       if (att && att->migrated_from) out << " migrated";
+      if (auto it = col->texts.find("Domain Name"); it != col->texts.end())
+        out << " domain=" << it->second;
       if (dom)
         for (const char* p : {"ExpColCmnt", "Null Percentage", "Average Width"})
           if (auto it = dom->texts.find(p); it != dom->texts.end())
             out << " " << p << "=" << it->second;
       out << "\n";
     }
+    // The key's order is its members' (the catalogue's key order) when the import gave it.
+    if (std::vector<std::string> ordered = primary_key_columns(t); !ordered.empty()) pk = ordered;
     if (!pk.empty()) {
       out << "  primary key:";
       for (const std::string& n : pk) out << " " << n;

@@ -85,6 +85,9 @@ class ImportModel {
   };
   const Object* object(intptr_t handle) const;
   intptr_t find_table(const std::string& name) const;
+  // The names of the table's primary-key columns in key order (the members of its primary
+  // key group); empty when the import made no such group.
+  std::vector<std::string> primary_key_columns(intptr_t table) const;
   // Handles of one kind, in creation order.
   std::vector<intptr_t> all(Kind kind) const;
   int count(Kind kind) const;

@@ -49,6 +49,13 @@ KVO_API const char* kvoGetRIRuleName(int code);
 // delete, 1 child insert, 2 child update, 3 parent delete, 4 parent insert, 5 parent
 // update); 0 for "NONE" and unknown texts.
 KVO_API int kvoGetRIRule(const char* text, int event);
+// The relationship's rule for the event (numbered as for kvoGetRIRule); 0 for none, an
+// unknown event or no relationship.
+KVO_API int RelGetRIRule(const RelationshipRecord* rel, int event);
+// Stores the code as the relationship's rule for the event: a code of the event's own group
+// (10000 + 4 * group + action) or 0 for none. 1 when stored, 0 for a code of another group,
+// an unknown event or no relationship.
+KVO_API int RelSetRIRule(RelationshipRecord* rel, int event, int code);
 
 // ---- Key groups ----
 // Deletes the entity's key group of that name, then rebuilds the memberships.

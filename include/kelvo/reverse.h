@@ -46,6 +46,9 @@ KVO_API int sql_import_load_view_info(intptr_t view, const char* name, const cha
 // The host reports each diagram entity made or updated from the import; an entity that
 // existed before and was only updated carries entity flag 64.
 KVO_API void sql_import_add_table_to_import_list(EntityRecord* entity, int no_duplicates);
+// Gives the index of the table's key group `code` ("AK1", "IE2", ...) the name the database
+// gave it, so that DDL writes that name; 1 when the index was found.
+KVO_API int sql_import_set_index_name(EntityRecord* table, const char* code, const char* name);
 KVO_API void sql_import_post_import(HWND window, int first, int second, intptr_t value);
 KVO_API int sql_import_done(void);
 KVO_API int sql_cancel_import(void);

@@ -211,7 +211,8 @@ TEST_F(KelvoReverseInfer, AKeyInferredAfterTheChildrenMigratesIntoThem) {
 TEST_F(KelvoReverseInfer, AColumnReferringToAUniqueIndexStaysAndItsTableGetsTheKey) {
   ASSERT_FALSE(dsn("infer_unique_reference").empty());
   std::string out = Reverse("infer_unique_reference", {"--infer-keys"});
-  EXPECT_NE(out.find("entity EMP: EMPNO(key) DEPTNO MGR\n"), std::string::npos) << out;
+  // The columns stand in the catalogue's order.
+  EXPECT_NE(out.find("entity EMP: EMPNO(key) MGR DEPTNO\n"), std::string::npos) << out;
   EXPECT_EQ(lines_starting(out, "relates "),
             (std::vector<std::string>{"relates EMP -> EMP Non-identifying"}))
       << out;

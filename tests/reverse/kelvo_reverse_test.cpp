@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "reverse/cli_fixture.h"
 #include "support/live_engines.h"
 #include "support/odbc_env.h"
 
@@ -31,18 +32,7 @@ const std::string& small_dsn() {
   return dsn;
 }
 
-class KelvoReverse : public testing::Test {
- protected:
-  // The command's leaks inside the ODBC drivers are matched by library name, which needs
-  // the full allocation stacks.
-  void SetUp() override {
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    saved_asan_ = asan ? asan : "";
-    setenv("ASAN_OPTIONS", (saved_asan_ + ":fast_unwind_on_malloc=0").c_str(), 1);
-  }
-  void TearDown() override { setenv("ASAN_OPTIONS", saved_asan_.c_str(), 1); }
-  std::string saved_asan_;
-};
+using KelvoReverse = CliTest;
 
 TEST_F(KelvoReverse, PrintsTheTablesColumnsAndRelationshipsOfTheDatabase) {
   ASSERT_FALSE(small_dsn().empty());
@@ -75,7 +65,10 @@ TEST_F(KelvoReverse, WritesTheModelFileThatReadsBackAndGivesItsDdl) {
       0)
       << out;
   EXPECT_NE(out.find("diagram: 11 entities, 11 relationships\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("many-to-many Playlist - Track through PlaylistTrack\n"), std::string::npos)
+  // The two ends of a many-to-many relationship, in either order.
+  EXPECT_TRUE(
+      out.find("many-to-many Playlist - Track through PlaylistTrack\n") != std::string::npos ||
+      out.find("many-to-many Track - Playlist through PlaylistTrack\n") != std::string::npos)
       << out;
   ASSERT_EQ(run_program({KELVO_CLI, "new", model}, &out), 0) << out;
   EXPECT_NE(out.find("entities: 11\n"), std::string::npos) << out;

@@ -152,11 +152,11 @@ TEST_F(LiveImportTest, ChinookOnPostgresGivesTablesKeysRelationshipsAndIndexes) 
   KVO_LIVE_ENGINE("PostgreSQL", shared_postgres().started(), shared_postgres().error());
   ASSERT_FALSE(dsn.empty()) << shared_postgres().error();
   std::string dump = Reverse(dsn);
-  ExpectChinook(dump, kPostgresTables, "  column name varchar(200) NOT NULL\n", "playlist_track",
-                "playlist_id track_id", "_idx ");
+  ExpectChinook(dump, kPostgresTables, "  column name character varying(200) NOT NULL\n",
+                "playlist_track", "playlist_id track_id", "_idx ");
   for (const std::string& r : Lines(dump, "relationship "))
     EXPECT_EQ(r.find("relationship -:"), std::string::npos) << "keys carry their names: " << r;
-  EXPECT_NE(Table(dump, "album").find("  column album_id int4 NOT NULL key"), std::string::npos);
+  EXPECT_NE(Table(dump, "album").find("  column album_id integer NOT NULL key"), std::string::npos);
 }
 
 // The read-ahead answers each step as its own call would: several connections, one, and

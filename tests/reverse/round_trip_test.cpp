@@ -29,8 +29,10 @@ struct Schema {
 
 // The ODBC types as the script writes them.
 std::string script_type(const std::string& type) {
-  static const std::pair<const char*, const char*> kNames[] = {
-      {"int4", "INTEGER"}, {"bpchar", "CHAR"}, {"varchar", "VARCHAR"}, {"date", "DATE"}};
+  static const std::pair<const char*, const char*> kNames[] = {{"character varying", "VARCHAR"},
+                                                               {"character", "CHAR"},
+                                                               {"integer", "INTEGER"},
+                                                               {"date", "DATE"}};
   for (const auto& [from, to] : kNames)
     if (type.rfind(from, 0) == 0) return to + type.substr(std::strlen(from));
   return type;
@@ -82,7 +84,7 @@ Schema from_dump(const std::string& dump) {
   Schema s;
   std::istringstream in(dump);
   std::string table;
-  std::regex column(R"(  column (\S+) (\S+) (NOT NULL|NULL).*)");
+  std::regex column(R"(  column (\S+) (.+?) (NOT NULL|NULL)( .*)?)");
   std::regex rel(R"(relationship [^:]*: (\S+) -> (\S+) [a-z -]+ (\d+) (\d+) \d+ \((\w+)=\w+\))");
   for (std::string line; std::getline(in, line);) {
     std::smatch m;

@@ -11,6 +11,7 @@
 #include <netinet/in.h>
 #include <pwd.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -32,9 +33,10 @@ extern char** environ;
 namespace kvo_test {
 
 // Runs a program (in folder when given); its exit status (-1 when it could not start).
-// Standard output (and error) goes to *output when given, else is dropped.
+// Standard output (and error) goes to *output when given, else is dropped; its peak
+// resident memory in KB to *peak_kb when given.
 inline int run_program(const std::vector<std::string>& args, std::string* output = nullptr,
-                       const char* folder = nullptr) {
+                       const char* folder = nullptr, long* peak_kb = nullptr) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -52,7 +54,9 @@ inline int run_program(const std::vector<std::string>& args, std::string* output
   int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   int status = 0;
-  if (rc == 0) waitpid(pid, &status, 0);
+  struct rusage usage {};
+  if (rc == 0) wait4(pid, &status, 0, &usage);
+  if (peak_kb) *peak_kb = usage.ru_maxrss;
   std::string text;
   std::rewind(sink);
   char buffer[4096];
