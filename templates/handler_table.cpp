@@ -27,7 +27,7 @@ void skip_block(char** cursor, char opener, char closer, bool leading_white) {
   if (*p != opener) return;
   ++p;
   if (hstring block = TmplReadBlock(&p, opener, closer)) {
-    mem_free(block);
+    TmplBlockFree(block);
     *cursor = p;
   }
 }

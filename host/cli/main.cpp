@@ -453,8 +453,10 @@ int run_ddl(int argc, char** argv) {
         for (const std::string& text : messages.texts()) kvo_cli::message(text);
       }
     }
+    // A pipe or a device shows no size: only a file's emptiness can be seen.
     struct stat written;
-    if (!status && (stat(path.c_str(), &written) != 0 || written.st_size == 0))
+    if (!status && stat(path.c_str(), &written) == 0 && S_ISREG(written.st_mode) &&
+        written.st_size == 0)
       status = kvo_cli::failure(std::string("the script for ") + get_dbms_name(dbms) + " is empty");
     kvoAutoOnMessageBox(&print_message, nullptr);
     if (!status && !out && !print_file(path.c_str()))

@@ -195,9 +195,9 @@ TEST_F(KelvoReverseInfer, AKeyInferredAfterTheChildrenMigratesIntoThem) {
   EXPECT_NE(ddl.find("ARTISTID             INTEGER", album), std::string::npos) << ddl;
   EXPECT_NE(ddl.find("ARTISTID             INTEGER", tour), std::string::npos) << ddl;
   EXPECT_EQ(ddl.find("CHAR(18)"), std::string::npos) << ddl;
-  // The diagram's tables, after the catalogue's: the copy follows the child's own columns.
+  // The diagram's tables: the copy stands where the catalogue has the child's column.
   for (const char* expected :
-       {"entity ARTIST: ARTISTID(key) NAME\n", "entity ALBUM: ALBUMID(key) TITLE ARTISTID(fk)\n",
+       {"entity ARTIST: ARTISTID(key) NAME\n", "entity ALBUM: ALBUMID(key) ARTISTID(fk) TITLE\n",
         "entity TOUR: TOURNO(key) ARTISTID(fk)\n"})
     EXPECT_NE(out.find(expected), std::string::npos) << expected << out;
   std::vector<std::string> relationships = lines_starting(out, "relates ");
