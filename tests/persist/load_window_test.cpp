@@ -525,8 +525,7 @@ TEST_F(LoadWindow, PropertySetTablesWithAHoleAndAShortRowReadAlike) {
   u32(0);
   u32(6);
   bytes.insert(bytes.end(), row.begin() + 4, row.end() - 4);
-  std::string expected;
-  expect_alike_at_every_edge(file, {"hole and short row", bytes, [&expected](UdsStream* s) {
+  expect_alike_at_every_edge(file, {"hole and short row", bytes, [](UdsStream* s) {
                                       ColDoms* read = ColDomsRead(s, nullptr, false, false);
                                       if (!read) return std::string("null");
                                       std::string out = std::to_string(uds_get_nslots(read)) + ";";
