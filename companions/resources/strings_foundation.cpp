@@ -11,6 +11,8 @@ const ResString kRows[] = {
      "A table row in the file cannot be read: the table has %d columns, but the row holds "
      "%d values. The file is damaged."},
     {2257, "Out of memory."},
+    {3169, "Default Entity Icon"},
+    {3170, "Default Table Icon"},
     {2864, "%s has changes that are not saved yet. What should happen to them?"},
     {2865, "Keep the changes to %s in %s"},
     {2866, "Save the changes to %s as %s"},

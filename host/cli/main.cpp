@@ -28,6 +28,7 @@ int run_sql(int argc, char** argv);
 int run_run(int argc, char** argv);
 int run_reverse(int argc, char** argv);
 int run_draw(int argc, char** argv);
+int run_bitmaps(int argc, char** argv);
 
 namespace {
 
@@ -78,6 +79,8 @@ const Command kCommands[] = {
     {"expand", "[--target T] [--model MODEL --table NAME [--attribute NAME]] TEXT",
      "print the expansion of a template text (- reads stdin; MODEL as for ddl)",
      kvo_cli::run_expand},
+    {"bitmaps", "(MODEL|gen:N) [--load FILE]... [--icon TABLE=NAME]... [--delete NAME]...",
+     "list and change the picture library of MODEL (--save OUT keeps the result)", run_bitmaps},
 };
 
 // Window and Kelvo property slots the report reads.
