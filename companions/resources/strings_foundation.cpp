@@ -7,6 +7,7 @@ const ResString kRows[] = {
     {28, "Close %s"},
     {44, "Change the %s to '%s'? Every %s that used it becomes '%s' as well. The %s was '%s'."},
     {47, "The report file cannot be opened for writing: "},
+    {102, "The help file cannot be opened. Check that it is installed and readable."},
     {165,
      "A table row in the file cannot be read: the table has %d columns, but the row holds "
      "%d values. The file is damaged."},

@@ -29,6 +29,7 @@ int run_run(int argc, char** argv);
 int run_reverse(int argc, char** argv);
 int run_draw(int argc, char** argv);
 int run_bitmaps(int argc, char** argv);
+int run_help_topic(int argc, char** argv);
 
 namespace {
 
@@ -81,6 +82,8 @@ const Command kCommands[] = {
      kvo_cli::run_expand},
     {"bitmaps", "(MODEL|gen:N) [--load FILE]... [--icon TABLE=NAME]... [--delete NAME]...",
      "list and change the picture library of MODEL (--save OUT keeps the result)", run_bitmaps},
+    {"help-topic", "KIND ID [--target ID|NAME] [--physical] [--client N]",
+     "print the help topic a context-help request opens (topic N or no help)", run_help_topic},
 };
 
 // Window and Kelvo property slots the report reads.

@@ -162,4 +162,13 @@ KVO_API int FileCheckNotDirectory(const char* path);
 // 1 with the product version's major and minor number when the file holds a version
 // block; else 0 with both 0.
 KVO_API int GetFileProductVersion(const char* path, uint16_t* major, uint16_t* minor);
+// ---- Context help ----
+// Opens the help topic of (id, kind) with HELP_CONTEXT; 0 when no help is shown. Kind 3
+// with id 0 reads the dialog id from window.
+KVO_API int KelvoDisplayContextHelp(HWND window, int32_t id, int kind);
+// Calls the help engine; 1 on success, else message 102 is shown and the result is 0.
+KVO_API int kvoWinHelp(HWND window, const char* help_file, UINT command, uintptr_t data);
+// The host's help file name; the pointer is kept, not a copy.
+KVO_API void KelvoSetHelpFileName(const char* name);
+KVO_API const char* KelvoGetHelpFileName(void);
 KVO_EXTERN_C_END
