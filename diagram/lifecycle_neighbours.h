@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "foundation/context_help.h"
 #include "foundation/dialog_utils.h"
 #include "kelvo/dbms.h"
 #include "kelvo/dialogs.h"
@@ -67,16 +68,5 @@ inline int DBChoiceFunction(HWND window) {
 inline void DlgForgetSavedEditProc(void) { DlgSetSavedEditProc(nullptr); }
 inline void DlgSetCurrentEdit(HWND edit) { DlgSetCurrentEditCtl(edit); }
 
-// The help engine: shows a help file with a command and data; 1 on success. No help
-// engine is present, so no help is shown.
-// stand-in: foundation
-inline int kvoWinHelp(HWND window, const char* help_file, UINT command, uintptr_t data) {
-  (void)window;
-  (void)help_file;
-  (void)command;
-  (void)data;
-  return 0;
-}
-// The help file set by the host (KelvoSetHelpFileName); null until one is set.
-// stand-in: foundation
-inline const char* KelvoGetHelpFileName(void) { return nullptr; }
+// The help engine (kvoWinHelp) and the help file set by the host (KelvoGetHelpFileName)
+// come from the context-help module.

@@ -10,6 +10,7 @@
 #include "domains/coldom.h"
 #include "domains/coldom_neighbours.h"
 #include "domains/coldom_read.h"
+#include "foundation/bitmap_library.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "model/att_column.h"
@@ -182,7 +183,7 @@ void ColDomSetFlagBit(ColDom* set, int on, int32_t mask) {
 intptr_t ColDomGetDomainBitmap(ColDom* set) {
   intptr_t row = 0;
   if (!ColDomFindLocalValue(set, CDT_DOMAIN_ICON, &row) || !row) return 0;
-  return BitmapGetBitmapHandle(row);
+  return reinterpret_cast<intptr_t>(BitmapGetBitmapHandle(reinterpret_cast<UdsRow>(row)));
 }
 
 // ---- Datatype and null option ----

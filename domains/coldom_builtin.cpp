@@ -7,6 +7,7 @@
 #include "domains/coldom.h"
 #include "domains/coldom_lookup_cache.h"
 #include "domains/coldom_neighbours.h"
+#include "foundation/bitmap_library.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "state/current_window.h"
@@ -26,8 +27,8 @@ hstring label_text(DbmsId dbms) {
 
 void set_icon(ColDom* set, HWND window, int32_t kind) {
   // Without a bitmap library a domain has no icon, and no empty icon is stored.
-  if (intptr_t icon = BitmapsGetDomainBitmap(BitmapsGet(window, 1), kind))
-    ColDomSetHandleValue(set, CDT_DOMAIN_ICON, icon, 1);
+  if (UdsRow icon = BitmapsGetDomainBitmap(BitmapsGet(window, 1), kind))
+    ColDomSetHandleValue(set, CDT_DOMAIN_ICON, reinterpret_cast<intptr_t>(icon), 1);
 }
 
 }  // namespace

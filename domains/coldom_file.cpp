@@ -10,6 +10,7 @@
 
 #include "domains/coldom_lookup_cache.h"
 #include "domains/coldom_types.h"
+#include "foundation/bitmap_library.h"
 #include "foundation/memory.h"
 #include "foundation/model_file_io.h"
 #include "foundation/uds_stream.h"
@@ -142,15 +143,23 @@ bool is_table_reference(int32_t id) {
          is_reference(id, CDT_DISPLAY_FORMAT, CDT_CLIENT_FORMAT) || is_reference(id, 1015, 1016);
 }
 
-// How the value of a property id is stored: the slot of a row of a table not kept (no
-// icon library either: 0xFFFF), a user-defined property list, the data-source table, an
-// integer, a counted text, or nothing (other handles are not stored). Known per id once:
-// every row of every value list asks.
-enum class ValueKind : uint8_t { kReference = 1, kUdps, kDataSources, kInteger, kText, kNone };
+// How the value of a property id is stored: the slot of a row of a table not kept
+// (0xFFFF), the slot of a picture library row, a user-defined property list, the data-source table,
+// an integer, a counted text, or nothing (other handles are not stored). Known per id once: every
+// row of every value list asks.
+enum class ValueKind : uint8_t {
+  kReference = 1,
+  kPicture,
+  kUdps,
+  kDataSources,
+  kInteger,
+  kText,
+  kNone
+};
 
 ValueKind classify(int32_t id) {
-  if (is_table_reference(id) || is_reference(id, CDT_DOMAIN_ICON, CDT_ATT_ICON))
-    return ValueKind::kReference;
+  if (is_reference(id, CDT_DOMAIN_ICON, CDT_ATT_ICON)) return ValueKind::kPicture;
+  if (is_table_reference(id)) return ValueKind::kReference;
   if (id >= 37 && id <= 40) return ValueKind::kUdps;
   if (id == CDT_DATA_SOURCES) return ValueKind::kDataSources;
   switch (ColDomTypeUdsType(id)) {
@@ -185,6 +194,9 @@ void write_value(UdsValue value, UdsStream* s, UdsRow row) {
     case ValueKind::kReference:
       udsio_write_u16(s, 0xFFFF);
       return;
+    case ValueKind::kPicture:
+      BitmapRefWrite(reinterpret_cast<UdsRow>(value), s);
+      return;
     case ValueKind::kUdps:
       UdpListColumnWrite(value, s, row);
       return;
@@ -210,6 +222,9 @@ void read_value(UdsValue* out, UdsStream* s, UdsRow row) {
       udsio_read_u16(s, &index);  // names no row of a table that is not kept: null
       return;
     }
+    case ValueKind::kPicture:
+      *out = reinterpret_cast<UdsValue>(BitmapRefRead(s));
+      return;
     case ValueKind::kUdps:
       UdpListColumnRead(out, s, row);
       return;

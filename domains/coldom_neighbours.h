@@ -30,14 +30,6 @@ inline const char* coldom_client_position_text(int32_t) { return ""; }
 // stand-in: clienttools
 inline const char* coldom_client_case_text(int32_t) { return ""; }
 
-// The diagram's bitmap library of one kind and the icon of a built-in domain kind in it.
-// stand-in: foundation
-inline void* BitmapsGet(HWND, int) { return nullptr; }
-// stand-in: foundation
-inline intptr_t BitmapsGetDomainBitmap(void*, int) { return 0; }
-// stand-in: foundation
-inline intptr_t BitmapGetBitmapHandle(intptr_t) { return 0; }
-
 // The repository kind before the last change; datatypes are converted while it differs.
 // stand-in: reverse
 inline int32_t KelvoGetOldRepos(HWND window) { return KelvoGetRepos(window); }

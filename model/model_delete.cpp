@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "domains/coldoms.h"
+#include "foundation/bitmap_library.h"
 #include "foundation/memory.h"
 #include "foundation/prefetch.h"
 #include "kelvo/reset.h"
@@ -587,6 +588,7 @@ void ModelFree(HWND window) {
   ModelFreeForeignTables(window);
   ResetsFreeAll(window);
   ColDomsSet(window, nullptr);
+  BitmapsReplace(window, nullptr);  // after the sets and records that refer to its rows
   RefintegFreeTemplates(window);
   for (int slot = KP_RI_TEMPLATES_FIRST; slot <= KP_RI_TEMPLATES_LAST; ++slot)
     KelvoSetWindowProp(window, slot, 0);

@@ -2,6 +2,7 @@
 // empty model.
 #include "model/neighbour_hooks.h"
 
+#include "foundation/bitmap_library.h"
 #include "foundation/memory.h"
 #include "model/attribute.h"
 #include "model/entity_access.h"
@@ -66,5 +67,6 @@ void* vmFirstStoredDisplay(HWND, void*) { return nullptr; }
 // stand-in: diagram
 int vmDisplayHasEntity(HWND, void*, const EntityRecord*) { return 0; }
 
-// stand-in: foundation
-HBITMAP BitmapRefGetBitmap(const void*) { return nullptr; }
+HBITMAP BitmapRefGetBitmap(const void* reference) {
+  return BitmapGetBitmapHandle(static_cast<UdsRow>(const_cast<void*>(reference)));
+}

@@ -11,6 +11,7 @@
 #include "domains/coldom.h"
 #include "domains/coldom_file.h"
 #include "domains/coldom_file_old.h"
+#include "foundation/bitmap_library.h"
 #include "foundation/memory.h"
 #include "foundation/message_box.h"
 #include "indexes/udp_keys.h"
@@ -124,6 +125,8 @@ void refuse(HWND window, const char* path) {
 // read, so that a failed load leaves the window's own.
 std::vector<std::pair<int, hstring>> g_pending_strings;
 UdsTable* g_pending_notes = nullptr;
+UdsTable* g_pending_bitmaps = nullptr;  // the picture library read, until the load ends
+bool g_bitmaps_read = false;            // the file held a library (possibly none)
 bool g_notes_read = false;
 // The diagram's property-set table read from the file; the table records' sets refer to
 // its rows, so it is installed with them.
@@ -308,7 +311,15 @@ bool read_sections(HWND window, Kv1In* in, UdsStream* s) {
     }
   }
   kv1_at(in, "bitmap library");
-  if (ver >= 238 && !kv1_drop_tables(s, 1)) return stream_ok(in, s);
+  if (ver >= 238) {
+    // The picture library comes before the sets and records that refer to its rows, which
+    // are read through it.
+    uds_delete(g_pending_bitmaps);
+    g_pending_bitmaps = BitmapsRead(s);
+    g_bitmaps_read = true;
+    BitmapsSetStreamLibrary(g_pending_bitmaps, true);
+    if (!stream_ok(in, s)) return false;
+  }
   kv1_at(in, "data sources");
   if (ver >= 240 && !ModelTableSkip(s)) return stream_ok(in, s);
   if (ver == 175 || ver >= 177) {
@@ -360,10 +371,14 @@ void KV1PendingApply(HWND window) {
   }
   g_pending_notes = nullptr;
   g_notes_read = false;
-  if (g_pending_coldoms) {
-    ColDomsSet(window, g_pending_coldoms);
-    ColDomsCreateDefaultDomain(g_pending_coldoms, window);
-  }
+  // The picture library goes in once the window's old sets are gone (only rows that the
+  // records kept still use move over) and before a default domain takes its icon from it.
+  if (g_pending_coldoms) ColDomsSet(window, g_pending_coldoms);
+  if (g_bitmaps_read) BitmapsAdopt(window, g_pending_bitmaps);
+  g_pending_bitmaps = nullptr;
+  g_bitmaps_read = false;
+  BitmapsSetStreamLibrary(nullptr, false);
+  if (g_pending_coldoms) ColDomsCreateDefaultDomain(g_pending_coldoms, window);
   g_pending_coldoms = nullptr;
   drop_old_tables();
 }
@@ -380,6 +395,10 @@ void KV1PendingDrop(void) {
   uds_delete(g_pending_notes);
   g_pending_notes = nullptr;
   g_notes_read = false;
+  uds_delete(g_pending_bitmaps);
+  g_pending_bitmaps = nullptr;
+  g_bitmaps_read = false;
+  BitmapsSetStreamLibrary(nullptr, false);
   drop_old_tables();
 }
 
@@ -415,7 +434,12 @@ int32_t KV1WriteHeader(HWND window, intptr_t file) {
   for (int prop = 12; prop <= 15 && ok; ++prop)
     ok = KelvoGetWindowProp(window, prop) ? KV1WriteRIDefaults(file, prop)
                                           : kv1_put_bytes(file, kNoTemplate, sizeof kNoTemplate);
-  if (!prev) ok = ok && uds_write(nullptr, &s, nullptr) && VksSourcesWrite(nullptr, &s);
+  if (!prev) {
+    // References are written as slots of the library as written: no holes.
+    UdsTable* pictures = BitmapsGet(window, 0);
+    uds_compact(pictures);
+    ok = ok && uds_write(pictures, &s, nullptr) && VksSourcesWrite(nullptr, &s);
+  }
   ok = ok && Kv1KeptWriteTable(file, &s, KV1_KEPT_DISPLAY_FORMATS) &&
        Kv1KeptWriteTable(file, &s, KV1_KEPT_EDIT_STYLES);
   ColDoms* sets = ColDomsGetIfAny(window);

@@ -10,6 +10,7 @@
 #include "domains/coldom.h"
 #include "domains/coldom_file.h"
 #include "domains/coldom_file_old.h"
+#include "foundation/bitmap_library.h"
 #include "foundation/memory.h"
 #include "foundation/message_box.h"
 #include "foundation/string_lib.h"
@@ -296,7 +297,8 @@ int write_entity(intptr_t file, UdsStream* s, EntityRecord* e, bool prev, WriteS
   if (prev)
     ok = ok && put_str(file, nullptr);
   else
-    ok = ok && kv1_put_u16(file, 0xFFFF) && kv1_put_u16(file, 0xFFFF);
+    ok = ok && BitmapRefWrite(static_cast<UdsRow>(e->logical_icon), s) &&
+         BitmapRefWrite(static_cast<UdsRow>(e->physical_icon), s);
   ok = ok && SynonymsWrite(static_cast<UdsTable*>(e->synonyms), s);
   if (prev) {
     ok = ok && epp_uds_write(nullptr, s) && epp_uds_write(nullptr, s);
@@ -905,7 +907,9 @@ bool read_entity(Kv1In* in, UdsStream* s, LoadState* st) {
     if (ver >= 223 && (!TableReadClientExt(e, s) || !stream_ok(in, s))) return kv1_fail(in);
   }
   if (ver >= 238) {
-    if (!kv1_skip(in, 4)) return false;  // bitmap references: no library is kept yet
+    e->logical_icon = BitmapRefRead(s);
+    e->physical_icon = BitmapRefRead(s);
+    if (!stream_ok(in, s)) return false;
   } else if (ver >= 180) {
     hstring bitmap_file = nullptr;
     if (!kv1_counted(in, &bitmap_file)) return false;

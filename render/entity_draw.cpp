@@ -12,6 +12,7 @@
 #include "model/neighbour_hooks.h"
 #include "model/text_params.h"
 #include "render/draw_styles.h"
+#include "render/entity_icons.h"
 #include "render/geometry.h"
 #include "render/paint.h"
 #include "state/current_window.h"
@@ -100,6 +101,9 @@ void draw_body(HDC dc, EntityRecord& c, int level, int fixed, int w, int h, POIN
     case 6:
       DiagramDrawText(dc, EntAreaDisplayText(&c, 0), &c.text_rects[kKey], w, h, fixed, 0);
       break;
+    case 7:
+      EntDrawIcon(&c, dc);
+      break;
     case 9:
     case 11:
       if (notation == kNotationDimensional && IsFACTTable(&c) == (level == 11))
@@ -171,6 +175,7 @@ void EntDrawObject(HDC dc, EntityRecord* object, int, int, int level, int fixed,
       else
         Rectangle(dc, outline.left, outline.top, outline.right, outline.bottom);
       SelectTextStyle(dc, c.name_text);
+      EntDrawNameIcon(&c, dc, physical, w, h);
       DiagramDrawText(dc, c.display_name, &c.text_rects[kName], w, h, fixed, 0);
       draw_body(dc, c, level, fixed, w, h, scale, physical, notation);
       break;

@@ -40,7 +40,17 @@ const ResDlgItem kRadioBoxItems[] = {
     {"BUTTON", "Cancel", IDCANCEL, kButton, 170, 80, 50, 14},
 };
 
+// The object-name dialog: the kind of object above the name field.
+const ResDlgItem kObjectNameItems[] = {
+    {"STATIC", "", 620, SS_LEFT | SS_NOPREFIX, 8, 8, 154, 8},
+    {"EDIT", "", 621, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 8, 18, 154, 12},
+    {"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 58, 36, 50, 14},
+    {"BUTTON", "Cancel", IDCANCEL, kButton, 112, 36, 50, 14},
+};
+
 const ResDialog kDialogs[] = {
+    {22790, kBoxStyle, 0, 0, 170, 56, "Name", kObjectNameItems, std::size(kObjectNameItems),
+     "KelvoDialog"},
     {15040, kBoxStyle, 0, 0, 228, 76, "", kMessageBoxItems, std::size(kMessageBoxItems),
      "KelvoDialog"},
     {23720, kBoxStyle, 0, 0, 240, 102, "", kRadioBoxItems, std::size(kRadioBoxItems),

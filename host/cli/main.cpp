@@ -38,6 +38,8 @@ int run_run(int argc, char** argv);
 int run_reverse(int argc, char** argv);
 int run_draw(int argc, char** argv);
 int run_check(int argc, char** argv);
+int run_bitmaps(int argc, char** argv);
+int run_help_topic(int argc, char** argv);
 
 namespace {
 
@@ -151,6 +153,21 @@ const CommandHelp kCommands[] = {
      "default-datatype, builtin-domain\n"
      "--out FILE\twrite the findings into FILE instead of standard output\n",
      "kelvo check orders.kv1 --level physical --target 174"},
+    {"bitmaps",
+     "(MODEL | gen:N) [--load FILE]... [--icon TABLE=NAME]... [--delete NAME]... [--save OUT]",
+     "list and change the picture library of a model, printing each row and each table's icon",
+     run_bitmaps,
+     "--load FILE\tload a picture file into the library (again for more)\n"
+     "--icon TABLE=NAME\tgive the table the picture NAME as its logical icon\n"
+     "--delete NAME\tdelete the picture NAME from the library\n"
+     "--save OUT\tsave the model as OUT (.KV1 or .KVT)\n",
+     "kelvo bitmaps gen:2 --load logo.bmp --icon T00001=LOGO --save b.kv1"},
+    {"help-topic", "KIND ID [--target ID|NAME] [--physical] [--client N]",
+     "print the help topic a context-help request opens (topic N, or no help)", run_help_topic,
+     "--target ID|NAME\tthe diagram's target DBMS\n"
+     "--physical\tthe diagram shows the physical level\n"
+     "--client N\tthe diagram's client tool\n",
+     "kelvo help-topic 0 50016"},
 };
 
 // Window and Kelvo property slots the report reads.

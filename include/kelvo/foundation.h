@@ -127,4 +127,48 @@ KVO_API int DestroyDIB(HGLOBAL dib);
 // A screen bitmap of the DIB, realising palette in the screen context when given; 0 for a
 // null DIB or on failure.
 KVO_API HBITMAP DIBToBitmap(HGLOBAL dib, HPALETTE palette);
+// ---- Window texts, prompts and file utilities ----
+// A new heap string with the window's text, trailing blanks cut; 0 for an empty or blank
+// text.
+KVO_API hstring GetWindowString(HWND window);
+// Sets the window's text; a null text sets the empty text.
+KVO_API void SetWindowString(HWND window, const char* text);
+// The window's text (up to 150 characters) used as a format with name as its argument.
+KVO_API void WinSetTextName(HWND window, const char* name);
+// The window's text (up to 100 characters) used as a format with the name of the current
+// diagram's target DBMS.
+KVO_API void WinSetTextDBMSName(HWND window, intptr_t unused);
+// Subclasses a group box so that painting it repaints its next sibling.
+KVO_API void subclass_check_gbx(HWND control);
+// 1 when the interface language is Japanese or Korean, else 0.
+KVO_API int isWindowsMBCS(void);
+// Runs the object-name dialog to name a new object or rename one: 1 for OK (*name holds
+// the final name), 0 for Cancel. See foundation/window_utils.h for the arguments.
+KVO_API int ObjectNameEditFunction(HWND parent, hstring* name, const char* kind_text,
+                                   int32_t validate, int16_t object_type, int32_t dbms,
+                                   int32_t template_id, int32_t rename, UdsTable* duplicates,
+                                   int32_t duplicate_column, int32_t confirm_duplicate,
+                                   int32_t length_limit,
+                                   int (*duplicate_test)(UdsTable*, const char*, void*),
+                                   int (*duplicate_handler)(HWND, const char*), DLGPROC proc,
+                                   intptr_t passed, UdsRow own_row);
+// The choice an editor offers on closing: the chosen option's value, -1 when second is
+// null or memory is short.
+KVO_API int EditorClosePrompt(HWND window, const char* object, const char* second,
+                              const char* third, int16_t no_keep, int16_t extra_option);
+// 1 when the path does not exist or names a regular file (a link is followed); a
+// directory, device, pipe or dangling link shows message 46 and gives 0.
+KVO_API int FileCheckNotDirectory(const char* path);
+// 1 with the product version's major and minor number when the file holds a version
+// block; else 0 with both 0.
+KVO_API int GetFileProductVersion(const char* path, uint16_t* major, uint16_t* minor);
+// ---- Context help ----
+// Opens the help topic of (id, kind) with HELP_CONTEXT; 0 when no help is shown. Kind 3
+// with id 0 reads the dialog id from window.
+KVO_API int KelvoDisplayContextHelp(HWND window, int32_t id, int kind);
+// Calls the help engine; 1 on success, else message 102 is shown and the result is 0.
+KVO_API int kvoWinHelp(HWND window, const char* help_file, UINT command, uintptr_t data);
+// The host's help file name; the pointer is kept, not a copy.
+KVO_API void KelvoSetHelpFileName(const char* name);
+KVO_API const char* KelvoGetHelpFileName(void);
 KVO_EXTERN_C_END

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "dbms/datatype_table.h"
+#include "foundation/bitmap_library.h"
 #include "kelvo/diagram.h"
 #include "kelvo/win_window.h"
 #include "state/current_window.h"
@@ -34,6 +35,7 @@ inline void free_diagram_window(HWND window) {
   DataTypeTableFree(reinterpret_cast<DatatypeTableEntry*>(KelvoGetWindowProp(window, 76)));
   KelvoSetWindowProp(window, 76, 0);
   KelvoSetPropString(window, 92, nullptr);
+  BitmapsReplace(window, nullptr);  // the picture library that built-in domains made
   DiagramPropsFree(window);
   DestroyWindow(window);
 }

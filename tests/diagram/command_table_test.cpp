@@ -324,7 +324,7 @@ const ExpectedRow kExpectedRows[] = {
     {50014, 0, &CmdHelpTutorial, "opens \"KVTUT35.HLP >menu\" with help command 3"},
     {50015, 7005, &CmdEditorChoice<50015>, "editor choice run by the host"},
     {50016, 0, &CmdContextHelp,
-     "context help for id 50016 (`KelvoDisplayContextHelp`, a stand-in that shows nothing yet)"},
+     "context help for id 50016 (`KelvoDisplayContextHelp`, topic 32201)"},
     {50017, 0, &CmdTool<50017>, "tool 50017"},
     {50018, 0, &CmdTool<50018>, "tool 50018"},
     {50019, 0, &CmdTool<50019>, "tool 50019"},
