@@ -282,6 +282,8 @@ void SchemaGenServerMessage(ServerRecord* connection, const char* text, intptr_t
   log_text(r, text);
 }
 
+int SchemaGenStatementsRun(void) { return __atomic_load_n(&g_statement_number, __ATOMIC_RELAXED); }
+
 void SchemaGenSetRunObserver(const SchemaRunObserver* observer) {
   g_observer = observer ? *observer : SchemaRunObserver{};
 }
@@ -349,7 +351,7 @@ int SchemaGenExecLoop(hstring text, SchemaGenParam* r, SchemaCommands* list) {
     }
     log_text(r, statement);
     log_text(r, "\r\n");
-    int number = ++g_statement_number;
+    int number = __atomic_add_fetch(&g_statement_number, 1, __ATOMIC_RELAXED);
     std::string first = g_observer.failed ? first_line(statement) : std::string();
     SchemaGenTrimStatement(statement);
     if (ScriptStatementIsBlock() && (dbms == DBMS_ORACLE || dbms == DBMS_INFORMIX))

@@ -274,7 +274,8 @@ int run_run(int argc, char** argv) {
     else if (model)
       progress.emplace(std::string("running the DDL of ") + model, "statements");
     else
-      progress.emplace(std::string("running the script ") + script_file);
+      progress.emplace(std::string("running the script ") + script_file, "statements");
+    if (!model) progress->watch([] { return static_cast<long>(SchemaGenStatementsRun()); });
     // A model runs streaming, its statements handed to the loop object by object; a
     // script in text mode.
     uint16_t result = model
@@ -282,6 +283,7 @@ int run_run(int argc, char** argv) {
                                          nullptr, nullptr, 0, nullptr)
                           : SchemaGenRun(window, kvostr_copy(script.c_str()), nullptr, nullptr,
                                          nullptr, nullptr, 0, nullptr);
+    if (!model) progress->watch(nullptr);
     progress.reset();
     SchemaGenSetRunObserver(nullptr);
     kvoAutoOnIdle(nullptr, nullptr);

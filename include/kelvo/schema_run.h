@@ -106,6 +106,9 @@ typedef struct SchemaRunObserver {
   void* context;
 } SchemaRunObserver;
 KVO_API void SchemaGenSetRunObserver(const SchemaRunObserver* observer);
+// The statements of the current (or last) run that held text, so far; read as one word,
+// so a progress line may read it while the run goes on.
+KVO_API int SchemaGenStatementsRun(void);
 
 // The status dialog procedure and its handlers.
 KVO_API INT_PTR GenerateStatusDlgWndProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);

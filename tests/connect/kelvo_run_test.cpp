@@ -160,23 +160,38 @@ TEST_F(KelvoRunTest, BadInvocationsAreRefusedWithAReason) {
   }
 }
 
-// A model's run shows the statements run so far on one line while standard error is a
-// terminal (through script), and no line when it is a file.
+// A run shows the statements run so far on one line while standard error is a terminal
+// (through script), and no line when it is a file: a model's run and a script's alike.
 TEST_F(KelvoRunTest, ProgressShowsTheStatementsRunOnlyOnATerminal) {
   if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script program";
   setenv("KELVO_PROGRESS_DELAY", "0", 1);
-  const std::string line = std::string(KELVO_CLI) +
-                           " run gen:40 --target 171 --connect kvo_sqlite --login me --log " +
-                           work_.file("run.log");
-  std::string terminal, file;
-  run_program({"script", "-qec", line, "/dev/null"}, &terminal, work_.path().c_str());
-  EXPECT_NE(terminal.find("\rkelvo run: running the DDL of 40 tables: "), std::string::npos)
-      << terminal;
-  EXPECT_NE(terminal.find(" statements ("), std::string::npos) << terminal;
-  std::remove(work_.file("run.log").c_str());
-  run_program({"sh", "-c", line + " 2>&1"}, &file, work_.path().c_str());
-  EXPECT_EQ(file.find("running the DDL"), std::string::npos) << file;
-  EXPECT_EQ(file.find('\r'), std::string::npos) << file;
+  std::string script = work_.file("progress.sql");
+  {
+    std::FILE* f = std::fopen(script.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    for (int i = 0; i < 40; ++i) std::fprintf(f, "CREATE TABLE p%d (c INTEGER);\n", i);
+    std::fclose(f);
+  }
+  struct Case {
+    std::string what, line;
+  } cases[] = {
+      {"running the DDL of 40 tables", "gen:40"},
+      {"running the script " + script, "--script " + script},
+  };
+  for (const Case& c : cases) {
+    const std::string line = std::string(KELVO_CLI) + " run " + c.line +
+                             " --target 171 --connect kvo_sqlite --login me --log " +
+                             work_.file("run.log");
+    std::string terminal, file;
+    run_program({"script", "-qec", line, "/dev/null"}, &terminal, work_.path().c_str());
+    EXPECT_NE(terminal.find("\rkelvo run: " + c.what + ": "), std::string::npos) << terminal;
+    EXPECT_NE(terminal.find(" statements ("), std::string::npos) << terminal;
+    std::remove(work_.file("run.log").c_str());
+    run_program({"sh", "-c", line + " 2>&1"}, &file, work_.path().c_str());
+    EXPECT_EQ(file.find("running the"), std::string::npos) << file;
+    EXPECT_EQ(file.find('\r'), std::string::npos) << file;
+    std::remove(work_.file("run.log").c_str());
+  }
   unsetenv("KELVO_PROGRESS_DELAY");
 }
 
