@@ -22,6 +22,7 @@
 #include "kelvo/domains.h"
 #include "kelvo/indexes.h"
 #include "kelvo/model.h"
+#include "kelvo/output_file.h"
 #include "kelvo/persist.h"
 #include "kelvo/schemagen.h"
 #include "kelvo/window_props.h"
@@ -348,32 +349,13 @@ void run_rules(HWND window, const Options& o, std::string* text, Counts* counts)
   }
 }
 
-// Writes text into path whole: a temporary file beside it, renamed over it.
+// Writes the findings as every output file is written: whole, through a temporary file for
+// a regular file, directly into a pipe or a device.
 bool write_whole(const std::string& path, const std::string& text) {
-  struct stat info;
-  if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-    std::fprintf(stderr, "kelvo check: %s is not a regular file\n", path.c_str());
-    return false;
-  }
-  std::string temp = path + ".XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) {
-    std::fprintf(stderr, "kelvo check: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
-    return false;
-  }
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t w = write(fd, text.data() + done, text.size() - done);
-    if (w <= 0) break;
-    done += static_cast<size_t>(w);
-  }
-  bool ok = done == text.size() && close(fd) == 0;
-  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::fprintf(stderr, "kelvo check: cannot write %s\n", path.c_str());
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  if (kvoWriteOutputFile(path.c_str(), text.data(), text.size())) return true;
+  std::fprintf(stderr, "kelvo check: cannot write the output file %s: %s\n", path.c_str(),
+               std::strerror(errno ? errno : EIO));
+  return false;
 }
 
 }  // namespace
