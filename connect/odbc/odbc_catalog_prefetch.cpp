@@ -64,8 +64,9 @@ SQLSMALLINT nts_or_zero(const char* s) { return s ? static_cast<SQLSMALLINT>(SQL
 
 // The per-table calls of the tables a connection takes: each takes the next table not yet
 // taken, so that a slower connection takes fewer. False when a call could not be made.
+// Asks already answered for every table (skip) are not asked again.
 bool ask_tables(OdbcContext* ctx, const std::vector<TableKey>& tables, std::atomic<size_t>* next,
-                bool owners, Answers* out) {
+                bool owners, const bool* skip, Answers* out) {
   std::map<TableKey, OdbcRows> local[ODBC_ASK_COUNT];
   bool asked = true;
   for (size_t i = (*next)++; asked && i < tables.size(); i = (*next)++) {
@@ -80,6 +81,7 @@ bool ask_tables(OdbcContext* ctx, const std::vector<TableKey>& tables, std::atom
                  {ODBC_ASK_STATISTICS, &kOdbcStatisticsPositions},
                  {ODBC_ASK_FOREIGN_KEYS, &kOdbcForeignKeyPositions}};
     for (const Call& call : calls) {
+      if (skip[call.ask]) continue;
       if (call.ask == ODBC_ASK_PRIMARY_KEYS && !ctx->api.SQLPrimaryKeys) continue;
       if (call.ask == ODBC_ASK_FOREIGN_KEYS && !ctx->api.SQLForeignKeys) continue;
       SQLHSTMT s = nullptr;
@@ -116,7 +118,7 @@ bool ask_tables(OdbcContext* ctx, const std::vector<TableKey>& tables, std::atom
 
 // One worker: a connection of its own, opened and closed in the thread.
 void work(const Connect* how, const std::vector<TableKey>* tables, std::atomic<size_t>* next,
-          bool owners, Answers* out, bool* failed) {
+          bool owners, const bool* skip, Answers* out, bool* failed) {
   OdbcContext worker{};
   worker.api = how->main->api;
   OdbcContext* ctx = &worker;
@@ -140,7 +142,7 @@ void work(const Connect* how, const std::vector<TableKey>* tables, std::atomic<s
     return;
   }
   connecting.unlock();
-  if (!ask_tables(ctx, *tables, next, owners, out)) *failed = true;
+  if (!ask_tables(ctx, *tables, next, owners, skip, out)) *failed = true;
   std::lock_guard<std::mutex> closing(g_connect_lock);
   ctx->api.SQLDisconnect(ctx->connection);
   ctx->api.SQLFreeConnect(ctx->connection);
@@ -210,7 +212,89 @@ void add_exact_cells(const ExactTypes& types, const TableKey& table, OdbcRows* c
   }
 }
 
+// The primary keys of every table of one schema, in the layout of SQLPrimaryKeys (TABLE_CAT,
+// TABLE_SCHEM, TABLE_NAME, COLUMN_NAME, KEY_SEQ, PK_NAME) and, within a table, its order
+// (KEY_SEQ); the schema is the one parameter.
+const char kPostgresPrimaryKeys[] =
+    "SELECT pg_catalog.current_database()::name, n.nspname, tc.relname, ta.attname,"
+    " ia.attnum, ic.relname"
+    " FROM pg_catalog.pg_index i"
+    " JOIN pg_catalog.pg_class tc ON tc.oid = i.indrelid"
+    " JOIN pg_catalog.pg_namespace n ON n.oid = tc.relnamespace"
+    " JOIN pg_catalog.pg_class ic ON ic.oid = i.indexrelid"
+    " JOIN pg_catalog.pg_attribute ia ON ia.attrelid = i.indexrelid"
+    " JOIN pg_catalog.pg_attribute ta ON ta.attrelid = i.indrelid"
+    " AND ta.attnum = i.indkey[ia.attnum - 1]"
+    " WHERE i.indisprimary AND n.nspname = ? AND NOT ta.attisdropped AND NOT ia.attisdropped"
+    " ORDER BY tc.oid, ia.attnum";
+
+// The foreign keys leaving every table of one schema, in the layout of SQLForeignKeys
+// (PKTABLE_CAT .. DEFERRABILITY, the rules in ODBC codes: cascade 0, restrict 1, set null
+// 2, no action 3, set default 4; deferrability initially deferred 5, initially immediate 6,
+// not deferrable 7) and, within a table, its order (by constraint, then KEY_SEQ).
+const char kPostgresForeignKeys[] =
+    "SELECT pg_catalog.current_database()::name, n2.nspname, c2.relname, a2.attname,"
+    " pg_catalog.current_database()::name, n1.nspname, c1.relname, a1.attname,"
+    " ref.i::int2,"
+    " CASE ref.confupdtype WHEN 'c' THEN 0::int2 WHEN 'n' THEN 2::int2 WHEN 'd' THEN 4::int2"
+    " WHEN 'r' THEN 1::int2 ELSE 3::int2 END,"
+    " CASE ref.confdeltype WHEN 'c' THEN 0::int2 WHEN 'n' THEN 2::int2 WHEN 'd' THEN 4::int2"
+    " WHEN 'r' THEN 1::int2 ELSE 3::int2 END,"
+    " ref.conname, pk.conname,"
+    " CASE WHEN ref.condeferrable THEN CASE WHEN ref.condeferred THEN 5::int2 ELSE 6::int2 END"
+    " ELSE 7::int2 END"
+    " FROM (SELECT k.oid, k.conrelid, k.conkey, k.confrelid, k.confkey,"
+    " pg_catalog.generate_subscripts(k.conkey, 1) AS i, k.confupdtype, k.confdeltype,"
+    " k.conname, k.condeferrable, k.condeferred"
+    " FROM pg_catalog.pg_constraint k"
+    " JOIN pg_catalog.pg_class c ON c.oid = k.conrelid"
+    " JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
+    " WHERE k.contype = 'f' AND n.nspname = ?) ref"
+    " JOIN pg_catalog.pg_class c1 ON c1.oid = ref.conrelid"
+    " JOIN pg_catalog.pg_namespace n1 ON n1.oid = c1.relnamespace"
+    " JOIN pg_catalog.pg_attribute a1 ON a1.attrelid = c1.oid AND a1.attnum = ref.conkey[ref.i]"
+    " JOIN pg_catalog.pg_class c2 ON c2.oid = ref.confrelid"
+    " JOIN pg_catalog.pg_namespace n2 ON n2.oid = c2.relnamespace"
+    " JOIN pg_catalog.pg_attribute a2 ON a2.attrelid = c2.oid AND a2.attnum = ref.confkey[ref.i]"
+    " LEFT JOIN pg_catalog.pg_constraint pk ON pk.conrelid = ref.confrelid AND pk.contype = 'p'"
+    " ORDER BY ref.conrelid, ref.oid, ref.i";
+
 }  // namespace
+
+bool OdbcPostgresKeyRows(ServerRecord* c, OdbcAsk ask, const std::string& owner,
+                         const std::vector<int>& positions,
+                         std::map<std::string, OdbcRows>* by_table) {
+  OdbcContext* ctx = OdbcGetContext(c);
+  if (!ctx || !ctx->connection || !ctx->api.SQLPrepare || !ctx->api.SQLBindParameter ||
+      !ctx->api.SQLExecute || !is_postgres(ctx))
+    return false;
+  const char* query = ask == ODBC_ASK_PRIMARY_KEYS   ? kPostgresPrimaryKeys
+                      : ask == ODBC_ASK_FOREIGN_KEYS ? kPostgresForeignKeys
+                                                     : nullptr;
+  // The column that names the table a row belongs to: TABLE_NAME, FKTABLE_NAME.
+  int table_column = ask == ODBC_ASK_PRIMARY_KEYS ? 3 : 7;
+  if (!query || OdbcEnsureStatement(c, ctx) != 0) return false;
+  // The schema goes in as a bound parameter, never into the query's text.
+  std::string schema = owner;
+  SQLLEN length = static_cast<SQLLEN>(schema.size());
+  std::vector<int> wanted = positions;
+  wanted.push_back(table_column);
+  bool done =
+      ok(ctx->api.SQLPrepare(ctx->statement, arg(query), SQL_NTS)) &&
+      ok(ctx->api.SQLBindParameter(ctx->statement, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
+                                   schema.size() + 1, 0, arg(schema), length + 1, &length)) &&
+      ok(ctx->api.SQLExecute(ctx->statement));
+  OdbcRows rows;
+  if (done) OdbcFetchRows(ctx->api, ctx->statement, wanted, &rows);
+  serverCloseResults(c);
+  if (!done) return false;
+  for (OdbcRow& r : rows) {
+    std::string table = r.back().text;
+    r.pop_back();
+    (*by_table)[table].push_back(std::move(r));
+  }
+  return true;
+}
 
 void OdbcFetchRows(const OdbcEntries& api, SQLHSTMT statement, const std::vector<int>& positions,
                    OdbcRows* rows) {
@@ -351,6 +435,42 @@ void OdbcCatalogPrefetch(ServerRecord* c, UdsTable* table_list, int connections)
       answers.rows[ODBC_ASK_TABLES].clear();
     }
   };
+  // On PostgreSQL the primary and foreign keys of every table of an owner come from one
+  // catalogue query each, on the model's connection; the per-table calls then only read
+  // the indexes. An owner whose query fails leaves its tables to their own calls.
+  bool keys_at_once[ODBC_ASK_COUNT] = {};
+  if (owners && is_postgres(ctx) && ctx->api.SQLPrepare && ctx->api.SQLBindParameter)
+    keys_at_once[ODBC_ASK_PRIMARY_KEYS] = keys_at_once[ODBC_ASK_FOREIGN_KEYS] = true;
+  auto read_keys = [&]() {
+    std::map<std::string, bool> owner_names;
+    for (const TableKey& t : tables) owner_names[t.owner] = true;
+    struct Ask {
+      OdbcAsk ask;
+      const std::vector<int>* positions;
+    } asks[] = {{ODBC_ASK_PRIMARY_KEYS, &kOdbcPrimaryKeyPositions},
+                {ODBC_ASK_FOREIGN_KEYS, &kOdbcForeignKeyPositions}};
+    for (const Ask& a : asks) {
+      if (!keys_at_once[a.ask]) continue;
+      std::map<TableKey, OdbcRows> found;
+      bool read = true;
+      for (const auto& o : owner_names) {
+        std::map<std::string, OdbcRows> by_table;
+        if (o.first.empty() || !OdbcPostgresKeyRows(c, a.ask, o.first, *a.positions, &by_table)) {
+          read = false;
+          break;
+        }
+        for (auto& entry : by_table)
+          found[TableKey{o.first, entry.first}] = std::move(entry.second);
+      }
+      if (!read) continue;
+      // Every listed table gets its rows, none when it has no key.
+      for (const TableKey& t : tables) {
+        auto it = found.find(t);
+        answers.rows[a.ask][t] = it != found.end() ? it->second : OdbcRows();
+      }
+      answers.have[a.ask] = true;
+    }
+  };
   // The per-table calls over extra connections.
   if (connections > 1 && tables.size() > 1) {
     int count = std::min<int>(connections, static_cast<int>(tables.size()));
@@ -363,24 +483,27 @@ void OdbcCatalogPrefetch(ServerRecord* c, UdsTable* table_list, int connections)
     std::vector<char> failed(static_cast<size_t>(count) + 1, 0);
     std::atomic<size_t> next{0};
     for (int i = 0; i < count; ++i)
-      threads.emplace_back(work, &how, &tables, &next, owners, &answers,
+      threads.emplace_back(work, &how, &tables, &next, owners, keys_at_once, &answers,
                            reinterpret_cast<bool*>(&failed[static_cast<size_t>(i)]));
     // The model's connection reads the columns and comments, then takes tables too.
     read_columns();
-    if (!ask_tables(ctx, tables, &next, owners, &answers)) failed.back() = 1;
+    read_keys();
+    if (!ask_tables(ctx, tables, &next, owners, keys_at_once, &answers)) failed.back() = 1;
     for (std::thread& t : threads) t.join();
     server_wipe_free(text);
     bool any_failed = false;
     for (char f : failed) any_failed = any_failed || f;
-    if (!any_failed) {
-      answers.have[ODBC_ASK_PRIMARY_KEYS] = answers.have[ODBC_ASK_STATISTICS] =
-          answers.have[ODBC_ASK_FOREIGN_KEYS] = true;
-    } else {
+    for (int a = ODBC_ASK_PRIMARY_KEYS; a <= ODBC_ASK_FOREIGN_KEYS; ++a) {
+      if (keys_at_once[a]) continue;
       // A worker that could not read leaves every per-table step to its own call.
-      for (int a = ODBC_ASK_PRIMARY_KEYS; a <= ODBC_ASK_FOREIGN_KEYS; ++a) answers.rows[a].clear();
+      if (!any_failed)
+        answers.have[a] = true;
+      else
+        answers.rows[a].clear();
     }
   } else {
     read_columns();
+    read_keys();
   }
   std::lock_guard<std::mutex> hold(g_lock);
   g_answers[c] = std::move(answers);

@@ -1,0 +1,128 @@
+// The primary and foreign keys of every table of a PostgreSQL schema read at once from the
+// catalogue must be, table by table, the rows the driver's own SQLPrimaryKeys and
+// SQLForeignKeys give: every column of the call's layout, in the call's order.
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "connect/connect_fixture.h"
+#include "connect/odbc/odbc_catalog_rows.h"
+#include "connect/odbc/odbc_driver.h"
+
+namespace kvo_test {
+namespace {
+
+// Composite keys whose column order is not the table's, a self reference, every rule of
+// update and delete, each deferrability, a key to a UNIQUE constraint, a dropped column
+// before a key column, mixed-case quoted names, a table of the same name in two schemas, a
+// reference across schemas and a schema whose name holds a quote.
+const char kSchema[] =
+    "CREATE SCHEMA \"Sales\"; CREATE SCHEMA \"O'Brien\";"
+    "CREATE TABLE \"Sales\".\"Order\" (\"Id\" int, \"Line\" int, note text,"
+    " PRIMARY KEY (\"Line\", \"Id\"));"
+    "CREATE TABLE \"Sales\".part (a int, gone int, b int, c int UNIQUE,"
+    " CONSTRAINT \"Part Key\" PRIMARY KEY (b, a));"
+    "ALTER TABLE \"Sales\".part DROP COLUMN gone;"
+    "CREATE TABLE \"Sales\".\"Item\" (id int PRIMARY KEY,"
+    " parent int REFERENCES \"Sales\".\"Item\" (id) ON DELETE CASCADE,"
+    " o_id int, o_line int, pa int, pb int, pc int,"
+    " CONSTRAINT \"Fk Order\" FOREIGN KEY (o_line, o_id) REFERENCES \"Sales\".\"Order\""
+    " (\"Line\", \"Id\") ON UPDATE CASCADE ON DELETE SET NULL DEFERRABLE INITIALLY DEFERRED,"
+    " CONSTRAINT fk_part FOREIGN KEY (pb, pa) REFERENCES \"Sales\".part (b, a)"
+    " ON DELETE RESTRICT ON UPDATE SET DEFAULT DEFERRABLE,"
+    " CONSTRAINT fk_c FOREIGN KEY (pc) REFERENCES \"Sales\".part (c)"
+    " ON UPDATE NO ACTION ON DELETE SET DEFAULT);"
+    "CREATE TABLE \"Sales\".nokey (x int);"
+    "CREATE TABLE public.\"Order\" (id int PRIMARY KEY,"
+    " item int REFERENCES \"Sales\".\"Item\" (id) ON UPDATE RESTRICT ON DELETE NO ACTION,"
+    " self int REFERENCES public.\"Order\" (id) ON UPDATE SET NULL);"
+    "CREATE TABLE \"O'Brien\".t (id int PRIMARY KEY, o int REFERENCES public.\"Order\" (id));";
+
+const std::map<std::string, std::vector<std::string>> kTables = {
+    {"Sales", {"Order", "part", "Item", "nokey"}}, {"public", {"Order"}}, {"O'Brien", {"t"}}};
+
+std::vector<int> first_columns(int count) {
+  std::vector<int> positions;
+  for (int i = 1; i <= count; ++i) positions.push_back(i);
+  return positions;
+}
+
+SQLCHAR* text(const std::string& s) {
+  return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s.c_str()));
+}
+
+// The driver's own answer for one table: every column of the call.
+bool driver_rows(OdbcContext* ctx, OdbcAsk ask, const std::string& owner, const std::string& table,
+                 const std::vector<int>& positions, OdbcRows* rows) {
+  SQLHSTMT s = nullptr;
+  if (ctx->api.SQLAllocStmt(ctx->connection, &s) != SQL_SUCCESS) return false;
+  SQLRETURN rc;
+  if (ask == ODBC_ASK_PRIMARY_KEYS)
+    rc = reinterpret_cast<OdbcPrimaryKeysFn>(ctx->api.SQLPrimaryKeys)(
+        s, nullptr, 0, text(owner), SQL_NTS, text(table), SQL_NTS);
+  else
+    rc = reinterpret_cast<OdbcForeignKeysFn>(ctx->api.SQLForeignKeys)(
+        s, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0, text(owner), SQL_NTS, text(table),
+        SQL_NTS);
+  bool done = rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
+  if (done) OdbcFetchRows(ctx->api, s, positions, rows);
+  ctx->api.SQLFreeStmt(s, SQL_DROP);
+  return done;
+}
+
+std::string shown(const OdbcRows& rows) {
+  std::string out;
+  for (const OdbcRow& r : rows) {
+    for (const OdbcCell& cell : r) out += (cell.null ? std::string("NULL") : cell.text) + "|";
+    out += "\n";
+  }
+  return out;
+}
+
+class PostgresKeysTest : public ConnectTest {};
+
+TEST_F(PostgresKeysTest, KeysOfAWholeSchemaAreTheDriversPerTableRows) {
+  KVO_LIVE_ENGINE("PostgreSQL", with_postgres(), postgres_reason());
+  ASSERT_EQ(shared_postgres().psql("kelvo", kSchema), 0);
+  ServerRecord* c = connect("kvo_pg");
+  ASSERT_NE(c, nullptr);
+  OdbcContext* ctx = OdbcGetContext(c);
+  ASSERT_NE(ctx, nullptr);
+  struct Case {
+    OdbcAsk ask;
+    int columns;  // SQLPrimaryKeys: TABLE_CAT .. PK_NAME; SQLForeignKeys: .. DEFERRABILITY
+  } cases[] = {{ODBC_ASK_PRIMARY_KEYS, 6}, {ODBC_ASK_FOREIGN_KEYS, 14}};
+  int keyed = 0;
+  for (const Case& k : cases) {
+    std::vector<int> positions = first_columns(k.columns);
+    for (const auto& [owner, tables] : kTables) {
+      std::map<std::string, OdbcRows> at_once;
+      ASSERT_TRUE(OdbcPostgresKeyRows(c, k.ask, owner, positions, &at_once)) << owner;
+      for (const auto& [table, rows] : at_once)
+        EXPECT_NE(std::find(tables.begin(), tables.end(), table), tables.end())
+            << owner << "." << table << " is not in the schema";
+      for (const std::string& table : tables) {
+        OdbcRows own;
+        ASSERT_TRUE(driver_rows(ctx, k.ask, owner, table, positions, &own)) << table;
+        keyed += !own.empty();
+        EXPECT_EQ(shown(at_once[table]), shown(own)) << k.ask << " " << owner << "." << table;
+      }
+    }
+  }
+  // Every table but nokey has a primary key; Item, public.Order and O'Brien.t foreign keys.
+  EXPECT_EQ(keyed, 5 + 3);
+}
+
+TEST_F(PostgresKeysTest, OtherDataSourcesAreNotAskedTheCatalogueQuery) {
+  KVO_LIVE_ENGINE("SQLite", sqlite_driver_found(), kNoSqliteDriver);
+  ServerRecord* c = connect("kvo_sqlite");
+  ASSERT_NE(c, nullptr);
+  ASSERT_TRUE(exec(c, "CREATE TABLE t (id int PRIMARY KEY)"));
+  std::map<std::string, OdbcRows> at_once;
+  EXPECT_FALSE(OdbcPostgresKeyRows(c, ODBC_ASK_PRIMARY_KEYS, "main", {4, 5}, &at_once));
+  EXPECT_TRUE(at_once.empty());
+}
+
+}  // namespace
+}  // namespace kvo_test
