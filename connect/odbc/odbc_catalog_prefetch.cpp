@@ -259,6 +259,33 @@ const char kPostgresForeignKeys[] =
     " LEFT JOIN pg_catalog.pg_constraint pk ON pk.conrelid = ref.confrelid AND pk.contype = 'p'"
     " ORDER BY ref.conrelid, ref.oid, ref.i";
 
+// The indexes of every table of one schema, in the layout of SQLStatistics (TABLE_CAT,
+// TABLE_SCHEM, TABLE_NAME, NON_UNIQUE, INDEX_QUALIFIER, INDEX_NAME, TYPE, ORDINAL_POSITION,
+// COLUMN_NAME, ASC_OR_DESC, CARDINALITY, PAGES, FILTER_CONDITION; TYPE clustered 1, hashed
+// 2, other 3; an expression's text as its column name) and, within a table, its order: the
+// primary key first, then the indexes that are not unique, then the unique ones, each by
+// name, their columns in index order.
+const char kPostgresStatistics[] =
+    "SELECT pg_catalog.current_database()::name, n.nspname, d.relname,"
+    " CASE WHEN i.indisunique THEN 0::int2 ELSE 1::int2 END, n.nspname, c.relname,"
+    " CASE WHEN i.indisclustered THEN 1::int2 WHEN a.amname = 'hash' THEN 2::int2"
+    " ELSE 3::int2 END,"
+    " k.n::int2,"
+    " CASE WHEN i.indkey[k.n - 1] = 0 THEN pg_catalog.pg_get_indexdef(i.indexrelid, k.n, true)"
+    " ELSE t.attname::text END,"
+    " CASE WHEN i.indoption[k.n - 1] & 1 = 1 THEN 'D' ELSE 'A' END,"
+    " NULL::int4, NULL::int4, NULL::varchar"
+    " FROM pg_catalog.pg_index i"
+    " JOIN pg_catalog.pg_class d ON d.oid = i.indrelid"
+    " JOIN pg_catalog.pg_namespace n ON n.oid = d.relnamespace"
+    " JOIN pg_catalog.pg_class c ON c.oid = i.indexrelid"
+    " JOIN pg_catalog.pg_am a ON a.oid = c.relam"
+    " CROSS JOIN LATERAL pg_catalog.generate_series(1, i.indnatts::int4) AS k(n)"
+    " LEFT JOIN pg_catalog.pg_attribute t ON t.attrelid = i.indrelid"
+    " AND t.attnum = i.indkey[k.n - 1]"
+    " WHERE n.nspname = ?"
+    " ORDER BY d.oid, i.indisprimary DESC, i.indisunique, c.relname, k.n";
+
 }  // namespace
 
 bool OdbcPostgresKeyRows(ServerRecord* c, OdbcAsk ask, const std::string& owner,
@@ -270,9 +297,10 @@ bool OdbcPostgresKeyRows(ServerRecord* c, OdbcAsk ask, const std::string& owner,
     return false;
   const char* query = ask == ODBC_ASK_PRIMARY_KEYS   ? kPostgresPrimaryKeys
                       : ask == ODBC_ASK_FOREIGN_KEYS ? kPostgresForeignKeys
+                      : ask == ODBC_ASK_STATISTICS   ? kPostgresStatistics
                                                      : nullptr;
   // The column that names the table a row belongs to: TABLE_NAME, FKTABLE_NAME.
-  int table_column = ask == ODBC_ASK_PRIMARY_KEYS ? 3 : 7;
+  int table_column = ask == ODBC_ASK_FOREIGN_KEYS ? 7 : 3;
   if (!query || OdbcEnsureStatement(c, ctx) != 0) return false;
   // The schema goes in as a bound parameter, never into the query's text.
   std::string schema = owner;
@@ -435,22 +463,22 @@ void OdbcCatalogPrefetch(ServerRecord* c, UdsTable* table_list, int connections)
       answers.rows[ODBC_ASK_TABLES].clear();
     }
   };
-  // On PostgreSQL the primary and foreign keys of every table of an owner come from one
-  // catalogue query each, on the model's connection; the per-table calls then only read
-  // the indexes. An owner whose query fails leaves its tables to their own calls.
-  bool keys_at_once[ODBC_ASK_COUNT] = {};
-  if (owners && is_postgres(ctx) && ctx->api.SQLPrepare && ctx->api.SQLBindParameter)
-    keys_at_once[ODBC_ASK_PRIMARY_KEYS] = keys_at_once[ODBC_ASK_FOREIGN_KEYS] = true;
+  // On PostgreSQL the primary keys, indexes and foreign keys of every table of an owner
+  // come from one catalogue query each, on the model's connection, and no per-table call
+  // is left to ask. A query that fails leaves its step to the per-table calls.
   auto read_keys = [&]() {
+    if (!owners || !is_postgres(ctx)) return;
     std::map<std::string, bool> owner_names;
     for (const TableKey& t : tables) owner_names[t.owner] = true;
     struct Ask {
       OdbcAsk ask;
       const std::vector<int>* positions;
     } asks[] = {{ODBC_ASK_PRIMARY_KEYS, &kOdbcPrimaryKeyPositions},
+                {ODBC_ASK_STATISTICS, &kOdbcStatisticsPositions},
                 {ODBC_ASK_FOREIGN_KEYS, &kOdbcForeignKeyPositions}};
     for (const Ask& a : asks) {
-      if (!keys_at_once[a.ask]) continue;
+      if (a.ask == ODBC_ASK_PRIMARY_KEYS && !ctx->api.SQLPrimaryKeys) continue;
+      if (a.ask == ODBC_ASK_FOREIGN_KEYS && !ctx->api.SQLForeignKeys) continue;
       std::map<TableKey, OdbcRows> found;
       bool read = true;
       for (const auto& o : owner_names) {
@@ -471,8 +499,13 @@ void OdbcCatalogPrefetch(ServerRecord* c, UdsTable* table_list, int connections)
       answers.have[a.ask] = true;
     }
   };
-  // The per-table calls over extra connections.
-  if (connections > 1 && tables.size() > 1) {
+  read_keys();
+  bool answered[ODBC_ASK_COUNT] = {};
+  for (int a = 0; a < ODBC_ASK_COUNT; ++a) answered[a] = answers.have[a];
+  bool per_table = !answered[ODBC_ASK_PRIMARY_KEYS] || !answered[ODBC_ASK_STATISTICS] ||
+                   !answered[ODBC_ASK_FOREIGN_KEYS];
+  // The per-table calls left over extra connections.
+  if (connections > 1 && tables.size() > 1 && per_table) {
     int count = std::min<int>(connections, static_cast<int>(tables.size()));
     const char* dsn = c->database;
     bool by_string = dsn && std::strchr(dsn, '=') && !c->databaseIsDsnName;
@@ -483,18 +516,17 @@ void OdbcCatalogPrefetch(ServerRecord* c, UdsTable* table_list, int connections)
     std::vector<char> failed(static_cast<size_t>(count) + 1, 0);
     std::atomic<size_t> next{0};
     for (int i = 0; i < count; ++i)
-      threads.emplace_back(work, &how, &tables, &next, owners, keys_at_once, &answers,
+      threads.emplace_back(work, &how, &tables, &next, owners, answered, &answers,
                            reinterpret_cast<bool*>(&failed[static_cast<size_t>(i)]));
     // The model's connection reads the columns and comments, then takes tables too.
     read_columns();
-    read_keys();
-    if (!ask_tables(ctx, tables, &next, owners, keys_at_once, &answers)) failed.back() = 1;
+    if (!ask_tables(ctx, tables, &next, owners, answered, &answers)) failed.back() = 1;
     for (std::thread& t : threads) t.join();
     server_wipe_free(text);
     bool any_failed = false;
     for (char f : failed) any_failed = any_failed || f;
     for (int a = ODBC_ASK_PRIMARY_KEYS; a <= ODBC_ASK_FOREIGN_KEYS; ++a) {
-      if (keys_at_once[a]) continue;
+      if (answered[a]) continue;
       // A worker that could not read leaves every per-table step to its own call.
       if (!any_failed)
         answers.have[a] = true;
@@ -503,7 +535,6 @@ void OdbcCatalogPrefetch(ServerRecord* c, UdsTable* table_list, int connections)
     }
   } else {
     read_columns();
-    read_keys();
   }
   std::lock_guard<std::mutex> hold(g_lock);
   g_answers[c] = std::move(answers);

@@ -1,6 +1,6 @@
-// The primary and foreign keys of every table of a PostgreSQL schema read at once from the
-// catalogue must be, table by table, the rows the driver's own SQLPrimaryKeys and
-// SQLForeignKeys give: every column of the call's layout, in the call's order.
+// The primary keys, indexes and foreign keys of every table of a PostgreSQL schema read at
+// once from the catalogue must be, table by table, the rows the driver's own SQLPrimaryKeys,
+// SQLStatistics and SQLForeignKeys give: every column of the call's layout, in its order.
 #include <algorithm>
 #include <map>
 #include <string>
@@ -16,7 +16,9 @@ namespace {
 // Composite keys whose column order is not the table's, a self reference, every rule of
 // update and delete, each deferrability, a key to a UNIQUE constraint, a dropped column
 // before a key column, mixed-case quoted names, a table of the same name in two schemas, a
-// reference across schemas and a schema whose name holds a quote.
+// reference across schemas and a schema whose name holds a quote; indexes unique and not,
+// descending, hashed, clustered, on expressions, partial and with included columns, whose
+// names sort before and after the keys'.
 const char kSchema[] =
     "CREATE SCHEMA \"Sales\"; CREATE SCHEMA \"O'Brien\";"
     "CREATE TABLE \"Sales\".\"Order\" (\"Id\" int, \"Line\" int, note text,"
@@ -37,10 +39,18 @@ const char kSchema[] =
     "CREATE TABLE public.\"Order\" (id int PRIMARY KEY,"
     " item int REFERENCES \"Sales\".\"Item\" (id) ON UPDATE RESTRICT ON DELETE NO ACTION,"
     " self int REFERENCES public.\"Order\" (id) ON UPDATE SET NULL);"
-    "CREATE TABLE \"O'Brien\".t (id int PRIMARY KEY, o int REFERENCES public.\"Order\" (id));";
+    "CREATE TABLE \"O'Brien\".t (id int PRIMARY KEY, o int REFERENCES public.\"Order\" (id));"
+    "CREATE TABLE \"Sales\".ix (id int PRIMARY KEY, a int, b int, c text, d int,"
+    " CONSTRAINT zz_u UNIQUE (b, a));"
+    "CREATE INDEX aa_i ON \"Sales\".ix (d DESC, a); CREATE UNIQUE INDEX mm_u ON \"Sales\".ix (c);"
+    "CREATE INDEX h_i ON \"Sales\".ix USING hash (a);"
+    "CREATE INDEX e_i ON \"Sales\".ix ((a + b), lower(c));"
+    "CREATE INDEX p_i ON \"Sales\".ix (a) WHERE a > 0; CLUSTER \"Sales\".ix USING aa_i;"
+    "CREATE INDEX inc_i ON \"Sales\".ix (b) INCLUDE (c);"
+    "CREATE INDEX \"Mixed Case\" ON public.\"Order\" (item DESC NULLS LAST);";
 
 const std::map<std::string, std::vector<std::string>> kTables = {
-    {"Sales", {"Order", "part", "Item", "nokey"}}, {"public", {"Order"}}, {"O'Brien", {"t"}}};
+    {"Sales", {"Order", "part", "Item", "nokey", "ix"}}, {"public", {"Order"}}, {"O'Brien", {"t"}}};
 
 std::vector<int> first_columns(int count) {
   std::vector<int> positions;
@@ -61,6 +71,9 @@ bool driver_rows(OdbcContext* ctx, OdbcAsk ask, const std::string& owner, const 
   if (ask == ODBC_ASK_PRIMARY_KEYS)
     rc = reinterpret_cast<OdbcPrimaryKeysFn>(ctx->api.SQLPrimaryKeys)(
         s, nullptr, 0, text(owner), SQL_NTS, text(table), SQL_NTS);
+  else if (ask == ODBC_ASK_STATISTICS)
+    rc = reinterpret_cast<OdbcStatisticsFn>(ctx->api.SQLStatistics)(
+        s, nullptr, 0, text(owner), SQL_NTS, text(table), SQL_NTS, 1, 0);
   else
     rc = reinterpret_cast<OdbcForeignKeysFn>(ctx->api.SQLForeignKeys)(
         s, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0, text(owner), SQL_NTS, text(table),
@@ -91,10 +104,13 @@ TEST_F(PostgresKeysTest, KeysOfAWholeSchemaAreTheDriversPerTableRows) {
   ASSERT_NE(ctx, nullptr);
   struct Case {
     OdbcAsk ask;
-    int columns;  // SQLPrimaryKeys: TABLE_CAT .. PK_NAME; SQLForeignKeys: .. DEFERRABILITY
-  } cases[] = {{ODBC_ASK_PRIMARY_KEYS, 6}, {ODBC_ASK_FOREIGN_KEYS, 14}};
-  int keyed = 0;
+    int columns;  // SQLPrimaryKeys: TABLE_CAT .. PK_NAME; SQLStatistics: .. FILTER_CONDITION;
+                  // SQLForeignKeys: .. DEFERRABILITY
+    int keyed;    // the tables with rows
+  } cases[] = {
+      {ODBC_ASK_PRIMARY_KEYS, 6, 6}, {ODBC_ASK_STATISTICS, 13, 6}, {ODBC_ASK_FOREIGN_KEYS, 14, 3}};
   for (const Case& k : cases) {
+    int keyed = 0;
     std::vector<int> positions = first_columns(k.columns);
     for (const auto& [owner, tables] : kTables) {
       std::map<std::string, OdbcRows> at_once;
@@ -109,9 +125,10 @@ TEST_F(PostgresKeysTest, KeysOfAWholeSchemaAreTheDriversPerTableRows) {
         EXPECT_EQ(shown(at_once[table]), shown(own)) << k.ask << " " << owner << "." << table;
       }
     }
+    // Every table but nokey has a primary key and so an index; Item, public.Order and
+    // O'Brien.t have foreign keys.
+    EXPECT_EQ(keyed, k.keyed) << k.ask;
   }
-  // Every table but nokey has a primary key; Item, public.Order and O'Brien.t foreign keys.
-  EXPECT_EQ(keyed, 5 + 3);
 }
 
 TEST_F(PostgresKeysTest, OtherDataSourcesAreNotAskedTheCatalogueQuery) {
