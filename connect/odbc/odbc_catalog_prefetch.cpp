@@ -1,8 +1,10 @@
 // Read-ahead of the catalogue of one import. Per-table catalogue calls cost a round trip
 // each (about 13 ms a table on the PostgreSQL driver), so before the tables are imported
 // one SQLColumns call reads the columns of every table at once and one SQLTables call
-// their comments, and the per-table key, index and foreign-key calls are spread over
-// extra connections that run at the same time. The worker threads only call the driver manager on
+// their comments. On PostgreSQL one catalogue query each reads the primary keys, indexes
+// and foreign keys of every table of an owner in the rows the driver's calls give; on other
+// data sources the per-table key, index and foreign-key calls are spread over extra
+// connections that run at the same time. The worker threads only call the driver manager on
 // their own connection and statement and keep texts; the import on the main thread then answers
 // each step from these rows, which are the rows the step's own call returns.
 #include <atomic>
@@ -214,7 +216,8 @@ void add_exact_cells(const ExactTypes& types, const TableKey& table, OdbcRows* c
 
 // The primary keys of every table of one schema, in the layout of SQLPrimaryKeys (TABLE_CAT,
 // TABLE_SCHEM, TABLE_NAME, COLUMN_NAME, KEY_SEQ, PK_NAME) and, within a table, its order
-// (KEY_SEQ); the schema is the one parameter.
+// (KEY_SEQ); the schema is the one parameter. A table without a primary key takes, as the
+// driver does, the index named after it with "_pkey".
 const char kPostgresPrimaryKeys[] =
     "SELECT pg_catalog.current_database()::name, n.nspname, tc.relname, ta.attname,"
     " ia.attnum, ic.relname"
@@ -225,7 +228,9 @@ const char kPostgresPrimaryKeys[] =
     " JOIN pg_catalog.pg_attribute ia ON ia.attrelid = i.indexrelid"
     " JOIN pg_catalog.pg_attribute ta ON ta.attrelid = i.indrelid"
     " AND ta.attnum = i.indkey[ia.attnum - 1]"
-    " WHERE i.indisprimary AND n.nspname = ? AND NOT ta.attisdropped AND NOT ia.attisdropped"
+    " WHERE n.nspname = ? AND NOT ta.attisdropped AND NOT ia.attisdropped"
+    " AND (i.indisprimary OR (ic.relname = tc.relname || '_pkey' AND NOT EXISTS"
+    " (SELECT 1 FROM pg_catalog.pg_index p WHERE p.indrelid = tc.oid AND p.indisprimary)))"
     " ORDER BY tc.oid, ia.attnum";
 
 // The foreign keys leaving every table of one schema, in the layout of SQLForeignKeys

@@ -18,7 +18,8 @@ namespace {
 // before a key column, mixed-case quoted names, a table of the same name in two schemas, a
 // reference across schemas and a schema whose name holds a quote; indexes unique and not,
 // descending, hashed, clustered, on expressions, partial and with included columns, whose
-// names sort before and after the keys'.
+// names sort before and after the keys'; tables without a primary key whose index (unique
+// or not) is named like one.
 const char kSchema[] =
     "CREATE SCHEMA \"Sales\"; CREATE SCHEMA \"O'Brien\";"
     "CREATE TABLE \"Sales\".\"Order\" (\"Id\" int, \"Line\" int, note text,"
@@ -47,10 +48,15 @@ const char kSchema[] =
     "CREATE INDEX e_i ON \"Sales\".ix ((a + b), lower(c));"
     "CREATE INDEX p_i ON \"Sales\".ix (a) WHERE a > 0; CLUSTER \"Sales\".ix USING aa_i;"
     "CREATE INDEX inc_i ON \"Sales\".ix (b) INCLUDE (c);"
-    "CREATE INDEX \"Mixed Case\" ON public.\"Order\" (item DESC NULLS LAST);";
+    "CREATE INDEX \"Mixed Case\" ON public.\"Order\" (item DESC NULLS LAST);"
+    "CREATE TABLE \"Sales\".fake (a int NOT NULL);"
+    "CREATE UNIQUE INDEX fake_pkey ON \"Sales\".fake (a);"
+    "CREATE TABLE \"Sales\".loose (a int); CREATE INDEX loose_pkey ON \"Sales\".loose (a);";
 
 const std::map<std::string, std::vector<std::string>> kTables = {
-    {"Sales", {"Order", "part", "Item", "nokey", "ix"}}, {"public", {"Order"}}, {"O'Brien", {"t"}}};
+    {"Sales", {"Order", "part", "Item", "nokey", "ix", "fake", "loose"}},
+    {"public", {"Order"}},
+    {"O'Brien", {"t"}}};
 
 std::vector<int> first_columns(int count) {
   std::vector<int> positions;
@@ -108,7 +114,7 @@ TEST_F(PostgresKeysTest, KeysOfAWholeSchemaAreTheDriversPerTableRows) {
                   // SQLForeignKeys: .. DEFERRABILITY
     int keyed;    // the tables with rows
   } cases[] = {
-      {ODBC_ASK_PRIMARY_KEYS, 6, 6}, {ODBC_ASK_STATISTICS, 13, 6}, {ODBC_ASK_FOREIGN_KEYS, 14, 3}};
+      {ODBC_ASK_PRIMARY_KEYS, 6, 8}, {ODBC_ASK_STATISTICS, 13, 8}, {ODBC_ASK_FOREIGN_KEYS, 14, 3}};
   for (const Case& k : cases) {
     int keyed = 0;
     std::vector<int> positions = first_columns(k.columns);
@@ -125,8 +131,8 @@ TEST_F(PostgresKeysTest, KeysOfAWholeSchemaAreTheDriversPerTableRows) {
         EXPECT_EQ(shown(at_once[table]), shown(own)) << k.ask << " " << owner << "." << table;
       }
     }
-    // Every table but nokey has a primary key and so an index; Item, public.Order and
-    // O'Brien.t have foreign keys.
+    // Every table but nokey has a primary key or an index named like one, which the driver
+    // takes for the key; Item, public.Order and O'Brien.t have foreign keys.
     EXPECT_EQ(keyed, k.keyed) << k.ask;
   }
 }
