@@ -1,8 +1,10 @@
 // Read-ahead of the catalogue of one import. Per-table catalogue calls cost a round trip
 // each (about 13 ms a table on the PostgreSQL driver), so before the tables are imported
 // one SQLColumns call reads the columns of every table at once and one SQLTables call
-// their comments, and the per-table key, index and foreign-key calls are spread over
-// extra connections that run at the same time. The worker threads only call the driver manager on
+// their comments. On PostgreSQL one catalogue query each reads the primary keys, indexes
+// and foreign keys of every table of an owner in the rows the driver's calls give; on other
+// data sources the per-table key, index and foreign-key calls are spread over extra
+// connections that run at the same time. The worker threads only call the driver manager on
 // their own connection and statement and keep texts; the import on the main thread then answers
 // each step from these rows, which are the rows the step's own call returns.
 #include <atomic>
@@ -64,8 +66,9 @@ SQLSMALLINT nts_or_zero(const char* s) { return s ? static_cast<SQLSMALLINT>(SQL
 
 // The per-table calls of the tables a connection takes: each takes the next table not yet
 // taken, so that a slower connection takes fewer. False when a call could not be made.
+// Asks already answered for every table (skip) are not asked again.
 bool ask_tables(OdbcContext* ctx, const std::vector<TableKey>& tables, std::atomic<size_t>* next,
-                bool owners, Answers* out) {
+                bool owners, const bool* skip, Answers* out) {
   std::map<TableKey, OdbcRows> local[ODBC_ASK_COUNT];
   bool asked = true;
   for (size_t i = (*next)++; asked && i < tables.size(); i = (*next)++) {
@@ -80,6 +83,7 @@ bool ask_tables(OdbcContext* ctx, const std::vector<TableKey>& tables, std::atom
                  {ODBC_ASK_STATISTICS, &kOdbcStatisticsPositions},
                  {ODBC_ASK_FOREIGN_KEYS, &kOdbcForeignKeyPositions}};
     for (const Call& call : calls) {
+      if (skip[call.ask]) continue;
       if (call.ask == ODBC_ASK_PRIMARY_KEYS && !ctx->api.SQLPrimaryKeys) continue;
       if (call.ask == ODBC_ASK_FOREIGN_KEYS && !ctx->api.SQLForeignKeys) continue;
       SQLHSTMT s = nullptr;
@@ -116,7 +120,7 @@ bool ask_tables(OdbcContext* ctx, const std::vector<TableKey>& tables, std::atom
 
 // One worker: a connection of its own, opened and closed in the thread.
 void work(const Connect* how, const std::vector<TableKey>* tables, std::atomic<size_t>* next,
-          bool owners, Answers* out, bool* failed) {
+          bool owners, const bool* skip, Answers* out, bool* failed) {
   OdbcContext worker{};
   worker.api = how->main->api;
   OdbcContext* ctx = &worker;
@@ -140,7 +144,7 @@ void work(const Connect* how, const std::vector<TableKey>* tables, std::atomic<s
     return;
   }
   connecting.unlock();
-  if (!ask_tables(ctx, *tables, next, owners, out)) *failed = true;
+  if (!ask_tables(ctx, *tables, next, owners, skip, out)) *failed = true;
   std::lock_guard<std::mutex> closing(g_connect_lock);
   ctx->api.SQLDisconnect(ctx->connection);
   ctx->api.SQLFreeConnect(ctx->connection);
@@ -210,7 +214,120 @@ void add_exact_cells(const ExactTypes& types, const TableKey& table, OdbcRows* c
   }
 }
 
+// The primary keys of every table of one schema, in the layout of SQLPrimaryKeys (TABLE_CAT,
+// TABLE_SCHEM, TABLE_NAME, COLUMN_NAME, KEY_SEQ, PK_NAME) and, within a table, its order
+// (KEY_SEQ); the schema is the one parameter. A table without a primary key takes, as the
+// driver does, the index named after it with "_pkey".
+const char kPostgresPrimaryKeys[] =
+    "SELECT pg_catalog.current_database()::name, n.nspname, tc.relname, ta.attname,"
+    " ia.attnum, ic.relname"
+    " FROM pg_catalog.pg_index i"
+    " JOIN pg_catalog.pg_class tc ON tc.oid = i.indrelid"
+    " JOIN pg_catalog.pg_namespace n ON n.oid = tc.relnamespace"
+    " JOIN pg_catalog.pg_class ic ON ic.oid = i.indexrelid"
+    " JOIN pg_catalog.pg_attribute ia ON ia.attrelid = i.indexrelid"
+    " JOIN pg_catalog.pg_attribute ta ON ta.attrelid = i.indrelid"
+    " AND ta.attnum = i.indkey[ia.attnum - 1]"
+    " WHERE n.nspname = ? AND NOT ta.attisdropped AND NOT ia.attisdropped"
+    " AND (i.indisprimary OR (ic.relname = tc.relname || '_pkey' AND NOT EXISTS"
+    " (SELECT 1 FROM pg_catalog.pg_index p WHERE p.indrelid = tc.oid AND p.indisprimary)))"
+    " ORDER BY tc.oid, ia.attnum";
+
+// The foreign keys leaving every table of one schema, in the layout of SQLForeignKeys
+// (PKTABLE_CAT .. DEFERRABILITY, the rules in ODBC codes: cascade 0, restrict 1, set null
+// 2, no action 3, set default 4; deferrability initially deferred 5, initially immediate 6,
+// not deferrable 7) and, within a table, its order (by constraint, then KEY_SEQ).
+const char kPostgresForeignKeys[] =
+    "SELECT pg_catalog.current_database()::name, n2.nspname, c2.relname, a2.attname,"
+    " pg_catalog.current_database()::name, n1.nspname, c1.relname, a1.attname,"
+    " ref.i::int2,"
+    " CASE ref.confupdtype WHEN 'c' THEN 0::int2 WHEN 'n' THEN 2::int2 WHEN 'd' THEN 4::int2"
+    " WHEN 'r' THEN 1::int2 ELSE 3::int2 END,"
+    " CASE ref.confdeltype WHEN 'c' THEN 0::int2 WHEN 'n' THEN 2::int2 WHEN 'd' THEN 4::int2"
+    " WHEN 'r' THEN 1::int2 ELSE 3::int2 END,"
+    " ref.conname, pk.conname,"
+    " CASE WHEN ref.condeferrable THEN CASE WHEN ref.condeferred THEN 5::int2 ELSE 6::int2 END"
+    " ELSE 7::int2 END"
+    " FROM (SELECT k.oid, k.conrelid, k.conkey, k.confrelid, k.confkey,"
+    " pg_catalog.generate_subscripts(k.conkey, 1) AS i, k.confupdtype, k.confdeltype,"
+    " k.conname, k.condeferrable, k.condeferred"
+    " FROM pg_catalog.pg_constraint k"
+    " JOIN pg_catalog.pg_class c ON c.oid = k.conrelid"
+    " JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
+    " WHERE k.contype = 'f' AND n.nspname = ?) ref"
+    " JOIN pg_catalog.pg_class c1 ON c1.oid = ref.conrelid"
+    " JOIN pg_catalog.pg_namespace n1 ON n1.oid = c1.relnamespace"
+    " JOIN pg_catalog.pg_attribute a1 ON a1.attrelid = c1.oid AND a1.attnum = ref.conkey[ref.i]"
+    " JOIN pg_catalog.pg_class c2 ON c2.oid = ref.confrelid"
+    " JOIN pg_catalog.pg_namespace n2 ON n2.oid = c2.relnamespace"
+    " JOIN pg_catalog.pg_attribute a2 ON a2.attrelid = c2.oid AND a2.attnum = ref.confkey[ref.i]"
+    " LEFT JOIN pg_catalog.pg_constraint pk ON pk.conrelid = ref.confrelid AND pk.contype = 'p'"
+    " ORDER BY ref.conrelid, ref.oid, ref.i";
+
+// The indexes of every table of one schema, in the layout of SQLStatistics (TABLE_CAT,
+// TABLE_SCHEM, TABLE_NAME, NON_UNIQUE, INDEX_QUALIFIER, INDEX_NAME, TYPE, ORDINAL_POSITION,
+// COLUMN_NAME, ASC_OR_DESC, CARDINALITY, PAGES, FILTER_CONDITION; TYPE clustered 1, hashed
+// 2, other 3; an expression's text as its column name) and, within a table, its order: the
+// primary key first, then the indexes that are not unique, then the unique ones, each by
+// name, their columns in index order.
+const char kPostgresStatistics[] =
+    "SELECT pg_catalog.current_database()::name, n.nspname, d.relname,"
+    " CASE WHEN i.indisunique THEN 0::int2 ELSE 1::int2 END, n.nspname, c.relname,"
+    " CASE WHEN i.indisclustered THEN 1::int2 WHEN a.amname = 'hash' THEN 2::int2"
+    " ELSE 3::int2 END,"
+    " k.n::int2,"
+    " CASE WHEN i.indkey[k.n - 1] = 0 THEN pg_catalog.pg_get_indexdef(i.indexrelid, k.n, true)"
+    " ELSE t.attname::text END,"
+    " CASE WHEN i.indoption[k.n - 1] & 1 = 1 THEN 'D' ELSE 'A' END,"
+    " NULL::int4, NULL::int4, NULL::varchar"
+    " FROM pg_catalog.pg_index i"
+    " JOIN pg_catalog.pg_class d ON d.oid = i.indrelid"
+    " JOIN pg_catalog.pg_namespace n ON n.oid = d.relnamespace"
+    " JOIN pg_catalog.pg_class c ON c.oid = i.indexrelid"
+    " JOIN pg_catalog.pg_am a ON a.oid = c.relam"
+    " CROSS JOIN LATERAL pg_catalog.generate_series(1, i.indnatts::int4) AS k(n)"
+    " LEFT JOIN pg_catalog.pg_attribute t ON t.attrelid = i.indrelid"
+    " AND t.attnum = i.indkey[k.n - 1]"
+    " WHERE n.nspname = ?"
+    " ORDER BY d.oid, i.indisprimary DESC, i.indisunique, c.relname, k.n";
+
 }  // namespace
+
+bool OdbcPostgresKeyRows(ServerRecord* c, OdbcAsk ask, const std::string& owner,
+                         const std::vector<int>& positions,
+                         std::map<std::string, OdbcRows>* by_table) {
+  OdbcContext* ctx = OdbcGetContext(c);
+  if (!ctx || !ctx->connection || !ctx->api.SQLPrepare || !ctx->api.SQLBindParameter ||
+      !ctx->api.SQLExecute || !is_postgres(ctx))
+    return false;
+  const char* query = ask == ODBC_ASK_PRIMARY_KEYS   ? kPostgresPrimaryKeys
+                      : ask == ODBC_ASK_FOREIGN_KEYS ? kPostgresForeignKeys
+                      : ask == ODBC_ASK_STATISTICS   ? kPostgresStatistics
+                                                     : nullptr;
+  // The column that names the table a row belongs to: TABLE_NAME, FKTABLE_NAME.
+  int table_column = ask == ODBC_ASK_FOREIGN_KEYS ? 7 : 3;
+  if (!query || OdbcEnsureStatement(c, ctx) != 0) return false;
+  // The schema goes in as a bound parameter, never into the query's text.
+  std::string schema = owner;
+  SQLLEN length = static_cast<SQLLEN>(schema.size());
+  std::vector<int> wanted = positions;
+  wanted.push_back(table_column);
+  bool done =
+      ok(ctx->api.SQLPrepare(ctx->statement, arg(query), SQL_NTS)) &&
+      ok(ctx->api.SQLBindParameter(ctx->statement, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
+                                   schema.size() + 1, 0, arg(schema), length + 1, &length)) &&
+      ok(ctx->api.SQLExecute(ctx->statement));
+  OdbcRows rows;
+  if (done) OdbcFetchRows(ctx->api, ctx->statement, wanted, &rows);
+  serverCloseResults(c);
+  if (!done) return false;
+  for (OdbcRow& r : rows) {
+    std::string table = r.back().text;
+    r.pop_back();
+    (*by_table)[table].push_back(std::move(r));
+  }
+  return true;
+}
 
 void OdbcFetchRows(const OdbcEntries& api, SQLHSTMT statement, const std::vector<int>& positions,
                    OdbcRows* rows) {
@@ -351,8 +468,49 @@ void OdbcCatalogPrefetch(ServerRecord* c, UdsTable* table_list, int connections)
       answers.rows[ODBC_ASK_TABLES].clear();
     }
   };
-  // The per-table calls over extra connections.
-  if (connections > 1 && tables.size() > 1) {
+  // On PostgreSQL the primary keys, indexes and foreign keys of every table of an owner
+  // come from one catalogue query each, on the model's connection, and no per-table call
+  // is left to ask. A query that fails leaves its step to the per-table calls.
+  auto read_keys = [&]() {
+    if (!owners || !is_postgres(ctx)) return;
+    std::map<std::string, bool> owner_names;
+    for (const TableKey& t : tables) owner_names[t.owner] = true;
+    struct Ask {
+      OdbcAsk ask;
+      const std::vector<int>* positions;
+    } asks[] = {{ODBC_ASK_PRIMARY_KEYS, &kOdbcPrimaryKeyPositions},
+                {ODBC_ASK_STATISTICS, &kOdbcStatisticsPositions},
+                {ODBC_ASK_FOREIGN_KEYS, &kOdbcForeignKeyPositions}};
+    for (const Ask& a : asks) {
+      if (a.ask == ODBC_ASK_PRIMARY_KEYS && !ctx->api.SQLPrimaryKeys) continue;
+      if (a.ask == ODBC_ASK_FOREIGN_KEYS && !ctx->api.SQLForeignKeys) continue;
+      std::map<TableKey, OdbcRows> found;
+      bool read = true;
+      for (const auto& o : owner_names) {
+        std::map<std::string, OdbcRows> by_table;
+        if (o.first.empty() || !OdbcPostgresKeyRows(c, a.ask, o.first, *a.positions, &by_table)) {
+          read = false;
+          break;
+        }
+        for (auto& entry : by_table)
+          found[TableKey{o.first, entry.first}] = std::move(entry.second);
+      }
+      if (!read) continue;
+      // Every listed table gets its rows, none when it has no key.
+      for (const TableKey& t : tables) {
+        auto it = found.find(t);
+        answers.rows[a.ask][t] = it != found.end() ? it->second : OdbcRows();
+      }
+      answers.have[a.ask] = true;
+    }
+  };
+  read_keys();
+  bool answered[ODBC_ASK_COUNT] = {};
+  for (int a = 0; a < ODBC_ASK_COUNT; ++a) answered[a] = answers.have[a];
+  bool per_table = !answered[ODBC_ASK_PRIMARY_KEYS] || !answered[ODBC_ASK_STATISTICS] ||
+                   !answered[ODBC_ASK_FOREIGN_KEYS];
+  // The per-table calls left over extra connections.
+  if (connections > 1 && tables.size() > 1 && per_table) {
     int count = std::min<int>(connections, static_cast<int>(tables.size()));
     const char* dsn = c->database;
     bool by_string = dsn && std::strchr(dsn, '=') && !c->databaseIsDsnName;
@@ -363,21 +521,22 @@ void OdbcCatalogPrefetch(ServerRecord* c, UdsTable* table_list, int connections)
     std::vector<char> failed(static_cast<size_t>(count) + 1, 0);
     std::atomic<size_t> next{0};
     for (int i = 0; i < count; ++i)
-      threads.emplace_back(work, &how, &tables, &next, owners, &answers,
+      threads.emplace_back(work, &how, &tables, &next, owners, answered, &answers,
                            reinterpret_cast<bool*>(&failed[static_cast<size_t>(i)]));
     // The model's connection reads the columns and comments, then takes tables too.
     read_columns();
-    if (!ask_tables(ctx, tables, &next, owners, &answers)) failed.back() = 1;
+    if (!ask_tables(ctx, tables, &next, owners, answered, &answers)) failed.back() = 1;
     for (std::thread& t : threads) t.join();
     server_wipe_free(text);
     bool any_failed = false;
     for (char f : failed) any_failed = any_failed || f;
-    if (!any_failed) {
-      answers.have[ODBC_ASK_PRIMARY_KEYS] = answers.have[ODBC_ASK_STATISTICS] =
-          answers.have[ODBC_ASK_FOREIGN_KEYS] = true;
-    } else {
+    for (int a = ODBC_ASK_PRIMARY_KEYS; a <= ODBC_ASK_FOREIGN_KEYS; ++a) {
+      if (answered[a]) continue;
       // A worker that could not read leaves every per-table step to its own call.
-      for (int a = ODBC_ASK_PRIMARY_KEYS; a <= ODBC_ASK_FOREIGN_KEYS; ++a) answers.rows[a].clear();
+      if (!any_failed)
+        answers.have[a] = true;
+      else
+        answers.rows[a].clear();
     }
   } else {
     read_columns();

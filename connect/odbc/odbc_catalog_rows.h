@@ -2,6 +2,7 @@
 // of one import, which asks the same calls over extra connections at once.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,14 @@ int OdbcTableRows(ServerRecord* c, int system_tables, const char* table, const c
 // On PostgreSQL (SQL_DBMS_NAME), adds to the table's column rows the exact type texts and
 // domain names of its catalogue, read once per connection; nothing on other data sources.
 void OdbcAddExactTypes(ServerRecord* c, const char* table, const char* owner, OdbcRows* rows);
+
+// On PostgreSQL (SQL_DBMS_NAME), the rows SQLPrimaryKeys, SQLStatistics (every index) or
+// SQLForeignKeys (the keys leaving a table) give for every table of the schema, read by one
+// catalogue query in the call's own layout and row order, the result columns at the positions kept;
+// by table name. False on other data sources, for other asks, or when the query fails.
+bool OdbcPostgresKeyRows(ServerRecord* c, OdbcAsk ask, const std::string& owner,
+                         const std::vector<int>& positions,
+                         std::map<std::string, OdbcRows>* by_table);
 
 // The rows read ahead for the table and owner: true (rows filled) when there are.
 bool OdbcCatalogAnswer(ServerRecord* c, OdbcAsk ask, const char* table, const char* owner,
