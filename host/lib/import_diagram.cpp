@@ -1,6 +1,8 @@
 // Diagram entities from the host's import model.
 #include "import_diagram.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <deque>
 #include <map>
@@ -292,7 +294,7 @@ constexpr int kEventOfGroup[6] = {5, 3, 1, 2, 0, 4};
 
 // The rules the catalogue gave the foreign key.
 void carry_rules(RelationshipRecord* made, const Obj* rel) {
-  for (const auto& entry : rel->rules) {
+  for (const auto& entry : rel->rare_view().rules) {
     int code = entry.second;
     if (code < 10000 || code > 10023) continue;
     RelSetRIRule(made, kEventOfGroup[(code - 10000) / 4], code);
@@ -392,6 +394,9 @@ void place_in_catalogue_order(HWND window, const ImportModel& model, const Namin
 }  // namespace
 
 DiagramBuilt build_diagram(HWND window, const ImportModel& model) {
+  // The catalogue's rows read for the import are freed by now; their memory goes back to
+  // the system before the diagram's records are made, so the two are not held at once.
+  malloc_trim(0);
   DiagramBuilt built;
   std::map<intptr_t, EntityRecord*> entity_of;  // import entity -> diagram entity
   std::vector<intptr_t> imported;               // the tables (not views) in import order

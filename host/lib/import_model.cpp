@@ -176,7 +176,7 @@ SLOT(48) {
   return 1;
 }
 SLOT(49) {
-  if (Obj* rule = O(b)) rule->valid_values.push_back(a);
+  if (Obj* rule = O(b)) rule->rare_part().valid_values.push_back(a);
   return 1;
 }
 SLOT(52) {
@@ -212,7 +212,7 @@ SLOT(61) {
 SLOT(63) { return O(a) ? O(a)->child : 0; }
 SLOT(64) { return slot_59(a, b, c, d, e, 0, 0, 0); }
 SLOT(65) {
-  if (Obj* o = O(a)) o->rules[s_of(c)] = static_cast<int32_t>(d);
+  if (Obj* o = O(a)) o->rare_part().rules[s_of(c)] = static_cast<int32_t>(d);
   return 1;
 }
 SLOT(66) { return add(ImportModel::OBJ_RULE, b, a); }
@@ -313,14 +313,15 @@ SLOT(124) {
   return def;
 }
 SLOT(125) {
-  if (Obj* o = O(a); o && O(b)) o->user[O(b)->name] = s_of(c);
+  if (Obj* o = O(a); o && O(b)) o->rare_part().user[O(b)->name] = s_of(c);
   return 1;
 }
 SLOT(126) {
   Obj* o = O(a);
   if (!o) return 0;
-  auto it = o->user.find(s_of(b));
-  return it == o->user.end() ? 0 : reinterpret_cast<intptr_t>(it->second.c_str());
+  const auto& user = o->rare_view().user;
+  auto it = user.find(s_of(b));
+  return it == user.end() ? 0 : reinterpret_cast<intptr_t>(it->second.c_str());
 }
 
 struct SlotEntry {
@@ -487,7 +488,7 @@ std::string ImportModel::dump() const {
     out << "\n";
     if (auto it = table->texts.find("Exp Cmnt"); it != table->texts.end())
       out << "  comment: " << it->second << "\n";
-    if (auto it = table->user.find("RowCount"); it != table->user.end())
+    if (auto it = table->rare_view().user.find("RowCount"); it != table->rare_view().user.end())
       out << "  rows: " << it->second << "\n";
     std::vector<std::string> pk;
     for (intptr_t c : v.columns(t)) {
@@ -564,8 +565,9 @@ std::string ImportModel::dump() const {
         << v.table_name_of_entity(rel->parent) << " -> " << child_table << " "
         << (identifying ? "identifying" : "non-identifying") << (nulls ? " nulls allowed" : "");
     for (const char* rule : {"Parent Delete Rule", "Parent Update Rule", "Parent Insert Rule"}) {
-      auto it = rel->rules.find(rule);
-      out << " " << (it != rel->rules.end() ? it->second : 0);
+      const auto& rules = rel->rare_view().rules;
+      auto it = rules.find(rule);
+      out << " " << (it != rules.end() ? it->second : 0);
     }
     out << " (";
     for (size_t i = 0; i < pairs.size(); ++i) out << (i ? ", " : "") << pairs[i];

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -56,7 +58,6 @@ class ImportModel {
     std::map<std::string, std::string> texts;  // text and number properties, as text
     std::map<std::string, intptr_t> refs;      // object properties
     std::vector<intptr_t> children;            // columns, key groups, members
-    std::vector<intptr_t> valid_values;
     bool released = false;
     // Tables and columns.
     std::string table_owner;
@@ -79,9 +80,24 @@ class ImportModel {
     intptr_t column = 0;   // members
     // Relationships.
     intptr_t parent = 0, child = 0;  // entities
-    std::map<std::string, int32_t> rules;
-    // User properties of an object.
-    std::map<std::string, std::string> user;
+    // What only some objects hold (a rule's valid values, a relationship's rules, user
+    // properties), kept apart so that the other objects, most of them, stay small.
+    struct Rare {
+      std::vector<intptr_t> valid_values;
+      std::map<std::string, int32_t> rules;
+      std::map<std::string, std::string> user;
+    };
+    std::unique_ptr<Rare> rare;
+    // The object's rare part, made when first written.
+    Rare& rare_part() {
+      if (!rare) rare = std::make_unique<Rare>();
+      return *rare;
+    }
+    // The rare part to read: an empty one when the object has none.
+    const Rare& rare_view() const {
+      static const Rare kNone;
+      return rare ? *rare : kNone;
+    }
   };
   const Object* object(intptr_t handle) const;
   intptr_t find_table(const std::string& name) const;
@@ -108,7 +124,9 @@ class ImportModel {
 
  private:
   KvooAPI api_{};
-  std::vector<Object> objects_;
+  // A deque: adding an object neither moves the others (a pointer to one stays good while
+  // more are added) nor holds two copies of the list while it grows.
+  std::deque<Object> objects_;
 };
 
 }  // namespace kvo_host

@@ -117,9 +117,9 @@ TEST_F(ImportTest, AForeignKeyRowGivesNamesAndTheRestrictRulesByDefault) {
   ASSERT_NE(rel, 0);
   EXPECT_EQ(other, orders);
   EXPECT_EQ(O(rel)->texts.at("Physical Name"), "FK1 /\r\nORDERS");
-  EXPECT_EQ(O(rel)->rules.at("Parent Delete Rule"), 10004);
-  EXPECT_EQ(O(rel)->rules.at("Parent Update Rule"), 10000);
-  EXPECT_EQ(O(rel)->rules.at("Parent Insert Rule"), 10008);
+  EXPECT_EQ(O(rel)->rare_view().rules.at("Parent Delete Rule"), 10004);
+  EXPECT_EQ(O(rel)->rare_view().rules.at("Parent Update Rule"), 10000);
+  EXPECT_EQ(O(rel)->rare_view().rules.at("Parent Insert Rule"), 10008);
   uds_delete(list);
 }
 
