@@ -1,9 +1,9 @@
 // Reverse engineering of a generated 1,000-table PostgreSQL database (each table 10
 // columns, a primary key, a UNIQUE constraint, a CHECK, an index, a comment and a foreign
 // key to the previous table) beside pg_dump -s of the same database, in one run. The
-// import reads the columns of all tables in one call, their comments in another, and
-// spreads the per-table key, index and foreign-key calls over several connections; the
-// one-connection row shows what the per-table calls cost alone. The chain rows run the
+// import reads the columns of all tables in one call, their comments in another, and on
+// PostgreSQL the keys, indexes and foreign keys of all tables in one query each; elsewhere
+// it spreads the per-table calls over several connections. The chain rows run the
 // command a user runs, `kelvo reverse`, on a chain of 1,000 tables (each its own key `id`
 // and a `parent_id` to the table before it) beside pg_dump -s, both as programs, with their
 // peak memory.
