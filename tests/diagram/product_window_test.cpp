@@ -174,7 +174,7 @@ TEST_F(ProductWindow, FontIsArialAsDejaVuSansUnlessTheInterfaceIsDoubleByte) {
   }
 }
 
-// The splash picture paints, so the stand-in texts stay hidden; the pictures are
+// The splash picture paints, so the fallback texts stay hidden; the pictures are
 // served by name.
 TEST_F(ProductWindow, PicturesAreServedByNameAndPaintedInsteadOfTheTexts) {
   for (const char* name : {"jxSplash", "jx4", "jxmono", "JXSPLASH"})
