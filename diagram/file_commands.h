@@ -12,9 +12,9 @@ uint16_t CmdFileOpen(void);
 uint16_t CmdFileSave(void);
 // The chosen file form id 4012 to 4016, 0 when its dialog was cancelled.
 uint16_t CmdFileSaveAs(void);
-// The product information window (template 330).
-// stand-in: diagram
-inline uint16_t CmdAbout(void) { return 0; }
+// The product window (template 330): the first time a modeless splash screen shown
+// without activation, every later time the modal about box; 1 when it was shown.
+uint16_t CmdAbout(void);
 
 // Puts a remembered name back into the window: the part after the last "\\" or "/" as the
 // file record's name, the full path as the window's path (W24); a null name empties both.

@@ -1,8 +1,10 @@
 // Bitmaps of the resource stand-in, served as packed monochrome device-independent bitmaps
 // (resource type RT_BITMAP): the screen and printing shadow patterns (4277, 4278) and the
-// eight toolbox pictures (4300 to 4307), drawn from small tables of line segments.
+// eight toolbox pictures (4300 to 4307), drawn from small tables of line segments, and the
+// product window's pictures by name ("jxSplash", "jx4", "jxmono").
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -124,11 +126,55 @@ const std::map<int, std::vector<BYTE>>& bitmaps() {
   return all;
 }
 
+// The product window's pictures by name: a framed box with two entity boxes joined by a
+// line, large for the splash screen and the one-colour device, small for the about box.
+std::vector<BYTE> product_picture(int width, int height) {
+  return packed_dib(width, height, [=](int x, int y) {
+    bool frame = x < 2 || y < 2 || x >= width - 2 || y >= height - 2;
+    int bw = width / 4, bh = height / 4, top = height / 3;
+    auto box = [&](int left) {
+      bool in_x = x >= left && x < left + bw, in_y = y >= top && y < top + bh;
+      bool edge_x = x == left || x == left + bw - 1, edge_y = y == top || y == top + bh - 1;
+      return (in_x && edge_y) || (in_y && edge_x) || (in_x && y == top + bh / 3);
+    };
+    bool link = y == top + bh / 2 && x >= width / 8 + bw && x < width - width / 8 - bw;
+    return frame || box(width / 8) || box(width - width / 8 - bw) || link;
+  });
+}
+
+struct NamedPicture {
+  const char* name;
+  int width;
+  int height;
+};
+const NamedPicture kNamedPictures[] = {
+    {"jxSplash", 320, 200},
+    {"jx4", 96, 64},
+    {"jxmono", 320, 200},
+};
+
+const std::vector<BYTE>* named_bitmap(LPCSTR name) {
+  static const std::vector<std::vector<BYTE>> all = [] {
+    std::vector<std::vector<BYTE>> v;
+    for (const NamedPicture& p : kNamedPictures) v.push_back(product_picture(p.width, p.height));
+    return v;
+  }();
+  for (size_t i = 0; i < std::size(kNamedPictures); ++i)
+    if (res_names_equal(name, kNamedPictures[i].name)) return &all[i];
+  return nullptr;
+}
+
 const void* lookup_bitmap(LPCSTR name, size_t* size) {
-  auto found = bitmaps().find(res_name_id(name));
-  if (found == bitmaps().end()) return nullptr;
-  *size = found->second.size();
-  return found->second.data();
+  const std::vector<BYTE>* bytes = nullptr;
+  if (res_name_id(name) < 0) {
+    bytes = named_bitmap(name);
+  } else {
+    auto found = bitmaps().find(res_name_id(name));
+    if (found != bitmaps().end()) bytes = &found->second;
+  }
+  if (!bytes) return nullptr;
+  *size = bytes->size();
+  return bytes->data();
 }
 
 const bool kBitmapKind = [] {

@@ -35,3 +35,10 @@ KVO_EXTERN_C_BEGIN
 // bytes copied, 0 when the id is unknown (the buffer then holds an empty string).
 KVO_API int LoadString(HINSTANCE module, UINT id, LPSTR buffer, int max);
 KVO_EXTERN_C_END
+
+// The two calls of the product window once it is set up: its font (null when none was
+// made) and then the window itself. The library relies on no result; the last window
+// handed over (and its font, when the same window had one) can be read back.
+void res_product_window_font(HWND dialog, HFONT font);
+void res_product_window_ready(HWND dialog);
+HWND res_product_window_last(HFONT* font);

@@ -11,6 +11,7 @@ const ResString kRows[] = {
     {165,
      "A table row in the file cannot be read: the table has %d columns, but the row holds "
      "%d values. The file is damaged."},
+    {166, "Data modelling and database design"},
     {2257, "Out of memory."},
     {3169, "Default Entity Icon"},
     {3170, "Default Table Icon"},

@@ -43,6 +43,25 @@ KVO_API int KelvoRunDialog(HWND parent, DLGPROC proc, int32_t template_id, const
 // Moves the window to the centre of the screen, keeping its size, without repainting.
 KVO_API void KelvoDlgCenter(HWND window);
 
+// The product window (template 330): the splash screen until it is first destroyed (a
+// click, OK or its 5-second timer closes it), the about box afterwards (ended by OK or a
+// click with the low word of wParam).
+KVO_API INT_PTR SplashWndProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+// Template 3000: selects the parent or the child entity of the selected relationship; 1
+// when a choice was made or nothing needed asking (no relationship selected), 0 on
+// Cancel.
+KVO_API INT_PTR RelEndDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+// The init parameter of template 3100: the message, the prompt and the name in use, a
+// host-memory string (kvoAllocMem) that an accepted new name replaces.
+struct NameConflictRecord {
+  const char* message;
+  const char* prompt;
+  char* name;
+};
+// Template 3100: 1 when a name that differs from the old one other than in letter case
+// was accepted, 0 on Cancel; the same name in other case keeps the dialog open.
+KVO_API INT_PTR NameInUseDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+
 // ---- The extended message box ----
 KVO_API void KelvoMessageBoxExInit(MsgBoxExParams* params);
 // The id of the button that closed the box; the runner's failure result when the box
