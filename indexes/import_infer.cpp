@@ -65,6 +65,18 @@ void reset_counters() {
 }
 KvoResetRegistrar g_reset(reset_counters);
 
+// The noted foreign-key pairs of each relationship: its id when noted, and the child
+// column by the parent column's name in capitals.
+struct NotedPairs {
+  int32_t rel_id;
+  std::map<std::string, std::string> child_of;
+};
+std::map<const RelationshipRecord*, NotedPairs>& noted_pairs() {
+  static std::map<const RelationshipRecord*, NotedPairs> pairs;
+  return pairs;
+}
+KvoResetRegistrar g_reset_pairs([] { noted_pairs().clear(); });
+
 DbmsId current_dbms() { return KelvoGetDBMS(kvo_current_window()); }
 
 // A resource text cut to max characters, as a buffer of that size holds it.
@@ -179,12 +191,29 @@ void make_key_relationships_identifying(EntityRecord* table) {
 // A relationship read from the catalogue before its parent had a key carries no copy of
 // it: the child holds the foreign-key columns as its own. Once the parent's key is
 // inferred it migrates through each such relationship as a key made by hand does, when
-// every key column has a column of its name in the child: the copy takes that column's
-// place and its null option, so that the child holds the key once, as a copy.
+// every key column has its column in the child (the one the foreign key pairs with it,
+// else the one of its name): the copy takes that column's name, place and null option, so
+// that the child holds the key once, as a copy.
 std::string upper_name(const char* text) {
   std::string out = text ? text : "";
   for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return out;
+}
+
+// The child column the relationship's foreign key pairs with a key column (in capitals),
+// else the key column's own name.
+std::string paired_child_column(const RelationshipRecord* r, const std::string& key_name,
+                                std::string* as_written) {
+  auto noted = noted_pairs().find(r);
+  if (noted != noted_pairs().end() && noted->second.rel_id == r->id) {
+    auto pair = noted->second.child_of.find(key_name);
+    if (pair != noted->second.child_of.end()) {
+      if (as_written) *as_written = pair->second;
+      return upper_name(pair->second.c_str());
+    }
+  }
+  if (as_written) as_written->clear();
+  return key_name;
 }
 
 void migrate_into_children(EntityRecord* table) {
@@ -231,7 +260,8 @@ void migrate_into_children(EntityRecord* table) {
       mem_free(column);
     }
     bool all_named = !migrated;
-    for (const std::string& name : key_names) all_named = all_named && c.columns.count(name);
+    for (const std::string& name : key_names)
+      all_named = all_named && c.columns.count(paired_child_column(r, name, nullptr));
     if (all_named) candidates.push_back(std::move(c));
   }
   // One migration reaches every child of the table; a child it has reached is not walked
@@ -244,11 +274,18 @@ void migrate_into_children(EntityRecord* table) {
   }
   for (Candidate& c : candidates) {
     std::vector<AttributeRecord*> copies, left;
+    struct Renamed {
+      AttributeRecord* copy;
+      std::string name;
+      int16_t place;
+    };
+    std::vector<Renamed> renamed;
     for (AttributeRecord* a = EntFirstAtt(c.child); a; a = a->next)
       if (copy_through(a, c.rel)) copies.push_back(a);
     for (AttributeRecord* copy : copies) {
       hstring column = kvoAttGetFieldName(copy, dbms, c.child);
-      std::string name = upper_name(column);
+      std::string written;
+      std::string name = paired_child_column(c.rel, upper_name(column), &written);
       mem_free(column);
       auto d = c.columns.find(name);
       ColDom* local = d != c.columns.end() ? AttGetOrCreateLocalColDom(copy, c.child) : nullptr;
@@ -266,15 +303,24 @@ void migrate_into_children(EntityRecord* table) {
       if (!datatype.empty())
         ColDomSetStringValue(local, CDT_DATATYPE, datatype.c_str(), true, false);
       ColDomSetIntValue(local, CDT_NULL_OPTION, d->second.null_option, 1);
-      // The own column, when the migration left it beside the copy, goes.
+      // The own column, when the migration left it beside the copy, goes; a copy paired
+      // with a column of another name takes that name and place.
       for (AttributeRecord* a = EntFirstAtt(c.child); a; a = a->next) {
         if (a == copy || (a->path && *a->path)) continue;
         hstring other = kvoAttGetFieldName(a, dbms, c.child);
-        if (upper_name(other) == name) left.push_back(a);
+        if (upper_name(other) == name) {
+          left.push_back(a);
+          if (!written.empty()) renamed.push_back({copy, written, a->physical_pos});
+        }
         mem_free(other);
       }
     }
     for (AttributeRecord* a : left) kvoDeleteEA(window, c.child, a);
+    for (const Renamed& r : renamed) {
+      kvoRoleNameEA(window, r.name.c_str(), c.child, r.copy, 0);
+      kvoSetEAProperty(window, c.child, r.copy, 3, reinterpret_cast<intptr_t>(r.name.c_str()));
+      r.copy->physical_pos = r.place;
+    }
     UpdateChildType(c.child);
   }
 }
@@ -552,6 +598,15 @@ void ImportInferKeysAndRelationships(HWND owner, UdsTable* list, int infer_keys,
   reset_counters();
   if (infer_keys) ImportInferPrimaryKeys(owner, list);
   if (infer_relationships) ImportInferRelationships(owner, list, by_indexes);
+  noted_pairs().clear();
+}
+
+extern "C" KVO_API void ImportNoteForeignKeyPair(RelationshipRecord* rel, const char* parent_column,
+                                                 const char* child_column) {
+  if (!rel || !parent_column || !child_column || !*child_column) return;
+  NotedPairs& noted = noted_pairs()[rel];
+  if (noted.rel_id != rel->id) noted = {rel->id, {}};
+  noted.child_of[upper_name(parent_column)] = child_column;
 }
 
 extern "C" KVO_API hstring ImportInferAppendCounts(hstring text) {

@@ -38,6 +38,7 @@ struct Kept {
   bool has[KV1_KEPT_SECTIONS] = {};
   std::vector<unsigned char> sections[KV1_KEPT_SECTIONS];
   std::unordered_map<const void*, KeptObject> columns, tables;
+  std::unordered_map<const void*, std::pair<const void*, Kv1OldColumnRefs>> old_refs;
 };
 
 // The window's record, valid while the window carries its token: a window made later with
@@ -249,6 +250,37 @@ void Kv1KeptAttachColumn(const AttributeRecord* att, std::vector<unsigned char>*
   ++g_kept_columns;
   object.tag = att->name_item;
   object.bytes = std::move(*bytes);
+}
+
+// stand-in: domains
+bool Kv1KeptReadOldRules(Kv1In* in, UdsStream* s, std::vector<unsigned char>* bytes) {
+  bool empty = true;
+  bool ok = keep(in, bytes, [&] {
+    UdsTable* rules = uds_read(s, nullptr);
+    empty = !rules || uds_get_nslots(rules) == 0;
+    uds_delete(rules);
+    return stream_ok(in, s);
+  });
+  if (empty) bytes->clear();  // no candidate: nothing to keep
+  return ok;
+}
+
+// stand-in: domains
+void Kv1KeptAttachOldRefs(const AttributeRecord* att, Kv1OldColumnRefs* refs) {
+  Kept* kept = loading();
+  if (!kept || !att || !refs->has_any()) return;
+  kept->old_refs[att] = {att->name_item, std::move(*refs)};
+}
+
+bool Kv1KeptOldRefsOf(HWND window, const AttributeRecord* att, Kv1OldColumnRefs* out) {
+  auto it = kept_by_window().find(window);
+  if (it == kept_by_window().end() || GetProp(window, kToken) != it->second.get()) return false;
+  Kept* kept = it->second.get();
+  if (kept->model != DiagramEntityRoot(window)) return false;
+  auto ref = kept->old_refs.find(att);
+  if (ref == kept->old_refs.end() || ref->second.first != att->name_item) return false;
+  *out = ref->second.second;
+  return true;
 }
 
 bool Kv1KeptColumnHasBlock(const AttributeRecord* att) {

@@ -650,7 +650,6 @@ bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, boo
   // that it arrives while the rest of the record is read.
   AttNameDictItem* item = AttNameDictFind(st->dict, name_id);
   if (item) __builtin_prefetch(item);
-  int32_t word;
   AttFields f;
   hstring path = nullptr, groups = nullptr;
   bool ok = true;
@@ -665,6 +664,7 @@ bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, boo
   hstring last_name = nullptr;
   std::vector<unsigned char> client_bytes;  // the client block as read, kept for the column
   OldColumn column;
+  Kv1OldColumnRefs old_refs;  // the rule and default the column's set cannot name yet
   if (ver < 237 || !take_plain_attribute(in, &f)) {
     if (ver < 187 && (!kv1_counted(in, &column.name) || !kv1_counted(in, &column.datatype) ||
                       !kv1_i16(in, &column.null_option)))
@@ -680,10 +680,10 @@ bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, boo
     if (ok && ver == 163) ok = kv1_i16(in, &f.logical), f.physical = f.logical;
     if (ok && ver >= 168 && ver <= 186) {
       if (ver == 175 || ver >= 177)
-        ok = kv1_i16(in, &word);  // rule index
+        ok = kv1_i16(in, &old_refs.rule);
       else
-        ok = kv1_drop_tables(s, 1) && stream_ok(in, s);             // candidate rules
-      ok = ok && kv1_i16(in, &domain_index) && kv1_i16(in, &word);  // default reference second
+        ok = Kv1KeptReadOldRules(in, s, &old_refs.candidate_rules) && stream_ok(in, s);
+      ok = ok && kv1_i16(in, &domain_index) && kv1_i16(in, &old_refs.default_value);
     }
     if (ok && (ver == 175 || ver >= 177)) {
       uint16_t client = 0;
@@ -724,6 +724,7 @@ bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, boo
   }
   st->last_att = att;
   Kv1KeptAttachColumn(att, &client_bytes);
+  Kv1KeptAttachOldRefs(att, &old_refs);
   if (item) item->mark = 0;
   if (path) {
     mem_free(att->path);

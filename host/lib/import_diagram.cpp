@@ -14,6 +14,7 @@
 #include "kelvo/diagram_state.h"
 #include "kelvo/domains.h"
 #include "kelvo/foundation.h"
+#include "kelvo/indexes.h"
 #include "kelvo/model.h"
 #include "kelvo/reverse.h"
 #include "kelvo/schemagen.h"
@@ -471,6 +472,11 @@ DiagramBuilt build_diagram(HWND window, const ImportModel& model) {
     // does not stand for (a child's own key `id` and the parent's `id` that becomes
     // `parent_id`).
     bool migrates = pairs_are_parent_key(window, parent->second, role_of);
+    // Pairs that bring no copy now are noted for a key inferred for the parent later.
+    if (!migrates && parent->second != child->second)
+      for (const auto& [parent_column, child_column] : role_of)
+        ImportNoteForeignKeyPair(made, parent_column.c_str(),
+                                 naming.column(child_entity->partner, child_column).c_str());
     std::vector<std::pair<AttributeRecord*, std::string>> aside;
     if (migrates) {
       // (A copy through a recursive relationship is never unified with its own source.)

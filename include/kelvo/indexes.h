@@ -75,4 +75,10 @@ KVO_API UdsTable* GetRedundantIndices(HWND window, int logical, int ignored);
 // (label, then a tab before each of four counters, then a line feed; none for a zero
 // count) and returns it, possibly moved.
 KVO_API hstring ImportInferAppendCounts(hstring text);
+// Notes a column pair of a foreign key the import made a relationship of without a copy of
+// the parent's key (the parent had none yet): the key inferred for the parent later
+// migrates into the child column paired with each key column, whatever its name. The notes
+// last until the next inference run ends.
+KVO_API void ImportNoteForeignKeyPair(RelationshipRecord* rel, const char* parent_column,
+                                      const char* child_column);
 KVO_EXTERN_C_END

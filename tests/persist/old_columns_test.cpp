@@ -9,6 +9,7 @@
 #include "kelvo/domains.h"
 #include "model/property_sets.h"
 #include "old_file_builder.h"
+#include "persist/kv1_kept.h"
 #include "persist_fixture.h"
 #include "support/run_command.h"
 
@@ -126,6 +127,66 @@ TEST_F(OldColumns, ColumnFieldsBecomeTheValuesOfTheColumnsOwnSet) {
         att = att->next;
       }
     }
+}
+
+// The rule and default a column of a file below 187 names stay with the column as read
+// (the rule and default tables they point into have no owner yet), through a save of the
+// model read; a column without them keeps nothing.
+TEST_F(OldColumns, OldRuleAndDefaultReferencesAreKeptWithTheColumn) {
+  OldFile rules(176);
+  rules.table_head({UDS_INT}, 1);
+  rules.id(1);
+  rules.id(5);
+  struct RefCase {
+    int version;
+    int16_t rule, default_value;
+    bool candidates;
+  } cases[] = {{176, -1, 3, true},
+               {176, -1, -1, false},
+               {177, 2, 4, false},
+               {177, 0, -1, false},
+               {175, 1, 0, false}};
+  for (const RefCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.version) + " rule " + std::to_string(c.rule) + " default " +
+                 std::to_string(c.default_value));
+    OldFile f(c.version);
+    OldAttribute a{1, static_cast<int16_t>(KEY_PRIMARY)};
+    a.column = "cust_no";
+    a.datatype = "INTEGER";
+    a.rule = c.rule;
+    a.default_value = c.default_value;
+    if (c.candidates) a.candidate_rules = rules.bytes;
+    OldAttribute plain{2, static_cast<int16_t>(KEY_NON_KEY)};
+    plain.column = "cust_name";
+    f.header(("V1." + std::to_string(c.version - 100)).c_str(), std::vector<uint32_t>(16, 0),
+             {0, 0, 0, 0});
+    f.model({{1, "CUSTOMER", ENT_INDEPENDENT, {10, 20, 110, 80}, {a, plain}}}, {}, 2);
+    WriteAll(Path("refs.KV1"), f.bytes);
+    HWND window = MakeWindow();
+    ASSERT_EQ(Load(window, "refs.KV1"), 1);
+    AttributeRecord* att = EntFirstAtt(DiagramEntityRoot(window)->next);
+    ASSERT_NE(att, nullptr);
+    ASSERT_NE(att->next, nullptr);
+    Kv1OldColumnRefs none;
+    EXPECT_FALSE(Kv1KeptOldRefsOf(window, att->next, &none));
+    bool any = c.rule >= 0 || c.default_value >= 0 || c.candidates;
+    ASSERT_EQ(Save(window, "saved.KV1"), 1);  // the model read keeps them through a save
+    Kv1OldColumnRefs refs;
+    ASSERT_EQ(Kv1KeptOldRefsOf(window, att, &refs), any);
+    if (!any) continue;
+    EXPECT_EQ(refs.rule, c.rule);
+    EXPECT_EQ(refs.default_value, c.default_value);
+    if (c.candidates)
+      EXPECT_EQ(refs.candidate_rules, rules.bytes);
+    else
+      EXPECT_TRUE(refs.candidate_rules.empty());
+    // The column's own set names no rule or default it cannot write.
+    ColDom* own = AttGetOwnColDom(att);
+    ASSERT_NE(own, nullptr);
+    intptr_t value = 0;
+    EXPECT_FALSE(ColDomFindLocalValue(own, CDT_VALIDATION, &value));
+    EXPECT_FALSE(ColDomFindLocalValue(own, CDT_DEFAULT, &value));
+  }
 }
 
 // kelvo ddl writes the physical columns of a form-176 file; kelvo convert then gives a file

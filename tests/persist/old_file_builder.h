@@ -17,6 +17,10 @@ struct OldAttribute {
   // Before 187: the column name, datatype text and null option of the record.
   std::string column = "", datatype = "";
   int16_t null_option = 0;
+  // 168 to 186: the rule slot (175, 177 on) or the candidate rules' table (168 to 174, 176;
+  // empty: an absent table), and the default slot.
+  int16_t rule = -1, default_value = -1;
+  std::vector<unsigned char> candidate_rules = {};
 };
 struct OldEntity {
   int16_t id;
@@ -182,11 +186,13 @@ class OldFile {
         }
         if (v_ >= 168 && v_ <= 186) {
           if (v_ == 175 || v_ >= 177)
-            u16(0xFFFF);
-          else
+            u16(static_cast<uint16_t>(a.rule));
+          else if (a.candidate_rules.empty())
             table();
+          else
+            raw(a.candidate_rules.data(), a.candidate_rules.size());
           u16(static_cast<uint16_t>(a.domain_index));
-          u16(0xFFFF);
+          u16(static_cast<uint16_t>(a.default_value));
         }
         if (v_ == 175 || v_ >= 177) {
           id(0);

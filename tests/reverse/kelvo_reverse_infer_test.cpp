@@ -50,6 +50,15 @@ const char* const kScripts[][2] = {
      "ARTISTID INTEGER NOT NULL REFERENCES ARTIST (ARTISTID), TITLE VARCHAR(30));"
      "CREATE TABLE TOUR (TOURNO INTEGER NOT NULL PRIMARY KEY, "
      "ARTISTID INTEGER REFERENCES ARTIST (ARTISTID));"},
+    {"infer_named_apart",
+     "CREATE TABLE ARTIST (ARTISTID INTEGER NOT NULL, NAME VARCHAR(30));"
+     "CREATE UNIQUE INDEX XARTIST ON ARTIST (ARTISTID);"
+     "CREATE TABLE GIG (GIGNO INTEGER NOT NULL PRIMARY KEY, "
+     "HEADLINER INTEGER NOT NULL REFERENCES ARTIST (ARTISTID), VENUE VARCHAR(20));"
+     "CREATE TABLE RELEASE (LABEL CHAR(4) NOT NULL, CATNO INTEGER NOT NULL, TITLE VARCHAR(30));"
+     "CREATE UNIQUE INDEX XRELEASE ON RELEASE (LABEL, CATNO);"
+     "CREATE TABLE PRESSING (PRESSNO INTEGER NOT NULL PRIMARY KEY, OF_CATNO INTEGER, "
+     "OF_LABEL CHAR(4), FOREIGN KEY (OF_LABEL, OF_CATNO) REFERENCES RELEASE (LABEL, CATNO));"},
     {"infer_unique_reference",
      "CREATE TABLE EMP (EMPNO INTEGER NOT NULL, MGR INTEGER REFERENCES EMP (EMPNO), DEPTNO "
      "INTEGER);"
@@ -206,6 +215,38 @@ TEST_F(KelvoReverseInfer, AKeyInferredAfterTheChildrenMigratesIntoThem) {
                                                      "relates ARTIST -> TOUR Non-identifying"}))
       << out;
   EXPECT_EQ(lines_starting(out, "log: "), (std::vector<std::string>{key_line("ARTIST")})) << out;
+}
+
+// The declared foreign key pairs the columns: a child column named apart from the key
+// column it refers to (one column, and two in another order than the key's) becomes
+// the copy, with its own name, place and datatype.
+TEST_F(KelvoReverseInfer, AnInferredKeyMigratesIntoChildColumnsNamedApartFromIt) {
+  ASSERT_FALSE(dsn("infer_named_apart").empty());
+  std::string model = kvo_test::shared_odbc().dir().file("named_apart.kv1");
+  std::string out = Reverse("infer_named_apart", {"--infer-keys", "--out", model});
+  for (const char* expected :
+       {"entity ARTIST: ARTISTID(key) NAME\n", "entity GIG: GIGNO(key) HEADLINER(fk) VENUE\n",
+        "entity RELEASE: LABEL(key) CATNO(key) TITLE\n",
+        "entity PRESSING: PRESSNO(key) OF_LABEL(fk) OF_CATNO(fk)\n"})
+    EXPECT_NE(out.find(expected), std::string::npos) << expected << out;
+  std::vector<std::string> relationships = lines_starting(out, "relates ");
+  std::sort(relationships.begin(), relationships.end());
+  EXPECT_EQ(relationships,
+            (std::vector<std::string>{"relates ARTIST -> GIG Non-identifying",
+                                      "relates RELEASE -> PRESSING Non-identifying"}))
+      << out;
+  std::string ddl;
+  ASSERT_EQ(run_program({KELVO_CLI, "ddl", model, "--target", "171"}, &ddl), 0) << ddl;
+  size_t gig = ddl.find("CREATE TABLE GIG"), pressing = ddl.find("CREATE TABLE PRESSING");
+  ASSERT_TRUE(gig != std::string::npos && pressing != std::string::npos) << ddl;
+  EXPECT_NE(ddl.find("HEADLINER            INTEGER NOT NULL", gig), std::string::npos) << ddl;
+  // The copies stand at the catalogue's places, the key's order aside.
+  size_t of_catno = ddl.find("OF_CATNO             INTEGER", pressing);
+  size_t of_label = ddl.find("OF_LABEL             CHAR(4)", pressing);
+  EXPECT_TRUE(of_catno != std::string::npos && of_label != std::string::npos && of_catno < of_label)
+      << ddl;
+  EXPECT_EQ(ddl.find("ARTISTID", gig), std::string::npos) << ddl;
+  EXPECT_EQ(ddl.find(" LABEL ", pressing), std::string::npos) << ddl;
 }
 
 TEST_F(KelvoReverseInfer, AColumnReferringToAUniqueIndexStaysAndItsTableGetsTheKey) {
