@@ -31,7 +31,7 @@ class ZoomSeriesTapered {
  private:
   uint16_t* steps_;
   uint32_t count_;
-  uint16_t percent_;
+  [[maybe_unused]] uint16_t percent_;  // the first step's growth, kept with the series
 };
 const ZoomSeriesTapered& zoom_series(void);
 
