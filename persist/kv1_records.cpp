@@ -423,13 +423,19 @@ void apply_old_texts(EntityRecord* e, AttributeRecord* att, hstring* texts) {
 // Files before 187: the set an attribute record names, through its row of the
 // attribute-domain table (175, 177 to 186) or, for 168 to 174 and 176, through the logical
 // name of the diagram's set at its domain index.
-ColDom* old_attribute_set(int32_t ver, int32_t set_index, int32_t domain_index) {
+// A row of the attribute-domain table that names a user datatype gives the datatype itself:
+// *names_datatype tells the caller to drop the record's own datatype text.
+ColDom* old_attribute_set(int32_t ver, int32_t set_index, int32_t domain_index,
+                          bool* names_datatype) {
   ColDoms* diagram = KV1PendingColDoms();
+  *names_datatype = false;
   if (ver == 175 || ver >= 177) {
     UdsTable* rows = KV1PendingOldAttDomains();
     if (!rows || set_index < 0 || set_index >= uds_get_nslots(rows)) return nullptr;
     UdsRow row = uds_row_by_index(rows, set_index);
-    return row ? reinterpret_cast<ColDom*>(row[ATTDOM_SET]) : nullptr;
+    if (!row) return nullptr;
+    *names_datatype = row[ATTDOM_UDD] >= 0;
+    return reinterpret_cast<ColDom*>(row[ATTDOM_SET]);
   }
   if (ver < 168 || !diagram || domain_index < 0 || domain_index >= uds_get_nslots(diagram))
     return nullptr;
@@ -774,7 +780,12 @@ bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, boo
     }
   }
   if (ver < 187) {
-    apply_old_set(e, att, old_attribute_set(ver, f.set_index, domain_index));
+    bool names_datatype = false;
+    apply_old_set(e, att, old_attribute_set(ver, f.set_index, domain_index, &names_datatype));
+    if (names_datatype) {
+      mem_free(column.datatype);
+      column.datatype = nullptr;
+    }
     apply_old_column(e, att, ver, column);
   }
   apply_old_texts(e, att, old_texts);

@@ -216,6 +216,34 @@ TEST_F(OldDomainFile, AColumnSetNamedByTwoAttributesIsCopiedForTheSecond) {
   }
 }
 
+// A record's own datatype text of a form-177 file: dropped when its row of the
+// attribute-domain table names a user datatype (PRICE, MONEY), kept as the column's own
+// datatype otherwise (ADDRESS).
+TEST_F(OldDomainFile, ADatatypeTextGivesWayToTheUserDatatypeOfItsRow) {
+  OldFile f(177);
+  f.udds = Udds(177);
+  f.old_domains = OldDomains(177);
+  std::vector<OldEntity> entities = Customer(177);
+  entities[0].atts[0].datatype = "CHAR(8)";
+  entities[0].atts[2].datatype = "INTEGER";
+  f.header("V1.77", std::vector<uint32_t>(16, 0), {});
+  f.model(entities, {}, 3);
+  WriteAll(Path("datatype177.KV1"), f.bytes);
+  ASSERT_EQ(Load(window, "datatype177.KV1"), 1);
+  std::vector<AttributeRecord*> atts = Atts(window);
+  ASSERT_EQ(atts.size(), 3u);
+  ColDom* address_own = AttGetOwnColDom(atts[0]);
+  ASSERT_NE(address_own, nullptr);
+  EXPECT_STREQ(Datatype(address_own), "CHAR(8)");
+  EXPECT_EQ(DomainOf(atts[0]), Named(window, "ADDRESS"));
+  intptr_t own_datatype = 0;
+  ColDom* price_own = AttGetOwnColDom(atts[2]);
+  EXPECT_FALSE(price_own && ColDomFindLocalValue(price_own, CDT_DATATYPE, &own_datatype) &&
+               own_datatype);
+  EXPECT_EQ(DomainOf(atts[2]), Named(window, "MONEY"));
+  EXPECT_STREQ(ColDomStringRef(AttGetColDom(atts[2]), CDT_DATATYPE), "DECIMAL(10,2)");
+}
+
 // A cut or damaged old table fails the load with one message; the window keeps its model
 // and its own table.
 TEST_F(OldDomainFile, DamagedOldTablesFailTheLoadAndLeaveTheWindow) {
