@@ -13,6 +13,7 @@
 #include "domains/coldoms.h"
 #include "foundation/memory.h"
 #include "foundation/uds_stream.h"
+#include "kelvo/reset.h"
 #include "model/entity_access.h"
 #include "model/entity_record.h"
 #include "model/lookups.h"
@@ -21,6 +22,10 @@
 namespace {
 
 enum : int { kOldDefaultName = 2323, kNewDefaultName = 2345 };
+
+// The sets given a user datatype with a rule or default, until the file reader takes them.
+std::vector<ColDomOldUddRefs> g_udd_refs;
+const KvoResetRegistrar kUddRefsReset([] { g_udd_refs.clear(); });
 
 void read_old_values(UdsValue* out, UdsStream* s, UdsRow) {
   *out = reinterpret_cast<UdsValue>(ColDomValuesReadForm(s, true));
@@ -99,8 +104,10 @@ UdsRow udd_row(UdsTable* udds, intptr_t index) {
 
 void ColDomFromOldUdd(ColDom* set, UdsRow udd) {
   if (!set || !udd) return;
-  // The rule (cell 5) and default (cell 6) refer to model-wide tables that are not kept
-  // yet: nothing to carry over.
+  // The rule (cell 5) and default (cell 6) are 16-bit slots, negative for none.
+  int32_t rule = static_cast<int16_t>(udd[OLDUDD_RULE]);
+  int32_t default_value = static_cast<int16_t>(udd[OLDUDD_DEFAULT]);
+  if (rule >= 0 || default_value >= 0) g_udd_refs.push_back({set, rule, default_value});
   if (const char* datatype = uds_GetText(OLDUDD_DATATYPE, udd))
     ColDomSetStringValue(set, CDT_DATATYPE, datatype, true, false);
   ColDomSetIntValue(set, CDT_NULL_OPTION, udd[OLDUDD_NULL_FLAG] == 1 ? 0 : 1, 1);
@@ -108,6 +115,12 @@ void ColDomFromOldUdd(ColDom* set, UdsRow udd) {
   intptr_t flags = 0;
   ColDomFindLocalValue(set, CDT_DOMAIN_FLAGS, &flags);
   ColDomSetIntValue(set, CDT_DOMAIN_FLAGS, static_cast<int32_t>(flags | 1), 1);
+}
+
+std::vector<ColDomOldUddRefs> ColDomsTakeOldUddRefs() {
+  std::vector<ColDomOldUddRefs> out;
+  out.swap(g_udd_refs);
+  return out;
 }
 
 ColDoms* ColDomsConvertOld(UdsTable* old_table) {

@@ -6,6 +6,8 @@
 // 1 datatype text, 2 null flag, 5 rule index, 6 default index, 7 the set made for it.
 #pragma once
 
+#include <vector>
+
 #include "domains/coldom.h"
 
 struct UdsStream;
@@ -20,7 +22,14 @@ enum : int {
   ATTDOM_NCOLS = 5,
 };
 // Cells of an old user-datatype row.
-enum : int { OLDUDD_NAME = 0, OLDUDD_DATATYPE = 1, OLDUDD_NULL_FLAG = 2, OLDUDD_SET = 7 };
+enum : int {
+  OLDUDD_NAME = 0,
+  OLDUDD_DATATYPE = 1,
+  OLDUDD_NULL_FLAG = 2,
+  OLDUDD_RULE = 5,
+  OLDUDD_DEFAULT = 6,
+  OLDUDD_SET = 7
+};
 
 // Reads the old four-column table and installs the converted one as the window's table
 // (an empty one when nothing could be read); the installed table, null on a failed stream.
@@ -43,8 +52,17 @@ void ColDomsAddUnusedOldUdds(UdsTable* att_domains, ColDoms* table, UdsTable* ud
 void ColDomsFromOldUdds(HWND window, UdsTable* udds);
 // Adds a user domain per user datatype to table, recorded in the datatype row's cell 7.
 void ColDomsAddOldUdds(ColDoms* table, UdsTable* udds);
-// The properties of an old user datatype on a set.
+// The properties of an old user datatype on a set. Its rule and default name slots of the
+// diagram's rule and default tables, which no set can name yet: a set given either is
+// listed, for the file reader to keep with the set (ColDomsTakeOldUddRefs).
 void ColDomFromOldUdd(ColDom* set, UdsRow udd);
+struct ColDomOldUddRefs {
+  ColDom* set;
+  int32_t rule, default_value;  // slots, -1 none
+};
+// The sets listed since the last call, in the order they were given their datatypes; the
+// list is emptied.
+std::vector<ColDomOldUddRefs> ColDomsTakeOldUddRefs();
 
 // Models before version 228, for every set holding its own null option, in every real table
 // record's table and in the diagram's table: with Ingres as target, option 1 gets Ingres's

@@ -255,6 +255,12 @@ bool read_udp_keys(Kv1In* in, UdsStream* s) {
   }
 }
 
+// The rule and default slots of the user datatypes, kept with the sets they became.
+void keep_old_udd_refs() {
+  for (const ColDomOldUddRefs& r : ColDomsTakeOldUddRefs())
+    Kv1KeptAttachOldDatatypeRefs(r.set, {r.rule, r.default_value});
+}
+
 // Files before 187 hold the domains in their old forms: the domain table of 175 and 177
 // to 186 with the attribute-domain table, converted with the user datatypes; older files
 // only the user datatypes, each of which becomes a user domain.
@@ -266,12 +272,16 @@ bool read_old_domains(Kv1In* in, UdsStream* s) {
     if (!stream_ok(in, s)) return false;
     g_old_att_domains = AttDomainsReadOld(s);
     if (!stream_ok(in, s)) return false;
+    ColDomsTakeOldUddRefs();  // none of this file's
     AttDomainsConvertOld(g_old_att_domains, g_pending_coldoms, g_old_udds);
     ColDomsAddUnusedOldUdds(g_old_att_domains, g_pending_coldoms, g_old_udds);
+    keep_old_udd_refs();
     return true;
   }
   g_pending_coldoms = ColDomsNew();
+  ColDomsTakeOldUddRefs();
   ColDomsAddOldUdds(g_pending_coldoms, g_old_udds);
+  keep_old_udd_refs();
   return g_pending_coldoms || kv1_fail(in);
 }
 

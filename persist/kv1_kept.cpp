@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "domains/coldom.h"
 #include "foundation/memory.h"
 #include "foundation/uds.h"
 #include "kelvo/reset.h"
@@ -39,6 +40,8 @@ struct Kept {
   std::vector<unsigned char> sections[KV1_KEPT_SECTIONS];
   std::unordered_map<const void*, KeptObject> columns, tables;
   std::unordered_map<const void*, std::pair<const void*, Kv1OldColumnRefs>> old_refs;
+  // By set, with the set's value list, which the set keeps for its life, as tag.
+  std::unordered_map<const void*, std::pair<const void*, Kv1OldDatatypeRefs>> datatype_refs;
 };
 
 // The window's record, valid while the window carries its token: a window made later with
@@ -61,14 +64,16 @@ const KvoResetRegistrar kReset([] {
   g_kept_columns = 0;
 });
 
-// What the window being saved keeps, when it is still the model it was read into.
-Kept* saving() {
-  HWND window = kvo_current_window();
+// What the window keeps, when it is still the model it was read into.
+Kept* kept_for_model(HWND window) {
   auto it = kept_by_window().find(window);
   if (it == kept_by_window().end() || GetProp(window, kToken) != it->second.get()) return nullptr;
   Kept* kept = it->second.get();
   return kept->model == DiagramEntityRoot(window) ? kept : nullptr;
 }
+
+// What the window being saved keeps.
+Kept* saving() { return kept_for_model(kvo_current_window()); }
 
 // Reads a section with keep set, its bytes into out when the load keeps them.
 template <typename Step>
@@ -273,12 +278,26 @@ void Kv1KeptAttachOldRefs(const AttributeRecord* att, Kv1OldColumnRefs* refs) {
 }
 
 bool Kv1KeptOldRefsOf(HWND window, const AttributeRecord* att, Kv1OldColumnRefs* out) {
-  auto it = kept_by_window().find(window);
-  if (it == kept_by_window().end() || GetProp(window, kToken) != it->second.get()) return false;
-  Kept* kept = it->second.get();
-  if (kept->model != DiagramEntityRoot(window)) return false;
+  Kept* kept = kept_for_model(window);
+  if (!kept) return false;
   auto ref = kept->old_refs.find(att);
   if (ref == kept->old_refs.end() || ref->second.first != att->name_item) return false;
+  *out = ref->second.second;
+  return true;
+}
+
+// stand-in: domains
+void Kv1KeptAttachOldDatatypeRefs(const ColDom* set, Kv1OldDatatypeRefs refs) {
+  Kept* kept = loading();
+  if (!kept || !set || (refs.rule < 0 && refs.default_value < 0)) return;
+  kept->datatype_refs[set] = {set->values, refs};
+}
+
+bool Kv1KeptOldDatatypeRefsOf(HWND window, const ColDom* set, Kv1OldDatatypeRefs* out) {
+  Kept* kept = kept_for_model(window);
+  if (!kept) return false;
+  auto ref = kept->datatype_refs.find(set);
+  if (ref == kept->datatype_refs.end() || ref->second.first != set->values) return false;
   *out = ref->second.second;
   return true;
 }

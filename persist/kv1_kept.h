@@ -56,6 +56,14 @@ bool Kv1KeptReadOldRules(Kv1In* in, UdsStream* s, std::vector<unsigned char>* by
 void Kv1KeptAttachOldRefs(const AttributeRecord* att, Kv1OldColumnRefs* refs);
 // What the window's model keeps for the column; false when it keeps nothing.
 bool Kv1KeptOldRefsOf(HWND window, const AttributeRecord* att, Kv1OldColumnRefs* out);
+// The rule and default slots of an old user datatype, kept as read with the property set
+// the datatype became, for the owner of those tables as the column references above.
+struct Kv1OldDatatypeRefs {
+  int32_t rule = -1, default_value = -1;  // slots, -1 none
+};
+void Kv1KeptAttachOldDatatypeRefs(const ColDom* set, Kv1OldDatatypeRefs refs);
+// What the window's model keeps for the set; false when it keeps nothing.
+bool Kv1KeptOldDatatypeRefsOf(HWND window, const ColDom* set, Kv1OldDatatypeRefs* out);
 // A table's data-rule block after its presence word.
 bool Kv1KeptReadDataRuleBlock(Kv1In* in, const EntityRecord* table, bool present);
 

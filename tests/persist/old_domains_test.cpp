@@ -5,6 +5,7 @@
 #include "kelvo/model.h"
 #include "model/property_sets.h"
 #include "old_file_builder.h"
+#include "persist/kv1_kept.h"
 #include "persist_fixture.h"
 
 namespace persist_test {
@@ -12,16 +13,18 @@ namespace {
 
 constexpr int32_t kOldIdOffset = 996;  // old value lists store each id less 996
 
-// The user datatypes MONEY (not null) and CODE (nulls allowed), rows of seven cells.
-Bytes Udds(int version) {
+// The user datatypes MONEY (not null) and CODE (nulls allowed), rows of seven cells;
+// refs: MONEY's rule slot and CODE's default slot, none otherwise.
+Bytes Udds(int version, bool refs = false) {
   OldFile t(version);
   t.table_head({UDS_STRING, UDS_STRING, UDS_INT, UDS_STRING, UDS_INT, UDS_INT, UDS_INT, UDS_HANDLE},
                2);
   const struct {
     const char* name;
     const char* datatype;
-    uint32_t null_flag;
-  } rows[] = {{"MONEY", "DECIMAL(10,2)", 0}, {"CODE", "CHAR(4)", 1}};
+    uint32_t null_flag, rule, default_value;
+  } rows[] = {{"MONEY", "DECIMAL(10,2)", 0, refs ? 2u : 0xFFFFu, 0xFFFF},
+              {"CODE", "CHAR(4)", 1, 0xFFFF, refs ? 1u : 0xFFFFu}};
   for (const auto& r : rows) {
     t.id(7);
     t.str(r.name);
@@ -29,8 +32,8 @@ Bytes Udds(int version) {
     t.id(r.null_flag);
     t.str("");
     t.id(0);
-    t.id(0xFFFF);
-    t.id(0xFFFF);
+    t.id(r.rule);
+    t.id(r.default_value);
   }
   return t.bytes;
 }
@@ -242,6 +245,37 @@ TEST_F(OldDomainFile, ADatatypeTextGivesWayToTheUserDatatypeOfItsRow) {
                own_datatype);
   EXPECT_EQ(DomainOf(atts[2]), Named(window, "MONEY"));
   EXPECT_STREQ(ColDomStringRef(AttGetColDom(atts[2]), CDT_DATATYPE), "DECIMAL(10,2)");
+}
+
+// The rule and default slots of the user datatypes stay with the domains they become,
+// whichever way the file's form converts them (176: each datatype a domain; 177: a domain
+// made for an attribute-domain row, and one for the datatype no row names).
+TEST_F(OldDomainFile, TheRuleAndDefaultOfAUserDatatypeStayWithItsDomain) {
+  for (int version : {176, 177}) {
+    SCOPED_TRACE(version);
+    HWND w = MakeWindow();
+    std::string name =
+        Build(version, Udds(version, true), version == 177 ? OldDomains(177) : Bytes{});
+    ASSERT_EQ(Load(w, name), 1);
+    ColDom* money = Named(w, "MONEY");
+    ColDom* code = Named(w, "CODE");
+    ASSERT_TRUE(money && code);
+    Kv1OldDatatypeRefs refs;
+    ASSERT_TRUE(Kv1KeptOldDatatypeRefsOf(w, money, &refs));
+    EXPECT_EQ(refs.rule, 2);
+    EXPECT_EQ(refs.default_value, -1);
+    ASSERT_TRUE(Kv1KeptOldDatatypeRefsOf(w, code, &refs));
+    EXPECT_EQ(refs.rule, -1);
+    EXPECT_EQ(refs.default_value, 1);
+    EXPECT_FALSE(Kv1KeptOldDatatypeRefsOf(w, Named(w, "<default>"), &refs));
+    if (version == 177) {
+      EXPECT_FALSE(Kv1KeptOldDatatypeRefsOf(w, Named(w, "ADDRESS"), &refs));
+    }
+  }
+  // Datatypes without either keep nothing.
+  ASSERT_EQ(Load(window, Build(176, Udds(176), {})), 1);
+  Kv1OldDatatypeRefs refs;
+  EXPECT_FALSE(Kv1KeptOldDatatypeRefsOf(window, Named(window, "MONEY"), &refs));
 }
 
 // A cut or damaged old table fails the load with one message; the window keeps its model
