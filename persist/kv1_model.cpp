@@ -431,6 +431,9 @@ int KV1ReadModel(HWND window, const char* path, int* changed) {
   }
   KV1PendingApply(window);
   ColDomsRepair(window);
+  // Files before 232 knew no built-in domains: a domain left under "<default>" with a
+  // datatype of its own goes under the built-in domain of that datatype.
+  if (in.version < 232) ColDomsAssignBuiltinParents(window);
   if (in.version < 228) ColDomsConvertOldNullOptions(window);
   ModelIndexesRebuild(window);
   // The records held before the load are checked with those read.

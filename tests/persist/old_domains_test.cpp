@@ -278,6 +278,43 @@ TEST_F(OldDomainFile, TheRuleAndDefaultOfAUserDatatypeStayWithItsDomain) {
   EXPECT_FALSE(Kv1KeptOldDatatypeRefsOf(window, Named(window, "MONEY"), &refs));
 }
 
+// Files before 232 knew no built-in domains: after the load a domain under "<default>"
+// with a datatype of its own goes under the built-in domain its datatype belongs to for
+// the target DBMS; a datatype the DBMS does not list leaves it where it was.
+TEST_F(OldDomainFile, DomainsOfOldFilesGoUnderTheBuiltinDomainOfTheirDatatype) {
+  for (int version : {176, 177}) {
+    SCOPED_TRACE(version);
+    HWND w = MakeWindow();
+    KelvoSetDBMS(w, DBMS_ORACLE);
+    std::string name = Build(version, Udds(version), version == 177 ? OldDomains(177) : Bytes{});
+    ASSERT_EQ(Load(w, name), 1);
+    ColDom* money = Named(w, "MONEY");
+    ColDom* code = Named(w, "CODE");
+    ASSERT_TRUE(money && code && money->parent && code->parent);
+    EXPECT_EQ(money->parent->kind, COLDOM_NUMBER);  // DECIMAL(10,2)
+    EXPECT_EQ(code->parent->kind, COLDOM_STRING);   // CHAR(4)
+    if (version == 177) {
+      // The column's own set keeps its parent, a domain of the file.
+      EXPECT_EQ(Atts(w)[1]->property_set->parent, Named(w, "ADDRESS"));
+    }
+  }
+  // A file of the current form keeps the parents it holds: a domain put back under
+  // "<default>" stays there across a save and a load.
+  KelvoSetDBMS(window, DBMS_ORACLE);
+  ASSERT_EQ(Load(window, Build(176, Udds(176), {})), 1);
+  ColDom* fallback = Named(window, "<default>");
+  ASSERT_NE(fallback, nullptr);
+  ColDomLinkParent(Named(window, "CODE"), fallback);
+  ASSERT_EQ(Save(window, "current.KV1"), 1);
+  HWND again = MakeWindow();
+  KelvoSetDBMS(again, DBMS_ORACLE);
+  ASSERT_EQ(Load(again, "current.KV1"), 1);
+  ColDom* code = Named(again, "CODE");
+  ASSERT_TRUE(code && code->parent);
+  EXPECT_EQ(code->parent->kind, COLDOM_DEFAULT);
+  EXPECT_EQ(Named(again, "MONEY")->parent->kind, COLDOM_NUMBER);
+}
+
 // A cut or damaged old table fails the load with one message; the window keeps its model
 // and its own table.
 TEST_F(OldDomainFile, DamagedOldTablesFailTheLoadAndLeaveTheWindow) {
