@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "cli_output.h"
 #include "host.h"
 #include "kelvo/automation.h"
 #include "kelvo/checks.h"
@@ -31,10 +32,6 @@
 int run_check(int argc, char** argv);
 
 namespace {
-
-const char kUsage[] =
-    "usage: kelvo check (MODEL | gen:N) [--level logical|physical|both] [--target ID|NAME] "
-    "[--rule NAME]... [--out FILE]";
 
 enum Severity { kError, kWarning, kNote };
 const char* const kSeverityText[] = {"error", "warning", "note"};
@@ -128,11 +125,6 @@ std::string rule_names() {
   std::string names;
   for (const Rule& r : rules()) names += std::string(names.empty() ? "" : ", ") + r.name;
   return names;
-}
-
-int usage_error(const std::string& why) {
-  std::fprintf(stderr, "kelvo check: %s\n%s\n", why.c_str(), kUsage);
-  return 2;
 }
 
 // A library string taken over: freed with the library's allocator.
@@ -243,7 +235,7 @@ int parse(int argc, char** argv, Options* o) {
     std::string arg = argv[i];
     bool has_value = i + 1 < argc;
     if ((arg == "--level" || arg == "--target" || arg == "--rule" || arg == "--out") && !has_value)
-      return usage_error(arg + " needs a value");
+      return kvo_cli::usage_error(arg + " needs a value");
     if (arg == "--level") {
       std::string level = argv[++i];
       if (level == "logical")
@@ -253,35 +245,34 @@ int parse(int argc, char** argv, Options* o) {
       else if (level == "both")
         o->levels = kBoth;
       else
-        return usage_error("--level takes logical, physical or both: " + level);
+        return kvo_cli::usage_error("--level takes logical, physical or both: " + level);
     } else if (arg == "--target") {
-      o->dbms = kvo_cli::target_from_argument(argv[++i]);
-      if (!o->dbms) return usage_error(std::string("unknown DBMS: ") + argv[i]);
+      if (!kvo_cli::parse_target(argv[++i], &o->dbms)) return kvo_cli::kExitUsage;
     } else if (arg == "--rule") {
       const Rule* rule = find_rule(argv[++i]);
       if (!rule)
-        return usage_error(std::string("unknown rule: ") + argv[i] + " (rules: " + rule_names() +
-                           ")");
+        return kvo_cli::usage_error(std::string("unknown rule: ") + argv[i] +
+                                    " (rules: " + rule_names() + ")");
       o->rules.push_back(rule);
     } else if (arg == "--out") {
       o->out = argv[++i];
       o->has_out = true;
-      if (o->out.empty()) return usage_error("--out needs a file name");
+      if (o->out.empty()) return kvo_cli::usage_error("--out needs a file name");
     } else if (arg.size() > 1 && arg[0] == '-') {
-      return usage_error("unknown option " + arg);
+      return kvo_cli::usage_error("unknown option " + arg);
     } else if (o->model.empty()) {
       o->model = arg;
     } else {
-      return usage_error("unexpected argument " + arg);
+      return kvo_cli::usage_error("unexpected argument " + arg);
     }
   }
-  if (o->model.empty()) return usage_error("name the model to check");
+  if (o->model.empty()) return kvo_cli::usage_error("name the model to check");
   if (o->model.rfind("gen:", 0) == 0) {
     char* end = nullptr;
     const char* digits = o->model.c_str() + 4;
     o->tables = std::strtol(digits, &end, 10);
     if (!*digits || *end || o->tables < 1 || o->tables > 100000)
-      return usage_error("bad generated model: " + o->model + " (gen:1 to gen:100000)");
+      return kvo_cli::usage_error("bad generated model: " + o->model + " (gen:1 to gen:100000)");
   }
   return 0;
 }
@@ -361,13 +352,6 @@ bool write_whole(const std::string& path, const std::string& text) {
 }  // namespace
 
 int run_check(int argc, char** argv) {
-  if (argc == 1 && (!std::strcmp(argv[0], "--help") || !std::strcmp(argv[0], "-h"))) {
-    std::printf(
-        "%s\n  checks a model (a model file, or gen:N: the generated model of N tables) "
-        "against the modelling rules\n  rules: %s\n",
-        kUsage, rule_names().c_str());
-    return 0;
-  }
   Options o;
   if (int status = parse(argc, argv, &o)) return status;
   kvo_host::Host host;
