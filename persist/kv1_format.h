@@ -21,6 +21,19 @@ int KV1VersionAccepted(int32_t version);
 // Old menu-command ids of files below 82.
 intptr_t KV1MapOldCommandId(intptr_t value, int32_t version);
 
+// The window properties of the 16 positions of the window-property block.
+extern const int KV1WindowPropBlock[16];
+// The numeric model properties, in file order: id, and whether it is a Kelvo property.
+struct Kv1NumericProp {
+  uint16_t id;
+  bool kelvo;
+};
+constexpr int KV1NumericPropCount = 21;
+extern const Kv1NumericProp KV1NumericPropIds[KV1NumericPropCount];
+// The string model properties, in file order (106 a window property, the rest Kelvo's).
+constexpr int KV1StringPropCount = 11;
+extern const uint16_t KV1StringPropIds[KV1StringPropCount];
+
 // The header sequence, items 1 to 24 of the file order; the version written (241) or 0.
 int32_t KV1WriteHeader(HWND window, intptr_t file);
 // Reads items 1 to 24; the version, or 0 after a refusal or a failed read (the message
@@ -57,6 +70,19 @@ bool ModelIdCountersRead(Kv1In* in, HWND window);
 // Raises the name-item, entity, relationship and physical-object counters to the highest
 // ids in use.
 void ModelIdCountersSync(HWND window);
+
+// The repairs after a whole file has been read and installed (the installed model of a
+// file of the version given): migrated attributes linked to their relationships, the
+// default domain made again, every table's derived indexes, the DBMS's datatype table,
+// and before 232 the built-in domain kinds and datatypes and the associative tables.
+void KV1PostLoadRepairs(HWND window, int32_t version);
+void ModelLinkMigratedAtts(HWND window);
+void SubjectAreasPostLoad(HWND window);
+struct ColDom;
+void ColDomHiddenTemplateFixup(ColDom* set);
+void ColDomsFinalFixup(HWND window);
+void ColDomsCheckDbms(ColDoms* table, int32_t dbms, int32_t version);
+void ColDomsBuiltinFixup(HWND window);
 
 // The whole write sequence; 1 when every write succeeded.
 int KV1WriteModel(HWND window, intptr_t file);

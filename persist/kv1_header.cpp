@@ -36,22 +36,21 @@ namespace {
 constexpr int kRefusedFirst = 2570, kRefusedSecond = 2571;
 constexpr size_t kRIDefaultBytes = 14;  // six rules and the rule word of one template
 
-// Window properties of the 16 positions of the window-property block.
-const int kBlockProps[16] = {108, 52, 54, 40, 0, 2, 56, 80, 84, 82, 76, 64, 66, 68, 70, 92};
+}  // namespace
 
-// The numeric model properties: id, and whether it is a Kelvo property.
-struct NumericProp {
-  uint16_t id;
-  bool kelvo;
-};
-const NumericProp kNumericProps[21] = {
+const int KV1WindowPropBlock[16] = {108, 52, 54, 40, 0, 2, 56, 80, 84, 82, 76, 64, 66, 68, 70, 92};
+
+const Kv1NumericProp KV1NumericPropIds[KV1NumericPropCount] = {
     {10, false},  {42, false}, {90, true}, {98, false}, {102, false}, {114, false}, {116, false},
     {118, false}, {20, true},  {32, true}, {55, true},  {30, true},   {62, true},   {69, true},
     {140, false}, {31, true},  {73, true}, {74, true},  {77, true},   {86, true},   {90, true}};
-constexpr int kNumericCount = 21, kNumericPrevious = 19;
 
-const uint16_t kStringProps[11] = {106, 66, 67, 68, 65, 70, 78, 84, 85, 91, 92};
-constexpr int kStringCount = 11, kStringPrevious = 9;
+const uint16_t KV1StringPropIds[KV1StringPropCount] = {106, 66, 67, 68, 65, 70, 78, 84, 85, 91, 92};
+
+namespace {
+
+constexpr int kNumericCount = KV1NumericPropCount, kNumericPrevious = 19;
+constexpr int kStringCount = KV1StringPropCount, kStringPrevious = 9;
 
 // DBMSs whose version defaults when a file holds 10 numeric values or fewer.
 const int kDefaultVersionDbms[] = {170, 172, 173, 174, 175, 176, 179, 183,
@@ -62,7 +61,7 @@ bool previous(HWND window) {
 }
 
 intptr_t numeric_value(HWND window, int pos, bool prev) {
-  const NumericProp& p = kNumericProps[pos];
+  const Kv1NumericProp& p = KV1NumericPropIds[pos];
   if (p.id == 98) {
     intptr_t loaded_with = KelvoGetWindowProp(window, 18);
     return loaded_with ? loaded_with : GetWindowProp(window, 98);
@@ -171,7 +170,7 @@ bool read_block(HWND window, Kv1In* in) {
   SetWindowProp(window, 84, v[8]);
   SetWindowProp(window, 82, v[9]);
   for (int i = 10; i < 16; ++i)
-    SetWindowProp(window, kBlockProps[i], KV1MapOldCommandId(v[i], ver));
+    SetWindowProp(window, KV1WindowPropBlock[i], KV1MapOldCommandId(v[i], ver));
   g_pending_strings.emplace_back(78, nullptr);  // K78 is cleared; the string section may set it
   KelvoSetWindowProp(window, 23, 1);
   return true;
@@ -193,7 +192,7 @@ bool read_numeric(HWND window, Kv1In* in) {
       value = w;
     }
     // Values beyond the table have no property to go to: read and dropped.
-    if (i < kNumericCount) set_numeric_prop(window, kNumericProps[i].id, value, in->version);
+    if (i < kNumericCount) set_numeric_prop(window, KV1NumericPropIds[i].id, value, in->version);
   }
   if (count <= 10) {
     auto dbms = static_cast<int>(GetWindowProp(window, 98));
@@ -223,7 +222,7 @@ bool read_strings(Kv1In* in) {
     hstring text;
     if (!kv1_counted(in, &text)) return false;
     if (i < kStringCount)
-      g_pending_strings.emplace_back(kStringProps[i], text);
+      g_pending_strings.emplace_back(KV1StringPropIds[i], text);
     else
       mem_free(text);  // beyond the table: read and dropped
   }
@@ -419,7 +418,7 @@ int32_t KV1WriteHeader(HWND window, intptr_t file) {
   s.saveAsPrevious = prev ? 1 : 0;
   int ok = kv1_put_bytes(file, prev ? "V2.35 Kelv" : "V2.41 Kelv", 10);
   for (int i = 0; i < 16 && ok; ++i)
-    ok = kv1_put_u32(file, static_cast<uint32_t>(GetWindowProp(window, kBlockProps[i])));
+    ok = kv1_put_u32(file, static_cast<uint32_t>(GetWindowProp(window, KV1WindowPropBlock[i])));
   int numeric = prev ? kNumericPrevious : kNumericCount;
   ok = ok && kv1_put_u16(file, static_cast<uint16_t>(numeric));
   for (int i = 0; i < numeric && ok; ++i)
@@ -427,7 +426,7 @@ int32_t KV1WriteHeader(HWND window, intptr_t file) {
   int strings = prev ? kStringPrevious : kStringCount;
   ok = ok && kv1_put_u16(file, static_cast<uint16_t>(strings));
   for (int i = 0; i < strings && ok; ++i) {
-    int id = kStringProps[i];
+    int id = KV1StringPropIds[i];
     intptr_t text = id == 106 ? GetWindowProp(window, 106) : KelvoGetWindowProp(window, id);
     ok = kvoFileWriteCountedStr(file, reinterpret_cast<const char*>(text));
   }

@@ -433,7 +433,7 @@ int KV1ReadModel(HWND window, const char* path, int* changed) {
   ColDomsRepair(window);
   // Files before 232 knew no built-in domains: a domain left under "<default>" with a
   // datatype of its own goes under the built-in domain of that datatype.
-  if (in.version < 232) ColDomsAssignBuiltinParents(window);
+  if (in.version < 232) ColDomsBuiltinFixup(window);
   if (in.version < 228) ColDomsConvertOldNullOptions(window);
   ModelIndexesRebuild(window);
   // The records held before the load are checked with those read.
@@ -447,6 +447,7 @@ int KV1ReadModel(HWND window, const char* path, int* changed) {
   ModelSyncRelIdCounter(window);
   ModelSyncDpoIdCounter(window);
   FontTablePostLoad(window);
+  KV1PostLoadRepairs(window, in.version);
   g_versions[window] = in.version;
   if (dropped) {
     char text[64];

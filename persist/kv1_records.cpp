@@ -597,6 +597,7 @@ struct LoadState {
     EntityRecord* view;
     AttributeRecord* column;
     int32_t source_id, source_index;
+    int32_t view_rel;  // the id of the view relationship the column comes through, or -1
   };
   std::vector<ViewRef> view_refs;
 };
@@ -747,7 +748,7 @@ bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, boo
   att->persistent_id = f.persistent;
   att->flags = static_cast<uint16_t>(f.flags);
   att->view_col_type = f.view_type;
-  if (f.view_type == 1) st->view_refs.push_back({e, att, f.source_id, f.source_index});
+  if (f.view_type == 1) st->view_refs.push_back({e, att, f.source_id, f.source_index, f.view_rel});
   if (ver >= 181 && att->display) {
     auto store = [](int32_t w, int16_t* index, uint8_t* mark) {
       *index = static_cast<int16_t>(w);
@@ -1120,6 +1121,24 @@ void link_view_columns(LoadState* st) {
   ColDomsDelete(none);
 }
 
+// Every view column that names the view relationship it comes through gets it back once the
+// relationships are read; an id that names no view relationship into the column's view
+// gives none.
+void link_view_rels(LoadState* st) {
+  std::unordered_map<int32_t, RelationshipRecord*> rels;
+  for (const LoadState::ViewRef& ref : st->view_refs) {
+    if (ref.view_rel <= 0) continue;
+    if (rels.empty()) {
+      RelationshipRecord* root = DiagramRelRoot(st->window);
+      for (RelationshipRecord* r = root ? root->next : nullptr; r; r = r->next) rels[r->id] = r;
+    }
+    auto found = rels.find(ref.view_rel);
+    if (found == rels.end()) continue;
+    RelationshipRecord* r = found->second;
+    if (r->kind == REL_VIEW && r->child == ref.view) ref.column->view_rel = r;
+  }
+}
+
 void link_synonyms(LoadState* st) {
   for (const SynonymSlots& slots : st->synonym_slots) {
     RelationshipRecord* r = slots.rel;
@@ -1201,7 +1220,9 @@ bool KV1ReadRels(HWND window, Kv1In* in, UdsStream* s, int32_t* dropped) {
     ok = read_rel(in, s, g_load, dropped);
   }
   if (ok) link_synonyms(g_load);
+  if (ok) link_view_rels(g_load);
   g_load->synonym_slots.clear();
+  g_load->view_refs.clear();
   g_load->by_id.clear();
   g_load = nullptr;
   return ok;

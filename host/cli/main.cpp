@@ -120,10 +120,15 @@ const CommandHelp kCommands[] = {
      "build a small order model by program and print its entities, keys and foreign keys",
      run_demo_model, "--save OUT\tsave the model as OUT (.KV1 or .KVT)\n",
      "kelvo demo-model --save demo.kv1"},
-    {"convert", "IN OUT [--previous]",
-     "open the model file IN and save it as OUT (.KV1 or .KVT), printing the version written",
+    {"convert", "(IN | gen:N | demo) OUT [--previous]",
+     "open the model file IN (or build gen:N or demo) and save it as OUT (.KV1 or .KVT), "
+     "printing the version written",
      run_convert, "--previous\tsave in the previous version's form (.KV1 only)\n",
      "kelvo convert old.kv1 new.kv1"},
+    {"dump", "(MODEL | gen:N | demo)",
+     "print the whole model (a model file, the generated model of N tables or the "
+     "demonstration model) as sorted text, one line per object and property, for diff",
+     run_dump, nullptr, "kelvo dump orders.kv1 > orders.txt"},
     {"macros", "[--target ID|NAME]", "list the template macro names of a DBMS (id TAB name)",
      kvo_cli::run_macros, "--target ID|NAME\tthe target DBMS (default ORACLE)\n",
      "kelvo macros --target 172"},

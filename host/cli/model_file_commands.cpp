@@ -1,5 +1,6 @@
 // The model-file jobs of the kelvo command: the counts of an opened model file, saving a
-// diagram window's model through Save As as the user would answer it, and convert.
+// diagram window's model through Save As as the user would answer it, convert, and the
+// dump of a whole model as sorted text.
 #include "model_file_commands.h"
 
 #include <sys/stat.h>
@@ -12,10 +13,12 @@
 #include <string>
 
 #include "cli_output.h"
+#include "demo_model.h"
 #include "host.h"
 #include "kelvo/automation.h"
 #include "kelvo/commands.h"
 #include "kelvo/persist.h"
+#include "kelvo/schemagen.h"
 #include "kelvo/win_msgbox.h"
 #include "kelvo/window_props.h"
 #include "model_reading.h"
@@ -115,6 +118,44 @@ bool save_model_as(kvo_host::Host& host, HWND window, const std::string& out, bo
   return true;
 }
 
+namespace {
+
+// A model argument: a model file, gen:N (the generated model of N tables) or demo (the
+// demonstration model). 0 when it names one (the file's full path in *resolved, the table
+// count in *tables), else the exit status with the message printed.
+int parse_model_argument(const std::string& model, long* tables, std::string* resolved) {
+  *tables = 0;
+  if (model.rfind("gen:", 0) == 0) {
+    char* end = nullptr;
+    const char* digits = model.c_str() + 4;
+    *tables = std::strtol(digits, &end, 10);
+    if (!*digits || *end || *tables < 1 || *tables > 100000)
+      return kvo_cli::usage_error("bad generated model: " + model + " (gen:1 to gen:100000)");
+    return 0;
+  }
+  if (model == "demo") return 0;
+  return kvo_cli::model_file_argument(model.c_str(), resolved) ? 0 : kvo_cli::kExitFailed;
+}
+
+// Builds or reads the model parse_model_argument accepted into the window; false with the
+// reason printed after the command's name.
+bool load_model_argument(const char* command, HWND window, const std::string& model, long tables,
+                         const std::string& resolved) {
+  if (tables) {
+    if (KelvoBuildGeneratedModel(window, static_cast<int32_t>(tables)) == 1) return true;
+    std::fprintf(stderr, "kelvo %s: the generated model could not be built\n", command);
+    return false;
+  }
+  if (model == "demo") {
+    if (DemoModelBuild(window)) return true;
+    std::fprintf(stderr, "kelvo %s: the demonstration model could not be built\n", command);
+    return false;
+  }
+  return kvo_cli::read_model_file(window, resolved, model.c_str());
+}
+
+}  // namespace
+
 int run_convert(int argc, char** argv) {
   bool previous = false;
   std::string in, out;
@@ -128,9 +169,10 @@ int run_convert(int argc, char** argv) {
     else
       return kvo_cli::usage_error("too many arguments");
   }
-  if (in.empty() || out.empty()) return kvo_cli::usage_error("name the model file IN and OUT");
+  if (in.empty() || out.empty()) return kvo_cli::usage_error("name the model IN and the file OUT");
   std::string resolved;
-  if (!kvo_cli::model_file_argument(in.c_str(), &resolved)) return kvo_cli::kExitFailed;
+  long tables = 0;
+  if (int status = parse_model_argument(in, &tables, &resolved)) return status;
   kvo_host::Host host;
   if (!host.start()) {
     std::fprintf(stderr, "kelvo convert: %s\n", host.error().c_str());
@@ -142,7 +184,7 @@ int run_convert(int argc, char** argv) {
   if (!window) {
     std::fprintf(stderr, "kelvo convert: %s\n", host.error().c_str());
     status = 1;
-  } else if (!kvo_cli::read_model_file(window, resolved, in.c_str())) {
+  } else if (!load_model_argument("convert", window, in, tables, resolved)) {
     status = 1;
   } else if (!save_model_as(host, window, out, previous, &error)) {
     std::fprintf(stderr, "kelvo convert: %s\n", error.c_str());
@@ -150,6 +192,41 @@ int run_convert(int argc, char** argv) {
   } else {
     print_model_file_counts(window);
     std::printf("written: %s (version %d)\n", out.c_str(), kvoModelFileVersionWritten(previous));
+  }
+  if (window) {
+    SetWindowProp(window, kPropModified, 0);
+    if (!host.request_close(window)) status = 1;
+  }
+  if (!host.shutdown()) status = 1;
+  return status;
+}
+
+int run_dump(int argc, char** argv) {
+  if (argc < 1) return kvo_cli::usage_error("name the model (a model file, gen:N or demo)");
+  if (argc > 1) return kvo_cli::usage_error("too many arguments");
+  std::string model = argv[0];
+  long tables = 0;
+  std::string resolved;
+  if (int status = parse_model_argument(model, &tables, &resolved)) return status;
+  kvo_host::Host host;
+  if (!host.start()) {
+    std::fprintf(stderr, "kelvo dump: %s\n", host.error().c_str());
+    return 1;
+  }
+  HWND window = host.open_diagram(nullptr);
+  int status = 0;
+  if (!window) {
+    std::fprintf(stderr, "kelvo dump: %s\n", host.error().c_str());
+    status = 1;
+  } else if (!load_model_argument("dump", window, model, tables, resolved)) {
+    status = 1;
+  } else if (char* text = kvoModelDumpText(window)) {
+    std::fputs(text, stdout);
+    std::fflush(stdout);
+    kvoModelDumpFree(text);
+  } else {
+    std::fprintf(stderr, "kelvo dump: the window holds no model\n");
+    status = 1;
   }
   if (window) {
     SetWindowProp(window, kPropModified, 0);

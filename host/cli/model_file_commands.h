@@ -12,3 +12,5 @@ bool save_model_as(kvo_host::Host& host, HWND window, const std::string& out, bo
                    std::string* error);
 // kelvo convert IN OUT [--previous]
 int run_convert(int argc, char** argv);
+// kelvo dump (MODEL | gen:N | demo)
+int run_dump(int argc, char** argv);

@@ -28,6 +28,12 @@ KVO_API int32_t kvoGetModelFileVersion(HWND window);
 // relationships of the window's model; 1, or 0 without a model.
 KVO_API int kvoGetModelCounts(HWND window, int32_t* entities, int32_t* attributes,
                               int32_t* relationships);
+// The window's whole model as sorted text, one line per object and property (stored
+// properties, id counters, names, property sets, entities with their sections and
+// attributes, relationships), for a line diff of two models; null without a model. The
+// caller frees it with kvoModelDumpFree.
+KVO_API char* kvoModelDumpText(HWND window);
+KVO_API void kvoModelDumpFree(char* text);
 
 // Chooses a file of the kind (0 model files) in the open dialog; path (size bytes) holds
 // the initial name and receives the chosen path. 1 when a file was chosen and accepted.
