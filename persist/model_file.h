@@ -29,6 +29,12 @@ inline int ModelFileOpenNamed(HWND window, int quiet, int bind) {
   return OpenModelFile(window, quiet, bind);
 }
 
+// Prepares the current diagram window for the file (a new model first with reset) and
+// opens it; 1 when it was opened.
+int DiagramCreateFromFile(const char* path, int reset);
+// 1 while the files of a drop are being opened.
+int FileDropInProgress(void);
+
 // The read-only hold on the bound file (K54): taken for types 0, 1, 7 and 12; released
 // with the file's own mode put back. FileReleaseLock returns the path (the caller frees
 // it), null when the window holds none.

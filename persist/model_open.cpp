@@ -18,12 +18,18 @@
 #include "model/model_delete.h"
 #include "persist/kv1_format.h"
 #include "persist/model_file.h"
+#include "state/current_window.h"
 #include "state/diagram_services.h"
 #include "state/window_props.h"
 
 namespace {
 
 constexpr int kReadOnlyQuestion = 100, kCannotOpen = 2697, kMissing = 2700, kMissingKvt = 3112;
+constexpr int kDroppedNameTooLong = 2724;
+// The longest dropped file name that is opened.
+constexpr size_t kMaxDroppedName = 256;
+// Set while dropped files are being opened.
+bool g_dropping = false;
 
 struct TypeRow {
   const char* extension;
@@ -227,3 +233,33 @@ int kvoOpenFile(HWND window, const char* path, int restore_name, int quiet, int 
   if (restore_name) KelvoSetFileName(window, old.c_str());
   return result;
 }
+
+int DiagramCreateFromFile(const char* path, int reset) {
+  HWND window = kvo_current_window();
+  if (!window || !path || !*path) return 0;
+  if (reset) DiagramResetForNewModel(window);
+  KelvoSetFileName(window, path);
+  return OpenModelFile(window, 0, 1);
+}
+
+int kvoDragDrop(HWND window, HDROP drop) {
+  (void)window;
+  UINT count = DragQueryFileA(drop, 0xFFFFFFFFu, nullptr, 0);
+  g_dropping = true;
+  if (HWND current = kvo_current_window()) SetWindowProp(current, 58, 0);
+  for (UINT i = 0; i < count; ++i) {
+    UINT length = DragQueryFileA(drop, i, nullptr, 0);
+    std::string name(length, '\0');
+    DragQueryFileA(drop, i, name.data(), length + 1);
+    // A longer name would be cut to another file's name: it is refused, not opened.
+    if (length > kMaxDroppedName) {
+      show(kvo_current_window(), kDroppedNameTooLong, name.c_str());
+      continue;
+    }
+    DiagramCreateFromFile(name.c_str(), 0);
+  }
+  g_dropping = false;
+  return count > 0 ? 1 : 0;
+}
+
+int FileDropInProgress(void) { return g_dropping ? 1 : 0; }

@@ -24,6 +24,7 @@ const ResString kRows[] = {
     {2721, "The model file %s was not opened: in %s, %s."},
     {2722, "The model was not saved to %s, which is left as it was: %s."},
     {2723, "The model file cannot be opened: "},
+    {2724, "The name of a dropped file is longer than 256 characters; it was not opened: "},
     {2989, "All files (*.*)|*.*|"},
     {3111, "Template files (*.KVT)|*.KVT|"},
     {3112, "The template file does not exist: "},

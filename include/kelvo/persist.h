@@ -7,6 +7,7 @@
 #include <stdint.h>
 
 #include "kelvo/api.h"
+#include "kelvo/win_shell.h"
 #include "kelvo/win_types.h"
 
 KVO_EXTERN_C_BEGIN
@@ -43,6 +44,10 @@ KVO_API int kvoPickFile(HWND window, char* path, size_t size);
 // Opens the model file at path into the window; with restore_name the window's file name
 // is put back afterwards. 1 when the file was opened.
 KVO_API int kvoOpenFile(HWND window, const char* path, int restore_name, int quiet, int bind);
+// Opens the files of a drop on the window one after the other into the current diagram
+// window (a name longer than 256 characters is refused with a message); 1 when the drop
+// held at least one file. The caller keeps and frees the drop.
+KVO_API int kvoDragDrop(HWND window, HDROP drop);
 // Releases the window's read-only hold on its file; the released path (the caller frees
 // it with FreeStructString) or null.
 KVO_API char* FileEndLock(HWND window);

@@ -606,5 +606,40 @@ TEST_F(ModelFile, ViewColumnSetsKeepTheirParentsThroughSaveAndReopen) {
     }
 }
 
+TEST_F(ModelFile, AViewColumnGetsItsViewRelationshipBackOnReopen) {
+  EntityRecord* table = Entity("T");
+  AttributeRecord* a = Att(table, "T_a", KEY_PRIMARY);
+  EntityRecord* view = Entity("V", ENT_VIEW);
+  ASSERT_TRUE(a && view);
+  RelationshipRecord* through = Rel(REL_VIEW, table, view);
+  ASSERT_NE(through, nullptr);
+  AttributeRecord* with_rel = ViewAddColRef(view, table, a, nullptr, false, 0);
+  AttributeRecord* without = ViewAddColRef(view, table, a, nullptr, false, 0);
+  ASSERT_TRUE(with_rel && without);
+  with_rel->view_rel = through;
+  without->view_rel = nullptr;
+  ASSERT_EQ(Save(window, "viewrel.KV1"), 1);
+  HWND other = MakeWindow();
+  ASSERT_EQ(Load(other, "viewrel.KV1"), 1);
+  EntityRecord* v = nullptr;
+  for (EntityRecord* e = DiagramFirstEntity(other); e; e = e->next)
+    if (e->kind == ENT_VIEW) v = e;
+  ASSERT_NE(v, nullptr);
+  int with = 0, none = 0;
+  for (AttributeRecord* c = EntFirstAtt(v); c; c = c->next) {
+    ASSERT_NE(c->source_table, nullptr);
+    if (!c->view_rel) {
+      ++none;
+      continue;
+    }
+    ++with;
+    EXPECT_EQ(c->view_rel->kind, REL_VIEW);
+    EXPECT_EQ(c->view_rel->child, v);
+    EXPECT_EQ(c->view_rel->parent, c->source_table);
+  }
+  EXPECT_EQ(with, 1);
+  EXPECT_EQ(none, 1);
+}
+
 }  // namespace
 }  // namespace persist_test

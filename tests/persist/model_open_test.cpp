@@ -60,5 +60,57 @@ TEST_F(FileLock, OpeningBindsTheWindowAndHoldsTheFile) {
   EXPECT_EQ(kvoAutoMessageBoxCount(), 1);
 }
 
+class FileDrop : public PersistTest {};
+
+TEST_F(FileDrop, DroppedFilesOpenInTurnAndALongerNameIsRefused) {
+  Entity("FIRST");
+  ASSERT_EQ(Save(window, "first.KV1"), 1);
+  HWND second_model = MakeWindow();
+  kvoSetCurrentWindow(second_model);
+  EntityRecord* e = EntCreate(second_model, ENT_INDEPENDENT, false, false);
+  ASSERT_NE(e, nullptr);
+  EntSetNameChecked(e, "SECOND", false);
+  ASSERT_EQ(Save(second_model, "second.KV1"), 1);
+  // A name of 257 characters whose first 256 name a file that exists: cutting it would
+  // open that file instead.
+  std::string cut = Path(std::string(256 - dir.size() - 1, 'c'));
+  std::filesystem::copy_file(Path("first.KV1"), cut);
+  std::string longer = cut + "d";
+  ASSERT_EQ(longer.size(), 257u);
+  std::string at_limit = Path(std::string(256 - dir.size() - 1 - 4, 'e') + ".KV1");
+  ASSERT_EQ(at_limit.size(), 256u);
+  std::filesystem::copy_file(Path("second.KV1"), at_limit);
+  struct Case {
+    const char* label;
+    std::vector<std::string> names;
+    int result;
+    int entities;
+    int messages;
+  } cases[] = {
+      {"two files", {Path("first.KV1"), Path("second.KV1")}, 1, 2, 0},
+      {"a name of 257 characters", {longer}, 1, 0, 1},
+      {"a name of 256 characters", {at_limit}, 1, 1, 0},
+      {"no file", {}, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    HWND target = MakeWindow();
+    kvoSetCurrentWindow(target);
+    kvoAutoClearRecord();
+    std::vector<const char*> names;
+    for (const std::string& n : c.names) names.push_back(n.c_str());
+    HDROP drop = kvoDropCreate(names.data(), static_cast<UINT>(names.size()));
+    ASSERT_NE(drop, nullptr);
+    EXPECT_EQ(kvoDragDrop(target, drop), c.result);
+    DragFinish(drop);
+    EXPECT_EQ(EntityCount(target), c.entities);
+    EXPECT_EQ(FileDropInProgress(), 0);
+    ASSERT_EQ(kvoAutoMessageBoxCount(), c.messages);
+    if (c.messages)
+      EXPECT_NE(std::string(kvoAutoMessageBoxAt(0)->text).find(longer), std::string::npos);
+    mem_free(FileReleaseLock(target));
+  }
+}
+
 }  // namespace
 }  // namespace persist_test
