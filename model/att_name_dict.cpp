@@ -182,7 +182,7 @@ void AttNameDictInsert(HWND window, AttNameDictItem* item, AttNameDictItem* head
   if (!item || !head) return;
   forget_read_index();
   append_tail(head, item);
-  item->name_id = static_cast<int32_t>(GetWindowProp(window, WP_NAME_ID_COUNTER)) + 1;
+  item->name_id = ModelNextNameId(window);
   ModelSyncNameIdCounter(window);
 }
 

@@ -4,6 +4,8 @@
 // further object counters beside these.
 #pragma once
 
+#include <cstdint>
+
 #include "kelvo/win_types.h"
 
 // The entity counter plus one; nothing is stored.
@@ -19,5 +21,30 @@ void ModelSyncRelIdCounter(HWND window);
 void ModelSyncRelIdCounterAfterCreate(HWND window);
 // Raises the name-id counter to the name id of the dictionary's last item when larger.
 void ModelSyncNameIdCounter(HWND window);
-// Name ids 0 and entities 0; relationships -1.
+// The name-id counter plus one; nothing is stored.
+int ModelNextNameId(HWND window);
+// Name ids 0, entities 0, relationships -1, physical objects and property sets 0, and the
+// two template rows their reset values.
 void ModelResetIdCounters(HWND window);
+
+// Counters that count up as they hand an id out: physical-object formats and styles (K44),
+// property sets (K45) and the template rows (0 stored-procedure templates, K27; 1 pre/post
+// script templates, K51). Each returns the new id, stored.
+int32_t ModelNewExtAttrId(HWND window);
+int32_t ModelNewColDomId(HWND window);
+int32_t ModelNextTemplateId(HWND window, int row);
+// The first file version that stores a template row's counter.
+int32_t ModelIdRowFirstVersion(int row);
+// 1 when a repository session has given the model's objects persistent ids.
+int JtrIdsAssigned(HWND window);
+
+// The save and restore around a dictionary load: the name-item, entity and relationship
+// counters, K44, K45 and the template rows are saved in module-wide words; the restore
+// installs whatever the words hold then (the dictionary builder may have written them,
+// through ModelIdCountersSavedWord: 0 names, 1 entities, 2 relationships, 3 K44, 4 K45,
+// 5 the user-defined-property key id, 6 and 7 the rows). RestoreRows gives back the rows
+// only.
+void ModelIdCountersSave(HWND window);
+void ModelIdCountersRestore(HWND window);
+void ModelIdCountersRestoreRows(HWND window);
+int32_t* ModelIdCountersSavedWord(int which);

@@ -124,7 +124,6 @@ int SaveAsFilterIndex(int radio) {
 void DiagramResetForNewModel(HWND window) {
   ModelDeleteAllEntities(window);
   ModelResetIdCounters(window);
-  for (int prop : {44, 45, 27, 51}) KelvoSetWindowProp(window, prop, 0);
   mem_free(reinterpret_cast<void*>(GetWindowProp(window, 24)));
   SetWindowProp(window, 24, 0);
   SetWindowProp(window, 58, 0);
