@@ -169,7 +169,7 @@ int run_convert(int argc, char** argv) {
     else
       return kvo_cli::usage_error("too many arguments");
   }
-  if (in.empty() || out.empty()) return kvo_cli::usage_error("name the model IN and the file OUT");
+  if (in.empty() || out.empty()) return kvo_cli::usage_error("name the model file IN and OUT");
   std::string resolved;
   long tables = 0;
   if (int status = parse_model_argument(in, &tables, &resolved)) return status;
