@@ -54,7 +54,15 @@ UdsTable* KV1PendingOldAttDomains(void);
 int KV1WriteFileInfo(HWND window, intptr_t file, UdsStream* s);
 bool KV1ReadFileInfo(HWND window, Kv1In* in);
 
-// Entities and relationships (sections 29 and 30).
+// Entities and relationships (sections 29 and 30). The counts along a list, views and view
+// relationships only when asked (the writer always asks).
+struct EntityRecord;
+struct RelationshipRecord;
+int32_t KV1CountEntities(const EntityRecord* first, int include_views);
+int32_t KV1CountRels(const RelationshipRecord* first, int include_view_rels);
+// A repository word of a record (a persistent or repository id): read as a u32, and 0
+// without an active repository session.
+bool JtrReadFileBlock(Kv1In* in, int32_t* out);
 int KV1WriteEntities(HWND window, intptr_t file, UdsStream* s);
 int KV1WriteRels(HWND window, intptr_t file, UdsStream* s);
 bool KV1ReadEntities(HWND window, Kv1In* in, UdsStream* s);

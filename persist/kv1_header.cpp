@@ -76,7 +76,7 @@ intptr_t numeric_value(HWND window, int pos, bool prev) {
 
 int write_i16(intptr_t file, intptr_t v) { return kv1_put_u16(file, static_cast<uint16_t>(v)); }
 
-void set_numeric_prop(HWND window, int id, intptr_t value, int32_t version) {
+void KV1SetNumericProp(HWND window, int id, intptr_t value, int32_t version) {
   switch (id) {
     case 20:
     case 32:
@@ -143,7 +143,7 @@ void drop_old_tables() {
   g_old_att_domains = nullptr;
 }
 
-bool read_block(HWND window, Kv1In* in) {
+bool KV1UnpackWindowProps(HWND window, Kv1In* in) {
   intptr_t v[16];
   bool narrow = in->version < 194 || (in->version >= 210 && in->version <= 213);
   for (int i = 0; i < 16; ++i) {
@@ -176,7 +176,7 @@ bool read_block(HWND window, Kv1In* in) {
   return true;
 }
 
-bool read_numeric(HWND window, Kv1In* in) {
+bool KV1ReadNumericProps(HWND window, Kv1In* in) {
   int32_t count;
   if (!kv1_i16(in, &count)) return false;
   bool wide = in->version == 175 || in->version >= 177;
@@ -192,7 +192,7 @@ bool read_numeric(HWND window, Kv1In* in) {
       value = w;
     }
     // Values beyond the table have no property to go to: read and dropped.
-    if (i < kNumericCount) set_numeric_prop(window, KV1NumericPropIds[i].id, value, in->version);
+    if (i < kNumericCount) KV1SetNumericProp(window, KV1NumericPropIds[i].id, value, in->version);
   }
   if (count <= 10) {
     auto dbms = static_cast<int>(GetWindowProp(window, 98));
@@ -206,7 +206,7 @@ bool read_numeric(HWND window, Kv1In* in) {
   return true;
 }
 
-void set_string_prop(HWND window, int id, hstring text) {
+void KV1SetStringProp(HWND window, int id, hstring text) {
   if (id == 106) {
     mem_free(reinterpret_cast<void*>(GetWindowProp(window, 106)));
     SetWindowProp(window, 106, reinterpret_cast<intptr_t>(text));
@@ -215,7 +215,7 @@ void set_string_prop(HWND window, int id, hstring text) {
   }
 }
 
-bool read_strings(Kv1In* in) {
+bool KV1ReadStringProps(Kv1In* in) {
   int32_t count;
   if (!kv1_i16(in, &count)) return false;
   for (int i = 0; i < count; ++i) {
@@ -372,7 +372,7 @@ bool read_sections(HWND window, Kv1In* in, UdsStream* s) {
 }  // namespace
 
 void KV1PendingApply(HWND window) {
-  for (auto& [id, text] : g_pending_strings) set_string_prop(window, id, text);
+  for (auto& [id, text] : g_pending_strings) KV1SetStringProp(window, id, text);
   g_pending_strings.clear();
   if (g_notes_read) {
     uds_delete(reinterpret_cast<UdsTable*>(GetWindowProp(window, 94)));
@@ -411,25 +411,47 @@ void KV1PendingDrop(void) {
   drop_old_tables();
 }
 
+namespace {
+
+// The window-property block: the 16 slots of KV1WindowPropBlock, each a u32.
+int KV1PackWindowProps(HWND window, intptr_t file) {
+  int ok = 1;
+  for (int i = 0; i < 16 && ok; ++i)
+    ok = kv1_put_u32(file, static_cast<uint32_t>(GetWindowProp(window, KV1WindowPropBlock[i])));
+  return ok;
+}
+
+// The numeric model properties: their count (19 in the previous form), then each a u32.
+int KV1WriteNumericProps(HWND window, intptr_t file, bool prev) {
+  int numeric = prev ? kNumericPrevious : kNumericCount;
+  int ok = kv1_put_u16(file, static_cast<uint16_t>(numeric));
+  for (int i = 0; i < numeric && ok; ++i)
+    ok = kv1_put_u32(file, static_cast<uint32_t>(numeric_value(window, i, prev)));
+  return ok;
+}
+
+// The string model properties: their count (9 in the previous form), then each counted.
+int KV1WriteStringProps(HWND window, intptr_t file, bool prev) {
+  int strings = prev ? kStringPrevious : kStringCount;
+  int ok = kv1_put_u16(file, static_cast<uint16_t>(strings));
+  for (int i = 0; i < strings && ok; ++i) {
+    int id = KV1StringPropIds[i];
+    intptr_t text = id == 106 ? GetWindowProp(window, 106) : KelvoGetWindowProp(window, id);
+    ok = kvoFileWriteCountedStr(file, reinterpret_cast<const char*>(text));
+  }
+  return ok;
+}
+
+}  // namespace
+
 int32_t KV1WriteHeader(HWND window, intptr_t file) {
   bool prev = previous(window);
   UdsStream s;
   udsio_init_file(&s, file, KV1_VERSION);
   s.saveAsPrevious = prev ? 1 : 0;
   int ok = kv1_put_bytes(file, prev ? "V2.35 Kelv" : "V2.41 Kelv", 10);
-  for (int i = 0; i < 16 && ok; ++i)
-    ok = kv1_put_u32(file, static_cast<uint32_t>(GetWindowProp(window, KV1WindowPropBlock[i])));
-  int numeric = prev ? kNumericPrevious : kNumericCount;
-  ok = ok && kv1_put_u16(file, static_cast<uint16_t>(numeric));
-  for (int i = 0; i < numeric && ok; ++i)
-    ok = kv1_put_u32(file, static_cast<uint32_t>(numeric_value(window, i, prev)));
-  int strings = prev ? kStringPrevious : kStringCount;
-  ok = ok && kv1_put_u16(file, static_cast<uint16_t>(strings));
-  for (int i = 0; i < strings && ok; ++i) {
-    int id = KV1StringPropIds[i];
-    intptr_t text = id == 106 ? GetWindowProp(window, 106) : KelvoGetWindowProp(window, id);
-    ok = kvoFileWriteCountedStr(file, reinterpret_cast<const char*>(text));
-  }
+  ok = ok && KV1PackWindowProps(window, file) && KV1WriteNumericProps(window, file, prev) &&
+       KV1WriteStringProps(window, file, prev);
   intptr_t k75 = KelvoGetWindowProp(window, 75);
   ok = ok && write_i16(file, KelvoGetWindowProp(window, 58)) &&
        write_i16(file, prev && k75 == 2 ? 0 : k75) &&
@@ -483,11 +505,11 @@ int32_t KV1ReadHeader(HWND window, Kv1In* in, UdsStream* s) {
   if (version < 179 && (!KV1ReadOldFontRecord(window, s, version) || !stream_ok(in, s)))
     return kv1_fail(in);
   kv1_at(in, "window-property block");
-  if (!read_block(window, in)) return 0;
+  if (!KV1UnpackWindowProps(window, in)) return 0;
   kv1_at(in, "numeric model properties");
-  if (version >= 151 && !read_numeric(window, in)) return 0;
+  if (version >= 151 && !KV1ReadNumericProps(window, in)) return 0;
   kv1_at(in, "string model properties");
-  if (version >= 155 && !read_strings(in)) return 0;
+  if (version >= 155 && !KV1ReadStringProps(in)) return 0;
   if (!read_sections(window, in, s)) return 0;
   return version;
 }

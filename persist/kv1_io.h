@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "foundation/counted_str.h"
 #include "foundation/hstring.h"
@@ -140,7 +140,7 @@ inline bool kv1_i32(Kv1In* in, int32_t* out) {
   return true;
 }
 // An object id: 2 bytes (widened without sign) below 178, else 4.
-inline bool kv1_id(Kv1In* in, int32_t* out) {
+inline bool KV1ReadId(Kv1In* in, int32_t* out) {
   if (in->version >= 178) return kv1_i32(in, out);
   uint16_t v;
   if (!kv1_u16(in, &v)) return false;
@@ -173,6 +173,6 @@ inline bool kv1_counted(Kv1In* in, hstring* out) {
 
 // Most counts of a model file are 0, which always fits.
 inline bool kv1_count(Kv1In* in, int32_t* out, size_t min_size) {
-  if (!kv1_id(in, out)) return false;
+  if (!KV1ReadId(in, out)) return false;
   return *out == 0 || kv1_count_fits(in, *out, min_size);
 }

@@ -59,7 +59,7 @@ int16_t second_word(const TextParams* p) {
   return p->color_mark ? static_cast<int16_t>(-p->color_mark) : p->text_color_index;
 }
 
-void set_words(TextParams* p, int32_t version, int32_t font, int32_t second) {
+void KV1SetTextParamsFonts(TextParams* p, int32_t version, int32_t font, int32_t second) {
   if (!p) return;
   if (version < 179) {
     p->font_mark = p->color_mark = 1;
@@ -207,8 +207,8 @@ bool write_attribute_gathered(intptr_t file, const EntityRecord* e, const Attrib
   return true;
 }
 
-int write_attribute(intptr_t file, UdsStream* s, const EntityRecord* e, const AttributeRecord* att,
-                    bool prev, const WriteState& ws) {
+int AttWrite(intptr_t file, UdsStream* s, const EntityRecord* e, const AttributeRecord* att,
+             bool prev, const WriteState& ws) {
   if (!prev) {
     // The record's table is the one being written: its owner field is not read.
     hstring groups = KeyGroupMarkerText(att, e, false, false, false);
@@ -249,6 +249,17 @@ int write_attribute(intptr_t file, UdsStream* s, const EntityRecord* e, const At
   return ok;
 }
 
+// The entity's attribute records, ended by a 0 name id.
+int EntWriteAttributes(intptr_t file, UdsStream* s, const EntityRecord* e, bool prev,
+                       const WriteState& ws, Kv1WriteAhead& next) {
+  int ok = 1;
+  for (const AttributeRecord* a = EntFirstAtt(e); a && ok; a = a->next) {
+    if (a->name_item) ok = AttWrite(file, s, e, a, prev, ws);
+    next.step();
+  }
+  return ok && put_i32(file, 0);
+}
+
 int write_entity(intptr_t file, UdsStream* s, EntityRecord* e, bool prev, WriteState& ws,
                  Kv1WriteAhead& next) {
   next.begin(e);
@@ -279,11 +290,7 @@ int write_entity(intptr_t file, UdsStream* s, EntityRecord* e, bool prev, WriteS
   }
   next.step();
   index_table_sets(e, &ws);
-  for (const AttributeRecord* a = EntFirstAtt(e); a && ok; a = a->next) {
-    if (a->name_item) ok = write_attribute(file, s, e, a, prev, ws);
-    next.step();
-  }
-  ok = ok && put_i32(file, 0);
+  ok = ok && EntWriteAttributes(file, s, e, prev, ws, next);
   ok = ok && TableIndexesWrite(e, s);
   next.step();
   ok = ok && epp_uds_write(static_cast<UdsTable*>(e->epps), s);
@@ -313,7 +320,7 @@ int write_entity(intptr_t file, UdsStream* s, EntityRecord* e, bool prev, WriteS
          !udsio_failed(s);
 }
 
-int write_phrase(intptr_t file, const TextParams* p) {
+int KV1WriteVerbPhrase(intptr_t file, const TextParams* p) {
   const char* text = text_of(p);
   size_t len = text && *text ? std::strlen(text) : 0;
   if (len > 65534) len = 65534;
@@ -349,8 +356,8 @@ int write_rel(intptr_t file, UdsStream* s, const RelationshipRecord* r, bool pre
        put_i32(file, r->route_words[1]) && kv1_put_u16(file, phrase_length(r->inverse_phrase));
   for (int i = 0; i < 3 && ok; ++i)
     ok = put_i32(file, r->label_points[i].x) && put_i32(file, r->label_points[i].y);
-  ok = ok && put_i32(file, r->persistent_id) && write_phrase(file, r->phrase) &&
-       write_phrase(file, r->inverse_phrase);
+  ok = ok && put_i32(file, r->persistent_id) && KV1WriteVerbPhrase(file, r->phrase) &&
+       KV1WriteVerbPhrase(file, r->inverse_phrase);
   ok = ok && put_str(file, r->definition) && put_i32(file, 0) && put_str(file, r->phys_name);
   ok = ok && TrgPurposeTableWrite(r->trigger_data, s);
   ok = ok && put_i32(file, synonym_slot(RelParentSynonymTable(r), r->parent_synonym)) &&
@@ -384,9 +391,9 @@ bool skip_note_links(Kv1In* in) {
   if (!kv1_count(in, &count, static_cast<size_t>(int_size) * 3 + 2)) return false;
   for (int32_t i = 0; i < count; ++i) {
     int32_t values, ignored;
-    if (!kv1_id(in, &values) || !kv1_id(in, &ignored)) return false;
+    if (!KV1ReadId(in, &values) || !KV1ReadId(in, &ignored)) return false;
     size_t second = in->version == 175 || in->version == 177 ? 4 : 2;
-    if (!kv1_skip(in, second) || !kv1_id(in, &ignored)) return false;
+    if (!kv1_skip(in, second) || !KV1ReadId(in, &ignored)) return false;
     if (values != 3) return kv1_damaged(in);
   }
   return true;
@@ -407,7 +414,7 @@ bool skip_old_udp_table(Kv1In* in, UdsStream* s) {
 
 // The role name (up to its first dot) or else the base name becomes the attribute's name;
 // definition and note become its own.
-void apply_old_texts(EntityRecord* e, AttributeRecord* att, hstring* texts) {
+void AttApplyOldNames(EntityRecord* e, AttributeRecord* att, hstring* texts) {
   std::string name = texts[0] && *texts[0] ? texts[0] : (texts[1] ? texts[1] : "");
   if (size_t dot = name.find('.'); dot != std::string::npos) name.resize(dot);
   const std::pair<int32_t, const char*> values[] = {
@@ -645,10 +652,10 @@ bool take_plain_attribute(Kv1In* in, AttFields* f) {
   return true;
 }
 
-bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, bool* done) {
+bool AttRead(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, bool* done) {
   int32_t ver = in->version, name_id, domain_index = -1;
   *done = false;
-  if (!kv1_id(in, &name_id)) return false;
+  if (!KV1ReadId(in, &name_id)) return false;
   if (name_id == 0) {
     *done = true;
     return true;
@@ -694,8 +701,8 @@ bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, boo
     }
     if (ok && (ver == 175 || ver >= 177)) {
       uint16_t client = 0;
-      ok = kv1_id(in, &f.column_id) && kv1_counted(in, &last_name) && kv1_i16(in, &f.set_index) &&
-           kv1_u16(in, &client);
+      ok = KV1ReadId(in, &f.column_id) && kv1_counted(in, &last_name) &&
+           kv1_i16(in, &f.set_index) && kv1_u16(in, &client);
       // The client block: a presence word, 1 when the two column-property records follow.
       if (ok && client > 1) ok = kv1_damaged(in);
       if (ok) ok = Kv1KeptReadClientBlock(in, client != 0, &client_bytes);
@@ -789,7 +796,7 @@ bool read_attribute(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, boo
     }
     apply_old_column(e, att, ver, column);
   }
-  apply_old_texts(e, att, old_texts);
+  AttApplyOldNames(e, att, old_texts);
   return true;
 }
 
@@ -815,7 +822,7 @@ bool read_table_kept(UdsStream* s, UdsEmptyTableMemo* memo, UdsTable** out, Read
   return ok;
 }
 
-bool read_entity_record(Kv1In* in, uint16_t* name_len, int32_t* id, RECT* box, int32_t* kind) {
+bool KV1ReadEntityRecord(Kv1In* in, uint16_t* name_len, int32_t* id, RECT* box, int32_t* kind) {
   if (in->version >= 178) {
     int32_t b[4];
     return kv1_u16(in, name_len) && kv1_i32(in, id) && kv1_i32(in, &b[0]) && kv1_i32(in, &b[1]) &&
@@ -831,11 +838,20 @@ bool read_entity_record(Kv1In* in, uint16_t* name_len, int32_t* id, RECT* box, i
   return true;
 }
 
+// The entity's attribute records up to the 0 name id, appended after those it holds.
+bool EntReadAttributes(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e) {
+  st->last_att = e->atts;
+  while (st->last_att && st->last_att->next) st->last_att = st->last_att->next;
+  for (bool done = false; !done;)
+    if (!AttRead(in, s, st, e, &done)) return false;
+  return true;
+}
+
 bool read_entity(Kv1In* in, UdsStream* s, LoadState* st) {
   int32_t ver = in->version, id, kind;
   uint16_t name_len;
   RECT box;
-  if (!read_entity_record(in, &name_len, &id, &box, &kind)) return false;
+  if (!KV1ReadEntityRecord(in, &name_len, &id, &box, &kind)) return false;
   std::string name;
   if (!read_raw_text(in, name_len, &name)) return false;
   int32_t words[3] = {0, 0, 0};
@@ -851,7 +867,7 @@ bool read_entity(Kv1In* in, UdsStream* s, LoadState* st) {
   e->id = id;
   e->display_membership = 1;
   e->box = box;  // positions of files without stored displays; the displays move them
-  if (ver >= 160 && !kv1_id(in, &e->display_membership)) return false;
+  if (ver >= 160 && !KV1ReadId(in, &e->display_membership)) return false;
   TextParams* def = TextParamsRead(s, 12);
   if (!stream_ok(in, s) || !def) return kv1_fail(in);
   TextParamsFree(e->def_text);
@@ -865,7 +881,7 @@ bool read_entity(Kv1In* in, UdsStream* s, LoadState* st) {
   EntSetName(e, kvostr_dup(name.c_str()));
   e->display_name = kvostr_dup(name.c_str());
   if (ver >= 179) {
-    set_words(e->name_text, ver, words[0], words[1]);
+    KV1SetTextParamsFonts(e->name_text, ver, words[0], words[1]);
     if (e->name_text) e->name_text->object_color_index = static_cast<uint16_t>(words[2]);
   } else if (EntTypeIsSubtypeSymbol(kind) && e->name_text) {
     e->name_text->font_mark = e->name_text->color_mark = 1;
@@ -882,10 +898,7 @@ bool read_entity(Kv1In* in, UdsStream* s, LoadState* st) {
       ColDomsResolveParents(e->property_sets, kind == ENT_VIEW ? nullptr : e->property_sets,
                             KV1PendingColDoms());
   }
-  st->last_att = e->atts;
-  while (st->last_att && st->last_att->next) st->last_att = st->last_att->next;
-  for (bool done = false; !done;)
-    if (!read_attribute(in, s, st, e, &done)) return false;
+  if (!EntReadAttributes(in, s, st, e)) return false;
   KeyGroupsRebuildMembership(e, 0);
   if (ver >= 179 && ver <= 184 && !kv1_skip(in, 10)) return false;
   if (ver >= 154 && !TableIndexesRead(e, s)) return stream_ok(in, s) && kv1_damaged(in);
@@ -899,7 +912,7 @@ bool read_entity(Kv1In* in, UdsStream* s, LoadState* st) {
     e->epps = epps;
   }
   if (ver >= 162 && !kv1_i32(in, &e->catalogue_id)) return false;
-  if (ver >= 225 && ver != 226 && !kv1_i32(in, &e->repository_id)) return false;
+  if (ver >= 225 && ver != 226 && !JtrReadFileBlock(in, &e->repository_id)) return false;
   if (ver >= 167) {
     UdsTable* triggers = nullptr;
     read_table_kept(s, &g_triggers_memo, &triggers, [](UdsStream* st, UdsTable** t) {
@@ -968,7 +981,7 @@ struct RelFields {
   uint16_t ri[6] = {}, rule_word = 0;
 };
 
-bool read_rel_record(Kv1In* in, RelFields* f) {
+bool KV1ReadRelRecord(Kv1In* in, RelFields* f) {
   int32_t ver = in->version;
   if (ver >= 178) {
     if (!kv1_u16(in, &f->phrase_len) || !kv1_i32(in, &f->id) || !kv1_i16(in, &f->kind) ||
@@ -1000,7 +1013,8 @@ bool read_rel_record(Kv1In* in, RelFields* f) {
   return true;
 }
 
-bool read_phrase(Kv1In* in, uint16_t length, std::string* text, int32_t* font, int32_t* second) {
+bool KV1ReadVerbPhrase(Kv1In* in, uint16_t length, std::string* text, int32_t* font,
+                       int32_t* second) {
   *font = *second = 0;
   if (!read_raw_text(in, length, text)) return false;
   return in->version < 179 || (kv1_i16(in, font) && kv1_i16(in, second));
@@ -1009,13 +1023,14 @@ bool read_phrase(Kv1In* in, uint16_t length, std::string* text, int32_t* font, i
 bool read_rel(Kv1In* in, UdsStream* s, LoadState* st, int32_t* dropped) {
   int32_t ver = in->version;
   RelFields f;
-  if (!read_rel_record(in, &f)) return false;
+  if (!KV1ReadRelRecord(in, &f)) return false;
   int32_t persistent = 0;
-  if (ver >= 210 && !kv1_i32(in, &persistent)) return false;
+  if (ver >= 210 && !JtrReadFileBlock(in, &persistent)) return false;
   std::string phrase, inverse;
   int32_t font, second, inv_font = 0, inv_second = 0;
-  if (!read_phrase(in, f.phrase_len, &phrase, &font, &second)) return false;
-  if (ver >= 227 && !read_phrase(in, f.inverse_len, &inverse, &inv_font, &inv_second)) return false;
+  if (!KV1ReadVerbPhrase(in, f.phrase_len, &phrase, &font, &second)) return false;
+  if (ver >= 227 && !KV1ReadVerbPhrase(in, f.inverse_len, &inverse, &inv_font, &inv_second))
+    return false;
   RelationshipRecord* r = RelationshipRecordNew();
   if (!r) return kv1_fail(in);
   // Kept outside the model until its ends are known.
@@ -1037,11 +1052,11 @@ bool read_rel(Kv1In* in, UdsStream* s, LoadState* st, int32_t* dropped) {
   r->rule_word = f.rule_word;
   if (ver < 156) r->ri[2] = RefintegGetDefaultRule(r->kind, r->null_option, 1);
   RelSetName(r, phrase.c_str(), 1, 1);
-  set_words(r->phrase, ver, font, second);
+  KV1SetTextParamsFonts(r->phrase, ver, font, second);
   if (!inverse.empty()) {
     RelSetName(r, inverse.c_str(), 1, 0);
-    set_words(r->inverse_phrase, ver, inv_font > 200 ? 0 : inv_font,
-              inv_second > 200 ? 0 : inv_second);
+    KV1SetTextParamsFonts(r->inverse_phrase, ver, inv_font > 200 ? 0 : inv_font,
+                          inv_second > 200 ? 0 : inv_second);
   }
   if (ver >= 170 && !TemplateTableSkip(s)) return stream_ok(in, s);
   int32_t parent_synonym = -1, child_synonym = -1;
@@ -1157,10 +1172,30 @@ const KvoResetRegistrar kResetOwnership(&reset_ownership);
 
 }  // namespace
 
+// stand-in: repository
+bool JtrReadFileBlock(Kv1In* in, int32_t* out) {
+  // Without a repository session the word is kept as read: a later session, or a save,
+  // finds the ids the file held.
+  return kv1_i32(in, out);
+}
+
+int32_t KV1CountEntities(const EntityRecord* first, int include_views) {
+  int32_t n = 0;
+  for (const EntityRecord* e = first; e; e = e->next)
+    if (include_views || e->kind != ENT_VIEW) ++n;
+  return n;
+}
+
+int32_t KV1CountRels(const RelationshipRecord* first, int include_view_rels) {
+  int32_t n = 0;
+  for (const RelationshipRecord* r = first; r; r = r->next)
+    if (include_view_rels || r->kind != REL_VIEW) ++n;
+  return n;
+}
+
 int KV1WriteEntities(HWND window, intptr_t file, UdsStream* s) {
   EntityRecord* root = DiagramEntityRoot(window);
-  uint32_t count = 0;
-  for (EntityRecord* e = root ? root->next : nullptr; e; e = e->next) ++count;
+  auto count = static_cast<uint32_t>(KV1CountEntities(root ? root->next : nullptr, 1));
   int ok = kv1_put_u32(file, count);
   bool prev = s->saveAsPrevious != 0;
   // The diagram's table was compacted when the header wrote it.
@@ -1181,6 +1216,7 @@ int KV1WriteEntities(HWND window, intptr_t file, UdsStream* s) {
 int KV1WriteRels(HWND window, intptr_t file, UdsStream* s) {
   RelationshipRecord* root = DiagramRelRoot(window);
   std::vector<RelationshipRecord*> rels;
+  rels.reserve(static_cast<size_t>(KV1CountRels(root ? root->next : nullptr, 1)));
   for (RelationshipRecord* r = root ? root->next : nullptr; r; r = r->next) rels.push_back(r);
   int ok = kv1_put_u32(file, static_cast<uint32_t>(rels.size()));
   bool prev = s->saveAsPrevious != 0;

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 #include "foundation/memory.h"
 #include "kelvo/persist.h"
@@ -17,6 +19,43 @@ int FileTypeIsOpenable(int type);
 int FileTypeToRadio(int type);
 // The file-type list position of a Save As radio.
 int SaveAsFilterIndex(int radio);
+
+// The text of a message id followed by a file name, in a plain box with the product's
+// caption.
+void FileMessageWithName(HWND window, int id, const char* name);
+
+// Opening by type: the name made ready (".KV1" added to a name without extension that
+// names no file, the type found, the full path), refused with its reason when missing or
+// of no openable type; the reader of the type (the model file's for 0 and 12, the
+// importers' for 1, 2, 5, 9, 10, 11, 13), with window property 92 handed out in *saved92;
+// the subtype symbols a relationship no longer holds on both sides removed; and the
+// binding, title and modified flag of an open that worked.
+int OpenPrepare(HWND window, std::string* name, std::string* path, int* type, int bind);
+int OpenByType(int type, HWND window, const char* path, intptr_t* saved92, int* changed);
+void RemoveDanglingSubtypeSymbols(HWND window);
+void OpenFinish(HWND window, const char* bound, int changed, int type, intptr_t saved92, int ok,
+                int bind);
+
+// Path and file operations the dialogs and commands share.
+// 1 when the file cannot be opened for writing.
+int FileAccessNotWritable(const char* path);
+// 1 when the current folder became the path's.
+int ChangeDriveAndDir(const char* path);
+// The name part of the window's bound file, or "Untitled" without one.
+void ModelNamePiece(HWND window, char* buffer, size_t size);
+// The bound path (or "Untitled.") with everything from its last '.' replaced by extension.
+std::string ModelNameWithExtension(HWND window, const char* extension);
+// The extension (from its '.') of path, or null; the text lasts until the next call.
+const char* FileExtOf(const char* path);
+// The name after the last separator and the folder up to and including it.
+void PathSplitDirName(std::string* name, std::string* folder, const char* path);
+// Appends a separator when the path ends without one, then the name.
+std::string& PathAppendName(std::string& path, const char* name);
+// A text stream for writing, or null after a message naming the path.
+FILE* FileOpenForWrite(HWND window, const char* path);
+// Asks before overwriting an existing file; the answer (IDYES or 10 Yes to All with the
+// stream open, IDNO to skip this file, IDCANCEL).
+int FileOpenForWriteAsk(const char* path, HWND window, FILE** stream, int allow_all);
 
 // Deletes every model object, resets the id counters, clears the file binding (W24) and
 // the default-placement counter (W58).

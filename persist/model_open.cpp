@@ -4,10 +4,12 @@
 
 #include <cctype>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "companions/resources/resources.h"
 #include "foundation/memory.h"
@@ -15,7 +17,9 @@
 #include "kelvo/reset.h"
 #include "kelvo/win_msgbox.h"
 #include "model/id_counters.h"
+#include "model/lookups.h"
 #include "model/model_delete.h"
+#include "model/model_records.h"
 #include "persist/kv1_format.h"
 #include "persist/model_file.h"
 #include "state/current_window.h"
@@ -26,6 +30,8 @@ namespace {
 
 constexpr int kReadOnlyQuestion = 100, kCannotOpen = 2697, kMissing = 2700, kMissingKvt = 3112;
 constexpr int kDroppedNameTooLong = 2724;
+constexpr int kUntitled = 2564, kCannotWrite = 47, kOverwriteQuestion = 7, kCannotCreate = 3;
+constexpr int kYesToAll = 10;
 // The longest dropped file name that is opened.
 constexpr size_t kMaxDroppedName = 256;
 // Set while dropped files are being opened.
@@ -53,13 +59,105 @@ std::string full_path(const std::string& name) {
   return std::string(cwd) + "/" + name;
 }
 
-void show(HWND window, int id, const char* name) {
+}  // namespace
+
+void FileMessageWithName(HWND window, int id, const char* name) {
   std::string text = res_string(id) ? res_string(id) : "";
   text += name ? name : "";
   KelvoMessageBox(window, text.c_str(), "Kelvo", MB_OK);
 }
 
-}  // namespace
+int FileAccessNotWritable(const char* path) { return path && access(path, W_OK) == 0 ? 0 : 1; }
+
+int ChangeDriveAndDir(const char* path) {
+  if (!path || !*path) return 0;
+  std::string folder = path;
+  // A trailing separator goes, but for the root itself.
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return chdir(folder.c_str()) == 0 ? 1 : 0;
+}
+
+void ModelNamePiece(HWND window, char* buffer, size_t size) {
+  if (!buffer || !size) return;
+  const char* bound = reinterpret_cast<const char*>(GetWindowProp(window, 24));
+  std::string name;
+  if (bound && *bound) {
+    const char* slash = std::strrchr(bound, '/');
+    name = slash ? slash + 1 : bound;
+  } else {
+    name = res_string(kUntitled) ? res_string(kUntitled) : "";
+  }
+  std::snprintf(buffer, size, "%s", name.c_str());
+}
+
+std::string ModelNameWithExtension(HWND window, const char* extension) {
+  const char* bound = reinterpret_cast<const char*>(GetWindowProp(window, 24));
+  std::string path = bound && *bound
+                         ? bound
+                         : std::string(res_string(kUntitled) ? res_string(kUntitled) : "") + ".";
+  size_t dot = path.rfind('.');
+  size_t slash = path.rfind('/');
+  if (dot == std::string::npos || (slash != std::string::npos && slash > dot)) return path;
+  return path.substr(0, dot) + (extension ? extension : "");
+}
+
+const char* FileExtOf(const char* path) {
+  static std::string ext;
+  if (!path) return nullptr;
+  const char* dot = std::strrchr(path, '.');
+  const char* slash = std::strrchr(path, '/');
+  if (!dot || (slash && slash > dot)) return nullptr;
+  ext = dot;
+  return ext.c_str();
+}
+
+void PathSplitDirName(std::string* name, std::string* folder, const char* path) {
+  std::string p = path ? path : "";
+  size_t cut = p.rfind('/');
+  if (cut == std::string::npos) {
+    *name = p;
+    folder->clear();
+    return;
+  }
+  *name = p.substr(cut + 1);
+  *folder = p.substr(0, cut + 1);
+}
+
+std::string& PathAppendName(std::string& path, const char* name) {
+  if (path.empty() || path.back() != '/') path += '/';
+  path += name ? name : "";
+  return path;
+}
+
+FILE* FileOpenForWrite(HWND window, const char* path) {
+  FILE* stream = path ? std::fopen(path, "w") : nullptr;
+  if (!stream) FileMessageWithName(window, kCannotWrite, path);
+  return stream;
+}
+
+int FileOpenForWriteAsk(const char* path, HWND window, FILE** stream, int allow_all) {
+  *stream = nullptr;
+  struct stat info;
+  int answer = IDYES;
+  if (path && stat(path, &info) == 0) {
+    std::string text = res_string(kOverwriteQuestion) ? res_string(kOverwriteQuestion) : "";
+    text += path;
+    // stand-in: the overwrite dialog with Yes to All; the question asks Yes, No or Cancel
+    (void)allow_all;
+    answer = KelvoMessageBox(window, text.c_str(), "Kelvo",
+                             MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2);
+  }
+  if (answer != IDYES && answer != kYesToAll) return answer;
+  *stream = path ? std::fopen(path, "w") : nullptr;
+  if (!*stream) {
+    std::string text = res_string(kCannotCreate) ? res_string(kCannotCreate) : "";
+    text += path ? path : "";
+    int again = KelvoMessageBox(window, text.c_str(), "Kelvo",
+                                MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2);
+    return again == IDOK ? IDNO : IDCANCEL;
+  }
+  return answer;
+}
 
 int FileTypeFromExtension(const char* path) {
   if (!path) return 0;
@@ -168,39 +266,140 @@ int FileIsWritableOrBlank(HWND window) {
   return GetWindowProp(window, 24) == 0 || FileGetLockedPath(window) != nullptr ? 1 : 0;
 }
 
-int OpenModelFile(HWND window, int quiet, int bind) {
-  std::string name = KelvoGetFileName(window);
-  if (name.empty()) return 0;
+namespace {
+
+// The importers of the types the model file reader does not read, each until its owner
+// lands: the file is refused with the reason, as an unknown type is.
+// stand-in: exchange
+int DictOpenTextFile(HWND window, const char* path) {
+  FileMessageWithName(window, kCannotOpen, path);
+  return -1;
+}
+// stand-in: reverse
+int SqlScriptImportFile(HWND window, const char* path) {
+  FileMessageWithName(window, kCannotOpen, path);
+  return -1;
+}
+// stand-in: exchange
+int ModelTextImportFile(HWND window, const char* path) {
+  FileMessageWithName(window, kCannotOpen, path);
+  return -1;
+}
+// stand-in: exchange
+int DqExchangeImportFile(HWND window, const char* path, int* changed) {
+  (void)changed;
+  FileMessageWithName(window, kCannotOpen, path);
+  return -1;
+}
+
+}  // namespace
+
+int OpenPrepare(HWND window, std::string* name, std::string* path, int* type, int bind) {
+  *name = KelvoGetFileName(window);
+  if (name->empty()) return 0;
   struct stat info;
-  auto is_file = [&info](const std::string& path) {
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  auto is_file = [&info](const std::string& p) {
+    return stat(p.c_str(), &info) == 0 && S_ISREG(info.st_mode);
   };
-  bool exists = is_file(name);
+  bool exists = is_file(*name);
   {
     // The file named is the one opened; a name without extension that names no file is
     // tried as a model file with the extension added.
-    const char* dot = std::strrchr(name.c_str(), '.');
-    const char* slash = std::strrchr(name.c_str(), '/');
-    if (!exists && (!dot || (slash && slash > dot)) && is_file(name + ".KV1")) {
-      name += ".KV1";
+    const char* dot = std::strrchr(name->c_str(), '.');
+    const char* slash = std::strrchr(name->c_str(), '/');
+    if (!exists && (!dot || (slash && slash > dot)) && is_file(*name + ".KV1")) {
+      *name += ".KV1";
       exists = true;
-      KelvoSetFileName(window, name.c_str());
+      KelvoSetFileName(window, name->c_str());
     }
   }
-  int type = FileTypeFromExtension(name.c_str());
-  if (type == 3) type = 2;
+  *type = FileTypeFromExtension(name->c_str());
+  if (*type == 3) *type = 2;
   if (!exists) {
-    show(window, type == 12 ? kMissingKvt : kMissing, name.c_str());
+    FileMessageWithName(window, *type == 12 ? kMissingKvt : kMissing, name->c_str());
     return 0;
   }
-  if (!FileTypeIsOpenable(type) || (type != 0 && type != 12)) {
-    // Only model files are read here; the importers of the other types are not present.
-    show(window, kCannotOpen, name.c_str());
+  if (!FileTypeIsOpenable(*type)) {
+    FileMessageWithName(window, kCannotOpen, name->c_str());
     return 0;
   }
-  std::string path = full_path(name);
+  (void)bind;
+  *path = full_path(*name);
+  return 1;
+}
+
+int OpenByType(int type, HWND window, const char* path, intptr_t* saved92, int* changed) {
+  HWND current = kvo_current_window() ? kvo_current_window() : window;
+  *saved92 = GetWindowProp(current, 92);
+  if (type != 0) SetWindowProp(current, 92, 0);
+  *changed = 1;
+  KelvoSetWindowProp(window, 19, 0);
+  switch (type) {
+    case 0:
+    case 12: {
+      int load_changed = 0;
+      int ok = KV1ReadModel(window, path, &load_changed);
+      *changed = load_changed ? 1 : ok ? 0 : 1;
+      return ok;
+    }
+    case 1:
+      *changed = 0;
+      return DictOpenTextFile(window, path) == 0;
+    case 2:
+    case 9:
+    case 11:
+    case 13: {
+      int ok = SqlScriptImportFile(window, path) == 0;
+      *changed = ok ? 1 : 0;
+      return ok;
+    }
+    case 5:
+      *changed = 0;
+      return ModelTextImportFile(window, path) == 0;
+    case 10:
+      return DqExchangeImportFile(window, path, changed) == 0;
+    default:
+      return 0;
+  }
+}
+
+void RemoveDanglingSubtypeSymbols(HWND window) {
+  EntityRecord* root = DiagramEntityRoot(window);
+  RelationshipRecord* rels = DiagramRelRoot(window);
+  if (!root || !rels) return;
+  std::unordered_map<const EntityRecord*, int> ends;  // bit 1 a parent, bit 2 a child
+  for (RelationshipRecord* r = rels->next; r; r = r->next) {
+    if (r->parent) ends[r->parent] |= 1;
+    if (r->child) ends[r->child] |= 2;
+  }
+  std::vector<EntityRecord*> dangling;
+  for (EntityRecord* e = root->next; e; e = e->next)
+    if ((e->kind == ENT_SUBTYPE_COMPLETE || e->kind == ENT_SUBTYPE_INCOMPLETE) && ends[e] != 3)
+      dangling.push_back(e);
+  for (EntityRecord* e : dangling) EntityDelete(window, e, true);
+}
+
+void OpenFinish(HWND window, const char* bound, int changed, int type, intptr_t saved92, int ok,
+                int bind) {
+  HWND current = kvo_current_window() ? kvo_current_window() : window;
+  if (type != 12 && type != 0) SetWindowProp(current, 92, saved92);
+  if (!ok) return;
   bool own = !(type == 12 && !bind);
-  bool writable = access(path.c_str(), W_OK) == 0;
+  if (own && bound) {
+    SetWindowProp(window, 62, FileTypeToRadio(type));
+    mem_free(reinterpret_cast<void*>(GetWindowProp(window, 24)));
+    SetWindowProp(window, 24, reinterpret_cast<intptr_t>(kvostr_dup(bound)));
+    DiagramSetCaption(window, bound);
+  }
+  SetWindowProp(window, 46, changed);
+}
+
+int OpenModelFile(HWND window, int quiet, int bind) {
+  std::string name, path;
+  int type = 0;
+  if (!OpenPrepare(window, &name, &path, &type, bind)) return 0;
+  bool own = !(type == 12 && !bind);
+  bool writable = !FileAccessNotWritable(path.c_str());
   if (own && !writable && type == 0 && !quiet) {
     std::string text = res_string(kReadOnlyQuestion) ? res_string(kReadOnlyQuestion) : "";
     text += path;
@@ -208,20 +407,20 @@ int OpenModelFile(HWND window, int quiet, int bind) {
         IDCANCEL)
       return 0;
   }
+  intptr_t saved92 = 0;
   int changed = 0;
-  if (!KV1ReadModel(window, path.c_str(), &changed)) return 0;
-  if (own) {
-    KelvoSetFileName(window, path.c_str());
-    if (writable) FileBeginLock(window, path.c_str(), type);
-    SetWindowProp(window, 62, FileTypeToRadio(type));
-    mem_free(reinterpret_cast<void*>(GetWindowProp(window, 24)));
-    SetWindowProp(window, 24, reinterpret_cast<intptr_t>(kvostr_dup(path.c_str())));
-    DiagramSetCaption(window, path.c_str());
-  } else {
-    KelvoSetFileName(window, "");
+  int ok = OpenByType(type, window, path.c_str(), &saved92, &changed);
+  if (ok) {
+    if (own) {
+      KelvoSetFileName(window, path.c_str());
+      if (writable) FileBeginLock(window, path.c_str(), type);
+    } else {
+      KelvoSetFileName(window, "");
+    }
+    RemoveDanglingSubtypeSymbols(window);
   }
-  SetWindowProp(window, 46, changed);
-  return 1;
+  OpenFinish(window, own ? path.c_str() : nullptr, changed, type, saved92, ok, bind);
+  return ok;
 }
 
 int kvoOpenFile(HWND window, const char* path, int restore_name, int quiet, int bind) {
@@ -252,7 +451,7 @@ int kvoDragDrop(HWND window, HDROP drop) {
     DragQueryFileA(drop, i, name.data(), length + 1);
     // A longer name would be cut to another file's name: it is refused, not opened.
     if (length > kMaxDroppedName) {
-      show(kvo_current_window(), kDroppedNameTooLong, name.c_str());
+      FileMessageWithName(kvo_current_window(), kDroppedNameTooLong, name.c_str());
       continue;
     }
     DiagramCreateFromFile(name.c_str(), 0);

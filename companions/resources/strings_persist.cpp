@@ -4,6 +4,8 @@
 namespace {
 
 const ResString kRows[] = {
+    {3, "The file cannot be created; it is skipped: "},
+    {7, "The file exists. Replace it? "},
     {45, "The file is read-only. Open it anyway?"},
     {46, "The file is read-only and cannot be written: "},
     {58, "Model files (*.KV1)|*.KV1|"},

@@ -112,5 +112,71 @@ TEST_F(FileDrop, DroppedFilesOpenInTurnAndALongerNameIsRefused) {
   }
 }
 
+TEST(PathOperations, NamesSplitAndExtensionsAsTheDialogsUseThem) {
+  struct Case {
+    const char* path;
+    const char* name;
+    const char* folder;
+    const char* ext;  // null: none
+  } cases[] = {
+      {"/m/orders.kv1", "orders.kv1", "/m/", ".kv1"},
+      {"orders", "orders", "", nullptr},
+      {"/m.d/orders", "orders", "/m.d/", nullptr},
+      {"/m/", "", "/m/", nullptr},
+      {"a.b.KVT", "a.b.KVT", "", ".KVT"},
+  };
+  for (const Case& c : cases) {
+    std::string name, folder;
+    PathSplitDirName(&name, &folder, c.path);
+    EXPECT_EQ(name, c.name) << c.path;
+    EXPECT_EQ(folder, c.folder) << c.path;
+    const char* ext = FileExtOf(c.path);
+    if (c.ext)
+      EXPECT_STREQ(ext, c.ext) << c.path;
+    else
+      EXPECT_EQ(ext, nullptr) << c.path;
+  }
+  std::string path = "/m";
+  EXPECT_EQ(PathAppendName(path, "x.kv1"), "/m/x.kv1");
+  path = "/m/";
+  EXPECT_EQ(PathAppendName(path, "x.kv1"), "/m/x.kv1");
+  EXPECT_EQ(ChangeDriveAndDir(""), 0);
+  EXPECT_EQ(ChangeDriveAndDir(nullptr), 0);
+}
+
+class OpenByTypes : public PersistTest {};
+
+TEST_F(OpenByTypes, EveryTypeGoesToItsReaderAndARefusalSaysWhichFile) {
+  Entity("KEPT");
+  ASSERT_EQ(Save(window, "model.KV1"), 1);
+  for (const char* name : {"s.sql", "t.mps", "d.KVX", "x.X01", "q.dqx"})
+    WriteAll(Path(name), Bytes{'x'});
+  struct Case {
+    const char* name;
+    int opened;
+    int entities;
+    bool says_name;
+  } cases[] = {
+      {"model.KV1", 1, 1, false}, {"model", 1, 1, false},      {"s.sql", 0, 0, true},
+      {"t.mps", 0, 0, true},      {"d.KVX", 0, 0, true},       {"x.X01", 0, 0, true},
+      {"q.dqx", 0, 0, true},      {"missing.KV1", 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND w = MakeWindow();
+    kvoAutoClearRecord();
+    EXPECT_EQ(kvoOpenFile(w, Path(c.name).c_str(), 0, 1, 1), c.opened);
+    EXPECT_EQ(EntityCount(w), c.entities);
+    if (c.says_name) {
+      ASSERT_EQ(kvoAutoMessageBoxCount(), 1);
+      EXPECT_NE(std::string(kvoAutoMessageBoxAt(0)->text).find(c.name), std::string::npos);
+    } else {
+      EXPECT_EQ(kvoAutoMessageBoxCount(), 0);
+      EXPECT_EQ(GetWindowProp(w, 46), 0);
+    }
+    mem_free(FileReleaseLock(w));
+  }
+}
+
 }  // namespace
 }  // namespace persist_test
