@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "foundation/memory.h"
+#include "foundation/uds_sort.h"
 #include "kelvo/dbms.h"
 
 namespace {
@@ -82,4 +84,30 @@ void ReNumberDuplicates(UdsTable* list, int by_key) {
       numbered[static_cast<size_t>(j)] = 1;
     }
   }
+}
+
+UdsTable* ReConstraintListNew(ServerRecord*) {
+  return table_of({UDS_STRING, UDS_STRING, UDS_STRING});
+}
+
+void ReConstraintListAdd(UdsTable* list, const char* name, const char* text, const char* columns) {
+  if (!list) return;
+  UdsRow row = uds_append_new_row(list);
+  udsrow_set_string_col(row, 0, kvostr_dup_opt(name && *name ? name : nullptr));
+  udsrow_set_string_col(row, 1, kvostr_dup_opt(text && *text ? text : nullptr));
+  udsrow_set_string_col(row, 2, kvostr_dup_opt(columns && *columns ? columns : nullptr));
+}
+
+int ReConstraintColumnCount(UdsRow row) {
+  const char* columns = row ? reinterpret_cast<const char*>(uds_row_val(2, row)) : nullptr;
+  if (!columns || !*columns) return 0;
+  int n = 1;
+  for (const char* p = columns; *p; ++p)
+    if (*p == ',') ++n;
+  return n;
+}
+
+void CatalogListSort(UdsTable* list, int type) {
+  // A column list (type -3) keeps its catalogue order.
+  if (list && type != -3) uds_sort_by_col0(list);
 }

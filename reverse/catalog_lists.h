@@ -9,6 +9,8 @@
 
 // Five columns: 0 name, 1 catalogue id, 2 owner, 3 display name, 4 reference.
 UdsTable* CatalogListNew(int type, int32_t dbms);
+// Sorts on the name (column 0); a column list (type -3) keeps its order.
+void CatalogListSort(UdsTable* list, int type);
 UdsTable* ReCatalogNameList(ServerRecord* c);
 void ReCatalogNameListAdd(UdsTable* list, const char* name);
 // 26 columns, one row per foreign key (0 name, 2 number among keys to the same table,
@@ -18,3 +20,8 @@ UdsTable* ReForeignKeyListNew(ServerRecord* c);
 // 0 child column, 1 int, 2 parent column, 3 int.
 UdsTable* ReFKColumnPairListNew(ServerRecord* c);
 void ReNumberDuplicates(UdsTable* list, int by_key);
+// A table's check constraints: 0 name (null when it has none), 1 text, 2 the names of the
+// columns it uses, joined by commas.
+UdsTable* ReConstraintListNew(ServerRecord* c);
+void ReConstraintListAdd(UdsTable* list, const char* name, const char* text, const char* columns);
+int ReConstraintColumnCount(UdsRow row);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "connect/server.h"
 #include "foundation/hstring.h"
 #include "foundation/uds.h"
 #include "reverse/import_state.h"
@@ -30,6 +31,8 @@ intptr_t sql_import_new_column(intptr_t table, const char* name);
 intptr_t sql_import_add_column(intptr_t table, const char* name, const char* datatype,
                                int null_option, int always_new, int try_udd);
 void sql_import_set_col_datatype(intptr_t column, const char* datatype);
+// The built-in domain the datatype belongs to becomes the object's parent domain.
+void sql_import_set_builtin_parent(intptr_t object, const char* datatype);
 void sql_import_set_col_null_option(intptr_t column, int null_option);
 void sql_import_set_col_is_pk(intptr_t column, int flag);
 void sql_import_set_col_position(intptr_t column, int position);
@@ -106,8 +109,101 @@ intptr_t sql_import_add_valid_value(intptr_t rule, const char* value, int set_se
 intptr_t sql_import_rule_from_check(const char* name, const char* expression, uint32_t flags,
                                     int use_expression);
 void sql_import_set_rule_sp_bind(intptr_t rule, int flag);
+void sql_import_set_rule_is_client(intptr_t rule, int flag);
+void sql_import_set_rule_quote(intptr_t rule, int flag);
+void sql_import_set_rule_server_expr(intptr_t rule, const char* text);
+void sql_import_set_rule_warning(intptr_t rule, const char* text);
+void sql_import_set_rule_warning2(intptr_t rule, const char* text);
+void sql_import_set_rule_min(intptr_t rule, const char* text);
+void sql_import_set_rule_max(intptr_t rule, const char* text);
 intptr_t sql_import_add_constraint(intptr_t table, const char* name, const char* text,
                                    intptr_t unused, int check_flag);
+intptr_t sql_import_add_table_constraint(intptr_t table, const char* name, const char* text,
+                                         intptr_t unused, int check_flag);
+
+// ---- Defaults ----
+intptr_t sql_import_new_default(const char* name);
+void sql_import_set_default_value(intptr_t def, const char* text);
+void sql_import_set_default_sp_bind(intptr_t def, int flag);
+intptr_t sql_import_find_default(const char* name);
+intptr_t sql_import_find_default_by_value(const char* value);
+intptr_t sql_import_find_or_add_default(const char* name, const char* value, int always_new,
+                                        intptr_t unused);
+
+// ---- Binding rules and defaults ----
+// The target is [owner.]table.column, or a user datatype's name when it holds no '.'.
+void sql_import_bind_rule(const char* rule_name, const char* target);
+void sql_import_bind_default(const char* default_name, const char* target);
+void sql_import_link_col_rule(intptr_t column, intptr_t rule);
+void sql_import_link_udd_rule(intptr_t udd, intptr_t rule);
+void sql_import_link_udd_default(intptr_t udd, intptr_t def);
+void sql_import_set_domain_rule(intptr_t object, intptr_t rule);
+void sql_import_set_domain_default(intptr_t object, intptr_t def);
+
+// ---- User datatypes and display formats ----
+intptr_t sql_import_new_udd(const char* name);
+void sql_import_set_udd_datatype(intptr_t udd, const char* datatype);
+void sql_import_set_udd_null_option(intptr_t udd, int null_option);
+intptr_t sql_import_find_udd(const char* name);
+intptr_t sql_import_find_or_add_udd(const char* name, const char* datatype, int null_option,
+                                    int look_up_first, int* created_out);
+intptr_t sql_import_new_display_format(const char* name);
+void sql_import_set_format_string(intptr_t format, const char* text);
+intptr_t sql_import_find_display_format(const char* text);
+intptr_t sql_import_find_or_add_display_format(const char* text);
+hstring sql_import_default_name(const char* name, const char* prefix, int32_t number);
+int32_t sql_import_next_format_number();
+
+// ---- Triggers ----
+// A copy of the text with every '%' doubled (macro texts keep a single one).
+hstring sql_import_double_percents(const char* text);
+// The condition line ("WHEN (c)", for Ingres "WHERE c", and a line break), or null.
+hstring sql_import_trigger_condition(const char* condition, int32_t dbms);
+intptr_t sql_import_add_trigger(const char* name, intptr_t unused, int32_t type, int32_t disabled,
+                                int32_t fire, int32_t scope, const char* old_name,
+                                const char* new_name, const char* condition, const char* code);
+intptr_t sql_import_new_trigger(intptr_t table, const char* name);
+void sql_import_set_trigger_code(intptr_t trigger, const char* text);
+void sql_import_set_trigger_old(intptr_t trigger, const char* text);
+void sql_import_set_trigger_new(intptr_t trigger, const char* text);
+void sql_import_set_trigger_type(intptr_t trigger, int32_t value);
+void sql_import_set_trigger_disabled(intptr_t trigger, int32_t value);
+void sql_import_set_trigger_fire(intptr_t trigger, int32_t value);
+void sql_import_set_trigger_scope(intptr_t trigger, int32_t value);
+void sql_import_add_trigger_column(const char* column_name, intptr_t trigger, int index);
+void sql_import_link_trigger_column(intptr_t trigger, const char* column_name, int index);
+void sql_import_new_trigger_column_list();
+void sql_import_stage_trigger_column(const char* name);
+void sql_import_flush_trigger_columns(intptr_t trigger);
+
+// ---- Procedures ----
+intptr_t sql_import_new_procedure(const char* name);
+void sql_import_set_template_code(intptr_t procedure, const char* text);
+void sql_import_set_procedure_is_schema(intptr_t procedure, int flag);
+intptr_t sql_import_add_procedure_text(const char* text, const char* name);
+
+// ---- Views, synonyms and physical storage objects ----
+intptr_t sql_import_add_view(const char* name, const char* owner, int32_t id);
+intptr_t sql_import_find_view(char* name, char* owner, int32_t id, int match_by_id);
+intptr_t sql_import_add_view_column(intptr_t view, const char* name);
+void sql_import_set_view_where(intptr_t view, const char* text);
+void sql_import_set_view_group_by(intptr_t view, const char* text);
+void sql_import_set_view_having(intptr_t view, const char* text);
+void sql_import_set_view_order_by(intptr_t view, const char* text);
+void sql_import_set_view_distinct(intptr_t view, int value);
+void sql_import_set_view_check(intptr_t view, int value);
+void sql_import_set_view_col_seq(intptr_t column, int value);
+void sql_import_set_view_outer(intptr_t column, int value);
+void sql_import_set_view_select(intptr_t column, const char* text);
+intptr_t sql_import_relate_view(intptr_t table, intptr_t view);
+void sql_import_set_body(intptr_t object, const char* text);
+// "CREATE VIEW [owner.]view(columns) AS", a line break and the select text; the columns
+// are the view's in the catalogue.
+hstring sql_import_build_view_text(ServerRecord* c, int32_t dbms, const char* owner,
+                                   const char* view, const char* select);
+intptr_t sql_import_add_synonym(intptr_t table, const char* name);
+intptr_t sql_import_new_physobj(const char* name, const char* dbms_name, const char* keyword);
+intptr_t sql_import_lookup_physobj(const char* name, const char* dbms_name, const char* keyword);
 
 // ---- Check-constraint analyser ----
 // The working rule of the last analysis.

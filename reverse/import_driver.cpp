@@ -1,6 +1,7 @@
 // The import entry points a host calls: opening an import, loading tables and views with
 // their details, the list of diagram entities made from the import, finishing, ending
 // and cancelling; the stop flag and its test.
+#include <cstdio>
 #include <vector>
 
 #include "companions/resources/resources.h"
@@ -61,7 +62,24 @@ void sql_import_place_tables(HWND window) {
   }
 }
 
+// Reads the text of every object of the list (name, owner, id) and, for each one read,
+// marks what it made; the list is freed.
+template <typename Mark>
+void load_named_objects(ServerRecord* c, UdsTable* list,
+                        int (*read)(ServerRecord*, const char*, const char*, int32_t), Mark mark) {
+  for (int i = 0; list && i < uds_get_nslots(list); ++i)
+    if (UdsRow row = uds_row_by_index(list, i))
+      if (read(c, text_of(row, 0), text_of(row, 2), static_cast<int32_t>(uds_row_val(1, row))))
+        mark();
+  if (list) uds_delete(list);
+}
+
 }  // namespace
+
+// The physical storage objects of one kind (its option number): the readers that list them
+// are the target modules'.
+// stand-in: targets
+void sql_import_load_physobj_kind(int) {}
 
 // An entity that only joins two parents: no subtype links, a parent of no table, the child
 // of exactly two, and every attribute a key attribute migrated from them.
@@ -134,6 +152,7 @@ KVO_API int sql_import_init(intptr_t* library_out, intptr_t* model_out, int mode
   if (g_import_list) uds_delete(g_import_list);
   g_import_list = EntListNew();
   s.modelImport = model_import;
+  ReResetCheckRules();
   g_stop = 0;  // an import runs
   return 1;
 }
@@ -242,6 +261,90 @@ KVO_API int sql_import_load_view_info(intptr_t view, const char* name, const cha
   sql_import_set_loaded(view, 1);
   return 1;
 }
+
+// User datatypes, rules and defaults of the database, each list read by its reader (none
+// where the connection's kind has no reader).
+KVO_API int sql_import_load_all_udds(int owner_filter) {
+  ServerRecord* c = diagram_connection();
+  if (!c) return 0;
+  UdsTable* list = serverReadUddList(c, owner_filter);
+  int result = 1;
+  for (int i = 0; list && i < uds_get_nslots(list); ++i) {
+    UdsRow row = uds_row_by_index(list, i);
+    if (!row) continue;
+    if (import_allow_abort(nullptr)) {
+      result = 0;
+      break;
+    }
+    serverReadUddInfo(c, text_of(row, 0), text_of(row, 2),
+                      static_cast<int32_t>(uds_row_val(1, row)));
+  }
+  if (list) uds_delete(list);
+  return result;
+}
+
+KVO_API int sql_import_load_all_rules(int owner_filter) {
+  ServerRecord* c = diagram_connection();
+  if (!c) return 0;
+  load_named_objects(c, serverReadRuleList(c, owner_filter), serverReadRuleText,
+                     [] { sql_import_set_rule_sp_bind(import_state().current[IC_RULE], 1); });
+  return 1;
+}
+
+KVO_API int sql_import_load_all_defaults(int owner_filter) {
+  ServerRecord* c = diagram_connection();
+  if (!c) return 0;
+  load_named_objects(c, serverReadDefaultList(c, owner_filter), serverReadDefaultText,
+                     [] { sql_import_set_default_sp_bind(import_state().current[IC_DEFAULT], 1); });
+  return 1;
+}
+
+KVO_API int sql_import_load_sp_body(intptr_t procedure, const char* name) {
+  ServerRecord* c = diagram_connection();
+  if (!c || !procedure || !name) return 0;
+  hstring text = serverReadProcedureText(c, name);
+  if (text && ReOption(20)) sql_import_set_template_code(procedure, text);
+  int read = text ? 1 : 0;
+  mem_free(text);
+  return read;
+}
+
+// The stored procedures, each with its text unless only names are asked for.
+KVO_API int sql_import_load_all_sps(int names_only) {
+  ServerRecord* c = diagram_connection();
+  if (!c) return 0;
+  ImportState& s = import_state();
+  UdsTable* list = serverReadProcedureList(c, CatalogListNew(-1, s.dbms));
+  const char* format = res_string(3139);
+  const char* word = dbms_sp_name(static_cast<DbmsId>(s.dbms));
+  int result = 1;
+  for (int i = 0; i < uds_get_nslots(list); ++i) {
+    UdsRow row = uds_row_by_index(list, i);
+    if (!row || !text_of(row, 0)) continue;
+    intptr_t procedure = sql_import_new_procedure(text_of(row, 0));
+    if (names_only) continue;
+    char line[512];
+    std::snprintf(line, sizeof line, format ? format : "%s %s", word ? word : "", text_of(row, 0));
+    if (import_allow_abort(line)) {
+      result = 0;
+      break;
+    }
+    sql_import_load_sp_body(procedure, text_of(row, 0));
+  }
+  uds_delete(list);
+  return result;
+}
+
+// Storage groups, segments, databases, tablespaces, rollback segments and dbspaces, each
+// when its option is on; the ODBC data sources have none to list.
+KVO_API int sql_import_load_all_physobjs(void) {
+  static const int kOptions[] = {26, 21, 23, 22, 24, 25};
+  for (int option : kOptions)
+    if (sql_import_option(option)) sql_import_load_physobj_kind(option);
+  return 1;
+}
+
+KVO_API const char* GetCurrentFileName(void) { return KelvoGetFileName(kvo_current_window()); }
 
 KVO_API void sql_import_add_table_to_import_list(EntityRecord* entity, int no_duplicates) {
   if (!g_import_list || !entity) return;

@@ -64,6 +64,7 @@ int sql_import_option(int number);
 // The DBMS name for DBMS-specific properties (the import's internal DBMS name).
 intptr_t import_dbms_name();
 
+void sql_import_load_physobj_kind(int option);
 // The end-of-import reset.
 void sql_import_reset();
 // True for an entity that only joins its two parents (Chinook's PlaylistTrack): it ends the

@@ -32,7 +32,49 @@ bool progress(const char* a, const char* b, const char* c, const char* d, const 
   return stop;
 }
 
+int g_check_rules = 0;  // the rules made from column checks in this import
+
+const char* row_text(UdsRow row, int col) { return row ? text_of(row, col) : nullptr; }
+
 }  // namespace
+
+void ReResetCheckRules() { g_check_rules = 0; }
+
+void ReApplyColumnConstraints(intptr_t table, UdsTable* list, ServerRecord* c) {
+  if (!list) return;
+  int32_t dbms = c ? static_cast<int32_t>(c->dbms) : 0;
+  for (int i = uds_get_nslots(list) - 1; i >= 0; --i) {
+    UdsRow row = uds_row_by_index(list, i);
+    const char* text = row_text(row, 1);
+    if (!text || ReConstraintColumnCount(row) != 1) continue;
+    intptr_t column = sql_import_find_child(table, row_text(row, 2));
+    if (!column) continue;
+    sql_import_set_col_check(column, text, nullptr, nullptr);
+    // The check also becomes the column's rule: an IN list its valid values, a range its
+    // limits, any other text its expression.
+    sql_import_check_make();
+    sql_import_check_analyse(text, row_text(row, 2));
+    hstring name = sql_import_check_rule_name(row_text(row, 0), dbms, g_check_rules++);
+    intptr_t rule = sql_import_rule_from_check(name, text, 0, 1);
+    sql_import_check_free();
+    mem_free(name);
+    sql_import_link_col_rule(column, rule);
+    uds_delete_row_at(list, i);
+  }
+}
+
+void ReAddTableConstraints(intptr_t table, UdsTable* list) {
+  if (!list) return;
+  for (int i = 0; i < uds_get_nslots(list);) {
+    UdsRow row = uds_row_by_index(list, i);
+    if (row && row_text(row, 1) && ReConstraintColumnCount(row) != 1) {
+      sql_import_add_constraint(table, row_text(row, 0), row_text(row, 1), 0, 1);
+      uds_delete_row_at(list, i);
+      continue;
+    }
+    ++i;
+  }
+}
 
 intptr_t ReDbObjectCreate(intptr_t table, const char* name, const char* datatype, int null_option,
                           int position, int key_kind, const char* comment, const char* default_text,
@@ -224,12 +266,18 @@ intptr_t ReImportTable(const char* name, int32_t id, const char* owner, ServerRe
         stopped = import_allow_abort(nullptr) != 0;
       }
       if (columns) uds_delete(columns);
+      ReApplyColumnConstraints(table, checks, c);
       // The primary key's members in key order (the catalogue's, not the columns').
       for (int i = 0; pk_names && !stopped && i < uds_get_nslots(pk_names); ++i)
         if (UdsRow row = uds_row_by_index(pk_names, i))
           if (intptr_t column = sql_import_find_child(table, text_of(row, 0)))
             sql_import_add_pk_column(column, i + 1, table);
     }
+  }
+  if (!stopped) ReAddTableConstraints(table, checks);
+  if (!stopped && ReOption(90)) {
+    serverReadTriggers(c, table, name, id, owner);
+    sql_import_set_current_table(table);
   }
   if (!stopped && ReOption(67)) {
     stopped = progress(importing, word, name, res_string(2583), dots);

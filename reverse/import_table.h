@@ -21,3 +21,10 @@ intptr_t ReDbObjectCreate(intptr_t table, const char* name, const char* datatype
                           const char* default_second, intptr_t udd, intptr_t rule,
                           intptr_t default_object, const char* check_first,
                           const char* check_second, const char* check_third);
+// A table's check constraints from its constraint list (ReConstraintListNew): one on a
+// single column becomes that column's "Check" and a rule linked to it; one on several
+// columns (or none) a table constraint ("Generate as sp_bind" 0). Rows used are deleted.
+void ReApplyColumnConstraints(intptr_t table, UdsTable* list, ServerRecord* c);
+void ReAddTableConstraints(intptr_t table, UdsTable* list);
+// Restarts the numbering of the rules made from unnamed checks (VALID_RULE1, ...).
+void ReResetCheckRules();

@@ -194,15 +194,20 @@ intptr_t sql_import_add_column(intptr_t table, const char* name, const char* dat
 void sql_import_set_col_datatype(intptr_t column, const char* datatype) {
   if (!datatype) return;
   for_shared(column, [&](intptr_t c) {
-    ImportState& s = S();
     intptr_t props = property_object(c);
-    const DatatypeTableEntry* entry =
-        DataTypeTableFind(datatype, KelvoGetDatatypeTable(kvo_current_window()), true);
-    int kind = entry ? DataTypeDomainKind(entry) : 0;
-    intptr_t parent = kind ? s.defaultDomain[kind - 4] : s.defaultDomain[0];
-    if (parent) kvoo(47, props, parent);
-    kvoo(44, props, kvoo_text(datatype), s.model);
+    sql_import_set_builtin_parent(props, datatype);
+    kvoo(44, props, kvoo_text(datatype), S().model);
   });
+}
+
+void sql_import_set_builtin_parent(intptr_t object, const char* datatype) {
+  if (!object || !datatype) return;
+  ImportState& s = S();
+  const DatatypeTableEntry* entry =
+      DataTypeTableFind(datatype, KelvoGetDatatypeTable(kvo_current_window()), true);
+  int kind = entry ? DataTypeDomainKind(entry) : 0;
+  intptr_t parent = kind ? s.defaultDomain[kind - 4] : s.defaultDomain[0];
+  if (parent) kvoo(47, object, parent);
 }
 
 void sql_import_set_col_null_option(intptr_t column, int null_option) {

@@ -100,9 +100,73 @@ UdsTable* serverReadViewList(ServerRecord* c, int, int system_views, int use_own
   return list;
 }
 
-int serverReadCheckConstraints(ServerRecord*, const char*, int32_t, const char*, UdsTable** out) {
+// The ODBC kinds read the checks of the engines whose catalogue holds them (PostgreSQL,
+// SQLite); the other kinds' checks are the target modules'.
+int serverReadCheckConstraints(ServerRecord* c, const char* table, int32_t, const char* owner,
+                               UdsTable** out) {
   if (out) *out = nullptr;
-  return module_reader_absent();  // only module readers have check constraints
+  if (serverCatalogUsesOdbc(c, CAT_COLUMNS)) return OdbcReadCheckConstraints(c, table, owner, out);
+  return module_reader_absent();
+}
+
+int serverReadTriggers(ServerRecord* c, intptr_t imported, const char* table, int32_t,
+                       const char* owner) {
+  if (!serverCatalogUsesOdbc(c, CAT_COLUMNS)) return module_reader_absent();
+  return OdbcReadTriggers(c, imported, table, owner);
+}
+
+UdsTable* serverReadProcedureList(ServerRecord* c, UdsTable* list) {
+  if (list && serverCatalogUsesOdbc(c, CAT_TABLE_LIST)) {
+    OdbcReadProcedureList(c, list);
+    CatalogListSort(list, -1);
+  } else {
+    module_reader_absent();
+  }
+  return list;
+}
+
+int serverProcedureExists(ServerRecord* c, const char* name) {
+  hstring text =
+      serverCatalogUsesOdbc(c, CAT_TABLE_LIST) ? OdbcReadProcedureText(c, name) : nullptr;
+  mem_free(text);
+  return text ? 1 : 0;
+}
+
+hstring serverReadProcedureText(ServerRecord* c, const char* name) {
+  if (!serverCatalogUsesOdbc(c, CAT_TABLE_LIST)) return nullptr;
+  return OdbcReadProcedureText(c, name);
+}
+
+// Named defaults and rules of their own are the SQL Server and Sybase modules'.
+UdsTable* serverReadDefaultList(ServerRecord*, int) {
+  module_reader_absent();
+  return nullptr;
+}
+int serverReadDefaultText(ServerRecord*, const char*, const char*, int32_t) {
+  return module_reader_absent();
+}
+UdsTable* serverReadRuleList(ServerRecord*, int) {
+  module_reader_absent();
+  return nullptr;
+}
+int serverReadRuleText(ServerRecord*, const char*, const char*, int32_t) {
+  return module_reader_absent();
+}
+
+UdsTable* serverReadUddList(ServerRecord* c, int) {
+  if (!serverCatalogUsesOdbc(c, CAT_TABLE_LIST)) return nullptr;
+  UdsTable* list = CatalogListNew(0, static_cast<int32_t>(c->dbms));
+  if (OdbcReadUddList(c, list) != 0) {
+    uds_delete(list);
+    return nullptr;
+  }
+  serverCatalogListDone(list);
+  return list;
+}
+
+int serverReadUddInfo(ServerRecord* c, const char* name, const char*, int32_t) {
+  if (!serverCatalogUsesOdbc(c, CAT_TABLE_LIST)) return module_reader_absent();
+  return OdbcReadUddInfo(c, name) == 0 ? 1 : 0;
 }
 
 int serverReadSynonyms(ServerRecord*, const char*, int32_t, const char*, UdsTable** out) {
@@ -216,6 +280,7 @@ int serverReadViewText(ServerRecord* c, intptr_t imported_view, const char* view
   if (!serverCatalogUsesOdbc(c, CAT_VIEW_TEXT) || c->dbms == DBMS_PROGRESS)
     return module_reader_absent();
   OdbcApplyTableRemarks(c, imported_view, view, owner, 1, 1);
+  OdbcReadViewText(c, imported_view, view, owner);
   return 0;
 }
 

@@ -34,6 +34,22 @@ UdsTable* serverReadViewList(ServerRecord* c, int want_ids, int system_views, in
 void serverCatalogListDone(UdsTable* list);
 int serverReadCheckConstraints(ServerRecord* c, const char* table, int32_t id, const char* owner,
                                UdsTable** out);
+// The table's triggers, made on the imported table; 0, or 2 without a reader.
+int serverReadTriggers(ServerRecord* c, intptr_t imported, const char* table, int32_t id,
+                       const char* owner);
+// Fills the catalogue list (type -1) with the procedure names, sorted; the list.
+UdsTable* serverReadProcedureList(ServerRecord* c, UdsTable* list);
+int serverProcedureExists(ServerRecord* c, const char* name);
+// The procedure's text (the caller frees it), or null.
+hstring serverReadProcedureText(ServerRecord* c, const char* name);
+// Lists of named defaults, rules and user datatypes (types 1, 2, 0), or null without a
+// reader; the texts and infos build what they read and answer 1, else 0.
+UdsTable* serverReadDefaultList(ServerRecord* c, int owner_filter);
+int serverReadDefaultText(ServerRecord* c, const char* name, const char* owner, int32_t id);
+UdsTable* serverReadRuleList(ServerRecord* c, int owner_filter);
+int serverReadRuleText(ServerRecord* c, const char* name, const char* owner, int32_t id);
+UdsTable* serverReadUddList(ServerRecord* c, int owner_filter);
+int serverReadUddInfo(ServerRecord* c, const char* name, const char* owner, int32_t id);
 int serverReadSynonyms(ServerRecord* c, const char* table, int32_t id, const char* owner,
                        UdsTable** out);
 void serverApplySynonyms(ServerRecord* c, intptr_t imported, UdsTable* synonyms);

@@ -216,14 +216,15 @@ int OdbcReadColumns(ServerRecord* c, const char* table, const char* owner, UdsTa
   OdbcRows rows;
   if (OdbcColumnRows(c, table, owner, &rows) != 0) return 2;
   if (!out) return 0;
-  UdsTable* list = staging(
-      {UDS_STRING, UDS_INT, UDS_STRING, UDS_LONG, UDS_INT, UDS_INT, UDS_STRING, UDS_STRING});
+  UdsTable* list = staging({UDS_STRING, UDS_INT, UDS_STRING, UDS_LONG, UDS_INT, UDS_INT, UDS_STRING,
+                            UDS_STRING, UDS_STRING});
   for (const OdbcRow& r : rows) {
     UdsRow row = uds_append_new_row(list);
     put_text(row, OCL_NAME, r[2]);
     put_int(row, OCL_TYPE, r[3]);
     put_int(row, OCL_NULLABLE, r[7]);
     put_text(row, OCL_REMARKS, r[8]);
+    if (r.size() > kOdbcColumnDefault) put_text(row, OCL_DEFAULT, r[kOdbcColumnDefault]);
     if (r.size() > kOdbcExactType && !r[kOdbcExactType].null) {
       // The engine's own type text is the column's type as it was written: it takes no
       // length or scale from the driver's figures.
@@ -236,6 +237,7 @@ int OdbcReadColumns(ServerRecord* c, const char* table, const char* owner, UdsTa
     put_int(row, OCL_PRECISION, r[5]);
     put_int(row, OCL_SCALE, r[6]);
   }
+  OdbcFixColumnDefaults(c, table, list);
   *out = list;
   return 0;
 }
@@ -303,8 +305,9 @@ intptr_t OdbcImportColumn(ServerRecord* c, UdsRow row, intptr_t imported_table, 
   // A key column is never null, whatever the driver says of it (SQLite's INTEGER PRIMARY
   // KEY is reported nullable).
   if (key_kind == 0) null_option = 1;
+  const char* default_text = text_of(row, OCL_DEFAULT);
   intptr_t column = ReDbObjectCreate(imported_table, name, type, null_option, 0, key_kind, remarks,
-                                     nullptr, nullptr, 0, 0, 0, nullptr, nullptr, nullptr);
+                                     default_text, nullptr, 0, 0, 0, nullptr, nullptr, nullptr);
   mem_free(type);
   if (const char* domain = text_of(row, OCL_DOMAIN))
     sql_import_set_phys_str(column, "Domain Name", domain);

@@ -16,7 +16,8 @@ enum : int {
   OCL_SCALE,
   OCL_NULLABLE,
   OCL_REMARKS,
-  OCL_DOMAIN  // the column's domain, when the engine's catalogue names one
+  OCL_DOMAIN,  // the column's domain, when the engine's catalogue names one
+  OCL_DEFAULT  // the column's default as written, or null
 };
 enum : int { OIL_NAME = 0, OIL_TYPE, OIL_NON_UNIQUE, OIL_POSITION };
 enum : int { OIC_INDEX = 0, OIC_TYPE, OIC_COLUMN, OIC_COLLATION };
@@ -48,6 +49,29 @@ bool OdbcTypeTakesLength(int32_t dbms, int odbc_type);
 // The model's rule codes of an ODBC rule: delete (event 1) and update (event 0).
 int OdbcDeleteRuleCode(int odbc_rule);
 int OdbcUpdateRuleCode(int odbc_rule);
+
+// ---- The engine's own catalogue (PostgreSQL and SQLite, told by SQL_DBMS_NAME) ----
+// CatalogEngine of the data source.
+int OdbcEngineOf(ServerRecord* c);
+// A constraint list (ReConstraintListNew) of the table's checks, their texts made plain;
+// 0, or 2 when the engine has no reader or the read failed.
+int OdbcReadCheckConstraints(ServerRecord* c, const char* table, const char* owner, UdsTable** out);
+// The defaults of the column staging list as written: casts dropped on PostgreSQL, taken
+// from the CREATE text on SQLite.
+void OdbcFixColumnDefaults(ServerRecord* c, const char* table, UdsTable* columns);
+// The view's text as its "Body"; 0, or 2 when there is none.
+int OdbcReadViewText(ServerRecord* c, intptr_t imported_view, const char* view, const char* owner);
+// The table's triggers, made on the table; 0, or 2 when the engine has no reader.
+int OdbcReadTriggers(ServerRecord* c, intptr_t imported_table, const char* table,
+                     const char* owner);
+// Procedure names into column 0 of the catalogue list (owners in column 2); 0 or 2.
+int OdbcReadProcedureList(ServerRecord* c, UdsTable* list);
+// The procedure's CREATE text, or null.
+hstring OdbcReadProcedureText(ServerRecord* c, const char* name);
+// Domains (user datatypes): names into the list; one's type, null option, default and
+// check built as a user datatype with its default and rule.
+int OdbcReadUddList(ServerRecord* c, UdsTable* list);
+int OdbcReadUddInfo(ServerRecord* c, const char* name);
 
 // Catalogue answers read ahead for one import: with more than one connection the
 // per-table calls of every listed table are asked over that many extra connections at

@@ -29,11 +29,11 @@ typedef SQLRETURN (*OdbcForeignKeysFn)(SQLHSTMT, SQLCHAR*, SQLSMALLINT, SQLCHAR*
 
 // The result columns each call reads, in row order.
 // SQLColumns: schema, table, COLUMN_NAME, DATA_TYPE, TYPE_NAME, COLUMN_SIZE, DECIMAL_DIGITS,
-// NULLABLE, REMARKS. The read-ahead may add two cells from the engine's own catalogue: the
-// column's exact type text (kOdbcExactType) and the name of its domain (kOdbcDomainName,
-// null for a column of a plain type).
-inline const std::vector<int> kOdbcColumnPositions = {2, 3, 4, 5, 6, 7, 9, 11, 12};
-enum : size_t { kOdbcExactType = 9, kOdbcDomainName = 10 };
+// NULLABLE, REMARKS, COLUMN_DEF. The read-ahead may add two cells from the engine's own catalogue:
+// the column's exact type text (kOdbcExactType) and the name of its domain (kOdbcDomainName, null
+// for a column of a plain type).
+inline const std::vector<int> kOdbcColumnPositions = {2, 3, 4, 5, 6, 7, 9, 11, 12, 13};
+enum : size_t { kOdbcColumnDefault = 9, kOdbcExactType = 10, kOdbcDomainName = 11 };
 // SQLStatistics: INDEX_NAME, TYPE, NON_UNIQUE, ORDINAL_POSITION, COLUMN_NAME, ASC_OR_DESC.
 inline const std::vector<int> kOdbcStatisticsPositions = {6, 7, 4, 8, 9, 10};
 // SQLPrimaryKeys: COLUMN_NAME, KEY_SEQ.

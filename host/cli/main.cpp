@@ -109,6 +109,7 @@ const CommandHelp kCommands[] = {
      "--owner LIST\tonly the tables of these owners\n"
      "--system\talso the system tables\n"
      "--stats\talso the statistics\n"
+     "--procedures\talso the stored procedures with their texts\n"
      "--connections N\tread the catalogue over N connections (1 to 16)\n"
      "--login L\tthe login name (the password from KELVO_PASSWORD)\n"
      "--infer-keys\tkeys from unique indexes\n"

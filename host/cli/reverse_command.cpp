@@ -37,19 +37,23 @@ void print_message(ServerRecord*, const char* text, intptr_t, intptr_t) {
 enum : int { kPropModelConnection = 29, kPropOwnerFilter = 65 };
 
 struct ImportRun {
-  bool system, owners;
+  bool system, owners, procedures;
   ServerRecord* connection;
   DbmsId dbms;
 };
 
-// Tables, then views; 1 when neither was stopped.
+// The user datatypes, rules, defaults and physical storage objects, then tables and views,
+// then (when asked) the stored procedures; 1 when nothing was stopped.
 int run_import(intptr_t argument, HWND) {
   const auto* run = reinterpret_cast<const ImportRun*>(argument);
   int flags = run->owners ? 1 : 0;
-  return sql_import_load_tables(run->system, flags, 0, run->connection, run->dbms) == 1 &&
-                 sql_import_load_views(run->system, flags, 0) == 1
-             ? 1
-             : 0;
+  bool ok = sql_import_load_all_udds(flags) == 1;
+  ok = ok && sql_import_load_all_rules(flags) == 1 && sql_import_load_all_defaults(flags) == 1;
+  ok = ok && sql_import_load_all_physobjs() == 1;
+  ok = ok && sql_import_load_tables(run->system, flags, 0, run->connection, run->dbms) == 1;
+  ok = ok && sql_import_load_views(run->system, flags, 0) == 1;
+  if (ok && run->procedures) ok = sql_import_load_all_sps(0) == 1;
+  return ok ? 1 : 0;
 }
 
 }  // namespace
@@ -60,7 +64,7 @@ int run_reverse(int argc, char** argv) {
   const char* out = nullptr;
   const char* login = nullptr;
   DbmsId dbms = DBMS_SMARTSTAR;
-  bool system = false, stats = false;
+  bool system = false, stats = false, procedures = false;
   long connections = serverGetCatalogConnections();
   ReverseInferChoice infer;
   for (int i = 0; i < argc; ++i) {
@@ -86,6 +90,8 @@ int run_reverse(int argc, char** argv) {
       system = true;
     } else if (!std::strcmp(a, "--stats")) {
       stats = true;
+    } else if (!std::strcmp(a, "--procedures")) {
+      procedures = true;
     } else if (reverse_infer_option(a, &infer)) {
     } else if (!std::strcmp(a, "--password")) {
       return usage("a password is never given on the command line: use KELVO_PASSWORD");
@@ -141,7 +147,7 @@ int run_reverse(int argc, char** argv) {
     sql_import_set_use_re_options(1);
     sql_import_init(nullptr, nullptr, 1, nullptr, 1);
     // The catalogue is read under the import's status dialog, as a user's import runs.
-    ImportRun run{system, owner != nullptr, connection, dbms};
+    ImportRun run{system, owner != nullptr, procedures, connection, dbms};
     kvo_cli::count_imported_tables(model.api());
     std::optional<kvo_cli::Progress> progress;
     progress.emplace("reading the catalogue", "tables");

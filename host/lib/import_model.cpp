@@ -59,11 +59,24 @@ SLOT(4) {
 SLOT(5) { return add(ImportModel::OBJ_LIBRARY, a, 0); }
 SLOT(6) { return 1; }
 SLOT(8) {
-  if (Obj* o = O(a)) o->texts[s_of(b)] = s_of(c);
+  Obj* o = O(a);
+  if (!o) return 1;
+  o->texts[s_of(b)] = s_of(c);
+  // A default's value and a format's text are looked up by slots 77 and 91.
+  if (o->kind == ImportModel::OBJ_DEFAULT && s_of(b) == "Server Value")
+    g_active->defaults_by_value.emplace(s_of(c), a);
+  if (o->kind == ImportModel::OBJ_FORMAT && s_of(b) == "Server Format String")
+    g_active->formats_by_text.emplace(s_of(c), a);
   return 1;
 }
 SLOT(9) {
-  if (Obj* o = O(a)) o->refs[s_of(b)] = c;
+  Obj* o = O(a);
+  if (!o) return 1;
+  o->refs[s_of(b)] = c;
+  // A table holds every constraint set on it, a trigger every column, in their order.
+  if (s_of(b) == "Table Constraint") o->rare_part().constraints.push_back(c);
+  if (s_of(b) == "Trigger Column")
+    o->rare_part().trigger_columns.emplace_back(c, static_cast<int>(d));
   return 1;
 }
 SLOT(10) {
@@ -179,12 +192,26 @@ SLOT(49) {
   if (Obj* rule = O(b)) rule->rare_part().valid_values.push_back(a);
   return 1;
 }
+SLOT(50) { return O(a) ? O(a)->owner : 0; }
+SLOT(51) {
+  Obj* trigger = O(a);
+  Obj* table = O(b);
+  if (!trigger || !table) return 0;
+  trigger->owner = b;
+  table->rare_part().triggers.push_back(a);
+  return 1;
+}
 SLOT(52) {
   intptr_t col = add(ImportModel::OBJ_COLUMN, a, b);
   O(col)->domain = c;
   return col;
 }
-SLOT(54) { return add(ImportModel::OBJ_DOMAIN, a, b); }
+SLOT(54) {
+  intptr_t domain = add(ImportModel::OBJ_DOMAIN, a, b);
+  O(domain)->domain_kind = static_cast<int32_t>(c);
+  if (O(domain)->domain_kind == 1 && a) g_active->udds_by_name[s_of(a)] = domain;
+  return domain;
+}
 SLOT(55) { return add(ImportModel::OBJ_ATTRIBUTE, a, b); }
 SLOT(57) {
   intptr_t rel = add(ImportModel::OBJ_RELATIONSHIP, 0, 0);
@@ -223,11 +250,20 @@ SLOT(73) {
   Obj* o = O(a);
   return o && (o->has_name || !o->name.empty()) ? reinterpret_cast<intptr_t>(o->name.c_str()) : 0;
 }
-SLOT(74) { return 0; }
+SLOT(71) { return add(ImportModel::OBJ_TRIGGER, a, 0); }
+SLOT(72) { return slot_59(a, b, c, d, e, 0, 0, 0); }
+SLOT(74) {
+  auto it = g_active->udds_by_name.find(s_of(b));
+  return it == g_active->udds_by_name.end() ? 0 : it->second;
+}
 SLOT(75) {
   for (intptr_t d0 : g_active->all(ImportModel::OBJ_DEFAULT))
     if (O(d0)->name == s_of(b)) return d0;
   return 0;
+}
+SLOT(77) {
+  auto it = g_active->defaults_by_value.find(s_of(b));
+  return it == g_active->defaults_by_value.end() ? 0 : it->second;
 }
 SLOT(76) {
   for (intptr_t r : g_active->all(ImportModel::OBJ_RULE))
@@ -284,6 +320,29 @@ SLOT(83) {
   }
   return 1;
 }
+SLOT(85) {
+  intptr_t o = add(ImportModel::OBJ_PHYSOBJ, b, a);
+  O(o)->texts["DBMS"] = s_of(c);
+  O(o)->code = s_of(d);
+  return o;
+}
+SLOT(87) {
+  for (intptr_t o : g_active->all(ImportModel::OBJ_PHYSOBJ))
+    if (O(o)->name == s_of(b) && O(o)->code == s_of(d) && O(o)->texts["DBMS"] == s_of(c)) return o;
+  return 0;
+}
+SLOT(90) { return add(ImportModel::OBJ_FORMAT, b, a); }
+SLOT(91) {
+  auto it = g_active->formats_by_text.find(s_of(b));
+  return it == g_active->formats_by_text.end() ? 0 : it->second;
+}
+SLOT(92) {
+  for (intptr_t f : g_active->all(ImportModel::OBJ_FORMAT))
+    if (O(f)->name == s_of(b)) return f;
+  return 0;
+}
+SLOT(94) { return add(ImportModel::OBJ_PROCEDURE, a, b); }
+SLOT(95) { return slot_59(a, b, c, d, e, 0, 0, 0); }
 SLOT(86) { return O(a) && O(a)->texts.count(s_of(b)) ? 1 : 0; }
 SLOT(88) { return slot_59(a, b, c, d, e, 0, 0, 0); }
 SLOT(96) { return g_active->options_off.count(static_cast<int>(a)) ? 0 : 1; }
@@ -292,6 +351,15 @@ SLOT(98) {
   return 1;
 }
 SLOT(100) { return 1; }
+SLOT(102) {
+  intptr_t synonym = add(ImportModel::OBJ_SYNONYM, a, b);
+  if (Obj* table = O(b)) table->rare_part().synonyms.push_back(synonym);
+  return synonym;
+}
+SLOT(104) {
+  auto it = g_active->tables_by_name.find(s_of(b));
+  return it == g_active->tables_by_name.end() ? 0 : it->second;
+}
 SLOT(103) { return O(a) && O(a)->texts.count(s_of(b)) ? 1 : 0; }
 SLOT(113) {
   if (Obj* o = O(a)) o->texts[s_of(b)] += std::string("\x06") + s_of(c);
@@ -303,7 +371,42 @@ SLOT(116) {
   if (Obj* o = O(a)) o->is_view = b != 0;
   return 1;
 }
+SLOT(111) {
+  Obj* column = O(a);
+  Obj* props = column ? O(column->domain) : nullptr;
+  Obj* parent = props ? O(props->parent_domain) : nullptr;
+  return parent && parent->domain_kind == 1 ? props->parent_domain : 0;
+}
+SLOT(112) {
+  Obj* table = O(b);
+  if (!table) return 0;
+  for (intptr_t k : table->children)
+    if (O(k)->kind == ImportModel::OBJ_KEY_GROUP && !O(k)->released && O(k)->name == s_of(a))
+      return k;
+  return 0;
+}
+SLOT(117) {
+  if (Obj* o = O(a)) o->texts["View Made"] = std::to_string(static_cast<long>(b));
+  return 1;
+}
+SLOT(118) {
+  Obj* view = O(a);
+  if (!view) return 0;
+  intptr_t n = 0;
+  for (intptr_t ch : view->children)
+    if (O(ch)->kind == ImportModel::OBJ_COLUMN && ++n == b) return ch;
+  return 0;
+}
 SLOT(119) { return 0; }
+SLOT(120) {
+  if (Obj* o = O(a)) o->texts["Expression"] = std::to_string(static_cast<long>(b));
+  return 1;
+}
+SLOT(122) {
+  if (Obj* o = O(a)) o->texts.erase("Body");
+  return 1;
+}
+SLOT(123) { return slot_104(a, b, 0, 0, 0, 0, 0, 0); }
 SLOT(124) {
   std::string name = s_of(b);
   auto it = g_active->user_props.find(name);
@@ -344,7 +447,11 @@ const SlotEntry kSlots[] = {
     {78, slot_78},   {80, slot_80},   {81, slot_81},   {82, slot_82},   {83, slot_83},
     {86, slot_86},   {88, slot_88},   {96, slot_96},   {98, slot_98},   {100, slot_100},
     {103, slot_103}, {113, slot_113}, {114, slot_114}, {115, slot_115}, {116, slot_116},
-    {119, slot_119}, {124, slot_124}, {125, slot_125}, {126, slot_126},
+    {119, slot_119}, {124, slot_124}, {125, slot_125}, {126, slot_126}, {50, slot_50},
+    {51, slot_51},   {71, slot_71},   {72, slot_72},   {77, slot_77},   {85, slot_85},
+    {87, slot_87},   {90, slot_90},   {91, slot_91},   {92, slot_92},   {94, slot_94},
+    {95, slot_95},   {102, slot_102}, {104, slot_104}, {111, slot_111}, {112, slot_112},
+    {117, slot_117}, {118, slot_118}, {120, slot_120}, {122, slot_122}, {123, slot_123},
 };
 
 }  // namespace
@@ -476,6 +583,139 @@ struct DumpView {
   }
 };
 
+std::string text_of(const ImportModel::Object* o, const char* name) {
+  if (!o) return "";
+  auto it = o->texts.find(name);
+  return it == o->texts.end() ? "" : it->second;
+}
+bool has_text(const ImportModel::Object* o, const char* name) {
+  return o && o->texts.count(name) != 0;
+}
+intptr_t ref_of(const ImportModel::Object* o, const char* name) {
+  if (!o) return 0;
+  auto it = o->refs.find(name);
+  return it == o->refs.end() ? 0 : it->second;
+}
+std::string name_or_dash(const ImportModel::Object* o) {
+  return o && !o->name.empty() ? o->name : "-";
+}
+
+// A text of several lines: the first after the label, the others indented under it, line
+// breaks of either kind.
+void put_lines(std::ostringstream& out, const std::string& indent, const std::string& label,
+               const std::string& text) {
+  out << indent << label;
+  std::string line;
+  bool first = true;
+  auto flush = [&] {
+    out << (first ? "" : indent + "  ") << line << "\n";
+    line.clear();
+    first = false;
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') continue;
+    if (text[i] == '\n') {
+      flush();
+      continue;
+    }
+    line += text[i];
+  }
+  flush();
+}
+
+// What the catalogue told of a table beside its columns and keys: the columns' defaults,
+// checks and rules, the table's constraints, triggers, synonyms and, for a view, its body.
+void dump_table_catalogue(const DumpView& v, intptr_t t, std::ostringstream& out) {
+  const ImportModel& m = v.m;
+  const ImportModel::Object* table = m.object(t);
+  for (intptr_t c : v.columns(t)) {
+    const ImportModel::Object* dom = v.domain(c);
+    const std::string& name = m.object(c)->name;
+    if (has_text(dom, "Default"))
+      out << "  default " << name << ": " << text_of(dom, "Default") << "\n";
+    if (has_text(dom, "Check")) out << "  check " << name << ": " << text_of(dom, "Check") << "\n";
+    if (intptr_t rule = ref_of(dom, "Domain Server Validation"))
+      out << "  rule " << name << ": " << name_or_dash(m.object(rule)) << "\n";
+    if (intptr_t def = ref_of(dom, "Domain Default"))
+      out << "  bound default " << name << ": " << name_or_dash(m.object(def)) << "\n";
+  }
+  for (intptr_t rule : table->rare_view().constraints) {
+    const ImportModel::Object* o = m.object(rule);
+    out << "  table constraint " << name_or_dash(o) << ": " << text_of(o, "Server Expression")
+        << "\n";
+  }
+  for (intptr_t trigger : table->rare_view().triggers) {
+    const ImportModel::Object* o = m.object(trigger);
+    out << "  trigger " << name_or_dash(o) << ": type " << text_of(o, "Trigger Type") << " fire "
+        << text_of(o, "Trigger Fire") << " scope " << text_of(o, "Trigger Scope") << " disabled "
+        << text_of(o, "Trigger Disabled") << "\n";
+    for (const auto& [column, index] : o->rare_view().trigger_columns)
+      out << "    column " << index << ": " << name_or_dash(m.object(column)) << "\n";
+    put_lines(out, "    ", "code: ", text_of(o, "Trigger Code"));
+  }
+  for (intptr_t synonym : table->rare_view().synonyms)
+    out << "  synonym " << name_or_dash(m.object(synonym)) << "\n";
+  if (has_text(table, "Body")) put_lines(out, "  ", "body: ", text_of(table, "Body"));
+}
+
+// The objects of the database outside its tables: rules with their values and limits,
+// named defaults, user datatypes, display formats, physical storage objects, procedures.
+void dump_database_objects(const ImportModel& m, std::ostringstream& out) {
+  for (intptr_t r : m.all(ImportModel::OBJ_RULE)) {
+    const ImportModel::Object* rule = m.object(r);
+    out << "rule " << name_or_dash(rule) << ":";
+    if (has_text(rule, "Server Expression"))
+      out << " expression \"" << text_of(rule, "Server Expression") << "\"";
+    if (has_text(rule, "Min Value")) out << " min " << text_of(rule, "Min Value");
+    if (has_text(rule, "Max Value")) out << " max " << text_of(rule, "Max Value");
+    const auto& values = rule->rare_view().valid_values;
+    if (!values.empty()) {
+      out << " values";
+      for (size_t i = 0; i < values.size(); ++i)
+        out << (i ? ", " : " ") << text_of(m.object(values[i]), "Server Value");
+    }
+    for (const char* number : {"Quote", "Generate as sp_bind"})
+      if (has_text(rule, number)) out << " \"" << number << "\" " << text_of(rule, number);
+    out << "\n";
+  }
+  for (intptr_t d : m.all(ImportModel::OBJ_DEFAULT)) {
+    const ImportModel::Object* def = m.object(d);
+    out << "default " << name_or_dash(def) << ": " << text_of(def, "Server Value");
+    if (has_text(def, "Generate as sp_bind"))
+      out << " \"Generate as sp_bind\" " << text_of(def, "Generate as sp_bind");
+    out << "\n";
+  }
+  for (intptr_t d : m.all(ImportModel::OBJ_DOMAIN)) {
+    const ImportModel::Object* udd = m.object(d);
+    if (udd->domain_kind != 1) continue;
+    out << "user datatype " << name_or_dash(udd) << ": "
+        << (udd->datatype.empty() ? "-" : udd->datatype)
+        << (udd->null_option == 1 ? " NOT NULL" : " NULL");
+    if (intptr_t def = ref_of(udd, "Domain Default"))
+      out << " default " << name_or_dash(m.object(def));
+    if (intptr_t rule = ref_of(udd, "Domain Server Validation"))
+      out << " rule " << name_or_dash(m.object(rule));
+    out << "\n";
+  }
+  for (intptr_t f : m.all(ImportModel::OBJ_FORMAT)) {
+    const ImportModel::Object* format = m.object(f);
+    out << "display format " << name_or_dash(format) << ": "
+        << text_of(format, "Server Format String") << "\n";
+  }
+  for (intptr_t p : m.all(ImportModel::OBJ_PHYSOBJ)) {
+    const ImportModel::Object* o = m.object(p);
+    out << "physical object " << o->code << " " << name_or_dash(o) << "\n";
+  }
+  for (intptr_t p : m.all(ImportModel::OBJ_PROCEDURE)) {
+    const ImportModel::Object* procedure = m.object(p);
+    if (has_text(procedure, "Template Code"))
+      put_lines(out, "", "procedure " + name_or_dash(procedure) + ": ",
+                text_of(procedure, "Template Code"));
+    else
+      out << "procedure " << name_or_dash(procedure) << "\n";
+  }
+}
+
 }  // namespace
 
 std::string ImportModel::dump() const {
@@ -539,6 +779,7 @@ std::string ImportModel::dump() const {
       for (const std::string& n : names) out << " " << n;
       out << "\n";
     }
+    dump_table_catalogue(v, t, out);
   }
   for (intptr_t r : all(OBJ_RELATIONSHIP)) {
     const Object* rel = object(r);
@@ -573,6 +814,7 @@ std::string ImportModel::dump() const {
     for (size_t i = 0; i < pairs.size(); ++i) out << (i ? ", " : "") << pairs[i];
     out << ")\n";
   }
+  dump_database_objects(*this, out);
   // A table that is the child of exactly two relationships, the parent of none, and holds
   // only migrated key columns stands for a many-to-many between its two parents.
   for (intptr_t t : all(OBJ_TABLE)) {

@@ -47,7 +47,12 @@ class ImportModel {
     OBJ_VALID_VALUE,
     OBJ_DEFAULT,
     OBJ_USER_PROP,
-    OBJ_OTHER
+    OBJ_OTHER,
+    OBJ_TRIGGER,
+    OBJ_PROCEDURE,
+    OBJ_SYNONYM,
+    OBJ_FORMAT,
+    OBJ_PHYSOBJ
   };
   struct Object {
     Kind kind = OBJ_NONE;
@@ -68,6 +73,7 @@ class ImportModel {
     // Domains.
     std::string datatype;
     int32_t null_option = 0;
+    int32_t domain_kind = 0;  // 1 user datatype, 2 local, 3 base, 5 to 8 built-in
     intptr_t parent_domain = 0;
     // Attributes.
     bool pk = false;
@@ -86,6 +92,8 @@ class ImportModel {
       std::vector<intptr_t> valid_values;
       std::map<std::string, int32_t> rules;
       std::map<std::string, std::string> user;
+      std::vector<intptr_t> triggers, synonyms, constraints;  // a table's
+      std::vector<std::pair<intptr_t, int>> trigger_columns;  // a trigger's, with their index
     };
     std::unique_ptr<Rare> rare;
     // The object's rare part, made when first written.
@@ -121,6 +129,8 @@ class ImportModel {
   // that a lookup costs the same at 10,000 tables as at 10.
   std::multimap<std::string, intptr_t> tables_by_name;
   std::map<std::pair<intptr_t, std::string>, intptr_t> logical_keys;
+  // User datatypes by name, defaults by value and display formats by text.
+  std::map<std::string, intptr_t> udds_by_name, defaults_by_value, formats_by_text;
 
  private:
   KvooAPI api_{};

@@ -43,6 +43,17 @@ KVO_API int sql_import_load_table_info(intptr_t table, const char* name, const c
 KVO_API int sql_import_load_views(int system_objects, int owner_filter, int views_only);
 KVO_API int sql_import_load_view_info(intptr_t view, const char* name, const char* owner,
                                       int32_t view_id);
+// The database-level objects: user datatypes, rules, defaults (each list by its owner
+// filter), stored procedures (with their texts unless names only), physical storage
+// objects; one procedure's text. 1, or 0 without a connection or after a stop.
+KVO_API int sql_import_load_all_udds(int owner_filter);
+KVO_API int sql_import_load_all_rules(int owner_filter);
+KVO_API int sql_import_load_all_defaults(int owner_filter);
+KVO_API int sql_import_load_all_sps(int names_only);
+KVO_API int sql_import_load_all_physobjs(void);
+KVO_API int sql_import_load_sp_body(intptr_t procedure, const char* name);
+// The diagram's model file name.
+KVO_API const char* GetCurrentFileName(void);
 // The host reports each diagram entity made or updated from the import; an entity that
 // existed before and was only updated carries entity flag 64.
 KVO_API void sql_import_add_table_to_import_list(EntityRecord* entity, int no_duplicates);
