@@ -6,6 +6,7 @@
 #pragma once
 
 #include "domains/coldom.h"
+#include "domains/default_editor.h"
 #include "domains/defaults.h"
 #include "state/window_props.h"
 
@@ -31,14 +32,6 @@ inline int ValidRuleEditorShow(HWND owner, intptr_t* rule, intptr_t control, int
 inline int ValidValuesDlgRun(HWND window, intptr_t* block) {
   (void)window;
   (void)block;
-  return 0;
-}
-// The default-value dialog (template 15120).
-// stand-in: domains
-inline int DefaultsEditorRun(HWND window, intptr_t* initial, intptr_t** chosen) {
-  (void)window;
-  (void)initial;
-  (void)chosen;
   return 0;
 }
 // The column/domain editor parameter block: its second word 2 opens the domain page.

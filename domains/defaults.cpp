@@ -356,9 +356,11 @@ void DefaultsAddBuiltins(UdsTable* table) {
     const char* value = pair.value ? res_string(pair.value) : "0";
     if (!name) continue;
     uint16_t created = 0;
-    UdsRow row = DefaultsAdd(table, kvostr_dup_len(name, 50), nullptr, &created, 1, 1);
+    UdsRow row =
+        DefaultsAdd(table, kvostr_dup_len(name, strnlen(name, 50)), nullptr, &created, 1, 1);
     if (row && (created || !row[DEF_CLIENT]))
-      DefaultSetClientValue(row, kvostr_dup_len(value ? value : "", 10));
+      DefaultSetClientValue(row,
+                            kvostr_dup_len(value ? value : "", strnlen(value ? value : "", 10)));
   }
 }
 
