@@ -2,6 +2,8 @@
 #include "dbms/builtin_defaults.h"
 
 #include "companions/resources/resources.h"
+#include "domains/defaults.h"
+#include "state/current_window.h"
 
 namespace {
 
@@ -122,4 +124,79 @@ const char* dbms_builtin_not_default_text(DbmsId dbms, int32_t* flags, const cha
   if (flags) *flags = BUILTIN_DEFAULT;
   if (label) *label = nullptr;
   return nullptr;
+}
+
+namespace {
+
+bool knows_with_default(DbmsId dbms) {
+  switch (dbms) {
+    case DBMS_DB2:
+    case DBMS_INGRES:
+    case DBMS_SQLBASE:
+    case DBMS_AS400:
+    case DBMS_TERADATA:
+    case DBMS_DB2CS:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int32_t current_version() { return KelvoGetDBMSVersion(kvo_current_window()); }
+
+}  // namespace
+
+void DefaultsRemoveDbmsBuiltins(DbmsId old_dbms, UdsTable* table, DbmsId new_dbms) {
+  if (!table) return;
+  int32_t version = current_version();
+  int32_t flags = 0;
+  const char* label = nullptr;
+  for (int i = 0; const char* value = dbms_builtin_default_at(old_dbms, version, i, &flags, &label);
+       ++i) {
+    UdsRow row = nullptr;
+    if (!DefaultsFindByNameAndValue(table, label ? label : value, value, nullptr, &row) || !row)
+      continue;
+    int32_t own = DefaultGetFlags(row);
+    bool keep = DefaultIsUsed(row, nullptr) &&
+                (!(own & BUILTIN_WITH_DEFAULT) || knows_with_default(new_dbms)) &&
+                (!(own & BUILTIN_NOT_DEFAULT) || new_dbms == DBMS_INGRES);
+    if (!keep) DefaultsDetachAndDelete(table, row);
+  }
+  uds_compact(table);
+}
+
+void DefaultsAddDbmsBuiltins(DbmsId dbms, UdsTable* table) {
+  if (!table) return;
+  int32_t version = current_version();
+  int32_t flags = 0;
+  const char* label = nullptr;
+  bool made = false;
+  for (int i = 0; const char* value = dbms_builtin_default_at(dbms, version, i, &flags, &label);
+       ++i) {
+    UdsRow row = nullptr;
+    auto has = [&](int32_t bit) {
+      for (int32_t s = 0, n = uds_get_nslots(table); s < n; ++s)
+        if (UdsRow r = uds_row_by_index(table, s); r && (DefaultGetFlags(r) & bit)) {
+          row = r;
+          return true;
+        }
+      return false;
+    };
+    bool found = (flags & BUILTIN_WITH_DEFAULT) ? has(BUILTIN_WITH_DEFAULT)
+                 : (flags & BUILTIN_NOT_DEFAULT)
+                     ? has(BUILTIN_NOT_DEFAULT)
+                     : DefaultsFindByServerValue(table, value, nullptr, &row, 0) != 0;
+    if (found && row) {
+      if (label) DefaultSetName(row, kvostr_dup(label));
+      DefaultSetServerValue(row, kvostr_dup(value));
+      continue;
+    }
+    uint16_t created = 0;
+    row = DefaultsAdd(table, kvostr_dup(label ? label : value), kvostr_dup(value), &created, 0, 0);
+    if (row) {
+      row[DEF_FLAGS] = flags;
+      made = true;
+    }
+  }
+  if (made) DefaultsSort(table);
 }

@@ -23,3 +23,12 @@ const char* dbms_builtin_default_at(DbmsId dbms, int32_t version, int index, int
 const char* dbms_builtin_default_text(DbmsId dbms, int32_t* flags, const char** label);
 // Ingres's "not default" keyword (flags 66); null for every other DBMS.
 const char* dbms_builtin_not_default_text(DbmsId dbms, int32_t* flags, const char** label);
+
+struct UdsTable;
+// The target change's two passes over a default table. The old DBMS's built-ins leave the
+// table unless a property set uses them and the new DBMS knows their keyword ("with
+// default": the DB2 family, SQLBase, TERADATA and Ingres; "not default": Ingres); the
+// table is compacted after. The new DBMS's built-ins enter it, a row of the same keyword
+// or value taking the DBMS's label and value; the table is sorted when one was made.
+void DefaultsRemoveDbmsBuiltins(DbmsId old_dbms, UdsTable* table, DbmsId new_dbms);
+void DefaultsAddDbmsBuiltins(DbmsId dbms, UdsTable* table);

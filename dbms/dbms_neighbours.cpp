@@ -4,6 +4,7 @@
 // library-wide state. The schema generator's options are its own and are only forwarded.
 #include "dbms/dbms_neighbours.h"
 
+#include "dbms/builtin_defaults.h"
 #include "dbms/datatype_table.h"
 #include "dbms/dbms_descriptor.h"
 #include "dbms/dbms_naming.h"
@@ -84,10 +85,12 @@ void dbms_set_access_quotes(const char* open, const char* close) {
   g_access_close = close ? close : "\"";
 }
 
-// stand-in: domains
-void dbms_defaults_remove_builtins(DbmsId, void*, DbmsId) {}
-// stand-in: domains
-void dbms_defaults_add_builtins(DbmsId, void*) {}
+void dbms_defaults_remove_builtins(DbmsId old_dbms, void* defaults, DbmsId new_dbms) {
+  DefaultsRemoveDbmsBuiltins(old_dbms, static_cast<UdsTable*>(defaults), new_dbms);
+}
+void dbms_defaults_add_builtins(DbmsId dbms, void* defaults) {
+  DefaultsAddDbmsBuiltins(dbms, static_cast<UdsTable*>(defaults));
+}
 
 void dbms_coldoms_set_dbms(HWND window, DbmsId dbms) {
   ++g_coldoms_calls;

@@ -44,8 +44,8 @@ uint16_t CmdValidValues(void) {
 }
 
 uint16_t CmdDefaultValues(void) {
-  intptr_t* chosen = nullptr;
-  return static_cast<uint16_t>(DefaultsEditorRun(current(), nullptr, &chosen));
+  UdsRow chosen = nullptr;
+  return static_cast<uint16_t>(DefaultEditorRun(current(), nullptr, &chosen));
 }
 
 uint16_t CmdDomainEditorDomains(void) {

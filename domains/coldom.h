@@ -89,8 +89,13 @@ void ColDomsSetDBMS(ColDoms* table, DbmsId dbms);
 void ColDomsSetBuiltinDatatypes(ColDoms* table, DbmsId dbms, int32_t version);
 void coldom_add_view_col_parent(ColDoms* table, ColDom* set);
 void ColDomTemplateSetDefaults(ColDom* set);
-// Sorts the table in logical hierarchical order.
-void ColDomsSort(ColDoms* table, int logical, int unused, int force);
+// Sorts the table: logical or physical names, alphabetical or hierarchical (parents before
+// children, siblings by name), local overrides first. Without force nothing happens when
+// the table is in that order already (its user word keeps the last order applied).
+KVO_API void ColDomsSort(ColDoms* table, int logical, int alphabetical, int force);
+// Marks the table as in no order, after a set was added: the next sort of the editors
+// sorts it again, while adding sets one by one costs no sort each.
+void ColDomsSortLater(ColDoms* table);
 
 // ---- Repair ----
 // A new local override of table with from's parent and a copy of its own values, owned by

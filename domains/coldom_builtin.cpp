@@ -154,7 +154,7 @@ ColDom* ColDomsCreateDefaultDomain(ColDoms* table, HWND window) {
     return true;
   });
   coldom_lookup_cache_drop();
-  ColDomsSort(table, 1, 0, 1);
+  ColDomsSortLater(table);
   return fallback;
 }
 

@@ -10,6 +10,7 @@
 
 #include "domains/coldom_lookup_cache.h"
 #include "domains/coldom_types.h"
+#include "domains/defaults.h"
 #include "foundation/bitmap_library.h"
 #include "foundation/memory.h"
 #include "foundation/model_file_io.h"
@@ -135,8 +136,12 @@ inline void write_ints(UdsStream* s, Ints... ints) {
   kvo_model_file_commit(at + n);
 }
 
+// The server default and the client initial value refer to a row of the default table.
+bool is_default_reference(int32_t id) { return id == CDT_DEFAULT || id == CDT_CLIENT_INITIAL; }
+
 // Rules, defaults, display formats and edit styles are referred to by their slot in the
-// model-wide tables; until those tables are kept a set refers to none of them.
+// model-wide tables; of those only the default table is kept yet, and a set refers to no
+// row of the others.
 bool is_table_reference(int32_t id) {
   return is_reference(id, CDT_VALIDATION, CDT_CLIENT_VALIDATION) ||
          is_reference(id, CDT_DEFAULT, CDT_CLIENT_INITIAL) ||
@@ -192,7 +197,10 @@ bool is_plain_integer(int32_t id) { return value_kind(id) == ValueKind::kInteger
 void write_value(UdsValue value, UdsStream* s, UdsRow row) {
   switch (value_kind(static_cast<int32_t>(row[0]))) {
     case ValueKind::kReference:
-      udsio_write_u16(s, 0xFFFF);
+      if (is_default_reference(static_cast<int32_t>(row[0])))
+        DefaultRefWrite(reinterpret_cast<UdsRow>(value), s);
+      else
+        udsio_write_u16(s, 0xFFFF);
       return;
     case ValueKind::kPicture:
       BitmapRefWrite(reinterpret_cast<UdsRow>(value), s);
@@ -218,6 +226,10 @@ void read_value(UdsValue* out, UdsStream* s, UdsRow row) {
   *out = 0;
   switch (value_kind(static_cast<int32_t>(row[0]))) {
     case ValueKind::kReference: {
+      if (is_default_reference(static_cast<int32_t>(row[0]))) {
+        *out = reinterpret_cast<UdsValue>(DefaultRefRead(s));
+        return;
+      }
       uint16_t index;
       udsio_read_u16(s, &index);  // names no row of a table that is not kept: null
       return;

@@ -359,5 +359,5 @@ void ColDomsAssignBuiltinParents(HWND window) {
       ColDomLinkParent(set, builtin);
     }
   });
-  ColDomsSort(diagram, 1, 0, 1);
+  ColDomsSortLater(diagram);
 }

@@ -10,6 +10,7 @@
 
 #include "dbms/dbms_descriptor.h"
 #include "dbms/dbms_neighbours.h"
+#include "domains/defaults.h"
 #include "foundation/hstring.h"
 #include "kelvo/dbms.h"
 #include "reverse/sync.h"
@@ -43,10 +44,13 @@ inline int As400IsVarDatatype(const char* datatype) {
 // Whether an object of a server/client pair has its server (or client) side: a rule
 // whose flags allow it, a default with that value, a display format with that string.
 // Without rule and default tables and client-tool lists there are no such objects, and
-// a handle stored in a set counts as having both sides.
+// a handle stored in a set counts as having both sides; a default has the sides it holds.
 // stand-in: domains
 inline int ValidRuleHasSide(intptr_t, int) { return 1; }
-// stand-in: domains
-inline int DefaultValueHasSide(intptr_t, int) { return 1; }
+// A default has its server side with a server value, its client side with a client value.
+inline int DefaultValueHasSide(intptr_t object, int server) {
+  auto row = reinterpret_cast<UdsRow>(object);
+  return row && row[server ? DEF_SERVER : DEF_CLIENT] != 0;
+}
 // stand-in: clienttools
 inline int DisplayFormatHasSide(intptr_t, int) { return 1; }

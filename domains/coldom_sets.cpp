@@ -171,7 +171,7 @@ ColDom* ColDomNew(ColDoms* table, hstring name, uint8_t* created, int sort, int3
   if (parent) ColDomLinkParent(set, parent);
   set->kind = kind;
   coldom_lookup_cache_drop();
-  if (sorted) ColDomsSort(table, 1, 0, 1);
+  if (sorted) ColDomsSortLater(table);
   if (created) created[0] = 1;
   return set;
 }
@@ -199,7 +199,7 @@ ColDom* ColDomsAddNamedColDom(ColDoms* table, hstring name, uint16_t* created) {
   if (fallback != set) set->parent = fallback;
   ColDomParentLinked(set->parent);
   coldom_lookup_cache_drop();
-  ColDomsSort(table, 1, 0, 1);
+  ColDomsSortLater(table);
   if (created) *created = 1;
   return set;
 }
@@ -301,10 +301,6 @@ const KvoResetRegistrar kResetHeirs([] { g_local_heirs_possible = false; });
 bool ColDomLocalsMayHaveHeirs(void) { return g_local_heirs_possible; }
 
 void ColDomLocalHeirsPossible(void) { g_local_heirs_possible = true; }
-
-// The order of the table is kept as the sets were made.
-// stand-in: domains
-void ColDomsSort(ColDoms*, int, int, int) {}
 
 // ---- Lookup ----
 

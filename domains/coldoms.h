@@ -1,23 +1,17 @@
 // The diagram's column/domain tables as the window lifecycle and the commands ask for
 // them: the domain table (Kelvo property 17, domains/coldom.h), the validation-rule table
-// (W122), the default-value table (W124) and the editors over them. Until rules, defaults
-// and the editors are present a diagram has no rule or default table (an empty table is
+// (W122), the default-value table (W124, domains/defaults.h) and the editors over them.
+// Until rules and the editors are present a diagram has no rule table (an empty table is
 // represented by none), and the editors open nothing.
 #pragma once
 
 #include "domains/coldom.h"
+#include "domains/default_editor.h"
+#include "domains/defaults.h"
 #include "state/window_props.h"
 
 struct UdsTable;
 
-// New empty validation-rule and default-value tables.
-// stand-in: domains
-inline UdsTable* ValidRulesNew(void) { return nullptr; }
-// stand-in: domains
-inline UdsTable* DefaultsNew(void) { return nullptr; }
-// Adds the built-in client defaults to a default-value table.
-// stand-in: domains
-inline void DefaultsAddBuiltins(UdsTable* table) { (void)table; }
 // The first rule of the table that is neither of the two special rule kinds.
 // stand-in: domains
 inline intptr_t* ValidRulesFirstPlain(UdsTable* rules) {
@@ -40,14 +34,6 @@ inline int ValidValuesDlgRun(HWND window, intptr_t* block) {
   (void)block;
   return 0;
 }
-// The default-value dialog (template 15120).
-// stand-in: domains
-inline int DefaultsEditorRun(HWND window, intptr_t* initial, intptr_t** chosen) {
-  (void)window;
-  (void)initial;
-  (void)chosen;
-  return 0;
-}
 // The column/domain editor parameter block: its second word 2 opens the domain page.
 struct ColDomParm {
   intptr_t words[8];
@@ -60,22 +46,12 @@ inline int ColDomFunction(HWND window, ColDomParm* block) {
   (void)block;
   return 0;
 }
-// The row of the diagram's default-value table for a built-in default of the DBMS (bit 8,
-// its "with default" keyword, or bit 64, Ingres's "not default"), made there from the
-// DBMS's text (dbms_builtin_default_text) when missing; 0 while the diagram keeps no
-// default table.
+// A new empty validation-rule table.
 // stand-in: domains
-inline intptr_t DefaultsFindOrAddBuiltin(HWND window, DbmsId dbms, int32_t bit) {
-  (void)window;
-  (void)dbms;
-  (void)bit;
-  return 0;
-}
-// Delete the diagram's validation-rule and default tables and clear W122 and W124.
+inline UdsTable* ValidRulesNew(void) { return nullptr; }
+// Delete the diagram's validation-rule table and clear W122.
 // stand-in: domains
 inline void ValidRulesFree(HWND window) { SetWindowProp(window, 122, 0); }
-// stand-in: domains
-inline void DefaultsFree(HWND window) { SetWindowProp(window, 124, 0); }
 // Whether the repository client holds the values of an override set (the set's own value
 // of its sixth column); no client writes values yet.
 // stand-in: domains

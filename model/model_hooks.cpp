@@ -1,6 +1,7 @@
 // Neighbouring services as they behave for an empty, undrawn model.
 #include "model/model_hooks.h"
 
+#include "domains/defaults.h"
 #include "foundation/uds.h"
 #include "kelvo/dbms.h"
 #include "kelvo/physical.h"
@@ -39,6 +40,7 @@ void EntFreeForeignTables(EntityRecord* entity) {
 void RelFreeForeignData(RelationshipRecord*) {}
 void ModelFreeForeignTables(HWND window) {
   dpo_uds_free(window);
+  DefaultsFree(window);
   TmplMacroTablesFree(window);
 }
 

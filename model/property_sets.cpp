@@ -11,6 +11,10 @@
 #include "foundation/string_lib.h"
 #include "kelvo/domains.h"
 #include "kelvo/reset.h"
+#include "model/attribute.h"
+#include "model/entity_access.h"
+#include "model/entity_record.h"
+#include "model/lookups.h"
 #include "model/model_indexes.h"
 #include "state/current_window.h"
 
@@ -105,7 +109,7 @@ bool has_heirs_in(ColDoms* table, const ColDom* set) {
 }  // namespace
 
 bool ColDomsRemove(ColDoms* table, ColDom* set) {
-  if (!table || !set) return false;
+  if (!table || !set || set->kind == COLDOM_DEFAULT) return false;  // "<default>" stays
   UdsTable* holder = nullptr;
   UdsRow* slot = find_slot(table, ColDomRow(set), &holder);
   if (!slot) return false;
@@ -130,6 +134,28 @@ bool ColDomsRemove(ColDoms* table, ColDom* set) {
   }
   ColDomLookupCacheDrop();
   uds_row_delete(holder, slot);
+  return true;
+}
+
+bool ColDomsRemove(ColDoms* table, ColDom* set, int compact, int move_references) {
+  if (!table || !set || set->kind == COLDOM_DEFAULT) return false;
+  ColDom* parent = set->parent == set ? nullptr : set->parent;
+  if (move_references && set->kind != COLDOM_LOCAL) {
+    // The sets and columns of every table that inherit from the domain take its parent.
+    HWND window = kvo_current_window();
+    for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) {
+      if (!EntIsRealEntity(e)) continue;
+      if (ColDoms* own = TableGetColDomsIfAny(e); own && own != table)
+        ColDomsForEach(own, [&](ColDom* other) {
+          if (other->parent == set) ColDomLinkParent(other, parent);
+          return true;
+        });
+      for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next)
+        if (a->property_set == set) a->property_set = parent;
+    }
+  }
+  if (!ColDomsRemove(table, set)) return false;
+  if (compact) uds_compact(table);
   return true;
 }
 

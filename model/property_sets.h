@@ -15,6 +15,10 @@ ColDom* ColDomNew(ColDoms* table, int32_t kind, ColDom* parent);
 // Takes set out of table and frees it; sets of the table that had it as parent take its
 // parent. False (and nothing freed) when the set is not in the table.
 bool ColDomsRemove(ColDoms* table, ColDom* set);
+// The same ("<default>" is never removed), the table compacted when asked; with
+// move_references a domain's sets and columns in every real table of the current diagram
+// that inherit from it take its parent.
+bool ColDomsRemove(ColDoms* table, ColDom* set, int compact, int move_references);
 // Asks the processor early for the lines ColDomsRemove(table, set) will read and write for
 // each of the n sets at sets (null ones are passed over), in steps, each reading only what
 // the step before asked for: 0, the table's header and the sets; 1, the table's slots where

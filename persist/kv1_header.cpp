@@ -11,6 +11,7 @@
 #include "domains/coldom.h"
 #include "domains/coldom_file.h"
 #include "domains/coldom_file_old.h"
+#include "domains/defaults.h"
 #include "foundation/bitmap_library.h"
 #include "foundation/memory.h"
 #include "foundation/message_box.h"
@@ -135,6 +136,8 @@ ColDoms* g_pending_coldoms = nullptr;
 // are kept until the load ends.
 UdsTable* g_old_udds = nullptr;
 UdsTable* g_old_att_domains = nullptr;
+// The default table read, installed with the sets that refer to its rows.
+UdsTable* g_pending_defaults = nullptr;
 
 void drop_old_tables() {
   uds_delete(g_old_udds);
@@ -284,6 +287,17 @@ bool read_old_domains(Kv1In* in, UdsStream* s) {
   return g_pending_coldoms || kv1_fail(in);
 }
 
+// The default table (from 168; older files get an empty one), through which the property
+// sets and user datatypes read after it find their defaults.
+bool read_defaults(Kv1In* in, UdsStream* s) {
+  uds_delete(g_pending_defaults);
+  g_pending_defaults = in->version >= 168 ? DefaultsRead(s) : nullptr;
+  if (!stream_ok(in, s)) return false;
+  if (!g_pending_defaults) g_pending_defaults = DefaultsNew();
+  DefaultsSetStreamTable(g_pending_defaults);
+  return true;
+}
+
 bool read_sections(HWND window, Kv1In* in, UdsStream* s) {
   int32_t ver = in->version;
   kv1_at(in, "model options");
@@ -297,8 +311,8 @@ bool read_sections(HWND window, Kv1In* in, UdsStream* s) {
     if (!stream_ok(in, s)) return false;
   }
   kv1_at(in, "validation rules and defaults");
-  if (ver >= 168 && (!ValidRulesOrDefaultsSkip(s) || !ValidRulesOrDefaultsSkip(s)))
-    return stream_ok(in, s);
+  if (ver >= 168 && !ValidRulesOrDefaultsSkip(s)) return stream_ok(in, s);
+  if (!read_defaults(in, s)) return false;
   if (ver >= 157 && ver <= 186) {
     drop_old_tables();
     kv1_at(in, "old user datatypes");
@@ -383,6 +397,12 @@ void KV1PendingApply(HWND window) {
   // The picture library goes in once the window's old sets are gone (only rows that the
   // records kept still use move over) and before a default domain takes its icon from it.
   if (g_pending_coldoms) ColDomsSet(window, g_pending_coldoms);
+  if (g_pending_defaults) {
+    DefaultsFree(window);
+    SetWindowProp(window, kPropDefaults, reinterpret_cast<intptr_t>(g_pending_defaults));
+  }
+  g_pending_defaults = nullptr;
+  DefaultsSetStreamTable(nullptr);
   if (g_bitmaps_read) BitmapsAdopt(window, g_pending_bitmaps);
   g_pending_bitmaps = nullptr;
   g_bitmaps_read = false;
@@ -399,6 +419,9 @@ UdsTable* KV1PendingOldAttDomains(void) { return g_old_att_domains; }
 void KV1PendingDrop(void) {
   ColDomsDelete(g_pending_coldoms);
   g_pending_coldoms = nullptr;
+  DefaultsSetStreamTable(nullptr);
+  uds_delete(g_pending_defaults);
+  g_pending_defaults = nullptr;
   for (auto& entry : g_pending_strings) mem_free(entry.second);
   g_pending_strings.clear();
   uds_delete(g_pending_notes);
@@ -457,7 +480,7 @@ int32_t KV1WriteHeader(HWND window, intptr_t file) {
        write_i16(file, prev && k75 == 2 ? 0 : k75) &&
        write_i16(file, KelvoGetWindowProp(window, 61));
   ok = ok && uds_write(reinterpret_cast<UdsTable*>(GetWindowProp(window, 94)), &s, nullptr);
-  ok = ok && ValidRulesWrite(nullptr, &s) && DefaultsWrite(nullptr, &s);
+  ok = ok && ValidRulesWrite(nullptr, &s) && DefaultsWrite(DefaultsGet(window), &s);
   ok = ok && write_i16(file, KelvoGetWindowProp(window, 0));
   ok = ok && TrgTmplsWrite(window, &s) && SPTmplsWrite(window, &s, 0) &&
        TppTmplsWrite(window, &s, 0);

@@ -16,6 +16,7 @@
 #include "dbms/physical_objects.h"
 #include "domains/coldom.h"
 #include "domains/coldom_file_old.h"
+#include "domains/defaults.h"
 #include "foundation/memory.h"
 #include "foundation/message_box.h"
 #include "kelvo/diagram_state.h"
@@ -280,6 +281,7 @@ int KV1WriteModel(HWND window, intptr_t file) {
   UdsStream s;
   udsio_init_file(&s, file, KV1_VERSION);
   s.saveAsPrevious = kvoGetSaveAsPrevVers(window);
+  DefaultsSetStreamTable(DefaultsGet(window));  // property sets refer to its slots
   int ok = KV1WriteHeader(window, file) == KV1_VERSION;
   ok = ok && KV1WriteFileInfo(window, file, &s);
   ok = ok && FontTableWriteFonts(&s) && FontTableWriteColors(&s);
@@ -287,6 +289,7 @@ int KV1WriteModel(HWND window, intptr_t file) {
   ok = ok && dpo_uds_write(0, &s);
   ok = ok && KV1WriteEntities(window, file, &s) && KV1WriteRels(window, file, &s);
   ok = ok && write_closing(window, file, &s);
+  DefaultsSetStreamTable(nullptr);
   return ok && !udsio_failed(&s);
 }
 

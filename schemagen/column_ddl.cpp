@@ -14,6 +14,8 @@
 #include "domains/coldom.h"
 #include "domains/coldom_neighbours.h"
 #include "domains/coldom_read.h"
+#include "domains/default_ddl.h"
+#include "domains/defaults.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "kelvo/reset.h"
@@ -100,10 +102,31 @@ bool checks_inline(DbmsId dbms) {
   return dbms != DBMS_ACCESS || access_basic(dbms);
 }
 
-// The default clause and the check clause of a column come from the default and rule
-// writers of the property sets.
-// stand-in: domains
-void append_default_clause(SchemaText*, const AttributeRecord*, const EntityRecord*, DbmsId) {}
+// The default clause of a column, from the default writer of the property sets. SQL
+// Server and SYBASE write only defaults flagged as clauses (the others are bound after the
+// table); DB2 below 4 and SQLBase only their "WITH DEFAULT", on a NOT NULL column; with user
+// datatypes, InterBase, WATCOM from 5 and Rdb leave a default of the datatype to it.
+void append_default_clause(SchemaText* text, const AttributeRecord* att, const EntityRecord*,
+                           DbmsId dbms) {
+  ColDom* set = att ? att->property_set : nullptr;
+  if (!set) return;
+  ColDom* udd = nullptr;
+  auto row = reinterpret_cast<UdsRow>(ColDomGetDefaultValue(set, nullptr, nullptr, 1, &udd));
+  if (!row) return;
+  bool udd_dbms =
+      dbms == DBMS_INTERBASE || (dbms == DBMS_WATCOM && version() >= 5) || dbms == DBMS_RDB;
+  if (udd && udd_dbms && SchemaGenOptionOn(SGO_USE_UDD)) return;
+  int32_t flags = DefaultGetFlags(row);
+  if (is_sqlserver(dbms) && !(flags & DEF_NOT_BOUND)) return;
+  if ((dbms == DBMS_DB2 && version() < 4) || dbms == DBMS_SQLBASE) {
+    if (!(flags & DEF_WITH)) return;
+    if ((ColDomGetNullOption(set, dbms) & 0x0B) != 1) return;
+  }
+  SchemaTextApply(text, [&](hstring plain) {
+    return DefaultAppendColumnDefault(row, plain, nullptr, nullptr, dbms, 0, nullptr);
+  });
+}
+// The check clause of a column comes from the rule writer of the property sets.
 // stand-in: domains
 void append_check_clause(SchemaText*, const AttributeRecord*, const EntityRecord*, DbmsId) {}
 // The Access Basic field writer and the TERADATA column attributes.

@@ -9,6 +9,8 @@
 
 #include "companions/resources/resources.h"
 #include "domains/coldom.h"
+#include "domains/default_ddl.h"
+#include "domains/defaults.h"
 #include "foundation/handle_list.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
@@ -63,8 +65,15 @@ void generate_procedures(SchemaCommands*, EntityRecord*, bool) {}
 void generate_triggers(SchemaCommands*, EntityRecord*, bool) {}
 // stand-in: dbms
 void generate_physical_objects(SchemaCommands*, DbmsId) {}
+// The CREATE RULE statements of the diagram's validation rules.
 // stand-in: domains
-void generate_rules_and_defaults(SchemaCommands*, DbmsId) {}
+void generate_rules(SchemaCommands*, DbmsId) {}
+// SQL Server and SYBASE: the rules and the named defaults as objects of their own.
+void generate_rules_and_defaults(SchemaCommands* list, DbmsId dbms) {
+  if (SchemaGenOptionOn(SGO_CREATE_RULE)) generate_rules(list, dbms);
+  if (SchemaGenOptionOn(SGO_CREATE_DEFAULT))
+    DefaultsAppendCreateStatements(DefaultsGet(kvo_current_window()), dbms, list);
+}
 void generate_synonyms(SchemaCommands* list, EntityRecord* table, DbmsId dbms, bool drop) {
   if (drop) {
     if (SynonymsSupported(dbms)) TableSynonymsAppendDrop(table, dbms, list);

@@ -11,6 +11,9 @@
 #include "dbms/dbms_naming.h"
 #include "dbms/dbms_neighbours.h"
 #include "dbms/dbms_sql_words.h"
+#include "domains/coldom.h"
+#include "domains/default_ddl.h"
+#include "domains/defaults.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "indexes/index_ddl.h"
@@ -26,6 +29,7 @@
 #include "schemagen/column_access.h"
 #include "schemagen/command_list.h"
 #include "schemagen/dbms_groups.h"
+#include "schemagen/options.h"
 #include "schemagen/statement_text.h"
 #include "state/current_window.h"
 
@@ -196,12 +200,26 @@ bool pk_index_is_clustered(const EntityRecord* table) {
   return !pk || IndexIsClustered(pk);
 }
 
-// The "exec sp_bindrule " and "exec sp_bindefault " texts of a column come from the
-// rule and default writers of the property sets.
+// The "exec sp_bindrule " text of a column comes from the rule writer of the property sets.
 // stand-in: domains
 hstring append_rule_binding(hstring text, EntityRecord*, AttributeRecord*, DbmsId) { return text; }
-// stand-in: domains
-hstring append_default_binding(hstring text, EntityRecord*, AttributeRecord*, DbmsId) {
+// The "exec sp_bindefault " text of a column whose default is a bound object: not a
+// built-in, not written as a clause (at version 4 every default is bound), and, with user
+// datatypes, not the datatype's own.
+hstring append_default_binding(hstring text, EntityRecord* table, AttributeRecord* att,
+                               DbmsId dbms) {
+  ColDom* set = att ? att->property_set : nullptr;
+  ColDom* udd = nullptr;
+  auto row =
+      reinterpret_cast<UdsRow>(set ? ColDomGetDefaultValue(set, nullptr, nullptr, 1, &udd) : 0);
+  if (!row || (udd && SchemaGenOptionOn(SGO_USE_UDD))) return text;
+  int32_t flags = DefaultGetFlags(row);
+  if ((flags & DEF_BUILTIN) || (version() != 4 && (flags & DEF_NOT_BOUND))) return text;
+  hstring table_name = TableGetNameForDBMS(table, dbms);
+  hstring column = AttGetColumnName(att, dbms, false, 0, table, nullptr);
+  text = DefaultAppendColumnDefault(row, text, table_name, column, dbms, 0, nullptr);
+  mem_free(table_name);
+  mem_free(column);
   return text;
 }
 

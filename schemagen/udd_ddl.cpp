@@ -8,6 +8,8 @@
 #include "dbms/dbms_naming.h"
 #include "dbms/dbms_sql_words.h"
 #include "domains/coldom.h"
+#include "domains/default_ddl.h"
+#include "domains/defaults.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "foundation/uds.h"
@@ -17,6 +19,7 @@
 #include "schemagen/column_ddl.h"
 #include "schemagen/command_list.h"
 #include "schemagen/dbms_groups.h"
+#include "schemagen/options.h"
 #include "schemagen/statement_text.h"
 #include "state/current_window.h"
 
@@ -73,6 +76,31 @@ hstring SchemaUddAppendNullOption(ColDom* set, hstring text, bool quote_null_tex
                                                : SchemaAppendText(text, buffer);
 }
 
+namespace {
+
+// The datatype's own default with a server value, through the default writer in its
+// datatype form: SQL Server and SYBASE bind it (a built-in, and above version 4 one written
+// as a clause, is left out); InterBase, WATCOM from 5 and Rdb write the clause.
+hstring append_udd_default(ColDom* set, hstring text, DbmsId dbms) {
+  if (!SchemaGenOptionOn(SGO_DEFAULTS)) return text;
+  if (!(dbms == DBMS_INTERBASE || (dbms == DBMS_WATCOM && version() >= 5) || dbms == DBMS_RDB ||
+        is_sqlserver(dbms)))
+    return text;
+  intptr_t own = 0;
+  if (!set->values || !ColDomValuesFindRow(set->values, CDT_DEFAULT, &own)) return text;
+  auto row = reinterpret_cast<UdsRow>(own);
+  if (!row || !DefaultGetServerValue(row)) return text;
+  int32_t flags = DefaultGetFlags(row);
+  if (is_sqlserver(dbms) && ((flags & DEF_BUILTIN) || (version() > 4 && (flags & DEF_NOT_BOUND))))
+    return text;
+  hstring name = SchemaUddName(set, dbms);
+  text = DefaultAppendColumnDefault(row, text, name, nullptr, dbms, 1, nullptr);
+  mem_free(name);
+  return text;
+}
+
+}  // namespace
+
 void SchemaCreateUdd(ColDom* set, SchemaCommands* list, DbmsId dbms) {
   const char* keyword = dbms_udd_create_statement(dbms);
   if (!set || !list || !keyword) return;
@@ -99,8 +127,9 @@ void SchemaCreateUdd(ColDom* set, SchemaCommands* list, DbmsId dbms) {
   mem_free(datatype);
   if (is_sqlserver(dbms) || (dbms == DBMS_WATCOM && version() >= 5))
     text = SchemaUddAppendNullOption(set, text, true, dbms);
-  // The datatype's default and rule come from the default and rule writers of the
-  // property sets, which write none until the default and rule tables are kept.
+  text = append_udd_default(set, text, dbms);
+  // The datatype's rule comes from the rule writer of the property sets, which writes none
+  // until the rule table is kept.
   if (dbms == DBMS_INTERBASE) text = SchemaUddAppendNullOption(set, text, false, dbms);
   SchemaCommandsAdd(list, SCT_USER_DATATYPE, SchemaAppendTerminator(text, dbms));
 }

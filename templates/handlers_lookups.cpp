@@ -3,6 +3,8 @@
 // name, and the user, database and server names of the diagram's connection record.
 #include "connect/server.h"
 #include "domains/coldom.h"
+#include "domains/defaults.h"
+#include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "kelvo/connect.h"
 #include "model/attribute.h"
@@ -31,7 +33,12 @@ TMPL_HANDLER(tmpl_macro_att_default_name) {
   (void)cursor, (void)indent, (void)vars, (void)context;
   if (!objects.att) return TmplEchoMacroName(result, 81);
   intptr_t found = ColDomGetDefaultValue(AttGetColDom(objects.att), nullptr, nullptr, 1, nullptr);
-  return found ? kvostr_append(result, DefaultGetPhysicalName(found)) : result;
+  if (!found) return result;
+  hstring name =
+      DefaultGetPhysicalName(reinterpret_cast<UdsRow>(found), KelvoGetDBMS(kvo_current_window()));
+  result = kvostr_append(result, name ? name : "");
+  mem_free(name);
+  return result;
 }
 
 TMPL_HANDLER(tmpl_macro_att_rule_name) {

@@ -39,6 +39,7 @@ int run_reverse(int argc, char** argv);
 int run_draw(int argc, char** argv);
 int run_check(int argc, char** argv);
 int run_bitmaps(int argc, char** argv);
+int run_defaults(int argc, char** argv);
 int run_help_topic(int argc, char** argv);
 
 namespace {
@@ -168,6 +169,19 @@ const CommandHelp kCommands[] = {
      "--delete NAME\tdelete the picture NAME from the library\n"
      "--save OUT\tsave the model as OUT (.KV1 or .KVT)\n",
      "kelvo bitmaps gen:2 --load logo.bmp --icon T00001=LOGO --save b.kv1"},
+    {"defaults",
+     "(MODEL | gen:N) --target ID|NAME [--version V] [--default NAME=VALUE[,bound]]... "
+     "[--column TABLE.COLUMN=NAME]... [--save OUT]",
+     "add named defaults and give them to columns; lists each default (name, server and client "
+     "value, whether it is bound) and the default text each named column's DDL gets",
+     run_defaults,
+     "--target ID|NAME\tthe target DBMS (its built-in defaults come with it)\n"
+     "--version V\tthe target's version\n"
+     "--default NAME=VALUE[,bound]\tadd or change the default NAME with that server value; "
+     ",bound makes it an object bound to its columns (SQL Server, SYBASE) instead of a clause\n"
+     "--column TABLE.COLUMN=NAME\tgive the column the default NAME\n"
+     "--save OUT\tsave the model as OUT (a failed save keeps the old file)\n",
+     "kelvo defaults gen:2 --target 192 --default ZERO=0 --column T00001.C3=ZERO --save d.kv1"},
     {"help-topic", "KIND ID [--target ID|NAME] [--physical] [--client N]",
      "print the help topic a context-help request opens (topic N, or no help)", run_help_topic,
      "--target ID|NAME\tthe diagram's target DBMS\n"

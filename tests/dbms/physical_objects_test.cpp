@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "dbms/builtin_defaults.h"
+#include "domains/defaults.h"
 #include "epp_fixtures.h"
 #include "foundation/mem_stream.h"
 #include "foundation/uds_stream.h"
@@ -385,8 +387,18 @@ TEST_F(PhysicalObjects, ClearingSwapsRulesAndDefaultsButKeepsObjects) {
   tablespace("TS1");
   kvoClearPhysicalObjects(window);
   EXPECT_EQ(uds_get_nrows(objects()), 1);
-  EXPECT_EQ(GetWindowProp(window, 122), 0);  // the domain tables are not kept yet
-  EXPECT_EQ(GetWindowProp(window, 124), 0);
+  EXPECT_EQ(GetWindowProp(window, 122), 0);  // the rule table is not kept yet
+  // A fresh default table with the target's built-in defaults.
+  auto* defaults = reinterpret_cast<UdsTable*>(GetWindowProp(window, 124));
+  ASSERT_NE(defaults, nullptr);
+  int32_t flags = 0;
+  const char* label = nullptr;
+  int builtins = 0;
+  while (dbms_builtin_default_at(KelvoGetDBMS(window), KelvoGetDBMSVersion(window), builtins,
+                                 &flags, &label))
+    ++builtins;
+  EXPECT_EQ(uds_get_nrows(defaults), builtins);
+  DefaultsFree(window);
 }
 
 }  // namespace

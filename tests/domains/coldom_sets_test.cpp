@@ -10,6 +10,7 @@
 #include "dbms/dbms_test_support.h"
 #include "domains/coldom.h"
 #include "domains/coldom_read.h"
+#include "domains/defaults.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "indexes/udp_list.h"
@@ -183,12 +184,25 @@ TEST_F(ColDomSets, ServerAndClientPairsShareAnObjectOnlyWhenForcedWithBoth) {
   ColDomSetValidation(set, rule, 1, 1, 0);
   EXPECT_EQ(ColDomGetValidation(set, nullptr, nullptr, 1, nullptr), rule);
   EXPECT_EQ(ColDomGetValidation(set, nullptr, nullptr, 0, nullptr), 0);
-  ColDomSetDefaultValue(set, 0x200, 0, 1, 1);
-  EXPECT_EQ(ColDomGetDefaultValue(set, nullptr, nullptr, 1, nullptr), 0x200);
-  EXPECT_EQ(ColDomGetDefaultValue(set, nullptr, nullptr, 0, nullptr), 0x200);
+  // A default with both values is shared by both ids; one with a server value only is not.
+  UdsTable* defaults = DefaultsNew();
+  UdsRow both = DefaultsAdd(defaults, kvostr_dup("BOTH"), kvostr_dup("0"), nullptr, 0, 0);
+  DefaultSetClientValue(both, kvostr_dup("0"));
+  auto handle = reinterpret_cast<intptr_t>(both);
+  ColDomSetDefaultValue(set, handle, 0, 1, 1);
+  EXPECT_EQ(ColDomGetDefaultValue(set, nullptr, nullptr, 1, nullptr), handle);
+  EXPECT_EQ(ColDomGetDefaultValue(set, nullptr, nullptr, 0, nullptr), handle);
+  ColDom* server_only_set = domain("ServerOnly", nullptr);
+  UdsRow server = DefaultsAdd(defaults, kvostr_dup("SERVER"), kvostr_dup("1"), nullptr, 0, 0);
+  ColDomSetDefaultValue(server_only_set, reinterpret_cast<intptr_t>(server), 1, 1, 1);
+  EXPECT_EQ(ColDomGetDefaultValue(server_only_set, nullptr, nullptr, 0, nullptr), 0);
   uint16_t found = 9;
   EXPECT_EQ(ColDomGetDisplayFormat(set, nullptr, &found, 1), 0);
   EXPECT_EQ(found, 0);
+  ColDomValueDetach(set, CDT_DEFAULT);
+  ColDomValueDetach(set, CDT_CLIENT_INITIAL);
+  ColDomValueDetach(server_only_set, CDT_DEFAULT);
+  uds_delete(defaults);
 }
 
 TEST_F(ColDomSets, YesNoValuesReadInEitherCase) {

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "domains/coldom.h"
 #include "domains/coldom_types.h"
+#include "domains/defaults.h"
 #include "kelvo/domains.h"
 #include "model/property_sets.h"
 #include "old_file_builder.h"
@@ -66,8 +68,14 @@ std::string OldColumnsFile(int version, uint32_t dbms = 0) {
 
 class OldColumns : public PersistTest {};
 
-// Null option 2 (NOT NULL WITH DEFAULT) of a file before 228 becomes 1 for a target without
-// that keyword; for the DB2 family it stays until the diagram keeps built-in defaults.
+// Whether the set's own server default is the diagram's "with default" keyword row.
+bool with_default_of(ColDom* set) {
+  auto row = reinterpret_cast<UdsRow>(ColDomGetDefaultValue(set, nullptr, nullptr, 1, nullptr));
+  return row && (DefaultGetFlags(row) & DEF_WITH) != 0;
+}
+
+// Null option 2 (NOT NULL WITH DEFAULT) of a file before 228 becomes 1 (NOT NULL); for the
+// DB2 family and Ingres the column takes the diagram's built-in "with default" as its default.
 TEST_F(OldColumns, ColumnFieldsBecomeTheValuesOfTheColumnsOwnSet) {
   struct Target {
     DbmsId dbms;
@@ -101,8 +109,9 @@ TEST_F(OldColumns, ColumnFieldsBecomeTheValuesOfTheColumnsOwnSet) {
           EXPECT_STREQ(datatype, c.want_datatype);
         else
           EXPECT_EQ(datatype, nullptr);
-        int32_t want_null = c.want_null == 2 && !t.keeps_with_default ? 1 : c.want_null;
+        int32_t want_null = c.want_null == 2 ? 1 : c.want_null;
         EXPECT_EQ(ColDomGetIntValue(own, CDT_NULL_OPTION, -1), want_null);
+        EXPECT_EQ(with_default_of(own), c.want_null == 2 && t.keeps_with_default);
         if (c.want_domain) {
           ASSERT_NE(own->parent, nullptr);
           EXPECT_STREQ(ColDomStringRef(own->parent, CDT_DOMAIN_NAME), c.want_domain);
@@ -122,8 +131,8 @@ TEST_F(OldColumns, ColumnFieldsBecomeTheValuesOfTheColumnsOwnSet) {
         ASSERT_NE(own, nullptr);
         const char* field = ColDomStringRef(own, CDT_FIELD_NAME);
         EXPECT_EQ(field ? std::string(field) : std::string(), c.column);
-        EXPECT_EQ(ColDomGetIntValue(own, CDT_NULL_OPTION, -1),
-                  c.want_null == 2 && !t.keeps_with_default ? 1 : c.want_null);
+        EXPECT_EQ(ColDomGetIntValue(own, CDT_NULL_OPTION, -1), c.want_null == 2 ? 1 : c.want_null);
+        EXPECT_EQ(with_default_of(own), c.want_null == 2 && t.keeps_with_default);
         att = att->next;
       }
     }

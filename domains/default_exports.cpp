@@ -1,0 +1,309 @@
+// The named defaults and the property values of columns and domains as outside callers
+// reach them: the default rows by handle, the default list in a runtime table, properties
+// set and cleared by their catalogue names, and the domains of a table in slot order.
+#include <cstring>
+#include <string>
+
+#include "clienttools/client.h"
+#include "dbms/builtin_defaults.h"
+#include "domains/coldom.h"
+#include "domains/coldom_types.h"
+#include "domains/default_ddl.h"
+#include "domains/defaults.h"
+#include "foundation/memory.h"
+#include "foundation/string_lib.h"
+#include "kelvo/defaults.h"
+#include "model/att_column.h"
+#include "model/attribute.h"
+#include "model/entity_access.h"
+#include "state/current_window.h"
+#include "state/window_props.h"
+
+namespace {
+
+const char* text_of(intptr_t v) { return reinterpret_cast<const char*>(v); }
+
+// The name of a client tool (1 PowerBuilder, 2 SQLWindows, 3 Visual Basic); null for none.
+const char* client_name(int32_t client) {
+  static const char* const kNames[] = {nullptr, "PowerBuilder", "SQLWindows", "Visual Basic"};
+  return client >= 0 && client <= 3 ? kNames[client] : nullptr;
+}
+
+// Stores a copy of text as the set's own value of id, forced, an empty text allowed.
+void put_text(ColDom* set, int32_t id, const char* text) {
+  ColDomPutValue(set, id, reinterpret_cast<intptr_t>(kvostr_dup(text ? text : "")));
+}
+
+bool own_text_is(const ColDom* set, int32_t id, const char* text, bool* has) {
+  intptr_t own = 0;
+  *has = set->values && ColDomValuesFindRow(set->values, id, &own);
+  return *has && own && text && std::strcmp(reinterpret_cast<const char*>(own), text) == 0;
+}
+
+// The default of a value text for the "Default" property: value, optionally followed by the
+// character 6 and the default's name.
+UdsRow default_for_text(HWND window, const char* text) {
+  if (!text || !*text) return nullptr;
+  std::string value = text, name;
+  if (size_t cut = value.find('\6'); cut != std::string::npos) {
+    name = value.substr(cut + 1);
+    value.erase(cut);
+  }
+  if (value.empty()) return nullptr;
+  UdsTable* table = DefaultsGetOrMake(window);
+  DbmsId dbms = KelvoGetDBMS(window);
+  bool bindable = dbms == DBMS_SQLSERVER || dbms == DBMS_SYBASE;
+  UdsRow row = nullptr;
+  if (DefaultsFindByServerValue(table, value.c_str(), nullptr, &row, bindable ? 1 : 0)) return row;
+  hstring base = nullptr;
+  if (!name.empty()) {
+    base = kvostr_dup(name.c_str());
+  } else {
+    hstring legal = DBMSValidateName(dbms, kvostr_dup(value.c_str()), 0, 0, 0, nullptr);
+    base = kvostr_append(kvostr_dup("DEFAULT_"), legal ? legal : "");
+    mem_free(legal);
+  }
+  // A name taken by a default of another value gets the first free number: "1.5" and "1_5"
+  // make two defaults, neither taking the other's value.
+  std::string unique = base ? base : "";
+  mem_free(base);
+  for (long n = 2; DefaultsFindByName(table, unique.c_str(), nullptr, nullptr); ++n)
+    unique =
+        std::string(unique.substr(0, unique.size() - (n > 2 ? std::to_string(n - 1).size() : 0))) +
+        std::to_string(n);
+  uint16_t created = 0;
+  row = DefaultsAdd(table, kvostr_dup(unique.c_str()), kvostr_dup(value.c_str()), &created, 0, 1);
+  if (row && created) DefaultSetSPBind(row, 0);
+  return row;
+}
+
+// A check expression finds or makes a rule of the rule table, which is not kept yet: the
+// set is left as it is.
+// stand-in: domains
+void check_or_warn_stand_in(ColDom*, intptr_t) {}
+// A display format of the client tool's format list, which is not kept yet.
+// stand-in: clienttools
+void format_stand_in(ColDom*, intptr_t) {}
+
+}  // namespace
+
+UdsRow kvoInsertDefault(HWND window, const char* name, int32_t id) {
+  UdsTable* table = DefaultsGetOrMake(window);
+  if (!table || !name) return nullptr;
+  UdsRow row = DefaultsAdd(table, kvostr_dup(name), nullptr, nullptr, 1, 1);
+  if (!row) return nullptr;
+  row[DEF_JTR] = id;
+  DefaultSetSPBind(row, 0);
+  return row;
+}
+
+void kvoDeleteDefault(HWND window, UdsRow row) {
+  UdsTable* table = DefaultsGet(window);
+  if (!table || !row || uds_row_index(table, row) < 0) return;
+  // The sets that still refer to it let go first: none is left pointing at a freed row.
+  DefaultsDetachAndDelete(table, row);
+  uds_compact(table);
+}
+
+void kvoSetDefaultId(HWND, UdsRow row, int32_t id) {
+  if (row) row[DEF_JTR] = id;
+}
+void kvoSetDefaultName(HWND, UdsRow row, const char* text) {
+  if (row) DefaultSetName(row, kvostr_dup_opt(text));
+}
+void kvoDefaultSetServerVal(HWND, UdsRow row, const char* text) {
+  if (row) DefaultSetServerValue(row, kvostr_dup_opt(text));
+}
+void kvoDefaultSetClientVal(HWND, UdsRow row, const char* text) {
+  if (row) DefaultSetClientValue(row, kvostr_dup_opt(text));
+}
+void kvoDefaultSetSPBind(HWND, UdsRow row, int bind) { DefaultSetSPBind(row, bind); }
+
+int32_t kvoDefaultsGetCount(HWND window) {
+  UdsTable* table = DefaultsGet(window);
+  return table ? uds_get_nrows(table) : 0;
+}
+
+UdsRow kvoFindDefaultByName(HWND window, const char* name) {
+  UdsRow row = nullptr;
+  return DefaultsFindByName(DefaultsGet(window), name, nullptr, &row) ? row : nullptr;
+}
+
+int kvoGetDefaultList(HWND window, KvoRtTable* rt, int physical) {
+  UdsTable* table = DefaultsGet(window);
+  if (!rt || !table) return kvoRtRowCount(rt);
+  static const char* const kNames[] = {"Name",   "Server Value", "Client Value",  "Kv1 Handle",
+                                       "Jtr Id", "SPBind",       "Server System", "Client System"};
+  int cols[8];
+  for (int i = 0; i < 8; ++i) cols[i] = kvoRtFindColumn(rt, kNames[i]);
+  DbmsId dbms = KelvoGetDBMS(window);
+  // The logical list leaves out the built-ins of the target that nothing uses.
+  if (!physical) DefaultsRemoveDbmsBuiltins(dbms, table, dbms);
+  const char* client = client_name(KelvoGetClient(window));
+  auto set = [&](int row, int which, intptr_t value) {
+    if (cols[which] >= 0) kvoRtSetValue(rt, row, cols[which], value);
+  };
+  for (int32_t i = 0, n = uds_get_nslots(table); i < n; ++i) {
+    UdsRow d = uds_row_by_index(table, i);
+    if (!d || DefaultIsPlaceholder(d)) continue;
+    if (physical && !DefaultIsGeneratedObject(d, dbms)) continue;
+    int r = kvoRtAddRow(rt);
+    if (r < 0) break;
+    hstring name = physical ? DefaultGetPhysicalName(d, dbms) : nullptr;
+    set(r, 0, reinterpret_cast<intptr_t>(physical ? name : DefaultGetName(d)));
+    mem_free(name);
+    if (DefaultGetServerValue(d)) set(r, 1, reinterpret_cast<intptr_t>(DefaultGetServerValue(d)));
+    if (!physical && DefaultGetClientValue(d))
+      set(r, 2, reinterpret_cast<intptr_t>(DefaultGetClientValue(d)));
+    set(r, 3, reinterpret_cast<intptr_t>(d));
+    set(r, 4, d[DEF_JTR]);
+    set(r, 5, (DefaultGetFlags(d) & DEF_NOT_BOUND) ? 0 : 1);
+    set(r, 6, reinterpret_cast<intptr_t>(get_dbms_name(dbms)));
+    if (!physical && client) set(r, 7, reinterpret_cast<intptr_t>(client));
+  }
+  if (!physical) DefaultsAddDbmsBuiltins(dbms, table);
+  return kvoRtRowCount(rt);
+}
+
+void kvoSetDomainPV(HWND window, ColDom* set, const char* name, intptr_t value, void* attribute,
+                    void*, DbmsId) {
+  if (!set || !name) return;
+  int32_t id = ColDomTypeIdFromName(name);
+  if (id <= 0) return;
+  switch (id) {
+    case 1:
+    case 2:
+    case 5:
+    case 34:
+    case 35:
+    case 37:
+    case 38:
+    case 39:
+    case 40:
+      return;  // no catalogue record
+    case 2006:
+      ColDomSetFlagBit(set, value != 0, 1);
+      return;
+    case 21:  // "Default": a value text
+      ColDomSetDefaultValue(
+          set, reinterpret_cast<intptr_t>(default_for_text(window, text_of(value))), 1, 0, 1);
+      return;
+    case 20:  // "Check": a rule of the rule table
+    case 23:  // "Warn"
+      check_or_warn_stand_in(set, value);
+      return;
+    case 22:  // "Format": a display format of the client tool's list
+      format_stand_in(set, value);
+      return;
+    case 26: {  // "ExpColCmnt": the attribute's definition unless the column has a comment
+      auto* att = static_cast<AttributeRecord*>(attribute);
+      bool has = false;
+      int must_free = 0;
+      hstring def = att && !(att->key_kind == 20) ? AttGetDef(att, &must_free) : nullptr;
+      bool same = own_text_is(set, CDT_COMMENT, def, &has);
+      if (must_free) mem_free(def);
+      if (att && !(att->key_kind == 20) && (!has || same)) {
+        if (same) ColDomValueDetach(set, CDT_COMMENT);
+        put_text(set, 3001, text_of(value));
+      } else {
+        put_text(set, CDT_COMMENT, text_of(value));
+      }
+      return;
+    }
+    case 28: {  // "ExpDomCmnt": the domain's definition unless it has a comment
+      intptr_t definition = 0;
+      bool has = false;
+      if (set->values) ColDomValuesFindRow(set->values, CDT_DOMAIN_DEFINITION, &definition);
+      bool same = own_text_is(set, CDT_DOMAIN_COMMENT, text_of(definition), &has);
+      if (!ColDomIsDefault(set) && (!has || same)) {
+        if (same) ColDomValueDetach(set, CDT_DOMAIN_COMMENT);
+        put_text(set, CDT_DOMAIN_DEFINITION, text_of(value));
+      } else {
+        put_text(set, CDT_DOMAIN_COMMENT, text_of(value));
+      }
+      return;
+    }
+    case 3008:  // data sources: the dimensional sources are not kept yet
+      return;
+    default:
+      break;
+  }
+  switch (ColDomTypeUdsType(id)) {
+    case CDT_INTEGER:
+    case CDT_HANDLE:
+      ColDomPutValue(set, id, value);
+      return;
+    case CDT_STRING:
+    case CDT_LONG_TEXT:
+      ColDomPutValue(set, id, reinterpret_cast<intptr_t>(kvostr_dup_opt(text_of(value))));
+      return;
+    default:
+      return;
+  }
+}
+
+void kvoClearDomainPV(HWND, ColDom* set, const char* name) {
+  if (!set || !name) return;
+  int32_t id = ColDomTypeIdFromName(name);
+  if (id <= 0) return;
+  switch (id) {
+    case 2006:
+      ColDomSetFlagBit(set, 0, 1);
+      return;
+    case 21:
+      ColDomSetHandleValue(set, CDT_DEFAULT, 0, 0);
+      return;
+    case 20:
+    case 23:
+      ColDomSetHandleValue(set, CDT_VALIDATION, 0, 0);
+      return;
+    case 22:
+      ColDomSetHandleValue(set, CDT_DISPLAY_FORMAT, 0, 0);
+      return;
+    case 26:
+      put_text(set, CDT_COMMENT, "");
+      return;
+    case 28:
+      put_text(set, CDT_DOMAIN_COMMENT, "");
+      return;
+    default:
+      ColDomValueDetach(set, id);
+  }
+}
+
+ColDom* kvoGetNextDomain(HWND window, void* table, int32_t* cursor) {
+  if (!cursor) return nullptr;
+  ColDoms* sets =
+      table ? TableGetColDoms(static_cast<EntityRecord*>(table)) : ColDomsGetIfAny(window);
+  int32_t n = sets ? uds_get_nslots(sets) : 0;
+  while (*cursor >= 0 && *cursor < n) {
+    UdsRow row = uds_row_by_index(sets, (*cursor)++);
+    if (row) return ColDomOfRow(row);
+  }
+  if (*cursor < n) *cursor = n;
+  return nullptr;
+}
+
+ColDom* kvoGetFirstDomain(HWND window, void* table, int32_t* cursor) {
+  if (!cursor) return nullptr;
+  *cursor = 0;
+  return kvoGetNextDomain(window, table, cursor);
+}
+
+hstring kvoGetColumnDefaultText(HWND, EntityRecord* table, AttributeRecord* column, DbmsId dbms) {
+  ColDom* set = column ? AttGetColDom(column) : nullptr;
+  auto row =
+      reinterpret_cast<UdsRow>(set ? ColDomGetDefaultValue(set, nullptr, nullptr, 1, nullptr) : 0);
+  if (!row) return nullptr;
+  hstring table_name = TableGetNameForDBMS(table, dbms);
+  hstring column_name = AttGetColumnName(column, dbms, false, 0, table, nullptr);
+  hstring text =
+      DefaultAppendColumnDefault(row, nullptr, table_name, column_name, dbms, 0, nullptr);
+  mem_free(table_name);
+  mem_free(column_name);
+  size_t skip = 0;
+  while (text && (text[skip] == ' ' || text[skip] == '\r' || text[skip] == '\n')) ++skip;
+  hstring out = text ? kvostr_dup(text + skip) : nullptr;
+  mem_free(text);
+  return out;
+}
