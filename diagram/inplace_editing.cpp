@@ -469,7 +469,8 @@ int GetSelObjectInfo(HWND window, int use_selection, int x, int y, InplaceEditIn
     return 0;
   }
   if (KelvoIsShowingRelationshipName(window))
-    if (RelationshipRecord* rel = RelFindAtPoint(window, x, y, 10))
+    if (RelationshipRecord* rel =
+            RelFindAtPoint(window, x, y, static_cast<int>(GetWindowProp(window, 86))))
       return fill_relationship(window, info, rel, 0), 1;
   return 0;
 }
@@ -545,6 +546,7 @@ int IsObjectReselected(HWND window, int x, int y) {
       if (AttributeRecord* a = att_at_point(window, e, x, y)) return AttIsMarked(a) ? 1 : 0;
     return EntIsSelected(window, e);
   }
-  RelationshipRecord* rel = RelFindAtPoint(window, x, y, 10);
+  RelationshipRecord* rel =
+      RelFindAtPoint(window, x, y, static_cast<int>(GetWindowProp(window, 86)));
   return rel && reinterpret_cast<void*>(GetWindowProp(window, WP_SELECTED_OBJECT)) == rel ? 1 : 0;
 }

@@ -228,7 +228,8 @@ void left_down(HWND window, HDC dc, WPARAM keys, int x, int y, POINT step) {
   } else if (RelationshipRecord* rel = RelLabelAtPoint(window, x, y, &label)) {
     g_drag.pressed_rel = rel;
     DiagramSelectObject(window, nullptr, 0);
-  } else if (RelationshipRecord* hit = RelFindAtPoint(window, x, y, 10)) {
+  } else if (RelationshipRecord* hit =
+                 RelFindAtPoint(window, x, y, static_cast<int>(W(window, kPropCharHeight)))) {
     g_drag.pressed_rel = hit;
     DiagramSelectObject(window, hit, hit->kind);
   } else {
@@ -316,7 +317,8 @@ void right_down(HWND window, int x, int y) {
   int hit = 1;
   if (EntityRecord* box = EntFindAtPoint(window, x, y))
     DiagramSelectObject(window, box, box->kind);
-  else if (RelationshipRecord* rel = RelFindAtPoint(window, x, y, 10))
+  else if (RelationshipRecord* rel =
+               RelFindAtPoint(window, x, y, static_cast<int>(W(window, kPropCharHeight))))
     DiagramSelectObject(window, rel, rel->kind);
   else
     hit = 0;
