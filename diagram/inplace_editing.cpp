@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "companions/resources/resources.h"
+#include "diagram/attribute_moves.h"
 #include "diagram/selection.h"
 #include "diagram/tools.h"
 #include "foundation/hstring.h"
@@ -67,36 +68,15 @@ bool starts_with(const std::string& text, const std::string& prefix) {
 bool is_entity_kind(int32_t k) { return k == 1 || k == 6 || k == 17; }
 bool is_rel_kind(int32_t k) { return k == 2 || k == 4 || k == 7 || k == 9 || k == 16; }
 
-// Attribute lines are edited at levels 1, 5 and 6, at 9 for tables that are not fact
-// tables and at 11 for fact tables.
-bool level_shows_atts(HWND window, const EntityRecord* e) {
-  int32_t level = level_of(window);
-  if (level == 1 || level == 5 || level == 6) return true;
-  if (level == 9) return !IsFACTTable(e);
-  if (level == 11) return IsFACTTable(e);
-  return false;
-}
+bool level_shows_atts(HWND window, const EntityRecord* e) { return AttLinesShown(window, e); }
 
+// Attribute lines are edited only with the attribute pointer.
 bool atts_editable(HWND window, const EntityRecord* e) {
   return kvoGetCurrentTool(window) == TOOL_ATTRIBUTE && level_shows_atts(window, e);
 }
 
-// The shown lines of a box: key attributes first, then the others (at level 6 one list),
-// a name shared by several attributes counted once.
 std::vector<AttributeRecord*> shown_atts(HWND window, const EntityRecord* e, int area) {
-  std::vector<AttributeRecord*> out;
-  if (!e || !e->atts) return out;
-  bool physical = physical_shown(window);
-  std::unordered_set<const AttNameDictItem*> seen;
-  for (AttributeRecord* a = e->atts->next; a; a = a->next) {
-    bool key = a->key_kind == kKey;
-    if (area == kKeyArea && !key) continue;
-    if (area == kNonKeyArea && key) continue;
-    if (!AttIsShownInView(e, a, physical)) continue;
-    if (a->name_item && !seen.insert(a->name_item).second) continue;
-    out.push_back(a);
-  }
-  return out;
+  return EntShownAtts(window, e, area);
 }
 
 int area_of(const AttributeRecord* a) { return a->key_kind == kKey ? kKeyArea : kNonKeyArea; }
@@ -124,12 +104,8 @@ RECT moved(const RECT& r, const RECT& box) {
   return RECT{r.left + box.left, r.top + box.top, r.right + box.left, r.bottom + box.top};
 }
 
-// The rectangle of line i (0-based) of an area: the area split evenly into its lines.
 RECT line_rect(const EntityRecord* e, int area, int line, int lines) {
-  RECT a = e->text_rects[area];
-  if (lines <= 0) return a;
-  LONG h = (a.bottom - a.top) / lines;
-  return RECT{a.left, a.top + h * line, a.right, a.top + h * (line + 1)};
+  return AttLineRect(e, area, line, lines);
 }
 
 void set_text(InplaceEditInfo* info, const std::string& text) {
@@ -207,22 +183,8 @@ void fill_relationship(HWND window, InplaceEditInfo* info, RelationshipRecord* r
   std::memset(&info->font, 0, sizeof info->font);
 }
 
-// The attribute line under a logical point of a box, or null.
 AttributeRecord* att_at_point(HWND window, EntityRecord* e, int x, int y) {
-  if (!is_entity_kind(e->kind)) return nullptr;
-  int rx = x - e->box.left, ry = y - e->box.top;
-  for (int area : {kKeyArea, kNonKeyArea}) {
-    const RECT& a = e->text_rects[area];
-    if (rx < a.left || rx > a.right || ry < a.top || ry > a.bottom) continue;
-    std::vector<AttributeRecord*> lines = shown_atts(window, e, area);
-    if (lines.empty()) return nullptr;
-    int n = static_cast<int>(lines.size());
-    for (int i = 0; i < n; ++i) {
-      RECT r = line_rect(e, area, i, n);
-      if (ry >= r.top && ry <= r.bottom) return lines[static_cast<size_t>(i)];
-    }
-  }
-  return nullptr;
+  return AttAtPoint(window, e, x, y);
 }
 
 // Lays the box out again keeping its top-left corner.

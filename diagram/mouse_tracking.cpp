@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "diagram/attribute_moves.h"
 #include "diagram/command_table.h"
 #include "diagram/edit_commands.h"
 #include "diagram/editor_choice.h"
@@ -64,6 +65,7 @@ struct DragState {
   RelationshipRecord* pressed_rel = nullptr;
   AttributeRecord* pressed_att = nullptr;
   bool att_drag_started = false;
+  bool copy_atts = false;
   bool ctrl_at_press = false;
   bool shift_at_press = false;
   bool was_selected = false;
@@ -218,7 +220,21 @@ void left_down(HWND window, HDC dc, WPARAM keys, int x, int y, POINT step) {
   g_drag.pressed_att = nullptr;
   g_drag.band = false;
   int label = 0;
-  if (EntityRecord* box = EntFindAtPoint(window, x, y)) {
+  EntityRecord* box = EntFindAtPoint(window, x, y);
+  if (box && kvoGetCurrentTool(window) == TOOL_ATTRIBUTE && AttLinesShown(window, box))
+    if (AttributeRecord* att = AttAtPoint(window, box, x, y)) {
+      g_drag.pressed_att = att;
+      g_drag.att_drag_started = false;
+      g_drag.was_selected = AttIsMarked(att) != 0;
+      if (!g_drag.was_selected || g_drag.shift_at_press)
+        AttMarkClick(window, box, att, 1, g_drag.shift_at_press, g_drag.ctrl_at_press);
+      DiagramSelectObject(window, box, -1);
+      SetWindowProp(window, kPropPressedAttribute, reinterpret_cast<intptr_t>(att));
+      g_drag.pressed_box = nullptr;
+      g_drag.pressed_rel = nullptr;
+      return;
+    }
+  if (box) {
     g_drag.pressed_box = box;
     g_drag.pressed_rel = nullptr;
     g_drag.tracked = box->box;
@@ -242,6 +258,45 @@ void left_down(HWND window, HDC dc, WPARAM keys, int x, int y, POINT step) {
   (void)dc;
 }
 
+// An attribute drag starts once the point leaves the pressed attribute's line.
+void att_drag_step(HWND window, WPARAM keys, int x, int y) {
+  if (g_drag.att_drag_started) return;
+  EntityRecord* marked_in = AttMarkedEntity();
+  if (marked_in && EntFindAtPoint(window, x, y) == marked_in &&
+      AttAtPoint(window, marked_in, x, y) == g_drag.pressed_att)
+    return;
+  g_drag.att_drag_started = true;
+  g_drag.copy_atts = (keys & kKeyCtrl) != 0 && KelvoGetDisplayLevel(window) != 6;
+}
+
+// The release of a pressed attribute: the drop of a started drag, else the click that
+// re-marks attributes.
+void att_release(HWND window, int x, int y) {
+  EntityRecord* source = AttMarkedEntity();
+  if (g_drag.att_drag_started) {
+    EntityRecord* box = EntFindAtPoint(window, x, y);
+    int row = box ? AttInsertIndexAtPoint(window, box, x, y) : -1;
+    if (box && row >= 0 && source) {
+      int16_t kind = box->kind == ENT_VIEW ? 20 : EntPointInKeyArea(box, x, y) ? 0 : 100;
+      EntMoveMarkedAtts(window, source, box, row, kind, g_drag.copy_atts ? 1 : 0);
+    } else if (!box && source && source->kind == ENT_VIEW) {
+      // View columns dragged out of their view onto empty space are removed, unasked.
+      int confirm = DeleteConfirmsGet();
+      DeleteConfirmsSet(0);
+      DeleteSelection(window);
+      DeleteConfirmsSet(confirm);
+    }
+    KelvoSetCurrentCursor(ToolCursorFor(TOOL_ATTRIBUTE));
+    SetWindowProp(window, WP_MODIFIED, 1);
+  } else if (g_drag.was_selected && source) {
+    if (g_drag.ctrl_at_press)
+      AttMarkClick(window, source, g_drag.pressed_att, 0, 0, 1);
+    else if (!g_drag.shift_at_press)
+      AttMarkClick(window, source, g_drag.pressed_att, 1, 0, 0);
+  }
+  g_drag.att_drag_started = false;
+}
+
 void mouse_move(HWND window, HDC dc, WPARAM keys, int x, int y, POINT step) {
   if (!W(window, kPropButtonDown) || W(window, kPropPlacing) || W(window, kPropConnecting) ||
       W(window, kPropSubtypeConnecting))
@@ -253,6 +308,8 @@ void mouse_move(HWND window, HDC dc, WPARAM keys, int x, int y, POINT step) {
     g_drag.last = RelDragPath(window, dc, g_drag.pressed_rel, x, y, g_drag.last.x, g_drag.last.y,
                               step.x, step.y, static_cast<int>(W(window, kPropCharWidth)),
                               static_cast<int>(W(window, kPropCharHeight)));
+  } else if (g_drag.pressed_att) {
+    att_drag_step(window, keys, x, y);
   } else if (g_drag.band) {
     if (dc) DrawXorRect(dc, &g_drag.band_rect);
     g_drag.band_rect = RectFromPoints(g_drag.anchor.x, g_drag.anchor.y, x, y);
@@ -263,7 +320,7 @@ void mouse_move(HWND window, HDC dc, WPARAM keys, int x, int y, POINT step) {
   }
 }
 
-void left_up(HWND window, HDC dc) {
+void left_up(HWND window, HDC dc, int x, int y) {
   if (!W(window, kPropButtonDown)) {
     g_drag.armed = false;
     return;
@@ -290,6 +347,8 @@ void left_up(HWND window, HDC dc) {
     }
     g_drag.pressed_rel = nullptr;
     SetWindowProp(window, WP_MODIFIED, 1);
+  } else if (g_drag.pressed_att) {
+    att_release(window, x, y);
   } else if (g_drag.band) {
     if (dc) DrawXorRect(dc, &g_drag.band_rect);
     if (GetKeyState(VK_SHIFT) >= 0) DiagramSelectObject(window, nullptr, 0);
@@ -403,7 +462,7 @@ void kvoTrackMouse(HWND window, UINT message, WPARAM keys, int x, int y, HandleL
       if (keys != kCrossWindowDrop) mouse_move(window, dc, keys, p.x, p.y, step);
       break;
     case kLeftUp:
-      left_up(window, dc);
+      left_up(window, dc, p.x, p.y);
       break;
     case kLeftDouble:
       double_click(window);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "companions/resources/resources.h"
+#include "diagram/attribute_moves.h"
 #include "diagram/edit_commands.h"
 #include "diagram/editor_choice.h"
 #include "diagram/mouse_tracking.h"
@@ -396,6 +397,70 @@ TEST_F(Editing, LayoutRunsOnlyAfterTheUserAgrees) {
                  a->box.top < b->box.bottom && b->box.top < a->box.bottom;
   EXPECT_FALSE(overlap);
   EXPECT_EQ(W(46), 1);
+}
+
+}  // namespace
+
+namespace {
+
+class AttributeDrags : public Editing {
+ protected:
+  // The middle of line (0-based) of an area of the box, in logical units.
+  POINT Line(EntityRecord* e, int area, int line) {
+    int lines = static_cast<int>(EntShownAtts(w_, e, area).size());
+    RECT r = AttLineRect(e, area, line, lines);
+    return POINT{e->box.left + r.left + 4, e->box.top + (r.top + r.bottom) / 2};
+  }
+  // A point low in the last line of an area: the drop goes after it.
+  POINT AfterLast(EntityRecord* e, int area) {
+    int lines = static_cast<int>(EntShownAtts(w_, e, area).size());
+    RECT r = AttLineRect(e, area, lines - 1, lines);
+    return POINT{e->box.left + r.left + 4, e->box.top + r.bottom - 1};
+  }
+  void Laid() {
+    HDC dc = GetDC(w_);
+    UpdateDiagram(w_, dc, 3);
+    ReleaseDC(w_, dc);
+  }
+  void DragPoints(POINT from, POINT to) { Drag(from.x, from.y, to.x, to.y); }
+};
+
+TEST_F(AttributeDrags, KeyDraggedIntoItsOwnNonKeyAreaTakesItsCopiesFromTheChildren) {
+  EntityRecord* customer = Entity("customer", {100, 100, 300, 200}, {"customer_id"}, {"name"});
+  EntityRecord* order = Entity("order", {500, 100, 700, 200}, {"order_number"});
+  Relate(REL_NON_IDENTIFYING, customer, order);
+  ASSERT_EQ(AttNames(order), (std::vector<std::string>{"order_number", "customer_id"}));
+  Laid();
+  kvoCommand(w_, TOOL_ATTRIBUTE);
+  DragPoints(Line(customer, kAttKeyArea, 0), AfterLast(customer, kAttNonKeyArea));
+  int32_t count = 0;
+  AttributeRecord** atts = kvoGetEAList(w_, customer, &count, 0);
+  ASSERT_EQ(count, 2);
+  for (int32_t i = 0; i < count; ++i) EXPECT_EQ(kvoIsPrimaryEA(w_, customer, atts[i]), 0);
+  kvoFreeMem(atts);
+  EXPECT_EQ(AttNames(order), (std::vector<std::string>{"order_number"}));
+}
+
+TEST_F(AttributeDrags, EveryMarkedAttributeMovesHoweverMany) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 250; ++i) names.push_back("a" + std::to_string(i));
+  std::vector<const char*> others;
+  for (const std::string& n : names) others.push_back(n.c_str());
+  EntityRecord* from = Entity("source", {100, 100, 300, 200}, {"source_id"}, others);
+  EntityRecord* to = Entity("target", {600, 100, 800, 200}, {"target_id"}, {"kept"});
+  Laid();
+  kvoCommand(w_, TOOL_ATTRIBUTE);
+  POINT first = Line(from, kAttNonKeyArea, 0);
+  Click(first.x, first.y);
+  for (AttributeRecord* a : EntShownAtts(w_, from, kAttNonKeyArea)) AttMarkRange(from, a, a, 1);
+  int marked = 0;
+  for (AttributeRecord* a = from->atts->next; a; a = a->next) marked += AttIsMarked(a);
+  EXPECT_EQ(marked, 250);
+  DragPoints(first, AfterLast(to, kAttNonKeyArea));
+  EXPECT_EQ(AttNames(from), (std::vector<std::string>{"source_id"}));
+  std::vector<std::string> moved = AttNames(to);
+  EXPECT_EQ(moved.size(), 252u);
+  for (AttributeRecord* a = from->atts->next; a; a = a->next) EXPECT_FALSE(AttIsMarked(a));
 }
 
 }  // namespace
