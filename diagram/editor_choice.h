@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "kelvo/win_types.h"
+
 // Records an editor choice or a display level of the current window; 1 when the id
 // belongs to a choice group.
 // stand-in: diagram
@@ -12,9 +14,11 @@ inline int ChooseEditorOrLevel(uint32_t id) {
   (void)id;
   return 0;
 }
-// Opens the remembered editor of the current window's selected object.
-// stand-in: diagram
-inline uint16_t CmdEditSelectedObject(void) { return 0; }
+// Opens the remembered editor of the window's selected object: the editor's result, 1
+// after a change, 0 when nothing was opened (message 2681 when nothing is selected).
+int EditSelectedObject(HWND window);
+// EditSelectedObject on the current window.
+uint16_t CmdEditSelectedObject(void);
 // The edit-first commands: pick the selected or first object of a class, then edit it.
 // For entities the current level's entity choice becomes logical or physical first.
 // stand-in: diagram

@@ -19,10 +19,20 @@
 #include "foundation/handle_list.h"
 #include "foundation/hstring.h"
 #include "foundation/memory.h"
+#include "foundation/message_box_ex.h"
 #include "kelvo/diagram.h"
+#include "kelvo/diagram_state.h"
+#include "kelvo/foundation.h"
+#include "kelvo/render.h"
 #include "kelvo/reset.h"
 #include "kelvo/win_menu.h"
+#include "kelvo/win_msgbox.h"
 #include "kelvo/win_window.h"
+#include "model/entity_lists.h"
+#include "model/entity_record.h"
+#include "model/lookups.h"
+#include "model/model_indexes.h"
+#include "model/relationship_record.h"
 #include "render/shared_objects.h"
 #include "reverse/sync.h"
 #include "state/current_window.h"
@@ -72,12 +82,46 @@ const int kIconBitmap[8] = {0, 7, 1, 2, 3, 4, 6, 5};
 // stand-in: render
 POINT GetPageSize(HWND) { return POINT{0, 0}; }
 
-// Layout confirmation and the layout hook. An empty model is never laid out, so without
-// the layout module the confirmation answers no; the hook does nothing.
-// stand-in: diagram
-int LayoutAskConfirm(void) { return 0; }
-// stand-in: diagram
-void ModelChangedStub(void) {}
+// Layout confirmation: an empty model is never laid out and nothing is asked; otherwise
+// message 18 under the product's full title, Yes to lay out.
+int LayoutAskConfirm(void) {
+  HWND window = kvo_current_window();
+  if (!window) return 0;
+  bool any = false;
+  for (EntityRecord* e = DiagramFirstEntity(window); e && !any; e = e->next)
+    any = EntIsRealEntity(e) != 0;
+  if (!any) return 0;
+  const char* text = res_string(18);
+  return KelvoMessageBox(window, text ? text : "", kKelvoAppName, MB_YESNO | MB_ICONQUESTION) ==
+         IDYES;
+}
+
+// The layout of the whole model: every entity and view takes a slot of the placement that
+// a reverse import gives its new boxes (parents before children, columns of slots, no two
+// boxes overlapping), then every relationship is laid out at the new places.
+void ModelChangedStub(void) {
+  HWND window = kvo_current_window();
+  if (!window) return;
+  int count = 0;
+  UdsTable* list =
+      EntListCreateOrdered(&count, ENTLIST_PARENTS_FIRST, false, true, false, nullptr, nullptr,
+                           true, true, KelvoIsDisplayingPhysicalLevel(window) != 0);
+  if (!list) return;
+  SetWindowProp(window, WP_DEFAULT_PLACED, count);
+  EntListPlaceAtDefaultPositions(window, list, 0);
+  kvoUdsDelete(list);
+  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) {
+    ModelIndexEntityBoxChanged(e);
+    EntLayoutUnfix(e);
+  }
+  HDC dc = GetDC(window);
+  if (dc) {
+    UpdateDiagram(window, dc, 3);
+    ReleaseDC(window, dc);
+  }
+  InvalidateRect(window, nullptr, TRUE);
+  SetWindowProp(window, WP_MODIFIED, 1);
+}
 
 // The diagram definition text (the user-defined property "DiagDef" of the diagram). Until
 // user-defined properties are kept a diagram has none.

@@ -127,6 +127,10 @@ void print_entity(HWND window, EntityRecord* e, const char* associated_by = null
 
 }  // namespace
 
+void DemoModelPrintEntity(HWND window, EntityRecord* entity, const char* associated_by) {
+  print_entity(window, entity, associated_by);
+}
+
 bool DemoModelBuild(HWND window) {
   Built built;
   return window && build(window, &built);

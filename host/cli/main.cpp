@@ -37,6 +37,7 @@ int run_sql(int argc, char** argv);
 int run_run(int argc, char** argv);
 int run_reverse(int argc, char** argv);
 int run_draw(int argc, char** argv);
+int run_edit(int argc, char** argv);
 int run_check(int argc, char** argv);
 int run_bitmaps(int argc, char** argv);
 int run_defaults(int argc, char** argv);
@@ -118,6 +119,14 @@ const CommandHelp kCommands[] = {
      "--infer-by-names\trelationships from column names\n"
      "--out MODEL\tsave the model as MODEL (.KV1 or .KVT)\n",
      "kelvo reverse 'Driver=SQLite3;Database=orders.db' --infer-keys --out orders.kv1"},
+    {"edit", "(MODEL | demo | gen:N) --script FILE [--save OUT]",
+     "replay a script of mouse, key and typing actions on a model's diagram and print the model",
+     run_edit,
+     "--script FILE\tthe actions, one a line: tool NAME, click X Y [shift] [ctrl], double-click X "
+     "Y, right-click X Y, drag X1 Y1 X2 Y2 [shift] [ctrl], type TEXT, tab [back] [insert], key "
+     "delete|enter, command NAME, grid on|off STEP, answer yes|no|ok|cancel, # comment\n"
+     "--save OUT\tsave the edited model as OUT (.KV1 or .KVT)\n",
+     "kelvo edit demo --script steps.txt --save edited.kv1"},
     {"demo-model", "[--save OUT]",
      "build a small order model by program and print its entities, keys and foreign keys",
      run_demo_model, "--save OUT\tsave the model as OUT (.KV1 or .KVT)\n",

@@ -25,6 +25,12 @@ enum : UINT {
   kHostSchemaRun = 1041,        // the status dialog of a schema run
   kHostAccessCallbacks = 1055,  // the callback table of the Access connection kind
   kHostGenOptions = 1058,       // the schema generation options dialog
+  kHostViewEditor = 1043,       // the view editors
+  kHostViewRelEditor = 1044,    // the view relationship editor
+  kHostEntityEditor = 1046,     // the entity editor
+  kHostIndexEditor = 1050,      // the index editor
+  kHostRelSheet = 1051,         // the relationship sheet, logical level
+  kHostRelPhysicalSheet = 1052  // the relationship sheet, physical level
 };
 enum : int { kPropFileRecord = 22 };        // set by the library once a window is set up
 enum : WPARAM { kFontCachingTimer = 276 };  // the diagram window's font-caching timer
@@ -260,6 +266,24 @@ LRESULT Host::on_diagram_message(HWND window, UINT message, WPARAM wparam, LPARA
       break;
     case WM_CLOSE:
       request_close(window);
+      return 0;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+      kvoTrackMouse(window, message, wparam, static_cast<int16_t>(LOWORD(lparam)),
+                    static_cast<int16_t>(HIWORD(lparam)), nullptr);
+      return 0;
+    case kHostViewEditor:
+    case kHostViewRelEditor:
+    case kHostEntityEditor:
+    case kHostIndexEditor:
+    case kHostRelSheet:
+    case kHostRelPhysicalSheet:
+      // This host runs no view, relationship, entity, attribute or index editor: nothing
+      // changed.
       return 0;
     case kHostAccessCallbacks:
       // No callback table for the Access connection kind: the host has none.

@@ -1,7 +1,12 @@
 // Exported diagram-window services of the library: the current diagram window.
 #pragma once
 
+#include <cstdint>
+
 #include "kelvo/win_types.h"
+
+struct EntityRecord;
+struct RelationshipRecord;
 
 KVO_EXTERN_C_BEGIN
 // Makes window the current diagram window, on which model operations act.
@@ -22,4 +27,27 @@ KVO_API void SelectAll(HWND window);
 KVO_API int EntIsSelected(HWND window, const void* object);
 // The kind of the selection; count (may be null) receives how many objects it holds.
 KVO_API int32_t QuerySelObjType(HWND window, int32_t* count);
+KVO_EXTERN_C_END
+
+// Edit commands exported for hosts.
+KVO_EXTERN_C_BEGIN
+// Merges the one-subtype sibling symbols of every supertype into one symbol (kinds 18, 19)
+// placed at the average of their corners.
+KVO_API void MergeSibling(HWND window);
+// Splits every merged symbol into one symbol per subtype, each centred over its subtype.
+KVO_API void ExpandSibling(HWND window);
+KVO_EXTERN_C_END
+
+KVO_EXTERN_C_BEGIN
+// The id of the longest resource text that the text begins with (a message as shown, which
+// may go on with names and other texts); 0 when none does.
+KVO_API int32_t kvoResourceTextId(const char* text);
+// The boxes of the diagram in list order (newest first): the first for a null entity, then
+// the one after entity; null at the end.
+KVO_API EntityRecord* kvoNextEntity(HWND window, const EntityRecord* entity);
+// The kind of a box (1 independent, 6 dependent, 17 view, 5 text block, 3, 8, 18, 19 subtype
+// symbols); 0 for null.
+KVO_API int32_t kvoEntityKind(const EntityRecord* entity);
+// The many-to-many relationship whose associative table the entity is, or null.
+KVO_API RelationshipRecord* kvoEntityManyToMany(const EntityRecord* entity);
 KVO_EXTERN_C_END

@@ -109,4 +109,47 @@ KVO_API const char* kvoGetFileName(HWND window);
 KVO_API int32_t kvoGetDiagramWindowCount(void);
 // The id of the command being (or last) dispatched.
 KVO_API uint32_t kvoGetCurrentCommandId(void);
+
+// ---- Mouse tracking ----
+// WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN and
+// WM_RBUTTONUP of a diagram window: keys are the message's key flags (MK_SHIFT, MK_CONTROL;
+// 23940 for the drop of attributes carried from another window), x and y its client
+// coordinates. list carries those attributes (a HandleList of property sets); null
+// otherwise. Other messages are ignored.
+KVO_API void kvoTrackMouse(HWND window, UINT message, WPARAM keys, int x, int y, HandleList* list);
+KVO_EXTERN_C_END
+
+// ---- In-place editing ----
+// The record of the item the host's edit control works on; the host owns it and passes it
+// to every call. text is a heap string the library replaces (freeing the old one) when it
+// fills the record and reads the edited text from.
+typedef struct InplaceEditInfo {
+  int32_t kind;         // 0, 20, 100 an attribute (its key kind); 1, 6, 17 a name; 5 a text
+                        // block; 12 a definition; 2, 4, 7, 9, 16 a relationship's text
+  void* object;         // the attribute, entity or relationship
+  EntityRecord* owner;  // the entity of an attribute, else null
+  hstring text;
+  int32_t max_length;  // 254 for names, 1024 for definitions and texts
+  RECT rect;           // the edit rectangle, device coordinates
+  LOGFONT font;
+  int32_t index;  // attributes: 1-based shown position; relationships: 0 or 1 (phrase)
+  int32_t width;
+  int16_t free_text;
+  int16_t default_text;
+} InplaceEditInfo;
+
+KVO_EXTERN_C_BEGIN
+// Fills info for the selected item (use_selection) or the item under the logical point;
+// 1 when there is one, else 0 with info untouched.
+KVO_API int GetSelObjectInfo(HWND window, int use_selection, int x, int y, InplaceEditInfo* info);
+// Applies the current text and moves to the next item (Tab; backwards for Shift+Tab;
+// insert makes a new attribute); 1 while editing goes on, 0 when it ends.
+KVO_API int GetNextObjectInfo(HWND window, InplaceEditInfo* info, int insert, int backwards,
+                              int create_when_empty, int after);
+// Applies info's text to its item: attributes always, other items when commit is set.
+KVO_API int ChangeObjProp(HWND window, InplaceEditInfo* info, int commit);
+// 1 when the edit rectangle of the selected item lies wholly inside the client area.
+KVO_API int IsSelObjVisible(HWND window);
+// 1 when the item under the logical point is the one already selected.
+KVO_API int IsObjectReselected(HWND window, int x, int y);
 KVO_EXTERN_C_END

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "companions/resources/resources.h"
-#include "state/current_window.h"
 #include "diagram/lifecycle.h"
 #include "diagram/selection.h"
 #include "diagram_window_fixture.h"
@@ -24,6 +23,7 @@
 #include "model/entity_record.h"
 #include "model/model_delete.h"
 #include "model/model_records.h"
+#include "state/current_window.h"
 
 namespace {
 
@@ -196,8 +196,12 @@ TEST_F(Tools, ConnectionClicksAreRefusedOrConnect) {
     EXPECT_EQ(W(30), 1);
     EXPECT_EQ(W(44), c.refusal ? 0 : 1);
     if (c.connected) {
+      // The second box is picked and the relationship made between the two is selected.
       EXPECT_EQ(W(18), reinterpret_cast<intptr_t>(second));
-      EXPECT_EQ(W(20), reinterpret_cast<intptr_t>(second));
+      auto* made = reinterpret_cast<RelationshipRecord*>(W(20));
+      ASSERT_NE(made, nullptr);
+      EXPECT_EQ(made->parent, first);
+      EXPECT_EQ(made->child, second);
       EXPECT_EQ(W(34), 0);
     } else {
       EXPECT_EQ(W(18), 0);

@@ -1,0 +1,185 @@
+// Opening the editor of the selected object: the diagram remembers per object class which
+// editor the user last chose (entities at each level, views, relationships, subtype
+// symbols, text blocks); Enter and a double click open that editor. Most editors are run
+// by the host, asked for with a window message and a small record; the library relies only
+// on the value the host returns (1, 412 or 2002 when something changed).
+#include "diagram/editor_choice.h"
+
+#include <cstdint>
+
+#include "companions/resources/resources.h"
+#include "kelvo/diagram_state.h"
+#include "kelvo/foundation.h"
+#include "kelvo/model.h"
+#include "kelvo/win_msgbox.h"
+#include "kelvo/win_window.h"
+#include "kelvo/window_props.h"
+#include "model/model_records.h"
+#include "state/current_window.h"
+
+namespace {
+
+enum : int { kPropSecondObject = 16, kPropEntityChoice = 52, kPropRelChoice = 54 };
+enum : int { kPropSubtypeChoice = 128, kPropTextChoice = 130 };
+enum : int { kKelvoTableChoice = 77, kKelvoViewChoice = 73 };
+enum : UINT {
+  kMsgViewEditor = 1043,
+  kMsgViewRelEditor = 1044,
+  kMsgEntityEditor = 1046,
+  kMsgIndexEditor = 1050,
+  kMsgRelSheet = 1051,
+  kMsgRelPhysicalSheet = 1052,
+};
+
+bool physical_shown(HWND w) { return KelvoIsDisplayingPhysicalLevel(w) != 0; }
+
+// The records sent with the editor messages, one pointer-sized word per field.
+struct ObjectRecord {
+  intptr_t object, zero, third, window, fifth;
+};
+
+LRESULT send_record(HWND w, UINT message, intptr_t object, intptr_t third, intptr_t fifth) {
+  ObjectRecord r{object, 0, third, reinterpret_cast<intptr_t>(w), fifth};
+  LRESULT result = SendMessage(w, message, 0, reinterpret_cast<LPARAM>(&r));
+  SetFocus(w);
+  return result;
+}
+
+LRESULT rel_sheet(HWND w, intptr_t object) {
+  return send_record(w, physical_shown(w) ? kMsgRelPhysicalSheet : kMsgRelSheet, object, 0, 0);
+}
+
+LRESULT entity_editor(HWND w, intptr_t object, intptr_t page) {
+  return send_record(w, kMsgEntityEditor, object, page, 0);
+}
+
+LRESULT dispatch(HWND w, uint32_t choice, int32_t kind, void* object, void* second) {
+  auto obj = reinterpret_cast<intptr_t>(object);
+  auto* entity = static_cast<EntityRecord*>(object);
+  auto* att = static_cast<AttributeRecord*>(second);
+  switch (choice) {
+    case 49803:
+      return send_record(w, kMsgIndexEditor, obj, 0, physical_shown(w) ? 0 : 1);
+    case 49836:
+    case 49838:
+      return AttPropertyFunction(w, entity, att, 0);
+    case 49837:
+      return entity_editor(w, obj, 22380);
+    case 49840:
+    case 49967:
+      return AttPropertyFunction(w, entity, att, 0);
+    case 49894:
+    case 49969:
+      return AttPropertyFunction(w, entity, att, 2);
+    case 49976:
+    case 49968:
+      return AttPropertyFunction(w, entity, att, 5);
+    case 49841:
+      return entity_editor(w, obj, 22390);
+    case 49844:
+    case 49845:
+    case 49846:
+    case 49928:
+      return rel_sheet(w, obj);
+    case 49898:
+      return 0;
+    case 49970: {
+      LRESULT r = SendMessage(w, kMsgViewRelEditor, choice, obj);
+      SetFocus(w);
+      return r;
+    }
+    default:
+      break;
+  }
+  if ((choice >= 49943 && choice <= 49946) || choice == 49950 || choice == 49951 ||
+      choice == 49977 || choice == 49998 || choice == 50008 || choice == 50009 || choice == 50015) {
+    SendMessage(w, WM_COMMAND, choice, -1);
+    SetFocus(w);
+    return 0;
+  }
+  if (choice >= 49960 && choice <= 49966) {
+    send_record(w, kMsgViewEditor, obj, choice, 0);
+    return 0;
+  }
+  switch (kind) {
+    case -1:
+      return AttPropertyFunction(w, entity, att, 0);
+    case 2:
+    case 4:
+    case 7:
+    case 9:
+      return rel_sheet(w, obj);
+    case 16: {
+      LRESULT r = SendMessage(w, kMsgViewRelEditor, choice, obj);
+      SetFocus(w);
+      return r;
+    }
+    default:
+      return entity_editor(w, obj, 22380);
+  }
+}
+
+}  // namespace
+
+int EditSelectedObject(HWND w) {
+  auto kind = static_cast<int32_t>(GetWindowProp(w, WP_SELECTED_KIND));
+  void* object = reinterpret_cast<void*>(GetWindowProp(w, WP_SELECTED_OBJECT));
+  if (!kind || !object) {
+    const char* text = res_string(2681);
+    KelvoMessageBox(w, text ? text : "", "Kelvo", MB_OK);
+    return 0;
+  }
+  if (kind == REL_SUBTYPE) {
+    auto* rel = static_cast<RelationshipRecord*>(object);
+    int32_t parent_kind = rel->parent ? rel->parent->kind : 0;
+    bool symbol_parent =
+        parent_kind == 3 || parent_kind == 8 || parent_kind == 18 || parent_kind == 19;
+    if (!symbol_parent && rel->child) {
+      object = rel->child;
+      kind = rel->child->kind;
+      SetWindowProp(w, WP_SELECTED_OBJECT, reinterpret_cast<intptr_t>(object));
+      SetWindowProp(w, WP_SELECTED_KIND, kind);
+    }
+  }
+  if (kind == -1 && static_cast<EntityRecord*>(object)->kind == ENT_VIEW) kind = ENT_VIEW;
+  uint32_t choice = 0;
+  switch (kind) {
+    case 2:
+    case 4:
+    case 7:
+    case 9:
+      choice = static_cast<uint32_t>(GetWindowProp(w, kPropRelChoice));
+      break;
+    case 3:
+    case 8:
+    case 18:
+    case 19:
+      if (physical_shown(w)) return 0;
+      choice = static_cast<uint32_t>(GetWindowProp(w, kPropSubtypeChoice));
+      break;
+    case 5:
+      choice = static_cast<uint32_t>(GetWindowProp(w, kPropTextChoice));
+      break;
+    case 16:
+      choice = 49970;
+      break;
+    case 17:
+      choice = static_cast<uint32_t>(KelvoGetWindowProp(w, kKelvoViewChoice));
+      break;
+    default:
+      choice = static_cast<uint32_t>(physical_shown(w) ? KelvoGetWindowProp(w, kKelvoTableChoice)
+                                                       : GetWindowProp(w, kPropEntityChoice));
+      break;
+  }
+  void* second = reinterpret_cast<void*>(GetWindowProp(w, kPropSecondObject));
+  LRESULT result = dispatch(w, choice, kind, object, second);
+  if (result == 1 || result == 412 || result == 2002) {
+    SetWindowProp(w, WP_MODIFIED, 1);
+    return 1;
+  }
+  return static_cast<int>(result);
+}
+
+uint16_t CmdEditSelectedObject(void) {
+  return static_cast<uint16_t>(EditSelectedObject(kvo_current_window()));
+}

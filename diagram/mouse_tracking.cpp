@@ -1,0 +1,478 @@
+// Mouse tracking of a diagram window as a state machine over the mouse messages: a left
+// press picks what the drag works on (a box, a relationship, an attribute line or empty
+// space for the rubber band), moves drag it, the release applies the drop. Feedback is
+// drawn by inversion; repainting is asked for only when a drag ends.
+#include "diagram/mouse_tracking.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "diagram/attribute_moves.h"
+#include "diagram/command_table.h"
+#include "diagram/edit_commands.h"
+#include "diagram/editor_choice.h"
+#include "diagram/popup_menu.h"
+#include "diagram/selection.h"
+#include "diagram/tools.h"
+#include "kelvo/commands.h"
+#include "kelvo/diagram_state.h"
+#include "kelvo/foundation.h"
+#include "kelvo/host_protocol.h"
+#include "kelvo/render.h"
+#include "kelvo/win_gdi.h"
+#include "kelvo/win_window.h"
+#include "kelvo/window_props.h"
+#include "model/entity_record.h"
+#include "model/lookups.h"
+#include "model/model_indexes.h"
+#include "model/model_records.h"
+#include "model/relationship_record.h"
+#include "render/display_flags.h"
+#include "render/geometry.h"
+#include "render/paint.h"
+#include "state/current_window.h"
+#include "state/diagram_services.h"
+
+namespace {
+
+enum : int {
+  kPropPressedAttribute = 16,
+  kPropPlacing = 28,
+  kPropConnecting = 30,
+  kPropSubtypeConnecting = 32,
+  kPropBoxDrag = 36,
+  kPropRelDrag = 38,
+  kPropButtonDown = 44,
+  kPropSnap = 80,
+  kPropGridX = 82,
+  kPropGridY = 84,
+  kPropCharHeight = 86,
+  kPropCharWidth = 88,
+};
+enum : UINT {
+  kMove = 512,
+  kLeftDown = 513,
+  kLeftUp = 514,
+  kLeftDouble = 515,
+  kRightDown = 516,
+};
+enum : WPARAM { kKeyShift = 4, kKeyCtrl = 8, kCrossWindowDrop = 23940 };
+constexpr uint32_t kCmdEditSelected = 49836;
+
+// The library-wide drag state: one drag at a time across every diagram window.
+struct DragState {
+  EntityRecord* pressed_box = nullptr;
+  RelationshipRecord* pressed_rel = nullptr;
+  AttributeRecord* pressed_att = nullptr;
+  bool att_drag_started = false;
+  bool copy_atts = false;
+  bool ctrl_at_press = false;
+  bool shift_at_press = false;
+  bool was_selected = false;
+  bool box_copy = false;
+  bool armed = false;
+  bool band = false;
+  POINT last{0, 0};
+  POINT anchor{0, 0};
+  RECT band_rect{0, 0, 0, 0};
+  RECT start_rect{0, 0, 0, 0};
+  RECT union_rect{0, 0, 0, 0};
+  RECT tracked{0, 0, 0, 0};
+  POINT delta{0, 0};
+};
+DragState g_drag;
+
+void reset_drag() { g_drag = DragState{}; }
+const KvoResetRegistrar kDragReset(&reset_drag);
+
+intptr_t W(HWND window, int slot) { return GetWindowProp(window, slot); }
+
+int collect(SelListNode* node, void* arg) {
+  if (node->object)
+    static_cast<std::vector<EntityRecord*>*>(arg)->push_back(
+        static_cast<EntityRecord*>(node->object));
+  return 1;
+}
+
+std::vector<EntityRecord*> selected_boxes(HWND window) {
+  std::vector<EntityRecord*> boxes;
+  SelListForEach(window, &collect, &boxes);
+  return boxes;
+}
+
+RECT union_of(const std::vector<EntityRecord*>& boxes) {
+  RECT u{0, 0, 0, 0};
+  bool first = true;
+  for (EntityRecord* e : boxes) {
+    if (first) {
+      u = e->box;
+      first = false;
+      continue;
+    }
+    u.left = std::min(u.left, e->box.left);
+    u.top = std::min(u.top, e->box.top);
+    u.right = std::max(u.right, e->box.right);
+    u.bottom = std::max(u.bottom, e->box.bottom);
+  }
+  return u;
+}
+
+void outline(HDC dc, const std::vector<EntityRecord*>& boxes) {
+  if (!dc) return;
+  for (EntityRecord* e : boxes) DrawXorRect(dc, &e->box);
+}
+
+bool box_in(const RECT& inner, const RECT& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+// The drag of a relationship's line moves the grabbed part of its path.
+// stand-in: render
+POINT RelDragPath(HWND window, HDC dc, RelationshipRecord* rel, int x, int y, int last_x,
+                  int last_y, int step_x, int step_y, int char_width, int char_height) {
+  (void)window, (void)dc, (void)rel, (void)last_x, (void)last_y, (void)step_x, (void)step_y;
+  (void)char_width, (void)char_height;
+  return POINT{x, y};
+}
+
+// The relationship label under the point and its kind (1 and 2 the verb phrases, 3 the
+// name); the label drag moves it.
+// stand-in: render
+RelationshipRecord* RelLabelAtPoint(HWND window, int x, int y, int* kind) {
+  (void)window, (void)x, (void)y;
+  *kind = 0;
+  return nullptr;
+}
+
+// One box-drag step of the selection; the new last point.
+POINT SelDragStep(HWND window, HDC dc, EntityRecord* pressed, int x, int y, POINT step, bool copy) {
+  if (x == g_drag.last.x && y == g_drag.last.y) return g_drag.last;
+  std::vector<EntityRecord*> boxes = selected_boxes(window);
+  if (!W(window, kPropBoxDrag)) {
+    if (copy) {
+      const RECT& b = pressed->box;
+      if (x >= b.left && x < b.right && y >= b.top && y < b.bottom) return g_drag.last;
+    }
+    SetWindowProp(window, kPropBoxDrag, 1);
+    g_drag.start_rect = pressed->box;
+    g_drag.union_rect = union_of(boxes);
+  } else {
+    outline(dc, boxes);
+  }
+  RECT moved = g_drag.union_rect;
+  POINT point =
+      DragRectClampSnap(window, x, y, g_drag.last.x, g_drag.last.y, step.x, step.y, &moved);
+  SelOffsetBoxes(window, moved.left - g_drag.union_rect.left, moved.top - g_drag.union_rect.top);
+  g_drag.union_rect = moved;
+  if (!copy) {
+    g_drag.delta =
+        POINT{pressed->box.left - g_drag.tracked.left, pressed->box.top - g_drag.tracked.top};
+    g_drag.tracked = pressed->box;
+  }
+  outline(dc, boxes);
+  return point;
+}
+
+// The release of a box drag: the relationships of the moved boxes are laid out again at
+// their new places and what changed is repainted.
+void end_box_drag(HWND window, HDC dc) {
+  std::vector<EntityRecord*> boxes = selected_boxes(window);
+  if (g_drag.box_copy) {
+    // The copy goes through the clipboard store; until it is there, the boxes go back.
+    SelOffsetBoxes(window, g_drag.start_rect.left - g_drag.pressed_box->box.left,
+                   g_drag.start_rect.top - g_drag.pressed_box->box.top);
+    g_drag.box_copy = false;
+  }
+  outline(dc, boxes);
+  auto cw = static_cast<int>(W(window, kPropCharWidth));
+  auto ch = static_cast<int>(W(window, kPropCharHeight));
+  for (EntityRecord* e : boxes) EntLayoutRelAnchors(e, cw, ch, 1, 1, 1);
+  SetWindowProp(window, kPropBoxDrag, 0);
+  ShowUpdated(window);
+  KelvoSetCurrentCursor(ToolCursorFor(kvoGetCurrentTool(window)));
+  SetWindowProp(window, WP_MODIFIED, 1);
+}
+
+void left_down(HWND window, HDC dc, WPARAM keys, int x, int y, POINT step) {
+  if (W(window, kPropButtonDown)) return;
+  SetWindowProp(window, kPropButtonDown, 1);
+  if (W(window, kPropPlacing)) {
+    int px = step.x ? x - x % step.x : x, py = step.y ? y - y % step.y : y;
+    EntSetRequestedPosition(px, py);
+    EditSetPlacementPoint(px, py, 1);
+    MouseTrackSetInsertFlag(0);
+    CreateToolObject();
+    SetWindowProp(window, WP_MODIFIED, 1);
+    EditSetPlacementPoint(0, 0, 0);
+    EntClearRequestedPosition();
+    return;
+  }
+  if (W(window, kPropConnecting) || W(window, kPropSubtypeConnecting)) {
+    ToolConnectClick(x, y, window);
+    SetWindowProp(window, WP_MODIFIED, 1);
+    return;
+  }
+  SetCapture(window);
+  g_drag.last = POINT{x, y};
+  g_drag.ctrl_at_press = (keys & kKeyCtrl) != 0;
+  g_drag.shift_at_press = (keys & kKeyShift) != 0;
+  g_drag.pressed_att = nullptr;
+  g_drag.band = false;
+  int label = 0;
+  EntityRecord* box = EntFindAtPoint(window, x, y);
+  if (box && kvoGetCurrentTool(window) == TOOL_ATTRIBUTE && AttLinesShown(window, box))
+    if (AttributeRecord* att = AttAtPoint(window, box, x, y)) {
+      g_drag.pressed_att = att;
+      g_drag.att_drag_started = false;
+      g_drag.was_selected = AttIsMarked(att) != 0;
+      if (!g_drag.was_selected || g_drag.shift_at_press)
+        AttMarkClick(window, box, att, 1, g_drag.shift_at_press, g_drag.ctrl_at_press);
+      DiagramSelectObject(window, box, -1);
+      SetWindowProp(window, kPropPressedAttribute, reinterpret_cast<intptr_t>(att));
+      g_drag.pressed_box = nullptr;
+      g_drag.pressed_rel = nullptr;
+      return;
+    }
+  if (box) {
+    g_drag.pressed_box = box;
+    g_drag.pressed_rel = nullptr;
+    g_drag.tracked = box->box;
+    g_drag.armed = true;
+    g_drag.was_selected = EntIsSelected(window, box) != 0;
+    if (!g_drag.was_selected) DiagramSelectObject(window, box, box->kind);
+  } else if (RelationshipRecord* rel = RelLabelAtPoint(window, x, y, &label)) {
+    g_drag.pressed_rel = rel;
+    DiagramSelectObject(window, nullptr, 0);
+  } else if (RelationshipRecord* hit =
+                 RelFindAtPoint(window, x, y, static_cast<int>(W(window, kPropCharHeight)))) {
+    g_drag.pressed_rel = hit;
+    DiagramSelectObject(window, hit, hit->kind);
+  } else {
+    g_drag.band = true;
+    g_drag.anchor = POINT{x, y};
+    g_drag.band_rect = RECT{x, y, x, y};
+    KelvoSetCurrentCursor(LoadCursor(nullptr, IDC_CROSS));
+    DiagramSelectObject(window, nullptr, 0);
+  }
+  (void)dc;
+}
+
+// An attribute drag starts once the point leaves the pressed attribute's line.
+void att_drag_step(HWND window, WPARAM keys, int x, int y) {
+  if (g_drag.att_drag_started) return;
+  EntityRecord* marked_in = AttMarkedEntity();
+  if (marked_in && EntFindAtPoint(window, x, y) == marked_in &&
+      AttAtPoint(window, marked_in, x, y) == g_drag.pressed_att)
+    return;
+  g_drag.att_drag_started = true;
+  g_drag.copy_atts = (keys & kKeyCtrl) != 0 && KelvoGetDisplayLevel(window) != 6;
+}
+
+// The release of a pressed attribute: the drop of a started drag, else the click that
+// re-marks attributes.
+void att_release(HWND window, int x, int y) {
+  EntityRecord* source = AttMarkedEntity();
+  if (g_drag.att_drag_started) {
+    EntityRecord* box = EntFindAtPoint(window, x, y);
+    int row = box ? AttInsertIndexAtPoint(window, box, x, y) : -1;
+    if (box && row >= 0 && source) {
+      int16_t kind = box->kind == ENT_VIEW ? 20 : EntPointInKeyArea(box, x, y) ? 0 : 100;
+      EntMoveMarkedAtts(window, source, box, row, kind, g_drag.copy_atts ? 1 : 0);
+    } else if (!box && source && source->kind == ENT_VIEW) {
+      // View columns dragged out of their view onto empty space are removed, unasked.
+      int confirm = DeleteConfirmsGet();
+      DeleteConfirmsSet(0);
+      DeleteSelection(window);
+      DeleteConfirmsSet(confirm);
+    }
+    KelvoSetCurrentCursor(ToolCursorFor(TOOL_ATTRIBUTE));
+    SetWindowProp(window, WP_MODIFIED, 1);
+  } else if (g_drag.was_selected && source) {
+    if (g_drag.ctrl_at_press)
+      AttMarkClick(window, source, g_drag.pressed_att, 0, 0, 1);
+    else if (!g_drag.shift_at_press)
+      AttMarkClick(window, source, g_drag.pressed_att, 1, 0, 0);
+  }
+  g_drag.att_drag_started = false;
+}
+
+void mouse_move(HWND window, HDC dc, WPARAM keys, int x, int y, POINT step) {
+  if (!W(window, kPropButtonDown) || W(window, kPropPlacing) || W(window, kPropConnecting) ||
+      W(window, kPropSubtypeConnecting))
+    return;
+  if (g_drag.pressed_box) {
+    if (!W(window, kPropBoxDrag)) g_drag.box_copy = (keys & kKeyCtrl) != 0;
+    g_drag.last = SelDragStep(window, dc, g_drag.pressed_box, x, y, step, g_drag.box_copy);
+  } else if (g_drag.pressed_rel) {
+    g_drag.last = RelDragPath(window, dc, g_drag.pressed_rel, x, y, g_drag.last.x, g_drag.last.y,
+                              step.x, step.y, static_cast<int>(W(window, kPropCharWidth)),
+                              static_cast<int>(W(window, kPropCharHeight)));
+  } else if (g_drag.pressed_att) {
+    att_drag_step(window, keys, x, y);
+  } else if (g_drag.band) {
+    if (dc) DrawXorRect(dc, &g_drag.band_rect);
+    g_drag.band_rect = RectFromPoints(g_drag.anchor.x, g_drag.anchor.y, x, y);
+    POINT px = DiagramGetScaleFactors(dc);
+    g_drag.band_rect.right += px.x;
+    g_drag.band_rect.bottom += px.y;
+    if (dc) DrawXorRect(dc, &g_drag.band_rect);
+  }
+}
+
+void left_up(HWND window, HDC dc, int x, int y) {
+  if (!W(window, kPropButtonDown)) {
+    g_drag.armed = false;
+    return;
+  }
+  SetWindowProp(window, kPropButtonDown, 0);
+  if (W(window, kPropPlacing) || W(window, kPropConnecting) || W(window, kPropSubtypeConnecting)) {
+    g_drag.armed = false;
+    return;
+  }
+  if (g_drag.pressed_box) {
+    if (W(window, kPropBoxDrag)) {
+      end_box_drag(window, dc);
+    } else if (g_drag.was_selected && (g_drag.ctrl_at_press || g_drag.shift_at_press)) {
+      SelListToggle(window, g_drag.pressed_box, g_drag.pressed_box->kind, 1, 1, 1);
+    }
+    g_drag.pressed_box = nullptr;
+  } else if (g_drag.pressed_rel) {
+    if (W(window, kPropRelDrag)) {
+      RelComputeGeometry(g_drag.pressed_rel, static_cast<int>(W(window, kPropCharWidth)),
+                         static_cast<int>(W(window, kPropCharHeight)),
+                         RelPathShape(g_drag.pressed_rel) == 2);
+      SetWindowProp(window, kPropRelDrag, 0);
+      ShowUpdated(window);
+    }
+    g_drag.pressed_rel = nullptr;
+    SetWindowProp(window, WP_MODIFIED, 1);
+  } else if (g_drag.pressed_att) {
+    att_release(window, x, y);
+  } else if (g_drag.band) {
+    if (dc) DrawXorRect(dc, &g_drag.band_rect);
+    if (GetKeyState(VK_SHIFT) >= 0) DiagramSelectObject(window, nullptr, 0);
+    std::vector<EntityRecord*> inside;
+    for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
+      if (!(e->flags & ENTF_HIDDEN) && box_in(e->box, g_drag.band_rect)) inside.push_back(e);
+    for (EntityRecord* e : inside) SelListToggle(window, e, e->kind, 0, 1, 1);
+    g_drag.band = false;
+  }
+  ReleaseCapture();
+  KelvoSetCurrentCursor(ToolCursorFor(kvoGetCurrentTool(window)));
+  g_drag.armed = false;
+  SendMessage(window, WM_HSCROLL, SB_ENDSCROLL, 0);
+}
+
+void double_click(HWND window) {
+  SetWindowProp(window, WP_MODIFIED, 1);
+  SetCurrentCommandId(kCmdEditSelected);
+  CmdEditSelectedObject();
+}
+
+void right_down(HWND window, int x, int y) {
+  if (W(window, kPropButtonDown)) return;
+  SetWindowProp(window, kPropButtonDown, 1);
+  int hit = 1;
+  if (EntityRecord* box = EntFindAtPoint(window, x, y))
+    DiagramSelectObject(window, box, box->kind);
+  else if (RelationshipRecord* rel =
+               RelFindAtPoint(window, x, y, static_cast<int>(W(window, kPropCharHeight))))
+    DiagramSelectObject(window, rel, rel->kind);
+  else
+    hit = 0;
+  DiagramBuildPopupMenu(window, hit, 1);
+  SetWindowProp(window, kPropButtonDown, 0);
+}
+
+}  // namespace
+
+POINT DragStepFor(HWND window, HDC dc) {
+  POINT f = DiagramGetScaleFactors(dc);
+  if (W(window, kPropSnap)) {
+    auto gx = static_cast<int32_t>(W(window, kPropGridX));
+    auto gy = static_cast<int32_t>(W(window, kPropGridY));
+    if (f.x > 0 && f.x < gx) f.x = gx - gx % f.x;
+    if (f.y > 0 && f.y < gy) f.y = gy - gy % f.y;
+  }
+  return f;
+}
+
+POINT DragRectClampSnap(HWND window, int x, int y, int last_x, int last_y, int step_x, int step_y,
+                        RECT* rect) {
+  int64_t off_x = static_cast<int64_t>(last_x) - rect->left;
+  int64_t off_y = static_cast<int64_t>(last_y) - rect->top;
+  int64_t left = static_cast<int64_t>(rect->left) + x - last_x;
+  int64_t top = static_cast<int64_t>(rect->top) + y - last_y;
+  if (left < 1) left = 0;
+  if (top < 1) top = 0;
+  int64_t width = static_cast<int64_t>(rect->right) - rect->left;
+  int64_t height = static_cast<int64_t>(rect->bottom) - rect->top;
+  SIZE extent{0, 0};
+  if (DiagramLogicalExtent(window, &extent)) {
+    if (left > extent.cx - width) left = std::max<int64_t>(0, extent.cx - width);
+    if (top > extent.cy - height) top = std::max<int64_t>(0, extent.cy - height);
+  }
+  if (step_x > 0) left -= left % step_x;
+  if (step_y > 0) top -= top % step_y;
+  rect->left = static_cast<LONG>(left);
+  rect->top = static_cast<LONG>(top);
+  rect->right = static_cast<LONG>(left + width);
+  rect->bottom = static_cast<LONG>(top + height);
+  return POINT{static_cast<LONG>(left + off_x), static_cast<LONG>(top + off_y)};
+}
+
+void SelOffsetBoxes(HWND window, int32_t dx, int32_t dy) {
+  if (!dx && !dy) return;
+  for (EntityRecord* e : selected_boxes(window)) {
+    e->box.left += dx;
+    e->box.right += dx;
+    e->box.top += dy;
+    e->box.bottom += dy;
+    ModelIndexEntityBoxChanged(e);
+    EntLayoutUnfix(e);
+  }
+}
+
+POINT EntMoveBoxSnapped(HWND window, EntityRecord* entity, int x, int y, int last_x, int last_y,
+                        int step_x, int step_y, int char_width, int char_height, int no_layout) {
+  RECT r = entity->box;
+  POINT p = DragRectClampSnap(window, x, y, last_x, last_y, step_x, step_y, &r);
+  entity->box = r;
+  ModelIndexEntityBoxChanged(entity);
+  EntLayoutUnfix(entity);
+  if (!no_layout) EntLayoutRelAnchors(entity, char_width, char_height, 0, 0, 1);
+  return p;
+}
+
+AttributeRecord* MouseTrackPressedAttribute(void) { return g_drag.pressed_att; }
+
+void kvoTrackMouse(HWND window, UINT message, WPARAM keys, int x, int y, HandleList* list) {
+  (void)list;
+  if (message < kMove || message > kRightDown + 1) return;
+  HDC dc = GetDC(window);
+  POINT p{x, y};
+  if (dc) DPtoLP(dc, &p, 1);
+  POINT step = DragStepFor(window, dc);
+  switch (message) {
+    case kLeftDown:
+      left_down(window, dc, keys, p.x, p.y, step);
+      break;
+    case kMove:
+      if (keys != kCrossWindowDrop) mouse_move(window, dc, keys, p.x, p.y, step);
+      break;
+    case kLeftUp:
+      left_up(window, dc, p.x, p.y);
+      break;
+    case kLeftDouble:
+      double_click(window);
+      break;
+    case kRightDown:
+      right_down(window, p.x, p.y);
+      break;
+    default:
+      break;
+  }
+  if (dc) ReleaseDC(window, dc);
+  SetCursor(KelvoGetCurrentCursor());
+}

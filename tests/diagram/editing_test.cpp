@@ -1,0 +1,466 @@
+// Editing a model on its diagram as the user does it: mouse messages through kvoTrackMouse,
+// keys through kvoKey, the in-place edit calls, the exported edit commands; prompts are
+// answered through automation.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "companions/resources/resources.h"
+#include "diagram/attribute_moves.h"
+#include "diagram/edit_commands.h"
+#include "diagram/editor_choice.h"
+#include "diagram/mouse_tracking.h"
+#include "diagram/scrolling.h"
+#include "diagram/selection.h"
+#include "diagram/tools.h"
+#include "diagram_window_fixture.h"
+#include "kelvo/automation.h"
+#include "kelvo/commands.h"
+#include "kelvo/diagram.h"
+#include "kelvo/diagram_state.h"
+#include "kelvo/foundation.h"
+#include "kelvo/host_protocol.h"
+#include "kelvo/model.h"
+#include "kelvo/render.h"
+#include "kelvo/win_dialog.h"
+#include "kelvo/win_gdi.h"
+#include "kelvo/win_msgbox.h"
+#include "kelvo/window_props.h"
+#include "model/entity_record.h"
+#include "model/lookups.h"
+#include "model/model_records.h"
+#include "model/relationship_record.h"
+#include "state/diagram_services.h"
+
+namespace {
+
+enum : int { kMsgBoxExTemplate = 15040 };
+
+class Editing : public DiagramWindowFixture {
+ protected:
+  Editing() : DiagramWindowFixture("editing", "EditingDiagram") {}
+  void SetUp() override {
+    DiagramWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
+    w_ = NewDiagram();
+    ASSERT_NE(w_, nullptr);
+    kvoAutoClearRecord();
+  }
+  void TearDown() override {
+    ui::on_dialog(kMsgBoxExTemplate, nullptr);
+    kvoAutoOnMessageBox(nullptr, nullptr);
+    DiagramWindowFixture::TearDown();
+  }
+
+  EntityRecord* Entity(const char* name, RECT box, std::vector<const char*> keys,
+                       std::vector<const char*> others = {}) {
+    EntityRecord* e = kvoInsertEntity(w_, name, ENT_INDEPENDENT, &box, 1);
+    EXPECT_NE(e, nullptr);
+    int position = 0;
+    for (const char* k : keys) kvoInsertEA(w_, 0, k, e, position++, 0, 0, nullptr, nullptr, 1);
+    for (const char* o : others) kvoInsertEA(w_, 0, o, e, position++, 100, 0, nullptr, nullptr, 1);
+    e->box = box;
+    return e;
+  }
+  RelationshipRecord* Relate(int32_t kind, EntityRecord* parent, EntityRecord* child) {
+    RelationshipRecord* r =
+        kvoInsertRelationship(w_, kind, parent, child, 0, kind == REL_MANY_TO_MANY);
+    EXPECT_NE(r, nullptr);
+    if (kind != REL_MANY_TO_MANY) kvoMigrateKeys(kind, parent, child);
+    return r;
+  }
+  // The point in client coordinates, as a host passes it.
+  POINT Client(int x, int y) {
+    POINT p{x, y};
+    HDC dc = GetDC(w_);
+    LPtoDP(dc, &p, 1);
+    ReleaseDC(w_, dc);
+    return p;
+  }
+  void Mouse(UINT message, WPARAM keys, int x, int y) {
+    POINT p = Client(x, y);
+    kvoTrackMouse(w_, message, keys, p.x, p.y, nullptr);
+  }
+  void Click(int x, int y, WPARAM keys = 0) {
+    if (keys & MK_SHIFT) kvoSetKeyState(VK_SHIFT, 1);
+    if (keys & MK_CONTROL) kvoSetKeyState(VK_CONTROL, 1);
+    Mouse(WM_LBUTTONDOWN, keys | MK_LBUTTON, x, y);
+    Mouse(WM_LBUTTONUP, keys, x, y);
+    kvoSetKeyState(VK_SHIFT, 0);
+    kvoSetKeyState(VK_CONTROL, 0);
+  }
+  void Drag(int x1, int y1, int x2, int y2, int steps = 8) {
+    Mouse(WM_LBUTTONDOWN, MK_LBUTTON, x1, y1);
+    for (int i = 1; i <= steps; ++i)
+      Mouse(WM_MOUSEMOVE, MK_LBUTTON, x1 + (x2 - x1) * i / steps, y1 + (y2 - y1) * i / steps);
+    Mouse(WM_LBUTTONUP, 0, x2, y2);
+  }
+  void AnswerDeletePrompts(int button) {
+    ui::on_dialog(kMsgBoxExTemplate, [button](HWND d) { ui::press(d, button); });
+  }
+  std::vector<std::string> DialogTexts() {
+    std::vector<std::string> texts;
+    for (const auto& m : ui::shown_messages()) texts.push_back(m.text);
+    return texts;
+  }
+  bool InModel(const EntityRecord* e) {
+    for (EntityRecord* x = DiagramFirstEntity(w_); x; x = x->next)
+      if (x == e) return true;
+    return false;
+  }
+  int Count() {
+    int n = 0;
+    for (EntityRecord* x = DiagramFirstEntity(w_); x; x = x->next) ++n;
+    return n;
+  }
+  std::vector<std::string> AttNames(EntityRecord* e) {
+    std::vector<std::string> names;
+    int32_t count = 0;
+    AttributeRecord** atts = kvoGetEAList(w_, e, &count, 0);
+    for (int32_t i = 0; i < count; ++i) {
+      int must_free = 0;
+      auto name = reinterpret_cast<hstring>(kvoGetEAProperty(w_, e, atts[i], 1, &must_free));
+      names.push_back(name ? name : "");
+      if (must_free) kvoFreeMem(name);
+    }
+    kvoFreeMem(atts);
+    return names;
+  }
+  intptr_t W(int slot) { return GetWindowProp(w_, slot); }
+
+  HWND w_ = nullptr;
+};
+
+TEST_F(Editing, PlacingClickPutsTheNewBoxCornerOnTheSnappedPoint) {
+  struct Case {
+    const char* label;
+    int snap, step, x, y, left, top;
+  } cases[] = {
+      {"no grid", 0, 0, 803, 117, 803, 117},
+      {"grid of 100", 1, 100, 850, 170, 800, 100},
+      {"grid of 30", 1, 30, 95, 61, 90, 60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    SetWindowProp(w_, 80, c.snap);
+    SetWindowProp(w_, 82, c.step);
+    SetWindowProp(w_, 84, c.step);
+    kvoCommand(w_, TOOL_INDEP_ENTITY);
+    int before = Count();
+    Click(c.x, c.y);
+    ASSERT_EQ(Count(), before + 1);
+    EntityRecord* made = DiagramFirstEntity(w_);
+    EXPECT_EQ(made->box.left, c.left);
+    EXPECT_EQ(made->box.top, c.top);
+    EXPECT_EQ(W(20), reinterpret_cast<intptr_t>(made));
+    EXPECT_EQ(W(46), 1);
+  }
+}
+
+TEST_F(Editing, IdentifyingConnectionMigratesTheParentKey) {
+  EntityRecord* supplier = Entity("supplier", {800, 100, 900, 160}, {"supplier_id"});
+  EntityRecord* product = Entity("product", {100, 400, 300, 500}, {"product_code"});
+  kvoCommand(w_, TOOL_IDENT_REL);
+  Click(850, 120);
+  Click(150, 420);
+  auto* rel = reinterpret_cast<RelationshipRecord*>(W(20));
+  ASSERT_NE(rel, nullptr);
+  EXPECT_EQ(rel->kind, REL_IDENTIFYING);
+  EXPECT_EQ(rel->parent, supplier);
+  EXPECT_EQ(rel->child, product);
+  EXPECT_EQ(AttNames(product), (std::vector<std::string>{"product_code", "supplier_id"}));
+  EXPECT_EQ(product->kind, ENT_DEPENDENT);
+}
+
+TEST_F(Editing, DeletePromptNamesTheEntityAndNoKeepsIt) {
+  EntityRecord* customer = Entity("customer", {100, 100, 300, 200}, {"customer_id"});
+  EntityRecord* order = Entity("order", {500, 100, 700, 200}, {"order_number"});
+  EntityRecord* product = Entity("product", {100, 400, 300, 500}, {"product_code"});
+  Relate(REL_NON_IDENTIFYING, customer, order);
+  RelationshipRecord* prefers = Relate(REL_MANY_TO_MANY, customer, product);
+  EntityRecord* associative = RelGetAssociationHandle(prefers);
+  ASSERT_NE(associative, nullptr);
+  Click(150, 120);
+  ASSERT_EQ(W(20), reinterpret_cast<intptr_t>(customer));
+  std::vector<std::string> texts;
+  ui::on_dialog(kMsgBoxExTemplate, [&](HWND d) {
+    char text[512] = "";
+    GetDlgItemText(d, 15042, text, sizeof text);
+    texts.push_back(text);
+    ui::press(d, texts.size() == 1 ? IDNO : IDYES);
+  });
+  kvoKey(w_, VK_DELETE);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].find("entity customer"), std::string::npos) << texts[0];
+  EXPECT_TRUE(InModel(customer));
+  EXPECT_EQ(AttNames(order), (std::vector<std::string>{"order_number", "customer_id"}));
+  kvoKey(w_, VK_DELETE);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_FALSE(InModel(customer));
+  EXPECT_FALSE(InModel(associative));
+  EXPECT_TRUE(InModel(product));
+  EXPECT_EQ(AttNames(order), (std::vector<std::string>{"order_number"}));
+  EXPECT_EQ(DiagramFirstRel(w_), nullptr);
+  EXPECT_EQ(W(20), 0);
+  EXPECT_EQ(W(22), 0);
+}
+
+TEST_F(Editing, DeletingABoxTheCascadeAlsoRemovesSkipsTheGoneOne) {
+  // The associative table goes with the entity deleted before it in the selection list.
+  EntityRecord* customer = Entity("customer", {100, 100, 300, 200}, {"customer_id"});
+  EntityRecord* product = Entity("product", {100, 400, 300, 500}, {"product_code"});
+  EntityRecord* associative = RelGetAssociationHandle(Relate(REL_MANY_TO_MANY, customer, product));
+  ASSERT_NE(associative, nullptr);
+  SelListToggle(w_, associative, associative->kind, 0, 1, 1);
+  SelListToggle(w_, customer, customer->kind, 0, 1, 1);
+  AnswerDeletePrompts(IDYES);
+  EXPECT_EQ(DeleteSelection(w_), 0);
+  EXPECT_FALSE(InModel(customer));
+  EXPECT_FALSE(InModel(associative));
+  EXPECT_TRUE(InModel(product));
+  EXPECT_EQ(W(104), 0);
+}
+
+TEST_F(Editing, DeleteConfirmTextByKind) {
+  EntityRecord* a = Entity("alpha", {100, 100, 200, 160}, {"a_id"});
+  EntityRecord* b = Entity("beta", {300, 100, 400, 160}, {"b_id"});
+  std::string entity = res_string(2662);
+  SelListToggle(w_, a, a->kind, 0, 0, 1);
+  char* one = DeleteConfirmText(a->kind, a);
+  EXPECT_EQ(std::string(one).rfind(entity + "entity alpha", 0), 0u) << one;
+  kvoFreeMem(one);
+  SelListToggle(w_, b, b->kind, 0, 1, 1);
+  char* two = DeleteConfirmText(b->kind, b);
+  EXPECT_EQ(std::string(two), std::string(res_string(2660)) + "2 " + res_string(2661) + "?");
+  kvoFreeMem(two);
+}
+
+TEST_F(Editing, BoxDragSnapsToTheGridAndStaysInsideTheDiagram) {
+  EntityRecord* customer = Entity("customer", {100, 100, 300, 200}, {"customer_id"});
+  DiagramSetPageExtent(w_, 1500, 1300);
+  SIZE extent{};
+  ASSERT_TRUE(DiagramLogicalExtent(w_, &extent));
+  SetWindowProp(w_, 80, 1);
+  SetWindowProp(w_, 82, 100);
+  SetWindowProp(w_, 84, 100);
+  HDC dc = GetDC(w_);
+  POINT step = DragStepFor(w_, dc);
+  ReleaseDC(w_, dc);
+  Drag(150, 120, 1190, 1190);
+  EXPECT_EQ(customer->box.left % step.x, 0);
+  EXPECT_EQ(customer->box.top % step.y, 0);
+  EXPECT_EQ(customer->box.right - customer->box.left, 200);
+  EXPECT_EQ(W(36), 0);
+  EXPECT_EQ(W(46), 1);
+  // Past the right and bottom edges the box stops at the extent less its size.
+  SetWindowProp(w_, 80, 0);
+  Drag(customer->box.left + 10, customer->box.top + 10, extent.cx * 3, extent.cy * 3);
+  EXPECT_EQ(customer->box.right, extent.cx);
+  EXPECT_EQ(customer->box.bottom, extent.cy);
+  // Past the left and top edges it stops at 0.
+  Drag(customer->box.left + 10, customer->box.top + 10, -5000, -5000);
+  EXPECT_EQ(customer->box.left, 0);
+  EXPECT_EQ(customer->box.top, 0);
+}
+
+TEST_F(Editing, ClampAndOffsetKeepPlacesBeyondSixteenBits) {
+  // A diagram wider than 32,767 units: a box far right moves by a small step and keeps
+  // its place instead of wrapping to a negative one.
+  EntityRecord* far = Entity("far", {40000, 50, 40200, 150}, {"far_id"});
+  SelListToggle(w_, far, far->kind, 0, 0, 1);
+  SelOffsetBoxes(w_, 500, 0);
+  EXPECT_EQ(far->box.left, 40500);
+  RECT r{40500, 50, 40700, 150};
+  POINT p = DragRectClampSnap(w_, 40610, 60, 40600, 60, 0, 0, &r);
+  EXPECT_GT(r.left, 0);
+  EXPECT_EQ(p.y, 60);
+}
+
+TEST_F(Editing, RubberBandSelectsTheBoxesWhollyInsideIt) {
+  EntityRecord* customer = Entity("customer", {100, 100, 300, 200}, {"customer_id"});
+  EntityRecord* order = Entity("order", {500, 100, 700, 200}, {"order_number"});
+  EntityRecord* product = Entity("product", {100, 400, 300, 500}, {"product_code"});
+  Drag(50, 50, 750, 250);
+  EXPECT_EQ(EntIsSelected(w_, customer), 1);
+  EXPECT_EQ(EntIsSelected(w_, order), 1);
+  EXPECT_EQ(EntIsSelected(w_, product), 0);
+  // A band with no box wholly inside leaves nothing selected.
+  Drag(50, 50, 200, 150);
+  EXPECT_EQ(W(104), 0);
+  EXPECT_EQ(W(20), 0);
+}
+
+TEST_F(Editing, TabbingPastANewAttributeLeavesNone) {
+  EntityRecord* e = Entity("supplier", {800, 100, 900, 160}, {"supplier_id"});
+  InplaceEditInfo info{};
+  ASSERT_EQ(GetSelObjectInfo(w_, 0, 810, 110, &info), 1);
+  EXPECT_EQ(info.object, e);
+  ASSERT_EQ(GetNextObjectInfo(w_, &info, 1, 0, 0, 0), 1);
+  ASSERT_EQ(info.kind, 0);
+  EXPECT_EQ(AttNames(e).size(), 2u);
+  // Tab again without typing: the new attribute goes.
+  GetNextObjectInfo(w_, &info, 0, 0, 0, 0);
+  EXPECT_EQ(AttNames(e), (std::vector<std::string>{"supplier_id"}));
+  kvoFreeMem(info.text);
+}
+
+TEST_F(Editing, DuplicateAttributeNameIsRefusedAndTheNewAttributeDropped) {
+  EntityRecord* e = Entity("supplier", {800, 100, 900, 160}, {"supplier_id"}, {"city"});
+  InplaceEditInfo info{};
+  ASSERT_EQ(GetSelObjectInfo(w_, 0, 810, 110, &info), 1);
+  ASSERT_EQ(GetNextObjectInfo(w_, &info, 1, 0, 0, 0), 1);
+  kvostr_set_new_string(&info.text, kvostr_copy("city"));
+  ui::answer_message_boxes({IDOK, IDOK, IDOK});
+  ChangeObjProp(w_, &info, 1);
+  std::vector<std::string> names = AttNames(e);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "city"), 1);
+  EXPECT_EQ(names.size(), 2u);
+  kvoFreeMem(info.text);
+}
+
+TEST_F(Editing, EnterOnARelationshipWithoutAHostEditorChangesNothing) {
+  EntityRecord* a = Entity("alpha", {100, 100, 200, 160}, {"a_id"});
+  EntityRecord* b = Entity("beta", {400, 100, 500, 160}, {"b_id"});
+  RelationshipRecord* rel = Relate(REL_NON_IDENTIFYING, a, b);
+  DiagramSelectObject(w_, rel, rel->kind);
+  SetWindowProp(w_, 46, 0);
+  EXPECT_EQ(CmdEditSelectedObject(), 0);
+  EXPECT_EQ(W(20), reinterpret_cast<intptr_t>(rel));
+  // With nothing selected the user is told to select something.
+  DiagramSelectObject(w_, nullptr, 0);
+  kvoAutoClearRecord();
+  EXPECT_EQ(CmdEditSelectedObject(), 0);
+  EXPECT_EQ(DialogTexts(), (std::vector<std::string>{res_string(2681)}));
+}
+
+TEST_F(Editing, ConnectionClickOnATextBlockAnsweredCancelReturnsToTheSelectTool) {
+  kvoCommand(w_, TOOL_TEXT_BLOCK);
+  Click(100, 100);
+  kvoCommand(w_, TOOL_IDENT_REL);
+  kvoAutoClearRecord();
+  ui::answer_message_boxes({IDCANCEL});
+  Click(105, 105);
+  EXPECT_EQ(DialogTexts(), (std::vector<std::string>{res_string(31)}));
+  EXPECT_EQ(kvoGetCurrentTool(w_), uint32_t{TOOL_SELECT});
+  EXPECT_EQ(W(30), 0);
+}
+
+TEST_F(Editing, MergedSiblingSymbolsFarRightStayAtPositivePlaces) {
+  EntityRecord* super = Entity("vehicle", {40000, 100, 40200, 200}, {"vehicle_id"});
+  std::vector<EntityRecord*> subs;
+  const char* names[] = {"car", "truck", "bus"};
+  for (int i = 0; i < 3; ++i) {
+    LONG left = 40000 + 400 * i;
+    subs.push_back(Entity(names[i], {left, 600, left + 200, 700}, {}));
+    EntityRecord* symbol = EntCreateBetween(w_, ENT_SUBTYPE_COMPLETE, super->box, subs[i]->box);
+    ASSERT_NE(symbol, nullptr);
+    ASSERT_NE(RelCreate(w_, nullptr, REL_SUBTYPE, super, symbol, true, false), nullptr);
+    ASSERT_NE(RelCreate(w_, nullptr, REL_SUBTYPE, symbol, subs[i], true, false), nullptr);
+  }
+  auto symbols = [&](int32_t kind) {
+    std::vector<EntityRecord*> out;
+    for (EntityRecord* e = DiagramFirstEntity(w_); e; e = e->next)
+      if (e->kind == kind) out.push_back(e);
+    return out;
+  };
+  MergeSibling(w_);
+  std::vector<EntityRecord*> merged = symbols(ENT_SUBTYPE_COMPLETE_2);
+  ASSERT_EQ(merged.size(), 1u);
+  EXPECT_EQ(symbols(ENT_SUBTYPE_COMPLETE).size(), 0u);
+  EXPECT_GT(merged[0]->box.left, 32767);
+  ExpandSibling(w_);
+  std::vector<EntityRecord*> split = symbols(ENT_SUBTYPE_COMPLETE);
+  EXPECT_EQ(split.size(), 3u);
+  for (EntityRecord* e = DiagramFirstEntity(w_); e; e = e->next) {
+    EXPECT_GT(e->box.left, 32767) << EntGetName(e);
+    EXPECT_GT(e->box.right, e->box.left);
+  }
+}
+
+TEST_F(Editing, LayoutRunsOnlyAfterTheUserAgrees) {
+  kvoAutoClearRecord();
+  LayoutModel(1);
+  EXPECT_EQ(kvoAutoMessageBoxCount(), 0);  // an empty model asks nothing
+  EntityRecord* a = Entity("alpha", {100, 100, 300, 200}, {"a_id"});
+  EntityRecord* b = Entity("beta", {120, 120, 320, 220}, {"b_id"});
+  SetWindowProp(w_, 46, 0);
+  ui::answer_message_boxes({IDNO});
+  LayoutModel(1);
+  EXPECT_EQ(a->box.left, 100);
+  EXPECT_EQ(b->box.left, 120);
+  EXPECT_EQ(W(46), 0);
+  ui::answer_message_boxes({IDYES});
+  LayoutModel(1);
+  bool overlap = a->box.left < b->box.right && b->box.left < a->box.right &&
+                 a->box.top < b->box.bottom && b->box.top < a->box.bottom;
+  EXPECT_FALSE(overlap);
+  EXPECT_EQ(W(46), 1);
+}
+
+}  // namespace
+
+namespace {
+
+class AttributeDrags : public Editing {
+ protected:
+  // The middle of line (0-based) of an area of the box, in logical units.
+  POINT Line(EntityRecord* e, int area, int line) {
+    int lines = static_cast<int>(EntShownAtts(w_, e, area).size());
+    RECT r = AttLineRect(e, area, line, lines);
+    return POINT{e->box.left + r.left + 4, e->box.top + (r.top + r.bottom) / 2};
+  }
+  // A point low in the last line of an area: the drop goes after it.
+  POINT AfterLast(EntityRecord* e, int area) {
+    int lines = static_cast<int>(EntShownAtts(w_, e, area).size());
+    RECT r = AttLineRect(e, area, lines - 1, lines);
+    return POINT{e->box.left + r.left + 4, e->box.top + r.bottom - 1};
+  }
+  void Laid() {
+    HDC dc = GetDC(w_);
+    UpdateDiagram(w_, dc, 3);
+    ReleaseDC(w_, dc);
+  }
+  void DragPoints(POINT from, POINT to) { Drag(from.x, from.y, to.x, to.y); }
+};
+
+TEST_F(AttributeDrags, KeyDraggedIntoItsOwnNonKeyAreaTakesItsCopiesFromTheChildren) {
+  EntityRecord* customer = Entity("customer", {100, 100, 300, 200}, {"customer_id"}, {"name"});
+  EntityRecord* order = Entity("order", {500, 100, 700, 200}, {"order_number"});
+  Relate(REL_NON_IDENTIFYING, customer, order);
+  ASSERT_EQ(AttNames(order), (std::vector<std::string>{"order_number", "customer_id"}));
+  Laid();
+  kvoCommand(w_, TOOL_ATTRIBUTE);
+  DragPoints(Line(customer, kAttKeyArea, 0), AfterLast(customer, kAttNonKeyArea));
+  int32_t count = 0;
+  AttributeRecord** atts = kvoGetEAList(w_, customer, &count, 0);
+  ASSERT_EQ(count, 2);
+  for (int32_t i = 0; i < count; ++i) EXPECT_EQ(kvoIsPrimaryEA(w_, customer, atts[i]), 0);
+  kvoFreeMem(atts);
+  EXPECT_EQ(AttNames(order), (std::vector<std::string>{"order_number"}));
+}
+
+TEST_F(AttributeDrags, EveryMarkedAttributeMovesHoweverMany) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 250; ++i) names.push_back("a" + std::to_string(i));
+  std::vector<const char*> others;
+  for (const std::string& n : names) others.push_back(n.c_str());
+  EntityRecord* from = Entity("source", {100, 100, 300, 200}, {"source_id"}, others);
+  EntityRecord* to = Entity("target", {600, 100, 800, 200}, {"target_id"}, {"kept"});
+  Laid();
+  kvoCommand(w_, TOOL_ATTRIBUTE);
+  POINT first = Line(from, kAttNonKeyArea, 0);
+  Click(first.x, first.y);
+  for (AttributeRecord* a : EntShownAtts(w_, from, kAttNonKeyArea)) AttMarkRange(from, a, a, 1);
+  int marked = 0;
+  for (AttributeRecord* a = from->atts->next; a; a = a->next) marked += AttIsMarked(a);
+  EXPECT_EQ(marked, 250);
+  DragPoints(first, AfterLast(to, kAttNonKeyArea));
+  EXPECT_EQ(AttNames(from), (std::vector<std::string>{"source_id"}));
+  std::vector<std::string> moved = AttNames(to);
+  EXPECT_EQ(moved.size(), 252u);
+  for (AttributeRecord* a = from->atts->next; a; a = a->next) EXPECT_FALSE(AttIsMarked(a));
+}
+
+}  // namespace
