@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -173,6 +175,40 @@ TEST(PropertySets, ABufferReadBackHoldsEveryValueAndName) {
   std::memcpy(&w, r->GetProperty(5u)->GetValue(), 8);
   EXPECT_EQ(w, 2.5);
   EXPECT_EQ(Written(back), b);
+}
+
+// A buffer written by another program (the fuzz seed of two sections): every type it holds
+// reads back with its value and name.
+TEST(PropertySets, ABufferOfAnotherWriterReadsWithEveryType) {
+  std::ifstream in(std::string(KELVO_TEST_DATA) + "/../fuzz/corpus/property_set/two_sections",
+                   std::ios::binary);
+  Bytes b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(b.empty());
+  OlePropertySet set;
+  ASSERT_EQ(set.ReadFromBuffer(b.data(), b.size()), 1);
+  EXPECT_EQ(set.SectionCount(), 2u);
+  uint8_t attrib[16];
+  std::memcpy(attrib, ApiSectionByNumber(5)->fmtid, 16);
+  OlePropertySection* s = set.GetSection(attrib);
+  ASSERT_NE(s, nullptr);
+  struct Case {
+    const char* name;
+    uint32_t type;
+    const char* text;  // null: no text rule
+  } cases[] = {
+      {"TEXT", kVtBstr, "hello"}, {"BLOB", kVtBlob, ""}, {"FLAG", kVtBool, "TRUE"},
+      {"F", kVtR4, "8"},          {"D", kVtR8, nullptr},
+  };
+  for (const Case& c : cases) {
+    OleProperty* p = s->GetProperty(c.name);
+    ASSERT_NE(p, nullptr) << c.name;
+    EXPECT_EQ(p->GetType(), c.type) << c.name;
+    EXPECT_STREQ(p->GetName(), c.name);
+    if (c.text)
+      EXPECT_STREQ(kvo_api::OlePropertyGetText(p), c.text) << c.name;
+    else
+      EXPECT_EQ(kvo_api::OlePropertyGetText(p), nullptr) << c.name;
+  }
 }
 
 // A bad buffer gives 0 and leaves the set as it was: no section, no header taken over.
