@@ -91,12 +91,16 @@ uint32_t OleTypeFixedSize(uint32_t type) {
 bool OleTypeByAddress(uint32_t type) { return OleTypeFixedSize(type) > 4; }
 
 uint32_t OleSystemVersion(void) {
-  struct utsname names;
-  if (uname(&names) != 0) return 0;
-  char* end = nullptr;
-  unsigned long major = std::strtoul(names.release, &end, 10);
-  unsigned long minor = end && *end == '.' ? std::strtoul(end + 1, nullptr, 10) : 0;
-  return static_cast<uint32_t>((major & 0xFF) | (minor & 0xFF) << 8);
+  // The release does not change while the process runs; every set asks for it.
+  static const uint32_t version = [] {
+    struct utsname names;
+    if (uname(&names) != 0) return 0u;
+    char* end = nullptr;
+    unsigned long major = std::strtoul(names.release, &end, 10);
+    unsigned long minor = end && *end == '.' ? std::strtoul(end + 1, nullptr, 10) : 0;
+    return static_cast<uint32_t>((major & 0xFF) | (minor & 0xFF) << 8);
+  }();
+  return version;
 }
 
 // ---- OleProperty ----
