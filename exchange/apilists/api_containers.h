@@ -23,7 +23,7 @@ class ApiPropObject {
   void register_as(ApiObjKind kind) { handle_ = ApiHandleRegister(this, kind); }
 
  private:
-  uint8_t flag_ = 0;  // set to 0 and never read
+  [[maybe_unused]] uint8_t flag_ = 0;  // set to 0 and never read
   KvoApiObj handle_ = 0;
 };
 
