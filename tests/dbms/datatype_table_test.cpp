@@ -281,7 +281,7 @@ TEST(DatatypeTableLoad, MalformedResourcesLoadNothing) {
 }
 
 TEST(DatatypeTables, EveryTargetAndVersionHasATableInTheCommonOrder) {
-  std::set<uint32_t> needed = {4019};  // the CASE repository
+  std::set<uint32_t> needed = {4019, 4028};  // the CASE repository, the ODBC type names
   for (DbmsId id = 169; id <= 194; ++id) {
     needed.insert(dbms_datatype_table_id(id, dbms_default_version(id)));
     needed.insert(dbms_datatype_table_id(id, 0));
