@@ -1,36 +1,20 @@
 // The trigger, stored-procedure and script templates of a diagram as the window lifecycle
-// and the commands ask for them. Until trigger templates and the stored-procedure and
-// script templates are present a diagram has none: nothing is built, detached or freed,
-// and the template dialogs open nothing. The macro tables are real: they are reloaded
-// whenever the built-in templates would be.
+// and the commands ask for them. Trigger templates are real (trigger_templates.h); until
+// the stored-procedure and script templates are present a diagram has none of those:
+// nothing of them is detached, and their dialogs open nothing.
 #pragma once
 
 #include "kelvo/dbms.h"
 #include "kelvo/foundation.h"
 #include "kelvo/win_types.h"
 #include "templates/macro_tables.h"
+#include "templates/trigger_templates.h"
 
 struct EntityRecord;
 
 // The purpose of the built-in trigger body template.
 enum : int { kTrgBodyPurpose = 10032 };
 
-// Removes the built-in copies from the trigger-template list and rebuilds the built-ins;
-// the diagram's macro tables are reloaded for its DBMS.
-// stand-in: templates
-inline void TrgTmplsReloadBuiltins(HWND window) {
-  TmplMacroTablesLoad(window, KelvoGetDBMS(window));
-}
-// The code of the template that the model's trigger-purpose table assigns to purpose, or
-// null when it assigns none.
-// stand-in: templates
-inline const char* TrgPurposeTemplateCode(int purpose) {
-  (void)purpose;
-  return nullptr;
-}
-// Resets the trigger-template properties and builds the built-in table.
-// stand-in: templates
-inline void TrgTmplsInit(HWND window) { (void)window; }
 // Set the stored-procedure, pre/post script and script template properties to 0 without
 // freeing.
 // stand-in: templates
