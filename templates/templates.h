@@ -23,18 +23,10 @@ inline void SPTmplsDetach(HWND window) { (void)window; }
 inline void TppTmplsDetach(HWND window) { (void)window; }
 // stand-in: templates
 inline void ScriptTmplsDetach(HWND window) { (void)window; }
-// The trigger template dialog 15180 of the diagram.
-// stand-in: templates
-inline int TrgTmplsDialogRun(HWND window) {
-  (void)window;
-  return 0;
-}
-// The relationship trigger template dialog 16000.
-// stand-in: templates
-inline int RelTrgTmplsDialogRun(HWND window) {
-  (void)window;
-  return 0;
-}
+// The trigger template dialog 15180 of the diagram, and the relationship's 16000 for the
+// relationship in the diagram's selected-object slot.
+int TrgTmplsDialogRun(HWND window);
+int RelTrgTmplsDialogRun(HWND window);
 // The name of the procedure or function a procedure text declares (and the keyword that
 // introduced it): a new heap string, or null when the text declares none.
 // stand-in: templates

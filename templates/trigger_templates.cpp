@@ -447,12 +447,14 @@ UdsRow TrgTmplNameRowOf(HWND window, UdsRow tmpl) {
 
 UdsRow TrgTmplUserAdd(UdsTable* names, hstring name, hstring code, int32_t type) {
   HWND window = kvo_current_window();
-  if (!names || !name || TrgTmplFindByName(window, name)) return nullptr;
-  UdsTable* list = TrgTmplsGet(window);
-  UdsRow tmpl = uds_add_new_row(list);
+  UdsTable* list =
+      names && name && !TrgTmplFindByName(window, name) ? TrgTmplsGet(window) : nullptr;
+  UdsRow tmpl = list ? uds_add_new_row(list) : nullptr;
   UdsRow named = tmpl ? uds_add_new_row(names) : nullptr;
   if (!named) {
     if (tmpl) uds_delete_row_handle(list, tmpl);
+    mem_free(name);
+    mem_free(code);
     return nullptr;
   }
   udsrow_set_string_col(tmpl, kTmplName, name);
@@ -465,9 +467,12 @@ UdsRow TrgTmplUserAdd(UdsTable* names, hstring name, hstring code, int32_t type)
 
 int TrgTmplUserChange(UdsRow name_row, hstring name, hstring code) {
   auto tmpl = name_row ? reinterpret_cast<UdsRow>(uds_row_val(kTmplNameHandle, name_row)) : nullptr;
-  if (!tmpl || !name) return 0;
-  UdsRow other = TrgTmplFindByName(kvo_current_window(), name);
-  if (other && other != tmpl) return 0;
+  UdsRow other = tmpl && name ? TrgTmplFindByName(kvo_current_window(), name) : nullptr;
+  if (!tmpl || !name || (other && other != tmpl)) {
+    mem_free(name);
+    mem_free(code);
+    return 0;
+  }
   udsrow_set_string_col(tmpl, kTmplName, name);
   udsrow_set_string_col(tmpl, kTmplCode, code);
   udsrow_set_handle_col(name_row, kTmplNameRef, tmpl[kTmplName]);

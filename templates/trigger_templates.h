@@ -72,6 +72,8 @@ void RelTrgPurposesFree(RelationshipRecord* rel);
 void TrgPurposeLink(UdsRow tmpl, int32_t purpose, UdsTable* purposes, bool keep_user);
 const char* TrgPurposeTemplateCode(int32_t purpose);
 const char* TrgTmplCodeByName(HWND window, const char* name);
+// Both take over name and code, which they free when they refuse (a name that another
+// template has, or no name).
 UdsRow TrgTmplUserAdd(UdsTable* names, hstring name, hstring code, int32_t type);
 int TrgTmplUserChange(UdsRow name_row, hstring name, hstring code);
 int TrgTmplUserDelete(UdsTable* names, UdsRow name_row);

@@ -72,4 +72,8 @@ KVO_API void kvoAddTriggerUpdateColumn(HWND window, EntityRecord* table, int pos
 KVO_API void kvoClearTriggerUpdateColumns(HWND window, EntityRecord* table, int position);
 KVO_API void kvoClearTableTrigger(HWND window, EntityRecord* table, UdsRow trigger);
 KVO_API void kvoClearTableTriggers(HWND window, EntityRecord* table);
+
+// ---- Dialogs ----
+// The trigger template dialog of the current diagram; its result.
+KVO_API int TrgTmplDialogRun(void);
 KVO_EXTERN_C_END

@@ -224,8 +224,9 @@ TEST_F(TriggerGenerate, OptionWordDecidesWhatTheScriptGets) {
     EXPECT_EQ(script.find("-- my header") != std::string::npos, c.header) << script;
     EXPECT_EQ(script.find("-- my cascade") != std::string::npos, c.user_action);
     EXPECT_EQ(script.find("ON PARENT DELETE CASCADE") != std::string::npos, c.builtin_action);
-    if (c.builtin_action)
+    if (c.builtin_action) {
       EXPECT_LT(script.find("-- my header"), script.find("ON PARENT DELETE CASCADE"));
+    }
     EXPECT_EQ(SchemaGenOption(SGO_TRIGGERS), c.word);
   }
   EXPECT_FALSE(TrgTmplsGenerating());

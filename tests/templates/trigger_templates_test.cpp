@@ -244,7 +244,9 @@ TEST_F(TriggerTemplates, RiTriggerNamesFitTheDbmsTriggerNames) {
     int limit = dbms_type_length(c.dbms, DBMS_NAME_TRIGGER);
     std::string name = take(TrgRITriggerName(table, c.event, c.dbms));
     EXPECT_EQ(name, c.expected);
-    if (limit > 0) EXPECT_LE(static_cast<int>(name.size()), limit);
+    if (limit > 0) {
+      EXPECT_LE(static_cast<int>(name.size()), limit);
+    }
   }
 }
 
