@@ -9,6 +9,7 @@
 #include "kelvo/window_props.h"
 #include "state/current_window.h"
 #include "templates/macro_tables.h"
+#include "templates/trigger_templates.h"
 #include "templates/triggers.h"
 
 // stand-in: model
@@ -36,11 +37,12 @@ void EntFreeForeignTables(EntityRecord* entity) {
   uds_delete(static_cast<UdsTable*>(entity->check_constraints));
   entity->check_constraints = nullptr;
 }
-// stand-in: model
-void RelFreeForeignData(RelationshipRecord*) {}
+// The relationship's trigger-purpose table goes with it.
+void RelFreeForeignData(RelationshipRecord* rel) { RelTrgPurposesFree(rel); }
 void ModelFreeForeignTables(HWND window) {
   dpo_uds_free(window);
   DefaultsFree(window);
+  TrgTmplsFree(window);
   TmplMacroTablesFree(window);
 }
 

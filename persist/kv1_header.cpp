@@ -321,7 +321,7 @@ bool read_sections(HWND window, Kv1In* in, UdsStream* s) {
   }
   kv1_at(in, "template lists");
   if (!read_i16_prop(window, in, 169, 0, 1)) return false;
-  if (ver >= 170 && !TemplateListsSkip(s)) return stream_ok(in, s);
+  if (ver >= 170 && !TrgTmplsRead(window, s)) return stream_ok(in, s);
   if (ver >= 180 && !TemplateListsSkip(s)) return stream_ok(in, s);
   if (ver >= 188 && !TemplateListsSkip(s)) return stream_ok(in, s);
   kv1_at(in, "referential-integrity defaults");

@@ -10,6 +10,7 @@
 #include "foundation/uds.h"
 #include "foundation/uds_stream.h"
 #include "kelvo/win_types.h"
+#include "templates/trigger_templates.h"
 
 // Writes n absent tables (a column count of 0 each).
 inline int kv1_write_absent_tables(UdsStream* s, int n) {
@@ -29,10 +30,8 @@ inline int ValidRulesWrite(UdsTable*, UdsStream* s) { return kv1_write_absent_ta
 // stand-in: domains
 inline int ValidRulesOrDefaultsSkip(UdsStream* s) { return kv1_drop_tables(s, 1); }
 
-// Trigger templates (list, name table, purpose table), stored-procedure templates and
-// pre/post script templates (three lists each).
-// stand-in: templates
-inline int TrgTmplsWrite(HWND, UdsStream* s) { return kv1_write_absent_tables(s, 3); }
+// Trigger templates (list, name table, purpose table: templates/trigger_templates.h),
+// stored-procedure templates and pre/post script templates (three lists each).
 // stand-in: templates
 inline int SPTmplsWrite(HWND, UdsStream* s, int) { return kv1_write_absent_tables(s, 3); }
 // stand-in: templates
@@ -44,8 +43,6 @@ inline int TemplateListsSkip(UdsStream* s) { return kv1_drop_tables(s, 3); }
 inline int SPTmplAttsWrite(void*, UdsStream* s) { return kv1_write_absent_tables(s, 1); }
 // stand-in: templates
 inline int TppTmplAttsWrite(void*, UdsStream* s) { return kv1_write_absent_tables(s, 1); }
-// stand-in: templates
-inline int TrgPurposeTableWrite(void*, UdsStream* s) { return kv1_write_absent_tables(s, 1); }
 // stand-in: templates
 inline int TemplateTableSkip(UdsStream* s) { return kv1_drop_tables(s, 1); }
 

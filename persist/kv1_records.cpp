@@ -1058,7 +1058,11 @@ bool read_rel(Kv1In* in, UdsStream* s, LoadState* st, int32_t* dropped) {
     KV1SetTextParamsFonts(r->inverse_phrase, ver, inv_font > 200 ? 0 : inv_font,
                           inv_second > 200 ? 0 : inv_second);
   }
-  if (ver >= 170 && !TemplateTableSkip(s)) return stream_ok(in, s);
+  if (ver >= 170) {
+    RelTrgPurposesFree(r);
+    r->trigger_data = TrgPurposeTableRead(s);
+    if (!stream_ok(in, s)) return false;
+  }
   int32_t parent_synonym = -1, child_synonym = -1;
   if (ver >= 229 && (!kv1_i32(in, &parent_synonym) || !kv1_i32(in, &child_synonym))) return false;
   if (ver >= 230 && ver <= 235 && !skip_old_udp_table(in, s)) return false;

@@ -33,6 +33,8 @@
 #include "schemagen/view_ddl.h"
 #include "state/current_window.h"
 #include "targets/progress/progress_4gl.h"
+#include "templates/trigger_generate.h"
+#include "templates/trigger_templates.h"
 
 using schemagen::access_basic;
 using schemagen::case_repository;
@@ -61,8 +63,20 @@ void append_schema_scripts(SchemaCommands*, int) {}
 void append_object_scripts(SchemaCommands*, EntityRecord*, int) {}
 // stand-in: templates
 void generate_procedures(SchemaCommands*, EntityRecord*, bool) {}
-// stand-in: templates
-void generate_triggers(SchemaCommands*, EntityRecord*, bool) {}
+// The trigger section: the prelude once for the schema, else the triggers of one table
+// (its own under option bit 2, with RI triggers for the events they leave; else the RI
+// triggers alone).
+void generate_triggers(SchemaCommands* list, EntityRecord* table, bool prelude) {
+  DbmsId dbms = KelvoGetDBMS(kvo_current_window());
+  if (prelude) {
+    TrgSchemaPrelude(nullptr, dbms, list);
+    return;
+  }
+  if (static_cast<uint32_t>(SchemaGenOption(SGO_TRIGGERS)) & 2u)
+    TriggersGenerateTable(nullptr, table, dbms, list);
+  else
+    TrgAppendRIAll(nullptr, table, dbms, list);
+}
 // stand-in: dbms
 void generate_physical_objects(SchemaCommands*, DbmsId) {}
 // The CREATE RULE statements of the diagram's validation rules.
@@ -624,16 +638,21 @@ hstring SchemaGenerate(SchemaScriptFile* file, int16_t lf, int mode, const char*
     progress_procedure_files(&main);
 
   if (generate && run.go) {
+    TrgTmplsGeneratingBegin();
     uint32_t word = static_cast<uint32_t>(SchemaGenOption(SGO_TRIGGERS));
     if ((word & 3u) && triggers_dbms(dbms) && dbms != DBMS_PROGRESS) {
       SchemaCommands* target = trigger_list ? trigger_list : &main;
       if ((dbms == DBMS_INFORMIX || dbms == DBMS_INTERBASE) && !entities)
         generate_triggers(target, nullptr, true);
       SchemaCommandsAddSeparator(target);
-      for (EntityRecord* e : objects)
+      for (EntityRecord* e : objects) {
+        if (!run.go) break;
         if (e->kind != ENT_VIEW) generate_triggers(target, e, false);
+        if (target == &main) run.flush(&main);
+      }
     }
   }
+  if (generate) TrgTmplsGeneratingEnd();
   if (generate && run.go) {
     if (repository) {
       repository_section(&main, false);

@@ -8,6 +8,8 @@
 #include "foundation/memory.h"
 #include "kelvo/reset.h"
 #include "templates/handlers.h"
+#include "templates/trigger_generate.h"
+#include "templates/trigger_templates.h"
 
 namespace {
 
@@ -32,13 +34,22 @@ void skip_block(char** cursor, char opener, char closer, bool leading_white) {
   }
 }
 
-// The trigger clauses of the trigger templates: the referential actions of the trigger's
-// events and the templates of its opening and closing parts.
-// stand-in: templates
-template <int Id>
-TMPL_HANDLER(trigger_macro) {
-  (void)indent, (void)objects, (void)vars, (void)context;
-  return TmplMacroNotYet(result, cursor, Id, false);
+// The referential actions of the trigger's events over the table's relationships, and the
+// templates of a table trigger's opening and closing parts.
+TMPL_HANDLER(trigger_ri_actions) {
+  (void)cursor, (void)indent, (void)vars, (void)context;
+  if (!objects.table || !objects.trigger) return result;
+  return TrgRIActionsText(result, objects.table, objects.dbms, objects.trigger);
+}
+TMPL_HANDLER(trigger_header) {
+  (void)cursor, (void)indent;
+  return TrgPurposeExpand(result, objects.table, objects.trigger, objects.dbms,
+                          kPurposeTriggerHeader, objects.att, vars, context);
+}
+TMPL_HANDLER(trigger_footer) {
+  (void)cursor, (void)indent;
+  return TrgPurposeExpand(result, objects.table, objects.trigger, objects.dbms,
+                          kPurposeTriggerFooter, objects.att, vars, context);
 }
 
 // The validation rules, valid values and named defaults of the domains.
@@ -106,9 +117,9 @@ const TmplMacroHandler TmplMacroHandlerTable[kTmplHandlerCount] = {
     tmpl_macro_trigger_twice,           // 29
     tmpl_macro_twice_decl,              // 30
     tmpl_macro_trigger_name,            // 31
-    trigger_macro<32>,                  // 32
-    trigger_macro<33>,                  // 33
-    trigger_macro<34>,                  // 34
+    trigger_ri_actions,                 // 32
+    trigger_header,                     // 33
+    trigger_footer,                     // 34
     tmpl_macro_trigger_fire,            // 35
     tmpl_macro_trigger_refs,            // 36
     tmpl_macro_trigger_scope,           // 37
@@ -245,7 +256,6 @@ const TmplMacroHandler TmplMacroHandlerTable[kTmplHandlerCount] = {
 bool TmplMacroIsBuilt(int id) {
   if (id < 0 || id >= kTmplHandlerCount) return false;
   static const std::set<TmplMacroHandler> kStandIns = {
-      trigger_macro<32>,      trigger_macro<33>,      trigger_macro<34>,
       rule_macro<84, false>,  rule_macro<85, true>,   rule_macro<92, false>,
       rule_macro<117, true>,  rule_macro<118, false>, rule_macro<119, true>,
       rule_macro<120, false>, rule_macro<121, false>, rule_macro<126, false>,

@@ -26,6 +26,7 @@
 #include "state/window_props.h"
 #include "templates/handlers.h"
 #include "templates/template_files.h"
+#include "templates/trigger_templates.h"
 
 namespace {
 
@@ -296,6 +297,25 @@ TMPL_HANDLER(tmpl_macro_include) {
     return TmplEchoMacroName(result, 93);
   }
   TmplStripQuotes(name);
+  // Trigger templates (no context, or family 0) look the name up among the templates first.
+  if (!context || context->templateFamily == 0) {
+    const char* code = TrgTmplCodeByName(kvo_current_window(), name);
+    bool open = false;
+    std::string key = std::string("\x01") + name;
+    for (const std::string& entry : g_includes) open = open || entry == key;
+    if (code && !open) {
+      mem_free(name);
+      g_includes.push_back(key);
+      hstring body =
+          TmplExpandBody(kvostr_dup(""), code, objects, nullptr, nullptr, vars, context, false);
+      g_includes.pop_back();
+      return TmplAppendTrimmed(result, body);
+    }
+    if (code) {
+      mem_free(name);
+      return TmplEchoMacroName(result, 93);
+    }
+  }
   std::string path = readable_path(name, true);
   std::string text;
   bool ok = !path.empty() && read_file(path, &text) && text.find('\0') == std::string::npos;

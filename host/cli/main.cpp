@@ -32,6 +32,7 @@
 #include "progress.h"
 #include "target_argument.h"
 #include "templates_commands.h"
+#include "triggers_command.h"
 
 int run_sql(int argc, char** argv);
 int run_run(int argc, char** argv);
@@ -143,6 +144,18 @@ const CommandHelp kCommands[] = {
     {"macros", "[--target ID|NAME]", "list the template macro names of a DBMS (id TAB name)",
      kvo_cli::run_macros, "--target ID|NAME\tthe target DBMS (default ORACLE)\n",
      "kelvo macros --target 172"},
+    {"triggers",
+     "(MODEL | gen:N) --target ID|NAME [--version V] [--templates FILE [--only]] [--save OUT]",
+     "print a model's trigger-template purposes and, per table, its table triggers and the "
+     "referential-integrity triggers generation writes",
+     kvo_cli::run_triggers,
+     "--target ID|NAME\tthe target DBMS\n"
+     "--version V\tthe target's version number (0 to 99)\n"
+     "--templates FILE\tuser templates: sections headed '@@ NAME PURPOSE...' (short names such "
+     "as PD:C, or codes) over their code\n"
+     "--only\tevery purpose the file does not name gets no template\n"
+     "--save OUT\tsave the model as OUT (.KV1 or .KVT)\n",
+     "kelvo triggers gen:2 --target 172"},
     {"expand",
      "[--target ID|NAME] [--model MODEL --table NAME [--attribute NAME]] [--limit BYTES] TEXT",
      "print the expansion of a template text (- reads it from standard input)", kvo_cli::run_expand,

@@ -41,7 +41,10 @@ class KelvoModelFiles : public testing::Test {
   std::string Path(const std::string& name) const { return std::string(home_) + "/" + name; }
   std::string Ddl(const std::string& name) {
     std::string out;
-    EXPECT_EQ(Kelvo("ddl " + Path(name) + " --target 174", &out), 0) << name;
+    // Without triggers: their statements hold semicolons, which the statement split below
+    // would cut into pieces that follow the table order.
+    EXPECT_EQ(Kelvo("ddl " + Path(name) + " --target 174 --option SGO_TRIGGERS=0", &out), 0)
+        << name;
     return out;
   }
   char home_[32] = "/tmp/kelvo_kv1cli_XXXXXX";
@@ -114,7 +117,8 @@ TEST_F(KelvoModelFiles, EveryFixtureModelThatOpensConvertsToACopyWithTheSameScri
     std::remove(copy.c_str());
     int status = Kelvo("convert " + entry.path().string() + " " + copy, &out);
     std::string original;
-    int opens = Kelvo("ddl " + entry.path().string() + " --target 174", &original);
+    int opens =
+        Kelvo("ddl " + entry.path().string() + " --target 174 --option SGO_TRIGGERS=0", &original);
     EXPECT_EQ(status, opens == 0 ? 0 : 1) << name;
     if (status != 0) continue;
     ++converted;

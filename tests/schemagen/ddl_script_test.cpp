@@ -153,6 +153,9 @@ TEST_F(DdlTest, TwoTablesMatchTheGoldenScripts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dbms);
     SchemaGenOptionsSetDefaults();
+    // The trigger section runs but finds no templates (its texts have golden tests of their
+    // own).
+    Option("SGO_TRIGGERS", 2);
     Target(c.dbms, c.version);
     EXPECT_EQ(Script(), Crlf(c.golden));
   }

@@ -438,7 +438,7 @@ TEST_F(Macros, NotYetMacrosYieldNothingAndSaySo) {
   } cases[] = {
       {"[%<148>(Owner)]", "[]", "%EntityUdp is not built yet"},
       {"[%<117>(r) {body %<118>}]", "[]", "%ForEachRule is not built yet"},
-      {"[%<32>]", "[]", "%RIActions is not built yet"},
+      {"[%<84>]", "[]", "%HasValidValues is not built yet"},
   };
   for (const Case& c : cases) {
     testing::internal::CaptureStderr();

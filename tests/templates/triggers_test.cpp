@@ -12,6 +12,7 @@
 
 #include "foundation/mem_stream.h"
 #include "foundation/uds_stream.h"
+#include "kelvo/triggers.h"
 #include "kelvo/win_controls.h"
 #include "kelvo/win_window.h"
 #include "templates/template_utils.h"
@@ -166,6 +167,9 @@ TEST_F(Triggers, BlankBodiesHaveNoCodeAndExpandToNothing) {
   UdsTable* table = nullptr;
   UdsRow row = nullptr;
   ASSERT_EQ(CreateTempTrigger(&table, &row, "t", 1, nullptr, nullptr, "  \r\n ", 0, 0, 1), 1);
+  // A blank body takes the built-in body template; without one it has no code.
+  EXPECT_NE(trigger_get_body_code(row), nullptr);
+  ASSERT_EQ(kvoDiagramAttachTemplate(window, "Table Trigger Body", nullptr, nullptr, 0), 1);
   EXPECT_EQ(trigger_get_body_code(row), nullptr);
   EXPECT_EQ(take(trigger_get_expanded_body(orders, row, DBMS_ORACLE)), "");
   udsrow_set_string_col(row, kTrgBody, kvostr_dup(with_names("on %<23> for %<115>").c_str()));

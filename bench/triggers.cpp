@@ -1,0 +1,91 @@
+// DDL generation with referential-integrity triggers: the generated model (a chain of
+// tables, each the child of the one before, its rules setting the key to null) at 1,000
+// and 10,000 tables for INFORMIX, the script with the built-in RI triggers beside the same
+// script without triggers, one run each. Each row gives its time per table ("per_table");
+// the trigger rows must stay within twice their baseline, and their time per table within
+// 1.3 times from 1,000 to 10,000 tables.
+#include <benchmark/benchmark.h>
+
+#include "foundation/memory.h"
+#include "kelvo/schemagen.h"
+#include "kelvo/win_window.h"
+#include "model/att_name_dict.h"
+#include "model/entity_record.h"
+#include "model/model_delete.h"
+#include "model/relationship_record.h"
+#include "schemagen/driver.h"
+#include "schemagen/options.h"
+#include "state/current_window.h"
+#include "state/window_props.h"
+
+namespace {
+
+LRESULT plain_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(w, m, wp, lp); }
+
+// A diagram window targeting INFORMIX with the generated model, current while it lives.
+class InformixDiagram {
+ public:
+  explicit InformixDiagram(int tables) {
+    static bool registered = [] {
+      WNDCLASS wc{};
+      wc.lpfnWndProc = plain_proc;
+      wc.cbWndExtra = sizeof(void*);
+      wc.lpszClassName = "TriggerBenchWindow";
+      return RegisterClass(&wc) != 0;
+    }();
+    (void)registered;
+    window_ = CreateWindowEx(0, "TriggerBenchWindow", "", 0, 0, 0, 100, 100, nullptr, nullptr,
+                             nullptr, nullptr);
+    DiagramPropsCreate(window_);
+    kvoSetCurrentWindow(window_);
+    DiagramEntityRootCreate(window_);
+    DiagramRelRootCreate(window_);
+    AttNameDictCreate(window_);
+    SetWindowProp(window_, 98, DBMS_INFORMIX);
+    ok_ = KelvoBuildGeneratedModel(window_, tables) == 1;
+    SchemaGenOptionsSetDefaults();
+  }
+  ~InformixDiagram() {
+    ModelFree(window_);
+    DiagramPropsFree(window_);
+    DestroyWindow(window_);
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  HWND window_;
+  bool ok_ = false;
+};
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+// The script of a model whose first run (which settles its index lists) is behind it,
+// with the trigger option word given.
+void script_rows(benchmark::State& state, int32_t triggers) {
+  InformixDiagram diagram(static_cast<int>(state.range(0)));
+  if (!diagram.ok()) return state.SkipWithError("the model could not be built");
+  SchemaGenSetOption(SGO_TRIGGERS, triggers);
+  auto script = [] {
+    return SchemaGenerate(nullptr, 0, kSchemaModeGenerate, nullptr, nullptr, nullptr, nullptr,
+                          nullptr, nullptr, nullptr, nullptr);
+  };
+  mem_free(script());
+  for (auto _ : state) {
+    hstring text = script();
+    benchmark::DoNotOptimize(text);
+    mem_free(text);
+  }
+  state.counters["per_table"] = benchmark::Counter(
+      static_cast<double>(state.range(0)),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_InformixScriptWithRiTriggers(benchmark::State& state) { script_rows(state, 63); }
+BENCHMARK(BM_InformixScriptWithRiTriggers)->Apply(Sizes);
+
+void BM_InformixScriptWithoutTriggers(benchmark::State& state) { script_rows(state, 0); }
+BENCHMARK(BM_InformixScriptWithoutTriggers)->Apply(Sizes);
+
+}  // namespace
