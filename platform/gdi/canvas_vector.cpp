@@ -134,7 +134,7 @@ class VectorCanvas : public Canvas {
  public:
   VectorCanvas(int kind, int width, int height, int dpi, std::vector<unsigned char>* out,
                const std::string& title)
-      : kind_(kind), w_(width), h_(height), out_(out) {
+      : kind_(kind), w_(width), h_(height), dpi_(dpi), out_(out) {
     double wpt = width * 72.0 / dpi, hpt = height * 72.0 / dpi;
     if (kind == KVO_GDI_SVG) {
       surface_ = cairo_svg_surface_create_for_stream(append_bytes, out, wpt, hpt);
@@ -257,6 +257,10 @@ class VectorCanvas : public Canvas {
     begin(clip);
     draw_glyph_run(cr_, run, true);
     end();
+    if (kind_ == KVO_GDI_SVG && !run.text.empty() && !run.glyphs.empty())
+      texts_.push_back(SvgText{run.text, run.glyphs.front().x, run.glyphs.front().y,
+                               static_cast<double>(run.font.em),
+                               static_cast<double>(run.cell.right - run.cell.left)});
   }
 
   bool set_pixel(int x, int y, uint32_t color, const Clip& clip) override {
@@ -281,11 +285,55 @@ class VectorCanvas : public Canvas {
     bool good = cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface_);
     surface_ = nullptr;
-    if (good && kind_ == KVO_GDI_SVG) renumber_ids(out_);
+    if (good && kind_ == KVO_GDI_SVG) {
+      renumber_ids(out_);
+      add_text_layer();
+    }
     return good;
   }
 
  private:
+  // A text drawn on an SVG picture: its characters, the start of its baseline and its
+  // character height and width in device pixels.
+  struct SvgText {
+    std::string text;
+    double x, y, em, width;
+  };
+
+  // The glyphs cairo draws are outlines; every text drawn is also written as a transparent
+  // text element over them, so that the picture's texts can be found, selected and read.
+  void add_text_layer() {
+    if (texts_.empty()) return;
+    static const char kEnd[] = "</svg>";
+    std::string doc(out_->begin(), out_->end());
+    size_t end = doc.rfind(kEnd);
+    if (end == std::string::npos) return;
+    double k = 72.0 / dpi_;
+    std::string layer = "<g fill-opacity=\"0\" font-family=\"DejaVu Sans\">\n";
+    char number[160];
+    for (const SvgText& t : texts_) {
+      std::snprintf(number, sizeof number,
+                    "<text x=\"%.2f\" y=\"%.2f\" font-size=\"%.2f\" textLength=\"%.2f\" "
+                    "lengthAdjust=\"spacingAndGlyphs\">",
+                    t.x * k, t.y * k, t.em * k, t.width * k);
+      layer += number;
+      for (char c : t.text) {
+        if (c == '<')
+          layer += "&lt;";
+        else if (c == '>')
+          layer += "&gt;";
+        else if (c == '&')
+          layer += "&amp;";
+        else if (static_cast<unsigned char>(c) >= 0x20 || c == '\t')
+          layer += c;
+      }
+      layer += "</text>\n";
+    }
+    layer += "</g>\n";
+    doc.insert(end, layer);
+    out_->assign(doc.begin(), doc.end());
+  }
+
   void begin(const Clip& clip) {
     cairo_save(cr_);
     cairo_new_path(cr_);
@@ -306,7 +354,9 @@ class VectorCanvas : public Canvas {
 
   int kind_;
   int w_, h_;
+  int dpi_;
   std::vector<unsigned char>* out_;
+  std::vector<SvgText> texts_;
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cr_ = nullptr;
 };
