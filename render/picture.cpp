@@ -81,7 +81,9 @@ void add_entity(Extent& ex, const EntityRecord* e, const ShadowSettings& shadow)
   bool boxed = e->kind == ENT_INDEPENDENT || e->kind == ENT_DEPENDENT || e->kind == ENT_VIEW;
   if (shadow.on && boxed) {
     RECT body = rect_empty(e->text_rects[0]) ? e->box : absolute(e->text_rects[0], e->box);
-    ex.add(rect_offset(body, shadow.dx, shadow.dy));
+    // Drawn without a pen: the fill leaves out the right and bottom edges.
+    RECT r = rect_offset(body, shadow.dx, shadow.dy);
+    ex.add(RECT{r.left, r.top, r.right - 1, r.bottom - 1});
   }
 }
 
