@@ -6,12 +6,16 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
 
 #include "bench/bench_diagram.h"
+#include "kelvo/model.h"
 #include "kelvo/schemagen.h"
 #include "tests/support/odbc_env.h"
 
@@ -22,7 +26,7 @@ constexpr int kTables = 1000;
 struct Files {
   std::string folder;
   std::string dot, dot_svg, dot_png, svg, png, small_png;
-  double dot_scale = 0;  // dot's PNG width over the width of our full-size PNG
+  double dot_scale = 0;  // the scale at which our PNG has as many pixels as dot's
   bool ok = false;
 };
 
@@ -44,34 +48,48 @@ bool write_dot(const std::string& path) {
   std::ofstream out(path);
   out << "digraph model {\n  node [shape=record, fontname=\"DejaVu Sans\", fontsize=10];\n";
   for (EntityRecord* e = DiagramFirstEntity(d.window()); e; e = e->next) {
-    const char* name = e->name_text ? e->name_text->string : "";
+    const char* name = EntGetName(e) ? EntGetName(e) : "";
     out << "  \"" << name << "\" [label=\"{" << label_text(name) << "|";
     for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next)
       out << label_text(AttNameRef(a)) << "\\l";
     out << "}\"];\n";
   }
   for (RelationshipRecord* r = DiagramFirstRel(d.window()); r; r = r->next)
-    if (r->parent && r->child && r->parent->name_text && r->child->name_text)
-      out << "  \"" << r->parent->name_text->string << "\" -> \"" << r->child->name_text->string
-          << "\";\n";
+    if (r->parent && r->child && EntGetName(r->parent) && EntGetName(r->child))
+      out << "  \"" << EntGetName(r->parent) << "\" -> \"" << EntGetName(r->child) << "\";\n";
   out << "}\n";
   return static_cast<bool>(out);
 }
 
-// The width of a PNG file from its header; 0 when it cannot be read.
-long png_width(const std::string& path) {
+// The pixels of a PNG file, width times height from its header; 0 when it cannot be read.
+double png_pixels(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   unsigned char h[24] = {};
   if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return 0;
-  return (long{h[16]} << 24) | (long{h[17]} << 16) | (long{h[18]} << 8) | long{h[19]};
+  auto word = [&](int at) {
+    return static_cast<double>((uint32_t{h[at]} << 24) | (uint32_t{h[at + 1]} << 16) |
+                               (uint32_t{h[at + 2]} << 8) | uint32_t{h[at + 3]});
+  };
+  return word(16) * word(20);
 }
 
+// The folder of the files goes when the program ends.
+struct Cleanup {
+  std::string folder;
+  ~Cleanup() {
+    std::error_code ignored;
+    if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+  }
+};
+
 const Files& files() {
+  static Cleanup cleanup;
   static Files f = [] {
     Files f;
     char folder[] = "/tmp/kelvo_bench_dot_XXXXXX";
     if (!mkdtemp(folder)) return f;
     f.folder = folder;
+    cleanup.folder = folder;
     f.dot = f.folder + "/model.dot";
     f.dot_svg = f.folder + "/dot.svg";
     f.dot_png = f.folder + "/dot.png";
@@ -84,9 +102,15 @@ const Files& files() {
     if (kvo_test::run_program({KELVO_CLI, "draw", "gen:1000", "--png", f.png}, &out) != 0) return f;
     std::smatch size;
     if (!std::regex_search(out, size, std::regex(R"re(\((\d+) x (\d+)\))re"))) return f;
-    long ours = std::stol(size[1]), theirs = png_width(f.dot_png);
+    // The full picture passes the device's limits and is drawn scaled: the size it was
+    // drawn at, over the scale printed, is the full size.
+    double ours = std::stod(size[1]) * std::stod(size[2]), theirs = png_pixels(f.dot_png);
+    std::smatch used;
+    double drawn_at = 1;
+    if (std::regex_search(out, used, std::regex(R"re(at scale ([\d.]+))re")))
+      drawn_at = std::stod(used[1]);
     if (ours <= 0 || theirs <= 0) return f;
-    f.dot_scale = std::min(1.0, static_cast<double>(theirs) / static_cast<double>(ours));
+    f.dot_scale = std::min(1.0, std::sqrt(theirs / ours) * drawn_at);
     f.ok = true;
     return f;
   }();
@@ -99,7 +123,7 @@ void run(benchmark::State& state, const std::vector<std::string>& args) {
     return;
   }
   for (auto _ : state)
-    if (kvo_test::run_program(args) != 0) state.SkipWithError(args[0] + " failed");
+    if (kvo_test::run_program(args) != 0) state.SkipWithError((args[0] + " failed").c_str());
 }
 
 void BM_KelvoDrawSvg(benchmark::State& state) {
