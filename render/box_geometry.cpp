@@ -210,6 +210,7 @@ int EntBoxSize(HDC dc, EntityRecord* entity, int cw, int ch, int fixed_width, in
   e.box = RECT{left, top, left + width, top + height};
   ModelIndexEntityBoxChanged(&e);
   RelAnchorsForget();
+  if (RectsDiffer(old, e.box)) EntBoxChangedUpdatePaths(&e, &old, &e.box, window);
   int nh = name.cy;
   e.text_rects[kBody] = RECT{0, nh, width, height};
   if (view_attributes) {
@@ -252,6 +253,8 @@ int SubtypeSymbolExtent(HDC dc, EntityRecord* symbol, int, int, int) {
   symbol->box = RECT{old.left, old.top, old.left + size.x, old.top + height + sy};
   ModelIndexEntityBoxChanged(symbol);
   RelAnchorsForget();
+  if (RectsDiffer(old, symbol->box))
+    EntBoxChangedUpdatePaths(symbol, &old, &symbol->box, kvo_current_window());
   int x = size.x - 12;
   symbol->text_rects[kName] = RECT{x, 0, x + text.cx, text.cy};
   return RectsDiffer(old, symbol->box);

@@ -178,7 +178,7 @@ void DiagramUpdateWindow(HWND window, int flags) {
   HDC dc = GetDC(window);
   if (dc) {
     UpdateDiagram(window, dc, flags);
-    // User-shaped paths are pulled back onto their boxes here once the user can draw them.
+    RelRerouteUserPaths(window);
     InvalidateRect(window, nullptr, TRUE);
     ReleaseDC(window, dc);
   }

@@ -184,10 +184,11 @@ void RelSidesHoldBoxState(int hold);
 POINT RelAnchorOnSide(RelationshipRecord* rel, EntityRecord* entity, int side);
 void RelResetEndLabelOffsets(RelationshipRecord* rel);
 int PointInSideSpan(const EntityRecord* entity, int side, POINT p);
+// The negation of PointInSideSpan; 0 for a side above 3 as well.
+int PointOutsideSideSpan(const EntityRecord* entity, int side, POINT p);
 RelationshipRecord* RelFindAtPoint(HWND window, int x, int y, int tolerance);
 int OrthoDistance(int x, int y, int x1, int y1, int x2, int y2);
 int SlantDistance(int x, int y, int x1, int y1, int x2, int y2);
-void EnsureRelIsNotDangling(HWND window, RelationshipRecord* rel);
 // 1 when p is not on the edge of the entity's box along that side (0 bottom, 1 left, 2 top,
 // 3 right; corners count as on it); 0 for another side.
 int EndOffSide(const EntityRecord* entity, int side, POINT p);

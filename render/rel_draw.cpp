@@ -58,6 +58,16 @@ struct Ends {
   bool free_stem() { return free_angle() && count != 5; }
 };
 
+// Moves an end on the top edge of a box down to the top of the box's outline (its body),
+// where the name stands above the outline.
+void meet_outline(const EntityRecord* e, POINT* p) {
+  const RECT& body = e->text_rects[0];
+  bool boxed = e->kind == ENT_INDEPENDENT || e->kind == ENT_DEPENDENT || e->kind == ENT_VIEW;
+  if (!boxed || body.right <= body.left || body.bottom <= body.top || body.top <= 0) return;
+  if (p->y == e->box.top && p->x >= e->box.left && p->x <= e->box.right)
+    p->y = e->box.top + body.top;
+}
+
 // The plain stem, drawn only in the free-angle style (outside it the end stays as it is).
 void stem_when_free(Ends& e, POINT& p, int side) {
   if (e.free_stem()) p = DrawEndStem(e.dc, p.x, p.y, side, e.size, 0, 0);
@@ -301,6 +311,13 @@ void RelDraw(HDC dc, RelationshipRecord* rel, int size, int show_names, int show
   if (!slanted && (p[1].x != p[2].x || p[1].y != p[2].y)) {
     if (std::abs(p[1].x - p[2].x) < 6 && p[1].x == p[0].x) p[1].x = p[0].x = p[2].x;
     if (std::abs(p[1].y - p[2].y) < 6 && p[1].y == p[0].y) p[1].y = p[0].y = p[2].y;
+  }
+  // An end entering a box by its top meets the outline below the box's name, which stands
+  // above the outline inside the box: the line runs on to the outline, past the name.
+  if (c.parent && RelParentSide(&c) == 2) meet_outline(c.parent, &p[0]);
+  if (c.child && RelChildSide(&c) == 2) {
+    meet_outline(c.child, &p[count - 1]);
+    if (count == 4) end_pixel = p[3];
   }
   bool page = DiagramDrawingPage() != 0;
   COLORREF colour = GetTextColor(dc);

@@ -399,6 +399,11 @@ int PointInSideSpan(const EntityRecord* e, int side, POINT p) {
   return 0;
 }
 
+int PointOutsideSideSpan(const EntityRecord* e, int side, POINT p) {
+  if (side < 0 || side > 3) return 0;
+  return PointInSideSpan(e, side, p) ? 0 : 1;
+}
+
 int OrthoDistance(int x, int y, int x1, int y1, int x2, int) {
   return x1 == x2 ? std::abs(x1 - x) : std::abs(y1 - y);
 }

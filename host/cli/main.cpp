@@ -62,15 +62,23 @@ const CommandHelp kCommands[] = {
      kvo_cli::run_targets, nullptr, "kelvo targets"},
     {"new", "[FILE]", "open one diagram window (on the model file FILE) and report its state",
      run_new, nullptr, "kelvo new orders.kv1"},
-    {"draw", "(demo | demo:N | FILE) (--png | --svg | --pdf) OUT [--level L]... [--notation N]",
-     "draw a model (the demonstration model, a grid of N tables or a model file) as a picture",
+    {"draw",
+     "(demo | demo:N | gen:N | FILE) (--png | --svg | --pdf) OUT [--level L]... [--notation N] "
+     "[--show LIST] [--hide LIST] [--scale F]",
+     "draw a model (the demonstration model, a grid of N tables, the generated model of N "
+     "tables or a model file) as a picture",
      run_draw,
-     "--png OUT\twrite a PNG picture (at most 32767 pixels a side)\n"
-     "--svg OUT\twrite an SVG picture\n"
-     "--pdf OUT\twrite a PDF picture\n"
+     "--png OUT\twrite a PNG picture (at most 32767 pixels a side and 67108864 in all)\n"
+     "--svg OUT\twrite an SVG picture (at most 32767 pixels a side)\n"
+     "--pdf OUT\twrite a PDF picture (at most 32767 pixels a side)\n"
      "--level L\t(given once or twice) logical, physical, entity (0), attribute (1), "
      "definition (3), key (5), physical-key (6), icon (7), dimension (9), fact (11)\n"
-     "--notation N\tidef1x (0), ie (1), dimensional (2)\n",
+     "--notation N\tidef1x (0), ie (1), dimensional (2)\n"
+     "--show LIST\tshow the texts named, separated by commas: verb-phrases, names, "
+     "cardinality, rules, role-names, datatypes, null-options, keys, alternate-keys\n"
+     "--hide LIST\thide the texts named, as --show takes them\n"
+     "--scale F\tdraw at scale F (above 0, at most 1); a picture past the limits is drawn "
+     "at the largest scale that fits\n",
      "kelvo draw demo --level physical --notation ie --png x.png"},
     {"options", "[TARGET [VERSION]]",
      "show the generation options of a new diagram (as --option takes them) and the target's "

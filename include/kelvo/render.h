@@ -101,4 +101,78 @@ KVO_API void SetAcrossSide(int side, POINT* point, const POINT* anchor);
 KVO_API int IsSubtypeSymbolEnd(const EntityRecord* entity);
 // The entity's box.
 KVO_API void EntGetBox(const EntityRecord* entity, RECT* out);
+// Drops the user-path mark of a relationship whose stored ends no longer lie on the
+// edges of the sides they leave and enter by.
+KVO_API void EnsureRelIsNotDangling(HWND window, RelationshipRecord* rel);
+
+// ---- Dragging a relationship's path ----
+// The segment of the path a press at (x, y) grabs within tolerance: 10 the first (P0-P1),
+// 20 the middle (P1-P2), 30 the last (P2-P3), 40 a loop's fourth (P3-P4), 0 none; the
+// segment entering a subtype symbol is never grabbed in the orthogonal style.
+KVO_API int RelHitSegment(const RelationshipRecord* rel, int x, int y, int ignored, int tolerance);
+// One mouse move of a path drag from (px, py) to (x, y) with the button held: the first
+// move grabs the segment under (px, py) (window property 38; a press on no segment changes
+// nothing and returns (px, py)) and marks the path user-defined; every move reshapes the
+// path and redraws its outline by inversion on dc. Nothing moves while automatic routing
+// is on. Returns the point to pass as the previous point of the next move: (x, y), or
+// where the cursor was put back when a move was refused. char width and height are window
+// properties 88 and 86; the step arguments are not used.
+KVO_API POINT RelDragPath(HWND window, HDC dc, RelationshipRecord* rel, int x, int y, int px,
+                          int py, int step_x, int step_y, int char_width, int char_height);
+// Ends a path drag: the relationship's geometry and labels computed from its path (one_bend
+// set when the path has one elbow).
+KVO_API void RelFinishDrag(RelationshipRecord* rel, int char_width, int char_height, int one_bend);
+// The relationship's label rectangles again from its path and stored label offsets.
+KVO_API void RelLabelsRecalc(RelationshipRecord* rel, int keep_sides);
+// 1 when (x, y) lies within a quarter of tolerance of the first bend in both directions.
+KVO_API int NearFirstBend(const RelationshipRecord* rel, int x, int y, int ignored, int tolerance);
+// 0 when the point is nearer the first bend (P1) than the second (P2) by the larger of
+// the two distances' differences, else 1.
+KVO_API int CloserToFirstBend(const RelationshipRecord* rel, int x, int y);
+// 1 when the point lies outside the span of that side of the box and the move goes
+// further out (delta below 0 past the left or top, at least 1 past the right or bottom).
+KVO_API int EndLeavesSide(const EntityRecord* entity, int side, int x, int y, int delta);
+// 1 when the child end lies ahead of the parent end in the direction of the move (x for
+// horizontal, else y).
+KVO_API int ChildAhead(int dx, int dy, const RelationshipRecord* rel, int horizontal);
+
+// ---- User-defined path upkeep ----
+// 0 when the segment from the inner point p to the end point q stays out of the box, 1
+// when p lies inside it, 2 when the segment crosses the whole box.
+KVO_API int SegmentMeetsBox(const RECT* box, POINT p, POINT q);
+// Moves ends whose end segment runs into their own box back onto its edge; interactive
+// (during a drag) may set the grab of window property 38.
+KVO_API void RelRepairPath(HWND window, RelationshipRecord* rel, int char_width, int char_height,
+                           int interactive);
+// Puts the ends of every user-defined path of the window back onto their box edges; a
+// straight path's bends go back to its middle.
+KVO_API void RelRerouteUserPaths(HWND window);
+// After an entity's box was recomputed: its user-defined ends are scaled along their sides
+// with the box, pulled back onto its edges and, when the box grew, repaired.
+KVO_API void EntBoxChangedUpdatePaths(EntityRecord* entity, const RECT* old_box,
+                                      const RECT* new_box, HWND window);
+// Pulls the user-defined ends on an entity back onto its edges.
+KVO_API void EntSnapUserEnds(EntityRecord* entity);
+// Moves the user-defined ends on an entity along its sides in proportion to a resize.
+KVO_API void RelScaleUserEnds(EntityRecord* entity, const RECT* old_box, const RECT* new_box,
+                              HWND window);
+// Rebuilds a straight user path after one end was scaled (parent_end: the parent's end
+// moved; vertical_move: it moved in y).
+KVO_API void RelRealignStraight(RelationshipRecord* rel, EntityRecord* entity, int parent_end,
+                                int vertical_move);
+// truncate((value - old origin) * ratio + new origin + 0.5), in double precision.
+KVO_API int ScaleCoordinate(int value, int old_origin, int new_origin, float ratio);
+// Keeps the outer leg of a U path at non-negative coordinates.
+KVO_API void RelClampBends(RelationshipRecord* rel);
+// Turns a two-elbow path with two collinear neighbouring segments into an L.
+KVO_API void RelSimplifyZ(RelationshipRecord* rel);
+
+// ---- Pictures of a whole diagram ----
+// The union of what the paint passes draw in the window with its display options (boxes,
+// their texts and shadows, relationship lines with their end symbols, and the labels
+// shown), in logical units; 0 with an empty rectangle when nothing is drawn.
+KVO_API int kvoGetPictureExtent(HWND window, RECT* out);
+// Places every entity of the current window at the default grid slots, as an import places
+// the tables it reads, and lays out their relationships there; 0 for another window.
+KVO_API int kvoPlaceAtDefaultPositions(HWND window);
 KVO_EXTERN_C_END

@@ -211,6 +211,8 @@ struct GlyphRun {
   RECT clip_rect{0, 0, 0, 0};
   // Underline and strike-out bars (device rectangles).
   std::vector<RECT> bars;
+  // The characters drawn, in UTF-8, for the text layer of an SVG picture (empty elsewhere).
+  std::string text;
 };
 
 // ---------------------------------------------------------------------------------------

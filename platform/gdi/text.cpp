@@ -32,6 +32,30 @@ Measured measure(const FontRes& font, const char* text, int count) {
   return m;
 }
 
+// The characters in UTF-8.
+std::string utf8_of(const std::vector<TextChar>& chars) {
+  std::string out;
+  for (const TextChar& c : chars) {
+    uint32_t u = c.code;
+    if (u < 0x80) {
+      out += static_cast<char>(u);
+    } else if (u < 0x800) {
+      out += static_cast<char>(0xC0 | (u >> 6));
+      out += static_cast<char>(0x80 | (u & 0x3F));
+    } else if (u < 0x10000) {
+      out += static_cast<char>(0xE0 | (u >> 12));
+      out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (u >> 18));
+      out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (u & 0x3F));
+    }
+  }
+  return out;
+}
+
 // Logical width of a text run (device advances summed, then mapped back).
 LONG logical_width(Dc* dc, const FontRes& font, const char* text, int count) {
   if (count <= 0) return 0;
@@ -155,6 +179,7 @@ BOOL text_out(Dc* dc, int x, int y, UINT options, const RECT* rect, const char* 
     bk.color = run.bk;
     c->fill(drect, PATCOPY, bk, clip);
   }
+  if (c->backend() == KVO_GDI_SVG) run.text = utf8_of(m.chars);
   if (!m.chars.empty()) c->text(run, clip);
   return TRUE;
 }
