@@ -1,8 +1,7 @@
 // Report and message services as the window lifecycle asks for them: the message box of
-// a resource string formatted with one argument, and the library-wide report-list
-// selection words that every window set-up resets and stores into the current diagram
-// (Kelvo properties 34 to 43, 56, 57, 63 and 64). Until the reports subsystem is present
-// the words are only kept and stored; which report list each belongs to is its own.
+// a resource string formatted with one argument, and the library-wide report lists and
+// current reports that every window set-up resets and stores into the current diagram
+// (Kelvo properties 34 to 43, 56, 57, 63 and 64).
 #pragma once
 
 #include <cstdint>
@@ -26,22 +25,31 @@ inline int KelvoMessageBoxRC(HWND window, int string_id, const char* argument, c
   return KelvoMessageBox(window, text.c_str(), caption, static_cast<uint16_t>(style));
 }
 
+// The program-wide report lists and current reports of the current diagram, by the Kelvo
+// property each mirrors (kReportListSlots): lists A to D and the schema-generation list
+// (34 to 38), their current reports (39 to 43), the repository list and report (56, 57),
+// the synchronisation list and report (63, 64). The lists belong to the diagram's
+// properties; these words only point at them.
 enum : int { kReportListWords = 14 };
-inline int32_t g_report_list_words[kReportListWords] = {};
+inline constexpr int kReportListSlots[kReportListWords] = {34, 35, 36, 37, 38, 39, 40,
+                                                           41, 42, 43, 56, 57, 63, 64};
+inline intptr_t g_report_list_words[kReportListWords] = {};
 inline void report_list_words_reset() {
-  for (int32_t& word : g_report_list_words) word = 0;
+  for (intptr_t& word : g_report_list_words) word = 0;
 }
 inline const KvoResetRegistrar kReportListWordsReset(&report_list_words_reset);
 
+// A new window's set-up: no lists yet (they are made when first needed).
 inline void ReportListsResetGlobals(void) { report_list_words_reset(); }
 // Stores the words into the current diagram's Kelvo properties.
 inline void ReportListsSaveGlobals(void) {
-  static const int kSlots[kReportListWords] = {34, 35, 36, 37, 38, 39, 40,
-                                               41, 42, 43, 56, 57, 63, 64};
   HWND window = kvo_current_window();
   for (int i = 0; i < kReportListWords; ++i)
-    KelvoSetWindowProp(window, kSlots[i], g_report_list_words[i]);
+    KelvoSetWindowProp(window, kReportListSlots[i], g_report_list_words[i]);
 }
+// Frees the report lists the window's properties hold (a model being freed), and the
+// words that point at them.
+void ReportListsFree(HWND window);
 
 // Runs the save-as dialog (pattern such as ".kve", title, filter-list resource) and
 // writes the edit control's text (trailing blanks cut) to the chosen file with CR LF line
