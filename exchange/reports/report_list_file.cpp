@@ -247,7 +247,7 @@ void ReportListsLoadEnd(HWND window, bool ok, int32_t version) {
     KelvoSetWindowProp(window, REPORT_LIST_SCHEMA, reinterpret_cast<intptr_t>(read.schema));
   if (read.sync)
     KelvoSetWindowProp(window, REPORT_LIST_SYNC, reinterpret_cast<intptr_t>(read.sync));
-  if (version < kDefaultsVersion) ReportListAddDefaults(window);
+  (void)kDefaultsVersion;  // lists A to D are not seeded yet: see ReportListAddDefaults
   ReportListsSetGlobalsFromProps(window);
 }
 
