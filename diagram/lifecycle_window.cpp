@@ -172,7 +172,6 @@ int kvoDeleteDiagram(HWND window) {
   }
   serverDisconnectWindow(window);
   if (FileGetLockedPath(window)) mem_free(FileReleaseLock(window));
-  ReportListsFree(window);
   ModelFree(window);
   return 1;
 }

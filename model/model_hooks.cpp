@@ -1,6 +1,7 @@
 // Neighbouring services as they behave for an empty, undrawn model.
 #include "model/model_hooks.h"
 
+#include "exchange/reports.h"
 #include "foundation/uds.h"
 #include "kelvo/dbms.h"
 #include "kelvo/physical.h"
@@ -40,6 +41,7 @@ void RelFreeForeignData(RelationshipRecord*) {}
 void ModelFreeForeignTables(HWND window) {
   dpo_uds_free(window);
   TmplMacroTablesFree(window);
+  ReportListsFree(window);
 }
 
 // stand-in: connect

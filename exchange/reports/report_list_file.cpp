@@ -109,9 +109,6 @@ Pending g_pending;
 void pending_reset() { g_pending = Pending{}; }
 const KvoResetRegistrar kPendingReset(&pending_reset);
 
-// A per-save stand-in for a handle the record image held: 0 for none, else its number.
-uint32_t g_surrogate = 0;
-
 int write_report(UdsStream* s, const ReportRecord* r, bool previous, int32_t cap) {
   int32_t options = r->option_count < r->options_held ? r->option_count : r->options_held;
   if (options < 0) options = 0;
@@ -119,15 +116,13 @@ int write_report(UdsStream* s, const ReportRecord* r, bool previous, int32_t cap
   int32_t groups = r->group_count < r->groups_held ? r->group_count : r->groups_held;
   if (groups < 0) groups = 0;
   unsigned char head[32] = {};
-  kvo_put_le32(head, r->options ? ++g_surrogate : 0);
+  // The three handle words of the image are never read back: they are written as 0.
   kvo_put_le32(head + 4, static_cast<uint32_t>(options));
-  kvo_put_le32(head + 8, r->groups ? ++g_surrogate : 0);
   kvo_put_le32(head + 12, static_cast<uint32_t>(groups));
   kvo_put_le16(head + 16, r->format);
   kvo_put_le16(head + 18, r->row_mode);
   kvo_put_le16(head + 20, r->share_rows);
   kvo_put_le16(head + 22, r->separator_flag);
-  kvo_put_le32(head + 24, r->name ? ++g_surrogate : 0);
   kvo_put_le32(head + 28, r->diagram_id);
   int ok = udsio_write(s, head, 32) && udsio_write_string(s, r->name);
   if (ok && !previous) ok = udsio_write_string(s, r->definition);
@@ -247,12 +242,11 @@ void ReportListsLoadEnd(HWND window, bool ok, int32_t version) {
     KelvoSetWindowProp(window, REPORT_LIST_SCHEMA, reinterpret_cast<intptr_t>(read.schema));
   if (read.sync)
     KelvoSetWindowProp(window, REPORT_LIST_SYNC, reinterpret_cast<intptr_t>(read.sync));
-  (void)kDefaultsVersion;  // lists A to D are not seeded yet: see ReportListAddDefaults
+  if (version < kDefaultsVersion) ReportListAddDefaults(window);
   ReportListsSetGlobalsFromProps(window);
 }
 
 int ReportListsWriteModel(HWND window, UdsStream* s) {
-  g_surrogate = 0;
   bool previous = s->saveAsPrevious != 0;
   auto* schema = reinterpret_cast<UdsTable*>(KelvoGetWindowProp(window, REPORT_LIST_SCHEMA));
   auto* sync = reinterpret_cast<UdsTable*>(KelvoGetWindowProp(window, REPORT_LIST_SYNC));
