@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "companions/resources/resources.h"
@@ -13,17 +14,35 @@
 #include "state/current_window.h"
 #include "state/window_props.h"
 
-// Shows string id with its first "%s" replaced by argument (the text is never used as a
-// format) and returns the button id; 0 when the string is missing.
+// The message of a resource string formatted with one argument: string 2506 for the id
+// -1; the first "%s" (or "%d", "%ld", "%u") takes the argument, which is never used as a
+// format itself. The format is cut to 199 bytes and the message to 399, as the buffers of
+// the message boxes hold them.
+inline std::string ReportResourceMessage(int string_id, const char* argument) {
+  const char* format = res_string(string_id == -1 ? 2506 : string_id);
+  std::string text(format ? format : "");
+  if (text.size() > 199) text.resize(199);
+  for (const char* conversion : {"%s", "%ld", "%d", "%u"}) {
+    size_t at = text.find(conversion);
+    if (at == std::string::npos) continue;
+    text.replace(at, std::strlen(conversion), argument ? argument : "");
+    break;
+  }
+  if (text.size() > 399) text.resize(399);
+  return text;
+}
+
+// Shows the message through KelvoMessageBox (owned by the active window, task-modal) and
+// returns the button id; 0 when the string or the caption is missing.
 inline int KelvoMessageBoxRC(HWND window, int string_id, const char* argument, const char* caption,
                              uint32_t style) {
-  const char* format = res_string(string_id);
-  if (!format) return 0;
-  std::string text(format);
-  size_t at = text.find("%s");
-  if (at != std::string::npos) text.replace(at, 2, argument ? argument : "");
+  if (!caption || !res_string(string_id == -1 ? 2506 : string_id)) return 0;
+  std::string text = ReportResourceMessage(string_id, argument);
   return KelvoMessageBox(window, text.c_str(), caption, static_cast<uint16_t>(style));
 }
+// The same message in a box owned by window (null: none), task-modal.
+int KelvoMessageBoxRCOwned(HWND window, int string_id, const char* argument, const char* caption,
+                           uint32_t style);
 
 // The program-wide report lists and current reports of the current diagram, by the Kelvo
 // property each mirrors (kReportListSlots): lists A to D and the schema-generation list

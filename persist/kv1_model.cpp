@@ -16,6 +16,7 @@
 #include "dbms/physical_objects.h"
 #include "domains/coldom.h"
 #include "domains/coldom_file_old.h"
+#include "exchange/reports/model_services.h"
 #include "exchange/reports/report_lists.h"
 #include "foundation/memory.h"
 #include "foundation/message_box.h"
@@ -456,6 +457,7 @@ int KV1ReadModel(HWND window, const char* path, int* changed) {
   ModelSyncEntityIdCounter(window);
   ModelSyncRelIdCounter(window);
   ModelSyncDpoIdCounter(window);
+  ModelResolveFKParents(window);
   FontTablePostLoad(window);
   g_versions[window] = in.version;
   if (dropped) {

@@ -132,6 +132,20 @@ KVO_API int ReportUdsReport(ReportRecord* report, UdsTable* table, const char* p
 KVO_API int ReportUdsToHtml(ReportRecord* report, UdsTable* table, const char* path,
                             const char* model_name, int sort);
 
+// The other outputs: printing (message 2787 without a printer), an office program, the
+// report writer (its data file through the save dialog; non-zero when written).
+KVO_API void ReportUdsPrint(ReportRecord* report, UdsTable* table, int sort, HWND owner);
+KVO_API void ReportUdsToDde(ReportRecord* report, UdsTable* table, int sort, HWND owner);
+KVO_API int ReportUdsToReportWriter(ReportRecord* report, UdsTable* table, int sort, HWND owner,
+                                    char* file_name);
+KVO_API char* ReportUdsPreview(ReportRecord* report, UdsTable* table, HWND edit, int sort);
+// A companion-runtime table as a report (codes 1 lines, 2 column text, 3 tab, 4 comma,
+// 5 office program, 6 report writer) to the printer (destination 1) or the output of its
+// code; 1 when the table was handed to an output (0 for code 6). Only a null handle is
+// refused.
+KVO_API int kvoReportFromRtm(intptr_t runtime, int destination, int code, int unused,
+                             const char* pattern, const char* title, HWND owner);
+
 // The report-writer program started on a data file (an argument vector, never a shell);
 // the enumeration callback that tells a running one to open it.
 KVO_API int ReportWriterLaunch(HWND owner, const char* data_file);

@@ -215,7 +215,9 @@ TEST_F(KelvoReport, GenerationOptionsStayInTheModelFileThroughAPreviousVersionSa
             0)
       << out;
   for (const std::string& path : {model, previous}) {
-    if (path == previous) ASSERT_EQ(kelvo({"convert", model, previous, "--previous"}, &out), 0);
+    if (path == previous) {
+      ASSERT_EQ(kelvo({"convert", model, previous, "--previous"}, &out), 0) << out;
+    }
     ASSERT_EQ(kelvo({"report", path, "--kind", "options"}, &out), 0) << out;
     EXPECT_NE(out.find("\r\n0,SGO_PK_IN_CREATE,1\r\n"), std::string::npos) << path << out;
     ASSERT_EQ(kelvo({"ddl", path, "--target", "171"}, &out), 0) << out;
