@@ -51,3 +51,17 @@ void ReportTextParseBody(ReportRecord* report, const char* text);
 // Parse into the record's arrays, replacing them; the counts become the entries given.
 bool ReportTextParseOptions(ReportRecord* report, const char* text);
 bool ReportTextParseTypes(ReportRecord* report, const char* text);
+
+// The controls of the report dialogs.
+void ReportCheckOptionCtrls(const ReportRecord* report, HWND dialog, int state);
+void ReportSetOptionOnCtrl(ReportRecord* report, uint32_t id, uint16_t on, HWND dialog);
+void ReportInitFormatCtrls(const ReportRecord* report, HWND dialog, int other, int columns,
+                           int comma, int tab, int dde, int datafile, int state);
+void ReportInitRowModeCtrls(const ReportRecord* report, HWND dialog, int mode0, int mode2,
+                            int mode1, int share_box, int separator_box, int state);
+// id3 when the report has a column; id1 and id2 also, but never for formats 6 and 7.
+void ReportEnableFormatCtrls(const ReportRecord* report, HWND dialog, int id1, int id2, int id3);
+void ReportListDraw(HWND dialog, int control_id, UdsTable* list, int index, int set_item_data,
+                    int16_t combo_mode);
+int ReportEditorClosePrompt(HWND window, const ReportRecord* edited, const ReportRecord* other);
+void kvoCaption_AddAreaName(HWND window);
