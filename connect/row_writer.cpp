@@ -39,7 +39,7 @@ void start_literal_row(ServerRecord* c) {
 }
 
 const char* separator(const ServerRecord* c) {
-  return c->dbms == DBMS_RDB && SchemaReportGetOption(SGO_RDB_ONE_LINE) ? " " : "\n";
+  return c->dbms == DBMS_RDB && SchemaGenSlotGet(SGO_RDB_ONE_LINE) ? " " : "\n";
 }
 
 int delete_from(ServerRecord* c, const char* table, const char* filter) {

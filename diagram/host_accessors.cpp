@@ -16,6 +16,7 @@
 #include "diagram/scrolling.h"
 #include "diagram/startup.h"
 #include "domains/coldoms.h"
+#include "exchange/reports/model_services.h"
 #include "foundation/handle_list.h"
 #include "foundation/hstring.h"
 #include "foundation/memory.h"
@@ -122,11 +123,6 @@ void ModelChangedStub(void) {
   InvalidateRect(window, nullptr, TRUE);
   SetWindowProp(window, WP_MODIFIED, 1);
 }
-
-// The diagram definition text (the user-defined property "DiagDef" of the diagram). Until
-// user-defined properties are kept a diagram has none.
-// stand-in: indexes
-const char* DiagramGetDefinitionText(HWND) { return nullptr; }
 
 hstring dup_or_null(const char* text) { return text ? kvostr_dup(text) : nullptr; }
 
@@ -318,7 +314,7 @@ HandleList* kvoGetDiagramsWithoutDefinitions(void) {
   if (!list) return nullptr;
   HandleListInit(list);
   HWND current = kvo_current_window();
-  if (current && kvostr_is_blank(DiagramGetDefinitionText(current)))
+  if (current && kvostr_is_blank(DiagramGetDefinitionUdp(current)))
     HandleListAddHandle(list, reinterpret_cast<intptr_t>(current));
   return list;
 }

@@ -150,7 +150,7 @@ int DiagramSetOptionDefaults(HWND window, uint32_t prefs, intptr_t unused) {
   DlgForgetSavedEditProc();
 
   for (const SchemaOptionDefault& option : kSchemaOptionDefaults)
-    SchemaReportSetOption(option.slot, option.value);
+    SchemaGenSlotSet(option.slot, option.value);
   SchemaGenResetUnslottedOptions();
   for (int i = 0; i < kSchemaExtraFlags; ++i) SchemaGenSetFlag(i, kSchemaFlagDefaults[i]);
   EntClearRequestedPosition();

@@ -2,6 +2,7 @@
 #include "model/model_hooks.h"
 
 #include "domains/defaults.h"
+#include "exchange/reports.h"
 #include "foundation/uds.h"
 #include "kelvo/dbms.h"
 #include "kelvo/physical.h"
@@ -44,6 +45,7 @@ void ModelFreeForeignTables(HWND window) {
   DefaultsFree(window);
   TrgTmplsFree(window);
   TmplMacroTablesFree(window);
+  ReportListsFree(window);
 }
 
 // stand-in: connect

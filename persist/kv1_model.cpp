@@ -17,6 +17,8 @@
 #include "domains/coldom.h"
 #include "domains/coldom_file_old.h"
 #include "domains/defaults.h"
+#include "exchange/reports/model_services.h"
+#include "exchange/reports/report_lists.h"
 #include "foundation/memory.h"
 #include "foundation/message_box.h"
 #include "kelvo/diagram_state.h"
@@ -168,8 +170,9 @@ int write_closing(HWND window, intptr_t file, UdsStream* s) {
     DiagramFileRecord* r = DiagramGetFileRecord(kvo_current_window());
     if (r && r->save_flag) ok = 0;
   }
-  // The two report lists, as read, and the default client library path.
-  ok = ok && Kv1KeptWriteReportLists(file, s->saveAsPrevious != 0) &&
+  // The schema-generation and synchronisation report lists, and the default client
+  // library path.
+  ok = ok && ReportListsWriteModel(window, s) && !udsio_failed(s) &&
        kvoFileWriteCountedStr(file, nullptr);
   return ok;
 }
@@ -345,6 +348,7 @@ int KV1ReadModel(HWND window, const char* path, int* changed) {
   Snapshot before;
   take(window, &before);
   Kv1KeptLoadBegin();
+  ReportListsLoadBegin();
   EntityRecord* root = DiagramEntityRoot(window);
   RelationshipRecord* rel_root = DiagramRelRoot(window);
   if (!root || !rel_root || !AttNameDictHead(window)) {
@@ -411,7 +415,13 @@ int KV1ReadModel(HWND window, const char* path, int* changed) {
     if (record.kind < 0) ok = kv1_damaged(&in);  // the view manager could not read its part
   }
   if (ok) kv1_at(&in, "report lists");
-  if (ok) ok = Kv1KeptReadReportLists(&in);
+  if (ok) {
+    // A list whose counts the file cannot hold is damaged data; a short read has shown
+    // its own message.
+    int lists = ReportListsReadModel(&s, in.version);
+    if (lists == 2) ok = kv1_damaged(&in);
+    if (lists == 1) ok = kv1_fail(&in);
+  }
   if (ok) kv1_at(&in, "client library path");
   if (ok && in.version >= 224) {
     hstring pbl = nullptr;
@@ -421,6 +431,7 @@ int KV1ReadModel(HWND window, const char* path, int* changed) {
   ok = ok && !in.failed && !udsio_failed(&s);
   if (!ok) kv1_refuse(&in);
   Kv1KeptLoadEnd(window, ok);
+  ReportListsLoadEnd(window, ok, in.version);
   Kv1LoadEnd();
   // Every reader that fails has shown its message (a short read, a refusal, damaged data).
   close(fd);
@@ -449,6 +460,7 @@ int KV1ReadModel(HWND window, const char* path, int* changed) {
   ModelSyncEntityIdCounter(window);
   ModelSyncRelIdCounter(window);
   ModelSyncDpoIdCounter(window);
+  ModelResolveFKParents(window);
   FontTablePostLoad(window);
   KV1PostLoadRepairs(window, in.version);
   g_versions[window] = in.version;

@@ -11,6 +11,7 @@
 #include "domains/coldom.h"
 #include "domains/default_ddl.h"
 #include "domains/defaults.h"
+#include "exchange/reports/model_reports.h"
 #include "foundation/handle_list.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
@@ -167,8 +168,8 @@ bool access_basic_written() { return false; }
 void as400_labels(SchemaCommands*, EntityRecord*, DbmsId) {}
 // stand-in: targets
 void repository_section(SchemaCommands*, bool) {}
-// stand-in: exchange
-hstring report_text(EntityRecord*, int) { return nullptr; }
+// The table's part of the schema report: its columns as column text.
+hstring report_text(EntityRecord* table, int) { return ModelReportTableText(table); }
 
 bool progress_sql_ok(DbmsId dbms) {
   return dbms != DBMS_PROGRESS || SchemaGenOptionOn(SGO_SQL_MODE);

@@ -106,10 +106,10 @@ void SchemaGenOptionsSetDefaults(void);
 void SchemaGenResetUnslottedOptions(void);
 
 // Slot access as a report definition and the window set-up use it: the low 16 bits.
-inline uint16_t SchemaReportGetOption(int slot) {
+inline uint16_t SchemaGenSlotGet(int slot) {
   return slot >= 0 && slot < kSchemaOptionSlots ? static_cast<uint16_t>(SchemaGenOption(slot)) : 0;
 }
-inline void SchemaReportSetOption(int slot, uint16_t value) {
+inline void SchemaGenSlotSet(int slot, uint16_t value) {
   if (slot >= 0 && slot < kSchemaOptionSlots) SchemaGenSetOption(slot, value);
 }
 

@@ -235,8 +235,8 @@ int OdbcOpen(ServerRecord* c, const char* dsn, const char* login, const char* pa
   if (c->dbms == DBMS_ACCESS) {
     if (OdbcGetServerVersion(c, &major, &minor)) {
       c->dbmsVersion = static_cast<uint32_t>(major);
-      SchemaReportSetOption(SGO_QUOTE_NAMES, 1);
-      if (major == 1) SchemaReportSetOption(SGO_SQL_MODE, 1);
+      SchemaGenSlotSet(SGO_QUOTE_NAMES, 1);
+      if (major == 1) SchemaGenSlotSet(SGO_SQL_MODE, 1);
       KelvoSetDBMSVersion(kvo_current_window(), major);
     }
     if (access_after_connect(c) != 0) {
@@ -244,7 +244,7 @@ int OdbcOpen(ServerRecord* c, const char* dsn, const char* login, const char* pa
       return 2;
     }
   } else if (c->dbms == DBMS_PARADOX) {
-    SchemaReportSetOption(SGO_QUOTE_NAMES, 1);
+    SchemaGenSlotSet(SGO_QUOTE_NAMES, 1);
   }
   return 0;
 }

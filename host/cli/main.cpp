@@ -22,6 +22,7 @@
 #include "kelvo/output_file.h"
 #include "kelvo/persist.h"
 #include "kelvo/render.h"
+#include "kelvo/reports.h"
 #include "kelvo/schemagen.h"
 #include "kelvo/startup.h"
 #include "kelvo/win_gdi_backend.h"
@@ -43,6 +44,7 @@ int run_check(int argc, char** argv);
 int run_bitmaps(int argc, char** argv);
 int run_defaults(int argc, char** argv);
 int run_help_topic(int argc, char** argv);
+int run_report(int argc, char** argv);
 
 namespace {
 
@@ -84,13 +86,17 @@ const CommandHelp kCommands[] = {
      "show the generation options of a new diagram (as --option takes them) and the target's "
      "answers",
      run_options, nullptr, "kelvo options 171"},
-    {"ddl", "MODEL --target ID|NAME [--version V] [--option SGO_NAME=VALUE]... [--out FILE]",
+    {"ddl",
+     "MODEL --target ID|NAME [--version V] [--option SGO_NAME=VALUE]... [--out FILE] "
+     "[--save-options OUT]",
      "write the DDL script of MODEL (a model file, or gen:N: the generated model of N tables)",
      run_ddl,
      "--target ID|NAME\tthe target DBMS (kelvo targets lists them)\n"
      "--version V\tthe target's version number (0 to 99)\n"
      "--option SGO_NAME=VALUE\tset a generation option (kelvo options lists them)\n"
-     "--out FILE\twrite the script into the output file FILE instead of standard output\n",
+     "--out FILE\twrite the script into the output file FILE instead of standard output\n"
+     "--save-options OUT\tsave the model with the options it ran with as its schema report "
+     "(.KV1 or .KVT)\n",
      "kelvo ddl gen:10 --target ORACLE --option SGO_DROP_TABLE=1 --out orders.sql"},
     {"sql", "CONNECTION [--target ID|NAME] [--login L] [--password-file F] [--trace] STATEMENT...",
      "run statements on a data source or connection string; a statement with result columns "
@@ -212,6 +218,24 @@ const CommandHelp kCommands[] = {
      "--column TABLE.COLUMN=NAME\tgive the column the default NAME\n"
      "--save OUT\tsave the model as OUT (a failed save keeps the old file)\n",
      "kelvo defaults gen:2 --target 192 --default ZERO=0 --column T00001.C3=ZERO --save d.kv1"},
+    {"report",
+     "(MODEL | gen:N) --kind tables|columns|relationships|indexes|domains|options [--format "
+     "csv|tab|lines|text|html|datafile] [--level logical|physical] [--target ID|NAME] "
+     "[--row-mode 0|1|2] [--no-share-rows] [--sort] [--out FILE]",
+     "write a model's default report of one kind: CSV, tab-separated, one value per line, "
+     "column text, an HTML page or the report-writer data file",
+     run_report,
+     "--kind K\ttables, columns, relationships, indexes, domains, or options (the generation "
+     "options the model stores)\n"
+     "--format F\tcsv (the default), tab, lines, text, html or datafile (needs --out)\n"
+     "--level L\tlogical or physical (the default) names\n"
+     "--target ID|NAME\tthe target DBMS whose names and datatypes are shown\n"
+     "--row-mode N\t0 detail rows alone, 1 detail rows repeat their owner, 2 (the default) "
+     "details side by side\n"
+     "--no-share-rows\twith row mode 2, each detail list on rows of its own\n"
+     "--sort\tsort the rows by every column\n"
+     "--out FILE\twrite the report into FILE instead of standard output\n",
+     "kelvo report gen:3 --kind relationships --format csv"},
     {"help-topic", "KIND ID [--target ID|NAME] [--physical] [--client N]",
      "print the help topic a context-help request opens (topic N, or no help)", run_help_topic,
      "--target ID|NAME\tthe diagram's target DBMS\n"
@@ -423,11 +447,13 @@ int run_ddl(int argc, char** argv) {
   const char* target = nullptr;
   const char* version_text = nullptr;
   const char* out = nullptr;
+  const char* save_options = nullptr;
   std::vector<kvo_cli::OptionSetting> options;
   for (int i = 0; i < argc; ++i) {
     std::string arg = argv[i];
     bool has_value = i + 1 < argc;
-    if ((arg == "--target" || arg == "--version" || arg == "--out" || arg == "--option") &&
+    if ((arg == "--target" || arg == "--version" || arg == "--out" || arg == "--option" ||
+         arg == "--save-options") &&
         !has_value)
       return kvo_cli::usage_error(arg + " needs a value");
     if (arg == "--target") {
@@ -441,6 +467,10 @@ int run_ddl(int argc, char** argv) {
       kvo_cli::OptionSetting setting;
       if (!kvo_cli::parse_option_setting(argv[++i], &setting)) return kvo_cli::kExitUsage;
       options.push_back(setting);
+    } else if (arg == "--save-options") {
+      save_options = argv[++i];
+      if (!*save_options)
+        return kvo_cli::usage_error("--save-options names no model file (an empty argument)");
     } else if (!model && arg.rfind("--", 0) != 0) {
       model = argv[i];
     } else {
@@ -531,6 +561,14 @@ int run_ddl(int argc, char** argv) {
     if (!out && !path.empty()) {
       std::remove(path.c_str());
       kvoTempFileForget(path.c_str());
+    }
+    // The options the script was written with become the model's schema report.
+    if (!status && save_options) {
+      std::string error;
+      if (!ReportStoreSchemaOptions(window))
+        status = kvo_cli::failure("the options could not be stored with the model");
+      else if (!save_model_as(host, window, save_options, false, &error))
+        status = kvo_cli::failure(error);
     }
   }
   kvoAutoOnMessageBox(nullptr, nullptr);

@@ -139,27 +139,27 @@ TEST_F(Lifecycle, PreferenceWordSetsAndClearsItsFixedBits) {
 }
 
 TEST_F(Lifecycle, SetUpResetsTheLibraryWideSchemaOptions) {
-  for (int slot = 0; slot < kSchemaOptionSlots; ++slot) SchemaReportSetOption(slot, 77);
+  for (int slot = 0; slot < kSchemaOptionSlots; ++slot) SchemaGenSlotSet(slot, 77);
   for (int i = 0; i < kSchemaExtraFlags; ++i) SchemaGenSetFlag(i, 9);
   NewDiagram();
   const int ones[] = {2,  3,  6,  7,  8,  9,  10, 11, 12, 14, 17, 18, 19, 21,
                       22, 23, 25, 29, 30, 31, 40, 41, 42, 43, 44, 45, 49, 53};
   const int zeros[] = {0, 1, 4, 5, 13, 15, 16, 20, 24, 26, 39, 47, 50, 51, 54, 55, 56, 57, 58};
   const int kept[] = {32, 33, 34, 35, 36, 37, 38, 46, 48, 52};
-  for (int slot : ones) EXPECT_EQ(SchemaReportGetOption(slot), 1) << slot;
-  for (int slot : zeros) EXPECT_EQ(SchemaReportGetOption(slot), 0) << slot;
-  for (int slot : kept) EXPECT_EQ(SchemaReportGetOption(slot), 77) << slot;
-  EXPECT_EQ(SchemaReportGetOption(27), 63);
-  EXPECT_EQ(SchemaReportGetOption(28), 546);
+  for (int slot : ones) EXPECT_EQ(SchemaGenSlotGet(slot), 1) << slot;
+  for (int slot : zeros) EXPECT_EQ(SchemaGenSlotGet(slot), 0) << slot;
+  for (int slot : kept) EXPECT_EQ(SchemaGenSlotGet(slot), 77) << slot;
+  EXPECT_EQ(SchemaGenSlotGet(27), 63);
+  EXPECT_EQ(SchemaGenSlotGet(28), 546);
   const uint16_t flags[] = {1, 1, 1, 0};
   for (int i = 0; i < kSchemaExtraFlags; ++i) EXPECT_EQ(SchemaGenGetFlag(i), flags[i]) << i;
 
   // A second window resets them for the first as well.
-  SchemaReportSetOption(2, 0);
-  SchemaReportSetOption(28, 1);
+  SchemaGenSlotSet(2, 0);
+  SchemaGenSlotSet(28, 1);
   NewDiagram();
-  EXPECT_EQ(SchemaReportGetOption(2), 1);
-  EXPECT_EQ(SchemaReportGetOption(28), 546);
+  EXPECT_EQ(SchemaGenSlotGet(2), 1);
+  EXPECT_EQ(SchemaGenSlotGet(28), 546);
 }
 
 TEST_F(Lifecycle, ToolCursorTablesHoldBothNotationsOnTheToolboxGrid) {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "kelvo/automation.h"
+#include "kelvo/reports.h"
+#include "kelvo/window_props.h"
 #include "old_file_builder.h"
 #include "persist/kv1_kept.h"
 #include "persist_fixture.h"
@@ -102,8 +104,14 @@ class KeptSections : public PersistTest {
     Kv1KeptSetSection(w, KV1_KEPT_DISPLAY_FORMATS, s.formats);
     Kv1KeptSetSection(w, KV1_KEPT_EDIT_STYLES, s.styles);
     Kv1KeptSetSection(w, KV1_KEPT_DATA_RULES, s.data_rules);
-    Kv1KeptSetSection(w, KV1_KEPT_SCHEMA_REPORTS, s.schema_reports);
-    Kv1KeptSetSection(w, KV1_KEPT_SYNC_REPORTS, s.sync_reports);
+    // The report lists as ReportList lays them out.
+    for (auto [property, name] : {std::pair{38, "Schema"}, std::pair{63, "Synchronise"}}) {
+      UdsTable* list = nullptr;
+      ReportRecord* r = kvoBuildReportFromText(&list, name, "2 1 2 2 0 0",
+                                               "65536 2 262147 5; 720906 12 917517 15", "7");
+      ReportSetDef(r, kvostr_dup("the report's definition"));
+      KelvoSetWindowProp(w, property, reinterpret_cast<intptr_t>(list));
+    }
     Kv1KeptSetColumn(w, date, s.client);
     Kv1KeptSetTable(w, orders, s.data_rule_block);
   }
