@@ -127,15 +127,6 @@ bool box_in(const RECT& inner, const RECT& outer) {
          inner.bottom <= outer.bottom;
 }
 
-// The drag of a relationship's line moves the grabbed part of its path.
-// stand-in: render
-POINT RelDragPath(HWND window, HDC dc, RelationshipRecord* rel, int x, int y, int last_x,
-                  int last_y, int step_x, int step_y, int char_width, int char_height) {
-  (void)window, (void)dc, (void)rel, (void)last_x, (void)last_y, (void)step_x, (void)step_y;
-  (void)char_width, (void)char_height;
-  return POINT{x, y};
-}
-
 // The relationship label under the point and its kind (1 and 2 the verb phrases, 3 the
 // name); the label drag moves it.
 // stand-in: render
