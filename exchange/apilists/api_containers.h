@@ -16,15 +16,24 @@ class ApiPropObject {
   ApiPropObject(const ApiPropObject&) = delete;
   ApiPropObject& operator=(const ApiPropObject&) = delete;
   virtual ~ApiPropObject() { ApiHandleForget(handle_); }
-  KvoApiObj handle() const { return handle_; }
+  // The object's handle; an object registered lazily takes one when first asked (0 when the
+  // table cannot grow).
+  KvoApiObj handle() const {
+    if (!handle_ && lazy_kind_ != kApiKindNone)
+      handle_ = ApiHandleRegister(const_cast<ApiPropObject*>(this), lazy_kind_);
+    return handle_;
+  }
 
  protected:
-  // Each class of the family registers itself with its kind once constructed.
+  // Each class of the family registers itself with its kind once constructed; the many
+  // small ones only when a handle of theirs is handed out.
   void register_as(ApiObjKind kind) { handle_ = ApiHandleRegister(this, kind); }
+  void register_lazily(ApiObjKind kind) { lazy_kind_ = kind; }
 
  private:
   [[maybe_unused]] uint8_t flag_ = 0;  // set to 0 and never read
-  KvoApiObj handle_ = 0;
+  ApiObjKind lazy_kind_ = kApiKindNone;
+  mutable KvoApiObj handle_ = 0;
 };
 
 class ApiString {

@@ -191,6 +191,46 @@ KvoApiObj ApiDiagramItemFindEntity(KvoApiObj diagram, int32_t entity_id) {
   return d ? handle_of(d->FindEntity(entity_id)) : 0;
 }
 
+int ApiDiagramItemGetText(KvoApiObj diagram, char* buffer, size_t size) {
+  auto* d = resolve<ApiDiagramItem>(diagram, kApiKindDiagramItem);
+  if (!d) {
+    if (buffer && size) buffer[0] = 0;
+    return status(KVO_API_BAD_HANDLE);
+  }
+  return copy_out(d->text.GetText(), buffer, size);
+}
+
+int ApiDiagramItemSetText(KvoApiObj diagram, const char* text) {
+  auto* d = resolve<ApiDiagramItem>(diagram, kApiKindDiagramItem);
+  if (!d) return status(KVO_API_BAD_HANDLE);
+  return status(d->text.Assign(text) ? KVO_API_DONE : KVO_API_NO_MEMORY);
+}
+
+KvoApiObj ApiDiagramItemGetSecondArray(KvoApiObj diagram) {
+  auto* d = resolve<ApiDiagramItem>(diagram, kApiKindDiagramItem);
+  status(d ? KVO_API_DONE : KVO_API_BAD_HANDLE);
+  return d ? d->second.handle() : 0;
+}
+
+HWND ApiRelationItemGetWindow(KvoApiObj relation) {
+  auto* r = resolve<ApiRelationItem>(relation, kApiKindRelationItem);
+  status(r ? KVO_API_DONE : KVO_API_BAD_HANDLE);
+  return r ? r->window : nullptr;
+}
+
+KvoApiObj ApiEntityItemGetDiagramItem(KvoApiObj entity) {
+  auto* e = resolve<ApiEntityItem>(entity, kApiKindEntityItem);
+  auto* d = e ? resolve<ApiDiagramItem>(e->diagram_item, kApiKindDiagramItem) : nullptr;
+  status(d ? KVO_API_DONE : KVO_API_BAD_HANDLE);
+  return d ? d->handle() : 0;
+}
+
+intptr_t ApiSharedItemGetModelHandle(KvoApiObj shared) {
+  auto* s = resolve<ApiSharedItem>(shared, kApiKindSharedItem);
+  status(s ? KVO_API_DONE : KVO_API_BAD_HANDLE);
+  return s ? s->model_handle : 0;
+}
+
 int32_t ApiRelationItemGetId(KvoApiObj relation) {
   auto* r = resolve<ApiRelationItem>(relation, kApiKindRelationItem);
   status(r ? KVO_API_DONE : KVO_API_BAD_HANDLE);

@@ -38,7 +38,7 @@ int32_t ApiSectionTableNumber(const char* name) {
 
 // ---- ApiProperty ----
 
-ApiProperty::ApiProperty() { register_as(kApiKindProperty); }
+ApiProperty::ApiProperty() { register_lazily(kApiKindProperty); }
 
 ApiProperty::ApiProperty(const char* section, const char* key, int32_t number) : ApiProperty() {
   complete_ = section_.Assign(section) && key_.Assign(key);

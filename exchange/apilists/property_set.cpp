@@ -105,7 +105,12 @@ uint32_t OleSystemVersion(void) {
 
 // ---- OleProperty ----
 
-OleProperty::OleProperty() { handle_ = ApiHandleRegister(this, kApiKindOleProperty); }
+OleProperty::OleProperty() = default;
+
+KvoApiObj OleProperty::handle() const {
+  if (!handle_) handle_ = ApiHandleRegister(const_cast<OleProperty*>(this), kApiKindOleProperty);
+  return handle_;
+}
 
 OleProperty::OleProperty(uint32_t id, intptr_t value, uint32_t type, const char* name)
     : OleProperty() {
@@ -222,7 +227,11 @@ void OleProperty::WriteToBuffer(uint8_t* destination) const {
 
 OlePropertySection::OlePropertySection(const uint8_t* fmtid) {
   if (fmtid) std::memcpy(fmtid_, fmtid, 16);
-  handle_ = ApiHandleRegister(this, kApiKindSection);
+}
+
+KvoApiObj OlePropertySection::handle() const {
+  if (!handle_) handle_ = ApiHandleRegister(const_cast<OlePropertySection*>(this), kApiKindSection);
+  return handle_;
 }
 
 OlePropertySection::~OlePropertySection() {
@@ -466,7 +475,11 @@ int OlePropertySection::ReadFromBuffer(const uint8_t* bytes, size_t size) {
 
 OlePropertySet::OlePropertySet(const uint8_t* class_id) : version_(OleSystemVersion()) {
   if (class_id) std::memcpy(class_id_, class_id, 16);
-  handle_ = ApiHandleRegister(this, kApiKindPropertySet);
+}
+
+KvoApiObj OlePropertySet::handle() const {
+  if (!handle_) handle_ = ApiHandleRegister(const_cast<OlePropertySet*>(this), kApiKindPropertySet);
+  return handle_;
 }
 
 OlePropertySet::~OlePropertySet() {

@@ -83,7 +83,8 @@ class OleProperty {
   void WriteToBuffer(uint8_t* destination) const;
   // Bytes WriteToBuffer writes.
   uint32_t BufferSize() const { return 4 + (value_ ? size_ : 0); }
-  KvoApiObj handle() const { return handle_; }
+  // Registered when first asked (0 when the table cannot grow).
+  KvoApiObj handle() const;
 
  private:
   void drop_value();
@@ -93,7 +94,7 @@ class OleProperty {
   uint32_t size_ = 0xFFFFFFFFu;
   char* name_ = nullptr;
   char* text_ = nullptr;
-  KvoApiObj handle_ = 0;
+  mutable KvoApiObj handle_ = 0;
   class OlePropertySection* owner_ = nullptr;  // the section that holds it, if any
   friend class OlePropertySection;
 };
@@ -140,7 +141,8 @@ class OlePropertySection {
   int ReadFromBuffer(const uint8_t* bytes, size_t size);
   const ApiPtrList& Properties() const { return properties_; }
   const ApiPtrList& Dictionary() const { return dictionary_; }
-  KvoApiObj handle() const { return handle_; }
+  // Registered when first asked (0 when the table cannot grow).
+  KvoApiObj handle() const;
 
  private:
   void change_size(int64_t delta);
@@ -150,7 +152,7 @@ class OlePropertySection {
   uint8_t fmtid_[16] = {};
   uint32_t dictionary_count_ = 0;
   uint32_t dictionary_size_ = 4;
-  KvoApiObj handle_ = 0;
+  mutable KvoApiObj handle_ = 0;
 };
 
 class OlePropertySet {
@@ -189,7 +191,8 @@ class OlePropertySet {
   // 1 when the whole buffer read: its sections are added at the head and the header taken
   // over; 0 when anything in it is out of bounds or malformed, the set left as it was.
   int ReadFromBuffer(const uint8_t* buffer, size_t size);
-  KvoApiObj handle() const { return handle_; }
+  // Registered when first asked (0 when the table cannot grow).
+  KvoApiObj handle() const;
 
  private:
   char* text_ = nullptr;
@@ -199,7 +202,7 @@ class OlePropertySet {
   uint8_t class_id_[16] = {};
   uint32_t section_count_ = 0;
   ApiPtrList sections_;  // OlePropertySection, newest at the head
-  KvoApiObj handle_ = 0;
+  mutable KvoApiObj handle_ = 0;
 };
 
 // The running system's version word: major release in the low byte, minor in the high

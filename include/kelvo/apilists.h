@@ -83,6 +83,11 @@ KVO_API HWND ApiDiagramItemGetWindow(KvoApiObj diagram);
 KVO_API KvoApiObj ApiDiagramItemGetEntities(KvoApiObj diagram);
 KVO_API KvoApiObj ApiDiagramItemGetSharedItems(KvoApiObj diagram);
 KVO_API KvoApiObj ApiDiagramItemFindEntity(KvoApiObj diagram, int32_t entity_id);
+/* The diagram item's text and second array, for the caller's own use (the library keeps
+   them and reads neither). */
+KVO_API int ApiDiagramItemGetText(KvoApiObj diagram, char* buffer, size_t size);
+KVO_API int ApiDiagramItemSetText(KvoApiObj diagram, const char* text);
+KVO_API KvoApiObj ApiDiagramItemGetSecondArray(KvoApiObj diagram);
 
 KVO_API int32_t ApiRelationItemGetId(KvoApiObj relation);
 /* Number of attributes the relationship migrated into its child; -1 for a bad handle. */
@@ -91,6 +96,7 @@ KVO_API int ApiRelationItemGetFKName(KvoApiObj relation, int32_t index, char* bu
 KVO_API int ApiRelationItemGetFKBaseName(KvoApiObj relation, int32_t index, char* buffer,
                                          size_t size);
 KVO_API int32_t ApiRelationItemGetFKNameId(KvoApiObj relation, int32_t index);
+KVO_API HWND ApiRelationItemGetWindow(KvoApiObj relation);
 
 KVO_API int32_t ApiEntityItemGetId(KvoApiObj entity);
 KVO_API int ApiEntityItemGetName(KvoApiObj entity, char* buffer, size_t size);
@@ -99,6 +105,8 @@ KVO_API int ApiEntityItemGetName(KvoApiObj entity, char* buffer, size_t size);
 KVO_API KvoApiObj ApiEntityItemGetAttributes(KvoApiObj entity);
 KVO_API KvoApiObj ApiEntityItemFindAttribute(KvoApiObj entity, int32_t id);
 KVO_API KvoApiObj ApiEntityItemFindAttributeByRoleName(KvoApiObj entity, const char* name);
+/* The diagram item the entity item was built from; 0 (status 2) once it is deleted. */
+KVO_API KvoApiObj ApiEntityItemGetDiagramItem(KvoApiObj entity);
 
 KVO_API int32_t ApiAttributeItemGetId(KvoApiObj attribute);
 KVO_API int ApiAttributeItemGetName(KvoApiObj attribute, char* buffer, size_t size);
@@ -109,6 +117,8 @@ KVO_API int ApiAttributeItemGetBuilt(KvoApiObj attribute);
 /* 1 edit style, 2 edit-style rule, 3 its valid values, 4 column rule, 5 its valid values,
    6 display format, 7 initial value; -1 for a bad handle. */
 KVO_API int32_t ApiSharedItemGetKind(KvoApiObj shared);
+/* The model object the shared item describes, as the column property's number names it. */
+KVO_API intptr_t ApiSharedItemGetModelHandle(KvoApiObj shared);
 
 /* ---- Builders ---- */
 KVO_API int API_BuildRelationList(KvoApiObj diagram, KvoApiObj list);

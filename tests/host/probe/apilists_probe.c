@@ -116,6 +116,12 @@ CALL(c_diagram_window, expect(ApiDiagramItemGetWindow(h) == NULL, "window", ""))
 CALL(c_diagram_entities, ApiDiagramItemGetEntities(h))
 CALL(c_diagram_shared, ApiDiagramItemGetSharedItems(h))
 CALL(c_diagram_find, ApiDiagramItemFindEntity(h, 1))
+CALL(c_diagram_text, ApiDiagramItemGetText(h, scratch, sizeof scratch))
+CALL(c_diagram_set_text, ApiDiagramItemSetText(h, "x"))
+CALL(c_diagram_second, ApiDiagramItemGetSecondArray(h))
+CALL(c_rel_window, expect(ApiRelationItemGetWindow(h) == NULL, "relation window", ""))
+CALL(c_entity_diagram, ApiEntityItemGetDiagramItem(h))
+CALL(c_shared_handle, ApiSharedItemGetModelHandle(h))
 CALL(c_build_relations, API_BuildRelationList(h, h))
 CALL(c_build_entities, API_BuildEntityList(h, h))
 CALL(c_rel_id, expect(ApiRelationItemGetId(h) == -1, "relationship id", ""))
@@ -201,6 +207,12 @@ static const struct Row {
     {"ApiDiagramItemGetEntities", DIAGRAM, c_diagram_entities},
     {"ApiDiagramItemGetSharedItems", DIAGRAM, c_diagram_shared},
     {"ApiDiagramItemFindEntity", DIAGRAM, c_diagram_find},
+    {"ApiDiagramItemGetText", DIAGRAM, c_diagram_text},
+    {"ApiDiagramItemSetText", DIAGRAM, c_diagram_set_text},
+    {"ApiDiagramItemGetSecondArray", DIAGRAM, c_diagram_second},
+    {"ApiRelationItemGetWindow", RELATION, c_rel_window},
+    {"ApiEntityItemGetDiagramItem", ENTITY, c_entity_diagram},
+    {"ApiSharedItemGetModelHandle", SHARED, c_shared_handle},
     {"API_BuildRelationList", DIAGRAM, c_build_relations},
     {"API_BuildEntityList", DIAGRAM, c_build_entities},
     {"ApiRelationItemGetId", RELATION, c_rel_id},
@@ -406,8 +418,14 @@ int main(int argc, char** argv) {
     ApiPtrArrayDelete(again);
   }
 
+  expect(ApiDiagramItemSetText(diagram, "mine") == 0, "ApiDiagramItemSetText", "");
+  ApiDiagramItemGetText(diagram, scratch, sizeof scratch);
+  expect(strcmp(scratch, "mine") == 0, "the diagram item keeps the caller's text", scratch);
+  expect(ApiEntityItemGetDiagramItem(other_entity) == diagram, "an entity item's diagram item", "");
   /* The lists outlive the diagram item. */
   ApiDiagramItemDelete(diagram);
+  expect(ApiEntityItemGetDiagramItem(other_entity) == 0 && kvoApiLastStatus() == 2,
+         "a deleted diagram item is not handed out", "");
   expect(ApiPropertyListGetFirst(other_entity, &pos) != 0, "an entity item after its diagram item",
          "");
   API_FreeEntityList(entities, relations);
