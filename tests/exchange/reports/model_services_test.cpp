@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,37 @@ TEST_F(SchemaReports, TheEditedListIsKeptOrRolledBackToItsCopy) {
   SchemaGenSlotSet(SGO_DROP_TABLE, 0);
   ReportListsSetGlobalsFromProps(window);
   EXPECT_EQ(SchemaGenSlotGet(SGO_DROP_TABLE), 1);
+}
+
+}  // namespace
+
+namespace {
+
+using ReportsFromText = checks_test::ChecksTest;
+
+TEST_F(ReportsFromText, OnlyTheListPropertiesTakeReports) {
+  kvoSetCurrentWindow(window);
+  intptr_t dbms = KelvoGetWindowProp(window, 98);
+  struct Case {
+    const char* slot;
+    bool taken;
+  } cases[] = {{"38", true},  {"63", true},  {"34", true},
+               {"98", false}, {"-1", false}, {"x", false}};
+  for (const Case& c : cases) {
+    ReportRecord* r =
+        kvoCreateReportFromText(window, c.slot, "R", "1 0 0 2 1 1", "3 1 100 0", "", "text");
+    EXPECT_EQ(r != nullptr, c.taken) << c.slot;
+    if (r) {
+      EXPECT_STREQ(r->definition, "text");
+      EXPECT_EQ(GetReportHandle(window, std::atoi(c.slot), 0), r) << c.slot;
+    }
+  }
+  EXPECT_EQ(KelvoGetWindowProp(window, 98), dbms);
+  EXPECT_EQ(GetReportHandle(window, 98, 0), nullptr);
+  // The same name again replaces the report in its list.
+  ReportRecord* again = kvoCreateReportFromText(window, "38", "R", "0 0 1 2 1 1", "", "", nullptr);
+  EXPECT_EQ(GetReportHandle(window, 38, 0), again);
+  EXPECT_EQ(list_names(KelvoGetWindowProp(window, 38)), (std::vector<std::string>{"R"}));
 }
 
 }  // namespace
