@@ -143,3 +143,28 @@ TEST_F(ReportsFromText, OnlyTheListPropertiesTakeReports) {
 }
 
 }  // namespace
+
+namespace {
+
+using KeyMigration = checks_test::ChecksTest;
+
+TEST_F(KeyMigration, TheKeysOfAnImportGoDownEveryRelationshipOnce) {
+  kvoSetCurrentWindow(window);
+  EntityRecord* parent = Table("P", {"ID"});
+  EntityRecord* child = Table("C", {"CID"});
+  // An import makes the relationship without migrating the key.
+  ASSERT_NE(RelCreate(window, nullptr, REL_NON_IDENTIFYING, parent, child, true, true), nullptr);
+  auto count = [](EntityRecord* e) {
+    int n = 0;
+    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) ++n;
+    return n;
+  };
+  ASSERT_EQ(count(child), 1);
+  ImportMigratePrimaryKeys(window);
+  EXPECT_EQ(count(child), 2) << "the parent's key migrated";
+  ImportMigratePrimaryKeys(window);
+  EXPECT_EQ(count(child), 2) << "and is there once";
+  EXPECT_EQ(count(parent), 1);
+}
+
+}  // namespace
