@@ -390,6 +390,27 @@ void KelvoRollBackOldReportList(int index) {
   kvoReportListDelete(edited);
 }
 
+void ReportListReplace(HWND window, int property, UdsTable* list) {
+  if (!window || !is_list_property(property)) return;
+  for (const ListPair& pair : kPairs) {
+    if (pair.list != property) continue;
+    auto* old = reinterpret_cast<UdsTable*>(KelvoGetWindowProp(window, pair.list));
+    if (old == list) return;
+    for (int slot : {pair.list, pair.current}) {
+      int w = word_of(slot);
+      if (w >= 0 && g_report_list_words[w] == KelvoGetWindowProp(window, slot))
+        g_report_list_words[w] = 0;
+      KelvoSetWindowProp(window, slot, 0);
+    }
+    if (g_backup_list_owner == window && g_backup_list == old) {
+      g_backup_list = nullptr;
+      g_backup_list_owner = nullptr;
+    }
+    kvoReportListDelete(old);
+    KelvoSetWindowProp(window, pair.list, reinterpret_cast<intptr_t>(list));
+  }
+}
+
 void ReportListsFree(HWND window) {
   if (!window) return;
   for (const ListPair& pair : kPairs) {
