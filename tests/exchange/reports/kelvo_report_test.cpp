@@ -272,6 +272,19 @@ TEST_F(KelvoReport, AStoredReportCountingMoreOptionsThanTheFileHoldsIsDamaged) {
   EXPECT_NE(out.find("d.kv1"), std::string::npos) << out;
 }
 
+TEST_F(KelvoReport, AFileCutInsideItsReportListsIsRefused) {
+  std::string model = file("m.kv1"), cut = file("cut.kv1"), out;
+  ASSERT_EQ(kelvo({"ddl", "gen:1", "--target", "171", "--save-options", model}, &out), 0) << out;
+  std::string bytes = read_file(model);
+  size_t name = bytes.find("Default Schema Report");
+  ASSERT_NE(name, std::string::npos);
+  for (size_t keep : {name + 5, name + 21 + 2 + 12 * 30}) {
+    std::ofstream(cut, std::ios::binary) << bytes.substr(0, keep);
+    EXPECT_EQ(kelvo({"report", cut, "--kind", "options"}, &out), 1) << keep << out;
+    EXPECT_NE(out.find("cut.kv1"), std::string::npos) << out;
+  }
+}
+
 TEST_F(KelvoReport, DataFileStartsWithItsHeader) {
   std::string path = file("r.dat"), out;
   ASSERT_EQ(
