@@ -183,6 +183,12 @@ hstring definition_of(AttributeRecord* a) {
   return must_free ? text : dup(text);
 }
 
+// The null option as the column's definition gives it: codes 1 and 2 do not allow nulls.
+const char* null_text(const AttributeRecord* a, DbmsId dbms) {
+  int code = static_cast<int16_t>(NullOptionMaskForDBMS(AttGetNullOption(a, dbms) & 0xFFFF, dbms));
+  return code == 1 || code == 2 ? "NOT NULL" : "NULL";
+}
+
 hstring key_text(AttributeRecord* a) {
   bool fk = a->path && *a->path;
   if (a->key_kind == KEY_PRIMARY) return kvostr_dup(fk ? "PK, FK" : "PK");
@@ -234,7 +240,7 @@ void column_cells(Fill* f, UdsRow row, EntityRecord* e, AttributeRecord* a) {
       case 16812:
         return AttGetDatatype(a, f->dbms, e);
       case 16813:
-        return kvostr_dup(AttGetNullOption(a, f->dbms) == NULLS_ALLOWED ? "NULL" : "NOT NULL");
+        return kvostr_dup(null_text(a, f->dbms));
       case 16814:
         return definition_of(a);
       case 16815:

@@ -3,11 +3,15 @@
 // has been read, and the diagram's definition kept as a user-defined property.
 #include "exchange/reports/model_services.h"
 
+#include <vector>
+
 #include "exchange/reports.h"
 #include "indexes/udp_keys.h"
 #include "kelvo/udp.h"
 #include "kelvo/win_msgbox.h"
 #include "model/attribute.h"
+#include "model/entity_access.h"
+#include "model/entity_record.h"
 #include "model/key_migration.h"
 #include "model/lookups.h"
 
@@ -15,6 +19,17 @@ int KelvoMessageBoxRCOwned(HWND window, int string_id, const char* argument, con
                            uint32_t style) {
   std::string text = ReportResourceMessage(string_id, argument);
   return MessageBox(window, text.c_str(), caption, style | MB_TASKMODAL);
+}
+
+void ImportMigratePrimaryKeys(HWND window) {
+  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) {
+    if (!EntIsRealEntity(e)) continue;
+    // The keys are taken first: a recursive relationship migrates into this entity too.
+    std::vector<AttributeRecord*> keys;
+    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next)
+      if (a->key_kind == KEY_PRIMARY) keys.push_back(a);
+    for (AttributeRecord* key : keys) KeyMigrateAtt(e, key, key, MIGRATE_ALL_PROPS, nullptr);
+  }
 }
 
 void ModelResolveFKParents(HWND window) {

@@ -3,6 +3,9 @@
 
 #include "kelvo/win_types.h"
 
+// Migrates the primary-key attributes of every real entity down its relationships (the
+// end of an import).
+void ImportMigratePrimaryKeys(HWND window);
 // Caches the parent attribute of every migrated attribute that has none yet, from the
 // relationship its migration path names (left empty when that relationship is gone).
 void ModelResolveFKParents(HWND window);

@@ -4,11 +4,13 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "companions/resources/resources.h"
 #include "exchange/reports/report_output.h"
 #include "foundation/memory.h"
+#include "foundation/uds_sort.h"
 
 namespace {
 
@@ -68,9 +70,26 @@ std::string to_utf8(const char* text) {
   return out;
 }
 
+bool is_ascii(const char* text) {
+  for (const char* c = text; c && *c; ++c)
+    if (static_cast<unsigned char>(*c) >= 0x80) return false;
+  return true;
+}
+
 void append_escaped(std::string* out, const char* text) {
-  std::string utf8 = to_utf8(text);
-  for (size_t i = 0; i < utf8.size(); ++i) {
+  if (!text) return;
+  // Most model texts are ASCII, which is UTF-8 as it stands.
+  std::string converted;
+  size_t n = 0;
+  if (is_ascii(text)) {
+    n = std::strlen(text);
+  } else {
+    converted = to_utf8(text);
+    text = converted.c_str();
+    n = converted.size();
+  }
+  const char* utf8 = text;
+  for (size_t i = 0; i < n; ++i) {
     char c = utf8[i];
     switch (c) {
       case '&':
@@ -90,7 +109,7 @@ void append_escaped(std::string* out, const char* text) {
         break;
       case '\r':
         *out += "<br>";
-        if (i + 1 < utf8.size() && utf8[i + 1] == '\n') ++i;
+        if (i + 1 < n && utf8[i + 1] == '\n') ++i;
         break;
       case '\n':
         *out += "<br>";
@@ -128,6 +147,10 @@ std::string ReportHtmlText(UdsTable* table, const int* cols, const char* report_
     out += "</th>";
   }
   out += "</tr>\n</thead>\n<tbody>\n";
+  // Room for the body at a guess of its size, so that a large page is not copied often.
+  int ncols = uds_cols_count(cols);
+  out.reserve(out.size() + static_cast<size_t>(table ? uds_get_nslots(table) : 0) *
+                               (12 + static_cast<size_t>(ncols) * 20));
   for (int i = 0; table && i < uds_get_nslots(table); ++i) {
     UdsRow row = uds_row_by_index(table, i);
     if (!row) continue;

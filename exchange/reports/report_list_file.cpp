@@ -218,10 +218,10 @@ void ReportListsLoadEnd(HWND window, bool ok, int32_t version) {
     g_pending.free_all();
     return;
   }
-  // The lists read replace the window's; the stored ones go with the model they belonged to.
+  // Each list the file holds replaces the window's list of its kind; a list the file does
+  // not hold (a model read into a window that has one) stays as it was.
   Pending read = g_pending;
   g_pending = Pending{};
-  ReportListsFree(window);
   // The old host lists: offered to the host (kinds 0, 1, 4, 2 and 3), else kept with the
   // window, which frees them with its model.
   static const struct {
@@ -234,14 +234,12 @@ void ReportListsLoadEnd(HWND window, bool ok, int32_t version) {
   for (int i = 0; i < 5; ++i) {
     UdsTable* list = read.lists[i];
     if (!list) continue;
-    KelvoSetWindowProp(window, kHostLists[i].property, reinterpret_cast<intptr_t>(list));
+    ReportListReplace(window, kHostLists[i].property, list);
     SendMessage(window, kHandOverListMessage, static_cast<WPARAM>(kHostLists[i].kind),
                 reinterpret_cast<LPARAM>(list));
   }
-  if (read.schema)
-    KelvoSetWindowProp(window, REPORT_LIST_SCHEMA, reinterpret_cast<intptr_t>(read.schema));
-  if (read.sync)
-    KelvoSetWindowProp(window, REPORT_LIST_SYNC, reinterpret_cast<intptr_t>(read.sync));
+  if (read.schema) ReportListReplace(window, REPORT_LIST_SCHEMA, read.schema);
+  if (read.sync) ReportListReplace(window, REPORT_LIST_SYNC, read.sync);
   if (version < kDefaultsVersion) ReportListAddDefaults(window);
   ReportListsSetGlobalsFromProps(window);
 }

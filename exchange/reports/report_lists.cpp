@@ -3,6 +3,7 @@
 // is current, and the schema-generation report that stores the generation options.
 #include "exchange/reports/report_lists.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "companions/resources/resources.h"
@@ -67,6 +68,14 @@ void backup_reset() {
 const KvoResetRegistrar kBackupReset(&backup_reset);
 
 intptr_t& word(int property) { return g_report_list_words[word_of(property)]; }
+
+// True for a Kelvo property that holds a report list: a caller's number names no other
+// property, whose value would be taken for a list.
+bool is_list_property(int property) {
+  for (const ListPair& pair : kPairs)
+    if (pair.list == property) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -193,6 +202,7 @@ ReportRecord* kvoGetReportByIndex(UdsTable* list, int index) {
   return ReportListGetReport(list, index);
 }
 ReportRecord* GetReportHandle(HWND window, int property, int index) {
+  if (!is_list_property(property)) return nullptr;
   return ReportListGetReport(reinterpret_cast<UdsTable*>(KelvoGetWindowProp(window, property)),
                              index);
 }
@@ -212,6 +222,7 @@ void kvoReportListDelete(UdsTable* list) {
 void kvooReportListDeleteReport(HWND window, const char* property, ReportRecord* report) {
   if (!window || !property) return;
   int slot = std::atoi(property);
+  if (!is_list_property(slot)) return;
   ReportListDeleteReport(reinterpret_cast<UdsTable*>(KelvoGetWindowProp(window, slot)), report);
 }
 
@@ -264,7 +275,7 @@ ReportRecord* build_from_text(UdsTable* list, const char* name, const char* body
 ReportRecord* kvoCreateReportFromText(HWND window, const char* list_slot, const char* name,
                                       const char* body, const char* options, const char* types,
                                       const char* definition) {
-  if (!window || !list_slot) return nullptr;
+  if (!window || !list_slot || !is_list_property(std::atoi(list_slot))) return nullptr;
   UdsTable* list = ReportListOfWindow(window, std::atoi(list_slot));
   return build_from_text(list, name, body, options, types, definition);
 }
@@ -377,6 +388,27 @@ void KelvoRollBackOldReportList(int index) {
   KelvoSetWindowProp(window, REPORT_LIST_SCHEMA, word(REPORT_LIST_SCHEMA));
   KelvoSetWindowProp(window, REPORT_CURRENT_SCHEMA, word(REPORT_CURRENT_SCHEMA));
   kvoReportListDelete(edited);
+}
+
+void ReportListReplace(HWND window, int property, UdsTable* list) {
+  if (!window || !is_list_property(property)) return;
+  for (const ListPair& pair : kPairs) {
+    if (pair.list != property) continue;
+    auto* old = reinterpret_cast<UdsTable*>(KelvoGetWindowProp(window, pair.list));
+    if (old == list) return;
+    for (int slot : {pair.list, pair.current}) {
+      int w = word_of(slot);
+      if (w >= 0 && g_report_list_words[w] == KelvoGetWindowProp(window, slot))
+        g_report_list_words[w] = 0;
+      KelvoSetWindowProp(window, slot, 0);
+    }
+    if (g_backup_list_owner == window && g_backup_list == old) {
+      g_backup_list = nullptr;
+      g_backup_list_owner = nullptr;
+    }
+    kvoReportListDelete(old);
+    KelvoSetWindowProp(window, pair.list, reinterpret_cast<intptr_t>(list));
+  }
 }
 
 void ReportListsFree(HWND window) {

@@ -27,6 +27,9 @@ constexpr int32_t kPreviousSchemaOptions = 55;
 
 ReportRecord* ReportListGetReport(UdsTable* list, int index);
 void ReportListSort(UdsTable* list);
+// Puts the list into the window's list property, freeing the list it held (and clearing
+// its current report); nothing for a property that holds no list.
+void ReportListReplace(HWND window, int property, UdsTable* list);
 // The list in the Kelvo property of the window, made (and stored) when there is none.
 UdsTable* ReportListOfWindow(HWND window, int property);
 

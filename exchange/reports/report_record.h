@@ -32,6 +32,10 @@ void ReportRebuildGroups(ReportRecord* report);
 // Count slot + 1 (growing the array), entry slot {slot, value, -1, 0}; 0 when the array
 // cannot grow.
 int ReportOptionsSetSlot(ReportRecord* report, int slot, uint16_t value);
+// The name the model-file readers use for it.
+inline int ReportSetSchemaOption(ReportRecord* report, int slot, uint16_t value) {
+  return ReportOptionsSetSlot(report, slot, value);
+}
 // Makes room for count entries of each array (zero-filled), keeping the ones held; false
 // when memory is short. The counts stay as they are.
 bool ReportHoldOptions(ReportRecord* report, int32_t count);
@@ -64,4 +68,10 @@ void ReportEnableFormatCtrls(const ReportRecord* report, HWND dialog, int id1, i
 void ReportListDraw(HWND dialog, int control_id, UdsTable* list, int index, int set_item_data,
                     int16_t combo_mode);
 int ReportEditorClosePrompt(HWND window, const ReportRecord* edited, const ReportRecord* other);
+// The options dialog's form: 0 keep the edited report as a new one, 1 replace the current
+// one, 2 discard the edit, any other value cancel.
+inline int ReportClosePrompt(HWND dialog, UdsTable*, const ReportRecord* working,
+                             const ReportRecord* current) {
+  return ReportEditorClosePrompt(dialog, working, current);
+}
 void kvoCaption_AddAreaName(HWND window);

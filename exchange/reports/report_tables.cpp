@@ -3,6 +3,7 @@
 // format, a preview text, an HTML page.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "companions/resources/resources.h"
 #include "exchange/reports.h"
@@ -11,6 +12,9 @@
 #include "foundation/memory.h"
 #include "foundation/uds_sort.h"
 #include "kelvo/reset.h"
+#include "kelvo/win_controls.h"
+#include "kelvo/win_gdi.h"
+#include "kelvo/win_window.h"
 #include "schemagen/options.h"
 
 namespace {
@@ -117,7 +121,7 @@ int ReportUdsReport(ReportRecord* report, UdsTable* table, const char* path, int
   return ok;
 }
 
-hstring ReportUdsPreview(ReportRecord* report, UdsTable* table, HWND, int sort) {
+hstring ReportUdsPreview(ReportRecord* report, UdsTable* table, HWND edit, int sort) {
   if (!report || !table || !uds_get_nslots(table)) return nullptr;
   Columns cols;
   cols.list = uds_all_cols(table);
@@ -128,8 +132,23 @@ hstring ReportUdsPreview(ReportRecord* report, UdsTable* table, HWND, int sort) 
   uint16_t format = ReportGetFormat(report);
   if (format <= REPORT_FORMAT_LINES)
     text = ReportDelimitedText(table, cols.list, format);
-  else if (format == REPORT_FORMAT_COLUMNS || format == REPORT_FORMAT_COLUMNS_BLANKS)
-    text = ReportColumnText(table, cols.list, format == REPORT_FORMAT_COLUMNS_BLANKS);
+  else if (format == REPORT_FORMAT_COLUMNS || format == REPORT_FORMAT_COLUMNS_BLANKS) {
+    // Measured in the control's font, its tab stops at the padded column ends.
+    HDC dc = edit ? GetDC(edit) : nullptr;
+    hstring columns = uds_report_text(table, cols.list, nullptr, kvostr_dup(""), dc,
+                                      format == REPORT_FORMAT_COLUMNS_BLANKS);
+    text = columns ? columns : "";
+    mem_free(columns);
+    if (dc) ReleaseDC(edit, dc);
+    int n = uds_cols_count(cols.list);
+    if (edit && n > 1) {
+      std::vector<int> stops(static_cast<size_t>(n));
+      uds_col_offsets_padded(table, cols.list, stops.data());
+      for (int& stop : stops) stop *= 4;
+      SendMessage(edit, EM_SETTABSTOPS, static_cast<WPARAM>(n - 1),
+                  reinterpret_cast<LPARAM>(stops.data()));
+    }
+  }
   SchemaGenSetLfFlag(saved);
   uds_delete(table);
   return kvostr_dup_len(text.data(), text.size());

@@ -129,6 +129,29 @@ TEST_F(KelvoReport, RelationshipsListTheirColumnPairsInEachRowMode) {
   }
 }
 
+TEST_F(KelvoReport, LevelsFormatsAndRowLayoutsOfTheOtherKinds) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string expected_start;
+  } cases[] = {
+      {{"--kind", "columns", "--level", "logical", "--format", "tab"},
+       "Entity\tAttribute\tDatatype\tNull\tKey\tDefinition\tKey Group\r\n"},
+      {{"--kind", "indexes", "--no-share-rows"},
+       "Table,Index,Unique,Member\r\nT00002,XPKT00002,YES,\r\n,,,T00002_ID\r\n"},
+      {{"--kind", "tables", "--format", "lines", "--sort"},
+       "\r\nTable: T00001\r\nColumns: 9\r\nPrimary Key: T00001_ID\r\n"},
+      {{"--kind", "tables", "--format", "text"}, "Table  "},
+      {{"--kind", "options", "--format", "csv"}, "Slot,Option,Value\r\n0,SGO_PK_IN_CREATE,"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"report", "gen:2"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::string out;
+    ASSERT_EQ(kelvo(args, &out), 0) << out;
+    EXPECT_EQ(out.substr(0, c.expected_start.size()), c.expected_start) << c.args[1] << out;
+  }
+}
+
 TEST_F(KelvoReport, BadArgumentsExitTwoAndAMissingModelOne) {
   struct Case {
     std::vector<std::string> args;
@@ -197,9 +220,15 @@ TEST_F(KelvoReport, ChinookColumnsAsHtmlListTracksNineColumnsWithDatatypes) {
   EXPECT_EQ(rows[0][2], "Datatype");
   std::vector<std::string> track;
   for (auto& row : rows)
-    if (row.size() > 2 && row[0] == "Track") {
+    if (row.size() > 3 && row[0] == "Track") {
       track.push_back(row[1]);
       EXPECT_FALSE(row[2].empty()) << row[1];
+      std::string shape = row[2] + " " + row[3];
+      if (row[1] == "Composer") {
+        EXPECT_EQ(shape, "NVARCHAR(220) NULL");
+      } else if (row[1] == "Name") {
+        EXPECT_EQ(shape, "NVARCHAR(200) NOT NULL");
+      }
     }
   EXPECT_EQ(track.size(), 9u);
   ASSERT_EQ(kelvo({"report", model, "--kind", "columns", "--format", "csv"}, &out), 0);
@@ -241,6 +270,19 @@ TEST_F(KelvoReport, AStoredReportCountingMoreOptionsThanTheFileHoldsIsDamaged) {
   EXPECT_EQ(kelvo({"report", damaged, "--kind", "options"}, &out), 1) << out;
   EXPECT_NE(out.find("damaged"), std::string::npos) << out;
   EXPECT_NE(out.find("d.kv1"), std::string::npos) << out;
+}
+
+TEST_F(KelvoReport, AFileCutInsideItsReportListsIsRefused) {
+  std::string model = file("m.kv1"), cut = file("cut.kv1"), out;
+  ASSERT_EQ(kelvo({"ddl", "gen:1", "--target", "171", "--save-options", model}, &out), 0) << out;
+  std::string bytes = read_file(model);
+  size_t name = bytes.find("Default Schema Report");
+  ASSERT_NE(name, std::string::npos);
+  for (size_t keep : {name + 5, name + 21 + 2 + 12 * 30}) {
+    std::ofstream(cut, std::ios::binary) << bytes.substr(0, keep);
+    EXPECT_EQ(kelvo({"report", cut, "--kind", "options"}, &out), 1) << keep << out;
+    EXPECT_NE(out.find("cut.kv1"), std::string::npos) << out;
+  }
 }
 
 TEST_F(KelvoReport, DataFileStartsWithItsHeader) {

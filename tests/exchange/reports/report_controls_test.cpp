@@ -2,7 +2,11 @@
 // enable, and the row-mode boxes.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "exchange/reports/report_record.h"
+#include "foundation/memory.h"
+#include "foundation/uds.h"
 #include "kelvo/win_controls.h"
 #include "kelvo/win_dialog.h"
 #include "kelvo/win_window.h"
@@ -60,6 +64,38 @@ TEST_F(ReportControls, ShareRowsIsOfferedOnlyInRowModeTwo) {
   EXPECT_FALSE(enabled(13));
   EXPECT_EQ(IsDlgButtonChecked(dialog_, 13), 0u);
   EXPECT_EQ(IsDlgButtonChecked(dialog_, 14), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReportPreview, TheTextOfTheFormatOrNothingForAnEmptyTable) {
+  HWND edit = CreateWindowEx(0, "EDIT", "", WS_OVERLAPPED | ES_MULTILINE, 0, 0, 300, 200, nullptr,
+                             nullptr, nullptr, nullptr);
+  struct Case {
+    uint16_t format;
+    const char* starts;
+  } cases[] = {{0, "A,B\r\n1,2\r\n"}, {2, "\r\nA: 1\r\nB: 2\r\n"}, {3, "A"}};
+  for (const Case& c : cases) {
+    ReportRecord* r = ReportNew(nullptr);
+    ReportSetFormat(r, c.format);
+    UdsTable* t = uds_create();
+    for (const char* name : {"A", "B"})
+      uds_add_col(t, UDS_STRING, kvostr_dup(name), 6, nullptr, ' ');
+    UdsRow row = uds_add_new_row(t);
+    row[0] = reinterpret_cast<UdsValue>(kvostr_dup("1"));
+    row[1] = reinterpret_cast<UdsValue>(kvostr_dup("2"));
+    char* text = ReportUdsPreview(r, t, edit, 0);
+    ASSERT_NE(text, nullptr) << c.format;
+    EXPECT_EQ(std::string(text).rfind(c.starts, 0), 0u) << c.format << ": " << text;
+    mem_free(text);
+    UdsTable* empty = uds_create();
+    EXPECT_EQ(ReportUdsPreview(r, empty, edit, 0), nullptr);
+    uds_delete(empty);
+    ReportDelete(r);
+  }
+  DestroyWindow(edit);
 }
 
 }  // namespace

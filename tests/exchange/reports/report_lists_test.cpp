@@ -22,6 +22,7 @@
 #include "kelvo/automation.h"
 #include "kelvo/table_runtime.h"
 #include "kelvo/win_kernel.h"
+#include "kelvo/win_msgbox.h"
 #include "kelvo/window_props.h"
 
 namespace {
@@ -199,6 +200,56 @@ TEST(ReportFromRuntime, OnlyANullHandleOrAnEmptyTableIsRefused) {
             0);
   kvoRtDelete(empty);
   kvoRtDelete(t);
+}
+
+}  // namespace
+
+namespace {
+
+std::string read_all(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(ReportFromRuntime, EachCodeWritesItsFormatToTheChosenFile) {
+  char folder[] = "/tmp/kelvo_rtm_XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  KvoRtTable* t = kvoRtCreate("People");
+  int name = kvoRtAddColumn(t, "Name", KVO_RT_TEXT);
+  int age = kvoRtAddColumn(t, "Age", KVO_RT_NUMBER);
+  int row = kvoRtAddRow(t);
+  kvoRtSetValue(t, row, name, reinterpret_cast<intptr_t>("Ann\rLee"));
+  kvoRtSetValue(t, row, age, 41);
+  struct Case {
+    int code;
+    int result;
+    std::string expected;
+  } cases[] = {
+      {4, 1, "Name,Age\r\nAnn Lee,41\r\n"},
+      {3, 1, "Name\tAge\r\nAnn Lee\t41\r\n"},
+      {1, 1, "\r\nName: Ann Lee\r\nAge: 41\r\n"},
+      {6, 0, "TQSD"},  // the data file written, the result 0 all the same
+  };
+  for (const Case& c : cases) {
+    std::string path = std::string(folder) + "/out" + std::to_string(c.code) + ".jxd";
+    ui::on_file_dialog([path](KvoFileDialogView& v) {
+      std::snprintf(v.file, sizeof v.file, "%s", path.c_str());
+      return IDOK;
+    });
+    EXPECT_EQ(
+        kvoReportFromRtm(reinterpret_cast<intptr_t>(t), 0, c.code, 0, ".txt", "Save", nullptr),
+        c.result)
+        << c.code;
+    EXPECT_EQ(read_all(path).substr(0, c.expected.size()), c.expected) << c.code;
+  }
+  ui::on_file_dialog([](KvoFileDialogView&) { return IDCANCEL; });
+  EXPECT_EQ(kvoReportFromRtm(reinterpret_cast<intptr_t>(t), 0, 4, 0, ".txt", "Save", nullptr), 0)
+      << "cancelled";
+  kvoAutoOnFileDialog(nullptr, nullptr);
+  kvoRtDelete(t);
+  EXPECT_EQ(std::system(("rm -rf '" + std::string(folder) + "'").c_str()), 0);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "foundation/memory.h"
 #include "foundation/uds.h"
 #include "foundation/uds_stream.h"
+#include "kelvo/automation.h"
+#include "schemagen/options.h"
 
 namespace {
 
@@ -201,6 +203,61 @@ TEST(ReportCursor, SharedRowsFillSideBySide) {
   ReportRecord* empty = ReportNew(nullptr);
   EXPECT_EQ(ReportTableBegin(empty), nullptr) << "no column option, no table";
   ReportDelete(empty);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReportHtml, ModelTextIsConvertedFromItsCodePageToUtf8) {
+  UdsTable* t = table_of({{"Name", 8}}, {{"caf\xE9 \x80"}});
+  int* cols = uds_all_cols(t);
+  std::string page = ReportHtmlText(t, cols, "R", "M");
+  mem_free(cols);
+  uds_delete(t);
+  EXPECT_NE(page.find("<td>caf\xC3\xA9 \xE2\x82\xAC</td>"), std::string::npos) << page;
+  EXPECT_NE(page.find("<meta charset=\"utf-8\">"), std::string::npos);
+}
+
+TEST(ReportFileWrite, AWriteThatFailsIsReportedAndTheTableStillGoes) {
+  struct Case {
+    uint16_t format;
+  } cases[] = {{0}, {2}, {3}, {7}};
+  for (const Case& c : cases) {
+    ReportRecord* r = ReportNew(nullptr);
+    ReportSetFormat(r, c.format);
+    UdsTable* t = table_of({{"A", 4}}, {{"1"}});
+    kvoAutoClearRecord();
+    EXPECT_EQ(ReportUdsReport(r, t, "/dev/full", 0), 0) << c.format;
+    EXPECT_EQ(kvoAutoMessageBoxCount(), 1) << c.format;
+    ReportDelete(r);
+  }
+}
+
+TEST(ReportRecord, CellSeparatorsFollowTheFormatAndFlags) {
+  struct Case {
+    uint16_t format;
+    uint16_t flag;
+    int lf;
+    const char* expected;
+  } cases[] = {
+      {0, 1, 0, ",\n\r"}, {0, 0, 1, ",\r"},    {0, 0, 0, ","},  {1, 1, 0, "\t\n\r"},
+      {1, 0, 0, "\t"},    {3, 1, 0, "\n\t\r"}, {6, 0, 0, "\r"}, {2, 1, 0, "\n\r"},
+      {2, 0, 1, "\r"},    {2, 0, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    ReportRecord* r = ReportNew(nullptr);
+    ReportSetFormat(r, c.format);
+    ReportSetSeparatorFlag(r, c.flag);
+    SchemaGenSetLfFlag(c.lf);
+    const char* got = ReportGetCellSeparators(r);
+    if (c.expected)
+      EXPECT_STREQ(got, c.expected) << c.format << " " << c.flag << " " << c.lf;
+    else
+      EXPECT_EQ(got, nullptr) << c.format;
+    SchemaGenSetLfFlag(0);
+    ReportDelete(r);
+  }
 }
 
 }  // namespace
