@@ -8,6 +8,7 @@
 #include "foundation/mem_stream.h"
 #include "foundation/model_file_io.h"
 #include "kelvo/persist.h"
+#include "kelvo/render.h"
 #include "kelvo/reset.h"
 #include "kelvo/window_props.h"
 #include "model/lookups.h"
@@ -43,7 +44,10 @@ RelViewRec view_of(RelationshipRecord* r) {
   RelViewRec v{};
   v.label_point = &r->label_points[0];
   v.shown = (r->flags & RELF_HIDDEN) ? 0 : 1;
-  v.routing = static_cast<int16_t>(r->route_style);
+  // The display holds the path when the user shaped it (1); an automatic path is laid out
+  // again. Displays written before kept the point count (4 or 5) here: their paths are
+  // automatic.
+  v.routing = r->label_placement ? 1 : 0;
   std::memcpy(v.points, r->route_points, sizeof v.points);
   std::memcpy(v.route_words, r->route_words, sizeof v.route_words);
   std::memcpy(v.geometry1, &r->drag_offsets[0], sizeof v.geometry1);
@@ -166,13 +170,15 @@ int kvoGetAllRelViews(HWND window, intptr_t vm, intptr_t area, int display) {
     view.label_point = &r->label_points[0];
     view.shown = (r->flags & RELF_HIDDEN) ? 0 : 1;
     RelLayoutUnfix(r);  // the path, sides and offsets of the view
+    // The point count follows from the ends: 5 for a loop, else 4.
+    RelInitRouteStyle(r->parent, r->child, r);
     if (!get(vm, area, display, r, &view)) {
-      r->route_style = 0;
+      r->label_placement = 0;
       r->route_words[0] = r->route_words[1] = 0;
       continue;
     }
-    r->route_style = view.routing;
-    if (view.routing) {
+    r->label_placement = view.routing == 1 ? 1 : 0;
+    if (r->label_placement) {
       std::memcpy(r->route_points, view.points, sizeof view.points);
       std::memcpy(r->route_words, view.route_words, sizeof view.route_words);
     }
@@ -181,6 +187,8 @@ int kvoGetAllRelViews(HWND window, intptr_t vm, intptr_t area, int display) {
     std::memcpy(&r->drag_offsets[4], view.geometry3, sizeof view.geometry3);
     r->label_offsets[0] = view.geometry4;
     r->label_offsets[1] = view.geometry5;
+    // A stored path whose ends no longer touch their boxes is laid out again.
+    EnsureRelIsNotDangling(window, r);
   }
   return 1;
 }

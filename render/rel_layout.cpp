@@ -28,7 +28,7 @@
 namespace {
 
 enum : uint32_t { kGeometryChanged = 2 };
-enum : int { kPropDisplayOptions = 140, kPropRelOption = 80 };
+enum : int { kPropBoxDrag = 36, kPropDisplayOptions = 140, kPropRelOption = 80 };
 
 struct AnchorEntry {
   RelationshipRecord* rel;
@@ -297,6 +297,17 @@ void place_end(const AnchorEntry& e, POINT at, int w, int h, int adjust_user, bo
     if (std::abs(pts[0].x - pts[3].x) < 7) moved.x = other.x;
     if (std::abs(pts[0].y - pts[3].y) < 7) moved.y = other.y;
     if (e.end == 1 && is_loop(r)) pts[4] = pts[3];
+  } else if (!adjust_user && GetWindowProp(kvo_current_window(), kPropBoxDrag)) {
+    // While boxes are dragged, a user-shaped path keeps its shape for the moved end.
+    POINT before[5];
+    std::copy(pts, pts + 5, before);
+    RelFollowEndMove(r, e.end, w, h, 0);
+    if (!std::equal(pts, pts + 5, before,
+                    [](POINT a, POINT b) { return a.x == b.x && a.y == b.y; })) {
+      unfix(r, true);
+      written = true;
+      unfixed = true;
+    }
   }
   POINT now = e.end == 0 ? pts[0] : pts[3];
   if (now.x != old.x || now.y != old.y) r->flags |= kGeometryChanged;

@@ -5,6 +5,7 @@
 // whole coordinates are copied between points.
 #include <cmath>
 
+#include "kelvo/diagram.h"
 #include "kelvo/render.h"
 #include "model/lookups.h"
 #include "model/relationship_record.h"
@@ -542,4 +543,128 @@ void RelFinishDrag(RelationshipRecord* rel, int char_width, int char_height, int
 
 void RelLabelsRecalc(RelationshipRecord* rel, int keep_sides) {
   if (rel) RelPlaceEndLabels(rel, keep_sides);
+}
+
+// ---- Following a moved end ----
+
+namespace {
+
+// The move of the boxes being dragged (new minus old top-left corner), set by the mouse
+// tracking while entities move and read while their relationship ends follow.
+POINT g_move_delta{0, 0};
+
+}  // namespace
+
+void DragMoveDelta(int dx, int dy) { g_move_delta = POINT{dx, dy}; }
+
+void RelMovedEnd(RelationshipRecord* rel, int parent_end, POINT* out) {
+  if (!rel || !out) return;
+  POINT* p = rel->route_points;
+  POINT d = g_move_delta;
+  POINT q = parent_end ? POINT{p[0].x + d.x, p[0].y + d.y} : POINT{p[3].x + d.x, p[3].y + d.y};
+  HWND window = kvo_current_window();
+  bool together = rel->parent && rel->child && EntIsSelected(window, rel->parent) &&
+                  EntIsSelected(window, rel->child);
+  if (together && RelPathShape(rel) == 3) {
+    bool vertical = p[1].x == p[2].x;
+    if (!parent_end) {
+      if (vertical)
+        p[2].y = q.y;
+      else
+        p[2].x = q.x;
+    } else if (vertical) {
+      p[1].x += d.x;
+      p[1].y = q.y;
+      p[2].x = p[1].x;
+    } else {
+      p[1].y += d.y;
+      p[1].x = p[0].x;
+      p[2].y = p[1].y;
+    }
+  }
+  *out = q;
+}
+
+void RelFaceEndToBend(RelationshipRecord* rel, int parent_end) {
+  if (!rel || !rel->parent || !rel->child) return;
+  EntityRecord* owner = parent_end ? rel->parent : rel->child;
+  if (IsSubtypeSymbolEnd(owner)) return;
+  POINT c = RectCenter(owner->box);
+  POINT* p = rel->route_points;
+  int shape = RelPathShape(rel);
+  int32_t& side = parent_end ? RelParentSide(rel) : RelChildSide(rel);
+  if (shape == 2) {
+    int other = parent_end ? RelChildSide(rel) : RelParentSide(rel);
+    const POINT& bend = parent_end ? p[1] : p[2];
+    if (other == 0 || other == 2)
+      side = bend.x >= c.x ? 3 : 1;
+    else if (other == 1 || other == 3)
+      side = bend.y >= c.y ? 0 : 2;
+  } else if (shape == 1 || shape == 3) {
+    const POINT& bend = parent_end ? p[2] : p[1];
+    if (side == 0 || side == 2)
+      side = bend.y >= c.y ? 0 : 2;
+    else if (side == 1 || side == 3)
+      side = bend.x >= c.x ? 3 : 1;
+  }
+}
+
+void RelFollowEndMove(RelationshipRecord* rel, int child_end, int char_width, int char_height,
+                      int reset) {
+  if (!rel || !rel->parent || !rel->child) return;
+  RelLayoutUnfix(rel);
+  HWND window = kvo_current_window();
+  int shape = RelPathShape(rel);
+  if (reset) g_move_delta = POINT{0, 0};
+  POINT* p = rel->route_points;
+  POINT d = g_move_delta;
+  if (is_loop(rel)) {
+    if (child_end)
+      for (int i = 0; i < 5; ++i) p[i].x += d.x, p[i].y += d.y;
+    return;
+  }
+  if (free_angle(window)) {
+    POINT& end = child_end ? p[3] : p[0];
+    end.x += d.x, end.y += d.y;
+    if (shape == 1) p[1] = p[2] = p[3];
+    return;
+  }
+  if (shape < 1 || shape > 3) return;
+  int parent_end = child_end ? 0 : 1;
+  RelFaceEndToBend(rel, parent_end);
+  EntityRecord* owner = child_end ? rel->child : rel->parent;
+  int side = child_end ? RelChildSide(rel) : RelParentSide(rel);
+  POINT t = RelAnchorOnSide(rel, owner, side);
+  POINT q{};
+  RelMovedEnd(rel, parent_end, &q);
+  bool across_y = side == 0 || side == 2;
+  bool degenerate =
+      child_end ? (p[1].x == p[0].x && p[1].y == p[0].y) : (p[3].x == p[2].x && p[3].y == p[2].y);
+  bool l_rule = shape == 2 || (shape == 1 && degenerate);
+  if (across_y)
+    q.y = t.y;
+  else
+    q.x = t.x;
+  if (l_rule) {
+    if (child_end) {
+      p[3] = q;
+      p[2] = across_y ? POINT{q.x, p[0].y} : POINT{p[0].x, q.y};
+      p[1] = p[2];
+    } else {
+      p[0] = q;
+      p[1] = across_y ? POINT{q.x, p[3].y} : POINT{p[3].x, q.y};
+      p[2] = p[1];
+    }
+  } else if (child_end) {
+    p[2] = across_y ? POINT{q.x, p[1].y} : POINT{p[1].x, q.y};
+    p[3] = q;
+  } else {
+    p[1] = across_y ? POINT{q.x, p[2].y} : POINT{p[2].x, q.y};
+    p[0] = q;
+  }
+  RelClampBends(rel);
+  if (reset) {
+    RelSimplifyZ(rel);
+    RelRepairPath(window, rel, char_width, char_height, 0);
+  }
 }

@@ -167,6 +167,19 @@ KVO_API void RelClampBends(RelationshipRecord* rel);
 // Turns a two-elbow path with two collinear neighbouring segments into an L.
 KVO_API void RelSimplifyZ(RelationshipRecord* rel);
 
+// The move of the boxes being dragged (the new minus the old top-left corner), which the
+// user-defined ends of their relationships follow.
+KVO_API void DragMoveDelta(int dx, int dy);
+// A user-defined path after one end's box moved by the move delta (child_end: the child's
+// end; else the parent's); reset clears the delta first and afterwards simplifies and
+// repairs the path.
+KVO_API void RelFollowEndMove(RelationshipRecord* rel, int child_end, int char_width,
+                              int char_height, int reset);
+// The moved end point (and, when both boxes move together, the middle of a two-elbow path).
+KVO_API void RelMovedEnd(RelationshipRecord* rel, int parent_end, POINT* out);
+// Turns the moved end's side towards its bend; nothing for a subtype symbol's end.
+KVO_API void RelFaceEndToBend(RelationshipRecord* rel, int parent_end);
+
 // ---- Pictures of a whole diagram ----
 // The union of what the paint passes draw in the window with its display options (boxes,
 // their texts and shadows, relationship lines with their end symbols, and the labels

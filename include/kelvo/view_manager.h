@@ -43,7 +43,7 @@ typedef struct EntViewRec {
 typedef struct RelViewRec {
   POINT* label_point;
   int16_t shown;    // 1 when the relationship is shown
-  int16_t routing;  // non-zero when the record holds the routing points
+  int16_t routing;  // 1 when the record holds the routing points of a user-shaped path
   POINT points[5];
   int32_t route_words[2];
   int32_t geometry1[2];

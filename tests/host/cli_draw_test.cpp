@@ -221,6 +221,17 @@ TEST_F(KelvoDraw, DisplayWordsAreCheckedAndTheScaleSizesThePicture) {
   EXPECT_NEAR(std::stoi(size[1]), width / 2.0, 1.0);
   EXPECT_NEAR(std::stoi(size[2]), height / 2.0, 1.0);
   EXPECT_NE(out.find("scale 0.5"), std::string::npos) << out;
+
+  // A picture wider than a device takes is drawn at the largest scale that fits, and the
+  // command says so with the limits; a scale asked for that does not fit is refused.
+  ASSERT_EQ(kelvo({"draw", "gen:450", "--svg", home_.file("wide.svg")}, &out), 0) << out;
+  ASSERT_TRUE(std::regex_search(out, size, std::regex(R"re(\((\d+) x (\d+)\))re"))) << out;
+  EXPECT_EQ(std::stoi(size[1]), 32767) << out;
+  EXPECT_NE(out.find("at most 32767 pixels a side"), std::string::npos) << out;
+  EXPECT_NE(out.find("drawn at scale 0.9"), std::string::npos) << out;
+  EXPECT_EQ(kelvo({"draw", "gen:450", "--svg", home_.file("wide.svg"), "--scale", "1"}, &out), 1)
+      << out;
+  EXPECT_NE(out.find("fits"), std::string::npos) << out;
 }
 
 }  // namespace
