@@ -76,4 +76,10 @@ KVO_API void kvoClearTableTriggers(HWND window, EntityRecord* table);
 // ---- Dialogs ----
 // The trigger template dialog of the current diagram; its result.
 KVO_API int TrgTmplDialogRun(void);
+// The trigger editor for the table: 1 for OK (the edits kept), 2 for Cancel (the table
+// shown last gets its triggers back; tables left through the table list keep their edits).
+KVO_API int TriggerEditorRun(HWND window, EntityRecord* table);
+// The RI trigger viewer for the table; its button runs the trigger editor (16052) or the
+// template dialog (16053) afterwards. The button's id, or IDOK.
+KVO_API int RITriggerViewerRun(HWND window, EntityRecord* table);
 KVO_EXTERN_C_END
