@@ -28,7 +28,8 @@ KVO_API hstring trigger_append(hstring text, EntityRecord* table, UdsRow trigger
 KVO_API int kvoGetUserTriggerTemplateList(HWND window, KvoRtTable* table, intptr_t type);
 KVO_API int kvoGetBuiltinTriggerTemplateList(HWND window, KvoRtTable* table, intptr_t type);
 // A new runtime table of the built-in template names of every DBMS that takes triggers,
-// each name once; each DBMS's version condition is tested against its own default version.
+// each name once; the current target's version condition is tested against its version,
+// every other DBMS's against that DBMS's default version.
 KVO_API KvoRtTable* kvoGetBuiltinTemplateList(void);
 // The template handle, or 0 when a template has the name (or the name is empty).
 KVO_API UdsRow kvoUserTriggerTemplateAdd(HWND window, const char* name, const char* code,
