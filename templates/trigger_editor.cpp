@@ -28,6 +28,7 @@
 #include "model/lookups.h"
 #include "schemagen/options.h"
 #include "state/current_window.h"
+#include "templates/dialog_text.h"
 #include "templates/templates.h"
 #include "templates/trigger_generate.h"
 #include "templates/trigger_templates.h"
@@ -99,14 +100,6 @@ UdsRow current() {
   return g.index >= 0 && g.index < static_cast<int>(all.size()) ? all[g.index] : nullptr;
 }
 
-std::string text_of(HWND dialog, int id) {
-  HWND control = GetDlgItem(dialog, id);
-  int n = control ? GetWindowTextLength(control) : 0;
-  std::string text(static_cast<size_t>(n) + 1, '\0');
-  if (n) GetDlgItemText(dialog, id, text.data(), n + 1);
-  text.resize(static_cast<size_t>(n));
-  return text;
-}
 void check(HWND dialog, int id, bool on) {
   SendDlgItemMessage(dialog, id, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
 }
@@ -392,7 +385,7 @@ void editor_command(HWND dialog, int id, int code) {
     case kBody:
       if (code != EN_KILLFOCUS || !row) break;
       {
-        std::string text = text_of(dialog, id);
+        std::string text = TmplDialogText(dialog, id);
         if (id != kBody)
           while (!text.empty() && text.back() == ' ') text.pop_back();
         int col = id == kOldEdit ? kTrgOldAlias : id == kNewEdit ? kTrgNewAlias : kTrgBody;
