@@ -6,6 +6,7 @@
 // the combo box commits it, Cancel puts the saved table back.
 #include "templates/trigger_editor.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -26,10 +27,13 @@
 #include "model/entity_access.h"
 #include "model/entity_record.h"
 #include "model/lookups.h"
+#include "model/relationship_access.h"
+#include "model/text_params.h"
 #include "schemagen/options.h"
 #include "state/current_window.h"
 #include "templates/dialog_text.h"
 #include "templates/templates.h"
+#include "templates/trigger_ddl.h"
 #include "templates/trigger_generate.h"
 #include "templates/trigger_templates.h"
 #include "templates/triggers.h"
@@ -174,16 +178,31 @@ void show(HWND dialog) {
                              reinterpret_cast<LPARAM>(uds_GetText(kTrgUpdName, c)));
     }
   }
-  // The relationships whose rules the trigger's events read.
+  // The relationships whose rules the trigger's events read, those the table is the child
+  // of first: parent, verb phrase, child, and the table's rules for delete, insert and update.
   SendDlgItemMessage(dialog, kRelations, LB_RESETCONTENT, 0, 0);
   if (events) {
     RelationshipRecord* rels[256];
-    int n = TrgTableRelationships(g.table, rels, 256);
-    for (int i = 0; i < n && i < 256; ++i) {
-      RelationshipRecord* rel = rels[i];
-      const char* parent = rel->parent ? EntGetName(rel->parent) : nullptr;
-      const char* child = rel->child ? EntGetName(rel->child) : nullptr;
-      std::string line = std::string(parent ? parent : "") + "\t" + (child ? child : "");
+    int n = std::min(TrgTableRelationships(g.table, rels, 256), 256);
+    std::vector<RelationshipRecord*> shown;
+    for (int pass = 0; pass < 2; ++pass)
+      for (int i = 0; i < n; ++i)
+        if ((rels[i]->child == g.table) == (pass == 0)) shown.push_back(rels[i]);
+    for (RelationshipRecord* rel : shown) {
+      bool parent_side = rel->child != g.table;
+      EntityRecord* parent = RelGetParent(rel);
+      const char* parent_name = parent ? EntGetName(parent) : nullptr;
+      const char* child_name = rel->child ? EntGetName(rel->child) : nullptr;
+      const char* phrase = rel->phrase ? rel->phrase->string : nullptr;
+      std::string rules;
+      for (int32_t event : {kTrgDelete, kTrgInsert, kTrgUpdate})
+        if (const char* rule = TrgPurposeShortName(RelRuleForEvent(rel, event, parent_side)))
+          rules += (rules.empty() ? "" : ",") + std::string(rule);
+      std::string line = std::string(parent_name ? parent_name : "") + "\t" +
+                         (phrase ? phrase : "") + "\t" + (child_name ? child_name : "") + "\t" +
+                         rules;
+      for (char& c : line)
+        if (c == '\r' || c == '\n') c = ' ';
       LRESULT at = SendDlgItemMessage(dialog, kRelations, LB_ADDSTRING, 0,
                                       reinterpret_cast<LPARAM>(line.c_str()));
       SendDlgItemMessage(dialog, kRelations, LB_SETITEMDATA, static_cast<WPARAM>(at),

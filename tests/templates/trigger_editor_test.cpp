@@ -85,4 +85,27 @@ TEST_F(TriggerEditor, SqlbaseInsertClearsDeleteAndUpdate) {
   }
 }
 
+TEST_F(TriggerEditor, RelationshipListShowsTheTablesRules) {
+  Target(DBMS_ORACLE);
+  EntityRecord* p = Entity("P");
+  Att(p, "P_ID");
+  RelationshipRecord* rel = Rel(REL_NON_IDENTIFYING, p, Entity("C"));
+  for (uint16_t& rule : rel->ri) rule = 0;
+  rel->ri[1] = 10005;  // parent delete cascade
+  rel->ri[0] = 10000;  // parent update restrict
+  ASSERT_NE(kvoAddTableTrigger(window, p, 0, "t", nullptr, kTrgDelete, nullptr, nullptr, 0, 0, 1),
+            nullptr);
+  std::string line;
+  ui::on_dialog(15030, [&](HWND dlg) {
+    char text[256] = "";
+    if (SendDlgItemMessage(dlg, 15032, LB_GETCOUNT, 0, 0) == 1)
+      SendDlgItemMessage(dlg, 15032, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    line = text;
+    ui::press(dlg, IDOK);
+  });
+  EXPECT_EQ(TriggerEditorRun(window, p), 1);
+  EXPECT_NE(line.find("P\t"), std::string::npos) << line;
+  EXPECT_NE(line.find("\tPD:C,PU:R"), std::string::npos) << line;
+}
+
 }  // namespace
