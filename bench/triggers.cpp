@@ -6,54 +6,26 @@
 // 1.3 times from 1,000 to 10,000 tables.
 #include <benchmark/benchmark.h>
 
+#include "bench_diagram.h"
 #include "foundation/memory.h"
 #include "kelvo/schemagen.h"
-#include "kelvo/win_window.h"
-#include "model/att_name_dict.h"
-#include "model/entity_record.h"
-#include "model/model_delete.h"
-#include "model/relationship_record.h"
 #include "schemagen/driver.h"
 #include "schemagen/options.h"
-#include "state/current_window.h"
-#include "state/window_props.h"
 
 namespace {
 
-LRESULT plain_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(w, m, wp, lp); }
-
-// A diagram window targeting INFORMIX with the generated model, current while it lives.
+// The generated model in an empty diagram window targeting INFORMIX.
 class InformixDiagram {
  public:
   explicit InformixDiagram(int tables) {
-    static bool registered = [] {
-      WNDCLASS wc{};
-      wc.lpfnWndProc = plain_proc;
-      wc.cbWndExtra = sizeof(void*);
-      wc.lpszClassName = "TriggerBenchWindow";
-      return RegisterClass(&wc) != 0;
-    }();
-    (void)registered;
-    window_ = CreateWindowEx(0, "TriggerBenchWindow", "", 0, 0, 0, 100, 100, nullptr, nullptr,
-                             nullptr, nullptr);
-    DiagramPropsCreate(window_);
-    kvoSetCurrentWindow(window_);
-    DiagramEntityRootCreate(window_);
-    DiagramRelRootCreate(window_);
-    AttNameDictCreate(window_);
-    SetWindowProp(window_, 98, DBMS_INFORMIX);
-    ok_ = KelvoBuildGeneratedModel(window_, tables) == 1;
+    SetWindowProp(diagram_.window(), 98, DBMS_INFORMIX);
+    ok_ = KelvoBuildGeneratedModel(diagram_.window(), tables) == 1;
     SchemaGenOptionsSetDefaults();
-  }
-  ~InformixDiagram() {
-    ModelFree(window_);
-    DiagramPropsFree(window_);
-    DestroyWindow(window_);
   }
   bool ok() const { return ok_; }
 
  private:
-  HWND window_;
+  bench::EmptyDiagram diagram_;
   bool ok_ = false;
 };
 

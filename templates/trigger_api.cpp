@@ -173,8 +173,13 @@ KvoRtTable* kvoGetBuiltinTemplateList(void) {
     kvoRtAddColumn(t, "System", KVO_RT_TEXT);
     kvoRtAddColumn(t, "Kv1 System", KVO_RT_NUMBER);
   }
+  // The target's version condition is tested against its own version, every other DBMS's
+  // against that DBMS's default version.
+  HWND window = kvo_current_window();
+  DbmsId target = window ? KelvoGetDBMS(window) : 0;
   for (DbmsId dbms = 170; dbms <= 193; ++dbms) {
-    if (!takes_triggers(dbms, dbms_default_version(dbms))) continue;
+    int32_t version = dbms == target ? KelvoGetDBMSVersion(window) : dbms_default_version(dbms);
+    if (!takes_triggers(dbms, version)) continue;
     uint32_t base = dbms_macro_resource_id(dbms);
     for (uint32_t id = base + 1;; ++id) {
       std::string name, code;

@@ -22,6 +22,7 @@
 #include "model/relationship_access.h"
 #include "model/text_params.h"
 #include "state/current_window.h"
+#include "templates/dialog_text.h"
 #include "templates/templates.h"
 #include "templates/trigger_templates.h"
 
@@ -60,15 +61,6 @@ struct State {
   int user_index = -1;
 };
 State g;
-
-std::string text_of(HWND dialog, int id) {
-  HWND control = GetDlgItem(dialog, id);
-  int n = control ? GetWindowTextLength(control) : 0;
-  std::string text(static_cast<size_t>(n) + 1, '\0');
-  if (n) GetDlgItemText(dialog, id, text.data(), n + 1);
-  text.resize(static_cast<size_t>(n));
-  return text;
-}
 
 int selection(HWND dialog, int id) {
   return static_cast<int>(SendDlgItemMessage(dialog, id, LB_GETCURSEL, 0, 0));
@@ -144,7 +136,7 @@ void save_pending(HWND dialog) {
   if (g.builtin) return;
   UdsRow named = item_row(dialog, kUsers, g.user_index);
   UdsRow tmpl = template_of_name_row(named);
-  std::string name = text_of(dialog, kName), code = text_of(dialog, kCode);
+  std::string name = TmplDialogText(dialog, kName), code = TmplDialogText(dialog, kCode);
   if (!tmpl || name.empty()) return;
   auto copy = [](const std::string& text) {
     return text.empty() ? nullptr : kvostr_dup(text.c_str());
@@ -219,7 +211,7 @@ void command(HWND dialog, int id, int code) {
   bool rel_level = relationship_level(dialog);
   switch (id) {
     case kAdd: {
-      std::string name = text_of(dialog, kName), text = text_of(dialog, kCode);
+      std::string name = TmplDialogText(dialog, kName), text = TmplDialogText(dialog, kCode);
       if (name.empty()) break;
       HWND saved = g_kvo_current_window;
       g_kvo_current_window = g.window;

@@ -28,7 +28,8 @@ KVO_API hstring trigger_append(hstring text, EntityRecord* table, UdsRow trigger
 KVO_API int kvoGetUserTriggerTemplateList(HWND window, KvoRtTable* table, intptr_t type);
 KVO_API int kvoGetBuiltinTriggerTemplateList(HWND window, KvoRtTable* table, intptr_t type);
 // A new runtime table of the built-in template names of every DBMS that takes triggers,
-// each name once; each DBMS's version condition is tested against its own default version.
+// each name once; the current target's version condition is tested against its version,
+// every other DBMS's against that DBMS's default version.
 KVO_API KvoRtTable* kvoGetBuiltinTemplateList(void);
 // The template handle, or 0 when a template has the name (or the name is empty).
 KVO_API UdsRow kvoUserTriggerTemplateAdd(HWND window, const char* name, const char* code,
@@ -76,4 +77,10 @@ KVO_API void kvoClearTableTriggers(HWND window, EntityRecord* table);
 // ---- Dialogs ----
 // The trigger template dialog of the current diagram; its result.
 KVO_API int TrgTmplDialogRun(void);
+// The trigger editor for the table: 1 for OK (the edits kept), 2 for Cancel (the table
+// shown last gets its triggers back; tables left through the table list keep their edits).
+KVO_API int TriggerEditorRun(HWND window, EntityRecord* table);
+// The RI trigger viewer for the table; its button runs the trigger editor (16052) or the
+// template dialog (16053) afterwards. The button's id, or IDOK.
+KVO_API int RITriggerViewerRun(HWND window, EntityRecord* table);
 KVO_EXTERN_C_END

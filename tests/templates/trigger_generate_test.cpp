@@ -233,3 +233,38 @@ TEST_F(TriggerGenerate, OptionWordDecidesWhatTheScriptGets) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TriggerGenerate, FrameMacrosAndIncludesFindTheTemplates) {
+  Target(DBMS_ORACLE);
+  EntityRecord* orders = Entity("ORDERS");
+  auto attach = [&](int32_t purpose, const char* name, const char* code) {
+    UdsRow tmpl = kvoUserTriggerTemplateAdd(window, name, code, 0);
+    UdsRow row = TrgPurposeRowFind(TrgTmplPurposesGet(window), purpose);
+    ASSERT_EQ(kvoDiagramAttachTemplate(window, uds_GetText(kPurposeText, row), tmpl, nullptr, 0),
+              1);
+  };
+  attach(10030, "head", "HEAD %TriggerName");
+  attach(10031, "foot", "FOOT");
+  ASSERT_NE(kvoUserTriggerTemplateAdd(window, "shared", "shared text", 0), nullptr);
+  ASSERT_NE(kvoUserTriggerTemplateAdd(window, "loop", "[%Include(loop)]", 0), nullptr);
+  struct Case {
+    const char* body;
+    std::string expected;
+  } cases[] = {
+      {"%TriggerPre|%TriggerPost", "HEAD mine|FOOT"},
+      {"%Include(shared)", "shared text"},
+      {"%Include(\"shared\")!", "shared text!"},
+      {"%Include(loop)", "[Include]"},  // a template including itself echoes
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    UdsRow row = kvoAddTableTrigger(window, orders, 0, "mine", c.body, kTrgUpdate, nullptr, nullptr,
+                                    0, 0, 1);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(take(trigger_get_expanded_body(orders, row, DBMS_ORACLE)), c.expected);
+  }
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "foundation/mem_stream.h"
@@ -248,6 +249,28 @@ TEST_F(TriggerTemplates, RiTriggerNamesFitTheDbmsTriggerNames) {
       EXPECT_LE(static_cast<int>(name.size()), limit);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TriggerTemplates, BuiltinCatalogueListsEachNameOnce) {
+  KvoRtTable* list = kvoGetBuiltinTemplateList();
+  ASSERT_NE(list, nullptr);
+  int name = kvoRtFindColumn(list, "Name");
+  std::set<std::string> seen;
+  for (int i = 0; i < kvoRtRowCount(list); ++i) {
+    auto text = reinterpret_cast<const char*>(kvoRtGetValue(list, i, name));
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(seen.insert(text).second) << text;
+  }
+  // Names many DBMSs define, and names of one family only.
+  for (const char* expected :
+       {"DELETE HEADER", "PARENT DELETE CASCADE", "TRIGGER PRELUDE", "PARENT INSERT SET NULL"})
+    EXPECT_EQ(seen.count(expected), 1u) << expected;
+  EXPECT_EQ(kvoRtGetValue(list, 0, kvoRtFindColumn(list, "Code")), 0);
+  kvoRtDelete(list);
 }
 
 }  // namespace

@@ -1,0 +1,111 @@
+// The trigger editor as a user works it: Cancel restores only the table shown last, and
+// SQLBase keeps one event per trigger.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/window_utils.h"
+#include "kelvo/automation.h"
+#include "kelvo/startup.h"
+#include "kelvo/triggers.h"
+#include "kelvo/win_controls.h"
+#include "kelvo/win_dialog.h"
+#include "kelvo/win_window.h"
+#include "schemagen/options.h"
+#include "templates/templates_fixture.h"
+#include "templates/triggers.h"
+
+namespace {
+
+class TriggerEditor : public templates_test::TemplatesTest {
+ protected:
+  void SetUp() override {
+    TemplatesTest::SetUp();
+    ASSERT_EQ(kvoInitInstance(), 1);  // the dialog classes of the name prompt
+    SchemaGenOptionsSetDefaults();
+  }
+  void TearDown() override {
+    for (int id : {15030, static_cast<int>(kObjectNameDialog)}) ui::on_dialog(id, nullptr);
+    TemplatesTest::TearDown();
+  }
+  static int Rows(EntityRecord* table) {
+    return table->triggers ? uds_get_nrows(static_cast<UdsTable*>(table->triggers)) : -1;
+  }
+  // Names the next new trigger in the object-name dialog.
+  static void NameNext(const char* name) {
+    ui::on_dialog(kObjectNameDialog, [name](HWND dlg) {
+      ui::type_text(dlg, kObjectNameEdit, name);
+      ui::press(dlg, IDOK);
+    });
+  }
+};
+
+TEST_F(TriggerEditor, CancelAfterSwitchingTablesKeepsTheFirstTablesEdits) {
+  Target(DBMS_ORACLE);
+  EntityRecord* a = Entity("A");
+  Att(a, "A_ID");
+  EntityRecord* b = Entity("B");
+  Att(b, "B_ID");
+  ui::on_dialog(15030, [](HWND dlg) {
+    NameNext("trg_a");
+    ui::press(dlg, 15037);
+    SendMessage(dlg, WM_COMMAND, MAKEWPARAM(15031, CBN_DROPDOWN),
+                reinterpret_cast<LPARAM>(GetDlgItem(dlg, 15031)));
+    ui::choose_combo_item(dlg, 15031, 1);  // B
+    NameNext("trg_b");
+    ui::press(dlg, 15037);
+    ui::press(dlg, IDCANCEL);
+  });
+  EXPECT_EQ(TriggerEditorRun(window, a), 2);
+  ASSERT_EQ(Rows(a), 1);
+  EXPECT_STREQ(uds_GetText(kTrgName, uds_nth_row(static_cast<UdsTable*>(a->triggers), 0)), "trg_a");
+  EXPECT_EQ(Rows(b), 0);  // the table shown last is back as it was: empty
+}
+
+TEST_F(TriggerEditor, SqlbaseInsertClearsDeleteAndUpdate) {
+  struct Case {
+    DbmsId dbms;
+    int32_t events;
+  } cases[] = {{DBMS_SQLBASE, kTrgInsert}, {DBMS_ORACLE, kTrgDelete | kTrgInsert | kTrgUpdate}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dbms);
+    Target(c.dbms);
+    EntityRecord* t = Entity(c.dbms == DBMS_SQLBASE ? "S" : "O");
+    UdsRow row = kvoAddTableTrigger(window, t, 0, "t", nullptr, kTrgDelete | kTrgUpdate, nullptr,
+                                    nullptr, 0, 0, 1);
+    ASSERT_NE(row, nullptr);
+    ui::on_dialog(15030, [](HWND dlg) {
+      ui::click(dlg, 15034);
+      ui::press(dlg, IDOK);
+    });
+    EXPECT_EQ(TriggerEditorRun(window, t), 1);
+    ASSERT_EQ(Rows(t), 1);
+    EXPECT_EQ(uds_GetInt(kTrgEvents, uds_nth_row(static_cast<UdsTable*>(t->triggers), 0)),
+              c.events);
+  }
+}
+
+TEST_F(TriggerEditor, RelationshipListShowsTheTablesRules) {
+  Target(DBMS_ORACLE);
+  EntityRecord* p = Entity("P");
+  Att(p, "P_ID");
+  RelationshipRecord* rel = Rel(REL_NON_IDENTIFYING, p, Entity("C"));
+  for (uint16_t& rule : rel->ri) rule = 0;
+  rel->ri[1] = 10005;  // parent delete cascade
+  rel->ri[0] = 10000;  // parent update restrict
+  ASSERT_NE(kvoAddTableTrigger(window, p, 0, "t", nullptr, kTrgDelete, nullptr, nullptr, 0, 0, 1),
+            nullptr);
+  std::string line;
+  ui::on_dialog(15030, [&](HWND dlg) {
+    char text[256] = "";
+    if (SendDlgItemMessage(dlg, 15032, LB_GETCOUNT, 0, 0) == 1)
+      SendDlgItemMessage(dlg, 15032, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    line = text;
+    ui::press(dlg, IDOK);
+  });
+  EXPECT_EQ(TriggerEditorRun(window, p), 1);
+  EXPECT_NE(line.find("P\t"), std::string::npos) << line;
+  EXPECT_NE(line.find("\tPD:C,PU:R"), std::string::npos) << line;
+}
+
+}  // namespace
