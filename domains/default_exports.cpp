@@ -7,6 +7,7 @@
 #include "clienttools/client.h"
 #include "dbms/builtin_defaults.h"
 #include "domains/coldom.h"
+#include "domains/coldom_objects.h"
 #include "domains/coldom_types.h"
 #include "domains/default_ddl.h"
 #include "domains/defaults.h"
@@ -122,6 +123,16 @@ void kvoDefaultSetSPBind(HWND, UdsRow row, int bind) { DefaultSetSPBind(row, bin
 int32_t kvoDefaultsGetCount(HWND window) {
   UdsTable* table = DefaultsGet(window);
   return table ? uds_get_nrows(table) : 0;
+}
+
+UdsTable* DefaultGetColumnReferences(UdsRow row, HWND window, int server) {
+  return ColDomGetColumnReferences(server ? CDT_DEFAULT : CDT_CLIENT_INITIAL,
+                                   reinterpret_cast<intptr_t>(row), window);
+}
+
+UdsTable* DefaultGetDomainReferences(UdsRow row, HWND window, int server) {
+  return ColDomGetDomainReferences(server ? CDT_DEFAULT : CDT_CLIENT_INITIAL,
+                                   reinterpret_cast<intptr_t>(row), window);
 }
 
 UdsRow kvoFindDefaultByName(HWND window, const char* name) {
@@ -306,4 +317,37 @@ hstring kvoGetColumnDefaultText(HWND, EntityRecord* table, AttributeRecord* colu
   hstring out = text ? kvostr_dup(text + skip) : nullptr;
   mem_free(text);
   return out;
+}
+
+hstring kvoGetColDomStringValue(ColDom* set, void* attribute, void* table, DbmsId dbms,
+                                intptr_t extra, int32_t id, int* is_copy) {
+  if (is_copy) *is_copy = 0;
+  if (!set) return nullptr;
+  ColDomExpandCtx context;
+  ColDomExpandCtxInit(&context, reinterpret_cast<intptr_t>(attribute),
+                      reinterpret_cast<intptr_t>(table), dbms, set);
+  context.words[7] = extra;
+  switch (ColDomTypeUdsType(id)) {
+    case CDT_STRING:
+    case CDT_LONG_TEXT: {
+      int copy = 0;
+      hstring text = ColDomGetStringValue(set, id, &context, nullptr, nullptr, &copy);
+      if (is_copy) *is_copy = copy;
+      return text;
+    }
+    case CDT_INTEGER: {
+      // One buffer of the library: the next call overwrites it.
+      static char buffer[24];
+      int32_t value = 0;
+      if (!ColDomGetIntValue(set, id, nullptr, &value, nullptr)) return nullptr;
+      return ColDomTranslateNumToString(id, dbms, value, buffer, sizeof buffer);
+    }
+    default:
+      return nullptr;
+  }
+}
+
+intptr_t kvoColDomHandleValue(ColDom* set, int32_t id) {
+  if (!set || ColDomTypeUdsType(id) != CDT_HANDLE) return 0;
+  return ColDomGetHandle(set, id, nullptr, nullptr, nullptr);
 }

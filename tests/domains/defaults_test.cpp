@@ -177,6 +177,11 @@ TEST_F(Defaults, DomainDefaultTextsMakeOneDefaultPerValue) {
   intptr_t own = 0;
   ASSERT_TRUE(ColDomValuesFindRow(named->values, CDT_DOMAIN_NAME, &own));
   EXPECT_STREQ(reinterpret_cast<const char*>(own), "Renamed");
+  int is_copy = 9;
+  hstring read =
+      kvoGetColDomStringValue(named, nullptr, nullptr, DBMS_ORACLE, 0, CDT_DOMAIN_NAME, &is_copy);
+  EXPECT_STREQ(read, "Renamed");
+  EXPECT_EQ(is_copy, 0);  // the stored text itself
   kvoSetDomainPV(window, named, "Name", reinterpret_cast<intptr_t>("x"), nullptr, nullptr,
                  DBMS_ORACLE);  // no catalogue record: nothing
   EXPECT_FALSE(ColDomValuesFindRow(named->values, CDT_FIELD_NAME, &own));
@@ -211,6 +216,16 @@ TEST_F(Defaults, DeleteDetachesTheDefaultFromEverySet) {
   EXPECT_EQ(DefaultIsUsed(zero, &names), 1);
   EXPECT_STREQ(names, "Domain 'A'");
   mem_free(names);
+  // A holds it on both sides, B as its client initial value only.
+  for (int server : {1, 0}) {
+    UdsTable* holders = DefaultGetDomainReferences(zero, window, server);
+    ASSERT_EQ(uds_get_nrows(holders), server ? 1 : 2) << server;
+    EXPECT_EQ(reinterpret_cast<ColDom*>(uds_row_by_index(holders, 0)[0]), a);
+    if (!server) {
+      EXPECT_EQ(reinterpret_cast<ColDom*>(uds_row_by_index(holders, 1)[0]), b);
+    }
+    uds_delete(holders);
+  }
   kvoDeleteDefault(window, zero);
   EXPECT_EQ(uds_get_nrows(table), 0);
   for (ColDom* set : {a, b}) {
