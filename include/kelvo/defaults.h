@@ -46,6 +46,12 @@ KVO_API UdsTable* DefaultGetDomainReferences(UdsRow row, HWND window, int server
 KVO_API void kvoSetDomainPV(HWND window, ColDom* set, const char* name, intptr_t value,
                             void* attribute, void* table, DbmsId dbms);
 KVO_API void kvoClearDomainPV(HWND window, ColDom* set, const char* name);
+// Adds one row per property value of the set to the caller's table (columns "Name",
+// "System Name", "String", "Value Object", "Number", "Copy"): without physical the set's own
+// values; with physical the values the target uses, through the domain tree. A text the
+// caller takes over is a heap string whose address is in "Number", with "Copy" 1.
+KVO_API void kvoDomainGetPhysicalPVs(HWND window, ColDom* set, KvoRtTable* table, int physical,
+                                     void* attribute, void* table_record, DbmsId dbms);
 // The sets of the table record's own table (or, without one, of the diagram) in slot
 // order, empty slots skipped; the cursor moves past the answer; null after the last.
 // A property of the set as text: a string or long text (*is_copy 1 when it is a new string
