@@ -1,8 +1,12 @@
 // The named defaults and the property values of columns and domains as outside callers
 // reach them: the default rows by handle, the default list in a runtime table, properties
 // set and cleared by their catalogue names, and the domains of a table in slot order.
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "clienttools/client.h"
 #include "dbms/builtin_defaults.h"
@@ -13,10 +17,14 @@
 #include "domains/defaults.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
+#include "foundation/uds_sort.h"
+#include "indexes/index_tables.h"
 #include "kelvo/defaults.h"
 #include "model/att_column.h"
 #include "model/attribute.h"
 #include "model/entity_access.h"
+#include "model/entity_record.h"
+#include "model/lookups.h"
 #include "state/current_window.h"
 #include "state/window_props.h"
 
@@ -489,4 +497,55 @@ void kvoDomainGetPhysicalPVs(HWND window, ColDom* set, KvoRtTable* rt, int physi
         break;
     }
   }
+}
+
+UdsTable* DiagramGetDomainList(HWND, int logical, int with_builtins, int sort) {
+  HWND window = kvo_current_window();
+  ColDoms* sets = ColDomsGetIfAny(window);
+  DbmsId dbms = KelvoGetDBMS(window);
+  std::vector<std::pair<std::string, ColDom*>> found;
+  ColDomsForEach(sets, [&](ColDom* set) {
+    intptr_t name = 0;
+    if (!set->values || !ColDomValuesFindRow(set->values, CDT_DOMAIN_NAME, &name) || !name)
+      return true;
+    if (logical && ColDomGetBool(set, CDT_PHYSICAL_ONLY, nullptr)) return true;
+    if (!with_builtins &&
+        (set->kind == COLDOM_DEFAULT || (set->kind >= COLDOM_STRING && set->kind <= COLDOM_BLOB)))
+      return true;
+    std::string key;
+    if (logical) {
+      key = reinterpret_cast<const char*>(name);
+    } else {
+      int copy = 0;
+      hstring physical = ColDomGetDomainPhysicalName(set, dbms, nullptr, &copy);
+      key = physical ? physical : "";
+      if (copy) mem_free(physical);
+    }
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    found.emplace_back(key, set);
+    return true;
+  });
+  if (sort)
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+  UdsTable* list = uds_new_handle_list();
+  for (const auto& entry : found)
+    uds_handle_list_add(list, reinterpret_cast<UdsValue>(entry.second));
+  return list;
+}
+
+UdsTable* DomainGetAttributeReferences(ColDom* domain, HWND window, int logical) {
+  UdsTable* list = RefListCreate();
+  if (!list || !domain) return list;
+  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) {
+    if (!EntIsRealEntity(e) || (logical ? !EntityIsLogical(e) : !TableIsPhysical(e))) continue;
+    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) {
+      bool based =
+          logical ? AttributeIsLogical(a, e) && ColDomGetLogicalDomain(AttGetColDom(a)) == domain
+                  : ColumnIsPhysical(a, e) && AttGetDomainColDom(a, true) == domain;
+      if (based) RefListAdd(list, e, a);
+    }
+  }
+  RefListSortAtts(list, false, true);
+  return list;
 }

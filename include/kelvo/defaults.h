@@ -62,6 +62,13 @@ KVO_API hstring kvoGetColDomStringValue(ColDom* set, void* attribute, void* tabl
 // The handle value of the id (a rule, default, format ...) through the domain tree; 0 for
 // another value type.
 KVO_API intptr_t kvoColDomHandleValue(ColDom* set, int32_t id);
+// The current diagram's sets that have a logical name (without the physical-only ones when
+// logical, without "<default>" and the built-in domains unless with_builtins), as a handle
+// list; with sort by logical or physical name, letter case ignored.
+KVO_API UdsTable* DiagramGetDomainList(HWND window, int logical, int with_builtins, int sort);
+// The attributes (logical) or columns of real tables based on the domain: a reference list of
+// {attribute, table} sorted by table, then name.
+KVO_API UdsTable* DomainGetAttributeReferences(ColDom* domain, HWND window, int logical);
 KVO_API ColDom* kvoGetFirstDomain(HWND window, void* table, int32_t* cursor);
 KVO_API ColDom* kvoGetNextDomain(HWND window, void* table, int32_t* cursor);
 KVO_EXTERN_C_END
