@@ -295,6 +295,21 @@ TEST_F(Defaults, TableReadBackKeepsHolesFlagsAndValues) {
   m.ms->size = size;
 }
 
+// A model read into a window whose sets still name rows of its old table: those rows move
+// to the table read, the others go with the old table.
+TEST_F(Defaults, ReadTableTakesOverTheRowsSetsStillName) {
+  UdsRow kept = Add("KEPT", "1");
+  Add("DROPPED", "2");
+  ColDomSetDefaultValue(Domain("Holder"), reinterpret_cast<intptr_t>(kept), 1, 0, 1);
+  UdsTable* incoming = DefaultsNew();
+  DefaultsAdd(incoming, kvostr_dup("READ"), kvostr_dup("3"), nullptr, 0, 0);
+  DefaultsAdopt(window, incoming);
+  table = DefaultsGet(window);
+  ASSERT_EQ(table, incoming);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"READ", "KEPT"}));
+  EXPECT_STREQ(DefaultGetServerValue(kept), "1");
+}
+
 // ---- A change of target ----
 
 class BuiltinSwap : public Defaults {
