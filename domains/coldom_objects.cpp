@@ -3,9 +3,17 @@
 // every set once it is deleted.
 #include "domains/coldom_objects.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "companions/resources/resources.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
+#include "foundation/uds_sort.h"
+#include "indexes/index_tables.h"
 #include "kelvo/dbms.h"
 #include "model/att_column.h"
 #include "model/attribute.h"
@@ -120,4 +128,40 @@ void ColDomsForgetObjectIn(HWND window, intptr_t object, int32_t id) {
 
 void ColDomsForgetObject(intptr_t object, int32_t id) {
   ColDomsForgetObjectIn(kvo_current_window(), object, id);
+}
+
+UdsTable* ColDomGetColumnReferences(int32_t id, intptr_t object, HWND window) {
+  UdsTable* list = RefListCreate();
+  if (!list || !object) return list;
+  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) {
+    if (!EntIsRealEntity(e) || !TableIsPhysical(e)) continue;
+    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next)
+      if (ColumnIsPhysical(a, e) &&
+          ColDomGetHandle(AttGetColDom(a), id, nullptr, nullptr, nullptr) == object)
+        RefListAdd(list, e, a);
+  }
+  RefListSortAtts(list, false, true);
+  return list;
+}
+
+UdsTable* ColDomGetDomainReferences(int32_t id, intptr_t object, HWND window) {
+  UdsTable* list = uds_new_handle_list();
+  if (!list || !object) return list;
+  DbmsId dbms = KelvoGetDBMS(window);
+  std::vector<std::pair<std::string, ColDom*>> found;
+  ColDomsForEach(ColDomsGetIfAny(window), [&](ColDom* set) {
+    if (ColDomGetHandle(set, id, nullptr, nullptr, nullptr) != object) return true;
+    int is_copy = 0;
+    hstring name = ColDomGetDomainPhysicalName(set, dbms, nullptr, &is_copy);
+    std::string key = name ? name : "";
+    if (is_copy) mem_free(name);
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    found.emplace_back(key, set);
+    return true;
+  });
+  std::stable_sort(found.begin(), found.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& entry : found)
+    uds_handle_list_add(list, reinterpret_cast<UdsValue>(entry.second));
+  return list;
 }

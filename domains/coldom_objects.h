@@ -7,6 +7,7 @@
 
 #include "domains/coldom.h"
 #include "foundation/hstring.h"
+#include "foundation/uds.h"
 #include "kelvo/win_types.h"
 
 // 1 when a set of the table holds the object as its own value of id; *text (may be null)
@@ -26,3 +27,11 @@ inline void ColDomsForgetDefault(intptr_t object) {
   ColDomsForgetObject(object, 4);
   ColDomsForgetObject(object, 1013);
 }
+
+// The physical columns of the physical real tables of the window whose set yields the
+// object for id through the domain tree: a reference list of {table, column} rows, sorted
+// by table, then column name.
+UdsTable* ColDomGetColumnReferences(int32_t id, intptr_t object, HWND window);
+// The diagram's sets that yield the object for id: a handle list sorted by physical name
+// for the current DBMS, letter case ignored.
+UdsTable* ColDomGetDomainReferences(int32_t id, intptr_t object, HWND window);

@@ -1,21 +1,30 @@
 // The named defaults and the property values of columns and domains as outside callers
 // reach them: the default rows by handle, the default list in a runtime table, properties
 // set and cleared by their catalogue names, and the domains of a table in slot order.
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "clienttools/client.h"
 #include "dbms/builtin_defaults.h"
 #include "domains/coldom.h"
+#include "domains/coldom_objects.h"
 #include "domains/coldom_types.h"
 #include "domains/default_ddl.h"
 #include "domains/defaults.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
+#include "foundation/uds_sort.h"
+#include "indexes/index_tables.h"
 #include "kelvo/defaults.h"
 #include "model/att_column.h"
 #include "model/attribute.h"
 #include "model/entity_access.h"
+#include "model/entity_record.h"
+#include "model/lookups.h"
 #include "state/current_window.h"
 #include "state/window_props.h"
 
@@ -84,6 +93,11 @@ void check_or_warn_stand_in(ColDom*, intptr_t) {}
 // A display format of the client tool's format list, which is not kept yet.
 // stand-in: clienttools
 void format_stand_in(ColDom*, intptr_t) {}
+struct PvTable;
+// The server rule of a set as a rule handle or as its expression text: rules are not kept
+// yet, so nothing is reported.
+// stand-in: domains
+void rule_value_stand_in(PvTable*, ColDom*, intptr_t) {}
 
 }  // namespace
 
@@ -122,6 +136,16 @@ void kvoDefaultSetSPBind(HWND, UdsRow row, int bind) { DefaultSetSPBind(row, bin
 int32_t kvoDefaultsGetCount(HWND window) {
   UdsTable* table = DefaultsGet(window);
   return table ? uds_get_nrows(table) : 0;
+}
+
+UdsTable* DefaultGetColumnReferences(UdsRow row, HWND window, int server) {
+  return ColDomGetColumnReferences(server ? CDT_DEFAULT : CDT_CLIENT_INITIAL,
+                                   reinterpret_cast<intptr_t>(row), window);
+}
+
+UdsTable* DefaultGetDomainReferences(UdsRow row, HWND window, int server) {
+  return ColDomGetDomainReferences(server ? CDT_DEFAULT : CDT_CLIENT_INITIAL,
+                                   reinterpret_cast<intptr_t>(row), window);
 }
 
 UdsRow kvoFindDefaultByName(HWND window, const char* name) {
@@ -306,4 +330,222 @@ hstring kvoGetColumnDefaultText(HWND, EntityRecord* table, AttributeRecord* colu
   hstring out = text ? kvostr_dup(text + skip) : nullptr;
   mem_free(text);
   return out;
+}
+
+hstring kvoGetColDomStringValue(ColDom* set, void* attribute, void* table, DbmsId dbms,
+                                intptr_t extra, int32_t id, int* is_copy) {
+  if (is_copy) *is_copy = 0;
+  if (!set) return nullptr;
+  ColDomExpandCtx context;
+  ColDomExpandCtxInit(&context, reinterpret_cast<intptr_t>(attribute),
+                      reinterpret_cast<intptr_t>(table), dbms, set);
+  context.words[7] = extra;
+  switch (ColDomTypeUdsType(id)) {
+    case CDT_STRING:
+    case CDT_LONG_TEXT: {
+      int copy = 0;
+      hstring text = ColDomGetStringValue(set, id, &context, nullptr, nullptr, &copy);
+      if (is_copy) *is_copy = copy;
+      return text;
+    }
+    case CDT_INTEGER: {
+      // One buffer of the library: the next call overwrites it.
+      static char buffer[24];
+      int32_t value = 0;
+      if (!ColDomGetIntValue(set, id, nullptr, &value, nullptr)) return nullptr;
+      return ColDomTranslateNumToString(id, dbms, value, buffer, sizeof buffer);
+    }
+    default:
+      return nullptr;
+  }
+}
+
+intptr_t kvoColDomHandleValue(ColDom* set, int32_t id) {
+  if (!set || ColDomTypeUdsType(id) != CDT_HANDLE) return 0;
+  return ColDomGetHandle(set, id, nullptr, nullptr, nullptr);
+}
+
+namespace {
+
+// The value table of kvoDomainGetPhysicalPVs: its columns found once by name; a value for a
+// column it lacks is left out.
+struct PvTable {
+  KvoRtTable* rt;
+  int name, system, string, object, number, copy;
+  explicit PvTable(KvoRtTable* t)
+      : rt(t),
+        name(kvoRtFindColumn(t, "Name")),
+        system(kvoRtFindColumn(t, "System Name")),
+        string(kvoRtFindColumn(t, "String")),
+        object(kvoRtFindColumn(t, "Value Object")),
+        number(kvoRtFindColumn(t, "Number")),
+        copy(kvoRtFindColumn(t, "Copy")) {}
+  int row(int32_t id) {
+    int r = kvoRtAddRow(rt);
+    if (r >= 0 && name >= 0)
+      kvoRtSetValue(rt, r, name, reinterpret_cast<intptr_t>(ColDomTypeGetName(id)));
+    return r;
+  }
+  void put(int r, int col, intptr_t value) {
+    if (r >= 0 && col >= 0) kvoRtSetValue(rt, r, col, value);
+  }
+  void number_value(int32_t id, intptr_t value) { put(row(id), number, value); }
+  void object_value(int32_t id, intptr_t value) { put(row(id), object, value); }
+  void stored_text(int32_t id, const char* text) {
+    put(row(id), string, reinterpret_cast<intptr_t>(text));
+  }
+  // A new text the caller takes over: its address in "Number" (a pointer-sized cell), and
+  // "Copy" 1.
+  void new_text(int32_t id, hstring text) {
+    int r = row(id);
+    put(r, number, reinterpret_cast<intptr_t>(text));
+    put(r, copy, 1);
+  }
+};
+
+bool bindable_dbms(DbmsId dbms) { return dbms == DBMS_SQLSERVER || dbms == DBMS_SYBASE; }
+
+// A default bound as an object of its own on SQL Server and SYBASE.
+bool bound_object(UdsRow row, DbmsId dbms, int32_t version) {
+  int32_t flags = DefaultGetFlags(row);
+  return bindable_dbms(dbms) && (version == 4 || !(flags & DEF_NOT_BOUND)) &&
+         !(flags & DEF_BUILTIN);
+}
+
+}  // namespace
+
+void kvoDomainGetPhysicalPVs(HWND window, ColDom* set, KvoRtTable* rt, int physical,
+                             void* attribute, void* table, DbmsId dbms) {
+  if (!set || !rt) return;
+  PvTable pv(rt);
+  if (ColDomIsGenAsUdd(set)) pv.number_value(2006, 1);
+  if (!physical) {
+    for (int32_t i = 0, n = set->values ? uds_get_nslots(set->values) : 0; i < n; ++i) {
+      UdsRow row = uds_row_by_index(set->values, i);
+      if (!row) continue;
+      auto id = static_cast<int32_t>(row[0]);
+      if (!ColDomTypeGetName(id)) continue;
+      switch (ColDomTypeUdsType(id)) {
+        case CDT_INTEGER:
+          pv.number_value(id, row[1]);
+          break;
+        case CDT_STRING:
+        case CDT_LONG_TEXT:
+          pv.stored_text(id, reinterpret_cast<const char*>(row[1]));
+          break;
+        default:
+          pv.object_value(id, row[1]);
+      }
+    }
+    return;
+  }
+  int32_t version = KelvoGetDBMSVersion(window);
+  bool local = set->kind == COLDOM_LOCAL;
+  auto* att = static_cast<AttributeRecord*>(attribute);
+  bool view_column = att && att->key_kind == 20;
+  for (int32_t id = db_coldom_type_iterator(0); id; id = db_coldom_type_iterator(id)) {
+    if (id == 24 && !view_column) continue;
+    if (view_column && !ColDomTypeIsForViewColumns(id)) continue;
+    if (id == 1 || id == 2 || id == 5) continue;
+    if (!ColDomTypeIsUsedByDBMS(id, dbms)) continue;
+    if (!local && !ColDomTypeIsUsedByUdds(id, dbms)) continue;
+    switch (ColDomTypeUdsType(id)) {
+      case CDT_INTEGER: {
+        int32_t value = 0;
+        if (ColDomGetIntValue(set, id, nullptr, &value, nullptr)) pv.number_value(id, value);
+        break;
+      }
+      case CDT_STRING:
+      case CDT_LONG_TEXT: {
+        intptr_t own = 0;
+        if (set->values && ColDomValuesFindRow(set->values, id, &own) && own) {
+          pv.stored_text(id == CDT_COMMENT          ? 26
+                         : id == CDT_DOMAIN_COMMENT ? 28
+                                                    : id,
+                         reinterpret_cast<const char*>(own));
+          break;
+        }
+        ColDomExpandCtx context;
+        ColDomExpandCtxInit(&context, reinterpret_cast<intptr_t>(attribute),
+                            reinterpret_cast<intptr_t>(table), dbms, set);
+        int copy = 0;
+        hstring text = ColDomGetStringValue(set, id, &context, nullptr, nullptr, &copy);
+        if (!text) break;
+        if (!copy) text = kvostr_dup(text);
+        pv.new_text(id == CDT_COMMENT ? 26 : id == CDT_DOMAIN_COMMENT ? 28 : id, text);
+        break;
+      }
+      case CDT_HANDLE: {
+        intptr_t handle = ColDomGetHandle(set, id, nullptr, nullptr, nullptr);
+        if (!handle) break;
+        if (id == CDT_DEFAULT) {
+          auto row = reinterpret_cast<UdsRow>(handle);
+          if (bound_object(row, dbms, version))
+            pv.object_value(id, handle);
+          else if (local && DefaultGetServerValue(row))
+            pv.stored_text(21, DefaultGetServerValue(row));
+          break;
+        }
+        if (id == CDT_VALIDATION) {
+          rule_value_stand_in(&pv, set, handle);
+          break;
+        }
+        pv.object_value(id, handle);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+UdsTable* DiagramGetDomainList(HWND, int logical, int with_builtins, int sort) {
+  HWND window = kvo_current_window();
+  ColDoms* sets = ColDomsGetIfAny(window);
+  DbmsId dbms = KelvoGetDBMS(window);
+  std::vector<std::pair<std::string, ColDom*>> found;
+  ColDomsForEach(sets, [&](ColDom* set) {
+    intptr_t name = 0;
+    if (!set->values || !ColDomValuesFindRow(set->values, CDT_DOMAIN_NAME, &name) || !name)
+      return true;
+    if (logical && ColDomGetBool(set, CDT_PHYSICAL_ONLY, nullptr)) return true;
+    if (!with_builtins &&
+        (set->kind == COLDOM_DEFAULT || (set->kind >= COLDOM_STRING && set->kind <= COLDOM_BLOB)))
+      return true;
+    std::string key;
+    if (logical) {
+      key = reinterpret_cast<const char*>(name);
+    } else {
+      int copy = 0;
+      hstring physical = ColDomGetDomainPhysicalName(set, dbms, nullptr, &copy);
+      key = physical ? physical : "";
+      if (copy) mem_free(physical);
+    }
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    found.emplace_back(key, set);
+    return true;
+  });
+  if (sort)
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+  UdsTable* list = uds_new_handle_list();
+  for (const auto& entry : found)
+    uds_handle_list_add(list, reinterpret_cast<UdsValue>(entry.second));
+  return list;
+}
+
+UdsTable* DomainGetAttributeReferences(ColDom* domain, HWND window, int logical) {
+  UdsTable* list = RefListCreate();
+  if (!list || !domain) return list;
+  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) {
+    if (!EntIsRealEntity(e) || (logical ? !EntityIsLogical(e) : !TableIsPhysical(e))) continue;
+    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) {
+      bool based =
+          logical ? AttributeIsLogical(a, e) && ColDomGetLogicalDomain(AttGetColDom(a)) == domain
+                  : ColumnIsPhysical(a, e) && AttGetDomainColDom(a, true) == domain;
+      if (based) RefListAdd(list, e, a);
+    }
+  }
+  RefListSortAtts(list, false, true);
+  return list;
 }

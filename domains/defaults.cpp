@@ -4,10 +4,12 @@
 #include "domains/defaults.h"
 
 #include <cstring>
+#include <unordered_set>
 
 #include "clienttools/client.h"
 #include "companions/resources/resources.h"
 #include "dbms/builtin_defaults.h"
+#include "domains/coldom.h"
 #include "domains/coldom_objects.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
@@ -15,6 +17,9 @@
 #include "foundation/uds_stream.h"
 #include "indexes/udp_list.h"
 #include "kelvo/udp.h"
+#include "model/entity_access.h"
+#include "model/entity_record.h"
+#include "model/lookups.h"
 #include "model/model_hooks.h"
 #include "state/current_window.h"
 #include "state/window_props.h"
@@ -428,4 +433,32 @@ UdsRow DefaultRefRead(UdsStream* s) {
   uint16_t raw = 0xFFFF;
   if (!udsio_read_u16(s, &raw)) return nullptr;
   return DefaultRefResolve(static_cast<int16_t>(raw));
+}
+
+void DefaultsAdopt(HWND window, UdsTable* incoming) {
+  UdsTable* old = DefaultsGet(window);
+  if (!window || old == incoming) return;
+  if (old && incoming && uds_get_nrows(old) > 0) {
+    // Records kept from before the load may hold rows of the old table: those rows move
+    // over, so that no set is left pointing at a freed row.
+    std::unordered_set<UdsValue> used;
+    auto gather = [&](ColDoms* sets) {
+      ColDomsForEach(sets, [&](ColDom* set) {
+        intptr_t value = 0;
+        for (int32_t id : {4, 1013})
+          if (set->values && ColDomValuesFindRow(set->values, id, &value) && value)
+            used.insert(static_cast<UdsValue>(value));
+        return true;
+      });
+    };
+    gather(ColDomsGetIfAny(window));
+    for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
+      if (EntIsRealEntity(e)) gather(TableGetColDomsIfAny(e));
+    for (int32_t i = 0, n = uds_get_nslots(old); i < n && !used.empty(); ++i) {
+      UdsRow row = uds_row_by_index(old, i);
+      if (row && used.count(reinterpret_cast<UdsValue>(row))) uds_transfer_row(old, incoming, row);
+    }
+  }
+  DefaultsFree(window);
+  SetWindowProp(window, kPropDefaults, reinterpret_cast<intptr_t>(incoming));
 }

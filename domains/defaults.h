@@ -45,6 +45,9 @@ UdsTable* DefaultsGet(HWND window);
 UdsTable* DefaultsGetOrMake(HWND window);
 // Deletes the window's table and clears the property.
 void DefaultsFree(HWND window);
+// Makes incoming the window's table after a model was read; the rows of the old table that
+// sets of the window still name move over first.
+void DefaultsAdopt(HWND window, UdsTable* incoming);
 // Takes both strings (released when not stored). With check_duplicate a row of that name
 // (letter case ignored) is answered instead; *created (may be null) tells which.
 UdsRow DefaultsAdd(UdsTable* table, hstring name, hstring server, uint16_t* created, int sort,

@@ -397,10 +397,7 @@ void KV1PendingApply(HWND window) {
   // The picture library goes in once the window's old sets are gone (only rows that the
   // records kept still use move over) and before a default domain takes its icon from it.
   if (g_pending_coldoms) ColDomsSet(window, g_pending_coldoms);
-  if (g_pending_defaults) {
-    DefaultsFree(window);
-    SetWindowProp(window, kPropDefaults, reinterpret_cast<intptr_t>(g_pending_defaults));
-  }
+  if (g_pending_defaults) DefaultsAdopt(window, g_pending_defaults);
   g_pending_defaults = nullptr;
   DefaultsSetStreamTable(nullptr);
   if (g_bitmaps_read) BitmapsAdopt(window, g_pending_bitmaps);

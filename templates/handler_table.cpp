@@ -52,7 +52,7 @@ TMPL_HANDLER(trigger_footer) {
                           kPurposeTriggerFooter, objects.att, vars, context);
 }
 
-// The validation rules, valid values and named defaults of the domains.
+// The validation rules and valid values of the domains.
 // stand-in: domains
 template <int Id, bool Body>
 TMPL_HANDLER(rule_macro) {
@@ -204,15 +204,15 @@ const TmplMacroHandler TmplMacroHandlerTable[kTmplHandlerCount] = {
     tmpl_macro_entities,                // 116
     rule_macro<117, true>,              // 117
     rule_macro<118, false>,             // 118
-    rule_macro<119, true>,              // 119
-    rule_macro<120, false>,             // 120
-    rule_macro<121, false>,             // 121
+    tmpl_macro_defaults,                // 119
+    tmpl_macro_default_name,            // 120
+    tmpl_macro_default_value,           // 121
     tmpl_macro_user_datatypes,          // 122
     tmpl_macro_domain_name,             // 123
     tmpl_macro_domain_datatype,         // 124
     tmpl_macro_domain_null,             // 125
     rule_macro<126, false>,             // 126
-    rule_macro<127, false>,             // 127
+    tmpl_macro_domain_server_default,   // 127
     tmpl_macro_domain_def,              // 128
     tmpl_macro_att_domain,              // 129
     tmpl_macro_choose,                  // 130

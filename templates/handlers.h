@@ -33,6 +33,12 @@ TMPL_HANDLER(tmpl_macro_key_group);        // 136
 TMPL_HANDLER(tmpl_macro_key_type);         // 147
 TMPL_HANDLER(tmpl_macro_att_phys_domain);  // 163
 
+// Named defaults (handlers_defaults.cpp).
+TMPL_HANDLER(tmpl_macro_defaults);               // 119
+TMPL_HANDLER(tmpl_macro_default_name);           // 120
+TMPL_HANDLER(tmpl_macro_default_value);          // 121
+TMPL_HANDLER(tmpl_macro_domain_server_default);  // 127
+
 // Comparison, logic, arithmetic, text and datatype macros.
 TMPL_HANDLER(tmpl_macro_equal);              // 56
 TMPL_HANDLER(tmpl_macro_differ);             // 57, 58

@@ -2,12 +2,14 @@
 // "<default>" cannot be removed and a domain left without parent goes under it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "diagram/diagram_window_fixture.h"
 #include "domains/coldom.h"
 #include "foundation/memory.h"
+#include "kelvo/defaults.h"
 #include "kelvo/diagram_state.h"
 #include "model/property_sets.h"
 #include "state/current_window.h"
@@ -110,6 +112,31 @@ TEST_F(ColDomSort, DefaultCannotBeRemovedAndRepairGivesOrphansIt) {
   EXPECT_EQ(ColDomsRepair(window), 0);
   EXPECT_EQ(orphan->parent, fallback);
   EXPECT_EQ(ColDomsRepair(window), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ColDomSort, DomainListLeavesOutBuiltinsAndPhysicalOnlyOnes) {
+  Domain("Zeta", nullptr, "A_PHYS");
+  ColDom* hidden = Domain("Hidden", nullptr);
+  ColDomSetBool(hidden, CDT_PHYSICAL_ONLY, 'Y');
+  Domain("alpha", nullptr, "Z_PHYS");
+  auto names = [](UdsTable* list) {
+    std::vector<std::string> out;
+    for (int32_t i = 0; i < uds_get_nslots(list); ++i)
+      if (UdsRow row = uds_row_by_index(list, i))
+        out.push_back(ColDomStringRef(reinterpret_cast<ColDom*>(row[0]), CDT_DOMAIN_NAME));
+    uds_delete(list);
+    return out;
+  };
+  EXPECT_EQ(names(DiagramGetDomainList(window, 1, 0, 1)),
+            (std::vector<std::string>{"alpha", "Zeta"}));
+  EXPECT_EQ(names(DiagramGetDomainList(window, 0, 0, 1)),
+            (std::vector<std::string>{"Zeta", "Hidden", "alpha"}));
+  std::vector<std::string> all = names(DiagramGetDomainList(window, 0, 1, 0));
+  EXPECT_NE(std::find(all.begin(), all.end(), "<default>"), all.end());
 }
 
 }  // namespace

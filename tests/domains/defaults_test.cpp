@@ -177,6 +177,11 @@ TEST_F(Defaults, DomainDefaultTextsMakeOneDefaultPerValue) {
   intptr_t own = 0;
   ASSERT_TRUE(ColDomValuesFindRow(named->values, CDT_DOMAIN_NAME, &own));
   EXPECT_STREQ(reinterpret_cast<const char*>(own), "Renamed");
+  int is_copy = 9;
+  hstring read =
+      kvoGetColDomStringValue(named, nullptr, nullptr, DBMS_ORACLE, 0, CDT_DOMAIN_NAME, &is_copy);
+  EXPECT_STREQ(read, "Renamed");
+  EXPECT_EQ(is_copy, 0);  // the stored text itself
   kvoSetDomainPV(window, named, "Name", reinterpret_cast<intptr_t>("x"), nullptr, nullptr,
                  DBMS_ORACLE);  // no catalogue record: nothing
   EXPECT_FALSE(ColDomValuesFindRow(named->values, CDT_FIELD_NAME, &own));
@@ -211,6 +216,16 @@ TEST_F(Defaults, DeleteDetachesTheDefaultFromEverySet) {
   EXPECT_EQ(DefaultIsUsed(zero, &names), 1);
   EXPECT_STREQ(names, "Domain 'A'");
   mem_free(names);
+  // A holds it on both sides, B as its client initial value only.
+  for (int server : {1, 0}) {
+    UdsTable* holders = DefaultGetDomainReferences(zero, window, server);
+    ASSERT_EQ(uds_get_nrows(holders), server ? 1 : 2) << server;
+    EXPECT_EQ(reinterpret_cast<ColDom*>(uds_row_by_index(holders, 0)[0]), a);
+    if (!server) {
+      EXPECT_EQ(reinterpret_cast<ColDom*>(uds_row_by_index(holders, 1)[0]), b);
+    }
+    uds_delete(holders);
+  }
   kvoDeleteDefault(window, zero);
   EXPECT_EQ(uds_get_nrows(table), 0);
   for (ColDom* set : {a, b}) {
@@ -278,6 +293,21 @@ TEST_F(Defaults, TableReadBackKeepsHolesFlagsAndValues) {
   m.ms->size = size / 2;
   EXPECT_EQ(DefaultsRead(m.Reader()), nullptr);
   m.ms->size = size;
+}
+
+// A model read into a window whose sets still name rows of its old table: those rows move
+// to the table read, the others go with the old table.
+TEST_F(Defaults, ReadTableTakesOverTheRowsSetsStillName) {
+  UdsRow kept = Add("KEPT", "1");
+  Add("DROPPED", "2");
+  ColDomSetDefaultValue(Domain("Holder"), reinterpret_cast<intptr_t>(kept), 1, 0, 1);
+  UdsTable* incoming = DefaultsNew();
+  DefaultsAdd(incoming, kvostr_dup("READ"), kvostr_dup("3"), nullptr, 0, 0);
+  DefaultsAdopt(window, incoming);
+  table = DefaultsGet(window);
+  ASSERT_EQ(table, incoming);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"READ", "KEPT"}));
+  EXPECT_STREQ(DefaultGetServerValue(kept), "1");
 }
 
 // ---- A change of target ----
@@ -362,6 +392,81 @@ TEST_F(BuiltinSwap, LogicalListLeavesOutUnusedBuiltinsOfTheTarget) {
   kvoRtDelete(rt);
   EXPECT_EQ(uds_get_nrows(table), 4);     // the built-ins are back
   EXPECT_EQ(Find("USER", "USER"), user);  // a used one stays the row its users name
+}
+
+}  // namespace
+
+namespace {
+
+class PhysicalValues : public Defaults {
+ protected:
+  struct Row {
+    std::string name, string;
+    intptr_t object = 0, number = 0, copy = 0;
+  };
+  std::vector<Row> Values(ColDom* set, int physical, DbmsId dbms) {
+    KvoRtTable* rt = kvoRtCreate("values");
+    const char* names[] = {"Name", "System Name", "String", "Value Object", "Number", "Copy"};
+    int types[] = {KVO_RT_TEXT,   KVO_RT_TEXT,   KVO_RT_TEXT,
+                   KVO_RT_OBJECT, KVO_RT_NUMBER, KVO_RT_NUMBER};
+    for (int i = 0; i < 6; ++i) kvoRtAddColumn(rt, names[i], types[i]);
+    kvoDomainGetPhysicalPVs(window, set, rt, physical, nullptr, nullptr, dbms);
+    std::vector<Row> rows;
+    for (int r = 0; r < kvoRtRowCount(rt); ++r) {
+      Row row;
+      auto text = [&](int c) {
+        auto v = reinterpret_cast<const char*>(kvoRtGetValue(rt, r, c));
+        return std::string(v ? v : "");
+      };
+      row.name = text(0);
+      row.string = text(2);
+      row.object = kvoRtGetValue(rt, r, 3);
+      row.number = kvoRtGetValue(rt, r, 4);
+      row.copy = kvoRtGetValue(rt, r, 5);
+      if (row.copy) {
+        row.string = reinterpret_cast<const char*>(row.number);
+        mem_free(reinterpret_cast<void*>(row.number));  // the caller's to free
+      }
+      rows.push_back(row);
+    }
+    kvoRtDelete(rt);
+    return rows;
+  }
+  static const Row* Named(const std::vector<Row>& rows, const std::string& name) {
+    for (const Row& r : rows)
+      if (r.name == name) return &r;
+    return nullptr;
+  }
+};
+
+// A bound default is handed over as the object itself; a default written as a clause, as
+// its value text under "Default".
+TEST_F(PhysicalValues, DefaultsAreObjectsOrTextsByHowTheyAreWritten) {
+  UdsRow zero = Add("ZERO", "0");
+  ColDom* set = Domain("Money");
+  ColDomSetDefaultValue(set, reinterpret_cast<intptr_t>(zero), 1, 0, 1);
+  ColDomSetStringValue(set, CDT_DATATYPE, "NUMBER(10,2)", true, false);
+  std::vector<Row> own = Values(set, 0, DBMS_SQLSERVER);
+  const Row* handle = Named(own, ColDomTypeGetName(CDT_DEFAULT));
+  ASSERT_NE(handle, nullptr);
+  EXPECT_EQ(handle->object, reinterpret_cast<intptr_t>(zero));
+  KelvoSetDBMS(window, DBMS_SQLSERVER);
+  KelvoSetDBMSVersion(window, 6);
+  std::vector<Row> bound = Values(set, 1, DBMS_SQLSERVER);
+  ASSERT_NE(Named(bound, ColDomTypeGetName(CDT_DEFAULT)), nullptr);
+  EXPECT_EQ(Named(bound, ColDomTypeGetName(CDT_DEFAULT))->object, reinterpret_cast<intptr_t>(zero));
+  // A domain reports no clause text; a column's own set does.
+  DefaultSetSPBind(zero, 0);
+  EXPECT_EQ(Named(Values(set, 1, DBMS_SQLSERVER), "Default"), nullptr);
+  ColDom* column = ColDomNewOverride(ColDomsGet(window));
+  ASSERT_NE(column, nullptr);
+  ColDomLinkParent(column, set);
+  std::vector<Row> values = Values(column, 1, DBMS_SQLSERVER);
+  const Row* clause = Named(values, "Default");
+  ASSERT_NE(clause, nullptr);
+  EXPECT_EQ(clause->string, "0");
+  EXPECT_EQ(clause->copy, 0);  // the default's own text
+  ColDomsRemove(ColDomsGet(window), column);
 }
 
 }  // namespace
