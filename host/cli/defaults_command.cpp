@@ -58,29 +58,29 @@ int parse(int argc, char** argv, Options* o) {
       if (!*text || *end || o->version < 0 || o->version > 99)
         return kvo_cli::usage_error(std::string("bad version: ") + text + " (0 to 99)");
     } else if (arg == "--default") {
-      std::string spec = argv[++i];
+      std::string given = argv[++i];
       NewDefault d;
-      size_t eq = spec.find('=');
+      size_t eq = given.find('=');
       if (eq == std::string::npos || eq == 0)
-        return kvo_cli::usage_error("--default takes NAME=VALUE[,bound]: " + spec);
-      d.name = spec.substr(0, eq);
-      d.value = spec.substr(eq + 1);
+        return kvo_cli::usage_error("--default takes NAME=VALUE[,bound]: " + given);
+      d.name = given.substr(0, eq);
+      d.value = given.substr(eq + 1);
       const std::string bound = ",bound";
       if (d.value.size() >= bound.size() &&
           d.value.compare(d.value.size() - bound.size(), bound.size(), bound) == 0) {
         d.bound = true;
         d.value.erase(d.value.size() - bound.size());
       }
-      if (d.value.empty()) return kvo_cli::usage_error("--default gives no value: " + spec);
+      if (d.value.empty()) return kvo_cli::usage_error("--default gives no value: " + given);
       o->defaults.push_back(d);
     } else if (arg == "--column") {
-      std::string spec = argv[++i];
-      size_t dot = spec.find('.'), eq = spec.find('=');
+      std::string given = argv[++i];
+      size_t dot = given.find('.'), eq = given.find('=');
       if (dot == std::string::npos || eq == std::string::npos || dot == 0 || eq < dot + 2 ||
-          eq + 1 == spec.size())
-        return kvo_cli::usage_error("--column takes TABLE.COLUMN=NAME: " + spec);
+          eq + 1 == given.size())
+        return kvo_cli::usage_error("--column takes TABLE.COLUMN=NAME: " + given);
       o->columns.push_back(
-          {spec.substr(0, dot), spec.substr(dot + 1, eq - dot - 1), spec.substr(eq + 1)});
+          {given.substr(0, dot), given.substr(dot + 1, eq - dot - 1), given.substr(eq + 1)});
     } else if (arg == "--save") {
       if (o->save) return kvo_cli::usage_error("--save given twice");
       o->save = argv[++i];
