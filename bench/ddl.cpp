@@ -2,7 +2,8 @@
 // 1,000 and 10,000 tables for ORACLE: the whole script as one text and written into a
 // script file; beside a baseline that builds the same text with std::string in the same
 // run. Each row gives its time per column ("per_column"), which must stay under 1 µs and
-// must not grow with the model. The text and file rows time the runs of a model whose
+// must not grow with the model; RI triggers are left out (they have a benchmark of their
+// own). The text and file rows time the runs of a model whose
 // index derivations have settled; a row of its own times the first two runs.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -52,6 +53,9 @@ class GeneratedDiagram {
     KelvoSetWindowProp(window_, 55, 7);
     ok_ = KelvoBuildGeneratedModel(window_, tables) == 1;
     SchemaGenOptionsSetDefaults();
+    // Tables, columns and keys alone: the RI triggers of the default options have a
+    // benchmark of their own beside the scripts without them.
+    SchemaGenSetOption(SGO_TRIGGERS, 0);
   }
   ~GeneratedDiagram() {
     ModelFree(window_);
