@@ -11,20 +11,27 @@
 #include <unordered_map>
 #include <vector>
 
+#include "clienttools/client.h"
 #include "companions/resources/resources.h"
+#include "diagram/lifecycle_neighbours.h"
+#include "domains/coldom.h"
+#include "domains/coldoms.h"
 #include "foundation/memory.h"
 #include "foundation/message_box.h"
 #include "kelvo/reset.h"
 #include "kelvo/win_msgbox.h"
+#include "kelvo/win_window.h"
 #include "model/id_counters.h"
 #include "model/lookups.h"
 #include "model/model_delete.h"
 #include "model/model_records.h"
 #include "persist/kv1_format.h"
 #include "persist/model_file.h"
+#include "reverse/sync.h"
 #include "state/current_window.h"
 #include "state/diagram_services.h"
 #include "state/window_props.h"
+#include "templates/templates.h"
 
 namespace {
 
@@ -220,12 +227,39 @@ int SaveAsFilterIndex(int radio) {
 }
 
 void DiagramResetForNewModel(HWND window) {
+  // The model and its counters.
   ModelDeleteAllEntities(window);
   ModelResetIdCounters(window);
+  // Empty validation rules and defaults.
+  ValidRulesFree(window);
+  SetWindowProp(window, 122, reinterpret_cast<intptr_t>(ValidRulesNew()));
+  DefaultsFree(window);
+  SetWindowProp(window, 124, reinterpret_cast<intptr_t>(DefaultsNew()));
+  // The templates the model held.
+  TrgTmplsInit(window);
+  SPTmplsDetach(window);
+  TppTmplsDetach(window);
+  // Empty formats, data rules and styles; the synchronisation types as they were; a new
+  // property-set table with its default domains.
+  PBFormatsSet(window, PBFormatsNew());
+  DataRulesSet(window, DataRulesNew());
+  PBStylesSet(window, PBStylesNew());
+  kvoResetSynchTypeUds(0);
+  ColDomsSet(window, ColDomsNew());
+  if (ColDoms* sets = ColDomsGetIfAny(window)) ColDomsCreateDefaultDomain(sets, window);
+  // Nothing selected, the window drawn again, no text.
+  SetWindowProp(window, 20, 0);
+  SetWindowProp(window, 22, -1);
+  InvalidateRect(window, nullptr, TRUE);
+  SetWindowText(window, "");
+  // No file, no default placement.
   mem_free(reinterpret_cast<void*>(GetWindowProp(window, 24)));
   SetWindowProp(window, 24, 0);
   SetWindowProp(window, 58, 0);
+  // The untitled title and the client tool's built-in defaults.
   DiagramSetCaption(window, nullptr);
+  if (UdsTable* defaults = reinterpret_cast<UdsTable*>(GetWindowProp(window, 124)))
+    if (KelvoGetClient(window) == 1) DefaultsAddBuiltins(defaults);
 }
 
 const char* FileGetLockedPath(HWND window) {
