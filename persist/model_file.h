@@ -82,6 +82,12 @@ char* FileReleaseLock(HWND window);
 // The path of the model file the window holds read-only (K54), null when none.
 const char* FileGetLockedPath(HWND window);
 
+// The open dialog's check of a chosen model or template name (kinds 0 and 5): a name
+// without extension gets the one in the parentheses of the file type chosen (filter entry
+// filter_index, 1-based, of the NUL-separated filter); folders and patterns stay as they are.
+std::string FileOpenHook(int kind, const std::string& filter, DWORD filter_index,
+                         const std::string& name);
+
 // The model Save As dialog: the chosen radio (4012 .. 4016) or 0 on Cancel. On OK the
 // window's file name holds the chosen name and bit 0x800000 of W140 says whether the
 // previous version is to be written.

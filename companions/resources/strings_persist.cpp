@@ -9,9 +9,14 @@ const ResString kRows[] = {
     {45, "The file is read-only. Open it anyway?"},
     {46, "The file is read-only and cannot be written: "},
     {58, "Model files (*.KV1)|*.KV1|"},
+    {89, "Bitmaps (*.BMP)|*.BMP|"},
+    {191, "Process model files (*.MPS)|*.MPS|"},
+    {192, "SQL scripts (*.SQL)|*.SQL|"},
     {100, "The model file is read-only; changes cannot be saved to it. Open it anyway? "},
     {193, "Dictionary text files (*.KVX)|*.KVX|"},
     {196, "Model files, previous version (*.KV1)|*.KV1|"},
+    {618, "PowerBuilder libraries (*.PBL)|*.PBL|"},
+    {619, "Choose a PowerBuilder library"},
     {2566, "The model file cannot be opened for writing: "},
     {2567, "The model file %s could not be written completely (%lu bytes were written)."},
     {2570, "The file "},
@@ -28,9 +33,13 @@ const ResString kRows[] = {
     {2723, "The model file cannot be opened: "},
     {2724, "The name of a dropped file is longer than 256 characters; it was not opened: "},
     {2989, "All files (*.*)|*.*|"},
+    {2990, "Progress schema files (*.DF)|*.DF|"},
+    {2991, "Process-model exchange files (*.DQX)|*.DQX|"},
     {3111, "Template files (*.KVT)|*.KVT|"},
     {3112, "The template file does not exist: "},
     {3115, "Save the model in the previous version's format?"},
+    {3131, "Access databases (*.MDB)|*.MDB|"},
+    {3132, "Export files (*.ZAX)|*.ZAX|"},
 };
 
 const ResStringTable kTable(kRows, sizeof kRows / sizeof kRows[0]);
