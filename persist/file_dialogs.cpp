@@ -25,6 +25,7 @@ namespace {
 constexpr size_t kFileBuffer = 356;
 constexpr int kTitleOpen = 2701, kTitleSaveAs = 2702, kAllFiles = 2989, kNotWritable = 45;
 constexpr int kPreviousQuestion = 3115;
+constexpr int kPickFilter = 84, kNoSuchFolder = 2704;
 
 char g_last_path[kFileBuffer];
 void reset_last_path() { g_last_path[0] = '\0'; }
@@ -289,3 +290,90 @@ int FileSaveAsDialog(const char* pattern, const char* title, int, HWND owner, in
 }
 
 const char* FileDialogGetLastPath(void) { return g_last_path; }
+
+void LastPathSet(const char* path) {
+  std::snprintf(g_last_path, sizeof g_last_path, "%s", path ? path : "");
+}
+
+void LastPathSetDir(const char* folder) {
+  std::string text = folder ? folder : "";
+  if (text.empty() || text.back() != '/') text += '/';
+  LastPathSet(text.c_str());
+}
+
+const char* LastPathGetDir(void) {
+  if (char* slash = std::strrchr(g_last_path, '/'))
+    slash[1] = '\0';
+  else
+    g_last_path[0] = '\0';
+  return g_last_path;
+}
+
+COLORREF DlgGrayColor(HDC dc, HBRUSH* brush) {
+  SetTextColor(dc, RGB(0, 0, 0));
+  SetBkColor(dc, RGB(0xC0, 0xC0, 0xC0));
+  if (brush) *brush = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
+  return RGB(0xC0, 0xC0, 0xC0);
+}
+
+std::string PickDirectoryHook(const std::string& typed, std::string* refused) {
+  refused->clear();
+  std::string text = typed;
+  if (text.empty() || text[0] != '/') {
+    char cwd[4096];
+    std::string here = getcwd(cwd, sizeof cwd) ? cwd : "";
+    text = text.empty() ? here : (here.empty() || here.back() == '/' ? here : here + "/") + text;
+  }
+  struct stat info;
+  size_t slash = text.find_last_of('/');
+  if (stat(text.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+    text = slash == std::string::npos ? "" : text.substr(0, slash);
+  } else if (slash != std::string::npos && text.find('*', slash) != std::string::npos) {
+    text = text.substr(0, slash);
+  }
+  if (text.empty()) text = "/";
+  if (stat(text.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    *refused = typed;
+    return "";
+  }
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  return text;
+}
+
+int PickDirectory(HWND window, char* buffer, size_t size) {
+  if (!buffer || size == 0) return 0;
+  std::string title = buffer;
+  std::string filter = build_filter({kPickFilter, kAllFiles});
+  char file[kFileBuffer] = {};
+  OPENFILENAME ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = window;
+  ofn.lpstrFilter = filter.c_str();
+  ofn.nFilterIndex = 1;
+  ofn.lpstrFile = file;
+  ofn.nMaxFile = sizeof file;
+  ofn.lpstrTitle = title.c_str();
+  ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOVALIDATE;
+  constexpr int kAttempts = 8;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    if (!GetOpenFileName(&ofn)) return 0;
+    std::string refused;
+    std::string folder = PickDirectoryHook(file, &refused);
+    if (folder.empty()) {
+      const char* form = res_string(kNoSuchFolder);
+      char text[kFileBuffer + 256];
+      std::snprintf(text, sizeof text, form ? form : "%s", refused.c_str());
+      KelvoMessageBox(window, text, "Kelvo", MB_OK | MB_ICONEXCLAMATION);
+      continue;
+    }
+    if (folder.size() >= size) return 0;
+    std::snprintf(buffer, size, "%s", folder.c_str());
+    LastPathSetDir(folder.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+int kvoPickDir(HWND window, char* buffer, size_t size) {
+  return PickDirectory(window, buffer, size);
+}

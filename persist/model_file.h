@@ -97,3 +97,16 @@ int ModelSaveAsDialog(HWND window, int* archive);
 int FileSaveAsDialog(const char* pattern, const char* title, int flags, HWND owner,
                      int filter_resource, int spare);
 const char* FileDialogGetLastPath(void);
+// The last-path buffer: a path; a folder with its separator; cut to its folder and given.
+void LastPathSet(const char* path);
+void LastPathSetDir(const char* folder);
+const char* LastPathGetDir(void);
+// The grey of the dialogs' controls: black text on light grey, the stock brush in *brush.
+COLORREF DlgGrayColor(HDC dc, HBRUSH* brush);
+// The folder picker's check of what was typed: the folder it names (a file's folder, the
+// part before a pattern; relative to the current folder), or empty with *refused set to
+// the text when that names no folder.
+std::string PickDirectoryHook(const std::string& typed, std::string* refused);
+// Chooses a folder: buffer holds the title and receives the folder (no trailing separator),
+// which the last-path buffer keeps with one. 1 when a folder was chosen.
+int PickDirectory(HWND window, char* buffer, size_t size);

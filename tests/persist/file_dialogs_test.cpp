@@ -122,5 +122,43 @@ TEST_F(FileDialogs, SaveAsThePreviousVersionAsksWhetherToWriteIt) {
   }
 }
 
+TEST_F(FileDialogs, TheFolderPickerGivesTheFolderOfWhatWasTyped) {
+  std::filesystem::create_directory(Path("sub"));
+  WriteAll(Path("sub/file.txt"), Bytes{'x'});
+  struct Case {
+    const char* label;
+    std::string typed;
+    std::string folder;  // empty: refused
+  } cases[] = {
+      {"a folder", Path("sub"), Path("sub")},
+      {"an existing file", Path("sub/file.txt"), Path("sub")},
+      {"a pattern", Path("sub/*.dbf"), Path("sub")},
+      {"no such folder", Path("none/x"), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    kvoAutoClearRecord();
+    int asked = 0;
+    ui::on_file_dialog([&](KvoFileDialogView& v) {
+      if (asked++ > 0) return IDCANCEL;
+      EXPECT_STREQ(v.title, "Choose the folder");
+      std::snprintf(v.file, sizeof v.file, "%s", c.typed.c_str());
+      return IDOK;
+    });
+    char buffer[300] = "Choose the folder";
+    EXPECT_EQ(kvoPickDir(window, buffer, sizeof buffer), c.folder.empty() ? 0 : 1);
+    if (!c.folder.empty()) {
+      EXPECT_EQ(std::string(buffer), c.folder);
+      EXPECT_EQ(std::string(FileDialogGetLastPath()), c.folder + "/");
+      EXPECT_EQ(kvoAutoMessageBoxCount(), 0);
+    } else {
+      ASSERT_EQ(kvoAutoMessageBoxCount(), 1);
+      EXPECT_NE(std::string(kvoAutoMessageBoxAt(0)->text).find(c.typed), std::string::npos);
+    }
+  }
+  LastPathSet("/a/b/c.txt");
+  EXPECT_STREQ(LastPathGetDir(), "/a/b/");
+}
+
 }  // namespace
 }  // namespace persist_test
