@@ -447,7 +447,7 @@ int KV1ReadModel(HWND window, const char* path, int* changed) {
   ModelSyncRelIdCounter(window);
   ModelSyncDpoIdCounter(window);
   FontTablePostLoad(window);
-  KV1PostLoadRepairs(window, in.version);
+  KV1PostLoadRepairs(window, in.version, changed);
   g_versions[window] = in.version;
   if (dropped) {
     char text[64];

@@ -20,6 +20,8 @@ const ResString kRows[] = {
     {619, "Choose a PowerBuilder library"},
     {2566, "The model file cannot be opened for writing: "},
     {2567, "The model file %s could not be written completely (%lu bytes were written)."},
+    {2568, "Note"},
+    {2569, "Text"},
     {2570, "The file "},
     {2571, " was written by a version that cannot be read by this "},
     {2656, "The old model file could not be kept as a backup. Save without a backup?"},
