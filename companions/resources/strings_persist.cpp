@@ -20,6 +20,7 @@ const ResString kRows[] = {
     {619, "Choose a PowerBuilder library"},
     {2566, "The model file cannot be opened for writing: "},
     {2567, "The model file %s could not be written completely (%lu bytes were written)."},
+    {2266, "The role name of an attribute is in use in its entity and was dropped: "},
     {2568, "Note"},
     {2569, "Text"},
     {2570, "The file "},

@@ -548,6 +548,36 @@ TEST_F(ModelFile, HandBuiltOldFilesLoad) {
   }
 }
 
+// An old record's role name (cut at its dot) names the attribute and its base name goes;
+// without a role name the base name does.
+TEST_F(ModelFile, OldRoleNamesNameTheirAttributes) {
+  struct Case {
+    int version;
+    const char* header;
+    std::string role, base, name;
+  } cases[] = {
+      {155, "V1.55", "buyer.0", "customer", "buyer"},
+      {155, "V1.55", "", "customer", "customer"},
+      {177, "V1.77", "seller.1", "", "seller"},
+      {177, "V1.77", "", "item", "item"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.version) + " " + c.role + "/" + c.base);
+    OldFile f(c.version);
+    f.header(c.header, std::vector<uint32_t>(16, 0), {});
+    OldAttribute a{1, KEY_PRIMARY};
+    a.role = c.role;
+    a.base = c.base;
+    f.model({{1, "E", ENT_INDEPENDENT, {10, 20, 110, 80}, {a}}}, {}, 1);
+    WriteAll(Path("role.KV1"), f.bytes);
+    HWND w = MakeWindow();
+    ASSERT_EQ(Load(w, "role.KV1"), 1);
+    AttributeRecord* att = EntFirstAtt(DiagramEntityRoot(w)->next);
+    ASSERT_NE(att, nullptr);
+    EXPECT_STREQ(AttNameRef(att), c.name.c_str());
+  }
+}
+
 }  // namespace
 }  // namespace persist_test
 

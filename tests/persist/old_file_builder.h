@@ -21,6 +21,8 @@ struct OldAttribute {
   // empty: an absent table), and the default slot.
   int16_t rule = -1, default_value = -1;
   std::vector<unsigned char> candidate_rules = {};
+  // The role name and base name of the record (below 237).
+  std::string role = "", base = "";
 };
 struct OldEntity {
   int16_t id;
@@ -174,8 +176,8 @@ class OldFile {
         }
         u16(static_cast<uint16_t>(a.key_kind));
         str(a.path);
-        str("");
-        str("");
+        str(a.role);
+        str(a.base);
         str("");
         str("");
         if (v_ >= 82) str("");
