@@ -53,6 +53,11 @@ void PathSplitDirName(std::string* name, std::string* folder, const char* path);
 std::string& PathAppendName(std::string& path, const char* name);
 // A text stream for writing, or null after a message naming the path.
 FILE* FileOpenForWrite(HWND window, const char* path);
+// The overwrite question with Yes to All (dialog 16370): 6 Yes, 10 Yes to All, 7 No, 2
+// Cancel. Its layout puts the message beside the icon and the four buttons centred under
+// both, each 7 pixels from the next.
+int OverwritePrompt(HWND window, const char* message);
+void OverwritePromptLayout(HWND dialog, const char* message);
 // Asks before overwriting an existing file; the answer (IDYES or 10 Yes to All with the
 // stream open, IDNO to skip this file, IDCANCEL).
 int FileOpenForWriteAsk(const char* path, HWND window, FILE** stream, int allow_all);

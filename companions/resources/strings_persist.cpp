@@ -40,6 +40,7 @@ const ResString kRows[] = {
     {2989, "All files (*.*)|*.*|"},
     {2990, "Progress schema files (*.DF)|*.DF|"},
     {2991, "Process-model exchange files (*.DQX)|*.DQX|"},
+    {3040, "the overwrite question"},
     {3111, "Template files (*.KVT)|*.KVT|"},
     {3112, "The template file does not exist: "},
     {3115, "Save the model in the previous version's format?"},

@@ -1,8 +1,10 @@
 // The model file dialogs as the user answers them: the open dialog of each kind, a name
 // typed without extension taking the one of the file type chosen, and Save As in the
 // previous version's form.
+#include <algorithm>
 #include <cstring>
 
+#include "kelvo/win_dialog.h"
 #include "kelvo/win_msgbox.h"
 #include "persist_fixture.h"
 
@@ -158,6 +160,43 @@ TEST_F(FileDialogs, TheFolderPickerGivesTheFolderOfWhatWasTyped) {
   }
   LastPathSet("/a/b/c.txt");
   EXPECT_STREQ(LastPathGetDir(), "/a/b/");
+}
+
+TEST_F(FileDialogs, TheOverwriteQuestionCentresItsButtonsSevenPixelsApart) {
+  struct Case {
+    int button;
+    int answer;
+  } cases[] = {{IDYES, 6}, {16371, 10}, {IDNO, 7}, {IDCANCEL, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    std::vector<RECT> buttons;
+    RECT text{}, client{};
+    ui::on_dialog(16370, [&](HWND dialog) {
+      for (int id : {IDYES, 16371, IDNO, IDCANCEL}) {
+        RECT r;
+        GetWindowRect(GetDlgItem(dialog, id), &r);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+        buttons.push_back(r);
+      }
+      GetWindowRect(GetDlgItem(dialog, 16372), &text);
+      MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&text), 2);
+      GetClientRect(dialog, &client);
+      char shown[200] = {};
+      GetDlgItemText(dialog, 16372, shown, sizeof shown);
+      EXPECT_STREQ(shown, "Replace orders.sql?");
+      ui::press(dialog, c.button);
+    });
+    EXPECT_EQ(OverwritePrompt(window, "Replace orders.sql?"), c.answer);
+    ASSERT_EQ(buttons.size(), 4u);
+    for (size_t i = 1; i < buttons.size(); ++i) {
+      EXPECT_EQ(buttons[i].left - buttons[i - 1].right, 7);
+      EXPECT_EQ(buttons[i].top, buttons[0].top);
+    }
+    // Centred under the content, 15 pixels below the message.
+    int content = std::max<int>(text.right, buttons[3].right - buttons[0].left);
+    EXPECT_EQ(buttons[0].left, (content - (buttons[3].right - buttons[0].left)) / 2 + 15);
+    EXPECT_GE(buttons[0].top, text.bottom + 15);
+  }
 }
 
 }  // namespace
