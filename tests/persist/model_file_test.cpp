@@ -510,10 +510,11 @@ TEST_F(ModelFile, HandBuiltOldFilesLoad) {
   struct Case {
     int version;
     const char* header;
-  } cases[] = {{140, "V1.40"}, {155, "V1.55"}, {177, "V1.77"}};
+  } cases[] = {{140, "V1.40"}, {155, "V1.55"}, {177, "V1.77"}, {181, "V1.81"}, {185, "V1.85"}};
   for (const Case& c : cases) {
     OldFile f(c.version);
     f.header(c.header, std::vector<uint32_t>(16, 0), {});
+    f.fonts_and_colours();
     std::vector<OldEntity> entities = {
         {1, "PARENT", ENT_INDEPENDENT, {10, 20, 110, 80}, {{1, KEY_PRIMARY}}},
         {2, "CHILD", ENT_DEPENDENT, {200, 20, 300, 80}, {{2, KEY_PRIMARY}, {3, KEY_NON_KEY}}},
@@ -526,7 +527,8 @@ TEST_F(ModelFile, HandBuiltOldFilesLoad) {
     WriteAll(Path("old.KV1"), f.bytes);
     HWND w = MakeWindow();
     kvoAutoClearRecord();
-    ASSERT_EQ(Load(w, "old.KV1"), 1) << c.version;
+    ASSERT_EQ(Load(w, "old.KV1"), 1)
+        << c.version << ": " << (kvoAutoMessageBoxCount() ? kvoAutoMessageBoxAt(0)->text : "");
     EXPECT_EQ(kvoGetModelFileVersion(w), c.version);
     EXPECT_EQ(EntityNames(w), (std::vector<std::string>{"CHILD", "PARENT"})) << c.version;
     int32_t atts = 0;
@@ -544,7 +546,7 @@ TEST_F(ModelFile, HandBuiltOldFilesLoad) {
     }
     // Files without stored displays keep the boxes of their records.
     EntityRecord* parent = DiagramEntityRoot(w)->next->next;
-    EXPECT_EQ(parent->box.left, ConvertUnits(10)) << c.version;
+    EXPECT_EQ(parent->box.left, c.version >= 178 ? 10 : ConvertUnits(10)) << c.version;
   }
 }
 
