@@ -139,6 +139,13 @@ class OldFile {
   // From 179: the font table (one font, the group words) and the colour table (one colour,
   // the slot words, the custom colours and the shadow), written after the header.
   void fonts_and_colours() {
+    if (v_ >= 211) {
+      // The file information: its text, the first value, the repository words, the second
+      // value and four unchecked bytes.
+      unsigned char text[66] = {};
+      raw(text, sizeof text);
+      for (int i = 0; i < (v_ >= 228 ? 13 : 12); ++i) u32(0);
+    }
     if (v_ < 179) return;
     u16(0);  // font index 0
     for (uint32_t x : {uint32_t(-13), 0u, 0u, 0u, 400u}) u32(x);
@@ -210,6 +217,7 @@ class OldFile {
       str("");
       if (v_ >= 81) str("");
       if (v_ >= 152) id(0);
+      if (v_ >= 187) table();  // the table's own property sets: none
       for (const OldAttribute& a : e.atts) {
         id(a.name_id);
         if (v_ < 187) {
@@ -260,6 +268,7 @@ class OldFile {
       if (v_ >= 162) u32(0);
       if (v_ >= 167) table();
       if (v_ >= 180) table();  // stored-procedure templates
+      if (v_ >= 188) table();  // pre/post script templates
       if (v_ >= 168) table();
       if (v_ == 175 || v_ >= 177) {
         str("");
@@ -281,6 +290,7 @@ class OldFile {
         for (int i = 0; i < 4; ++i) u32(0);
         for (uint16_t rule : r.ri) u16(rule);
         u16(0);
+        if (v_ >= 210) u32(0);  // persistent id
         if (!r.phrase.empty()) raw(r.phrase.c_str(), r.phrase.size() + 1);
         if (v_ >= 179) {
           u16(0);
@@ -319,7 +329,15 @@ class OldFile {
       u32(0);
       u32(static_cast<uint32_t>(-1));
       if (v_ >= 184) u32(0);  // physical objects
+      if (v_ >= 187) u32(0);  // property sets
       if (v_ >= 180) u32(0);  // stored-procedure templates
+      if (v_ >= 188) u32(0);  // pre/post script templates
+    }
+    // No stored displays (a window without a view manager reads none); empty report lists.
+    if (v_ >= 186) {
+      int lists =
+          (v_ < 233 ? 5 : 1) + ((v_ >= 192 && v_ <= 209) || (v_ >= 213 && v_ <= 232)) + (v_ >= 228);
+      for (int i = 0; i < lists; ++i) u32(0);
     }
   }
 
