@@ -124,6 +124,11 @@ std::string FileOpenHook(int kind, const std::string& filter, DWORD filter_index
   return name + selected_type_extension(filter, filter_index);
 }
 
+void ModelFileSetExtension(HWND window, const char* extension) {
+  std::string name = KelvoGetFileName(window);
+  KelvoSetFileName(window, with_extension(name, extension ? extension : "").c_str());
+}
+
 int KelvoFileOpen(HWND window, int kind, char* path, size_t size, int check_writable) {
   if (!path || size == 0 || kind < 0 || kind > 6) return 0;
   const OpenKind& k = kOpenKinds[kind];
@@ -222,14 +227,14 @@ int ModelSaveAsDialog(HWND window, int* archive) {
     default:
       radio = type == 12 ? 4016 : type == 1 ? 4013 : 4012;
   }
-  name = with_extension(name, radio == 4012 ? ".KV1" : radio == 4016 ? ".KVT" : ".KVX");
+  KelvoSetFileName(window, name.c_str());
+  ModelFileSetExtension(window, radio == 4012 ? ".KV1" : radio == 4016 ? ".KVT" : ".KVX");
   bool previous = false;
   if (radio == 4012 && ofn.nFilterIndex == 2)
     previous = KelvoMessageBox(window, res_string(kPreviousQuestion), "Torvane Kelvo/KVX",
                                MB_YESNO | MB_ICONQUESTION) == IDYES;
   bits = previous ? bits | KV1_SAVE_PREVIOUS_BIT : bits & ~KV1_SAVE_PREVIOUS_BIT;
   SetWindowProp(window, 140, static_cast<intptr_t>(bits));
-  KelvoSetFileName(window, name.c_str());
   return radio;
 }
 

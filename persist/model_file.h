@@ -93,6 +93,10 @@ const char* FileGetLockedPath(HWND window);
 std::string FileOpenHook(int kind, const std::string& filter, DWORD filter_index,
                          const std::string& name);
 
+// The window's file name with its extension replaced by extension (one that already is
+// it but for letter case is kept as typed), stored back.
+void ModelFileSetExtension(HWND window, const char* extension);
+
 // The model Save As dialog: the chosen radio (4012 .. 4016) or 0 on Cancel. On OK the
 // window's file name holds the chosen name and bit 0x800000 of W140 says whether the
 // previous version is to be written.

@@ -199,5 +199,23 @@ TEST_F(FileDialogs, TheOverwriteQuestionCentresItsButtonsSevenPixelsApart) {
   }
 }
 
+TEST_F(FileDialogs, TheFileNameTakesTheExtensionOfItsForm) {
+  struct Case {
+    const char* name;
+    const char* ext;
+    const char* result;
+  } cases[] = {
+      {"/m/orders", ".KV1", "/m/orders.KV1"},
+      {"/m/orders.kvx", ".KV1", "/m/orders.KV1"},
+      {"/m/orders.kv1", ".KV1", "/m/orders.kv1"},  // the user's spelling of the same
+      {"/m.d/orders", ".KVT", "/m.d/orders.KVT"},
+  };
+  for (const Case& c : cases) {
+    KelvoSetFileName(window, c.name);
+    ModelFileSetExtension(window, c.ext);
+    EXPECT_STREQ(KelvoGetFileName(window), c.result) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace persist_test

@@ -106,8 +106,9 @@ TEST_F(FileDrop, DroppedFilesOpenInTurnAndALongerNameIsRefused) {
     EXPECT_EQ(EntityCount(target), c.entities);
     EXPECT_EQ(FileDropInProgress(), 0);
     ASSERT_EQ(kvoAutoMessageBoxCount(), c.messages);
-    if (c.messages)
+    if (c.messages) {
       EXPECT_NE(std::string(kvoAutoMessageBoxAt(0)->text).find(longer), std::string::npos);
+    }
     mem_free(FileReleaseLock(target));
   }
 }
@@ -131,10 +132,11 @@ TEST(PathOperations, NamesSplitAndExtensionsAsTheDialogsUseThem) {
     EXPECT_EQ(name, c.name) << c.path;
     EXPECT_EQ(folder, c.folder) << c.path;
     const char* ext = FileExtOf(c.path);
-    if (c.ext)
+    if (c.ext) {
       EXPECT_STREQ(ext, c.ext) << c.path;
-    else
+    } else {
       EXPECT_EQ(ext, nullptr) << c.path;
+    }
   }
   std::string path = "/m";
   EXPECT_EQ(PathAppendName(path, "x.kv1"), "/m/x.kv1");
