@@ -34,6 +34,12 @@ extern const Kv1NumericProp KV1NumericPropIds[KV1NumericPropCount];
 constexpr int KV1StringPropCount = 11;
 extern const uint16_t KV1StringPropIds[KV1StringPropCount];
 
+// The DBMS a model stored with a DBMS it cannot keep is read with (a substitution records
+// the stored one in K18 and sets bit 1 of K19 when the datatypes must be mapped), and the
+// mapping of its datatypes after the load.
+int32_t DbmsSubstituteOnLoad(HWND window, int32_t dbms);
+void DbmsMapDatatypesAfterLoad(HWND window);
+
 // The header sequence, items 1 to 24 of the file order; the version written (241) or 0.
 int32_t KV1WriteHeader(HWND window, intptr_t file);
 // Reads items 1 to 24; the version, or 0 after a refusal or a failed read (the message
@@ -43,6 +49,8 @@ int32_t KV1ReadHeader(HWND window, Kv1In* in, UdsStream* s);
 // The string properties and notes list a header read holds back until the load is
 // complete: installed in the window, or dropped after a failure.
 void KV1PendingApply(HWND window);
+// The notes list with its two columns (note number, note text); null stays null.
+UdsTable* NotesListEnsureColumns(UdsTable* list);
 void KV1PendingDrop(void);
 // The diagram's property-set table of the load under way (null when the file has none).
 struct ColDoms;
@@ -80,10 +88,11 @@ bool ModelIdCountersRead(Kv1In* in, HWND window);
 void ModelIdCountersSync(HWND window);
 
 // The repairs after a whole file has been read and installed (the installed model of a
-// file of the version given): migrated attributes linked to their relationships, the
+// file of the version given; *changed set when they changed the model): migrated
+// attributes linked to their relationships, the datatypes mapped after a DBMS substitution, the
 // default domain made again, every table's derived indexes, the DBMS's datatype table,
 // and before 232 the built-in domain kinds and datatypes and the associative tables.
-void KV1PostLoadRepairs(HWND window, int32_t version);
+void KV1PostLoadRepairs(HWND window, int32_t version, int* changed);
 void ModelLinkMigratedAtts(HWND window);
 void SubjectAreasPostLoad(HWND window);
 struct ColDom;

@@ -8,6 +8,7 @@
 #include "clienttools/client.h"
 #include "companions/resources/resources.h"
 #include "dbms/epp.h"
+#include "diagram/lifecycle_neighbours.h"
 #include "domains/coldom.h"
 #include "domains/coldom_file.h"
 #include "domains/coldom_file_old.h"
@@ -31,6 +32,16 @@
 #include "state/diagram_services.h"
 #include "state/file_record.h"
 #include "state/window_props.h"
+#include "templates/templates.h"
+
+// stand-in: dbms
+int32_t DbmsSubstituteOnLoad(HWND window, int32_t dbms) {
+  (void)window;
+  return dbms;  // no choice is offered: the stored DBMS stays, and nothing is to be mapped
+}
+
+// stand-in: dbms
+void DbmsMapDatatypesAfterLoad(HWND window) { (void)window; }
 
 namespace {
 
@@ -105,8 +116,13 @@ void KV1SetNumericProp(HWND window, int id, intptr_t value, int32_t version) {
       return;
     }
     case 98:
+      // The stored DBMS; a model that the repository target holds to one DBMS and was
+      // stored with another asks for a replacement.
       KelvoSetWindowProp(window, 18, 0);
+      if (KelvoGetWindowProp(window, 31) == 51 && value != 174)
+        value = DbmsSubstituteOnLoad(window, static_cast<int32_t>(value));
       SetWindowProp(window, 98, value);
+      TrgTmplsReloadBuiltins(window);
       return;
     default:
       SetWindowProp(window, id, value);
@@ -385,13 +401,30 @@ bool read_sections(HWND window, Kv1In* in, UdsStream* s) {
 
 }  // namespace
 
+UdsTable* NotesListEnsureColumns(UdsTable* list) {
+  // A list is made only once the window's end frees it (the model's notes owner); until
+  // then a file without one leaves none.
+  if (!list) return nullptr;
+  // The note number and the note text, named by their resource texts.
+  const struct {
+    uint16_t type;
+    int name;
+  } columns[2] = {{UDS_INT, 2568}, {UDS_STRING, 2569}};
+  for (int c = uds_get_ncols(list); c < 2; ++c)
+    uds_add_col(list, columns[c].type, kvostr_dup_opt(res_string(columns[c].name)), 0, nullptr, 0);
+  return list;
+}
+
 void KV1PendingApply(HWND window) {
   for (auto& [id, text] : g_pending_strings) KV1SetStringProp(window, id, text);
   g_pending_strings.clear();
-  if (g_notes_read) {
-    uds_delete(reinterpret_cast<UdsTable*>(GetWindowProp(window, 94)));
-    SetWindowProp(window, 94, reinterpret_cast<intptr_t>(g_pending_notes));
-  }
+  // The notes list read (a file before 152 holds none: the window's goes too), with its two
+  // columns, and a new note-link table.
+  uds_delete(reinterpret_cast<UdsTable*>(GetWindowProp(window, 94)));
+  SetWindowProp(
+      window, 94,
+      reinterpret_cast<intptr_t>(NotesListEnsureColumns(g_notes_read ? g_pending_notes : nullptr)));
+  NoteLinksCreate(window);
   g_pending_notes = nullptr;
   g_notes_read = false;
   // The picture library goes in once the window's old sets are gone (only rows that the

@@ -462,7 +462,7 @@ int KV1ReadModel(HWND window, const char* path, int* changed) {
   ModelSyncDpoIdCounter(window);
   ModelResolveFKParents(window);
   FontTablePostLoad(window);
-  KV1PostLoadRepairs(window, in.version);
+  KV1PostLoadRepairs(window, in.version, changed);
   g_versions[window] = in.version;
   if (dropped) {
     char text[64];

@@ -64,8 +64,13 @@ void builtin_kinds_by_name(ColDoms* table) {
 
 }  // namespace
 
-void KV1PostLoadRepairs(HWND window, int32_t version) {
+void KV1PostLoadRepairs(HWND window, int32_t version, int* changed) {
   ModelLinkMigratedAtts(window);
+  // A DBMS substituted while the header was read: the datatypes follow it.
+  if (KelvoGetWindowProp(window, 19) & 2) {
+    DbmsMapDatatypesAfterLoad(window);
+    if (changed) *changed = 1;
+  }
   SubjectAreasPostLoad(window);
   ColDoms* sets = ColDomsGetIfAny(window);
   if (sets) {

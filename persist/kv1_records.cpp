@@ -24,6 +24,7 @@
 #include "kelvo/render.h"
 #include "kelvo/reset.h"
 #include "kelvo/udp.h"
+#include "model/att_name_check.h"
 #include "model/att_name_dict.h"
 #include "model/attribute.h"
 #include "model/entity_access.h"
@@ -42,12 +43,17 @@
 #include "persist/kv1_kept.h"
 #include "persist/kv1_lookahead.h"
 #include "persist/kv1_neighbours.h"
+#include "persist/model_file.h"
 #include "render/font_table.h"
 #include "state/current_window.h"
 #include "state/window_props.h"
 #include "templates/triggers.h"
 
 namespace {
+
+// The key kind an old role name is checked under, and the message of one that is taken.
+constexpr int32_t kOldRoleKeyKind = 101;
+constexpr int kOldRoleNameTaken = 2266;
 
 // Display words of a name or phrase: an index, or minus its inheritance mark when set.
 int16_t font_word(const TextParams* p) {
@@ -414,9 +420,28 @@ bool skip_old_udp_table(Kv1In* in, UdsStream* s) {
 
 // The role name (up to its first dot) or else the base name becomes the attribute's name;
 // definition and note become its own.
-void AttApplyOldNames(EntityRecord* e, AttributeRecord* att, hstring* texts) {
-  std::string name = texts[0] && *texts[0] ? texts[0] : (texts[1] ? texts[1] : "");
+// The role name of an old record (the text before its first dot) as a name the attribute
+// may bear in its entity; empty, after message 2266 with the name, when it can have none.
+std::string AttUniqueOldRoleName(EntityRecord* e, AttributeRecord* att, const char* role) {
+  std::string name = role ? role : "";
   if (size_t dot = name.find('.'); dot != std::string::npos) name.resize(dot);
+  if (name.empty()) return name;
+  hstring unique = AttMakeUniqueName(name.c_str(), e->id, kOldRoleKeyKind, false, att);
+  if (!unique) {
+    FileMessageWithName(kvo_current_window(), kOldRoleNameTaken, name.c_str());
+    return "";
+  }
+  std::string result = unique;
+  mem_free(unique);
+  return result;
+}
+
+void AttApplyOldNames(EntityRecord* e, AttributeRecord* att, hstring* texts) {
+  // A role name replaces the base name; one that cannot be had leaves the inherited name.
+  bool has_role = texts[0] && *texts[0];
+  std::string name = has_role ? AttUniqueOldRoleName(e, att, texts[0]) : (texts[1] ? texts[1] : "");
+  if (!has_role)
+    if (size_t dot = name.find('.'); dot != std::string::npos) name.resize(dot);
   const std::pair<int32_t, const char*> values[] = {
       {CDT_ATT_NAME, name.empty() ? nullptr : name.c_str()},
       {CDT_DEFINITION, texts[2] && *texts[2] ? texts[2] : nullptr},

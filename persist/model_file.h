@@ -53,6 +53,11 @@ void PathSplitDirName(std::string* name, std::string* folder, const char* path);
 std::string& PathAppendName(std::string& path, const char* name);
 // A text stream for writing, or null after a message naming the path.
 FILE* FileOpenForWrite(HWND window, const char* path);
+// The overwrite question with Yes to All (dialog 16370): 6 Yes, 10 Yes to All, 7 No, 2
+// Cancel. Its layout puts the message beside the icon and the four buttons centred under
+// both, each 7 pixels from the next.
+int OverwritePrompt(HWND window, const char* message);
+void OverwritePromptLayout(HWND dialog, const char* message);
 // Asks before overwriting an existing file; the answer (IDYES or 10 Yes to All with the
 // stream open, IDNO to skip this file, IDCANCEL).
 int FileOpenForWriteAsk(const char* path, HWND window, FILE** stream, int allow_all);
@@ -82,6 +87,16 @@ char* FileReleaseLock(HWND window);
 // The path of the model file the window holds read-only (K54), null when none.
 const char* FileGetLockedPath(HWND window);
 
+// The open dialog's check of a chosen model or template name (kinds 0 and 5): a name
+// without extension gets the one in the parentheses of the file type chosen (filter entry
+// filter_index, 1-based, of the NUL-separated filter); folders and patterns stay as they are.
+std::string FileOpenHook(int kind, const std::string& filter, DWORD filter_index,
+                         const std::string& name);
+
+// The window's file name with its extension replaced by extension (one that already is
+// it but for letter case is kept as typed), stored back.
+void ModelFileSetExtension(HWND window, const char* extension);
+
 // The model Save As dialog: the chosen radio (4012 .. 4016) or 0 on Cancel. On OK the
 // window's file name holds the chosen name and bit 0x800000 of W140 says whether the
 // previous version is to be written.
@@ -91,3 +106,16 @@ int ModelSaveAsDialog(HWND window, int* archive);
 int FileSaveAsDialog(const char* pattern, const char* title, int flags, HWND owner,
                      int filter_resource, int spare);
 const char* FileDialogGetLastPath(void);
+// The last-path buffer: a path; a folder with its separator; cut to its folder and given.
+void LastPathSet(const char* path);
+void LastPathSetDir(const char* folder);
+const char* LastPathGetDir(void);
+// The grey of the dialogs' controls: black text on light grey, the stock brush in *brush.
+COLORREF DlgGrayColor(HDC dc, HBRUSH* brush);
+// The folder picker's check of what was typed: the folder it names (a file's folder, the
+// part before a pattern; relative to the current folder), or empty with *refused set to
+// the text when that names no folder.
+std::string PickDirectoryHook(const std::string& typed, std::string* refused);
+// Chooses a folder: buffer holds the title and receives the folder (no trailing separator),
+// which the last-path buffer keeps with one. 1 when a folder was chosen.
+int PickDirectory(HWND window, char* buffer, size_t size);

@@ -11,20 +11,30 @@
 #include <unordered_map>
 #include <vector>
 
+#include "clienttools/client.h"
 #include "companions/resources/resources.h"
+#include "diagram/lifecycle_neighbours.h"
+#include "domains/coldom.h"
+#include "domains/coldoms.h"
 #include "foundation/memory.h"
 #include "foundation/message_box.h"
+#include "kelvo/dialogs.h"
 #include "kelvo/reset.h"
+#include "kelvo/win_dialog.h"
+#include "kelvo/win_gdi.h"
 #include "kelvo/win_msgbox.h"
+#include "kelvo/win_window.h"
 #include "model/id_counters.h"
 #include "model/lookups.h"
 #include "model/model_delete.h"
 #include "model/model_records.h"
 #include "persist/kv1_format.h"
 #include "persist/model_file.h"
+#include "reverse/sync.h"
 #include "state/current_window.h"
 #include "state/diagram_services.h"
 #include "state/window_props.h"
+#include "templates/templates.h"
 
 namespace {
 
@@ -135,6 +145,91 @@ FILE* FileOpenForWrite(HWND window, const char* path) {
   return stream;
 }
 
+namespace {
+
+constexpr int kOverwriteDialog = 16370, kOverwriteName = 3040;
+constexpr int kYesToAllButton = 16371, kOverwriteText = 16372, kOverwriteIcon = 16373;
+
+// The rectangle of a control in its dialog's client coordinates.
+RECT control_rect(HWND dialog, int id) {
+  RECT r{};
+  HWND control = GetDlgItem(dialog, id);
+  if (!control) return r;
+  GetWindowRect(control, &r);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+void move_control(HWND dialog, int id, int x, int y, int cx, int cy) {
+  if (HWND control = GetDlgItem(dialog, id)) MoveWindow(control, x, y, cx, cy, FALSE);
+}
+
+}  // namespace
+
+void OverwritePromptLayout(HWND dialog, const char* message) {
+  RECT icon = control_rect(dialog, kOverwriteIcon);
+  int icon_w = icon.right - icon.left, icon_h = icon.bottom - icon.top;
+  move_control(dialog, kOverwriteIcon, 15, icon.top, icon_w, icon_h);
+  // The message measured in the dialog's font, lines at line feeds.
+  RECT text{0, 0, 0, 0};
+  HDC dc = GetDC(dialog);
+  HGDIOBJ old = nullptr;
+  if (HFONT font = reinterpret_cast<HFONT>(SendMessage(dialog, WM_GETFONT, 0, 0)))
+    old = SelectObject(dc, font);
+  DrawText(dc, message ? message : "", -1, &text, DT_CALCRECT | DT_NOPREFIX);
+  if (old) SelectObject(dc, old);
+  ReleaseDC(dialog, dc);
+  RECT old_text = control_rect(dialog, kOverwriteText);
+  int text_x = icon_w + 30, text_y = old_text.top;
+  int text_w = text.right - text.left, text_h = text.bottom - text.top;
+  move_control(dialog, kOverwriteText, text_x, text_y, text_w, text_h);
+  SetDlgItemText(dialog, kOverwriteText, message ? message : "");
+  RECT yes = control_rect(dialog, IDYES);
+  int w = yes.right - yes.left, h = yes.bottom - yes.top;
+  int buttons = 4 * w + 21;
+  int content = text_x + text_w > buttons ? text_x + text_w : buttons;
+  int bottom = text_y + text_h > icon.top + icon_h ? text_y + text_h : icon.top + icon_h;
+  int top = bottom + 15;
+  int x = (content - buttons) / 2 + 15;
+  const int order[4] = {IDYES, kYesToAllButton, IDNO, IDCANCEL};
+  for (int i = 0; i < 4; ++i) move_control(dialog, order[i], x + i * (w + 7), top, w, h);
+  int frame = GetSystemMetrics(SM_CXFRAME);
+  int width = content + 2 * frame + 30;
+  int height = 2 * frame + h + GetSystemMetrics(SM_CYCAPTION) + top + 15;
+  SetWindowPos(dialog, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+  KelvoDlgCenter(dialog);
+}
+
+INT_PTR OverwritePromptProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      OverwritePromptLayout(dialog, reinterpret_cast<const char*>(lparam));
+      return TRUE;
+    case WM_COMMAND:
+      switch (LOWORD(wparam)) {
+        case IDYES:
+          EndDialog(dialog, IDYES);
+          return TRUE;
+        case kYesToAllButton:
+          EndDialog(dialog, kYesToAll);
+          return TRUE;
+        case IDNO:
+          EndDialog(dialog, IDNO);
+          return TRUE;
+        case IDCANCEL:
+          EndDialog(dialog, IDCANCEL);
+          return TRUE;
+      }
+      break;
+  }
+  return FALSE;
+}
+
+int OverwritePrompt(HWND window, const char* message) {
+  return KelvoRunDialogParam(window, OverwritePromptProc, kOverwriteDialog,
+                             res_string(kOverwriteName), reinterpret_cast<LPARAM>(message));
+}
+
 int FileOpenForWriteAsk(const char* path, HWND window, FILE** stream, int allow_all) {
   *stream = nullptr;
   struct stat info;
@@ -142,10 +237,9 @@ int FileOpenForWriteAsk(const char* path, HWND window, FILE** stream, int allow_
   if (path && stat(path, &info) == 0) {
     std::string text = res_string(kOverwriteQuestion) ? res_string(kOverwriteQuestion) : "";
     text += path;
-    // stand-in: the overwrite dialog with Yes to All; the question asks Yes, No or Cancel
-    (void)allow_all;
-    answer = KelvoMessageBox(window, text.c_str(), "Kelvo",
-                             MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2);
+    answer = allow_all ? OverwritePrompt(window, text.c_str())
+                       : KelvoMessageBox(window, text.c_str(), "Kelvo",
+                                         MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2);
   }
   if (answer != IDYES && answer != kYesToAll) return answer;
   *stream = path ? std::fopen(path, "w") : nullptr;
@@ -220,12 +314,39 @@ int SaveAsFilterIndex(int radio) {
 }
 
 void DiagramResetForNewModel(HWND window) {
+  // The model and its counters.
   ModelDeleteAllEntities(window);
   ModelResetIdCounters(window);
+  // Empty validation rules and defaults.
+  ValidRulesFree(window);
+  SetWindowProp(window, 122, reinterpret_cast<intptr_t>(ValidRulesNew()));
+  DefaultsFree(window);
+  SetWindowProp(window, 124, reinterpret_cast<intptr_t>(DefaultsNew()));
+  // The templates the model held.
+  TrgTmplsInit(window);
+  SPTmplsDetach(window);
+  TppTmplsDetach(window);
+  // Empty formats, data rules and styles; the synchronisation types as they were; a new
+  // property-set table with its default domains.
+  PBFormatsSet(window, PBFormatsNew());
+  DataRulesSet(window, DataRulesNew());
+  PBStylesSet(window, PBStylesNew());
+  kvoResetSynchTypeUds(0);
+  ColDomsSet(window, ColDomsNew());
+  if (ColDoms* sets = ColDomsGetIfAny(window)) ColDomsCreateDefaultDomain(sets, window);
+  // Nothing selected, the window drawn again, no text.
+  SetWindowProp(window, 20, 0);
+  SetWindowProp(window, 22, -1);
+  InvalidateRect(window, nullptr, TRUE);
+  SetWindowText(window, "");
+  // No file, no default placement.
   mem_free(reinterpret_cast<void*>(GetWindowProp(window, 24)));
   SetWindowProp(window, 24, 0);
   SetWindowProp(window, 58, 0);
+  // The untitled title and the client tool's built-in defaults.
   DiagramSetCaption(window, nullptr);
+  if (UdsTable* defaults = reinterpret_cast<UdsTable*>(GetWindowProp(window, 124)))
+    if (KelvoGetClient(window) == 1) DefaultsAddBuiltins(defaults);
 }
 
 const char* FileGetLockedPath(HWND window) {

@@ -41,6 +41,8 @@ KVO_API void kvoModelDumpFree(char* text);
 KVO_API int KelvoFileOpen(HWND window, int kind, char* path, size_t size, int check_writable);
 // Clears the buffer and chooses a model file.
 KVO_API int kvoPickFile(HWND window, char* path, size_t size);
+// Chooses a folder: path (size bytes) holds the dialog's title and receives the folder.
+KVO_API int kvoPickDir(HWND window, char* path, size_t size);
 // Opens the model file at path into the window; with restore_name the window's file name
 // is put back afterwards. 1 when the file was opened.
 KVO_API int kvoOpenFile(HWND window, const char* path, int restore_name, int quiet, int bind);

@@ -16,6 +16,11 @@ TEST_F(IdCounters, ANewModelStartsFromTheResetValuesAndIdsCountOnFromThere) {
   EXPECT_EQ(GetWindowProp(window, 112), 0);
   EXPECT_EQ(GetWindowProp(window, 6), 0);
   EXPECT_EQ(GetWindowProp(window, 8), -1);
+  // The new model's default domains have taken the first property-set ids.
+  int32_t default_sets = 0;
+  ColDomsForEach(ColDomsGetIfAny(window), [&](ColDom*) { return ++default_sets, true; });
+  EXPECT_GT(default_sets, 0);
+  EXPECT_EQ(KelvoGetWindowProp(window, 45), default_sets);
   struct Case {
     const char* label;
     int32_t (*take)(HWND);
@@ -23,13 +28,13 @@ TEST_F(IdCounters, ANewModelStartsFromTheResetValuesAndIdsCountOnFromThere) {
     int32_t first;
   } cases[] = {
       {"formats and styles", &ModelNewExtAttrId, 44, 1},
-      {"property sets", &ModelNewColDomId, 45, 1},
+      {"property sets", &ModelNewColDomId, 45, default_sets + 1},
       {"procedure templates", [](HWND w) { return ModelNextTemplateId(w, 0); }, 27, 1},
       {"script templates", [](HWND w) { return ModelNextTemplateId(w, 1); }, 51, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    EXPECT_EQ(KelvoGetWindowProp(window, c.prop), 0);
+    EXPECT_EQ(KelvoGetWindowProp(window, c.prop), c.first - 1);
     EXPECT_EQ(c.take(window), c.first);
     EXPECT_EQ(c.take(window), c.first + 1);
     EXPECT_EQ(KelvoGetWindowProp(window, c.prop), c.first + 1);

@@ -61,7 +61,9 @@ TEST_F(KelvoDump, CopiesAndCopiesOfCopiesDumpAsTheirModel) {
       std::string copy = Dump(Path("a.kv1"));
       // The previous form stores less (a newer naming macro, the attribute-name default):
       // its copy is read back as that form gives it, and its copies keep that.
-      if (!*form) EXPECT_EQ(copy, original);
+      if (!*form) {
+        EXPECT_EQ(copy, original);
+      }
       EXPECT_EQ(Dump(Path("b.kv1")), copy);
     }
   }

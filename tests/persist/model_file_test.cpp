@@ -510,10 +510,11 @@ TEST_F(ModelFile, HandBuiltOldFilesLoad) {
   struct Case {
     int version;
     const char* header;
-  } cases[] = {{140, "V1.40"}, {155, "V1.55"}, {177, "V1.77"}};
+  } cases[] = {{140, "V1.40"}, {155, "V1.55"}, {177, "V1.77"}, {181, "V1.81"}, {185, "V1.85"}};
   for (const Case& c : cases) {
     OldFile f(c.version);
     f.header(c.header, std::vector<uint32_t>(16, 0), {});
+    f.fonts_and_colours();
     std::vector<OldEntity> entities = {
         {1, "PARENT", ENT_INDEPENDENT, {10, 20, 110, 80}, {{1, KEY_PRIMARY}}},
         {2, "CHILD", ENT_DEPENDENT, {200, 20, 300, 80}, {{2, KEY_PRIMARY}, {3, KEY_NON_KEY}}},
@@ -526,7 +527,8 @@ TEST_F(ModelFile, HandBuiltOldFilesLoad) {
     WriteAll(Path("old.KV1"), f.bytes);
     HWND w = MakeWindow();
     kvoAutoClearRecord();
-    ASSERT_EQ(Load(w, "old.KV1"), 1) << c.version;
+    ASSERT_EQ(Load(w, "old.KV1"), 1)
+        << c.version << ": " << (kvoAutoMessageBoxCount() ? kvoAutoMessageBoxAt(0)->text : "");
     EXPECT_EQ(kvoGetModelFileVersion(w), c.version);
     EXPECT_EQ(EntityNames(w), (std::vector<std::string>{"CHILD", "PARENT"})) << c.version;
     int32_t atts = 0;
@@ -544,7 +546,37 @@ TEST_F(ModelFile, HandBuiltOldFilesLoad) {
     }
     // Files without stored displays keep the boxes of their records.
     EntityRecord* parent = DiagramEntityRoot(w)->next->next;
-    EXPECT_EQ(parent->box.left, ConvertUnits(10)) << c.version;
+    EXPECT_EQ(parent->box.left, c.version >= 178 ? 10 : ConvertUnits(10)) << c.version;
+  }
+}
+
+// An old record's role name (cut at its dot) names the attribute and its base name goes;
+// without a role name the base name does.
+TEST_F(ModelFile, OldRoleNamesNameTheirAttributes) {
+  struct Case {
+    int version;
+    const char* header;
+    std::string role, base, name;
+  } cases[] = {
+      {155, "V1.55", "buyer.0", "customer", "buyer"},
+      {155, "V1.55", "", "customer", "customer"},
+      {177, "V1.77", "seller.1", "", "seller"},
+      {177, "V1.77", "", "item", "item"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.version) + " " + c.role + "/" + c.base);
+    OldFile f(c.version);
+    f.header(c.header, std::vector<uint32_t>(16, 0), {});
+    OldAttribute a{1, KEY_PRIMARY};
+    a.role = c.role;
+    a.base = c.base;
+    f.model({{1, "E", ENT_INDEPENDENT, {10, 20, 110, 80}, {a}}}, {}, 1);
+    WriteAll(Path("role.KV1"), f.bytes);
+    HWND w = MakeWindow();
+    ASSERT_EQ(Load(w, "role.KV1"), 1);
+    AttributeRecord* att = EntFirstAtt(DiagramEntityRoot(w)->next);
+    ASSERT_NE(att, nullptr);
+    EXPECT_STREQ(AttNameRef(att), c.name.c_str());
   }
 }
 

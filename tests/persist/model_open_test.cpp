@@ -106,8 +106,9 @@ TEST_F(FileDrop, DroppedFilesOpenInTurnAndALongerNameIsRefused) {
     EXPECT_EQ(EntityCount(target), c.entities);
     EXPECT_EQ(FileDropInProgress(), 0);
     ASSERT_EQ(kvoAutoMessageBoxCount(), c.messages);
-    if (c.messages)
+    if (c.messages) {
       EXPECT_NE(std::string(kvoAutoMessageBoxAt(0)->text).find(longer), std::string::npos);
+    }
     mem_free(FileReleaseLock(target));
   }
 }
@@ -131,10 +132,11 @@ TEST(PathOperations, NamesSplitAndExtensionsAsTheDialogsUseThem) {
     EXPECT_EQ(name, c.name) << c.path;
     EXPECT_EQ(folder, c.folder) << c.path;
     const char* ext = FileExtOf(c.path);
-    if (c.ext)
+    if (c.ext) {
       EXPECT_STREQ(ext, c.ext) << c.path;
-    else
+    } else {
       EXPECT_EQ(ext, nullptr) << c.path;
+    }
   }
   std::string path = "/m";
   EXPECT_EQ(PathAppendName(path, "x.kv1"), "/m/x.kv1");
@@ -176,6 +178,37 @@ TEST_F(OpenByTypes, EveryTypeGoesToItsReaderAndARefusalSaysWhichFile) {
     }
     mem_free(FileReleaseLock(w));
   }
+}
+
+TEST_F(FileLock, FileNewStartsTheIdsAgainAndLeavesTheWindowUntitled) {
+  EntityRecord* a = Entity("A");
+  EntityRecord* b = Entity("B");
+  ASSERT_TRUE(a && b);
+  ASSERT_NE(Rel(REL_NON_IDENTIFYING, a, b), nullptr);
+  ASSERT_EQ(Save(window, "old.KV1"), 1);
+  ASSERT_EQ(kvoOpenFile(window, Path("old.KV1").c_str(), 0, 1, 1), 1);
+  ASSERT_NE(GetWindowProp(window, 24), 0);
+  mem_free(FileReleaseLock(window));
+  SetWindowProp(window, 58, 3);
+  DiagramResetForNewModel(window);
+  EXPECT_EQ(EntityCount(window), 0);
+  EXPECT_EQ(GetWindowProp(window, 24), 0);
+  EXPECT_EQ(GetWindowProp(window, 58), 0);
+  char name[64];
+  ModelNamePiece(window, name, sizeof name);
+  EXPECT_STREQ(name, "Untitled");
+  EXPECT_EQ(ModelNameWithExtension(window, ".KV1"), "Untitled.KV1");
+  ColDoms* sets = ColDomsGetIfAny(window);
+  ASSERT_NE(sets, nullptr);
+  ColDom* fallback = nullptr;
+  EXPECT_TRUE(ColDomsFindByKind(sets, COLDOM_DEFAULT, &fallback));
+  EntityRecord* first = Entity("FIRST");
+  EntityRecord* second = Entity("SECOND");
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->id, 1);
+  RelationshipRecord* r = Rel(REL_NON_IDENTIFYING, first, second);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->id, 0);
 }
 
 }  // namespace

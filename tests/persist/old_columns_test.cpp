@@ -61,6 +61,7 @@ std::string OldColumnsFile(int version, uint32_t dbms = 0) {
   // The fourth numeric value of the header is the target DBMS.
   f.header(("V1." + std::to_string(version - 100)).c_str(), std::vector<uint32_t>(16, 0),
            {0, 0, 0, dbms});
+  f.fonts_and_colours();
   f.model({{1, "CUSTOMER", ENT_INDEPENDENT, {10, 20, 110, 80}, atts}}, {},
           static_cast<uint16_t>(name - 1));
   return std::string(f.bytes.begin(), f.bytes.end());
@@ -82,7 +83,7 @@ TEST_F(OldColumns, ColumnFieldsBecomeTheValuesOfTheColumnsOwnSet) {
     bool keeps_with_default;
   } targets[] = {{DBMS_ORACLE, false}, {DBMS_DB2, true}, {DBMS_INGRES, true}};
   for (const Target& t : targets)
-    for (int version : {155, 167, 168, 176, 177}) {
+    for (int version : {155, 167, 168, 176, 177, 181, 185}) {
       SCOPED_TRACE(std::to_string(version) + " for " + std::to_string(t.dbms));
       std::string name = "cols" + std::to_string(version) + ".KV1";
       std::string bytes = OldColumnsFile(version, t.dbms);
@@ -150,11 +151,8 @@ TEST_F(OldColumns, OldRuleAndDefaultReferencesAreKeptWithTheColumn) {
     int version;
     int16_t rule, default_value;
     bool candidates;
-  } cases[] = {{176, -1, 3, true},
-               {176, -1, -1, false},
-               {177, 2, 4, false},
-               {177, 0, -1, false},
-               {175, 1, 0, false}};
+  } cases[] = {{176, -1, 3, true},  {176, -1, -1, false}, {177, 2, 4, false},
+               {177, 0, -1, false}, {175, 1, 0, false},   {185, 3, 1, false}};
   for (const RefCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.version) + " rule " + std::to_string(c.rule) + " default " +
                  std::to_string(c.default_value));
@@ -169,6 +167,7 @@ TEST_F(OldColumns, OldRuleAndDefaultReferencesAreKeptWithTheColumn) {
     plain.column = "cust_name";
     f.header(("V1." + std::to_string(c.version - 100)).c_str(), std::vector<uint32_t>(16, 0),
              {0, 0, 0, 0});
+    f.fonts_and_colours();
     f.model({{1, "CUSTOMER", ENT_INDEPENDENT, {10, 20, 110, 80}, {a, plain}}}, {}, 2);
     WriteAll(Path("refs.KV1"), f.bytes);
     HWND window = MakeWindow();

@@ -21,6 +21,8 @@ struct OldAttribute {
   // empty: an absent table), and the default slot.
   int16_t rule = -1, default_value = -1;
   std::vector<unsigned char> candidate_rules = {};
+  // The role name and base name of the record (below 237).
+  std::string role = "", base = "";
 };
 struct OldEntity {
   int16_t id;
@@ -134,7 +136,39 @@ class OldFile {
     if (v_ >= 238) table();
   }
 
-  // The name dictionary, entities, relationships and closing sections of a file below 179.
+  // From 179: the font table (one font, the group words) and the colour table (one colour,
+  // the slot words, the custom colours and the shadow), written after the header.
+  void fonts_and_colours() {
+    if (v_ >= 211) {
+      // The file information: its text, the first value, the repository words, the second
+      // value and four unchecked bytes.
+      unsigned char text[66] = {};
+      raw(text, sizeof text);
+      for (int i = 0; i < (v_ >= 228 ? 13 : 12); ++i) u32(0);
+    }
+    if (v_ < 179) return;
+    u16(0);  // font index 0
+    for (uint32_t x : {uint32_t(-13), 0u, 0u, 0u, 400u}) u32(x);
+    unsigned char font_bytes[8] = {};
+    raw(font_bytes, sizeof font_bytes);
+    char face[32] = "Arial";
+    raw(face, sizeof face);
+    u16(0);  // logical
+    u16(0xFFFF);
+    int group_words = v_ >= 185 ? 8 : v_ >= 181 ? 10 : 9;
+    for (int i = 0; i < group_words; ++i) u16(0);
+    u16(0);  // colour index 0
+    u32(0);
+    u16(0xFFFF);
+    for (int i = 0; i < group_words + 4; ++i) u16(0);
+    for (int i = 0; i < 16; ++i) u32(0xFFFFFF);
+    u16(0);
+    u16(0);
+    bytes.push_back(0);
+  }
+
+  // The name dictionary, entities, relationships and closing sections of a file below 187
+  // (from 178 in the wide record forms).
   void model(const std::vector<OldEntity>& entities, const std::vector<OldRel>& rels,
              uint16_t highest_name) {
     for (uint16_t n = 1; n <= highest_name; ++n) {
@@ -149,22 +183,41 @@ class OldFile {
       if (v_ >= 161) u32(0);
     }
     id(0);
+    if (v_ >= 184) table_head({0, 0, 0, 1, 1, 2, 0, 2}, 0);  // physical objects: none
     id(static_cast<uint32_t>(entities.size()));
     for (const OldEntity& e : entities) {
       u16(static_cast<uint32_t>(e.name.size() + 1));
-      u16(static_cast<uint16_t>(e.id));
-      for (int16_t b : e.box) u16(static_cast<uint16_t>(b));
-      u16(0);
-      u16(0);
+      if (v_ >= 178) {
+        u32(static_cast<uint32_t>(e.id));
+        for (int16_t b : e.box) u32(static_cast<uint32_t>(b));
+        u32(0);
+        u32(0);
+      } else {
+        u16(static_cast<uint16_t>(e.id));
+        for (int16_t b : e.box) u16(static_cast<uint16_t>(b));
+        u16(0);
+        u16(0);
+      }
       u16(static_cast<uint16_t>(e.kind));
       raw(e.name.c_str(), e.name.size() + 1);
+      if (v_ >= 179) {
+        u16(0);
+        u16(0);
+        u16(0);
+      }
       if (v_ >= 160) id(1);
       str("");  // definition
+      if (v_ >= 179) {
+        u16(0);
+        u16(0);
+      }
+      if (v_ >= 185) u16(0);
       str("");
       str("");
       str("");
       if (v_ >= 81) str("");
       if (v_ >= 152) id(0);
+      if (v_ >= 187) table();  // the table's own property sets: none
       for (const OldAttribute& a : e.atts) {
         id(a.name_id);
         if (v_ < 187) {
@@ -174,8 +227,8 @@ class OldFile {
         }
         u16(static_cast<uint16_t>(a.key_kind));
         str(a.path);
-        str("");
-        str("");
+        str(a.role);
+        str(a.base);
         str("");
         str("");
         if (v_ >= 82) str("");
@@ -200,21 +253,56 @@ class OldFile {
           u16(static_cast<uint16_t>(a.set_index));
           u16(0);
         }
+        if (v_ >= 181) {
+          u16(0);
+          u16(0);
+        }
       }
       id(0);
+      if (v_ >= 179 && v_ <= 184) {
+        unsigned char skipped[10] = {};
+        raw(skipped, sizeof skipped);
+      }
       if (v_ >= 154) tables(2);
       if (v_ >= 159) table();
       if (v_ >= 162) u32(0);
       if (v_ >= 167) table();
+      if (v_ >= 180) table();  // stored-procedure templates
+      if (v_ >= 188) table();  // pre/post script templates
       if (v_ >= 168) table();
       if (v_ == 175 || v_ >= 177) {
         str("");
         str("");
       }
+      if (v_ >= 180) str("");  // bitmap file
     }
     id(static_cast<uint32_t>(rels.size()));
     for (const OldRel& r : rels) {
       u16(r.phrase.empty() ? 0 : static_cast<uint32_t>(r.phrase.size() + 1));
+      if (v_ >= 178) {
+        u32(static_cast<uint32_t>(r.id));
+        u16(static_cast<uint16_t>(r.kind));
+        u16(static_cast<uint16_t>(r.cardinality));
+        u16(static_cast<uint16_t>(r.null_option));
+        for (int i = 0; i < 6; ++i) u32(0);
+        u32(static_cast<uint32_t>(r.parent));
+        u32(static_cast<uint32_t>(r.child));
+        for (int i = 0; i < 4; ++i) u32(0);
+        for (uint16_t rule : r.ri) u16(rule);
+        u16(0);
+        if (v_ >= 210) u32(0);  // persistent id
+        if (!r.phrase.empty()) raw(r.phrase.c_str(), r.phrase.size() + 1);
+        if (v_ >= 179) {
+          u16(0);
+          u16(0);
+        }
+        str("");
+        id(0);
+        str("");
+        table();
+        if (v_ == 179 || v_ == 180) u32(0);
+        continue;
+      }
       u16(static_cast<uint16_t>(r.id));
       u16(static_cast<uint16_t>(r.kind));
       u16(static_cast<uint16_t>(r.cardinality));
@@ -240,6 +328,16 @@ class OldFile {
       u32(static_cast<uint32_t>(highest_name));
       u32(0);
       u32(static_cast<uint32_t>(-1));
+      if (v_ >= 184) u32(0);  // physical objects
+      if (v_ >= 187) u32(0);  // property sets
+      if (v_ >= 180) u32(0);  // stored-procedure templates
+      if (v_ >= 188) u32(0);  // pre/post script templates
+    }
+    // No stored displays (a window without a view manager reads none); empty report lists.
+    if (v_ >= 186) {
+      int lists =
+          (v_ < 233 ? 5 : 1) + ((v_ >= 192 && v_ <= 209) || (v_ >= 213 && v_ <= 232)) + (v_ >= 228);
+      for (int i = 0; i < lists; ++i) u32(0);
     }
   }
 
