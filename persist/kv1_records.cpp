@@ -1115,6 +1115,9 @@ bool read_rel(Kv1In* in, UdsStream* s, LoadState* st, int32_t* dropped) {
   }
   r->parent = parent->second;
   r->child = child->second;
+  // The path's point count follows from the ends (5 for a loop, else 4), as for a
+  // relationship made in the window; a stored display lays its own path over it.
+  RelInitRouteStyle(r->parent, r->child, r);
   if (assoc) {
     auto found = st->by_id.find(assoc);
     if (found != st->by_id.end()) {
