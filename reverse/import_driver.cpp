@@ -12,6 +12,7 @@
 #include "kelvo/dbms.h"
 #include "kelvo/model.h"
 #include "kelvo/platform.h"
+#include "kelvo/reset.h"
 #include "kelvo/view_manager.h"
 #include "model/attribute.h"
 #include "model/entity_access.h"
@@ -34,6 +35,8 @@ namespace {
 
 UdsTable* g_import_list = nullptr;
 int16_t g_stop = 1;
+void reset_stop() { g_stop = 1; }
+KvoResetRegistrar g_reset_stop(reset_stop);
 HWND g_status_window = nullptr;
 
 ServerRecord* diagram_connection() { return KelvoGetSQLHandle(kvo_current_window()); }
@@ -129,6 +132,11 @@ KVO_API int import_allow_abort(const char* text) {
 KVO_API int HasUserAborted(void) { return g_stop; }
 KVO_API void SetUserAborted(void) { g_stop = 1; }
 KVO_API void SetStatusWindow(HWND window) { g_status_window = window; }
+}  // extern "C"
+
+HWND ImportGetStatusWindow() { return g_status_window; }
+
+extern "C" {
 
 KVO_API int sql_import_init(intptr_t* library_out, intptr_t* model_out, int model_import,
                             const char* dbms_name, int diagram_import) {
@@ -215,7 +223,7 @@ KVO_API int sql_import_load_views(int system_objects, int owner_filter, int view
       auto id = static_cast<int32_t>(uds_row_val(1, row));
       if (pass == 0) {
         intptr_t view = sql_import_add_table(text_of(row, 0), text_of(row, 2), id);
-        kvoo(116, view, 1);
+        sql_import_api116(view, 1);
       } else {
         hstring name = kvostr_dup_opt(text_of(row, 0));
         hstring owner = kvostr_dup_opt(text_of(row, 2));

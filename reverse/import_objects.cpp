@@ -199,7 +199,7 @@ intptr_t sql_import_add_procedure_text(const char* text, const char* name) {
 
 intptr_t sql_import_add_view(const char* name, const char* owner, int32_t id) {
   intptr_t view = sql_import_add_table(name, owner, id);
-  kvoo(116, view, 1);
+  sql_import_api116(view, 1);
   return view;
 }
 
