@@ -213,6 +213,26 @@ void sql_import_set_body(intptr_t object, const char* text);
 hstring sql_import_build_view_text(ServerRecord* c, int32_t dbms, const char* owner,
                                    const char* view, const char* select);
 intptr_t sql_import_add_synonym(intptr_t table, const char* name);
+
+// ---- Physical properties ----
+// Each is specific to the import's DBMS; a null object does nothing.
+void sql_import_set_phys_str2(intptr_t object, const char* keyword, const char* text);
+void sql_import_set_phys_str_nz(intptr_t object, const char* keyword, const char* text);
+void sql_import_set_phys_num(intptr_t object, const char* keyword, int32_t number);
+void sql_import_set_phys_num2(intptr_t object, const char* keyword, int32_t number);
+void sql_import_set_phys_num3(intptr_t object, const char* keyword, int32_t number);
+void sql_import_set_phys_obj(intptr_t object, const char* keyword, intptr_t value);
+void sql_import_set_phys_obj2(intptr_t object, const char* keyword, intptr_t value);
+void sql_import_set_phys_obj3(intptr_t object, const char* keyword, intptr_t value);
+// Where the DDL parser stands, which decides where a property given by keyword goes.
+void sql_import_set_parser_place(int index_clause, int physobj_statement, int staged_block);
+// By keyword: inside a staged block staged; inside an index clause on the current key
+// group (dropped while options are used and option 67 is off); inside a physical-object
+// statement on the current storage object; otherwise on the current table.
+void sql_import_set_phys_str_by_keyword(const char* keyword, const char* text);
+void sql_import_set_phys_num_by_name(const char* keyword, int32_t number);
+void sql_import_set_phys_obj_by_name(const char* keyword, intptr_t value);
+void sql_import_stage_epp_str(const char* keyword, const char* text);
 intptr_t sql_import_new_physobj(const char* name, const char* dbms_name, const char* keyword);
 intptr_t sql_import_lookup_physobj(const char* name, const char* dbms_name, const char* keyword);
 

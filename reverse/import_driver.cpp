@@ -2,11 +2,13 @@
 // their details, the list of diagram entities made from the import, finishing, ending
 // and cancelling; the stop flag and its test.
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "companions/resources/resources.h"
 #include "connect/catalog/catalog_dispatch.h"
 #include "foundation/memory.h"
+#include "foundation/string_lib.h"
 #include "indexes/import_infer.h"
 #include "indexes/index_tables.h"
 #include "kelvo/dbms.h"
@@ -14,6 +16,7 @@
 #include "kelvo/platform.h"
 #include "kelvo/reset.h"
 #include "kelvo/view_manager.h"
+#include "kelvo/win_msgbox.h"
 #include "model/attribute.h"
 #include "model/entity_access.h"
 #include "model/entity_lists.h"
@@ -78,6 +81,22 @@ void load_named_objects(ServerRecord* c, UdsTable* list,
 }
 
 }  // namespace
+
+// The problems of the import, when there are any, shown in a report box titled with the
+// DBMS; the text is forgotten either way.
+void SyncReportPreview(HWND owner, int32_t dbms) {
+  ImportState& s = import_state();
+  if (s.problems && !kvostr_is_blank(s.problems)) {
+    const char* format = res_string(2970);
+    const char* name = dbms_get_name(static_cast<DbmsId>(dbms), KelvoGetDBMSVersion(owner));
+    char title[256];
+    std::snprintf(title, sizeof title, format ? format : "%s", name ? name : "");
+    std::string text = std::string(res_string(2971) ? res_string(2971) : "") + s.problems;
+    MessageBox(owner, text.c_str(), title, MB_OK);
+  }
+  mem_free(s.problems);
+  s.problems = nullptr;
+}
 
 // The physical storage objects of one kind (its option number): the readers that list them
 // are the target modules'.
@@ -368,8 +387,7 @@ KVO_API void sql_import_post_import(HWND window, int first, int second, intptr_t
         if (!EntGetFlag(e, 64)) TableReconcileIndexes(e);
   ImportState& s = import_state();
   ViewsFinishImport(g_import_list, static_cast<DbmsId>(s.dbms));
-  mem_free(s.problems);
-  s.problems = nullptr;
+  SyncReportPreview(window, s.dbms);
 }
 
 KVO_API int sql_import_done(void) {

@@ -67,6 +67,8 @@ int sql_import_option_test(int number);
 intptr_t import_dbms_name();
 
 void sql_import_load_physobj_kind(int option);
+// Shows the import's problem text (when not blank) and forgets it.
+void SyncReportPreview(HWND owner, int32_t dbms);
 // The status window the progress texts go to (SetStatusWindow), or null.
 HWND ImportGetStatusWindow();
 // The end-of-import reset.

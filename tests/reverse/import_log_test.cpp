@@ -136,6 +136,28 @@ TEST_F(ImportTest, ViewStartsTheEditorWithThePathAsOneArgument) {
   kvoAutoOnMessageBox(nullptr, nullptr);
 }
 
+TEST_F(ImportTest, TheProblemsOfAnImportAreShownOnceWhenItEnds) {
+  struct Seen {
+    std::vector<std::string> texts, titles;
+  } seen;
+  kvoAutoOnMessageBox(
+      [](HWND, LPCSTR text, LPCSTR title, UINT, void* context) {
+        static_cast<Seen*>(context)->texts.push_back(text ? text : "");
+        static_cast<Seen*>(context)->titles.push_back(title ? title : "");
+        return IDOK;
+      },
+      &seen);
+  intptr_t a = sql_import_add_table("A", nullptr, 0);
+  intptr_t b = sql_import_add_table("B", nullptr, 0);
+  sql_import_note_problem(a, b);
+  sql_import_post_import(window, 0, 0, 0);
+  sql_import_post_import(window, 0, 0, 0);  // nothing is left to show
+  kvoAutoOnMessageBox(nullptr, nullptr);
+  ASSERT_EQ(seen.texts.size(), 1u);
+  EXPECT_NE(seen.texts[0].find("What could not be imported:"), std::string::npos);
+  EXPECT_NE(seen.titles[0].find("Import Problems"), std::string::npos) << seen.titles[0];
+}
+
 TEST_F(ImportTest, AStoppedRunTakesBackOnlyWhatItMade) {
   struct Case {
     const char* label;
