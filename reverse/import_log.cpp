@@ -57,6 +57,8 @@ void reset_options() {
 KvoResetRegistrar g_reset(reset_options);
 
 const char kCaption[] = "Torvane Kelvo";
+// The program the system names its text editor by (searched in PATH).
+const char kTextEditor[] = "editor";
 
 std::string res(int id) {
   const char* text = res_string(id);
@@ -246,9 +248,9 @@ int ImportOfferLogView(HWND dialog, int operation, const char* source_path) {
   const char* file = KelvoGetFileName(kvo_current_window());
   question += res(2600) + " - " + (file ? file : "") + " - " + res(2601);
   if (MessageBox(dialog, question.c_str(), kCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) return 0;
-  // The path is one argument of its own: blanks in it never split it, and nothing in it
-  // reaches a shell.
-  const char* argv[] = {"notepad.exe", source_path ? source_path : "", nullptr};
+  // The system's text editor, with the path as one argument of its own: blanks in it never
+  // split it, and nothing in it reaches a shell.
+  const char* argv[] = {kTextEditor, source_path ? source_path : "", nullptr};
   if (kvoStartProgram(argv, SW_SHOW, nullptr) <= 31) {
     MessageBox(dialog, res(2602).c_str(), kCaption, MB_OK | MB_ICONSTOP);
     return 0;

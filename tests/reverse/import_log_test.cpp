@@ -122,7 +122,7 @@ TEST_F(ImportTest, ViewStartsTheEditorWithThePathAsOneArgument) {
   int before = kvoStartedProgramCount();
   EXPECT_EQ(ImportOfferLogView(window, 4017, "/tmp/my scripts/order lines.sql"), 1);
   ASSERT_EQ(kvoStartedProgramCount(), before + 1);
-  EXPECT_STREQ(kvoStartedProgramArg(before, 0), "notepad.exe");
+  EXPECT_STREQ(kvoStartedProgramArg(before, 0), "editor");
   EXPECT_STREQ(kvoStartedProgramArg(before, 1), "/tmp/my scripts/order lines.sql");
   EXPECT_EQ(kvoStartedProgramArg(before, 2), nullptr);
   // Declined, nothing starts; a failed start is reported.
