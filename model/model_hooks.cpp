@@ -7,6 +7,7 @@
 #include "kelvo/dbms.h"
 #include "kelvo/physical.h"
 #include "kelvo/reset.h"
+#include "kelvo/reverse.h"
 #include "kelvo/window_props.h"
 #include "state/current_window.h"
 #include "templates/macro_tables.h"
@@ -57,8 +58,8 @@ bool g_import_active = false;
 void reset_import_active() { g_import_active = false; }
 const KvoResetRegistrar kResetImport(&reset_import_active);
 }  // namespace
-// stand-in: reverse
-bool ModelImportActive(void) { return g_import_active; }
+// An import runs (its stop flag is down), or a caller has said so.
+bool ModelImportActive(void) { return g_import_active || HasUserAborted() == 0; }
 bool ModelImportSetActive(bool on) {
   bool was = g_import_active;
   g_import_active = on;

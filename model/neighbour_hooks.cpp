@@ -16,12 +16,6 @@ bool IsFACTTable(const EntityRecord*) { return false; }
 // stand-in: model
 const char* valid_VKS_rel(EntityRecord*, EntityRecord*) { return nullptr; }
 
-// stand-in: reverse
-bool ImportRefusalsActive(void) { return false; }
-
-// stand-in: reverse
-void ImportRefusalsAppend(const char*) {}
-
 // stand-in: targets
 void CaseBridgeLogRefusal(int, const char*) {}
 

@@ -75,9 +75,11 @@ void set_max(hstring value) {
   r.maximum = value;
 }
 
+}  // namespace
+
 // Reads one value at *cursor: quoted (a doubled quote stays part of it) or up to the stop
 // character, a ')' or the end. Null, with the analysis failed, for an unterminated quote.
-hstring read_value(const char** cursor, const char* end, char stop) {
+hstring sql_import_check_read_value(const char** cursor, const char* end, char stop) {
   const char* p = skip_space(*cursor, end);
   g_scratch.rule.flags |= CHECK_VALUE_READ;
   hstring out = nullptr;
@@ -113,6 +115,8 @@ hstring read_value(const char** cursor, const char* end, char stop) {
   *cursor = skip_space(p, end);
   return out;
 }
+
+namespace {
 
 bool starts_nocase(const char* p, const char* end, const char* word) {
   size_t n = std::strlen(word);
@@ -196,7 +200,7 @@ int analyse_one(Piece* text, const char* column) {
       if (p >= end) return 0;  // a list without ')' ends here
       if (*p == ')') break;
       const char* before = p;
-      hstring value = read_value(&p, end, ',');
+      hstring value = sql_import_check_read_value(&p, end, ',');
       if (!g_scratch.valid) {
         mem_free(value);
         return 0;
@@ -212,13 +216,13 @@ int analyse_one(Piece* text, const char* column) {
   }
   if (starts_nocase(p, end, "BETWEEN ")) {
     p += 8;
-    hstring low = read_value(&p, end, ' ');
+    hstring low = sql_import_check_read_value(&p, end, ' ');
     if (!g_scratch.valid || !starts_nocase(p, end, "AND ")) {
       mem_free(low);
       return 0;
     }
     p += 4;
-    hstring high = read_value(&p, end, ' ');
+    hstring high = sql_import_check_read_value(&p, end, ' ');
     if (!g_scratch.valid || p < end) {
       mem_free(low);
       mem_free(high);

@@ -13,17 +13,26 @@
 
 // ---- The model, tables and columns ----
 void sql_import_open_model(const char* dbms_name);
+// Releases the model and the library (slot 14) and opens them again: a restarted run.
+void sql_import_reopen_model(const char* name);
 intptr_t sql_import_find_table(char* name, char* owner, int32_t table_id, int match_by_id,
                                intptr_t* synonym_out);
 intptr_t sql_import_find_or_add_table(const char* name, const char* owner, int32_t table_id,
                                       int32_t dbms, int* created_out);
 intptr_t sql_import_add_table(const char* name, const char* owner, int32_t table_id);
 void sql_import_set_current_table(intptr_t table);
-void sql_import_reset_counter();
+void sql_import_reset_position();
 intptr_t sql_import_get_partner(intptr_t object);
 intptr_t sql_import_get_owner(intptr_t object);
 intptr_t sql_import_find_child(intptr_t owner, const char* name);
 const char* sql_import_api73(intptr_t object);
+// Slot 37: marks a column as read from the catalogue (1) or made for a foreign key (0).
+void sql_import_api37(intptr_t column, int catalog_column);
+// Slot 86: whether the object already has the property; slot 103: the same for a property
+// of the DBMS (or of none); slot 116: marks a table a view.
+int sql_import_api86(intptr_t object, const char* name);
+int sql_import_api103(intptr_t object, const char* name, const char* dbms_name);
+void sql_import_api116(intptr_t table, int flag);
 void sql_import_api83(intptr_t object, const char* name);
 int sql_import_is_loaded(intptr_t table);
 void sql_import_set_loaded(intptr_t table, int flag);
@@ -61,6 +70,8 @@ char* sql_import_unquote_name(char* text);
 void sql_import_note_problem(intptr_t a, intptr_t b);
 
 // ---- Key groups and members ----
+// Slot 38: a new key group of the table under the name.
+intptr_t sql_import_new_key_group(const char* name, intptr_t table);
 intptr_t sql_import_add_key_group(const char* name, intptr_t table, int generated);
 void sql_import_set_key_kind(intptr_t key_group, intptr_t table, int unique, int primary);
 void sql_import_key_group_setup(intptr_t key_group, int unique, int primary);
@@ -202,6 +213,26 @@ void sql_import_set_body(intptr_t object, const char* text);
 hstring sql_import_build_view_text(ServerRecord* c, int32_t dbms, const char* owner,
                                    const char* view, const char* select);
 intptr_t sql_import_add_synonym(intptr_t table, const char* name);
+
+// ---- Physical properties ----
+// Each is specific to the import's DBMS; a null object does nothing.
+void sql_import_set_phys_str2(intptr_t object, const char* keyword, const char* text);
+void sql_import_set_phys_str_nz(intptr_t object, const char* keyword, const char* text);
+void sql_import_set_phys_num(intptr_t object, const char* keyword, int32_t number);
+void sql_import_set_phys_num2(intptr_t object, const char* keyword, int32_t number);
+void sql_import_set_phys_num3(intptr_t object, const char* keyword, int32_t number);
+void sql_import_set_phys_obj(intptr_t object, const char* keyword, intptr_t value);
+void sql_import_set_phys_obj2(intptr_t object, const char* keyword, intptr_t value);
+void sql_import_set_phys_obj3(intptr_t object, const char* keyword, intptr_t value);
+// Where the DDL parser stands, which decides where a property given by keyword goes.
+void sql_import_set_parser_place(int index_clause, int physobj_statement, int staged_block);
+// By keyword: inside a staged block staged; inside an index clause on the current key
+// group (dropped while options are used and option 67 is off); inside a physical-object
+// statement on the current storage object; otherwise on the current table.
+void sql_import_set_phys_str_by_keyword(const char* keyword, const char* text);
+void sql_import_set_phys_num_by_name(const char* keyword, int32_t number);
+void sql_import_set_phys_obj_by_name(const char* keyword, intptr_t value);
+void sql_import_stage_epp_str(const char* keyword, const char* text);
 intptr_t sql_import_new_physobj(const char* name, const char* dbms_name, const char* keyword);
 intptr_t sql_import_lookup_physobj(const char* name, const char* dbms_name, const char* keyword);
 
@@ -217,6 +248,10 @@ struct CheckRule {
 };
 enum : uint32_t { CHECK_NOT = 8, CHECK_VALUE_READ = 32, CHECK_QUOTED = 64 };
 int sql_import_check_analyse(const char* text, const char* column);
+// Reads one value of the text before end at *cursor: quoted (a doubled quote stays part of
+// it) or up to the stop character, a ')' or the end; the cursor moves past it and the
+// blanks after it. Null, with the analysis failed, for an unterminated quote.
+hstring sql_import_check_read_value(const char** cursor, const char* end, char stop);
 // The analysed rule when the analysis is valid and the rule has no valid values or at
 // least two; null otherwise. Owned by the analyser until sql_import_check_free.
 CheckRule* sql_import_check_take();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "companions/resources/resources.h"
+#include "foundation/memory.h"
 #include "kelvo/connect.h"
 #include "kelvo/dialogs.h"
 #include "kelvo/reset.h"
@@ -15,6 +16,7 @@
 #include "kelvo/win_msgbox.h"
 #include "kelvo/win_window.h"
 #include "reverse/import_builder.h"
+#include "reverse/import_log.h"
 #include "reverse/import_status.h"
 #include "reverse/sync.h"
 #include "state/current_window.h"
@@ -148,7 +150,9 @@ void destroy(HWND dialog, int id) {
   if (HWND c = GetDlgItem(dialog, id)) DestroyWindow(c);
 }
 
-void set_titles(HWND dialog) {
+}  // namespace
+
+void ImportDlgSetTitles(HWND dialog) {
   const ImportOperation* op = g_op;
   std::string caption, start;
   bool set_start = true;
@@ -190,11 +194,11 @@ void set_titles(HWND dialog) {
     SetDlgItemText(dialog, kStart, start.c_str());
 }
 
-void enable_options(HWND dialog, bool on) {
-  if (g_operation != kOpDiagram)
-    enable(dialog, kCheck1008, on && ImportOptionAvailable(static_cast<DbmsId>(g_dbms)));
+void ImportDlgEnableOptions(HWND dialog, int operation, int on, int32_t dbms) {
+  if (operation != kOpDiagram)
+    enable(dialog, kCheck1008, on && ImportOptionAvailable(static_cast<DbmsId>(dbms)));
   for (int id : kOptionControls) enable(dialog, id, on);
-  if (g_operation == kOpScript || g_operation == kOpDatabase) {
+  if (operation == kOpScript || operation == kOpDatabase) {
     enable(dialog, kInferSecond, on);
     enable(dialog, kInferFirst, on);
   }
@@ -203,50 +207,63 @@ void enable_options(HWND dialog, bool on) {
   SetFocus(GetDlgItem(dialog, IDOK));
 }
 
-void hide_options(HWND dialog) {
+void ImportDlgHideOptions(HWND dialog) {
   for (int id : kHiddenOptions) show(dialog, id, false);
 }
 
-void save_checks(HWND dialog) {
+void ImportDlgSaveChecks(HWND dialog) {
   g_check1008 = IsDlgButtonChecked(dialog, kCheck1008) == BST_CHECKED;
   g_check1009 = IsDlgButtonChecked(dialog, kCheck1009) == BST_CHECKED;
 }
 
-void enable_after_run(HWND dialog) {
+void ImportDlgEnableAfterRun(HWND dialog, int flags, int operation, int32_t dbms) {
   enable(dialog, kStart, true);
   enable(dialog, kCheck1006, true);
-  SetDlgItemText(dialog, kStart, res(g_op && g_op->flags ? kResRestartFlags : kResRestart).c_str());
-  enable_options(dialog, true);
+  SetDlgItemText(dialog, kStart, res(flags ? kResRestartFlags : kResRestart).c_str());
+  ImportDlgEnableOptions(dialog, operation, 1, dbms);
 }
 
-void show_result(HWND dialog) {
+void ImportShowResult(HWND dialog, int operation, int32_t dbms, int flags,
+                      ImportOperation* record) {
   std::string message;
-  switch (g_operation) {
+  switch (operation) {
     case kOpKvx:
     case kOpMps:
     case kOpDiagram:
     case kOpSource: {
-      const char* head = g_operation == kOpKvx      ? "KVX "
-                         : g_operation == kOpMps    ? "MPS "
-                         : g_operation == kOpSource ? "Data Warehouse Source "
-                                                    : nullptr;
+      const char* head = operation == kOpKvx      ? "KVX "
+                         : operation == kOpMps    ? "MPS "
+                         : operation == kOpSource ? "Data Warehouse Source "
+                                                  : nullptr;
       message = (head ? std::string(head) : res(kResOutcomeDiagram)) +
-                res(g_op && g_op->flags ? kResOutcomeFlags : kResOutcome);
+                res(flags ? kResOutcomeFlags : kResOutcome);
       break;
     }
     default:
-      message = dbms_name(g_dbms) + " " + res(kResWordScript) + " " +
+      message = dbms_name(dbms) + " " + res(kResWordScript) + " " +
                 KelvoGetFileName(kvo_current_window()) + res(kResOutcomeTail);
       break;
   }
   message += " " + res(kResOutcomeEnd);
-  if (g_op && g_op->unattended) {
+  bool unattended = record && record->unattended;
+  if (unattended) {
     SetDlgItemText(dialog, kText, message.c_str());
     SetDlgItemText(dialog, kProgress, "");
+  }
+  // A script's syntax errors are offered as a list, also after an unattended run.
+  UdsTable* errors = operation == kOpScript ? ImportErrorList() : nullptr;
+  if (errors) message += res(157);
+  if (unattended && !errors) return;
+  if (errors) {
+    if (MessageBox(dialog, message.c_str(), kCaption, MB_YESNO | MB_ICONEXCLAMATION) == IDYES)
+      ImportErrorListReport(errors, dialog);
+    ImportErrorListSet(nullptr);
     return;
   }
   MessageBox(dialog, message.c_str(), kCaption, MB_OK | MB_ICONEXCLAMATION);
 }
+
+namespace {
 
 void write_result(int value) {
   if (g_op && g_op->result) *g_op->result = value;
@@ -279,7 +296,7 @@ void on_init(HWND dialog, ImportOperation* op) {
   auto as_script = [&]() {
     CheckDlgButton(dialog, kInferSecond, infer_option(false) ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(dialog, kInferFirst, infer_option(true) ? BST_CHECKED : BST_UNCHECKED);
-    set_titles(dialog);
+    ImportDlgSetTitles(dialog);
     enable(dialog, kCheck1017, false);
     if (!ImportOptionAvailable(static_cast<DbmsId>(g_dbms))) {
       CheckDlgButton(dialog, kCheck1008, BST_UNCHECKED);
@@ -288,8 +305,8 @@ void on_init(HWND dialog, ImportOperation* op) {
   };
   switch (g_operation) {
     case kOpKvx:
-      set_titles(dialog);
-      hide_options(dialog);
+      ImportDlgSetTitles(dialog);
+      ImportDlgHideOptions(dialog);
       show(dialog, kCheck1006, false);
       break;
     case kOpScript:
@@ -297,8 +314,8 @@ void on_init(HWND dialog, ImportOperation* op) {
       break;
     case 4018:
     case kOpMps:
-      set_titles(dialog);
-      hide_options(dialog);
+      ImportDlgSetTitles(dialog);
+      ImportDlgHideOptions(dialog);
       break;
     case kOpDiagram:
       if (!(op && op->flags)) show(dialog, kCheck1006, false);
@@ -309,7 +326,7 @@ void on_init(HWND dialog, ImportOperation* op) {
       as_script();
       break;
     case kOpSource:
-      set_titles(dialog);
+      ImportDlgSetTitles(dialog);
       break;
     default:
       show(dialog, kCheck1006, false);
@@ -327,11 +344,12 @@ void on_start(HWND dialog) {
   const char* path = source_path(g_op);
   if (!g_first_run && g_op && g_op->result &&
       (g_operation == kOpScript || g_operation == kOpDatabase))
-    sql_import_open_model(path);
+    sql_import_reopen_model(path);
   g_first_run = false;
+  ImportLogDrop();
   ImportSetStopFlag(0);
-  save_checks(dialog);
-  enable_options(dialog, false);
+  ImportDlgSaveChecks(dialog);
+  ImportDlgEnableOptions(dialog, g_operation, 0, g_dbms);
   enable(dialog, kStart, false);
   FILE* source = nullptr;
   if ((g_operation == kOpScript || g_operation == kOpKvx || g_operation == kOpSource ||
@@ -340,9 +358,13 @@ void on_start(HWND dialog) {
     source = std::fopen(path, "r");
   bool unattended = g_op && g_op->unattended;
   if (unattended) enable(dialog, kButton22044, false);
+  ImportRunBegins(kvo_current_window());
   g_result = g_function ? g_function(source, g_op, dialog) : 0;
   if (unattended) enable(dialog, kButton22044, true);
   if (source) std::fclose(source);
+  hstring log = ImportLogTake();
+  SetDlgItemText(dialog, kDetailsText, log);
+  mem_free(log);
   if (g_operation != kOpDiagram) {
     enable(dialog, kView, true);
     show(dialog, kView, true);
@@ -357,13 +379,13 @@ void on_start(HWND dialog) {
     EndDialog(dialog, 2);
   } else if (g_result != 0) {
     ImportSetStopFlag(1);
-    enable_after_run(dialog);
+    ImportDlgEnableAfterRun(dialog, g_op ? g_op->flags : 0, g_operation, g_dbms);
     if (g_operation != kOpDiagram && !g_details_shown) {
       enable(dialog, kDetails, true);
       show(dialog, kDetails, true);
     }
   } else {
-    show_result(dialog);
+    ImportShowResult(dialog, g_operation, g_dbms, g_op ? g_op->flags : 0, g_op);
     if (unattended) {
       enable(dialog, IDOK, true);
       EndDialog(dialog, 1);
@@ -407,7 +429,7 @@ void on_close(HWND dialog, int id) {
     return;
   }
   if (g_operation == kOpDatabase) {
-    save_checks(dialog);
+    ImportDlgSaveChecks(dialog);
     write_result(0);
     EndDialog(dialog, 1);
     return;
@@ -483,6 +505,9 @@ INT_PTR ImportStatusDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpa
         case kDetails:
           on_details(dialog);
           return TRUE;
+        case kView:
+          if (g_operation != kOpDiagram) ImportOfferLogView(dialog, g_operation, source_path(g_op));
+          return TRUE;
         case IDOK:
         case IDCANCEL:
           on_close(dialog, id);
@@ -493,6 +518,9 @@ INT_PTR ImportStatusDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpa
           return FALSE;
       }
     }
+    case WM_DESTROY:
+      ImportErrorListSet(nullptr);
+      return FALSE;
     default:
       return FALSE;
   }

@@ -29,6 +29,17 @@ struct ImportOperation {
 using ImportOperationFn = int (*)(FILE* source, ImportOperation* op, HWND dialog);
 void ImportSetOperationFunction(ImportOperationFn fn);
 
+// The parts of the status dialog: its caption and Start text for the operation; the option
+// controls enabled or not (1008 only where the DBMS has the options); the options hidden;
+// the check boxes kept; the controls after a failed run (Start relabelled as a restart);
+// the outcome of a successful run, with the offer of a script's error list.
+void ImportDlgSetTitles(HWND dialog);
+void ImportDlgEnableOptions(HWND dialog, int operation, int enable, int32_t dbms);
+void ImportDlgHideOptions(HWND dialog);
+void ImportDlgSaveChecks(HWND dialog);
+void ImportDlgEnableAfterRun(HWND dialog, int flags, int operation, int32_t dbms);
+void ImportShowResult(HWND dialog, int operation, int32_t dbms, int flags, ImportOperation* record);
+
 // True when the DBMS has the import options of check box 1008.
 bool ImportOptionAvailable(DbmsId dbms);
 INT_PTR ImportStatusDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);

@@ -2,17 +2,21 @@
 // their details, the list of diagram entities made from the import, finishing, ending
 // and cancelling; the stop flag and its test.
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "companions/resources/resources.h"
 #include "connect/catalog/catalog_dispatch.h"
 #include "foundation/memory.h"
+#include "foundation/string_lib.h"
 #include "indexes/import_infer.h"
 #include "indexes/index_tables.h"
 #include "kelvo/dbms.h"
 #include "kelvo/model.h"
 #include "kelvo/platform.h"
+#include "kelvo/reset.h"
 #include "kelvo/view_manager.h"
+#include "kelvo/win_msgbox.h"
 #include "model/attribute.h"
 #include "model/entity_access.h"
 #include "model/entity_lists.h"
@@ -34,6 +38,8 @@ namespace {
 
 UdsTable* g_import_list = nullptr;
 int16_t g_stop = 1;
+void reset_stop() { g_stop = 1; }
+KvoResetRegistrar g_reset_stop(reset_stop);
 HWND g_status_window = nullptr;
 
 ServerRecord* diagram_connection() { return KelvoGetSQLHandle(kvo_current_window()); }
@@ -75,6 +81,22 @@ void load_named_objects(ServerRecord* c, UdsTable* list,
 }
 
 }  // namespace
+
+// The problems of the import, when there are any, shown in a report box titled with the
+// DBMS; the text is forgotten either way.
+void SyncReportPreview(HWND owner, int32_t dbms) {
+  ImportState& s = import_state();
+  if (s.problems && !kvostr_is_blank(s.problems)) {
+    const char* format = res_string(2970);
+    const char* name = dbms_get_name(static_cast<DbmsId>(dbms), KelvoGetDBMSVersion(owner));
+    char title[256];
+    std::snprintf(title, sizeof title, format ? format : "%s", name ? name : "");
+    std::string text = std::string(res_string(2971) ? res_string(2971) : "") + s.problems;
+    MessageBox(owner, text.c_str(), title, MB_OK);
+  }
+  mem_free(s.problems);
+  s.problems = nullptr;
+}
 
 // The physical storage objects of one kind (its option number): the readers that list them
 // are the target modules'.
@@ -129,6 +151,11 @@ KVO_API int import_allow_abort(const char* text) {
 KVO_API int HasUserAborted(void) { return g_stop; }
 KVO_API void SetUserAborted(void) { g_stop = 1; }
 KVO_API void SetStatusWindow(HWND window) { g_status_window = window; }
+}  // extern "C"
+
+HWND ImportGetStatusWindow() { return g_status_window; }
+
+extern "C" {
 
 KVO_API int sql_import_init(intptr_t* library_out, intptr_t* model_out, int model_import,
                             const char* dbms_name, int diagram_import) {
@@ -215,7 +242,7 @@ KVO_API int sql_import_load_views(int system_objects, int owner_filter, int view
       auto id = static_cast<int32_t>(uds_row_val(1, row));
       if (pass == 0) {
         intptr_t view = sql_import_add_table(text_of(row, 0), text_of(row, 2), id);
-        kvoo(116, view, 1);
+        sql_import_api116(view, 1);
       } else {
         hstring name = kvostr_dup_opt(text_of(row, 0));
         hstring owner = kvostr_dup_opt(text_of(row, 2));
@@ -360,8 +387,7 @@ KVO_API void sql_import_post_import(HWND window, int first, int second, intptr_t
         if (!EntGetFlag(e, 64)) TableReconcileIndexes(e);
   ImportState& s = import_state();
   ViewsFinishImport(g_import_list, static_cast<DbmsId>(s.dbms));
-  mem_free(s.problems);
-  s.problems = nullptr;
+  SyncReportPreview(window, s.dbms);
 }
 
 KVO_API int sql_import_done(void) {

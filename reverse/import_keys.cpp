@@ -64,6 +64,10 @@ struct MemberSearch {
 
 }  // namespace
 
+intptr_t sql_import_new_key_group(const char* name, intptr_t table) {
+  return kvoo(38, kvoo_text(name), table);
+}
+
 intptr_t sql_import_add_key_group(const char* name, intptr_t table, int generated) {
   ImportState& s = S();
   if (g_collect.on()) {
@@ -79,7 +83,7 @@ intptr_t sql_import_add_key_group(const char* name, intptr_t table, int generate
     if (sqlimpor_parse_owner_table_column(copy, s.dbms, &first, &second, &third) && third)
       last = third;
   }
-  intptr_t key_group = kvoo(38, kvoo_text(last), table);
+  intptr_t key_group = sql_import_new_key_group(last, table);
   mem_free(copy);
   if (generated) set_num(59, key_group, "Generated", 1);
   s.current[IC_KEY_GROUP] = key_group;
@@ -149,7 +153,7 @@ intptr_t sql_import_get_pk(intptr_t table, int create) {
   if (!table) return 0;
   intptr_t pk = kvoo(81, table);
   if (!pk && create) {
-    pk = kvoo(38, kvoo_text("PK"), table);
+    pk = sql_import_new_key_group("PK", table);
     set_num(59, pk, "Generated", 1);
     sql_import_key_group_setup(pk, 1, 1);
   }
@@ -206,7 +210,7 @@ intptr_t sql_import_add_key_member(intptr_t key_group, const char* column_name) 
 
 void sql_import_set_member_keyword(intptr_t member, const char* keyword) {
   if (!member || !keyword) return;
-  if (kvoo(86, member, kvoo_text(keyword), 0)) return;
+  if (sql_import_api86(member, keyword)) return;
   if (std::strcmp(keyword, "UNIQUE") == 0) sql_import_mark_unique(sql_import_get_owner(member));
   if (strncasecmp(keyword, "ASC", 3) == 0 || strncasecmp(keyword, "DESC", 4) == 0)
     set_text(61, member, "Sort Order", (keyword[0] == 'A' || keyword[0] == 'a') ? "ASC" : "DESC");

@@ -2,6 +2,7 @@
 // code, condition and columns, stored procedures, view clauses and bodies, synonyms, and
 // physical storage objects.
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "connect/catalog/catalog_texts.h"
 #include "foundation/memory.h"
 #include "kelvo/dbms.h"
+#include "kelvo/reset.h"
 #include "reverse/catalog_lists.h"
 #include "reverse/import_builder.h"
 
@@ -17,6 +19,14 @@ namespace {
 ImportState& S() { return import_state(); }
 
 UdsTable* g_trigger_columns = nullptr;
+
+void forget_parser_place();
+void reset_objects() {
+  if (g_trigger_columns) uds_delete(g_trigger_columns);
+  g_trigger_columns = nullptr;
+  forget_parser_place();
+}
+KvoResetRegistrar g_reset(reset_objects);
 
 void set_text(int slot, intptr_t object, const char* name, const char* text) {
   if (!object || !text) return;
@@ -199,7 +209,7 @@ intptr_t sql_import_add_procedure_text(const char* text, const char* name) {
 
 intptr_t sql_import_add_view(const char* name, const char* owner, int32_t id) {
   intptr_t view = sql_import_add_table(name, owner, id);
-  kvoo(116, view, 1);
+  sql_import_api116(view, 1);
   return view;
 }
 
@@ -292,4 +302,90 @@ intptr_t sql_import_new_physobj(const char* name, const char* dbms_name, const c
 
 intptr_t sql_import_lookup_physobj(const char* name, const char* dbms_name, const char* keyword) {
   return kvoo(87, S().library, kvoo_text(name), kvoo_text(dbms_name), kvoo_text(keyword));
+}
+
+// ---- Physical properties ----
+
+namespace {
+
+// Where the DDL parser stands: inside an index clause, inside a physical-object statement,
+// inside a staged extended-property block.
+struct ParserPlace {
+  bool index_clause = false, physobj_statement = false, staged_block = false;
+} g_place;
+
+void forget_parser_place() { g_place = ParserPlace{}; }
+
+// A property routed by the parser's place: the current key group inside an index clause
+// (none while options are used and option 67 is off), the current physical storage object
+// inside its statement, else the current table; 0 when it goes nowhere.
+intptr_t routed_object(bool needs_key_group) {
+  ImportState& s = S();
+  if (g_place.index_clause) {
+    if (s.useReOptions && !sql_import_option(67)) return 0;
+    intptr_t group = s.current[IC_KEY_GROUP];
+    return needs_key_group && !group ? 0 : group;
+  }
+  if (g_place.physobj_statement) return s.current[IC_PHYS_OBJECT];
+  return s.current[IC_TABLE];
+}
+
+}  // namespace
+
+void sql_import_set_parser_place(int index_clause, int physobj_statement, int staged_block) {
+  g_place.index_clause = index_clause != 0;
+  g_place.physobj_statement = physobj_statement != 0;
+  g_place.staged_block = staged_block != 0;
+}
+
+void sql_import_set_phys_str2(intptr_t object, const char* keyword, const char* text) {
+  sql_import_set_phys_str(object, keyword, text);
+}
+void sql_import_set_phys_str_nz(intptr_t object, const char* keyword, const char* text) {
+  sql_import_set_phys_str(object, keyword, text);
+}
+void sql_import_set_phys_num(intptr_t object, const char* keyword, int32_t number) {
+  if (object) kvoo(10, object, kvoo_text(keyword), number, import_dbms_name());
+}
+void sql_import_set_phys_num2(intptr_t object, const char* keyword, int32_t number) {
+  sql_import_set_phys_num(object, keyword, number);
+}
+void sql_import_set_phys_num3(intptr_t object, const char* keyword, int32_t number) {
+  sql_import_set_phys_num(object, keyword, number);
+}
+void sql_import_set_phys_obj(intptr_t object, const char* keyword, intptr_t value) {
+  if (object) kvoo(9, object, kvoo_text(keyword), value, import_dbms_name());
+}
+void sql_import_set_phys_obj2(intptr_t object, const char* keyword, intptr_t value) {
+  sql_import_set_phys_obj(object, keyword, value);
+}
+void sql_import_set_phys_obj3(intptr_t object, const char* keyword, intptr_t value) {
+  sql_import_set_phys_obj(object, keyword, value);
+}
+
+// The staged extended-property block takes numbers and texts into the DBMS's property
+// table, which the DBMS modules define.
+// stand-in: dbms
+void sql_import_stage_epp_str(const char*, const char*) {}
+
+void sql_import_set_phys_str_by_keyword(const char* keyword, const char* text) {
+  if (g_place.staged_block) {
+    sql_import_stage_epp_str(keyword, text);
+    return;
+  }
+  sql_import_set_phys_str(routed_object(true), keyword, text);
+}
+
+void sql_import_set_phys_num_by_name(const char* keyword, int32_t number) {
+  if (g_place.staged_block) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%ld", static_cast<long>(number));
+    sql_import_stage_epp_str(keyword, text);
+    return;
+  }
+  sql_import_set_phys_num(routed_object(false), keyword, number);
+}
+
+void sql_import_set_phys_obj_by_name(const char* keyword, intptr_t value) {
+  sql_import_set_phys_obj(routed_object(true), keyword, value);
 }

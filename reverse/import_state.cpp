@@ -3,6 +3,7 @@
 
 #include "foundation/memory.h"
 #include "kelvo/reset.h"
+#include "model/neighbour_hooks.h"
 
 namespace {
 
@@ -27,6 +28,15 @@ KvoResetRegistrar g_reset(reset_all);
 
 ImportState& import_state() { return g_state; }
 
+// The refusals of the model's rules while an import records its problems (after
+// sql_import_start_import) go into its problem text.
+bool ImportRefusalsActive(void) { return g_state.recordProblems != 0 && HasUserAborted() == 0; }
+void ImportRefusalsAppend(const char* text) {
+  if (!text) return;
+  if (!g_state.problems) g_state.problems = kvostr_dup("");
+  g_state.problems = kvostr_append(g_state.problems, text);
+}
+
 intptr_t kvoo(int slot, intptr_t a, intptr_t b, intptr_t c, intptr_t d, intptr_t e, intptr_t f,
               intptr_t g, intptr_t h) {
   KvooAPI* api = g_state.api;
@@ -35,6 +45,7 @@ intptr_t kvoo(int slot, intptr_t a, intptr_t b, intptr_t c, intptr_t d, intptr_t
 }
 
 int sql_import_option(int number) { return kvoo(96, number) ? 1 : 0; }
+int sql_import_option_test(int number) { return sql_import_option(number); }
 
 bool ReOption(int number) { return !g_state.useReOptions || sql_import_option(number); }
 

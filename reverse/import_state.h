@@ -61,10 +61,16 @@ inline intptr_t kvoo_text(const char* text) { return reinterpret_cast<intptr_t>(
 bool ReOption(int number);
 // Slot 96 whatever the option use.
 int sql_import_option(int number);
+// The same question for the DDL parser.
+int sql_import_option_test(int number);
 // The DBMS name for DBMS-specific properties (the import's internal DBMS name).
 intptr_t import_dbms_name();
 
 void sql_import_load_physobj_kind(int option);
+// Shows the import's problem text (when not blank) and forgets it.
+void SyncReportPreview(HWND owner, int32_t dbms);
+// The status window the progress texts go to (SetStatusWindow), or null.
+HWND ImportGetStatusWindow();
 // The end-of-import reset.
 void sql_import_reset();
 // True for an entity that only joins its two parents (Chinook's PlaylistTrack): it ends the

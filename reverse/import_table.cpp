@@ -123,12 +123,12 @@ void ReLinkFKColumnPair(UdsRow pair, intptr_t relationship, intptr_t table, intp
   intptr_t parent = parent_name ? sql_import_find_child(other, parent_name) : 0;
   if (parent_name && !parent) {
     // A parent column the parent table lacks is made there, as a key column.
-    sql_import_reset_counter();
+    sql_import_reset_position();
     sql_import_set_current_table(other);
     parent = ReDbObjectCreate(other, parent_name, nullptr, 65535, 0, 0, nullptr, nullptr, nullptr,
                               0, 0, 0, nullptr, nullptr, nullptr);
-    kvoo(37, parent, 0);
-    sql_import_reset_counter();
+    sql_import_api37(parent, 0);
+    sql_import_reset_position();
     sql_import_set_current_table(table);
   }
   if (child && parent) sql_import_migrate_column(relationship, parent, child);
@@ -259,7 +259,7 @@ intptr_t ReImportTable(const char* name, int32_t id, const char* owner, ServerRe
         UdsRow row = uds_row_by_index(columns, i);
         if (!row) continue;
         intptr_t column = serverImportColumn(c, row, table, name, id, owner, pk_names);
-        kvoo(37, column, 1);
+        sql_import_api37(column, 1);
         serverImportColumnStats(c, table, name, owner, column,
                                 reinterpret_cast<const char*>(uds_row_val(0, row)), nullptr,
                                 uds_row_val(5, row) == 0);
@@ -295,8 +295,39 @@ intptr_t ReImportTable(const char* name, int32_t id, const char* owner, ServerRe
     if (!stopped) ReImportForeignKeys(table, c, name, owner, id, pk_names);
     import_allow_abort(nullptr);
   }
-  sql_import_reset_counter();
+  sql_import_reset_position();
   if (pk_names) uds_delete(pk_names);
   if (checks) uds_delete(checks);
   return table;
 }
+
+extern "C" {
+
+// The foreign keys of other tables that reference the table, read by the catalogue's
+// reader: the names go to it as arguments, never into a statement's text.
+KVO_API UdsTable* GetAllReferencingFK(ServerRecord* c, int32_t id, const char* table,
+                                      const char* owner) {
+  if (!c) c = KelvoGetSQLHandle(kvo_current_window());
+  if (!c || !table) return nullptr;
+  UdsTable* keys = ReForeignKeyListNew(c);
+  if (serverReadForeignKeys(c, table, id, owner, keys, 1) != 0) {
+    uds_delete(keys);
+    return nullptr;
+  }
+  return keys;
+}
+
+// The column pairs of one of those foreign keys (a row of GetAllReferencingFK's list).
+KVO_API UdsTable* GetReferencingFKMems(ServerRecord* c, UdsRow fk_row, int32_t, const char* table,
+                                       const char* owner, int) {
+  if (!c) c = KelvoGetSQLHandle(kvo_current_window());
+  if (!c || !fk_row || !table) return nullptr;
+  UdsTable* pairs = ReFKColumnPairListNew(c);
+  if (serverReadForeignKeyColumns(c, fk_row, pairs, table, owner, 1) != 0) {
+    uds_delete(pairs);
+    return nullptr;
+  }
+  return pairs;
+}
+
+}  // extern "C"

@@ -59,6 +59,24 @@ void sql_import_open_model(const char* dbms_name) {
   s.problems = kvostr_dup("");
 }
 
+// The slots a caller reaches by number.
+void sql_import_api37(intptr_t column, int catalog_column) { kvoo(37, column, catalog_column); }
+int sql_import_api86(intptr_t object, const char* name) {
+  return kvoo(86, object, kvoo_text(name), 0) ? 1 : 0;
+}
+int sql_import_api103(intptr_t object, const char* name, const char* dbms_name) {
+  return kvoo(103, object, kvoo_text(name), kvoo_text(dbms_name)) ? 1 : 0;
+}
+void sql_import_api116(intptr_t table, int flag) { kvoo(116, table, flag); }
+
+void sql_import_reopen_model(const char* name) {
+  ImportState& s = S();
+  if (s.model) kvoo(14, s.model);
+  if (s.library) kvoo(14, s.library);
+  s.model = s.library = 0;
+  sql_import_open_model(name);
+}
+
 char* sql_import_split_owner(char* text, char** owner_out) {
   if (!text) return text;
   char* dot = std::strrchr(text, '.');
@@ -136,7 +154,7 @@ void sql_import_set_current_table(intptr_t table) {
   S().current[IC_TABLE] = table;
 }
 
-void sql_import_reset_counter() { S().position = 0; }
+void sql_import_reset_position() { S().position = 0; }
 
 intptr_t sql_import_get_partner(intptr_t object) { return object ? kvoo(12, object) : 0; }
 intptr_t sql_import_get_owner(intptr_t object) { return object ? kvoo(13, object) : 0; }
@@ -259,7 +277,7 @@ void sql_import_set_col_check(intptr_t column, const char* a, const char* b, con
   if (!column) return;
   intptr_t props = property_object(column);
   hstring value = sql_import_join_default(a, b, c);
-  if (kvoo(103, props, kvoo_text("Check"), 0))
+  if (sql_import_api103(props, "Check", nullptr))
     kvoo(113, props, kvoo_text("Check"), kvoo_text(value), 0, 0);
   else
     kvoo(8, props, kvoo_text("Check"), kvoo_text(value), 0);

@@ -129,6 +129,12 @@ void ViewsFinishImport(UdsTable* entities, DbmsId dbms) {
   }
 }
 
+int kvoViewSetStatement(EntityRecord* view, const char* text) {
+  if (!view || view->kind != ENT_VIEW) return 0;
+  kvostr_set_copy(&view->view_texts[kViewStatement], text && *text ? text : nullptr);
+  return 1;
+}
+
 AttributeRecord* kvoViewAddExpression(EntityRecord* view, const char* name, const char* text) {
   if (!view || view->kind != ENT_VIEW) return nullptr;
   return ViewAddExpression(view, name && *name ? name : nullptr, text);

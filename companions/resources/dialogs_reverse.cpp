@@ -46,11 +46,21 @@ const ResDlgItem kImportItems[] = {
      240, 60},
 };
 
+// A syntax error of a script: go on skipping the statement, go on without asking, or stop.
+const ResDlgItem kChoiceItems[] = {
+    {"STATIC", "", 22043, SS_LEFT | SS_NOPREFIX, 10, 10, 220, 40},
+    {"BUTTON", "&Skip", 22041, BS_DEFPUSHBUTTON | WS_TABSTOP, 10, 58, 60, 14},
+    {"BUTTON", "Skip &All", 22042, kButton, 80, 58, 60, 14},
+    {"BUTTON", "Cancel", IDCANCEL, kButton, 150, 58, 60, 14},
+};
+
 const ResDialog kDialogs[] = {
     {1000, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 260, 172, "", kImportItems,
      std::size(kImportItems)},
     {1007, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 260, 172, "", kImportItems,
      std::size(kImportItems)},
+    {22040, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 240, 80, "Syntax Error",
+     kChoiceItems, std::size(kChoiceItems)},
     {16260, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 240, 60, "", kStatusItems,
      std::size(kStatusItems)},
 };

@@ -153,6 +153,55 @@ int serverReadRuleText(ServerRecord*, const char*, const char*, int32_t) {
   return module_reader_absent();
 }
 
+UdsTable* serverReadNamedObjectList(ServerRecord* c, hstring query, int type) {
+  if (!c || !query) {
+    mem_free(query);
+    return nullptr;
+  }
+  int32_t dbms = static_cast<int32_t>(c->targetDbms);
+  UdsTable* list = CatalogListNew(type, dbms);
+  // Result column 1 into the owner, 2 into the name and, where tables go by id, 3 into the id.
+  bool ids = dbms == 172 || dbms == 173 || dbms == 185 || dbms == 179;
+  const int columns[] = {2, 0, ids ? 1 : -1, -1};
+  const int positions[] = {1, 2, ids ? 3 : -1, -1};
+  if (serverQueryToUds(c, list, query, columns, positions, nullptr, 0) != SERVER_OK) {
+    uds_delete(list);
+    return nullptr;
+  }
+  serverCatalogListDone(list);
+  return list;
+}
+
+// The steps that only target modules serve; the ODBC kinds have no reader for them.
+int serverReadTablePhysProps(ServerRecord*, const char*, int32_t, const char*, UdsTable** first,
+                             UdsTable** second) {
+  if (first) *first = nullptr;
+  if (second) *second = nullptr;
+  return module_reader_absent();
+}
+int serverReadIndexPhysProps(ServerRecord*, UdsRow, intptr_t, UdsTable** out) {
+  if (out) *out = nullptr;
+  return module_reader_absent();
+}
+int serverReadColumnCatalogRows(ServerRecord*, const char*, int32_t, const char*, UdsTable** out,
+                                const char*) {
+  if (out) *out = nullptr;
+  return module_reader_absent();
+}
+int serverReadInformixColumnRows(ServerRecord*, const char*, int32_t, const char*, UdsTable** out) {
+  if (out) *out = nullptr;
+  return module_reader_absent();
+}
+int serverReadOracleTableInfo(ServerRecord*, const char*, int32_t, const char*, UdsTable** out) {
+  if (out) *out = nullptr;
+  return module_reader_absent();
+}
+int serverReadSqlBaseTableStep(ServerRecord*, UdsRow) { return module_reader_absent(); }
+void serverApplyRedBrickTableList(ServerRecord*, int, UdsTable* list) {
+  module_reader_absent();
+  if (list) uds_delete(list);  // other kinds delete the staging list
+}
+
 UdsTable* serverReadUddList(ServerRecord* c, int) {
   if (!serverCatalogUsesOdbc(c, CAT_TABLE_LIST)) return nullptr;
   UdsTable* list = CatalogListNew(0, static_cast<int32_t>(c->dbms));

@@ -50,6 +50,22 @@ UdsTable* serverReadRuleList(ServerRecord* c, int owner_filter);
 int serverReadRuleText(ServerRecord* c, const char* name, const char* owner, int32_t id);
 UdsTable* serverReadUddList(ServerRecord* c, int owner_filter);
 int serverReadUddInfo(ServerRecord* c, const char* name, const char* owner, int32_t id);
+// A catalogue list of the type filled by the owned query (result column 1 the owner, 2 the
+// name, 3 the id where tables go by id); null when the query is null or fails.
+UdsTable* serverReadNamedObjectList(ServerRecord* c, hstring query, int type);
+// Steps of the target modules: without one they read nothing (outs null, result 0); the
+// Red Brick list step deletes the staging list.
+int serverReadTablePhysProps(ServerRecord* c, const char* table, int32_t id, const char* owner,
+                             UdsTable** first, UdsTable** second);
+int serverReadIndexPhysProps(ServerRecord* c, UdsRow index_row, intptr_t imported, UdsTable** out);
+int serverReadColumnCatalogRows(ServerRecord* c, const char* table, int32_t id, const char* owner,
+                                UdsTable** out, const char* column);
+int serverReadInformixColumnRows(ServerRecord* c, const char* table, int32_t id, const char* owner,
+                                 UdsTable** out);
+int serverReadOracleTableInfo(ServerRecord* c, const char* table, int32_t id, const char* owner,
+                              UdsTable** out);
+int serverReadSqlBaseTableStep(ServerRecord* c, UdsRow fk_row);
+void serverApplyRedBrickTableList(ServerRecord* c, int mode, UdsTable* list);
 int serverReadSynonyms(ServerRecord* c, const char* table, int32_t id, const char* owner,
                        UdsTable** out);
 void serverApplySynonyms(ServerRecord* c, intptr_t imported, UdsTable* synonyms);

@@ -6,10 +6,13 @@
 
 #include <cctype>
 #include <cstring>
+#include <vector>
 
 namespace {
 
 const size_t npos = std::string::npos;
+// Texts longer than this are kept as they are: a catalogue's checks and defaults are short.
+const size_t kLongest = 16384;
 
 bool word_char(char ch) {
   return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '$';
@@ -246,58 +249,71 @@ std::string word_after(const std::string& s, size_t i) {
   return w.empty() ? "?" : w;
 }
 
-// True when the text holds AND or OR outside its parentheses and quotes.
-bool joins_at_top(const std::string& s) {
-  int depth = 0;
+bool joiner_at(const std::string& s, size_t i) {
+  return (i == 0 || !word_char(s[i - 1])) &&
+         (starts_nocase(s, i, "AND") || starts_nocase(s, i, "OR"));
+}
+
+// The parentheses of the text in one pass: for each '(' the index of its ')' and whether AND
+// or OR stands directly inside it; false when they do not balance.
+struct Pairs {
+  std::vector<size_t> close;
+  std::vector<bool> joins;
+};
+bool pair_up(const std::string& s, Pairs* out) {
+  out->close.assign(s.size(), npos);
+  out->joins.assign(s.size(), false);
+  std::vector<size_t> open;
   for (size_t i = 0; i < s.size();) {
     char ch = s[i];
     if (quote_char(ch)) {
       i = skip_quoted(s, i);
       continue;
     }
-    if (ch == '(') ++depth;
-    if (ch == ')') --depth;
-    if (depth == 0 && (i == 0 || !word_char(s[i - 1])) &&
-        (starts_nocase(s, i, "AND") || starts_nocase(s, i, "OR")))
-      return true;
+    if (ch == '(') open.push_back(i);
+    if (ch == ')') {
+      if (open.empty()) return false;
+      out->close[open.back()] = i;
+      open.pop_back();
+    }
+    if (!open.empty() && joiner_at(s, i)) out->joins[open.back()] = true;
     ++i;
   }
-  return false;
+  return open.empty();
 }
 
 // Drops the parentheses around the whole and around each operand of AND, OR and NOT that
-// holds no AND or OR of its own; a call's arguments and an IN list keep theirs.
+// holds no AND or OR of its own; a call's arguments and an IN list keep theirs. Every pair
+// that qualifies goes in the same pass (dropping one leaves the others' neighbours as good
+// as before), so a pass is needed only where a pair qualifies once its neighbour has gone.
 std::string strip_parens(std::string s) {
-  if (s.size() > 65536) return s;  // a text this long is kept as it is
   for (;;) {
     s = trim(s);
-    while (!s.empty() && s[0] == '(' && match_close(s, 0) == s.size() - 1)
-      s = trim(s.substr(1, s.size() - 2));
-    bool changed = false;
-    for (size_t i = 0; i < s.size() && !changed;) {
-      if (quote_char(s[i])) {
-        i = skip_quoted(s, i);
-        continue;
+    Pairs pairs;
+    if (s.empty() || !pair_up(s, &pairs)) return s;
+    std::vector<bool> drop(s.size(), false);
+    bool any = false;
+    for (size_t i = 0; i < s.size(); ++i) {
+      size_t j = pairs.close[i];
+      if (j == npos) continue;
+      bool whole = i == 0 && j == s.size() - 1;
+      if (!whole) {
+        if (pairs.joins[i]) continue;
+        std::string before = word_before(s, i), after = word_after(s, j + 1);
+        bool operand = (before.empty() || before == "(" || before == "AND" || before == "OR" ||
+                        before == "NOT") &&
+                       (after.empty() || after == ")" || after == "AND" || after == "OR");
+        if (!operand) continue;
       }
-      if (s[i] != '(') {
-        ++i;
-        continue;
-      }
-      size_t j = match_close(s, i);
-      if (j == npos) return s;
-      std::string before = word_before(s, i), after = word_after(s, j + 1);
-      std::string inner = s.substr(i + 1, j - i - 1);
-      bool operand = (before.empty() || before == "(" || before == "AND" || before == "OR" ||
-                      before == "NOT") &&
-                     (after.empty() || after == ")" || after == "AND" || after == "OR");
-      if (operand && !joins_at_top(inner)) {
-        s = s.substr(0, i) + trim(inner) + s.substr(j + 1);
-        changed = true;
-      } else {
-        ++i;
-      }
+      drop[i] = drop[j] = true;
+      any = true;
     }
-    if (!changed) return s;
+    if (!any) return s;
+    std::string kept;
+    kept.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i)
+      if (!drop[i]) kept += s[i];
+    s = std::move(kept);
   }
 }
 
@@ -415,6 +431,7 @@ size_t CatalogMatchParen(const std::string& text, size_t open) {
 }
 
 std::string CatalogDropCasts(const std::string& s) {
+  if (s.size() > kLongest) return s;
   std::string out;
   out.reserve(s.size());
   for (size_t i = 0; i < s.size();) {
@@ -441,6 +458,7 @@ std::string CatalogDropCasts(const std::string& s) {
 
 std::string CatalogPlainCheck(const std::string& text) {
   std::string s = trim(text);
+  if (s.size() > kLongest) return s;  // a text this long is kept as it is
   if (starts_nocase(s, 0, "CHECK")) s = trim(s.substr(5));
   for (const char* tail : {"NOT VALID", "NO INHERIT"})
     if (s.size() > std::strlen(tail) &&

@@ -101,8 +101,8 @@ std::string type_list(ServerRecord* c, int system_tables, int views, int no_tabl
 
 }  // namespace
 
-int OdbcTableRows(ServerRecord* c, int system_tables, const char* table, const char* owner,
-                  int views, int no_tables, OdbcRows* rows) {
+int OdbcTables(ServerRecord* c, int system_tables, const char* table, const char* owner, int views,
+               int no_tables, OdbcRows* rows) {
   std::string types = type_list(c, system_tables, views, no_tables);
   owner = owner_arg(c, owner);
   return run_call(
@@ -139,8 +139,8 @@ UdsTable* OdbcReadTableList(ServerRecord* c, int system_tables, int use_owner, U
   if (!any_owner) owners.assign(1, std::string());
   for (const std::string& owner : owners) {
     OdbcRows rows;
-    if (OdbcTableRows(c, system_tables, nullptr, any_owner ? owner.c_str() : nullptr, views,
-                      no_tables, &rows) != 0)
+    if (OdbcTables(c, system_tables, nullptr, any_owner ? owner.c_str() : nullptr, views, no_tables,
+                   &rows) != 0)
       continue;
     for (const OdbcRow& r : rows) {
       UdsRow row = uds_append_new_row(list);
@@ -166,7 +166,7 @@ UdsTable* OdbcReadTableList(ServerRecord* c, int system_tables, int use_owner, U
 
 int OdbcFindTable(ServerRecord* c, const char* table, const char* owner, int views, int no_tables) {
   OdbcRows rows;
-  if (OdbcTableRows(c, 1, table, owner, views, no_tables, &rows) != 0) return 0;
+  if (OdbcTables(c, 1, table, owner, views, no_tables, &rows) != 0) return 0;
   for (const OdbcRow& r : rows)
     if (!r[1].null && !r[1].text.empty()) return 1;
   return 0;
@@ -176,7 +176,7 @@ void OdbcApplyTableRemarks(ServerRecord* c, intptr_t imported, const char* table
                            int views, int no_tables) {
   OdbcRows rows;
   bool ahead = !views && !no_tables && OdbcCatalogAnswer(c, ODBC_ASK_TABLES, table, owner, &rows);
-  if (!ahead && OdbcTableRows(c, 1, table, owner, views, no_tables, &rows) != 0) return;
+  if (!ahead && OdbcTables(c, 1, table, owner, views, no_tables, &rows) != 0) return;
   // The name goes to SQLTables as a pattern, where "_" matches any character: only the
   // rows of this very table count.
   const char* wanted_owner = owner_arg(c, owner);
@@ -191,7 +191,7 @@ void OdbcApplyTableRemarks(ServerRecord* c, intptr_t imported, const char* table
 
 // ---- Columns -------------------------------------------------------------------------
 
-int OdbcColumnRows(ServerRecord* c, const char* table, const char* owner, OdbcRows* rows) {
+int OdbcColumns(ServerRecord* c, const char* table, const char* owner, OdbcRows* rows) {
   if (OdbcCatalogAnswer(c, ODBC_ASK_COLUMNS, table, owner, rows)) return 0;
   owner = owner_arg(c, owner);
   OdbcRows all;
@@ -214,7 +214,7 @@ int OdbcReadColumns(ServerRecord* c, const char* table, const char* owner, UdsTa
                     const char*) {
   if (out) *out = nullptr;
   OdbcRows rows;
-  if (OdbcColumnRows(c, table, owner, &rows) != 0) return 2;
+  if (OdbcColumns(c, table, owner, &rows) != 0) return 2;
   if (!out) return 0;
   UdsTable* list = staging({UDS_STRING, UDS_INT, UDS_STRING, UDS_LONG, UDS_INT, UDS_INT, UDS_STRING,
                             UDS_STRING, UDS_STRING});
@@ -316,7 +316,7 @@ intptr_t OdbcImportColumn(ServerRecord* c, UdsRow row, intptr_t imported_table, 
 
 int OdbcReadViewColumns(ServerRecord* c, const char* view, UdsTable* names, const char* owner) {
   OdbcRows rows;
-  if (OdbcColumnRows(c, view, owner, &rows) != 0) return 2;
+  if (OdbcColumns(c, view, owner, &rows) != 0) return 2;
   int position = 0;
   for (const OdbcRow& r : rows) {
     UdsRow row = uds_append_new_row(names);
@@ -356,7 +356,7 @@ int OdbcPrimaryKeys(ServerRecord* c, const char* table, const char* owner, UdsTa
   return 0;
 }
 
-int OdbcStatisticsRows(ServerRecord* c, const char* table, const char* owner, OdbcRows* rows) {
+int OdbcStatistics(ServerRecord* c, const char* table, const char* owner, OdbcRows* rows) {
   if (OdbcCatalogAnswer(c, ODBC_ASK_STATISTICS, table, owner, rows)) return 0;
   owner = owner_arg(c, owner);
   return run_call(
@@ -371,7 +371,7 @@ int OdbcStatisticsRows(ServerRecord* c, const char* table, const char* owner, Od
 
 UdsTable* OdbcReadIndexList(ServerRecord* c, const char* table, const char* owner) {
   OdbcRows rows;
-  if (OdbcStatisticsRows(c, table, owner, &rows) != 0) return nullptr;
+  if (OdbcStatistics(c, table, owner, &rows) != 0) return nullptr;
   UdsTable* list = staging({UDS_STRING, UDS_INT, UDS_INT, UDS_INT});
   bool access = dbms_of(c) == DBMS_ACCESS;
   std::string last;
@@ -407,7 +407,7 @@ int OdbcReadIndexColumns(ServerRecord* c, UdsRow index_row, const char* table, c
                          UdsTable** out) {
   if (out) *out = nullptr;
   OdbcRows rows;
-  if (!index_row || OdbcStatisticsRows(c, table, owner, &rows) != 0) return 2;
+  if (!index_row || OdbcStatistics(c, table, owner, &rows) != 0) return 2;
   const char* index = text_of(index_row, OIL_NAME);
   UdsTable* list = staging({UDS_STRING, UDS_INT, UDS_STRING, UDS_BYTE});
   for (const OdbcRow& r : rows) {
@@ -462,11 +462,8 @@ int OdbcUpdateRuleCode(int rule) {
   }
 }
 
-namespace {
-
-// The rows of the foreign keys leaving the table (reversed: reaching it).
-int foreign_key_rows(ServerRecord* c, const char* table, const char* owner, int reversed,
-                     OdbcRows* rows) {
+int OdbcForeignKeys(ServerRecord* c, const char* table, const char* owner, int reversed,
+                    OdbcRows* rows) {
   if (!OdbcHasForeignKeys(c)) return 2;
   if (!reversed && OdbcCatalogAnswer(c, ODBC_ASK_FOREIGN_KEYS, table, owner, rows)) return 0;
   owner = owner_arg(c, owner);
@@ -482,6 +479,8 @@ int foreign_key_rows(ServerRecord* c, const char* table, const char* owner, int 
       },
       kOdbcForeignKeyPositions, rows);
 }
+
+namespace {
 
 // Foreign-key rows: 0 PKTABLE_SCHEM, 1 PKTABLE_NAME, 2 PKCOLUMN_NAME, 3 FKTABLE_SCHEM,
 // 4 FKTABLE_NAME, 5 FKCOLUMN_NAME, 6 KEY_SEQ, 7 UPDATE_RULE, 8 DELETE_RULE, 9 FK_NAME.
@@ -528,7 +527,7 @@ void name_parent_key_columns(ServerRecord* c, const char* parent, const char* pa
 int OdbcReadForeignKeys(ServerRecord* c, const char* table, const char* owner, UdsTable* fk_list,
                         int reversed) {
   OdbcRows rows;
-  int rc = foreign_key_rows(c, table, owner, reversed, &rows);
+  int rc = OdbcForeignKeys(c, table, owner, reversed, &rows);
   if (rc != 0) return rc;
   for (const OdbcRow& r : rows) {
     if (r[6].null || std::atoi(r[6].text.c_str()) != 1) continue;
@@ -549,7 +548,7 @@ int OdbcReadForeignKeyColumns(ServerRecord* c, UdsRow fk_row, UdsTable* pairs, c
                               const char* owner, int reversed) {
   if (!fk_row) return 2;
   OdbcRows rows;
-  int rc = foreign_key_rows(c, table, owner, reversed, &rows);
+  int rc = OdbcForeignKeys(c, table, owner, reversed, &rows);
   if (rc != 0) return rc;
   const char* other = text_of(fk_row, 5);
   const char* other_owner_name = text_of(fk_row, 6);

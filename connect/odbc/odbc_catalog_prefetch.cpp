@@ -451,8 +451,8 @@ void OdbcCatalogPrefetch(ServerRecord* c, UdsTable* table_list, int connections)
     bool tables_ok = true;
     for (const auto& o : owner_names) {
       OdbcRows rows;
-      if (OdbcTableRows(c, 1, nullptr, owners && !o.first.empty() ? o.first.c_str() : nullptr, 0, 0,
-                        &rows) != 0) {
+      if (OdbcTables(c, 1, nullptr, owners && !o.first.empty() ? o.first.c_str() : nullptr, 0, 0,
+                     &rows) != 0) {
         tables_ok = false;
         break;
       }

@@ -59,8 +59,16 @@ enum OdbcAsk : int {
 };
 // SQLTables on the connection's statement: the tables (and views) of the owner matching the
 // name pattern (null: all), system tables with them when asked; 0, or 2 when the call fails.
-int OdbcTableRows(ServerRecord* c, int system_tables, const char* table, const char* owner,
-                  int views, int no_tables, OdbcRows* rows);
+int OdbcTables(ServerRecord* c, int system_tables, const char* table, const char* owner, int views,
+               int no_tables, OdbcRows* rows);
+
+// SQLColumns of the table (only its own rows: the name is a pattern to the call), with the
+// exact types on PostgreSQL; SQLStatistics of every index of the table; SQLForeignKeys of
+// the keys leaving the table (reversed: reaching it). 0, or 2 when the call fails.
+int OdbcColumns(ServerRecord* c, const char* table, const char* owner, OdbcRows* rows);
+int OdbcStatistics(ServerRecord* c, const char* table, const char* owner, OdbcRows* rows);
+int OdbcForeignKeys(ServerRecord* c, const char* table, const char* owner, int reversed,
+                    OdbcRows* rows);
 
 // On PostgreSQL (SQL_DBMS_NAME), adds to the table's column rows the exact type texts and
 // domain names of its catalogue, read once per connection; nothing on other data sources.

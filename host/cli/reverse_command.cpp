@@ -145,6 +145,7 @@ int run_reverse(int argc, char** argv) {
     serverSetCatalogConnections(static_cast<int>(connections));
     kvoSetKvooAPI(model.api());
     sql_import_set_use_re_options(1);
+    sql_import_start_import();  // problems are recorded, and shown on the error stream
     sql_import_init(nullptr, nullptr, 1, nullptr, 1);
     // The catalogue is read under the import's status dialog, as a user's import runs.
     ImportRun run{system, owner != nullptr, procedures, connection, dbms};

@@ -528,6 +528,9 @@ DiagramBuilt build_diagram(HWND window, const ImportModel& model) {
     for (intptr_t c : table->children)
       if (const Obj* column = model.object(c); column->kind == ImportModel::OBJ_COLUMN)
         kvoViewAddExpression(v, nullptr, column->name.c_str());
+    // The catalogue's text of the view is its statement: its DDL is what the database holds.
+    if (auto body = table->texts.find("Body"); body != table->texts.end())
+      kvoViewSetStatement(v, body->second.c_str());
   }
   for (auto& entry : entity_of) sql_import_add_table_to_import_list(entry.second, 1);
   for (auto& entry : view_of) sql_import_add_table_to_import_list(entry.second, 1);

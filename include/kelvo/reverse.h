@@ -52,6 +52,14 @@ KVO_API int sql_import_load_all_defaults(int owner_filter);
 KVO_API int sql_import_load_all_sps(int names_only);
 KVO_API int sql_import_load_all_physobjs(void);
 KVO_API int sql_import_load_sp_body(intptr_t procedure, const char* name);
+// The foreign keys that reference the table (a list of one row per key: 0 name, 5 the
+// referencing table, 6 its owner), or null when the reader fails; the column pairs of one
+// of them (0 the table's column, 2 the referencing column). A null connection is the
+// diagram's; the caller deletes the lists (uds_delete).
+KVO_API UdsTable* GetAllReferencingFK(ServerRecord* connection, int32_t table_id, const char* table,
+                                      const char* owner);
+KVO_API UdsTable* GetReferencingFKMems(ServerRecord* connection, UdsRow fk_row, int32_t table_id,
+                                       const char* table, const char* owner, int mode);
 // The diagram's model file name.
 KVO_API const char* GetCurrentFileName(void);
 // The host reports each diagram entity made or updated from the import; an entity that

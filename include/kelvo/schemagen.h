@@ -88,6 +88,10 @@ KVO_API int KelvoBuildGeneratedModel(HWND window, int32_t tables);
 // end of a reverse engineering names it after the column its text names) and its text.
 KVO_API AttributeRecord* kvoViewAddExpression(EntityRecord* view, const char* name,
                                               const char* text);
+// The view's whole CREATE VIEW statement as the database keeps it (null or empty: none):
+// its DDL is then that statement rather than one made from its columns and sources. 1, or
+// 0 for an entity that is no view.
+KVO_API int kvoViewSetStatement(EntityRecord* view, const char* text);
 // The SGO_ name of the index-th generation option (from 0, in slot order, then the
 // options without a slot), or null past the last one.
 KVO_API const char* SchemaGenOptionNameAt(int index);

@@ -1,9 +1,11 @@
 // The check-constraint analyser over outside text, as a catalogue or a script gives it:
 // the first byte picks the DBMS, the first line is the column name and the rest the CHECK
 // text. The text is analysed twice on one working rule (the second after a failed first),
-// the rule taken, and a rule name made for it.
+// the rule taken, and a rule name made for it. The same text goes through the catalogue
+// readers' plain forms: as a printed check, as a default and as a CREATE TABLE text.
 #include <string>
 
+#include "connect/catalog/catalog_texts.h"
 #include "foundation/memory.h"
 #include "kelvo/dbms.h"
 #include "reverse/import_builder.h"
@@ -25,5 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     mem_free(name);
   }
   sql_import_check_free();
+  std::string plain = CatalogPlainCheck(text);
+  sql_import_check_make();
+  sql_import_check_analyse(plain.c_str(), column.c_str());
+  sql_import_check_free();
+  CatalogDropCasts(text);
+  CatalogCreateTable table;
+  CatalogSplitCreateTable(text, &table);
   return 0;
 }

@@ -184,6 +184,39 @@ TEST_F(ImportTest, ProceduresKeepTheirTextUnderOption20AndViewsTheirBody) {
   EXPECT_EQ(O(view)->texts.at("Distinct"), "1");
 }
 
+TEST_F(ImportTest, APhysicalPropertyByKeywordGoesWhereTheParserStands) {
+  intptr_t orders = sql_import_add_table("ORDERS", nullptr, 0);
+  sql_import_set_current_table(orders);
+  intptr_t index = sql_import_add_key_group("IX_ORDERS", orders, 0);
+  struct Case {
+    const char* label;
+    int index_clause;
+    bool option_67;
+    const char* value;
+    intptr_t receives;  // 0: nobody
+  } cases[] = {
+      {"in an index clause with option 67 on", 1, true, "80", index},
+      {"in an index clause with option 67 off: dropped", 1, false, "81", 0},
+      {"outside any clause: the table", 0, false, "82", orders},
+  };
+  for (const Case& c : cases) {
+    host_->get(index)->texts.erase("FILLFACTOR");
+    host_->get(orders)->texts.erase("FILLFACTOR");
+    host_->set_option(67, c.option_67);
+    sql_import_set_parser_place(c.index_clause, 0, 0);
+    sql_import_set_phys_str_by_keyword("FILLFACTOR", c.value);
+    for (intptr_t object : {index, orders}) {
+      bool has = O(object)->texts.count("FILLFACTOR") != 0;
+      EXPECT_EQ(has, object == c.receives) << c.label;
+      if (has) {
+        EXPECT_EQ(O(object)->texts.at("FILLFACTOR"), c.value) << c.label;
+      }
+    }
+  }
+  sql_import_set_parser_place(0, 0, 0);
+  host_->set_option(67, true);
+}
+
 TEST_F(ImportTest, ColumnChecksBecomeColumnRulesAndTheOthersTableConstraints) {
   intptr_t item = sql_import_add_table("item", nullptr, 0);
   intptr_t qty = sql_import_add_column(item, "qty", "integer", 0, 0, 0);

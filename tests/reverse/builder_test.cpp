@@ -84,7 +84,7 @@ TEST_F(ImportTest, DefaultsAndChecksJoinTheirPartsWithByte6) {
 
 TEST_F(ImportTest, ColumnPositionsFollowTheCounterAndTheTablesChildren) {
   intptr_t t = sql_import_add_table("T", nullptr, 0);
-  sql_import_reset_counter();
+  sql_import_reset_position();
   intptr_t a = sql_import_add_column(t, "A", "INTEGER", 0, 0, 0);
   intptr_t b = sql_import_add_column(t, "B", "INTEGER", 0, 0, 0);
   sql_import_set_current_table(t);
@@ -150,7 +150,7 @@ TEST_F(ImportTest, AColumnIsMigratedFromItsParentThroughTheRelationship) {
   intptr_t parent = sql_import_add_table("P", nullptr, 0);
   intptr_t child = sql_import_add_table("C", nullptr, 0);
   intptr_t pid = sql_import_add_column(parent, "ID", "INTEGER", 1, 0, 0);
-  sql_import_reset_counter();
+  sql_import_reset_position();
   intptr_t cid = sql_import_add_column(child, "PID", "INTEGER", 0, 0, 0);
   intptr_t rel = sql_import_add_relationship(parent, child);
   sql_import_migrate_column(rel, pid, cid);

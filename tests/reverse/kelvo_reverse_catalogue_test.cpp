@@ -101,5 +101,25 @@ TEST_F(KelvoReverseCatalogue, SqliteGivesTheSameDefaultsRulesConstraintAndViewTe
   EXPECT_EQ(out.find("  default id:"), std::string::npos) << out;
 }
 
+// The view's text is its DDL: the statement the database holds, not one made from its
+// columns without their sources.
+TEST_F(KelvoReverseCatalogue, AReversedViewsDdlIsItsText) {
+  auto& odbc = kvo_test::shared_odbc();
+  std::string db = odbc.dir().file("catalogue_ddl.db"), out;
+  ASSERT_EQ(run_program({"sqlite3", db, kItemTable}), 0);
+  odbc.add_sqlite_dsn("catalogue_ddl", db);
+  std::string model = odbc.dir().file("catalogue.KV1");
+  ASSERT_EQ(
+      run_program({KELVO_CLI, "reverse", "catalogue_ddl", "--target", "171", "--out", model}, &out),
+      0)
+      << out;
+  ASSERT_EQ(run_program({KELVO_CLI, "ddl", model, "--target", "171"}, &out), 0) << out;
+  EXPECT_NE(out.find("CREATE VIEW big_items AS SELECT id, price * qty AS amount FROM item WHERE "
+                     "qty > 10"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("FROM ;"), std::string::npos) << out;
+}
+
 }  // namespace
 }  // namespace reverse_test

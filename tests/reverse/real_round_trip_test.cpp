@@ -589,10 +589,11 @@ TEST_F(RealRoundTrip, PagilaComesBackTheSameExceptWhatNeedsTheEnginesOwnTypes) {
   std::string to = postgres_dsn("pagila_trip_back", "");
   std::string first, second;
   std::vector<std::string> failed = trip(from, to, kPostgresOptions, "postgres", &first, &second);
-  // The seven views, the one table of an enum type (film's rating) and what refers to it:
-  // its four indexes, its key, and the five foreign keys to or from it. (The run's log keeps
-  // only its last lines, so the statements are checked by kind and counted by the run.)
-  EXPECT_EQ(failed_count_, 18) << ::testing::PrintToString(failed);
+  // The one table of an enum type (film's rating) and what refers to it: its four indexes,
+  // its key, the five foreign keys to or from it, and six of the seven views, written as the
+  // catalogue gives them (sales_by_store runs on its own). (The run's log keeps only its last
+  // lines, so the statements are checked by kind and counted by the run.)
+  EXPECT_EQ(failed_count_, 17) << ::testing::PrintToString(failed);
   for (const std::string& statement : failed)
     EXPECT_TRUE(statement.rfind("CREATE VIEW ", 0) == 0 || statement == "CREATE TABLE film (" ||
                 statement.rfind("CREATE INDEX ", 0) == 0 || statement.rfind("ALTER TABLE ", 0) == 0)
