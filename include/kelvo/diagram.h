@@ -36,6 +36,14 @@ KVO_EXTERN_C_BEGIN
 KVO_API void MergeSibling(HWND window);
 // Splits every merged symbol into one symbol per subtype, each centred over its subtype.
 KVO_API void ExpandSibling(HWND window);
+// The display popup of the current diagram window, built and not shown (the caller owns it).
+KVO_API HMENU kvoCreateEditorMenu(void);
+// The selected relationship of the current diagram window, or null.
+KVO_API RelationshipRecord* get_current_rel(void);
+// Selects the parent (for a subtype link the generic parent) or the child of the selected
+// relationship and scrolls to it; nothing without one.
+KVO_API void kvoGotoParent(void);
+KVO_API void kvoGotoChild(void);
 KVO_EXTERN_C_END
 
 KVO_EXTERN_C_BEGIN

@@ -12,6 +12,7 @@
 #include "diagram/edit_commands.h"
 #include "diagram/editor_choice.h"
 #include "diagram/mouse_tracking.h"
+#include "diagram/popup_menu.h"
 #include "diagram/scrolling.h"
 #include "diagram/selection.h"
 #include "diagram/tools.h"
@@ -461,6 +462,52 @@ TEST_F(AttributeDrags, EveryMarkedAttributeMovesHoweverMany) {
   std::vector<std::string> moved = AttNames(to);
   EXPECT_EQ(moved.size(), 252u);
   for (AttributeRecord* a = from->atts->next; a; a = a->next) EXPECT_FALSE(AttIsMarked(a));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Editing, PopupsFollowTheSelectionAndTheGoToCommandsFollowTheRelationship) {
+  EntityRecord* a = Entity("alpha", {100, 100, 200, 160}, {"a_id"});
+  EntityRecord* b = Entity("beta", {400, 100, 500, 160}, {"b_id"});
+  RelationshipRecord* rel = Relate(REL_NON_IDENTIFYING, a, b);
+  struct Case {
+    const char* label;
+    void* object;
+    int32_t kind;
+    bool editor_popup;
+  } cases[] = {
+      {"an entity", a, a->kind, true},
+      {"a relationship", rel, rel->kind, true},
+      {"marked attributes", a, -1, false},
+      {"nothing", nullptr, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    DiagramSelectObject(w_, c.object, c.kind);
+    HMENU popup = DiagramBuildPopupMenu(w_, 1, 0);
+    EXPECT_EQ(popup != nullptr, c.editor_popup);
+    if (popup) DestroyMenu(popup);
+  }
+  HMENU display = kvoCreateEditorMenu();
+  EXPECT_NE(display, nullptr);
+  if (display) DestroyMenu(display);
+  DiagramSelectObject(w_, a, a->kind);
+  EXPECT_EQ(get_current_rel(), nullptr);
+  DiagramSelectObject(w_, rel, rel->kind);
+  ASSERT_EQ(get_current_rel(), rel);
+  kvoGotoChild();
+  EXPECT_EQ(W(20), reinterpret_cast<intptr_t>(b));
+  DiagramSelectObject(w_, rel, rel->kind);
+  kvoGotoParent();
+  EXPECT_EQ(W(20), reinterpret_cast<intptr_t>(a));
+  // A right click on empty space shows the display popup and keeps the selection.
+  kvoAutoClearRecord();
+  Mouse(WM_RBUTTONDOWN, MK_RBUTTON, 900, 900);
+  Mouse(WM_RBUTTONUP, 0, 900, 900);
+  EXPECT_EQ(W(20), reinterpret_cast<intptr_t>(a));
+  EXPECT_EQ(W(44), 0);
 }
 
 }  // namespace
