@@ -47,8 +47,9 @@ KVO_API void kvoGotoChild(void);
 KVO_EXTERN_C_END
 
 KVO_EXTERN_C_BEGIN
-// The id of the longest resource text that the text begins with (a message as shown, which
-// may go on with names and other texts); 0 when none does.
+// The id of the resource text that the text begins with, matching the most characters (a
+// message as shown may go on with names and other texts, and a %s or %d of the resource text
+// stands for what was put in its place); 0 when none does.
 KVO_API int32_t kvoResourceTextId(const char* text);
 // The boxes of the diagram in list order (newest first): the first for a null entity, then
 // the one after entity; null at the end.

@@ -511,3 +511,23 @@ TEST_F(Editing, PopupsFollowTheSelectionAndTheGoToCommandsFollowTheRelationship)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Editing, CaptionNamesTheFileInUpperCaseOrUntitled) {
+  struct Case {
+    const char* file;
+    std::string caption;
+  } cases[] = {
+      {nullptr, std::string("Torvane Kelvo/KVX - (") + res_string(2564) + ")"},
+      {"/tmp/some dir/orders.kv1", "Torvane Kelvo/KVX - ORDERS.KV1"},
+  };
+  for (const Case& c : cases) {
+    DiagramSetCaption(w_, c.file);
+    char text[256] = "";
+    GetWindowText(w_, text, sizeof text);
+    EXPECT_EQ(text, c.caption);
+  }
+}
+
+}  // namespace
