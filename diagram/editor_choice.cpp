@@ -8,6 +8,8 @@
 #include <cstdint>
 
 #include "companions/resources/resources.h"
+#include "kelvo/dbms.h"
+#include "kelvo/diagram.h"
 #include "kelvo/diagram_state.h"
 #include "kelvo/foundation.h"
 #include "kelvo/model.h"
@@ -182,4 +184,46 @@ int EditSelectedObject(HWND w) {
 
 uint16_t CmdEditSelectedObject(void) {
   return static_cast<uint16_t>(EditSelectedObject(kvo_current_window()));
+}
+
+uint16_t select_index_editor(HWND window) {
+  auto dbms = static_cast<int16_t>(KelvoGetDBMS(window));
+  int32_t version = KelvoGetDBMSVersion(window);
+  switch (dbms) {
+    case 170:
+      return 17102;
+    case 172:
+      return 17100;
+    case 173:
+      return version > 10 ? 22190 : 17100;
+    case 174:
+      return 17090;
+    case 176:
+      return 22600;
+    case 177:
+    case 181:
+      return 10003;
+    case 178:
+      return 10002;
+    case 179:
+      return 17105;
+    case 180:
+      return 15070;
+    case 182:
+      return 15080;
+    case 185:
+      return version > 4 ? 17106 : 10001;
+    case 186:
+      return 23790;
+    case 188:
+      return 17101;
+    case 189:
+      return 17103;
+    case 191:
+      return version < 5 ? 22300 : 23680;
+    case 193:
+      return 22230;
+    default:
+      return 10001;
+  }
 }

@@ -44,6 +44,8 @@ KVO_API RelationshipRecord* get_current_rel(void);
 // relationship and scrolls to it; nothing without one.
 KVO_API void kvoGotoParent(void);
 KVO_API void kvoGotoChild(void);
+// The dialog template of the index editor for the current DBMS (and version) of the window.
+KVO_API uint16_t select_index_editor(HWND window);
 KVO_EXTERN_C_END
 
 KVO_EXTERN_C_BEGIN

@@ -19,6 +19,7 @@
 #include "diagram_window_fixture.h"
 #include "kelvo/automation.h"
 #include "kelvo/commands.h"
+#include "kelvo/dbms.h"
 #include "kelvo/diagram.h"
 #include "kelvo/diagram_state.h"
 #include "kelvo/foundation.h"
@@ -528,6 +529,46 @@ TEST_F(Editing, CaptionNamesTheFileInUpperCaseOrUntitled) {
     GetWindowText(w_, text, sizeof text);
     EXPECT_EQ(text, c.caption);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Editing, IndexEditorTemplateFollowsTheDbmsAndItsVersion) {
+  struct Case {
+    int dbms, version;
+    uint16_t tmpl;
+  } cases[] = {
+      {185, 4, 10001}, {185, 5, 17106}, {173, 10, 17100}, {173, 11, 22190},
+      {191, 4, 22300}, {191, 5, 23680}, {174, 0, 17090},  {171, 0, 10001},
+  };
+  for (const Case& c : cases) {
+    KelvoSetDBMS(w_, c.dbms);
+    KelvoSetDBMSVersion(w_, c.version);
+    EXPECT_EQ(select_index_editor(w_), c.tmpl) << c.dbms << " " << c.version;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Editing, CtrlDragLeavesTheDraggedBoxesWhereTheyWere) {
+  EntityRecord* customer = Entity("customer", {100, 100, 300, 200}, {"customer_id"});
+  RECT before = customer->box;
+  kvoSetKeyState(VK_CONTROL, 1);
+  Mouse(WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, 150, 120);
+  // Inside the pressed box a copy drag does not start.
+  Mouse(WM_MOUSEMOVE, MK_LBUTTON | MK_CONTROL, 160, 130);
+  EXPECT_EQ(W(36), 0);
+  Mouse(WM_MOUSEMOVE, MK_LBUTTON | MK_CONTROL, 450, 420);
+  EXPECT_EQ(W(36), 1);
+  Mouse(WM_LBUTTONUP, MK_CONTROL, 450, 420);
+  kvoSetKeyState(VK_CONTROL, 0);
+  EXPECT_EQ(customer->box.left, before.left);
+  EXPECT_EQ(customer->box.top, before.top);
+  EXPECT_EQ(W(36), 0);
 }
 
 }  // namespace
