@@ -6,13 +6,17 @@
 #include "diagram/editor_choice.h"
 
 #include <cstdint>
+#include <initializer_list>
+#include <iterator>
 
 #include "companions/resources/resources.h"
+#include "foundation/window_utils.h"
 #include "kelvo/dbms.h"
 #include "kelvo/diagram.h"
 #include "kelvo/diagram_state.h"
 #include "kelvo/foundation.h"
 #include "kelvo/model.h"
+#include "kelvo/win_menu.h"
 #include "kelvo/win_msgbox.h"
 #include "kelvo/win_window.h"
 #include "kelvo/window_props.h"
@@ -180,6 +184,82 @@ int EditSelectedObject(HWND w) {
     return 1;
   }
   return static_cast<int>(result);
+}
+
+namespace {
+
+constexpr uint32_t kEntityGroup[] = {49803, 49806, 49836, 49837, 49838, 49840, 49841, 49877,
+                                     49894, 49898, 49928, 49943, 49944, 49945, 49946, 49950,
+                                     49951, 49976, 49977, 49998, 50008, 50009, 50015};
+
+bool in(const uint32_t* first, const uint32_t* last, uint32_t id) {
+  for (const uint32_t* p = first; p != last; ++p)
+    if (*p == id) return true;
+  return false;
+}
+
+void uncheck(HMENU menu, uint32_t id) {
+  if (!menu || !id) return;
+  CheckMenuItem(menu, id, MF_UNCHECKED);
+  MenuCheckItemRecursive(menu, id, 0);
+}
+
+bool selected_kind_in(HWND w, std::initializer_list<int32_t> kinds) {
+  auto kind = static_cast<int32_t>(GetWindowProp(w, WP_SELECTED_KIND));
+  if (!GetWindowProp(w, WP_SELECTED_OBJECT)) return false;
+  for (int32_t k : kinds)
+    if (k == kind) return true;
+  return false;
+}
+
+}  // namespace
+
+int ChooseEditorOrLevel(uint32_t id) {
+  if (id < 49803 || id > 50015) return 0;
+  HWND w = kvo_current_window();
+  HMENU menu = KelvoGetEditorMenu();
+  bool open = false;
+  if (in(std::begin(kEntityGroup), std::end(kEntityGroup), id)) {
+    bool physical = physical_shown(w);
+    auto current = static_cast<uint32_t>(physical ? KelvoGetWindowProp(w, kKelvoTableChoice)
+                                                  : GetWindowProp(w, kPropEntityChoice));
+    auto other = static_cast<uint32_t>(physical ? GetWindowProp(w, kPropEntityChoice)
+                                                : KelvoGetWindowProp(w, kKelvoTableChoice));
+    uncheck(menu, current);
+    uncheck(menu, other);
+    if (physical)
+      KelvoSetWindowProp(w, kKelvoTableChoice, id);
+    else
+      SetWindowProp(w, kPropEntityChoice, id);
+    open = selected_kind_in(w, {1, 6});
+  } else if (id >= 49960 && id <= 49969) {
+    uncheck(menu, static_cast<uint32_t>(KelvoGetWindowProp(w, kKelvoViewChoice)));
+    KelvoSetWindowProp(w, kKelvoViewChoice, id);
+    open = selected_kind_in(w, {17});
+  } else if (id == 49844 || id == 49845 || id == 49846 || id == 49879 || id == 49970) {
+    if (id != 49970) {
+      uncheck(menu, static_cast<uint32_t>(GetWindowProp(w, kPropRelChoice)));
+      SetWindowProp(w, kPropRelChoice, id);
+    }
+    open = selected_kind_in(w, {2, 4, 7, 9, 16});
+  } else if (id == 49847) {
+    uncheck(menu, static_cast<uint32_t>(GetWindowProp(w, kPropSubtypeChoice)));
+    SetWindowProp(w, kPropSubtypeChoice, id);
+    open = selected_kind_in(w, {3, 8, 18, 19, 9});
+  } else if (id == 49849) {
+    uncheck(menu, static_cast<uint32_t>(GetWindowProp(w, kPropTextChoice)));
+    SetWindowProp(w, kPropTextChoice, id);
+    open = selected_kind_in(w, {5});
+  } else {
+    return 0;
+  }
+  if (open) CmdEditSelectedObject();
+  SetWindowProp(w, WP_MODIFIED, 1);
+  if (menu) {
+    CheckMenuItem(menu, id, MF_CHECKED);
+    MenuCheckItemRecursive(menu, id, 1);
+  }
+  return 1;
 }
 
 uint16_t CmdEditSelectedObject(void) {

@@ -7,13 +7,11 @@
 
 #include "kelvo/win_types.h"
 
-// Records an editor choice or a display level of the current window; 1 when the id
-// belongs to a choice group.
-// stand-in: diagram
-inline int ChooseEditorOrLevel(uint32_t id) {
-  (void)id;
-  return 0;
-}
+// Records an editor choice of the current window (its check mark in the editor menu, the
+// slot of its object class) and opens that editor when the selection is of the class; 1
+// when the id belongs to an editor group. The display levels go through the display
+// module; until it takes them they are not recorded (0).
+int ChooseEditorOrLevel(uint32_t id);
 // Opens the remembered editor of the window's selected object: the editor's result, 1
 // after a change, 0 when nothing was opened (message 2681 when nothing is selected).
 int EditSelectedObject(HWND window);

@@ -572,3 +572,31 @@ TEST_F(Editing, CtrlDragLeavesTheDraggedBoxesWhereTheyWere) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Editing, EditorChoicesAreRecordedPerObjectClass) {
+  EntityRecord* a = Entity("alpha", {100, 100, 200, 160}, {"a_id"});
+  DiagramSelectObject(w_, a, a->kind);
+  struct Case {
+    uint32_t id;
+    int slot;
+    intptr_t stored;
+    int result;
+  } cases[] = {
+      {49845, 54, 49845, 1},  // a relationship editor while an entity is selected: recorded
+      {49970, 54, 49845, 1},  // checked but never stored
+      {49847, 128, 49847, 1}, {49849, 130, 49849, 1},
+      {49837, 52, 49837, 1},  {49810, 52, 49837, 0},  // a display level: not an editor choice
+  };
+  for (const Case& c : cases) {
+    SetWindowProp(w_, 46, 0);
+    EXPECT_EQ(ChooseEditorOrLevel(c.id), c.result) << c.id;
+    EXPECT_EQ(W(c.slot), c.stored) << c.id;
+    EXPECT_EQ(W(46), c.result) << c.id;
+  }
+  EXPECT_EQ(ChooseEditorOrLevel(49962), 1);
+  EXPECT_EQ(KelvoGetWindowProp(w_, 73), 49962);
+}
+
+}  // namespace
