@@ -73,6 +73,8 @@ void BM_EditDragStep(benchmark::State& state) {
     int dx = (step / 50) % 2 ? 50 - step % 50 : step % 50;
     d.mouse(WM_MOUSEMOVE, at.x + dx * 4, at.y + dx * 2);
   }
+  // 1 when the steps dragged the selection (and not a rubber band).
+  state.counters["box_drag"] = static_cast<double>(GetWindowProp(d.window(), 36));
   d.mouse(WM_LBUTTONUP, at.x, at.y);
 }
 BENCHMARK(BM_EditDragStep)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -88,6 +90,7 @@ void BM_EditDragRelease(benchmark::State& state) {
     int sign = round++ % 2 ? -1 : 1;
     d.mouse(WM_LBUTTONDOWN, at.x, at.y);
     for (int i = 1; i <= 100; ++i) d.mouse(WM_MOUSEMOVE, at.x + sign * i * 3, at.y + sign * i);
+    if (!GetWindowProp(d.window(), 36)) state.SkipWithError("the steps dragged no box");
     state.ResumeTiming();
     d.mouse(WM_LBUTTONUP, at.x + sign * 300, at.y + sign * 100);
   }
