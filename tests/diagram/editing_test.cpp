@@ -11,6 +11,7 @@
 #include "diagram/attribute_moves.h"
 #include "diagram/edit_commands.h"
 #include "diagram/editor_choice.h"
+#include "diagram/grid.h"
 #include "diagram/mouse_tracking.h"
 #include "diagram/popup_menu.h"
 #include "diagram/scrolling.h"
@@ -597,6 +598,43 @@ TEST_F(Editing, EditorChoicesAreRecordedPerObjectClass) {
   }
   EXPECT_EQ(ChooseEditorOrLevel(49962), 1);
   EXPECT_EQ(KelvoGetWindowProp(w_, 73), 49962);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Editing, GridDialogStoresTheStepsAndRefusesNegativeOnesWhileSnapping) {
+  struct Case {
+    const char* label;
+    bool tick;
+    const char* x;
+    const char* y;
+    int press;
+    int result;
+    intptr_t snap, step_x, step_y;
+  } cases[] = {
+      {"snap on with steps", true, "100", "50", IDOK, 1, 1, 100, 50},
+      {"a negative step while snapping stays open", false, "-5", "50", IDOK, 0, 1, 100, 50},
+      {"unticked then cancelled stays off", true, "7", "7", IDCANCEL, 0, 0, 100, 50},
+      {"with snap off the steps cannot be typed; OK keeps them", false, "-5", "9", IDOK, 1, 0, 100,
+       50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ui::on_dialog(2020, [&](HWND d) {
+      if (c.tick) ui::click(d, 2024);
+      ui::type_text(d, 2021, c.x);
+      ui::type_text(d, 2022, c.y);
+      ui::press(d, c.press);
+      if (kvoAutoFindDialog(2020)) ui::press(d, IDCANCEL);  // still open after the beep
+    });
+    EXPECT_EQ(GridOptionsDialogRun(w_), c.result);
+    EXPECT_EQ(W(80), c.snap);
+    EXPECT_EQ(W(82), c.step_x);
+    EXPECT_EQ(W(84), c.step_y);
+  }
+  ui::on_dialog(2020, nullptr);
 }
 
 }  // namespace
