@@ -1,8 +1,7 @@
-// The window caption, the save prompt and the duplicate-name option dialog as the window
-// lifecycle and the command table reach them. Until the caption module is present the
-// caption is left as it is, the option dialog opens nothing, and the save prompt is a
-// plain Yes/No/Cancel box: Yes saves (a failed save counts as Cancel), so a modified
-// model is never dropped without the user's answer.
+// The save prompt and the duplicate-name option dialog as the window lifecycle and the
+// command table reach them (the caption is set by DiagramSetCaption). The save prompt is a
+// plain Yes/No/Cancel box: Yes saves (a failed save counts as Cancel), so a modified model
+// is never dropped without the user's answer.
 #pragma once
 
 #include "diagram/file_commands.h"
@@ -22,9 +21,7 @@ inline int AskSaveChangesEx(HWND window, const char* name, const char* alt_name)
 inline int AskSaveChanges(HWND window, const char* name) {
   return AskSaveChangesEx(window, name, nullptr);
 }
-// The duplicate-name option dialog 1300 over W92.
-// stand-in: diagram
-inline int AttNameOptionDialogRun(HWND window) {
-  (void)window;
-  return 0;
-}
+// The duplicate-name option dialog 1300 over W92: 2002 after OK (the option stored, the
+// model modified), IDCANCEL otherwise.
+INT_PTR AttNameOptionDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+int AttNameOptionDialogRun(HWND window);

@@ -1,5 +1,5 @@
-// The grid options dialog of a diagram window: snap to grid, the grid step in x and y, and
-// the button that lays the whole model out.
+// Option dialogs of a diagram window: the grid (snap to grid, the grid step in x and y, and
+// the button that lays the whole model out) and the duplicate attribute name option.
 #include <iterator>
 
 #include "companions/resources/dialogs.h"
@@ -28,5 +28,27 @@ const ResDialog kDialogs[] = {
 };
 
 const ResDialogTable kTable(kDialogs, std::size(kDialogs));
+
+}  // namespace
+
+// The option for a new attribute name the model already has.
+namespace {
+
+const ResDlgItem kNameOptionItems[] = {
+    {"STATIC", "When a new attribute takes a name the model already has:", -1, kText, 8, 8, 200, 8},
+    {"BUTTON", "&Allow the name", 1302, BS_RADIOBUTTON | WS_GROUP | WS_TABSTOP, 8, 22, 200, 10},
+    {"BUTTON", "&Number the name", 1301, BS_RADIOBUTTON, 8, 34, 200, 10},
+    {"BUTTON", "As&k for another name", 1303, BS_RADIOBUTTON, 8, 46, 200, 10},
+    {"BUTTON", "&Refuse the name", 1304, BS_RADIOBUTTON, 8, 58, 200, 10},
+    {"BUTTON", "OK", 2002, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 104, 76, 50, 14},
+    {"BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 158, 76, 50, 14},
+};
+
+const ResDialog kNameOptionDialogs[] = {
+    {1300, kBoxStyle, 0, 0, 216, 98, "Duplicate Attribute Names", kNameOptionItems,
+     std::size(kNameOptionItems), "KelvoDialog"},
+};
+
+const ResDialogTable kNameOptionTable(kNameOptionDialogs, std::size(kNameOptionDialogs));
 
 }  // namespace

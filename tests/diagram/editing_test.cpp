@@ -9,6 +9,7 @@
 
 #include "companions/resources/resources.h"
 #include "diagram/attribute_moves.h"
+#include "diagram/caption.h"
 #include "diagram/edit_commands.h"
 #include "diagram/editor_choice.h"
 #include "diagram/grid.h"
@@ -635,6 +636,38 @@ TEST_F(Editing, GridDialogStoresTheStepsAndRefusesNegativeOnesWhileSnapping) {
     EXPECT_EQ(W(84), c.step_y);
   }
   ui::on_dialog(2020, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Editing, DuplicateNameOptionDialogShowsAndStoresTheOption) {
+  struct Case {
+    intptr_t before;
+    int shown_checked, click, press;
+    intptr_t after;
+  } cases[] = {
+      {2, 1303, 1302, 2002, 0},
+      {0, 1302, 1304, 2002, 3},
+      {3, 1304, 1301, IDCANCEL, 3},
+  };
+  for (const Case& c : cases) {
+    SetWindowProp(w_, 92, c.before);
+    SetWindowProp(w_, 46, 0);
+    int checked = 0;
+    ui::on_dialog(1300, [&](HWND d) {
+      for (int id = 1301; id <= 1304; ++id)
+        if (IsDlgButtonChecked(d, id) == BST_CHECKED) checked = id;
+      ui::click(d, c.click);
+      ui::press(d, c.press);
+    });
+    EXPECT_EQ(AttNameOptionDialogRun(w_), c.press);
+    EXPECT_EQ(checked, c.shown_checked);
+    EXPECT_EQ(W(92), c.after);
+    EXPECT_EQ(W(46), c.press == 2002 ? 1 : 0);
+  }
+  ui::on_dialog(1300, nullptr);
 }
 
 }  // namespace
