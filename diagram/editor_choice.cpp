@@ -20,6 +20,8 @@
 #include "kelvo/win_msgbox.h"
 #include "kelvo/win_window.h"
 #include "kelvo/window_props.h"
+#include "model/entity_record.h"
+#include "model/lookups.h"
 #include "model/model_records.h"
 #include "state/current_window.h"
 
@@ -306,4 +308,75 @@ uint16_t select_index_editor(HWND window) {
     default:
       return 10001;
   }
+}
+
+namespace {
+
+void select(HWND w, void* object, int32_t kind) {
+  SetWindowProp(w, WP_SELECTED_OBJECT, reinterpret_cast<intptr_t>(object));
+  SetWindowProp(w, WP_SELECTED_KIND, kind);
+}
+
+// The selected entity, else the first real entity of the list that is no view and not
+// hidden, which becomes the selection; null when there is none.
+EntityRecord* SelectFirstRealEntity(HWND w) {
+  auto kind = static_cast<int32_t>(GetWindowProp(w, WP_SELECTED_KIND));
+  auto* selected = reinterpret_cast<EntityRecord*>(GetWindowProp(w, WP_SELECTED_OBJECT));
+  if (selected && (kind == 1 || kind == 6)) return selected;
+  for (EntityRecord* e = DiagramFirstEntity(w); e; e = e->next)
+    if (EntIsRealEntity(e) && e->kind != ENT_VIEW && !(e->flags & ENTF_HIDDEN)) {
+      select(w, e, e->kind);
+      return e;
+    }
+  return nullptr;
+}
+
+}  // namespace
+
+uint16_t EditFirstEntity(uint32_t logical_choice, uint32_t physical_choice) {
+  HWND w = kvo_current_window();
+  if (!SelectFirstRealEntity(w)) return 0;
+  if (physical_shown(w))
+    KelvoSetWindowProp(w, kKelvoTableChoice, physical_choice);
+  else
+    SetWindowProp(w, kPropEntityChoice, logical_choice);
+  return static_cast<uint16_t>(EditSelectedObject(w));
+}
+
+uint16_t EditFirstEntityIndexes(void) {
+  HWND w = kvo_current_window();
+  EntityRecord* e = SelectFirstRealEntity(w);
+  if (!e) return 0;
+  return static_cast<uint16_t>(
+      send_record(w, kMsgIndexEditor, reinterpret_cast<intptr_t>(e), 0, physical_shown(w) ? 0 : 1));
+}
+
+uint16_t EditFirstRelationship(void) {
+  HWND w = kvo_current_window();
+  auto kind = static_cast<int32_t>(GetWindowProp(w, WP_SELECTED_KIND));
+  void* selected = reinterpret_cast<void*>(GetWindowProp(w, WP_SELECTED_OBJECT));
+  if (!selected || (kind != 2 && kind != 4 && kind != 7 && kind != 9)) {
+    selected = nullptr;
+    for (RelationshipRecord* r = DiagramFirstRel(w); r && !selected; r = r->next)
+      if (r->kind != REL_VIEW) {
+        select(w, r, r->kind);
+        selected = r;
+      }
+  }
+  if (!selected) return 0;
+  SetWindowProp(w, kPropRelChoice, 49846);
+  return static_cast<uint16_t>(EditSelectedObject(w));
+}
+
+uint16_t EditFirstView(void) {
+  HWND w = kvo_current_window();
+  auto kind = static_cast<int32_t>(GetWindowProp(w, WP_SELECTED_KIND));
+  if (!GetWindowProp(w, WP_SELECTED_OBJECT) || kind != ENT_VIEW) {
+    EntityRecord* view = nullptr;
+    for (EntityRecord* e = DiagramFirstEntity(w); e && !view; e = e->next)
+      if (e->kind == ENT_VIEW) view = e;
+    if (!view) return 0;
+    select(w, view, ENT_VIEW);
+  }
+  return static_cast<uint16_t>(EditSelectedObject(w));
 }

@@ -17,19 +17,13 @@ int ChooseEditorOrLevel(uint32_t id);
 int EditSelectedObject(HWND window);
 // EditSelectedObject on the current window.
 uint16_t CmdEditSelectedObject(void);
-// The edit-first commands: pick the selected or first object of a class, then edit it.
-// For entities the current level's entity choice becomes logical or physical first.
-// stand-in: diagram
-inline uint16_t EditFirstEntity(uint32_t logical_choice, uint32_t physical_choice) {
-  (void)logical_choice;
-  (void)physical_choice;
-  return 0;
-}
-// stand-in: diagram
-inline uint16_t EditFirstRelationship(void) { return 0; }
-// stand-in: diagram
-inline uint16_t EditFirstEntityIndexes(void) { return 0; }
-// stand-in: diagram
-inline uint16_t EditFirstView(void) { return 0; }
+// The edit-first commands: pick the selected or first object of a class, then edit it;
+// nothing when there is none. For entities the current level's entity choice becomes
+// logical_choice or physical_choice first; the relationship choice becomes 49846.
+uint16_t EditFirstEntity(uint32_t logical_choice, uint32_t physical_choice);
+uint16_t EditFirstRelationship(void);
+uint16_t EditFirstEntityIndexes(void);
+uint16_t EditFirstView(void);
+// The entity trigger dialog belongs to the trigger templates.
 // stand-in: diagram
 inline uint16_t EditFirstEntityTriggers(void) { return 0; }

@@ -671,3 +671,31 @@ TEST_F(Editing, DuplicateNameOptionDialogShowsAndStoresTheOption) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Editing, EditFirstCommandsPickTheFirstObjectOfTheirClass) {
+  EXPECT_EQ(EditFirstEntity(49837, 49946), 0);  // nothing to edit: nothing happens
+  EXPECT_EQ(W(20), 0);
+  EXPECT_EQ(EditFirstRelationship(), 0);
+  EXPECT_EQ(EditFirstView(), 0);
+  EntityRecord* a = Entity("alpha", {100, 100, 200, 160}, {"a_id"});
+  EntityRecord* b = Entity("beta", {400, 100, 500, 160}, {"b_id"});
+  RelationshipRecord* rel = Relate(REL_NON_IDENTIFYING, a, b);
+  RECT box{700, 100, 800, 160};
+  EntityRecord* view = kvoInsertEntity(w_, "v_alpha", ENT_VIEW, &box, 1);
+  ASSERT_NE(view, nullptr);
+  EditFirstEntity(49837, 49946);
+  EXPECT_EQ(W(20), reinterpret_cast<intptr_t>(DiagramFirstEntity(w_)->kind == ENT_VIEW
+                                                  ? DiagramFirstEntity(w_)->next
+                                                  : DiagramFirstEntity(w_)));
+  EXPECT_EQ(W(52), 49837);
+  EditFirstRelationship();
+  EXPECT_EQ(W(20), reinterpret_cast<intptr_t>(rel));
+  EXPECT_EQ(W(54), 49846);
+  EditFirstView();
+  EXPECT_EQ(W(20), reinterpret_cast<intptr_t>(view));
+  EXPECT_EQ(W(22), ENT_VIEW);
+}
+
+}  // namespace
