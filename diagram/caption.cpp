@@ -1,10 +1,17 @@
-// The duplicate-name option dialog of a diagram window: how a new attribute name that the
-// model already has is treated (W92).
+// The save prompt of a modified model, and the duplicate-name option dialog of a diagram
+// window: how a new attribute name that the model already has is treated (W92).
 #include "diagram/caption.h"
 
+#include <algorithm>
+#include <string>
+
+#include "companions/resources/resources.h"
+#include "foundation/message_box_ex.h"
 #include "kelvo/dialogs.h"
+#include "kelvo/foundation.h"
 #include "kelvo/win_controls.h"
 #include "kelvo/win_dialog.h"
+#include "kelvo/win_msgbox.h"
 #include "kelvo/window_props.h"
 #include "state/current_window.h"
 
@@ -45,6 +52,25 @@ INT_PTR AttNameOptionDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
     default:
       return 0;
   }
+}
+
+int AskSaveChangesEx(HWND window, const char* name, const char* alt_name) {
+  const char* prompt = res_string(2856);
+  std::string text = prompt ? prompt : "";
+  if (name && *name) {
+    text += name;
+  } else if (alt_name && *alt_name) {
+    text += alt_name;
+    text.erase(std::remove(text.begin(), text.end(), '*'), text.end());
+  } else {
+    const char* untitled = res_string(2564);
+    text += std::string("(") + (untitled ? untitled : "") + ")";
+  }
+  // No version control is configured here, so the prompt has no check-in box.
+  int answer =
+      KelvoMessageBox(window, text.c_str(), kKelvoAppName, MB_YESNOCANCEL | MB_ICONQUESTION);
+  if (answer == IDYES) return CmdFileSave() ? IDYES : IDCANCEL;
+  return answer == IDNO ? IDNO : IDCANCEL;
 }
 
 int AttNameOptionDialogRun(HWND window) {

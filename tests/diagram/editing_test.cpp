@@ -699,3 +699,31 @@ TEST_F(Editing, EditFirstCommandsPickTheFirstObjectOfTheirClass) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Editing, SavePromptNamesTheModelUnderTheProductTitle) {
+  struct Case {
+    const char* name;
+    const char* alt;
+    std::string text;
+  } cases[] = {
+      {"/tmp/orders.kv1", "other", std::string(res_string(2856)) + "/tmp/orders.kv1"},
+      {nullptr, "*orders*", std::string(res_string(2856)) + "orders"},
+      {nullptr, nullptr, std::string(res_string(2856)) + "(" + res_string(2564) + ")"},
+  };
+  for (const Case& c : cases) {
+    kvoAutoClearRecord();
+    ui::answer_message_boxes({IDNO});
+    EXPECT_EQ(AskSaveChangesEx(w_, c.name, c.alt), IDNO);
+    auto shown = ui::shown_messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, c.text);
+    EXPECT_EQ(shown[0].caption, "Torvane Kelvo/KVX");
+  }
+  kvoAutoClearRecord();
+  ui::answer_message_boxes({IDCANCEL});
+  EXPECT_EQ(AskSaveChanges(w_, "x"), IDCANCEL);
+}
+
+}  // namespace
