@@ -1,8 +1,7 @@
-// The window caption, the save prompt and the duplicate-name option dialog as the window
-// lifecycle and the command table reach them. Until the caption module is present the
-// caption is left as it is, the option dialog opens nothing, and the save prompt is a
-// plain Yes/No/Cancel box: Yes saves (a failed save counts as Cancel), so a modified
-// model is never dropped without the user's answer.
+// The save prompt and the duplicate-name option dialog as the window lifecycle and the
+// command table reach them (the caption is set by DiagramSetCaption). Yes to the save
+// prompt saves (a failed save counts as Cancel), so a modified model is never dropped
+// without the user's answer.
 #pragma once
 
 #include "diagram/file_commands.h"
@@ -10,21 +9,15 @@
 #include "kelvo/win_msgbox.h"
 #include "state/diagram_services.h"
 
-// The button id: IDYES (the model was saved), IDNO, or IDCANCEL (also when the save fails).
-// stand-in: diagram
-inline int AskSaveChangesEx(HWND window, const char* name, const char* alt_name) {
-  const char* shown = alt_name && *alt_name ? alt_name : name && *name ? name : "Untitled";
-  int answer = KelvoMessageBoxRC(window, 101, shown, "Kelvo", MB_YESNOCANCEL | MB_ICONQUESTION);
-  if (answer == IDYES) return CmdFileSave() ? IDYES : IDCANCEL;
-  return answer == IDNO ? IDNO : IDCANCEL;
-}
+// Asks whether to save the modified model named name (else alt_name without its "*", else
+// "(Untitled)") under the product title; the button id: IDYES (the model was saved), IDNO,
+// or IDCANCEL (also when the save fails).
+int AskSaveChangesEx(HWND window, const char* name, const char* alt_name);
 // The prompt for a model known by its name alone.
 inline int AskSaveChanges(HWND window, const char* name) {
   return AskSaveChangesEx(window, name, nullptr);
 }
-// The duplicate-name option dialog 1300 over W92.
-// stand-in: diagram
-inline int AttNameOptionDialogRun(HWND window) {
-  (void)window;
-  return 0;
-}
+// The duplicate-name option dialog 1300 over W92: 2002 after OK (the option stored, the
+// model modified), IDCANCEL otherwise.
+INT_PTR AttNameOptionDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+int AttNameOptionDialogRun(HWND window);

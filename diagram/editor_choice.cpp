@@ -6,14 +6,22 @@
 #include "diagram/editor_choice.h"
 
 #include <cstdint>
+#include <initializer_list>
+#include <iterator>
 
 #include "companions/resources/resources.h"
+#include "foundation/window_utils.h"
+#include "kelvo/dbms.h"
+#include "kelvo/diagram.h"
 #include "kelvo/diagram_state.h"
 #include "kelvo/foundation.h"
 #include "kelvo/model.h"
+#include "kelvo/win_menu.h"
 #include "kelvo/win_msgbox.h"
 #include "kelvo/win_window.h"
 #include "kelvo/window_props.h"
+#include "model/entity_record.h"
+#include "model/lookups.h"
 #include "model/model_records.h"
 #include "state/current_window.h"
 
@@ -180,6 +188,195 @@ int EditSelectedObject(HWND w) {
   return static_cast<int>(result);
 }
 
+namespace {
+
+constexpr uint32_t kEntityGroup[] = {49803, 49806, 49836, 49837, 49838, 49840, 49841, 49877,
+                                     49894, 49898, 49928, 49943, 49944, 49945, 49946, 49950,
+                                     49951, 49976, 49977, 49998, 50008, 50009, 50015};
+
+bool in(const uint32_t* first, const uint32_t* last, uint32_t id) {
+  for (const uint32_t* p = first; p != last; ++p)
+    if (*p == id) return true;
+  return false;
+}
+
+void uncheck(HMENU menu, uint32_t id) {
+  if (!menu || !id) return;
+  CheckMenuItem(menu, id, MF_UNCHECKED);
+  MenuCheckItemRecursive(menu, id, 0);
+}
+
+bool selected_kind_in(HWND w, std::initializer_list<int32_t> kinds) {
+  auto kind = static_cast<int32_t>(GetWindowProp(w, WP_SELECTED_KIND));
+  if (!GetWindowProp(w, WP_SELECTED_OBJECT)) return false;
+  for (int32_t k : kinds)
+    if (k == kind) return true;
+  return false;
+}
+
+}  // namespace
+
+int ChooseEditorOrLevel(uint32_t id) {
+  if (id < 49803 || id > 50015) return 0;
+  HWND w = kvo_current_window();
+  HMENU menu = KelvoGetEditorMenu();
+  bool open = false;
+  if (in(std::begin(kEntityGroup), std::end(kEntityGroup), id)) {
+    bool physical = physical_shown(w);
+    auto current = static_cast<uint32_t>(physical ? KelvoGetWindowProp(w, kKelvoTableChoice)
+                                                  : GetWindowProp(w, kPropEntityChoice));
+    auto other = static_cast<uint32_t>(physical ? GetWindowProp(w, kPropEntityChoice)
+                                                : KelvoGetWindowProp(w, kKelvoTableChoice));
+    uncheck(menu, current);
+    uncheck(menu, other);
+    if (physical)
+      KelvoSetWindowProp(w, kKelvoTableChoice, id);
+    else
+      SetWindowProp(w, kPropEntityChoice, id);
+    open = selected_kind_in(w, {1, 6});
+  } else if (id >= 49960 && id <= 49969) {
+    uncheck(menu, static_cast<uint32_t>(KelvoGetWindowProp(w, kKelvoViewChoice)));
+    KelvoSetWindowProp(w, kKelvoViewChoice, id);
+    open = selected_kind_in(w, {17});
+  } else if (id == 49844 || id == 49845 || id == 49846 || id == 49879 || id == 49970) {
+    if (id != 49970) {
+      uncheck(menu, static_cast<uint32_t>(GetWindowProp(w, kPropRelChoice)));
+      SetWindowProp(w, kPropRelChoice, id);
+    }
+    open = selected_kind_in(w, {2, 4, 7, 9, 16});
+  } else if (id == 49847) {
+    uncheck(menu, static_cast<uint32_t>(GetWindowProp(w, kPropSubtypeChoice)));
+    SetWindowProp(w, kPropSubtypeChoice, id);
+    open = selected_kind_in(w, {3, 8, 18, 19, 9});
+  } else if (id == 49849) {
+    uncheck(menu, static_cast<uint32_t>(GetWindowProp(w, kPropTextChoice)));
+    SetWindowProp(w, kPropTextChoice, id);
+    open = selected_kind_in(w, {5});
+  } else {
+    return 0;
+  }
+  if (open) CmdEditSelectedObject();
+  SetWindowProp(w, WP_MODIFIED, 1);
+  if (menu) {
+    CheckMenuItem(menu, id, MF_CHECKED);
+    MenuCheckItemRecursive(menu, id, 1);
+  }
+  return 1;
+}
+
 uint16_t CmdEditSelectedObject(void) {
   return static_cast<uint16_t>(EditSelectedObject(kvo_current_window()));
+}
+
+uint16_t select_index_editor(HWND window) {
+  auto dbms = static_cast<int16_t>(KelvoGetDBMS(window));
+  int32_t version = KelvoGetDBMSVersion(window);
+  switch (dbms) {
+    case 170:
+      return 17102;
+    case 172:
+      return 17100;
+    case 173:
+      return version > 10 ? 22190 : 17100;
+    case 174:
+      return 17090;
+    case 176:
+      return 22600;
+    case 177:
+    case 181:
+      return 10003;
+    case 178:
+      return 10002;
+    case 179:
+      return 17105;
+    case 180:
+      return 15070;
+    case 182:
+      return 15080;
+    case 185:
+      return version > 4 ? 17106 : 10001;
+    case 186:
+      return 23790;
+    case 188:
+      return 17101;
+    case 189:
+      return 17103;
+    case 191:
+      return version < 5 ? 22300 : 23680;
+    case 193:
+      return 22230;
+    default:
+      return 10001;
+  }
+}
+
+namespace {
+
+void select(HWND w, void* object, int32_t kind) {
+  SetWindowProp(w, WP_SELECTED_OBJECT, reinterpret_cast<intptr_t>(object));
+  SetWindowProp(w, WP_SELECTED_KIND, kind);
+}
+
+// The selected entity, else the first real entity of the list that is no view and not
+// hidden, which becomes the selection; null when there is none.
+EntityRecord* SelectFirstRealEntity(HWND w) {
+  auto kind = static_cast<int32_t>(GetWindowProp(w, WP_SELECTED_KIND));
+  auto* selected = reinterpret_cast<EntityRecord*>(GetWindowProp(w, WP_SELECTED_OBJECT));
+  if (selected && (kind == 1 || kind == 6)) return selected;
+  for (EntityRecord* e = DiagramFirstEntity(w); e; e = e->next)
+    if (EntIsRealEntity(e) && e->kind != ENT_VIEW && !(e->flags & ENTF_HIDDEN)) {
+      select(w, e, e->kind);
+      return e;
+    }
+  return nullptr;
+}
+
+}  // namespace
+
+uint16_t EditFirstEntity(uint32_t logical_choice, uint32_t physical_choice) {
+  HWND w = kvo_current_window();
+  if (!SelectFirstRealEntity(w)) return 0;
+  if (physical_shown(w))
+    KelvoSetWindowProp(w, kKelvoTableChoice, physical_choice);
+  else
+    SetWindowProp(w, kPropEntityChoice, logical_choice);
+  return static_cast<uint16_t>(EditSelectedObject(w));
+}
+
+uint16_t EditFirstEntityIndexes(void) {
+  HWND w = kvo_current_window();
+  EntityRecord* e = SelectFirstRealEntity(w);
+  if (!e) return 0;
+  return static_cast<uint16_t>(
+      send_record(w, kMsgIndexEditor, reinterpret_cast<intptr_t>(e), 0, physical_shown(w) ? 0 : 1));
+}
+
+uint16_t EditFirstRelationship(void) {
+  HWND w = kvo_current_window();
+  auto kind = static_cast<int32_t>(GetWindowProp(w, WP_SELECTED_KIND));
+  void* selected = reinterpret_cast<void*>(GetWindowProp(w, WP_SELECTED_OBJECT));
+  if (!selected || (kind != 2 && kind != 4 && kind != 7 && kind != 9)) {
+    selected = nullptr;
+    for (RelationshipRecord* r = DiagramFirstRel(w); r && !selected; r = r->next)
+      if (r->kind != REL_VIEW) {
+        select(w, r, r->kind);
+        selected = r;
+      }
+  }
+  if (!selected) return 0;
+  SetWindowProp(w, kPropRelChoice, 49846);
+  return static_cast<uint16_t>(EditSelectedObject(w));
+}
+
+uint16_t EditFirstView(void) {
+  HWND w = kvo_current_window();
+  auto kind = static_cast<int32_t>(GetWindowProp(w, WP_SELECTED_KIND));
+  if (!GetWindowProp(w, WP_SELECTED_OBJECT) || kind != ENT_VIEW) {
+    EntityRecord* view = nullptr;
+    for (EntityRecord* e = DiagramFirstEntity(w); e && !view; e = e->next)
+      if (e->kind == ENT_VIEW) view = e;
+    if (!view) return 0;
+    select(w, view, ENT_VIEW);
+  }
+  return static_cast<uint16_t>(EditSelectedObject(w));
 }

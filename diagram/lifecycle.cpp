@@ -6,10 +6,13 @@
 #include <sys/stat.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "clienttools/client.h"
+#include "companions/resources/resources.h"
 #include "connect/connection.h"
 #include "diagram/caption.h"
 #include "diagram/host_accessors.h"
@@ -18,7 +21,9 @@
 #include "diagram/scrolling.h"
 #include "diagram/startup.h"
 #include "foundation/memory.h"
+#include "foundation/message_box_ex.h"
 #include "kelvo/dbms.h"
+#include "kelvo/foundation.h"
 #include "kelvo/reset.h"
 #include "kelvo/win_menu.h"
 #include "model/att_name_dict.h"
@@ -217,9 +222,22 @@ void kvoInitDiagram(HWND window, const CREATESTRUCT* creation, int keep_fonts) {
   }
 }
 
-// The caption module is not built yet: the window text stays as it is.
-// stand-in: diagram
+// The window text: the product title, " - ", then the model file's name and extension in
+// upper case (a name too long for 99 characters keeps its own case, cut), or "(Untitled)".
 void DiagramSetCaption(HWND window, const char* file_name) {
-  (void)window;
-  (void)file_name;
+  std::string text = std::string(kKelvoAppName) + " - ";
+  if (file_name && *file_name) {
+    char piece[100] = "";
+    if (!kvostr_name_piece(piece, sizeof piece, file_name, 0, 1, 1)) {
+      const char* slash = std::strrchr(file_name, '/');
+      const char* back = std::strrchr(file_name, '\\');
+      const char* base = slash && (!back || slash > back) ? slash + 1 : back ? back + 1 : file_name;
+      std::snprintf(piece, sizeof piece, "%s", base);
+    }
+    text += piece;
+  } else {
+    const char* untitled = res_string(2564);
+    text += std::string("(") + (untitled ? untitled : "") + ")";
+  }
+  SetWindowText(window, text.c_str());
 }

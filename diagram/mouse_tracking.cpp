@@ -136,6 +136,16 @@ RelationshipRecord* RelLabelAtPoint(HWND window, int x, int y, int* kind) {
   return nullptr;
 }
 
+// The drop of a copy drag: the selection is copied through the clipboard store and pasted
+// into the window under the point with the pressed box's corner there, and the dragged
+// boxes go back to where they were. Until the store is there only the boxes go back.
+// stand-in: diagram
+void SelCopyDrop(EntityRecord* pressed, HWND window, HDC dc, int x, int y) {
+  (void)dc, (void)x, (void)y;
+  SelOffsetBoxes(window, g_drag.start_rect.left - pressed->box.left,
+                 g_drag.start_rect.top - pressed->box.top);
+}
+
 // One box-drag step of the selection; the new last point.
 POINT SelDragStep(HWND window, HDC dc, EntityRecord* pressed, int x, int y, POINT step, bool copy) {
   if (x == g_drag.last.x && y == g_drag.last.y) return g_drag.last;
@@ -167,12 +177,10 @@ POINT SelDragStep(HWND window, HDC dc, EntityRecord* pressed, int x, int y, POIN
 
 // The release of a box drag: the relationships of the moved boxes are laid out again at
 // their new places and what changed is repainted.
-void end_box_drag(HWND window, HDC dc) {
+void end_box_drag(HWND window, HDC dc, int x, int y) {
   std::vector<EntityRecord*> boxes = selected_boxes(window);
   if (g_drag.box_copy) {
-    // The copy goes through the clipboard store; until it is there, the boxes go back.
-    SelOffsetBoxes(window, g_drag.start_rect.left - g_drag.pressed_box->box.left,
-                   g_drag.start_rect.top - g_drag.pressed_box->box.top);
+    SelCopyDrop(g_drag.pressed_box, window, dc, x, y);
     g_drag.box_copy = false;
   }
   outline(dc, boxes);
@@ -323,7 +331,7 @@ void left_up(HWND window, HDC dc, int x, int y) {
   }
   if (g_drag.pressed_box) {
     if (W(window, kPropBoxDrag)) {
-      end_box_drag(window, dc);
+      end_box_drag(window, dc, x, y);
     } else if (g_drag.was_selected && (g_drag.ctrl_at_press || g_drag.shift_at_press)) {
       SelListToggle(window, g_drag.pressed_box, g_drag.pressed_box->kind, 1, 1, 1);
     }

@@ -1,5 +1,5 @@
-// Texts of the diagram's edit commands: the delete prompts, the creation refusals and the
-// layout question.
+// Texts of the diagram's edit commands: the delete prompts, the creation refusals, the
+// layout question and the save prompt.
 #include "companions/resources/resources.h"
 
 namespace {
@@ -23,6 +23,7 @@ const ResString kRows[] = {
     {2667, "\" from "},
     {2668, " to "},
     {2681, "Select an object first."},
+    {2856, "Save the changes to "},
     {3109, "Delete view "},
     {3110, " and "},
     {3141, "Delete this relationship?"},

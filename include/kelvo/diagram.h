@@ -36,11 +36,22 @@ KVO_EXTERN_C_BEGIN
 KVO_API void MergeSibling(HWND window);
 // Splits every merged symbol into one symbol per subtype, each centred over its subtype.
 KVO_API void ExpandSibling(HWND window);
+// The display popup of the current diagram window, built and not shown (the caller owns it).
+KVO_API HMENU kvoCreateEditorMenu(void);
+// The selected relationship of the current diagram window, or null.
+KVO_API RelationshipRecord* get_current_rel(void);
+// Selects the parent (for a subtype link the generic parent) or the child of the selected
+// relationship and scrolls to it; nothing without one.
+KVO_API void kvoGotoParent(void);
+KVO_API void kvoGotoChild(void);
+// The dialog template of the index editor for the current DBMS (and version) of the window.
+KVO_API uint16_t select_index_editor(HWND window);
 KVO_EXTERN_C_END
 
 KVO_EXTERN_C_BEGIN
-// The id of the longest resource text that the text begins with (a message as shown, which
-// may go on with names and other texts); 0 when none does.
+// The id of the resource text that the text begins with, matching the most characters (a
+// message as shown may go on with names and other texts, and a %s or %d of the resource text
+// stands for what was put in its place); 0 when none does.
 KVO_API int32_t kvoResourceTextId(const char* text);
 // The boxes of the diagram in list order (newest first): the first for a null entity, then
 // the one after entity; null at the end.

@@ -9,15 +9,19 @@
 
 #include "companions/resources/resources.h"
 #include "diagram/attribute_moves.h"
+#include "diagram/caption.h"
 #include "diagram/edit_commands.h"
 #include "diagram/editor_choice.h"
+#include "diagram/grid.h"
 #include "diagram/mouse_tracking.h"
+#include "diagram/popup_menu.h"
 #include "diagram/scrolling.h"
 #include "diagram/selection.h"
 #include "diagram/tools.h"
 #include "diagram_window_fixture.h"
 #include "kelvo/automation.h"
 #include "kelvo/commands.h"
+#include "kelvo/dbms.h"
 #include "kelvo/diagram.h"
 #include "kelvo/diagram_state.h"
 #include "kelvo/foundation.h"
@@ -461,6 +465,265 @@ TEST_F(AttributeDrags, EveryMarkedAttributeMovesHoweverMany) {
   std::vector<std::string> moved = AttNames(to);
   EXPECT_EQ(moved.size(), 252u);
   for (AttributeRecord* a = from->atts->next; a; a = a->next) EXPECT_FALSE(AttIsMarked(a));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Editing, PopupsFollowTheSelectionAndTheGoToCommandsFollowTheRelationship) {
+  EntityRecord* a = Entity("alpha", {100, 100, 200, 160}, {"a_id"});
+  EntityRecord* b = Entity("beta", {400, 100, 500, 160}, {"b_id"});
+  RelationshipRecord* rel = Relate(REL_NON_IDENTIFYING, a, b);
+  struct Case {
+    const char* label;
+    void* object;
+    int32_t kind;
+    bool editor_popup;
+  } cases[] = {
+      {"an entity", a, a->kind, true},
+      {"a relationship", rel, rel->kind, true},
+      {"marked attributes", a, -1, false},
+      {"nothing", nullptr, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    DiagramSelectObject(w_, c.object, c.kind);
+    HMENU popup = DiagramBuildPopupMenu(w_, 1, 0);
+    EXPECT_EQ(popup != nullptr, c.editor_popup);
+    if (popup) DestroyMenu(popup);
+  }
+  HMENU display = kvoCreateEditorMenu();
+  EXPECT_NE(display, nullptr);
+  if (display) DestroyMenu(display);
+  DiagramSelectObject(w_, a, a->kind);
+  EXPECT_EQ(get_current_rel(), nullptr);
+  DiagramSelectObject(w_, rel, rel->kind);
+  ASSERT_EQ(get_current_rel(), rel);
+  kvoGotoChild();
+  EXPECT_EQ(W(20), reinterpret_cast<intptr_t>(b));
+  DiagramSelectObject(w_, rel, rel->kind);
+  kvoGotoParent();
+  EXPECT_EQ(W(20), reinterpret_cast<intptr_t>(a));
+  // A right click on empty space shows the display popup and keeps the selection.
+  kvoAutoClearRecord();
+  Mouse(WM_RBUTTONDOWN, MK_RBUTTON, 900, 900);
+  Mouse(WM_RBUTTONUP, 0, 900, 900);
+  EXPECT_EQ(W(20), reinterpret_cast<intptr_t>(a));
+  EXPECT_EQ(W(44), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Editing, CaptionNamesTheFileInUpperCaseOrUntitled) {
+  struct Case {
+    const char* file;
+    std::string caption;
+  } cases[] = {
+      {nullptr, std::string("Torvane Kelvo/KVX - (") + res_string(2564) + ")"},
+      {"/tmp/some dir/orders.kv1", "Torvane Kelvo/KVX - ORDERS.KV1"},
+  };
+  for (const Case& c : cases) {
+    DiagramSetCaption(w_, c.file);
+    char text[256] = "";
+    GetWindowText(w_, text, sizeof text);
+    EXPECT_EQ(text, c.caption);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Editing, IndexEditorTemplateFollowsTheDbmsAndItsVersion) {
+  struct Case {
+    int dbms, version;
+    uint16_t tmpl;
+  } cases[] = {
+      {185, 4, 10001}, {185, 5, 17106}, {173, 10, 17100}, {173, 11, 22190},
+      {191, 4, 22300}, {191, 5, 23680}, {174, 0, 17090},  {171, 0, 10001},
+  };
+  for (const Case& c : cases) {
+    KelvoSetDBMS(w_, c.dbms);
+    KelvoSetDBMSVersion(w_, c.version);
+    EXPECT_EQ(select_index_editor(w_), c.tmpl) << c.dbms << " " << c.version;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Editing, CtrlDragLeavesTheDraggedBoxesWhereTheyWere) {
+  EntityRecord* customer = Entity("customer", {100, 100, 300, 200}, {"customer_id"});
+  RECT before = customer->box;
+  kvoSetKeyState(VK_CONTROL, 1);
+  Mouse(WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, 150, 120);
+  // Inside the pressed box a copy drag does not start.
+  Mouse(WM_MOUSEMOVE, MK_LBUTTON | MK_CONTROL, 160, 130);
+  EXPECT_EQ(W(36), 0);
+  Mouse(WM_MOUSEMOVE, MK_LBUTTON | MK_CONTROL, 450, 420);
+  EXPECT_EQ(W(36), 1);
+  Mouse(WM_LBUTTONUP, MK_CONTROL, 450, 420);
+  kvoSetKeyState(VK_CONTROL, 0);
+  EXPECT_EQ(customer->box.left, before.left);
+  EXPECT_EQ(customer->box.top, before.top);
+  EXPECT_EQ(W(36), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Editing, EditorChoicesAreRecordedPerObjectClass) {
+  EntityRecord* a = Entity("alpha", {100, 100, 200, 160}, {"a_id"});
+  DiagramSelectObject(w_, a, a->kind);
+  struct Case {
+    uint32_t id;
+    int slot;
+    intptr_t stored;
+    int result;
+  } cases[] = {
+      {49845, 54, 49845, 1},  // a relationship editor while an entity is selected: recorded
+      {49970, 54, 49845, 1},  // checked but never stored
+      {49847, 128, 49847, 1}, {49849, 130, 49849, 1},
+      {49837, 52, 49837, 1},  {49810, 52, 49837, 0},  // a display level: not an editor choice
+  };
+  for (const Case& c : cases) {
+    SetWindowProp(w_, 46, 0);
+    EXPECT_EQ(ChooseEditorOrLevel(c.id), c.result) << c.id;
+    EXPECT_EQ(W(c.slot), c.stored) << c.id;
+    EXPECT_EQ(W(46), c.result) << c.id;
+  }
+  EXPECT_EQ(ChooseEditorOrLevel(49962), 1);
+  EXPECT_EQ(KelvoGetWindowProp(w_, 73), 49962);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Editing, GridDialogStoresTheStepsAndRefusesNegativeOnesWhileSnapping) {
+  struct Case {
+    const char* label;
+    bool tick;
+    const char* x;
+    const char* y;
+    int press;
+    int result;
+    intptr_t snap, step_x, step_y;
+  } cases[] = {
+      {"snap on with steps", true, "100", "50", IDOK, 1, 1, 100, 50},
+      {"a negative step while snapping stays open", false, "-5", "50", IDOK, 0, 1, 100, 50},
+      {"unticked then cancelled stays off", true, "7", "7", IDCANCEL, 0, 0, 100, 50},
+      {"with snap off the steps cannot be typed; OK keeps them", false, "-5", "9", IDOK, 1, 0, 100,
+       50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ui::on_dialog(2020, [&](HWND d) {
+      if (c.tick) ui::click(d, 2024);
+      ui::type_text(d, 2021, c.x);
+      ui::type_text(d, 2022, c.y);
+      ui::press(d, c.press);
+      if (kvoAutoFindDialog(2020)) ui::press(d, IDCANCEL);  // still open after the beep
+    });
+    EXPECT_EQ(GridOptionsDialogRun(w_), c.result);
+    EXPECT_EQ(W(80), c.snap);
+    EXPECT_EQ(W(82), c.step_x);
+    EXPECT_EQ(W(84), c.step_y);
+  }
+  ui::on_dialog(2020, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Editing, DuplicateNameOptionDialogShowsAndStoresTheOption) {
+  struct Case {
+    intptr_t before;
+    int shown_checked, click, press;
+    intptr_t after;
+  } cases[] = {
+      {2, 1303, 1302, 2002, 0},
+      {0, 1302, 1304, 2002, 3},
+      {3, 1304, 1301, IDCANCEL, 3},
+  };
+  for (const Case& c : cases) {
+    SetWindowProp(w_, 92, c.before);
+    SetWindowProp(w_, 46, 0);
+    int checked = 0;
+    ui::on_dialog(1300, [&](HWND d) {
+      for (int id = 1301; id <= 1304; ++id)
+        if (IsDlgButtonChecked(d, id) == BST_CHECKED) checked = id;
+      ui::click(d, c.click);
+      ui::press(d, c.press);
+    });
+    EXPECT_EQ(AttNameOptionDialogRun(w_), c.press);
+    EXPECT_EQ(checked, c.shown_checked);
+    EXPECT_EQ(W(92), c.after);
+    EXPECT_EQ(W(46), c.press == 2002 ? 1 : 0);
+  }
+  ui::on_dialog(1300, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Editing, EditFirstCommandsPickTheFirstObjectOfTheirClass) {
+  EXPECT_EQ(EditFirstEntity(49837, 49946), 0);  // nothing to edit: nothing happens
+  EXPECT_EQ(W(20), 0);
+  EXPECT_EQ(EditFirstRelationship(), 0);
+  EXPECT_EQ(EditFirstView(), 0);
+  EntityRecord* a = Entity("alpha", {100, 100, 200, 160}, {"a_id"});
+  EntityRecord* b = Entity("beta", {400, 100, 500, 160}, {"b_id"});
+  RelationshipRecord* rel = Relate(REL_NON_IDENTIFYING, a, b);
+  RECT box{700, 100, 800, 160};
+  EntityRecord* view = kvoInsertEntity(w_, "v_alpha", ENT_VIEW, &box, 1);
+  ASSERT_NE(view, nullptr);
+  EditFirstEntity(49837, 49946);
+  EXPECT_EQ(W(20), reinterpret_cast<intptr_t>(DiagramFirstEntity(w_)->kind == ENT_VIEW
+                                                  ? DiagramFirstEntity(w_)->next
+                                                  : DiagramFirstEntity(w_)));
+  EXPECT_EQ(W(52), 49837);
+  EditFirstRelationship();
+  EXPECT_EQ(W(20), reinterpret_cast<intptr_t>(rel));
+  EXPECT_EQ(W(54), 49846);
+  EditFirstView();
+  EXPECT_EQ(W(20), reinterpret_cast<intptr_t>(view));
+  EXPECT_EQ(W(22), ENT_VIEW);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Editing, SavePromptNamesTheModelUnderTheProductTitle) {
+  struct Case {
+    const char* name;
+    const char* alt;
+    std::string text;
+  } cases[] = {
+      {"/tmp/orders.kv1", "other", std::string(res_string(2856)) + "/tmp/orders.kv1"},
+      {nullptr, "*orders*", std::string(res_string(2856)) + "orders"},
+      {nullptr, nullptr, std::string(res_string(2856)) + "(" + res_string(2564) + ")"},
+  };
+  for (const Case& c : cases) {
+    kvoAutoClearRecord();
+    ui::answer_message_boxes({IDNO});
+    EXPECT_EQ(AskSaveChangesEx(w_, c.name, c.alt), IDNO);
+    auto shown = ui::shown_messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, c.text);
+    EXPECT_EQ(shown[0].caption, "Torvane Kelvo/KVX");
+  }
+  kvoAutoClearRecord();
+  ui::answer_message_boxes({IDCANCEL});
+  EXPECT_EQ(AskSaveChanges(w_, "x"), IDCANCEL);
 }
 
 }  // namespace
