@@ -127,22 +127,6 @@ void delete_copies(HWND window, EntityRecord* first, EntityRecord* stop, bool al
     }
 }
 
-// Reverses the run of entities a load put at the head of the entity list, in front of
-// the entities the window held before. (Relationships are written last to first, so their
-// reading restores their order by itself.)
-void reverse_loaded(HWND window, EntityRecord* first_before) {
-  EntityRecord* root = DiagramEntityRoot(window);
-  if (!root) return;
-  EntityRecord* reversed = first_before;
-  for (EntityRecord* e = root->next; e && e != first_before;) {
-    EntityRecord* next = e->next;
-    e->next = reversed;
-    reversed = e;
-    e = next;
-  }
-  root->next = reversed;
-}
-
 // Removes what a failed load linked in after the objects the window held before.
 void drop_loaded(HWND window, EntityRecord* first_before, RelationshipRecord* rel_before) {
   EntityRecord* root = DiagramEntityRoot(window);
@@ -459,10 +443,6 @@ int KV1ReadModel(HWND window, const char* path, int* changed) {
     put_back(window, before);
     return 0;
   }
-  // Each entity read went to the head of the list, so the loaded run stands reversed in
-  // front of what the window held before: turned back into the file's order, a model
-  // saved and opened again keeps its order (and its scripts their table order).
-  reverse_loaded(window, first_before);
   KV1PendingApply(window);
   ColDomsRepair(window);
   // Files before 232 knew no built-in domains: a domain left under "<default>" with a

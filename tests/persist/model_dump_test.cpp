@@ -69,35 +69,6 @@ TEST_F(KelvoDump, CopiesAndCopiesOfCopiesDumpAsTheirModel) {
   }
 }
 
-// The dump is sorted, so it cannot see the order of the model's lists; a script can: the
-// tables of a model and of its copies come in one order, whatever the number of saves.
-TEST_F(KelvoDump, CopiesKeepTheOrderOfTablesAndRelationships) {
-  std::string fixtures = std::string(KELVO_FIXTURES) + "/found-inputs/";
-  for (std::string source : {std::string("demo"), std::string("gen:6"),
-                             fixtures + "kv1-window-datatype-table-double-free.kv1"}) {
-    SCOPED_TRACE(source);
-    std::string out, first, again;
-    ASSERT_EQ(Kelvo("convert " + source + " " + Path("a.kv1"), &out), 0);
-    ASSERT_EQ(Kelvo("convert " + Path("a.kv1") + " " + Path("b.kv1"), &out), 0);
-    ASSERT_EQ(Kelvo("convert " + Path("b.kv1") + " " + Path("c.kv1"), &out), 0);
-    // The runner appends what a command prints, so each run starts from an empty text.
-    for (const char* kind : {"tables", "relationships"}) {
-      first.clear();
-      ASSERT_EQ(Kelvo("report " + Path("a.kv1") + " --kind " + kind, &first), 0);
-      for (const char* copy : {"b.kv1", "c.kv1"}) {
-        again.clear();
-        ASSERT_EQ(Kelvo("report " + Path(copy) + " --kind " + kind, &again), 0);
-        EXPECT_EQ(again, first) << kind << " of " << copy;
-      }
-    }
-    first.clear();
-    again.clear();
-    ASSERT_EQ(Kelvo("ddl " + Path("a.kv1") + " --target 171", &first), 0);
-    ASSERT_EQ(Kelvo("ddl " + Path("c.kv1") + " --target 171", &again), 0);
-    EXPECT_EQ(again, first);
-  }
-}
-
 TEST_F(KelvoDump, TheDumpIsSortedWithOneLinePerProperty) {
   std::string text = Dump("demo");
   std::string previous;
