@@ -39,6 +39,7 @@ int run_reverse(int argc, char** argv);
 int run_draw(int argc, char** argv);
 int run_check(int argc, char** argv);
 int run_bitmaps(int argc, char** argv);
+int run_retarget(int argc, char** argv);
 int run_help_topic(int argc, char** argv);
 
 namespace {
@@ -162,6 +163,19 @@ const CommandHelp kCommands[] = {
      "--delete NAME\tdelete the picture NAME from the library\n"
      "--save OUT\tsave the model as OUT (.KV1 or .KVT)\n",
      "kelvo bitmaps gen:2 --load logo.bmp --icon T00001=LOGO --save b.kv1"},
+    {"retarget",
+     "(MODEL | gen:N) --target ID|NAME [--version V] [--domains] [--set-type "
+     "TABLE.COLUMN=TEXT]... [--save OUT]",
+     "move a model to another target, converting its column datatypes; prints the target, the "
+     "converted and unconverted counts and each column left unconverted",
+     run_retarget,
+     "--target ID|NAME\tthe new target DBMS\n"
+     "--version V\tthe new target's version (else its default)\n"
+     "--domains\tconvert the domains' datatypes as well\n"
+     "--set-type TABLE.COLUMN=TEXT\tgive the column its own datatype TEXT before the change "
+     "(again for more)\n"
+     "--save OUT\tsave the model as OUT (.KV1 or .KVT; a failed save keeps the old file)\n",
+     "kelvo retarget gen:2 --target 172 --version 4 --save s.kv1"},
     {"help-topic", "KIND ID [--target ID|NAME] [--physical] [--client N]",
      "print the help topic a context-help request opens (topic N, or no help)", run_help_topic,
      "--target ID|NAME\tthe diagram's target DBMS\n"
