@@ -40,6 +40,7 @@ int run_draw(int argc, char** argv);
 int run_check(int argc, char** argv);
 int run_bitmaps(int argc, char** argv);
 int run_retarget(int argc, char** argv);
+int run_indexes(int argc, char** argv);
 int run_help_topic(int argc, char** argv);
 
 namespace {
@@ -176,6 +177,13 @@ const CommandHelp kCommands[] = {
      "(again for more)\n"
      "--save OUT\tsave the model as OUT (.KV1 or .KVT; a failed save keeps the old file)\n",
      "kelvo retarget gen:2 --target 172 --version 4 --save s.kv1"},
+    {"indexes", "(MODEL | gen:N) --target ID|NAME [--table NAME]...",
+     "list the indexes of each table for a target: the table, the summary of its indexes, then "
+     "one line per index (kind code, name, unique, clustered, generation state)",
+     run_indexes,
+     "--target ID|NAME\tthe target DBMS the indexes are named and summarised for\n"
+     "--table NAME\tonly this table (again for more)\n",
+     "kelvo indexes gen:2 --target 176"},
     {"help-topic", "KIND ID [--target ID|NAME] [--physical] [--client N]",
      "print the help topic a context-help request opens (topic N, or no help)", run_help_topic,
      "--target ID|NAME\tthe diagram's target DBMS\n"
