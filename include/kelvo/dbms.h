@@ -204,6 +204,11 @@ KVO_API int kvoGetDBMSDPOEditor(void);
 // The extended attribute page: 21950 Access, 21870 Progress, 21871 AS/400, 22010
 // TERADATA, 0 any other DBMS.
 KVO_API int dbms_extended_atts_page(DbmsId dbms);
+// The physical-parameter dialog of the DBMS (at the current diagram's version): 1 with its
+// template id, dialog procedure (null when the host supplies none) and the template from
+// the resource library (null when the library has none) stored; 0, storing nothing, for a
+// DBMS without one.
+KVO_API int DBMSGetPhysParam(DbmsId dbms, int32_t* template_id, DLGPROC* proc, const void** dialog);
 // Sets the item's text (by command) to [prefix and a blank] [the DBMS name, and a blank
 // with with_blank, when with_name] text; the menu call's result.
 KVO_API BOOL MenuSetDBMSItemText(const char* dbms_name, int with_name, const char* text, HMENU menu,
