@@ -132,6 +132,8 @@ TEST_F(TargetChange, TheAnswerDecidesWhatChanges) {
        DBMS_DB2, 4, 6, DBMS_DB2, 4, "TIMESTAMP"},
       {"DB2 4 to SYBASE at version 4 stays at 4", DBMS_DB2, 4, "TIMESTAMP", 1, press(IDYES),
        DBMS_SYBASE, 4, 6, DBMS_SYBASE, 4, "datetime"},
+      {"with the domains' box too a column converts once", DBMS_SQLSERVER, 6, "smalldatetime", 1,
+       press(IDYES, true), DBMS_INFORMIX, 7, 6, DBMS_INFORMIX, 7, "datetime year to minute"},
       {"the same target at another version: nothing asked", DBMS_ORACLE, 7, "VARCHAR2(20)", 1,
        nullptr, DBMS_ORACLE, 8, 1, DBMS_ORACLE, 8, "VARCHAR2(20)"},
   };
