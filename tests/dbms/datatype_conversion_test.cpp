@@ -182,7 +182,9 @@ TEST_F(TargetChange, UnconvertedColumnsAreOfferedAsAReport) {
     EXPECT_EQ(converted, 2 - c.report_rows);
     EXPECT_EQ(unconverted, c.report_rows);
     ASSERT_EQ(BoxesShown(), c.boxes);
-    if (c.boxes) EXPECT_STREQ(kvoAutoMessageBoxAt(0)->text, res_string(83));
+    if (c.boxes) {
+      EXPECT_STREQ(kvoAutoMessageBoxAt(0)->text, res_string(83));
+    }
     UdsTable* report = DTMap_UnmappedReportTable(window);
     ASSERT_NE(report, nullptr);
     ASSERT_EQ(uds_get_nrows(report), c.report_rows);

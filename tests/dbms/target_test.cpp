@@ -177,7 +177,9 @@ TEST_F(PhysParamTest, EachTargetNamesItsPhysicalParameterDialog) {
     EXPECT_EQ(DBMSGetPhysParam(c.dbms, &template_id, &proc, &dialog), c.result);
     EXPECT_EQ(template_id, c.template_id);
     EXPECT_EQ(proc != nullptr, c.has_proc);
-    if (!c.result) EXPECT_EQ(dialog, &template_id);
+    if (!c.result) {
+      EXPECT_EQ(dialog, &template_id);
+    }
   }
 }
 

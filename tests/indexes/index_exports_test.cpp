@@ -65,7 +65,9 @@ TEST_F(IndexExportsTest, TheListMarksDerivedNamesAndKeepsStoredOnes) {
   for (int r = 0; r < 3; ++r) {
     SCOPED_TRACE(cases[r].code);
     EXPECT_EQ(Text(list, r, "AttGroup Name"), cases[r].code);
-    if (cases[r].name) EXPECT_EQ(Text(list, r, "Name"), cases[r].name);
+    if (cases[r].name) {
+      EXPECT_EQ(Text(list, r, "Name"), cases[r].name);
+    }
     EXPECT_EQ(Number(list, r, "Unique"), cases[r].unique);
     EXPECT_EQ(Number(list, r, "Is Name Derived"), cases[r].derived);
     EXPECT_EQ(Number(list, r, "Kv1 Handle"), reinterpret_cast<intptr_t>(Row(table, cases[r].code)));
@@ -132,7 +134,9 @@ TEST_F(IndexExportsTest, DeletingAKeyIndexOnlyStopsItsGeneration) {
     UdsRow row = Row(table, c.row_code);
     EXPECT_EQ(row != nullptr, c.kept);
     EXPECT_EQ(uds_get_nrows(EntIndexTable(table)), before - (c.kept ? 0 : 1));
-    if (row) EXPECT_EQ(row[IX_GENERATE], 2);
+    if (row) {
+      EXPECT_EQ(row[IX_GENERATE], 2);
+    }
   }
 }
 
