@@ -43,6 +43,8 @@ int run_edit(int argc, char** argv);
 int run_check(int argc, char** argv);
 int run_bitmaps(int argc, char** argv);
 int run_defaults(int argc, char** argv);
+int run_retarget(int argc, char** argv);
+int run_indexes(int argc, char** argv);
 int run_help_topic(int argc, char** argv);
 int run_report(int argc, char** argv);
 
@@ -236,6 +238,26 @@ const CommandHelp kCommands[] = {
      "--sort\tsort the rows by every column\n"
      "--out FILE\twrite the report into FILE instead of standard output\n",
      "kelvo report gen:3 --kind relationships --format csv"},
+    {"retarget",
+     "(MODEL | gen:N) --target ID|NAME [--version V] [--domains] [--set-type "
+     "TABLE.COLUMN=TEXT]... [--save OUT]",
+     "move a model to another target, converting its column datatypes; prints the target, the "
+     "converted and unconverted counts and each column left unconverted",
+     run_retarget,
+     "--target ID|NAME\tthe new target DBMS\n"
+     "--version V\tthe new target's version (else its default)\n"
+     "--domains\tconvert the domains' datatypes as well\n"
+     "--set-type TABLE.COLUMN=TEXT\tgive the column its own datatype TEXT before the change "
+     "(again for more)\n"
+     "--save OUT\tsave the model as OUT (.KV1 or .KVT; a failed save keeps the old file)\n",
+     "kelvo retarget gen:2 --target 172 --version 4 --save s.kv1"},
+    {"indexes", "(MODEL | gen:N) --target ID|NAME [--table NAME]...",
+     "list the indexes of each table for a target: the table, the summary of its indexes, then "
+     "one line per index (kind code, name, unique, clustered, generation state)",
+     run_indexes,
+     "--target ID|NAME\tthe target DBMS the indexes are named and summarised for\n"
+     "--table NAME\tonly this table (again for more)\n",
+     "kelvo indexes gen:2 --target 176"},
     {"help-topic", "KIND ID [--target ID|NAME] [--physical] [--client N]",
      "print the help topic a context-help request opens (topic N, or no help)", run_help_topic,
      "--target ID|NAME\tthe diagram's target DBMS\n"

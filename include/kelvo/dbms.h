@@ -159,6 +159,25 @@ KVO_API void DTMapPBEnd(void);
 KVO_API int DTMap_MapDatatypes(HWND window, int32_t from, int32_t from_version, int32_t to,
                                int32_t to_version, int visible_only, int from_is_dbms,
                                int to_is_dbms);
+// The number of columns whose own datatype the last conversion converted, and of those it
+// could not convert (marked).
+KVO_API void DTMap_LastCounts(int32_t* converted, int32_t* unconverted);
+// A new table of the marked columns of the window's real tables, hidden ones included: three
+// text columns "Table Name", "Column Name", "Unmapped Datatype" (names and datatype for the
+// current target). Delete it with kvoUdsDelete.
+KVO_API struct UdsTable* DTMap_UnmappedReportTable(HWND window);
+// Shows that table in the text preview when it has rows.
+KVO_API void DTMap_ShowUnmappedReport(HWND window);
+// The conversion question (template 1650): the message up to its first line feed, the
+// domains box set from *check; Yes stores the box in *check and clears *second. The button
+// that ended it: 6 Yes, 7 No, 2 Cancel.
+KVO_API int DTMapAskDialog(HWND window, const char* message, int16_t* check, int16_t* second);
+// Changes the window's target to new_dbms at new_version and new_minor. When the target
+// differs and ask is set, asks first whether to convert the datatypes (converting them on
+// Yes, from the model's waiting source target when the user picks it). The answer: 2
+// cancelled (nothing changed), 6 converted, 7 not converted, 1 nothing asked.
+KVO_API int DBChoiceSetNewDBMS(HWND window, int ask, DbmsId new_dbms, int32_t new_version,
+                               int32_t new_minor, DbmsId old_dbms, int32_t old_version);
 // The built-in datatype names of a DBMS (null-terminated), with its version variants;
 // null for an id outside 170..193.
 KVO_API const char* const* dbms_builtin_field_types(DbmsId dbms, int32_t version);
@@ -185,6 +204,11 @@ KVO_API int kvoGetDBMSDPOEditor(void);
 // The extended attribute page: 21950 Access, 21870 Progress, 21871 AS/400, 22010
 // TERADATA, 0 any other DBMS.
 KVO_API int dbms_extended_atts_page(DbmsId dbms);
+// The physical-parameter dialog of the DBMS (at the current diagram's version): 1 with its
+// template id, dialog procedure (null when the host supplies none) and the template from
+// the resource library (null when the library has none) stored; 0, storing nothing, for a
+// DBMS without one.
+KVO_API int DBMSGetPhysParam(DbmsId dbms, int32_t* template_id, DLGPROC* proc, const void** dialog);
 // Sets the item's text (by command) to [prefix and a blank] [the DBMS name, and a blank
 // with with_blank, when with_name] text; the menu call's result.
 KVO_API BOOL MenuSetDBMSItemText(const char* dbms_name, int with_name, const char* text, HMENU menu,

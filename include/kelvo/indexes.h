@@ -81,4 +81,21 @@ KVO_API hstring ImportInferAppendCounts(hstring text);
 // last until the next inference run ends.
 KVO_API void ImportNoteForeignKeyPair(RelationshipRecord* rel, const char* parent_column,
                                       const char* child_column);
+// ---- Index lists for outside callers (runtime tables, columns found by name) ----
+// Appends an index to the table from the first row of index_list ("AttGroup Name" is its
+// kind code) with a member per row of key_list ("EA Kv1 Handle", "Position", "Sort
+// Order"); the new index row, or 0 (nothing added) when the list has no row or no kind code.
+KVO_API UdsRow kvoInsertIndex(HWND window, EntityRecord* table, struct KvoRtTable* index_list,
+                              struct KvoRtTable* key_list, int comment_to_definition);
+// Deletes the indexes of the kind code (empty: "PK"); a PK or IF index is only no longer
+// generated (state 2).
+KVO_API void kvoIndexDelete(HWND window, EntityRecord* table, const char* code);
+// One runtime row per index of the table, in table order (with generated_only, those
+// generated and not logical only); 1 when the list has rows.
+KVO_API int kvoGetIndexList(HWND window, EntityRecord* table, struct KvoRtTable* list,
+                            int generated_only, int for_keys);
+// A new string: the plain summary of the table's indexes whose code begins with prefix, for
+// the window's target (layout 2 lists the columns on one line).
+KVO_API hstring kvoIndexSummaryText(HWND window, EntityRecord* table, const char* prefix,
+                                    int layout);
 KVO_EXTERN_C_END

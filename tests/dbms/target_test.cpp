@@ -150,3 +150,37 @@ TEST(DiagramTargetWithoutArrays, ChangesAreIgnoredAndNothingLeaks) {
 }
 
 }  // namespace
+
+namespace {
+
+class PhysParamTest : public dbms_test::DiagramWindowTest {};
+
+TEST_F(PhysParamTest, EachTargetNamesItsPhysicalParameterDialog) {
+  struct Case {
+    DbmsId dbms;
+    int32_t version;
+    int result;
+    int32_t template_id;
+    bool has_proc;
+  } cases[] = {
+      {DBMS_DB2, 4, 1, 16405, true},       {DBMS_SYBASE, 10, 1, 16800, true},
+      {DBMS_SYBASE, 11, 1, 22220, true},   {DBMS_REDBRICK, 4, 1, 22290, false},
+      {DBMS_REDBRICK, 5, 1, 23670, false}, {DBMS_TERADATA, 2, 1, 18200, false},
+      {DBMS_DB2CS, 11, 1, 22260, true},    {175, 0, 0, -1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dbms * 100 + c.version);
+    target(c.dbms, c.version);
+    int32_t template_id = -1;
+    DLGPROC proc = nullptr;
+    const void* dialog = &template_id;  // stays when nothing is stored
+    EXPECT_EQ(DBMSGetPhysParam(c.dbms, &template_id, &proc, &dialog), c.result);
+    EXPECT_EQ(template_id, c.template_id);
+    EXPECT_EQ(proc != nullptr, c.has_proc);
+    if (!c.result) {
+      EXPECT_EQ(dialog, &template_id);
+    }
+  }
+}
+
+}  // namespace
