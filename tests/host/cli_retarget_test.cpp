@@ -117,8 +117,10 @@ TEST_F(KelvoRetarget, AConvertedModelRunsOnPostgresAndSqlite) {
   args.insert(args.end(), {"--save", file("o.kv1")});
   ASSERT_EQ(kelvo(args, &out), 0) << out;
 
-  const std::vector<std::string> options = {"--target",           "179",      "--option",
-                                            "SGO_PK_IN_CREATE=1", "--option", "SGO_FK_IN_CREATE=1"};
+  // Tables and keys alone: the target's own RI trigger language is no engine's here.
+  const std::vector<std::string> options = {
+      "--target",           "179",      "--option",      "SGO_PK_IN_CREATE=1", "--option",
+      "SGO_FK_IN_CREATE=1", "--option", "SGO_TRIGGERS=0"};
   std::string converted = ddl(file("i.kv1"), options);
   std::string unconverted = ddl(file("o.kv1"), options);
   ASSERT_NE(unconverted.find("VARCHAR2(40)"), std::string::npos) << unconverted;
