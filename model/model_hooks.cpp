@@ -6,6 +6,7 @@
 #include "kelvo/physical.h"
 #include "kelvo/reset.h"
 #include "kelvo/window_props.h"
+#include "model/data_rules.h"
 #include "state/current_window.h"
 #include "templates/macro_tables.h"
 #include "templates/triggers.h"
@@ -34,12 +35,14 @@ void EntFreeForeignTables(EntityRecord* entity) {
   entity->synonyms = nullptr;
   uds_delete(static_cast<UdsTable*>(entity->check_constraints));
   entity->check_constraints = nullptr;
+  DataRuleBlockFree(entity);
 }
 // stand-in: model
 void RelFreeForeignData(RelationshipRecord*) {}
 void ModelFreeForeignTables(HWND window) {
   dpo_uds_free(window);
   TmplMacroTablesFree(window);
+  DataRulesSet(window, nullptr);
 }
 
 // stand-in: connect

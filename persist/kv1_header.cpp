@@ -19,6 +19,7 @@
 #include "kelvo/dbms.h"
 #include "kelvo/udp.h"
 #include "kelvo/win_msgbox.h"
+#include "model/data_rules.h"
 #include "model/resets.h"
 #include "model/ri_rules.h"
 #include "persist/kv1_format.h"
@@ -366,7 +367,11 @@ bool read_sections(HWND window, Kv1In* in, UdsStream* s) {
   kv1_at(in, "user-defined property keys");
   if (ver >= 236 && !read_udp_keys(in, s)) return false;
   kv1_at(in, "data rules");
-  if (ver >= 238 && !Kv1KeptReadTable(in, s, KV1_KEPT_DATA_RULES)) return false;
+  if (ver >= 238) {
+    // Read before the records, whose rule blocks refer to its slots.
+    DataRulesLoadSet(DataRulesRead(s));
+    if (!stream_ok(in, s)) return false;
+  }
   return stream_ok(in, s);
 }
 
@@ -390,6 +395,7 @@ void KV1PendingApply(HWND window) {
   BitmapsSetStreamLibrary(nullptr, false);
   if (g_pending_coldoms) ColDomsCreateDefaultDomain(g_pending_coldoms, window);
   g_pending_coldoms = nullptr;
+  DataRulesLoadApply(window);
   drop_old_tables();
 }
 
@@ -409,6 +415,7 @@ void KV1PendingDrop(void) {
   g_pending_bitmaps = nullptr;
   g_bitmaps_read = false;
   BitmapsSetStreamLibrary(nullptr, false);
+  DataRulesLoadDrop();
   drop_old_tables();
 }
 
@@ -463,7 +470,10 @@ int32_t KV1WriteHeader(HWND window, intptr_t file) {
   if (!prev) {
     // The key registry in its empty form: next id 1, no classes.
     ok = ok && kv1_put_u32(file, 1) && kv1_put_u32(file, 0);
-    ok = ok && Kv1KeptWriteDataRules(file, &s);
+    // References are written as slots of the table as written: no holes.
+    UdsTable* rules = DataRulesGet(window);
+    uds_compact(rules);
+    ok = ok && DataRulesWrite(rules, &s);
   }
   return ok && !udsio_failed(&s) ? KV1_VERSION : 0;
 }

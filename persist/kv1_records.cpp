@@ -26,6 +26,7 @@
 #include "kelvo/udp.h"
 #include "model/att_name_dict.h"
 #include "model/attribute.h"
+#include "model/data_rules.h"
 #include "model/entity_access.h"
 #include "model/entity_coldoms.h"
 #include "model/entity_record.h"
@@ -305,7 +306,7 @@ int write_entity(intptr_t file, UdsStream* s, EntityRecord* e, bool prev, WriteS
   } else {
     ok = ok && kvoUdpListWrite(file, static_cast<const UdpList*>(e->entity_udps), 0) &&
          kvoUdpListWrite(file, static_cast<const UdpList*>(e->table_udps), 0) &&
-         Kv1KeptWriteDataRuleBlock(file, e);
+         DataRuleBlockWrite(e, s, DataRulesGet(kvo_current_window()));
   }
   ok = ok && put_str(file, e->view_where);
   for (int i = 0; i < 4 && ok; ++i) ok = put_str(file, e->view_texts[i]);
@@ -941,7 +942,7 @@ bool read_entity(Kv1In* in, UdsStream* s, LoadState* st) {
     uint16_t has_rules;
     if (!kv1_u16(in, &has_rules)) return false;
     if (has_rules > 1) return kv1_damaged(in);
-    if (!Kv1KeptReadDataRuleBlock(in, e, has_rules != 0)) return false;
+    if (!DataRuleBlockRead(e, has_rules != 0, s, DataRulesLoading())) return stream_ok(in, s);
   }
   if (ver >= 231) {
     if (!kv1_counted(in, &e->view_where) || !kv1_counted(in, &e->view_texts[0])) return false;

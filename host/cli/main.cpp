@@ -39,6 +39,7 @@ int run_reverse(int argc, char** argv);
 int run_draw(int argc, char** argv);
 int run_check(int argc, char** argv);
 int run_bitmaps(int argc, char** argv);
+int run_warehouse(int argc, char** argv);
 int run_help_topic(int argc, char** argv);
 
 namespace {
@@ -162,6 +163,23 @@ const CommandHelp kCommands[] = {
      "--delete NAME\tdelete the picture NAME from the library\n"
      "--save OUT\tsave the model as OUT (.KV1 or .KVT)\n",
      "kelvo bitmaps gen:2 --load logo.bmp --icon T00001=LOGO --save b.kv1"},
+    {"warehouse",
+     "(MODEL | gen:N) [--role TABLE=fact|dimension|outrigger|auto]... [--show-roles] "
+     "[--rule NAME=TYPE:TEXT]... [--attach TABLE=RULE]... [--dimension-type TABLE=N]... "
+     "[--save OUT]",
+     "fix the dimensional roles of tables, write and attach data rules, printing each table's "
+     "role and rules and each rule",
+     run_warehouse,
+     "--role TABLE=ROLE\tfix the table's role (fact, dimension, outrigger) or let its "
+     "relationships decide (auto)\n"
+     "--show-roles\tshow the role icons in front of the table names\n"
+     "--rule NAME=TYPE:TEXT\twrite a data rule (refresh, append, backup, recovery, archive, "
+     "purge)\n"
+     "--attach TABLE=RULE\tmake RULE the table's rule of its type\n"
+     "--dimension-type TABLE=N\tset the table's dimension type\n"
+     "--save OUT\tsave the model as OUT (.KV1 or .KVT)\n",
+     "kelvo warehouse gen:3 --role T00001=outrigger --rule NIGHTLY=refresh:CALL\\ r() "
+     "--attach T00002=NIGHTLY --save w.kv1"},
     {"help-topic", "KIND ID [--target ID|NAME] [--physical] [--client N]",
      "print the help topic a context-help request opens (topic N, or no help)", run_help_topic,
      "--target ID|NAME\tthe diagram's target DBMS\n"

@@ -1,0 +1,17 @@
+// A job of a kelvo command over one model (a model file or gen:N): the host started, a
+// diagram opened, the model read or generated, the job run with the library's messages on
+// standard error (questions answered no), the window closed and the host shut down.
+#pragma once
+
+#include <functional>
+
+#include "host.h"
+
+namespace kvo_cli {
+
+// tables: the N of gen:N, 0 for a model file named model. The exit status: the job's, or
+// 1 when the model cannot be read or generated, or the host fails.
+int run_model_job(const char* command, const char* model, long tables,
+                  const std::function<int(kvo_host::Host&, HWND)>& job);
+
+}  // namespace kvo_cli
