@@ -7,6 +7,7 @@
 #include "kelvo/reset.h"
 #include "kelvo/window_props.h"
 #include "model/data_rules.h"
+#include "model/notes.h"
 #include "state/current_window.h"
 #include "templates/macro_tables.h"
 #include "templates/triggers.h"
@@ -18,8 +19,6 @@ void ViewRemoveRelColumns(EntityRecord*, RelationshipRecord*) {}
 // stand-in: model
 void ViewRelMigrate(RelationshipRecord*) {}
 
-// stand-in: model
-void NoteLinksDeleteForObject(void*) {}
 // The table's physical properties, triggers, index tables and synonyms go with it.
 void EntFreeForeignTables(EntityRecord* entity) {
   if (!entity) return;
@@ -37,12 +36,15 @@ void EntFreeForeignTables(EntityRecord* entity) {
   entity->check_constraints = nullptr;
   DataRuleBlockFree(entity);
 }
-// stand-in: model
-void RelFreeForeignData(RelationshipRecord*) {}
+// A relationship freed without the deletion path (one read and dropped) takes its note
+// links with it.
+void RelFreeForeignData(RelationshipRecord* rel) { NoteLinksDeleteForObject(rel); }
 void ModelFreeForeignTables(HWND window) {
   dpo_uds_free(window);
   TmplMacroTablesFree(window);
   DataRulesSet(window, nullptr);
+  NoteLinksFree(window);
+  NotesListFree(window);
 }
 
 // stand-in: connect

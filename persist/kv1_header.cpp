@@ -20,6 +20,7 @@
 #include "kelvo/udp.h"
 #include "kelvo/win_msgbox.h"
 #include "model/data_rules.h"
+#include "model/notes.h"
 #include "model/resets.h"
 #include "model/ri_rules.h"
 #include "persist/kv1_format.h"
@@ -396,10 +397,13 @@ void KV1PendingApply(HWND window) {
   if (g_pending_coldoms) ColDomsCreateDefaultDomain(g_pending_coldoms, window);
   g_pending_coldoms = nullptr;
   DataRulesLoadApply(window);
+  NoteLinksLoadApply(window);
   drop_old_tables();
 }
 
 ColDoms* KV1PendingColDoms(void) { return g_pending_coldoms; }
+
+UdsTable* KV1PendingNotes(void) { return g_notes_read ? g_pending_notes : nullptr; }
 
 UdsTable* KV1PendingOldAttDomains(void) { return g_old_att_domains; }
 
@@ -416,6 +420,7 @@ void KV1PendingDrop(void) {
   g_bitmaps_read = false;
   BitmapsSetStreamLibrary(nullptr, false);
   DataRulesLoadDrop();
+  NoteLinksLoadDrop();
   drop_old_tables();
 }
 

@@ -40,6 +40,7 @@ int run_draw(int argc, char** argv);
 int run_check(int argc, char** argv);
 int run_bitmaps(int argc, char** argv);
 int run_warehouse(int argc, char** argv);
+int run_notes(int argc, char** argv);
 int run_help_topic(int argc, char** argv);
 
 namespace {
@@ -180,6 +181,14 @@ const CommandHelp kCommands[] = {
      "--save OUT\tsave the model as OUT (.KV1 or .KVT)\n",
      "kelvo warehouse gen:3 --role T00001=outrigger --rule NIGHTLY=refresh:CALL\\ r() "
      "--attach T00002=NIGHTLY --save w.kv1"},
+    {"notes", "(MODEL | gen:N) [--note TEXT]... [--link OBJECT=N]... [--save OUT]",
+     "add notes and link them to tables, columns and relationships, printing every note and "
+     "each linked object's note numbers",
+     run_notes,
+     "--note TEXT\tadd a note (numbered by the first free number)\n"
+     "--link OBJECT=N\tlink note N to OBJECT: TABLE, TABLE.COLUMN or PARENT>CHILD\n"
+     "--save OUT\tsave the model as OUT (.KV1 or .KVT)\n",
+     "kelvo notes gen:2 --note first --link T00001=1 --save n.kv1"},
     {"help-topic", "KIND ID [--target ID|NAME] [--physical] [--client N]",
      "print the help topic a context-help request opens (topic N, or no help)", run_help_topic,
      "--target ID|NAME\tthe diagram's target DBMS\n"

@@ -6,12 +6,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "kelvo/automation.h"
 #include "kelvo/persist.h"
 #include "kelvo/schemagen.h"
 #include "kelvo/win_msgbox.h"
+#include "model_file_commands.h"
 
 namespace kvo_cli {
 namespace {
@@ -57,6 +59,21 @@ int run_model_job(const char* command, const char* model, long tables,
   if (!host.request_close(window)) status = status ? status : 1;
   if (!host.shutdown()) status = status ? status : 1;
   return status;
+}
+
+long generated_tables(const char* model) {
+  if (std::strncmp(model, "gen:", 4) != 0) return 0;
+  char* end = nullptr;
+  long tables = std::strtol(model + 4, &end, 10);
+  return !model[4] || *end || tables < 1 || tables > 100000 ? -1 : tables;
+}
+
+int save_if_asked(kvo_host::Host& host, HWND window, const char* command, const char* out) {
+  if (!out) return 0;
+  std::string error;
+  if (save_model_as(host, window, out, false, &error)) return 0;
+  std::fprintf(stderr, "kelvo %s: %s\n", command, error.c_str());
+  return 1;
 }
 
 }  // namespace kvo_cli

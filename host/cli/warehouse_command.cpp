@@ -16,7 +16,6 @@
 #include "kelvo/model.h"
 #include "kelvo/warehouse.h"
 #include "kelvo/window_props.h"
-#include "model_file_commands.h"
 #include "model_job.h"
 
 int run_warehouse(int argc, char** argv);
@@ -121,12 +120,8 @@ int parse(int argc, char** argv, Options* o) {
     }
   }
   if (!o->model) return usage("no model given", nullptr);
-  if (std::strncmp(o->model, "gen:", 4) == 0) {
-    char* end = nullptr;
-    o->tables = std::strtol(o->model + 4, &end, 10);
-    if (!o->model[4] || *end || o->tables < 1 || o->tables > 100000)
-      return usage("bad generated model (gen:1 to gen:100000): ", o->model);
-  }
+  o->tables = kvo_cli::generated_tables(o->model);
+  if (o->tables < 0) return usage("bad generated model (gen:1 to gen:100000): ", o->model);
   return 0;
 }
 
@@ -218,14 +213,7 @@ int run_job(kvo_host::Host& host, HWND window, const Options& o) {
   for (const auto& [table, type] : o.dimension_types)
     TableSetVKSTableType(find_table(window, table), type);
   print_warehouse(window);
-  if (o.save) {
-    std::string error;
-    if (!save_model_as(host, window, o.save, false, &error)) {
-      std::fprintf(stderr, "kelvo warehouse: %s\n", error.c_str());
-      return 1;
-    }
-  }
-  return 0;
+  return kvo_cli::save_if_asked(host, window, "warehouse", o.save);
 }
 
 }  // namespace
