@@ -125,17 +125,38 @@ int32_t NoteLinksFind(void* object, UdsTable* owner, UdsRow note) {
   return -1;
 }
 
-int32_t NoteLinksAdd(void* object, UdsTable* owner, UdsRow note) {
-  int32_t found = NoteLinksFind(object, owner, note);
-  if (found >= 0) return found;
+namespace {
+
+// Adds the link unless it is there (asked of the index, which the new row joins); the
+// link's row.
+UdsRow link_add(void* object, UdsTable* owner, UdsRow note) {
   UdsTable* links = links_now();
-  UdsRow row = links ? uds_add_new_row(links) : nullptr;
-  if (!row) return -1;
+  if (!links) return nullptr;
+  if (const std::vector<UdsRow>* rows = rows_of(links, object))
+    for (UdsRow row : *rows)
+      if (reinterpret_cast<UdsTable*>(row[kLinkOwner]) == owner &&
+          reinterpret_cast<UdsRow>(row[kLinkNote]) == note)
+        return row;
+  int32_t slots = uds_get_nslots(links);
+  UdsRow row = uds_add_new_row(links);
+  if (!row) return nullptr;
   row[kLinkObject] = reinterpret_cast<UdsValue>(object);
   row[kLinkOwner] = reinterpret_cast<UdsValue>(owner);
   row[kLinkNote] = reinterpret_cast<UdsValue>(note);
-  index_drop();
-  return NoteLinksFind(object, owner, note);
+  // A row appended comes last in slot order and joins the index; one that took an empty
+  // slot may stand before others of its object: the index is then built again when next
+  // asked.
+  if (uds_get_nslots(links) > slots && g_index.table == links)
+    g_index.rows[object].push_back(row);
+  else
+    index_drop();
+  return row;
+}
+
+}  // namespace
+
+int32_t NoteLinksAdd(void* object, UdsTable* owner, UdsRow note) {
+  return link_add(object, owner, note) ? NoteLinksFind(object, owner, note) : -1;
 }
 
 void NoteLinksDelete(void* object, UdsTable* owner, UdsRow note) {
@@ -224,7 +245,7 @@ void NotesDelete(int32_t number) {
 int NoteAttach(void* object, int32_t number) {
   UdsRow note = NotesFind(number);
   if (!note) return 0;
-  NoteLinksAdd(object, notes_now(), note);
+  link_add(object, notes_now(), note);
   return 1;
 }
 
