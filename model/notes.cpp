@@ -56,6 +56,7 @@ int32_t note_number(UdsRow note) { return note ? static_cast<int32_t>(note[kNote
 
 void define_links(UdsTable* links) {
   for (int c = 0; c < 3; ++c) uds_add_col(links, UDS_HANDLE, nullptr, 0, nullptr, 0);
+  uds_set_grow_by(links, 1024);  // a link on every object: no slot array grown per row
 }
 
 template <typename Match>
@@ -407,7 +408,7 @@ bool NoteLinksAny(const void* object) {
   HWND window = current();
   auto* links =
       window ? reinterpret_cast<UdsTable*>(GetWindowProp(window, kNoteLinksProp)) : nullptr;
-  if (!links || uds_is_empty(links)) return false;
+  if (!links) return false;
   return rows_of(links, object) != nullptr;
 }
 
