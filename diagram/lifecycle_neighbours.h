@@ -12,25 +12,14 @@
 #include "kelvo/dbms.h"
 #include "kelvo/dialogs.h"
 #include "kelvo/win_types.h"
+#include "model/data_rules.h"
 #include "model/entity_dialogs.h"
 #include "model/lookups.h"
+#include "model/notes.h"
 #include "model/resets.h"
 
 struct UdsTable;
 
-// Model core: the notes list (W94), the note-link table (W96) and the data-rule table
-// (K87) of a new model; an empty model has none of them.
-// stand-in: model
-inline void NotesListCreate(HWND window) { (void)window; }
-// stand-in: model
-inline void NoteLinksCreate(HWND window) { (void)window; }
-// stand-in: model
-inline UdsTable* DataRulesNew(void) { return nullptr; }
-// stand-in: model
-inline void DataRulesSet(HWND window, UdsTable* table) {
-  (void)window;
-  (void)table;
-}
 // Model dialogs run by commands: go to entity (1500), entity box limits (1100), the
 // migrate-definition preference (7000), the notes dialog 9000 (kind 0 entities, 1 the
 // selected entity, 2 relationships) and the dimensional data-source editor.

@@ -9,6 +9,8 @@
 #include "kelvo/reset.h"
 #include "kelvo/reverse.h"
 #include "kelvo/window_props.h"
+#include "model/data_rules.h"
+#include "model/notes.h"
 #include "state/current_window.h"
 #include "templates/macro_tables.h"
 #include "templates/trigger_templates.h"
@@ -21,8 +23,6 @@ void ViewRemoveRelColumns(EntityRecord*, RelationshipRecord*) {}
 // stand-in: model
 void ViewRelMigrate(RelationshipRecord*) {}
 
-// stand-in: model
-void NoteLinksDeleteForObject(void*) {}
 // The table's physical properties, triggers, index tables and synonyms go with it.
 void EntFreeForeignTables(EntityRecord* entity) {
   if (!entity) return;
@@ -38,15 +38,23 @@ void EntFreeForeignTables(EntityRecord* entity) {
   entity->synonyms = nullptr;
   uds_delete(static_cast<UdsTable*>(entity->check_constraints));
   entity->check_constraints = nullptr;
+  DataRuleBlockFree(entity);
 }
-// The relationship's trigger-purpose table goes with it.
-void RelFreeForeignData(RelationshipRecord* rel) { RelTrgPurposesFree(rel); }
+// The relationship's trigger-purpose table goes with it, and (freed without the deletion
+// path: one read and dropped) its note links.
+void RelFreeForeignData(RelationshipRecord* rel) {
+  RelTrgPurposesFree(rel);
+  NoteLinksDeleteForObject(rel);
+}
 void ModelFreeForeignTables(HWND window) {
   dpo_uds_free(window);
   DefaultsFree(window);
   TrgTmplsFree(window);
   TmplMacroTablesFree(window);
   ReportListsFree(window);
+  DataRulesSet(window, nullptr);
+  NoteLinksFree(window);
+  NotesListFree(window);
 }
 
 // stand-in: connect

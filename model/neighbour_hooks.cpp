@@ -7,15 +7,6 @@
 #include "model/attribute.h"
 #include "model/entity_access.h"
 
-// stand-in: model
-bool IsVKSNotation(HWND) { return false; }
-
-// stand-in: model
-bool IsFACTTable(const EntityRecord*) { return false; }
-
-// stand-in: model
-const char* valid_VKS_rel(EntityRecord*, EntityRecord*) { return nullptr; }
-
 // stand-in: targets
 void CaseBridgeLogRefusal(int, const char*) {}
 

@@ -14,13 +14,10 @@
 struct UdsTable;
 struct UdsStream;
 
-// True while the diagram shows the dimensional notation.
+// True while the diagram shows the dimensional notation (model/vks_roles.cpp).
 bool IsVKSNotation(HWND window);
-// True for a fact table of the dimensional notation.
+// True for a table whose effective dimensional role is fact (model/vks_roles.cpp).
 bool IsFACTTable(const EntityRecord* entity);
-// The dimensional check of a new identifying relationship; null when it is allowed, else
-// the message to show.
-const char* valid_VKS_rel(EntityRecord* parent, EntityRecord* child);
 
 // The refusal texts collected while a script or catalogue is imported; the bridge log of
 // the CASE-dictionary repository kind (51).

@@ -14,6 +14,7 @@
 #include "model/entity_access.h"
 #include "model/entity_record.h"
 #include "model/neighbour_hooks.h"
+#include "model/vks_roles.h"
 #include "state/current_window.h"
 
 namespace {
@@ -93,9 +94,12 @@ int RelCanCreate(int32_t kind, EntityRecord* parent, EntityRecord* child, bool i
   if (IsVKSNotation(window) && kind == REL_IDENTIFYING && !EntTypeIsSubtypeSymbol(parent->kind) &&
       !EntTypeIsSubtypeSymbol(child->kind) &&
       (KelvoGetWindowProp(window, kDimensionalOptionsProp) & 0x1)) {
-    if (const char* refusal = valid_VKS_rel(parent, child))
-      return KelvoMessageBox(window, refusal, kCaption, MB_YESNO | MB_ICONQUESTION) == IDYES ? 1
-                                                                                             : 0;
+    uint16_t refusal = 0;
+    if (!valid_VKS_rel(parent, child, &refusal))
+      return KelvoMessageBox(window, res_string(refusal), kCaption, MB_YESNO | MB_ICONQUESTION) ==
+                     IDYES
+                 ? 1
+                 : 0;
   }
   return 1;
 }

@@ -55,6 +55,8 @@ void KV1PendingDrop(void);
 // The diagram's property-set table of the load under way (null when the file has none).
 struct ColDoms;
 ColDoms* KV1PendingColDoms(void);
+// The notes list read by the load in progress (null when none was read yet).
+UdsTable* KV1PendingNotes(void);
 // The attribute-domain table of a file of 175 or 177 to 186 under way (null otherwise):
 // cell 2 of each row is the set of the attributes that name the row.
 UdsTable* KV1PendingOldAttDomains(void);

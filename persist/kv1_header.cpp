@@ -21,6 +21,8 @@
 #include "kelvo/dbms.h"
 #include "kelvo/udp.h"
 #include "kelvo/win_msgbox.h"
+#include "model/data_rules.h"
+#include "model/notes.h"
 #include "model/resets.h"
 #include "model/ri_rules.h"
 #include "persist/kv1_format.h"
@@ -395,7 +397,11 @@ bool read_sections(HWND window, Kv1In* in, UdsStream* s) {
   kv1_at(in, "user-defined property keys");
   if (ver >= 236 && !read_udp_keys(in, s)) return false;
   kv1_at(in, "data rules");
-  if (ver >= 238 && !Kv1KeptReadTable(in, s, KV1_KEPT_DATA_RULES)) return false;
+  if (ver >= 238) {
+    // Read before the records, whose rule blocks refer to its slots.
+    DataRulesLoadSet(DataRulesRead(s));
+    if (!stream_ok(in, s)) return false;
+  }
   return stream_ok(in, s);
 }
 
@@ -439,10 +445,14 @@ void KV1PendingApply(HWND window) {
   BitmapsSetStreamLibrary(nullptr, false);
   if (g_pending_coldoms) ColDomsCreateDefaultDomain(g_pending_coldoms, window);
   g_pending_coldoms = nullptr;
+  DataRulesLoadApply(window);
+  NoteLinksLoadApply(window);
   drop_old_tables();
 }
 
 ColDoms* KV1PendingColDoms(void) { return g_pending_coldoms; }
+
+UdsTable* KV1PendingNotes(void) { return g_notes_read ? g_pending_notes : nullptr; }
 
 UdsTable* KV1PendingOldAttDomains(void) { return g_old_att_domains; }
 
@@ -461,6 +471,8 @@ void KV1PendingDrop(void) {
   g_pending_bitmaps = nullptr;
   g_bitmaps_read = false;
   BitmapsSetStreamLibrary(nullptr, false);
+  DataRulesLoadDrop();
+  NoteLinksLoadDrop();
   drop_old_tables();
 }
 
@@ -537,7 +549,10 @@ int32_t KV1WriteHeader(HWND window, intptr_t file) {
   if (!prev) {
     // The key registry in its empty form: next id 1, no classes.
     ok = ok && kv1_put_u32(file, 1) && kv1_put_u32(file, 0);
-    ok = ok && Kv1KeptWriteDataRules(file, &s);
+    // References are written as slots of the table as written: no holes.
+    UdsTable* rules = DataRulesGet(window);
+    uds_compact(rules);
+    ok = ok && DataRulesWrite(rules, &s);
   }
   return ok && !udsio_failed(&s) ? KV1_VERSION : 0;
 }

@@ -38,7 +38,7 @@ struct Kept {
   const void* model = nullptr;  // the entity root of the model read
   bool has[KV1_KEPT_SECTIONS] = {};
   std::vector<unsigned char> sections[KV1_KEPT_SECTIONS];
-  std::unordered_map<const void*, KeptObject> columns, tables;
+  std::unordered_map<const void*, KeptObject> columns;
   std::unordered_map<const void*, std::pair<const void*, Kv1OldColumnRefs>> old_refs;
   // By set, with the set's value list, which the set keeps for its life, as tag.
   std::unordered_map<const void*, std::pair<const void*, Kv1OldDatatypeRefs>> datatype_refs;
@@ -168,16 +168,6 @@ int Kv1KeptWriteTable(intptr_t file, UdsStream* s, Kv1KeptSection section) {
   Kept* kept = saving();
   if (kept && kept->has[section])
     return kv1_put_bytes(file, kept->sections[section].data(), kept->sections[section].size());
-  return uds_write(nullptr, s, nullptr);
-}
-
-// The data-rule table of the model's data rules.
-// stand-in: model
-int Kv1KeptWriteDataRules(intptr_t file, UdsStream* s) {
-  Kept* kept = saving();
-  if (kept && kept->has[KV1_KEPT_DATA_RULES])
-    return kv1_put_bytes(file, kept->sections[KV1_KEPT_DATA_RULES].data(),
-                         kept->sections[KV1_KEPT_DATA_RULES].size());
   return uds_write(nullptr, s, nullptr);
 }
 
@@ -319,33 +309,6 @@ int Kv1KeptWriteClientBlock(intptr_t file, const AttributeRecord* att) {
   return kv1_put_u16(file, 0);
 }
 
-// A table's data-rule block: the six rule references and the dimension type.
-// stand-in: model
-bool Kv1KeptReadDataRuleBlock(Kv1In* in, const EntityRecord* table, bool present) {
-  if (!present) return true;
-  Kept* kept = loading();
-  std::vector<unsigned char> bytes;
-  if (!keep(in, kept ? &bytes : nullptr, [&] { return kv1_skip(in, 6 * 2 + 4); })) return false;
-  if (kept && table) {
-    KeptObject& object = kept->tables[table];
-    object.tag = table->name_text;
-    object.bytes = {1, 0};
-    object.bytes.insert(object.bytes.end(), bytes.begin(), bytes.end());
-  }
-  return true;
-}
-
-// stand-in: model
-int Kv1KeptWriteDataRuleBlock(intptr_t file, const EntityRecord* table) {
-  Kept* kept = saving();
-  if (kept) {
-    auto it = kept->tables.find(table);
-    if (it != kept->tables.end() && it->second.tag == table->name_text)
-      return kv1_put_bytes(file, it->second.bytes.data(), it->second.bytes.size());
-  }
-  return kv1_put_u16(file, 0);
-}
-
 namespace {
 
 Kept* kept_for_setting(HWND window) {
@@ -371,11 +334,5 @@ void Kv1KeptSetColumn(HWND window, const AttributeRecord* att, std::vector<unsig
   KeptObject& object = kept_for_setting(window)->columns[att];
   ++g_kept_columns;
   object.tag = att->name_item;
-  object.bytes = std::move(bytes);
-}
-
-void Kv1KeptSetTable(HWND window, const EntityRecord* table, std::vector<unsigned char> bytes) {
-  KeptObject& object = kept_for_setting(window)->tables[table];
-  object.tag = table->name_text;
   object.bytes = std::move(bytes);
 }

@@ -1,9 +1,8 @@
 // Sections of a model file whose owners are not part of the library yet, kept as the bytes
 // read and written back unchanged on save, so that opening and saving a file loses none of
-// them: the client tool's display-format and edit-style lists, the data-rule table and each
-// table's data-rule block, each column's client block (with its display-format and
-// edit-style references), and the stored report lists. Each reader steps over its section
-// by the section's own form, so a file is called damaged only when its bytes break that
+// them: the client tool's display-format and edit-style lists, each column's client block (with its
+// display-format and edit-style references), and the stored report lists. Each reader steps over
+// its section by the section's own form, so a file is called damaged only when its bytes break that
 // form. Once an owner is built it reads its section itself and its kept bytes go.
 #pragma once
 
@@ -19,7 +18,6 @@
 enum Kv1KeptSection : int {
   KV1_KEPT_DISPLAY_FORMATS = 0,
   KV1_KEPT_EDIT_STYLES,
-  KV1_KEPT_DATA_RULES,
   KV1_KEPT_SCHEMA_REPORTS,
   KV1_KEPT_SYNC_REPORTS,
   KV1_KEPT_SECTIONS
@@ -64,23 +62,18 @@ struct Kv1OldDatatypeRefs {
 void Kv1KeptAttachOldDatatypeRefs(const ColDom* set, Kv1OldDatatypeRefs refs);
 // What the window's model keeps for the set; false when it keeps nothing.
 bool Kv1KeptOldDatatypeRefsOf(HWND window, const ColDom* set, Kv1OldDatatypeRefs* out);
-// A table's data-rule block after its presence word.
-bool Kv1KeptReadDataRuleBlock(Kv1In* in, const EntityRecord* table, bool present);
 
 // Writers, during a save of the current window (previous: in the previous version's
 // form). Each writes what was kept when that form is the one it was read in, else the
 // section's empty form.
 int Kv1KeptWriteTable(intptr_t file, UdsStream* s, Kv1KeptSection section);
 int Kv1KeptWriteReportLists(intptr_t file, bool previous);
-int Kv1KeptWriteDataRules(intptr_t file, UdsStream* s);
 int Kv1KeptWriteClientBlock(intptr_t file, const AttributeRecord* att);
 // Whether the column has a kept client block to write (cheap while no load kept one).
 bool Kv1KeptColumnHasBlock(const AttributeRecord* att);
-int Kv1KeptWriteDataRuleBlock(intptr_t file, const EntityRecord* table);
 
-// Gives the window a section, a column's client block or a table's data-rule block (the
-// presence word included) as if a file of the current form had held it; how files with
-// such sections are made while their owners are not built.
+// Gives the window a section or a column's client block (the presence word included) as if a file
+// of the current form had held it; how files with such sections are made while their owners are not
+// built.
 void Kv1KeptSetSection(HWND window, Kv1KeptSection section, std::vector<unsigned char> bytes);
 void Kv1KeptSetColumn(HWND window, const AttributeRecord* att, std::vector<unsigned char> bytes);
-void Kv1KeptSetTable(HWND window, const EntityRecord* table, std::vector<unsigned char> bytes);

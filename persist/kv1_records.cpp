@@ -27,6 +27,7 @@
 #include "model/att_name_check.h"
 #include "model/att_name_dict.h"
 #include "model/attribute.h"
+#include "model/data_rules.h"
 #include "model/entity_access.h"
 #include "model/entity_coldoms.h"
 #include "model/entity_record.h"
@@ -34,6 +35,7 @@
 #include "model/key_migration.h"
 #include "model/lookups.h"
 #include "model/model_delete.h"
+#include "model/notes.h"
 #include "model/property_sets.h"
 #include "model/relationship_record.h"
 #include "model/ri_rules.h"
@@ -162,6 +164,7 @@ int32_t source_index(const AttributeRecord* att) {
 bool write_attribute_gathered(intptr_t file, const EntityRecord* e, const AttributeRecord* att,
                               const char* groups, const WriteState& ws) {
   if (Kv1KeptColumnHasBlock(att)) return false;  // its client block is written field by field
+  if (NoteLinksAny(att)) return false;           // and so are its note links
   constexpr size_t kCap = 32767;
   const char* texts[3] = {att->path, groups, att->last_db_col_name};
   size_t lens[3];
@@ -238,7 +241,7 @@ int AttWrite(intptr_t file, UdsStream* s, const EntityRecord* e, const Attribute
   if (prev)
     ok = ok && put_str(file, own_text(att, CDT_DEFINITION)) &&
          put_str(file, own_text(att, CDT_NOTE));
-  ok = ok && put_i32(file, 0);  // note links: none
+  ok = ok && NoteLinksWriteForObject(s, att);
   ok = ok && put_i16(file, att->logical_pos) && put_i16(file, att->physical_pos) &&
        put_i32(file, att->column_id) && put_str(file, att->last_db_col_name);
   ok = ok && put_i16(file, property_set_index(e, att, ws));
@@ -282,7 +285,7 @@ int write_entity(intptr_t file, UdsStream* s, EntityRecord* e, bool prev, WriteS
   ok = ok && put_i32(file, e->display_membership) && TextParamsWrite(s, e->def_text);
   ok = ok && put_str(file, e->comment) && put_str(file, e->first_text) &&
        put_str(file, e->query_text) && put_str(file, e->data_text) && put_str(file, e->table_name);
-  ok = ok && put_i32(file, 0);  // note links: none
+  ok = ok && NoteLinksWriteForObject(s, e);
   next.step();
   // Compacted as written: the attributes refer to the slots as written. A view's column
   // sets may refer to their source columns' sets in other tables: their parents' slots are
@@ -318,7 +321,7 @@ int write_entity(intptr_t file, UdsStream* s, EntityRecord* e, bool prev, WriteS
   } else {
     ok = ok && kvoUdpListWrite(file, static_cast<const UdpList*>(e->entity_udps), 0) &&
          kvoUdpListWrite(file, static_cast<const UdpList*>(e->table_udps), 0) &&
-         Kv1KeptWriteDataRuleBlock(file, e);
+         DataRuleBlockWrite(e, s, DataRulesGet(kvo_current_window()));
   }
   ok = ok && put_str(file, e->view_where);
   for (int i = 0; i < 4 && ok; ++i) ok = put_str(file, e->view_texts[i]);
@@ -364,7 +367,8 @@ int write_rel(intptr_t file, UdsStream* s, const RelationshipRecord* r, bool pre
     ok = put_i32(file, r->label_points[i].x) && put_i32(file, r->label_points[i].y);
   ok = ok && put_i32(file, r->persistent_id) && KV1WriteVerbPhrase(file, r->phrase) &&
        KV1WriteVerbPhrase(file, r->inverse_phrase);
-  ok = ok && put_str(file, r->definition) && put_i32(file, 0) && put_str(file, r->phys_name);
+  ok = ok && put_str(file, r->definition) && NoteLinksWriteForObject(s, r) &&
+       put_str(file, r->phys_name);
   ok = ok && TrgPurposeTableWrite(r->trigger_data, s);
   ok = ok && put_i32(file, synonym_slot(RelParentSynonymTable(r), r->parent_synonym)) &&
        put_i32(file, synonym_slot(TableGetSynonyms(r->child, 0), r->child_synonym));
@@ -389,19 +393,18 @@ bool read_raw_text(Kv1In* in, uint16_t length, std::string* out) {
   return true;
 }
 
-// The note links of one object: read and dropped (the model keeps no links yet).
-bool skip_note_links(Kv1In* in) {
+// The note numbers of one object's links; false when the file fails (a row that is not a
+// link row makes it damaged).
+bool read_note_numbers(Kv1In* in, UdsStream* s, std::vector<int32_t>* numbers) {
   if (in->version < 152) return true;
-  int32_t count;
-  int int_size = in->version >= 178 ? 4 : 2;
-  if (!kv1_count(in, &count, static_cast<size_t>(int_size) * 3 + 2)) return false;
-  for (int32_t i = 0; i < count; ++i) {
-    int32_t values, ignored;
-    if (!KV1ReadId(in, &values) || !KV1ReadId(in, &ignored)) return false;
-    size_t second = in->version == 175 || in->version == 177 ? 4 : 2;
-    if (!kv1_skip(in, second) || !KV1ReadId(in, &ignored)) return false;
-    if (values != 3) return kv1_damaged(in);
-  }
+  if (NoteLinksReadNumbers(s, numbers)) return stream_ok(in, s);
+  return udsio_failed(s) ? stream_ok(in, s) : kv1_damaged(in);
+}
+// The links of an object already made, into the load's link table.
+bool read_note_links(Kv1In* in, UdsStream* s, void* object) {
+  std::vector<int32_t> numbers;
+  if (!read_note_numbers(in, s, &numbers)) return false;
+  NoteLinksAttachRead(object, numbers, NoteLinksLoading(), KV1PendingNotes());
   return true;
 }
 
@@ -703,6 +706,7 @@ bool AttRead(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, bool* done
   hstring last_name = nullptr;
   std::vector<unsigned char> client_bytes;  // the client block as read, kept for the column
   OldColumn column;
+  std::vector<int32_t> note_numbers;
   Kv1OldColumnRefs old_refs;  // the rule and default the column's set cannot name yet
   if (ver < 237 || !take_plain_attribute(in, &f)) {
     if (ver < 187 && (!kv1_counted(in, &column.name) || !kv1_counted(in, &column.datatype) ||
@@ -714,7 +718,7 @@ bool AttRead(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, bool* done
     ok = ok && kv1_counted(in, &groups);
     if (ok && ver < 237) ok = kv1_counted(in, &old_texts[2]);
     if (ok && ver >= 82 && ver <= 236) ok = kv1_counted(in, &old_texts[3]);
-    ok = ok && skip_note_links(in);
+    ok = ok && read_note_numbers(in, s, &note_numbers);
     if (ok && ver >= 164) ok = kv1_i16(in, &f.logical) && kv1_i16(in, &f.physical);
     if (ok && ver == 163) ok = kv1_i16(in, &f.logical), f.physical = f.logical;
     if (ok && ver >= 168 && ver <= 186) {
@@ -762,6 +766,7 @@ bool AttRead(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, bool* done
     return kv1_fail(in);
   }
   st->last_att = att;
+  NoteLinksAttachRead(att, note_numbers, NoteLinksLoading(), KV1PendingNotes());
   Kv1KeptAttachColumn(att, &client_bytes);
   Kv1KeptAttachOldRefs(att, &old_refs);
   if (item) item->mark = 0;
@@ -902,7 +907,7 @@ bool read_entity(Kv1In* in, UdsStream* s, LoadState* st) {
       !kv1_counted(in, &e->data_text))
     return false;
   if (ver >= 81 && !kv1_counted(in, &e->table_name)) return false;
-  if (!skip_note_links(in)) return false;
+  if (!read_note_links(in, s, e)) return false;
   EntSetName(e, kvostr_dup(name.c_str()));
   e->display_name = kvostr_dup(name.c_str());
   if (ver >= 179) {
@@ -980,7 +985,7 @@ bool read_entity(Kv1In* in, UdsStream* s, LoadState* st) {
     uint16_t has_rules;
     if (!kv1_u16(in, &has_rules)) return false;
     if (has_rules > 1) return kv1_damaged(in);
-    if (!Kv1KeptReadDataRuleBlock(in, e, has_rules != 0)) return false;
+    if (!DataRuleBlockRead(e, has_rules != 0, s, DataRulesLoading())) return stream_ok(in, s);
   }
   if (ver >= 231) {
     if (!kv1_counted(in, &e->view_where) || !kv1_counted(in, &e->view_texts[0])) return false;
@@ -1066,7 +1071,7 @@ bool read_rel(Kv1In* in, UdsStream* s, LoadState* st, int32_t* dropped) {
     }
   } holder{r};
   r->persistent_id = persistent;
-  if (!kv1_counted(in, &r->definition) || !skip_note_links(in)) return false;
+  if (!kv1_counted(in, &r->definition) || !read_note_links(in, s, r)) return false;
   if (ver >= 165 && !kv1_counted(in, &r->phys_name)) return false;
   r->id = f.id;
   r->kind = f.kind == 0 ? REL_IDENTIFYING : f.kind;

@@ -45,6 +45,8 @@ int run_bitmaps(int argc, char** argv);
 int run_defaults(int argc, char** argv);
 int run_retarget(int argc, char** argv);
 int run_indexes(int argc, char** argv);
+int run_warehouse(int argc, char** argv);
+int run_notes(int argc, char** argv);
 int run_help_topic(int argc, char** argv);
 int run_report(int argc, char** argv);
 
@@ -258,6 +260,31 @@ const CommandHelp kCommands[] = {
      "--target ID|NAME\tthe target DBMS the indexes are named and summarised for\n"
      "--table NAME\tonly this table (again for more)\n",
      "kelvo indexes gen:2 --target 176"},
+    {"warehouse",
+     "(MODEL | gen:N) [--role TABLE=fact|dimension|outrigger|auto]... [--show-roles] "
+     "[--rule NAME=TYPE:TEXT]... [--attach TABLE=RULE]... [--dimension-type TABLE=N]... "
+     "[--save OUT]",
+     "fix the dimensional roles of tables, write and attach data rules, printing each table's "
+     "role and rules and each rule",
+     run_warehouse,
+     "--role TABLE=ROLE\tfix the table's role (fact, dimension, outrigger) or let its "
+     "relationships decide (auto)\n"
+     "--show-roles\tshow the role icons in front of the table names\n"
+     "--rule NAME=TYPE:TEXT\twrite a data rule (refresh, append, backup, recovery, archive, "
+     "purge)\n"
+     "--attach TABLE=RULE\tmake RULE the table's rule of its type\n"
+     "--dimension-type TABLE=N\tset the table's dimension type\n"
+     "--save OUT\tsave the model as OUT (.KV1 or .KVT)\n",
+     "kelvo warehouse gen:3 --role T00001=outrigger --rule NIGHTLY=refresh:CALL\\ r() "
+     "--attach T00002=NIGHTLY --save w.kv1"},
+    {"notes", "(MODEL | gen:N) [--note TEXT]... [--link OBJECT=N]... [--save OUT]",
+     "add notes and link them to tables, columns and relationships, printing every note and "
+     "each linked object's note numbers",
+     run_notes,
+     "--note TEXT\tadd a note (numbered by the first free number)\n"
+     "--link OBJECT=N\tlink note N to OBJECT: TABLE, TABLE.COLUMN or PARENT>CHILD\n"
+     "--save OUT\tsave the model as OUT (.KV1 or .KVT)\n",
+     "kelvo notes gen:2 --note first --link T00001=1 --save n.kv1"},
     {"help-topic", "KIND ID [--target ID|NAME] [--physical] [--client N]",
      "print the help topic a context-help request opens (topic N, or no help)", run_help_topic,
      "--target ID|NAME\tthe diagram's target DBMS\n"

@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "foundation/uds.h"
 #include "kelvo/automation.h"
 #include "kelvo/reports.h"
 #include "kelvo/window_props.h"
+#include "model/data_rules.h"
+#include "model/vks_roles.h"
 #include "old_file_builder.h"
 #include "persist/kv1_kept.h"
 #include "persist_fixture.h"
@@ -103,7 +106,6 @@ class KeptSections : public PersistTest {
     Att(lines, "LINE_ID");
     Kv1KeptSetSection(w, KV1_KEPT_DISPLAY_FORMATS, s.formats);
     Kv1KeptSetSection(w, KV1_KEPT_EDIT_STYLES, s.styles);
-    Kv1KeptSetSection(w, KV1_KEPT_DATA_RULES, s.data_rules);
     // The report lists as ReportList lays them out.
     for (auto [property, name] : {std::pair{38, "Schema"}, std::pair{63, "Synchronise"}}) {
       UdsTable* list = nullptr;
@@ -113,7 +115,21 @@ class KeptSections : public PersistTest {
       KelvoSetWindowProp(w, property, reinterpret_cast<intptr_t>(list));
     }
     Kv1KeptSetColumn(w, date, s.client);
-    Kv1KeptSetTable(w, orders, s.data_rule_block);
+    // The data rules have their owner: the table of two columns that TableOf makes, its
+    // rules set on ORDERS.
+    UdsTable* rules = uds_create();
+    uds_add_col(rules, UDS_STRING, nullptr, 0, nullptr, 0);
+    uds_add_col(rules, UDS_INT, nullptr, 0, nullptr, 0);
+    for (auto [text, type] :
+         {std::pair<const char*, int>{"refresh nightly", 1}, {"purge yearly", 6}}) {
+      UdsRow row = uds_add_new_row(rules);
+      udsrow_set_hstring_col(row, 0, reinterpret_cast<UdsValue>(kvostr_dup(text)));
+      udsrow_set_int_col(row, 1, type);
+    }
+    DataRulesSet(w, rules);
+    TableSetDataRule(orders, kvoUdsRowByIndex(rules, 0), DR_REFRESH);
+    TableSetDataRule(orders, kvoUdsRowByIndex(rules, 1), DR_PURGE);
+    TableSetVKSTableType(orders, 5);
   }
   void ExpectSections(const Bytes& file, const Sections& s) {
     struct Piece {

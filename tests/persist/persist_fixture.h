@@ -81,8 +81,7 @@ class PersistTest : public testing::Test {
       // free it again.
       mem_free(reinterpret_cast<void*>(GetWindowProp(w, 106)));
       SetWindowProp(w, 106, 0);
-      uds_delete(reinterpret_cast<UdsTable*>(GetWindowProp(w, 94)));
-      ModelFree(w);
+      ModelFree(w);  // the notes list and note links with it
       ColDomsSet(w, nullptr);
       dbms_load_window_datatype_table(w, 0, 0);
       FontTableFree(w);

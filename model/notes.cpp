@@ -1,0 +1,440 @@
+// The notes list, the note-link table and the links' stored form.
+#include "model/notes.h"
+
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "foundation/memory.h"
+#include "foundation/string_lib.h"
+#include "kelvo/foundation.h"
+#include "kelvo/reset.h"
+#include "kelvo/window_props.h"
+#include "schemagen/statement_text.h"
+#include "state/current_window.h"
+
+namespace {
+
+UdsTable* g_loading = nullptr;
+
+// The rows of each object, in slot order, for one table as it was when the index was
+// built; any change through this file drops it.
+struct LinkIndex {
+  const UdsTable* table = nullptr;
+  std::unordered_map<const void*, std::vector<UdsRow>> rows;
+};
+LinkIndex g_index;
+
+const KvoResetRegistrar kReset([] {
+  uds_delete(g_loading);
+  g_loading = nullptr;
+  g_index = LinkIndex{};
+});
+
+void index_drop() { g_index = LinkIndex{}; }
+
+const std::vector<UdsRow>* rows_of(UdsTable* links, const void* object) {
+  if (!links) return nullptr;
+  if (g_index.table != links) {
+    g_index = LinkIndex{};
+    g_index.table = links;
+    for (int32_t i = 0, n = kvoUdsGetNRows(links); i < n; ++i)
+      if (UdsRow row = kvoUdsRowByIndex(links, i))
+        g_index.rows[reinterpret_cast<const void*>(row[kLinkObject])].push_back(row);
+  }
+  auto it = g_index.rows.find(object);
+  return it == g_index.rows.end() ? nullptr : &it->second;
+}
+
+HWND current() { return kvo_current_window(); }
+
+UdsTable* links_now() { return NoteLinksGet(current()); }
+UdsTable* notes_now() { return NotesListGet(current()); }
+
+int32_t note_number(UdsRow note) { return note ? static_cast<int32_t>(note[kNoteNumber]) : -1; }
+
+void define_links(UdsTable* links) {
+  for (int c = 0; c < 3; ++c) uds_add_col(links, UDS_HANDLE, nullptr, 0, nullptr, 0);
+  uds_set_grow_by(links, 1024);  // a link on every object: no slot array grown per row
+}
+
+template <typename Match>
+void delete_links(UdsTable* links, Match match) {
+  if (!links) return;
+  bool changed = false;
+  for (int32_t i = 0, n = kvoUdsGetNRows(links); i < n; ++i) {
+    UdsRow row = kvoUdsRowByIndex(links, i);
+    if (row && match(row)) {
+      uds_delete_row_at(links, i);
+      changed = true;
+    }
+  }
+  if (changed) index_drop();
+}
+
+}  // namespace
+
+void NotesListDefine(UdsTable* notes) {
+  if (!notes || uds_get_ncols(notes) >= 2) return;
+  uds_add_col(notes, UDS_INT, kvostr_dup("Note"), -1, nullptr, 0);
+  uds_add_col(notes, UDS_STRING, kvostr_dup("Text"), -1, nullptr, 0);
+}
+
+UdsTable* NotesListCreate(HWND window) {
+  UdsTable* notes = uds_create();
+  NotesListDefine(notes);
+  uds_delete(reinterpret_cast<UdsTable*>(GetWindowProp(window, kNotesProp)));
+  SetWindowProp(window, kNotesProp, reinterpret_cast<intptr_t>(notes));
+  return notes;
+}
+
+UdsTable* NoteLinksCreate(HWND window) {
+  UdsTable* links = uds_create();
+  if (links) define_links(links);
+  auto* old = reinterpret_cast<UdsTable*>(GetWindowProp(window, kNoteLinksProp));
+  if (old != links) uds_delete(old);
+  index_drop();
+  SetWindowProp(window, kNoteLinksProp, reinterpret_cast<intptr_t>(links));
+  return links;
+}
+
+UdsTable* NotesListGet(HWND window) {
+  auto* notes = reinterpret_cast<UdsTable*>(GetWindowProp(window, kNotesProp));
+  if (!notes && window) notes = NotesListCreate(window);
+  NotesListDefine(notes);
+  return notes;
+}
+
+UdsTable* NoteLinksGet(HWND window) {
+  auto* links = reinterpret_cast<UdsTable*>(GetWindowProp(window, kNoteLinksProp));
+  return links || !window ? links : NoteLinksCreate(window);
+}
+
+int32_t NoteLinksFind(void* object, UdsTable* owner, UdsRow note) {
+  UdsTable* links = links_now();
+  int32_t ordinal = 0;
+  for (int32_t i = 0, n = links ? kvoUdsGetNRows(links) : 0; i < n; ++i) {
+    UdsRow row = kvoUdsRowByIndex(links, i);
+    if (!row) continue;
+    if (reinterpret_cast<void*>(row[kLinkObject]) == object &&
+        reinterpret_cast<UdsTable*>(row[kLinkOwner]) == owner &&
+        reinterpret_cast<UdsRow>(row[kLinkNote]) == note)
+      return ordinal;
+    ++ordinal;
+  }
+  return -1;
+}
+
+namespace {
+
+// Adds the link unless it is there (asked of the index, which the new row joins); the
+// link's row.
+UdsRow link_add(void* object, UdsTable* owner, UdsRow note) {
+  UdsTable* links = links_now();
+  if (!links) return nullptr;
+  if (const std::vector<UdsRow>* rows = rows_of(links, object))
+    for (UdsRow row : *rows)
+      if (reinterpret_cast<UdsTable*>(row[kLinkOwner]) == owner &&
+          reinterpret_cast<UdsRow>(row[kLinkNote]) == note)
+        return row;
+  int32_t slots = uds_get_nslots(links);
+  UdsRow row = uds_add_new_row(links);
+  if (!row) return nullptr;
+  row[kLinkObject] = reinterpret_cast<UdsValue>(object);
+  row[kLinkOwner] = reinterpret_cast<UdsValue>(owner);
+  row[kLinkNote] = reinterpret_cast<UdsValue>(note);
+  // A row appended comes last in slot order and joins the index; one that took an empty
+  // slot may stand before others of its object: the index is then built again when next
+  // asked.
+  if (uds_get_nslots(links) > slots && g_index.table == links)
+    g_index.rows[object].push_back(row);
+  else
+    index_drop();
+  return row;
+}
+
+}  // namespace
+
+int32_t NoteLinksAdd(void* object, UdsTable* owner, UdsRow note) {
+  return link_add(object, owner, note) ? NoteLinksFind(object, owner, note) : -1;
+}
+
+void NoteLinksDelete(void* object, UdsTable* owner, UdsRow note) {
+  delete_links(links_now(), [&](UdsRow row) {
+    return reinterpret_cast<void*>(row[kLinkObject]) == object &&
+           reinterpret_cast<UdsTable*>(row[kLinkOwner]) == owner &&
+           reinterpret_cast<UdsRow>(row[kLinkNote]) == note;
+  });
+}
+
+void NoteLinksDeleteForObject(void* object) {
+  if (!object) return;
+  // The window's table as it is (none is made here: the model's teardown calls this for
+  // every object it frees), and the one of a load in progress.
+  HWND window = current();
+  auto* own = window ? reinterpret_cast<UdsTable*>(GetWindowProp(window, kNoteLinksProp)) : nullptr;
+  for (UdsTable* links : {g_loading, own}) {
+    const std::vector<UdsRow>* rows = rows_of(links, object);
+    if (!rows) continue;
+    // Deleting leaves holes, so the index stays right for every other object.
+    for (UdsRow row : *rows) uds_delete_row_at(links, uds_row_index(links, row));
+    g_index.rows.erase(object);
+  }
+}
+
+void NotesListFree(HWND window) {
+  uds_delete(reinterpret_cast<UdsTable*>(GetWindowProp(window, kNotesProp)));
+  SetWindowProp(window, kNotesProp, 0);
+}
+
+void NoteLinksFree(HWND window) {
+  auto* links = reinterpret_cast<UdsTable*>(GetWindowProp(window, kNoteLinksProp));
+  if (g_index.table == links) index_drop();
+  uds_delete(links);
+  SetWindowProp(window, kNoteLinksProp, 0);
+}
+
+void NoteLinksDeleteForOwner(UdsTable* owner) {
+  delete_links(links_now(),
+               [&](UdsRow row) { return reinterpret_cast<UdsTable*>(row[kLinkOwner]) == owner; });
+}
+
+void NoteLinksDeleteForNote(UdsRow note) {
+  delete_links(links_now(),
+               [&](UdsRow row) { return reinterpret_cast<UdsRow>(row[kLinkNote]) == note; });
+}
+
+UdsRow NotesAdd(int32_t number, hstring text) {
+  UdsTable* notes = notes_now();
+  UdsRow row = notes ? uds_add_new_row(notes) : nullptr;
+  if (!row) {
+    mem_free(text);
+    return nullptr;
+  }
+  udsrow_set_int_col(row, kNoteNumber, number);
+  udsrow_set_hstring_col(row, kNoteText, reinterpret_cast<UdsValue>(text));
+  return row;
+}
+
+UdsRow NotesAddNew(const char* text) {
+  UdsRow row = NotesAdd(0, kvostr_dup(text ? text : ""));
+  if (row) udsrow_set_int_col(row, kNoteNumber, uds_row_index(notes_now(), row));
+  return row;
+}
+
+UdsRow NotesFind(int32_t number) {
+  UdsTable* notes = notes_now();
+  UdsRow found = nullptr;
+  for (int32_t i = 0, n = notes ? kvoUdsGetNRows(notes) : 0; i < n; ++i) {
+    UdsRow row = kvoUdsRowByIndex(notes, i);
+    if (row && note_number(row) == number) found = row;
+  }
+  return found;
+}
+
+void NotesDelete(int32_t number) {
+  UdsTable* notes = notes_now();
+  for (int32_t i = 0, n = notes ? kvoUdsGetNRows(notes) : 0; i < n; ++i) {
+    UdsRow row = kvoUdsRowByIndex(notes, i);
+    if (!row || note_number(row) != number) continue;
+    NoteLinksDeleteForNote(row);
+    uds_delete_row_at(notes, i);
+  }
+}
+
+int NoteAttach(void* object, int32_t number) {
+  UdsRow note = NotesFind(number);
+  if (!note) return 0;
+  link_add(object, notes_now(), note);
+  return 1;
+}
+
+hstring NoteNumbersForObject(const void* object) {
+  UdsTable* notes = notes_now();
+  const std::vector<UdsRow>* rows = rows_of(links_now(), object);
+  std::string out;
+  for (UdsRow row : rows ? *rows : std::vector<UdsRow>{}) {
+    if (reinterpret_cast<UdsTable*>(row[kLinkOwner]) != notes) continue;
+    if (!out.empty()) out += ",";
+    out += std::to_string(note_number(reinterpret_cast<UdsRow>(row[kLinkNote])) + 1);
+  }
+  return out.empty() ? nullptr : kvostr_dup(out.c_str());
+}
+
+hstring NoteTextWrap(hstring text) {
+  if (!text || !*text) {
+    mem_free(text);
+    return nullptr;
+  }
+  std::string out;
+  size_t s = 0, r = 0;
+  for (size_t i = 0; text[i]; ++i) {
+    char c = text[i];
+    bool line_end = c == '\r' || c == '\n';
+    if (!line_end && i - s >= 65 - r) {
+      out += "\r\n";
+      s = i + 1;
+      r = 2;
+    }
+    if (line_end) {
+      s = i + 1;
+      r = 2;
+    }
+    out += c;
+  }
+  mem_free(text);
+  return kvostr_dup(out.c_str());
+}
+
+hstring NotesToText(void) {
+  UdsTable* notes = notes_now();
+  hstring text = nullptr;
+  for (int32_t i = 0, n = notes ? kvoUdsGetNRows(notes) : 0; i < n; ++i) {
+    UdsRow row = kvoUdsRowByIndex(notes, i);
+    if (!row) continue;
+    text = kvostr_append(text, (std::to_string(note_number(row) + 1) + ". ").c_str());
+    const char* own = reinterpret_cast<const char*>(row[kNoteText]);
+    hstring wrapped = NoteTextWrap(kvostr_dup(own ? own : ""));
+    // The first line follows the number; the others come after a line break and "- ".
+    text = StrAppendLinesWithPrefix(text, wrapped, "- ", false);
+    mem_free(wrapped);
+    text = kvostr_append_newline(text, " ");
+  }
+  if (text && !*text) {
+    mem_free(text);
+    return nullptr;
+  }
+  return text;
+}
+
+void NotesReindex(void) {
+  UdsTable* notes = notes_now();
+  int32_t largest = 0, n = notes ? kvoUdsGetNRows(notes) : 0;
+  std::vector<UdsRow> rows;
+  for (int32_t i = 0; i < n; ++i)
+    if (UdsRow row = kvoUdsRowByIndex(notes, i)) {
+      rows.push_back(row);
+      if (note_number(row) > largest) largest = note_number(row);
+    }
+  if (largest == 0) return;
+  std::vector<UdsRow> slots(static_cast<size_t>(largest) + 1, nullptr);
+  std::vector<UdsRow> extra;
+  for (UdsRow row : rows) {
+    int32_t k = note_number(row);
+    if (k >= 0 && !slots[static_cast<size_t>(k)])
+      slots[static_cast<size_t>(k)] = row;
+    else
+      extra.push_back(row);  // a second note of a number, or a negative one: after the rest
+  }
+  for (int32_t i = 0; i < n; ++i)
+    if (kvoUdsRowByIndex(notes, i)) uds_clear_slot(notes, i);  // the rows stay in rows
+  size_t need = slots.size() + extra.size();
+  while (static_cast<size_t>(uds_get_nslots(notes)) < need) {
+    UdsRow filler = uds_append_new_row(notes);
+    if (!filler) return;
+    uds_delete_row_at(notes, uds_row_index(notes, filler));
+  }
+  for (size_t k = 0; k < need; ++k) {
+    UdsRow row = k < slots.size() ? slots[k] : extra[k - slots.size()];
+    if (row) *uds_row_ptr_by_index(notes, static_cast<int>(k)) = row;
+  }
+}
+
+int NoteLinksWriteForObject(UdsStream* s, const void* object) {
+  const std::vector<UdsRow>* rows = rows_of(links_now(), object);
+  int32_t count = rows ? static_cast<int32_t>(rows->size()) : 0;
+  int ok = udsio_write_int32(s, count);
+  for (int32_t i = 0; i < count && ok; ++i) {
+    UdsRow note = reinterpret_cast<UdsRow>((*rows)[static_cast<size_t>(i)][kLinkNote]);
+    ok = udsio_write_int32(s, 3) && udsio_write_int32(s, 0) && udsio_write_u16(s, 0) &&
+         udsio_write_int32(s, note_number(note));
+  }
+  return ok;
+}
+
+bool NoteLinksReadNumbers(UdsStream* s, std::vector<int32_t>* numbers) {
+  if (s->version < 152) return true;
+  int32_t count = 0;
+  if (!udsio_read_int(s, &count)) return false;
+  if (count == 0) return true;
+  int int_size = udsio_int_size(s);
+  size_t owner_size = s->version == 175 || s->version == 177 ? 4 : 2;
+  long left = udsio_remaining(s);
+  if (count < 0 ||
+      (left >= 0 && static_cast<size_t>(count) * (2 * int_size) > static_cast<size_t>(left)))
+    return udsio_fail(s) != 0;
+  for (int32_t i = 0; i < count; ++i) {
+    int32_t values = 0, ignored = 0, number = 0;
+    if (!udsio_read_int(s, &values)) return false;
+    if (values == 0) continue;      // a stored empty slot
+    if (values != 3) return false;  // the other values' sizes are not known: damaged
+    unsigned char owner[4];
+    if (!udsio_read_int(s, &ignored) || !udsio_read(s, owner, owner_size) ||
+        !udsio_read_int(s, &number))
+      return false;
+    numbers->push_back(number);
+  }
+  return true;
+}
+
+void NoteLinksAttachRead(void* object, const std::vector<int32_t>& numbers, UdsTable* links,
+                         UdsTable* notes) {
+  if (numbers.empty() || !links) return;
+  for (int32_t number : numbers) {
+    // The last note of that number; none makes a link with a null note.
+    UdsRow note = nullptr;
+    for (int32_t k = 0, n = notes ? kvoUdsGetNRows(notes) : 0; k < n; ++k) {
+      UdsRow row = kvoUdsRowByIndex(notes, k);
+      if (row && note_number(row) == number) note = row;
+    }
+    UdsRow row = uds_add_new_row(links);
+    if (!row) continue;
+    row[kLinkObject] = reinterpret_cast<UdsValue>(object);
+    row[kLinkOwner] = reinterpret_cast<UdsValue>(notes);
+    row[kLinkNote] = reinterpret_cast<UdsValue>(note);
+  }
+  if (g_index.table == links) index_drop();
+}
+
+bool NoteLinksReadForObject(UdsStream* s, void* object, UdsTable* links, UdsTable* notes) {
+  std::vector<int32_t> numbers;
+  if (!NoteLinksReadNumbers(s, &numbers)) return false;
+  NoteLinksAttachRead(object, numbers, links, notes);
+  return true;
+}
+
+bool NoteLinksAny(const void* object) {
+  HWND window = current();
+  auto* links =
+      window ? reinterpret_cast<UdsTable*>(GetWindowProp(window, kNoteLinksProp)) : nullptr;
+  if (!links) return false;
+  return rows_of(links, object) != nullptr;
+}
+
+UdsTable* NoteLinksLoading(void) {
+  if (!g_loading) {
+    g_loading = uds_create();
+    if (g_loading) define_links(g_loading);
+  }
+  return g_loading;
+}
+
+void NoteLinksLoadApply(HWND window) {
+  UdsTable* links = g_loading;
+  g_loading = nullptr;
+  if (!links) {
+    NoteLinksCreate(window);
+    return;
+  }
+  auto* old = reinterpret_cast<UdsTable*>(GetWindowProp(window, kNoteLinksProp));
+  if (old != links) uds_delete(old);
+  index_drop();
+  SetWindowProp(window, kNoteLinksProp, reinterpret_cast<intptr_t>(links));
+}
+
+void NoteLinksLoadDrop(void) {
+  uds_delete(g_loading);
+  g_loading = nullptr;
+  index_drop();
+}

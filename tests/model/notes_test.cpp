@@ -1,0 +1,149 @@
+// Notes and note links: numbers reused by slot, links kept once, the text of all notes
+// with its wrapping, and the links' stored form after each object's record.
+#include "model/notes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../persist/persist_fixture.h"
+#include "foundation/mem_stream.h"
+
+namespace persist_test {
+namespace {
+
+class Notes : public PersistTest {
+ protected:
+  static std::string Take(hstring text) {
+    std::string out = text ? text : "<null>";
+    mem_free(text);
+    return out;
+  }
+};
+
+TEST_F(Notes, WrappingCutsLinesAtSixtyFiveThenSixtyFour) {
+  struct Case {
+    const char* label;
+    std::string text, expected;
+  } cases[] = {
+      {"130 characters give 65, 64 and 1", std::string(130, 'a'),
+       std::string(65, 'a') + "\r\n" + std::string(64, 'a') + "\r\n" + "a"},
+      {"65 characters stay one line", std::string(65, 'b'), std::string(65, 'b')},
+      {"66 characters break once", std::string(66, 'c'), std::string(65, 'c') + "\r\nc"},
+      {"a line break starts the count again", "x\n" + std::string(64, 'd'),
+       "x\n" + std::string(63, 'd') + "\r\nd"},
+      {"empty text gives none", "", "<null>"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Take(NoteTextWrap(kvostr_dup(c.text.c_str()))), c.expected) << c.label;
+  EXPECT_EQ(NoteTextWrap(nullptr), nullptr);
+}
+
+TEST_F(Notes, NumbersFollowSlotsAndLinksAreKeptOnce) {
+  EntityRecord* t = Entity("T");
+  Att(t, "T_ID");
+  for (const char* text : {"one", "two", "three"}) NotesAddNew(text);
+  NotesDelete(1);
+  UdsRow again = NotesAddNew("again");
+  EXPECT_EQ(uds_GetInt(kNoteNumber, again), 1);  // the freed number is taken again
+  EXPECT_EQ(NoteAttach(t, 7), 0);                // no such note
+  EXPECT_EQ(NoteAttach(t, 2), 1);
+  EXPECT_EQ(NoteAttach(t, 0), 1);
+  EXPECT_EQ(NoteAttach(t, 2), 1);  // the same link again: still one
+  EXPECT_EQ(Take(NoteNumbersForObject(t)), "3,1");
+  EXPECT_EQ(NoteNumbersForObject(EntFirstAtt(t)), nullptr);
+  EXPECT_EQ(Take(NotesToText()), "1. one\r\n2. again\r\n3. three\r\n");
+  NotesDelete(2);  // its links go with it
+  EXPECT_EQ(Take(NoteNumbersForObject(t)), "1");
+  NoteLinksDeleteForObject(t);
+  EXPECT_EQ(NoteNumbersForObject(t), nullptr);
+}
+
+TEST_F(Notes, LinksOfTablesColumnsAndRelationshipsReopenAsSaved) {
+  EntityRecord* a = Entity("A");
+  Att(a, "A_ID");
+  EntityRecord* b = Entity("B");
+  Att(b, "B_ID");
+  RelationshipRecord* rel = Rel(REL_NON_IDENTIFYING, a, b);
+  ASSERT_NE(rel, nullptr);
+  NotesAddNew("first");
+  NotesAddNew("second");
+  NoteAttach(a, 0);
+  NoteAttach(EntFirstAtt(b), 1);
+  NoteAttach(EntFirstAtt(b), 0);
+  NoteAttach(rel, 1);
+  ASSERT_EQ(Save(window, "n.KV1"), 1);
+  HWND again = MakeWindow();
+  kvoAutoClearRecord();
+  ASSERT_EQ(Load(again, "n.KV1"), 1);
+  EXPECT_EQ(kvoAutoMessageBoxCount(), 0);
+  std::string lines = Take(kvoNoteLinkLines(again));
+  for (const char* line : {"link A 1\n", "link B.B_ID 2,1\n", "link A>B 2\n"})
+    EXPECT_NE(lines.find(line), std::string::npos) << line << lines;
+  EXPECT_EQ(Take(NotesToText()), "1. first\r\n2. second\r\n");
+}
+
+// The stored rows of one object: the owner field is 4 bytes in 175 and 177, 2 in others;
+// a number that no note has gives a link with a null note; a stored empty slot is passed
+// by; a row of another value count makes the file damaged.
+TEST_F(Notes, StoredLinkRowsReadByVersion) {
+  UdsTable* notes = NotesListGet(window);
+  NotesAddNew("zero");
+  NotesAddNew("one");
+  struct Case {
+    const char* label;
+    int32_t version;
+    std::vector<int32_t> counts;  // per row: value count (0 empty, 3 link)
+    std::vector<int32_t> numbers;
+    bool ok;
+    std::string expected;  // numbers of the links read, "-" for a null note
+  } cases[] = {
+      {"current form", KV1_VERSION, {3, 3}, {1, 0}, true, "1,0"},
+      {"177 takes four owner bytes", 177, {3}, {1}, true, "1"},
+      {"175 takes four owner bytes", 175, {3}, {0}, true, "0"},
+      {"176 takes two", 176, {3}, {1}, true, "1"},
+      {"an unknown number gives a null note", KV1_VERSION, {3}, {9}, true, "-"},
+      {"an empty slot is passed by", KV1_VERSION, {0, 3}, {0, 1}, true, "1"},
+      {"another value count is refused", KV1_VERSION, {2}, {0}, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    KvoMemStream* ms = kvoMemStreamNew();
+    UdsStream s;
+    udsio_init_mem(&s, ms, c.version);
+    auto put_int = [&](int32_t v) {
+      if (udsio_int_size(&s) == 4)
+        udsio_write_int32(&s, v);
+      else
+        udsio_write_u16(&s, static_cast<uint16_t>(v));
+    };
+    put_int(static_cast<int32_t>(c.counts.size()));
+    for (size_t i = 0; i < c.counts.size(); ++i) {
+      put_int(c.counts[i]);
+      if (c.counts[i] == 0) continue;
+      put_int(0);
+      for (int k = 0; k < (c.version == 175 || c.version == 177 ? 4 : 2); ++k)
+        udsio_write(&s, "\0", 1);
+      put_int(c.numbers[i]);
+    }
+    kvoMemStreamRewind(ms);
+    UdsTable* links = uds_create();
+    for (int col = 0; col < 3; ++col) uds_add_col(links, UDS_HANDLE, nullptr, 0, nullptr, 0);
+    int object = 0;
+    EXPECT_EQ(NoteLinksReadForObject(&s, &object, links, notes), c.ok);
+    std::string got;
+    for (int32_t i = 0; i < kvoUdsGetNRows(links); ++i) {
+      UdsRow row = kvoUdsRowByIndex(links, i);
+      if (!row) continue;
+      EXPECT_EQ(reinterpret_cast<void*>(row[kLinkObject]), &object);
+      auto note = reinterpret_cast<UdsRow>(row[kLinkNote]);
+      got += (got.empty() ? "" : ",") + (note ? std::to_string(note[kNoteNumber]) : "-");
+    }
+    if (c.ok) EXPECT_EQ(got, c.expected);
+    uds_delete(links);
+    kvoMemStreamFree(ms);
+  }
+}
+
+}  // namespace
+}  // namespace persist_test
