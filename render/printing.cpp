@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "companions/resources/resources.h"
 #include "diagram/scrolling.h"
@@ -62,6 +64,7 @@ std::unordered_map<HWND, PrintInfo> g_window_info;
 PrintJob g_job{};
 int g_border_flag = 1;
 int g_printing = 0;
+int g_text_printing = 0;  // a text print is running
 
 void reset_printing() {
   for (auto& entry : g_window_info) ClearPrintInfo(&entry.second);
@@ -72,6 +75,7 @@ void reset_printing() {
   g_job = PrintJob{};
   g_border_flag = 1;
   g_printing = 0;
+  g_text_printing = 0;
 }
 const KvoResetRegistrar kPrintingReset(&reset_printing);
 
@@ -740,3 +744,141 @@ int EndPrinting(PrintJob* job, int abort) {
 }
 
 void kvoWinIniChange(intptr_t, intptr_t) {}
+
+// ---- Text pages ----
+
+namespace {
+
+// The lines of a text: a line ends at LF, CR LF or LF CR.
+std::vector<std::string_view> text_lines(const char* text) {
+  std::vector<std::string_view> lines;
+  std::string_view rest(text);
+  while (!rest.empty()) {
+    size_t end = rest.find_first_of("\r\n");
+    if (end == std::string_view::npos) {
+      lines.push_back(rest);
+      break;
+    }
+    lines.push_back(rest.substr(0, end));
+    size_t next = end + 1;
+    if (next < rest.size() && rest[next] != rest[end] && (rest[next] == '\r' || rest[next] == '\n'))
+      ++next;
+    rest.remove_prefix(next);
+  }
+  return lines;
+}
+
+void end_text_print(HWND window) {
+  g_text_printing = 0;
+  g_printing = 0;
+  if (window && IsWindow(window)) {
+    SendMessage(window, WM_SETREDRAW, 1, 0);
+    if (HDC dc = GetDC(window)) {
+      DiagramStoreTextMetrics(window, dc);
+      ReleaseDC(window, dc);
+    }
+  }
+}
+
+}  // namespace
+
+int PrintTextPages(HWND window, const char* text, int columns, const int* widths, HWND owner) {
+  // A text print already running prints nothing more.
+  if (g_text_printing) return 0;
+  g_text_printing = 1;
+  g_printing = 1;
+  HDC dc = GetPrinterDC(window);
+  if (!dc) {
+    g_text_printing = 0;
+    g_printing = 0;
+    return 0;
+  }
+  std::vector<std::string_view> lines = text_lines(text ? text : "");
+  if (lines.empty()) {
+    DeleteDC(dc);
+    g_text_printing = 0;
+    g_printing = 0;
+    return 1;
+  }
+  HFONT font = ReportFontGet();
+  if (window && IsWindow(window)) SendMessage(window, WM_SETREDRAW, 0, 0);
+  DCSetMode(dc, 2);
+  DCSetLogicalMapping(dc, nullptr);  // 96 units per inch whatever the window's zoom
+  HGDIOBJ old_font = font ? SelectObject(dc, font) : nullptr;
+  if (window && IsWindow(window)) DiagramStoreTextMetrics(window, dc);
+  TEXTMETRIC tm{};
+  GetTextMetrics(dc, &tm);
+  POINT page{GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES)};
+  DPtoLP(dc, &page, 1);
+  int tab = std::max<int>(1, (2 * tm.tmAveCharWidth + tm.tmMaxCharWidth) / 3);
+  std::vector<INT> stops;
+  for (int i = 0; i < columns && widths; ++i) stops.push_back(widths[i] * tab);
+  int line_height = std::max<int>(1, tm.tmHeight + tm.tmExternalLeading);
+  // A page too small for the four lines of margin still holds one line.
+  int per_page = std::max(1, static_cast<int>(page.y / line_height) - 4);
+  HWND top = window ? KelvoGetTopWindow(window) : nullptr;
+  if (owner) EnableWindow(owner, FALSE);
+  if (top) EnableWindow(top, FALSE);
+  DOCINFO doc{};
+  doc.cbSize = sizeof doc;
+  doc.lpszDocName = "Kelvo";
+  doc.lpszOutput = window ? kvoGetPrinterOutputFile(window) : nullptr;
+  bool printed = false;
+  if (StartDoc(dc, &doc) <= 0) {
+    show_message(owner ? owner : window, kMsgDocFailed);
+  } else {
+    HCURSOR cursor = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    bool pages_ok = true;
+    int margin = 2 * line_height;
+    for (size_t first = 0; first < lines.size() && pages_ok; first += per_page) {
+      if (StartPage(dc) <= 0) {
+        pages_ok = false;
+        break;
+      }
+      if (font) SelectObject(dc, font);
+      size_t last = std::min(lines.size(), first + static_cast<size_t>(per_page));
+      for (size_t i = first; i < last; ++i)
+        TabbedTextOut(dc, margin, static_cast<int>(i - first + 2) * line_height, lines[i].data(),
+                      static_cast<int>(lines[i].size()), static_cast<int>(stops.size()),
+                      stops.empty() ? nullptr : stops.data(), margin);
+      if (EndPage(dc) <= 0) pages_ok = false;
+    }
+    SetCursor(cursor);
+    if (!pages_ok) {
+      show_message(owner ? owner : window, kMsgPageFailed);
+      AbortDoc(dc);
+    } else if (EndDoc(dc) > 0) {
+      printed = true;
+    } else {
+      show_message(owner ? owner : window, kMsgDocFailed);
+    }
+  }
+  if (old_font) SelectObject(dc, old_font);
+  if (font) ReportFontRelease(font);
+  if (owner) EnableWindow(owner, TRUE);
+  if (top) EnableWindow(top, TRUE);
+  end_text_print(window);
+  DeleteDC(dc);
+  return printed ? 1 : 0;
+}
+
+int PrintReportStr(HWND edit, const char* text, HWND owner, const int* widths) {
+  std::string shown;
+  if (edit) {
+    int n = GetWindowTextLength(edit);
+    if (n > 0) {
+      shown.resize(static_cast<size_t>(n) + 1);
+      GetWindowText(edit, shown.data(), n + 1);
+      shown.resize(static_cast<size_t>(n));
+    }
+  }
+  if (shown.empty()) {
+    if (!text) return 0;
+    shown = text;
+  }
+  if (shown.empty()) return 1;
+  int columns = 0;
+  if (widths)
+    while (widths[columns] > 0) ++columns;
+  return PrintTextPages(kvo_current_window(), shown.c_str(), columns, widths, owner);
+}

@@ -81,7 +81,7 @@ const CommandHelp kCommands[] = {
     {"print",
      "(demo | gen:N | FILE) --out FILE.pdf [--pages LIST] [--paper a4|letter] [--landscape] "
      "[--margins L,T,R,B] [--header TEXT] [--footer TEXT] [--fit | --page-size W,H] "
-     "[--no-borders] [--mono]",
+     "[--no-borders] [--mono] | (MODEL | gen:N) --ddl --target ID|NAME --out FILE.pdf",
      "print a model's diagram over pages into a PDF file", run_print,
      "--out FILE.pdf\tthe PDF file, written whole or not at all\n"
      "--pages LIST\tthe pages, numbered across and then down from 1, like 2-4,7 (default all)\n"
@@ -93,7 +93,9 @@ const CommandHelp kCommands[] = {
      "--fit\tone page holds the whole diagram\n"
      "--page-size W,H\tthe diagram's page size in logical units (96 per inch)\n"
      "--no-borders\tno frame around the pages\n"
-     "--mono\tprint in black and white\n",
+     "--mono\tprint in black and white\n"
+     "--ddl\tprint the model's DDL script for --target as text pages\n"
+     "--target ID|NAME\tthe target DBMS of --ddl\n",
      "kelvo print demo --paper a4 --out d.pdf"},
     {"options", "[TARGET [VERSION]]",
      "show the generation options of a new diagram (as --option takes them) and the target's "

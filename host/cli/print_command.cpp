@@ -4,22 +4,28 @@
 // the print setup dialog, answered here; margins, header, footer, page size or a page that
 // holds the whole diagram) and prints the pages asked for into a PDF file as one print job.
 // The file is written whole or not at all.
+#include <unistd.h>
+
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "demo_model.h"
 #include "host.h"
 #include "kelvo/automation_print.h"
+#include "kelvo/dbms.h"
 #include "kelvo/model.h"
 #include "kelvo/print.h"
 #include "kelvo/render.h"
 #include "kelvo/schemagen.h"
 #include "kelvo/window_props.h"
 #include "model_reading.h"
+#include "target_argument.h"
 
 namespace {
 
@@ -42,6 +48,8 @@ struct Options {
   long page_w = 0, page_h = 0;
   bool borders = true;
   bool mono = false;
+  bool ddl = false;  // the model's DDL as text pages
+  std::string target;
 };
 
 int usage(const char* why) {
@@ -49,7 +57,8 @@ int usage(const char* why) {
   std::fprintf(stderr,
                "usage: kelvo print (MODEL | demo | gen:N) --out FILE.pdf [--pages LIST] "
                "[--paper a4|letter] [--landscape] [--margins L,T,R,B] [--header TEXT] "
-               "[--footer TEXT] [--fit | --page-size W,H] [--no-borders] [--mono]\n");
+               "[--footer TEXT] [--fit | --page-size W,H] [--no-borders] [--mono]\n"
+               "       kelvo print (MODEL | gen:N) --ddl --target ID|NAME --out FILE.pdf\n");
   return 2;
 }
 
@@ -125,6 +134,10 @@ int parse(int argc, char** argv, Options* o) {
       o->borders = false;
     } else if (a == "--mono") {
       o->mono = true;
+    } else if (a == "--ddl") {
+      o->ddl = true;
+    } else if (a == "--target") {
+      if (!value(&o->target) || o->target.empty()) return usage("--target takes a DBMS id or name");
     } else if (!a.empty() && a[0] == '-') {
       return usage(("unknown option " + a).c_str());
     } else if (o->model.empty()) {
@@ -136,6 +149,7 @@ int parse(int argc, char** argv, Options* o) {
   if (o->model.empty()) return usage("a model is needed");
   if (o->out.empty()) return usage("--out FILE is needed");
   if (o->fit && o->page_w) return usage("--fit and --page-size exclude each other");
+  if (o->ddl != !o->target.empty()) return usage("--ddl and --target go together");
   long n = 0;
   if (o->model.rfind("gen:", 0) == 0 && !whole_number(o->model.substr(4), 1, kMaxTables, &n))
     return usage(
@@ -269,11 +283,46 @@ int print(HWND window, const Options& o) {
   return 0;
 }
 
+// The model's DDL script for the target, printed as text pages.
+int print_ddl(HWND window, const Options& o, DbmsId dbms) {
+  KelvoSetDBMS(window, dbms);
+  const char* folder = std::getenv("TMPDIR");
+  std::string path = std::string(folder && *folder ? folder : "/tmp") + "/kelvo-print-XXXXXX";
+  int fd = mkstemp(path.data());
+  if (fd < 0) {
+    std::fprintf(stderr, "kelvo print: no temporary file for the script\n");
+    return 1;
+  }
+  close(fd);
+  std::string text;
+  bool written = SchemaGenToFile(path.c_str(), 6000, nullptr, nullptr) == 1;
+  if (written) {
+    std::ifstream in(path, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::remove(path.c_str());
+  if (!written || text.empty()) {
+    std::fprintf(stderr, "kelvo print: the DDL script could not be written\n");
+    return 1;
+  }
+  kvoSetPrinterOutputFile(window, o.out.c_str());
+  if (!PrintReportStr(nullptr, text.c_str(), nullptr, nullptr)) {
+    std::fprintf(stderr, "kelvo print: %s could not be written\n", o.out.c_str());
+    return 1;
+  }
+  size_t lines = 0;
+  for (char c : text) lines += c == '\n';
+  std::printf("printed %s: DDL of %zu lines\n", o.out.c_str(), lines);
+  return 0;
+}
+
 }  // namespace
 
 int run_print(int argc, char** argv) {
   Options o;
   if (int status = parse(argc, argv, &o)) return status;
+  DbmsId dbms{};
+  if (o.ddl && !kvo_cli::parse_target(o.target.c_str(), &dbms)) return 2;
   kvo_host::Host host;
   if (!host.start()) {
     std::fprintf(stderr, "kelvo print: %s\n", host.error().c_str());
@@ -284,7 +333,7 @@ int run_print(int argc, char** argv) {
   if (!window)
     std::fprintf(stderr, "kelvo print: %s\n", host.error().c_str());
   else if (build_model(window, o.model))
-    status = print(window, o);
+    status = o.ddl ? print_ddl(window, o, dbms) : print(window, o);
   if (window) SetWindowProp(window, kPropModified, 0);
   if (window && !host.request_close(window)) status = 1;
   if (!host.shutdown()) status = 1;

@@ -92,4 +92,10 @@ KVO_API int PrintPage(PrintJob* job, int row, int column, const char* header, co
 // Ends the job (abort non-zero: nothing is printed); 0 when the document failed.
 KVO_API int EndPrinting(PrintJob* job, int abort);
 KVO_API void kvoWinIniChange(intptr_t a, intptr_t b);
+// Prints the edit control's text, or text when the control is empty or null, as plain text
+// pages on the current window's printer; widths (a list ended by 0, or null) are the
+// column widths in characters. 1 when printed (or there was nothing to print), 0 when
+// nothing was given, a text print is already running, there is no printer or the document
+// could not be written.
+KVO_API int PrintReportStr(HWND edit, const char* text, HWND owner, const int* widths);
 KVO_EXTERN_C_END

@@ -172,4 +172,31 @@ TEST_F(KelvoPrintTest, AnUnwritableOutputExitsOneWithNoFile) {
   EXPECT_NE(out.find("could not be started"), std::string::npos) << out;
 }
 
+TEST_F(KelvoPrintTest, TheDdlPrintsAsTextPagesHoldingEveryLineOfTheScript) {
+  std::string pdf = file("ddl.pdf"), out, script;
+  ASSERT_EQ(kelvo({"ddl", "gen:120", "--target", "171"}, &script), 0);
+  ASSERT_EQ(kelvo({"print", "gen:120", "--ddl", "--target", "171", "--out", pdf}, &out), 0) << out;
+  Info i = info(pdf);
+  EXPECT_GT(i.pages, 1);
+  // The lines without their blanks, in order, as the script has them and as the pages show.
+  auto squeezed = [](const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : text) {
+      if (c == '\n' || c == '\f') {
+        if (!line.empty()) lines.push_back(line);
+        line.clear();
+      } else if (c != ' ' && c != '\t' && c != '\r') {
+        line += c;
+      }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+  };
+  std::string shown;
+  for (const std::string& t : pages(pdf)) shown += t + "\n";
+  EXPECT_EQ(squeezed(shown), squeezed(script));
+  EXPECT_EQ(kelvo({"print", "gen:3", "--ddl", "--out", pdf}, &out), 2);
+}
+
 }  // namespace

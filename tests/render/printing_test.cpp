@@ -19,6 +19,7 @@
 #include "model/entity_record.h"
 #include "render/paint.h"
 #include "render_fixture.h"
+#include "state/current_window.h"
 
 namespace {
 
@@ -301,6 +302,32 @@ TEST_F(PrintingTest, AnUnwritableOutputFileStopsTheJobBeforeItStarts) {
   PrintJob* job = BeginPrinting(w_, 1);
   ASSERT_NE(job, nullptr);
   EXPECT_EQ(EndPrinting(job, 0), 1);
+}
+
+TEST_F(PrintingTest, TextPrintsWriteTheirFileOnlyWhenThereIsAPrinter) {
+  struct Case {
+    const char* label;
+    bool printer;
+    const char* text;
+    int result;
+    bool file;
+  };
+  const Case cases[] = {
+      {"nothing given", true, nullptr, 0, false},
+      {"an empty text: nothing to print", true, "", 1, false},
+      {"a text of three lines", true, "one\r\ntwo\n\rthree", 1, true},
+      {"no printer", false, "one", 0, false},
+  };
+  for (const Case& c : cases) {
+    if (!c.printer) kvoAutoClearPrinters();
+    std::string out = file("text.pdf");
+    std::filesystem::remove(out);
+    kvoSetPrinterOutputFile(w_, out.c_str());
+    kvoSetCurrentWindow(w_);
+    EXPECT_EQ(PrintReportStr(nullptr, c.text, nullptr, nullptr), c.result) << c.label;
+    EXPECT_EQ(std::filesystem::exists(out), c.file) << c.label;
+    EXPECT_EQ(DiagramPrintJobRunning(), 0) << c.label;
+  }
 }
 
 }  // namespace
