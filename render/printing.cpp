@@ -716,13 +716,16 @@ int PrintPage(PrintJob* job, int row, int column, const char* header, const char
   const PrintInfo* window_record = window_info(job->window);
   PrinterPageSetUp(job->window, dc, header, footer, job->header_font, job->info.page_width,
                    job->info.page_height, &previous, &job->info, settings_of(window_record));
-  UpdateDiagram(job->window, dc, 1);
+  // Every page of a job has the same mapping but for its origin: the geometry measured on
+  // the first page serves them all.
+  if (!job->pages_printed) UpdateDiagram(job->window, dc, 1);
   draw_page(job->window, column, row, job->info.page_width, job->info.page_height, dc);
   bool ended = EndPage(dc) > 0;
   if (!ended) {
     job->failed = 1;
     show_message(job->window, kMsgPageFailed);
   }
+  ++job->pages_printed;
   BOOL restored = SetWindowExtEx(dc, previous.cx, previous.cy, nullptr);
   return ended && restored ? 1 : 0;
 }

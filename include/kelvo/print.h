@@ -49,6 +49,7 @@ typedef struct PrintJob {
   HFONT header_font;
   PrintInfo info;
   uint32_t failed;  // a page could not be ended; the document is then not whole
+  uint32_t pages_printed;
 } PrintJob;
 
 KVO_EXTERN_C_BEGIN
