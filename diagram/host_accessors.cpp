@@ -20,6 +20,7 @@
 #include "foundation/hstring.h"
 #include "foundation/memory.h"
 #include "kelvo/diagram.h"
+#include "kelvo/print.h"
 #include "kelvo/reset.h"
 #include "kelvo/win_menu.h"
 #include "kelvo/win_window.h"
@@ -65,12 +66,6 @@ HMENU cached_menu(HMENU* held, const char* name) {
 
 // Toolbox bitmaps in icon order: icon n is bitmap 4300 + kIconBitmap[n - 1].
 const int kIconBitmap[8] = {0, 7, 1, 2, 3, 4, 6, 5};
-
-// The page size of the configured printer, applied to the scroll geometry when a window
-// is activated. Until the drawing module keeps printer pages, a diagram has no configured
-// page (0 x 0).
-// stand-in: render
-POINT GetPageSize(HWND) { return POINT{0, 0}; }
 
 // Layout confirmation and the layout hook. An empty model is never laid out, so without
 // the layout module the confirmation answers no; the hook does nothing.
@@ -218,7 +213,7 @@ void kvoActivateMenu(HWND window, HMENU menu) {
   DBMSUpdateMenus(KelvoGetDBMS(window));
   ClientUpdateMenus(KelvoGetClient(kvo_current_window()));
   KelvoCheckMenus(window, MF_CHECKED);
-  POINT page = GetPageSize(window);
+  POINT page = GetPageSize(window, nullptr);
   DiagramSetPageExtent(window, page.x, page.y);
 }
 
