@@ -25,6 +25,7 @@
 #include "kelvo/diagram_state.h"
 #include "kelvo/foundation.h"
 #include "kelvo/render.h"
+#include "kelvo/print.h"
 #include "kelvo/reset.h"
 #include "kelvo/win_menu.h"
 #include "kelvo/win_msgbox.h"
@@ -76,12 +77,6 @@ HMENU cached_menu(HMENU* held, const char* name) {
 
 // Toolbox bitmaps in icon order: icon n is bitmap 4300 + kIconBitmap[n - 1].
 const int kIconBitmap[8] = {0, 7, 1, 2, 3, 4, 6, 5};
-
-// The page size of the configured printer, applied to the scroll geometry when a window
-// is activated. Until the drawing module keeps printer pages, a diagram has no configured
-// page (0 x 0).
-// stand-in: render
-POINT GetPageSize(HWND) { return POINT{0, 0}; }
 
 // Layout confirmation: an empty model is never laid out and nothing is asked; otherwise
 // message 18 under the product's full title, Yes to lay out.
@@ -258,7 +253,7 @@ void kvoActivateMenu(HWND window, HMENU menu) {
   DBMSUpdateMenus(KelvoGetDBMS(window));
   ClientUpdateMenus(KelvoGetClient(kvo_current_window()));
   KelvoCheckMenus(window, MF_CHECKED);
-  POINT page = GetPageSize(window);
+  POINT page = GetPageSize(window, nullptr);
   DiagramSetPageExtent(window, page.x, page.y);
 }
 

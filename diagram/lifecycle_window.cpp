@@ -25,6 +25,7 @@
 #include "render/draw.h"
 #include "render/fonts.h"
 #include "render/printer_dc.h"
+#include "render/printing.h"
 #include "reverse/sync.h"
 #include "state/current_window.h"
 #include "state/window_count.h"
@@ -203,6 +204,7 @@ void kvoDestroy(HWND window) {
   for (int slot : {66, 67, 68}) KelvoSetPropString(window, slot, nullptr);
   KelvoSetDBMSTriggerDelim(window, nullptr);
   FontTableFree(window);
+  PrintInfoWindowClosed(window);
   // What the property arrays still own goes with them: the naming macros, the default
   // owner, the filter texts, the domain table and the datatype table.
   for (int slot : {int{kPropIndexNameMacro}, int{kPropTableNameMacro}, 92, 65, 84, 85})

@@ -10,6 +10,7 @@
 
 #include "foundation/memory.h"
 #include "kelvo/diagram_state.h"
+#include "kelvo/print.h"
 #include "kelvo/reset.h"
 #include "kelvo/win_window.h"
 #include "model/attribute.h"
@@ -81,10 +82,11 @@ RECT absolute(const RECT& relative, const RECT& box) {
 // The corner diameter of a rounded box.
 int corner_diameter(HDC dc, const EntityRecord* e) { return 2 * EntCornerRadius(dc, e); }
 
-// The page size of page setup in logical units; without page setup a page is 8.5 by 11
-// inches.
-// stand-in: render
-SIZE PageSetupPageSize(HWND) { return SIZE{816, 1056}; }
+// The page size of page setup in logical units.
+SIZE PageSetupPageSize(HWND window) {
+  POINT page = GetPageSize(window, nullptr);
+  return SIZE{page.x, page.y};
+}
 
 bool point_in(const RECT& r, int x, int y) {
   return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
@@ -440,10 +442,6 @@ POINT DiagramGetScaleFactors(HDC dc) {
 // the clipboard commands are not present yet, so there is none.
 // stand-in: diagram
 HDC ClipGetMetafileRefDC(void) { return nullptr; }
-
-// Printing is not present yet: no print job runs.
-// stand-in: render
-int DiagramPrintJobRunning(void) { return 0; }
 
 // ---- Drag outlines ----
 

@@ -1,6 +1,7 @@
 // The printer information context a diagram window keeps for measuring (Kelvo property 8).
 #pragma once
 
+#include "kelvo/print.h"
 #include "kelvo/win_gdi.h"
 #include "render/base_font.h"
 
@@ -14,12 +15,7 @@ inline HDC PrinterCreateDC(int create) {
 // Deletes the context held in K8, selects the base font into a new one and stores it.
 inline void DiagramSetPrinterDC(HDC dc, HWND window) { DiagramSetPrinterIC(dc, window); }
 
-// Prints the edit control's text (or text when the control is empty) on the configured
-// printer; nothing without the printing module.
-// stand-in: render
-inline void PrintReportStr(HWND edit, const char* text, HWND owner, const int* widths) {
-  (void)edit;
-  (void)text;
-  (void)owner;
-  (void)widths;
-}
+// Prints text as plain text pages on the window's printer (columns at the tab stops of
+// the column widths, in characters); 1 when printed, 0 when a text print is already
+// running, there is no printer, or the document could not be written.
+int PrintTextPages(HWND window, const char* text, int columns, const int* widths, HWND owner);

@@ -40,6 +40,7 @@ int run_run(int argc, char** argv);
 int run_reverse(int argc, char** argv);
 int run_draw(int argc, char** argv);
 int run_edit(int argc, char** argv);
+int run_print(int argc, char** argv);
 int run_check(int argc, char** argv);
 int run_bitmaps(int argc, char** argv);
 int run_defaults(int argc, char** argv);
@@ -86,6 +87,25 @@ const CommandHelp kCommands[] = {
      "--scale F\tdraw at scale F (above 0, at most 1); a picture past the limits is drawn "
      "at the largest scale that fits\n",
      "kelvo draw demo --level physical --notation ie --png x.png"},
+    {"print",
+     "(demo | gen:N | FILE) --out FILE.pdf [--pages LIST] [--paper a4|letter] [--landscape] "
+     "[--margins L,T,R,B] [--header TEXT] [--footer TEXT] [--fit | --page-size W,H] "
+     "[--no-borders] [--mono] | (MODEL | gen:N) --ddl --target ID|NAME --out FILE.pdf",
+     "print a model's diagram over pages into a PDF file", run_print,
+     "--out FILE.pdf\tthe PDF file, written whole or not at all\n"
+     "--pages LIST\tthe pages, numbered across and then down from 1, like 2-4,7 (default all)\n"
+     "--paper P\ta4 or letter\n"
+     "--landscape\tpages in landscape orientation\n"
+     "--margins L,T,R,B\tpage margins in points\n"
+     "--header TEXT\tthe text at the top of every page\n"
+     "--footer TEXT\tthe text at the bottom of every page\n"
+     "--fit\tone page holds the whole diagram\n"
+     "--page-size W,H\tthe diagram's page size in logical units (96 per inch)\n"
+     "--no-borders\tno frame around the pages\n"
+     "--mono\tprint in black and white\n"
+     "--ddl\tprint the model's DDL script for --target as text pages\n"
+     "--target ID|NAME\tthe target DBMS of --ddl\n",
+     "kelvo print demo --paper a4 --out d.pdf"},
     {"options", "[TARGET [VERSION]]",
      "show the generation options of a new diagram (as --option takes them) and the target's "
      "answers",
