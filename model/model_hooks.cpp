@@ -8,6 +8,7 @@
 #include "kelvo/window_props.h"
 #include "state/current_window.h"
 #include "templates/macro_tables.h"
+#include "templates/procedure_templates.h"
 #include "templates/trigger_templates.h"
 #include "templates/triggers.h"
 
@@ -20,9 +21,11 @@ void ViewRelMigrate(RelationshipRecord*) {}
 
 // stand-in: model
 void NoteLinksDeleteForObject(void*) {}
-// The table's physical properties, triggers, index tables and synonyms go with it.
+// The table's physical properties, triggers, template attachments, index tables and
+// synonyms go with it.
 void EntFreeForeignTables(EntityRecord* entity) {
   if (!entity) return;
+  EntFreeTemplateAttachments(entity);
   kvoClearTablePhysicalProps(nullptr, entity);
   TriggersDelete(static_cast<UdsTable*>(entity->triggers));
   entity->triggers = nullptr;
@@ -36,11 +39,24 @@ void EntFreeForeignTables(EntityRecord* entity) {
   uds_delete(static_cast<UdsTable*>(entity->check_constraints));
   entity->check_constraints = nullptr;
 }
+void EntAttachDefaultTemplates(EntityRecord* entity) {
+  if (!entity) return;
+  UdsTable* lists[2] = {SPTmplAttsDefaultForNewTable(), TppAttsDefaultForNewTable()};
+  for (UdsTable*& list : lists)
+    if (list && uds_get_nrows(list) == 0) {
+      uds_delete(list);
+      list = nullptr;
+    }
+  entity->sp_templates = lists[0];
+  entity->script_templates = lists[1];
+}
 // The relationship's trigger-purpose table goes with it.
 void RelFreeForeignData(RelationshipRecord* rel) { RelTrgPurposesFree(rel); }
 void ModelFreeForeignTables(HWND window) {
   dpo_uds_free(window);
   TrgTmplsFree(window);
+  SPTmplsFree(window);
+  TppTmplsFree(window);
   TmplMacroTablesFree(window);
 }
 

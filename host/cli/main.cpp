@@ -29,6 +29,7 @@
 #include "model_file_commands.h"
 #include "model_reading.h"
 #include "option_argument.h"
+#include "procedures_command.h"
 #include "progress.h"
 #include "target_argument.h"
 #include "templates_commands.h"
@@ -140,6 +141,18 @@ const CommandHelp kCommands[] = {
      "--only\tevery purpose the file does not name gets no template\n"
      "--save OUT\tsave the model as OUT (.KV1 or .KVT)\n",
      "kelvo triggers gen:2 --target 172"},
+    {"procedures",
+     "(MODEL | gen:N) --target ID|NAME [--templates FILE] [--attach TABLE=NAME]... [--save OUT]",
+     "print a model's stored-procedure and pre/post script templates, their attachments and "
+     "what each attached procedure creates",
+     kvo_cli::run_procedures,
+     "--target ID|NAME\tthe target DBMS\n"
+     "--templates FILE\ttemplates: sections headed '@@ procedure|script schema|table NAME "
+     "[auto] [pre]' over their code; schema templates attach to the schema in file order\n"
+     "--attach TABLE=NAME\tattach the table template NAME to TABLE (* for every table and "
+     "view)\n"
+     "--save OUT\tsave the model as OUT (.KV1 or .KVT)\n",
+     "kelvo procedures gen:2 --target 179 --templates t.txt --attach '*=count'"},
     {"expand",
      "[--target ID|NAME] [--model MODEL --table NAME [--attribute NAME]] [--limit BYTES] TEXT",
      "print the expansion of a template text (- reads it from standard input)", kvo_cli::run_expand,
