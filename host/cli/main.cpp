@@ -26,6 +26,7 @@
 #include "kelvo/startup.h"
 #include "kelvo/win_gdi_backend.h"
 #include "kelvo/window_props.h"
+#include "fragment_command.h"
 #include "model_file_commands.h"
 #include "model_reading.h"
 #include "option_argument.h"
@@ -153,6 +154,15 @@ const CommandHelp kCommands[] = {
      "view)\n"
      "--save OUT\tsave the model as OUT (.KV1 or .KVT)\n",
      "kelvo procedures gen:2 --target 179 --templates t.txt --attach '*=count'"},
+    {"fragment", "(MODEL | gen:N) --target ID|NAME --table NAME [--column NAME] [--synonyms]",
+     "print the statements of one table as a companion tool gets them (LIST TYPE over each "
+     "text), or the clause of one column",
+     kvo_cli::run_fragment,
+     "--target ID|NAME\tthe target DBMS\n"
+     "--table NAME\tthe table\n"
+     "--column NAME\tprint only this column's clause\n"
+     "--synonyms\twrite the table's synonyms too\n",
+     "kelvo fragment gen:3 --target 172 --table T00002"},
     {"expand",
      "[--target ID|NAME] [--model MODEL --table NAME [--attribute NAME]] [--limit BYTES] TEXT",
      "print the expansion of a template text (- reads it from standard input)", kvo_cli::run_expand,
