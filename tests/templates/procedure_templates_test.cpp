@@ -241,3 +241,27 @@ TEST_F(ProcedureTemplates, EachKindTakesItsIdsFromItsOwnCounter) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProcedureTemplates, IncludesFindTemplatesOfTheirOwnKind) {
+  Target(DBMS_INFORMIX);
+  EntityRecord* t = Entity("T");
+  Att(t, "T_ID");
+  std::string include = templates_test::with_names("%<93>");
+  UdsTable* procs = SPTmplsGet(window, 1, nullptr);
+  UdsRow part = SPTmplsAdd(procs, "part", "-- part of %TableName", 0);
+  UdsRow whole =
+      SPTmplsAdd(procs, "whole", (include + "(part) and " + include + "(whole)").c_str(), 0);
+  ASSERT_NE(part, nullptr);
+  std::string text = take(sptmplGetTemplateExpansion(nullptr, whole, t, 0));
+  // Included once more, the template then echoes the include instead of itself.
+  EXPECT_EQ(text.rfind("-- part of T and -- part of T and ", 0), 0u) << text;
+  EXPECT_EQ(text.find("part of T", 30), std::string::npos) << text;
+  // A script template finds scripts only; the procedure of that name is not one.
+  UdsRow script = TPPAdd(TPPGet(window, 1, nullptr), "s", (include + "(part)").c_str(), 0);
+  TPPAdd(TPPGet(window, 0, nullptr), "part", "-- schema script part", 0);
+  EXPECT_EQ(take(TPPGetTemplateExpansion(nullptr, script, t)), "-- schema script part");
+}
+
+}  // namespace
