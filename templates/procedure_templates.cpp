@@ -7,6 +7,7 @@
 #include "templates/procedure_templates.h"
 
 #include <cstring>
+#include <string>
 
 #include "companions/templates/templates.h"
 #include "dbms/dbms_descriptor.h"
@@ -370,6 +371,50 @@ void clear_schema_attached(int f, HWND window) {
   g_state[f].edit_atts = nullptr;
 }
 
+// Points every table attachment of from at to.
+void repoint(int f, HWND window, UdsRow from, UdsRow to) {
+  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
+    for_each_row(entity_atts(f, e), [&](UdsRow row, int32_t) {
+      if (reinterpret_cast<UdsRow>(row[0]) == from) row[0] = reinterpret_cast<UdsValue>(to);
+    });
+}
+
+// Merges pasted table-level templates into the diagram's list: an equal template (name
+// and code) takes over the pasted one's attachments; a name already taken by another code
+// gets the first free of "/2", "/3", ... so that no two templates share a name (the
+// include macro would pick either); the pasted list goes with what it still holds.
+void merge_pasted(int f, HWND window, UdsTable* pasted) {
+  UdsTable* list = get_list(f, window, 1, nullptr);
+  for_each_row(pasted, [&](UdsRow row, int32_t) {
+    const char* name = uds_GetText(kProcName, row);
+    const char* code = uds_GetText(kProcCode, row);
+    UdsRow same = find_by_name(list, name, false);
+    if (same &&
+        std::strcmp(code ? code : "",
+                    uds_GetText(kProcCode, same) ? uds_GetText(kProcCode, same) : "") == 0) {
+      repoint(f, window, row, same);
+      return;
+    }
+    UdsRow moved = list ? uds_add_new_row(list) : nullptr;
+    if (!moved) return;
+    for (int c = 0; c < 6; ++c) {
+      moved[c] = row[c];
+      row[c] = 0;
+    }
+    if (same) {
+      std::string base = name ? name : "";
+      std::string unique;
+      for (int n = 2; unique.empty() || find_by_name(list, unique.c_str(), false); ++n)
+        unique = base + "/" + std::to_string(n);
+      mem_free(reinterpret_cast<void*>(moved[kProcName]));
+      moved[kProcName] = reinterpret_cast<UdsValue>(kvostr_dup(unique.c_str()));
+    }
+    moved[kProcId] = ModelNextTemplateId(window, kFamilies[f].counter_row);
+    repoint(f, window, row, moved);
+  });
+  uds_delete(pasted);
+}
+
 // ---- Procedure names ----
 bool is_white(char c) {
   return c == '\n' || c == ' ' || c == '\r' || c == '\t' || c == '\b' || c == '\a' || c == '\f' ||
@@ -635,6 +680,7 @@ int SPTmplAttsWrite(void* attachments, UdsStream* stream) {
 }
 UdsTable* SPTmplAttsRead(UdsStream* stream) { return uds_read(stream, apply_att_layout<0>); }
 void SPTmplsFree(HWND window) { free_lists(kSp, window); }
+void SPTmplsMergePasted(HWND window, UdsTable* pasted) { merge_pasted(kSp, window, pasted); }
 void SPTmplsDetach(HWND window) {
   if (!window) return;
   for (int slot : {24, 25, 26}) set_slot(window, slot, nullptr);
@@ -716,6 +762,7 @@ int TppTmplAttsWrite(void* attachments, UdsStream* stream) {
 }
 UdsTable* TppTmplAttsRead(UdsStream* stream) { return uds_read(stream, apply_att_layout<1>); }
 void TppTmplsFree(HWND window) { free_lists(kTpp, window); }
+void TppTmplsMergePasted(HWND window, UdsTable* pasted) { merge_pasted(kTpp, window, pasted); }
 void TppTmplsDetach(HWND window) {
   if (!window) return;
   for (int slot : {50, 49, 52}) set_slot(window, slot, nullptr);

@@ -47,6 +47,8 @@ int SPTmplsRead(HWND window, UdsStream* stream, int partial);
 int SPTmplAttsWrite(void* attachments, UdsStream* stream);
 UdsTable* SPTmplAttsRead(UdsStream* stream);
 void SPTmplsFree(HWND window);
+// Merges a pasted table-level list (taken over) into the diagram's.
+void SPTmplsMergePasted(HWND window, UdsTable* pasted);
 void SPTmplsDetach(HWND window);
 
 UdsTable* TppTmplsNewList(void);
@@ -66,6 +68,7 @@ int TppTmplsRead(HWND window, UdsStream* stream, int partial);
 int TppTmplAttsWrite(void* attachments, UdsStream* stream);
 UdsTable* TppTmplAttsRead(UdsStream* stream);
 void TppTmplsFree(HWND window);
+void TppTmplsMergePasted(HWND window, UdsTable* pasted);
 void TppTmplsDetach(HWND window);
 
 // A table's two attachment lists go with it.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "foundation/memory.h"
 #include "kelvo/procedures.h"
@@ -262,6 +263,36 @@ TEST_F(ProcedureTemplates, IncludesFindTemplatesOfTheirOwnKind) {
   UdsRow script = TPPAdd(TPPGet(window, 1, nullptr), "s", (include + "(part)").c_str(), 0);
   TPPAdd(TPPGet(window, 0, nullptr), "part", "-- schema script part", 0);
   EXPECT_EQ(take(TPPGetTemplateExpansion(nullptr, script, t)), "-- schema script part");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProcedureTemplates, PastedTemplatesKeepEveryNameUnique) {
+  EntityRecord* t = Entity("T");
+  UdsTable* list = SPTmplsGet(window, 1, nullptr);
+  UdsRow same = TableProc("same", "one");
+  TableProc("taken", "model code");
+  TableProc("taken/2", "an earlier paste");
+  UdsTable* pasted = SPTmplsNewList();
+  UdsRow p_same = SPTmplsAddWithId(pasted, "same", "one", 0, 100);
+  UdsRow p_taken = SPTmplsAddWithId(pasted, "taken", "pasted code", 0, 101);
+  UdsRow p_new = SPTmplsAddWithId(pasted, "new", "fresh", 0, 102);
+  for (UdsRow row : {p_same, p_taken, p_new}) kvoSetTableStoredProcAttached(window, t, 1, row);
+  SPTmplsMergePasted(window, pasted);
+  UdsTable* atts = SPTmplAttGetFromEntity(t, nullptr);
+  std::vector<std::string> names;
+  for (int i = 0; i < kvoUdsGetNRows(atts); ++i)
+    if (UdsRow row = kvoUdsRowByIndex(atts, i))
+      names.push_back(SPTmplsGetName(reinterpret_cast<UdsRow>(row[0])));
+  EXPECT_EQ(names, (std::vector<std::string>{"same", "taken/3", "new"}));
+  EXPECT_EQ(sptmplIsRowInInstance(same, atts), 1) << "the equal template took the attachment";
+  EXPECT_EQ(kvoUdsGetNumRows(list), 5);
+  UdsRow renamed = SPTmplsFindByName(list, "taken/3");
+  ASSERT_NE(renamed, nullptr);
+  EXPECT_EQ(std::string(uds_GetText(kProcCode, renamed)), "pasted code");
+  EXPECT_GT(uds_GetInt(kProcId, renamed), 3) << "a new id of the diagram's counter";
 }
 
 }  // namespace
