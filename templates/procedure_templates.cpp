@@ -6,9 +6,11 @@
 // held in one row each of kFamilies.
 #include "templates/procedure_templates.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "companions/resources/resources.h"
 #include "companions/templates/templates.h"
 #include "dbms/dbms_descriptor.h"
 #include "dbms/dbms_sql_words.h"
@@ -18,7 +20,9 @@
 #include "indexes/udp_list.h"
 #include "kelvo/foundation.h"
 #include "kelvo/reset.h"
+#include "kelvo/win_msgbox.h"
 #include "kelvo/window_props.h"
+#include "model/entity_record.h"
 #include "model/lookups.h"
 #include "schemagen/command_list.h"
 #include "schemagen/gen_target.h"
@@ -43,6 +47,7 @@ const Family kFamilies[2] = {
 };
 // The Kelvo properties of the two id counters.
 const int kCounterProps[2] = {27, 51};
+enum : int { kMsgTablesAttached = 86, kMsgSchemaAttached = 87 };
 
 // Module state per kind: the last attachment copy handed out for editing and the template
 // list stored attachment ids resolve against while a model is read.
@@ -415,6 +420,42 @@ void merge_pasted(int f, HWND window, UdsTable* pasted) {
   uds_delete(pasted);
 }
 
+// Whether the template may be deleted: a template the model does not hold yet may; one
+// attached to the schema (its list or the copy being edited) or to tables asks first.
+// The copy being edited is consulted at both levels, so that committing it never keeps a
+// row on a freed template.
+int can_delete(int f, HWND window, UdsTable* list, UdsRow edited, int table_level) {
+  (void)list;
+  UdsRow tmpl = edited ? SPTmplsFindById(get_list(f, window, table_level, nullptr),
+                                         static_cast<int32_t>(uds_GetInt(kProcId, edited)))
+                       : nullptr;
+  if (!tmpl) return 1;
+  const char* name = uds_GetText(kProcName, tmpl);
+  std::string text;
+  char buffer[256];
+  if (!table_level) {
+    if (!holds(slot_table(window, kFamilies[f].schema_att_slot), tmpl) &&
+        !holds(g_state[f].edit_atts, tmpl))
+      return 1;
+    std::snprintf(buffer, sizeof buffer, res_string(kMsgSchemaAttached), name ? name : "");
+    text = buffer;
+  } else {
+    std::string tables;
+    for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) {
+      if (!EntIsRealEntity(e) || !holds(entity_atts(f, e), tmpl)) continue;
+      const char* table = EntGetName(e);
+      tables += (tables.empty() ? "" : ", ") + std::string(table ? table : "");
+    }
+    if (tables.empty()) return 1;
+    std::snprintf(buffer, sizeof buffer, res_string(kMsgTablesAttached), name ? name : "");
+    text = buffer + tables;
+  }
+  return KelvoMessageBox(window, text.c_str(), "Torvane Kelvo/KVX",
+                         MB_OKCANCEL | MB_ICONQUESTION) == IDOK
+             ? 1
+             : 0;
+}
+
 // ---- Procedure names ----
 bool is_white(char c) {
   return c == '\n' || c == ' ' || c == '\r' || c == '\t' || c == '\b' || c == '\a' || c == '\f' ||
@@ -680,6 +721,9 @@ int SPTmplAttsWrite(void* attachments, UdsStream* stream) {
 }
 UdsTable* SPTmplAttsRead(UdsStream* stream) { return uds_read(stream, apply_att_layout<0>); }
 void SPTmplsFree(HWND window) { free_lists(kSp, window); }
+int SPTmplsCanDeleteTemplate(HWND window, UdsTable* list, UdsRow edited, int table_level) {
+  return can_delete(kSp, window, list, edited, table_level);
+}
 void SPTmplsMergePasted(HWND window, UdsTable* pasted) { merge_pasted(kSp, window, pasted); }
 void SPTmplsDetach(HWND window) {
   if (!window) return;
@@ -762,6 +806,9 @@ int TppTmplAttsWrite(void* attachments, UdsStream* stream) {
 }
 UdsTable* TppTmplAttsRead(UdsStream* stream) { return uds_read(stream, apply_att_layout<1>); }
 void TppTmplsFree(HWND window) { free_lists(kTpp, window); }
+int TPPCanDeleteTemplate(HWND window, UdsTable* list, UdsRow edited, int table_level) {
+  return can_delete(kTpp, window, list, edited, table_level);
+}
 void TppTmplsMergePasted(HWND window, UdsTable* pasted) { merge_pasted(kTpp, window, pasted); }
 void TppTmplsDetach(HWND window) {
   if (!window) return;

@@ -31,6 +31,9 @@ KVO_API int32_t SPTmplsSetTmpl(UdsRow tmpl, const char* name, const char* code, 
 // Delete the template; it leaves every attachment list of the diagram first.
 KVO_API void SPTmplsDeleteTemplate(UdsTable* list, UdsRow tmpl);
 KVO_API void kvoDeleteSchemaStoredProc(UdsTable* list, UdsRow tmpl);
+// Whether the edited template may be deleted (1); asks first when it is attached.
+KVO_API int SPTmplsCanDeleteTemplate(HWND window, UdsTable* list, UdsRow edited, int table_level);
+KVO_API int TPPCanDeleteTemplate(HWND window, UdsTable* list, UdsRow edited, int table_level);
 KVO_API UdsRow SPTmplFindTemplateById(UdsRow tmpl, UdsTable* list);
 KVO_API hstring sptmplGetTemplateExpansion(hstring text, UdsRow tmpl, EntityRecord* object,
                                            int two_breaks);

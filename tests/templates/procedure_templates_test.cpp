@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/memory.h"
+#include "kelvo/automation.h"
 #include "kelvo/procedures.h"
 #include "kelvo/schemagen.h"
 #include "schemagen/options.h"
@@ -293,6 +294,57 @@ TEST_F(ProcedureTemplates, PastedTemplatesKeepEveryNameUnique) {
   ASSERT_NE(renamed, nullptr);
   EXPECT_EQ(std::string(uds_GetText(kProcCode, renamed)), "pasted code");
   EXPECT_GT(uds_GetInt(kProcId, renamed), 3) << "a new id of the diagram's counter";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProcedureTemplates, DeletingAnAttachedTemplateAsksFirstAtBothLevels) {
+  EntityRecord* a = Entity("A");
+  EntityRecord* b = Entity("B");
+  Entity("C");
+  UdsTable* tables = TPPGet(window, 1, nullptr);
+  UdsTable* schema = TPPGet(window, 0, nullptr);
+  UdsRow on_tables = TPPAdd(tables, "t", "-- t", 0);
+  UdsRow loose = TPPAdd(tables, "loose", "-- l", 0);
+  UdsRow on_schema = TPPAdd(schema, "s", "-- s", 0);
+  UdsRow in_copy = TPPAdd(schema, "c", "-- c", 0);
+  kvoSetTablePrePostAttached(window, a, 1, on_tables);
+  kvoSetTablePrePostAttached(window, b, 1, on_tables);
+  kvoSetSchemaPrePostAttached(window, 1, on_schema);
+  // The schema attachments being edited hold a template the model's list does not.
+  UdsTable* copy = nullptr;
+  TPPSchemaAttGet(window, &copy);
+  TppAttsAdd(copy, in_copy);
+  struct Case {
+    const char* label;
+    UdsRow tmpl;
+    int table_level;
+    int answer;  // 0: no question expected
+    int result;
+    const char* said;
+  } cases[] = {
+      {"a template attached nowhere", loose, 1, 0, 1, nullptr},
+      {"attached to two tables, cancelled", on_tables, 1, IDCANCEL, 0, "tables: B, A"},
+      {"attached to two tables, confirmed", on_tables, 1, IDOK, 1, "tables: B, A"},
+      {"attached to the schema", on_schema, 0, IDCANCEL, 0, "template s"},
+      {"held only by the copy being edited", in_copy, 0, IDCANCEL, 0, "template c"},
+  };
+  for (const Case& c : cases) {
+    size_t before = ui::shown_messages().size();
+    if (c.answer) ui::answer_message_boxes({c.answer});
+    EXPECT_EQ(TPPCanDeleteTemplate(window, c.table_level ? tables : schema, c.tmpl, c.table_level),
+              c.result)
+        << c.label;
+    std::vector<ui::ShownMessage> shown = ui::shown_messages();
+    ASSERT_EQ(shown.size(), before + (c.answer ? 1 : 0)) << c.label;
+    if (c.said) {
+      EXPECT_NE(shown.back().text.find(c.said), std::string::npos) << shown.back().text;
+    }
+  }
+  EXPECT_EQ(SPTmplsCanDeleteTemplate(window, SPTmplsGet(window, 1, nullptr), nullptr, 1), 1);
+  uds_delete(copy);
 }
 
 }  // namespace
