@@ -195,14 +195,14 @@ void EntListPlaceAtDefaultPositions(HWND window, UdsTable* list, int32_t kept_fl
   if (dc) ReleaseDC(window, dc);
 }
 
-EntityRecord* EntCreate(HWND window, int32_t kind, bool, bool set_physical_name) {
+EntityRecord* EntCreate(HWND window, int32_t kind, bool with_templates, bool set_physical_name) {
   EntityRecord* entity = EntityRecordNew();
   if (!entity) return nullptr;
   EntityRecord* root = DiagramEntityRoot(window);
   EntPlaceAtDefaultPosition(window, entity);
   entity->display_membership = 1;
-  // Stored-procedure and script templates attach themselves through the template module;
-  // a diagram without templates leaves both lists empty.
+  // Asked for, the table receives the diagram's templates marked for every new table.
+  if (with_templates) EntAttachDefaultTemplates(entity);
   entity->id = ModelNextEntityId(window);
   entity->kind = kind;
   if (kind == ENT_TEXT_BLOCK) {

@@ -13,6 +13,7 @@
 #include "model/notes.h"
 #include "state/current_window.h"
 #include "templates/macro_tables.h"
+#include "templates/procedure_templates.h"
 #include "templates/trigger_templates.h"
 #include "templates/triggers.h"
 
@@ -23,9 +24,11 @@ void ViewRemoveRelColumns(EntityRecord*, RelationshipRecord*) {}
 // stand-in: model
 void ViewRelMigrate(RelationshipRecord*) {}
 
-// The table's physical properties, triggers, index tables and synonyms go with it.
+// The table's physical properties, triggers, template attachments, index tables and
+// synonyms go with it.
 void EntFreeForeignTables(EntityRecord* entity) {
   if (!entity) return;
+  EntFreeTemplateAttachments(entity);
   kvoClearTablePhysicalProps(nullptr, entity);
   TriggersDelete(static_cast<UdsTable*>(entity->triggers));
   entity->triggers = nullptr;
@@ -46,10 +49,23 @@ void RelFreeForeignData(RelationshipRecord* rel) {
   RelTrgPurposesFree(rel);
   NoteLinksDeleteForObject(rel);
 }
+void EntAttachDefaultTemplates(EntityRecord* entity) {
+  if (!entity) return;
+  UdsTable* lists[2] = {SPTmplAttsDefaultForNewTable(), TppAttsDefaultForNewTable()};
+  for (UdsTable*& list : lists)
+    if (list && uds_get_nrows(list) == 0) {
+      uds_delete(list);
+      list = nullptr;
+    }
+  entity->sp_templates = lists[0];
+  entity->script_templates = lists[1];
+}
 void ModelFreeForeignTables(HWND window) {
   dpo_uds_free(window);
   DefaultsFree(window);
   TrgTmplsFree(window);
+  SPTmplsFree(window);
+  TppTmplsFree(window);
   TmplMacroTablesFree(window);
   ReportListsFree(window);
   DataRulesSet(window, nullptr);

@@ -37,6 +37,8 @@ void ViewRelMigrate(RelationshipRecord* rel);
 // Objects owned by a table or attribute in other subsystems.
 void IndexMembersDeleteForColumn(EntityRecord* table, AttributeRecord* att);
 void NoteLinksDeleteForObject(void* object);
+// Gives a new table the stored-procedure and script templates marked for every new table.
+void EntAttachDefaultTemplates(EntityRecord* entity);
 void EntFreeForeignTables(EntityRecord* entity);
 // What the index subsystem keeps of a table to leave out derivations that would change
 // nothing, dropped with the table; and the check of each derivation it would leave out

@@ -340,8 +340,8 @@ bool read_sections(HWND window, Kv1In* in, UdsStream* s) {
   kv1_at(in, "template lists");
   if (!read_i16_prop(window, in, 169, 0, 1)) return false;
   if (ver >= 170 && !TrgTmplsRead(window, s)) return stream_ok(in, s);
-  if (ver >= 180 && !TemplateListsSkip(s)) return stream_ok(in, s);
-  if (ver >= 188 && !TemplateListsSkip(s)) return stream_ok(in, s);
+  if (ver >= 180 && !SPTmplsRead(window, s, 0)) return stream_ok(in, s);
+  if (ver >= 188 && !TppTmplsRead(window, s, 0)) return stream_ok(in, s);
   kv1_at(in, "referential-integrity defaults");
   if (ver >= 173) {
     for (int prop = 12; prop <= 15; ++prop) {

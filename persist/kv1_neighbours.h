@@ -10,6 +10,7 @@
 #include "foundation/uds.h"
 #include "foundation/uds_stream.h"
 #include "kelvo/win_types.h"
+#include "templates/procedure_templates.h"
 #include "templates/trigger_templates.h"
 
 // Writes n absent tables (a column count of 0 each).
@@ -31,20 +32,8 @@ inline int ValidRulesWrite(UdsTable*, UdsStream* s) { return kv1_write_absent_ta
 inline int ValidRulesOrDefaultsSkip(UdsStream* s) { return kv1_drop_tables(s, 1); }
 
 // Trigger templates (list, name table, purpose table: templates/trigger_templates.h),
-// stored-procedure templates and pre/post script templates (three lists each).
-// stand-in: templates
-inline int SPTmplsWrite(HWND, UdsStream* s, int) { return kv1_write_absent_tables(s, 3); }
-// stand-in: templates
-inline int TppTmplsWrite(HWND, UdsStream* s, int) { return kv1_write_absent_tables(s, 3); }
-// stand-in: templates
-inline int TemplateListsSkip(UdsStream* s) { return kv1_drop_tables(s, 3); }
-// A table's template attachment lists and a relationship's purpose table.
-// stand-in: templates
-inline int SPTmplAttsWrite(void*, UdsStream* s) { return kv1_write_absent_tables(s, 1); }
-// stand-in: templates
-inline int TppTmplAttsWrite(void*, UdsStream* s) { return kv1_write_absent_tables(s, 1); }
-// stand-in: templates
-inline int TemplateTableSkip(UdsStream* s) { return kv1_drop_tables(s, 1); }
+// stored-procedure and pre/post script templates (three lists each, and one attachment
+// list per table: templates/procedure_templates.h).
 
 // The dimensional data sources (K89).
 // stand-in: model

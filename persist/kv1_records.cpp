@@ -852,6 +852,15 @@ bool read_table_kept(UdsStream* s, UdsEmptyTableMemo* memo, UdsTable** out, Read
   return ok;
 }
 
+// A table's attachment list as read: an empty one is kept as none.
+UdsTable* kv1_attachments(UdsTable* list) {
+  if (list && uds_get_nrows(list) == 0) {
+    uds_delete(list);
+    return nullptr;
+  }
+  return list;
+}
+
 bool KV1ReadEntityRecord(Kv1In* in, uint16_t* name_len, int32_t* id, RECT* box, int32_t* kind) {
   if (in->version >= 178) {
     int32_t b[4];
@@ -952,8 +961,14 @@ bool read_entity(Kv1In* in, UdsStream* s, LoadState* st) {
     e->triggers = triggers;
     if (!stream_ok(in, s)) return false;
   }
-  if (ver >= 180 && !TemplateTableSkip(s)) return stream_ok(in, s);
-  if (ver >= 188 && !TemplateTableSkip(s)) return stream_ok(in, s);
+  if (ver >= 180) {
+    e->sp_templates = kv1_attachments(SPTmplAttsRead(s));
+    if (!stream_ok(in, s)) return false;
+  }
+  if (ver >= 188) {
+    e->script_templates = kv1_attachments(TppTmplAttsRead(s));
+    if (!stream_ok(in, s)) return false;
+  }
   if (ver >= 168) {
     e->check_constraints = uds_read(s, nullptr);
     if (!stream_ok(in, s)) return false;

@@ -813,3 +813,6 @@ void SchemaCreateTable(EntityRecord* table, intptr_t table_handle, DbmsId dbms,
     }
   }
 }
+
+bool SchemaDefaultsInline(DbmsId dbms) { return defaults_inline(dbms); }
+bool SchemaChecksInline(DbmsId dbms) { return checks_inline(dbms); }

@@ -52,6 +52,9 @@ hstring SchemaAppendColumnDatatypeSpaced(hstring text, const AttributeRecord* at
 // Whether the user-datatype switch is on for the DBMS.
 bool SchemaUseUdd(DbmsId dbms);
 
+// Whether column clauses of the DBMS carry their defaults and checks under the options.
+bool SchemaDefaultsInline(DbmsId dbms);
+bool SchemaChecksInline(DbmsId dbms);
 // One column clause: name (quoted, padded when asked), datatype, null option, default and
 // check in the DBMS's order.
 hstring SchemaColumnClause(const AttributeRecord* att, hstring text, const EntityRecord* table,

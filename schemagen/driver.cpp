@@ -34,6 +34,8 @@
 #include "schemagen/view_ddl.h"
 #include "state/current_window.h"
 #include "targets/progress/progress_4gl.h"
+#include "schemagen/gen_target.h"
+#include "templates/procedure_templates.h"
 #include "templates/trigger_generate.h"
 #include "templates/trigger_templates.h"
 
@@ -58,12 +60,30 @@ const char kCaption[] = "Kelvo";
 // objects of the DBMS descriptors, the rules and defaults of the property sets, the
 // synonyms and indexes, the Access Basic, Progress, AS/400 and repository writers and the
 // schema-report texts.
-// stand-in: templates
-void append_schema_scripts(SchemaCommands*, int) {}
-// stand-in: templates
-void append_object_scripts(SchemaCommands*, EntityRecord*, int) {}
-// stand-in: templates
-void generate_procedures(SchemaCommands*, EntityRecord*, bool) {}
+// The pre/post scripts of the schema (bit 1 pre, 2 post) and of a table or view (bit 4
+// pre, 8 post), and the stored procedures of the schema or of one table or view, under the
+// create and drop bits of the procedure option word. The writers add to the current
+// target, which is the given list for the length of the call.
+void append_schema_scripts(SchemaCommands* list, int bit) {
+  SchemaGenTargetSet(nullptr, nullptr, nullptr, list, nullptr);
+  TppAppendSchemaScripts(bit == 1, list, KelvoGetDBMS(kvo_current_window()));
+  SchemaGenTargetClear();
+}
+void append_object_scripts(SchemaCommands* list, EntityRecord* object, int bit) {
+  TppAppendObjectScripts(bit == 4, object, KelvoGetDBMS(kvo_current_window()), list);
+}
+void generate_procedures(SchemaCommands* list, EntityRecord* object, bool schema) {
+  DbmsId dbms = KelvoGetDBMS(kvo_current_window());
+  auto word = static_cast<uint32_t>(SchemaGenOption(SGO_PROCEDURES));
+  SchemaGenTargetSet(nullptr, nullptr, nullptr, list, nullptr);
+  if (schema)
+    SPTmplsGenSchema(word & 2u, word & 4u, dbms);
+  else if (object && object->kind == ENT_VIEW)
+    SPTmplsGenObject(word & 512u, word & 1024u, object, dbms);
+  else if (object)
+    SPTmplsGenObject(word & 32u, word & 64u, object, dbms);
+  SchemaGenTargetClear();
+}
 // The trigger section: the prelude once for the schema, else the triggers of one table
 // (its own under option bit 2, with RI triggers for the events they leave; else the RI
 // triggers alone).

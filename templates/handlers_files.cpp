@@ -25,6 +25,7 @@
 #include "state/current_window.h"
 #include "state/window_props.h"
 #include "templates/handlers.h"
+#include "templates/procedure_templates.h"
 #include "templates/template_files.h"
 #include "templates/trigger_templates.h"
 
@@ -288,7 +289,19 @@ TMPL_HANDLER(tmpl_macro_to_file) {
   return result;
 }
 
-// (name): the trigger template of that name, else the file of that name, expanded.
+// A stored-procedure (family 1) or script (family 2) include: the text expanded by its
+// family's expander for the template found, else the template being expanded.
+static hstring expand_family_include(const char* text, UdsRow found, const TmplObjects& objects,
+                                     TmplVars* vars, TmplContext* context) {
+  UdsRow tmpl = found ? found : context->templateRow;
+  if (context->templateFamily == 1)
+    return sptmplExpandCode(kvostr_dup(""), text, tmpl, objects.table, 0, vars);
+  return tppExpandCode(kvostr_dup(""), text, tmpl, objects.table, objects.dbms, vars);
+}
+
+// (name): the template of that name of the expansion's family (trigger templates without
+// a context), else the file of that name, expanded. A template or file already being
+// included echoes the macro instead of including itself again.
 TMPL_HANDLER(tmpl_macro_include) {
   (void)indent;
   hstring name = nullptr;
@@ -297,24 +310,29 @@ TMPL_HANDLER(tmpl_macro_include) {
     return TmplEchoMacroName(result, 93);
   }
   TmplStripQuotes(name);
-  // Trigger templates (no context, or family 0) look the name up among the templates first.
-  if (!context || context->templateFamily == 0) {
-    const char* code = TrgTmplCodeByName(kvo_current_window(), name);
+  intptr_t family = context ? context->templateFamily : 0;
+  HWND window = kvo_current_window();
+  const char* code = nullptr;
+  UdsRow found = nullptr;
+  if (family == 0) {
+    code = TrgTmplCodeByName(window, name);
+  } else {
+    found = family == 1 ? SPTmplsLookupByName(window, name, objects.table != nullptr)
+                        : TppLookupByName(window, name, objects.table != nullptr);
+    code = found ? uds_GetText(1, found) : nullptr;
+  }
+  if (code) {
+    std::string key = std::string(1, static_cast<char>(1 + family)) + name;
     bool open = false;
-    std::string key = std::string("\x01") + name;
     for (const std::string& entry : g_includes) open = open || entry == key;
-    if (code && !open) {
-      mem_free(name);
-      g_includes.push_back(key);
-      hstring body =
-          TmplExpandBody(kvostr_dup(""), code, objects, nullptr, nullptr, vars, context, false);
-      g_includes.pop_back();
-      return TmplAppendTrimmed(result, body);
-    }
-    if (code) {
-      mem_free(name);
-      return TmplEchoMacroName(result, 93);
-    }
+    mem_free(name);
+    if (open) return TmplEchoMacroName(result, 93);
+    g_includes.push_back(key);
+    hstring body = family == 0 ? TmplExpandBody(kvostr_dup(""), code, objects, nullptr, nullptr,
+                                                vars, context, false)
+                               : expand_family_include(code, found, objects, vars, context);
+    g_includes.pop_back();
+    return TmplAppendTrimmed(result, body);
   }
   std::string path = readable_path(name, true);
   std::string text;
@@ -323,8 +341,9 @@ TMPL_HANDLER(tmpl_macro_include) {
   mem_free(name);
   if (!ok) return TmplEchoMacroName(result, 93);
   g_includes.push_back(path);
-  hstring body =
-      TmplExpandBody(kvostr_dup(""), text.c_str(), objects, nullptr, nullptr, vars, context, false);
+  hstring body = family == 0 ? TmplExpandBody(kvostr_dup(""), text.c_str(), objects, nullptr,
+                                              nullptr, vars, context, false)
+                             : expand_family_include(text.c_str(), nullptr, objects, vars, context);
   g_includes.pop_back();
   return TmplAppendTrimmed(result, body);
 }

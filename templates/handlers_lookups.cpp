@@ -12,6 +12,7 @@
 #include "state/current_window.h"
 #include "templates/handlers.h"
 #include "templates/pending_owners.h"
+#include "templates/procedure_templates.h"
 
 namespace {
 

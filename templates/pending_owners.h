@@ -1,6 +1,6 @@
 // The owners of some macro values that are not present yet: the validation rules of
-// domains, the dictionary code table of the model file, and the stored-procedure
-// templates. Until each is present it finds nothing, so that its macro yields nothing.
+// domains and the dictionary code table of the model file. Until each is present it finds
+// nothing, so that its macro yields nothing.
 #pragma once
 
 #include <cstdint>
@@ -22,9 +22,3 @@ inline const char* DictCodeForValue(int32_t value) {
 // The dictionary code table's many-to-many code.
 // stand-in: persist
 inline const char* DictCodeManyToMany(void) { return nullptr; }
-// The name of a stored-procedure template row.
-// stand-in: templates
-inline const char* SPTmplsGetName(UdsRow templateRow) {
-  (void)templateRow;
-  return nullptr;
-}

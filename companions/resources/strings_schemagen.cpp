@@ -10,6 +10,7 @@ const ResString kRows[] = {
     {54, " Schema Reports"},     // after the DBMS name and version: the report-group name
     {55, " Schema Generation"},  // after the DBMS name: the options dialog caption
     {128, "There is not enough memory to join the statements into one text."},
+    {131, "The script is too long to be shown whole; its end is left out."},
     {169, "INDEX ON R_i_f_l_ag TAG R_i_f_l_ag"},  // FoxPro flag-column index, before " OF "
     {2267, "CHAR(18)"},                           // a column whose domain names no datatype
     {2951, "SET QUOTED_IDENTIFIER ON"},           // heads SQL Server and SYBASE scripts

@@ -4,6 +4,8 @@
 namespace {
 
 const ResString kRows[] = {
+    {86, "The template %s is attached to these tables: "},
+    {87, "The template %s is attached to the schema. Delete it all the same?"},
     {138, "There is not enough memory to expand the template. "},
     {139, "The expansion has been stopped; close other windows and try again."},
     {152,

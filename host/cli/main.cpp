@@ -27,9 +27,11 @@
 #include "kelvo/startup.h"
 #include "kelvo/win_gdi_backend.h"
 #include "kelvo/window_props.h"
+#include "fragment_command.h"
 #include "model_file_commands.h"
 #include "model_reading.h"
 #include "option_argument.h"
+#include "procedures_command.h"
 #include "progress.h"
 #include "target_argument.h"
 #include "templates_commands.h"
@@ -194,6 +196,27 @@ const CommandHelp kCommands[] = {
      "--only\tevery purpose the file does not name gets no template\n"
      "--save OUT\tsave the model as OUT (.KV1 or .KVT)\n",
      "kelvo triggers gen:2 --target 172"},
+    {"procedures",
+     "(MODEL | gen:N) --target ID|NAME [--templates FILE] [--attach TABLE=NAME]... [--save OUT]",
+     "print a model's stored-procedure and pre/post script templates, their attachments and "
+     "what each attached procedure creates",
+     kvo_cli::run_procedures,
+     "--target ID|NAME\tthe target DBMS\n"
+     "--templates FILE\ttemplates: sections headed '@@ procedure|script schema|table NAME "
+     "[auto] [pre]' over their code; schema templates attach to the schema in file order\n"
+     "--attach TABLE=NAME\tattach the table template NAME to TABLE (* for every table and "
+     "view)\n"
+     "--save OUT\tsave the model as OUT (.KV1 or .KVT)\n",
+     "kelvo procedures gen:2 --target 179 --templates t.txt --attach '*=count'"},
+    {"fragment", "(MODEL | gen:N) --target ID|NAME --table NAME [--column NAME] [--synonyms]",
+     "print the statements of one table as a companion tool gets them (LIST TYPE over each "
+     "text), or the clause of one column",
+     kvo_cli::run_fragment,
+     "--target ID|NAME\tthe target DBMS\n"
+     "--table NAME\tthe table\n"
+     "--column NAME\tprint only this column's clause\n"
+     "--synonyms\twrite the table's synonyms too\n",
+     "kelvo fragment gen:3 --target 172 --table T00002"},
     {"expand",
      "[--target ID|NAME] [--model MODEL --table NAME [--attribute NAME]] [--limit BYTES] TEXT",
      "print the expansion of a template text (- reads it from standard input)", kvo_cli::run_expand,

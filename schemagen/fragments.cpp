@@ -1,0 +1,159 @@
+// The DDL of single objects: thin wrappers over the statement writers and, for a whole
+// table, a generation run over a one-table list with the options it needs, put back on
+// every way out of the call.
+#include "kelvo/fragments.h"
+
+#include <cstring>
+#include <new>
+
+#include "foundation/handle_list.h"
+#include "foundation/memory.h"
+#include "kelvo/schemagen.h"
+#include "model/entity_access.h"
+#include "schemagen/column_ddl.h"
+#include "schemagen/command_list.h"
+#include "schemagen/dbms_groups.h"
+#include "schemagen/driver.h"
+#include "schemagen/key_ddl.h"
+#include "schemagen/options.h"
+#include "schemagen/view_ddl.h"
+#include "state/current_window.h"
+#include "templates/procedure_templates.h"
+
+namespace {
+
+DbmsId dbms() { return KelvoGetDBMS(kvo_current_window()); }
+
+// Every option word as it was when the guard was made, put back when it goes.
+class OptionWordsGuard {
+ public:
+  OptionWordsGuard() { std::memcpy(saved_, g_schema_option_words, sizeof saved_); }
+  ~OptionWordsGuard() { std::memcpy(g_schema_option_words, saved_, sizeof saved_); }
+  OptionWordsGuard(const OptionWordsGuard&) = delete;
+  OptionWordsGuard& operator=(const OptionWordsGuard&) = delete;
+
+ private:
+  int32_t saved_[kSchemaGenOptionCount];
+};
+
+SchemaCommands* list_at(const intptr_t* lists, int word) {
+  return reinterpret_cast<SchemaCommands*>(lists[word]);
+}
+
+// The Access Basic writer's relation.
+// stand-in: targets
+void access_basic_relation(SchemaCommands*, EntityRecord*, RelationshipRecord*) {}
+
+}  // namespace
+
+DbmsId KVO_dbms_get(void) { return dbms(); }
+int32_t KVO_dbms_version(void) { return KelvoGetDBMSVersion(kvo_current_window()); }
+
+hstring KVO_GetColumnClause(EntityRecord* table, AttributeRecord* att) {
+  if (!att) return nullptr;
+  DbmsId target = dbms();
+  bool with_default = SchemaDefaultsInline(target);
+  bool with_check = DBMS_Has_Primary_Key_Clause(target) && SchemaChecksInline(target);
+  return SchemaColumnClause(att, kvostr_empty(), table, target, true, true, with_check,
+                            with_default);
+}
+
+int KVO_AppendFullCreateTable(intptr_t* lists, EntityRecord* table, int synonyms) {
+  if (!lists || !table || !list_at(lists, KVO_FRAGMENT_MAIN)) return 0;
+  DbmsId target = dbms();
+  HandleList entities;
+  HandleListInit(&entities);
+  if (!HandleListAddHandle(&entities, reinterpret_cast<intptr_t>(table))) return 0;
+  SchemaCommands out;
+  SchemaCommandsInit(&out, target);
+  {
+    OptionWordsGuard options;
+    SchemaGenSetOption(SGO_DROP_TABLE, 0);
+    SchemaGenSetOption(SGO_CREATE_TABLE, 1);
+    if (!synonyms) SchemaGenSetOption(SGO_CREATE_SYNONYM, 0);
+    SchemaGenSetOption(SGO_PROCEDURES, 0);
+    if (schemagen::is_sqlserver(target)) SchemaGenSetOption(SGO_COMMENTS, 0);
+    mem_free(SchemaGenerate(nullptr, 0, kSchemaModeGenerate, nullptr, &entities, nullptr, nullptr,
+                            &out, list_at(lists, KVO_FRAGMENT_FK),
+                            list_at(lists, KVO_FRAGMENT_TRIGGERS),
+                            list_at(lists, KVO_FRAGMENT_PROCEDURES)));
+  }
+  SchemaCommandsAppendList(list_at(lists, KVO_FRAGMENT_MAIN), &out);
+  SchemaCommandsDelete(&out);
+  HandleListDelete(&entities);
+  return 1;
+}
+
+int KVO_AppendCreateTable(SchemaCommands* list, EntityRecord* table) {
+  if (!list || !table) return 0;
+  SchemaGenFlags flags{};
+  SchemaGenFlagsLoad(&flags, dbms());
+  SchemaCreateTable(table, reinterpret_cast<intptr_t>(table), dbms(), &flags, list);
+  return 1;
+}
+
+int KVO_AppendAddPK(SchemaCommands* list, EntityRecord* table) {
+  if (!list || !table) return 0;
+  DbmsId target = dbms();
+  if (schemagen::progress_4gl(target) || schemagen::access_basic(target)) return 1;
+  SchemaAddPKStatement(table, target, list);
+  if (schemagen::is_sqlserver(target) && SchemaGenOptionOn(SGO_SP_PRIMARYKEY) &&
+      SchemaHasPKColumns(table)) {
+    hstring separator = kvostr_dup(",\r\n       ");
+    SchemaAddSpPrimaryKey(table, target, separator, list);
+    mem_free(separator);
+  }
+  return 1;
+}
+
+int KVO_AppendCreateRelation(SchemaCommands* list, EntityRecord* child, RelationshipRecord* rel) {
+  if (!list || !rel) return 0;
+  DbmsId target = dbms();
+  if (schemagen::progress_4gl(target)) return 1;
+  if (schemagen::access_basic(target)) {
+    access_basic_relation(list, child, rel);
+    return 1;
+  }
+  SchemaAddFKStatement(rel, child ? child : rel->child, target, list);
+  if (child && schemagen::is_sqlserver(target) && SchemaGenOptionOn(SGO_SP_FOREIGNKEY) &&
+      SchemaHasMigratedColumns(child)) {
+    hstring separator = SchemaSpSeparator();
+    SchemaAddSpForeignKeys(child, target, separator, list);
+    mem_free(separator);
+  }
+  return 1;
+}
+
+int KVO_AppendCreateView(SchemaCommands* list, EntityRecord* view) {
+  if (!list || !view) return 0;
+  return ViewGenCreate(view, dbms(), list) ? 1 : 0;
+}
+
+int KVO_AppendCreateStoredProc(SchemaCommands* list, const char* code, EntityRecord* object,
+                               intptr_t) {
+  if (!list || !code) return 0;
+  hstring text = sptmplExpandCode(nullptr, code, nullptr, object, 0, nullptr);
+  SchemaCommandsAdd(list, SCT_CREATE_PROCEDURE, text);
+  return 1;
+}
+
+void SetGenerateCM(int flag) { SchemaGenSetOutsideGeneration(flag); }
+
+SchemaCommands* kvoCommandsNew(void) {
+  auto* list = static_cast<SchemaCommands*>(mem_alloc(0, sizeof(SchemaCommands)));
+  if (list) SchemaCommandsInit(list, dbms());
+  return list;
+}
+void kvoCommandsDelete(SchemaCommands* list) {
+  if (!list) return;
+  SchemaCommandsDelete(list);
+  mem_free(list);
+}
+int kvoCommandsCount(const SchemaCommands* list) { return list ? list->count : 0; }
+const char* kvoCommandAt(const SchemaCommands* list, int i, uint32_t* type) {
+  if (!list || i < 0 || i >= list->count) return nullptr;
+  auto* command = static_cast<const SchemaCommand*>(HandleListGetCell(list, i));
+  if (!command) return nullptr;
+  if (type) *type = SchemaCommandGetType(command);
+  return command->text;
+}
