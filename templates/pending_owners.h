@@ -1,7 +1,6 @@
 // The owners of some macro values that are not present yet: the named defaults and
-// validation rules of domains, the dictionary code table of the model file, and the
-// stored-procedure templates. Until each is present it finds nothing, so that its macro
-// yields nothing.
+// validation rules of domains, and the stored-procedure templates. Until each is present it finds
+// nothing, so that its macro yields nothing.
 #pragma once
 
 #include <cstdint>
@@ -20,15 +19,6 @@ inline const char* ValidRuleGetPhysicalName(intptr_t rule) {
   (void)rule;
   return nullptr;
 }
-// The dictionary code of the first row of the dictionary code table with that value.
-// stand-in: persist
-inline const char* DictCodeForValue(int32_t value) {
-  (void)value;
-  return nullptr;
-}
-// The dictionary code table's many-to-many code.
-// stand-in: persist
-inline const char* DictCodeManyToMany(void) { return nullptr; }
 // The name of a stored-procedure template row.
 // stand-in: templates
 inline const char* SPTmplsGetName(UdsRow templateRow) {
