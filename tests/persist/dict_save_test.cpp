@@ -17,7 +17,13 @@
 #endif
 #include "connect/connect_fixture.h"
 #include "kelvo/connect.h"
+#include "kelvo/dictionary.h"
+#include "kelvo/schemagen.h"
+#include "model/entity_access.h"
+#include "model/lookups.h"
+#include "model/model_records.h"
 #include "persist/dict/dict_tables.h"
+#include "support/model_window.h"
 
 namespace kvo_test {
 namespace {
@@ -97,6 +103,27 @@ TEST_F(DictSaveTest, DemoSaveWritesItsRowsAndEachSaveIsOneMoreVersion) {
     EXPECT_EQ(rows["KVO_ENT"], 5);
     EXPECT_EQ(rows["KVO_REL"], 6);
     EXPECT_EQ(rows["KVO_ATT"], 13);
+    // Codes at their edges: an owned attribute has no relationship (-1, RT_OA) and no parent
+    // column; an identifying relationship is never nullable; the demo's two non-identifying
+    // relationships allow nulls.
+    const std::string of = " AND DIAG_ID = " + std::to_string(id);
+    struct Query {
+      const char* label;
+      std::string sql;
+      long expected;
+    } queries[] = {
+        {"owned attributes",
+         "SELECT COUNT(*) FROM KVO_ATT WHERE REL_ID = -1 AND REL_TYPE = 'RT_OA' AND "
+         "PARENT_DOM = 0" +
+             of,
+         8},
+        {"identifying not null",
+         "SELECT COUNT(*) FROM KVO_REL WHERE REL_TYPE = 'RT_ID' AND NULL_OPT <> 'NR_NN'" + of, 0},
+        {"non-identifying nullable",
+         "SELECT COUNT(*) FROM KVO_REL WHERE REL_TYPE = 'RT_NI' AND NULL_OPT = 'NR_NA'" + of, 2},
+        {"many-to-many kind", "SELECT COUNT(*) FROM KVO_REL WHERE REL_TYPE = 'RT_MM'" + of, 1},
+    };
+    for (const Query& q : queries) EXPECT_EQ(number(c, q.sql), q.expected) << q.label;
     ASSERT_EQ(kelvo({"list", "--connect", e.dsn}, &out), 0) << out;
     EXPECT_EQ(out.rfind("Demo\t1\t" + std::to_string(id) + "\t5\t", 0), 0u) << out;
     ASSERT_EQ(kelvo({"save", "demo", "--name", "Demo", "--connect", e.dsn}, &out), 0) << out;
@@ -212,6 +239,38 @@ TEST_F(DictSaveTest, ASaveFailingHalfWayLeavesNothingAndAReplaceLeavesTheStoredV
     EXPECT_EQ(number(c, "SELECT COUNT(*) FROM KVO_DIAG"), 1);
     EXPECT_EQ(number(c, "SELECT COUNT(*) FROM KVO_ENT WHERE DIAG_ID = " + std::to_string(kept)), 5);
   }
+}
+
+// Texts are stored once per save under numbers of the save: a text that two places name is
+// one row, two equal texts of two places are two rows, an entity without one refers to 0.
+TEST_F(DictSaveTest, TextsAreOneRowPerTextWithPerSaveIds) {
+  KVO_LIVE_ENGINE("SQLite", sqlite_driver_found(), kNoSqliteDriver);
+  HWND w = fuzz::model_window_open();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(KelvoBuildGeneratedModel(w, 3), 1);
+  EntityRecord* first = DiagramEntityRoot(w)->next;
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(first->next, nullptr);
+  EntSetDef(first, kvostr_dup("the same words"));
+  EntSetDef(first->next, kvostr_dup("the same words"));
+  first->first_text = kvostr_dup("line one\nline 'two'");
+  ServerRecord* c = connect("kvo_sqlite");
+  ASSERT_NE(c, nullptr);
+  char why[256] = "";
+  ASSERT_EQ(kvoDictCreate(c, why, sizeof why), 1) << why;
+  KvoDictSave save{};
+  save.name = "texts";
+  ASSERT_EQ(kvoDictSave(c, w, &save), KVO_DICT_OK) << save.message;
+  const std::string of = " WHERE DIAG_ID = " + std::to_string(save.diagram_id);
+  EXPECT_EQ(number(c, "SELECT COUNT(*) FROM KVO_TEXT" + of), 3);
+  EXPECT_EQ(number(c, "SELECT COUNT(DISTINCT ENT_DEF) FROM KVO_ENT" + of + " AND ENT_DEF <> 0"), 2);
+  EXPECT_EQ(number(c, "SELECT COUNT(*) FROM KVO_ENT" + of + " AND ENT_DEF = 0"), 1);
+  EXPECT_EQ(number(c,
+                   "SELECT COUNT(*) FROM KVO_TEXT t JOIN KVO_ENT e ON t.TEXT_ID = e.ENT_TEXT "
+                   "AND t.DIAG_ID = e.DIAG_ID WHERE t.TEXT_BODY = 'line one' || char(10) || "
+                   "'line ''two'''"),
+            1);
+  fuzz::model_window_close(w);
 }
 
 TEST_F(DictSaveTest, BadArgumentsExitTwo) {
