@@ -8,6 +8,7 @@
 #include "foundation/string_lib.h"
 #include "kelvo/connect.h"
 #include "model/attribute.h"
+#include "persist/dict/dict_codes.h"
 #include "reverse/sync.h"
 #include "state/current_window.h"
 #include "templates/handlers.h"

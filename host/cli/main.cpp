@@ -52,6 +52,7 @@ int run_warehouse(int argc, char** argv);
 int run_notes(int argc, char** argv);
 int run_help_topic(int argc, char** argv);
 int run_report(int argc, char** argv);
+int run_dict(int argc, char** argv);
 
 namespace {
 
@@ -181,6 +182,19 @@ const CommandHelp kCommands[] = {
      "print the whole model (a model file, the generated model of N tables or the "
      "demonstration model) as sorted text, one line per object and property, for diff",
      run_dump, nullptr, "kelvo dump orders.kv1 > orders.txt"},
+    {"dict", "(create | save MODEL | list | delete NAME) --connect C [OPTIONS]",
+     "keep models in a database dictionary: create its tables, save a model (a model file, "
+     "gen:N or demo) as a new stored version, list or delete stored versions",
+     run_dict,
+     "--connect C\tthe data source or connection string of the dictionary\n"
+     "--login L\tthe login name\n"
+     "--password-file F\tthe password from the first line of F (else from KELVO_PASSWORD)\n"
+     "--name NAME\t(save) the stored diagram's name (default: the model's file name)\n"
+     "--version V\t(save, delete) the version (save default: one more than the latest)\n"
+     "--description TEXT\t(save) the version's description\n"
+     "--replace\t(save) write over the stored version of that name and version\n"
+     "--ridd\t(save) add the xBase referential-integrity table\n",
+     "kelvo dict save demo --name Demo --connect 'Driver=SQLite3;Database=dict.db'"},
     {"macros", "[--target ID|NAME]", "list the template macro names of a DBMS (id TAB name)",
      kvo_cli::run_macros, "--target ID|NAME\tthe target DBMS (default ORACLE)\n",
      "kelvo macros --target 172"},

@@ -188,12 +188,12 @@ TEST_F(Macros, AttributeAndRelationshipValues) {
             take(SchemaAppendTerminator(kvostr_dup(""), DBMS_ORACLE)));
 }
 
-TEST_F(Macros, NamedDefaultsRulesCodesAndProcedureTemplatesFindNothingYet) {
+TEST_F(Macros, NamedDefaultsAndProcedureTemplatesFindNothingYetRelationshipsGiveTheirKindCode) {
   BuildOrders();
   AttributeRecord* own = Find(items, "LINE_NO");
   EXPECT_EQ(ExpandAll("[%<81>%<83>]", nullptr, items, nullptr, own), "[]");
   EXPECT_EQ(ExpandAll("[%<81>|%<83>]", nullptr, items), with_names("[<81>|<83>]"));
-  EXPECT_EQ(ExpandAll("[%<99>]", holds, items), "[]");
+  EXPECT_EQ(ExpandAll("[%<99>]", holds, items), "[RT_NI]");
   EXPECT_EQ(ExpandAll("[%<99>]", nullptr, items), "[]");
   UdsTable* rows = TriggersNew();
   TmplContext context;

@@ -1,0 +1,53 @@
+// The database dictionary: models kept as rows of the dictionary tables in a database, one
+// stored diagram per saved version of a named model. The connection is one opened through
+// kelvo/connect.h.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "kelvo/api.h"
+#include "kelvo/connect.h"
+#include "kelvo/win_types.h"
+
+KVO_EXTERN_C_BEGIN
+
+enum {
+  KVO_DICT_OK = 0,
+  KVO_DICT_FAILED = 2,
+  KVO_DICT_CANCELLED = 4,
+  // The rows are saved and committed, but the diagram's save time, entity count and
+  // description could not be recorded.
+  KVO_DICT_NOT_RECORDED = 5,
+};
+
+typedef struct KvoDictSave {
+  const char* name;                // the stored diagram's name (not blank)
+  const char* description;         // may be null
+  const char* user;                // may be null
+  int32_t version;                 // 0: one more than the latest stored version of the name
+  int32_t replace;                 // 1: write over the stored diagram of this name and version
+  int32_t ridd;                    // 1: add the xBase referential-integrity table
+  const volatile int32_t* cancel;  // when it turns non-zero the save stops before its next table
+  // Filled by the save:
+  int32_t diagram_id;
+  int32_t version_written;
+  int64_t rows;
+  char message[256];
+} KvoDictSave;
+
+// Creates the dictionary's tables on the connection: 1, or 0 with the reason in message.
+KVO_API int kvoDictCreate(ServerRecord* connection, char* message, size_t size);
+// Saves the window's model: a KVO_DICT_ value. A failed or cancelled save leaves nothing
+// of itself; a failed replace leaves the stored version as it was.
+KVO_API int kvoDictSave(ServerRecord* connection, HWND window, KvoDictSave* save);
+// The stored versions as lines "NAME\tVERSION\tID\tENTITIES\tLOCK\tSECONDS\n", by name and
+// newest version first, in a heap text freed with kvoDictFree; null when the dictionary
+// cannot be read.
+KVO_API char* kvoDictList(ServerRecord* connection);
+KVO_API void kvoDictFree(char* text);
+// Deletes version (0: every version) of the named diagram in one transaction: the number
+// of versions deleted, or -1 when the dictionary cannot be read or the deletion failed.
+KVO_API int kvoDictDelete(ServerRecord* connection, const char* name, int32_t version);
+
+KVO_EXTERN_C_END
