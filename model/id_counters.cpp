@@ -82,7 +82,7 @@ int32_t ModelNewExtAttrId(HWND window) { return increment_kelvo(window, 44); }
 int32_t ModelNewColDomId(HWND window) { return increment_kelvo(window, 45); }
 
 int32_t ModelNextTemplateId(HWND window, int row) {
-  if (row < 0 || row > 1) return 0;
+  if (!window || row < 0 || row > 1) return 0;
   return increment_kelvo(window, kIdRows[row].kelvo_prop);
 }
 

@@ -23,6 +23,7 @@
 #include "kelvo/win_msgbox.h"
 #include "kelvo/window_props.h"
 #include "model/entity_record.h"
+#include "model/id_counters.h"
 #include "model/lookups.h"
 #include "schemagen/command_list.h"
 #include "schemagen/gen_target.h"
@@ -45,8 +46,6 @@ const Family kFamilies[2] = {
     {24, 26, 25, 0, 35, 1, &EntityRecord::sp_templates},
     {50, 49, 52, 1, 26, 2, &EntityRecord::script_templates},
 };
-// The Kelvo properties of the two id counters.
-const int kCounterProps[2] = {27, 51};
 enum : int { kMsgTablesAttached = 86, kMsgSchemaAttached = 87 };
 
 // Module state per kind: the last attachment copy handed out for editing and the template
@@ -545,13 +544,6 @@ void append_scripts(int pre, UdsTable* atts, EntityRecord* object, DbmsId dbms,
 }
 
 }  // namespace
-
-int32_t ModelNextTemplateId(HWND window, int row) {
-  if (!window || row < 0 || row > 1) return 0;
-  auto next = static_cast<int32_t>(KelvoGetWindowProp(window, kCounterProps[row]) + 1);
-  KelvoSetWindowProp(window, kCounterProps[row], next);
-  return next;
-}
 
 // ---- Stored-procedure templates ----
 UdsTable* SPTmplsNewList(void) { return new_list(kSp); }

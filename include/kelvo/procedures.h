@@ -63,6 +63,4 @@ KVO_API EntityRecord* kvoClearTablePrePostAttached(HWND window, EntityRecord* en
 KVO_API void kvoSetSchemaPrePostAttached(HWND window, int append, UdsRow tmpl);
 KVO_API void kvoClearSchemaPrePostAttached(HWND window);
 
-// The next template id of a diagram's counter (0 stored procedures, 1 scripts), stored.
-KVO_API int32_t ModelNextTemplateId(HWND window, int row);
 KVO_EXTERN_C_END
