@@ -322,10 +322,11 @@ void DiagramResetForNewModel(HWND window) {
   SetWindowProp(window, 122, reinterpret_cast<intptr_t>(ValidRulesNew()));
   DefaultsFree(window);
   SetWindowProp(window, 124, reinterpret_cast<intptr_t>(DefaultsNew()));
-  // The templates the model held.
+  // The templates the model held (the model's entities, and with them their attachments,
+  // are gone already).
   TrgTmplsInit(window);
-  SPTmplsDetach(window);
-  TppTmplsDetach(window);
+  SPTmplsFree(window);
+  TppTmplsFree(window);
   // Empty formats, data rules and styles; the synchronisation types as they were; a new
   // property-set table with its default domains.
   PBFormatsSet(window, PBFormatsNew());

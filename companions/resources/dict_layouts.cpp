@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "companions/resources/dialogs.h"
+#include "companions/resources/raw_data.h"
 
 namespace {
 
@@ -147,7 +148,9 @@ std::vector<unsigned char> build(const char* columns) {
   return b;
 }
 
-const void* lookup_layout(LPCSTR name, size_t* size) {
+}  // namespace
+
+const void* res_dict_layout(int id, size_t* size) {
   static std::map<int, std::vector<unsigned char>> built = [] {
     std::map<int, std::vector<unsigned char>> m;
     for (const LayoutText& l : kLayouts) {
@@ -156,22 +159,10 @@ const void* lookup_layout(LPCSTR name, size_t* size) {
     }
     return m;
   }();
-  auto it = built.find(res_name_id(name));
+  auto it = built.find(id);
   if (it == built.end()) return nullptr;
   *size = it->second.size();
   return it->second.data();
 }
 
-}  // namespace
-
-bool res_dict_layouts_registered() {
-  static const bool registered = [] {
-    res_register_resource_kind(10, &lookup_layout);
-    return true;
-  }();
-  return registered;
-}
-
-namespace {
-const bool kLayoutKind = res_dict_layouts_registered();
-}  // namespace
+bool res_dict_layouts_registered() { return res_raw_data_registered(); }

@@ -1,11 +1,15 @@
-// Raw-data resources (type 10) of the resource library: the trigger purposes (15190),
-// records of a NUL-terminated display text and a 16-bit little-endian purpose code, ended
-// by an empty text.
+// Raw-data resources (type 10) of the resource library, under one lookup: the trigger
+// purposes (15190: records of a NUL-terminated display text and a 16-bit little-endian
+// purpose code, ended by an empty text), the dictionary tables' column layouts and the
+// default report templates.
+#include "companions/resources/raw_data.h"
+
 #include <cstdint>
 #include <map>
 #include <vector>
 
 #include "companions/resources/dialogs.h"
+#include "companions/resources/dict_layouts.h"
 
 namespace {
 
@@ -54,14 +58,23 @@ const std::vector<uint8_t>& purpose_bytes() {
 }
 
 const void* lookup_raw(LPCSTR name, size_t* size) {
-  if (res_name_id(name) != kPurposesId) return nullptr;
-  *size = purpose_bytes().size();
-  return purpose_bytes().data();
+  int id = res_name_id(name);
+  if (id == kPurposesId) {
+    *size = purpose_bytes().size();
+    return purpose_bytes().data();
+  }
+  if (const void* layout = res_dict_layout(id, size)) return layout;
+  return res_raw_data(id, size);
 }
 
-struct Registrar {
-  Registrar() { res_register_resource_kind(10, &lookup_raw); }
-};
-const Registrar kRegistrar;
+const bool kRegistered = res_raw_data_registered();
 
 }  // namespace
+
+bool res_raw_data_registered() {
+  static const bool registered = [] {
+    res_register_resource_kind(kResourceRawData, &lookup_raw);
+    return true;
+  }();
+  return registered;
+}

@@ -7,3 +7,7 @@ constexpr int kResourceRawData = 10;
 
 // The bytes of raw-data resource id and their number; null (size 0) when there is none.
 const unsigned char* res_raw_data(int id, size_t* size);
+
+// Registers the raw-data lookup (the trigger purposes, the dictionary layouts and the
+// report templates under resource kind 10) once; true.
+bool res_raw_data_registered();
