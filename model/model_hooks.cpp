@@ -2,6 +2,7 @@
 #include "model/model_hooks.h"
 
 #include "domains/defaults.h"
+#include "domains/rules.h"
 #include "foundation/uds.h"
 #include "kelvo/dbms.h"
 #include "kelvo/physical.h"
@@ -41,6 +42,7 @@ void RelFreeForeignData(RelationshipRecord*) {}
 void ModelFreeForeignTables(HWND window) {
   dpo_uds_free(window);
   DefaultsFree(window);
+  ValidRulesFree(window);
   TmplMacroTablesFree(window);
 }
 

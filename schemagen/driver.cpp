@@ -11,6 +11,7 @@
 #include "domains/coldom.h"
 #include "domains/default_ddl.h"
 #include "domains/defaults.h"
+#include "domains/rules.h"
 #include "foundation/handle_list.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
@@ -66,8 +67,9 @@ void generate_triggers(SchemaCommands*, EntityRecord*, bool) {}
 // stand-in: dbms
 void generate_physical_objects(SchemaCommands*, DbmsId) {}
 // The CREATE RULE statements of the diagram's validation rules.
-// stand-in: domains
-void generate_rules(SchemaCommands*, DbmsId) {}
+void generate_rules(SchemaCommands* list, DbmsId dbms) {
+  ValidRuleAppendCreateRules(ValidRulesGet(kvo_current_window()), dbms, list);
+}
 // SQL Server and SYBASE: the rules and the named defaults as objects of their own.
 void generate_rules_and_defaults(SchemaCommands* list, DbmsId dbms) {
   if (SchemaGenOptionOn(SGO_CREATE_RULE)) generate_rules(list, dbms);

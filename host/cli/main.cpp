@@ -40,6 +40,7 @@ int run_draw(int argc, char** argv);
 int run_check(int argc, char** argv);
 int run_bitmaps(int argc, char** argv);
 int run_defaults(int argc, char** argv);
+int run_rules(int argc, char** argv);
 int run_help_topic(int argc, char** argv);
 
 namespace {
@@ -176,6 +177,21 @@ const CommandHelp kCommands[] = {
      "--column TABLE.COLUMN=NAME\tgive the column the default NAME\n"
      "--save OUT\tsave the model as OUT (a failed save keeps the old file)\n",
      "kelvo defaults gen:2 --target 192 --default ZERO=0 --column T00001.C3=ZERO --save d.kv1"},
+    {"rules",
+     "(MODEL | gen:N) --target ID|NAME [--version V] [--rule NAME=SPEC]... "
+     "[--column TABLE.COLUMN=NAME]... [--table TABLE=NAME]... [--save OUT]",
+     "make validation rules and give them to columns and tables; lists each rule (name, type, "
+     "server expression) and the check text of each named column or table",
+     run_rules,
+     "--target ID|NAME\tthe target DBMS\n"
+     "--version V\tthe target's version\n"
+     "--rule NAME=SPEC\tadd or change the rule NAME: SPEC is values:A,B,..., min:X, max:X, "
+     "range:X,Y or expr:TEXT, then optionally ,not ,check (a CHECK constraint instead of a bound "
+     "rule) ,quote or ,noquote\n"
+     "--column TABLE.COLUMN=NAME\tgive the column the rule NAME\n"
+     "--table TABLE=NAME\tadd the rule NAME to the table's check constraints\n"
+     "--save OUT\tsave the model as OUT (a failed save keeps the old file)\n",
+     "kelvo rules gen:2 --target 192 --rule POS=min:1 --column T00001.C3=POS --save r.kv1"},
     {"help-topic", "KIND ID [--target ID|NAME] [--physical] [--client N]",
      "print the help topic a context-help request opens (topic N, or no help)", run_help_topic,
      "--target ID|NAME\tthe diagram's target DBMS\n"
