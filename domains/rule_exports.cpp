@@ -3,6 +3,7 @@
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "kelvo/rules.h"
+#include "kelvo/table_runtime.h"
 #include "model/model_records.h"
 #include "schemagen/options.h"
 #include "state/current_window.h"
@@ -44,6 +45,31 @@ UdsRow kvoFindValidRuleByName(HWND window, const char* name) {
 int32_t kvoValidationRulesGetCount(HWND window) {
   UdsTable* table = ValidRulesGet(window);
   return table ? uds_get_nrows(table) : 0;
+}
+
+int kvoGetValidRules(HWND window, KvoRtTable* rt, int physical) {
+  UdsTable* table = ValidRulesGet(window);
+  if (!rt || !table) return kvoRtRowCount(rt);
+  static const char* const kNames[] = {"Name", "KV1 Handle", "JTR Id", "Is Server", "Is Client"};
+  int cols[5];
+  for (int i = 0; i < 5; ++i) cols[i] = kvoRtFindColumn(rt, kNames[i]);
+  auto set = [&](int row, int which, intptr_t value) {
+    if (cols[which] >= 0) kvoRtSetValue(rt, row, cols[which], value);
+  };
+  for (int32_t i = 0, n = uds_get_nslots(table); i < n; ++i) {
+    UdsRow rule = uds_row_by_index(table, i);
+    if (!rule || (physical && ValidRuleIsPlaceholder(rule))) continue;
+    int r = kvoRtAddRow(rt);
+    if (r < 0) break;
+    hstring legal = physical ? ValidRuleGetPhysicalName(rule, KelvoGetDBMS(window)) : nullptr;
+    set(r, 0, reinterpret_cast<intptr_t>(physical ? legal : ValidRuleText(rule, VR_NAME)));
+    mem_free(legal);
+    set(r, 1, reinterpret_cast<intptr_t>(rule));
+    set(r, 2, rule[VR_JTR]);
+    set(r, 3, ValidRuleIsServer(rule));
+    set(r, 4, ValidRuleIsClient(rule));
+  }
+  return kvoRtRowCount(rt);
 }
 
 void kvoValidRuleSetServerExpr(HWND, UdsRow rule, const char* text) {

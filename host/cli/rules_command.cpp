@@ -224,8 +224,15 @@ int run_job(kvo_host::Host& host, HWND window, const Options& o, const std::stri
     shown.push_back({table, nullptr, t.table, rule});
   }
   if (made.empty()) {
-    // A model read from a file lists its own rules through the attachments given.
-    for (const Shown& s : shown) made.push_back({"", s.rule});
+    // Without rules given, every rule of the model is listed.
+    KvoRtTable* rt = kvoRtCreate("Rules");
+    int name = kvoRtAddColumn(rt, "Name", KVO_RT_TEXT);
+    int handle = kvoRtAddColumn(rt, "KV1 Handle", KVO_RT_OBJECT);
+    for (int r = 0, n = kvoGetValidRules(window, rt, 0); r < n; ++r) {
+      auto text = reinterpret_cast<const char*>(kvoRtGetValue(rt, r, name));
+      made.push_back({text ? text : "", reinterpret_cast<UdsRow>(kvoRtGetValue(rt, r, handle))});
+    }
+    kvoRtDelete(rt);
   }
   for (const auto& m : made) {
     char* text = DomainGetExpandedRule(m.second, 1, nullptr, nullptr, o.dbms, 0);

@@ -10,6 +10,7 @@
 #include "kelvo/dbms.h"
 #include "kelvo/foundation.h"
 #include "kelvo/model.h"
+#include "kelvo/table_runtime.h"
 
 KVO_EXTERN_C_BEGIN
 // Adds a rule without a name check and without sorting; imported non-zero marks it made by
@@ -20,6 +21,10 @@ KVO_API void kvoDeleteValidationRule(HWND window, UdsRow rule);
 KVO_API void kvoValidRuleSetName(HWND window, UdsRow rule, const char* name);
 KVO_API UdsRow kvoFindValidRuleByName(HWND window, const char* name);
 KVO_API int32_t kvoValidationRulesGetCount(HWND window);
+// Fills the caller's table (columns "Name", "KV1 Handle", "JTR Id", "Is Server", "Is Client",
+// found by name) with one row per rule in table order; physical names each rule by its
+// DBMS-legal name and leaves out the placeholder. The row count.
+KVO_API int kvoGetValidRules(HWND window, KvoRtTable* table, int physical);
 KVO_API void kvoValidRuleSetServerExpr(HWND window, UdsRow rule, const char* text);
 // The stored server expression; with build, when none is stored, a new built one that the
 // caller frees (kvoFreeMem) and *built 1.
