@@ -286,6 +286,50 @@ TEST_F(RuleDdl, AReferencePastTheRuleTableIsNoRule) {
   ValidRulesSetStreamTable(nullptr);
 }
 
+// The "Check" property of a column: its text (an expression, then after code 6 a rule
+// name) finds or makes the rule, the column's checks come from it, and the physical values
+// report it as the text again, or as the rule itself where the target binds rules.
+TEST_F(RuleDdl, CheckPropertyMakesTheRuleAndReportsIt) {
+  Target(DBMS_DB2CS, 2);
+  EntityRecord* table = nullptr;
+  AttributeRecord* att = Column("T00001.C3", &table);
+  ColDom* set = AttGetOrCreateLocalColDom(att, table);
+  kvoSetDomainPV(window, set, "Check", reinterpret_cast<intptr_t>("C3 > 0\x06POS"), att, table,
+                 DBMS_DB2CS);
+  UdsRow rule = kvoFindValidRuleByName(window, "POS");
+  ASSERT_NE(rule, nullptr);
+  EXPECT_STREQ(ValidRuleText(rule, VR_SERVER), "%AttFieldName > 0");
+  EXPECT_TRUE(Has(Script(), "CHECK (C3 > 0)"));
+  auto reported = [&](DbmsId dbms, int32_t version, std::string* text) {
+    Target(dbms, version);
+    KvoRtTable* rt = kvoRtCreate("values");
+    const char* names[] = {"Name", "String", "Value Object", "Number", "Copy"};
+    int types[] = {KVO_RT_TEXT, KVO_RT_TEXT, KVO_RT_OBJECT, KVO_RT_NUMBER, KVO_RT_NUMBER};
+    for (int i = 0; i < 5; ++i) kvoRtAddColumn(rt, names[i], types[i]);
+    kvoDomainGetPhysicalPVs(window, set, rt, 1, att, table, dbms);
+    intptr_t object = 0;
+    for (int r = 0; r < kvoRtRowCount(rt); ++r) {
+      std::string name = reinterpret_cast<const char*>(kvoRtGetValue(rt, r, 0));
+      if (name == "Check" && kvoRtGetValue(rt, r, 4)) {
+        auto copy = reinterpret_cast<char*>(kvoRtGetValue(rt, r, 3));
+        *text = copy;
+        kvoFreeMem(copy);
+      }
+      if (name == "Validation") object = kvoRtGetValue(rt, r, 2);
+    }
+    kvoRtDelete(rt);
+    return object;
+  };
+  std::string text;
+  EXPECT_EQ(reported(DBMS_ORACLE, 7, &text), 0);
+  EXPECT_EQ(text, "C3 > 0\x06POS");
+  text.clear();
+  EXPECT_EQ(reported(DBMS_SQLSERVER, 6, &text), reinterpret_cast<intptr_t>(rule));
+  EXPECT_EQ(text, "");
+  kvoClearDomainPV(window, set, "Check");
+  EXPECT_EQ(ColDomGetHandle(set, CDT_VALIDATION, nullptr, nullptr, nullptr), 0);
+}
+
 // ---- On the engines ----
 
 std::string Trim(std::string text) {
