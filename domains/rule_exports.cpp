@@ -1,9 +1,18 @@
 // The exported interface of the validation rules and of the tables' check constraints.
+#include <algorithm>
+#include <vector>
+
+#include "domains/coldom_objects.h"
+#include "domains/coldom_types.h"
 #include "domains/rules.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
+#include "foundation/uds_sort.h"
 #include "kelvo/rules.h"
 #include "kelvo/table_runtime.h"
+#include "model/entity_access.h"
+#include "model/entity_record.h"
+#include "model/lookups.h"
 #include "model/model_records.h"
 #include "schemagen/options.h"
 #include "state/current_window.h"
@@ -176,3 +185,27 @@ char* kvoGetTableChecksText(HWND, EntityRecord* entity, DbmsId dbms) {
 }
 
 char* kvoValidRuleGetTypeText(UdsRow rule) { return domain_type_str(rule); }
+
+UdsTable* ValidationGetColumnReferences(UdsRow rule, HWND window, int server) {
+  return ColDomGetColumnReferences(server ? CDT_VALIDATION : CDT_CLIENT_VALIDATION,
+                                   reinterpret_cast<intptr_t>(rule), window);
+}
+
+UdsTable* ValidationGetDomainReferences(UdsRow rule, HWND window, int server) {
+  return ColDomGetDomainReferences(server ? CDT_VALIDATION : CDT_CLIENT_VALIDATION,
+                                   reinterpret_cast<intptr_t>(rule), window);
+}
+
+UdsTable* ValidationGetTableReferences(UdsRow rule, HWND window) {
+  std::vector<EntityRecord*> tables;
+  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
+    if (EntIsRealEntity(e) && TableIsPhysical(e) &&
+        TableConstraintsFind(static_cast<UdsTable*>(e->check_constraints), rule, nullptr, nullptr))
+      tables.push_back(e);
+  std::stable_sort(tables.begin(), tables.end(), [](EntityRecord* a, EntityRecord* b) {
+    return kvostr_cmp(EntGetName(a), EntGetName(b), 1) < 0;
+  });
+  UdsTable* list = uds_new_handle_list();
+  for (EntityRecord* e : tables) uds_handle_list_add(list, reinterpret_cast<UdsValue>(e));
+  return list;
+}

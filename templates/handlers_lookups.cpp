@@ -4,6 +4,7 @@
 #include "connect/server.h"
 #include "domains/coldom.h"
 #include "domains/defaults.h"
+#include "domains/rules.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "kelvo/connect.h"
@@ -45,7 +46,10 @@ TMPL_HANDLER(tmpl_macro_att_rule_name) {
   (void)cursor, (void)indent, (void)vars, (void)context;
   if (!objects.att) return TmplEchoMacroName(result, 83);
   intptr_t found = ColDomGetValidation(AttGetColDom(objects.att), nullptr, nullptr, 1, nullptr);
-  return found ? kvostr_append(result, ValidRuleGetPhysicalName(found)) : result;
+  hstring name = ValidRuleGetPhysicalName(reinterpret_cast<UdsRow>(found), objects.dbms);
+  if (name) result = kvostr_append(result, name);
+  mem_free(name);
+  return result;
 }
 
 TMPL_HANDLER(tmpl_macro_rel_dict_code) {

@@ -55,6 +55,15 @@ KVO_API char* kvoValidRuleGetTypeText(UdsRow rule);
 KVO_API char* DomainGetExpandedRule(UdsRow rule, int server, EntityRecord* table,
                                     AttributeRecord* column, DbmsId target, int domain);
 
+// Who refers to the rule: the physical columns of real physical tables whose set yields it
+// as server (server non-zero) or client validation, a reference list of {table, column};
+// the diagram's sets that yield it, a handle list; the real physical tables whose check
+// constraints hold it, a handle list sorted by name, each table once. New tables of the
+// caller.
+KVO_API UdsTable* ValidationGetColumnReferences(UdsRow rule, HWND window, int server);
+KVO_API UdsTable* ValidationGetDomainReferences(UdsRow rule, HWND window, int server);
+KVO_API UdsTable* ValidationGetTableReferences(UdsRow rule, HWND window);
+
 // A table's check constraints: rules of the rule table. Low 16 bits of append 0: the list
 // is emptied first.
 KVO_API void kvoAddTableConstraint(HWND window, EntityRecord* entity, int append, UdsRow rule);

@@ -20,6 +20,7 @@
 #include "support/live_engines.h"
 #include "support/odbc_env.h"
 #include "support/read_file.h"
+#include "templates/expander.h"
 
 namespace schemagen_test {
 namespace {
@@ -265,7 +266,18 @@ TEST_F(RuleDdl, DeletingARuleLeavesNoReferenceToIt) {
   ColDom* domain = ColDomNewOverride(sets);
   ColDomSetHandle(domain, CDT_VALIDATION, reinterpret_cast<intptr_t>(rule), 1);
   ASSERT_TRUE(ValidRuleIsUsed(rule, nullptr));
+  // A table holding the rule twice is listed once.
+  auto count = [](UdsTable* list) {
+    int32_t n = list ? uds_get_nrows(list) : -1;
+    uds_delete(list);
+    return n;
+  };
+  EXPECT_EQ(count(ValidationGetTableReferences(rule, window)), 1);
+  EXPECT_EQ(count(ValidationGetColumnReferences(rule, window, 1)), 1);
+  EXPECT_EQ(count(ValidationGetColumnReferences(rule, window, 0)), 0);
+  EXPECT_EQ(count(ValidationGetDomainReferences(rule, window, 1)), 1);
   kvoDeleteValidationRule(window, rule);
+  EXPECT_EQ(count(ValidationGetTableReferences(rule, window)), 0);
   EXPECT_EQ(table->check_constraints, nullptr);
   EXPECT_EQ(ColDomGetHandle(domain, CDT_VALIDATION, nullptr, nullptr, nullptr), 0);
   EntityRecord* owner = nullptr;
@@ -284,6 +296,20 @@ TEST_F(RuleDdl, AReferencePastTheRuleTableIsNoRule) {
   EXPECT_EQ(ValidRuleResolveRef(-1), nullptr);
   EXPECT_EQ(ValidRuleResolveRef(0x7FFF), nullptr);
   ValidRulesSetStreamTable(nullptr);
+}
+
+TEST_F(RuleDdl, ColumnRuleMacroNamesTheRule) {
+  Target(DBMS_ORACLE, 7);
+  Give(Rule("POS", {{}, "1"}), {"T00001.C3"});
+  EntityRecord* table = nullptr;
+  AttributeRecord* att = Column("T00001.C3", &table);
+  EXPECT_EQ(Take(tmpl_expand(kvostr_dup(""), "[%ColRule]", table, nullptr, DBMS_ORACLE, att,
+                             nullptr, nullptr)),
+            "[POS]");
+  AttributeRecord* bare = Column("T00001.C4");
+  EXPECT_EQ(Take(tmpl_expand(kvostr_dup(""), "[%ColRule]", table, nullptr, DBMS_ORACLE, bare,
+                             nullptr, nullptr)),
+            "[]");
 }
 
 // The "Check" property of a column: its text (an expression, then after code 6 a rule
