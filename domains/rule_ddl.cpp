@@ -40,15 +40,14 @@ const char* res(int id) {
 
 // The text with every line feed turned into the continuation text.
 hstring append_lines(hstring out, const char* text, const char* continuation) {
-  for (const char* p = text; *p; ++p) {
-    if (*p == '\n') {
-      out = kvostr_append(out, continuation);
-    } else {
-      char one[2] = {*p, 0};
-      out = kvostr_append(out, one);
-    }
+  for (const char* p = text;;) {
+    const char* end = std::strchr(p, '\n');
+    if (!end) return kvostr_append(out, p);
+    hstring line = kvostr_dup_len(p, static_cast<size_t>(end - p));
+    out = kvostr_append(kvostr_append(out, line), continuation);
+    mem_free(line);
+    p = end + 1;
   }
-  return out;
 }
 
 bool quote_rule_names(DbmsId dbms) {

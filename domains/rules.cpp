@@ -3,7 +3,12 @@
 // deleting a rule with every reference to it, and the tables' check-constraint lists.
 #include "domains/rules.h"
 
+#include <strings.h>
+
+#include <cctype>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 #include "clienttools/client_rule.h"
 #include "companions/resources/resources.h"
@@ -163,7 +168,37 @@ int find_row(UdsTable* table, int* ordinal, UdsRow* out, Match match) {
   return 0;
 }
 
+// The rules of a table by name (letter case ignored), beside the table so that a lookup
+// costs the same in a large table: built on the first lookup, kept up by ValidRulesAdd and
+// dropped by every other change of names, order or slots (the next lookup builds it again).
+struct NameIndex {
+  std::unordered_map<std::string, UdsRow> first;
+  int32_t slots = -1;  // the table's slot count it was built or kept for
+};
+std::unordered_map<const UdsTable*, NameIndex> g_name_index;
+
+std::string name_key(const char* name) {
+  std::string key(name);
+  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return key;
+}
+
+void drop_index(const UdsTable* table) { g_name_index.erase(table); }
+
+NameIndex& index_of(UdsTable* table) {
+  NameIndex& index = g_name_index[table];
+  if (index.slots == uds_get_nslots(table)) return index;
+  index.first.clear();
+  for (int32_t i = 0, n = uds_get_nslots(table); i < n; ++i) {
+    UdsRow row = uds_row_by_index(table, i);
+    if (row && row[VR_NAME]) index.first.emplace(name_key(text_of(row[VR_NAME])), row);
+  }
+  index.slots = uds_get_nslots(table);
+  return index;
+}
+
 void delete_row(UdsTable* table, UdsRow row, int compact) {
+  drop_index(table);
   int index = -1;
   if (!table || !row || !uds_row_index_out(table, row, &index) || index < 0) return;
   uds_delete_row_at(table, index);
@@ -246,6 +281,7 @@ UdsTable* ValidRulesNew(void) {
     return nullptr;
   }
   install(t);
+  drop_index(t);  // a table made where a freed one was
   return t;
 }
 
@@ -266,6 +302,7 @@ void ValidRulesFree(HWND window) {
   UdsTable* t = ValidRulesGet(window);
   SetWindowProp(window, kPropValidRules, 0);
   if (g_stream_table == t) g_stream_table = nullptr;
+  drop_index(t);
   uds_delete(t);
 }
 
@@ -288,12 +325,27 @@ UdsRow ValidRulesAdd(UdsTable* table, hstring name, uint16_t* added, int sort, i
     return nullptr;
   }
   row[VR_NAME] = reinterpret_cast<UdsValue>(name);
+  auto kept = g_name_index.find(table);
+  if (kept != g_name_index.end()) {
+    // A second rule of a name may come before the first in slot order: built again then.
+    if (kept->second.slots + 1 == uds_get_nslots(table) &&
+        kept->second.first.emplace(name_key(name), row).second)
+      kept->second.slots = uds_get_nslots(table);
+    else
+      drop_index(table);
+  }
   if (added) *added = 1;
   if (sort) ValidRulesSort(table);
   return row;
 }
 
 int ValidRulesFindByName(UdsTable* table, const char* name, int* ordinal, UdsRow* row) {
+  if (table && name && !ordinal) {
+    NameIndex& index = index_of(table);
+    auto found = index.first.find(name_key(name));
+    if (row) *row = found == index.first.end() ? nullptr : found->second;
+    return found != index.first.end();
+  }
   return find_row(table, ordinal, row, [&](UdsRow r) {
     return name && r[VR_NAME] && kvostr_cmp(text_of(r[VR_NAME]), name, 1) == 0;
   });
@@ -305,6 +357,7 @@ void ValidRulesSort(UdsTable* table) {
   static const int kByType[] = {VR_FLAGS, VR_NAME, UDS_COLS_END};
   auto prefs = static_cast<uint32_t>(KelvoGetWindowProp(kvo_current_window(), 20));
   uds_sort(table, (prefs & kPrefSortByType) ? kByType : kByName);
+  drop_index(table);
 }
 
 void ValidRuleDelete(UdsTable* table, UdsRow rule) {
@@ -373,6 +426,7 @@ void ValidRuleSetText(UdsRow rule, int col, hstring text) {
     mem_free(text);
     return;
   }
+  if (col == VR_NAME) g_name_index.clear();  // the row's table is not known here
   if (text && !*text) text = static_cast<hstring>(mem_free(text));
   mem_free(reinterpret_cast<void*>(rule[col]));
   rule[col] = reinterpret_cast<UdsValue>(text);
@@ -521,14 +575,35 @@ hstring ValidRuleBuildServerExpr(UdsRow rule, int* quote_out, int domain) {
 
 namespace {
 
+// Whether every macro of the text is the column-name macro standing on its own.
+bool only_column_macros(const char* text) {
+  static const char kMacro[] = "%AttFieldName";
+  const size_t n = sizeof kMacro - 1;
+  for (const char* p = std::strchr(text, '%'); p; p = std::strchr(p, '%')) {
+    if (strncasecmp(p, kMacro, n) != 0) return false;
+    unsigned char next = static_cast<unsigned char>(p[n]);
+    if (std::isalnum(next) || next == '_' || next == '(' || next == '{') return false;
+    p += n;
+  }
+  return true;
+}
+
 // The text with its column placeholder expanded for the column.
 hstring expand_for_column(hstring text, EntityRecord* table, AttributeRecord* column, DbmsId dbms) {
   if (!text || !column) return text;
   hstring name = kvoAttGetFieldName(column, dbms, table);
   text = kvostr_subst_marker_var(text, name ? name : "", '@');
-  mem_free(name);
-  if (dbms == DBMS_TERADATA && diagram_version() < 2)
+  if (dbms == DBMS_TERADATA && diagram_version() < 2) {
+    mem_free(name);
     return kvostr_replace_all(text, "", "%AttFieldName", 1, 0);
+  }
+  if (only_column_macros(text)) {
+    // The column's name is all the expander would put in: the text is written directly.
+    text = kvostr_replace_all(text, name ? name : "", "%AttFieldName", 1, 0);
+    mem_free(name);
+    return text;
+  }
+  mem_free(name);
   hstring out = tmpl_expand(kvostr_dup(""), text, table, nullptr, dbms, column, nullptr, nullptr);
   mem_free(text);
   return out;
@@ -574,6 +649,7 @@ int ValidRulesWrite(UdsTable* table, UdsStream* s) { return uds_write(table, s, 
 
 UdsTable* ValidRulesRead(UdsStream* s) {
   UdsTable* t = uds_read_unshared(s, install);
+  drop_index(t);
   if (udsio_failed(s) || (t && !shaped(t))) {
     uds_delete(t);
     return nullptr;
