@@ -312,6 +312,28 @@ TEST_F(RuleDdl, ColumnRuleMacroNamesTheRule) {
             "[]");
 }
 
+TEST_F(RuleDdl, UserDatatypeCarriesItsRule) {
+  struct Case {
+    DbmsId dbms;
+    int32_t version;
+    const char* present;
+  } cases[] = {
+      {DBMS_INTERBASE, 4, "CHECK (VALUE >= 1)"},
+      {DBMS_SQLSERVER, 6, "exec sp_bindrule POS, POSINT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.present);
+    Target(c.dbms, c.version);
+    Option("SGO_USE_UDD", 1);
+    ColDom* udd = Udd("POSINT", "INTEGER", 0);
+    UdsRow rule = Rule("POS", {{}, "1"});
+    ColDomSetHandle(udd, CDT_VALIDATION, reinterpret_cast<intptr_t>(rule), 1);
+    std::string script = Script();
+    EXPECT_TRUE(Has(script, c.present)) << script;
+    kvoDeleteValidationRule(window, rule);
+  }
+}
+
 // The "Check" property of a column: its text (an expression, then after code 6 a rule
 // name) finds or makes the rule, the column's checks come from it, and the physical values
 // report it as the text again, or as the rule itself where the target binds rules.
