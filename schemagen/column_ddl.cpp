@@ -807,6 +807,15 @@ void SchemaCreateTable(EntityRecord* table, intptr_t table_handle, DbmsId dbms,
   }
   SchemaTextAppendLineBreak(&text);
   SchemaTextAppend(&text, ")", 1);
+  if (dbms == DBMS_DB2 && SchemaGenOptionOn(SGO_TABLE_CHECKS) && table->check_constraints) {
+    // DB2's table rule follows the parentheses.
+    hstring table_name = TableGetNameForDBMS(table, dbms);
+    SchemaTextApply(&text, [&](hstring plain) {
+      return TableConstraintsAppendDB2(static_cast<UdsTable*>(table->check_constraints), plain,
+                                       table_name, table, dbms);
+    });
+    mem_free(table_name);
+  }
   if (dbms != DBMS_TERADATA && dbms != DBMS_NETWARESQL && SchemaGenOptionOn(SGO_TABLE_PHYSICAL))
     append_storage_clause(&text, table, dbms);
   SchemaTextEndStatement(&text, dbms);

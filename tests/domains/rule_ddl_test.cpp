@@ -256,6 +256,14 @@ TEST_F(RuleDdl, TableCheckGoesInsideCreateTable) {
   EXPECT_LT(check, script.find(");")) << "inside the first CREATE TABLE\n" << script;
 }
 
+TEST_F(RuleDdl, Db2TableRuleFollowsTheParentheses) {
+  Target(DBMS_DB2, 3);
+  UdsRow rule = Rule("TR", {{}, nullptr, nullptr, "C3 < C7"});
+  kvoAddNewTableConstraint(window, Named("T00001"), 0, rule);
+  std::string script = Script();
+  EXPECT_TRUE(Has(script, ")\r\nVALIDPROC TR")) << script;
+}
+
 TEST_F(RuleDdl, DeletingARuleLeavesNoReferenceToIt) {
   UdsRow rule = Rule("R", {{}, "1"});
   Give(rule, {"T00001.C3"});
