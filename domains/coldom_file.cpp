@@ -11,6 +11,7 @@
 #include "domains/coldom_lookup_cache.h"
 #include "domains/coldom_types.h"
 #include "domains/defaults.h"
+#include "domains/rules.h"
 #include "foundation/bitmap_library.h"
 #include "foundation/memory.h"
 #include "foundation/model_file_io.h"
@@ -138,10 +139,12 @@ inline void write_ints(UdsStream* s, Ints... ints) {
 
 // The server default and the client initial value refer to a row of the default table.
 bool is_default_reference(int32_t id) { return id == CDT_DEFAULT || id == CDT_CLIENT_INITIAL; }
+// The server and client validation refer to a row of the rule table.
+bool is_rule_reference(int32_t id) { return id == CDT_VALIDATION || id == CDT_CLIENT_VALIDATION; }
 
 // Rules, defaults, display formats and edit styles are referred to by their slot in the
-// model-wide tables; of those only the default table is kept yet, and a set refers to no
-// row of the others.
+// model-wide tables; of those the rule and default tables are kept yet, and a set refers to
+// no row of the others.
 bool is_table_reference(int32_t id) {
   return is_reference(id, CDT_VALIDATION, CDT_CLIENT_VALIDATION) ||
          is_reference(id, CDT_DEFAULT, CDT_CLIENT_INITIAL) ||
@@ -199,6 +202,8 @@ void write_value(UdsValue value, UdsStream* s, UdsRow row) {
     case ValueKind::kReference:
       if (is_default_reference(static_cast<int32_t>(row[0])))
         DefaultRefWrite(reinterpret_cast<UdsRow>(value), s);
+      else if (is_rule_reference(static_cast<int32_t>(row[0])))
+        ValidRuleWriteRef(reinterpret_cast<UdsRow>(value), s);
       else
         udsio_write_u16(s, 0xFFFF);
       return;
@@ -228,6 +233,10 @@ void read_value(UdsValue* out, UdsStream* s, UdsRow row) {
     case ValueKind::kReference: {
       if (is_default_reference(static_cast<int32_t>(row[0]))) {
         *out = reinterpret_cast<UdsValue>(DefaultRefRead(s));
+        return;
+      }
+      if (is_rule_reference(static_cast<int32_t>(row[0]))) {
+        *out = reinterpret_cast<UdsValue>(ValidRuleReadRef(s));
         return;
       }
       uint16_t index;

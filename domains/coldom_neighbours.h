@@ -11,6 +11,7 @@
 #include "dbms/dbms_descriptor.h"
 #include "dbms/dbms_neighbours.h"
 #include "domains/defaults.h"
+#include "domains/rules.h"
 #include "foundation/hstring.h"
 #include "kelvo/dbms.h"
 #include "reverse/sync.h"
@@ -45,8 +46,10 @@ inline int As400IsVarDatatype(const char* datatype) {
 // whose flags allow it, a default with that value, a display format with that string.
 // Without rule and default tables and client-tool lists there are no such objects, and
 // a handle stored in a set counts as having both sides; a default has the sides it holds.
-// stand-in: domains
-inline int ValidRuleHasSide(intptr_t, int) { return 1; }
+inline int ValidRuleHasSide(intptr_t object, int server) {
+  auto rule = reinterpret_cast<UdsRow>(object);
+  return server ? ValidRuleIsServer(rule) : ValidRuleIsClient(rule);
+}
 // A default has its server side with a server value, its client side with a client value.
 inline int DefaultValueHasSide(intptr_t object, int server) {
   auto row = reinterpret_cast<UdsRow>(object);

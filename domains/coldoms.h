@@ -1,13 +1,13 @@
 // The diagram's column/domain tables as the window lifecycle and the commands ask for
 // them: the domain table (Kelvo property 17, domains/coldom.h), the validation-rule table
 // (W122), the default-value table (W124, domains/defaults.h) and the editors over them.
-// Until rules and the editors are present a diagram has no rule table (an empty table is
-// represented by none), and the editors open nothing.
+// Until the editors are present they open nothing.
 #pragma once
 
 #include "domains/coldom.h"
 #include "domains/default_editor.h"
 #include "domains/defaults.h"
+#include "domains/rules.h"
 #include "state/window_props.h"
 
 struct UdsTable;
@@ -46,12 +46,6 @@ inline int ColDomFunction(HWND window, ColDomParm* block) {
   (void)block;
   return 0;
 }
-// A new empty validation-rule table.
-// stand-in: domains
-inline UdsTable* ValidRulesNew(void) { return nullptr; }
-// Delete the diagram's validation-rule table and clear W122.
-// stand-in: domains
-inline void ValidRulesFree(HWND window) { SetWindowProp(window, 122, 0); }
 // Whether the repository client holds the values of an override set (the set's own value
 // of its sixth column); no client writes values yet.
 // stand-in: domains

@@ -15,6 +15,7 @@
 #include "domains/coldom_types.h"
 #include "domains/default_ddl.h"
 #include "domains/defaults.h"
+#include "domains/rules.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "foundation/uds_sort.h"
@@ -86,18 +87,58 @@ UdsRow default_for_text(HWND window, const char* text) {
   return row;
 }
 
-// A check expression finds or makes a rule of the rule table, which is not kept yet: the
-// set is left as it is.
-// stand-in: domains
-void check_or_warn_stand_in(ColDom*, intptr_t) {}
+// The parts of a check text: the expression, then after code 6 a rule name and an extra.
+void split_check(const char* text, std::string parts[3]) {
+  int at = 0;
+  for (const char* p = text ? text : ""; *p && at < 3; ++p) {
+    if (*p == 6)
+      ++at;
+    else if (at < 3)
+      parts[at] += *p;
+  }
+}
+
+// A check text finds the rule of its name, else makes one holding the expression with the
+// column's name turned into the DBMS's placeholder; it becomes the set's server rule. An
+// empty text gives no rule. Access, Progress and FoxPro from 3 take the extra as the rule's
+// warning message.
+void set_check(HWND window, ColDom* set, const char* text, AttributeRecord* att,
+               EntityRecord* table, DbmsId dbms) {
+  std::string parts[3];
+  split_check(text, parts);
+  if (parts[0].empty() && parts[1].empty()) {
+    ColDomSetValidation(set, 0, 1, 0, 1);
+    return;
+  }
+  UdsTable* rules = ValidRulesGetOrMake(window);
+  UdsRow rule = nullptr;
+  if (!parts[1].empty()) ValidRulesFindByName(rules, parts[1].c_str(), nullptr, &rule);
+  if (!rule) {
+    int32_t version = KelvoGetDBMSVersion(window);
+    const char* placeholder = ValidRuleColumnPlaceholder(nullptr, dbms, version, att ? 0 : 1);
+    hstring expression = kvostr_dup(parts[0].c_str());
+    if (att) {
+      hstring column = kvoAttGetFieldName(att, dbms, table);
+      if (column && *column) expression = kvostr_replace_all(expression, placeholder, column, 1, 1);
+      mem_free(column);
+    }
+    std::string name = parts[1];
+    if (name.empty()) name = "CHECK" + std::to_string(uds_get_nrows(rules) + 1);
+    rule = ValidRulesAdd(rules, kvostr_dup(name.c_str()), nullptr, 1, 1);
+    if (rule && !ValidRuleText(rule, VR_SERVER))
+      ValidRuleSetText(rule, VR_SERVER, expression);
+    else
+      mem_free(expression);
+  }
+  ColDomSetValidation(set, reinterpret_cast<intptr_t>(rule), 1, 0, 1);
+  bool warns = dbms == DBMS_ACCESS || dbms == DBMS_PROGRESS ||
+               (dbms == DBMS_FOXPRO && KelvoGetDBMSVersion(window) >= 3);
+  if (rule && warns && !parts[2].empty())
+    ValidRuleSetText(rule, VR_WARNING, kvostr_dup(parts[2].c_str()));
+}
 // A display format of the client tool's format list, which is not kept yet.
 // stand-in: clienttools
 void format_stand_in(ColDom*, intptr_t) {}
-struct PvTable;
-// The server rule of a set as a rule handle or as its expression text: rules are not kept
-// yet, so nothing is reported.
-// stand-in: domains
-void rule_value_stand_in(PvTable*, ColDom*, intptr_t) {}
 
 }  // namespace
 
@@ -190,7 +231,7 @@ int kvoGetDefaultList(HWND window, KvoRtTable* rt, int physical) {
 }
 
 void kvoSetDomainPV(HWND window, ColDom* set, const char* name, intptr_t value, void* attribute,
-                    void*, DbmsId) {
+                    void* table_record, DbmsId dbms) {
   if (!set || !name) return;
   int32_t id = ColDomTypeIdFromName(name);
   if (id <= 0) return;
@@ -212,9 +253,11 @@ void kvoSetDomainPV(HWND window, ColDom* set, const char* name, intptr_t value, 
       ColDomSetDefaultValue(
           set, reinterpret_cast<intptr_t>(default_for_text(window, text_of(value))), 1, 0, 1);
       return;
-    case 20:  // "Check": a rule of the rule table
+    case 20:  // "Check": a rule of the rule table by its expression and name
+      set_check(window, set, text_of(value), static_cast<AttributeRecord*>(attribute),
+                static_cast<EntityRecord*>(table_record), dbms);
+      return;
     case 23:  // "Warn"
-      check_or_warn_stand_in(set, value);
       return;
     case 22:  // "Format": a display format of the client tool's list
       format_stand_in(set, value);
@@ -487,7 +530,20 @@ void kvoDomainGetPhysicalPVs(HWND window, ColDom* set, KvoRtTable* rt, int physi
           break;
         }
         if (id == CDT_VALIDATION) {
-          rule_value_stand_in(&pv, set, handle);
+          // A bound rule is the object; otherwise a column reports its check text and
+          // the rule's name after code 6.
+          auto rule = reinterpret_cast<UdsRow>(handle);
+          if (bindable_dbms(dbms) && (version == 4 || !(ValidRuleFlags(rule) & VRF_NOT_BOUND))) {
+            pv.object_value(id, handle);
+          } else if (local) {
+            hstring text =
+                DomainGetExpandedRule(rule, 1, static_cast<EntityRecord*>(table), att, dbms, 0);
+            if (hstring name = ValidRuleGetPhysicalName(rule, dbms)) {
+              text = kvostr_append(kvostr_append(text ? text : kvostr_dup(""), "\x06"), name);
+              mem_free(name);
+            }
+            if (text) pv.new_text(20, text);
+          }
           break;
         }
         pv.object_value(id, handle);

@@ -2,6 +2,7 @@
 #include "model/model_hooks.h"
 
 #include "domains/defaults.h"
+#include "domains/rules.h"
 #include "exchange/reports.h"
 #include "foundation/uds.h"
 #include "kelvo/dbms.h"
@@ -66,6 +67,7 @@ void ModelFreeForeignTables(HWND window) {
   TrgTmplsFree(window);
   SPTmplsFree(window);
   TppTmplsFree(window);
+  ValidRulesFree(window);
   TmplMacroTablesFree(window);
   ReportListsFree(window);
   DataRulesSet(window, nullptr);

@@ -13,6 +13,7 @@
 #include "domains/coldom_file.h"
 #include "domains/coldom_file_old.h"
 #include "domains/defaults.h"
+#include "domains/rules.h"
 #include "foundation/bitmap_library.h"
 #include "foundation/memory.h"
 #include "foundation/message_box.h"
@@ -156,6 +157,7 @@ UdsTable* g_old_udds = nullptr;
 UdsTable* g_old_att_domains = nullptr;
 // The default table read, installed with the sets that refer to its rows.
 UdsTable* g_pending_defaults = nullptr;
+UdsTable* g_pending_rules = nullptr;
 
 void drop_old_tables() {
   uds_delete(g_old_udds);
@@ -307,6 +309,15 @@ bool read_old_domains(Kv1In* in, UdsStream* s) {
 
 // The default table (from 168; older files get an empty one), through which the property
 // sets and user datatypes read after it find their defaults.
+bool read_rules(Kv1In* in, UdsStream* s) {
+  uds_delete(g_pending_rules);
+  g_pending_rules = in->version >= 168 ? ValidRulesRead(s) : nullptr;
+  if (!stream_ok(in, s)) return false;
+  if (!g_pending_rules) g_pending_rules = ValidRulesNew();
+  ValidRulesSetStreamTable(g_pending_rules);
+  return true;
+}
+
 bool read_defaults(Kv1In* in, UdsStream* s) {
   uds_delete(g_pending_defaults);
   g_pending_defaults = in->version >= 168 ? DefaultsRead(s) : nullptr;
@@ -329,7 +340,7 @@ bool read_sections(HWND window, Kv1In* in, UdsStream* s) {
     if (!stream_ok(in, s)) return false;
   }
   kv1_at(in, "validation rules and defaults");
-  if (ver >= 168 && !ValidRulesOrDefaultsSkip(s)) return stream_ok(in, s);
+  if (!read_rules(in, s)) return false;
   if (!read_defaults(in, s)) return false;
   if (ver >= 157 && ver <= 186) {
     drop_old_tables();
@@ -436,6 +447,9 @@ void KV1PendingApply(HWND window) {
   // The picture library goes in once the window's old sets are gone (only rows that the
   // records kept still use move over) and before a default domain takes its icon from it.
   if (g_pending_coldoms) ColDomsSet(window, g_pending_coldoms);
+  if (g_pending_rules) ValidRulesAdopt(window, g_pending_rules);
+  g_pending_rules = nullptr;
+  ValidRulesSetStreamTable(nullptr);
   if (g_pending_defaults) DefaultsAdopt(window, g_pending_defaults);
   g_pending_defaults = nullptr;
   DefaultsSetStreamTable(nullptr);
@@ -460,6 +474,9 @@ void KV1PendingDrop(void) {
   ColDomsDelete(g_pending_coldoms);
   g_pending_coldoms = nullptr;
   DefaultsSetStreamTable(nullptr);
+  ValidRulesSetStreamTable(nullptr);
+  uds_delete(g_pending_rules);
+  g_pending_rules = nullptr;
   uds_delete(g_pending_defaults);
   g_pending_defaults = nullptr;
   for (auto& entry : g_pending_strings) mem_free(entry.second);
@@ -522,7 +539,7 @@ int32_t KV1WriteHeader(HWND window, intptr_t file) {
        write_i16(file, prev && k75 == 2 ? 0 : k75) &&
        write_i16(file, KelvoGetWindowProp(window, 61));
   ok = ok && uds_write(reinterpret_cast<UdsTable*>(GetWindowProp(window, 94)), &s, nullptr);
-  ok = ok && ValidRulesWrite(nullptr, &s) && DefaultsWrite(DefaultsGet(window), &s);
+  ok = ok && ValidRulesWrite(ValidRulesGet(window), &s) && DefaultsWrite(DefaultsGet(window), &s);
   ok = ok && write_i16(file, KelvoGetWindowProp(window, 0));
   ok = ok && TrgTmplsWrite(window, &s) && SPTmplsWrite(window, &s, 0) &&
        TppTmplsWrite(window, &s, 0);

@@ -17,6 +17,7 @@
 #include "domains/coldom.h"
 #include "domains/coldom_file_old.h"
 #include "domains/defaults.h"
+#include "domains/rules.h"
 #include "exchange/reports/model_services.h"
 #include "exchange/reports/report_lists.h"
 #include "foundation/memory.h"
@@ -285,6 +286,7 @@ int KV1WriteModel(HWND window, intptr_t file) {
   udsio_init_file(&s, file, KV1_VERSION);
   s.saveAsPrevious = kvoGetSaveAsPrevVers(window);
   DefaultsSetStreamTable(DefaultsGet(window));  // property sets refer to its slots
+  ValidRulesSetStreamTable(ValidRulesGet(window));
   int ok = KV1WriteHeader(window, file) == KV1_VERSION;
   ok = ok && KV1WriteFileInfo(window, file, &s);
   ok = ok && FontTableWriteFonts(&s) && FontTableWriteColors(&s);
@@ -293,6 +295,7 @@ int KV1WriteModel(HWND window, intptr_t file) {
   ok = ok && KV1WriteEntities(window, file, &s) && KV1WriteRels(window, file, &s);
   ok = ok && write_closing(window, file, &s);
   DefaultsSetStreamTable(nullptr);
+  ValidRulesSetStreamTable(nullptr);
   return ok && !udsio_failed(&s);
 }
 

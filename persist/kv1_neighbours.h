@@ -25,11 +25,8 @@ inline int kv1_drop_tables(UdsStream* s, int n) {
   return udsio_failed(s) ? 0 : 1;
 }
 
-// Validation rules (W122); the default values (W124) are domains/defaults.h's.
-// stand-in: domains
-inline int ValidRulesWrite(UdsTable*, UdsStream* s) { return kv1_write_absent_tables(s, 1); }
-// stand-in: domains
-inline int ValidRulesOrDefaultsSkip(UdsStream* s) { return kv1_drop_tables(s, 1); }
+// Validation rules (W122) are domains/rules.h's, the default values (W124)
+// domains/defaults.h's.
 
 // Trigger templates (list, name table, purpose table: templates/trigger_templates.h),
 // stored-procedure and pre/post script templates (three lists each, and one attachment

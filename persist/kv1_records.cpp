@@ -10,6 +10,7 @@
 #include "domains/coldom.h"
 #include "domains/coldom_file.h"
 #include "domains/coldom_file_old.h"
+#include "domains/rules.h"
 #include "foundation/bitmap_library.h"
 #include "foundation/memory.h"
 #include "foundation/message_box.h"
@@ -307,7 +308,7 @@ int write_entity(intptr_t file, UdsStream* s, EntityRecord* e, bool prev, WriteS
   ok = ok && TriggersWrite(static_cast<UdsTable*>(e->triggers), s) &&
        SPTmplAttsWrite(e->sp_templates, s) && TppTmplAttsWrite(e->script_templates, s);
   next.step();
-  ok = ok && uds_write(static_cast<UdsTable*>(e->check_constraints), s, nullptr);
+  ok = ok && TableConstraintsWrite(static_cast<UdsTable*>(e->check_constraints), s);
   ok = ok && put_str(file, e->db_name) && put_str(file, e->owner) && TableWriteClientExt(e, s);
   next.step();
   if (prev)
@@ -970,7 +971,7 @@ bool read_entity(Kv1In* in, UdsStream* s, LoadState* st) {
     if (!stream_ok(in, s)) return false;
   }
   if (ver >= 168) {
-    e->check_constraints = uds_read(s, nullptr);
+    e->check_constraints = TableConstraintsRead(s);
     if (!stream_ok(in, s)) return false;
   }
   if (ver == 175 || ver >= 177) {

@@ -16,6 +16,7 @@
 #include "domains/coldom_read.h"
 #include "domains/default_ddl.h"
 #include "domains/defaults.h"
+#include "domains/rules.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "kelvo/reset.h"
@@ -126,9 +127,23 @@ void append_default_clause(SchemaText* text, const AttributeRecord* att, const E
     return DefaultAppendColumnDefault(row, plain, nullptr, nullptr, dbms, 0, nullptr);
   });
 }
-// The check clause of a column comes from the rule writer of the property sets.
-// stand-in: domains
-void append_check_clause(SchemaText*, const AttributeRecord*, const EntityRecord*, DbmsId) {}
+// The check clause of a column: the rule its set yields, in the DBMS's form. SQL Server and
+// SYBASE bind a rule after the table instead unless the rule asks for a CHECK constraint.
+void append_check_clause(SchemaText* text, const AttributeRecord* att, const EntityRecord* table,
+                         DbmsId dbms) {
+  ColDom* set = att ? att->property_set : nullptr;
+  auto rule = reinterpret_cast<UdsRow>(
+      set ? ColDomGetHandle(set, CDT_VALIDATION, nullptr, nullptr, nullptr) : 0);
+  if (!rule) return;
+  if (is_sqlserver(dbms) && (version() == 4 || !(ValidRuleFlags(rule) & VRF_NOT_BOUND))) return;
+  auto* entity = const_cast<EntityRecord*>(table);
+  hstring table_name = TableGetNameForDBMS(entity, dbms);
+  SchemaTextApply(text, [&](hstring plain) {
+    return ValidRuleAppendColumnCheck(rule, plain, table_name, entity,
+                                      const_cast<AttributeRecord*>(att), dbms, 1, 0);
+  });
+  mem_free(table_name);
+}
 // The Access Basic field writer and the TERADATA column attributes.
 // stand-in: targets
 void access_write_field(SchemaText*, const AttributeRecord*, const EntityRecord*) {}
@@ -775,7 +790,14 @@ void SchemaCreateTable(EntityRecord* table, intptr_t table_handle, DbmsId dbms,
     SchemaTextApply(&text, [&](hstring plain) {
       return SchemaAppendFKClauses(plain, table, ",", dbms, kSchemaContextDdl, nullptr);
     });
-  // The table checks come from the table-rule writer of the property sets (none yet).
+  if (SchemaGenOptionOn(SGO_TABLE_CHECKS) && table->check_constraints) {
+    hstring table_name = TableGetNameForDBMS(table, dbms);
+    SchemaTextApply(&text, [&](hstring plain) {
+      return TableConstraintsAppendInline(static_cast<UdsTable*>(table->check_constraints), plain,
+                                          table_name, table, dbms);
+    });
+    mem_free(table_name);
+  }
   if (SchemaGenOptionOn(SGO_AK_UNIQUE) && DBMS_Has_Unique_Option(dbms))
     SchemaTextApply(&text,
                     [&](hstring plain) { return SchemaAppendUniqueClauses(plain, table, dbms); });
@@ -785,6 +807,15 @@ void SchemaCreateTable(EntityRecord* table, intptr_t table_handle, DbmsId dbms,
   }
   SchemaTextAppendLineBreak(&text);
   SchemaTextAppend(&text, ")", 1);
+  if (dbms == DBMS_DB2 && SchemaGenOptionOn(SGO_TABLE_CHECKS) && table->check_constraints) {
+    // DB2's table rule follows the parentheses.
+    hstring table_name = TableGetNameForDBMS(table, dbms);
+    SchemaTextApply(&text, [&](hstring plain) {
+      return TableConstraintsAppendDB2(static_cast<UdsTable*>(table->check_constraints), plain,
+                                       table_name, table, dbms);
+    });
+    mem_free(table_name);
+  }
   if (dbms != DBMS_TERADATA && dbms != DBMS_NETWARESQL && SchemaGenOptionOn(SGO_TABLE_PHYSICAL))
     append_storage_clause(&text, table, dbms);
   SchemaTextEndStatement(&text, dbms);

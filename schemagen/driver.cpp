@@ -11,6 +11,7 @@
 #include "domains/coldom.h"
 #include "domains/default_ddl.h"
 #include "domains/defaults.h"
+#include "domains/rules.h"
 #include "exchange/reports/model_reports.h"
 #include "foundation/handle_list.h"
 #include "foundation/memory.h"
@@ -26,6 +27,7 @@
 #include "schemagen/column_ddl.h"
 #include "schemagen/command_list.h"
 #include "schemagen/dbms_groups.h"
+#include "schemagen/gen_target.h"
 #include "schemagen/key_ddl.h"
 #include "schemagen/options.h"
 #include "schemagen/statement_text.h"
@@ -34,7 +36,6 @@
 #include "schemagen/view_ddl.h"
 #include "state/current_window.h"
 #include "targets/progress/progress_4gl.h"
-#include "schemagen/gen_target.h"
 #include "templates/procedure_templates.h"
 #include "templates/trigger_generate.h"
 #include "templates/trigger_templates.h"
@@ -101,8 +102,9 @@ void generate_triggers(SchemaCommands* list, EntityRecord* table, bool prelude) 
 // stand-in: dbms
 void generate_physical_objects(SchemaCommands*, DbmsId) {}
 // The CREATE RULE statements of the diagram's validation rules.
-// stand-in: domains
-void generate_rules(SchemaCommands*, DbmsId) {}
+void generate_rules(SchemaCommands* list, DbmsId dbms) {
+  ValidRuleAppendCreateRules(ValidRulesGet(kvo_current_window()), dbms, list);
+}
 // SQL Server and SYBASE: the rules and the named defaults as objects of their own.
 void generate_rules_and_defaults(SchemaCommands* list, DbmsId dbms) {
   if (SchemaGenOptionOn(SGO_CREATE_RULE)) generate_rules(list, dbms);

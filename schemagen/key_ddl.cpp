@@ -14,6 +14,7 @@
 #include "domains/coldom.h"
 #include "domains/default_ddl.h"
 #include "domains/defaults.h"
+#include "domains/rules.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "indexes/index_ddl.h"
@@ -200,9 +201,19 @@ bool pk_index_is_clustered(const EntityRecord* table) {
   return !pk || IndexIsClustered(pk);
 }
 
-// The "exec sp_bindrule " text of a column comes from the rule writer of the property sets.
-// stand-in: domains
-hstring append_rule_binding(hstring text, EntityRecord*, AttributeRecord*, DbmsId) { return text; }
+// The "exec sp_bindrule " text of a column whose rule is bound: at version 4 every rule,
+// else the rules not flagged for a CHECK constraint.
+hstring append_rule_binding(hstring text, EntityRecord* table, AttributeRecord* att, DbmsId dbms) {
+  ColDom* set = att ? att->property_set : nullptr;
+  auto rule = reinterpret_cast<UdsRow>(
+      set ? ColDomGetHandle(set, CDT_VALIDATION, nullptr, nullptr, nullptr) : 0);
+  if (!rule) return text;
+  if (version() != 4 && (ValidRuleFlags(rule) & VRF_NOT_BOUND)) return text;
+  hstring table_name = TableGetNameForDBMS(table, dbms);
+  text = ValidRuleAppendColumnCheck(rule, text, table_name, table, att, dbms, 1, 0);
+  mem_free(table_name);
+  return text;
+}
 // The "exec sp_bindefault " text of a column whose default is a bound object: not a
 // built-in, not written as a clause (at version 4 every default is bound), and, with user
 // datatypes, not the datatype's own.

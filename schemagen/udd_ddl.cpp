@@ -10,6 +10,7 @@
 #include "domains/coldom.h"
 #include "domains/default_ddl.h"
 #include "domains/defaults.h"
+#include "domains/rules.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "foundation/uds.h"
@@ -99,6 +100,24 @@ hstring append_udd_default(ColDom* set, hstring text, DbmsId dbms) {
   return text;
 }
 
+// The datatype's server rule (checks on): SQL Server and SYBASE bind it (above version 4
+// not a rule flagged as a column constraint), InterBase, WATCOM from 5 and Rdb from 6 write
+// it as the datatype's check.
+hstring append_udd_rule(ColDom* set, hstring text, DbmsId dbms) {
+  if (!SchemaGenOptionOn(SGO_CHECKS)) return text;
+  bool writes = is_sqlserver(dbms) || dbms == DBMS_INTERBASE ||
+                (dbms == DBMS_WATCOM && version() >= 5) || (dbms == DBMS_RDB && version() >= 6);
+  if (!writes) return text;
+  auto rule =
+      reinterpret_cast<UdsRow>(ColDomGetHandle(set, CDT_VALIDATION, nullptr, nullptr, nullptr));
+  if (!rule || !ValidRuleIsServer(rule)) return text;
+  if (is_sqlserver(dbms) && version() > 4 && (ValidRuleFlags(rule) & VRF_NOT_BOUND)) return text;
+  hstring name = SchemaUddName(set, dbms);
+  text = ValidRuleAppendColumnCheck(rule, text, name, nullptr, nullptr, dbms, 1, 1);
+  mem_free(name);
+  return text;
+}
+
 }  // namespace
 
 void SchemaCreateUdd(ColDom* set, SchemaCommands* list, DbmsId dbms) {
@@ -128,8 +147,7 @@ void SchemaCreateUdd(ColDom* set, SchemaCommands* list, DbmsId dbms) {
   if (is_sqlserver(dbms) || (dbms == DBMS_WATCOM && version() >= 5))
     text = SchemaUddAppendNullOption(set, text, true, dbms);
   text = append_udd_default(set, text, dbms);
-  // The datatype's rule comes from the rule writer of the property sets, which writes none
-  // until the rule table is kept.
+  text = append_udd_rule(set, text, dbms);
   if (dbms == DBMS_INTERBASE) text = SchemaUddAppendNullOption(set, text, false, dbms);
   SchemaCommandsAdd(list, SCT_USER_DATATYPE, SchemaAppendTerminator(text, dbms));
 }

@@ -4,6 +4,7 @@
 #include "connect/server.h"
 #include "domains/coldom.h"
 #include "domains/defaults.h"
+#include "domains/rules.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "kelvo/connect.h"
@@ -12,7 +13,6 @@
 #include "reverse/sync.h"
 #include "state/current_window.h"
 #include "templates/handlers.h"
-#include "templates/pending_owners.h"
 #include "templates/procedure_templates.h"
 
 namespace {
@@ -47,7 +47,10 @@ TMPL_HANDLER(tmpl_macro_att_rule_name) {
   (void)cursor, (void)indent, (void)vars, (void)context;
   if (!objects.att) return TmplEchoMacroName(result, 83);
   intptr_t found = ColDomGetValidation(AttGetColDom(objects.att), nullptr, nullptr, 1, nullptr);
-  return found ? kvostr_append(result, ValidRuleGetPhysicalName(found)) : result;
+  hstring name = ValidRuleGetPhysicalName(reinterpret_cast<UdsRow>(found), objects.dbms);
+  if (name) result = kvostr_append(result, name);
+  mem_free(name);
+  return result;
 }
 
 TMPL_HANDLER(tmpl_macro_rel_dict_code) {

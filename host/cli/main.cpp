@@ -15,6 +15,7 @@
 #include "cli_output.h"
 #include "command_table.h"
 #include "demo_model.h"
+#include "fragment_command.h"
 #include "host.h"
 #include "info_commands.h"
 #include "kelvo/automation.h"
@@ -27,7 +28,6 @@
 #include "kelvo/startup.h"
 #include "kelvo/win_gdi_backend.h"
 #include "kelvo/window_props.h"
-#include "fragment_command.h"
 #include "model_file_commands.h"
 #include "model_reading.h"
 #include "option_argument.h"
@@ -50,6 +50,7 @@ int run_retarget(int argc, char** argv);
 int run_indexes(int argc, char** argv);
 int run_warehouse(int argc, char** argv);
 int run_notes(int argc, char** argv);
+int run_rules(int argc, char** argv);
 int run_help_topic(int argc, char** argv);
 int run_report(int argc, char** argv);
 int run_dict(int argc, char** argv);
@@ -342,6 +343,21 @@ const CommandHelp kCommands[] = {
      "--link OBJECT=N\tlink note N to OBJECT: TABLE, TABLE.COLUMN or PARENT>CHILD\n"
      "--save OUT\tsave the model as OUT (.KV1 or .KVT)\n",
      "kelvo notes gen:2 --note first --link T00001=1 --save n.kv1"},
+    {"rules",
+     "(MODEL | gen:N) --target ID|NAME [--version V] [--rule NAME=DEF]... "
+     "[--column TABLE.COLUMN=NAME]... [--table TABLE=NAME]... [--save OUT]",
+     "make validation rules and give them to columns and tables; lists each rule (name, type, "
+     "server expression) and the check text of each named column or table",
+     run_rules,
+     "--target ID|NAME\tthe target DBMS\n"
+     "--version V\tthe target's version\n"
+     "--rule NAME=DEF\tadd or change the rule NAME: DEF is values:A,B,..., min:X, max:X, "
+     "range:X,Y or expr:TEXT, then optionally ,not ,check (a CHECK constraint instead of a bound "
+     "rule) ,quote or ,noquote\n"
+     "--column TABLE.COLUMN=NAME\tgive the column the rule NAME\n"
+     "--table TABLE=NAME\tadd the rule NAME to the table's check constraints\n"
+     "--save OUT\tsave the model as OUT (a failed save keeps the old file)\n",
+     "kelvo rules gen:2 --target 192 --rule POS=min:1 --column T00001.C3=POS --save r.kv1"},
     {"help-topic", "KIND ID [--target ID|NAME] [--physical] [--client N]",
      "print the help topic a context-help request opens (topic N, or no help)", run_help_topic,
      "--target ID|NAME\tthe diagram's target DBMS\n"

@@ -15,6 +15,7 @@
 #include "foundation/uds_stream.h"
 #include "kelvo/automation.h"
 #include "kelvo/physical.h"
+#include "kelvo/rules.h"
 #include "kelvo/udp.h"
 #include "kelvo/win_controls.h"
 #include "kelvo/win_msgbox.h"
@@ -385,9 +386,13 @@ TEST_F(PhysicalObjects, ObjectListsShowTheClassesObjects) {
 
 TEST_F(PhysicalObjects, ClearingSwapsRulesAndDefaultsButKeepsObjects) {
   tablespace("TS1");
+  kvoValidRuleAdd(window, "OLD", 0, 0);
   kvoClearPhysicalObjects(window);
   EXPECT_EQ(uds_get_nrows(objects()), 1);
-  EXPECT_EQ(GetWindowProp(window, 122), 0);  // the rule table is not kept yet
+  // A fresh empty rule table.
+  auto* rules = reinterpret_cast<UdsTable*>(GetWindowProp(window, 122));
+  ASSERT_NE(rules, nullptr);
+  EXPECT_EQ(uds_get_nrows(rules), 0);
   // A fresh default table with the target's built-in defaults.
   auto* defaults = reinterpret_cast<UdsTable*>(GetWindowProp(window, 124));
   ASSERT_NE(defaults, nullptr);

@@ -11,6 +11,7 @@
 #include "domains/coldom.h"
 #include "domains/coldom_read.h"
 #include "domains/defaults.h"
+#include "domains/rules.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "indexes/udp_list.h"
@@ -180,7 +181,9 @@ TEST_F(ColDomSets, DatatypeDependentPropertiesApplyOnlyWhereTheDatatypeTakesThem
 
 TEST_F(ColDomSets, ServerAndClientPairsShareAnObjectOnlyWhenForcedWithBoth) {
   ColDom* set = domain("Paired", nullptr);
-  const intptr_t rule = 0x100;
+  UdsTable* rules = ValidRulesNew();
+  const auto rule =
+      reinterpret_cast<intptr_t>(ValidRulesAdd(rules, kvostr_dup("RULE"), nullptr, 0, 0));
   ColDomSetValidation(set, rule, 1, 1, 0);
   EXPECT_EQ(ColDomGetValidation(set, nullptr, nullptr, 1, nullptr), rule);
   EXPECT_EQ(ColDomGetValidation(set, nullptr, nullptr, 0, nullptr), 0);
@@ -203,6 +206,7 @@ TEST_F(ColDomSets, ServerAndClientPairsShareAnObjectOnlyWhenForcedWithBoth) {
   ColDomValueDetach(set, CDT_CLIENT_INITIAL);
   ColDomValueDetach(server_only_set, CDT_DEFAULT);
   uds_delete(defaults);
+  uds_delete(rules);
 }
 
 TEST_F(ColDomSets, YesNoValuesReadInEitherCase) {

@@ -1,0 +1,166 @@
+// The diagram's validation rules: one rule table per diagram (window property 122) whose
+// rows are named rules (a free expression per side, a list of valid values, or bounds).
+// Property sets refer to a rule as their server validation (property 3) or client
+// validation (1011), a table through its check-constraint list; the model file refers to
+// a rule by its slot index. The built expressions, the DDL forms of a rule and the
+// table-constraint lists live here too.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/hstring.h"
+#include "foundation/uds.h"
+#include "kelvo/dbms.h"
+#include "kelvo/rules.h"
+#include "kelvo/win_types.h"
+
+struct UdsStream;
+struct SchemaCommands;
+struct EntityRecord;
+struct AttributeRecord;
+
+// Columns of a rule row.
+enum : int {
+  VR_NAME = 0,       // owned text; null only in the placeholder row
+  VR_SERVER = 1,     // owned text; null: built from the values or bounds
+  VR_VALUES = 2,     // owned valid-value table or none
+  VR_COUNTER = 3,    // the number last used to name a CHECK constraint after the rule
+  VR_FLAGS = 4,      // the flags below
+  VR_CLIENT = 5,     // owned client rule record or none
+  VR_EDIT_LINK = 6,  // an editor session's counterpart; not stored
+  VR_JTR = 7,        // repository id
+  VR_MIN = 8,        // owned text
+  VR_MAX = 9,        // owned text
+  VR_WARNING = 10,   // owned text: the server warning message
+  VR_UDPS = 11,      // owned user-defined property list
+  VR_COLUMNS = 12,
+};
+
+// Flags of a rule row.
+enum : int32_t {
+  VRF_NOT_CLIENT = 1,
+  VRF_NOT_SERVER = 2,
+  VRF_NOT_BOUND = 4,  // a CHECK constraint instead of the binding, integrity or procedure form
+  VRF_NOT = 8,
+  VRF_NOT_FOR_REPLICATION = 16,
+  VRF_QUOTE_GIVEN = 32,
+  VRF_QUOTE = 64,
+  VRF_REVERSED = 128,
+  VRF_PLACEHOLDER = 0x8000,
+};
+
+// Columns of a valid-value row.
+enum : int { VV_SERVER = 0, VV_DEF = 1, VV_CLIENT = 2, VV_JTR = 3, VV_UDPS = 4, VV_COLUMNS = 5 };
+
+enum : int { kPropValidRules = 122 };
+
+// ---- The rule table ----
+UdsTable* ValidRulesNew(void);
+UdsTable* ValidRulesGet(HWND window);
+UdsTable* ValidRulesGetOrMake(HWND window);
+void ValidRulesFree(HWND window);
+// Makes incoming the window's table after a model was read.
+void ValidRulesAdopt(HWND window, UdsTable* incoming);
+// Takes the name over. With check a rule of that name (letter case ignored) is answered and
+// the name freed; *added (may be null) tells which. A null name gives none.
+UdsRow ValidRulesAdd(UdsTable* table, hstring name, uint16_t* added, int sort, int check);
+int ValidRulesFindByName(UdsTable* table, const char* name, int* ordinal, UdsRow* row);
+void ValidRulesSort(UdsTable* table);
+// Removes every reference to the rule (table check constraints, property sets 3 and 1011),
+// then deletes the row without compacting.
+void ValidRuleDelete(UdsTable* table, UdsRow rule);
+// Whether a table, column or domain refers to the rule; *text (may be null) names the first.
+int ValidRuleIsUsed(UdsRow rule, hstring* text);
+UdsRow ValidRulesAddPlaceholder(UdsTable* table);
+void ValidRulesRemovePlaceholder(UdsTable* table);
+
+inline int32_t ValidRuleFlags(UdsRow rule) {
+  return rule ? static_cast<int32_t>(rule[VR_FLAGS]) : 0;
+}
+inline int ValidRuleIsPlaceholder(UdsRow rule) {
+  return (ValidRuleFlags(rule) & VRF_PLACEHOLDER) != 0;
+}
+inline int ValidRuleIsServer(UdsRow rule) {
+  return rule && !(ValidRuleFlags(rule) & VRF_NOT_SERVER);
+}
+inline int ValidRuleIsClient(UdsRow rule) {
+  return rule && !(ValidRuleFlags(rule) & VRF_NOT_CLIENT);
+}
+inline const char* ValidRuleText(UdsRow rule, int col) {
+  return rule ? reinterpret_cast<const char*>(rule[col]) : nullptr;
+}
+inline UdsTable* ValidRuleValues(UdsRow rule) {
+  return rule ? reinterpret_cast<UdsTable*>(rule[VR_VALUES]) : nullptr;
+}
+void ValidRuleSetFlag(UdsRow rule, int on, int32_t bit);
+// Replaces a text column (taking the text over; an empty text stores none).
+void ValidRuleSetText(UdsRow rule, int col, hstring text);
+// The rule's valid-value table, made when missing.
+UdsTable* ValidRuleGetValidValues(UdsRow rule);
+void ValidRuleClearValidValues(UdsRow rule);
+// A new name made legal for the DBMS; none for a nameless rule.
+hstring ValidRuleGetPhysicalName(UdsRow rule, DbmsId dbms);
+// The type text: client, server, both or none.
+hstring domain_type_str(UdsRow rule);
+
+// ---- Valid values ----
+UdsTable* ValidValuesNew(void);
+UdsTable* ValidValuesCopy(UdsTable* values);
+UdsRow ValidValuesAdd(UdsTable* values, const char* server);
+// The server values joined: each after the prefix, quoted when asked (a value already in
+// apostrophes kept, embedded apostrophes doubled); none for no rows.
+hstring ValidValuesJoin(UdsTable* values, const char* separator, int quote, const char* prefix);
+int ValidValuesNeedQuotes(UdsTable* values);
+
+// ---- Expressions ----
+// The placeholder that names the column: "@col", "VALUE" or "%AttFieldName".
+const char* ValidRuleColumnPlaceholder(UdsRow rule, DbmsId dbms, int32_t version, int domain);
+// The server expression built from values or bounds for the current diagram's DBMS; a new
+// text or none.
+hstring ValidRuleBuildServerExpr(UdsRow rule, int* quote, int domain);
+// A copy of the stored server expression, else the built one; with a column name given its
+// placeholder expanded for the column.
+hstring ValidRuleGetServerText(UdsRow rule, EntityRecord* table, AttributeRecord* column,
+                               DbmsId dbms);
+// DomainGetExpandedRule (kelvo/rules.h) gives a side's text for outside callers.
+
+// ---- Stored forms ----
+int ValidRulesWrite(UdsTable* table, UdsStream* s);
+// A table read with its layout; none for an absent table, a table of another shape or a
+// failed stream.
+UdsTable* ValidRulesRead(UdsStream* s);
+// The table references are written against and resolved in while a model file is written
+// or read (none: the current diagram's).
+void ValidRulesSetStreamTable(UdsTable* table);
+// The reference form: the rule's slot as a signed 16-bit number, -1 for none. A slot past
+// the table, -1 and an empty slot read as no rule.
+int ValidRuleWriteRef(UdsRow rule, UdsStream* s);
+UdsRow ValidRuleReadRef(UdsStream* s);
+UdsRow ValidRuleResolveRef(int32_t index);
+
+// ---- Table check constraints ----
+UdsTable* TableConstraintsNew(void);
+void TableConstraintsAdd(UdsTable* list, UdsRow rule);
+int TableConstraintsFind(UdsTable* list, UdsRow rule, int* ordinal, UdsRow* row);
+// Deletes the first row holding the rule; an emptied list is deleted and the field cleared.
+void TableConstraintsRemoveRule(void** field, UdsRow rule);
+int TableConstraintsWrite(UdsTable* list, UdsStream* s);
+UdsTable* TableConstraintsRead(UdsStream* s);
+
+// ---- DDL ----
+// The rule text of one place: a column (column given, column_level 1), a user datatype
+// (datatype 1, its name as name) or a table (column_level 0). Returns the extended text.
+hstring ValidRuleAppendColumnCheck(UdsRow rule, hstring text, const char* name, EntityRecord* table,
+                                   AttributeRecord* column, DbmsId dbms, int column_level,
+                                   int datatype);
+int ValidRuleNeedsCreateRule(UdsRow rule, DbmsId dbms);
+int kvoDomainAppendCreateRuleTo(UdsRow rule, DbmsId dbms, SchemaCommands* list);
+void ValidRuleAppendCreateRules(UdsTable* rules, DbmsId dbms, SchemaCommands* list);
+// The table checks inside CREATE TABLE, DB2's clause after the body, and the separate
+// statements after the tables.
+hstring TableConstraintsAppendInline(UdsTable* list, hstring text, const char* table_name,
+                                     EntityRecord* table, DbmsId dbms);
+hstring TableConstraintsAppendDB2(UdsTable* list, hstring text, const char* table_name,
+                                  EntityRecord* table, DbmsId dbms);
+void TableConstraintsAddStatements(UdsTable* list, const char* table_name, EntityRecord* table,
+                                   DbmsId dbms, SchemaCommands* commands);

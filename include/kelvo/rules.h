@@ -1,0 +1,76 @@
+// Validation rules for hosts and outside callers: the diagram's rule table (a rule is a
+// named free expression, a list of valid values, or bounds), the rules of tables as check
+// constraints, and the texts a rule gives a column. A rule handle stays valid until the rule
+// is deleted; texts handed in are copied, an empty text stores none.
+#pragma once
+
+#include <stdint.h>
+
+#include "kelvo/api.h"
+#include "kelvo/dbms.h"
+#include "kelvo/foundation.h"
+#include "kelvo/model.h"
+#include "kelvo/table_runtime.h"
+
+KVO_EXTERN_C_BEGIN
+// Adds a rule without a name check and without sorting; imported non-zero marks it made by
+// reverse engineering. The diagram's table is made when missing.
+KVO_API UdsRow kvoValidRuleAdd(HWND window, const char* name, int32_t id, int imported);
+// Removes the rule from every table, column and domain that refers to it, then deletes it.
+KVO_API void kvoDeleteValidationRule(HWND window, UdsRow rule);
+KVO_API void kvoValidRuleSetName(HWND window, UdsRow rule, const char* name);
+KVO_API UdsRow kvoFindValidRuleByName(HWND window, const char* name);
+KVO_API int32_t kvoValidationRulesGetCount(HWND window);
+// Fills the caller's table (columns "Name", "KV1 Handle", "JTR Id", "Is Server", "Is Client",
+// found by name) with one row per rule in table order; physical names each rule by its
+// DBMS-legal name and leaves out the placeholder. The row count.
+KVO_API int kvoGetValidRules(HWND window, KvoRtTable* table, int physical);
+KVO_API void kvoValidRuleSetServerExpr(HWND window, UdsRow rule, const char* text);
+// The stored server expression; with build, when none is stored, a new built one that the
+// caller frees (kvoFreeMem) and *built 1.
+KVO_API const char* kvoValidRuleGetServerExpr(HWND window, UdsRow rule, const char** dbms_name,
+                                              int build, int* built);
+KVO_API void kvoValidRuleSetMinValue(HWND window, UdsRow rule, const char* text);
+KVO_API void kvoValidRuleSetMaxValue(HWND window, UdsRow rule, const char* text);
+KVO_API UdsTable* kvoValidRuleGetValidValuesHandle(HWND window, UdsRow rule);
+KVO_API void kvoValidRuleClearValidValues(HWND window, UdsRow rule);
+KVO_API UdsRow kvoAddValidValue(HWND window, UdsTable* values, int32_t id);
+KVO_API void kvoValidValueSetServer(HWND window, UdsRow value, const char* text);
+KVO_API void kvoValidRuleSetNot(HWND window, UdsRow rule, int value);
+KVO_API int kvoValidRuleGetNot(HWND window, UdsRow rule);
+// Values written quoted (1) or bare (0) whatever they are; -1 from the getter while the
+// values decide.
+KVO_API void kvoValidRuleSetQuote(HWND window, UdsRow rule, int quote);
+KVO_API int kvoValidRuleGetQuote(HWND window, UdsRow rule, int unused);
+// generate 0: a CHECK constraint instead of the bound rule, integrity or procedure form.
+KVO_API void kvoValidRuleSetGenAsSPBind(UdsRow rule, int generate);
+KVO_API void kvoValidRuleSetSPBind(HWND window, UdsRow rule, int generate);
+KVO_API void kvoValidRuleUpdateTypeClient(UdsRow rule, int is_client);
+KVO_API void kvoValidRuleUpdateTypeServer(UdsRow rule, int is_server);
+// The rule's type text (client, server, both); a new text, null for neither.
+KVO_API char* kvoValidRuleGetTypeText(UdsRow rule);
+// The text of a side (server non-zero) for the target: the stored expression or the built
+// one (domain: for a datatype), expanded for the column of the table when one is given; a
+// new text the caller frees, null when blank.
+KVO_API char* DomainGetExpandedRule(UdsRow rule, int server, EntityRecord* table,
+                                    AttributeRecord* column, DbmsId target, int domain);
+
+// Who refers to the rule: the physical columns of real physical tables whose set yields it
+// as server (server non-zero) or client validation, a reference list of {table, column};
+// the diagram's sets that yield it, a handle list; the real physical tables whose check
+// constraints hold it, a handle list sorted by name, each table once. New tables of the
+// caller.
+KVO_API UdsTable* ValidationGetColumnReferences(UdsRow rule, HWND window, int server);
+KVO_API UdsTable* ValidationGetDomainReferences(UdsRow rule, HWND window, int server);
+KVO_API UdsTable* ValidationGetTableReferences(UdsRow rule, HWND window);
+
+// A table's check constraints: rules of the rule table. Low 16 bits of append 0: the list
+// is emptied first.
+KVO_API void kvoAddTableConstraint(HWND window, EntityRecord* entity, int append, UdsRow rule);
+KVO_API void kvoAddNewTableConstraint(HWND window, EntityRecord* entity, int spare, UdsRow rule);
+// Deletes the first row holding the rule.
+KVO_API void kvoClearTableConstraint(HWND window, EntityRecord* entity, UdsRow rule);
+KVO_API void kvoClearTableConstraints(HWND window, EntityRecord* entity);
+// The table's check text for the DBMS, as CREATE TABLE gets it; a new text, null when none.
+KVO_API char* kvoGetTableChecksText(HWND window, EntityRecord* entity, DbmsId dbms);
+KVO_EXTERN_C_END
