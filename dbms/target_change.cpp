@@ -7,7 +7,7 @@
 #include "companions/resources/resources.h"
 #include "dbms/choice_dialog.h"
 #include "dbms/dbms_descriptor.h"
-#include "diagram/lifecycle_neighbours.h"
+#include "dbms/dbms_menus.h"
 #include "kelvo/dbms.h"
 #include "kelvo/dialogs.h"
 #include "kelvo/win_controls.h"

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "dbms/dbms_menus.h"
 #include "foundation/context_help.h"
 #include "foundation/dialog_utils.h"
 #include "kelvo/dbms.h"
@@ -36,18 +37,6 @@ inline int NotesDialogRun(HWND window, int kind) {
 }
 // stand-in: model
 inline int EditVksSourcesFunction(HWND window) {
-  (void)window;
-  return 0;
-}
-
-// DBMS module: rewrites the DBMS-dependent menu items; copies its default words into its
-// working words; runs the target DBMS and client choice dialog (template 169).
-// stand-in: dbms
-inline void DBMSUpdateMenus(DbmsId dbms) { (void)dbms; }
-// stand-in: dbms
-inline void DBMSResetWorkingDefaults(void) {}
-// stand-in: dbms
-inline int DBChoiceFunction(HWND window) {
   (void)window;
   return 0;
 }

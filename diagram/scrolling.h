@@ -19,8 +19,6 @@ struct EntityRecord;
 intptr_t DCSetMode(HDC dc, int mode);
 // Page geometry from the diagram, then the scroll ranges and the font metrics.
 void DiagramComputeScrollGeometry(HWND window);
-// Page geometry from a page size (its absolute values), then the scroll ranges.
-void DiagramSetPageExtent(HWND window, LONG page_width, LONG page_height);
 // Ranges 0 .. extent less the client extent (never below 0); when one changed, the
 // positions are clamped into them, the view follows and the window is repainted.
 void DiagramSetScrollRanges(HWND window);

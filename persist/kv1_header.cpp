@@ -8,7 +8,6 @@
 #include "clienttools/client.h"
 #include "companions/resources/resources.h"
 #include "dbms/epp.h"
-#include "diagram/lifecycle_neighbours.h"
 #include "domains/coldom.h"
 #include "domains/coldom_file.h"
 #include "domains/coldom_file_old.h"

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "companions/resources/resources.h"
-#include "diagram/scrolling.h"
 #include "foundation/mem_stream.h"
 #include "foundation/memory.h"
 #include "kelvo/diagram_state.h"
@@ -33,6 +32,7 @@
 #include "render/shared_objects.h"
 #include "render/units.h"
 #include "state/current_window.h"
+#include "state/diagram_services.h"
 #include "state/file_record.h"
 #include "state/window_props.h"
 

@@ -1,6 +1,6 @@
 // Services of the diagram window that the subsystems below it call: the selection list of
 // a window (W20, W22, W104), going to a box, the logical extent of the page geometry and
-// font caching.
+// its page size, and font caching.
 // The diagram window implements them; the model core and the others reach them only
 // through this header.
 #pragma once
@@ -36,6 +36,8 @@ void DiagramGoToBox(EntityRecord* record, int select);
 // The diagram's logical width and height (the page counts times the page size); false while
 // no page geometry is known.
 bool DiagramLogicalExtent(HWND window, SIZE* extent);
+// Page geometry from a page size (its absolute values), then the scroll ranges.
+void DiagramSetPageExtent(HWND window, LONG page_width, LONG page_height);
 
 // The flag word of the diagram's repository client context; 0 when there is none. No
 // repository client is kept yet.
