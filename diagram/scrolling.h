@@ -14,9 +14,6 @@
 
 struct EntityRecord;
 
-// Puts the DC in one of the library's drawing situations (1 to 8); the result of the last
-// DC call made, or the mode itself when the mode makes no call (3, unknown modes).
-intptr_t DCSetMode(HDC dc, int mode);
 // Page geometry from the diagram, then the scroll ranges and the font metrics.
 void DiagramComputeScrollGeometry(HWND window);
 // Ranges 0 .. extent less the client extent (never below 0); when one changed, the

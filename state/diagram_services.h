@@ -1,6 +1,6 @@
 // Services of the diagram window that the subsystems below it call: the selection list of
 // a window (W20, W22, W104), going to a box, the logical extent of the page geometry and
-// its page size, and font caching.
+// its page size, the drawing situations of a DC, and font caching.
 // The diagram window implements them; the model core and the others reach them only
 // through this header.
 #pragma once
@@ -36,6 +36,9 @@ void DiagramGoToBox(EntityRecord* record, int select);
 // The diagram's logical width and height (the page counts times the page size); false while
 // no page geometry is known.
 bool DiagramLogicalExtent(HWND window, SIZE* extent);
+// Puts the DC in one of the library's drawing situations (1 to 8); the result of the last
+// DC call made, or the mode itself when the mode makes no call (3, unknown modes).
+intptr_t DCSetMode(HDC dc, int mode);
 // Page geometry from a page size (its absolute values), then the scroll ranges.
 void DiagramSetPageExtent(HWND window, LONG page_width, LONG page_height);
 
