@@ -139,7 +139,9 @@ TEST_F(Notes, StoredLinkRowsReadByVersion) {
       auto note = reinterpret_cast<UdsRow>(row[kLinkNote]);
       got += (got.empty() ? "" : ",") + (note ? std::to_string(note[kNoteNumber]) : "-");
     }
-    if (c.ok) EXPECT_EQ(got, c.expected);
+    if (c.ok) {
+      EXPECT_EQ(got, c.expected);
+    }
     uds_delete(links);
     kvoMemStreamFree(ms);
   }
