@@ -92,7 +92,7 @@ int run_job(kvo_host::Host& host, HWND window, const Options& o) {
       return usage("no such note: ", std::to_string(o.links[i].second).c_str());
   print_text(NotesToText());
   print_text(kvoNoteLinkLines(window));
-  return kvo_cli::save_if_asked(host, window, "notes", o.save);
+  return kvo_cli::save_if_asked(host, window, o.save);
 }
 
 }  // namespace
@@ -100,7 +100,7 @@ int run_job(kvo_host::Host& host, HWND window, const Options& o) {
 int run_notes(int argc, char** argv) {
   Options o;
   if (int bad = parse(argc, argv, &o)) return bad;
-  return kvo_cli::run_model_job("notes", o.model, o.tables, [&](kvo_host::Host& host, HWND window) {
+  return kvo_cli::run_model_job(o.model, o.tables, [&](kvo_host::Host& host, HWND window) {
     return run_job(host, window, o);
   });
 }

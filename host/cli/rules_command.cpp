@@ -18,6 +18,7 @@
 #include "kelvo/rules.h"
 #include "kelvo/schemagen.h"
 #include "model_file_commands.h"
+#include "model_job.h"
 #include "model_reading.h"
 #include "target_argument.h"
 
@@ -181,12 +182,7 @@ UdsRow make_rule(HWND window, const NewRule& r) {
   return rule;
 }
 
-int run_job(kvo_host::Host& host, HWND window, const Options& o, const std::string& path) {
-  if (!path.empty()) {
-    if (!kvo_cli::read_model_file(window, path, o.model)) return kvo_cli::kExitFailed;
-  } else if (!KelvoBuildGeneratedModel(window, static_cast<int32_t>(o.tables))) {
-    return kvo_cli::failure("the generated model could not be built");
-  }
+int run_job(kvo_host::Host& host, HWND window, const Options& o) {
   KelvoSetDBMS(window, o.dbms);
   if (o.version >= 0) KelvoSetDBMSVersion(window, static_cast<int32_t>(o.version));
   std::vector<std::pair<std::string, UdsRow>> made;
@@ -246,12 +242,7 @@ int run_job(kvo_host::Host& host, HWND window, const Options& o, const std::stri
     std::printf("check %s %s\n", s.label.c_str(), text ? text : "");
     kvoFreeMem(text);
   }
-  if (o.save) {
-    std::string error;
-    if (!save_model_as(host, window, o.save, false, &error))
-      return kvo_cli::failure(error + " (the old file is kept)");
-  }
-  return kvo_cli::kExitDone;
+  return kvo_cli::save_if_asked(host, window, o.save);
 }
 
 }  // namespace
@@ -259,19 +250,7 @@ int run_job(kvo_host::Host& host, HWND window, const Options& o, const std::stri
 int run_rules(int argc, char** argv) {
   Options o;
   if (int bad = parse(argc, argv, &o)) return bad;
-  std::string path;
-  if (o.tables == 0 && !kvo_cli::model_file_argument(o.model, &path)) return kvo_cli::kExitFailed;
-  kvo_host::Host host;
-  HWND window = host.start() ? host.open_diagram(nullptr) : nullptr;
-  if (!window) {
-    kvo_cli::message(host.error());
-    host.shutdown();
-    return kvo_cli::kExitFailed;
-  }
-  kvoAutoOnMessageBox(&kvo_cli::report_box, nullptr);
-  int status = run_job(host, window, o, path);
-  kvoAutoOnMessageBox(nullptr, nullptr);
-  if (!host.request_close(window)) status = status ? status : kvo_cli::kExitFailed;
-  if (!host.shutdown()) status = status ? status : kvo_cli::kExitFailed;
-  return status;
+  return kvo_cli::run_model_job(o.model, o.tables, [&](kvo_host::Host& host, HWND window) {
+    return run_job(host, window, o);
+  });
 }

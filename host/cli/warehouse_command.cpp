@@ -213,7 +213,7 @@ int run_job(kvo_host::Host& host, HWND window, const Options& o) {
   for (const auto& [table, type] : o.dimension_types)
     TableSetVKSTableType(find_table(window, table), type);
   print_warehouse(window);
-  return kvo_cli::save_if_asked(host, window, "warehouse", o.save);
+  return kvo_cli::save_if_asked(host, window, o.save);
 }
 
 }  // namespace
@@ -221,7 +221,7 @@ int run_job(kvo_host::Host& host, HWND window, const Options& o) {
 int run_warehouse(int argc, char** argv) {
   Options o;
   if (int bad = parse(argc, argv, &o)) return bad;
-  return kvo_cli::run_model_job(
-      "warehouse", o.model, o.tables,
-      [&](kvo_host::Host& host, HWND window) { return run_job(host, window, o); });
+  return kvo_cli::run_model_job(o.model, o.tables, [&](kvo_host::Host& host, HWND window) {
+    return run_job(host, window, o);
+  });
 }
