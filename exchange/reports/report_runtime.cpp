@@ -14,17 +14,21 @@
 #include "kelvo/table_runtime.h"
 #include "kelvo/win_msgbox.h"
 #include "persist/model_file.h"
+#include "render/printer_dc.h"
 #include "schemagen/options.h"
+#include "state/current_window.h"
 
 namespace {
 
-// The information context of the configured printer; none in a run without printers.
-// stand-in: render
-HDC report_printer_context(void) { return nullptr; }
+// A context of the current window's printer, to learn whether there is one; none in a
+// run without printers.
+HDC report_printer_context(void) { return GetPrinterDC(kvo_current_window()); }
 
-// Prints the text with the column stops through the page printer.
-// stand-in: render
-int report_print_text(HWND, const char*, const int*, int) { return 0; }
+// Prints the text through the page printer of the current window, with the column stops
+// (character positions) of a column-text report.
+int report_print_text(HWND owner, const char* text, const int* stops, int count) {
+  return PrintTextPages(kvo_current_window(), text, count, stops, owner);
+}
 
 constexpr int kNoPrinterMessage = 2787;
 constexpr int kReportFilterId = 3081;
@@ -45,6 +49,7 @@ void ReportUdsPrint(ReportRecord* report, UdsTable* table, int sort, HWND owner)
     uds_delete(table);
     return;
   }
+  DeleteDC(context);
   int* widths = nullptr;
   int* cols = ReportColumnList(report, table, &widths);
   if (sort && cols) uds_sort(table, cols);

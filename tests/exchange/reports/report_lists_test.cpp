@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -20,7 +21,9 @@
 #include "foundation/mem_stream.h"
 #include "foundation/memory.h"
 #include "kelvo/automation.h"
+#include "kelvo/automation_print.h"
 #include "kelvo/table_runtime.h"
+#include "kelvo/win_gdi_print.h"
 #include "kelvo/win_kernel.h"
 #include "kelvo/win_msgbox.h"
 #include "kelvo/window_props.h"
@@ -193,6 +196,7 @@ TEST(ReportFromRuntime, OnlyANullHandleOrAnEmptyTableIsRefused) {
   kvoAutoClearRecord();
   EXPECT_EQ(kvoReportFromRtm(0, 1, 2, 0, ".txt", "Save", nullptr), 0);
   // Printing without a printer: handed over, the message shown.
+  kvoAutoClearPrinters();
   EXPECT_EQ(kvoReportFromRtm(reinterpret_cast<intptr_t>(t), 1, 2, 0, ".txt", "Save", nullptr), 1);
   EXPECT_EQ(kvoAutoMessageBoxCount(), 1);
   KvoRtTable* empty = kvoRtCreate("None");
@@ -250,6 +254,47 @@ TEST(ReportFromRuntime, EachCodeWritesItsFormatToTheChosenFile) {
   kvoAutoOnFileDialog(nullptr, nullptr);
   kvoRtDelete(t);
   EXPECT_EQ(std::system(("rm -rf '" + std::string(folder) + "'").c_str()), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A printed report reaches the printer as pages; without a printer nothing is written.
+TEST(ReportFromRuntime, PrintingWritesTheRowsAsPagesOnThePrinter) {
+  char folder[] = "/tmp/kelvo-report-print-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  kvoSetPrintFolder(folder);
+  const std::string pdf = std::string(folder) + "/Kelvo.pdf";
+  struct Case {
+    const char* label;
+    bool printer;
+    int code;  // 2 column text with stops, 4 comma-separated
+    bool file;
+    int messages;
+  } cases[] = {
+      {"column text", true, 2, true, 0},
+      {"comma-separated", true, 4, true, 0},
+      {"no printer", false, 2, false, 1},
+  };
+  for (const Case& c : cases) {
+    kvoAutoClearRecord();
+    if (!c.printer) kvoAutoClearPrinters();
+    std::remove(pdf.c_str());
+    KvoRtTable* t = kvoRtCreate("People");
+    int name = kvoRtAddColumn(t, "Name", KVO_RT_TEXT);
+    for (const char* who : {"Ann", "Lee", "Kim"})
+      kvoRtSetValue(t, kvoRtAddRow(t), name, reinterpret_cast<intptr_t>(who));
+    EXPECT_EQ(
+        kvoReportFromRtm(reinterpret_cast<intptr_t>(t), 1, c.code, 0, ".txt", "Save", nullptr), 1)
+        << c.label;
+    EXPECT_EQ(access(pdf.c_str(), F_OK) == 0, c.file) << c.label;
+    EXPECT_EQ(kvoAutoMessageBoxCount(), c.messages) << c.label;
+    kvoRtDelete(t);
+  }
+  kvoSetPrintFolder(nullptr);
+  std::remove(pdf.c_str());
+  rmdir(folder);
 }
 
 }  // namespace
