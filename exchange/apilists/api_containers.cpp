@@ -12,7 +12,7 @@ namespace {
 char* copy_text(const char* text, uint32_t* length) {
   size_t n = std::strlen(text);
   if (n >= 0xFFFFFFFFu) return nullptr;
-  char* copy = new (std::nothrow) char[n + 1];
+  char* copy = ApiHeapArray<char>(n + 1);
   if (!copy) return nullptr;
   std::memcpy(copy, text, n + 1);
   *length = static_cast<uint32_t>(n);
@@ -55,11 +55,11 @@ bool ApiString::Append(const char* text) {
   if (!text || !*text) return true;
   size_t n = std::strlen(text);
   if (n + length_ >= 0xFFFFFFFFu) return false;
-  char* joined = new (std::nothrow) char[length_ + n + 1];
+  char* joined = ApiHeapArray<char>(length_ + n + 1);
   if (!joined) return false;
   if (length_) std::memcpy(joined, text_, length_);
   std::memcpy(joined + length_, text, n + 1);
-  delete[] text_;
+  ApiHeapFree(text_);
   text_ = joined;
   length_ += static_cast<uint32_t>(n);
   return true;
@@ -74,7 +74,7 @@ int ApiString::CompareNoCase(const char* text) const {
 }
 
 void ApiString::Empty() {
-  delete[] text_;
+  ApiHeapFree(text_);
   text_ = nullptr;
   length_ = 0;
 }
@@ -82,7 +82,7 @@ void ApiString::Empty() {
 bool ApiString::Reserve(uint32_t n) {
   Empty();
   if (n == 0xFFFFFFFFu) return false;
-  text_ = new (std::nothrow) char[static_cast<size_t>(n) + 1];
+  text_ = ApiHeapArray<char>(static_cast<size_t>(n) + 1);
   if (!text_) return false;
   text_[n] = 0;
   length_ = n;
@@ -97,17 +97,17 @@ ApiPtrArray::ApiPtrArray(bool registered) {
 
 ApiPtrArray::~ApiPtrArray() {
   ApiHandleForget(handle_);
-  delete[] items_;
+  ApiHeapFree(items_);
 }
 
 bool ApiPtrArray::grow() {
   int32_t increment = capacity_ / 10;
   if (increment < 10) increment = 10;
   if (capacity_ > 0x7FFFFFFF - increment) return false;
-  auto* block = new (std::nothrow) ApiPropObject*[capacity_ + increment];
+  auto* block = ApiHeapArray<ApiPropObject*>(static_cast<size_t>(capacity_) + increment);
   if (!block) return false;
   if (size_) std::memcpy(block, items_, sizeof(ApiPropObject*) * size_);
-  delete[] items_;
+  ApiHeapFree(items_);
   items_ = block;
   capacity_ += increment;
   return true;
@@ -162,7 +162,7 @@ ApiPropObject* ApiPtrArray::Remove(const ApiPropObject* item) {
 void ApiPtrArray::RemoveAndDelete(ApiPropObject* item) { delete Remove(item); }
 
 void ApiPtrArray::RemoveAll() {
-  delete[] items_;
+  ApiHeapFree(items_);
   items_ = nullptr;
   size_ = capacity_ = count_ = 0;
 }

@@ -1,17 +1,19 @@
 // The containers of the lists handed to outside callers: a heap string (ApiString), a
 // growable array of object pointers that keeps holes (ApiPtrArray) and a doubly linked
 // list of pointers (ApiPtrList), with the base of every object of the family
-// (ApiPropObject), which is deleted through its virtual destructor. They allocate with the
-// ordinary new and delete operators. Objects an outside caller may name carry a handle of
+// (ApiPropObject), which is deleted through its virtual destructor. They allocate from the
+// list objects' heap (api_heap.h). Objects an outside caller may name carry a handle of
 // the table of live objects, taken at construction and given back at destruction.
 #pragma once
 
 #include <cstdint>
 
 #include "exchange/apilists/api_handles.h"
+#include "exchange/apilists/api_heap.h"
 
 class ApiPropObject {
  public:
+  KVO_API_HEAP_OBJECT
   ApiPropObject() = default;
   ApiPropObject(const ApiPropObject&) = delete;
   ApiPropObject& operator=(const ApiPropObject&) = delete;
@@ -104,6 +106,7 @@ class ApiPtrArray {
 };
 
 struct ApiPtrNode {
+  KVO_API_HEAP_OBJECT
   void* data;
   ApiPtrNode* next;
   ApiPtrNode* prev;

@@ -6,6 +6,7 @@
 #include <new>
 #include <unordered_set>
 
+#include "exchange/apilists/api_heap.h"
 #include "exchange/apilists/model_lists.h"
 #include "exchange/apilists/property_text.h"
 #include "kelvo/apilists.h"
@@ -752,7 +753,7 @@ int VariantToText(const KvoVariant* record, char* buffer, size_t size) {
   char* text = kvo_api::VariantToText(&r);
   if (!text) return status(KVO_API_NO_MEMORY);
   int result = copy_out(text, buffer, size);
-  delete[] text;
+  ApiHeapFree(text);
   return result;
 }
 

@@ -42,12 +42,14 @@ ApiProperty::ApiProperty() { register_lazily(kApiKindProperty); }
 
 ApiProperty::ApiProperty(const char* section, const char* key, int32_t number) : ApiProperty() {
   complete_ = section_.Assign(section) && key_.Assign(key);
+  section_number_ = ApiSectionTableNumber(section);
   kind_ = 'N';
   number_ = number;
 }
 
 ApiProperty::ApiProperty(const char* section, const char* key, const char* text) : ApiProperty() {
   complete_ = section_.Assign(section) && key_.Assign(key) && text_.Assign(text);
+  section_number_ = ApiSectionTableNumber(section);
   kind_ = 'S';
 }
 
@@ -65,6 +67,7 @@ void ApiProperty::Assign(const ApiProperty& other) {
       section_.Assign(other.section_) && key_.Assign(other.key_) && text_.Assign(other.text_);
   kind_ = other.kind_;
   number_ = other.number_;
+  section_number_ = other.section_number_;
 }
 
 // ---- ApiPropertyList ----
@@ -202,7 +205,7 @@ void ApiPropertyList::Publish() {
   for (int32_t i = 0; i < all_.GetSize(); ++i) {
     auto* p = static_cast<ApiProperty*>(all_.GetAt(i));
     if (!p) continue;
-    int32_t number = ApiSectionTableNumber(p->Section().c_str());
+    int32_t number = p->SectionNumber();
     if (number < 0) continue;
     if (number != previous || !section) {
       section = published_->AddSection(ApiSectionByNumber(number)->fmtid);

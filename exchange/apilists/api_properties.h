@@ -29,6 +29,8 @@ class ApiProperty : public ApiPropObject {
   uint8_t Kind() const { return kind_; }
   int32_t Number() const { return number_; }
   const ApiString& Text() const { return text_; }
+  // The number of the section name in the section table, -1 when it has none.
+  int32_t SectionNumber() const { return section_number_; }
   // False when one of the texts could not be copied.
   bool complete() const { return complete_; }
 
@@ -45,6 +47,7 @@ class ApiProperty : public ApiPropObject {
   int32_t number_ = 0;
   ApiString text_;
   int32_t references_ = 1;
+  int32_t section_number_ = -1;
   bool complete_ = true;
 };
 

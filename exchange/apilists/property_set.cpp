@@ -40,7 +40,7 @@ void put_u16(uint8_t* p, uint16_t v) {
 char* copy_name(const char* name) {
   if (!name) return nullptr;
   size_t n = std::strlen(name);
-  char* copy = new (std::nothrow) char[n + 1];
+  char* copy = ApiHeapArray<char>(n + 1);
   if (copy) std::memcpy(copy, name, n + 1);
   return copy;
 }
@@ -122,19 +122,19 @@ OleProperty::OleProperty(uint32_t id, intptr_t value, uint32_t type, const char*
 
 OleProperty::~OleProperty() {
   ApiHandleForget(handle_);
-  delete[] value_;
-  delete[] name_;
-  delete[] text_;
+  ApiHeapFree(value_);
+  ApiHeapFree(name_);
+  ApiHeapFree(text_);
 }
 
 void OleProperty::drop_value() {
-  delete[] value_;
+  ApiHeapFree(value_);
   value_ = nullptr;
   size_ = 0;
 }
 
 void OleProperty::SetCachedText(char* text) {
-  delete[] text_;
+  ApiHeapFree(text_);
   text_ = text;
 }
 
@@ -165,7 +165,7 @@ int OleProperty::SetValue(intptr_t value) {
     if (!text) text = "";
     size_t n = std::strlen(text);
     if (n > 0xFFFFFFFFu - 6) return 0;
-    value_ = new (std::nothrow) uint8_t[n + 1];
+    value_ = ApiHeapArray<uint8_t>(n + 1);
     if (!value_) return 0;
     std::memcpy(value_, text, n + 1);
     size_ = static_cast<uint32_t>(n + 5);
@@ -176,7 +176,7 @@ int OleProperty::SetValue(intptr_t value) {
     if (!blob) return 0;
     uint32_t count = get_u32(blob);
     if (count > 0xFFFFFFFFu - 8) return 0;
-    value_ = new (std::nothrow) uint8_t[static_cast<size_t>(count) + 4];
+    value_ = ApiHeapArray<uint8_t>(static_cast<size_t>(count) + 4);
     if (!value_) return 0;
     std::memcpy(value_, blob, static_cast<size_t>(count) + 4);
     size_ = count + 4;
@@ -189,7 +189,7 @@ int OleProperty::SetValue(intptr_t value) {
     source = reinterpret_cast<const void*>(value);
     if (!source) return 0;
   }
-  value_ = new (std::nothrow) uint8_t[n];
+  value_ = ApiHeapArray<uint8_t>(n);
   if (!value_) return 0;
   // The value word's first bytes are its low bytes on a little-endian machine, as in the
   // buffer form.
@@ -207,7 +207,7 @@ int OleProperty::SetValue(intptr_t value) {
 bool OleProperty::SetName(const char* name) {
   char* copy = copy_name(name);
   if (name && !copy) return false;
-  delete[] name_;
+  ApiHeapFree(name_);
   name_ = copy;
   return true;
 }
@@ -240,7 +240,7 @@ OlePropertySection::~OlePropertySection() {
     delete static_cast<OleProperty*>(n->data);
   for (ApiPtrNode* n = dictionary_.GetHeadPosition(); n; n = n->next) {
     auto* entry = static_cast<OleDictEntry*>(n->data);
-    delete[] entry->name;
+    ApiHeapFree(entry->name);
     delete entry;
   }
 }
@@ -330,7 +330,7 @@ int OlePropertySection::SetName(uint32_t id, const char* name) {
   if (n >= 0x7FFFFFFF) return 0;
   auto* entry = new (std::nothrow) OleDictEntry{id, static_cast<uint32_t>(n + 1), copy_name(name)};
   if (!entry || !entry->name || !dictionary_.AddHead(entry)) {
-    if (entry) delete[] entry->name;
+    if (entry) ApiHeapFree(entry->name);
     delete entry;
     return 0;
   }
@@ -366,7 +366,7 @@ void OlePropertySection::RemoveName(uint32_t id) {
       dictionary_size_ -= 8 + e->length;
       change_size(-static_cast<int64_t>(8 + e->length));
       dictionary_.RemoveAt(n);
-      delete[] e->name;
+      ApiHeapFree(e->name);
       delete e;
     }
     n = next;
@@ -450,7 +450,7 @@ int OlePropertySection::ReadFromBuffer(const uint8_t* bytes, size_t size) {
     } else if (uint32_t n = OleTypeFixedSize(type)) {
       read = within(offset + 4, n, section_size);
       if (read) {
-        p->value_ = new (std::nothrow) uint8_t[n];
+        p->value_ = ApiHeapArray<uint8_t>(n);
         read = p->value_ != nullptr;
         if (read) {
           std::memcpy(p->value_, bytes + offset + 4, n);
@@ -485,13 +485,13 @@ KvoApiObj OlePropertySet::handle() const {
 OlePropertySet::~OlePropertySet() {
   ApiHandleForget(handle_);
   RemoveAllSections();
-  delete[] text_;
+  ApiHeapFree(text_);
 }
 
 bool OlePropertySet::SetText(const char* text) {
   char* copy = copy_name(text);
   if (text && !copy) return false;
-  delete[] text_;
+  ApiHeapFree(text_);
   text_ = copy;
   return true;
 }

@@ -50,6 +50,7 @@ extern const char kOleSectionName[];  // "VB Control Standard Property Set"
 
 class OleProperty {
  public:
+  KVO_API_HEAP_OBJECT
   OleProperty();
   // The name copied; with id 0 or 1 the property stays as a default one.
   OleProperty(uint32_t id, intptr_t value, uint32_t type, const char* name);
@@ -77,7 +78,7 @@ class OleProperty {
   bool SetName(const char* name);
   // The cached text form (owned by the property), null when none is kept.
   const char* CachedText() const { return text_; }
-  void SetCachedText(char* text);  // takes the text (new[]) over
+  void SetCachedText(char* text);  // takes the text (ApiHeapArray) over
   // Writes type and value as in the buffer form: 4 + size bytes (a value of a type that
   // holds none writes the type alone).
   void WriteToBuffer(uint8_t* destination) const;
@@ -100,6 +101,7 @@ class OleProperty {
 };
 
 struct OleDictEntry {
+  KVO_API_HEAP_OBJECT
   uint32_t id;
   uint32_t length;  // bytes of the name with its terminator
   char* name;
@@ -107,6 +109,7 @@ struct OleDictEntry {
 
 class OlePropertySection {
  public:
+  KVO_API_HEAP_OBJECT
   explicit OlePropertySection(const uint8_t* fmtid = nullptr);
   ~OlePropertySection();
   OlePropertySection(const OlePropertySection&) = delete;
@@ -157,6 +160,7 @@ class OlePropertySection {
 
 class OlePropertySet {
  public:
+  KVO_API_HEAP_OBJECT
   explicit OlePropertySet(const uint8_t* class_id = nullptr);
   ~OlePropertySet();
   OlePropertySet(const OlePropertySet&) = delete;

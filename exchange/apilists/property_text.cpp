@@ -8,6 +8,8 @@
 #include <cstring>
 #include <new>
 
+#include "exchange/apilists/api_heap.h"
+
 namespace {
 
 const char* const kTypeNames[73] = {
@@ -102,7 +104,7 @@ const char* const kConstNames64[] = {
 
 char* copy_text(const char* text) {
   size_t n = std::strlen(text);
-  char* copy = new (std::nothrow) char[n + 1];
+  char* copy = ApiHeapArray<char>(n + 1);
   if (copy) std::memcpy(copy, text, n + 1);
   return copy;
 }

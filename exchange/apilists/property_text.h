@@ -28,7 +28,7 @@ namespace kvo_api {
 const char* VariantTypeName(uint32_t type);
 // The constant's name ("VT_I4", or "other"); never longer than 18 characters.
 const char* VariantTypeConstNameOf(uint32_t type);
-// A new text (delete[]) of the record's value; null only when no text could be made.
+// A new text (ApiHeapFree) of the record's value; null only when no text could be made.
 char* VariantToText(const VariantRecord* record);
 int VariantFromText(const char* text, VariantRecord* out, uint16_t type);
 bool VariantEqual(const VariantRecord* a, const VariantRecord* b);
