@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "kelvo/diagram.h"
+#include "kelvo/diagram_state.h"
 #include "kelvo/schema_run.h"
 #include "kelvo/startup.h"
 #include "kelvo/window_props.h"
@@ -149,6 +150,9 @@ HWND Host::open_diagram(const char* command_text, uint32_t prefs) {
     return nullptr;
   }
   kvoSetViewMgr(window, vm);
+  // The new window is activated as a frame activates its newest child: its menus (none
+  // here) and the page extent that scrolling and dragging keep within.
+  kvoActivateMenu(window, nullptr);
   return window;
 }
 

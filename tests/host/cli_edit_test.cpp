@@ -55,7 +55,10 @@ TEST_F(KelvoEdit, GridDragRubberBandAndAlign) {
   std::string s3 = Script("s3", "grid on 100\ndrag 150 120 1190 1190\n");
   std::string out;
   ASSERT_EQ(kelvo({"edit", "demo", "--script", s3}, &out), 0) << out;
-  EXPECT_TRUE(Has(out, "box customer 1100 1100 ")) << out;
+  // The drag snaps to the grid and stops inside the diagram's one page (719 x 1063
+  // logical units for the demonstration model): at the extent less the box's size, on
+  // the grid.
+  EXPECT_TRUE(Has(out, "box customer 600 1000 719 1063")) << out;
   std::string s4 = Script("s4", "drag 50 50 750 250\ncommand align-horizontal\n");
   ASSERT_EQ(kelvo({"edit", "demo", "--script", s4}, &out), 0) << out;
   EXPECT_TRUE(Has(out, "box customer 141 119 260 182")) << out;
