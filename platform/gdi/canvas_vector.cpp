@@ -1,10 +1,8 @@
-// The vector canvas (SVG and PDF through cairo stream surfaces) and what both canvases
-// share: glyph runs, PNG output and whole-file writes. A vector surface cannot read back
-// its pixels, so raster operations that depend on the destination are approximated as
-// kelvo/win_gdi_backend.h describes: half opacity in the colour the operation gives on
-// white.
+// The PDF canvas (a cairo stream surface) and what the canvases share: glyph runs, PNG
+// output and whole-file writes. A vector surface cannot read back its pixels, so raster
+// operations that depend on the destination are approximated as kelvo/win_gdi_backend.h
+// describes: half opacity in the colour the operation gives on white.
 #include <cairo-pdf.h>
-#include <cairo-svg.h>
 
 #include <charconv>
 #include <cmath>
@@ -96,75 +94,16 @@ cairo_pattern_t* brush_pattern(const Paint& brush) {
   return pat;
 }
 
-// Appends v with two decimals ("12.50", "-0.75"), as "%.2f" writes it, without the cost of
-// the formatted printing of a floating-point number.
-void append_fixed2(std::string* out, double v) {
-  long long hundredths = std::llround(v * 100);
-  if (hundredths < 0) {
-    *out += '-';
-    hundredths = -hundredths;
-  }
-  char digits[24];
-  auto end = std::to_chars(digits, digits + sizeof digits, hundredths / 100).ptr;
-  out->append(digits, end);
-  *out += '.';
-  *out += static_cast<char>('0' + hundredths / 10 % 10);
-  *out += static_cast<char>('0' + hundredths % 10);
-}
-
-// cairo numbers some SVG element ids ("surface15") from a counter of the whole process;
-// they are numbered again per document, in order of first use, so that the same drawing
-// always gives the same bytes.
-void renumber_ids(std::vector<unsigned char>* out) {
-  static const char* const kPrefixes[] = {"surface", "image", "source", "pattern"};
-  std::string_view text(reinterpret_cast<const char*>(out->data()), out->size());
-  std::string result;
-  result.reserve(text.size());
-  std::map<std::string, std::map<std::string, int>> numbers;
-  // Only a name right after "#" or after id=" can be one: the text is copied in runs up to
-  // each such place.
-  size_t i = 0, copied = 0;
-  while ((i = text.find_first_of("#\"", i)) != std::string::npos) {
-    bool after_id = text[i] == '"' && i >= 3 && text.compare(i - 3, 3, "id=") == 0;
-    bool after_ref = text[i] == '#';
-    ++i;
-    if (!after_id && !after_ref) continue;
-    for (const char* prefix : kPrefixes) {
-      size_t n = std::strlen(prefix);
-      if (text.compare(i, n, prefix) != 0) continue;
-      size_t j = i + n;
-      while (j < text.size() && text[j] >= '0' && text[j] <= '9') ++j;
-      if (j == i + n) continue;
-      auto& map = numbers[prefix];
-      std::string old(text.substr(i + n, j - i - n));
-      auto it = map.find(old);
-      if (it == map.end()) it = map.emplace(old, static_cast<int>(map.size()) + 1).first;
-      result.append(text, copied, i - copied);
-      result += prefix;
-      result += std::to_string(it->second);
-      i = copied = j;
-      break;
-    }
-  }
-  result.append(text, copied, std::string::npos);
-  out->assign(result.begin(), result.end());
-}
-
 class VectorCanvas : public Canvas {
  public:
   VectorCanvas(int kind, int width, int height, int dpi, std::vector<unsigned char>* out,
                const std::string& title)
-      : kind_(kind), w_(width), h_(height), dpi_(dpi), out_(out) {
+      : kind_(kind), w_(width), h_(height) {
     double wpt = width * 72.0 / dpi, hpt = height * 72.0 / dpi;
-    if (kind == KVO_GDI_SVG) {
-      surface_ = cairo_svg_surface_create_for_stream(append_bytes, out, wpt, hpt);
-    } else {
-      surface_ = cairo_pdf_surface_create_for_stream(append_bytes, out, wpt, hpt);
-      cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATE_DATE,
-                                     "2000-01-01T00:00:00");
-      cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "Kelvo");
-      cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, title.c_str());
-    }
+    surface_ = cairo_pdf_surface_create_for_stream(append_bytes, out, wpt, hpt);
+    cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATE_DATE, "2000-01-01T00:00:00");
+    cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "Kelvo");
+    cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, title.c_str());
     cr_ = cairo_create(surface_);
     cairo_scale(cr_, 72.0 / dpi, 72.0 / dpi);
   }
@@ -277,10 +216,6 @@ class VectorCanvas : public Canvas {
     begin(clip);
     draw_glyph_run(cr_, run, true);
     end();
-    if (kind_ == KVO_GDI_SVG && !run.text.empty() && !run.glyphs.empty())
-      texts_.push_back(SvgText{run.text, run.glyphs.front().x, run.glyphs.front().y,
-                               static_cast<double>(run.font.em),
-                               static_cast<double>(run.cell.right - run.cell.left)});
   }
 
   bool set_pixel(int x, int y, uint32_t color, const Clip& clip) override {
@@ -305,62 +240,10 @@ class VectorCanvas : public Canvas {
     bool good = cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface_);
     surface_ = nullptr;
-    if (good && kind_ == KVO_GDI_SVG) {
-      renumber_ids(out_);
-      add_text_layer();
-    }
     return good;
   }
 
  private:
-  // A text drawn on an SVG picture: its characters, the start of its baseline and its
-  // character height and width in device pixels.
-  struct SvgText {
-    std::string text;
-    double x, y, em, width;
-  };
-
-  // The glyphs cairo draws are outlines; every text drawn is also written as a transparent
-  // text element over them, so that the picture's texts can be found, selected and read.
-  void add_text_layer() {
-    if (texts_.empty()) return;
-    static const char kEnd[] = "</svg>";
-    size_t size = out_->size(), n = sizeof kEnd - 1, end = size;
-    for (size_t at = size >= n ? size - n + 1 : 0; at-- > 0;)
-      if (std::memcmp(out_->data() + at, kEnd, n) == 0) {
-        end = at;
-        break;
-      }
-    if (end == size) return;
-    double k = 72.0 / dpi_;
-    std::string layer = "<g fill-opacity=\"0\" font-family=\"DejaVu Sans\">\n";
-    layer.reserve(texts_.size() * 160);
-    for (const SvgText& t : texts_) {
-      layer += "<text x=\"";
-      append_fixed2(&layer, t.x * k);
-      layer += "\" y=\"";
-      append_fixed2(&layer, t.y * k);
-      layer += "\" font-size=\"";
-      append_fixed2(&layer, t.em * k);
-      layer += "\" textLength=\"";
-      append_fixed2(&layer, t.width * k);
-      layer += "\" lengthAdjust=\"spacingAndGlyphs\">";
-      for (char c : t.text) {
-        if (c == '<')
-          layer += "&lt;";
-        else if (c == '>')
-          layer += "&gt;";
-        else if (c == '&')
-          layer += "&amp;";
-        else if (static_cast<unsigned char>(c) >= 0x20 || c == '\t')
-          layer += c;
-      }
-      layer += "</text>\n";
-    }
-    layer += "</g>\n";
-    out_->insert(out_->begin() + static_cast<std::ptrdiff_t>(end), layer.begin(), layer.end());
-  }
-
   void begin(const Clip& clip) {
     cairo_save(cr_);
     cairo_new_path(cr_);
@@ -381,9 +264,6 @@ class VectorCanvas : public Canvas {
 
   int kind_;
   int w_, h_;
-  int dpi_;
-  std::vector<unsigned char>* out_;
-  std::vector<SvgText> texts_;
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cr_ = nullptr;
 };
@@ -393,6 +273,7 @@ class VectorCanvas : public Canvas {
 std::unique_ptr<Canvas> make_vector_canvas(int kind, int width, int height, int dpi,
                                            std::vector<unsigned char>* out,
                                            const std::string& title) {
+  if (kind == KVO_GDI_SVG) return make_svg_canvas(width, height, dpi, out);
   auto c = std::make_unique<VectorCanvas>(kind, width, height, dpi, out, title);
   if (!c->ok()) return nullptr;
   return c;

@@ -247,6 +247,9 @@ std::unique_ptr<Canvas> make_vector_canvas(int kind, int width, int height, int 
                                            const std::string& title);
 // Writes bytes to path as an output file (kelvo/output_file.h): through a temporary file
 // renamed over a regular file, directly into a pipe or a device.
+// The SVG canvas (canvas_svg.cpp), which writes its elements itself.
+std::unique_ptr<Canvas> make_svg_canvas(int width, int height, int dpi,
+                                        std::vector<unsigned char>* out);
 bool write_file_atomic(const std::string& path, const std::vector<unsigned char>& bytes);
 bool write_png(const Bitmap& bitmap, const std::string& path);
 

@@ -29,7 +29,7 @@ struct Picture {
 };
 
 // Reads the picture's figures in pixels (user units are points, 96 pixels to 72 points);
-// the glyph outlines in the symbol definitions and the page's background are left out.
+// symbol definitions and the page's background are left out.
 Picture read_picture(const std::string& file) {
   std::string svg = std::regex_replace(file, std::regex("<symbol[\\s\\S]*?</symbol>"), "");
   Picture pic;

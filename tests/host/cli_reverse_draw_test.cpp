@@ -25,31 +25,44 @@ bool overlap(const Box& a, const Box& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// The axis-aligned rectangles the picture draws as closed paths, in picture pixels
-// (scaled as each path's transform says), larger than 20 pixels a side and around no
-// others; the rectangles of one entity (its outline and its shadow's clip) overlap
-// one another and are taken as one box, their union.
+// The bounds of the closed paths the picture draws (boxes with square or round corners),
+// in picture pixels (scaled as each path's transform and the picture's view box say),
+// larger than 20 pixels a side and around no others; the outlines of one entity (its box
+// and its shadow) overlap one another and are taken as one box, their union.
 std::vector<Box> entity_boxes(const std::string& svg, double width, double height) {
   std::vector<Box> rects;
+  // Picture pixels per user unit: the user units are the picture's points.
+  double unit = 1;
+  std::smatch view;
+  if (std::regex_search(svg, view, std::regex(R"re(viewBox="0 0 ([\d.]+) ([\d.]+)")re")))
+    unit = width / std::stod(view[1].str());
   static const std::regex path(R"re(<path ([^>]*)/>)re");
-  static const std::regex corners(
-      R"re(d="\s*M ([-\d.]+) ([-\d.]+) L ([-\d.]+) ([-\d.]+) L ([-\d.]+) ([-\d.]+) L ([-\d.]+) ([-\d.]+) Z)re");
+  static const std::regex data(R"re(\bd="([^"]*Z[^"]*)")re");
+  static const std::regex number(R"re(-?[\d.]+)re");
   static const std::regex scale(
       R"re(transform="matrix\(([-\d.]+),0,0,([-\d.]+),([-\d.]+),([-\d.]+)\)")re");
   for (auto it = std::sregex_iterator(svg.begin(), svg.end(), path); it != std::sregex_iterator();
        ++it) {
     std::string attributes = (*it)[1];
     std::smatch m;
-    if (!std::regex_search(attributes, m, corners)) continue;
-    double v[8];
-    for (int i = 0; i < 8; ++i) v[i] = std::stod(m[i + 1]);
-    if (v[1] != v[3] || v[2] != v[4] || v[5] != v[7] || v[6] != v[0]) continue;
+    if (!std::regex_search(attributes, m, data)) continue;
+    std::string d = m[1];
+    std::vector<double> v;
+    for (auto n = std::sregex_iterator(d.begin(), d.end(), number); n != std::sregex_iterator();
+         ++n)
+      v.push_back(std::stod((*n)[0]));
+    if (v.size() < 8) continue;
+    double left = v[0], top = v[1], right = v[0], bottom = v[1];
+    for (size_t i = 0; i + 1 < v.size(); i += 2) {
+      left = std::min(left, v[i]), right = std::max(right, v[i]);
+      top = std::min(top, v[i + 1]), bottom = std::max(bottom, v[i + 1]);
+    }
     double sx = 1, sy = 1, dx = 0, dy = 0;
     if (std::regex_search(attributes, m, scale)) {
       sx = std::stod(m[1]), sy = std::stod(m[2]), dx = std::stod(m[3]), dy = std::stod(m[4]);
     }
-    Box b{std::min(v[0], v[2]) * sx + dx, std::min(v[1], v[5]) * sy + dy,
-          std::max(v[0], v[2]) * sx + dx, std::max(v[1], v[5]) * sy + dy};
+    Box b{(left * sx + dx) * unit, (top * sy + dy) * unit, (right * sx + dx) * unit,
+          (bottom * sy + dy) * unit};
     if (b.right - b.left < 20 || b.bottom - b.top < 20) continue;
     if (b.right - b.left >= width * 0.9 && b.bottom - b.top >= height * 0.9) continue;
     rects.push_back(b);

@@ -228,3 +228,45 @@ TEST(GdiBackends, FilesAreWrittenWholeOrNotAtAll) {
 }
 
 }  // namespace
+
+namespace {
+
+size_t count_of(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The SVG picture writes its own elements: texts as escaped text elements in points, one
+// clip path for a run of calls under the same clip and none for the whole picture, one
+// pattern for a brush painted twice.
+TEST(GdiBackends, SvgPictureWritesTextsClipsAndPatternsOnce) {
+  TempDir tmp;
+  std::string path = tmp.path + "/own.svg";
+  HDC dc = kvoCreateSvgDC(path.c_str(), 400, 200, 96);
+  ASSERT_NE(dc, nullptr);
+  HBRUSH hatch = CreateHatchBrush(HS_DIAGCROSS, RGB(0, 0, 255));
+  RECT first{10, 10, 50, 50}, second{60, 10, 100, 50};
+  FillRect(dc, &first, hatch);
+  FillRect(dc, &second, hatch);
+  TextOut(dc, 20, 100, "a<b & \"c\"", 9);
+  HRGN region = CreateRectRgn(0, 0, 200, 150);
+  SelectClipRgn(dc, region);
+  Rectangle(dc, 5, 5, 300, 300);
+  TextOut(dc, 20, 120, "cut", 3);
+  SelectClipRgn(dc, nullptr);
+  ASSERT_TRUE(kvoFinishDC(dc));
+  DeleteDC(dc);
+  DeleteObject(region);
+  DeleteObject(hatch);
+  std::string svg = read_file(path);
+  EXPECT_TRUE(xml_well_formed(svg)) << svg;
+  EXPECT_NE(svg.find("viewBox=\"0 0 300 150\""), std::string::npos) << "points, at 96 dpi";
+  EXPECT_NE(svg.find(">a&lt;b &amp; &quot;c&quot;</text>"), std::string::npos);
+  EXPECT_NE(svg.find("<text x=\"15\" "), std::string::npos) << "20 pixels are 15 points";
+  EXPECT_EQ(count_of(svg, "<pattern "), 1u);
+  EXPECT_EQ(count_of(svg, "<clipPath "), 1u) << "the box and the text share the clip";
+  EXPECT_EQ(count_of(svg, "<text "), 2u);
+}
+
+}  // namespace
