@@ -907,11 +907,17 @@ void alter_table() {
   accept(SK_ONLY);
   QualifiedName name = qualified_name();
   accept('*');
-  intptr_t table = sqlimpor_use_table(name);
-  sql_import_reset_position();
-  sql_import_set_current_table(table);
+  // The table is made only by an action that builds on it: OWNER TO names sequences too.
+  intptr_t table = 0;
+  auto use = [&]() {
+    if (table) return;
+    table = sqlimpor_use_table(name);
+    sql_import_reset_position();
+    sql_import_set_current_table(table);
+  };
   for (;;) {
     if (is_statement_end(code())) return;
+    if (code() == SK_ADD || code() == SK_ALTER) use();
     if (accept(SK_ADD)) {
       if (code() == SK_CONSTRAINT) {
         take();
@@ -1533,16 +1539,9 @@ bool sqlimpor_error(const char* message, const SqlToken& token) {
       MessageBox(g.status, text.c_str(), "Torvane Kelvo", MB_ICONINFORMATION | MB_YESNO);
     }
     if (g.errorMode != 2 && !at_end) {
-      std::string text;
-      auto add = [&](int id) {
-        if (const char* r = res_string(id)) text += r;
-      };
-      add(152);
-      text += file_name();
-      add(153);
-      text += token.text;
-      add(154);
-      text += std::to_string(token.line) + ":" + std::to_string(token.column);
+      std::string text = "Syntax error in " + file_name() + " at \"" + token.text + "\", line " +
+                         std::to_string(token.line) + ", column " + std::to_string(token.column) +
+                         ".";
       g.errorMode = ImportChoiceDlgRun(g.status, text.c_str());
     }
     return g.errorMode != 0;
