@@ -73,6 +73,12 @@ struct Parser {
   int nesting = 0;
   int pkSequence = 1;
   std::vector<PendingForeignKey> deferred;
+  // Unique indexes read before their table's primary key: one may turn out to be the key's.
+  struct UniqueIndex {
+    intptr_t table, key;
+    std::string name;
+  };
+  std::vector<UniqueIndex> uniqueIndexes;
   SqlScriptOutcome outcome{};
   long tokens = 0;
   std::chrono::steady_clock::time_point lastYield;
@@ -331,6 +337,23 @@ void skip_statement() {
   }
 }
 
+// Skips a statement that holds a body. ORACLE and SQLBase end it at the slash, SQL Server
+// and SYBASE at the batch separator; elsewhere declarations before BEGIN end in ';' of
+// their own, and the body's END closes the statement.
+void skip_block_statement() {
+  if (g.dbms == DBMS_ORACLE || g.dbms == DBMS_SQLBASE) {
+    while (code() != TK_END && code() != TK_SLASH_END) take();
+    return;
+  }
+  if (g.dbms == DBMS_SQLSERVER || g.dbms == DBMS_SYBASE) {
+    while (code() != TK_END && code() != SK_GO) take();
+    return;
+  }
+  if (word_is(peek(), "DECLARE"))
+    while (code() != TK_END && code() != SK_BEGIN) take();
+  skip_statement();
+}
+
 // ---- Builder actions ----
 
 bool try_udd() {
@@ -466,6 +489,28 @@ void build_deferred_keys() {
   intptr_t current = current_table();
   for (const PendingForeignKey& fk : keys) fk_build(fk);
   if (current) sql_import_set_current_table(current);
+}
+
+// A unique index over the primary key's columns is the key's own index: the key takes its
+// name and the index goes, as the catalogue import does with such an index.
+bool merge_pk_index(intptr_t table, intptr_t key, const std::string& name) {
+  if (!key || !sql_import_key_is_pk_index(key)) return false;
+  intptr_t pk = sql_import_get_pk(table, 0);
+  if (!pk || pk == key) return false;
+  if (!name.empty()) sql_import_api83(pk, name.c_str());
+  kvoo(14, key);
+  return true;
+}
+
+void merge_pending_pk_indexes(intptr_t table) {
+  auto& list = g.uniqueIndexes;
+  for (size_t i = 0; i < list.size();) {
+    if (list[i].table == table && merge_pk_index(table, list[i].key, list[i].name)) {
+      list.erase(list.begin() + static_cast<long>(i));
+      continue;
+    }
+    ++i;
+  }
 }
 
 // ---- Clauses ----
@@ -759,6 +804,7 @@ void primary_key_clause(const std::string& name) {
       sql_import_set_col_null_option(sql_import_find_child(table, c.c_str()), 1);
   }
   g.pkSequence = sequence;
+  merge_pending_pk_indexes(table);
 }
 
 // A table constraint after its optional CONSTRAINT name; false when the tokens start none.
@@ -997,6 +1043,8 @@ void create_index(bool unique, bool clustered) {
     intptr_t member = sql_import_add_key_member(key, m.name.c_str());
     if (member && !m.keyword.empty()) sql_import_set_member_keyword(member, m.keyword.c_str());
   }
+  if (unique && !merge_pk_index(table, key, name) && !sql_import_get_pk(table, 0))
+    g.uniqueIndexes.push_back({table, key, name});
 }
 
 // ---- Views ----
@@ -1236,7 +1284,7 @@ void create_view(size_t statement_start) {
 std::string body_text() {
   size_t from = peek().start;
   int32_t line = peek().line, column = peek().column;
-  skip_statement();
+  skip_block_statement();
   if (g.ended && g.lex->open_kind() == OPEN_NONE && code() == TK_END) {
     // A body cut by the end of the input.
     bool block = false;
@@ -1346,7 +1394,7 @@ void create_trigger() {
 
 void create_procedure(size_t statement_start) {
   QualifiedName name = qualified_name();
-  skip_statement();
+  skip_block_statement();
   if (!sql_import_option_test(18)) return;
   intptr_t procedure = sql_import_new_procedure(name.last().c_str());
   if (sql_import_option_test(20))
@@ -1643,6 +1691,7 @@ int sqlimpor_init(FILE* stream) {
   g.errorMode = 0;
   g.cancelled = false;
   g.deferred.clear();
+  g.uniqueIndexes.clear();
   g.outcome = SqlScriptOutcome{};
   ImportErrorListSet(nullptr);
   load_keywords();
