@@ -72,6 +72,7 @@ struct Parser {
   HWND status = nullptr;
   int nesting = 0;
   int pkSequence = 1;
+  int checkRules = 0;
   std::vector<PendingForeignKey> deferred;
   // Unique indexes read before their table's primary key: one may turn out to be the key's.
   struct UniqueIndex {
@@ -664,13 +665,24 @@ std::string group_text() {
   return squeeze(from, g.last.start);
 }
 
-void column_check(intptr_t column, const std::string& name, const std::string& condition) {
+// A column's check; it also becomes the column's rule: an IN list its valid values, a
+// range its limits, any other text its expression.
+void column_check(intptr_t column, const std::string& column_name, const std::string& name,
+                  const std::string& condition) {
+  if (!column) return;
   sql_import_set_col_check(column, condition.c_str(), nullptr, nullptr);
-  (void)name;
+  sql_import_check_make();
+  sql_import_check_analyse(condition.c_str(), column_name.c_str());
+  hstring rule_name =
+      sql_import_check_rule_name(name.empty() ? nullptr : name.c_str(), g.dbms, g.checkRules++);
+  intptr_t rule = sql_import_rule_from_check(rule_name, condition.c_str(), 0, 1);
+  sql_import_check_free();
+  mem_free(rule_name);
+  sql_import_link_col_rule(column, rule);
 }
 
 // The constraints and options after a column's datatype.
-void column_constraints(intptr_t column) {
+void column_constraints(intptr_t column, const std::string& column_name) {
   std::string constraint;
   intptr_t table = current_table();
   for (;;) {
@@ -719,7 +731,7 @@ void column_constraints(intptr_t column) {
       }
     } else if (c == SK_CHECK) {
       take();
-      column_check(column, "", group_text());
+      column_check(column, column_name, constraint, group_text());
     } else if (c == SK_REFERENCES) {
       PendingForeignKey fk = references_clause();
       fk.name = constraint;
@@ -764,7 +776,7 @@ void column_definition(bool always_new) {
       sql_import_add_column(table, name.c_str(), type.empty() ? nullptr : type.c_str(), 0,
                             always_new ? 1 : 0, try_udd() ? 1 : 0);
   S().current[IC_COLUMN] = column;
-  column_constraints(column);
+  column_constraints(column, name);
 }
 
 // Reads what follows a table constraint up to the next element.
@@ -1646,6 +1658,8 @@ int sqlimpor_parse() {
       }
       std::string token_text = at.code == TK_END ? "" : at.text;
       skip_to_terminator();
+      // A skip that moved nothing (no terminator for the DBMS) still moves one token on.
+      if (code() != TK_END && peek().start == at.start) take();
       add_error_row(token_text, at.line, at.column, raw(first.start, g.last.end));
     }
   }
@@ -1681,8 +1695,9 @@ void start_input(int32_t first_line) {
 }  // namespace
 
 int sqlimpor_init(FILE* stream) {
+  // The diagram's DBMS; without a diagram the import's own.
   HWND window = kvo_current_window();
-  int32_t dbms = window ? KelvoGetDBMS(window) : DBMS_SMARTSTAR;
+  int32_t dbms = window ? KelvoGetDBMS(window) : S().dbms;
   if (g.keywordsLoaded && dbms != g.dbms) {
     g.keywords = SqlKeywordTable();
     g.keywordsLoaded = false;
@@ -1692,6 +1707,7 @@ int sqlimpor_init(FILE* stream) {
   g.cancelled = false;
   g.deferred.clear();
   g.uniqueIndexes.clear();
+  g.checkRules = 0;
   g.outcome = SqlScriptOutcome{};
   ImportErrorListSet(nullptr);
   load_keywords();
