@@ -3,7 +3,9 @@
 // and bad input, each fault with its line and column and nothing built before it lost.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "reverse/cli_fixture.h"
+#include "support/live_engines.h"
 #include "support/odbc_env.h"
 
 namespace reverse_test {
@@ -271,6 +274,70 @@ TEST_F(KelvoReverseScript, BadInputSaysWhereAndKeepsWhatWasRead) {
     for (const std::string& a : c.absent)
       EXPECT_EQ(shown.find(a), std::string::npos) << a << "\n" << shown;
   }
+}
+
+// The lines of a dump that say what both imports must agree on: tables, columns with
+// their null options (not the spelling of their types), primary keys and relationships
+// with their pairs.
+std::multiset<std::string> structure(const std::string& dump) {
+  std::multiset<std::string> lines;
+  std::istringstream in(dump);
+  std::regex column("^  column (\\S+) .* (NOT NULL|NULL)( .*)?$");
+  std::smatch m;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("table ", 0) == 0 && line.find(" entity") == std::string::npos)
+      lines.insert(line);
+    else if (std::regex_match(line, m, column))
+      lines.insert("column " + m[1].str() + " " + m[2].str());
+    else if (line.rfind("  primary key: ", 0) == 0)
+      lines.insert(line);
+    else if (line.rfind("relationship ", 0) == 0)  // a script states no insert rule
+      lines.insert(
+          std::regex_replace(line, std::regex(" ([0-9]+) ([0-9]+) [0-9]+ \\("), " $1 $2 ("));
+  }
+  return lines;
+}
+
+// A generated PostgreSQL database of 1,000 tables: its schema dump read as a script gives
+// the tables, columns, null options, keys and relationships that its catalogue gives.
+TEST_F(KelvoReverseScript, SchemaDumpOfADatabaseGivesWhatItsCatalogueGives) {
+  auto& pg = kvo_test::shared_postgres();
+  KVO_LIVE_ENGINE("PostgreSQL", pg.started(), pg.error());
+  kvo_test::TempDir dir;
+  std::string ddl = dir.file("gen.sql"), dump = dir.file("dump.sql"), out;
+  ASSERT_EQ(run_program({KELVO_CLI, "ddl", "gen:1000", "--target", "171", "--out", ddl}, &out), 0)
+      << out;
+  pg.psql("postgres", "DROP DATABASE IF EXISTS script_gen");
+  ASSERT_TRUE(pg.create_database("script_gen"));
+  ASSERT_EQ(run_program({"psql", "-X", "-q", "-h", "127.0.0.1", "-p", std::to_string(pg.port()),
+                         "-U", "postgres", "-d", "script_gen", "-v", "ON_ERROR_STOP=1", "-f", ddl},
+                        &out),
+            0)
+      << out;
+  ASSERT_EQ(run_program({"pg_dump", "-s", "-h", "127.0.0.1", "-p", std::to_string(pg.port()), "-U",
+                         "postgres", "-f", dump, "script_gen"},
+                        &out),
+            0)
+      << out;
+  kvo_test::shared_odbc().add_postgres_dsn("script_gen", pg.port(), "script_gen", "postgres");
+  std::string from_script, from_catalogue;
+  EXPECT_EQ(run_program({KELVO_CLI, "reverse", "--script", dump}, &from_script), 0) << from_script;
+  EXPECT_TRUE(skipped(from_script, dump).empty()) << from_script;
+  ASSERT_EQ(run_program({KELVO_CLI, "reverse", "script_gen", "--target", "171"}, &from_catalogue),
+            0)
+      << from_catalogue;
+  std::multiset<std::string> a = structure(from_script), b = structure(from_catalogue);
+  EXPECT_GT(a.size(), 10000u);
+  std::vector<std::string> only_script, only_catalogue;
+  std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(only_script));
+  std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(only_catalogue));
+  auto head = [](const std::vector<std::string>& lines) {
+    std::string text;
+    for (size_t i = 0; i < lines.size() && i < 10; ++i) text += lines[i] + "\n";
+    return text;
+  };
+  EXPECT_TRUE(only_script.empty()) << head(only_script);
+  EXPECT_TRUE(only_catalogue.empty()) << head(only_catalogue);
 }
 
 // Arguments: a file that is not a script is refused as a usage error, a missing one fails.
