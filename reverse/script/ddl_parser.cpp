@@ -1738,7 +1738,12 @@ SqlScriptOutcome sqlimpor_outcome() { return g.outcome; }
 
 int DdlScriptParse(const char* text) {
   if (!text) return 0;
-  if (!g.keywordsLoaded) load_keywords();
+  if (!g.keywordsLoaded) {
+    HWND window = kvo_current_window();
+    g.dbms = window ? KelvoGetDBMS(window) : S().dbms;
+    if (!g.dbms) g.dbms = DBMS_SMARTSTAR;
+    load_keywords();
+  }
   int saved_mode = ImportParserMode();
   ImportSetParserMode(3);
   g.buffer = text;
