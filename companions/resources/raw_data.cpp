@@ -10,6 +10,7 @@
 
 #include "companions/resources/dialogs.h"
 #include "companions/resources/dict_layouts.h"
+#include "companions/resources/keyword_tables.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ const void* lookup_raw(LPCSTR name, size_t* size) {
     return purpose_bytes().data();
   }
   if (const void* layout = res_dict_layout(id, size)) return layout;
+  if (const void* keywords = res_keyword_table(id, size)) return keywords;
   return res_raw_data(id, size);
 }
 

@@ -148,9 +148,12 @@ const CommandHelp kCommands[] = {
      "--option SGO_NAME=VALUE\tset a generation option\n"
      "--log FILE\twrite the status log into FILE instead of standard output\n",
      "kelvo run gen:100 --target 171 --connect 'Driver=SQLite3;Database=t.db'"},
-    {"reverse", "CONNECTION [OPTIONS]",
+    {"reverse", "CONNECTION [OPTIONS] | --script FILE [OPTIONS]",
      "build an import model from a database's catalogue and print it (and save it)", run_reverse,
      "--target ID|NAME\tthe DBMS of the database (default 171, SMARTSTAR SQL2)\n"
+     "--script FILE\tread a DDL script instead of a database (statements in error are skipped "
+     "and listed)\n"
+     "--version V\twith --script: the DBMS version the script is read for\n"
      "--owner LIST\tonly the tables of these owners\n"
      "--system\talso the system tables\n"
      "--stats\talso the statistics\n"

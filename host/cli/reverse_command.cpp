@@ -24,6 +24,7 @@
 #include "target_argument.h"
 
 int run_reverse(int argc, char** argv);
+int run_reverse_script(int argc, char** argv);
 
 namespace {
 
@@ -59,6 +60,8 @@ int run_import(intptr_t argument, HWND) {
 }  // namespace
 
 int run_reverse(int argc, char** argv) {
+  for (int i = 0; i < argc; ++i)
+    if (!std::strcmp(argv[i], "--script")) return run_reverse_script(argc, argv);
   const char* connection_text = nullptr;
   const char* owner = nullptr;
   const char* out = nullptr;

@@ -120,4 +120,24 @@ KVO_API int InvokeREOptionsDialog(HWND window);
 // parts given are right-aligned, the missing ones null. 1, or 0 for more than three parts.
 KVO_API int sqlimpor_parse_owner_table_column(char* text, int32_t dbms, char** first, char** second,
                                               char** third);
+// Imports the DDL script file (.SQL and the other script types) into the open import
+// model under the status dialog; 1 when it was read, 2 for a file type that is not a
+// script, otherwise what the run gave (-1 when the file cannot be read).
+KVO_API int sql_import_load_from_file(const char* path, intptr_t* library_out,
+                                      intptr_t* model_out, HWND status_window, int finish);
+// Whether the user may cancel the running parse, and setting it.
+KVO_API int sqlimpor_canwecancel(void);
+KVO_API void sqlimpor_allowcancel(int flag);
+// An unattended script import (flag 1) skips every statement in error without asking, as
+// the prompt's "skip all" does; 0 asks again.
+KVO_API void sql_import_script_unattended(int flag);
+// The statements the last script import skipped, in script order: the token at which each
+// failed (empty at the end of the input), its line and column, and the skipped text. 1
+// when the row exists.
+KVO_API int sql_import_script_error_count(void);
+KVO_API int sql_import_script_error(int index, const char** token, int32_t* line,
+                                    int32_t* column, const char** skipped);
+// Whether the last script import read its input to the end (1) or was stopped (0); where
+// the input ended inside a quoted text (open 1), a comment (2) or a body (3), else 0.
+KVO_API int sql_import_script_outcome(int* open, int32_t* line, int32_t* column);
 KVO_EXTERN_C_END
