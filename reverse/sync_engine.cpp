@@ -669,7 +669,8 @@ int SyncRunActions(SyncContext* c) {
   if (!exchange_type(c->type)) SyncParserStart();
   ImportSetOperation(4021);
   ImportSetRunning(1);
-  // The entities there before the pass: after a stop only those the pass made go.
+  // The entities there before the pass: after a stop exactly those the pass made go, not
+  // one that was there before under a name an action imported.
   std::unordered_set<EntityRecord*> before;
   for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) before.insert(e);
   bool stopped = false;
@@ -682,13 +683,7 @@ int SyncRunActions(SyncContext* c) {
     stopped = HasUserAborted() != 0;
   });
   c->current_row = nullptr;
-  if (stopped) {
-    summary(c, true);
-    SyncReportPreview(c->owner, static_cast<int32_t>(c->dbms));
-    SetWindowProp(window, kPropNoPlacement, saved);
-    return 1;
-  }
-  if (!exchange_type(c->type)) {
+  if (!stopped && !exchange_type(c->type)) {
     sql_import_reset_counter();
     if (!HasUserAborted()) {
       ImportFinish();
@@ -696,21 +691,20 @@ int SyncRunActions(SyncContext* c) {
     }
     if (c->current_table) ImportAttachStagedTemplates(c->current_table);
   }
-  if (HasUserAborted()) {
-    std::vector<EntityRecord*> made;
-    for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
-      if (!before.count(e)) made.push_back(e);
-    for (EntityRecord* e : made) EntityDelete(window, e, 1);
-  } else {
+  std::vector<EntityRecord*> made;
+  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
+    if (!before.count(e)) made.push_back(e);
+  if (stopped || HasUserAborted()) {
+    for (EntityRecord* e : made) EntityDelete(window, e, true);
+  } else if (!made.empty()) {
     // The entities the pass made go to the default places of new boxes.
-    UdsTable* made = EntListNew();
-    for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
-      if (!before.count(e))
-        udsrow_set_handle_col(uds_append_new_row(made), 0, reinterpret_cast<UdsValue>(e));
-    EntListPlaceAtDefaultPositions(window, made, 0);
-    uds_delete(made);
+    UdsTable* list = EntListNew();
+    for (EntityRecord* e : made)
+      udsrow_set_handle_col(uds_append_new_row(list), 0, reinterpret_cast<UdsValue>(e));
+    EntListPlaceAtDefaultPositions(window, list, 0);
+    uds_delete(list);
   }
-  summary(c, HasUserAborted() != 0);
+  summary(c, stopped || HasUserAborted());
   SyncReportPreview(c->owner, static_cast<int32_t>(c->dbms));
   SetWindowProp(window, kPropNoPlacement, saved);
   return 1;
