@@ -16,6 +16,7 @@
 #include "kelvo/win_dialog.h"
 #include "kelvo/win_msgbox.h"
 #include "kelvo/win_window.h"
+#include "reverse/import_state.h"
 #include "reverse/sync.h"
 #include "reverse/sync_context.h"
 #include "reverse/sync_text.h"
@@ -183,4 +184,11 @@ void KelvoReplaceUdsProp(HWND window, UdsTable* table, int property) {
   if (held == table) return;
   uds_delete(held);
   KelvoSetWindowProp(window, property, reinterpret_cast<intptr_t>(table));
+}
+
+int sql_import_run_dpo_synch(intptr_t a, intptr_t b, intptr_t c, intptr_t d, intptr_t e) {
+  // The host's synchronisation of physical storage objects runs against the system
+  // catalogue.
+  ReposResetForTasks(50, 1);
+  return static_cast<int>(kvoo(97, a, b, c, 0, d, e, 0));
 }

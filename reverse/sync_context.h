@@ -188,3 +188,6 @@ void ReposSetSyncMenuTexts(int32_t kind);
 int ReposTargetCommand(void);
 int ReposTargetDialog(HWND window);
 void KelvoReplaceUdsProp(HWND window, UdsTable* table, int property);
+// The host's synchronisation of physical storage objects (its model-building slot 97),
+// run against the system catalogue.
+int sql_import_run_dpo_synch(intptr_t a, intptr_t b, intptr_t c, intptr_t d, intptr_t e);

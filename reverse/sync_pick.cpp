@@ -62,7 +62,7 @@ void SyncPickSetChoice(HWND dialog, int32_t choice) {
   else if (choice == SYNC_LINK || choice == SYNC_LEAVE)
     id = kLeave;
   for (int b : {kUseNamed, kRename, kLeave, kCreate})
-    if (HWND w = GetDlgItem(dialog, b)) CheckDlgButton(dialog, b, b == id ? BST_CHECKED : 0);
+    if (GetDlgItem(dialog, b)) CheckDlgButton(dialog, b, b == id ? BST_CHECKED : 0);
   if (HWND box = GetDlgItem(dialog, kNameBox)) EnableWindow(box, id == kUseNamed);
 }
 
