@@ -179,9 +179,8 @@ void SyncContextReleaseType(SyncContext* c, int32_t) {
 void SyncContextFree(SyncContext* c) {
   if (c->action_list) uds_delete(c->action_list);
   c->action_list = nullptr;
-  // Tables came into the model: the layout question; laying out after a synchronisation
-  // is left to the user in this system, so the answer changes nothing.
-  if (c->tables.count[1]) (void)0;
+  // Tables that came into the model would be offered a new layout here; the layout
+  // notification that follows a Yes does nothing in this system, so nothing is asked.
   mem_free(c->ops);
   c->ops = nullptr;
   for (SyncCounts*& counts : c->dbms_type_counts) {

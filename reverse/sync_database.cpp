@@ -117,7 +117,11 @@ int32_t table_add_model_row(SyncContext* c) {
   EntityRecord* e = c->current_object;
   if (!e) return 0;
   const char* owner = e->owner && *e->owner ? e->owner : nullptr;
-  if (!owner && serverSupportsOwners(c->connection)) owner = connection_user(c);
+  // A table without owner is the connection's user's, unless the owners to read are named:
+  // then it may be any of theirs (a PostgreSQL table's owner is its schema, which the
+  // user's name need not be).
+  bool named_owners = (SyncPrefs(kvo_current_window()) & SYNC_PREF_FILTER_2) != 0;
+  if (!owner && !named_owners && serverSupportsOwners(c->connection)) owner = connection_user(c);
   hstring name = c->logical_names ? kvostr_dup_opt(EntGetName(e))
                                   : TableGetNameForDBMS(e, static_cast<int>(c->dbms));
   if (!name) name = kvostr_dup("");

@@ -176,6 +176,36 @@ TEST_F(KelvoCompare, ListsTheObjectsOfOneSideOnlyAndChangesNeitherSide) {
   }
 }
 
+// A PostgreSQL table's owner is its schema: a model without owners pairs with the tables of
+// the owners named, and with none of a schema that holds none.
+TEST_F(KelvoCompare, AnOwnerListComparesTheTablesOfThoseOwners) {
+  PostgresEngine engine;
+  std::string why;
+  bool available = engine.available(&why);
+  KVO_LIVE_ENGINE("PostgreSQL", available, why);
+  std::string dsn = deploy(engine, "cmp_owners");
+  ASSERT_FALSE(dsn.empty());
+  ASSERT_TRUE(engine.exec("CREATE SCHEMA other; CREATE TABLE other.elsewhere (z int)"));
+  struct Case {
+    const char* owners;
+    int exit;
+    const char* differences;
+  } cases[] = {
+      {"public", 0, "\ndifferences: 0\n"},
+      {"other", 1, "\ndifferences: 21\n"},  // 20 tables only in the model, 1 in the database
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.owners);
+    std::string out;
+    EXPECT_EQ(
+        run_program({KELVO_CLI, "compare", "gen:20", dsn, "--target", "171", "--owner", c.owners},
+                    &out),
+        c.exit)
+        << out;
+    EXPECT_NE(out.find(c.differences), std::string::npos) << out;
+  }
+}
+
 TEST_F(KelvoCompare, UsageErrorsExitWithTwoAndADeadConnectionWithOne) {
   struct Case {
     const char* label;
