@@ -157,6 +157,7 @@ const SynchTypeRow* SyncBuiltInRow(int32_t type, uint32_t dbms);
 // The built-in operation table of a negative type; null for the exchange types, whose
 // operations belong to the exchange.
 const SynchTypeOps* SyncBuiltInOps(int32_t type);
+const SynchTypeOps* SyncExchangeOps(int32_t type);
 
 // The entry of the current type's operation block, or 0 when it is null.
 inline intptr_t SyncOpAt(const SyncContext* c, int slot) {

@@ -401,6 +401,11 @@ const SynchTypeOps kProcOps = proc_ops();
 
 }  // namespace
 
+// The operation tables of the exchange types (-7 to -4), which the exchange with the
+// process-modelling tool supplies; none until it does, so those types are not set.
+// stand-in: exchange
+const SynchTypeOps* SyncExchangeOps(int32_t) { return nullptr; }
+
 const SynchTypeOps* SyncBuiltInOps(int32_t type) {
   switch (type) {
     case SYNC_TYPE_TABLE:
@@ -410,7 +415,7 @@ const SynchTypeOps* SyncBuiltInOps(int32_t type) {
     case SYNC_TYPE_PROC:
       return &kProcOps;
     default:
-      return nullptr;  // the exchange types' operations belong to the exchange
+      return SyncExchangeOps(type);
   }
 }
 
