@@ -20,13 +20,13 @@ inline bool ConnectBrowseFileDatabase(HWND dialog, char* path, int size) {
   return false;
 }
 // The repository log-in and log-out of a model connection under repository kind 51.
-// stand-in: reverse
+// stand-in: targets
 inline int CaseRepositoryLogIn(HWND window, ServerRecord* connection) {
   (void)window;
   (void)connection;
   return 0;
 }
-// stand-in: reverse
+// stand-in: targets
 inline void CaseRepositoryLogOut(HWND window, ServerRecord* connection) {
   (void)window;
   (void)connection;

@@ -27,6 +27,7 @@
 #include "render/font_table.h"
 #include "render/shared_objects.h"
 #include "reverse/sync.h"
+#include "reverse/sync_context.h"
 #include "state/current_window.h"
 #include "state/window_props.h"
 
@@ -94,13 +95,6 @@ void scroll_to(HWND window, int bar, intptr_t position) {
   kvoScroll(window, bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL, SB_THUMBPOSITION,
             static_cast<uint16_t>(position & 0xFFFF));
 }
-
-// The synchronisation options as a struct string belong to the synchronisation module;
-// until it is present a diagram keeps none: no text to give, nothing to take.
-// stand-in: reverse
-hstring SynchOptionsToString(HWND) { return nullptr; }
-// stand-in: reverse
-void SynchOptionsFromString(HWND, const char*) {}
 
 // Client tool names and ids.
 const char* ClientGetName(int32_t client, int) { return dbms_client_tool_name(client); }
@@ -463,10 +457,10 @@ intptr_t set_ri_defaults(HWND w, const StateRow&, intptr_t value, intptr_t) {
   return 0;
 }
 intptr_t get_synch_options(HWND w, const StateRow&, intptr_t) {
-  return reinterpret_cast<intptr_t>(SynchOptionsToString(w));
+  return reinterpret_cast<intptr_t>(SyncSettingsGetState(w));
 }
 intptr_t set_synch_options(HWND w, const StateRow&, intptr_t value, intptr_t) {
-  SynchOptionsFromString(w, reinterpret_cast<const char*>(value));
+  SyncSettingsSetState(w, reinterpret_cast<const char*>(value));
   kvoResetSynchTypeUds(1);
   return 0;
 }

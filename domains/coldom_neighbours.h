@@ -32,9 +32,8 @@ inline const char* coldom_client_position_text(int32_t) { return ""; }
 // stand-in: clienttools
 inline const char* coldom_client_case_text(int32_t) { return ""; }
 
-// The repository kind before the last change; datatypes are converted while it differs.
-// stand-in: reverse
-inline int32_t KelvoGetOldRepos(HWND window) { return KelvoGetRepos(window); }
+// KelvoGetOldRepos (kelvo/synchronise.h): the repository kind before the last change;
+// datatypes are converted while it differs.
 
 // 1 when the current DBMS is AS/400 and the datatype begins with "VAR".
 inline int As400IsVarDatatype(const char* datatype) {

@@ -9,6 +9,7 @@
 #include "kelvo/physical.h"
 #include "kelvo/reset.h"
 #include "kelvo/reverse.h"
+#include "kelvo/synchronise.h"
 #include "kelvo/window_props.h"
 #include "model/data_rules.h"
 #include "model/notes.h"
@@ -73,6 +74,7 @@ void ModelFreeForeignTables(HWND window) {
   DataRulesSet(window, nullptr);
   NoteLinksFree(window);
   NotesListFree(window);
+  SynchTypeUdsDeleteFor(window);
 }
 
 // stand-in: connect

@@ -6,6 +6,7 @@
 
 #include "connect/server.h"
 #include "foundation/uds.h"
+#include "kelvo/win_types.h"
 
 // Five columns: 0 name, 1 catalogue id, 2 owner, 3 display name, 4 reference.
 UdsTable* CatalogListNew(int type, int32_t dbms);
@@ -25,3 +26,15 @@ void ReNumberDuplicates(UdsTable* list, int by_key);
 UdsTable* ReConstraintListNew(ServerRecord* c);
 void ReConstraintListAdd(UdsTable* list, const char* name, const char* text, const char* columns);
 int ReConstraintColumnCount(UdsRow row);
+
+// Lookups in a catalogue list, through an index kept beside the list (rebuilt when the
+// list's rows moved or changed): the first row whose name equals name without case and,
+// when owner is given, whose owner does too; the first row of a catalogue id. Null when
+// none; placeholder rows (id -1) are never found.
+UdsRow CatalogListFindByName(UdsTable* list, const char* name, const char* owner);
+UdsRow CatalogListFindById(UdsTable* list, int32_t id);
+// Forgets the index of a list that is about to be deleted.
+void CatalogListForget(UdsTable* list);
+// Fills a list box or combo box with the display names (else names) of the list's rows,
+// each row's handle as its item data; the number of items added.
+int CatalogListFillListBox(UdsTable* list, HWND box, int combo);

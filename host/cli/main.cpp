@@ -40,6 +40,7 @@
 int run_sql(int argc, char** argv);
 int run_run(int argc, char** argv);
 int run_reverse(int argc, char** argv);
+int run_compare(int argc, char** argv);
 int run_draw(int argc, char** argv);
 int run_edit(int argc, char** argv);
 int run_print(int argc, char** argv);
@@ -165,6 +166,18 @@ const CommandHelp kCommands[] = {
      "--infer-by-names\trelationships from column names\n"
      "--out MODEL\tsave the model as MODEL (.KV1 or .KVT)\n",
      "kelvo reverse 'Driver=SQLite3;Database=orders.db' --infer-keys --out orders.kv1"},
+    {"compare", "MODEL CONNECTION [OPTIONS]",
+     "list how MODEL (a model file, or gen:N) and a database differ, table by table and column "
+     "by column, changing neither",
+     run_compare,
+     "--target ID|NAME\tthe DBMS of the model and the database\n"
+     "--owner LIST\tonly the tables of these owners (else names match without owner)\n"
+     "--procedures\talso the stored procedures\n"
+     "--report FILE\twrite the compare report into FILE, with the datatypes, null options and "
+     "foreign keys that differ\n"
+     "--login L\tthe login name\n"
+     "--password-file F\tthe password from the first line of F (else from KELVO_PASSWORD)\n",
+     "kelvo compare orders.kv1 'Driver=SQLite3;Database=orders.db' --report diff.txt"},
     {"edit", "(MODEL | demo | gen:N) --script FILE [--save OUT]",
      "replay a script of mouse, key and typing actions on a model's diagram and print the model",
      run_edit,

@@ -18,6 +18,7 @@
 #include "kelvo/model.h"
 #include "kelvo/reverse.h"
 #include "kelvo/schemagen.h"
+#include "kelvo/synchronise.h"
 
 namespace kvo_host {
 
@@ -410,6 +411,10 @@ DiagramBuilt build_diagram(HWND window, const ImportModel& model) {
     EntityRecord* e =
         kvoInsertEntity(window, naming.table(t, table->name).c_str(), kIndependent, nullptr, 1);
     if (!e) continue;
+    // The catalogue's own name and owner, as a synchronisation's import stores them, so that
+    // a compare pairs the entity with its table whatever name the model gives it.
+    kvoEntSetStoredName(e, table->name.c_str(),
+                        table->table_owner.empty() ? nullptr : table->table_owner.c_str());
     entity_of[table->partner] = e;
     tables.push_back(t);
     ++built.entities;
@@ -432,6 +437,7 @@ DiagramBuilt build_diagram(HWND window, const ImportModel& model) {
                                             keys_wanted ? kKey : kNonKey, 0, nullptr, nullptr, 0);
         carry_datatype(window, entity, made, naming.column(t, column->name),
                        model.object(column->domain), keys_wanted);
+        kvoAttSetLastDBColName(made, column->name.c_str());
       }
     }
   };

@@ -571,7 +571,12 @@ TEST_F(DiagramState, RiDefaultsRoundTripAsHexText) {
 }
 
 TEST_F(DiagramState, SynchOptionsResetTheSynchronisationTypes) {
-  EXPECT_EQ(kvoGetDiagramState(w_, DS_SYNCH_OPTIONS, 0), 0);
+  SetWindowProp(w_, 116, 0);
+  auto* text = reinterpret_cast<char*>(kvoGetDiagramState(w_, DS_SYNCH_OPTIONS, 0));
+  ASSERT_NE(text, nullptr);
+  EXPECT_STREQ(text, "010100010000010000000000");
+  kvoFreeMem(text);
+  // A text that is not 24 hexadecimal digits changes no bit; the types are reset after it.
   SetWindowProp(w_, 116, 0x0F000019);
   kvoSetDiagramState(w_, DS_SYNCH_OPTIONS, reinterpret_cast<intptr_t>("00"), 0);
   EXPECT_EQ(GetWindowProp(w_, 116), 0x19);

@@ -1,0 +1,141 @@
+// A synchronisation of a diagram with a live SQLite database, as the menu command runs it:
+// a table and a column renamed in the model pair with the database's by their stored names
+// as renames, and the link the user chooses changes only the model's stored names.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dbms/dbms_neighbours.h"
+#include "foundation/memory.h"
+#include "kelvo/automation.h"
+#include "kelvo/connect.h"
+#include "kelvo/dbms.h"
+#include "kelvo/model.h"
+#include "kelvo/synchronise.h"
+#include "kelvo/win_controls.h"
+#include "kelvo/win_dialog.h"
+#include "kelvo/win_window.h"
+#include "model/attribute.h"
+#include "model/entity_access.h"
+#include "model/entity_record.h"
+#include "model/model_fixture.h"
+#include "model/model_records.h"
+#include "support/odbc_env.h"
+
+namespace reverse_test {
+namespace {
+
+using kvo_test::run_program;
+
+class CompareLive : public model_test::ModelTest {
+ protected:
+  void SetUp() override {
+    ModelTest::SetUp();
+    kvoAutoClearRecord();
+    KelvoSetDBMS(window, DBMS_SMARTSTAR);
+    KelvoSetRepos(window, 50);
+    SetWindowProp(window, 116, 0);
+  }
+  void TearDown() override {
+    KelvoSetSQLHandle(window, nullptr);
+    if (connection_) serverCloseDatabase(connection_);
+    serverCleanup(&connection_);
+    kvoResetSynchTypeUds(0);
+    dbms_load_window_datatype_table(window, 0, 0);
+    ModelTest::TearDown();
+  }
+  bool connect(const std::string& sql) {
+    auto& odbc = kvo_test::shared_odbc();
+    std::string file = odbc.dir().file("compare_live.db");
+    std::remove(file.c_str());
+    if (run_program({"sqlite3", file, sql}) != 0) return false;
+    odbc.add_sqlite_dsn("compare_live", file);
+    if (serverCreate(&connection_, 0, nullptr, 19, DBMS_SMARTSTAR, 50, nullptr) != 0) return false;
+    if (serverOpenDatabase(connection_, "compare_live", nullptr, nullptr, nullptr) != 0)
+      return false;
+    KelvoSetSQLHandle(window, connection_);
+    return true;
+  }
+  // A selected table with stored name stored and its columns (name, last database name).
+  EntityRecord* table(const char* name, const char* stored,
+                      std::vector<std::pair<const char*, const char*>> columns) {
+    EntityRecord* e = EntCreate(window, ENT_INDEPENDENT, false, false);
+    EntSetName(e, kvostr_dup(name));
+    TableSetName(e, name);
+    kvoEntSetStoredName(e, stored, nullptr);
+    e->display_membership = 1;
+    int position = 0;
+    for (auto& [column, last] : columns) {
+      AttributeRecord* a =
+          kvoInsertEA(window, 0, column, e, position++, 100, 0, nullptr, nullptr, 0);
+      kvoAttSetLastDBColName(a, last);
+    }
+    return e;
+  }
+
+  ServerRecord* connection_ = nullptr;
+};
+
+struct Seen {
+  std::vector<std::string> pairs;  // the changed pairs the dialogs selected
+};
+
+void link_changed(HWND dialog, int, void* context) {
+  auto* seen = static_cast<Seen*>(context);
+  HWND pairs = GetDlgItem(dialog, 16151);
+  int n = static_cast<int>(SendMessage(pairs, LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < n; ++i) {
+    if (SendMessage(pairs, LB_GETSEL, i, 0) <= 0) continue;
+    char text[256] = {};
+    SendMessage(pairs, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+    seen->pairs.push_back(text);
+  }
+  kvoAutoPress(dialog, 16148);
+  kvoAutoPress(dialog, IDOK);
+}
+
+TEST_F(CompareLive, ARenamedTableAndColumnPairByStoredNameAsRenames) {
+  ASSERT_TRUE(connect("CREATE TABLE orders (id INTEGER, qty INTEGER);"));
+  EntityRecord* e = table("purchases", "orders", {{"id", "id"}, {"amount", "qty"}});
+  Seen seen;
+  kvoAutoOnDialog(16140, &link_changed, &seen);
+  kvoAutoOnDialog(16150, &link_changed, &seen);
+  kvoAutoOnDialog(
+      15040, [](HWND dialog, int, void*) { kvoAutoPress(dialog, IDOK); }, nullptr);
+  EXPECT_EQ(SyncDatabaseRun(window, nullptr), 1);
+  kvoAutoOnDialog(16140, nullptr, nullptr);
+  kvoAutoOnDialog(16150, nullptr, nullptr);
+  kvoAutoOnDialog(15040, nullptr, nullptr);
+  ASSERT_EQ(seen.pairs.size(), 2u);
+  EXPECT_EQ(seen.pairs[0], "orders\t----->  update database\tpurchases");
+  EXPECT_EQ(seen.pairs[1], "qty\t----->  update database\tamount");
+  // Linked: the stored names stay the database's, the model's names its own.
+  EXPECT_STREQ(kvoEntGetStoredName(e), "orders");
+  EXPECT_STREQ(EntGetName(e), "purchases");
+  EXPECT_EQ(SyncLastRunCount(0, 0), 1);
+  EXPECT_EQ(SyncLastRunCount(1, 0), 2);
+  // The database kept its names.
+  std::string out;
+  run_program({"sqlite3", kvo_test::shared_odbc().dir().file("compare_live.db"), ".schema"}, &out);
+  EXPECT_EQ(out, "CREATE TABLE orders (id INTEGER, qty INTEGER);\n");
+}
+
+TEST_F(CompareLive, ATableOnlyInTheModelLosesItsStoredNameAndIsCountedUnlinked) {
+  ASSERT_TRUE(connect("CREATE TABLE kept (id INTEGER);"));
+  table("kept", "kept", {{"id", "id"}});
+  EntityRecord* gone = table("gone", "gone", {{"id", "id"}});
+  kvoAutoOnDialog(
+      16140, [](HWND dialog, int, void*) { kvoAutoPress(dialog, IDOK); }, nullptr);
+  kvoAutoOnDialog(
+      15040, [](HWND dialog, int, void*) { kvoAutoPress(dialog, IDOK); }, nullptr);
+  EXPECT_EQ(SyncDatabaseRun(window, nullptr), 1);
+  kvoAutoOnDialog(16140, nullptr, nullptr);
+  kvoAutoOnDialog(15040, nullptr, nullptr);
+  EXPECT_EQ(kvoEntGetStoredName(gone), nullptr);
+  EXPECT_EQ(SyncLastRunCount(0, 3), 1);  // unlinked
+  EXPECT_EQ(SyncLastRunCount(0, 0), 2);  // handled
+}
+
+}  // namespace
+}  // namespace reverse_test

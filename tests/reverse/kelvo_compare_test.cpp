@@ -1,0 +1,270 @@
+// kelvo compare as a user runs it on live SQLite and PostgreSQL databases: a deployed model
+// compares equal, the objects on one side only are listed and neither side changes, and
+// the report carries the datatype, null and foreign-key rows beside the differences.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "reverse/cli_fixture.h"
+#include "support/live_engines.h"
+#include "support/odbc_env.h"
+
+namespace reverse_test {
+namespace {
+
+using kvo_test::run_program;
+
+int count_of(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+std::string file_text(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// One engine's database: made empty, changed with statements, its schema read back.
+class Engine {
+ public:
+  virtual ~Engine() = default;
+  virtual bool available(std::string* why) = 0;
+  // A fresh empty database and its DSN.
+  virtual std::string fresh(const std::string& name) = 0;
+  virtual bool exec(const std::string& sql) = 0;
+  virtual std::string schema() = 0;
+  virtual std::vector<std::string> run_options() = 0;
+};
+
+class SqliteEngine : public Engine {
+ public:
+  bool available(std::string*) override { return true; }
+  std::string fresh(const std::string& name) override {
+    auto& odbc = kvo_test::shared_odbc();
+    file_ = odbc.dir().file(name + ".db");
+    std::remove(file_.c_str());
+    odbc.add_sqlite_dsn(name, file_);
+    return name;
+  }
+  bool exec(const std::string& sql) override { return run_program({"sqlite3", file_, sql}) == 0; }
+  std::string schema() override {
+    std::string out;
+    run_program({"sqlite3", file_, ".schema"}, &out);
+    return out;
+  }
+  std::vector<std::string> run_options() override {
+    return {"--option", "SGO_PK_IN_CREATE=1", "--option", "SGO_FK_IN_CREATE=1"};
+  }
+
+ private:
+  std::string file_;
+};
+
+class PostgresEngine : public Engine {
+ public:
+  bool available(std::string* why) override {
+    auto& pg = kvo_test::shared_postgres();
+    *why = pg.error();
+    return pg.started();
+  }
+  std::string fresh(const std::string& name) override {
+    auto& pg = kvo_test::shared_postgres();
+    name_ = name;
+    pg.psql("postgres", "DROP DATABASE IF EXISTS " + name);
+    if (!pg.create_database(name)) return "";
+    kvo_test::shared_odbc().add_postgres_dsn(name, pg.port(), name, "postgres");
+    return name;
+  }
+  bool exec(const std::string& sql) override {
+    return kvo_test::shared_postgres().psql(name_, sql) == 0;
+  }
+  std::string schema() override {
+    std::string out;
+    run_program({"pg_dump", "-s", "-h", "127.0.0.1", "-p",
+                 std::to_string(kvo_test::shared_postgres().port()), "-U", "postgres", name_},
+                &out);
+    // Without the random key of the dump's restrict lines, which differs on every dump.
+    std::string kept, line;
+    std::istringstream lines(out);
+    while (std::getline(lines, line))
+      if (line.rfind("\\restrict ", 0) != 0 && line.rfind("\\unrestrict ", 0) != 0)
+        kept += line + "\n";
+    return kept;
+  }
+  std::vector<std::string> run_options() override { return {"--login", "postgres"}; }
+
+ private:
+  std::string name_;
+};
+
+struct EngineCase {
+  const char* label;
+  Engine* (*make)();
+};
+const EngineCase kEngines[] = {
+    {"SQLite", []() -> Engine* { return new SqliteEngine; }},
+    {"PostgreSQL", []() -> Engine* { return new PostgresEngine; }},
+};
+
+// gen:20 deployed with kelvo run on a fresh database; its DSN, empty on failure.
+std::string deploy(Engine& engine, const std::string& name) {
+  std::string dsn = engine.fresh(name);
+  if (dsn.empty()) return dsn;
+  std::vector<std::string> args = {KELVO_CLI, "run", "gen:20", "--target", "171", "--connect", dsn};
+  for (const std::string& o : engine.run_options()) args.push_back(o);
+  std::string out;
+  return run_program(args, &out) == 0 ? dsn : std::string();
+}
+
+using KelvoCompare = CliTest;
+
+TEST_F(KelvoCompare, ADeployedModelAndTheModelReversedFromItCompareEqual) {
+  for (const EngineCase& e : kEngines) {
+    SCOPED_TRACE(e.label);
+    std::unique_ptr<Engine> engine(e.make());
+    std::string why;
+    bool available = engine->available(&why);
+    KVO_LIVE_ENGINE(e.label, available, why);
+    std::string dsn = deploy(*engine, std::string("cmp_equal_") + (e.label[0] == 'S' ? "s" : "p"));
+    ASSERT_FALSE(dsn.empty());
+    std::string out;
+    EXPECT_EQ(run_program({KELVO_CLI, "compare", "gen:20", dsn, "--target", "171"}, &out), 0)
+        << out;
+    EXPECT_NE(out.find("\ndifferences: 0\n"), std::string::npos) << out;
+    std::string model = kvo_test::shared_odbc().dir().file(dsn + ".KV1");
+    ASSERT_EQ(run_program({KELVO_CLI, "reverse", dsn, "--target", "171", "--out", model}, &out), 0)
+        << out;
+    EXPECT_EQ(run_program({KELVO_CLI, "compare", model, dsn, "--target", "171"}, &out), 0) << out;
+    EXPECT_NE(out.find("\ndifferences: 0\n"), std::string::npos) << out;
+  }
+}
+
+TEST_F(KelvoCompare, ListsTheObjectsOfOneSideOnlyAndChangesNeitherSide) {
+  for (const EngineCase& e : kEngines) {
+    SCOPED_TRACE(e.label);
+    std::unique_ptr<Engine> engine(e.make());
+    std::string why;
+    bool available = engine->available(&why);
+    KVO_LIVE_ENGINE(e.label, available, why);
+    std::string dsn = deploy(*engine, std::string("cmp_five_") + (e.label[0] == 'S' ? "s" : "p"));
+    ASSERT_FALSE(dsn.empty());
+    // The model keeps T00020 and T00002's C8; the database has two tables and a column the
+    // model lacks.
+    ASSERT_TRUE(engine->exec("DROP TABLE T00020"));
+    ASSERT_TRUE(engine->exec("ALTER TABLE T00002 DROP COLUMN C8"));
+    ASSERT_TRUE(engine->exec("CREATE TABLE left_out (x INTEGER)"));
+    ASSERT_TRUE(engine->exec("CREATE TABLE added (y INTEGER)"));
+    ASSERT_TRUE(engine->exec("ALTER TABLE T00001 ADD COLUMN extra_col INTEGER"));
+    std::string before = engine->schema();
+    std::string out;
+    EXPECT_EQ(run_program({KELVO_CLI, "compare", "gen:20", dsn, "--target", "171"}, &out), 1)
+        << out;
+    EXPECT_EQ(count_of(out, "  only in the model: "), 2) << out;
+    EXPECT_EQ(count_of(out, "  only in the database: "), 3) << out;
+    EXPECT_NE(out.find("only in the model: T00020\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("only in the model: C8\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("only in the database: extra_col\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\ndifferences: 5\n"), std::string::npos) << out;
+    EXPECT_TRUE(engine->schema() == before) << "the compare changed the database";
+  }
+}
+
+// A PostgreSQL table's owner is its schema: a model without owners pairs with the tables of
+// the owners named, and with none of a schema that holds none.
+TEST_F(KelvoCompare, AnOwnerListComparesTheTablesOfThoseOwners) {
+  PostgresEngine engine;
+  std::string why;
+  bool available = engine.available(&why);
+  KVO_LIVE_ENGINE("PostgreSQL", available, why);
+  std::string dsn = deploy(engine, "cmp_owners");
+  ASSERT_FALSE(dsn.empty());
+  ASSERT_TRUE(engine.exec("CREATE SCHEMA other; CREATE TABLE other.elsewhere (z int)"));
+  struct Case {
+    const char* owners;
+    int exit;
+    const char* differences;
+  } cases[] = {
+      {"public", 0, "\ndifferences: 0\n"},
+      {"other", 1, "\ndifferences: 21\n"},  // 20 tables only in the model, 1 in the database
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.owners);
+    std::string out;
+    EXPECT_EQ(
+        run_program({KELVO_CLI, "compare", "gen:20", dsn, "--target", "171", "--owner", c.owners},
+                    &out),
+        c.exit)
+        << out;
+    EXPECT_NE(out.find(c.differences), std::string::npos) << out;
+  }
+}
+
+TEST_F(KelvoCompare, UsageErrorsExitWithTwoAndADeadConnectionWithOne) {
+  struct Case {
+    const char* label;
+    std::vector<std::string> args;
+    int exit;
+  } cases[] = {
+      {"no connection", {"gen:3"}, 2},
+      {"unknown option", {"gen:3", "x", "--fast"}, 2},
+      {"a generated model out of range", {"gen:0", "x"}, 2},
+      {"a password on the command line", {"gen:3", "x", "--password", "p"}, 2},
+      {"a data source that does not exist", {"gen:3", "no_such_dsn_here", "--target", "171"}, 1},
+      {"a model file that does not exist", {"/nonexistent/m.KV1", "no_such_dsn_here"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::vector<std::string> args = {KELVO_CLI, "compare"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::string out;
+    EXPECT_EQ(run_program(args, &out), c.exit) << out;
+    EXPECT_EQ(out.find("differences:"), std::string::npos) << out;
+  }
+}
+
+// A model reversed from PostgreSQL, then a column narrowed and a foreign key dropped in the
+// database: the report's rows beside the (no) differences.
+TEST_F(KelvoCompare, TheReportNamesTheDatatypeAndForeignKeyThatDiffer) {
+  PostgresEngine engine;
+  std::string why;
+  KVO_LIVE_ENGINE("PostgreSQL", engine.available(&why), why);
+  std::string dsn = deploy(engine, "cmp_report");
+  ASSERT_FALSE(dsn.empty());
+  auto& odbc = kvo_test::shared_odbc();
+  std::string model = odbc.dir().file("cmp_report.KV1"), report = odbc.dir().file("cmp.txt"), out;
+  ASSERT_EQ(run_program({KELVO_CLI, "reverse", dsn, "--target", "171", "--out", model}, &out), 0)
+      << out;
+  ASSERT_TRUE(engine.exec("ALTER TABLE t00003 ALTER COLUMN c2 TYPE varchar(10)"));
+  ASSERT_TRUE(engine.exec("ALTER TABLE t00004 DROP CONSTRAINT IF EXISTS t00004_t00003_id_fkey"));
+  std::string fks;
+  ASSERT_EQ(run_program({"psql", "-X", "-q", "-t", "-A", "-h", "127.0.0.1", "-p",
+                         std::to_string(kvo_test::shared_postgres().port()), "-U", "postgres", "-d",
+                         dsn, "-c",
+                         "SELECT count(*) FROM pg_constraint WHERE contype = 'f' AND "
+                         "conrelid = 't00004'::regclass"},
+                        &fks),
+            0);
+  ASSERT_EQ(fks.substr(0, 1), "0") << "the foreign key of t00004 has another name: " << fks;
+  EXPECT_EQ(
+      run_program({KELVO_CLI, "compare", model, dsn, "--target", "171", "--report", report}, &out),
+      0)
+      << out;
+  std::string text = file_text(report);
+  EXPECT_NE(text.find("Model\tProperty\tDatabase"), std::string::npos) << text;
+  EXPECT_EQ(count_of(text, "\tDatatype\t"), 1) << text;
+  // The model reversed from the catalogue keeps the engine's spelling of the type.
+  EXPECT_NE(text.find("t00003.c2 character varying(20)\tDatatype\tt00003.c2 character varying(10)"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\tForeign key\t"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace reverse_test
