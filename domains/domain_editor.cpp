@@ -241,6 +241,35 @@ ColDom* create(HWND dialog) {
   return set;
 }
 
+// What to do with a typed name on closing: 0 create a domain of that name (offered when none
+// exists), 1 use the existing one or rename the current one, 2 ignore the name, -1 stay. The
+// choice is the editors' close prompt, each answer with a value of its own.
+int close_choice(HWND dialog, const char* typed, const char* current, bool exists) {
+  const char* kind = res_or_empty(kResKindLabel);
+  std::string caption = format(28, {kind}), text = format(2864, {kind});
+  std::string options[4];
+  int32_t values[4];
+  int count = 0;
+  if (!exists) {
+    options[count] = format(2865, {kind, typed});
+    values[count++] = 0;
+  }
+  if (exists || !current) {
+    options[count] = format(2866, {kind, typed});
+  } else {
+    options[count] = format(2867, {kind, current, typed});
+  }
+  values[count++] = 1;
+  options[count] = format(2869, {kind});
+  values[count++] = -1;
+  options[count] = format(2871, {kind});
+  values[count++] = 2;
+  ChoiceDialogRecord record;
+  ChoiceDialogInit(&record, kChoiceRadio, kKelvoAppName, caption.c_str(), text.c_str(), -1);
+  for (int i = 0; i < count; ++i) ChoiceDialogAdd(&record, options[i].c_str(), values[i]);
+  return static_cast<int16_t>(dpo_editor_run(dialog, &record, 0));
+}
+
 // The close prompt for a typed name; true when the editor may close.
 bool close_prompt(HWND dialog) {
   ColDom* current = selected_set(dialog);
@@ -249,8 +278,7 @@ bool close_prompt(HWND dialog) {
   if (typed.empty() || (name && kvostr_cmp(typed.c_str(), name, 1) == 0)) return true;
   ColDom* existing = nullptr;
   ColDomsHasNamedColDom(g_session.table, typed.c_str(), nullptr, &existing, 1, nullptr);
-  int answer = EditorClosePrompt(dialog, res_or_empty(kResKindLabel), typed.c_str(), name,
-                                 existing ? 1 : 0, 1);
+  int answer = close_choice(dialog, typed.c_str(), name, existing != nullptr);
   switch (answer) {
     case 0:
       return create(dialog) != nullptr;
@@ -277,8 +305,6 @@ void on_ok(HWND dialog) {
     if (!size.empty() && !number) return;
   }
   if (!close_prompt(dialog)) return;
-  ColDom* current = ColDomCurrentSet(dialog);
-  if (current) commit_dialog_into(dialog, current);
   HWND window = diagram();
   SetWindowProp(window, kPropModified, 1);
   coldoms_dlg_commit(g_session.table, ColDomsGet(window), nullptr);

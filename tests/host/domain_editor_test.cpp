@@ -1,0 +1,403 @@
+// The domain editor in the host's property sheet, played by automation: Cancel leaves every
+// domain as it was, OK writes back and marks the diagram modified, a forced commit keeps a
+// value equal to the parent's until a page commit drops it, refused numbers are drawn again,
+// the datatype governs the controls that depend on it, and each target's null-option layout
+// stores its own values.
+#include "kelvo/domain_editor.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "domain_sheet.h"
+#include "host.h"
+#include "kelvo/automation.h"
+#include "kelvo/dbms.h"
+#include "kelvo/defaults.h"
+#include "kelvo/diagram_state.h"
+#include "kelvo/domains.h"
+#include "kelvo/window_props.h"
+
+namespace {
+
+using kvo_host::Host;
+
+enum : int {
+  kDatatype = 16552,
+  kDatatypeLabel = 16551,
+  kDecimals = 16587,
+  kPercentNull = 16672,
+  kNotNull = 16607,
+  kNull = 16608,
+  kIdentity = 16613,
+  kGroup = 16611,
+  kIdentityGroup = 16614,
+};
+
+std::function<void(HWND)> g_play;
+void play(HWND dialog, int, void*) {
+  if (g_play) g_play(dialog);
+}
+int answer(HWND, LPCSTR, LPCSTR, UINT, void* context) { return *static_cast<int*>(context); }
+
+std::string text_of(HWND dialog, int id) {
+  char text[256] = "";
+  GetDlgItemText(dialog, id, text, sizeof text);
+  return text;
+}
+
+bool visible(HWND dialog, int id) {
+  HWND control = GetDlgItem(dialog, id);
+  return control && IsWindowVisible(control);
+}
+
+ColDom* list_set(HWND main, const char* name) {
+  LRESULT i = SendDlgItemMessage(main, KVO_DOMAIN_LIST, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                 reinterpret_cast<LPARAM>(name));
+  if (i < 0) return nullptr;
+  return reinterpret_cast<ColDom*>(SendDlgItemMessage(main, KVO_DOMAIN_LIST, LB_GETITEMDATA, i, 0));
+}
+
+void select(HWND main, const char* name) {
+  LRESULT i = SendDlgItemMessage(main, KVO_DOMAIN_LIST, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                 reinterpret_cast<LPARAM>(name));
+  ASSERT_GE(i, 0) << name;
+  ASSERT_TRUE(kvoAutoClickListItem(main, KVO_DOMAIN_LIST, static_cast<int>(i), FALSE));
+}
+
+void create(HWND main, const char* name) {
+  kvoAutoTypeText(main, KVO_DOMAIN_NAME, name);
+  kvoAutoPress(main, KVO_DOMAIN_NEW);
+}
+
+void choose_parent(HWND main, const char* name) {
+  LRESULT i = SendDlgItemMessage(main, KVO_DOMAIN_PARENT, CB_FINDSTRINGEXACT,
+                                 static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name));
+  ASSERT_GE(i, 0) << name;
+  kvoAutoChooseComboItem(main, KVO_DOMAIN_PARENT, static_cast<int>(i));
+}
+
+// Types into an edit or a combo's edit and leaves it, which commits what was typed.
+void type_and_leave(HWND page, int id, const char* text, HWND main) {
+  kvoAutoTypeText(page, id, text);
+  SetFocus(GetDlgItem(main, KVO_DOMAIN_LIST));
+}
+
+int32_t own_int(ColDom* set, int32_t id, bool* own) {
+  ColDom* holder = nullptr;
+  int32_t value = 0;
+  *own = ColDomGetIntValue(set, id, &holder, &value, nullptr) && holder == set;
+  return value;
+}
+
+// Every domain's name, parent, datatype and null option.
+std::vector<std::string> snapshot(HWND window) {
+  std::vector<std::string> rows;
+  ColDoms* table = ColDomsGet(window);
+  for (int32_t cursor = 0;;) {
+    ColDom* set = cursor == 0 ? kvoGetFirstDomain(window, nullptr, &cursor)
+                              : kvoGetNextDomain(window, nullptr, &cursor);
+    if (!set) break;
+    auto text = [](ColDom* s, int32_t id) {
+      int is_copy = 0;
+      hstring t = kvoGetColDomStringValue(s, nullptr, nullptr, 193, 0, id, &is_copy);
+      std::string out = t ? t : "-";
+      if (is_copy) kvoFreeMem(t);
+      return out;
+    };
+    ColDom* parent = ColDomGetLogicalDomain(set);
+    rows.push_back(text(set, 33) + "|" + (parent ? text(parent, 33) : "-") + "|" + text(set, 2) +
+                   "|" + text(set, 5));
+  }
+  (void)table;
+  return rows;
+}
+
+class DomainEditor : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("KELVO_HOME", home_.c_str(), 1);
+    ASSERT_TRUE(host_.start()) << host_.error();
+    window_ = host_.open_diagram(nullptr);
+    ASSERT_NE(window_, nullptr) << host_.error();
+    kvoAutoOnDialog(KVO_DOMAIN_EDITOR_DIALOG, &play, nullptr);
+    kvoAutoClearRecord();
+  }
+  void TearDown() override {
+    kvoAutoOnDialog(KVO_DOMAIN_EDITOR_DIALOG, nullptr, nullptr);
+    kvoAutoOnMessageBox(nullptr, nullptr);
+    g_play = nullptr;
+    EXPECT_TRUE(host_.shutdown());
+    std::error_code ec;
+    std::filesystem::remove_all(home_, ec);
+  }
+  void target(DbmsId dbms, int32_t version = -1) {
+    KelvoSetDBMS(window_, dbms);
+    if (version >= 0) KelvoSetDBMSVersion(window_, version);
+  }
+  // Runs the editor with the user's actions; the dialog's result.
+  INT_PTR run(std::function<void(HWND main, HWND page)> actions, bool ok = true) {
+    g_play = [&](HWND main) {
+      actions(main, kvo_host::DomainSheetPage(0));
+      if (!::testing::Test::HasFatalFailure()) kvoAutoPress(main, ok ? IDOK : IDCANCEL);
+    };
+    ColDomFunction(window_, nullptr);
+    for (int i = kvoAutoShownCount() - 1; i >= 0; --i)
+      if (kvoAutoShownAt(i)->id == KVO_DOMAIN_EDITOR_DIALOG) return kvoAutoShownAt(i)->result;
+    return -1;
+  }
+  ColDom* domain(const char* name) {
+    ColDom* set = nullptr;
+    ColDomsHasNamedColDom(ColDomsGet(window_), name, nullptr, &set, 1, nullptr);
+    return set;
+  }
+  std::string home_ =
+      (std::filesystem::temp_directory_path() / ("kelvo-domain-editor-" + std::to_string(getpid())))
+          .string();
+  Host host_;
+  HWND window_ = nullptr;
+};
+
+TEST_F(DomainEditor, CancelKeepsEverySetAndOkMarksTheDiagramModified) {
+  target(DBMS_INTERBASE);
+  ASSERT_EQ(run([](HWND main, HWND) { create(main, "AMOUNT"); }), IDOK);
+  std::vector<std::string> before = snapshot(window_);
+  SetWindowProp(window_, 46, 0);
+  EXPECT_EQ(run(
+                [](HWND main, HWND page) {
+                  create(main, "SCRAP");
+                  type_and_leave(page, kDatatype, "CHAR(5)", main);
+                  select(main, "AMOUNT");
+                  choose_parent(main, "String");
+                  kvoAutoPress(page, kNotNull);
+                  select(main, "Number");
+                  type_and_leave(page, kDatatype, "SMALLINT", main);
+                  select(main, "String");
+                  kvoAutoPress(main, KVO_DOMAIN_DELETE);
+                },
+                false),
+            IDCANCEL);
+  EXPECT_EQ(snapshot(window_), before);
+  EXPECT_EQ(GetWindowProp(window_, 46), 0);
+  ASSERT_EQ(run([](HWND main, HWND) {
+              select(main, "AMOUNT");
+              choose_parent(main, "String");
+            }),
+            IDOK);
+  EXPECT_EQ(GetWindowProp(window_, 46), 1);
+  EXPECT_NE(snapshot(window_), before);
+}
+
+TEST_F(DomainEditor, AForcedValueEqualToTheParentsStaysUntilThePageCommit) {
+  target(DBMS_INTERBASE);
+  run([](HWND main, HWND page) {
+    create(main, "AMOUNT");
+    choose_parent(main, "Number");
+    select(main, "AMOUNT");
+    EXPECT_EQ(text_of(page, kDatatypeLabel).back(), '*');  // INTEGER, from Number
+    type_and_leave(page, kDatatype, "INTEGER", main);
+    ColDom* set = list_set(main, "AMOUNT");
+    ColDom* holder = nullptr;
+    int is_copy = 0;
+    hstring text = ColDomGetStringValue(set, 2, nullptr, &holder, nullptr, &is_copy);
+    if (is_copy) kvoFreeMem(text);
+    EXPECT_EQ(holder, set);
+    EXPECT_NE(text_of(page, kDatatypeLabel).back(), '*');
+    // A rename commits the whole dialog without force: the equal value goes.
+    kvoAutoTypeText(main, KVO_DOMAIN_NAME, "PRICE");
+    select(main, "Number");
+    select(main, "PRICE");
+    set = list_set(main, "PRICE");
+    ASSERT_NE(set, nullptr);
+    text = ColDomGetStringValue(set, 2, nullptr, &holder, nullptr, &is_copy);
+    if (is_copy) kvoFreeMem(text);
+    EXPECT_NE(holder, set);
+    EXPECT_EQ(text_of(page, kDatatypeLabel).back(), '*');
+  });
+  EXPECT_NE(domain("PRICE"), nullptr);
+  EXPECT_EQ(domain("AMOUNT"), nullptr);
+}
+
+TEST_F(DomainEditor, RefusedNumbersAreDrawnAgain) {
+  target(DBMS_PROGRESS);
+  run([](HWND main, HWND page) {
+    create(main, "AMOUNT");
+    type_and_leave(page, kDatatype, "DECIMAL(10,2)", main);
+    ColDom* set = list_set(main, "AMOUNT");
+    bool own = false;
+    struct Case {
+      const char* label;
+      int id;
+      int32_t type;
+      const char* text;
+    } cases[] = {
+        {"percent over 100", kPercentNull, 3006, "101"},
+        {"percent below 0", kPercentNull, 3006, "-1"},
+        {"ten digits of decimals", kDecimals, 14, "1234567890"},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.label);
+      ASSERT_TRUE(visible(page, c.id));
+      // As pasted past the edit's limit: the text arrives whole.
+      SetFocus(GetDlgItem(page, c.id));
+      SetDlgItemText(page, c.id, c.text);
+      SetFocus(GetDlgItem(main, KVO_DOMAIN_LIST));
+      own_int(set, c.type, &own);
+      EXPECT_FALSE(own);
+      EXPECT_EQ(text_of(page, c.id), "0");
+    }
+    type_and_leave(page, kPercentNull, "40", main);
+    EXPECT_EQ(own_int(set, 3006, &own), 40);
+    EXPECT_TRUE(own);
+  });
+}
+
+TEST_F(DomainEditor, ADatatypeWithoutDecimalsDropsThemAndHidesTheirControl) {
+  target(DBMS_PROGRESS);
+  run([](HWND main, HWND page) {
+    create(main, "AMOUNT");
+    type_and_leave(page, kDatatype, "DECIMAL(10,2)", main);
+    ASSERT_TRUE(visible(page, kDecimals));
+    type_and_leave(page, kDecimals, "3", main);
+    ColDom* set = list_set(main, "AMOUNT");
+    bool own = false;
+    EXPECT_EQ(own_int(set, 14, &own), 3);
+    EXPECT_TRUE(own);
+    type_and_leave(page, kDatatype, "INTEGER", main);
+    EXPECT_FALSE(visible(page, kDecimals));
+    EXPECT_FALSE(visible(page, kDecimals - 1));  // its label
+    select(main, "Number");
+    select(main, "AMOUNT");
+    own_int(set, 14, &own);
+    EXPECT_FALSE(own);
+  });
+}
+
+TEST_F(DomainEditor, ALabelOfFiftyCharactersGetsNoMark) {
+  target(DBMS_INTERBASE);
+  run([](HWND main, HWND page) {
+    create(main, "AMOUNT");
+    choose_parent(main, "Number");
+    std::string long_label(50, 'L');
+    SetDlgItemText(page, kDatatypeLabel, long_label.c_str());
+    select(main, "Number");
+    select(main, "AMOUNT");  // drawn again: the datatype is inherited
+    EXPECT_EQ(text_of(page, kDatatypeLabel), long_label);
+  });
+}
+
+// The null-option layout of a target and what its buttons store.
+struct Layout {
+  const char* label;
+  DbmsId dbms;
+  int32_t version;
+  const char* datatype;  // typed first when the layout needs one (an identity takes NUMERIC)
+  int click;             // the button the user clicks
+  int32_t stored;
+  int marked_group;  // the box that shows the inherited mark
+  bool identity_shown;
+  const char* not_null_text;
+};
+
+TEST_F(DomainEditor, EachTargetsNullOptionLayoutStoresItsValues) {
+  const Layout layouts[] = {
+      {"SQL Server 4 two radios", DBMS_SQLSERVER, 4, nullptr, kNotNull, 1, kGroup, false,
+       "NOT NU&LL"},
+      {"SYBASE 11 IDENTITY", DBMS_SYBASE, 11, "NUMERIC(10,0)", kIdentity, 8, kIdentityGroup, true,
+       "NOT NU&LL"},
+      {"DB2 check box unchecked", DBMS_DB2, -1, nullptr, kNotNull, 0, kGroup, false, "NOT NU&LL"},
+      {"Ingres not null", DBMS_INGRES, -1, nullptr, kNotNull, 1, kGroup, false, "not null"},
+      {"Ingres with null", DBMS_INGRES, -1, nullptr, kNull, 0, kGroup, false, "not null"},
+      {"NetWare SQL option", DBMS_NETWARESQL, -1, nullptr, kNotNull, 4, kGroup, false,
+       "&Not null option"},
+      {"NetWare SQL no option", DBMS_NETWARESQL, -1, nullptr, kNull, 0, kGroup, false,
+       "&Not null option"},
+  };
+  for (const Layout& l : layouts) {
+    SCOPED_TRACE(l.label);
+    target(l.dbms, l.version);
+    run([&](HWND main, HWND page) {
+      create(main, "FLAG");
+      choose_parent(main, "Number");
+      select(main, "FLAG");
+      if (l.datatype) type_and_leave(page, kDatatype, l.datatype, main);
+      EXPECT_EQ(visible(page, kIdentity), l.identity_shown);
+      EXPECT_EQ(text_of(page, kNotNull), l.not_null_text);
+      EXPECT_EQ(text_of(page, l.marked_group).back(), '*');  // inherited from Number
+      if (l.dbms == DBMS_DB2) {
+        kvoAutoPress(page, kNotNull);  // checked, then unchecked
+        EXPECT_EQ(IsDlgButtonChecked(page, kNotNull), BST_CHECKED);
+      }
+      kvoAutoPress(page, l.click);
+      bool own = false;
+      EXPECT_EQ(own_int(list_set(main, "FLAG"), 5, &own), l.stored);
+      EXPECT_TRUE(own);
+      EXPECT_NE(text_of(page, l.marked_group).back(), '*');
+      kvoAutoPress(main, KVO_DOMAIN_DELETE);
+    });
+  }
+}
+
+TEST_F(DomainEditor, AnIdentityDomainOnSqlServer6IsNoUserDatatype) {
+  target(DBMS_SQLSERVER, 6);
+  run([](HWND main, HWND page) {
+    create(main, "SERIAL");
+    choose_parent(main, "Number");
+    select(main, "SERIAL");
+    EXPECT_EQ(IsDlgButtonChecked(main, KVO_DOMAIN_GEN_UDD), BST_CHECKED);
+    kvoAutoPress(page, kIdentity);
+    EXPECT_EQ(IsDlgButtonChecked(main, KVO_DOMAIN_GEN_UDD), BST_UNCHECKED);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(main, KVO_DOMAIN_GEN_UDD)));
+  });
+  int32_t flags = 0;
+  ColDomGetIntValue(domain("SERIAL"), 36, nullptr, &flags, nullptr);
+  EXPECT_EQ(flags & 1, 0);
+}
+
+TEST_F(DomainEditor, ATypedNameOffersCreateRenameOrIgnore) {
+  target(DBMS_INTERBASE);
+  struct Case {
+    const char* label;
+    int option;  // the option button of the close prompt, in its order
+    const char* expect_present;
+    const char* expect_absent;
+  } cases[] = {
+      {"create", 15100, "TYPED", nullptr},
+      {"rename", 15101, "TYPED", "AMOUNT"},
+      {"ignore", 15103, "AMOUNT", "TYPED"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ASSERT_EQ(run([](HWND main, HWND) { create(main, "AMOUNT"); }), IDOK);
+    static int option;
+    option = c.option;
+    kvoAutoOnDialog(
+        15020,
+        [](HWND dialog, int, void*) {
+          kvoAutoPress(dialog, option);
+          kvoAutoPress(dialog, IDOK);
+        },
+        nullptr);
+    EXPECT_EQ(run([](HWND main, HWND) {
+                select(main, "AMOUNT");
+                kvoAutoTypeText(main, KVO_DOMAIN_NAME, "TYPED");
+              }),
+              IDOK);
+    kvoAutoOnDialog(15020, nullptr, nullptr);
+    if (c.expect_present) EXPECT_NE(domain(c.expect_present), nullptr);
+    if (c.expect_absent) EXPECT_EQ(domain(c.expect_absent), nullptr);
+    run([](HWND main, HWND) {
+      for (const char* name : {"AMOUNT", "TYPED"})
+        if (list_set(main, name)) {
+          select(main, name);
+          kvoAutoPress(main, KVO_DOMAIN_DELETE);
+        }
+    });
+  }
+}
+
+}  // namespace
