@@ -28,6 +28,14 @@
 
 namespace {
 
+// Writes the page's number into the block; the second DBMS page is the variant that shows
+// TERADATA's case and the input mask, the first the one that shows Progress's case.
+void enter_page(ColDomParm* parm, int page) {
+  if (!parm) return;
+  parm->words[KVO_CDP_PAGE] = page;
+  if (page <= 1) parm->words[KVO_CDP_VARIANT] = page;
+}
+
 enum : int { kResNameSelf = 3185, kResAttNameSelf = 3186, kResAttDefSelf = 3187 };
 // The integer edits hold at most nine digits: a longer text is refused.
 enum : size_t { kIntegerDigits = 9 };
@@ -578,13 +586,13 @@ INT_PTR coldom_page_protocol(HWND dialog, UINT message, WPARAM wparam, LPARAM lp
   ColDomParm* parm = session.parm;
   switch (message) {
     case WM_INITDIALOG:
-      if (parm) parm->words[KVO_CDP_PAGE] = page;
+      enter_page(parm, page);
       ColDomInitPage(dialog, parm);
       coldom_page_protocol(dialog, KVO_PAGE_SHOW_MESSAGE, 1, 0, page, handled);
       return 0;
     case KVO_PAGE_SHOW_MESSAGE:
       if (wparam == 1) {
-        if (parm) parm->words[KVO_CDP_PAGE] = page;
+        enter_page(parm, page);
         session.page = dialog;
         ColDomRevealPage(dialog, parm, 0);
         ColDomDlgDrawPage(ColDomCurrentSet(dialog), dialog, 1, parm, nullptr);
@@ -596,10 +604,11 @@ INT_PTR coldom_page_protocol(HWND dialog, UINT message, WPARAM wparam, LPARAM lp
       auto* block = reinterpret_cast<ColDomPageCommit*>(lparam);
       auto* target = reinterpret_cast<ColDomParm*>(block->words[2]);
       if (!target) return 1;
-      intptr_t before = target->words[KVO_CDP_PAGE];
-      target->words[KVO_CDP_PAGE] = page;
+      ColDomParm saved = *target;
+      enter_page(target, page);
       ColDomDlgUpdatePage(reinterpret_cast<ColDom*>(block->words[0]), dialog, 0, target, nullptr);
-      target->words[KVO_CDP_PAGE] = before;
+      target->words[KVO_CDP_PAGE] = saved.words[KVO_CDP_PAGE];
+      target->words[KVO_CDP_VARIANT] = saved.words[KVO_CDP_VARIANT];
       return 1;
     }
     default:

@@ -400,4 +400,104 @@ TEST_F(DomainEditor, ATypedNameOffersCreateRenameOrIgnore) {
   }
 }
 
+std::vector<std::string> combo_items(HWND dialog, int id) {
+  std::vector<std::string> items;
+  for (LRESULT i = 0, n = SendDlgItemMessage(dialog, id, CB_GETCOUNT, 0, 0); i < n; ++i) {
+    char text[128] = "";
+    SendDlgItemMessage(dialog, id, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+    items.push_back(text);
+  }
+  return items;
+}
+
+std::string own_text(ColDom* set, int32_t id) {
+  ColDom* holder = nullptr;
+  int is_copy = 0;
+  hstring text = ColDomGetStringValue(set, id, nullptr, &holder, nullptr, &is_copy);
+  std::string out = holder != set ? "(none)" : text ? text : "";
+  if (is_copy) kvoFreeMem(text);
+  return out;
+}
+
+void choose(HWND dialog, int id, const char* item) {
+  LRESULT i = SendDlgItemMessage(dialog, id, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                 reinterpret_cast<LPARAM>(item));
+  ASSERT_GE(i, 0) << item;
+  kvoAutoChooseComboItem(dialog, id, static_cast<int>(i));
+}
+
+enum : int { kChartype = 16595, kCompress = 16572, kCompressText = 16573, kCase = 16569 };
+
+TEST_F(DomainEditor, TheChartypeFollowsTheDatatype) {
+  target(DBMS_AS400, 3);
+  run([](HWND main, HWND page) {
+    create(main, "TEXT");
+    type_and_leave(page, kDatatype, "CHAR(10)", main);
+    ASSERT_TRUE(visible(page, kChartype));
+    EXPECT_EQ(combo_items(page, kChartype),
+              (std::vector<std::string>{"--  --  --", "CCSID <integer>", "FOR BIT DATA",
+                                        "FOR MIXED DATA", "FOR SBCS DATA"}));
+    choose(page, kChartype, "FOR BIT DATA");
+    ColDom* set = list_set(main, "TEXT");
+    EXPECT_EQ(own_text(set, 16), "FOR BIT DATA");
+    type_and_leave(page, kDatatype, "VARGRAPHIC(10)", main);
+    EXPECT_EQ(combo_items(page, kChartype),
+              (std::vector<std::string>{"--  --  --", "CCSID <integer>"}));
+    EXPECT_EQ(own_text(set, 16), "(none)");
+  });
+  target(DBMS_DB2CS);
+  run([](HWND main, HWND page) {
+    create(main, "CODE");
+    type_and_leave(page, kDatatype, "CHAR(4)", main);
+    EXPECT_EQ(combo_items(page, kChartype),
+              (std::vector<std::string>{"--  --  --", "FOR BIT DATA"}));
+    choose(page, kChartype, "FOR BIT DATA");
+    type_and_leave(page, kDatatype, "INTEGER", main);
+    EXPECT_FALSE(visible(page, kChartype));
+    EXPECT_FALSE(visible(page, kChartype - 1));
+    EXPECT_EQ(own_text(list_set(main, "CODE"), 16), "(none)");
+  });
+}
+
+TEST_F(DomainEditor, TeradatasSecondPageStoresCompressAndCase) {
+  target(DBMS_TERADATA);
+  run([](HWND main, HWND page) {
+    create(main, "NAME");
+    type_and_leave(page, kDatatype, "CHAR(10)", main);
+    ASSERT_TRUE(kvoAutoPress(main, kvo_host::kDomainSheetFirstTab + 1));
+    HWND second = kvo_host::DomainSheetPage(1);
+    ASSERT_TRUE(visible(second, kCompress));
+    ColDom* set = list_set(main, "NAME");
+    kvoAutoPress(second, kCompress);
+    EXPECT_EQ(own_text(set, 8), "COMPRESS");
+    type_and_leave(second, kCompressText, "x", main);
+    EXPECT_EQ(own_text(set, 8), "COMPRESS x");
+    ASSERT_TRUE(visible(second, kCase));
+    kvoAutoPress(second, kCase);
+    kvoAutoPress(second, kCase + 2);
+    bool own = false;
+    EXPECT_EQ(own_int(set, 9, &own), 2);
+    kvoAutoPress(second, kCase + 1);
+    EXPECT_EQ(own_int(set, 9, &own), 1);
+    kvoAutoPress(second, kCompress);  // off: an empty text of its own hides an inherited one
+    EXPECT_EQ(own_text(set, 8), "");
+  });
+}
+
+TEST_F(DomainEditor, SqlWindowsDrawsNothingOnItsSecondClientPage) {
+  target(DBMS_INTERBASE);
+  KelvoSetWindowProp(window_, 30, 2);
+  ColDomSheetPage pages[8];
+  int n = ColDomSheetPages(window_, pages, 8);
+  ASSERT_EQ(n, 3);
+  EXPECT_EQ(pages[2].page, 3);
+  run([](HWND main, HWND) {
+    ASSERT_TRUE(kvoAutoPress(main, kvo_host::kDomainSheetFirstTab + 2));
+    HWND page = kvo_host::DomainSheetPage(2);
+    int children = 0;
+    for (HWND c = GetWindow(page, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) ++children;
+    EXPECT_EQ(children, 1);  // the frame alone
+  });
+}
+
 }  // namespace
