@@ -132,6 +132,8 @@ INT_PTR ColDomClient2DlgWndProc(HWND dialog, UINT message, WPARAM wparam, LPARAM
   return page_proc(dialog, message, wparam, lparam, 3, nullptr);
 }
 
+// The embedded font-and-colour child of Visual Basic's second page is not built yet: the page
+// runs without it (as SQLWindows' does), and this hook leaves every message to the dialog.
 INT_PTR VBColDomFontColorDlgProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
 
 INT_PTR ColDomCommentDlgWndProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {

@@ -147,6 +147,31 @@ TEST_F(KelvoDomains, ADeletedDomainHandsItsColumnsAndChildrenToItsParent) {
   EXPECT_NE(script.find("C3                   INTEGER,"), std::string::npos) << script;
 }
 
+TEST_F(KelvoDomains, ARuleAndADefaultChosenOnThePageAreInheritedByChildDomains) {
+  std::string rules = file("r.kv1"), both = file("rd.kv1"), domains = file("dom.kv1"), out;
+  ASSERT_EQ(
+      kelvo({"rules", "gen:1", "--target", "193", "--rule", "POS=min:0", "--save", rules}, &out), 0)
+      << out;
+  ASSERT_EQ(
+      kelvo({"defaults", rules, "--target", "193", "--default", "ZERO=0", "--save", both}, &out), 0)
+      << out;
+  ASSERT_EQ(kelvo({"domains", both, "--target", "193", "--new", "AMOUNT", "--parent", "Number",
+                   "--rule", "POS", "--default", "ZERO", "--save", domains},
+                  &out),
+            0)
+      << out;
+  EXPECT_EQ(line_of(out, "AMOUNT"),
+            "domain AMOUNT parent Number datatype INTEGER* null 0* rule POS default ZERO udd 1");
+  ASSERT_EQ(
+      kelvo({"domains", domains, "--target", "193", "--new", "A2", "--parent", "AMOUNT"}, &out), 0)
+      << out;
+  EXPECT_EQ(line_of(out, "A2"),
+            "domain A2 parent AMOUNT datatype INTEGER* null 0* rule POS* default ZERO* udd 1");
+  EXPECT_EQ(kelvo({"domains", both, "--target", "193", "--edit", "Number", "--rule", "NOPE"}, &out),
+            2)
+      << out;
+}
+
 TEST_F(KelvoDomains, BadArgumentsAndNamesExitTwo) {
   const std::vector<std::vector<std::string>> cases = {
       {"domains", "gen:1"},

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -42,7 +43,6 @@ std::function<void(HWND)> g_play;
 void play(HWND dialog, int, void*) {
   if (g_play) g_play(dialog);
 }
-int answer(HWND, LPCSTR, LPCSTR, UINT, void* context) { return *static_cast<int*>(context); }
 
 std::string text_of(HWND dialog, int id) {
   char text[256] = "";
@@ -190,6 +190,23 @@ TEST_F(DomainEditor, CancelKeepsEverySetAndOkMarksTheDiagramModified) {
             IDOK);
   EXPECT_EQ(GetWindowProp(window_, 46), 1);
   EXPECT_NE(snapshot(window_), before);
+}
+
+TEST_F(DomainEditor, ADomainMadeAndDeletedInTheEditorNeverReachesTheDiagram) {
+  target(DBMS_INTERBASE);
+  std::vector<std::string> before = snapshot(window_);
+  ASSERT_EQ(run([](HWND main, HWND) {
+              create(main, "BRIEF");
+              ASSERT_NE(list_set(main, "BRIEF"), nullptr);
+              kvoAutoPress(main, KVO_DOMAIN_DELETE);
+              EXPECT_EQ(list_set(main, "BRIEF"), nullptr);
+            }),
+            IDOK);
+  EXPECT_EQ(domain("BRIEF"), nullptr);
+  std::vector<std::string> after = snapshot(window_);  // OK sorts the domains
+  std::sort(before.begin(), before.end());
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(after, before);
 }
 
 TEST_F(DomainEditor, AForcedValueEqualToTheParentsStaysUntilThePageCommit) {
@@ -388,8 +405,12 @@ TEST_F(DomainEditor, ATypedNameOffersCreateRenameOrIgnore) {
               }),
               IDOK);
     kvoAutoOnDialog(15020, nullptr, nullptr);
-    if (c.expect_present) EXPECT_NE(domain(c.expect_present), nullptr);
-    if (c.expect_absent) EXPECT_EQ(domain(c.expect_absent), nullptr);
+    if (c.expect_present) {
+      EXPECT_NE(domain(c.expect_present), nullptr);
+    }
+    if (c.expect_absent) {
+      EXPECT_EQ(domain(c.expect_absent), nullptr);
+    }
     run([](HWND main, HWND) {
       for (const char* name : {"AMOUNT", "TYPED"})
         if (list_set(main, name)) {
