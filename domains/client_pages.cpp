@@ -1,11 +1,14 @@
 // The client-side pages of the domain editor (PowerBuilder, Visual Basic, SQLWindows), the
 // comment page and the definition page. They follow the page protocol and commit on the
 // client side: client validation, initial value and client display format.
+#include <iterator>
+
 #include "clienttools/client.h"
 #include "companions/resources/resources.h"
 #include "domains/domain_editor.h"
 #include "kelvo/win_controls.h"
 #include "kelvo/win_dialog.h"
+#include "kelvo/win_gdi.h"
 #include "kelvo/win_window.h"
 #include "state/current_window.h"
 
@@ -125,16 +128,169 @@ INT_PTR ColDomVB1DlgWndProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpa
   return page_proc(dialog, message, wparam, lparam, 2, &vb_first);
 }
 
+namespace {
+
+enum : int { kFontRequest = 20202, kFrame = KVO_DOMAIN_PAGE_FRAME };
+enum : int { kFontName = 1136, kFontStyle = 1137, kFontSize = 1138, kTextColour = 1139 };
+enum : int { kBackColour = 16749 };
+
+// What the font-and-colour child lists: the fonts drawing has, their styles and sizes, and
+// the sixteen basic colours (item data the colour).
+const char* const kFontNames[] = {"DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif"};
+const char* const kFontStyles[] = {"Regular", "Italic", "Bold", "Bold Italic"};
+const char* const kFontSizes[] = {"8",  "9",  "10", "11", "12", "14", "16", "18",
+                                  "20", "22", "24", "26", "28", "36", "48", "72"};
+struct NamedColour {
+  const char* name;
+  COLORREF colour;
+};
+const NamedColour kColours[] = {
+    {"Black", RGB(0, 0, 0)},       {"Maroon", RGB(128, 0, 0)},    {"Green", RGB(0, 128, 0)},
+    {"Olive", RGB(128, 128, 0)},   {"Navy", RGB(0, 0, 128)},      {"Purple", RGB(128, 0, 128)},
+    {"Teal", RGB(0, 128, 128)},    {"Gray", RGB(128, 128, 128)},  {"Silver", RGB(192, 192, 192)},
+    {"Red", RGB(255, 0, 0)},       {"Lime", RGB(0, 255, 0)},      {"Yellow", RGB(255, 255, 0)},
+    {"Blue", RGB(0, 0, 255)},      {"Fuchsia", RGB(255, 0, 255)}, {"Aqua", RGB(0, 255, 255)},
+    {"White", RGB(255, 255, 255)},
+};
+
+void add_items(HWND dialog, int id, const char* const* items, size_t count) {
+  HWND combo = GetDlgItem(dialog, id);
+  SendMessage(combo, CB_RESETCONTENT, 0, 0);
+  for (size_t i = 0; i < count; ++i)
+    SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(items[i]));
+}
+
+void fill_font_lists(HWND child) {
+  add_items(child, kFontName, kFontNames, std::size(kFontNames));
+  add_items(child, kFontStyle, kFontStyles, std::size(kFontStyles));
+  add_items(child, kFontSize, kFontSizes, std::size(kFontSizes));
+  HWND colours = GetDlgItem(child, kTextColour);
+  SendMessage(colours, CB_RESETCONTENT, 0, 0);
+  for (const NamedColour& c : kColours) {
+    LRESULT at = SendMessage(colours, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(c.name));
+    SendMessage(colours, CB_SETITEMDATA, static_cast<WPARAM>(at), static_cast<LPARAM>(c.colour));
+  }
+  // The background list is a second colour list: the same items with the same data.
+  HWND back = GetDlgItem(child, kBackColour);
+  SendMessage(back, CB_RESETCONTENT, 0, 0);
+  for (LRESULT i = 0, n = SendMessage(colours, CB_GETCOUNT, 0, 0); i < n; ++i) {
+    char text[64] = "";
+    SendMessage(colours, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+    LRESULT at = SendMessage(back, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    SendMessage(back, CB_SETITEMDATA, static_cast<WPARAM>(at),
+                SendMessage(colours, CB_GETITEMDATA, i, 0));
+  }
+}
+
+// Puts the child over the owner page's frame.
+void place_over_frame(HWND child) {
+  HWND owner = GetParent(child);
+  HWND frame = GetDlgItem(owner, kFrame);
+  if (!frame) return;
+  RECT f, o;
+  GetWindowRect(frame, &f);
+  GetWindowRect(owner, &o);
+  MoveWindow(child, f.left - o.left + 1, f.top - o.top + 5, f.right - f.left - 8,
+             f.bottom - f.top - 30, FALSE);
+}
+
+void commit_combo_text(HWND child, int id) {
+  if (ColDom* set = ColDomCurrentSet(child))
+    ColDomDlgUpdatePageType(set, child, ColDomWindowIdToType(id), 1, coldom_session().parm,
+                            nullptr);
+}
+
+}  // namespace
+
 INT_PTR ColDomClient2DlgWndProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_INITDIALOG) coldom_session().font_child = nullptr;
-  if (message == KVO_PAGE_SHOW_MESSAGE && wparam == 0 && coldom_session().font_child)
-    ShowWindow(coldom_session().font_child, SW_HIDE);
+  ColDomEditSession& session = coldom_session();
+  bool visual_basic = KelvoGetClient(kvo_current_window()) == 3;
+  if (message == WM_INITDIALOG) {
+    session.font_child = nullptr;
+    if (visual_basic) PostMessage(dialog, WM_COMMAND, kFontRequest, 0);
+  }
+  if (message == WM_COMMAND && LOWORD(wparam) == kFontRequest) {
+    // The font-and-colour lists run as a child of the page, from the font dialog's template
+    // with the hook as its procedure.
+    if (visual_basic && !session.font_child)
+      CreateDialogParam(GetModuleHandle(nullptr), MAKEINTRESOURCE(KVO_DOMAIN_FONT_DIALOG), dialog,
+                        &VBColDomFontColorDlgProc, 0);
+    return 1;
+  }
+  if (message == KVO_PAGE_SHOW_MESSAGE && session.font_child)
+    ShowWindow(session.font_child, wparam ? SW_SHOW : SW_HIDE);
   return page_proc(dialog, message, wparam, lparam, 3, nullptr);
 }
 
-// The embedded font-and-colour child of Visual Basic's second page is not built yet: the page
-// runs without it (as SQLWindows' does), and this hook leaves every message to the dialog.
-INT_PTR VBColDomFontColorDlgProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
+INT_PTR VBColDomFontColorDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
+  ColDomEditSession& session = coldom_session();
+  switch (message) {
+    case WM_INITDIALOG: {
+      session.font_child = dialog;
+      fill_font_lists(dialog);
+      place_over_frame(dialog);
+      HWND owner = GetParent(dialog);
+      EnableWindow(owner, TRUE);
+      // Set up as page 3 without changing the page the sheet shows.
+      if (ColDomParm* parm = session.parm) {
+        intptr_t shown = parm->words[KVO_CDP_PAGE];
+        parm->words[KVO_CDP_PAGE] = 3;
+        ColDomInitPage(dialog, parm);
+        parm->words[KVO_CDP_PAGE] = shown;
+      }
+      if (IsWindowVisible(owner)) {
+        ShowWindow(dialog, SW_SHOW);
+        SendMessage(owner, KVO_PAGE_SHOW_MESSAGE, 1, 0);
+      }
+      return 1;
+    }
+    case WM_DESTROY:
+      if (session.font_child == dialog) session.font_child = nullptr;
+      return 0;
+    case WM_COMMAND: {
+      int control = LOWORD(wparam), code = HIWORD(wparam);
+      switch (control) {
+        case 16591:
+        case 16593:
+        case 16751:
+          return coldom_edit_protocol(dialog, control, code, kPendFont) ? 1 : 0;
+        case 16712:
+        case 16714:
+          if (code == CBN_SELCHANGE) commit_now(dialog, control);
+          return 1;
+        case kFontName:
+        case kFontStyle:
+        case kFontSize:
+        case kTextColour:
+        case kBackColour:
+          if (code == CBN_SELCHANGE) {
+            HWND combo = GetDlgItem(dialog, control);
+            LRESULT i = SendMessage(combo, CB_GETCURSEL, 0, 0);
+            char text[64] = "";
+            if (i >= 0 && SendMessage(combo, CB_GETLBTEXTLEN, i, 0) < 64)
+              SendMessage(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+            SetWindowText(combo, text);
+            commit_combo_text(dialog, control);
+          } else if (code == CBN_SETFOCUS) {
+            session.font_typed = false;
+          } else if (code == CBN_EDITCHANGE) {
+            session.font_typed = true;
+          } else if (code == CBN_KILLFOCUS && session.font_typed) {
+            session.font_typed = false;
+            commit_combo_text(dialog, control);
+          }
+          return 0;
+        case IDOK:
+        case IDCANCEL:
+          return 0;
+        default:
+          return 0;
+      }
+    }
+    default:
+      return 0;
+  }
+}
 
 INT_PTR ColDomCommentDlgWndProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
   return page_proc(dialog, message, wparam, lparam, 5, &comment_command);

@@ -17,7 +17,8 @@ struct ColDomEditSession {
   HWND page = nullptr;         // the page window shown last
   int list_index = -1;
   HWND font_child = nullptr;
-  bool pending[8] = {};  // pending-edit flags, one per group of edits
+  bool pending[10] = {};  // pending-edit flags, one per group of edits
+  bool font_typed = false;
   bool datatype_typed = false;
   bool chartype_typed = false;
   bool repost_datatype = true;
@@ -35,6 +36,7 @@ enum : int {
   kPendClient = 5,
   kPendDefinition = 6,
   kPendName = 7,
+  kPendFont = 8,
 };
 
 // ---- The editing session ----

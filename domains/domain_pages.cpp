@@ -66,9 +66,9 @@ bool is_one_of(int32_t type, std::initializer_list<int32_t> ids) {
 bool datatype_gated(int32_t type) { return is_one_of(type, {6, 9, 12, 14, 17, 18, 19, 3007}); }
 
 bool text_type(int32_t type) {
-  return is_one_of(
-      type, {1,    11,   12,   13,   18,   19,   24,   25,   29,   30,   34,   35,   1002, 1004,
-             1014, 1507, 2002, 2004, 2005, 3000, 3001, 3002, 3009, 1501, 1502, 1503, 1504, 1505});
+  return is_one_of(type,
+                   {1,    11,   12,   13,   18,   19,   24,   25,   29,   30,   34,   35,   1002,
+                    1004, 1014, 1507, 2002, 2004, 2005, 3000, 3001, 3002, 3009, 1503, 1504, 1505});
 }
 bool check_type(int32_t type) {
   return is_one_of(type, {6, 27, 1012, 1506, 2000, 2001, 2003, 3003});
@@ -238,6 +238,25 @@ void draw_rule_or_default(ColDom* set, HWND dialog, int32_t type, int local, boo
   mark_by_holder(dialog, type, set, found ? holder : nullptr, local);
 }
 
+// The colour and font combos: the item equal to the effective text; when none is and the
+// combo takes typing, its edit shows the value.
+void draw_font_combo(ColDom* set, HWND dialog, int32_t type, int local) {
+  HWND combo = GetDlgItem(dialog, ColDomTypeWindowID(type));
+  ColDom* holder = nullptr;
+  int is_copy = 0;
+  hstring text = ColDomGetStringValue(set, type, nullptr, &holder, nullptr, &is_copy);
+  std::string value = text ? text : "";
+  if (is_copy) mem_free(text);
+  LRESULT index = value.empty() ? -1
+                                : SendMessage(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                              reinterpret_cast<LPARAM>(value.c_str()));
+  SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  auto kind = GetWindowLong(combo, GWL_STYLE) & 3;
+  if (index < 0 && (kind == CBS_SIMPLE || kind == CBS_DROPDOWN))
+    SetWindowText(combo, value.c_str());
+  mark_by_holder(dialog, type, set, holder, local);
+}
+
 void draw_position(ColDom* set, HWND dialog, int32_t type, int local, int first) {
   ColDom* holder = nullptr;
   int32_t value = 0;
@@ -405,6 +424,13 @@ void coldom_dlg_draw_dbms_coldom_type(ColDom* set, HWND dialog, int32_t type, in
       return;
     case CDT_CLIENT_CASE:
       draw_position(set, dialog, type, local, 26);
+      return;
+    case 1501:
+    case 1502:
+    case 1503:
+    case 1504:
+    case 1505:
+      draw_font_combo(set, dialog, type, local);
       return;
     default:
       break;

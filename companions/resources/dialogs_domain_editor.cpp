@@ -179,6 +179,32 @@ const ResDlgItem kClient2Items[] = {
     {"BUTTON", "", 16528, BS_GROUPBOX, 2, 0, 316, 106},
 };
 
+// The font dialog as the second client page of Visual Basic embeds it: the font, its style,
+// size and colour, the background colour, the label and header texts with their positions
+// and the accelerator.
+const ResDlgItem kFontItems[] = {
+    {"STATIC", "&Font:", 1088, SS_LEFT, 4, 2, 80, 8},
+    {"COMBOBOX", "", 1136, kDropDown, 4, 12, 80, 80},
+    {"STATIC", "Font st&yle:", 1089, SS_LEFT, 88, 2, 60, 8},
+    {"COMBOBOX", "", 1137, kDropDown, 88, 12, 60, 80},
+    {"STATIC", "&Size:", 1090, SS_LEFT, 152, 2, 30, 8},
+    {"COMBOBOX", "", 1138, kDropDown, 152, 12, 30, 80},
+    {"STATIC", "&Color:", 1091, SS_LEFT, 188, 2, 56, 8},
+    {"COMBOBOX", "", 1139, kDropList, 188, 12, 56, 80},
+    {"STATIC", "&Background:", 16748, SS_LEFT, 250, 2, 56, 8},
+    {"COMBOBOX", "", 16749, kDropList, 250, 12, 56, 80},
+    {"STATIC", "&Label:", 16590, SS_LEFT, 4, 32, 48, 8},
+    {"EDIT", "", 16591, kEdit, 54, 30, 120, 12},
+    {"STATIC", "&Header:", 16592, SS_LEFT, 4, 46, 48, 8},
+    {"EDIT", "", 16593, kEdit, 54, 44, 120, 12},
+    {"STATIC", "Acce&lerator:", 16750, SS_LEFT, 4, 60, 48, 8},
+    {"EDIT", "", 16751, kEdit, 54, 58, 20, 12},
+    {"STATIC", "Label &position:", 16711, SS_LEFT, 184, 32, 60, 8},
+    {"COMBOBOX", "", 16712, kDropList, 246, 30, 60, 60},
+    {"STATIC", "Header p&osition:", 16713, SS_LEFT, 184, 46, 60, 8},
+    {"COMBOBOX", "", 16714, kDropList, 246, 44, 60, 60},
+};
+
 const ResDialog kDialogs[] = {
     {19000, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 340, 272, "Domain Editor",
      kMainItems, std::size(kMainItems)},
@@ -190,6 +216,7 @@ const ResDialog kDialogs[] = {
     {19006, kPage, 0, 0, 320, 112, "", kClient2Items, std::size(kClient2Items)},
     {19007, kPage, 0, 0, 320, 112, "", kCommentItems, std::size(kCommentItems)},
     {19008, kPage, 0, 0, 320, 112, "", kDefinitionItems, std::size(kDefinitionItems)},
+    {20201, kPage, 0, 0, 312, 80, "Font", kFontItems, std::size(kFontItems)},
 };
 
 const ResDialogTable kTable(kDialogs, std::size(kDialogs));

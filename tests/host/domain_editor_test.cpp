@@ -505,6 +505,35 @@ TEST_F(DomainEditor, TeradatasSecondPageStoresCompressAndCase) {
   });
 }
 
+TEST_F(DomainEditor, VisualBasicsSecondClientPageShowsTheFontAndColourLists) {
+  target(DBMS_INTERBASE);
+  KelvoSetWindowProp(window_, 30, 3);
+  INT_PTR result = run([](HWND main, HWND) {
+    create(main, "CAPTION");
+    ASSERT_TRUE(kvoAutoPress(main, kvo_host::kDomainSheetFirstTab + 3));
+    HWND child = kvoAutoFindDialog(KVO_DOMAIN_FONT_DIALOG);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(GetParent(child), kvo_host::DomainSheetPage(3));
+    for (int id : {1136, 1137, 1138, 1139, 16749}) EXPECT_TRUE(visible(child, id)) << id;
+    EXPECT_EQ(combo_items(child, 16749), combo_items(child, 1139));
+    EXPECT_FALSE(combo_items(child, 1139).empty());
+    ColDom* set = list_set(main, "CAPTION");
+    choose(child, 1138, "12");
+    EXPECT_EQ(own_text(set, 1504), "12");
+    choose(child, 16749, "Navy");
+    EXPECT_EQ(own_text(set, 1501), "Navy");
+    type_and_leave(child, 1138, "14", main);
+    EXPECT_EQ(own_text(set, 1504), "14");
+    // A size that is no number keeps the editor open.
+    SetDlgItemText(child, 1138, "big");
+    kvoAutoPress(main, IDOK);
+    EXPECT_TRUE(IsWindow(main));
+    EXPECT_NE(kvoAutoFindDialog(KVO_DOMAIN_EDITOR_DIALOG), nullptr);
+    SetDlgItemText(child, 1138, "14");
+  });
+  EXPECT_EQ(result, IDOK);
+}
+
 TEST_F(DomainEditor, SqlWindowsDrawsNothingOnItsSecondClientPage) {
   target(DBMS_INTERBASE);
   KelvoSetWindowProp(window_, 30, 2);
