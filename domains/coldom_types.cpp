@@ -627,8 +627,11 @@ const int32_t* ColDomTypePageOrder(int page, int32_t client, size_t* count) {
 
 // ---- Controls ----
 
+// The box with room for the IDENTITY button at SQL Server and SYBASE versions other than 4.
 int NullOptionGroupCtrl(DbmsId dbms) {
-  return dbms == DBMS_SQLSERVER || dbms == DBMS_SYBASE ? 16614 : 16611;
+  bool identity = (dbms == DBMS_SQLSERVER || dbms == DBMS_SYBASE) &&
+                  KelvoGetDBMSVersion(dbms_current_window()) != 4;
+  return identity ? 16614 : 16611;
 }
 
 int ColDomTypeWindowID(int32_t id) {

@@ -1,13 +1,15 @@
 // The diagram's column/domain tables as the window lifecycle and the commands ask for
 // them: the domain table (Kelvo property 17, domains/coldom.h), the validation-rule table
-// (W122), the default-value table (W124, domains/defaults.h) and the editors over them.
-// Until the editors are present they open nothing.
+// (W122), the default-value table (W124, domains/defaults.h) and the editors over them:
+// the domain editor (kelvo/domain_editor.h) opens through the host; the rule editor and
+// the valid-value dialog open nothing yet.
 #pragma once
 
 #include "domains/coldom.h"
 #include "domains/default_editor.h"
 #include "domains/defaults.h"
 #include "domains/rules.h"
+#include "kelvo/domain_editor.h"
 #include "state/window_props.h"
 
 struct UdsTable;
@@ -30,18 +32,6 @@ inline int ValidRuleEditorShow(HWND owner, intptr_t* rule, intptr_t control, int
 // The valid-value dialog (template 15090) over {rule row, 0, rule table}.
 // stand-in: domains
 inline int ValidValuesDlgRun(HWND window, intptr_t* block) {
-  (void)window;
-  (void)block;
-  return 0;
-}
-// The column/domain editor parameter block: its second word 2 opens the domain page.
-struct ColDomParm {
-  intptr_t words[8];
-};
-// stand-in: domains
-inline void ColDomParmInit(ColDomParm* block) { *block = ColDomParm{}; }
-// stand-in: domains
-inline int ColDomFunction(HWND window, ColDomParm* block) {
   (void)window;
   (void)block;
   return 0;

@@ -47,6 +47,7 @@ int run_print(int argc, char** argv);
 int run_check(int argc, char** argv);
 int run_bitmaps(int argc, char** argv);
 int run_defaults(int argc, char** argv);
+int run_domains(int argc, char** argv);
 int run_retarget(int argc, char** argv);
 int run_indexes(int argc, char** argv);
 int run_warehouse(int argc, char** argv);
@@ -296,6 +297,29 @@ const CommandHelp kCommands[] = {
      "--column TABLE.COLUMN=NAME\tgive the column the default NAME\n"
      "--save OUT\tsave the model as OUT (a failed save keeps the old file)\n",
      "kelvo defaults gen:2 --target 192 --default ZERO=0 --column T00001.C3=ZERO --save d.kv1"},
+    {"domains",
+     "(MODEL | gen:N) --target ID|NAME [--version V] [--edit NAME | --new NAME] [--parent NAME] "
+     "[--datatype TEXT] [--null-option N] [--rule NAME] [--default NAME] [--udd on|off] "
+     "[--delete NAME] [--column TABLE.COLUMN=DOMAIN]... [--save OUT]",
+     "edit the domains of a model through the domain editor, base columns on domains, and list "
+     "every domain (a value held by an ancestor marked *)",
+     run_domains,
+     "--target ID|NAME\tthe target DBMS\n"
+     "--version V\tthe target's version\n"
+     "--edit NAME\tselect the domain NAME in the editor\n"
+     "--new NAME\tcreate the domain NAME in the editor\n"
+     "--parent NAME\tthe domain's parent domain\n"
+     "--datatype TEXT\tthe domain's datatype\n"
+     "--null-option N\tthe domain's null option (0 NULL, 1 NOT NULL, 4 NetWare option, 8 "
+     "IDENTITY)\n"
+     "--rule NAME\tthe domain's validation rule\n"
+     "--default NAME\tthe domain's default\n"
+     "--udd on|off\tgenerate the domain as a user datatype\n"
+     "--delete NAME\tdelete the domain NAME (its columns and child domains move to its parent)\n"
+     "--column TABLE.COLUMN=DOMAIN\tbase the column on the domain\n"
+     "--save OUT\tsave the model as OUT (a refused edit saves nothing)\n",
+     "kelvo domains gen:1 --target 193 --new AMOUNT --parent Number --datatype \"DECIMAL(10,2)\" "
+     "--null-option 1 --udd on --column T00001.C3=AMOUNT --save e.kv1"},
     {"report",
      "(MODEL | gen:N) --kind tables|columns|relationships|indexes|domains|options [--format "
      "csv|tab|lines|text|html|datafile] [--level logical|physical] [--target ID|NAME] "

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "domain_sheet.h"
 #include "kelvo/diagram.h"
 #include "kelvo/diagram_state.h"
 #include "kelvo/schema_run.h"
@@ -294,6 +295,8 @@ LRESULT Host::on_diagram_message(HWND window, UINT message, WPARAM wparam, LPARA
       return 0;
     case kHostSchemaRun:
       return run_status_dialog(window, lparam);
+    case KVO_DOMAIN_EDITOR_MESSAGE:
+      return RunDomainSheet(window, reinterpret_cast<const ColDomEditorRequest*>(lparam));
     case kHostPreview:
     case kHostGenOptions:
       // The preview and the options dialog are not run by this host yet; the sender sees
