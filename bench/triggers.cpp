@@ -3,8 +3,11 @@
 // and 10,000 tables for INFORMIX, the script with the built-in RI triggers beside the same
 // script without triggers, one run each. Each row gives its time per table ("per_table");
 // the trigger rows must stay within twice their baseline, and their time per table within
-// 1.3 times from 1,000 to 10,000 tables.
+// 1.3 times from 1,000 to 10,000 tables. "bytes_per_table" gives the script's size, so
+// that the time can be set against what each row writes.
 #include <benchmark/benchmark.h>
+
+#include <cstring>
 
 #include "bench_diagram.h"
 #include "foundation/memory.h"
@@ -44,11 +47,16 @@ void script_rows(benchmark::State& state, int32_t triggers) {
                           nullptr, nullptr, nullptr, nullptr);
   };
   mem_free(script());
+  size_t bytes = 0;
   for (auto _ : state) {
     hstring text = script();
     benchmark::DoNotOptimize(text);
+    bytes = text ? std::strlen(text) : 0;
     mem_free(text);
   }
+  // The script's size per table: what the trigger rows add to write.
+  state.counters["bytes_per_table"] =
+      static_cast<double>(bytes) / static_cast<double>(state.range(0));
   state.counters["per_table"] = benchmark::Counter(
       static_cast<double>(state.range(0)),
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

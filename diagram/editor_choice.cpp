@@ -16,6 +16,7 @@
 #include "kelvo/diagram_state.h"
 #include "kelvo/foundation.h"
 #include "kelvo/model.h"
+#include "kelvo/triggers.h"
 #include "kelvo/win_menu.h"
 #include "kelvo/win_msgbox.h"
 #include "kelvo/win_window.h"
@@ -24,6 +25,7 @@
 #include "model/lookups.h"
 #include "model/model_records.h"
 #include "state/current_window.h"
+#include "templates/templates.h"
 
 namespace {
 
@@ -84,6 +86,12 @@ LRESULT dispatch(HWND w, uint32_t choice, int32_t kind, void* object, void* seco
       return AttPropertyFunction(w, entity, att, 5);
     case 49841:
       return entity_editor(w, obj, 22390);
+    case 49877:
+      // The table's RI triggers; the viewer opens the trigger editor or the trigger
+      // templates as its buttons ask.
+      return RITriggerViewerRun(w, entity);
+    case 49879:
+      return RelTrgTmplsDialogRun(w);
     case 49844:
     case 49845:
     case 49846:
@@ -349,6 +357,12 @@ uint16_t EditFirstEntityIndexes(void) {
   if (!e) return 0;
   return static_cast<uint16_t>(
       send_record(w, kMsgIndexEditor, reinterpret_cast<intptr_t>(e), 0, physical_shown(w) ? 0 : 1));
+}
+
+uint16_t EditFirstEntityTriggers(void) {
+  HWND w = kvo_current_window();
+  EntityRecord* e = SelectFirstRealEntity(w);
+  return e ? static_cast<uint16_t>(RITriggerViewerRun(w, e)) : 0;
 }
 
 uint16_t EditFirstRelationship(void) {

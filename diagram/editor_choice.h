@@ -24,6 +24,5 @@ uint16_t EditFirstEntity(uint32_t logical_choice, uint32_t physical_choice);
 uint16_t EditFirstRelationship(void);
 uint16_t EditFirstEntityIndexes(void);
 uint16_t EditFirstView(void);
-// The entity trigger dialog belongs to the trigger templates.
-// stand-in: diagram
-inline uint16_t EditFirstEntityTriggers(void) { return 0; }
+// The RI trigger viewer of the selected or first entity.
+uint16_t EditFirstEntityTriggers(void);

@@ -168,6 +168,29 @@ void kvoClearTableConstraints(HWND, EntityRecord* entity) {
   entity->check_constraints = nullptr;
 }
 
+int kvoGetTableConstraints(HWND, EntityRecord* entity, KvoRtTable* rt, int) {
+  UdsTable* list = list_of(entity, true);
+  if (!list || uds_get_nrows(list) == 0) return 1;
+  static const char* const kNames[] = {"Name",         "System Name", "String",
+                                       "Value Object", "Number",      "Copy"};
+  int cols[6];
+  for (int i = 0; i < 6; ++i) cols[i] = rt ? kvoRtFindColumn(rt, kNames[i]) : -1;
+  for (int32_t i = 0, n = uds_get_nslots(list); rt && i < n; ++i) {
+    UdsRow row = uds_row_by_index(list, i);
+    if (!row) continue;
+    int r = kvoRtAddRow(rt);
+    if (r < 0) break;
+    auto set = [&](int which, intptr_t value) {
+      if (cols[which] >= 0) kvoRtSetValue(rt, r, cols[which], value);
+    };
+    set(0, reinterpret_cast<intptr_t>("Table Constraint"));
+    set(1, 0);
+    set(2, reinterpret_cast<intptr_t>("Validation Rule"));
+    set(3, row[0]);
+  }
+  return 0;
+}
+
 char* kvoGetTableChecksText(HWND, EntityRecord* entity, DbmsId dbms) {
   UdsTable* list = list_of(entity, false);
   if (!list) return nullptr;

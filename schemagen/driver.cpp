@@ -9,6 +9,7 @@
 
 #include "companions/resources/resources.h"
 #include "domains/coldom.h"
+#include "domains/coldom_types.h"
 #include "domains/default_ddl.h"
 #include "domains/defaults.h"
 #include "domains/rules.h"
@@ -24,6 +25,7 @@
 #include "model/entity_access.h"
 #include "model/entity_lists.h"
 #include "model/entity_record.h"
+#include "schemagen/column_access.h"
 #include "schemagen/column_ddl.h"
 #include "schemagen/command_list.h"
 #include "schemagen/dbms_groups.h"
@@ -464,6 +466,38 @@ void SchemaCommandsFlush(SchemaCommands* list, SchemaScriptFile* file, int16_t* 
   }
 }
 
+namespace {
+
+// Ingres takes rules as integrities after the table: one statement per column rule (from
+// version 1 those flagged as constraints went inline instead) and one per table rule.
+void ingres_integrities(SchemaCommands* list, EntityRecord* table, DbmsId dbms) {
+  bool columns = SchemaGenOptionOn(SGO_CHECKS);
+  bool table_rules = SchemaGenOptionOn(SGO_TABLE_CHECKS) && table->check_constraints;
+  if (dbms != DBMS_INGRES || (!columns && !table_rules)) return;
+  hstring table_name = TableGetNameForDBMS(table, dbms);
+  if (columns) {
+    bool physical = TableIsPhysical(table);
+    ForEachDistinctAtt(table, [&](AttributeRecord* att) {
+      if (!SchemaColumnIsPhysical(att, table, physical) || !att->property_set) return;
+      auto rule = reinterpret_cast<UdsRow>(
+          ColDomGetHandle(att->property_set, CDT_VALIDATION, nullptr, nullptr, nullptr));
+      if (!rule || (version() >= 1 && (ValidRuleFlags(rule) & VRF_NOT_BOUND))) return;
+      hstring text =
+          ValidRuleAppendColumnCheck(rule, kvostr_dup(""), table_name, table, att, dbms, 0, 0);
+      if (text && !kvostr_is_blank(text))
+        SchemaCommandsAdd(list, SCT_COLUMN_INTEGRITY, text);
+      else
+        mem_free(text);
+    });
+  }
+  if (table_rules)
+    TableConstraintsAddStatements(static_cast<UdsTable*>(table->check_constraints), table_name,
+                                  table, dbms, list);
+  mem_free(table_name);
+}
+
+}  // namespace
+
 void SchemaGenTableBody(EntityRecord* table, intptr_t table_handle, int16_t lf,
                         const SchemaGenFlags* flags, DbmsId dbms, SchemaCommands* list) {
   if (!table || !list || !flags) return;
@@ -488,6 +522,7 @@ void SchemaGenTableBody(EntityRecord* table, intptr_t table_handle, int16_t lf,
   }
   if (dbms == DBMS_AS400 && version() >= 3) as400_labels(list, table, dbms);
   if (!case_repository()) generate_indexes(list, table, dbms, flags);
+  ingres_integrities(list, table, dbms);
 }
 
 void SchemaGenTable(EntityRecord* table, intptr_t table_handle, const SchemaGenFlags* flags,

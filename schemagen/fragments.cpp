@@ -6,9 +6,16 @@
 #include <cstring>
 #include <new>
 
+#include "dbms/physical_objects.h"
+#include "domains/default_ddl.h"
+#include "domains/rules.h"
 #include "foundation/handle_list.h"
 #include "foundation/memory.h"
+#include "foundation/string_lib.h"
+#include "indexes/index_ddl.h"
+#include "indexes/synonyms.h"
 #include "kelvo/schemagen.h"
+#include "kelvo/window_props.h"
 #include "model/entity_access.h"
 #include "schemagen/column_ddl.h"
 #include "schemagen/command_list.h"
@@ -16,9 +23,12 @@
 #include "schemagen/driver.h"
 #include "schemagen/key_ddl.h"
 #include "schemagen/options.h"
+#include "schemagen/udd_ddl.h"
 #include "schemagen/view_ddl.h"
 #include "state/current_window.h"
+#include "templates/expander.h"
 #include "templates/procedure_templates.h"
+#include "templates/trigger_generate.h"
 
 namespace {
 
@@ -137,7 +147,99 @@ int KVO_AppendCreateStoredProc(SchemaCommands* list, const char* code, EntityRec
   return 1;
 }
 
+int KVO_AppendCreateSynonym(SchemaCommands* list, UdsRow synonym, EntityRecord* table) {
+  if (!list || !synonym) return 0;
+  SynonymAppendCreate(synonym, dbms(), list, table);
+  SynonymAppendComment(synonym, dbms(), list, table);
+  return 1;
+}
+
+int KVO_AppendCreateIndex(SchemaCommands* list, EntityRecord* table, UdsRow index) {
+  if (!list || !table || !index) return 0;
+  // The Progress index definition belongs with the Progress writer's whole table.
+  if (schemagen::progress_4gl(dbms())) return 0;
+  IndexWriteDDL(index, dbms(), table, nullptr, list, nullptr, 0);
+  return 1;
+}
+
+int KVO_AppendCreateTrigger(SchemaCommands* list, EntityRecord* table, UdsRow trigger_row,
+                            int32_t event, DbmsId target) {
+  if (!list || !table) return 0;
+  if (trigger_row)
+    mem_free(trigger_append(nullptr, table, trigger_row, target, list));
+  else
+    mem_free(TriggerAppendDDL(nullptr, table, target, event, list));
+  return 1;
+}
+
+int KVO_AppendCreateUdd(SchemaCommands* list, ColDom* set) {
+  if (!list || !set) return 0;
+  DbmsId target = dbms();
+  SchemaCreateUdd(set, list, target);
+  if ((target == DBMS_RDB || target == DBMS_DB2CS) && SchemaGenOptionOn(SGO_COMMENTS))
+    SchemaCommentUdd(set, list, target);
+  return 1;
+}
+
+int KVO_AppendCreateDefault(SchemaCommands* list, UdsRow default_row) {
+  if (!list || !default_row) return 0;
+  DefaultAppendCreateStatement(default_row, dbms(), list);
+  return 1;
+}
+
+int KVO_AppendCreateValidation(SchemaCommands* list, UdsRow rule) {
+  if (!list || !rule) return 0;
+  return kvoDomainAppendCreateRuleTo(rule, dbms(), list);
+}
+
+int KVO_AppendCreatePhyObj(SchemaCommands* list, UdsRow object) {
+  if (!list || !object) return 0;
+  DbmsId target = dbms();
+  SchemaGenFlags flags{};
+  SchemaGenFlagsLoad(&flags, target);
+  const DpoClassRow* row =
+      dpo_class_by_id(target, static_cast<int32_t>(uds_GetInt(DPO_COL_CLASS, object)));
+  if (!row || row->template_id < 0) return 0;
+  hstring text =
+      TmplExpandResource(kvostr_dup(""), target, object, static_cast<uint32_t>(row->template_id));
+  SchemaCommandsAdd(list, static_cast<uint32_t>(row->command_type),
+                    kvostr_append_newline(text, nullptr));
+  return 1;
+}
+int KVO_AppendCreateSegment(SchemaCommands* list, UdsRow object) {
+  return KVO_AppendCreatePhyObj(list, object);
+}
+int KVO_AppendCreateDatabaseObj(SchemaCommands* list, UdsRow object) {
+  return KVO_AppendCreatePhyObj(list, object);
+}
+int KVO_AppendCreateRBSegment(SchemaCommands* list, UdsRow object) {
+  return KVO_AppendCreatePhyObj(list, object);
+}
+int KVO_AppendCreateTBSpace(SchemaCommands* list, UdsRow object) {
+  return KVO_AppendCreatePhyObj(list, object);
+}
+int KVO_AppendCreateDBSpace(SchemaCommands* list, UdsRow object) {
+  return KVO_AppendCreatePhyObj(list, object);
+}
+int KVO_AppendCreateStogroup(SchemaCommands* list, UdsRow object) {
+  return KVO_AppendCreatePhyObj(list, object);
+}
+
 void SetGenerateCM(int flag) { SchemaGenSetOutsideGeneration(flag); }
+
+namespace {
+enum : int { kPropPreferences = 116, kDbSynchBit = 4096 };
+}
+
+int KVO_prefs_get_db_synch_pb(void) {
+  return (GetWindowProp(kvo_current_window(), kPropPreferences) & kDbSynchBit) ? 0 : 1;
+}
+
+void KVO_prefs_set_db_synch_pb(int value) {
+  HWND window = kvo_current_window();
+  intptr_t word = GetWindowProp(window, kPropPreferences);
+  SetWindowProp(window, kPropPreferences, value == 0 ? word | kDbSynchBit : word & ~kDbSynchBit);
+}
 
 SchemaCommands* kvoCommandsNew(void) {
   auto* list = static_cast<SchemaCommands*>(mem_alloc(0, sizeof(SchemaCommands)));

@@ -38,3 +38,14 @@ hstring TmplAppendColumnsTwice(hstring out, EntityRecord* table, const char* ind
 hstring TmplAppendFKPKPairs(hstring out, EntityRecord* child, RelationshipRecord* rel,
                             const char* prefix1, const char* text2, const char* separator,
                             const char* indent, const char* op, DbmsId dbms, int mode);
+
+// While one lives, the physical columns of each table the lists read are found once and
+// kept: the referential-integrity triggers of a table read the same two tables' columns in
+// every action, and nothing that expands a trigger changes a column. Scopes nest; the
+// kept lists go with the outermost.
+struct TmplColumnCacheScope {
+  TmplColumnCacheScope();
+  ~TmplColumnCacheScope();
+  TmplColumnCacheScope(const TmplColumnCacheScope&) = delete;
+  TmplColumnCacheScope& operator=(const TmplColumnCacheScope&) = delete;
+};

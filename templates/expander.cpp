@@ -88,8 +88,8 @@ void index_buffer(Buffer* b, int kind) {
   std::vector<int32_t>& match = b->match[kind];
   match.assign(static_cast<size_t>(b->end - b->begin), -1);
   std::vector<int32_t> open;
-  for (char* p = b->begin; p && p < b->end && *p; p = kvostr_next_char(p)) {
-    if (kvostr_char_len(p) != 1) continue;
+  for (char* p = b->begin; p && p < b->end && *p; p += TmplCharLen(p)) {
+    if (TmplCharLen(p) != 1) continue;
     if (*p == opener) open.push_back(static_cast<int32_t>(p - b->begin));
     if (*p == closer && !open.empty()) {
       match[static_cast<size_t>(open.back())] = static_cast<int32_t>(p - b->begin);
@@ -165,25 +165,34 @@ void show_no_memory() {
 }
 
 // The indentation of the accumulator's last line: every character that is not a tab
-// becomes a blank.
-hstring line_indent(const char* accumulator) {
-  // Searched from the end, so that the cost follows the last line, not the whole output.
-  const char* line = accumulator;
-  for (const char* p = accumulator + kvostr_len(accumulator); p > accumulator + 1;) {
-    --p;
-    if (*p == '\r' || *p == '\n') {
-      line = p + 1;
+// becomes a blank. Searched from the end, so that the cost follows the last line, not the
+// whole output; the first character is never taken for a line end.
+void line_indent(const std::string& accumulator, std::string* indent) {
+  size_t line = 0;
+  for (size_t i = accumulator.size(); i > 1;) {
+    --i;
+    if (accumulator[i] == '\r' || accumulator[i] == '\n') {
+      line = i + 1;
       break;
     }
   }
-  hstring indent = kvostr_dup(line);
-  for (char* p = indent; p && *p; ++p)
-    if (*p != '\t') *p = ' ';
-  return indent;
+  indent->assign(accumulator, line, std::string::npos);
+  for (char& c : *indent)
+    if (c != '\t') c = ' ';
 }
 
-// Writes the accumulator to the output file when streaming; returns the accumulator to
-// go on with (a fresh one after a write).
+// Writes the accumulator to the output file when streaming and empties it.
+void flush(TmplContext* context, std::string* accumulator, int* wrote) {
+  if (!context->outFile || context->nested) return;
+  if (!kvostr_is_blank(accumulator->c_str())) {
+    std::fputs(accumulator->c_str(), context->outFile);
+    if (wrote) *wrote = 1;
+  }
+  accumulator->clear();
+}
+
+// The same for a body's output held in a heap string: returns the string to go on with (a
+// fresh one after a write).
 hstring flush(TmplContext* context, hstring accumulator, int* wrote) {
   if (!context->outFile || context->nested) return accumulator;
   if (!kvostr_is_blank(accumulator)) {
@@ -194,10 +203,15 @@ hstring flush(TmplContext* context, hstring accumulator, int* wrote) {
   return kvostr_dup("");
 }
 
+// Appends a NUL-terminated text, as the string functions do.
+void append_text(std::string* accumulator, const char* text) {
+  if (text) accumulator->append(text);
+}
+
 // The macro at the percent sign under the cursor, appended to the accumulator.
-hstring expand_macro(hstring accumulator, char** cursor, const char* indent,
-                     const TmplObjects& objects, TmplVars* vars, TmplContext* context) {
-  if (context->abort) return accumulator;
+void expand_macro(std::string* accumulator, char** cursor, const char* indent,
+                  const TmplObjects& objects, TmplVars* vars, TmplContext* context) {
+  if (context->abort) return;
   char* p = *cursor + 1;
   long width = 0;
   while (*p >= '0' && *p <= '9') {
@@ -207,12 +221,15 @@ hstring expand_macro(hstring accumulator, char** cursor, const char* indent,
   HWND window = kvo_current_window();
   int id = TmplMatchMacro(window, p);
   *cursor = p;
-  if (id == kTmplEndMacro) return kvostr_append(accumulator, "%");
+  if (id == kTmplEndMacro) {
+    accumulator->push_back('%');
+    return;
+  }
   *cursor = p + TmplMacroNameLength(window, id);
   ExpanderState& s = st();
   if (s.depth >= kTmplNestingLimit) {
     stop(context, kNestingLimitText, kTmplNestingLimit);
-    return accumulator;
+    return;
   }
   // While the handler runs, what it makes is counted as it grows; then its result is.
   int64_t made_before = s.made;
@@ -224,7 +241,8 @@ hstring expand_macro(hstring accumulator, char** cursor, const char* indent,
   if (width > 0 && result && kvostr_len(result) > static_cast<size_t>(width)) result[width] = '\0';
   s.made = made_before;
   count_made(context, kvostr_len(result));
-  return kvostr_append_free(accumulator, result);
+  append_text(accumulator, result);
+  mem_free(result);
 }
 
 // Tables whose names are being derived, innermost last.
@@ -253,19 +271,20 @@ hstring TmplExpandText(hstring out, const char* text, const TmplObjects& objects
     if (!copy) return out;
     own = open_buffer(copy);
   }
-  hstring accumulator = kvostr_dup("");
+  // The accumulator and the indentation are the scan's own strings: a piece is appended
+  // without measuring what is already there.
+  std::string accumulator, indent;
   char* rest = copy;
   char* percent = TmplFindChar(rest, '%');
   while (percent && !context->abort) {
     *percent = '\0';
     count_made(context, static_cast<size_t>(percent - rest));
-    accumulator = kvostr_append(accumulator, rest);
+    append_text(&accumulator, rest);
     *percent = '%';
-    hstring indent = line_indent(accumulator);
-    accumulator = flush(context, accumulator, wrote);
+    line_indent(accumulator, &indent);
+    flush(context, &accumulator, wrote);
     char* cursor = percent;
-    accumulator = expand_macro(accumulator, &cursor, indent, objects, vars, context);
-    mem_free(indent);
+    expand_macro(&accumulator, &cursor, indent.c_str(), objects, vars, context);
     if (!cursor) {
       // The handler found no bracket it searched for: the rest, from after the percent
       // sign, stays as written.
@@ -277,36 +296,64 @@ hstring TmplExpandText(hstring out, const char* text, const TmplObjects& objects
   }
   if (!context->abort) {
     count_made(context, std::strlen(rest));
-    accumulator = kvostr_append(accumulator, rest);
+    append_text(&accumulator, rest);
   }
   if (own) {
     close_buffer(own);
     mem_free(copy);
   }
   bool streaming = context->outFile && !context->nested;
-  accumulator = flush(context, accumulator, wrote);
-  if (streaming) {
-    mem_free(accumulator);
-    return out;
-  }
-  size_t before = kvostr_len(out), adding = kvostr_len(accumulator);
-  out = kvostr_append(out ? out : kvostr_dup(""), accumulator);
+  flush(context, &accumulator, wrote);
+  if (streaming) return out;
+  size_t before = kvostr_len(out), adding = accumulator.size();
+  out = kvostr_append(out ? out : kvostr_dup(""), accumulator.c_str());
   if (kvostr_len(out) != before + adding) {
     show_no_memory();
     context->abort = 1;
   }
-  mem_free(accumulator);
   return out;
 }
+
+namespace {
+
+// Variable tables no expansion declared anything in, kept for the next expansion that
+// starts without variables: most expansions declare none. The list is never destroyed,
+// so that the tables stay reachable until a reset frees them.
+std::vector<TmplVars*>& unused_vars() {
+  static auto* tables = new std::vector<TmplVars*>;
+  return *tables;
+}
+void free_unused_vars() {
+  for (TmplVars* vars : unused_vars()) uds_delete(vars);
+  unused_vars().clear();
+}
+const KvoResetRegistrar kResetVars(&free_unused_vars);
+constexpr size_t kUnusedVarsKept = 16;
+
+TmplVars* fresh_vars() {
+  if (unused_vars().empty()) return TmplVarsNew();
+  TmplVars* vars = unused_vars().back();
+  unused_vars().pop_back();
+  return vars;
+}
+
+void release_vars(TmplVars* vars) {
+  if (vars && uds_get_nslots(vars) == 0 && unused_vars().size() < kUnusedVarsKept)
+    unused_vars().push_back(vars);
+  else
+    uds_delete(vars);
+}
+
+}  // namespace
 
 hstring TmplExpandWithVariables(hstring out, const char* text, const TmplObjects& objects,
                                 TmplVars* vars, TmplContext* context, int* wrote) {
   if (wrote) *wrote = 0;
   if (context->abort) return out;
-  TmplVars* copy = TmplVarsCopy(vars);
+  TmplVars* copy = vars ? TmplVarsCopy(vars) : fresh_vars();
   out = TmplExpandText(out, text, objects, copy, context, wrote);
   if (vars) TmplVarsMerge(vars, copy);
-  uds_delete(copy);
+  release_vars(copy);
   return out;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "foundation/char_class.h"
 #include "foundation/hstring.h"
 #include "foundation/uds.h"
 #include "kelvo/dbms.h"
@@ -153,6 +154,13 @@ hstring TmplEchoMacroName(hstring out, int id);
 char* TmplSkipWhite(char* text);
 // The next occurrence of ch at or after text (double-byte aware); null when none.
 char* TmplFindChar(char* text, char ch);
+// The byte length of the character at p (0 at the end), as kvostr_char_len: a byte below
+// the first lead byte 0x81 is a character of its own, without a look at the next one.
+inline int TmplCharLen(const char* p) {
+  auto b = static_cast<unsigned char>(*p);
+  if (b < 0x81) return b ? 1 : 0;
+  return kvostr_char_len(p);
+}
 
 // The table-name derivation of the model core: the diagram's table-name macro expanded for
 // the entity and the subject area. While one table's name is being derived, the table-name

@@ -52,14 +52,6 @@ TMPL_HANDLER(trigger_footer) {
                           kPurposeTriggerFooter, objects.att, vars, context);
 }
 
-// The validation rules and valid values of the domains.
-// stand-in: domains
-template <int Id, bool Body>
-TMPL_HANDLER(rule_macro) {
-  (void)indent, (void)objects, (void)vars, (void)context;
-  return TmplMacroNotYet(result, cursor, Id, Body);
-}
-
 // The user-defined property keys and values of the model's objects.
 // stand-in: model
 template <int Id>
@@ -169,15 +161,15 @@ const TmplMacroHandler TmplMacroHandlerTable[kTmplHandlerCount] = {
     tmpl_macro_att_default_name,        // 81
     tmpl_macro_att_def,                 // 82
     tmpl_macro_att_rule_name,           // 83
-    rule_macro<84, false>,              // 84
-    rule_macro<85, true>,               // 85
+    tmpl_macro_has_valid_values,        // 84
+    tmpl_macro_valid_values,            // 85
     tmpl_macro_valid_value_def,         // 86
     tmpl_macro_valid_value,             // 87
     tmpl_macro_length,                  // 88
     tmpl_macro_max,                     // 89
     tmpl_macro_min,                     // 90
     tmpl_macro_replace,                 // 91
-    rule_macro<92, false>,              // 92
+    tmpl_macro_rule_expr,               // 92
     tmpl_macro_include,                 // 93
     tmpl_macro_entity_id,               // 94
     tmpl_macro_att_name_id,             // 95
@@ -202,8 +194,8 @@ const TmplMacroHandler TmplMacroHandlerTable[kTmplHandlerCount] = {
     tmpl_macro_trigger_terminator,      // 114
     tmpl_macro_dbms_name,               // 115
     tmpl_macro_entities,                // 116
-    rule_macro<117, true>,              // 117
-    rule_macro<118, false>,             // 118
+    tmpl_macro_rules,                   // 117
+    tmpl_macro_rule_name,               // 118
     tmpl_macro_defaults,                // 119
     tmpl_macro_default_name,            // 120
     tmpl_macro_default_value,           // 121
@@ -211,7 +203,7 @@ const TmplMacroHandler TmplMacroHandlerTable[kTmplHandlerCount] = {
     tmpl_macro_domain_name,             // 123
     tmpl_macro_domain_datatype,         // 124
     tmpl_macro_domain_null,             // 125
-    rule_macro<126, false>,             // 126
+    tmpl_macro_domain_server_rule,      // 126
     tmpl_macro_domain_server_default,   // 127
     tmpl_macro_domain_def,              // 128
     tmpl_macro_att_domain,              // 129
@@ -256,14 +248,9 @@ const TmplMacroHandler TmplMacroHandlerTable[kTmplHandlerCount] = {
 bool TmplMacroIsBuilt(int id) {
   if (id < 0 || id >= kTmplHandlerCount) return false;
   static const std::set<TmplMacroHandler> kStandIns = {
-      rule_macro<84, false>,  rule_macro<85, true>,   rule_macro<92, false>,
-      rule_macro<117, true>,  rule_macro<118, false>, rule_macro<119, true>,
-      rule_macro<120, false>, rule_macro<121, false>, rule_macro<126, false>,
-      rule_macro<127, false>, udp_macro<148>,         udp_macro<149>,
-      udp_macro<150>,         udp_macro<151>,         udp_macro<152>,
-      udp_macro<153>,         udp_macro<154>,         udp_macro<155>,
-      udp_macro<156>,         udp_macro<157>,         udp_macro<158>,
-      udp_macro<159>,
+      udp_macro<148>, udp_macro<149>, udp_macro<150>, udp_macro<151>,
+      udp_macro<152>, udp_macro<153>, udp_macro<154>, udp_macro<155>,
+      udp_macro<156>, udp_macro<157>, udp_macro<158>, udp_macro<159>,
   };
   return kStandIns.count(TmplMacroHandlerTable[id]) == 0;
 }

@@ -39,6 +39,14 @@ TMPL_HANDLER(tmpl_macro_default_name);           // 120
 TMPL_HANDLER(tmpl_macro_default_value);          // 121
 TMPL_HANDLER(tmpl_macro_domain_server_default);  // 127
 
+// Validation rules and valid values (handlers_rules.cpp).
+TMPL_HANDLER(tmpl_macro_has_valid_values);    // 84
+TMPL_HANDLER(tmpl_macro_valid_values);        // 85
+TMPL_HANDLER(tmpl_macro_rule_expr);           // 92
+TMPL_HANDLER(tmpl_macro_rules);               // 117
+TMPL_HANDLER(tmpl_macro_rule_name);           // 118
+TMPL_HANDLER(tmpl_macro_domain_server_rule);  // 126
+
 // Comparison, logic, arithmetic, text and datatype macros.
 TMPL_HANDLER(tmpl_macro_equal);              // 56
 TMPL_HANDLER(tmpl_macro_differ);             // 57, 58

@@ -4,6 +4,7 @@
 // line with the indentation of the macro, so a list lines up under its first item.
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dbms/dbms_descriptor.h"
@@ -142,7 +143,7 @@ hstring append_item(hstring out, const AttributeRecord* c1, const AttributeRecor
 }
 
 // The physical columns of the table, each name once, in list order.
-std::vector<AttributeRecord*> columns_of(EntityRecord* table) {
+std::vector<AttributeRecord*> find_columns(EntityRecord* table) {
   std::vector<AttributeRecord*> out;
   int count = 0;
   AttributeRecord** atts = EntGetDistinctAtts(&count, table);
@@ -150,6 +151,32 @@ std::vector<AttributeRecord*> columns_of(EntityRecord* table) {
     if (ColumnIsPhysical(atts[i], table)) out.push_back(atts[i]);
   mem_free(atts);
   return out;
+}
+
+// The lists kept while a cache scope lives: the last few tables read, most recent last.
+struct ColumnCache {
+  int scopes = 0;
+  std::vector<std::pair<EntityRecord*, std::vector<AttributeRecord*>>> tables;
+};
+ColumnCache& column_cache() {
+  static ColumnCache cache;
+  return cache;
+}
+constexpr size_t kCachedTables = 8;
+
+const std::vector<AttributeRecord*>& cached_columns(EntityRecord* table) {
+  auto& tables = column_cache().tables;
+  for (auto& entry : tables)
+    if (entry.first == table) return entry.second;
+  if (tables.size() >= kCachedTables) tables.erase(tables.begin());
+  tables.emplace_back(table, find_columns(table));
+  return tables.back().second;
+}
+
+// The physical columns of the table, found once per table while a cache scope lives.
+std::vector<AttributeRecord*> columns_of(EntityRecord* table) {
+  if (column_cache().scopes > 0) return cached_columns(table);
+  return find_columns(table);
 }
 
 // The columns of one set (all, primary key or non-key) on one counter.
@@ -230,6 +257,12 @@ hstring TmplAppendFKPKPairs(hstring out, EntityRecord* child, RelationshipRecord
         out = append_item(out, att, key, spec, &counter, dbms, child);
   }
   return out;
+}
+
+TmplColumnCacheScope::TmplColumnCacheScope() { ++column_cache().scopes; }
+
+TmplColumnCacheScope::~TmplColumnCacheScope() {
+  if (--column_cache().scopes == 0) column_cache().tables.clear();
 }
 
 namespace {

@@ -67,6 +67,20 @@ bool walk_records(const uint8_t* bytes, size_t size, size_t* length, int* count)
 
 const char* kEmptyText = "";
 
+// One entry of a first-byte list: its position in the index and its name in upper case.
+struct AsciiName {
+  int position;
+  std::string upper;
+};
+
+bool is_ascii_name(const char* name) {
+  for (const char* p = name; *p; ++p)
+    if (static_cast<unsigned char>(*p) >= 0x80) return false;
+  return true;
+}
+
+char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 TmplMacroEntry end_entry() {
   return {kEmptyText, kTmplEndMacro, kEmptyText, kEmptyText, kEmptyText};
 }
@@ -83,6 +97,12 @@ struct LoadedTables {
   // The first character of each entry's name in upper case, in index order, so that a
   // match compares whole names only with the entries that begin as the text does.
   std::vector<KvoChar> firsts;
+  // When every name is plain ASCII (as the shipped tables are), the entries by the upper
+  // case of their first byte, each list in index order, with their names in upper case:
+  // a match then compares bytes with the few names that can begin the text.
+  bool ascii = false;
+  std::vector<AsciiName> by_first[128];
+  std::vector<size_t> lengths;  // of each entry's name, in index order
 };
 
 std::map<HWND, LoadedTables>& loaded_tables() {
@@ -179,11 +199,23 @@ void TmplMacroTablesLoad(HWND window, DbmsId dbms) {
   KelvoSetWindowProp(window, kTmplSlotRaw, reinterpret_cast<intptr_t>(text));
   KelvoSetWindowProp(window, kTmplSlotPicker,
                      reinterpret_cast<intptr_t>(TmplMacroPickerTable(index)));
-  std::vector<KvoChar> firsts;
-  for (int i = 0; i < n; ++i) firsts.push_back(kvostr_char_upper(kvostr_getchar(index[i].name)));
-  loaded_tables()[window] = {
-      dbms, index, text, reinterpret_cast<UdsTable*>(KelvoGetWindowProp(window, kTmplSlotPicker)),
-      std::move(firsts)};
+  LoadedTables& tables = loaded_tables()[window];
+  tables.dbms = dbms;
+  tables.index = index;
+  tables.raw = text;
+  tables.picker = reinterpret_cast<UdsTable*>(KelvoGetWindowProp(window, kTmplSlotPicker));
+  tables.ascii = true;
+  for (int i = 0; i < n; ++i) {
+    tables.firsts.push_back(kvostr_char_upper(kvostr_getchar(index[i].name)));
+    tables.lengths.push_back(std::strlen(index[i].name));
+    if (!is_ascii_name(index[i].name)) tables.ascii = false;
+  }
+  for (int i = 0; tables.ascii && i < n; ++i) {
+    if (!*index[i].name) continue;  // an empty name matches nothing
+    std::string upper(index[i].name);
+    for (char& c : upper) c = ascii_upper(c);
+    tables.by_first[static_cast<unsigned char>(upper[0])].push_back({i, std::move(upper)});
+  }
 }
 
 const TmplMacroEntry* TmplGetMacroIndex(HWND window) {
@@ -227,6 +259,18 @@ int TmplMatchMacro(HWND window, const char* text) {
   const LoadedTables* tables = nullptr;
   const TmplMacroEntry* index = index_loaded(window, &tables);
   if (!index || !text) return kTmplEndMacro;
+  if (tables && tables->ascii) {
+    // An ASCII name can only match ASCII bytes, one character each: a text beginning
+    // with any other byte matches none, and the comparison is byte for byte.
+    auto first = static_cast<unsigned char>(ascii_upper(*text));
+    if (first >= 0x80) return kTmplEndMacro;
+    for (const AsciiName& name : tables->by_first[first]) {
+      size_t k = 1;
+      while (k < name.upper.size() && ascii_upper(text[k]) == name.upper[k]) ++k;
+      if (k == name.upper.size()) return static_cast<int>(index[name.position].id);
+    }
+    return kTmplEndMacro;
+  }
   if (tables) {
     // A name matches only where its first character does (the comparison's first step).
     const KvoChar first = kvostr_char_upper(kvostr_getchar(text));
@@ -250,6 +294,11 @@ static const TmplMacroEntry* entry_of(HWND window, int id) {
 }
 
 size_t TmplMacroNameLength(HWND window, int id) {
+  // Each matched macro asks: the lengths of a table loaded here are kept with it.
+  auto loaded = loaded_tables().find(window);
+  if (loaded != loaded_tables().end() && loaded->second.index == TmplGetMacroIndex(window) &&
+      id >= 0 && static_cast<size_t>(id) < loaded->second.lengths.size())
+    return loaded->second.lengths[static_cast<size_t>(id)];
   const TmplMacroEntry* entry = entry_of(window, id);
   return entry ? std::strlen(entry->name) : 0;
 }

@@ -4,7 +4,6 @@
 // byte of a double-byte character never counts as a bracket, quote or terminator.
 #include <cctype>
 #include <cstring>
-#include <string>
 
 #include "foundation/char_class.h"
 #include "foundation/memory.h"
@@ -18,11 +17,9 @@ bool is_white(char c) { return c && std::strchr(kKvoWhiteSet, c) != nullptr; }
 bool is_one_of(char c, const char* set) { return c && std::strchr(set, c) != nullptr; }
 
 hstring dup_range(const char* from, const char* to) {
-  hstring out = kvostr_dup("");
-  size_t n = static_cast<size_t>(to - from);
-  if (n == 0) return out;
-  std::string text(from, n);
-  return kvostr_append(out, text.c_str());
+  // A NUL inside the range (a held closer) ends the copy, as it ends any string.
+  size_t n = strnlen(from, static_cast<size_t>(to - from));
+  return kvostr_dup_len(from, n);
 }
 
 // Leading and trailing blanks, newlines, carriage returns and tabs removed.
@@ -51,8 +48,12 @@ char* TmplSkipWhite(char* text) {
 }
 
 char* TmplFindChar(char* text, char ch) {
-  for (char* p = text; p && *p; p = kvostr_next_char(p))
-    if (*p == ch && kvostr_char_len(p) == 1) return p;
+  if (!text) return nullptr;
+  for (char* p = text; *p;) {
+    int n = TmplCharLen(p);
+    if (n == 1 && *p == ch) return p;
+    p += n;
+  }
   return nullptr;
 }
 
@@ -71,8 +72,8 @@ hstring TmplReadArg(char** cursor, const char* terminators, char* terminator) {
     }
   }
   int parens = 0, braces = 0;
-  for (char* p = start; *p; p = kvostr_next_char(p)) {
-    if (kvostr_char_len(p) != 1) continue;
+  for (char* p = start; *p; p += TmplCharLen(p)) {
+    if (TmplCharLen(p) != 1) continue;
     if (parens == 0 && braces == 0 && is_one_of(*p, terminators)) {
       if (terminator) *terminator = *p;
       *cursor = p + 1;
@@ -161,8 +162,8 @@ bool TmplReadParenArg(char** cursor, const TmplObjects& objects, TmplVars* vars,
 hstring TmplReadToken(char** cursor, const char* stops, char* stop) {
   char* start = *cursor;
   if (!start) return nullptr;
-  for (char* p = start; *p; p = kvostr_next_char(p)) {
-    if (kvostr_char_len(p) != 1) continue;
+  for (char* p = start; *p; p += TmplCharLen(p)) {
+    if (TmplCharLen(p) != 1) continue;
     if (*p == '\'' || *p == '"') {
       char* close = TmplFindChar(p + 1, *p);
       if (!close) return nullptr;
@@ -200,8 +201,8 @@ hstring TmplReadBlock(char** cursor, char opener, char closer) {
       break;  // not in a text being expanded: searched and copied
   }
   int depth = 1;
-  for (char* p = start; p && *p; p = kvostr_next_char(p)) {
-    if (kvostr_char_len(p) != 1) continue;
+  for (char* p = start; p && *p; p += TmplCharLen(p)) {
+    if (TmplCharLen(p) != 1) continue;
     if (*p == opener) ++depth;
     if (*p == closer && --depth == 0) {
       *cursor = p + 1;

@@ -3,10 +3,17 @@
 #include "templates/template_picker.h"
 
 #include "companions/editor/editor_library.h"
+#include "companions/resources/resources.h"
 #include "kelvo/foundation.h"
+#include "kelvo/reset.h"
+#include "kelvo/view_manager.h"
 #include "kelvo/win_controls.h"
 #include "kelvo/win_dialog.h"
+#include "kelvo/win_menu.h"
 #include "kelvo/win_window.h"
+#include "kelvo/window_props.h"
+#include "state/current_window.h"
+#include "templates/macro_tables.h"
 
 namespace {
 
@@ -77,4 +84,125 @@ void TUPickerPaste(UdsTable* picker, HWND dialog, int list_id, HWND editor) {
   UdsRow row = selected(picker, dialog, list_id);
   const char* text = row ? uds_GetText(kPaste, row) : nullptr;
   if (editor && text) SendMessage(editor, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text));
+}
+
+namespace {
+
+enum : int {
+  kPickerDialog = 16040,
+  kPickerText = 2854,
+  kPickerOtherText = 2855,
+  kPickerCommand = 10019,
+  kSysHelp = 2003,
+  kSysClose = 0xF060,
+};
+const char kDialogIdProp[] = "_KVODLGID";
+
+HWND& picker_window() {
+  static HWND window = nullptr;
+  return window;
+}
+void forget_picker() {
+  if (picker_window() && IsWindow(picker_window())) DestroyWindow(picker_window());
+  picker_window() = nullptr;
+}
+const KvoResetRegistrar kResetPicker(&forget_picker);
+
+// The picker table of the current diagram, loaded for its DBMS when there is none.
+UdsTable* picker_table() {
+  HWND window = kvo_current_window();
+  TmplMacroIndexLoaded(window);
+  return reinterpret_cast<UdsTable*>(KelvoGetWindowProp(window, kTmplSlotPicker));
+}
+
+bool is_list(int id) {
+  for (int list : kLists)
+    if (list == id) return true;
+  return false;
+}
+
+}  // namespace
+
+HWND TmplMacroPickerWindow(void) {
+  if (picker_window() && !IsWindow(picker_window())) picker_window() = nullptr;
+  return picker_window();
+}
+
+void TmplMacroPickerOpen(HWND window) {
+  if (TmplMacroPickerWindow()) return;
+  picker_window() = CreateDialogParam(res_module(), MAKEINTRESOURCE(kPickerDialog), window,
+                                      TmplMacroPickerDlgProc, 0);
+  if (picker_window()) ShowWindow(picker_window(), SW_SHOW);
+}
+
+int TmplMacroPickerClose(HWND) {
+  HWND picker = TmplMacroPickerWindow();
+  if (!picker) return 0;
+  picker_window() = nullptr;
+  DestroyWindow(picker);
+  return 1;
+}
+
+void TmplAddPickerMenuItem(HWND dialog, int command_id) {
+  HMENU menu = GetSystemMenu(dialog, FALSE);
+  if (!menu) return;
+  char text[128] = "";
+  LoadString(res_module(), command_id == kPickerCommand ? kPickerText : kPickerOtherText, text,
+             sizeof text);
+  AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenu(menu, MF_STRING, static_cast<UINT_PTR>(command_id), text);
+}
+
+HWND TmplPickerEditor(HWND picker) {
+  // The picker was made for the editor's window: its dialog is the one the editor library
+  // knows, or, for a child window as the parent, the dialog above it.
+  HWND parent = GetParent(picker);
+  HWND editor = EditorLibEditorOf(parent);
+  return editor || !parent ? editor : EditorLibEditorOf(GetParent(parent));
+}
+
+INT_PTR TmplMacroPickerDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
+  switch (message) {
+    case WM_INITDIALOG: {
+      SetProp(dialog, kDialogIdProp,
+              reinterpret_cast<HANDLE>(static_cast<intptr_t>(kPickerDialog)));
+      kvoAppendUserMenu(dialog);
+      UdsTable* picker = picker_table();
+      TUPickerFillLists(picker, dialog);
+      TUPickerShowHelp(picker, dialog, kLists[0]);
+      return TRUE;
+    }
+    case WM_COMMAND: {
+      int id = LOWORD(wparam), code = HIWORD(wparam);
+      if (id == IDOK || id == IDCANCEL) {
+        TmplMacroPickerClose(GetParent(dialog));
+        return TRUE;
+      }
+      if (!is_list(id)) return FALSE;
+      if (code == LBN_SELCHANGE) {
+        TUPickerShowHelp(picker_table(), dialog, id);
+        for (int list : kLists)
+          if (list != id)
+            SendDlgItemMessage(dialog, list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+      } else if (code == LBN_DBLCLK) {
+        TUPickerPaste(picker_table(), dialog, id, TmplPickerEditor(dialog));
+      }
+      return FALSE;
+    }
+    case WM_SYSCOMMAND:
+      if (LOWORD(wparam) == kSysHelp) {
+        KelvoDisplayContextHelp(dialog, 0, 3);
+        return TRUE;
+      }
+      if ((wparam & 0xFFF0) == kSysClose) {
+        TmplMacroPickerClose(GetParent(dialog));
+        return TRUE;
+      }
+      return FALSE;
+    case WM_DESTROY:
+      RemoveProp(dialog, kDialogIdProp);
+      return TRUE;
+    default:
+      return FALSE;
+  }
 }

@@ -17,3 +17,16 @@ void TUPickerShowHelp(UdsTable* picker, HWND dialog, int list_id);
 void TUPickerPaste(UdsTable* picker, HWND dialog, int list_id, HWND editor);
 // The scope bit of a picker list.
 int TUPickerScopeBit(int list_id);
+
+// The picker dialog (template 16040): modeless, at most one at a time. Open makes it for
+// the window (an editor window TUEditorWindow reported) unless one is open; Close destroys
+// it, 1 when one was open.
+void TmplMacroPickerOpen(HWND window);
+int TmplMacroPickerClose(HWND window);
+// The open picker's window, or null.
+HWND TmplMacroPickerWindow(void);
+INT_PTR TmplMacroPickerDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+// Appends a separator and the picker item of that command id to the dialog's system menu.
+void TmplAddPickerMenuItem(HWND dialog, int command_id);
+// The editor the picker pastes into: the one the editor library reported for its parent.
+HWND TmplPickerEditor(HWND picker);

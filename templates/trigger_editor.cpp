@@ -32,6 +32,7 @@
 #include "schemagen/options.h"
 #include "state/current_window.h"
 #include "templates/dialog_text.h"
+#include "templates/template_picker.h"
 #include "templates/templates.h"
 #include "templates/trigger_ddl.h"
 #include "templates/trigger_generate.h"
@@ -65,6 +66,7 @@ enum : int {
   kColumns = 15057,
   kAddCol = 15058,
   kRemoveCol = 15059,
+  kPicker = 16054,
   kViewer = 16050,
   kViewerText = 16051,
   kViewerEditor = 16052,
@@ -286,6 +288,7 @@ bool init_editor(HWND dialog, EntityRecord* table) {
   g.table = table;
   fill_tables(dialog, false);
   select_table(dialog, table);
+  TmplAddPickerMenuItem(dialog, kPicker);
   return true;
 }
 
@@ -439,11 +442,16 @@ void editor_command(HWND dialog, int id, int code) {
       SendDlgItemMessage(dialog, kUpdateCols, LB_SETCURSEL, static_cast<WPARAM>(at), 0);
       break;
     }
+    case kPicker:
+      TmplMacroPickerOpen(TUEditorWindow(dialog, kBody));
+      break;
     case IDOK:
       commit();
+      TmplMacroPickerClose(dialog);
       EndDialog(dialog, 1);
       break;
     case IDCANCEL:
+      TmplMacroPickerClose(dialog);
       if (g.table) {
         TriggersDelete(static_cast<UdsTable*>(g.table->triggers));
         g.table->triggers = g.saved;
@@ -463,6 +471,10 @@ INT_PTR editor_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
       return TRUE;
     case WM_COMMAND:
       editor_command(dialog, LOWORD(wparam), HIWORD(wparam));
+      return TRUE;
+    case WM_SYSCOMMAND:
+      if (LOWORD(wparam) != kPicker) return FALSE;
+      editor_command(dialog, kPicker, 0);
       return TRUE;
     default:
       return FALSE;

@@ -16,6 +16,7 @@
 #include "model/relationship_access.h"
 #include "schemagen/command_list.h"
 #include "schemagen/options.h"
+#include "templates/column_lists.h"
 #include "templates/expander.h"
 #include "templates/trigger_ddl.h"
 #include "templates/trigger_templates.h"
@@ -112,11 +113,16 @@ int TrgTableRelationships(EntityRecord* table, RelationshipRecord** out, int max
   return static_cast<int>(rels.size());
 }
 
-hstring TrgRIActionsText(hstring text, EntityRecord* table, DbmsId dbms, UdsRow trigger) {
+namespace {
+
+// The actions of the trigger row's events over the table's relationships, found by the
+// caller.
+hstring actions_text(hstring text, EntityRecord* table, DbmsId dbms, UdsRow trigger,
+                     const std::vector<RelationshipRecord*>& rels) {
   if (!text) text = kvostr_dup("");
   if (!table || !trigger) return text;
+  TmplColumnCacheScope columns;
   auto events = static_cast<int32_t>(uds_GetInt(kTrgEvents, trigger));
-  std::vector<RelationshipRecord*> rels = table_relationships(table);
   for (int32_t event : {kTrgDelete, kTrgInsert, kTrgUpdate}) {
     if (!(events & event)) continue;
     for (RelationshipRecord* rel : rels) {
@@ -135,6 +141,13 @@ hstring TrgRIActionsText(hstring text, EntityRecord* table, DbmsId dbms, UdsRow 
     if (n > 0 && text[n - 1] == ',') text[n - 1] = ' ';
   }
   return text;
+}
+
+}  // namespace
+
+hstring TrgRIActionsText(hstring text, EntityRecord* table, DbmsId dbms, UdsRow trigger) {
+  if (!table || !trigger) return text ? text : kvostr_dup("");
+  return actions_text(text, table, dbms, trigger, table_relationships(table));
 }
 
 hstring TrgPurposeExpand(hstring text, EntityRecord* table, UdsRow trigger, DbmsId dbms,
@@ -164,13 +177,16 @@ hstring TrgFooterAppend(hstring text, EntityRecord* table, UdsRow trigger, DbmsI
                           nullptr, nullptr);
 }
 
-hstring TriggerAppendDDL(hstring text, EntityRecord* table, DbmsId dbms, int32_t event,
-                         SchemaCommands* context) {
-  if (!table) return text;
+namespace {
+
+// The RI trigger of one event over the table's relationships, found by the caller.
+hstring event_ddl(hstring text, EntityRecord* table, DbmsId dbms, int32_t event,
+                  SchemaCommands* context, const std::vector<RelationshipRecord*>& rels) {
   UdsRow row = add_temporary_row(table, event, dbms);
   if (!row) return text;
+  TmplColumnCacheScope columns;
   if (dbms != DBMS_DB2CS) {
-    hstring actions = TrgRIActionsText(kvostr_dup(""), table, dbms, row);
+    hstring actions = actions_text(kvostr_dup(""), table, dbms, row, rels);
     if (!kvostr_is_blank(actions)) {
       hstring statement = TrgHeaderAppend(kvostr_dup(""), table, row, dbms);
       statement = kvostr_append_newline(statement, nullptr);
@@ -183,7 +199,7 @@ hstring TriggerAppendDDL(hstring text, EntityRecord* table, DbmsId dbms, int32_t
     mem_free(actions);
   } else {
     TrgSequenceSet(0);
-    for (RelationshipRecord* rel : table_relationships(table)) {
+    for (RelationshipRecord* rel : rels) {
       int32_t rule = RelRuleForEvent(rel, event, table_is_parent(rel, table));
       hstring action = TrgTmplForPurpose(kvostr_dup(""), rel, rule, table, row, dbms);
       if (!kvostr_is_blank(action)) {
@@ -203,9 +219,21 @@ hstring TriggerAppendDDL(hstring text, EntityRecord* table, DbmsId dbms, int32_t
   return text;
 }
 
+}  // namespace
+
+hstring TriggerAppendDDL(hstring text, EntityRecord* table, DbmsId dbms, int32_t event,
+                         SchemaCommands* context) {
+  if (!table) return text;
+  return event_ddl(text, table, dbms, event, context, table_relationships(table));
+}
+
 hstring TrgAppendRIAll(hstring text, EntityRecord* table, DbmsId dbms, SchemaCommands* context) {
+  if (!table) return text;
+  // The table's relationships and columns are read once for its three triggers.
+  std::vector<RelationshipRecord*> rels = table_relationships(table);
+  TmplColumnCacheScope columns;
   for (int32_t event : {kTrgDelete, kTrgInsert, kTrgUpdate})
-    text = TriggerAppendDDL(text, table, dbms, event, context);
+    text = event_ddl(text, table, dbms, event, context, rels);
   return text;
 }
 

@@ -23,6 +23,7 @@
 #include "model/text_params.h"
 #include "state/current_window.h"
 #include "templates/dialog_text.h"
+#include "templates/template_picker.h"
 #include "templates/templates.h"
 #include "templates/trigger_templates.h"
 
@@ -201,11 +202,11 @@ void init(HWND dialog) {
   fill_purposes(dialog);
   show_purpose(dialog);
   g.user_index = selection(dialog, kUsers);
+  TmplAddPickerMenuItem(dialog, kPicker);
 }
 
-// The macro picker of the code editor belongs with the stored procedures and scripts.
-// stand-in: templates
-void open_picker(HWND) {}
+// The macro picker pastes into the code editor.
+void open_picker(HWND dialog) { TmplMacroPickerOpen(TUEditorWindow(dialog, kCode)); }
 
 void command(HWND dialog, int id, int code) {
   bool rel_level = relationship_level(dialog);
@@ -287,6 +288,7 @@ void command(HWND dialog, int id, int code) {
     case IDCANCEL:
       SetWindowProp(g.window, kPropModified, 1);
       save_pending(dialog);
+      TmplMacroPickerClose(dialog);
       EndDialog(dialog, IDOK);
       return;
     default:
@@ -302,6 +304,10 @@ INT_PTR dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
       return TRUE;
     case WM_COMMAND:
       command(dialog, LOWORD(wparam), HIWORD(wparam));
+      return TRUE;
+    case WM_SYSCOMMAND:
+      if (LOWORD(wparam) != kPicker) return FALSE;
+      open_picker(dialog);
       return TRUE;
     default:
       return FALSE;

@@ -398,11 +398,12 @@ UdsRow TrgPurposeRowTemplate(UdsRow purpose_row) {
 }
 
 UdsRow TrgPurposeRowFind(UdsTable* purposes, int32_t purpose) {
-  UdsRow found = nullptr;
-  for_each_row(purposes, [&](UdsRow row, int32_t) {
-    if (!found && uds_GetInt(kPurposeCode, row) == purpose) found = row;
-  });
-  return found;
+  // The slots block by block, in slot order as an index walk meets them: each trigger
+  // action looks its purpose up here, so the walk reads the slots straight.
+  for (UdsTable* block = purposes; block && block->nslots > 0; block = block->next)
+    for (int32_t i = 0; i < block->nslots; ++i)
+      if (UdsRow row = block->slots[i]; row && uds_GetInt(kPurposeCode, row) == purpose) return row;
+  return nullptr;
 }
 
 void TrgPurposeLink(UdsRow tmpl, int32_t purpose, UdsTable* purposes, bool keep_user) {

@@ -107,6 +107,7 @@ const ResDlgItem kEditorItems[] = {
     {"EDIT", "", 15046, kCodeEdit | ES_READONLY, 270, 124, 256, 100},
     {"STATIC", "Relationships:", -1, SS_LEFT, 6, 228, 80, 8},
     {"LISTBOX", "", 15032, kList, 6, 238, 520, 40},
+    {"BUTTON", "&Macros...", 16054, kButton, 6, 282, 60, 14},
     {"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 410, 282, 56, 14},
     {"BUTTON", "Cancel", IDCANCEL, kButton, 470, 282, 56, 14},
 };

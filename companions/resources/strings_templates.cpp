@@ -15,6 +15,8 @@ const ResString kRows[] = {
      "The expansion of the template %s has been stopped: its macros are nested more than %d "
      "deep. Nothing of it is used."},
     {2853, "\r\n\r\nUsed in:\r\n"},
+    {2854, "&Macros..."},
+    {2855, "Macro &Picker..."},
     {3167, "The translation file %s cannot be opened; the text is used untranslated."},
     {3168,
      "The translation file %s has a line that is not of the form from,to; the text is used "

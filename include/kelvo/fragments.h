@@ -42,7 +42,31 @@ KVO_API int KVO_AppendCreateView(struct SchemaCommands* list, EntityRecord* view
 // A type-23 command with the code expanded as a stored-procedure template for the object.
 KVO_API int KVO_AppendCreateStoredProc(struct SchemaCommands* list, const char* code,
                                        EntityRecord* object, intptr_t parameter);
+// The synonym's statement and its comment.
+KVO_API int KVO_AppendCreateSynonym(struct SchemaCommands* list, UdsRow synonym,
+                                    EntityRecord* table);
+// The index's statement (a Progress definition outside SQL mode).
+KVO_API int KVO_AppendCreateIndex(struct SchemaCommands* list, EntityRecord* table, UdsRow index);
+// The trigger row's statement when a row is given, else the table's RI trigger of the event.
+KVO_API int KVO_AppendCreateTrigger(struct SchemaCommands* list, EntityRecord* table,
+                                    UdsRow trigger_row, int32_t event, DbmsId dbms);
+KVO_API int KVO_AppendCreateUdd(struct SchemaCommands* list, struct ColDom* set);
+KVO_API int KVO_AppendCreateDefault(struct SchemaCommands* list, UdsRow default_row);
+KVO_API int KVO_AppendCreateValidation(struct SchemaCommands* list, UdsRow rule);
+// A physical storage object's statement from its class's built-in template; 0 when the
+// DBMS has no such class.
+KVO_API int KVO_AppendCreatePhyObj(struct SchemaCommands* list, UdsRow object);
+KVO_API int KVO_AppendCreateSegment(struct SchemaCommands* list, UdsRow object);
+KVO_API int KVO_AppendCreateDatabaseObj(struct SchemaCommands* list, UdsRow object);
+KVO_API int KVO_AppendCreateRBSegment(struct SchemaCommands* list, UdsRow object);
+KVO_API int KVO_AppendCreateTBSpace(struct SchemaCommands* list, UdsRow object);
+KVO_API int KVO_AppendCreateDBSpace(struct SchemaCommands* list, UdsRow object);
+KVO_API int KVO_AppendCreateStogroup(struct SchemaCommands* list, UdsRow object);
 KVO_API void SetGenerateCM(int flag);
+// The database-synchronisation preference: 1 while bit 4096 of the diagram's preference
+// word (window property 116) is clear; setting 0 sets the bit, anything else clears it.
+KVO_API int KVO_prefs_get_db_synch_pb(void);
+KVO_API void KVO_prefs_set_db_synch_pb(int value);
 
 // ---- Command lists for callers outside ----
 KVO_API struct SchemaCommands* kvoCommandsNew(void);

@@ -71,6 +71,11 @@ KVO_API void kvoAddNewTableConstraint(HWND window, EntityRecord* entity, int spa
 // Deletes the first row holding the rule.
 KVO_API void kvoClearTableConstraint(HWND window, EntityRecord* entity, UdsRow rule);
 KVO_API void kvoClearTableConstraints(HWND window, EntityRecord* entity);
+// Adds to the caller's table one row per check constraint of the entity: "Name" "Table
+// Constraint", "System Name" 0, "String" "Validation Rule" and the rule as "Value Object"
+// (columns found by name; "Number" and "Copy" stay unset). The entity's list is made when
+// missing. 1 when it holds none (nothing added), else 0.
+KVO_API int kvoGetTableConstraints(HWND window, EntityRecord* entity, KvoRtTable* table, int spare);
 // The table's check text for the DBMS, as CREATE TABLE gets it; a new text, null when none.
 KVO_API char* kvoGetTableChecksText(HWND window, EntityRecord* entity, DbmsId dbms);
 KVO_EXTERN_C_END

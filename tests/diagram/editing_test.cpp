@@ -674,6 +674,39 @@ TEST_F(Editing, DuplicateNameOptionDialogShowsAndStoresTheOption) {
 
 namespace {
 
+// The trigger editor choice and the trigger command open the table's RI trigger viewer;
+// the relationship's trigger-template choice opens the relationship's template dialog.
+TEST_F(Editing, TriggerChoicesOpenTheViewerAndTheRelationshipTemplates) {
+  SetWindowProp(w_, 98, DBMS_SQLSERVER);
+  EXPECT_EQ(EditFirstEntityTriggers(), 0);  // no table: nothing opens
+  EntityRecord* a = Entity("alpha", {100, 100, 200, 160}, {"a_id"});
+  EntityRecord* b = Entity("beta", {400, 100, 500, 160}, {"b_id"});
+  RelationshipRecord* rel = Relate(REL_NON_IDENTIFYING, a, b);
+  static int viewers, templates;
+  viewers = templates = 0;
+  ui::on_dialog(16050, [](HWND d) {
+    ++viewers;
+    ui::press(d, IDOK);
+  });
+  ui::on_dialog(16000, [](HWND d) {
+    ++templates;
+    ui::press(d, IDOK);
+  });
+  EditFirstEntityTriggers();
+  EXPECT_EQ(viewers, 1);
+  EXPECT_EQ(W(20), reinterpret_cast<intptr_t>(DiagramFirstEntity(w_)));
+  KelvoSetWindowProp(w_, 77, 49877);
+  SetWindowProp(w_, 52, 49877);
+  CmdEditSelectedObject();
+  EXPECT_EQ(viewers, 2);
+  DiagramSelectObject(w_, rel, rel->kind);
+  SetWindowProp(w_, 54, 49879);
+  CmdEditSelectedObject();
+  EXPECT_EQ(templates, 1);
+  ui::on_dialog(16050, nullptr);
+  ui::on_dialog(16000, nullptr);
+}
+
 TEST_F(Editing, EditFirstCommandsPickTheFirstObjectOfTheirClass) {
   EXPECT_EQ(EditFirstEntity(49837, 49946), 0);  // nothing to edit: nothing happens
   EXPECT_EQ(W(20), 0);

@@ -13,6 +13,7 @@
 #include "kelvo/defaults.h"
 #include "kelvo/diagram_state.h"
 #include "kelvo/rules.h"
+#include "kelvo/table_runtime.h"
 #include "model/attribute.h"
 #include "model/lookups.h"
 #include "model/model_records.h"
@@ -262,6 +263,61 @@ TEST_F(RuleDdl, Db2TableRuleFollowsTheParentheses) {
   kvoAddNewTableConstraint(window, Named("T00001"), 0, rule);
   std::string script = Script();
   EXPECT_TRUE(Has(script, ")\r\nVALIDPROC TR")) << script;
+}
+
+// Ingres takes rules as integrities after the table: a column's and the table's each make
+// a statement of their own; from version 1 a rule flagged as a constraint goes inline and
+// makes no integrity.
+TEST_F(RuleDdl, IngresIntegritiesFollowTheTable) {
+  UdsRow pos = Rule("POS", {{}, "1"});
+  UdsRow order = Rule("ORD", {{}, nullptr, nullptr, "C3 < C7"});
+  Give(pos, {"T00001.C3"});
+  kvoAddNewTableConstraint(window, Named("T00001"), 0, order);
+  Target(DBMS_INGRES, 0);
+  std::string script = Script();
+  size_t table = script.find("CREATE TABLE T00001");
+  size_t column = script.find("CREATE INTEGRITY ON T00001");
+  ASSERT_NE(column, std::string::npos) << script;
+  EXPECT_LT(table, column) << script;
+  EXPECT_TRUE(Has(script, "IS C3 >= 1;")) << script;
+  EXPECT_TRUE(Has(script, "IS C3 < C7;")) << script;
+  EXPECT_EQ(script.find("CREATE INTEGRITY", script.find("IS C3 < C7;")), std::string::npos)
+      << "one integrity per rule\n"
+      << script;
+  kvoValidRuleSetGenAsSPBind(pos, 0);
+  kvoValidRuleSetGenAsSPBind(order, 0);
+  Target(DBMS_INGRES, 1);
+  script = Script();
+  EXPECT_FALSE(Has(script, "CREATE INTEGRITY")) << script;
+}
+
+// An outside caller's table gets a row per check constraint; a table without any gets none,
+// its list made all the same.
+TEST_F(RuleDdl, TableConstraintRowsForOutsideCallers) {
+  KvoRtTable* rt = kvoRtCreate("constraints");
+  const char* names[] = {"Name", "System Name", "String", "Value Object", "Number", "Copy"};
+  int types[] = {KVO_RT_TEXT,   KVO_RT_TEXT,   KVO_RT_TEXT,
+                 KVO_RT_OBJECT, KVO_RT_NUMBER, KVO_RT_NUMBER};
+  int cols[6];
+  for (int i = 0; i < 6; ++i) cols[i] = kvoRtAddColumn(rt, names[i], types[i]);
+  EntityRecord* table = Named("T00002");
+  EXPECT_EQ(kvoGetTableConstraints(window, table, rt, 0), 1);
+  EXPECT_NE(table->check_constraints, nullptr);
+  EXPECT_EQ(kvoRtRowCount(rt), 0);
+  UdsRow a = Rule("A", {{}, nullptr, nullptr, "C3 < C7"});
+  UdsRow b = Rule("B", {{}, "1"});
+  kvoAddNewTableConstraint(window, table, 0, a);
+  kvoAddNewTableConstraint(window, table, 0, b);
+  EXPECT_EQ(kvoGetTableConstraints(window, table, rt, 0), 0);
+  ASSERT_EQ(kvoRtRowCount(rt), 2);
+  UdsRow rules[] = {a, b};
+  for (int r = 0; r < 2; ++r) {
+    EXPECT_STREQ(reinterpret_cast<const char*>(kvoRtGetValue(rt, r, cols[0])), "Table Constraint");
+    EXPECT_EQ(kvoRtGetValue(rt, r, cols[1]), 0);
+    EXPECT_STREQ(reinterpret_cast<const char*>(kvoRtGetValue(rt, r, cols[2])), "Validation Rule");
+    EXPECT_EQ(kvoRtGetValue(rt, r, cols[3]), reinterpret_cast<intptr_t>(rules[r]));
+  }
+  kvoRtDelete(rt);
 }
 
 TEST_F(RuleDdl, DeletingARuleLeavesNoReferenceToIt) {

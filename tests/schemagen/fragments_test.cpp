@@ -8,10 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "kelvo/defaults.h"
+#include "kelvo/rules.h"
 #include "kelvo/schemagen.h"
+#include "kelvo/window_props.h"
 #include "schemagen/command_list.h"
 #include "schemagen/options.h"
 #include "schemagen/schemagen_fixture.h"
+#include "templates/triggers.h"
 
 namespace {
 
@@ -116,6 +120,49 @@ TEST_F(Fragments, ColumnClauseHasNoBreakOrTerminator) {
   EXPECT_EQ(clause.find_first_of("\r\n;"), std::string::npos) << clause;
   EXPECT_EQ(KVO_GetColumnClause(t, nullptr), nullptr);
   EXPECT_EQ(KVO_dbms_get(), DBMS_ORACLE);
+}
+
+// Single objects on SQL Server: a rule and a default become their CREATE objects, a
+// parent's DELETE trigger its RI trigger; missing objects append nothing.
+TEST_F(Fragments, SingleObjectsAppendTheirOwnStatements) {
+  Target(DBMS_SQLSERVER, 6);
+  EntityRecord* parent = Table("P");
+  Att(parent, "P_ID");
+  EntityRecord* child = Table("C");
+  Att(child, "C_ID");
+  RelationshipRecord* rel = Rel(REL_NON_IDENTIFYING, parent, child);
+  rel->ri[1] = 10005;  // parent delete: cascade
+  UdsRow rule = kvoValidRuleAdd(window, "POS", 0, 0);
+  kvoValidRuleSetMinValue(window, rule, "1");
+  UdsRow zero = kvoInsertDefault(window, "ZERO", 0);
+  kvoDefaultSetServerVal(window, zero, "0");
+  MakeLists();
+  auto* list = reinterpret_cast<SchemaCommands*>(lists[KVO_FRAGMENT_MAIN]);
+  EXPECT_EQ(KVO_AppendCreateValidation(list, rule), 1);
+  EXPECT_EQ(KVO_AppendCreateDefault(list, zero), 1);
+  EXPECT_EQ(KVO_AppendCreateTrigger(list, parent, nullptr, kTrgDelete, DBMS_SQLSERVER), 1);
+  std::vector<std::string> main = Commands(KVO_FRAGMENT_MAIN);
+  ASSERT_EQ(main.size(), 3u);
+  EXPECT_EQ(main[0].substr(main[0].find(' ') + 1), "CREATE RULE POS");
+  EXPECT_NE(main[1].find("CREATE DEFAULT ZERO"), std::string::npos) << main[1];
+  EXPECT_NE(main[2].find("create trigger P_1_DEL on P for DELETE"), std::string::npos) << main[2];
+  for (int result :
+       {KVO_AppendCreateValidation(list, nullptr), KVO_AppendCreateDefault(list, nullptr),
+        KVO_AppendCreateTrigger(nullptr, parent, nullptr, kTrgDelete, DBMS_SQLSERVER),
+        KVO_AppendCreatePhyObj(list, nullptr), KVO_AppendCreateUdd(list, nullptr),
+        KVO_AppendCreateSynonym(list, nullptr, parent),
+        KVO_AppendCreateIndex(list, parent, nullptr)})
+    EXPECT_EQ(result, 0);
+  EXPECT_EQ(kvoCommandsCount(list), 3);
+}
+
+TEST_F(Fragments, DatabaseSynchronisationPreferenceIsTheClearBit) {
+  EXPECT_EQ(KVO_prefs_get_db_synch_pb(), 1);
+  KVO_prefs_set_db_synch_pb(0);
+  EXPECT_EQ(GetWindowProp(window, 116) & 4096, 4096);
+  EXPECT_EQ(KVO_prefs_get_db_synch_pb(), 0);
+  KVO_prefs_set_db_synch_pb(1);
+  EXPECT_EQ(KVO_prefs_get_db_synch_pb(), 1);
 }
 
 }  // namespace

@@ -36,9 +36,8 @@ class KelvoTemplateCommands : public testing::Test {
 };
 
 TEST_F(KelvoTemplateCommands, MacrosListsEveryIdOfEveryTarget) {
-  // The macros that stand in for parts not built yet: the rules and the user-defined
-  // properties.
-  std::set<int> not_yet = {84, 85, 92, 117, 118, 126};
+  // The macros that stand in for parts not built yet: the user-defined properties.
+  std::set<int> not_yet;
   for (int id = 148; id <= 159; ++id) not_yet.insert(id);
   std::string expected;
   for (const TmplMacroRow& row : kTmplMacroRows)

@@ -437,8 +437,7 @@ TEST_F(Macros, NotYetMacrosYieldNothingAndSaySo) {
     const char* told;
   } cases[] = {
       {"[%<148>(Owner)]", "[]", "%EntityUdp is not built yet"},
-      {"[%<117>(r) {body %<118>}]", "[]", "%ForEachRule is not built yet"},
-      {"[%<84>]", "[]", "%HasValidValues is not built yet"},
+      {"[%<152>(Owner)]", "[]", "%IndexUdp is not built yet"},
   };
   for (const Case& c : cases) {
     testing::internal::CaptureStderr();

@@ -6,8 +6,11 @@
 
 #include "kelvo/automation.h"
 #include "kelvo/triggers.h"
+#include "kelvo/win_controls.h"
+#include "kelvo/win_dialog.h"
 #include "kelvo/window_props.h"
 #include "schemagen/options.h"
+#include "templates/template_picker.h"
 #include "templates/templates.h"
 #include "templates/templates_fixture.h"
 #include "templates/trigger_templates.h"
@@ -79,6 +82,48 @@ TEST_F(TriggerDialogs, EditsOfAUserTemplateAreSavedAndATakenNameKeepsTheCode) {
   EXPECT_STREQ(TrgTmplCodeByName(window, "PARENT DELETE CASCADE") ? "kept" : "", "kept");
   EXPECT_EQ(std::string(TrgTmplCodeByName(window, "PARENT DELETE CASCADE")).find("built-in edits"),
             std::string::npos);
+}
+
+// The picker opened from the Macros button lists the target's macros, shows a macro's help,
+// pastes it into the code editor on a double click, opens once, and goes with the dialog.
+TEST_F(TriggerDialogs, MacrosButtonOpensThePickerThatPastesIntoTheCode) {
+  struct Seen {
+    bool open = false, once = false, closed = false, others_cleared = false;
+    LRESULT table_triggers = 0;
+    std::string help, code;
+  };
+  static Seen seen;
+  seen = Seen{};
+  ui::on_dialog(15180, [](HWND dlg) {
+    ui::press(dlg, 15196);
+    HWND picker = TmplMacroPickerWindow();
+    seen.open = picker != nullptr;
+    if (!picker) return ui::press(dlg, IDOK), void();
+    ui::press(dlg, 15196);
+    seen.once = TmplMacroPickerWindow() == picker;
+    seen.table_triggers = SendDlgItemMessage(picker, 16047, LB_GETCOUNT, 0, 0);
+    ui::click_list_item(picker, 16047, 0);
+    char help[512] = "";
+    GetDlgItemText(picker, 16044, help, sizeof help);
+    seen.help = help;
+    ui::click_list_item(picker, 16047, 0, true);
+    char code[512] = "";
+    GetDlgItemText(dlg, 15183, code, sizeof code);
+    seen.code = code;
+    ui::click_list_item(picker, 16045, 0);
+    seen.others_cleared = SendDlgItemMessage(picker, 16047, LB_GETCURSEL, 0, 0) == LB_ERR;
+    ui::press(dlg, IDOK);
+    seen.closed = TmplMacroPickerWindow() == nullptr;
+  });
+  EXPECT_EQ(TrgTmplDialogRun(), IDOK);
+  EXPECT_TRUE(seen.open);
+  EXPECT_TRUE(seen.once);
+  EXPECT_GT(seen.table_triggers, 0);
+  EXPECT_FALSE(seen.help.empty());
+  EXPECT_EQ(seen.code.rfind("%", 0), 0u) << seen.code;
+  EXPECT_TRUE(seen.others_cleared) << "a selection in one list clears the others";
+  EXPECT_TRUE(seen.closed);
+  EXPECT_EQ(TmplMacroPickerClose(window), 0);
 }
 
 }  // namespace
