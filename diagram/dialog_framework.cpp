@@ -12,7 +12,6 @@
 #include "companions/resources/dialogs.h"
 #include "companions/resources/resources.h"
 #include "diagram/command_table.h"
-#include "diagram/command_table.h"
 #include "diagram/context_help.h"
 #include "diagram/popup_menu.h"
 #include "diagram/startup.h"

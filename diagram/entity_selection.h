@@ -4,6 +4,10 @@
 
 #include "kelvo/win_types.h"
 
+// Re-applies the hidden-object rule (bits 2 and 4 of window property 118) to every box and
+// takes the boxes it hides out of the selection.
+void EselApplyHiddenRule(HWND window);
+
 // Fills the selection record and sends message 1035 to the current diagram window; the
 // host's answer.
 // stand-in: diagram
