@@ -38,8 +38,7 @@ uint16_t CreateToolObject(void);
 // stand-in: diagram
 inline uint16_t CmdCopySpecial(void) { return 0; }
 // Pastes the clipboard store at offset (0, 0).
-// stand-in: diagram
-inline uint16_t CmdPaste(void) { return 0; }
+uint16_t CmdPaste(void);
 // Recomputes the geometry of the whole diagram and repaints it.
 uint16_t CmdRedraw(void);
 // Deletes the selected many-to-many relationship and keeps its associative table.

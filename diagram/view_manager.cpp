@@ -248,6 +248,8 @@ bool load_id(ViewMgrStream* stream, int32_t* id) {
 
 }  // namespace
 
+int32_t kvoGetEntId(const EntityRecord* entity) { return entity ? entity->id : 0; }
+
 int kvoSaveEnt(ViewMgrStream* stream, const EntityRecord* entity) {
   return entity ? save_id(stream, entity->id) : 0;
 }

@@ -39,6 +39,7 @@
 
 int run_sql(int argc, char** argv);
 int run_subject_areas(int argc, char** argv);
+int run_copy(int argc, char** argv);
 int run_run(int argc, char** argv);
 int run_reverse(int argc, char** argv);
 int run_draw(int argc, char** argv);
@@ -338,6 +339,16 @@ const CommandHelp kCommands[] = {
      "--save OUT\tsave the model as OUT (.KV1 or .KVT)\n",
      "kelvo warehouse gen:3 --role T00001=outrigger --rule NIGHTLY=refresh:CALL\\ r() "
      "--attach T00002=NIGHTLY --save w.kv1"},
+    {"copy", "SOURCE --entities NAME,... --into TARGET [--offset DX,DY] [--convert] [--save OUT]",
+     "copy entities with the relationships between them from one model into another "
+     "(SOURCE and TARGET: a model file, demo or gen:N)",
+     run_copy,
+     "--entities NAME,...\tthe entities to copy, by name\n"
+     "--into TARGET\tthe model pasted into\n"
+     "--offset DX,DY\tmove the pasted boxes by DX, DY\n"
+     "--convert\tconvert the datatypes when the target's DBMS differs\n"
+     "--save OUT\tsave the target as OUT (a failed save keeps the old file)\n",
+     "kelvo copy demo --entities order,\"order line\" --into gen:3 --save c.kv1"},
     {"subject-areas",
      "(MODEL | demo) [--add AREA=ENTITY,...]... [--display AREA/NAME]... [--current "
      "AREA[/NAME]] [--remove AREA]... [--save OUT]",

@@ -5,6 +5,7 @@
 
 #include "cli_output.h"
 #include "demo_model.h"
+#include "kelvo/diagram.h"
 #include "kelvo/schemagen.h"
 #include "model_job.h"
 #include "model_reading.h"
@@ -21,6 +22,8 @@ int check_model_argument(const std::string& model, std::string* path) {
 }
 
 bool load_model_argument(HWND window, const std::string& model, const std::string& path) {
+  // Model building works on the current diagram window.
+  kvoSetCurrentWindow(window);
   if (model == "demo") {
     if (DemoModelBuild(window)) return true;
     message("the demonstration model could not be built");

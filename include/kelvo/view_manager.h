@@ -124,6 +124,8 @@ KVO_API int kvo_lwrite(ViewMgrStream* stream, const void* buffer, uint32_t count
 KVO_API int kvo_lread(ViewMgrStream* stream, void* buffer, uint32_t count);
 // The next count bytes of the stream without moving past them; 0 when fewer are left.
 KVO_API int kvo_lpeek(ViewMgrStream* stream, void* buffer, uint32_t count);
+// The entity's id as the stored forms name it; 0 for a null entity.
+KVO_API int32_t kvoGetEntId(const EntityRecord* entity);
 // An entity's or relationship's id (32 bits, little-endian); 1 when written.
 KVO_API int kvoSaveEnt(ViewMgrStream* stream, const EntityRecord* entity);
 KVO_API int kvoSaveRel(ViewMgrStream* stream, const RelationshipRecord* rel);

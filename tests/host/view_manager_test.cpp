@@ -144,17 +144,6 @@ Section FindSection(const std::string& bytes, const char* tag) {
   return s;
 }
 
-// The entity's id, as the view manager's stream writes it.
-int32_t IdOf(EntityRecord* entity) {
-  ViewMgrStream* s = kvoVmMemoryStream(241, 0);
-  kvoSaveEnt(s, entity);
-  uint32_t size = 0;
-  int32_t id = -1;
-  if (const void* bytes = kvoVmStreamData(s, &size); size == 4) std::memcpy(&id, bytes, 4);
-  kvoVmStreamFree(s);
-  return id;
-}
-
 void Put32(std::string* out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out->push_back(static_cast<char>(v >> (8 * i)));
 }
@@ -186,7 +175,7 @@ std::string WithSingleDisplay(const std::string& bytes,
 TEST_F(ViewManagerTest, ASingleDisplayFileOpensAsTheMainSubjectArea) {
   HWND window = Open(demo_);
   ASSERT_NE(window, nullptr);
-  int32_t id = IdOf(Customer(window));
+  int32_t id = kvoGetEntId(Customer(window));
   ASSERT_TRUE(host_.request_close(window));
   std::string patched = dir_ + "/single.KV1";
   std::ofstream(patched, std::ios::binary)
