@@ -313,7 +313,7 @@ void ClipPaste(HWND window, int dx, int dy) {
     EntityRecord* e = kvoInsertEntity(window, s.name.c_str(), s.kind, &box, !s.has_table_name);
     if (!e) continue;
     made[i] = e;
-    if (s.has_table_name) mem_free(TableSetName(e, s.table_name.c_str()));
+    if (s.has_table_name) TableSetName(e, s.table_name.c_str());
     if (s.has_definition) EntSetDef(e, kvostr_dup(s.definition.c_str()));
     if (!s.comment.empty()) TableSetComment(e, s.comment.c_str());
     if (!s.owner.empty()) kvostr_set_new_string(&e->owner, kvostr_dup(s.owner.c_str()));

@@ -137,11 +137,13 @@ int apply(HWND window, const Options& o) {
     intptr_t area = ViewManagerFindArea(window, area_name);
     if (!area) area = ViewManagerAddArea(window, area_name);
     if (!area) return kvo_cli::failure("the subject area " + area_name + " could not be made");
+    std::vector<EntityRecord*> members;
     for (const std::string& name : entities) {
       EntityRecord* e = entity_named(window, name);
       if (!e) return bad("no entity named \"" + name + "\"");
-      ViewManagerAddMember(window, area, e);
+      members.push_back(e);
     }
+    ViewManagerAddMembers(window, area, members);
   }
   for (const auto& [area_name, name] : o.displays) {
     intptr_t area = ViewManagerFindArea(window, area_name);

@@ -1032,15 +1032,18 @@ intptr_t ViewManagerAddArea(HWND window, const std::string& name) {
   return vm_create_area(vm_of(m), &info, 0);
 }
 
-bool ViewManagerAddMember(HWND window, intptr_t area, EntityRecord* entity) {
+bool ViewManagerAddMembers(HWND window, intptr_t area, const std::vector<EntityRecord*>& entities) {
   Manager* m = manager_of(ViewManagerOf(window));
   Area* a = area_of(m, area);
-  if (!a || !entity) return false;
-  for (const Placed& p : placed(window))
-    if (p.entity == entity) {
-      vm_add_entity(vm_of(m), area, entity, p.box, 1);
-      if (m->current == a) *p.membership = 1;
-    }
+  if (!a) return false;
+  std::unordered_map<EntityRecord*, Placed> where;
+  for (const Placed& p : placed(window)) where.emplace(p.entity, p);
+  for (EntityRecord* e : entities) {
+    auto it = where.find(e);
+    if (it == where.end()) return false;
+    vm_add_entity(vm_of(m), area, e, it->second.box, 1);
+    if (m->current == a) *it->second.membership = 1;
+  }
   return true;
 }
 

@@ -60,8 +60,8 @@ intptr_t ViewManagerFindArea(HWND window, const std::string& name);
 int ViewManagerFindDisplay(HWND window, intptr_t area, const std::string& name);
 // A new area without displays; its handle, 0 on failure.
 intptr_t ViewManagerAddArea(HWND window, const std::string& name);
-// Makes the entity a member of the area (and of each of its displays at its box).
-bool ViewManagerAddMember(HWND window, intptr_t area, EntityRecord* entity);
+// Makes the entities members of the area (and of each of its displays at their boxes).
+bool ViewManagerAddMembers(HWND window, intptr_t area, const std::vector<EntityRecord*>& entities);
 // A new display of the area with its members at their boxes and the window's display
 // options; its number, 0 on failure.
 int ViewManagerAddDisplay(HWND window, intptr_t area, const std::string& name);

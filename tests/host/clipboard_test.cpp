@@ -202,6 +202,27 @@ TEST_F(Clipboard, RelationshipsOnlyJoinCopiedBoxes) {
   }
 }
 
+TEST_F(Clipboard, TableNamesOfTheSourceComeWithTheCopy) {
+  HWND generated = Open();
+  ASSERT_TRUE(KelvoBuildGeneratedModel(generated, 2));
+  std::vector<EntityRecord*> all = Entities(generated);
+  kvoSelectBoxes(generated, all.data(), static_cast<int>(all.size()));
+  ClipCopySelection(generated, 1);
+  HWND target = Open();
+  ClipPaste(target, 0, 0);
+  std::multiset<std::string> after;
+  for (EntityRecord* e : Entities(target)) {
+    hstring name = kvoGetTableName(target, e);
+    after.insert(name ? name : "");
+    kvoFreeMem(name);
+  }
+  for (EntityRecord* e : all) {
+    hstring name = kvoGetTableName(generated, e);
+    EXPECT_EQ(after.count(name ? name : ""), 1u) << (name ? name : "");
+    kvoFreeMem(name);
+  }
+}
+
 TEST_F(Clipboard, AnotherDbmsAsksWhetherToConvert) {
   Copy({"customer"});
   struct Case {
