@@ -28,4 +28,7 @@ KVO_API int ClipStoreCount(int32_t* entities, int32_t* relationships);
 // Makes the boxes given the window's selection, as Ctrl-clicks on each would.
 KVO_API void kvoSelectBoxes(HWND window, EntityRecord* const* boxes, int count);
 
+// The copy dialog's choice: 14001 model objects, 14003 a metafile picture, 14004 a bitmap
+// picture; the last one made in this process (model objects the first time).
+KVO_API int ClipCopyDialogChoice(void);
 KVO_EXTERN_C_END

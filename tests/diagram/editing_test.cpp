@@ -29,6 +29,7 @@
 #include "kelvo/host_protocol.h"
 #include "kelvo/model.h"
 #include "kelvo/render.h"
+#include "kelvo/win_clipboard.h"
 #include "kelvo/win_dialog.h"
 #include "kelvo/win_gdi.h"
 #include "kelvo/win_msgbox.h"
@@ -622,6 +623,58 @@ TEST_F(Editing, CopyBeforeDeleteKeepsTheDeletedBoxesForAPaste) {
     if (EntGetName(e) && std::string(EntGetName(e)) == "gone") ++named;
   EXPECT_EQ(named, 1);
   DeleteCopyBeforeSet(0);
+  ClearClipBoard();
+}
+
+TEST_F(Editing, TheCopyDialogRemembersItsChoiceAndFillsTheClipboardItNames) {
+  Entity("customer", {100, 100, 300, 200}, {"customer_id"});
+  SelectAll(w_);
+  struct Case {
+    const char* label;
+    std::vector<int> clicks;  // then OK, or Cancel when the last is 2
+    int opens_on;             // the radio checked at opening
+    UINT format;              // on the clipboard after the command; 0 none
+    int32_t stored;           // entities in the store after it
+  } cases[] = {
+      {"the first time on model objects", {}, 14001, 0, 1},
+      {"picture without a format copies a metafile", {14002}, 14001, CF_METAFILEPICT, 0},
+      {"the metafile choice is remembered; bitmap", {14004}, 14003, CF_BITMAP, 0},
+      {"Cancel copies nothing", {14001, 2}, 14004, 0, 0},
+  };
+  for (const Case& c : cases) {
+    ClearClipBoard();
+    if (OpenClipboard(w_)) {
+      EmptyClipboard();
+      CloseClipboard();
+    }
+    int checked = 0;
+    std::string text;
+    bool disabled_at_objects = false;
+    ui::on_dialog(14000, [&](HWND d) {
+      for (int id : {14001, 14003, 14004})
+        if (IsDlgButtonChecked(d, id) == BST_CHECKED) checked = id;
+      if (checked == 14001) disabled_at_objects = !IsWindowEnabled(GetDlgItem(d, 14003));
+      bool cancel = !c.clicks.empty() && c.clicks.back() == 2;
+      for (int id : c.clicks)
+        if (id != 2) ui::click(d, id);
+      char shown[256] = "";
+      GetDlgItemText(d, 14005, shown, sizeof shown);
+      text = shown;
+      ui::press(d, cancel ? 2 : 2002);
+    });
+    CmdCopySpecial();
+    ui::on_dialog(14000, nullptr);
+    EXPECT_EQ(checked, c.opens_on) << c.label;
+    if (checked == 14001) {
+      EXPECT_TRUE(disabled_at_objects) << c.label;
+    }
+    int32_t entities = -1;
+    ClipStoreCount(&entities, nullptr);
+    EXPECT_EQ(entities, c.stored) << c.label;
+    for (UINT format : {CF_METAFILEPICT, CF_BITMAP})
+      EXPECT_EQ(IsClipboardFormatAvailable(format) != 0, format == c.format) << c.label;
+    EXPECT_FALSE(text.empty()) << c.label;
+  }
   ClearClipBoard();
 }
 
