@@ -13,8 +13,8 @@
 
 #include "host.h"
 #include "kelvo/clipboard.h"
-#include "kelvo/diagram_state.h"
 #include "kelvo/diagram.h"
+#include "kelvo/diagram_state.h"
 #include "kelvo/model.h"
 #include "kelvo/schemagen.h"
 #include "kelvo/window_props.h"
@@ -103,12 +103,12 @@ void BM_SaveOpenOneDisplay(benchmark::State& state) { SaveAndOpen(state, false);
 void BM_SaveOpenTwentyAreas(benchmark::State& state) { SaveAndOpen(state, true); }
 BENCHMARK(BM_SaveOpenOneDisplay)
     ->Arg(10000)
-    ->Iterations(1)
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_SaveOpenTwentyAreas)
     ->Arg(10000)
-    ->Iterations(1)
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

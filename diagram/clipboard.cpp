@@ -34,6 +34,7 @@
 #include "model/entity_record.h"
 #include "model/key_migration.h"
 #include "model/lookups.h"
+#include "model/model_indexes.h"
 #include "model/model_records.h"
 #include "model/relationship_access.h"
 #include "model/text_params.h"
@@ -325,7 +326,9 @@ void ClipPaste(HWND window, int dx, int dy) {
       if (!att) continue;
       if (ColDom* domain = domain_named(window, a.domain)) AttSetDomainColDom(att, domain);
     }
-    kvoMoveEntity(window, e, box.left, box.top);
+    // The box the copy had, moved by the offset.
+    e->box = box;
+    ModelIndexEntityBoxChanged(e);
   }
   for (const StoredRel& s : g_store.rels) {
     EntityRecord* parent = made[s.parent];
@@ -348,7 +351,8 @@ void ClipPaste(HWND window, int dx, int dy) {
   for (EntityRecord* e : made)
     if (e) EntSortAttributes(e, 1, true);
   SetWindowProp(window, 92, unique);
-  DiagramRefresh(window);
+  // The pasted boxes are laid out when the window is next drawn.
+  InvalidateRect(window, nullptr, TRUE);
   SetWindowProp(window, kPropModified, 1);
   kvoSetCurrentWindow(previous);
 }
