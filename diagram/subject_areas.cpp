@@ -548,3 +548,25 @@ void kvoDefaultDisplayOptions(HWND window, DisplayOptions* record) {
   default_print_info(record);
   kvoGetDisplayOptions(window, record);
 }
+
+int ViewMgrCurrentNames(HWND window, char* area, char* display, int size) {
+  if (!area || !display || size <= 0) return 0;
+  area[0] = display[0] = '\0';
+  intptr_t vm = kvoGetViewMgr(window);
+  auto current_area = vm_slot<KvoVmCurrentArea>(KVO_VM_CURRENT_AREA);
+  auto current_display = vm_slot<KvoVmCurrentView>(KVO_VM_CURRENT_VIEW);
+  auto area_info = vm_slot<KvoVmGetAreaInfo>(KVO_VM_GET_AREA_INFO);
+  auto display_info = vm_slot<KvoVmGetDisplayInfo>(KVO_VM_GET_DISPLAY_INFO);
+  if (!vm || !current_area || !current_display || !area_info || !display_info) return 0;
+  OwnerInfo info{};
+  if (intptr_t a = current_area(vm); a && area_info(vm, a, &info)) {
+    std::snprintf(area, static_cast<size_t>(size), "%s", info.name);
+    kvoFreeOwnerInfo(&info);
+  }
+  int16_t d = current_display(vm);
+  DisplayOptions options{};
+  if (!d || !display_info(vm, d, &info, &options)) return 0;
+  std::snprintf(display, static_cast<size_t>(size), "%s", info.name);
+  kvoFreeOwnerInfo(&info);
+  return 1;
+}

@@ -301,6 +301,10 @@ KVO_API void kvoMemLoadViewMgr(HWND window, ViewMgrStream* stream, int free);
 KVO_API ViewMgrStream* kvoMemSaveMviewObject(HWND window, UINT message);
 KVO_API void kvoMemLoadMviewObject(HWND window, ViewMgrStream* stream, int free, UINT message);
 
+// The names of the window's current subject area and stored display, cut to size bytes;
+// empty without a view manager or when none is current. 1 when a display is current.
+KVO_API int ViewMgrCurrentNames(HWND window, char* area, char* display, int size);
+
 // Queries over the current diagram window's view manager. The texts are heap strings the
 // caller frees (the definition may be null); the dates are ctime texts without the line end.
 KVO_API hstring SubjectAreaGetName(intptr_t area, intptr_t unused);

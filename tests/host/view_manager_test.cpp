@@ -192,6 +192,11 @@ TEST_F(ViewManagerTest, ASingleDisplayFileOpensAsTheMainSubjectArea) {
   EXPECT_TRUE(areas[0].current);
   EXPECT_EQ(areas[0].entities, 5);
   EXPECT_EQ(areas[0].displays.size(), 1u);
+  // The names a printed page's header shows.
+  char file[260] = "", area[65] = "", display[65] = "";
+  GetDisplayInfo(again, file, sizeof file, area, display, sizeof area);
+  EXPECT_STREQ(area, "Main Subject Area");
+  EXPECT_STREQ(display, "Display 1");
 }
 
 // Files older than the stored displays keep the boxes of their records, with a view
