@@ -1032,6 +1032,14 @@ intptr_t ViewManagerAddArea(HWND window, const std::string& name) {
   return vm_create_area(vm_of(m), &info, 0);
 }
 
+bool ViewManagerSetDefinition(HWND window, intptr_t area, const std::string& text) {
+  Area* a = area_of(manager_of(ViewManagerOf(window)), area);
+  if (!a) return false;
+  if (a->owner.definition) kvoFreeString(a->owner.definition);
+  a->owner.definition = kvoNewString(text.c_str());
+  return true;
+}
+
 bool ViewManagerAddMembers(HWND window, intptr_t area, const std::vector<EntityRecord*>& entities) {
   Manager* m = manager_of(ViewManagerOf(window));
   Area* a = area_of(m, area);

@@ -60,6 +60,8 @@ intptr_t ViewManagerFindArea(HWND window, const std::string& name);
 int ViewManagerFindDisplay(HWND window, intptr_t area, const std::string& name);
 // A new area without displays; its handle, 0 on failure.
 intptr_t ViewManagerAddArea(HWND window, const std::string& name);
+// Gives the area its definition (a new copy).
+bool ViewManagerSetDefinition(HWND window, intptr_t area, const std::string& text);
 // Makes the entities members of the area (and of each of its displays at their boxes).
 bool ViewManagerAddMembers(HWND window, intptr_t area, const std::vector<EntityRecord*>& entities);
 // A new display of the area with its members at their boxes and the window's display

@@ -19,6 +19,7 @@
 #include "../persist/old_file_builder.h"
 #include "host.h"
 #include "kelvo/automation.h"
+#include "kelvo/diagram.h"
 #include "kelvo/diagram_state.h"
 #include "kelvo/model.h"
 #include "kelvo/persist.h"
@@ -287,6 +288,32 @@ TEST_F(ViewManagerTest, AModelWithoutAStoredDisplayOpensWithItsRecordsBoxes) {
   ASSERT_NE(customer, nullptr);
   RECT box = BoxOf(window, customer);
   EXPECT_LT(box.left, box.right);
+}
+
+// A definition the stored form cannot hold whole is cut, and the save says which area.
+TEST_F(ViewManagerTest, ADefinitionPastTheStoredFormIsCutWithAWordOnSave) {
+  HWND window = Open(demo_);
+  ASSERT_NE(window, nullptr);
+  intptr_t area = kvo_host::ViewManagerAddArea(window, "Long");
+  ASSERT_TRUE(kvo_host::ViewManagerSetDefinition(window, area, std::string(40000, 'x')));
+  kvoAutoClearRecord();
+  std::string saved = dir_ + "/long.KV1";
+  ASSERT_TRUE(SaveAs(window, saved));
+  bool told = false;
+  for (int i = 0; i < kvoAutoMessageBoxCount(); ++i)
+    if (const KvoShownMessageBox* m = kvoAutoMessageBoxAt(i))
+      told = told || (m->text && std::strstr(m->text, "subject area \"Long\""));
+  EXPECT_TRUE(told);
+  ASSERT_TRUE(host_.request_close(window));
+  HWND again = Open(saved);
+  ASSERT_NE(again, nullptr);
+  kvoSetCurrentWindow(again);
+  intptr_t read = kvo_host::ViewManagerFindArea(again, "Long");
+  ASSERT_NE(read, 0);
+  hstring definition = SubjectAreaGetDefinition(read, 0);
+  ASSERT_NE(definition, nullptr);
+  EXPECT_EQ(std::strlen(definition), 32767u);
+  kvoFreeString(definition);
 }
 
 WNDPROC g_host_proc = nullptr;
