@@ -12,8 +12,8 @@
 #include "companions/resources/dialogs.h"
 #include "companions/resources/resources.h"
 #include "diagram/command_table.h"
-#include "diagram/command_table.h"
 #include "diagram/context_help.h"
+#include "diagram/entity_selection.h"
 #include "diagram/popup_menu.h"
 #include "diagram/startup.h"
 #include "diagram/view_manager_state.h"
@@ -32,14 +32,11 @@ const char kKvoDialogIdProp[] = "_KVODLGID";
 namespace {
 
 // Services of modules that are not part of the library yet, with the behaviour they
-// have while no editor system-menu items or subject-area selection exist: no command
-// counts as an editor command, and there is no entity selection to reset.
+// have while no editor system-menu items exist: no command counts as an editor command.
 // stand-in: indexes
 int IsEditorDialogId(UINT) { return 0; }
 // stand-in: indexes
 LRESULT kvoRunEditorMenu(HWND, UINT) { return 0; }
-// stand-in: diagram
-void kvo_reset_ent_array() {}
 
 // The command the diagram window is running, as the command table keeps it.
 UINT kvo_current_command_id() { return CurrentCommandId(); }

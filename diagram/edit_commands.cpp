@@ -13,6 +13,7 @@
 #include "diagram/tools.h"
 #include "foundation/hstring.h"
 #include "foundation/memory.h"
+#include "kelvo/clipboard.h"
 #include "kelvo/dbms.h"
 #include "kelvo/diagram_state.h"
 #include "kelvo/dialogs.h"
@@ -127,13 +128,6 @@ void redraw_all(HWND window, int flags) {
     ReleaseDC(window, dc);
   }
   InvalidateRect(window, nullptr, TRUE);
-}
-
-// Copies the selection into the clipboard store, clearing it first.
-// stand-in: diagram
-void ClipCopySelection(HWND window, int clear) {
-  (void)window;
-  (void)clear;
 }
 
 // Deletes the boxes of the selection list. An entity takes its relationships with it, and
@@ -566,4 +560,9 @@ void ExpandSibling(HWND window) {
   }
   if (dc) ReleaseDC(window, dc);
   redraw_all(window, 3);
+}
+
+uint16_t CmdPaste(void) {
+  ClipPaste(kvo_current_window(), 0, 0);
+  return 1;
 }

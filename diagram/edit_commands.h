@@ -34,12 +34,17 @@ void EditSetPlacementPoint(int32_t x, int32_t y, int set);
 // Creates the object of the current tool at the placement point or between the boxes
 // the connection tool picked (W16, W18); always 1.
 uint16_t CreateToolObject(void);
-// The copy dialog 14000.
-// stand-in: diagram
-inline uint16_t CmdCopySpecial(void) { return 0; }
+// The copy dialog 14000: the selection into the clipboard store, or a picture of the
+// diagram (metafile or bitmap) onto the platform clipboard.
+uint16_t CmdCopySpecial(void);
+// Its dialog procedure; the dialog ends with 14001, 14003 or 14004, or 0 on Cancel.
+INT_PTR ClipCopyDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+// A bitmap of the window's client area, or null.
+HBITMAP ClipDiagramBitmap(HWND window);
+// A METAFILEPICT block of the client area (extent in 0.01 mm), or null.
+HGLOBAL ClipDiagramMetafile(HWND window);
 // Pastes the clipboard store at offset (0, 0).
-// stand-in: diagram
-inline uint16_t CmdPaste(void) { return 0; }
+uint16_t CmdPaste(void);
 // Recomputes the geometry of the whole diagram and repaints it.
 uint16_t CmdRedraw(void);
 // Deletes the selected many-to-many relationship and keeps its associative table.

@@ -14,6 +14,7 @@
 #include "diagram/popup_menu.h"
 #include "diagram/selection.h"
 #include "diagram/tools.h"
+#include "kelvo/clipboard.h"
 #include "kelvo/commands.h"
 #include "kelvo/diagram_state.h"
 #include "kelvo/foundation.h"
@@ -32,6 +33,7 @@
 #include "render/paint.h"
 #include "state/current_window.h"
 #include "state/diagram_services.h"
+#include "state/file_record.h"
 
 namespace {
 
@@ -136,14 +138,40 @@ RelationshipRecord* RelLabelAtPoint(HWND window, int x, int y, int* kind) {
   return nullptr;
 }
 
+// The diagram window under a point of window's logical coordinates, with the point in that
+// window's logical coordinates; window itself when no other diagram window is there.
+HWND diagram_window_at(HWND window, HDC dc, POINT* point) {
+  POINT p = *point;
+  if (dc) LPtoDP(dc, &p, 1);
+  ClientToScreen(window, &p);
+  HWND under = WindowFromPoint(p);
+  if (!under || under == window || !DiagramGetFileRecord(under)) return window;
+  ScreenToClient(under, &p);
+  if (HDC target_dc = GetDC(under)) {
+    DPtoLP(target_dc, &p, 1);
+    ReleaseDC(under, target_dc);
+  }
+  *point = p;
+  return under;
+}
+
 // The drop of a copy drag: the selection is copied through the clipboard store and pasted
 // into the window under the point with the pressed box's corner there, and the dragged
-// boxes go back to where they were. Until the store is there only the boxes go back.
-// stand-in: diagram
+// boxes go back to where they were.
 void SelCopyDrop(EntityRecord* pressed, HWND window, HDC dc, int x, int y) {
-  (void)dc, (void)x, (void)y;
-  SelOffsetBoxes(window, g_drag.start_rect.left - pressed->box.left,
-                 g_drag.start_rect.top - pressed->box.top);
+  POINT at{x, y};
+  HWND target = diagram_window_at(window, dc, &at);
+  if (target != window) SelOffsetBoxes(window, at.x - pressed->box.left, at.y - pressed->box.top);
+  const int dx = pressed->box.left - g_drag.start_rect.left;
+  const int dy = pressed->box.top - g_drag.start_rect.top;
+  ClipSetCopyOffset(dx, dy);
+  ClipCopySelection(window, 1);
+  ClipSetCopyOffset(0, 0);
+  SelOffsetBoxes(window, -dx, -dy);
+  // The store holds the boxes where they were dropped.
+  ClipPaste(target, 0, 0);
+  DiagramRefresh(window);
+  if (target != window) DiagramRefresh(target);
 }
 
 // One box-drag step of the selection; the new last point.

@@ -5,7 +5,9 @@
 
 #include <cstring>
 
+#include "diagram/view_manager_state.h"
 #include "foundation/mem_stream.h"
+#include "foundation/memory.h"
 #include "foundation/model_file_io.h"
 #include "kelvo/persist.h"
 #include "kelvo/render.h"
@@ -40,24 +42,6 @@ EntityRecord* first_entity(HWND window) {
 
 RelationshipRecord* rel_root(HWND window) { return window ? DiagramRelRoot(window) : nullptr; }
 
-RelViewRec view_of(RelationshipRecord* r) {
-  RelViewRec v{};
-  v.label_point = &r->label_points[0];
-  v.shown = (r->flags & RELF_HIDDEN) ? 0 : 1;
-  // The display holds the path when the user shaped it (1); an automatic path is laid out
-  // again. Displays written before kept the point count (4 or 5) here: their paths are
-  // automatic.
-  v.routing = r->label_placement ? 1 : 0;
-  std::memcpy(v.points, r->route_points, sizeof v.points);
-  std::memcpy(v.route_words, r->route_words, sizeof v.route_words);
-  std::memcpy(v.geometry1, &r->drag_offsets[0], sizeof v.geometry1);
-  std::memcpy(v.geometry2, &r->drag_offsets[2], sizeof v.geometry2);
-  std::memcpy(v.geometry3, &r->drag_offsets[4], sizeof v.geometry3);
-  v.geometry4 = r->label_offsets[0];
-  v.geometry5 = r->label_offsets[1];
-  return v;
-}
-
 // Whether the file being saved is the one this stream writes; its record then carries the
 // save's failure flag.
 DiagramFileRecord* save_record() { return DiagramGetFileRecord(kvo_current_window()); }
@@ -91,6 +75,26 @@ void ViewMgrSetViewFlag(HWND window, int value) {
   if (!area || !flags || !set) return;
   uint32_t word = flags(area);
   set(area, value ? word | kAreaDisplayOnly : word & ~static_cast<uint32_t>(kAreaDisplayOnly));
+}
+
+const ViewMgrApi* ViewMgrTable() { return &g_api; }
+
+RelViewRec ViewMgrRelView(RelationshipRecord* r, POINT* label_point) {
+  RelViewRec v{};
+  v.label_point = label_point;
+  v.shown = (r->flags & RELF_HIDDEN) ? 0 : 1;
+  // The display holds the path when the user shaped it (1); an automatic path is laid out
+  // again. Displays written before kept the point count (4 or 5) here: their paths are
+  // automatic.
+  v.routing = r->label_placement ? 1 : 0;
+  std::memcpy(v.points, r->route_points, sizeof v.points);
+  std::memcpy(v.route_words, r->route_words, sizeof v.route_words);
+  std::memcpy(v.geometry1, &r->drag_offsets[0], sizeof v.geometry1);
+  std::memcpy(v.geometry2, &r->drag_offsets[2], sizeof v.geometry2);
+  std::memcpy(v.geometry3, &r->drag_offsets[4], sizeof v.geometry3);
+  v.geometry4 = r->label_offsets[0];
+  v.geometry5 = r->label_offsets[1];
+  return v;
 }
 
 void kvoSetMultiViewAPI(const ViewMgrApi* table) { g_api = table ? *table : ViewMgrApi{}; }
@@ -154,7 +158,7 @@ int kvoPutAllRelViews(HWND window, intptr_t vm, intptr_t area, int display, int 
   auto put = slot<KvoVmPutRelView>(KVO_VM_PUT_REL_VIEW);
   if (!put) return 1;
   for (RelationshipRecord* r = root->next; r; r = r->next) {
-    RelViewRec view = view_of(r);
+    RelViewRec view = ViewMgrRelView(r, &r->label_points[0]);
     put(vm, area, display, r, &view, flag);
   }
   return 1;
@@ -244,6 +248,8 @@ bool load_id(ViewMgrStream* stream, int32_t* id) {
 
 }  // namespace
 
+int32_t kvoGetEntId(const EntityRecord* entity) { return entity ? entity->id : 0; }
+
 int kvoSaveEnt(ViewMgrStream* stream, const EntityRecord* entity) {
   return entity ? save_id(stream, entity->id) : 0;
 }
@@ -262,4 +268,36 @@ RelationshipRecord* kvoLoadRel(ViewMgrStream* stream, HWND window) {
   int32_t id;
   if (!load_id(stream, &id) || !window) return nullptr;
   return RelFindById(window, id);
+}
+
+ViewMgrStream* kvoVmMemoryStream(int32_t version, int32_t save_previous) {
+  KvoMemStream* ms = kvoMemStreamNew();
+  if (!ms) return nullptr;
+  auto* stream =
+      static_cast<ViewMgrStream*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(ViewMgrStream)));
+  if (!stream) {
+    kvoMemStreamFree(ms);
+    return nullptr;
+  }
+  *stream = ViewMgrStream{reinterpret_cast<intptr_t>(ms), version, 1, 0, save_previous};
+  return stream;
+}
+
+const void* kvoVmStreamData(const ViewMgrStream* stream, uint32_t* size) {
+  auto* ms =
+      stream && stream->kind == 1 ? reinterpret_cast<KvoMemStream*>(stream->write_handle) : nullptr;
+  if (size) *size = ms ? ms->size : 0;
+  return ms ? ms->block : nullptr;
+}
+
+void kvoVmStreamRewind(ViewMgrStream* stream) {
+  if (stream && stream->kind == 1)
+    if (auto* ms = reinterpret_cast<KvoMemStream*>(stream->write_handle)) kvoMemStreamRewind(ms);
+}
+
+void kvoVmStreamFree(ViewMgrStream* stream) {
+  if (!stream) return;
+  if (stream->kind == 1)
+    if (auto* ms = reinterpret_cast<KvoMemStream*>(stream->write_handle)) kvoMemStreamFree(ms);
+  mem_free(stream);
 }

@@ -166,8 +166,7 @@ void drop_loaded(HWND window, EntityRecord* first_before, RelationshipRecord* re
 int write_closing(HWND window, intptr_t file, UdsStream* s) {
   int ok = ModelIdCountersWrite(file, window);
   if (ok) {
-    ViewMgrStream record{file, KV1_VERSION, 0, 0, s->saveAsPrevious};
-    SendMessage(window, KVO_VM_SAVE_MESSAGE, 0, reinterpret_cast<LPARAM>(&record));
+    ViewMgrSaveToModelFile(window, file, s->saveAsPrevious ? KV1_PREVIOUS_VERSION : KV1_VERSION);
     DiagramFileRecord* r = DiagramGetFileRecord(kvo_current_window());
     if (r && r->save_flag) ok = 0;
   }
@@ -413,9 +412,11 @@ int KV1ReadModel(HWND window, const char* path, int* changed) {
   if (ok) ModelIdCountersSync(window);
   if (ok) kv1_at(&in, "stored displays");
   if (ok && in.version >= 182) {
-    ViewMgrStream record{0, in.version, 0, fd, 0};
-    SendMessage(window, KVO_VM_LOAD_MESSAGE, 0, reinterpret_cast<LPARAM>(&record));
+    ViewMgrStream record{};
+    ViewMgrLoadFromModelFile(window, fd, in.version, &record);
     if (record.kind < 0) ok = kv1_damaged(&in);  // the view manager could not read its part
+  } else if (ok) {
+    ViewMgrCreateDefault(window);
   }
   if (ok) kv1_at(&in, "report lists");
   if (ok) {

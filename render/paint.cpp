@@ -438,10 +438,13 @@ POINT DiagramGetScaleFactors(HDC dc) {
                viewport.cy ? window.cy / viewport.cy : 1};
 }
 
-// The clipboard copy keeps the window's DC as the reference of the metafile it draws;
-// the clipboard commands are not present yet, so there is none.
-// stand-in: diagram
-HDC ClipGetMetafileRefDC(void) { return nullptr; }
+// The window's DC while the clipboard copy records the diagram into a metafile: text is
+// measured against it there.
+namespace {
+HDC g_metafile_ref_dc = nullptr;
+}
+HDC ClipGetMetafileRefDC(void) { return g_metafile_ref_dc; }
+void ClipSetMetafileRefDC(HDC dc) { g_metafile_ref_dc = dc; }
 
 // ---- Drag outlines ----
 

@@ -33,6 +33,8 @@ int RectVisibleOrMetafile(HDC dc, const RECT* rect);
 POINT DiagramGetScaleFactors(HDC dc);
 // The reference DC of the clipboard metafile being drawn.
 HDC ClipGetMetafileRefDC(void);
+// Set by the clipboard copy while it records a metafile, null again after.
+void ClipSetMetafileRefDC(HDC dc);
 // 1 while a print job runs.
 int DiagramPrintJobRunning(void);
 

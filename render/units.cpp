@@ -9,6 +9,7 @@
 #include "companions/resources/resources.h"
 #include "foundation/memory.h"
 #include "kelvo/model.h"
+#include "kelvo/view_manager.h"
 #include "kelvo/win_kernel.h"
 #include "kelvo/win_window.h"
 #include "render/draw.h"
@@ -325,10 +326,9 @@ SIZE BitmapLogicalSize(HWND window, HDC dc, HBITMAP bitmap) {
 }
 
 // The names of the subject area and the stored display come from the view manager of the
-// host; until it answers, both are empty.
-// stand-in: host
-static void view_manager_names(HWND, char* area, char* display, int size) {
-  if (size > 0) area[0] = display[0] = '\0';
+// host; both are empty without one.
+static void view_manager_names(HWND window, char* area, char* display, int size) {
+  ViewMgrCurrentNames(window, area, display, size);
 }
 
 int GetDisplayInfo(HWND window, char* file_name, int file_size, char* area_name, char* display_name,

@@ -30,6 +30,7 @@
 #include "kelvo/window_props.h"
 #include "model_reading.h"
 #include "progress.h"
+#include "view_manager.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ struct Options {
   kvo_cli::LevelShown shown = kvo_cli::LevelShown::kUnchanged;
   std::vector<ShownSetting> settings;  // in the order given
   double scale = 0;                    // 0: full size, or the largest that fits
+  std::string area, display;           // the stored display drawn (empty: the one shown)
 };
 
 // Window and Kelvo properties of the display options (window array unless marked).
@@ -219,6 +221,9 @@ int parse(int argc, char** argv, Options* o) {
         return usage("--scale takes a number above 0 and at most 1");
       o->scale = v;
       ++i;
+    } else if (a == "--area" || a == "--display") {
+      if (!has_value || !*argv[i + 1]) return usage((a + " takes a name").c_str());
+      (a == "--area" ? o->area : o->display) = argv[++i];
     } else if (a.size() > 1 && a[0] == '-') {
       return usage(("unknown option " + a).c_str());
     } else if (o->model.empty()) {
@@ -228,6 +233,7 @@ int parse(int argc, char** argv, Options* o) {
     }
   }
   if (o->model.empty()) return usage("name the model to draw");
+  if (!o->display.empty() && o->area.empty()) return usage("--display needs --area");
   if (o->format == Format::kNone || o->out.empty()) return usage("give --png, --svg or --pdf OUT");
   long n = 0;
   if (o->model.rfind("demo:", 0) == 0 && !whole_number(o->model.c_str() + 5, 1, kMaxTables, &n))
@@ -274,6 +280,30 @@ bool build_model(HWND window, const std::string& model) {
   std::string resolved;
   return kvo_cli::model_file_argument(model.c_str(), &resolved) &&
          kvo_cli::read_model_file(window, resolved, model.c_str());
+}
+
+// Shows the stored display the command names, with its members at their places and its
+// display options; 0, or the exit status with the message printed.
+int show_stored_display(HWND window, const Options& o) {
+  intptr_t area = kvo_host::ViewManagerFindArea(window, o.area);
+  if (!area) {
+    std::fprintf(stderr, "kelvo draw: no subject area named \"%s\"\n", o.area.c_str());
+    return 2;
+  }
+  int display = 0;
+  if (o.display.empty()) {
+    for (const kvo_host::AreaSummary& a : kvo_host::ViewManagerAreas(window))
+      if (a.handle == area && !a.displays.empty()) display = a.displays.front().number;
+  } else {
+    display = kvo_host::ViewManagerFindDisplay(window, area, o.display);
+  }
+  if (!display) {
+    std::fprintf(stderr, "kelvo draw: no stored display%s%s in the subject area %s\n",
+                 o.display.empty() ? "" : " named ", o.display.c_str(), o.area.c_str());
+    return 2;
+  }
+  kvo_host::ViewManagerShow(window, display);
+  return 0;
 }
 
 // Everything drawn, read after the update, with the margin on every side.
@@ -402,7 +432,9 @@ int run_draw(int argc, char** argv) {
   int status = 1;
   if (!window) {
     std::fprintf(stderr, "kelvo draw: %s\n", host.error().c_str());
-  } else if (build_model(window, o.model)) {
+  } else if (!build_model(window, o.model)) {
+  } else if (!o.area.empty() && (status = show_stored_display(window, o)) != 0) {
+  } else {
     bool physical_shown = GetWindowProp(window, kPropPhysical) != 0;
     if (o.shown != kvo_cli::LevelShown::kUnchanged &&
         physical_shown != (o.shown == kvo_cli::LevelShown::kPhysical))

@@ -38,6 +38,8 @@
 #include "triggers_command.h"
 
 int run_sql(int argc, char** argv);
+int run_subject_areas(int argc, char** argv);
+int run_copy(int argc, char** argv);
 int run_run(int argc, char** argv);
 int run_reverse(int argc, char** argv);
 int run_compare(int argc, char** argv);
@@ -77,7 +79,7 @@ const CommandHelp kCommands[] = {
      run_new, nullptr, "kelvo new orders.kv1"},
     {"draw",
      "(demo | demo:N | gen:N | FILE) (--png | --svg | --pdf) OUT [--level L]... [--notation N] "
-     "[--show LIST] [--hide LIST] [--scale F]",
+     "[--show LIST] [--hide LIST] [--scale F] [--area NAME [--display NAME]]",
      "draw a model (the demonstration model, a grid of N tables, the generated model of N "
      "tables or a model file) as a picture",
      run_draw,
@@ -91,7 +93,9 @@ const CommandHelp kCommands[] = {
      "cardinality, rules, role-names, datatypes, null-options, keys, alternate-keys\n"
      "--hide LIST\thide the texts named, as --show takes them\n"
      "--scale F\tdraw at scale F (above 0, at most 1); a picture past the limits is drawn "
-     "at the largest scale that fits\n",
+     "at the largest scale that fits\n"
+     "--area NAME\tdraw a stored display of the subject area (its first one)\n"
+     "--display NAME\tdraw the area's stored display of that name\n",
      "kelvo draw demo --level physical --notation ie --png x.png"},
     {"print",
      "(demo | gen:N | FILE) --out FILE.pdf [--pages LIST] [--paper a4|letter] [--landscape] "
@@ -375,6 +379,29 @@ const CommandHelp kCommands[] = {
      "--save OUT\tsave the model as OUT (.KV1 or .KVT)\n",
      "kelvo warehouse gen:3 --role T00001=outrigger --rule NIGHTLY=refresh:CALL\\ r() "
      "--attach T00002=NIGHTLY --save w.kv1"},
+    {"copy", "SOURCE --entities NAME,... --into TARGET [--offset DX,DY] [--convert] [--save OUT]",
+     "copy entities with the relationships between them from one model into another "
+     "(SOURCE and TARGET: a model file, demo or gen:N)",
+     run_copy,
+     "--entities NAME,...\tthe entities to copy, by name\n"
+     "--into TARGET\tthe model pasted into\n"
+     "--offset DX,DY\tmove the pasted boxes by DX, DY\n"
+     "--convert\tconvert the datatypes when the target's DBMS differs\n"
+     "--save OUT\tsave the target as OUT (a failed save keeps the old file)\n",
+     "kelvo copy demo --entities order,\"order line\" --into gen:3 --save c.kv1"},
+    {"subject-areas",
+     "(MODEL | demo) [--add AREA=ENTITY,...]... [--display AREA/NAME]... [--current "
+     "AREA[/NAME]] [--remove AREA]... [--save OUT]",
+     "list a model's subject areas and stored displays, add areas, members and displays, and "
+     "show one",
+     run_subject_areas,
+     "--add AREA=ENTITY,...\tadd the entities to the area (made when missing)\n"
+     "--display AREA/NAME\tmake a stored display of the area\n"
+     "--current AREA[/NAME]\tshow the display (the area's first without a name)\n"
+     "--remove AREA\tremove an area other than the main one\n"
+     "--save OUT\tsave the model as OUT (a failed save keeps the old file)\n",
+     "kelvo subject-areas demo --add Sales=customer,order --display Sales/Overview --current "
+     "Sales/Overview --save s.kv1"},
     {"notes", "(MODEL | gen:N) [--note TEXT]... [--link OBJECT=N]... [--save OUT]",
      "add notes and link them to tables, columns and relationships, printing every note and "
      "each linked object's note numbers",

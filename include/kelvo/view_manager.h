@@ -124,6 +124,8 @@ KVO_API int kvo_lwrite(ViewMgrStream* stream, const void* buffer, uint32_t count
 KVO_API int kvo_lread(ViewMgrStream* stream, void* buffer, uint32_t count);
 // The next count bytes of the stream without moving past them; 0 when fewer are left.
 KVO_API int kvo_lpeek(ViewMgrStream* stream, void* buffer, uint32_t count);
+// The entity's id as the stored forms name it; 0 for a null entity.
+KVO_API int32_t kvoGetEntId(const EntityRecord* entity);
 // An entity's or relationship's id (32 bits, little-endian); 1 when written.
 KVO_API int kvoSaveEnt(ViewMgrStream* stream, const EntityRecord* entity);
 KVO_API int kvoSaveRel(ViewMgrStream* stream, const RelationshipRecord* rel);
@@ -143,6 +145,8 @@ typedef struct DisplayOptions {
 // Fills every field from the window except the print information, which the caller
 // provides; without shadow settings offset 32 becomes 0 and 28 and 30 stay as they are.
 KVO_API void kvoGetDisplayOptions(HWND window, DisplayOptions* record);
+// The record as kvoGetDisplayOptions fills it, with the default print information.
+KVO_API void kvoDefaultDisplayOptions(HWND window, DisplayOptions* record);
 // Applies the record to the window (the shadow settings made when missing); the result of
 // the final menu update.
 KVO_API int kvoSetDisplayOptions(HWND window, const DisplayOptions* record);
@@ -193,5 +197,158 @@ typedef void (*KvoRelIterateProc)(intptr_t a, intptr_t b, intptr_t c, Relationsh
                                   KvoRelIterateView* view);
 KVO_API int kvoRelIterate(HWND window, intptr_t a, intptr_t b, intptr_t c,
                           KvoRelIterateProc callback);
+
+// A memory stream record for a view manager that gathers a part before writing it (so
+// that its length can go first) or reads a part held in memory: version and form as given.
+// kvoVmStreamData gives its bytes and size; rewinding reads from the start again.
+KVO_API ViewMgrStream* kvoVmMemoryStream(int32_t version, int32_t save_previous);
+KVO_API const void* kvoVmStreamData(const ViewMgrStream* stream, uint32_t* size);
+KVO_API void kvoVmStreamRewind(ViewMgrStream* stream);
+KVO_API void kvoVmStreamFree(ViewMgrStream* stream);
+
+// ---- Subject areas and stored displays ----
+// The owner information of a subject area or stored display: name and author (65 bytes
+// each, NUL-terminated), the definition (a heap string the record owns, may be null), a
+// spare word, the dates created and modified (32-bit time values), a flag word and the
+// repository id.
+typedef struct OwnerInfo {
+  char name[65];
+  char author[65];
+  hstring definition;
+  int32_t spare;
+  int32_t created;
+  int32_t modified;
+  int16_t flags;
+  int32_t repository_id;
+} OwnerInfo;
+
+// The slots of the view manager's table the library calls, by number, with their types.
+enum {
+  KVO_VM_CREATE_AREA = 2,
+  KVO_VM_GET_AREA_INFO = 4,
+  KVO_VM_SET_AREA_INFO = 5,
+  KVO_VM_CURRENT_AREA = 6,
+  KVO_VM_SET_CURRENT_AREA = 7,
+  KVO_VM_MAIN_AREA = 8,
+  KVO_VM_FIRST_AREA = 9,
+  KVO_VM_NEXT_AREA = 10,
+  KVO_VM_ADD_ENTITY = 12,
+  KVO_VM_REMOVE_ENTITY = 14,
+  KVO_VM_CREATE_DISPLAY = 16,
+  KVO_VM_GET_DISPLAY_INFO = 18,
+  KVO_VM_SET_DISPLAY_INFO = 19,
+  KVO_VM_SET_CURRENT_DISPLAY = 21,
+  KVO_VM_FIRST_DISPLAY = 34,
+  KVO_VM_NEXT_DISPLAY = 36,
+  KVO_VM_DISPLAY_HAS_ENTITY = 40,
+  KVO_VM_AREA_FLAGS = 41,
+  KVO_VM_SET_AREA_FLAGS = 43,
+  KVO_VM_FIXUP_SUBTYPE = 48,
+  KVO_VM_FIXUP_REL = 49
+};
+typedef intptr_t (*KvoVmCreateArea)(intptr_t vm, const OwnerInfo* info, int flag);
+typedef intptr_t (*KvoVmGetAreaInfo)(intptr_t vm, intptr_t area, OwnerInfo* info);
+typedef intptr_t (*KvoVmSetAreaInfo)(intptr_t vm, intptr_t area, const OwnerInfo* info);
+typedef intptr_t (*KvoVmCurrentArea)(intptr_t vm);
+typedef intptr_t (*KvoVmSetCurrentArea)(intptr_t vm, intptr_t area, int flag);
+typedef intptr_t (*KvoVmMainArea)(intptr_t vm, int one);
+typedef intptr_t (*KvoVmFirstArea)(intptr_t vm);
+typedef intptr_t (*KvoVmNextArea)(intptr_t vm, intptr_t area);
+typedef intptr_t (*KvoVmAddEntity)(intptr_t vm, intptr_t area, EntityRecord* entity,
+                                   const RECT* box, int one);
+typedef intptr_t (*KvoVmRemoveEntity)(intptr_t vm, intptr_t area, EntityRecord* entity);
+typedef int16_t (*KvoVmCreateDisplay)(intptr_t vm, intptr_t area, const OwnerInfo* info,
+                                      const DisplayOptions* options, int zero);
+typedef intptr_t (*KvoVmGetDisplayInfo)(intptr_t vm, int display, OwnerInfo* info,
+                                        DisplayOptions* options);
+typedef intptr_t (*KvoVmSetDisplayInfo)(intptr_t vm, int display, const OwnerInfo* info,
+                                        const DisplayOptions* options);
+typedef intptr_t (*KvoVmSetCurrentDisplay)(intptr_t vm, int display, int one);
+typedef int16_t (*KvoVmFirstDisplay)(intptr_t vm, intptr_t area);
+typedef int16_t (*KvoVmNextDisplay)(intptr_t vm, intptr_t area, int display);
+typedef intptr_t (*KvoVmDisplayHasEntity)(intptr_t vm, int display, const EntityRecord* entity);
+typedef uint32_t (*KvoVmAreaFlags)(intptr_t area);
+typedef intptr_t (*KvoVmSetAreaFlags)(intptr_t area, uint32_t word);
+
+// The stored form of owner information: name and author blocks, the definition (a 16-bit
+// length and its bytes; in the previous version's form a 1025-byte block, continued by a
+// counted string when the text fills it), the dates, the flag word and the repository id.
+// A definition past 32,767 bytes is stored cut to that length. 1 when written or read.
+KVO_API int kvoSaveOwnerInfo(ViewMgrStream* stream, const OwnerInfo* info);
+KVO_API int kvoLoadOwnerInfo(ViewMgrStream* stream, OwnerInfo* info);
+// The stored form of a display-options record; a stream written in the previous version's
+// form leaves out the newest fields and stores a physical level of 9 or 11 as 1. Reading
+// follows the stream's version. 1 when written or read.
+KVO_API int kvoSaveDispInfo(ViewMgrStream* stream, const DisplayOptions* record);
+KVO_API int kvoLoadDispInfo(ViewMgrStream* stream, DisplayOptions* record);
+// Frees the definition an owner record holds.
+KVO_API void kvoFreeOwnerInfo(OwnerInfo* info);
+
+// The view manager's part of a model file: message 1026 with a stream record over the file
+// being written (1 when the view manager wrote it), message 1027 over the file being read
+// (files before version 182 hold none: nothing is asked). The record's kind is -1 after a
+// failed read.
+KVO_API LRESULT ViewMgrSaveToModelFile(HWND window, intptr_t file, int32_t version);
+KVO_API LRESULT ViewMgrLoadFromModelFile(HWND window, intptr_t file_record, int32_t version,
+                                         ViewMgrStream* result);
+// The default (main) subject area of a model that brings none: every entity a member.
+KVO_API void ViewMgrCreateDefault(HWND window);
+// The view manager's state in memory (a new stream the caller frees with
+// kvoMemLoadViewMgr (nullptr, stream, 1)); loaded back into the window, the stream stays
+// the caller's. A null stream asks the view manager to refresh its display.
+KVO_API ViewMgrStream* kvoMemSaveViewMgr(HWND window);
+KVO_API void kvoMemLoadViewMgr(HWND window, ViewMgrStream* stream, int free);
+KVO_API ViewMgrStream* kvoMemSaveMviewObject(HWND window, UINT message);
+KVO_API void kvoMemLoadMviewObject(HWND window, ViewMgrStream* stream, int free, UINT message);
+
+// The names of the window's current subject area and stored display, cut to size bytes;
+// empty without a view manager or when none is current. 1 when a display is current.
+KVO_API int ViewMgrCurrentNames(HWND window, char* area, char* display, int size);
+
+// Queries over the current diagram window's view manager. The texts are heap strings the
+// caller frees (the definition may be null); the dates are ctime texts without the line end.
+KVO_API hstring SubjectAreaGetName(intptr_t area, intptr_t unused);
+KVO_API hstring SubjectAreaGetAuthor(intptr_t area, intptr_t unused);
+KVO_API hstring SubjectAreaGetDefinition(intptr_t area, intptr_t unused);
+KVO_API hstring SubjectAreaGetDateCreated(intptr_t area, intptr_t unused);
+KVO_API hstring SubjectAreaGetDateModified(intptr_t area, intptr_t unused);
+KVO_API hstring StoredDisplayGetName(int display, intptr_t unused);
+KVO_API hstring StoredDisplayGetAuthor(int display, intptr_t unused);
+KVO_API hstring StoredDisplayGetDefinition(int display, intptr_t unused);
+// Handle lists (free with the handle-list functions): the area's display numbers; the
+// current subject area alone (current_only) or all areas in order; the real entities of
+// the area's first display that pass the entity-list filter, sorted by name (logical) or
+// table name.
+KVO_API HandleList* SubjectAreaGetStoredDisplays(intptr_t area);
+KVO_API HandleList* KelvoDiagramGetSubjectAreas(HWND diagram, int current_only);
+KVO_API HandleList* SubjectAreaGetEntities(intptr_t area, intptr_t unused, int logical, int32_t a,
+                                           int32_t b, int32_t c);
+// One entry per real entity and text block of the current window: {entity, member, changed};
+// display 0 makes every entry a member. The number of entries.
+typedef struct KvoEntityInView {
+  intptr_t entity;
+  int32_t member;
+  int32_t changed;
+} KvoEntityInView;
+KVO_API int kvoHandlesOfEntitiesInView(intptr_t vm, int display, KvoEntityInView* array);
+// Adds to or removes from the area every entry marked changed, as its member word says, and
+// sets the entity's display membership to it.
+KVO_API void kvoUpdateEntitiesInSubset(intptr_t vm, intptr_t area, KvoEntityInView* array,
+                                       int count);
+
+// After the members of the display changed: the window current for the call, the hidden-object
+// rule applied again (with keep, as if it were off for the pass), the diagram recomputed
+// (without keep) and repainted.
+KVO_API void kvoESEL_Update(HWND window, int keep);
+
+// Repairs of stored displays: every subtype symbol and relationship of the window goes to
+// the view manager (slots 48 and 49), which calls the two workers for each display holding
+// it: a symbol left far from its supertype and subtypes moves under the supertype; a
+// relationship's stored path is laid out again to meet its boxes.
+KVO_API void kvoFixupDanglingSubtypesAndRels(HWND window);
+KVO_API void kvoFixupDanglingSubtype(HWND window, intptr_t vm, intptr_t area, EntityRecord* symbol,
+                                     EntityRecord* parent, int display);
+KVO_API void kvoFixupDanglingRel(HWND window, intptr_t vm, intptr_t area, RelationshipRecord* rel,
+                                 EntityRecord* parent, EntityRecord* child, int display);
 
 KVO_EXTERN_C_END

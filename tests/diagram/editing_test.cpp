@@ -20,6 +20,7 @@
 #include "diagram/tools.h"
 #include "diagram_window_fixture.h"
 #include "kelvo/automation.h"
+#include "kelvo/clipboard.h"
 #include "kelvo/commands.h"
 #include "kelvo/dbms.h"
 #include "kelvo/diagram.h"
@@ -28,6 +29,7 @@
 #include "kelvo/host_protocol.h"
 #include "kelvo/model.h"
 #include "kelvo/render.h"
+#include "kelvo/win_clipboard.h"
 #include "kelvo/win_dialog.h"
 #include "kelvo/win_gdi.h"
 #include "kelvo/win_msgbox.h"
@@ -36,6 +38,7 @@
 #include "model/lookups.h"
 #include "model/model_records.h"
 #include "model/relationship_record.h"
+#include "render/geometry.h"
 #include "state/diagram_services.h"
 
 namespace {
@@ -558,11 +561,14 @@ namespace {
 
 TEST_F(Editing, CtrlDragLeavesTheDraggedBoxesWhereTheyWere) {
   EntityRecord* customer = Entity("customer", {100, 100, 300, 200}, {"customer_id"});
+  // The box as the diagram sizes it (the paste at the drop recomputes the diagram).
+  DiagramRefresh(w_);
   RECT before = customer->box;
+  const int x = (before.left + before.right) / 2, y = (before.top + before.bottom) / 2;
   kvoSetKeyState(VK_CONTROL, 1);
-  Mouse(WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, 150, 120);
+  Mouse(WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, x, y);
   // Inside the pressed box a copy drag does not start.
-  Mouse(WM_MOUSEMOVE, MK_LBUTTON | MK_CONTROL, 160, 130);
+  Mouse(WM_MOUSEMOVE, MK_LBUTTON | MK_CONTROL, x + 2, y + 2);
   EXPECT_EQ(W(36), 0);
   Mouse(WM_MOUSEMOVE, MK_LBUTTON | MK_CONTROL, 450, 420);
   EXPECT_EQ(W(36), 1);
@@ -571,11 +577,106 @@ TEST_F(Editing, CtrlDragLeavesTheDraggedBoxesWhereTheyWere) {
   EXPECT_EQ(customer->box.left, before.left);
   EXPECT_EQ(customer->box.top, before.top);
   EXPECT_EQ(W(36), 0);
+  // The drop pasted a copy where the box was dropped, with a new id.
+  EntityRecord* copy = nullptr;
+  int boxes = 0;
+  for (EntityRecord* e = DiagramFirstEntity(w_); e; e = e->next, ++boxes)
+    if (e != customer && e->kind == customer->kind) copy = e;
+  EXPECT_EQ(boxes, 2);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy->id, customer->id);
+  EXPECT_STREQ(EntGetName(copy), "customer");
+  EXPECT_GT(copy->box.left, before.left + 200);
+  EXPECT_GT(copy->box.top, before.top + 200);
+  ClearClipBoard();
 }
 
 }  // namespace
 
 namespace {
+
+TEST_F(Editing, CopyBeforeDeleteKeepsTheDeletedBoxesForAPaste) {
+  EntityRecord* customer = Entity("customer", {100, 100, 300, 200}, {"customer_id"});
+  EntityRecord* order = Entity("order", {500, 100, 700, 200}, {"order_number"});
+  Relate(REL_NON_IDENTIFYING, customer, order);
+  struct Case {
+    const char* label;
+    int16_t copy_before;
+    int32_t stored;
+  } cases[] = {{"without the copy the store stays empty", 0, 0},
+               {"with it the deleted box is in the store", 1, 1}};
+  for (const Case& c : cases) {
+    ClearClipBoard();
+    EntityRecord* box = Entity("gone", {100, 400, 300, 500}, {"gone_id"});
+    DeleteCopyBeforeSet(c.copy_before);
+    AnswerDeletePrompts(IDYES);
+    DiagramSelectObject(w_, box, box->kind);
+    EXPECT_EQ(DeleteSelection(w_), 0) << c.label;
+    int32_t entities = -1;
+    ClipStoreCount(&entities, nullptr);
+    EXPECT_EQ(entities, c.stored) << c.label;
+  }
+  // The paste brings the deleted box back with a new id.
+  ClipPaste(w_, 0, 0);
+  int named = 0;
+  for (EntityRecord* e = DiagramFirstEntity(w_); e; e = e->next)
+    if (EntGetName(e) && std::string(EntGetName(e)) == "gone") ++named;
+  EXPECT_EQ(named, 1);
+  DeleteCopyBeforeSet(0);
+  ClearClipBoard();
+}
+
+TEST_F(Editing, TheCopyDialogRemembersItsChoiceAndFillsTheClipboardItNames) {
+  Entity("customer", {100, 100, 300, 200}, {"customer_id"});
+  SelectAll(w_);
+  struct Case {
+    const char* label;
+    std::vector<int> clicks;  // then OK, or Cancel when the last is 2
+    int opens_on;             // the radio checked at opening
+    UINT format;              // on the clipboard after the command; 0 none
+    int32_t stored;           // entities in the store after it
+  } cases[] = {
+      {"the first time on model objects", {}, 14001, 0, 1},
+      {"picture without a format copies a metafile", {14002}, 14001, CF_METAFILEPICT, 0},
+      {"the metafile choice is remembered; bitmap", {14004}, 14003, CF_BITMAP, 0},
+      {"Cancel copies nothing", {14001, 2}, 14004, 0, 0},
+  };
+  for (const Case& c : cases) {
+    ClearClipBoard();
+    if (OpenClipboard(w_)) {
+      EmptyClipboard();
+      CloseClipboard();
+    }
+    int checked = 0;
+    std::string text;
+    bool disabled_at_objects = false;
+    ui::on_dialog(14000, [&](HWND d) {
+      for (int id : {14001, 14003, 14004})
+        if (IsDlgButtonChecked(d, id) == BST_CHECKED) checked = id;
+      if (checked == 14001) disabled_at_objects = !IsWindowEnabled(GetDlgItem(d, 14003));
+      bool cancel = !c.clicks.empty() && c.clicks.back() == 2;
+      for (int id : c.clicks)
+        if (id != 2) ui::click(d, id);
+      char shown[256] = "";
+      GetDlgItemText(d, 14005, shown, sizeof shown);
+      text = shown;
+      ui::press(d, cancel ? 2 : 2002);
+    });
+    CmdCopySpecial();
+    ui::on_dialog(14000, nullptr);
+    EXPECT_EQ(checked, c.opens_on) << c.label;
+    if (checked == 14001) {
+      EXPECT_TRUE(disabled_at_objects) << c.label;
+    }
+    int32_t entities = -1;
+    ClipStoreCount(&entities, nullptr);
+    EXPECT_EQ(entities, c.stored) << c.label;
+    for (UINT format : {CF_METAFILEPICT, CF_BITMAP})
+      EXPECT_EQ(IsClipboardFormatAvailable(format) != 0, format == c.format) << c.label;
+    EXPECT_FALSE(text.empty()) << c.label;
+  }
+  ClearClipBoard();
+}
 
 TEST_F(Editing, EditorChoicesAreRecordedPerObjectClass) {
   EntityRecord* a = Entity("alpha", {100, 100, 200, 160}, {"a_id"});

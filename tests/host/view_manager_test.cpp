@@ -19,6 +19,7 @@
 #include "../persist/old_file_builder.h"
 #include "host.h"
 #include "kelvo/automation.h"
+#include "kelvo/diagram.h"
 #include "kelvo/diagram_state.h"
 #include "kelvo/model.h"
 #include "kelvo/persist.h"
@@ -128,33 +129,75 @@ TEST_F(ViewManagerTest, AMovedBoxIsWhereItWasMovedAfterSavingAndReopening) {
   EXPECT_EQ(box.bottom, moved.bottom);
 }
 
-// Positions come from the stored displays: a box changed only there is the one shown.
-TEST_F(ViewManagerTest, BoxesOfTheStoredDisplayWinOverTheRecords) {
+// The view manager's section of a saved model file: where its tag starts and how long it
+// is with tag and length.
+struct Section {
+  size_t at = std::string::npos;
+  size_t size = 0;
+};
+Section FindSection(const std::string& bytes, const char* tag) {
+  Section s;
+  s.at = bytes.find(std::string(tag, 4));
+  if (s.at == std::string::npos || s.at + 8 > bytes.size()) return Section{};
+  uint32_t length = 0;
+  std::memcpy(&length, bytes.data() + s.at + 4, 4);
+  s.size = 8 + length;
+  return s;
+}
+
+void Put32(std::string* out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out->push_back(static_cast<char>(v >> (8 * i)));
+}
+
+// The bytes with their subject areas replaced by a section as files held before subject
+// areas: one display with the boxes given, by entity id.
+std::string WithSingleDisplay(const std::string& bytes,
+                              const std::vector<std::pair<int32_t, RECT>>& boxes,
+                              uint32_t count_written = UINT32_MAX) {
+  Section s = FindSection(bytes, "KVSA");
+  EXPECT_NE(s.at, std::string::npos);
+  std::string body;
+  Put32(&body, count_written == UINT32_MAX ? static_cast<uint32_t>(boxes.size()) : count_written);
+  for (const auto& [id, box] : boxes) {
+    Put32(&body, static_cast<uint32_t>(id));
+    for (LONG v : {box.left, box.top, box.right, box.bottom})
+      Put32(&body, static_cast<uint32_t>(v));
+    Put32(&body, 1);
+  }
+  Put32(&body, 0);  // no relationship lines
+  std::string section = "KVSD";
+  Put32(&section, static_cast<uint32_t>(body.size()));
+  section += body;
+  return bytes.substr(0, s.at) + section + bytes.substr(s.at + s.size);
+}
+
+// A file of the form before subject areas: its one display becomes the main subject area,
+// holding every entity, with the boxes the display kept.
+TEST_F(ViewManagerTest, ASingleDisplayFileOpensAsTheMainSubjectArea) {
   HWND window = Open(demo_);
   ASSERT_NE(window, nullptr);
-  EntityRecord* first = Customer(window);
-  ASSERT_NE(first, nullptr);
+  int32_t id = kvoGetEntId(Customer(window));
   ASSERT_TRUE(host_.request_close(window));
-  std::string bytes = ReadAll(demo_);
-  const char tag[] = {'K', 'V', 'S', 'D'};
-  size_t at = bytes.find(std::string(tag, 4));
-  ASSERT_NE(at, std::string::npos);
-  EXPECT_EQ(bytes.find(std::string(tag, 4), at + 1), std::string::npos);
-  // Tag, length, entity count, then the first entity: id and left edge.
-  size_t left = at + 12 + 4;
-  ASSERT_LT(left + 4, bytes.size());
-  int32_t id;
-  std::memcpy(&id, bytes.data() + at + 12, 4);
-  const int32_t value = 4321;
-  std::memcpy(bytes.data() + left, &value, 4);
-  std::string patched = dir_ + "/patched.KV1";
-  std::ofstream(patched, std::ios::binary) << bytes;
+  std::string patched = dir_ + "/single.KV1";
+  std::ofstream(patched, std::ios::binary)
+      << WithSingleDisplay(ReadAll(demo_), {{id, RECT{4321, 50, 4421, 150}}});
 
   HWND again = Open(patched);
   ASSERT_NE(again, nullptr);
   EntityRecord* e = find_entity_by_id(again, id, 0, nullptr, nullptr);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(BoxOf(again, e).left, 4321);
+  std::vector<kvo_host::AreaSummary> areas = kvo_host::ViewManagerAreas(again);
+  ASSERT_EQ(areas.size(), 1u);
+  EXPECT_TRUE(areas[0].main);
+  EXPECT_TRUE(areas[0].current);
+  EXPECT_EQ(areas[0].entities, 5);
+  EXPECT_EQ(areas[0].displays.size(), 1u);
+  // The names a printed page's header shows.
+  char file[260] = "", area[65] = "", display[65] = "";
+  GetDisplayInfo(again, file, sizeof file, area, display, sizeof area);
+  EXPECT_STREQ(area, "Main Subject Area");
+  EXPECT_STREQ(display, "Display 1");
 }
 
 // Files older than the stored displays keep the boxes of their records, with a view
@@ -178,28 +221,51 @@ TEST_F(ViewManagerTest, FilesWithoutStoredDisplaysKeepTheirRecordsBoxes) {
   EXPECT_EQ(box.top, ConvertUnits(20));
 }
 
-// A stored display cut short or of another kind fails the load and leaves the window.
-TEST_F(ViewManagerTest, ADamagedStoredDisplayFailsTheOpen) {
+// A section of another kind, or one that runs past the file, fails the load and leaves the
+// window; one whose counts run past the section opens with the main subject area made afresh
+// and a message.
+TEST_F(ViewManagerTest, ADamagedViewManagerSectionOpensWithTheMainAreaOrFails) {
   std::string bytes = ReadAll(demo_);
-  size_t at = bytes.find("KVSD");
-  ASSERT_NE(at, std::string::npos);
+  Section s = FindSection(bytes, "KVSA");
+  ASSERT_NE(s.at, std::string::npos);
   struct Case {
     const char* what;
+    bool single;  // the form before subject areas
     size_t offset;
     uint32_t value;
+    bool opens;
   };
-  const Case cases[] = {{"tag", 0, 0x58585858u}, {"length", 4, 3}, {"entity count", 8, 0x7FFFFFFF}};
+  const Case cases[] = {
+      {"tag", false, 0, 0x58585858u, false},
+      {"length past the file", false, 4, 0x7FFFFFF0u, false},
+      {"area count", false, 10, 0x7FFFFFFFu, true},
+      {"current area past the areas", false, 14, 99, true},
+      {"display entity count", true, 8, 0x7FFFFFFF, true},
+  };
   HWND window = host_.open_diagram(nullptr);
   ASSERT_NE(window, nullptr);
   for (const Case& c : cases) {
-    std::string damaged = bytes;
-    std::memcpy(damaged.data() + at + c.offset, &c.value, 4);
+    std::string damaged = c.single ? WithSingleDisplay(bytes, {}) : bytes;
+    std::memcpy(damaged.data() + s.at + c.offset, &c.value, 4);
     std::string path = dir_ + "/damaged.KV1";
     std::ofstream(path, std::ios::binary) << damaged;
-    EXPECT_FALSE(kvoOpenFile(window, path.c_str(), 0, 1, 1)) << c.what;
+    kvoAutoClearRecord();
+    kvoAutoOnMessageBox(&AnswerYes, nullptr);
+    bool opened = kvoOpenFile(window, path.c_str(), 0, 1, 1) != 0;
+    kvoAutoOnMessageBox(nullptr, nullptr);
+    EXPECT_EQ(opened, c.opens) << c.what;
     int32_t entities = -1, attributes = -1, rels = -1;
     kvoGetModelCounts(window, &entities, &attributes, &rels);
-    EXPECT_EQ(entities, 0) << c.what;
+    EXPECT_EQ(entities, c.opens ? 5 : 0) << c.what;
+    if (c.opens) {
+      std::vector<kvo_host::AreaSummary> areas = kvo_host::ViewManagerAreas(window);
+      ASSERT_FALSE(areas.empty()) << c.what;
+      EXPECT_TRUE(areas[0].main) << c.what;
+      SetWindowProp(window, kPropModified, 0);
+      ASSERT_TRUE(host_.request_close(window));
+      window = host_.open_diagram(nullptr);
+      ASSERT_NE(window, nullptr);
+    }
   }
 }
 
@@ -207,12 +273,10 @@ TEST_F(ViewManagerTest, ADamagedStoredDisplayFailsTheOpen) {
 // at all; it opens, and the boxes are those of its records.
 TEST_F(ViewManagerTest, AModelWithoutAStoredDisplayOpensWithItsRecordsBoxes) {
   std::string bytes = ReadAll(demo_);
-  size_t at = bytes.find("KVSD");
-  ASSERT_NE(at, std::string::npos);
-  uint32_t length = 0;
-  std::memcpy(&length, bytes.data() + at + 4, 4);
-  ASSERT_LE(at + 8 + length, bytes.size());
-  std::string without = bytes.substr(0, at) + bytes.substr(at + 8 + length);
+  Section s = FindSection(bytes, "KVSA");
+  ASSERT_NE(s.at, std::string::npos);
+  ASSERT_LE(s.at + s.size, bytes.size());
+  std::string without = bytes.substr(0, s.at) + bytes.substr(s.at + s.size);
   std::string path = dir_ + "/plain.KV1";
   std::ofstream(path, std::ios::binary) << without;
   HWND window = Open(path);
@@ -224,6 +288,32 @@ TEST_F(ViewManagerTest, AModelWithoutAStoredDisplayOpensWithItsRecordsBoxes) {
   ASSERT_NE(customer, nullptr);
   RECT box = BoxOf(window, customer);
   EXPECT_LT(box.left, box.right);
+}
+
+// A definition the stored form cannot hold whole is cut, and the save says which area.
+TEST_F(ViewManagerTest, ADefinitionPastTheStoredFormIsCutWithAWordOnSave) {
+  HWND window = Open(demo_);
+  ASSERT_NE(window, nullptr);
+  intptr_t area = kvo_host::ViewManagerAddArea(window, "Long");
+  ASSERT_TRUE(kvo_host::ViewManagerSetDefinition(window, area, std::string(40000, 'x')));
+  kvoAutoClearRecord();
+  std::string saved = dir_ + "/long.KV1";
+  ASSERT_TRUE(SaveAs(window, saved));
+  bool told = false;
+  for (int i = 0; i < kvoAutoMessageBoxCount(); ++i)
+    if (const KvoShownMessageBox* m = kvoAutoMessageBoxAt(i))
+      told = told || (m->text && std::strstr(m->text, "subject area \"Long\""));
+  EXPECT_TRUE(told);
+  ASSERT_TRUE(host_.request_close(window));
+  HWND again = Open(saved);
+  ASSERT_NE(again, nullptr);
+  kvoSetCurrentWindow(again);
+  intptr_t read = kvo_host::ViewManagerFindArea(again, "Long");
+  ASSERT_NE(read, 0);
+  hstring definition = SubjectAreaGetDefinition(read, 0);
+  ASSERT_NE(definition, nullptr);
+  EXPECT_EQ(std::strlen(definition), 32767u);
+  kvoFreeString(definition);
 }
 
 WNDPROC g_host_proc = nullptr;
