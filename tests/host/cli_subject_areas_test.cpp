@@ -65,13 +65,13 @@ TEST_F(KelvoSubjectAreas, TheDrawingOfADisplayHoldsItsMembersOnly) {
                   &out),
             0)
       << out;
-  // Every box is drawn over its shadow, one fill pattern each.
+  // Every box is drawn over its shadow, each filled with the shadow's pattern.
   auto patterns = [&](std::vector<std::string> args) {
     std::string svg = file("a.svg");
     args.insert(args.begin(), {"draw", s});
     args.insert(args.end(), {"--svg", svg});
     EXPECT_EQ(kelvo(args, &out), 0) << out;
-    return count(kvo_test::read_file(svg), "<pattern ");
+    return count(kvo_test::read_file(svg), "fill=\"url(#p");
   };
   int whole = patterns({});
   EXPECT_GT(whole, 2);
