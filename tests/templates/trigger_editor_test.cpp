@@ -12,6 +12,7 @@
 #include "kelvo/win_dialog.h"
 #include "kelvo/win_window.h"
 #include "schemagen/options.h"
+#include "templates/template_picker.h"
 #include "templates/templates_fixture.h"
 #include "templates/triggers.h"
 
@@ -106,6 +107,28 @@ TEST_F(TriggerEditor, RelationshipListShowsTheTablesRules) {
   EXPECT_EQ(TriggerEditorRun(window, p), 1);
   EXPECT_NE(line.find("P\t"), std::string::npos) << line;
   EXPECT_NE(line.find("\tPD:C,PU:R"), std::string::npos) << line;
+}
+
+// The Macros button and the system-menu item open the picker for the body editor; Cancel
+// closes it with the editor.
+TEST_F(TriggerEditor, MacrosOpenThePickerAndCancelClosesIt) {
+  Target(DBMS_ORACLE);
+  EntityRecord* a = Entity("A");
+  Att(a, "A_ID");
+  static bool by_button, by_menu;
+  by_button = by_menu = false;
+  ui::on_dialog(15030, [](HWND dlg) {
+    ui::press(dlg, 16054);
+    by_button = TmplMacroPickerWindow() != nullptr;
+    TmplMacroPickerClose(dlg);
+    SendMessage(dlg, WM_SYSCOMMAND, 16054, 0);
+    by_menu = TmplMacroPickerWindow() != nullptr;
+    ui::press(dlg, IDCANCEL);
+  });
+  EXPECT_EQ(TriggerEditorRun(window, a), 2);
+  EXPECT_TRUE(by_button);
+  EXPECT_TRUE(by_menu);
+  EXPECT_EQ(TmplMacroPickerWindow(), nullptr);
 }
 
 }  // namespace
