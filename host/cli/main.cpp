@@ -50,6 +50,7 @@ int run_retarget(int argc, char** argv);
 int run_indexes(int argc, char** argv);
 int run_warehouse(int argc, char** argv);
 int run_notes(int argc, char** argv);
+int run_udp(int argc, char** argv);
 int run_rules(int argc, char** argv);
 int run_help_topic(int argc, char** argv);
 int run_report(int argc, char** argv);
@@ -343,6 +344,19 @@ const CommandHelp kCommands[] = {
      "--link OBJECT=N\tlink note N to OBJECT: TABLE, TABLE.COLUMN or PARENT>CHILD\n"
      "--save OUT\tsave the model as OUT (.KV1 or .KVT)\n",
      "kelvo notes gen:2 --note first --link T00001=1 --save n.kv1"},
+    {"udp",
+     "(MODEL | gen:N) [--key CLASS:NAME[=TYPE[,DEFAULT]]]... [--remove CLASS:NAME]... "
+     "[--set CLASS:OBJECT:NAME=VALUE]... [--save OUT]",
+     "define, remove and set user-defined properties, printing every key in display order and "
+     "every value held",
+     run_udp,
+     "--key CLASS:NAME[=TYPE[,DEFAULT]]\tdefine a key of the class (Text unless TYPE: Integer, "
+     "Text, Date, Command, Real, List)\n"
+     "--remove CLASS:NAME\tremove the key and every value of it\n"
+     "--set CLASS:OBJECT:NAME=VALUE\tset the object's value (OBJECT: TABLE, TABLE.COLUMN, "
+     "PARENT>CHILD, - for the diagram)\n"
+     "--save OUT\tsave the model as OUT (.KV1 or .KVT)\n",
+     "kelvo udp gen:2 --key Table:Owner --set Table:T00001:Owner=ops --save u.kv1"},
     {"rules",
      "(MODEL | gen:N) --target ID|NAME [--version V] [--rule NAME=DEF]... "
      "[--column TABLE.COLUMN=NAME]... [--table TABLE=NAME]... [--save OUT]",
