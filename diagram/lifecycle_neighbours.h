@@ -35,11 +35,6 @@ inline int NotesDialogRun(HWND window, int kind) {
   (void)kind;
   return 0;
 }
-// stand-in: model
-inline int EditVksSourcesFunction(HWND window) {
-  (void)window;
-  return 0;
-}
 
 // Dialog utilities: forget the saved edit procedure of the edit subclass, and the current
 // edit control.

@@ -120,12 +120,7 @@ hstring kvoUdpLines(HWND window) {
   }
   add_values(&out, window, 5, "-", nullptr);
   add_values(&out, window, 14, "-", nullptr);
-  std::vector<EntityRecord*> tables;
-  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
-    if (EntGetName(e)) tables.push_back(e);
-  std::sort(tables.begin(), tables.end(), [](const EntityRecord* a, const EntityRecord* b) {
-    return std::strcmp(EntGetName(a), EntGetName(b)) < 0;
-  });
+  std::vector<EntityRecord*> tables = DiagramNamedEntitiesByName(window);
   for (EntityRecord* e : tables) {
     std::string table = EntGetName(e);
     add_values(&out, window, 1, table, e);

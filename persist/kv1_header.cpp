@@ -23,6 +23,7 @@
 #include "kelvo/udp_holders.h"
 #include "kelvo/win_msgbox.h"
 #include "model/data_rules.h"
+#include "model/data_sources.h"
 #include "model/notes.h"
 #include "model/resets.h"
 #include "model/ri_rules.h"
@@ -381,7 +382,13 @@ bool read_sections(HWND window, Kv1In* in, UdsStream* s) {
     if (!stream_ok(in, s)) return false;
   }
   kv1_at(in, "data sources");
-  if (ver >= 240 && !ModelTableSkip(s)) return stream_ok(in, s);
+  if (ver >= 240) {
+    // Read before the property sets, whose lineage lists refer to its slots.
+    VksSourcesLoadSet(VksSourcesRead(s));
+    if (!stream_ok(in, s)) return false;
+  } else {
+    VksSourcesLoadSet(nullptr);  // older files hold none: an empty tree
+  }
   if (ver == 175 || ver >= 177) {
     kv1_at(in, "client formats and styles");
     if (!Kv1KeptReadTable(in, s, KV1_KEPT_DISPLAY_FORMATS)) return false;
@@ -480,6 +487,7 @@ void KV1PendingApply(HWND window) {
   if (g_pending_coldoms) ColDomsCreateDefaultDomain(g_pending_coldoms, window);
   g_pending_coldoms = nullptr;
   DataRulesLoadApply(window);
+  VksSourcesLoadApply(window);
   NoteLinksLoadApply(window);
   drop_old_tables();
 }
@@ -509,6 +517,7 @@ void KV1PendingDrop(void) {
   g_bitmaps_read = false;
   BitmapsSetStreamLibrary(nullptr, false);
   DataRulesLoadDrop();
+  VksSourcesLoadDrop();
   NoteLinksLoadDrop();
   drop_old_tables();
   UdpKeysDelete(g_pending_udp_keys);
@@ -577,7 +586,7 @@ int32_t KV1WriteHeader(HWND window, intptr_t file) {
     // References are written as slots of the library as written: no holes.
     UdsTable* pictures = BitmapsGet(window, 0);
     uds_compact(pictures);
-    ok = ok && uds_write(pictures, &s, nullptr) && VksSourcesWrite(nullptr, &s);
+    ok = ok && uds_write(pictures, &s, nullptr) && VksSourcesWrite(kvoVksSrcsGet(window), &s);
   }
   ok = ok && Kv1KeptWriteTable(file, &s, KV1_KEPT_DISPLAY_FORMATS) &&
        Kv1KeptWriteTable(file, &s, KV1_KEPT_EDIT_STYLES);

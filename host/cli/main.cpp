@@ -322,9 +322,9 @@ const CommandHelp kCommands[] = {
     {"warehouse",
      "(MODEL | gen:N) [--role TABLE=fact|dimension|outrigger|auto]... [--show-roles] "
      "[--rule NAME=TYPE:TEXT]... [--attach TABLE=RULE]... [--dimension-type TABLE=N]... "
-     "[--save OUT]",
-     "fix the dimensional roles of tables, write and attach data rules, printing each table's "
-     "role and rules and each rule",
+     "[--lineage TABLE.COLUMN=SOURCE.TABLE.COLUMN]... [--save OUT]",
+     "fix the dimensional roles of tables, write and attach data rules, record the sources of "
+     "columns, printing each table's role and rules, each rule and each column's sources",
      run_warehouse,
      "--role TABLE=ROLE\tfix the table's role (fact, dimension, outrigger) or let its "
      "relationships decide (auto)\n"
@@ -333,6 +333,7 @@ const CommandHelp kCommands[] = {
      "purge)\n"
      "--attach TABLE=RULE\tmake RULE the table's rule of its type\n"
      "--dimension-type TABLE=N\tset the table's dimension type\n"
+     "--lineage TABLE.COLUMN=SOURCE.TABLE.COLUMN\trecord a source of the column's data\n"
      "--save OUT\tsave the model as OUT (.KV1 or .KVT)\n",
      "kelvo warehouse gen:3 --role T00001=outrigger --rule NIGHTLY=refresh:CALL\\ r() "
      "--attach T00002=NIGHTLY --save w.kv1"},
