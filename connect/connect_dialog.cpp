@@ -21,6 +21,7 @@
 #include "kelvo/dialogs.h"
 #include "kelvo/reset.h"
 #include "kelvo/udp.h"
+#include "kelvo/udp_holders.h"
 #include "kelvo/win_controls.h"
 #include "kelvo/win_dialog.h"
 #include "kelvo/win_kernel.h"

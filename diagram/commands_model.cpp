@@ -8,6 +8,7 @@
 #include "diagram/grid.h"
 #include "diagram/lifecycle_neighbours.h"
 #include "kelvo/commands.h"
+#include "kelvo/warehouse.h"
 #include "render/fonts.h"
 #include "state/window_props.h"
 
@@ -46,7 +47,7 @@ uint16_t CmdNotesSelectedEntity(void) {
 }
 uint16_t CmdNotesRelationships(void) { return static_cast<uint16_t>(NotesDialogRun(current(), 2)); }
 
-uint16_t CmdDataSources(void) { return static_cast<uint16_t>(EditVksSourcesFunction(current())); }
+uint16_t CmdDataSources(void) { return EditVksSourcesFunction(current(), nullptr); }
 
 uint16_t CmdEditFirstEntityDefinition(void) {
   return EditFirstEntity(CMD_EDITOR_ENTITY_DEFINITION, CMD_EDITOR_HOST_49946);

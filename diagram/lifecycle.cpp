@@ -143,6 +143,7 @@ int DiagramSetUpWindow(HINSTANCE, const CREATESTRUCT* creation, int show, uint32
   // named in the creation text is kept in it. A re-run keeps the window's menu.
   DiagramFileRecord* old_record = DiagramGetFileRecord(window);
   HMENU old_menu = old_record ? old_record->window_menu : nullptr;
+  if (old_record) ModelFreeFileRecordUdps(window);
   auto* record =
       static_cast<DiagramFileRecord*>(mem_alloc(MEM_MOVEABLE_ZEROINIT, sizeof(DiagramFileRecord)));
   DiagramSetFileRecord(window, record);

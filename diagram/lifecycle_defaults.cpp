@@ -235,6 +235,7 @@ int DiagramResetDisplayOptions(HWND window, uint32_t prefs, intptr_t) {
   RefintegCreateFactoryTemplates(window);
   KelvoSetWindowProp(window, 33, 0);
   if (KelvoGetWindowProp(window, 73) == 0) KelvoSetWindowProp(window, 73, CMD_EDITOR_VIEW_49960);
+  kvoUdpKeysDestroy(window);  // a second set-up of the window replaces its registry
   kvoUdpKeysSet(window, kvoUdpKeysCreate());
   return 1;
 }

@@ -29,17 +29,6 @@ inline int GoToEntityDialogRun(HWND window) {
 }
 inline int EntBoxLimitsDialogRun(HWND window) { return EntBoxLimitsDialog(window); }
 inline int MigrateDefinitionDialogRun(HWND window) { return MigrateDefinitionDialog(window); }
-// stand-in: model
-inline int NotesDialogRun(HWND window, int kind) {
-  (void)window;
-  (void)kind;
-  return 0;
-}
-// stand-in: model
-inline int EditVksSourcesFunction(HWND window) {
-  (void)window;
-  return 0;
-}
 
 // Dialog utilities: forget the saved edit procedure of the edit subclass, and the current
 // edit control.

@@ -195,6 +195,7 @@ void kvoDestroy(HWND window) {
     SetWindowProp(window, kPropPrefs, 0);
     MenusApplyPrefs(window, prefs);
   }
+  ModelFreeFileRecordUdps(window);
   DiagramSetFileRecord(window, nullptr);
   if (auto* server = reinterpret_cast<ServerRecord*>(GetWindowProp(window, kPropDatabase))) {
     serverCloseDatabase(server);

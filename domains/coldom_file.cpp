@@ -19,6 +19,7 @@
 #include "indexes/udp_list.h"
 #include "kelvo/reset.h"
 #include "kelvo/udp.h"
+#include "model/data_sources.h"
 #include "model/property_sets.h"
 #include "state/current_window.h"
 
@@ -214,7 +215,7 @@ void write_value(UdsValue value, UdsStream* s, UdsRow row) {
       UdpListColumnWrite(value, s, row);
       return;
     case ValueKind::kDataSources:
-      uds_write(reinterpret_cast<UdsTable*>(value), s, nullptr);
+      VksColSourcesWrite(reinterpret_cast<UdsTable*>(value), s);
       return;
     case ValueKind::kInteger:
       udsio_write_int32(s, static_cast<int32_t>(value));
@@ -250,7 +251,7 @@ void read_value(UdsValue* out, UdsStream* s, UdsRow row) {
       UdpListColumnRead(out, s, row);
       return;
     case ValueKind::kDataSources:
-      *out = reinterpret_cast<UdsValue>(uds_read(s, nullptr));
+      *out = reinterpret_cast<UdsValue>(VksColSourcesRead(s));
       return;
     case ValueKind::kInteger: {
       int32_t v = 0;

@@ -106,7 +106,7 @@ void UdpListRemoveKey(UdpList* list, uint32_t key) {
   if (list) list->remove(key);
 }
 
-void UdpListValidateWithKeys(UdpList* list, const UdpKeys* keys) {
+void UdpListValidateWithKeys(UdpList* list, const UdpKeyList* keys) {
   if (!list) return;
   for (int32_t p = list->count() - 1; p >= 0; --p) {
     uint32_t key = list->key_at(p);

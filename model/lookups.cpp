@@ -1,6 +1,7 @@
 // Lookups over the entity and relationship lists.
 #include "model/lookups.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "companions/resources/resources.h"
@@ -23,6 +24,16 @@
 EntityRecord* DiagramFirstEntity(HWND window) {
   EntityRecord* root = DiagramEntityRoot(window);
   return root ? root->next : nullptr;
+}
+
+std::vector<EntityRecord*> DiagramNamedEntitiesByName(HWND window) {
+  std::vector<EntityRecord*> tables;
+  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
+    if (EntGetName(e)) tables.push_back(e);
+  std::sort(tables.begin(), tables.end(), [](const EntityRecord* a, const EntityRecord* b) {
+    return std::strcmp(EntGetName(a), EntGetName(b)) < 0;
+  });
+  return tables;
 }
 
 RelationshipRecord* DiagramFirstRel(HWND window) {

@@ -4,6 +4,8 @@
 // user repeats object by object read the indexes kept beside the lists (model_indexes.h).
 #pragma once
 
+#include <vector>
+
 #include "kelvo/model.h"
 #include "model/model_records.h"
 #include "state/window_props.h"
@@ -18,6 +20,9 @@ inline RelationshipRecord* DiagramRelRoot(HWND window) {
 // The first entity of the window's list (newest), null when the list is empty.
 EntityRecord* DiagramFirstEntity(HWND window);
 RelationshipRecord* DiagramFirstRel(HWND window);
+// The entities that have a name, by name (the order listings print, however the list was
+// read).
+std::vector<EntityRecord*> DiagramNamedEntitiesByName(HWND window);
 
 // The first record with a name text, an id other than except_id and a name equal to name.
 EntityRecord* EntFindByName(HWND window, const char* name, int except_id);

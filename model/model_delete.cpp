@@ -10,7 +10,10 @@
 #include "foundation/bitmap_library.h"
 #include "foundation/memory.h"
 #include "foundation/prefetch.h"
+#include "indexes/udp_keys.h"
 #include "kelvo/reset.h"
+#include "kelvo/udp.h"
+#include "kelvo/udp_holders.h"
 #include "kelvo/win_gdi.h"
 #include "kelvo/window_props.h"
 #include "model/att_copy_index.h"
@@ -374,6 +377,8 @@ void RelationshipFree(RelationshipRecord* rel) {
   free_string(&rel->comment);
   free_string(&rel->texts[0]);
   free_string(&rel->texts[1]);
+  DestroyUdpList(static_cast<UdpList*>(rel->rel_udps));
+  DestroyUdpList(static_cast<UdpList*>(rel->constraint_udps));
   RelFreeForeignData(rel);
   mem_free(rel);
 }
@@ -530,6 +535,8 @@ void EntityDelete(HWND window, EntityRecord* entity, bool delete_associated) {
   free_string(&entity->view_where);
   for (hstring& text : entity->view_texts) free_string(&text);
   free_string(&entity->comment);
+  DestroyUdpList(static_cast<UdpList*>(entity->entity_udps));
+  DestroyUdpList(static_cast<UdpList*>(entity->table_udps));
   ModelResortForget(entity);
   mem_free(entity);
   SetWindowProp(kvo_current_window(), WP_MODIFIED, 1);
@@ -595,4 +602,13 @@ void ModelFree(HWND window) {
 
   ModelResetIdCounters(window);
   ModelIndexesFree(window);
+  ModelFreeFileRecordUdps(window);
+}
+
+void ModelFreeFileRecordUdps(HWND window) {
+  kvoUdpKeysDestroy(window);
+  DestroyUdpList(kvoDiagramGetUdpHandle(window, 0));
+  kvoDiagramSetUdpHandle(window, nullptr);
+  DestroyUdpList(kvoLibraryGetUdpHandle(window, 0));
+  kvoLibrarySetUdpHandle(window, nullptr);
 }

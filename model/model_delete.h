@@ -29,3 +29,6 @@ void ModelDeleteAllEntities(HWND window);
 bool ModelTeardownActive(void);
 // Frees the whole model and the per-diagram tables of the window.
 void ModelFree(HWND window);
+// Frees what the window's file record holds of user-defined properties: the key registry
+// and the diagram's and library's values (ModelFree does; so does replacing the record).
+void ModelFreeFileRecordUdps(HWND window);

@@ -12,6 +12,7 @@
 #include "kelvo/synchronise.h"
 #include "kelvo/window_props.h"
 #include "model/data_rules.h"
+#include "model/data_sources.h"
 #include "model/notes.h"
 #include "state/current_window.h"
 #include "templates/macro_tables.h"
@@ -72,6 +73,7 @@ void ModelFreeForeignTables(HWND window) {
   TmplMacroTablesFree(window);
   ReportListsFree(window);
   DataRulesSet(window, nullptr);
+  VksSourcesSet(window, nullptr);
   NoteLinksFree(window);
   NotesListFree(window);
   SynchTypeUdsDeleteFor(window);

@@ -59,6 +59,10 @@ void NotesDelete(int32_t number);
 hstring NoteTextWrap(hstring text);
 // Rebuilds the slots so that each note sits in the slot of its number.
 void NotesReindex(void);
+// The notes dialog (template 9000) over the entities (mode 0), the attributes of the
+// selected entity (1) or the relationships (2); the closing button's id, or 0 after the
+// message that there is nothing to show.
+int NotesDialogRun(HWND window, int mode);
 
 // The stored links of one object: a count, then per link its row (3 values: the object
 // as 0, two bytes of owner, the note's number).

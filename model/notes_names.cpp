@@ -58,12 +58,7 @@ void* kvoNoteObjectFind(HWND window, const char* name) {
 }
 
 hstring kvoNoteLinkLines(HWND window) {
-  std::vector<EntityRecord*> tables;
-  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
-    if (EntGetName(e)) tables.push_back(e);
-  std::sort(tables.begin(), tables.end(), [](const EntityRecord* a, const EntityRecord* b) {
-    return std::strcmp(EntGetName(a), EntGetName(b)) < 0;
-  });
+  std::vector<EntityRecord*> tables = DiagramNamedEntitiesByName(window);
   std::string out;
   for (EntityRecord* e : tables) {
     add_line(&out, EntGetName(e), e);

@@ -20,8 +20,10 @@
 #include "indexes/udp_list.h"
 #include "kelvo/dbms.h"
 #include "kelvo/udp.h"
+#include "kelvo/udp_holders.h"
 #include "kelvo/win_msgbox.h"
 #include "model/data_rules.h"
+#include "model/data_sources.h"
 #include "model/notes.h"
 #include "model/resets.h"
 #include "model/ri_rules.h"
@@ -157,6 +159,12 @@ UdsTable* g_old_att_domains = nullptr;
 // The default table read, installed with the sets that refer to its rows.
 UdsTable* g_pending_defaults = nullptr;
 UdsTable* g_pending_rules = nullptr;
+// The user-defined property key registry and the diagram's own values read, installed
+// once the whole file has been read.
+UdpKeys* g_pending_udp_keys = nullptr;
+bool g_udp_keys_read = false;
+UdpList* g_pending_diagram_udps = nullptr;
+bool g_diagram_udps_read = false;
 
 void drop_old_tables() {
   uds_delete(g_old_udds);
@@ -264,16 +272,18 @@ bool stream_ok(Kv1In* in, const UdsStream* s) {
   return !in->failed;
 }
 
-// The user-defined property key registry: the next key id, then class ids each with its
-// key list, ended by 0. The registry of this model stays empty; key lists are dropped.
+// The user-defined property key registry, which replaces the window's when the load ends;
+// an inconsistent registry fails the load as damaged, nothing of it kept.
 bool read_udp_keys(Kv1In* in, UdsStream* s) {
-  uint32_t next_id, class_id;
-  if (!kv1_u32(in, &next_id)) return false;
-  for (;;) {
-    if (!kv1_u32(in, &class_id)) return false;
-    if (class_id == 0) return true;
-    if (!kv1_drop_tables(s, 1)) return stream_ok(in, s);
+  UdpKeysDelete(g_pending_udp_keys);
+  bool short_read = false;
+  g_pending_udp_keys = UdpKeysStreamRead(s, &short_read);
+  if (!g_pending_udp_keys) {
+    // A short read has shown the cut file's message; anything else is damaged data.
+    return short_read ? stream_ok(in, s) : kv1_damaged(in);
   }
+  g_udp_keys_read = true;
+  return true;
 }
 
 // The rule and default slots of the user datatypes, kept with the sets they became.
@@ -372,7 +382,13 @@ bool read_sections(HWND window, Kv1In* in, UdsStream* s) {
     if (!stream_ok(in, s)) return false;
   }
   kv1_at(in, "data sources");
-  if (ver >= 240 && !ModelTableSkip(s)) return stream_ok(in, s);
+  if (ver >= 240) {
+    // Read before the property sets, whose lineage lists refer to its slots.
+    VksSourcesLoadSet(VksSourcesRead(s));
+    if (!stream_ok(in, s)) return false;
+  } else {
+    VksSourcesLoadSet(nullptr);  // older files hold none: an empty tree
+  }
   if (ver == 175 || ver >= 177) {
     kv1_at(in, "client formats and styles");
     if (!Kv1KeptReadTable(in, s, KV1_KEPT_DISPLAY_FORMATS)) return false;
@@ -432,6 +448,18 @@ UdsTable* NotesListEnsureColumns(UdsTable* list) {
 }
 
 void KV1PendingApply(HWND window) {
+  if (g_udp_keys_read) {
+    kvoUdpKeysDestroy(window);
+    kvoUdpKeysSet(window, g_pending_udp_keys);
+  }
+  if (g_diagram_udps_read) {
+    DestroyUdpList(kvoDiagramGetUdpHandle(window, 0));
+    kvoDiagramSetUdpHandle(window, g_pending_diagram_udps);
+  }
+  g_pending_udp_keys = nullptr;
+  g_udp_keys_read = false;
+  g_pending_diagram_udps = nullptr;
+  g_diagram_udps_read = false;
   for (auto& [id, text] : g_pending_strings) KV1SetStringProp(window, id, text);
   g_pending_strings.clear();
   // The notes list read (a file before 152 holds none: the window's goes too), with its two
@@ -459,6 +487,7 @@ void KV1PendingApply(HWND window) {
   if (g_pending_coldoms) ColDomsCreateDefaultDomain(g_pending_coldoms, window);
   g_pending_coldoms = nullptr;
   DataRulesLoadApply(window);
+  VksSourcesLoadApply(window);
   NoteLinksLoadApply(window);
   drop_old_tables();
 }
@@ -488,8 +517,15 @@ void KV1PendingDrop(void) {
   g_bitmaps_read = false;
   BitmapsSetStreamLibrary(nullptr, false);
   DataRulesLoadDrop();
+  VksSourcesLoadDrop();
   NoteLinksLoadDrop();
   drop_old_tables();
+  UdpKeysDelete(g_pending_udp_keys);
+  g_pending_udp_keys = nullptr;
+  g_udp_keys_read = false;
+  DestroyUdpList(g_pending_diagram_udps);
+  g_pending_diagram_udps = nullptr;
+  g_diagram_udps_read = false;
 }
 
 namespace {
@@ -550,7 +586,7 @@ int32_t KV1WriteHeader(HWND window, intptr_t file) {
     // References are written as slots of the library as written: no holes.
     UdsTable* pictures = BitmapsGet(window, 0);
     uds_compact(pictures);
-    ok = ok && uds_write(pictures, &s, nullptr) && VksSourcesWrite(nullptr, &s);
+    ok = ok && uds_write(pictures, &s, nullptr) && VksSourcesWrite(kvoVksSrcsGet(window), &s);
   }
   ok = ok && Kv1KeptWriteTable(file, &s, KV1_KEPT_DISPLAY_FORMATS) &&
        Kv1KeptWriteTable(file, &s, KV1_KEPT_EDIT_STYLES);
@@ -563,8 +599,7 @@ int32_t KV1WriteHeader(HWND window, intptr_t file) {
   ok = ok && uds_write(reinterpret_cast<UdsTable*>(KelvoGetWindowProp(window, KP_MIGRATE_FEATURES)),
                        &s, nullptr);
   if (!prev) {
-    // The key registry in its empty form: next id 1, no classes.
-    ok = ok && kv1_put_u32(file, 1) && kv1_put_u32(file, 0);
+    ok = ok && UdpKeysStreamWrite(kvoUdpKeysGet(window), &s);
     // References are written as slots of the table as written: no holes.
     UdsTable* rules = DataRulesGet(window);
     uds_compact(rules);
@@ -644,8 +679,8 @@ bool KV1ReadFileInfo(HWND window, Kv1In* in) {
   r->list_filter = static_cast<int32_t>(option);
   for (int i = 0; i < 9; ++i) r->repository_block[i] = static_cast<int32_t>(block[i]);
   r->repository_word = static_cast<int32_t>(second);
-  // The file's own property values need the key registry, which this model does not
-  // keep yet: the list is read for its length and dropped.
-  delete list;
+  DestroyUdpList(g_pending_diagram_udps);
+  g_pending_diagram_udps = list;
+  g_diagram_udps_read = true;
   return true;
 }

@@ -32,11 +32,7 @@ inline int kv1_drop_tables(UdsStream* s, int n) {
 // stored-procedure and pre/post script templates (three lists each, and one attachment
 // list per table: templates/procedure_templates.h).
 
-// The dimensional data sources (K89).
-// stand-in: model
-inline int VksSourcesWrite(void*, UdsStream* s) { return kv1_write_absent_tables(s, 1); }
-// stand-in: model
-inline int ModelTableSkip(UdsStream* s) { return kv1_drop_tables(s, 1); }
+// The dimensional data sources (K89) are model/data_sources.h's.
 
 // The default library path of the client tool: none.
 // stand-in: clienttools

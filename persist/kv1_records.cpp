@@ -409,11 +409,13 @@ bool read_note_links(Kv1In* in, UdsStream* s, void* object) {
   return true;
 }
 
-bool read_udp_list_dropped(Kv1In* in) {
+// A record's user-defined property list into its field (which owns it from then on).
+bool read_udp_list(Kv1In* in, void** field) {
   long before = kv1_left(in);
   UdpList* list = kvoUdpListRead(in->file, 0);
   bool absent_ok = list || before < 0 || before - kv1_left(in) == 4;
-  delete list;
+  DestroyUdpList(static_cast<UdpList*>(*field));
+  *field = list;
   return absent_ok || kv1_fail(in);
 }
 
@@ -996,7 +998,8 @@ bool read_entity(Kv1In* in, UdsStream* s, LoadState* st) {
   }
   if (ver >= 230 && ver <= 235 && (!skip_old_udp_table(in, s) || !skip_old_udp_table(in, s)))
     return false;
-  if (ver >= 236 && (!read_udp_list_dropped(in) || !read_udp_list_dropped(in))) return false;
+  if (ver >= 236 && (!read_udp_list(in, &e->entity_udps) || !read_udp_list(in, &e->table_udps)))
+    return false;
   if (ver >= 239) {
     uint16_t has_rules;
     if (!kv1_u16(in, &has_rules)) return false;
@@ -1112,7 +1115,8 @@ bool read_rel(Kv1In* in, UdsStream* s, LoadState* st, int32_t* dropped) {
   int32_t parent_synonym = -1, child_synonym = -1;
   if (ver >= 229 && (!kv1_i32(in, &parent_synonym) || !kv1_i32(in, &child_synonym))) return false;
   if (ver >= 230 && ver <= 235 && !skip_old_udp_table(in, s)) return false;
-  if (ver >= 236 && (!read_udp_list_dropped(in) || !read_udp_list_dropped(in))) return false;
+  if (ver >= 236 && (!read_udp_list(in, &r->rel_udps) || !read_udp_list(in, &r->constraint_udps)))
+    return false;
   if ((ver == 179 || ver == 180) && !kv1_skip(in, 4)) return false;
   if (ver >= 231) {
     int32_t seq;

@@ -32,6 +32,7 @@ struct DiagramFileRecord {
   int32_t repository_window_options[2];
   void* diagram_udps;  // the diagram's user-defined property list
   void* udp_keys;      // the model's user-defined property keys
+  void* library_udps;  // the library's user-defined property list
 };
 
 // The window's record, null when it has none (or no property arrays).

@@ -92,7 +92,33 @@ const ResDlgItem kGoToItems[] = {
     {"BUTTON", "Show &Tables", 1507, kButton, 130, 42, 58, 14},
 };
 
+// Notes: the objects, every note with the current one's text, and the notes linked to the
+// selected object. The caption and the mode texts come from the mode when it starts.
+constexpr DWORD kList = LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP;
+const ResDlgItem kNotesItems[] = {
+    {"STATIC", "", 1409, SS_LEFT, 6, 6, 120, 8},
+    {"LISTBOX", "", 601, kList, 6, 16, 120, 90},
+    {"STATIC", "", 380, SS_LEFT | SS_NOPREFIX, 6, 110, 120, 8},
+    {"STATIC", "", 1410, SS_LEFT, 6, 120, 120, 8},
+    {"STATIC", "&Notes:", -1, SS_LEFT, 134, 6, 40, 8},
+    {"LISTBOX", "", 1401, kList, 134, 16, 40, 90},
+    {"STATIC", "Note", -1, SS_LEFT, 180, 6, 24, 8},
+    {"STATIC", "", 1407, SS_LEFT, 206, 6, 30, 8},
+    {"EDIT", "", 399,
+     ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 180, 16,
+     150, 90},
+    {"STATIC", "&Linked:", -1, SS_LEFT, 336, 6, 40, 8},
+    {"LISTBOX", "", 1402, kList, 336, 16, 40, 90},
+    {"BUTTON", "Ne&w", 1403, kButton, 134, 110, 50, 14},
+    {"BUTTON", "&Delete", 1404, kButton, 188, 110, 50, 14},
+    {"BUTTON", "Lin&k", 1405, kButton, 242, 110, 50, 14},
+    {"BUTTON", "&Unlink", 1406, kButton, 296, 110, 50, 14},
+    {"BUTTON", "Close", 412, BS_DEFPUSHBUTTON | WS_TABSTOP, 326, 130, 50, 14},
+    {"BUTTON", "Cancel", IDCANCEL, kButton, 272, 130, 50, 14, 0, true},
+};
+
 const ResDialog kDialogs[] = {
+    {9000, kBoxStyle, 0, 0, 382, 150, "Notes", kNotesItems, std::size(kNotesItems), "KelvoDialog"},
     {1500, kBoxStyle, 0, 0, 194, 62, "Go To Entity", kGoToItems, std::size(kGoToItems),
      "KelvoDialog"},
     {16070, kBoxStyle, 0, 0, 456, 126, "Referential Integrity Defaults", kDefaultsItems,

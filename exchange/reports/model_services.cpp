@@ -8,6 +8,7 @@
 #include "exchange/reports.h"
 #include "indexes/udp_keys.h"
 #include "kelvo/udp.h"
+#include "kelvo/udp_holders.h"
 #include "kelvo/win_msgbox.h"
 #include "model/attribute.h"
 #include "model/entity_access.h"
@@ -46,7 +47,7 @@ void ModelResolveFKParents(HWND window) {
 
 const char* DiagramGetDefinitionUdp(HWND window) {
   constexpr uint32_t kDiagramClass = 5, kTextType = 2;
-  UdpKeys* keys = GetUdpKeyList(window, kDiagramClass);
+  UdpKeyList* keys = GetUdpKeyList(window, kDiagramClass);
   uint32_t key = AddUdpKeyRecord(window, keys, "DiagDef", kTextType, nullptr, nullptr, nullptr, 1);
   UdpList* values = kvoDiagramGetUdpHandle(window, 0);
   return values && key ? GetUdpListVal(values, key) : nullptr;

@@ -54,6 +54,7 @@ int run_retarget(int argc, char** argv);
 int run_indexes(int argc, char** argv);
 int run_warehouse(int argc, char** argv);
 int run_notes(int argc, char** argv);
+int run_udp(int argc, char** argv);
 int run_rules(int argc, char** argv);
 int run_help_topic(int argc, char** argv);
 int run_report(int argc, char** argv);
@@ -365,9 +366,9 @@ const CommandHelp kCommands[] = {
     {"warehouse",
      "(MODEL | gen:N) [--role TABLE=fact|dimension|outrigger|auto]... [--show-roles] "
      "[--rule NAME=TYPE:TEXT]... [--attach TABLE=RULE]... [--dimension-type TABLE=N]... "
-     "[--save OUT]",
-     "fix the dimensional roles of tables, write and attach data rules, printing each table's "
-     "role and rules and each rule",
+     "[--lineage TABLE.COLUMN=SOURCE.TABLE.COLUMN]... [--save OUT]",
+     "fix the dimensional roles of tables, write and attach data rules, record the sources of "
+     "columns, printing each table's role and rules, each rule and each column's sources",
      run_warehouse,
      "--role TABLE=ROLE\tfix the table's role (fact, dimension, outrigger) or let its "
      "relationships decide (auto)\n"
@@ -376,6 +377,7 @@ const CommandHelp kCommands[] = {
      "purge)\n"
      "--attach TABLE=RULE\tmake RULE the table's rule of its type\n"
      "--dimension-type TABLE=N\tset the table's dimension type\n"
+     "--lineage TABLE.COLUMN=SOURCE.TABLE.COLUMN\trecord a source of the column's data\n"
      "--save OUT\tsave the model as OUT (.KV1 or .KVT)\n",
      "kelvo warehouse gen:3 --role T00001=outrigger --rule NIGHTLY=refresh:CALL\\ r() "
      "--attach T00002=NIGHTLY --save w.kv1"},
@@ -410,6 +412,19 @@ const CommandHelp kCommands[] = {
      "--link OBJECT=N\tlink note N to OBJECT: TABLE, TABLE.COLUMN or PARENT>CHILD\n"
      "--save OUT\tsave the model as OUT (.KV1 or .KVT)\n",
      "kelvo notes gen:2 --note first --link T00001=1 --save n.kv1"},
+    {"udp",
+     "(MODEL | gen:N) [--key CLASS:NAME[=TYPE[,DEFAULT]]]... [--remove CLASS:NAME]... "
+     "[--set CLASS:OBJECT:NAME=VALUE]... [--save OUT]",
+     "define, remove and set user-defined properties, printing every key in display order and "
+     "every value held",
+     run_udp,
+     "--key CLASS:NAME[=TYPE[,DEFAULT]]\tdefine a key of the class (Text unless TYPE: Integer, "
+     "Text, Date, Command, Real, List)\n"
+     "--remove CLASS:NAME\tremove the key and every value of it\n"
+     "--set CLASS:OBJECT:NAME=VALUE\tset the object's value (OBJECT: TABLE, TABLE.COLUMN, "
+     "PARENT>CHILD, - for the diagram)\n"
+     "--save OUT\tsave the model as OUT (.KV1 or .KVT)\n",
+     "kelvo udp gen:2 --key Table:Owner --set Table:T00001:Owner=ops --save u.kv1"},
     {"rules",
      "(MODEL | gen:N) --target ID|NAME [--version V] [--rule NAME=DEF]... "
      "[--column TABLE.COLUMN=NAME]... [--table TABLE=NAME]... [--save OUT]",

@@ -14,6 +14,7 @@
 #include "host.h"
 #include "kelvo/diagram_state.h"
 #include "kelvo/model.h"
+#include "kelvo/notes.h"
 #include "kelvo/warehouse.h"
 #include "kelvo/window_props.h"
 #include "model_job.h"
@@ -25,7 +26,7 @@ namespace {
 const char kUsage[] =
     "usage: kelvo warehouse (MODEL | gen:N) [--role TABLE=fact|dimension|outrigger|auto]... "
     "[--show-roles] [--rule NAME=TYPE:TEXT]... [--attach TABLE=RULE]... "
-    "[--dimension-type TABLE=N]... [--save OUT]\n"
+    "[--dimension-type TABLE=N]... [--lineage TABLE.COLUMN=SOURCE.TABLE.COLUMN]... [--save OUT]\n"
     "  --role TABLE=ROLE        fix the table's role (checked against its relationships) or, "
     "with auto,\n"
     "                           let its relationships decide\n"
@@ -35,6 +36,8 @@ const char kUsage[] =
     "                           archive or purge)\n"
     "  --attach TABLE=RULE      make RULE the table's rule of its type\n"
     "  --dimension-type TABLE=N set the table's dimension type\n"
+    "  --lineage TABLE.COLUMN=SOURCE.TABLE.COLUMN\n"
+    "                           record a source of the column's data\n"
     "  --save OUT               save the model as OUT (a failed save keeps the old file)\n"
     "example: kelvo warehouse gen:3 --role T00001=outrigger --rule NIGHTLY=refresh:CALL\\ r() "
     "--attach T00002=NIGHTLY --save w.kv1\n";
@@ -60,6 +63,7 @@ struct Options {
   std::vector<Rule> rules;
   std::vector<Pair> attaches;
   std::vector<std::pair<std::string, uint32_t>> dimension_types;
+  std::vector<Pair> lineage;  // TABLE.COLUMN, SOURCE.TABLE.COLUMN
   const char* save = nullptr;
 };
 
@@ -109,6 +113,11 @@ int parse(int argc, char** argv, Options* o) {
       if (*end || errno || pair.second[0] == '-' || n > 0xFFFFFFFFul)
         return usage("not a dimension type (0 to 4294967295): ", argv[i]);
       o->dimension_types.emplace_back(pair.first, static_cast<uint32_t>(n));
+    } else if (!std::strcmp(a, "--lineage") && has_value) {
+      if (!split(argv[++i], '=', &pair) || pair.first.find('.') == std::string::npos ||
+          std::count(pair.second.begin(), pair.second.end(), '.') < 2)
+        return usage("--lineage takes TABLE.COLUMN=SOURCE.TABLE.COLUMN: ", argv[i]);
+      o->lineage.push_back(pair);
     } else if (!std::strcmp(a, "--save") && has_value && !o->save) {
       o->save = argv[++i];
     } else if (a[0] == '-' && a[1]) {
@@ -162,6 +171,10 @@ void print_warehouse(HWND window) {
     const char* type = DataRuleTypeName(DataRuleTypeOf(row));
     std::printf("rule %s %s\n", DataRuleName(row) ? DataRuleName(row) : "", type ? type : "none");
   }
+  if (hstring lines = kvoLineageLines(window)) {
+    std::fputs(lines, stdout);
+    kvoFreeMem(lines);
+  }
 }
 
 EntityRecord* find_table(HWND window, const std::string& name) {
@@ -180,6 +193,9 @@ int run_job(kvo_host::Host& host, HWND window, const Options& o) {
   }
   for (const auto& [table, type] : o.dimension_types)
     if (!find_table(window, table)) return usage("no such table: ", table.c_str());
+  for (const auto& [column, source] : o.lineage)
+    if (!kvoNoteObjectFind(window, column.c_str()))
+      return usage("no such column: ", column.c_str());
 
   for (const auto& [table, role] : o.roles) {
     EntityRecord* e = find_table(window, table);
@@ -212,6 +228,8 @@ int run_job(kvo_host::Host& host, HWND window, const Options& o) {
   }
   for (const auto& [table, type] : o.dimension_types)
     TableSetVKSTableType(find_table(window, table), type);
+  for (const auto& [column, source] : o.lineage)
+    if (!kvoLineageAdd(window, column.c_str(), source.c_str())) return 1;
   print_warehouse(window);
   return kvo_cli::save_if_asked(host, window, o.save);
 }

@@ -49,4 +49,41 @@ KVO_API UdsRow TableSetDataRule(EntityRecord* entity, UdsRow rule, int32_t type)
 KVO_API UdsRow* kvoGetDataRulesList(HWND window, int32_t* count);
 // Deletes the rule after clearing it from every table that holds it.
 KVO_API void kvoDeleteDataRule(HWND window, UdsRow rule);
+
+// Data sources: the diagram's tree of sources (rows: 0 name, 5 table list, 10 DBMS
+// version), their tables (0 name, 2 column list, 3 source, 5 owner) and columns (0 name,
+// 1 and 2 texts, 4 table). A column's or domain's sources are its column-source list.
+KVO_API UdsTable* kvoVksSourcesNew(HWND window);
+// Deletes the diagram's tree and stores the new one.
+KVO_API void VksSourcesSet(HWND window, UdsTable* sources);
+KVO_API UdsTable* kvoVksSrcsGet(HWND window);
+KVO_API UdsRow DataSourceAddTable(UdsRow source, const char* name);
+KVO_API UdsRow DataSourceTableAddColumn(UdsRow table, const char* name, const char* text1,
+                                        const char* text2);
+// The first row whose text in the column equals the name (case-sensitive); 0 when none.
+KVO_API UdsRow DataSourceFindRowWithName(UdsTable* list, const char* name, int column);
+// "SOURCE.TABLE.COLUMN" of a source column (mem_free it).
+KVO_API hstring VksSrcColGetExpName(UdsRow column);
+// The rows in slot order (free with kvoFreeMem); null with count 0 when there are none.
+KVO_API UdsRow* kvoGetDataSourceList(HWND window, int32_t* count);
+KVO_API UdsRow* kvoGetDataSourceTableList(HWND window, UdsRow source, int32_t* count);
+KVO_API UdsRow* kvoGetDataSourceColumnList(HWND window, UdsRow table, int32_t* count);
+// Delete a source, table or column with what hangs below it; the column-source lists of
+// the model lose their references to the columns first.
+KVO_API void kvoVksDeleteDataSource(HWND window, UdsRow source);
+KVO_API void kvoVksDeleteDataSourceTable(UdsRow table);
+KVO_API void kvoVksDeleteDataSourceColumn(UdsRow column);
+KVO_API void DataSourceSetVersionById(UdsRow source, int32_t dbms, int32_t version_id);
+// Asks the host to run its data-source editor (message 1059); block null: {0, 0, window, 0}.
+KVO_API uint16_t EditVksSourcesFunction(HWND window, int32_t* block);
+// Imports the source columns a column-source list refers to into this diagram's tree,
+// matching sources, tables and columns by name; the target list (made when null) gets a
+// row per reference.
+KVO_API UdsTable* DataSourceMerge(UdsTable* sources, UdsTable* references, UdsTable* target);
+// For the host: adds to the column TABLE.COLUMN a source SOURCE.TABLE.COLUMN, made in the
+// tree where it is missing; 0 when there is no such column or the name has no three
+// pieces. kvoLineageLines: "lineage TABLE.COLUMN SOURCE.TABLE.COLUMN" per reference,
+// tables by name and columns in list order; null when none (mem_free it).
+KVO_API int kvoLineageAdd(HWND window, const char* column, const char* source);
+KVO_API hstring kvoLineageLines(HWND window);
 KVO_EXTERN_C_END

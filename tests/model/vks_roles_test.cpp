@@ -154,7 +154,7 @@ TEST_F(VksRoles, RelationshipTestUsesExplicitFlagsInItsOrder) {
     uint16_t message = 999;  // left as it was when allowed
     EXPECT_EQ(valid_VKS_rel(parent, child, &message), c.allowed) << c.parent_role << c.child_role;
     EXPECT_EQ(message, c.message) << c.parent_role << c.child_role;
-    EXPECT_NE(VksMessageText(c.message == 999 ? kVksRelParentFact : c.message), nullptr);
+    EXPECT_NE(VksMessageText(c.message == 999 ? uint16_t{kVksRelParentFact} : c.message), nullptr);
   }
 }
 
