@@ -535,8 +535,48 @@ intptr_t vm_set_display_udps(intptr_t vm, int display, intptr_t list) {
 
 intptr_t vm_of(Manager* m) { return reinterpret_cast<intptr_t>(m); }
 
+// Entities and relationships deleted from the model since they were put leave every area
+// and display.
+void prune(Manager* m) {
+  std::unordered_set<EntityRecord*> entities;
+  for (const Placed& p : placed(m->window)) entities.insert(p.entity);
+  std::unordered_set<RelationshipRecord*> rels;
+  kvoRelIterate(m->window, reinterpret_cast<intptr_t>(&rels), 0, 0,
+                [](intptr_t a, intptr_t, intptr_t, RelationshipRecord* r, KvoRelIterateView*) {
+                  reinterpret_cast<std::unordered_set<RelationshipRecord*>*>(a)->insert(r);
+                });
+  for (auto& a : m->areas) {
+    std::vector<EntityRecord*> kept;
+    for (EntityRecord* e : a->member_order)
+      if (entities.count(e)) kept.push_back(e);
+    if (kept.size() != a->member_order.size()) {
+      a->member_order = kept;
+      a->members = std::unordered_set<EntityRecord*>(kept.begin(), kept.end());
+    }
+    for (auto& d : a->displays) {
+      std::vector<EntityRecord*> views;
+      for (EntityRecord* e : d->entity_order) {
+        if (entities.count(e))
+          views.push_back(e);
+        else
+          d->entities.erase(e);
+      }
+      d->entity_order = views;
+      std::vector<RelationshipRecord*> lines;
+      for (RelationshipRecord* r : d->rel_order) {
+        if (rels.count(r))
+          lines.push_back(r);
+        else
+          d->rels.erase(r);
+      }
+      d->rel_order = lines;
+    }
+  }
+}
+
 // The display shown takes the window's boxes, lines and display options.
 void take_window(Manager* m) {
+  prune(m);
   Area* a = nullptr;
   Display* d = m->current_display ? m->display(m->current_display, &a) : nullptr;
   if (!d) return;
