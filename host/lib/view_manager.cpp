@@ -35,6 +35,7 @@
 
 #include "kelvo/diagram_state.h"
 #include "kelvo/model.h"
+#include "kelvo/udp.h"
 #include "kelvo/win_msgbox.h"
 
 namespace kvo_host {
@@ -77,6 +78,7 @@ struct Display {
   intptr_t udps = 0;
   ~Display() {
     if (owner.definition) kvoFreeString(owner.definition);
+    DestroyUdpList(reinterpret_cast<UdpList*>(udps));
   }
   void put_entity(EntityRecord* e, const EntView& v) {
     if (entities.emplace(e, v).second)
@@ -107,6 +109,7 @@ struct Area {
   intptr_t udps = 0;
   ~Area() {
     if (owner.definition) kvoFreeString(owner.definition);
+    DestroyUdpList(reinterpret_cast<UdpList*>(udps));
   }
   bool has(EntityRecord* e) const { return main || members.count(e) != 0; }
   void add(EntityRecord* e) {
@@ -514,10 +517,13 @@ intptr_t vm_area_udps(intptr_t area) {
   Area* a = area_any(area);
   return a ? a->udps : 0;
 }
+// The area's list, which the view manager owns from now on.
 intptr_t vm_set_area_udps(intptr_t area, intptr_t list) {
   Area* a = area_any(area);
-  if (a) a->udps = list;
-  return a ? 1 : 0;
+  if (!a) return 0;
+  if (a->udps != list) DestroyUdpList(reinterpret_cast<UdpList*>(a->udps));
+  a->udps = list;
+  return 1;
 }
 intptr_t vm_display_udps(intptr_t vm, int display) {
   Manager* m = manager_of(vm);
@@ -527,8 +533,10 @@ intptr_t vm_display_udps(intptr_t vm, int display) {
 intptr_t vm_set_display_udps(intptr_t vm, int display, intptr_t list) {
   Manager* m = manager_of(vm);
   Display* d = m ? m->display(display) : nullptr;
-  if (d) d->udps = list;
-  return d ? 1 : 0;
+  if (!d) return 0;
+  if (d->udps != list) DestroyUdpList(reinterpret_cast<UdpList*>(d->udps));
+  d->udps = list;
+  return 1;
 }
 
 // ---- Moving an arrangement between the window and a display ----

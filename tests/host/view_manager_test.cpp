@@ -341,6 +341,27 @@ TEST_F(ViewManagerTest, ADeletedMemberLeavesItsArea) {
     }
 }
 
+// The property lists of areas and displays are the view manager's: made on request, the
+// same list asked again, replaced by a set.
+TEST_F(ViewManagerTest, AreasAndDisplaysHoldTheirPropertyLists) {
+  HWND window = Open(demo_);
+  ASSERT_NE(window, nullptr);
+  intptr_t area = kvo_host::ViewManagerAddArea(window, "Sales");
+  int display = kvo_host::ViewManagerAddDisplay(window, area, "Overview");
+  EXPECT_EQ(kvoSAGetUdpHandle(area, window, 0), nullptr);
+  UdpList* made = kvoSAGetUdpHandle(area, window, 1);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(kvoSAGetUdpHandle(area, window, 0), made);
+  UdpList* other = CreateUdpList();
+  kvoSASetUdpHandle(area, window, other);
+  EXPECT_EQ(kvoSAGetUdpHandle(area, window, 0), other);
+  EXPECT_EQ(kvoSDGetUdpHandle(display, window, 0), nullptr);
+  UdpList* shown = kvoSDGetUdpHandle(display, window, 1);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(kvoSDGetUdpHandle(display, window, 0), shown);
+  EXPECT_EQ(kvoSDGetUdpHandle(999, window, 1), nullptr) << "no such display";
+}
+
 WNDPROC g_host_proc = nullptr;
 // Writes the view manager's part through a stream that fails, as a full disk would.
 LRESULT FailingSave(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
