@@ -347,6 +347,12 @@ void ClipPaste(HWND window, int dx, int dy) {
     if (s.kind != REL_MANY_TO_MANY) kvoMigrateKeys(s.kind, parent, child);
     if (s.kind == REL_IDENTIFYING || s.kind == REL_NON_IDENTIFYING) UpdateChildType(child);
   }
+  // A subtype symbol that came only with its supertype, without a subtype, goes again.
+  for (EntityRecord*& e : made)
+    if (e && is_symbol(e->kind) && !(e->parent_rels && e->parent_rels->first)) {
+      kvoDeleteEntity(window, e);
+      e = nullptr;
+    }
   // Every attribute list in key order, as the migrations left them.
   for (EntityRecord* e : made)
     if (e) EntSortAttributes(e, 1, true);

@@ -21,6 +21,7 @@
 #include "kelvo/persist.h"
 #include "kelvo/print.h"
 #include "kelvo/render.h"
+#include "kelvo/udp.h"
 #include "kelvo/view_manager.h"
 #include "kelvo/win_window.h"
 #include "kelvo/window_props.h"
@@ -569,4 +570,44 @@ int ViewMgrCurrentNames(HWND window, char* area, char* display, int size) {
   std::snprintf(display, static_cast<size_t>(size), "%s", info.name);
   kvoFreeOwnerInfo(&info);
   return 1;
+}
+
+UdpList* kvoSAGetUdpHandle(intptr_t area, HWND, int create) {
+  auto get = vm_slot<KvoVmAreaUdps>(KVO_VM_AREA_UDPS);
+  auto set = vm_slot<KvoVmSetAreaUdps>(KVO_VM_SET_AREA_UDPS);
+  auto* list = get ? reinterpret_cast<UdpList*>(get(area)) : nullptr;
+  if (!list && create && set) {
+    list = CreateUdpList();
+    if (!set(area, reinterpret_cast<intptr_t>(list))) {
+      DestroyUdpList(list);
+      list = nullptr;
+    }
+  }
+  return list;
+}
+
+void kvoSASetUdpHandle(intptr_t area, HWND, UdpList* list) {
+  if (auto set = vm_slot<KvoVmSetAreaUdps>(KVO_VM_SET_AREA_UDPS))
+    set(area, reinterpret_cast<intptr_t>(list));
+}
+
+UdpList* kvoSDGetUdpHandle(int display, HWND window, int create) {
+  intptr_t vm = kvoGetViewMgr(window);
+  auto get = vm_slot<KvoVmDisplayUdps>(KVO_VM_DISPLAY_UDPS);
+  auto set = vm_slot<KvoVmSetDisplayUdps>(KVO_VM_SET_DISPLAY_UDPS);
+  auto* list = vm && get ? reinterpret_cast<UdpList*>(get(vm, display)) : nullptr;
+  if (!list && create && vm && set) {
+    list = CreateUdpList();
+    if (!set(vm, display, reinterpret_cast<intptr_t>(list))) {
+      DestroyUdpList(list);
+      list = nullptr;
+    }
+  }
+  return list;
+}
+
+void kvoSDSetUdpHandle(int display, HWND window, UdpList* list) {
+  intptr_t vm = kvoGetViewMgr(window);
+  if (auto set = vm_slot<KvoVmSetDisplayUdps>(KVO_VM_SET_DISPLAY_UDPS); vm && set)
+    set(vm, display, reinterpret_cast<intptr_t>(list));
 }

@@ -35,6 +35,7 @@
 
 #include "kelvo/diagram_state.h"
 #include "kelvo/model.h"
+#include "kelvo/udp.h"
 #include "kelvo/win_msgbox.h"
 
 namespace kvo_host {
@@ -77,6 +78,7 @@ struct Display {
   intptr_t udps = 0;
   ~Display() {
     if (owner.definition) kvoFreeString(owner.definition);
+    DestroyUdpList(reinterpret_cast<UdpList*>(udps));
   }
   void put_entity(EntityRecord* e, const EntView& v) {
     if (entities.emplace(e, v).second)
@@ -107,6 +109,7 @@ struct Area {
   intptr_t udps = 0;
   ~Area() {
     if (owner.definition) kvoFreeString(owner.definition);
+    DestroyUdpList(reinterpret_cast<UdpList*>(udps));
   }
   bool has(EntityRecord* e) const { return main || members.count(e) != 0; }
   void add(EntityRecord* e) {
@@ -514,10 +517,13 @@ intptr_t vm_area_udps(intptr_t area) {
   Area* a = area_any(area);
   return a ? a->udps : 0;
 }
+// The area's list, which the view manager owns from now on.
 intptr_t vm_set_area_udps(intptr_t area, intptr_t list) {
   Area* a = area_any(area);
-  if (a) a->udps = list;
-  return a ? 1 : 0;
+  if (!a) return 0;
+  if (a->udps != list) DestroyUdpList(reinterpret_cast<UdpList*>(a->udps));
+  a->udps = list;
+  return 1;
 }
 intptr_t vm_display_udps(intptr_t vm, int display) {
   Manager* m = manager_of(vm);
@@ -527,16 +533,58 @@ intptr_t vm_display_udps(intptr_t vm, int display) {
 intptr_t vm_set_display_udps(intptr_t vm, int display, intptr_t list) {
   Manager* m = manager_of(vm);
   Display* d = m ? m->display(display) : nullptr;
-  if (d) d->udps = list;
-  return d ? 1 : 0;
+  if (!d) return 0;
+  if (d->udps != list) DestroyUdpList(reinterpret_cast<UdpList*>(d->udps));
+  d->udps = list;
+  return 1;
 }
 
 // ---- Moving an arrangement between the window and a display ----
 
 intptr_t vm_of(Manager* m) { return reinterpret_cast<intptr_t>(m); }
 
+// Entities and relationships deleted from the model since they were put leave every area
+// and display.
+void prune(Manager* m) {
+  std::unordered_set<EntityRecord*> entities;
+  for (const Placed& p : placed(m->window)) entities.insert(p.entity);
+  std::unordered_set<RelationshipRecord*> rels;
+  kvoRelIterate(m->window, reinterpret_cast<intptr_t>(&rels), 0, 0,
+                [](intptr_t a, intptr_t, intptr_t, RelationshipRecord* r, KvoRelIterateView*) {
+                  reinterpret_cast<std::unordered_set<RelationshipRecord*>*>(a)->insert(r);
+                });
+  for (auto& a : m->areas) {
+    std::vector<EntityRecord*> kept;
+    for (EntityRecord* e : a->member_order)
+      if (entities.count(e)) kept.push_back(e);
+    if (kept.size() != a->member_order.size()) {
+      a->member_order = kept;
+      a->members = std::unordered_set<EntityRecord*>(kept.begin(), kept.end());
+    }
+    for (auto& d : a->displays) {
+      std::vector<EntityRecord*> views;
+      for (EntityRecord* e : d->entity_order) {
+        if (entities.count(e))
+          views.push_back(e);
+        else
+          d->entities.erase(e);
+      }
+      d->entity_order = views;
+      std::vector<RelationshipRecord*> lines;
+      for (RelationshipRecord* r : d->rel_order) {
+        if (rels.count(r))
+          lines.push_back(r);
+        else
+          d->rels.erase(r);
+      }
+      d->rel_order = lines;
+    }
+  }
+}
+
 // The display shown takes the window's boxes, lines and display options.
 void take_window(Manager* m) {
+  prune(m);
   Area* a = nullptr;
   Display* d = m->current_display ? m->display(m->current_display, &a) : nullptr;
   if (!d) return;

@@ -11,6 +11,7 @@
 
 #include "kelvo/api.h"
 #include "kelvo/model.h"
+#include "kelvo/udp.h"
 #include "kelvo/win_types.h"
 
 KVO_EXTERN_C_BEGIN
@@ -244,8 +245,16 @@ enum {
   KVO_VM_AREA_FLAGS = 41,
   KVO_VM_SET_AREA_FLAGS = 43,
   KVO_VM_FIXUP_SUBTYPE = 48,
-  KVO_VM_FIXUP_REL = 49
+  KVO_VM_FIXUP_REL = 49,
+  KVO_VM_AREA_UDPS = 50,
+  KVO_VM_SET_AREA_UDPS = 51,
+  KVO_VM_DISPLAY_UDPS = 52,
+  KVO_VM_SET_DISPLAY_UDPS = 53
 };
+typedef intptr_t (*KvoVmAreaUdps)(intptr_t area);
+typedef intptr_t (*KvoVmSetAreaUdps)(intptr_t area, intptr_t list);
+typedef intptr_t (*KvoVmDisplayUdps)(intptr_t vm, int display);
+typedef intptr_t (*KvoVmSetDisplayUdps)(intptr_t vm, int display, intptr_t list);
 typedef intptr_t (*KvoVmCreateArea)(intptr_t vm, const OwnerInfo* info, int flag);
 typedef intptr_t (*KvoVmGetAreaInfo)(intptr_t vm, intptr_t area, OwnerInfo* info);
 typedef intptr_t (*KvoVmSetAreaInfo)(intptr_t vm, intptr_t area, const OwnerInfo* info);
@@ -304,6 +313,14 @@ KVO_API void kvoMemLoadMviewObject(HWND window, ViewMgrStream* stream, int free,
 // The names of the window's current subject area and stored display, cut to size bytes;
 // empty without a view manager or when none is current. 1 when a display is current.
 KVO_API int ViewMgrCurrentNames(HWND window, char* area, char* display, int size);
+
+// The user-defined property lists of a subject area (class 11) and of a stored display
+// (class 10), kept by the view manager, which owns them: null when none, made empty on
+// request with create. Setting one hands it to the view manager (the list it held goes).
+KVO_API UdpList* kvoSAGetUdpHandle(intptr_t area, HWND window, int create);
+KVO_API void kvoSASetUdpHandle(intptr_t area, HWND window, UdpList* list);
+KVO_API UdpList* kvoSDGetUdpHandle(int display, HWND window, int create);
+KVO_API void kvoSDSetUdpHandle(int display, HWND window, UdpList* list);
 
 // Queries over the current diagram window's view manager. The texts are heap strings the
 // caller frees (the definition may be null); the dates are ctime texts without the line end.

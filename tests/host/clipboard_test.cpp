@@ -223,6 +223,39 @@ TEST_F(Clipboard, TableNamesOfTheSourceComeWithTheCopy) {
   }
 }
 
+TEST_F(Clipboard, ASubtypeSymbolComesOnlyWithASubtype) {
+  HWND model = Open();
+  RECT at{100, 100, 200, 160}, below{100, 300, 200, 360}, symbol_at{140, 220, 160, 240};
+  EntityRecord* super = kvoInsertEntity(model, "party", 1, &at, 1);
+  EntityRecord* sub = kvoInsertEntity(model, "person", 1, &below, 1);
+  EntityRecord* symbol = kvoInsertEntity(model, "", 3, &symbol_at, 1);
+  ASSERT_TRUE(super && sub && symbol);
+  ASSERT_TRUE(kvoInsertEA(model, 0, "party_id", super, 0, 0, 0, nullptr, nullptr, 1));
+  ASSERT_NE(kvoInsertRelationship(model, 9, super, symbol, 0, 0), nullptr);
+  ASSERT_NE(kvoInsertRelationship(model, 9, symbol, sub, 0, 0), nullptr);
+  struct Case {
+    const char* label;
+    std::vector<EntityRecord*> copied;
+    size_t boxes;  // pasted, the symbol counted
+  } cases[] = {
+      {"only the symbol: nothing", {symbol}, 0},
+      {"the supertype alone leaves no symbol", {super}, 1},
+      {"supertype and subtype bring the symbol", {super, sub}, 3},
+  };
+  for (const Case& c : cases) {
+    kvoSelectBoxes(model, c.copied.data(), static_cast<int>(c.copied.size()));
+    ClipCopySelection(model, 1);
+    HWND target = Open();
+    ClipPaste(target, 0, 0);
+    int count = 0;
+    kvoEntIterate(target, reinterpret_cast<intptr_t>(&count), 0, 0,
+                  [](intptr_t a, intptr_t, intptr_t, EntityRecord*, EntViewRec*) {
+                    ++*reinterpret_cast<int*>(a);
+                  });
+    EXPECT_EQ(static_cast<size_t>(count), c.boxes) << c.label;
+  }
+}
+
 TEST_F(Clipboard, AnotherDbmsAsksWhetherToConvert) {
   Copy({"customer"});
   struct Case {

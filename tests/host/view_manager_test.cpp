@@ -316,6 +316,52 @@ TEST_F(ViewManagerTest, ADefinitionPastTheStoredFormIsCutWithAWordOnSave) {
   kvoFreeString(definition);
 }
 
+// A member deleted from the model leaves its areas: the save names only live entities.
+TEST_F(ViewManagerTest, ADeletedMemberLeavesItsArea) {
+  HWND window = Open(demo_);
+  ASSERT_NE(window, nullptr);
+  intptr_t area = kvo_host::ViewManagerAddArea(window, "Sales");
+  EntityRecord* customer = Customer(window);
+  ASSERT_TRUE(kvo_host::ViewManagerAddMembers(window, area, {customer}));
+  ASSERT_NE(kvo_host::ViewManagerAddDisplay(window, area, "Overview"), 0);
+  kvoSetCurrentWindow(window);
+  kvoDeleteEntity(window, customer);
+  std::string saved = dir_ + "/deleted.KV1";
+  ASSERT_TRUE(SaveAs(window, saved));
+  for (const kvo_host::AreaSummary& a : kvo_host::ViewManagerAreas(window))
+    if (a.name == "Sales") {
+      EXPECT_EQ(a.entities, 0);
+    }
+  ASSERT_TRUE(host_.request_close(window));
+  HWND again = Open(saved);
+  ASSERT_NE(again, nullptr);
+  for (const kvo_host::AreaSummary& a : kvo_host::ViewManagerAreas(again))
+    if (a.name == "Sales") {
+      EXPECT_EQ(a.entities, 0);
+    }
+}
+
+// The property lists of areas and displays are the view manager's: made on request, the
+// same list asked again, replaced by a set.
+TEST_F(ViewManagerTest, AreasAndDisplaysHoldTheirPropertyLists) {
+  HWND window = Open(demo_);
+  ASSERT_NE(window, nullptr);
+  intptr_t area = kvo_host::ViewManagerAddArea(window, "Sales");
+  int display = kvo_host::ViewManagerAddDisplay(window, area, "Overview");
+  EXPECT_EQ(kvoSAGetUdpHandle(area, window, 0), nullptr);
+  UdpList* made = kvoSAGetUdpHandle(area, window, 1);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(kvoSAGetUdpHandle(area, window, 0), made);
+  UdpList* other = CreateUdpList();
+  kvoSASetUdpHandle(area, window, other);
+  EXPECT_EQ(kvoSAGetUdpHandle(area, window, 0), other);
+  EXPECT_EQ(kvoSDGetUdpHandle(display, window, 0), nullptr);
+  UdpList* shown = kvoSDGetUdpHandle(display, window, 1);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(kvoSDGetUdpHandle(display, window, 0), shown);
+  EXPECT_EQ(kvoSDGetUdpHandle(999, window, 1), nullptr) << "no such display";
+}
+
 WNDPROC g_host_proc = nullptr;
 // Writes the view manager's part through a stream that fails, as a full disk would.
 LRESULT FailingSave(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
