@@ -282,8 +282,7 @@ int32_t proc_add_model_row(SyncContext* c) {
     mem_free(text);
     return 0;
   }
-  // The expanded text stays with the row as its object; SyncModelListFree leaves it, so
-  // the compare of one list frees it with the list.
+  // The expanded text stays with the row as its object until the compare frees its lists.
   SyncModelListAdd(c->model_list, name, 0, nullptr, nullptr, reinterpret_cast<intptr_t>(text),
                    kvostr_dup(name));
   return 1;

@@ -308,6 +308,11 @@ void free_target_list(SyncContext* c) {
 }
 void free_lists(SyncContext* c) {
   free_target_list(c);
+  // A stored-procedure row holds the procedure's expanded text as its object.
+  if (c->type == SYNC_TYPE_PROC)
+    each_row(c->model_list, [](UdsRow r) {
+      if (!SyncIsPlaceholderModelRow(r)) mem_free(reinterpret_cast<void*>(ObjRefGetObject(r)));
+    });
   SyncModelListFree(c->model_list);
   c->model_list = nullptr;
   uds_delete(c->pair_list);

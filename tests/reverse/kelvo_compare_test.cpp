@@ -186,23 +186,30 @@ TEST_F(KelvoCompare, AnOwnerListComparesTheTablesOfThoseOwners) {
   std::string dsn = deploy(engine, "cmp_owners");
   ASSERT_FALSE(dsn.empty());
   ASSERT_TRUE(engine.exec("CREATE SCHEMA other; CREATE TABLE other.elsewhere (z int)"));
+  ASSERT_TRUE(engine.exec("CREATE FUNCTION total_qty() RETURNS int LANGUAGE sql AS 'SELECT 1'"));
   struct Case {
     const char* owners;
+    bool procedures;
     int exit;
     const char* differences;
   } cases[] = {
-      {"public", 0, "\ndifferences: 0\n"},
-      {"other", 1, "\ndifferences: 21\n"},  // 20 tables only in the model, 1 in the database
+      {"public", false, 0, "\ndifferences: 0\n"},
+      // 20 tables only in the model, 1 in the database.
+      {"other", false, 1, "\ndifferences: 21\n"},
+      // The database's function, which no procedure of the model pairs.
+      {"public", true, 1, "Stored Proc\n  only in the database: total_qty\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.owners);
+    std::vector<std::string> args = {KELVO_CLI,  "compare", "gen:20",  dsn,
+                                     "--target", "171",     "--owner", c.owners};
+    if (c.procedures) args.push_back("--procedures");
     std::string out;
-    EXPECT_EQ(
-        run_program({KELVO_CLI, "compare", "gen:20", dsn, "--target", "171", "--owner", c.owners},
-                    &out),
-        c.exit)
-        << out;
+    EXPECT_EQ(run_program(args, &out), c.exit) << out;
     EXPECT_NE(out.find(c.differences), std::string::npos) << out;
+    if (c.procedures) {
+      EXPECT_NE(out.find("\ndifferences: 1\n"), std::string::npos) << out;
+    }
   }
 }
 
