@@ -2,6 +2,7 @@
 // comment page and the definition page. They follow the page protocol and commit on the
 // client side: client validation, initial value and client display format.
 #include <iterator>
+#include <string>
 
 #include "clienttools/client.h"
 #include "companions/resources/resources.h"
@@ -106,6 +107,13 @@ void fill_positions(HWND dialog, int id, int first, int count) {
   }
 }
 
+// The caption of Visual Basic's pages: a prefix and the client tool's name.
+void caption_with_client(HWND dialog, const char* prefix) {
+  std::string caption =
+      std::string(prefix) + coldom_client_name(KelvoGetClient(kvo_current_window()));
+  SetWindowText(dialog, caption.c_str());
+}
+
 }  // namespace
 
 INT_PTR ColDomPBDlgWndProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -125,7 +133,12 @@ INT_PTR ColDomPB2DlgWndProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpa
 }
 
 INT_PTR ColDomVB1DlgWndProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-  return page_proc(dialog, message, wparam, lparam, 2, &vb_first);
+  INT_PTR result = page_proc(dialog, message, wparam, lparam, 2, &vb_first);
+  if (message == KVO_PAGE_SHOW_MESSAGE && wparam) {
+    const char* prefix = res_string(2332);
+    caption_with_client(dialog, prefix ? prefix : "");
+  }
+  return result;
 }
 
 namespace {
@@ -219,7 +232,9 @@ INT_PTR ColDomClient2DlgWndProc(HWND dialog, UINT message, WPARAM wparam, LPARAM
   }
   if (message == KVO_PAGE_SHOW_MESSAGE && session.font_child)
     ShowWindow(session.font_child, wparam ? SW_SHOW : SW_HIDE);
-  return page_proc(dialog, message, wparam, lparam, 3, nullptr);
+  INT_PTR result = page_proc(dialog, message, wparam, lparam, 3, nullptr);
+  if (message == KVO_PAGE_SHOW_MESSAGE && wparam) caption_with_client(dialog, "Domain Editor - ");
+  return result;
 }
 
 INT_PTR VBColDomFontColorDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {

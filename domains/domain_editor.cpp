@@ -50,10 +50,7 @@ void reset_session() { g_session = ColDomEditSession{}; }
 const KvoResetRegistrar kReset(&reset_session);
 
 HWND diagram() { return kvo_current_window(); }
-const char* client_name(int32_t client) {
-  static const char* const kNames[] = {"", "PowerBuilder", "SQLWindows", "Visual Basic"};
-  return client >= 0 && client <= 3 ? kNames[client] : "";
-}
+
 DbmsId dbms() { return KelvoGetDBMS(diagram()); }
 int32_t version() { return KelvoGetDBMSVersion(diagram()); }
 bool logical_level() { return GetWindowProp(diagram(), kSlotPhysicalLevel) == 0; }
@@ -386,6 +383,11 @@ void on_command(HWND dialog, int control, int code) {
 
 ColDomEditSession& coldom_session() { return g_session; }
 
+const char* coldom_client_name(int32_t client) {
+  static const char* const kNames[] = {"", "PowerBuilder", "SQLWindows", "Visual Basic"};
+  return client >= 0 && client <= 3 ? kNames[client] : "";
+}
+
 int ColDomIsDetach(const ColDom* set) { return set && set->kind == COLDOM_TEMPLATE ? 1 : 0; }
 
 HWND ColDomMainDialog(HWND page) {
@@ -560,7 +562,7 @@ void ccdomain_set_caption(HWND page, int page_number) {
   std::string caption = res_or_empty(kResCaption);
   HWND window = diagram();
   if (page_number == 2 || page_number == 3) {
-    const char* name = client_name(KelvoGetClient(window));
+    const char* name = coldom_client_name(KelvoGetClient(window));
     caption += std::string(name ? name : "") + res_or_empty(kResCaptionClient);
   } else {
     const char* name = get_dbms_name(dbms());

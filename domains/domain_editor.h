@@ -56,6 +56,8 @@ int coldom_dlg_update_definition(ColDom* set, HWND dialog);
 void ColDomDrawGenerateUdd(HWND dialog, ColDom* set);
 void ColDomDrawSetAndDrawGenUdd(HWND dialog, ColDom* set, int value);
 void ccdomain_set_caption(HWND page, int page_number);
+// The name of a client tool (1 PowerBuilder, 2 SQLWindows, 3 Visual Basic; "" for none).
+const char* coldom_client_name(int32_t client);
 void ColDomDlgCleanupExternalLists(void);
 // Whether the set is a placeholder that the lists leave out.
 int ColDomIsDetach(const ColDom* set);

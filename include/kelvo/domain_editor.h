@@ -90,4 +90,9 @@ KVO_API INT_PTR ColDomClient2DlgWndProc(HWND dialog, UINT message, WPARAM wparam
 KVO_API INT_PTR VBColDomFontColorDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 KVO_API INT_PTR kvoColDomDefDlgWndProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 
+// After a target change, drops the explicit physical names that the host's reset dialog
+// (message 1037, mode 3) chooses: column, table, relationship and index names. The diagram
+// is marked modified whenever the host answers 1.
+KVO_API void PhysNamesResetAfterTarget(HWND owner, int32_t dbms);
+
 KVO_EXTERN_C_END

@@ -514,6 +514,11 @@ TEST_F(DomainEditor, VisualBasicsSecondClientPageShowsTheFontAndColourLists) {
     HWND child = kvoAutoFindDialog(KVO_DOMAIN_FONT_DIALOG);
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(GetParent(child), kvo_host::DomainSheetPage(3));
+    char caption[64] = "";
+    GetWindowText(kvo_host::DomainSheetPage(3), caption, sizeof caption);
+    EXPECT_STREQ(caption, "Domain Editor - Visual Basic");
+    GetWindowText(kvo_host::DomainSheetPage(0), caption, sizeof caption);
+    EXPECT_STREQ(caption, "Domain Editor - InterBase Properties");
     for (int id : {1136, 1137, 1138, 1139, 16749}) EXPECT_TRUE(visible(child, id)) << id;
     EXPECT_EQ(combo_items(child, 16749), combo_items(child, 1139));
     EXPECT_FALSE(combo_items(child, 1139).empty());
