@@ -83,13 +83,6 @@ int class_level(uint32_t udp_class) {
   }
 }
 
-// The view manager keeps the lists of stored displays and subject areas; until its
-// list operations are there, none has a list.
-// stand-in: diagram
-UdpList* view_manager_list(void*, HWND, bool, int) { return nullptr; }
-// stand-in: diagram
-void view_manager_set_list(void*, HWND, bool, UdpList*) {}
-
 }  // namespace
 
 UdpList* kvoEntityGetUdpHandle(EntityRecord* entity, HWND, int create) {
@@ -172,19 +165,6 @@ UdpList* kvoLibraryGetUdpHandle(HWND window, int create) {
 }
 void kvoLibrarySetUdpHandle(HWND window, UdpList* list) {
   if (DiagramFileRecord* record = DiagramGetFileRecord(window)) record->library_udps = list;
-}
-
-UdpList* kvoSDGetUdpHandle(void* display, HWND window, int create) {
-  return view_manager_list(display, window, false, create);
-}
-void kvoSDSetUdpHandle(void* display, HWND window, UdpList* list) {
-  view_manager_set_list(display, window, false, list);
-}
-UdpList* kvoSAGetUdpHandle(void* area, HWND window, int create) {
-  return view_manager_list(area, window, true, create);
-}
-void kvoSASetUdpHandle(void* area, HWND window, UdpList* list) {
-  view_manager_set_list(area, window, true, list);
 }
 
 #define KVO_ROW_HOLDER(Name, col)                                  \

@@ -36,11 +36,8 @@ KVO_API UdpList* kvoDiagramGetUdpHandle(HWND window, int create);
 KVO_API void kvoDiagramSetUdpHandle(HWND window, UdpList* list);
 KVO_API UdpList* kvoLibraryGetUdpHandle(HWND window, int create);
 KVO_API void kvoLibrarySetUdpHandle(HWND window, UdpList* list);
-// Stored displays and subject areas: kept by the view manager.
-KVO_API UdpList* kvoSDGetUdpHandle(void* display, HWND window, int create);
-KVO_API void kvoSDSetUdpHandle(void* display, HWND window, UdpList* list);
-KVO_API UdpList* kvoSAGetUdpHandle(void* area, HWND window, int create);
-KVO_API void kvoSASetUdpHandle(void* area, HWND window, UdpList* list);
+// Stored displays and subject areas keep theirs in the view manager: kvoSDGetUdpHandle and
+// kvoSAGetUdpHandle of kelvo/view_manager.h.
 // Rows of the tables that keep a list in a column of theirs.
 KVO_API UdpList* kvoIndexGetUdpHandle(UdsRow row, HWND window, int create);
 KVO_API void kvoIndexSetUdpHandle(UdsRow row, HWND window, UdpList* list);
