@@ -1626,7 +1626,12 @@ void add_error_row(const std::string& token, int32_t line, int32_t column,
 // bodies.
 void skip_to_terminator() {
   bool batch = g.dbms == DBMS_SQLSERVER || g.dbms == DBMS_SYBASE;
-  if (g.dbms == DBMS_PROGRESS && !dbms_statement_terminator(DBMS_PROGRESS)) return;
+  // Without a statement terminator (Progress definitions) the rest of the line goes.
+  if (!dbms_statement_terminator(static_cast<DbmsId>(g.dbms))) {
+    int32_t line = peek().line;
+    while (code() != TK_END && peek().line == line) take();
+    return;
+  }
   for (;;) {
     int32_t c = code();
     if (c == TK_END) return;
