@@ -1393,7 +1393,9 @@ void create_trigger() {
   }
   std::string body = body_text();
   if (!sql_import_option_test(90)) return;
-  intptr_t table = sqlimpor_use_table(table_name);
+  // A catalogue's trigger text belongs to the table being read.
+  intptr_t table =
+      ImportParserMode() == 3 && current_table() ? current_table() : sqlimpor_use_table(table_name);
   if (!table) return;
   sql_import_new_trigger_column_list();
   for (const std::string& c : columns) sql_import_stage_trigger_column(c.c_str());
