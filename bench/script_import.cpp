@@ -107,10 +107,10 @@ void parse_rows(benchmark::State& state, const std::string& path) {
     if (built < tables) return state.SkipWithError("the script was not read whole");
   }
   state.counters["tables"] = tables;
-  state.counters["per_table_us"] = benchmark::Counter(
+  // The time per table, in seconds.
+  state.counters["per_table"] = benchmark::Counter(
       static_cast<double>(tables),
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  state.counters["per_table_us"] = state.counters["per_table_us"] * 1e6;
 }
 
 void BM_ParseDump(benchmark::State& state) {

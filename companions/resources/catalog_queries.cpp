@@ -63,6 +63,7 @@ const CatalogQuery kPostgres[] = {
 const CatalogQuery kSqlite[] = {
     {CQ_VIEW_TEXT, "SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ?"},
     {CQ_TABLE_TEXT, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"},
+    {CQ_TRIGGERS, "SELECT sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ?"},
 };
 
 template <size_t N>

@@ -18,8 +18,7 @@
 #include "foundation/memory.h"
 #include "reverse/catalog_lists.h"
 #include "reverse/import_builder.h"
-#include "reverse/import_state.h"
-#include "reverse/script/script_import.h"
+#include "reverse/script/ddl_script.h"
 
 namespace {
 
@@ -179,15 +178,6 @@ void OdbcFixColumnDefaults(ServerRecord* c, const char* table, UdsTable* columns
   }
 }
 
-// The view's text read by the script parser: its columns get their "Select" texts and the
-// tables it reads become its sources. The text stays the view's "Body" as well.
-static void parse_view_text(intptr_t imported_view, const char* text) {
-  intptr_t current = import_state().current[IC_TABLE];
-  sql_import_set_current_table(imported_view);
-  sql_import_parse_body(text);
-  sql_import_set_current_table(current ? current : imported_view);
-}
-
 int OdbcReadViewText(ServerRecord* c, intptr_t imported_view, const char* view, const char* owner) {
   int engine = OdbcEngineOf(c);
   OdbcRows rows;
@@ -196,7 +186,6 @@ int OdbcReadViewText(ServerRecord* c, intptr_t imported_view, const char* view, 
     std::string select = select_text(first_text(rows));
     hstring body = sql_import_build_view_text(
         c, static_cast<int32_t>(c->dbms), owner && *owner ? owner : nullptr, view, select.c_str());
-    parse_view_text(imported_view, body);
     sql_import_set_body(imported_view, body);
     mem_free(body);
     return 0;
@@ -204,7 +193,6 @@ int OdbcReadViewText(ServerRecord* c, intptr_t imported_view, const char* view, 
   if (engine == CATALOG_ENGINE_SQLITE) {
     if (!view || !run_query(c, CQ_VIEW_TEXT, {view}, 1, &rows) || rows.empty()) return 2;
     std::string text = trimmed(first_text(rows));
-    if (!text.empty()) parse_view_text(imported_view, text.c_str());
     if (!text.empty()) sql_import_set_body(imported_view, text.c_str());
     return 0;
   }
@@ -213,6 +201,17 @@ int OdbcReadViewText(ServerRecord* c, intptr_t imported_view, const char* view, 
 
 int OdbcReadTriggers(ServerRecord* c, intptr_t imported_table, const char* table,
                      const char* owner) {
+  if (OdbcEngineOf(c) == CATALOG_ENGINE_SQLITE) {
+    // SQLite keeps a trigger as its CREATE text: the script parser reads it onto the table.
+    OdbcRows rows;
+    if (!table || !run_query(c, CQ_TRIGGERS, {table}, 1, &rows)) return 2;
+    for (const OdbcRow& r : rows) {
+      sql_import_set_current_table(imported_table);
+      if (!r[0].null) DdlScriptParse(r[0].text.c_str());
+    }
+    sql_import_set_current_table(imported_table);
+    return 0;
+  }
   if (OdbcEngineOf(c) != CATALOG_ENGINE_POSTGRES) return 2;
   OdbcRows rows;
   if (!run_query(c, CQ_TRIGGERS, table_params(table, owner), 4, &rows)) return 2;

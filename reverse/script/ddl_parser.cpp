@@ -1393,7 +1393,9 @@ void create_trigger() {
   }
   std::string body = body_text();
   if (!sql_import_option_test(90)) return;
-  intptr_t table = sqlimpor_use_table(table_name);
+  // A catalogue's trigger text belongs to the table being read.
+  intptr_t table =
+      ImportParserMode() == 3 && current_table() ? current_table() : sqlimpor_use_table(table_name);
   if (!table) return;
   sql_import_new_trigger_column_list();
   for (const std::string& c : columns) sql_import_stage_trigger_column(c.c_str());
@@ -1626,7 +1628,12 @@ void add_error_row(const std::string& token, int32_t line, int32_t column,
 // bodies.
 void skip_to_terminator() {
   bool batch = g.dbms == DBMS_SQLSERVER || g.dbms == DBMS_SYBASE;
-  if (g.dbms == DBMS_PROGRESS && !dbms_statement_terminator(DBMS_PROGRESS)) return;
+  // Without a statement terminator (Progress definitions) the rest of the line goes.
+  if (!dbms_statement_terminator(static_cast<DbmsId>(g.dbms))) {
+    int32_t line = peek().line;
+    while (code() != TK_END && peek().line == line) take();
+    return;
+  }
   for (;;) {
     int32_t c = code();
     if (c == TK_END) return;

@@ -340,6 +340,27 @@ TEST_F(KelvoReverseScript, SchemaDumpOfADatabaseGivesWhatItsCatalogueGives) {
   EXPECT_TRUE(only_catalogue.empty()) << head(only_catalogue);
 }
 
+// SQLite keeps its triggers as their CREATE texts: the import reads each with the script
+// parser onto its table.
+TEST_F(KelvoReverseScript, SqliteTriggersOfTheCatalogueBecomeTriggers) {
+  auto& odbc = kvo_test::shared_odbc();
+  std::string db = odbc.dir().file("script_triggers.db"), out;
+  ASSERT_EQ(run_program({"sqlite3", db,
+                         "CREATE TABLE item (id INTEGER PRIMARY KEY, n INTEGER);"
+                         "CREATE TRIGGER item_touch AFTER UPDATE OF n ON item FOR EACH ROW "
+                         "BEGIN UPDATE item SET n = n + 1 WHERE id = NEW.id; END;"
+                         "CREATE TRIGGER item_add BEFORE INSERT ON item "
+                         "BEGIN SELECT 1; END;"}),
+            0);
+  odbc.add_sqlite_dsn("script_triggers", db);
+  ASSERT_EQ(run_program({KELVO_CLI, "reverse", "script_triggers", "--target", "171"}, &out), 0)
+      << out;
+  EXPECT_NE(out.find("  trigger item_touch: type 1 fire 2 scope 1"), std::string::npos) << out;
+  EXPECT_NE(out.find("  trigger item_add: type 2 fire 1 scope 0"), std::string::npos) << out;
+  EXPECT_NE(out.find("UPDATE item SET n = n + 1 WHERE id = NEW.id;"), std::string::npos) << out;
+  EXPECT_NE(out.find("diagram: 1 entities, 0 relationships\n"), std::string::npos) << out;
+}
+
 // Arguments: a file that is not a script is refused as a usage error, a missing one fails.
 TEST_F(KelvoReverseScript, RefusesOtherFilesAndFailsOnMissingOnes) {
   kvo_test::TempDir dir;
