@@ -73,6 +73,12 @@ int32_t KV1CountRels(const RelationshipRecord* first, int include_view_rels);
 // A repository word of a record (a persistent or repository id): read as a u32, and 0
 // without an active repository session.
 bool JtrReadFileBlock(Kv1In* in, int32_t* out);
+// The rule an old column takes from its candidate rules (files of 168 to 174 and 176): none
+// for none, the one of one, else the one the user picks from at most 20 (none on Cancel).
+// The candidates' table is deleted.
+struct AttributeRecord;
+UdsRow AttChooseOldRule(HWND window, const EntityRecord* e, const AttributeRecord* att,
+                        UdsTable* candidates);
 int KV1WriteEntities(HWND window, intptr_t file, UdsStream* s);
 int KV1WriteRels(HWND window, intptr_t file, UdsStream* s);
 bool KV1ReadEntities(HWND window, Kv1In* in, UdsStream* s);

@@ -11,6 +11,7 @@
 #include "domains/coldom.h"
 #include "domains/coldom_file.h"
 #include "domains/coldom_file_old.h"
+#include "domains/coldom_types.h"
 #include "domains/defaults.h"
 #include "domains/rules.h"
 #include "foundation/bitmap_library.h"
@@ -276,10 +277,15 @@ bool read_udp_keys(Kv1In* in, UdsStream* s) {
   }
 }
 
-// The rule and default slots of the user datatypes, kept with the sets they became.
-void keep_old_udd_refs() {
-  for (const ColDomOldUddRefs& r : ColDomsTakeOldUddRefs())
-    Kv1KeptAttachOldDatatypeRefs(r.set, {r.rule, r.default_value});
+// The rule and default slots of the user datatypes, given to the sets they became as their
+// server rule and server default: rows of the diagram's tables, read before the datatypes.
+void apply_old_udd_refs() {
+  for (const ColDomOldUddRefs& r : ColDomsTakeOldUddRefs()) {
+    if (UdsRow rule = ValidRuleResolveRef(r.rule))
+      ColDomSetHandleValue(r.set, CDT_VALIDATION, reinterpret_cast<intptr_t>(rule), 1);
+    if (UdsRow row = DefaultRefResolve(r.default_value))
+      ColDomSetHandleValue(r.set, CDT_DEFAULT, reinterpret_cast<intptr_t>(row), 1);
+  }
 }
 
 // Files before 187 hold the domains in their old forms: the domain table of 175 and 177
@@ -296,13 +302,13 @@ bool read_old_domains(Kv1In* in, UdsStream* s) {
     ColDomsTakeOldUddRefs();  // none of this file's
     AttDomainsConvertOld(g_old_att_domains, g_pending_coldoms, g_old_udds);
     ColDomsAddUnusedOldUdds(g_old_att_domains, g_pending_coldoms, g_old_udds);
-    keep_old_udd_refs();
+    apply_old_udd_refs();
     return true;
   }
   g_pending_coldoms = ColDomsNew();
   ColDomsTakeOldUddRefs();
   ColDomsAddOldUdds(g_pending_coldoms, g_old_udds);
-  keep_old_udd_refs();
+  apply_old_udd_refs();
   return g_pending_coldoms || kv1_fail(in);
 }
 

@@ -6,14 +6,18 @@
 #include <unordered_map>
 #include <vector>
 
+#include "companions/resources/resources.h"
+#include "dbms/choice_dialog.h"
 #include "dbms/epp.h"
 #include "domains/coldom.h"
 #include "domains/coldom_file.h"
 #include "domains/coldom_file_old.h"
+#include "domains/defaults.h"
 #include "domains/rules.h"
 #include "foundation/bitmap_library.h"
 #include "foundation/memory.h"
 #include "foundation/message_box.h"
+#include "foundation/message_box_ex.h"
 #include "foundation/string_lib.h"
 #include "indexes/index_tables.h"
 #include "indexes/synonyms.h"
@@ -57,6 +61,9 @@ namespace {
 // The key kind an old role name is checked under, and the message of one that is taken.
 constexpr int32_t kOldRoleKeyKind = 101;
 constexpr int kOldRoleNameTaken = 2266;
+// The choice among an old column's candidate rules: its title, prompt and most rows.
+constexpr int kOldRuleTitle = 2265, kOldRulePrompt = 42;
+constexpr size_t kOldRuleChoices = 20;
 
 // Display words of a name or phrase: an index, or minus its inheritance mark when set.
 int16_t font_word(const TextParams* p) {
@@ -528,13 +535,19 @@ void apply_old_set(EntityRecord* e, AttributeRecord* att, ColDom* set) {
   }
 }
 
-// The column fields of an attribute record before 187, stored in the record's own set.
+// The column fields of an attribute record before 187, stored in the record's own set: the
+// name, datatype text and null option, and from 168 the rule and default they name (rows of
+// the diagram's tables, read before the records).
 struct OldColumn {
   hstring name = nullptr, datatype = nullptr;
   int32_t null_option = 0;
+  int32_t rule_slot = -1, default_slot = -1;  // -1: none
+  UdsTable* candidate_rules = nullptr;        // 168 to 174 and 176: the rules to choose from
+  UdsRow rule = nullptr, default_value = nullptr;
   ~OldColumn() {
     mem_free(name);
     mem_free(datatype);
+    uds_delete(candidate_rules);
   }
 };
 
@@ -611,6 +624,10 @@ void apply_old_column(EntityRecord* e, AttributeRecord* att, int32_t ver, const 
   if (!local) return;
   ColDomSetIntValue(local, CDT_NULL_OPTION, null_option, 1);
   if (c.name && *c.name) ColDomSetStringValue(local, CDT_FIELD_NAME, c.name, true, false);
+  // The server default and server rule of the column, whatever the set inherits.
+  if (c.default_value)
+    ColDomSetHandleValue(local, CDT_DEFAULT, reinterpret_cast<intptr_t>(c.default_value), 1);
+  if (c.rule) ColDomSetHandleValue(local, CDT_VALIDATION, reinterpret_cast<intptr_t>(c.rule), 1);
 }
 
 // A relationship's stored synonym slots, looked up once every relationship is read (the
@@ -708,7 +725,6 @@ bool AttRead(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, bool* done
   std::vector<unsigned char> client_bytes;  // the client block as read, kept for the column
   OldColumn column;
   std::vector<int32_t> note_numbers;
-  Kv1OldColumnRefs old_refs;  // the rule and default the column's set cannot name yet
   if (ver < 237 || !take_plain_attribute(in, &f)) {
     if (ver < 187 && (!kv1_counted(in, &column.name) || !kv1_counted(in, &column.datatype) ||
                       !kv1_i16(in, &column.null_option)))
@@ -723,11 +739,15 @@ bool AttRead(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, bool* done
     if (ok && ver >= 164) ok = kv1_i16(in, &f.logical) && kv1_i16(in, &f.physical);
     if (ok && ver == 163) ok = kv1_i16(in, &f.logical), f.physical = f.logical;
     if (ok && ver >= 168 && ver <= 186) {
-      if (ver == 175 || ver >= 177)
-        ok = kv1_i16(in, &old_refs.rule);
-      else
-        ok = Kv1KeptReadOldRules(in, s, &old_refs.candidate_rules) && stream_ok(in, s);
-      ok = ok && kv1_i16(in, &domain_index) && kv1_i16(in, &old_refs.default_value);
+      // The rule as a slot of the diagram's rule table, or (168 to 174, 176) a list of
+      // candidate rules; then the domain slot and the default slot.
+      if (ver == 175 || ver >= 177) {
+        ok = kv1_i16(in, &column.rule_slot);
+      } else {
+        column.candidate_rules = TableConstraintsRead(s);
+        ok = stream_ok(in, s);
+      }
+      ok = ok && kv1_i16(in, &domain_index) && kv1_i16(in, &column.default_slot);
     }
     if (ok && (ver == 175 || ver >= 177)) {
       uint16_t client = 0;
@@ -769,7 +789,6 @@ bool AttRead(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, bool* done
   st->last_att = att;
   NoteLinksAttachRead(att, note_numbers, NoteLinksLoading(), KV1PendingNotes());
   Kv1KeptAttachColumn(att, &client_bytes);
-  Kv1KeptAttachOldRefs(att, &old_refs);
   if (item) item->mark = 0;
   if (path) {
     mem_free(att->path);
@@ -824,6 +843,15 @@ bool AttRead(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, bool* done
     if (names_datatype) {
       mem_free(column.datatype);
       column.datatype = nullptr;
+    }
+    if (ver >= 168) {
+      column.default_value = DefaultRefResolve(column.default_slot);
+      if (ver == 175 || ver >= 177) {
+        column.rule = ValidRuleResolveRef(column.rule_slot);
+      } else {
+        column.rule = AttChooseOldRule(st->window, e, att, column.candidate_rules);
+        column.candidate_rules = nullptr;
+      }
     }
     apply_old_column(e, att, ver, column);
   }
@@ -1224,6 +1252,39 @@ void reset_ownership() { g_ownership_to_mend = false; }
 const KvoResetRegistrar kResetOwnership(&reset_ownership);
 
 }  // namespace
+
+UdsRow AttChooseOldRule(HWND window, const EntityRecord* e, const AttributeRecord* att,
+                        UdsTable* candidates) {
+  struct Delete {
+    UdsTable* table;
+    ~Delete() { uds_delete(table); }
+  } owned{candidates};
+  int32_t n = candidates ? uds_get_nslots(candidates) : 0;
+  std::vector<UdsRow> rules;
+  for (int32_t i = 0; i < n; ++i)
+    if (UdsRow row = uds_row_by_index(candidates, i))
+      if (UdsRow rule = reinterpret_cast<UdsRow>(row[0])) rules.push_back(rule);
+  if (rules.size() <= 1) return rules.empty() ? nullptr : rules[0];
+  // The prompt names the table and the column: each %s of the text takes the next name.
+  std::string prompt = res_string(kOldRulePrompt) ? res_string(kOldRulePrompt) : "";
+  const char* names[2] = {e ? EntGetName(e) : nullptr, att ? AttNameRef(att) : nullptr};
+  int next = 0;
+  for (size_t at = prompt.find("%s"); at != std::string::npos && next < 2;
+       at = prompt.find("%s", at)) {
+    const char* name = names[next++];
+    prompt.replace(at, 2, name ? name : "");
+    at += name ? std::strlen(name) : 0;
+  }
+  ChoiceDialogRecord record;
+  ChoiceDialogInit(&record, kChoiceListBox, kKelvoAppName, res_string(kOldRuleTitle),
+                   prompt.c_str(), -1);
+  for (size_t i = 0; i < rules.size() && i < kOldRuleChoices; ++i) {
+    const char* name = ValidRuleText(rules[i], VR_NAME);
+    ChoiceDialogAdd(&record, name ? name : "", static_cast<int32_t>(i));
+  }
+  int chosen = static_cast<int16_t>(dpo_editor_run(window, &record, 0));
+  return chosen >= 0 && chosen < record.count ? rules[static_cast<size_t>(chosen)] : nullptr;
+}
 
 // stand-in: repository
 bool JtrReadFileBlock(Kv1In* in, int32_t* out) {

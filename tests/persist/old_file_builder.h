@@ -46,6 +46,9 @@ class OldFile {
   // to 186, and the old domain table followed by the attribute-domain table (175, 177 to
   // 186).
   std::vector<unsigned char> udds, old_domains;
+  // From 168: the diagram's rule and default tables, written in place of absent tables when
+  // not empty.
+  std::vector<unsigned char> rules, defaults;
 
   void raw(const void* p, size_t n) {
     auto* b = static_cast<const unsigned char*>(p);
@@ -108,7 +111,10 @@ class OldFile {
     if (v_ >= 232) u16(0);
     if (v_ >= 227) u16(0);
     if (v_ >= 152) table();
-    if (v_ >= 168) tables(2);
+    if (v_ >= 168) {
+      rules.empty() ? table() : raw(rules.data(), rules.size());
+      defaults.empty() ? table() : raw(defaults.data(), defaults.size());
+    }
     if (v_ >= 157 && v_ <= 186) udds.empty() ? table() : raw(udds.data(), udds.size());
     if (v_ >= 169) u16(1);
     if (v_ >= 170) tables(3);
