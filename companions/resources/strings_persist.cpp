@@ -6,6 +6,7 @@ namespace {
 const ResString kRows[] = {
     {3, "The file cannot be created; it is skipped: "},
     {7, "The file exists. Replace it? "},
+    {42, "Choose the rule of the column %s.%s:"},
     {45, "The file is read-only. Open it anyway?"},
     {46, "The file is read-only and cannot be written: "},
     {58, "Model files (*.KV1)|*.KV1|"},
@@ -20,6 +21,7 @@ const ResString kRows[] = {
     {619, "Choose a PowerBuilder library"},
     {2566, "The model file cannot be opened for writing: "},
     {2567, "The model file %s could not be written completely (%lu bytes were written)."},
+    {2265, "A column of this old model names more than one rule; a column keeps one."},
     {2266, "The role name of an attribute is in use in its entity and was dropped: "},
     {2568, "Note"},
     {2569, "Text"},

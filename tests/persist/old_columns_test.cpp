@@ -87,7 +87,7 @@ TEST_F(OldColumns, ColumnFieldsBecomeTheValuesOfTheColumnsOwnSet) {
     bool keeps_with_default;
   } targets[] = {{DBMS_ORACLE, false}, {DBMS_DB2, true}, {DBMS_INGRES, true}};
   for (const Target& t : targets)
-    for (int version : {155, 167, 168, 176, 177, 181, 185}) {
+    for (int version : {155, 167, 168, 176, 177, 178, 181, 185}) {
       SCOPED_TRACE(std::to_string(version) + " for " + std::to_string(t.dbms));
       std::string name = "cols" + std::to_string(version) + ".KV1";
       std::string bytes = OldColumnsFile(version, t.dbms);
