@@ -38,11 +38,12 @@ std::string ReadAll(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-int AnswerSave(KvoFileDialogView* view, void* context) {
-  if (!view->save || view->attempt > 0) return IDCANCEL;
-  std::snprintf(view->file, sizeof view->file, "%s", static_cast<std::string*>(context)->c_str());
-  view->filter_index = 1;
-  return IDOK;
+// The Save As dialog (4010) answered with the model file form and the name.
+void AnswerSave(HWND dialog, int, void* context) {
+  kvoAutoPress(dialog, 4012);
+  kvoAutoTypeText(dialog, 1152, static_cast<std::string*>(context)->c_str());
+  kvoAutoPress(dialog, IDOK);
+  if (kvoAutoFindDialog(4010)) kvoAutoPress(dialog, IDCANCEL);
 }
 
 int AnswerYes(HWND, LPCSTR, LPCSTR, UINT style, void*) {
@@ -90,10 +91,10 @@ class ViewManagerTest : public testing::Test {
   }
   bool SaveAs(HWND window, std::string path) {
     std::signal(SIGXFSZ, SIG_IGN);
-    kvoAutoOnFileDialog(&AnswerSave, &path);
+    kvoAutoOnDialog(4010, &AnswerSave, &path);
     kvoAutoOnMessageBox(&AnswerYes, nullptr);
     host_.command(window, kSaveAsCommand);
-    kvoAutoOnFileDialog(nullptr, nullptr);
+    kvoAutoOnDialog(4010, nullptr, nullptr);
     kvoAutoOnMessageBox(nullptr, nullptr);
     return GetWindowProp(window, kPropModified) == 0;
   }
