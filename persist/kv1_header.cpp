@@ -43,8 +43,16 @@ int32_t DbmsSubstituteOnLoad(HWND window, int32_t dbms) {
   return dbms;  // no choice is offered: the stored DBMS stays, and nothing is to be mapped
 }
 
-// stand-in: dbms
-void DbmsMapDatatypesAfterLoad(HWND window) { (void)window; }
+void DbmsMapDatatypesAfterLoad(HWND window) {
+  // From the DBMS the model was stored with to the one it is read with, each at its default
+  // version; the mapping clears the stored DBMS, and the flag of the mapping to be done goes.
+  auto stored = static_cast<DbmsId>(KelvoGetWindowProp(window, 18));
+  DbmsId current = KelvoGetDBMS(window);
+  if (stored && stored != current)
+    DTMap_MapDatatypes(window, stored, dbms_default_version(stored), current,
+                       dbms_default_version(current), 0, 1, 1);
+  KelvoSetWindowProp(window, 19, KelvoGetWindowProp(window, 19) & ~static_cast<intptr_t>(2));
+}
 
 namespace {
 

@@ -2,7 +2,10 @@
 // record gives the object it is applied to.
 #include <cstring>
 
+#include "domains/coldom_types.h"
 #include "foundation/model_file_io.h"
+#include "kelvo/dbms.h"
+#include "model/property_sets.h"
 #include "persist_fixture.h"
 
 namespace persist_test {
@@ -82,6 +85,39 @@ TEST_F(Kv1Records, ARelationshipRecordComesBackWithItsKindRulesAndEnds) {
               c.default_third_rule ? RefintegGetDefaultRule(c.kind, NULLS_ALLOWED, 1) : 10003);
     EXPECT_EQ(read->rule_word, 7);
     RelationshipFree(read);
+  }
+}
+
+}  // namespace
+}  // namespace persist_test
+
+namespace persist_test {
+namespace {
+
+// After a load whose stored DBMS was replaced, the columns' datatypes go from the stored
+// DBMS's table to the current one's, the stored DBMS is forgotten and the mapping's flag
+// cleared; without a stored DBMS nothing is mapped and only the flag goes.
+TEST_F(Kv1Records, DatatypesFollowASubstitutedDbmsAfterTheLoad) {
+  struct Case {
+    const char* label;
+    DbmsId stored;
+    bool mapped;
+  } cases[] = {{"stored Oracle, now DB2", DBMS_ORACLE, true}, {"nothing stored", DbmsId{}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    KelvoSetDBMS(window, DBMS_DB2);
+    EntityRecord* e = Entity("T");
+    AttributeRecord* a = Att(e, "T_name", KEY_NON_KEY);
+    ColDom* own = AttGetOrCreateLocalColDom(a, e);
+    ColDomSetStringValue(own, CDT_DATATYPE, "VARCHAR2(20)", true, false);
+    KelvoSetWindowProp(window, 18, c.stored);
+    KelvoSetWindowProp(window, 19, 2 | 4);
+    DbmsMapDatatypesAfterLoad(window);
+    EXPECT_EQ(KelvoGetWindowProp(window, 19), 4);
+    EXPECT_EQ(KelvoGetWindowProp(window, 18), 0);
+    const char* datatype = ColDomStringRef(own, CDT_DATATYPE);
+    ASSERT_NE(datatype, nullptr);
+    EXPECT_EQ(std::string(datatype) != "VARCHAR2(20)", c.mapped) << datatype;
   }
 }
 
