@@ -20,6 +20,7 @@
 #include "kelvo/view_manager.h"
 #include "kelvo/win_msgbox.h"
 #include "kelvo/window_props.h"
+#include "support/save_as_dialog.h"
 #include "view_manager.h"
 
 namespace {
@@ -28,13 +29,6 @@ constexpr UINT kSaveAsCommand = 49814;
 constexpr int kPropModified = 46;
 constexpr int kPropGrab = 38;
 
-// The Save As dialog (4010) answered with the model file form and the name.
-void AnswerSave(HWND dialog, int, void* context) {
-  kvoAutoPress(dialog, 4012);
-  kvoAutoTypeText(dialog, 1152, static_cast<std::string*>(context)->c_str());
-  kvoAutoPress(dialog, IDOK);
-  if (kvoAutoFindDialog(4010)) kvoAutoPress(dialog, IDCANCEL);
-}
 int AnswerYes(HWND, LPCSTR, LPCSTR, UINT style, void*) {
   return (style & 0xF) == MB_YESNO ? IDYES : 0;
 }
@@ -84,7 +78,7 @@ class UserPathRoundTrip : public testing::Test {
   }
   bool SaveAs(HWND window, std::string path) {
     std::signal(SIGXFSZ, SIG_IGN);
-    kvoAutoOnDialog(4010, &AnswerSave, &path);
+    kvoAutoOnDialog(4010, &kvo_test::AnswerSaveAsDialog, &path);
     kvoAutoOnMessageBox(&AnswerYes, nullptr);
     host_.command(window, kSaveAsCommand);
     kvoAutoOnDialog(4010, nullptr, nullptr);

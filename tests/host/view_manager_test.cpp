@@ -25,6 +25,7 @@
 #include "kelvo/render.h"
 #include "kelvo/win_msgbox.h"
 #include "kelvo/window_props.h"
+#include "support/save_as_dialog.h"
 
 namespace {
 
@@ -36,14 +37,6 @@ constexpr int kPropModified = 46;
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The Save As dialog (4010) answered with the model file form and the name.
-void AnswerSave(HWND dialog, int, void* context) {
-  kvoAutoPress(dialog, 4012);
-  kvoAutoTypeText(dialog, 1152, static_cast<std::string*>(context)->c_str());
-  kvoAutoPress(dialog, IDOK);
-  if (kvoAutoFindDialog(4010)) kvoAutoPress(dialog, IDCANCEL);
 }
 
 int AnswerYes(HWND, LPCSTR, LPCSTR, UINT style, void*) {
@@ -91,7 +84,7 @@ class ViewManagerTest : public testing::Test {
   }
   bool SaveAs(HWND window, std::string path) {
     std::signal(SIGXFSZ, SIG_IGN);
-    kvoAutoOnDialog(4010, &AnswerSave, &path);
+    kvoAutoOnDialog(4010, &kvo_test::AnswerSaveAsDialog, &path);
     kvoAutoOnMessageBox(&AnswerYes, nullptr);
     host_.command(window, kSaveAsCommand);
     kvoAutoOnDialog(4010, nullptr, nullptr);
