@@ -19,6 +19,7 @@
 #include "kelvo/connect_services.h"
 #include "kelvo/diagram_state.h"
 #include "kelvo/dialogs.h"
+#include "kelvo/persist.h"
 #include "kelvo/reset.h"
 #include "kelvo/udp.h"
 #include "kelvo/udp_holders.h"
@@ -419,7 +420,8 @@ INT_PTR connect_proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam) {
         case KVO_CONNECT_BROWSE: {
           char path[261] = {};
           GetDlgItemText(dialog, KVO_CONNECT_DATABASE, path, sizeof path);
-          if (ConnectBrowseFileDatabase(dialog, path, sizeof path))
+          // The file database is chosen with the open dialog's Access database kind.
+          if (KelvoFileOpen(dialog, 6, path, sizeof path, 0))
             SetDlgItemText(dialog, KVO_CONNECT_DATABASE, path);
           return TRUE;
         }

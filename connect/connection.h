@@ -11,14 +11,6 @@
 // one.
 int serverDisconnectWindow(HWND window);
 
-// The file database chosen with the open-file dialog of kind 6: true with path replaced.
-// stand-in: persist
-inline bool ConnectBrowseFileDatabase(HWND dialog, char* path, int size) {
-  (void)dialog;
-  (void)path;
-  (void)size;
-  return false;
-}
 // The repository log-in and log-out of a model connection under repository kind 51.
 // stand-in: targets
 inline int CaseRepositoryLogIn(HWND window, ServerRecord* connection) {

@@ -53,8 +53,8 @@ void ColDomsFromOldUdds(HWND window, UdsTable* udds);
 // Adds a user domain per user datatype to table, recorded in the datatype row's cell 7.
 void ColDomsAddOldUdds(ColDoms* table, UdsTable* udds);
 // The properties of an old user datatype on a set. Its rule and default name slots of the
-// diagram's rule and default tables, which no set can name yet: a set given either is
-// listed, for the file reader to keep with the set (ColDomsTakeOldUddRefs).
+// diagram's rule and default tables: a set given either is listed, for the file reader to
+// resolve in the tables it read (ColDomsTakeOldUddRefs).
 void ColDomFromOldUdd(ColDom* set, UdsRow udd);
 struct ColDomOldUddRefs {
   ColDom* set;

@@ -2,6 +2,7 @@
 // its entity and relationship records and its id counters.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "foundation/counted_str.h"
@@ -73,6 +74,23 @@ int32_t KV1CountRels(const RelationshipRecord* first, int include_view_rels);
 // A repository word of a record (a persistent or repository id): read as a u32, and 0
 // without an active repository session.
 bool JtrReadFileBlock(Kv1In* in, int32_t* out);
+// The fixed records of entities and relationships in the current layout: packed from an
+// object for writing, applied to a new object after reading (the relationship's with the
+// version it was read from).
+constexpr size_t KV1_ENTITY_RECORD_SIZE = 32;
+constexpr size_t KV1_REL_RECORD_SIZE = 126;
+void KV1PackEntity(const EntityRecord* e, unsigned char record[KV1_ENTITY_RECORD_SIZE]);
+void KV1ApplyEntityRecord(HWND window, const unsigned char record[KV1_ENTITY_RECORD_SIZE],
+                          EntityRecord* e);
+void KV1PackRel(const RelationshipRecord* r, unsigned char record[KV1_REL_RECORD_SIZE]);
+void KV1UnpackRel(HWND window, const unsigned char record[KV1_REL_RECORD_SIZE],
+                  RelationshipRecord* r, int32_t version);
+// The rule an old column takes from its candidate rules (files of 168 to 174 and 176): none
+// for none, the one of one, else the one the user picks from at most 20 (none on Cancel).
+// The candidates' table is deleted.
+struct AttributeRecord;
+UdsRow AttChooseOldRule(HWND window, const EntityRecord* e, const AttributeRecord* att,
+                        UdsTable* candidates);
 int KV1WriteEntities(HWND window, intptr_t file, UdsStream* s);
 int KV1WriteRels(HWND window, intptr_t file, UdsStream* s);
 bool KV1ReadEntities(HWND window, Kv1In* in, UdsStream* s);

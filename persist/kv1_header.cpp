@@ -11,6 +11,7 @@
 #include "domains/coldom.h"
 #include "domains/coldom_file.h"
 #include "domains/coldom_file_old.h"
+#include "domains/coldom_types.h"
 #include "domains/defaults.h"
 #include "domains/rules.h"
 #include "foundation/bitmap_library.h"
@@ -44,8 +45,16 @@ int32_t DbmsSubstituteOnLoad(HWND window, int32_t dbms) {
   return dbms;  // no choice is offered: the stored DBMS stays, and nothing is to be mapped
 }
 
-// stand-in: dbms
-void DbmsMapDatatypesAfterLoad(HWND window) { (void)window; }
+void DbmsMapDatatypesAfterLoad(HWND window) {
+  // From the DBMS the model was stored with to the one it is read with, each at its default
+  // version; the mapping clears the stored DBMS, and the flag of the mapping to be done goes.
+  auto stored = static_cast<DbmsId>(KelvoGetWindowProp(window, 18));
+  DbmsId current = KelvoGetDBMS(window);
+  if (stored && stored != current)
+    DTMap_MapDatatypes(window, stored, dbms_default_version(stored), current,
+                       dbms_default_version(current), 0, 1, 1);
+  KelvoSetWindowProp(window, 19, KelvoGetWindowProp(window, 19) & ~static_cast<intptr_t>(2));
+}
 
 namespace {
 
@@ -286,10 +295,15 @@ bool read_udp_keys(Kv1In* in, UdsStream* s) {
   return true;
 }
 
-// The rule and default slots of the user datatypes, kept with the sets they became.
-void keep_old_udd_refs() {
-  for (const ColDomOldUddRefs& r : ColDomsTakeOldUddRefs())
-    Kv1KeptAttachOldDatatypeRefs(r.set, {r.rule, r.default_value});
+// The rule and default slots of the user datatypes, given to the sets they became as their
+// server rule and server default: rows of the diagram's tables, read before the datatypes.
+void apply_old_udd_refs() {
+  for (const ColDomOldUddRefs& r : ColDomsTakeOldUddRefs()) {
+    if (UdsRow rule = ValidRuleResolveRef(r.rule))
+      ColDomSetHandleValue(r.set, CDT_VALIDATION, reinterpret_cast<intptr_t>(rule), 1);
+    if (UdsRow row = DefaultRefResolve(r.default_value))
+      ColDomSetHandleValue(r.set, CDT_DEFAULT, reinterpret_cast<intptr_t>(row), 1);
+  }
 }
 
 // Files before 187 hold the domains in their old forms: the domain table of 175 and 177
@@ -306,13 +320,13 @@ bool read_old_domains(Kv1In* in, UdsStream* s) {
     ColDomsTakeOldUddRefs();  // none of this file's
     AttDomainsConvertOld(g_old_att_domains, g_pending_coldoms, g_old_udds);
     ColDomsAddUnusedOldUdds(g_old_att_domains, g_pending_coldoms, g_old_udds);
-    keep_old_udd_refs();
+    apply_old_udd_refs();
     return true;
   }
   g_pending_coldoms = ColDomsNew();
   ColDomsTakeOldUddRefs();
   ColDomsAddOldUdds(g_pending_coldoms, g_old_udds);
-  keep_old_udd_refs();
+  apply_old_udd_refs();
   return g_pending_coldoms || kv1_fail(in);
 }
 

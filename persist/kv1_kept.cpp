@@ -39,9 +39,6 @@ struct Kept {
   bool has[KV1_KEPT_SECTIONS] = {};
   std::vector<unsigned char> sections[KV1_KEPT_SECTIONS];
   std::unordered_map<const void*, KeptObject> columns;
-  std::unordered_map<const void*, std::pair<const void*, Kv1OldColumnRefs>> old_refs;
-  // By set, with the set's value list, which the set keeps for its life, as tag.
-  std::unordered_map<const void*, std::pair<const void*, Kv1OldDatatypeRefs>> datatype_refs;
 };
 
 // The window's record, valid while the window carries its token: a window made later with
@@ -245,51 +242,6 @@ void Kv1KeptAttachColumn(const AttributeRecord* att, std::vector<unsigned char>*
   ++g_kept_columns;
   object.tag = att->name_item;
   object.bytes = std::move(*bytes);
-}
-
-// stand-in: domains
-bool Kv1KeptReadOldRules(Kv1In* in, UdsStream* s, std::vector<unsigned char>* bytes) {
-  bool empty = true;
-  bool ok = keep(in, bytes, [&] {
-    UdsTable* rules = uds_read(s, nullptr);
-    empty = !rules || uds_get_nslots(rules) == 0;
-    uds_delete(rules);
-    return stream_ok(in, s);
-  });
-  if (empty) bytes->clear();  // no candidate: nothing to keep
-  return ok;
-}
-
-// stand-in: domains
-void Kv1KeptAttachOldRefs(const AttributeRecord* att, Kv1OldColumnRefs* refs) {
-  Kept* kept = loading();
-  if (!kept || !att || !refs->has_any()) return;
-  kept->old_refs[att] = {att->name_item, std::move(*refs)};
-}
-
-bool Kv1KeptOldRefsOf(HWND window, const AttributeRecord* att, Kv1OldColumnRefs* out) {
-  Kept* kept = kept_for_model(window);
-  if (!kept) return false;
-  auto ref = kept->old_refs.find(att);
-  if (ref == kept->old_refs.end() || ref->second.first != att->name_item) return false;
-  *out = ref->second.second;
-  return true;
-}
-
-// stand-in: domains
-void Kv1KeptAttachOldDatatypeRefs(const ColDom* set, Kv1OldDatatypeRefs refs) {
-  Kept* kept = loading();
-  if (!kept || !set || (refs.rule < 0 && refs.default_value < 0)) return;
-  kept->datatype_refs[set] = {set->values, refs};
-}
-
-bool Kv1KeptOldDatatypeRefsOf(HWND window, const ColDom* set, Kv1OldDatatypeRefs* out) {
-  Kept* kept = kept_for_model(window);
-  if (!kept) return false;
-  auto ref = kept->datatype_refs.find(set);
-  if (ref == kept->datatype_refs.end() || ref->second.first != set->values) return false;
-  *out = ref->second.second;
-  return true;
 }
 
 bool Kv1KeptColumnHasBlock(const AttributeRecord* att) {

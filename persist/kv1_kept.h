@@ -39,30 +39,6 @@ bool Kv1KeptReadReportLists(Kv1In* in);
 // bytes (presence word included); Kv1KeptAttachColumn gives them to the column read.
 bool Kv1KeptReadClientBlock(Kv1In* in, bool present, std::vector<unsigned char>* bytes);
 void Kv1KeptAttachColumn(const AttributeRecord* att, std::vector<unsigned char>* bytes);
-// The rule and default references of a column of a file below 187, kept as read on the
-// column: the diagram's rule and default tables they name are read over until their owner
-// is built, so the current form's set has no row for them to name and no save writes them.
-// The owner of those tables takes them over from here.
-struct Kv1OldColumnRefs {
-  int32_t rule = -1;           // 175 and 177 to 186: the slot in the rule table, -1 none
-  int32_t default_value = -1;  // 168 to 186: the slot in the default table, -1 none
-  std::vector<unsigned char> candidate_rules;  // 168 to 174 and 176: the candidates' table
-  bool has_any() const { return rule >= 0 || default_value >= 0 || !candidate_rules.empty(); }
-};
-// The candidates' table of 168 to 174 and 176, its bytes into bytes.
-bool Kv1KeptReadOldRules(Kv1In* in, UdsStream* s, std::vector<unsigned char>* bytes);
-void Kv1KeptAttachOldRefs(const AttributeRecord* att, Kv1OldColumnRefs* refs);
-// What the window's model keeps for the column; false when it keeps nothing.
-bool Kv1KeptOldRefsOf(HWND window, const AttributeRecord* att, Kv1OldColumnRefs* out);
-// The rule and default slots of an old user datatype, kept as read with the property set
-// the datatype became, for the owner of those tables as the column references above.
-struct Kv1OldDatatypeRefs {
-  int32_t rule = -1, default_value = -1;  // slots, -1 none
-};
-void Kv1KeptAttachOldDatatypeRefs(const ColDom* set, Kv1OldDatatypeRefs refs);
-// What the window's model keeps for the set; false when it keeps nothing.
-bool Kv1KeptOldDatatypeRefsOf(HWND window, const ColDom* set, Kv1OldDatatypeRefs* out);
-
 // Writers, during a save of the current window (previous: in the previous version's
 // form). Each writes what was kept when that form is the one it was read in, else the
 // section's empty form.

@@ -6,14 +6,18 @@
 #include <unordered_map>
 #include <vector>
 
+#include "companions/resources/resources.h"
+#include "dbms/choice_dialog.h"
 #include "dbms/epp.h"
 #include "domains/coldom.h"
 #include "domains/coldom_file.h"
 #include "domains/coldom_file_old.h"
+#include "domains/defaults.h"
 #include "domains/rules.h"
 #include "foundation/bitmap_library.h"
 #include "foundation/memory.h"
 #include "foundation/message_box.h"
+#include "foundation/message_box_ex.h"
 #include "foundation/string_lib.h"
 #include "indexes/index_tables.h"
 #include "indexes/synonyms.h"
@@ -57,6 +61,9 @@ namespace {
 // The key kind an old role name is checked under, and the message of one that is taken.
 constexpr int32_t kOldRoleKeyKind = 101;
 constexpr int kOldRoleNameTaken = 2266;
+// The choice among an old column's candidate rules: its title, prompt and most rows.
+constexpr int kOldRuleTitle = 2265, kOldRulePrompt = 42;
+constexpr size_t kOldRuleChoices = 20;
 
 // Display words of a name or phrase: an index, or minus its inheritance mark when set.
 int16_t font_word(const TextParams* p) {
@@ -274,12 +281,10 @@ int write_entity(intptr_t file, UdsStream* s, EntityRecord* e, bool prev, WriteS
                  Kv1WriteAhead& next) {
   next.begin(e);
   const char* name = text_of(e->name_text);
-  size_t name_len = name ? std::strlen(name) : 0;
-  if (name_len > 65534) name_len = 65534;
-  int ok = kv1_put_u16(file, static_cast<uint16_t>(name_len + 1)) && put_i32(file, e->id) &&
-           put_i32(file, e->box.left) && put_i32(file, e->box.top) && put_i32(file, e->box.right) &&
-           put_i32(file, e->box.bottom) && put_i32(file, 0) && put_i32(file, 0) &&
-           put_i16(file, e->kind);
+  unsigned char record[KV1_ENTITY_RECORD_SIZE];
+  KV1PackEntity(e, record);
+  size_t name_len = kvo_get_le16(record) - 1u;
+  int ok = kv1_put_bytes(file, record, sizeof record);
   ok = ok && kv1_put_bytes(file, name ? name : "", name_len) && kv1_put_bytes(file, "", 1);
   ok = ok && put_i16(file, font_word(e->name_text)) && put_i16(file, second_word(e->name_text)) &&
        kv1_put_u16(file, e->name_text ? e->name_text->object_color_index : 0);
@@ -351,21 +356,9 @@ int32_t synonym_slot(UdsTable* synonyms, void* synonym) {
 }
 
 int write_rel(intptr_t file, UdsStream* s, const RelationshipRecord* r, bool prev) {
-  int ok = kv1_put_u16(file, phrase_length(r->phrase)) && put_i32(file, r->id) &&
-           put_i16(file, r->kind) && put_i16(file, r->cardinality) && put_i16(file, r->null_option);
-  for (int i = 0; i < 6 && ok; ++i) ok = put_i32(file, r->drag_offsets[i]);
-  ok = ok && put_i32(file, r->parent ? r->parent->id : 0) &&
-       put_i32(file, r->child ? r->child->id : 0);
-  ok = ok && put_i32(file, r->route_points[0].x) && put_i32(file, r->route_points[0].y) &&
-       put_i32(file, r->route_points[3].x) && put_i32(file, r->route_points[3].y);
-  for (int i = 0; i < 6 && ok; ++i) ok = kv1_put_u16(file, r->ri[i]);
-  ok = ok && kv1_put_u16(file, r->rule_word);
-  for (int i = 1; i <= 2 && ok; ++i)
-    ok = put_i32(file, r->route_points[i].x) && put_i32(file, r->route_points[i].y);
-  ok = ok && put_i16(file, r->route_style) && put_i32(file, r->route_words[0]) &&
-       put_i32(file, r->route_words[1]) && kv1_put_u16(file, phrase_length(r->inverse_phrase));
-  for (int i = 0; i < 3 && ok; ++i)
-    ok = put_i32(file, r->label_points[i].x) && put_i32(file, r->label_points[i].y);
+  unsigned char record[KV1_REL_RECORD_SIZE];
+  KV1PackRel(r, record);
+  int ok = kv1_put_bytes(file, record, sizeof record);
   ok = ok && put_i32(file, r->persistent_id) && KV1WriteVerbPhrase(file, r->phrase) &&
        KV1WriteVerbPhrase(file, r->inverse_phrase);
   ok = ok && put_str(file, r->definition) && NoteLinksWriteForObject(s, r) &&
@@ -530,13 +523,19 @@ void apply_old_set(EntityRecord* e, AttributeRecord* att, ColDom* set) {
   }
 }
 
-// The column fields of an attribute record before 187, stored in the record's own set.
+// The column fields of an attribute record before 187, stored in the record's own set: the
+// name, datatype text and null option, and from 168 the rule and default they name (rows of
+// the diagram's tables, read before the records).
 struct OldColumn {
   hstring name = nullptr, datatype = nullptr;
   int32_t null_option = 0;
+  int32_t rule_slot = -1, default_slot = -1;  // -1: none
+  UdsTable* candidate_rules = nullptr;        // 168 to 174 and 176: the rules to choose from
+  UdsRow rule = nullptr, default_value = nullptr;
   ~OldColumn() {
     mem_free(name);
     mem_free(datatype);
+    uds_delete(candidate_rules);
   }
 };
 
@@ -613,6 +612,10 @@ void apply_old_column(EntityRecord* e, AttributeRecord* att, int32_t ver, const 
   if (!local) return;
   ColDomSetIntValue(local, CDT_NULL_OPTION, null_option, 1);
   if (c.name && *c.name) ColDomSetStringValue(local, CDT_FIELD_NAME, c.name, true, false);
+  // The server default and server rule of the column, whatever the set inherits.
+  if (c.default_value)
+    ColDomSetHandleValue(local, CDT_DEFAULT, reinterpret_cast<intptr_t>(c.default_value), 1);
+  if (c.rule) ColDomSetHandleValue(local, CDT_VALIDATION, reinterpret_cast<intptr_t>(c.rule), 1);
 }
 
 // A relationship's stored synonym slots, looked up once every relationship is read (the
@@ -710,7 +713,6 @@ bool AttRead(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, bool* done
   std::vector<unsigned char> client_bytes;  // the client block as read, kept for the column
   OldColumn column;
   std::vector<int32_t> note_numbers;
-  Kv1OldColumnRefs old_refs;  // the rule and default the column's set cannot name yet
   if (ver < 237 || !take_plain_attribute(in, &f)) {
     if (ver < 187 && (!kv1_counted(in, &column.name) || !kv1_counted(in, &column.datatype) ||
                       !kv1_i16(in, &column.null_option)))
@@ -725,11 +727,15 @@ bool AttRead(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, bool* done
     if (ok && ver >= 164) ok = kv1_i16(in, &f.logical) && kv1_i16(in, &f.physical);
     if (ok && ver == 163) ok = kv1_i16(in, &f.logical), f.physical = f.logical;
     if (ok && ver >= 168 && ver <= 186) {
-      if (ver == 175 || ver >= 177)
-        ok = kv1_i16(in, &old_refs.rule);
-      else
-        ok = Kv1KeptReadOldRules(in, s, &old_refs.candidate_rules) && stream_ok(in, s);
-      ok = ok && kv1_i16(in, &domain_index) && kv1_i16(in, &old_refs.default_value);
+      // The rule as a slot of the diagram's rule table, or (168 to 174, 176) a list of
+      // candidate rules; then the domain slot and the default slot.
+      if (ver == 175 || ver >= 177) {
+        ok = kv1_i16(in, &column.rule_slot);
+      } else {
+        column.candidate_rules = TableConstraintsRead(s);
+        ok = stream_ok(in, s);
+      }
+      ok = ok && kv1_i16(in, &domain_index) && kv1_i16(in, &column.default_slot);
     }
     if (ok && (ver == 175 || ver >= 177)) {
       uint16_t client = 0;
@@ -771,7 +777,6 @@ bool AttRead(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, bool* done
   st->last_att = att;
   NoteLinksAttachRead(att, note_numbers, NoteLinksLoading(), KV1PendingNotes());
   Kv1KeptAttachColumn(att, &client_bytes);
-  Kv1KeptAttachOldRefs(att, &old_refs);
   if (item) item->mark = 0;
   if (path) {
     mem_free(att->path);
@@ -827,6 +832,15 @@ bool AttRead(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, bool* done
       mem_free(column.datatype);
       column.datatype = nullptr;
     }
+    if (ver >= 168) {
+      column.default_value = DefaultRefResolve(column.default_slot);
+      if (ver == 175 || ver >= 177) {
+        column.rule = ValidRuleResolveRef(column.rule_slot);
+      } else {
+        column.rule = AttChooseOldRule(st->window, e, att, column.candidate_rules);
+        column.candidate_rules = nullptr;
+      }
+    }
     apply_old_column(e, att, ver, column);
   }
   AttApplyOldNames(e, att, old_texts);
@@ -864,19 +878,23 @@ UdsTable* kv1_attachments(UdsTable* list) {
   return list;
 }
 
-bool KV1ReadEntityRecord(Kv1In* in, uint16_t* name_len, int32_t* id, RECT* box, int32_t* kind) {
-  if (in->version >= 178) {
-    int32_t b[4];
-    return kv1_u16(in, name_len) && kv1_i32(in, id) && kv1_i32(in, &b[0]) && kv1_i32(in, &b[1]) &&
-           kv1_i32(in, &b[2]) && kv1_i32(in, &b[3]) && kv1_skip(in, 8) && kv1_i16(in, kind) &&
-           ((*box = RECT{b[0], b[1], b[2], b[3]}), true);
-  }
-  int32_t b[4], unused;
-  if (!kv1_u16(in, name_len) || !kv1_i16(in, id)) return false;
-  for (int32_t& v : b)
-    if (!kv1_i16(in, &v)) return false;
-  if (!kv1_i16(in, &unused) || !kv1_i16(in, &unused) || !kv1_i16(in, kind)) return false;
-  *box = RECT{ConvertUnits(b[0]), ConvertUnits(b[1]), ConvertUnits(b[2]), ConvertUnits(b[3])};
+// The entity record in the current layout: 32 bytes from 178, before that the 18 bytes of
+// the old layout, the id and box widened with sign, the box converted from the old units and
+// the old reserved word copied to both reserved dwords.
+bool KV1ReadEntityRecord(Kv1In* in, unsigned char record[KV1_ENTITY_RECORD_SIZE]) {
+  if (in->version >= 178) return kv1_bytes(in, record, KV1_ENTITY_RECORD_SIZE);
+  unsigned char old[18];
+  if (!kv1_bytes(in, old, sizeof old)) return false;
+  auto word = [&old](size_t at) { return static_cast<int16_t>(kvo_get_le16(old + at)); };
+  std::memset(record, 0, KV1_ENTITY_RECORD_SIZE);
+  kvo_put_le16(record, kvo_get_le16(old));
+  kvo_put_le32(record + 2, static_cast<uint32_t>(static_cast<int32_t>(word(2))));
+  for (size_t i = 0; i < 4; ++i)
+    kvo_put_le32(record + 6 + 4 * i, static_cast<uint32_t>(ConvertUnits(word(4 + 2 * i))));
+  auto reserved = static_cast<uint32_t>(static_cast<int32_t>(word(12)));
+  kvo_put_le32(record + 22, reserved);
+  kvo_put_le32(record + 26, reserved);
+  kvo_put_le16(record + 30, kvo_get_le16(old + 16));
   return true;
 }
 
@@ -890,10 +908,10 @@ bool EntReadAttributes(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e) 
 }
 
 bool read_entity(Kv1In* in, UdsStream* s, LoadState* st) {
-  int32_t ver = in->version, id, kind;
-  uint16_t name_len;
-  RECT box;
-  if (!KV1ReadEntityRecord(in, &name_len, &id, &box, &kind)) return false;
+  int32_t ver = in->version;
+  unsigned char record[KV1_ENTITY_RECORD_SIZE];
+  if (!KV1ReadEntityRecord(in, record)) return false;
+  uint16_t name_len = kvo_get_le16(record);
   std::string name;
   if (!read_raw_text(in, name_len, &name)) return false;
   int32_t words[3] = {0, 0, 0};
@@ -905,10 +923,9 @@ bool read_entity(Kv1In* in, UdsStream* s, LoadState* st) {
   EntityRecord* root = DiagramEntityRoot(st->window);
   e->next = root->next;
   root->next = e;
-  e->kind = kind;
-  e->id = id;
+  KV1ApplyEntityRecord(st->window, record, e);
+  int32_t kind = e->kind, id = e->id;
   e->display_membership = 1;
-  e->box = box;  // positions of files without stored displays; the displays move them
   if (ver >= 160 && !KV1ReadId(in, &e->display_membership)) return false;
   TextParams* def = TextParamsRead(s, 12);
   if (!stream_ok(in, s) || !def) return kv1_fail(in);
@@ -1021,44 +1038,28 @@ bool read_entity(Kv1In* in, UdsStream* s, LoadState* st) {
   return true;
 }
 
-// The relationship record in the current layout, from any stored layout.
-struct RelFields {
-  uint16_t phrase_len = 0, inverse_len = 0;
-  int32_t id = 0, kind = 0, cardinality = 0, null_option = 0;
-  int32_t words[6] = {};
-  int32_t parent = 0, child = 0;
-  uint16_t ri[6] = {}, rule_word = 0;
-};
-
-bool KV1ReadRelRecord(Kv1In* in, RelFields* f) {
-  int32_t ver = in->version;
-  if (ver >= 178) {
-    if (!kv1_u16(in, &f->phrase_len) || !kv1_i32(in, &f->id) || !kv1_i16(in, &f->kind) ||
-        !kv1_i16(in, &f->cardinality) || !kv1_i16(in, &f->null_option))
-      return false;
-    for (int32_t& w : f->words)
-      if (!kv1_i32(in, &w)) return false;
-    if (!kv1_i32(in, &f->parent) || !kv1_i32(in, &f->child) || !kv1_skip(in, 16)) return false;
-    for (uint16_t& r : f->ri)
-      if (!kv1_u16(in, &r)) return false;
-    if (!kv1_u16(in, &f->rule_word)) return false;
-    if (ver >= 221 && !kv1_skip(in, 26)) return false;  // bend points, user path, sides
-    if (ver >= 227 && (!kv1_u16(in, &f->inverse_len) || !kv1_skip(in, 24))) return false;
-    return true;
+// The relationship record in the current layout, from any stored layout: 126 bytes from
+// 227, their first 100 from 221 and first 74 from 178 (the rest zero); before 178 the 48
+// bytes of 156 to 177 or the 38 of older files, the id and the twelve words after the null
+// option widened with sign, then the RI rule words as they are (the first two only in 38).
+bool KV1ReadRelRecord(int32_t version, Kv1In* in, unsigned char record[KV1_REL_RECORD_SIZE]) {
+  std::memset(record, 0, KV1_REL_RECORD_SIZE);
+  if (version >= 178) {
+    size_t n = version >= 227 ? 126 : version >= 221 ? 100 : 74;
+    return kv1_bytes(in, record, n);
   }
-  int32_t v[12];
-  if (!kv1_u16(in, &f->phrase_len) || !kv1_i16(in, &f->id) || !kv1_i16(in, &f->kind) ||
-      !kv1_i16(in, &f->cardinality) || !kv1_i16(in, &f->null_option))
-    return false;
-  for (int32_t& w : v)
-    if (!kv1_i16(in, &w)) return false;
-  for (int i = 0; i < 6; ++i) f->words[i] = v[i];
-  f->parent = v[6];
-  f->child = v[7];
-  int rules = ver >= 156 ? 6 : 2;
-  for (int i = 0; i < rules; ++i)
-    if (!kv1_u16(in, &f->ri[i])) return false;
-  if (ver >= 156 && !kv1_u16(in, &f->rule_word)) return false;
+  unsigned char old[48] = {};
+  size_t n = version >= 156 ? 48 : 38;
+  if (!kv1_bytes(in, old, n)) return false;
+  auto word = [&old](size_t at) {
+    return static_cast<uint32_t>(
+        static_cast<int32_t>(static_cast<int16_t>(kvo_get_le16(old + at))));
+  };
+  kvo_put_le16(record, kvo_get_le16(old));
+  kvo_put_le32(record + 2, word(2));
+  for (size_t at = 4; at <= 8; at += 2) kvo_put_le16(record + at + 2, kvo_get_le16(old + at));
+  for (size_t i = 0; i < 12; ++i) kvo_put_le32(record + 12 + 4 * i, word(10 + 2 * i));
+  std::memcpy(record + 60, old + 34, n - 34);
   return true;
 }
 
@@ -1071,14 +1072,15 @@ bool KV1ReadVerbPhrase(Kv1In* in, uint16_t length, std::string* text, int32_t* f
 
 bool read_rel(Kv1In* in, UdsStream* s, LoadState* st, int32_t* dropped) {
   int32_t ver = in->version;
-  RelFields f;
-  if (!KV1ReadRelRecord(in, &f)) return false;
+  unsigned char record[KV1_REL_RECORD_SIZE];
+  if (!KV1ReadRelRecord(ver, in, record)) return false;
   int32_t persistent = 0;
   if (ver >= 210 && !JtrReadFileBlock(in, &persistent)) return false;
   std::string phrase, inverse;
   int32_t font, second, inv_font = 0, inv_second = 0;
-  if (!KV1ReadVerbPhrase(in, f.phrase_len, &phrase, &font, &second)) return false;
-  if (ver >= 227 && !KV1ReadVerbPhrase(in, f.inverse_len, &inverse, &inv_font, &inv_second))
+  if (!KV1ReadVerbPhrase(in, kvo_get_le16(record), &phrase, &font, &second)) return false;
+  if (ver >= 227 &&
+      !KV1ReadVerbPhrase(in, kvo_get_le16(record + 100), &inverse, &inv_font, &inv_second))
     return false;
   RelationshipRecord* r = RelationshipRecordNew();
   if (!r) return kv1_fail(in);
@@ -1092,14 +1094,7 @@ bool read_rel(Kv1In* in, UdsStream* s, LoadState* st, int32_t* dropped) {
   r->persistent_id = persistent;
   if (!kv1_counted(in, &r->definition) || !read_note_links(in, s, r)) return false;
   if (ver >= 165 && !kv1_counted(in, &r->phys_name)) return false;
-  r->id = f.id;
-  r->kind = f.kind == 0 ? REL_IDENTIFYING : f.kind;
-  r->cardinality = f.cardinality;
-  r->null_option = f.null_option;
-  for (int i = 0; i < 6; ++i) r->drag_offsets[i] = f.words[i];
-  for (int i = 0; i < 6; ++i) r->ri[i] = f.ri[i];
-  r->rule_word = f.rule_word;
-  if (ver < 156) r->ri[2] = RefintegGetDefaultRule(r->kind, r->null_option, 1);
+  KV1UnpackRel(st->window, record, r, ver);
   RelSetName(r, phrase.c_str(), 1, 1);
   KV1SetTextParamsFonts(r->phrase, ver, font, second);
   if (!inverse.empty()) {
@@ -1132,8 +1127,8 @@ bool read_rel(Kv1In* in, UdsStream* s, LoadState* st, int32_t* dropped) {
     int32_t count;
     if (!kv1_skip(in, 8) || !kv1_count(in, &count, 4) || !kv1_skip(in, 4u * count)) return false;
   }
-  auto parent = st->by_id.find(f.parent);
-  auto child = st->by_id.find(f.child);
+  auto parent = st->by_id.find(static_cast<int32_t>(kvo_get_le32(record + 36)));
+  auto child = st->by_id.find(static_cast<int32_t>(kvo_get_le32(record + 40)));
   if (parent == st->by_id.end() || child == st->by_id.end()) {
     ++*dropped;  // a relationship without both ends cannot be kept
     return true;
@@ -1228,6 +1223,115 @@ void reset_ownership() { g_ownership_to_mend = false; }
 const KvoResetRegistrar kResetOwnership(&reset_ownership);
 
 }  // namespace
+
+void KV1PackEntity(const EntityRecord* e, unsigned char record[KV1_ENTITY_RECORD_SIZE]) {
+  const char* name = text_of(e->name_text);
+  size_t name_len = name ? std::strlen(name) : 0;
+  if (name_len > 65534) name_len = 65534;
+  std::memset(record, 0, KV1_ENTITY_RECORD_SIZE);  // the reserved bytes: zeros
+  kvo_put_le16(record, static_cast<uint16_t>(name_len + 1));
+  kvo_put_le32(record + 2, static_cast<uint32_t>(e->id));
+  const int32_t box[4] = {e->box.left, e->box.top, e->box.right, e->box.bottom};
+  for (size_t i = 0; i < 4; ++i) kvo_put_le32(record + 6 + 4 * i, static_cast<uint32_t>(box[i]));
+  kvo_put_le16(record + 30, static_cast<uint16_t>(e->kind));
+}
+
+void KV1ApplyEntityRecord(HWND window, const unsigned char record[KV1_ENTITY_RECORD_SIZE],
+                          EntityRecord* e) {
+  (void)window;
+  e->kind = static_cast<int16_t>(kvo_get_le16(record + 30));
+  e->id = static_cast<int32_t>(kvo_get_le32(record + 2));
+  // The box places the entity of a file without stored displays; the displays move it.
+  auto at = [record](size_t offset) { return static_cast<int32_t>(kvo_get_le32(record + offset)); };
+  e->box = RECT{at(6), at(10), at(14), at(18)};
+}
+
+void KV1PackRel(const RelationshipRecord* r, unsigned char record[KV1_REL_RECORD_SIZE]) {
+  std::memset(record, 0, KV1_REL_RECORD_SIZE);
+  auto u16 = [record](size_t at, int32_t v) {
+    kvo_put_le16(record + at, static_cast<uint16_t>(v));
+  };
+  auto u32 = [record](size_t at, int32_t v) {
+    kvo_put_le32(record + at, static_cast<uint32_t>(v));
+  };
+  u16(0, phrase_length(r->phrase));
+  u32(2, r->id);
+  u16(6, r->kind);
+  u16(8, r->cardinality);
+  u16(10, r->null_option);
+  for (size_t i = 0; i < 6; ++i) u32(12 + 4 * i, r->drag_offsets[i]);
+  u32(36, r->parent ? r->parent->id : 0);
+  u32(40, r->child ? r->child->id : 0);
+  u32(44, r->route_points[0].x);
+  u32(48, r->route_points[0].y);
+  u32(52, r->route_points[3].x);
+  u32(56, r->route_points[3].y);
+  for (size_t i = 0; i < 6; ++i) u16(60 + 2 * i, r->ri[i]);
+  u16(72, r->rule_word);
+  for (size_t i = 1; i <= 2; ++i) {
+    u32(74 + 8 * (i - 1), r->route_points[i].x);
+    u32(78 + 8 * (i - 1), r->route_points[i].y);
+  }
+  u16(90, r->route_style);
+  u32(92, r->route_words[0]);
+  u32(96, r->route_words[1]);
+  u16(100, phrase_length(r->inverse_phrase));
+  for (size_t i = 0; i < 3; ++i) {
+    u32(102 + 8 * i, r->label_points[i].x);
+    u32(106 + 8 * i, r->label_points[i].y);
+  }
+}
+
+void KV1UnpackRel(HWND window, const unsigned char record[KV1_REL_RECORD_SIZE],
+                  RelationshipRecord* r, int32_t version) {
+  (void)window;
+  auto i16 = [record](size_t at) {
+    return static_cast<int32_t>(static_cast<int16_t>(kvo_get_le16(record + at)));
+  };
+  r->id = static_cast<int32_t>(kvo_get_le32(record + 2));
+  r->kind = i16(6) == 0 ? REL_IDENTIFYING : i16(6);
+  r->cardinality = i16(8);
+  r->null_option = i16(10);
+  for (size_t i = 0; i < 6; ++i)
+    r->drag_offsets[i] = static_cast<int32_t>(kvo_get_le32(record + 12 + 4 * i));
+  for (size_t i = 0; i < 6; ++i) r->ri[i] = kvo_get_le16(record + 60 + 2 * i);
+  r->rule_word = kvo_get_le16(record + 72);
+  // Files before 156 hold two RI rules: the third is the default of the kind and null option.
+  if (version < 156) r->ri[2] = RefintegGetDefaultRule(r->kind, r->null_option, 1);
+}
+
+UdsRow AttChooseOldRule(HWND window, const EntityRecord* e, const AttributeRecord* att,
+                        UdsTable* candidates) {
+  struct Delete {
+    UdsTable* table;
+    ~Delete() { uds_delete(table); }
+  } owned{candidates};
+  int32_t n = candidates ? uds_get_nslots(candidates) : 0;
+  std::vector<UdsRow> rules;
+  for (int32_t i = 0; i < n; ++i)
+    if (UdsRow row = uds_row_by_index(candidates, i))
+      if (UdsRow rule = reinterpret_cast<UdsRow>(row[0])) rules.push_back(rule);
+  if (rules.size() <= 1) return rules.empty() ? nullptr : rules[0];
+  // The prompt names the table and the column: each %s of the text takes the next name.
+  std::string prompt = res_string(kOldRulePrompt) ? res_string(kOldRulePrompt) : "";
+  const char* names[2] = {e ? EntGetName(e) : nullptr, att ? AttNameRef(att) : nullptr};
+  int next = 0;
+  for (size_t at = prompt.find("%s"); at != std::string::npos && next < 2;
+       at = prompt.find("%s", at)) {
+    const char* name = names[next++];
+    prompt.replace(at, 2, name ? name : "");
+    at += name ? std::strlen(name) : 0;
+  }
+  ChoiceDialogRecord record;
+  ChoiceDialogInit(&record, kChoiceListBox, kKelvoAppName, res_string(kOldRuleTitle),
+                   prompt.c_str(), -1);
+  for (size_t i = 0; i < rules.size() && i < kOldRuleChoices; ++i) {
+    const char* name = ValidRuleText(rules[i], VR_NAME);
+    ChoiceDialogAdd(&record, name ? name : "", static_cast<int32_t>(i));
+  }
+  int chosen = static_cast<int16_t>(dpo_editor_run(window, &record, 0));
+  return chosen >= 0 && chosen < record.count ? rules[static_cast<size_t>(chosen)] : nullptr;
+}
 
 // stand-in: repository
 bool JtrReadFileBlock(Kv1In* in, int32_t* out) {

@@ -31,6 +31,9 @@
 
 namespace {
 
+// The relationship layout's mark of a path laid out again and not drawn since.
+constexpr uint32_t kRelGeometryChanged = 2;
+
 // Texts are written on one line: backslash, line breaks, tabs and other control bytes are
 // escaped. No text and an empty one both show as "": the file stores them alike.
 std::string quoted(const char* text) {
@@ -239,7 +242,9 @@ class Dump {
   void entity(EntityRecord* e) {
     std::string o = entity_name(e);
     add(o, "kind", num(e->kind));
-    add(o, "flags", num(e->flags & ~(ENTF_CHANGING | ENTF_VISITED)));
+    // The marks of work under way and of the layout's pending drawing are the window's state
+    // of the moment, not the model's.
+    add(o, "flags", num(e->flags & ~(ENTF_CHANGING | ENTF_VISITED | ENTF_GEOMETRY)));
     add(o, "box",
         num(e->box.left) + " " + num(e->box.top) + " " + num(e->box.right) + " " +
             num(e->box.bottom));
@@ -307,7 +312,7 @@ class Dump {
   void relationship(RelationshipRecord* r) {
     std::string o = "rel " + num(r->id);
     add(o, "kind", num(r->kind));
-    add(o, "flags", num(r->flags & ~RELF_CHANGING));
+    add(o, "flags", num(r->flags & ~(RELF_CHANGING | kRelGeometryChanged)));
     add(o, "ends", num(r->parent ? r->parent->id : 0) + " " + num(r->child ? r->child->id : 0));
     add(o, "cardinality", num(r->cardinality));
     add(o, "null-option", num(r->null_option));

@@ -101,11 +101,24 @@ void ModelFileSetExtension(HWND window, const char* extension);
 // window's file name holds the chosen name and bit 0x800000 of W140 says whether the
 // previous version is to be written.
 int ModelSaveAsDialog(HWND window, int* archive);
+// The dialog procedure of the Save As dialog (template 4010): the radio of the file form
+// (4012 model file, 4013 dictionary text, 4014 dictionary tables and text, 4015 a folder for
+// the dictionary, 4016 KVT file) gives the name its extension, 4400 runs the property resets
+// of the dictionary forms, and OK checks the name (the host's top-level window may refuse it
+// in answer to KVO_MSG_SAVE_AS_NAME).
+INT_PTR ModelSaveAsHook(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 // The plain save dialog over a pattern such as ".txt" or ".mps;*.sml": 1 when a file was
 // chosen (FileDialogGetLastPath gives it).
 int FileSaveAsDialog(const char* pattern, const char* title, int flags, HWND owner,
                      int filter_resource, int spare);
+// Without a pattern the folder dialog (4022) runs instead, flags set offering its remember
+// box: 1 when a folder was chosen (the last-path buffer holds it with its separator).
 const char* FileDialogGetLastPath(void);
+// The hook of the save dialog: it centres the dialog, keeps the remember box (4004) of its
+// template (4003) in step with the remember flag, and greys its controls.
+UINT_PTR FileSaveAsHook(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+// The remember flag of the save and folder dialogs.
+int FileSaveAsRemember(void);
 // The last-path buffer: a path; a folder with its separator; cut to its folder and given.
 void LastPathSet(const char* path);
 void LastPathSetDir(const char* folder);

@@ -28,25 +28,32 @@ namespace {
 constexpr UINT kSaveAsCommand = 49814;
 constexpr int kPropModified = 46;
 
-// The Save As file types the command chooses: the model file, its previous version and
-// the KVT file (a model file in the same form, saved under its own extension).
-constexpr DWORD kModelFileType = 1;
-constexpr DWORD kPreviousModelFileType = 2;
-constexpr DWORD kKvtFileType = 4;
+// The Save As form the command chooses: the model file (the current version or the
+// previous one by the file type) or the KVT file (a model file in the same form, saved under
+// its own extension).
+constexpr int kSaveAsDialog = 4010, kNameEdit = 1152, kTypeList = 1136;
+constexpr int kModelFileRadio = 4012, kKvtFileRadio = 4016;
+constexpr int kModelFileType = 0, kPreviousModelFileType = 1, kKvtFileType = 3;
 
 struct SaveAnswer {
   std::string path;
-  DWORD file_type;
+  int radio, file_type;
+  int asked = 0;
 };
 
-// The Save As dialog answered: the file name and its file type. The type decides the
-// extension the save gives the name, so it follows the name asked for.
-int answer_save_dialog(KvoFileDialogView* view, void* context) {
+// The Save As dialog answered: the form, its file type and the file name, then OK. Sent back
+// by a check, the user gives up.
+void answer_save_dialog(HWND dialog, int, void* context) {
   auto* answer = static_cast<SaveAnswer*>(context);
-  if (!view->save || view->attempt > 0) return IDCANCEL;
-  std::snprintf(view->file, sizeof view->file, "%s", answer->path.c_str());
-  view->filter_index = answer->file_type;
-  return IDOK;
+  if (answer->asked++ > 0) {
+    kvoAutoPress(dialog, IDCANCEL);
+    return;
+  }
+  kvoAutoPress(dialog, answer->radio);
+  kvoAutoChooseComboItem(dialog, kTypeList, answer->file_type);
+  kvoAutoTypeText(dialog, kNameEdit, answer->path.c_str());
+  kvoAutoPress(dialog, IDOK);
+  if (kvoAutoFindDialog(kSaveAsDialog)) kvoAutoPress(dialog, IDCANCEL);
 }
 
 // The previous-version question is answered Yes; every other box gets its default button.
@@ -98,11 +105,14 @@ bool save_model_as(kvo_host::Host& host, HWND window, const std::string& out, bo
     *error = "the output is a folder, not a model file: " + out;
     return false;
   }
-  SaveAnswer answer{path, kvt ? kKvtFileType : previous ? kPreviousModelFileType : kModelFileType};
-  kvoAutoOnFileDialog(&answer_save_dialog, &answer);
+  SaveAnswer answer{path, kvt ? kKvtFileRadio : kModelFileRadio,
+                    kvt        ? kKvtFileType
+                    : previous ? kPreviousModelFileType
+                               : kModelFileType};
+  kvoAutoOnDialog(kSaveAsDialog, &answer_save_dialog, &answer);
   kvoAutoOnMessageBox(&answer_message, nullptr);
   host.command(window, kSaveAsCommand);
-  kvoAutoOnFileDialog(nullptr, nullptr);
+  kvoAutoOnDialog(kSaveAsDialog, nullptr, nullptr);
   kvoAutoOnMessageBox(nullptr, nullptr);
   // A model opened and not changed is not marked modified whether or not the save ran:
   // the file itself must be there, a new one in place of a regular file.

@@ -216,6 +216,15 @@ LRESULT Host::frame_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam
       g_host->host_commands_.push_back({window, LOWORD(wparam), lparam});
       return 0;
     }
+    if (message == KVO_MSG_SAVE_AS_NAME) {
+      // A model may not be saved over the file another open diagram is bound to.
+      const char* path = reinterpret_cast<const char*>(lparam);
+      for (const OpenDiagram& d : g_host->open_) {
+        auto bound = reinterpret_cast<const char*>(GetWindowProp(d.window, 24));
+        if (d.frame != window && path && bound && std::string(bound) == path) return 0;
+      }
+      return 1;
+    }
     if (message == WM_CLOSE) {
       for (const OpenDiagram& d : g_host->open_)
         if (d.frame == window) {

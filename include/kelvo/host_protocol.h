@@ -21,6 +21,11 @@
 #include "kelvo/win_gdi.h"
 #include "kelvo/win_window.h"
 
+// ---- The model file dialogs ----
+// Message 1032 to the host's top-level window: may the model be saved under the path in
+// lParam? Nonzero accepts the name; 0 refuses it.
+enum : UINT { KVO_MSG_SAVE_AS_NAME = 1032 };
+
 // ---- Editors the host runs for the model core ----
 // Message 1037: the library asks the host to run its property-reset dialog; lParam points
 // to the block below. Message 1047: the attribute property editor; lParam points to a

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr UINT kSaveAsCommand = 49814;
-constexpr DWORD kModelFileType = 1;
+constexpr int kSaveAsDialog = 4010, kNameEdit = 1152, kModelFileRadio = 4012;
 
 struct Counts {
   int32_t entities = 0, attributes = 0, relationships = 0;
@@ -31,11 +31,13 @@ Counts counts_of(HWND window) {
   return c;
 }
 
-int answer_save(KvoFileDialogView* view, void* context) {
-  if (!view->save || view->attempt > 0) return IDCANCEL;
-  std::snprintf(view->file, sizeof view->file, "%s", static_cast<const char*>(context));
-  view->filter_index = kModelFileType;
-  return IDOK;
+// The Save As dialog answered with the model file form and the name; a name sent back by a
+// check is given up.
+void answer_save(HWND dialog, int, void* context) {
+  kvoAutoPress(dialog, kModelFileRadio);
+  kvoAutoTypeText(dialog, kNameEdit, static_cast<const char*>(context));
+  kvoAutoPress(dialog, IDOK);
+  if (kvoAutoFindDialog(kSaveAsDialog)) kvoAutoPress(dialog, IDCANCEL);
 }
 
 // Questions are answered with their default button, except that a read-only file is opened.
@@ -85,9 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Counts read = counts_of(window);
   std::string again = fuzz::work_folder() + "/again.KV1";
   std::remove(again.c_str());
-  kvoAutoOnFileDialog(&answer_save, again.data());
+  kvoAutoOnDialog(kSaveAsDialog, &answer_save, again.data());
   host.command(window, kSaveAsCommand);
-  kvoAutoOnFileDialog(nullptr, nullptr);
+  kvoAutoOnDialog(kSaveAsDialog, nullptr, nullptr);
   struct stat info;
   if (stat(again.c_str(), &info) != 0) fail("a model that opened is not saved", path);
   HWND second = host.open();

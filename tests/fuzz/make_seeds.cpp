@@ -320,11 +320,11 @@ void model_file_seeds() {
 
 // The model files the kelvo command writes, through the host: an empty model, the small
 // model above and a generated model of 20 tables, saved with the Save As command.
-int answer_save(KvoFileDialogView* view, void* context) {
-  if (!view->save || view->attempt > 0) return IDCANCEL;
-  std::snprintf(view->file, sizeof view->file, "%s", static_cast<const char*>(context));
-  view->filter_index = 1;
-  return IDOK;
+void answer_save(HWND dialog, int, void* context) {
+  kvoAutoPress(dialog, 4012);  // the model file form
+  kvoAutoTypeText(dialog, 1152, static_cast<const char*>(context));
+  kvoAutoPress(dialog, IDOK);
+  if (kvoAutoFindDialog(4010)) kvoAutoPress(dialog, IDCANCEL);
 }
 
 void model_host_seeds() {
@@ -335,9 +335,9 @@ void model_host_seeds() {
     std::string name = "generated-" + std::to_string(tables);
     fs::path path = fs::temp_directory_path() / ("kelvo-seed-" + name + ".KV1");
     std::string file = path.string();
-    kvoAutoOnFileDialog(&answer_save, file.data());
+    kvoAutoOnDialog(4010, &answer_save, file.data());
     host.command(w, 49814);
-    kvoAutoOnFileDialog(nullptr, nullptr);
+    kvoAutoOnDialog(4010, nullptr, nullptr);
     std::vector<char> bytes = read_all(path);
     if (!bytes.empty()) save("model_host", name, bytes.data(), bytes.size());
     fs::remove(path);

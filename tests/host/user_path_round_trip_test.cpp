@@ -20,6 +20,7 @@
 #include "kelvo/view_manager.h"
 #include "kelvo/win_msgbox.h"
 #include "kelvo/window_props.h"
+#include "support/save_as_dialog.h"
 #include "view_manager.h"
 
 namespace {
@@ -28,12 +29,6 @@ constexpr UINT kSaveAsCommand = 49814;
 constexpr int kPropModified = 46;
 constexpr int kPropGrab = 38;
 
-int AnswerSave(KvoFileDialogView* view, void* context) {
-  if (!view->save || view->attempt > 0) return IDCANCEL;
-  std::snprintf(view->file, sizeof view->file, "%s", static_cast<std::string*>(context)->c_str());
-  view->filter_index = 1;
-  return IDOK;
-}
 int AnswerYes(HWND, LPCSTR, LPCSTR, UINT style, void*) {
   return (style & 0xF) == MB_YESNO ? IDYES : 0;
 }
@@ -83,10 +78,10 @@ class UserPathRoundTrip : public testing::Test {
   }
   bool SaveAs(HWND window, std::string path) {
     std::signal(SIGXFSZ, SIG_IGN);
-    kvoAutoOnFileDialog(&AnswerSave, &path);
+    kvoAutoOnDialog(4010, &kvo_test::AnswerSaveAsDialog, &path);
     kvoAutoOnMessageBox(&AnswerYes, nullptr);
     host_.command(window, kSaveAsCommand);
-    kvoAutoOnFileDialog(nullptr, nullptr);
+    kvoAutoOnDialog(4010, nullptr, nullptr);
     kvoAutoOnMessageBox(nullptr, nullptr);
     return GetWindowProp(window, kPropModified) == 0;
   }

@@ -26,6 +26,7 @@
 #include "kelvo/render.h"
 #include "kelvo/win_msgbox.h"
 #include "kelvo/window_props.h"
+#include "support/save_as_dialog.h"
 
 namespace {
 
@@ -37,13 +38,6 @@ constexpr int kPropModified = 46;
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-int AnswerSave(KvoFileDialogView* view, void* context) {
-  if (!view->save || view->attempt > 0) return IDCANCEL;
-  std::snprintf(view->file, sizeof view->file, "%s", static_cast<std::string*>(context)->c_str());
-  view->filter_index = 1;
-  return IDOK;
 }
 
 int AnswerYes(HWND, LPCSTR, LPCSTR, UINT style, void*) {
@@ -91,10 +85,10 @@ class ViewManagerTest : public testing::Test {
   }
   bool SaveAs(HWND window, std::string path) {
     std::signal(SIGXFSZ, SIG_IGN);
-    kvoAutoOnFileDialog(&AnswerSave, &path);
+    kvoAutoOnDialog(4010, &kvo_test::AnswerSaveAsDialog, &path);
     kvoAutoOnMessageBox(&AnswerYes, nullptr);
     host_.command(window, kSaveAsCommand);
-    kvoAutoOnFileDialog(nullptr, nullptr);
+    kvoAutoOnDialog(4010, nullptr, nullptr);
     kvoAutoOnMessageBox(nullptr, nullptr);
     return GetWindowProp(window, kPropModified) == 0;
   }

@@ -510,7 +510,8 @@ TEST_F(ModelFile, HandBuiltOldFilesLoad) {
   struct Case {
     int version;
     const char* header;
-  } cases[] = {{140, "V1.40"}, {155, "V1.55"}, {177, "V1.77"}, {181, "V1.81"}, {185, "V1.85"}};
+  } cases[] = {{140, "V1.40"}, {155, "V1.55"}, {177, "V1.77"},
+               {178, "V1.78"}, {181, "V1.81"}, {185, "V1.85"}};
   for (const Case& c : cases) {
     OldFile f(c.version);
     f.header(c.header, std::vector<uint32_t>(16, 0), {});
@@ -547,6 +548,80 @@ TEST_F(ModelFile, HandBuiltOldFilesLoad) {
     // Files without stored displays keep the boxes of their records.
     EntityRecord* parent = DiagramEntityRoot(w)->next->next;
     EXPECT_EQ(parent->box.left, c.version >= 178 ? 10 : ConvertUnits(10)) << c.version;
+  }
+}
+
+// Form 178 widens the records: entity and relationship ids, counts and name-item owners of
+// 32 bits, the 32-byte entity record whose box is kept as stored, and the 74-byte relationship
+// record; form 177 holds them in 16 bits and converts the box. A save in the current form and
+// a reload keep the ids and ends.
+TEST_F(ModelFile, AForm178FileReadsItsWideIdsAndRecords) {
+  struct Case {
+    int version;
+    const char* header;
+    int32_t parent_id, child_id, rel_id;
+  } cases[] = {
+      {177, "V1.77", 301, 302, 303},
+      {178, "V1.78", 70001, 70002, 70003},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    OldFile f(c.version);
+    f.header(c.header, std::vector<uint32_t>(16, 0), {});
+    f.fonts_and_colours();
+    OldAttribute copy{2, KEY_PRIMARY};
+    copy.path = "." + std::to_string(c.rel_id);
+    std::vector<OldEntity> entities = {
+        {c.parent_id, "PARENT", ENT_INDEPENDENT, {10, 20, 110, 80}, {{1, KEY_PRIMARY}}},
+        {c.child_id, "CHILD", ENT_DEPENDENT, {200, 20, 300, 80}, {copy, {3, KEY_NON_KEY}}},
+    };
+    std::vector<OldRel> rels = {{c.rel_id,
+                                 REL_IDENTIFYING,
+                                 -3,
+                                 NULLS_NOT_ALLOWED,
+                                 c.parent_id,
+                                 c.child_id,
+                                 {10001, 10002, 10003, 0, 0, 0},
+                                 "owns"}};
+    f.model(entities, rels, 3);
+    WriteAll(Path("form.KV1"), f.bytes);
+    HWND w = MakeWindow();
+    kvoAutoClearRecord();
+    ASSERT_EQ(Load(w, "form.KV1"), 1)
+        << (kvoAutoMessageBoxCount() ? kvoAutoMessageBoxAt(0)->text : "");
+    EXPECT_EQ(kvoAutoMessageBoxCount(), 0);
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round == 0 ? "as read" : "saved and read again");
+      EntityRecord* parent = nullptr;
+      EntityRecord* child = nullptr;
+      for (EntityRecord* e = DiagramEntityRoot(w)->next; e; e = e->next)
+        (std::string(EntGetName(e)) == "PARENT" ? parent : child) = e;
+      ASSERT_TRUE(parent && child);
+      EXPECT_EQ(parent->id, c.parent_id);
+      EXPECT_EQ(child->id, c.child_id);
+      if (round == 0) {
+        // The boxes of a file without stored displays, as its record holds them.
+        EXPECT_EQ(child->box.left, c.version >= 178 ? 200 : ConvertUnits(200));
+        EXPECT_EQ(child->box.bottom, c.version >= 178 ? 80 : ConvertUnits(80));
+      }
+      ASSERT_EQ(RelIds(w), std::vector<int>{c.rel_id});
+      RelationshipRecord* r = DiagramRelRoot(w)->next;
+      EXPECT_EQ(r->parent, parent);
+      EXPECT_EQ(r->child, child);
+      EXPECT_EQ(r->cardinality, -3);
+      EXPECT_EQ(r->null_option, NULLS_NOT_ALLOWED);
+      EXPECT_EQ(r->ri[0], 10001);
+      EXPECT_EQ(r->ri[2], 10003);
+      EXPECT_STREQ(r->phrase->string, "owns");
+      // The copy's path names the relationship by its wide id.
+      AttributeRecord* first = EntFirstAtt(child);
+      ASSERT_NE(first, nullptr);
+      EXPECT_EQ(std::string(first->path), "." + std::to_string(c.rel_id));
+      EXPECT_GE(GetWindowProp(w, 6), c.child_id);
+      ASSERT_EQ(Save(w, "form-again.KV1"), 1);
+      w = MakeWindow();
+      ASSERT_EQ(Load(w, "form-again.KV1"), 1);
+    }
   }
 }
 

@@ -5,13 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "dbms/choice_dialog.h"
 #include "domains/coldom.h"
 #include "domains/coldom_types.h"
 #include "domains/defaults.h"
+#include "domains/rules.h"
 #include "kelvo/domains.h"
+#include "kelvo/win_controls.h"
+#include "kelvo/win_dialog.h"
 #include "model/property_sets.h"
 #include "old_file_builder.h"
-#include "persist/kv1_kept.h"
+#include "old_tables.h"
 #include "persist_fixture.h"
 #include "support/run_command.h"
 
@@ -83,7 +87,7 @@ TEST_F(OldColumns, ColumnFieldsBecomeTheValuesOfTheColumnsOwnSet) {
     bool keeps_with_default;
   } targets[] = {{DBMS_ORACLE, false}, {DBMS_DB2, true}, {DBMS_INGRES, true}};
   for (const Target& t : targets)
-    for (int version : {155, 167, 168, 176, 177, 181, 185}) {
+    for (int version : {155, 167, 168, 176, 177, 178, 181, 185}) {
       SCOPED_TRACE(std::to_string(version) + " for " + std::to_string(t.dbms));
       std::string name = "cols" + std::to_string(version) + ".KV1";
       std::string bytes = OldColumnsFile(version, t.dbms);
@@ -139,30 +143,42 @@ TEST_F(OldColumns, ColumnFieldsBecomeTheValuesOfTheColumnsOwnSet) {
     }
 }
 
-// The rule and default a column of a file below 187 names stay with the column as read
-// (the rule and default tables they point into have no owner yet), through a save of the
-// model read; a column without them keeps nothing.
-TEST_F(OldColumns, OldRuleAndDefaultReferencesAreKeptWithTheColumn) {
-  OldFile rules(176);
-  rules.table_head({UDS_INT}, 1);
-  rules.id(1);
-  rules.id(5);
+// The rule and default a column of a file from 168 to 186 names become its own server rule
+// and server default, rows of the diagram's tables read with the file: a slot (175, 177 on)
+// or the rule chosen from a list of candidates (168 to 174, 176: one is taken, more are
+// offered, Cancel gives none). A save in the current form and a reload keep them.
+TEST_F(OldColumns, OldRuleAndDefaultReferencesBecomeTheColumnsServerRuleAndDefault) {
   struct RefCase {
+    const char* label;
     int version;
     int16_t rule, default_value;
-    bool candidates;
-  } cases[] = {{176, -1, 3, true},  {176, -1, -1, false}, {177, 2, 4, false},
-               {177, 0, -1, false}, {175, 1, 0, false},   {185, 3, 1, false}};
+    std::vector<int> candidates;  // rule slots of the candidates' list (168 to 174, 176)
+    int pick;                     // the list row chosen when offered; -1 Cancel
+    const char* want_rule;
+    const char* want_default;
+  } cases[] = {
+      {"one candidate is taken", 176, -1, 3, {1}, 0, "R1", "D3"},
+      {"no candidate, no default", 176, -1, -1, {}, 0, nullptr, nullptr},
+      {"the candidate chosen", 176, -1, -1, {0, 2}, 1, "R2", nullptr},
+      {"Cancel gives no rule", 168, -1, 0, {0, 2}, -1, nullptr, "D0"},
+      {"slots of 177", 177, 2, 4, {}, 0, "R2", "D4"},
+      {"rule slot 0", 177, 0, -1, {}, 0, "R0", nullptr},
+      {"slots of 175", 175, 1, 0, {}, 0, "R1", "D0"},
+      {"slots of 185", 185, 3, 1, {}, 0, "R3", "D1"},
+      {"slots past the tables", 186, 9, 7, {}, 0, nullptr, nullptr},
+  };
   for (const RefCase& c : cases) {
-    SCOPED_TRACE(std::to_string(c.version) + " rule " + std::to_string(c.rule) + " default " +
-                 std::to_string(c.default_value));
+    SCOPED_TRACE(c.label);
+    // Rules R0 to R3 and defaults D0 to D4.
     OldFile f(c.version);
+    f.rules = OldRuleTable(c.version, 4);
+    f.defaults = OldDefaultTable(c.version, 5);
     OldAttribute a{1, static_cast<int16_t>(KEY_PRIMARY)};
     a.column = "cust_no";
     a.datatype = "INTEGER";
     a.rule = c.rule;
     a.default_value = c.default_value;
-    if (c.candidates) a.candidate_rules = rules.bytes;
+    if (!c.candidates.empty()) a.candidate_rules = OldCandidateRules(c.version, c.candidates);
     OldAttribute plain{2, static_cast<int16_t>(KEY_NON_KEY)};
     plain.column = "cust_name";
     f.header(("V1." + std::to_string(c.version - 100)).c_str(), std::vector<uint32_t>(16, 0),
@@ -170,30 +186,50 @@ TEST_F(OldColumns, OldRuleAndDefaultReferencesAreKeptWithTheColumn) {
     f.fonts_and_colours();
     f.model({{1, "CUSTOMER", ENT_INDEPENDENT, {10, 20, 110, 80}, {a, plain}}}, {}, 2);
     WriteAll(Path("refs.KV1"), f.bytes);
+    int offered = 0;
+    std::vector<std::string> options;
+    ui::on_dialog(15020, [&](HWND dialog) {
+      ++offered;
+      for (int i = 0;; ++i) {
+        char text[64] = {};
+        if (SendDlgItemMessage(dialog, kChoiceList, LB_GETTEXT, static_cast<WPARAM>(i),
+                               reinterpret_cast<LPARAM>(text)) == LB_ERR)
+          break;
+        options.push_back(text);
+      }
+      if (c.pick < 0)
+        kvoAutoPress(dialog, IDCANCEL);
+      else
+        kvoAutoClickListItem(dialog, kChoiceList, c.pick, TRUE);
+    });
     HWND window = MakeWindow();
     ASSERT_EQ(Load(window, "refs.KV1"), 1);
-    AttributeRecord* att = EntFirstAtt(DiagramEntityRoot(window)->next);
-    ASSERT_NE(att, nullptr);
-    ASSERT_NE(att->next, nullptr);
-    Kv1OldColumnRefs none;
-    EXPECT_FALSE(Kv1KeptOldRefsOf(window, att->next, &none));
-    bool any = c.rule >= 0 || c.default_value >= 0 || c.candidates;
-    ASSERT_EQ(Save(window, "saved.KV1"), 1);  // the model read keeps them through a save
-    Kv1OldColumnRefs refs;
-    ASSERT_EQ(Kv1KeptOldRefsOf(window, att, &refs), any);
-    if (!any) continue;
-    EXPECT_EQ(refs.rule, c.rule);
-    EXPECT_EQ(refs.default_value, c.default_value);
-    if (c.candidates)
-      EXPECT_EQ(refs.candidate_rules, rules.bytes);
-    else
-      EXPECT_TRUE(refs.candidate_rules.empty());
-    // The column's own set names no rule or default it cannot write.
-    ColDom* own = AttGetOwnColDom(att);
-    ASSERT_NE(own, nullptr);
-    intptr_t value = 0;
-    EXPECT_FALSE(ColDomFindLocalValue(own, CDT_VALIDATION, &value));
-    EXPECT_FALSE(ColDomFindLocalValue(own, CDT_DEFAULT, &value));
+    ui::on_dialog(15020, nullptr);
+    EXPECT_EQ(offered, c.candidates.size() > 1 ? 1 : 0);
+    if (c.candidates.size() > 1) {
+      std::vector<std::string> want;
+      for (int slot : c.candidates) want.push_back("R" + std::to_string(slot));
+      EXPECT_EQ(options, want);
+    }
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round == 0 ? "as read" : "saved and read again");
+      AttributeRecord* att = EntFirstAtt(DiagramEntityRoot(window)->next);
+      ASSERT_NE(att, nullptr);
+      ASSERT_NE(att->next, nullptr);
+      ColDom* own = AttGetOwnColDom(att);
+      ASSERT_NE(own, nullptr);
+      const char* rule = OwnRefName(own, CDT_VALIDATION);
+      const char* def = OwnRefName(own, CDT_DEFAULT);
+      EXPECT_EQ(rule ? std::string(rule) : "", c.want_rule ? c.want_rule : "");
+      EXPECT_EQ(def ? std::string(def) : "", c.want_default ? c.want_default : "");
+      EXPECT_EQ(OwnRefName(AttGetOwnColDom(att->next), CDT_VALIDATION), nullptr);
+      EXPECT_EQ(OwnRefName(AttGetOwnColDom(att->next), CDT_DEFAULT), nullptr);
+      // Every rule and default of the file is the diagram's, used or not.
+      EXPECT_EQ(uds_get_nrows(ValidRulesGet(window)), 4);
+      ASSERT_EQ(Save(window, "saved.KV1"), 1);
+      window = MakeWindow();
+      ASSERT_EQ(Load(window, "saved.KV1"), 1);
+    }
   }
 }
 

@@ -5,7 +5,7 @@
 #include "kelvo/model.h"
 #include "model/property_sets.h"
 #include "old_file_builder.h"
-#include "persist/kv1_kept.h"
+#include "old_tables.h"
 #include "persist_fixture.h"
 
 namespace persist_test {
@@ -98,10 +98,15 @@ std::vector<OldEntity> Customer(int version) {
 
 class OldDomainFile : public PersistTest {
  protected:
-  std::string Build(int version, const Bytes& udds, const Bytes& old_domains) {
+  // With tables, the file holds the rule table R0 to R3 and the default table D0 to D2.
+  std::string Build(int version, const Bytes& udds, const Bytes& old_domains, bool tables = false) {
     OldFile f(version);
     f.udds = udds;
     f.old_domains = old_domains;
+    if (tables) {
+      f.rules = OldRuleTable(version, 4);
+      f.defaults = OldDefaultTable(version, 3);
+    }
     f.header(("V1." + std::to_string(version - 100)).c_str(), std::vector<uint32_t>(16, 0), {});
     f.model(Customer(version), {}, 3);
     std::string name = "old" + std::to_string(version) + ".KV1";
@@ -247,35 +252,40 @@ TEST_F(OldDomainFile, ADatatypeTextGivesWayToTheUserDatatypeOfItsRow) {
   EXPECT_STREQ(ColDomStringRef(AttGetColDom(atts[2]), CDT_DATATYPE), "DECIMAL(10,2)");
 }
 
-// The rule and default slots of the user datatypes stay with the domains they become,
-// whichever way the file's form converts them (176: each datatype a domain; 177: a domain
-// made for an attribute-domain row, and one for the datatype no row names).
-TEST_F(OldDomainFile, TheRuleAndDefaultOfAUserDatatypeStayWithItsDomain) {
+// The rule and default slots of the user datatypes become the server rule and server
+// default of the domains they become, whichever way the file's form converts them (176: each
+// datatype a domain; 177: a domain made for an attribute-domain row, and one for the datatype
+// no row names); saved and read again they stay. Slots without a table give none.
+TEST_F(OldDomainFile, TheRuleAndDefaultOfAUserDatatypeBecomeItsDomains) {
   for (int version : {176, 177}) {
     SCOPED_TRACE(version);
     HWND w = MakeWindow();
     std::string name =
-        Build(version, Udds(version, true), version == 177 ? OldDomains(177) : Bytes{});
-    ASSERT_EQ(Load(w, name), 1);
-    ColDom* money = Named(w, "MONEY");
-    ColDom* code = Named(w, "CODE");
-    ASSERT_TRUE(money && code);
-    Kv1OldDatatypeRefs refs;
-    ASSERT_TRUE(Kv1KeptOldDatatypeRefsOf(w, money, &refs));
-    EXPECT_EQ(refs.rule, 2);
-    EXPECT_EQ(refs.default_value, -1);
-    ASSERT_TRUE(Kv1KeptOldDatatypeRefsOf(w, code, &refs));
-    EXPECT_EQ(refs.rule, -1);
-    EXPECT_EQ(refs.default_value, 1);
-    EXPECT_FALSE(Kv1KeptOldDatatypeRefsOf(w, Named(w, "<default>"), &refs));
-    if (version == 177) {
-      EXPECT_FALSE(Kv1KeptOldDatatypeRefsOf(w, Named(w, "ADDRESS"), &refs));
+        Build(version, Udds(version, true), version == 177 ? OldDomains(177) : Bytes{}, true);
+    kvoAutoClearRecord();
+    ASSERT_EQ(Load(w, name), 1) << (kvoAutoMessageBoxCount() ? kvoAutoMessageBoxAt(0)->text : "");
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round == 0 ? "as read" : "saved and read again");
+      ColDom* money = Named(w, "MONEY");
+      ColDom* code = Named(w, "CODE");
+      ASSERT_TRUE(money && code);
+      EXPECT_STREQ(OwnRefName(money, CDT_VALIDATION), "R2");
+      EXPECT_EQ(OwnRefName(money, CDT_DEFAULT), nullptr);
+      EXPECT_EQ(OwnRefName(code, CDT_VALIDATION), nullptr);
+      EXPECT_STREQ(OwnRefName(code, CDT_DEFAULT), "D1");
+      EXPECT_EQ(OwnRefName(Named(w, "<default>"), CDT_VALIDATION), nullptr);
+      if (version == 177) {
+        EXPECT_EQ(OwnRefName(Named(w, "ADDRESS"), CDT_DEFAULT), nullptr);
+      }
+      ASSERT_EQ(Save(w, "again.KV1"), 1);
+      w = MakeWindow();
+      ASSERT_EQ(Load(w, "again.KV1"), 1);
     }
   }
-  // Datatypes without either keep nothing.
-  ASSERT_EQ(Load(window, Build(176, Udds(176), {})), 1);
-  Kv1OldDatatypeRefs refs;
-  EXPECT_FALSE(Kv1KeptOldDatatypeRefsOf(window, Named(window, "MONEY"), &refs));
+  // A file without the tables: the slots name nothing.
+  ASSERT_EQ(Load(window, Build(176, Udds(176, true), {})), 1);
+  EXPECT_EQ(OwnRefName(Named(window, "MONEY"), CDT_VALIDATION), nullptr);
+  EXPECT_EQ(OwnRefName(Named(window, "CODE"), CDT_DEFAULT), nullptr);
 }
 
 // Files before 232 knew no built-in domains: after the load a domain under "<default>"

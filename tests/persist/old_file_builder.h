@@ -25,14 +25,16 @@ struct OldAttribute {
   std::string role = "", base = "";
 };
 struct OldEntity {
-  int16_t id;
+  int32_t id;  // 16 bits below 178
   std::string name;
   int16_t kind;
   int16_t box[4];
   std::vector<OldAttribute> atts;
 };
 struct OldRel {
-  int16_t id, kind, cardinality, null_option, parent, child;
+  int32_t id;  // ids of 16 bits below 178
+  int16_t kind, cardinality, null_option;
+  int32_t parent, child;
   uint16_t ri[6];
   std::string phrase;
 };
@@ -46,6 +48,9 @@ class OldFile {
   // to 186, and the old domain table followed by the attribute-domain table (175, 177 to
   // 186).
   std::vector<unsigned char> udds, old_domains;
+  // From 168: the diagram's rule and default tables, written in place of absent tables when
+  // not empty.
+  std::vector<unsigned char> rules, defaults;
 
   void raw(const void* p, size_t n) {
     auto* b = static_cast<const unsigned char*>(p);
@@ -90,8 +95,10 @@ class OldFile {
     if (std::string(text) == "V1.2") h[4] = '\0';
     raw(h, 10);
     if (v_ < 179) {
-      unsigned char font[50] = {};
-      raw(font, 50);  // the old font record without a face
+      // The old font record without a face: five 16-bit words (32-bit from 178), eight
+      // bytes and the face.
+      unsigned char font[60] = {};
+      raw(font, v_ >= 178 ? 60 : 50);
       if (v_ >= 169) u16(0);
     }
     bool narrow = v_ < 194 || (v_ >= 210 && v_ <= 213);
@@ -108,7 +115,10 @@ class OldFile {
     if (v_ >= 232) u16(0);
     if (v_ >= 227) u16(0);
     if (v_ >= 152) table();
-    if (v_ >= 168) tables(2);
+    if (v_ >= 168) {
+      rules.empty() ? table() : raw(rules.data(), rules.size());
+      defaults.empty() ? table() : raw(defaults.data(), defaults.size());
+    }
     if (v_ >= 157 && v_ <= 186) udds.empty() ? table() : raw(udds.data(), udds.size());
     if (v_ >= 169) u16(1);
     if (v_ >= 170) tables(3);
@@ -173,10 +183,10 @@ class OldFile {
              uint16_t highest_name) {
     for (uint16_t n = 1; n <= highest_name; ++n) {
       // The owner of a name is the entity that holds it without a migration path.
-      uint16_t owner = 1;
+      uint32_t owner = 1;
       for (const OldEntity& e : entities)
         for (const OldAttribute& a : e.atts)
-          if (a.name_id == n && a.path.empty()) owner = static_cast<uint16_t>(e.id);
+          if (a.name_id == n && a.path.empty()) owner = static_cast<uint32_t>(e.id);
       id(n);
       id(owner);
       str("");

@@ -442,7 +442,8 @@ TEST_F(CommandList, CancelledSaveAsWritesNothing) {
   SchemaCommands list;
   SchemaCommandsInit(&list, DBMS_ORACLE);
   SchemaCommandsAdd(&list, SCT_CREATE_TABLE, dup("CREATE TABLE T (x INT);"));
-  EXPECT_EQ(SchemaCommandsToFile(&list, window, "*.sql", "Save Script", 0), 0);
+  // The script filter (192); the dialog is cancelled.
+  EXPECT_EQ(SchemaCommandsToFile(&list, window, "*.sql", "Save Script", 192), 0);
   EXPECT_TRUE(Messages().empty());
   SchemaCommandsDelete(&list);
 }
