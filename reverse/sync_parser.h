@@ -6,15 +6,14 @@
 
 #include "reverse/import_log.h"
 #include "reverse/import_state.h"
+#include "reverse/script/ddl_script.h"
 
 struct EntityRecord;
 
 // Starts the DDL parser without a stream, for the texts of the objects the pass imports.
-// stand-in: reverse
-inline void SyncParserStart() {}
+inline void SyncParserStart() { sqlimpor_init(nullptr); }
 // Ends the DDL parser started by SyncParserStart.
-// stand-in: reverse
-inline void SyncParserEnd() {}
+inline void SyncParserEnd() { sqlimpor_done(); }
 
 // The import's operation code for the pass's progress and stop question.
 inline void ImportSetOperation(int operation) { import_state().statusOperation = operation; }
