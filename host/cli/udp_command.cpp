@@ -82,12 +82,12 @@ int parse_change(Kind kind, const std::string& text, Options* o) {
     size_t eq = rest.find('=');
     c.name = rest.substr(0, eq);
     if (eq != std::string::npos) {
-      std::string spec = rest.substr(eq + 1);
-      size_t comma = spec.find(',');
-      c.type = type_named(spec.substr(0, comma));
+      std::string given = rest.substr(eq + 1);
+      size_t comma = given.find(',');
+      c.type = type_named(given.substr(0, comma));
       if (!c.type) return usage("unknown key type in: ", text);
       if (comma != std::string::npos) {
-        c.value = spec.substr(comma + 1);
+        c.value = given.substr(comma + 1);
         c.has_default = true;
       }
     }

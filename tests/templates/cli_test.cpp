@@ -36,7 +36,7 @@ class KelvoTemplateCommands : public testing::Test {
 };
 
 TEST_F(KelvoTemplateCommands, MacrosListsEveryIdOfEveryTarget) {
-  // The macros that stand in for parts not built yet: the user-defined properties.
+  // The macros that wait for what is not built yet: the user-defined properties.
   std::set<int> not_yet;
   for (int id = 148; id <= 159; ++id) not_yet.insert(id);
   std::string expected;
