@@ -50,4 +50,28 @@ KVO_API void kvoDictFree(char* text);
 // of versions deleted, or -1 when the dictionary cannot be read or the deletion failed.
 KVO_API int kvoDictDelete(ServerRecord* connection, const char* name, int32_t version);
 
+typedef struct KvoDictOpen {
+  const char* name;  // the stored diagram's name
+  int32_t version;   // 0: the latest stored version
+  int32_t lock;      // 1: the user becomes the stored diagram's lock holder
+  const char* user;  // the lock holder's name
+  // Filled by the read:
+  int32_t diagram_id;
+  int32_t version_read;
+  int32_t entities, attributes, relationships;
+  int32_t skipped;     // rows skipped for a value the model cannot take
+  char message[1024];  // why the read failed, or the skipped rows, one a line
+} KvoDictOpen;
+
+enum {
+  // No stored diagram has the name (and version).
+  KVO_DICT_NOT_FOUND = 6,
+};
+
+// Reads a stored diagram into window, which holds a new, empty model: KVO_DICT_OK,
+// KVO_DICT_NOT_FOUND, or KVO_DICT_FAILED with the reason in message (a read that skipped a
+// damaged row fails too, and names the rows). After a failure the window's model is
+// incomplete and is to be discarded; the caller's other windows are untouched.
+KVO_API int kvoDictOpen(ServerRecord* connection, HWND window, KvoDictOpen* open);
+
 KVO_EXTERN_C_END

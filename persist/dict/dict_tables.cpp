@@ -1,7 +1,7 @@
 // The table descriptors and the row writers of the model's logical skeleton: texts,
-// entities, relationships, attributes, subtype symbols, text blocks and relationship
-// constraint names. The writers of the other tables (indexes, physical properties,
-// triggers, templates, domains, rules, defaults, display options, reports, data rules,
+// entities, relationships, attributes, subtype symbols, text blocks, relationship
+// constraint names and the entities' placement. The writers of the other tables (indexes, physical
+// properties, triggers, templates, domains, rules, defaults, display options, reports, data rules,
 // bitmaps, sources and user-defined properties) are not here yet: their tables are made
 // and stay empty.
 #include "persist/dict/dict_tables.h"
@@ -19,6 +19,7 @@
 #include "model/model_records.h"
 #include "model/text_params.h"
 #include "persist/dict/dict_codes.h"
+#include "persist/dict/dict_writers.h"
 
 namespace {
 
@@ -95,11 +96,7 @@ void for_rels(HWND window, F f) {
   for (RelationshipRecord* r = root ? root->next : nullptr; r; r = r->next) f(r);
 }
 
-int flush(ServerRecord* c) {
-  int rc = serverFlushRow(c);
-  if (rc == 0) DictCountRow();
-  return rc;
-}
+int flush(ServerRecord* c) { return DictFlushCounted(c); }
 
 int write_texts(ServerRecord* c) {
   DictSaveState& s = DictCurrentSave();
@@ -230,6 +227,39 @@ int write_relationships(ServerRecord* c) {
   return rc;
 }
 
+// Where each entity stands. The diagram's own placement is written as subject area 0,
+// display 0: the stored displays of subject areas are the view manager's and follow it.
+int write_placements(ServerRecord* c) {
+  DictSaveState& s = DictCurrentSave();
+  int rc = 0;
+  for_entities(s.window, [&](EntityRecord* e) {
+    if (rc) return;
+    const TextParams* name = e->name_text;
+    const TextParams* def = e->def_text;
+    serverResetRow(c);
+    serverAddLongValue(c, 0);
+    serverAddLongValue(c, 0);
+    serverAddLongValue(c, entity_id(e));
+    serverAddStringValue(c, entity_code(e), 1);
+    serverAddLongValue(c, static_cast<int32_t>(serverGetDiagId(c)));
+    serverAddLongValue(c, e->box.left);
+    serverAddLongValue(c, e->box.top);
+    serverAddLongValue(c, e->box.right);
+    serverAddLongValue(c, e->box.bottom);
+    serverAddLongValue(c, font_value(name));
+    serverAddLongValue(c, colour_value(name));
+    serverAddLongValue(c, name ? name->object_color_index : 0);
+    serverAddLongValue(c, def ? def->object_color_index : 0);
+    serverAddLongValue(c, def ? def->font_index : 0);
+    serverAddLongValue(c, def ? def->text_color_index : 0);
+    serverAddStringValue(c, "TX_FNT", 1);
+    serverAddStringValue(c, "TX_COL", 1);
+    for (int i = 0; i < 17; ++i) serverAddLongValue(c, 0);
+    rc = flush(c);
+  });
+  return rc;
+}
+
 int write_rel_physical(ServerRecord* c) {
   DictSaveState& s = DictCurrentSave();
   int rc = 0;
@@ -250,6 +280,12 @@ int write_rel_physical(ServerRecord* c) {
 }
 
 }  // namespace
+
+int DictFlushCounted(ServerRecord* c) {
+  int rc = serverFlushRow(c);
+  if (rc == 0) DictCountRow();
+  return rc;
+}
 
 int32_t DictTextIds::id(const char* text) {
   if (!text || !*text) return 0;
@@ -277,6 +313,7 @@ void DictCollectTexts(DictSaveState* s) {
     s->texts.id(r->definition);
     s->texts.id(r->comment);
   });
+  DictCollectDomainTexts(s);
 }
 
 int64_t DictRowsWritten() { return g_rows; }
@@ -291,7 +328,7 @@ const DictTableDescriptor kDictTables[kDictTableCount] = {
     {"KVO_REL", 2581, nullptr, ".X02", 0, 2, 0, -1, 0, write_relationships, 14446, 14417, 5},
     {"KVO_ATT", 2846, nullptr, ".X03", 0, 5, 0, -1, 0, write_attributes, 14439, 14415, 2},
     {"KVO_SUBT", 2582, nullptr, ".X04", 0, 1, 0, -1, 0, write_subtypes, 14449, 14418, 6},
-    {"KVO_DVO", 8218, nullptr, ".X05", 0, 0, 0, -1, 0, nullptr, 14432, 14419, 7},
+    {"KVO_DVO", 8218, nullptr, ".X05", 0, 0, 0, -1, 0, write_placements, 14432, 14419, 7},
     {"ENT_INDX", 2583, nullptr, ".X06", 0, 1, 0, -1, 0, nullptr, 14440, 14407, 0},
     {"INDX_MEM", 2585, nullptr, ".X07", 0, 0, 0, -1, 0, nullptr, 14444, 14421, 9},
     {"DIAG_OPT", 2597, nullptr, ".X08", 0, 0, 0, -1, 0, nullptr, 14433, 14406, 4},
@@ -306,8 +343,8 @@ const DictTableDescriptor kDictTables[kDictTableCount] = {
     {"INDXPROP", 2584, nullptr, ".X12", 0, 1, 1, -1, 0, nullptr, 14443, 14422, 14},
     {"ENT_TRIG", 2618, nullptr, ".X13", 0, 1, 0, -1, 0, nullptr, 14437, 14408, 15},
     {"TRIGCOLS", 2617, nullptr, ".X14", 0, 0, 0, -1, 0, nullptr, 14438, 14409, 16},
-    {"KVO_DMN", 2209, nullptr, ".X18", 0, 1, 0, -1, 0, nullptr, 14430, 14405, 20},
-    {"DOMAINPV", 8222, nullptr, ".X34", 0, 0, 0, -1, 0, nullptr, 14480, 14481, 21},
+    {"KVO_DMN", 2209, nullptr, ".X18", 0, 1, 0, -1, 0, DictWriteDomains, 14430, 14405, 20},
+    {"DOMAINPV", 8222, nullptr, ".X34", 0, 0, 0, -1, 0, DictWriteDomainValues, 14480, 14481, 21},
     {"DEF_VAL", 2217, nullptr, ".X19", 0, 1, 0, 0, 0, nullptr, 14431, 14412, 22},
     {"REL_PHYS", 2615, nullptr, ".X20", 0, 0, 0, -1, 0, write_rel_physical, 14447, 14423, 23},
     {"REL_TMPL", 8223, nullptr, ".X21", 0, 0, 0, -1, 0, nullptr, 14448, 14424, 24},

@@ -1,0 +1,15 @@
+// The row writers of the dictionary tables beyond the logical skeleton, and the row flush
+// that counts what a save wrote.
+#pragma once
+
+#include "persist/dict/dict_tables.h"
+
+struct ServerRecord;
+
+// serverFlushRow, counting the row when it was written.
+int DictFlushCounted(ServerRecord* c);
+
+int DictWriteDomains(ServerRecord* c);
+int DictWriteDomainValues(ServerRecord* c);
+// Gives the long texts the property sets hold their text ids.
+void DictCollectDomainTexts(DictSaveState* state);
