@@ -28,12 +28,14 @@
 #include "model/model_records.h"
 #include "model/property_sets.h"
 #include "model/text_params.h"
+#include "persist/dict/dict_build_steps.h"
 #include "persist/dict/dict_codes.h"
 #include "persist/dict/dict_read.h"
 
 namespace {
 
 int g_building = 0;
+const std::unordered_map<int32_t, std::string>* g_texts = nullptr;
 
 enum : int {
   kText = 0,
@@ -72,6 +74,9 @@ struct Build {
   std::unordered_map<int32_t, std::pair<int32_t, int32_t>> set_rows;
   std::unordered_map<int32_t, std::vector<const DictStagingRow*>> set_values;
   int32_t highest_set = 0;
+  // Each attribute built with its row: the stored positions and flags are given once every
+  // relationship has migrated its keys, since a migration renumbers the child's list.
+  std::vector<std::pair<AttributeRecord*, const DictStagingRow*>> placed;
 
   const DictStagingTable* table(int index) const { return DictStaging(index); }
 
@@ -148,6 +153,23 @@ void apply_values(Build* b, ColDom* set, int32_t stored_id, AttributeRecord* att
   }
 }
 
+// A set the new model has already (the default domain, the built-in ones) keeps only the
+// values the image holds of it.
+void drop_unstored_values(Build* b, ColDom* set, int32_t stored_id) {
+  if (!set->values) return;
+  std::vector<int32_t> stored;
+  auto it = b->set_values.find(stored_id);
+  if (it != b->set_values.end())
+    for (const DictStagingRow* row : it->second) {
+      int32_t id = 0;
+      if (code_value(b->table(kDomainValue)->text(*row, 5), &id)) stored.push_back(id);
+    }
+  for (int32_t id : ColDomOwnTypes(set))
+    if (std::find(stored.begin(), stored.end(), id) == stored.end() &&
+        ColDomTypeUdsType(id) != CDT_HANDLE)
+      ColDomValuesRemove(set->values, id, set);
+}
+
 void build_domains(Build* b) {
   const DictStagingTable* t = b->table(kDomain);
   ColDoms* table = ColDomsGetIfAny(b->window);
@@ -161,6 +183,7 @@ void build_domains(Build* b) {
     if (!set) continue;
     set->domain_id = id;
     b->sets[id] = set;
+    drop_unstored_values(b, set, id);
     apply_values(b, set, id, nullptr);
   }
   for (const DictStagingRow& row : t->rows) {
@@ -222,12 +245,8 @@ void build_entities(Build* b) {
       }
       EntityRecord* e = make_entity(b, id, kind, t->text(row, 3).c_str());
       if (!e) continue;
-      // The stored table name is the one the save expanded; only a name of its own differs.
-      hstring expanded = TableGetName(e);
-      const std::string& table = t->text(row, 4);
-      if (!table.empty() && (!expanded || table != expanded))
-        kvostr_set_new_string(&e->table_name, kvostr_dup(table.c_str()));
-      mem_free(expanded);
+      // The table name of the row is the one the save expanded: a name of the table's own
+      // comes with the table's texts.
       if (const char* first = b->text_of(t->number(row, 5)))
         kvostr_set_new_string(&e->first_text, kvostr_dup(first));
       if (const char* def = b->text_of(t->number(row, 6))) EntSetDef(e, kvostr_dup(def));
@@ -303,7 +322,7 @@ void build_own_attributes(Build* b) {
       continue;
     }
     adopt_att_set(b, e->second, a, t->number(row, 0));
-    att_fields(t, row, a);
+    b->placed.emplace_back(a, &row);
     ++b->report->attributes;
   }
 }
@@ -334,7 +353,7 @@ struct RelBuild {
             b->sets[static_cast<int32_t>(a->property_set->domain_id)] == a->property_set)
           continue;  // taken by another row already
         adopt_att_set(b, r->child, a, atts->number(row, 0));
-        att_fields(atts, row, a);
+        b->placed.emplace_back(a, &row);
         ++b->report->attributes;
         break;
       }
@@ -439,6 +458,8 @@ void place_entities(Build* b) {
 
 // The attribute lists in their stored order: keys first, then by logical position.
 void sort_attributes(Build* b) {
+  if (const DictStagingTable* t = b->table(kAtt))
+    for (const auto& [a, row] : b->placed) att_fields(t, *row, a);
   for (auto& [id, e] : b->entities)
     if (EntIsRealEntity(e)) EntSortAttributes(e, 1, false);
 }
@@ -462,6 +483,12 @@ void raise_counters(Build* b) {
 
 int DictIsBuilding(void) { return g_building; }
 
+const char* DictBuildText(int32_t id) {
+  if (!g_texts || id == 0) return nullptr;
+  auto it = g_texts->find(id);
+  return it == g_texts->end() ? nullptr : it->second.c_str();
+}
+
 bool DictBuild(HWND window, DictBuildReport* report) {
   DictBuildReport ignored;
   Build b;
@@ -469,14 +496,19 @@ bool DictBuild(HWND window, DictBuildReport* report) {
   b.report = report ? report : &ignored;
   g_building = 1;
   collect_texts(&b);
+  g_texts = &b.texts;
   collect_sets(&b);
+  DictBuildOptions(window);
   build_domains(&b);
   build_entities(&b);
   build_own_attributes(&b);
   build_relationships(&b);
   sort_attributes(&b);
   place_entities(&b);
+  DictBuildEntityProps(b.entities);
+  DictBuildIndexes(window, b.report, b.entities);
   raise_counters(&b);
+  g_texts = nullptr;
   g_building = 0;
   DictStagingFreeAll();
   return b.report->skipped == 0;

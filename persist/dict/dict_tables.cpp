@@ -314,6 +314,8 @@ void DictCollectTexts(DictSaveState* s) {
     s->texts.id(r->comment);
   });
   DictCollectDomainTexts(s);
+  DictCollectIndexTexts(s);
+  DictCollectEntityPropTexts(s);
 }
 
 int64_t DictRowsWritten() { return g_rows; }
@@ -329,18 +331,18 @@ const DictTableDescriptor kDictTables[kDictTableCount] = {
     {"KVO_ATT", 2846, nullptr, ".X03", 0, 5, 0, -1, 0, write_attributes, 14439, 14415, 2},
     {"KVO_SUBT", 2582, nullptr, ".X04", 0, 1, 0, -1, 0, write_subtypes, 14449, 14418, 6},
     {"KVO_DVO", 8218, nullptr, ".X05", 0, 0, 0, -1, 0, write_placements, 14432, 14419, 7},
-    {"ENT_INDX", 2583, nullptr, ".X06", 0, 1, 0, -1, 0, nullptr, 14440, 14407, 0},
-    {"INDX_MEM", 2585, nullptr, ".X07", 0, 0, 0, -1, 0, nullptr, 14444, 14421, 9},
-    {"DIAG_OPT", 2597, nullptr, ".X08", 0, 0, 0, -1, 0, nullptr, 14433, 14406, 4},
+    {"ENT_INDX", 2583, nullptr, ".X06", 0, 1, 0, -1, 0, DictWriteIndexes, 14440, 14407, 0},
+    {"INDX_MEM", 2585, nullptr, ".X07", 0, 0, 0, -1, 0, DictWriteIndexMembers, 14444, 14421, 9},
+    {"DIAG_OPT", 2597, nullptr, ".X08", 0, 0, 0, -1, 0, DictWriteOptions, 14433, 14406, 4},
     {"TEXT_BLK", 2607, nullptr, ".X09", 0, 6, 0, -1, 0, write_text_blocks, 14451, 14426, 10},
     {"VLDRULE", 2328, nullptr, ".X15", 0, 1, 0, 0, 0, nullptr, 14434, 14413, 17},
     {"VLDVAL", 8219, nullptr, ".X16", 0, 1, 0, -1, 0, nullptr, 14435, 14414, 18},
     {"TBLCONST", 2589, nullptr, ".X17", 0, 0, 0, -1, 0, nullptr, 14450, 14425, 19},
     {"PHYS_OBJ", 8220, nullptr, ".X30", 0, 2, 0, -1, 0, nullptr, 14470, 14471, 11},
     {"POBJPV", 8221, nullptr, ".X31", 0, 4, 0, -1, 0, nullptr, 14472, 14473, 12},
-    {"ENT_PROP", 2616, nullptr, ".X10", 0, 1, 0, -1, 0, nullptr, 14442, 14410, 1},
-    {"INDX_MPP", 2586, nullptr, ".X11", 0, 0, 0, -1, 0, nullptr, 14445, 14420, 8},
-    {"INDXPROP", 2584, nullptr, ".X12", 0, 1, 1, -1, 0, nullptr, 14443, 14422, 14},
+    {"ENT_PROP", 2616, nullptr, ".X10", 0, 1, 0, -1, 0, DictWriteEntityProps, 14442, 14410, 1},
+    {"INDX_MPP", 2586, nullptr, ".X11", 0, 0, 0, -1, 0, DictWriteIndexMemberProps, 14445, 14420, 8},
+    {"INDXPROP", 2584, nullptr, ".X12", 0, 1, 1, -1, 0, DictWriteIndexProps, 14443, 14422, 14},
     {"ENT_TRIG", 2618, nullptr, ".X13", 0, 1, 0, -1, 0, nullptr, 14437, 14408, 15},
     {"TRIGCOLS", 2617, nullptr, ".X14", 0, 0, 0, -1, 0, nullptr, 14438, 14409, 16},
     {"KVO_DMN", 2209, nullptr, ".X18", 0, 1, 0, -1, 0, DictWriteDomains, 14430, 14405, 20},

@@ -13,3 +13,16 @@ int DictWriteDomains(ServerRecord* c);
 int DictWriteDomainValues(ServerRecord* c);
 // Gives the long texts the property sets hold their text ids.
 void DictCollectDomainTexts(DictSaveState* state);
+
+int DictWriteIndexes(ServerRecord* c);
+int DictWriteIndexMembers(ServerRecord* c);
+int DictWriteIndexMemberProps(ServerRecord* c);
+int DictWriteIndexProps(ServerRecord* c);
+// Gives the indexes' descriptive texts and names their text ids.
+void DictCollectIndexTexts(DictSaveState* state);
+
+int DictWriteOptions(ServerRecord* c);
+
+int DictWriteEntityProps(ServerRecord* c);
+// Gives the tables' texts their text ids.
+void DictCollectEntityPropTexts(DictSaveState* state);

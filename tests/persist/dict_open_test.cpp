@@ -66,14 +66,26 @@ class DictOpenTest : public DictTest {
 };
 
 TEST_F(DictOpenTest, ASavedModelOpensAsTheModelTheFileRoundTripGives) {
+  // Chinook reversed from SQLite: a model whose keys, indexes and names came from a catalogue.
+  std::string chinook_db = work_.file("chinook.db"), chinook = work_.file("chinook.kv1"), out;
+  ASSERT_EQ(run_program({"sqlite3", chinook_db,
+                         ".read " + std::string(KELVO_FIXTURES) + "/chinook/chinook_sqlite.sql"},
+                        &out),
+            0)
+      << out;
+  ASSERT_EQ(kelvo({"reverse", "Driver=SQLite3;Database=" + chinook_db, "--quiet", "--out", chinook},
+                  &out),
+            0)
+      << out;
   struct Model {
     const char* label;
-    const char* model;
-  } models[] = {{"demonstration model", "demo"}};
+    std::string model;
+  } models[] = {{"demonstration model", "demo"},
+                {"generated model", "gen:12"},
+                {"reversed Chinook", chinook}};
   for (const Engine& e : kEngines) {
     SCOPED_TRACE(e.label);
     KVO_LIVE_ENGINE(e.label, engine_ready(e), e.label + std::string(" is not available"));
-    std::string out;
     ASSERT_EQ(kelvo({"dict", "create", "--connect", e.dsn}, &out), 0) << out;
     for (const Model& m : models) {
       SCOPED_TRACE(m.label);

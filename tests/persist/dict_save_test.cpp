@@ -237,7 +237,12 @@ TEST_F(DictSaveTest, TextsAreOneRowPerTextWithPerSaveIds) {
   save.name = "texts";
   ASSERT_EQ(kvoDictSave(c, w, &save), KVO_DICT_OK) << save.message;
   const std::string of = " WHERE DIAG_ID = " + std::to_string(save.diagram_id);
-  EXPECT_EQ(number(c, "SELECT COUNT(*) FROM KVO_TEXT" + of), 3);
+  // The entities' texts: the two definitions and the first text (the other tables name texts
+  // of their own: table names, comments, index names).
+  EXPECT_EQ(number(c, "SELECT COUNT(*) FROM KVO_TEXT" + of +
+                          " AND (TEXT_ID IN (SELECT ENT_DEF FROM KVO_ENT" + of +
+                          ") OR TEXT_ID IN (SELECT ENT_TEXT FROM KVO_ENT" + of + "))"),
+            3);
   EXPECT_EQ(number(c, "SELECT COUNT(DISTINCT ENT_DEF) FROM KVO_ENT" + of + " AND ENT_DEF <> 0"), 2);
   EXPECT_EQ(number(c, "SELECT COUNT(*) FROM KVO_ENT" + of + " AND ENT_DEF = 0"), 1);
   EXPECT_EQ(number(c,
