@@ -74,4 +74,13 @@ enum {
 // incomplete and is to be discarded; the caller's other windows are untouched.
 KVO_API int kvoDictOpen(ServerRecord* connection, HWND window, KvoDictOpen* open);
 
+// Writes the window's model as a KVX text file: 1, or 0 with the reason in message (a file
+// that was there stays as it was).
+KVO_API int kvoDictSaveTextFile(HWND window, const char* path, char* message, size_t size);
+// Reads a KVX text file into window, which holds a new, empty model: 1, or 0 with the
+// reason in message (the damaged rows, one a line). A file of another version asks first.
+KVO_API int kvoDictOpenTextFile(HWND window, const char* path, char* message, size_t size);
+// 1 when the file name ends in ".KVX" (in any letter case).
+KVO_API int kvoDictIsTextFileName(const char* path);
+
 KVO_EXTERN_C_END

@@ -1,4 +1,6 @@
 // The exported entries of the database dictionary over the save driver.
+#include <strings.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,6 +11,7 @@
 #include "persist/dict/dict_build.h"
 #include "persist/dict/dict_read.h"
 #include "persist/dict/dict_save.h"
+#include "persist/dict/dict_text.h"
 
 namespace {
 
@@ -129,4 +132,24 @@ int kvoDictOpen(ServerRecord* connection, HWND window, KvoDictOpen* open) {
     return KVO_DICT_FAILED;
   }
   return KVO_DICT_OK;
+}
+
+int kvoDictSaveTextFile(HWND window, const char* path, char* message, size_t size) {
+  std::string why;
+  if (window && path && DictSaveTextFile(window, path, &why)) return 1;
+  copy_text(message, size, why.empty() ? "no window or file name" : why);
+  return 0;
+}
+
+int kvoDictOpenTextFile(HWND window, const char* path, char* message, size_t size) {
+  std::string why;
+  if (window && path && DictOpenTextFile(window, path, &why, nullptr, nullptr, nullptr) == 0)
+    return 1;
+  copy_text(message, size, why.empty() ? "no window or file name" : why);
+  return 0;
+}
+
+int kvoDictIsTextFileName(const char* path) {
+  size_t n = path ? std::strlen(path) : 0;
+  return n > 4 && !strcasecmp(path + n - 4, ".kvx") ? 1 : 0;
 }

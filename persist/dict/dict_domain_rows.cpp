@@ -13,6 +13,7 @@
 #include "model/lookups.h"
 #include "model/model_records.h"
 #include "persist/dict/dict_codes.h"
+#include "persist/dict/dict_rows.h"
 #include "persist/dict/dict_writers.h"
 
 namespace {
@@ -37,7 +38,7 @@ int for_sets(HWND window, F f) {
   return rc;
 }
 
-int32_t diag_id(ServerRecord* c) { return static_cast<int32_t>(serverGetDiagId(c)); }
+int32_t diag_id(ServerRecord* c) { return DictDiagId(c); }
 
 int write_value(ServerRecord* c, const ColDom* set, int32_t id, intptr_t value) {
   const char* code = ColDomTypeGetCode(id);
@@ -53,20 +54,20 @@ int write_value(ServerRecord* c, const ColDom* set, int32_t id, intptr_t value) 
     text = reinterpret_cast<const char*>(value);
   else if (type != CDT_HANDLE)
     number = static_cast<int32_t>(value);
-  serverResetRow(c);
-  serverAddLongValue(c, static_cast<int32_t>(set->domain_id));
-  serverAddStringValue(c, "DOMAIN", 1);
-  serverAddLongValue(c, diag_id(c));
-  serverAddStringValue(c, DictDbmsCode(s.dbms), 1);
-  serverAddLongValue(c, 0);
-  serverAddStringValue(c, code, 1);
-  serverAddLongValue(c, s.texts.id(text));
-  serverAddLongValue(c, number);
+  DictRowReset(c);
+  DictAddLong(c, static_cast<int32_t>(set->domain_id));
+  DictAddString(c, "DOMAIN");
+  DictAddLong(c, diag_id(c));
+  DictAddString(c, DictDbmsCode(s.dbms));
+  DictAddLong(c, 0);
+  DictAddString(c, code);
+  DictAddLong(c, s.texts.id(text));
+  DictAddLong(c, number);
   // A reference names an object of a model table by its row; those tables are not in
   // the image yet, so a reference is written as none.
-  serverAddLongValue(c, -1);
-  serverAddStringValue(c, string, 1);
-  serverAddLongValue(c, 0);
+  DictAddLong(c, -1);
+  DictAddString(c, string);
+  DictAddLong(c, 0);
   return DictFlushCounted(c);
 }
 
@@ -75,12 +76,12 @@ int write_value(ServerRecord* c, const ColDom* set, int32_t id, intptr_t value) 
 int DictWriteDomains(ServerRecord* c) {
   DictSaveState& s = DictCurrentSave();
   return for_sets(s.window, [&](ColDom* set) {
-    serverResetRow(c);
-    serverAddLongValue(c, static_cast<int32_t>(set->domain_id));
-    serverAddStringValue(c, "DOMAIN", 1);
-    serverAddLongValue(c, diag_id(c));
-    serverAddLongValue(c, set->parent ? static_cast<int32_t>(set->parent->domain_id) : 0);
-    serverAddLongValue(c, static_cast<int32_t>(set->kind));
+    DictRowReset(c);
+    DictAddLong(c, static_cast<int32_t>(set->domain_id));
+    DictAddString(c, "DOMAIN");
+    DictAddLong(c, diag_id(c));
+    DictAddLong(c, set->parent ? static_cast<int32_t>(set->parent->domain_id) : 0);
+    DictAddLong(c, static_cast<int32_t>(set->kind));
     return DictFlushCounted(c);
   });
 }

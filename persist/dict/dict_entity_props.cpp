@@ -14,6 +14,7 @@
 #include "persist/dict/dict_build_steps.h"
 #include "persist/dict/dict_codes.h"
 #include "persist/dict/dict_read.h"
+#include "persist/dict/dict_rows.h"
 #include "persist/dict/dict_writers.h"
 
 namespace {
@@ -64,15 +65,15 @@ int DictWriteEntityProps(ServerRecord* c) {
       const char* text = rc ? nullptr : set_text(e, f);
       if (!text) continue;
       const char* type = DictEntityTypeCode(e->kind);
-      serverResetRow(c);
-      serverAddLongValue(c, e->id);
-      serverAddStringValue(c, type ? type : "", 1);
-      serverAddLongValue(c, static_cast<int32_t>(serverGetDiagId(c)));
-      serverAddStringValue(c, DictDbmsCode(s.dbms), 1);
-      serverAddStringValue(c, f.code, 1);
-      serverAddLongValue(c, s.texts.id(text));
-      serverAddLongValue(c, 0);
-      serverAddLongValue(c, 0);
+      DictRowReset(c);
+      DictAddLong(c, e->id);
+      DictAddString(c, type ? type : "");
+      DictAddLong(c, DictDiagId(c));
+      DictAddString(c, DictDbmsCode(s.dbms));
+      DictAddString(c, f.code);
+      DictAddLong(c, s.texts.id(text));
+      DictAddLong(c, 0);
+      DictAddLong(c, 0);
       rc = DictFlushCounted(c);
     }
   });

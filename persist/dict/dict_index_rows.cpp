@@ -13,6 +13,7 @@
 #include "model/lookups.h"
 #include "model/model_records.h"
 #include "persist/dict/dict_codes.h"
+#include "persist/dict/dict_rows.h"
 #include "persist/dict/dict_writers.h"
 
 namespace {
@@ -55,7 +56,7 @@ int for_tables(F f) {
   return 0;
 }
 
-int32_t diag_id(ServerRecord* c) { return static_cast<int32_t>(serverGetDiagId(c)); }
+int32_t diag_id(ServerRecord* c) { return DictDiagId(c); }
 
 // The index reference; an index without a kind code writes 0 and an empty code, so that
 // the row keeps its columns.
@@ -63,14 +64,14 @@ void add_index_reference(ServerRecord* c, const char* kind) {
   int32_t number = 0;
   const char* code = "";
   DictIndexReference(kind, &number, &code);
-  serverAddLongValue(c, number);
-  serverAddStringValue(c, code, 1);
+  DictAddLong(c, number);
+  DictAddString(c, code);
 }
 
 void add_entity_reference(ServerRecord* c, const EntityRecord* e) {
-  serverAddLongValue(c, e->id);
+  DictAddLong(c, e->id);
   const char* code = DictEntityTypeCode(e->kind);
-  serverAddStringValue(c, code ? code : "", 1);
+  DictAddString(c, code ? code : "");
 }
 
 int32_t member_set_id(UdsRow member) {
@@ -81,12 +82,12 @@ int32_t member_set_id(UdsRow member) {
 // The values every member row starts with: the index, entity and domain references and
 // DIAG_ID.
 void begin_member_row(ServerRecord* c, const EntityRecord* e, UdsRow member) {
-  serverResetRow(c);
+  DictRowReset(c);
   add_index_reference(c, reinterpret_cast<const char*>(member[IM_CODE]));
   add_entity_reference(c, e);
-  serverAddLongValue(c, member_set_id(member));
-  serverAddStringValue(c, "DOMAIN", 1);
-  serverAddLongValue(c, diag_id(c));
+  DictAddLong(c, member_set_id(member));
+  DictAddString(c, "DOMAIN");
+  DictAddLong(c, diag_id(c));
 }
 
 // One INDXPROP row: the index and entity references, the DBMS, the property and its text.
@@ -94,14 +95,14 @@ int write_property(ServerRecord* c, const EntityRecord* e, UdsRow index, const c
                    const char* text) {
   DictSaveState& s = DictCurrentSave();
   const char* code = PhysPropCodeFor(keyword);
-  serverResetRow(c);
+  DictRowReset(c);
   add_index_reference(c, IndexCode(index));
   add_entity_reference(c, e);
-  serverAddLongValue(c, diag_id(c));
-  serverAddStringValue(c, DictDbmsCode(s.dbms), 1);
-  serverAddStringValue(c, code ? code : "", 1);
-  serverAddLongValue(c, -1);
-  serverAddLongValue(c, s.texts.id(text));
+  DictAddLong(c, diag_id(c));
+  DictAddString(c, DictDbmsCode(s.dbms));
+  DictAddString(c, code ? code : "");
+  DictAddLong(c, -1);
+  DictAddLong(c, s.texts.id(text));
   return DictFlushCounted(c);
 }
 
@@ -113,14 +114,14 @@ int DictWriteIndexes(ServerRecord* c) {
     return for_rows(EntIndexTable(e), [&](UdsRow index) {
       hstring logical = IndexGetLogicalName(index, 1);
       hstring physical = IndexGetName(index, 1, e, s.dbms, 0);
-      serverResetRow(c);
+      DictRowReset(c);
       add_index_reference(c, IndexCode(index));
       add_entity_reference(c, e);
-      serverAddLongValue(c, diag_id(c));
-      serverAddLongValue(c, static_cast<int32_t>(index[IX_GENERATE]));
-      serverAddStringValue(c, logical, 1);
-      serverAddStringValue(c, physical, 1);
-      serverAddLongValue(c, static_cast<int32_t>(index[IX_FLAGS]));
+      DictAddLong(c, diag_id(c));
+      DictAddLong(c, static_cast<int32_t>(index[IX_GENERATE]));
+      DictAddString(c, logical);
+      DictAddString(c, physical);
+      DictAddLong(c, static_cast<int32_t>(index[IX_FLAGS]));
       // The values are bound where they are: the names live until the row is written.
       int rc = DictFlushCounted(c);
       mem_free(logical);
@@ -134,7 +135,7 @@ int DictWriteIndexMembers(ServerRecord* c) {
   return for_tables([&](EntityRecord* e) {
     return for_rows(EntIndexMemberTable(e), [&](UdsRow member) {
       begin_member_row(c, e, member);
-      serverAddLongValue(c, static_cast<int32_t>(member[IM_POSITION]));
+      DictAddLong(c, static_cast<int32_t>(member[IM_POSITION]));
       return DictFlushCounted(c);
     });
   });
@@ -146,9 +147,9 @@ int DictWriteIndexMemberProps(ServerRecord* c) {
     return for_rows(EntIndexMemberTable(e), [&](UdsRow member) {
       auto row = [&](const char* text) {
         begin_member_row(c, e, member);
-        serverAddStringValue(c, DictDbmsCode(s.dbms), 1);
-        serverAddStringValue(c, text, 1);
-        serverAddLongValue(c, 0);
+        DictAddString(c, DictDbmsCode(s.dbms));
+        DictAddString(c, text);
+        DictAddLong(c, 0);
         return DictFlushCounted(c);
       };
       if (int rc = for_rows(reinterpret_cast<UdsTable*>(member[IM_PROPS]),

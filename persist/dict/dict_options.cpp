@@ -13,6 +13,7 @@
 #include "kelvo/window_props.h"
 #include "persist/dict/dict_build_steps.h"
 #include "persist/dict/dict_read.h"
+#include "persist/dict/dict_rows.h"
 #include "persist/dict/dict_writers.h"
 
 namespace {
@@ -92,12 +93,12 @@ int DictWriteOptions(ServerRecord* c) {
   for (const DiagOptionRow* r = DiagOptionTable; r->scope != -1; ++r) {
     if (r->scope != 0) continue;
     std::string value = option_value(s.window, *r);
-    serverResetRow(c);
-    serverAddStringValue(c, r->code, 1);
-    serverAddLongValue(c, static_cast<int32_t>(serverGetDiagId(c)));
-    serverAddLongValue(c, 0);
-    serverAddLongValue(c, 0);
-    serverAddStringValue(c, value.c_str(), 1);
+    DictRowReset(c);
+    DictAddString(c, r->code);
+    DictAddLong(c, DictDiagId(c));
+    DictAddLong(c, 0);
+    DictAddLong(c, 0);
+    DictAddString(c, value.c_str());
     if (int rc = DictFlushCounted(c)) return rc;
   }
   return 0;

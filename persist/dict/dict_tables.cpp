@@ -19,6 +19,7 @@
 #include "model/model_records.h"
 #include "model/text_params.h"
 #include "persist/dict/dict_codes.h"
+#include "persist/dict/dict_rows.h"
 #include "persist/dict/dict_writers.h"
 
 namespace {
@@ -101,10 +102,10 @@ int flush(ServerRecord* c) { return DictFlushCounted(c); }
 int write_texts(ServerRecord* c) {
   DictSaveState& s = DictCurrentSave();
   for (const auto& [id, text] : s.texts.texts()) {
-    serverResetRow(c);
-    serverAddLongValue(c, id);
-    serverAddLongValue(c, static_cast<int32_t>(serverGetDiagId(c)));
-    serverAddTextValue(c, text, 1);
+    DictRowReset(c);
+    DictAddLong(c, id);
+    DictAddLong(c, DictDiagId(c));
+    DictAddText(c, text);
     if (int rc = flush(c)) return rc;
   }
   return 0;
@@ -115,17 +116,17 @@ int write_entities(ServerRecord* c) {
   int rc = 0;
   for_entities(s.window, [&](EntityRecord* e) {
     if (rc || !EntIsRealEntity(e)) return;
-    serverResetRow(c);
-    serverAddLongValue(c, entity_id(e));
-    serverAddStringValue(c, entity_code(e), 1);
-    serverAddLongValue(c, static_cast<int32_t>(serverGetDiagId(c)));
-    serverAddStringValue(c, text_of(e->name_text), 1);
+    DictRowReset(c);
+    DictAddLong(c, entity_id(e));
+    DictAddString(c, entity_code(e));
+    DictAddLong(c, DictDiagId(c));
+    DictAddString(c, text_of(e->name_text));
     hstring table = TableGetName(e);
-    serverAddStringValue(c, table, 1);
-    serverAddLongValue(c, s.texts.id(e->first_text));
-    serverAddLongValue(c, s.texts.id(EntGetDef(e)));
-    serverAddLongValue(c, e->view_options);
-    serverAddLongValue(c, static_cast<int32_t>(e->flags));
+    DictAddString(c, table);
+    DictAddLong(c, s.texts.id(e->first_text));
+    DictAddLong(c, s.texts.id(EntGetDef(e)));
+    DictAddLong(c, e->view_options);
+    DictAddLong(c, static_cast<int32_t>(e->flags));
     rc = flush(c);
     mem_free(table);
   });
@@ -137,11 +138,11 @@ int write_subtypes(ServerRecord* c) {
   int rc = 0;
   for_entities(s.window, [&](EntityRecord* e) {
     if (rc || !is_subtype_symbol(e->kind)) return;
-    serverResetRow(c);
-    serverAddLongValue(c, entity_id(e));
-    serverAddStringValue(c, e->kind == ENT_SUBTYPE_INCOMPLETE ? "ST_IS" : "ST_CS", 1);
-    serverAddLongValue(c, static_cast<int32_t>(serverGetDiagId(c)));
-    serverAddStringValue(c, text_of(e->name_text), 1);
+    DictRowReset(c);
+    DictAddLong(c, entity_id(e));
+    DictAddString(c, e->kind == ENT_SUBTYPE_INCOMPLETE ? "ST_IS" : "ST_CS");
+    DictAddLong(c, DictDiagId(c));
+    DictAddString(c, text_of(e->name_text));
     rc = flush(c);
   });
   return rc;
@@ -152,11 +153,11 @@ int write_text_blocks(ServerRecord* c) {
   int rc = 0;
   for_entities(s.window, [&](EntityRecord* e) {
     if (rc || e->kind != ENT_TEXT_BLOCK) return;
-    serverResetRow(c);
-    serverAddLongValue(c, entity_id(e));
-    serverAddStringValue(c, "TT_TB", 1);
-    serverAddLongValue(c, static_cast<int32_t>(serverGetDiagId(c)));
-    serverAddLongValue(c, s.texts.id(text_of(e->def_text)));
+    DictRowReset(c);
+    DictAddLong(c, entity_id(e));
+    DictAddString(c, "TT_TB");
+    DictAddLong(c, DictDiagId(c));
+    DictAddLong(c, s.texts.id(text_of(e->def_text)));
     rc = flush(c);
   });
   return rc;
@@ -172,21 +173,21 @@ int write_attributes(ServerRecord* c) {
       const RelationshipRecord* r = migrating_rel(s.window, a, &rid);
       const AttributeRecord* parent =
           a->key_kind == KEY_VIEW_COLUMN ? a->source_column : a->parent_att;
-      serverResetRow(c);
-      serverAddLongValue(c, coldom_id(a->property_set));
-      serverAddStringValue(c, "DOMAIN", 1);
-      serverAddLongValue(c, static_cast<int32_t>(serverGetDiagId(c)));
-      serverAddStringValue(c, DictKeyKindCode(a->key_kind), 1);
-      serverAddLongValue(c, entity_id(e));
-      serverAddStringValue(c, entity_code(e), 1);
-      serverAddLongValue(c, r ? rid : -1);
-      serverAddStringValue(c, DictAttRelCode(r ? rid : -1, r ? r->kind : 0), 1);
-      serverAddLongValue(c, parent ? coldom_id(parent->property_set) : 0);
-      serverAddLongValue(c, a->logical_pos);
-      serverAddLongValue(c, a->physical_pos);
-      serverAddLongValue(c, font_value(a->display));
-      serverAddLongValue(c, colour_value(a->display));
-      serverAddLongValue(c, a->flags);
+      DictRowReset(c);
+      DictAddLong(c, coldom_id(a->property_set));
+      DictAddString(c, "DOMAIN");
+      DictAddLong(c, DictDiagId(c));
+      DictAddString(c, DictKeyKindCode(a->key_kind));
+      DictAddLong(c, entity_id(e));
+      DictAddString(c, entity_code(e));
+      DictAddLong(c, r ? rid : -1);
+      DictAddString(c, DictAttRelCode(r ? rid : -1, r ? r->kind : 0));
+      DictAddLong(c, parent ? coldom_id(parent->property_set) : 0);
+      DictAddLong(c, a->logical_pos);
+      DictAddLong(c, a->physical_pos);
+      DictAddLong(c, font_value(a->display));
+      DictAddLong(c, colour_value(a->display));
+      DictAddLong(c, a->flags);
       rc = flush(c);
     }
   });
@@ -203,25 +204,25 @@ int write_relationships(ServerRecord* c) {
   for_rels(s.window, [&](RelationshipRecord* r) {
     if (rc) return;
     char card[16];
-    serverResetRow(c);
-    serverAddLongValue(c, rel_id(r));
-    serverAddStringValue(c, rel_code(r), 1);
-    serverAddLongValue(c, static_cast<int32_t>(serverGetDiagId(c)));
-    serverAddLongValue(c, entity_id(r->parent));
-    serverAddStringValue(c, entity_code(r->parent), 1);
-    serverAddLongValue(c, entity_id(r->child));
-    serverAddStringValue(c, entity_code(r->child), 1);
-    serverAddStringValue(c, text_of(r->phrase), 1);
-    serverAddStringValue(c, DictCardinalityCode(r->cardinality, card, sizeof card), 1);
-    for (int i : kRuleOrder) serverAddStringValue(c, DictRiCode(r->ri[i]), 1);
-    serverAddStringValue(c, DictNullOptionCode(r->kind, r->null_option), 1);
-    serverAddLongValue(c, s.texts.id(r->definition));
-    serverAddStringValue(c, text_of(r->inverse_phrase), 1);
-    serverAddStringValue(c, "", 1);  // the parent-side synonym's name: synonyms not yet
-    serverAddLongValue(c, r->sequence);
-    serverAddLongValue(c, r->second_word);
-    serverAddLongValue(c, r->assoc_entity ? entity_id(r->assoc_entity) : 0);
-    serverAddLongValue(c, static_cast<int32_t>(r->flags));
+    DictRowReset(c);
+    DictAddLong(c, rel_id(r));
+    DictAddString(c, rel_code(r));
+    DictAddLong(c, DictDiagId(c));
+    DictAddLong(c, entity_id(r->parent));
+    DictAddString(c, entity_code(r->parent));
+    DictAddLong(c, entity_id(r->child));
+    DictAddString(c, entity_code(r->child));
+    DictAddString(c, text_of(r->phrase));
+    DictAddString(c, DictCardinalityCode(r->cardinality, card, sizeof card));
+    for (int i : kRuleOrder) DictAddString(c, DictRiCode(r->ri[i]));
+    DictAddString(c, DictNullOptionCode(r->kind, r->null_option));
+    DictAddLong(c, s.texts.id(r->definition));
+    DictAddString(c, text_of(r->inverse_phrase));
+    DictAddString(c, "");  // the parent-side synonym's name: synonyms not yet
+    DictAddLong(c, r->sequence);
+    DictAddLong(c, r->second_word);
+    DictAddLong(c, r->assoc_entity ? entity_id(r->assoc_entity) : 0);
+    DictAddLong(c, static_cast<int32_t>(r->flags));
     rc = flush(c);
   });
   return rc;
@@ -236,25 +237,25 @@ int write_placements(ServerRecord* c) {
     if (rc) return;
     const TextParams* name = e->name_text;
     const TextParams* def = e->def_text;
-    serverResetRow(c);
-    serverAddLongValue(c, 0);
-    serverAddLongValue(c, 0);
-    serverAddLongValue(c, entity_id(e));
-    serverAddStringValue(c, entity_code(e), 1);
-    serverAddLongValue(c, static_cast<int32_t>(serverGetDiagId(c)));
-    serverAddLongValue(c, e->box.left);
-    serverAddLongValue(c, e->box.top);
-    serverAddLongValue(c, e->box.right);
-    serverAddLongValue(c, e->box.bottom);
-    serverAddLongValue(c, font_value(name));
-    serverAddLongValue(c, colour_value(name));
-    serverAddLongValue(c, name ? name->object_color_index : 0);
-    serverAddLongValue(c, def ? def->object_color_index : 0);
-    serverAddLongValue(c, def ? def->font_index : 0);
-    serverAddLongValue(c, def ? def->text_color_index : 0);
-    serverAddStringValue(c, "TX_FNT", 1);
-    serverAddStringValue(c, "TX_COL", 1);
-    for (int i = 0; i < 17; ++i) serverAddLongValue(c, 0);
+    DictRowReset(c);
+    DictAddLong(c, 0);
+    DictAddLong(c, 0);
+    DictAddLong(c, entity_id(e));
+    DictAddString(c, entity_code(e));
+    DictAddLong(c, DictDiagId(c));
+    DictAddLong(c, e->box.left);
+    DictAddLong(c, e->box.top);
+    DictAddLong(c, e->box.right);
+    DictAddLong(c, e->box.bottom);
+    DictAddLong(c, font_value(name));
+    DictAddLong(c, colour_value(name));
+    DictAddLong(c, name ? name->object_color_index : 0);
+    DictAddLong(c, def ? def->object_color_index : 0);
+    DictAddLong(c, def ? def->font_index : 0);
+    DictAddLong(c, def ? def->text_color_index : 0);
+    DictAddString(c, "TX_FNT");
+    DictAddString(c, "TX_COL");
+    for (int i = 0; i < 17; ++i) DictAddLong(c, 0);
     rc = flush(c);
   });
   return rc;
@@ -267,13 +268,13 @@ int write_rel_physical(ServerRecord* c) {
     bool named = r->phys_name && *r->phys_name;
     bool commented = r->comment && *r->comment;
     if (rc || (!named && !commented)) return;
-    serverResetRow(c);
-    serverAddLongValue(c, rel_id(r));
-    serverAddStringValue(c, rel_code(r), 1);
-    serverAddLongValue(c, static_cast<int32_t>(serverGetDiagId(c)));
-    serverAddStringValue(c, DictDbmsCode(s.dbms), 1);
-    serverAddStringValue(c, r->phys_name, 1);
-    serverAddLongValue(c, s.texts.id(r->comment));
+    DictRowReset(c);
+    DictAddLong(c, rel_id(r));
+    DictAddString(c, rel_code(r));
+    DictAddLong(c, DictDiagId(c));
+    DictAddString(c, DictDbmsCode(s.dbms));
+    DictAddString(c, r->phys_name);
+    DictAddLong(c, s.texts.id(r->comment));
     rc = flush(c);
   });
   return rc;
@@ -282,7 +283,7 @@ int write_rel_physical(ServerRecord* c) {
 }  // namespace
 
 int DictFlushCounted(ServerRecord* c) {
-  int rc = serverFlushRow(c);
+  int rc = DictRowFlush(c);
   if (rc == 0) DictCountRow();
   return rc;
 }

@@ -43,6 +43,21 @@ class DictTest : public ConnectTest {
     std::string ignored;
     return run_program(args, output ? output : &ignored, work_.path().c_str());
   }
+  // Runs kelvo with the arguments; the output without the leak checker's report.
+  int kelvo(std::vector<std::string> args, std::string* output = nullptr) {
+    std::string out;
+    int rc = run_kelvo(args, &out);
+    size_t report = out.find("-----------------------------------------------------");
+    if (report != std::string::npos) out.erase(report);
+    if (output) *output = out;
+    return rc;
+  }
+  // The dump of a model (a model file, gen:N or demo).
+  std::string dump(const std::string& model) {
+    std::string out;
+    EXPECT_EQ(kelvo({"dump", model}, &out), 0) << out;
+    return out;
+  }
   TempDir work_{"kelvo-dict"};
   std::string saved_asan_;
 };

@@ -19,20 +19,6 @@ const auto& kEngines = kDictEngines;
 
 class DictOpenTest : public DictTest {
  protected:
-  // Runs kelvo with the arguments; the output without the leak checker's report.
-  int kelvo(std::vector<std::string> args, std::string* output = nullptr) {
-    std::string out;
-    int rc = run_kelvo(args, &out);
-    size_t report = out.find("-----------------------------------------------------");
-    if (report != std::string::npos) out.erase(report);
-    if (output) *output = out;
-    return rc;
-  }
-  std::string dump(const std::string& model) {
-    std::string out;
-    EXPECT_EQ(kelvo({"dump", model}, &out), 0) << out;
-    return out;
-  }
   // The dump of the model as the model file saves it.
   std::string file_dump(const std::string& model) {
     std::string file = work_.file("converted.kv1"), out;
