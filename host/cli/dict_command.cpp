@@ -142,6 +142,12 @@ bool load_model(HWND window, const std::string& model, int* status) {
   }
   std::string full;
   if (!kvo_cli::model_file_argument(model.c_str(), &full)) return false;
+  if (kvoDictIsTextFileName(full.c_str())) {
+    char why[1024] = "";
+    if (kvoDictOpenTextFile(window, full.c_str(), why, sizeof why)) return true;
+    kvo_cli::message(model + ": " + why);
+    return false;
+  }
   return kvo_cli::read_model_file(window, full, model.c_str());
 }
 

@@ -29,8 +29,8 @@ int for_sets(HWND window, F f) {
     return rc == 0;
   });
   if (rc) return rc;
-  EntityRecord* root = DiagramEntityRoot(window);
-  for (EntityRecord* e = root ? root->next : nullptr; e && !rc; e = e->next) {
+  for (EntityRecord* e : DictEntityOrder(window)) {
+    if (rc) break;
     if (!EntIsRealEntity(e)) continue;
     for (AttributeRecord* a = EntFirstAtt(e); a && !rc; a = a->next)
       if (a->property_set) rc = f(a->property_set);

@@ -50,8 +50,7 @@ const char* set_text(EntityRecord* e, const TextField& f) {
 
 template <typename F>
 void for_tables(HWND window, F f) {
-  EntityRecord* root = DiagramEntityRoot(window);
-  for (EntityRecord* e = root ? root->next : nullptr; e; e = e->next)
+  for (EntityRecord* e : DictEntityOrder(window))
     if (EntIsRealEntity(e)) f(e);
 }
 

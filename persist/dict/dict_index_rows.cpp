@@ -47,8 +47,7 @@ int for_rows(UdsTable* t, F f) {
 template <typename F>
 int for_tables(F f) {
   DictSaveState& s = DictCurrentSave();
-  EntityRecord* root = DiagramEntityRoot(s.window);
-  for (EntityRecord* e = root ? root->next : nullptr; e; e = e->next) {
+  for (EntityRecord* e : DictEntityOrder(s.window)) {
     if (!EntIsRealEntity(e)) continue;
     TableHasIndexes(e);  // the index rows derived from the keys, when not yet
     if (int rc = f(e)) return rc;

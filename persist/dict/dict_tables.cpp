@@ -6,6 +6,7 @@
 // and stay empty.
 #include "persist/dict/dict_tables.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -88,8 +89,7 @@ const RelationshipRecord* migrating_rel(HWND window, const AttributeRecord* a, i
 
 template <typename F>
 void for_entities(HWND window, F f) {
-  EntityRecord* root = DiagramEntityRoot(window);
-  for (EntityRecord* e = root ? root->next : nullptr; e; e = e->next) f(e);
+  for (EntityRecord* e : DictEntityOrder(window)) f(e);
 }
 template <typename F>
 void for_rels(HWND window, F f) {
@@ -281,6 +281,16 @@ int write_rel_physical(ServerRecord* c) {
 }
 
 }  // namespace
+
+std::vector<EntityRecord*> DictEntityOrder(HWND window) {
+  std::vector<EntityRecord*> order;
+  EntityRecord* root = DiagramEntityRoot(window);
+  for (EntityRecord* e = root ? root->next : nullptr; e; e = e->next) order.push_back(e);
+  if (DictTextSinkActive())
+    std::stable_sort(order.begin(), order.end(),
+                     [](const EntityRecord* a, const EntityRecord* b) { return a->id < b->id; });
+  return order;
+}
 
 int DictFlushCounted(ServerRecord* c) {
   int rc = DictRowFlush(c);

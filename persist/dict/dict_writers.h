@@ -2,9 +2,17 @@
 // that counts what a save wrote.
 #pragma once
 
+#include <vector>
+
+#include "kelvo/win_types.h"
 #include "persist/dict/dict_tables.h"
 
 struct ServerRecord;
+struct EntityRecord;
+
+// The entities as the writers walk them: in list order, or by ascending id while a text
+// file is written.
+std::vector<EntityRecord*> DictEntityOrder(HWND window);
 
 // serverFlushRow, counting the row when it was written.
 int DictFlushCounted(ServerRecord* c);

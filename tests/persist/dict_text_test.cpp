@@ -15,6 +15,9 @@
 #include "kelvo/dictionary.h"
 #include "kelvo/schemagen.h"
 #include "kelvo/win_msgbox.h"
+#include "model/entity_access.h"
+#include "model/lookups.h"
+#include "model/model_records.h"
 #include "persist/dict/dict_build_steps.h"
 #include "persist/dict/dict_codes.h"
 #include "persist/dict/dict_rows.h"
@@ -219,6 +222,43 @@ TEST_F(DictTextFileTest, AFileOfAnotherVersionReadsTheSameWhenTheUserSaysYes) {
     }
     fuzz::model_window_close(r);
   }
+}
+
+// A text id that two columns of a row name gives its text to both.
+TEST_F(DictTextFileTest, ATextNamedByTwoColumnsReachesBoth) {
+  HWND w = fuzz::model_window_open();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(KelvoBuildGeneratedModel(w, 2), 1);
+  EntityRecord* first = DiagramEntityRoot(w)->next;
+  ASSERT_NE(first, nullptr);
+  kvostr_set_new_string(&first->first_text, kvostr_dup("shared words"));
+  int32_t id = first->id;
+  std::string text = work_.file("model.KVX");
+  char why[1024] = "";
+  ASSERT_EQ(kvoDictSaveTextFile(w, text.c_str(), why, sizeof why), 1) << why;
+  fuzz::model_window_close(w);
+  // The entity's row: its definition column (the 7th) names the first text's id (the 6th).
+  std::string file = read(text);
+  size_t table = file.find("/* KVO_ENT */\n");
+  ASSERT_NE(table, std::string::npos);
+  size_t row = file.find("\n" + std::to_string(id) + ",", table) + 1;
+  std::vector<size_t> commas;
+  for (size_t at = row; file[at] != '\n'; ++at)
+    if (file[at] == ',') commas.push_back(at);
+  ASSERT_GE(commas.size(), 6u);
+  std::string text_id = file.substr(commas[4] + 1, commas[5] - commas[4] - 1);
+  file.replace(commas[5] + 1, commas[6] - commas[5] - 1, text_id);
+  write(text, file);
+  HWND r = fuzz::model_window_open();
+  ASSERT_NE(r, nullptr);
+  ASSERT_EQ(kvoDictOpenTextFile(r, text.c_str(), why, sizeof why), 1) << why;
+  EntityRecord* read_back = nullptr;
+  for (EntityRecord* e = DiagramEntityRoot(r)->next; e; e = e->next)
+    if (e->id == id) read_back = e;
+  ASSERT_NE(read_back, nullptr);
+  EXPECT_STREQ(read_back->first_text, "shared words");
+  EXPECT_STREQ(EntGetDef(read_back), "shared words");
+  fuzz::model_window_close(r);
 }
 
 }  // namespace
