@@ -110,7 +110,9 @@ void DictBuildIndexes(HWND, DictBuildReport* report,
       by_entity[k][t->number(row, 2)].push_back({t, &row, kind});
     }
   }
-  for (const auto& [id, e] : entities) {
+  for (const auto& entry : entities) {
+    const int32_t id = entry.first;
+    EntityRecord* e = entry.second;
     if (!EntIsRealEntity(e)) continue;
     auto rows = [&](int k) -> const std::vector<Keyed>& {
       static const std::vector<Keyed> none;
