@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -222,6 +223,75 @@ TEST_F(DictTextFileTest, AFileOfAnotherVersionReadsTheSameWhenTheUserSaysYes) {
     }
     fuzz::model_window_close(r);
   }
+}
+
+// Rewrites the rows of the named tables of a KVX text whose values hold no comma.
+std::string edit_rows(const std::string& text, const std::vector<std::string>& tables,
+                      void (*edit)(const std::string& table, std::vector<std::string>* values)) {
+  std::string out, table;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    at = end + 1;
+    if (line.rfind("/* ", 0) == 0) {
+      table = line.substr(3, line.size() - 6);
+    } else if (std::find(tables.begin(), tables.end(), table) != tables.end()) {
+      std::vector<std::string> values;
+      for (size_t from = 0;;) {
+        size_t comma = line.find(',', from);
+        values.push_back(line.substr(from, comma - from));
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+      }
+      edit(table, &values);
+      line.clear();
+      for (size_t i = 0; i < values.size(); ++i) line += (i ? "," : "") + values[i];
+    }
+    out += line + "\n";
+  }
+  return out;
+}
+
+// The demonstration model with customer-order identifying and its relationship numbered
+// after order-order line's, so that the child relationship comes first by id.
+void child_first(const std::string& table, std::vector<std::string>* v) {
+  auto swap_id = [](std::string* id) {
+    if (*id == "1")
+      *id = "2";
+    else if (*id == "2")
+      *id = "1";
+  };
+  std::vector<std::string>& row = *v;
+  if (table == "KVO_REL") {
+    if (row[0] == "1") row[1] = "\"RT_ID\"", row[15] = "\"NR_NN\"";
+    swap_id(&row[0]);
+  } else if (table == "KVO_ATT") {
+    if (row[6] == "1") row[3] = "\"AT_PK\"", row[7] = "\"RT_ID\"";
+    swap_id(&row[6]);
+  } else if (row[1] == "\"IT_IF\"") {
+    swap_id(&row[0]);
+  }
+}
+
+TEST_F(DictTextFileTest, AChildRelationshipListedBeforeItsParentsBuilds) {
+  std::string text = work_.file("model.KVX"), back = work_.file("back.kv1"), out;
+  ASSERT_EQ(kelvo({"convert", "demo", text}, &out), 0) << out;
+  write(text, edit_rows(read(text), {"KVO_REL", "KVO_ATT", "ENT_INDX", "INDX_MEM"}, child_first));
+  ASSERT_EQ(kelvo({"convert", text, back}, &out), 0) << out;
+  // Order line's key holds customer_id, which reached it through order, whose relationship
+  // to customer has the higher number.
+  std::string lines = dump(back), att;
+  for (size_t at = lines.find("entity 3 att "); at != std::string::npos;
+       at = lines.find("entity 3 att ", at + 1)) {
+    size_t end = lines.find('\n', at);
+    std::string line = lines.substr(at, end - at);
+    if (line.find(" name \"customer_id\"") != std::string::npos)
+      att = line.substr(0, line.find(" name "));
+  }
+  ASSERT_NE(att, "") << lines;
+  EXPECT_NE(lines.find(att + " key 0\n"), std::string::npos);
 }
 
 // A text id that two columns of a row name gives its text to both.
