@@ -25,6 +25,7 @@
 #include "model/entity_record.h"
 #include "model/id_counters.h"
 #include "model/lookups.h"
+#include "model/model_hooks.h"
 #include "model/model_records.h"
 #include "model/property_sets.h"
 #include "model/text_params.h"
@@ -495,6 +496,7 @@ bool DictBuild(HWND window, DictBuildReport* report) {
   b.window = window;
   b.report = report ? report : &ignored;
   g_building = 1;
+  DictImageSetBuilding(true);
   collect_texts(&b);
   g_texts = &b.texts;
   collect_sets(&b);
@@ -509,6 +511,7 @@ bool DictBuild(HWND window, DictBuildReport* report) {
   DictBuildIndexes(window, b.report, b.entities);
   raise_counters(&b);
   g_texts = nullptr;
+  DictImageSetBuilding(false);
   g_building = 0;
   DictStagingFreeAll();
   return b.report->skipped == 0;
