@@ -510,6 +510,7 @@ bool DictBuild(HWND window, DictBuildReport* report) {
   DictBuildEntityProps(b.entities);
   DictBuildIndexes(window, b.report, b.entities);
   raise_counters(&b);
+  DictApplyStoredCounters(window);
   g_texts = nullptr;
   DictImageSetBuilding(false);
   g_building = 0;

@@ -28,3 +28,5 @@ void DictBuildOptions(HWND window);
 
 // The tables' texts (physical name, owner, query, sample data, view clauses, comment).
 void DictBuildEntityProps(const std::unordered_map<int32_t, EntityRecord*>& entities);
+// The stored id counters, each raised to where the model built has brought it.
+void DictApplyStoredCounters(HWND window);

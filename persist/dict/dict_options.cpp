@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "connect/server.h"
 #include "foundation/hstring.h"
@@ -22,6 +24,8 @@ enum : uint32_t {
   kWindowWord = 0,    // a window property's value
   kWindowString = 1,  // a window property holding a string
   kKelvoWord = 5,     // a Kelvo property's value
+  kCounter = 8,       // an id counter: a window property (the target) ...
+  kKelvoCounter = 9,  // ... or a Kelvo property
 };
 constexpr int kDbmsSlot = 98;
 constexpr int kDefaultDatatypeSlot = 106;
@@ -39,27 +43,57 @@ struct DiagOptionRow {
 
 // The diagram options of the window and Kelvo properties, in write order.
 const DiagOptionRow DiagOptionTable[] = {
-    {"DO_RV", 0, kWindowWord, 0},    {"DO_RC", 2, kWindowWord, 0},
-    {"DO_RI", 32, kWindowWord, 0},   {"DO_NN", 10, kWindowWord, 0},
-    {"DO_SD", 40, kWindowWord, 0},   {"DO_ST", 42, kWindowWord, 0},
-    {"DO_EE", 52, kWindowWord, 0},   {"DO_RE", 54, kWindowWord, 0},
-    {"DO_PG", 56, kWindowWord, 0},   {"DO_EW", 64, kWindowWord, 0},
-    {"DO_EH", 66, kWindowWord, 0},   {"DO_AR", 68, kWindowWord, 0},
-    {"DO_AK", 70, kWindowWord, 0},   {"DO_DL", 76, kWindowWord, 0},
-    {"DO_LG", 80, kWindowWord, 0},   {"DO_XL", 82, kWindowWord, 0},
-    {"DO_YL", 84, kWindowWord, 0},   {"DO_FK", 90, kWindowWord, 0},
-    {"DO_UN", 92, kWindowWord, 0},   {"DO_TD", kDbmsSlot, kWindowWord, 0},
-    {"DO_AI", 102, kWindowWord, 0},  {"DO_DG", 108, kWindowWord, 0},
-    {"DO_DN", 114, kWindowWord, 0},  {"DO_PF", 116, kWindowWord, 0},
-    {"DO_VW", 118, kWindowWord, 0},  {"DO_DD", kDefaultDatatypeSlot, kWindowString, 0},
-    {"DO_TV", 55, kKelvoWord, 0},    {"DO_SR", 0, kKelvoWord, 0},
-    {"DO_NTT", 58, kKelvoWord, 0},   {"DO_TC", 30, kKelvoWord, 0},
-    {"DO_VPS", 61, kKelvoWord, 0},   {"DO_TM", 62, kKelvoWord, 0},
-    {"DO_PUD", 69, kKelvoWord, 0},   {"DO_VMN", 73, kKelvoWord, 0},
-    {"DO_VEL", 74, kKelvoWord, 0},   {"DO_MDW", 86, kKelvoWord, 0},
-    {"DO_PNT", 75, kKelvoWord, 0},   {"DO_WTE", 77, kKelvoWord, 0},
-    {"DO_PF2", 140, kWindowWord, 0}, {"", 0, 0, -1},
+    {"DO_RV", 0, kWindowWord, 0},
+    {"DO_RC", 2, kWindowWord, 0},
+    {"DO_RI", 32, kWindowWord, 0},
+    {"DO_NN", 10, kWindowWord, 0},
+    {"DO_SD", 40, kWindowWord, 0},
+    {"DO_ST", 42, kWindowWord, 0},
+    {"DO_EE", 52, kWindowWord, 0},
+    {"DO_RE", 54, kWindowWord, 0},
+    {"DO_PG", 56, kWindowWord, 0},
+    {"DO_EW", 64, kWindowWord, 0},
+    {"DO_EH", 66, kWindowWord, 0},
+    {"DO_AR", 68, kWindowWord, 0},
+    {"DO_AK", 70, kWindowWord, 0},
+    {"DO_DL", 76, kWindowWord, 0},
+    {"DO_LG", 80, kWindowWord, 0},
+    {"DO_XL", 82, kWindowWord, 0},
+    {"DO_YL", 84, kWindowWord, 0},
+    {"DO_FK", 90, kWindowWord, 0},
+    {"DO_UN", 92, kWindowWord, 0},
+    {"DO_TD", kDbmsSlot, kWindowWord, 0},
+    {"DO_AI", 102, kWindowWord, 0},
+    {"DO_DG", 108, kWindowWord, 0},
+    {"DO_DN", 114, kWindowWord, 0},
+    {"DO_PF", 116, kWindowWord, 0},
+    {"DO_VW", 118, kWindowWord, 0},
+    {"DO_DD", kDefaultDatatypeSlot, kWindowString, 0},
+    {"DO_TV", 55, kKelvoWord, 0},
+    {"DO_SR", 0, kKelvoWord, 0},
+    {"DO_NTT", 58, kKelvoWord, 0},
+    {"DO_TC", 30, kKelvoWord, 0},
+    {"DO_VPS", 61, kKelvoWord, 0},
+    {"DO_TM", 62, kKelvoWord, 0},
+    {"DO_PUD", 69, kKelvoWord, 0},
+    {"DO_VMN", 73, kKelvoWord, 0},
+    {"DO_VEL", 74, kKelvoWord, 0},
+    {"DO_MDW", 86, kKelvoWord, 0},
+    {"DO_PNT", 75, kKelvoWord, 0},
+    {"DO_WTE", 77, kKelvoWord, 0},
+    {"DO_PF2", 140, kWindowWord, 0},
+    {"DO_EID", 6, kCounter, 0},
+    {"DO_AID", 112, kCounter, 0},
+    {"DO_RID", 8, kCounter, 0},
+    {"DO_PID", 44, kKelvoCounter, 0},
+    {"DO_DID", 45, kKelvoCounter, 0},
+    {"DO_TID", 51, kKelvoCounter, 0},
+    {"DO_SID", 27, kKelvoCounter, 0},
+    {"", 0, 0, -1},
 };
+
+// The stored id counters of the image read last, applied once the model is built.
+std::vector<std::pair<const DiagOptionRow*, intptr_t>> g_counters;
 
 const DiagOptionRow* DictOptionFind(const char* code) {
   for (const DiagOptionRow* r = DiagOptionTable; r->scope != -1; ++r)
@@ -74,6 +108,7 @@ std::string option_value(HWND window, const DiagOptionRow& r) {
       return text ? text : "";
     }
     case kKelvoWord:
+    case kKelvoCounter:
       return std::to_string(static_cast<int32_t>(KelvoGetWindowProp(window, r.target)));
     default: {
       intptr_t value = GetWindowProp(window, r.target);
@@ -120,6 +155,10 @@ void DictApplyOptionRow(HWND window, const DictStagingTable* t, const DictStagin
     case kKelvoWord:
       KelvoSetWindowProp(window, static_cast<int>(r->target), number);
       break;
+    case kCounter:
+    case kKelvoCounter:
+      g_counters.emplace_back(r, number);
+      break;
     default:
       if (r->target == kDbmsSlot)
         KelvoSetDBMS(window, static_cast<DbmsId>(number));
@@ -129,7 +168,22 @@ void DictApplyOptionRow(HWND window, const DictStagingTable* t, const DictStagin
   }
 }
 
+void DictApplyStoredCounters(HWND window) {
+  for (const auto& [r, stored] : g_counters) {
+    int slot = static_cast<int>(r->target);
+    bool kelvo = r->kind == kKelvoCounter;
+    intptr_t now = kelvo ? KelvoGetWindowProp(window, slot) : GetWindowProp(window, slot);
+    if (stored <= now) continue;  // a counter never falls below the highest id built
+    if (kelvo)
+      KelvoSetWindowProp(window, slot, stored);
+    else
+      SetWindowProp(window, slot, stored);
+  }
+  g_counters.clear();
+}
+
 void DictBuildOptions(HWND window) {
+  g_counters.clear();
   const DictStagingTable* t = DictStaging(kOptionTable);
   if (!t) return;
   for (const DictStagingRow& row : t->rows)

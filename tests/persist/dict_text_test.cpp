@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -14,8 +15,10 @@
 
 #include "kelvo/automation.h"
 #include "kelvo/dictionary.h"
+#include "kelvo/model.h"
 #include "kelvo/schemagen.h"
 #include "kelvo/win_msgbox.h"
+#include "kelvo/window_props.h"
 #include "model/entity_access.h"
 #include "model/lookups.h"
 #include "model/model_records.h"
@@ -305,6 +308,45 @@ TEST_F(DictTextFileTest, AChildRelationshipListedBeforeItsParentsBuilds) {
   }
   ASSERT_NE(att, "") << lines;
   EXPECT_NE(lines.find(att + " key 0\n"), std::string::npos);
+}
+
+// The stored entity counter: one above the highest id (an entity was deleted) stays; one
+// below it ends at the highest id.
+TEST_F(DictTextFileTest, StoredCountersNeverFallBelowTheHighestIds) {
+  HWND w = fuzz::model_window_open();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(KelvoBuildGeneratedModel(w, 3), 1);
+  EntityRecord* last = nullptr;
+  for (EntityRecord* e = DiagramEntityRoot(w)->next; e; e = e->next)
+    if (e->id == 3) last = e;
+  ASSERT_NE(last, nullptr);
+  kvoDeleteEntity(w, last);
+  ASSERT_EQ(GetWindowProp(w, WP_ENTITY_ID_COUNTER), 3);
+  std::string text = work_.file("model.KVX");
+  char why[1024] = "";
+  ASSERT_EQ(kvoDictSaveTextFile(w, text.c_str(), why, sizeof why), 1) << why;
+  fuzz::model_window_close(w);
+  std::string written = read(text);
+  struct Case {
+    const char* label;
+    const char* stored;
+    intptr_t expected;
+  } cases[] = {{"stored above the highest id", "\"3\"", 3},
+               {"stored below the highest id", "\"1\"", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::string file = written;
+    size_t at = file.find("\"DO_EID\",0,0,0,");
+    ASSERT_NE(at, std::string::npos);
+    at += std::strlen("\"DO_EID\",0,0,0,");
+    file.replace(at, file.find('\n', at) - at, c.stored);
+    write(text, file);
+    HWND r = fuzz::model_window_open();
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(kvoDictOpenTextFile(r, text.c_str(), why, sizeof why), 1) << why;
+    EXPECT_EQ(GetWindowProp(r, WP_ENTITY_ID_COUNTER), c.expected);
+    fuzz::model_window_close(r);
+  }
 }
 
 // A text id that two columns of a row name gives its text to both.
