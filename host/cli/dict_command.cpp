@@ -1,6 +1,8 @@
 // kelvo dict: keeps models in a database dictionary. create makes the dictionary's tables;
-// save stores one version of a model (a model file, gen:N or demo) under a name; list
-// prints the stored versions; delete removes one version or every version of a name. The
+// save stores one version of a model (a model file, gen:N or demo) under a name; open
+// reads a stored version back (into a window of its own, written as a model file only
+// when the read completed); list prints the stored versions; delete removes one version
+// or every version of a name. The
 // password never comes from the command line (KELVO_PASSWORD or a file only its owner can
 // read).
 #include <cstdio>
@@ -20,6 +22,7 @@
 #include "kelvo/persist.h"
 #include "kelvo/schemagen.h"
 #include "kelvo/window_props.h"
+#include "model_file_commands.h"
 #include "model_reading.h"
 #include "secrets.h"
 
@@ -42,6 +45,8 @@ struct Options {
   std::string description;
   bool replace = false;
   bool ridd = false;
+  bool read_only = false;
+  std::string out;
 };
 
 int usage(const std::string& why) { return kvo_cli::usage_error(why); }
@@ -51,10 +56,11 @@ void print_message(ServerRecord*, const char* text, intptr_t, intptr_t) {
 }
 
 int parse(int argc, char** argv, Options* o) {
-  if (argc < 1) return usage("name the job: create, save, list or delete");
+  if (argc < 1) return usage("name the job: create, save, open, list or delete");
   o->action = argv[0];
-  if (o->action != "create" && o->action != "save" && o->action != "list" && o->action != "delete")
-    return usage("unknown job: " + o->action + " (create, save, list or delete)");
+  if (o->action != "create" && o->action != "save" && o->action != "open" && o->action != "list" &&
+      o->action != "delete")
+    return usage("unknown job: " + o->action + " (create, save, open, list or delete)");
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -73,7 +79,8 @@ int parse(int argc, char** argv, Options* o) {
       if (!v) return usage("--name takes a name");
       o->name = v;
       o->named = true;
-    } else if (!std::strcmp(a, "--version") && (o->action == "save" || o->action == "delete")) {
+    } else if (!std::strcmp(a, "--version") &&
+               (o->action == "save" || o->action == "delete" || o->action == "open")) {
       const char* v = value();
       char* end = nullptr;
       long n = v ? std::strtol(v, &end, 10) : 0;
@@ -88,9 +95,16 @@ int parse(int argc, char** argv, Options* o) {
       o->replace = true;
     } else if (!std::strcmp(a, "--ridd") && o->action == "save") {
       o->ridd = true;
+    } else if (!std::strcmp(a, "--read-only") && o->action == "open") {
+      o->read_only = true;
+    } else if (!std::strcmp(a, "--out") && o->action == "open") {
+      const char* v = value();
+      if (!v || !*v) return usage("--out takes a model file name");
+      o->out = v;
     } else if (a[0] == '-' && a[1] == '-') {
       return usage(std::string("unknown option: ") + a);
-    } else if ((o->action == "save" || o->action == "delete") && o->model.empty()) {
+    } else if ((o->action == "save" || o->action == "delete" || o->action == "open") &&
+               o->model.empty()) {
       o->model = a;
     } else {
       return usage(std::string("unexpected argument: ") + a);
@@ -99,7 +113,8 @@ int parse(int argc, char** argv, Options* o) {
   if (!o->connect) return usage("--connect names the dictionary's database");
   if (o->action == "save" && o->model.empty())
     return usage("name the model (a model file, gen:N or demo)");
-  if (o->action == "delete" && o->model.empty()) return usage("name the stored diagram");
+  if ((o->action == "delete" || o->action == "open") && o->model.empty())
+    return usage("name the stored diagram");
   if (o->named && o->name.find_first_not_of(" \t") == std::string::npos)
     return usage("--name takes a name that is not blank");
   if (o->name.size() > 254) return usage("--name takes at most 254 bytes");
@@ -127,6 +142,12 @@ bool load_model(HWND window, const std::string& model, int* status) {
   }
   std::string full;
   if (!kvo_cli::model_file_argument(model.c_str(), &full)) return false;
+  if (kvoDictIsTextFileName(full.c_str())) {
+    char why[1024] = "";
+    if (kvoDictOpenTextFile(window, full.c_str(), why, sizeof why)) return true;
+    kvo_cli::message(model + ": " + why);
+    return false;
+  }
   return kvo_cli::read_model_file(window, full, model.c_str());
 }
 
@@ -181,6 +202,39 @@ int run_job(const Options& o, ServerRecord* c) {
   return 0;
 }
 
+// Reads the stored diagram into a window of its own and writes it to --out; the read model
+// is written only when the read completed.
+int open_stored(const Options& o, ServerRecord* c, kvo_host::Host& host) {
+  HWND window = host.open_diagram(nullptr);
+  if (!window) return kvo_cli::failure(host.error());
+  const char* user = o.login ? o.login : std::getenv("USER");
+  KvoDictOpen open{};
+  open.name = o.model.c_str();
+  open.version = o.version;
+  open.lock = o.read_only ? 0 : 1;
+  open.user = user && *user ? user : "kelvo";
+  int rc = kvoDictOpen(c, window, &open);
+  int status = 0;
+  std::string error;
+  if (rc == KVO_DICT_NOT_FOUND) {
+    status = usage("no stored diagram " + o.model +
+                   (o.version ? " version " + std::to_string(o.version) : std::string()));
+  } else if (rc != KVO_DICT_OK) {
+    std::string why = *open.message ? open.message : "the read failed";
+    while (!why.empty() && why.back() == '\n') why.pop_back();
+    status = kvo_cli::failure(why + (open.skipped ? "; nothing is written" : ""));
+  } else if (!o.out.empty() && !save_model_as(host, window, o.out, false, &error)) {
+    status = kvo_cli::failure(error);
+  } else {
+    std::printf("opened %s version %d entities %d attributes %d relationships %d\n",
+                o.model.c_str(), open.version_read, open.entities, open.attributes,
+                open.relationships);
+  }
+  SetWindowProp(window, kPropModified, 0);
+  if (!host.request_close(window) && status == 0) status = kvo_cli::kExitFailed;
+  return status;
+}
+
 }  // namespace
 
 int run_dict(int argc, char** argv) {
@@ -219,7 +273,9 @@ int run_dict(int argc, char** argv) {
     }
   }
   kvo_cli::wipe(password);
-  if (status == 0 && o.action == "save") {
+  if (status == 0 && o.action == "open") {
+    status = open_stored(o, c, host);
+  } else if (status == 0 && o.action == "save") {
     std::string name = o.named ? o.name : base_name(o.model);
     KvoDictSave save{};
     save.name = name.c_str();

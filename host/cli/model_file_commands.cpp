@@ -17,6 +17,7 @@
 #include "host.h"
 #include "kelvo/automation.h"
 #include "kelvo/commands.h"
+#include "kelvo/dictionary.h"
 #include "kelvo/persist.h"
 #include "kelvo/schemagen.h"
 #include "kelvo/win_msgbox.h"
@@ -161,6 +162,12 @@ bool load_model_argument(const char* command, HWND window, const std::string& mo
     std::fprintf(stderr, "kelvo %s: the demonstration model could not be built\n", command);
     return false;
   }
+  if (kvoDictIsTextFileName(resolved.c_str())) {
+    char why[1024] = "";
+    if (kvoDictOpenTextFile(window, resolved.c_str(), why, sizeof why)) return true;
+    std::fprintf(stderr, "kelvo %s: %s: %s\n", command, model.c_str(), why);
+    return false;
+  }
   return kvo_cli::read_model_file(window, resolved, model.c_str());
 }
 
@@ -196,6 +203,15 @@ int run_convert(int argc, char** argv) {
     status = 1;
   } else if (!load_model_argument("convert", window, in, tables, resolved)) {
     status = 1;
+  } else if (kvoDictIsTextFileName(out.c_str())) {
+    char why[512] = "";
+    if (kvoDictSaveTextFile(window, out.c_str(), why, sizeof why)) {
+      print_model_file_counts(window);
+      std::printf("written: %s (dictionary text)\n", out.c_str());
+    } else {
+      std::fprintf(stderr, "kelvo convert: %s\n", why);
+      status = 1;
+    }
   } else if (!save_model_as(host, window, out, previous, &error)) {
     std::fprintf(stderr, "kelvo convert: %s\n", error.c_str());
     status = 1;

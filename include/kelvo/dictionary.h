@@ -50,4 +50,37 @@ KVO_API void kvoDictFree(char* text);
 // of versions deleted, or -1 when the dictionary cannot be read or the deletion failed.
 KVO_API int kvoDictDelete(ServerRecord* connection, const char* name, int32_t version);
 
+typedef struct KvoDictOpen {
+  const char* name;  // the stored diagram's name
+  int32_t version;   // 0: the latest stored version
+  int32_t lock;      // 1: the user becomes the stored diagram's lock holder
+  const char* user;  // the lock holder's name
+  // Filled by the read:
+  int32_t diagram_id;
+  int32_t version_read;
+  int32_t entities, attributes, relationships;
+  int32_t skipped;     // rows skipped for a value the model cannot take
+  char message[1024];  // why the read failed, or the skipped rows, one a line
+} KvoDictOpen;
+
+enum {
+  // No stored diagram has the name (and version).
+  KVO_DICT_NOT_FOUND = 6,
+};
+
+// Reads a stored diagram into window, which holds a new, empty model: KVO_DICT_OK,
+// KVO_DICT_NOT_FOUND, or KVO_DICT_FAILED with the reason in message (a read that skipped a
+// damaged row fails too, and names the rows). After a failure the window's model is
+// incomplete and is to be discarded; the caller's other windows are untouched.
+KVO_API int kvoDictOpen(ServerRecord* connection, HWND window, KvoDictOpen* open);
+
+// Writes the window's model as a KVX text file: 1, or 0 with the reason in message (a file
+// that was there stays as it was).
+KVO_API int kvoDictSaveTextFile(HWND window, const char* path, char* message, size_t size);
+// Reads a KVX text file into window, which holds a new, empty model: 1, or 0 with the
+// reason in message (the damaged rows, one a line). A file of another version asks first.
+KVO_API int kvoDictOpenTextFile(HWND window, const char* path, char* message, size_t size);
+// 1 when the file name ends in ".KVX" (in any letter case).
+KVO_API int kvoDictIsTextFileName(const char* path);
+
 KVO_EXTERN_C_END

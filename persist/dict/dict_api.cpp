@@ -1,11 +1,17 @@
 // The exported entries of the database dictionary over the save driver.
+#include <strings.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "connect/server.h"
 #include "foundation/memory.h"
 #include "kelvo/dictionary.h"
+#include "persist/dict/dict_build.h"
+#include "persist/dict/dict_read.h"
 #include "persist/dict/dict_save.h"
+#include "persist/dict/dict_text.h"
 
 namespace {
 
@@ -78,4 +84,72 @@ int kvoDictDelete(ServerRecord* connection, const char* name, int32_t version) {
   }
   if (serverCommit(connection) != 0) return -1;
   return deleted;
+}
+
+int kvoDictOpen(ServerRecord* connection, HWND window, KvoDictOpen* open) {
+  if (!open) return KVO_DICT_FAILED;
+  open->diagram_id = -1;
+  open->version_read = 0;
+  open->entities = open->attributes = open->relationships = open->skipped = 0;
+  open->message[0] = 0;
+  if (!connection || !window || !open->name) {
+    copy_text(open->message, sizeof open->message, "no connection, window or name");
+    return KVO_DICT_FAILED;
+  }
+  int32_t version = 0;
+  int32_t id = DictFindStored(connection, open->name, open->version, &version);
+  if (id == -2) {
+    copy_text(open->message, sizeof open->message,
+              "the dictionary cannot be read (is it created? kelvo dict create)");
+    return KVO_DICT_FAILED;
+  }
+  if (id < 0) return KVO_DICT_NOT_FOUND;
+  open->diagram_id = id;
+  open->version_read = version;
+  serverSetDiagId(connection, static_cast<uint32_t>(id));
+  std::string why;
+  DictStagingClearHolders();
+  if (DictReadTables(connection, &why) != 0) {
+    DictStagingFreeAll();
+    copy_text(open->message, sizeof open->message, why);
+    return KVO_DICT_FAILED;
+  }
+  DictBuildReport report;
+  bool built = DictBuild(window, &report);
+  open->entities = report.entities;
+  open->attributes = report.attributes;
+  open->relationships = report.relationships;
+  open->skipped = report.skipped;
+  if (!built) {
+    std::string lines;
+    for (const std::string& p : report.problems) lines += p + "\n";
+    copy_text(open->message, sizeof open->message, lines);
+    return KVO_DICT_FAILED;
+  }
+  if (open->lock && !DictTakeLock(connection, id, open->user ? open->user : "")) {
+    copy_text(open->message, sizeof open->message,
+              "the lock of the stored diagram cannot be taken");
+    return KVO_DICT_FAILED;
+  }
+  return KVO_DICT_OK;
+}
+
+int kvoDictSaveTextFile(HWND window, const char* path, char* message, size_t size) {
+  std::string why;
+  if (window && path && DictSaveTextFile(window, path, &why)) return 1;
+  copy_text(message, size, why.empty() ? "no window or file name" : why);
+  return 0;
+}
+
+int kvoDictOpenTextFile(HWND window, const char* path, char* message, size_t size) {
+  std::string why;
+  if (window && path && DictOpenTextFile(window, path, &why, nullptr, nullptr, nullptr) == 0)
+    return 1;
+  copy_text(message, size, why.empty() ? "no window or file name" : why);
+  return 0;
+}
+
+int kvoDictIsTextFileName(const char* path) {
+  size_t n = path ? std::strlen(path) : 0;
+  return n > 4 && !strcasecmp(path + n - 4, ".kvx") ? 1 : 0;
 }

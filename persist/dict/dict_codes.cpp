@@ -407,6 +407,21 @@ const char* PhysPropCodeFor(const char* keyword) {
   return nullptr;
 }
 
+const char* PhysPropCodeToKeyword(const char* code) {
+  if (!code || !*code) return nullptr;
+  for (size_t i = 0; i < kPhysPropCodeCount; ++i)
+    if (!std::strncmp(PhysPropCodeTable[i].code, code, sizeof PhysPropCodeTable[i].code))
+      return PhysPropCodeTable[i].keyword;
+  return code;
+}
+
+int32_t DictCodeToValue(const char* code) {
+  int32_t value = 0;
+  return code && *code && DictCodeValue(code, &value) ? value : -100;
+}
+
+const char* DictCodeFromValue(int32_t value) { return DictCodeForValue(value); }
+
 const char* RiddCode(int32_t ri_value, int self_reference) {
   switch (ri_value) {
     case 10000:

@@ -62,5 +62,11 @@ const char* DictReportListCode(int32_t property);
 bool DictIndexReference(const char* kind_text, int32_t* number, const char** code);
 // The physical-property code of a keyword (exact, case-sensitive); null when none.
 const char* PhysPropCodeFor(const char* keyword);
+// The keyword of a physical-property code; a text that is no code is its own keyword.
+const char* PhysPropCodeToKeyword(const char* code);
+// The value of a code (exact, case-sensitive), -100 when the table has no such code.
+int32_t DictCodeToValue(const char* code);
+// The first code of a value (null for none).
+const char* DictCodeFromValue(int32_t value);
 // The rule code of a foreign-key row of the xBase referential-integrity table.
 const char* RiddCode(int32_t ri_value, int self_reference);

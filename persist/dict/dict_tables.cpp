@@ -1,11 +1,12 @@
 // The table descriptors and the row writers of the model's logical skeleton: texts,
-// entities, relationships, attributes, subtype symbols, text blocks and relationship
-// constraint names. The writers of the other tables (indexes, physical properties,
-// triggers, templates, domains, rules, defaults, display options, reports, data rules,
+// entities, relationships, attributes, subtype symbols, text blocks, relationship
+// constraint names and the entities' placement. The writers of the other tables (indexes, physical
+// properties, triggers, templates, domains, rules, defaults, display options, reports, data rules,
 // bitmaps, sources and user-defined properties) are not here yet: their tables are made
 // and stay empty.
 #include "persist/dict/dict_tables.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -19,6 +20,8 @@
 #include "model/model_records.h"
 #include "model/text_params.h"
 #include "persist/dict/dict_codes.h"
+#include "persist/dict/dict_rows.h"
+#include "persist/dict/dict_writers.h"
 
 namespace {
 
@@ -86,8 +89,7 @@ const RelationshipRecord* migrating_rel(HWND window, const AttributeRecord* a, i
 
 template <typename F>
 void for_entities(HWND window, F f) {
-  EntityRecord* root = DiagramEntityRoot(window);
-  for (EntityRecord* e = root ? root->next : nullptr; e; e = e->next) f(e);
+  for (EntityRecord* e : DictEntityOrder(window)) f(e);
 }
 template <typename F>
 void for_rels(HWND window, F f) {
@@ -95,19 +97,15 @@ void for_rels(HWND window, F f) {
   for (RelationshipRecord* r = root ? root->next : nullptr; r; r = r->next) f(r);
 }
 
-int flush(ServerRecord* c) {
-  int rc = serverFlushRow(c);
-  if (rc == 0) DictCountRow();
-  return rc;
-}
+int flush(ServerRecord* c) { return DictFlushCounted(c); }
 
 int write_texts(ServerRecord* c) {
   DictSaveState& s = DictCurrentSave();
   for (const auto& [id, text] : s.texts.texts()) {
-    serverResetRow(c);
-    serverAddLongValue(c, id);
-    serverAddLongValue(c, static_cast<int32_t>(serverGetDiagId(c)));
-    serverAddTextValue(c, text, 1);
+    DictRowReset(c);
+    DictAddLong(c, id);
+    DictAddLong(c, DictDiagId(c));
+    DictAddText(c, text);
     if (int rc = flush(c)) return rc;
   }
   return 0;
@@ -118,17 +116,17 @@ int write_entities(ServerRecord* c) {
   int rc = 0;
   for_entities(s.window, [&](EntityRecord* e) {
     if (rc || !EntIsRealEntity(e)) return;
-    serverResetRow(c);
-    serverAddLongValue(c, entity_id(e));
-    serverAddStringValue(c, entity_code(e), 1);
-    serverAddLongValue(c, static_cast<int32_t>(serverGetDiagId(c)));
-    serverAddStringValue(c, text_of(e->name_text), 1);
+    DictRowReset(c);
+    DictAddLong(c, entity_id(e));
+    DictAddString(c, entity_code(e));
+    DictAddLong(c, DictDiagId(c));
+    DictAddString(c, text_of(e->name_text));
     hstring table = TableGetName(e);
-    serverAddStringValue(c, table, 1);
-    serverAddLongValue(c, s.texts.id(e->first_text));
-    serverAddLongValue(c, s.texts.id(EntGetDef(e)));
-    serverAddLongValue(c, e->view_options);
-    serverAddLongValue(c, static_cast<int32_t>(e->flags));
+    DictAddString(c, table);
+    DictAddLong(c, s.texts.id(e->first_text));
+    DictAddLong(c, s.texts.id(EntGetDef(e)));
+    DictAddLong(c, e->view_options);
+    DictAddLong(c, static_cast<int32_t>(e->flags));
     rc = flush(c);
     mem_free(table);
   });
@@ -140,11 +138,11 @@ int write_subtypes(ServerRecord* c) {
   int rc = 0;
   for_entities(s.window, [&](EntityRecord* e) {
     if (rc || !is_subtype_symbol(e->kind)) return;
-    serverResetRow(c);
-    serverAddLongValue(c, entity_id(e));
-    serverAddStringValue(c, e->kind == ENT_SUBTYPE_INCOMPLETE ? "ST_IS" : "ST_CS", 1);
-    serverAddLongValue(c, static_cast<int32_t>(serverGetDiagId(c)));
-    serverAddStringValue(c, text_of(e->name_text), 1);
+    DictRowReset(c);
+    DictAddLong(c, entity_id(e));
+    DictAddString(c, e->kind == ENT_SUBTYPE_INCOMPLETE ? "ST_IS" : "ST_CS");
+    DictAddLong(c, DictDiagId(c));
+    DictAddString(c, text_of(e->name_text));
     rc = flush(c);
   });
   return rc;
@@ -155,11 +153,11 @@ int write_text_blocks(ServerRecord* c) {
   int rc = 0;
   for_entities(s.window, [&](EntityRecord* e) {
     if (rc || e->kind != ENT_TEXT_BLOCK) return;
-    serverResetRow(c);
-    serverAddLongValue(c, entity_id(e));
-    serverAddStringValue(c, "TT_TB", 1);
-    serverAddLongValue(c, static_cast<int32_t>(serverGetDiagId(c)));
-    serverAddLongValue(c, s.texts.id(text_of(e->def_text)));
+    DictRowReset(c);
+    DictAddLong(c, entity_id(e));
+    DictAddString(c, "TT_TB");
+    DictAddLong(c, DictDiagId(c));
+    DictAddLong(c, s.texts.id(text_of(e->def_text)));
     rc = flush(c);
   });
   return rc;
@@ -175,21 +173,21 @@ int write_attributes(ServerRecord* c) {
       const RelationshipRecord* r = migrating_rel(s.window, a, &rid);
       const AttributeRecord* parent =
           a->key_kind == KEY_VIEW_COLUMN ? a->source_column : a->parent_att;
-      serverResetRow(c);
-      serverAddLongValue(c, coldom_id(a->property_set));
-      serverAddStringValue(c, "DOMAIN", 1);
-      serverAddLongValue(c, static_cast<int32_t>(serverGetDiagId(c)));
-      serverAddStringValue(c, DictKeyKindCode(a->key_kind), 1);
-      serverAddLongValue(c, entity_id(e));
-      serverAddStringValue(c, entity_code(e), 1);
-      serverAddLongValue(c, r ? rid : -1);
-      serverAddStringValue(c, DictAttRelCode(r ? rid : -1, r ? r->kind : 0), 1);
-      serverAddLongValue(c, parent ? coldom_id(parent->property_set) : 0);
-      serverAddLongValue(c, a->logical_pos);
-      serverAddLongValue(c, a->physical_pos);
-      serverAddLongValue(c, font_value(a->display));
-      serverAddLongValue(c, colour_value(a->display));
-      serverAddLongValue(c, a->flags);
+      DictRowReset(c);
+      DictAddLong(c, coldom_id(a->property_set));
+      DictAddString(c, "DOMAIN");
+      DictAddLong(c, DictDiagId(c));
+      DictAddString(c, DictKeyKindCode(a->key_kind));
+      DictAddLong(c, entity_id(e));
+      DictAddString(c, entity_code(e));
+      DictAddLong(c, r ? rid : -1);
+      DictAddString(c, DictAttRelCode(r ? rid : -1, r ? r->kind : 0));
+      DictAddLong(c, parent ? coldom_id(parent->property_set) : 0);
+      DictAddLong(c, a->logical_pos);
+      DictAddLong(c, a->physical_pos);
+      DictAddLong(c, font_value(a->display));
+      DictAddLong(c, colour_value(a->display));
+      DictAddLong(c, a->flags);
       rc = flush(c);
     }
   });
@@ -206,25 +204,58 @@ int write_relationships(ServerRecord* c) {
   for_rels(s.window, [&](RelationshipRecord* r) {
     if (rc) return;
     char card[16];
-    serverResetRow(c);
-    serverAddLongValue(c, rel_id(r));
-    serverAddStringValue(c, rel_code(r), 1);
-    serverAddLongValue(c, static_cast<int32_t>(serverGetDiagId(c)));
-    serverAddLongValue(c, entity_id(r->parent));
-    serverAddStringValue(c, entity_code(r->parent), 1);
-    serverAddLongValue(c, entity_id(r->child));
-    serverAddStringValue(c, entity_code(r->child), 1);
-    serverAddStringValue(c, text_of(r->phrase), 1);
-    serverAddStringValue(c, DictCardinalityCode(r->cardinality, card, sizeof card), 1);
-    for (int i : kRuleOrder) serverAddStringValue(c, DictRiCode(r->ri[i]), 1);
-    serverAddStringValue(c, DictNullOptionCode(r->kind, r->null_option), 1);
-    serverAddLongValue(c, s.texts.id(r->definition));
-    serverAddStringValue(c, text_of(r->inverse_phrase), 1);
-    serverAddStringValue(c, "", 1);  // the parent-side synonym's name: synonyms not yet
-    serverAddLongValue(c, r->sequence);
-    serverAddLongValue(c, r->second_word);
-    serverAddLongValue(c, r->assoc_entity ? entity_id(r->assoc_entity) : 0);
-    serverAddLongValue(c, static_cast<int32_t>(r->flags));
+    DictRowReset(c);
+    DictAddLong(c, rel_id(r));
+    DictAddString(c, rel_code(r));
+    DictAddLong(c, DictDiagId(c));
+    DictAddLong(c, entity_id(r->parent));
+    DictAddString(c, entity_code(r->parent));
+    DictAddLong(c, entity_id(r->child));
+    DictAddString(c, entity_code(r->child));
+    DictAddString(c, text_of(r->phrase));
+    DictAddString(c, DictCardinalityCode(r->cardinality, card, sizeof card));
+    for (int i : kRuleOrder) DictAddString(c, DictRiCode(r->ri[i]));
+    DictAddString(c, DictNullOptionCode(r->kind, r->null_option));
+    DictAddLong(c, s.texts.id(r->definition));
+    DictAddString(c, text_of(r->inverse_phrase));
+    DictAddString(c, "");  // the parent-side synonym's name: synonyms not yet
+    DictAddLong(c, r->sequence);
+    DictAddLong(c, r->second_word);
+    DictAddLong(c, r->assoc_entity ? entity_id(r->assoc_entity) : 0);
+    DictAddLong(c, static_cast<int32_t>(r->flags));
+    rc = flush(c);
+  });
+  return rc;
+}
+
+// Where each entity stands. The diagram's own placement is written as subject area 0,
+// display 0: the stored displays of subject areas are the view manager's and follow it.
+int write_placements(ServerRecord* c) {
+  DictSaveState& s = DictCurrentSave();
+  int rc = 0;
+  for_entities(s.window, [&](EntityRecord* e) {
+    if (rc) return;
+    const TextParams* name = e->name_text;
+    const TextParams* def = e->def_text;
+    DictRowReset(c);
+    DictAddLong(c, 0);
+    DictAddLong(c, 0);
+    DictAddLong(c, entity_id(e));
+    DictAddString(c, entity_code(e));
+    DictAddLong(c, DictDiagId(c));
+    DictAddLong(c, e->box.left);
+    DictAddLong(c, e->box.top);
+    DictAddLong(c, e->box.right);
+    DictAddLong(c, e->box.bottom);
+    DictAddLong(c, font_value(name));
+    DictAddLong(c, colour_value(name));
+    DictAddLong(c, name ? name->object_color_index : 0);
+    DictAddLong(c, def ? def->object_color_index : 0);
+    DictAddLong(c, def ? def->font_index : 0);
+    DictAddLong(c, def ? def->text_color_index : 0);
+    DictAddString(c, "TX_FNT");
+    DictAddString(c, "TX_COL");
+    for (int i = 0; i < 17; ++i) DictAddLong(c, 0);
     rc = flush(c);
   });
   return rc;
@@ -237,19 +268,35 @@ int write_rel_physical(ServerRecord* c) {
     bool named = r->phys_name && *r->phys_name;
     bool commented = r->comment && *r->comment;
     if (rc || (!named && !commented)) return;
-    serverResetRow(c);
-    serverAddLongValue(c, rel_id(r));
-    serverAddStringValue(c, rel_code(r), 1);
-    serverAddLongValue(c, static_cast<int32_t>(serverGetDiagId(c)));
-    serverAddStringValue(c, DictDbmsCode(s.dbms), 1);
-    serverAddStringValue(c, r->phys_name, 1);
-    serverAddLongValue(c, s.texts.id(r->comment));
+    DictRowReset(c);
+    DictAddLong(c, rel_id(r));
+    DictAddString(c, rel_code(r));
+    DictAddLong(c, DictDiagId(c));
+    DictAddString(c, DictDbmsCode(s.dbms));
+    DictAddString(c, r->phys_name);
+    DictAddLong(c, s.texts.id(r->comment));
     rc = flush(c);
   });
   return rc;
 }
 
 }  // namespace
+
+std::vector<EntityRecord*> DictEntityOrder(HWND window) {
+  std::vector<EntityRecord*> order;
+  EntityRecord* root = DiagramEntityRoot(window);
+  for (EntityRecord* e = root ? root->next : nullptr; e; e = e->next) order.push_back(e);
+  if (DictTextSinkActive())
+    std::stable_sort(order.begin(), order.end(),
+                     [](const EntityRecord* a, const EntityRecord* b) { return a->id < b->id; });
+  return order;
+}
+
+int DictFlushCounted(ServerRecord* c) {
+  int rc = DictRowFlush(c);
+  if (rc == 0) DictCountRow();
+  return rc;
+}
 
 int32_t DictTextIds::id(const char* text) {
   if (!text || !*text) return 0;
@@ -277,6 +324,9 @@ void DictCollectTexts(DictSaveState* s) {
     s->texts.id(r->definition);
     s->texts.id(r->comment);
   });
+  DictCollectDomainTexts(s);
+  DictCollectIndexTexts(s);
+  DictCollectEntityPropTexts(s);
 }
 
 int64_t DictRowsWritten() { return g_rows; }
@@ -291,23 +341,23 @@ const DictTableDescriptor kDictTables[kDictTableCount] = {
     {"KVO_REL", 2581, nullptr, ".X02", 0, 2, 0, -1, 0, write_relationships, 14446, 14417, 5},
     {"KVO_ATT", 2846, nullptr, ".X03", 0, 5, 0, -1, 0, write_attributes, 14439, 14415, 2},
     {"KVO_SUBT", 2582, nullptr, ".X04", 0, 1, 0, -1, 0, write_subtypes, 14449, 14418, 6},
-    {"KVO_DVO", 8218, nullptr, ".X05", 0, 0, 0, -1, 0, nullptr, 14432, 14419, 7},
-    {"ENT_INDX", 2583, nullptr, ".X06", 0, 1, 0, -1, 0, nullptr, 14440, 14407, 0},
-    {"INDX_MEM", 2585, nullptr, ".X07", 0, 0, 0, -1, 0, nullptr, 14444, 14421, 9},
-    {"DIAG_OPT", 2597, nullptr, ".X08", 0, 0, 0, -1, 0, nullptr, 14433, 14406, 4},
+    {"KVO_DVO", 8218, nullptr, ".X05", 0, 0, 0, -1, 0, write_placements, 14432, 14419, 7},
+    {"ENT_INDX", 2583, nullptr, ".X06", 0, 1, 0, -1, 0, DictWriteIndexes, 14440, 14407, 0},
+    {"INDX_MEM", 2585, nullptr, ".X07", 0, 0, 0, -1, 0, DictWriteIndexMembers, 14444, 14421, 9},
+    {"DIAG_OPT", 2597, nullptr, ".X08", 0, 0, 0, -1, 0, DictWriteOptions, 14433, 14406, 4},
     {"TEXT_BLK", 2607, nullptr, ".X09", 0, 6, 0, -1, 0, write_text_blocks, 14451, 14426, 10},
     {"VLDRULE", 2328, nullptr, ".X15", 0, 1, 0, 0, 0, nullptr, 14434, 14413, 17},
     {"VLDVAL", 8219, nullptr, ".X16", 0, 1, 0, -1, 0, nullptr, 14435, 14414, 18},
     {"TBLCONST", 2589, nullptr, ".X17", 0, 0, 0, -1, 0, nullptr, 14450, 14425, 19},
     {"PHYS_OBJ", 8220, nullptr, ".X30", 0, 2, 0, -1, 0, nullptr, 14470, 14471, 11},
     {"POBJPV", 8221, nullptr, ".X31", 0, 4, 0, -1, 0, nullptr, 14472, 14473, 12},
-    {"ENT_PROP", 2616, nullptr, ".X10", 0, 1, 0, -1, 0, nullptr, 14442, 14410, 1},
-    {"INDX_MPP", 2586, nullptr, ".X11", 0, 0, 0, -1, 0, nullptr, 14445, 14420, 8},
-    {"INDXPROP", 2584, nullptr, ".X12", 0, 1, 1, -1, 0, nullptr, 14443, 14422, 14},
+    {"ENT_PROP", 2616, nullptr, ".X10", 0, 1, 0, -1, 0, DictWriteEntityProps, 14442, 14410, 1},
+    {"INDX_MPP", 2586, nullptr, ".X11", 0, 0, 0, -1, 0, DictWriteIndexMemberProps, 14445, 14420, 8},
+    {"INDXPROP", 2584, nullptr, ".X12", 0, 1, 1, -1, 0, DictWriteIndexProps, 14443, 14422, 14},
     {"ENT_TRIG", 2618, nullptr, ".X13", 0, 1, 0, -1, 0, nullptr, 14437, 14408, 15},
     {"TRIGCOLS", 2617, nullptr, ".X14", 0, 0, 0, -1, 0, nullptr, 14438, 14409, 16},
-    {"KVO_DMN", 2209, nullptr, ".X18", 0, 1, 0, -1, 0, nullptr, 14430, 14405, 20},
-    {"DOMAINPV", 8222, nullptr, ".X34", 0, 0, 0, -1, 0, nullptr, 14480, 14481, 21},
+    {"KVO_DMN", 2209, nullptr, ".X18", 0, 1, 0, -1, 0, DictWriteDomains, 14430, 14405, 20},
+    {"DOMAINPV", 8222, nullptr, ".X34", 0, 0, 0, -1, 0, DictWriteDomainValues, 14480, 14481, 21},
     {"DEF_VAL", 2217, nullptr, ".X19", 0, 1, 0, 0, 0, nullptr, 14431, 14412, 22},
     {"REL_PHYS", 2615, nullptr, ".X20", 0, 0, 0, -1, 0, write_rel_physical, 14447, 14423, 23},
     {"REL_TMPL", 8223, nullptr, ".X21", 0, 0, 0, -1, 0, nullptr, 14448, 14424, 24},

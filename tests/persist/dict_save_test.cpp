@@ -11,11 +11,6 @@
 #include <thread>
 #include <vector>
 
-// The connection suite's fixture names its probe library, which these tests do not use.
-#ifndef KELVO_PROBE_LIBRARY
-#define KELVO_PROBE_LIBRARY ""
-#endif
-#include "connect/connect_fixture.h"
 #include "kelvo/connect.h"
 #include "kelvo/dictionary.h"
 #include "kelvo/schemagen.h"
@@ -23,38 +18,20 @@
 #include "model/lookups.h"
 #include "model/model_records.h"
 #include "persist/dict/dict_tables.h"
+#include "persist/dict_fixture.h"
 #include "support/model_window.h"
 
 namespace kvo_test {
 namespace {
 
-struct Engine {
-  const char* label;
-  const char* dsn;
-};
-const Engine kEngines[] = {{"SQLite", "kvo_sqlite"}, {"PostgreSQL", "kvo_pg"}};
+using Engine = DictEngine;
+const auto& kEngines = kDictEngines;
 
-class DictSaveTest : public ConnectTest {
+class DictSaveTest : public DictTest {
  protected:
-  void SetUp() override {
-    ConnectTest::SetUp();
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    saved_asan_ = asan ? asan : "";
-    setenv("ASAN_OPTIONS", (saved_asan_ + ":fast_unwind_on_malloc=0").c_str(), 1);
-  }
-  void TearDown() override {
-    setenv("ASAN_OPTIONS", saved_asan_.c_str(), 1);
-    ConnectTest::TearDown();
-  }
-  // Whether the engine can be had; counts the test as run on it.
-  bool engine_ready(const Engine& e) {
-    if (std::string(e.label) == "SQLite") return sqlite_driver_found();
-    return with_postgres();
-  }
   int kelvo(std::vector<std::string> args, std::string* output = nullptr) {
-    args.insert(args.begin(), {std::string(KELVO_BINARY_DIR) + "/kelvo", "dict"});
-    std::string ignored;
-    return run_program(args, output ? output : &ignored, work_.path().c_str());
+    args.insert(args.begin(), "dict");
+    return run_kelvo(args, output);
   }
   // The first value of the query's first row as a number (-1 when it fails).
   static long number(ServerRecord* c, const std::string& query) {
@@ -84,8 +61,6 @@ class DictSaveTest : public ConnectTest {
     size_t at = out.find(" diagram ");
     return at == std::string::npos ? -1 : std::strtol(out.c_str() + at + 9, nullptr, 10);
   }
-  TempDir work_{"kelvo-dict"};
-  std::string saved_asan_;
 };
 
 TEST_F(DictSaveTest, DemoSaveWritesItsRowsAndEachSaveIsOneMoreVersion) {
@@ -262,7 +237,12 @@ TEST_F(DictSaveTest, TextsAreOneRowPerTextWithPerSaveIds) {
   save.name = "texts";
   ASSERT_EQ(kvoDictSave(c, w, &save), KVO_DICT_OK) << save.message;
   const std::string of = " WHERE DIAG_ID = " + std::to_string(save.diagram_id);
-  EXPECT_EQ(number(c, "SELECT COUNT(*) FROM KVO_TEXT" + of), 3);
+  // The entities' texts: the two definitions and the first text (the other tables name texts
+  // of their own: table names, comments, index names).
+  EXPECT_EQ(number(c, "SELECT COUNT(*) FROM KVO_TEXT" + of +
+                          " AND (TEXT_ID IN (SELECT ENT_DEF FROM KVO_ENT" + of +
+                          ") OR TEXT_ID IN (SELECT ENT_TEXT FROM KVO_ENT" + of + "))"),
+            3);
   EXPECT_EQ(number(c, "SELECT COUNT(DISTINCT ENT_DEF) FROM KVO_ENT" + of + " AND ENT_DEF <> 0"), 2);
   EXPECT_EQ(number(c, "SELECT COUNT(*) FROM KVO_ENT" + of + " AND ENT_DEF = 0"), 1);
   EXPECT_EQ(number(c,

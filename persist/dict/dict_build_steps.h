@@ -1,0 +1,32 @@
+// The steps of the dictionary model build that live apart from its driver.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "kelvo/win_types.h"
+#include "persist/dict/dict_build.h"
+
+struct EntityRecord;
+struct DictStagingTable;
+struct DictStagingRow;
+
+// The kind code of a stored index reference: "PK", "AK", "IE" or "IF" and the number when
+// it is not 0; *known is false (and the code empty) for a type code without a prefix.
+std::string DictIndexKindPrefix(const std::string& type, int32_t number, bool* known);
+// The index step, for every table built.
+void DictBuildIndexes(HWND window, DictBuildReport* report,
+                      const std::unordered_map<int32_t, EntityRecord*>& entities);
+// The text of a stored text id during the build (null for 0 or an unknown id).
+const char* DictBuildText(int32_t id);
+
+// The diagram options: each stored option of the diagram (not of a stored display) into
+// the property it names; an unknown option is passed over.
+void DictApplyOptionRow(HWND window, const DictStagingTable* t, const DictStagingRow& row);
+void DictBuildOptions(HWND window);
+
+// The tables' texts (physical name, owner, query, sample data, view clauses, comment).
+void DictBuildEntityProps(const std::unordered_map<int32_t, EntityRecord*>& entities);
+// The stored id counters, each raised to where the model built has brought it.
+void DictApplyStoredCounters(HWND window);

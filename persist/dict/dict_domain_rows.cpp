@@ -1,0 +1,115 @@
+// The row writers of the property sets: KVO_DMN holds one row per set (the diagram's
+// domains in table order, then each attribute's own set, entities and attributes in list
+// order), DOMAINPV one row per value a set holds itself, in the column its value type
+// uses. A property without a dictionary code, and the list property 3008, give no row.
+#include <cstring>
+
+#include "connect/server.h"
+#include "domains/coldom.h"
+#include "domains/coldom_types.h"
+#include "kelvo/foundation.h"
+#include "model/attribute.h"
+#include "model/entity_record.h"
+#include "model/lookups.h"
+#include "model/model_records.h"
+#include "persist/dict/dict_codes.h"
+#include "persist/dict/dict_rows.h"
+#include "persist/dict/dict_writers.h"
+
+namespace {
+
+constexpr int32_t kListProperty = 3008;
+
+// Every set in image order; the visitor returns non-zero to stop.
+template <typename F>
+int for_sets(HWND window, F f) {
+  int rc = 0;
+  ColDomsForEach(ColDomsGetIfAny(window), [&](ColDom* set) {
+    if (set->kind != COLDOM_LOCAL) rc = f(set);
+    return rc == 0;
+  });
+  if (rc) return rc;
+  for (EntityRecord* e : DictEntityOrder(window)) {
+    if (rc) break;
+    if (!EntIsRealEntity(e)) continue;
+    for (AttributeRecord* a = EntFirstAtt(e); a && !rc; a = a->next)
+      if (a->property_set) rc = f(a->property_set);
+  }
+  return rc;
+}
+
+int32_t diag_id(ServerRecord* c) { return DictDiagId(c); }
+
+int write_value(ServerRecord* c, const ColDom* set, int32_t id, intptr_t value) {
+  const char* code = ColDomTypeGetCode(id);
+  if (!code || !std::strcmp(code, "CD_???") || id == kListProperty) return 0;
+  int32_t type = ColDomTypeUdsType(id);
+  DictSaveState& s = DictCurrentSave();
+  const char* text = nullptr;
+  const char* string = nullptr;
+  int32_t number = 0;
+  if (type == CDT_STRING)
+    string = reinterpret_cast<const char*>(value);
+  else if (type == CDT_LONG_TEXT)
+    text = reinterpret_cast<const char*>(value);
+  else if (type != CDT_HANDLE)
+    number = static_cast<int32_t>(value);
+  DictRowReset(c);
+  DictAddLong(c, static_cast<int32_t>(set->domain_id));
+  DictAddString(c, "DOMAIN");
+  DictAddLong(c, diag_id(c));
+  DictAddString(c, DictDbmsCode(s.dbms));
+  DictAddLong(c, 0);
+  DictAddString(c, code);
+  DictAddLong(c, s.texts.id(text));
+  DictAddLong(c, number);
+  // A reference names an object of a model table by its row; those tables are not in
+  // the image yet, so a reference is written as none.
+  DictAddLong(c, -1);
+  DictAddString(c, string);
+  DictAddLong(c, 0);
+  return DictFlushCounted(c);
+}
+
+}  // namespace
+
+int DictWriteDomains(ServerRecord* c) {
+  DictSaveState& s = DictCurrentSave();
+  return for_sets(s.window, [&](ColDom* set) {
+    DictRowReset(c);
+    DictAddLong(c, static_cast<int32_t>(set->domain_id));
+    DictAddString(c, "DOMAIN");
+    DictAddLong(c, diag_id(c));
+    DictAddLong(c, set->parent ? static_cast<int32_t>(set->parent->domain_id) : 0);
+    DictAddLong(c, static_cast<int32_t>(set->kind));
+    return DictFlushCounted(c);
+  });
+}
+
+int DictWriteDomainValues(ServerRecord* c) {
+  DictSaveState& s = DictCurrentSave();
+  return for_sets(s.window, [&](ColDom* set) {
+    int n = set->values ? kvoUdsGetNumRows(set->values) : 0;
+    for (int i = 0; i < n; ++i) {
+      UdsRow row = kvoUdsNthRow(set->values, i);
+      if (!row) continue;
+      int32_t id = static_cast<int32_t>(uds_row_val(0, row));
+      if (int rc = write_value(c, set, id, static_cast<intptr_t>(uds_row_val(1, row)))) return rc;
+    }
+    return 0;
+  });
+}
+
+void DictCollectDomainTexts(DictSaveState* s) {
+  for_sets(s->window, [&](ColDom* set) {
+    int n = set->values ? kvoUdsGetNumRows(set->values) : 0;
+    for (int i = 0; i < n; ++i) {
+      UdsRow row = kvoUdsNthRow(set->values, i);
+      if (!row) continue;
+      int32_t id = static_cast<int32_t>(uds_row_val(0, row));
+      if (ColDomTypeUdsType(id) == CDT_LONG_TEXT && id != kListProperty)
+        s->texts.id(reinterpret_cast<const char*>(uds_row_val(1, row)));
+    }
+    return 0;
+  });
+}

@@ -1,0 +1,103 @@
+// The table texts of the dictionary image (ENT_PROP): the physical name, owner, query,
+// sample data, view clauses and comment of each table, written when set and read back by
+// their codes' keywords.
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
+#include "connect/server.h"
+#include "foundation/hstring.h"
+#include "kelvo/foundation.h"
+#include "model/entity_record.h"
+#include "model/lookups.h"
+#include "model/model_records.h"
+#include "persist/dict/dict_build_steps.h"
+#include "persist/dict/dict_codes.h"
+#include "persist/dict/dict_read.h"
+#include "persist/dict/dict_rows.h"
+#include "persist/dict/dict_writers.h"
+
+namespace {
+
+enum : int { kEntityProps = 15 };
+
+// A text field of the entity record, by code, in write order.
+struct TextField {
+  const char* code;
+  hstring EntityRecord::*field;
+  int view_text;  // the index into view_texts, or -1
+};
+const TextField kFields[] = {
+    {"EP_TBN", &EntityRecord::table_name, -1},
+    {"PP_OWN", &EntityRecord::owner, -1},
+    {"EP_QRY", &EntityRecord::query_text, -1},
+    {"EP_DAT", &EntityRecord::data_text, -1},
+    {"EP_VWW", &EntityRecord::view_where, -1},
+    {"EP_VGB", nullptr, 0},
+    {"EP_VOB", nullptr, 2},
+    {"EP_VSS", nullptr, 3},
+    {"EP_CMT", &EntityRecord::comment, -1},
+};
+
+hstring* slot(EntityRecord* e, const TextField& f) {
+  return f.field ? &(e->*f.field) : &e->view_texts[f.view_text];
+}
+
+const char* set_text(EntityRecord* e, const TextField& f) {
+  const char* t = *slot(e, f);
+  return t && *t ? t : nullptr;
+}
+
+template <typename F>
+void for_tables(HWND window, F f) {
+  for (EntityRecord* e : DictEntityOrder(window))
+    if (EntIsRealEntity(e)) f(e);
+}
+
+}  // namespace
+
+int DictWriteEntityProps(ServerRecord* c) {
+  DictSaveState& s = DictCurrentSave();
+  int rc = 0;
+  for_tables(s.window, [&](EntityRecord* e) {
+    for (const TextField& f : kFields) {
+      const char* text = rc ? nullptr : set_text(e, f);
+      if (!text) continue;
+      const char* type = DictEntityTypeCode(e->kind);
+      DictRowReset(c);
+      DictAddLong(c, e->id);
+      DictAddString(c, type ? type : "");
+      DictAddLong(c, DictDiagId(c));
+      DictAddString(c, DictDbmsCode(s.dbms));
+      DictAddString(c, f.code);
+      DictAddLong(c, s.texts.id(text));
+      DictAddLong(c, 0);
+      DictAddLong(c, 0);
+      rc = DictFlushCounted(c);
+    }
+  });
+  return rc;
+}
+
+void DictCollectEntityPropTexts(DictSaveState* s) {
+  for_tables(s->window, [&](EntityRecord* e) {
+    for (const TextField& f : kFields) s->texts.id(set_text(e, f));
+  });
+}
+
+void DictBuildEntityProps(const std::unordered_map<int32_t, EntityRecord*>& entities) {
+  const DictStagingTable* t = DictStaging(kEntityProps);
+  if (!t) return;
+  for (const DictStagingRow& row : t->rows) {
+    auto e = entities.find(t->number(row, 0));
+    if (e == entities.end()) continue;
+    const char* keyword = PhysPropCodeToKeyword(t->text(row, 4).c_str());
+    if (!keyword) continue;
+    const char* text = DictBuildText(t->number(row, 5));
+    for (const TextField& f : kFields) {
+      const char* own = PhysPropCodeToKeyword(f.code);
+      if (std::strcmp(own, keyword)) continue;
+      kvostr_set_new_string(slot(e->second, f), text ? kvostr_dup(text) : nullptr);
+    }
+  }
+}

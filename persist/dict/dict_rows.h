@@ -1,0 +1,30 @@
+// The values of the dictionary tables' rows, for both media: a database table through the
+// connection's row writer (bound parameters), or a table of a KVX text file while one is
+// being written (the rows in the text form the text reader reads).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct ServerRecord;
+
+void DictRowReset(ServerRecord* c);
+int DictAddLong(ServerRecord* c, int32_t value);
+// A string value; a null string is written as an empty one.
+int DictAddString(ServerRecord* c, const char* text);
+// A long text (KVO_TEXT's bodies).
+int DictAddText(ServerRecord* c, const char* text);
+// Ends the row: 0 when it was written.
+int DictRowFlush(ServerRecord* c);
+// The diagram id rows carry: the connection's, 0 in a text file.
+int32_t DictDiagId(ServerRecord* c);
+
+// While a text file is written, rows go to *out instead of the connection.
+void DictTextSinkBegin(std::string* out);
+void DictTextSinkEnd(void);
+bool DictTextSinkActive(void);
+// The line that begins a table in the text file.
+void DictTextSinkTable(const char* name);
+// A quoted value as the text reader reads it back: a backslash and a double quote are
+// escaped, CR LF becomes \n and a tab \t; every other byte stands for itself.
+std::string DictTextQuote(const char* text);

@@ -1,0 +1,53 @@
+// The KVX text file: the whole dictionary image in one text, a banner line and then every
+// table as a comment followed by one line per row. The writer goes through the tables'
+// row writers; the reader's tokenizer serves the table reads.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "kelvo/win_types.h"
+
+// ---- Writing ----
+// The text of the window's model as a KVX file.
+bool DictTextFileText(HWND window, std::string* text, std::string* why);
+// Writes the file (through a temporary file beside it, so that a failed write leaves what
+// was there); false with the reason.
+bool DictSaveTextFile(HWND window, const std::string& path, std::string* why);
+
+// ---- Reading ----
+// Reads the tables of the text into their staging tables: 0, or 2 with the reason (the
+// table and line where reading stopped). A banner of another version asks the user
+// (owned by window) whether to read on.
+int DictReadTextTables(const std::string& bytes, HWND window, const std::string& path,
+                       std::string* why);
+
+// The tokenizer, over the text DictReadTextTables reads (or the one DictTextBegin gives;
+// the bytes stay the caller's while they are read).
+void DictTextBegin(const std::string& bytes);
+// Whether the value in the token was quoted.
+bool DictTextValueQuoted(void);
+uint16_t DictReadChar(void);
+uint16_t DictNextNonBlank(void);
+uint16_t DictNextNonBlankInLine(void);
+void DictTokenBegin(void);
+void DictTokenPutChar(uint16_t ch);
+void DictTokenTerminate(void);
+void DictTokenReset(void);
+void DictTokenFree(void);
+// Skips the next table's comment ("/" read already): 0, or 2 when none follows.
+int DictTextSelectTable(int32_t* columns, int32_t count);
+// 0 a row follows, 1 no more rows in this table.
+int DictTextFetchRow(void);
+// 0 a value is in the token, 1 the row has no more values, 2 an empty unquoted value,
+// 3 call again.
+int DictTextFetchValue(void);
+int32_t DictTextValueLong(void);
+std::string DictTextTakeToken(void);
+// 0 when the banner line is accepted (or the user reads on), else 1.
+int DictTextCheckBanner(HWND window, const std::string& path);
+
+// Reads a KVX file into window (a window holding a new, empty model) and builds the model:
+// 0, or 2 with the reason; a damaged row fails the read and is named.
+int DictOpenTextFile(HWND window, const std::string& path, std::string* why, int32_t* entities,
+                     int32_t* attributes, int32_t* relationships);

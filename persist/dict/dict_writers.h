@@ -1,0 +1,36 @@
+// The row writers of the dictionary tables beyond the logical skeleton, and the row flush
+// that counts what a save wrote.
+#pragma once
+
+#include <vector>
+
+#include "kelvo/win_types.h"
+#include "persist/dict/dict_tables.h"
+
+struct ServerRecord;
+struct EntityRecord;
+
+// The entities as the writers walk them: in list order, or by ascending id while a text
+// file is written.
+std::vector<EntityRecord*> DictEntityOrder(HWND window);
+
+// serverFlushRow, counting the row when it was written.
+int DictFlushCounted(ServerRecord* c);
+
+int DictWriteDomains(ServerRecord* c);
+int DictWriteDomainValues(ServerRecord* c);
+// Gives the long texts the property sets hold their text ids.
+void DictCollectDomainTexts(DictSaveState* state);
+
+int DictWriteIndexes(ServerRecord* c);
+int DictWriteIndexMembers(ServerRecord* c);
+int DictWriteIndexMemberProps(ServerRecord* c);
+int DictWriteIndexProps(ServerRecord* c);
+// Gives the indexes' descriptive texts and names their text ids.
+void DictCollectIndexTexts(DictSaveState* state);
+
+int DictWriteOptions(ServerRecord* c);
+
+int DictWriteEntityProps(ServerRecord* c);
+// Gives the tables' texts their text ids.
+void DictCollectEntityPropTexts(DictSaveState* state);

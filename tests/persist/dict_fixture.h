@@ -1,0 +1,65 @@
+// The dictionary suites' fixture: the two engines a dictionary lives in (SQLite and the
+// private PostgreSQL cluster) and the kelvo command run in a folder of the test's own.
+#pragma once
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+// The connection suite's fixture names its probe library, which these tests do not use.
+#ifndef KELVO_PROBE_LIBRARY
+#define KELVO_PROBE_LIBRARY ""
+#endif
+#include "connect/connect_fixture.h"
+
+namespace kvo_test {
+
+struct DictEngine {
+  const char* label;
+  const char* dsn;
+};
+inline const DictEngine kDictEngines[] = {{"SQLite", "kvo_sqlite"}, {"PostgreSQL", "kvo_pg"}};
+
+class DictTest : public ConnectTest {
+ protected:
+  void SetUp() override {
+    ConnectTest::SetUp();
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    saved_asan_ = asan ? asan : "";
+    setenv("ASAN_OPTIONS", (saved_asan_ + ":fast_unwind_on_malloc=0").c_str(), 1);
+  }
+  void TearDown() override {
+    setenv("ASAN_OPTIONS", saved_asan_.c_str(), 1);
+    ConnectTest::TearDown();
+  }
+  // Whether the engine can be had; counts the test as run on it.
+  bool engine_ready(const DictEngine& e) {
+    if (std::string(e.label) == "SQLite") return sqlite_driver_found();
+    return with_postgres();
+  }
+  // Runs kelvo with the arguments in the test's folder.
+  int run_kelvo(std::vector<std::string> args, std::string* output) {
+    args.insert(args.begin(), std::string(KELVO_BINARY_DIR) + "/kelvo");
+    std::string ignored;
+    return run_program(args, output ? output : &ignored, work_.path().c_str());
+  }
+  // Runs kelvo with the arguments; the output without the leak checker's report.
+  int kelvo(std::vector<std::string> args, std::string* output = nullptr) {
+    std::string out;
+    int rc = run_kelvo(args, &out);
+    size_t report = out.find("-----------------------------------------------------");
+    if (report != std::string::npos) out.erase(report);
+    if (output) *output = out;
+    return rc;
+  }
+  // The dump of a model (a model file, gen:N or demo).
+  std::string dump(const std::string& model) {
+    std::string out;
+    EXPECT_EQ(kelvo({"dump", model}, &out), 0) << out;
+    return out;
+  }
+  TempDir work_{"kelvo-dict"};
+  std::string saved_asan_;
+};
+
+}  // namespace kvo_test
