@@ -92,6 +92,12 @@ KVO_API void dpo_uds_free(HWND window);
 // and a new empty validation-rule table; the physical objects stay.
 KVO_API void kvoClearPhysicalObjects(HWND window);
 
+// Starts the synchronisation of the objects of the class at class_index of the current
+// DBMS's class table with the live database ("STOGROUP", "DATABASE", "TABLESPACE",
+// "ROLLBACK SEGMENT", "SEGMENT", "DBSPACE") and returns the host's answer; 0 for another
+// class, an index outside the table or a DBMS without classes.
+KVO_API intptr_t kvoDoDPOSynch(int class_index, intptr_t argument);
+
 // The property id of the DBMS's main storage-object property and of its size property:
 // DB2 30 and 6, ORACLE 4 and 6, INFORMIX and WATCOM 0 and 6, SQL Server and SYBASE 0 and
 // -1, any other DBMS -1 and -1.
