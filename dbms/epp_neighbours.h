@@ -71,6 +71,11 @@ inline intptr_t sql_import_run_dpo_synch(HWND window, int32_t kind, intptr_t zer
   return 0;
 }
 
+// The client tools' edit-style properties in the catalogue of every known property; the
+// client tools add none until they are built.
+// stand-in: clienttools
+inline void client_edit_style_catalogue_rows(struct KvoRtTable* catalogue) { (void)catalogue; }
+
 // The table-driven physical-property page: shows a table's rows on the page's controls
 // and reads them back into the table (created when *epps is null).
 // stand-in: dbms

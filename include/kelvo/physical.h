@@ -11,6 +11,7 @@
 
 #include "kelvo/dbms.h"
 #include "kelvo/foundation.h"
+#include "kelvo/table_runtime.h"
 
 typedef struct UdsStream UdsStream;
 #ifdef __cplusplus
@@ -91,6 +92,24 @@ KVO_API void dpo_uds_free(HWND window);
 // Gives the window a new default-value table with the current DBMS's built-in defaults
 // and a new empty validation-rule table; the physical objects stay.
 KVO_API void kvoClearPhysicalObjects(HWND window);
+
+// ---- Lists for outside callers (runtime tables the caller deletes) ----
+// "Physical Object List": Name, Type (class name), System, Kelvo Id, JTR Id, Kelvo Handle;
+// one row per object of the current diagram.
+KVO_API KvoRtTable* kvoGetPhysicalObjList(HWND window);
+// "Physical Properties": Name, System, Class, Is String, Is Number, Is List, Value Obj
+// Class; one row per property the system knows. Nonzero reduced leaves out the
+// client-side rows.
+KVO_API KvoRtTable* kvoGetPhysPropList(int reduced);
+// The object's property table (created when missing); null for a null row.
+KVO_API UdsTable* kvoGetPhysObjPhysPropsHandle(HWND window, UdsRow object, intptr_t ignored,
+                                               intptr_t ignored2);
+// Append one row per property value to the caller's table (columns "Name", "System Name",
+// "String", "Number", "Value Object", found by name) and return its row count.
+KVO_API int kvoGetPhysObjPhysicalProps(HWND window, UdsRow object, intptr_t ignored,
+                                       intptr_t ignored2, KvoRtTable* rt);
+KVO_API int kvoGetTablePhysicalProps(HWND window, EntityRecord* table, KvoRtTable* rt,
+                                     intptr_t ignored);
 
 // Starts the synchronisation of the objects of the class at class_index of the current
 // DBMS's class table with the live database ("STOGROUP", "DATABASE", "TABLESPACE",
