@@ -93,6 +93,27 @@ KVO_API void dpo_uds_free(HWND window);
 // and a new empty validation-rule table; the physical objects stay.
 KVO_API void kvoClearPhysicalObjects(HWND window);
 
+// ---- Physical-property pages (the current diagram's DBMS and its definition) ----
+// The request of message 1030 to the diagram window: the selected object row of each
+// class id 0 to 9 (the host leaves its choice there and answers 1 when confirmed), the
+// page and the mode.
+enum { KVO_DPO_EDITOR_SLOTS = 10 };
+typedef struct KvoDpoEditorRequest {
+  UdsRow objects[KVO_DPO_EDITOR_SLOTS];
+  HWND dialog;
+  int16_t mode;
+} KvoDpoEditorRequest;
+KVO_API void kvoEppInitCtrls(HWND dialog, UdsTable* epps);
+// Reads the page into *epps (created when null).
+KVO_API void kvoEppReadCtrls(HWND dialog, UdsTable** epps);
+// 1 when control is a property control of the page.
+KVO_API int kvoEppHandleControl(HWND dialog, int control);
+// Enables the dependants of the property at index of the DBMS's definition.
+KVO_API void kvoEppCallFocusProp(DbmsId dbms, int index, HWND dialog);
+// Fills the list box with "keyword value" of the current DBMS's rows of that kind and
+// selects row's item; its index, -1 when row is not listed.
+KVO_API int kvoEppShowUds(HWND dialog, UdsTable* epps, int list_control, int32_t kind, UdsRow row);
+
 // ---- Lists for outside callers (runtime tables the caller deletes) ----
 // "Physical Object List": Name, Type (class name), System, Kelvo Id, JTR Id, Kelvo Handle;
 // one row per object of the current diagram.
