@@ -31,3 +31,8 @@ void epp_invoke_dpo_editor(HWND dialog, DbmsId dbms, int32_t class1, int32_t pro
 int epp_prop_has_value(HWND dialog, const EppPropDesc* prop, const EppPropName* names);
 void epp_prop_reset(HWND dialog, const EppPropDesc* prop, const EppPropName* names);
 void epp_prop_enable(HWND dialog, const EppPropDesc* prop, const EppPropName* names);
+
+// The table page of the physical-parameter dialog of WATCOM, Progress and DB2/CS; the
+// parent dialog selects the table with message 1124 (lParam: a record whose first word is
+// the table) and switches the page with 2024 (wParam: active).
+INT_PTR TablePhysPropPageProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -13,6 +13,7 @@
 #include "kelvo/win_controls.h"
 #include "kelvo/win_dialog.h"
 #include "kelvo/win_window.h"
+#include "model/entity_record.h"
 
 namespace {
 
@@ -275,6 +276,70 @@ TEST_F(EppPages, TheListShowsTheCurrentDbmsRowsOfAKind) {
   EXPECT_STREQ(line, "PCTUSED 40");
   EXPECT_EQ(kvoEppShowUds(page, t, 2000, EPP_FLAG, used), -1);
   EXPECT_EQ(SendDlgItemMessage(page, 2000, LB_GETCOUNT, 0, 0), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The generic table page, run as the physical-parameter dialog runs it.
+class EppTablePage : public EppPages {
+ protected:
+  EntityRecord* table_with(const char* pctfree) {
+    EntityRecord* e = EntCreate(window, ENT_INDEPENDENT, false, false);
+    UdsTable* epps = kvoGetTablePhysPropsHandle(window, e);
+    typed(epps, "PCTFREE", pctfree);
+    return e;
+  }
+  void select(EntityRecord* table) {
+    EntityRecord* record[1] = {table};
+    TablePhysPropPageProc(page, 1124, 0, reinterpret_cast<LPARAM>(record));
+  }
+  static std::string pctfree(EntityRecord* e) {
+    UdsRow row = epp_find_prop(static_cast<UdsTable*>(e->epps), DBMS_ORACLE, 0);
+    return row ? reinterpret_cast<const char*>(row[EPP_COL_VALUE]) : "(none)";
+  }
+};
+
+TEST_F(EppTablePage, SelectingAnotherTableReadsThePageIntoTheOneBefore) {
+  child("BUTTON", 86, 0);
+  EntityRecord* a = table_with("10");
+  EntityRecord* b = table_with("20");
+  select(a);  // before the page is active: only remembered
+  EXPECT_EQ(TablePhysPropPageProc(page, WM_INITDIALOG, 0, 0), TRUE);
+  EXPECT_FALSE(enabled(86));
+  EXPECT_EQ(text(kPctFree), "10");
+  SetDlgItemText(page, kPctFree, "11");
+  select(b);
+  EXPECT_EQ(pctfree(a), "11");
+  EXPECT_EQ(text(kPctFree), "20");
+  // The page goes inactive: OK reads it into the table shown before.
+  TablePhysPropPageProc(page, 2024, 0, 0);
+  select(a);
+  SetDlgItemText(page, kPctFree, "21");
+  TablePhysPropPageProc(page, WM_COMMAND, 1, 0);
+  EXPECT_EQ(pctfree(b), "21");
+  EXPECT_EQ(pctfree(a), "11");
+  // Active again with another table current: the page goes into the former, then shows a.
+  TablePhysPropPageProc(page, 2024, 0, 0);
+  select(b);
+  TablePhysPropPageProc(page, 2024, 1, 0);
+  EXPECT_EQ(text(kPctFree), "21");
+  EXPECT_EQ(TablePhysPropPageProc(page, WM_DESTROY, 0, 0), 0);
+}
+
+TEST_F(EppTablePage, TablespaceButtonsOpenTheEditorOnlyForDb2Cs) {
+  dbms_epps_install(DBMS_DB2CS, &kOracle);
+  TablePhysPropPageProc(page, WM_INITDIALOG, 0, 0);
+  TablePhysPropPageProc(page, WM_COMMAND, 22264, 0);
+  EXPECT_EQ(g_requests, 0);  // ORACLE: not a tablespace button
+  TablePhysPropPageProc(page, WM_COMMAND, 409, 0);
+  EXPECT_EQ(g_requests, 1);                       // the first object property's editor
+  TablePhysPropPageProc(page, WM_COMMAND, 1, 0);  // OK drops the cached DBMS
+  target(DBMS_DB2CS, 11);
+  TablePhysPropPageProc(page, WM_COMMAND, 22264, 0);
+  EXPECT_EQ(g_requests, 2);
+  TablePhysPropPageProc(page, WM_DESTROY, 0, 0);
 }
 
 }  // namespace
