@@ -12,13 +12,13 @@
 #include "companions/resources/dialogs.h"
 #include "companions/resources/resources.h"
 #include "diagram/command_table.h"
-#include "diagram/command_table.h"
 #include "diagram/context_help.h"
 #include "diagram/popup_menu.h"
 #include "diagram/startup.h"
 #include "diagram/view_manager_state.h"
 #include "foundation/dialog_utils.h"
 #include "foundation/message_box.h"
+#include "indexes/editor_menus.h"
 #include "kelvo/reset.h"
 #include "kelvo/win_clipboard.h"
 #include "kelvo/win_controls.h"
@@ -31,13 +31,8 @@ const char kKvoDialogIdProp[] = "_KVODLGID";
 
 namespace {
 
-// Services of modules that are not part of the library yet, with the behaviour they
-// have while no editor system-menu items or subject-area selection exist: no command
-// counts as an editor command, and there is no entity selection to reset.
-// stand-in: indexes
-int IsEditorDialogId(UINT) { return 0; }
-// stand-in: indexes
-LRESULT kvoRunEditorMenu(HWND, UINT) { return 0; }
+// A service of a module that is not part of the library yet, with the behaviour it has
+// while no subject-area selection exists: there is no entity selection to reset.
 // stand-in: diagram
 void kvo_reset_ent_array() {}
 
