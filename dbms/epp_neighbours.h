@@ -1,13 +1,13 @@
 // What the physical properties and storage objects ask of subsystems built elsewhere:
 // the client tools' definitions, the DBMS modules' value hook, the index rows of a table,
-// the repository link of a diagram and the table-driven property pages. Until their
-// owners land these answer as for an empty model: no client-tool properties, values
-// written as they are, no repository link, pages that show and read nothing.
+// the repository link of a diagram. Until their owners land these answer as for an
+// empty model: no client-tool properties, values written as they are, no repository link.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 
+#include "dbms/epp_pages.h"
 #include "dbms/epp_types.h"
 #include "indexes/index_tables.h"
 #include "model/model_records.h"
@@ -58,21 +58,20 @@ inline bool dpo_diagram_linked_to_repository(HWND window) {
   return false;
 }
 
-// The table-driven physical-property page: shows a table's rows on the page's controls
-// and reads them back into the table (created when *epps is null).
-// stand-in: dbms
-inline void epp_init_ctrls(HWND dialog, UdsTable* epps, int32_t system,
-                           const EppDefinition* definition) {
-  (void)dialog;
-  (void)epps;
-  (void)system;
-  (void)definition;
+// Starts the host's synchronisation of one kind of storage object with the live database
+// and returns its answer; until reverse engineering brings it, nothing is started.
+// stand-in: reverse
+inline intptr_t sql_import_run_dpo_synch(HWND window, int32_t kind, intptr_t zero,
+                                         intptr_t argument, int32_t one) {
+  (void)window;
+  (void)kind;
+  (void)zero;
+  (void)argument;
+  (void)one;
+  return 0;
 }
-// stand-in: dbms
-inline void epp_read_ctrls(HWND dialog, UdsTable** epps, int32_t system,
-                           const EppDefinition* definition) {
-  (void)dialog;
-  (void)epps;
-  (void)system;
-  (void)definition;
-}
+
+// The client tools' edit-style properties in the catalogue of every known property; the
+// client tools add none until they are built.
+// stand-in: clienttools
+inline void client_edit_style_catalogue_rows(struct KvoRtTable* catalogue) { (void)catalogue; }

@@ -3,6 +3,7 @@
 // library.
 #include "companions/resources/dialogs.h"
 #include "companions/resources/resources.h"
+#include "dbms/epp_pages.h"
 #include "kelvo/dbms.h"
 #include "kelvo/win_dialog.h"
 #include "state/current_window.h"
@@ -12,9 +13,6 @@ namespace {
 // The physical-parameter page procedures of the DBMS modules.
 // stand-in: targets
 INT_PTR module_phys_page(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
-// The generic table-driven physical-property page procedure.
-// stand-in: dbms
-INT_PTR generic_phys_page(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
 struct PhysParam {
   int32_t template_id;
@@ -38,15 +36,15 @@ PhysParam phys_param(DbmsId dbms) {
     case DBMS_INFORMIX:
       return {16472, module_phys_page};
     case DBMS_WATCOM:
-      return {22160, generic_phys_page};
+      return {22160, TablePhysPropPageProc};
     case DBMS_PROGRESS:
-      return {22030, generic_phys_page};
+      return {22030, TablePhysPropPageProc};
     case DBMS_TERADATA:
       return {18200, nullptr};
     case DBMS_REDBRICK:
       return {version < 5 ? 22290 : 23670, nullptr};
     case DBMS_DB2CS:
-      return {22260, generic_phys_page};
+      return {22260, TablePhysPropPageProc};
     default:
       return {0, nullptr};
   }

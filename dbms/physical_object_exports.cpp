@@ -1,6 +1,7 @@
 // The exported operations on physical storage objects, for the host, the object editor
 // and outside callers. "Current DBMS" is the current diagram's target.
 #include <cstdio>
+#include <cstring>
 
 #include "companions/resources/resources.h"
 #include "dbms/dbms_descriptor.h"
@@ -181,4 +182,18 @@ void kvoClearPhysicalObjects(HWND window) {
   UdsTable* defaults = DefaultsNew();
   dbms_defaults_add_builtins(current_dbms(), defaults);
   SetWindowProp(window, 124, reinterpret_cast<intptr_t>(defaults));
+}
+
+intptr_t kvoDoDPOSynch(int class_index, intptr_t argument) {
+  static const struct {
+    const char* name;
+    int32_t kind;
+  } kKinds[] = {{"STOGROUP", 4},         {"DATABASE", 5}, {"TABLESPACE", 6},
+                {"ROLLBACK SEGMENT", 7}, {"SEGMENT", 8},  {"DBSPACE", 9}};
+  const DpoClassRow* cls = dpo_class_at(current_dbms(), class_index);
+  if (!cls) return 0;
+  for (const auto& k : kKinds)
+    if (std::strncmp(cls->name, k.name, sizeof cls->name) == 0)
+      return sql_import_run_dpo_synch(kvo_current_window(), k.kind, 0, argument, 1);
+  return 0;
 }

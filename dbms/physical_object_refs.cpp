@@ -211,6 +211,26 @@ UdsTable* DPOGetTableReferences(UdsRow object, HWND window) {
   return list;
 }
 
+UdsTable* DPOGetIndexReferences(UdsRow object, HWND window) {
+  UdsTable* list = RefListCreate();
+  if (EntityRecord* root = object && list ? DiagramEntityRoot(window) : nullptr)
+    for (EntityRecord* e = root->next; e; e = e->next) {
+      if (!EntIsRealEntity(e) || !TableIsPhysical(e) || e->kind == ENT_VIEW) continue;
+      if (!TableHasIndexes(e)) continue;
+      UdsTable* indexes = EntIndexTable(e);
+      int n = uds_get_nslots(indexes);
+      for (int i = 0; i < n; ++i) {
+        UdsRow index = uds_row_by_index(indexes, i);
+        if (!index || (index[IX_FLAGS] & IXF_LOGICAL_ONLY)) continue;
+        if (epp_find_dpo_ref(reinterpret_cast<UdsTable*>(index[IX_EPPS]), object))
+          RefListAdd(list, e, index);
+      }
+    }
+  // The pairs hold index rows: they are sorted by the indexes' physical names, by table.
+  RefListSortIndexes(list, false, true);
+  return list;
+}
+
 int32_t dbms_get_phys_ob_epp_id(DbmsId dbms) {
   switch (dbms) {
     case DBMS_DB2:

@@ -71,6 +71,9 @@ UdsRow epp_find_dpo_ref(UdsTable* epps, UdsRow object);
 // A new handle list of the window's real physical tables whose own properties refer to the
 // object, sorted by table name without case.
 UdsTable* DPOGetTableReferences(UdsRow object, HWND window);
+// A new reference list of the (table, index row) pairs of the window's physical tables
+// (views left out) whose physical indexes refer to the object, by table, then index name.
+UdsTable* DPOGetIndexReferences(UdsRow object, HWND window);
 // The property id of the first storage-object property of the DBMS's definition; -1 when
 // it has none or no definition.
 int32_t epp_first_dpo_prop(DbmsId dbms);

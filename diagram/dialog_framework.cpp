@@ -19,6 +19,7 @@
 #include "diagram/view_manager_state.h"
 #include "foundation/dialog_utils.h"
 #include "foundation/message_box.h"
+#include "indexes/editor_menus.h"
 #include "kelvo/reset.h"
 #include "kelvo/win_clipboard.h"
 #include "kelvo/win_controls.h"
@@ -30,13 +31,6 @@
 const char kKvoDialogIdProp[] = "_KVODLGID";
 
 namespace {
-
-// Services of modules that are not part of the library yet, with the behaviour they
-// have while no editor system-menu items exist: no command counts as an editor command.
-// stand-in: indexes
-int IsEditorDialogId(UINT) { return 0; }
-// stand-in: indexes
-LRESULT kvoRunEditorMenu(HWND, UINT) { return 0; }
 
 // The command the diagram window is running, as the command table keeps it.
 UINT kvo_current_command_id() { return CurrentCommandId(); }

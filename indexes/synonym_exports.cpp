@@ -3,6 +3,7 @@
 // property values over in a runtime table.
 #include "dbms/dbms_descriptor.h"
 #include "dbms/epp.h"
+#include "dbms/physical_lists.h"
 #include "foundation/memory.h"
 #include "indexes/synonyms.h"
 #include "kelvo/dialogs.h"
@@ -12,10 +13,6 @@
 #include "state/current_window.h"
 
 namespace {
-
-// The property values of a table handed to outside callers; no value list is built yet.
-// stand-in: dbms
-void physprop_values_to_list(UdsTable*, KvoRtTable*) {}
 
 // Columns of the caller's runtime table found once by name; -1 where it has none, and a
 // value for a missing column is left out.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "companions/resources/resources.h"
+#include "dbms/physical_object_ddl.h"
 #include "domains/coldom.h"
 #include "domains/coldom_types.h"
 #include "domains/default_ddl.h"
@@ -101,8 +102,6 @@ void generate_triggers(SchemaCommands* list, EntityRecord* table, bool prelude) 
   else
     TrgAppendRIAll(nullptr, table, dbms, list);
 }
-// stand-in: dbms
-void generate_physical_objects(SchemaCommands*, DbmsId) {}
 // The CREATE RULE statements of the diagram's validation rules.
 void generate_rules(SchemaCommands* list, DbmsId dbms) {
   ValidRuleAppendCreateRules(ValidRulesGet(kvo_current_window()), dbms, list);
@@ -634,7 +633,7 @@ hstring SchemaGenerate(SchemaScriptFile* file, int16_t lf, int mode, const char*
       run.flush(&main);
     }
     if (run.go) {
-      generate_physical_objects(&main, dbms);
+      dpo_ddl_write(dbms, &main, file, &run.go, callback, context, SchemaCommentsOn(dbms));
       run.flush(&main);
     }
     if (run.go && is_sqlserver(dbms)) {

@@ -98,4 +98,18 @@ KVO_API int kvoGetIndexList(HWND window, EntityRecord* table, struct KvoRtTable*
 // the window's target (layout 2 lists the columns on one line).
 KVO_API hstring kvoIndexSummaryText(HWND window, EntityRecord* table, const char* prefix,
                                     int layout);
+// ---- Editor system-menu items ----
+// Appends a separator and the context-help item 2003 to the dialog's system menu and,
+// for an editor dialog id, the popup of the selected object's editors; then records the
+// dialog id as the dialog's help context. The result of recording it.
+KVO_API int kvoAppendHelpMenu(HWND dialog, UINT dialog_id);
+// Appends the editors popup when the dialog has a system menu and the frame is its
+// parent; 1 when appended.
+KVO_API int kvoAppendEditorMenu(HWND dialog);
+// Posts the editor command to the current diagram window and closes the dialog through
+// its closing button (2002, OK, Cancel or No, the first it has).
+KVO_API LRESULT kvoRunEditorMenu(HWND dialog, UINT command);
+KVO_API int kvoResetHelpPropID(HWND dialog, UINT id);
+KVO_API void kvoRemoveHelpPropID(HWND dialog);
+
 KVO_EXTERN_C_END

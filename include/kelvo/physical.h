@@ -11,6 +11,7 @@
 
 #include "kelvo/dbms.h"
 #include "kelvo/foundation.h"
+#include "kelvo/table_runtime.h"
 
 typedef struct UdsStream UdsStream;
 #ifdef __cplusplus
@@ -91,6 +92,51 @@ KVO_API void dpo_uds_free(HWND window);
 // Gives the window a new default-value table with the current DBMS's built-in defaults
 // and a new empty validation-rule table; the physical objects stay.
 KVO_API void kvoClearPhysicalObjects(HWND window);
+
+// ---- Physical-property pages (the current diagram's DBMS and its definition) ----
+// The request of message 1030 to the diagram window: the selected object row of each
+// class id 0 to 9 (the host leaves its choice there and answers 1 when confirmed), the
+// page and the mode.
+enum { KVO_DPO_EDITOR_SLOTS = 10 };
+typedef struct KvoDpoEditorRequest {
+  UdsRow objects[KVO_DPO_EDITOR_SLOTS];
+  HWND dialog;
+  int16_t mode;
+} KvoDpoEditorRequest;
+KVO_API void kvoEppInitCtrls(HWND dialog, UdsTable* epps);
+// Reads the page into *epps (created when null).
+KVO_API void kvoEppReadCtrls(HWND dialog, UdsTable** epps);
+// 1 when control is a property control of the page.
+KVO_API int kvoEppHandleControl(HWND dialog, int control);
+// Enables the dependants of the property at index of the DBMS's definition.
+KVO_API void kvoEppCallFocusProp(DbmsId dbms, int index, HWND dialog);
+// Fills the list box with "keyword value" of the current DBMS's rows of that kind and
+// selects row's item; its index, -1 when row is not listed.
+KVO_API int kvoEppShowUds(HWND dialog, UdsTable* epps, int list_control, int32_t kind, UdsRow row);
+
+// ---- Lists for outside callers (runtime tables the caller deletes) ----
+// "Physical Object List": Name, Type (class name), System, Kelvo Id, JTR Id, Kelvo Handle;
+// one row per object of the current diagram.
+KVO_API KvoRtTable* kvoGetPhysicalObjList(HWND window);
+// "Physical Properties": Name, System, Class, Is String, Is Number, Is List, Value Obj
+// Class; one row per property the system knows. Nonzero reduced leaves out the
+// client-side rows.
+KVO_API KvoRtTable* kvoGetPhysPropList(int reduced);
+// The object's property table (created when missing); null for a null row.
+KVO_API UdsTable* kvoGetPhysObjPhysPropsHandle(HWND window, UdsRow object, intptr_t ignored,
+                                               intptr_t ignored2);
+// Append one row per property value to the caller's table (columns "Name", "System Name",
+// "String", "Number", "Value Object", found by name) and return its row count.
+KVO_API int kvoGetPhysObjPhysicalProps(HWND window, UdsRow object, intptr_t ignored,
+                                       intptr_t ignored2, KvoRtTable* rt);
+KVO_API int kvoGetTablePhysicalProps(HWND window, EntityRecord* table, KvoRtTable* rt,
+                                     intptr_t ignored);
+
+// Starts the synchronisation of the objects of the class at class_index of the current
+// DBMS's class table with the live database ("STOGROUP", "DATABASE", "TABLESPACE",
+// "ROLLBACK SEGMENT", "SEGMENT", "DBSPACE") and returns the host's answer; 0 for another
+// class, an index outside the table or a DBMS without classes.
+KVO_API intptr_t kvoDoDPOSynch(int class_index, intptr_t argument);
 
 // The property id of the DBMS's main storage-object property and of its size property:
 // DB2 30 and 6, ORACLE 4 and 6, INFORMIX and WATCOM 0 and 6, SQL Server and SYBASE 0 and

@@ -13,12 +13,14 @@
 #include "epp_fixtures.h"
 #include "foundation/mem_stream.h"
 #include "foundation/uds_stream.h"
+#include "indexes/index_tables.h"
 #include "kelvo/automation.h"
 #include "kelvo/physical.h"
 #include "kelvo/rules.h"
 #include "kelvo/udp.h"
 #include "kelvo/win_controls.h"
 #include "kelvo/win_msgbox.h"
+#include "model/attribute.h"
 #include "model/entity_record.h"
 
 namespace {
@@ -441,6 +443,45 @@ TEST(PhysicalObjectProperties, StorageObjectAndSizePropertyIdsByDbms) {
     EXPECT_EQ(dbms_get_phys_ob_epp_id(c.dbms), c.object) << c.dbms;
     EXPECT_EQ(dbms_get_phys_ob_size_epp_id(c.dbms), c.size) << c.dbms;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PhysicalObjects, ATableReferringThroughAnIndexOnlyIsAnIndexReference) {
+  EntityRecord* plain = table_in("TS2");
+  EntSetNameChecked(plain, "PLAIN", true);
+  UdsRow ts1 = tablespace("TS1");
+  struct Made {
+    const char* name;
+    intptr_t flags;
+  } made[] = {{"ZETA", 0}, {"ALPHA", 0}, {"LOGICAL", IXF_LOGICAL_ONLY}};
+  std::vector<EntityRecord*> tables;
+  for (const Made& m : made) {
+    EntityRecord* e = EntCreate(window, ENT_INDEPENDENT, false, false);
+    EntSetNameChecked(e, m.name, true);
+    AttInsertByName(e, "ID", KEY_PRIMARY, 0, nullptr, false);
+    UdsRow pk = TableGetPKIndex(e, true);
+    ASSERT_NE(pk, nullptr) << m.name;
+    pk[IX_FLAGS] |= m.flags;
+    UdsTable* epps = IndexGetPhysProps(pk);
+    ASSERT_TRUE(epp_row_resolve(epps, untyped(epps, "TABLESPACE", "TS1"), DBMS_ORACLE, &kOracle));
+    tables.push_back(e);
+  }
+  UdsTable* table_refs = DPOGetTableReferences(ts1, window);
+  EXPECT_EQ(uds_get_nrows(table_refs), 0);
+  uds_delete(table_refs);
+  UdsTable* refs = DPOGetIndexReferences(ts1, window);
+  ASSERT_EQ(uds_get_nrows(refs), 2);  // the logical-only index is left out
+  EXPECT_EQ(reinterpret_cast<EntityRecord*>(uds_row_by_index(refs, 0)[1]), tables[1]);
+  EXPECT_EQ(reinterpret_cast<EntityRecord*>(uds_row_by_index(refs, 1)[1]), tables[0]);
+  EXPECT_EQ(reinterpret_cast<UdsRow>(uds_row_by_index(refs, 0)[0]),
+            TableGetPKIndex(tables[1], false));
+  uds_delete(refs);
+  UdsTable* none = DPOGetIndexReferences(nullptr, window);
+  EXPECT_EQ(uds_get_nrows(none), 0);
+  uds_delete(none);
 }
 
 }  // namespace

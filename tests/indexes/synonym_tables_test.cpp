@@ -413,7 +413,10 @@ TEST_F(SynonymQueryTest, PropertiesAreSetByDbmsName) {
   EXPECT_EQ(Str(Prop(s, DBMS_ORACLE, 0)), "10");
   EXPECT_EQ(kvoSetSynonymPhysProp(nullptr, "ORACLE", "PCTFREE", "10"), 0);
   Runtime({{"Name", KVO_RT_TEXT}});
-  EXPECT_EQ(kvoGetSynonymPhysicalProps(window, s, rt, 0), 0);  // no value list is built yet
+  // Both rows come back by keyword, the untyped one as stored.
+  ASSERT_EQ(kvoGetSynonymPhysicalProps(window, s, rt, 0), 2);
+  EXPECT_STREQ(reinterpret_cast<const char*>(kvoRtGetValue(rt, 0, 0)), "PCTFREE");
+  EXPECT_STREQ(reinterpret_cast<const char*>(kvoRtGetValue(rt, 1, 0)), "NOT A KEYWORD");
 }
 
 }  // namespace
