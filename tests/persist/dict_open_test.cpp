@@ -26,6 +26,20 @@ class DictOpenTest : public DictTest {
     return dump(file);
   }
   bool exists(const std::string& file) { return access(file.c_str(), F_OK) == 0; }
+  // The dump less the names a table had in the database it was read from, which the
+  // dictionary's tables do not hold.
+  static std::string without_stored_names(const std::string& dump) {
+    std::string kept;
+    size_t at = 0;
+    while (at < dump.size()) {
+      size_t end = dump.find('\n', at);
+      if (end == std::string::npos) end = dump.size();
+      std::string line = dump.substr(at, end - at);
+      if (line.find(" db-name ") == std::string::npos) kept += line + "\n";
+      at = end + 1;
+    }
+    return kept;
+  }
   static std::string stored_id(const std::string& saved) {
     size_t at = saved.find(" diagram ");
     if (at == std::string::npos) return "";
@@ -81,7 +95,7 @@ TEST_F(DictOpenTest, ASavedModelOpensAsTheModelTheFileRoundTripGives) {
       ASSERT_EQ(kelvo({"dict", "open", m.label, "--connect", e.dsn, "--out", file}, &out), 0)
           << out;
       EXPECT_EQ(out.rfind(std::string("opened ") + m.label + " version 1 entities ", 0), 0u) << out;
-      EXPECT_EQ(dump(file), file_dump(m.model));
+      EXPECT_EQ(without_stored_names(dump(file)), without_stored_names(file_dump(m.model)));
     }
   }
 }
