@@ -105,9 +105,11 @@ struct LoadedTables {
   std::vector<size_t> lengths;  // of each entry's name, in index order
 };
 
+// Outlives every static object, so that a window freed at exit (a model a static object
+// holds) still finds it.
 std::map<HWND, LoadedTables>& loaded_tables() {
-  static std::map<HWND, LoadedTables> tables;
-  return tables;
+  static auto* tables = new std::map<HWND, LoadedTables>;
+  return *tables;
 }
 
 void free_loaded(LoadedTables& tables) {
