@@ -1029,6 +1029,8 @@ void mem_fail_next(int count) {
   note_pool_ready();
 }
 
+bool mem_pool_by_default(void) { return pool_by_default(); }
+
 bool mem_use_pool(bool on) {
   bool was = g_pool_on;
   g_pool_on = on;

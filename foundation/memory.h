@@ -67,6 +67,10 @@ void mem_fail_next(int count);
 // (it is off under AddressSanitizer, where every block is a C-heap block of its own) and
 // returns the previous setting; whether a block came from the pool.
 bool mem_use_pool(bool on);
+// Whether a run takes small blocks from pools unless told otherwise: not where
+// AddressSanitizer checks the blocks, and KELVO_MEMORY_POOL=0 or 1 in the environment
+// decides against the default. Other pools of the library follow the same switch.
+bool mem_pool_by_default(void);
 bool mem_in_pool(const void* block);
 // The zone whose segment holds a pool block (MEM_ZONE_COMMON for any other block).
 unsigned mem_zone_of(const void* block);

@@ -11,6 +11,8 @@
 #include <mutex>
 #include <vector>
 
+#include "foundation/memory.h"
+
 namespace {
 
 constexpr size_t kGranule = 16;
@@ -27,23 +29,7 @@ struct Chunk {
 };
 constexpr size_t kChunkHead = (sizeof(Chunk) + kGranule - 1) / kGranule * kGranule;
 
-bool pooled_by_default() {
-#if defined(__SANITIZE_ADDRESS__)
-  bool otherwise = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  bool otherwise = false;
-#else
-  bool otherwise = true;
-#endif
-#else
-  bool otherwise = true;
-#endif
-  const char* setting = std::getenv("KELVO_MEMORY_POOL");
-  return setting && *setting ? *setting != '0' : otherwise;
-}
-
-const bool g_pooled = pooled_by_default();
+const bool g_pooled = mem_pool_by_default();
 
 // Chunks without live blocks wait here to be used again; every chunk stays reachable from
 // g_all for the life of the program.

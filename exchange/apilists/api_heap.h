@@ -1,13 +1,13 @@
 // The heap of the list objects handed to outside callers. Reading a whole model makes some
 // twenty properties a column, each of them several small blocks (the property, its texts,
 // its published value and name), and frees them all together when the caller lets go of
-// the lists: small blocks come from free lists by size class, carved from large chunks
-// that stay with the program, so that a block costs a few instructions rather than a trip
-// through the C heap. Larger blocks go to the C heap. Where AddressSanitizer checks the
-// blocks every block is a C-heap block, unless KELVO_MEMORY_POOL=1 asks for the free lists.
+// the lists: blocks are carved in order from large chunks that are used again once all
+// their blocks are freed, so that a block costs a few instructions rather than a trip
+// through the C heap. Where the library's pools are off (mem_pool_by_default: under
+// AddressSanitizer unless KELVO_MEMORY_POOL=1) every block is a C-heap block.
 //
-// The list objects are not shared between threads; each thread has free lists of its own,
-// and a block freed on another thread than its own simply joins that thread's lists.
+// The list objects are not shared between threads; each thread carves from a chunk of its
+// own, and a block may be freed on any thread.
 #pragma once
 
 #include <cstddef>

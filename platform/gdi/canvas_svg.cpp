@@ -182,23 +182,7 @@ class SvgCanvas : public Canvas {
     int dw = dst.right - dst.left, dh = dst.bottom - dst.top;
     int sw = sr.right - sr.left, sh = sr.bottom - sr.top;
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0 || clip.empty()) return;
-    // The source region with the raster operation applied on white, at source size.
-    cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_RGB24, sw, sh);
-    unsigned char* data = cairo_image_surface_get_data(img);
-    int stride = cairo_image_surface_get_stride(img);
-    bool uses_pattern = rop3_uses_pattern(rop);
-    for (int y = 0; y < sh; ++y)
-      for (int x = 0; x < sw; ++x) {
-        int sx = std::min(std::max(sr.left + x, 0), src.width - 1);
-        int sy = std::min(std::max(sr.top + y, 0), src.height - 1);
-        uint32_t s = src.px[static_cast<size_t>(sy) * src.width + sx];
-        if (src.mono()) s = s ? bg : fg;
-        uint32_t p = 0;
-        if (uses_pattern && brush.visible)
-          brush.at(dst.left + x * dw / sw, dst.top + y * dh / sh, &p);
-        reinterpret_cast<uint32_t*>(data + y * stride)[x] = rop3_apply(rop, 0xFFFFFF, s, p);
-      }
-    cairo_surface_mark_dirty(img);
+    cairo_surface_t* img = blit_source_image(dst, src, sr, rop, brush, fg, bg);
     enter(clip);
     body_ += "<image x=\"";
     number(dst.left * k_);
@@ -462,30 +446,20 @@ class SvgCanvas : public Canvas {
   // The id of a pattern element for a hatched or bitmap brush, written before its first
   // use; 0 for any other brush.
   int pattern(const Paint& brush) {
-    if (brush.style != BS_HATCHED && brush.style != BS_PATTERN) return 0;
-    if (brush.style == BS_PATTERN && !brush.pattern) return 0;
-    int w = brush.style == BS_HATCHED ? 8 : brush.pattern->width;
-    int h = brush.style == BS_HATCHED ? 8 : brush.pattern->height;
-    if (w <= 0 || h <= 0) return 0;
+    cairo_surface_t* s = brush_tile(brush);
+    if (!s) return 0;
+    int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    int stride = cairo_image_surface_get_stride(s);
     // The tile's pixels name the pattern: a brush painted again reuses its element.
-    std::vector<uint32_t> tile(static_cast<size_t>(w) * h);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        uint32_t p = 0;
-        bool on = brush.at(x + brush.origin.x, y + brush.origin.y, &p);
-        tile[static_cast<size_t>(y) * w + x] = on ? (0xFF000000u | p) : 0u;
-      }
-    std::string key(reinterpret_cast<const char*>(tile.data()), tile.size() * 4);
+    std::string key(reinterpret_cast<const char*>(cairo_image_surface_get_data(s)),
+                    static_cast<size_t>(stride) * h);
     key += std::to_string(w) + "," + std::to_string(brush.origin.x) + "," +
            std::to_string(brush.origin.y);
     auto known = pattern_ids_.find(key);
-    if (known != pattern_ids_.end()) return known->second;
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    unsigned char* data = cairo_image_surface_get_data(s);
-    int stride = cairo_image_surface_get_stride(s);
-    for (int y = 0; y < h; ++y)
-      std::memcpy(data + y * stride, &tile[static_cast<size_t>(y) * w], static_cast<size_t>(w) * 4);
-    cairo_surface_mark_dirty(s);
+    if (known != pattern_ids_.end()) {
+      cairo_surface_destroy(s);
+      return known->second;
+    }
     int id = ++patterns_;
     pattern_ids_.emplace(std::move(key), id);
     body_ += "<pattern id=\"p";

@@ -51,6 +51,47 @@ void draw_glyph_run(cairo_t* cr, const GlyphRun& run, bool vector) {
   }
 }
 
+cairo_surface_t* brush_tile(const Paint& brush) {
+  if (brush.style != BS_HATCHED && brush.style != BS_PATTERN) return nullptr;
+  if (brush.style == BS_PATTERN && !brush.pattern) return nullptr;
+  int w = brush.style == BS_HATCHED ? 8 : brush.pattern->width;
+  int h = brush.style == BS_HATCHED ? 8 : brush.pattern->height;
+  if (w <= 0 || h <= 0) return nullptr;
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  unsigned char* data = cairo_image_surface_get_data(s);
+  int stride = cairo_image_surface_get_stride(s);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint32_t p = 0;
+      bool on = brush.at(x + brush.origin.x, y + brush.origin.y, &p);
+      reinterpret_cast<uint32_t*>(data + y * stride)[x] = on ? (0xFF000000u | p) : 0u;
+    }
+  cairo_surface_mark_dirty(s);
+  return s;
+}
+
+cairo_surface_t* blit_source_image(const RECT& dst, const Bitmap& src, const RECT& sr, DWORD rop,
+                                   const Paint& brush, uint32_t fg, uint32_t bg) {
+  int dw = dst.right - dst.left, dh = dst.bottom - dst.top;
+  int sw = sr.right - sr.left, sh = sr.bottom - sr.top;
+  cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_RGB24, sw, sh);
+  unsigned char* data = cairo_image_surface_get_data(img);
+  int stride = cairo_image_surface_get_stride(img);
+  bool pattern = rop3_uses_pattern(rop);
+  for (int y = 0; y < sh; ++y)
+    for (int x = 0; x < sw; ++x) {
+      int sx = std::min(std::max(sr.left + x, 0), src.width - 1);
+      int sy = std::min(std::max(sr.top + y, 0), src.height - 1);
+      uint32_t s = src.px[static_cast<size_t>(sy) * src.width + sx];
+      if (src.mono()) s = s ? bg : fg;
+      uint32_t p = 0;
+      if (pattern && brush.visible) brush.at(dst.left + x * dw / sw, dst.top + y * dh / sh, &p);
+      reinterpret_cast<uint32_t*>(data + y * stride)[x] = rop3_apply(rop, 0xFFFFFF, s, p);
+    }
+  cairo_surface_mark_dirty(img);
+  return img;
+}
+
 bool write_file_atomic(const std::string& path, const std::vector<unsigned char>& bytes) {
   return kvoWriteOutputFile(path.c_str(), bytes.data(), bytes.size()) == 1;
 }
@@ -71,19 +112,8 @@ void set_px(cairo_t* cr, uint32_t p, double alpha) {
 // A repeating cairo pattern of a brush (hatch with a transparent background when the
 // background mode is TRANSPARENT); null for a solid or null brush.
 cairo_pattern_t* brush_pattern(const Paint& brush) {
-  if (brush.style != BS_HATCHED && brush.style != BS_PATTERN) return nullptr;
-  int w = brush.style == BS_HATCHED ? 8 : brush.pattern->width;
-  int h = brush.style == BS_HATCHED ? 8 : brush.pattern->height;
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  unsigned char* data = cairo_image_surface_get_data(s);
-  int stride = cairo_image_surface_get_stride(s);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      uint32_t p = 0;
-      bool on = brush.at(x + brush.origin.x, y + brush.origin.y, &p);
-      reinterpret_cast<uint32_t*>(data + y * stride)[x] = on ? (0xFF000000u | p) : 0u;
-    }
-  cairo_surface_mark_dirty(s);
+  cairo_surface_t* s = brush_tile(brush);
+  if (!s) return nullptr;
   cairo_pattern_t* pat = cairo_pattern_create_for_surface(s);
   cairo_surface_destroy(s);
   cairo_pattern_set_extend(pat, CAIRO_EXTEND_REPEAT);
@@ -183,22 +213,7 @@ class VectorCanvas : public Canvas {
     int dw = dst.right - dst.left, dh = dst.bottom - dst.top;
     int sw = sr.right - sr.left, sh = sr.bottom - sr.top;
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0 || clip.empty()) return;
-    // The source region with the raster operation applied on white, at source size.
-    cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_RGB24, sw, sh);
-    unsigned char* data = cairo_image_surface_get_data(img);
-    int stride = cairo_image_surface_get_stride(img);
-    bool pattern = rop3_uses_pattern(rop);
-    for (int y = 0; y < sh; ++y)
-      for (int x = 0; x < sw; ++x) {
-        int sx = std::min(std::max(sr.left + x, 0), src.width - 1);
-        int sy = std::min(std::max(sr.top + y, 0), src.height - 1);
-        uint32_t s = src.px[static_cast<size_t>(sy) * src.width + sx];
-        if (src.mono()) s = s ? bg : fg;
-        uint32_t p = 0;
-        if (pattern && brush.visible) brush.at(dst.left + x * dw / sw, dst.top + y * dh / sh, &p);
-        reinterpret_cast<uint32_t*>(data + y * stride)[x] = rop3_apply(rop, 0xFFFFFF, s, p);
-      }
-    cairo_surface_mark_dirty(img);
+    cairo_surface_t* img = blit_source_image(dst, src, sr, rop, brush, fg, bg);
     begin(clip);
     cairo_rectangle(cr_, dst.left, dst.top, dw, dh);
     cairo_clip(cr_);

@@ -247,6 +247,13 @@ std::unique_ptr<Canvas> make_vector_canvas(int kind, int width, int height, int 
                                            const std::string& title);
 // Writes bytes to path as an output file (kelvo/output_file.h): through a temporary file
 // renamed over a regular file, directly into a pipe or a device.
+// The tile of a hatched or bitmap brush as an ARGB32 image (a hatch's gaps transparent
+// when its background is), null for any other brush.
+cairo_surface_t* brush_tile(const Paint& brush);
+// The source region of a blit with the raster operation applied on white, at source size,
+// as an RGB24 image.
+cairo_surface_t* blit_source_image(const RECT& dst, const Bitmap& src, const RECT& src_rect,
+                                   DWORD rop3, const Paint& brush, uint32_t fg, uint32_t bg);
 // The SVG canvas (canvas_svg.cpp), which writes its elements itself.
 std::unique_ptr<Canvas> make_svg_canvas(int width, int height, int dpi,
                                         std::vector<unsigned char>* out);
