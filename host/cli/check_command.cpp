@@ -27,6 +27,7 @@
 #include "kelvo/persist.h"
 #include "kelvo/schemagen.h"
 #include "kelvo/window_props.h"
+#include "model_job.h"
 #include "target_argument.h"
 
 int run_check(int argc, char** argv);
@@ -267,14 +268,7 @@ int parse(int argc, char** argv, Options* o) {
     }
   }
   if (o->model.empty()) return kvo_cli::usage_error("name the model to check");
-  if (o->model.rfind("gen:", 0) == 0) {
-    char* end = nullptr;
-    const char* digits = o->model.c_str() + 4;
-    o->tables = std::strtol(digits, &end, 10);
-    if (!*digits || *end || o->tables < 1 || o->tables > 100000)
-      return kvo_cli::usage_error("bad generated model: " + o->model + " (gen:1 to gen:100000)");
-  }
-  return 0;
+  return kvo_cli::generated_tables_argument(o->model.c_str(), &o->tables);
 }
 
 int print_box(HWND, LPCSTR text, LPCSTR, UINT, void*) {

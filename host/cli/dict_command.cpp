@@ -23,6 +23,7 @@
 #include "kelvo/schemagen.h"
 #include "kelvo/window_props.h"
 #include "model_file_commands.h"
+#include "model_job.h"
 #include "model_reading.h"
 #include "secrets.h"
 
@@ -124,13 +125,12 @@ int parse(int argc, char** argv, Options* o) {
 // Builds or reads the model argument into the window; false with the reason printed.
 bool load_model(HWND window, const std::string& model, int* status) {
   *status = kvo_cli::kExitFailed;
-  if (model.rfind("gen:", 0) == 0) {
-    char* end = nullptr;
-    long n = std::strtol(model.c_str() + 4, &end, 10);
-    if (!model[4] || *end || n < 1 || n > 100000) {
-      *status = usage("bad generated model: " + model + " (gen:1 to gen:100000)");
-      return false;
-    }
+  long n = 0;
+  if (int bad = kvo_cli::generated_tables_argument(model.c_str(), &n)) {
+    *status = bad;
+    return false;
+  }
+  if (n) {
     if (KelvoBuildGeneratedModel(window, static_cast<int32_t>(n)) == 1) return true;
     kvo_cli::message("the generated model could not be built");
     return false;

@@ -119,11 +119,7 @@ int parse(int argc, char** argv, Options* o) {
       o->parent || o->datatype || o->null_option >= 0 || o->rule || o->default_name || o->udd >= 0;
   if (page_edits && !o->edit && !o->create)
     return kvo_cli::usage_error("name the domain to change with --edit or --new");
-  o->tables = kvo_cli::generated_tables(o->model);
-  if (o->tables < 0)
-    return kvo_cli::usage_error(std::string("bad generated model: ") + o->model +
-                                " (gen:1 to gen:100000)");
-  return kvo_cli::kExitDone;
+  return kvo_cli::generated_tables_argument(o->model, &o->tables);
 }
 
 // What the user's session in the editor came to.

@@ -16,6 +16,7 @@
 #include "kelvo/model.h"
 #include "kelvo/schemagen.h"
 #include "kelvo/window_props.h"
+#include "model_job.h"
 #include "model_reading.h"
 #include "target_argument.h"
 
@@ -128,12 +129,7 @@ int run_fragment(int argc, char** argv) {
   DbmsId dbms = 0;
   if (!parse_target(target, &dbms)) return kExitUsage;
   long tables = 0;
-  if (!std::strncmp(model, "gen:", 4)) {
-    char* end = nullptr;
-    tables = std::strtol(model + 4, &end, 10);
-    if (!model[4] || *end || tables < 1 || tables > 100000)
-      return usage_error(std::string("bad generated model: ") + model + " (gen:1 to gen:100000)");
-  }
+  if (int status = generated_tables_argument(model, &tables)) return status;
   std::string path;
   if (!tables && !model_file_argument(model, &path)) return kExitFailed;
 

@@ -29,6 +29,7 @@
 #include "kelvo/win_gdi_backend.h"
 #include "kelvo/window_props.h"
 #include "model_file_commands.h"
+#include "model_job.h"
 #include "model_reading.h"
 #include "option_argument.h"
 #include "procedures_command.h"
@@ -635,12 +636,8 @@ int print_message(HWND, LPCSTR text, LPCSTR, UINT style, void*) {
 // The table count of MODEL when it is gen:N: 0 for any other model; -1, with the usage
 // message printed, for a bad count.
 long generated_model_tables(const char* model) {
-  if (std::strncmp(model, "gen:", 4) != 0) return 0;
-  char* end = nullptr;
-  long tables = std::strtol(model + 4, &end, 10);
-  if (model[4] && !*end && tables >= 1 && tables <= 100000) return tables;
-  kvo_cli::usage_error(std::string("bad generated model: ") + model + " (gen:1 to gen:100000)");
-  return -1;
+  long tables = 0;
+  return kvo_cli::generated_tables_argument(model, &tables) ? -1 : tables;
 }
 
 // Builds the model in a new diagram window, targets the DBMS, sets the options and writes

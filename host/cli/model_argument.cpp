@@ -15,8 +15,8 @@ namespace kvo_cli {
 int check_model_argument(const std::string& model, std::string* path) {
   path->clear();
   if (model == "demo") return kExitDone;
-  long tables = generated_tables(model.c_str());
-  if (tables < 0) return usage_error("bad generated model: " + model + " (gen:1 to gen:100000)");
+  long tables = 0;
+  if (int status = generated_tables_argument(model.c_str(), &tables)) return status;
   if (tables > 0) return kExitDone;
   return model_file_argument(model.c_str(), path) ? kExitDone : kExitFailed;
 }

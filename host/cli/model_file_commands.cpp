@@ -22,6 +22,7 @@
 #include "kelvo/schemagen.h"
 #include "kelvo/win_msgbox.h"
 #include "kelvo/window_props.h"
+#include "model_job.h"
 #include "model_reading.h"
 
 namespace {
@@ -135,15 +136,8 @@ namespace {
 // demonstration model). 0 when it names one (the file's full path in *resolved, the table
 // count in *tables), else the exit status with the message printed.
 int parse_model_argument(const std::string& model, long* tables, std::string* resolved) {
-  *tables = 0;
-  if (model.rfind("gen:", 0) == 0) {
-    char* end = nullptr;
-    const char* digits = model.c_str() + 4;
-    *tables = std::strtol(digits, &end, 10);
-    if (!*digits || *end || *tables < 1 || *tables > 100000)
-      return kvo_cli::usage_error("bad generated model: " + model + " (gen:1 to gen:100000)");
-    return 0;
-  }
+  if (int status = kvo_cli::generated_tables_argument(model.c_str(), tables)) return status;
+  if (*tables) return 0;
   if (model == "demo") return 0;
   return kvo_cli::model_file_argument(model.c_str(), resolved) ? 0 : kvo_cli::kExitFailed;
 }

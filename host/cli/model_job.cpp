@@ -57,6 +57,13 @@ long generated_tables(const char* model) {
   return !model[4] || *end || tables < 1 || tables > 100000 ? -1 : tables;
 }
 
+int generated_tables_argument(const char* model, long* tables) {
+  *tables = generated_tables(model);
+  if (*tables >= 0) return kExitDone;
+  *tables = 0;
+  return usage_error(std::string("bad generated model: ") + model + " (gen:1 to gen:100000)");
+}
+
 int save_if_asked(kvo_host::Host& host, HWND window, const char* out) {
   if (!out) return kExitDone;
   std::string error;

@@ -16,6 +16,8 @@ int run_model_job(const char* model, long tables,
 
 // The N of a gen:N model argument, 0 for a file name; -1 for a gen:N out of 1 to 100000.
 long generated_tables(const char* model);
+// The same into *tables: 0, or 2 with the usage message printed for a bad gen:N.
+int generated_tables_argument(const char* model, long* tables);
 // Saves the model as out when out is set: 0, or 1 with the reason on standard error (a
 // failed save keeps the old file).
 int save_if_asked(kvo_host::Host& host, HWND window, const char* out);

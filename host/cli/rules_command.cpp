@@ -144,14 +144,7 @@ int parse(int argc, char** argv, Options* o) {
   if (!o->model) return kvo_cli::usage_error("name the model (a model file or gen:N)");
   if (!target) return kvo_cli::usage_error("no --target given (kelvo targets lists them)");
   if (!kvo_cli::parse_target(target, &o->dbms)) return kvo_cli::kExitUsage;
-  if (std::strncmp(o->model, "gen:", 4) == 0) {
-    char* end = nullptr;
-    o->tables = std::strtol(o->model + 4, &end, 10);
-    if (!o->model[4] || *end || o->tables < 1 || o->tables > 100000)
-      return kvo_cli::usage_error(std::string("bad generated model: ") + o->model +
-                                  " (gen:1 to gen:100000)");
-  }
-  return kvo_cli::kExitDone;
+  return kvo_cli::generated_tables_argument(o->model, &o->tables);
 }
 
 UdsRow make_rule(HWND window, const NewRule& r) {
