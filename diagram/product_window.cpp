@@ -67,44 +67,6 @@ HFONT make_font() {
   return CreateFontIndirect(&lf);
 }
 
-// The packed bitmap of the resource library by name; null when there is none.
-const void* bitmap_bytes(const char* name, size_t* size) {
-  HRSRC found = FindResource(res_module(), name, RT_BITMAP);
-  if (!found) return nullptr;
-  *size = SizeofResource(res_module(), found);
-  return LockResource(LoadResource(res_module(), found));
-}
-
-// Paints the named bitmap unscaled at (x, y); 1 when painted.
-int paint_named(HDC dc, const char* name, int x, int y) {
-  size_t size = 0;
-  const void* bytes = bitmap_bytes(name, &size);
-  if (!bytes || !dlg_check_packed_dib(bytes, size, nullptr, nullptr)) return 0;
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
-  if (!block) return 0;
-  void* p = GlobalLock(block);
-  int painted = 0;
-  if (p) {
-    std::memcpy(p, bytes, size);
-    GlobalUnlock(block);
-    painted = PaintDIB(dc, x, y, 0, block, 0, SIZE{0, 0});
-  }
-  GlobalFree(block);
-  return painted;
-}
-
-// Resizes the window to the named bitmap plus twice the margins; nothing when it is missing.
-void size_to_named(HWND window, const char* name, POINT margins) {
-  size_t size = 0;
-  const void* bytes = bitmap_bytes(name, &size);
-  if (!bytes || !dlg_check_packed_dib(bytes, size, nullptr, nullptr)) return;
-  BITMAPINFOHEADER h;
-  std::memcpy(&h, bytes, sizeof h);
-  int height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
-  SetWindowPos(window, nullptr, 0, 0, h.biWidth + 2 * margins.x, height + 2 * margins.y,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 void show_controls(HWND dialog, const int* ids, size_t count, int show) {
   for (size_t i = 0; i < count; ++i) {
     HWND control = GetDlgItem(dialog, ids[i]);
@@ -121,7 +83,7 @@ void product_init(HWND dialog) {
   if (g_mode == 0) {
     g_timer = SetTimer(dialog, kSplashTimer, kSplashMs, nullptr);
     show_controls(dialog, kAboutOnly, std::size(kAboutOnly), SW_HIDE);
-    size_to_named(dialog, name, margins);
+    SizeWindowToDIBResource(dialog, margins.x, margins.y, res_module(), name);
   }
   g_font = make_font();
   if (!isWindowsMBCS() && g_font)
@@ -139,7 +101,7 @@ void product_paint(HWND dialog) {
   if (dc) {
     POINT margins{};
     const char* name = SplashBitmapFor(dc, &margins, g_mode);
-    painted = paint_named(dc, name, margins.x, margins.y);
+    painted = PaintDIBResource(dc, margins.x, margins.y, res_module(), name, 0, SIZE{0, 0});
   }
   EndPaint(dialog, &ps);
   if (painted) return;

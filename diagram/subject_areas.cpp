@@ -489,6 +489,23 @@ HandleList* KelvoDiagramGetSubjectAreas(HWND, int current_only) {
   return list;
 }
 
+void ViewMgrRemoveUdpKey(HWND window, uint32_t udp_class, uint32_t key) {
+  intptr_t vm = kvoGetViewMgr(window);
+  auto first = vm_slot<KvoVmFirstArea>(KVO_VM_FIRST_AREA);
+  auto next = vm_slot<KvoVmNextArea>(KVO_VM_NEXT_AREA);
+  auto first_display = vm_slot<KvoVmFirstDisplay>(KVO_VM_FIRST_DISPLAY);
+  auto next_display = vm_slot<KvoVmNextDisplay>(KVO_VM_NEXT_DISPLAY);
+  if (!vm || !first || !next) return;
+  for (intptr_t a = first(vm); a; a = next(vm, a)) {
+    if (udp_class == 11) {
+      UdpListRemoveKey(kvoSAGetUdpHandle(a, window, 0), key);
+    } else if (udp_class == 10 && first_display && next_display) {
+      for (int16_t d = first_display(vm, a); d; d = next_display(vm, a, d))
+        UdpListRemoveKey(kvoSDGetUdpHandle(d, window, 0), key);
+    }
+  }
+}
+
 HandleList* SubjectAreaGetEntities(intptr_t area, intptr_t, int logical, int32_t a, int32_t b,
                                    int32_t c) {
   HandleList* list = new_list();

@@ -22,5 +22,8 @@ F vm_slot(int number) {
   const ViewMgrApi* table = ViewMgrTable();
   return table ? reinterpret_cast<F>(table->slots[number]) : nullptr;
 }
+// Removes a user-defined property key's value from every subject area (udp_class 11) or
+// every stored display of every subject area (10) of the window's view manager.
+void ViewMgrRemoveUdpKey(HWND window, uint32_t udp_class, uint32_t key);
 // A relationship's view record filled from the relationship, with the label point given.
 RelViewRec ViewMgrRelView(RelationshipRecord* rel, POINT* label_point);

@@ -92,9 +92,9 @@ int paint_dib_view(HDC dc, int x, int y, const DibView& dib, int16_t stretch, SI
   return 1;
 }
 
-// The bytes of bitmap id of the resources.
-const void* bitmap_resource(HINSTANCE module, int id, size_t* size) {
-  HRSRC found = FindResource(module, MAKEINTRESOURCE(id), RT_BITMAP);
+// The bytes of a bitmap of the resources, by name or MAKEINTRESOURCE id.
+const void* bitmap_resource(HINSTANCE module, LPCSTR name, size_t* size) {
+  HRSRC found = name ? FindResource(module, name, RT_BITMAP) : nullptr;
   if (!found) return nullptr;
   *size = SizeofResource(module, found);
   return LockResource(LoadResource(module, found));
@@ -315,10 +315,10 @@ bool dlg_check_packed_dib(const void* bytes, size_t size, int* colors_out, DWORD
   return true;
 }
 
-int PaintDIBResource(HDC dc, int x, int y, HINSTANCE module, int bitmap_id, int16_t stretch,
+int PaintDIBResource(HDC dc, int x, int y, HINSTANCE module, LPCSTR bitmap, int16_t stretch,
                      SIZE size) {
   size_t bytes = 0;
-  const void* resource = bitmap_resource(module, bitmap_id, &bytes);
+  const void* resource = bitmap_resource(module, bitmap, &bytes);
   DibView dib{};
   if (!view_dib(resource, bytes, &dib)) return 0;
   return paint_dib_view(dc, x, y, dib, stretch, size);
@@ -336,9 +336,9 @@ int PaintDIB(HDC dc, int x, int y, int, HGLOBAL packed, int16_t stretch, SIZE si
 }
 
 void SizeWindowToDIBResource(HWND window, int margin_x, int margin_y, HINSTANCE module,
-                             int bitmap_id) {
+                             LPCSTR bitmap) {
   size_t bytes = 0;
-  const void* resource = bitmap_resource(module, bitmap_id, &bytes);
+  const void* resource = bitmap_resource(module, bitmap, &bytes);
   DibView dib{};
   RECT rc;
   if (!view_dib(resource, bytes, &dib) || !GetWindowRect(window, &rc)) return;

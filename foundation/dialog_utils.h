@@ -53,17 +53,18 @@ void DlgLbxGetSelRow(HWND dialog, UdsTable* table, int id, UdsRow* row_out, int*
 // colour table and its pixel rows within the bytes. The colour count and the offset of
 // the pixels when it is sound.
 bool dlg_check_packed_dib(const void* bytes, size_t size, int* colors_out, DWORD* bits_offset_out);
-// Paints bitmap id of the module's resources at (x, y), stretched to size with stretch
-// set, else unscaled, with a palette of its own colours; 1 when painted, 0 when the
-// bitmap cannot be found or is malformed, or the palette cannot be made.
-int PaintDIBResource(HDC dc, int x, int y, HINSTANCE module, int bitmap_id, int16_t stretch,
+// Paints a bitmap of the module's resources (by name, or an id through MAKEINTRESOURCE) at
+// (x, y), stretched to size with stretch set, else unscaled, with a palette of its own
+// colours; 1 when painted, 0 when the bitmap cannot be found or is malformed, or the
+// palette cannot be made.
+int PaintDIBResource(HDC dc, int x, int y, HINSTANCE module, LPCSTR bitmap, int16_t stretch,
                      SIZE size);
 // The same for a packed DIB in a global memory block.
 int PaintDIB(HDC dc, int x, int y, int unused, HGLOBAL dib, int16_t stretch, SIZE size);
 // Resizes the window (position kept, repainted) to the bitmap's size plus twice the
 // margins; nothing when the size is right already or the bitmap is missing.
 void SizeWindowToDIBResource(HWND window, int margin_x, int margin_y, HINSTANCE module,
-                             int bitmap_id);
+                             LPCSTR bitmap);
 // The bitmap name for the splash window or, with about set, the about window, and its
 // margins: "jxmono" on a one-colour device, else "jx4" (about) or "jxSplash".
 const char* SplashBitmapFor(HDC dc, POINT* margins, int16_t about);

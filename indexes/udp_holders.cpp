@@ -3,6 +3,7 @@
 // chain; and the removal of one key's values from every object of a class.
 #include "kelvo/udp_holders.h"
 
+#include "diagram/view_manager_state.h"
 #include "domains/coldom.h"
 #include "domains/defaults.h"
 #include "domains/rules.h"
@@ -13,6 +14,8 @@
 #include "model/attribute.h"
 #include "model/lookups.h"
 #include "model/model_records.h"
+#include "templates/procedure_templates.h"
+#include "templates/trigger_templates.h"
 
 namespace {
 
@@ -42,6 +45,10 @@ enum : int {
   kPhysObjUdps = 7,
   kTrgUdps = 10,  // a table's trigger rows
 };
+
+// The window slots of the schema-level and table-level template lists of each family.
+constexpr int kPrePostTemplateSlots[2] = {50, 49};
+constexpr int kStoredProcTemplateSlots[2] = {24, 26};
 
 constexpr int32_t kDomainUdpFirst = 37;  // levels 0 to 3: properties 37 to 40
 
@@ -242,9 +249,23 @@ void UdpClassRemoveKey(HWND window, uint32_t udp_class, uint32_t key) {
       for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
         remove_from_rows(static_cast<UdsTable*>(e->triggers), kTrgUdps, key);
       break;
+    case 10:
+    case 11:
+      ViewMgrRemoveUdpKey(window, udp_class, key);
+      break;
+    case 19:
+    case 20:
+      // Both lists of the family: the schema-level and the table-level templates.
+      for (int slot : udp_class == 19 ? kPrePostTemplateSlots : kStoredProcTemplateSlots)
+        remove_from_rows(reinterpret_cast<UdsTable*>(KelvoGetWindowProp(window, slot)),
+                         udp_class == 19 ? kPrePostUdps : kStoredProcUdps, key);
+      break;
+    case 21:
+      remove_from_rows(TrgTmplsGet(window), kTriggerTemplateUdps, key);
+      break;
     default:
-      // Stored displays, subject areas, client formats and styles and the script
-      // templates keep no lists yet; the other classes are never visited.
+      // Display formats and edit styles (17, 18) are client-tool lists this library does
+      // not keep; the other classes are never visited.
       break;
   }
 }

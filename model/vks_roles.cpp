@@ -4,15 +4,23 @@
 #include "model/vks_roles.h"
 
 #include "companions/resources/resources.h"
+#include "foundation/dialog_utils.h"
 #include "kelvo/model.h"
 #include "kelvo/window_props.h"
 #include "model/data_rules.h"
 #include "model/neighbour_hooks.h"
 #include "render/paint.h"
+#include "render/shared_objects.h"
+#include "state/current_window.h"
 
 const char* const VksRoleBitmapNames[3] = {"factbmp", "dimbmp", "outgbmp"};
 
 namespace {
+
+// The role icons loaded into screen bitmaps, by role; they live until unloaded.
+HBITMAP g_role_bitmaps[3] = {};
+
+enum : int { kRoleBitmapsProp = 90, kRoleIconSize = 16, kRoleIconAdvance = 18 };
 
 // A relationship that counts for the computed role: physical and not a view's.
 bool dimensional(const RelationshipRecord* rel) {
@@ -149,4 +157,36 @@ uint32_t TableGetVKSTableType(const EntityRecord* entity) {
 void TableSetVKSTableType(EntityRecord* entity, uint32_t type) {
   if (!entity || (type == 0 && !entity->data_rules)) return;
   if (DataRuleBlock* block = DataRuleBlockEnsure(entity)) block->dimension_type = type;
+}
+
+void VKSLoadTblBitmaps(void) {
+  for (int role = 0; role < 3; ++role)
+    g_role_bitmaps[role] = render_load_named_bitmap(VksRoleBitmapNames[role]);
+}
+
+void VKSUnloadTblBitmaps(void) {
+  for (HBITMAP& bitmap : g_role_bitmaps) {
+    if (bitmap) DeleteObject(bitmap);
+    bitmap = nullptr;
+  }
+}
+
+HBITMAP VKSGetBitmapHandle(uint32_t role) {
+  if (role > 2) return nullptr;
+  if (!g_role_bitmaps[role]) VKSLoadTblBitmaps();
+  return g_role_bitmaps[role];
+}
+
+void DrawVKSBitmap(HDC dc, EntityRecord* entity, int32_t, int32_t h) {
+  if (!dc || !entity || !(KelvoGetWindowProp(kvo_current_window(), kRoleBitmapsProp) & 2)) return;
+  uint32_t role = EntComputeVKSRole(entity);
+  if (role > 2) return;
+  RECT& name = entity->text_rects[1];
+  PaintDIBResource(dc, name.left, name.bottom - kRoleIconSize - h / 4, res_module(),
+                   VksRoleBitmapNames[role], 1, SIZE{kRoleIconSize, kRoleIconSize});
+  int down = h < kRoleIconSize ? kRoleIconSize - h : 0;
+  name.left += kRoleIconAdvance;
+  name.right += kRoleIconAdvance;
+  name.top += down;
+  name.bottom += down;
 }

@@ -7,6 +7,7 @@
 #include "foundation/memory.h"
 #include "kelvo/diagram_state.h"
 #include "kelvo/foundation.h"
+#include "kelvo/warehouse.h"
 #include "kelvo/window_props.h"
 #include "model/entity_access.h"
 #include "model/neighbour_hooks.h"
@@ -174,6 +175,7 @@ void EntDrawObject(HDC dc, EntityRecord* object, int, int, int level, int fixed,
                          2 * EntCornerRadius(dc, object));
       else
         Rectangle(dc, outline.left, outline.top, outline.right, outline.bottom);
+      if (dimensional) DrawVKSBitmap(dc, &c, w, h);
       SelectTextStyle(dc, c.name_text);
       EntDrawNameIcon(&c, dc, physical, w, h);
       DiagramDrawText(dc, c.display_name, &c.text_rects[kName], w, h, fixed, 0);

@@ -40,8 +40,12 @@ const KvoResetRegistrar kReset(&reset_shared_objects);
 }  // namespace
 
 HBITMAP render_load_resource_bitmap(int id) {
+  return render_load_named_bitmap(MAKEINTRESOURCE(id));
+}
+
+HBITMAP render_load_named_bitmap(LPCSTR name) {
   HMODULE module = res_module();
-  HRSRC found = FindResource(module, MAKEINTRESOURCE(id), RT_BITMAP);
+  HRSRC found = name ? FindResource(module, name, RT_BITMAP) : nullptr;
   if (!found) return nullptr;
   const void* bytes = LockResource(LoadResource(module, found));
   size_t size = SizeofResource(module, found);

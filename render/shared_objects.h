@@ -45,6 +45,8 @@ HCURSOR KelvoCrossCursor(void);
 // A bitmap of the resource library (a packed device-independent bitmap of resource type
 // RT_BITMAP) made into a screen bitmap; null when there is none or it is malformed.
 HBITMAP render_load_resource_bitmap(int id);
+// The same by resource name.
+HBITMAP render_load_named_bitmap(LPCSTR name);
 
 // Replaces the shadow brush by the screen pattern (screen non-zero, bitmap 4277) or the
 // printing pattern (bitmap 4278).

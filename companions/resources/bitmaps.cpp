@@ -1,7 +1,8 @@
 // Bitmaps of the resource stand-in, served as packed monochrome device-independent bitmaps
 // (resource type RT_BITMAP): the screen and printing shadow patterns (4277, 4278) and the
-// eight toolbox pictures (4300 to 4307), drawn from small tables of line segments, and the
-// product window's pictures by name ("jxSplash", "jx4", "jxmono").
+// eight toolbox pictures (4300 to 4307) and the three table-role icons by name ("factbmp",
+// "dimbmp", "outgbmp"), drawn from small tables of line segments, and the product window's
+// pictures by name ("jxSplash", "jx4", "jxmono").
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -142,6 +143,49 @@ std::vector<BYTE> product_picture(int width, int height) {
   });
 }
 
+// The table-role icons of the dimensional notation, 16 x 16 like the toolbox pictures.
+struct NamedIcon {
+  const char* name;
+  Picture picture;
+};
+const NamedIcon kNamedIcons[] = {
+    // fact: a table of rows and columns
+    {"factbmp",
+     {0,
+      {{1, 1, 14, 1},
+       {14, 1, 14, 14},
+       {14, 14, 1, 14},
+       {1, 14, 1, 1},
+       {1, 5, 14, 5},
+       {1, 9, 14, 9},
+       {7, 1, 7, 14}}}},
+    // dimension: a cube
+    {"dimbmp",
+     {0,
+      {{1, 5, 10, 5},
+       {10, 5, 10, 14},
+       {10, 14, 1, 14},
+       {1, 14, 1, 5},
+       {1, 5, 5, 1},
+       {5, 1, 14, 1},
+       {14, 1, 14, 10},
+       {14, 10, 10, 14},
+       {10, 5, 14, 1}}}},
+    // outrigger: a small box hanging off a larger one
+    {"outgbmp",
+     {0,
+      {{1, 1, 8, 1},
+       {8, 1, 8, 8},
+       {8, 8, 1, 8},
+       {1, 8, 1, 1},
+       {8, 4, 11, 4},
+       {11, 4, 11, 10},
+       {9, 10, 14, 10},
+       {14, 10, 14, 14},
+       {14, 14, 9, 14},
+       {9, 14, 9, 10}}}},
+};
+
 struct NamedPicture {
   const char* name;
   int width;
@@ -157,10 +201,13 @@ const std::vector<BYTE>* named_bitmap(LPCSTR name) {
   static const std::vector<std::vector<BYTE>> all = [] {
     std::vector<std::vector<BYTE>> v;
     for (const NamedPicture& p : kNamedPictures) v.push_back(product_picture(p.width, p.height));
+    for (const NamedIcon& icon : kNamedIcons) v.push_back(picture_dib(icon.picture));
     return v;
   }();
   for (size_t i = 0; i < std::size(kNamedPictures); ++i)
     if (res_names_equal(name, kNamedPictures[i].name)) return &all[i];
+  for (size_t i = 0; i < std::size(kNamedIcons); ++i)
+    if (res_names_equal(name, kNamedIcons[i].name)) return &all[std::size(kNamedPictures) + i];
   return nullptr;
 }
 

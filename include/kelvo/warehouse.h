@@ -30,6 +30,15 @@ KVO_API uint16_t valid_VKS_rel(const EntityRecord* parent, const EntityRecord* c
                                uint16_t* message);
 // The text of a message id of the tests above.
 KVO_API const char* VksMessageText(uint32_t message);
+// The role icons: loaded from the resource library into a cache by role (0 to 2), the
+// cached bitmap of a role (loading all three when that slot is empty), and the cache freed.
+KVO_API void VKSLoadTblBitmaps(void);
+KVO_API void VKSUnloadTblBitmaps(void);
+KVO_API HBITMAP VKSGetBitmapHandle(uint32_t role);
+// With role icons shown (diagram option word 90, bit 2), paints the table's role icon at
+// the left of its name rectangle and moves the rectangle right by 18, and down by 16 - h
+// when the text height h is below 16.
+KVO_API void DrawVKSBitmap(HDC dc, EntityRecord* entity, int32_t unused, int32_t h);
 KVO_API uint32_t TableGetVKSTableType(const EntityRecord* entity);
 KVO_API void TableSetVKSTableType(EntityRecord* entity, uint32_t type);
 

@@ -383,7 +383,7 @@ TEST(PaintDib, PaintsUnscaledOrStretched) {
   kvoGdiClearRecord(dc);
   EXPECT_EQ(PaintDIB(dc, 0, 0, 0, bad, 0, SIZE{0, 0}), 0);
   EXPECT_EQ(PaintDIB(dc, 0, 0, 0, nullptr, 0, SIZE{0, 0}), 0);
-  EXPECT_EQ(PaintDIBResource(dc, 0, 0, nullptr, 59999, 0, SIZE{0, 0}), 0);
+  EXPECT_EQ(PaintDIBResource(dc, 0, 0, nullptr, MAKEINTRESOURCE(59999), 0, SIZE{0, 0}), 0);
   for (const auto& call : gdi::recorded_calls(dc)) EXPECT_NE(call.name, "SetDIBitsToDevice");
   GlobalFree(dib);
   GlobalFree(bad);

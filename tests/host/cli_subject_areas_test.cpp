@@ -10,12 +10,6 @@ namespace {
 
 class KelvoSubjectAreas : public kvo_test::KelvoCliTest {
  protected:
-  std::string file(const char* name) { return home_.path() + "/" + name; }
-  static int count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-  }
   // The lines starting with prefix, in order.
   static std::vector<std::string> lines(const std::string& text, const std::string& prefix) {
     std::vector<std::string> out;

@@ -44,6 +44,15 @@ class KelvoCliTest : public testing::Test {
     return name;
   }
 
+  // A file in the test's own folder.
+  std::string file(const char* name) { return home_.path() + "/" + name; }
+  // How often what occurs in text.
+  static int count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  }
+
   std::string kelvo_ = std::string(KELVO_BINARY_DIR) + "/kelvo";
   std::string saved_asan_;
   TempDir home_{"kelvo-cli"};

@@ -24,6 +24,8 @@
 #include "kelvo/model.h"
 #include "kelvo/persist.h"
 #include "kelvo/render.h"
+#include "kelvo/udp.h"
+#include "kelvo/udp_holders.h"
 #include "kelvo/win_msgbox.h"
 #include "kelvo/window_props.h"
 #include "support/save_as_dialog.h"
@@ -354,6 +356,27 @@ TEST_F(ViewManagerTest, AreasAndDisplaysHoldTheirPropertyLists) {
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(kvoSDGetUdpHandle(display, window, 0), shown);
   EXPECT_EQ(kvoSDGetUdpHandle(999, window, 1), nullptr) << "no such display";
+}
+
+// Removing a key reaches every area (class 11) or every display of every area (class 10),
+// and only that class's lists.
+TEST_F(ViewManagerTest, RemovingAKeyReachesEveryAreaOrEveryDisplay) {
+  HWND window = Open(demo_);
+  ASSERT_NE(window, nullptr);
+  intptr_t sales = kvo_host::ViewManagerAddArea(window, "Sales");
+  intptr_t stock = kvo_host::ViewManagerAddArea(window, "Stock");
+  int shown[] = {kvo_host::ViewManagerAddDisplay(window, sales, "A"),
+                 kvo_host::ViewManagerAddDisplay(window, sales, "B"),
+                 kvo_host::ViewManagerAddDisplay(window, stock, "C")};
+  for (intptr_t area : {sales, stock}) SetUdpListVal(kvoSAGetUdpHandle(area, window, 1), 3, "a");
+  for (int d : shown) SetUdpListVal(kvoSDGetUdpHandle(d, window, 1), 3, "d");
+  UdpClassRemoveKey(window, 10, 3);
+  for (int d : shown) EXPECT_EQ(GetUdpListVal(kvoSDGetUdpHandle(d, window, 0), 3), nullptr) << d;
+  for (intptr_t area : {sales, stock})
+    EXPECT_STREQ(GetUdpListVal(kvoSAGetUdpHandle(area, window, 0), 3), "a");
+  UdpClassRemoveKey(window, 11, 3);
+  for (intptr_t area : {sales, stock})
+    EXPECT_EQ(GetUdpListVal(kvoSAGetUdpHandle(area, window, 0), 3), nullptr);
 }
 
 WNDPROC g_host_proc = nullptr;

@@ -17,7 +17,10 @@
 #include "foundation/mem_stream.h"
 #include "foundation/uds_stream.h"
 #include "indexes/udp_list.h"
+#include "kelvo/procedures.h"
 #include "kelvo/udp_holders.h"
+#include "templates/procedure_templates.h"
+#include "templates/trigger_templates.h"
 
 namespace persist_test {
 namespace {
@@ -336,6 +339,39 @@ TEST_F(UdpKeysTest, RemovingAKeyReachesEveryHolderOfItsClassAndNoOther) {
   EXPECT_EQ(kvoDefaultGetUdpHandle(without, window, 0), nullptr);
   for (uint32_t untouched : {15u, 23u, 24u, 25u, 99u}) UdpClassRemoveKey(window, untouched, 5);
   EXPECT_STREQ(GetUdpListVal(kvoEntityGetUdpHandle(a, window, 0), 5), "logical");
+}
+
+// The script, procedure and trigger templates: both lists of a family are visited, and
+// the other families keep their values.
+TEST_F(UdpKeysTest, RemovingATemplateKeyReachesBothListsOfItsFamilyOnly) {
+  UdsRow schema_proc = SPTmplsAdd(SPTmplsGet(window, 0, nullptr), "s", "x", 0);
+  UdsRow table_proc = SPTmplsAdd(SPTmplsGet(window, 1, nullptr), "t", "x", 0);
+  UdsRow schema_script = TppTmplsAddWithId(TPPGet(window, 0, nullptr), "pre", "x", 0, 7);
+  UdsRow table_script = TppTmplsAddWithId(TPPGet(window, 1, nullptr), "post", "x", 0, 8);
+  UdsRow named = TrgTmplUserAdd(TrgTmplNamesGet(window), kvostr_dup("trg"), kvostr_dup("x"), 0);
+  UdsRow trigger = named ? reinterpret_cast<UdsRow>(uds_row_val(kTmplNameHandle, named)) : nullptr;
+  ASSERT_TRUE(schema_proc && table_proc && schema_script && table_script && trigger);
+  struct Holder {
+    uint32_t udp_class;
+    UdpList* (*get)(UdsRow, HWND, int);
+    UdsRow row;
+  };
+  const Holder holders[] = {
+      {20, kvoStoredProcGetUdpHandle, schema_proc}, {20, kvoStoredProcGetUdpHandle, table_proc},
+      {19, kvoPrePostGetUdpHandle, schema_script},  {19, kvoPrePostGetUdpHandle, table_script},
+      {21, kvoTriggTmplGetUdpHandle, trigger},
+  };
+  for (const Holder& h : holders) SetUdpListVal(h.get(h.row, window, 1), 5, "v");
+  std::vector<uint32_t> removed;
+  for (uint32_t next : {20u, 19u, 21u}) {
+    UdpClassRemoveKey(window, next, 5);
+    removed.push_back(next);
+    for (const Holder& h : holders) {
+      bool gone = std::count(removed.begin(), removed.end(), h.udp_class) > 0;
+      EXPECT_EQ(GetUdpListVal(h.get(h.row, window, 0), 5) == nullptr, gone)
+          << "class " << h.udp_class << " after removing class " << next;
+    }
+  }
 }
 
 TEST_F(UdpKeysTest, TheDiagramDefinitionIsTheValueOfItsSystemKey) {

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "kelvo/win_gdi.h"
+#include "kelvo/win_gdi_backend.h"
+#include "kelvo/window_props.h"
 #include "model/data_rules.h"
 #include "model/neighbour_hooks.h"
 #include "model_fixture.h"
@@ -209,6 +212,65 @@ TEST_F(VksRoles, DeletingARuleClearsItFromEveryTableAndCompactsTheTable) {
   kvoDeleteDataRule(window, third);
   EXPECT_EQ(kvoGetDataRulesList(window, &count), nullptr);
   EXPECT_EQ(count, 0);
+}
+
+// The role icon goes at the left of the name, 16 by 16, and pushes the name right by 18
+// (and down when the text is lower than the icon), only while the diagram shows the icons.
+TEST_F(VksRoles, RoleIconPaintsBeforeTheNameOnlyWhenShown) {
+  EntityRecord* table = Entity("A");
+  HDC dc = kvoCreateRecordingDC(200, 200, 96);
+  struct Case {
+    intptr_t options;
+    int32_t height;
+    bool painted;
+    RECT name_after;
+  } cases[] = {
+      {0, 12, false, {10, 20, 50, 40}},
+      {1, 12, false, {10, 20, 50, 40}},
+      {2, 12, true, {28, 24, 68, 44}},
+      {3, 20, true, {28, 20, 68, 40}},
+  };
+  for (const Case& c : cases) {
+    KelvoSetWindowProp(window, 90, c.options);
+    table->text_rects[1] = RECT{10, 20, 50, 40};
+    kvoGdiClearRecord(dc);
+    DrawVKSBitmap(dc, table, 0, c.height);
+    bool painted = false;
+    for (const auto& call : gdi::recorded_calls(dc)) {
+      if (call.name != "StretchDIBits") continue;
+      painted = true;
+      ASSERT_GE(call.logical.size(), 4u);
+      // Left of the name, its bottom less 16 less a quarter of the text height.
+      EXPECT_EQ(std::vector<long>(call.logical.begin(), call.logical.begin() + 4),
+                (std::vector<long>{10, 40 - 16 - c.height / 4, 16, 16}));
+    }
+    EXPECT_EQ(painted, c.painted) << c.options;
+    const RECT& r = table->text_rects[1];
+    EXPECT_EQ(std::vector<long>({r.left, r.top, r.right, r.bottom}),
+              (std::vector<long>{c.name_after.left, c.name_after.top, c.name_after.right,
+                                 c.name_after.bottom}))
+        << c.options << " " << c.height;
+  }
+  DeleteDC(dc);
+}
+
+// Each role has its own 16 by 16 icon, loaded on first use and freed on unloading.
+TEST_F(VksRoles, RoleBitmapsLoadOncePerRoleAndUnload) {
+  VKSUnloadTblBitmaps();
+  HBITMAP seen[3] = {};
+  for (uint32_t role = 0; role < 3; ++role) {
+    seen[role] = VKSGetBitmapHandle(role);
+    ASSERT_NE(seen[role], nullptr) << role;
+    BITMAP info{};
+    ASSERT_NE(GetObject(seen[role], sizeof info, &info), 0);
+    EXPECT_EQ(info.bmWidth, 16);
+    EXPECT_EQ(info.bmHeight, 16);
+  }
+  EXPECT_NE(seen[0], seen[1]);
+  EXPECT_NE(seen[1], seen[2]);
+  EXPECT_EQ(VKSGetBitmapHandle(0), seen[0]);
+  EXPECT_EQ(VKSGetBitmapHandle(3), nullptr);
+  VKSUnloadTblBitmaps();
 }
 
 }  // namespace
