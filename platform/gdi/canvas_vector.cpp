@@ -109,20 +109,66 @@ void set_px(cairo_t* cr, uint32_t p, double alpha) {
                         (p & 0xFF) / 255.0, alpha);
 }
 
-// A repeating cairo pattern of a brush (hatch with a transparent background when the
-// background mode is TRANSPARENT); null for a solid or null brush.
-cairo_pattern_t* brush_pattern(const Paint& brush) {
-  cairo_surface_t* s = brush_tile(brush);
-  if (!s) return nullptr;
-  cairo_pattern_t* pat = cairo_pattern_create_for_surface(s);
-  cairo_surface_destroy(s);
+// A repeating cairo pattern over a brush tile (hatch with a transparent background when
+// the background mode is TRANSPARENT).
+cairo_pattern_t* tile_pattern(cairo_surface_t* tile, POINT origin) {
+  cairo_pattern_t* pat = cairo_pattern_create_for_surface(tile);
   cairo_pattern_set_extend(pat, CAIRO_EXTEND_REPEAT);
   cairo_pattern_set_filter(pat, CAIRO_FILTER_NEAREST);
   cairo_matrix_t m;
-  cairo_matrix_init_translate(&m, -brush.origin.x, -brush.origin.y);
+  cairo_matrix_init_translate(&m, -origin.x, -origin.y);
   cairo_pattern_set_matrix(pat, &m);
   return pat;
 }
+
+// The brush tiles of one document, each kept once, with the opacity of the paint baked
+// into the tile: a PDF writes a surface it has seen before as a reference to the same
+// image, and a tile that carries its own opacity needs no soft-mask group, so a thousand
+// shadows in one brush cost one image and a thousand small patterns.
+class TileCache {
+ public:
+  TileCache() = default;
+  TileCache(const TileCache&) = delete;
+  TileCache& operator=(const TileCache&) = delete;
+  ~TileCache() {
+    for (Entry& e : entries_) cairo_surface_destroy(e.surface);
+  }
+  // The pattern of the brush painted at the opacity (1 or 0.5); null for a solid or null
+  // brush.
+  cairo_pattern_t* pattern(const Paint& brush, double alpha) {
+    cairo_surface_t* tile = brush_tile(brush);
+    if (!tile) return nullptr;
+    int w = cairo_image_surface_get_width(tile), h = cairo_image_surface_get_height(tile);
+    int stride = cairo_image_surface_get_stride(tile);
+    cairo_surface_flush(tile);
+    unsigned char* data = cairo_image_surface_get_data(tile);
+    if (alpha < 1.0) {
+      // Premultiplied pixels: every channel scales with the opacity.
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w * 4; ++x) {
+          unsigned char& c = data[y * stride + x];
+          c = static_cast<unsigned char>(c * alpha + 0.5);
+        }
+      cairo_surface_mark_dirty(tile);
+    }
+    std::vector<unsigned char> bytes(data, data + static_cast<size_t>(stride) * h);
+    for (Entry& e : entries_)
+      if (e.width == w && e.height == h && e.bytes == bytes) {
+        cairo_surface_destroy(tile);
+        return tile_pattern(e.surface, brush.origin);
+      }
+    entries_.push_back(Entry{w, h, std::move(bytes), tile});
+    return tile_pattern(tile, brush.origin);
+  }
+
+ private:
+  struct Entry {
+    int width, height;
+    std::vector<unsigned char> bytes;
+    cairo_surface_t* surface;
+  };
+  std::vector<Entry> entries_;
+};
 
 class VectorCanvas : public Canvas {
  public:
@@ -160,14 +206,11 @@ class VectorCanvas : public Canvas {
       if (brush.style == BS_SOLID) {
         set_rop_color(brush.color, rop2);
         cairo_fill(cr_);
-      } else if (cairo_pattern_t* pat = brush_pattern(brush)) {
+      } else if (cairo_pattern_t* pat = tiles_.pattern(brush, rop2_reads_dest(rop2) ? 0.5 : 1.0)) {
         // A pattern under an operation that reads the destination: the pattern itself,
         // translucent.
-        cairo_save(cr_);
-        cairo_clip(cr_);
         cairo_set_source(cr_, pat);
-        cairo_paint_with_alpha(cr_, rop2_reads_dest(rop2) ? 0.5 : 1.0);
-        cairo_restore(cr_);
+        cairo_fill(cr_);
         cairo_pattern_destroy(pat);
       }
     }
@@ -199,11 +242,10 @@ class VectorCanvas : public Canvas {
     if (brush.style == BS_SOLID || !pattern) {
       set_px(cr_, rop3_apply(rop, 0xFFFFFF, 0, brush.visible ? brush.color : 0), alpha);
       cairo_fill(cr_);
-    } else if (cairo_pattern_t* pat = brush_pattern(brush)) {
+    } else if (cairo_pattern_t* pat = tiles_.pattern(brush, alpha)) {
       cairo_set_source(cr_, pat);
       cairo_pattern_destroy(pat);
-      cairo_clip(cr_);
-      cairo_paint_with_alpha(cr_, alpha);
+      cairo_fill(cr_);
     }
     end();
   }
@@ -279,6 +321,7 @@ class VectorCanvas : public Canvas {
 
   int kind_;
   int w_, h_;
+  TileCache tiles_;  // outlives the surface's writing: destroyed after finish()
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cr_ = nullptr;
 };

@@ -269,4 +269,31 @@ TEST(GdiBackends, SvgPictureWritesTextsClipsAndPatternsOnce) {
   EXPECT_EQ(count_of(svg, "<text "), 2u);
 }
 
+// A PDF holds a brush's tile once however often the brush fills, also under an operation
+// that reads the destination (drawn translucent), as the diagram's shadows are.
+TEST(GdiBackends, PdfWritesABrushTileOnceForManyFills) {
+  TempDir tmp;
+  auto images_after = [&](int fills, int rop2) {
+    std::string path = tmp.path + "/fills.pdf";
+    HDC dc = kvoCreatePdfDC(path.c_str(), 2000, 200, 96);
+    HBRUSH hatch = CreateHatchBrush(HS_DIAGCROSS, RGB(0, 0, 0));
+    HGDIOBJ old_brush = SelectObject(dc, hatch);
+    SelectObject(dc, GetStockObject(NULL_PEN));
+    SetROP2(dc, rop2);
+    for (int i = 0; i < fills; ++i) Rectangle(dc, 10 + 30 * i, 10, 35 + 30 * i, 60);
+    SelectObject(dc, old_brush);
+    EXPECT_TRUE(kvoFinishDC(dc));
+    DeleteDC(dc);
+    DeleteObject(hatch);
+    std::string pdf = read_file(path);
+    EXPECT_TRUE(pdf_well_formed(pdf));
+    return count_of(pdf, "/Subtype /Image");
+  };
+  for (int rop2 : {R2_COPYPEN, R2_MASKPEN}) {
+    size_t one = images_after(1, rop2);
+    EXPECT_GT(one, 0u) << rop2;
+    EXPECT_EQ(images_after(50, rop2), one) << rop2;
+  }
+}
+
 }  // namespace
