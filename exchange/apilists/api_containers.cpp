@@ -7,20 +7,6 @@
 
 #include "foundation/string_lib.h"
 
-namespace {
-
-char* copy_text(const char* text, uint32_t* length) {
-  size_t n = std::strlen(text);
-  if (n >= 0xFFFFFFFFu) return nullptr;
-  char* copy = ApiHeapArray<char>(n + 1);
-  if (!copy) return nullptr;
-  std::memcpy(copy, text, n + 1);
-  *length = static_cast<uint32_t>(n);
-  return copy;
-}
-
-}  // namespace
-
 // ---- ApiString ----
 
 bool ApiString::Assign(const ApiString& other) {
@@ -34,12 +20,17 @@ bool ApiString::Assign(const char* text) {
     Empty();
     return true;
   }
-  uint32_t n = 0;
-  char* copy = copy_text(text, &n);
-  if (!copy) return false;
-  Empty();
-  text_ = copy;
-  length_ = n;
+  size_t n = std::strlen(text);
+  if (n >= 0xFFFFFFFFu) return false;
+  char* old = heap() ? text_ : nullptr;
+  char* target = n < kInline ? inline_ : ApiHeapArray<char>(n + 1);
+  if (!target) return false;
+  // The text may lie in this string's own buffer: memmove copes with the overlap, and the
+  // old block goes only after the copy.
+  std::memmove(target, text, n + 1);
+  text_ = target;
+  length_ = static_cast<uint32_t>(n);
+  ApiHeapFree(old);
   return true;
 }
 
@@ -55,13 +46,22 @@ bool ApiString::Append(const char* text) {
   if (!text || !*text) return true;
   size_t n = std::strlen(text);
   if (n + length_ >= 0xFFFFFFFFu) return false;
-  char* joined = ApiHeapArray<char>(length_ + n + 1);
+  uint32_t total = length_ + static_cast<uint32_t>(n);
+  if (total < kInline) {
+    // Short enough to stay inline, where a short string already is.
+    if (length_) std::memmove(inline_, text_, length_);
+    std::memmove(inline_ + length_, text, n + 1);
+    text_ = inline_;
+    length_ = total;
+    return true;
+  }
+  char* joined = ApiHeapArray<char>(size_t{total} + 1);
   if (!joined) return false;
   if (length_) std::memcpy(joined, text_, length_);
   std::memcpy(joined + length_, text, n + 1);
-  ApiHeapFree(text_);
+  if (heap()) ApiHeapFree(text_);
   text_ = joined;
-  length_ += static_cast<uint32_t>(n);
+  length_ = total;
   return true;
 }
 
@@ -74,7 +74,7 @@ int ApiString::CompareNoCase(const char* text) const {
 }
 
 void ApiString::Empty() {
-  ApiHeapFree(text_);
+  if (heap()) ApiHeapFree(text_);
   text_ = nullptr;
   length_ = 0;
 }
@@ -82,7 +82,7 @@ void ApiString::Empty() {
 bool ApiString::Reserve(uint32_t n) {
   Empty();
   if (n == 0xFFFFFFFFu) return false;
-  text_ = ApiHeapArray<char>(static_cast<size_t>(n) + 1);
+  text_ = buffer_for(n);
   if (!text_) return false;
   text_[n] = 0;
   length_ = n;

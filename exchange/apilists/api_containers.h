@@ -67,8 +67,15 @@ class ApiString {
   char* Buffer() { return text_; }
 
  private:
+  // Texts shorter than the inline buffer live in it; longer ones in a block of their own.
+  static constexpr uint32_t kInline = 24;
+  bool heap() const { return text_ && text_ != inline_; }
+  // A buffer for n characters and the terminator: the inline one when it is large enough.
+  char* buffer_for(uint32_t n) { return n < kInline ? inline_ : ApiHeapArray<char>(size_t{n} + 1); }
+
   char* text_ = nullptr;
   uint32_t length_ = 0;
+  char inline_[kInline];
 };
 
 class ApiPtrArray {

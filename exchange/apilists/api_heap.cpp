@@ -48,8 +48,9 @@ void reset(Chunk* c) {
   c->end = reinterpret_cast<char*>(c) + kChunk;
 }
 
-// A chunk to carve from in place of the thread's current one, which is let go.
-Chunk* take_chunk(Chunk* previous) {
+// A chunk to carve from in place of the thread's current one, which is let go. Kept out
+// of line, as the other slow paths below, so that the fast paths save no registers.
+[[gnu::noinline]] Chunk* take_chunk(Chunk* previous) {
   std::lock_guard<std::mutex> hold(g_lock);
   if (previous) {
     previous->current = false;
@@ -75,7 +76,7 @@ Chunk* take_chunk(Chunk* previous) {
 }
 
 // A region of its own for a large block (or for every block when the chunks are off).
-void* own_region(size_t n) {
+[[gnu::noinline]] void* own_region(size_t n) {
   if (n > SIZE_MAX - kChunkHead - kChunk) return nullptr;
   size_t size = (kChunkHead + n + kChunk - 1) / kChunk * kChunk;
   void* memory = std::aligned_alloc(kChunk, size);
@@ -85,16 +86,38 @@ void* own_region(size_t n) {
   return reinterpret_cast<char*>(c) + kChunkHead;
 }
 
+// A block alone in the C heap, where AddressSanitizer sees every overrun; the word before
+// the block says so.
+[[gnu::noinline]] void* c_heap_block(size_t n) {
+  if (n > SIZE_MAX - kGranule) return nullptr;
+  auto* memory = static_cast<char*>(std::malloc(kGranule + n));
+  return memory ? memory + kGranule : nullptr;
+}
+
+// The freeing of a block that is the last of its chunk or a region of its own.
+[[gnu::noinline]] void release_chunk(Chunk* c) {
+  if (c->own_region) {
+    c->~Chunk();
+    std::free(c);
+    return;
+  }
+  // The thread's own current chunk starts again from its beginning; any other goes back
+  // to the spares.
+  if (c == t_current) {
+    reset(c);
+    return;
+  }
+  std::lock_guard<std::mutex> hold(g_lock);
+  if (!c->current && !c->spare && c->live.load(std::memory_order_acquire) == 0) {
+    c->spare = true;
+    g_spare->push_back(c);
+  }
+}
+
 }  // namespace
 
 void* ApiHeapAlloc(size_t n) noexcept {
-  if (!g_pooled) {
-    // Each block alone in the C heap, where AddressSanitizer sees every overrun; the word
-    // before the block says so.
-    if (n > SIZE_MAX - kGranule) return nullptr;
-    auto* memory = static_cast<char*>(std::malloc(kGranule + n));
-    return memory ? memory + kGranule : nullptr;
-  }
+  if (!g_pooled) return c_heap_block(n);
   if (n > kLargest) return own_region(n);
   size_t whole = n ? (n + kGranule - 1) / kGranule * kGranule : kGranule;
   Chunk* c = t_current;
@@ -116,23 +139,7 @@ void ApiHeapFree(void* block) noexcept {
     return;
   }
   Chunk* c = chunk_of(block);
-  if (c->own_region) {
-    c->~Chunk();
-    std::free(c);
-    return;
-  }
-  if (c->live.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
-  // The last block of the chunk: the thread's own current chunk starts again from its
-  // beginning; any other goes back to the spares.
-  if (c == t_current) {
-    reset(c);
-    return;
-  }
-  std::lock_guard<std::mutex> hold(g_lock);
-  if (!c->current && !c->spare && c->live.load(std::memory_order_acquire) == 0) {
-    c->spare = true;
-    g_spare->push_back(c);
-  }
+  if (c->own_region || c->live.fetch_sub(1, std::memory_order_acq_rel) == 1) release_chunk(c);
 }
 
 bool ApiHeapPooled(void) { return g_pooled; }

@@ -238,11 +238,7 @@ OlePropertySection::~OlePropertySection() {
   ApiHandleForget(handle_);
   for (ApiPtrNode* n = properties_.GetHeadPosition(); n; n = n->next)
     delete static_cast<OleProperty*>(n->data);
-  for (ApiPtrNode* n = dictionary_.GetHeadPosition(); n; n = n->next) {
-    auto* entry = static_cast<OleDictEntry*>(n->data);
-    ApiHeapFree(entry->name);
-    delete entry;
-  }
+  for (ApiPtrNode* n = dictionary_.GetHeadPosition(); n; n = n->next) ApiHeapFree(n->data);
 }
 
 void OlePropertySection::change_size(int64_t delta) {
@@ -328,10 +324,14 @@ int OlePropertySection::SetName(uint32_t id, const char* name) {
   if (id != 0 && dictionary_count_ == 0 && !SetName(0, kOleSectionName)) return 0;
   size_t n = std::strlen(name);
   if (n >= 0x7FFFFFFF) return 0;
-  auto* entry = new (std::nothrow) OleDictEntry{id, static_cast<uint32_t>(n + 1), copy_name(name)};
-  if (!entry || !entry->name || !dictionary_.AddHead(entry)) {
-    if (entry) ApiHeapFree(entry->name);
-    delete entry;
+  // The entry and its name in one block: the name follows the entry.
+  void* block = ApiHeapAlloc(sizeof(OleDictEntry) + n + 1);
+  if (!block) return 0;
+  char* text = static_cast<char*>(block) + sizeof(OleDictEntry);
+  std::memcpy(text, name, n + 1);
+  auto* entry = ::new (block) OleDictEntry{id, static_cast<uint32_t>(n + 1), text};
+  if (!dictionary_.AddHead(entry)) {
+    ApiHeapFree(block);
     return 0;
   }
   ++dictionary_count_;
@@ -366,8 +366,7 @@ void OlePropertySection::RemoveName(uint32_t id) {
       dictionary_size_ -= 8 + e->length;
       change_size(-static_cast<int64_t>(8 + e->length));
       dictionary_.RemoveAt(n);
-      ApiHeapFree(e->name);
-      delete e;
+      ApiHeapFree(e);
     }
     n = next;
   }

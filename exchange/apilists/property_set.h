@@ -100,8 +100,8 @@ class OleProperty {
   friend class OlePropertySection;
 };
 
+// A name of the dictionary, kept in one block with its text, which follows it.
 struct OleDictEntry {
-  KVO_API_HEAP_OBJECT
   uint32_t id;
   uint32_t length;  // bytes of the name with its terminator
   char* name;

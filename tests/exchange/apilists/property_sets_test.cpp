@@ -85,6 +85,42 @@ TEST(ApiContainers, StringsCompareAndAppendAsTheirTextsDo) {
   EXPECT_STREQ(abc.GetText(), "abcdef");
 }
 
+// Short texts live inside the string and long ones in a block of their own: each side of
+// the limit, growing across it by appending, and taking a text out of the string itself.
+TEST(ApiContainers, StringsKeepTheirTextOnEachSideOfTheInlineLimit) {
+  const std::string short_text(23, 's'), long_text(24, 'l');
+  for (const std::string& text : {short_text, long_text}) {
+    ApiString s(text.c_str());
+    EXPECT_EQ(s.GetText(), std::string(text)) << text.size();
+    ApiString copy(s);
+    s.Assign("x");
+    EXPECT_EQ(std::string(copy.GetText()), text);
+    EXPECT_STREQ(s.GetText(), "x");
+  }
+  ApiString grown("0123456789");
+  grown.Append("0123456789");
+  grown.Append("abc");  // 23: still inline
+  EXPECT_EQ(std::string(grown.GetText()), "01234567890123456789abc");
+  grown.Append("d");  // 24: its own block
+  EXPECT_EQ(std::string(grown.GetText()), "01234567890123456789abcd");
+  EXPECT_EQ(grown.GetLength(), 24u);
+  for (ApiString* s : {new ApiString("inline text"), new ApiString(long_text.c_str())}) {
+    s->Assign(s->GetText() + 2);  // the tail of its own text
+    EXPECT_EQ(s->GetLength(), static_cast<uint32_t>(std::strlen(s->GetText())));
+    s->Append(*s);
+    EXPECT_EQ(s->GetLength() % 2, 0u);
+    delete s;
+  }
+  ApiString reserved;
+  ASSERT_TRUE(reserved.Reserve(3));
+  std::memcpy(reserved.Buffer(), "abc", 3);
+  EXPECT_STREQ(reserved.GetText(), "abc");
+  ASSERT_TRUE(reserved.Reserve(40));
+  EXPECT_EQ(reserved.GetLength(), 40u);
+  reserved.Empty();
+  EXPECT_EQ(reserved.GetText(), nullptr);
+}
+
 TEST(ApiContainers, ListsUnlinkTheirHeadAndStartAgainAfterRemoveAll) {
   ApiPtrList list;
   int a, b, c;
