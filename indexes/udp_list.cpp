@@ -155,23 +155,44 @@ UdpList* UdpList::read_file(UdsStream* s) {
   uint32_t total = 0;
   UdpList* list = read_header(s, &total);
   if (!list) return nullptr;
-  std::string value;
+  std::string long_value;
   for (uint32_t i = 0; i < total; ++i) {
     int32_t key = 0, length = 0;
-    if (!udsio_read_int32(s, &key) || !udsio_read_int32(s, &length) ||
-        !read_value_bytes(s, static_cast<uint32_t>(length), &value)) {
+    if (!udsio_read_int32(s, &key) || !udsio_read_int32(s, &length)) {
       delete list;
       return nullptr;
     }
-    // A value is a text: it ends at its first NUL. Empty values and repeated keys break
-    // the list's rules and are dropped.
-    const char* text = value.c_str();
-    if (!*text || list->find(static_cast<uint32_t>(key)) >= 0) continue;
-    char* copy = dup_text(text);
+    // A value the stream can hold is read straight into its own block; a longer one is
+    // gathered in pieces first, so that a length the stream cannot hold fails on the
+    // first short read instead of allocating it.
+    auto n = static_cast<uint32_t>(length);
+    long left = udsio_remaining(s);
+    char* copy = nullptr;
+    if (left >= 0 && n <= static_cast<unsigned long>(left)) {
+      copy = new (std::nothrow) char[size_t{n} + 1];
+      if (copy && !udsio_read(s, copy, n)) {
+        delete[] copy;
+        delete list;
+        return nullptr;
+      }
+      if (copy) copy[n] = 0;
+    } else {
+      if (!read_value_bytes(s, n, &long_value)) {
+        delete list;
+        return nullptr;
+      }
+      copy = dup_text(long_value.c_str());
+    }
     if (!copy) {
       delete list;
       udsio_fail(s);
       return nullptr;
+    }
+    // A value is a text: it ends at its first NUL. Empty values and repeated keys break
+    // the list's rules and are dropped.
+    if (!*copy || list->find(static_cast<uint32_t>(key)) >= 0) {
+      delete[] copy;
+      continue;
     }
     if (!list->append(static_cast<uint32_t>(key), copy)) {
       delete[] copy;
