@@ -51,10 +51,66 @@ void sql_import_set_col_check(intptr_t column, const char* a, const char* b, con
 void sql_import_set_udd(intptr_t column, intptr_t udd);
 void sql_import_set_col_rule(intptr_t column, intptr_t rule);
 void sql_import_set_col_default_obj(intptr_t column, intptr_t def);
+void sql_import_set_col_datatype_free(intptr_t column, char* datatype);  // frees the text
+void sql_import_set_null_option(intptr_t column, int null_option);
+void sql_import_set_col_comment_nz(intptr_t column, const char* text);  // an empty text skipped
+void sql_import_set_col_domain_name(intptr_t column, const char* name);
+void sql_import_set_col_warn(intptr_t column, const char* text);
+int sql_import_col_is_pk(intptr_t column);
+int sql_import_col_has_check(intptr_t column);
+int sql_import_child_count(intptr_t table);
+intptr_t sql_import_find_or_add_table_by_name(const char* name);
+// Slot 100, first at the start of every import; slot 93, a value the script parser
+// recorded for a foreign key.
+void sql_import_host_begin();
+intptr_t sql_import_api93(intptr_t relationship, intptr_t value);
+// Column properties by property code (the code's name in the column-property type
+// catalogue; a code not there sets nothing), on the column's property object or on a
+// property object itself.
+void sql_import_set_coldom_str(intptr_t column, const char* text, int code);
 void sql_import_set_coldom_num(intptr_t column, int32_t value, int code);
+void sql_import_set_coldom_obj(intptr_t column, intptr_t value, int code);
+void sql_import_set_prop_by_code(intptr_t props, const char* text, int code);
+// Column properties by an owner.table.column path: the table is found or added and made
+// current, the column found or added; the comment form frees the path.
+void sql_import_set_col_comment_by_path(char* path, const char* comment);
+void sql_import_set_col_prop_by_path(char* path, const char* text, int heading);
+// A domain's name (slot 45, and property 3000) and comment ("ExpDomCmnt").
+void sql_import_set_domain_name(intptr_t domain, const char* name);
+void sql_import_set_domain_comment(intptr_t object, const char* text);
+// "Default" (text, 0x06, second part) and "Check" (the parts joined; added to a check the
+// object holds) on any property object.
+void sql_import_set_default(intptr_t object, const char* text, const char* second);
+void sql_import_set_check(intptr_t object, const char* a, const char* b, const char* c);
+int sql_import_has_check(intptr_t object);
+// Generic setters by value type (slots 8, 10, 9) for a DBMS name or none, and the setter
+// that adds to a property held already (slot 113) instead of replacing it.
+void sql_import_set_str_prop(intptr_t object, const char* name, const char* text,
+                             const char* dbms_name);
+void sql_import_set_num_prop(intptr_t object, const char* name, int32_t value,
+                             const char* dbms_name);
+void sql_import_set_obj_prop(intptr_t object, const char* name, intptr_t value,
+                             const char* dbms_name);
+void sql_import_set_prop_checked(intptr_t object, const char* name, const char* text,
+                                 const char* dbms_name, intptr_t extra);
+// A property value by kind into data (slot 80); the "Owner" object; whether a general or
+// a DBMS property is present (slot 103).
+int sql_import_get_prop(intptr_t object, const char* name, int kind, int size, void* data);
+intptr_t sql_import_get_owner_obj(intptr_t object);
+int sql_import_has_prop(intptr_t object, const char* name);
+int sql_import_has_phys_prop(intptr_t object, const char* name);
+int sql_import_get_null_option(intptr_t props);
+// The object's datatype text into a buffer of KVOO_DATATYPE_TEXT_SIZE bytes (slot 89).
+void sql_import_get_datatype_into(intptr_t object, char* buffer);
+hstring sql_import_get_datatype_text(intptr_t column);  // a copy of the column's datatype
 // Named text properties through slot 88.
 void sql_import_set_text_prop(intptr_t object, const char* name, const char* text);
-void sql_import_set_comment(intptr_t object, const char* text);  // "Exp Cmnt"; null skipped
+void sql_import_set_comment(intptr_t object, const char* text);      // "Exp Cmnt"; null skipped
+void sql_import_set_exp_comment(intptr_t object, const char* text);  // "Exp Cmnt"
+void sql_import_set_label(intptr_t object, const char* text);
+void sql_import_set_owner(intptr_t object, const char* text);
+void sql_import_set_physical_name(intptr_t object, const char* text);
+void sql_import_set_obj_comment(intptr_t object, const char* text);  // "Comment"
 void sql_import_set_phys_str(intptr_t object, const char* name, const char* text);
 // User properties (slots 124 to 126).
 intptr_t sql_import_new_user_prop(const char* name, int kind, int size);
@@ -84,8 +140,33 @@ intptr_t sql_import_new_key_member(intptr_t key_group, intptr_t column);
 intptr_t sql_import_find_member_by_name(intptr_t key_group, const char* column_name);
 intptr_t sql_import_find_member_by_column(intptr_t key_group, intptr_t column);
 void sql_import_set_member_keyword(intptr_t member, const char* keyword);
+// A member for the column of that name (made, as a char(18) column, when the table lacks
+// it), with the member sequence counter as its sequence, which advances.
+intptr_t sql_import_add_member_by_name(intptr_t key_group, const char* column_name);
+// "Sort Order" ASC or DESC for a keyword starting so, else a text property of that name.
+void sql_import_set_member_prop(intptr_t member, const char* text, const char* value,
+                                const char* dbms_name);
+void sql_import_set_member_order(intptr_t member, int ascending);
+void sql_import_set_member_seq(intptr_t member, int32_t number);
+intptr_t sql_import_member_column(intptr_t member);
+// Key-group properties through slot 59, and the DBMS's own ones through slots 8 and 10.
+void sql_import_set_key_clustered_flag(intptr_t key_group, int flag);
+void sql_import_set_key_generated(intptr_t key_group, int flag);
+void sql_import_set_key_sort_order(intptr_t key_group, const char* text);
+void sql_import_set_key_prop_if(intptr_t key_group, int flag, const char* keyword);
+void sql_import_set_key_abbreviated(intptr_t key_group);
+void sql_import_set_key_where_not_null(intptr_t key_group);
+void sql_import_set_key_constraint_name(intptr_t key_group, const char* name);
 void sql_import_add_pk_column(intptr_t column, int sequence, intptr_t table);
 void sql_import_add_pk_column_by_name(const char* name, int sequence, intptr_t table);
+// With the primary-key sequence counter, which then advances; the name is freed.
+void sql_import_add_pk_column_next(char* name, intptr_t table);
+// The member's column at the current primary-key sequence (not advanced); Oracle makes it
+// NOT NULL.
+void sql_import_add_member_to_pk(intptr_t member, intptr_t unused, intptr_t table);
+// Every named member column of the key group into the table's primary key at the member's
+// own sequence.
+void sql_import_members_to_pk(intptr_t key_group, intptr_t table);
 // A unique key group whose members are the table's primary-key columns in key order: the
 // index the database keeps for the primary key.
 bool sql_import_key_is_pk_index(intptr_t key_group);
@@ -95,6 +176,10 @@ void sql_import_end_key_collect(const char* table_name);
 // ---- Relationships ----
 intptr_t sql_import_add_relationship(intptr_t parent, intptr_t child);
 intptr_t sql_import_add_subtype_relationship(intptr_t parent, intptr_t child);
+// The parent and child found by name, owner and id; "Parent Synonym" when the parent was
+// reached through one.
+intptr_t sql_import_relate_tables(char* parent_name, char* parent_owner, int32_t parent_id,
+                                  char* child_name, char* child_owner, int32_t child_id);
 void sql_import_set_parent_synonym(intptr_t relationship, intptr_t synonym);
 void sql_import_set_rel_name(intptr_t relationship, const char* name);
 void sql_import_set_verb_phrase(int parent_to_child, intptr_t relationship, const char* text);

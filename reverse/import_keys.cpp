@@ -135,7 +135,30 @@ void sql_import_set_key_clustered(intptr_t key_group, int flag) {
     udsrow_set_int_col(reinterpret_cast<UdsRow>(key_group), 2, flag ? 1 : 0);
     return;
   }
-  set_num(59, key_group, "Clustered", flag);
+  sql_import_set_key_clustered_flag(key_group, flag);
+}
+
+void sql_import_set_key_clustered_flag(intptr_t key_group, int flag) {
+  if (key_group) set_num(59, key_group, "Clustered", flag);
+}
+void sql_import_set_key_generated(intptr_t key_group, int flag) {
+  if (key_group) set_num(59, key_group, "Generated", flag);
+}
+void sql_import_set_key_sort_order(intptr_t key_group, const char* text) {
+  if (key_group && text) set_text(59, key_group, "Sort Order", text);
+}
+void sql_import_set_key_prop_if(intptr_t key_group, int flag, const char* keyword) {
+  if (key_group && flag && keyword)
+    kvoo(8, key_group, kvoo_text(keyword), kvoo_text(""), import_dbms_name());
+}
+void sql_import_set_key_abbreviated(intptr_t key_group) {
+  if (key_group) kvoo(8, key_group, kvoo_text("ABBREVIATED"), kvoo_text("Y"), import_dbms_name());
+}
+void sql_import_set_key_where_not_null(intptr_t key_group) {
+  if (key_group) kvoo(10, key_group, kvoo_text("WHERE NOT NULL"), 0, import_dbms_name());
+}
+void sql_import_set_key_constraint_name(intptr_t key_group, const char* name) {
+  sql_import_api83(key_group, name);
 }
 
 int sql_import_key_is_pk(intptr_t key_group) { return key_group && kvoo(40, key_group) ? 1 : 0; }
@@ -154,7 +177,7 @@ intptr_t sql_import_get_pk(intptr_t table, int create) {
   intptr_t pk = kvoo(81, table);
   if (!pk && create) {
     pk = sql_import_new_key_group("PK", table);
-    set_num(59, pk, "Generated", 1);
+    sql_import_set_key_generated(pk, 1);
     sql_import_key_group_setup(pk, 1, 1);
   }
   return pk;
@@ -196,15 +219,19 @@ intptr_t sql_import_add_key_member(intptr_t key_group, const char* column_name) 
   }
   if (!key_group || !column_name) return 0;
   intptr_t member = sql_import_find_member_by_name(key_group, column_name);
-  if (!member) {
-    intptr_t table = sql_import_get_owner(key_group);
-    intptr_t column = sql_import_find_child(table, column_name);
-    // A member named after a column the table lacks makes that column.
-    if (!column) column = sql_import_add_column(table, column_name, "char(18)", 0, 1, 0);
-    member = sql_import_new_key_member(key_group, column);
-    set_num(61, member, "Sequence Number", s.memberSequence++);
-  }
+  if (!member) member = sql_import_add_member_by_name(key_group, column_name);
   s.current[IC_KEY_MEMBER] = member;
+  return member;
+}
+
+intptr_t sql_import_add_member_by_name(intptr_t key_group, const char* column_name) {
+  if (!key_group || !column_name) return 0;
+  intptr_t table = sql_import_get_owner(key_group);
+  intptr_t column = sql_import_find_child(table, column_name);
+  // A member named after a column the table lacks makes that column.
+  if (!column) column = sql_import_add_column(table, column_name, "char(18)", 0, 1, 0);
+  intptr_t member = sql_import_new_key_member(key_group, column);
+  sql_import_set_member_seq(member, S().memberSequence++);
   return member;
 }
 
@@ -212,11 +239,26 @@ void sql_import_set_member_keyword(intptr_t member, const char* keyword) {
   if (!member || !keyword) return;
   if (sql_import_api86(member, keyword)) return;
   if (std::strcmp(keyword, "UNIQUE") == 0) sql_import_mark_unique(sql_import_get_owner(member));
-  if (strncasecmp(keyword, "ASC", 3) == 0 || strncasecmp(keyword, "DESC", 4) == 0)
-    set_text(61, member, "Sort Order", (keyword[0] == 'A' || keyword[0] == 'a') ? "ASC" : "DESC");
-  else
-    set_text(61, member, keyword, "");
+  sql_import_set_member_prop(member, keyword, nullptr, nullptr);
 }
+
+void sql_import_set_member_prop(intptr_t member, const char* text, const char* value, const char*) {
+  if (!member || !text) return;
+  if (strncasecmp(text, "ASC", 3) == 0 || strncasecmp(text, "DESC", 4) == 0)
+    sql_import_set_member_order(member, text[0] == 'A' || text[0] == 'a');
+  else
+    set_text(61, member, text, value ? value : "");
+}
+
+void sql_import_set_member_order(intptr_t member, int ascending) {
+  if (member) set_text(61, member, "Sort Order", ascending ? "ASC" : "DESC");
+}
+
+void sql_import_set_member_seq(intptr_t member, int32_t number) {
+  if (member) set_num(61, member, "Sequence Number", number);
+}
+
+intptr_t sql_import_member_column(intptr_t member) { return member ? kvoo(41, member) : 0; }
 
 void sql_import_add_pk_column(intptr_t column, int sequence, intptr_t table) {
   if (!column || !table) return;
@@ -230,7 +272,7 @@ void sql_import_add_pk_column(intptr_t column, int sequence, intptr_t table) {
       sql_import_set_col_is_pk(child, 1);
       intptr_t member = sql_import_find_member_by_column(s->pk, child);
       if (!member) member = sql_import_new_key_member(s->pk, child);
-      set_num(61, member, "Sequence Number", s->sequence);
+      sql_import_set_member_seq(member, s->sequence);
       return 1;
     }
   } step{pk, sequence};
@@ -243,6 +285,34 @@ void sql_import_add_pk_column_by_name(const char* name, int sequence, intptr_t t
   intptr_t column = sql_import_find_child(table, name);
   if (!column) column = sql_import_add_column(table, name, "char(18)", 0, 1, 0);
   sql_import_add_pk_column(column, sequence, table);
+}
+
+void sql_import_add_pk_column_next(char* name, intptr_t table) {
+  sql_import_add_pk_column_by_name(name, S().pkSequence++, table);
+  mem_free(name);
+}
+
+void sql_import_add_member_to_pk(intptr_t member, intptr_t, intptr_t table) {
+  intptr_t column = sql_import_member_column(member);
+  if (!column || !table) return;
+  sql_import_add_pk_column(column, S().pkSequence, table);
+  if (S().dbms == DBMS_ORACLE) sql_import_set_col_null_option(column, 1);
+}
+
+void sql_import_members_to_pk(intptr_t key_group, intptr_t table) {
+  if (!key_group || !table) return;
+  struct Step {
+    intptr_t table;
+    static intptr_t run(intptr_t member, intptr_t arg, intptr_t, intptr_t, intptr_t, intptr_t,
+                        intptr_t, intptr_t) {
+      auto* s = reinterpret_cast<Step*>(arg);
+      if (const char* name = sql_import_api73(sql_import_member_column(member)))
+        sql_import_add_pk_column_by_name(name, static_cast<int>(kvoo(42, member) & 0xFFFF),
+                                         s->table);
+      return 1;
+    }
+  } step{table};
+  kvoo(82, key_group, reinterpret_cast<intptr_t>(&Step::run), reinterpret_cast<intptr_t>(&step));
 }
 
 namespace {
@@ -330,6 +400,20 @@ intptr_t sql_import_add_relationship(intptr_t parent, intptr_t child) {
 }
 intptr_t sql_import_add_subtype_relationship(intptr_t parent, intptr_t child) {
   return relate(107, parent, child);
+}
+
+intptr_t sql_import_relate_tables(char* parent_name, char* parent_owner, int32_t parent_id,
+                                  char* child_name, char* child_owner, int32_t child_id) {
+  ImportState& s = S();
+  const int32_t d = s.dbms;
+  bool synonyms = d == 191 || d == 174 || d == 179 || d == 176 || d == 170 || d == 192;
+  intptr_t synonym = 0;
+  intptr_t parent =
+      sql_import_find_table(parent_name, parent_owner, parent_id, 1, synonyms ? &synonym : nullptr);
+  intptr_t child = sql_import_find_table(child_name, child_owner, child_id, 1, nullptr);
+  intptr_t rel = sql_import_add_relationship(parent, child);
+  if (rel && synonym) sql_import_set_parent_synonym(rel, synonym);
+  return rel;
 }
 
 void sql_import_set_parent_synonym(intptr_t relationship, intptr_t synonym) {

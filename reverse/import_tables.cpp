@@ -178,7 +178,7 @@ intptr_t sql_import_new_column(intptr_t table, const char* name) {
   intptr_t column = kvoo(52, kvoo_text(name), table, domain);
   kvoo(11, column, attribute);
   kvoo(11, attribute, column);
-  kvoo(45, domain, kvoo_text(name));
+  sql_import_set_domain_name(domain, name);
   s.current[IC_COLUMN] = column;
   return column;
 }
@@ -267,21 +267,11 @@ hstring sql_import_join_default(const char* a, const char* b, const char* c) {
 }
 
 void sql_import_set_col_default(intptr_t column, const char* text, const char* second) {
-  if (!column || !text) return;
-  hstring value = sql_import_join_default(text, second, nullptr);
-  kvoo(8, property_object(column), kvoo_text("Default"), kvoo_text(value), 0);
-  mem_free(value);
+  if (column) sql_import_set_default(property_object(column), text, second);
 }
 
 void sql_import_set_col_check(intptr_t column, const char* a, const char* b, const char* c) {
-  if (!column) return;
-  intptr_t props = property_object(column);
-  hstring value = sql_import_join_default(a, b, c);
-  if (sql_import_api103(props, "Check", nullptr))
-    kvoo(113, props, kvoo_text("Check"), kvoo_text(value), 0, 0);
-  else
-    kvoo(8, props, kvoo_text("Check"), kvoo_text(value), 0);
-  mem_free(value);
+  if (column) sql_import_set_check(property_object(column), a, b, c);
 }
 
 void sql_import_set_udd(intptr_t column, intptr_t udd) {
@@ -293,12 +283,6 @@ void sql_import_set_col_rule(intptr_t column, intptr_t rule) {
 }
 void sql_import_set_col_default_obj(intptr_t column, intptr_t def) {
   if (column && def) kvoo(9, property_object(column), kvoo_text("Domain Default"), def, 0);
-}
-
-// The names of the column-property codes the import sets.
-void sql_import_set_coldom_num(intptr_t column, int32_t value, int code) {
-  const char* name = code == 3006 ? "Null Percentage" : code == 3007 ? "Average Width" : nullptr;
-  if (column && name) kvoo(10, property_object(column), kvoo_text(name), value, 0);
 }
 
 void sql_import_set_text_prop(intptr_t object, const char* name, const char* text) {

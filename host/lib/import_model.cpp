@@ -172,6 +172,12 @@ SLOT(44) {
   if (Obj* o = O(a)) o->datatype = s_of(b);
   return 1;
 }
+SLOT(89) {
+  // (object, buffer of KVOO_DATATYPE_TEXT_SIZE bytes): the datatype text, cut to fit.
+  if (auto* buffer = reinterpret_cast<char*>(b))
+    std::snprintf(buffer, KVOO_DATATYPE_TEXT_SIZE, "%s", O(a) ? O(a)->datatype.c_str() : "");
+  return 1;
+}
 SLOT(45) {
   if (Obj* o = O(a)) {
     o->name = s_of(b);
@@ -445,13 +451,14 @@ const SlotEntry kSlots[] = {
     {64, slot_64},   {65, slot_65},   {66, slot_66},   {67, slot_67},   {68, slot_68},
     {70, slot_70},   {73, slot_73},   {74, slot_74},   {75, slot_75},   {76, slot_76},
     {78, slot_78},   {80, slot_80},   {81, slot_81},   {82, slot_82},   {83, slot_83},
-    {86, slot_86},   {88, slot_88},   {96, slot_96},   {98, slot_98},   {100, slot_100},
-    {103, slot_103}, {113, slot_113}, {114, slot_114}, {115, slot_115}, {116, slot_116},
-    {119, slot_119}, {124, slot_124}, {125, slot_125}, {126, slot_126}, {50, slot_50},
-    {51, slot_51},   {71, slot_71},   {72, slot_72},   {77, slot_77},   {85, slot_85},
-    {87, slot_87},   {90, slot_90},   {91, slot_91},   {92, slot_92},   {94, slot_94},
-    {95, slot_95},   {102, slot_102}, {104, slot_104}, {111, slot_111}, {112, slot_112},
-    {117, slot_117}, {118, slot_118}, {120, slot_120}, {122, slot_122}, {123, slot_123},
+    {86, slot_86},   {88, slot_88},   {89, slot_89},   {96, slot_96},   {98, slot_98},
+    {100, slot_100}, {103, slot_103}, {113, slot_113}, {114, slot_114}, {115, slot_115},
+    {116, slot_116}, {119, slot_119}, {124, slot_124}, {125, slot_125}, {126, slot_126},
+    {50, slot_50},   {51, slot_51},   {71, slot_71},   {72, slot_72},   {77, slot_77},
+    {85, slot_85},   {87, slot_87},   {90, slot_90},   {91, slot_91},   {92, slot_92},
+    {94, slot_94},   {95, slot_95},   {102, slot_102}, {104, slot_104}, {111, slot_111},
+    {112, slot_112}, {117, slot_117}, {118, slot_118}, {120, slot_120}, {122, slot_122},
+    {123, slot_123},
 };
 
 }  // namespace
@@ -746,7 +753,7 @@ std::string ImportModel::dump() const {
       if (auto it = col->texts.find("Domain Name"); it != col->texts.end())
         out << " domain=" << it->second;
       if (dom)
-        for (const char* p : {"ExpColCmnt", "Null Percentage", "Average Width"})
+        for (const char* p : {"ExpColCmnt", "Percent Null", "Average Width"})
           if (auto it = dom->texts.find(p); it != dom->texts.end())
             out << " " << p << "=" << it->second;
       out << "\n";

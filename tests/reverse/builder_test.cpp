@@ -158,5 +158,104 @@ TEST_F(ImportTest, AColumnIsMigratedFromItsParentThroughTheRelationship) {
   EXPECT_EQ(O(O(cid)->partner)->relationship, rel);
 }
 
+// The primary key from a key group's members at their own sequences, from a member at the
+// running sequence (Oracle makes the column NOT NULL), and from names at the running
+// sequence, which advances.
+TEST_F(ImportTest, PrimaryKeyColumnsComeFromMembersAndNamesAtTheirSequences) {
+  intptr_t t = sql_import_add_table("T", nullptr, 0);
+  intptr_t unique = sql_import_add_key_group("U1", t, 0);
+  sql_import_set_member_seq(sql_import_add_key_member(unique, "B"), 2);
+  sql_import_set_member_seq(sql_import_add_key_member(unique, "A"), 1);
+  sql_import_members_to_pk(unique, t);
+  intptr_t pk = sql_import_get_pk(t, 0);
+  ASSERT_NE(pk, 0);
+  EXPECT_EQ(O(pk)->texts.at("Generated"), "1");
+  struct Seq {
+    const char* column;
+    int sequence;
+  } expected[] = {{"A", 1}, {"B", 2}};
+  for (const Seq& e : expected) {
+    intptr_t column = sql_import_find_child(t, e.column);
+    intptr_t member = sql_import_find_member_by_column(pk, column);
+    ASSERT_NE(member, 0) << e.column;
+    EXPECT_EQ(O(member)->texts.at("Sequence Number"), std::to_string(e.sequence)) << e.column;
+    EXPECT_EQ(sql_import_col_is_pk(column), 1) << e.column;
+    EXPECT_EQ(sql_import_member_column(member), column);
+  }
+
+  intptr_t o = sql_import_add_table("O", nullptr, 0);
+  intptr_t index = sql_import_add_key_group("I1", o, 0);
+  intptr_t member = sql_import_add_key_member(index, "ID");
+  for (DbmsId dbms : {DBMS_SMARTSTAR, DBMS_ORACLE}) {
+    import_state().dbms = dbms;
+    import_state().pkSequence = 7;
+    sql_import_set_col_null_option(sql_import_member_column(member), 0);
+    sql_import_add_member_to_pk(member, 0, o);
+    EXPECT_EQ(import_state().pkSequence, 7) << "not advanced";
+    EXPECT_EQ(O(O(sql_import_member_column(member))->domain)->null_option,
+              dbms == DBMS_ORACLE ? 1 : 0)
+        << dbms;
+  }
+  import_state().pkSequence = 3;
+  sql_import_add_pk_column_next(kvostr_dup("NEXT"), o);
+  EXPECT_EQ(import_state().pkSequence, 4);
+  intptr_t next =
+      sql_import_find_member_by_column(sql_import_get_pk(o, 0), sql_import_find_child(o, "NEXT"));
+  ASSERT_NE(next, 0);
+  EXPECT_EQ(O(next)->texts.at("Sequence Number"), "3");
+}
+
+// Properties by code go under the code's catalogue name, and a code the catalogue lacks
+// sets nothing; a path finds or adds the table and the column.
+TEST_F(ImportTest, ColumnPropertiesByCodeAndByPath) {
+  intptr_t t = sql_import_add_table("T", "S", 0);
+  intptr_t c = sql_import_add_column(t, "QTY", "INTEGER", 0, 0, 0);
+  sql_import_set_coldom_num(c, 75, 3006);
+  sql_import_set_coldom_str(c, "Quantity", 1002);
+  sql_import_set_coldom_str(c, "ignored", 999999);
+  const auto& texts = O(O(c)->domain)->texts;
+  EXPECT_EQ(texts.at("Percent Null"), "75");
+  EXPECT_EQ(texts.at("Domain Label"), "Quantity");
+  EXPECT_EQ(texts.count("ignored"), 0u);
+  for (const char* path : {"S.T.QTY", "S.NEW.PRICE"})
+    sql_import_set_col_comment_by_path(kvostr_dup(path), "said");
+  EXPECT_EQ(texts.at("ExpColCmnt"), "said");
+  hstring heading = kvostr_dup("S.T.QTY");
+  sql_import_set_col_prop_by_path(heading, "Qty", 1);
+  mem_free(heading);
+  EXPECT_EQ(texts.at("Domain Label"), "Qty");
+  hstring name = kvostr_dup("NEW");
+  hstring owner = kvostr_dup("S");
+  intptr_t made = sql_import_find_table(name, owner, 0, 0, nullptr);
+  mem_free(name);
+  mem_free(owner);
+  ASSERT_NE(made, 0) << "the path added the table";
+  intptr_t price = sql_import_find_child(made, "PRICE");
+  ASSERT_NE(price, 0);
+  EXPECT_EQ(O(O(price)->domain)->texts.at("ExpColCmnt"), "said");
+}
+
+// A column's datatype comes back as a copy, cut to the buffer the host writes into.
+TEST_F(ImportTest, DatatypeTextComesBackCutToTheHostsBuffer) {
+  intptr_t t = sql_import_add_table("T", nullptr, 0);
+  const std::string long_type = "ENUM(" + std::string(400, 'x') + ")";
+  struct Case {
+    std::string datatype;
+    std::string expected;
+  } cases[] = {
+      {"VARCHAR(20)", "VARCHAR(20)"},
+      {long_type, long_type.substr(0, KVOO_DATATYPE_TEXT_SIZE - 1)},
+  };
+  for (const Case& c : cases) {
+    intptr_t column = sql_import_add_column(t, "C", c.datatype.c_str(), 0, 1, 0);
+    hstring text = sql_import_get_datatype_text(column);
+    EXPECT_EQ(std::string(text), c.expected);
+    mem_free(text);
+  }
+  hstring none = sql_import_get_datatype_text(0);
+  EXPECT_STREQ(none, "");
+  mem_free(none);
+}
+
 }  // namespace
 }  // namespace reverse_test

@@ -258,8 +258,8 @@ TEST_F(LiveImportTest, StatisticsOfAnEmptyTableStoreNoNullPercentage) {
   ASSERT_FALSE(dsn.empty()) << shared_postgres().error();
   std::string dump = Reverse(dsn, 4, nullptr, true);
   EXPECT_NE(Table(dump, "empty").find("  rows: 0\n"), std::string::npos) << dump;
-  EXPECT_EQ(Table(dump, "empty").find("Null Percentage"), std::string::npos) << dump;
-  EXPECT_NE(Table(dump, "half").find("Null Percentage=75"), std::string::npos) << dump;
+  EXPECT_EQ(Table(dump, "empty").find("Percent Null"), std::string::npos) << dump;
+  EXPECT_NE(Table(dump, "half").find("Percent Null=75"), std::string::npos) << dump;
 }
 
 }  // namespace
