@@ -97,6 +97,9 @@ void sql_import_set_prop_checked(intptr_t object, const char* name, const char* 
 // a DBMS property is present (slot 103).
 int sql_import_get_prop(intptr_t object, const char* name, int kind, int size, void* data);
 intptr_t sql_import_get_owner_obj(intptr_t object);
+// The default and the rule a property object is bound to (slot 16), or 0.
+intptr_t sql_import_get_domain_default(intptr_t object);
+intptr_t sql_import_get_domain_rule(intptr_t object);
 int sql_import_has_prop(intptr_t object, const char* name);
 int sql_import_has_phys_prop(intptr_t object, const char* name);
 int sql_import_get_null_option(intptr_t props);

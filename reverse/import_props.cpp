@@ -55,6 +55,12 @@ int sql_import_get_prop(intptr_t object, const char* name, int kind, int size, v
       kvoo(80, object, kvoo_text(name), kind, size, reinterpret_cast<intptr_t>(data)));
 }
 
+intptr_t sql_import_get_domain_default(intptr_t object) {
+  return object ? kvoo(16, object, kvoo_text("Domain Default")) : 0;
+}
+intptr_t sql_import_get_domain_rule(intptr_t object) {
+  return object ? kvoo(16, object, kvoo_text("Domain Server Validation")) : 0;
+}
 intptr_t sql_import_get_owner_obj(intptr_t object) {
   return object ? kvoo(16, object, kvoo_text("Owner")) : 0;
 }

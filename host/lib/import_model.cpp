@@ -172,6 +172,13 @@ SLOT(44) {
   if (Obj* o = O(a)) o->datatype = s_of(b);
   return 1;
 }
+SLOT(16) {
+  // (object, property name): the object an object property holds, or 0.
+  const Obj* o = O(a);
+  if (!o) return 0;
+  auto it = o->refs.find(s_of(b));
+  return it == o->refs.end() ? 0 : it->second;
+}
 SLOT(89) {
   // (object, buffer of KVOO_DATATYPE_TEXT_SIZE bytes): the datatype text, cut to fit.
   if (auto* buffer = reinterpret_cast<char*>(b))
@@ -440,25 +447,25 @@ struct SlotEntry {
 const SlotEntry kSlots[] = {
     {1, slot_1},     {3, slot_3},     {4, slot_4},     {5, slot_5},     {6, slot_6},
     {8, slot_8},     {9, slot_9},     {10, slot_10},   {11, slot_11},   {12, slot_12},
-    {13, slot_13},   {14, slot_14},   {17, slot_17},   {18, slot_18},   {19, slot_19},
-    {20, slot_20},   {21, slot_21},   {22, slot_22},   {23, slot_23},   {24, slot_24},
-    {26, slot_26},   {28, slot_28},   {29, slot_29},   {30, slot_30},   {31, slot_31},
-    {32, slot_32},   {33, slot_33},   {34, slot_34},   {35, slot_35},   {37, slot_37},
-    {38, slot_38},   {39, slot_39},   {40, slot_40},   {41, slot_41},   {42, slot_42},
-    {43, slot_43},   {44, slot_44},   {45, slot_45},   {46, slot_46},   {47, slot_47},
-    {48, slot_48},   {49, slot_49},   {52, slot_52},   {54, slot_54},   {55, slot_55},
-    {57, slot_57},   {59, slot_59},   {60, slot_60},   {61, slot_61},   {63, slot_63},
-    {64, slot_64},   {65, slot_65},   {66, slot_66},   {67, slot_67},   {68, slot_68},
-    {70, slot_70},   {73, slot_73},   {74, slot_74},   {75, slot_75},   {76, slot_76},
-    {78, slot_78},   {80, slot_80},   {81, slot_81},   {82, slot_82},   {83, slot_83},
-    {86, slot_86},   {88, slot_88},   {89, slot_89},   {96, slot_96},   {98, slot_98},
-    {100, slot_100}, {103, slot_103}, {113, slot_113}, {114, slot_114}, {115, slot_115},
-    {116, slot_116}, {119, slot_119}, {124, slot_124}, {125, slot_125}, {126, slot_126},
-    {50, slot_50},   {51, slot_51},   {71, slot_71},   {72, slot_72},   {77, slot_77},
-    {85, slot_85},   {87, slot_87},   {90, slot_90},   {91, slot_91},   {92, slot_92},
-    {94, slot_94},   {95, slot_95},   {102, slot_102}, {104, slot_104}, {111, slot_111},
-    {112, slot_112}, {117, slot_117}, {118, slot_118}, {120, slot_120}, {122, slot_122},
-    {123, slot_123},
+    {13, slot_13},   {14, slot_14},   {16, slot_16},   {17, slot_17},   {18, slot_18},
+    {19, slot_19},   {20, slot_20},   {21, slot_21},   {22, slot_22},   {23, slot_23},
+    {24, slot_24},   {26, slot_26},   {28, slot_28},   {29, slot_29},   {30, slot_30},
+    {31, slot_31},   {32, slot_32},   {33, slot_33},   {34, slot_34},   {35, slot_35},
+    {37, slot_37},   {38, slot_38},   {39, slot_39},   {40, slot_40},   {41, slot_41},
+    {42, slot_42},   {43, slot_43},   {44, slot_44},   {45, slot_45},   {46, slot_46},
+    {47, slot_47},   {48, slot_48},   {49, slot_49},   {52, slot_52},   {54, slot_54},
+    {55, slot_55},   {57, slot_57},   {59, slot_59},   {60, slot_60},   {61, slot_61},
+    {63, slot_63},   {64, slot_64},   {65, slot_65},   {66, slot_66},   {67, slot_67},
+    {68, slot_68},   {70, slot_70},   {73, slot_73},   {74, slot_74},   {75, slot_75},
+    {76, slot_76},   {78, slot_78},   {80, slot_80},   {81, slot_81},   {82, slot_82},
+    {83, slot_83},   {86, slot_86},   {88, slot_88},   {89, slot_89},   {96, slot_96},
+    {98, slot_98},   {100, slot_100}, {103, slot_103}, {113, slot_113}, {114, slot_114},
+    {115, slot_115}, {116, slot_116}, {119, slot_119}, {124, slot_124}, {125, slot_125},
+    {126, slot_126}, {50, slot_50},   {51, slot_51},   {71, slot_71},   {72, slot_72},
+    {77, slot_77},   {85, slot_85},   {87, slot_87},   {90, slot_90},   {91, slot_91},
+    {92, slot_92},   {94, slot_94},   {95, slot_95},   {102, slot_102}, {104, slot_104},
+    {111, slot_111}, {112, slot_112}, {117, slot_117}, {118, slot_118}, {120, slot_120},
+    {122, slot_122}, {123, slot_123},
 };
 
 }  // namespace

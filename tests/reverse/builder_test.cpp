@@ -235,8 +235,9 @@ TEST_F(ImportTest, ColumnPropertiesByCodeAndByPath) {
   EXPECT_EQ(O(O(price)->domain)->texts.at("ExpColCmnt"), "said");
 }
 
-// A column's datatype comes back as a copy, cut to the buffer the host writes into.
-TEST_F(ImportTest, DatatypeTextComesBackCutToTheHostsBuffer) {
+// A column's datatype comes back as a copy, cut to the buffer the host writes into; the
+// rule a property object is bound to comes back as bound.
+TEST_F(ImportTest, DatatypeTextAndBoundRuleComeBackFromTheHost) {
   intptr_t t = sql_import_add_table("T", nullptr, 0);
   const std::string long_type = "ENUM(" + std::string(400, 'x') + ")";
   struct Case {
@@ -252,6 +253,12 @@ TEST_F(ImportTest, DatatypeTextComesBackCutToTheHostsBuffer) {
     EXPECT_EQ(std::string(text), c.expected);
     mem_free(text);
   }
+  intptr_t bound = sql_import_add_column(t, "B", "INTEGER", 0, 1, 0);
+  intptr_t rule = sql_import_new_rule("R1");
+  EXPECT_EQ(sql_import_get_domain_rule(O(bound)->domain), 0);
+  sql_import_set_col_rule(bound, rule);
+  EXPECT_EQ(sql_import_get_domain_rule(O(bound)->domain), rule);
+  EXPECT_EQ(sql_import_get_domain_default(O(bound)->domain), 0);
   hstring none = sql_import_get_datatype_text(0);
   EXPECT_STREQ(none, "");
   mem_free(none);
