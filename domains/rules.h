@@ -18,6 +18,7 @@ struct UdsStream;
 struct SchemaCommands;
 struct EntityRecord;
 struct AttributeRecord;
+struct ClientRuleRecord;
 
 // Columns of a rule row.
 enum : int {
@@ -95,6 +96,8 @@ inline UdsTable* ValidRuleValues(UdsRow rule) {
 void ValidRuleSetFlag(UdsRow rule, int on, int32_t bit);
 // Replaces a text column (taking the text over; an empty text stores none).
 void ValidRuleSetText(UdsRow rule, int col, hstring text);
+// The rule's client record; with make one is made when missing.
+ClientRuleRecord* ValidRuleClientRecord(UdsRow rule, int make);
 // The rule's valid-value table, made when missing.
 UdsTable* ValidRuleGetValidValues(UdsRow rule);
 void ValidRuleClearValidValues(UdsRow rule);
@@ -102,6 +105,31 @@ void ValidRuleClearValidValues(UdsRow rule);
 hstring ValidRuleGetPhysicalName(UdsRow rule, DbmsId dbms);
 // The type text: client, server, both or none.
 hstring domain_type_str(UdsRow rule);
+
+// Removes a row of a table that nothing refers to (an edit copy's), compacting when asked.
+void ValidRulesDeleteRow(UdsTable* table, UdsRow rule, int compact);
+// Deletes a table made with ValidRulesNew or ValidRulesCopy.
+void ValidRulesDelete(UdsTable* table);
+// Takes the table over as the rule's valid values, deleting the ones it held.
+void ValidRuleSetValidValues(UdsRow rule, UdsTable* values);
+
+// ---- Editor sessions ----
+// Copies name, counter, server expression, bounds, server warning, flags, valid values,
+// client record and repository id, and links the destination to the source.
+void ValidRuleCopyContent(UdsRow destination, UdsRow source);
+// The edit copy: every rule copied in order, each linked to its diagram rule.
+UdsTable* ValidRulesCopy(UdsTable* table);
+// Writes an edit copy back: each copy's content moves into its diagram rule (a new rule for
+// a copy made in the editor), the diagram rules no copy links to are deleted with their
+// references. *current (may be null) turns from a copy into its diagram rule.
+void ValidRulesCommitEdit(UdsTable* copy, UdsTable* diagram, UdsRow* current);
+// The first rule that is not the placeholder and holds no bounds (a rule the valid-value
+// dialog can open); none when there is none.
+UdsRow ValidRulesFirstPlain(UdsTable* rules);
+// The rows the rule lists and combos show: with bound_free the rules without bounds;
+// otherwise server rules on the server side, client rules (every rule with all) on the
+// client side.
+int ValidRuleListFilter(UdsRow rule, int client_side, int all, int bound_free);
 
 // ---- Valid values ----
 UdsTable* ValidValuesNew(void);
@@ -118,6 +146,14 @@ const char* ValidRuleColumnPlaceholder(UdsRow rule, DbmsId dbms, int32_t version
 // The server expression built from values or bounds for the current diagram's DBMS; a new
 // text or none.
 hstring ValidRuleBuildServerExpr(UdsRow rule, int* quote, int domain);
+// The client expression built from values or bounds ("@col" for PowerBuilder, else
+// "%AttFieldName" in the bounds form); a new text or none.
+hstring ValidRuleBuildClientExpr(UdsRow rule, int* quote);
+hstring ValidRuleBuiltExpr(UdsRow rule, int* quote, int server, int domain);
+// The stored expression of a side (server: column 1, else the client record's).
+const char* ValidRuleGetSideExpr(UdsRow rule, int server);
+// Stores a side's expression, taking the text over (empty or null: none).
+void ValidRuleSetSideExpr(UdsRow rule, hstring text, int server);
 // A copy of the stored server expression, else the built one; with a column name given its
 // placeholder expanded for the column.
 hstring ValidRuleGetServerText(UdsRow rule, EntityRecord* table, AttributeRecord* column,
@@ -154,6 +190,9 @@ hstring ValidRuleAppendColumnCheck(UdsRow rule, hstring text, const char* name, 
                                    AttributeRecord* column, DbmsId dbms, int column_level,
                                    int datatype);
 int ValidRuleNeedsCreateRule(UdsRow rule, DbmsId dbms);
+// Whether the CHECK constraints named after a rule are numbered (R, R2, R3...) for the DBMS
+// at the diagram's version.
+int ValidRuleCountsNames(DbmsId dbms);
 int kvoDomainAppendCreateRuleTo(UdsRow rule, DbmsId dbms, SchemaCommands* list);
 void ValidRuleAppendCreateRules(UdsTable* rules, DbmsId dbms, SchemaCommands* list);
 // The table checks inside CREATE TABLE, DB2's clause after the body, and the separate
