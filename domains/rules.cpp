@@ -35,6 +35,14 @@
 namespace {
 
 enum : int { kResClientWord = 2344, kResServerWord = 2397, kResUsedByTable = 8466 };
+enum : int {
+  kResDefaultClientMessage = 608,
+  kResPbText = 641,
+  kResPbNumber = 642,
+  kResPbDate = 643,
+  kResPbDateTime = 644,
+  kResPbTime = 645,
+};
 enum : uint32_t { kPrefSortByType = 0x10000 };
 
 const char* text_of(UdsValue v) { return reinterpret_cast<const char*>(v); }
@@ -696,8 +704,40 @@ hstring ValidRuleGetServerText(UdsRow rule, EntityRecord* table, AttributeRecord
   return expand_for_column(text, table, column, dbms);
 }
 
+namespace {
+
+// PowerBuilder's texts of the column's value by client type (the rule's "@" name stands for
+// it there), and its escapes: a double quote as ~", a tilde as ~~.
+const char* powerbuilder_value(UdsRow rule) {
+  ClientRuleRecord* client = ValidRuleClientRecord(rule, 0);
+  switch (client ? client->type : 0) {
+    case 81:
+      return res_string(kResPbNumber);
+    case 82:
+      return res_string(kResPbDate);
+    case 83:
+      return res_string(kResPbDateTime);
+    case 84:
+      return res_string(kResPbTime);
+    default:
+      return res_string(kResPbText);
+  }
+}
+
+// The side's text for the target: PowerBuilder's forms, then the column's expansion (the
+// client side names the column for the diagram's DBMS); a blank text is none.
+char* finish_expanded(hstring text, int server, EntityRecord* table, AttributeRecord* column,
+                      DbmsId target) {
+  if (!text) return nullptr;
+  if (column) text = expand_for_column(text, table, column, server ? target : diagram_dbms());
+  if (text && kvostr_is_blank(text)) text = static_cast<hstring>(mem_free(text));
+  return text;
+}
+
+}  // namespace
+
 char* DomainGetExpandedRule(UdsRow rule, int server, EntityRecord* table, AttributeRecord* column,
-                            DbmsId dbms, int domain) {
+                            DbmsId target, int domain) {
   if (!rule) return nullptr;
   hstring text = nullptr;
   if (server) {
@@ -706,10 +746,34 @@ char* DomainGetExpandedRule(UdsRow rule, int server, EntityRecord* table, Attrib
   } else {
     const char* stored = ValidRuleGetSideExpr(rule, 0);
     text = stored ? kvostr_dup(stored) : ValidRuleBuildClientExpr(rule, nullptr);
+    if (text && target == 1) {
+      const char* value = powerbuilder_value(rule);
+      text = kvostr_subst_marker_var(text, value ? value : "", '@');
+      text = kvostr_replace_all(text, "~\"", "\"", 0, 0);
+    }
   }
-  if (text && column) text = expand_for_column(text, table, column, dbms);
-  if (text && kvostr_is_blank(text)) text = static_cast<hstring>(mem_free(text));
-  return text;
+  return finish_expanded(text, server, table, column, target);
+}
+
+char* DomainGetExpandedErrorMsg(UdsRow rule, int server, EntityRecord* table,
+                                AttributeRecord* column, DbmsId target) {
+  if (!rule) return nullptr;
+  hstring text = nullptr;
+  if (server) {
+    text = kvostr_dup_opt(ValidRuleText(rule, VR_WARNING));
+  } else {
+    ClientRuleRecord* client = ValidRuleClientRecord(rule, 0);
+    text = kvostr_dup_opt(client ? client->message : nullptr);
+    if (target == 1) {
+      if (!text) text = kvostr_dup_opt(res_string(kResDefaultClientMessage));
+      if (text) {
+        const char* value = res_string(kResPbText);
+        text = kvostr_subst_marker_var(text, value ? value : "", '@');
+        text = kvostr_replace_all(text, "~~", "~", 0, 0);
+      }
+    }
+  }
+  return finish_expanded(text, server, table, column, target);
 }
 
 // ---- Stored forms ----

@@ -54,6 +54,10 @@ KVO_API char* kvoValidRuleGetTypeText(UdsRow rule);
 // new text the caller frees, null when blank.
 KVO_API char* DomainGetExpandedRule(UdsRow rule, int server, EntityRecord* table,
                                     AttributeRecord* column, DbmsId target, int domain);
+// The warning message of a side (the client tool 1 gets the default message when the rule
+// has none, in its own escapes), expanded likewise; a new text, null when none.
+KVO_API char* DomainGetExpandedErrorMsg(UdsRow rule, int server, EntityRecord* table,
+                                        AttributeRecord* column, DbmsId target);
 
 // Who refers to the rule: the physical columns of real physical tables whose set yields it
 // as server (server non-zero) or client validation, a reference list of {table, column};
