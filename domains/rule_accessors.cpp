@@ -29,12 +29,6 @@ ClientRuleRecord* record_of(UdsRow rule, bool make) {
   return ValidRuleClientRecord(rule, make ? 1 : 0);
 }
 
-void set_value_text(UdsRow value, int col, const char* text) {
-  if (!value) return;
-  mem_free(reinterpret_cast<void*>(value[col]));
-  value[col] = reinterpret_cast<UdsValue>(copy(text));
-}
-
 const char* value_text(UdsRow value, int col) {
   return value ? reinterpret_cast<const char*>(value[col]) : nullptr;
 }
@@ -119,16 +113,14 @@ int kvoValidRuleGetValidValues(HWND, UdsRow rule, KvoRtTable* rt) {
   return kvoRtRowCount(rt);
 }
 
-void kvoSetValidValueId(HWND, UdsRow value, int32_t id) {
-  if (value) value[VV_JTR] = id;
-}
+void kvoSetValidValueId(HWND, UdsRow value, int32_t id) { ValidValueSetId(value, id); }
 
 void kvoValidValueSetDef(HWND, UdsRow value, const char* text) {
-  set_value_text(value, VV_DEF, text);
+  ValidValueSetDef(value, copy(text));
 }
 
 void kvoValidValueSetClient(HWND, UdsRow value, const char* text) {
-  set_value_text(value, VV_CLIENT, text);
+  ValidValueSetClient(value, copy(text));
 }
 
 const char* kvoValidValueGetServer(HWND window, UdsRow value, const char** dbms_name) {

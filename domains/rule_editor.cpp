@@ -174,14 +174,7 @@ bool counter_shown() {
 
 // ---- The list ----
 
-UdsRow selected() {
-  HWND list = item(KVO_RULE_LIST);
-  LRESULT i = list ? SendMessage(list, LB_GETCURSEL, 0, 0) : LB_ERR;
-  if (i < 0) return nullptr;
-  auto rule =
-      reinterpret_cast<UdsRow>(SendMessage(list, LB_GETITEMDATA, static_cast<WPARAM>(i), 0));
-  return ValidRuleIsPlaceholder(rule) ? nullptr : rule;
-}
+UdsRow selected() { return ValidRuleSelected(g_editor.main, KVO_RULE_LIST, 0); }
 
 // The expression column of the list for the current side: empty for a rule of the other
 // kind, else the stored or the built expression on one line.
@@ -197,28 +190,13 @@ std::string listed_expression(UdsRow rule) {
   return text;
 }
 
+int every_rule(UdsRow) { return 1; }
+
 void fill_list(UdsRow select_row, int index) {
-  HWND list = item(KVO_RULE_LIST);
-  if (!list) return;
-  SendMessage(list, LB_RESETCONTENT, 0, 0);
-  int chosen = -1, n = 0;
-  for (int32_t i = 0, slots = uds_get_nslots(g_editor.copy); i < slots; ++i) {
-    UdsRow row = uds_row_by_index(g_editor.copy, i);
-    if (!row) continue;
-    const char* name = ValidRuleText(row, VR_NAME);
-    std::string line = name ? name : "--  --  --";
-    line += "\t" + listed_expression(row) + "\t";
-    hstring type = domain_type_str(row);
-    line += type ? type : "--  --  --";
-    mem_free(type);
-    LRESULT at = SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
-    SendMessage(list, LB_SETITEMDATA, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(row));
-    if (row == select_row) chosen = n;
-    ++n;
-  }
-  if (chosen < 0) chosen = index < n ? index : n - 1;
-  SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
-  g_editor.list_index = static_cast<int>(SendMessage(list, LB_GETCURSEL, 0, 0));
+  if (!g_editor.main) return;
+  ValidRulesFill(g_editor.main, g_editor.copy, KVO_RULE_LIST, index, every_rule, select_row, 1);
+  g_editor.list_index =
+      static_cast<int>(SendDlgItemMessage(g_editor.main, KVO_RULE_LIST, LB_GETCURSEL, 0, 0));
 }
 
 void refill_keeping(UdsRow rule) {
@@ -697,9 +675,6 @@ void init_server_page(HWND page) {
   }
 }
 
-// The texts of the PowerBuilder validation types 80 to 84.
-const char* const kClientTypes[] = {"String", "Number", "Date", "DateTime", "Time"};
-
 void init_client_page(HWND page) {
   g_editor.pages[1] = page;
   const char* name = coldom_client_name(client());
@@ -709,9 +684,9 @@ void init_client_page(HWND page) {
     SetDlgItemText(page, id, format(label, {name}).c_str());
   }
   if (client() == 1) {
-    for (const char* type : kClientTypes)
+    for (int32_t type = 80; type <= 84; ++type)
       SendDlgItemMessage(page, KVO_RULE_CLIENT_TYPE, CB_ADDSTRING, 0,
-                         reinterpret_cast<LPARAM>(type));
+                         reinterpret_cast<LPARAM>(ValidRuleClientTypeText(type)));
   } else {
     for (int id : {kLabelClientType, KVO_RULE_CLIENT_WARNING, kLabelClientWarning,
                    KVO_RULE_CLIENT_TYPE, KVO_RULE_CATALOGUE})
@@ -905,6 +880,48 @@ bool main_command(HWND dialog, int id, int code) {
 }
 
 }  // namespace
+
+void ValidRulesFill(HWND dialog, UdsTable* table, int control, int index,
+                    int (*filter)(UdsRow rule), UdsRow row, int with_expression) {
+  HWND list = GetDlgItem(dialog, control);
+  if (!list) return;
+  bool combo = false;
+  char cls[16] = "";
+  GetClassName(list, cls, sizeof cls);
+  combo = kvostr_cmp(cls, "COMBOBOX", 1) == 0;
+  SendMessage(list, combo ? CB_RESETCONTENT : LB_RESETCONTENT, 0, 0);
+  int chosen = -1, n = 0;
+  for (int32_t i = 0, slots = table ? uds_get_nslots(table) : 0; i < slots; ++i) {
+    UdsRow rule = uds_row_by_index(table, i);
+    if (!rule || (filter && !filter(rule))) continue;
+    const char* name = ValidRuleText(rule, VR_NAME);
+    std::string line = name ? name : "--  --  --";
+    if (with_expression) {
+      line += "\t" + listed_expression(rule) + "\t";
+      hstring type = domain_type_str(rule);
+      line += type ? type : "--  --  --";
+      mem_free(type);
+    }
+    LRESULT at = SendMessage(list, combo ? CB_ADDSTRING : LB_ADDSTRING, 0,
+                             reinterpret_cast<LPARAM>(line.c_str()));
+    SendMessage(list, combo ? CB_SETITEMDATA : LB_SETITEMDATA, static_cast<WPARAM>(at),
+                reinterpret_cast<LPARAM>(rule));
+    if (rule == row) chosen = n;
+    ++n;
+  }
+  if (chosen < 0) chosen = index < n ? index : n - 1;
+  SendMessage(list, combo ? CB_SETCURSEL : LB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
+}
+
+UdsRow ValidRuleSelected(HWND dialog, int control, int combo) {
+  HWND list = dialog ? GetDlgItem(dialog, control) : nullptr;
+  if (!list) return nullptr;
+  LRESULT i = SendMessage(list, combo ? CB_GETCURSEL : LB_GETCURSEL, 0, 0);
+  if (i < 0) return nullptr;
+  auto rule = reinterpret_cast<UdsRow>(
+      SendMessage(list, combo ? CB_GETITEMDATA : LB_GETITEMDATA, static_cast<WPARAM>(i), 0));
+  return ValidRuleIsPlaceholder(rule) ? nullptr : rule;
+}
 
 hstring ValidRuleProcLabel(DbmsId d, int kind, int with_name) {
   if (kind != 3) return nullptr;

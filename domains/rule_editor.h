@@ -22,6 +22,18 @@ INT_PTR ValidRuleClientPageProc(HWND dialog, UINT message, WPARAM wparam, LPARAM
 // template's own label stays.
 hstring ValidRuleProcLabel(DbmsId dbms, int kind, int with_name);
 
+// Refills a list box or combo box with the rules the filter accepts (null: every rule) in
+// table order, each item's data the rule: the name, with with_expression also the current
+// side's expression and the type. Selects the row, else the item at index.
+void ValidRulesFill(HWND dialog, UdsTable* table, int control, int index,
+                    int (*filter)(UdsRow rule), UdsRow row, int with_expression);
+// The rule of the list's (or combo's) selection; none for no selection or the placeholder.
+UdsRow ValidRuleSelected(HWND dialog, int control, int combo);
+// Refills a combo with the names of the rules the filter accepts, the current one selected;
+// with none to list it beeps and says so.
+void ValidRulesFillCombo(UdsTable* table, HWND dialog, int control, UdsRow current,
+                         int (*filter)(UdsRow rule));
+
 // The valid-value dialog over block {rule, value to select or 0, rule table}: 1 for OK,
 // 2 for Cancel.
 int ValidValuesDlgRun(HWND owner, intptr_t* block);

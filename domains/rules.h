@@ -140,6 +140,56 @@ UdsRow ValidValuesAdd(UdsTable* values, const char* server);
 hstring ValidValuesJoin(UdsTable* values, const char* separator, int quote, const char* prefix);
 int ValidValuesNeedQuotes(UdsTable* values);
 
+void ValidValueSetServer(UdsRow value, hstring text);
+void ValidValueSetDef(UdsRow value, hstring text);
+void ValidValueSetClient(UdsRow value, hstring text);
+void ValidValueSetId(UdsRow value, int32_t id);
+// The server value, with ": " and the definition when there is one; a new text.
+hstring ValidValueText(UdsRow value);
+// Equal as sets: the same number of values, each with a value of the other of the same server
+// value and definition (and client value when asked), letter case ignored. Two absent
+// tables are equal, an absent and a present one are not.
+int ValidValuesEqualUnordered(UdsTable* a, UdsTable* b, int client);
+// The first position where the lists differ (exact comparison): -(position + 1) where a has
+// a value b lacks or differs, position + 1 where only b has one; 0 when none.
+int ValidValuesFirstDifference(UdsTable* a, UdsTable* b, int client);
+int ValidValuesEqualOrdered(UdsTable* a, UdsTable* b, int client);
+// The texts of every value joined by the separator: 15091 server value, 15092 definition,
+// 15093 the value's text, 15094 client value; none for no values.
+hstring ValidValuesReportValue(UdsTable* values, const char* separator, int item);
+
+// ---- Rules compared and found ----
+// Same server expression, client expression and warning, bounds, and valid values as sets
+// (and name when asked).
+int ValidRuleEquals(UdsRow a, UdsRow b, int compare_names);
+// The first rule of the table equal to the given one, else a copy of it added.
+UdsRow ValidRulesFindOrAdd(UdsTable* table, UdsRow rule, int compare_names);
+// The first rule whose values equal the list in order.
+UdsRow ValidRulesFindByValidValues(UdsTable* table, UdsTable* values, int client);
+// Whether the rule has a client expression, valid values or bounds.
+int ValidRuleHasClientContent(UdsRow rule);
+// The rules with valid values, and the placeholder.
+int ValidRuleHasValuesFilter(UdsRow rule);
+// For the rules reverse engineering made that hold values or bounds: the stored server
+// expression goes, so that the built one applies.
+void ValidRulesClearImportedExprs(UdsTable* table);
+// The text of one display item of a rule: 15051 the physical name (after the prefix),
+// 15052 the server text for the column, 15053 the type text, 15054 the client expression,
+// 15055 the client type, 15056 the client warning, 15091-15094 the joined values.
+hstring ValidRuleReportValue(UdsRow rule, int item, DbmsId dbms, EntityRecord* table,
+                             AttributeRecord* column, const char* prefix);
+// The name of a client validation type (80 to 84); none for others.
+const char* ValidRuleClientTypeText(int32_t type);
+hstring DomainClientTypeStr(UdsRow rule);
+// Sets a window's text to the side's stored or built expression on one line (every run of
+// white space one blank); empty for no rule or the placeholder.
+void ValidRuleShowExpr(UdsRow rule, HWND window, int client, int domain);
+void ValidRuleShowExprInDlg(UdsRow rule, HWND dialog, int control, int client, int domain);
+// The catalogue exchange's client expressions: the built one stored when none is, and a
+// stored one equal to the built one dropped.
+void ValidRuleClientExprDefault(UdsRow rule);
+void ValidRuleClientExprDrop(UdsRow rule);
+
 // ---- Expressions ----
 // The placeholder that names the column: "@col", "VALUE" or "%AttFieldName".
 const char* ValidRuleColumnPlaceholder(UdsRow rule, DbmsId dbms, int32_t version, int domain);

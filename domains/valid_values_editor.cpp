@@ -169,26 +169,11 @@ void open_rule(HWND dialog, UdsRow rule, UdsRow select) {
   show_count(dialog);
 }
 
+int bound_free(UdsRow rule) { return ValidRuleListFilter(rule, 0, 1, 1); }
+
 // The rules without bounds in the combo, the current one selected.
 void fill_rules(HWND dialog) {
-  HWND combo = GetDlgItem(dialog, KVO_VV_RULE);
-  SendMessage(combo, CB_RESETCONTENT, 0, 0);
-  UdsTable* rules = rule_table();
-  int listed = 0;
-  for (int32_t i = 0, n = rules ? uds_get_nslots(rules) : 0; i < n; ++i) {
-    UdsRow rule = uds_row_by_index(rules, i);
-    if (!rule || ValidRuleIsPlaceholder(rule) || !ValidRuleListFilter(rule, 0, 1, 1)) continue;
-    const char* name = ValidRuleText(rule, VR_NAME);
-    LRESULT at = SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name ? name : ""));
-    SendMessage(combo, CB_SETITEMDATA, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(rule));
-    if (rule == g_values.rule) SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
-    ++listed;
-  }
-  if (listed == 0) {
-    MessageBeep(0);
-    const char* text = res_string(kResNoRules);
-    KelvoMessageBox(dialog, text ? text : "", kKelvoAppName, MB_OK | MB_ICONEXCLAMATION);
-  }
+  ValidRulesFillCombo(rule_table(), dialog, KVO_VV_RULE, g_values.rule, bound_free);
 }
 
 int value_exists(UdsTable* table, const char* name, void* params) {
@@ -333,6 +318,27 @@ void init_dialog(HWND dialog, LPARAM lparam) {
 }
 
 }  // namespace
+
+void ValidRulesFillCombo(UdsTable* table, HWND dialog, int control, UdsRow current,
+                         int (*filter)(UdsRow rule)) {
+  HWND combo = GetDlgItem(dialog, control);
+  SendMessage(combo, CB_RESETCONTENT, 0, 0);
+  int listed = 0;
+  for (int32_t i = 0, n = table ? uds_get_nslots(table) : 0; i < n; ++i) {
+    UdsRow rule = uds_row_by_index(table, i);
+    if (!rule || ValidRuleIsPlaceholder(rule) || (filter && !filter(rule))) continue;
+    const char* name = ValidRuleText(rule, VR_NAME);
+    LRESULT at = SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name ? name : ""));
+    SendMessage(combo, CB_SETITEMDATA, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(rule));
+    if (rule == current) SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+    ++listed;
+  }
+  if (listed == 0) {
+    MessageBeep(0);
+    const char* text = res_string(kResNoRules);
+    KelvoMessageBox(dialog, text ? text : "", kKelvoAppName, MB_OK | MB_ICONEXCLAMATION);
+  }
+}
 
 void CValidValuesListBox::OnLButtonDown(WPARAM keys, POINT point) {
   if (m_selection) *m_selection = static_cast<int>(SendMessage(m_hwnd, LB_GETCURSEL, 0, 0));
