@@ -13,10 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "domain_sheet.h"
 #include "host.h"
 #include "kelvo/automation.h"
 #include "kelvo/dbms.h"
 #include "kelvo/diagram_state.h"
+#include "kelvo/domain_editor.h"
+#include "kelvo/domains.h"
 #include "kelvo/entity_editor.h"
 #include "kelvo/rules.h"
 #include "kelvo/window_props.h"
@@ -315,6 +318,49 @@ TEST_F(RuleEditor, TheClientPageComesOnlyWithAClientTool) {
     run(nullptr, [&](HWND, HWND) { second = kvo_host::RuleSheetPage(1) != nullptr; });
     EXPECT_EQ(second, client != 0);
   }
+}
+
+TEST_F(RuleEditor, TheDomainPagesRuleButtonOpensItAndTakesTheChosenRule) {
+  enum : int { kRuleButton = 16555, kRuleCombo = 16554 };
+  std::string combo_text;
+  std::function<void(HWND)> domain_editor = [&](HWND main) {
+    kvoAutoTypeText(main, KVO_DOMAIN_NAME, "AMOUNT");
+    kvoAutoPress(main, KVO_DOMAIN_NEW);
+    HWND page = kvo_host::DomainSheetPage(0);
+    g_play = [](HWND rules) {
+      select(rules, "POS");
+      kvoAutoPress(rules, IDOK);
+    };
+    ASSERT_TRUE(kvoAutoPress(page, kRuleButton));
+    combo_text = text_of(page, kRuleCombo);
+    kvoAutoPress(main, IDOK);
+  };
+  kvoAutoOnDialog(
+      KVO_DOMAIN_EDITOR_DIALOG,
+      [](HWND dialog, int, void* play) {
+        (*static_cast<std::function<void(HWND)>*>(play))(dialog);
+      },
+      &domain_editor);
+  ColDomFunction(window_, nullptr);
+  kvoAutoOnDialog(KVO_DOMAIN_EDITOR_DIALOG, nullptr, nullptr);
+  EXPECT_EQ(combo_text, "POS");
+  ColDom* amount = nullptr;
+  ASSERT_TRUE(ColDomsHasNamedColDom(ColDomsGet(window_), "AMOUNT", nullptr, &amount, 1, nullptr));
+  uint16_t found = 0;
+  EXPECT_EQ(reinterpret_cast<UdsRow>(ColDomGetHandle(amount, 3, nullptr, &found, nullptr)), pos_);
+
+  // Deleting the rule the domain uses asks first, naming the domain; after OK nothing refers
+  // to it.
+  kvoAutoClearRecord();
+  kvoAutoOnMessageBox([](HWND, LPCSTR, LPCSTR, UINT, void*) { return static_cast<int>(IDYES); },
+                      nullptr);
+  ASSERT_EQ(run(pos_, [](HWND main, HWND) { kvoAutoPress(main, KVO_RULE_DELETE); }), 1);
+  ASSERT_EQ(kvoAutoMessageBoxCount(), 1);
+  EXPECT_NE(std::string(kvoAutoMessageBoxAt(0)->text).find("AMOUNT"), std::string::npos)
+      << kvoAutoMessageBoxAt(0)->text;
+  EXPECT_EQ(kvoFindValidRuleByName(window_, "POS"), nullptr);
+  found = 0;
+  EXPECT_EQ(ColDomGetHandle(amount, 3, nullptr, &found, nullptr), 0);
 }
 
 }  // namespace
