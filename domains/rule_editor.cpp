@@ -599,6 +599,8 @@ void on_ok(HWND dialog) {
   SetWindowProp(window, kPropModified, 1);
   UdsRow chosen = selected();
   ValidRulesCommitEdit(g_editor.copy, ValidRulesGetOrMake(window), &chosen);
+  // The copies gave their content away: nothing may commit into them any more.
+  g_editor.shown = nullptr;
   if (g_editor.parm) g_editor.parm->words[KVO_CDP_SET] = reinterpret_cast<intptr_t>(chosen);
 }
 
