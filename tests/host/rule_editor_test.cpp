@@ -2,7 +2,9 @@
 // built expression stores nothing, emptying a stored expression shows the built one at
 // once, bounds and valid values exclude each other, Cancel leaves every rule as it was
 // while OK writes back and marks the diagram modified, the numbering targets show the
-// constraint-name counter, and a diagram without a client tool gets one page.
+// constraint-name counter, clearing the server box drops the server texts for good, the
+// client page keeps PowerBuilder's warning and type, the domain page's rule button opens the
+// editor, and a diagram without a client tool gets one page.
 #include "kelvo/rule_editor.h"
 
 #include <gtest/gtest.h>
@@ -318,6 +320,53 @@ TEST_F(RuleEditor, TheClientPageComesOnlyWithAClientTool) {
     run(nullptr, [&](HWND, HWND) { second = kvo_host::RuleSheetPage(1) != nullptr; });
     EXPECT_EQ(second, client != 0);
   }
+}
+
+TEST_F(RuleEditor, ClearingTheServerBoxDropsTheServerTextsForGood) {
+  kvoValidRuleSetServerExpr(window_, ab_, "%AttFieldName <> 'Z'");
+  KelvoSetDBMS(window_, DBMS_ACCESS);
+  kvoValidRuleSetServerWarning(window_, ab_, "no");
+  bool expression_enabled = true;
+  ASSERT_EQ(run(ab_,
+                [&](HWND main, HWND page) {
+                  kvoAutoPress(main, KVO_RULE_IS_SERVER);
+                  expression_enabled = enabled(page, KVO_RULE_SERVER_EXPR);
+                  kvoAutoPress(main, KVO_RULE_IS_SERVER);
+                }),
+            1);
+  EXPECT_FALSE(expression_enabled) << "no server rule: nothing to type";
+  EXPECT_EQ(stored(ab_), "-");
+  EXPECT_EQ(kvoValidRuleGetServerWarning(window_, ab_, nullptr), nullptr);
+  KvoRtTable* table = kvoRtCreate("rules");
+  int server = kvoRtAddColumn(table, "Is Server", KVO_RT_NUMBER);
+  int handle = kvoRtAddColumn(table, "KV1 Handle", KVO_RT_OBJECT);
+  for (int i = 0, n = kvoGetValidRules(window_, table, 0); i < n; ++i) {
+    if (reinterpret_cast<UdsRow>(kvoRtGetValue(table, i, handle)) == ab_) {
+      EXPECT_EQ(kvoRtGetValue(table, i, server), 1) << "checked again: a server rule";
+    }
+  }
+  kvoRtDelete(table);
+}
+
+TEST_F(RuleEditor, TheClientPageKeepsTheWarningAndTypeOfPowerBuilder) {
+  KelvoSetWindowProp(window_, kPropClient, 1);
+  std::string built, message;
+  ASSERT_EQ(run(ab_,
+                [&](HWND main, HWND) {
+                  ASSERT_TRUE(kvoAutoPress(main, kvo_host::kRuleSheetFirstTab + 1));
+                  HWND client = kvo_host::RuleSheetPage(1);
+                  ASSERT_NE(client, nullptr);
+                  built = text_of(client, KVO_RULE_CLIENT_EXPR);
+                  message = text_of(client, KVO_RULE_CLIENT_WARNING);
+                  ASSERT_TRUE(kvoAutoChooseComboItem(client, KVO_RULE_CLIENT_TYPE, 1));
+                  type_and_leave(client, KVO_RULE_CLIENT_WARNING, "not ~ this", main);
+                }),
+            1);
+  EXPECT_EQ(built, "@col = 'A' OR @col = 'B'");
+  EXPECT_EQ(message, "The value does not pass the validation test.");
+  EXPECT_EQ(kvoValidGetClientType(window_, ab_), 81);
+  EXPECT_STREQ(kvoValidRuleGetClientWarning(window_, ab_, nullptr), "not ~ this");
+  EXPECT_EQ(kvoValidRuleGetClientExpr(window_, ab_, nullptr), nullptr) << "the built one applies";
 }
 
 TEST_F(RuleEditor, TheDomainPagesRuleButtonOpensItAndTakesTheChosenRule) {
