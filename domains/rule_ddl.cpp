@@ -218,6 +218,8 @@ void walk(UdsTable* list, Select select, Emit emit, bool one) {
 
 }  // namespace
 
+int ValidRuleCountsNames(DbmsId dbms) { return counts_names(dbms) ? 1 : 0; }
+
 hstring ValidRuleAppendColumnCheck(UdsRow rule, hstring text, const char* name, EntityRecord* table,
                                    AttributeRecord* column, DbmsId dbms, int column_level,
                                    int datatype) {

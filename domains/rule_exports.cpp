@@ -117,9 +117,7 @@ UdsRow kvoAddValidValue(HWND, UdsTable* values, int32_t id) {
 }
 
 void kvoValidValueSetServer(HWND, UdsRow value, const char* text) {
-  if (!value) return;
-  mem_free(reinterpret_cast<void*>(value[VV_SERVER]));
-  value[VV_SERVER] = reinterpret_cast<UdsValue>(copy(text));
+  ValidValueSetServer(value, copy(text));
 }
 
 void kvoValidRuleSetNot(HWND, UdsRow rule, int value) { ValidRuleSetFlag(rule, value, VRF_NOT); }

@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "clienttools/client.h"
 #include "clienttools/client_rule.h"
 #include "companions/resources/resources.h"
 #include "dbms/dbms_naming.h"
@@ -34,6 +35,14 @@
 namespace {
 
 enum : int { kResClientWord = 2344, kResServerWord = 2397, kResUsedByTable = 8466 };
+enum : int {
+  kResDefaultClientMessage = 608,
+  kResPbText = 641,
+  kResPbNumber = 642,
+  kResPbDate = 643,
+  kResPbDateTime = 644,
+  kResPbTime = 645,
+};
 enum : uint32_t { kPrefSortByType = 0x10000 };
 
 const char* text_of(UdsValue v) { return reinterpret_cast<const char*>(v); }
@@ -432,6 +441,16 @@ void ValidRuleSetText(UdsRow rule, int col, hstring text) {
   rule[col] = reinterpret_cast<UdsValue>(text);
 }
 
+ClientRuleRecord* ValidRuleClientRecord(UdsRow rule, int make) {
+  if (!rule) return nullptr;
+  auto* record = reinterpret_cast<ClientRuleRecord*>(rule[VR_CLIENT]);
+  if (!record && make) {
+    record = ClientRuleNew();
+    rule[VR_CLIENT] = reinterpret_cast<UdsValue>(record);
+  }
+  return record;
+}
+
 UdsTable* ValidRuleGetValidValues(UdsRow rule) {
   if (!rule) return nullptr;
   if (!rule[VR_VALUES]) rule[VR_VALUES] = reinterpret_cast<UdsValue>(ValidValuesNew());
@@ -442,6 +461,26 @@ void ValidRuleClearValidValues(UdsRow rule) {
   if (!rule) return;
   uds_delete(ValidRuleValues(rule));
   rule[VR_VALUES] = 0;
+}
+
+void ValidRuleSetValidValues(UdsRow rule, UdsTable* values) {
+  if (!rule) {
+    uds_delete(values);
+    return;
+  }
+  if (ValidRuleValues(rule) != values) uds_delete(ValidRuleValues(rule));
+  rule[VR_VALUES] = reinterpret_cast<UdsValue>(values);
+}
+
+void ValidRulesDeleteRow(UdsTable* table, UdsRow rule, int compact) {
+  delete_row(table, rule, compact);
+}
+
+void ValidRulesDelete(UdsTable* table) {
+  if (!table) return;
+  if (g_stream_table == table) g_stream_table = nullptr;
+  drop_index(table);
+  uds_delete(table);
 }
 
 hstring ValidRuleGetPhysicalName(UdsRow rule, DbmsId dbms) {
@@ -573,6 +612,52 @@ hstring ValidRuleBuildServerExpr(UdsRow rule, int* quote_out, int domain) {
   return append_bound(kvostr_append(out, negate ? "> " : "<= "), max, quote);
 }
 
+hstring ValidRuleBuildClientExpr(UdsRow rule, int* quote_out) {
+  if (quote_out) *quote_out = 0;
+  if (!rule || !ValidRuleIsClient(rule)) return nullptr;
+  bool powerbuilder = KelvoGetClient(kvo_current_window()) == 1;
+  int quote = decide_quote(rule);
+  auto* client = reinterpret_cast<ClientRuleRecord*>(rule[VR_CLIENT]);
+  // PowerBuilder's string type takes its values in quotes unless the rule says otherwise.
+  if (powerbuilder && client && client->type == 80 && !(ValidRuleFlags(rule) & VRF_QUOTE_GIVEN))
+    quote = 1;
+  if (quote_out) *quote_out = quote;
+  bool negate = ValidRuleFlags(rule) & VRF_NOT;
+  if (UdsTable* values = ValidRuleValues(rule))
+    return ValidValuesJoin(values, negate ? " AND " : " OR ", quote,
+                           negate ? "@col <> " : "@col = ");
+  return client_bounds(rule, powerbuilder ? "@col" : "%AttFieldName", quote);
+}
+
+hstring ValidRuleBuiltExpr(UdsRow rule, int* quote, int server, int domain) {
+  return server ? ValidRuleBuildServerExpr(rule, quote, domain)
+                : ValidRuleBuildClientExpr(rule, quote);
+}
+
+const char* ValidRuleGetSideExpr(UdsRow rule, int server) {
+  if (!rule) return nullptr;
+  if (server) return ValidRuleText(rule, VR_SERVER);
+  auto* client = reinterpret_cast<ClientRuleRecord*>(rule[VR_CLIENT]);
+  return client ? client->expression : nullptr;
+}
+
+void ValidRuleSetSideExpr(UdsRow rule, hstring text, int server) {
+  if (!rule) {
+    mem_free(text);
+    return;
+  }
+  if (text && !*text) text = static_cast<hstring>(mem_free(text));
+  if (server) {
+    ValidRuleSetText(rule, VR_SERVER, text);
+    return;
+  }
+  ClientRuleRecord* client = ValidRuleClientRecord(rule, text != nullptr);
+  if (client)
+    ClientRuleSetExpression(client, text);
+  else
+    mem_free(text);
+}
+
 namespace {
 
 // Whether every macro of the text is the column-name macro standing on its own.
@@ -619,28 +704,76 @@ hstring ValidRuleGetServerText(UdsRow rule, EntityRecord* table, AttributeRecord
   return expand_for_column(text, table, column, dbms);
 }
 
+namespace {
+
+// PowerBuilder's texts of the column's value by client type (the rule's "@" name stands for
+// it there), and its escapes: a double quote as ~", a tilde as ~~.
+const char* powerbuilder_value(UdsRow rule) {
+  ClientRuleRecord* client = ValidRuleClientRecord(rule, 0);
+  switch (client ? client->type : 0) {
+    case 81:
+      return res_string(kResPbNumber);
+    case 82:
+      return res_string(kResPbDate);
+    case 83:
+      return res_string(kResPbDateTime);
+    case 84:
+      return res_string(kResPbTime);
+    default:
+      return res_string(kResPbText);
+  }
+}
+
+// The side's text for the target: PowerBuilder's forms, then the column's expansion (the
+// client side names the column for the diagram's DBMS); a blank text is none.
+char* finish_expanded(hstring text, int server, EntityRecord* table, AttributeRecord* column,
+                      DbmsId target) {
+  if (!text) return nullptr;
+  if (column) text = expand_for_column(text, table, column, server ? target : diagram_dbms());
+  if (text && kvostr_is_blank(text)) text = static_cast<hstring>(mem_free(text));
+  return text;
+}
+
+}  // namespace
+
 char* DomainGetExpandedRule(UdsRow rule, int server, EntityRecord* table, AttributeRecord* column,
-                            DbmsId dbms, int domain) {
+                            DbmsId target, int domain) {
   if (!rule) return nullptr;
   hstring text = nullptr;
   if (server) {
     const char* stored = ValidRuleText(rule, VR_SERVER);
     text = stored ? kvostr_dup(stored) : ValidRuleBuildServerExpr(rule, nullptr, domain);
   } else {
-    auto* client = reinterpret_cast<ClientRuleRecord*>(rule[VR_CLIENT]);
-    if (client && client->expression)
-      text = kvostr_dup(client->expression);
-    else if (ValidRuleIsClient(rule))
-      text = ValidRuleValues(rule)
-                 ? ValidValuesJoin(ValidRuleValues(rule),
-                                   (ValidRuleFlags(rule) & VRF_NOT) ? " AND " : " OR ",
-                                   decide_quote(rule),
-                                   (ValidRuleFlags(rule) & VRF_NOT) ? "@col <> " : "@col = ")
-                 : client_bounds(rule, "%AttFieldName", decide_quote(rule));
+    const char* stored = ValidRuleGetSideExpr(rule, 0);
+    text = stored ? kvostr_dup(stored) : ValidRuleBuildClientExpr(rule, nullptr);
+    if (text && target == 1) {
+      const char* value = powerbuilder_value(rule);
+      text = kvostr_subst_marker_var(text, value ? value : "", '@');
+      text = kvostr_replace_all(text, "~\"", "\"", 0, 0);
+    }
   }
-  if (text && column) text = expand_for_column(text, table, column, dbms);
-  if (text && kvostr_is_blank(text)) text = static_cast<hstring>(mem_free(text));
-  return text;
+  return finish_expanded(text, server, table, column, target);
+}
+
+char* DomainGetExpandedErrorMsg(UdsRow rule, int server, EntityRecord* table,
+                                AttributeRecord* column, DbmsId target) {
+  if (!rule) return nullptr;
+  hstring text = nullptr;
+  if (server) {
+    text = kvostr_dup_opt(ValidRuleText(rule, VR_WARNING));
+  } else {
+    ClientRuleRecord* client = ValidRuleClientRecord(rule, 0);
+    text = kvostr_dup_opt(client ? client->message : nullptr);
+    if (target == 1) {
+      if (!text) text = kvostr_dup_opt(res_string(kResDefaultClientMessage));
+      if (text) {
+        const char* value = res_string(kResPbText);
+        text = kvostr_subst_marker_var(text, value ? value : "", '@');
+        text = kvostr_replace_all(text, "~~", "~", 0, 0);
+      }
+    }
+  }
+  return finish_expanded(text, server, table, column, target);
 }
 
 // ---- Stored forms ----

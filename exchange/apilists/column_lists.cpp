@@ -6,14 +6,18 @@
 #include <cstring>
 #include <initializer_list>
 #include <new>
+#include <string>
 
 #include "clienttools/client.h"
 #include "domains/coldom.h"
 #include "domains/coldom_types.h"
+#include "domains/defaults.h"
+#include "domains/rules.h"
 #include "exchange/apilists/model_lists.h"
 #include "foundation/memory.h"
 #include "kelvo/dbms.h"
 #include "kelvo/domains.h"
+#include "kelvo/rules.h"
 #include "model/attribute.h"
 #include "schemagen/column_access.h"
 #include "state/current_window.h"
@@ -39,25 +43,78 @@ const int32_t kVisualBasicIds[] = {1002, 1003, 1004, 1005, 1011, 1012, 1013, 101
                                    1016, 1501, 1502, 1503, 1504, 1505, 1506, 1507,
                                    2000, 2001, 2002, 2003, 2004, 2005};
 
-// Fills a new shared item's own properties from its model object; false when the model
-// object has no record (no item is then built). Each reads its owner's records.
-typedef bool (*SharedFill)(ApiSharedItem* item, const char* section);
-
-// stand-in: clienttools
-bool fill_edit_style(ApiSharedItem*, const char*) { return false; }
-// stand-in: domains
-bool fill_rule(ApiSharedItem*, const char*) { return false; }
-// stand-in: domains
-bool fill_valid_values(ApiSharedItem*, const char*) { return false; }
-// stand-in: domains
-bool fill_initial_value(ApiSharedItem*, const char*) { return false; }
-// stand-in: clienttools
-bool fill_display_format(ApiSharedItem*, const char*) { return false; }
-
 struct Context {
   ApiDiagramItem* diagram;
   ApiAttributeItem* attribute;
+  AttributeRecord* column;
+  EntityRecord* table;
 };
+
+// Fills a new shared item's own properties from its model object; false when the model
+// object has no record (no item is then built). Each reads its owner's records.
+typedef bool (*SharedFill)(const Context& c, ApiSharedItem* item, const char* section);
+
+// stand-in: clienttools
+bool fill_edit_style(const Context&, ApiSharedItem*, const char*) { return false; }
+// stand-in: clienttools
+bool fill_display_format(const Context&, ApiSharedItem*, const char*) { return false; }
+
+UdsRow rule_of(const ApiSharedItem* item) { return reinterpret_cast<UdsRow>(item->model_handle); }
+
+// A bound as the item holds it: at most 79 characters, without commas.
+std::string bound_text(const char* bound) {
+  std::string out;
+  for (const char* p = bound; *p && out.size() < 79; ++p)
+    if (*p != ',') out += *p;
+  return out;
+}
+
+// The rule's name, its client rule and warning expanded for the attribute, and its bounds.
+bool fill_rule(const Context& c, ApiSharedItem* item, const char* section) {
+  UdsRow rule = rule_of(item);
+  if (!rule || ValidRuleIsPlaceholder(rule)) return false;
+  ApiPropertyList& list = item->properties;
+  const char* name = ValidRuleText(rule, VR_NAME);
+  DbmsId client = static_cast<DbmsId>(KelvoGetClient(item->window));
+  char* text = DomainGetExpandedRule(rule, 0, c.table, c.column, client, 0);
+  char* message = DomainGetExpandedErrorMsg(rule, 0, c.table, c.column, client);
+  bool ok = list.AddText(section, "NAME", name ? name : "") &&
+            list.AddText(section, "RULE", text ? text : "") &&
+            list.AddText(section, "MESSAGE", message ? message : "");
+  mem_free(text);
+  mem_free(message);
+  if (const char* min = ValidRuleText(rule, VR_MIN))
+    ok = ok && list.AddText(section, "MIN_VALUE", bound_text(min).c_str());
+  if (const char* max = ValidRuleText(rule, VR_MAX))
+    ok = ok && list.AddText(section, "MAX_VALUE", bound_text(max).c_str());
+  return ok;
+}
+
+// One property per valid value: named by its client value, holding its server value.
+bool fill_valid_values(const Context&, ApiSharedItem* item, const char* section) {
+  UdsRow rule = rule_of(item);
+  if (!rule || ValidRuleIsPlaceholder(rule)) return false;
+  UdsTable* values = ValidRuleValues(rule);
+  for (int32_t i = 0, n = values ? uds_get_nslots(values) : 0; i < n; ++i) {
+    UdsRow value = uds_row_by_index(values, i);
+    if (!value) continue;
+    auto client = reinterpret_cast<const char*>(value[VV_CLIENT]);
+    auto server = reinterpret_cast<const char*>(value[VV_SERVER]);
+    if (!item->properties.AddText(section, client ? client : "", server ? server : ""))
+      return false;
+  }
+  return true;
+}
+
+// The default's name and client value.
+bool fill_initial_value(const Context&, ApiSharedItem* item, const char* section) {
+  auto row = reinterpret_cast<UdsRow>(item->model_handle);
+  if (!row || DefaultIsPlaceholder(row)) return false;
+  const char* name = DefaultGetName(row);
+  const char* value = DefaultGetClientValue(row);
+  return item->properties.AddText(section, "NAME", name ? name : "") &&
+         item->properties.AddText(section, "VALUE", value ? value : "");
+}
 
 ApiSharedItem* build_shared(const Context& c, int32_t kind, intptr_t model_handle,
                             const char* section, int rebuild, SharedFill fill);
@@ -92,7 +149,7 @@ ApiSharedItem* build_shared(const Context& c, int32_t kind, intptr_t model_handl
   if (found) shared.items.RemoveAndDelete(found);
   auto* item = new (std::nothrow) ApiSharedItem(kind, window, model_handle);
   if (!item) return nullptr;
-  if (!fill(item, section) || shared.items.Add(item) < 0) {
+  if (!fill(c, item, section) || shared.items.Add(item) < 0) {
     delete item;
     return nullptr;
   }
@@ -156,7 +213,7 @@ int ApiBuildAttributePropList(ApiEntityItem* entity, ApiAttributeItem* attribute
   DbmsId dbms = KelvoGetDBMS(window);
   ColDom* set = AttGetOrCreateLocalColDom(a, e);
   if (!set) return 1;
-  Context c{diagram, attribute};
+  Context c{diagram, attribute, a, e};
   for (int32_t type : {1, 2, 5}) add_column_property(c, a, e, set, type, dbms, 0);
   if (ColDomTypeIsUsedByDBMS(6, dbms)) add_column_property(c, a, e, set, 6, dbms, 0);
   int32_t client = KelvoGetClient(kvo_current_window());

@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "page_sheet.h"
+
 namespace kvo_host {
 namespace {
 
@@ -10,11 +12,8 @@ const char* const kTabTexts[] = {"DBMS", "DBMS 2", "Comment", "Client", "Client 
 
 struct Sheet {
   HWND window = nullptr;
-  HWND main = nullptr;
   int first_tab = 0;
-  int shown = -1;
-  std::vector<ColDomSheetPage> pages;
-  std::vector<HWND> page_windows;
+  PageSheet pages;
 };
 Sheet* g_sheet = nullptr;
 
@@ -33,71 +32,30 @@ const char* tab_text(int page) {
   }
 }
 
-void show_tab(int tab) {
-  Sheet& s = *g_sheet;
-  if (tab < 0 || tab >= static_cast<int>(s.page_windows.size()) || tab == s.shown) return;
-  if (s.shown >= 0) {
-    SendMessage(s.page_windows[s.shown], KVO_PAGE_SHOW_MESSAGE, 0, 0);
-    ShowWindow(s.page_windows[s.shown], SW_HIDE);
-  }
-  s.shown = tab;
-  ShowWindow(s.page_windows[tab], SW_SHOW);
-  SendMessage(s.page_windows[tab], KVO_PAGE_SHOW_MESSAGE, 1, 0);
-}
-
 void create_pages(HWND dialog) {
   Sheet& s = *g_sheet;
-  HINSTANCE instance = GetModuleHandle(nullptr);
   ColDomSheetPage pages[8];
   int n = ColDomSheetPages(s.window, pages, 8);
-  RECT frame{0, 0, 0, 0};
-  if (HWND box = GetDlgItem(dialog, KVO_DOMAIN_PAGE_FRAME)) {
-    GetWindowRect(box, &frame);
-    POINT corner{frame.left, frame.top};
-    ScreenToClient(dialog, &corner);
-    frame = RECT{corner.x, corner.y, corner.x + (frame.right - frame.left),
-                 corner.y + (frame.bottom - frame.top)};
-  }
-  int tab_width = 64;
-  for (int i = 0; i < n && i < 8; ++i) {
-    HWND page = CreateDialogParam(instance, MAKEINTRESOURCE(pages[i].template_id), dialog,
-                                  pages[i].proc, 0);
-    if (!page) continue;
-    ShowWindow(page, SW_HIDE);
-    MoveWindow(page, frame.left + 4, frame.top + 12, frame.right - frame.left - 8,
-               frame.bottom - frame.top - 16, FALSE);
-    s.pages.push_back(pages[i]);
-    s.page_windows.push_back(page);
-    CreateWindowEx(0, "BUTTON", tab_text(pages[i].page), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
-                   frame.left + 4 + i * (tab_width + 2), frame.top - 2, tab_width, 14, dialog,
-                   reinterpret_cast<HMENU>(static_cast<intptr_t>(kDomainSheetFirstTab + i)),
-                   instance, nullptr);
-  }
-  int first = s.first_tab < static_cast<int>(s.page_windows.size()) ? s.first_tab : 0;
-  show_tab(first);
+  std::vector<SheetPage> sheet_pages;
+  for (int i = 0; i < n && i < 8; ++i)
+    sheet_pages.push_back({tab_text(pages[i].page), pages[i].template_id, pages[i].proc, 0});
+  s.pages.create(dialog, KVO_DOMAIN_PAGE_FRAME, sheet_pages, s.first_tab, kDomainSheetFirstTab, 64);
 }
 
 INT_PTR sheet_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
   if (!g_sheet) return ColDomDlgWndProc(dialog, message, wparam, lparam);
   switch (message) {
     case WM_INITDIALOG: {
-      g_sheet->main = dialog;
       INT_PTR result = ColDomDlgWndProc(dialog, message, wparam, lparam);
       create_pages(dialog);
       return result;
     }
     case KVO_PAGE_COMMIT_MESSAGE:
-      if (g_sheet->shown >= 0)
-        SendMessage(g_sheet->page_windows[g_sheet->shown], message, wparam, lparam);
+      g_sheet->pages.commit(message, wparam, lparam);
       return TRUE;
-    case WM_COMMAND: {
-      int tab = LOWORD(wparam) - kDomainSheetFirstTab;
-      if (tab >= 0 && tab < static_cast<int>(g_sheet->page_windows.size())) {
-        show_tab(tab);
-        return TRUE;
-      }
+    case WM_COMMAND:
+      if (g_sheet->pages.command(LOWORD(wparam))) return TRUE;
       break;
-    }
     default:
       break;
   }
@@ -122,11 +80,8 @@ LRESULT RunDomainSheet(HWND window, const ColDomEditorRequest* request) {
   return result < 0 ? 0 : result;
 }
 
-HWND DomainSheetPage(int tab) {
-  if (!g_sheet || tab < 0 || tab >= static_cast<int>(g_sheet->page_windows.size())) return nullptr;
-  return g_sheet->page_windows[tab];
-}
+HWND DomainSheetPage(int tab) { return g_sheet ? g_sheet->pages.page(tab) : nullptr; }
 
-int DomainSheetShownTab() { return g_sheet ? g_sheet->shown : -1; }
+int DomainSheetShownTab() { return g_sheet ? g_sheet->pages.shown() : -1; }
 
 }  // namespace kvo_host

@@ -9,6 +9,7 @@
 #include "kelvo/schema_run.h"
 #include "kelvo/startup.h"
 #include "kelvo/window_props.h"
+#include "rule_sheet.h"
 #include "view_manager.h"
 
 namespace kvo_host {
@@ -306,6 +307,8 @@ LRESULT Host::on_diagram_message(HWND window, UINT message, WPARAM wparam, LPARA
       return run_status_dialog(window, lparam);
     case KVO_DOMAIN_EDITOR_MESSAGE:
       return RunDomainSheet(window, reinterpret_cast<const ColDomEditorRequest*>(lparam));
+    case KVO_RULE_EDITOR_MESSAGE:
+      return RunRuleSheet(window, reinterpret_cast<const ValidRuleEditorRequest*>(lparam));
     case kHostPreview:
     case kHostGenOptions:
       // The preview and the options dialog are not run by this host yet; the sender sees

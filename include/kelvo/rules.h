@@ -54,6 +54,10 @@ KVO_API char* kvoValidRuleGetTypeText(UdsRow rule);
 // new text the caller frees, null when blank.
 KVO_API char* DomainGetExpandedRule(UdsRow rule, int server, EntityRecord* table,
                                     AttributeRecord* column, DbmsId target, int domain);
+// The warning message of a side (the client tool 1 gets the default message when the rule
+// has none, in its own escapes), expanded likewise; a new text, null when none.
+KVO_API char* DomainGetExpandedErrorMsg(UdsRow rule, int server, EntityRecord* table,
+                                        AttributeRecord* column, DbmsId target);
 
 // Who refers to the rule: the physical columns of real physical tables whose set yields it
 // as server (server non-zero) or client validation, a reference list of {table, column};
@@ -78,4 +82,38 @@ KVO_API void kvoClearTableConstraints(HWND window, EntityRecord* entity);
 KVO_API int kvoGetTableConstraints(HWND window, EntityRecord* entity, KvoRtTable* table, int spare);
 // The table's check text for the DBMS, as CREATE TABLE gets it; a new text, null when none.
 KVO_API char* kvoGetTableChecksText(HWND window, EntityRecord* entity, DbmsId dbms);
+
+// Accessors of a rule's columns; *dbms_name (may be null) gets the diagram's DBMS display
+// name, *client_name the client tool's name. Texts are the rule's own.
+KVO_API void kvoSetValidRuleId(HWND window, UdsRow rule, int32_t id);
+// 1 when the rule is written in the binding form (or no rule is given).
+KVO_API int kvoValidRuleGetSPBind(HWND window, UdsRow rule, const char** dbms_name);
+KVO_API const char* kvoValidRuleGetClientExpr(HWND window, UdsRow rule, const char** client_name);
+KVO_API const char* kvoValidRuleGetClientWarning(HWND window, UdsRow rule, const char** dbms_name);
+KVO_API const char* kvoValidRuleGetServerWarning(HWND window, UdsRow rule, const char** dbms_name);
+KVO_API const char* kvoValidRuleGetMinValue(HWND window, UdsRow rule, const char** dbms_name);
+KVO_API const char* kvoValidRuleGetMaxValue(HWND window, UdsRow rule, const char** dbms_name);
+KVO_API void kvoValidRuleSetClientExpr(HWND window, UdsRow rule, const char* text);
+KVO_API void kvoValidRuleSetClientWarning(HWND window, UdsRow rule, const char* text);
+KVO_API void kvoValidRuleSetServerWarning(HWND window, UdsRow rule, const char* text);
+KVO_API void kvoValidRuleSetNot4Rep(HWND window, UdsRow rule, int value);
+KVO_API int kvoValidRuleGetNot4Rep(HWND window, UdsRow rule);
+// The client type (the front-end tool's validation types 80 to 84; 0 for none).
+KVO_API int32_t kvoValidGetClientType(HWND window, UdsRow rule);
+KVO_API void kvoValidSetClientType(HWND window, UdsRow rule, int32_t type);
+// Fills the caller's table ("Name", "KV1 Handle", "JTR Id", "Definition", found by name)
+// with one row per valid value; its row count, 0 when the rule has no valid values.
+KVO_API int kvoValidRuleGetValidValues(HWND window, UdsRow rule, KvoRtTable* table);
+KVO_API void kvoSetValidValueId(HWND window, UdsRow value, int32_t id);
+KVO_API void kvoValidValueSetDef(HWND window, UdsRow value, const char* text);
+KVO_API void kvoValidValueSetClient(HWND window, UdsRow value, const char* text);
+KVO_API const char* kvoValidValueGetServer(HWND window, UdsRow value, const char** dbms_name);
+KVO_API const char* kvoValidValueGetClient(HWND window, UdsRow value, const char** client_name);
+// The client expression, client warning and server warning of a rule; null for none.
+KVO_API const char* DomainGetClientRule(UdsRow rule);
+KVO_API const char* DomainGetClientWarn(UdsRow rule);
+KVO_API const char* DomainGetServerErrorMsg(UdsRow rule);
+// 1 when the diagram holds a rule and some rule holds no bounds (one the valid-value dialog
+// can open), else 0: the state of the valid-value menu command.
+KVO_API int DomainElemEnableMenuOption(HWND window);
 KVO_EXTERN_C_END

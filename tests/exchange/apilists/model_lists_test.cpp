@@ -4,6 +4,7 @@
 // after its item was built.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -11,6 +12,9 @@
 #include <vector>
 
 #include "clienttools/client.h"
+#include "domains/coldom.h"
+#include "domains/defaults.h"
+#include "domains/rules.h"
 #include "exchange/checks/checks_fixture.h"
 #include "kelvo/apilists.h"
 #include "model/attribute.h"
@@ -315,6 +319,56 @@ TEST_F(ModelLists, ListsStayReadableAfterTheirDiagramItemIsDeleted) {
   EXPECT_EQ(Find(Walk(atts[0]), "DISPLAY_NAME")->text, "id");
   EXPECT_EQ(API_BuildAttributePropList(e, atts[0], 0), KVO_API_BAD_HANDLE);
   diagram = ApiDiagramItemNew(window);
+}
+
+TEST_F(ModelLists, ColumnsShareTheItemsOfTheirRuleValuesAndInitialValue) {
+  KelvoSetClient(window, 1);
+  EntityRecord* t = Table("T", {"a"}, {"b", "c"});
+  UdsTable* rules = ValidRulesGetOrMake(window);
+  UdsRow listed = ValidRulesAdd(rules, kvostr_dup("LISTED"), nullptr, 1, 1);
+  UdsTable* values = ValidRuleGetValidValues(listed);
+  for (const char* v : {"1", "2"}) ValidValuesAdd(values, v);
+  uds_row_by_index(values, 0)[VV_CLIENT] = reinterpret_cast<UdsValue>(kvostr_dup("one"));
+  UdsRow bounded = ValidRulesAdd(rules, kvostr_dup("BOUNDED"), nullptr, 1, 1);
+  ValidRuleSetText(bounded, VR_MIN, kvostr_dup("1,000"));
+  UdsRow zero =
+      DefaultsAdd(DefaultsGetOrMake(window), kvostr_dup("ZERO"), kvostr_dup("0"), nullptr, 1, 0);
+  DefaultSetClientValue(zero, kvostr_dup("nought"));
+  auto set_of = [&](const char* name) { return AttGetOrCreateLocalColDom(FindAtt(t, name), t); };
+  for (const char* name : {"a", "c"}) {
+    ColDomSetValidation(set_of(name), reinterpret_cast<intptr_t>(listed), 0, 0, 1);
+    ColDomSetDefaultValue(set_of(name), reinterpret_cast<intptr_t>(zero), 0, 0, 1);
+  }
+  ColDomSetValidation(set_of("b"), reinterpret_cast<intptr_t>(bounded), 0, 0, 1);
+
+  KvoApiObj e = EntityItem("T");
+  std::vector<KvoApiObj> atts = AttributeItems(e);
+  ASSERT_EQ(atts.size(), 3u);
+  std::map<std::string, std::vector<std::string>> seen;  // column -> section:key=text
+  for (KvoApiObj att : atts) {
+    ASSERT_EQ(API_BuildAttributePropList(e, att, 0), 0);
+    std::string column = Find(Walk(att), "DISPLAY_NAME")->text;
+    for (const Prop& p : Walk(att))
+      if (p.section == "COL_VLD_RULE" || p.section == "COL_VLD_VALUE" || p.section == "INIT_VALUE")
+        seen[column].push_back(p.section + ":" + p.key + "=" + p.text);
+  }
+  const std::vector<std::string> listed_items = {
+      "COL_VLD_RULE:NAME=LISTED",
+      "COL_VLD_RULE:RULE=GetText() = 1 OR GetText() = 2",
+      "COL_VLD_RULE:MESSAGE=The value does not pass the validation test.",
+      "COL_VLD_VALUE:one=1",
+      "COL_VLD_VALUE:=2",
+      "INIT_VALUE:NAME=ZERO",
+      "INIT_VALUE:VALUE=nought",
+  };
+  EXPECT_EQ(seen["a"], listed_items);
+  EXPECT_EQ(seen["c"], listed_items) << "the second column imports the same items";
+  const std::vector<std::string>& b = seen["b"];
+  EXPECT_NE(std::find(b.begin(), b.end(), "COL_VLD_RULE:MIN_VALUE=1000"), b.end())
+      << "a bound loses its commas";
+  EXPECT_EQ(std::count_if(b.begin(), b.end(),
+                          [](const std::string& x) { return x.rfind("COL_VLD_VALUE", 0) == 0; }),
+            0);
 }
 
 }  // namespace
