@@ -6,6 +6,12 @@ namespace {
 
 const ResString kRows[] = {
     {53, " Schema Preview"},  // after the target name: the preview title
+    // The file filters of the script file's save dialog: the common one, the one of SQL
+    // Server, SYBASE and AS/400 with comments, the xBase one and the Progress one.
+    {118, "SQL Scripts (*.sql)|*.sql|Kelvo Scripts (*.kvs)|*.kvs|All Files (*.*)|*.*||"},
+    {124, "SQL Scripts (*.sql)|*.sql|Kelvo Scripts (*.kvs)|*.kvs|All Files (*.*)|*.*||"},
+    {125, "Kelvo Scripts (*.kvs)|*.kvs|All Files (*.*)|*.*||"},
+    {144, "Definition Files (*.df)|*.df|SQL Scripts (*.sql)|*.sql|All Files (*.*)|*.*||"},
     {2447, "Column Check"},
     {2726, " Definitions"},    // after the DBMS name: the save-dialog title of the xBase DBMSs
     {2727, " Schema Script"},  // after the DBMS name: the save-dialog title

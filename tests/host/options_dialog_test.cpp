@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -266,6 +269,26 @@ TEST_F(OptionsDialog, TheSecondFlagRemovesTheOutputButtons) {
   EXPECT_EQ(InvokeGenOptionsDialog(w_), 2002);
   on_any_dialog(nullptr);
   EXPECT_TRUE(ran);
+}
+
+// Report asks for a file and writes the script of the model into it.
+TEST_F(OptionsDialog, ReportWritesTheScriptIntoTheChosenFile) {
+  Target(DBMS_ORACLE, 7);
+  ASSERT_NE(KelvoBuildGeneratedModel(w_, 2), 0);
+  std::string path = dir_ + "/report.sql";
+  static std::string chosen;
+  chosen = path;
+  kvoAutoOnFileDialog(
+      [](KvoFileDialogView* view, void*) {
+        std::snprintf(view->file, sizeof view->file, "%s", chosen.c_str());
+        return IDOK;
+      },
+      nullptr);
+  Run([&](HWND dlg) { kvoAutoPress(dlg, 6009); });
+  kvoAutoOnFileDialog(nullptr, nullptr);
+  std::ifstream in(path);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("CREATE TABLE T00002"), std::string::npos) << text;
 }
 
 // Controls that make no sense for a DBMS are not there: the trigger group without
