@@ -4,6 +4,7 @@
 // line with the indentation of the macro, so a list lines up under its first item.
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -470,13 +471,42 @@ hstring columns_twice(hstring result, char** cursor, const char* indent, const T
                                      prefix_b, spec.op, spec.separator, spec.mode));
 }
 
+// Form D's arguments as read from a template text, kept by the address they were read at:
+// a template is read again for every object it is expanded for, and the same bytes always
+// read the same way. An entry serves only while the bytes there are still the ones it was
+// read from (compared up to the first difference, so a shorter text is never read past).
+struct FormDArgs {
+  std::string span;  // from the cursor to past ")"
+  std::vector<std::string> tokens;
+};
+constexpr size_t kFormDCacheLimit = 4096;
+std::unordered_map<const char*, FormDArgs>& form_d_cache() {
+  static std::unordered_map<const char*, FormDArgs> cache;
+  return cache;
+}
+
 // Form D: (t1, t2 [, t3 [, t4]]).
 bool read_form_d(char** cursor, std::vector<std::string>* t) {
+  char* start = *cursor;
+  auto& cache = form_d_cache();
+  if (start) {
+    auto hit = cache.find(start);
+    if (hit != cache.end() &&
+        std::strncmp(start, hit->second.span.data(), hit->second.span.size()) == 0) {
+      *t = hit->second.tokens;
+      *cursor = start + hit->second.span.size();
+      return true;
+    }
+  }
   std::vector<bool> present;
   if (!read_tokens(cursor, t, &present, {",", ",)", ",)", ")"})) return false;
   if (!present[1]) return false;
   (*t)[2] = strip_quotes((*t)[2]);
   (*t)[3] = strip_quotes((*t)[3]);
+  if (start && *cursor > start) {
+    if (cache.size() >= kFormDCacheLimit) cache.clear();
+    cache[start] = FormDArgs{std::string(start, static_cast<size_t>(*cursor - start)), *t};
+  }
   return true;
 }
 
