@@ -39,6 +39,7 @@
 #include "schemagen/view_ddl.h"
 #include "state/current_window.h"
 #include "targets/progress/progress_4gl.h"
+#include "templates/column_lists.h"
 #include "templates/procedure_templates.h"
 #include "templates/trigger_generate.h"
 #include "templates/trigger_templates.h"
@@ -702,6 +703,8 @@ hstring SchemaGenerate(SchemaScriptFile* file, int16_t lf, int mode, const char*
       if ((dbms == DBMS_INFORMIX || dbms == DBMS_INTERBASE) && !entities)
         generate_triggers(target, nullptr, true);
       SchemaCommandsAddSeparator(target);
+      // The trigger pass changes no column: each table's columns are found once for it.
+      TmplColumnCacheScope columns;
       for (EntityRecord* e : objects) {
         if (!run.go) break;
         if (e->kind != ENT_VIEW) generate_triggers(target, e, false);

@@ -5,7 +5,10 @@
 
 #include <cstring>
 #include <new>
+#include <string>
 
+#include "companions/resources/resources.h"
+#include "connect/server.h"
 #include "dbms/physical_objects.h"
 #include "domains/default_ddl.h"
 #include "domains/rules.h"
@@ -15,12 +18,14 @@
 #include "indexes/index_ddl.h"
 #include "indexes/synonyms.h"
 #include "kelvo/schemagen.h"
+#include "kelvo/synchronise.h"
 #include "kelvo/window_props.h"
 #include "model/entity_access.h"
 #include "schemagen/column_ddl.h"
 #include "schemagen/command_list.h"
 #include "schemagen/dbms_groups.h"
 #include "schemagen/driver.h"
+#include "schemagen/fragments.h"
 #include "schemagen/key_ddl.h"
 #include "schemagen/options.h"
 #include "schemagen/udd_ddl.h"
@@ -53,6 +58,42 @@ SchemaCommands* list_at(const intptr_t* lists, int word) {
 // The Access Basic writer's relation.
 // stand-in: targets
 void access_basic_relation(SchemaCommands*, EntityRecord*, RelationshipRecord*) {}
+
+// The client tool's insert of a display format into its catalogue (type 53).
+// stand-in: clienttools
+void PbcatfmtAppendInsert(UdsValue format, SchemaCommands* list) {
+  (void)format;
+  (void)list;
+}
+
+// A catalogue literal: the value between apostrophes, each apostrophe in it doubled.
+hstring append_literal(hstring text, const char* value) {
+  text = kvostr_append_char(text, '\'');
+  for (const char* p = value; *p; ++p) {
+    text = kvostr_append_char(text, *p);
+    if (*p == '\'') text = kvostr_append_char(text, '\'');
+  }
+  return kvostr_append_char(text, '\'');
+}
+
+// The resource text with each "%s" replaced by the next argument.
+hstring format_query(int id, const char* first, const char* second) {
+  const char* format = res_string(id);
+  if (!format) return nullptr;
+  const char* args[] = {first, second};
+  size_t next = 0;
+  hstring out = kvostr_dup("");
+  for (const char* p = format; *p; ++p) {
+    if (p[0] == '%' && p[1] == 's') {
+      if (next < 2 && args[next]) out = kvostr_append(out, args[next]);
+      ++next;
+      ++p;
+    } else {
+      out = kvostr_append_char(out, *p);
+    }
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -223,6 +264,47 @@ int KVO_AppendCreateDBSpace(SchemaCommands* list, UdsRow object) {
 }
 int KVO_AppendCreateStogroup(SchemaCommands* list, UdsRow object) {
   return KVO_AppendCreatePhyObj(list, object);
+}
+
+int KVO_AppendCreatePBDisplayFormat(SchemaCommands* list, UdsRow format_row) {
+  if (!list) return 0;
+  PbcatfmtAppendInsert(format_row ? format_row[0] : 0, list);
+  return 1;
+}
+
+hstring PKConstraintNameQuery(int connect_kind, const char* table_name, int32_t table_id,
+                              int* length) {
+  if (connect_kind == 17 || connect_kind == 18) {
+    if (length) *length = 200;
+    return format_query(846, " AND ", std::to_string(table_id).c_str());
+  }
+  if (connect_kind == 21 && table_name) {
+    if (length) *length = 31;
+    hstring name = append_literal(kvostr_dup(""), table_name);
+    hstring query = format_query(4830, name, nullptr);
+    mem_free(name);
+    return query;
+  }
+  return nullptr;
+}
+
+int KVO_GetPKConstraintName(char* buffer, const char* table_name, int32_t table_id) {
+  if (!buffer) return 0;
+  ServerRecord* connection = KelvoGetSQLHandle(kvo_current_window());
+  if (!connection || !serverIsConnected(connection)) return 0;
+  int length = 0;
+  hstring query = PKConstraintNameQuery(static_cast<int>(connection->connectKind), table_name,
+                                        table_id, &length);
+  if (!query) return 0;
+  // The query is taken over by the call.
+  hstring name = serverSelectRow(connection, query, 1, length, nullptr, 0, 0, 0, 0, nullptr, 0);
+  if (!name || !*name) {
+    mem_free(name);
+    return 0;
+  }
+  std::memcpy(buffer, name, std::strlen(name) + 1);
+  mem_free(name);
+  return 1;
 }
 
 void SetGenerateCM(int flag) { SchemaGenSetOutsideGeneration(flag); }

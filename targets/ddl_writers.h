@@ -5,7 +5,9 @@
 // write and run nothing.
 #pragma once
 
+#include "foundation/string_lib.h"
 #include "kelvo/dbms.h"
+#include "schemagen/command_list.h"
 
 struct AttributeRecord;
 struct EntityRecord;
@@ -29,6 +31,14 @@ inline void AccessWriteColumnComment(SchemaCommands* list, EntityRecord* table,
   (void)list;
   (void)table;
   (void)column;
+}
+// Adds an Access command (type 20) that runs the SQL text, taking the text over. Until
+// the Access writer is there the statement is kept as the command's text, set apart from
+// the next one by a blank line when a script file is written.
+// stand-in: targets
+inline void AccessAddSqlCommand(SchemaCommands* list, char* text) {
+  SchemaCommandsAdd(list, SCT_ACCESS_HEADER_20,
+                    kvostr_append_newline(kvostr_append_newline(text, " "), " "));
 }
 // stand-in: targets
 inline void CaseGenDropTable(SchemaCommands* list, EntityRecord* table) {

@@ -3,7 +3,9 @@
 // columns), each item written in one of six forms. Items after the first start on a new
 // line with the indentation of the macro, so a list lines up under its first item.
 #include <cstring>
+#include <functional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -39,10 +41,43 @@ struct ListSpec {
   int mode = 2;
 };
 
+// Column names as the lists write them, kept while a column cache scope lives (nothing
+// in such a scope renames a column): a trigger writes the same key columns in each action.
+struct NameKey {
+  const AttributeRecord* att;
+  const EntityRecord* table;
+  DbmsId dbms;
+  bool operator==(const NameKey& o) const {
+    return att == o.att && table == o.table && dbms == o.dbms;
+  }
+};
+struct NameKeyHash {
+  size_t operator()(const NameKey& k) const {
+    return std::hash<const void*>()(k.att) * 31u ^ std::hash<const void*>()(k.table) ^
+           static_cast<size_t>(k.dbms);
+  }
+};
+constexpr size_t kKeptNamesLimit = 65536;
+std::unordered_map<NameKey, std::string, NameKeyHash>& kept_names() {
+  static std::unordered_map<NameKey, std::string, NameKeyHash> names;
+  return names;
+}
+bool names_kept();
+
 std::string column_name(const AttributeRecord* att, DbmsId dbms, const EntityRecord* table) {
+  bool keep = names_kept();
+  NameKey key{att, table, dbms};
+  if (keep) {
+    auto found = kept_names().find(key);
+    if (found != kept_names().end()) return found->second;
+  }
   hstring name = AttAppendColumnName(att, kvostr_dup(""), dbms, false, 0, nullptr, table);
   std::string out = name ? name : "";
   mem_free(name);
+  if (keep) {
+    if (kept_names().size() >= kKeptNamesLimit) kept_names().clear();
+    kept_names().emplace(key, out);
+  }
   return out;
 }
 
@@ -164,6 +199,8 @@ ColumnCache& column_cache() {
 }
 constexpr size_t kCachedTables = 8;
 
+bool names_kept() { return column_cache().scopes > 0; }
+
 const std::vector<AttributeRecord*>& cached_columns(EntityRecord* table) {
   auto& tables = column_cache().tables;
   for (auto& entry : tables)
@@ -262,7 +299,10 @@ hstring TmplAppendFKPKPairs(hstring out, EntityRecord* child, RelationshipRecord
 TmplColumnCacheScope::TmplColumnCacheScope() { ++column_cache().scopes; }
 
 TmplColumnCacheScope::~TmplColumnCacheScope() {
-  if (--column_cache().scopes == 0) column_cache().tables.clear();
+  if (--column_cache().scopes == 0) {
+    column_cache().tables.clear();
+    kept_names().clear();
+  }
 }
 
 namespace {
@@ -470,13 +510,42 @@ hstring columns_twice(hstring result, char** cursor, const char* indent, const T
                                      prefix_b, spec.op, spec.separator, spec.mode));
 }
 
+// Form D's arguments as read from a template text, kept by the address they were read at:
+// a template is read again for every object it is expanded for, and the same bytes always
+// read the same way. An entry serves only while the bytes there are still the ones it was
+// read from (compared up to the first difference, so a shorter text is never read past).
+struct FormDArgs {
+  std::string span;  // from the cursor to past ")"
+  std::vector<std::string> tokens;
+};
+constexpr size_t kFormDCacheLimit = 4096;
+std::unordered_map<const char*, FormDArgs>& form_d_cache() {
+  static std::unordered_map<const char*, FormDArgs> cache;
+  return cache;
+}
+
 // Form D: (t1, t2 [, t3 [, t4]]).
 bool read_form_d(char** cursor, std::vector<std::string>* t) {
+  char* start = *cursor;
+  auto& cache = form_d_cache();
+  if (start) {
+    auto hit = cache.find(start);
+    if (hit != cache.end() &&
+        std::strncmp(start, hit->second.span.data(), hit->second.span.size()) == 0) {
+      *t = hit->second.tokens;
+      *cursor = start + hit->second.span.size();
+      return true;
+    }
+  }
   std::vector<bool> present;
   if (!read_tokens(cursor, t, &present, {",", ",)", ",)", ")"})) return false;
   if (!present[1]) return false;
   (*t)[2] = strip_quotes((*t)[2]);
   (*t)[3] = strip_quotes((*t)[3]);
+  if (start && *cursor > start) {
+    if (cache.size() >= kFormDCacheLimit) cache.clear();
+    cache[start] = FormDArgs{std::string(start, static_cast<size_t>(*cursor - start)), *t};
+  }
   return true;
 }
 

@@ -28,6 +28,7 @@
 #include "schemagen/command_list.h"
 #include "schemagen/gen_target.h"
 #include "state/current_window.h"
+#include "targets/ddl_writers.h"
 #include "templates/expander.h"
 
 namespace {
@@ -530,6 +531,21 @@ void append_scripts(int pre, UdsTable* atts, EntityRecord* object, DbmsId dbms,
     if (is_pre != (pre != 0)) return;
     hstring text =
         tppExpandCode(nullptr, uds_GetText(kProcCode, tmpl), tmpl, object, dbms, nullptr);
+    if (dbms == DBMS_ACCESS && list) {
+      // Access runs each script as one statement: no trailing blanks or terminators.
+      if (text) {
+        size_t n = std::strlen(text);
+        while (n > 0 && is_white(text[n - 1])) --n;
+        while (n > 0 && text[n - 1] == ';') --n;
+        text[n] = '\0';
+      }
+      if (kvostr_is_blank(text)) {
+        mem_free(text);
+        return;
+      }
+      AccessAddSqlCommand(list, text);
+      return;
+    }
     text = append_breaks(text);
     if (object) {
       if (!list || kvostr_is_blank(text)) {

@@ -7,6 +7,7 @@
 #include "kelvo/diagram.h"
 #include "kelvo/diagram_state.h"
 #include "kelvo/schema_run.h"
+#include "kelvo/schemagen.h"
 #include "kelvo/startup.h"
 #include "kelvo/window_props.h"
 #include "rule_sheet.h"
@@ -35,7 +36,10 @@ enum : UINT {
   kHostRelSheet = 1051,         // the relationship sheet, logical level
   kHostRelPhysicalSheet = 1052  // the relationship sheet, physical level
 };
-enum : int { kPropFileRecord = 22 };        // set by the library once a window is set up
+enum : int { kPropFileRecord = 22 };
+enum : UINT {
+  kOptionsClose = 2002
+};  // the options dialog's Close        // set by the library once a window is set up
 enum : WPARAM { kFontCachingTimer = 276 };  // the diagram window's font-caching timer
 
 // The status dialog of a schema run: the library's procedure does the work; the host's
@@ -58,6 +62,32 @@ LRESULT run_status_dialog(HWND window, LPARAM record) {
   INT_PTR result = DialogBoxParam(GetModuleHandle(nullptr), MAKEINTRESOURCE(KVO_STATUS_DIALOG),
                                   window, status_frame_proc, record);
   g_status_record = outer;
+  return result < 0 ? 0 : result;
+}
+
+// The schema-generation options dialog over the DBMS's template: the library's procedure
+// gets the request with every message; OK, Cancel and Close end the dialog once it has
+// answered 1 for them.
+LPARAM g_options_request = 0;
+
+INT_PTR options_frame_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_INITDIALOG) g_options_request = lparam;
+  INT_PTR result = SCHEMAREPORTEDITORDlgWndProc(dialog, message, wparam, g_options_request);
+  if (message == WM_COMMAND && result == 1) {
+    UINT id = LOWORD(wparam);
+    if (id == IDOK || id == IDCANCEL || id == kOptionsClose) EndDialog(dialog, id);
+  }
+  return message == WM_INITDIALOG ? TRUE : result;
+}
+
+LRESULT run_options_dialog(HWND window, WPARAM owner, LPARAM request) {
+  if (!request) return 0;
+  LPARAM outer = g_options_request;
+  int template_id = dbms_schema_gen_dlg_template(KelvoGetDBMS(window), KelvoGetDBMSVersion(window));
+  HWND parent = owner ? reinterpret_cast<HWND>(owner) : window;
+  INT_PTR result = DialogBoxParam(GetModuleHandle(nullptr), MAKEINTRESOURCE(template_id), parent,
+                                  options_frame_proc, request);
+  g_options_request = outer;
   return result < 0 ? 0 : result;
 }
 
@@ -309,10 +339,10 @@ LRESULT Host::on_diagram_message(HWND window, UINT message, WPARAM wparam, LPARA
       return RunDomainSheet(window, reinterpret_cast<const ColDomEditorRequest*>(lparam));
     case KVO_RULE_EDITOR_MESSAGE:
       return RunRuleSheet(window, reinterpret_cast<const ValidRuleEditorRequest*>(lparam));
-    case kHostPreview:
     case kHostGenOptions:
-      // The preview and the options dialog are not run by this host yet; the sender sees
-      // "nothing done".
+      return run_options_dialog(window, wparam, lparam);
+    case kHostPreview:
+      // The preview is not run by this host yet; the sender sees "nothing done".
       return 0;
     case KVO_VM_SAVE_MESSAGE:
       return ViewManagerSave(window, reinterpret_cast<ViewMgrStream*>(lparam));

@@ -62,6 +62,14 @@ KVO_API int KVO_AppendCreateRBSegment(struct SchemaCommands* list, UdsRow object
 KVO_API int KVO_AppendCreateTBSpace(struct SchemaCommands* list, UdsRow object);
 KVO_API int KVO_AppendCreateDBSpace(struct SchemaCommands* list, UdsRow object);
 KVO_API int KVO_AppendCreateStogroup(struct SchemaCommands* list, UdsRow object);
+// The display-format insert of the client tool's catalogue for the row's first value (or
+// for none without a row).
+KVO_API int KVO_AppendCreatePBDisplayFormat(struct SchemaCommands* list, UdsRow format_row);
+// Copies the name of the table's primary-key constraint, read from the current diagram's
+// connected catalogue (INFORMIX by table id, at most 200 characters; InterBase by table
+// name, at most 31), into buffer, which must hold it; nothing is copied when no name comes
+// back. 1 when a name was copied.
+KVO_API int KVO_GetPKConstraintName(char* buffer, const char* table_name, int32_t table_id);
 KVO_API void SetGenerateCM(int flag);
 // The database-synchronisation preference: 1 while bit 4096 of the diagram's preference
 // word (window property 116) is clear; setting 0 sets the bit, anything else clears it.

@@ -61,6 +61,12 @@ KVO_API int schemrep_enable_xbase_ctrls(void);
 // and a double-byte character is never cut in two. Returns buffer (null stays null).
 KVO_API char* KelvoSetSchemaReportCaption(DbmsId dbms, char* buffer);
 KVO_API char* KelvoSchemRepGroupName(DbmsId dbms, char* buffer);
+// The options dialog procedure the host runs for message 1058 over the DBMS's template
+// (dbms_schema_gen_dlg_template): request is the message's request, handed with every
+// message. A command returns 0 after an option change and 1 after a button; OK, Cancel and
+// Close (2002) return 1 for the host to end the dialog.
+KVO_API INT_PTR SCHEMAREPORTEDITORDlgWndProc(HWND dialog, UINT message, WPARAM wparam,
+                                             LPARAM request);
 // Asks the host (message 1058) to run the options dialog from window for the whole model,
 // with the diagram's connection and DBMS; the host's answer.
 KVO_API LRESULT InvokeGenOptionsDialog(HWND window);

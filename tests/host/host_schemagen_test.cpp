@@ -86,12 +86,13 @@ TEST_F(HostSchemaOptions, ConstraintNamesNeedIngresVersionOne) {
   }
 }
 
-TEST_F(HostSchemaOptions, HostAnswersTheLibrarysRequestsWithNothingDone) {
+TEST_F(HostSchemaOptions, HostAnswersRequestsWithoutARecordWithNothingDone) {
   HWND w = host_.open_diagram(nullptr);
   ASSERT_NE(w, nullptr) << host_.error();
   for (UINT message : {1040u, 1041u, 1055u, 1058u})
     EXPECT_EQ(SendMessage(w, message, 0, 0), 0) << message;
-  EXPECT_EQ(InvokeGenOptionsDialog(w), 0);
+  // The options request runs the dialog; nobody answers it, so it is cancelled.
+  EXPECT_EQ(InvokeGenOptionsDialog(w), IDCANCEL);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "kelvo/schemagen.h"
 #include "kelvo/window_props.h"
 #include "schemagen/command_list.h"
+#include "schemagen/fragments.h"
 #include "schemagen/options.h"
 #include "schemagen/schemagen_fixture.h"
 #include "templates/triggers.h"
@@ -154,6 +155,50 @@ TEST_F(Fragments, SingleObjectsAppendTheirOwnStatements) {
         KVO_AppendCreateIndex(list, parent, nullptr)})
     EXPECT_EQ(result, 0);
   EXPECT_EQ(kvoCommandsCount(list), 3);
+}
+
+// The catalogue query of the primary-key constraint name: INFORMIX by table id, InterBase
+// by the name as a literal whose apostrophes are doubled, so a name cannot end the literal
+// early; other kinds and a nameless InterBase call have no query.
+TEST_F(Fragments, PrimaryKeyConstraintQueryQuotesTheTableName) {
+  struct Case {
+    int kind;
+    const char* name;
+    int32_t id;
+    const char* ends;  // null: no query
+    int length;
+  } cases[] = {
+      {17, "CUSTOMER", 42, "WHERE constrtype = 'P' AND tabid = 42", 200},
+      {18, nullptr, 7, "AND tabid = 7", 200},
+      {21, "CUSTOMER", 0, "RDB$RELATION_NAME = 'CUSTOMER'", 31},
+      {21, "O'NEIL", 0, "RDB$RELATION_NAME = 'O''NEIL'", 31},
+      {21, "X' OR '1'='1", 0, "RDB$RELATION_NAME = 'X'' OR ''1''=''1'", 31},
+      {21, "''", 0, "RDB$RELATION_NAME = ''''''", 31},
+      {21, nullptr, 3, nullptr, 0},
+      {19, "CUSTOMER", 42, nullptr, 0},
+      {9, "CUSTOMER", 42, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.kind) + " " + (c.name ? c.name : "-"));
+    int length = 0;
+    hstring query = PKConstraintNameQuery(c.kind, c.name, c.id, &length);
+    if (!c.ends) {
+      EXPECT_EQ(query, nullptr);
+      continue;
+    }
+    std::string text = schemagen_test::take(query);
+    ASSERT_GE(text.size(), std::strlen(c.ends)) << text;
+    EXPECT_EQ(text.substr(text.size() - std::strlen(c.ends)), c.ends) << text;
+    EXPECT_EQ(text.rfind("SELECT ", 0), 0u) << text;
+    EXPECT_EQ(length, c.length);
+  }
+}
+
+TEST_F(Fragments, PrimaryKeyConstraintNameWithoutConnectionCopiesNothing) {
+  char buffer[8] = "kept";
+  EXPECT_EQ(KVO_GetPKConstraintName(buffer, "T", 1), 0);
+  EXPECT_STREQ(buffer, "kept");
+  EXPECT_EQ(KVO_GetPKConstraintName(nullptr, "T", 1), 0);
 }
 
 TEST_F(Fragments, DatabaseSynchronisationPreferenceIsTheClearBit) {

@@ -13,6 +13,7 @@
 #include "kelvo/automation.h"
 #include "kelvo/procedures.h"
 #include "kelvo/schemagen.h"
+#include "schemagen/command_list.h"
 #include "schemagen/options.h"
 #include "support/odbc_env.h"
 #include "support/read_file.h"
@@ -176,6 +177,51 @@ TEST_F(ProcedureTemplates, ScriptsGoBeforeAndAfterTheirObjectsUnderTheirBits) {
       {0, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(Script(0, c.bits), c.script) << c.bits;
+}
+
+// Access runs each table script as one statement: the text loses its trailing blanks and
+// then its trailing semicolons, and a blank one is left out; other DBMSs keep the text
+// with its line breaks as a pre- or post-script command.
+TEST_F(ProcedureTemplates, AccessScriptsBecomeSingleStatementsWithoutTerminators) {
+  struct Case {
+    const char* label;
+    DbmsId dbms;
+    const char* code;
+    int32_t flags;
+    uint32_t type;  // 0: no command
+    const char* text;
+  } cases[] = {
+      {"post-script with a semicolon and blank lines", DBMS_ACCESS,
+       "INSERT INTO log VALUES ('%TableName');  \r\n\r\n", 0, 20,
+       "INSERT INTO log VALUES ('T')\r\n\r\n"},
+      {"pre-script with two semicolons", DBMS_ACCESS, "DELETE FROM log;;", 2, 20,
+       "DELETE FROM log\r\n\r\n"},
+      {"a semicolon inside stays", DBMS_ACCESS, "SELECT ';' FROM log", 2, 20,
+       "SELECT ';' FROM log\r\n\r\n"},
+      {"only blanks and a semicolon", DBMS_ACCESS, " ;\n", 0, 0, ""},
+      {"another DBMS keeps the text", DBMS_INFORMIX, "DELETE FROM log;", 0, 32,
+       "DELETE FROM log;\r\n\r\n"},
+  };
+  EntityRecord* t = Entity("T");
+  Att(t, "T_ID");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Target(c.dbms);
+    UdsTable* tables = TPPGet(window, 1, nullptr);
+    UdsRow row = TPPAdd(tables, c.label, c.code, c.flags);
+    kvoSetTablePrePostAttached(window, t, 0, row);
+    SchemaCommands list;
+    SchemaCommandsInit(&list, c.dbms);
+    TppAppendObjectScripts(c.flags ? 1 : 0, t, c.dbms, &list);
+    TppAppendObjectScripts(c.flags ? 0 : 1, t, c.dbms, &list);  // the other kind: nothing
+    ASSERT_EQ(list.count, c.type ? 1 : 0);
+    if (c.type) {
+      auto* command = static_cast<SchemaCommand*>(list.cells[0]);
+      EXPECT_EQ(command->type, c.type);
+      EXPECT_EQ(std::string(command->text), c.text);
+    }
+    SchemaCommandsDelete(&list);
+  }
 }
 
 TEST_F(ProcedureTemplates, DeletingAnAttachedTemplateLeavesNoAttachmentOnIt) {
