@@ -29,6 +29,7 @@
 #include "render/font_table.h"
 #include "render/fonts.h"
 #include "render/geometry.h"
+#include "render/preview_picture.h"
 #include "render/text_styles.h"
 #include "state/current_window.h"
 #include "state/window_props.h"
@@ -84,6 +85,7 @@ struct DialogState {
   int style_hidden = 0;
   int face_typed = 0;
   long remembered = 0;
+  intptr_t saved_selection = 0;
 };
 DialogState g;
 
@@ -385,10 +387,16 @@ void set_titles(HWND dialog) {
 void phase(HWND dialog, int which, int command) {
   if (which == 0 || which == 2) {
     add_custom_colour(dialog);
-    if (g.table->object_mode)
+    if (g.table->object_mode) {
+      FontDlgCreateObjectPanel(dialog, selected_object());
       TextStylesSaveObject(0);
-    else
+    } else {
+      // The diagram shows no handles while the defaults are edited.
+      g.saved_selection = GetWindowProp(g.window, WP_SELECTION_LIST);
+      SetWindowProp(g.window, WP_SELECTION_LIST, 0);
+      FontDlgCreateDiagramPanel(dialog);
       TextStylesSaveDiagram(g.window);
+    }
     set_titles(dialog);
     refresh_controls(dialog);
     return;
@@ -434,6 +442,7 @@ Choice begin_apply(HWND dialog) {
 
 void end_apply(HWND dialog, int mask) {
   DiagramRefresh(g.window);
+  FontPanelInvalidate();
   if (mask > 0 && mask != kFontUnchanged && (mask & kKeepStyle))
     SendDlgItemMessage(dialog, kStyleBox, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
   g.notify = 1;
@@ -823,6 +832,7 @@ UINT_PTR FontDlgHookProc(HWND dialog, UINT message, WPARAM wp, LPARAM lp) {
     }
     case WM_DESTROY:
       FontTableCondense();
+      if (!g.table->object_mode) SetWindowProp(g.window, WP_SELECTION_LIST, g.saved_selection);
       return 0;
     case WM_SYSCOMMAND:
       if ((wp & 0xFFF0) == SC_CLOSE) {

@@ -24,6 +24,7 @@
 #include "render/font_choice.h"
 #include "render/font_table.h"
 #include "render/fonts.h"
+#include "render/preview_picture.h"
 #include "render/text_styles.h"
 #include "render_fixture.h"
 #include "state/current_window.h"
@@ -314,6 +315,57 @@ TEST_F(FontDialog, ColourDescriptionsNameListedColoursAndSpellOutOthers) {
   EXPECT_EQ(text, "Current colour: Red");
   EXPECT_EQ(ColorListIndex(0x0000FF), 10);
   EXPECT_EQ(ColorListIndex(0x123456), -1);
+}
+
+}  // namespace
+
+namespace {
+
+std::string ClassOf(HWND window) {
+  char name[64] = "";
+  GetClassName(window, name, sizeof name);
+  return name;
+}
+
+TEST_F(FontDialog, ThePreviewShowsTheDiagramCentredOnTheEditedObject) {
+  b_->box = RECT{3000, 2000, 3100, 2050};
+  Select(b_);
+  std::string cls;
+  bool horizontal = false;
+  int offset = -1;
+  ui::on_dialog(kFontDlgObject, [&](HWND dlg) {
+    HWND picture = GetDlgItem(dlg, 1008);
+    cls = ClassOf(picture);
+    if (CDiagramScrollPict* p = CDiagramScrollPict::Of(picture)) {
+      horizontal = p->BarShown(0);
+      int low = 0, high = 0;
+      GetScrollRange(picture, SB_HORZ, &low, &high);
+      offset = GetScrollPos(picture, SB_HORZ) - low;
+    }
+    ui::press(dlg, IDCANCEL);
+  });
+  FontEditSelectedPart(0);
+  EXPECT_EQ(cls, "CEntityScrollPict");
+  EXPECT_TRUE(horizontal);
+  EXPECT_GT(offset, 2000);  // the far box is in view, not the origin
+}
+
+TEST_F(FontDialog, ASmallDiagramNeedsNoScrollBarsAndTheSelectionComesBack) {
+  Select(b_);
+  Select(a_);
+  const intptr_t selection = GetWindowProp(w_, WP_SELECTION_LIST);
+  bool bars = true;
+  intptr_t during = -1;
+  ui::on_dialog(kFontDlgGroup, [&](HWND dlg) {
+    CDiagramScrollPict* p = CDiagramScrollPict::Of(GetDlgItem(dlg, 1008));
+    bars = !p || p->BarShown(0) || p->BarShown(1);
+    during = GetWindowProp(w_, WP_SELECTION_LIST);
+    ui::press(dlg, IDCANCEL);
+  });
+  FontTableEditKindDefaults(0);
+  EXPECT_FALSE(bars);
+  EXPECT_EQ(during, 0);  // no handles in the preview
+  EXPECT_EQ(GetWindowProp(w_, WP_SELECTION_LIST), selection);
 }
 
 }  // namespace
