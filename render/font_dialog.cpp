@@ -86,6 +86,7 @@ struct DialogState {
   int face_typed = 0;
   long remembered = 0;
   intptr_t saved_selection = 0;
+  HWND dialog = nullptr;
 };
 DialogState g;
 
@@ -129,6 +130,16 @@ void send_selchange(HWND dialog, int id) {
 }
 
 bool entity_kind(int kind) { return kind == 1 || kind == 6 || kind == 17; }
+
+// The object picture, null in group mode or when the dialog has none.
+CObjectFontPict* object_panel() {
+  return g.table && g.table->object_mode ? dynamic_cast<CObjectFontPict*>(FontPanelCurrent())
+                                         : nullptr;
+}
+bool name_chosen() {
+  CObjectFontPict* p = object_panel();
+  return !p || p->NameSelected();
+}
 bool subtype_kind(int kind) { return kind == 3 || kind == 8 || kind == 18 || kind == 19; }
 bool rel_kind(int kind) { return kind == 2 || kind == 4 || kind == 7 || kind == 16; }
 
@@ -310,7 +321,11 @@ void refresh_controls(HWND dialog) {
     const int kind = selected_kind();
     if (object && entity_kind(kind)) {
       auto* e = static_cast<EntityRecord*>(object);
-      if (c == 0) col.AddTextParams(e->name_text);
+      if (c == 0 && name_chosen() && FontPartShown(0)) col.AddTextParams(e->name_text);
+      if (c == 0)
+        for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next)
+          if ((a->flags & 2) && FontPartShown(a->key_kind == KEY_PRIMARY ? 2 : 3))
+            col.AddTextParams(a->display);
       if (c == 1) col.AddTextParams(e->def_text);
       if (c == 9) col.AddObjectColourOf(e->name_text);
       if (c == 10) col.AddObjectColourOf(e->def_text);
@@ -388,7 +403,10 @@ void phase(HWND dialog, int which, int command) {
   if (which == 0 || which == 2) {
     add_custom_colour(dialog);
     if (g.table->object_mode) {
+      g.dialog = dialog;
       FontDlgCreateObjectPanel(dialog, selected_object());
+      if (CObjectFontPict* p = object_panel())
+        p->OnPartsChanged([] { refresh_controls(g.dialog); });
       TextStylesSaveObject(0);
     } else {
       // The diagram shows no handles while the defaults are edited.
@@ -456,15 +474,14 @@ void apply_object(HWND dialog) {
   const int kind = selected_kind();
   if (object && entity_kind(kind)) {
     auto* e = static_cast<EntityRecord*>(object);
-    if (c == 0) {
-      if (FontPartShown(0)) {
-        TextParamsApplyChoiceNow(e->name_text, t, lf, mask, colour, choice);
-        EntBuildDisplayName(g.window, e, KelvoGetDBMS(g.window),
-                            KelvoIsDisplayingPhysicalLevel(g.window));
-      }
-    } else if (c == 1) {
+    if (c == 0 && name_chosen() && FontPartShown(0)) {
+      TextParamsApplyChoiceNow(e->name_text, t, lf, mask, colour, choice);
+      EntBuildDisplayName(g.window, e, KelvoGetDBMS(g.window),
+                          KelvoIsDisplayingPhysicalLevel(g.window));
+    }
+    if (c == 1) {
       TextParamsApplyChoiceNow(e->def_text, t, lf, mask, colour, choice);
-    } else if (c == 6 || c == 7) {
+    } else if (c == 0 || c == 6 || c == 7) {
       for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next)
         if ((a->flags & 2) && FontPartShown(a->key_kind == KEY_PRIMARY ? 2 : 3))
           TextParamsApplyChoiceNow(a->display, t, lf, mask, colour, choice);
@@ -833,6 +850,7 @@ UINT_PTR FontDlgHookProc(HWND dialog, UINT message, WPARAM wp, LPARAM lp) {
     case WM_DESTROY:
       FontTableCondense();
       if (!g.table->object_mode) SetWindowProp(g.window, WP_SELECTION_LIST, g.saved_selection);
+      if (CObjectFontPict* p = object_panel()) p->ClearParts();
       return 0;
     case WM_SYSCOMMAND:
       if ((wp & 0xFFF0) == SC_CLOSE) {

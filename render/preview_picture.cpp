@@ -2,15 +2,20 @@
 #include "render/preview_picture.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "diagram/selection.h"
 #include "kelvo/host_protocol.h"
 #include "kelvo/render.h"
 #include "kelvo/reset.h"
 #include "kelvo/win_dialog.h"
+#include "model/attribute.h"
 #include "model/lookups.h"
 #include "model/model_hooks.h"
 #include "model/model_records.h"
 #include "render/draw_styles.h"
+#include "render/geometry.h"
+#include "render/paint.h"
 #include "render/units.h"
 #include "state/current_window.h"
 #include "state/diagram_services.h"
@@ -278,6 +283,83 @@ void CDiagramScrollPict::OnPaint() {
   GetClipBox(dc, &clip);
   kvoPaint(diagram_, dc, &clip, 1);
   EndPaint(hwnd_, &ps);
+}
+
+EntityRecord* CObjectFontPict::Entity() const {
+  const int kind = static_cast<int>(GetWindowProp(diagram_, WP_SELECTED_KIND));
+  if (kind != 1 && kind != 6 && kind != 17) return nullptr;
+  return static_cast<EntityRecord*>(GetObject());
+}
+
+void CObjectFontPict::ClearParts() {
+  name_selected_ = false;
+  if (EntityRecord* e = Entity()) {
+    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) a->flags &= ~ATTF_MARKED;
+    EntRefreshDisplay(e);
+  }
+}
+
+void CObjectFontPict::SelectName() {
+  ClearParts();
+  name_selected_ = true;
+}
+
+bool CObjectFontPict::ClickAt(int x, int y, WPARAM keys) {
+  EntityRecord* e = Entity();
+  if (!e) return false;
+  HDC dc = GetDC(Window());
+  PrepareDC(dc);
+  POINT p{x, y};
+  DPtoLP(dc, &p, 1);
+  bool changed = false;
+  if (p.x >= e->box.left && p.x < e->box.right && p.y >= e->box.top && p.y < e->box.bottom) {
+    int code = -1;
+    AttributeRecord* hit =
+        EntHitTestText(dc, e, p.x - e->box.left, p.y - e->box.top, nullptr, &code);
+    const bool shift = (keys & MK_SHIFT) != 0, ctrl = (keys & MK_CONTROL) != 0;
+    if (hit) {
+      if (!shift && !ctrl) ClearParts();
+      std::vector<AttributeRecord*> atts;
+      for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) atts.push_back(a);
+      const int at = static_cast<int>(std::find(atts.begin(), atts.end(), hit) - atts.begin());
+      if (shift) {
+        // The nearest selected part before the hit attribute (the name counts as before the
+        // first), else the first selected one after it; the range between them is chosen.
+        int anchor = name_selected_ ? 0 : -1;
+        for (int i = 0; i < static_cast<int>(atts.size()); ++i)
+          if ((atts[i]->flags & ATTF_MARKED) && (i < at || anchor < 0)) anchor = i;
+        if (anchor < 0) anchor = at;
+        for (int i = std::min(anchor, at); i <= std::max(anchor, at); ++i)
+          atts[i]->flags |= ATTF_MARKED;
+      } else {
+        hit->flags ^= ATTF_MARKED;
+      }
+      changed = true;
+    } else if (code == -2) {
+      if (name_selected_ && (shift || ctrl)) {
+        name_selected_ = false;
+      } else {
+        if (!shift && !ctrl) ClearParts();
+        name_selected_ = true;
+      }
+      changed = true;
+    }
+    if (changed) EntRefreshDisplay(e);
+  }
+  ReleaseDC(Window(), dc);
+  if (changed) {
+    Invalidate();
+    if (notify_) notify_();
+  }
+  return changed;
+}
+
+LRESULT CObjectFontPict::WndProc(UINT message, WPARAM wp, LPARAM lp) {
+  if (message == WM_LBUTTONDOWN) {
+    ClickAt(LOWORD(lp), HIWORD(lp), wp);
+    return 0;
+  }
+  return CDiagramScrollPict::WndProc(message, wp, lp);
 }
 
 void CObjectFontPict::OnPaint() {

@@ -7,6 +7,8 @@
 #include "kelvo/win_gdi.h"
 #include "kelvo/win_window.h"
 
+struct EntityRecord;
+
 class CDiagramScrollPict {
  public:
   // Replaces the frame control by the picture (same parent, place and id) for the diagram.
@@ -52,13 +54,31 @@ class CDiagramScrollPict {
   int16_t shown_[2] = {1, 1};
 };
 
-// The picture of object mode: the diagram painted without the selection's handles.
+// The picture of object mode: the diagram painted without the selection's handles, and the
+// parts of the edited entity chosen by clicking: its name, or its attributes (marked as
+// selected; Ctrl toggles one, Shift extends from the nearest selected one).
 class CObjectFontPict : public CDiagramScrollPict {
  public:
   using CDiagramScrollPict::CDiagramScrollPict;
+  bool NameSelected() const { return name_selected_; }
+  // Nothing chosen: no name, no attribute.
+  void ClearParts();
+  // The name alone.
+  void SelectName();
+  // A click at a point of the picture (window coordinates) with the key state of the
+  // mouse message; true when the chosen parts changed.
+  bool ClickAt(int x, int y, WPARAM keys);
+  // Called after each change of the chosen parts.
+  void OnPartsChanged(void (*notify)(void)) { notify_ = notify; }
 
  protected:
+  LRESULT WndProc(UINT message, WPARAM wp, LPARAM lp) override;
   void OnPaint() override;
+
+ private:
+  EntityRecord* Entity() const;
+  bool name_selected_ = true;
+  void (*notify_)(void) = nullptr;
 };
 
 // The preview of the open font and colour dialog: made when it opens, invalidated after

@@ -24,6 +24,7 @@
 #include "render/font_choice.h"
 #include "render/font_table.h"
 #include "render/fonts.h"
+#include "render/paint.h"
 #include "render/preview_picture.h"
 #include "render/text_styles.h"
 #include "render_fixture.h"
@@ -69,6 +70,7 @@ class FontDialog : public RenderTest {
       kvoInsertEA(w_, 0, k, e, position++, KEY_PRIMARY, 0, nullptr, nullptr, 0);
     for (const char* o : others)
       kvoInsertEA(w_, 0, o, e, position++, KEY_NON_KEY, 0, nullptr, nullptr, 0);
+    kvoShowDiagram(w_, 1, 1);
     return e;
   }
   DiagramFontTable* T() { return FontTableOf(w_); }
@@ -366,6 +368,56 @@ TEST_F(FontDialog, ASmallDiagramNeedsNoScrollBarsAndTheSelectionComesBack) {
   EXPECT_FALSE(bars);
   EXPECT_EQ(during, 0);  // no handles in the preview
   EXPECT_EQ(GetWindowProp(w_, WP_SELECTION_LIST), selection);
+}
+
+}  // namespace
+
+namespace {
+
+// The window point of the picture at which the entity's box shows the attribute.
+bool PointOfAttribute(CDiagramScrollPict* picture, EntityRecord* e, AttributeRecord* att,
+                      POINT* out) {
+  HDC dc = GetDC(picture->Window());
+  picture->PrepareDC(dc);
+  bool found = false;
+  const LONG x = (e->text_rects[2].left + e->text_rects[2].right) / 2;
+  for (LONG y = e->box.top; y < e->box.bottom && !found; ++y) {
+    int code = -1;
+    if (EntHitTestText(dc, e, x, y - e->box.top, nullptr, &code) == att) {
+      *out = POINT{e->box.left + x, y};
+      LPtoDP(dc, out, 1);
+      found = true;
+    }
+  }
+  ReleaseDC(picture->Window(), dc);
+  return found;
+}
+
+TEST_F(FontDialog, AClickedAttributeIsEditedAloneAndCtrlClickLetsItGo) {
+  Select(a_);
+  AttributeRecord* att = EntFirstAtt(a_)->next;
+  const int16_t name_font = a_->name_text->font_index;
+  bool name_after_click = true, marked = false, released = true;
+  ui::on_dialog(kFontDlgObject, [&](HWND dlg) {
+    auto* picture = dynamic_cast<CObjectFontPict*>(CDiagramScrollPict::Of(GetDlgItem(dlg, 1008)));
+    ASSERT_NE(picture, nullptr);
+    POINT p;
+    ASSERT_TRUE(PointOfAttribute(picture, a_, att, &p));
+    SendMessage(picture->Window(), WM_LBUTTONDOWN, 0, MAKELPARAM(p.x, p.y));
+    name_after_click = picture->NameSelected();
+    marked = (att->flags & ATTF_MARKED) != 0;
+    ui::type_text(dlg, 1138, "12");
+    SendMessage(picture->Window(), WM_LBUTTONDOWN, MK_CONTROL, MAKELPARAM(p.x, p.y));
+    released = (att->flags & ATTF_MARKED) == 0;
+    ui::press(dlg, IDOK);
+  });
+  EXPECT_EQ(FontEditSelectedPart(0), 1);
+  EXPECT_FALSE(name_after_click);
+  EXPECT_TRUE(marked);
+  EXPECT_TRUE(released);
+  EXPECT_EQ(FontOf(att->display).lfHeight, 12);
+  EXPECT_EQ(a_->name_text->font_index, name_font);
+  EXPECT_EQ(att->flags & ATTF_MARKED, 0);
 }
 
 }  // namespace
