@@ -87,6 +87,8 @@ struct DialogState {
   long remembered = 0;
   intptr_t saved_selection = 0;
   HWND dialog = nullptr;
+  intptr_t saved_object = 0;
+  intptr_t saved_kind = 0;
 };
 DialogState g;
 
@@ -404,6 +406,8 @@ void phase(HWND dialog, int which, int command) {
     add_custom_colour(dialog);
     if (g.table->object_mode) {
       g.dialog = dialog;
+      g.saved_object = GetWindowProp(g.window, WP_SELECTED_OBJECT);
+      g.saved_kind = GetWindowProp(g.window, WP_SELECTED_KIND);
       FontDlgCreateObjectPanel(dialog, selected_object());
       if (CObjectFontPict* p = object_panel())
         p->OnPartsChanged([] { refresh_controls(g.dialog); });
@@ -613,6 +617,29 @@ bool select_prefix(HWND dialog, int id) {
   return true;
 }
 
+// Another entity of the object list becomes the edited object; its styles are saved too,
+// so that Cancel puts back those of every object edited.
+void choose_object(HWND dialog) {
+  HWND box = GetDlgItem(dialog, kObjectBox);
+  LRESULT sel = SendMessage(box, CB_GETCURSEL, 0, 0);
+  if (sel == CB_ERR) return;
+  auto* e = reinterpret_cast<EntityRecord*>(SendMessage(box, CB_GETITEMDATA, sel, 0));
+  if (!e || e == selected_object()) return;
+  CObjectFontPict* panel = object_panel();
+  if (panel) panel->ClearParts();
+  SetWindowProp(g.window, WP_SELECTED_OBJECT, reinterpret_cast<intptr_t>(e));
+  SetWindowProp(g.window, WP_SELECTED_KIND, e->kind);
+  g.table->object = e;
+  if (!entity_kind(e->kind) && g.table->current_category != 4) g.table->current_category = 0;
+  TextStylesSaveObject(0);
+  if (panel) {
+    panel->SetObject(e);
+    panel->SelectName();
+  }
+  set_titles(dialog);
+  refresh_controls(dialog);
+}
+
 UINT_PTR on_command(HWND dialog, WPARAM wp, LPARAM lp) {
   const int id = LOWORD(wp), code = HIWORD(wp);
   switch (id) {
@@ -684,6 +711,9 @@ UINT_PTR on_command(HWND dialog, WPARAM wp, LPARAM lp) {
           CheckDlgButton(dialog, id, BST_UNCHECKED);
         post_apply(dialog);
       }
+      return 0;
+    case kObjectBox:
+      if (code == CBN_SELCHANGE) choose_object(dialog);
       return 0;
     case kDefaultOnly:
     case kShownObjects:
@@ -851,6 +881,10 @@ UINT_PTR FontDlgHookProc(HWND dialog, UINT message, WPARAM wp, LPARAM lp) {
       FontTableCondense();
       if (!g.table->object_mode) SetWindowProp(g.window, WP_SELECTION_LIST, g.saved_selection);
       if (CObjectFontPict* p = object_panel()) p->ClearParts();
+      if (g.table->object_mode) {
+        SetWindowProp(g.window, WP_SELECTED_OBJECT, g.saved_object);
+        SetWindowProp(g.window, WP_SELECTED_KIND, g.saved_kind);
+      }
       return 0;
     case WM_SYSCOMMAND:
       if ((wp & 0xFFF0) == SC_CLOSE) {

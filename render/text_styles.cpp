@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <new>
+#include <vector>
 
 #include "kelvo/diagram_state.h"
 #include "kelvo/model.h"
@@ -21,6 +22,22 @@
 namespace {
 
 CTextStyleNode* g_head = nullptr;
+// Object mode: one saved list for each object edited while the dialog is open, so that
+// Cancel puts back every one of them, not only the last.
+struct SavedObject {
+  CTextStyleNode* head;
+  void* object;
+  int kind;
+};
+std::vector<SavedObject> g_objects;
+
+void free_list(CTextStyleNode* n) {
+  while (n) {
+    CTextStyleNode* next = n->Next();
+    delete n;
+    n = next;
+  }
+}
 
 bool is_entity_kind(int kind) { return kind == 1 || kind == 6 || kind == 17; }
 bool is_boxed_kind(int kind) {
@@ -38,11 +55,8 @@ void for_each_taken_att(EntityRecord* e, const std::function<void(AttributeRecor
   }
 }
 
-// The texts of the selected object in the order both walks visit them.
-void walk_object(const std::function<void(TextParams*)>& fn) {
-  HWND window = kvo_current_window();
-  void* object = reinterpret_cast<void*>(GetWindowProp(window, WP_SELECTED_OBJECT));
-  const int kind = static_cast<int>(GetWindowProp(window, WP_SELECTED_KIND));
+// The texts of an object in the order both walks visit them.
+void walk_object(void* object, int kind, const std::function<void(TextParams*)>& fn) {
   if (!object) return;
   if (is_boxed_kind(kind)) {
     auto* e = static_cast<EntityRecord*>(object);
@@ -118,32 +132,42 @@ void CTextStyleNode::RestoreTo(TextParams* p) const {
 }
 
 void TextStylesFree(void) {
-  for (CTextStyleNode* n = g_head; n;) {
-    CTextStyleNode* next = n->Next();
-    delete n;
-    n = next;
-  }
+  free_list(g_head);
   g_head = nullptr;
+  for (SavedObject& o : g_objects) free_list(o.head);
+  g_objects.clear();
 }
 
 int TextStylesSavedCount(void) {
   int n = 0;
-  for (CTextStyleNode* p = g_head ? g_head->Next() : nullptr; p; p = p->Next()) ++n;
+  auto count = [&n](const CTextStyleNode* head) {
+    for (const CTextStyleNode* p = head ? head->Next() : nullptr; p; p = p->Next()) ++n;
+  };
+  count(g_head);
+  for (const SavedObject& o : g_objects) count(o.head);
   return n;
 }
 
 void TextStylesSaveObject(int free_first) {
   if (free_first) TextStylesFree();
-  g_head = new (std::nothrow) CTextStyleNode();
-  CTextStyleNode* tail = g_head;
-  walk_object([&](TextParams* p) { tail = append(tail, p); });
+  HWND window = kvo_current_window();
+  SavedObject saved{new (std::nothrow) CTextStyleNode(),
+                    reinterpret_cast<void*>(GetWindowProp(window, WP_SELECTED_OBJECT)),
+                    static_cast<int>(GetWindowProp(window, WP_SELECTED_KIND))};
+  if (!saved.head) return;
+  CTextStyleNode* tail = saved.head;
+  walk_object(saved.object, saved.kind, [&](TextParams* p) { tail = append(tail, p); });
+  g_objects.push_back(saved);
 }
 
-void TextStylesRestoreObject(void) {
+namespace {
+
+void restore_object(const SavedObject& saved) {
   HWND window = kvo_current_window();
-  if (g_head) restore_walk(walk_object, g_head->Next());
-  void* object = reinterpret_cast<void*>(GetWindowProp(window, WP_SELECTED_OBJECT));
-  const int kind = static_cast<int>(GetWindowProp(window, WP_SELECTED_KIND));
+  void* object = saved.object;
+  const int kind = saved.kind;
+  restore_walk([&](const std::function<void(TextParams*)>& fn) { walk_object(object, kind, fn); },
+               saved.head->Next());
   if (object && is_boxed_kind(kind)) {
     auto* e = static_cast<EntityRecord*>(object);
     HDC dc = GetDC(window);
@@ -155,6 +179,13 @@ void TextStylesRestoreObject(void) {
     if (EntityRecord* e = rel_is_subcat_child(rel) ? rel->parent : rel->child)
       SubtypeResolveStyle(e);
   }
+}
+
+}  // namespace
+
+void TextStylesRestoreObject(void) {
+  // The latest first, so that an object saved twice ends as it was at the first save.
+  for (auto it = g_objects.rbegin(); it != g_objects.rend(); ++it) restore_object(*it);
   TextStylesFree();
 }
 

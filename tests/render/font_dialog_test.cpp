@@ -421,3 +421,29 @@ TEST_F(FontDialog, AClickedAttributeIsEditedAloneAndCtrlClickLetsItGo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FontDialog, CancelAfterEditingTwoObjectsPutsBothBack) {
+  Select(a_);
+  const int16_t a_font = a_->name_text->font_index, b_font = b_->name_text->font_index;
+  bool b_changed = false;
+  ui::on_dialog(kFontDlgObject, [&](HWND dlg) {
+    ui::type_text(dlg, 1138, "12");
+    HWND list = GetDlgItem(dlg, 4039);
+    for (LRESULT i = 0, n = SendMessage(list, CB_GETCOUNT, 0, 0); i < n; ++i)
+      if (reinterpret_cast<EntityRecord*>(SendMessage(list, CB_GETITEMDATA, i, 0)) == b_)
+        ui::choose_combo_item(dlg, 4039, static_cast<int>(i));
+    ui::type_text(dlg, 1138, "14");
+    b_changed = FontOf(b_->name_text).lfHeight == 14;
+    ui::press(dlg, IDCANCEL);
+  });
+  FontEditSelectedPart(0);
+  EXPECT_TRUE(b_changed);
+  EXPECT_EQ(a_->name_text->font_index, a_font);
+  EXPECT_EQ(b_->name_text->font_index, b_font);
+  EXPECT_EQ(GetWindowProp(w_, WP_SELECTED_OBJECT), reinterpret_cast<intptr_t>(a_));
+  EXPECT_EQ(TextStylesSavedCount(), 0);
+}
+
+}  // namespace
