@@ -447,3 +447,24 @@ TEST_F(FontDialog, CancelAfterEditingTwoObjectsPutsBothBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FontDialog, ASubtypeSymbolsPartChoiceRefusesTheOutline) {
+  EntityRecord* symbol = EntCreate(w_, ENT_SUBTYPE_COMPLETE, false, false);
+  ASSERT_NE(symbol, nullptr);
+  Select(symbol);
+  std::vector<int> categories;
+  ui::on_dialog(kFontDlgObject, [&](HWND dlg) {
+    categories.push_back(T()->current_category);
+    for (LPARAM choice : {2, 1, 0}) {
+      SendMessage(dlg, WM_COMMAND, MAKEWPARAM(kFontDlgPartCommand, 1), choice);
+      categories.push_back(T()->current_category);
+    }
+    ui::press(dlg, IDCANCEL);
+  });
+  FontEditSelectedPart(0);
+  EXPECT_EQ(categories, (std::vector<int>{3, 3, 11, 3}));
+}
+
+}  // namespace
