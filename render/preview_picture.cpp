@@ -2,13 +2,17 @@
 #include "render/preview_picture.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "diagram/selection.h"
+#include "kelvo/commands.h"
+#include "kelvo/diagram_state.h"
 #include "kelvo/host_protocol.h"
 #include "kelvo/render.h"
 #include "kelvo/reset.h"
 #include "kelvo/win_dialog.h"
+#include "kelvo/win_menu.h"
 #include "model/attribute.h"
 #include "model/lookups.h"
 #include "model/model_hooks.h"
@@ -97,6 +101,23 @@ LRESULT CDiagramScrollPict::WndProc(UINT message, WPARAM wp, LPARAM lp) {
     case WM_SIZE:
       Layout(true);
       return 0;
+    case WM_KEYDOWN:
+      // The navigation keys come back as scroll messages.
+      kvoKey(hwnd_, static_cast<int>(wp));
+      return 0;
+    case WM_COMMAND:
+      // A display command of the popup acts on the diagram the picture shows.
+      kvoCommand(diagram_, static_cast<UINT>(wp));
+      Invalidate();
+      UpdateWindow(hwnd_);
+      return 0;
+    case WM_RBUTTONDOWN: {
+      POINT at{};
+      GetCursorPos(&at);
+      if (HMENU menu = KelvoGetDisplayMenu())
+        TrackPopupMenu(menu, TPM_RIGHTBUTTON, at.x, at.y, 0, hwnd_, nullptr);
+      return 0;
+    }
     case WM_HSCROLL:
     case WM_VSCROLL:
       OnScroll(message == WM_HSCROLL ? 0 : 1, LOWORD(wp), static_cast<int16_t>(HIWORD(wp)));
@@ -359,7 +380,15 @@ LRESULT CObjectFontPict::WndProc(UINT message, WPARAM wp, LPARAM lp) {
     ClickAt(LOWORD(lp), HIWORD(lp), wp);
     return 0;
   }
-  return CDiagramScrollPict::WndProc(message, wp, lp);
+  LRESULT result = CDiagramScrollPict::WndProc(message, wp, lp);
+  // A display level chosen from the popup changes which parts are shown.
+  static const UINT kLevels[] = {CMD_LOGICAL_LEVEL_5, CMD_LOGICAL_LEVEL_3,  CMD_LOGICAL_LEVEL_1,
+                                 CMD_LOGICAL_LEVEL_0, CMD_PHYSICAL_LEVEL_6, CMD_LOGICAL_LEVEL_7,
+                                 CMD_LOGICAL_LEVEL_9, CMD_LOGICAL_LEVEL_11};
+  if (message == WM_COMMAND && notify_ &&
+      std::find(std::begin(kLevels), std::end(kLevels), static_cast<UINT>(wp)) != std::end(kLevels))
+    notify_();
+  return result;
 }
 
 void CObjectFontPict::OnPaint() {
