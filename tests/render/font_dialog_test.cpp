@@ -468,3 +468,36 @@ TEST_F(FontDialog, ASubtypeSymbolsPartChoiceRefusesTheOutline) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FontDialog, AllGroupsChangeOnlyTheGroupsWithAFontOfTheirOwnAndTheOutline) {
+  DiagramFontTable* t = T();
+  t->group_fonts[3] = -1;  // subtype texts follow the parent entity
+  int16_t fonts[kFontGroupCount], slots[kFontGroupCount];
+  for (int g = 0; g < kFontGroupCount; ++g)
+    fonts[g] = t->group_fonts[g], slots[g] = t->color_slots[g];
+  const int16_t entity_name = a_->name_text->font_index;
+  ui::on_dialog(kFontDlgGroup, [&](HWND dlg) {
+    ui::type_text(dlg, 1138, "14");
+    ui::choose_combo_item(dlg, 1139, 10);  // red
+    ui::press(dlg, IDOK);
+  });
+  EXPECT_EQ(FontTableEditKindDefaults(-1), 1);
+  int inherited = 0;
+  for (int g = 0; g < kFontGroupCount; ++g) {
+    if (fonts[g] < 0) {
+      ++inherited;
+      EXPECT_EQ(t->group_fonts[g], fonts[g]) << g;
+      EXPECT_EQ(t->color_slots[g], slots[g]) << g;
+      continue;
+    }
+    EXPECT_EQ(t->fonts[t->group_fonts[g]].logfont.lfHeight, 14) << g;
+    EXPECT_EQ(t->colors[t->color_slots[g]].color, RGB(255, 0, 0)) << g;
+  }
+  EXPECT_GE(inherited, 1);
+  EXPECT_EQ(t->colors[t->color_slots[kSlotObject0]].color, RGB(255, 0, 0));
+  EXPECT_EQ(a_->name_text->font_index, entity_name);  // the default only: texts untouched
+}
+
+}  // namespace
