@@ -749,6 +749,32 @@ UINT_PTR on_command(HWND dialog, WPARAM wp, LPARAM lp) {
   }
 }
 
+int copy_first_font(const LOGFONT* font, const TEXTMETRIC*, DWORD, LPARAM data) {
+  auto* out = reinterpret_cast<LOGFONT*>(data);
+  const LONG height = out->lfHeight, width = out->lfWidth;
+  *out = *font;
+  out->lfHeight = height;
+  out->lfWidth = width;
+  out->lfItalic = out->lfUnderline = out->lfStrikeOut = 0;
+  out->lfWeight = 400;
+  return 0;  // the first is enough
+}
+
+// The face's own description (character set, precisions, pitch) as the screen enumerates
+// it; a face it does not know keeps those of the default font.
+void FontEnumFace(const char* face, LOGFONT* lf) {
+  LogfontSetFace(lf, face, std::strlen(face));
+  HDC screen = GetDC(g.window);
+  LOGFONT found = *lf;
+  found.lfFaceName[0] = '\0';
+  if (screen) EnumFonts(screen, face, copy_first_font, reinterpret_cast<LPARAM>(&found));
+  if (found.lfFaceName[0]) {
+    *lf = found;
+    LogfontSetFace(lf, face, std::strlen(face));  // the name as chosen
+  }
+  ReleaseDC(g.window, screen);
+}
+
 }  // namespace
 
 int ColorListIndex(COLORREF colour) {
@@ -812,7 +838,7 @@ int FontDlgReadFont(HWND dialog, LOGFONT* lf) {
   if (face.empty())
     mask |= kKeepFace;
   else
-    LogfontSetFace(lf, face.c_str(), face.size());
+    FontEnumFace(face.c_str(), lf);
   std::string style = text_of(dialog, kStyleBox, 40);
   if (style.empty()) {
     mask |= kKeepStyle;
