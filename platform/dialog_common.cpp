@@ -4,11 +4,14 @@
 // prompt) show the message box the dialog shows and ask again, as the dialog stays open.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "companions/resources/dialogs.h"
 #include "kelvo/automation_print.h"
 #include "kelvo/reset.h"
+#include "kelvo/win_controls.h"
 #include "kelvo/win_kernel.h"
 #include "kelvo/win_msgbox.h"
 #include "platform/controls/internal.h"
@@ -188,6 +191,188 @@ BOOL file_dialog(OPENFILENAME* ofn, bool save) {
   return FALSE;
 }
 
+// The common font and colour dialogs with a template and a hook of the caller's: a real
+// dialog of the template's controls (the common dialogs' own ids), filled and read back as
+// the common dialog does, whose hook sees every message first; automation answers it as
+// any dialog of its template id.
+const char* const kCommonProp = "KvoCommonDialog";
+const int kFontSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+const char* const kFontStyles[] = {"Regular", "Italic", "Bold", "Bold Italic"};
+const COLORREF kFontColours[16] = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080,
+                                   0x808000, 0x808080, 0xC0C0C0, 0x0000FF, 0x00FF00, 0x00FFFF,
+                                   0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
+const char* const kFontColourNames[16] = {"Black", "Maroon",  "Green",  "Olive", "Navy", "Purple",
+                                          "Teal",  "Gray",    "Silver", "Red",   "Lime", "Yellow",
+                                          "Blue",  "Fuchsia", "Aqua",   "White"};
+
+int font_dpi(const CHOOSEFONT* cf) {
+  int dpi = cf->hDC ? GetDeviceCaps(cf->hDC, LOGPIXELSY) : 96;
+  return dpi > 0 ? dpi : 96;
+}
+
+int add_face(const LOGFONT* font, const TEXTMETRIC*, DWORD, LPARAM data) {
+  HWND box = reinterpret_cast<HWND>(data);
+  if (SendMessage(box, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                  reinterpret_cast<LPARAM>(font->lfFaceName)) == CB_ERR)
+    SendMessage(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(font->lfFaceName));
+  return 1;
+}
+
+void select_text(HWND box, const char* text) {
+  LRESULT i =
+      SendMessage(box, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text));
+  if (i != CB_ERR)
+    SendMessage(box, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
+  else
+    SetWindowText(box, text);
+}
+
+void font_dialog_init(HWND dlg, CHOOSEFONT* cf) {
+  HWND faces = GetDlgItem(dlg, 1136), styles = GetDlgItem(dlg, 1137);
+  HWND sizes = GetDlgItem(dlg, 1138), colours = GetDlgItem(dlg, 1139);
+  if (faces) {
+    HDC dc = cf->hDC ? cf->hDC : GetDC(nullptr);
+    EnumFonts(dc, nullptr, add_face, reinterpret_cast<LPARAM>(faces));
+    if (!cf->hDC) ReleaseDC(nullptr, dc);
+  }
+  for (const char* style : kFontStyles)
+    if (styles) SendMessage(styles, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(style));
+  for (int size : kFontSizes) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%d", size);
+    if (sizes) SendMessage(sizes, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+  }
+  for (int i = 0; i < 16 && colours; ++i) {
+    LRESULT at =
+        SendMessage(colours, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kFontColourNames[i]));
+    SendMessage(colours, CB_SETITEMDATA, static_cast<WPARAM>(at), kFontColours[i]);
+    if (kFontColours[i] == (cf->rgbColors & 0xFFFFFF))
+      SendMessage(colours, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+  }
+  if (!(cf->Flags & CF_INITTOLOGFONTSTRUCT)) return;
+  const LOGFONT& lf = *cf->lpLogFont;
+  char face[LF_FACESIZE];
+  std::memcpy(face, lf.lfFaceName, sizeof face);
+  face[sizeof face - 1] = '\0';
+  if (faces && face[0]) select_text(faces, face);
+  if (styles)
+    SendMessage(styles, CB_SETCURSEL, (lf.lfWeight > FW_NORMAL ? 2 : 0) + (lf.lfItalic ? 1 : 0), 0);
+  if (sizes && lf.lfHeight) {
+    LONG h = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", MulDiv(h, 72, font_dpi(cf)));
+    select_text(sizes, text);
+  }
+  CheckDlgButton(dlg, 1040, lf.lfStrikeOut ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(dlg, 1041, lf.lfUnderline ? BST_CHECKED : BST_UNCHECKED);
+}
+
+std::string control_text(HWND dlg, int id) {
+  char text[64] = "";
+  if (HWND c = GetDlgItem(dlg, id)) GetWindowText(c, text, sizeof text);
+  return text;
+}
+
+void font_dialog_read(HWND dlg, CHOOSEFONT* cf) {
+  LOGFONT& lf = *cf->lpLogFont;
+  std::string face = control_text(dlg, 1136);
+  if (!face.empty()) {
+    std::memset(lf.lfFaceName, 0, sizeof lf.lfFaceName);
+    std::memcpy(lf.lfFaceName, face.data(), std::min<size_t>(face.size(), LF_FACESIZE - 1));
+  }
+  std::string style = control_text(dlg, 1137);
+  for (int i = 0; i < 4; ++i)
+    if (style == kFontStyles[i]) {
+      lf.lfWeight = i >= 2 ? FW_BOLD : FW_NORMAL;
+      lf.lfItalic = (i & 1) ? 1 : 0;
+    }
+  int points = std::atoi(control_text(dlg, 1138).c_str());
+  if (points > 0) {
+    lf.lfHeight = -MulDiv(points, font_dpi(cf), 72);
+    cf->iPointSize = points * 10;
+  }
+  if (cf->Flags & CF_EFFECTS) {
+    UINT strike = IsDlgButtonChecked(dlg, 1040), under = IsDlgButtonChecked(dlg, 1041);
+    if (strike != BST_INDETERMINATE) lf.lfStrikeOut = strike == BST_CHECKED ? 1 : 0;
+    if (under != BST_INDETERMINATE) lf.lfUnderline = under == BST_CHECKED ? 1 : 0;
+    HWND colours = GetDlgItem(dlg, 1139);
+    LRESULT sel = colours ? SendMessage(colours, CB_GETCURSEL, 0, 0) : CB_ERR;
+    if (sel != CB_ERR)
+      cf->rgbColors =
+          static_cast<COLORREF>(SendMessage(colours, CB_GETITEMDATA, static_cast<WPARAM>(sel), 0)) &
+          0xFFFFFF;
+  }
+  cf->nFontType = static_cast<WORD>((lf.lfWeight >= FW_BOLD ? BOLD_FONTTYPE : REGULAR_FONTTYPE) |
+                                    (lf.lfItalic ? ITALIC_FONTTYPE : 0) | SCREEN_FONTTYPE);
+}
+
+// The part both dialogs share: the record kept with the dialog, the hook first on every
+// message, OK reading the controls back, Cancel and the Close box ending the dialog.
+template <typename Record>
+INT_PTR common_dialog_proc(HWND dlg, UINT message, WPARAM wp, LPARAM lp, DWORD hook_flag,
+                           void (*init)(HWND, Record*), void (*read)(HWND, Record*)) {
+  auto* record = static_cast<Record*>(GetProp(dlg, kCommonProp));
+  if (message == WM_INITDIALOG) {
+    record = reinterpret_cast<Record*>(lp);
+    SetProp(dlg, kCommonProp, record);
+    init(dlg, record);
+    if ((record->Flags & hook_flag) && record->lpfnHook)
+      return static_cast<INT_PTR>(record->lpfnHook(dlg, message, wp, lp));
+    return TRUE;
+  }
+  if (!record) return FALSE;
+  if ((record->Flags & hook_flag) && record->lpfnHook && record->lpfnHook(dlg, message, wp, lp))
+    return TRUE;
+  if (message == WM_COMMAND && LOWORD(wp) == IDOK) {
+    read(dlg, record);
+    EndDialog(dlg, IDOK);
+    return TRUE;
+  }
+  if ((message == WM_COMMAND && LOWORD(wp) == IDCANCEL) ||
+      (message == WM_SYSCOMMAND && (wp & 0xFFF0) == SC_CLOSE)) {
+    EndDialog(dlg, IDCANCEL);
+    return TRUE;
+  }
+  if (message == WM_DESTROY) RemoveProp(dlg, kCommonProp);
+  return FALSE;
+}
+
+INT_PTR font_dialog_proc(HWND dlg, UINT message, WPARAM wp, LPARAM lp) {
+  return common_dialog_proc<CHOOSEFONT>(dlg, message, wp, lp, CF_ENABLEHOOK, font_dialog_init,
+                                        font_dialog_read);
+}
+
+int read_number(HWND dlg, int id) {
+  return std::max(0, std::min(255, std::atoi(control_text(dlg, id).c_str())));
+}
+
+void colour_dialog_show(HWND dlg, COLORREF colour) {
+  char text[8];
+  const int values[3] = {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
+  for (int i = 0; i < 3; ++i) {
+    std::snprintf(text, sizeof text, "%d", values[i]);
+    if (HWND c = GetDlgItem(dlg, 706 + i)) SetWindowText(c, text);
+  }
+}
+
+void colour_dialog_init(HWND dlg, CHOOSECOLOR* cc) {
+  colour_dialog_show(dlg, (cc->Flags & CC_RGBINIT) ? cc->rgbResult : 0);
+}
+
+void colour_dialog_read(HWND dlg, CHOOSECOLOR* cc) {
+  cc->rgbResult = RGB(read_number(dlg, 706), read_number(dlg, 707), read_number(dlg, 708));
+}
+
+INT_PTR colour_dialog_proc(HWND dlg, UINT message, WPARAM wp, LPARAM lp) {
+  return common_dialog_proc<CHOOSECOLOR>(dlg, message, wp, lp, CC_ENABLEHOOK, colour_dialog_init,
+                                         colour_dialog_read);
+}
+
+// The template a record names, or null when it names none the resource layer holds.
+LPCSTR record_template(DWORD flags, DWORD template_flag, LPCSTR name) {
+  if (!(flags & template_flag) || !name) return nullptr;
+  return res_dialog_template_named(name, nullptr) ? name : nullptr;
+}
 }  // namespace
 }  // namespace kvo::ctl
 
@@ -212,6 +397,12 @@ BOOL ChooseFont(CHOOSEFONT* cf) {
   if (!cf || cf->lStructSize != sizeof(CHOOSEFONT)) return fail(CDERR_STRUCTSIZE);
   if (!cf->lpLogFont) return fail(CDERR_INITIALIZATION);
   if ((cf->Flags & CF_LIMITSIZE) && cf->nSizeMax < cf->nSizeMin) return fail(CFERR_MAXLESSTHANMIN);
+  if (LPCSTR tmpl = record_template(cf->Flags, CF_ENABLETEMPLATE, cf->lpTemplateName)) {
+    INT_PTR r = DialogBoxParam(cf->hInstance, tmpl, cf->hwndOwner, font_dialog_proc,
+                               reinterpret_cast<LPARAM>(cf));
+    if (r < 0) return fail(CDERR_DIALOGFAILURE);
+    return r == IDOK ? TRUE : FALSE;
+  }
   KvoFontDialogView view{};
   view.owner = cf->hwndOwner;
   view.flags = cf->Flags;
@@ -269,6 +460,12 @@ BOOL ChooseColor(CHOOSECOLOR* cc) {
   begin_call();
   if (!cc || cc->lStructSize != sizeof(CHOOSECOLOR)) return fail(CDERR_STRUCTSIZE);
   if (!cc->lpCustColors) return fail(CDERR_INITIALIZATION);
+  if (LPCSTR tmpl = record_template(cc->Flags, CC_ENABLETEMPLATE, cc->lpTemplateName)) {
+    INT_PTR r = DialogBoxParam(nullptr, tmpl, cc->hwndOwner, colour_dialog_proc,
+                               reinterpret_cast<LPARAM>(cc));
+    if (r < 0) return fail(CDERR_DIALOGFAILURE);
+    return r == IDOK ? TRUE : FALSE;
+  }
   KvoColorDialogView view{};
   view.owner = cc->hwndOwner;
   view.flags = cc->Flags;

@@ -6,22 +6,12 @@
 #include "render/base_font.h"
 #include "render/font_table.h"
 
-// The font and colour dialogs are not present yet: they open nothing and change nothing.
-// The font and colour dialog for the defaults of one object kind; 1 after a change.
-// stand-in: render
-inline int FontTableEditKindDefaults(int kind) {
-  (void)kind;
-  return 0;
-}
-// The font and colour editor for one text part (0 to 7) of the selected object.
-// stand-in: render
-inline int FontEditSelectedPart(int part) {
-  (void)part;
-  return 0;
-}
-// The option dialog of the colour module.
-// stand-in: render
-inline int ColorOptionsDialog(int argument) {
-  (void)argument;
-  return 0;
-}
+// The font and colour dialog for the defaults of a text category (0 to 11) of the current
+// diagram; 1 after OK.
+int FontTableEditKindDefaults(int category);
+// The font and colour dialog for the texts of the selected object, the category naming the
+// part; 1 after OK.
+int FontEditSelectedPart(int category);
+// The colour dialog of the selected object for category 9 (outline), 10 (fill) or 11
+// (subtype symbol), of the diagram's colours for any other; 1 after OK.
+int ColorOptionsDialog(int category);

@@ -70,6 +70,20 @@ KVO_API void kvoSetUseFixedDefaultFont(int flag);
 KVO_API void kvoCondenseFontTable(void);
 // The font the next printed text report uses (deleted after it).
 KVO_API void SetReportFont(HFONT font);
+// Fonts and colours of the selection (the selected objects, or the marked attributes while
+// the attribute tool is on). mask: a set bit keeps that part of each text's font (1 face,
+// 2 weight and italic, 4 height, 8 strike-out, 16 underline, 32 weight, 64 italic); 127
+// changes no font, -1 and -2 make the fonts inherited.
+KVO_API void UpdateSelAttEntFont(HWND window, const LOGFONT* logfont, int mask);
+// forText: the text colour; objectColour: the outline; else the fill, or the background
+// with nothing selected. choice 1 changes nothing, -1 and -2 make text colours inherited.
+KVO_API void UpdateSelAttEntColor(HWND window, COLORREF colour, int forText, int choice,
+                                  int objectColour);
+// The fonts of the selection merged (a part that differs is 0, 2 for weight, italic and
+// underline, an empty face); token identifies the selection. The number of items.
+KVO_API int QuerySelAttEntFont(HWND window, LOGFONT* out, intptr_t* token, int* code);
+// The mask for UpdateSelAttEntFont of a host that names the parts it changes.
+KVO_API int GetFontFlags(int face, int size, int weight, int italic, int underline);
 
 // ---- Diagram update ----
 // Recomputes the geometry of the window's diagram on dc: flags 1 rebuilds the boxes'
