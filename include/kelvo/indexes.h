@@ -94,6 +94,35 @@ KVO_API void kvoIndexDelete(HWND window, EntityRecord* table, const char* code);
 // generated and not logical only); 1 when the list has rows.
 KVO_API int kvoGetIndexList(HWND window, EntityRecord* table, struct KvoRtTable* list,
                             int generated_only, int for_keys);
+// Updates every index of each runtime row's kind code ("AttGroup Name"; with
+// comment_to_definition and a code list, the code list's first one) from that row, only the
+// named column when only is given; then, when an index changed or no list is given, the
+// indexes are rebuilt from the keys. Nothing for a table without indexes.
+KVO_API void kvoUpdateIndexes(HWND window, EntityRecord* table, struct KvoRtTable* index_list,
+                              struct KvoRtTable* code_list, const char* only,
+                              int comment_to_definition);
+// Appends a member of the column to the kind code's members (empty code: "PK"): sort order
+// "ASC", position 0. The new member row.
+KVO_API UdsRow kvoInsertIndexMember(HWND window, EntityRecord* table, AttributeRecord* column,
+                                    const char* code);
+// Fills the code's members of the column from the key list's first row.
+KVO_API void kvoUpdateIndexMember(HWND window, EntityRecord* table, AttributeRecord* column,
+                                  const char* code, struct KvoRtTable* key_list);
+// Deletes the code's members of the column, then rebuilds the indexes; TableHasIndexes.
+KVO_API int kvoDeleteIndexMember(HWND window, EntityRecord* table, AttributeRecord* column,
+                                 const char* code);
+// One runtime row per member of the code ("EA Kv1 Handle", "Position", "Sort Order"),
+// numbered from 1 (the numbers are stored in the members); with prefix_match every code
+// beginning with it, with physical_only only physical columns. 1 when the list has rows.
+KVO_API int kvoGetKeyList(HWND window, EntityRecord* table, const char* code,
+                          struct KvoRtTable* key_list, int prefix_match, int physical_only);
+// Appends the physical properties of the last index of the code to the value list; the
+// list's row count.
+KVO_API int kvoGetIndexPhysicalProps(HWND window, EntityRecord* table, const char* code,
+                                     struct KvoRtTable* values, int prefix_match, int ignored);
+// The physical-property table of the index of the code (case ignored), created empty when
+// missing; 0 when no index has the code.
+KVO_API struct UdsTable* kvoGetIndexPhysPropsHandle(EntityRecord* table, const char* code);
 // A new string: the plain summary of the table's indexes whose code begins with prefix, for
 // the window's target (layout 2 lists the columns on one line).
 KVO_API hstring kvoIndexSummaryText(HWND window, EntityRecord* table, const char* prefix,
