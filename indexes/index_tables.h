@@ -134,6 +134,10 @@ int IndexSetFromList(UdsTable* indexes, UdsRow index, const KvoRtTable* list, in
 void IndexMemberSetFromList(UdsTable* members, UdsRow member, const KvoRtTable* list, int rt_row,
                             const char* code, EntityRecord* table);
 
+// ---- Index editor (index_editor.cpp) ----
+// Asks the host to open its index editor for the table (message 1050); the host's answer.
+int IndexEditorRequest(HWND window, EntityRecord* table, int logical);
+
 // ---- File form ----
 // 1 when every byte was written / read.
 int TableIndexesWrite(EntityRecord* table, UdsStream* s);
