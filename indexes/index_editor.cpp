@@ -9,8 +9,10 @@
 
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
+#include "foundation/window_utils.h"
 #include "indexes/index_tables.h"
 #include "kelvo/dbms.h"
+#include "kelvo/dialogs.h"
 #include "kelvo/indexes.h"
 #include "kelvo/physical.h"
 #include "kelvo/win_controls.h"
@@ -112,7 +114,58 @@ void recode(UdsRow index, UdsTable* members, const char* old_code, const char* n
   udsrow_set_string_col(index, IX_UNIQUE, index_unique(new_code));
 }
 
+// What the index list shows while it is filled: foreign-key indexes only with their box
+// checked, and at each level not the indexes of the other level only.
+struct ListFilter {
+  bool foreign_shown;
+  bool logical;
+};
+ListFilter g_filter{};
+
+int shown_in_list(UdsTable*, UdsRow* slot) {
+  UdsRow row = slot ? *slot : nullptr;
+  if (!row) return 0;
+  if (IsForeignIndex(row) && !g_filter.foreign_shown) return 0;
+  intptr_t other_level_only = g_filter.logical ? IXF_PHYSICAL_ONLY : IXF_LOGICAL_ONLY;
+  return (row[IX_FLAGS] & other_level_only) ? 0 : 1;
+}
+
+// Whether a Red Brick table is a major one (its own referencing tables make it so).
+// stand-in: targets
+bool redbrick_table_is_major(EntityRecord* table) {
+  (void)table;
+  return false;
+}
+
+void show_enabled(HWND dialog, int id, bool on) {
+  HWND control = GetDlgItem(dialog, id);
+  if (!control) return;
+  EnableWindow(control, on ? TRUE : FALSE);
+  ShowWindow(control, on ? SW_SHOW : SW_HIDE);
+}
+
 }  // namespace
+
+void index_dlg_redraw_indexes(HWND dialog, UdsTable* indexes, int selection, DbmsId, int fill,
+                              int logical) {
+  static const int kLogicalColumns[] = {IX_LOGICAL_NAME, IX_CODE, IX_DEFINITION, UDS_COLS_END};
+  static const int kPhysicalColumns[] = {IX_NAME, IX_CODE, IX_UNIQUE, IX_COMMENT, UDS_COLS_END};
+  g_filter = {IsDlgButtonChecked(dialog, kCtlShowForeign) == BST_CHECKED, logical != 0};
+  DlgUdsRedraw(dialog, indexes, logical ? kLogicalColumns : kPhysicalColumns, kCtlIndexList,
+               selection, fill, &shown_in_list, 0, nullptr, nullptr);
+}
+
+void indexdlg_display_redbrick_ctrls(HWND dialog, EntityRecord* table) {
+  int32_t version = KelvoGetDBMSVersion(kvo_current_window());
+  if (version >= 5) return;
+  bool major = redbrick_table_is_major(table);
+  for (int id : {22291, 22293, 22294, 22297, 22338, 22339, 22340, 22341, 22342})
+    show_enabled(dialog, id, !major);
+  for (int id : {22299, 22300, 22301, 22302}) show_enabled(dialog, id, !major && version >= 4);
+  for (int id : {22292, 22305, 22344, 22345, 22346, 22347}) show_enabled(dialog, id, major);
+  show_enabled(dialog, 674, false);
+  DlgMoveItemToItem(dialog, 22298, major ? 22348 : 22343);
+}
 
 int IndexEditorRequest(HWND window, EntityRecord* table, int logical) {
   // {table, 0, 0, a word that carries nothing, diagram window, logical}, pointer-sized.

@@ -165,6 +165,14 @@ KVO_API void entindex_mem_update_asc_desc(HWND dialog, UdsRow member, UdsTable* 
 KVO_API void index_mem_set_asc_desc(HWND dialog, int control_a, int control_b, UdsTable* members,
                                     const char* text, UdsRow member);
 KVO_API void entindex_set_asc_desc(int ignored, const char* text, UdsRow member);
+// Refills the index list box 562 (physical name, code, unique, comment; at the logical level
+// logical name, code, definition) keeping its scroll position and selecting the entry:
+// foreign-key indexes only while box 569 is checked, no index of the other level only.
+KVO_API void index_dlg_redraw_indexes(HWND dialog, UdsTable* indexes, int selection, DbmsId ignored,
+                                      int fill, int logical);
+// Red Brick before version 5: the controls of a major or another table, shown and enabled
+// or hidden and disabled together.
+KVO_API void indexdlg_display_redbrick_ctrls(HWND dialog, EntityRecord* table);
 // ---- Editor system-menu items ----
 // Appends a separator and the context-help item 2003 to the dialog's system menu and,
 // for an editor dialog id, the popup of the selected object's editors; then records the

@@ -146,5 +146,32 @@ TEST_F(IndexEditorTest, NetWareSortTextsAreQuotedAndOthersCheckTheirBoxes) {
   EXPECT_EQ(IsDlgButtonChecked(dialog, 664), BST_CHECKED);
 }
 
+TEST_F(IndexEditorTest, TheListShowsTheIndexesOfTheLevelAndForeignKeysOnRequest) {
+  EntityRecord* parent = Entity("PARENT");
+  Att(parent, "P");
+  Rel(REL_NON_IDENTIFYING, parent, table);
+  ASSERT_EQ(TableHasIndexes(table), 1);
+  Row(table, "IE1")[IX_FLAGS] |= IXF_LOGICAL_ONLY;
+  Row(table, "IE2")[IX_FLAGS] |= IXF_PHYSICAL_ONLY;
+  struct Case {
+    const char* label;
+    bool foreign_box;
+    int logical;
+    int shown;  // of PK, IE1, IE2, IE3 and the foreign key's index
+  } cases[] = {
+      {"physical level", false, 0, 3},
+      {"physical level with foreign keys", true, 0, 4},
+      {"logical level", false, 1, 3},
+  };
+  HWND list = GetDlgItem(dialog, 562);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    CheckDlgButton(dialog, 569, c.foreign_box ? BST_CHECKED : BST_UNCHECKED);
+    index_dlg_redraw_indexes(dialog, EntIndexTable(table), 0, DBMS_ORACLE, 1, c.logical);
+    EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), c.shown);
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 0);
+  }
+}
+
 }  // namespace
 }  // namespace index_test
