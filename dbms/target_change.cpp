@@ -8,8 +8,10 @@
 #include "dbms/choice_dialog.h"
 #include "dbms/dbms_descriptor.h"
 #include "dbms/dbms_menus.h"
+#include "kelvo/connect.h"
 #include "kelvo/dbms.h"
 #include "kelvo/dialogs.h"
+#include "kelvo/synchronise.h"
 #include "kelvo/win_controls.h"
 #include "kelvo/win_dialog.h"
 #include "kelvo/win_gdi.h"
@@ -17,13 +19,15 @@
 #include "kelvo/win_window.h"
 #include "kelvo/window_props.h"
 #include "reverse/sync.h"
+#include "state/current_window.h"
+#include "state/diagram_services.h"
 #include "state/window_props.h"
 #include "templates/templates.h"
 
 namespace {
 
 enum : int { kPropPendingDbms = 18, kPropConvertFlags = 19, kPropQuestionState = 118 };
-enum : uint16_t { kDomainsToo = 0x2 };
+enum : uint16_t { kPending = 0x1, kDomainsToo = 0x2 };
 enum : int {
   kQuestionTemplate = 1650,
   kQuestionText = 1651,
@@ -143,4 +147,33 @@ int DBChoiceSetNewDBMS(HWND window, int ask, DbmsId new_dbms, int32_t new_versio
     kvoResetSynchTypeUds(1);
   }
   return answer;
+}
+
+DbmsId DBMSConfirmModelTarget(DbmsId file_dbms) {
+  HWND window = kvo_current_window();
+  KelvoSetWindowProp(window, kPropPendingDbms, file_dbms);
+  char message[1024];
+  const char* format = res_string(80);
+  const char* file = KelvoGetFileName(window);
+  std::snprintf(message, sizeof message, format ? format : "%s", file ? file : "");
+  int16_t domains = 0;
+  int answer =
+      KelvoMessageBoxCheck(window, message, MB_YESNO | MB_ICONQUESTION, res_string(2460), &domains);
+  DbmsId result = dbms_for_repository(file_dbms);
+  if (ServerRecord* connection = KelvoGetSQLHandle(window))
+    if (DbmsId connected = serverGetDBMS(connection)) result = connected;
+  DBMSUpdateMenus(result);
+  auto flags = static_cast<uint16_t>(KelvoGetWindowProp(window, kPropConvertFlags));
+  if (answer == IDYES) {
+    flags = domains ? (flags | kDomainsToo) : (flags & ~kDomainsToo);
+    int end =
+        DBChoiceFunction(window, 1, 1, 1, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr);
+    // A dialog that could not be shown counts as cancelled.
+    if (end > 0 && end != kAnswerCancel) {
+      result = KelvoGetDBMS(window);
+      flags |= kPending;
+    }
+  }
+  KelvoSetWindowProp(window, kPropConvertFlags, flags);
+  return result;
 }

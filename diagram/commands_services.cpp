@@ -66,7 +66,10 @@ uint16_t CmdSchemaGenOptions(void) {
   return static_cast<uint16_t>(GenOptionsRequestSend(window, &request));
 }
 
-uint16_t CmdTargetDbms(void) { return static_cast<uint16_t>(DBChoiceFunction(current())); }
+uint16_t CmdTargetDbms(void) {
+  return static_cast<uint16_t>(
+      DBChoiceFunction(current(), 0, 1, 1, 1, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr));
+}
 
 uint16_t CmdTriggerTemplates(void) { return static_cast<uint16_t>(TrgTmplsDialogRun(current())); }
 

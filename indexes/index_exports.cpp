@@ -3,6 +3,7 @@
 // with its members, an index deleted by its kind code, and the plain summary of the indexes.
 #include <cstring>
 
+#include "dbms/physical_lists.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "indexes/index_ddl.h"
@@ -49,10 +50,11 @@ bool rt_value(const KvoRtTable* list, int row, const char* name, intptr_t* value
   return true;
 }
 
-// Fills an index row from a runtime row (only the named column when only is given); true
-// when anything changed.
-bool index_set_from_list(UdsRow index, const KvoRtTable* list, int rt_row, const char* code,
-                         const char* only, bool comment_to_definition) {
+}  // namespace
+
+int IndexSetFromList(UdsTable*, UdsRow index, const KvoRtTable* list, int rt_row, const char* code,
+                     const char* only, int comment_to_definition) {
+  if (!index || !list) return 0;
   bool changed = false;
   auto applies = [only](const char* name) { return !only || std::strcmp(only, name) == 0; };
   intptr_t v = 0;
@@ -102,11 +104,12 @@ bool index_set_from_list(UdsRow index, const KvoRtTable* list, int rt_row, const
         changed |= set_text(index, IX_COMMENT, text);
     }
   }
-  return changed;
+  return changed ? 1 : 0;
 }
 
-void member_set_from_list(UdsRow member, const KvoRtTable* list, int rt_row, const char* code,
-                          EntityRecord* table) {
+void IndexMemberSetFromList(UdsTable*, UdsRow member, const KvoRtTable* list, int rt_row,
+                            const char* code, EntityRecord* table) {
+  if (!member || !list) return;
   intptr_t v = 0;
   udsrow_set_string_col(member, IM_CODE, kvostr_dup(code));
   if (rt_value(list, rt_row, "EA Kv1 Handle", &v)) member[IM_COLUMN] = v;
@@ -122,11 +125,20 @@ void member_set_from_list(UdsRow member, const KvoRtTable* list, int rt_row, con
   member[IM_POSITION] = static_cast<int16_t>(v);
 }
 
+namespace {
+
 void rt_set(KvoRtTable* list, int row, int col, intptr_t value) {
   if (col >= 0) kvoRtSetValue(list, row, col, value);
 }
 
 intptr_t text_value(const char* text) { return reinterpret_cast<intptr_t>(text); }
+
+// A stored kind code against the one asked for: with prefix match over the length of the
+// code as given (0 matches every code), else the whole code.
+bool code_matches(const char* stored, const char* code, bool prefix_match, size_t length) {
+  if (!prefix_match) return same_text(stored, code);
+  return length == 0 || (stored && kvostr_ncmp(stored, code, length) == 0);
+}
 
 }  // namespace
 
@@ -142,14 +154,14 @@ UdsRow kvoInsertIndex(HWND, EntityRecord* table, KvoRtTable* index_list, KvoRtTa
   UdsTable* indexes = EntIndexTable(table);
   UdsRow index = indexes ? uds_append_new_row(indexes) : nullptr;
   if (!index) return nullptr;
-  index_set_from_list(index, index_list, 0, code, nullptr, comment_to_definition != 0);
+  IndexSetFromList(indexes, index, index_list, 0, code, nullptr, comment_to_definition);
   if (!table->index_member_table) table->index_member_table = IndexMemberUdsCreate();
   UdsTable* members = EntIndexMemberTable(table);
   if (!members) return index;
   for (int i = 0, n = key_list ? kvoRtRowCount(key_list) : 0; i < n; ++i) {
     UdsRow member = uds_append_new_row(members);
     if (!member) break;
-    member_set_from_list(member, key_list, i, code, table);
+    IndexMemberSetFromList(members, member, key_list, i, code, table);
   }
   uds_sort(members, kCodeThenPosition);
   return index;
@@ -254,4 +266,137 @@ hstring kvoIndexSummaryText(HWND window, EntityRecord* table, const char* prefix
   if (!table) return nullptr;
   return IndexSummaryText(kvostr_dup(""), table, KelvoGetDBMS(window), prefix ? prefix : "",
                           layout);
+}
+
+void kvoUpdateIndexes(HWND, EntityRecord* table, KvoRtTable* index_list, KvoRtTable* code_list,
+                      const char* only, int comment_to_definition) {
+  UdsTable* indexes = EntIndexTable(table);
+  if (!indexes) return;
+  if (index_list) {
+    int code_col = kvoRtFindColumn(index_list, "AttGroup Name");
+    int code_list_col = code_list ? kvoRtFindColumn(code_list, "AttGroup Name") : -1;
+    bool changed = false;
+    for (int r = 0, n = kvoRtRowCount(index_list); r < n; ++r) {
+      intptr_t value = code_col < 0 ? 0 : kvoRtGetValue(index_list, r, code_col);
+      if (comment_to_definition && code_list && code_list_col >= 0 && kvoRtRowCount(code_list) > 0)
+        value = kvoRtGetValue(code_list, 0, code_list_col);
+      auto code = reinterpret_cast<const char*>(value);
+      if (!code) continue;
+      for (int i = 0, m = uds_get_nslots(indexes); i < m; ++i) {
+        UdsRow row = uds_row_by_index(indexes, i);
+        if (!row || !same_text(IndexCode(row), code)) continue;
+        changed |=
+            IndexSetFromList(indexes, row, index_list, r, code, only, comment_to_definition) != 0;
+      }
+    }
+    if (!changed) return;
+  }
+  TableUpdateIndexes(table, true);
+}
+
+UdsRow kvoInsertIndexMember(HWND window, EntityRecord* table, AttributeRecord* column,
+                            const char* code) {
+  if (!table) return nullptr;
+  if (!table->index_member_table) table->index_member_table = IndexMemberUdsCreate();
+  UdsTable* members = EntIndexMemberTable(table);
+  if (!members) return nullptr;
+  HWND current = window ? window : kvo_current_window();
+  return IndexMemberNew(members, column, code_or_pk(code), KelvoGetDBMS(current), table);
+}
+
+void kvoUpdateIndexMember(HWND, EntityRecord* table, AttributeRecord* column, const char* code,
+                          KvoRtTable* key_list) {
+  UdsTable* members = EntIndexMemberTable(table);
+  if (!members || !key_list || kvoRtRowCount(key_list) < 1) return;
+  code = code_or_pk(code);
+  if (UdsTable* selected = IndexMembersSelect(members, code)) {
+    for (int i = 0, n = uds_get_nslots(selected); i < n; ++i) {
+      UdsRow row = uds_row_by_index(selected, i);
+      if (row && reinterpret_cast<AttributeRecord*>(row[IM_COLUMN]) == column)
+        IndexMemberSetFromList(members, row, key_list, 0, code, table);
+    }
+    uds_free_shell(selected);
+  }
+  uds_sort(members, kCodeThenPosition);
+}
+
+int kvoDeleteIndexMember(HWND, EntityRecord* table, AttributeRecord* column, const char* code) {
+  if (!table) return 0;
+  code = code_or_pk(code);
+  if (UdsTable* members = EntIndexMemberTable(table)) {
+    for (int i = uds_get_nslots(members) - 1; i >= 0; --i) {
+      UdsRow row = uds_row_by_index(members, i);
+      if (row && reinterpret_cast<AttributeRecord*>(row[IM_COLUMN]) == column &&
+          IndexKindCodeCompare(row[IM_CODE], reinterpret_cast<UdsValue>(code), nullptr, nullptr) ==
+              0)
+        uds_delete_row_at(members, i);
+    }
+  }
+  return TableHasIndexes(table);
+}
+
+int kvoGetKeyList(HWND, EntityRecord* table, const char* code, KvoRtTable* key_list,
+                  int prefix_match, int physical_only) {
+  if (!table || !key_list) return 0;
+  UdsTable* members = EntIndexMemberTable(table);
+  if (members) {
+    // With prefix match an empty code (compared as "PK") has length 0 and matches every
+    // member; without it the whole code must match.
+    size_t length = prefix_match ? std::strlen(code ? code : "") : 0;
+    code = code_or_pk(code);
+    int col_column = kvoRtFindColumn(key_list, "EA Kv1 Handle");
+    int col_position = kvoRtFindColumn(key_list, "Position");
+    int col_sort = kvoRtFindColumn(key_list, "Sort Order");
+    int16_t position = 1;
+    for (int i = 0, n = uds_get_nslots(members); i < n; ++i) {
+      UdsRow row = uds_row_by_index(members, i);
+      if (!row) continue;
+      auto* column = reinterpret_cast<AttributeRecord*>(row[IM_COLUMN]);
+      if (physical_only && (!column || !ColumnIsPhysical(column, table))) continue;
+      const char* stored = reinterpret_cast<const char*>(row[IM_CODE]);
+      bool match = code_matches(stored, code, prefix_match != 0, length);
+      if (!match) continue;
+      row[IM_POSITION] = position;
+      int r = kvoRtAddRow(key_list);
+      if (r < 0) break;
+      rt_set(key_list, r, col_column, reinterpret_cast<intptr_t>(column));
+      rt_set(key_list, r, col_position, position);
+      rt_set(key_list, r, col_sort, row[IM_SORT]);
+      ++position;
+    }
+  }
+  return kvoRtRowCount(key_list) > 0;
+}
+
+int kvoGetIndexPhysicalProps(HWND, EntityRecord* table, const char* code, KvoRtTable* values,
+                             int prefix_match, int) {
+  if (!values) return 0;
+  UdsTable* indexes = EntIndexTable(table);
+  if (indexes) {
+    size_t length = prefix_match ? std::strlen(code ? code : "") : 0;
+    code = code_or_pk(code);
+    UdsRow last = nullptr;
+    for (int i = 0, n = uds_get_nslots(indexes); i < n; ++i) {
+      UdsRow row = uds_row_by_index(indexes, i);
+      const char* stored = IndexCode(row);
+      if (!row) continue;
+      bool match = code_matches(stored, code, prefix_match != 0, length);
+      if (match) last = row;
+    }
+    if (last && last[IX_EPPS])
+      physprop_values_to_list(reinterpret_cast<UdsTable*>(last[IX_EPPS]), values);
+  }
+  return kvoRtRowCount(values);
+}
+
+UdsTable* kvoGetIndexPhysPropsHandle(EntityRecord* table, const char* code) {
+  UdsTable* indexes = EntIndexTable(table);
+  if (!indexes) return nullptr;
+  code = code_or_pk(code);
+  for (int i = 0, n = uds_get_nslots(indexes); i < n; ++i) {
+    UdsRow row = uds_row_by_index(indexes, i);
+    const char* stored = IndexCode(row);
+    if (row && stored && kvostr_cmp(stored, code, 1) == 0) return IndexGetPhysProps(row);
+  }
+  return nullptr;
 }

@@ -124,6 +124,20 @@ hstring IndexColumnName(const AttributeRecord* column, DbmsId dbms, const Entity
 // Whether name is what IndexColumnName gives for the column (both none counts).
 bool IndexColumnNameIs(const AttributeRecord* column, DbmsId dbms, const char* name);
 
+// ---- Runtime lists (index_exports.cpp) ----
+struct KvoRtTable;
+// Fills an index row from a runtime row, columns found by name (only the named one when
+// only is given); 1 when anything changed.
+int IndexSetFromList(UdsTable* indexes, UdsRow index, const KvoRtTable* list, int rt_row,
+                     const char* code, const char* only, int comment_to_definition);
+// Fills a member row from a runtime row: the code, column, its name, sort order, position.
+void IndexMemberSetFromList(UdsTable* members, UdsRow member, const KvoRtTable* list, int rt_row,
+                            const char* code, EntityRecord* table);
+
+// ---- Index editor (index_editor.cpp) ----
+// Asks the host to open its index editor for the table (message 1050); the host's answer.
+int IndexEditorRequest(HWND window, EntityRecord* table, int logical);
+
 // ---- File form ----
 // 1 when every byte was written / read.
 int TableIndexesWrite(EntityRecord* table, UdsStream* s);

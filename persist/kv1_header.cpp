@@ -7,6 +7,7 @@
 
 #include "clienttools/client.h"
 #include "companions/resources/resources.h"
+#include "dbms/dbms_menus.h"
 #include "dbms/epp.h"
 #include "domains/coldom.h"
 #include "domains/coldom_file.h"
@@ -39,10 +40,9 @@
 #include "state/window_props.h"
 #include "templates/templates.h"
 
-// stand-in: dbms
 int32_t DbmsSubstituteOnLoad(HWND window, int32_t dbms) {
   (void)window;
-  return dbms;  // no choice is offered: the stored DBMS stays, and nothing is to be mapped
+  return DBMSConfirmModelTarget(static_cast<DbmsId>(dbms));
 }
 
 void DbmsMapDatatypesAfterLoad(HWND window) {
@@ -53,7 +53,7 @@ void DbmsMapDatatypesAfterLoad(HWND window) {
   if (stored && stored != current)
     DTMap_MapDatatypes(window, stored, dbms_default_version(stored), current,
                        dbms_default_version(current), 0, 1, 1);
-  KelvoSetWindowProp(window, 19, KelvoGetWindowProp(window, 19) & ~static_cast<intptr_t>(2));
+  KelvoSetWindowProp(window, 19, KelvoGetWindowProp(window, 19) & ~static_cast<intptr_t>(3));
 }
 
 namespace {

@@ -66,8 +66,9 @@ void builtin_kinds_by_name(ColDoms* table) {
 
 void KV1PostLoadRepairs(HWND window, int32_t version, int* changed) {
   ModelLinkMigratedAtts(window);
-  // A DBMS substituted while the header was read: the datatypes follow it.
-  if (KelvoGetWindowProp(window, 19) & 2) {
+  // A DBMS substituted while the header was read, with the conversion waiting: the datatypes
+  // follow it.
+  if (KelvoGetWindowProp(window, 19) & 1) {
     DbmsMapDatatypesAfterLoad(window);
     if (changed) *changed = 1;
   }

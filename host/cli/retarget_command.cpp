@@ -1,6 +1,7 @@
-// kelvo retarget: moves a model to another target as the target dialog does, with the
-// conversion question answered Yes (the domains' box as --domains says) and the offer of the
-// report answered No; prints the new target, the counts of converted and unconverted
+// kelvo retarget: moves a model to another target through the target dialog, played as a
+// user plays it (the target's button, its version, OK), with the conversion question
+// answered Yes (the domains' box as --domains says) and the offer of the report answered
+// No; prints the new target, the counts of converted and unconverted
 // columns and one line per column whose datatype did not convert, then saves when asked.
 // Exit 2 for a bad argument or an unknown table or column, 1 when the model cannot be read
 // or saved.
@@ -23,6 +24,7 @@
 #include "kelvo/schemagen.h"
 #include "kelvo/win_dialog.h"
 #include "kelvo/win_msgbox.h"
+#include "kelvo/window_props.h"
 #include "model_file_commands.h"
 #include "model_reading.h"
 #include "target_argument.h"
@@ -31,7 +33,15 @@ int run_retarget(int argc, char** argv);
 
 namespace {
 
-enum : int { kQuestionTemplate = 1650, kQuestionDomains = 1652, kDatatypeProperty = 2 };
+enum : int {
+  kTargetTemplate = 169,
+  kVersionCombo = 212,
+  kQuestionTemplate = 1650,
+  kQuestionDomains = 1652,
+  kDatatypeProperty = 2,
+  kPropModified = 46,
+};
+const char kDialogCaption[] = "Torvane Kelvo/KVX";
 
 int usage(const char* message, const char* argument) {
   return kvo_cli::usage_error(std::string(message) + (argument ? argument : ""));
@@ -101,19 +111,60 @@ int parse(int argc, char** argv, Options* o) {
   return 0;
 }
 
-// The report offer is declined; what else the library says goes to standard error.
-int answer_box(HWND, LPCSTR text, LPCSTR, UINT style, void*) {
+// The target dialog's question before a model kept for a repository moves off it is
+// answered Yes, the report offer No; what else the library says goes to standard error.
+int answer_box(HWND, LPCSTR text, LPCSTR caption, UINT style, void* context) {
+  bool in_dialog = *static_cast<const bool*>(context);
+  if (in_dialog && (style & 0xF) == MB_YESNO && caption && !std::strcmp(caption, kDialogCaption))
+    return IDYES;
   if ((style & 0xF) == MB_YESNO || (style & 0xF) == MB_YESNOCANCEL) return IDNO;
   std::fprintf(stderr, "kelvo retarget: %s\n", text ? text : "");
   return 0;
 }
 
+struct Play {
+  DbmsId dbms;
+  const char* version_text;  // null: the version the dialog selects
+  bool domains;
+  bool asked = false;   // the conversion question came
+  bool played = false;  // the target's button and version could be chosen
+};
+
 // The conversion question: Yes, with the domains' box as asked.
 void answer_question(HWND dialog, int, void* context) {
-  bool domains = *static_cast<const bool*>(context);
+  auto* play = static_cast<Play*>(context);
+  play->asked = true;
   bool checked = IsDlgButtonChecked(dialog, kQuestionDomains) == BST_CHECKED;
-  if (checked != domains) kvoAutoPress(dialog, kQuestionDomains);
+  if (checked != play->domains) kvoAutoPress(dialog, kQuestionDomains);
   kvoAutoPress(dialog, IDYES);
+}
+
+// The target dialog: the target's button (DB2's for DB2/CS), the version's text, OK.
+void answer_target_dialog(HWND dialog, int, void* context) {
+  auto* play = static_cast<Play*>(context);
+  int button = play->dbms == DBMS_DB2CS ? DBMS_DB2 : play->dbms;
+  bool ok = kvoAutoPress(dialog, button);
+  if (ok && play->version_text) {
+    auto at = SendDlgItemMessage(dialog, kVersionCombo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                 reinterpret_cast<LPARAM>(play->version_text));
+    ok = at >= 0 && kvoAutoChooseComboItem(dialog, kVersionCombo, static_cast<int>(at));
+  }
+  play->played = ok;
+  kvoAutoPress(dialog, ok ? IDOK : IDCANCEL);
+}
+
+// The text the target dialog lists for the version; null when the target offers a single
+// version (the dialog then shows none) or none of that number. *listed tells them apart.
+const char* version_text(DbmsId dbms, int32_t version, bool* listed) {
+  *listed = true;
+  int32_t v = 0;
+  const char* text = nullptr;
+  int count = 0;
+  for (int i = 0; kvoDbmsVersionAt(dbms, i, &v, &text); ++i, ++count)
+    if (v == version) return text;
+  if (count <= 1 && version == dbms_default_version(dbms)) return nullptr;
+  *listed = false;
+  return nullptr;
 }
 
 EntityRecord* find_table(HWND window, const char* name) {
@@ -137,7 +188,8 @@ int run_job(kvo_host::Host& host, HWND window, Options& o) {
     if (!kvo_cli::model_file_argument(o.model, &path)) return 1;
     if (!kvo_cli::read_model_file(window, path, o.model)) return 1;
   }
-  kvoAutoOnMessageBox(&answer_box, nullptr);
+  static bool in_target_dialog = false;
+  kvoAutoOnMessageBox(&answer_box, &in_target_dialog);
   for (const SetType& s : o.set_types) {
     EntityRecord* entity = find_table(window, s.table.c_str());
     if (!entity) return usage("no such table: ", s.table.c_str());
@@ -151,25 +203,36 @@ int run_job(kvo_host::Host& host, HWND window, Options& o) {
     }
     ColDomSetStringValue(own, kvostr_copy(s.datatype.c_str()), kDatatypeProperty, nullptr, 1, 0);
   }
-  DbmsId old_dbms = KelvoGetDBMS(window);
-  int32_t old_version = KelvoGetDBMSVersion(window);
   int32_t version = o.has_version ? o.version : dbms_default_version(o.dbms);
-  kvoAutoOnDialog(kQuestionTemplate, &answer_question, &o.domains);
-  int answer = DBChoiceSetNewDBMS(window, 1, o.dbms, version, 0, old_dbms, old_version);
+  bool listed = true;
+  Play play{o.dbms, version_text(o.dbms, version, &listed), o.domains};
+  if (!listed) {
+    return usage("no such version of the target: ", std::to_string(version).c_str());
+  }
+  kvoAutoOnDialog(kQuestionTemplate, &answer_question, &play);
+  kvoAutoOnDialog(kTargetTemplate, &answer_target_dialog, &play);
+  in_target_dialog = true;
+  int end = DBChoiceFunction(window, 0, 1, 1, 1, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr);
+  in_target_dialog = false;
+  // The dialog marks the model changed; the job ends with the save asked for or none, so
+  // the window closes without the save question.
+  SetWindowProp(window, kPropModified, 0);
+  kvoAutoOnDialog(kTargetTemplate, nullptr, nullptr);
   kvoAutoOnDialog(kQuestionTemplate, nullptr, nullptr);
-  if (answer == 2) {
+  if (end != 1 || !play.played) {
     std::fprintf(stderr, "kelvo retarget: the target change was cancelled\n");
     return 1;
   }
+  bool converted_now = play.asked;
   int32_t converted = 0, unconverted = 0;
-  if (answer == 6) DTMap_LastCounts(&converted, &unconverted);
+  if (converted_now) DTMap_LastCounts(&converted, &unconverted);
   DbmsId now = KelvoGetDBMS(window);
   int32_t now_version = KelvoGetDBMSVersion(window);
   std::printf("target %s version %d\n", dbms_get_name(now, now_version),
               static_cast<int>(now_version));
   std::printf("converted %d\nunconverted %d\n", static_cast<int>(converted),
               static_cast<int>(unconverted));
-  if (answer == 6) {
+  if (converted_now) {
     UdsTable* report = DTMap_UnmappedReportTable(window);
     for (int32_t i = 0, n = report ? kvoUdsGetNRows(report) : 0; i < n; ++i) {
       UdsRow row = kvoUdsRowByIndex(report, i);

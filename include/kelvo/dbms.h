@@ -178,6 +178,18 @@ KVO_API int DTMapAskDialog(HWND window, const char* message, int16_t* check, int
 // cancelled (nothing changed), 6 converted, 7 not converted, 1 nothing asked.
 KVO_API int DBChoiceSetNewDBMS(HWND window, int ask, DbmsId new_dbms, int32_t new_version,
                                int32_t new_minor, DbmsId old_dbms, int32_t old_version);
+// The target DBMS dialog: template 208 for the restricted file-target form without compact,
+// else 169. With a dbms pointer the choice is only reported (nothing applied); the given
+// pointers receive the file-target form's check boxes, the chosen DbmsId and version. The
+// dialog's end code: 1 applied, 2 cancelled, the chosen DbmsId for the title-only use.
+KVO_API int DBChoiceFunction(HWND window, int restricted, int compact, int file_targets, int ask,
+                             int keep_title, int no_buttons, int32_t* check227, int32_t* check229,
+                             int32_t* check230, int32_t* dbms, int32_t* version);
+// Fills the version combo of a dialog with the DBMS's versions (item data: the number) and
+// selects the diagram's version when it is that DBMS, else the default one; sets the label
+// (0: none) and shows the SYBASE library controls 214 to 216 for SYBASE. Without a version
+// list the combo and its label are hidden.
+KVO_API void dbmschoice_update_version_ctrls(HWND dialog, DbmsId dbms, int combo_id, int label_id);
 // The built-in datatype names of a DBMS (null-terminated), with its version variants;
 // null for an id outside 170..193.
 KVO_API const char* const* dbms_builtin_field_types(DbmsId dbms, int32_t version);

@@ -94,10 +94,85 @@ KVO_API void kvoIndexDelete(HWND window, EntityRecord* table, const char* code);
 // generated and not logical only); 1 when the list has rows.
 KVO_API int kvoGetIndexList(HWND window, EntityRecord* table, struct KvoRtTable* list,
                             int generated_only, int for_keys);
+// Updates every index of each runtime row's kind code ("AttGroup Name"; with
+// comment_to_definition and a code list, the code list's first one) from that row, only the
+// named column when only is given; then, when an index changed or no list is given, the
+// indexes are rebuilt from the keys. Nothing for a table without indexes.
+KVO_API void kvoUpdateIndexes(HWND window, EntityRecord* table, struct KvoRtTable* index_list,
+                              struct KvoRtTable* code_list, const char* only,
+                              int comment_to_definition);
+// Appends a member of the column to the kind code's members (empty code: "PK"): sort order
+// "ASC", position 0. The new member row.
+KVO_API UdsRow kvoInsertIndexMember(HWND window, EntityRecord* table, AttributeRecord* column,
+                                    const char* code);
+// Fills the code's members of the column from the key list's first row.
+KVO_API void kvoUpdateIndexMember(HWND window, EntityRecord* table, AttributeRecord* column,
+                                  const char* code, struct KvoRtTable* key_list);
+// Deletes the code's members of the column, then rebuilds the indexes; TableHasIndexes.
+KVO_API int kvoDeleteIndexMember(HWND window, EntityRecord* table, AttributeRecord* column,
+                                 const char* code);
+// One runtime row per member of the code ("EA Kv1 Handle", "Position", "Sort Order"),
+// numbered from 1 (the numbers are stored in the members); with prefix_match every code
+// beginning with it, with physical_only only physical columns. 1 when the list has rows.
+KVO_API int kvoGetKeyList(HWND window, EntityRecord* table, const char* code,
+                          struct KvoRtTable* key_list, int prefix_match, int physical_only);
+// Appends the physical properties of the last index of the code to the value list; the
+// list's row count.
+KVO_API int kvoGetIndexPhysicalProps(HWND window, EntityRecord* table, const char* code,
+                                     struct KvoRtTable* values, int prefix_match, int ignored);
+// The physical-property table of the index of the code (case ignored), created empty when
+// missing; 0 when no index has the code.
+KVO_API struct UdsTable* kvoGetIndexPhysPropsHandle(EntityRecord* table, const char* code);
 // A new string: the plain summary of the table's indexes whose code begins with prefix, for
 // the window's target (layout 2 lists the columns on one line).
 KVO_API hstring kvoIndexSummaryText(HWND window, EntityRecord* table, const char* prefix,
                                     int layout);
+// ---- Index editor support (controls of the host's index editor) ----
+// Asks the host's physical-object editor (message 1030) for the DB2 index editor; the
+// host's answer, 1 when the user confirmed.
+KVO_API LRESULT entindex_invoke_dpo_db2(HWND dialog, int ignored, WPARAM wparam);
+// Name box 564 := the index's stored name (empty without one); the buttons follow: 10006
+// with a name, 10021 without, 10037 and the unique box 659 only for an index that is not
+// a key's.
+KVO_API void entindex_display_index_name(HWND dialog, UdsRow index, EntityRecord* table);
+KVO_API void entindex_display_unique(HWND dialog, UdsRow index);
+KVO_API void entindex_display_generate(HWND dialog, UdsRow index);
+// 0 when the DBMS has no clustering (box 660 untouched).
+KVO_API int entindex_draw_clustered(HWND dialog, UdsRow index, DbmsId dbms);
+// SQLBase only: box 675 := the clustered index's SIZE ROWS, empty when not clustered.
+KVO_API void entindex_display_size_rows(HWND dialog, UdsRow index, DbmsId dbms);
+// Releases the previous selection and selects the index's members (release with
+// uds_free_shell); 0 without an index.
+KVO_API UdsTable* index_prop_get_index_mems(UdsRow index, UdsTable* previous, UdsTable* members);
+// The control's text (trailing blanks cut, none when empty) into the index's string column;
+// an empty text never replaces the name.
+KVO_API void entindex_set_editstr(HWND dialog, int control, int column, int ignored1, int ignored2,
+                                  UdsRow index, int ignored3);
+// Makes an index unique (an AK) or not (an IE) under the next code of its new kind; the
+// members follow, a default name follows the new code, and the higher numbers of the old
+// kind close up. Key indexes stay as they are; without an index only box 659 is set.
+KVO_API void entindex_update_unique(UdsRow index, HWND dialog, EntityRecord* table, int unique,
+                                    UdsTable* indexes, UdsTable* selection, UdsTable* members);
+KVO_API void entindex_update_propchk(int ignored1, int ignored2, int on, const char* keyword,
+                                     UdsRow index);
+// A clustered index's SIZE ROWS from box 675: 1 to 65535 as typed, anything else "100" (the
+// box is corrected and the dialog beeps); none for an index that is not clustered.
+KVO_API void entindex_set_size_rows(HWND dialog, UdsRow index);
+KVO_API void entindex_mem_update_asc_desc(HWND dialog, UdsRow member, UdsTable* members,
+                                          DbmsId dbms);
+// A member's sort order: NetWare SQL's text box 682 quoted, else the text given with box A
+// checked and box B cleared.
+KVO_API void index_mem_set_asc_desc(HWND dialog, int control_a, int control_b, UdsTable* members,
+                                    const char* text, UdsRow member);
+KVO_API void entindex_set_asc_desc(int ignored, const char* text, UdsRow member);
+// Refills the index list box 562 (physical name, code, unique, comment; at the logical level
+// logical name, code, definition) keeping its scroll position and selecting the entry:
+// foreign-key indexes only while box 569 is checked, no index of the other level only.
+KVO_API void index_dlg_redraw_indexes(HWND dialog, UdsTable* indexes, int selection, DbmsId ignored,
+                                      int fill, int logical);
+// Red Brick before version 5: the controls of a major or another table, shown and enabled
+// or hidden and disabled together.
+KVO_API void indexdlg_display_redbrick_ctrls(HWND dialog, EntityRecord* table);
 // ---- Editor system-menu items ----
 // Appends a separator and the context-help item 2003 to the dialog's system menu and,
 // for an editor dialog id, the popup of the selected object's editors; then records the

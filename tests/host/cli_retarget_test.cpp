@@ -62,6 +62,26 @@ TEST_F(KelvoRetarget, ColumnsTakeTheNewTargetsTypesAndGoBack) {
     EXPECT_NE(sql.find(column), std::string::npos) << column << "\n" << sql;
 }
 
+// The target dialog reaches DB2/CS through the DB2 button and the version's text.
+TEST_F(KelvoRetarget, TheDialogsVersionTextDecidesTheDb2Family) {
+  struct Case {
+    const char* target;
+    const char* version;
+    const char* first_line;
+  } cases[] = {
+      {"192", "11", "target DB2/UDB version 11\n"},
+      {"192", "10", "target DB2/CS version 10\n"},
+      {"170", "4", "target DB2 version 4\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.target) + " " + c.version);
+    std::string out;
+    ASSERT_EQ(kelvo({"retarget", "gen:2", "--target", c.target, "--version", c.version}, &out), 0)
+        << out;
+    EXPECT_EQ(out.substr(0, out.find('\n') + 1), c.first_line);
+  }
+}
+
 TEST_F(KelvoRetarget, ATypeWithoutCounterpartIsListedAndKept) {
   std::string out;
   ASSERT_EQ(kelvo({"retarget", "gen:2", "--target", "172", "--set-type", "T00001.C1=BOGUS(3)",
@@ -85,6 +105,9 @@ TEST_F(KelvoRetarget, BadArgumentsAndUnreadableModelsHaveTheirExitStatus) {
       {"no target", {"gen:2"}, 2},
       {"an unknown target", {"gen:2", "--target", "9999"}, 2},
       {"a bad version", {"gen:2", "--target", "172", "--version", "x"}, 2},
+      {"a version the target dialog does not offer",
+       {"gen:2", "--target", "174", "--version", "9"},
+       2},
       {"--set-type without a column", {"gen:2", "--target", "172", "--set-type", "T00001=X"}, 2},
       {"an unknown table", {"gen:2", "--target", "172", "--set-type", "T00009.C1=X"}, 2},
       {"an unknown column", {"gen:2", "--target", "172", "--set-type", "T00001.C99=X"}, 2},

@@ -3,6 +3,7 @@
 // generated, and "Clustered" 0 means not clustered.
 #include "indexes/index_fixture.h"
 #include "kelvo/table_runtime.h"
+#include "model/attribute.h"
 
 namespace index_test {
 namespace {
@@ -138,6 +139,121 @@ TEST_F(IndexExportsTest, DeletingAKeyIndexOnlyStopsItsGeneration) {
       EXPECT_EQ(row[IX_GENERATE], 2);
     }
   }
+}
+
+TEST_F(IndexExportsTest, TheKeyListNumbersTheMembersItLists) {
+  // PK on A and B, B logical only; AK1 on C.
+  AttributeRecord* b = Att(table, "B");
+  AttSetLogicalOnly(b, true);
+  ASSERT_EQ(TableHasIndexes(table), 1);
+  struct Case {
+    const char* label;
+    const char* code;
+    int prefix, physical;
+    std::vector<std::string> columns;  // "name position" per runtime row
+  } cases[] = {
+      {"the primary key's physical columns", "PK", 0, 1, {"A 1"}},
+      {"the primary key's columns", "PK", 0, 0, {"A 1", "B 2"}},
+      {"an empty code is the primary key's", "", 0, 0, {"A 1", "B 2"}},
+      {"a prefix runs on through every matching index, in member-table order",
+       "",
+       1,
+       1,
+       {"C 1", "D 2", "A 3"}},
+      {"an unknown code lists nothing", "AK9", 0, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    KvoRtTable* keys = List({{"EA Kv1 Handle", KVO_RT_OBJECT},
+                             {"Position", KVO_RT_NUMBER},
+                             {"Sort Order", KVO_RT_TEXT}});
+    EXPECT_EQ(kvoGetKeyList(window, table, c.code, keys, c.prefix, c.physical),
+              c.columns.empty() ? 0 : 1);
+    std::vector<std::string> got;
+    for (int r = 0; r < kvoRtRowCount(keys); ++r) {
+      auto* column = reinterpret_cast<AttributeRecord*>(Number(keys, r, "EA Kv1 Handle"));
+      got.push_back(Name(column) + " " + std::to_string(Number(keys, r, "Position")));
+      EXPECT_EQ(Text(keys, r, "Sort Order"), "ASC");
+    }
+    EXPECT_EQ(got, c.columns);
+  }
+}
+
+TEST_F(IndexExportsTest, MembersAreAddedUpdatedAndDeletedByColumnAndCode) {
+  UdsRow added = kvoInsertIndexMember(window, table, c, "");
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(Str(uds_GetText(IM_CODE, added)), "PK");
+  EXPECT_EQ(Str(uds_GetText(IM_SORT, added)), "ASC");
+  EXPECT_EQ(added[IM_POSITION], 0);
+
+  // The alternate key's member of C turns descending at position 5.
+  KvoRtTable* keys = List({{"EA Kv1 Handle", KVO_RT_OBJECT},
+                           {"Position", KVO_RT_NUMBER},
+                           {"Sort Order", KVO_RT_NUMBER}});
+  int r = kvoRtAddRow(keys);
+  kvoRtSetValue(keys, r, 0, reinterpret_cast<intptr_t>(c));
+  kvoRtSetValue(keys, r, 1, 5);
+  kvoRtSetValue(keys, r, 2, 1);
+  kvoUpdateIndexMember(window, table, c, "AK1", keys);
+  KvoRtTable* listed = List({{"EA Kv1 Handle", KVO_RT_OBJECT}, {"Sort Order", KVO_RT_TEXT}});
+  ASSERT_EQ(kvoGetKeyList(window, table, "AK1", listed, 0, 0), 1);
+  EXPECT_EQ(Text(listed, 0, "Sort Order"), "DESC");
+
+  // Deleting the primary key's extra member of C rebuilds the indexes without it; the
+  // alternate key's member of C stays.
+  EXPECT_EQ(kvoDeleteIndexMember(window, table, c, "PK"), 1);
+  EXPECT_EQ(Indexes(table)[0], "PK: A 1");
+  EXPECT_EQ(Indexes(table)[1], "AK1: C 1");
+}
+
+TEST_F(IndexExportsTest, UpdatesGoToTheIndexesOfTheRowsCode) {
+  struct Case {
+    const char* label;
+    const char* only;
+    int comment_to_definition;
+    const char* comment;
+    const char* definition;
+    intptr_t clustered;
+  } cases[] = {
+      {"the comment becomes the definition of an index without one", "Comment", 1, "(null)",
+       "new text", 0},
+      {"the comment itself", "Comment", 0, "new text", "(null)", 0},
+      {"every column: Clustered 0 stores 2", nullptr, 0, "new text", "(null)", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    UdsRow ak = Row(table, "AK1");
+    ASSERT_NE(ak, nullptr);
+    udsrow_set_string_col(ak, IX_COMMENT, nullptr);
+    udsrow_set_string_col(ak, IX_DEFINITION, nullptr);
+    ak[IX_CLUSTERED] = 0;
+    KvoRtTable* list = List(
+        {{"AttGroup Name", KVO_RT_TEXT}, {"Comment", KVO_RT_TEXT}, {"Clustered", KVO_RT_NUMBER}});
+    int r = kvoRtAddRow(list);
+    kvoRtSetValue(list, r, 0, reinterpret_cast<intptr_t>("AK1"));
+    kvoRtSetValue(list, r, 1, reinterpret_cast<intptr_t>("new text"));
+    kvoRtSetValue(list, r, 2, 0);
+    kvoUpdateIndexes(window, table, list, nullptr, c.only, c.comment_to_definition);
+    ak = Row(table, "AK1");
+    ASSERT_NE(ak, nullptr);
+    EXPECT_EQ(Str(uds_GetText(IX_COMMENT, ak)), c.comment);
+    EXPECT_EQ(Str(uds_GetText(IX_DEFINITION, ak)), c.definition);
+    EXPECT_EQ(ak[IX_CLUSTERED], c.clustered);
+  }
+}
+
+TEST_F(IndexExportsTest, AnIndexsPhysicalPropertiesAreFoundByItsCode) {
+  EXPECT_EQ(kvoGetIndexPhysPropsHandle(table, "AK9"), nullptr);
+  UdsTable* epps = kvoGetIndexPhysPropsHandle(table, "ak1");  // case ignored
+  ASSERT_NE(epps, nullptr);
+  EXPECT_EQ(kvoGetIndexPhysPropsHandle(table, "AK1"), epps);  // made once
+  physprop_list_set_value(epps, DBMS_ORACLE, "STORAGE", "(INITIAL 10K)");
+  KvoRtTable* values = List({{"Name", KVO_RT_TEXT}, {"String", KVO_RT_TEXT}});
+  EXPECT_EQ(kvoGetIndexPhysicalProps(window, table, "AK1", values, 0, 0), 1);
+  EXPECT_EQ(Text(values, 0, "Name"), "STORAGE");
+  EXPECT_EQ(Text(values, 0, "String"), "(INITIAL 10K)");
+  KvoRtTable* none = List({{"Name", KVO_RT_TEXT}, {"String", KVO_RT_TEXT}});
+  EXPECT_EQ(kvoGetIndexPhysicalProps(window, table, "AK9", none, 0, 0), 0);
 }
 
 }  // namespace
