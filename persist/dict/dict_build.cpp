@@ -517,6 +517,7 @@ bool DictBuild(HWND window, DictBuildReport* report) {
   place_entities(&b);
   DictBuildEntityProps(b.entities);
   DictBuildTableChecks(b.entities);
+  DictBuildTriggers(b.entities);
   DictBuildIndexes(window, b.report, b.entities);
   raise_counters(&b);
   DictApplyStoredCounters(window);

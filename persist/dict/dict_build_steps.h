@@ -37,6 +37,9 @@ void DictBuildRulesDone(void);
 // The tables' check constraints, each naming a rule built.
 void DictBuildTableChecks(const std::unordered_map<int32_t, EntityRecord*>& entities);
 
+// The tables' triggers with their update columns.
+void DictBuildTriggers(const std::unordered_map<int32_t, EntityRecord*>& entities);
+
 // The tables' texts (physical name, owner, query, sample data, view clauses, comment).
 void DictBuildEntityProps(const std::unordered_map<int32_t, EntityRecord*>& entities);
 // The stored id counters, each raised to where the model built has brought it.

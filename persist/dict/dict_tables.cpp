@@ -325,6 +325,7 @@ void DictCollectTexts(DictSaveState* s) {
     s->texts.id(r->comment);
   });
   DictCollectRuleTexts(s);
+  DictCollectTriggerTexts(s);
   DictCollectDomainTexts(s);
   DictCollectIndexTexts(s);
   DictCollectEntityPropTexts(s);
@@ -355,8 +356,8 @@ const DictTableDescriptor kDictTables[kDictTableCount] = {
     {"ENT_PROP", 2616, nullptr, ".X10", 0, 1, 0, -1, 0, DictWriteEntityProps, 14442, 14410, 1},
     {"INDX_MPP", 2586, nullptr, ".X11", 0, 0, 0, -1, 0, DictWriteIndexMemberProps, 14445, 14420, 8},
     {"INDXPROP", 2584, nullptr, ".X12", 0, 1, 1, -1, 0, DictWriteIndexProps, 14443, 14422, 14},
-    {"ENT_TRIG", 2618, nullptr, ".X13", 0, 1, 0, -1, 0, nullptr, 14437, 14408, 15},
-    {"TRIGCOLS", 2617, nullptr, ".X14", 0, 0, 0, -1, 0, nullptr, 14438, 14409, 16},
+    {"ENT_TRIG", 2618, nullptr, ".X13", 0, 1, 0, -1, 0, DictWriteTriggers, 14437, 14408, 15},
+    {"TRIGCOLS", 2617, nullptr, ".X14", 0, 0, 0, -1, 0, DictWriteTriggerColumns, 14438, 14409, 16},
     {"KVO_DMN", 2209, nullptr, ".X18", 0, 1, 0, -1, 0, DictWriteDomains, 14430, 14405, 20},
     {"DOMAINPV", 8222, nullptr, ".X34", 0, 0, 0, -1, 0, DictWriteDomainValues, 14480, 14481, 21},
     {"DEF_VAL", 2217, nullptr, ".X19", 0, 1, 0, 0, 0, DictWriteDefaults, 14431, 14412, 22},

@@ -43,6 +43,11 @@ void DictCollectRuleTexts(DictSaveState* state);
 int32_t DictRulePosition(UdsRow rule);
 int32_t DictDefaultPosition(UdsRow row);
 
+int DictWriteTriggers(ServerRecord* c);
+int DictWriteTriggerColumns(ServerRecord* c);
+// Gives the triggers' bodies their text ids.
+void DictCollectTriggerTexts(DictSaveState* state);
+
 int DictWriteEntityProps(ServerRecord* c);
 // Gives the tables' texts their text ids.
 void DictCollectEntityPropTexts(DictSaveState* state);

@@ -5,7 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "kelvo/dictionary.h"
+#include "kelvo/model.h"
+#include "kelvo/persist.h"
+#include "kelvo/schemagen.h"
+#include "kelvo/templates.h"
+#include "model/entity_record.h"
+#include "model/lookups.h"
+#include "model/model_records.h"
 #include "persist/dict_fixture.h"
+#include "support/model_window.h"
+#include "templates/triggers.h"
 
 namespace kvo_test {
 namespace {
@@ -74,6 +84,95 @@ TEST_F(DictModelTablesTest, RulesDefaultsAndChecksComeBackThroughEveryMedium) {
         << out;
     EXPECT_EQ(shown(opened), expected);
   }
+}
+
+// The dump of a window's model, and what the dump leaves out of its triggers: each
+// trigger's update columns.
+std::string model_text(HWND w) {
+  char* dump = kvoModelDumpText(w);
+  std::string text = dump ? dump : "";
+  kvoModelDumpFree(dump);
+  for (EntityRecord* e = DiagramFirstEntity(w); e; e = e->next) {
+    auto* triggers = static_cast<UdsTable*>(e->triggers);
+    for (int i = 0, n = triggers ? kvoUdsGetNumRows(triggers) : 0; i < n; ++i) {
+      UdsRow t = kvoUdsNthRow(triggers, i);
+      auto* columns = reinterpret_cast<UdsTable*>(t[kTrgUpdateColumns]);
+      for (int c = 0, m = columns ? kvoUdsGetNumRows(columns) : 0; c < m; ++c) {
+        UdsRow col = kvoUdsNthRow(columns, c);
+        text += "entity " + std::to_string(e->id) + " trigger " + std::to_string(i) + " column " +
+                std::to_string(static_cast<int>(col[kTrgUpdOrder])) + " " +
+                reinterpret_cast<const char*>(col[kTrgUpdName]) + " " +
+                reinterpret_cast<const char*>(col[kTrgUpdUnifier]) + "\n";
+      }
+    }
+  }
+  return text;
+}
+
+// A trigger row of the given events, fire time and scope, with update columns.
+void add_trigger(EntityRecord* e, const char* name, int32_t events, int32_t fire, int32_t scope,
+                 const char* body, std::vector<std::pair<const char*, const char*>> columns) {
+  if (!e->triggers) e->triggers = TriggersNew();
+  UdsRow row = uds_append_new_row(static_cast<UdsTable*>(e->triggers));
+  udsrow_set_string_col_str(row, kTrgName, name);
+  row[kTrgEvents] = events;
+  row[kTrgFire] = fire;
+  row[kTrgScope] = scope;
+  udsrow_set_string_col_str(row, kTrgOldAlias, "OLD_ROW");
+  udsrow_set_string_col_str(row, kTrgNewAlias, "NEW_ROW");
+  udsrow_set_string_col_str(row, kTrgBody, body);
+  if (columns.empty()) return;
+  UdsTable* list = TrgUpdColsNew();
+  int order = 1;
+  for (const auto& [column, unifier] : columns) {
+    UdsRow entry = uds_append_new_row(list);
+    entry[kTrgUpdOrder] = order++;
+    udsrow_set_string_col_str(entry, kTrgUpdName, column);
+    udsrow_set_string_col_str(entry, kTrgUpdUnifier, unifier);
+  }
+  row[kTrgUpdateColumns] = reinterpret_cast<UdsValue>(list);
+}
+
+TEST_F(DictModelTablesTest, TableTriggersComeBackWithTheirEventsBodiesAndUpdateColumns) {
+  HWND w = fuzz::model_window_open();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(KelvoBuildGeneratedModel(w, 3), 1);
+  EntityRecord* first = DiagramFirstEntity(w);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(first->next, nullptr);
+  // Insert and update, all three events, one event with a tab and line breaks in its body;
+  // two tables, and two triggers of one table with their own update columns.
+  add_trigger(first, "T_IU", 3, 1, 1, "BEGIN\r\n\tSET x = 1;\r\nEND", {{"C2", "c2"}, {"C3", "c3"}});
+  add_trigger(first, "T_ALL", 7, 0, 0, "CALL audit()", {{"C4", "c4"}});
+  add_trigger(first->next, "T_D", 4, 1, 0, "", {});
+  std::string expected = model_text(w);
+  char why[1024] = "";
+  std::string text = work_.file("triggers.KVX");
+  ASSERT_EQ(kvoDictSaveTextFile(w, text.c_str(), why, sizeof why), 1) << why;
+  {
+    SCOPED_TRACE("KVX text file");
+    HWND r = fuzz::model_window_open();
+    ASSERT_EQ(kvoDictOpenTextFile(r, text.c_str(), why, sizeof why), 1) << why;
+    EXPECT_EQ(model_text(r), expected);
+    fuzz::model_window_close(r);
+  }
+  for (const DictEngine& e : kDictEngines) {
+    SCOPED_TRACE(e.label);
+    KVO_LIVE_ENGINE(e.label, engine_ready(e), e.label + std::string(" is not available"));
+    ServerRecord* c = connect(e.dsn);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(kvoDictCreate(c, why, sizeof why), 1) << why;
+    KvoDictSave save{};
+    save.name = "Triggers";
+    ASSERT_EQ(kvoDictSave(c, w, &save), KVO_DICT_OK) << save.message;
+    HWND r = fuzz::model_window_open();
+    KvoDictOpen open{};
+    open.name = "Triggers";
+    ASSERT_EQ(kvoDictOpen(c, r, &open), KVO_DICT_OK) << open.message;
+    EXPECT_EQ(model_text(r), expected);
+    fuzz::model_window_close(r);
+  }
+  fuzz::model_window_close(w);
 }
 
 }  // namespace
