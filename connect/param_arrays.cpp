@@ -8,6 +8,11 @@ bool serverHasParamArrays(ServerRecord* c) {
   return c && server_kind_is_odbc(serverGetConnectKind(c)) && OdbcHasParamArrays(c);
 }
 
+int serverPrepareParamArray(ServerRecord* c, const char* text) {
+  if (!serverHasParamArrays(c) || !text) return 2;
+  return OdbcPrepareParamArray(c, text);
+}
+
 int serverBindParamArray(ServerRecord* c, int position, uint16_t type, void* values, intptr_t width,
                          intptr_t* lengths) {
   if (!serverHasParamArrays(c)) return 2;

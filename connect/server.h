@@ -171,6 +171,8 @@ bool server_kind_is_odbc(int kind);
 // A prepared statement run once for many rows: each parameter bound to an array of values.
 // Whether the connection can (an ODBC kind on an engine whose driver runs every set).
 bool serverHasParamArrays(ServerRecord* c);
+// Prepares the statement of text, every parameter unbound: 0, or 2.
+int serverPrepareParamArray(ServerRecord* c, const char* text);
 // Binds parameter position to an array: UDS_LONG (32-bit values), UDS_STRING or UDS_TEXT
 // (width bytes per value, the NUL included, and each value's length in lengths).
 int serverBindParamArray(ServerRecord* c, int position, uint16_t type, void* values, intptr_t width,

@@ -124,6 +124,8 @@ int OdbcBindParamTimestamp(ServerRecord* c, const struct tm* value, int number,
 // one execution for all of them. 0, or 2 when the driver takes no arrays (nothing changed).
 int OdbcBindParamArray(ServerRecord* c, int number, SQLSMALLINT c_type, SQLSMALLINT sql_type,
                        void* values, SQLLEN width, SQLLEN* lengths);
+// Prepares text with no parameter bound: 0, or 2 (reported).
+int OdbcPrepareParamArray(ServerRecord* c, const char* text);
 // Executes the prepared statement once for rows sets of the bound arrays, then sets the
 // statement back to one set: 0 when every set was executed, else 2 (reported).
 int OdbcExecuteParamArray(ServerRecord* c, SQLULEN rows);

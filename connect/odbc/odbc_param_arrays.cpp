@@ -49,6 +49,12 @@ int OdbcBindParamArray(ServerRecord* c, int number, SQLSMALLINT c_type, SQLSMALL
   return ok(rc) ? 0 : 2;
 }
 
+int OdbcPrepareParamArray(ServerRecord* c, const char* text) {
+  OdbcContext* ctx = OdbcGetContext(c);
+  if (ctx && ctx->statement) ctx->api.SQLFreeStmt(ctx->statement, SQL_RESET_PARAMS);
+  return OdbcPrepare(c, text);
+}
+
 int OdbcExecuteParamArray(ServerRecord* c, SQLULEN rows) {
   OdbcContext* ctx;
   if (!statement_of(c, &ctx) || rows == 0) return 2;

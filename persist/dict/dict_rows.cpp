@@ -26,6 +26,7 @@ struct BatchValue {
 };
 struct Batch {
   ServerRecord* c = nullptr;
+  std::string table;
   std::vector<std::vector<BatchValue>> rows;
   std::vector<BatchValue> row;
   std::vector<size_t> widths;  // the longest text of each column in rows, NUL included
@@ -37,6 +38,10 @@ bool batching(ServerRecord* c) { return g_batch.c && g_batch.c == c; }
 // long texts goes in smaller executions).
 constexpr size_t kBatchRows = 1000;
 constexpr size_t kBatchBytes = size_t{8} << 20;
+// Rows one insert statement holds at most, and its parameters at most (below the 999 of
+// the smallest engine limit).
+constexpr size_t kRowsPerStatement = 100;
+constexpr size_t kParamsPerStatement = 900;
 
 size_t bytes_of(const std::vector<size_t>& widths, size_t rows) {
   size_t sum = 0;
@@ -44,37 +49,67 @@ size_t bytes_of(const std::vector<size_t>& widths, size_t rows) {
   return sum * rows;
 }
 
-// Runs the insert for the first n gathered rows, each column bound to one array.
-int execute_rows(size_t n, const std::vector<size_t>& widths) {
+// The insert of rows rows of columns values each: INSERT INTO T VALUES(?,...),(?,...)...
+std::string insert_text(const std::string& table, size_t columns, size_t rows) {
+  std::string text = "INSERT INTO " + table + " VALUES";
+  for (size_t r = 0; r < rows; ++r) {
+    text += r ? ",(" : "(";
+    for (size_t col = 0; col < columns; ++col) text += col ? ",?" : "?";
+    text += ")";
+  }
+  return text;
+}
+
+// Runs the insert of per rows rows sets times, for the gathered rows from first on:
+// parameter r * columns + col of set s takes column col of row first + s * per + r.
+int execute_sets(size_t first, size_t per, size_t sets, const std::vector<size_t>& widths) {
   ServerRecord* c = g_batch.c;
-  if (n == 0) return 0;
-  size_t columns = g_batch.rows[0].size();
-  std::vector<std::vector<int32_t>> numbers(columns);
-  std::vector<std::vector<char>> texts(columns);
-  std::vector<std::vector<intptr_t>> lengths(columns);
-  for (size_t col = 0; col < columns; ++col) {
-    uint16_t type = g_batch.rows[0][col].type;
+  size_t columns = widths.size();
+  if (serverPrepareParamArray(c, insert_text(g_batch.table, columns, per).c_str()) != 0) return 2;
+  size_t params = per * columns;
+  std::vector<std::vector<int32_t>> numbers(params);
+  std::vector<std::vector<char>> texts(params);
+  std::vector<std::vector<intptr_t>> lengths(params);
+  for (size_t p = 0; p < params; ++p) {
+    size_t r = p / columns, col = p % columns;
+    auto row = [&](size_t s) -> const BatchValue& {
+      return g_batch.rows[first + s * per + r][col];
+    };
+    uint16_t type = row(0).type;
+    int position = static_cast<int>(p + 1);
     if (type == UDS_LONG) {
-      numbers[col].resize(n);
-      for (size_t r = 0; r < n; ++r) numbers[col][r] = g_batch.rows[r][col].number;
-      if (serverBindParamArray(c, static_cast<int>(col + 1), UDS_LONG, numbers[col].data(), 0,
-                               nullptr) != 0)
-        return 2;
+      numbers[p].resize(sets);
+      for (size_t s = 0; s < sets; ++s) numbers[p][s] = row(s).number;
+      if (serverBindParamArray(c, position, UDS_LONG, numbers[p].data(), 0, nullptr) != 0) return 2;
       continue;
     }
     size_t width = widths[col];
-    texts[col].assign(n * width, '\0');
-    lengths[col].resize(n);
-    for (size_t r = 0; r < n; ++r) {
-      const std::string& v = g_batch.rows[r][col].text;
-      std::memcpy(&texts[col][r * width], v.data(), v.size());
-      lengths[col][r] = static_cast<intptr_t>(v.size());
+    texts[p].assign(sets * width, '\0');
+    lengths[p].resize(sets);
+    for (size_t s = 0; s < sets; ++s) {
+      const std::string& v = row(s).text;
+      std::memcpy(&texts[p][s * width], v.data(), v.size());
+      lengths[p][s] = static_cast<intptr_t>(v.size());
     }
-    if (serverBindParamArray(c, static_cast<int>(col + 1), type, texts[col].data(),
-                             static_cast<intptr_t>(width), lengths[col].data()) != 0)
+    if (serverBindParamArray(c, position, type, texts[p].data(), static_cast<intptr_t>(width),
+                             lengths[p].data()) != 0)
       return 2;
   }
-  return serverExecuteParamArray(c, static_cast<uint32_t>(n));
+  return serverExecuteParamArray(c, static_cast<uint32_t>(sets));
+}
+
+// Runs the insert for the first n gathered rows: statements of several rows each (as many
+// as keep a statement within the parameters every engine takes), their parameters bound to
+// arrays, and one statement for the rows left over.
+int execute_rows(size_t n, const std::vector<size_t>& widths) {
+  if (n == 0) return 0;
+  size_t columns = g_batch.rows[0].size();
+  size_t per =
+      std::max<size_t>(1, std::min<size_t>(kRowsPerStatement, kParamsPerStatement / columns));
+  size_t sets = n / per, left = n % per;
+  if (sets)
+    if (int rc = execute_sets(0, per, sets, widths)) return rc;
+  return left ? execute_sets(sets * per, left, 1, widths) : 0;
 }
 
 // The longest text of each column among the gathered rows.
@@ -165,10 +200,11 @@ void DictTextSinkTable(const char* name) {
   if (g_sink) *g_sink += std::string("/* ") + name + " */\n";
 }
 
-bool DictBatchBegin(ServerRecord* c) {
+bool DictBatchBegin(ServerRecord* c, const char* table) {
   g_batch = Batch{};
-  if (g_sink || !serverHasParamArrays(c)) return false;
+  if (g_sink || !table || !serverHasParamArrays(c)) return false;
   g_batch.c = c;
+  g_batch.table = table;
   return true;
 }
 

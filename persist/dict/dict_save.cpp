@@ -145,7 +145,7 @@ int DictWriteTable(ServerRecord* c, const char* name, const char* extension,
   if (rc == 0 && declare_layout(c, layout, count) != count) rc = kDictFailed;
   mem_free(layout);
   if (rc == 0 && writer) {
-    DictBatchBegin(c);
+    DictBatchBegin(c, name);
     rc = writer(c);
     int end = DictBatchEnd(c, rc == 0);
     if (rc == 0) rc = end;

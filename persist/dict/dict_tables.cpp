@@ -77,14 +77,10 @@ const RelationshipRecord* migrating_rel(HWND window, const AttributeRecord* a, i
   const char* dot = a->path ? std::strrchr(a->path, '.') : nullptr;
   if (!dot || !dot[1]) return nullptr;
   int32_t number = static_cast<int32_t>(std::strtol(dot + 1, nullptr, 10));
-  for (RelationshipRecord* r = DiagramRelRoot(window) ? DiagramRelRoot(window)->next : nullptr; r;
-       r = r->next)
-    if (r->id == number) {
-      *id = rel_id(r);
-      return r;
-    }
   // A path naming a relationship the model no longer holds is written as no relationship.
-  return nullptr;
+  RelationshipRecord* r = RelFindById(window, number);
+  if (r) *id = rel_id(r);
+  return r;
 }
 
 template <typename F>

@@ -2,14 +2,19 @@
 // defaults, the tables' check constraints): a model holding them comes back with the same
 // rules, defaults and column and table checks through the KVX text file, SQLite and the
 // private PostgreSQL cluster.
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "connect/server.h"
 #include "kelvo/dictionary.h"
 #include "kelvo/model.h"
 #include "kelvo/persist.h"
 #include "kelvo/schemagen.h"
 #include "kelvo/templates.h"
+#include "model/entity_access.h"
 #include "model/entity_record.h"
 #include "model/lookups.h"
 #include "model/model_records.h"
@@ -170,6 +175,68 @@ TEST_F(DictModelTablesTest, TableTriggersComeBackWithTheirEventsBodiesAndUpdateC
     open.name = "Triggers";
     ASSERT_EQ(kvoDictOpen(c, r, &open), KVO_DICT_OK) << open.message;
     EXPECT_EQ(model_text(r), expected);
+    fuzz::model_window_close(r);
+  }
+  fuzz::model_window_close(w);
+}
+
+// The rows of each table of the text form, by table name.
+std::map<std::string, int> text_rows(const std::string& text) {
+  std::map<std::string, int> rows;
+  std::string table;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    if (text.compare(at, 3, "/* ") == 0)
+      table = text.substr(at + 3, end - at - 6);
+    else if (!table.empty())
+      ++rows[table];
+    at = end + 1;
+  }
+  return rows;
+}
+
+TEST_F(DictModelTablesTest, TablesOfManyRowsAndLongTextsAreWrittenWhole) {
+  // More rows than one execution takes (attributes, property values), a row count that is
+  // no multiple of a statement's rows, and texts whose arrays pass an execution's bytes:
+  // each table's rows are written in several executions and come back whole.
+  HWND w = fuzz::model_window_open();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(KelvoBuildGeneratedModel(w, 113), 1);
+  int n = 0;
+  for (EntityRecord* e = DiagramFirstEntity(w); e && n < 4; e = e->next, ++n)
+    EntSetDef(e, kvostr_dup(std::string(size_t{5} << 19, static_cast<char>('a' + n)).c_str()));
+  std::string text = work_.file("many.KVX");
+  char why[1024] = "";
+  ASSERT_EQ(kvoDictSaveTextFile(w, text.c_str(), why, sizeof why), 1) << why;
+  std::ifstream in(text, std::ios::binary);
+  std::map<std::string, int> expected =
+      text_rows(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  ASSERT_GT(expected["KVO_ATT"], 1000);
+  std::string dumped = model_text(w);
+  for (const DictEngine& e : kDictEngines) {
+    SCOPED_TRACE(e.label);
+    KVO_LIVE_ENGINE(e.label, engine_ready(e), e.label + std::string(" is not available"));
+    ServerRecord* c = connect(e.dsn);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(kvoDictCreate(c, why, sizeof why), 1) << why;
+    KvoDictSave save{};
+    save.name = "Many";
+    ASSERT_EQ(kvoDictSave(c, w, &save), KVO_DICT_OK) << save.message;
+    for (const auto& [table, rows] : expected) {
+      int32_t stored = -1;
+      std::string query =
+          "SELECT COUNT(*) FROM " + table + " WHERE DIAG_ID = " + std::to_string(save.diagram_id);
+      ASSERT_EQ(serverSelectLong(c, &stored, kvostr_dup(query.c_str()), 1), 1) << table;
+      EXPECT_EQ(stored, rows) << table;
+    }
+    HWND r = fuzz::model_window_open();
+    KvoDictOpen open{};
+    open.name = "Many";
+    ASSERT_EQ(kvoDictOpen(c, r, &open), KVO_DICT_OK) << open.message;
+    std::string opened = model_text(r);
+    EXPECT_EQ(opened.size(), dumped.size());
+    EXPECT_TRUE(opened == dumped);  // texts of megabytes: not printed
     fuzz::model_window_close(r);
   }
   fuzz::model_window_close(w);
