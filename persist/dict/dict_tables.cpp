@@ -1,9 +1,10 @@
 // The table descriptors and the row writers of the model's logical skeleton: texts,
 // entities, relationships, attributes, subtype symbols, text blocks, relationship
-// constraint names and the entities' placement. The writers of the other tables (indexes, physical
-// properties, triggers, templates, domains, rules, defaults, display options, reports, data rules,
-// bitmaps, sources and user-defined properties) are not here yet: their tables are made
-// and stay empty.
+// constraint names and the entities' placement. Indexes, property sets, rules, defaults,
+// check constraints, triggers, table texts and options have writers of their own files; the
+// tables without a writer (physical objects and properties, templates, fonts and colours,
+// subject areas and displays, reports, synonyms, data rules, bitmaps, sources and
+// user-defined properties) are made and stay empty.
 #include "persist/dict/dict_tables.h"
 
 #include <algorithm>
