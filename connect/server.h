@@ -167,6 +167,20 @@ int serverPrepareCurrentCommand(ServerRecord* c);
 // True for the kinds whose driver is the ODBC driver.
 bool server_kind_is_odbc(int kind);
 
+// ---- Parameter arrays ------------------------------------------------------------------
+// A prepared statement run once for many rows: each parameter bound to an array of values.
+// Whether the connection can (an ODBC kind on an engine whose driver runs every set).
+bool serverHasParamArrays(ServerRecord* c);
+// Prepares the statement of text, every parameter unbound: 0, or 2.
+int serverPrepareParamArray(ServerRecord* c, const char* text);
+// Binds parameter position to an array: UDS_LONG (32-bit values), UDS_STRING or UDS_TEXT
+// (width bytes per value, the NUL included, and each value's length in lengths).
+int serverBindParamArray(ServerRecord* c, int position, uint16_t type, void* values, intptr_t width,
+                         intptr_t* lengths);
+// Runs the prepared statement for rows sets of the bound arrays: 0 when every set ran,
+// else 2. The statement takes one set again afterwards.
+int serverExecuteParamArray(ServerRecord* c, uint32_t rows);
+
 // ---- Result rows -----------------------------------------------------------------------
 int serverInitEntry(ServerEntry* e, uint16_t type, uint32_t length, int alloc_strings,
                     int alloc_texts);

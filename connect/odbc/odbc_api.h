@@ -119,3 +119,14 @@ typedef SQLRETURN (*OdbcBindParameterFn)(SQLHSTMT, SQLUSMALLINT, SQLSMALLINT, SQ
 typedef SQLRETURN (*OdbcColAttributesFn)(SQLHSTMT, SQLUSMALLINT, SQLUSMALLINT, SQLPOINTER,
                                          SQLSMALLINT, SQLSMALLINT*, SQLLEN*);
 typedef SQLRETURN (*OdbcSetConnectOptionFn)(SQLHDBC, SQLUSMALLINT, SQLULEN);
+typedef SQLRETURN (*OdbcSetStmtAttrFn)(SQLHSTMT, SQLINTEGER, SQLPOINTER, SQLINTEGER);
+
+// Statement attributes of parameter arrays (bound column-wise: one array per parameter).
+enum : SQLINTEGER {
+  SQL_ATTR_PARAM_BIND_TYPE = 18,
+  SQL_ATTR_PARAM_STATUS_PTR = 20,
+  SQL_ATTR_PARAMS_PROCESSED_PTR = 21,
+  SQL_ATTR_PARAMSET_SIZE = 22,
+};
+enum : SQLULEN { SQL_PARAM_BIND_BY_COLUMN = 0 };
+enum : SQLUSMALLINT { SQL_RESET_PARAMS = 3 };

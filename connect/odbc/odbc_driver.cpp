@@ -43,7 +43,7 @@ const EntryName kEntryNames[] = {
     {"SQLSetParam", true},       {"SQLNumResultCols", true},  {"SQLGetTypeInfo", false},
     {"SQLBindParameter", false}, {"SQLColAttributes", true},  {"SQLExecDirect", false},
 };
-static_assert(sizeof(OdbcEntries) == (std::size(kEntryNames) + 1) * sizeof(void*));
+static_assert(sizeof(OdbcEntries) == (std::size(kEntryNames) + 2) * sizeof(void*));
 
 void show_stop(int id) {
   char text[100];
@@ -178,6 +178,8 @@ int OdbcLoad(ServerRecord* c) {
   // The autocommit switch of the transactions and of bulk mode.
   ctx->api.SQLSetConnectOption =
       kvoProcAs<OdbcSetConnectOptionFn>(GetProcAddress(library, "SQLSetConnectOption"));
+  // Parameter arrays, where the driver manager has them.
+  ctx->api.SQLSetStmtAttr = kvoProcAs<OdbcSetStmtAttrFn>(GetProcAddress(library, "SQLSetStmtAttr"));
   ctx->connected = 0;
   return 0;
 }

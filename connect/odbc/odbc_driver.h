@@ -42,6 +42,7 @@ struct OdbcEntries {
   OdbcColAttributesFn SQLColAttributes;
   void* SQLExecDirect;                         // optional, looked up only
   OdbcSetConnectOptionFn SQLSetConnectOption;  // optional: autocommit off
+  OdbcSetStmtAttrFn SQLSetStmtAttr;            // optional: parameter arrays
 };
 
 struct OdbcContext {
@@ -119,6 +120,18 @@ int OdbcBindParamShort(ServerRecord* c, void* value, int number, intptr_t* indic
 int OdbcBindParamTinyint(ServerRecord* c, void* value, int number, intptr_t* indicator);
 int OdbcBindParamTimestamp(ServerRecord* c, const struct tm* value, int number,
                            intptr_t* indicator);
+// Parameter arrays: each parameter bound to an array of rows values (column-wise), then
+// one execution for all of them. 0, or 2 when the driver takes no arrays (nothing changed).
+int OdbcBindParamArray(ServerRecord* c, int number, SQLSMALLINT c_type, SQLSMALLINT sql_type,
+                       void* values, SQLLEN width, SQLLEN* lengths);
+// Prepares text with no parameter bound: 0, or 2 (reported).
+int OdbcPrepareParamArray(ServerRecord* c, const char* text);
+// Executes the prepared statement once for rows sets of the bound arrays, then sets the
+// statement back to one set: 0 when every set was executed, else 2 (reported).
+int OdbcExecuteParamArray(ServerRecord* c, SQLULEN rows);
+// Whether the connection writes parameter arrays: the driver manager offers them and the
+// engine's driver is one known to run and count every set (PostgreSQL, SQLite).
+bool OdbcHasParamArrays(ServerRecord* c);
 SQLLEN OdbcNullDataLength(void);        // -1
 SQLLEN OdbcNullTerminatedLength(void);  // -3
 

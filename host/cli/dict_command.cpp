@@ -14,6 +14,7 @@
 
 #include "cli_output.h"
 #include "demo_model.h"
+#include "dict_text_open.h"
 #include "host.h"
 #include "kelvo/automation.h"
 #include "kelvo/connect.h"
@@ -30,6 +31,16 @@
 int run_dict(int argc, char** argv);
 
 namespace {
+
+// The answer a text read gives the question it asks: printed, then Yes or No.
+int answer_question(HWND, LPCSTR text, LPCSTR, UINT type, void* context) {
+  bool yes = *static_cast<const bool*>(context);
+  bool question = (type & 0xF) == MB_YESNO;
+  kvo_cli::message(kvo_cli::without_cr(text) +
+                   (question ? (yes ? " (yes)" : " (no: --yes reads it)") : ""));
+  if (!question) return IDOK;
+  return yes ? IDYES : IDNO;
+}
 
 constexpr int kOdbcKind = 19;
 constexpr int kPropModified = 46;
@@ -309,4 +320,13 @@ int run_dict(int argc, char** argv) {
   kvoAutoOnMessageBox(nullptr, nullptr);
   if (!host.shutdown()) status = kvo_cli::kExitFailed;
   return status;
+}
+
+bool kvo_cli::open_dict_text(HWND window, const std::string& path, bool yes, std::string* why) {
+  char reason[1024] = "";
+  kvoAutoOnMessageBox(&answer_question, &yes);
+  int ok = kvoDictOpenTextFile(window, path.c_str(), reason, sizeof reason);
+  kvoAutoOnMessageBox(nullptr, nullptr);
+  if (!ok && why) *why = reason;
+  return ok != 0;
 }

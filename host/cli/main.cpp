@@ -15,11 +15,13 @@
 #include "cli_output.h"
 #include "command_table.h"
 #include "demo_model.h"
+#include "dict_text_open.h"
 #include "fragment_command.h"
 #include "host.h"
 #include "info_commands.h"
 #include "kelvo/automation.h"
 #include "kelvo/dbms.h"
+#include "kelvo/dictionary.h"
 #include "kelvo/output_file.h"
 #include "kelvo/persist.h"
 #include "kelvo/render.h"
@@ -77,8 +79,10 @@ const CommandHelp kCommands[] = {
     {"targets", "",
      "list the target DBMSs: id, name, versions, and whether a live reader serves it",
      kvo_cli::run_targets, nullptr, "kelvo targets"},
-    {"new", "[FILE]", "open one diagram window (on the model file FILE) and report its state",
-     run_new, nullptr, "kelvo new orders.kv1"},
+    {"new", "[FILE] [--yes]",
+     "open one diagram window (on the model file FILE, or with the model of the .KVX text "
+     "file FILE) and report its state",
+     run_new, "--yes\tread a .KVX text file of another version\n", "kelvo new orders.kv1"},
     {"draw",
      "(demo | demo:N | gen:N | FILE) (--png | --svg | --pdf) OUT [--level L]... [--notation N] "
      "[--show LIST] [--hide LIST] [--scale F] [--area NAME [--display NAME]]",
@@ -197,10 +201,12 @@ const CommandHelp kCommands[] = {
      "build a small order model by program and print its entities, keys and foreign keys",
      run_demo_model, "--save OUT\tsave the model as OUT (.KV1 or .KVT)\n",
      "kelvo demo-model --save demo.kv1"},
-    {"convert", "(IN | gen:N | demo) OUT [--previous]",
+    {"convert", "(IN | gen:N | demo) OUT [--previous] [--yes]",
      "open the model file IN (or build gen:N or demo) and save it as OUT (.KV1 or .KVT), "
      "printing the version written",
-     run_convert, "--previous\tsave in the previous version's form (.KV1 only)\n",
+     run_convert,
+     "--previous\tsave in the previous version's form (.KV1 only)\n"
+     "--yes\tread a .KVX text file of another version\n",
      "kelvo convert old.kv1 new.kv1"},
     {"dump", "(MODEL | gen:N | demo)",
      "print the whole model (a model file, the generated model of N tables or the "
@@ -483,9 +489,13 @@ std::string creation_text_for(const std::string& full_path) {
 // name, never as a command line of options), reports the window's target DBMS and state,
 // closes it and shuts down. 0 when every step worked.
 int run_new(int argc, char** argv) {
+  bool yes = argc > 0 && !std::strcmp(argv[argc - 1], "--yes");
+  if (yes) --argc;
   if (argc > 1) return kvo_cli::usage_error("too many arguments");
   std::string path;
   if (argc == 1 && !kvo_cli::model_file_argument(argv[0], &path)) return kvo_cli::kExitFailed;
+  // A text file's model is read into a window of no file: it is saved under a name of its own.
+  bool text = kvoDictIsTextFileName(path.c_str());
   if (path.size() > kMaxModelPath)
     return kvo_cli::failure("the full path of " + std::string(argv[0]) + " is " +
                             std::to_string(path.size()) +
@@ -503,8 +513,15 @@ int run_new(int argc, char** argv) {
     kvo_cli::Progress progress(std::string("reading the model file ") + (argc ? argv[0] : ""),
                                nullptr, 0, big);
     kvo_cli::ReaderMessages messages;
-    window = host.open_diagram(path.empty() ? nullptr : creation.c_str());
+    window = host.open_diagram(path.empty() || text ? nullptr : creation.c_str());
     reason = messages.reason();
+    if (window && text && !kvo_cli::open_dict_text(window, path, yes, &reason)) {
+      kvo_cli::report_unreadable_model(argv[0], reason);
+      SetWindowProp(window, kPropModified, 0);
+      host.request_close(window);
+      host.shutdown();
+      return kvo_cli::kExitFailed;
+    }
   }
   if (!window) {
     if (!path.empty())
@@ -518,10 +535,10 @@ int run_new(int argc, char** argv) {
   int32_t version = KelvoGetDBMSVersion(window);
   const char* name = kvoGetFileName(window);
   int status = kvo_cli::kExitDone;
-  if (path != name) {
+  if (!text && path != name) {
     kvo_cli::message("the diagram window did not take the model file " + path);
     status = kvo_cli::kExitFailed;
-  } else if (!path.empty() && kvoGetModelFileVersion(window) == 0) {
+  } else if (!text && !path.empty() && kvoGetModelFileVersion(window) == 0) {
     kvo_cli::report_unreadable_model(argv[0], reason);
     status = kvo_cli::kExitFailed;
   }
@@ -542,6 +559,7 @@ int run_new(int argc, char** argv) {
   std::printf("client tool: %s (%ld)\n", tool_name ? tool_name : "unknown",
               static_cast<long>(tool));
   std::printf("model file: %s\n", *name ? name : "(none)");
+  if (text) std::printf("dictionary text: %s\n", path.c_str());
   std::printf("modified: %s\n", GetWindowProp(window, kPropModified) ? "yes" : "no");
 
   if (!host.request_close(window)) {

@@ -14,6 +14,7 @@
 
 #include "cli_output.h"
 #include "demo_model.h"
+#include "dict_text_open.h"
 #include "host.h"
 #include "kelvo/automation.h"
 #include "kelvo/commands.h"
@@ -142,6 +143,9 @@ int parse_model_argument(const std::string& model, long* tables, std::string* re
   return kvo_cli::model_file_argument(model.c_str(), resolved) ? 0 : kvo_cli::kExitFailed;
 }
 
+// --yes of convert: a KVX text file of another version is read.
+bool g_answer_yes = false;
+
 // Builds or reads the model parse_model_argument accepted into the window; false with the
 // reason printed after the command's name.
 bool load_model_argument(const char* command, HWND window, const std::string& model, long tables,
@@ -157,9 +161,9 @@ bool load_model_argument(const char* command, HWND window, const std::string& mo
     return false;
   }
   if (kvoDictIsTextFileName(resolved.c_str())) {
-    char why[1024] = "";
-    if (kvoDictOpenTextFile(window, resolved.c_str(), why, sizeof why)) return true;
-    std::fprintf(stderr, "kelvo %s: %s: %s\n", command, model.c_str(), why);
+    std::string why;
+    if (kvo_cli::open_dict_text(window, resolved, g_answer_yes, &why)) return true;
+    std::fprintf(stderr, "kelvo %s: %s: %s\n", command, model.c_str(), why.c_str());
     return false;
   }
   return kvo_cli::read_model_file(window, resolved, model.c_str());
@@ -173,6 +177,8 @@ int run_convert(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--previous"))
       previous = true;
+    else if (!std::strcmp(argv[i], "--yes"))
+      g_answer_yes = true;
     else if (in.empty())
       in = argv[i];
     else if (out.empty())

@@ -145,8 +145,15 @@ void apply_values(Build* b, ColDom* set, int32_t stored_id, AttributeRecord* att
         ColDomSetStringValue(set, id, text ? text : "", true, true);
         break;
       }
-      case CDT_HANDLE:
-        break;  // references are not in the image
+      case CDT_HANDLE: {
+        // A rule or a default by its stored position; other references are not stored.
+        int32_t position = t->number(*row, 8);
+        UdsRow target = nullptr;
+        if (id == 3 || id == 1011) target = DictBuiltRule(position);
+        if (id == 4 || id == 1013) target = DictBuiltDefault(position);
+        if (target) ColDomPutValue(set, id, reinterpret_cast<intptr_t>(target));
+        break;
+      }
       default:
         ColDomPutValue(set, id, t->number(*row, 7));
         break;
@@ -501,6 +508,7 @@ bool DictBuild(HWND window, DictBuildReport* report) {
   g_texts = &b.texts;
   collect_sets(&b);
   DictBuildOptions(window);
+  DictBuildRulesAndDefaults(window);
   build_domains(&b);
   build_entities(&b);
   build_own_attributes(&b);
@@ -508,9 +516,12 @@ bool DictBuild(HWND window, DictBuildReport* report) {
   sort_attributes(&b);
   place_entities(&b);
   DictBuildEntityProps(b.entities);
+  DictBuildTableChecks(b.entities);
+  DictBuildTriggers(b.entities);
   DictBuildIndexes(window, b.report, b.entities);
   raise_counters(&b);
   DictApplyStoredCounters(window);
+  DictBuildRulesDone();
   g_texts = nullptr;
   DictImageSetBuilding(false);
   g_building = 0;

@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "foundation/uds.h"
 #include "kelvo/win_types.h"
 #include "persist/dict/dict_build.h"
 
@@ -25,6 +26,19 @@ const char* DictBuildText(int32_t id);
 // the property it names; an unknown option is passed over.
 void DictApplyOptionRow(HWND window, const DictStagingTable* t, const DictStagingRow& row);
 void DictBuildOptions(HWND window);
+
+// The rules with their valid values and the defaults, before the sets that refer to them;
+// the rule or default built from the row of a stored position (null for none), until
+// DictBuildRulesDone.
+void DictBuildRulesAndDefaults(HWND window);
+UdsRow DictBuiltRule(int32_t position);
+UdsRow DictBuiltDefault(int32_t position);
+void DictBuildRulesDone(void);
+// The tables' check constraints, each naming a rule built.
+void DictBuildTableChecks(const std::unordered_map<int32_t, EntityRecord*>& entities);
+
+// The tables' triggers with their update columns.
+void DictBuildTriggers(const std::unordered_map<int32_t, EntityRecord*>& entities);
 
 // The tables' texts (physical name, owner, query, sample data, view clauses, comment).
 void DictBuildEntityProps(const std::unordered_map<int32_t, EntityRecord*>& entities);

@@ -40,6 +40,13 @@ int for_sets(HWND window, F f) {
 
 int32_t diag_id(ServerRecord* c) { return DictDiagId(c); }
 
+int32_t reference_position(int32_t id, intptr_t value) {
+  if (!value) return -1;
+  if (id == 3 || id == 1011) return DictRulePosition(reinterpret_cast<UdsRow>(value));
+  if (id == 4 || id == 1013) return DictDefaultPosition(reinterpret_cast<UdsRow>(value));
+  return -1;
+}
+
 int write_value(ServerRecord* c, const ColDom* set, int32_t id, intptr_t value) {
   const char* code = ColDomTypeGetCode(id);
   if (!code || !std::strcmp(code, "CD_???") || id == kListProperty) return 0;
@@ -63,9 +70,9 @@ int write_value(ServerRecord* c, const ColDom* set, int32_t id, intptr_t value) 
   DictAddString(c, code);
   DictAddLong(c, s.texts.id(text));
   DictAddLong(c, number);
-  // A reference names an object of a model table by its row; those tables are not in
-  // the image yet, so a reference is written as none.
-  DictAddLong(c, -1);
+  // A reference names a rule or a default by the position the save writes it at; any
+  // other reference is written as none.
+  DictAddLong(c, type == CDT_HANDLE ? reference_position(id, value) : -1);
   DictAddString(c, string);
   DictAddLong(c, 0);
   return DictFlushCounted(c);

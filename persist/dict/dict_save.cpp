@@ -19,6 +19,7 @@
 #include "model/lookups.h"
 #include "model/model_records.h"
 #include "persist/dict/dict_codes.h"
+#include "persist/dict/dict_rows.h"
 
 namespace {
 
@@ -143,7 +144,12 @@ int DictWriteTable(ServerRecord* c, const char* name, const char* extension,
   if (rc == 0) rc = serverPrepareInsert(c, name, count);
   if (rc == 0 && declare_layout(c, layout, count) != count) rc = kDictFailed;
   mem_free(layout);
-  if (rc == 0 && writer) rc = writer(c);
+  if (rc == 0 && writer) {
+    DictBatchBegin(c, name);
+    rc = writer(c);
+    int end = DictBatchEnd(c, rc == 0);
+    if (rc == 0) rc = end;
+  }
   serverCloseResults(c);
   serverReleaseEntries(c);
   return rc;

@@ -1,9 +1,10 @@
 // The table descriptors and the row writers of the model's logical skeleton: texts,
 // entities, relationships, attributes, subtype symbols, text blocks, relationship
-// constraint names and the entities' placement. The writers of the other tables (indexes, physical
-// properties, triggers, templates, domains, rules, defaults, display options, reports, data rules,
-// bitmaps, sources and user-defined properties) are not here yet: their tables are made
-// and stay empty.
+// constraint names and the entities' placement. Indexes, property sets, rules, defaults,
+// check constraints, triggers, table texts and options have writers of their own files; the
+// tables without a writer (physical objects and properties, templates, fonts and colours,
+// subject areas and displays, reports, synonyms, data rules, bitmaps, sources and
+// user-defined properties) are made and stay empty.
 #include "persist/dict/dict_tables.h"
 
 #include <algorithm>
@@ -77,14 +78,10 @@ const RelationshipRecord* migrating_rel(HWND window, const AttributeRecord* a, i
   const char* dot = a->path ? std::strrchr(a->path, '.') : nullptr;
   if (!dot || !dot[1]) return nullptr;
   int32_t number = static_cast<int32_t>(std::strtol(dot + 1, nullptr, 10));
-  for (RelationshipRecord* r = DiagramRelRoot(window) ? DiagramRelRoot(window)->next : nullptr; r;
-       r = r->next)
-    if (r->id == number) {
-      *id = rel_id(r);
-      return r;
-    }
   // A path naming a relationship the model no longer holds is written as no relationship.
-  return nullptr;
+  RelationshipRecord* r = RelFindById(window, number);
+  if (r) *id = rel_id(r);
+  return r;
 }
 
 template <typename F>
@@ -324,6 +321,8 @@ void DictCollectTexts(DictSaveState* s) {
     s->texts.id(r->definition);
     s->texts.id(r->comment);
   });
+  DictCollectRuleTexts(s);
+  DictCollectTriggerTexts(s);
   DictCollectDomainTexts(s);
   DictCollectIndexTexts(s);
   DictCollectEntityPropTexts(s);
@@ -346,19 +345,19 @@ const DictTableDescriptor kDictTables[kDictTableCount] = {
     {"INDX_MEM", 2585, nullptr, ".X07", 0, 0, 0, -1, 0, DictWriteIndexMembers, 14444, 14421, 9},
     {"DIAG_OPT", 2597, nullptr, ".X08", 0, 0, 0, -1, 0, DictWriteOptions, 14433, 14406, 4},
     {"TEXT_BLK", 2607, nullptr, ".X09", 0, 6, 0, -1, 0, write_text_blocks, 14451, 14426, 10},
-    {"VLDRULE", 2328, nullptr, ".X15", 0, 1, 0, 0, 0, nullptr, 14434, 14413, 17},
-    {"VLDVAL", 8219, nullptr, ".X16", 0, 1, 0, -1, 0, nullptr, 14435, 14414, 18},
-    {"TBLCONST", 2589, nullptr, ".X17", 0, 0, 0, -1, 0, nullptr, 14450, 14425, 19},
+    {"VLDRULE", 2328, nullptr, ".X15", 0, 1, 0, 0, 0, DictWriteRules, 14434, 14413, 17},
+    {"VLDVAL", 8219, nullptr, ".X16", 0, 1, 0, -1, 0, DictWriteRuleValues, 14435, 14414, 18},
+    {"TBLCONST", 2589, nullptr, ".X17", 0, 0, 0, -1, 0, DictWriteTableChecks, 14450, 14425, 19},
     {"PHYS_OBJ", 8220, nullptr, ".X30", 0, 2, 0, -1, 0, nullptr, 14470, 14471, 11},
     {"POBJPV", 8221, nullptr, ".X31", 0, 4, 0, -1, 0, nullptr, 14472, 14473, 12},
     {"ENT_PROP", 2616, nullptr, ".X10", 0, 1, 0, -1, 0, DictWriteEntityProps, 14442, 14410, 1},
     {"INDX_MPP", 2586, nullptr, ".X11", 0, 0, 0, -1, 0, DictWriteIndexMemberProps, 14445, 14420, 8},
     {"INDXPROP", 2584, nullptr, ".X12", 0, 1, 1, -1, 0, DictWriteIndexProps, 14443, 14422, 14},
-    {"ENT_TRIG", 2618, nullptr, ".X13", 0, 1, 0, -1, 0, nullptr, 14437, 14408, 15},
-    {"TRIGCOLS", 2617, nullptr, ".X14", 0, 0, 0, -1, 0, nullptr, 14438, 14409, 16},
+    {"ENT_TRIG", 2618, nullptr, ".X13", 0, 1, 0, -1, 0, DictWriteTriggers, 14437, 14408, 15},
+    {"TRIGCOLS", 2617, nullptr, ".X14", 0, 0, 0, -1, 0, DictWriteTriggerColumns, 14438, 14409, 16},
     {"KVO_DMN", 2209, nullptr, ".X18", 0, 1, 0, -1, 0, DictWriteDomains, 14430, 14405, 20},
     {"DOMAINPV", 8222, nullptr, ".X34", 0, 0, 0, -1, 0, DictWriteDomainValues, 14480, 14481, 21},
-    {"DEF_VAL", 2217, nullptr, ".X19", 0, 1, 0, 0, 0, nullptr, 14431, 14412, 22},
+    {"DEF_VAL", 2217, nullptr, ".X19", 0, 1, 0, 0, 0, DictWriteDefaults, 14431, 14412, 22},
     {"REL_PHYS", 2615, nullptr, ".X20", 0, 0, 0, -1, 0, write_rel_physical, 14447, 14423, 23},
     {"REL_TMPL", 8223, nullptr, ".X21", 0, 0, 0, -1, 0, nullptr, 14448, 14424, 24},
     {"TEMPLATE", 8224, nullptr, ".X22", 0, 0, 0, -1, 0, nullptr, 14452, 14427, 25},

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "foundation/uds.h"
 #include "kelvo/win_types.h"
 #include "persist/dict/dict_tables.h"
 
@@ -30,6 +31,22 @@ int DictWriteIndexProps(ServerRecord* c);
 void DictCollectIndexTexts(DictSaveState* state);
 
 int DictWriteOptions(ServerRecord* c);
+
+int DictWriteRules(ServerRecord* c);
+int DictWriteRuleValues(ServerRecord* c);
+int DictWriteDefaults(ServerRecord* c);
+int DictWriteTableChecks(ServerRecord* c);
+// Gives the rules' and defaults' texts their text ids and numbers the rules and defaults
+// the save writes.
+void DictCollectRuleTexts(DictSaveState* state);
+// The position a rule or default is written at, -1 for one the save does not write.
+int32_t DictRulePosition(UdsRow rule);
+int32_t DictDefaultPosition(UdsRow row);
+
+int DictWriteTriggers(ServerRecord* c);
+int DictWriteTriggerColumns(ServerRecord* c);
+// Gives the triggers' bodies their text ids.
+void DictCollectTriggerTexts(DictSaveState* state);
 
 int DictWriteEntityProps(ServerRecord* c);
 // Gives the tables' texts their text ids.

@@ -143,6 +143,12 @@ class DictTextFileTest : public DictTest {
   static void write(const std::string& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
   }
+  // The dump of a model read and written as a model file.
+  std::string file_dump_of(const std::string& model) {
+    std::string file = work_.file("converted.kv1"), out;
+    EXPECT_EQ(kelvo({"convert", model, file}, &out), 0) << out;
+    return dump(file);
+  }
 };
 
 TEST_F(DictTextFileTest, AModelConvertedToTheTextFileAndBackDumpsTheSame) {
@@ -239,6 +245,35 @@ TEST_F(DictTextFileTest, AFileOfAnotherVersionReadsTheSameWhenTheUserSaysYes) {
     }
     fuzz::model_window_close(r);
   }
+}
+
+TEST_F(DictTextFileTest, TheCommandsOpenATextFileAndReadAnotherVersionOnlyWithYes) {
+  std::string text = work_.file("model.KVX"), older = work_.file("older.KVX"), out;
+  ASSERT_EQ(kelvo({"convert", "demo", text}, &out), 0) << out;
+  std::string other = read(text);
+  other.replace(other.find(" 3.5 "), 5, " 3.4 ");
+  write(older, other);
+  std::string back = work_.file("back.kv1");
+  struct Case {
+    const char* label;
+    std::vector<std::string> args;
+    int status;
+    const char* shown;
+  } cases[] = {
+      {"new on the text file", {"new", text}, 0, "entities: 5\n"},
+      {"new on another version", {"new", older}, 1, "--yes reads it"},
+      {"new on another version, yes", {"new", older, "--yes"}, 0, "entities: 5\n"},
+      {"convert of another version", {"convert", older, back}, 1, "--yes reads it"},
+      {"convert of another version, yes", {"convert", older, back, "--yes"}, 0, "written: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::remove(back.c_str());
+    EXPECT_EQ(kelvo(c.args, &out), c.status) << out;
+    EXPECT_NE(out.find(c.shown), std::string::npos) << out;
+    EXPECT_EQ(std::ifstream(back).good(), c.args[0] == "convert" && c.status == 0);
+  }
+  EXPECT_EQ(dump(back), file_dump_of(text));
 }
 
 // Rewrites the rows of the named tables of a KVX text whose values hold no comma.

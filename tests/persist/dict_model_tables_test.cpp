@@ -1,0 +1,246 @@
+// The model's own tables in the dictionary image (validation rules with their values, the
+// defaults, the tables' check constraints): a model holding them comes back with the same
+// rules, defaults and column and table checks through the KVX text file, SQLite and the
+// private PostgreSQL cluster.
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "connect/server.h"
+#include "kelvo/dictionary.h"
+#include "kelvo/model.h"
+#include "kelvo/persist.h"
+#include "kelvo/schemagen.h"
+#include "kelvo/templates.h"
+#include "model/entity_access.h"
+#include "model/entity_record.h"
+#include "model/lookups.h"
+#include "model/model_records.h"
+#include "persist/dict_fixture.h"
+#include "support/model_window.h"
+#include "templates/triggers.h"
+
+namespace kvo_test {
+namespace {
+
+class DictModelTablesTest : public DictTest {
+ protected:
+  // What the commands show of a model's rules, defaults and checks, and its dump.
+  std::string shown(const std::string& model) {
+    std::string rules, defaults;
+    EXPECT_EQ(kelvo({"rules", model, "--target", "192", "--column", "T00001.C3=POS", "--table",
+                     "T00003=EX"},
+                    &rules),
+              0)
+        << rules;
+    EXPECT_EQ(
+        kelvo({"defaults", model, "--target", "192", "--column", "T00001.C2=ZERO"}, &defaults), 0)
+        << defaults;
+    return rules + defaults + dump(model);
+  }
+  // A model whose columns and tables use rules of each kind and defaults of each kind.
+  std::string ruled_model() {
+    std::string ruled = work_.file("ruled.kv1"), model = work_.file("model.kv1"), out;
+    EXPECT_EQ(kelvo({"rules",    "gen:3",
+                     "--target", "192",
+                     "--rule",   "POS=min:1",
+                     "--rule",   "RNG=range:1,9",
+                     "--rule",   "COL=values:R,G,B",
+                     "--rule",   "EX=expr:@var > 3,check",
+                     "--rule",   "NEG=max:0,not,quote",
+                     "--column", "T00001.C3=POS",
+                     "--column", "T00002.C2=COL",
+                     "--column", "T00002.C3=RNG",
+                     "--table",  "T00003=EX",
+                     "--table",  "T00003=NEG",
+                     "--save",   ruled},
+                    &out),
+              0)
+        << out;
+    EXPECT_EQ(kelvo({"defaults", ruled, "--target", "192", "--default", "ZERO=0", "--default",
+                     "NOW=CURRENT_TIMESTAMP,bound", "--column", "T00001.C2=ZERO", "--column",
+                     "T00002.C4=NOW", "--save", model},
+                    &out),
+              0)
+        << out;
+    return model;
+  }
+};
+
+TEST_F(DictModelTablesTest, RulesDefaultsAndChecksComeBackThroughEveryMedium) {
+  std::string model = ruled_model(), expected = shown(model), out;
+  {
+    SCOPED_TRACE("KVX text file");
+    std::string text = work_.file("model.KVX"), back = work_.file("back.kv1");
+    ASSERT_EQ(kelvo({"convert", model, text}, &out), 0) << out;
+    ASSERT_EQ(kelvo({"convert", text, back}, &out), 0) << out;
+    EXPECT_EQ(shown(back), expected);
+  }
+  for (const DictEngine& e : kDictEngines) {
+    SCOPED_TRACE(e.label);
+    KVO_LIVE_ENGINE(e.label, engine_ready(e), e.label + std::string(" is not available"));
+    std::string opened = work_.file("opened.kv1");
+    ASSERT_EQ(kelvo({"dict", "create", "--connect", e.dsn}, &out), 0) << out;
+    ASSERT_EQ(kelvo({"dict", "save", model, "--name", "Ruled", "--connect", e.dsn}, &out), 0)
+        << out;
+    ASSERT_EQ(kelvo({"dict", "open", "Ruled", "--connect", e.dsn, "--out", opened}, &out), 0)
+        << out;
+    EXPECT_EQ(shown(opened), expected);
+  }
+}
+
+// The dump of a window's model, and what the dump leaves out of its triggers: each
+// trigger's update columns.
+std::string model_text(HWND w) {
+  char* dump = kvoModelDumpText(w);
+  std::string text = dump ? dump : "";
+  kvoModelDumpFree(dump);
+  for (EntityRecord* e = DiagramFirstEntity(w); e; e = e->next) {
+    auto* triggers = static_cast<UdsTable*>(e->triggers);
+    for (int i = 0, n = triggers ? kvoUdsGetNumRows(triggers) : 0; i < n; ++i) {
+      UdsRow t = kvoUdsNthRow(triggers, i);
+      auto* columns = reinterpret_cast<UdsTable*>(t[kTrgUpdateColumns]);
+      for (int c = 0, m = columns ? kvoUdsGetNumRows(columns) : 0; c < m; ++c) {
+        UdsRow col = kvoUdsNthRow(columns, c);
+        text += "entity " + std::to_string(e->id) + " trigger " + std::to_string(i) + " column " +
+                std::to_string(static_cast<int>(col[kTrgUpdOrder])) + " " +
+                reinterpret_cast<const char*>(col[kTrgUpdName]) + " " +
+                reinterpret_cast<const char*>(col[kTrgUpdUnifier]) + "\n";
+      }
+    }
+  }
+  return text;
+}
+
+// A trigger row of the given events, fire time and scope, with update columns.
+void add_trigger(EntityRecord* e, const char* name, int32_t events, int32_t fire, int32_t scope,
+                 const char* body, std::vector<std::pair<const char*, const char*>> columns) {
+  if (!e->triggers) e->triggers = TriggersNew();
+  UdsRow row = uds_append_new_row(static_cast<UdsTable*>(e->triggers));
+  udsrow_set_string_col_str(row, kTrgName, name);
+  row[kTrgEvents] = events;
+  row[kTrgFire] = fire;
+  row[kTrgScope] = scope;
+  udsrow_set_string_col_str(row, kTrgOldAlias, "OLD_ROW");
+  udsrow_set_string_col_str(row, kTrgNewAlias, "NEW_ROW");
+  udsrow_set_string_col_str(row, kTrgBody, body);
+  if (columns.empty()) return;
+  UdsTable* list = TrgUpdColsNew();
+  int order = 1;
+  for (const auto& [column, unifier] : columns) {
+    UdsRow entry = uds_append_new_row(list);
+    entry[kTrgUpdOrder] = order++;
+    udsrow_set_string_col_str(entry, kTrgUpdName, column);
+    udsrow_set_string_col_str(entry, kTrgUpdUnifier, unifier);
+  }
+  row[kTrgUpdateColumns] = reinterpret_cast<UdsValue>(list);
+}
+
+TEST_F(DictModelTablesTest, TableTriggersComeBackWithTheirEventsBodiesAndUpdateColumns) {
+  HWND w = fuzz::model_window_open();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(KelvoBuildGeneratedModel(w, 3), 1);
+  EntityRecord* first = DiagramFirstEntity(w);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(first->next, nullptr);
+  // Insert and update, all three events, one event with a tab and line breaks in its body;
+  // two tables, and two triggers of one table with their own update columns.
+  add_trigger(first, "T_IU", 3, 1, 1, "BEGIN\r\n\tSET x = 1;\r\nEND", {{"C2", "c2"}, {"C3", "c3"}});
+  add_trigger(first, "T_ALL", 7, 0, 0, "CALL audit()", {{"C4", "c4"}});
+  add_trigger(first->next, "T_D", 4, 1, 0, "", {});
+  std::string expected = model_text(w);
+  char why[1024] = "";
+  std::string text = work_.file("triggers.KVX");
+  ASSERT_EQ(kvoDictSaveTextFile(w, text.c_str(), why, sizeof why), 1) << why;
+  {
+    SCOPED_TRACE("KVX text file");
+    HWND r = fuzz::model_window_open();
+    ASSERT_EQ(kvoDictOpenTextFile(r, text.c_str(), why, sizeof why), 1) << why;
+    EXPECT_EQ(model_text(r), expected);
+    fuzz::model_window_close(r);
+  }
+  for (const DictEngine& e : kDictEngines) {
+    SCOPED_TRACE(e.label);
+    KVO_LIVE_ENGINE(e.label, engine_ready(e), e.label + std::string(" is not available"));
+    ServerRecord* c = connect(e.dsn);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(kvoDictCreate(c, why, sizeof why), 1) << why;
+    KvoDictSave save{};
+    save.name = "Triggers";
+    ASSERT_EQ(kvoDictSave(c, w, &save), KVO_DICT_OK) << save.message;
+    HWND r = fuzz::model_window_open();
+    KvoDictOpen open{};
+    open.name = "Triggers";
+    ASSERT_EQ(kvoDictOpen(c, r, &open), KVO_DICT_OK) << open.message;
+    EXPECT_EQ(model_text(r), expected);
+    fuzz::model_window_close(r);
+  }
+  fuzz::model_window_close(w);
+}
+
+// The rows of each table of the text form, by table name.
+std::map<std::string, int> text_rows(const std::string& text) {
+  std::map<std::string, int> rows;
+  std::string table;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    if (text.compare(at, 3, "/* ") == 0)
+      table = text.substr(at + 3, end - at - 6);
+    else if (!table.empty())
+      ++rows[table];
+    at = end + 1;
+  }
+  return rows;
+}
+
+TEST_F(DictModelTablesTest, TablesOfManyRowsAndLongTextsAreWrittenWhole) {
+  // More rows than one execution takes (attributes, property values), a row count that is
+  // no multiple of a statement's rows, and texts whose arrays pass an execution's bytes:
+  // each table's rows are written in several executions and come back whole.
+  HWND w = fuzz::model_window_open();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(KelvoBuildGeneratedModel(w, 113), 1);
+  int n = 0;
+  for (EntityRecord* e = DiagramFirstEntity(w); e && n < 4; e = e->next, ++n)
+    EntSetDef(e, kvostr_dup(std::string(size_t{5} << 19, static_cast<char>('a' + n)).c_str()));
+  std::string text = work_.file("many.KVX");
+  char why[1024] = "";
+  ASSERT_EQ(kvoDictSaveTextFile(w, text.c_str(), why, sizeof why), 1) << why;
+  std::ifstream in(text, std::ios::binary);
+  std::map<std::string, int> expected =
+      text_rows(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  ASSERT_GT(expected["KVO_ATT"], 1000);
+  std::string dumped = model_text(w);
+  for (const DictEngine& e : kDictEngines) {
+    SCOPED_TRACE(e.label);
+    KVO_LIVE_ENGINE(e.label, engine_ready(e), e.label + std::string(" is not available"));
+    ServerRecord* c = connect(e.dsn);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(kvoDictCreate(c, why, sizeof why), 1) << why;
+    KvoDictSave save{};
+    save.name = "Many";
+    ASSERT_EQ(kvoDictSave(c, w, &save), KVO_DICT_OK) << save.message;
+    for (const auto& [table, rows] : expected) {
+      int32_t stored = -1;
+      std::string query =
+          "SELECT COUNT(*) FROM " + table + " WHERE DIAG_ID = " + std::to_string(save.diagram_id);
+      ASSERT_EQ(serverSelectLong(c, &stored, kvostr_dup(query.c_str()), 1), 1) << table;
+      EXPECT_EQ(stored, rows) << table;
+    }
+    HWND r = fuzz::model_window_open();
+    KvoDictOpen open{};
+    open.name = "Many";
+    ASSERT_EQ(kvoDictOpen(c, r, &open), KVO_DICT_OK) << open.message;
+    std::string opened = model_text(r);
+    EXPECT_EQ(opened.size(), dumped.size());
+    EXPECT_TRUE(opened == dumped);  // texts of megabytes: not printed
+    fuzz::model_window_close(r);
+  }
+  fuzz::model_window_close(w);
+}
+
+}  // namespace
+}  // namespace kvo_test
