@@ -25,17 +25,23 @@
 #include <vector>
 
 #include "companions/resources/resources.h"
+#include "dbms/epp.h"
 #include "diagram/selection.h"
 #include "domains/coldom.h"
 #include "domains/coldom_types.h"
 #include "domains/defaults.h"
 #include "domains/rules.h"
 #include "foundation/hstring.h"
+#include "foundation/mem_stream.h"
 #include "foundation/memory.h"
+#include "foundation/uds_stream.h"
+#include "indexes/index_tables.h"
+#include "indexes/synonyms.h"
 #include "kelvo/dbms.h"
 #include "kelvo/diagram.h"
 #include "kelvo/foundation.h"
 #include "kelvo/render.h"
+#include "kelvo/synonyms.h"
 #include "kelvo/win_msgbox.h"
 #include "kelvo/win_window.h"
 #include "model/attribute.h"
@@ -58,6 +64,8 @@ namespace {
 enum : int { kPropModified = 46, kPropSelectionList = 104 };
 enum : int { kConvertMessage = 43 };
 enum : int32_t { kDomainName = 33 };
+// The form of the model file the store's sections are written in.
+constexpr int32_t kClipStreamVersion = 241;
 
 // One value of a property set: a number, a text, or a rule or default by name.
 struct StoredValue {
@@ -110,6 +118,8 @@ struct StoredEntity {
   std::string comment;
   std::string owner;
   std::vector<StoredAtt> atts;
+  // The entity's synonyms and physical properties as a model file writes them.
+  std::vector<unsigned char> sections;
 };
 
 struct StoredRel {
@@ -122,6 +132,7 @@ struct StoredRel {
   int32_t cardinality;
   int32_t null_option;
   int rules[6];
+  std::string parent_synonym;  // the name of the parent's synonym it goes through, if any
 };
 
 struct ClipStore {
@@ -459,6 +470,51 @@ void AttsRemapAfterPaste(EntityRecord* e,
 
 namespace {
 
+// The entity's synonyms and physical properties written as a model file holds them. The
+// physical properties that name a physical storage object of the source model stay behind.
+std::vector<unsigned char> entity_sections(EntityRecord* e) {
+  auto* synonyms = static_cast<UdsTable*>(e->synonyms);
+  auto* epps = static_cast<UdsTable*>(e->epps);
+  if (!synonyms && !epps) return {};
+  KvoMemStream* ms = kvoMemStreamNew();
+  if (!ms) return {};
+  UdsStream s;
+  udsio_init_mem(&s, ms, kClipStreamVersion);
+  bool ok = SynonymsWrite(synonyms, &s) && epp_uds_write(epps, &s) && !udsio_failed(&s);
+  std::vector<unsigned char> bytes;
+  if (ok) bytes.assign(ms->block, ms->block + ms->size);
+  kvoMemStreamFree(ms);
+  return bytes;
+}
+
+void paste_sections(EntityRecord* e, const std::vector<unsigned char>& bytes) {
+  if (bytes.empty()) return;
+  KvoMemStream* ms = kvoMemStreamNew();
+  if (!ms) return;
+  if (kvoMemStreamWrite(ms, bytes.data(), bytes.size())) {
+    kvoMemStreamRewind(ms);
+    UdsStream s;
+    udsio_init_mem(&s, ms, kClipStreamVersion);
+    UdsTable* synonyms = SynonymsRead(&s);
+    UdsTable* epps = nullptr;
+    bool ok = !udsio_failed(&s) && epp_uds_read(&epps, &s) && !udsio_failed(&s);
+    if (synonyms && uds_get_nrows(synonyms) > 0)
+      TableSetSynonyms(e, synonyms);
+    else
+      SynonymsDestroy(synonyms);
+    if (ok && epps) {
+      for (int32_t i = uds_get_nslots(epps); i-- > 0;)
+        if (UdsRow row = uds_row_by_index(epps, i); row && epp_value_is_number(row))
+          uds_delete_row_at(epps, i);
+      uds_delete(static_cast<UdsTable*>(e->epps));
+      e->epps = epps;
+    } else {
+      uds_delete(epps);
+    }
+  }
+  kvoMemStreamFree(ms);
+}
+
 StoredEntity stored_entity(CopyContext* cx, HWND window, EntityRecord* e,
                            const std::unordered_set<const EntityRecord*>& copied) {
   StoredEntity s{};
@@ -487,11 +543,14 @@ StoredEntity stored_entity(CopyContext* cx, HWND window, EntityRecord* e,
     if (!names.insert(text).second) continue;
     s.atts.push_back(AttCopyForClipboard(cx, e, a, text));
   }
+  s.sections = entity_sections(e);
   return s;
 }
 
 StoredRel stored_rel(RelationshipRecord* r, size_t parent, size_t child) {
   StoredRel s{};
+  if (r->parent_synonym)
+    s.parent_synonym = text_cell(static_cast<UdsRow>(r->parent_synonym), SYN_NAME);
   s.old_id = r->id;
   s.kind = r->kind;
   s.parent = parent;
@@ -630,6 +689,7 @@ void ClipPaste(HWND window, int dx, int dy) {
       if (!a.groups.empty()) groups.emplace_back(att, a.groups);
     }
     AttsRemapAfterPaste(e, groups);
+    paste_sections(e, s.sections);
     // The box the copy had, moved by the offset.
     e->box = box;
     ModelIndexEntityBoxChanged(e);
@@ -644,6 +704,10 @@ void ClipPaste(HWND window, int dx, int dy) {
     if (s.has_phrase) RelSetName(r, s.phrase.c_str(), 1, 1);
     if (s.has_inverse) RelSetName(r, s.inverse_phrase.c_str(), 1, 0);
     if (s.has_phys_name) RelSetName(r, s.phys_name.c_str(), 0, 0);
+    if (!s.parent_synonym.empty())
+      if (UdsRow synonym =
+              SynonymsFindByName(TableGetSynonyms(parent, 0), s.parent_synonym.c_str()))
+        RelAttachParentSynonym(r, synonym);
     r->cardinality = s.cardinality;
     r->null_option = s.null_option;
     for (int i = 0; i < 6; ++i)
@@ -657,9 +721,13 @@ void ClipPaste(HWND window, int dx, int dy) {
       kvoDeleteEntity(window, e);
       e = nullptr;
     }
-  // Every attribute list in key order, as the migrations left them.
+  // Every attribute list in key order, as the migrations left them, and every table's
+  // indexes made from its keys and key groups.
   for (EntityRecord* e : made)
-    if (e) EntSortAttributes(e, 1, true);
+    if (e) {
+      EntSortAttributes(e, 1, true);
+      if (EntIsRealEntity(e)) TableHasIndexes(e);
+    }
   SetWindowProp(window, 92, unique);
   // The pasted boxes are laid out when the window is next drawn.
   InvalidateRect(window, nullptr, TRUE);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dbms/epp.h"
 #include "diagram/selection.h"
 #include "diagram_window_fixture.h"
 #include "domains/coldom.h"
@@ -16,8 +17,10 @@
 #include "domains/defaults.h"
 #include "domains/rules.h"
 #include "foundation/memory.h"
+#include "indexes/synonyms.h"
 #include "kelvo/domains.h"
 #include "kelvo/model.h"
+#include "kelvo/synonyms.h"
 #include "model/attribute.h"
 #include "model/entity_record.h"
 #include "model/key_groups.h"
@@ -177,6 +180,42 @@ TEST_F(ClipboardStore, ColumnPropertiesDomainsRulesAndDefaultsComeWithTheCopy) {
     mem_free(groups);
   }
   EXPECT_EQ(orders, 2);
+}
+
+// A copied table brings its synonyms and physical properties, and a copied relationship
+// the synonym of its parent it goes through.
+TEST_F(ClipboardStore, SynonymsAndPhysicalPropertiesComeWithTheCopy) {
+  EntityRecord* order = Named(source_, "order");
+  ASSERT_NE(order, nullptr);
+  UdsTable* own = TableGetSynonyms(order, 1);
+  SynonymsNewSynonym(own, "ORD");
+  UdsRow sales = SynonymsNewSynonym(own, "SALES_ORDER");
+  ASSERT_NE(sales, nullptr);
+  RelationshipRecord* contains = nullptr;
+  for (RelationshipRecord* r = DiagramFirstRel(source_); r; r = r->next) contains = r;
+  ASSERT_NE(contains, nullptr);
+  contains->parent_synonym = sales;
+  if (!order->epps) order->epps = epp_uds_create();
+  epp_put_prop(static_cast<UdsTable*>(order->epps), DBMS_ORACLE, "PCTFREE", "20", 0, nullptr, false,
+               0);
+  Copy({"order", "order line"});
+  HWND target = Open();
+  ClipPaste(target, 0, 0);
+  ClearClipBoard();
+  EntityRecord* pasted = Named(target, "order");
+  ASSERT_NE(pasted, nullptr);
+  UdsTable* synonyms = TableGetSynonyms(pasted, 0);
+  ASSERT_NE(synonyms, nullptr);
+  EXPECT_NE(SynonymsFindByName(synonyms, "ORD"), nullptr);
+  UdsRow pasted_sales = SynonymsFindByName(synonyms, "SALES_ORDER");
+  ASSERT_NE(pasted_sales, nullptr);
+  RelationshipRecord* pasted_rel = DiagramFirstRel(target);
+  ASSERT_NE(pasted_rel, nullptr);
+  EXPECT_EQ(pasted_rel->parent_synonym, pasted_sales);
+  hstring value =
+      epp_get_prop_value_by_name(static_cast<UdsTable*>(pasted->epps), DBMS_ORACLE, "PCTFREE");
+  EXPECT_STREQ(value, "20");
+  mem_free(value);
 }
 
 }  // namespace
