@@ -14,15 +14,25 @@
 #include <string>
 
 #include "companions/resources/resources.h"
+#include "connect/server.h"
+#include "dbms/dbms_menus.h"
+#include "dbms/dbms_sql_words.h"
 #include "diagram/caption.h"
 #include "diagram/lifecycle.h"
 #include "foundation/memory.h"
 #include "foundation/message_box.h"
+#include "kelvo/connect.h"
+#include "kelvo/dbms.h"
+#include "kelvo/diagram.h"
+#include "kelvo/foundation.h"
 #include "kelvo/win_msgbox.h"
+#include "kelvo/win_window.h"
+#include "persist/dict/dict_tables.h"
 #include "persist/kv1_format.h"
 #include "persist/model_file.h"
 #include "state/current_window.h"
 #include "state/window_props.h"
+#include "templates/trigger_templates.h"
 
 namespace {
 
@@ -199,4 +209,135 @@ uint16_t CmdFileSaveAs(void) {
   DiagramSetCaption(window, reinterpret_cast<const char*>(GetWindowProp(window, 24)));
   SetWindowProp(window, 46, ok ? 0 : 1);
   return static_cast<uint16_t>(radio);
+}
+
+// ---------------------------------------------------------------------------------------
+// The dictionary connection and the dictionary manager
+
+namespace {
+
+constexpr int kPropDictConnection = 138;
+constexpr int kReposDatabase = 50;
+constexpr int kKindOdbcAccess = 19;  // the connection kind of the desktop database (179)
+constexpr DbmsId kDbmsDesktopDatabase = 179;
+constexpr int kMsgNoDictionaryTables = 1815, kMsgDictionaryVersion = 1816;
+constexpr int kTextNoVersion = 2917, kCaptionDictionaryVersion = 2918;
+
+// The kinds whose database is a file opened at once (the xBase family).
+bool opens_file(int kind) { return kind >= 1 && kind <= 4; }
+
+ServerRecord* dictionary_connection(HWND window) {
+  return reinterpret_cast<ServerRecord*>(GetWindowProp(window, kPropDictConnection));
+}
+
+void close_connection(ServerRecord* c) {
+  serverCloseDatabase(c);
+  serverCleanup(&c);
+}
+
+// Whether the table answers a query in either spelling of its name.
+bool table_answers(ServerRecord* c, const char* upper, const char* lower) {
+  for (const char* name : {upper, lower}) {
+    std::string query = std::string("SELECT COUNT(*) FROM ") + name;
+    int32_t count = 0;
+    if (serverSelectLong(c, &count, kvostr_dup(query.c_str()), 1) > 0) return true;
+  }
+  return false;
+}
+
+// The dictionary's version row, empty when it cannot be read.
+std::string dictionary_version(ServerRecord* c) {
+  for (const char* query : {"SELECT DICT_VER FROM DICT_VER", "SELECT dict_ver FROM dict_ver"}) {
+    hstring text = serverSelectRow(c, kvostr_dup(query), 1, 32, nullptr, 0, 0, 0, 0, nullptr, 0);
+    std::string version = text ? text : "";
+    mem_free(text);
+    while (!version.empty() && version.back() == ' ') version.pop_back();
+    if (!version.empty()) return version;
+  }
+  return "";
+}
+
+// The dictionary manager's dialog on the connection: nonzero when it did its work.
+// stand-in: persist/dict
+int DictManagerDialog(HWND window, ServerRecord* c) {
+  (void)window;
+  (void)c;
+  return 0;
+}
+
+}  // namespace
+
+int DictConnectionCheck(HWND window, ServerRecord* c) {
+  if (!c) return 0;
+  if (opens_file(serverGetConnectKind(c))) return 1;
+  if (!table_answers(c, "KVO_ENT", "kvo_ent")) {
+    KelvoMessageBox(window, res_string(kMsgNoDictionaryTables), "Kelvo",
+                    MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+  }
+  std::string found = dictionary_version(c);
+  if (found == kDictVersion) return 1;
+  const char* form = res_string(kMsgDictionaryVersion);
+  const char* none = res_string(kTextNoVersion);
+  char text[512];
+  std::snprintf(text, sizeof text, form ? form : "%s %s",
+                found.empty() ? (none ? none : "") : found.c_str(), kDictVersion);
+  const char* caption = res_string(kCaptionDictionaryVersion);
+  return KelvoMessageBox(window, text, caption ? caption : "Kelvo",
+                         MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES
+             ? 1
+             : 0;
+}
+
+int DictConnect(void) {
+  HWND window = kvo_current_window();
+  if (!window) return 0;
+  DbmsId own = KelvoGetDBMS(window);
+  int32_t own_version = KelvoGetDBMSVersion(window);
+  if (!DBChoiceFunction(window)) return 0;
+  // The chosen DBMS stands on the window while the connection is made.
+  DbmsId chosen = KelvoGetDBMS(window);
+  int32_t chosen_version = KelvoGetDBMSVersion(window);
+  int kind = chosen == kDbmsDesktopDatabase ? kKindOdbcAccess : dbms_server_type(chosen);
+  ServerRecord* c = nullptr;
+  int connected =
+      serverConnect(window, 0, kind, chosen, &c, kReposDatabase, nullptr, nullptr, nullptr);
+  if (connected && c && opens_file(kind)) {
+    if (serverOpenDatabase(c, serverGetFileDatabase(c), nullptr, nullptr, nullptr) != 0) {
+      close_connection(c);
+      c = nullptr;
+    } else {
+      c->connected = 1;
+    }
+  }
+  KelvoSetDBMS(window, own);
+  KelvoSetDBMSVersion(window, own_version);
+  if (!connected || !c) return 0;
+  serverSetTargetDBMS(c, static_cast<uint32_t>(chosen));
+  serverSetTargetDBMSVersion(c, static_cast<uint32_t>(chosen_version));
+  if (!DictConnectionCheck(window, c)) {
+    close_connection(c);
+    return 0;
+  }
+  SetWindowProp(window, kPropDictConnection, reinterpret_cast<intptr_t>(c));
+  return 1;
+}
+
+int kvoDictManager(HWND previous, HWND current) {
+  if (!current) return 0;
+  kvoSetCurrentWindow(current);
+  bool previous_usable = previous && IsWindow(previous) && IsWindowEnabled(previous);
+  ServerRecord* c = previous_usable ? dictionary_connection(previous) : nullptr;
+  if (!c || !c->connected) {
+    if (!DictConnect()) return 0;
+    c = dictionary_connection(current);
+  }
+  int done = DictManagerDialog(current, c);
+  if (!done && previous && IsWindow(previous) && IsWindowEnabled(previous)) {
+    // The connection stays with the window it came from.
+    SetWindowProp(previous, kPropDictConnection, reinterpret_cast<intptr_t>(c));
+    if (previous != current) SetWindowProp(current, kPropDictConnection, 0);
+  }
+  if (done) TrgTmplsReloadBuiltins(current);
+  return done ? 1 : 0;
 }

@@ -24,3 +24,12 @@ void RestoreFileName(HWND window, const char* name);
 // Keeps a copy of the model file under the name with the extension ext before it is
 // replaced: 1 to go on with the save, 0 to stop.
 int BackupModelFile(const char* path, const char* ext);
+
+// Connects the current window to a dictionary database: the DBMS chosen, the connection
+// made (a file database opened at once), the dictionary's tables and version checked, and
+// the connection kept as the window's (window property 138). 1 on success.
+struct ServerRecord;
+int DictConnect(void);
+// The check of a dictionary connection: its tables must be there (message 1815) and its
+// version the library's (message 1816 asks whether to go on with another). 1 to use it.
+int DictConnectionCheck(HWND window, ServerRecord* c);

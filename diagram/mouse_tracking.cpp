@@ -23,11 +23,13 @@
 #include "kelvo/win_gdi.h"
 #include "kelvo/win_window.h"
 #include "kelvo/window_props.h"
+#include "model/attribute.h"
 #include "model/entity_record.h"
 #include "model/lookups.h"
 #include "model/model_indexes.h"
 #include "model/model_records.h"
 #include "model/relationship_record.h"
+#include "model/text_params.h"
 #include "render/display_flags.h"
 #include "render/geometry.h"
 #include "render/paint.h"
@@ -60,11 +62,16 @@ enum : UINT {
 };
 enum : WPARAM { kKeyShift = 4, kKeyCtrl = 8, kCrossWindowDrop = 23940 };
 constexpr uint32_t kCmdEditSelected = 49836;
+// Kelvo property 61: the verb phrases are shown as two labels, one at each end.
+enum : int { kPropLabelTest = 61 };
+// A relationship withheld from the drawing or hidden has no label to grab.
+constexpr uint32_t kRelNotShown = 1 | RELF_HIDDEN;
 
 // The library-wide drag state: one drag at a time across every diagram window.
 struct DragState {
   EntityRecord* pressed_box = nullptr;
   RelationshipRecord* pressed_rel = nullptr;
+  int label_kind = 0;  // the label of pressed_rel pressed: 1, 2 the verb phrases, 3 the name
   AttributeRecord* pressed_att = nullptr;
   bool att_drag_started = false;
   bool copy_atts = false;
@@ -124,19 +131,93 @@ void outline(HDC dc, const std::vector<EntityRecord*>& boxes) {
   for (EntityRecord* e : boxes) DrawXorRect(dc, &e->box);
 }
 
+bool inside(const RECT& r, POINT p) {
+  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
 bool box_in(const RECT& inner, const RECT& outer) {
   return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
          inner.bottom <= outer.bottom;
 }
 
-// The relationship label under the point and its kind (1 and 2 the verb phrases, 3 the
-// name); the label drag moves it.
-// stand-in: render
+}  // namespace
+
 RelationshipRecord* RelLabelAtPoint(HWND window, int x, int y, int* kind) {
-  (void)window, (void)x, (void)y;
   *kind = 0;
-  return nullptr;
+  if (!window || !KelvoIsShowingRelationshipName(window)) return nullptr;
+  const bool physical = KelvoIsDisplayingPhysicalLevel(window) != 0;
+  const bool phrases = !physical && KelvoGetWindowProp(window, kPropLabelTest) != 0;
+  const POINT p{x, y};
+  RelationshipRecord* hit = nullptr;
+  for (RelationshipRecord* r = DiagramFirstRel(window); r; r = r->next) {
+    if (r->flags & kRelNotShown) continue;
+    if (phrases) {
+      if (inside(r->first_label_measured, p)) {
+        hit = r, *kind = 1;
+      } else if (inside(r->second_label, p)) {
+        hit = r, *kind = 2;
+      }
+      continue;
+    }
+    // A relationship without a name is grabbed where its name would begin, by a label of
+    // the size of its parent-to-child label.
+    RECT name = r->phrase_label;
+    const char* text =
+        physical ? r->phys_name : (r->phrase && r->phrase->string ? r->phrase->string : nullptr);
+    if (!physical && (!text || !*text) && r->inverse_phrase) text = r->inverse_phrase->string;
+    if (!text || !*text) {
+      name.right = name.left + (r->first_label_measured.right - r->first_label_measured.left);
+      name.bottom = name.top + (r->first_label_measured.bottom - r->first_label_measured.top);
+    }
+    if (inside(name, p)) hit = r, *kind = 3;
+  }
+  if (!hit) *kind = 0;
+  return hit;
 }
+
+RECT* RelLabelRect(RelationshipRecord* rel, int kind) {
+  switch (kind) {
+    case 1:
+      return &rel->first_label_measured;
+    case 2:
+      return &rel->second_label;
+    case 3:
+      return &rel->phrase_label;
+    default:
+      return nullptr;
+  }
+}
+
+POINT RelLabelDragStep(HWND window, HDC dc, RelationshipRecord* rel, int kind, int x, int y,
+                       POINT last) {
+  const POINT at{x, y};
+  RECT* label = rel ? RelLabelRect(rel, kind) : nullptr;
+  if (!label || (x == last.x && y == last.y)) return at;
+  auto invalidate = [&](RECT r) {
+    if (dc) LPtoDP(dc, reinterpret_cast<POINT*>(&r), 2);
+    InvalidateRect(window, &r, TRUE);
+  };
+  invalidate(*label);
+  int32_t* offset = kind == 1   ? RelFirstLabelOffset(rel)
+                    : kind == 2 ? RelSecondLabelOffset(rel)
+                                : RelUserLabelOffset(rel);
+  const int dx = x - last.x, dy = y - last.y;
+  offset[0] += dx;
+  offset[1] += dy;
+  if (kind == 3) {
+    // The name label stands at the middle of the line moved by its offset; the line has
+    // not moved, so the label moves by the mouse's movement.
+    label->left += dx, label->right += dx;
+    label->top += dy, label->bottom += dy;
+  } else {
+    // The end labels placed again, each by its end and moved by its own offset.
+    RelLabelsRecalc(rel, 1);
+  }
+  invalidate(*label);
+  return at;
+}
+
+namespace {
 
 // The diagram window under a point of window's logical coordinates, with the point in that
 // window's logical coordinates; window itself when no other diagram window is there.
@@ -270,6 +351,7 @@ void left_down(HWND window, HDC dc, WPARAM keys, int x, int y, POINT step) {
     if (!g_drag.was_selected) DiagramSelectObject(window, box, box->kind);
   } else if (RelationshipRecord* rel = RelLabelAtPoint(window, x, y, &label)) {
     g_drag.pressed_rel = rel;
+    g_drag.label_kind = label;
     DiagramSelectObject(window, nullptr, 0);
   } else if (RelationshipRecord* hit =
                  RelFindAtPoint(window, x, y, static_cast<int>(W(window, kPropCharHeight)))) {
@@ -307,11 +389,20 @@ void att_release(HWND window, int x, int y) {
       int16_t kind = box->kind == ENT_VIEW ? 20 : EntPointInKeyArea(box, x, y) ? 0 : 100;
       EntMoveMarkedAtts(window, source, box, row, kind, g_drag.copy_atts ? 1 : 0);
     } else if (!box && source && source->kind == ENT_VIEW) {
-      // View columns dragged out of their view onto empty space are removed, unasked.
-      int confirm = DeleteConfirmsGet();
-      DeleteConfirmsSet(0);
-      DeleteSelection(window);
-      DeleteConfirmsSet(confirm);
+      // View columns dragged out of their view onto empty space are removed, unasked. They
+      // are the view's own: nothing migrated them, nothing else holds them.
+      std::vector<AttributeRecord*> dragged;
+      for (AttributeRecord* a = EntFirstAtt(source); a; a = a->next)
+        if (AttIsMarked(a)) dragged.push_back(a);
+      for (AttributeRecord* a : dragged) {
+        a->flags &= static_cast<uint16_t>(~ATTF_MARKED);
+        if (EntUnlinkAtt(source, a)) AttDelete(source, a);
+      }
+      source->change |= ENTC_ATTS;
+      SelListClear(window);
+      SetWindowProp(window, WP_SELECTED_OBJECT, 0);
+      SetWindowProp(window, WP_SELECTED_KIND, 0);
+      DiagramRefresh(window);
     }
     KelvoSetCurrentCursor(ToolCursorFor(TOOL_ATTRIBUTE));
     SetWindowProp(window, WP_MODIFIED, 1);
@@ -331,6 +422,9 @@ void mouse_move(HWND window, HDC dc, WPARAM keys, int x, int y, POINT step) {
   if (g_drag.pressed_box) {
     if (!W(window, kPropBoxDrag)) g_drag.box_copy = (keys & kKeyCtrl) != 0;
     g_drag.last = SelDragStep(window, dc, g_drag.pressed_box, x, y, step, g_drag.box_copy);
+  } else if (g_drag.pressed_rel && g_drag.label_kind) {
+    g_drag.last =
+        RelLabelDragStep(window, dc, g_drag.pressed_rel, g_drag.label_kind, x, y, g_drag.last);
   } else if (g_drag.pressed_rel) {
     g_drag.last = RelDragPath(window, dc, g_drag.pressed_rel, x, y, g_drag.last.x, g_drag.last.y,
                               step.x, step.y, static_cast<int>(W(window, kPropCharWidth)),
@@ -364,6 +458,10 @@ void left_up(HWND window, HDC dc, int x, int y) {
       SelListToggle(window, g_drag.pressed_box, g_drag.pressed_box->kind, 1, 1, 1);
     }
     g_drag.pressed_box = nullptr;
+  } else if (g_drag.pressed_rel && g_drag.label_kind) {
+    g_drag.pressed_rel = nullptr;
+    g_drag.label_kind = 0;
+    SetWindowProp(window, WP_MODIFIED, 1);
   } else if (g_drag.pressed_rel) {
     if (W(window, kPropRelDrag)) {
       RelComputeGeometry(g_drag.pressed_rel, static_cast<int>(W(window, kPropCharWidth)),

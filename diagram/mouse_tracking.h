@@ -40,3 +40,14 @@ POINT EntMoveBoxSnapped(HWND window, EntityRecord* entity, int x, int y, int las
 // The pressed attribute of the last left press (for the in-place editor), or null.
 struct AttributeRecord;
 AttributeRecord* MouseTrackPressedAttribute(void);
+
+// The relationship label under a logical point, while relationship names are shown: at the
+// logical level with the verb-phrase labels apart (Kelvo property 61) the parent-to-child
+// label (kind 1) or the child-to-parent one (kind 2), otherwise the name label (kind 3).
+// The last relationship hit in list order; null with kind 0 when none.
+struct RelationshipRecord;
+RelationshipRecord* RelLabelAtPoint(HWND window, int x, int y, int* kind);
+// One move of a label drag: the label's offset takes the movement and the labels are placed
+// again, their old and new places repainted. Returns the point.
+POINT RelLabelDragStep(HWND window, HDC dc, RelationshipRecord* rel, int kind, int x, int y,
+                       POINT last);

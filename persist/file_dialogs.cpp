@@ -32,6 +32,7 @@
 namespace {
 
 constexpr size_t kFileBuffer = 356;
+constexpr WPARAM kSysCmdContextHelp = 2003;  // the context-help item of a system menu
 constexpr int kTitleOpen = 2701, kTitleSaveAs = 2702, kAllFiles = 2989, kNotWritable = 45;
 constexpr int kPreviousQuestion = 3115;
 constexpr int kPickFilter = 84, kNoSuchFolder = 2704;
@@ -120,17 +121,56 @@ std::string selected_type_extension(const std::string& filter, DWORD index) {
 
 }  // namespace
 
+// The archive of the version-control system: the position of its mark in a model file's
+// extension, -1 when there is no archive (the archive box is then disabled).
+// stand-in: exchange
+int PvcsGetArchiveSuffixKind(void) { return -1; }
+
+// Fetches the working file of an archived model file named in name: 1 with the working
+// file's name in name, 2 when the user is to choose again, 0 to open the name as it is.
+// stand-in: exchange
+int PvcsGetFile(HWND window, std::string* name) {
+  (void)window;
+  (void)name;
+  return 0;  // no archive to fetch from
+}
+
+std::vector<std::string> ArchiveExtensions(int k) {
+  std::vector<std::string> out = {".kv1", ".kvx"};
+  if (k < 0 || k > 3) return {};
+  for (std::string& ext : out) ext[static_cast<size_t>(3 - k)] = 'v';
+  return out;
+}
+
 std::string FileOpenHook(int kind, const std::string& filter, DWORD filter_index,
-                         const std::string& name) {
-  if (kind != 0 && kind != 5) return name;
-  if (name.empty() || name.find_first_of("*?") != std::string::npos) return name;
+                         const std::string& typed, HWND window, bool* stay) {
+  if (stay) *stay = false;
+  if (kind != 0 && kind != 5) return typed;
+  if (typed.empty() || typed.find_first_of("*?") != std::string::npos) return typed;
   struct stat info;
-  if (stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return name;
-  size_t slash = name.find_last_of('/');
+  if (stat(typed.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return typed;
+  size_t slash = typed.find_last_of('/');
+  if (slash != std::string::npos && slash + 1 == typed.size()) return typed;
+  std::string name = typed;
   size_t dot = name.find_last_of('.');
-  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) return name;
-  if (slash != std::string::npos && slash + 1 == name.size()) return name;
-  return name + selected_type_extension(filter, filter_index);
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+    name += selected_type_extension(filter, filter_index);
+    dot = name.find_last_of('.');
+    if (dot != std::string::npos && slash != std::string::npos && dot < slash)
+      dot = std::string::npos;
+  }
+  // A name with an archive's extension opens the working file the archive gives.
+  int k = PvcsGetArchiveSuffixKind();
+  if (k == -1 || dot == std::string::npos) return name;
+  for (const std::string& ext : ArchiveExtensions(k)) {
+    if (strcasecmp(name.c_str() + dot, ext.c_str()) != 0) continue;
+    std::string fetched = name;
+    int got = PvcsGetFile(window, &fetched);
+    if (got == 1) return fetched;
+    if (got == 2 && stay) *stay = true;
+    break;
+  }
+  return name;
 }
 
 void ModelFileSetExtension(HWND window, const char* extension) {
@@ -175,7 +215,9 @@ int KelvoFileOpen(HWND window, int kind, char* path, size_t size, int check_writ
     }
     chosen = file;
     if (!hooked) break;
-    chosen = FileOpenHook(kind, filter, ofn.nFilterIndex, chosen);
+    bool stay = false;
+    chosen = FileOpenHook(kind, filter, ofn.nFilterIndex, chosen, window, &stay);
+    if (stay) continue;
     struct stat info;
     if (stat(chosen.c_str(), &info) == 0 && S_ISREG(info.st_mode)) break;
     // The dialog's own refusal of a name that names no file: the user chooses again.
@@ -215,11 +257,6 @@ constexpr int kFolderNotMade = 2565, kPreviousFilter = 196;
 constexpr int kNameMax = 200;
 constexpr uint32_t kArchiveBit = 0x10000;
 constexpr int kResetsModeTable = 6;
-
-// The archive of the version-control system: the position of its mark in a model file's
-// extension, -1 when there is no archive (the archive box is then disabled).
-// stand-in: exchange
-int PvcsGetArchiveSuffixKind(void) { return -1; }
 
 struct SaveAsRecord {
   HWND window = nullptr;
@@ -332,6 +369,7 @@ void choose_radio(HWND dialog, int radio) {
 
 void save_as_init(HWND dialog) {
   KelvoDlgCenter(dialog);
+  KelvoDlgAddSysMenuItems(dialog);
   SetProp(dialog, "_KVODLGID", reinterpret_cast<HANDLE>(static_cast<intptr_t>(kSaveAsTemplate)));
   SaveAsRecord* r = g_save_as;
   for (const std::string& text : r->types)
@@ -463,6 +501,10 @@ INT_PTR ModelSaveAsHook(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam)
     save_as_init(dialog);
     return TRUE;
   }
+  if (message == WM_SYSCOMMAND && (wparam & 0xFFFF) == kSysCmdContextHelp) {
+    KelvoDisplayContextHelp(dialog, 0, 3);
+    return TRUE;
+  }
   if (g_file_name_ok && message == g_file_name_ok) {
     SetWindowLongPtr(dialog, DWLP_MSGRESULT,
                      check_file_name(dialog, reinterpret_cast<const char*>(lparam)));
@@ -589,6 +631,7 @@ std::string selected_folder(HWND dialog) {
 
 void folder_init(HWND dialog) {
   KelvoDlgCenter(dialog);
+  KelvoDlgAddSysMenuItems(dialog);
   set_help_id(dialog, kFolderTemplate);
   g_browse->kept = current_folder();
   // The folder of the last path chosen, when there is one, else the current folder.
@@ -635,6 +678,10 @@ INT_PTR DirBrowseProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
   (void)lparam;
   if (message == WM_INITDIALOG) {
     folder_init(dialog);
+    return TRUE;
+  }
+  if (message == WM_SYSCOMMAND && (wparam & 0xFFFF) == kSysCmdContextHelp) {
+    KelvoDisplayContextHelp(dialog, 0, 3);
     return TRUE;
   }
   if (message != WM_COMMAND || !g_browse) return FALSE;

@@ -114,6 +114,14 @@ void ModelIdCountersSync(HWND window);
 // and before 232 the built-in domain kinds and datatypes and the associative tables.
 void KV1PostLoadRepairs(HWND window, int32_t version, int* changed);
 void ModelLinkMigratedAtts(HWND window);
+// The name items no attribute of the model refers to are dropped.
+void AttNameDictPostLoad(HWND window);
+// Every attribute of every real entity is checked to hold a name item its entity owns, or
+// one it migrated; those without are mended (check_all), or, when the reader found none
+// to mend, only the attribute indexes are built again.
+void EntAttsPostLoad(HWND window, bool check_all = true);
+// Files before 228: the old null options of the property sets become their values.
+void DomainPVPostLoad(HWND window);
 void SubjectAreasPostLoad(HWND window);
 struct ColDom;
 void ColDomHiddenTemplateFixup(ColDom* set);

@@ -37,6 +37,7 @@
 #include "model/text_params.h"
 #include "persist/kv1_format.h"
 #include "persist/kv1_kept.h"
+#include "persist/view_col_refs.h"
 #include "render/font_table.h"
 #include "state/current_window.h"
 #include "state/diagram_services.h"
@@ -440,6 +441,7 @@ int KV1ReadModel(HWND window, const char* path, int* changed) {
   // Every reader that fails has shown its message (a short read, a refusal, damaged data).
   close(fd);
   if (!ok) {
+    ViewColRefsDrop(window);
     FontTableLoadForget();
     // The loaded records go first: their property sets may refer to the pending table.
     drop_loaded(window, first_before, rel_before);
@@ -452,13 +454,13 @@ int KV1ReadModel(HWND window, const char* path, int* changed) {
   // Files before 232 knew no built-in domains: a domain left under "<default>" with a
   // datatype of its own goes under the built-in domain of that datatype.
   if (in.version < 232) ColDomsBuiltinFixup(window);
-  if (in.version < 228) ColDomsConvertOldNullOptions(window);
+  if (in.version < 228) DomainPVPostLoad(window);
   ModelIndexesRebuild(window);
-  // The records held before the load are checked with those read.
-  if (first_before || KV1ReadFoundOwnershipToMend())
-    ModelCheckAttOwnership(window);
-  else
-    ModelAttOwnershipHolds(window);
+  // Every attribute's item is checked (the records held before the load with those read);
+  // then the name items no attribute refers to go, those the check replaced among them, so
+  // that a copy of the file holds the same dictionary as the file read.
+  EntAttsPostLoad(window, first_before != nullptr || KV1ReadFoundOwnershipToMend());
+  AttNameDictPostLoad(window);
   // Copies migrated through a relationship that was left out have no source any more.
   if (dropped) delete_copies(window, root->next, first_before, false);
   ModelSyncEntityIdCounter(window);

@@ -11,6 +11,7 @@
 #include "kelvo/diagram_state.h"
 #include "kelvo/domains.h"
 #include "kelvo/model.h"
+#include "model/att_name_dict.h"
 #include "model/attribute.h"
 #include "model/entity_record.h"
 #include "model/key_migration.h"
@@ -32,6 +33,28 @@ void ModelLinkMigratedAtts(HWND window) {
       AttGetMigratingRel(a);
     }
 }
+
+void AttNameDictPostLoad(HWND window) {
+  AttNameDictItem* head = AttNameDictHead(window);
+  if (!head) return;
+  // Every item marked, then the mark of each item an attribute refers to cleared: what is
+  // left marked is used by no record.
+  AttNameDictSetMarks(window, 1);
+  for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
+    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next)
+      if (a->name_item) a->name_item->mark = 0;
+  AttNameDictDropMarked(window);
+  AttNameDictClearMarks(window);
+}
+
+void EntAttsPostLoad(HWND window, bool check_all) {
+  if (check_all)
+    ModelCheckAttOwnership(window);
+  else
+    ModelAttOwnershipHolds(window);
+}
+
+void DomainPVPostLoad(HWND window) { ColDomsConvertOldNullOptions(window); }
 
 // stand-in: subject areas
 void SubjectAreasPostLoad(HWND window) { (void)window; }

@@ -51,6 +51,7 @@
 #include "persist/kv1_lookahead.h"
 #include "persist/kv1_neighbours.h"
 #include "persist/model_file.h"
+#include "persist/view_col_refs.h"
 #include "render/font_table.h"
 #include "state/current_window.h"
 #include "state/window_props.h"
@@ -632,15 +633,6 @@ struct LoadState {
   AttributeRecord* last_att = nullptr;  // the last attribute of the entity being read
   std::vector<SynonymSlots> synonym_slots;
   bool ownership_to_mend = false;  // an attribute read needs ModelCheckAttOwnership
-  // The view columns that show a column of a table, by the table's id and the column's
-  // place in its list: linked once every table is read.
-  struct ViewRef {
-    EntityRecord* view;
-    AttributeRecord* column;
-    int32_t source_id, source_index;
-    int32_t view_rel;  // the id of the view relationship the column comes through, or -1
-  };
-  std::vector<ViewRef> view_refs;
 };
 
 // The fields of an attribute record of the forms from 237 on whose texts are empty and
@@ -793,7 +785,10 @@ bool AttRead(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, bool* done
   att->persistent_id = f.persistent;
   att->flags = static_cast<uint16_t>(f.flags);
   att->view_col_type = f.view_type;
-  if (f.view_type == 1) st->view_refs.push_back({e, att, f.source_id, f.source_index, f.view_rel});
+  // A column of a table is found by the table's id and the column's place once every
+  // table and relationship is read.
+  if (f.view_type == 1)
+    ViewColRefsAdd(st->window, {e, att, f.source_id, f.source_index, std::string(), f.view_rel});
   if (ver >= 181 && att->display) {
     auto store = [](int32_t w, int16_t* index, uint8_t* mark) {
       *index = static_cast<int16_t>(w);
@@ -1158,54 +1153,6 @@ bool read_rel(Kv1In* in, UdsStream* s, LoadState* st, int32_t* dropped) {
   return true;
 }
 
-// Every view column that shows a column of a table gets its source table and column back,
-// and its own set's parent, stored as a slot of the source table's sets, becomes that set.
-// A parent that names no set of a known table (or a set of a view not shown so) is none.
-void link_view_columns(LoadState* st) {
-  ColDoms* diagram = KV1PendingColDoms();
-  for (const LoadState::ViewRef& ref : st->view_refs) {
-    auto found = st->by_id.find(ref.source_id);
-    EntityRecord* table = found != st->by_id.end() ? found->second : nullptr;
-    AttributeRecord* column = nullptr;
-    int32_t n = 0;
-    for (AttributeRecord* a = table ? EntFirstAtt(table) : nullptr; a; a = a->next, ++n)
-      if (n == ref.source_index) {
-        column = a;
-        break;
-      }
-    if (!table || !column || table == ref.view) continue;
-    ref.column->source_table = table;
-    ref.column->source_column = column;
-    ColDom* set = ref.column->property_set;
-    if (set && set->owner == ref.column && table->property_sets)
-      ColDomResolveParent(set, table->property_sets, diagram);
-  }
-  // What is left waiting names no source: an empty table resolves it to none.
-  ColDoms* none = ColDomsNew();
-  for (auto& [id, e] : st->by_id)
-    if (e->kind == ENT_VIEW && e->property_sets)
-      ColDomsResolveParents(e->property_sets, none, diagram);
-  ColDomsDelete(none);
-}
-
-// Every view column that names the view relationship it comes through gets it back once the
-// relationships are read; an id that names no view relationship into the column's view
-// gives none.
-void link_view_rels(LoadState* st) {
-  std::unordered_map<int32_t, RelationshipRecord*> rels;
-  for (const LoadState::ViewRef& ref : st->view_refs) {
-    if (ref.view_rel <= 0) continue;
-    if (rels.empty()) {
-      RelationshipRecord* root = DiagramRelRoot(st->window);
-      for (RelationshipRecord* r = root ? root->next : nullptr; r; r = r->next) rels[r->id] = r;
-    }
-    auto found = rels.find(ref.view_rel);
-    if (found == rels.end()) continue;
-    RelationshipRecord* r = found->second;
-    if (r->kind == REL_VIEW && r->child == ref.view) ref.column->view_rel = r;
-  }
-}
-
 void link_synonyms(LoadState* st) {
   for (const SynonymSlots& slots : st->synonym_slots) {
     RelationshipRecord* r = slots.rel;
@@ -1388,7 +1335,7 @@ int KV1WriteRels(HWND window, intptr_t file, UdsStream* s) {
 
 bool KV1ReadEntities(HWND window, Kv1In* in, UdsStream* s) {
   static LoadState state;
-  state = LoadState{window, AttNameDictHead(window), {}, nullptr, {}, false, {}};
+  state = LoadState{window, AttNameDictHead(window), {}, nullptr, {}, false};
   g_ownership_to_mend = false;
   g_load = &state;
   int32_t count;
@@ -1400,7 +1347,6 @@ bool KV1ReadEntities(HWND window, Kv1In* in, UdsStream* s) {
     kv1_at(in, "entity records", i + 1);
     ok = read_entity(in, s, &state);
   }
-  if (ok) link_view_columns(&state);
   g_ownership_to_mend = state.ownership_to_mend;
   return ok;
 }
@@ -1417,9 +1363,9 @@ bool KV1ReadRels(HWND window, Kv1In* in, UdsStream* s, int32_t* dropped) {
     ok = read_rel(in, s, g_load, dropped);
   }
   if (ok) link_synonyms(g_load);
-  if (ok) link_view_rels(g_load);
+  // The view columns' references resolve once every table and relationship is there.
+  if (ok) ViewsResolveColRefs(window, 0);
   g_load->synonym_slots.clear();
-  g_load->view_refs.clear();
   g_load->by_id.clear();
   g_load = nullptr;
   return ok;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "foundation/memory.h"
 #include "kelvo/persist.h"
@@ -90,8 +91,13 @@ const char* FileGetLockedPath(HWND window);
 // The open dialog's check of a chosen model or template name (kinds 0 and 5): a name
 // without extension gets the one in the parentheses of the file type chosen (filter entry
 // filter_index, 1-based, of the NUL-separated filter); folders and patterns stay as they are.
+// A name with the extension of an archived model file is fetched from the archive: the
+// name of the working file is returned, or *stay is set when the user is to choose again.
 std::string FileOpenHook(int kind, const std::string& filter, DWORD filter_index,
-                         const std::string& name);
+                         const std::string& name, HWND window = nullptr, bool* stay = nullptr);
+// The extensions of archived model and dictionary text files when the archive's mark stands
+// k places from the end of an extension (".kvv" and ".kvv" for 0); none for another k.
+std::vector<std::string> ArchiveExtensions(int k);
 
 // The window's file name with its extension replaced by extension (one that already is
 // it but for letter case is kept as typed), stored back.

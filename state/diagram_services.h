@@ -29,6 +29,10 @@ void SelListClear(HWND window);
 // Removes the object's node from the selection list, when it has one.
 void SelListRemoveObject(HWND window, const void* object);
 
+// Adds the context-help item (and for an editor, the popup of the other editors) to a
+// dialog's system menu, once; the system menu.
+HMENU KelvoDlgAddSysMenuItems(HWND dialog);
+
 // Centres the current diagram window on the top left corner of an entity-like box,
 // selecting it first when select is set.
 void DiagramGoToBox(EntityRecord* record, int select);

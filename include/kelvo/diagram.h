@@ -61,4 +61,7 @@ KVO_API EntityRecord* kvoNextEntity(HWND window, const EntityRecord* entity);
 KVO_API int32_t kvoEntityKind(const EntityRecord* entity);
 // The many-to-many relationship whose associative table the entity is, or null.
 KVO_API RelationshipRecord* kvoEntityManyToMany(const EntityRecord* entity);
+// Runs the dictionary manager for the current window, with the open dictionary connection
+// of the previous window when it has one (else a new one); 1 when the manager did its work.
+KVO_API int kvoDictManager(HWND previous, HWND current);
 KVO_EXTERN_C_END

@@ -34,11 +34,13 @@
 #include "kelvo/win_gdi.h"
 #include "kelvo/win_msgbox.h"
 #include "kelvo/window_props.h"
+#include "model/attribute.h"
 #include "model/entity_record.h"
 #include "model/lookups.h"
 #include "model/model_records.h"
 #include "model/relationship_record.h"
 #include "render/geometry.h"
+#include "schemagen/view_ddl.h"
 #include "state/diagram_services.h"
 
 namespace {
@@ -446,6 +448,105 @@ TEST_F(AttributeDrags, KeyDraggedIntoItsOwnNonKeyAreaTakesItsCopiesFromTheChildr
   for (int32_t i = 0; i < count; ++i) EXPECT_EQ(kvoIsPrimaryEA(w_, customer, atts[i]), 0);
   kvoFreeMem(atts);
   EXPECT_EQ(AttNames(order), (std::vector<std::string>{"order_number"}));
+}
+
+TEST_F(AttributeDrags, AViewColumnDraggedOutOfItsViewOntoEmptySpaceIsDeleted) {
+  EntityRecord* table = Entity("customer", {100, 100, 300, 200}, {"customer_id"}, {"name"});
+  RECT box{600, 100, 800, 200};
+  EntityRecord* view = kvoInsertEntity(w_, "v_customer", ENT_VIEW, &box, 1);
+  ASSERT_NE(view, nullptr);
+  view->box = box;
+  AttributeRecord* first = EntFirstAtt(table);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(ViewAddColRef(view, table, first, nullptr, false, 0), nullptr);
+  ASSERT_NE(ViewAddColRef(view, table, first->next, nullptr, false, 0), nullptr);
+  // A view shows its columns at the physical level.
+  SetWindowProp(w_, 40, 1);
+  Laid();
+  int area = EntShownAtts(w_, view, kAttKeyArea).empty() ? kAttNonKeyArea : kAttKeyArea;
+  ASSERT_EQ(EntShownAtts(w_, view, area).size(), 2u);
+  int confirms = DeleteConfirmsGet();
+  DeleteConfirmsSet(1);
+  kvoCommand(w_, TOOL_ATTRIBUTE);
+  struct Case {
+    const char* label;
+    POINT to;  // the drop
+    size_t columns_after;
+  } cases[] = {
+      {"dropped onto empty space, it goes unasked", POINT{450, 500}, 1},
+      {"dropped inside the view, it stays", AfterLast(view, area), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    kvoAutoClearRecord();
+    DragPoints(Line(view, area, 0), c.to);
+    size_t columns = 0;
+    for (AttributeRecord* a = EntFirstAtt(view); a; a = a->next) ++columns;
+    EXPECT_EQ(columns, c.columns_after);
+    EXPECT_EQ(kvoAutoMessageBoxCount(), 0);
+    Laid();
+  }
+  // The table's columns stay.
+  std::vector<std::string> kept = AttNames(table);
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<std::string>{"customer_id", "name"}));
+  DeleteConfirmsSet(confirms);
+}
+
+// A relationship's labels are grabbed where they are drawn: the name label while the verb
+// phrases are shown together, each end's label while they are apart; the drag moves the
+// label by the mouse's movement and leaves the line where it is.
+TEST_F(AttributeDrags, RelationshipLabelsAreGrabbedAndDraggedByTheirOffsets) {
+  EntityRecord* customer = Entity("customer", {100, 100, 300, 200}, {"customer_id"});
+  EntityRecord* order = Entity("order", {700, 100, 900, 200}, {"order_number"});
+  RelationshipRecord* places = Relate(REL_NON_IDENTIFYING, customer, order);
+  ASSERT_NE(places, nullptr);
+  RelSetName(places, "places", 1, 1);
+  RelSetName(places, "is placed by", 1, 0);
+  KelvoSetShowRelationshipName(w_, 1);
+  Laid();
+  auto middle = [](const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; };
+  struct Case {
+    const char* label;
+    int apart;  // Kelvo property 61
+    RECT RelationshipRecord::*rect;
+    int kind;
+  } cases[] = {
+      {"the verb phrases together: the name label", 0, &RelationshipRecord::phrase_label, 3},
+      {"apart: the parent's label", 1, &RelationshipRecord::first_label_measured, 1},
+      {"apart: the child's label", 1, &RelationshipRecord::second_label, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    KelvoSetWindowProp(w_, 61, c.apart);
+    Laid();
+    RECT before = places->*c.rect;
+    POINT grab = middle(before);
+    int kind = -1;
+    EXPECT_EQ(RelLabelAtPoint(w_, grab.x, grab.y, &kind), places);
+    EXPECT_EQ(kind, c.kind);
+    POINT line[5];
+    std::copy(places->route_points, places->route_points + 5, line);
+    SetWindowProp(w_, 46, 0);
+    Drag(grab.x, grab.y, grab.x + 60, grab.y + 40);
+    RECT after = places->*c.rect;
+    EXPECT_NEAR(after.left - before.left, 60, 2);
+    EXPECT_NEAR(after.top - before.top, 40, 2);
+    EXPECT_EQ(after.right - after.left, before.right - before.left);
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_EQ(places->route_points[i].x, line[i].x);
+      EXPECT_EQ(places->route_points[i].y, line[i].y);
+    }
+    EXPECT_EQ(W(46), 1);
+  }
+  // Away from every label, or with the names not shown, nothing is grabbed.
+  int kind = -1;
+  EXPECT_EQ(RelLabelAtPoint(w_, 500, 700, &kind), nullptr);
+  EXPECT_EQ(kind, 0);
+  POINT on = middle(places->second_label);
+  KelvoSetShowRelationshipName(w_, 0);
+  EXPECT_EQ(RelLabelAtPoint(w_, on.x, on.y, &kind), nullptr);
+  KelvoSetWindowProp(w_, 61, 0);
 }
 
 TEST_F(AttributeDrags, EveryMarkedAttributeMovesHoweverMany) {

@@ -7,6 +7,7 @@
 #include "kelvo/dialogs.h"
 #include "kelvo/host_protocol.h"
 #include "kelvo/win_dialog.h"
+#include "kelvo/win_menu.h"
 #include "kelvo/win_msgbox.h"
 #include "persist_fixture.h"
 
@@ -406,6 +407,68 @@ TEST_F(FileDialogs, TheFileNameTakesTheExtensionOfItsForm) {
     ModelFileSetExtension(window, c.ext);
     EXPECT_STREQ(KelvoGetFileName(window), c.result) << c.name;
   }
+}
+
+}  // namespace
+}  // namespace persist_test
+
+namespace persist_test {
+namespace {
+
+// The Save As and folder dialogs carry the context-help item in their system menus, once,
+// and choosing it opens help without closing the dialog.
+TEST_F(FileDialogs, TheSaveAsAndFolderDialogsOfferContextHelpInTheirSystemMenus) {
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  ASSERT_EQ(chdir(dir.c_str()), 0);
+  for (int template_id : {4010, 4022}) {
+    SCOPED_TRACE(template_id);
+    int items = -1;
+    bool open_after_help = false;
+    ui::on_dialog(template_id, [&](HWND dialog) {
+      HMENU menu = GetSystemMenu(dialog, FALSE);
+      ASSERT_NE(menu, nullptr);
+      items = 0;
+      for (int i = 0; i < GetMenuItemCount(menu); ++i)
+        if (GetMenuItemID(menu, i) == 2003) ++items;
+      kvoAutoSystemCommand(dialog, 2003);
+      open_after_help = IsWindow(dialog) != 0;
+      kvoAutoPress(dialog, IDCANCEL);
+    });
+    if (template_id == 4010)
+      EXPECT_EQ(ModelSaveAsDialog(window, nullptr), 0);
+    else
+      EXPECT_EQ(FileSaveAsDialog(nullptr, "Where?", 0, window, 0, 0), 0);
+    EXPECT_EQ(items, 1);
+    EXPECT_TRUE(open_after_help);
+  }
+  ASSERT_EQ(chdir(cwd), 0);
+}
+
+// An archived model file's extension has the archive's mark k places from its end; the
+// open dialog recognises those names only while an archive is there.
+TEST_F(FileDialogs, ArchivedExtensionsCarryTheMarkAtTheArchivesPlace) {
+  struct Case {
+    int k;
+    std::vector<std::string> extensions;
+  } cases[] = {
+      {-1, {}},
+      {0, {".kvv", ".kvv"}},
+      {1, {".kv1", ".kvx"}},
+      {2, {".vv1", ".vvx"}},
+      {3, {"vkv1", "vkvx"}},
+      {4, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.k);
+    EXPECT_EQ(ArchiveExtensions(c.k), c.extensions);
+  }
+  // Without an archive a model name is opened as typed.
+  WriteAll(Path("held.kvv"), Bytes{'x'});
+  bool stay = true;
+  EXPECT_EQ(FileOpenHook(0, std::string("x\0*.x\0", 6), 1, Path("held.kvv"), window, &stay),
+            Path("held.kvv"));
+  EXPECT_FALSE(stay);
 }
 
 }  // namespace

@@ -1,0 +1,221 @@
+// The clipboard store carries what a copied column names: its own datatype and other
+// properties, its domain with the domains above it, the rules and defaults of its
+// properties and its key-group memberships; a paste reuses what the target has of the same
+// name and owns what it adds.
+#include "kelvo/clipboard.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dbms/epp.h"
+#include "diagram/selection.h"
+#include "diagram_window_fixture.h"
+#include "domains/coldom.h"
+#include "domains/coldom_types.h"
+#include "domains/defaults.h"
+#include "domains/rules.h"
+#include "foundation/memory.h"
+#include "indexes/synonyms.h"
+#include "kelvo/domains.h"
+#include "kelvo/model.h"
+#include "kelvo/synonyms.h"
+#include "model/attribute.h"
+#include "model/entity_record.h"
+#include "model/key_groups.h"
+#include "model/key_migration.h"
+#include "model/lookups.h"
+#include "model/model_records.h"
+#include "model/property_sets.h"
+
+namespace {
+
+class ClipboardStore : public DiagramWindowFixture {
+ protected:
+  ClipboardStore() : DiagramWindowFixture("clipboard", "ClipboardStoreDiagram") {}
+  void SetUp() override {
+    DiagramWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
+    source_ = NewDiagram();
+    RECT a{500, 100, 700, 200}, b{500, 400, 700, 500};
+    EntityRecord* order = kvoInsertEntity(source_, "order", 1, &a, 1);
+    EntityRecord* line = kvoInsertEntity(source_, "order line", 1, &b, 1);
+    ASSERT_TRUE(order && line);
+    ASSERT_NE(kvoInsertEA(source_, 0, "order_number", order, 0, 0, 0, nullptr, nullptr, 1),
+              nullptr);
+    ASSERT_NE(kvoInsertEA(source_, 0, "order_date", order, 1, 100, 0, nullptr, nullptr, 1),
+              nullptr);
+    ASSERT_NE(kvoInsertEA(source_, 0, "line_number", line, 0, 0, 0, nullptr, nullptr, 1), nullptr);
+    ASSERT_NE(kvoInsertEA(source_, 0, "quantity", line, 1, 100, 0, nullptr, nullptr, 1), nullptr);
+    ASSERT_NE(kvoInsertRelationship(source_, REL_IDENTIFYING, order, line, 0, 0), nullptr);
+    kvoMigrateKeys(REL_IDENTIFYING, order, line);
+  }
+  void TearDown() override {
+    ClearClipBoard();
+    for (HWND w : windows_) SetWindowProp(w, 46, 0);
+    DiagramWindowFixture::TearDown();
+  }
+  EntityRecord* Named(HWND window, const std::string& name) {
+    for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next)
+      if (EntGetName(e) && name == EntGetName(e)) return e;
+    return nullptr;
+  }
+  static std::string Name(EntityRecord* e) { return EntGetName(e) ? EntGetName(e) : ""; }
+  static std::vector<EntityRecord*> Entities(HWND window) {
+    std::vector<EntityRecord*> out;
+    for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) out.push_back(e);
+    return out;
+  }
+  static AttributeRecord* Att(HWND, EntityRecord* e, const std::string& name, bool*) {
+    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next)
+      if (AttNameRef(a) && name == AttNameRef(a)) return a;
+    return nullptr;
+  }
+  void Copy(const std::vector<std::string>& names) {
+    std::vector<EntityRecord*> boxes;
+    for (const std::string& n : names) boxes.push_back(Named(source_, n));
+    kvoSelectBoxes(source_, boxes.data(), static_cast<int>(boxes.size()));
+    ClipCopySelection(source_, 1);
+  }
+  HWND Open() { return NewDiagram(); }
+  HWND source_ = nullptr;
+};
+
+ColDom* DomainNamed(HWND window, const std::string& name, int* count) {
+  ColDom* found = nullptr;
+  *count = 0;
+  ColDomsForEach(ColDomsGetIfAny(window), [&](ColDom* set) {
+    const char* text = set ? ColDomStringRef(set, CDT_DOMAIN_NAME) : nullptr;
+    if (set && set->kind == COLDOM_USER && text && name == text) {
+      found = set;
+      ++*count;
+    }
+    return true;
+  });
+  return found;
+}
+
+int RowsNamed(UdsTable* table, int col, const std::string& name) {
+  int n = 0;
+  for (int32_t i = 0; table && i < uds_get_nslots(table); ++i)
+    if (UdsRow row = uds_row_by_index(table, i))
+      if (row[col] && name == reinterpret_cast<const char*>(row[col])) ++n;
+  return n;
+}
+
+// A copy carries each attribute's own datatype, its domain (with the domain above it), the
+// rule and default its properties name and its key-group memberships. A second paste reuses
+// the domain, rule and default the first one added, and the target's rows own their texts:
+// emptying the store leaves them whole.
+TEST_F(ClipboardStore, ColumnPropertiesDomainsRulesAndDefaultsComeWithTheCopy) {
+  EntityRecord* order = Named(source_, "order");
+  EntityRecord* line = Named(source_, "order line");
+  ASSERT_TRUE(order && line);
+  AttributeRecord* date = Att(source_, order, "order_date", nullptr);
+  AttributeRecord* quantity = Att(source_, line, "quantity", nullptr);
+  ASSERT_TRUE(date && quantity);
+  ColDoms* sets = ColDomsGetIfAny(source_);
+  ASSERT_NE(sets, nullptr);
+  ColDom* amount = kvoInsertDomain(source_, 0, "Amount", COLDOM_USER, nullptr);
+  ColDom* money = kvoInsertDomain(source_, 0, "Money", COLDOM_USER, nullptr);
+  ASSERT_TRUE(amount && money);
+  ColDomLinkParent(money, amount);
+  ColDomSetStringValue(amount, CDT_DATATYPE, "DECIMAL(12,2)", true, false);
+  UdsRow positive =
+      ValidRulesAdd(ValidRulesGetOrMake(source_), kvostr_dup("positive"), nullptr, 1, 0);
+  ASSERT_NE(positive, nullptr);
+  ValidRuleSetText(positive, VR_SERVER, kvostr_dup("@col > 0"));
+  ValidValuesAdd(ValidRuleGetValidValues(positive), "1");
+  UdsRow today = DefaultsAdd(DefaultsGetOrMake(source_), kvostr_dup("today"),
+                             kvostr_dup("CURRENT_DATE"), nullptr, 1, 0);
+  ASSERT_NE(today, nullptr);
+  AttSetDomainColDom(quantity, money);
+  ColDom* own = AttGetOrCreateLocalColDom(quantity, line);
+  ColDomPutValue(own, CDT_VALIDATION, reinterpret_cast<intptr_t>(positive));
+  ColDom* date_own = AttGetOrCreateLocalColDom(date, order);
+  ColDomSetStringValue(date_own, CDT_DATATYPE, "DATE", true, false);
+  ColDomPutValue(date_own, CDT_DEFAULT, reinterpret_cast<intptr_t>(today));
+  ASSERT_NE(KeyGroupAddAttByName(order, date, "AK1"), nullptr);
+
+  Copy({"order", "order line"});
+  HWND target = Open();
+  ClipPaste(target, 0, 0);
+  ClipPaste(target, 0, 0);
+  ClearClipBoard();
+  int count = 0;
+  ColDom* pasted_money = DomainNamed(target, "Money", &count);
+  EXPECT_EQ(count, 1);
+  ColDom* pasted_amount = DomainNamed(target, "Amount", &count);
+  EXPECT_EQ(count, 1);
+  ASSERT_TRUE(pasted_money && pasted_amount);
+  EXPECT_EQ(pasted_money->parent, pasted_amount);
+  EXPECT_EQ(RowsNamed(ValidRulesGet(target), VR_NAME, "positive"), 1);
+  EXPECT_EQ(RowsNamed(DefaultsGet(target), DEF_NAME, "today"), 1);
+  int orders = 0;
+  for (EntityRecord* e : Entities(target)) {
+    if (Name(e) == "order line") {
+      AttributeRecord* q = Att(target, e, "quantity", nullptr);
+      ASSERT_NE(q, nullptr);
+      EXPECT_EQ(AttGetDomainColDom(q, false), pasted_money);
+      EXPECT_STREQ(ColDomStringRef(AttGetOwnColDom(q), CDT_DATATYPE), "DECIMAL(12,2)");
+      auto rule = reinterpret_cast<UdsRow>(
+          ColDomGetHandle(AttGetOwnColDom(q), CDT_VALIDATION, nullptr, nullptr, nullptr));
+      ASSERT_NE(rule, nullptr);
+      EXPECT_NE(rule, positive);
+      EXPECT_STREQ(ValidRuleText(rule, VR_SERVER), "@col > 0");
+      EXPECT_EQ(uds_get_nrows(ValidRuleValues(rule)), 1);
+    }
+    if (Name(e) != "order") continue;
+    ++orders;
+    AttributeRecord* d = Att(target, e, "order_date", nullptr);
+    ASSERT_NE(d, nullptr);
+    EXPECT_STREQ(ColDomStringRef(AttGetOwnColDom(d), CDT_DATATYPE), "DATE");
+    auto value = reinterpret_cast<UdsRow>(
+        ColDomGetHandle(AttGetOwnColDom(d), CDT_DEFAULT, nullptr, nullptr, nullptr));
+    ASSERT_NE(value, nullptr);
+    EXPECT_STREQ(DefaultGetServerValue(value), "CURRENT_DATE");
+    hstring groups = KeyGroupMarkerText(d, e, false, false, false);
+    EXPECT_NE(std::string(groups ? groups : "").find("AK1"), std::string::npos);
+    mem_free(groups);
+  }
+  EXPECT_EQ(orders, 2);
+}
+
+// A copied table brings its synonyms and physical properties, and a copied relationship
+// the synonym of its parent it goes through.
+TEST_F(ClipboardStore, SynonymsAndPhysicalPropertiesComeWithTheCopy) {
+  EntityRecord* order = Named(source_, "order");
+  ASSERT_NE(order, nullptr);
+  UdsTable* own = TableGetSynonyms(order, 1);
+  SynonymsNewSynonym(own, "ORD");
+  UdsRow sales = SynonymsNewSynonym(own, "SALES_ORDER");
+  ASSERT_NE(sales, nullptr);
+  RelationshipRecord* contains = nullptr;
+  for (RelationshipRecord* r = DiagramFirstRel(source_); r; r = r->next) contains = r;
+  ASSERT_NE(contains, nullptr);
+  contains->parent_synonym = sales;
+  if (!order->epps) order->epps = epp_uds_create();
+  epp_put_prop(static_cast<UdsTable*>(order->epps), DBMS_ORACLE, "PCTFREE", "20", 0, nullptr, false,
+               0);
+  Copy({"order", "order line"});
+  HWND target = Open();
+  ClipPaste(target, 0, 0);
+  ClearClipBoard();
+  EntityRecord* pasted = Named(target, "order");
+  ASSERT_NE(pasted, nullptr);
+  UdsTable* synonyms = TableGetSynonyms(pasted, 0);
+  ASSERT_NE(synonyms, nullptr);
+  EXPECT_NE(SynonymsFindByName(synonyms, "ORD"), nullptr);
+  UdsRow pasted_sales = SynonymsFindByName(synonyms, "SALES_ORDER");
+  ASSERT_NE(pasted_sales, nullptr);
+  RelationshipRecord* pasted_rel = DiagramFirstRel(target);
+  ASSERT_NE(pasted_rel, nullptr);
+  EXPECT_EQ(pasted_rel->parent_synonym, pasted_sales);
+  hstring value =
+      epp_get_prop_value_by_name(static_cast<UdsTable*>(pasted->epps), DBMS_ORACLE, "PCTFREE");
+  EXPECT_STREQ(value, "20");
+  mem_free(value);
+}
+
+}  // namespace
