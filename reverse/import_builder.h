@@ -47,11 +47,18 @@ void sql_import_set_col_is_pk(intptr_t column, int flag);
 void sql_import_set_col_position(intptr_t column, int position);
 void sql_import_set_col_comment(intptr_t column, const char* text);
 void sql_import_set_col_default(intptr_t column, const char* text, const char* second);
+// Adds a check to the column's (a second one is joined to the first after 0x06).
 void sql_import_set_col_check(intptr_t column, const char* a, const char* b, const char* c);
+// Replaces the column's check text, packed in parts separated by 0x06.
+void sql_import_set_check_text(intptr_t column, const char* text);
 void sql_import_set_udd(intptr_t column, intptr_t udd);
 void sql_import_set_col_rule(intptr_t column, intptr_t rule);
 void sql_import_set_col_default_obj(intptr_t column, intptr_t def);
+// Column properties by code, named as the column-property catalogue names them (3006 and
+// 3007 under the import's own names); a code the catalogue lacks does nothing.
 void sql_import_set_coldom_num(intptr_t column, int32_t value, int code);
+void sql_import_set_coldom_str(intptr_t column, const char* text, int code);
+void sql_import_set_coldom_obj(intptr_t column, intptr_t value, int code);
 // Named text properties through slot 88.
 void sql_import_set_text_prop(intptr_t object, const char* name, const char* text);
 void sql_import_set_comment(intptr_t object, const char* text);  // "Exp Cmnt"; null skipped
@@ -89,6 +96,8 @@ void sql_import_add_pk_column_by_name(const char* name, int sequence, intptr_t t
 // A unique key group whose members are the table's primary-key columns in key order: the
 // index the database keeps for the primary key.
 bool sql_import_key_is_pk_index(intptr_t key_group);
+// Marks the primary key as having its own index in the script read, to be written again.
+void sql_import_set_key_own_index(intptr_t key_group);
 void sql_import_begin_key_collect();
 void sql_import_end_key_collect(const char* table_name);
 

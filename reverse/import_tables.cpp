@@ -7,6 +7,7 @@
 #include "companions/resources/resources.h"
 #include "dbms/datatype_table.h"
 #include "dbms/dbms_descriptor.h"
+#include "domains/coldom_types.h"
 #include "foundation/memory.h"
 #include "kelvo/dbms.h"
 #include "kelvo/diagram_state.h"
@@ -284,6 +285,10 @@ void sql_import_set_col_check(intptr_t column, const char* a, const char* b, con
   mem_free(value);
 }
 
+void sql_import_set_check_text(intptr_t column, const char* text) {
+  if (column && text) kvoo(8, property_object(column), kvoo_text("Check"), kvoo_text(text), 0);
+}
+
 void sql_import_set_udd(intptr_t column, intptr_t udd) {
   if (column && udd) kvoo(47, property_object(column), udd);
 }
@@ -298,7 +303,18 @@ void sql_import_set_col_default_obj(intptr_t column, intptr_t def) {
 // The names of the column-property codes the import sets.
 void sql_import_set_coldom_num(intptr_t column, int32_t value, int code) {
   const char* name = code == 3006 ? "Null Percentage" : code == 3007 ? "Average Width" : nullptr;
+  if (!name)
+    if (const ColDomTypeRecord* entry = ColDomTypeFindEntry(code)) name = entry->name;
   if (column && name) kvoo(10, property_object(column), kvoo_text(name), value, 0);
+}
+void sql_import_set_coldom_str(intptr_t column, const char* text, int code) {
+  const ColDomTypeRecord* entry = ColDomTypeFindEntry(code);
+  if (column && entry && text)
+    kvoo(8, property_object(column), kvoo_text(entry->name), kvoo_text(text), 0);
+}
+void sql_import_set_coldom_obj(intptr_t column, intptr_t value, int code) {
+  const ColDomTypeRecord* entry = ColDomTypeFindEntry(code);
+  if (column && entry && value) kvoo(9, property_object(column), kvoo_text(entry->name), value, 0);
 }
 
 void sql_import_set_text_prop(intptr_t object, const char* name, const char* text) {

@@ -68,6 +68,9 @@ KVO_API void sql_import_add_table_to_import_list(EntityRecord* entity, int no_du
 // Gives the index of the table's key group `code` ("AK1", "IE2", ...) the name the database
 // gave it, so that DDL writes that name; 1 when the index was found.
 KVO_API int sql_import_set_index_name(EntityRecord* table, const char* code, const char* name);
+// Keeps the index of the table's primary key (read as its own index from a script) in the
+// DDL under the name; 1 when the table has a primary-key index.
+KVO_API int sql_import_keep_pk_index(EntityRecord* table, const char* name);
 KVO_API void sql_import_post_import(HWND window, int first, int second, intptr_t value);
 KVO_API int sql_import_done(void);
 KVO_API int sql_cancel_import(void);
@@ -123,8 +126,8 @@ KVO_API int sqlimpor_parse_owner_table_column(char* text, int32_t dbms, char** f
 // Imports the DDL script file (.SQL and the other script types) into the open import
 // model under the status dialog; 1 when it was read, 2 for a file type that is not a
 // script, otherwise what the run gave (-1 when the file cannot be read).
-KVO_API int sql_import_load_from_file(const char* path, intptr_t* library_out,
-                                      intptr_t* model_out, HWND status_window, int finish);
+KVO_API int sql_import_load_from_file(const char* path, intptr_t* library_out, intptr_t* model_out,
+                                      HWND status_window, int finish);
 // Whether the user may cancel the running parse, and setting it.
 KVO_API int sqlimpor_canwecancel(void);
 KVO_API void sqlimpor_allowcancel(int flag);
@@ -135,8 +138,8 @@ KVO_API void sql_import_script_unattended(int flag);
 // failed (empty at the end of the input), its line and column, and the skipped text. 1
 // when the row exists.
 KVO_API int sql_import_script_error_count(void);
-KVO_API int sql_import_script_error(int index, const char** token, int32_t* line,
-                                    int32_t* column, const char** skipped);
+KVO_API int sql_import_script_error(int index, const char** token, int32_t* line, int32_t* column,
+                                    const char** skipped);
 // Whether the last script import read its input to the end (1) or was stopped (0); where
 // the input ended inside a quoted text (open 1), a comment (2) or a body (3), else 0.
 KVO_API int sql_import_script_outcome(int* open, int32_t* line, int32_t* column);

@@ -119,6 +119,10 @@ void create_statement(size_t statement_start) {
 
 void statement(size_t statement_start) {
   const SqlToken& t = peek();
+  if (g.dbms == DBMS_PROGRESS && progress_statement_starts(t)) {
+    progress_statement();
+    return;
+  }
   if (t.code == SK_CREATE) {
     create_statement(statement_start);
   } else if (t.code == SK_ALTER) {
@@ -193,10 +197,13 @@ void add_error_row(const std::string& token, int32_t line, int32_t column,
 // bodies.
 void skip_to_terminator() {
   bool batch = g.dbms == DBMS_SQLSERVER || g.dbms == DBMS_SYBASE;
-  // Without a statement terminator (Progress definitions) the rest of the line goes.
+  // Without a statement terminator (Progress definitions) the rest of the line goes, and
+  // in definitions the lines up to the next statement.
   if (!dbms_statement_terminator(static_cast<DbmsId>(g.dbms))) {
     int32_t line = peek().line;
     while (code() != TK_END && peek().line == line) take();
+    if (g.dbms == DBMS_PROGRESS)
+      while (code() != TK_END && !progress_statement_starts(peek())) take();
     return;
   }
   for (;;) {
@@ -281,6 +288,7 @@ int sqlimpor_init(FILE* stream) {
   g.cancelled = false;
   g.deferred.clear();
   g.uniqueIndexes.clear();
+  g.progress = Parser::Progress{};
   g.checkRules = 0;
   g.outcome = SqlScriptOutcome{};
   ImportErrorListSet(nullptr);

@@ -62,6 +62,22 @@ struct Parser {
     std::string name;
   };
   std::vector<UniqueIndex> uniqueIndexes;
+  // Progress definitions: the field being defined and its check's parts, the index being
+  // defined, and the indexes read so far (a later UPDATE PRIMARY INDEX names one).
+  struct ProgressIndex {
+    intptr_t table, key;
+    std::string name;
+    bool unique;
+    std::vector<std::string> columns;
+  };
+  struct Progress {
+    intptr_t column = 0;
+    std::string columnName, datatype;
+    std::string checkExpression, checkMessage;
+    bool hasExpression = false, hasMessage = false;
+    intptr_t rule = 0;
+    std::vector<ProgressIndex> indexes;
+  } progress;
   SqlScriptOutcome outcome{};
   long tokens = 0;
   std::chrono::steady_clock::time_point lastYield;
@@ -130,6 +146,14 @@ void create_trigger();
 void create_procedure(size_t statement_start);
 void create_domain();
 void comment_on();
+
+// The error list (ddl_parser.cpp)
+void add_error_row(const std::string& token, int32_t line, int32_t column,
+                   const std::string& skipped);
+
+// Progress definitions (ddl_parser_progress.cpp)
+bool progress_statement_starts(const SqlToken& t);
+void progress_statement();
 
 // A nesting level of the productions; past the limit the statement fails.
 struct Nest {

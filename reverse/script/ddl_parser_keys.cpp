@@ -175,6 +175,8 @@ bool merge_pk_index(intptr_t table, intptr_t key, const std::string& name) {
   if (!pk || pk == key) return false;
   if (!name.empty()) sql_import_api83(pk, name.c_str());
   kvoo(14, key);
+  // The script wrote the index itself: it is written again with the key.
+  if (ImportParserMode() != 3) sql_import_set_key_own_index(pk);
   return true;
 }
 
