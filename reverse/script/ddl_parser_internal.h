@@ -112,6 +112,8 @@ bool is_name(const SqlToken& t);
 bool word_is(const SqlToken& t, const char* word);
 std::string literal(const SqlToken& t);
 std::string name_part();
+// A script name under the import's name-case option.
+std::string cased(std::string name);
 QualifiedName qualified_name();
 std::string squeeze(size_t a, size_t b);
 std::string raw(size_t a, size_t b);

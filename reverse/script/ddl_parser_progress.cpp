@@ -63,8 +63,8 @@ std::string progress_value() {
 
 // A name given as a quoted text or a word.
 std::string progress_name() {
-  if (peek().code == TK_QUOTED && peek().quote == '"') return undouble(take().text);
-  return progress_word();
+  if (peek().code == TK_QUOTED && peek().quote == '"') return cased(undouble(take().text));
+  return cased(progress_word());
 }
 
 bool at_statement_end() { return code() == TK_END || progress_statement_starts(peek()); }

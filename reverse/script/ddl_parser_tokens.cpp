@@ -14,14 +14,17 @@
 #include "companions/resources/resources.h"
 #include "dbms/dbms_descriptor.h"
 #include "dbms/dbms_sql_words.h"
+#include "foundation/char_class.h"
 #include "foundation/hstring.h"
 #include "foundation/memory.h"
+#include "foundation/string_lib.h"
 #include "kelvo/connect_services.h"
 #include "kelvo/dbms.h"
 #include "kelvo/reverse.h"
 #include "kelvo/win_msgbox.h"
 #include "model/ri_rules.h"
 #include "reverse/import_builder.h"
+#include "reverse/import_dialog.h"
 #include "reverse/import_log.h"
 #include "reverse/import_state.h"
 #include "reverse/script/ddl_lexer.h"
@@ -103,10 +106,17 @@ std::string literal(const SqlToken& t) {
   return t.text;
 }
 
+// A script's name as the import's name-case option has it; catalogue texts keep theirs.
+std::string cased(std::string name) {
+  if (ImportParserMode() == 3 || ImportNameCaseOption() == 1012 || name.empty()) return name;
+  sqlimpor_apply_name_case(name.data());
+  return name;
+}
+
 // One name part.
 std::string name_part() {
   if (!is_name(peek())) fail();
-  return take().text;
+  return cased(take().text);
 }
 
 // A name of up to four parts; a word that runs over its dots ("public.actor") is split,
@@ -117,7 +127,7 @@ QualifiedName qualified_name() {
     const SqlToken& t = peek();
     if (!is_name(t)) fail();
     bool quoted = t.code == TK_QUOTED;
-    std::string text = take().text;
+    std::string text = cased(take().text);
     bool continues = false;
     if (quoted) {
       q.parts.push_back(text);
@@ -257,3 +267,17 @@ void skip_block_statement() {
 }
 
 }  // namespace ddl_parse
+
+char* sqlimpor_apply_name_case(char* name) {
+  if (!name) return nullptr;
+  switch (ImportNameCaseOption()) {
+    case 1013:
+      return kvostr_upper_inplace(name);
+    case 1014:
+      return kvostr_lower(name);
+    case 1018:
+      return kvostr_title_case(name);
+    default:
+      return name;
+  }
+}
