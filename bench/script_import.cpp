@@ -5,8 +5,10 @@
 // command a user runs on the dump, with its peak memory. N = 1,000 and 10,000: the cost per
 // table should stay the same.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -122,10 +124,25 @@ void BM_ParseGenerated(benchmark::State& state) {
   parse_rows(state, generated_file(static_cast<int>(state.range(0))));
 }
 
-// The command on the dump as a program, with its peak resident memory.
+// The resident memory of this process in KB, from its status file; 0 when unknown.
+long own_resident_kb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
+
+// The command on the dump as a program, with its peak resident memory. A spawned program's
+// peak starts at the high-water mark of the process that spawned it (the kernel carries it
+// over the exec), and this one has held the larger parses before: its freed memory goes
+// back and its mark is reset to what it holds now first, which is also printed
+// (bench_rss_MB): a peak at that figure is this process's, not the command's.
 void BM_CommandOnDump(benchmark::State& state) {
   const std::string& path = dump_file(static_cast<int>(state.range(0)));
   if (path.empty()) return state.SkipWithError("no script");
+  malloc_trim(0);
+  std::ofstream("/proc/self/clear_refs") << "5";
+  long own = own_resident_kb();
   long peak = 0;
   for (auto _ : state) {
     std::string out;
@@ -133,6 +150,7 @@ void BM_CommandOnDump(benchmark::State& state) {
       return state.SkipWithError("kelvo reverse --script failed");
   }
   state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
+  state.counters["bench_rss_MB"] = static_cast<double>(own) / 1024.0;
 }
 #endif
 

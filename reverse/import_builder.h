@@ -47,7 +47,10 @@ void sql_import_set_col_is_pk(intptr_t column, int flag);
 void sql_import_set_col_position(intptr_t column, int position);
 void sql_import_set_col_comment(intptr_t column, const char* text);
 void sql_import_set_col_default(intptr_t column, const char* text, const char* second);
+// Adds a check to the column's (a second one is joined to the first after 0x06).
 void sql_import_set_col_check(intptr_t column, const char* a, const char* b, const char* c);
+// Replaces the column's check text, packed in parts separated by 0x06.
+void sql_import_set_check_text(intptr_t column, const char* text);
 void sql_import_set_udd(intptr_t column, intptr_t udd);
 void sql_import_set_col_rule(intptr_t column, intptr_t rule);
 void sql_import_set_col_default_obj(intptr_t column, intptr_t def);
@@ -173,6 +176,8 @@ void sql_import_members_to_pk(intptr_t key_group, intptr_t table);
 // A unique key group whose members are the table's primary-key columns in key order: the
 // index the database keeps for the primary key.
 bool sql_import_key_is_pk_index(intptr_t key_group);
+// Marks the primary key as having its own index in the script read, to be written again.
+void sql_import_set_key_own_index(intptr_t key_group);
 void sql_import_begin_key_collect();
 void sql_import_end_key_collect(const char* table_name);
 

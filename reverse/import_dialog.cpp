@@ -476,6 +476,8 @@ bool ImportOptionAvailable(DbmsId dbms) {
   }
 }
 
+int ImportNameCaseOption() { return g_radio; }
+
 INT_PTR ImportStatusDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_INITDIALOG:

@@ -42,4 +42,7 @@ void ImportShowResult(HWND dialog, int operation, int32_t dbms, int flags, Impor
 
 // True when the DBMS has the import options of check box 1008.
 bool ImportOptionAvailable(DbmsId dbms);
+// The chosen name-case option button: 1012 names as they are, 1013 upper case, 1014 lower
+// case, 1018 each word capitalised.
+int ImportNameCaseOption();
 INT_PTR ImportStatusDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "indexes/index_tables.h"
+#include "kelvo/indexes.h"
 #include "kelvo/reverse.h"
 
 extern "C" KVO_API int sql_import_set_index_name(EntityRecord* table, const char* code,
@@ -19,4 +20,14 @@ extern "C" KVO_API int sql_import_set_index_name(EntityRecord* table, const char
     return 1;
   }
   return 0;
+}
+
+extern "C" KVO_API int sql_import_keep_pk_index(EntityRecord* table, const char* name) {
+  if (!table) return 0;
+  TableUpdateIndexes(table, false);
+  UdsRow pk = IndexesGetPKIndex(EntIndexTable(table));
+  if (!pk) return 0;
+  if (name && *name) udsrow_set_string_col(pk, IX_NAME, kvostr_dup(name));
+  IndexRowSetGenerate(pk, 1);
+  return 1;
 }

@@ -172,6 +172,10 @@ void sql_import_mark_unique(intptr_t key_group) {
   sql_import_key_group_setup(key_group, 1, 0);
 }
 
+void sql_import_set_key_own_index(intptr_t key_group) {
+  if (key_group) set_num(59, key_group, "Own Index", 1);
+}
+
 intptr_t sql_import_get_pk(intptr_t table, int create) {
   if (!table) return 0;
   intptr_t pk = kvoo(81, table);

@@ -94,7 +94,7 @@ hstring sql_import_get_datatype_text(intptr_t column) {
 // ---- Column properties by code and by path ----
 
 void sql_import_set_prop_by_code(intptr_t props, const char* text, int code) {
-  if (const char* name = code_name(code); props && name)
+  if (const char* name = code_name(code); props && name && text)
     kvoo(8, props, kvoo_text(name), kvoo_text(text), 0);
 }
 void sql_import_set_coldom_str(intptr_t column, const char* text, int code) {
@@ -105,7 +105,7 @@ void sql_import_set_coldom_num(intptr_t column, int32_t value, int code) {
     kvoo(10, property_object(column), kvoo_text(name), value, 0);
 }
 void sql_import_set_coldom_obj(intptr_t column, intptr_t value, int code) {
-  if (const char* name = code_name(code); column && name)
+  if (const char* name = code_name(code); column && name && value)
     kvoo(9, property_object(column), kvoo_text(name), value, 0);
 }
 

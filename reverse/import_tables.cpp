@@ -274,6 +274,10 @@ void sql_import_set_col_check(intptr_t column, const char* a, const char* b, con
   if (column) sql_import_set_check(property_object(column), a, b, c);
 }
 
+void sql_import_set_check_text(intptr_t column, const char* text) {
+  if (column && text) kvoo(8, property_object(column), kvoo_text("Check"), kvoo_text(text), 0);
+}
+
 void sql_import_set_udd(intptr_t column, intptr_t udd) {
   if (column && udd) kvoo(47, property_object(column), udd);
 }

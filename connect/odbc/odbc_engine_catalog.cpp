@@ -18,7 +18,9 @@
 #include "foundation/memory.h"
 #include "reverse/catalog_lists.h"
 #include "reverse/import_builder.h"
+#include "reverse/import_state.h"
 #include "reverse/script/ddl_script.h"
+#include "reverse/script/script_import.h"
 
 namespace {
 
@@ -178,6 +180,15 @@ void OdbcFixColumnDefaults(ServerRecord* c, const char* table, UdsTable* columns
   }
 }
 
+// The view's text read by the script parser: its columns get their "Select" texts and the
+// tables it reads become its sources. The text stays the view's "Body" as well.
+static void parse_view_text(intptr_t imported_view, const char* text) {
+  intptr_t current = import_state().current[IC_TABLE];
+  sql_import_set_current_table(imported_view);
+  sql_import_parse_body(text);
+  sql_import_set_current_table(current ? current : imported_view);
+}
+
 int OdbcReadViewText(ServerRecord* c, intptr_t imported_view, const char* view, const char* owner) {
   int engine = OdbcEngineOf(c);
   OdbcRows rows;
@@ -186,6 +197,7 @@ int OdbcReadViewText(ServerRecord* c, intptr_t imported_view, const char* view, 
     std::string select = select_text(first_text(rows));
     hstring body = sql_import_build_view_text(
         c, static_cast<int32_t>(c->dbms), owner && *owner ? owner : nullptr, view, select.c_str());
+    parse_view_text(imported_view, body);
     sql_import_set_body(imported_view, body);
     mem_free(body);
     return 0;
@@ -193,6 +205,7 @@ int OdbcReadViewText(ServerRecord* c, intptr_t imported_view, const char* view, 
   if (engine == CATALOG_ENGINE_SQLITE) {
     if (!view || !run_query(c, CQ_VIEW_TEXT, {view}, 1, &rows) || rows.empty()) return 2;
     std::string text = trimmed(first_text(rows));
+    if (!text.empty()) parse_view_text(imported_view, text.c_str());
     if (!text.empty()) sql_import_set_body(imported_view, text.c_str());
     return 0;
   }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -166,6 +167,7 @@ void add_key_groups(HWND window, const ImportModel& model, const Naming& naming,
   const Obj* table = model.object(table_handle);
   std::map<std::string, AttributeRecord*> columns = columns_of(window, entity);
   std::vector<std::string> pk;
+  std::optional<std::string> own_pk_index;
   for (intptr_t c : table->children) {
     const Obj* column = model.object(c);
     const Obj* att =
@@ -174,7 +176,12 @@ void add_key_groups(HWND window, const ImportModel& model, const Naming& naming,
   }
   for (intptr_t k : table->children) {
     const Obj* key = model.object(k);
-    if (key->kind != ImportModel::OBJ_KEY_GROUP || key->released || key->code.empty()) continue;
+    if (key->kind != ImportModel::OBJ_KEY_GROUP || key->released) continue;
+    // A script's own index of the primary key is written again under its name, once the
+    // other key groups are in.
+    if (auto own = key->texts.find("Own Index"); own != key->texts.end() && own->second == "1")
+      own_pk_index = naming.index(k, key->name);
+    if (key->code.empty()) continue;
     std::vector<std::pair<int32_t, std::string>> members;
     for (intptr_t m : key->children) {
       const Obj* member = model.object(m);
@@ -195,6 +202,7 @@ void add_key_groups(HWND window, const ImportModel& model, const Naming& naming,
     if (!key->name.empty() && (generated == key->texts.end() || generated->second != "1"))
       sql_import_set_index_name(entity, key->code.c_str(), naming.index(k, key->name).c_str());
   }
+  if (own_pk_index) sql_import_keep_pk_index(entity, own_pk_index->c_str());
 }
 
 // The columns a relationship should have brought but did not (its parent had no key to

@@ -652,6 +652,8 @@ void dump_table_catalogue(const DumpView& v, intptr_t t, std::ostringstream& out
       out << "  rule " << name << ": " << name_or_dash(m.object(rule)) << "\n";
     if (intptr_t def = ref_of(dom, "Domain Default"))
       out << "  bound default " << name << ": " << name_or_dash(m.object(def)) << "\n";
+    if (intptr_t format = ref_of(dom, "Domain Server Display Format"))
+      out << "  display format " << name << ": " << name_or_dash(m.object(format)) << "\n";
   }
   for (intptr_t rule : table->rare_view().constraints) {
     const ImportModel::Object* o = m.object(rule);
@@ -760,7 +762,10 @@ std::string ImportModel::dump() const {
       if (auto it = col->texts.find("Domain Name"); it != col->texts.end())
         out << " domain=" << it->second;
       if (dom)
-        for (const char* p : {"ExpColCmnt", "Percent Null", "Average Width"})
+        for (const char* p :
+             {"ExpColCmnt", "Percent Null", "Average Width", "Domain Label", "Domain Header",
+              "Domain View As", "Domain Prompt", "Domain Order Number", "Domain Decimals",
+              "Domain Extent", "Domain Server Case"})
           if (auto it = dom->texts.find(p); it != dom->texts.end())
             out << " " << p << "=" << it->second;
       out << "\n";

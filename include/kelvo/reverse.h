@@ -71,6 +71,9 @@ KVO_API void sql_import_add_table_to_import_list(EntityRecord* entity, int no_du
 // Gives the index of the table's key group `code` ("AK1", "IE2", ...) the name the database
 // gave it, so that DDL writes that name; 1 when the index was found.
 KVO_API int sql_import_set_index_name(EntityRecord* table, const char* code, const char* name);
+// Keeps the index of the table's primary key (read as its own index from a script) in the
+// DDL under the name; 1 when the table has a primary-key index.
+KVO_API int sql_import_keep_pk_index(EntityRecord* table, const char* name);
 KVO_API void sql_import_post_import(HWND window, int first, int second, intptr_t value);
 KVO_API int sql_import_done(void);
 KVO_API int sql_cancel_import(void);

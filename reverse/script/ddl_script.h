@@ -34,3 +34,8 @@ struct SqlScriptOutcome {
   int32_t openLine, openColumn;
 };
 SqlScriptOutcome sqlimpor_outcome();
+
+// The name changed in place by the import's name-case option: upper case, lower case, or
+// each word capitalised with underscores made blanks; other options leave it. Null stays
+// null.
+char* sqlimpor_apply_name_case(char* name);

@@ -67,6 +67,7 @@ TEST_F(KelvoReverseCatalogue, PostgresGivesDefaultsRulesConstraintsViewTextTrigg
                         "rule item_check: expression \"qty > 0 OR price > 0\" \"Generate as "
                         "sp_bind\" 0\n",
                         "  body: CREATE VIEW public.big_items(id, amount) AS\n",
+                        "item -> big_items non-identifying",
                         "  trigger item_touch: type 1 fire 1 scope 1 disabled 0\n",
                         "    code: EXECUTE FUNCTION touch_item()\n",
                         "procedure touch_item: CREATE OR REPLACE FUNCTION public.touch_item()",
@@ -96,6 +97,8 @@ TEST_F(KelvoReverseCatalogue, SqliteGivesTheSameDefaultsRulesConstraintAndViewTe
                    "expression \"price >= 0\" min 0",
                    "  body: CREATE VIEW big_items AS SELECT id, price * qty AS amount FROM item "
                    "WHERE qty > 10\n",
+                   // The view's text is parsed: the table it reads is its source.
+                   "relationship -: item -> big_items non-identifying",
                });
   // The driver's "NULL" for a column without a default is no default.
   EXPECT_EQ(out.find("  default id:"), std::string::npos) << out;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -152,12 +153,47 @@ TEST_F(KelvoReverseScript, GeneratedDdlReadsBackAndIsWrittenAgain) {
             line.find("FOREIGN KEY") != std::string::npos ||
             line.find("PRIMARY KEY") != std::string::npos ||
             line.find("REFERENCES") != std::string::npos ||
+            line.find("CREATE UNIQUE INDEX") != std::string::npos ||
+            line.find("CREATE INDEX") != std::string::npos ||
             line.find("create trigger") != std::string::npos)
           lines.insert(line);
       }
       return lines;
     };
     EXPECT_EQ(statements(a), statements(b));
+  }
+}
+
+// A script case: its text read as the target, the exit, and texts the output (paths made
+// relative to the folder) must and must not hold.
+struct ScriptCase {
+  const char* label;
+  const char* target;
+  std::string text;
+  int exit;
+  std::vector<std::string> found;
+  std::vector<std::string> absent;
+};
+
+void expect_cases(const std::vector<ScriptCase>& cases, kvo_test::TempDir& dir,
+                  const std::string& script) {
+  for (const ScriptCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    {
+      std::ofstream file(script, std::ios::binary | std::ios::trunc);
+      file << c.text;
+    }
+    std::string out;
+    EXPECT_EQ(run_program({KELVO_CLI, "reverse", "--script", script, "--target", c.target}, &out,
+                          dir.path().c_str()),
+              c.exit)
+        << out;
+    // Messages name the script as given: make them relative to the folder.
+    std::string shown = std::regex_replace(out, std::regex(dir.path() + "/"), "");
+    for (const std::string& f : c.found)
+      EXPECT_NE(shown.find(f), std::string::npos) << f << "\n" << shown;
+    for (const std::string& a : c.absent)
+      EXPECT_EQ(shown.find(a), std::string::npos) << a << "\n" << shown;
   }
 }
 
@@ -168,15 +204,7 @@ TEST_F(KelvoReverseScript, BadInputSaysWhereAndKeepsWhatWasRead) {
                        std::string(300, ')') + ");\n";
   std::string long_body = "CREATE FUNCTION f() RETURNS int AS $$\n" + std::string(70000, 'x') +
                           " end of body\n$$ LANGUAGE sql;\n";
-  struct Case {
-    const char* label;
-    const char* target;
-    std::string text;
-    int exit;
-    std::vector<std::string> found;
-    std::vector<std::string> absent;
-  };
-  const Case cases[] = {
+  const std::vector<ScriptCase> cases = {
       {"an unterminated quote fails at its opening, earlier tables kept",
        "171",
        "CREATE TABLE a (x INT);\nCREATE TABLE b (y CHAR(1) DEFAULT 'abc);\nCREATE TABLE c (z "
@@ -255,25 +283,100 @@ TEST_F(KelvoReverseScript, BadInputSaysWhereAndKeepsWhatWasRead) {
        {}},
   };
   kvo_test::TempDir dir;
-  std::string script = dir.file("bad.sql");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.label);
-    {
-      std::ofstream file(script, std::ios::binary | std::ios::trunc);
-      file << c.text;
-    }
-    std::string out;
-    EXPECT_EQ(run_program({KELVO_CLI, "reverse", "--script", script, "--target", c.target}, &out,
-                          dir.path().c_str()),
-              c.exit)
-        << out;
-    // Messages name the script as given: make them relative to the folder.
-    std::string shown = std::regex_replace(out, std::regex(dir.path() + "/"), "");
-    for (const std::string& f : c.found)
-      EXPECT_NE(shown.find(f), std::string::npos) << f << "\n" << shown;
-    for (const std::string& a : c.absent)
-      EXPECT_EQ(shown.find(a), std::string::npos) << a << "\n" << shown;
+  expect_cases(cases, dir, dir.file("bad.sql"));
+}
+
+// Progress definitions: the field formats that give a character field its length or a
+// display format, VALEXP then VALMSG in one check, labels, the primary index, and trigger
+// procedure files read from the definition file's folder only.
+TEST_F(KelvoReverseScript, ProgressDefinitionsGiveFieldsIndexesAndTriggers) {
+  const std::string table =
+      "ADD TABLE \"customer\"\n  LABEL \"Customers\"\n  DESCRIPTION \"People who buy\"\n";
+  const std::vector<ScriptCase> cases = {
+      {"FORMAT x(8) gives a character field its length",
+       "188",
+       table + "\nADD FIELD \"code\" OF \"customer\" AS character\n  FORMAT \"x(8)\"\n"
+               "  MANDATORY\n",
+       0,
+       {"table customer\n  comment: People who buy\n  column code character(8) NOT NULL\n"},
+       {"display format"}},
+      {"FORMAT xxxx counts its letters",
+       "188",
+       table + "\nADD FIELD \"short\" OF \"customer\" AS character\n  FORMAT \"xxxx\"\n",
+       0,
+       {"column short character(4) NULL\n"},
+       {"display format"}},
+      {"FORMAT 99/99/99 becomes a display format",
+       "188",
+       table + "\nADD FIELD \"since\" OF \"customer\" AS date\n  FORMAT \"99/99/99\"\n"
+               "  INITIAL ?\n",
+       0,
+       {"column since date NULL\n", "display format since: FORMAT1\n",
+        "display format FORMAT1: 99/99/99\n"},
+       {"default since"}},
+      {"VALEXP then VALMSG: the expression kept, the message added, the rule names the field",
+       "188",
+       table + "\nADD FIELD \"qty\" OF \"customer\" AS integer\n"
+               "  VALEXP \"qty > 0 AND qty < 100\"\n  VALMSG \"Say \"\"1 to 99\"\"\"\n",
+       0,
+       {"check qty: qty > 0 AND qty < 100\x06\x06Say \"1 to 99\"\n", "rule qty: VALID_RULE1\n",
+        "rule VALID_RULE1: expression \"%AttFieldName > 0 AND %AttFieldName < 100\"\n"},
+       {}},
+      {"a label equal to the name is not kept, another one is",
+       "188",
+       table + "\nADD FIELD \"a\" OF \"customer\" AS integer\n  LABEL \"a\"\n"
+               "\nADD FIELD \"b\" OF \"customer\" AS integer\n  LABEL \"Bee\"\n",
+       0,
+       {"column a integer NULL\n", "column b integer NULL Domain Label=Bee\n"},
+       {}},
+      {"a unique primary index is the primary key, a second index a descending inversion entry",
+       "188",
+       table + "\nADD FIELD \"code\" OF \"customer\" AS character\n"
+               "\nADD FIELD \"since\" OF \"customer\" AS date\n"
+               "\nADD INDEX \"cust_pk\" ON \"customer\"\n  UNIQUE\n  PRIMARY\n"
+               "  INDEX-FIELD \"code\" ASCENDING\n"
+               "\nADD INDEX \"since_ix\" ON \"customer\"\n  INDEX-FIELD \"since\" DESCENDING\n",
+       0,
+       {"primary key: code\n", "key cust_pk PK unique: code\n", "since_ix IE", ": since DESC\n"},
+       {}},
+      {"UPDATE PRIMARY INDEX makes a unique index the primary key",
+       "188",
+       table + "\nADD FIELD \"code\" OF \"customer\" AS character\n"
+               "\nADD INDEX \"XPK\" ON \"customer\"\n  UNIQUE\n  INDEX-FIELD \"code\" ASCENDING\n"
+               "\nUPDATE PRIMARY INDEX \"XPK\" ON \"customer\"\n",
+       0,
+       {"primary key: code\n", "key XPK PK unique: code\n"},
+       {}},
+      {"a WRITE trigger's procedure file becomes a trigger named after it",
+       "188",
+       table + "  TABLE-TRIGGER \"WRITE\" OVERRIDE PROCEDURE \"sub/custwrite.p\" CRC \"?\"\n",
+       0,
+       {"trigger custwrite: type 1 fire 0 scope 1", "code: FOR EACH customer: END."},
+       {"defs.df:"}},
+      {"a procedure file outside the folder is not read, the run goes on",
+       "188",
+       table + "  TABLE-TRIGGER \"DELETE\" OVERRIDE PROCEDURE \"../custwrite.p\"\n"
+               "\nADD FIELD \"code\" OF \"customer\" AS character\n",
+       0,
+       {"defs.df:4:", "../custwrite.p: This procedure file cannot be read",
+        "column code character NULL\n"},
+       {"trigger custwrite"}},
+      {"a definition in error is skipped up to the next one",
+       "188",
+       "ADD TABLE \"a\"\n\nADD FIELD \"x\" OF \"a\"\n  FORMAT \"x(2)\"\n"
+       "\nADD FIELD \"y\" OF \"a\" AS integer\n",
+       0,
+       {"defs.df:4:3: FORMAT:", "table a\n  column y integer NULL\n"},
+       {"column x"}},
+  };
+  kvo_test::TempDir dir;
+  std::string script = dir.file("defs.df");
+  std::filesystem::create_directories(dir.path() + "/sub");
+  for (const char* name : {"/sub/custwrite.p", "/custwrite.p"}) {
+    std::ofstream file(dir.path() + name, std::ios::binary);
+    file << "FOR EACH customer: END.\n";
   }
+  expect_cases(cases, dir, script);
 }
 
 // The lines of a dump that say what both imports must agree on: tables, columns with

@@ -46,6 +46,7 @@ struct Shape {
   std::map<std::string, std::string> keys;                  // table -> "primary key: a b"
   std::map<std::string, std::set<std::string>> indexes;     // table -> "name AK unique: a"
   std::set<std::string> relationships;                      // "parent -> child kind rules (pairs)"
+  std::set<std::string> views;
   std::set<std::string> tables() const {
     std::set<std::string> out;
     for (const auto& entry : columns) out.insert(entry.first);
@@ -103,6 +104,7 @@ Shape shape_of(const std::string& dump) {
       s.columns[table];
       in_table = true;
     } else if (line.rfind("view ", 0) == 0) {
+      s.views.insert(table_name(line.substr(5, line.find(' ', 5) - 5)));
       in_table = false;
     } else if (in_table && std::regex_match(line, m, column)) {
       s.columns[table].push_back(column_name(m[1]) + " " + m[2].str() + " " + m[3].str() +
@@ -134,8 +136,11 @@ Shape shape_of(const std::string& dump) {
   return s;
 }
 
-// The two shapes agree on the tables both hold; what the second lacks is what failed to run.
-void expect_same(const Shape& first, const Shape& second, const std::set<std::string>& missing) {
+// The two shapes agree on the tables and views both hold; what the second lacks is what
+// failed to run (a view that failed takes the relationships to its sources with it).
+void expect_same(const Shape& first, const Shape& second, std::set<std::string> missing) {
+  for (const std::string& v : first.views)
+    if (!second.views.count(v)) missing.insert(v);
   for (const auto& [table, columns] : first.columns) {
     if (missing.count(table)) continue;
     auto found = second.columns.find(table);
