@@ -294,10 +294,15 @@ int DictConnect(void) {
   if (!window) return 0;
   DbmsId own = KelvoGetDBMS(window);
   int32_t own_version = KelvoGetDBMSVersion(window);
-  if (!DBChoiceFunction(window)) return 0;
+  // The target dialog only reports the choice here; Cancel stops.
+  int32_t chosen_dbms = own, chosen_version = own_version;
+  if (DBChoiceFunction(window, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &chosen_dbms,
+                       &chosen_version) != 1)
+    return 0;
   // The chosen DBMS stands on the window while the connection is made.
-  DbmsId chosen = KelvoGetDBMS(window);
-  int32_t chosen_version = KelvoGetDBMSVersion(window);
+  auto chosen = static_cast<DbmsId>(chosen_dbms);
+  KelvoSetDBMS(window, chosen);
+  KelvoSetDBMSVersion(window, chosen_version);
   int kind = chosen == kDbmsDesktopDatabase ? kKindOdbcAccess : dbms_server_type(chosen);
   ServerRecord* c = nullptr;
   int connected =
