@@ -30,6 +30,7 @@
 #include "reverse/catalog_lists.h"
 #include "reverse/import_status.h"
 #include "reverse/sync_parser.h"
+#include "reverse/sync_statements.h"
 #include "reverse/sync_text.h"
 #include "state/current_window.h"
 #include "state/window_props.h"
@@ -678,6 +679,7 @@ int SyncRunActions(SyncContext* c) {
   // one that was there before under a name an action imported.
   std::unordered_set<EntityRecord*> before;
   for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) before.insert(e);
+  SyncImportHookCall(window, 0);
   bool stopped = false;
   each_row(c->action_list, [&](UdsRow a) {
     if (stopped) return;
@@ -688,11 +690,14 @@ int SyncRunActions(SyncContext* c) {
     stopped = HasUserAborted() != 0;
   });
   c->current_row = nullptr;
+  if (!stopped) SyncImportHookCall(window, 1);
   if (!stopped && !exchange_type(c->type)) {
     sql_import_reset_counter();
     if (!HasUserAborted()) {
       ImportFinish();
       sql_import_done();
+      // Ending the import raises the stop flag; the synchronisation goes on.
+      ImportSetStopFlag(0);
     }
     if (c->current_table) ImportAttachStagedTemplates(c->current_table);
   }

@@ -47,6 +47,14 @@ KVO_API int32_t ReposResetForTasks(int32_t kind, int keep_mapping);
 // set, their columns, and, as the preferences ask, stored procedures. 0 without a
 // connection, else 1.
 KVO_API int SyncDatabaseRun(HWND window, EntityRecord* object);
+// The host's part in the action pass of a synchronisation, which imports the database's
+// tables, columns and procedures through the host's model-building table: phase 0 comes
+// before the pass's first action (an import must be open: the host opens one again when
+// an earlier pass ended it), phase 1 after its last action and before the pass ends the
+// import, so that the host makes the diagram entities and attributes of what was imported
+// (reporting new entities with sql_import_add_table_to_import_list). A null hook is none.
+typedef void (*SyncImportHook)(HWND window, int phase, void* context);
+KVO_API void kvoSetSyncImportHook(SyncImportHook hook, void* context);
 // The counts of the last run: block 0 tables, 1 columns, 2 stored procedures; counter 0
 // handled, 1 imported, 2 added to the database, 3 unlinked. 0 for another block or counter.
 KVO_API int32_t SyncLastRunCount(int block, int counter);
@@ -56,6 +64,9 @@ KVO_API int32_t SyncLastRunCount(int block, int counter);
 KVO_API void kvoEntSetStoredName(EntityRecord* entity, const char* name, const char* owner);
 KVO_API const char* kvoEntGetStoredName(const EntityRecord* entity);
 KVO_API const char* kvoEntGetStoredOwner(const EntityRecord* entity);
+// The table's own name for the database (its physical name), checked as the table editor
+// checks it; what a synchronisation sends as a rename when it differs from the stored name.
+KVO_API void kvoEntSetTableName(EntityRecord* entity, const char* name);
 KVO_API void kvoAttSetLastDBColName(AttributeRecord* attribute, const char* name);
 KVO_API const char* kvoAttGetLastDBColName(const AttributeRecord* attribute);
 
