@@ -80,4 +80,24 @@ KVO_API void comprep_uds_add_row(UdsTable* table, const char* model_value, const
                                  const char* database_value);
 KVO_API intptr_t comprep_preview(HWND owner, intptr_t value, UdsTable* table);
 KVO_API const char* comprep_get_report_file(HWND owner);
+
+// ---- The synchronisation report's option sets ----
+// The current set of the current diagram (Kelvo properties 63 and 64): a new default set
+// named by resource 8526 when there is none, an existing one completed to its 126 options;
+// its position in the list (also in *index_out).
+KVO_API int GetCurSyncOpt(HWND window, struct ReportRecord** report_out, int* index_out);
+// The option's value, 0 when the set has no such option; the setter changes nothing then.
+KVO_API uint16_t GetSyncOption(const struct ReportRecord* report, uint32_t id);
+KVO_API void SetSyncOption(struct ReportRecord* report, uint32_t id, uint16_t value);
+// The dialog's handlers over the set names in its combo box.
+KVO_API void SyncRepSaveOptions(struct ReportRecord* report);
+KVO_API void SyncRepDrawCombo(HWND dialog, struct ReportRecord* report, int control);
+KVO_API void SyncRepNewBtn(HWND dialog, struct ReportRecord* report, int control, int* index_out);
+KVO_API void SyncRepUpdateBtn(HWND dialog, struct ReportRecord* report, int control,
+                              int* index_out);
+KVO_API void SyncRepDeleteBtn(HWND dialog, struct ReportRecord** report, int control, int index);
+KVO_API void SyncRepListKillFocus(HWND dialog, struct ReportRecord** report, int control,
+                                  int index);
+KVO_API void SyncRepListSelChange(HWND dialog, struct ReportRecord** report, int control,
+                                  int* index);
 KVO_EXTERN_C_END
