@@ -20,6 +20,7 @@
 #include "kelvo/diagram_state.h"
 #include "kelvo/model.h"
 #include "kelvo/persist.h"
+#include "kelvo/procedures.h"
 #include "kelvo/synchronise.h"
 #include "kelvo/win_msgbox.h"
 #include "kelvo/window_props.h"
@@ -126,6 +127,50 @@ class KelvoSync : public testing::Test {
   // T00005 renamed INVOICE, T00002's C2 renamed LABEL, T00020 left out. What went wrong,
   // or an empty text.
   std::string EditModel(const std::string& in, std::string out) {
+    return Edit(in, out, [this](HWND w) { return EditTables(w); });
+  }
+  // Two schema-level procedures of the same name: the second one's statement fails on the
+  // procedure the first one made.
+  std::string AddProcedures(const std::string& in, std::string out) {
+    return Edit(in, out, [](HWND w) -> std::string {
+      UdsTable* templates = SPTmplsGet(w, 0, nullptr);
+      const char* kCodes[][2] = {
+          {"first", "CREATE PROCEDURE p_twice() LANGUAGE sql AS 'SELECT 1'"},
+          {"second", "CREATE PROCEDURE p_twice() LANGUAGE sql AS 'SELECT 2'"}};
+      for (auto& [name, code] : kCodes) {
+        UdsRow tmpl = SPTmplsAdd(templates, name, code, 0);
+        if (!tmpl) return "no template";
+        kvoSetSchemaStoredProcAttached(w, 1, tmpl);
+      }
+      return "";
+    });
+  }
+  std::string EditTables(HWND w) {
+    std::string why;
+    EntityRecord* t1 = Find(w, "T00001");
+    EntityRecord* t2 = Find(w, "T00002");
+    EntityRecord* t3 = Find(w, "T00003");
+    EntityRecord* t5 = Find(w, "T00005");
+    EntityRecord* t20 = Find(w, "T00020");
+    int columns = 0;
+    AttributeRecord* c2 = t2 ? FindColumn(w, t2, "C2", nullptr) : nullptr;
+    if (t3) FindColumn(w, t3, "", &columns);
+    EntityRecord* added = kvoInsertEntity(w, "NEW", 1, nullptr, 1);
+    if (!t1 || !t3 || !t5 || !t20 || !c2 || !added) return "a table or column to edit is missing";
+    if (!kvoInsertEA(w, 0, "NEW_ID", added, 0, 0, 0, nullptr, nullptr, 0) ||
+        !kvoInsertRelationship(w, 7, t1, added, 0, 0) || !kvoMigrateKeys(7, t1, added))
+      return "table NEW cannot be made";
+    if (!kvoInsertEA(w, 0, "C9", t3, columns, 100, 0, nullptr, nullptr, 0))
+      return "C9 cannot be made";
+    if (!kvoNameEntity(w, t5, "INVOICE")) return "T00005 cannot be renamed";
+    kvoEntSetTableName(t5, "INVOICE");
+    kvoSetEAProperty(w, t2, c2, 3, reinterpret_cast<intptr_t>("LABEL"));
+    kvoDeleteEntity(w, t20);
+    return why;
+  }
+  // The model file opened, edited and saved as out; what went wrong, or an empty text.
+  template <typename F>
+  std::string Edit(const std::string& in, std::string out, F edit) {
     kvo_host::Host host;
     if (!host.start()) return host.error();
     std::string why;
@@ -133,28 +178,8 @@ class KelvoSync : public testing::Test {
     if (!w) {
       why = "cannot open " + in;
     } else {
-      EntityRecord* t1 = Find(w, "T00001");
-      EntityRecord* t2 = Find(w, "T00002");
-      EntityRecord* t3 = Find(w, "T00003");
-      EntityRecord* t5 = Find(w, "T00005");
-      EntityRecord* t20 = Find(w, "T00020");
-      int columns = 0;
-      AttributeRecord* c2 = t2 ? FindColumn(w, t2, "C2", nullptr) : nullptr;
-      if (t3) FindColumn(w, t3, "", &columns);
-      EntityRecord* added = kvoInsertEntity(w, "NEW", 1, nullptr, 1);
-      if (!t1 || !t3 || !t5 || !t20 || !c2 || !added) {
-        why = "a table or column to edit is missing";
-      } else if (!kvoInsertEA(w, 0, "NEW_ID", added, 0, 0, 0, nullptr, nullptr, 0) ||
-                 !kvoInsertRelationship(w, 7, t1, added, 0, 0) || !kvoMigrateKeys(7, t1, added)) {
-        why = "table NEW cannot be made";
-      } else if (!kvoInsertEA(w, 0, "C9", t3, columns, 100, 0, nullptr, nullptr, 0)) {
-        why = "C9 cannot be made";
-      } else if (!kvoNameEntity(w, t5, "INVOICE")) {
-        why = "T00005 cannot be renamed";
-      } else {
-        kvoEntSetTableName(t5, "INVOICE");
-        kvoSetEAProperty(w, t2, c2, 3, reinterpret_cast<intptr_t>("LABEL"));
-        kvoDeleteEntity(w, t20);
+      why = edit(w);
+      if (why.empty()) {
         std::signal(SIGXFSZ, SIG_IGN);
         kvoSetCurrentWindow(w);
         SetWindowProp(w, kPropModified, 1);
@@ -259,6 +284,8 @@ TEST_F(KelvoSync, ChangesGoBothWaysAndNoRowIsLost) {
                                        "--to-database", "--log", log, "--out",    m2};
       if (variant.drop_option) args.insert(args.end(), {"--option", "SGO_DROP_TABLE=1"});
       ASSERT_EQ(run_program(kelvo(*engine, with_owners(args), true), &out), 0) << out;
+      // The new column counts among the objects added to the database.
+      EXPECT_TRUE(has(out, "\nColumns\t") && has(out, "\t0\t1\t0\n")) << out;
       std::vector<std::string> sent = statements(file_text(log));
       int creates = 0, adds = 0, renames = 0;
       for (const std::string& s : sent) {
@@ -303,6 +330,36 @@ TEST_F(KelvoSync, ChangesGoBothWaysAndNoRowIsLost) {
       EXPECT_TRUE(has(out, "\ndifferences: 0\n")) << out;
     }
   }
+}
+
+// Two procedures exported, the second failing on the procedure the first made: one
+// procedure counts as created, and the failed statement makes the run exit 1.
+TEST_F(KelvoSync, OnlyAProcedureWhoseStatementRanCountsAsCreated) {
+  PostgresEngine engine;
+  std::string why;
+  bool available = engine.available(&why);
+  KVO_LIVE_ENGINE("PostgreSQL", available, why);
+  std::string dsn = deploy(engine, "sync_procs");
+  ASSERT_FALSE(dsn.empty());
+  std::string m = Path("procs_m.kv1"), m_edit = Path("procs_e.kv1"), out;
+  ASSERT_EQ(run_program(
+                kelvo(engine, {"sync", "gen:20", dsn, "--target", "171", "--to-model", "--out", m},
+                      false),
+                &out),
+            0)
+      << out;
+  ASSERT_EQ(AddProcedures(m, m_edit), "");
+  EXPECT_EQ(
+      run_program(
+          kelvo(engine, {"sync", m_edit, dsn, "--target", "171", "--to-database", "--procedures"},
+                false),
+          &out),
+      1)
+      << out;
+  EXPECT_TRUE(has(out, "only in the model: p_twice\n")) << out;
+  EXPECT_TRUE(has(out, "\nStored Procedures\t1\t0\t1\t0\n")) << out;
+  EXPECT_EQ(engine.query("SELECT count(*) FROM pg_proc WHERE proname = 'p_twice'").substr(0, 1),
+            "1");
 }
 
 TEST_F(KelvoSync, UsageErrorsExitWithTwoAndADeadConnectionWithOne) {
