@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "clienttools/client.h"
 #include "companions/resources/resources.h"
 #include "connect/catalog/catalog_dispatch.h"
 #include "foundation/memory.h"
@@ -36,6 +37,7 @@
 #include "reverse/import_status.h"
 #include "reverse/import_table.h"
 #include "reverse/sync.h"
+#include "reverse/sync_clients.h"
 #include "reverse/sync_engine.h"
 #include "reverse/sync_parser.h"
 #include "reverse/sync_statements.h"
@@ -98,11 +100,28 @@ namespace {
 
 const char* connection_user(const SyncContext* c) { return serverGetUser(c->connection); }
 
-// The PowerBuilder catalogue is kept by the client tools, which are not present: only the
-// id that follows from a rename is taken.
+bool pb_catalogue(const SyncContext*) {
+  return KelvoGetClient(kvo_current_window()) == 1 &&
+         !(SyncPrefs(kvo_current_window()) & SYNC_PREF_KEEP_PB_NAMES);
+}
+
+// The client tools' catalogue follows a table whose catalogue id changed under the same
+// name (SQL Server and SYBASE only); then the entity takes the id when matching by id.
 void table_catalogue_update(SyncContext* c, EntityRecord* entity, UdsRow target) {
-  if (c->type == SYNC_TYPE_TABLE && c->match_by_id)
-    entity->catalogue_id = static_cast<int32_t>(uds_row_val(1, target));
+  auto id = static_cast<int32_t>(uds_row_val(1, target));
+  const char* name = text_at(target, 0);
+  if ((c->dbms == 172 || c->dbms == 173) && id != entity->catalogue_id && pb_catalogue(c)) {
+    hstring model_name = TableGetNameForDBMS(entity, static_cast<int>(c->dbms));
+    if (equal_nocase(name, model_name)) {
+      auto dbms = static_cast<int32_t>(c->dbms);
+      if (PbCatRenameTable(name, name, id, entity->catalogue_id, c->connection, dbms, 0,
+                           text_at(target, 2)))
+        PbCatRenameTable(name, name, id, entity->catalogue_id, c->connection, dbms, 1,
+                         text_at(target, 2));
+    }
+    mem_free(model_name);
+  }
+  if (c->type == SYNC_TYPE_TABLE && c->match_by_id) entity->catalogue_id = id;
 }
 
 EntityRecord* model_entity(UdsRow model_row) {
@@ -196,11 +215,17 @@ int32_t table_apply_export(SyncContext* c) {
   hstring model_name = TableGetNameForDBMS(e, static_cast<int>(c->dbms));
   const char* target_name = text_at(target, 0);
   const char* target_owner = text_at(target, 2);
-  bool done = model_name && target_name &&
-              serverRenameTable(c->connection, target_name, model_name, target_owner) != 0;
-  // The catalogue of the client tools is kept by them, which are not present: a rename
-  // counts as done once the database's table has the name.
-  set_text(&e->db_name, done ? model_name : target_name);
+  bool renamed = model_name && target_name &&
+                 serverRenameTable(c->connection, target_name, model_name, target_owner) != 0;
+  bool done = renamed;
+  if (renamed && pb_catalogue(c)) {
+    auto id = static_cast<int32_t>(uds_row_val(1, target));
+    auto dbms = static_cast<int32_t>(c->dbms);
+    done =
+        PbCatRenameTable(model_name, target_name, id, id, c->connection, dbms, 0, target_owner) &&
+        PbCatRenameTable(model_name, target_name, id, id, c->connection, dbms, 1, target_owner);
+  }
+  set_text(&e->db_name, renamed ? model_name : target_name);
   if (c->match_by_id) e->catalogue_id = static_cast<int32_t>(uds_row_val(1, target));
   set_text(&e->owner, target_owner);
   if (done) ++c->tables.count[0];
@@ -300,6 +325,19 @@ int32_t column_fill_target(SyncContext* c) {
   return 1;
 }
 
+// The client tools' catalogue follows a column whose id changed under the same name (SQL
+// Server and SYBASE only); then the attribute takes the id.
+void column_catalogue_update(SyncContext* c, UdsRow model_row, AttributeRecord* a, UdsRow target) {
+  auto id = static_cast<int32_t>(uds_row_val(1, target));
+  EntityRecord* table = c->current_table;
+  const char* name = text_at(target, 0);
+  if ((c->dbms == 172 || c->dbms == 173) && table && id != AttGetColId(a) && pb_catalogue(c) &&
+      equal_nocase(name, ObjRefGetName(model_row)))
+    PbCatRenameColumn(name, name, id, AttGetColId(a), table->db_name, table->catalogue_id,
+                      c->connection, static_cast<int32_t>(c->dbms), table->owner);
+  if (c->type == SYNC_TYPE_COLUMN) AttSetColId(a, id);
+}
+
 // Status 1: the model's column takes the database's name; a column only in the database
 // is imported by the action pass into the current table.
 int32_t column_apply_import(SyncContext* c) {
@@ -308,7 +346,7 @@ int32_t column_apply_import(SyncContext* c) {
   EntityRecord* table = c->current_table;
   if (!target || !text_at(target, 0) || !table) return 0;
   if (AttributeRecord* a = model_attribute(SyncPairGetModelRow(pair))) {
-    if (c->match_by_id) AttSetColId(a, static_cast<int32_t>(uds_row_val(1, target)));
+    if (c->match_by_id) column_catalogue_update(c, SyncPairGetModelRow(pair), a, target);
     AttSetLastDBColName(a, copy_or_null(text_at(target, 0)));
     AttGetOrCreateLocalColDom(a, table);
     AttSetColumnNameGroup(a, text_at(target, 0), table);
@@ -340,6 +378,11 @@ int32_t column_apply_export(SyncContext* c) {
     bool done =
         table_name && target_name && model_name &&
         serverRenameColumn(c->connection, table_name, table->owner, target_name, model_name) != 0;
+    if (done && pb_catalogue(c)) {
+      auto id = static_cast<int32_t>(uds_row_val(1, target));
+      PbCatRenameColumn(model_name, target_name, id, id, table_name, table->catalogue_id,
+                        c->connection, static_cast<int32_t>(c->dbms), table->owner);
+    }
     mem_free(table_name);
     AttSetLastDBColName(a, copy_or_null(done ? model_name : target_name));
     if (c->match_by_id) AttSetColId(a, static_cast<int32_t>(uds_row_val(1, target)));
@@ -386,7 +429,7 @@ int32_t column_apply_link(SyncContext* c) {
   AttributeRecord* a = model_attribute(SyncPairGetModelRow(pair));
   UdsRow target = SyncPairGetDbRow(pair);
   if (!a || !target) return 0;
-  if (c->match_by_id) AttSetColId(a, static_cast<int32_t>(uds_row_val(1, target)));
+  if (c->match_by_id) column_catalogue_update(c, SyncPairGetModelRow(pair), a, target);
   AttSetLastDBColName(a, copy_or_null(text_at(target, 0)));
   ++c->columns.count[0];
   return 1;
