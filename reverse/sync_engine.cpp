@@ -360,6 +360,12 @@ void after_compare(SyncContext* c, int32_t rc, bool with_actions) {
     dbms_validate_dbsynch_options(static_cast<DbmsId>(c->dbms));
     SyncRunOp(c, SYNC_OP_EXPORT);
   }
+  // The procedure texts the export list owns and no run took (a stop, or no export slot).
+  if (c->type == SYNC_TYPE_PROC)
+    for (int i = 0; i < c->export_list.count; ++i) {
+      mem_free(reinterpret_cast<void*>(HandleListGetHandle(&c->export_list, i)));
+      HandleListSetHandle(&c->export_list, i, 0);
+    }
 }
 
 }  // namespace
