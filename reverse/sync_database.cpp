@@ -174,7 +174,7 @@ int32_t table_fill_target(SyncContext* c) {
     aside.emplace_back(row, uds_row_val(0, row));
     udsrow_set_val(row, 0, 0);
   }
-  serverCatalogPrefetch(c->connection, c->target_list);
+  serverCatalogPrefetchColumns(c->connection, c->target_list);
   for (auto& [row, name] : aside) udsrow_set_val(row, 0, name);
   return 1;
 }

@@ -97,6 +97,9 @@ int serverReadViewText(ServerRecord* c, intptr_t imported_view, const char* view
 // Reads ahead the catalogue of the listed tables for one import (ODBC kinds); forgotten by
 // serverCatalogDone.
 void serverCatalogPrefetch(ServerRecord* c, UdsTable* table_list);
+// Reads ahead only the columns of the listed tables: what the column compares of a
+// synchronisation ask for.
+void serverCatalogPrefetchColumns(ServerRecord* c, UdsTable* table_list);
 void serverCatalogDone(ServerRecord* c);
 
 // ---- Catalogue changes and statistics ----
