@@ -4,6 +4,7 @@
 // a statement, drain results, select a number.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "companions/resources/resources.h"
 #include "connect/odbc/odbc_driver.h"
@@ -228,6 +229,20 @@ int serverExecText(ServerRecord* c, const char* text, int drain) {
   return rc == 0 ? 1 : 0;
 }
 
+namespace {
+
+ServerExecObserver g_exec_observer = nullptr;
+void* g_exec_context = nullptr;
+
+int exec_statement(ServerRecord* c, char* text, int drain, void* host_vars, int host_var_count);
+
+}  // namespace
+
+void serverSetExecObserver(ServerExecObserver observer, void* context) {
+  g_exec_observer = observer;
+  g_exec_context = context;
+}
+
 int serverExecStatement(ServerRecord* c, char* text, int drain, void* host_vars,
                         int host_var_count) {
   const char* p = text;
@@ -236,6 +251,16 @@ int serverExecStatement(ServerRecord* c, char* text, int drain, void* host_vars,
     mem_free(text);
     return 1;
   }
+  if (!g_exec_observer) return exec_statement(c, text, drain, host_vars, host_var_count);
+  std::string sent = text;
+  int ok = exec_statement(c, text, drain, host_vars, host_var_count);
+  g_exec_observer(g_exec_context, sent.c_str(), ok);
+  return ok;
+}
+
+namespace {
+
+int exec_statement(ServerRecord* c, char* text, int drain, void* host_vars, int host_var_count) {
   int rc = serverParse(c, text);
   mem_free(text);
   if (serverGetDBMS(c) == DBMS_SQLBASE && KelvoGetDBMSVersion(kvo_current_window()) > 5 && rc == 3)
@@ -250,6 +275,8 @@ int serverExecStatement(ServerRecord* c, char* text, int drain, void* host_vars,
   if (drain || kind == kKindDbLib || kind == kKindCtLib) serverDrainResults(c);
   return serverCloseResults(c) == 0 ? 1 : 0;
 }
+
+}  // namespace
 
 int32_t serverSelectLong(ServerRecord* c, int32_t* out, char* query, int as_long) {
   if (out) *out = 0;

@@ -80,7 +80,7 @@ uint16_t CmdConnect(void) {
 
 uint16_t CmdDisconnect(void) { return static_cast<uint16_t>(serverDisconnectWindow(current())); }
 
-uint16_t CmdSynchronise(void) { return static_cast<uint16_t>(SyncRun(current(), 0)); }
+uint16_t CmdSynchronise(void) { return static_cast<uint16_t>(SyncDatabaseRun(current(), nullptr)); }
 
 uint16_t CmdCaseBridge(void) {
   HWND window = current();

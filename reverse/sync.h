@@ -12,8 +12,7 @@
 
 enum : int { kPropModelConnection = 29, kPropRepository = 31, kPropOldRepository = 72 };
 
-// Model and database synchronisation of the window's diagram (menu command 49885).
-inline int SyncRun(HWND window, int) { return SyncDatabaseRun(window, nullptr); }
+// Model and database synchronisation of the current diagram (menu command 49885).
 int SyncDatabaseCommand(void);
 // The target server and repository choice dialog (template 16360).
 int ReposTargetDialog(HWND window);

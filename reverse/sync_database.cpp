@@ -1,8 +1,9 @@
 // Database synchronisation: the run of menu command 49885 over the diagram's selected
 // tables, their columns and (as the preferences ask) stored procedures, its summary, and
-// the operations of the Table, Column and Stored Proc synch types that touch the model.
-// The operations that import from or change the database are not present: the apply pass
-// skips their null slots, so a synchronisation changes nothing in a database.
+// the operations of the Table, Column and Stored Proc synch types: what they take into the
+// model (stored names, imports of the database's tables, columns and procedures) and what
+// they carry into the database (renames, new columns, new tables and procedures). Nothing
+// is ever dropped: a table or column only in the database stays with its rows.
 #include <strings.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "clienttools/client.h"
 #include "companions/resources/resources.h"
 #include "connect/catalog/catalog_dispatch.h"
 #include "foundation/memory.h"
@@ -23,6 +25,7 @@
 #include "kelvo/reverse.h"
 #include "kelvo/synchronise.h"
 #include "kelvo/win_msgbox.h"
+#include "model/att_column.h"
 #include "model/attribute.h"
 #include "model/entity_access.h"
 #include "model/entity_record.h"
@@ -30,10 +33,14 @@
 #include "model/lookups.h"
 #include "model/model_records.h"
 #include "render/geometry.h"
+#include "reverse/import_builder.h"
 #include "reverse/import_status.h"
+#include "reverse/import_table.h"
 #include "reverse/sync.h"
+#include "reverse/sync_clients.h"
 #include "reverse/sync_engine.h"
 #include "reverse/sync_parser.h"
+#include "reverse/sync_statements.h"
 #include "reverse/sync_text.h"
 #include "state/current_window.h"
 #include "state/window_props.h"
@@ -66,6 +73,9 @@ void kvoEntSetStoredName(EntityRecord* entity, const char* name, const char* own
   set_text(&entity->db_name, name);
   set_text(&entity->owner, owner);
 }
+void kvoEntSetTableName(EntityRecord* entity, const char* name) {
+  if (entity) TableSetName(entity, name);
+}
 const char* kvoEntGetStoredName(const EntityRecord* entity) {
   return entity ? entity->db_name : nullptr;
 }
@@ -90,11 +100,28 @@ namespace {
 
 const char* connection_user(const SyncContext* c) { return serverGetUser(c->connection); }
 
-// The PowerBuilder catalogue is kept by the client tools, which are not present: only the
-// id that follows from a rename is taken.
+bool pb_catalogue(const SyncContext*) {
+  return KelvoGetClient(kvo_current_window()) == 1 &&
+         !(SyncPrefs(kvo_current_window()) & SYNC_PREF_KEEP_PB_NAMES);
+}
+
+// The client tools' catalogue follows a table whose catalogue id changed under the same
+// name (SQL Server and SYBASE only); then the entity takes the id when matching by id.
 void table_catalogue_update(SyncContext* c, EntityRecord* entity, UdsRow target) {
-  if (c->type == SYNC_TYPE_TABLE && c->match_by_id)
-    entity->catalogue_id = static_cast<int32_t>(uds_row_val(1, target));
+  auto id = static_cast<int32_t>(uds_row_val(1, target));
+  const char* name = text_at(target, 0);
+  if ((c->dbms == 172 || c->dbms == 173) && id != entity->catalogue_id && pb_catalogue(c)) {
+    hstring model_name = TableGetNameForDBMS(entity, static_cast<int>(c->dbms));
+    if (equal_nocase(name, model_name)) {
+      auto dbms = static_cast<int32_t>(c->dbms);
+      if (PbCatRenameTable(name, name, id, entity->catalogue_id, c->connection, dbms, 0,
+                           text_at(target, 2)))
+        PbCatRenameTable(name, name, id, entity->catalogue_id, c->connection, dbms, 1,
+                         text_at(target, 2));
+    }
+    mem_free(model_name);
+  }
+  if (c->type == SYNC_TYPE_TABLE && c->match_by_id) entity->catalogue_id = id;
 }
 
 EntityRecord* model_entity(UdsRow model_row) {
@@ -147,9 +174,74 @@ int32_t table_fill_target(SyncContext* c) {
     aside.emplace_back(row, uds_row_val(0, row));
     udsrow_set_val(row, 0, 0);
   }
-  serverCatalogPrefetch(c->connection, c->target_list);
+  serverCatalogPrefetchColumns(c->connection, c->target_list);
   for (auto& [row, name] : aside) udsrow_set_val(row, 0, name);
   return 1;
+}
+
+enum : uint16_t { kChangedBySync = 0x20 };
+
+// Status 1: the model's table takes the database's name and owner; a table only in the
+// database is imported by the action pass.
+int32_t table_apply_import(SyncContext* c) {
+  UdsRow pair = c->current_row;
+  UdsRow target = SyncPairGetDbRow(pair);
+  if (!target || !text_at(target, 0)) return 0;
+  if (EntityRecord* e = model_entity(SyncPairGetModelRow(pair))) {
+    table_catalogue_update(c, e, target);
+    TableSetName(e, text_at(target, 0));
+    set_text(&e->db_name, text_at(target, 0));
+    set_text(&e->owner, text_at(target, 2));
+    e->change |= kChangedBySync;
+    ++c->tables.count[0];
+  } else {
+    SyncActionAddFromDbRow(c, target, 4, c->match_by_id, 1);
+  }
+  c->model_changed = 1;
+  return 1;
+}
+
+// Status 2: the database's table takes the model's name; a table only in the model joins
+// the export list, which schema generation creates after the action pass.
+int32_t table_apply_export(SyncContext* c) {
+  UdsRow pair = c->current_row;
+  EntityRecord* e = model_entity(SyncPairGetModelRow(pair));
+  if (!e) return 0;
+  UdsRow target = SyncPairGetDbRow(pair);
+  if (!target) {
+    HandleListAddHandle(&c->export_list, reinterpret_cast<intptr_t>(e));
+    return 1;
+  }
+  hstring model_name = TableGetNameForDBMS(e, static_cast<int>(c->dbms));
+  const char* target_name = text_at(target, 0);
+  const char* target_owner = text_at(target, 2);
+  bool renamed = model_name && target_name &&
+                 serverRenameTable(c->connection, target_name, model_name, target_owner) != 0;
+  bool done = renamed;
+  if (renamed && pb_catalogue(c)) {
+    auto id = static_cast<int32_t>(uds_row_val(1, target));
+    auto dbms = static_cast<int32_t>(c->dbms);
+    done =
+        PbCatRenameTable(model_name, target_name, id, id, c->connection, dbms, 0, target_owner) &&
+        PbCatRenameTable(model_name, target_name, id, id, c->connection, dbms, 1, target_owner);
+  }
+  set_text(&e->db_name, renamed ? model_name : target_name);
+  if (c->match_by_id) e->catalogue_id = static_cast<int32_t>(uds_row_val(1, target));
+  set_text(&e->owner, target_owner);
+  if (done) ++c->tables.count[0];
+  mem_free(model_name);
+  return 1;
+}
+
+// Action code 4: the database's table imported into the model.
+int32_t table_exec_import(SyncContext* c) {
+  UdsRow action = c->current_row;
+  const char* name = SyncActionGetName(action);
+  if (!name) return 0;
+  return ReImportTable(name, SyncActionGetId(action), SyncActionGetOwner(action), c->connection,
+                       static_cast<int32_t>(c->dbms), 0, 1) != 0
+             ? 1
+             : 0;
 }
 
 int32_t table_apply_link(SyncContext* c) {
@@ -233,12 +325,111 @@ int32_t column_fill_target(SyncContext* c) {
   return 1;
 }
 
+// The client tools' catalogue follows a column whose id changed under the same name (SQL
+// Server and SYBASE only); then the attribute takes the id.
+void column_catalogue_update(SyncContext* c, UdsRow model_row, AttributeRecord* a, UdsRow target) {
+  auto id = static_cast<int32_t>(uds_row_val(1, target));
+  EntityRecord* table = c->current_table;
+  const char* name = text_at(target, 0);
+  if ((c->dbms == 172 || c->dbms == 173) && table && id != AttGetColId(a) && pb_catalogue(c) &&
+      equal_nocase(name, ObjRefGetName(model_row)))
+    PbCatRenameColumn(name, name, id, AttGetColId(a), table->db_name, table->catalogue_id,
+                      c->connection, static_cast<int32_t>(c->dbms), table->owner);
+  if (c->type == SYNC_TYPE_COLUMN) AttSetColId(a, id);
+}
+
+// Status 1: the model's column takes the database's name; a column only in the database
+// is imported by the action pass into the current table.
+int32_t column_apply_import(SyncContext* c) {
+  UdsRow pair = c->current_row;
+  UdsRow target = SyncPairGetDbRow(pair);
+  EntityRecord* table = c->current_table;
+  if (!target || !text_at(target, 0) || !table) return 0;
+  if (AttributeRecord* a = model_attribute(SyncPairGetModelRow(pair))) {
+    if (c->match_by_id) column_catalogue_update(c, SyncPairGetModelRow(pair), a, target);
+    AttSetLastDBColName(a, copy_or_null(text_at(target, 0)));
+    AttGetOrCreateLocalColDom(a, table);
+    AttSetColumnNameGroup(a, text_at(target, 0), table);
+    table->change |= kChangedBySync;
+    ++c->columns.count[0];
+  } else {
+    UdsRow action = SyncActionAddFromDbRow(c, target, static_cast<int32_t>(c->action_code), 0, 0);
+    SyncActionSetTable(action, c->action_table);
+  }
+  c->model_changed = 1;
+  return 1;
+}
+
+// Status 2: the database's column takes the model's name; a column only in the model is
+// added to the database's table at once.
+int32_t column_apply_export(SyncContext* c) {
+  UdsRow pair = c->current_row;
+  UdsRow model_row = SyncPairGetModelRow(pair);
+  AttributeRecord* a = model_attribute(model_row);
+  EntityRecord* table = c->current_table;
+  if (!a || !table) return 0;
+  UdsRow target = SyncPairGetDbRow(pair);
+  const char* model_name = ObjRefGetName(model_row);
+  if (target) {
+    hstring table_name = table->db_name && *table->db_name
+                             ? kvostr_dup(table->db_name)
+                             : TableGetNameForDBMS(table, static_cast<int>(c->dbms));
+    const char* target_name = text_at(target, 0);
+    bool done =
+        table_name && target_name && model_name &&
+        serverRenameColumn(c->connection, table_name, table->owner, target_name, model_name) != 0;
+    if (done && pb_catalogue(c)) {
+      auto id = static_cast<int32_t>(uds_row_val(1, target));
+      PbCatRenameColumn(model_name, target_name, id, id, table_name, table->catalogue_id,
+                        c->connection, static_cast<int32_t>(c->dbms), table->owner);
+    }
+    mem_free(table_name);
+    AttSetLastDBColName(a, copy_or_null(done ? model_name : target_name));
+    if (c->match_by_id) AttSetColId(a, static_cast<int32_t>(uds_row_val(1, target)));
+    ++c->columns.count[0];
+    return 1;
+  }
+  if (!serverAddColumn(c->connection, a, a, table, static_cast<int32_t>(c->dbms))) return 0;
+  AttSetLastDBColName(a, copy_or_null(model_name));
+  AttSetColId(a, static_cast<int32_t>(ObjRefGetKind(model_row)));
+  ++c->columns.count[2];
+  ++c->columns.count[0];
+  return 1;
+}
+
+// Action code 5: one column of the database's table imported into the current table.
+int32_t column_exec_import(SyncContext* c) {
+  UdsRow action = c->current_row;
+  const char* name = SyncActionGetName(action);
+  EntityRecord* table = SyncActionGetTable(action);
+  if (!name || !table || !(table->db_name && *table->db_name)) return 0;
+  table->change |= kChangedBySync;
+  std::string progress = sync_format(res_string(2378), {res_string(2374), table->db_name, name});
+  if (import_allow_abort(progress.c_str())) return 1;
+  UdsTable* rows = nullptr;
+  serverReadColumns(c->connection, table->db_name, table->catalogue_id, table->owner, &rows, name);
+  if (rows && uds_get_nrows(rows) > 0) {
+    intptr_t imported = sql_import_find_or_add_table(
+        table->db_name, table->owner, table->catalogue_id, static_cast<int32_t>(c->dbms), nullptr);
+    sql_import_set_current_table(imported);
+    for (int i = 0; i < uds_get_nslots(rows); ++i)
+      if (UdsRow row = uds_row_by_index(rows, i)) {
+        serverImportColumn(c->connection, row, imported, table->db_name, table->catalogue_id,
+                           table->owner, nullptr);
+        break;
+      }
+    sql_import_reset_counter();
+  }
+  if (rows) uds_delete(rows);
+  return 1;
+}
+
 int32_t column_apply_link(SyncContext* c) {
   UdsRow pair = c->current_row;
   AttributeRecord* a = model_attribute(SyncPairGetModelRow(pair));
   UdsRow target = SyncPairGetDbRow(pair);
   if (!a || !target) return 0;
-  if (c->match_by_id) AttSetColId(a, static_cast<int32_t>(uds_row_val(1, target)));
+  if (c->match_by_id) column_catalogue_update(c, SyncPairGetModelRow(pair), a, target);
   AttSetLastDBColName(a, copy_or_null(text_at(target, 0)));
   ++c->columns.count[0];
   return 1;
@@ -322,6 +513,41 @@ int32_t proc_fill_target(SyncContext* c) {
   return 1;
 }
 
+// Status 1: the database's procedure is brought into the model by the action pass.
+int32_t proc_apply_import(SyncContext* c) {
+  UdsRow target = SyncPairGetDbRow(c->current_row);
+  if (!target || !text_at(target, 0)) return 0;
+  SyncActionAddFromDbRow(c, target, 6, 0, 0);
+  c->model_changed = 1;
+  return 1;
+}
+
+// Status 2: the model's procedure text joins the export list (which now owns it).
+int32_t proc_apply_export(SyncContext* c) {
+  UdsRow model_row = SyncPairGetModelRow(c->current_row);
+  if (!model_row) return 0;
+  intptr_t text = ObjRefGetObject(model_row);
+  if (!text) return 0;
+  HandleListAddHandle(&c->export_list, text);
+  ObjRefSetObject(model_row, 0);
+  return 1;
+}
+
+// Action code 6: the database's procedure staged as a schema-level template of the model,
+// attached to the schema, its code the procedure's text.
+int32_t proc_exec_import(SyncContext* c) {
+  const char* name = SyncActionGetName(c->current_row);
+  if (!name) return 0;
+  hstring text = serverReadProcedureText(c->connection, name);
+  if (!text) return 0;
+  HWND window = kvo_current_window();
+  UdsRow tmpl = SPTmplsAdd(SPTmplsGet(window, 0, nullptr), name, text, 0);
+  mem_free(text);
+  if (!tmpl) return 0;
+  kvoSetSchemaStoredProcAttached(window, 1, tmpl);
+  return 1;
+}
+
 int32_t proc_apply_link(SyncContext* c) {
   ++c->procs.count[0];
   return 1;
@@ -341,8 +567,7 @@ intptr_t op(F f) {
   return reinterpret_cast<intptr_t>(f);
 }
 
-// The slots of the three database types; imports (6, 15) and database changes (7, 16)
-// come with the database side of the synchronisation and stay null until then.
+// The slots of the three database types.
 SynchTypeOps table_ops() {
   SynchTypeOps t{};
   t.slot[SYNC_OP_LABELS] = op(&SyncDlgSetLabels);
@@ -351,12 +576,16 @@ SynchTypeOps table_ops() {
   t.slot[SYNC_OP_FILL_TARGET] = op(&table_fill_target);
   t.slot[SYNC_OP_SHOW_MODEL] = op(&SyncShowEntity);
   t.slot[SYNC_OP_SHOW_TARGET] = op(&SyncShowTargetDisplay);
+  t.slot[SYNC_OP_APPLY_IMPORT] = op(&table_apply_import);
+  t.slot[SYNC_OP_APPLY_EXPORT] = op(&table_apply_export);
   t.slot[SYNC_OP_APPLY_LINK] = op(&table_apply_link);
   t.slot[SYNC_OP_UNLINK] = op(&table_unlink);
   t.slot[SYNC_OP_MATCH] = op(&SyncMatchTable);
   t.slot[SYNC_OP_DISPLAY_NAME] = op(&SyncTableDisplayName);
   t.slot[SYNC_OP_COMPARE_OBJECT] = op(&SyncCompareObject);
   t.slot[SYNC_OP_COMPARE_TYPE] = op(&SyncCompareType);
+  t.slot[SYNC_OP_EXEC_ACTION] = op(&table_exec_import);
+  t.slot[SYNC_OP_EXPORT] = op(&SyncTablesCreateExported);
   t.slot[SYNC_OP_DIALOG] = op(&SyncCompareDlgProc);
   t.slot[SYNC_OP_RENAME_GATE] = op(&table_rename_gate);
   return t;
@@ -368,10 +597,13 @@ SynchTypeOps column_ops() {
   t.slot[SYNC_OP_FILL_TARGET] = op(&column_fill_target);
   t.slot[SYNC_OP_SHOW_MODEL] = op(&SyncShowAttribute);
   t.slot[SYNC_OP_SHOW_TARGET] = op(&SyncShowTargetName);
+  t.slot[SYNC_OP_APPLY_IMPORT] = op(&column_apply_import);
+  t.slot[SYNC_OP_APPLY_EXPORT] = op(&column_apply_export);
   t.slot[SYNC_OP_APPLY_LINK] = op(&column_apply_link);
   t.slot[SYNC_OP_UNLINK] = op(&column_unlink);
   t.slot[SYNC_OP_MATCH] = op(&SyncMatchByNameOrPrevious);
   t.slot[SYNC_OP_COMPARE_OBJECT] = op(&SyncCompareTableColumns);
+  t.slot[SYNC_OP_EXEC_ACTION] = op(&column_exec_import);
   t.slot[SYNC_OP_DIALOG] = op(&SyncCompareDlgProc);
   t.slot[SYNC_OP_RENAME_GATE] = op(&column_rename_gate);
   return t;
@@ -384,11 +616,15 @@ SynchTypeOps proc_ops() {
   t.slot[SYNC_OP_FILL_TARGET] = op(&proc_fill_target);
   t.slot[SYNC_OP_SHOW_MODEL] = op(&SyncShowObjRef);
   t.slot[SYNC_OP_SHOW_TARGET] = op(&SyncShowTargetDisplay);
+  t.slot[SYNC_OP_APPLY_IMPORT] = op(&proc_apply_import);
+  t.slot[SYNC_OP_APPLY_EXPORT] = op(&proc_apply_export);
   t.slot[SYNC_OP_APPLY_LINK] = op(&proc_apply_link);
   t.slot[SYNC_OP_UNLINK] = op(&proc_unlink);
   t.slot[SYNC_OP_MATCH] = op(&SyncMatchByName);
   t.slot[SYNC_OP_COMPARE_OBJECT] = op(&SyncCompareTableProcs);
   t.slot[SYNC_OP_COMPARE_TYPE] = op(&SyncCompareType);
+  t.slot[SYNC_OP_EXEC_ACTION] = op(&proc_exec_import);
+  t.slot[SYNC_OP_EXPORT] = op(&ReRunProcedureStatements);
   t.slot[SYNC_OP_DIALOG] = op(&SyncCompareDlgProc);
   t.slot[SYNC_OP_RENAME_GATE] = op(&proc_rename_gate);
   return t;

@@ -22,8 +22,10 @@
 #include "kelvo/win_window.h"
 #include "model/attribute.h"
 #include "model/model_records.h"
+#include "reverse/sync_clients.h"
 #include "reverse/sync_engine.h"
 #include "reverse/sync_text.h"
+#include "schemagen/options.h"
 
 namespace {
 
@@ -315,6 +317,27 @@ void remove_pairs(HWND dialog) {
   refresh(dialog);
 }
 
+// The generate button: the schema-generation options of the objects the compare would
+// create in the database (every pair of status 2 with a model row and no target row; no
+// columns), asked of the host for the connection and the DBMS.
+void generate_options(HWND dialog) {
+  HandleList* list = &g_context->export_list;
+  if (g_context->type != SYNC_TYPE_COLUMN)
+    each_row(g_context->pair_list, [&](UdsRow p) {
+      if (SyncPairGetStatus(p) == SYNC_TO_TARGET && SyncPairGetModelRow(p) && !SyncPairGetDbRow(p))
+        HandleListAddHandle(list, ObjRefGetObject(SyncPairGetModelRow(p)));
+    });
+  GenOptionsRequest request;
+  GenOptionsRequestInit(&request);
+  request.mode = 1;
+  request.entities = list;
+  request.connection = g_context->connection;
+  request.dbms = static_cast<DbmsId>(g_context->dbms);
+  GenOptionsRequestSend(dialog, &request);
+  HandleListDelete(list);
+  HandleListInit(list);
+}
+
 bool cancel_allowed(HWND dialog) {
   const SyncContext* c = g_context;
   if (!c->cancel_question || c->type == SYNC_TYPE_COLUMN || c->single_object) return true;
@@ -403,6 +426,13 @@ INT_PTR SyncCompareDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpar
         }
         case kRemove:
           remove_pairs(dialog);
+          return TRUE;
+        case kGenerate:
+          generate_options(dialog);
+          return TRUE;
+        case kImportDialog:
+          ImportRunWithStatus(dialog, 4021, serverGetConnectKind(g_context->connection),
+                              static_cast<int32_t>(g_context->dbms));
           return TRUE;
         case kInclude: {
           Rows pairs = selected(dialog, kPairBox);

@@ -30,6 +30,7 @@
 #include "reverse/catalog_lists.h"
 #include "reverse/import_status.h"
 #include "reverse/sync_parser.h"
+#include "reverse/sync_statements.h"
 #include "reverse/sync_text.h"
 #include "state/current_window.h"
 #include "state/window_props.h"
@@ -359,6 +360,12 @@ void after_compare(SyncContext* c, int32_t rc, bool with_actions) {
     dbms_validate_dbsynch_options(static_cast<DbmsId>(c->dbms));
     SyncRunOp(c, SYNC_OP_EXPORT);
   }
+  // The procedure texts the export list owns and no run took (a stop, or no export slot).
+  if (c->type == SYNC_TYPE_PROC)
+    for (int i = 0; i < c->export_list.count; ++i) {
+      mem_free(reinterpret_cast<void*>(HandleListGetHandle(&c->export_list, i)));
+      HandleListSetHandle(&c->export_list, i, 0);
+    }
 }
 
 }  // namespace
@@ -678,6 +685,7 @@ int SyncRunActions(SyncContext* c) {
   // one that was there before under a name an action imported.
   std::unordered_set<EntityRecord*> before;
   for (EntityRecord* e = DiagramFirstEntity(window); e; e = e->next) before.insert(e);
+  SyncImportHookCall(window, 0);
   bool stopped = false;
   each_row(c->action_list, [&](UdsRow a) {
     if (stopped) return;
@@ -688,11 +696,14 @@ int SyncRunActions(SyncContext* c) {
     stopped = HasUserAborted() != 0;
   });
   c->current_row = nullptr;
+  if (!stopped) SyncImportHookCall(window, 1);
   if (!stopped && !exchange_type(c->type)) {
     sql_import_reset_counter();
     if (!HasUserAborted()) {
       ImportFinish();
       sql_import_done();
+      // Ending the import raises the stop flag; the synchronisation goes on.
+      ImportSetStopFlag(0);
     }
     if (c->current_table) ImportAttachStagedTemplates(c->current_table);
   }

@@ -288,6 +288,10 @@ void SchemaGenSetRunObserver(const SchemaRunObserver* observer) {
   g_observer = observer ? *observer : SchemaRunObserver{};
 }
 
+void SchemaGenGetRunObserver(SchemaRunObserver* out) {
+  if (out) *out = g_observer;
+}
+
 void KelvoAppendText(HWND dialog, int control_id, const char* text) {
   HWND edit = GetDlgItem(dialog, control_id);
   if (!edit || !text) return;

@@ -21,6 +21,7 @@ const ResString kRows[] = {
     {223, "No table of the model is selected for %s; select the tables to compare with %s."},
     {2373, "Matching"},
     {2375, "Comparing "},
+    {2378, "%s %s column %s"},
     {2379, "%s the %s %s list"},
     {2380, "%s %s objects with %s %s objects"},
     {2383, "Stored Procedures"},
@@ -41,6 +42,7 @@ const ResString kRows[] = {
     {2946, "The %s %s list or the %s %s list is too long to show whole."},
     {2973, "Object"},
     {2974, "Pairs of "},
+    {2994, "Creating the new %s objects"},
     {8199, "Repository tables"},
     {8200, "Repository columns"},
     {8484, "SYSTEM CATALOG"},
@@ -48,6 +50,7 @@ const ResString kRows[] = {
     {8490, "compare"},
     {8493, "Property"},
     {8515, "Model and database compare"},
+    {8526, "Default synchronisation"},
 };
 
 const ResStringTable kTable(kRows, sizeof kRows / sizeof kRows[0]);

@@ -338,6 +338,11 @@ void serverCatalogPrefetch(ServerRecord* c, UdsTable* table_list) {
   OdbcCatalogPrefetch(c, table_list, serverGetCatalogConnections());
 }
 
+void serverCatalogPrefetchColumns(ServerRecord* c, UdsTable* table_list) {
+  if (!c || !table_list || !serverCatalogUsesOdbc(c, CAT_COLUMNS)) return;
+  OdbcCatalogPrefetch(c, table_list, 1, true);
+}
+
 void serverCatalogDone(ServerRecord* c) {
   if (c) OdbcCatalogForget(c);
 }

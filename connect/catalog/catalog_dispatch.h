@@ -97,6 +97,9 @@ int serverReadViewText(ServerRecord* c, intptr_t imported_view, const char* view
 // Reads ahead the catalogue of the listed tables for one import (ODBC kinds); forgotten by
 // serverCatalogDone.
 void serverCatalogPrefetch(ServerRecord* c, UdsTable* table_list);
+// Reads ahead only the columns of the listed tables: what the column compares of a
+// synchronisation ask for.
+void serverCatalogPrefetchColumns(ServerRecord* c, UdsTable* table_list);
 void serverCatalogDone(ServerRecord* c);
 
 // ---- Catalogue changes and statistics ----
@@ -111,6 +114,13 @@ int serverRenameTable(ServerRecord* c, const char* old_name, const char* new_nam
                       const char* owner);
 int serverRenameColumn(ServerRecord* c, const char* table, const char* owner, const char* old_name,
                        const char* new_name);
+// ALTER TABLE [owner.]table ADD column datatype [NOT NULL], names quoted as the rename
+// statements quote them.
+hstring serverDefaultAddColumn(const char* table, const char* owner, const char* column,
+                               const char* datatype, int not_null);
+// Adds the model's column to its table in the database; non-zero on success.
+int serverAddColumn(ServerRecord* c, struct AttributeRecord* attribute,
+                    struct AttributeRecord* same, struct EntityRecord* table, int32_t dbms);
 hstring sqlAppendListFilter(hstring text, const char* list, const char* column,
                             const char* connector);
 hstring sqlAppendStrEquals(hstring text, const char* value, const char* column,

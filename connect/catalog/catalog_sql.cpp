@@ -15,9 +15,14 @@
 #include "foundation/memory.h"
 #include "kelvo/dbms.h"
 #include "kelvo/diagram_state.h"
+#include "kelvo/model.h"
 #include "kelvo/schemagen.h"
+#include "model/att_column.h"
+#include "model/entity_access.h"
+#include "model/model_records.h"
 #include "reverse/import_builder.h"
 #include "reverse/sync.h"
+#include "schemagen/column_ddl.h"
 #include "state/current_window.h"
 
 namespace {
@@ -102,6 +107,42 @@ int serverRenameColumn(ServerRecord* c, const char* table, const char* owner, co
   hstring text =
       own ? module_rename_text() : serverDefaultRenameColumn(table, owner, old_name, new_name);
   if (!text) return 0;
+  return serverExecStatement(c, text, kind == 9 || kind == 10, nullptr, 0);
+}
+
+hstring serverDefaultAddColumn(const char* table, const char* owner, const char* column,
+                               const char* datatype, int not_null) {
+  hstring text = sqlQualifiedTableName(kvostr_dup("ALTER TABLE "), nullptr, table, owner, 0);
+  text = kvostr_append(text, " ADD ");
+  text = append_quoted(text, column, '"');
+  if (datatype && *datatype) {
+    text = kvostr_append(text, " ");
+    text = kvostr_append(text, datatype);
+  }
+  if (not_null) text = kvostr_append(text, " NOT NULL");
+  return text;
+}
+
+// The column goes into the table under the table's stored database name (else its name
+// for the DBMS) and owner; its name, datatype and null option are the model's for the DBMS.
+int serverAddColumn(ServerRecord* c, AttributeRecord* attribute, AttributeRecord*,
+                    EntityRecord* table, int32_t dbms) {
+  if (!c || !attribute || !table) return 0;
+  auto target = static_cast<DbmsId>(dbms);
+  hstring name = kvoAttGetFieldName(attribute, dbms, table);
+  hstring table_name = table->db_name && *table->db_name ? kvostr_dup(table->db_name)
+                                                         : TableGetNameForDBMS(table, dbms);
+  hstring datatype =
+      SchemaAppendColumnDatatype(nullptr, attribute, target, SchemaUseUdd(target), 0, table);
+  int not_null = NullOptionIsNotNull(AttGetNullOption(attribute, dbms), target);
+  hstring text = nullptr;
+  if (name && *name && table_name && *table_name)
+    text = serverDefaultAddColumn(table_name, table->owner, name, datatype, not_null);
+  mem_free(name);
+  mem_free(table_name);
+  mem_free(datatype);
+  if (!text) return 0;
+  int kind = static_cast<int>(c->connectKind);
   return serverExecStatement(c, text, kind == 9 || kind == 10, nullptr, 0);
 }
 

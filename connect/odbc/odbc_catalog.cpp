@@ -211,11 +211,19 @@ int OdbcColumns(ServerRecord* c, const char* table, const char* owner, OdbcRows*
 }
 
 int OdbcReadColumns(ServerRecord* c, const char* table, const char* owner, UdsTable** out,
-                    const char*) {
+                    const char* column) {
   if (out) *out = nullptr;
   OdbcRows rows;
   if (OdbcColumns(c, table, owner, &rows) != 0) return 2;
   if (!out) return 0;
+  // One named column: exactly that one, never a pattern match (a "_" or "%" in a name
+  // matches any character to SQLColumns).
+  if (column) {
+    OdbcRows named;
+    for (OdbcRow& r : rows)
+      if (!r[2].null && r[2].text == column) named.push_back(std::move(r));
+    rows.swap(named);
+  }
   UdsTable* list = staging({UDS_STRING, UDS_INT, UDS_STRING, UDS_LONG, UDS_INT, UDS_INT, UDS_STRING,
                             UDS_STRING, UDS_STRING});
   for (const OdbcRow& r : rows) {

@@ -76,5 +76,7 @@ int OdbcReadUddInfo(ServerRecord* c, const char* name);
 // Catalogue answers read ahead for one import: with more than one connection the
 // per-table calls of every listed table are asked over that many extra connections at
 // once, and the readers above answer from them. Dropped with OdbcCatalogForget.
-void OdbcCatalogPrefetch(ServerRecord* c, UdsTable* table_list, int connections);
+// With columns_only only the columns are read ahead (what a compare asks for).
+void OdbcCatalogPrefetch(ServerRecord* c, UdsTable* table_list, int connections,
+                         bool columns_only = false);
 void OdbcCatalogForget(ServerRecord* c);

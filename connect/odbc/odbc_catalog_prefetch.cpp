@@ -391,7 +391,8 @@ void OdbcCatalogForget(ServerRecord* c) {
   forget_locked(c);
 }
 
-void OdbcCatalogPrefetch(ServerRecord* c, UdsTable* table_list, int connections) {
+void OdbcCatalogPrefetch(ServerRecord* c, UdsTable* table_list, int connections,
+                         bool columns_only) {
   OdbcContext* ctx = OdbcGetContext(c);
   if (!ctx || !ctx->connection || !table_list) return;
   bool owners = OdbcOwnerNameLength(c) != 0;
@@ -447,6 +448,8 @@ void OdbcCatalogPrefetch(ServerRecord* c, UdsTable* table_list, int connections)
       for (const TableKey& t : tables) answers.rows[ODBC_ASK_COLUMNS][t];
       answers.have[ODBC_ASK_COLUMNS] = true;
     }
+    // A compare reads the columns only: no comments, keys or indexes.
+    if (columns_only) return;
     // The tables of each owner with their remarks (the comments), in one call each.
     bool tables_ok = true;
     for (const auto& o : owner_names) {
@@ -504,13 +507,13 @@ void OdbcCatalogPrefetch(ServerRecord* c, UdsTable* table_list, int connections)
       answers.have[a.ask] = true;
     }
   };
-  read_keys();
+  if (!columns_only) read_keys();
   bool answered[ODBC_ASK_COUNT] = {};
   for (int a = 0; a < ODBC_ASK_COUNT; ++a) answered[a] = answers.have[a];
   bool per_table = !answered[ODBC_ASK_PRIMARY_KEYS] || !answered[ODBC_ASK_STATISTICS] ||
                    !answered[ODBC_ASK_FOREIGN_KEYS];
   // The per-table calls left over extra connections.
-  if (connections > 1 && tables.size() > 1 && per_table) {
+  if (connections > 1 && tables.size() > 1 && per_table && !columns_only) {
     int count = std::min<int>(connections, static_cast<int>(tables.size()));
     const char* dsn = c->database;
     bool by_string = dsn && std::strchr(dsn, '=') && !c->databaseIsDsnName;

@@ -39,111 +39,28 @@
 #include "kelvo/window_props.h"
 #include "model_job.h"
 #include "secrets.h"
+#include "sync_session.h"
 #include "target_argument.h"
 
 int run_compare(int argc, char** argv);
 
 namespace {
 
-enum : int { kPropPrefs = 116, kPropOwnerFilter = 65, kPropModified = 46 };
-enum : uint32_t {
-  kPrefPerTable = 0x200,
-  kPrefDbOnlyQuiet = 0x10000,
-  kPrefNoOwner = 0x80000,
-  kPrefOwnerFilter = 0x400000,
-  kPrefProcedures = 0x800000,
-};
-enum : int {
-  kOneLevel = 16140,
-  kTwoLevel = 16150,
-  kModelBox = 16145,
-  kTargetBox = 16149,
-  kPairBox = 16151,
-  kLink = 16148,
-  kParentTable = 16154,
-  kSummaryBox = 15040,
-  kSummaryText = 15042,
-};
+using kvo_cli::SyncDifference;
+using kvo_cli::SyncShown;
+
+enum : int { kPropModified = 46 };
 
 int usage(const char* why) { return kvo_cli::usage_error(why); }
-
-std::string window_text(HWND window) {
-  char text[512] = {};
-  if (window) GetWindowText(window, text, sizeof text);
-  return text;
-}
-
-std::string item_text(HWND box, int i) {
-  LRESULT n = SendMessage(box, LB_GETTEXTLEN, i, 0);
-  if (n < 0) return "";
-  std::string text(static_cast<size_t>(n) + 1, '\0');
-  SendMessage(box, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
-  text.resize(std::strlen(text.c_str()));
-  return text;
-}
-
-bool placeholder(const std::string& text) { return text == "--  --  --" || text == "-- -- --"; }
-
-// One difference as the dialog showed it: the table (empty for the table compare), the
-// kind ("pair", "model", "database") and the texts.
-struct Difference {
-  std::string table, kind, model, direction, database;
-};
-
-struct Run {
-  std::vector<Difference> differences;
-  std::string summary;
-};
 
 // The dialog: what it shows, printed; the changed pairs (the dialog selects them) linked;
 // OK pressed.
 void answer_compare(HWND dialog, int, void* context) {
-  auto* run = static_cast<Run*>(context);
-  HWND pairs = GetDlgItem(dialog, kPairBox);
-  HWND models = GetDlgItem(dialog, kModelBox);
-  HWND targets = GetDlgItem(dialog, kTargetBox);
-  HWND parent = GetDlgItem(dialog, kParentTable);
-  std::string table = parent ? window_text(parent) : "";
-  std::printf("%s%s\n", window_text(dialog).c_str(), table.empty() ? "" : (" " + table).c_str());
-  int n = static_cast<int>(SendMessage(pairs, LB_GETCOUNT, 0, 0));
-  int changed = 0;
-  for (int i = 0; i < n; ++i) {
-    if (SendMessage(pairs, LB_GETSEL, i, 0) <= 0) continue;
-    ++changed;
-    std::string text = item_text(pairs, i);
-    Difference d{table, "pair", "", "", ""};
-    size_t a = text.find('\t'), b = a == std::string::npos ? a : text.find('\t', a + 1);
-    d.database = text.substr(0, a);
-    d.direction = a == std::string::npos ? "" : text.substr(a + 1, b - a - 1);
-    d.model = b == std::string::npos ? "" : text.substr(b + 1);
-    std::printf("  %s  %s  %s\n", d.database.c_str(), d.direction.c_str(), d.model.c_str());
-    run->differences.push_back(d);
-  }
-  for (auto [box, kind, where] : {std::make_tuple(models, "model", "only in the model"),
-                                  std::make_tuple(targets, "database", "only in the database")}) {
-    int count = static_cast<int>(SendMessage(box, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-      std::string text = item_text(box, i);
-      if (placeholder(text)) continue;
-      std::printf("  %s: %s\n", where, text.c_str());
-      Difference d{table, kind, "", "", ""};
-      (std::strcmp(kind, "model") ? d.database : d.model) = text;
-      run->differences.push_back(d);
-    }
-  }
-  HWND link = GetDlgItem(dialog, kLink);
-  if (changed && link && IsWindowEnabled(link)) kvoAutoPress(dialog, kLink);
+  auto* shown = static_cast<SyncShown*>(context);
+  bool changed = !kvo_cli::print_compare_dialog(dialog, shown).empty();
+  HWND link = GetDlgItem(dialog, kvo_cli::kSyncLink);
+  if (changed && link && IsWindowEnabled(link)) kvoAutoPress(dialog, kvo_cli::kSyncLink);
   kvoAutoPress(dialog, IDOK);
-}
-
-void answer_summary(HWND dialog, int, void* context) {
-  auto* run = static_cast<Run*>(context);
-  run->summary = window_text(GetDlgItem(dialog, kSummaryText));
-  kvoAutoPress(dialog, IDOK);
-}
-
-void print_message(ServerRecord*, const char* text, intptr_t, intptr_t) {
-  if (text && *text) kvo_cli::message(kvo_cli::without_cr(text));
 }
 
 // ---- The report's datatype, null and foreign-key rows ----
@@ -335,7 +252,7 @@ void add_detail_rows(HWND window, UdsTable* report, const std::map<std::string, 
   kvoFreeMem(entities);
 }
 
-bool write_report(HWND window, const char* path, const Run& run,
+bool write_report(HWND window, const char* path, const SyncShown& run,
                   const std::map<std::string, DbTable>& db, DbmsId dbms, std::string* why) {
   ReportRecord* record = ReportNew(window);
   if (!record) {
@@ -349,7 +266,7 @@ bool write_report(HWND window, const char* path, const Run& run,
     *why = "the report gives no table";
     return false;
   }
-  for (const Difference& d : run.differences) {
+  for (const SyncDifference& d : run.differences) {
     std::string label = d.kind == "pair"    ? d.direction
                         : d.kind == "model" ? "Only in model"
                                             : "Only in database";
@@ -415,57 +332,22 @@ int run_compare(int argc, char** argv) {
   return kvo_cli::run_model_job(model, tables, [&](kvo_host::Host&, HWND window) -> int {
     if (target_given) KelvoSetDBMS(window, dbms);
     DbmsId target = KelvoGetDBMS(window);
-    ServerRecord* connection = nullptr;
-    if (serverCreate(&connection, 0, nullptr, serverKindOfDbms(target), target,
-                     KelvoGetRepos(window), nullptr) != 0) {
-      serverCleanup(&connection);
-      return kvo_cli::failure("the database driver cannot be set up");
-    }
-    serverSetMsgCallback(connection, print_message);
-    int opened = serverOpenDatabase(connection, connection_text, login,
-                                    password.empty() ? nullptr : password.c_str(), nullptr);
-    kvo_cli::wipe(password);
-    if (opened != 0) {
-      serverCleanup(&connection);
-      return kvo_cli::failure(std::string("cannot connect to ") + connection_text);
-    }
-    if (!serverCanReadCatalog(connection)) {
-      serverCloseDatabase(connection);
-      serverCleanup(&connection);
-      return kvo_cli::failure(std::string("the catalogue of ") + connection_text +
-                              " cannot be read for this target");
-    }
-    KelvoSetSQLHandle(window, connection);
-    // Owners: the schema is the owner a catalogue reports, not the connection's user, so
-    // names are matched without owner unless the owners to compare are named.
-    auto prefs = static_cast<uint32_t>(GetWindowProp(window, kPropPrefs));
-    prefs &=
-        ~(kPrefPerTable | kPrefDbOnlyQuiet | kPrefNoOwner | kPrefOwnerFilter | kPrefProcedures);
-    if (owner) {
-      kvoprefs_set_only_prop(window, owner, kPropOwnerFilter);
-      prefs |= kPrefOwnerFilter;
-    } else {
-      prefs |= kPrefNoOwner;
-    }
-    if (procedures) prefs |= kPrefProcedures;
-    SetWindowProp(window, kPropPrefs, static_cast<intptr_t>(prefs));
-    // Every table, views not.
-    int32_t count = 0;
-    EntityRecord** entities = kvoGetEntityList(window, &count, 0, 0, 0, 1, 0, 0);
-    kvoResetEntReportFlags(window, entities, count);
-    kvoFreeMem(entities);
+    ServerRecord* connection =
+        kvo_cli::open_model_connection(window, connection_text, login, &password, &why);
+    if (!connection) return kvo_cli::failure(why);
+    kvo_cli::set_sync_run(window, owner, procedures);
 
-    Run run;
-    kvoAutoOnDialog(kOneLevel, &answer_compare, &run);
-    kvoAutoOnDialog(kTwoLevel, &answer_compare, &run);
-    kvoAutoOnDialog(kSummaryBox, &answer_summary, &run);
+    SyncShown run;
+    kvoAutoOnDialog(kvo_cli::kSyncOneLevel, &answer_compare, &run);
+    kvoAutoOnDialog(kvo_cli::kSyncTwoLevel, &answer_compare, &run);
+    kvoAutoOnDialog(kvo_cli::kSyncSummaryBox, &kvo_cli::answer_sync_summary, &run);
     intptr_t modified = GetWindowProp(window, kPropModified);
     int ran = SyncDatabaseRun(window, nullptr);
     // Only the stored names changed, in memory: the model closes as it was opened.
     SetWindowProp(window, kPropModified, modified);
-    kvoAutoOnDialog(kOneLevel, nullptr, nullptr);
-    kvoAutoOnDialog(kTwoLevel, nullptr, nullptr);
-    kvoAutoOnDialog(kSummaryBox, nullptr, nullptr);
+    kvoAutoOnDialog(kvo_cli::kSyncOneLevel, nullptr, nullptr);
+    kvoAutoOnDialog(kvo_cli::kSyncTwoLevel, nullptr, nullptr);
+    kvoAutoOnDialog(kvo_cli::kSyncSummaryBox, nullptr, nullptr);
     int status = kvo_cli::kExitDone;
     if (!ran) {
       status = kvo_cli::failure("the compare could not run on the connection");
@@ -480,9 +362,7 @@ int run_compare(int argc, char** argv) {
       std::printf("differences: %zu\n", run.differences.size());
       if (status == kvo_cli::kExitDone && !run.differences.empty()) status = kvo_cli::kExitFailed;
     }
-    KelvoSetSQLHandle(window, nullptr);
-    serverCloseDatabase(connection);
-    serverCleanup(&connection);
+    kvo_cli::close_model_connection(window, &connection);
     return status;
   });
 }

@@ -46,6 +46,7 @@ int run_copy(int argc, char** argv);
 int run_run(int argc, char** argv);
 int run_reverse(int argc, char** argv);
 int run_compare(int argc, char** argv);
+int run_sync(int argc, char** argv);
 int run_draw(int argc, char** argv);
 int run_edit(int argc, char** argv);
 int run_print(int argc, char** argv);
@@ -189,6 +190,22 @@ const CommandHelp kCommands[] = {
      "--login L\tthe login name\n"
      "--password-file F\tthe password from the first line of F (else from KELVO_PASSWORD)\n",
      "kelvo compare orders.kv1 'Driver=SQLite3;Database=orders.db' --report diff.txt"},
+    {"sync", "MODEL CONNECTION (--to-database | --to-model) [OPTIONS]",
+     "carry the differences between MODEL (a model file, or gen:N) and a database into the "
+     "database or into the model, dropping nothing",
+     run_sync,
+     "--to-database\tcreate the tables and columns only in the model and send the renames\n"
+     "--to-model\timport the tables and columns only in the database and take the database's "
+     "names\n"
+     "--target ID|NAME\tthe DBMS of the model and the database\n"
+     "--out MODEL\tsave the model, with the names it stores for the database, as MODEL\n"
+     "--owner LIST\tonly the tables of these owners (else names match without owner)\n"
+     "--procedures\talso the stored procedures\n"
+     "--option SGO_NAME=VALUE\tset a generation option for the new tables' statements\n"
+     "--log FILE\twrite the statements sent, each with its outcome, into FILE\n"
+     "--login L\tthe login name\n"
+     "--password-file F\tthe password from the first line of F (else from KELVO_PASSWORD)\n",
+     "kelvo sync orders.kv1 'Driver=SQLite3;Database=orders.db' --to-database --out orders2.kv1"},
     {"edit", "(MODEL | demo | gen:N) --script FILE [--save OUT]",
      "replay a script of mouse, key and typing actions on a model's diagram and print the model",
      run_edit,

@@ -4,6 +4,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <cctype>
 #include <deque>
 #include <map>
 #include <optional>
@@ -40,6 +41,11 @@ void carry_datatype(HWND window, EntityRecord* entity, AttributeRecord* att,
   if (!set) return;
   ColDomSetStringValue(set, kvostr_copy(domain->datatype.c_str()), kDatatype, nullptr, 1, 0);
   ColDomSetIntValue(set, kNullOption, key || domain->null_option == 1 ? 1 : 0, 1);
+}
+
+std::string lower_text(std::string text) {
+  for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return text;
 }
 
 // The entity's attributes by column name.
@@ -403,7 +409,8 @@ void place_in_catalogue_order(HWND window, const ImportModel& model, const Namin
 
 }  // namespace
 
-DiagramBuilt build_diagram(HWND window, const ImportModel& model) {
+DiagramBuilt build_diagram(HWND window, const ImportModel& model,
+                           const std::map<intptr_t, EntityRecord*>* existing) {
   // The catalogue's rows read for the import are freed by now; their memory goes back to
   // the system before the diagram's records are made, so the two are not held at once.
   malloc_trim(0);
@@ -414,8 +421,16 @@ DiagramBuilt build_diagram(HWND window, const ImportModel& model) {
     if (!model.object(t)->is_view) imported.push_back(t);
   const Naming naming(window, model, imported, &built.cut_names);
   std::vector<intptr_t> tables;  // those that became entities
+  std::set<EntityRecord*> kept;  // the diagram's own entities the import stands for
   for (intptr_t t : imported) {
     const Obj* table = model.object(t);
+    if (existing) {
+      if (auto found = existing->find(t); found != existing->end() && found->second) {
+        entity_of[table->partner] = found->second;
+        kept.insert(found->second);
+        continue;
+      }
+    }
     EntityRecord* e =
         kvoInsertEntity(window, naming.table(t, table->name).c_str(), kIndependent, nullptr, 1);
     if (!e) continue;
@@ -546,9 +561,32 @@ DiagramBuilt build_diagram(HWND window, const ImportModel& model) {
     if (auto body = table->texts.find("Body"); body != table->texts.end())
       kvoViewSetStatement(v, body->second.c_str());
   }
-  for (auto& entry : entity_of) sql_import_add_table_to_import_list(entry.second, 1);
+  for (auto& entry : entity_of)
+    if (!kept.count(entry.second)) sql_import_add_table_to_import_list(entry.second, 1);
   for (auto& entry : view_of) sql_import_add_table_to_import_list(entry.second, 1);
   return built;
+}
+
+int merge_columns(HWND window, const ImportModel& model, intptr_t table, EntityRecord* entity) {
+  const Obj* t = model.object(table);
+  if (!t || !entity) return 0;
+  std::set<std::string> have;
+  for (auto& entry : columns_of(window, entity)) have.insert(lower_text(entry.first));
+  int32_t count = 0;
+  kvoFreeMem(kvoGetEAList(window, entity, &count, 0));
+  int added = 0;
+  for (intptr_t c : t->children) {
+    const Obj* column = model.object(c);
+    if (!column || column->kind != ImportModel::OBJ_COLUMN) continue;
+    if (!have.insert(lower_text(column->name)).second) continue;
+    AttributeRecord* made = kvoInsertEA(window, 0, column->name.c_str(), entity, count + added,
+                                        kNonKey, 0, nullptr, nullptr, 0);
+    if (!made) continue;
+    carry_datatype(window, entity, made, column->name, model.object(column->domain), false);
+    kvoAttSetLastDBColName(made, column->name.c_str());
+    ++added;
+  }
+  return added;
 }
 
 std::string diagram_dump(HWND window) {

@@ -55,6 +55,11 @@ KVO_API const char* serverGetDatabase(const ServerRecord* connection);
 // statement counts as done.
 KVO_API int serverExecStatement(ServerRecord* connection, char* text, int drain, void* host_vars,
                                 int host_var_count);
+// Called after every statement serverExecStatement runs (not a blank one) with its text
+// and its result (1 success, 0 failure): what a host logs as the statements sent. A null
+// observer is none.
+typedef void (*ServerExecObserver)(void* context, const char* text, int ok);
+KVO_API void serverSetExecObserver(ServerExecObserver observer, void* context);
 // Runs the text (kept by the caller), or what was parsed before when null: 1 success.
 KVO_API int serverExecText(ServerRecord* connection, const char* text, int drain);
 // Pours the rows of the query (taken over) into the table: columns and 1-based result

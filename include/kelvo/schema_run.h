@@ -106,6 +106,9 @@ typedef struct SchemaRunObserver {
   void* context;
 } SchemaRunObserver;
 KVO_API void SchemaGenSetRunObserver(const SchemaRunObserver* observer);
+// The observer set now (all members null when there is none), so that a caller can chain
+// one of its own in front of it and put it back.
+KVO_API void SchemaGenGetRunObserver(SchemaRunObserver* out);
 // The statements of the current (or last) run that held text, so far; read as one word,
 // so a progress line may read it while the run goes on.
 KVO_API int SchemaGenStatementsRun(void);

@@ -29,6 +29,7 @@
 #include "reverse/import_status.h"
 #include "reverse/sync_context.h"
 #include "reverse/sync_engine.h"
+#include "schemagen/options.h"
 #include "state/file_record.h"
 #include "state/window_props.h"
 
@@ -311,6 +312,61 @@ TEST_F(CompareEngine, ExportingOneModelTableMakesAModelOnlyPairAndDoubleClickUnd
   EXPECT_EQ(run.boxes[2], "0 2");
   EXPECT_EQ(run.boxes[3], "open");
   EXPECT_EQ(questions, 2);
+}
+
+// What the host is asked through message 1058.
+struct OptionsAsked {
+  int count = 0, mode = -1, entities = -1;
+  intptr_t first = 0;
+  DbmsId dbms = 0;
+};
+OptionsAsked g_asked;
+WNDPROC g_before = nullptr;
+LRESULT answer_options(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == 1058) {
+    auto* request = reinterpret_cast<GenOptionsRequest*>(lp);
+    ++g_asked.count;
+    g_asked.mode = request->mode;
+    g_asked.entities = request->entities ? request->entities->count : -1;
+    g_asked.first = request->entities ? HandleListGetHandle(request->entities, 0) : 0;
+    g_asked.dbms = request->dbms;
+    return 1;
+  }
+  return CallWindowProc(g_before, w, m, wp, lp);
+}
+
+TEST_F(CompareEngine, TheGenerateButtonAsksForTheOptionsOfTheTablesToCreate) {
+  lists(SYNC_TYPE_TABLE, 171);
+  EntityRecord* table = EntCreate(window, ENT_INDEPENDENT, false, false);
+  ASSERT_NE(table, nullptr);
+  UdsRow row = SyncModelListAdd(c_.model_list, kvostr_dup("a"), 1, nullptr, nullptr,
+                                reinterpret_cast<intptr_t>(table), nullptr);
+  SyncPairAdd(c_.pair_list, row, nullptr, SYNC_TO_TARGET);
+  SyncPairAdd(c_.pair_list, model_row("b"), target_row("b"), SYNC_SAME);
+  g_asked = OptionsAsked{};
+  g_before = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtr(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&answer_options)));
+  DialogRun run{&c_, nullptr, -1, {}};
+  run.play = [](HWND dialog, DialogRun* r) {
+    r->boxes.push_back(IsWindowEnabled(GetDlgItem(dialog, 16161)) ? "generate" : "no generate");
+    kvoAutoPress(dialog, 16161);
+    r->boxes.push_back(std::to_string(r->context->export_list.count));
+    kvoAutoPress(dialog, IDOK);
+  };
+  kvoAutoOnDialog(16140, &play, &run);
+  EXPECT_EQ(KelvoRunDialogParam(window, &SyncCompareDlgProc, 16140, "SyncCompareDlgProc",
+                                reinterpret_cast<LPARAM>(&c_)),
+            IDOK);
+  kvoAutoOnDialog(16140, nullptr, nullptr);
+  SetWindowLongPtr(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_before));
+  ASSERT_EQ(run.boxes.size(), 2u);
+  EXPECT_EQ(run.boxes[0], "generate");
+  EXPECT_EQ(run.boxes[1], "0");  // the list is emptied after the request
+  EXPECT_EQ(g_asked.count, 1);
+  EXPECT_EQ(g_asked.mode, 1);
+  EXPECT_EQ(g_asked.entities, 1);
+  EXPECT_EQ(g_asked.first, reinterpret_cast<intptr_t>(table));
+  EXPECT_EQ(g_asked.dbms, 171);
 }
 
 TEST_F(CompareEngine, ThePickDialogOffersNoRenameForXbaseAndLeavingAloneGivesStatusFour) {
