@@ -15,6 +15,7 @@ const ResString kRows[] = {
     {1023, "SELECT text_segment, text_sequence, view_dml FROM iiviews"},
     {1100, "The ODBC environment cannot be allocated."},
     {1101, "The ODBC connection cannot be allocated."},
+    {2490, "Primary Key"},  // Access's other name of its primary-key index
     {2852, "Database Connection"},
     {2881, "A row of the text table holds fewer fields than its layout."},
 };

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "connect/catalog/catalog_dispatch.h"
 #include "connect/odbc/odbc_catalog.h"
+#include "connect/odbc/odbc_driver.h"
 #include "connect/server.h"
 #include "reverse/import_fixture.h"
 #include "support/live_engines.h"
@@ -22,12 +24,16 @@ const char kSchema[] =
     "CREATE TABLE orders (region INTEGER, num INTEGER, note TEXT);"
     "CREATE UNIQUE INDEX primarykey ON orders (num, region);"
     "CREATE INDEX by_note ON orders (note);"
+    "CREATE TABLE acc (id INTEGER, code TEXT);"
+    "CREATE UNIQUE INDEX \"Primary Key\" ON acc (code);"
     "CREATE TABLE iiviews (table_name TEXT, table_owner TEXT, text_segment TEXT,"
     " text_sequence INTEGER, view_dml CHAR(1));"
     "INSERT INTO iiviews VALUES ('quel_v', 'kelvo', ' is orders\nretrieve (o.num)', 2, 'Q');"
     "INSERT INTO iiviews VALUES ('quel_v', 'kelvo', 'range of o\r\n', 1, 'Q');"
     "INSERT INTO iiviews VALUES ('quel_v', 'other', 'range of x is y', 1, 'Q');"
     "INSERT INTO iiviews VALUES ('it''s', 'kelvo', 'range of q\nis z', 1, 'Q');";
+
+const char kNoDriver[] = "the SQLite ODBC driver or sqlite3 is missing";
 
 class CatalogFallbacks : public ImportTest {
  protected:
@@ -38,11 +44,20 @@ class CatalogFallbacks : public ImportTest {
       std::remove(file.c_str());
       if (run_program({"sqlite3", file, kSchema}) == 0) {
         shared_odbc().add_sqlite_dsn("kvo_fallbacks", file);
-        if (serverCreate(&c_, 0, nullptr, 19, static_cast<DbmsId>(171), 0, nullptr) == 0 &&
-            serverOpenDatabase(c_, "kvo_fallbacks", nullptr, nullptr, nullptr) == 0)
-          ready_ = true;
+        ready_ = true;
+        c_ = Open(19, static_cast<DbmsId>(171));
       }
     }
+  }
+  // A connection of the kind and DBMS on the database; null when it cannot be made.
+  ServerRecord* Open(int kind, DbmsId dbms) {
+    ServerRecord* c = nullptr;
+    if (serverCreate(&c, 0, nullptr, kind, dbms, 0, nullptr) != 0 ||
+        serverOpenDatabase(c, "kvo_fallbacks", nullptr, nullptr, nullptr) != 0) {
+      serverCleanup(&c);
+      ready_ = false;
+    }
+    return c;
   }
   void TearDown() override {
     if (c_) {
@@ -56,7 +71,7 @@ class CatalogFallbacks : public ImportTest {
 };
 
 TEST_F(CatalogFallbacks, ThePrimaryKeyIsTheNamedIndexsColumnsInKeyOrder) {
-  KVO_LIVE_ENGINE("SQLite", ready_, "the SQLite ODBC driver or sqlite3 is missing");
+  KVO_LIVE_ENGINE("SQLite", ready_, kNoDriver);
   struct Case {
     const char* index;
     std::vector<std::string> columns;
@@ -80,7 +95,7 @@ TEST_F(CatalogFallbacks, ThePrimaryKeyIsTheNamedIndexsColumnsInKeyOrder) {
 }
 
 TEST_F(CatalogFallbacks, AViewsTextIsItsSegmentsInOrderForItsOwnerOnly) {
-  KVO_LIVE_ENGINE("SQLite", ready_, "the SQLite ODBC driver or sqlite3 is missing");
+  KVO_LIVE_ENGINE("SQLite", ready_, kNoDriver);
   struct Case {
     const char* view;
     const char* owner;
@@ -100,6 +115,38 @@ TEST_F(CatalogFallbacks, AViewsTextIsItsSegmentsInOrderForItsOwnerOnly) {
     EXPECT_EQ(body, k.body ? k.body : "<none>") << k.view << " " << k.owner;
   }
   EXPECT_EQ(OdbcReadIngresViewText(c_, 0, nullptr, "kelvo"), 2);
+}
+
+// A desktop data source whose driver lacks SQLPrimaryKeys: the key is the index of the
+// DBMS's fixed name, else of its second name (Access's other spelling).
+TEST_F(CatalogFallbacks, WithoutSQLPrimaryKeysTheKeyIsTheFixedNamesIndex) {
+  KVO_LIVE_ENGINE("SQLite", ready_, kNoDriver);
+  struct Case {
+    int kind;
+    DbmsId dbms;
+    const char* table;
+    std::vector<std::string> key;
+  } cases[] = {
+      {14, DBMS_ACCESS, "orders", {"num", "region"}},
+      {14, DBMS_ACCESS, "acc", {"code"}},
+      {15, DBMS_PARADOX, "orders", {"num", "region"}},
+      {14, DBMS_ACCESS, "iiviews", {}},
+  };
+  for (const Case& k : cases) {
+    ServerRecord* c = Open(k.kind, k.dbms);
+    ASSERT_TRUE(c) << k.table;
+    OdbcGetContext(c)->api.SQLPrimaryKeys = nullptr;
+    UdsTable* names = nullptr;
+    EXPECT_EQ(serverReadPrimaryKey(c, k.table, 0, nullptr, &names, nullptr), 0) << k.table;
+    std::vector<std::string> got;
+    for (int i = 0; names && i < uds_get_nslots(names); ++i)
+      if (UdsRow row = uds_row_by_index(names, i))
+        got.push_back(reinterpret_cast<const char*>(uds_row_val(0, row)));
+    EXPECT_EQ(got, k.key) << k.kind << " " << k.table;
+    if (names) uds_delete(names);
+    serverCloseDatabase(c);
+    serverCleanup(&c);
+  }
 }
 
 }  // namespace
