@@ -45,6 +45,19 @@ UdsTable* CatalogListNew(int type, int32_t dbms) {
   return t;
 }
 
+UdsTable* CatalogTableColumnListNew(int32_t dbms) {
+  UdsTable* t = uds_create();
+  for (int kind : {5, 0, 6})
+    uds_add_col(t, UDS_STRING, nullptr, name_width(dbms, kind), nullptr, 0);
+  return t;
+}
+
+UdsTable* CatalogOwnerNameListNew(int32_t dbms) {
+  UdsTable* t = uds_create();
+  for (int kind : {0, 7}) uds_add_col(t, UDS_STRING, nullptr, name_width(dbms, kind), nullptr, 0);
+  return t;
+}
+
 UdsTable* ReCatalogNameList(ServerRecord* c) {
   UdsTable* t = uds_create();
   uds_add_col(t, UDS_STRING, nullptr, c ? name_width(static_cast<int32_t>(c->dbms), 6) : 128,

@@ -12,6 +12,10 @@
 UdsTable* CatalogListNew(int type, int32_t dbms);
 // Sorts on the name (column 0); a column list (type -3) keeps its order.
 void CatalogListSort(UdsTable* list, int type);
+// Name lists of the catalogue readers, each column a string as wide as the DBMS's names
+// of its kind: table, owner and column (kinds 5, 0, 6); owner and name (kinds 0, 7).
+UdsTable* CatalogTableColumnListNew(int32_t dbms);
+UdsTable* CatalogOwnerNameListNew(int32_t dbms);
 UdsTable* ReCatalogNameList(ServerRecord* c);
 void ReCatalogNameListAdd(UdsTable* list, const char* name);
 // 26 columns, one row per foreign key (0 name, 2 number among keys to the same table,
@@ -26,6 +30,17 @@ void ReNumberDuplicates(UdsTable* list, int by_key);
 UdsTable* ReConstraintListNew(ServerRecord* c);
 void ReConstraintListAdd(UdsTable* list, const char* name, const char* text, const char* columns);
 int ReConstraintColumnCount(UdsRow row);
+// The constraints of a table's list that belong to one column or to the whole table, moved
+// into a constraint list held in column `col` of a staging row (made on the first move;
+// only constraints with both a name and a text move). A column's are those naming just that
+// column, without case; on Oracle a plain "<column> IS NOT NULL" stays in the table's list.
+int ReMoveColumnConstraints(UdsRow row, UdsTable* list, const char* column, int col,
+                            ServerRecord* c);
+void ReMoveTableConstraints(UdsRow row, UdsTable* list, int col, ServerRecord* c);
+// The first constraint with a text comes back through name and text (copies, null where
+// missing; free with mem_free); every later one with a text becomes a table constraint of
+// the table. 0 when one was taken, 2 when the list holds none with a text.
+int ReTakeFirstCheckConstraint(UdsTable* list, hstring* name, hstring* text, intptr_t table);
 
 // Lookups in a catalogue list, through an index kept beside the list (rebuilt when the
 // list's rows moved or changed): the first row whose name equals name without case and,

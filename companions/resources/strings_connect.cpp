@@ -11,8 +11,11 @@ const ResString kRows[] = {
     {203,
      "The %s client library lacks an entry point the connection needs; the connection "
      "cannot be used."},
+    {1018, " ORDER BY table_owner, table_name, text_sequence"},
+    {1023, "SELECT text_segment, text_sequence, view_dml FROM iiviews"},
     {1100, "The ODBC environment cannot be allocated."},
     {1101, "The ODBC connection cannot be allocated."},
+    {2490, "Primary Key"},  // Access's other name of its primary-key index
     {2852, "Database Connection"},
     {2881, "A row of the text table holds fewer fields than its layout."},
 };

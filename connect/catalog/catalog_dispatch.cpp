@@ -5,8 +5,10 @@
 
 #include <cstring>
 
+#include "companions/resources/resources.h"
 #include "connect/odbc/odbc_catalog.h"
 #include "connect/odbc/odbc_driver.h"
+#include "dbms/dbms_naming.h"
 #include "foundation/memory.h"
 #include "kelvo/connect.h"
 #include "kelvo/dbms.h"
@@ -237,6 +239,23 @@ int serverApplyTablePhysProps(ServerRecord* c, intptr_t imported, const char* ta
   return static_cast<int>(c->reposKind);
 }
 
+namespace {
+
+// Access and Paradox data sources without SQLPrimaryKeys: the key is the index the DBMS
+// names after its fixed primary-key name, else after a second name (Access's other spelling,
+// Paradox's table name).
+void pk_from_fixed_index(ServerRecord* c, const char* table, const char* owner, UdsTable* names) {
+  auto dbms = static_cast<DbmsId>(c->dbms);
+  if (dbms != DBMS_ACCESS && dbms != DBMS_PARADOX) return;
+  if (OdbcReadPkFromIndex(c, table, owner, names, res_string(dbms_pk_index_name_string_id(dbms))) !=
+          0 ||
+      uds_get_nrows(names) > 0)
+    return;
+  OdbcReadPkFromIndex(c, table, owner, names, dbms == DBMS_ACCESS ? res_string(2490) : table);
+}
+
+}  // namespace
+
 int serverReadPrimaryKey(ServerRecord* c, const char* table, int32_t, const char* owner,
                          UdsTable** out, const char* column) {
   if (out) *out = nullptr;
@@ -249,8 +268,12 @@ int serverReadPrimaryKey(ServerRecord* c, const char* table, int32_t, const char
     return 2;
   }
   if (serverCatalogUsesOdbc(c, CAT_PRIMARY_KEY)) {
-    rc = OdbcPrimaryKeys(c, table, owner, names);
-    if (kind == kKindAccessOdbc || kind == 15) rc = 0;
+    bool desktop = kind == kKindAccessOdbc || kind == 15;
+    if (desktop && !OdbcHasPrimaryKeys(c))
+      pk_from_fixed_index(c, table, owner, names);
+    else
+      rc = OdbcPrimaryKeys(c, table, owner, names);
+    if (desktop) rc = 0;
   } else {
     rc = module_reader_absent();
   }

@@ -37,6 +37,11 @@ intptr_t OdbcImportIndex(ServerRecord* c, UdsRow index_row, intptr_t imported_ta
 int OdbcReadIndexColumns(ServerRecord* c, UdsRow index_row, const char* table, const char* owner,
                          UdsTable** out);
 intptr_t OdbcImportIndexColumn(ServerRecord* c, UdsRow column_row, intptr_t key_group);
+// For data sources without SQLPrimaryKeys: the columns of the named index (the one the
+// DBMS gives its primary key) into new rows of column 0 of the name list; the index
+// read's result.
+int OdbcReadPkFromIndex(ServerRecord* c, const char* table, const char* owner, UdsTable* names,
+                        const char* index);
 int OdbcReadForeignKeys(ServerRecord* c, const char* table, const char* owner, UdsTable* fk_list,
                         int reversed);
 int OdbcReadForeignKeyColumns(ServerRecord* c, UdsRow fk_row, UdsTable* pairs, const char* table,
@@ -61,6 +66,10 @@ int OdbcReadCheckConstraints(ServerRecord* c, const char* table, const char* own
 void OdbcFixColumnDefaults(ServerRecord* c, const char* table, UdsTable* columns);
 // The view's text as its "Body"; 0, or 2 when there is none.
 int OdbcReadViewText(ServerRecord* c, intptr_t imported_view, const char* view, const char* owner);
+// An Ingres view's text from its catalogue segments: an SQL view is parsed as its body,
+// another kept as written with DOS line ends. The query's result (2 without a view name).
+int OdbcReadIngresViewText(ServerRecord* c, intptr_t imported_view, const char* view,
+                           const char* owner);
 // The table's triggers, made on the table; 0, or 2 when the engine has no reader.
 int OdbcReadTriggers(ServerRecord* c, intptr_t imported_table, const char* table,
                      const char* owner);
