@@ -23,8 +23,3 @@ inline int PbCatRenameColumn(const char*, const char*, int32_t, int32_t, const c
                              ServerRecord*, int32_t, const char*) {
   return 1;
 }
-
-// Runs the reverse-engineering import dialog under the status dialog for the connection's
-// kind and the DBMS; the dialog's end code.
-// stand-in: persist
-inline int ImportRunWithStatus(HWND, int, int32_t, int32_t) { return 0; }

@@ -22,6 +22,7 @@
 #include "kelvo/win_window.h"
 #include "model/attribute.h"
 #include "model/model_records.h"
+#include "reverse/import_run_status.h"
 #include "reverse/sync_clients.h"
 #include "reverse/sync_engine.h"
 #include "reverse/sync_text.h"
@@ -431,8 +432,8 @@ INT_PTR SyncCompareDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpar
           generate_options(dialog);
           return TRUE;
         case kImportDialog:
-          ImportRunWithStatus(dialog, 4021, serverGetConnectKind(g_context->connection),
-                              static_cast<int32_t>(g_context->dbms));
+          ImportRunWithStatus(dialog, 0, 4021, serverGetConnectKind(g_context->connection),
+                              static_cast<int32_t>(g_context->dbms), 0, 0, 0);
           return TRUE;
         case kInclude: {
           Rows pairs = selected(dialog, kPairBox);
