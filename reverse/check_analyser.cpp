@@ -267,6 +267,34 @@ int analyse(const char* text, const char* column) {
 
 }  // namespace
 
+hstring sql_import_check_read_bound(const char* text, const char* op, const char* joiner, int* ok,
+                                    int* more, hstring* value, int* quoted) {
+  if (ok) *ok = 0;
+  if (more) *more = 0;
+  if (value) *value = nullptr;
+  if (quoted) *quoted = 0;
+  if (!text || !op || !joiner) return nullptr;
+  size_t skip = std::strlen(op);
+  const char* end = text + std::strlen(text);
+  if (static_cast<size_t>(end - text) < skip) return nullptr;
+  hstring bound = nullptr;
+  Piece rest{end, end};
+  bool was_quoted = false, follows = false;
+  if (!read_bound(text + skip, end, joiner, &bound, &was_quoted, &rest, &follows)) {
+    mem_free(bound);
+    return nullptr;
+  }
+  if (ok) *ok = 1;
+  if (more) *more = follows ? 1 : 0;
+  if (quoted) *quoted = was_quoted ? 1 : 0;
+  if (value)
+    *value = bound;
+  else
+    mem_free(bound);
+  return follows ? kvostr_assign_n(nullptr, rest.p, static_cast<size_t>(rest.end - rest.p))
+                 : nullptr;
+}
+
 void sql_import_check_free() {
   CheckRule& r = g_scratch.rule;
   mem_free(r.name);

@@ -345,6 +345,13 @@ int sql_import_check_analyse(const char* text, const char* column);
 // it) or up to the stop character, a ')' or the end; the cursor moves past it and the
 // blanks after it. Null, with the analysis failed, for an unterminated quote.
 hstring sql_import_check_read_value(const char** cursor, const char* end, char stop);
+// One bound of a check after its operator (text starts with the operator): ok when the
+// value stands alone or is followed by the joiner (ignoring case), more when the joiner
+// follows; the value without one pair of enclosing single quotes (quoted then set). The
+// rest after the joiner, without one pair of enclosing parentheses, as a new text; null
+// when nothing follows or the shape is not a bound.
+hstring sql_import_check_read_bound(const char* text, const char* op, const char* joiner, int* ok,
+                                    int* more, hstring* value, int* quoted);
 // The analysed rule when the analysis is valid and the rule has no valid values or at
 // least two; null otherwise. Owned by the analyser until sql_import_check_free.
 CheckRule* sql_import_check_take();

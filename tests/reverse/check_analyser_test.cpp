@@ -144,5 +144,36 @@ TEST(CheckAnalyser, AnUnnamedCheckIsNamedAfterTheRuleTablesSlots) {
   mem_free(name);
 }
 
+// One bound after its operator: the value, its quotes, and the rest after the joiner
+// without its parentheses.
+TEST(CheckAnalyser, ABoundIsReadWithWhatFollowsItsJoiner) {
+  struct Case {
+    const char* text;
+    const char* joiner;
+    int ok, more, quoted;
+    const char* value;
+    const char* rest;
+  } cases[] = {
+      {"= 5", "or", 1, 0, 0, "5", nullptr},
+      {"= 'A' OR (C = 'B')", "or", 1, 1, 1, "A", "C = 'B'"},
+      {">= 1 and C <= 9", "and", 1, 1, 0, "1", "C <= 9"},
+      {"= 5 xor 6", "or", 0, 0, 0, nullptr, nullptr},
+      {"=", "or", 0, 0, 0, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    int ok = -1, more = -1, quoted = -1;
+    hstring value = nullptr;
+    const char* op = c.text[0] == '>' ? ">=" : "=";
+    hstring rest = sql_import_check_read_bound(c.text, op, c.joiner, &ok, &more, &value, &quoted);
+    EXPECT_EQ(ok, c.ok) << c.text;
+    EXPECT_EQ(more, c.more) << c.text;
+    EXPECT_EQ(quoted, c.quoted) << c.text;
+    EXPECT_EQ(value ? std::string(value) : "<none>", c.value ? c.value : "<none>") << c.text;
+    EXPECT_EQ(rest ? std::string(rest) : "<none>", c.rest ? c.rest : "<none>") << c.text;
+    mem_free(value);
+    mem_free(rest);
+  }
+}
+
 }  // namespace
 }  // namespace reverse_test
