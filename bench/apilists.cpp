@@ -75,6 +75,9 @@ int64_t read_whole_model(HWND window) {
 void BM_ApiListsWholeModel(benchmark::State& state) {
   HWND window = generated(static_cast<int>(state.range(0)));
   if (!window) return state.SkipWithError("the model could not be built");
+  // One read first, as the baseline generates first: the timed reads then reuse the
+  // memory the first took from the system instead of paying for fresh pages.
+  benchmark::DoNotOptimize(read_whole_model(window));
   for (auto _ : state) benchmark::DoNotOptimize(read_whole_model(window));
   Counters(state);
 }
