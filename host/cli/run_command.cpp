@@ -133,17 +133,6 @@ void connect_dialog(HWND dialog, int, void* context) {
 // The question before a run that drops tables: Yes.
 void confirm_dialog(HWND dialog, int, void*) { kvoAutoPress(dialog, IDYES); }
 
-// The run is over: the dialog is closed.
-void status_dialog(HWND dialog, int, void*) { kvoAutoPress(dialog, KVO_STATUS_ABORT); }
-
-// While the run waits after a failure: Continue.
-int answer_wait(void*) {
-  HWND dialog = kvoAutoFindDialog(KVO_STATUS_DIALOG);
-  HWND pause = dialog ? GetDlgItem(dialog, KVO_STATUS_PAUSE) : nullptr;
-  if (!pause || !IsWindowEnabled(pause)) return 0;
-  return kvoAutoPress(dialog, KVO_STATUS_PAUSE) ? 1 : 0;
-}
-
 }  // namespace
 
 int run_run(int argc, char** argv) {
@@ -264,8 +253,7 @@ int run_run(int argc, char** argv) {
   }
   if (status == 0) {
     kvoAutoOnDialog(kMsgBoxExTemplate, confirm_dialog, nullptr);
-    kvoAutoOnDialog(KVO_STATUS_DIALOG, status_dialog, nullptr);
-    kvoAutoOnIdle(answer_wait, nullptr);
+    kvo_cli::answer_run_status_dialog();
     SchemaRunObserver observer{log_text, statement_failed, &sink};
     SchemaGenSetRunObserver(&observer);
     std::optional<kvo_cli::Progress> progress;

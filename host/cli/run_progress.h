@@ -13,4 +13,8 @@ namespace kvo_cli {
 int counted_model_generator(void* entities, SchemaGenLoopFn loop, SchemaGenParam* record,
                             intptr_t zero);
 
+// Answers a run's status dialog as a command-line run wants it: Continue whenever the run
+// waits after a failed statement, and the dialog closed when the run is over.
+void answer_run_status_dialog();
+
 }  // namespace kvo_cli

@@ -45,6 +45,7 @@
 #include "kelvo/window_props.h"
 #include "model_job.h"
 #include "option_argument.h"
+#include "run_progress.h"
 #include "secrets.h"
 #include "sync_session.h"
 #include "target_argument.h"
@@ -205,16 +206,6 @@ void statement_sent(void* context, const char* text, int ok) {
   write_text(sent, line + "\n" + (ok ? "-- succeeded\n" : "-- failed\n"));
 }
 
-// The schema-generation run of the new tables: its status dialog closed when it is over,
-// Continue after a failed statement.
-void status_dialog(HWND dialog, int, void*) { kvoAutoPress(dialog, KVO_STATUS_ABORT); }
-int answer_wait(void*) {
-  HWND dialog = kvoAutoFindDialog(KVO_STATUS_DIALOG);
-  HWND pause = dialog ? GetDlgItem(dialog, KVO_STATUS_PAUSE) : nullptr;
-  if (!pause || !IsWindowEnabled(pause)) return 0;
-  return kvoAutoPress(dialog, KVO_STATUS_PAUSE) ? 1 : 0;
-}
-
 }  // namespace
 
 int run_sync(int argc, char** argv) {
@@ -302,8 +293,8 @@ int run_sync(int argc, char** argv) {
     kvoAutoOnDialog(kvo_cli::kSyncOneLevel, &answer_compare, &answers);
     kvoAutoOnDialog(kvo_cli::kSyncTwoLevel, &answer_compare, &answers);
     kvoAutoOnDialog(kvo_cli::kSyncSummaryBox, &kvo_cli::answer_sync_summary, &answers.shown);
-    kvoAutoOnDialog(KVO_STATUS_DIALOG, &status_dialog, nullptr);
-    kvoAutoOnIdle(&answer_wait, nullptr);
+    // The schema-generation run of the new tables.
+    kvo_cli::answer_run_status_dialog();
     kvoSetSyncImportHook(&import_hook, &import);
     serverSetExecObserver(&statement_sent, &sent);
     int ran = SyncDatabaseRun(window, nullptr);

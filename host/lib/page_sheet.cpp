@@ -54,6 +54,14 @@ void PageSheet::commit(UINT message, WPARAM wparam, LPARAM lparam) {
   if (shown_ >= 0) SendMessage(windows_[shown_], message, wparam, lparam);
 }
 
+bool PageSheet::route(UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == KVO_PAGE_COMMIT_MESSAGE) {
+    commit(message, wparam, lparam);
+    return true;
+  }
+  return message == WM_COMMAND && command(LOWORD(wparam));
+}
+
 HWND PageSheet::page(int tab) const {
   return tab >= 0 && tab < static_cast<int>(windows_.size()) ? windows_[tab] : nullptr;
 }

@@ -30,6 +30,9 @@ class PageSheet {
   bool command(int control);
   // Hands the main dialog's page commit to the page shown.
   void commit(UINT message, WPARAM wparam, LPARAM lparam);
+  // The sheet's own messages of the main dialog: the page commit and the tab buttons'
+  // commands; true when the message was one of them and has been handled.
+  bool route(UINT message, WPARAM wparam, LPARAM lparam);
   HWND page(int tab) const;
   int shown() const { return shown_; }
 

@@ -32,13 +32,8 @@ INT_PTR sheet_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
       create_pages(dialog);
       return result;
     }
-    case KVO_PAGE_COMMIT_MESSAGE:
-      g_sheet->pages.commit(message, wparam, lparam);
-      return TRUE;
-    case WM_COMMAND:
-      if (g_sheet->pages.command(LOWORD(wparam))) return TRUE;
-      break;
     default:
+      if (g_sheet->pages.route(message, wparam, lparam)) return TRUE;
       break;
   }
   return main(dialog, message, wparam, lparam);
