@@ -4,6 +4,12 @@
 
 #include "templates/expander.h"
 
+// The domain a domain-value macro reads: the one its argument names, else the context's,
+// else the domain of the attribute being expanded; null (the macro echoes) when the name
+// is unknown or there is none.
+ColDom* TmplValueDomain(char** cursor, const TmplObjects& objects, TmplVars* vars,
+                        TmplContext* context);
+
 #define TMPL_HANDLER(name)                                                                    \
   hstring name(hstring result, char** cursor, const char* indent, const TmplObjects& objects, \
                TmplVars* vars, TmplContext* context)

@@ -75,16 +75,7 @@ TMPL_HANDLER(tmpl_macro_default_value) {
 // expanded, or of the attribute's domain.
 TMPL_HANDLER(tmpl_macro_domain_server_default) {
   (void)indent;
-  ColDom* domain = nullptr;
-  if (hstring* args = TmplReadArgs(cursor, objects, vars, context, 1, true, false)) {
-    if (!ColDomsHasNamedColDom(ColDomsGet(kvo_current_window()), args[0], nullptr, &domain, 1,
-                               nullptr))
-      domain = nullptr;
-    TmplFreeArgs(args, 1);
-  } else {
-    domain = context->domain ? context->domain
-                             : (objects.att ? AttGetDomainColDom(objects.att, true) : nullptr);
-  }
+  ColDom* domain = TmplValueDomain(cursor, objects, vars, context);
   if (!domain) return TmplEchoMacroName(result, 127);
   auto row = reinterpret_cast<UdsRow>(ColDomGetDefaultValue(domain, nullptr, nullptr, 1, nullptr));
   return row ? append_physical_name(result, row, objects.dbms) : result;

@@ -150,13 +150,11 @@ TMPL_HANDLER(tmpl_macro_domain_def) {
   return append_property(result, domain, CDT_DOMAIN_DEFINITION);
 }
 
-namespace {
-
 // The domain a domain-value macro reads: the one its argument names, else the context's,
 // else the domain of the attribute being expanded; null (the macro echoes) when the name
 // is unknown or there is none.
-ColDom* value_domain(char** cursor, const TmplObjects& objects, TmplVars* vars,
-                     TmplContext* context) {
+ColDom* TmplValueDomain(char** cursor, const TmplObjects& objects, TmplVars* vars,
+                        TmplContext* context) {
   hstring* args = TmplReadArgs(cursor, objects, vars, context, 1, true, false);
   if (args) {
     ColDom* named = nullptr;
@@ -170,11 +168,9 @@ ColDom* value_domain(char** cursor, const TmplObjects& objects, TmplVars* vars,
   return objects.att ? AttGetDomainColDom(objects.att, true) : nullptr;
 }
 
-}  // namespace
-
 TMPL_HANDLER(tmpl_macro_domain_datatype) {
   (void)indent;
-  ColDom* domain = value_domain(cursor, objects, vars, context);
+  ColDom* domain = TmplValueDomain(cursor, objects, vars, context);
   if (!domain) return TmplEchoMacroName(result, 124);
   ColDomExpandCtx expansion;
   ColDomExpandCtxInit(&expansion, reinterpret_cast<intptr_t>(objects.att),
@@ -184,7 +180,7 @@ TMPL_HANDLER(tmpl_macro_domain_datatype) {
 
 TMPL_HANDLER(tmpl_macro_domain_null) {
   (void)indent;
-  ColDom* domain = value_domain(cursor, objects, vars, context);
+  ColDom* domain = TmplValueDomain(cursor, objects, vars, context);
   if (!domain) return TmplEchoMacroName(result, 125);
   char text[kNullOptionTextSize];
   int16_t option = ColDomGetNullOption(domain, nullptr, nullptr, objects.dbms);

@@ -145,16 +145,7 @@ TMPL_HANDLER(tmpl_macro_rule_name) {
 // expanded, or of the attribute's domain.
 TMPL_HANDLER(tmpl_macro_domain_server_rule) {
   (void)indent;
-  ColDom* domain = nullptr;
-  if (hstring* args = TmplReadArgs(cursor, objects, vars, context, 1, true, false)) {
-    if (!ColDomsHasNamedColDom(ColDomsGet(kvo_current_window()), args[0], nullptr, &domain, 1,
-                               nullptr))
-      domain = nullptr;
-    TmplFreeArgs(args, 1);
-  } else {
-    domain = context->domain ? context->domain
-                             : (objects.att ? AttGetDomainColDom(objects.att, true) : nullptr);
-  }
+  ColDom* domain = TmplValueDomain(cursor, objects, vars, context);
   if (!domain) return TmplEchoMacroName(result, 126);
   auto rule = reinterpret_cast<UdsRow>(ColDomGetValidation(domain, nullptr, nullptr, 1, nullptr));
   return rule ? append_physical_name(result, rule, objects.dbms) : result;
