@@ -158,20 +158,7 @@ int run_reverse(int argc, char** argv) {
     bool ok = InvokeStatusDialog(window, reinterpret_cast<intptr_t>(&run), &run_import, 1, 0,
                                  "Reverse Engineering") == 1;
     progress.reset();
-    kvo_host::DiagramBuilt built = kvo_host::build_diagram(window, model);
-    // Names the target cannot hold whole: in the import log and on the error stream.
-    for (const std::string& line : built.cut_names) {
-      model.log.push_back(line);
-      std::fprintf(stderr, "kelvo reverse: %s\n", line.c_str());
-    }
-    reverse_infer_post_import(window, infer);
-    sql_import_done();
-    kvoSetKvooAPI(nullptr);
-    std::fputs(model.dump().c_str(), stdout);
-    std::printf("diagram: %d entities, %d relationships\n", built.entities, built.relationships);
-    if (built.views) std::printf("diagram views: %d\n", built.views);
-    std::fputs(kvo_host::diagram_dump(window).c_str(), stdout);
-    reverse_infer_print(window, model);
+    reverse_finish_and_print(window, model, infer);
     if (!ok) {
       std::fprintf(stderr, "kelvo reverse: the import was stopped before it ended\n");
       status = 1;

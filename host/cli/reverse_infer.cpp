@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "import_diagram.h"
 #include "kelvo/diagram_state.h"
 #include "kelvo/indexes.h"
 #include "kelvo/model.h"
@@ -77,4 +78,21 @@ void reverse_infer_print(HWND window, const kvo_host::ImportModel& model) {
   hstring counts = ImportInferAppendCounts(nullptr);
   if (counts) std::fputs(counts, stdout);
   kvoFreeMem(counts);
+}
+
+void reverse_finish_and_print(HWND window, kvo_host::ImportModel& model,
+                              const ReverseInferChoice& choice) {
+  kvo_host::DiagramBuilt built = kvo_host::build_diagram(window, model);
+  for (const std::string& line : built.cut_names) {
+    model.log.push_back(line);
+    std::fprintf(stderr, "kelvo reverse: %s\n", line.c_str());
+  }
+  reverse_infer_post_import(window, choice);
+  sql_import_done();
+  kvoSetKvooAPI(nullptr);
+  std::fputs(model.dump().c_str(), stdout);
+  std::printf("diagram: %d entities, %d relationships\n", built.entities, built.relationships);
+  if (built.views) std::printf("diagram views: %d\n", built.views);
+  std::fputs(kvo_host::diagram_dump(window).c_str(), stdout);
+  reverse_infer_print(window, model);
 }

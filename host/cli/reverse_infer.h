@@ -17,6 +17,11 @@ bool reverse_infer_option(const char* arg, ReverseInferChoice* choice);
 extern const char kReverseInferUsage[];
 // Plays the import dialog's two inference boxes, then finishes the import with them.
 void reverse_infer_post_import(HWND window, const ReverseInferChoice& choice);
+// Ends a reverse: builds the diagram from the import model (a name the target cannot hold
+// whole goes into the import log and onto the error stream), finishes the import with the
+// inference choice, and prints the import model, the diagram and the inference lines.
+void reverse_finish_and_print(HWND window, kvo_host::ImportModel& model,
+                              const ReverseInferChoice& choice);
 // Prints the kinds of the diagram's tables and relationships, the import log lines and the report
 // lines of what was inferred.
 void reverse_infer_print(HWND window, const kvo_host::ImportModel& model);

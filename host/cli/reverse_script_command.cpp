@@ -109,19 +109,7 @@ int run_reverse_script(int argc, char** argv) {
     host.shutdown();
     return usage((std::string(script) + " is not a DDL script (.sql, .kvs, .p, .df, ...)").c_str());
   }
-  kvo_host::DiagramBuilt built = kvo_host::build_diagram(window, model);
-  for (const std::string& line : built.cut_names) {
-    model.log.push_back(line);
-    std::fprintf(stderr, "kelvo reverse: %s\n", line.c_str());
-  }
-  reverse_infer_post_import(window, infer);
-  sql_import_done();
-  kvoSetKvooAPI(nullptr);
-  std::fputs(model.dump().c_str(), stdout);
-  std::printf("diagram: %d entities, %d relationships\n", built.entities, built.relationships);
-  if (built.views) std::printf("diagram views: %d\n", built.views);
-  std::fputs(kvo_host::diagram_dump(window).c_str(), stdout);
-  reverse_infer_print(window, model);
+  reverse_finish_and_print(window, model, infer);
   if (result == -1) {
     std::fprintf(stderr, "kelvo reverse: cannot read %s\n", script);
     status = 1;
