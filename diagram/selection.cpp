@@ -45,7 +45,8 @@ struct SelIndex {
   std::unordered_map<SelListNode*, SelListNode*> prev;
   std::unordered_multimap<const void*, SelListNode*> nodes;
 };
-std::unordered_map<HWND, SelIndex> g_sel_indexes;
+// Never destroyed: a host may free its models from its own static destructors.
+std::unordered_map<HWND, SelIndex>& g_sel_indexes = *new std::unordered_map<HWND, SelIndex>;
 
 void reset_sel_indexes() { g_sel_indexes.clear(); }
 const KvoResetRegistrar kResetSel(&reset_sel_indexes);

@@ -876,7 +876,8 @@ bool table_names_current(const WindowIndexes& ix) {
   return table_name_macro_blank() && ix.table_name_inputs == current_table_name_inputs();
 }
 
-std::unordered_map<HWND, WindowIndexes> g_windows;
+// Never destroyed: a host may free its models from its own static destructors.
+std::unordered_map<HWND, WindowIndexes>& g_windows = *new std::unordered_map<HWND, WindowIndexes>;
 // The record of the window asked last (the map's records stay where they are until erased):
 // nearly every lookup asks for the current window's.
 HWND g_last_window = nullptr;

@@ -45,7 +45,8 @@ struct Kept {
 // the same handle has none.
 const char kToken[] = "KvoKeptSections";
 std::map<HWND, std::unique_ptr<Kept>>& kept_by_window() {
-  static std::map<HWND, std::unique_ptr<Kept>> map;
+  // Never destroyed: a host may free its models from its own static destructors.
+  static auto& map = *new std::map<HWND, std::unique_ptr<Kept>>;
   return map;
 }
 std::unique_ptr<Kept>& pending() {

@@ -59,7 +59,8 @@ struct CounterRow {
 };
 const CounterRow kCounterRows[] = {{44, 184}, {45, 187}, {27, 180}, {51, 188}};
 
-std::unordered_map<HWND, int32_t> g_versions;
+// Never destroyed: a host may free its models from its own static destructors.
+std::unordered_map<HWND, int32_t>& g_versions = *new std::unordered_map<HWND, int32_t>;
 void reset_versions() { g_versions.clear(); }
 const KvoResetRegistrar kResetVersions(&reset_versions);
 

@@ -57,7 +57,8 @@ const TypeRow kTypes[] = {{".KV1", 0}, {".KVX", 1}, {".SQL", 2},  {".KVS", 2},  
                           {".P", 2},   {".DF", 11}, {".DQX", 10}, {".MDB", 13}, {".KVT", 12}};
 
 // The file mode each locked file had before the lock, by window.
-std::unordered_map<HWND, mode_t> g_locked_modes;
+// Never destroyed: a host may free its models from its own static destructors.
+std::unordered_map<HWND, mode_t>& g_locked_modes = *new std::unordered_map<HWND, mode_t>;
 void reset_locked_modes() { g_locked_modes.clear(); }
 const KvoResetRegistrar kResetLockedModes(&reset_locked_modes);
 

@@ -22,7 +22,9 @@ namespace {
 constexpr int kNoColumn = 3091, kNoTable = 3092, kNoRelationship = 3093;
 constexpr const char* kCaption = "Torvane Kelvo/KVX";
 
-std::unordered_map<HWND, std::vector<ViewColRef>> g_waiting;
+// Never destroyed: a host may free its models from its own static destructors.
+std::unordered_map<HWND, std::vector<ViewColRef>>& g_waiting =
+    *new std::unordered_map<HWND, std::vector<ViewColRef>>;
 const KvoResetRegistrar kResetWaiting([] { g_waiting.clear(); });
 
 AttributeRecord* column_at(const EntityRecord* table, int32_t index) {

@@ -15,7 +15,8 @@ namespace {
 const int kMaxTemplateDepth = 16;
 
 std::unordered_map<HWND, HMENU>& system_menus() {
-  static std::unordered_map<HWND, HMENU> map;
+  // Never destroyed: a host may free its models from its own static destructors.
+  static auto& map = *new std::unordered_map<HWND, HMENU>;
   return map;
 }
 

@@ -60,7 +60,8 @@ struct PrinterCache {
   int32_t dpi_x = kNoPrinterDpi, dpi_y = kNoPrinterDpi;
 };
 PrinterCache g_cache;
-std::unordered_map<HWND, PrintInfo> g_window_info;
+// Never destroyed: a host may free its models from its own static destructors.
+std::unordered_map<HWND, PrintInfo>& g_window_info = *new std::unordered_map<HWND, PrintInfo>;
 PrintJob g_job{};
 int g_border_flag = 1;
 int g_printing = 0;

@@ -39,7 +39,8 @@ enum : int { kResReplaceTemplates = 2861 };
 bool g_generating = false;
 // The DBMS each window's built-in table was made for.
 std::map<HWND, DbmsId>& builtin_dbms() {
-  static std::map<HWND, DbmsId> map;
+  // Never destroyed: a host may free its models from its own static destructors.
+  static auto& map = *new std::map<HWND, DbmsId>;
   return map;
 }
 // The window whose template list stored handles resolve against while a model is read.

@@ -10,7 +10,8 @@
 namespace {
 
 std::map<HWND, HWND>& editors() {
-  static std::map<HWND, HWND> map;
+  // Never destroyed: a host may free its models from its own static destructors.
+  static auto& map = *new std::map<HWND, HWND>;
   return map;
 }
 const KvoResetRegistrar kReset([] { editors().clear(); });

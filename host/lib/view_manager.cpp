@@ -156,7 +156,9 @@ struct Manager {
   }
 };
 
-std::map<HWND, std::unique_ptr<Manager>> g_managers;
+// Never destroyed: a host may free its models from its own static destructors.
+std::map<HWND, std::unique_ptr<Manager>>& g_managers =
+    *new std::map<HWND, std::unique_ptr<Manager>>;
 
 Manager* manager_of(intptr_t vm) {
   for (auto& [window, m] : g_managers)

@@ -21,7 +21,8 @@ struct WindowDcs {
 };
 
 std::unordered_map<HWND, WindowDcs>& windows() {
-  static std::unordered_map<HWND, WindowDcs> w;
+  // Never destroyed: a host may free its models from its own static destructors.
+  static auto& w = *new std::unordered_map<HWND, WindowDcs>;
   return w;
 }
 
