@@ -30,7 +30,7 @@ bool ApiString::Assign(const char* text) {
   std::memmove(target, text, n + 1);
   text_ = target;
   length_ = static_cast<uint32_t>(n);
-  ApiHeapFree(old);
+  if (old) ApiHeapFree(old);
   return true;
 }
 
@@ -73,12 +73,6 @@ int ApiString::CompareNoCase(const char* text) const {
   return kvostr_cmp(text_ ? text_ : "", text ? text : "", 1);
 }
 
-void ApiString::Empty() {
-  if (heap()) ApiHeapFree(text_);
-  text_ = nullptr;
-  length_ = 0;
-}
-
 bool ApiString::Reserve(uint32_t n) {
   Empty();
   if (n == 0xFFFFFFFFu) return false;
@@ -96,7 +90,7 @@ ApiPtrArray::ApiPtrArray(bool registered) {
 }
 
 ApiPtrArray::~ApiPtrArray() {
-  ApiHandleForget(handle_);
+  if (handle_) ApiHandleForget(handle_);
   ApiHeapFree(items_);
 }
 
@@ -120,7 +114,7 @@ int32_t ApiPtrArray::Append(ApiPropObject* item) {
   return size_ - 1;
 }
 
-int32_t ApiPtrArray::Add(ApiPropObject* item) {
+int32_t ApiPtrArray::add_slow(ApiPropObject* item) {
   if (count_ < size_) {
     for (int32_t i = 0; i < size_; ++i)
       if (!items_[i]) {
@@ -130,10 +124,6 @@ int32_t ApiPtrArray::Add(ApiPropObject* item) {
       }
   }
   return Append(item);
-}
-
-ApiPropObject* ApiPtrArray::GetAt(int32_t index) const {
-  return index >= 0 && index < size_ ? items_[index] : nullptr;
 }
 
 ApiPropObject*& ApiPtrArray::ElementAt(int32_t index) {
@@ -179,30 +169,6 @@ void ApiPtrArray::DeleteAll() {
 }
 
 // ---- ApiPtrList ----
-
-ApiPtrNode* ApiPtrList::AddHead(void* data) {
-  auto* node = new (std::nothrow) ApiPtrNode{data, head_, nullptr};
-  if (!node) return nullptr;
-  if (head_)
-    head_->prev = node;
-  else
-    tail_ = node;
-  head_ = node;
-  ++count_;
-  return node;
-}
-
-ApiPtrNode* ApiPtrList::AddTail(void* data) {
-  auto* node = new (std::nothrow) ApiPtrNode{data, nullptr, tail_};
-  if (!node) return nullptr;
-  if (tail_)
-    tail_->next = node;
-  else
-    head_ = node;
-  tail_ = node;
-  ++count_;
-  return node;
-}
 
 void* ApiPtrList::GetNext(ApiPtrNode*& position) {
   if (!position) return nullptr;

@@ -17,7 +17,9 @@ class ApiPropObject {
   ApiPropObject() = default;
   ApiPropObject(const ApiPropObject&) = delete;
   ApiPropObject& operator=(const ApiPropObject&) = delete;
-  virtual ~ApiPropObject() { ApiHandleForget(handle_); }
+  virtual ~ApiPropObject() {
+    if (handle_) ApiHandleForget(handle_);
+  }
   // The object's handle; an object registered lazily takes one when first asked (0 when the
   // table cannot grow).
   KvoApiObj handle() const {
@@ -61,7 +63,11 @@ class ApiString {
   int Equals(const char* text) const;
   int Equals(const ApiString& other) const { return Equals(other.text_); }
   int CompareNoCase(const char* text) const;
-  void Empty();
+  void Empty() {
+    if (heap()) ApiHeapFree(text_);
+    text_ = nullptr;
+    length_ = 0;
+  }
   // Empties the string and gives it an uninitialised buffer of n + 1 bytes, length n.
   bool Reserve(uint32_t n);
   char* Buffer() { return text_; }
@@ -86,10 +92,19 @@ class ApiPtrArray {
   ApiPtrArray& operator=(const ApiPtrArray&) = delete;
   ~ApiPtrArray();
 
-  // Both -1 when the block cannot grow.
-  int32_t Add(ApiPropObject* item);
+  // Both -1 when the block cannot grow. Add fills the first hole, else appends.
+  int32_t Add(ApiPropObject* item) {
+    if (count_ == size_ && size_ < capacity_) {
+      items_[size_] = item;
+      if (item) ++count_;
+      return size_++;
+    }
+    return add_slow(item);
+  }
   int32_t Append(ApiPropObject* item);
-  ApiPropObject* GetAt(int32_t index) const;
+  ApiPropObject* GetAt(int32_t index) const {
+    return index >= 0 && index < size_ ? items_[index] : nullptr;
+  }
   // A reference to the slot; out of range, a reference to a spare slot that reads null on
   // every such call, whatever a caller wrote through an earlier one.
   ApiPropObject*& ElementAt(int32_t index);
@@ -105,6 +120,7 @@ class ApiPtrArray {
 
  private:
   bool grow();
+  int32_t add_slow(ApiPropObject* item);
   ApiPropObject** items_ = nullptr;
   int32_t size_ = 0;
   int32_t capacity_ = 0;
@@ -125,8 +141,29 @@ class ApiPtrList {
   ApiPtrList(const ApiPtrList&) = delete;
   ApiPtrList& operator=(const ApiPtrList&) = delete;
   ~ApiPtrList() { RemoveAll(); }
-  ApiPtrNode* AddHead(void* data);
-  ApiPtrNode* AddTail(void* data);
+  // Both null when no node could be had.
+  ApiPtrNode* AddHead(void* data) {
+    auto* node = new (std::nothrow) ApiPtrNode{data, head_, nullptr};
+    if (!node) return nullptr;
+    if (head_)
+      head_->prev = node;
+    else
+      tail_ = node;
+    head_ = node;
+    ++count_;
+    return node;
+  }
+  ApiPtrNode* AddTail(void* data) {
+    auto* node = new (std::nothrow) ApiPtrNode{data, nullptr, tail_};
+    if (!node) return nullptr;
+    if (tail_)
+      tail_->next = node;
+    else
+      head_ = node;
+    tail_ = node;
+    ++count_;
+    return node;
+  }
   ApiPtrNode* GetHeadPosition() const { return head_; }
   ApiPtrNode* GetTailPosition() const { return tail_; }
   static void* GetNext(ApiPtrNode*& position);

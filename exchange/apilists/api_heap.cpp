@@ -114,18 +114,33 @@ void reset(Chunk* c) {
   }
 }
 
-}  // namespace
+size_t granules(size_t n) { return n ? (n + kGranule - 1) / kGranule * kGranule : kGranule; }
 
-void* ApiHeapAlloc(size_t n) noexcept {
+// Every block that the fast path below does not carve: without the pools, too large, or
+// when the thread's chunk is missing or full.
+[[gnu::noinline]] void* alloc_slow(size_t n) noexcept {
   if (!g_pooled) return c_heap_block(n);
   if (n > kLargest) return own_region(n);
-  size_t whole = n ? (n + kGranule - 1) / kGranule * kGranule : kGranule;
+  size_t whole = granules(n);
   Chunk* c = t_current;
   if (!c || static_cast<size_t>(c->end - c->next) < whole) {
     c = take_chunk(c);
     t_current = c;
     if (!c) return nullptr;
   }
+  char* block = c->next;
+  c->next += whole;
+  c->live.fetch_add(1, std::memory_order_relaxed);
+  return block;
+}
+
+}  // namespace
+
+void* ApiHeapAlloc(size_t n) noexcept {
+  // The common case calls nothing, so that it saves no registers.
+  Chunk* c = t_current;
+  size_t whole = granules(n);
+  if (!c || n > kLargest || static_cast<size_t>(c->end - c->next) < whole) return alloc_slow(n);
   char* block = c->next;
   c->next += whole;
   c->live.fetch_add(1, std::memory_order_relaxed);

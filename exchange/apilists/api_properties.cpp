@@ -30,9 +30,10 @@ const ApiSectionRow* ApiSectionByNumber(int32_t number) {
 }
 
 int32_t ApiSectionTableNumber(const char* name) {
-  if (!name) return -1;
+  if (!name || !*name) return -1;
+  // Every property asks: the first letters rule out most rows without a call.
   for (const ApiSectionRow& row : kSections)
-    if (std::strcmp(row.name, name) == 0) return row.number;
+    if (row.name[0] == name[0] && std::strcmp(row.name + 1, name + 1) == 0) return row.number;
   return -1;
 }
 
@@ -121,7 +122,20 @@ void ApiPropertyList::Import(const ApiPropertyList& other) {
   }
 }
 
+// True when all already holds own's properties then imported's, in order and without holes,
+// as it does after properties were only added: a rebuild would make the same array.
+bool ApiPropertyList::all_is_rebuilt() const {
+  int32_t n = own_.GetSize(), m = imported_.GetSize();
+  if (all_.GetSize() != n + m || own_.GetCount() != n || imported_.GetCount() != m) return false;
+  for (int32_t i = 0; i < n; ++i)
+    if (all_.GetAt(i) != own_.GetAt(i)) return false;
+  for (int32_t i = 0; i < m; ++i)
+    if (all_.GetAt(n + i) != imported_.GetAt(i)) return false;
+  return true;
+}
+
 void ApiPropertyList::Rebuild() {
+  if (all_is_rebuilt()) return;
   if (all_.GetSize()) all_.RemoveAll();
   for (const ApiPtrArray* from : {&own_, &imported_})
     for (int32_t i = 0; i < from->GetSize(); ++i)
@@ -129,9 +143,12 @@ void ApiPropertyList::Rebuild() {
 }
 
 ApiProperty* ApiPropertyList::FindOwn(const char* section, const char* key) const {
+  // A section of the table is matched by its number, which each property keeps.
+  int32_t number = ApiSectionTableNumber(section);
   for (int32_t i = 0; i < own_.GetSize(); ++i) {
     auto* p = static_cast<ApiProperty*>(own_.GetAt(i));
-    if (p && p->Section().Equals(section) && p->Key().Equals(key)) return p;
+    if (!p || p->SectionNumber() != number) continue;
+    if ((number >= 0 || p->Section().Equals(section)) && p->Key().Equals(key)) return p;
   }
   return nullptr;
 }
@@ -226,6 +243,6 @@ void ApiPropertyList::Publish() {
       delete value;
       continue;
     }
-    section->SetName(id, p->Key().c_str());
+    section->SetName(id, p->Key().c_str(), p->Key().GetLength());
   }
 }

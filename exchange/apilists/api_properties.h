@@ -90,6 +90,7 @@ class ApiPropertyList {
 
  private:
   bool add(ApiProperty* p);
+  bool all_is_rebuilt() const;
   static void release_all(ApiPtrArray* array);
   ApiPtrArray all_;
   ApiPtrArray own_;

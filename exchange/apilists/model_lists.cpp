@@ -41,22 +41,97 @@ struct Owned {
   Owned& operator=(const Owned&) = delete;
 };
 
-// The DBMS's datatype table and the ODBC one, loaded for one builder call.
-struct DatatypeTables {
-  DatatypeTableEntry* dbms_table = nullptr;
-  DatatypeTableEntry* odbc_table = nullptr;
-  HTMPLRES dbms_resource = nullptr, odbc_resource = nullptr;
-  DbmsId dbms;
-  explicit DatatypeTables(HWND window) : dbms(KelvoGetDBMS(window)) {
-    dbms_table =
-        DataTypeTableLoad(DataTypeTableIdFor(dbms, KelvoGetDBMSVersion(window)), &dbms_resource);
-    odbc_table = DataTypeTableLoad(kOdbcDatatypeTable, &odbc_resource);
+// A datatype table as loaded from its resource, kept beside the resource's bytes: a later
+// builder call on the same thread that finds the same bytes under the same id uses it
+// again instead of loading and copying the table once more.
+struct KeptTable {
+  uint32_t id = 0;
+  std::vector<uint8_t> bytes;
+  std::vector<DatatypeTableEntry> entries;
+  std::vector<char> names;
+};
+
+bool same_resource(const KeptTable& kept, uint32_t id) {
+  if (kept.id != id || kept.entries.empty()) return false;
+  HTMPLRES resource = tmpl_find_resource(id);
+  if (!resource) return false;
+  size_t size = 0;
+  const uint8_t* bytes = tmpl_lock_resource(resource, &size);
+  bool same =
+      bytes && size == kept.bytes.size() && std::memcmp(bytes, kept.bytes.data(), size) == 0;
+  tmpl_release_resource(resource);
+  return same;
+}
+
+// The table of a resource id, null when it has none; reloaded true when it had to be loaded.
+const DatatypeTableEntry* kept_table(KeptTable& kept, uint32_t id, bool* reloaded) {
+  if (same_resource(kept, id)) return kept.entries.data();
+  *reloaded = true;
+  kept.id = 0;
+  kept.entries.clear();
+  HTMPLRES resource = nullptr;
+  DatatypeTableEntry* table = DataTypeTableLoad(id, &resource);
+  if (!table) return nullptr;
+  size_t size = 0;
+  const uint8_t* bytes = tmpl_lock_resource(resource, &size);
+  try {
+    kept.bytes.assign(bytes, bytes + size);
+    int count = DataTypeTableCount(table);
+    size_t name_bytes = 0;
+    for (int i = 0; i < count; ++i) name_bytes += std::strlen(table[i].name) + 1;
+    kept.names.resize(name_bytes);
+    kept.entries.assign(table, table + count + 1);
+    char* names = kept.names.data();
+    for (int i = 0; i < count; ++i) {
+      size_t n = std::strlen(table[i].name) + 1;
+      std::memcpy(names, table[i].name, n);
+      kept.entries[i].name = names;
+      names += n;
+    }
+    kept.id = id;
+  } catch (const std::bad_alloc&) {
+    kept.entries.clear();
   }
-  ~DatatypeTables() {
-    DataTypeTableFree(dbms_table);
-    DataTypeTableFree(odbc_table);
-    if (dbms_resource) tmpl_release_resource(dbms_resource);
-    if (odbc_resource) tmpl_release_resource(odbc_resource);
+  tmpl_release_resource(resource);  // the lock above
+  tmpl_release_resource(resource);  // the load's
+  DataTypeTableFree(table);
+  return kept.id ? kept.entries.data() : nullptr;
+}
+
+// A datatype text as the ODBC table gives it: the name before "(", then precision and
+// scale (-1 when absent); translated false when the datatype does not translate.
+struct OdbcDatatype {
+  std::string datatype;
+  bool translated = false;
+  std::string name;
+  long precision = -1, scale = -1;
+};
+
+// The tables of the builder calls of one thread, with the translations made from them: a
+// model's columns share a few datatypes. The translations are dropped whenever either
+// table or the DBMS changes, and when they grow past a bound.
+struct KeptTables {
+  KeptTable dbms_table, odbc_table;
+  DbmsId dbms = 0;
+  std::vector<OdbcDatatype> seen;
+};
+constexpr size_t kMaxSeen = 256;
+
+// The DBMS's datatype table and the ODBC one for one builder call.
+struct DatatypeTables {
+  const DatatypeTableEntry* dbms_table = nullptr;
+  const DatatypeTableEntry* odbc_table = nullptr;
+  DbmsId dbms;
+  std::vector<OdbcDatatype>* seen;
+  explicit DatatypeTables(HWND window) : dbms(KelvoGetDBMS(window)) {
+    thread_local KeptTables kept;
+    bool reloaded = false;
+    dbms_table = kept_table(kept.dbms_table, DataTypeTableIdFor(dbms, KelvoGetDBMSVersion(window)),
+                            &reloaded);
+    odbc_table = kept_table(kept.odbc_table, kOdbcDatatypeTable, &reloaded);
+    if (reloaded || kept.dbms != dbms || kept.seen.size() >= kMaxSeen) kept.seen.clear();
+    kept.dbms = dbms;
+    seen = &kept.seen;
   }
   DatatypeTables(const DatatypeTables&) = delete;
   DatatypeTables& operator=(const DatatypeTables&) = delete;
@@ -172,26 +247,41 @@ void split_datatype(const char* text, std::string* name, long* precision, long* 
     *scale = std::strtol(t.c_str() + comma + 1, nullptr, 10);
 }
 
+// The ODBC form of a datatype text, translated once while the tables stay; null when no
+// memory could be had.
+const OdbcDatatype* odbc_datatype(DatatypeTables& tables, const char* datatype) {
+  for (const OdbcDatatype& d : *tables.seen)
+    if (d.datatype == datatype) return &d;
+  hstring out = nullptr;
+  try {
+    OdbcDatatype d;
+    d.datatype = datatype;
+    if (DataTypeMapText(datatype, &out, tables.dbms_table, tables.odbc_table, tables.dbms, true) &&
+        out && *out) {
+      d.translated = true;
+      split_datatype(out, &d.name, &d.precision, &d.scale);
+    }
+    mem_free(out);
+    out = nullptr;
+    tables.seen->push_back(std::move(d));
+  } catch (const std::bad_alloc&) {
+    mem_free(out);
+    return nullptr;
+  }
+  return &tables.seen->back();
+}
+
 // The datatype block: false when the datatype does not translate.
 bool add_datatype_props(ApiPropertyList& p, AttributeRecord* a, EntityRecord* e,
-                        const DatatypeTables& tables) {
+                        DatatypeTables& tables) {
   Owned datatype(AttGetDatatype(a, tables.dbms, e));
   if (!datatype.text || !tables.dbms_table || !tables.odbc_table) return false;
-  hstring out = nullptr;
-  if (!DataTypeMapText(datatype.text, &out, tables.dbms_table, tables.odbc_table, tables.dbms,
-                       true)) {
-    mem_free(out);
-    return false;
-  }
-  Owned translated(out);
-  if (!translated.text || !*translated.text) return false;
-  std::string name;
-  long precision, scale;
-  split_datatype(translated.text, &name, &precision, &scale);
-  p.AddText(kAttribInfo, "AttributeODBCDatatype", name.c_str());
-  if (scale >= 0) p.AddNumber(kAttribInfo, "AttributeScale", static_cast<int32_t>(scale));
-  if (precision >= 0)
-    p.AddNumber(kAttribInfo, "AttributePrecision", static_cast<int32_t>(precision));
+  const OdbcDatatype* d = odbc_datatype(tables, datatype.text);
+  if (!d || !d->translated) return false;
+  p.AddText(kAttribInfo, "AttributeODBCDatatype", d->name.c_str());
+  if (d->scale >= 0) p.AddNumber(kAttribInfo, "AttributeScale", static_cast<int32_t>(d->scale));
+  if (d->precision >= 0)
+    p.AddNumber(kAttribInfo, "AttributePrecision", static_cast<int32_t>(d->precision));
   return true;
 }
 

@@ -115,26 +115,52 @@ KvoApiObj OleProperty::handle() const {
 OleProperty::OleProperty(uint32_t id, intptr_t value, uint32_t type, const char* name)
     : OleProperty() {
   if (id == 0 || id == 1) return;
-  name_ = copy_name(name);
+  store_name(name);
   size_ = 0;
   Set(id, value, type);
 }
 
 OleProperty::~OleProperty() {
-  ApiHandleForget(handle_);
-  ApiHeapFree(value_);
-  ApiHeapFree(name_);
-  ApiHeapFree(text_);
+  if (handle_) ApiHandleForget(handle_);
+  drop_value();
+  if (name_ && name_ != name_inline_) ApiHeapFree(name_);
+  if (text_) ApiHeapFree(text_);
 }
 
 void OleProperty::drop_value() {
-  ApiHeapFree(value_);
+  if (value_ && value_ != value_inline_) ApiHeapFree(value_);
   value_ = nullptr;
   size_ = 0;
 }
 
+bool OleProperty::store_value(const void* source, size_t n) {
+  uint8_t* old = value_ != value_inline_ ? value_ : nullptr;
+  uint8_t* target = n <= kInlineValue ? value_inline_ : ApiHeapArray<uint8_t>(n);
+  if (!target) return false;
+  std::memmove(target, source, n);
+  value_ = target;
+  ApiHeapFree(old);
+  return true;
+}
+
+bool OleProperty::store_name(const char* name) {
+  char* old = name_ != name_inline_ ? name_ : nullptr;
+  if (!name) {
+    name_ = nullptr;
+    ApiHeapFree(old);
+    return true;
+  }
+  size_t n = std::strlen(name);
+  char* target = n < kInlineName ? name_inline_ : ApiHeapArray<char>(n + 1);
+  if (!target) return false;
+  std::memmove(target, name, n + 1);
+  name_ = target;
+  ApiHeapFree(old);
+  return true;
+}
+
 void OleProperty::SetCachedText(char* text) {
-  ApiHeapFree(text_);
+  if (text_) ApiHeapFree(text_);
   text_ = text;
 }
 
@@ -159,38 +185,31 @@ int OleProperty::Set(intptr_t value, uint32_t type) {
 
 int OleProperty::SetValue(intptr_t value) {
   SetCachedText(nullptr);
-  drop_value();
+  // A value that cannot be taken leaves the property without one.
   if (type_ == kVtBstr) {
     const char* text = reinterpret_cast<const char*>(value);
     if (!text) text = "";
     size_t n = std::strlen(text);
-    if (n > 0xFFFFFFFFu - 6) return 0;
-    value_ = ApiHeapArray<uint8_t>(n + 1);
-    if (!value_) return 0;
-    std::memcpy(value_, text, n + 1);
+    if (n > 0xFFFFFFFFu - 6 || !store_value(text, n + 1)) {
+      drop_value();
+      return 0;
+    }
     size_ = static_cast<uint32_t>(n + 5);
     return 1;
   }
   if (type_ == kVtBlob) {
     const auto* blob = reinterpret_cast<const uint8_t*>(value);
-    if (!blob) return 0;
-    uint32_t count = get_u32(blob);
-    if (count > 0xFFFFFFFFu - 8) return 0;
-    value_ = ApiHeapArray<uint8_t>(static_cast<size_t>(count) + 4);
-    if (!value_) return 0;
-    std::memcpy(value_, blob, static_cast<size_t>(count) + 4);
+    uint32_t count = blob ? get_u32(blob) : 0;
+    if (!blob || count > 0xFFFFFFFFu - 8 || !store_value(blob, static_cast<size_t>(count) + 4)) {
+      drop_value();
+      return 0;
+    }
     size_ = count + 4;
     return 1;
   }
   uint32_t n = OleTypeFixedSize(type_);
-  if (!n) return 0;
   const void* source = &value;
-  if (OleTypeByAddress(type_)) {
-    source = reinterpret_cast<const void*>(value);
-    if (!source) return 0;
-  }
-  value_ = ApiHeapArray<uint8_t>(n);
-  if (!value_) return 0;
+  if (OleTypeByAddress(type_)) source = reinterpret_cast<const void*>(value);
   // The value word's first bytes are its low bytes on a little-endian machine, as in the
   // buffer form.
   uint8_t word[sizeof(intptr_t)];
@@ -199,18 +218,15 @@ int OleProperty::SetValue(intptr_t value) {
     for (size_t i = 0; i < sizeof word; ++i) word[i] = static_cast<uint8_t>(v >> (8 * i));
     source = word;
   }
-  std::memcpy(value_, source, n);
+  if (!n || !source || !store_value(source, n)) {
+    drop_value();
+    return 0;
+  }
   size_ = n;
   return 1;
 }
 
-bool OleProperty::SetName(const char* name) {
-  char* copy = copy_name(name);
-  if (name && !copy) return false;
-  ApiHeapFree(name_);
-  name_ = copy;
-  return true;
-}
+bool OleProperty::SetName(const char* name) { return store_name(name); }
 
 void OleProperty::WriteToBuffer(uint8_t* destination) const {
   put_u32(destination, type_);
@@ -235,7 +251,7 @@ KvoApiObj OlePropertySection::handle() const {
 }
 
 OlePropertySection::~OlePropertySection() {
-  ApiHandleForget(handle_);
+  if (handle_) ApiHandleForget(handle_);
   for (ApiPtrNode* n = properties_.GetHeadPosition(); n; n = n->next)
     delete static_cast<OleProperty*>(n->data);
   for (ApiPtrNode* n = dictionary_.GetHeadPosition(); n; n = n->next) ApiHeapFree(n->data);
@@ -320,9 +336,13 @@ int OlePropertySection::RemoveProperty(const char* name) {
 }
 
 int OlePropertySection::SetName(uint32_t id, const char* name) {
+  return name ? SetName(id, name, std::strlen(name)) : 0;
+}
+
+int OlePropertySection::SetName(uint32_t id, const char* name, size_t n) {
   if (!name) return 0;
-  if (id != 0 && dictionary_count_ == 0 && !SetName(0, kOleSectionName)) return 0;
-  size_t n = std::strlen(name);
+  if (id != 0 && dictionary_count_ == 0 && !SetName(0, kOleSectionName, sizeof kOleSectionName - 1))
+    return 0;
   if (n >= 0x7FFFFFFF) return 0;
   // The entry and its name in one block: the name follows the entry.
   void* block = ApiHeapAlloc(sizeof(OleDictEntry) + n + 1);
@@ -449,12 +469,8 @@ int OlePropertySection::ReadFromBuffer(const uint8_t* bytes, size_t size) {
     } else if (uint32_t n = OleTypeFixedSize(type)) {
       read = within(offset + 4, n, section_size);
       if (read) {
-        p->value_ = ApiHeapArray<uint8_t>(n);
-        read = p->value_ != nullptr;
-        if (read) {
-          std::memcpy(p->value_, bytes + offset + 4, n);
-          p->size_ = n;
-        }
+        read = p->store_value(bytes + offset + 4, n);
+        if (read) p->size_ = n;
       }
     }
     if (!read) {
@@ -482,7 +498,7 @@ KvoApiObj OlePropertySet::handle() const {
 }
 
 OlePropertySet::~OlePropertySet() {
-  ApiHandleForget(handle_);
+  if (handle_) ApiHandleForget(handle_);
   RemoveAllSections();
   ApiHeapFree(text_);
 }

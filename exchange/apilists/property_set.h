@@ -88,7 +88,15 @@ class OleProperty {
   KvoApiObj handle() const;
 
  private:
+  // Values and names short enough live in the property's own buffers, so that the many
+  // numbers, keys and short texts of a published list cost no blocks of their own.
+  static constexpr size_t kInlineValue = 16;
+  static constexpr size_t kInlineName = 24;
   void drop_value();
+  // Copies n bytes as the value: the old value goes only after the copy, so the bytes may be
+  // the property's own. False (the value unchanged) when no block could be had.
+  bool store_value(const void* source, size_t n);
+  bool store_name(const char* name);
   uint32_t type_ = 0;
   uint32_t id_ = 0xFFFFFFFFu;
   uint8_t* value_ = nullptr;
@@ -97,6 +105,8 @@ class OleProperty {
   char* text_ = nullptr;
   mutable KvoApiObj handle_ = 0;
   class OlePropertySection* owner_ = nullptr;  // the section that holds it, if any
+  alignas(8) uint8_t value_inline_[kInlineValue];
+  char name_inline_[kInlineName];
   friend class OlePropertySection;
 };
 
@@ -130,6 +140,8 @@ class OlePropertySection {
   int RemoveProperty(uint32_t id);
   int RemoveProperty(const char* name);
   int SetName(uint32_t id, const char* name);
+  // The same for a name whose length (without its terminator) the caller knows.
+  int SetName(uint32_t id, const char* name, size_t length);
   const OleDictEntry* FindName(uint32_t id) const;
   const OleDictEntry* FindName(const char* name) const;
   void RemoveName(uint32_t id);

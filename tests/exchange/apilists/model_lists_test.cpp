@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "clienttools/client.h"
+#include "companions/templates/templates.h"
 #include "domains/coldom.h"
 #include "domains/defaults.h"
 #include "domains/rules.h"
@@ -206,6 +207,48 @@ TEST_F(ModelLists, DatatypesTranslateToOdbcNamesWithPrecisionAndScaleInThatOrder
   // Each call appends: every attribute twice.
   ASSERT_EQ(API_BuildAttributeList(window, entity, ApiEntityItemGetAttributes(entity)), 0);
   EXPECT_EQ(Items(ApiEntityItemGetAttributes(entity)).size(), 2 * atts.size());
+}
+
+// Lists built one after another translate by the tables in force when each is built: after
+// the window's DBMS changes and back, and after the ODBC table is replaced and put back.
+TEST_F(ModelLists, DatatypesFollowTheTablesInForceWhenEachListIsBuilt) {
+  EntityRecord* t = Table("T", {"id"});
+  Column(t, "d", KEY_NON_KEY, "DECIMAL(10,2)", 0);
+  Column(t, "n", KEY_NON_KEY, "NVARCHAR(5)", 0);
+  auto odbc_of = [&](const char* column) {
+    for (KvoApiObj a : AttributeItems(EntityItem("T"))) {
+      std::vector<Prop> props = Walk(a);
+      if (Find(props, "DISPLAY_NAME")->text != column) continue;
+      std::optional<Prop> odbc = Find(props, "AttributeODBCDatatype");
+      return odbc ? odbc->text : std::string();
+    }
+    return std::string("no column");
+  };
+  EXPECT_EQ(odbc_of("d"), "DECIMAL");
+  EXPECT_EQ(odbc_of("n"), "");
+  KelvoSetDBMS(window, DBMS_SQLSERVER);
+  EXPECT_EQ(odbc_of("d"), "DECIMAL");
+  KelvoSetDBMS(window, DBMS_SMARTSTAR);
+  EXPECT_EQ(odbc_of("n"), "");
+  EXPECT_EQ(odbc_of("d"), "DECIMAL");
+
+  const uint32_t kOdbcTable = 4028;
+  HTMPLRES resource = tmpl_find_resource(kOdbcTable);
+  ASSERT_NE(resource, nullptr);
+  size_t size = 0;
+  const uint8_t* bytes = tmpl_lock_resource(resource, &size);
+  const std::vector<uint8_t> original(bytes, bytes + size);
+  tmpl_release_resource(resource);
+  std::vector<uint8_t> renamed = original;
+  const std::string decimal("DECIMAL", sizeof "DECIMAL");  // with its terminator
+  auto at = std::search(renamed.begin(), renamed.end(), decimal.begin(), decimal.end());
+  ASSERT_NE(at, renamed.end());
+  std::copy_n("NUMERIX", 7, at);
+  tmpl_set_test_resource(kOdbcTable, renamed.data(), renamed.size());
+  EXPECT_EQ(odbc_of("d"), "NUMERIX");
+  tmpl_set_test_resource(kOdbcTable, original.data(), original.size());
+  EXPECT_EQ(odbc_of("d"), "DECIMAL");
+  EXPECT_EQ(tmpl_outstanding_locks(), 0);
 }
 
 TEST_F(ModelLists, AViewIsAnEntityOfKindSeventeenWithItsColumnsTypes) {

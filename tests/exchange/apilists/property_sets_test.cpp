@@ -213,6 +213,58 @@ TEST(PropertySets, ABufferReadBackHoldsEveryValueAndName) {
   EXPECT_EQ(Written(back), b);
 }
 
+// Values and names short enough are kept inside the property: on each side of that limit a
+// text, a fixed-size value and a blob keep their bytes through a buffer and back, and a
+// value set from the property's own bytes stays what it was.
+TEST(PropertySets, ValuesAndNamesKeepTheirBytesOnEachSideOfTheInlineLimit) {
+  const std::string texts[] = {"", std::string(15, 't'), std::string(16, 'u'),
+                               std::string(40, 'v')};
+  uint8_t guid[16];
+  for (int i = 0; i < 16; ++i) guid[i] = static_cast<uint8_t>(i + 1);
+  for (const std::string& name : {std::string(23, 'n'), std::string(24, 'm')}) {
+    OlePropertySet set;
+    OlePropertySection* s = set.AddSection(kRelationFmtid);
+    uint32_t id = 3;
+    auto add = [&](OleProperty* p) {
+      EXPECT_STREQ(p->GetName(), name.c_str());
+      ASSERT_EQ(s->AddProperty(p, 1), 1);
+      s->SetName(id++, name.c_str());
+    };
+    for (const std::string& text : texts) {
+      auto* p =
+          new OleProperty(id, reinterpret_cast<intptr_t>(text.c_str()), kVtBstr, name.c_str());
+      EXPECT_EQ(p->GetSize(), text.size() + 5);
+      ASSERT_EQ(p->SetValue(reinterpret_cast<intptr_t>(p->GetValue())), 1);
+      EXPECT_EQ(static_cast<const char*>(p->GetValue()), text) << text.size();
+      add(p);
+    }
+    auto* g = new OleProperty(id, reinterpret_cast<intptr_t>(guid), kVtClsid, name.c_str());
+    EXPECT_EQ(g->GetSize(), 16u);
+    ASSERT_EQ(g->SetValue(reinterpret_cast<intptr_t>(g->GetValue())), 1);
+    EXPECT_EQ(std::memcmp(g->GetValue(), guid, 16), 0);
+    add(g);
+    for (uint32_t count : {12u, 13u}) {
+      Bytes blob(4 + count);
+      PutU32(&blob, 0, count);
+      for (uint32_t i = 0; i < count; ++i) blob[4 + i] = static_cast<uint8_t>(0xA0 + i);
+      auto* b = new OleProperty(id, reinterpret_cast<intptr_t>(blob.data()), kVtBlob, name.c_str());
+      EXPECT_EQ(b->GetSize(), count + 4);
+      ASSERT_EQ(b->SetValue(reinterpret_cast<intptr_t>(b->GetValue())), 1);
+      const auto* value = static_cast<const uint8_t*>(b->GetValue());
+      EXPECT_EQ(Bytes(value, value + count + 4), blob) << count;
+      add(b);
+    }
+    Bytes written = Written(set);
+    OlePropertySet back;
+    ASSERT_EQ(back.ReadFromBuffer(written.data(), written.size()), 1);
+    EXPECT_EQ(Written(back), written);
+    OlePropertySection* r = back.GetSection(kRelationFmtid);
+    ASSERT_NE(r, nullptr);
+    for (uint32_t i = 3; i < id; ++i) EXPECT_STREQ(r->GetProperty(i)->GetName(), name.c_str());
+    EXPECT_EQ(static_cast<const char*>(r->GetProperty(6u)->GetValue()), texts[3]);
+  }
+}
+
 // A buffer written by another program (the fuzz seed of two sections): every type it holds
 // reads back with its value and name.
 TEST(PropertySets, ABufferOfAnotherWriterReadsWithEveryType) {
@@ -403,6 +455,46 @@ TEST(PropertyLists, InterleavedSectionsAndUnknownNamesPublishByTheTable) {
   EXPECT_NE(s->GetProperty(3u), nullptr);
   EXPECT_NE(s->GetProperty(5u), nullptr);
   EXPECT_EQ(ApiSectionTableNumber("XYZ"), -1);
+}
+
+// A key is found in its own section only: one of the table's, one outside it, or a name
+// that shares a table name's first letters.
+TEST(PropertyLists, OwnPropertiesAreFoundBySectionAndKeyTogether) {
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* text;  // null: not found
+  } cases[] = {
+      {"ATTRIB_INFO", "K", "attrib"},
+      {"COL_PROP", "K", "col"},
+      {"XYZ", "K", "xyz"},
+      {"COL_PROPS", "K", "col props"},
+      {"COL_PROP", "k", nullptr},
+      {"ABC", "K", nullptr},
+      {"", "K", nullptr},
+      {"CP_EST", "K", nullptr},
+      {"col_prop", "K", nullptr},
+  };
+  ApiPropertyList list;
+  for (const Case& c : cases)
+    if (c.text) list.AddText(c.section, c.key, c.text);
+  for (const Case& c : cases) {
+    ApiProperty* p = list.FindOwn(c.section, c.key);
+    if (!c.text) {
+      EXPECT_EQ(p, nullptr) << c.section << " " << c.key;
+      continue;
+    }
+    ASSERT_NE(p, nullptr) << c.section;
+    EXPECT_TRUE(p->Text().Equals(c.text)) << c.section;
+  }
+  struct Number {
+    const char* name;
+    int32_t number;
+  } numbers[] = {{"COL_PROP", 0},   {"CP_DFM", 1},      {"CP_EST", 2}, {"RELATION", 16},
+                 {"COL_PROPS", -1}, {"C", -1},          {"", -1},      {nullptr, -1},
+                 {"col_prop", -1},  {"ES_VLD_RULE", 10}};
+  for (const Number& n : numbers)
+    EXPECT_EQ(ApiSectionTableNumber(n.name), n.number) << (n.name ? n.name : "null");
 }
 
 TEST(PropertyLists, ImportedPropertiesOutliveTheListTheyCameFrom) {
