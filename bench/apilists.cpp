@@ -3,13 +3,16 @@
 // its attribute list and every column's column properties, each list published, as an
 // outside caller reads the whole model; beside the same model's DDL text in the same run.
 // Each row gives its time per column ("per_column", goal under 5 µs) and per table
-// ("per_table", which must not grow with the model). The model of each size is built once.
+// ("per_table", which must not grow with the model). The model of each size is built once
+// and freed, newest first, when the last benchmark has run and before the program's static
+// objects are destroyed.
 #include "kelvo/apilists.h"
 
 #include <benchmark/benchmark.h>
 
-#include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "bench/bench_diagram.h"
 #include "foundation/memory.h"
@@ -23,15 +26,37 @@ namespace {
 
 constexpr int kColumnsPerTable = 10;
 
+// The models built so far, in the order they were built. The list itself is never
+// destroyed: the models go in free_models, while the library is whole.
+std::vector<std::pair<int, std::unique_ptr<bench::EmptyDiagram>>>& models() {
+  static auto& built = *new std::vector<std::pair<int, std::unique_ptr<bench::EmptyDiagram>>>;
+  return built;
+}
+
+void free_models() {
+  auto& built = models();
+  while (!built.empty()) built.pop_back();
+  kvoSetCurrentWindow(nullptr);
+}
+
 HWND generated(int tables) {
-  static std::map<int, std::unique_ptr<bench::EmptyDiagram>> models;
-  auto& slot = models[tables];
+  std::unique_ptr<bench::EmptyDiagram>* found = nullptr;
+  for (auto& [size, model] : models())
+    if (size == tables) found = &model;
+  if (!found) {
+    models().emplace_back(tables, nullptr);
+    found = &models().back().second;
+  }
+  auto& slot = *found;
   if (!slot) {
     slot = std::make_unique<bench::EmptyDiagram>();
     SetWindowProp(slot->window(), 98, DBMS_ORACLE);
     KelvoSetWindowProp(slot->window(), 55, 7);
     ColDomsDefault(ColDomsGet(slot->window()));
-    if (KelvoBuildGeneratedModel(slot->window(), tables) != 1) return nullptr;
+    if (KelvoBuildGeneratedModel(slot->window(), tables) != 1) {
+      slot.reset();
+      return nullptr;
+    }
     SchemaGenOptionsSetDefaults();
   }
   kvoSetCurrentWindow(slot->window());
@@ -101,3 +126,12 @@ void BM_ApiListsBaselineDdlText(benchmark::State& state) {
 BENCHMARK(BM_ApiListsBaselineDdlText)->Apply(Sizes);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  free_models();
+  benchmark::Shutdown();
+  return 0;
+}
