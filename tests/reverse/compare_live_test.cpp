@@ -1,6 +1,7 @@
-// A synchronisation of a diagram with a live SQLite database, as the menu command runs it:
-// a table and a column renamed in the model pair with the database's by their stored names
-// as renames, and the link the user chooses changes only the model's stored names.
+// A synchronisation of a diagram with a live SQLite or PostgreSQL database, as the menu
+// command runs it: a table and a column renamed in the model pair with the database's by
+// their stored names as renames where the DBMS renames them (else as links), and the link
+// the user chooses changes only the model's stored names.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,6 +22,8 @@
 #include "model/entity_record.h"
 #include "model/model_fixture.h"
 #include "model/model_records.h"
+#include "reverse/live_databases.h"
+#include "support/live_engines.h"
 #include "support/odbc_env.h"
 
 namespace reverse_test {
@@ -56,6 +59,23 @@ class CompareLive : public model_test::ModelTest {
       return false;
     KelvoSetSQLHandle(window, connection_);
     return true;
+  }
+  // The connection of the DBMS through ODBC to the engine's database of the one table.
+  bool connect_engine(Engine& engine, const std::string& name, int32_t dbms, const char* sql) {
+    std::string dsn = engine.fresh(name);
+    if (dsn.empty() || !engine.exec(sql)) return false;
+    KelvoSetDBMS(window, static_cast<DbmsId>(dbms));
+    if (serverCreate(&connection_, 0, nullptr, 19, static_cast<DbmsId>(dbms), 50, nullptr) != 0)
+      return false;
+    if (serverOpenDatabase(connection_, dsn.c_str(), "postgres", nullptr, nullptr) != 0)
+      return false;
+    KelvoSetSQLHandle(window, connection_);
+    return true;
+  }
+  void disconnect() {
+    KelvoSetSQLHandle(window, nullptr);
+    if (connection_) serverCloseDatabase(connection_);
+    serverCleanup(&connection_);
   }
   // A selected table with stored name stored and its columns (name, last database name).
   EntityRecord* table(const char* name, const char* stored,
@@ -119,6 +139,54 @@ TEST_F(CompareLive, ARenamedTableAndColumnPairByStoredNameAsRenames) {
   std::string out;
   run_program({"sqlite3", kvo_test::shared_odbc().dir().file("compare_live.db"), ".schema"}, &out);
   EXPECT_EQ(out, "CREATE TABLE orders (id INTEGER, qty INTEGER);\n");
+}
+
+// The model's table and column renamed, the database's kept: where the DBMS renames that kind
+// of object the pair is a rename ("----->"), else a link, on either engine.
+TEST_F(CompareLive, TheRenameGatesOfTheDbmsDecideRenameOrLink) {
+  const std::string rename = "\t----->  update database\t", link = "\tlink\t";
+  struct Case {
+    const char* label;
+    int32_t dbms;
+    bool tables, columns;
+  } cases[] = {
+      {"SMARTSTAR SQL2: both", 171, true, true},     {"ORACLE: tables only", 174, true, false},
+      {"Red Brick: columns only", 191, false, true}, {"Paradox: neither", 187, false, false},
+      {"dBASE III: neither", 181, false, false},     {"FoxPro: neither", 180, false, false},
+      {"Clipper: neither", 182, false, false},       {"Access: neither", 186, false, false},
+      {"AS/400: neither", 175, false, false},        {"Ingres: neither", 189, false, false},
+  };
+  // Names without owner: a PostgreSQL table's owner is its schema.
+  SetWindowProp(window, 116, 0x80000);
+  for (const EngineCase& engine_case : kEngines) {
+    SCOPED_TRACE(engine_case.label);
+    std::unique_ptr<Engine> engine(engine_case.make());
+    std::string why;
+    bool available = engine->available(&why);
+    KVO_LIVE_ENGINE(engine_case.label, available, why);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.label);
+      ASSERT_TRUE(connect_engine(*engine, "compare_gates", c.dbms,
+                                 "CREATE TABLE orders (id INTEGER, qty INTEGER)"));
+      // Names within the eight characters of the xBase DBMSs.
+      EntityRecord* e = table("sales", "orders", {{"id", "id"}, {"amount", "qty"}});
+      Seen seen;
+      kvoAutoOnDialog(16140, &link_changed, &seen);
+      kvoAutoOnDialog(16150, &link_changed, &seen);
+      kvoAutoOnDialog(
+          15040, [](HWND dialog, int, void*) { kvoAutoPress(dialog, IDOK); }, nullptr);
+      EXPECT_EQ(SyncDatabaseRun(window, nullptr), 1);
+      kvoAutoOnDialog(16140, nullptr, nullptr);
+      kvoAutoOnDialog(16150, nullptr, nullptr);
+      kvoAutoOnDialog(15040, nullptr, nullptr);
+      ASSERT_EQ(seen.pairs.size(), 2u);
+      EXPECT_EQ(seen.pairs[0], "orders" + (c.tables ? rename : link) + "sales");
+      EXPECT_EQ(seen.pairs[1], "qty" + (c.columns ? rename : link) + "amount");
+      kvoDeleteEntity(window, e);
+      disconnect();
+      kvoResetSynchTypeUds(0);
+    }
+  }
 }
 
 TEST_F(CompareLive, ATableOnlyInTheModelLosesItsStoredNameAndIsCountedUnlinked) {
