@@ -92,6 +92,16 @@ const Equivalent kCatalogueTypes[] = {
     {nullptr, nullptr},
 };
 
+// The spellings of the standard's long type names that the catalogues give (PostgreSQL
+// writes "character varying(20)" for what it lists as varchar) and their short names.
+const Equivalent kShortSpellings[] = {
+    {"character varying", "varchar"},
+    {"timestamp without time zone", "timestamp"},
+    {"time without time zone", "time"},
+    {"character", "char"},
+    {nullptr, nullptr},
+};
+
 std::string normal_type(const std::string& text, const Equivalent* table) {
   std::string t;
   for (char ch : text) {
@@ -224,9 +234,11 @@ void add_detail_rows(HWND window, UdsTable* report, const std::map<std::string, 
       auto* set = reinterpret_cast<ColDom*>(kvoGetEAProperty(window, e, atts[j], 4, nullptr));
       std::string datatype = model_text(ColDomAppendDatatypeOrDomain(set, kvostr_copy(""), dbms));
       std::string label = std::string(EntGetName(e) ? EntGetName(e) : stored) + "." + column;
+      // The database's type in its short spelling, lower case: varchar(20), char(18).
       if (normal_type(datatype, types) != normal_type(db_column->second.datatype, types))
-        comprep_uds_add_row(report, (label + " " + datatype).c_str(), "Datatype",
-                            (label + " " + db_column->second.datatype).c_str());
+        comprep_uds_add_row(
+            report, (label + " " + datatype).c_str(), "Datatype",
+            (label + " " + normal_type(db_column->second.datatype, kShortSpellings)).c_str());
       bool not_null = kvoIsPrimaryEA(window, e, atts[j]) ||
                       lower(model_text(ColDomAppendNullOption(set, dbms, kvostr_copy(""), 0, "")))
                               .find("not null") != std::string::npos;

@@ -245,8 +245,9 @@ TEST_F(KelvoCompare, TheReportNamesTheDatatypeAndForeignKeyThatDiffer) {
   std::string text = file_text(report);
   EXPECT_NE(text.find("Model\tProperty\tDatabase"), std::string::npos) << text;
   EXPECT_EQ(count_of(text, "\tDatatype\t"), 1) << text;
-  // The model reversed from the catalogue keeps the engine's spelling of the type.
-  EXPECT_NE(text.find("t00003.c2 character varying(20)\tDatatype\tt00003.c2 character varying(10)"),
+  // The model reversed from the catalogue keeps the engine's spelling of the type; the
+  // database's is shown in its short spelling.
+  EXPECT_NE(text.find("t00003.c2 character varying(20)\tDatatype\tt00003.c2 varchar(10)"),
             std::string::npos)
       << text;
   EXPECT_NE(text.find("\tForeign key\t"), std::string::npos) << text;
