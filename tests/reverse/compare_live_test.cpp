@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "connect/server.h"
 #include "dbms/dbms_neighbours.h"
 #include "foundation/memory.h"
 #include "kelvo/automation.h"
@@ -23,8 +24,10 @@
 #include "model/model_fixture.h"
 #include "model/model_records.h"
 #include "reverse/live_databases.h"
+#include "reverse/repos_target.h"
 #include "support/live_engines.h"
 #include "support/odbc_env.h"
+#include "targets/case_exceptions.h"
 
 namespace reverse_test {
 namespace {
@@ -187,6 +190,90 @@ TEST_F(CompareLive, TheRenameGatesOfTheDbmsDecideRenameOrLink) {
       kvoResetSynchTypeUds(0);
     }
   }
+}
+
+// The dialogs a run shows, in order: the object-pick dialog is answered by leaving the
+// table alone, a compare dialog by linking what changed.
+struct Dialogs {
+  std::vector<int> shown;
+};
+void leave_alone(HWND dialog, int id, void* context) {
+  static_cast<Dialogs*>(context)->shown.push_back(id);
+  kvoAutoPress(dialog, 16125);
+  kvoAutoPress(dialog, IDOK);
+}
+void link_all(HWND dialog, int id, void* context) {
+  static_cast<Dialogs*>(context)->shown.push_back(id);
+  kvoAutoPress(dialog, 16148);
+  kvoAutoPress(dialog, IDOK);
+}
+
+// Table by table (preference 0x200): each selected table alone through the object-pick
+// dialog, then its columns; the design repository (kind 51) takes the whole-type path with
+// the bit set, reads its own catalogue (none here, so the table is only in the model) and
+// offers the exceptions noted during the run.
+TEST_F(CompareLive, TableByTableGoesThroughThePickDialogExceptOnTheRepository) {
+  struct Case {
+    const char* label;
+    intptr_t prefs;
+    int32_t repository;
+    std::vector<int> dialogs;
+  } cases[] = {
+      {"all tables, then all columns", 0, 50, {16140, 16150}},
+      {"table by table", 0x200, 50, {16120, 16150}},
+      {"the repository with the bit set", 0x200, 51, {16140}},
+      {"the repository without it", 0, 51, {16140}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    kvoAutoClearRecord();
+    ASSERT_TRUE(connect("CREATE TABLE orders (id INTEGER, qty INTEGER);"));
+    serverSetReposKind(connection_, c.repository);
+    KelvoSetRepos(window, c.repository);
+    if (c.repository == 51) {
+      ASSERT_EQ(ReposContextOpen(connection_, "ORDERS_APP"), 1);
+      OraCaseAddException(0, "sales", nullptr, nullptr, nullptr);
+    }
+    SetWindowProp(window, 116, c.prefs);
+    EntityRecord* e = table("sales", "orders", {{"id", "id"}, {"amount", "qty"}});
+    Dialogs dialogs;
+    kvoAutoOnDialog(16120, &leave_alone, &dialogs);
+    kvoAutoOnDialog(16140, &link_all, &dialogs);
+    kvoAutoOnDialog(16150, &link_all, &dialogs);
+    kvoAutoOnDialog(
+        15040, [](HWND dialog, int, void*) { kvoAutoPress(dialog, IDOK); }, nullptr);
+    kvoAutoOnMessageBox([](HWND, LPCSTR, LPCSTR, UINT, void*) { return IDNO; }, nullptr);
+    EXPECT_EQ(SyncDatabaseRun(window, nullptr), 1);
+    kvoAutoOnDialog(16120, nullptr, nullptr);
+    kvoAutoOnDialog(16140, nullptr, nullptr);
+    kvoAutoOnDialog(16150, nullptr, nullptr);
+    kvoAutoOnDialog(15040, nullptr, nullptr);
+    kvoAutoOnMessageBox(nullptr, nullptr);
+    EXPECT_EQ(dialogs.shown, c.dialogs);
+    // The exceptions noted were offered, and are gone.
+    bool offered = false;
+    for (int i = 0; i < kvoAutoMessageBoxCount(); ++i)
+      offered = offered || (kvoAutoMessageBoxAt(i)->style & 0xF) == MB_YESNO;
+    EXPECT_EQ(offered, c.repository == 51);
+    EXPECT_EQ(OraCaseExceptionCount(), 0);
+    kvoDeleteEntity(window, e);
+    KelvoSetSQLHandle(window, nullptr);
+    serverCloseDatabase(connection_);
+    serverCleanup(&connection_);
+    kvoResetSynchTypeUds(0);
+  }
+  KelvoSetRepos(window, 50);
+}
+
+// Without the repository log-in the design repository has no connection, and nothing runs.
+TEST_F(CompareLive, TheRepositoryWithoutALogInDoesNotRun) {
+  ASSERT_TRUE(connect("CREATE TABLE orders (id INTEGER);"));
+  serverSetReposKind(connection_, 51);
+  KelvoSetRepos(window, 51);
+  table("orders", "orders", {{"id", "id"}});
+  EXPECT_EQ(SyncDatabaseRun(window, nullptr), 0);
+  EXPECT_EQ(kvoAutoShownCount(), 0);
+  KelvoSetRepos(window, 50);
 }
 
 TEST_F(CompareLive, ATableOnlyInTheModelLosesItsStoredNameAndIsCountedUnlinked) {
