@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "connect/catalog/catalog_dispatch.h"
 #include "connect/server.h"
 #include "dbms/dbms_neighbours.h"
 #include "foundation/memory.h"
@@ -263,6 +264,31 @@ TEST_F(CompareLive, TableByTableGoesThroughThePickDialogExceptOnTheRepository) {
     kvoResetSynchTypeUds(0);
   }
   KelvoSetRepos(window, 50);
+}
+
+// A DBMS whose tables match by catalogue id (SQL Server), compared table by table: the
+// connection is asked for the table of the model's id; through ODBC it names none, so the
+// table pairs by its name and, nothing differing, no dialog is shown.
+TEST_F(CompareLive, ATableComparedAloneByIdPairsByNameWhenTheIdNamesNoTable) {
+  SqliteEngine engine;
+  ASSERT_TRUE(connect_engine(engine, "compare_ids", DBMS_SQLSERVER,
+                             "CREATE TABLE orders (id INTEGER, qty INTEGER)"));
+  hstring owner = nullptr;
+  EXPECT_EQ(serverFindTableById(connection_, 7, &owner), nullptr);
+  EXPECT_EQ(owner, nullptr);
+  SetWindowProp(window, 116, 0x200 | 0x80000);
+  EntityRecord* e = table("orders", "orders", {{"id", "id"}, {"qty", "qty"}});
+  e->catalogue_id = 7;
+  Dialogs dialogs;
+  for (int id : {16120, 16140, 16150}) kvoAutoOnDialog(id, &link_all, &dialogs);
+  kvoAutoOnDialog(
+      15040, [](HWND dialog, int, void*) { kvoAutoPress(dialog, IDOK); }, nullptr);
+  EXPECT_EQ(SyncDatabaseRun(window, nullptr), 1);
+  for (int id : {16120, 16140, 16150, 15040}) kvoAutoOnDialog(id, nullptr, nullptr);
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_STREQ(kvoEntGetStoredName(e), "orders");
+  EXPECT_EQ(SyncLastRunCount(0, 0), 1);
+  disconnect();
 }
 
 // Without the repository log-in the design repository has no connection, and nothing runs.
