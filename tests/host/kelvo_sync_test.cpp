@@ -335,6 +335,48 @@ TEST_F(KelvoSync, ChangesGoBothWaysAndNoRowIsLost) {
   }
 }
 
+// A table and a column renamed with --rename are carried into the database as renames; the
+// model written pairs with the database again, and every row stays.
+TEST_F(KelvoSync, RenamesGivenOnTheCommandLineAreCarriedIntoTheDatabase) {
+  for (const EngineCase& e : kEngines) {
+    SCOPED_TRACE(e.label);
+    std::unique_ptr<Engine> engine(e.make());
+    std::string why;
+    bool available = engine->available(&why);
+    KVO_LIVE_ENGINE(e.label, available, why);
+    bool pg = e.label[0] == 'P';
+    std::string name = std::string("renames_") + (pg ? "p" : "s");
+    std::string dsn = deploy(*engine, name);
+    ASSERT_FALSE(dsn.empty());
+    ASSERT_TRUE(engine->exec("INSERT INTO T00005 (T00005_ID) VALUES (1)"));
+    std::string m = Path(name + "_m.kv1"), m2 = Path(name + "_m2.kv1"), log = Path(name + ".log");
+    std::string out;
+    ASSERT_EQ(
+        run_program(
+            kelvo(*engine, {"sync", "gen:20", dsn, "--target", "171", "--to-model", "--out", m},
+                  false),
+            &out),
+        0)
+        << out;
+    ASSERT_EQ(run_program(kelvo(*engine,
+                                {"sync", m, dsn, "--target", "171", "--to-database", "--rename",
+                                 "T00005=INVOICE", "--rename", "T00002.C2=LABEL", "--log", log,
+                                 "--out", m2},
+                                false),
+                          &out),
+              0)
+        << out;
+    std::vector<std::string> sent = statements(file_text(log));
+    ASSERT_EQ(sent.size(), 2u) << file_text(log);
+    EXPECT_TRUE(has(sent[0], "RENAME TO \"INVOICE\"")) << sent[0];
+    EXPECT_TRUE(has(sent[1], "RENAME") && has(sent[1], "TO \"LABEL\"")) << sent[1];
+    EXPECT_EQ(rows_of(*engine, pg ? "\"INVOICE\"" : "INVOICE"), 1);
+    EXPECT_EQ(run_program(kelvo(*engine, {"compare", m2, dsn, "--target", "171"}, false), &out), 0)
+        << out;
+    EXPECT_TRUE(has(out, "\ndifferences: 0\n")) << out;
+  }
+}
+
 // The compare report of a model whose column was widened and which gained a foreign key:
 // one datatype row, the model's type beside the database's, and the new foreign key.
 TEST_F(KelvoSync, TheReportShowsAWidenedColumnAndANewForeignKey) {
