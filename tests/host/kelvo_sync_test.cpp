@@ -217,6 +217,19 @@ std::vector<std::string> kelvo(Engine& engine, std::vector<std::string> args, bo
   return args;
 }
 
+// gen:20 deployed and linked to its database, saved as model; the DSN, empty on failure
+// (with what the command printed in *out).
+std::string deploy_linked(Engine& engine, const std::string& name, const std::string& model,
+                          std::string* out) {
+  std::string dsn = deploy(engine, name);
+  if (dsn.empty()) return dsn;
+  int rc = run_program(
+      kelvo(engine, {"sync", "gen:20", dsn, "--target", "171", "--to-model", "--out", model},
+            false),
+      out);
+  return rc == 0 ? dsn : std::string();
+}
+
 struct Variant {
   const char* label;
   bool drop_option;
@@ -346,18 +359,10 @@ TEST_F(KelvoSync, RenamesGivenOnTheCommandLineAreCarriedIntoTheDatabase) {
     KVO_LIVE_ENGINE(e.label, available, why);
     bool pg = e.label[0] == 'P';
     std::string name = std::string("renames_") + (pg ? "p" : "s");
-    std::string dsn = deploy(*engine, name);
-    ASSERT_FALSE(dsn.empty());
-    ASSERT_TRUE(engine->exec("INSERT INTO T00005 (T00005_ID) VALUES (1)"));
     std::string m = Path(name + "_m.kv1"), m2 = Path(name + "_m2.kv1"), log = Path(name + ".log");
-    std::string out;
-    ASSERT_EQ(
-        run_program(
-            kelvo(*engine, {"sync", "gen:20", dsn, "--target", "171", "--to-model", "--out", m},
-                  false),
-            &out),
-        0)
-        << out;
+    std::string out, dsn = deploy_linked(*engine, name, m, &out);
+    ASSERT_FALSE(dsn.empty()) << out;
+    ASSERT_TRUE(engine->exec("INSERT INTO T00005 (T00005_ID) VALUES (1)"));
     ASSERT_EQ(run_program(kelvo(*engine,
                                 {"sync", m, dsn, "--target", "171", "--to-database", "--rename",
                                  "T00005=INVOICE", "--rename", "T00002.C2=LABEL", "--log", log,
@@ -388,17 +393,9 @@ TEST_F(KelvoSync, TheReportShowsAWidenedColumnAndANewForeignKey) {
     KVO_LIVE_ENGINE(e.label, available, why);
     bool pg = e.label[0] == 'P';
     std::string name = std::string("report_") + (pg ? "p" : "s");
-    std::string dsn = deploy(*engine, name);
-    ASSERT_FALSE(dsn.empty());
     std::string m = Path(name + "_m.kv1"), m_edit = Path(name + "_e.kv1");
-    std::string report = Path(name + ".txt"), out;
-    ASSERT_EQ(
-        run_program(
-            kelvo(*engine, {"sync", "gen:20", dsn, "--target", "171", "--to-model", "--out", m},
-                  false),
-            &out),
-        0)
-        << out;
+    std::string report = Path(name + ".txt"), out, dsn = deploy_linked(*engine, name, m, &out);
+    ASSERT_FALSE(dsn.empty()) << out;
     ASSERT_EQ(Edit(m, m_edit,
                    [](HWND w) -> std::string {
                      EntityRecord* t1 = Find(w, "T00001");
