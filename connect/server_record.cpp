@@ -12,6 +12,7 @@
 #include "kelvo/win_kernel.h"
 #include "kelvo/win_msgbox.h"
 #include "kelvo/window_props.h"
+#include "reverse/repos_target.h"
 #include "state/current_window.h"
 
 namespace {
@@ -105,6 +106,8 @@ void serverCleanup(ServerRecord** holder) {
   mem_free(c->reposCallBuffer);
   mem_free(c->reposCallFormat);
   serverFreeCommands(c);
+  // A record made later at the same address must not find this one's repository log-in.
+  ReposContextClose(c);
   mem_free(c);
   *holder = nullptr;
 }

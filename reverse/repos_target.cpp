@@ -1,7 +1,10 @@
 // The repository target of a diagram: the system catalogue of its DBMS (kind 50) or the
 // design repository (kind 51). How the kind is stored, named and switched, the dialog that
 // switches it, and the menu texts that name the target.
+#include "reverse/repos_target.h"
+
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "companions/resources/resources.h"
@@ -39,6 +42,12 @@ const ReposType kReposTypes[] = {
 };
 
 HWND current() { return kvo_current_window(); }
+
+// The application system of each connection that has a repository context.
+std::map<const ServerRecord*, std::string>& contexts() {
+  static auto* held = new std::map<const ServerRecord*, std::string>;
+  return *held;
+}
 
 INT_PTR repos_dlg_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
   HWND window = current();
@@ -92,6 +101,19 @@ INT_PTR repos_dlg_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
 }
 
 }  // namespace
+
+int ReposContextOpen(ServerRecord* connection, const char* application) {
+  if (!connection || !application || !*application) return 0;
+  contexts()[connection] = application;
+  return 1;
+}
+
+void ReposContextClose(ServerRecord* connection) { contexts().erase(connection); }
+
+const char* ReposContextApplication(const ServerRecord* connection) {
+  auto found = contexts().find(connection);
+  return found == contexts().end() ? nullptr : found->second.c_str();
+}
 
 int32_t KelvoGetRepos(HWND window) {
   return static_cast<int32_t>(KelvoGetWindowProp(window, kPropRepository));

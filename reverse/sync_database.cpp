@@ -44,6 +44,7 @@
 #include "reverse/sync_text.h"
 #include "state/current_window.h"
 #include "state/window_props.h"
+#include "targets/case_exceptions.h"
 
 namespace {
 
@@ -763,6 +764,8 @@ int SyncTablesThenColumns(SyncContext* c) {
   if (!c->connection || rc == 2) return 0;
   rc = columns_per_table(c);
   refresh_when_changed(c);
+  // The design repository's exception lines noted during the run are offered once.
+  if (serverGetReposKind(c->connection) == 51) OraCaseShowExceptions(c->owner, 1);
   return rc != 2 ? 1 : 0;
 }
 

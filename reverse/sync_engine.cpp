@@ -528,8 +528,18 @@ int32_t SyncMatchByNameOrPrevious(SyncContext* c) {
 UdsRow SyncFindTargetById(SyncContext* c, int32_t id) {
   if (id < 1) return nullptr;
   if (c->single_object) {
-    // The connection layer finds no table by id on the connections served here.
-    return nullptr;
+    // The target list is not read in single-object mode: the connection names the table.
+    hstring owner = nullptr;
+    hstring name = serverFindTableById(c->connection, id, &owner);
+    if (!name) {
+      mem_free(owner);
+      return nullptr;
+    }
+    UdsRow row = uds_append_new_row(c->target_list);
+    udsrow_set_string_col(row, 0, name);
+    udsrow_set_int_col(row, 1, id);
+    udsrow_set_string_col(row, 2, owner);
+    return row;
   }
   return CatalogListFindById(c->target_list, id);
 }

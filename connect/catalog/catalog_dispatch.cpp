@@ -76,6 +76,17 @@ int serverFindTableWithName(ServerRecord* c, int32_t*, const char* table, int, c
   return OdbcFindTable(c, table, use_owner ? owner : nullptr, views, no_tables);
 }
 
+hstring serverFindTableById(ServerRecord* c, int32_t id, hstring* owner) {
+  if (owner) *owner = nullptr;
+  if (!c || id < 1) return nullptr;
+  // Only these catalogues name a table by its id: DB-Library, Client-Library, the Informix
+  // kinds and the design repository. Their readers belong to the target modules.
+  int kind = static_cast<int>(c->connectKind);
+  if (serverIsRepos(c) || kind == 9 || kind == 10 || kind == 17 || kind == 18)
+    module_reader_absent();
+  return nullptr;
+}
+
 int serverCanReadCatalog(ServerRecord* c) {
   return serverCatalogUsesOdbc(c, CAT_TABLE_LIST) ? 1 : 0;
 }

@@ -28,6 +28,10 @@ bool serverHasCatalogRE(ServerRecord* c);
 
 int serverFindTableWithName(ServerRecord* c, int32_t* out, const char* table, int count_flag,
                             const char* owner, int use_owner, int views, int no_tables);
+// The name of the table of a catalogue id (a new string) and its owner in *owner (a new
+// string or null); null when no table has the id or the catalogue does not name tables by
+// id.
+hstring serverFindTableById(ServerRecord* c, int32_t id, hstring* owner);
 UdsTable* serverReadTableList(ServerRecord* c, int want_ids, int system_tables, int use_owner,
                               UdsTable* list);
 UdsTable* serverReadViewList(ServerRecord* c, int want_ids, int system_views, int use_owner);

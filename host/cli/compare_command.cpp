@@ -7,7 +7,9 @@
 // database is not touched. The last line counts the differences; exit 0 for none, 1 for
 // some. With --report the compare report is written as well: a row per difference and,
 // for paired tables, the datatypes, null options and foreign keys that differ between the
-// model and a catalogue import of the database.
+// model and a catalogue import of the database. --rename renames a table or column in the
+// model before the run, as a user does in the diagram, so that the compare shows how the
+// renamed object pairs with the database's by its stored name.
 #include <strings.h>
 
 #include <cctype>
@@ -40,7 +42,6 @@
 #include "model_job.h"
 #include "secrets.h"
 #include "sync_session.h"
-#include "target_argument.h"
 
 int run_compare(int argc, char** argv);
 
@@ -88,6 +89,16 @@ const Equivalent kCatalogueTypes[] = {
     {"bool", "boolean"},
     {"timestamp without time zone", "timestamp"},
     {"time without time zone", "time"},
+    {nullptr, nullptr},
+};
+
+// The spellings of the standard's long type names that the catalogues give (PostgreSQL
+// writes "character varying(20)" for what it lists as varchar) and their short names.
+const Equivalent kShortSpellings[] = {
+    {"character varying", "varchar"},
+    {"timestamp without time zone", "timestamp"},
+    {"time without time zone", "time"},
+    {"character", "char"},
     {nullptr, nullptr},
 };
 
@@ -223,9 +234,11 @@ void add_detail_rows(HWND window, UdsTable* report, const std::map<std::string, 
       auto* set = reinterpret_cast<ColDom*>(kvoGetEAProperty(window, e, atts[j], 4, nullptr));
       std::string datatype = model_text(ColDomAppendDatatypeOrDomain(set, kvostr_copy(""), dbms));
       std::string label = std::string(EntGetName(e) ? EntGetName(e) : stored) + "." + column;
+      // The database's type in its short spelling, lower case: varchar(20), char(18).
       if (normal_type(datatype, types) != normal_type(db_column->second.datatype, types))
-        comprep_uds_add_row(report, (label + " " + datatype).c_str(), "Datatype",
-                            (label + " " + db_column->second.datatype).c_str());
+        comprep_uds_add_row(
+            report, (label + " " + datatype).c_str(), "Datatype",
+            (label + " " + normal_type(db_column->second.datatype, kShortSpellings)).c_str());
       bool not_null = kvoIsPrimaryEA(window, e, atts[j]) ||
                       lower(model_text(ColDomAppendNullOption(set, dbms, kvostr_copy(""), 0, "")))
                               .find("not null") != std::string::npos;
@@ -284,58 +297,24 @@ bool write_report(HWND window, const char* path, const SyncShown& run,
 }  // namespace
 
 int run_compare(int argc, char** argv) {
-  const char* model = nullptr;
-  const char* connection_text = nullptr;
-  const char* owner = nullptr;
-  const char* report = nullptr;
-  const char* login = nullptr;
-  const char* password_file = nullptr;
-  DbmsId dbms = DBMS_SMARTSTAR;
-  bool target_given = false, procedures = false;
-  for (int i = 0; i < argc; ++i) {
-    const char* a = argv[i];
-    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-    if (!std::strcmp(a, "--target")) {
-      const char* v = value();
-      if (!v) return usage("--target takes a DBMS id or name");
-      if (!kvo_cli::parse_target(v, &dbms)) return kvo_cli::kExitUsage;
-      target_given = true;
-    } else if (!std::strcmp(a, "--owner")) {
-      if (!(owner = value()) || !*owner) return usage("--owner takes a list of owners");
-    } else if (!std::strcmp(a, "--report")) {
-      if (!(report = value()) || !*report) return usage("--report takes a file");
-    } else if (!std::strcmp(a, "--login")) {
-      if (!(login = value())) return usage("--login takes a name");
-    } else if (!std::strcmp(a, "--password-file")) {
-      if (!(password_file = value())) return usage("--password-file takes a file");
-    } else if (!std::strcmp(a, "--procedures")) {
-      procedures = true;
-    } else if (!std::strcmp(a, "--password")) {
-      return usage("a password is never given on the command line: use KELVO_PASSWORD");
-    } else if (a[0] == '-' && a[1] == '-') {
-      return usage((std::string("unknown option ") + a).c_str());
-    } else if (!model) {
-      model = a;
-    } else if (!connection_text) {
-      connection_text = a;
-    } else {
-      return usage("more than a model and a connection given");
-    }
-  }
-  if (!model) return usage("no model given");
-  if (!connection_text) return usage("no connection given");
-  long tables = kvo_cli::generated_tables(model);
+  kvo_cli::SyncArguments args;
+  if (int rc = kvo_cli::parse_sync_arguments(argc, argv, false, &args); rc != kvo_cli::kExitDone)
+    return rc;
+  long tables = kvo_cli::generated_tables(args.model);
   if (tables < 0) return usage("a generated model is gen:1 to gen:100000");
   std::string password, why;
-  if (!kvo_cli::read_password(password_file, &password, &why)) return kvo_cli::failure(why);
+  if (!kvo_cli::read_password(args.password_file, &password, &why)) return kvo_cli::failure(why);
+  const char* owner = args.owner;
+  const char* report = args.report;
 
-  return kvo_cli::run_model_job(model, tables, [&](kvo_host::Host&, HWND window) -> int {
-    if (target_given) KelvoSetDBMS(window, dbms);
+  return kvo_cli::run_model_job(args.model, tables, [&](kvo_host::Host&, HWND window) -> int {
+    if (args.target_given) KelvoSetDBMS(window, args.dbms);
     DbmsId target = KelvoGetDBMS(window);
+    if (!kvo_cli::apply_model_renames(window, args.renames, &why)) return usage(why.c_str());
     ServerRecord* connection =
-        kvo_cli::open_model_connection(window, connection_text, login, &password, &why);
+        kvo_cli::open_model_connection(window, args.connection, args.login, &password, &why);
     if (!connection) return kvo_cli::failure(why);
-    kvo_cli::set_sync_run(window, owner, procedures);
+    kvo_cli::set_sync_run(window, owner, args.procedures);
 
     SyncShown run;
     kvoAutoOnDialog(kvo_cli::kSyncOneLevel, &answer_compare, &run);

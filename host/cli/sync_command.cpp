@@ -12,7 +12,8 @@
 // The summary is printed; --out saves the model with its stored names, --log writes every
 // statement sent to the database with its outcome. Exit 0 when every statement succeeded,
 // 1 when one failed (or the model, the connection or the log cannot be had), 2 for a
-// usage error.
+// usage error. --rename renames a table or column in the model before the run, as kelvo
+// compare does, so that --to-database carries the new name into the database.
 #include <strings.h>
 
 #include <cctype>
@@ -44,11 +45,9 @@
 #include "kelvo/win_window.h"
 #include "kelvo/window_props.h"
 #include "model_job.h"
-#include "option_argument.h"
 #include "run_progress.h"
 #include "secrets.h"
 #include "sync_session.h"
-#include "target_argument.h"
 
 int run_sync(int argc, char** argv);
 
@@ -58,7 +57,7 @@ using kvo_cli::SyncShown;
 
 int usage(const char* why) { return kvo_cli::usage_error(why); }
 
-enum class Direction { kNone, kToDatabase, kToModel };
+using Direction = kvo_cli::SyncDirection;
 
 struct Answers {
   Direction direction = Direction::kNone;
@@ -209,75 +208,23 @@ void statement_sent(void* context, const char* text, int ok) {
 }  // namespace
 
 int run_sync(int argc, char** argv) {
-  const char* model = nullptr;
-  const char* connection_text = nullptr;
-  const char* owner = nullptr;
-  const char* out = nullptr;
-  const char* log_file = nullptr;
-  const char* login = nullptr;
-  const char* password_file = nullptr;
-  DbmsId dbms = DBMS_SMARTSTAR;
-  bool target_given = false, procedures = false;
-  Direction direction = Direction::kNone;
-  std::vector<kvo_cli::OptionSetting> options;
-  for (int i = 0; i < argc; ++i) {
-    const char* a = argv[i];
-    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-    if (!std::strcmp(a, "--target")) {
-      const char* v = value();
-      if (!v) return usage("--target takes a DBMS id or name");
-      if (!kvo_cli::parse_target(v, &dbms)) return kvo_cli::kExitUsage;
-      target_given = true;
-    } else if (!std::strcmp(a, "--to-database") || !std::strcmp(a, "--to-model")) {
-      Direction d = a[5] == 'd' ? Direction::kToDatabase : Direction::kToModel;
-      if (direction != Direction::kNone && direction != d)
-        return usage("give either --to-database or --to-model");
-      direction = d;
-    } else if (!std::strcmp(a, "--owner")) {
-      if (!(owner = value()) || !*owner) return usage("--owner takes a list of owners");
-    } else if (!std::strcmp(a, "--out")) {
-      if (!(out = value()) || !*out) return usage("--out takes a model file");
-    } else if (!std::strcmp(a, "--log")) {
-      if (!(log_file = value()) || !*log_file) return usage("--log takes a file");
-    } else if (!std::strcmp(a, "--login")) {
-      if (!(login = value())) return usage("--login takes a name");
-    } else if (!std::strcmp(a, "--password-file")) {
-      if (!(password_file = value())) return usage("--password-file takes a file");
-    } else if (!std::strcmp(a, "--procedures")) {
-      procedures = true;
-    } else if (!std::strcmp(a, "--option")) {
-      const char* v = value();
-      kvo_cli::OptionSetting setting;
-      if (!v) return usage("--option takes SGO_NAME=VALUE");
-      if (!kvo_cli::parse_option_setting(v, &setting)) return kvo_cli::kExitUsage;
-      options.push_back(setting);
-    } else if (!std::strcmp(a, "--password")) {
-      return usage("a password is never given on the command line: use KELVO_PASSWORD");
-    } else if (a[0] == '-' && a[1] == '-') {
-      return usage((std::string("unknown option ") + a).c_str());
-    } else if (!model) {
-      model = a;
-    } else if (!connection_text) {
-      connection_text = a;
-    } else {
-      return usage("more than a model and a connection given");
-    }
-  }
-  if (!model) return usage("no model given");
-  if (!connection_text) return usage("no connection given");
-  if (direction == Direction::kNone) return usage("give --to-database or --to-model");
-  long tables = kvo_cli::generated_tables(model);
+  kvo_cli::SyncArguments args;
+  if (int rc = kvo_cli::parse_sync_arguments(argc, argv, true, &args); rc != kvo_cli::kExitDone)
+    return rc;
+  long tables = kvo_cli::generated_tables(args.model);
   if (tables < 0) return usage("a generated model is gen:1 to gen:100000");
   std::string password, why;
-  if (!kvo_cli::read_password(password_file, &password, &why)) return kvo_cli::failure(why);
+  if (!kvo_cli::read_password(args.password_file, &password, &why)) return kvo_cli::failure(why);
+  const char* log_file = args.log;
 
-  return kvo_cli::run_model_job(model, tables, [&](kvo_host::Host& host, HWND window) -> int {
-    if (target_given) KelvoSetDBMS(window, dbms);
-    for (const auto& option : options)
+  return kvo_cli::run_model_job(args.model, tables, [&](kvo_host::Host& host, HWND window) -> int {
+    if (args.target_given) KelvoSetDBMS(window, args.dbms);
+    for (const auto& option : args.options)
       if (SchemaGenSetOptionByName(option.first.c_str(), option.second) != 1)
         return usage((std::string("unknown option ") + option.first).c_str());
+    if (!kvo_cli::apply_model_renames(window, args.renames, &why)) return usage(why.c_str());
     ServerRecord* connection =
-        kvo_cli::open_model_connection(window, connection_text, login, &password, &why);
+        kvo_cli::open_model_connection(window, args.connection, args.login, &password, &why);
     if (!connection) return kvo_cli::failure(why);
     Sent sent;
     if (log_file && !(sent.file = kvoOutputFileOpen(log_file))) {
@@ -285,10 +232,10 @@ int run_sync(int argc, char** argv) {
       return kvo_cli::failure(std::string("cannot write the log ") + log_file + ": " +
                               std::strerror(errno));
     }
-    kvo_cli::set_sync_run(window, owner, procedures);
+    kvo_cli::set_sync_run(window, args.owner, args.procedures);
 
     Answers answers;
-    answers.direction = direction;
+    answers.direction = args.direction;
     Import import;
     kvoAutoOnDialog(kvo_cli::kSyncOneLevel, &answer_compare, &answers);
     kvoAutoOnDialog(kvo_cli::kSyncTwoLevel, &answer_compare, &answers);
@@ -320,7 +267,7 @@ int run_sync(int argc, char** argv) {
       std::fprintf(stderr, "kelvo sync: cannot write the log %s\n", log_file);
       status = kvo_cli::kExitFailed;
     }
-    if (ran && kvo_cli::save_if_asked(host, window, out) != 0) status = kvo_cli::kExitFailed;
+    if (ran && kvo_cli::save_if_asked(host, window, args.out) != 0) status = kvo_cli::kExitFailed;
     return status;
   });
 }

@@ -7,9 +7,46 @@
 #include <vector>
 
 #include "kelvo/connect.h"
+#include "kelvo/dbms.h"
 #include "kelvo/win_types.h"
+#include "option_argument.h"
 
 namespace kvo_cli {
+
+// A rename of a table (column empty) or of a column, made in the model before the run, as
+// a user renames it in the diagram: the stored database names stay, so the run pairs the
+// object by them.
+struct ModelRename {
+  std::string table, column, name;
+};
+
+enum class SyncDirection { kNone, kToDatabase, kToModel };
+
+// The arguments of kelvo compare and kelvo sync. The options both take, then those of the
+// one command (--report of compare; the direction, --out, --log and --option of sync).
+struct SyncArguments {
+  const char* model = nullptr;
+  const char* connection = nullptr;
+  const char* owner = nullptr;
+  const char* login = nullptr;
+  const char* password_file = nullptr;
+  DbmsId dbms = DBMS_SMARTSTAR;
+  bool target_given = false, procedures = false;
+  std::vector<ModelRename> renames;
+  const char* report = nullptr;
+  const char* out = nullptr;
+  const char* log = nullptr;
+  SyncDirection direction = SyncDirection::kNone;
+  std::vector<OptionSetting> options;
+};
+
+// Reads the arguments of kelvo sync (sync set) or kelvo compare; kExitDone, or kExitUsage
+// with the usage message printed.
+int parse_sync_arguments(int argc, char** argv, bool sync, SyncArguments* args);
+
+// The renames made in the model of the window; false with *why set when a table or column
+// named is not in the model or the model refuses the new name (the run does not start then).
+bool apply_model_renames(HWND window, const std::vector<ModelRename>& renames, std::string* why);
 
 // Controls of the compare dialogs and the summary box.
 enum : int {

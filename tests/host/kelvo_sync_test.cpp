@@ -1,6 +1,7 @@
 // kelvo sync as a user runs it on live SQLite and PostgreSQL databases that hold rows: a
 // deployed model is linked to its database, then an edited model and a changed database
-// are carried into each other, and no row is lost on the way.
+// are carried into each other, and no row is lost on the way; and the compare report of an
+// edited model.
 #include <gtest/gtest.h>
 #include <strings.h>
 
@@ -18,6 +19,8 @@
 #include "kelvo/automation.h"
 #include "kelvo/diagram.h"
 #include "kelvo/diagram_state.h"
+#include "kelvo/domains.h"
+#include "kelvo/foundation.h"
 #include "kelvo/model.h"
 #include "kelvo/persist.h"
 #include "kelvo/procedures.h"
@@ -214,6 +217,19 @@ std::vector<std::string> kelvo(Engine& engine, std::vector<std::string> args, bo
   return args;
 }
 
+// gen:20 deployed and linked to its database, saved as model; the DSN, empty on failure
+// (with what the command printed in *out).
+std::string deploy_linked(Engine& engine, const std::string& name, const std::string& model,
+                          std::string* out) {
+  std::string dsn = deploy(engine, name);
+  if (dsn.empty()) return dsn;
+  int rc = run_program(
+      kelvo(engine, {"sync", "gen:20", dsn, "--target", "171", "--to-model", "--out", model},
+            false),
+      out);
+  return rc == 0 ? dsn : std::string();
+}
+
 struct Variant {
   const char* label;
   bool drop_option;
@@ -329,6 +345,91 @@ TEST_F(KelvoSync, ChangesGoBothWaysAndNoRowIsLost) {
           << out;
       EXPECT_TRUE(has(out, "\ndifferences: 0\n")) << out;
     }
+  }
+}
+
+// A table and a column renamed with --rename are carried into the database as renames; the
+// model written pairs with the database again, and every row stays.
+TEST_F(KelvoSync, RenamesGivenOnTheCommandLineAreCarriedIntoTheDatabase) {
+  for (const EngineCase& e : kEngines) {
+    SCOPED_TRACE(e.label);
+    std::unique_ptr<Engine> engine(e.make());
+    std::string why;
+    bool available = engine->available(&why);
+    KVO_LIVE_ENGINE(e.label, available, why);
+    bool pg = e.label[0] == 'P';
+    std::string name = std::string("renames_") + (pg ? "p" : "s");
+    std::string m = Path(name + "_m.kv1"), m2 = Path(name + "_m2.kv1"), log = Path(name + ".log");
+    std::string out, dsn = deploy_linked(*engine, name, m, &out);
+    ASSERT_FALSE(dsn.empty()) << out;
+    ASSERT_TRUE(engine->exec("INSERT INTO T00005 (T00005_ID) VALUES (1)"));
+    ASSERT_EQ(run_program(kelvo(*engine,
+                                {"sync", m, dsn, "--target", "171", "--to-database", "--rename",
+                                 "T00005=INVOICE", "--rename", "T00002.C2=LABEL", "--log", log,
+                                 "--out", m2},
+                                false),
+                          &out),
+              0)
+        << out;
+    std::vector<std::string> sent = statements(file_text(log));
+    ASSERT_EQ(sent.size(), 2u) << file_text(log);
+    EXPECT_TRUE(has(sent[0], "RENAME TO \"INVOICE\"")) << sent[0];
+    EXPECT_TRUE(has(sent[1], "RENAME") && has(sent[1], "TO \"LABEL\"")) << sent[1];
+    EXPECT_EQ(rows_of(*engine, pg ? "\"INVOICE\"" : "INVOICE"), 1);
+    EXPECT_EQ(run_program(kelvo(*engine, {"compare", m2, dsn, "--target", "171"}, false), &out), 0)
+        << out;
+    EXPECT_TRUE(has(out, "\ndifferences: 0\n")) << out;
+  }
+}
+
+// The compare report of a model whose column was widened and which gained a foreign key:
+// one datatype row, the model's type beside the database's, and the new foreign key.
+TEST_F(KelvoSync, TheReportShowsAWidenedColumnAndANewForeignKey) {
+  for (const EngineCase& e : kEngines) {
+    SCOPED_TRACE(e.label);
+    std::unique_ptr<Engine> engine(e.make());
+    std::string why;
+    bool available = engine->available(&why);
+    KVO_LIVE_ENGINE(e.label, available, why);
+    bool pg = e.label[0] == 'P';
+    std::string name = std::string("report_") + (pg ? "p" : "s");
+    std::string m = Path(name + "_m.kv1"), m_edit = Path(name + "_e.kv1");
+    std::string report = Path(name + ".txt"), out, dsn = deploy_linked(*engine, name, m, &out);
+    ASSERT_FALSE(dsn.empty()) << out;
+    ASSERT_EQ(Edit(m, m_edit,
+                   [](HWND w) -> std::string {
+                     EntityRecord* t1 = Find(w, "T00001");
+                     EntityRecord* t3 = Find(w, "T00003");
+                     EntityRecord* t4 = Find(w, "T00004");
+                     AttributeRecord* c2 = t3 ? FindColumn(w, t3, "C2", nullptr) : nullptr;
+                     if (!t1 || !t4 || !c2) return "a table or column to edit is missing";
+                     // The column's own settings, then its datatype widened.
+                     kvoSetEAProperty(w, t3, c2, 3, reinterpret_cast<intptr_t>("C2"));
+                     auto* set = reinterpret_cast<ColDom*>(kvoGetEAProperty(w, t3, c2, 4, nullptr));
+                     if (!set) return "C2 has no settings";
+                     ColDomSetStringValue(set, kvostr_copy("VARCHAR(40)"), 2, nullptr, 1, 0);
+                     if (!kvoInsertRelationship(w, 7, t1, t4, 0, 0) || !kvoMigrateKeys(7, t1, t4))
+                       return "the foreign key cannot be made";
+                     return "";
+                   }),
+              "");
+    EXPECT_EQ(
+        run_program(
+            kelvo(*engine, {"compare", m_edit, dsn, "--target", "171", "--report", report}, false),
+            &out),
+        1)
+        << out;
+    std::string text = file_text(report);
+    EXPECT_NE(text.find("Model\tProperty\tDatabase"), std::string::npos) << text;
+    int datatypes = 0;
+    for (size_t at = text.find("\tDatatype\t"); at != std::string::npos;
+         at = text.find("\tDatatype\t", at + 1))
+      ++datatypes;
+    EXPECT_EQ(datatypes, 1) << text;
+    EXPECT_NE(text.find("T00003.C2 VARCHAR(40)\tDatatype\tT00003.C2 varchar(20)"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("T00004 (t00001_id)\tForeign key\t"), std::string::npos) << text;
   }
 }
 

@@ -85,6 +85,76 @@ TEST_F(KelvoCompare, ListsTheObjectsOfOneSideOnlyAndChangesNeitherSide) {
   }
 }
 
+// A model reversed from the database, then a table and a column renamed in the model: each
+// pairs with the database's object by its stored name, as a rename where the DBMS renames
+// that kind of object and as a link where it does not; the database keeps its names.
+TEST_F(KelvoCompare, AModelSideRenamePairsByStoredNameAsTheTargetAllows) {
+  for (const EngineCase& e : kEngines) {
+    SCOPED_TRACE(e.label);
+    std::unique_ptr<Engine> engine(e.make());
+    std::string why;
+    bool available = engine->available(&why);
+    KVO_LIVE_ENGINE(e.label, available, why);
+    bool pg = e.label[0] == 'P';
+    std::string dsn = deploy(*engine, std::string("cmp_rename_") + (pg ? "p" : "s"));
+    ASSERT_FALSE(dsn.empty());
+    std::string model = kvo_test::shared_odbc().dir().file(dsn + ".KV1"), out;
+    ASSERT_EQ(run_program({KELVO_CLI, "reverse", dsn, "--target", "171", "--out", model}, &out), 0)
+        << out;
+    std::string before = engine->schema();
+    // The catalogue's spelling of the stored names; a PostgreSQL table shows its schema.
+    std::string t5 = pg ? "t00005" : "T00005", c2 = pg ? "c2" : "C2";
+    std::string invoice = pg ? "public.INVOICE" : "INVOICE";
+    struct Case {
+      const char* label;
+      const char* target;
+      const char* table_direction;
+      const char* column_direction;
+    } cases[] = {
+        {"SMARTSTAR SQL2 renames both", "171", "----->  update database",
+         "----->  update database"},
+        {"dBASE III renames neither", "181", "link", "link"},
+        {"FoxPro renames neither", "180", "link", "link"},
+        {"Clipper renames neither", "182", "link", "link"},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.label);
+      EXPECT_EQ(run_program({KELVO_CLI, "compare", model, dsn, "--target", c.target, "--rename",
+                             t5 + "=INVOICE", "--rename", "t00002." + c2 + "=LABEL"},
+                            &out),
+                1)
+          << out;
+      EXPECT_NE(out.find("  " + t5 + "  " + c.table_direction + "  " + invoice + "\n"),
+                std::string::npos)
+          << out;
+      EXPECT_NE(out.find("  " + c2 + "  " + c.column_direction + "  LABEL\n"), std::string::npos)
+          << out;
+      EXPECT_NE(out.find("\ndifferences: 2\n"), std::string::npos) << out;
+    }
+    EXPECT_TRUE(engine->schema() == before) << "the compare changed the database";
+  }
+}
+
+TEST_F(KelvoCompare, ARenameOfAnObjectTheModelLacksIsAUsageError) {
+  struct Case {
+    const char* label;
+    const char* rename;
+  } cases[] = {
+      {"no table", "NO_SUCH_TABLE=X"}, {"no column", "T00002.NO_SUCH=X"},
+      {"no new name", "T00002="},      {"no old name", "=X"},
+      {"no column name", "T00002.=X"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::string out;
+    EXPECT_EQ(run_program({KELVO_CLI, "compare", "gen:3", "no_such_dsn_here", "--rename", c.rename},
+                          &out),
+              2)
+        << out;
+    EXPECT_EQ(out.find("differences:"), std::string::npos) << out;
+  }
+}
+
 // A PostgreSQL table's owner is its schema: a model without owners pairs with the tables of
 // the owners named, and with none of a schema that holds none.
 TEST_F(KelvoCompare, AnOwnerListComparesTheTablesOfThoseOwners) {
@@ -175,8 +245,9 @@ TEST_F(KelvoCompare, TheReportNamesTheDatatypeAndForeignKeyThatDiffer) {
   std::string text = file_text(report);
   EXPECT_NE(text.find("Model\tProperty\tDatabase"), std::string::npos) << text;
   EXPECT_EQ(count_of(text, "\tDatatype\t"), 1) << text;
-  // The model reversed from the catalogue keeps the engine's spelling of the type.
-  EXPECT_NE(text.find("t00003.c2 character varying(20)\tDatatype\tt00003.c2 character varying(10)"),
+  // The model reversed from the catalogue keeps the engine's spelling of the type; the
+  // database's is shown in its short spelling.
+  EXPECT_NE(text.find("t00003.c2 character varying(20)\tDatatype\tt00003.c2 varchar(10)"),
             std::string::npos)
       << text;
   EXPECT_NE(text.find("\tForeign key\t"), std::string::npos) << text;
