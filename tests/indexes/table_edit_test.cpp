@@ -21,6 +21,7 @@ namespace {
 
 class TableEditTest : public IndexTest {
  protected:
+  enum : int { kPropPhysicalLevel = 40 };
   void TearDown() override {
     EndColumnEdit();
     IndexTest::TearDown();
@@ -219,6 +220,52 @@ TEST_F(TableEditTest, ACommentTypedOverOneFollowingTheDefinitionBecomesTheDefini
     ColDomFindLocalValue(AttGetOwnColDom(b), CDT_COMMENT, &value);
     EXPECT_EQ(Str(reinterpret_cast<const char*>(value)), c.comment);
   }
+}
+
+TEST_F(TableEditTest, AtPhysicalDisplayLevelSixTheMergeWritesPhysicalPositions) {
+  struct Case {
+    const char* label;
+    bool level_six;
+    std::vector<std::string> listed;
+    std::vector<int> logical, physical;  // of A, B, C after the merge
+  } cases[] = {
+      {"logical order", false, {"A key", "B", "C"}, {0, 1, 2}, {0, 5, 4}},
+      {"physical order", true, {"A key", "C", "B"}, {0, 1, 2}, {0, 2, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EntityRecord* t = Entity(c.label);
+    std::vector<AttributeRecord*> atts = {Att(t, "A"), Att(t, "B", KEY_NON_KEY),
+                                          Att(t, "C", KEY_NON_KEY)};
+    AttSetPosition(atts[0], 2, 0);
+    AttSetPosition(atts[1], 2, 5);
+    AttSetPosition(atts[2], 2, 4);
+    SetWindowProp(window, kPropPhysicalLevel, c.level_six ? 1 : 0);
+    KelvoSetDisplayLevel(window, c.level_six ? 6 : 1);
+    BeginColumnEdit(t);
+    EXPECT_EQ(Rows(), c.listed);
+    TableMergeTblCols(t, list, scratch, nullptr, groups, 0);
+    EndColumnEdit();
+    SetWindowProp(window, kPropPhysicalLevel, 0);
+    for (size_t i = 0; i < atts.size(); ++i) {
+      EXPECT_EQ(AttGetPosition(atts[i], 1), c.logical[i]) << Name(atts[i]);
+      EXPECT_EQ(AttGetPosition(atts[i], 2), c.physical[i]) << Name(atts[i]);
+    }
+  }
+}
+
+TEST_F(TableEditTest, ALogicalEditOfRequiredSetsTheNullOption) {
+  EntityRecord* t = Entity("ORDERS");
+  Att(t, "A");
+  AttributeRecord* b = Att(t, "B", KEY_NON_KEY);
+  ASSERT_FALSE(AttGetIsRequired(b, t));
+  BeginColumnEdit(t, 1);
+  UdsRow row = RowOf("B");
+  EXPECT_EQ(row[TC_REQUIRED], 0);
+  row[TC_REQUIRED] = 1;
+  TableMergeTblCols(t, list, scratch, nullptr, groups, 1);
+  EndColumnEdit();
+  EXPECT_TRUE(AttGetIsRequired(b, t));
 }
 
 TEST_F(TableEditTest, TheLastKeyRowIsFoundWithOrWithoutStoppingAtTheFirstNonKey) {
