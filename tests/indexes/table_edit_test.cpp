@@ -160,6 +160,39 @@ TEST_F(TableEditTest, ARowLeftOutOfTheListDeletesItsColumn) {
   CheckIndexes();
 }
 
+TEST_F(TableEditTest, AViewEditedAtThePhysicalLevelGainsAndLosesViewColumns) {
+  EntityRecord* view = Entity("V", ENT_VIEW);
+  AttInsertByName(view, "c1", KEY_VIEW_COLUMN, 0, nullptr, true);
+  AttInsertByName(view, "c2", KEY_VIEW_COLUMN, 1, nullptr, true);
+  BeginColumnEdit(view);
+  UdsRow c1 = RowOf("c1");
+  ASSERT_NE(c1, nullptr);
+  EXPECT_EQ(c1[TC_VIEW_TYPE], 2);  // an expression
+  EXPECT_EQ(c1[TC_VIEW_SOURCE], 0);
+  uds_delete_row_handle(list, c1);
+  AddRow(view, "c3", false);
+  TableMergeTblCols(view, list, scratch, nullptr, groups, 0);
+  EndColumnEdit();
+  EXPECT_EQ(Describe(view), (std::vector<std::string>{"c2 - 20", "c3 - 20"}));
+  CheckIndexes();
+}
+
+TEST_F(TableEditTest, TheMergeMarksTheViewsMadeFromTheTableDownTheViewsOfViews) {
+  EntityRecord* t = Entity("ORDERS");
+  Att(t, "A");
+  EntityRecord* view = Entity("V", ENT_VIEW);
+  EntityRecord* view_of_view = Entity("VV", ENT_VIEW);
+  EntityRecord* other = Entity("OTHER", ENT_VIEW);
+  ASSERT_NE(RelCreate(window, nullptr, REL_VIEW, t, view, false, true), nullptr);
+  ASSERT_NE(RelCreate(window, nullptr, REL_VIEW, view, view_of_view, false, true), nullptr);
+  for (EntityRecord* e : {t, view, view_of_view, other}) e->change = 0;
+  BeginColumnEdit(t);
+  TableMergeTblCols(t, list, scratch, nullptr, groups, 0);
+  EndColumnEdit();
+  for (EntityRecord* e : {t, view, view_of_view}) EXPECT_NE(e->change & 0x20, 0) << EntGetName(e);
+  EXPECT_EQ(other->change & 0x20, 0);
+}
+
 TEST_F(TableEditTest, ARecursiveCopyGoesWhenItsSourceLeavesTheKeyAndItsMembersWithIt) {
   EntityRecord* emp = Entity("EMP");
   Att(emp, "ID");
