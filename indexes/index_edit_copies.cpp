@@ -142,7 +142,14 @@ EntityRecord* TableMergeIndexes(EntityRecord* table, UdsTable* indexes, UdsTable
   table->index_table = indexes;
   if (EntIndexMemberTable(table) != members) uds_delete(EntIndexMemberTable(table));
   table->index_member_table = members;
-  each_row(members, [](UdsRow member) { member[IM_LINK] = 0; });
+  // A member whose column was never made (a row the column merge skipped) names nothing.
+  std::vector<UdsRow> orphans;
+  each_row(members, [&](UdsRow member) {
+    member[IM_LINK] = 0;
+    if (!member[IM_COLUMN]) orphans.push_back(member);
+  });
+  for (UdsRow member : orphans) uds_delete_row_handle(members, member);
+  if (!orphans.empty()) uds_compact(members);
   IndexDeriveStateForget(table);
 
   each_row(indexes, [&](UdsRow row) {

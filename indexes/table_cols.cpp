@@ -35,7 +35,11 @@ namespace {
 
 const char kCommentFollowsDefinition[] = "%AttDef";
 enum : uint16_t { kBoxChanged = 0x20 };
-enum : int { kMigrateLogical = 0x30, kMigratePhysical = 0x400 };
+// A logical edit carries names and texts into the copies, a physical one the features.
+enum : int {
+  kMigrateLogical = MIGRATE_REPLACE_OWNED | MIGRATE_NAMES_TEXTS,
+  kMigratePhysical = MIGRATE_FEATURES,
+};
 
 template <class T>
 T* cell_ptr(UdsRow row, int col) {
@@ -403,6 +407,8 @@ void TableMergeTblCols(EntityRecord* table, UdsTable* list, ColDoms*, UdsTable* 
   });
   for (AttributeRecord* a : removed) {
     ColumnEditCommit(a, table);
+    // Its group goes first: a record made later at the freed address must not find it.
+    if (UdsRow group = ColGroupsFindByFirstAtt(groups, a)) uds_delete_row_handle(groups, group);
     kvoDeleteEA(window, table, a);
   }
 

@@ -468,6 +468,41 @@ TEST_F(IndexEditCopiesTest, AnIndexMadeUniqueInTheEditorLeavesNoStaleKeyGroup) {
   EXPECT_EQ(Str(uds_GetText(IX_UNIQUE, Row(table, "AK2"))), "YES");
 }
 
+TEST_F(IndexEditCopiesTest, AMemberOfAColumnNeverMadeIsDroppedOnMerge) {
+  UdsTable* cols = TblColsCreate();
+  UdsRow only_in_editor = uds_append_new_row(cols);
+  UdsRow ie1 = Scratch("IE1");
+  UdsRow added = IndexUpdateMemberFromScratch(ie1, members, 1, nullptr, only_in_editor);
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added[IM_POSITION], 2);  // after C
+  EXPECT_EQ(IndexContainsScratchRow(ie1, members, only_in_editor), added);
+  Merge();
+  uds_delete(cols);
+  EXPECT_EQ(Groups(), (std::vector<std::string>{"AK1: B", "IE1: C", "IE2: D", "IE3: E"}));
+  UdsTable* installed = EntIndexMemberTable(table);
+  for (int i = 0; i < uds_get_nslots(installed); ++i) {
+    UdsRow m = uds_row_by_index(installed, i);
+    if (m) {
+      EXPECT_NE(m[IM_COLUMN], 0);
+    }
+  }
+}
+
+TEST_F(IndexEditCopiesTest, RemovingAScratchRowTakesItsMembersOut) {
+  UdsTable* cols = TblColsCreate();
+  UdsRow row = uds_append_new_row(cols);
+  UdsRow ie1 = Scratch("IE1");
+  IndexUpdateMemberFromScratch(ie1, members, 1, nullptr, row);
+  IndexUpdateMemberFromScratch(Scratch("IE2"), members, 1, nullptr, row);
+  IndexUpdateMemberFromScratch(ie1, members, 0, nullptr, row);
+  EXPECT_EQ(IndexContainsScratchRow(ie1, members, row), nullptr);
+  EXPECT_NE(IndexContainsScratchRow(Scratch("IE2"), members, row), nullptr);
+  IndexOrdersRemoveScratchRowRef(members, row);
+  EXPECT_EQ(IndexContainsScratchRow(Scratch("IE2"), members, row), nullptr);
+  EXPECT_EQ(index_get_num_members(ie1, members), 1);
+  uds_delete(cols);
+}
+
 TEST_F(IndexEditCopiesTest, WithSetPositionsKeyColumnsTakeTheirMemberPositions) {
   UdsRow pk = Scratch("PK");
   AttributeRecord* a = Find(table, "A");
