@@ -11,6 +11,7 @@
 
 #include "companions/resources/resources.h"
 #include "foundation/window_utils.h"
+#include "indexes/index_tables.h"
 #include "kelvo/dbms.h"
 #include "kelvo/diagram.h"
 #include "kelvo/diagram_state.h"
@@ -36,7 +37,6 @@ enum : UINT {
   kMsgViewEditor = 1043,
   kMsgViewRelEditor = 1044,
   kMsgEntityEditor = 1046,
-  kMsgIndexEditor = 1050,
   kMsgRelSheet = 1051,
   kMsgRelPhysicalSheet = 1052,
 };
@@ -59,6 +59,13 @@ LRESULT rel_sheet(HWND w, intptr_t object) {
   return send_record(w, physical_shown(w) ? kMsgRelPhysicalSheet : kMsgRelSheet, object, 0, 0);
 }
 
+// The host's index editor for the table, at the level the diagram shows.
+LRESULT index_editor(HWND w, EntityRecord* table) {
+  LRESULT result = IndexEditorRequest(w, table, physical_shown(w) ? 0 : 1);
+  SetFocus(w);
+  return result;
+}
+
 LRESULT entity_editor(HWND w, intptr_t object, intptr_t page) {
   return send_record(w, kMsgEntityEditor, object, page, 0);
 }
@@ -69,7 +76,7 @@ LRESULT dispatch(HWND w, uint32_t choice, int32_t kind, void* object, void* seco
   auto* att = static_cast<AttributeRecord*>(second);
   switch (choice) {
     case 49803:
-      return send_record(w, kMsgIndexEditor, obj, 0, physical_shown(w) ? 0 : 1);
+      return index_editor(w, entity);
     case 49836:
     case 49838:
       return AttPropertyFunction(w, entity, att, 0);
@@ -355,8 +362,7 @@ uint16_t EditFirstEntityIndexes(void) {
   HWND w = kvo_current_window();
   EntityRecord* e = SelectFirstRealEntity(w);
   if (!e) return 0;
-  return static_cast<uint16_t>(
-      send_record(w, kMsgIndexEditor, reinterpret_cast<intptr_t>(e), 0, physical_shown(w) ? 0 : 1));
+  return static_cast<uint16_t>(index_editor(w, e));
 }
 
 uint16_t EditFirstEntityTriggers(void) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "domain_sheet.h"
+#include "index_editor.h"
 #include "kelvo/diagram.h"
 #include "kelvo/diagram_state.h"
 #include "kelvo/schema_run.h"
@@ -324,12 +325,12 @@ LRESULT Host::on_diagram_message(HWND window, UINT message, WPARAM wparam, LPARA
     case kHostViewEditor:
     case kHostViewRelEditor:
     case kHostEntityEditor:
-    case kHostIndexEditor:
     case kHostRelSheet:
     case kHostRelPhysicalSheet:
-      // This host runs no view, relationship, entity, attribute or index editor: nothing
-      // changed.
+      // This host runs no view, relationship, entity or attribute editor: nothing changed.
       return 0;
+    case kHostIndexEditor:
+      return RunIndexEditor(window, reinterpret_cast<const intptr_t*>(lparam));
     case kHostAccessCallbacks:
       // No callback table for the Access connection kind: the host has none.
       return 0;

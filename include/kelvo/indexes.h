@@ -173,6 +173,53 @@ KVO_API void index_dlg_redraw_indexes(HWND dialog, UdsTable* indexes, int select
 // Red Brick before version 5: the controls of a major or another table, shown and enabled
 // or hidden and disabled together.
 KVO_API void indexdlg_display_redbrick_ctrls(HWND dialog, EntityRecord* table);
+// ---- Table and index edit copies (the host's table editor) ----
+// The table editor's column list (one row per column, first of each group of unified
+// ones), a scratch property-set table with one set per listed column (each listed
+// attribute reads its scratch set until the merge or the rollback) and, when asked, the
+// column groups. The caller deletes all three after TableMergeTblCols or
+// TableRollbackTblCols.
+KVO_API void TableGetColsForEdit(EntityRecord* table, UdsTable** list, struct ColDoms** scratch,
+                                 UdsTable** groups, int logical);
+// Applies the edited list: new columns made, removed ones deleted with their copies, key
+// membership, positions, null options and properties carried over, key columns migrated
+// again; members of the scratch member table follow their columns. Nothing for a null
+// table or list.
+KVO_API void TableMergeTblCols(EntityRecord* table, UdsTable* list, struct ColDoms* scratch,
+                               UdsTable* members, UdsTable* groups, int logical);
+// Gives every listed column its saved property set back.
+KVO_API void TableRollbackTblCols(EntityRecord* table, UdsTable* list, struct ColDoms* scratch,
+                                  UdsTable* groups);
+// The first row of the attribute or one unified with it; 0 when none.
+KVO_API UdsRow TblColsFindOrigTblCol(UdsTable* list, AttributeRecord* att);
+// 1 when a row other than skip has the name (case ignored): the attribute name at the logical
+// level, the column name at the physical one.
+KVO_API int TblColsHasNamedColumn(UdsTable* list, const char* name, EntityRecord* table,
+                                  DbmsId dbms, int logical, UdsRow skip);
+// The ordinal of the last key row (0 when none); with stop the ordinal before the first
+// non-key row (-1 when the first is not a key). -1 for no list.
+KVO_API int TblColsFindLastPKAttIndex(UdsTable* list, int stop_at_first_non_key);
+// Scratch copies of the table's index table (returned; a "PK" row added when it has none)
+// and member table, after the derived indexes were refreshed; with atts a list of the
+// table's columns (the first of each group of unified ones).
+KVO_API UdsTable* TableGetIndexesForEdit(EntityRecord* table, UdsTable** members, UdsTable** atts,
+                                         int ignored);
+// Installs the edited copies (the table takes them over): the alternate keys and inversion
+// entries become key groups, the primary-key index the key columns (with set_positions
+// also their positions). Returns the table.
+KVO_API EntityRecord* TableMergeIndexes(EntityRecord* table, UdsTable* indexes, UdsTable* members,
+                                        int set_positions, int ignored);
+// Links every member whose column has a row of the list to that row.
+KVO_API void IndexOrdersAddTblColRefs(UdsTable* members, UdsTable* list);
+// Deletes the members linked to the list row.
+KVO_API void IndexOrdersRemoveScratchRowRef(UdsTable* members, UdsRow list_row);
+// With add a new last member of the index for the column (0 for one only in the editor)
+// and list row; without, the index's members linked to the list row go.
+KVO_API UdsRow IndexUpdateMemberFromScratch(UdsRow index, UdsTable* members, int add,
+                                            AttributeRecord* att, UdsRow list_row);
+KVO_API UdsRow IndexContainsScratchRow(UdsRow index, UdsTable* members, UdsRow list_row);
+// The index's member for the attribute or one unified with it; 0 when none.
+KVO_API UdsRow AttIsInIndex(AttributeRecord* att, UdsRow index, UdsTable* members);
 // ---- Editor system-menu items ----
 // Appends a separator and the context-help item 2003 to the dialog's system menu and,
 // for an editor dialog id, the popup of the selected object's editors; then records the
