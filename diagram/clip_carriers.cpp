@@ -12,9 +12,11 @@
 #include "indexes/index_tables.h"
 #include "indexes/udp_keys.h"
 #include "kelvo/domains.h"
+#include "kelvo/foundation.h"
 #include "kelvo/udp.h"
 #include "kelvo/warehouse.h"
 #include "model/attribute.h"
+#include "model/data_rules.h"
 #include "model/entity_access.h"
 #include "model/id_counters.h"
 #include "model/model_records.h"
@@ -220,6 +222,33 @@ ColDom* ClipCopyColDom(ColDom* set, ColDoms* destination, const ClipCarrierTable
   ColDomsSortLater(destination);
   ClipCopyColDomValues(set, made, t);
   return made;
+}
+
+DataRuleBlock* ClipCopyDataRules(UdsTable* table, const DataRuleBlock* block) {
+  if (!table || !block) return nullptr;
+  auto* copy = static_cast<DataRuleBlock*>(mem_alloc(MEM_ZEROINIT, sizeof(DataRuleBlock)));
+  if (!copy) return nullptr;
+  copy->dimension_type = block->dimension_type;
+  for (int i = 0; i < 6; ++i) {
+    UdsRow rule = block->rules[i];
+    if (!rule) continue;
+    const char* name = row_text(rule, kDataRuleName);
+    const char* text = row_text(rule, kDataRuleText);
+    UdsRow found = nullptr;
+    for (int32_t r = 0, n = uds_get_nslots(table); r < n && !found; ++r) {
+      UdsRow row = uds_row_by_index(table, r);
+      if (row && row[kDataRuleType] == rule[kDataRuleType] &&
+          kvostr_cmp(row_text(row, kDataRuleName), name, 0) == 0)
+        found = row;
+    }
+    if (!found && (found = uds_add_new_row(table))) {
+      found[kDataRuleName] = reinterpret_cast<UdsValue>(name ? kvostr_dup(name) : nullptr);
+      found[kDataRuleType] = rule[kDataRuleType];
+      found[kDataRuleText] = reinterpret_cast<UdsValue>(text ? kvostr_dup(text) : nullptr);
+    }
+    copy->rules[i] = found;
+  }
+  return copy;
 }
 
 void ClipCopyIndexUdps(HWND, UdsTable* index_table, UdpKeys* from, UdpKeys* to) {

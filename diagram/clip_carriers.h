@@ -55,6 +55,12 @@ UdsTable* ClipCopyCheckConstraints(UdsTable* rules, UdsTable* list);
 // A copy of a trigger table whose user-property lists are carried between the key sets.
 UdsTable* ClipCopyTriggers(UdsTable* triggers, UdpKeys* from, UdpKeys* to);
 
+// A new data-rule block whose rules are the table's rules of the same name and type as the
+// block's, added where the table has none; the dimension type stays the block's. The rows
+// added own their texts and keep no reference to the rows they came from. Null for none.
+struct DataRuleBlock;
+DataRuleBlock* ClipCopyDataRules(UdsTable* table, const DataRuleBlock* block);
+
 // The user-property lists of every index row (class 6) and of its key group (class 7) of the
 // table, replaced by copies carried between the key sets; a list of a source row the table
 // shares is not freed (the rows of the table are copies).

@@ -49,6 +49,7 @@
 #include "kelvo/win_msgbox.h"
 #include "kelvo/win_window.h"
 #include "model/attribute.h"
+#include "model/data_rules.h"
 #include "model/data_sources.h"
 #include "model/entity_access.h"
 #include "model/entity_record.h"
@@ -80,6 +81,9 @@ struct UdsFree {
 };
 struct UdpListFree {
   void operator()(UdpList* l) const { DestroyUdpList(l); }
+};
+struct MemFree {
+  void operator()(void* p) const { mem_free(p); }
 };
 struct UdpKeysFree {
   void operator()(UdpKeys* k) const { UdpKeysDelete(k); }
@@ -121,6 +125,16 @@ struct StoredAtt {
   ColDom* local;   // the attribute's own set in the store's table; null when none
   std::string groups;
   TextLook look;
+  // A view column: its type, and the table and column it shows as the store's entity place
+  // and the column's name, and the view relationship it comes through as the store's place
+  // of that relationship (-1 for none, also for a table or relationship left behind).
+  int16_t view_col_type = 0;
+  int source_place = -1;
+  std::string source_column;
+  int view_rel_place = -1;
+  // While the copy runs: the source objects the places are found for.
+  const EntityRecord* source_table = nullptr;
+  const RelationshipRecord* view_rel = nullptr;
 };
 
 // A stored entity owns copies of what it carries; the rules its check constraints name are
@@ -146,6 +160,7 @@ struct StoredEntity {
   // The user-property lists of its indexes by key-group code, in the store's keys.
   std::vector<std::pair<std::string, std::pair<OwnedUdps, OwnedUdps>>> index_udps;
   TextLook name_look, def_look;
+  std::unique_ptr<DataRuleBlock, MemFree> data_rules;  // rules of the store's table
 };
 
 struct StoredRel {
@@ -167,7 +182,7 @@ struct StoredRel {
 // records are declared after them, so that they go first.
 struct ClipStore {
   std::unique_ptr<ColDoms, ColDomsFree> coldoms;
-  OwnedTable rules, defaults, sources;
+  OwnedTable rules, defaults, sources, data_rules;
   std::unique_ptr<UdpKeys, UdpKeysFree> keys;
   ClipFontSnapshot fonts;
   std::vector<StoredEntity> entities;
@@ -182,6 +197,7 @@ struct ClipStore {
     rules.reset();
     defaults.reset();
     sources.reset();
+    data_rules.reset();
     keys.reset();
     fonts = ClipFontSnapshot{};
     filled = false;
@@ -254,7 +270,11 @@ void each_rel(RelListHeader* list, F&& f) {
 // set of its own under that domain holding the values of the source's own set.
 StoredAtt AttCopyForClipboard(ClipStore* store, HWND window, const EntityRecord* e,
                               const AttributeRecord* a, const std::string& name) {
-  StoredAtt s{name, a->key_kind, nullptr, nullptr, {}, look_of(a->display)};
+  StoredAtt s;
+  s.name = name;
+  s.key_kind = a->key_kind;
+  s.domain = s.local = nullptr;
+  s.look = look_of(a->display);
   ClipCarrierTables tables = store->into(window);
   ColDom* own = AttGetOwnColDom(a);
   ColDom* domain = AttGetDomainColDom(a, false);
@@ -268,6 +288,15 @@ StoredAtt AttCopyForClipboard(ClipStore* store, HWND window, const EntityRecord*
     }
   }
   s.groups = take(KeyGroupMarkerText(a, e, false, false, false));
+  if (a->key_kind == KEY_VIEW_COLUMN) {
+    s.view_col_type = a->view_col_type;
+    s.source_table = a->source_table;
+    s.view_rel = a->view_rel;
+    int must_free = 0;
+    hstring column = a->source_column ? AttGetName(a->source_column, &must_free) : nullptr;
+    s.source_column = text_of(column);
+    if (must_free) mem_free(column);
+  }
   return s;
 }
 
@@ -380,6 +409,9 @@ StoredEntity stored_entity(ClipStore* store, HWND window, EntityRecord* e,
   }
   s.name_look = look_of(e->name_text);
   s.def_look = look_of(e->def_text);
+  if (e->data_rules)
+    s.data_rules.reset(ClipCopyDataRules(store->data_rules.get(),
+                                         static_cast<const DataRuleBlock*>(e->data_rules)));
   return s;
 }
 
@@ -471,6 +503,7 @@ void ClipCopySelection(HWND window, int clear_first) {
   store.rules.reset(ValidRulesNew());
   store.defaults.reset(DefaultsNew());
   store.sources.reset(VksSourcesNew());
+  store.data_rules.reset(DataRulesNew());
   store.keys.reset(kvoUdpKeysCreate());
   store.fonts = ClipTakeFontSnapshot(window);
   // The boxes copied: the selected ones but subtype symbols; the base tables of views; the
@@ -506,11 +539,23 @@ void ClipCopySelection(HWND window, int clear_first) {
   }
   // Relationships that join two copied boxes, each once.
   std::unordered_set<const RelationshipRecord*> seen;
+  std::unordered_map<const RelationshipRecord*, int> rel_place;
   for (EntityRecord* e : kept)
     each_rel(e->parent_rels, [&](RelationshipRecord* r) {
       if (!seen.insert(r).second || !place.count(r->parent) || !place.count(r->child)) return;
+      rel_place[r] = static_cast<int>(store.rels.size());
       store.rels.push_back(stored_rel(&store, window, r, place[r->parent], place[r->child]));
     });
+  // The tables and relationships the view columns name, as places in the store.
+  for (StoredEntity& s : store.entities)
+    for (StoredAtt& a : s.atts) {
+      auto table = place.find(a.source_table);
+      if (table != place.end()) a.source_place = static_cast<int>(table->second);
+      auto rel = rel_place.find(a.view_rel);
+      if (rel != rel_place.end()) a.view_rel_place = rel->second;
+      a.source_table = nullptr;
+      a.view_rel = nullptr;
+    }
   store.source_dbms = KelvoGetDBMS(window);
   store.filled = true;
   g_store = std::move(store);
@@ -531,6 +576,8 @@ void ClipPaste(HWND window, int dx, int dy) {
   SetWindowProp(window, 92, 0);
   SelListClear(window);
   std::vector<EntityRecord*> made(g_store.entities.size(), nullptr);
+  std::vector<RelationshipRecord*> made_rels(g_store.rels.size(), nullptr);
+  std::vector<std::pair<AttributeRecord*, const StoredAtt*>> view_columns;
   // The target's tables the store's entries are carried into.
   ColDoms* coldoms = ColDomsGet(window);
   if (coldoms) ColDomsDefault(coldoms);
@@ -564,6 +611,7 @@ void ClipPaste(HWND window, int dx, int dy) {
         if (ColDom* own = AttGetOrCreateLocalColDom(att, e))
           ClipCopyColDomValues(a.local, own, &tables);
       apply_look(att->display, a.look);
+      if (a.key_kind == KEY_VIEW_COLUMN && a.view_col_type) view_columns.emplace_back(att, &a);
       if (!a.groups.empty()) groups.emplace_back(att, a.groups);
     }
     AttsRemapAfterPaste(e, groups);
@@ -584,6 +632,10 @@ void ClipPaste(HWND window, int dx, int dy) {
       DestroyUdpList(static_cast<UdpList*>(e->table_udps));
       e->table_udps = carry_udps(s.table_udps.get(), from, to, 2);
     }
+    if (s.data_rules) {
+      DataRuleBlockFree(e);
+      e->data_rules = ClipCopyDataRules(DataRulesGet(window), s.data_rules.get());
+    }
     apply_look(e->name_text, s.name_look);
     apply_look(e->def_text, s.def_look);
     ClipRemapEntityFonts(e, g_store.fonts, window);
@@ -591,13 +643,15 @@ void ClipPaste(HWND window, int dx, int dy) {
     e->box = box;
     ModelIndexEntityBoxChanged(e);
   }
-  for (const StoredRel& s : g_store.rels) {
+  for (size_t k = 0; k < g_store.rels.size(); ++k) {
+    const StoredRel& s = g_store.rels[k];
     EntityRecord* parent = made[s.parent];
     EntityRecord* child = made[s.child];
     if (!parent || !child) continue;
     RelationshipRecord* r =
         kvoInsertRelationship(window, s.kind, parent, child, 0, s.kind == REL_MANY_TO_MANY);
     if (!r) continue;
+    made_rels[k] = r;
     if (s.has_phrase) RelSetName(r, s.phrase.c_str(), 1, 1);
     if (s.has_inverse) RelSetName(r, s.inverse_phrase.c_str(), 1, 0);
     if (s.has_phys_name) RelSetName(r, s.phys_name.c_str(), 0, 0);
@@ -616,6 +670,25 @@ void ClipPaste(HWND window, int dx, int dy) {
     ClipRemapRelFonts(r, g_store.fonts, window);
     if (s.kind != REL_MANY_TO_MANY) kvoMigrateKeys(s.kind, parent, child);
     if (s.kind == REL_IDENTIFYING || s.kind == REL_NON_IDENTIFYING) UpdateChildType(child);
+  }
+  // View columns show the pasted tables' columns of their names, through the pasted view
+  // relationships; one whose table stayed behind keeps its name and shows nothing.
+  for (auto [att, a] : view_columns) {
+    att->view_col_type = a->view_col_type;
+    EntityRecord* table =
+        a->source_place >= 0 ? made[static_cast<size_t>(a->source_place)] : nullptr;
+    att->source_table = table;
+    att->source_column = nullptr;
+    for (AttributeRecord* c = table ? EntFirstAtt(table) : nullptr; c && !a->source_column.empty();
+         c = c->next)
+      if (AttNameRef(c) && a->source_column == AttNameRef(c)) {
+        att->source_column = c;
+        break;
+      }
+    if (!att->source_column) att->source_table = nullptr;
+    att->view_rel = a->view_rel_place >= 0 && att->source_table
+                        ? made_rels[static_cast<size_t>(a->view_rel_place)]
+                        : nullptr;
   }
   // A subtype symbol that came only with its supertype, without a subtype, goes again.
   for (EntityRecord*& e : made)

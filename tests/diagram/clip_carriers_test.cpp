@@ -23,6 +23,7 @@
 #include "kelvo/templates.h"
 #include "kelvo/udp.h"
 #include "model/attribute.h"
+#include "model/data_rules.h"
 #include "model/entity_access.h"
 #include "model/entity_record.h"
 #include "model/key_migration.h"
@@ -31,6 +32,8 @@
 #include "model/property_sets.h"
 #include "model/text_params.h"
 #include "render/font_table.h"
+#include "schemagen/view_ddl.h"
+#include "state/current_window.h"
 #include "templates/triggers.h"
 
 namespace {
@@ -243,6 +246,62 @@ TEST_F(ClipCarriers, FontsAndColoursAreTheSourcesInTheTargetsTable) {
   EXPECT_TRUE(LogfontEqual(&phrase_font->logfont, &name_font->logfont));
 }
 
+// A table's data rules and a view's column references come with the copy. Each paste
+// shows the view's columns from its own set's table, the target's one rule serves both
+// pastes, and the rows a paste added keep nothing of the store: emptying it leaves them whole
+// (the sanitizers watch the reads after it).
+TEST_F(ClipCarriers, DataRulesAndViewColumnsComeWithTheCopy) {
+  kvoSetCurrentWindow(source_);
+  UdsRow nightly = DataRuleAdd(source_, "nightly", DR_REFRESH, "refresh employee");
+  ASSERT_NE(nightly, nullptr);
+  TableSetDataRule(employee_, nightly, DR_REFRESH);
+  DataRuleBlockEnsure(employee_)->dimension_type = 2;
+  RECT box{600, 100, 800, 200};
+  EntityRecord* view = kvoInsertEntity(source_, "v_employee", ENT_VIEW, &box, 1);
+  ASSERT_NE(view, nullptr);
+  RelationshipRecord* through = ViewAddSource(view, employee_, nullptr);
+  ASSERT_NE(through, nullptr);
+  AttributeRecord* salary = Att(employee_, "salary");
+  ASSERT_NE(ViewAddColRef(view, employee_, salary, through, false, 0), nullptr);
+
+  // The view alone: its base table comes with it.
+  kvoSelectBoxes(source_, &view, 1);
+  ClipCopySelection(source_, 1);
+  HWND target = NewDiagram();
+  ClipPaste(target, 0, 0);
+  ClipPaste(target, 0, 300);
+  ClearClipBoard();
+  // Something else allocated where the store's rows were.
+  UdsTable* other = DataRulesNew();
+  for (int i = 0; i < 4; ++i) uds_add_new_row(other);
+
+  UdsTable* rules = DataRulesGet(target);
+  ASSERT_NE(rules, nullptr);
+  ASSERT_EQ(uds_get_nrows(rules), 1);
+  UdsRow pasted_rule = uds_row_by_index(rules, 0);
+  EXPECT_STREQ(DataRuleName(pasted_rule), "nightly");
+  EXPECT_STREQ(reinterpret_cast<const char*>(pasted_rule[kDataRuleText]), "refresh employee");
+  EXPECT_EQ(pasted_rule[kDataRuleOrigin], 0);
+  for (int copy = 0; copy < 2; ++copy) {
+    SCOPED_TRACE(copy);
+    EntityRecord* e = Named(target, "employee", copy);
+    EntityRecord* v = Named(target, "v_employee", copy);
+    ASSERT_TRUE(e && v);
+    EXPECT_EQ(TableGetDataRule(e, DR_REFRESH), pasted_rule);
+    ASSERT_NE(e->data_rules, nullptr);
+    EXPECT_EQ(static_cast<DataRuleBlock*>(e->data_rules)->dimension_type, 2u);
+    AttributeRecord* column = EntFirstAtt(v);
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->view_col_type, kViewColReference);
+    EXPECT_EQ(column->source_table, e);
+    EXPECT_EQ(column->source_column, Att(e, "salary"));
+    ASSERT_NE(column->view_rel, nullptr);
+    EXPECT_EQ(column->view_rel->parent, e);
+    EXPECT_EQ(column->view_rel->child, v);
+  }
+  uds_delete(other);
+}
+
 // The domain carrier: a domain the destination has of that name is used as it is (its
 // chain not walked); a new one comes under its carried parent with a new id; a value the
 // source only inherits from a domain is set where the destination would inherit another.
@@ -301,7 +360,9 @@ TEST_F(ClipCarriers, DomainsAreFoundByNameOrAddedUnderTheirCarriedParents) {
     EXPECT_NE(carried->domain_id, 0);
     EXPECT_STREQ(ColDomStringRef(carried, CDT_DEFINITION), "an amount of money");
     ASSERT_NE(carried->parent, nullptr);
-    if (existing_amount) EXPECT_EQ(carried->parent, existing_amount);
+    if (existing_amount) {
+      EXPECT_EQ(carried->parent, existing_amount);
+    }
     intptr_t own = 0;
     bool holds = ColDomFindLocalValue(carried, CDT_DATATYPE, &own) != nullptr;
     if (c.money_datatype_own) {
