@@ -1,12 +1,14 @@
 // The clipboard's carriers between the tables of two models (see clip_carriers.h).
 #include "diagram/clip_carriers.h"
 
+#include <cstring>
 #include <string>
 
 #include "domains/coldom.h"
 #include "domains/coldom_types.h"
 #include "domains/defaults.h"
 #include "domains/rules.h"
+#include "foundation/bitmap_library.h"
 #include "foundation/hstring.h"
 #include "foundation/memory.h"
 #include "indexes/index_tables.h"
@@ -15,6 +17,7 @@
 #include "kelvo/foundation.h"
 #include "kelvo/udp.h"
 #include "kelvo/warehouse.h"
+#include "kelvo/win_kernel.h"
 #include "model/attribute.h"
 #include "model/data_rules.h"
 #include "model/entity_access.h"
@@ -79,14 +82,50 @@ intptr_t carry_handle(int32_t type, intptr_t value, const ClipCarrierTables* t) 
       return reinterpret_cast<intptr_t>(
           DataSourceMerge(sources, reinterpret_cast<UdsTable*>(value), nullptr));
     }
+    case CDT_DOMAIN_ICON:
+    case CDT_ATT_ICON: {
+      UdsTable* bitmaps = t->bitmaps ? t->bitmaps : t->window ? BitmapsGet(t->window, 1) : nullptr;
+      return reinterpret_cast<intptr_t>(
+          ClipCopyBitmapRow(bitmaps, reinterpret_cast<UdsRow>(value)));
+    }
     default:
-      // Display formats, edit styles and icons are not carried: the copy keeps the
-      // destination's own.
+      // Display formats and edit styles are not carried: the copy keeps the destination's
+      // own.
       return 0;
   }
 }
 
 }  // namespace
+
+UdsRow ClipCopyBitmapRow(UdsTable* table, UdsRow row) {
+  if (!table || !row) return nullptr;
+  const char* name = BitmapRowName(row);
+  if (UdsRow found = name ? BitmapsFindRowWithName(table, name) : nullptr) return found;
+  auto size = static_cast<uint32_t>(row[kBitmapDibSize]);
+  auto source = reinterpret_cast<HGLOBAL>(row[kBitmapDib]);
+  const void* bytes = source && size ? GlobalLock(source) : nullptr;
+  HGLOBAL dib = bytes ? GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size) : nullptr;
+  void* into = dib ? GlobalLock(dib) : nullptr;
+  if (into) {
+    std::memcpy(into, bytes, size);
+    GlobalUnlock(dib);
+  }
+  if (bytes) GlobalUnlock(source);
+  HBITMAP bitmap = into ? DIBToBitmap(dib, nullptr) : nullptr;
+  UdsRow added = bitmap ? uds_add_new_row(table) : nullptr;
+  if (!added) {
+    if (bitmap) DeleteObject(bitmap);
+    if (dib) GlobalFree(dib);
+    return nullptr;
+  }
+  added[kBitmapName] = reinterpret_cast<UdsValue>(name ? kvostr_dup(name) : nullptr);
+  added[kBitmapFlag] = row[kBitmapFlag];
+  added[kBitmapDibSize] = size;
+  added[kBitmapDib] = reinterpret_cast<UdsValue>(dib);
+  added[kBitmapBitmap] = reinterpret_cast<UdsValue>(bitmap);
+  BitmapsSort(table);
+  return added;
+}
 
 UdsRow ClipCopyRuleRow(UdsTable* rules, UdsRow rule) {
   if (!rules || !rule) return nullptr;

@@ -29,6 +29,7 @@ struct ClipCarrierTables {
   UdsTable* data_sources;
   UdpKeys* keys_from;
   UdpKeys* keys_to;
+  UdsTable* bitmaps;  // null for a window's library, made when a picture first comes
 };
 
 // The destination's domain for a set: the destination's default domain for none, for the
@@ -45,6 +46,10 @@ void ClipCopyColDomValues(ColDom* source, ColDom* destination, const ClipCarrier
 // domain, that value where the destination would inherit another.
 void ClipCopyColDomValue(ColDom* source, int32_t type, ColDom* destination,
                          const ClipCarrierTables* tables);
+
+// The picture of the table of the row's name (reused even when its picture differs), else a
+// copy of the row with a picture of its own added.
+UdsRow ClipCopyBitmapRow(UdsTable* table, UdsRow row);
 
 // The destination's rule or default of the row's name, else a copy of the row added.
 UdsRow ClipCopyRuleRow(UdsTable* rules, UdsRow rule);

@@ -32,6 +32,7 @@
 #include "domains/coldom_types.h"
 #include "domains/defaults.h"
 #include "domains/rules.h"
+#include "foundation/bitmap_library.h"
 #include "foundation/hstring.h"
 #include "foundation/mem_stream.h"
 #include "foundation/memory.h"
@@ -160,6 +161,7 @@ struct StoredEntity {
   // The user-property lists of its indexes by key-group code, in the store's keys.
   std::vector<std::pair<std::string, std::pair<OwnedUdps, OwnedUdps>>> index_udps;
   TextLook name_look, def_look;
+  UdsRow icons[2];  // the logical and physical icons: rows of the store's pictures
   std::unique_ptr<DataRuleBlock, MemFree> data_rules;  // rules of the store's table
 };
 
@@ -182,7 +184,7 @@ struct StoredRel {
 // records are declared after them, so that they go first.
 struct ClipStore {
   std::unique_ptr<ColDoms, ColDomsFree> coldoms;
-  OwnedTable rules, defaults, sources, data_rules;
+  OwnedTable rules, defaults, sources, data_rules, bitmaps;
   std::unique_ptr<UdpKeys, UdpKeysFree> keys;
   ClipFontSnapshot fonts;
   std::vector<StoredEntity> entities;
@@ -198,13 +200,15 @@ struct ClipStore {
     defaults.reset();
     sources.reset();
     data_rules.reset();
+    bitmaps.reset();
     keys.reset();
     fonts = ClipFontSnapshot{};
     filled = false;
   }
   // The tables a copy from window carries into.
   ClipCarrierTables into(HWND window) const {
-    return {nullptr, defaults.get(), rules.get(), sources.get(), kvoUdpKeysGet(window), keys.get()};
+    return {nullptr,    defaults.get(), rules.get(), sources.get(), kvoUdpKeysGet(window),
+            keys.get(), bitmaps.get()};
   }
 };
 
@@ -409,6 +413,8 @@ StoredEntity stored_entity(ClipStore* store, HWND window, EntityRecord* e,
   }
   s.name_look = look_of(e->name_text);
   s.def_look = look_of(e->def_text);
+  s.icons[0] = ClipCopyBitmapRow(store->bitmaps.get(), static_cast<UdsRow>(e->logical_icon));
+  s.icons[1] = ClipCopyBitmapRow(store->bitmaps.get(), static_cast<UdsRow>(e->physical_icon));
   if (e->data_rules)
     s.data_rules.reset(ClipCopyDataRules(store->data_rules.get(),
                                          static_cast<const DataRuleBlock*>(e->data_rules)));
@@ -504,6 +510,7 @@ void ClipCopySelection(HWND window, int clear_first) {
   store.defaults.reset(DefaultsNew());
   store.sources.reset(VksSourcesNew());
   store.data_rules.reset(DataRulesNew());
+  store.bitmaps.reset(BitmapsNew());
   store.keys.reset(kvoUdpKeysCreate());
   store.fonts = ClipTakeFontSnapshot(window);
   // The boxes copied: the selected ones but subtype symbols; the base tables of views; the
@@ -584,9 +591,13 @@ void ClipPaste(HWND window, int dx, int dy) {
   if (!kvoUdpKeysGet(window)) kvoUdpKeysSet(window, kvoUdpKeysCreate());
   UdpKeys* from = g_store.keys.get();
   UdpKeys* to = kvoUdpKeysGet(window);
-  ClipCarrierTables tables{
-      window, DefaultsGetOrMake(window), ValidRulesGetOrMake(window), kvoVksSrcsGet(window), from,
-      to};
+  ClipCarrierTables tables{window,
+                           DefaultsGetOrMake(window),
+                           ValidRulesGetOrMake(window),
+                           kvoVksSrcsGet(window),
+                           from,
+                           to,
+                           nullptr};
   for (size_t i = 0; i < g_store.entities.size(); ++i) {
     const StoredEntity& s = g_store.entities[i];
     RECT box{s.box.left + dx, s.box.top + dy, s.box.right + dx, s.box.bottom + dy};
@@ -632,6 +643,11 @@ void ClipPaste(HWND window, int dx, int dy) {
       DestroyUdpList(static_cast<UdpList*>(e->table_udps));
       e->table_udps = carry_udps(s.table_udps.get(), from, to, 2);
     }
+    for (int physical = 0; physical < 2; ++physical)
+      if (s.icons[physical]) {
+        UdsRow icon = ClipCopyBitmapRow(BitmapsGet(window, 1), s.icons[physical]);
+        (physical ? e->physical_icon : e->logical_icon) = icon;
+      }
     if (s.data_rules) {
       DataRuleBlockFree(e);
       e->data_rules = ClipCopyDataRules(DataRulesGet(window), s.data_rules.get());

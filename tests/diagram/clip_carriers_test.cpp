@@ -14,6 +14,7 @@
 #include "domains/coldom.h"
 #include "domains/coldom_types.h"
 #include "domains/rules.h"
+#include "foundation/bitmap_library.h"
 #include "foundation/hstring.h"
 #include "indexes/index_tables.h"
 #include "indexes/udp_keys.h"
@@ -302,6 +303,80 @@ TEST_F(ClipCarriers, DataRulesAndViewColumnsComeWithTheCopy) {
   uds_delete(other);
 }
 
+// Pictures: a copied table's icon and a column's domain icon are the target's picture of
+// the same name when it has one (even of another picture), else a copy the target owns. The
+// user-property values of a copied table's indexes follow their keys' names.
+TEST_F(ClipCarriers, PicturesAreFoundByNameAndIndexValuesFollowTheirKeys) {
+  std::string data = std::string(KELVO_TEST_DATA) + "/dib/";
+  UdsTable* pictures = BitmapsGet(source_, 1);
+  UdsRow person = BitmapsLoadFile(pictures, (data + "rgb_2x2.bmp").c_str());
+  ASSERT_NE(person, nullptr);
+  employee_->logical_icon = person;
+  ColDom* money = kvoInsertDomain(source_, 0, "Money", COLDOM_USER, nullptr);
+  ASSERT_NE(money, nullptr);
+  ColDomPutValue(money, CDT_DOMAIN_ICON, reinterpret_cast<intptr_t>(person));
+  AttSetDomainColDom(Att(employee_, "salary"), money);
+  TableHasIndexes(employee_);
+  auto* indexes = static_cast<UdsTable*>(employee_->index_table);
+  ASSERT_NE(indexes, nullptr);
+  UdsRow pk = uds_row_by_index(indexes, 0);
+  ASSERT_TRUE(pk && pk[IX_CODE]);
+  std::string code = reinterpret_cast<const char*>(pk[IX_CODE]);
+  uint32_t hint = MakeKey(source_, 6, "storage hint");
+  MakeKey(source_, 6, "unused");
+  auto* index_udps = CreateUdpList();
+  SetUdpListVal(index_udps, hint, "fast");
+  pk[IX_UDPS] = reinterpret_cast<UdsValue>(index_udps);
+
+  CopyBoth();
+  struct Case {
+    const char* what;
+    bool target_has_it;  // the target has a picture of that name, of another picture
+  } cases[] = {{"a target without the picture", false}, {"a target with one of its name", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HWND target = NewDiagram();
+    UdsTable* target_pictures = BitmapsGet(target, 1);
+    UdsRow own = nullptr;
+    if (c.target_has_it) {
+      own = BitmapsLoadFile(target_pictures, (data + "eight_bit_3x2.bmp").c_str());
+      ASSERT_NE(own, nullptr);
+      kvostr_set_new_string(reinterpret_cast<hstring*>(&own[kBitmapName]),
+                            kvostr_dup(BitmapRowName(person)));
+    }
+    int32_t rows = uds_get_nrows(target_pictures);
+    MakeKey(target, 6, "taken first");
+    ClipPaste(target, 0, 0);
+    EntityRecord* e = Named(target, "employee");
+    ASSERT_NE(e, nullptr);
+    auto* icon = static_cast<UdsRow>(e->logical_icon);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_NE(icon, person);
+    EXPECT_STREQ(BitmapRowName(icon), BitmapRowName(person));
+    EXPECT_EQ(uds_get_nrows(target_pictures), c.target_has_it ? rows : rows + 1);
+    if (own) {
+      EXPECT_EQ(icon, own);
+    } else {
+      EXPECT_EQ(icon[kBitmapDibSize], person[kBitmapDibSize]);
+      EXPECT_NE(BitmapGetBitmapHandle(icon), nullptr);
+    }
+    ColDom* pasted_money = AttGetDomainColDom(Att(e, "salary"), false);
+    ASSERT_NE(pasted_money, nullptr);
+    intptr_t domain_icon = 0;
+    ASSERT_NE(ColDomFindLocalValue(pasted_money, CDT_DOMAIN_ICON, &domain_icon), nullptr);
+    EXPECT_EQ(reinterpret_cast<UdsRow>(domain_icon), icon);
+    auto* pasted_indexes = static_cast<UdsTable*>(e->index_table);
+    UdsRow pasted_pk = nullptr;
+    for (int32_t i = 0; pasted_indexes && i < uds_get_nslots(pasted_indexes); ++i)
+      if (UdsRow row = uds_row_by_index(pasted_indexes, i))
+        if (row[IX_CODE] && code == reinterpret_cast<const char*>(row[IX_CODE])) pasted_pk = row;
+    ASSERT_NE(pasted_pk, nullptr);
+    EXPECT_STREQ(GetUdpListVal(reinterpret_cast<UdpList*>(pasted_pk[IX_UDPS]),
+                               Key(target, 6, "storage hint")),
+                 "fast");
+  }
+}
+
 // The domain carrier: a domain the destination has of that name is used as it is (its
 // chain not walked); a new one comes under its carried parent with a new id; a value the
 // source only inherits from a domain is set where the destination would inherit another.
@@ -342,7 +417,8 @@ TEST_F(ClipCarriers, DomainsAreFoundByNameOrAddedUnderTheirCarriedParents) {
                              ValidRulesGetOrMake(target),
                              nullptr,
                              kvoUdpKeysGet(source_),
-                             kvoUdpKeysGet(target)};
+                             kvoUdpKeysGet(target),
+                             nullptr};
     ColDom* carried = ClipCopyColDom(money, table, &tables, 1);
     ASSERT_NE(carried, nullptr);
     if (existing_money) {
