@@ -65,6 +65,7 @@
 #include "render/geometry.h"
 #include "state/current_window.h"
 #include "state/diagram_services.h"
+#include "templates/procedure_templates.h"
 #include "templates/triggers.h"
 
 namespace {
@@ -162,6 +163,14 @@ struct StoredEntity {
   std::vector<std::pair<std::string, std::pair<OwnedUdps, OwnedUdps>>> index_udps;
   TextLook name_look, def_look;
   UdsRow icons[2];  // the logical and physical icons: rows of the store's pictures
+  // The stored-procedure templates attached to the table, by name with their texts (none
+  // when the table has no list of its own).
+  struct Template {
+    std::string name, code;
+    int32_t flags;
+  };
+  bool has_procedures = false;
+  std::vector<Template> procedures;
   std::unique_ptr<DataRuleBlock, MemFree> data_rules;  // rules of the store's table
 };
 
@@ -413,6 +422,17 @@ StoredEntity stored_entity(ClipStore* store, HWND window, EntityRecord* e,
   }
   s.name_look = look_of(e->name_text);
   s.def_look = look_of(e->def_text);
+  if (auto* attached = static_cast<UdsTable*>(e->sp_templates)) {
+    s.has_procedures = true;
+    for (int32_t i = 0, n = uds_get_nslots(attached); i < n; ++i) {
+      UdsRow row = uds_row_by_index(attached, i);
+      const char *name = nullptr, *code = nullptr;
+      int32_t flags = 0;
+      if (!row || !row[0]) continue;
+      SPTmplsGetTmpl(reinterpret_cast<UdsRow>(row[0]), &name, &code, &flags);
+      s.procedures.push_back({text_of(name), text_of(code), flags});
+    }
+  }
   s.icons[0] = ClipCopyBitmapRow(store->bitmaps.get(), static_cast<UdsRow>(e->logical_icon));
   s.icons[1] = ClipCopyBitmapRow(store->bitmaps.get(), static_cast<UdsRow>(e->physical_icon));
   if (e->data_rules)
@@ -445,6 +465,24 @@ StoredRel stored_rel(ClipStore* store, HWND window, RelationshipRecord* r, size_
   s.null_option = r->null_option;
   for (int i = 0; i < 6; ++i) s.rules[i] = RelGetRIRule(r, i);
   return s;
+}
+
+// The pasted table's stored-procedure templates: the target's table-level template of each
+// name, or a copy of the stored one added to its list.
+void paste_procedures(HWND window, EntityRecord* e, const StoredEntity& s) {
+  UdsTable* templates = SPTmplsGet(window, 1, nullptr);
+  UdsTable* attached = SPTmplAttsNewList();
+  if (!templates || !attached) {
+    uds_delete(attached);
+    return;
+  }
+  for (const StoredEntity::Template& t : s.procedures) {
+    UdsRow row = t.name.empty() ? nullptr : SPTmplsFindByName(templates, t.name.c_str());
+    if (!row) row = SPTmplsAdd(templates, t.name.c_str(), t.code.c_str(), t.flags);
+    if (row) SPTmplAttsAdd(attached, row);
+  }
+  uds_delete(static_cast<UdsTable*>(e->sp_templates));
+  e->sp_templates = attached;
 }
 
 // The user-property lists of the pasted table's indexes, by key-group code: put in the
@@ -648,6 +686,7 @@ void ClipPaste(HWND window, int dx, int dy) {
         UdsRow icon = ClipCopyBitmapRow(BitmapsGet(window, 1), s.icons[physical]);
         (physical ? e->physical_icon : e->logical_icon) = icon;
       }
+    if (s.has_procedures) paste_procedures(window, e, s);
     if (s.data_rules) {
       DataRuleBlockFree(e);
       e->data_rules = ClipCopyDataRules(DataRulesGet(window), s.data_rules.get());

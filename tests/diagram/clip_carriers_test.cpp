@@ -35,6 +35,7 @@
 #include "render/font_table.h"
 #include "schemagen/view_ddl.h"
 #include "state/current_window.h"
+#include "templates/procedure_templates.h"
 #include "templates/triggers.h"
 
 namespace {
@@ -374,6 +375,52 @@ TEST_F(ClipCarriers, PicturesAreFoundByNameAndIndexValuesFollowTheirKeys) {
     EXPECT_STREQ(GetUdpListVal(reinterpret_cast<UdpList*>(pasted_pk[IX_UDPS]),
                                Key(target, 6, "storage hint")),
                  "fast");
+  }
+}
+
+// The stored-procedure templates attached to a copied table are the target's of the same
+// name (its own text kept), else copies added to the target's list; a table without
+// attachments stays without.
+TEST_F(ClipCarriers, AttachedProceduresAreTheTargetsOfTheirNamesOrCopies) {
+  UdsRow audit =
+      SPTmplsAdd(SPTmplsGet(source_, 1, nullptr), "audit_proc", "-- audit %TableName", 0);
+  ASSERT_NE(audit, nullptr);
+  employee_->sp_templates = SPTmplAttsNewList();
+  SPTmplAttsAdd(static_cast<UdsTable*>(employee_->sp_templates), audit);
+  uds_delete(static_cast<UdsTable*>(badge_->sp_templates));
+  badge_->sp_templates = SPTmplAttsNewList();
+  CopyBoth();
+  struct Case {
+    const char* what;
+    const char* target_code;  // the text of the target's audit_proc; null: it has none
+  } cases[] = {{"a target without the template", nullptr},
+               {"a target with one of its name", "-- the target's own"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HWND target = NewDiagram();
+    UdsTable* list = SPTmplsGet(target, 1, nullptr);
+    ASSERT_NE(list, nullptr);
+    UdsRow own = c.target_code ? SPTmplsAdd(list, "audit_proc", c.target_code, 0) : nullptr;
+    ClipPaste(target, 0, 0);
+    EntityRecord* e = Named(target, "employee");
+    ASSERT_NE(e, nullptr);
+    auto* attached = static_cast<UdsTable*>(e->sp_templates);
+    ASSERT_NE(attached, nullptr);
+    ASSERT_EQ(uds_get_nrows(attached), 1);
+    auto tmpl = reinterpret_cast<UdsRow>(uds_row_by_index(attached, 0)[0]);
+    ASSERT_NE(tmpl, nullptr);
+    EXPECT_NE(tmpl, audit);
+    EXPECT_EQ(SPTmplsFindByName(list, "audit_proc"), tmpl);
+    if (own) {
+      EXPECT_EQ(tmpl, own);
+    }
+    const char *name = nullptr, *code = nullptr;
+    int32_t flags = 0;
+    SPTmplsGetTmpl(tmpl, &name, &code, &flags);
+    EXPECT_STREQ(code, c.target_code ? c.target_code : "-- audit %TableName");
+    EntityRecord* b = Named(target, "badge");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->sp_templates ? uds_get_nrows(static_cast<UdsTable*>(b->sp_templates)) : 0, 0);
   }
 }
 
