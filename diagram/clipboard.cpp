@@ -43,6 +43,7 @@
 #include "kelvo/dbms.h"
 #include "kelvo/diagram.h"
 #include "kelvo/foundation.h"
+#include "kelvo/procedures.h"
 #include "kelvo/render.h"
 #include "kelvo/synonyms.h"
 #include "kelvo/udp.h"
@@ -163,14 +164,14 @@ struct StoredEntity {
   std::vector<std::pair<std::string, std::pair<OwnedUdps, OwnedUdps>>> index_udps;
   TextLook name_look, def_look;
   UdsRow icons[2];  // the logical and physical icons: rows of the store's pictures
-  // The stored-procedure templates attached to the table, by name with their texts (none
-  // when the table has no list of its own).
+  // The stored-procedure (0) and script (1) templates attached to the table, by name with
+  // their texts (none when the table has no list of its own).
   struct Template {
     std::string name, code;
     int32_t flags;
   };
-  bool has_procedures = false;
-  std::vector<Template> procedures;
+  bool has_templates[2] = {false, false};
+  std::vector<Template> templates[2];
   std::unique_ptr<DataRuleBlock, MemFree> data_rules;  // rules of the store's table
 };
 
@@ -422,15 +423,17 @@ StoredEntity stored_entity(ClipStore* store, HWND window, EntityRecord* e,
   }
   s.name_look = look_of(e->name_text);
   s.def_look = look_of(e->def_text);
-  if (auto* attached = static_cast<UdsTable*>(e->sp_templates)) {
-    s.has_procedures = true;
+  for (int f = 0; f < 2; ++f) {
+    auto* attached = static_cast<UdsTable*>(f ? e->script_templates : e->sp_templates);
+    if (!attached) continue;
+    s.has_templates[f] = true;
     for (int32_t i = 0, n = uds_get_nslots(attached); i < n; ++i) {
       UdsRow row = uds_row_by_index(attached, i);
       const char *name = nullptr, *code = nullptr;
       int32_t flags = 0;
       if (!row || !row[0]) continue;
-      SPTmplsGetTmpl(reinterpret_cast<UdsRow>(row[0]), &name, &code, &flags);
-      s.procedures.push_back({text_of(name), text_of(code), flags});
+      (f ? TPPGetTmpl : SPTmplsGetTmpl)(reinterpret_cast<UdsRow>(row[0]), &name, &code, &flags);
+      s.templates[f].push_back({text_of(name), text_of(code), flags});
     }
   }
   s.icons[0] = ClipCopyBitmapRow(store->bitmaps.get(), static_cast<UdsRow>(e->logical_icon));
@@ -467,22 +470,26 @@ StoredRel stored_rel(ClipStore* store, HWND window, RelationshipRecord* r, size_
   return s;
 }
 
-// The pasted table's stored-procedure templates: the target's table-level template of each
-// name, or a copy of the stored one added to its list.
-void paste_procedures(HWND window, EntityRecord* e, const StoredEntity& s) {
-  UdsTable* templates = SPTmplsGet(window, 1, nullptr);
-  UdsTable* attached = SPTmplAttsNewList();
+// The pasted table's stored-procedure (f 0) or script (f 1) templates: the target's
+// table-level template of each name, or a copy of the stored one added to its list.
+void paste_templates(HWND window, EntityRecord* e, const StoredEntity& s, int f) {
+  UdsTable* templates = f ? TPPGet(window, 1, nullptr) : SPTmplsGet(window, 1, nullptr);
+  UdsTable* attached = f ? TppAttsNewList() : SPTmplAttsNewList();
   if (!templates || !attached) {
     uds_delete(attached);
     return;
   }
-  for (const StoredEntity::Template& t : s.procedures) {
-    UdsRow row = t.name.empty() ? nullptr : SPTmplsFindByName(templates, t.name.c_str());
-    if (!row) row = SPTmplsAdd(templates, t.name.c_str(), t.code.c_str(), t.flags);
-    if (row) SPTmplAttsAdd(attached, row);
+  for (const StoredEntity::Template& t : s.templates[f]) {
+    UdsRow row = nullptr;
+    for (int32_t i = 0, n = uds_get_nslots(templates); i < n && !row && !t.name.empty(); ++i)
+      if (UdsRow r = uds_row_by_index(templates, i); r && t.name == text_cell(r, kProcName))
+        row = r;
+    if (!row) row = (f ? TPPAdd : SPTmplsAdd)(templates, t.name.c_str(), t.code.c_str(), t.flags);
+    if (row) (f ? TppAttsAdd : SPTmplAttsAdd)(attached, row);
   }
-  uds_delete(static_cast<UdsTable*>(e->sp_templates));
-  e->sp_templates = attached;
+  void*& field = f ? e->script_templates : e->sp_templates;
+  uds_delete(static_cast<UdsTable*>(field));
+  field = attached;
 }
 
 // The user-property lists of the pasted table's indexes, by key-group code: put in the
@@ -686,7 +693,8 @@ void ClipPaste(HWND window, int dx, int dy) {
         UdsRow icon = ClipCopyBitmapRow(BitmapsGet(window, 1), s.icons[physical]);
         (physical ? e->physical_icon : e->logical_icon) = icon;
       }
-    if (s.has_procedures) paste_procedures(window, e, s);
+    for (int f = 0; f < 2; ++f)
+      if (s.has_templates[f]) paste_templates(window, e, s, f);
     if (s.data_rules) {
       DataRuleBlockFree(e);
       e->data_rules = ClipCopyDataRules(DataRulesGet(window), s.data_rules.get());

@@ -21,6 +21,7 @@
 #include "kelvo/clipboard.h"
 #include "kelvo/domains.h"
 #include "kelvo/model.h"
+#include "kelvo/procedures.h"
 #include "kelvo/templates.h"
 #include "kelvo/udp.h"
 #include "model/attribute.h"
@@ -378,49 +379,71 @@ TEST_F(ClipCarriers, PicturesAreFoundByNameAndIndexValuesFollowTheirKeys) {
   }
 }
 
-// The stored-procedure templates attached to a copied table are the target's of the same
-// name (its own text kept), else copies added to the target's list; a table without
-// attachments stays without.
-TEST_F(ClipCarriers, AttachedProceduresAreTheTargetsOfTheirNamesOrCopies) {
-  UdsRow audit =
-      SPTmplsAdd(SPTmplsGet(source_, 1, nullptr), "audit_proc", "-- audit %TableName", 0);
-  ASSERT_NE(audit, nullptr);
-  employee_->sp_templates = SPTmplAttsNewList();
-  SPTmplAttsAdd(static_cast<UdsTable*>(employee_->sp_templates), audit);
-  uds_delete(static_cast<UdsTable*>(badge_->sp_templates));
-  badge_->sp_templates = SPTmplAttsNewList();
+// The stored-procedure and script templates attached to a copied table are the target's
+// of the same name (its own text kept), else copies added to the target's list; a table
+// without attachments stays without.
+TEST_F(ClipCarriers, AttachedTemplatesAreTheTargetsOfTheirNamesOrCopies) {
+  struct Family {
+    const char* what;
+    UdsTable* (*list)(HWND, int, UdsTable**);
+    UdsRow (*add)(UdsTable*, const char*, const char*, int32_t);
+    UdsTable* (*new_atts)();
+    void (*attach)(UdsTable*, UdsRow);
+    int32_t (*get)(UdsRow, const char**, const char**, int32_t*);
+    void* EntityRecord::*field;
+  } families[] = {
+      {"procedures", SPTmplsGet, SPTmplsAdd, SPTmplAttsNewList, SPTmplAttsAdd, SPTmplsGetTmpl,
+       &EntityRecord::sp_templates},
+      {"scripts", TPPGet, TPPAdd, TppAttsNewList, TppAttsAdd, TPPGetTmpl,
+       &EntityRecord::script_templates},
+  };
+  UdsRow audit[2];
+  for (int f = 0; f < 2; ++f) {
+    const Family& fam = families[f];
+    audit[f] = fam.add(fam.list(source_, 1, nullptr), "audit", "-- audit %TableName", 0);
+    ASSERT_NE(audit[f], nullptr);
+    uds_delete(static_cast<UdsTable*>(employee_->*fam.field));
+    employee_->*fam.field = fam.new_atts();
+    fam.attach(static_cast<UdsTable*>(employee_->*fam.field), audit[f]);
+    uds_delete(static_cast<UdsTable*>(badge_->*fam.field));
+    badge_->*fam.field = fam.new_atts();
+  }
   CopyBoth();
   struct Case {
     const char* what;
-    const char* target_code;  // the text of the target's audit_proc; null: it has none
+    const char* target_code;  // the text of the target's audit; null: it has none
   } cases[] = {{"a target without the template", nullptr},
                {"a target with one of its name", "-- the target's own"}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
     HWND target = NewDiagram();
-    UdsTable* list = SPTmplsGet(target, 1, nullptr);
-    ASSERT_NE(list, nullptr);
-    UdsRow own = c.target_code ? SPTmplsAdd(list, "audit_proc", c.target_code, 0) : nullptr;
+    UdsRow own[2] = {nullptr, nullptr};
+    for (int f = 0; f < 2; ++f)
+      if (c.target_code)
+        own[f] = families[f].add(families[f].list(target, 1, nullptr), "audit", c.target_code, 0);
     ClipPaste(target, 0, 0);
     EntityRecord* e = Named(target, "employee");
-    ASSERT_NE(e, nullptr);
-    auto* attached = static_cast<UdsTable*>(e->sp_templates);
-    ASSERT_NE(attached, nullptr);
-    ASSERT_EQ(uds_get_nrows(attached), 1);
-    auto tmpl = reinterpret_cast<UdsRow>(uds_row_by_index(attached, 0)[0]);
-    ASSERT_NE(tmpl, nullptr);
-    EXPECT_NE(tmpl, audit);
-    EXPECT_EQ(SPTmplsFindByName(list, "audit_proc"), tmpl);
-    if (own) {
-      EXPECT_EQ(tmpl, own);
-    }
-    const char *name = nullptr, *code = nullptr;
-    int32_t flags = 0;
-    SPTmplsGetTmpl(tmpl, &name, &code, &flags);
-    EXPECT_STREQ(code, c.target_code ? c.target_code : "-- audit %TableName");
     EntityRecord* b = Named(target, "badge");
-    ASSERT_NE(b, nullptr);
-    EXPECT_EQ(b->sp_templates ? uds_get_nrows(static_cast<UdsTable*>(b->sp_templates)) : 0, 0);
+    ASSERT_TRUE(e && b);
+    for (int f = 0; f < 2; ++f) {
+      const Family& fam = families[f];
+      SCOPED_TRACE(std::string(c.what) + ", " + fam.what);
+      auto* attached = static_cast<UdsTable*>(e->*fam.field);
+      ASSERT_NE(attached, nullptr);
+      ASSERT_EQ(uds_get_nrows(attached), 1);
+      auto tmpl = reinterpret_cast<UdsRow>(uds_row_by_index(attached, 0)[0]);
+      ASSERT_NE(tmpl, nullptr);
+      EXPECT_NE(tmpl, audit[f]);
+      if (own[f]) {
+        EXPECT_EQ(tmpl, own[f]);
+      }
+      const char *name = nullptr, *code = nullptr;
+      int32_t flags = 0;
+      fam.get(tmpl, &name, &code, &flags);
+      EXPECT_STREQ(name, "audit");
+      EXPECT_STREQ(code, c.target_code ? c.target_code : "-- audit %TableName");
+      auto* none = static_cast<UdsTable*>(b->*fam.field);
+      EXPECT_EQ(none ? uds_get_nrows(none) : 0, 0);
+    }
   }
 }
 
