@@ -17,6 +17,7 @@
 // associative table back the same way.
 #include "kelvo/clipboard.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -26,6 +27,8 @@
 
 #include "companions/resources/resources.h"
 #include "dbms/epp.h"
+#include "dbms/epp_types.h"
+#include "dbms/physical_objects.h"
 #include "diagram/clip_carriers.h"
 #include "diagram/selection.h"
 #include "domains/coldom.h"
@@ -197,6 +200,8 @@ struct ClipStore {
   OwnedTable rules, defaults, sources, data_rules, bitmaps;
   std::unique_ptr<UdpKeys, UdpKeysFree> keys;
   ClipFontSnapshot fonts;
+  // The source model's physical storage objects as a model file writes them.
+  std::vector<unsigned char> physical_objects;
   std::vector<StoredEntity> entities;
   std::vector<StoredRel> rels;
   POINT offset{0, 0};
@@ -213,6 +218,7 @@ struct ClipStore {
     bitmaps.reset();
     keys.reset();
     fonts = ClipFontSnapshot{};
+    physical_objects.clear();
     filled = false;
   }
   // The tables a copy from window carries into.
@@ -347,7 +353,10 @@ std::vector<unsigned char> entity_sections(EntityRecord* e) {
   return bytes;
 }
 
-void paste_sections(EntityRecord* e, const std::vector<unsigned char>& bytes) {
+// old_ids: the ids of the pasted physical objects, ended by -1. A property naming one of them
+// is renumbered as the objects are; one naming an object that did not come is dropped.
+void paste_sections(HWND window, EntityRecord* e, const std::vector<unsigned char>& bytes,
+                    const std::vector<int32_t>& old_ids) {
   if (bytes.empty()) return;
   KvoMemStream* ms = kvoMemStreamNew();
   if (!ms) return;
@@ -363,9 +372,16 @@ void paste_sections(EntityRecord* e, const std::vector<unsigned char>& bytes) {
     else
       SynonymsDestroy(synonyms);
     if (ok && epps) {
-      for (int32_t i = uds_get_nslots(epps); i-- > 0;)
-        if (UdsRow row = uds_row_by_index(epps, i); row && epp_value_is_number(row))
-          uds_delete_row_at(epps, i);
+      for (int32_t i = uds_get_nslots(epps); i-- > 0;) {
+        UdsRow row = uds_row_by_index(epps, i);
+        if (!row || !epp_value_is_number(row)) continue;
+        bool pasted = row[EPP_COL_KIND] == EPP_OBJECT &&
+                      std::find(old_ids.begin(), old_ids.end(),
+                                static_cast<int32_t>(row[EPP_COL_VALUE])) != old_ids.end() &&
+                      row[EPP_COL_VALUE] >= 0;
+        if (!pasted) uds_delete_row_at(epps, i);
+      }
+      epp_remap_dpo_ids(window, epps, old_ids.data());
       uds_delete(static_cast<UdsTable*>(e->epps));
       e->epps = epps;
     } else {
@@ -492,6 +508,40 @@ void paste_templates(HWND window, EntityRecord* e, const StoredEntity& s, int f)
   field = attached;
 }
 
+// The current window's physical storage objects written as a model file holds them.
+std::vector<unsigned char> physical_objects_written() {
+  KvoMemStream* ms = kvoMemStreamNew();
+  if (!ms) return {};
+  UdsStream s;
+  udsio_init_mem(&s, ms, kClipStreamVersion);
+  std::vector<unsigned char> bytes;
+  if (dpo_uds_write(0, &s) && !udsio_failed(&s)) bytes.assign(ms->block, ms->block + ms->size);
+  kvoMemStreamFree(ms);
+  return bytes;
+}
+
+// The stored physical objects read back (null when none), and their ids ended by -1.
+UdsTable* physical_objects_read(const std::vector<unsigned char>& bytes,
+                                std::vector<int32_t>* ids) {
+  ids->assign(1, -1);
+  if (bytes.empty()) return nullptr;
+  KvoMemStream* ms = kvoMemStreamNew();
+  if (!ms) return nullptr;
+  UdsTable* t = nullptr;
+  if (kvoMemStreamWrite(ms, bytes.data(), bytes.size())) {
+    kvoMemStreamRewind(ms);
+    UdsStream s;
+    udsio_init_mem(&s, ms, kClipStreamVersion);
+    t = dpo_uds_read(&s);
+  }
+  kvoMemStreamFree(ms);
+  ids->clear();
+  for (int32_t i = 0, n = t ? uds_get_nslots(t) : 0; i < n; ++i)
+    if (UdsRow row = uds_row_by_index(t, i)) ids->push_back(static_cast<int32_t>(row[DPO_COL_ID]));
+  ids->push_back(-1);
+  return t;
+}
+
 // The user-property lists of the pasted table's indexes, by key-group code: put in the
 // store's keys, then carried into the target's.
 void paste_index_udps(HWND window, EntityRecord* e, const StoredEntity& s, UdpKeys* from,
@@ -558,6 +608,7 @@ void ClipCopySelection(HWND window, int clear_first) {
   store.bitmaps.reset(BitmapsNew());
   store.keys.reset(kvoUdpKeysCreate());
   store.fonts = ClipTakeFontSnapshot(window);
+  store.physical_objects = physical_objects_written();
   // The boxes copied: the selected ones but subtype symbols; the base tables of views; the
   // symbols under copied supertypes.
   std::vector<EntityRecord*> copied;
@@ -627,6 +678,10 @@ void ClipPaste(HWND window, int dx, int dy) {
   intptr_t unique = GetWindowProp(window, 92);
   SetWindowProp(window, 92, 0);
   SelListClear(window);
+  // The source's physical objects: the pasted properties are renumbered as they are, and
+  // they are merged into the target's once the tables are in.
+  std::vector<int32_t> dpo_ids;
+  UdsTable* pasted_objects = physical_objects_read(g_store.physical_objects, &dpo_ids);
   std::vector<EntityRecord*> made(g_store.entities.size(), nullptr);
   std::vector<RelationshipRecord*> made_rels(g_store.rels.size(), nullptr);
   std::vector<std::pair<AttributeRecord*, const StoredAtt*>> view_columns;
@@ -671,7 +726,7 @@ void ClipPaste(HWND window, int dx, int dy) {
       if (!a.groups.empty()) groups.emplace_back(att, a.groups);
     }
     AttsRemapAfterPaste(e, groups);
-    paste_sections(e, s.sections);
+    paste_sections(window, e, s.sections, dpo_ids);
     if (s.check_constraints) {
       uds_delete(static_cast<UdsTable*>(e->check_constraints));
       e->check_constraints = ClipCopyCheckConstraints(tables.rules, s.check_constraints.get());
@@ -705,6 +760,10 @@ void ClipPaste(HWND window, int dx, int dy) {
     // The box the copy had, moved by the offset.
     e->box = box;
     ModelIndexEntityBoxChanged(e);
+  }
+  if (pasted_objects) {
+    dpo_merge_pasted(window, pasted_objects, dpo_ids.data());
+    ModelSyncDpoIdCounter(window);
   }
   for (size_t k = 0; k < g_store.rels.size(); ++k) {
     const StoredRel& s = g_store.rels[k];

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "dbms/epp.h"
+#include "dbms/epp_types.h"
+#include "dbms/physical_objects.h"
 #include "diagram_window_fixture.h"
 #include "domains/coldom.h"
 #include "domains/coldom_types.h"
@@ -18,12 +21,15 @@
 #include "foundation/hstring.h"
 #include "indexes/index_tables.h"
 #include "indexes/udp_keys.h"
+#include "kelvo/automation.h"
 #include "kelvo/clipboard.h"
 #include "kelvo/domains.h"
 #include "kelvo/model.h"
+#include "kelvo/physical.h"
 #include "kelvo/procedures.h"
 #include "kelvo/templates.h"
 #include "kelvo/udp.h"
+#include "kelvo/win_msgbox.h"
 #include "model/attribute.h"
 #include "model/data_rules.h"
 #include "model/entity_access.h"
@@ -444,6 +450,58 @@ TEST_F(ClipCarriers, AttachedTemplatesAreTheTargetsOfTheirNamesOrCopies) {
       auto* none = static_cast<UdsTable*>(b->*fam.field);
       EXPECT_EQ(none ? uds_get_nrows(none) : 0, 0);
     }
+  }
+}
+
+// The physical storage objects of the source come with a paste, and a copied table's
+// properties that name one name it in the target, under the id the target gives it; an
+// object the target has of the same name stays the target's when the question is answered
+// No.
+TEST_F(ClipCarriers, PhysicalObjectsComeAndTheTablesPropertiesStillNameThem) {
+  UdsRow data = kvoInsertPhysicalObj(source_, "TS_DATA", "ORACLE", "TABLESPACE", 0);
+  ASSERT_NE(data, nullptr);
+  if (!employee_->epps) employee_->epps = epp_uds_create();
+  auto* epps = static_cast<UdsTable*>(employee_->epps);
+  UdsRow ref = epp_put_prop(epps, DBMS_ORACLE, "TABLESPACE", nullptr, EPP_TEXT, nullptr, false, 0);
+  ASSERT_NE(ref, nullptr);
+  ref[EPP_COL_KIND] = EPP_OBJECT;
+  ref[EPP_COL_CLASS] = data[DPO_COL_CLASS];
+  ref[EPP_COL_VALUE] = data[DPO_COL_ID];
+  auto object_class = static_cast<int32_t>(data[DPO_COL_CLASS]);
+  CopyBoth();
+  struct Case {
+    const char* what;
+    bool target_has_it;
+  } cases[] = {{"a target without the object", false}, {"a target with one of its name", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HWND target = NewDiagram();
+    // Objects of the target's own first, so that the source's id is another one there.
+    ASSERT_NE(kvoInsertPhysicalObj(target, "TS_OTHER", "ORACLE", "TABLESPACE", 0), nullptr);
+    ASSERT_NE(kvoInsertPhysicalObj(target, "TS_MORE", "ORACLE", "TABLESPACE", 0), nullptr);
+    UdsRow own = c.target_has_it
+                     ? kvoInsertPhysicalObj(target, "TS_DATA", "ORACLE", "TABLESPACE", 0)
+                     : nullptr;
+    ui::answer_message_boxes({IDNO});
+    ClipPaste(target, 0, 0);
+    UdsTable* objects = dpo_table_of(target);
+    ASSERT_NE(objects, nullptr);
+    EXPECT_EQ(uds_get_nrows(objects), 3);
+    UdsRow pasted = epp_dpo_find_by_name(objects, DBMS_ORACLE, object_class, "TS_DATA");
+    ASSERT_NE(pasted, nullptr);
+    if (own) {
+      EXPECT_EQ(pasted, own);
+    }
+    EntityRecord* e = Named(target, "employee");
+    ASSERT_TRUE(e && e->epps);
+    UdsRow pasted_ref =
+        epp_find_prop_by_name(static_cast<UdsTable*>(e->epps), DBMS_ORACLE, "TABLESPACE");
+    ASSERT_NE(pasted_ref, nullptr);
+    EXPECT_EQ(pasted_ref[EPP_COL_KIND], EPP_OBJECT);
+    EXPECT_EQ(pasted_ref[EPP_COL_VALUE], pasted[DPO_COL_ID]);
+    EXPECT_EQ(epp_dpo_find(objects, DBMS_ORACLE, object_class,
+                           static_cast<int32_t>(pasted_ref[EPP_COL_VALUE])),
+              pasted);
   }
 }
 
