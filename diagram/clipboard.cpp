@@ -17,6 +17,7 @@
 // associative table back the same way.
 #include "kelvo/clipboard.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -26,25 +27,35 @@
 
 #include "companions/resources/resources.h"
 #include "dbms/epp.h"
+#include "dbms/epp_types.h"
+#include "dbms/physical_objects.h"
+#include "diagram/clip_carriers.h"
 #include "diagram/selection.h"
 #include "domains/coldom.h"
 #include "domains/coldom_types.h"
 #include "domains/defaults.h"
 #include "domains/rules.h"
+#include "foundation/bitmap_library.h"
 #include "foundation/hstring.h"
 #include "foundation/mem_stream.h"
 #include "foundation/memory.h"
 #include "foundation/uds_stream.h"
 #include "indexes/index_tables.h"
 #include "indexes/synonyms.h"
+#include "indexes/udp_keys.h"
 #include "kelvo/dbms.h"
 #include "kelvo/diagram.h"
 #include "kelvo/foundation.h"
+#include "kelvo/procedures.h"
 #include "kelvo/render.h"
 #include "kelvo/synonyms.h"
+#include "kelvo/udp.h"
+#include "kelvo/warehouse.h"
 #include "kelvo/win_msgbox.h"
 #include "kelvo/win_window.h"
 #include "model/attribute.h"
+#include "model/data_rules.h"
+#include "model/data_sources.h"
 #include "model/entity_access.h"
 #include "model/entity_record.h"
 #include "model/key_groups.h"
@@ -58,53 +69,82 @@
 #include "render/geometry.h"
 #include "state/current_window.h"
 #include "state/diagram_services.h"
+#include "templates/procedure_templates.h"
+#include "templates/triggers.h"
 
 namespace {
 
 enum : int { kPropModified = 46, kPropSelectionList = 104 };
 enum : int { kConvertMessage = 43 };
-enum : int32_t { kDomainName = 33 };
 // The form of the model file the store's sections are written in.
 constexpr int32_t kClipStreamVersion = 241;
 
-// One value of a property set: a number, a text, or a rule or default by name.
-struct StoredValue {
-  enum Kind { kNumber, kText, kRule, kDefault } kind;
-  int32_t id;
-  intptr_t number;
-  std::string text;  // the text, or the name of the rule or default
+struct ColDomsFree {
+  void operator()(ColDoms* t) const { ColDomsDelete(t); }
+};
+struct UdsFree {
+  void operator()(UdsTable* t) const { uds_delete(t); }
+};
+struct UdpListFree {
+  void operator()(UdpList* l) const { DestroyUdpList(l); }
+};
+struct MemFree {
+  void operator()(void* p) const { mem_free(p); }
+};
+struct UdpKeysFree {
+  void operator()(UdpKeys* k) const { UdpKeysDelete(k); }
+};
+using OwnedTable = std::unique_ptr<UdsTable, UdsFree>;
+using OwnedUdps = std::unique_ptr<UdpList, UdpListFree>;
+
+// The fonts and colours of one text, by index into the store's font snapshot.
+struct TextLook {
+  bool present = false;
+  TextParams look{};
 };
 
-// A domain the copied attributes use: its logical name, kind, the domain above it (a place
-// in the stored domains, -1 for none) and its own values. The built-in domains are stored by
-// kind only: every model has its own.
-struct StoredDomain {
-  std::string name;
-  int32_t kind;
-  int parent;
-  std::vector<StoredValue> values;
-};
+TextLook look_of(const TextParams* text) {
+  TextLook out;
+  if (!text) return out;
+  out.present = true;
+  out.look = *text;
+  out.look.string = nullptr;
+  return out;
+}
 
-struct StoredRule {
-  std::string name, server, min, max, warning;
-  int32_t flags;
-  std::vector<std::string> values[3];  // the valid values: server, definition, client
-};
+void apply_look(TextParams* text, const TextLook& look) {
+  if (!text || !look.present) return;
+  text->font_index = look.look.font_index;
+  text->text_color_index = look.look.text_color_index;
+  text->object_color_index = look.look.object_color_index;
+  text->font_mark = look.look.font_mark;
+  text->color_mark = look.look.color_mark;
+  TextParamsNoteChange();
+}
 
-struct StoredDefault {
-  std::string name, server, client;
-  int32_t flags;
-};
-
+// A stored attribute: its name and key kind, its domain and its own set as rows of the
+// store's domain table, its key-group memberships as text and the look of its text.
 struct StoredAtt {
   std::string name;
   int16_t key_kind;
-  int domain;  // a place in the stored domains; -1 for the default one
-  bool has_local;
-  std::vector<StoredValue> local;  // the values of the attribute's own set
-  std::string groups;              // its key-group memberships as text
+  ColDom* domain;  // a domain of the store's table; null for the default one
+  ColDom* local;   // the attribute's own set in the store's table; null when none
+  std::string groups;
+  TextLook look;
+  // A view column: its type, and the table and column it shows as the store's entity place
+  // and the column's name, and the view relationship it comes through as the store's place
+  // of that relationship (-1 for none, also for a table or relationship left behind).
+  int16_t view_col_type = 0;
+  int source_place = -1;
+  std::string source_column;
+  int view_rel_place = -1;
+  // While the copy runs: the source objects the places are found for.
+  const EntityRecord* source_table = nullptr;
+  const RelationshipRecord* view_rel = nullptr;
 };
 
+// A stored entity owns copies of what it carries; the rules its check constraints name are
+// rows of the store's rule table.
 struct StoredEntity {
   int32_t old_id;
   int32_t kind;
@@ -120,6 +160,22 @@ struct StoredEntity {
   std::vector<StoredAtt> atts;
   // The entity's synonyms and physical properties as a model file writes them.
   std::vector<unsigned char> sections;
+  OwnedTable check_constraints;
+  OwnedTable triggers;
+  OwnedUdps entity_udps, table_udps;
+  // The user-property lists of its indexes by key-group code, in the store's keys.
+  std::vector<std::pair<std::string, std::pair<OwnedUdps, OwnedUdps>>> index_udps;
+  TextLook name_look, def_look;
+  UdsRow icons[2];  // the logical and physical icons: rows of the store's pictures
+  // The stored-procedure (0) and script (1) templates attached to the table, by name with
+  // their texts (none when the table has no list of its own).
+  struct Template {
+    std::string name, code;
+    int32_t flags;
+  };
+  bool has_templates[2] = {false, false};
+  std::vector<Template> templates[2];
+  std::unique_ptr<DataRuleBlock, MemFree> data_rules;  // rules of the store's table
 };
 
 struct StoredRel {
@@ -133,24 +189,42 @@ struct StoredRel {
   int32_t null_option;
   int rules[6];
   std::string parent_synonym;  // the name of the parent's synonym it goes through, if any
+  OwnedUdps rel_udps, constraint_udps;
+  TextLook phrase_look, inverse_look;
 };
 
+// The store. Its model-wide tables hold the copies of what the stored records name; the
+// records are declared after them, so that they go first.
 struct ClipStore {
+  std::unique_ptr<ColDoms, ColDomsFree> coldoms;
+  OwnedTable rules, defaults, sources, data_rules, bitmaps;
+  std::unique_ptr<UdpKeys, UdpKeysFree> keys;
+  ClipFontSnapshot fonts;
+  // The source model's physical storage objects as a model file writes them.
+  std::vector<unsigned char> physical_objects;
   std::vector<StoredEntity> entities;
   std::vector<StoredRel> rels;
-  std::vector<StoredDomain> domains;
-  std::vector<StoredRule> rules;
-  std::vector<StoredDefault> defaults;
   POINT offset{0, 0};
   DbmsId source_dbms = 0;
   bool filled = false;
   void clear() {
     entities.clear();
     rels.clear();
-    domains.clear();
-    rules.clear();
-    defaults.clear();
+    coldoms.reset();
+    rules.reset();
+    defaults.reset();
+    sources.reset();
+    data_rules.reset();
+    bitmaps.reset();
+    keys.reset();
+    fonts = ClipFontSnapshot{};
+    physical_objects.clear();
     filled = false;
+  }
+  // The tables a copy from window carries into.
+  ClipCarrierTables into(HWND window) const {
+    return {nullptr,    defaults.get(), rules.get(), sources.get(), kvoUdpKeysGet(window),
+            keys.get(), bitmaps.get()};
   }
 };
 
@@ -166,241 +240,13 @@ std::string take(hstring text) {
   return out;
 }
 
-// The logical name of a domain (borrowed), empty when it has none.
-std::string set_name(ColDom* set) {
-  hstring owned = nullptr;
-  const char* name = ColDomPlainTextRef(set, kDomainName, &owned);
-  std::string out = name ? name : "";
-  mem_free(owned);
-  return out;
-}
-
-// The domain of that logical name in the window's table, null when none.
-ColDom* domain_named(HWND window, const std::string& name) {
-  ColDoms* table = ColDomsGetIfAny(window);
-  if (!table || name.empty()) return nullptr;
-  ColDom* found = nullptr;
-  ColDomsForEach(table, [&](ColDom* set) {
-    if (found || !set) return !found;
-    if (set->kind == COLDOM_USER && set_name(set) == name) found = set;
-    return !found;
-  });
-  return found;
-}
-
-bool is_builtin_kind(int32_t kind) { return kind >= COLDOM_DEFAULT && kind <= COLDOM_BLOB; }
-
-// Filling the store from one window: the domains, rules and defaults already stored, by the
-// source object, so that each is stored once.
-struct CopyContext {
-  ClipStore* store;
-  std::unordered_map<const ColDom*, int> domains;
-  std::unordered_map<UdsRow, size_t> rules, defaults;
-};
-
 std::string text_cell(UdsRow row, int col) {
   const char* text = row ? reinterpret_cast<const char*>(row[col]) : nullptr;
   return text ? text : "";
 }
 
-std::string store_rule(CopyContext* cx, UdsRow rule) {
-  std::string name = text_cell(rule, VR_NAME);
-  if (cx->rules.count(rule)) return name;
-  StoredRule r{name,
-               text_cell(rule, VR_SERVER),
-               text_cell(rule, VR_MIN),
-               text_cell(rule, VR_MAX),
-               text_cell(rule, VR_WARNING),
-               ValidRuleFlags(rule),
-               {}};
-  UdsTable* values = ValidRuleValues(rule);
-  int32_t n = values ? uds_get_nslots(values) : 0;
-  for (int32_t i = 0; i < n; ++i)
-    if (UdsRow v = uds_row_by_index(values, i)) {
-      r.values[0].push_back(text_cell(v, VV_SERVER));
-      r.values[1].push_back(text_cell(v, VV_DEF));
-      r.values[2].push_back(text_cell(v, VV_CLIENT));
-    }
-  cx->rules[rule] = cx->store->rules.size();
-  cx->store->rules.push_back(std::move(r));
-  return name;
-}
-
-std::string store_default(CopyContext* cx, UdsRow row) {
-  std::string name = text_cell(row, DEF_NAME);
-  if (cx->defaults.count(row)) return name;
-  cx->defaults[row] = cx->store->defaults.size();
-  cx->store->defaults.push_back(
-      {name, text_cell(row, DEF_SERVER), text_cell(row, DEF_CLIENT), DefaultGetFlags(row)});
-  return name;
-}
-
-// The set's own values as the store keeps them. Lists the set owns (user-defined
-// properties) and references to other model-wide objects stay behind; the attribute name is
-// the stored attribute's own.
-std::vector<StoredValue> stored_values(CopyContext* cx, const ColDom* set) {
-  std::vector<StoredValue> out;
-  UdsTable* list = set ? set->values : nullptr;
-  int32_t n = list ? uds_get_nslots(list) : 0;
-  for (int32_t i = 0; i < n; ++i) {
-    UdsRow row = uds_row_by_index(list, i);
-    if (!row) continue;
-    auto id = static_cast<int32_t>(row[0]);
-    intptr_t value = row[1];
-    if (id == CDT_ATT_NAME || ColDomTypeIsOwnedList(id)) continue;
-    int32_t type = ColDomTypeUdsType(id);
-    if (id == CDT_VALIDATION || id == CDT_CLIENT_VALIDATION) {
-      if (value)
-        out.push_back({StoredValue::kRule, id, 0, store_rule(cx, reinterpret_cast<UdsRow>(value))});
-    } else if (id == CDT_DEFAULT || id == CDT_CLIENT_INITIAL) {
-      if (value)
-        out.push_back(
-            {StoredValue::kDefault, id, 0, store_default(cx, reinterpret_cast<UdsRow>(value))});
-    } else if (ColDomTypeStoredInPlace(id)) {
-      out.push_back({StoredValue::kNumber, id, value, std::string()});
-    } else if (type == CDT_STRING || type == CDT_LONG_TEXT) {
-      if (value) out.push_back({StoredValue::kText, id, 0, reinterpret_cast<const char*>(value)});
-    }
-  }
-  return out;
-}
-
-// The place of a domain in the store, storing it (with the domains above it) the first
-// time; -1 for none.
-int store_domain(CopyContext* cx, const ColDom* set) {
-  if (!set) return -1;
-  auto found = cx->domains.find(set);
-  if (found != cx->domains.end()) return found->second;
-  std::vector<StoredDomain>& domains = cx->store->domains;
-  int place = static_cast<int>(domains.size());
-  cx->domains[set] = place;
-  domains.push_back({set_name(const_cast<ColDom*>(set)), static_cast<int32_t>(set->kind), -1, {}});
-  if (is_builtin_kind(set->kind) || set->kind == COLDOM_TEMPLATE) return place;
-  // A chain that turns back on itself ends where it does.
-  int parent = set->parent && !cx->domains.count(set->parent) ? store_domain(cx, set->parent) : -1;
-  std::vector<StoredValue> values = stored_values(cx, set);
-  domains[static_cast<size_t>(place)].parent = parent;
-  domains[static_cast<size_t>(place)].values = std::move(values);
-  return place;
-}
-
-// Pasting into one window: the stored domains, rules and defaults as the target has them.
-struct PasteContext {
-  HWND window;
-  std::vector<ColDom*> domains;  // by place in the store; null until mapped
-  std::vector<bool> domain_done;
-  std::unordered_map<std::string, UdsRow> rules, defaults;
-};
-
-UdsRow target_rule(PasteContext* px, const std::string& name) {
-  auto found = px->rules.find(name);
-  if (found != px->rules.end()) return found->second;
-  UdsTable* table = ValidRulesGetOrMake(px->window);
-  UdsRow row = nullptr;
-  if (table && !name.empty() && !ValidRulesFindByName(table, name.c_str(), nullptr, &row))
-    row = nullptr;
-  if (!row && table) {
-    for (const StoredRule& r : g_store.rules) {
-      if (r.name != name) continue;
-      row = ValidRulesAdd(table, kvostr_dup(name.c_str()), nullptr, 1, 0);
-      if (!row) break;
-      auto put = [&](int col, const std::string& text) {
-        if (!text.empty()) ValidRuleSetText(row, col, kvostr_dup(text.c_str()));
-      };
-      put(VR_SERVER, r.server);
-      put(VR_MIN, r.min);
-      put(VR_MAX, r.max);
-      put(VR_WARNING, r.warning);
-      row[VR_FLAGS] = r.flags & ~VRF_PLACEHOLDER;
-      if (!r.values[0].empty()) {
-        UdsTable* values = ValidRuleGetValidValues(row);
-        for (size_t i = 0; i < r.values[0].size(); ++i) {
-          UdsRow v = ValidValuesAdd(values, r.values[0][i].c_str());
-          if (!v) continue;
-          if (!r.values[1][i].empty())
-            v[VV_DEF] = reinterpret_cast<UdsValue>(kvostr_dup(r.values[1][i].c_str()));
-          if (!r.values[2][i].empty())
-            v[VV_CLIENT] = reinterpret_cast<UdsValue>(kvostr_dup(r.values[2][i].c_str()));
-        }
-      }
-      break;
-    }
-  }
-  px->rules[name] = row;
-  return row;
-}
-
-UdsRow target_default(PasteContext* px, const std::string& name) {
-  auto found = px->defaults.find(name);
-  if (found != px->defaults.end()) return found->second;
-  UdsTable* table = DefaultsGetOrMake(px->window);
-  UdsRow row = nullptr;
-  if (table && !name.empty() && !DefaultsFindByName(table, name.c_str(), nullptr, &row))
-    row = nullptr;
-  if (!row && table) {
-    for (const StoredDefault& d : g_store.defaults) {
-      if (d.name != name) continue;
-      row = DefaultsAdd(table, kvostr_dup(name.c_str()),
-                        d.server.empty() ? nullptr : kvostr_dup(d.server.c_str()), nullptr, 1, 0);
-      if (!row) break;
-      if (!d.client.empty()) DefaultSetClientValue(row, kvostr_dup(d.client.c_str()));
-      int32_t flags = d.flags & ~DEF_PLACEHOLDER;
-      if (flags) DefaultSetFlag(row, 0, flags);
-      break;
-    }
-  }
-  px->defaults[name] = row;
-  return row;
-}
-
-void put_values(PasteContext* px, ColDom* set, const std::vector<StoredValue>& values) {
-  for (const StoredValue& v : values) {
-    switch (v.kind) {
-      case StoredValue::kNumber:
-        ColDomSetIntValue(set, v.id, static_cast<int32_t>(v.number), 1);
-        break;
-      case StoredValue::kText:
-        ColDomSetStringValue(set, v.id, v.text.c_str(), true, true);
-        break;
-      case StoredValue::kRule:
-        if (UdsRow row = target_rule(px, v.text))
-          ColDomPutValue(set, v.id, reinterpret_cast<intptr_t>(row));
-        break;
-      case StoredValue::kDefault:
-        if (UdsRow row = target_default(px, v.text))
-          ColDomPutValue(set, v.id, reinterpret_cast<intptr_t>(row));
-        break;
-    }
-  }
-}
-
-// The target's domain for a stored one: a built-in domain of the target of its kind, the
-// target's domain of its name, or a new domain made from it.
-ColDom* target_domain(PasteContext* px, int place) {
-  if (place < 0 || static_cast<size_t>(place) >= g_store.domains.size()) return nullptr;
-  auto at = static_cast<size_t>(place);
-  if (px->domain_done[at]) return px->domains[at];
-  px->domain_done[at] = true;
-  const StoredDomain& d = g_store.domains[at];
-  ColDoms* table = ColDomsGetIfAny(px->window);
-  ColDom* found = nullptr;
-  if (d.kind == COLDOM_DEFAULT || d.kind == COLDOM_TEMPLATE) {
-    if (table) ColDomsFindByKind(table, d.kind, &found);
-  } else if (is_builtin_kind(d.kind)) {
-    found = table ? ColDomsGetBuiltin(table, d.kind) : nullptr;
-  } else {
-    found = domain_named(px->window, d.name);
-    if (!found && !d.name.empty()) {
-      found = kvoInsertDomain(px->window, 0, d.name.c_str(), COLDOM_USER, nullptr);
-      if (found) {
-        px->domains[at] = found;  // a chain through itself finds it made
-        if (ColDom* parent = target_domain(px, d.parent)) ColDomLinkParent(found, parent);
-        put_values(px, found, d.values);
-      }
-    }
-  }
-  px->domains[at] = found;
-  return found;
+UdpList* carry_udps(void* list, UdpKeys* from, UdpKeys* to, uint32_t udp_class) {
+  return list ? ClipCopyUDPList(from, to, static_cast<const UdpList*>(list), udp_class) : nullptr;
 }
 
 // Whether the attribute comes back on paste by the migration of a copied relationship: the
@@ -440,17 +286,37 @@ void each_rel(RelListHeader* list, F&& f) {
 
 }  // namespace
 
-StoredAtt AttCopyForClipboard(CopyContext* cx, const EntityRecord* e, const AttributeRecord* a,
-                              const std::string& name) {
-  StoredAtt s{name, a->key_kind, -1, false, {}, {}};
+// The stored copy of an attribute of e: its domain carried into the store's table, and a
+// set of its own under that domain holding the values of the source's own set.
+StoredAtt AttCopyForClipboard(ClipStore* store, HWND window, const EntityRecord* e,
+                              const AttributeRecord* a, const std::string& name) {
+  StoredAtt s;
+  s.name = name;
+  s.key_kind = a->key_kind;
+  s.domain = s.local = nullptr;
+  s.look = look_of(a->display);
+  ClipCarrierTables tables = store->into(window);
   ColDom* own = AttGetOwnColDom(a);
-  if (own && own->kind == COLDOM_LOCAL) {
-    s.has_local = true;
-    s.local = stored_values(cx, own);
-  }
   ColDom* domain = AttGetDomainColDom(a, false);
-  if (domain && domain->kind != COLDOM_DEFAULT) s.domain = store_domain(cx, domain);
+  if (domain && domain->kind != COLDOM_DEFAULT)
+    s.domain = ClipCopyColDom(domain, store->coldoms.get(), &tables, 0);
+  if (own && own->kind == COLDOM_LOCAL) {
+    s.local = ColDomNewOverride(store->coldoms.get());
+    if (s.local) {
+      if (s.domain) ColDomLinkParent(s.local, s.domain);
+      ClipCopyColDomValues(own, s.local, &tables);
+    }
+  }
   s.groups = take(KeyGroupMarkerText(a, e, false, false, false));
+  if (a->key_kind == KEY_VIEW_COLUMN) {
+    s.view_col_type = a->view_col_type;
+    s.source_table = a->source_table;
+    s.view_rel = a->view_rel;
+    int must_free = 0;
+    hstring column = a->source_column ? AttGetName(a->source_column, &must_free) : nullptr;
+    s.source_column = text_of(column);
+    if (must_free) mem_free(column);
+  }
   return s;
 }
 
@@ -487,7 +353,10 @@ std::vector<unsigned char> entity_sections(EntityRecord* e) {
   return bytes;
 }
 
-void paste_sections(EntityRecord* e, const std::vector<unsigned char>& bytes) {
+// old_ids: the ids of the pasted physical objects, ended by -1. A property naming one of them
+// is renumbered as the objects are; one naming an object that did not come is dropped.
+void paste_sections(HWND window, EntityRecord* e, const std::vector<unsigned char>& bytes,
+                    const std::vector<int32_t>& old_ids) {
   if (bytes.empty()) return;
   KvoMemStream* ms = kvoMemStreamNew();
   if (!ms) return;
@@ -503,9 +372,16 @@ void paste_sections(EntityRecord* e, const std::vector<unsigned char>& bytes) {
     else
       SynonymsDestroy(synonyms);
     if (ok && epps) {
-      for (int32_t i = uds_get_nslots(epps); i-- > 0;)
-        if (UdsRow row = uds_row_by_index(epps, i); row && epp_value_is_number(row))
-          uds_delete_row_at(epps, i);
+      for (int32_t i = uds_get_nslots(epps); i-- > 0;) {
+        UdsRow row = uds_row_by_index(epps, i);
+        if (!row || !epp_value_is_number(row)) continue;
+        bool pasted = row[EPP_COL_KIND] == EPP_OBJECT &&
+                      std::find(old_ids.begin(), old_ids.end(),
+                                static_cast<int32_t>(row[EPP_COL_VALUE])) != old_ids.end() &&
+                      row[EPP_COL_VALUE] >= 0;
+        if (!pasted) uds_delete_row_at(epps, i);
+      }
+      epp_remap_dpo_ids(window, epps, old_ids.data());
       uds_delete(static_cast<UdsTable*>(e->epps));
       e->epps = epps;
     } else {
@@ -515,9 +391,11 @@ void paste_sections(EntityRecord* e, const std::vector<unsigned char>& bytes) {
   kvoMemStreamFree(ms);
 }
 
-StoredEntity stored_entity(CopyContext* cx, HWND window, EntityRecord* e,
+StoredEntity stored_entity(ClipStore* store, HWND window, EntityRecord* e,
                            const std::unordered_set<const EntityRecord*>& copied) {
   StoredEntity s{};
+  UdpKeys* from = kvoUdpKeysGet(window);
+  UdpKeys* to = store->keys.get();
   s.old_id = e->id;
   s.kind = e->kind;
   s.flags = e->flags & (ENTF_LOGICAL_ONLY | ENTF_PHYSICAL_ONLY | ENTF_NOT_GENERATED);
@@ -541,14 +419,55 @@ StoredEntity stored_entity(CopyContext* cx, HWND window, EntityRecord* e,
     // A foreign key cut from its parent that has the name of an owned attribute of the
     // entity would be a second attribute of that name: the owned one stays.
     if (!names.insert(text).second) continue;
-    s.atts.push_back(AttCopyForClipboard(cx, e, a, text));
+    s.atts.push_back(AttCopyForClipboard(store, window, e, a, text));
   }
   s.sections = entity_sections(e);
+  s.check_constraints.reset(
+      ClipCopyCheckConstraints(store->rules.get(), static_cast<UdsTable*>(e->check_constraints)));
+  s.triggers.reset(ClipCopyTriggers(static_cast<UdsTable*>(e->triggers), from, to));
+  s.entity_udps.reset(carry_udps(e->entity_udps, from, to, 1));
+  s.table_udps.reset(carry_udps(e->table_udps, from, to, 2));
+  auto* indexes = static_cast<UdsTable*>(e->index_table);
+  for (int32_t i = 0, n = indexes ? uds_get_nslots(indexes) : 0; i < n; ++i) {
+    UdsRow row = uds_row_by_index(indexes, i);
+    if (!row || (!row[IX_UDPS] && !row[IX_KEY_UDPS])) continue;
+    s.index_udps.emplace_back(
+        text_cell(row, IX_CODE),
+        std::make_pair(
+            OwnedUdps(carry_udps(reinterpret_cast<void*>(row[IX_UDPS]), from, to, 6)),
+            OwnedUdps(carry_udps(reinterpret_cast<void*>(row[IX_KEY_UDPS]), from, to, 7))));
+  }
+  s.name_look = look_of(e->name_text);
+  s.def_look = look_of(e->def_text);
+  for (int f = 0; f < 2; ++f) {
+    auto* attached = static_cast<UdsTable*>(f ? e->script_templates : e->sp_templates);
+    if (!attached) continue;
+    s.has_templates[f] = true;
+    for (int32_t i = 0, n = uds_get_nslots(attached); i < n; ++i) {
+      UdsRow row = uds_row_by_index(attached, i);
+      const char *name = nullptr, *code = nullptr;
+      int32_t flags = 0;
+      if (!row || !row[0]) continue;
+      (f ? TPPGetTmpl : SPTmplsGetTmpl)(reinterpret_cast<UdsRow>(row[0]), &name, &code, &flags);
+      s.templates[f].push_back({text_of(name), text_of(code), flags});
+    }
+  }
+  s.icons[0] = ClipCopyBitmapRow(store->bitmaps.get(), static_cast<UdsRow>(e->logical_icon));
+  s.icons[1] = ClipCopyBitmapRow(store->bitmaps.get(), static_cast<UdsRow>(e->physical_icon));
+  if (e->data_rules)
+    s.data_rules.reset(ClipCopyDataRules(store->data_rules.get(),
+                                         static_cast<const DataRuleBlock*>(e->data_rules)));
   return s;
 }
 
-StoredRel stored_rel(RelationshipRecord* r, size_t parent, size_t child) {
+StoredRel stored_rel(ClipStore* store, HWND window, RelationshipRecord* r, size_t parent,
+                     size_t child) {
   StoredRel s{};
+  UdpKeys* from = kvoUdpKeysGet(window);
+  s.rel_udps.reset(carry_udps(r->rel_udps, from, store->keys.get(), 9));
+  s.constraint_udps.reset(carry_udps(r->constraint_udps, from, store->keys.get(), 12));
+  s.phrase_look = look_of(r->phrase);
+  s.inverse_look = look_of(r->inverse_phrase);
   if (r->parent_synonym)
     s.parent_synonym = text_cell(static_cast<UdsRow>(r->parent_synonym), SYN_NAME);
   s.old_id = r->id;
@@ -565,6 +484,85 @@ StoredRel stored_rel(RelationshipRecord* r, size_t parent, size_t child) {
   s.null_option = r->null_option;
   for (int i = 0; i < 6; ++i) s.rules[i] = RelGetRIRule(r, i);
   return s;
+}
+
+// The pasted table's stored-procedure (f 0) or script (f 1) templates: the target's
+// table-level template of each name, or a copy of the stored one added to its list.
+void paste_templates(HWND window, EntityRecord* e, const StoredEntity& s, int f) {
+  UdsTable* templates = f ? TPPGet(window, 1, nullptr) : SPTmplsGet(window, 1, nullptr);
+  UdsTable* attached = f ? TppAttsNewList() : SPTmplAttsNewList();
+  if (!templates || !attached) {
+    uds_delete(attached);
+    return;
+  }
+  for (const StoredEntity::Template& t : s.templates[f]) {
+    UdsRow row = nullptr;
+    for (int32_t i = 0, n = uds_get_nslots(templates); i < n && !row && !t.name.empty(); ++i)
+      if (UdsRow r = uds_row_by_index(templates, i); r && t.name == text_cell(r, kProcName))
+        row = r;
+    if (!row) row = (f ? TPPAdd : SPTmplsAdd)(templates, t.name.c_str(), t.code.c_str(), t.flags);
+    if (row) (f ? TppAttsAdd : SPTmplAttsAdd)(attached, row);
+  }
+  void*& field = f ? e->script_templates : e->sp_templates;
+  uds_delete(static_cast<UdsTable*>(field));
+  field = attached;
+}
+
+// The current window's physical storage objects written as a model file holds them.
+std::vector<unsigned char> physical_objects_written() {
+  KvoMemStream* ms = kvoMemStreamNew();
+  if (!ms) return {};
+  UdsStream s;
+  udsio_init_mem(&s, ms, kClipStreamVersion);
+  std::vector<unsigned char> bytes;
+  if (dpo_uds_write(0, &s) && !udsio_failed(&s)) bytes.assign(ms->block, ms->block + ms->size);
+  kvoMemStreamFree(ms);
+  return bytes;
+}
+
+// The stored physical objects read back (null when none), and their ids ended by -1.
+UdsTable* physical_objects_read(const std::vector<unsigned char>& bytes,
+                                std::vector<int32_t>* ids) {
+  ids->assign(1, -1);
+  if (bytes.empty()) return nullptr;
+  KvoMemStream* ms = kvoMemStreamNew();
+  if (!ms) return nullptr;
+  UdsTable* t = nullptr;
+  if (kvoMemStreamWrite(ms, bytes.data(), bytes.size())) {
+    kvoMemStreamRewind(ms);
+    UdsStream s;
+    udsio_init_mem(&s, ms, kClipStreamVersion);
+    t = dpo_uds_read(&s);
+  }
+  kvoMemStreamFree(ms);
+  ids->clear();
+  for (int32_t i = 0, n = t ? uds_get_nslots(t) : 0; i < n; ++i)
+    if (UdsRow row = uds_row_by_index(t, i)) ids->push_back(static_cast<int32_t>(row[DPO_COL_ID]));
+  ids->push_back(-1);
+  return t;
+}
+
+// The user-property lists of the pasted table's indexes, by key-group code: put in the
+// store's keys, then carried into the target's.
+void paste_index_udps(HWND window, EntityRecord* e, const StoredEntity& s, UdpKeys* from,
+                      UdpKeys* to) {
+  auto* indexes = static_cast<UdsTable*>(e->index_table);
+  if (s.index_udps.empty() || !indexes) return;
+  for (int32_t i = 0, n = uds_get_nslots(indexes); i < n; ++i) {
+    UdsRow row = uds_row_by_index(indexes, i);
+    if (!row) continue;
+    for (const auto& [code, lists] : s.index_udps) {
+      if (code != text_cell(row, IX_CODE)) continue;
+      for (auto [col, list] :
+           {std::pair{IX_UDPS, lists.first.get()}, std::pair{IX_KEY_UDPS, lists.second.get()}}) {
+        if (!list) continue;
+        DestroyUdpList(reinterpret_cast<UdpList*>(row[col]));
+        row[col] = reinterpret_cast<UdsValue>(CopyUdpList(list));
+      }
+      break;
+    }
+  }
+  ClipCopyIndexUdps(window, indexes, from, to);
 }
 
 int message_yes_no(HWND window, DbmsId from, DbmsId to) {
@@ -602,6 +600,15 @@ void ClipCopySelection(HWND window, int clear_first) {
   if (clear_first) ClearClipBoard();
   ClipStore store;
   store.offset = g_store.offset;
+  store.coldoms.reset(ColDomsNew());
+  store.rules.reset(ValidRulesNew());
+  store.defaults.reset(DefaultsNew());
+  store.sources.reset(VksSourcesNew());
+  store.data_rules.reset(DataRulesNew());
+  store.bitmaps.reset(BitmapsNew());
+  store.keys.reset(kvoUdpKeysCreate());
+  store.fonts = ClipTakeFontSnapshot(window);
+  store.physical_objects = physical_objects_written();
   // The boxes copied: the selected ones but subtype symbols; the base tables of views; the
   // symbols under copied supertypes.
   std::vector<EntityRecord*> copied;
@@ -629,18 +636,29 @@ void ClipCopySelection(HWND window, int clear_first) {
   for (EntityRecord* e : copied)
     if (!associative.count(e) || !in_store.count(e)) kept.push_back(e);
   std::unordered_map<const EntityRecord*, size_t> place;
-  CopyContext cx{&store, {}, {}, {}};
   for (EntityRecord* e : kept) {
     place[e] = store.entities.size();
-    store.entities.push_back(stored_entity(&cx, window, e, in_store));
+    store.entities.push_back(stored_entity(&store, window, e, in_store));
   }
   // Relationships that join two copied boxes, each once.
   std::unordered_set<const RelationshipRecord*> seen;
+  std::unordered_map<const RelationshipRecord*, int> rel_place;
   for (EntityRecord* e : kept)
     each_rel(e->parent_rels, [&](RelationshipRecord* r) {
       if (!seen.insert(r).second || !place.count(r->parent) || !place.count(r->child)) return;
-      store.rels.push_back(stored_rel(r, place[r->parent], place[r->child]));
+      rel_place[r] = static_cast<int>(store.rels.size());
+      store.rels.push_back(stored_rel(&store, window, r, place[r->parent], place[r->child]));
     });
+  // The tables and relationships the view columns name, as places in the store.
+  for (StoredEntity& s : store.entities)
+    for (StoredAtt& a : s.atts) {
+      auto table = place.find(a.source_table);
+      if (table != place.end()) a.source_place = static_cast<int>(table->second);
+      auto rel = rel_place.find(a.view_rel);
+      if (rel != rel_place.end()) a.view_rel_place = rel->second;
+      a.source_table = nullptr;
+      a.view_rel = nullptr;
+    }
   store.source_dbms = KelvoGetDBMS(window);
   store.filled = true;
   g_store = std::move(store);
@@ -660,12 +678,26 @@ void ClipPaste(HWND window, int dx, int dy) {
   intptr_t unique = GetWindowProp(window, 92);
   SetWindowProp(window, 92, 0);
   SelListClear(window);
+  // The source's physical objects: the pasted properties are renumbered as they are, and
+  // they are merged into the target's once the tables are in.
+  std::vector<int32_t> dpo_ids;
+  UdsTable* pasted_objects = physical_objects_read(g_store.physical_objects, &dpo_ids);
   std::vector<EntityRecord*> made(g_store.entities.size(), nullptr);
-  PasteContext px{window,
-                  std::vector<ColDom*>(g_store.domains.size(), nullptr),
-                  std::vector<bool>(g_store.domains.size(), false),
-                  {},
-                  {}};
+  std::vector<RelationshipRecord*> made_rels(g_store.rels.size(), nullptr);
+  std::vector<std::pair<AttributeRecord*, const StoredAtt*>> view_columns;
+  // The target's tables the store's entries are carried into.
+  ColDoms* coldoms = ColDomsGet(window);
+  if (coldoms) ColDomsDefault(coldoms);
+  if (!kvoUdpKeysGet(window)) kvoUdpKeysSet(window, kvoUdpKeysCreate());
+  UdpKeys* from = g_store.keys.get();
+  UdpKeys* to = kvoUdpKeysGet(window);
+  ClipCarrierTables tables{window,
+                           DefaultsGetOrMake(window),
+                           ValidRulesGetOrMake(window),
+                           kvoVksSrcsGet(window),
+                           from,
+                           to,
+                           nullptr};
   for (size_t i = 0; i < g_store.entities.size(); ++i) {
     const StoredEntity& s = g_store.entities[i];
     RECT box{s.box.left + dx, s.box.top + dy, s.box.right + dx, s.box.bottom + dy};
@@ -683,24 +715,65 @@ void ClipPaste(HWND window, int dx, int dy) {
       AttributeRecord* att =
           kvoInsertEA(window, 0, a.name.c_str(), e, position++, a.key_kind, 0, nullptr, nullptr, 0);
       if (!att) continue;
-      if (ColDom* domain = target_domain(&px, a.domain)) AttSetDomainColDom(att, domain);
-      if (a.has_local && !a.local.empty())
-        if (ColDom* own = AttGetOrCreateLocalColDom(att, e)) put_values(&px, own, a.local);
+      if (a.domain)
+        if (ColDom* domain = ClipCopyColDom(a.domain, coldoms, &tables, 1))
+          AttSetDomainColDom(att, domain);
+      if (a.local && a.local->values && uds_get_nrows(a.local->values) > 0)
+        if (ColDom* own = AttGetOrCreateLocalColDom(att, e))
+          ClipCopyColDomValues(a.local, own, &tables);
+      apply_look(att->display, a.look);
+      if (a.key_kind == KEY_VIEW_COLUMN && a.view_col_type) view_columns.emplace_back(att, &a);
       if (!a.groups.empty()) groups.emplace_back(att, a.groups);
     }
     AttsRemapAfterPaste(e, groups);
-    paste_sections(e, s.sections);
+    paste_sections(window, e, s.sections, dpo_ids);
+    if (s.check_constraints) {
+      uds_delete(static_cast<UdsTable*>(e->check_constraints));
+      e->check_constraints = ClipCopyCheckConstraints(tables.rules, s.check_constraints.get());
+    }
+    if (s.triggers) {
+      uds_delete(static_cast<UdsTable*>(e->triggers));
+      e->triggers = ClipCopyTriggers(s.triggers.get(), from, to);
+    }
+    if (s.entity_udps) {
+      DestroyUdpList(static_cast<UdpList*>(e->entity_udps));
+      e->entity_udps = carry_udps(s.entity_udps.get(), from, to, 1);
+    }
+    if (s.table_udps) {
+      DestroyUdpList(static_cast<UdpList*>(e->table_udps));
+      e->table_udps = carry_udps(s.table_udps.get(), from, to, 2);
+    }
+    for (int physical = 0; physical < 2; ++physical)
+      if (s.icons[physical]) {
+        UdsRow icon = ClipCopyBitmapRow(BitmapsGet(window, 1), s.icons[physical]);
+        (physical ? e->physical_icon : e->logical_icon) = icon;
+      }
+    for (int f = 0; f < 2; ++f)
+      if (s.has_templates[f]) paste_templates(window, e, s, f);
+    if (s.data_rules) {
+      DataRuleBlockFree(e);
+      e->data_rules = ClipCopyDataRules(DataRulesGet(window), s.data_rules.get());
+    }
+    apply_look(e->name_text, s.name_look);
+    apply_look(e->def_text, s.def_look);
+    ClipRemapEntityFonts(e, g_store.fonts, window);
     // The box the copy had, moved by the offset.
     e->box = box;
     ModelIndexEntityBoxChanged(e);
   }
-  for (const StoredRel& s : g_store.rels) {
+  if (pasted_objects) {
+    dpo_merge_pasted(window, pasted_objects, dpo_ids.data());
+    ModelSyncDpoIdCounter(window);
+  }
+  for (size_t k = 0; k < g_store.rels.size(); ++k) {
+    const StoredRel& s = g_store.rels[k];
     EntityRecord* parent = made[s.parent];
     EntityRecord* child = made[s.child];
     if (!parent || !child) continue;
     RelationshipRecord* r =
         kvoInsertRelationship(window, s.kind, parent, child, 0, s.kind == REL_MANY_TO_MANY);
     if (!r) continue;
+    made_rels[k] = r;
     if (s.has_phrase) RelSetName(r, s.phrase.c_str(), 1, 1);
     if (s.has_inverse) RelSetName(r, s.inverse_phrase.c_str(), 1, 0);
     if (s.has_phys_name) RelSetName(r, s.phys_name.c_str(), 0, 0);
@@ -712,8 +785,32 @@ void ClipPaste(HWND window, int dx, int dy) {
     r->null_option = s.null_option;
     for (int i = 0; i < 6; ++i)
       if (s.rules[i]) RelSetRIRule(r, i, s.rules[i]);
+    if (s.rel_udps) r->rel_udps = carry_udps(s.rel_udps.get(), from, to, 9);
+    if (s.constraint_udps) r->constraint_udps = carry_udps(s.constraint_udps.get(), from, to, 12);
+    apply_look(r->phrase, s.phrase_look);
+    apply_look(r->inverse_phrase, s.inverse_look);
+    ClipRemapRelFonts(r, g_store.fonts, window);
     if (s.kind != REL_MANY_TO_MANY) kvoMigrateKeys(s.kind, parent, child);
     if (s.kind == REL_IDENTIFYING || s.kind == REL_NON_IDENTIFYING) UpdateChildType(child);
+  }
+  // View columns show the pasted tables' columns of their names, through the pasted view
+  // relationships; one whose table stayed behind keeps its name and shows nothing.
+  for (auto [att, a] : view_columns) {
+    att->view_col_type = a->view_col_type;
+    EntityRecord* table =
+        a->source_place >= 0 ? made[static_cast<size_t>(a->source_place)] : nullptr;
+    att->source_table = table;
+    att->source_column = nullptr;
+    for (AttributeRecord* c = table ? EntFirstAtt(table) : nullptr; c && !a->source_column.empty();
+         c = c->next)
+      if (AttNameRef(c) && a->source_column == AttNameRef(c)) {
+        att->source_column = c;
+        break;
+      }
+    if (!att->source_column) att->source_table = nullptr;
+    att->view_rel = a->view_rel_place >= 0 && att->source_table
+                        ? made_rels[static_cast<size_t>(a->view_rel_place)]
+                        : nullptr;
   }
   // A subtype symbol that came only with its supertype, without a subtype, goes again.
   for (EntityRecord*& e : made)
@@ -723,10 +820,11 @@ void ClipPaste(HWND window, int dx, int dy) {
     }
   // Every attribute list in key order, as the migrations left them, and every table's
   // indexes made from its keys and key groups.
-  for (EntityRecord* e : made)
-    if (e) {
+  for (size_t i = 0; i < made.size(); ++i)
+    if (EntityRecord* e = made[i]) {
       EntSortAttributes(e, 1, true);
       if (EntIsRealEntity(e)) TableHasIndexes(e);
+      paste_index_udps(window, e, g_store.entities[i], from, to);
     }
   SetWindowProp(window, 92, unique);
   // The pasted boxes are laid out when the window is next drawn.

@@ -25,6 +25,7 @@
 #include "kelvo/win_msgbox.h"
 #include "kelvo/win_window.h"
 #include "kelvo/window_props.h"
+#include "model/attribute.h"
 #include "model/entity_access.h"
 #include "model/entity_record.h"
 #include "model/key_migration.h"
@@ -249,11 +250,21 @@ int DeleteSelection(HWND window) {
     RelationshipDelete(window, rel, true);
   } else if (kind == -1) {
     auto* e = static_cast<EntityRecord*>(object);
-    if (EntHasMarkedOwnedAtt(e)) {
+    // A view's columns are its own, though the table they show owns their names: marked
+    // ones go as the owned attributes of a table do.
+    std::vector<AttributeRecord*> view_columns;
+    if (e->kind == ENT_VIEW)
+      for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next)
+        if (AttIsMarked(a) && a->key_kind == KEY_VIEW_COLUMN) view_columns.push_back(a);
+    if (EntHasMarkedOwnedAtt(e) || !view_columns.empty()) {
       if (g_confirm_deletes && ask(window, text_of(physical_shown(window) ? 3183 : 2665),
                                    MB_YESNO | MB_ICONQUESTION) != IDYES) {
         SetWindowProp(window, WP_DELETION_GUARD, 0);
         return -1;
+      }
+      for (AttributeRecord* a : view_columns) {
+        a->flags &= static_cast<uint16_t>(~ATTF_MARKED);
+        if (EntUnlinkAtt(e, a)) AttDelete(e, a);
       }
       EntDeleteMarkedAtts(e);
     }

@@ -432,6 +432,35 @@ class AttributeDrags : public Editing {
     ReleaseDC(w_, dc);
   }
   void DragPoints(POINT from, POINT to) { Drag(from.x, from.y, to.x, to.y); }
+  // A table customer (customer_id, name) and a view showing both its columns, laid out;
+  // *area: the area of the view that shows them.
+  void CustomerView(EntityRecord** table, EntityRecord** view, int* area) {
+    *table = Entity("customer", {100, 100, 300, 200}, {"customer_id"}, {"name"});
+    RECT box{600, 100, 800, 200};
+    *view = kvoInsertEntity(w_, "v_customer", ENT_VIEW, &box, 1);
+    ASSERT_NE(*view, nullptr);
+    (*view)->box = box;
+    AttributeRecord* first = EntFirstAtt(*table);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(ViewAddColRef(*view, *table, first, nullptr, false, 0), nullptr);
+    ASSERT_NE(ViewAddColRef(*view, *table, first->next, nullptr, false, 0), nullptr);
+    // A view shows its columns at the physical level.
+    SetWindowProp(w_, 40, 1);
+    Laid();
+    *area = EntShownAtts(w_, *view, kAttKeyArea).empty() ? kAttNonKeyArea : kAttKeyArea;
+    ASSERT_EQ(EntShownAtts(w_, *view, *area).size(), 2u);
+  }
+  static size_t AttCount(const EntityRecord* e) {
+    size_t n = 0;
+    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) ++n;
+    return n;
+  }
+  // The table a view showed keeps its columns.
+  void ExpectColumnsKept(EntityRecord* table) {
+    std::vector<std::string> kept = AttNames(table);
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"customer_id", "name"}));
+  }
 };
 
 TEST_F(AttributeDrags, KeyDraggedIntoItsOwnNonKeyAreaTakesItsCopiesFromTheChildren) {
@@ -451,20 +480,10 @@ TEST_F(AttributeDrags, KeyDraggedIntoItsOwnNonKeyAreaTakesItsCopiesFromTheChildr
 }
 
 TEST_F(AttributeDrags, AViewColumnDraggedOutOfItsViewOntoEmptySpaceIsDeleted) {
-  EntityRecord* table = Entity("customer", {100, 100, 300, 200}, {"customer_id"}, {"name"});
-  RECT box{600, 100, 800, 200};
-  EntityRecord* view = kvoInsertEntity(w_, "v_customer", ENT_VIEW, &box, 1);
-  ASSERT_NE(view, nullptr);
-  view->box = box;
-  AttributeRecord* first = EntFirstAtt(table);
-  ASSERT_NE(first, nullptr);
-  ASSERT_NE(ViewAddColRef(view, table, first, nullptr, false, 0), nullptr);
-  ASSERT_NE(ViewAddColRef(view, table, first->next, nullptr, false, 0), nullptr);
-  // A view shows its columns at the physical level.
-  SetWindowProp(w_, 40, 1);
-  Laid();
-  int area = EntShownAtts(w_, view, kAttKeyArea).empty() ? kAttNonKeyArea : kAttKeyArea;
-  ASSERT_EQ(EntShownAtts(w_, view, area).size(), 2u);
+  EntityRecord* table = nullptr;
+  EntityRecord* view = nullptr;
+  int area = 0;
+  ASSERT_NO_FATAL_FAILURE(CustomerView(&table, &view, &area));
   int confirms = DeleteConfirmsGet();
   DeleteConfirmsSet(1);
   kvoCommand(w_, TOOL_ATTRIBUTE);
@@ -480,16 +499,45 @@ TEST_F(AttributeDrags, AViewColumnDraggedOutOfItsViewOntoEmptySpaceIsDeleted) {
     SCOPED_TRACE(c.label);
     kvoAutoClearRecord();
     DragPoints(Line(view, area, 0), c.to);
-    size_t columns = 0;
-    for (AttributeRecord* a = EntFirstAtt(view); a; a = a->next) ++columns;
-    EXPECT_EQ(columns, c.columns_after);
+    EXPECT_EQ(AttCount(view), c.columns_after);
     EXPECT_EQ(kvoAutoMessageBoxCount(), 0);
     Laid();
   }
-  // The table's columns stay.
-  std::vector<std::string> kept = AttNames(table);
-  std::sort(kept.begin(), kept.end());
-  EXPECT_EQ(kept, (std::vector<std::string>{"customer_id", "name"}));
+  ExpectColumnsKept(table);
+  DeleteConfirmsSet(confirms);
+}
+
+// The Delete key on marked view columns removes them from the view after the prompt, and
+// leaves the table they show as it is; No keeps them.
+TEST_F(AttributeDrags, TheDeleteKeyRemovesMarkedViewColumnsAfterThePrompt) {
+  EntityRecord* table = nullptr;
+  EntityRecord* view = nullptr;
+  int area = 0;
+  ASSERT_NO_FATAL_FAILURE(CustomerView(&table, &view, &area));
+  int confirms = DeleteConfirmsGet();
+  DeleteConfirmsSet(1);
+  struct Case {
+    const char* label;
+    int answer;
+    size_t columns_after;
+  } cases[] = {
+      {"No keeps the column", IDNO, 2},
+      {"Yes removes it", IDYES, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    kvoCommand(w_, TOOL_ATTRIBUTE);
+    POINT at = Line(view, area, 0);
+    Click(at.x, at.y);
+    kvoAutoClearRecord();
+    AnswerDeletePrompts(c.answer);
+    ui::answer_message_boxes({c.answer});
+    kvoKey(w_, VK_DELETE);
+    EXPECT_EQ(AttCount(view), c.columns_after);
+    EXPECT_EQ(kvoAutoMessageBoxCount(), 1);
+    Laid();
+  }
+  ExpectColumnsKept(table);
   DeleteConfirmsSet(confirms);
 }
 

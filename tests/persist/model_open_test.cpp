@@ -1,6 +1,7 @@
 // File types by extension and the read-only hold on a bound file.
 #include <sys/stat.h>
 
+#include "model/id_counters.h"
 #include "persist_fixture.h"
 
 namespace persist_test {
@@ -202,6 +203,17 @@ TEST_F(FileLock, FileNewStartsTheIdsAgainAndLeavesTheWindowUntitled) {
   ASSERT_NE(sets, nullptr);
   ColDom* fallback = nullptr;
   EXPECT_TRUE(ColDomsFindByKind(sets, COLDOM_DEFAULT, &fallback));
+  // The property-set ids start again: the new model's default domains hold 1 and up, and
+  // the next set takes the id after them.
+  int32_t lowest = 0, highest = 0;
+  ColDomsForEach(sets, [&](ColDom* set) {
+    auto id = static_cast<int32_t>(set->domain_id);
+    if (id > 0 && (!lowest || id < lowest)) lowest = id;
+    if (id > highest) highest = id;
+    return true;
+  });
+  EXPECT_EQ(lowest, 1);
+  EXPECT_EQ(ModelNewColDomId(window), highest + 1);
   EntityRecord* first = Entity("FIRST");
   EntityRecord* second = Entity("SECOND");
   ASSERT_TRUE(first && second);
@@ -209,6 +221,10 @@ TEST_F(FileLock, FileNewStartsTheIdsAgainAndLeavesTheWindowUntitled) {
   RelationshipRecord* r = Rel(REL_NON_IDENTIFYING, first, second);
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->id, 0);
+  // The title names no file.
+  char title[256] = {};
+  GetWindowText(window, title, sizeof title);
+  EXPECT_NE(std::string(title).find("Untitled"), std::string::npos) << title;
 }
 
 }  // namespace
