@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <optional>
@@ -13,12 +14,14 @@
 #include <vector>
 
 #include "kelvo/dbms.h"
+#include "kelvo/defaults.h"
 #include "kelvo/diagram_state.h"
 #include "kelvo/domains.h"
 #include "kelvo/foundation.h"
 #include "kelvo/indexes.h"
 #include "kelvo/model.h"
 #include "kelvo/reverse.h"
+#include "kelvo/rules.h"
 #include "kelvo/schemagen.h"
 #include "kelvo/synchronise.h"
 
@@ -407,6 +410,112 @@ void place_in_catalogue_order(HWND window, const ImportModel& model, const Namin
     }
 }
 
+// A text or number the import kept on the object; null when it kept none.
+const std::string* kept_text(const Obj* o, const char* key) {
+  if (!o) return nullptr;
+  auto it = o->texts.find(key);
+  return it == o->texts.end() ? nullptr : &it->second;
+}
+int32_t kept_number(const Obj* o, const char* key, int32_t none) {
+  const std::string* text = kept_text(o, key);
+  return text ? static_cast<int32_t>(std::strtol(text->c_str(), nullptr, 10)) : none;
+}
+intptr_t kept_ref(const Obj* o, const char* key) {
+  if (!o) return 0;
+  auto it = o->refs.find(key);
+  return it == o->refs.end() ? 0 : it->second;
+}
+
+// The import's rules and defaults as rows of the diagram's own tables, each made once (a
+// row of the same name the diagram already holds is taken as it is).
+struct CatalogueRows {
+  std::map<intptr_t, UdsRow> rules, defaults;
+};
+
+CatalogueRows carry_rules_and_defaults(HWND window, const ImportModel& model) {
+  CatalogueRows rows;
+  for (intptr_t r : model.all(ImportModel::OBJ_RULE)) {
+    const Obj* rule = model.object(r);
+    // A check the catalogue left unnamed gets a name of its own in the rule table.
+    std::string name = rule->name;
+    if (name.empty()) name = "CHECK" + std::to_string(kvoValidationRulesGetCount(window) + 1);
+    UdsRow row = kvoFindValidRuleByName(window, name.c_str());
+    if (!row) {
+      row = kvoValidRuleAdd(window, name.c_str(), 0, 1);
+      if (!row) continue;
+      if (const std::string* text = kept_text(rule, "Server Expression"))
+        kvoValidRuleSetServerExpr(window, row, text->c_str());
+      if (const std::string* text = kept_text(rule, "Min Value"))
+        kvoValidRuleSetMinValue(window, row, text->c_str());
+      if (const std::string* text = kept_text(rule, "Max Value"))
+        kvoValidRuleSetMaxValue(window, row, text->c_str());
+      if (UdsTable* values = kvoValidRuleGetValidValuesHandle(window, row))
+        for (intptr_t v : rule->rare_view().valid_values)
+          if (const std::string* text = kept_text(model.object(v), "Server Value"))
+            kvoValidValueSetServer(window, kvoAddValidValue(window, values, 0), text->c_str());
+      if (kept_text(rule, "Quote"))
+        kvoValidRuleSetQuote(window, row, kept_number(rule, "Quote", 0));
+      if (kept_text(rule, "Generate as sp_bind"))
+        kvoValidRuleSetGenAsSPBind(row, kept_number(rule, "Generate as sp_bind", 0));
+    }
+    rows.rules[r] = row;
+  }
+  for (intptr_t d : model.all(ImportModel::OBJ_DEFAULT)) {
+    const Obj* def = model.object(d);
+    if (def->name.empty()) continue;
+    UdsRow row = kvoFindDefaultByName(window, def->name.c_str());
+    if (!row) {
+      row = kvoInsertDefault(window, def->name.c_str(), 0);
+      if (!row) continue;
+      if (const std::string* text = kept_text(def, "Server Value"))
+        kvoDefaultSetServerVal(window, row, text->c_str());
+      if (kept_text(def, "Generate as sp_bind"))
+        kvoDefaultSetSPBind(window, row, kept_number(def, "Generate as sp_bind", 0));
+    }
+    rows.defaults[d] = row;
+  }
+  return rows;
+}
+
+// What the catalogue told of each column beside its datatype (its rule or check, its
+// default, its comment), and the table's check constraints. Its triggers stay in the
+// import: a table's own trigger is written as its code alone, and what the catalogue gives
+// is only the trigger's action, so regenerating it would lose the statement around it.
+void carry_table_catalogue(HWND window, const ImportModel& model, const Naming& naming,
+                           const CatalogueRows& rows, intptr_t table_handle, EntityRecord* entity) {
+  const Obj* table = model.object(table_handle);
+  DbmsId dbms = KelvoGetDBMS(window);
+  std::map<std::string, AttributeRecord*> columns = columns_of(window, entity);
+  for (intptr_t c : table->children) {
+    const Obj* column = model.object(c);
+    if (column->kind != ImportModel::OBJ_COLUMN) continue;
+    auto att = columns.find(naming.column(table_handle, column->name));
+    const Obj* domain = model.object(column->domain);
+    if (att == columns.end() || !domain) continue;
+    auto* set =
+        reinterpret_cast<ColDom*>(kvoGetEAProperty(window, entity, att->second, 4, nullptr));
+    if (!set) continue;
+    auto put = [&](const char* name, intptr_t value) {
+      kvoSetDomainPV(window, set, name, value, att->second, entity, dbms);
+    };
+    if (auto rule = rows.rules.find(kept_ref(domain, "Domain Server Validation"));
+        rule != rows.rules.end())
+      put("Domain Server Validation", reinterpret_cast<intptr_t>(rule->second));
+    else if (const std::string* check = kept_text(domain, "Check"))
+      put("Check", reinterpret_cast<intptr_t>(check->c_str()));
+    if (auto def = rows.defaults.find(kept_ref(domain, "Domain Default"));
+        def != rows.defaults.end())
+      put("Domain Default", reinterpret_cast<intptr_t>(def->second));
+    else if (const std::string* value = kept_text(domain, "Default"))
+      put("Default", reinterpret_cast<intptr_t>(value->c_str()));
+    if (const std::string* comment = kept_text(domain, "ExpColCmnt"))
+      put("ExpColCmnt", reinterpret_cast<intptr_t>(comment->c_str()));
+  }
+  for (intptr_t r : table->rare_view().constraints)
+    if (auto rule = rows.rules.find(r); rule != rows.rules.end())
+      kvoAddTableConstraint(window, entity, 1, rule->second);
+}
+
 }  // namespace
 
 DiagramBuilt build_diagram(HWND window, const ImportModel& model,
@@ -541,6 +650,9 @@ DiagramBuilt build_diagram(HWND window, const ImportModel& model,
     add_unmigrated(window, model, naming, t, entity);
     place_in_catalogue_order(window, model, naming, t, entity);
   }
+  const CatalogueRows rows = carry_rules_and_defaults(window, model);
+  for (intptr_t t : tables)
+    carry_table_catalogue(window, model, naming, rows, t, entity_of[model.object(t)->partner]);
   kvoShowDiagram(window, 1, 1);  // every attribute list in key order
   for (intptr_t t : tables)
     add_key_groups(window, model, naming, t, entity_of[model.object(t)->partner]);

@@ -164,6 +164,46 @@ TEST_F(KelvoReverseScript, GeneratedDdlReadsBackAndIsWrittenAgain) {
   }
 }
 
+// What a script says of a table beside its columns stays in the saved model: column
+// defaults and checks (named and not), the table's check and a column comment; the model's
+// DDL for another target writes them again. The trigger stays in the import only.
+TEST_F(KelvoReverseScript, SavedModelKeepsDefaultsChecksAndComments) {
+  kvo_test::TempDir dir;
+  std::string script = dir.file("item.sql"), model = dir.file("item.kv1"), out;
+  {
+    std::ofstream file(script);
+    file << "CREATE TABLE item (id INTEGER NOT NULL PRIMARY KEY,\n"
+            "  qty INTEGER DEFAULT 1 CHECK (qty BETWEEN 1 AND 100),\n"
+            "  status CHAR(1) DEFAULT 'A' CONSTRAINT status_ok CHECK (status IN ('A','B','C')),\n"
+            "  note VARCHAR(20), CHECK (qty > 0 OR id > 0));\n"
+            "COMMENT ON COLUMN item.note IS 'free text';\n"
+            "CREATE TRIGGER item_touch BEFORE UPDATE OF qty, status ON item\n"
+            "  FOR EACH ROW EXECUTE PROCEDURE touch();\n";
+  }
+  ASSERT_EQ(run_program({KELVO_CLI, "reverse", "--script", script, "--target", "171", "--out",
+                         model, "--quiet"},
+                        &out),
+            0)
+      << out;
+  ASSERT_EQ(
+      run_program({KELVO_CLI, "ddl", model, "--target", "ORACLE", "--option", "SGO_COMMENTS=1"},
+                  &out),
+      0)
+      << out;
+  for (const char* text :
+       {"qty                  INTEGER DEFAULT 1 NULL", "CHECK (qty BETWEEN 1 AND 100)",
+        "status               CHAR(1) DEFAULT 'A' NULL", "CHECK (status IN ('A','B','C'))",
+        "CHECK (qty > 0 OR id > 0)"})
+    EXPECT_NE(out.find(text), std::string::npos) << text << "\n" << out;
+  ASSERT_EQ(run_program({KELVO_CLI, "rules", model, "--target", "171"}, &out), 0) << out;
+  for (const char* text : {"rule VALID_RULE1 ", "rule status_ok ", "qty > 0 OR id > 0"})
+    EXPECT_NE(out.find(text), std::string::npos) << text << "\n" << out;
+  ASSERT_EQ(run_program({KELVO_CLI, "dump", model}, &out), 0) << out;
+  EXPECT_NE(out.find("entity 1 check-constraints rows 1\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("entity 1 att 4 set value3001 \"free text\"\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("entity 1 triggers rows"), std::string::npos) << out;
+}
+
 // A script case: its text read as the target, the exit, and texts the output (paths made
 // relative to the folder) must and must not hold.
 struct ScriptCase {
