@@ -45,7 +45,17 @@ std::map<HWND, DbmsId>& builtin_dbms() {
 }
 // The window whose template list stored handles resolve against while a model is read.
 HWND g_reading_window = nullptr;
+// The template codes of the purposes as a generation reads them, for one window: nothing
+// changes the templates while a generation runs, and every RI trigger asks for its header
+// and footer.
+struct GenerationCodes {
+  HWND window = nullptr;
+  bool known[kPurposePrelude - kPurposeFirstAction + 1] = {};
+  const char* code[kPurposePrelude - kPurposeFirstAction + 1] = {};
+};
+GenerationCodes g_codes;
 void reset_state() {
+  g_codes = GenerationCodes{};
   g_generating = false;
   builtin_dbms().clear();
   g_reading_window = nullptr;
@@ -418,9 +428,18 @@ void TrgPurposeLink(UdsRow tmpl, int32_t purpose, UdsTable* purposes, bool keep_
 const char* TrgPurposeTemplateCode(int32_t purpose) {
   HWND window = kvo_current_window();
   if (!window) return nullptr;
+  bool keep = g_generating && purpose >= kPurposeFirstAction && purpose <= kPurposePrelude;
+  size_t at = keep ? static_cast<size_t>(purpose - kPurposeFirstAction) : 0;
+  if (keep && g_codes.window != window) g_codes = GenerationCodes{window, {}, {}};
+  if (keep && g_codes.known[at]) return g_codes.code[at];
   TrgTmplBuiltinsGet(window);
   UdsRow tmpl = TrgPurposeRowTemplate(TrgPurposeRowFind(TrgTmplPurposesGet(window), purpose));
-  return tmpl ? uds_GetText(kTmplCode, tmpl) : nullptr;
+  const char* code = tmpl ? uds_GetText(kTmplCode, tmpl) : nullptr;
+  if (keep) {
+    g_codes.known[at] = true;
+    g_codes.code[at] = code;
+  }
+  return code;
 }
 
 UdsRow TrgTmplFindByName(HWND window, const char* name) {
@@ -503,8 +522,14 @@ void RelTrgPurposesReset(HWND window, RelationshipRecord* rel) {
                [](UdsRow row, int32_t) { udsrow_set_handle_col(row, kPurposeHandle, 0); });
 }
 
-void TrgTmplsGeneratingBegin(void) { g_generating = true; }
-void TrgTmplsGeneratingEnd(void) { g_generating = false; }
+void TrgTmplsGeneratingBegin(void) {
+  g_codes = GenerationCodes{};
+  g_generating = true;
+}
+void TrgTmplsGeneratingEnd(void) {
+  g_codes = GenerationCodes{};
+  g_generating = false;
+}
 bool TrgTmplsGenerating(void) { return g_generating; }
 
 hstring TrgTmplForPurpose(hstring result, RelationshipRecord* rel, int32_t purpose,
