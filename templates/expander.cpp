@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "companions/resources/resources.h"
@@ -355,6 +356,69 @@ void append_text(std::string* accumulator, const char* text) {
 }
 
 // The macro at the percent sign under the cursor, appended to the accumulator.
+// The accumulator and indentation of a scan, taken from those of scans that ended (a scan
+// runs for every template, argument and body), so that their buffers are reused.
+struct ScanStrings {
+  ScanStrings() {
+    auto& spare = spare_strings();
+    if (spare.empty()) return;
+    accumulator.swap(spare.back().first);
+    indent.swap(spare.back().second);
+    spare.pop_back();
+  }
+  ~ScanStrings() {
+    auto& spare = spare_strings();
+    if (spare.size() >= kSpareStrings || accumulator.capacity() > kSpareStringSize) return;
+    accumulator.clear();
+    indent.clear();
+    spare.emplace_back(std::move(accumulator), std::move(indent));
+  }
+  ScanStrings(const ScanStrings&) = delete;
+  ScanStrings& operator=(const ScanStrings&) = delete;
+  static constexpr size_t kSpareStrings = 32;
+  static constexpr size_t kSpareStringSize = 4096;
+  static std::vector<std::pair<std::string, std::string>>& spare_strings() {
+    // Never destroyed: a host may expand templates from its own static destructors.
+    static auto* spare = new std::vector<std::pair<std::string, std::string>>;
+    return *spare;
+  }
+  std::string accumulator, indent;
+};
+
+// The empty strings handlers get to append to: a handler's result, once appended, is
+// emptied and handed to the next handler, so that a macro costs no allocation of its own.
+std::vector<hstring>& spare_results() {
+  // Never destroyed: a host may expand templates from its own static destructors.
+  static auto* spare = new std::vector<hstring>;
+  return *spare;
+}
+void free_spare_results() {
+  for (hstring h : spare_results()) mem_free(h);
+  spare_results().clear();
+}
+const KvoResetRegistrar kResetSpare(&free_spare_results);
+constexpr size_t kSpareResults = 32;
+constexpr size_t kSpareResultSize = 4096;  // a larger result's block goes back at once
+
+hstring empty_result() {
+  auto& spare = spare_results();
+  if (spare.empty()) return kvostr_dup("");
+  hstring h = spare.back();
+  spare.pop_back();
+  return h;
+}
+
+void keep_result(hstring result) {
+  if (!result) return;
+  auto& spare = spare_results();
+  if (spare.size() >= kSpareResults || (result[0] && std::strlen(result) >= kSpareResultSize)) {
+    mem_free(result);
+    return;
+  }
+  result[0] = '\0';
+  spare.push_back(result);
+}
+
 // at: the macro as compiled in the buffer that begins at begin, or null (read it here).
 void expand_macro(std::string* accumulator, char** cursor, const char* indent,
                   const TmplObjects& objects, TmplVars* vars, TmplContext* context,
@@ -395,13 +459,13 @@ void expand_macro(std::string* accumulator, char** cursor, const char* indent,
   s.work += kTmplMacroWork;
   ++s.depth;
   hstring result =
-      TmplMacroHandlerTable[id](kvostr_dup(""), cursor, indent, objects, vars, context);
+      TmplMacroHandlerTable[id](empty_result(), cursor, indent, objects, vars, context);
   --s.depth;
   if (width > 0 && result && kvostr_len(result) > static_cast<size_t>(width)) result[width] = '\0';
   s.made = made_before;
   count_made(context, kvostr_len(result));
   append_text(accumulator, result);
-  mem_free(result);
+  keep_result(result);
 }
 
 // Tables whose names are being derived, innermost last.
@@ -448,7 +512,8 @@ hstring TmplExpandText(hstring out, const char* text, const TmplObjects& objects
   };
   // The accumulator and the indentation are the scan's own strings: a piece is appended
   // without measuring what is already there.
-  std::string accumulator, indent;
+  ScanStrings strings;
+  std::string &accumulator = strings.accumulator, &indent = strings.indent;
   char* rest = copy;
   const MacroAt* at = nullptr;
   char* percent = next_percent(rest, &at);

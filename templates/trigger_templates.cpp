@@ -52,8 +52,28 @@ struct GenerationCodes {
   HWND window = nullptr;
   bool known[kPurposePrelude - kPurposeFirstAction + 1] = {};
   const char* code[kPurposePrelude - kPurposeFirstAction + 1] = {};
+  bool row_known[kPurposePrelude - kPurposeFirstAction + 1] = {};
+  UdsRow row[kPurposePrelude - kPurposeFirstAction + 1] = {};
 };
+
 GenerationCodes g_codes;
+
+// The window's purpose row of the purpose, once per generation.
+UdsRow generation_purpose_row(HWND window, int32_t purpose) {
+  bool keep = g_generating && purpose >= kPurposeFirstAction && purpose <= kPurposePrelude;
+  if (!keep) {
+    TrgTmplBuiltinsGet(window);
+    return TrgPurposeRowFind(TrgTmplPurposesGet(window), purpose);
+  }
+  if (g_codes.window != window) g_codes = GenerationCodes{window};
+  auto at = static_cast<size_t>(purpose - kPurposeFirstAction);
+  if (!g_codes.row_known[at]) {
+    TrgTmplBuiltinsGet(window);
+    g_codes.row[at] = TrgPurposeRowFind(TrgTmplPurposesGet(window), purpose);
+    g_codes.row_known[at] = true;
+  }
+  return g_codes.row[at];
+}
 void reset_state() {
   g_codes = GenerationCodes{};
   g_generating = false;
@@ -430,7 +450,7 @@ const char* TrgPurposeTemplateCode(int32_t purpose) {
   if (!window) return nullptr;
   bool keep = g_generating && purpose >= kPurposeFirstAction && purpose <= kPurposePrelude;
   size_t at = keep ? static_cast<size_t>(purpose - kPurposeFirstAction) : 0;
-  if (keep && g_codes.window != window) g_codes = GenerationCodes{window, {}, {}};
+  if (keep && g_codes.window != window) g_codes = GenerationCodes{window};
   if (keep && g_codes.known[at]) return g_codes.code[at];
   TrgTmplBuiltinsGet(window);
   UdsRow tmpl = TrgPurposeRowTemplate(TrgPurposeRowFind(TrgTmplPurposesGet(window), purpose));
@@ -552,8 +572,7 @@ hstring TrgTmplForPurpose(hstring result, RelationshipRecord* rel, int32_t purpo
     if ((tmpl = TrgPurposeRowTemplate(row)) != nullptr) found = true;
   }
   if (!found && use_d && window) {
-    TrgTmplBuiltinsGet(window);
-    UdsRow row = TrgPurposeRowFind(TrgTmplPurposesGet(window), purpose);
+    UdsRow row = generation_purpose_row(window, purpose);
     if (!bit1) {
       if (generating && (word & 16u)) tmpl = TrgPurposeRowTemplate(row);
     } else if (generating && !(word & 4u)) {
