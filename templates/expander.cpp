@@ -206,9 +206,11 @@ Compiled* compiled_for(const char* text) {
   if (!g_compiling) return nullptr;
   size_t n = std::strlen(text);
   if (n == 0 || n > kCompiledTextLimit) return nullptr;
-  HWND window = kvo_current_window();
-  const TmplMacroEntry* index = TmplMacroIndexLoaded(window);
-  uint64_t generation = TmplMacroTablesGeneration();
+  // A text without a percent sign matches nothing: it needs no macro index (and loads none).
+  bool macros = std::memchr(text, '%', n) != nullptr;
+  HWND window = macros ? kvo_current_window() : nullptr;
+  const TmplMacroEntry* index = macros ? TmplMacroIndexLoaded(window) : nullptr;
+  uint64_t generation = macros ? TmplMacroTablesGeneration() : 0;
   auto& cache = compiled_cache();
   auto found = cache.find(std::string_view(text, n));
   if (found != cache.end()) {
