@@ -412,6 +412,16 @@ void editor_command(HWND dialog, int id, int code) {
         std::string text = TmplDialogText(dialog, id);
         if (id != kBody)
           while (!text.empty() && text.back() == ' ') text.pop_back();
+        if (id == kBody) {
+          // The editor shows the code with a line break after it: leaving the editor
+          // unchanged keeps the code as it is, and an edited text gives that line break
+          // back, so that the code does not grow by a line at every pass of the focus.
+          const char* code = trigger_get_body_code(row);
+          std::string shown = std::string(code ? code : "") + "\r\n";
+          if (uds_GetInt(kTrgEvents, row) && text == shown) break;
+          if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0)
+            text.resize(text.size() - 2);
+        }
         int col = id == kOldEdit ? kTrgOldAlias : id == kNewEdit ? kTrgNewAlias : kTrgBody;
         udsrow_set_string_col(row, col, text.empty() ? nullptr : kvostr_dup(text.c_str()));
         refill(dialog);

@@ -178,4 +178,40 @@ TEST_F(TriggerEditor, BodyTypedOrPastedIntoTheCodeEditorIsKeptWhenTheFocusLeaves
   EXPECT_EQ(std::string(code), "/* %TableName */") << "the whole text was selected and replaced";
 }
 
+// The line break the editor shows after the code is not taken into the code: passing
+// through the editor again and again leaves the code as it was typed.
+TEST_F(TriggerEditor, CodeDoesNotGrowWhenTheFocusPassesThroughTheEditor) {
+  Target(DBMS_ORACLE);
+  // A line break at the end of what is typed is taken for the editor's own; typing nothing
+  // leaves the code shown as it was.
+  struct Case {
+    const char* typed;
+    const char* code;
+  } cases[] = {{"begin null; end;", "begin null; end;"},
+               {"begin\nnull;\nend;\n", "begin\r\nnull;\r\nend;"},
+               {"", "old"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EntityRecord* t = Entity(nullptr);
+    ASSERT_NE(kvoAddTableTrigger(window, t, 0, "t", "old", kTrgDelete, nullptr, nullptr, 0, 0, 1),
+              nullptr);
+    static const char* typed;
+    typed = c.typed;
+    ui::on_dialog(15030, [](HWND dlg) {
+      ui::type_text(dlg, 15052, typed);
+      ui::press(dlg, 15040);  // the focus leaves the editor
+      for (int pass = 0; pass < 3; ++pass) {
+        ui::type_text(dlg, 15052, "");  // the focus comes back, the text stays
+        SendDlgItemMessage(dlg, 15052, EM_SETSEL, 0, 0);
+        ui::press(dlg, 15040);
+      }
+      ui::press(dlg, IDOK);
+    });
+    EXPECT_EQ(TriggerEditorRun(window, t), 1);
+    UdsRow row = uds_nth_row(static_cast<UdsTable*>(t->triggers), 0);
+    ASSERT_NE(row, nullptr);
+    EXPECT_STREQ(uds_GetText(kTrgBody, row), c.code);
+  }
+}
+
 }  // namespace
