@@ -3,6 +3,7 @@
 // drawing objects; shut-down also writes the object manager's two sort settings.
 #include "diagram/startup.h"
 
+#include "companions/editor/editor_library.h"
 #include "companions/resources/resources.h"
 #include "diagram/dialog_framework.h"
 #include "diagram/preferences.h"
@@ -64,9 +65,11 @@ int KelvoRegisterDialogClasses(HINSTANCE instance) {
 }
 
 int KelvoInitLibrary(HINSTANCE instance) {
-  // The heap, editor, SQL and text-table libraries of the original needed to be bound to
-  // the resource library here; their stand-ins are ready when the library is loaded.
+  // The heap, SQL and text-table libraries of the original needed to be bound to the
+  // resource library here; their stand-ins are ready when the library is loaded. The
+  // editor library registers its control classes for the resource library's module.
   g_instance = instance;
+  EditorLibInit(res_module());
   if (!KelvoRegisterDialogClasses(instance)) return 0;
   DrawingObjectsCreate();
   kvo_set_diagram_window_count(0);

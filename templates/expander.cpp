@@ -4,11 +4,15 @@
 // output streams into the context's file while one is set and nothing nested runs.
 #include "templates/expander.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "companions/resources/resources.h"
@@ -40,11 +44,45 @@ const char kCaption[] = "Torvane Kelvo/KVX";
 // that is a piece of that copy is expanded in place, its closer held as a NUL while the
 // handler that read it holds it. The matching closers of each copy are found once for the
 // whole text, so that reading a block costs the same at any depth.
+struct Plan;
 struct Buffer {
   char* begin;
   char* end;
   std::vector<int32_t> match[2];  // by opener offset ('{' and '('): the closer's offset, or -1
   bool indexed[2] = {false, false};
+  const Plan* plan = nullptr;  // the compiled form, for the copy of a compiled template
+};
+
+// ---- Compiled templates ----
+// A template is expanded for every relationship and table of a generation, and reading its
+// text again each time (copying it, finding its percent signs, matching each macro name
+// against the index) costs more than most of its macros do. A template is compiled once
+// instead: its own copy with the matching closers of every bracket, the offsets of its
+// percent signs and, for each, the macro that starts there (field width, id, and where its
+// name ends). Expanding it walks that form; the handlers read their arguments from the
+// kept copy, so that what they keep by address holds across expansions. A compiled form
+// is good while the text is the same (it is found by its bytes) and the diagram's macro
+// index is the one it was matched against.
+struct MacroAt {
+  int32_t percent;  // offset of the percent sign
+  int32_t name;     // offset of the macro name (after the field width)
+  int32_t after;    // offset past the name; equal to name when no macro matched
+  int32_t id;       // the macro, or kTmplEndMacro
+  long width;
+};
+struct Plan {
+  std::vector<MacroAt> macros;  // in text order
+};
+struct Compiled {
+  std::string source;
+  char* copy = nullptr;
+  Buffer buffer{};
+  Plan plan;
+  HWND window = nullptr;
+  const TmplMacroEntry* index = nullptr;
+  uint64_t generation = 0;
+  bool busy = false;
+  ~Compiled() { mem_free(copy); }
 };
 struct Hold {
   char* close;
@@ -71,7 +109,8 @@ ExpanderState& st() {
   return state;
 }
 void reset_state() {
-  for (Buffer* b : st().buffers) delete b;
+  for (Buffer* b : st().buffers)
+    if (!b->plan) delete b;  // a compiled form's buffer is its own
   st() = ExpanderState{};
 }
 const KvoResetRegistrar kResetState(&reset_state);
@@ -105,9 +144,10 @@ Buffer* open_buffer(char* text) {
   return b;
 }
 
-void close_buffer(Buffer* b) {
+// Gives back the closers of the blocks still held in the buffer (a handler that did not let
+// go) and takes it off the list of texts being expanded.
+void release_buffer(Buffer* b) {
   ExpanderState& s = st();
-  // A block still held in it (a handler that did not let go) gets its closer back.
   for (auto it = s.holds.begin(); it != s.holds.end();) {
     if (it->first >= b->begin && it->first <= b->end) {
       *it->second.close = it->second.closer;
@@ -118,7 +158,116 @@ void close_buffer(Buffer* b) {
     }
   }
   std::erase(s.buffers, b);
+}
+
+void close_buffer(Buffer* b) {
+  release_buffer(b);
   delete b;
+}
+
+// The compiled forms, found by their text.
+bool g_compiling = true;
+constexpr size_t kCompiledLimit = 512;
+constexpr size_t kCompiledTextLimit = size_t{1} << 20;
+std::unordered_map<std::string_view, std::unique_ptr<Compiled>>& compiled_cache() {
+  // Never destroyed: a host may free its models from its own static destructors.
+  static auto* cache = new std::unordered_map<std::string_view, std::unique_ptr<Compiled>>;
+  return *cache;
+}
+
+void forget_idle_compiled() {
+  auto& cache = compiled_cache();
+  for (auto it = cache.begin(); it != cache.end();)
+    it = it->second->busy ? std::next(it) : cache.erase(it);
+}
+const KvoResetRegistrar kResetCompiled(&forget_idle_compiled);
+
+// Whether the walk over percent signs by offset finds what the scan by characters does: a
+// byte from the first lead byte up may begin a double-byte character.
+bool single_byte_text(const char* text, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if (static_cast<unsigned char>(text[i]) >= 0x81) return false;
+  return true;
+}
+
+// Whether a macro name matched in the whole text matches the same where a held block's
+// closer has become a NUL: no name holds a bracket.
+bool names_without_brackets(const TmplMacroEntry* index) {
+  if (!index) return true;
+  for (const TmplMacroEntry* e = index; e->id != kTmplEndMacro; ++e)
+    if (e->name && std::strpbrk(e->name, "{}()")) return false;
+  return true;
+}
+
+// The compiled form of text for the current diagram, compiled now when there is none; null
+// when the text is read as before: compiling is off, the text is long or not single-byte,
+// or its form is being expanded already (a template that reaches itself reads a copy).
+Compiled* compiled_for(const char* text) {
+  if (!g_compiling) return nullptr;
+  size_t n = std::strlen(text);
+  if (n == 0 || n > kCompiledTextLimit) return nullptr;
+  // A text without a percent sign matches nothing: it needs no macro index (and loads none).
+  bool macros = std::memchr(text, '%', n) != nullptr;
+  HWND window = macros ? kvo_current_window() : nullptr;
+  const TmplMacroEntry* index = macros ? TmplMacroIndexLoaded(window) : nullptr;
+  uint64_t generation = macros ? TmplMacroTablesGeneration() : 0;
+  auto& cache = compiled_cache();
+  auto found = cache.find(std::string_view(text, n));
+  if (found != cache.end()) {
+    Compiled* c = found->second.get();
+    if (c->busy) return nullptr;
+    if (c->window == window && c->index == index && c->generation == generation) return c;
+    cache.erase(found);
+  }
+  if (!single_byte_text(text, n) || !names_without_brackets(index)) return nullptr;
+  if (cache.size() >= kCompiledLimit) forget_idle_compiled();
+  auto c = std::make_unique<Compiled>();
+  c->copy = kvostr_dup(text);
+  if (!c->copy) return nullptr;
+  c->source.assign(text, n);
+  c->buffer.begin = c->copy;
+  c->buffer.end = c->copy + n;
+  index_buffer(&c->buffer, 0);
+  index_buffer(&c->buffer, 1);
+  for (char* p = c->copy; *p; ++p) {
+    if (*p != '%') continue;
+    MacroAt m{};
+    m.percent = static_cast<int32_t>(p - c->copy);
+    char* q = p + 1;
+    while (*q >= '0' && *q <= '9') {
+      if (m.width < kMaxWidth) m.width = m.width * 10 + (*q - '0');
+      ++q;
+    }
+    m.name = static_cast<int32_t>(q - c->copy);
+    m.id = TmplMatchMacro(window, q);
+    m.after = m.name;
+    if (m.id != kTmplEndMacro) m.after += static_cast<int32_t>(TmplMacroNameLength(window, m.id));
+    c->plan.macros.push_back(m);
+  }
+  c->buffer.plan = &c->plan;
+  c->window = window;
+  c->index = index;
+  c->generation = generation;
+  Compiled* raw = c.get();
+  cache.emplace(std::string_view(raw->source), std::move(c));
+  return raw;
+}
+
+// The macro of the compiled buffer at or after from, or null when the text from there ends
+// first (at the buffer's end or at the closer of a block held in it).
+const MacroAt* next_macro(const Buffer* b, const char* from) {
+  const std::vector<MacroAt>& macros = b->plan->macros;
+  auto offset = static_cast<int32_t>(from - b->begin);
+  auto it = std::lower_bound(macros.begin(), macros.end(), offset,
+                             [](const MacroAt& m, int32_t at) { return m.percent < at; });
+  if (it == macros.end()) return nullptr;
+  const char* percent = b->begin + it->percent;
+  const std::set<char*>& held = st().held_closes;
+  if (!held.empty()) {
+    auto next = held.lower_bound(const_cast<char*>(from));
+    if (next != held.end() && *next < percent) return nullptr;
+  }
+  return &*it;
 }
 
 // ---- The limits ----
@@ -209,23 +358,99 @@ void append_text(std::string* accumulator, const char* text) {
 }
 
 // The macro at the percent sign under the cursor, appended to the accumulator.
-void expand_macro(std::string* accumulator, char** cursor, const char* indent,
-                  const TmplObjects& objects, TmplVars* vars, TmplContext* context) {
-  if (context->abort) return;
-  char* p = *cursor + 1;
-  long width = 0;
-  while (*p >= '0' && *p <= '9') {
-    if (width < kMaxWidth) width = width * 10 + (*p - '0');
-    ++p;
+// The accumulator and indentation of a scan, taken from those of scans that ended (a scan
+// runs for every template, argument and body), so that their buffers are reused.
+struct ScanStrings {
+  ScanStrings() {
+    auto& spare = spare_strings();
+    if (spare.empty()) return;
+    accumulator.swap(spare.back().first);
+    indent.swap(spare.back().second);
+    spare.pop_back();
   }
-  HWND window = kvo_current_window();
-  int id = TmplMatchMacro(window, p);
-  *cursor = p;
-  if (id == kTmplEndMacro) {
-    accumulator->push_back('%');
+  ~ScanStrings() {
+    auto& spare = spare_strings();
+    if (spare.size() >= kSpareStrings || accumulator.capacity() > kSpareStringSize) return;
+    accumulator.clear();
+    indent.clear();
+    spare.emplace_back(std::move(accumulator), std::move(indent));
+  }
+  ScanStrings(const ScanStrings&) = delete;
+  ScanStrings& operator=(const ScanStrings&) = delete;
+  static constexpr size_t kSpareStrings = 32;
+  static constexpr size_t kSpareStringSize = 4096;
+  static std::vector<std::pair<std::string, std::string>>& spare_strings() {
+    // Never destroyed: a host may expand templates from its own static destructors.
+    static auto* spare = new std::vector<std::pair<std::string, std::string>>;
+    return *spare;
+  }
+  std::string accumulator, indent;
+};
+
+// The empty strings handlers get to append to: a handler's result, once appended, is
+// emptied and handed to the next handler, so that a macro costs no allocation of its own.
+std::vector<hstring>& spare_results() {
+  // Never destroyed: a host may expand templates from its own static destructors.
+  static auto* spare = new std::vector<hstring>;
+  return *spare;
+}
+void free_spare_results() {
+  for (hstring h : spare_results()) mem_free(h);
+  spare_results().clear();
+}
+const KvoResetRegistrar kResetSpare(&free_spare_results);
+constexpr size_t kSpareResults = 32;
+constexpr size_t kSpareResultSize = 4096;  // a larger result's block goes back at once
+
+hstring empty_result() {
+  auto& spare = spare_results();
+  if (spare.empty()) return kvostr_dup("");
+  hstring h = spare.back();
+  spare.pop_back();
+  return h;
+}
+
+void keep_result(hstring result) {
+  if (!result) return;
+  auto& spare = spare_results();
+  if (spare.size() >= kSpareResults || (result[0] && std::strlen(result) >= kSpareResultSize)) {
+    mem_free(result);
     return;
   }
-  *cursor = p + TmplMacroNameLength(window, id);
+  result[0] = '\0';
+  spare.push_back(result);
+}
+
+// at: the macro as compiled in the buffer that begins at begin, or null (read it here).
+void expand_macro(std::string* accumulator, char** cursor, const char* indent,
+                  const TmplObjects& objects, TmplVars* vars, TmplContext* context,
+                  const MacroAt* at, char* begin) {
+  if (context->abort) return;
+  if (at) {
+    *cursor = begin + at->name;
+    if (at->id == kTmplEndMacro) {
+      accumulator->push_back('%');
+      return;
+    }
+    *cursor = begin + at->after;
+  }
+  long width = at ? at->width : 0;
+  int id = at ? static_cast<int>(at->id) : kTmplEndMacro;
+  if (!at) {
+    char* p = *cursor + 1;
+    while (*p >= '0' && *p <= '9') {
+      if (width < kMaxWidth) width = width * 10 + (*p - '0');
+      ++p;
+    }
+    HWND window = kvo_current_window();
+    id = TmplMatchMacro(window, p);
+    *cursor = p;
+    if (id == kTmplEndMacro) {
+      accumulator->push_back('%');
+      return;
+    }
+    *cursor = p + TmplMacroNameLength(window, id);
+  }
   ExpanderState& s = st();
   if (s.depth >= kTmplNestingLimit) {
     stop(context, kNestingLimitText, kTmplNestingLimit);
@@ -236,13 +461,13 @@ void expand_macro(std::string* accumulator, char** cursor, const char* indent,
   s.work += kTmplMacroWork;
   ++s.depth;
   hstring result =
-      TmplMacroHandlerTable[id](kvostr_dup(""), cursor, indent, objects, vars, context);
+      TmplMacroHandlerTable[id](empty_result(), cursor, indent, objects, vars, context);
   --s.depth;
   if (width > 0 && result && kvostr_len(result) > static_cast<size_t>(width)) result[width] = '\0';
   s.made = made_before;
   count_made(context, kvostr_len(result));
   append_text(accumulator, result);
-  mem_free(result);
+  keep_result(result);
 }
 
 // Tables whose names are being derived, innermost last.
@@ -263,19 +488,37 @@ hstring TmplExpandText(hstring out, const char* text, const TmplObjects& objects
   if (wrote) *wrote = 0;
   if (!text || context->abort) return out;
   st().work += kTmplMacroWork;
-  // A piece of a text being expanded is expanded where it is; any other text is copied.
+  // A piece of a text being expanded is expanded where it is; any other text is expanded
+  // from its compiled form, or from a copy when it has none.
   Buffer* own = nullptr;
+  Compiled* compiled = nullptr;
   char* copy = const_cast<char*>(text);
-  if (!buffer_of(text)) {
+  Buffer* in = buffer_of(text);
+  if (!in && (compiled = compiled_for(text)) != nullptr) {
+    compiled->busy = true;
+    in = &compiled->buffer;
+    st().buffers.push_back(in);
+    copy = compiled->copy;
+  } else if (!in) {
     copy = kvostr_dup(text);
     if (!copy) return out;
-    own = open_buffer(copy);
+    own = in = open_buffer(copy);
   }
+  // The percent signs of a compiled text are known by offset; a cursor a handler left
+  // outside the text is read on by characters.
+  auto next_percent = [in](char* from, const MacroAt** at) -> char* {
+    *at = nullptr;
+    if (!in->plan || from < in->begin || from > in->end) return TmplFindChar(from, '%');
+    *at = next_macro(in, from);
+    return *at ? in->begin + (*at)->percent : nullptr;
+  };
   // The accumulator and the indentation are the scan's own strings: a piece is appended
   // without measuring what is already there.
-  std::string accumulator, indent;
+  ScanStrings strings;
+  std::string &accumulator = strings.accumulator, &indent = strings.indent;
   char* rest = copy;
-  char* percent = TmplFindChar(rest, '%');
+  const MacroAt* at = nullptr;
+  char* percent = next_percent(rest, &at);
   while (percent && !context->abort) {
     *percent = '\0';
     count_made(context, static_cast<size_t>(percent - rest));
@@ -284,7 +527,7 @@ hstring TmplExpandText(hstring out, const char* text, const TmplObjects& objects
     line_indent(accumulator, &indent);
     flush(context, &accumulator, wrote);
     char* cursor = percent;
-    expand_macro(&accumulator, &cursor, indent.c_str(), objects, vars, context);
+    expand_macro(&accumulator, &cursor, indent.c_str(), objects, vars, context, at, in->begin);
     if (!cursor) {
       // The handler found no bracket it searched for: the rest, from after the percent
       // sign, stays as written.
@@ -292,7 +535,7 @@ hstring TmplExpandText(hstring out, const char* text, const TmplObjects& objects
       break;
     }
     rest = cursor;
-    percent = TmplFindChar(rest, '%');
+    percent = next_percent(rest, &at);
   }
   if (!context->abort) {
     count_made(context, std::strlen(rest));
@@ -301,6 +544,14 @@ hstring TmplExpandText(hstring out, const char* text, const TmplObjects& objects
   if (own) {
     close_buffer(own);
     mem_free(copy);
+  }
+  if (compiled) {
+    // The kept copy is read again by the next expansion: whatever a handler left in it
+    // goes back to the template's text.
+    release_buffer(in);
+    if (std::memcmp(compiled->copy, compiled->source.data(), compiled->source.size()) != 0)
+      std::memcpy(compiled->copy, compiled->source.data(), compiled->source.size());
+    compiled->busy = false;
   }
   bool streaming = context->outFile && !context->nested;
   flush(context, &accumulator, wrote);
@@ -528,6 +779,13 @@ void TmplBlockFree(hstring block) {
   s.held_closes.erase(found->second.close);
   s.holds.erase(found);
 }
+
+void TmplSetCompiledTemplates(bool on) {
+  g_compiling = on;
+  forget_idle_compiled();
+}
+
+bool TmplCompiledTemplates(void) { return g_compiling; }
 
 void TmplSetOutputLimit(int64_t bytes) { st().limit = bytes > 0 ? bytes : kTmplDefaultOutputLimit; }
 

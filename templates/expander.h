@@ -123,6 +123,11 @@ void TmplHoldBlock(char* start, char* close);
 constexpr int64_t kTmplDefaultOutputLimit = int64_t{64} << 20;
 constexpr int64_t kTmplMacroWork = 16;
 constexpr int kTmplNestingLimit = 1000;
+// Whether texts are expanded from a form compiled once per text and diagram macro index
+// (on by default) or read again from a copy at each expansion; both give the same output.
+// Switching forgets the compiled forms.
+void TmplSetCompiledTemplates(bool on);
+bool TmplCompiledTemplates(void);
 // Sets the output limit (bytes; 0 or less: the default) for the expansions that follow.
 void TmplSetOutputLimit(int64_t bytes);
 int64_t TmplOutputLimit(void);

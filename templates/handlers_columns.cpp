@@ -188,10 +188,20 @@ std::vector<AttributeRecord*> find_columns(EntityRecord* table) {
   return out;
 }
 
-// The lists kept while a cache scope lives: the last few tables read, most recent last.
+// The child columns that migrated through a relationship, each with its parent key column.
+typedef std::vector<std::pair<AttributeRecord*, AttributeRecord*>> KeyPairs;
+struct KeptPairs {
+  const RelationshipRecord* rel;
+  const EntityRecord* child;
+  KeyPairs pairs;
+};
+
+// The lists kept while a cache scope lives: the last few tables read, most recent last,
+// and the key pairs of the last few relationships.
 struct ColumnCache {
   int scopes = 0;
   std::vector<std::pair<EntityRecord*, std::vector<AttributeRecord*>>> tables;
+  std::vector<KeptPairs> pairs;
 };
 ColumnCache& column_cache() {
   static ColumnCache cache;
@@ -271,6 +281,43 @@ hstring TmplAppendColumnsTwice(hstring out, EntityRecord* table, const char* ind
   return out;
 }
 
+namespace {
+
+// The child's columns that migrated from the parent's primary key through the relationship,
+// in the parent's key order, each with its parent column.
+KeyPairs find_key_pairs(EntityRecord* child, RelationshipRecord* rel, EntityRecord* parent) {
+  KeyPairs pairs;
+  int category = CategoryGetParentRelId(rel->parent);
+  std::vector<AttributeRecord*> child_columns = columns_of(child);
+  for (AttributeRecord* key : columns_of(parent)) {
+    if (key->key_kind != KEY_PRIMARY) continue;
+    std::string path = std::string(key->path ? key->path : "") + ".";
+    if (category > 0) path += std::to_string(category) + ".";
+    path += std::to_string(rel->id);
+    for (AttributeRecord* att : child_columns)
+      if (att->name_item == key->name_item && att->path && path == att->path &&
+          AttGetMigratingRelId(att->path) == rel->id)
+        pairs.emplace_back(att, key);
+  }
+  return pairs;
+}
+
+// The key pairs, found once per relationship while a cache scope lives (every action of a
+// trigger lists them, some twice); else found into own.
+const KeyPairs& key_pairs(EntityRecord* child, RelationshipRecord* rel, EntityRecord* parent,
+                          KeyPairs* own) {
+  ColumnCache& cache = column_cache();
+  if (cache.scopes == 0) return *own = find_key_pairs(child, rel, parent);
+  for (const KeptPairs& kept : cache.pairs)
+    if (kept.rel == rel && kept.child == child) return kept.pairs;
+  if (cache.pairs.size() >= kCachedTables) cache.pairs.erase(cache.pairs.begin());
+  KeyPairs pairs = find_key_pairs(child, rel, parent);
+  cache.pairs.push_back(KeptPairs{rel, child, std::move(pairs)});
+  return cache.pairs.back().pairs;
+}
+
+}  // namespace
+
 // Child columns that migrated from the parent's primary key through the relationship,
 // with their parent columns; the child is the table of both names.
 hstring TmplAppendFKPKPairs(hstring out, EntityRecord* child, RelationshipRecord* rel,
@@ -280,19 +327,11 @@ hstring TmplAppendFKPKPairs(hstring out, EntityRecord* child, RelationshipRecord
   if (!child && rel) child = rel->child;
   if (!parent || !child) return out;
   ListSpec spec{prefix1, text2, separator, indent ? indent : "", op, mode};
-  int category = CategoryGetParentRelId(rel->parent);
-  std::vector<AttributeRecord*> child_columns = columns_of(child);
   int counter = 0;
-  for (AttributeRecord* key : columns_of(parent)) {
-    if (key->key_kind != KEY_PRIMARY) continue;
-    std::string path = std::string(key->path ? key->path : "") + ".";
-    if (category > 0) path += std::to_string(category) + ".";
-    path += std::to_string(rel->id);
-    for (AttributeRecord* att : child_columns)
-      if (att->name_item == key->name_item && att->path && path == att->path &&
-          AttGetMigratingRelId(att->path) == rel->id)
-        out = append_item(out, att, key, spec, &counter, dbms, child);
-  }
+  // A copy: writing the items may read other relationships' pairs.
+  KeyPairs own, pairs = key_pairs(child, rel, parent, &own);
+  for (const auto& [att, key] : pairs)
+    out = append_item(out, att, key, spec, &counter, dbms, child);
   return out;
 }
 
@@ -301,6 +340,7 @@ TmplColumnCacheScope::TmplColumnCacheScope() { ++column_cache().scopes; }
 TmplColumnCacheScope::~TmplColumnCacheScope() {
   if (--column_cache().scopes == 0) {
     column_cache().tables.clear();
+    column_cache().pairs.clear();
     kept_names().clear();
   }
 }

@@ -126,7 +126,14 @@ const KvoResetRegistrar kReset(&reset_loaded);
 
 }  // namespace
 
+namespace {
+uint64_t g_tables_generation = 1;
+}  // namespace
+
+uint64_t TmplMacroTablesGeneration(void) { return g_tables_generation; }
+
 void TmplMacroTablesClear(HWND window) {
+  ++g_tables_generation;
   for (int slot : {kTmplSlotIndex, kTmplSlotRaw, kTmplSlotPicker})
     KelvoSetWindowProp(window, slot, 0);
 }

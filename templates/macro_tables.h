@@ -28,6 +28,9 @@ enum : int { kTmplSlotIndex = 9, kTmplSlotRaw = 10, kTmplSlotPicker = 11 };
 void TmplMacroTablesLoad(HWND window, DbmsId dbms);
 void TmplMacroTablesFree(HWND window);
 void TmplMacroTablesClear(HWND window);
+// A number that changes whenever any diagram's tables are cleared, freed or loaded: what was
+// matched against an index is good while it stays the same.
+uint64_t TmplMacroTablesGeneration(void);
 // The index of the diagram (ended by the entry with id 165), or null.
 const TmplMacroEntry* TmplGetMacroIndex(HWND window);
 // The index, loaded for the diagram's DBMS first when there is none.

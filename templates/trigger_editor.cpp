@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "companions/editor/editor_library.h"
 #include "companions/resources/resources.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
@@ -274,6 +275,7 @@ void fill_tables(HWND dialog, bool all) {
 
 bool init_editor(HWND dialog, EntityRecord* table) {
   SetWindowText(dialog, title(kResEditorTitle, g.dbms).c_str());
+  TmplSetFixedFont(dialog, {kExpanded, kBody});
   SendDlgItemMessage(dialog, kExpanded, EM_SETREADONLY, TRUE, 0);
   if (g.dbms == DBMS_INGRES)
     for (int id : {kFireFrame, kBefore, kAfter}) ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
@@ -410,6 +412,16 @@ void editor_command(HWND dialog, int id, int code) {
         std::string text = TmplDialogText(dialog, id);
         if (id != kBody)
           while (!text.empty() && text.back() == ' ') text.pop_back();
+        if (id == kBody) {
+          // The editor shows the code with a line break after it: leaving the editor
+          // unchanged keeps the code as it is, and an edited text gives that line break
+          // back, so that the code does not grow by a line at every pass of the focus.
+          const char* code = trigger_get_body_code(row);
+          std::string shown = std::string(code ? code : "") + "\r\n";
+          if (uds_GetInt(kTrgEvents, row) && text == shown) break;
+          if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0)
+            text.resize(text.size() - 2);
+        }
         int col = id == kOldEdit ? kTrgOldAlias : id == kNewEdit ? kTrgNewAlias : kTrgBody;
         udsrow_set_string_col(row, col, text.empty() ? nullptr : kvostr_dup(text.c_str()));
         refill(dialog);
@@ -496,6 +508,7 @@ INT_PTR viewer_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     hstring text = TrgAppendRIAll(kvostr_dup(""), table, g.dbms, nullptr);
     SchemaGenSetOption(SGO_TRIGGERS, word);
     SchemaGenSetLfFlag(lf);
+    TmplSetFixedFont(dialog, {kViewerText});
     SendDlgItemMessage(dialog, kViewerText, EM_SETREADONLY, TRUE, 0);
     SetDlgItemText(dialog, kViewerText, text ? text : "");
     mem_free(text);
@@ -544,6 +557,7 @@ int TriggerEditorRun(HWND window, EntityRecord* table) {
   g.dbms = KelvoGetDBMS(window);
   HWND saved = g_kvo_current_window;
   g_kvo_current_window = window;
+  EditorLibRegisterClasses();
   auto result =
       static_cast<int>(DialogBoxParam(res_module(), MAKEINTRESOURCE(editor_template(g.dbms)),
                                       window, editor_proc, reinterpret_cast<LPARAM>(table)));

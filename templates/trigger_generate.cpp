@@ -4,6 +4,7 @@
 // footer, expanded while a temporary trigger row of the event stands in the table.
 #include "templates/trigger_generate.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -85,8 +86,11 @@ hstring TrgEmitStatement(hstring text, hstring statement, SchemaCommands* contex
 
 hstring TrgRITriggerName(EntityRecord* table, int32_t event, DbmsId dbms) {
   hstring name = TableGetNameForDBMS(table, dbms);
-  char tail[32];
-  std::snprintf(tail, sizeof tail, "_%d%s", table ? table->id : 0, event_suffix(event));
+  // "_" ID SUFFIX, written without the formatter: every RI trigger of a generation asks.
+  char tail[32] = "_";
+  auto [end, failed] = std::to_chars(tail + 1, tail + sizeof tail - 8, table ? table->id : 0);
+  (void)failed;
+  std::strcpy(end, event_suffix(event));
   // The whole name fits the DBMS's trigger names: the table part gives way, the id and
   // the event stay.
   int limit = dbms_type_length(dbms, DBMS_NAME_TRIGGER);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "companions/editor/editor_library.h"
 #include "companions/resources/resources.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
@@ -186,6 +187,7 @@ void init(HWND dialog) {
   GetWindowText(dialog, title, sizeof title);
   std::string caption = std::string(get_dbms_name(KelvoGetDBMS(g.window))) + " " + title;
   SetWindowText(dialog, caption.c_str());
+  TmplSetFixedFont(dialog, {kCode, kExpansion});
   fill_templates(dialog, kUsers, TrgTmplNamesGet(g.window), nullptr, 0);
   fill_templates(dialog, kBuiltins, TrgTmplBuiltinsGet(g.window), nullptr, 0);
   if (relationship_level(dialog)) {
@@ -322,6 +324,7 @@ int run(HWND window, int template_id, RelationshipRecord* rel) {
   HWND saved = g_kvo_current_window;
   g_kvo_current_window = window;
   TrgTmplBuiltinsGet(window);
+  EditorLibRegisterClasses();
   auto result = static_cast<int>(
       DialogBoxParam(res_module(), MAKEINTRESOURCE(template_id), window, dialog_proc, 0));
   g_kvo_current_window = saved;

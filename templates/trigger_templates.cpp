@@ -45,7 +45,37 @@ std::map<HWND, DbmsId>& builtin_dbms() {
 }
 // The window whose template list stored handles resolve against while a model is read.
 HWND g_reading_window = nullptr;
+// The template codes of the purposes as a generation reads them, for one window: nothing
+// changes the templates while a generation runs, and every RI trigger asks for its header
+// and footer.
+struct GenerationCodes {
+  HWND window = nullptr;
+  bool known[kPurposePrelude - kPurposeFirstAction + 1] = {};
+  const char* code[kPurposePrelude - kPurposeFirstAction + 1] = {};
+  bool row_known[kPurposePrelude - kPurposeFirstAction + 1] = {};
+  UdsRow row[kPurposePrelude - kPurposeFirstAction + 1] = {};
+};
+
+GenerationCodes g_codes;
+
+// The window's purpose row of the purpose, once per generation.
+UdsRow generation_purpose_row(HWND window, int32_t purpose) {
+  bool keep = g_generating && purpose >= kPurposeFirstAction && purpose <= kPurposePrelude;
+  if (!keep) {
+    TrgTmplBuiltinsGet(window);
+    return TrgPurposeRowFind(TrgTmplPurposesGet(window), purpose);
+  }
+  if (g_codes.window != window) g_codes = GenerationCodes{window};
+  auto at = static_cast<size_t>(purpose - kPurposeFirstAction);
+  if (!g_codes.row_known[at]) {
+    TrgTmplBuiltinsGet(window);
+    g_codes.row[at] = TrgPurposeRowFind(TrgTmplPurposesGet(window), purpose);
+    g_codes.row_known[at] = true;
+  }
+  return g_codes.row[at];
+}
 void reset_state() {
+  g_codes = GenerationCodes{};
   g_generating = false;
   builtin_dbms().clear();
   g_reading_window = nullptr;
@@ -418,9 +448,18 @@ void TrgPurposeLink(UdsRow tmpl, int32_t purpose, UdsTable* purposes, bool keep_
 const char* TrgPurposeTemplateCode(int32_t purpose) {
   HWND window = kvo_current_window();
   if (!window) return nullptr;
+  bool keep = g_generating && purpose >= kPurposeFirstAction && purpose <= kPurposePrelude;
+  size_t at = keep ? static_cast<size_t>(purpose - kPurposeFirstAction) : 0;
+  if (keep && g_codes.window != window) g_codes = GenerationCodes{window};
+  if (keep && g_codes.known[at]) return g_codes.code[at];
   TrgTmplBuiltinsGet(window);
   UdsRow tmpl = TrgPurposeRowTemplate(TrgPurposeRowFind(TrgTmplPurposesGet(window), purpose));
-  return tmpl ? uds_GetText(kTmplCode, tmpl) : nullptr;
+  const char* code = tmpl ? uds_GetText(kTmplCode, tmpl) : nullptr;
+  if (keep) {
+    g_codes.known[at] = true;
+    g_codes.code[at] = code;
+  }
+  return code;
 }
 
 UdsRow TrgTmplFindByName(HWND window, const char* name) {
@@ -503,8 +542,14 @@ void RelTrgPurposesReset(HWND window, RelationshipRecord* rel) {
                [](UdsRow row, int32_t) { udsrow_set_handle_col(row, kPurposeHandle, 0); });
 }
 
-void TrgTmplsGeneratingBegin(void) { g_generating = true; }
-void TrgTmplsGeneratingEnd(void) { g_generating = false; }
+void TrgTmplsGeneratingBegin(void) {
+  g_codes = GenerationCodes{};
+  g_generating = true;
+}
+void TrgTmplsGeneratingEnd(void) {
+  g_codes = GenerationCodes{};
+  g_generating = false;
+}
 bool TrgTmplsGenerating(void) { return g_generating; }
 
 hstring TrgTmplForPurpose(hstring result, RelationshipRecord* rel, int32_t purpose,
@@ -527,8 +572,7 @@ hstring TrgTmplForPurpose(hstring result, RelationshipRecord* rel, int32_t purpo
     if ((tmpl = TrgPurposeRowTemplate(row)) != nullptr) found = true;
   }
   if (!found && use_d && window) {
-    TrgTmplBuiltinsGet(window);
-    UdsRow row = TrgPurposeRowFind(TrgTmplPurposesGet(window), purpose);
+    UdsRow row = generation_purpose_row(window, purpose);
     if (!bit1) {
       if (generating && (word & 16u)) tmpl = TrgPurposeRowTemplate(row);
     } else if (generating && !(word & 4u)) {

@@ -1,7 +1,7 @@
 // Dialog templates of the triggers: the diagram's trigger templates (15180) and a
 // relationship's (16000), the RI trigger viewer (16050) and the trigger editor, one layout
 // for every DBMS (15030, 15061, 15062, 15063, 22250; the editor hides what a DBMS lacks).
-// Code editors are multi-line edits.
+// Code editors are editor controls; the expanded texts are read-only multi-line edits.
 #include <iterator>
 
 #include "companions/resources/dialogs.h"
@@ -17,6 +17,7 @@ constexpr DWORD kList = LBS_NOTIFY | LBS_USETABSTOPS | WS_VSCROLL | WS_BORDER | 
 constexpr DWORD kEdit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
 constexpr DWORD kCodeEdit =
     ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_BORDER | WS_TABSTOP;
+constexpr DWORD kCodeEditor = WS_BORDER | WS_TABSTOP;
 constexpr DWORD kCheck = BS_AUTOCHECKBOX | WS_TABSTOP;
 constexpr DWORD kRadio = BS_AUTORADIOBUTTON | WS_TABSTOP;
 
@@ -34,7 +35,7 @@ const ResDlgItem kTemplateItems[] = {
     {"STATIC", "&Name:", -1, SS_LEFT, 342, 6, 40, 8},
     {"EDIT", "", 15182, kEdit, 342, 16, 180, 12},
     {"STATIC", "&Code:", -1, SS_LEFT, 342, 32, 40, 8},
-    {"EDIT", "", 15183, kCodeEdit, 342, 42, 180, 86},
+    {"KelvoEditCtrl20Dlg", "", 15183, kCodeEditor, 342, 42, 180, 86},
     {"BUTTON", "&Add", 15184, kButton, 342, 132, 56, 14},
     {"BUTTON", "&Delete", 15186, kButton, 402, 132, 56, 14},
     {"BUTTON", "&Macros...", 15196, kButton, 462, 132, 60, 14},
@@ -58,7 +59,7 @@ const ResDlgItem kRelTemplateItems[] = {
     {"STATIC", "&Name:", -1, SS_LEFT, 342, 20, 40, 8},
     {"EDIT", "", 15182, kEdit, 342, 30, 180, 12},
     {"STATIC", "&Code:", -1, SS_LEFT, 342, 46, 40, 8},
-    {"EDIT", "", 15183, kCodeEdit, 342, 56, 180, 68},
+    {"KelvoEditCtrl20Dlg", "", 15183, kCodeEditor, 342, 56, 180, 68},
     {"BUTTON", "&Add", 15184, kButton, 342, 128, 56, 14},
     {"BUTTON", "&Delete", 15186, kButton, 402, 128, 56, 14},
     {"BUTTON", "&Macros...", 15196, kButton, 462, 128, 60, 14},
@@ -102,7 +103,7 @@ const ResDlgItem kEditorItems[] = {
     {"BUTTON", "<", 15059, kButton, 436, 62, 16, 14},
     {"LISTBOX", "", 15045, kList, 456, 34, 70, 60},
     {"STATIC", "&Code:", -1, SS_LEFT, 6, 114, 40, 8},
-    {"EDIT", "", 15052, kCodeEdit, 6, 124, 256, 100},
+    {"KelvoEditCtrl20Dlg", "", 15052, kCodeEditor, 6, 124, 256, 100},
     {"STATIC", "Expanded:", -1, SS_LEFT, 270, 114, 60, 8},
     {"EDIT", "", 15046, kCodeEdit | ES_READONLY, 270, 124, 256, 100},
     {"STATIC", "Relationships:", -1, SS_LEFT, 6, 228, 80, 8},
