@@ -47,6 +47,12 @@ constexpr size_t kBatchBytes = size_t{8} << 20;
 // the smallest engine limit).
 constexpr size_t kRowsPerStatement = 100;
 constexpr size_t kParamsPerStatement = 900;
+// Smaller limits set by DictBatchLimits (0: the constants above).
+size_t g_execution_rows = 0;
+size_t g_statement_rows = 0;
+size_t execution_rows(size_t most) {
+  return g_execution_rows ? std::min(g_execution_rows, most) : most;
+}
 
 size_t bytes_of(const std::vector<size_t>& widths, size_t rows) {
   size_t sum = 0;
@@ -200,7 +206,7 @@ int end_column_row() {
   b.short_row = false;
   if (!whole) return 2;  // a row short of (or beyond) the first row's columns
   ++b.rows;
-  return b.rows >= kArrayRows || b.bytes >= kBatchBytes ? execute_columns() : 0;
+  return b.rows >= execution_rows(kArrayRows) || b.bytes >= kBatchBytes ? execute_columns() : 0;
 }
 
 // Runs the insert for the first n gathered rows: statements of several rows each (as many
@@ -209,8 +215,9 @@ int end_column_row() {
 int execute_rows(size_t n, const std::vector<size_t>& widths) {
   if (n == 0) return 0;
   size_t columns = g_batch.rows[0].size();
-  size_t per =
-      std::max<size_t>(1, std::min<size_t>(kRowsPerStatement, kParamsPerStatement / columns));
+  size_t most =
+      g_statement_rows ? std::min(g_statement_rows, kRowsPerStatement) : kRowsPerStatement;
+  size_t per = std::max<size_t>(1, std::min<size_t>(most, kParamsPerStatement / columns));
   size_t sets = n / per, left = n % per;
   if (sets)
     if (int rc = execute_sets(0, per, sets, widths)) return rc;
@@ -244,13 +251,14 @@ int end_batch_row() {
       widths[col] = std::max(widths[col], b.row[col].text.size() + 1);
   b.rows.push_back(std::move(b.row));
   b.row.clear();
-  if (b.rows.size() < kBatchRows && bytes_of(widths, b.rows.size()) <= kBatchBytes) {
+  if (b.rows.size() < execution_rows(kBatchRows) &&
+      bytes_of(widths, b.rows.size()) <= kBatchBytes) {
     b.widths = std::move(widths);
     return 0;
   }
   // Full: the rows before this one go now when this one would overflow their arrays (it
   // starts the next execution), else all of them.
-  bool all = b.rows.size() >= kBatchRows || b.rows.size() == 1;
+  bool all = b.rows.size() >= execution_rows(kBatchRows) || b.rows.size() == 1;
   size_t n = all ? b.rows.size() : b.rows.size() - 1;
   int rc = execute_rows(n, all ? widths : b.widths);
   b.rows.erase(b.rows.begin(), b.rows.begin() + static_cast<std::ptrdiff_t>(n));
@@ -305,6 +313,11 @@ void DictTextSinkEnd(void) { g_sink = nullptr; }
 bool DictTextSinkActive(void) { return g_sink != nullptr; }
 void DictTextSinkTable(const char* name) {
   if (g_sink) *g_sink += std::string("/* ") + name + " */\n";
+}
+
+void DictBatchLimits(size_t rows_per_execution, size_t rows_per_statement) {
+  g_execution_rows = rows_per_execution;
+  g_statement_rows = rows_per_statement;
 }
 
 bool DictBatchBegin(ServerRecord* c, const char* table) {

@@ -3,6 +3,7 @@
 // being written (the rows in the text form the text reader reads).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -27,6 +28,9 @@ bool DictBatchBegin(ServerRecord* c, const char* table);
 // Writes the rows still gathered (when write is set; else drops them) and ends the
 // gathering: 0, or 2 when an execution failed.
 int DictBatchEnd(ServerRecord* c, bool write);
+// Lowers the rows one execution and one insert statement take (0: the usual limits), so
+// that a small model goes through every split of a table into executions.
+void DictBatchLimits(size_t rows_per_execution, size_t rows_per_statement);
 
 // While a text file is written, rows go to *out instead of the connection.
 void DictTextSinkBegin(std::string* out);
