@@ -508,6 +508,7 @@ bool DictBuild(HWND window, DictBuildReport* report) {
   g_texts = &b.texts;
   collect_sets(&b);
   DictBuildOptions(window);
+  DictBuildFonts(window, b.report);
   DictBuildRulesAndDefaults(window);
   DictBuildUdpKeys(window, b.report);
   build_domains(&b);

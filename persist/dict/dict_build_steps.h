@@ -50,5 +50,7 @@ void DictBuildUdpKeys(HWND window, DictBuildReport* report);
 void DictBuildUdpValues(HWND window, DictBuildReport* report,
                         const std::unordered_map<int32_t, EntityRecord*>& entities,
                         const std::unordered_map<int32_t, ColDom*>& sets);
+// The fonts and colours, each into the slot of the window's table it was stored from.
+void DictBuildFonts(HWND window, DictBuildReport* report);
 // The stored id counters, each raised to where the model built has brought it.
 void DictApplyStoredCounters(HWND window);

@@ -1,9 +1,9 @@
 // The table descriptors and the row writers of the model's logical skeleton: texts,
 // entities, relationships, attributes, subtype symbols, text blocks, relationship
 // constraint names and the entities' placement. Indexes, property sets, rules, defaults,
-// check constraints, triggers, table texts, options, synonyms and user-defined properties
-// have writers of their own files; the tables without a writer (physical objects and
-// properties, templates, fonts and colours, subject areas and displays, reports, synonym
+// check constraints, triggers, table texts, options, synonyms, user-defined properties,
+// fonts and colours have writers of their own files; the tables without a writer (physical
+// objects and properties, templates, subject areas and displays, reports, synonym
 // properties, data rules, bitmaps and sources) are made and stay empty.
 #include "persist/dict/dict_tables.h"
 
@@ -364,8 +364,8 @@ const DictTableDescriptor kDictTables[kDictTableCount] = {
     {"TEMPLATE", 8224, nullptr, ".X22", 0, 0, 0, -1, 0, nullptr, 14452, 14427, 25},
     {"GBL_TMPL", 8225, nullptr, ".X25", 0, 0, 0, -1, 0, nullptr, 14460, 14462, 26},
     {"ESPTMPLT", 8226, nullptr, ".X26", 0, 1, 0, -1, 0, nullptr, 14461, 14463, 27},
-    {"FONT", 2271, nullptr, ".X23", 0, 0, 0, -1, 0, nullptr, 14456, 14457, 28},
-    {"COLOR", 2272, nullptr, ".X24", 0, 0, 0, -1, 0, nullptr, 14458, 14459, 29},
+    {"FONT", 2271, nullptr, ".X23", 0, 0, 0, -1, 0, DictWriteFonts, 14456, 14457, 28},
+    {"COLOR", 2272, nullptr, ".X24", 0, 0, 0, -1, 0, DictWriteColors, 14458, 14459, 29},
     {"SUBJECT", 2620, nullptr, ".X28", 0, 1, 0, -1, 0, nullptr, 14466, 14467, 30},
     {"DISPLAY", 8227, nullptr, ".X29", 0, 1, 0, -1, 0, nullptr, 14468, 14469, 31},
     {"KVO_RPT", 2621, nullptr, ".X32", 0, 0, 0, -1, 0, nullptr, 14476, 14477, 32},

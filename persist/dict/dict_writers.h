@@ -57,6 +57,10 @@ int DictWriteEntityProps(ServerRecord* c);
 // Gives the tables' texts their text ids.
 void DictCollectEntityPropTexts(DictSaveState* state);
 
+// The diagram's fonts and colours in use.
+int DictWriteFonts(ServerRecord* c);
+int DictWriteColors(ServerRecord* c);
+
 // The tables' synonyms.
 int DictWriteSynonyms(ServerRecord* c);
 // The user-defined property keys of every class, and every value the diagram, its tables,

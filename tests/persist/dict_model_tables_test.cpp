@@ -3,6 +3,7 @@
 // rules, defaults and column and table checks through the KVX text file, SQLite and the
 // private PostgreSQL cluster.
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -27,7 +28,9 @@
 #include "model/entity_record.h"
 #include "model/lookups.h"
 #include "model/model_records.h"
+#include "model/text_params.h"
 #include "persist/dict_fixture.h"
+#include "render/font_table.h"
 #include "support/model_window.h"
 #include "templates/triggers.h"
 
@@ -278,6 +281,75 @@ TEST_F(DictModelTablesTest, SynonymsAndUserDefinedPropertiesComeBackWithTheirKey
               highest);
   };
   read_back_everywhere(w, "Properties", check);
+  fuzz::model_window_close(w);
+}
+
+// Every font and colour entry in use: slot, fields, face name and logical height.
+std::string fonts_text(HWND w) {
+  std::string text;
+  DiagramFontTable* t = FontTableOf(w);
+  for (int i = 0; t && i < t->font_capacity; ++i) {
+    const FontEntry* f = FontTableEntry(t, i);
+    if (!f || !f->used) continue;
+    const LOGFONT& lf = f->logfont;
+    text += "font " + std::to_string(i) + " " + std::to_string(lf.lfHeight) + " " +
+            std::to_string(lf.lfWidth) + " " + std::to_string(lf.lfWeight) + " " +
+            std::to_string(lf.lfItalic) + std::to_string(lf.lfUnderline) +
+            std::to_string(lf.lfStrikeOut) + " " + std::to_string(lf.lfCharSet) + " " +
+            std::to_string(lf.lfPitchAndFamily) + " \"" +
+            std::string(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE)) + "\" " +
+            std::to_string(f->logical_height) + "\n";
+  }
+  for (int i = 0; t && i < t->color_capacity; ++i) {
+    const ColorEntry* e = ColorTableEntry(t, i);
+    if (e && e->used) text += "colour " + std::to_string(i) + " " + std::to_string(e->color) + "\n";
+  }
+  return text;
+}
+
+TEST_F(DictModelTablesTest, FontsAndColoursComeBackInTheirSlots) {
+  HWND w = fuzz::model_window_open();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(KelvoBuildGeneratedModel(w, 3), 1);
+  DiagramFontTable* t = FontTableOf(w);
+  ASSERT_NE(t, nullptr);
+  // A bold italic font of a face name of the full 31 characters and a colour of its own,
+  // named by the first table's name.
+  LOGFONT lf{};
+  lf.lfHeight = -13;
+  lf.lfWeight = 700;
+  lf.lfItalic = 1;
+  lf.lfCharSet = 1;
+  lf.lfPitchAndFamily = 34;
+  std::memcpy(lf.lfFaceName, "A face name of 31 characters...", LF_FACESIZE - 1);
+  EntityRecord* first = DiagramFirstEntity(w);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(first->name_text, nullptr);
+  first->name_text->font_index = FontTableAdd(t, lf, 0);
+  first->name_text->text_color_index = ColorTableAdd(t, 0x123456, 0);
+  ASSERT_GT(first->name_text->font_index, 0);
+  std::string expected = fonts_text(w) + model_text(w);
+  ASSERT_NE(expected.find("A face name of 31 characters...\""), std::string::npos) << expected;
+  ASSERT_NE(expected.find(std::to_string(0x123456)), std::string::npos) << expected;
+  read_back_everywhere(w, "Fonts",
+                       [&](HWND r) { EXPECT_EQ(fonts_text(r) + model_text(r), expected); });
+  // A face name longer than the font record holds is cut to its 31 characters, and told.
+  char why[1024] = "";
+  std::string text = work_.file("fonts.KVX");
+  ASSERT_EQ(kvoDictSaveTextFile(w, text.c_str(), why, sizeof why), 1) << why;
+  std::ifstream in(text, std::ios::binary);
+  std::string kvx((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  size_t at = kvx.find("A face name of 31 characters...");
+  ASSERT_NE(at, std::string::npos);
+  kvx.insert(at + 31, " and nine more");
+  std::ofstream(text, std::ios::binary) << kvx;
+  HWND r = fuzz::model_window_open();
+  ASSERT_EQ(kvoDictOpenTextFile(r, text.c_str(), why, sizeof why), 1) << why;
+  EXPECT_EQ(fonts_text(r), fonts_text(w));
+  EXPECT_NE(std::string(why).find("FONT row"), std::string::npos) << why;
+  EXPECT_NE(std::string(why).find("cut to 31"), std::string::npos) << why;
+  fuzz::model_window_close(r);
   fuzz::model_window_close(w);
 }
 
