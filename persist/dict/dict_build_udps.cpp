@@ -9,8 +9,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "dbms/epp.h"
 #include "domains/coldom.h"
 #include "indexes/udp_keys.h"
+#include "kelvo/dbms.h"
 #include "kelvo/synonyms.h"
 #include "kelvo/udp.h"
 #include "kelvo/udp_holders.h"
@@ -18,11 +20,13 @@
 #include "model/lookups.h"
 #include "model/model_records.h"
 #include "persist/dict/dict_build_steps.h"
+#include "persist/dict/dict_codes.h"
 #include "persist/dict/dict_read.h"
 
 namespace {
 
-constexpr uint32_t kSynonymTable = 35, kUdpKeyTable = 42, kUdpValueTable = 43;
+constexpr uint32_t kSynonymTable = 35, kSynonymPropTable = 36, kUdpKeyTable = 42,
+                   kUdpValueTable = 43;
 constexpr uint32_t kLastUdpClass = 26;
 
 const DictStagingTable* staging(uint32_t number) {
@@ -49,6 +53,25 @@ uint32_t class_of(const DictStagingTable* t, const DictStagingRow& row, int colu
   return static_cast<uint32_t>(value);
 }
 
+// The synonym's physical properties: the SYN_PROP rows of its table and exact name, each
+// stored for its DBMS and resolved against what that DBMS defines; a property the DBMS
+// does not define, or of a DBMS or keyword code not known, is dropped.
+void synonym_props(UdsRow synonym, int32_t entity, const std::string& name) {
+  const DictStagingTable* t = staging(kSynonymPropTable);
+  if (!t) return;
+  for (const DictStagingRow& row : t->rows) {
+    if (t->number(row, 1) != entity || t->text(row, 0) != name) continue;
+    int32_t dbms = 0;
+    const char* keyword = PhysPropCodeToKeyword(t->text(row, 5).c_str());
+    if (!keyword || !DictCodeValue(t->text(row, 4).c_str(), &dbms)) continue;
+    UdsTable* props = SynonymGetEpps(synonym, 1);
+    UdsRow prop =
+        epp_put_prop(props, dbms, keyword, t->text(row, 6).c_str(), EPP_UNTYPED, nullptr, false, 0);
+    if (prop && !epp_row_resolve(props, prop, dbms, dbms_epps(static_cast<DbmsId>(dbms))))
+      epp_uds_drop_undefined(props, dbms, dbms_epps(static_cast<DbmsId>(dbms)));
+  }
+}
+
 }  // namespace
 
 void DictBuildSynonyms(const std::unordered_map<int32_t, EntityRecord*>& entities) {
@@ -57,7 +80,8 @@ void DictBuildSynonyms(const std::unordered_map<int32_t, EntityRecord*>& entitie
   for (const DictStagingRow& row : t->rows) {
     auto e = entities.find(t->number(row, 1));
     if (e == entities.end() || t->text(row, 0).empty()) continue;
-    SynonymsNewSynonym(TableGetSynonyms(e->second, 1), t->text(row, 0).c_str());
+    UdsRow synonym = SynonymsNewSynonym(TableGetSynonyms(e->second, 1), t->text(row, 0).c_str());
+    if (synonym) synonym_props(synonym, t->number(row, 1), t->text(row, 0));
   }
 }
 

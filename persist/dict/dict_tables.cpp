@@ -1,10 +1,10 @@
 // The table descriptors and the row writers of the model's logical skeleton: texts,
 // entities, relationships, attributes, subtype symbols, text blocks, relationship
 // constraint names and the entities' placement. Indexes, property sets, rules, defaults,
-// check constraints, triggers, table texts, options, synonyms, user-defined properties,
-// fonts and colours have writers of their own files; the tables without a writer (physical
-// objects and properties, templates, subject areas and displays, reports, synonym
-// properties, data rules, bitmaps and sources) are made and stay empty.
+// check constraints, triggers, table texts, options, synonyms with their properties,
+// user-defined properties, fonts and colours have writers of their own files; the tables
+// without a writer (physical objects and properties, templates, subject areas and
+// displays, reports, data rules, bitmaps and sources) are made and stay empty.
 #include "persist/dict/dict_tables.h"
 
 #include <algorithm>
@@ -371,7 +371,8 @@ const DictTableDescriptor kDictTables[kDictTableCount] = {
     {"KVO_RPT", 2621, nullptr, ".X32", 0, 0, 0, -1, 0, nullptr, 14476, 14477, 32},
     {"RPT_OPT", 8228, nullptr, ".X33", 0, 0, 0, 3, 0, nullptr, 14478, 14479, 33},
     {"ENT_SYN", 0, "Synonym", ".X35", 0, 0, 0, -1, 0, DictWriteSynonyms, 14483, 14484, 35},
-    {"SYN_PROP", 0, "Synonym Phys Prop", ".X36", 0, 0, 1, -1, 0, nullptr, 14485, 14486, 36},
+    {"SYN_PROP", 0, "Synonym Phys Prop", ".X36", 0, 0, 1, -1, 0, DictWriteSynonymProps, 14485,
+     14486, 36},
     {"KVO_DR", 0, "Data Rule", ".X37", 0, 1, 0, -1, 0, nullptr, 14488, 14487, 37},
     {"KVO_BMP", 0, "Bitmap", ".X38", 0, 1, 0, -1, 0, nullptr, 14489, 14490, 38},
     {"KVO_VKSS", 0, "VKS SOURCE", ".X39", 0, 1, 0, -1, 0, nullptr, 14491, 14492, 39},

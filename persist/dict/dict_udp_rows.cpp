@@ -1,4 +1,5 @@
-// The row writers of the tables' synonyms (ENT_SYN) and of the user-defined properties:
+// The row writers of the tables' synonyms (ENT_SYN) with their physical properties
+// (SYN_PROP), and of the user-defined properties:
 // KVO_UDP holds every key of every class's key list, KVO_UDPU one row per value an object
 // holds, the object named by its id and kind code, the class as decimal text and the value
 // as a text id. The objects are visited in one order: the diagram, each real entity (entity
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "connect/server.h"
+#include "dbms/epp.h"
 #include "domains/coldom.h"
 #include "indexes/udp_keys.h"
 #include "kelvo/synonyms.h"
@@ -90,6 +92,39 @@ int DictWriteSynonyms(ServerRecord* c) {
       DictAddString(c, code_or_empty(DictEntityTypeCode(e->kind)));
       DictAddLong(c, DictDiagId(c));
       if (int rc = DictFlushCounted(c)) return rc;
+    }
+  }
+  return 0;
+}
+
+// One row per property of each synonym of each real entity: the synonym's name and table,
+// the property's DBMS and keyword as codes, its value as text.
+int DictWriteSynonymProps(ServerRecord* c) {
+  DictSaveState& s = DictCurrentSave();
+  for (EntityRecord* e : DictEntityOrder(s.window)) {
+    if (!EntIsRealEntity(e)) continue;
+    UdsTable* synonyms = TableGetSynonyms(e, 0);
+    for (int i = 0, n = synonyms ? kvoUdsGetNumRows(synonyms) : 0; i < n; ++i) {
+      UdsRow synonym = kvoUdsNthRow(synonyms, i);
+      UdsTable* props = synonym ? SynonymGetEpps(synonym, 0) : nullptr;
+      for (int p = 0, m = props ? kvoUdsGetNumRows(props) : 0; p < m; ++p) {
+        UdsRow prop = kvoUdsNthRow(props, p);
+        const char* keyword = prop ? reinterpret_cast<const char*>(prop[0]) : nullptr;
+        const char* code = keyword ? PhysPropCodeFor(keyword) : nullptr;
+        if (!code) continue;  // a keyword without a code cannot be read back
+        std::string number;
+        if (epp_value_is_number(prop)) number = std::to_string(static_cast<int64_t>(prop[2]));
+        DictRowReset(c);
+        DictAddString(c, SynonymGetName(synonym));
+        DictAddLong(c, e->id);
+        DictAddString(c, code_or_empty(DictEntityTypeCode(e->kind)));
+        DictAddLong(c, DictDiagId(c));
+        DictAddString(c, DictDbmsCode(static_cast<int32_t>(prop[1])));
+        DictAddString(c, code);
+        DictAddString(
+            c, epp_value_is_number(prop) ? number.c_str() : reinterpret_cast<const char*>(prop[2]));
+        if (int rc = DictFlushCounted(c)) return rc;
+      }
     }
   }
   return 0;

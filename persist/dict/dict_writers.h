@@ -61,8 +61,9 @@ void DictCollectEntityPropTexts(DictSaveState* state);
 int DictWriteFonts(ServerRecord* c);
 int DictWriteColors(ServerRecord* c);
 
-// The tables' synonyms.
+// The tables' synonyms and their physical properties.
 int DictWriteSynonyms(ServerRecord* c);
+int DictWriteSynonymProps(ServerRecord* c);
 // The user-defined property keys of every class, and every value the diagram, its tables,
 // relationships and property sets hold.
 int DictWriteUdpKeys(ServerRecord* c);

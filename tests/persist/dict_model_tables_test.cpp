@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "connect/server.h"
+#include "dbms/epp.h"
 #include "domains/coldom.h"
 #include "foundation/memory.h"
 #include "indexes/udp_keys.h"
@@ -212,6 +213,20 @@ std::string properties_text(HWND w) {
   hstring lines = kvoUdpLines(w);
   text += lines ? lines : "(no keys or values)\n";
   mem_free(lines);
+  for (EntityRecord* e = DiagramFirstEntity(w); e; e = e->next) {
+    UdsTable* synonyms = TableGetSynonyms(e, 0);
+    for (int i = 0, n = synonyms ? kvoUdsGetNumRows(synonyms) : 0; i < n; ++i) {
+      UdsRow synonym = kvoUdsNthRow(synonyms, i);
+      UdsTable* props = SynonymGetEpps(synonym, 0);
+      for (int p = 0, m = props ? kvoUdsGetNumRows(props) : 0; p < m; ++p) {
+        UdsRow prop = kvoUdsNthRow(props, p);
+        text += std::string("synonym ") + SynonymGetName(synonym) + " " +
+                reinterpret_cast<const char*>(prop[0]) + " " +
+                std::to_string(static_cast<int>(prop[1])) + " " +
+                reinterpret_cast<const char*>(prop[2]) + "\n";
+      }
+    }
+  }
   if (ColDom* set = first_domain(w))
     for (int level : {0, 1}) {
       const UdpList* list = kvoDomainGetUdpHandle(set, w, 0, level);
@@ -232,10 +247,15 @@ TEST_F(DictModelTablesTest, SynonymsAndUserDefinedPropertiesComeBackWithTheirKey
   EntityRecord* first = DiagramFirstEntity(w);
   ASSERT_NE(first, nullptr);
   ASSERT_NE(first->next, nullptr);
-  // Two synonyms of one table (one with a quote), one of another.
-  SynonymsNewSynonym(TableGetSynonyms(first, 1), "O'SYN");
+  // Two synonyms of one table (one with a quote and properties), one of another.
   SynonymsNewSynonym(TableGetSynonyms(first, 1), "ORDERS_ALIAS");
   SynonymsNewSynonym(TableGetSynonyms(first->next, 1), "SECOND");
+  // Oracle's public synonym with its link; a property of another DBMS beside them.
+  UdsRow quoted = SynonymsNewSynonym(TableGetSynonyms(first, 1), "O'SYN");
+  epp_put_prop(SynonymGetEpps(quoted, 1), DBMS_ORACLE, "SYNPUBLIC", "Y", 0, nullptr, true, 66);
+  epp_put_prop(SynonymGetEpps(quoted, 1), DBMS_ORACLE, "SYNDBLINK", "far'away", 0, nullptr, true,
+               67);
+  epp_put_prop(SynonymGetEpps(quoted, 1), DBMS_DB2, "SYN CMT", "It's", 0, nullptr, true, 39);
   // A key of each class that keeps values here, with definitions, defaults and choices; a
   // value of each, one with a tab, line breaks, quotes and a backslash.
   struct Key {
@@ -273,6 +293,7 @@ TEST_F(DictModelTablesTest, SynonymsAndUserDefinedPropertiesComeBackWithTheirKey
   }
   std::string expected = properties_text(w);
   ASSERT_NE(expected.find("O'SYN"), std::string::npos);
+  ASSERT_NE(expected.find("synonym O'SYN SYNDBLINK"), std::string::npos) << expected;
   ASSERT_NE(expected.find("level 1 key"), std::string::npos);
   // A read model numbers its new keys after every stored one.
   auto check = [&](HWND r) {
