@@ -8,6 +8,10 @@ bool serverHasParamArrays(ServerRecord* c) {
   return c && server_kind_is_odbc(serverGetConnectKind(c)) && OdbcHasParamArrays(c);
 }
 
+bool serverHasArrayInsert(ServerRecord* c) {
+  return serverHasParamArrays(c) && OdbcHasArrayInsert(c);
+}
+
 int serverPrepareParamArray(ServerRecord* c, const char* text) {
   if (!serverHasParamArrays(c) || !text) return 2;
   return OdbcPrepareParamArray(c, text);

@@ -171,6 +171,9 @@ bool server_kind_is_odbc(int kind);
 // A prepared statement run once for many rows: each parameter bound to an array of values.
 // Whether the connection can (an ODBC kind on an engine whose driver runs every set).
 bool serverHasParamArrays(ServerRecord* c);
+// Whether the engine takes a column's values for many rows as one array value, spread into
+// rows by the statement (INSERT ... SELECT * FROM unnest(...)): PostgreSQL.
+bool serverHasArrayInsert(ServerRecord* c);
 // Prepares the statement of text, every parameter unbound: 0, or 2.
 int serverPrepareParamArray(ServerRecord* c, const char* text);
 // Binds parameter position to an array: UDS_LONG (32-bit values), UDS_STRING or UDS_TEXT

@@ -132,6 +132,8 @@ int OdbcExecuteParamArray(ServerRecord* c, SQLULEN rows);
 // Whether the connection writes parameter arrays: the driver manager offers them and the
 // engine's driver is one known to run and count every set (PostgreSQL, SQLite).
 bool OdbcHasParamArrays(ServerRecord* c);
+// Whether an insert can take each column's values as one array parameter (PostgreSQL).
+bool OdbcHasArrayInsert(ServerRecord* c);
 SQLLEN OdbcNullDataLength(void);        // -1
 SQLLEN OdbcNullTerminatedLength(void);  // -3
 

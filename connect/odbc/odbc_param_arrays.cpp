@@ -37,6 +37,12 @@ bool OdbcHasParamArrays(ServerRecord* c) {
   return engine == CATALOG_ENGINE_POSTGRES || engine == CATALOG_ENGINE_SQLITE;
 }
 
+bool OdbcHasArrayInsert(ServerRecord* c) {
+  // PostgreSQL takes a whole column as one array value and spreads it into rows with
+  // unnest: one statement and one parameter per column for many rows.
+  return OdbcHasParamArrays(c) && OdbcEngineOf(c) == CATALOG_ENGINE_POSTGRES;
+}
+
 int OdbcBindParamArray(ServerRecord* c, int number, SQLSMALLINT c_type, SQLSMALLINT sql_type,
                        void* values, SQLLEN width, SQLLEN* lengths) {
   OdbcContext* ctx;

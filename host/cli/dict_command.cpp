@@ -240,6 +240,8 @@ int open_stored(const Options& o, ServerRecord* c, kvo_host::Host& host) {
     std::printf("opened %s version %d entities %d attributes %d relationships %d\n",
                 o.model.c_str(), open.version_read, open.entities, open.attributes,
                 open.relationships);
+    // Values the model could only take cut.
+    if (*open.message) std::fprintf(stderr, "kelvo dict: %s", open.message);
   }
   SetWindowProp(window, kPropModified, 0);
   if (!host.request_close(window) && status == 0) status = kvo_cli::kExitFailed;

@@ -126,6 +126,10 @@ int kvoDictOpen(ServerRecord* connection, HWND window, KvoDictOpen* open) {
     copy_text(open->message, sizeof open->message, lines);
     return KVO_DICT_FAILED;
   }
+  // Values cut to fit the model are told in the message of a read that succeeded.
+  std::string notes;
+  for (const std::string& n : report.notes) notes += n + "\n";
+  copy_text(open->message, sizeof open->message, notes);
   if (open->lock && !DictTakeLock(connection, id, open->user ? open->user : "")) {
     copy_text(open->message, sizeof open->message,
               "the lock of the stored diagram cannot be taken");
@@ -143,8 +147,10 @@ int kvoDictSaveTextFile(HWND window, const char* path, char* message, size_t siz
 
 int kvoDictOpenTextFile(HWND window, const char* path, char* message, size_t size) {
   std::string why;
-  if (window && path && DictOpenTextFile(window, path, &why, nullptr, nullptr, nullptr) == 0)
+  if (window && path && DictOpenTextFile(window, path, &why, nullptr, nullptr, nullptr) == 0) {
+    copy_text(message, size, why);  // values cut to fit the model, if any
     return 1;
+  }
   copy_text(message, size, why.empty() ? "no window or file name" : why);
   return 0;
 }

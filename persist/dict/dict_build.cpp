@@ -508,7 +508,9 @@ bool DictBuild(HWND window, DictBuildReport* report) {
   g_texts = &b.texts;
   collect_sets(&b);
   DictBuildOptions(window);
+  DictBuildFonts(window, b.report);
   DictBuildRulesAndDefaults(window);
+  DictBuildUdpKeys(window, b.report);
   build_domains(&b);
   build_entities(&b);
   build_own_attributes(&b);
@@ -519,6 +521,8 @@ bool DictBuild(HWND window, DictBuildReport* report) {
   DictBuildTableChecks(b.entities);
   DictBuildTriggers(b.entities);
   DictBuildIndexes(window, b.report, b.entities);
+  DictBuildSynonyms(b.entities);
+  DictBuildUdpValues(window, b.report, b.entities, b.sets);
   raise_counters(&b);
   DictApplyStoredCounters(window);
   DictBuildRulesDone();

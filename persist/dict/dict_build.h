@@ -14,6 +14,7 @@ struct DictBuildReport {
   int32_t entities = 0, attributes = 0, relationships = 0;
   int32_t skipped = 0;                // rows skipped for a rejected value
   std::vector<std::string> problems;  // one line per skipped row: table, row, column, text
+  std::vector<std::string> notes;     // values cut to fit the model, one line each
 };
 
 // Builds the model of the staging tables into window (a window holding a new, empty model)

@@ -10,6 +10,7 @@
 #include "persist/dict/dict_build.h"
 
 struct EntityRecord;
+struct ColDom;
 struct DictStagingTable;
 struct DictStagingRow;
 
@@ -42,5 +43,14 @@ void DictBuildTriggers(const std::unordered_map<int32_t, EntityRecord*>& entitie
 
 // The tables' texts (physical name, owner, query, sample data, view clauses, comment).
 void DictBuildEntityProps(const std::unordered_map<int32_t, EntityRecord*>& entities);
+// The tables' synonyms; the user-defined property keys (before any value is built) and the
+// values of the diagram, the tables, relationships and property sets built.
+void DictBuildSynonyms(const std::unordered_map<int32_t, EntityRecord*>& entities);
+void DictBuildUdpKeys(HWND window, DictBuildReport* report);
+void DictBuildUdpValues(HWND window, DictBuildReport* report,
+                        const std::unordered_map<int32_t, EntityRecord*>& entities,
+                        const std::unordered_map<int32_t, ColDom*>& sets);
+// The fonts and colours, each into the slot of the window's table it was stored from.
+void DictBuildFonts(HWND window, DictBuildReport* report);
 // The stored id counters, each raised to where the model built has brought it.
 void DictApplyStoredCounters(HWND window);

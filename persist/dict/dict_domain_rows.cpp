@@ -3,6 +3,7 @@
 // order), DOMAINPV one row per value a set holds itself, in the column its value type
 // uses. A property without a dictionary code, and the list property 3008, give no row.
 #include <cstring>
+#include <functional>
 
 #include "connect/server.h"
 #include "domains/coldom.h"
@@ -20,22 +21,8 @@ namespace {
 
 constexpr int32_t kListProperty = 3008;
 
-// Every set in image order; the visitor returns non-zero to stop.
-template <typename F>
-int for_sets(HWND window, F f) {
-  int rc = 0;
-  ColDomsForEach(ColDomsGetIfAny(window), [&](ColDom* set) {
-    if (set->kind != COLDOM_LOCAL) rc = f(set);
-    return rc == 0;
-  });
-  if (rc) return rc;
-  for (EntityRecord* e : DictEntityOrder(window)) {
-    if (rc) break;
-    if (!EntIsRealEntity(e)) continue;
-    for (AttributeRecord* a = EntFirstAtt(e); a && !rc; a = a->next)
-      if (a->property_set) rc = f(a->property_set);
-  }
-  return rc;
+int for_sets(HWND window, const std::function<int(ColDom*)>& f) {
+  return DictForEachSet(window, f);
 }
 
 int32_t diag_id(ServerRecord* c) { return DictDiagId(c); }
@@ -79,6 +66,22 @@ int write_value(ServerRecord* c, const ColDom* set, int32_t id, intptr_t value) 
 }
 
 }  // namespace
+
+int DictForEachSet(HWND window, const std::function<int(ColDom*)>& f) {
+  int rc = 0;
+  ColDomsForEach(ColDomsGetIfAny(window), [&](ColDom* set) {
+    if (set->kind != COLDOM_LOCAL) rc = f(set);
+    return rc == 0;
+  });
+  if (rc) return rc;
+  for (EntityRecord* e : DictEntityOrder(window)) {
+    if (rc) break;
+    if (!EntIsRealEntity(e)) continue;
+    for (AttributeRecord* a = EntFirstAtt(e); a && !rc; a = a->next)
+      if (a->property_set) rc = f(a->property_set);
+  }
+  return rc;
+}
 
 int DictWriteDomains(ServerRecord* c) {
   DictSaveState& s = DictCurrentSave();

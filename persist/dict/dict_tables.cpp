@@ -1,10 +1,10 @@
 // The table descriptors and the row writers of the model's logical skeleton: texts,
 // entities, relationships, attributes, subtype symbols, text blocks, relationship
 // constraint names and the entities' placement. Indexes, property sets, rules, defaults,
-// check constraints, triggers, table texts and options have writers of their own files; the
-// tables without a writer (physical objects and properties, templates, fonts and colours,
-// subject areas and displays, reports, synonyms, data rules, bitmaps, sources and
-// user-defined properties) are made and stay empty.
+// check constraints, triggers, table texts, options, synonyms with their properties,
+// user-defined properties, fonts and colours have writers of their own files; the tables
+// without a writer (physical objects and properties, templates, subject areas and
+// displays, reports, data rules, bitmaps and sources) are made and stay empty.
 #include "persist/dict/dict_tables.h"
 
 #include <algorithm>
@@ -326,6 +326,7 @@ void DictCollectTexts(DictSaveState* s) {
   DictCollectDomainTexts(s);
   DictCollectIndexTexts(s);
   DictCollectEntityPropTexts(s);
+  DictCollectUdpTexts(s);
 }
 
 int64_t DictRowsWritten() { return g_rows; }
@@ -363,21 +364,22 @@ const DictTableDescriptor kDictTables[kDictTableCount] = {
     {"TEMPLATE", 8224, nullptr, ".X22", 0, 0, 0, -1, 0, nullptr, 14452, 14427, 25},
     {"GBL_TMPL", 8225, nullptr, ".X25", 0, 0, 0, -1, 0, nullptr, 14460, 14462, 26},
     {"ESPTMPLT", 8226, nullptr, ".X26", 0, 1, 0, -1, 0, nullptr, 14461, 14463, 27},
-    {"FONT", 2271, nullptr, ".X23", 0, 0, 0, -1, 0, nullptr, 14456, 14457, 28},
-    {"COLOR", 2272, nullptr, ".X24", 0, 0, 0, -1, 0, nullptr, 14458, 14459, 29},
+    {"FONT", 2271, nullptr, ".X23", 0, 0, 0, -1, 0, DictWriteFonts, 14456, 14457, 28},
+    {"COLOR", 2272, nullptr, ".X24", 0, 0, 0, -1, 0, DictWriteColors, 14458, 14459, 29},
     {"SUBJECT", 2620, nullptr, ".X28", 0, 1, 0, -1, 0, nullptr, 14466, 14467, 30},
     {"DISPLAY", 8227, nullptr, ".X29", 0, 1, 0, -1, 0, nullptr, 14468, 14469, 31},
     {"KVO_RPT", 2621, nullptr, ".X32", 0, 0, 0, -1, 0, nullptr, 14476, 14477, 32},
     {"RPT_OPT", 8228, nullptr, ".X33", 0, 0, 0, 3, 0, nullptr, 14478, 14479, 33},
-    {"ENT_SYN", 0, "Synonym", ".X35", 0, 0, 0, -1, 0, nullptr, 14483, 14484, 35},
-    {"SYN_PROP", 0, "Synonym Phys Prop", ".X36", 0, 0, 1, -1, 0, nullptr, 14485, 14486, 36},
+    {"ENT_SYN", 0, "Synonym", ".X35", 0, 0, 0, -1, 0, DictWriteSynonyms, 14483, 14484, 35},
+    {"SYN_PROP", 0, "Synonym Phys Prop", ".X36", 0, 0, 1, -1, 0, DictWriteSynonymProps, 14485,
+     14486, 36},
     {"KVO_DR", 0, "Data Rule", ".X37", 0, 1, 0, -1, 0, nullptr, 14488, 14487, 37},
     {"KVO_BMP", 0, "Bitmap", ".X38", 0, 1, 0, -1, 0, nullptr, 14489, 14490, 38},
     {"KVO_VKSS", 0, "VKS SOURCE", ".X39", 0, 1, 0, -1, 0, nullptr, 14491, 14492, 39},
     {"KVO_VKST", 0, "VKS SOURCE TABLE", ".X39", 0, 1, 0, -1, 0, nullptr, 14493, 14494, 40},
     {"KVO_VKSC", 0, "VKS SOURCE COLUMN", ".X39", 0, 1, 0, -1, 0, nullptr, 14495, 14496, 41},
-    {"KVO_UDP", 0, "UDP", ".X40", 0, 1, 0, -1, 0, nullptr, 14497, 14498, 42},
-    {"KVO_UDPU", 0, "UDPU", ".X40", 0, 0, 0, -1, 0, nullptr, 14499, 14500, 43},
+    {"KVO_UDP", 0, "UDP", ".X40", 0, 1, 0, -1, 0, DictWriteUdpKeys, 14497, 14498, 42},
+    {"KVO_UDPU", 0, "UDPU", ".X40", 0, 0, 0, -1, 0, DictWriteUdpValues, 14499, 14500, 43},
 };
 
 const DictTableDescriptor kDictRiddTable = {"RIDD", 0, "Foxbase RIDD", ".DBF", 0,     0, 0,

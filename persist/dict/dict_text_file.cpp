@@ -100,5 +100,10 @@ int DictOpenTextFile(HWND window, const std::string& path, std::string* why, int
     if (why) *why = lines;
     return 2;
   }
+  // Values cut to fit the model are told to the caller of a read that succeeded.
+  if (why) {
+    why->clear();
+    for (const std::string& n : report.notes) *why += (why->empty() ? "" : "\n") + n;
+  }
   return 0;
 }

@@ -2,6 +2,7 @@
 // that counts what a save wrote.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "foundation/uds.h"
@@ -10,6 +11,7 @@
 
 struct ServerRecord;
 struct EntityRecord;
+struct ColDom;
 
 // The entities as the writers walk them: in list order, or by ascending id while a text
 // file is written.
@@ -18,6 +20,9 @@ std::vector<EntityRecord*> DictEntityOrder(HWND window);
 // serverFlushRow, counting the row when it was written.
 int DictFlushCounted(ServerRecord* c);
 
+// Every property set in image order (the diagram's domains in table order, then each
+// attribute's own set); the visitor returns non-zero to stop, which is then the result.
+int DictForEachSet(HWND window, const std::function<int(ColDom*)>& f);
 int DictWriteDomains(ServerRecord* c);
 int DictWriteDomainValues(ServerRecord* c);
 // Gives the long texts the property sets hold their text ids.
@@ -51,3 +56,17 @@ void DictCollectTriggerTexts(DictSaveState* state);
 int DictWriteEntityProps(ServerRecord* c);
 // Gives the tables' texts their text ids.
 void DictCollectEntityPropTexts(DictSaveState* state);
+
+// The diagram's fonts and colours in use.
+int DictWriteFonts(ServerRecord* c);
+int DictWriteColors(ServerRecord* c);
+
+// The tables' synonyms and their physical properties.
+int DictWriteSynonyms(ServerRecord* c);
+int DictWriteSynonymProps(ServerRecord* c);
+// The user-defined property keys of every class, and every value the diagram, its tables,
+// relationships and property sets hold.
+int DictWriteUdpKeys(ServerRecord* c);
+int DictWriteUdpValues(ServerRecord* c);
+// Gives the keys' texts and the values their text ids.
+void DictCollectUdpTexts(DictSaveState* state);

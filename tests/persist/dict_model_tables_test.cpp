@@ -2,23 +2,36 @@
 // defaults, the tables' check constraints): a model holding them comes back with the same
 // rules, defaults and column and table checks through the KVX text file, SQLite and the
 // private PostgreSQL cluster.
+#include <algorithm>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "connect/server.h"
+#include "dbms/epp.h"
+#include "domains/coldom.h"
+#include "foundation/memory.h"
+#include "indexes/udp_keys.h"
 #include "kelvo/dictionary.h"
 #include "kelvo/model.h"
 #include "kelvo/persist.h"
 #include "kelvo/schemagen.h"
+#include "kelvo/synonyms.h"
 #include "kelvo/templates.h"
+#include "kelvo/udp.h"
+#include "kelvo/udp_holders.h"
+#include "model/attribute.h"
 #include "model/entity_access.h"
 #include "model/entity_record.h"
 #include "model/lookups.h"
 #include "model/model_records.h"
+#include "model/text_params.h"
 #include "persist/dict_fixture.h"
+#include "render/font_table.h"
 #include "support/model_window.h"
 #include "templates/triggers.h"
 
@@ -27,6 +40,36 @@ namespace {
 
 class DictModelTablesTest : public DictTest {
  protected:
+  // Writes the window's model as a KVX text file and saves it under name into a new
+  // dictionary on each engine; check sees each model read back.
+  void read_back_everywhere(HWND w, const char* name, const std::function<void(HWND)>& check) {
+    char why[1024] = "";
+    std::string text = work_.file(std::string(name) + ".KVX");
+    ASSERT_EQ(kvoDictSaveTextFile(w, text.c_str(), why, sizeof why), 1) << why;
+    {
+      SCOPED_TRACE("KVX text file");
+      HWND r = fuzz::model_window_open();
+      ASSERT_EQ(kvoDictOpenTextFile(r, text.c_str(), why, sizeof why), 1) << why;
+      check(r);
+      fuzz::model_window_close(r);
+    }
+    for (const DictEngine& e : kDictEngines) {
+      SCOPED_TRACE(e.label);
+      KVO_LIVE_ENGINE(e.label, engine_ready(e), e.label + std::string(" is not available"));
+      ServerRecord* c = connect(e.dsn);
+      ASSERT_NE(c, nullptr);
+      ASSERT_EQ(kvoDictCreate(c, why, sizeof why), 1) << why;
+      KvoDictSave save{};
+      save.name = name;
+      ASSERT_EQ(kvoDictSave(c, w, &save), KVO_DICT_OK) << save.message;
+      HWND r = fuzz::model_window_open();
+      KvoDictOpen open{};
+      open.name = name;
+      ASSERT_EQ(kvoDictOpen(c, r, &open), KVO_DICT_OK) << open.message;
+      check(r);
+      fuzz::model_window_close(r);
+    }
+  }
   // What the commands show of a model's rules, defaults and checks, and its dump.
   std::string shown(const std::string& model) {
     std::string rules, defaults;
@@ -151,32 +194,183 @@ TEST_F(DictModelTablesTest, TableTriggersComeBackWithTheirEventsBodiesAndUpdateC
   add_trigger(first, "T_ALL", 7, 0, 0, "CALL audit()", {{"C4", "c4"}});
   add_trigger(first->next, "T_D", 4, 1, 0, "", {});
   std::string expected = model_text(w);
+  read_back_everywhere(w, "Triggers", [&](HWND r) { EXPECT_EQ(model_text(r), expected); });
+  fuzz::model_window_close(w);
+}
+
+// The property set of the first table's first column.
+ColDom* first_domain(HWND w) {
+  EntityRecord* e = DiagramFirstEntity(w);
+  AttributeRecord* a = e ? EntFirstAtt(e) : nullptr;
+  return a ? a->property_set : nullptr;
+}
+
+// What a model shows of its synonyms and user-defined properties: its dump (the synonyms
+// included), every key and every value of the tables, columns, relationships and the
+// diagram, and the values of its first column's set's physical and logical domain lists.
+std::string properties_text(HWND w) {
+  std::string text = model_text(w);
+  hstring lines = kvoUdpLines(w);
+  text += lines ? lines : "(no keys or values)\n";
+  mem_free(lines);
+  for (EntityRecord* e = DiagramFirstEntity(w); e; e = e->next) {
+    UdsTable* synonyms = TableGetSynonyms(e, 0);
+    for (int i = 0, n = synonyms ? kvoUdsGetNumRows(synonyms) : 0; i < n; ++i) {
+      UdsRow synonym = kvoUdsNthRow(synonyms, i);
+      UdsTable* props = SynonymGetEpps(synonym, 0);
+      for (int p = 0, m = props ? kvoUdsGetNumRows(props) : 0; p < m; ++p) {
+        UdsRow prop = kvoUdsNthRow(props, p);
+        text += std::string("synonym ") + SynonymGetName(synonym) + " " +
+                reinterpret_cast<const char*>(prop[0]) + " " +
+                std::to_string(static_cast<int>(prop[1])) + " " +
+                reinterpret_cast<const char*>(prop[2]) + "\n";
+      }
+    }
+  }
+  if (ColDom* set = first_domain(w))
+    for (int level : {0, 1}) {
+      const UdpList* list = kvoDomainGetUdpHandle(set, w, 0, level);
+      int32_t cursor = GetHeadUdpListVal(list);
+      while (uint32_t key = GetNextUdpListVal(list, &cursor)) {
+        text += "domain " + std::to_string(set->domain_id) + " level " + std::to_string(level) +
+                " key " + std::to_string(key) + " " + GetUdpListVal(list, key) + "\n";
+        if (!cursor) break;
+      }
+    }
+  return text;
+}
+
+TEST_F(DictModelTablesTest, SynonymsAndUserDefinedPropertiesComeBackWithTheirKeysAndValues) {
+  HWND w = fuzz::model_window_open();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(KelvoBuildGeneratedModel(w, 3), 1);
+  EntityRecord* first = DiagramFirstEntity(w);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(first->next, nullptr);
+  // Two synonyms of one table (one with a quote and properties), one of another.
+  SynonymsNewSynonym(TableGetSynonyms(first, 1), "ORDERS_ALIAS");
+  SynonymsNewSynonym(TableGetSynonyms(first->next, 1), "SECOND");
+  // Oracle's public synonym with its link; a property of another DBMS beside them.
+  UdsRow quoted = SynonymsNewSynonym(TableGetSynonyms(first, 1), "O'SYN");
+  epp_put_prop(SynonymGetEpps(quoted, 1), DBMS_ORACLE, "SYNPUBLIC", "Y", 0, nullptr, true, 66);
+  epp_put_prop(SynonymGetEpps(quoted, 1), DBMS_ORACLE, "SYNDBLINK", "far'away", 0, nullptr, true,
+               67);
+  epp_put_prop(SynonymGetEpps(quoted, 1), DBMS_DB2, "SYN CMT", "It's", 0, nullptr, true, 39);
+  // A key of each class that keeps values here, with definitions, defaults and choices; a
+  // value of each, one with a tab, line breaks, quotes and a backslash.
+  struct Key {
+    uint32_t udp_class;
+    const char* name;
+    uint32_t type;
+    const char* object;  // null: a property set's list
+    const char* value;
+  } keys[] = {
+      {5, "Team", 2, "-", "core"},
+      {1, "Steward", 1, "T00001", "3"},
+      {2, "Owner", 2, "T00001", "o'ps, \"x\"\r\n\tnext \\ line"},
+      {3, "Meaning", 2, "T00001.C2", "the second"},
+      {4, "Mask", 6, "T00001.C1", "99-99"},
+      {9, "Why", 2, "T00001>T00002", "because"},
+      {12, "Constraint", 2, "T00001>T00002", "checked"},
+      {8, "Storage", 2, nullptr, "fast"},
+      {13, "Origin", 2, nullptr, "ledger"},
+  };
+  ColDom* domain = first_domain(w);
+  ASSERT_NE(domain, nullptr);
+  if (!kvoUdpKeysGet(w)) kvoUdpKeysSet(w, kvoUdpKeysCreate());
+  uint32_t highest = 0;
+  for (const Key& k : keys) {
+    SCOPED_TRACE(k.name);
+    uint32_t id = AddUdpKeyRecord(w, GetUdpKeyList(w, k.udp_class), k.name, k.type, "what it is",
+                                  k.type == 1 ? "7" : "none", k.type == 6 ? "a,b,c" : nullptr, 0);
+    ASSERT_GT(id, 0u);
+    highest = std::max(highest, id);
+    int found = 0;
+    UdpList* list = k.object ? kvoUdpObjectValues(w, k.udp_class, k.object, 1, &found)
+                             : kvoDomainGetUdpHandle(domain, w, 1, k.udp_class == 8 ? 1 : 0);
+    ASSERT_NE(list, nullptr);
+    SetUdpListVal(list, id, k.value);
+  }
+  std::string expected = properties_text(w);
+  ASSERT_NE(expected.find("O'SYN"), std::string::npos);
+  ASSERT_NE(expected.find("synonym O'SYN SYNDBLINK"), std::string::npos) << expected;
+  ASSERT_NE(expected.find("level 1 key"), std::string::npos);
+  // A read model numbers its new keys after every stored one.
+  auto check = [&](HWND r) {
+    EXPECT_EQ(properties_text(r), expected);
+    EXPECT_GT(AddUdpKeyRecord(r, GetUdpKeyList(r, 2), "Added", 2, nullptr, nullptr, nullptr, 0),
+              highest);
+  };
+  read_back_everywhere(w, "Properties", check);
+  fuzz::model_window_close(w);
+}
+
+// Every font and colour entry in use: slot, fields, face name and logical height.
+std::string fonts_text(HWND w) {
+  std::string text;
+  DiagramFontTable* t = FontTableOf(w);
+  for (int i = 0; t && i < t->font_capacity; ++i) {
+    const FontEntry* f = FontTableEntry(t, i);
+    if (!f || !f->used) continue;
+    const LOGFONT& lf = f->logfont;
+    text += "font " + std::to_string(i) + " " + std::to_string(lf.lfHeight) + " " +
+            std::to_string(lf.lfWidth) + " " + std::to_string(lf.lfWeight) + " " +
+            std::to_string(lf.lfItalic) + std::to_string(lf.lfUnderline) +
+            std::to_string(lf.lfStrikeOut) + " " + std::to_string(lf.lfCharSet) + " " +
+            std::to_string(lf.lfPitchAndFamily) + " \"" +
+            std::string(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE)) + "\" " +
+            std::to_string(f->logical_height) + "\n";
+  }
+  for (int i = 0; t && i < t->color_capacity; ++i) {
+    const ColorEntry* e = ColorTableEntry(t, i);
+    if (e && e->used) text += "colour " + std::to_string(i) + " " + std::to_string(e->color) + "\n";
+  }
+  return text;
+}
+
+TEST_F(DictModelTablesTest, FontsAndColoursComeBackInTheirSlots) {
+  HWND w = fuzz::model_window_open();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(KelvoBuildGeneratedModel(w, 3), 1);
+  DiagramFontTable* t = FontTableOf(w);
+  ASSERT_NE(t, nullptr);
+  // A bold italic font of a face name of the full 31 characters and a colour of its own,
+  // named by the first table's name.
+  LOGFONT lf{};
+  lf.lfHeight = -13;
+  lf.lfWeight = 700;
+  lf.lfItalic = 1;
+  lf.lfCharSet = 1;
+  lf.lfPitchAndFamily = 34;
+  std::memcpy(lf.lfFaceName, "A face name of 31 characters...", LF_FACESIZE - 1);
+  EntityRecord* first = DiagramFirstEntity(w);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(first->name_text, nullptr);
+  first->name_text->font_index = FontTableAdd(t, lf, 0);
+  first->name_text->text_color_index = ColorTableAdd(t, 0x123456, 0);
+  ASSERT_GT(first->name_text->font_index, 0);
+  std::string expected = fonts_text(w) + model_text(w);
+  ASSERT_NE(expected.find("A face name of 31 characters...\""), std::string::npos) << expected;
+  ASSERT_NE(expected.find(std::to_string(0x123456)), std::string::npos) << expected;
+  read_back_everywhere(w, "Fonts",
+                       [&](HWND r) { EXPECT_EQ(fonts_text(r) + model_text(r), expected); });
+  // A face name longer than the font record holds is cut to its 31 characters, and told.
   char why[1024] = "";
-  std::string text = work_.file("triggers.KVX");
+  std::string text = work_.file("fonts.KVX");
   ASSERT_EQ(kvoDictSaveTextFile(w, text.c_str(), why, sizeof why), 1) << why;
-  {
-    SCOPED_TRACE("KVX text file");
-    HWND r = fuzz::model_window_open();
-    ASSERT_EQ(kvoDictOpenTextFile(r, text.c_str(), why, sizeof why), 1) << why;
-    EXPECT_EQ(model_text(r), expected);
-    fuzz::model_window_close(r);
-  }
-  for (const DictEngine& e : kDictEngines) {
-    SCOPED_TRACE(e.label);
-    KVO_LIVE_ENGINE(e.label, engine_ready(e), e.label + std::string(" is not available"));
-    ServerRecord* c = connect(e.dsn);
-    ASSERT_NE(c, nullptr);
-    ASSERT_EQ(kvoDictCreate(c, why, sizeof why), 1) << why;
-    KvoDictSave save{};
-    save.name = "Triggers";
-    ASSERT_EQ(kvoDictSave(c, w, &save), KVO_DICT_OK) << save.message;
-    HWND r = fuzz::model_window_open();
-    KvoDictOpen open{};
-    open.name = "Triggers";
-    ASSERT_EQ(kvoDictOpen(c, r, &open), KVO_DICT_OK) << open.message;
-    EXPECT_EQ(model_text(r), expected);
-    fuzz::model_window_close(r);
-  }
+  std::ifstream in(text, std::ios::binary);
+  std::string kvx((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  size_t at = kvx.find("A face name of 31 characters...");
+  ASSERT_NE(at, std::string::npos);
+  kvx.insert(at + 31, " and nine more");
+  std::ofstream(text, std::ios::binary) << kvx;
+  HWND r = fuzz::model_window_open();
+  ASSERT_EQ(kvoDictOpenTextFile(r, text.c_str(), why, sizeof why), 1) << why;
+  EXPECT_EQ(fonts_text(r), fonts_text(w));
+  EXPECT_NE(std::string(why).find("FONT row"), std::string::npos) << why;
+  EXPECT_NE(std::string(why).find("cut to 31"), std::string::npos) << why;
+  fuzz::model_window_close(r);
   fuzz::model_window_close(w);
 }
 

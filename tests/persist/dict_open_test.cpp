@@ -77,12 +77,28 @@ TEST_F(DictOpenTest, ASavedModelOpensAsTheModelTheFileRoundTripGives) {
                   &out),
             0)
       << out;
+  // Names holding what a database's own value syntax uses (quotes, a backslash, braces,
+  // commas, the word NULL, accented letters): each reads back as itself.
+  std::string odd_db = work_.file("odd.db"), odd = work_.file("odd.kv1");
+  ASSERT_EQ(
+      run_program({"sqlite3", odd_db,
+                   "CREATE TABLE \"Odd \"\"quoted\"\" {braced}, name\" (\"back\\slash\" INTEGER "
+                   "PRIMARY KEY, \"NULL\" TEXT, \"a,b}\" VARCHAR(20), \"\xC3\xA9t\xC3\xA9\" "
+                   "INTEGER); CREATE TABLE \"NULL\" (id INTEGER PRIMARY KEY, \"ref{\" INTEGER "
+                   "REFERENCES \"Odd \"\"quoted\"\" {braced}, name\"(\"back\\slash\"));"},
+                  &out),
+      0)
+      << out;
+  ASSERT_EQ(kelvo({"reverse", "Driver=SQLite3;Database=" + odd_db, "--quiet", "--out", odd}, &out),
+            0)
+      << out;
   struct Model {
     const char* label;
     std::string model;
   } models[] = {{"demonstration model", "demo"},
                 {"generated model", "gen:12"},
-                {"reversed Chinook", chinook}};
+                {"reversed Chinook", chinook},
+                {"names in value syntax", odd}};
   for (const Engine& e : kEngines) {
     SCOPED_TRACE(e.label);
     KVO_LIVE_ENGINE(e.label, engine_ready(e), e.label + std::string(" is not available"));

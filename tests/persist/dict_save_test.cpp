@@ -17,6 +17,7 @@
 #include "model/entity_access.h"
 #include "model/lookups.h"
 #include "model/model_records.h"
+#include "persist/dict/dict_rows.h"
 #include "persist/dict/dict_tables.h"
 #include "persist/dict_fixture.h"
 #include "support/model_window.h"
@@ -213,6 +214,75 @@ TEST_F(DictSaveTest, ASaveFailingHalfWayLeavesNothingAndAReplaceLeavesTheStoredV
     EXPECT_EQ(after, before);
     EXPECT_EQ(number(c, "SELECT COUNT(*) FROM KVO_DIAG"), 1);
     EXPECT_EQ(number(c, "SELECT COUNT(*) FROM KVO_ENT WHERE DIAG_ID = " + std::to_string(kept)), 5);
+  }
+}
+
+// Every row of each table of the diagram as text, the diagram's id blanked, sorted.
+std::map<std::string, std::multiset<std::string>> stored_rows(ServerRecord* c, long id) {
+  std::map<std::string, std::multiset<std::string>> stored;
+  const std::string diagram = std::to_string(id);
+  for (int i = 0; i < kDictTableCount; ++i) {
+    std::string q =
+        std::string("SELECT * FROM ") + kDictTables[i].name + " WHERE DIAG_ID = " + diagram;
+    UdsTable* table = nullptr;
+    int columns = 0;
+    auto& rows = stored[kDictTables[i].name];
+    if (serverQueryToTextTable(c, q.c_str(), &table, &columns) != SERVER_OK || !table) {
+      rows.insert("(unreadable)");
+      if (table) kvoUdsDelete(table);
+      continue;
+    }
+    for (int r = 0; r < kvoUdsGetNumRows(table); ++r) {
+      std::string line;
+      for (int col = 0; col < columns; ++col) {
+        const char* v = reinterpret_cast<const char*>(uds_row_val(col, kvoUdsNthRow(table, r)));
+        line += (v && diagram == v ? "#" : v ? v : "(null)") + std::string("\t");
+      }
+      rows.insert(line);
+    }
+    kvoUdsDelete(table);
+  }
+  return stored;
+}
+
+// However a table's rows are split into executions and statements (a row each, a few rows
+// with some left over, the usual limits), every row is written once and as itself.
+TEST_F(DictSaveTest, RowsSplitOverExecutionsAndStatementsAreEachWrittenOnce) {
+  struct Split {
+    const char* label;
+    size_t rows_per_execution, rows_per_statement;
+  } splits[] = {{"usual limits", 0, 0},
+                {"one row each", 1, 1},
+                {"statements of three, executions of seven", 7, 3},
+                {"executions of two", 2, 0}};
+  for (const Engine& e : kEngines) {
+    SCOPED_TRACE(e.label);
+    KVO_LIVE_ENGINE(e.label, engine_ready(e), e.label + std::string(" is not available"));
+    HWND w = fuzz::model_window_open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(KelvoBuildGeneratedModel(w, 12), 1);
+    ServerRecord* c = connect(e.dsn);
+    ASSERT_NE(c, nullptr);
+    char why[256] = "";
+    ASSERT_EQ(kvoDictCreate(c, why, sizeof why), 1) << why;
+    std::map<std::string, std::multiset<std::string>> usual;
+    for (const Split& split : splits) {
+      SCOPED_TRACE(split.label);
+      DictBatchLimits(split.rows_per_execution, split.rows_per_statement);
+      KvoDictSave save{};
+      save.name = split.label;
+      int rc = kvoDictSave(c, w, &save);
+      DictBatchLimits(0, 0);
+      ASSERT_EQ(rc, KVO_DICT_OK) << save.message;
+      auto stored = stored_rows(c, save.diagram_id);
+      if (usual.empty()) {
+        usual = stored;
+        EXPECT_GT(usual["KVO_ATT"].size(), 12u);
+      } else {
+        EXPECT_EQ(stored, usual);
+      }
+    }
+    fuzz::model_window_close(w);
   }
 }
 

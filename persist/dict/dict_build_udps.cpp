@@ -1,0 +1,186 @@
+// The build steps of the tables' synonyms and of the user-defined properties: the keys
+// (KVO_UDP, by ascending id) go into the model's key registry, made when the model has
+// none, with every stored field; each value (KVO_UDPU) goes into the list of the object
+// its row names, by class. A row without a key id or with a class the registry does not
+// have is skipped and named.
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "dbms/epp.h"
+#include "domains/coldom.h"
+#include "indexes/udp_keys.h"
+#include "kelvo/dbms.h"
+#include "kelvo/synonyms.h"
+#include "kelvo/udp.h"
+#include "kelvo/udp_holders.h"
+#include "model/entity_record.h"
+#include "model/lookups.h"
+#include "model/model_records.h"
+#include "persist/dict/dict_build_steps.h"
+#include "persist/dict/dict_codes.h"
+#include "persist/dict/dict_read.h"
+
+namespace {
+
+constexpr uint32_t kSynonymTable = 35, kSynonymPropTable = 36, kUdpKeyTable = 42,
+                   kUdpValueTable = 43;
+constexpr uint32_t kLastUdpClass = 26;
+
+const DictStagingTable* staging(uint32_t number) {
+  int index = DictTableByNumber(number);
+  return index < 0 ? nullptr : DictStaging(index);
+}
+
+void skip(DictBuildReport* report, const DictStagingTable* t, const DictStagingRow& row,
+          size_t ordinal, int column, const char* why) {
+  std::string line = std::string(kDictTables[t->index].name) + " row " +
+                     std::to_string(ordinal + 1) +
+                     (row.line ? " (line " + std::to_string(row.line) + ")" : "") + " column " +
+                     std::to_string(column + 1) + " \"" + t->text(row, column) + "\": " + why;
+  report->problems.push_back(line);
+  ++report->skipped;
+}
+
+// The class of a row's decimal class text, 0 when it is none.
+uint32_t class_of(const DictStagingTable* t, const DictStagingRow& row, int column) {
+  const std::string& text = t->text(row, column);
+  char* end = nullptr;
+  long value = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end || value < 1 || value > static_cast<long>(kLastUdpClass)) return 0;
+  return static_cast<uint32_t>(value);
+}
+
+// The synonym's physical properties: the SYN_PROP rows of its table and exact name, each
+// stored for its DBMS and resolved against what that DBMS defines; a property the DBMS
+// does not define, or of a DBMS or keyword code not known, is dropped.
+void synonym_props(UdsRow synonym, int32_t entity, const std::string& name) {
+  const DictStagingTable* t = staging(kSynonymPropTable);
+  if (!t) return;
+  for (const DictStagingRow& row : t->rows) {
+    if (t->number(row, 1) != entity || t->text(row, 0) != name) continue;
+    int32_t dbms = 0;
+    const char* keyword = PhysPropCodeToKeyword(t->text(row, 5).c_str());
+    if (!keyword || !DictCodeValue(t->text(row, 4).c_str(), &dbms)) continue;
+    UdsTable* props = SynonymGetEpps(synonym, 1);
+    UdsRow prop =
+        epp_put_prop(props, dbms, keyword, t->text(row, 6).c_str(), EPP_UNTYPED, nullptr, false, 0);
+    if (prop && !epp_row_resolve(props, prop, dbms, dbms_epps(static_cast<DbmsId>(dbms))))
+      epp_uds_drop_undefined(props, dbms, dbms_epps(static_cast<DbmsId>(dbms)));
+  }
+}
+
+}  // namespace
+
+void DictBuildSynonyms(const std::unordered_map<int32_t, EntityRecord*>& entities) {
+  const DictStagingTable* t = staging(kSynonymTable);
+  if (!t) return;
+  for (const DictStagingRow& row : t->rows) {
+    auto e = entities.find(t->number(row, 1));
+    if (e == entities.end() || t->text(row, 0).empty()) continue;
+    UdsRow synonym = SynonymsNewSynonym(TableGetSynonyms(e->second, 1), t->text(row, 0).c_str());
+    if (synonym) synonym_props(synonym, t->number(row, 1), t->text(row, 0));
+  }
+}
+
+void DictBuildUdpKeys(HWND window, DictBuildReport* report) {
+  const DictStagingTable* t = staging(kUdpKeyTable);
+  if (!t || t->rows.empty()) return;
+  UdpKeys* keys = kvoUdpKeysGet(window);
+  if (!keys) {
+    keys = kvoUdpKeysCreate();
+    if (!keys) return;
+    kvoUdpKeysSet(window, keys);
+  }
+  std::vector<size_t> order(t->rows.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return t->number(t->rows[a], 0) < t->number(t->rows[b], 0);
+  });
+  for (size_t i : order) {
+    const DictStagingRow& row = t->rows[i];
+    int32_t id = t->number(row, 0);
+    uint32_t udp_class = class_of(t, row, 1);
+    if (id <= 0) {
+      skip(report, t, row, i, 0, "no key id");
+      continue;
+    }
+    if (!udp_class) {
+      skip(report, t, row, i, 1, "no property class of that number");
+      continue;
+    }
+    UdpKeyList* list = UdpKeysGetClassList(keys, udp_class);
+    uint32_t key = static_cast<uint32_t>(id);
+    UdpKeyListEnsureId(list, key);
+    SetUdpKeyName(list, key, t->text(row, 3).c_str());
+    SetUdpKeyDef(list, key, DictBuildText(t->number(row, 4)));
+    SetUdpKeyType(list, key, static_cast<uint32_t>(t->number(row, 5)));
+    SetUdpKeyDefault(list, key, DictBuildText(t->number(row, 6)));
+    SetUdpKeyFlags(list, key, static_cast<uint32_t>(t->number(row, 7)));
+    SetUdpKeySeq(list, key, t->number(row, 8));
+    SetUdpKeyChoiceList(list, key, DictBuildText(t->number(row, 9)));
+    SetUdpKeyQBId(list, key, t->number(row, 10));
+    // New keys are numbered after every stored one.
+    if (keys->next_id <= key) keys->next_id = key + 1;
+  }
+}
+
+void DictBuildUdpValues(HWND window, DictBuildReport* report,
+                        const std::unordered_map<int32_t, EntityRecord*>& entities,
+                        const std::unordered_map<int32_t, ColDom*>& sets) {
+  const DictStagingTable* t = staging(kUdpValueTable);
+  if (!t) return;
+  for (size_t i = 0; i < t->rows.size(); ++i) {
+    const DictStagingRow& row = t->rows[i];
+    int32_t id = t->number(row, 0);
+    int32_t key = t->number(row, 2);
+    uint32_t udp_class = class_of(t, row, 3);
+    if (key <= 0) {
+      skip(report, t, row, i, 2, "no key id");
+      continue;
+    }
+    if (!udp_class) {
+      skip(report, t, row, i, 3, "no property class of that number");
+      continue;
+    }
+    UdpList* list = nullptr;
+    switch (udp_class) {
+      case 5:
+        list = kvoDiagramGetUdpHandle(window, 1);
+        break;
+      case 1:
+      case 2: {
+        auto e = entities.find(id);
+        if (e == entities.end()) continue;  // an entity the image does not hold
+        list = udp_class == 1 ? kvoEntityGetUdpHandle(e->second, window, 1)
+                              : kvoTableGetUdpHandle(e->second, window, 1);
+        break;
+      }
+      case 9:
+      case 12: {
+        RelationshipRecord* r = RelFindById(window, id);
+        if (!r) continue;
+        list = udp_class == 9 ? kvoRelGetUdpHandle(r, window, 1)
+                              : kvoRelPhysGetUdpHandle(r, window, 1);
+        break;
+      }
+      case 8:
+      case 13:
+      case 3:
+      case 4: {
+        auto s = sets.find(id);
+        if (s == sets.end()) continue;
+        int level = udp_class == 8 ? 1 : udp_class == 13 ? 0 : udp_class == 3 ? 2 : 3;
+        list = kvoDomainGetUdpHandle(s->second, window, 1, level);
+        break;
+      }
+      default:
+        // The indexes', key groups', subject areas' and stored displays' values are not
+        // built here yet.
+        continue;
+    }
+    SetUdpListVal(list, static_cast<uint32_t>(key), DictBuildText(t->number(row, 5)));
+  }
+}
