@@ -8,6 +8,7 @@
 
 #include "../persist/persist_fixture.h"
 #include "foundation/mem_stream.h"
+#include "kelvo/udp_holders.h"
 
 namespace persist_test {
 namespace {
@@ -145,6 +146,44 @@ TEST_F(Notes, StoredLinkRowsReadByVersion) {
     uds_delete(links);
     kvoMemStreamFree(ms);
   }
+}
+
+// A file written before the links of columns and the value lists of column property sets
+// were put among the gathered bytes (links on tables, columns and a relationship, a column
+// with two links, two columns with value lists, one of them holding a value longer than a
+// list keeps in its own block) reads with all of it, and saves its own bytes again: a
+// reload reverses the table list, so the second save is the file read.
+TEST_F(Notes, AFileWrittenBeforeReadsTheSameAndSavesItsBytesAgain) {
+  const std::string fixture = std::string(KELVO_TEST_DATA) + "/model/notes_and_values.KV1";
+  const Bytes stored = ReadAll(fixture);
+  ASSERT_FALSE(stored.empty());
+  WriteAll(Path("before.KV1"), stored);
+  HWND read = MakeWindow();
+  std::string last_save = "before.KV1";
+  for (const char* name : {"once.KV1", "twice.KV1"}) {
+    SCOPED_TRACE(name);
+    kvoAutoClearRecord();
+    ASSERT_EQ(Load(read, last_save), 1);
+    EXPECT_EQ(kvoAutoMessageBoxCount(), 0);
+    std::string links = Take(kvoNoteLinkLines(read));
+    for (const char* line :
+         {"link A 1\n", "link A.A_NAME 2\n", "link B 2\n", "link B.B_CODE 2,1\n", "link A>B 1\n"})
+      EXPECT_NE(links.find(line), std::string::npos) << line << links;
+    EXPECT_EQ(Take(NotesToText()), "1. first\r\n2. second\r\n");
+    std::string values = Take(kvoUdpLines(read));
+    std::string long_value;
+    for (int i = 0; i < 30; ++i) long_value += "long";
+    for (const std::string& line :
+         {std::string("value Table A Owner ops\n"), std::string("value Column A.A_NAME Note x\n"),
+          "value Column A.A_NAME Status " + long_value + "\n",
+          std::string("value Column B.B_CODE Note from the order form\n")})
+      EXPECT_NE(values.find(line), std::string::npos) << line << values;
+    ASSERT_EQ(Save(read, name), 1);
+    last_save = name;
+    read = MakeWindow();
+  }
+  EXPECT_EQ(ReadAll(Path("twice.KV1")), stored);
+  EXPECT_NE(ReadAll(Path("once.KV1")), stored);  // the tables in the other order
 }
 
 }  // namespace
