@@ -45,7 +45,9 @@ class LinkIndex {
   }
   // Builds the index of links when it is not the one held.
   void ready(const UdsTable* links) {
-    if (table_ == links) return;
+    if (table_ != links) build(links);
+  }
+  void build(const UdsTable* links) {
     drop();
     table_ = links;
     auto n = static_cast<size_t>(uds_get_nslots(const_cast<UdsTable*>(links)));
@@ -502,6 +504,12 @@ bool NoteLinksReadForObject(UdsStream* s, void* object, UdsTable* links, UdsTabl
   if (!NoteLinksReadNumbers(s, &numbers)) return false;
   NoteLinksAttachRead(object, numbers, links, notes);
   return true;
+}
+
+bool NoteLinksInModel(HWND window) {
+  auto* links =
+      window ? reinterpret_cast<UdsTable*>(GetWindowProp(window, kNoteLinksProp)) : nullptr;
+  return links && uds_get_nrows(links) > 0;
 }
 
 bool NoteLinksAny(const void* object) {

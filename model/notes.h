@@ -84,6 +84,8 @@ void NoteLinksAttachRead(void* object, const std::vector<int32_t>& numbers, UdsT
                          UdsTable* notes);
 // Whether the object has links in the current window's table.
 bool NoteLinksAny(const void* object);
+// Whether the window's table holds a link at all (false: no object of it has one).
+bool NoteLinksInModel(HWND window);
 // The link table of a load in progress: filled as the records are read, the window's when
 // the load succeeds.
 UdsTable* NoteLinksLoading(void);

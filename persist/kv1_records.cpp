@@ -120,6 +120,7 @@ struct WriteState {
   std::unordered_map<const ColDom*, int32_t> diagram_slots;
   const ColDoms* table = nullptr;  // the table whose slots table_slots holds
   std::unordered_map<UdsRow, int32_t> table_slots;
+  bool links = true;  // whether the model may have note links (none: no object is asked)
 };
 constexpr int32_t kIndexedTableSets = 32;
 
@@ -176,7 +177,7 @@ bool write_attribute_gathered(intptr_t file, const EntityRecord* e, const Attrib
   constexpr size_t kCap = 32767;
   const char* texts[3] = {att->path, groups, att->last_db_col_name};
   size_t lens[3];
-  size_t links = NoteLinksStoredSize(att);
+  size_t links = ws.links ? NoteLinksStoredSize(att) : kNoteLinksCountSize;
   size_t n = 42 - kNoteLinksCountSize + links;
   for (int i = 0; i < 3; ++i) {
     lens[i] = texts[i] ? std::strlen(texts[i]) : 0;
@@ -204,7 +205,10 @@ bool write_attribute_gathered(intptr_t file, const EntityRecord* e, const Attrib
   u16(att->key_kind);
   text(0);
   text(1);
-  at = NoteLinksStore(att, at);
+  if (ws.links)
+    at = NoteLinksStore(att, at);
+  else
+    u32(0);  // note links: none
   u16(att->logical_pos);
   u16(att->physical_pos);
   u32(static_cast<uint32_t>(att->column_id));
@@ -649,7 +653,8 @@ struct AttFields {
   uint32_t flags = 0;
 };
 
-bool take_plain_attribute(Kv1In* in, AttFields* f, std::vector<int32_t>* note_numbers) {
+[[gnu::always_inline]] inline bool take_plain_attribute(Kv1In* in, AttFields* f,
+                                                        std::vector<int32_t>* note_numbers) {
   KvoModelFileWindow& w = kvo_model_file_in;
   // Key kind, path, key groups, note links, positions, column id, last column name, set
   // index, client properties, display words, persistent id, flags, view column type.
@@ -1328,6 +1333,7 @@ int KV1WriteEntities(HWND window, intptr_t file, UdsStream* s) {
   // The diagram's table was compacted when the header wrote it.
   WriteState ws;
   ws.diagram = ColDomsGetIfAny(window);
+  ws.links = NoteLinksInModel(kvo_current_window());  // the table the links are written from
   if (ws.diagram) {
     int32_t n = uds_get_nslots(ws.diagram);
     ws.diagram_slots.reserve(static_cast<size_t>(n));
