@@ -96,10 +96,26 @@ class LinkIndex {
 };
 LinkIndex g_index;
 
+// The notes list of a load in progress by number (the last note of each), for the links it
+// reads: a load names a note per link, and looking each up in the list would cost the
+// list's length per link. Made on the first link read, dropped when the load ends.
+struct LoadNotes {
+  const UdsTable* notes = nullptr;
+  int32_t slots = 0;  // the list's slots when the map was made: a list grown is looked at anew
+  FlatMap<int32_t, UdsRow> by_number;
+  void drop() {
+    notes = nullptr;
+    slots = 0;
+    by_number.reset();
+  }
+};
+LoadNotes g_load_notes;
+
 const KvoResetRegistrar kReset([] {
   uds_delete(g_loading);
   g_loading = nullptr;
   g_index.release();
+  g_load_notes.drop();
 });
 
 void index_drop() { g_index.drop(); }
@@ -474,6 +490,33 @@ bool NoteLinksReadNumbers(UdsStream* s, std::vector<int32_t>* numbers) {
   return true;
 }
 
+namespace {
+
+// The last note of the number in notes, or null.
+UdsRow note_of_number(UdsTable* links, UdsTable* notes, int32_t number) {
+  if (!notes) return nullptr;
+  if (links == g_loading) {
+    if (g_load_notes.notes != notes || g_load_notes.slots != uds_get_nslots(notes)) {
+      g_load_notes.drop();
+      g_load_notes.notes = notes;
+      g_load_notes.slots = uds_get_nslots(notes);
+      for (const UdsTable* b = notes; b && b->nslots > 0; b = b->next)
+        for (int32_t i = 0; i < b->nslots; ++i)
+          if (UdsRow row = b->slots[i]) g_load_notes.by_number[note_number(row)] = row;
+    }
+    const UdsRow* found = g_load_notes.by_number.find(number);
+    return found ? *found : nullptr;
+  }
+  UdsRow note = nullptr;
+  for (int32_t k = 0, n = kvoUdsGetNRows(notes); k < n; ++k) {
+    UdsRow row = kvoUdsRowByIndex(notes, k);
+    if (row && note_number(row) == number) note = row;
+  }
+  return note;
+}
+
+}  // namespace
+
 void NoteLinksAttachRead(void* object, const std::vector<int32_t>& numbers, UdsTable* links,
                          UdsTable* notes) {
   if (numbers.empty() || !links) return;
@@ -483,11 +526,7 @@ void NoteLinksAttachRead(void* object, const std::vector<int32_t>& numbers, UdsT
     // The last note of that number; none makes a link with a null note.
     if (number != known) {
       known = number;
-      note = nullptr;
-      for (int32_t k = 0, n = notes ? kvoUdsGetNRows(notes) : 0; k < n; ++k) {
-        UdsRow row = kvoUdsRowByIndex(notes, k);
-        if (row && note_number(row) == number) note = row;
-      }
+      note = note_of_number(links, notes, number);
     }
     grow_step(links);
     UdsRow row = uds_add_new_row(links);
@@ -538,6 +577,7 @@ void NoteLinksLoadApply(HWND window) {
   auto* old = reinterpret_cast<UdsTable*>(GetWindowProp(window, kNoteLinksProp));
   if (old != links) uds_delete(old);
   index_drop();
+  g_load_notes.drop();
   SetWindowProp(window, kNoteLinksProp, reinterpret_cast<intptr_t>(links));
 }
 
@@ -545,4 +585,5 @@ void NoteLinksLoadDrop(void) {
   uds_delete(g_loading);
   g_loading = nullptr;
   index_drop();
+  g_load_notes.drop();
 }

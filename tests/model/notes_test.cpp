@@ -8,6 +8,7 @@
 
 #include "../persist/persist_fixture.h"
 #include "foundation/mem_stream.h"
+#include "indexes/udp_keys.h"
 #include "kelvo/udp_holders.h"
 
 namespace persist_test {
@@ -184,6 +185,52 @@ TEST_F(Notes, AFileWrittenBeforeReadsTheSameAndSavesItsBytesAgain) {
   }
   EXPECT_EQ(ReadAll(Path("twice.KV1")), stored);
   EXPECT_NE(ReadAll(Path("once.KV1")), stored);  // the tables in the other order
+}
+
+// A link and a value on every table and column, and on one column links to so many notes
+// that its record is longer than a save gathers in one piece: every reload gives back the
+// same links and values, and saves of reloaded models repeat their bytes every second time
+// (a reload reverses the table list).
+TEST_F(Notes, LinksAndValuesOnEveryObjectSaveTheSameBytesEveryOtherReload) {
+  if (!kvoUdpKeysGet(window)) kvoUdpKeysSet(window, kvoUdpKeysCreate());
+  uint32_t owner = AddKeyToUdpKeyList(GetUdpKeyList(window, 2), "Owner");
+  uint32_t note = AddKeyToUdpKeyList(GetUdpKeyList(window, 4), "Note");
+  constexpr int kNotes =
+      5000;  // 70,000 bytes of links: more than a save gathers or a load reads at once
+  for (int n = 0; n < kNotes; ++n) NotesAddNew(("note " + std::to_string(n)).c_str());
+  for (int t = 0; t < 30; ++t) {
+    std::string table = "T" + std::to_string(t);
+    EntityRecord* e = Entity(table.c_str());
+    NoteAttach(e, t % 3);
+    SetUdpListVal(kvoTableGetUdpHandle(e, window, 1), owner, "operations");
+    for (int c = 0; c < 3; ++c) {
+      AttributeRecord* a =
+          Att(e, (table + "_C" + std::to_string(c)).c_str(), c == 0 ? KEY_PRIMARY : KEY_NON_KEY);
+      ASSERT_NE(a, nullptr);
+      NoteAttach(a, c);
+      SetUdpListVal(kvoColumnGetUdpHandle(a, window, 1), note,
+                    std::string(c * 40 + 1, 'v').c_str());
+      if (t == 7 && c == 1)
+        for (int n = 0; n < kNotes; ++n) NoteAttach(a, n);
+    }
+  }
+  const std::string links = Take(kvoNoteLinkLines(window));
+  const std::string values = Take(kvoUdpLines(window));
+  ASSERT_NE(links.find("link T7.T7_C1 2,1,3,4,"), std::string::npos) << links.substr(0, 200);
+  HWND from = window;
+  std::vector<Bytes> saved;
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    std::string name = "round" + std::to_string(round) + ".KV1";
+    ASSERT_EQ(Save(from, name), 1);
+    saved.push_back(ReadAll(Path(name)));
+    from = MakeWindow();
+    ASSERT_EQ(Load(from, name), 1);
+    EXPECT_EQ(Take(kvoNoteLinkLines(from)), links);
+    EXPECT_EQ(Take(kvoUdpLines(from)), values);
+  }
+  EXPECT_EQ(saved[3], saved[1]);
+  EXPECT_EQ(saved[2].size(), saved[1].size());
 }
 
 }  // namespace
