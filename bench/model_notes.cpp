@@ -1,9 +1,12 @@
 // Saving and opening a model of 10,000 tables of 10 columns with a note link on every table
 // and column, and with a note link and a user-defined property value on every table and
 // column, beside the same model without either: one run each, their cost the difference.
+// Each row also reports the size of the file, so that the cost of the bytes the links and
+// values add to the file can be told from the cost of the work done per object.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -55,10 +58,15 @@ void SaveAndOpen(benchmark::State& state, Extras extras) {
   std::string path = (std::filesystem::temp_directory_path() /
                       ("kelvo-bench-notes-" + std::to_string(getpid()) + ".KV1"))
                          .string();
+  std::uintmax_t bytes = 0;
   for (auto _ : state) {
     kvoSetCurrentWindow(w);
     KelvoSetFileName(w, path.c_str());
     if (!KV1SaveFile(w)) state.SkipWithError("the save failed");
+    state.PauseTiming();
+    std::error_code ec;
+    bytes = std::filesystem::file_size(path, ec);
+    state.ResumeTiming();
     HWND opened = fuzz::model_window_open();
     int changed = 0;
     if (!KV1ReadModel(opened, path.c_str(), &changed)) state.SkipWithError("the open failed");
@@ -66,6 +74,7 @@ void SaveAndOpen(benchmark::State& state, Extras extras) {
     fuzz::model_window_close(opened);
     state.ResumeTiming();
   }
+  state.counters["file_bytes"] = static_cast<double>(bytes);
   std::filesystem::remove(path);
 }
 

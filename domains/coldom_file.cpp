@@ -701,10 +701,10 @@ bool unnamed(const UdsColumn& col) {
   return (!col.name || !*col.name) && (!col.format || !*col.format);
 }
 
-// The usual list (one block, unnamed columns, values that are integers or texts) of the
-// current form, put among a model-file save's gathered bytes in one piece: the same bytes
-// as the write cell by cell below. False, with nothing written, for any other list or when
-// the bytes do not fit there.
+// The usual list (one block, unnamed columns, values that are integers, texts or
+// user-defined property lists) of the current form, put among a model-file save's gathered bytes in
+// one piece: the same bytes as the write cell by cell below. False, with nothing written, for any
+// other list or when the bytes do not fit there.
 bool write_list_gathered(UdsTable* list, UdsStream* s) {
   constexpr size_t kColDef = 2 + 2 + 2 + 2 + 1;
   constexpr size_t kCountedStrCap = 32767;  // the cap of udsio_write_string
@@ -723,10 +723,13 @@ bool write_list_gathered(UdsTable* list, UdsStream* s) {
       continue;
     }
     ValueKind kind = value_kind(static_cast<int32_t>(row[0]));
-    if (kind != ValueKind::kInteger && kind != ValueKind::kText) return false;
+    if (kind != ValueKind::kInteger && kind != ValueKind::kText && kind != ValueKind::kUdps)
+      return false;
     size_t len = 0;
     if (kind == ValueKind::kInteger) {
       n += 12;
+    } else if (kind == ValueKind::kUdps) {
+      n += 8 + UdpList::file_size(reinterpret_cast<const UdpList*>(row[1]));
     } else {
       const char* text = reinterpret_cast<const char*>(row[1]);
       len = text ? std::strlen(text) : 0;
@@ -765,9 +768,14 @@ bool write_list_gathered(UdsTable* list, UdsStream* s) {
     kvo_put_le32(at + 4, static_cast<uint32_t>(id));
     at += 8;
     bool known = i < kKnownRows;
-    if ((known ? kinds[i] : value_kind(id)) == ValueKind::kInteger) {
+    ValueKind kind = known ? kinds[i] : value_kind(id);
+    if (kind == ValueKind::kInteger) {
       kvo_put_le32(at, static_cast<uint32_t>(static_cast<int32_t>(row[1])));
       at += 4;
+      continue;
+    }
+    if (kind == ValueKind::kUdps) {
+      at = UdpList::put_file(reinterpret_cast<const UdpList*>(row[1]), at);
       continue;
     }
     const char* text = reinterpret_cast<const char*>(row[1]);
@@ -917,17 +925,27 @@ int take_list_row(UdsRow* slot, UdsStream* s) {
   ValueKind kind = value_kind(static_cast<int32_t>(id));
   size_t size = kHead + kInteger;
   size_t len = 0;
+  UdpList* udps = nullptr;
   if (kind == ValueKind::kText) {
     len = kvo_get_le16(p + kHead);
     size = kHead + kLength + len;
     if (w->filled - w->pos < size) return 0;
+  } else if (kind == ValueKind::kUdps && s->version >= UDP_VERSION_LISTS) {
+    size_t used = UdpList::take_file(p + kHead, w->filled - w->pos - kHead, &udps);
+    if (!used) return 0;
+    size = kHead + used;
   } else if (kind != ValueKind::kInteger) {
     return 0;
   }
   auto* row = static_cast<UdsRow>(mem_alloc_unfilled(2 * sizeof(UdsValue)));
-  if (!row) return -1;
+  if (!row) {
+    DestroyUdpList(udps);
+    return -1;
+  }
   row[0] = id;
-  if (kind == ValueKind::kInteger) {
+  if (kind == ValueKind::kUdps) {
+    row[1] = reinterpret_cast<UdsValue>(udps);
+  } else if (kind == ValueKind::kInteger) {
     row[1] = static_cast<int32_t>(kvo_get_le32(p + kHead));
   } else {
     // An empty stored text reads as the empty text.

@@ -7,16 +7,10 @@
 #include <string>
 
 #include "foundation/memory.h"
+#include "foundation/model_file_io.h"
 #include "foundation/uds_stream.h"
 
 namespace {
-
-char* dup_text(const char* text) {
-  size_t n = std::strlen(text);
-  char* copy = new (std::nothrow) char[n + 1];
-  if (copy) std::memcpy(copy, text, n + 1);
-  return copy;
-}
 
 // One entry's value bytes of a stored form: the bytes are gathered in pieces, so that a
 // length the stream cannot hold fails on the first short read instead of allocating it.
@@ -56,23 +50,58 @@ int32_t initial_capacity(UdsStream* s, uint32_t count) {
 }  // namespace
 
 UdpList::UdpList(int32_t capacity) {
-  if (capacity > 0) {
+  if (capacity > kOwnEntries) {
     entries_ = new (std::nothrow) UdpListEntry[capacity]();
-    if (entries_) capacity_ = capacity;
+    if (entries_)
+      capacity_ = capacity;
+    else
+      entries_ = own_entries_;
+  } else if (capacity > 0) {
+    capacity_ = capacity;
   }
 }
 
 UdpList::UdpList(const UdpList& source) : UdpList(source.count_) {
   for (int32_t p = 0; p < source.count_ && p < capacity_; ++p) {
-    char* copy = dup_text(source.entries_[p].value);
+    char* copy = copy_text(source.entries_[p].value);
     if (!copy) break;
     entries_[count_++] = {source.entries_[p].key, copy};
   }
 }
 
 UdpList::~UdpList() {
-  for (int32_t p = 0; p < count_; ++p) delete[] entries_[p].value;
-  delete[] entries_;
+  for (int32_t p = 0; p < count_; ++p) free_text(entries_[p].value);
+  if (entries_ != own_entries_) delete[] entries_;
+}
+
+char* UdpList::text_room(size_t n) {
+  if (n < kOwnText - text_used_) {
+    char* at = text_ + text_used_;
+    text_last_ = text_used_;
+    text_used_ += static_cast<uint32_t>(n + 1);
+    at[n] = '\0';
+    return at;
+  }
+  char* block = new (std::nothrow) char[n + 1];
+  if (block) block[n] = '\0';
+  return block;
+}
+
+char* UdpList::copy_text(const char* text) {
+  size_t n = std::strlen(text);
+  char* copy = text_room(n);
+  if (copy) std::memcpy(copy, text, n);
+  return copy;
+}
+
+void UdpList::free_text(char* text) {
+  if (!own_text(text)) {
+    delete[] text;
+    return;
+  }
+  // The list's own bytes are given back only from the last text handed out, and all of
+  // them once no entry is left.
+  if (text == text_ + text_last_) text_used_ = text_last_;
 }
 
 int32_t UdpList::find(uint32_t key) const {
@@ -83,12 +112,15 @@ int32_t UdpList::find(uint32_t key) const {
 
 bool UdpList::append(uint32_t key, char* owned) {
   if (count_ == capacity_) {
-    auto* grown = new (std::nothrow) UdpListEntry[capacity_ + kGrowStep]();
-    if (!grown) return false;
-    for (int32_t p = 0; p < count_; ++p) grown[p] = entries_[p];
-    delete[] entries_;
-    entries_ = grown;
-    capacity_ += kGrowStep;
+    int32_t grown_capacity = capacity_ + kGrowStep;
+    if (grown_capacity > kOwnEntries) {
+      auto* grown = new (std::nothrow) UdpListEntry[grown_capacity]();
+      if (!grown) return false;
+      for (int32_t p = 0; p < count_; ++p) grown[p] = entries_[p];
+      if (entries_ != own_entries_) delete[] entries_;
+      entries_ = grown;
+    }
+    capacity_ = grown_capacity;
   }
   entries_[count_++] = {key, owned};
   return true;
@@ -99,14 +131,14 @@ void UdpList::set(uint32_t key, const char* text) {
     remove(key);
     return;
   }
-  char* copy = dup_text(text);
+  char* copy = copy_text(text);
   if (!copy) return;
   int32_t p = find(key);
   if (p >= 0) {
-    delete[] entries_[p].value;
+    free_text(entries_[p].value);
     entries_[p].value = copy;
   } else if (!append(key, copy)) {
-    delete[] copy;
+    free_text(copy);
   }
 }
 
@@ -118,9 +150,9 @@ const char* UdpList::get(uint32_t key) const {
 void UdpList::remove(uint32_t key) {
   int32_t p = find(key);
   if (p < 0) return;
-  delete[] entries_[p].value;
+  free_text(entries_[p].value);
   for (; p + 1 < count_; ++p) entries_[p] = entries_[p + 1];
-  --count_;
+  if (--count_ == 0) text_used_ = text_last_ = 0;
 }
 
 // ---- Stored forms ----
@@ -130,8 +162,9 @@ UdpList* UdpList::read_header(UdsStream* s, uint32_t* total) {
   if (!udsio_read_int32(s, &present) || present == 0) return nullptr;
   if (!udsio_read_int32(s, &count) || !count_fits(s, static_cast<uint32_t>(count))) return nullptr;
   *total = static_cast<uint32_t>(count);
-  auto* list = new (std::nothrow) UdpList(initial_capacity(s, *total));
-  if (!list || (*total > 0 && !list->entries_)) {
+  int32_t capacity = initial_capacity(s, *total);
+  auto* list = new (std::nothrow) UdpList(capacity);
+  if (!list || list->capacity_ < capacity) {
     delete list;
     udsio_fail(s);
     return nullptr;
@@ -162,26 +195,25 @@ UdpList* UdpList::read_file(UdsStream* s) {
       delete list;
       return nullptr;
     }
-    // A value the stream can hold is read straight into its own block; a longer one is
+    // A value the stream can hold is read straight into its place; a longer one is
     // gathered in pieces first, so that a length the stream cannot hold fails on the
     // first short read instead of allocating it.
     auto n = static_cast<uint32_t>(length);
     long left = udsio_remaining(s);
     char* copy = nullptr;
     if (left >= 0 && n <= static_cast<unsigned long>(left)) {
-      copy = new (std::nothrow) char[size_t{n} + 1];
+      copy = list->text_room(n);
       if (copy && !udsio_read(s, copy, n)) {
-        delete[] copy;
+        list->free_text(copy);
         delete list;
         return nullptr;
       }
-      if (copy) copy[n] = 0;
     } else {
       if (!read_value_bytes(s, n, &long_value)) {
         delete list;
         return nullptr;
       }
-      copy = dup_text(long_value.c_str());
+      copy = list->copy_text(long_value.c_str());
     }
     if (!copy) {
       delete list;
@@ -191,17 +223,82 @@ UdpList* UdpList::read_file(UdsStream* s) {
     // A value is a text: it ends at its first NUL. Empty values and repeated keys break
     // the list's rules and are dropped.
     if (!*copy || list->find(static_cast<uint32_t>(key)) >= 0) {
-      delete[] copy;
+      list->free_text(copy);
       continue;
     }
     if (!list->append(static_cast<uint32_t>(key), copy)) {
-      delete[] copy;
+      list->free_text(copy);
       delete list;
       udsio_fail(s);
       return nullptr;
     }
   }
   return list;
+}
+
+size_t UdpList::file_size(const UdpList* list) {
+  if (!list || list->count_ == 0) return 4;
+  size_t n = 8;
+  for (int32_t p = 0; p < list->count_; ++p) n += 8 + std::strlen(list->entries_[p].value);
+  return n;
+}
+
+unsigned char* UdpList::put_file(const UdpList* list, unsigned char* at) {
+  if (!list || list->count_ == 0) {
+    kvo_put_le32(at, 0);
+    return at + 4;
+  }
+  kvo_put_le32(at, 1);
+  kvo_put_le32(at + 4, static_cast<uint32_t>(list->count_));
+  at += 8;
+  for (int32_t p = 0; p < list->count_; ++p) {
+    const UdpListEntry& e = list->entries_[p];
+    size_t length = std::strlen(e.value);
+    kvo_put_le32(at, e.key);
+    kvo_put_le32(at + 4, static_cast<uint32_t>(length));
+    std::memcpy(at + 8, e.value, length);
+    at += 8 + length;
+  }
+  return at;
+}
+
+size_t UdpList::take_file(const unsigned char* p, size_t room, UdpList** out) {
+  *out = nullptr;
+  if (room < 4) return 0;
+  if (kvo_get_le32(p) == 0) return 4;
+  if (room < 8) return 0;
+  uint32_t total = kvo_get_le32(p + 4);
+  // First the whole list is found there, then it is made.
+  if (total > (room - 8) / 8) return 0;
+  size_t at = 8;
+  for (uint32_t i = 0; i < total; ++i) {
+    if (room - at < 8) return 0;
+    uint32_t length = kvo_get_le32(p + at + 4);
+    if (length > room - at - 8) return 0;
+    at += 8 + size_t{length};
+  }
+  auto* list = new (std::nothrow) UdpList(static_cast<int32_t>(total));
+  if (!list || list->capacity_ < static_cast<int32_t>(total)) {
+    delete list;
+    return 0;
+  }
+  at = 8;
+  for (uint32_t i = 0; i < total; ++i) {
+    uint32_t key = kvo_get_le32(p + at), length = kvo_get_le32(p + at + 4);
+    const unsigned char* bytes = p + at + 8;
+    at += 8 + size_t{length};
+    // As read_file: the value ends at its first NUL; empty values and repeated keys go.
+    if (length == 0 || bytes[0] == 0 || list->find(key) >= 0) continue;
+    char* copy = list->text_room(length);
+    if (!copy || !list->append(key, copy)) {
+      if (copy) list->free_text(copy);
+      delete list;
+      return 0;
+    }
+    std::memcpy(copy, bytes, length);
+  }
+  *out = list;
+  return at;
 }
 
 int UdpList::write_memory(const UdpList* list, UdsStream* s) {
@@ -230,8 +327,8 @@ UdpList* UdpList::read_memory(UdsStream* s) {
       return nullptr;
     }
     if (text && *text && list->find(static_cast<uint32_t>(key)) < 0) {
-      char* copy = dup_text(text);
-      if (copy && !list->append(static_cast<uint32_t>(key), copy)) delete[] copy;
+      char* copy = list->copy_text(text);
+      if (copy && !list->append(static_cast<uint32_t>(key), copy)) list->free_text(copy);
     }
     mem_free(text);
   }

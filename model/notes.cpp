@@ -3,10 +3,11 @@
 
 #include <cstring>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "foundation/memory.h"
+#include "foundation/model_file_io.h"
+#include "foundation/pointer_map.h"
 #include "foundation/string_lib.h"
 #include "kelvo/foundation.h"
 #include "kelvo/reset.h"
@@ -19,32 +20,118 @@ namespace {
 UdsTable* g_loading = nullptr;
 
 // The rows of each object, in slot order, for one table as it was when the index was
-// built; any change through this file drops it.
-struct LinkIndex {
-  const UdsTable* table = nullptr;
-  std::unordered_map<const void*, std::vector<UdsRow>> rows;
+// built; any change through this file drops it. The rows stand in one array, each with
+// the place of its object's next row there, and each object has the places of its first
+// and last row in one open-addressed map: a model with a link on every object costs two
+// arrays and a map, not a node and a list per object. Dropping it keeps the arrays for
+// the next build.
+class LinkIndex {
+ public:
+  const UdsTable* table() const { return table_; }
+  bool empty_for(const void* object) const {
+    const Chain* chain = objects_.find(object);
+    return !chain || chain->first < 0;
+  }
+  int32_t count(const void* object) const {
+    const Chain* chain = objects_.find(object);
+    return chain ? chain->count : 0;
+  }
+  // Calls fn(row) for the rows of the object, in slot order.
+  template <typename Fn>
+  void each(const void* object, Fn fn) const {
+    const Chain* chain = objects_.find(object);
+    for (int32_t at = chain ? chain->first : -1; at >= 0; at = next_[static_cast<size_t>(at)])
+      fn(rows_[static_cast<size_t>(at)]);
+  }
+  // Builds the index of links when it is not the one held.
+  void ready(const UdsTable* links) {
+    if (table_ != links) build(links);
+  }
+  void build(const UdsTable* links) {
+    drop();
+    table_ = links;
+    auto n = static_cast<size_t>(uds_get_nslots(const_cast<UdsTable*>(links)));
+    rows_.reserve(n);
+    next_.reserve(n);
+    for (const UdsTable* b = links; b && b->nslots > 0; b = b->next)
+      for (int32_t i = 0; i < b->nslots; ++i)
+        if (UdsRow row = b->slots[i]) add(reinterpret_cast<const void*>(row[kLinkObject]), row);
+  }
+  // A row that comes last in slot order among the object's.
+  void add(const void* object, UdsRow row) {
+    auto at = static_cast<int32_t>(rows_.size());
+    rows_.push_back(row);
+    next_.push_back(-1);
+    Chain& chain = objects_[object];
+    if (chain.last >= 0)
+      next_[static_cast<size_t>(chain.last)] = at;
+    else
+      chain.first = at;
+    chain.last = at;
+    ++chain.count;
+  }
+  // The object has no rows any more.
+  void forget(const void* object) { objects_.erase(object); }
+  void drop() {
+    table_ = nullptr;
+    rows_.clear();
+    next_.clear();
+    objects_.clear();
+  }
+  void release() {
+    drop();
+    std::vector<UdsRow>().swap(rows_);
+    std::vector<int32_t>().swap(next_);
+    objects_.reset();
+  }
+
+ private:
+  struct Chain {
+    int32_t first = -1, last = -1, count = 0;
+  };
+  const UdsTable* table_ = nullptr;
+  std::vector<UdsRow> rows_;
+  std::vector<int32_t> next_;  // -1 ends an object's rows
+  PointerMap<Chain> objects_;
 };
 LinkIndex g_index;
+
+// The notes list of a load in progress by number (the last note of each), for the links it
+// reads: a load names a note per link, and looking each up in the list would cost the
+// list's length per link. Made on the first link read, dropped when the load ends.
+struct LoadNotes {
+  const UdsTable* notes = nullptr;
+  int32_t slots = 0;  // the list's slots when the map was made: a list grown is looked at anew
+  FlatMap<int32_t, UdsRow> by_number;
+  void drop() {
+    notes = nullptr;
+    slots = 0;
+    by_number.reset();
+  }
+};
+LoadNotes g_load_notes;
 
 const KvoResetRegistrar kReset([] {
   uds_delete(g_loading);
   g_loading = nullptr;
-  g_index = LinkIndex{};
+  g_index.release();
+  g_load_notes.drop();
 });
 
-void index_drop() { g_index = LinkIndex{}; }
+void index_drop() { g_index.drop(); }
 
-const std::vector<UdsRow>* rows_of(UdsTable* links, const void* object) {
+// The index of links, ready for questions; null without a table.
+const LinkIndex* index_of(UdsTable* links) {
   if (!links) return nullptr;
-  if (g_index.table != links) {
-    g_index = LinkIndex{};
-    g_index.table = links;
-    for (int32_t i = 0, n = kvoUdsGetNRows(links); i < n; ++i)
-      if (UdsRow row = kvoUdsRowByIndex(links, i))
-        g_index.rows[reinterpret_cast<const void*>(row[kLinkObject])].push_back(row);
-  }
-  auto it = g_index.rows.find(object);
-  return it == g_index.rows.end() ? nullptr : &it->second;
+  g_index.ready(links);
+  return &g_index;
+}
+
+// A table of links grows its slots by half its size at a time, so that a link on every
+// object of a large model moves its slot array a few times, not once per thousand links.
+void grow_step(UdsTable* links) {
+  int32_t slots = uds_get_nslots(links);
+  if (links->growBy < slots / 2) uds_set_grow_by(links, slots / 2);
 }
 
 HWND current() { return kvo_current_window(); }
@@ -133,11 +220,14 @@ namespace {
 UdsRow link_add(void* object, UdsTable* owner, UdsRow note) {
   UdsTable* links = links_now();
   if (!links) return nullptr;
-  if (const std::vector<UdsRow>* rows = rows_of(links, object))
-    for (UdsRow row : *rows)
-      if (reinterpret_cast<UdsTable*>(row[kLinkOwner]) == owner &&
-          reinterpret_cast<UdsRow>(row[kLinkNote]) == note)
-        return row;
+  UdsRow found = nullptr;
+  index_of(links)->each(object, [&](UdsRow row) {
+    if (!found && reinterpret_cast<UdsTable*>(row[kLinkOwner]) == owner &&
+        reinterpret_cast<UdsRow>(row[kLinkNote]) == note)
+      found = row;
+  });
+  if (found) return found;
+  grow_step(links);
   int32_t slots = uds_get_nslots(links);
   UdsRow row = uds_add_new_row(links);
   if (!row) return nullptr;
@@ -147,8 +237,8 @@ UdsRow link_add(void* object, UdsTable* owner, UdsRow note) {
   // A row appended comes last in slot order and joins the index; one that took an empty
   // slot may stand before others of its object: the index is then built again when next
   // asked.
-  if (uds_get_nslots(links) > slots && g_index.table == links)
-    g_index.rows[object].push_back(row);
+  if (uds_get_nslots(links) > slots && g_index.table() == links)
+    g_index.add(object, row);
   else
     index_drop();
   return row;
@@ -175,11 +265,11 @@ void NoteLinksDeleteForObject(void* object) {
   HWND window = current();
   auto* own = window ? reinterpret_cast<UdsTable*>(GetWindowProp(window, kNoteLinksProp)) : nullptr;
   for (UdsTable* links : {g_loading, own}) {
-    const std::vector<UdsRow>* rows = rows_of(links, object);
-    if (!rows) continue;
+    const LinkIndex* index = index_of(links);
+    if (!index || index->empty_for(object)) continue;
     // Deleting leaves holes, so the index stays right for every other object.
-    for (UdsRow row : *rows) uds_delete_row_at(links, uds_row_index(links, row));
-    g_index.rows.erase(object);
+    index->each(object, [&](UdsRow row) { uds_delete_row_at(links, uds_row_index(links, row)); });
+    g_index.forget(object);
   }
 }
 
@@ -190,7 +280,7 @@ void NotesListFree(HWND window) {
 
 void NoteLinksFree(HWND window) {
   auto* links = reinterpret_cast<UdsTable*>(GetWindowProp(window, kNoteLinksProp));
-  if (g_index.table == links) index_drop();
+  if (g_index.table() == links) index_drop();
   uds_delete(links);
   SetWindowProp(window, kNoteLinksProp, 0);
 }
@@ -252,13 +342,14 @@ int NoteAttach(void* object, int32_t number) {
 
 hstring NoteNumbersForObject(const void* object) {
   UdsTable* notes = notes_now();
-  const std::vector<UdsRow>* rows = rows_of(links_now(), object);
+  const LinkIndex* index = index_of(links_now());
   std::string out;
-  for (UdsRow row : rows ? *rows : std::vector<UdsRow>{}) {
-    if (reinterpret_cast<UdsTable*>(row[kLinkOwner]) != notes) continue;
-    if (!out.empty()) out += ",";
-    out += std::to_string(note_number(reinterpret_cast<UdsRow>(row[kLinkNote])) + 1);
-  }
+  if (index)
+    index->each(object, [&](UdsRow row) {
+      if (reinterpret_cast<UdsTable*>(row[kLinkOwner]) != notes) return;
+      if (!out.empty()) out += ",";
+      out += std::to_string(note_number(reinterpret_cast<UdsRow>(row[kLinkNote])) + 1);
+    });
   return out.empty() ? nullptr : kvostr_dup(out.c_str());
 }
 
@@ -342,15 +433,36 @@ void NotesReindex(void) {
 }
 
 int NoteLinksWriteForObject(UdsStream* s, const void* object) {
-  const std::vector<UdsRow>* rows = rows_of(links_now(), object);
-  int32_t count = rows ? static_cast<int32_t>(rows->size()) : 0;
-  int ok = udsio_write_int32(s, count);
-  for (int32_t i = 0; i < count && ok; ++i) {
-    UdsRow note = reinterpret_cast<UdsRow>((*rows)[static_cast<size_t>(i)][kLinkNote]);
-    ok = udsio_write_int32(s, 3) && udsio_write_int32(s, 0) && udsio_write_u16(s, 0) &&
-         udsio_write_int32(s, note_number(note));
-  }
+  const LinkIndex* index = index_of(links_now());
+  int ok = udsio_write_int32(s, index ? index->count(object) : 0);
+  if (index)
+    index->each(object, [&](UdsRow row) {
+      ok = ok && udsio_write_int32(s, 3) && udsio_write_int32(s, 0) && udsio_write_u16(s, 0) &&
+           udsio_write_int32(s, note_number(reinterpret_cast<UdsRow>(row[kLinkNote])));
+    });
   return ok;
+}
+
+size_t NoteLinksStoredSize(const void* object) {
+  const LinkIndex* index = index_of(links_now());
+  return kNoteLinksCountSize +
+         (index ? static_cast<size_t>(index->count(object)) * kNoteLinkStoredSize : 0);
+}
+
+unsigned char* NoteLinksStore(const void* object, unsigned char* at) {
+  const LinkIndex* index = index_of(links_now());
+  kvo_put_le32(at, static_cast<uint32_t>(index ? index->count(object) : 0));
+  at += kNoteLinksCountSize;
+  if (index)
+    index->each(object, [&](UdsRow row) {
+      kvo_put_le32(at, 3);
+      kvo_put_le32(at + 4, 0);
+      kvo_put_le16(at + 8, 0);
+      kvo_put_le32(at + 10,
+                   static_cast<uint32_t>(note_number(reinterpret_cast<UdsRow>(row[kLinkNote]))));
+      at += kNoteLinkStoredSize;
+    });
+  return at;
 }
 
 bool NoteLinksReadNumbers(UdsStream* s, std::vector<int32_t>* numbers) {
@@ -378,23 +490,52 @@ bool NoteLinksReadNumbers(UdsStream* s, std::vector<int32_t>* numbers) {
   return true;
 }
 
+namespace {
+
+// The last note of the number in notes, or null.
+UdsRow note_of_number(UdsTable* links, UdsTable* notes, int32_t number) {
+  if (!notes) return nullptr;
+  if (links == g_loading) {
+    if (g_load_notes.notes != notes || g_load_notes.slots != uds_get_nslots(notes)) {
+      g_load_notes.drop();
+      g_load_notes.notes = notes;
+      g_load_notes.slots = uds_get_nslots(notes);
+      for (const UdsTable* b = notes; b && b->nslots > 0; b = b->next)
+        for (int32_t i = 0; i < b->nslots; ++i)
+          if (UdsRow row = b->slots[i]) g_load_notes.by_number[note_number(row)] = row;
+    }
+    const UdsRow* found = g_load_notes.by_number.find(number);
+    return found ? *found : nullptr;
+  }
+  UdsRow note = nullptr;
+  for (int32_t k = 0, n = kvoUdsGetNRows(notes); k < n; ++k) {
+    UdsRow row = kvoUdsRowByIndex(notes, k);
+    if (row && note_number(row) == number) note = row;
+  }
+  return note;
+}
+
+}  // namespace
+
 void NoteLinksAttachRead(void* object, const std::vector<int32_t>& numbers, UdsTable* links,
                          UdsTable* notes) {
   if (numbers.empty() || !links) return;
+  int32_t known = -1;  // the number of note: an object's links mostly name one note
+  UdsRow note = nullptr;
   for (int32_t number : numbers) {
     // The last note of that number; none makes a link with a null note.
-    UdsRow note = nullptr;
-    for (int32_t k = 0, n = notes ? kvoUdsGetNRows(notes) : 0; k < n; ++k) {
-      UdsRow row = kvoUdsRowByIndex(notes, k);
-      if (row && note_number(row) == number) note = row;
+    if (number != known) {
+      known = number;
+      note = note_of_number(links, notes, number);
     }
+    grow_step(links);
     UdsRow row = uds_add_new_row(links);
     if (!row) continue;
     row[kLinkObject] = reinterpret_cast<UdsValue>(object);
     row[kLinkOwner] = reinterpret_cast<UdsValue>(notes);
     row[kLinkNote] = reinterpret_cast<UdsValue>(note);
   }
-  if (g_index.table == links) index_drop();
+  if (g_index.table() == links) index_drop();
 }
 
 bool NoteLinksReadForObject(UdsStream* s, void* object, UdsTable* links, UdsTable* notes) {
@@ -404,12 +545,18 @@ bool NoteLinksReadForObject(UdsStream* s, void* object, UdsTable* links, UdsTabl
   return true;
 }
 
+bool NoteLinksInModel(HWND window) {
+  auto* links =
+      window ? reinterpret_cast<UdsTable*>(GetWindowProp(window, kNoteLinksProp)) : nullptr;
+  return links && uds_get_nrows(links) > 0;
+}
+
 bool NoteLinksAny(const void* object) {
   HWND window = current();
   auto* links =
       window ? reinterpret_cast<UdsTable*>(GetWindowProp(window, kNoteLinksProp)) : nullptr;
   if (!links) return false;
-  return rows_of(links, object) != nullptr;
+  return !index_of(links)->empty_for(object);
 }
 
 UdsTable* NoteLinksLoading(void) {
@@ -430,6 +577,7 @@ void NoteLinksLoadApply(HWND window) {
   auto* old = reinterpret_cast<UdsTable*>(GetWindowProp(window, kNoteLinksProp));
   if (old != links) uds_delete(old);
   index_drop();
+  g_load_notes.drop();
   SetWindowProp(window, kNoteLinksProp, reinterpret_cast<intptr_t>(links));
 }
 
@@ -437,4 +585,5 @@ void NoteLinksLoadDrop(void) {
   uds_delete(g_loading);
   g_loading = nullptr;
   index_drop();
+  g_load_notes.drop();
 }

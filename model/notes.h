@@ -5,10 +5,11 @@
 //
 // A note's number is its slot in the list: a new note takes the first empty slot. The
 // links of one object are found through an index beside the link table (rebuilt on the
-// first question after a change), so that a save writing every object's links costs one
-// walk of the table, not one per object.
+// first question after a change, in flat arrays kept from one build to the next), so that
+// a save writing every object's links costs one walk of the table, not one per object.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -67,16 +68,24 @@ int NotesDialogRun(HWND window, int mode);
 // The stored links of one object: a count, then per link its row (3 values: the object
 // as 0, two bytes of owner, the note's number).
 int NoteLinksWriteForObject(UdsStream* s, const void* object);
+// The same bytes in the current form put at `at` in one piece, for a writer that gathers a
+// record's bytes: their size first, then the bytes put, giving the end.
+constexpr size_t kNoteLinksCountSize = 4, kNoteLinkStoredSize = 4 + 4 + 2 + 4;
+size_t NoteLinksStoredSize(const void* object);
+unsigned char* NoteLinksStore(const void* object, unsigned char* at);
 // Reads them into links (notes resolves the numbers: the last note of a number, a null
 // note when none has it); false when the stream fails or a row is not a link row (the
 // stream then not failed: the file is damaged). An empty stored slot is passed by.
 bool NoteLinksReadForObject(UdsStream* s, void* object, UdsTable* links, UdsTable* notes);
-// The same in two steps, for a record whose object is made after its fields are read.
+// The same in two steps, for a record whose object is made after its fields are read; the
+// numbers are appended to those already there (a reader keeps one buffer for every record).
 bool NoteLinksReadNumbers(UdsStream* s, std::vector<int32_t>* numbers);
 void NoteLinksAttachRead(void* object, const std::vector<int32_t>& numbers, UdsTable* links,
                          UdsTable* notes);
 // Whether the object has links in the current window's table.
 bool NoteLinksAny(const void* object);
+// Whether the window's table holds a link at all (false: no object of it has one).
+bool NoteLinksInModel(HWND window);
 // The link table of a load in progress: filled as the records are read, the window's when
 // the load succeeds.
 UdsTable* NoteLinksLoading(void);

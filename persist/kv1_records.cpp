@@ -120,6 +120,7 @@ struct WriteState {
   std::unordered_map<const ColDom*, int32_t> diagram_slots;
   const ColDoms* table = nullptr;  // the table whose slots table_slots holds
   std::unordered_map<UdsRow, int32_t> table_slots;
+  bool links = true;  // whether the model may have note links (none: no object is asked)
 };
 constexpr int32_t kIndexedTableSets = 32;
 
@@ -173,11 +174,11 @@ int32_t source_index(const AttributeRecord* att) {
 bool write_attribute_gathered(intptr_t file, const EntityRecord* e, const AttributeRecord* att,
                               const char* groups, const WriteState& ws) {
   if (Kv1KeptColumnHasBlock(att)) return false;  // its client block is written field by field
-  if (NoteLinksAny(att)) return false;           // and so are its note links
   constexpr size_t kCap = 32767;
   const char* texts[3] = {att->path, groups, att->last_db_col_name};
   size_t lens[3];
-  size_t n = 42;
+  size_t links = ws.links ? NoteLinksStoredSize(att) : kNoteLinksCountSize;
+  size_t n = 42 - kNoteLinksCountSize + links;
   for (int i = 0; i < 3; ++i) {
     lens[i] = texts[i] ? std::strlen(texts[i]) : 0;
     if (lens[i] > kCap) return false;
@@ -204,7 +205,10 @@ bool write_attribute_gathered(intptr_t file, const EntityRecord* e, const Attrib
   u16(att->key_kind);
   text(0);
   text(1);
-  u32(0);  // note links: none
+  if (ws.links)
+    at = NoteLinksStore(att, at);
+  else
+    u32(0);  // note links: none
   u16(att->logical_pos);
   u16(att->physical_pos);
   u32(static_cast<uint32_t>(att->column_id));
@@ -395,11 +399,12 @@ bool read_note_numbers(Kv1In* in, UdsStream* s, std::vector<int32_t>* numbers) {
   if (NoteLinksReadNumbers(s, numbers)) return stream_ok(in, s);
   return udsio_failed(s) ? stream_ok(in, s) : kv1_damaged(in);
 }
-// The links of an object already made, into the load's link table.
-bool read_note_links(Kv1In* in, UdsStream* s, void* object) {
-  std::vector<int32_t> numbers;
-  if (!read_note_numbers(in, s, &numbers)) return false;
-  NoteLinksAttachRead(object, numbers, NoteLinksLoading(), KV1PendingNotes());
+// The links of an object already made, into the load's link table; numbers is the reader's
+// buffer.
+bool read_note_links(Kv1In* in, UdsStream* s, void* object, std::vector<int32_t>* numbers) {
+  numbers->clear();
+  if (!read_note_numbers(in, s, numbers)) return false;
+  NoteLinksAttachRead(object, *numbers, NoteLinksLoading(), KV1PendingNotes());
   return true;
 }
 
@@ -632,13 +637,15 @@ struct LoadState {
   std::unordered_map<int32_t, EntityRecord*> by_id;
   AttributeRecord* last_att = nullptr;  // the last attribute of the entity being read
   std::vector<SynonymSlots> synonym_slots;
-  bool ownership_to_mend = false;  // an attribute read needs ModelCheckAttOwnership
+  bool ownership_to_mend = false;     // an attribute read needs ModelCheckAttOwnership
+  std::vector<int32_t> note_numbers;  // of the record being read, kept for every record
 };
 
 // The fields of an attribute record of the forms from 237 on whose texts are empty and
-// which has no note links and no client properties, as most have: taken from the load
-// window after one check of room instead of one per field. False, with nothing taken, for
-// any other record, which the reader takes field by field.
+// which has no client properties, as most have, with the note numbers of its links (each
+// a row of three values): taken from the load window after one check of room instead of
+// one per field. False, with nothing taken, for any other record, which the reader takes
+// field by field.
 struct AttFields {
   int32_t key_kind = 0, logical = -1, physical = -1, column_id = 0, set_index = -1, font = 0;
   int32_t second = 0, persistent = 0, view_type = 0, source_id = 0, source_index = -1;
@@ -646,21 +653,36 @@ struct AttFields {
   uint32_t flags = 0;
 };
 
-bool take_plain_attribute(Kv1In* in, AttFields* f) {
+[[gnu::always_inline]] inline bool take_plain_attribute(Kv1In* in, AttFields* f,
+                                                        std::vector<int32_t>* note_numbers) {
   KvoModelFileWindow& w = kvo_model_file_in;
   // Key kind, path, key groups, note links, positions, column id, last column name, set
   // index, client properties, display words, persistent id, flags, view column type.
-  constexpr size_t kFixed = 38, kViewSource = 12;
+  constexpr size_t kFixed = 38, kViewSource = 12, kLinksAt = 6;
   if (in->failed || in->file != w.file || w.filled - w.pos < kFixed) return false;
-  const unsigned char* p = w.bytes + w.pos;
+  const unsigned char* q = w.bytes + w.pos;
+  if (kvo_get_le16(q + 2) || kvo_get_le16(q + 4)) return false;
+  // The links' rows stand between the key groups and the positions: the fields after them
+  // are read past them.
+  uint32_t links = kvo_get_le32(q + kLinksAt);
+  size_t room = w.filled - w.pos;
+  if (links > (room - kFixed) / kNoteLinkStoredSize) return false;
+  size_t shift = links * kNoteLinkStoredSize;
+  for (size_t k = 0; k < links; ++k)
+    if (kvo_get_le32(q + kLinksAt + kNoteLinksCountSize + k * kNoteLinkStoredSize) != 3)
+      return false;  // an empty stored slot, or a row the reader refuses
+  const unsigned char* p = q + shift;
   auto u16 = [p](size_t at) { return kvo_get_le16(p + at); };
   auto i16 = [&u16](size_t at) { return static_cast<int32_t>(static_cast<int16_t>(u16(at))); };
   auto i32 = [p](size_t at) { return static_cast<int32_t>(kvo_get_le32(p + at)); };
-  if (u16(2) || u16(4) || i32(6) || u16(18) || u16(22)) return false;
+  if (u16(18) || u16(22)) return false;
   f->view_type = i16(36);
-  size_t size = kFixed + (f->view_type == 1 ? kViewSource : 0);
-  if (w.filled - w.pos < size) return false;
-  f->key_kind = i16(0);
+  size_t size = shift + kFixed + (f->view_type == 1 ? kViewSource : 0);
+  if (room < size) return false;
+  f->key_kind = static_cast<int16_t>(kvo_get_le16(q));
+  for (size_t k = 0; k < links; ++k)
+    note_numbers->push_back(static_cast<int32_t>(
+        kvo_get_le32(q + kLinksAt + kNoteLinksCountSize + k * kNoteLinkStoredSize + 10)));
   f->logical = i16(10);
   f->physical = i16(12);
   f->column_id = i32(14);
@@ -704,8 +726,9 @@ bool AttRead(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e, bool* done
   hstring last_name = nullptr;
   std::vector<unsigned char> client_bytes;  // the client block as read, kept for the column
   OldColumn column;
-  std::vector<int32_t> note_numbers;
-  if (ver < 237 || !take_plain_attribute(in, &f)) {
+  std::vector<int32_t>& note_numbers = st->note_numbers;
+  note_numbers.clear();
+  if (ver < 237 || !take_plain_attribute(in, &f, &note_numbers)) {
     if (ver < 187 && (!kv1_counted(in, &column.name) || !kv1_counted(in, &column.datatype) ||
                       !kv1_i16(in, &column.null_option)))
       return false;
@@ -931,7 +954,7 @@ bool read_entity(Kv1In* in, UdsStream* s, LoadState* st) {
       !kv1_counted(in, &e->data_text))
     return false;
   if (ver >= 81 && !kv1_counted(in, &e->table_name)) return false;
-  if (!read_note_links(in, s, e)) return false;
+  if (!read_note_links(in, s, e, &st->note_numbers)) return false;
   EntSetName(e, kvostr_dup(name.c_str()));
   e->display_name = kvostr_dup(name.c_str());
   if (ver >= 179) {
@@ -1087,7 +1110,8 @@ bool read_rel(Kv1In* in, UdsStream* s, LoadState* st, int32_t* dropped) {
     }
   } holder{r};
   r->persistent_id = persistent;
-  if (!kv1_counted(in, &r->definition) || !read_note_links(in, s, r)) return false;
+  if (!kv1_counted(in, &r->definition) || !read_note_links(in, s, r, &st->note_numbers))
+    return false;
   if (ver >= 165 && !kv1_counted(in, &r->phys_name)) return false;
   KV1UnpackRel(st->window, record, r, ver);
   RelSetName(r, phrase.c_str(), 1, 1);
@@ -1309,6 +1333,7 @@ int KV1WriteEntities(HWND window, intptr_t file, UdsStream* s) {
   // The diagram's table was compacted when the header wrote it.
   WriteState ws;
   ws.diagram = ColDomsGetIfAny(window);
+  ws.links = NoteLinksInModel(kvo_current_window());  // the table the links are written from
   if (ws.diagram) {
     int32_t n = uds_get_nslots(ws.diagram);
     ws.diagram_slots.reserve(static_cast<size_t>(n));
@@ -1335,7 +1360,7 @@ int KV1WriteRels(HWND window, intptr_t file, UdsStream* s) {
 
 bool KV1ReadEntities(HWND window, Kv1In* in, UdsStream* s) {
   static LoadState state;
-  state = LoadState{window, AttNameDictHead(window), {}, nullptr, {}, false};
+  state = LoadState{window, AttNameDictHead(window), {}, nullptr, {}, false, {}};
   g_ownership_to_mend = false;
   g_load = &state;
   int32_t count;

@@ -238,6 +238,106 @@ TEST(UdpListForms, EmptyValuesAndRepeatedKeysAreDropped) {
   DestroyUdpList(list);
 }
 
+// Texts of every length around the bytes a list keeps in its own block, and more entries
+// than it keeps there: each value reads back as set after replacements, removals and a
+// copy, whichever block holds it.
+TEST(UdpList, ValuesOfAnyLengthSurviveReplaceRemoveAndCopy) {
+  const size_t own = UdpList::kOwnText;
+  struct Case {
+    const char* label;
+    std::vector<size_t> lengths;  // the values set, keys 1, 2, ... in order
+  } cases[] = {
+      {"one short value", {1}},
+      {"a value that just fits", {own - 1}},
+      {"a value one byte too long", {own}},
+      {"short values filling the room, then one more", {20, 20, 20, 20}},
+      {"more entries than the list keeps itself", {3, 3, 3, 3, 3, 3}},
+      {"long values only", {own * 2, own * 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    UdpList list;
+    Entries expected;
+    for (size_t i = 0; i < c.lengths.size(); ++i) {
+      std::string value(c.lengths[i], static_cast<char>('a' + i));
+      list.set(static_cast<uint32_t>(i + 1), value.c_str());
+      expected.emplace_back(static_cast<uint32_t>(i + 1), value);
+    }
+    EXPECT_EQ(entries(&list), expected);
+    // The first value replaced by a longer one, the last removed, another added.
+    std::string longer(c.lengths[0] + own / 2, 'z');
+    list.set(1, longer.c_str());
+    expected[0].second = longer;
+    list.remove(static_cast<uint32_t>(c.lengths.size()));
+    expected.pop_back();
+    list.set(99, "after");
+    expected.emplace_back(99, "after");
+    EXPECT_EQ(entries(&list), expected);
+    UdpList* copy = CopyUdpList(&list);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(entries(copy), expected);
+    DestroyUdpList(copy);
+    // Emptied and filled again, the list holds only the new values.
+    for (const auto& [key, value] : Entries(expected)) list.remove(key);
+    EXPECT_EQ(list.count(), 0);
+    list.set(5, std::string(own - 1, 'q').c_str());
+    EXPECT_EQ(entries(&list), (Entries{{5, std::string(own - 1, 'q')}}));
+  }
+}
+
+// The file form put in one piece is the bytes of the stream writer, and taken in one piece
+// it gives the list the stream reader gives; a list cut anywhere is not taken (the stream
+// reader then says what is wrong), and nothing of it is kept.
+TEST(UdpListForms, OnePieceFormsMatchTheStreamForms) {
+  UdpList empty, one, many;
+  one.set(7, "ab");
+  for (uint32_t k = 1; k <= 6; ++k) many.set(k, std::string(k * 20, 'm').c_str());
+  const UdpList* lists[] = {nullptr, &empty, &one, &many};
+  for (const UdpList* list : lists) {
+    SCOPED_TRACE(list ? list->count() : -1);
+    Bytes stream = file_form(list);
+    ASSERT_EQ(UdpList::file_size(list), stream.size());
+    Bytes put(stream.size() + 3, 0xEE);
+    EXPECT_EQ(UdpList::put_file(list, put.data()), put.data() + stream.size());
+    EXPECT_EQ(Bytes(put.begin(), put.begin() + static_cast<long>(stream.size())), stream);
+    EXPECT_EQ(put.back(), 0xEE);  // nothing written past the form
+
+    Bytes room = stream;
+    room.push_back(0xEE);  // a record's next field follows
+    UdpList* taken = nullptr;
+    EXPECT_EQ(UdpList::take_file(room.data(), room.size(), &taken), stream.size());
+    UdpList* read = read_file_form(stream);
+    ASSERT_EQ(taken != nullptr, read != nullptr);
+    if (taken) {
+      EXPECT_EQ(entries(taken), entries(read));
+      EXPECT_EQ(taken->capacity(), taken->count());
+    }
+    DestroyUdpList(taken);
+    DestroyUdpList(read);
+    for (size_t cut = 0; list && list->count() && cut < stream.size(); ++cut) {
+      taken = &empty;  // set to null when nothing is taken
+      EXPECT_EQ(UdpList::take_file(stream.data(), cut, &taken), 0u) << "cut at " << cut;
+      EXPECT_EQ(taken, nullptr);
+    }
+  }
+  // Counts and lengths the bytes cannot hold, and the entries the reader drops.
+  const Bytes drops = {1, 0, 0, 0, 3, 0, 0, 0,       //
+                       7, 0, 0, 0, 0, 0, 0, 0,       // empty value
+                       3, 0, 0, 0, 1, 0, 0, 0, 'b',  //
+                       3, 0, 0, 0, 1, 0, 0, 0, 'c'};
+  UdpList* taken = nullptr;
+  EXPECT_EQ(UdpList::take_file(drops.data(), drops.size(), &taken), drops.size());
+  ASSERT_NE(taken, nullptr);
+  EXPECT_EQ(entries(taken), (Entries{{3, "b"}}));
+  DestroyUdpList(taken);
+  for (const Bytes& bad :
+       {Bytes{1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF},
+        Bytes{1, 0, 0, 0, 1, 0, 0, 0, 7, 0, 0, 0, 0xF0, 0xFF, 0xFF, 0xFF, 'a'}}) {
+    EXPECT_EQ(UdpList::take_file(bad.data(), bad.size(), &taken), 0u);
+    EXPECT_EQ(taken, nullptr);
+  }
+}
+
 // A table of one list column whose one row holds the list.
 UdsTable* list_table(UdpList* list) {
   UdsTable* t = uds_create();

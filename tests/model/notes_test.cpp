@@ -8,6 +8,8 @@
 
 #include "../persist/persist_fixture.h"
 #include "foundation/mem_stream.h"
+#include "indexes/udp_keys.h"
+#include "kelvo/udp_holders.h"
 
 namespace persist_test {
 namespace {
@@ -145,6 +147,90 @@ TEST_F(Notes, StoredLinkRowsReadByVersion) {
     uds_delete(links);
     kvoMemStreamFree(ms);
   }
+}
+
+// A file written before the links of columns and the value lists of column property sets
+// were put among the gathered bytes (links on tables, columns and a relationship, a column
+// with two links, two columns with value lists, one of them holding a value longer than a
+// list keeps in its own block) reads with all of it, and saves its own bytes again: a
+// reload reverses the table list, so the second save is the file read.
+TEST_F(Notes, AFileWrittenBeforeReadsTheSameAndSavesItsBytesAgain) {
+  const std::string fixture = std::string(KELVO_TEST_DATA) + "/model/notes_and_values.KV1";
+  const Bytes stored = ReadAll(fixture);
+  ASSERT_FALSE(stored.empty());
+  WriteAll(Path("before.KV1"), stored);
+  HWND read = MakeWindow();
+  std::string last_save = "before.KV1";
+  for (const char* name : {"once.KV1", "twice.KV1"}) {
+    SCOPED_TRACE(name);
+    kvoAutoClearRecord();
+    ASSERT_EQ(Load(read, last_save), 1);
+    EXPECT_EQ(kvoAutoMessageBoxCount(), 0);
+    std::string links = Take(kvoNoteLinkLines(read));
+    for (const char* line :
+         {"link A 1\n", "link A.A_NAME 2\n", "link B 2\n", "link B.B_CODE 2,1\n", "link A>B 1\n"})
+      EXPECT_NE(links.find(line), std::string::npos) << line << links;
+    EXPECT_EQ(Take(NotesToText()), "1. first\r\n2. second\r\n");
+    std::string values = Take(kvoUdpLines(read));
+    std::string long_value;
+    for (int i = 0; i < 30; ++i) long_value += "long";
+    for (const std::string& line :
+         {std::string("value Table A Owner ops\n"), std::string("value Column A.A_NAME Note x\n"),
+          "value Column A.A_NAME Status " + long_value + "\n",
+          std::string("value Column B.B_CODE Note from the order form\n")})
+      EXPECT_NE(values.find(line), std::string::npos) << line << values;
+    ASSERT_EQ(Save(read, name), 1);
+    last_save = name;
+    read = MakeWindow();
+  }
+  EXPECT_EQ(ReadAll(Path("twice.KV1")), stored);
+  EXPECT_NE(ReadAll(Path("once.KV1")), stored);  // the tables in the other order
+}
+
+// A link and a value on every table and column, and on one column links to so many notes
+// that its record is longer than a save gathers in one piece: every reload gives back the
+// same links and values, and saves of reloaded models repeat their bytes every second time
+// (a reload reverses the table list).
+TEST_F(Notes, LinksAndValuesOnEveryObjectSaveTheSameBytesEveryOtherReload) {
+  if (!kvoUdpKeysGet(window)) kvoUdpKeysSet(window, kvoUdpKeysCreate());
+  uint32_t owner = AddKeyToUdpKeyList(GetUdpKeyList(window, 2), "Owner");
+  uint32_t note = AddKeyToUdpKeyList(GetUdpKeyList(window, 4), "Note");
+  constexpr int kNotes =
+      5000;  // 70,000 bytes of links: more than a save gathers or a load reads at once
+  for (int n = 0; n < kNotes; ++n) NotesAddNew(("note " + std::to_string(n)).c_str());
+  for (int t = 0; t < 30; ++t) {
+    std::string table = "T" + std::to_string(t);
+    EntityRecord* e = Entity(table.c_str());
+    NoteAttach(e, t % 3);
+    SetUdpListVal(kvoTableGetUdpHandle(e, window, 1), owner, "operations");
+    for (int c = 0; c < 3; ++c) {
+      AttributeRecord* a =
+          Att(e, (table + "_C" + std::to_string(c)).c_str(), c == 0 ? KEY_PRIMARY : KEY_NON_KEY);
+      ASSERT_NE(a, nullptr);
+      NoteAttach(a, c);
+      SetUdpListVal(kvoColumnGetUdpHandle(a, window, 1), note,
+                    std::string(c * 40 + 1, 'v').c_str());
+      if (t == 7 && c == 1)
+        for (int n = 0; n < kNotes; ++n) NoteAttach(a, n);
+    }
+  }
+  const std::string links = Take(kvoNoteLinkLines(window));
+  const std::string values = Take(kvoUdpLines(window));
+  ASSERT_NE(links.find("link T7.T7_C1 2,1,3,4,"), std::string::npos) << links.substr(0, 200);
+  HWND from = window;
+  std::vector<Bytes> saved;
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    std::string name = "round" + std::to_string(round) + ".KV1";
+    ASSERT_EQ(Save(from, name), 1);
+    saved.push_back(ReadAll(Path(name)));
+    from = MakeWindow();
+    ASSERT_EQ(Load(from, name), 1);
+    EXPECT_EQ(Take(kvoNoteLinkLines(from)), links);
+    EXPECT_EQ(Take(kvoUdpLines(from)), values);
+  }
+  EXPECT_EQ(saved[3], saved[1]);
+  EXPECT_EQ(saved[2].size(), saved[1].size());
 }
 
 }  // namespace
