@@ -143,6 +143,10 @@ std::string group_text();
 void create_table();
 void alter_table();
 void create_index(bool unique, bool clustered);
+// The class index of the storage object a CREATE word makes for the DBMS, or -1.
+int storage_object_class(const SqlToken& t);
+// CREATE DATABASE, TABLESPACE, STOGROUP, DBSPACE: the object, its clauses its properties.
+void create_storage_object(int class_index);
 
 // Views (ddl_parser_views.cpp)
 void create_view(size_t statement_start);

@@ -449,10 +449,11 @@ bool is_word(const SqlToken& t) { return is_name(t) && t.code != TK_QUOTED; }
 
 // The clause words whose value is the single name, number or text after them.
 bool takes_value(const std::string& keyword) {
-  static const char* const kWords[] = {"TABLESPACE",     "PCTFREE",    "PCTUSED",     "INITRANS",
-                                       "MAXTRANS",       "FILLFACTOR", "USING",       "ENGINE",
-                                       "AUTO_INCREMENT", "CHARSET",    "COLLATE",     "ROW_FORMAT",
-                                       "COMMENT",        "PAGESIZE",   "PREALLOCATE", "THRESHOLD"};
+  static const char* const kWords[] = {
+      "TABLESPACE", "PCTFREE",  "PCTUSED",        "INITRANS",  "MAXTRANS",   "FILLFACTOR",
+      "USING",      "ENGINE",   "AUTO_INCREMENT", "CHARSET",   "COLLATE",    "ROW_FORMAT",
+      "COMMENT",    "PAGESIZE", "PREALLOCATE",    "THRESHOLD", "BUFFERPOOL", "CLOSE",
+      "LOCKSIZE",   "SEGSIZE",  "PRIQTY",         "SECQTY",    "FREEPAGE"};
   for (const char* w : kWords)
     if (keyword == w) return true;
   return false;
@@ -478,7 +479,7 @@ PhysProperty object_property(const char* keyword, int class_index, const std::st
 // The clauses after a table's column list or an index's: what the model keeps of them as
 // physical properties, each named by its keyword. A storage object they name is found or
 // made. What keeps nothing is read over; the statement end is not taken.
-std::vector<PhysProperty> storage_clauses(bool index) {
+std::vector<PhysProperty> storage_clauses(bool index, bool storage_object = false) {
   std::vector<PhysProperty> out;
   bool segments = g.dbms == DBMS_SQLSERVER || g.dbms == DBMS_SYBASE;
   while (!is_statement_end(code())) {
@@ -492,8 +493,10 @@ std::vector<PhysProperty> storage_clauses(bool index) {
     if (!index && g.dbms == DBMS_DB2 && t.code == SK_IN) {
       // IN database.tablespace, IN DATABASE database, IN tablespace.
       take();
-      if (word_is(peek(), "DATABASE")) {
-        take();
+      // IN DATABASE names the database, as IN does in a tablespace statement.
+      bool database = word_is(peek(), "DATABASE") && is_name(peek(1));
+      if (database) take();
+      if (database || storage_object) {
         out.push_back(object_property("IN DATABASE", 1, name_part()));
         continue;
       }
@@ -527,6 +530,29 @@ std::vector<PhysProperty> storage_clauses(bool index) {
       while (!is_statement_end(code()) && !(is_word(peek()) && takes_value(upper(peek().text))))
         code() == '(' ? skip_group() : (void)take();
       continue;
+    }
+    if (g.dbms == DBMS_TERADATA) {
+      // NO FALLBACK keeps nothing; FALLBACK is a property with no value; FROM names the
+      // owning database; AS PERMANENT and the like read as two words; a keyword given a
+      // value with '=' keeps the '=' in its name.
+      if (keyword == "NO" && word_is(peek(), "FALLBACK")) {
+        take();
+        continue;
+      }
+      if (keyword == "FALLBACK") {
+        out.push_back({PhysProperty::TEXT, "FALLBACK PROTECTION", ""});
+        continue;
+      }
+      if (keyword == "FROM" && is_name(peek())) {
+        out.push_back({PhysProperty::TEXT, keyword, name_part()});
+        continue;
+      }
+      if (keyword == "AS" && is_word(peek())) keyword += " " + upper(take().text);
+      if (accept('=')) {
+        if (is_statement_end(code())) fail();
+        out.push_back({PhysProperty::TEXT, keyword + " =", clause_value()});
+        continue;
+      }
     }
     // Two-word keywords: DEFAULT CHARSET, WITHOUT ROWID, EXTENT SIZE, LOCK MODE, ... BY.
     if (is_word(peek()) &&
@@ -563,10 +589,12 @@ std::vector<PhysProperty> storage_clauses(bool index) {
   return out;
 }
 
-// Stores the properties on the table, or inside an index clause on the current key group.
-void store_phys_properties(const std::vector<PhysProperty>& properties, bool index) {
+// Stores the properties on the table, inside an index clause on the current key group, or
+// inside a storage-object statement on the current storage object.
+void store_phys_properties(const std::vector<PhysProperty>& properties, bool index,
+                           bool storage_object = false) {
   if (properties.empty()) return;
-  sql_import_set_parser_place(index ? 1 : 0, 0, 0);
+  sql_import_set_parser_place(index ? 1 : 0, storage_object ? 1 : 0, 0);
   for (const PhysProperty& p : properties) {
     switch (p.kind) {
       case PhysProperty::TEXT:
@@ -586,6 +614,33 @@ void store_phys_properties(const std::vector<PhysProperty>& properties, bool ind
 }  // namespace
 
 // ---- Statements ----
+
+int storage_object_class(const SqlToken& t) {
+  switch (g.dbms) {
+    case DBMS_DB2:
+      if (word_is(t, "STOGROUP")) return 0;
+      if (word_is(t, "DATABASE")) return 1;
+      if (word_is(t, "TABLESPACE")) return 2;
+      return -1;
+    case DBMS_ORACLE:
+      return word_is(t, "TABLESPACE") ? 0 : -1;
+    case DBMS_TERADATA:
+      return word_is(t, "DATABASE") ? 0 : -1;
+    case DBMS_INFORMIX:
+    case DBMS_WATCOM:
+      return word_is(t, "DBSPACE") ? 0 : -1;
+    default:
+      return -1;
+  }
+}
+
+void create_storage_object(int class_index) {
+  take();
+  std::string name = name_part();
+  intptr_t object = sql_import_find_or_add_physobj(class_index, name.c_str(), nullptr, 1);
+  std::vector<PhysProperty> properties = storage_clauses(false, true);
+  if (object) store_phys_properties(properties, false, true);
+}
 
 void create_table() {
   if (code() == SK_IF) {

@@ -142,6 +142,44 @@ TEST_F(ScriptStorage, AStorageObjectNamedTwiceIsMadeOnce) {
   EXPECT_EQ(host_->count(kvo_host::ImportModel::OBJ_PHYSOBJ), 2);
 }
 
+TEST_F(ScriptStorage, AStorageObjectStatementsClausesBecomeTheObjectsProperties) {
+  struct Case {
+    DbmsId dbms;
+    const char* script;
+    const char* name;
+    const char* class_keyword;
+    std::map<std::string, std::string> expected;
+  } cases[] = {
+      {DBMS_TERADATA,
+       "CREATE DATABASE sales FROM dbc AS PERMANENT = 1000000, SPOOL = 500000, NO FALLBACK;",
+       "sales",
+       "DATABASE",
+       {{"FROM", "dbc"}, {"AS PERMANENT =", "1000000"}, {"SPOOL =", "500000"}}},
+      {DBMS_TERADATA,
+       "CREATE DATABASE safe AS PERMANENT = 10, FALLBACK;",
+       "safe",
+       "DATABASE",
+       {{"AS PERMANENT =", "10"}, {"FALLBACK PROTECTION", ""}}},
+      {DBMS_DB2,
+       "CREATE TABLESPACE ts9 IN db9 BUFFERPOOL BP1 CLOSE NO;",
+       "ts9",
+       "TABLESPACE",
+       {{"IN DATABASE", "@db9"}, {"BUFFERPOOL", "BP1"}, {"CLOSE", "NO"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    import(c.dbms, c.script);
+    const Obj* found = nullptr;
+    for (intptr_t h : host_->all(kvo_host::ImportModel::OBJ_PHYSOBJ))
+      if (host_->object(h)->name == c.name) found = host_->object(h);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->code, c.class_keyword);
+    auto props = properties(found);
+    props.erase("DBMS");
+    EXPECT_EQ(props, c.expected);
+  }
+}
+
 TEST_F(ScriptStorage, AnIndexsClausesGoToItsKeyGroupNotToTheTable) {
   struct Case {
     DbmsId dbms;
