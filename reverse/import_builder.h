@@ -328,6 +328,11 @@ void sql_import_set_phys_obj_by_name(const char* keyword, intptr_t value);
 void sql_import_stage_epp_str(const char* keyword, const char* text);
 intptr_t sql_import_new_physobj(const char* name, const char* dbms_name, const char* keyword);
 intptr_t sql_import_lookup_physobj(const char* name, const char* dbms_name, const char* keyword);
+// The storage object of the import DBMS's class (its index in the DBMS's class list) by
+// name, made when missing (*created_out 1); made current when asked.
+// 0 for no name or a class the DBMS lacks.
+intptr_t sql_import_find_or_add_physobj(int class_index, const char* name, int* created_out,
+                                        int make_current);
 
 // ---- Check-constraint analyser ----
 // The working rule of the last analysis.

@@ -4,6 +4,7 @@
 // one; the progress texts; the list of script errors; viewing the source; the end of a run.
 #include "reverse/import_log.h"
 
+#include <charconv>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -112,15 +113,22 @@ void ImportLogWriteLine(const char* text, int show, int kind) {
       g_log[2] = nullptr;
       g_new_line = false;
     }
-    if (!g_log[2]) g_log[2] = kvostr_dup("");
     bool plain = kind >= 1 && kind <= 4;
+    // The entry is made whole first and added at once: a script logs every line it reads.
+    thread_local std::string entry;
+    entry.clear();
     if (!plain) {
+      // The line number right-aligned in five places, then a tab.
       char number[24];
-      std::snprintf(number, sizeof number, "%5ld\t", static_cast<long>(g_source_line));
-      g_log[2] = kvostr_append(g_log[2], number);
+      auto made = std::to_chars(number, number + sizeof number, static_cast<long>(g_source_line));
+      size_t digits = static_cast<size_t>(made.ptr - number);
+      if (digits < 5) entry.append(5 - digits, ' ');
+      entry.append(number, digits);
+      entry += '\t';
     }
-    g_log[2] = kvostr_append(g_log[2], text ? text : "");
-    g_log[2] = kvostr_append(g_log[2], "\r\n");
+    entry += text ? text : "";
+    entry += "\r\n";
+    g_log[2] = g_log[2] ? kvostr_append(g_log[2], entry.c_str()) : kvostr_dup(entry.c_str());
     if (show && window) SetDlgItemText(window, 1001, text ? text : "");
     if (!plain && window) {
       char line[128];

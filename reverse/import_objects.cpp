@@ -8,6 +8,7 @@
 
 #include "connect/catalog/catalog_dispatch.h"
 #include "connect/catalog/catalog_texts.h"
+#include "dbms/physical_objects.h"
 #include "foundation/memory.h"
 #include "kelvo/dbms.h"
 #include "kelvo/reset.h"
@@ -302,6 +303,61 @@ intptr_t sql_import_new_physobj(const char* name, const char* dbms_name, const c
 
 intptr_t sql_import_lookup_physobj(const char* name, const char* dbms_name, const char* keyword) {
   return kvoo(87, S().library, kvoo_text(name), kvoo_text(dbms_name), kvoo_text(keyword));
+}
+
+namespace {
+
+// The class keyword of a storage object: the DBMS's class list names it; where the DBMS's
+// definition carries no list, the classes the script actions name have their fixed words.
+const char* physobj_class_keyword(int32_t dbms, int class_index) {
+  if (const DpoClassRow* cls = dpo_class_at(static_cast<DbmsId>(dbms), class_index))
+    return cls->name;
+  switch (class_index) {
+    case 0:
+      switch (dbms) {
+        case DBMS_DB2:
+          return "STOGROUP";
+        case DBMS_SQLSERVER:
+        case DBMS_SYBASE:
+        case DBMS_REDBRICK:
+          return "SEGMENT";
+        case DBMS_INFORMIX:
+        case DBMS_WATCOM:
+          return "DBSPACE";
+        case DBMS_ORACLE:
+          return "TABLESPACE";
+        case DBMS_TERADATA:
+          return "DATABASE";
+        default:
+          return nullptr;
+      }
+    case 1:
+      return dbms == DBMS_DB2 ? "DATABASE" : nullptr;
+    case 2:
+      return dbms == DBMS_DB2 ? "TABLESPACE" : nullptr;
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+intptr_t sql_import_find_or_add_physobj(int class_index, const char* name, int* created_out,
+                                        int make_current) {
+  if (created_out) *created_out = 0;
+  const char* keyword = physobj_class_keyword(S().dbms, class_index);
+  if (!name || !*name || !keyword) return 0;
+  const char* dbms_name = reinterpret_cast<const char*>(import_dbms_name());
+  if (created_out) *created_out = 1;
+  if (intptr_t found = sql_import_lookup_physobj(name, dbms_name, keyword)) {
+    if (created_out) *created_out = 0;
+    if (make_current) S().current[IC_PHYS_OBJECT] = found;
+    return found;
+  }
+  intptr_t previous = S().current[IC_PHYS_OBJECT];
+  intptr_t made = sql_import_new_physobj(name, dbms_name, keyword);
+  if (!make_current) S().current[IC_PHYS_OBJECT] = previous;
+  return made;
 }
 
 // ---- Physical properties ----

@@ -489,12 +489,12 @@ void ImportModel::set_option(int number, bool on) {
 }
 
 ImportModel::Object* ImportModel::get(intptr_t handle) {
-  if (handle <= 0 || static_cast<size_t>(handle) > objects_.size()) return nullptr;
-  return &objects_[static_cast<size_t>(handle - 1)];
+  if (handle <= 0 || static_cast<size_t>(handle) > by_handle_.size()) return nullptr;
+  return by_handle_[static_cast<size_t>(handle - 1)];
 }
 const ImportModel::Object* ImportModel::object(intptr_t handle) const {
-  if (handle <= 0 || static_cast<size_t>(handle) > objects_.size()) return nullptr;
-  return &objects_[static_cast<size_t>(handle - 1)];
+  if (handle <= 0 || static_cast<size_t>(handle) > by_handle_.size()) return nullptr;
+  return by_handle_[static_cast<size_t>(handle - 1)];
 }
 
 intptr_t ImportModel::add(Kind kind, const std::string* name, intptr_t owner) {
@@ -506,6 +506,7 @@ intptr_t ImportModel::add(Kind kind, const std::string* name, intptr_t owner) {
   }
   o.owner = owner;
   objects_.push_back(std::move(o));
+  by_handle_.push_back(&objects_.back());
   auto handle = static_cast<intptr_t>(objects_.size());
   if (Object* parent = get(owner);
       parent && (kind == OBJ_COLUMN || kind == OBJ_KEY_GROUP || kind == OBJ_MEMBER))

@@ -137,6 +137,8 @@ class ImportModel {
   // A deque: adding an object neither moves the others (a pointer to one stays good while
   // more are added) nor holds two copies of the list while it grows.
   std::deque<Object> objects_;
+  // The objects by handle - 1: a lookup by handle, made for every child walked, is one read.
+  std::vector<Object*> by_handle_;
 };
 
 }  // namespace kvo_host

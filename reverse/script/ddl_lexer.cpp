@@ -17,7 +17,9 @@ std::string lower(const char* text) {
   return out;
 }
 
-bool is_letter(int c) { return std::isalpha(c) || c >= 0x80; }
+// ASCII letters and every byte of a multi-byte character: a script's names are not read
+// under the process's locale.
+bool is_letter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80; }
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
 bool brackets_quote(int32_t dbms) {
@@ -63,7 +65,16 @@ bool sqlimpor_keyword_load(const void* resource, size_t size, SqlKeywordTable* o
 
 int32_t sqlimpor_keyword_lookup(const char* word, const SqlKeywordTable& table) {
   if (table.rows.empty()) return static_cast<int32_t>(TK_IDENT);
-  auto it = table.index.find(lower(word));
+  // No keyword is longer than a row holds: a longer word is no keyword, and the lower-cased
+  // copy of a shorter one needs no allocation of its own per word.
+  char key[sizeof(SqlKeywordRow::keyword)] = {};
+  size_t n = 0;
+  for (const char* p = word; *p; ++p) {
+    if (n == sizeof key) return table.rows.back().token;
+    char c = *p;
+    key[n++] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  auto it = table.index.find(std::string_view(key, n));
   if (it == table.index.end()) return table.rows.back().token;
   return table.rows[it->second].token;
 }
@@ -87,6 +98,10 @@ SqlLexer::SqlLexer(const char* input, size_t size, int32_t dbms, const SqlKeywor
       legal_(dbms_legal_chars(static_cast<DbmsId>(dbms))) {
   if (!leading_) leading_ = "";
   if (!legal_) legal_ = "";
+  for (const char* p = leading_; *p; ++p)
+    if (static_cast<unsigned char>(*p) < 0x80) leading_set_[static_cast<unsigned char>(*p)] = true;
+  for (const char* p = legal_; *p; ++p)
+    if (static_cast<unsigned char>(*p) < 0x80) legal_set_[static_cast<unsigned char>(*p)] = true;
 }
 
 int SqlLexer::peek(size_t ahead) const {
@@ -118,7 +133,7 @@ bool SqlLexer::word_start(int c) const {
   if (c == kEndOfInput) return false;
   if (is_letter(c) || c == '_') return true;
   if (c == '\'' && apostrophe_words_) return true;
-  return c < 0x80 && c && std::strchr(leading_, c);
+  return c < 0x80 && leading_set_[c];
 }
 
 bool SqlLexer::word_char(int c) const {
@@ -126,7 +141,7 @@ bool SqlLexer::word_char(int c) const {
   if (c == kEndOfInput || c == ';') return false;
   if (is_letter(c) || is_digit(c) || c == '_') return true;
   if (c == '\'' && apostrophe_words_) return true;
-  return c < 0x80 && c && std::strchr(legal_, c);
+  return c < 0x80 && legal_set_[c];
 }
 
 std::string SqlLexer::keyword_text(int32_t code) const {
@@ -328,10 +343,10 @@ SqlToken SqlLexer::next() {
     return t;
   }
   if (word_start(c)) {
-    while (word_char(peek())) {
-      t.text += static_cast<char>(peek());
-      advance();
-    }
+    // A word holds no line end: its bytes are taken at once.
+    size_t from = pos_;
+    while (pos_ < size_ && word_char(static_cast<unsigned char>(input_[pos_]))) ++pos_;
+    t.text.assign(input_ + from, pos_ - from);
     t.code = keywords_ ? sqlimpor_keyword_lookup(t.text.c_str(), *keywords_)
                        : static_cast<int32_t>(TK_IDENT);
     t.end = pos_;

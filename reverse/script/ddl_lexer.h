@@ -7,7 +7,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -34,8 +36,13 @@ struct SqlKeywordRow {
 // The rows of a keyword resource of size bytes, with a hash from the lower-cased word to its
 // first row beside them. A record running past the end ends the list there.
 struct SqlKeywordTable {
+  // Looked up by a view of the lower-cased word, so that a lookup copies nothing.
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view word) const { return std::hash<std::string_view>{}(word); }
+  };
   std::vector<SqlKeywordRow> rows;
-  std::unordered_map<std::string, size_t> index;
+  std::unordered_map<std::string, size_t, Hash, std::equal_to<>> index;
 };
 bool sqlimpor_keyword_load(const void* resource, size_t size, SqlKeywordTable* out);
 // The token of the word (case-insensitive), or the default token.
@@ -97,6 +104,9 @@ class SqlLexer {
   const SqlKeywordTable* keywords_;
   const char* leading_;
   const char* legal_;
+  // The DBMS's leading and further name characters below 0x80, by byte.
+  bool leading_set_[128] = {};
+  bool legal_set_[128] = {};
   bool apostrophe_words_ = false;
   SqlOpenKind open_kind_ = OPEN_NONE;
   int32_t open_line_ = 0, open_column_ = 0;

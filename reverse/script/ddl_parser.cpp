@@ -110,6 +110,8 @@ void create_statement(size_t statement_start) {
   } else if (c == SK_DOMAIN) {
     take();
     create_domain();
+  } else if (storage_object_class(peek()) >= 0) {
+    create_storage_object(storage_object_class(peek()));
   } else if (quiet_object(peek())) {
     skip_statement();
   } else {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <string>
 #include <vector>
@@ -43,7 +44,9 @@ struct Parser {
   SqlKeywordTable keywords;
   bool keywordsLoaded = false;
   SqlLexer* lex = nullptr;
-  std::vector<SqlToken> ahead;
+  // The tokens peeked and not yet taken: a deque, so that taking one costs the same however
+  // many are ahead and a token peeked stays where it is while more are peeked.
+  std::deque<SqlToken> ahead;
   SqlToken last;  // the token taken last
   int32_t dbms = DBMS_SMARTSTAR;
   int errorMode = 0;
@@ -103,7 +106,8 @@ struct QualifiedName {
 bool is_cancelled();
 const SqlToken& peek(size_t k = 0);
 int32_t code(size_t k = 0);
-SqlToken take();
+// The token taken, valid until the next is taken.
+const SqlToken& take();
 bool accept(int32_t c);
 [[noreturn]] void fail();
 void expect(int32_t c);
@@ -139,6 +143,10 @@ std::string group_text();
 void create_table();
 void alter_table();
 void create_index(bool unique, bool clustered);
+// The class index of the storage object a CREATE word makes for the DBMS, or -1.
+int storage_object_class(const SqlToken& t);
+// CREATE DATABASE, TABLESPACE, STOGROUP, DBSPACE: the object, its clauses its properties.
+void create_storage_object(int class_index);
 
 // Views (ddl_parser_views.cpp)
 void create_view(size_t statement_start);

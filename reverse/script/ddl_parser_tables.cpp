@@ -427,7 +427,220 @@ void element_list(bool always_new) {
   }
 }
 
+// ---- Storage clauses ----
+
+namespace {
+
+// One physical property of a storage clause: a text, a number (a keyword whose presence is
+// the value, 0) or a storage object.
+struct PhysProperty {
+  enum Kind { TEXT, NUMBER, OBJECT } kind;
+  std::string keyword, text;
+  intptr_t object = 0;
+};
+
+std::string upper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+bool is_word(const SqlToken& t) { return is_name(t) && t.code != TK_QUOTED; }
+
+// The clause words whose value is the single name, number or text after them.
+bool takes_value(const std::string& keyword) {
+  static const char* const kWords[] = {
+      "TABLESPACE", "PCTFREE",  "PCTUSED",        "INITRANS",  "MAXTRANS",   "FILLFACTOR",
+      "USING",      "ENGINE",   "AUTO_INCREMENT", "CHARSET",   "COLLATE",    "ROW_FORMAT",
+      "COMMENT",    "PAGESIZE", "PREALLOCATE",    "THRESHOLD", "BUFFERPOOL", "CLOSE",
+      "LOCKSIZE",   "SEGSIZE",  "PRIQTY",         "SECQTY",    "FREEPAGE"};
+  for (const char* w : kWords)
+    if (keyword == w) return true;
+  return false;
+}
+
+// A clause's value: a group's text, or one name (qualified), number or quoted text.
+std::string clause_value() {
+  if (code() == '(') {
+    size_t from = peek().start;
+    skip_group();
+    return squeeze(from, g.last.end);
+  }
+  if (is_name(peek()) && peek().quote != '\'') return qualified_name().joined();
+  return literal(take());
+}
+
+PhysProperty object_property(const char* keyword, int class_index, const std::string& name) {
+  PhysProperty p{PhysProperty::OBJECT, keyword, name};
+  p.object = sql_import_find_or_add_physobj(class_index, name.c_str(), nullptr, 0);
+  return p;
+}
+
+// The clauses after a table's column list or an index's: what the model keeps of them as
+// physical properties, each named by its keyword. A storage object they name is found or
+// made. What keeps nothing is read over; the statement end is not taken.
+std::vector<PhysProperty> storage_clauses(bool index, bool storage_object = false) {
+  std::vector<PhysProperty> out;
+  bool segments = g.dbms == DBMS_SQLSERVER || g.dbms == DBMS_SYBASE;
+  while (!is_statement_end(code())) {
+    const SqlToken& t = peek();
+    if (segments && t.code == SK_ON && is_name(peek(1))) {
+      // ON segment: the table's or the index's segment.
+      take();
+      out.push_back(object_property("SEGMENT", 0, name_part()));
+      continue;
+    }
+    if (!index && g.dbms == DBMS_DB2 && t.code == SK_IN) {
+      // IN database.tablespace, IN DATABASE database, IN tablespace.
+      take();
+      // IN DATABASE names the database, as IN does in a tablespace statement.
+      bool database = word_is(peek(), "DATABASE") && is_name(peek(1));
+      if (database) take();
+      if (database || storage_object) {
+        out.push_back(object_property("IN DATABASE", 1, name_part()));
+        continue;
+      }
+      QualifiedName q = qualified_name();
+      if (q.parts.size() >= 2) out.push_back(object_property("IN DATABASE", 1, q.owner()));
+      out.push_back(object_property("IN TABLESPACE", 2, q.last()));
+      continue;
+    }
+    if (!index && g.dbms == DBMS_INFORMIX && t.code == SK_IN) {
+      take();
+      out.push_back({PhysProperty::TEXT, "<<STORAGE OPTION>>", "<<IN DBSPACE>>"});
+      out.push_back({PhysProperty::TEXT, "IN", name_part()});
+      continue;
+    }
+    if (!is_word(t)) {
+      if (t.code == '(')
+        skip_group();
+      else
+        take();
+      continue;
+    }
+    std::string keyword = upper(take().text);
+    if (keyword == "ON") {
+      // ON COMMIT of a temporary table: no storage.
+      while (is_word(peek())) take();
+      continue;
+    }
+    if (index && (keyword == "WHERE" || keyword == "INCLUDE" || keyword == "CLUSTER")) {
+      // A partial index's condition, its included columns and the clustering word belong to
+      // the index itself, not to its storage.
+      while (!is_statement_end(code()) && !(is_word(peek()) && takes_value(upper(peek().text))))
+        code() == '(' ? skip_group() : (void)take();
+      continue;
+    }
+    if (g.dbms == DBMS_TERADATA) {
+      // NO FALLBACK keeps nothing; FALLBACK is a property with no value; FROM names the
+      // owning database; AS PERMANENT and the like read as two words; a keyword given a
+      // value with '=' keeps the '=' in its name.
+      if (keyword == "NO" && word_is(peek(), "FALLBACK")) {
+        take();
+        continue;
+      }
+      if (keyword == "FALLBACK") {
+        out.push_back({PhysProperty::TEXT, "FALLBACK PROTECTION", ""});
+        continue;
+      }
+      if (keyword == "FROM" && is_name(peek())) {
+        out.push_back({PhysProperty::TEXT, keyword, name_part()});
+        continue;
+      }
+      if (keyword == "AS" && is_word(peek())) keyword += " " + upper(take().text);
+      if (accept('=')) {
+        if (is_statement_end(code())) fail();
+        out.push_back({PhysProperty::TEXT, keyword + " =", clause_value()});
+        continue;
+      }
+    }
+    // Two-word keywords: DEFAULT CHARSET, WITHOUT ROWID, EXTENT SIZE, LOCK MODE, ... BY.
+    if (is_word(peek()) &&
+        (keyword == "DEFAULT" || keyword == "WITHOUT" || word_is(peek(), "SIZE") ||
+         word_is(peek(), "BY") || (keyword == "LOCK" && word_is(peek(), "MODE")))) {
+      keyword += " " + upper(take().text);
+    }
+    if (keyword.size() > 3 && keyword.compare(keyword.size() - 3, 3, " BY") == 0) {
+      // PARTITION BY RANGE (columns) (partitions): its method and groups as one text.
+      size_t from = peek().start, to = from;
+      if (is_word(peek())) {
+        take();
+        to = g.last.end;
+      }
+      while (code() == '(') {
+        skip_group();
+        to = g.last.end;
+      }
+      out.push_back({PhysProperty::TEXT, keyword, squeeze(from, to)});
+      continue;
+    }
+    if (accept('=')) {
+      if (is_statement_end(code())) fail();
+      out.push_back({PhysProperty::TEXT, keyword, clause_value()});
+    } else if (code() == '(' ||
+               (!is_statement_end(code()) && code() != ',' && takes_value(keyword)) ||
+               keyword == "EXTENT SIZE" || keyword == "NEXT SIZE" || keyword == "LOCK MODE") {
+      if (is_statement_end(code())) fail();
+      out.push_back({PhysProperty::TEXT, keyword, clause_value()});
+    } else {
+      out.push_back({PhysProperty::NUMBER, keyword, ""});
+    }
+  }
+  return out;
+}
+
+// Stores the properties on the table, inside an index clause on the current key group, or
+// inside a storage-object statement on the current storage object.
+void store_phys_properties(const std::vector<PhysProperty>& properties, bool index,
+                           bool storage_object = false) {
+  if (properties.empty()) return;
+  sql_import_set_parser_place(index ? 1 : 0, storage_object ? 1 : 0, 0);
+  for (const PhysProperty& p : properties) {
+    switch (p.kind) {
+      case PhysProperty::TEXT:
+        sql_import_set_phys_str_by_keyword(p.keyword.c_str(), p.text.c_str());
+        break;
+      case PhysProperty::NUMBER:
+        sql_import_set_phys_num_by_name(p.keyword.c_str(), 0);
+        break;
+      case PhysProperty::OBJECT:
+        if (p.object) sql_import_set_phys_obj_by_name(p.keyword.c_str(), p.object);
+        break;
+    }
+  }
+  sql_import_set_parser_place(0, 0, 0);
+}
+
+}  // namespace
+
 // ---- Statements ----
+
+int storage_object_class(const SqlToken& t) {
+  switch (g.dbms) {
+    case DBMS_DB2:
+      if (word_is(t, "STOGROUP")) return 0;
+      if (word_is(t, "DATABASE")) return 1;
+      if (word_is(t, "TABLESPACE")) return 2;
+      return -1;
+    case DBMS_ORACLE:
+      return word_is(t, "TABLESPACE") ? 0 : -1;
+    case DBMS_TERADATA:
+      return word_is(t, "DATABASE") ? 0 : -1;
+    case DBMS_INFORMIX:
+    case DBMS_WATCOM:
+      return word_is(t, "DBSPACE") ? 0 : -1;
+    default:
+      return -1;
+  }
+}
+
+void create_storage_object(int class_index) {
+  take();
+  std::string name = name_part();
+  intptr_t object = sql_import_find_or_add_physobj(class_index, name.c_str(), nullptr, 1);
+  std::vector<PhysProperty> properties = storage_clauses(false, true);
+  if (object) store_phys_properties(properties, false, true);
+}
 
 void create_table() {
   if (code() == SK_IF) {
@@ -446,7 +659,7 @@ void create_table() {
     return;
   }
   element_list(true);
-  skip_statement();  // storage, partitioning and engine options
+  store_phys_properties(storage_clauses(false), false);
 }
 
 void alter_column(intptr_t table) {
@@ -559,11 +772,13 @@ void create_index(bool unique, bool clustered) {
       expect(',');
     }
   }
-  skip_statement();
+  std::vector<PhysProperty> properties = storage_clauses(true);
   if (!ReOption(67)) return;
   intptr_t table = sqlimpor_use_table(table_name);
   if (!table) return;
   intptr_t key = sql_import_add_key_group(name.empty() ? nullptr : name.c_str(), table, 0);
+  S().current[IC_KEY_GROUP] = key;
+  store_phys_properties(properties, true);
   sql_import_set_key_kind(key, table, unique ? 1 : 0, 0);
   if (clustered) sql_import_set_key_clustered(key, 1);
   for (const Member& m : members) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "companions/resources/dialogs.h"
@@ -64,14 +65,16 @@ SqlToken scan() {
 }
 
 const SqlToken& peek(size_t k) {
+  // Most calls ask for the next token, already read.
+  if (k == 0 && !g.ahead.empty()) return g.ahead.front();
   while (g.ahead.size() <= k) g.ahead.push_back(scan());
   return g.ahead[k];
 }
 int32_t code(size_t k) { return peek(k).code; }
-SqlToken take() {
+const SqlToken& take() {
   peek();
-  g.last = g.ahead.front();
-  g.ahead.erase(g.ahead.begin());
+  g.last = std::move(g.ahead.front());
+  g.ahead.pop_front();
   return g.last;
 }
 bool accept(int32_t c) {

@@ -49,6 +49,18 @@ TEST_F(ImportTest, TheLogKeepsTheLastThreeSourceLinesEachWithItsNumber) {
   EXPECT_EQ(take_log(), "");
 }
 
+TEST_F(ImportTest, TheLogsLineNumberFillsFivePlacesAndWidensPastThem) {
+  struct Case {
+    int line;
+    const char* logged;
+  } cases[] = {{9999, " 9999\tx\r\n"}, {99999, "99999\tx\r\n"}, {100000, "100000\tx\r\n"}};
+  for (const Case& c : cases) {
+    ImportSetSourceLine(c.line);
+    ImportLogWriteLine("x", 0, 0);
+    EXPECT_EQ(take_log(), c.logged) << c.line;
+  }
+}
+
 TEST_F(ImportTest, TheSyntaxErrorPromptGivesItsThreeAnswers) {
   struct Case {
     int press;

@@ -1,0 +1,217 @@
+// The storage clauses a script writes after a table's or an index's columns: kept as the
+// table's or the index's physical properties named by their keywords, the storage objects
+// they name found or made once; what the model keeps nothing of read over cleanly.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "dbms/dbms_neighbours.h"
+#include "import_model.h"
+#include "kelvo/dbms.h"
+#include "kelvo/reverse.h"
+#include "model/model_fixture.h"
+#include "reverse/import_state.h"
+#include "reverse/script/ddl_script.h"
+
+namespace reverse_test {
+namespace {
+
+using Obj = kvo_host::ImportModel::Object;
+
+class ScriptStorage : public model_test::ModelTest {
+ protected:
+  // Imports the script as the DBMS into a fresh host model, every statement in error skipped.
+  void import(DbmsId dbms, const std::string& script) {
+    KelvoSetDBMS(window, dbms);
+    host_ = std::make_unique<kvo_host::ImportModel>();
+    kvoSetKvooAPI(host_->api());
+    sql_import_set_use_re_options(1);
+    sql_import_init(nullptr, nullptr, 1, nullptr, 1);
+    import_state().statusOperation = 4017;
+    sqlimpor_set_start_error_mode(2);
+    std::string text = script;
+    FILE* stream = fmemopen(text.data(), text.size(), "rb");
+    ASSERT_TRUE(stream);
+    sqlimpor_import_file(stream, 0, nullptr);
+    sqlimpor_set_start_error_mode(-1);
+    import_state().statusOperation = 4021;
+    sql_import_done();
+    kvoSetKvooAPI(nullptr);
+  }
+  void TearDown() override {
+    host_.reset();
+    dbms_load_window_datatype_table(window, 0, 0);  // the DBMS's datatype table
+    ModelTest::TearDown();
+  }
+  const Obj* table(const std::string& name) const { return host_->object(host_->find_table(name)); }
+  const Obj* key_group(const std::string& table_name, const std::string& name) const {
+    const Obj* t = table(table_name);
+    for (intptr_t k : t ? t->children : std::vector<intptr_t>())
+      if (host_->object(k)->kind == kvo_host::ImportModel::OBJ_KEY_GROUP &&
+          host_->object(k)->name == name)
+        return host_->object(k);
+    return nullptr;
+  }
+  // The object's physical properties: texts as written, numbers as "0", objects as "@name".
+  std::map<std::string, std::string> properties(const Obj* o) const {
+    std::map<std::string, std::string> out;
+    if (!o) return out;
+    for (const auto& [keyword, text] : o->texts)
+      if (keyword == keyword_upper(keyword)) out[keyword] = text;
+    for (const auto& [keyword, object] : o->refs)
+      if (keyword == keyword_upper(keyword)) out[keyword] = "@" + host_->object(object)->name;
+    return out;
+  }
+  static std::string keyword_upper(std::string text) {
+    for (char& c : text)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+  }
+  std::unique_ptr<kvo_host::ImportModel> host_;
+};
+
+TEST_F(ScriptStorage, EachDialectsTableClausesBecomeTheTablesPhysicalProperties) {
+  using Props = std::map<std::string, std::string>;
+  struct Case {
+    DbmsId dbms;
+    const char* script;
+    const char* table;
+    Props expected;
+  } cases[] = {
+      {DBMS_SMARTSTAR,
+       "CREATE TABLE t (a int) WITH (fillfactor=70) TABLESPACE fast;",
+       "t",
+       {{"WITH", "(fillfactor=70)"}, {"TABLESPACE", "fast"}}},
+      {DBMS_SMARTSTAR,
+       "CREATE TABLE public.payment (d date, amount numeric(5,2))\nPARTITION BY RANGE (d);",
+       "payment",
+       {{"PARTITION BY", "RANGE (d)"}}},
+      {DBMS_SMARTSTAR,
+       "CREATE TABLE m (a int) ENGINE=InnoDB AUTO_INCREMENT=5 DEFAULT CHARSET=utf8mb4;",
+       "m",
+       {{"ENGINE", "InnoDB"}, {"AUTO_INCREMENT", "5"}, {"DEFAULT CHARSET", "utf8mb4"}}},
+      {DBMS_SMARTSTAR,
+       "CREATE TABLE s (a int) WITHOUT ROWID, STRICT;",
+       "s",
+       {{"WITHOUT ROWID", "0"}, {"STRICT", "0"}}},
+      {DBMS_SMARTSTAR, "CREATE TEMPORARY TABLE tt (a int) ON COMMIT DROP;", "tt", {}},
+      {DBMS_SMARTSTAR, "CREATE TABLE plain (a int);", "plain", {}},
+      {DBMS_ORACLE,
+       "CREATE TABLE o (a int) TABLESPACE users PCTFREE 10\n"
+       "  STORAGE (INITIAL 64K NEXT 1M) NOLOGGING;",
+       "o",
+       {{"TABLESPACE", "users"},
+        {"PCTFREE", "10"},
+        {"STORAGE", "(INITIAL 64K NEXT 1M)"},
+        {"NOLOGGING", "0"}}},
+      {DBMS_SQLSERVER, "CREATE TABLE q (a int) ON [PRIMARY]\ngo\n", "q", {{"SEGMENT", "@PRIMARY"}}},
+      {DBMS_DB2,
+       "CREATE TABLE d (a int) IN db1.ts1;",
+       "d",
+       {{"IN DATABASE", "@db1"}, {"IN TABLESPACE", "@ts1"}}},
+      {DBMS_DB2, "CREATE TABLE e (a int) IN DATABASE db2;", "e", {{"IN DATABASE", "@db2"}}},
+      {DBMS_INFORMIX,
+       "CREATE TABLE f (a int) IN dbs1 EXTENT SIZE 32 NEXT SIZE 16 LOCK MODE ROW;",
+       "f",
+       {{"<<STORAGE OPTION>>", "<<IN DBSPACE>>"},
+        {"IN", "dbs1"},
+        {"EXTENT SIZE", "32"},
+        {"NEXT SIZE", "16"},
+        {"LOCK MODE", "ROW"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    import(c.dbms, c.script);
+    const Obj* t = table(c.table);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(properties(t), c.expected);
+    // The columns were read: the clauses ended the statement cleanly.
+    EXPECT_FALSE(t->children.empty());
+  }
+}
+
+TEST_F(ScriptStorage, AStorageObjectNamedTwiceIsMadeOnce) {
+  import(DBMS_DB2, "CREATE TABLE d (a int) IN db1.ts1;\nCREATE TABLE e (a int) IN db1.ts1;");
+  ASSERT_TRUE(table("d") && table("e"));
+  EXPECT_EQ(table("d")->refs.at("IN TABLESPACE"), table("e")->refs.at("IN TABLESPACE"));
+  EXPECT_EQ(table("d")->refs.at("IN DATABASE"), table("e")->refs.at("IN DATABASE"));
+  EXPECT_NE(table("d")->refs.at("IN DATABASE"), table("d")->refs.at("IN TABLESPACE"));
+  EXPECT_EQ(host_->count(kvo_host::ImportModel::OBJ_PHYSOBJ), 2);
+}
+
+TEST_F(ScriptStorage, AStorageObjectStatementsClausesBecomeTheObjectsProperties) {
+  struct Case {
+    DbmsId dbms;
+    const char* script;
+    const char* name;
+    const char* class_keyword;
+    std::map<std::string, std::string> expected;
+  } cases[] = {
+      {DBMS_TERADATA,
+       "CREATE DATABASE sales FROM dbc AS PERMANENT = 1000000, SPOOL = 500000, NO FALLBACK;",
+       "sales",
+       "DATABASE",
+       {{"FROM", "dbc"}, {"AS PERMANENT =", "1000000"}, {"SPOOL =", "500000"}}},
+      {DBMS_TERADATA,
+       "CREATE DATABASE safe AS PERMANENT = 10, FALLBACK;",
+       "safe",
+       "DATABASE",
+       {{"AS PERMANENT =", "10"}, {"FALLBACK PROTECTION", ""}}},
+      {DBMS_DB2,
+       "CREATE TABLESPACE ts9 IN db9 BUFFERPOOL BP1 CLOSE NO;",
+       "ts9",
+       "TABLESPACE",
+       {{"IN DATABASE", "@db9"}, {"BUFFERPOOL", "BP1"}, {"CLOSE", "NO"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    import(c.dbms, c.script);
+    const Obj* found = nullptr;
+    for (intptr_t h : host_->all(kvo_host::ImportModel::OBJ_PHYSOBJ))
+      if (host_->object(h)->name == c.name) found = host_->object(h);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->code, c.class_keyword);
+    auto props = properties(found);
+    props.erase("DBMS");
+    EXPECT_EQ(props, c.expected);
+  }
+}
+
+TEST_F(ScriptStorage, AnIndexsClausesGoToItsKeyGroupNotToTheTable) {
+  struct Case {
+    DbmsId dbms;
+    const char* script;
+    const char* table;
+    const char* index;
+    std::map<std::string, std::string> table_props, index_props;
+  } cases[] = {
+      {DBMS_SQLSERVER,
+       "CREATE TABLE q (a int) ON [PRIMARY]\ngo\nCREATE INDEX qi ON q (a) ON seg2\ngo\n",
+       "q",
+       "qi",
+       {{"SEGMENT", "@PRIMARY"}},
+       {{"SEGMENT", "@seg2"}}},
+      {DBMS_SMARTSTAR,
+       "CREATE TABLE t (a int);\n"
+       "CREATE INDEX ti ON t USING btree (a) WITH (fillfactor=90) TABLESPACE idx\n"
+       "  WHERE (a > 0);",
+       "t",
+       "ti",
+       {},
+       {{"WITH", "(fillfactor=90)"}, {"TABLESPACE", "idx"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    import(c.dbms, c.script);
+    EXPECT_EQ(properties(table(c.table)), c.table_props);
+    const Obj* key = key_group(c.table, c.index);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(properties(key), c.index_props);
+  }
+}
+
+}  // namespace
+}  // namespace reverse_test
