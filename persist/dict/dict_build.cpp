@@ -243,7 +243,10 @@ void build_entities(Build* b) {
         b->skip(kEnt, t, row, i, 0, "the id is not positive");
         continue;
       }
-      if (!code_value(t->text(row, 1), &kind)) {
+      // Only tables, dependent tables and views are rows of this table: text blocks and
+      // subtypes have their own, and any other code names no kind of entity.
+      if (!code_value(t->text(row, 1), &kind) ||
+          (kind != ENT_INDEPENDENT && kind != ENT_DEPENDENT && kind != ENT_VIEW)) {
         b->skip(kEnt, t, row, i, 1, "an unknown entity type");
         continue;
       }
@@ -283,7 +286,7 @@ void build_entities(Build* b) {
         b->skip(kSubtype, subtypes, row, i, 0, "the id is not positive or taken");
         continue;
       }
-      if (!code_value(subtypes->text(row, 1), &kind)) {
+      if (!code_value(subtypes->text(row, 1), &kind) || !EntTypeIsSubtypeSymbol(kind)) {
         b->skip(kSubtype, subtypes, row, i, 1, "an unknown subtype kind");
         continue;
       }

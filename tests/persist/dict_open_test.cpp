@@ -127,6 +127,8 @@ TEST_F(DictOpenTest, DamagedRowsAreNamedAndNothingIsWritten) {
       {"an attribute of no entity",
        "UPDATE KVO_ATT SET ENT_ID = 999 WHERE REL_ID = -1 AND DOM_ID = 8 AND DIAG_ID = ",
        "KVO_ATT row"},
+      {"a domain's code as a table's kind",
+       "UPDATE KVO_ENT SET ENT_TYPE = 'DOMAIN' WHERE ENT_ID = 1 AND DIAG_ID = ", "KVO_ENT row"},
       {"a letter-case variant of a key kind",
        "UPDATE KVO_ATT SET KEY_TYPE = 'at_pk' WHERE DOM_ID = 7 AND DIAG_ID = ", "\"at_pk\""},
   };
