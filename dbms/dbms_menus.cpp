@@ -6,6 +6,7 @@
 #include <string>
 
 #include "companions/resources/resources.h"
+#include "dbms/dbms_sql_words.h"
 #include "kelvo/connect.h"
 #include "kelvo/connect_services.h"
 #include "kelvo/dbms.h"
@@ -47,31 +48,6 @@ enum : int { kPropLogicalEditor = 52, kPropRelEditor = 54, kPropPhysicalEditor =
 const char* res_or_empty(int id) {
   const char* text = res_string(id);
   return text ? text : "";
-}
-
-bool has_triggers(DbmsId dbms, int32_t version) {
-  switch (dbms) {
-    case DBMS_SQLSERVER:
-    case DBMS_SYBASE:
-    case DBMS_RDB:
-    case DBMS_INGRES:
-    case DBMS_INFORMIX:
-    case DBMS_PROGRESS:
-    case DBMS_DB2CS:
-    case DBMS_INTERBASE:
-      return true;
-    case DBMS_ORACLE:
-      return version >= 7;
-    case DBMS_WATCOM:
-      return version >= 4;
-    case DBMS_SQLBASE:
-      return version >= 6;
-    case DBMS_AS400:
-    case DBMS_FOXPRO:
-      return version >= 3;
-    default:
-      return false;
-  }
 }
 
 // 1 when id is an item of the menu or, depth first, of one of its popups.
@@ -178,7 +154,7 @@ void DBMSUpdateMenusIn(HWND window, DbmsId dbms, const DbmsMenuSet& menus) {
   set_enabled(menus.display, kItemPhysProps, true);
 
   // Trigger items: the name shows and the items are enabled only for targets with triggers.
-  bool triggers = has_triggers(dbms, version);
+  bool triggers = dbms_takes_triggers(dbms, version);
   const char* trigger_word = res_or_empty(dbms == DBMS_INGRES ? 2440 : 2441);
   relabel(menus.editor, kItemTriggerEditor,
           (triggers ? with_name(name, trigger_word) : std::string(trigger_word)) + "...");

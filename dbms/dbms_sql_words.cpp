@@ -368,6 +368,31 @@ DbmsId dbms_from_server_type(int kind) {
   }
 }
 
+bool dbms_takes_triggers(DbmsId dbms, int32_t version) {
+  switch (dbms) {
+    case DBMS_SQLSERVER:
+    case DBMS_SYBASE:
+    case DBMS_RDB:
+    case DBMS_INGRES:
+    case DBMS_INFORMIX:
+    case DBMS_PROGRESS:
+    case DBMS_INTERBASE:
+    case DBMS_DB2CS:
+      return true;
+    case DBMS_ORACLE:
+      return version > 6;
+    case DBMS_WATCOM:
+      return version > 3;
+    case DBMS_SQLBASE:
+      return version > 5;
+    case DBMS_AS400:
+    case DBMS_FOXPRO:
+      return version > 2;
+    default:
+      return false;
+  }
+}
+
 // --- Foreign-key clause fragments --------------------------------------------------------
 
 namespace {

@@ -24,6 +24,8 @@ const char* dbms_udd_create_statement(DbmsId dbms);
 // null when the statement has no terminator (Progress in its own script form).
 const char* dbms_statement_terminator(DbmsId dbms);
 char dbms_block_terminator_char(DbmsId dbms);
+// Whether the DBMS takes triggers at the version.
+bool dbms_takes_triggers(DbmsId dbms, int32_t version);
 const char* dbms_trigger_delimiter(DbmsId dbms);
 // A new heap string (blank, the diagram's trigger delimiter or "!!", CR LF) for DB2/CS
 // and InterBase; null for every other DBMS.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dbms/dbms_descriptor.h"
+#include "dbms/dbms_sql_words.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "kelvo/dbms.h"
@@ -108,32 +109,6 @@ const char* ri_word(DbmsId dbms, int32_t event, bool old_word) {
   }
 }
 
-// Whether the DBMS takes triggers at the version.
-bool takes_triggers(DbmsId dbms, int32_t version) {
-  switch (dbms) {
-    case DBMS_SQLSERVER:
-    case DBMS_SYBASE:
-    case DBMS_RDB:
-    case DBMS_INGRES:
-    case DBMS_INFORMIX:
-    case DBMS_PROGRESS:
-    case DBMS_INTERBASE:
-    case DBMS_DB2CS:
-      return true;
-    case DBMS_ORACLE:
-      return version > 6;
-    case DBMS_WATCOM:
-      return version > 3;
-    case DBMS_SQLBASE:
-      return version > 5;
-    case DBMS_AS400:
-    case DBMS_FOXPRO:
-      return version > 2;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
 hstring TriggerFireStr(UdsRow trigger, DbmsId dbms) {
@@ -179,7 +154,7 @@ KvoRtTable* kvoGetBuiltinTemplateList(void) {
   DbmsId target = window ? KelvoGetDBMS(window) : 0;
   for (DbmsId dbms = 170; dbms <= 193; ++dbms) {
     int32_t version = dbms == target ? KelvoGetDBMSVersion(window) : dbms_default_version(dbms);
-    if (!takes_triggers(dbms, version)) continue;
+    if (!dbms_takes_triggers(dbms, version)) continue;
     uint32_t base = dbms_macro_resource_id(dbms);
     for (uint32_t id = base + 1;; ++id) {
       std::string name, code;

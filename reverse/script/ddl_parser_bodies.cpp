@@ -118,15 +118,7 @@ void create_trigger() {
       } else if (code() == SK_FROM) {
         take();
         qualified_name();
-      } else if (code() == SK_NOT && code(1) == SK_DEFERRABLE) {
-        take();
-        take();
-      } else if (accept(SK_DEFERRABLE) || word_is(peek(), "INITIALLY")) {
-        if (word_is(peek(), "INITIALLY")) {
-          take();
-          take();
-        }
-      } else {
+      } else if (!accept_deferrable()) {
         break;
       }
     }

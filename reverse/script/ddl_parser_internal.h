@@ -121,6 +121,9 @@ std::string cased(std::string name);
 QualifiedName qualified_name();
 std::string squeeze(size_t a, size_t b);
 std::string raw(size_t a, size_t b);
+// Takes [NOT] DEFERRABLE and INITIALLY DEFERRED|IMMEDIATE of a constraint when they come
+// next; whether it took any.
+bool accept_deferrable();
 void skip_group();
 void skip_statement();
 void skip_block_statement();

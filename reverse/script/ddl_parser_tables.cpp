@@ -83,19 +83,11 @@ PendingForeignKey references_clause() {
       (del ? fk.deleteRule : fk.updateRule) = rule;
     } else if (accept(SK_MATCH)) {
       take();
-    } else if (code() == SK_NOT && code(1) == SK_DEFERRABLE) {
-      take();
-      take();
-    } else if (accept(SK_DEFERRABLE) || word_is(peek(), "INITIALLY")) {
-      if (word_is(peek(), "INITIALLY")) {
-        take();
-        take();
-      }
     } else if (word_is(peek(), "NOT") && word_is(peek(1), "FOR")) {
       take();
       take();
       take();  // NOT FOR REPLICATION
-    } else {
+    } else if (!accept_deferrable()) {
       break;
     }
   }

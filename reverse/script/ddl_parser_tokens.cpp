@@ -87,6 +87,20 @@ void expect(int32_t c) {
   if (!accept(c)) fail();
 }
 
+bool accept_deferrable() {
+  if (code() == SK_NOT && code(1) == SK_DEFERRABLE) {
+    take();
+    take();
+    return true;
+  }
+  if (!accept(SK_DEFERRABLE) && !word_is(peek(), "INITIALLY")) return false;
+  if (word_is(peek(), "INITIALLY")) {
+    take();
+    take();
+  }
+  return true;
+}
+
 bool is_statement_end(int32_t c) {
   return c == ';' || c == TK_END || c == SK_GO || c == TK_SLASH_END;
 }
