@@ -382,6 +382,34 @@ TEST_F(KelvoSync, RenamesGivenOnTheCommandLineAreCarriedIntoTheDatabase) {
   }
 }
 
+// Chinook's SQLite schema, as its authors wrote it, reversed and synchronised back with a
+// table and a column renamed: exactly the two renames reach the database, its rows stay,
+// and the model written pairs with it again.
+TEST_F(KelvoSync, ChinookReversedAndRenamedComesBackToItsDatabase) {
+  SqliteEngine engine;
+  std::string dsn = engine.fresh("sync_chinook");
+  ASSERT_TRUE(engine.exec(".read " + std::string(KELVO_FIXTURES) + "/chinook/chinook_sqlite.sql"));
+  ASSERT_TRUE(engine.exec("INSERT INTO Genre (GenreId, Name) VALUES (1, 'Rock')"));
+  std::string m = Path("chinook_m.kv1"), m2 = Path("chinook_m2.kv1"), log = Path("chinook.log");
+  std::string out;
+  ASSERT_EQ(
+      run_program({KELVO_CLI, "reverse", dsn, "--target", "171", "--out", m, "--quiet"}, &out), 0)
+      << out;
+  ASSERT_EQ(
+      run_program({KELVO_CLI, "sync", m, dsn, "--target", "171", "--to-database", "--rename",
+                   "Genre=Kind", "--rename", "Track.Composer=Author", "--log", log, "--out", m2},
+                  &out),
+      0)
+      << out;
+  std::vector<std::string> sent = statements(file_text(log));
+  ASSERT_EQ(sent.size(), 2u) << file_text(log);
+  EXPECT_TRUE(has(sent[0], "RENAME TO \"Kind\"")) << sent[0];
+  EXPECT_TRUE(has(sent[1], "RENAME \"Composer\" TO \"Author\"")) << sent[1];
+  EXPECT_EQ(rows_of(engine, "Kind"), 1);
+  EXPECT_EQ(run_program({KELVO_CLI, "compare", m2, dsn, "--target", "171"}, &out), 0) << out;
+  EXPECT_TRUE(has(out, "\ndifferences: 0\n")) << out;
+}
+
 // The compare report of a model whose column was widened and which gained a foreign key:
 // one datatype row, the model's type beside the database's, and the new foreign key.
 TEST_F(KelvoSync, TheReportShowsAWidenedColumnAndANewForeignKey) {
