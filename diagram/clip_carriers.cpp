@@ -1,11 +1,14 @@
 // The clipboard's carriers between the tables of two models (see clip_carriers.h).
 #include "diagram/clip_carriers.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "domains/coldom.h"
 #include "domains/coldom_types.h"
+#include "domains/coldom_walk.h"
 #include "domains/defaults.h"
 #include "domains/rules.h"
 #include "foundation/bitmap_library.h"
@@ -216,8 +219,23 @@ void ClipCopyColDomValue(ColDom* source, int32_t type, ColDom* destination,
 
 void ClipCopyColDomValues(ColDom* source, ColDom* destination, const ClipCarrierTables* t) {
   if (!source || !destination) return;
-  for (int32_t type = coldom_type_iterator(0); type; type = coldom_type_iterator(type))
-    ClipCopyColDomValue(source, type, destination, t);
+  // A type neither the set nor a set above it holds carries nothing, so only the ids found
+  // in the chain's value lists are visited, in the order of the type iterator (ascending).
+  // A paste runs this for every attribute, and most hold a few of the eighty-odd types.
+  std::vector<int32_t> ids;
+  for (ColDomChainWalk walk(source); walk.current(); walk.up())
+    for (const UdsTable* b = walk.current()->values; b && b->nslots > 0; b = b->next)
+      for (int32_t i = 0; i < b->nslots; ++i)
+        if (UdsRow row = b->slots[i]) {
+          auto id = static_cast<int32_t>(row[0]);
+          ids.push_back(id);
+          // The inherited icon is read as the domain icon itself.
+          if (id == CDT_DOMAIN_ICON) ids.push_back(CDT_INHERITED_ICON);
+        }
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  for (int32_t type : ids)
+    if (coldom_type_visited(type)) ClipCopyColDomValue(source, type, destination, t);
 }
 
 ColDom* ClipCopyColDom(ColDom* set, ColDoms* destination, const ClipCarrierTables* t,

@@ -591,9 +591,18 @@ const char* kvoGetPropNameFromId(int32_t id, DbmsId dbms) {
 
 // ---- Iterators and orders ----
 
+namespace {
+// The ranges of ids the type iterator visits, in its order.
+constexpr int32_t kGroups[][2] = {{1, 40}, {1002, 1016}, {1500, 1507}, {2000, 2006}, {3000, 3009}};
+}  // namespace
+
+bool coldom_type_visited(int32_t id) {
+  for (const auto& group : kGroups)
+    if (id >= group[0] && id <= group[1]) return true;
+  return false;
+}
+
 int32_t coldom_type_iterator(int32_t id) {
-  static const int32_t kGroups[][2] = {
-      {1, 40}, {1002, 1016}, {1500, 1507}, {2000, 2006}, {3000, 3009}};
   if (id == 0) return kGroups[0][0];
   for (size_t g = 0; g < std::size(kGroups); ++g)
     if (id == kGroups[g][1]) return g + 1 < std::size(kGroups) ? kGroups[g + 1][0] : 0;

@@ -82,6 +82,8 @@ const char* ColDomTypeGetCode(int32_t id);
 int32_t ColDomTypeUdsType(int32_t id);
 
 int ColDomTypeIsInheritable(int32_t id);
+// Whether coldom_type_iterator visits the id.
+bool coldom_type_visited(int32_t id);
 // The same answer, for the lookups of the domains themselves.
 inline bool coldom_type_inheritable(int32_t id) {
   return !(id == 29 || id == 30 || id == 31 || (id >= 33 && id <= 40));
