@@ -12,7 +12,9 @@
 #include <string>
 
 #include "companions/editor/editor_library.h"
+#include "exchange/reports/report_record.h"
 #include "foundation/uds.h"
+#include "kelvo/dbms.h"
 #include "kelvo/script.h"
 #include "kelvo/synchronise.h"
 #include "kelvo/win_controls.h"
@@ -375,6 +377,28 @@ TEST_F(TextPreviewTest, CallersShowTheirTextsThroughThePreview) {
   EXPECT_EQ(OraCaseShowExceptions(window, 0), 1);
   EXPECT_EQ(seen_.caption, res_string(1683));
   EXPECT_EQ(seen_.text, line + "\r\n");
+
+  // The columns a target change left unconverted, as a report table.
+  AttributeRecord* odd = Att(Table("ITEMS"), "odd", KEY_NON_KEY);
+  odd->flags |= 0x1;  // left unconverted
+  seen_ = Seen{};
+  DTMap_ShowUnmappedReport(window);
+  EXPECT_EQ(seen_.caption, res_string(57));
+  EXPECT_NE(seen_.text.find("ITEMS"), std::string::npos) << seen_.text;
+  EXPECT_NE(seen_.text.find("odd"), std::string::npos) << seen_.text;
+
+  // The compare report: its table under its heading, the caller's report beside it.
+  ReportRecord* report = ReportNew(nullptr);
+  UdsTable* compared = comprep_uds_create(report, "Model", "Database");
+  ASSERT_TRUE(compared);
+  comprep_uds_add_row(compared, "INTEGER", "Datatype", "BIGINT");
+  seen_ = Seen{};
+  EXPECT_EQ(comprep_preview(window, reinterpret_cast<intptr_t>(report), compared), 1);
+  EXPECT_EQ(seen_.caption, res_string(8489));
+  EXPECT_EQ(seen_.label, res_string(8515));
+  EXPECT_NE(seen_.text.find("BIGINT"), std::string::npos) << seen_.text;
+  uds_delete(compared);
+  ReportDelete(report);
 }
 
 }  // namespace
