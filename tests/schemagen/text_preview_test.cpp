@@ -6,6 +6,7 @@
 #include "kelvo/text_preview.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -15,10 +16,12 @@
 #include "exchange/reports/report_record.h"
 #include "foundation/uds.h"
 #include "kelvo/dbms.h"
+#include "kelvo/render.h"
 #include "kelvo/script.h"
 #include "kelvo/synchronise.h"
 #include "kelvo/win_controls.h"
 #include "kelvo/win_gdi.h"
+#include "kelvo/win_gdi_print.h"
 #include "kelvo/win_msgbox.h"
 #include "schema_run_fixture.h"
 #include "schemagen/driver.h"
@@ -84,6 +87,15 @@ class TextPreviewTest : public SchemaRunTest {
     SchemaCommandsAdd(list, second_type, kvostr_dup("CREATE TABLE T2 (B INTEGER)\r\n"));
   }
 
+  // A table of one column "Name" holding the row ORDERS.
+  static UdsTable* OneRowTable() {
+    UdsTable* table = uds_create();
+    uds_add_col(table, UDS_STRING, kvostr_dup("Name"), 12, nullptr, ' ');
+    uds_set_col_to_string(table, 0, uds_tostring_string);
+    udsrow_set_string_col(uds_append_new_row(table), 0, kvostr_dup("ORDERS"));
+    return table;
+  }
+
   Seen seen_;
   std::function<void(HWND)> act_;
 
@@ -106,10 +118,7 @@ class TextPreviewTest : public SchemaRunTest {
 TEST_F(TextPreviewTest, EachSourceShowsItsTextAndTheRecordShapesTheDialog) {
   SchemaCommands list{};
   TwoTables(&list);
-  UdsTable* table = uds_create();
-  uds_add_col(table, UDS_STRING, kvostr_dup("Name"), 12, nullptr, ' ');
-  uds_set_col_to_string(table, 0, uds_tostring_string);
-  udsrow_set_string_col(uds_append_new_row(table), 0, kvostr_dup("ORDERS"));
+  UdsTable* table = OneRowTable();
   struct Case {
     const char* label;
     std::function<void(PreviewRecord&)> fill;
@@ -237,6 +246,37 @@ TEST_F(TextPreviewTest, SaveWithoutAFilterUsesTheTextFilterAndWritesTheEditorTex
   std::stringstream written;
   written << in.rdbuf();
   EXPECT_NE(written.str().find("edited line"), std::string::npos) << written.str();
+}
+
+TEST_F(TextPreviewTest, PrintWritesThePagesAndPutsTheFontSettingBack) {
+  UdsTable* table = OneRowTable();
+  struct Case {
+    const char* label;
+    bool with_table;
+  } cases[] = {{"the editor's text", false}, {"the table measured on the printer", true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.label);
+    std::string folder = odbc_.dir().file(k.with_table ? "print_table" : "print_text");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    kvoSetPrintFolder(folder.c_str());
+    kvoSetUseFixedDefaultFont(0);
+    act_ = [](HWND dialog) { ui::press(dialog, KVO_PREVIEW_PRINT); };
+    PreviewRecord record;
+    PreviewInit(&record);
+    if (k.with_table)
+      record.table = table;
+    else
+      record.text = kvostr_dup("printed line\r\n");
+    PreviewReportFunction(window, &record);
+    EXPECT_EQ(kvoGetUseFixedDefaultFont(), 0);
+    kvoSetPrintFolder(nullptr);
+    int pages_files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      if (entry.path().extension() == ".pdf" && entry.file_size() > 0) ++pages_files;
+    EXPECT_EQ(pages_files, 1) << "one document printed";
+  }
+  uds_delete(table);
 }
 
 TEST_F(TextPreviewTest, GenerateRunsTheEditedOrSelectedTextOrTheCommands) {
