@@ -14,6 +14,7 @@
 #include "kelvo/domains.h"
 #include "kelvo/foundation.h"
 #include "kelvo/reset.h"
+#include "kelvo/text_preview.h"
 #include "kelvo/win_gdi.h"
 #include "kelvo/win_msgbox.h"
 #include "kelvo/window_props.h"
@@ -151,12 +152,13 @@ UdsTable* DTMap_UnmappedReportTable(HWND window) {
   return report;
 }
 
-// The text preview of the schema generator, which shows a report table.
-// stand-in: schemagen
+// The report table in the text preview, titled.
 static void show_report_preview(HWND window, const char* title, UdsTable* report) {
-  (void)window;
-  (void)title;
-  (void)report;
+  PreviewRecord record;
+  PreviewInit(&record);
+  record.title = title;
+  record.table = report;
+  PreviewReportFunction(window, &record);
 }
 
 void DTMap_ShowUnmappedReport(HWND window) {

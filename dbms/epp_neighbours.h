@@ -58,19 +58,6 @@ inline bool dpo_diagram_linked_to_repository(HWND window) {
   return false;
 }
 
-// Starts the host's synchronisation of one kind of storage object with the live database
-// and returns its answer; until reverse engineering brings it, nothing is started.
-// stand-in: reverse
-inline intptr_t sql_import_run_dpo_synch(HWND window, int32_t kind, intptr_t zero,
-                                         intptr_t argument, int32_t one) {
-  (void)window;
-  (void)kind;
-  (void)zero;
-  (void)argument;
-  (void)one;
-  return 0;
-}
-
 // The client tools' edit-style properties in the catalogue of every known property; the
 // client tools add none until they are built.
 // stand-in: clienttools

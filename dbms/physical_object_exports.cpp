@@ -17,6 +17,7 @@
 #include "kelvo/win_controls.h"
 #include "kelvo/win_dialog.h"
 #include "kelvo/win_msgbox.h"
+#include "reverse/sync_context.h"
 #include "state/current_window.h"
 
 namespace {
@@ -194,6 +195,7 @@ intptr_t kvoDoDPOSynch(int class_index, intptr_t argument) {
   if (!cls) return 0;
   for (const auto& k : kKinds)
     if (std::strncmp(cls->name, k.name, sizeof cls->name) == 0)
-      return sql_import_run_dpo_synch(kvo_current_window(), k.kind, 0, argument, 1);
+      return sql_import_run_dpo_synch(reinterpret_cast<intptr_t>(kvo_current_window()), k.kind, 0,
+                                      argument, 1);
   return 0;
 }

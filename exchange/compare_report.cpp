@@ -9,13 +9,12 @@
 #include "foundation/uds.h"
 #include "kelvo/reports.h"
 #include "kelvo/synchronise.h"
+#include "kelvo/text_preview.h"
 #include "kelvo/win_window.h"
 #include "persist/model_file.h"
 #include "schemagen/options.h"
 
 namespace {
-
-enum : int { kMsgPreview = 1040 };
 
 // A copy of the value with every CR LF turned into LF; null stays null.
 hstring lf_copy(const char* value) {
@@ -29,18 +28,6 @@ hstring lf_copy(const char* value) {
 }
 
 }  // namespace
-
-// What the host's text preview is handed for the compare report.
-struct ComparePreviewRecord {
-  const char* title;
-  const char* heading;
-  intptr_t value;
-  UdsTable* table;
-  const char* extension;
-  const char* file_stem;
-  const char* filter;
-  uint16_t mode[2];
-};
 
 UdsTable* comprep_uds_create(ReportRecord* report, const char* first_label,
                              const char* second_label) {
@@ -69,10 +56,19 @@ void comprep_uds_add_row(UdsTable* table, const char* model_value, const char* l
 intptr_t comprep_preview(HWND owner, intptr_t value, UdsTable* table) {
   if (!table) return 0;
   SchemaGenSetLfFlag(0);
-  ComparePreviewRecord record{res_string(8489), res_string(8515), value,           table,
-                              ".txt",           res_string(8490), res_string(189), {1, 1}};
-  return static_cast<intptr_t>(
-      SendMessage(owner, kMsgPreview, 0, reinterpret_cast<LPARAM>(&record)));
+  // The caller's value is the report the table was made for.
+  PreviewRecord record;
+  PreviewInit(&record);
+  record.title = res_string(8489);
+  record.label = res_string(8515);
+  record.report = reinterpret_cast<ReportRecord*>(value);
+  record.table = table;
+  record.file_pattern = ".txt";
+  record.save_title = res_string(8490);
+  record.filter_id = 189;
+  record.generate = 1;
+  record.hide_count = 1;
+  return PreviewReportFunction(owner, &record);
 }
 
 const char* comprep_get_report_file(HWND owner) {

@@ -211,6 +211,7 @@ ColorEntry* ColorTableEntry(const DiagramFontTable* table, int index) {
 // ---- The default font ----
 
 void kvoSetUseFixedDefaultFont(int flag) { g_fixed_default_font = flag != 0; }
+int kvoGetUseFixedDefaultFont(void) { return g_fixed_default_font ? 1 : 0; }
 
 LOGFONT* DefaultLogfont(LOGFONT* out) {
   if (!out) return nullptr;

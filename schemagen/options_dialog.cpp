@@ -25,15 +25,19 @@
 #include "kelvo/schema_run.h"
 #include "kelvo/schemagen.h"
 #include "kelvo/synchronise.h"
+#include "kelvo/text_preview.h"
 #include "kelvo/win_controls.h"
 #include "kelvo/win_dialog.h"
 #include "kelvo/window_props.h"
 #include "model/entity_lists.h"
 #include "persist/model_file.h"
+#include "reverse/sync_context.h"
 #include "schemagen/dbms_groups.h"
 #include "schemagen/driver.h"
 #include "schemagen/options.h"
+#include "schemagen/preview_text.h"
 #include "state/current_window.h"
+#include "targets/case_exceptions.h"
 
 namespace {
 
@@ -730,27 +734,53 @@ int filter_list() {
   return 118;
 }
 
-void report_to_file(HWND dialog) {
+// The save dialog's title of the script: "create in database", the DBMS and the kind.
+std::string script_save_title() {
   DbmsId d = dbms();
   const char* first = res_string(2388);
   const char* name = get_dbms_name(d);
   const char* last = res_string(is_xbase(d) ? 2726 : 2727);
-  std::string title =
-      std::string(first ? first : "") + " " + (name ? name : "") + (last ? last : "");
+  return std::string(first ? first : "") + " " + (name ? name : "") + (last ? last : "");
+}
+
+void report_to_file(HWND dialog) {
+  std::string title = script_save_title();
   if (!FileSaveAsDialog(file_pattern(), title.c_str(), 0, dialog, filter_list(), 0)) return;
   const char* path = FileDialogGetLastPath();
   if (path && *path) SchemaGenToFile(path, kSchemaModeGenerate, nullptr, g.request->entities);
 }
 
-// The preview of generated text.
-// stand-in: schemagen
-void preview(HWND) {}
+// The generated script in the text preview, where it can be saved or run; Generate there
+// only when the whole model is generated.
+void preview(HWND dialog) {
+  const char* target = ReposGetTargetName(KelvoGetRepos(diagram()));
+  const char* suffix = res_string(53);
+  std::string title = std::string(target ? target : "") + (suffix ? suffix : "");
+  std::string save_title = script_save_title();
+  PreviewRecord record;
+  PreviewInit(&record);
+  record.title = title.c_str();
+  record.file_pattern = file_pattern();
+  record.save_title = save_title.c_str();
+  record.convert = dbms() == DBMS_ORACLE ? 1 : 0;
+  if (g.request->entities)
+    record.hide_count = 1;
+  else
+    record.generate = 1;
+  record.filter_id = filter_list();
+  SchemaGenPreviewText(dialog, kSchemaModeGenerate, &record, g.request->entities);
+}
 
 void print_script(HWND dialog) {
   hstring text = SchemaGenerate(nullptr, 0, kSchemaModeGenerate, nullptr, g.request->entities,
                                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   if (text) PrintReportStr(nullptr, text, dialog, nullptr);
   mem_free(text);
+}
+
+// Under the CASE repository an output is followed by the review of its exceptions.
+void review_exceptions(HWND dialog) {
+  if (schemagen::case_repository()) OraCaseShowExceptions(dialog, 0);
 }
 
 void generate(HWND) {
@@ -936,18 +966,22 @@ INT_PTR SCHEMAREPORTEDITORDlgWndProc(HWND dialog, UINT message, WPARAM wparam, L
   switch (id) {
     case kPreview:
       preview(dialog);
+      review_exceptions(dialog);
       return 1;
     case kPrint:
       print_script(dialog);
+      review_exceptions(dialog);
       return 1;
     case kReport:
       report_to_file(dialog);
+      review_exceptions(dialog);
       return 1;
     case kSelect:
       ButtonToESelDlg(dialog, kSelectCount, 1, 1, 0, 0, 0);
       return 1;
     case kGenerate:
       generate(dialog);
+      review_exceptions(dialog);
       return 1;
     case kNew:
       new_report(dialog);

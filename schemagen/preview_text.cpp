@@ -1,4 +1,5 @@
-// The options dialog's preview of a generation run.
+// The options dialog's preview of a generation run: in its own text control, or in the
+// text preview.
 #include "schemagen/preview_text.h"
 
 #include <cctype>
@@ -6,6 +7,7 @@
 
 #include "foundation/memory.h"
 #include "kelvo/dbms.h"
+#include "kelvo/text_preview.h"
 #include "kelvo/win_gdi.h"
 #include "kelvo/win_window.h"
 #include "schemagen/command_list.h"
@@ -20,12 +22,18 @@ bool blank(const char* text) {
   return true;
 }
 
-// The text preview of a report record is the host's dialog, not present yet: what the run
-// gave is released and nothing is shown.
-// stand-in: schemagen
-int preview_report(void*, hstring text, SchemaCommands*) {
-  mem_free(text);
-  return 0;
+// Hands what the run gave to the text preview of the record: the list when it holds
+// commands, the text when it is not blank (a blank one is freed).
+int preview_report(HWND owner, PreviewRecord* record, hstring text, SchemaCommands* list) {
+  record->commands = list->count > 0 ? list : nullptr;
+  if (blank(text)) {
+    mem_free(text);
+    text = nullptr;
+  }
+  record->text = text;
+  intptr_t answer = PreviewReportFunction(owner, record);
+  record->commands = nullptr;
+  return answer ? 1 : 0;
 }
 
 }  // namespace
@@ -40,7 +48,7 @@ void SchemaShowTextInControl(HWND control, hstring text) {
   mem_free(text);
 }
 
-int SchemaGenPreviewText(HWND control, int mode, void* report, HandleList* entities) {
+int SchemaGenPreviewText(HWND control, int mode, PreviewRecord* report, HandleList* entities) {
   HCURSOR old = SetCursor(LoadCursor(nullptr, IDC_WAIT));
   SchemaCommands list{};
   SchemaCommandsInit(&list, KelvoGetDBMS(kvo_current_window()));
@@ -49,7 +57,7 @@ int SchemaGenPreviewText(HWND control, int mode, void* report, HandleList* entit
   int shown = 0;
   if (!blank(text) || list.count > 0) {
     if (report) {
-      shown = preview_report(report, text, &list);
+      shown = preview_report(control, report, text, &list);
     } else {
       // A generation run leaves its script in the commands; a report run gives its text.
       if (blank(text)) {

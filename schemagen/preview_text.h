@@ -4,6 +4,7 @@
 
 #include "foundation/hstring.h"
 #include "kelvo/foundation.h"
+#include "kelvo/text_preview.h"
 #include "kelvo/win_types.h"
 
 // Enables the control, gives it the fixed-pitch system font and the text, then frees the
@@ -12,6 +13,7 @@ void SchemaShowTextInControl(HWND control, hstring text);
 
 // Generates the script (or report, by mode) of the entity list (null: the objects the run
 // chooses) with the wait cursor up. Nothing is shown when the run gives a blank text and no
-// commands. With a report record the text and commands go to the text preview; otherwise
-// they are shown in the control. 1 when something was shown or handed on, else 0.
-int SchemaGenPreviewText(HWND control, int mode, void* report, HandleList* entities);
+// commands. With a preview record the text and commands go to the text preview, owned by
+// the control's window; otherwise they are shown in the control. 1 when something was
+// shown (or the host ran the preview), else 0.
+int SchemaGenPreviewText(HWND control, int mode, PreviewRecord* report, HandleList* entities);

@@ -2,20 +2,27 @@
 // command list, merged once into one list that is previewed, shown or executed. A text
 // is cut at its "<AUX>(VALUE,PAYLOAD)" blocks, each payload riding on the statement before
 // it; a malformed block ends the text there.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "companions/resources/resources.h"
+#include "connect/server.h"
 #include "foundation/handle_list.h"
 #include "foundation/memory.h"
 #include "foundation/string_lib.h"
 #include "foundation/window_text.h"
+#include "kelvo/schema_run.h"
 #include "kelvo/script.h"
+#include "kelvo/text_preview.h"
 #include "kelvo/win_msgbox.h"
 #include "kelvo/win_window.h"
 #include "schemagen/command_list.h"
 #include "schemagen/dbms_groups.h"
+#include "schemagen/options.h"
+#include "state/current_window.h"
+#include "targets/schema_run_targets.h"
 
 struct jx_script {
   SchemaCommands* current[KVO_SCRIPT_SECTIONS];
@@ -29,7 +36,8 @@ struct jx_script {
 namespace {
 
 const char kAux[] = "<AUX>";
-enum : int { kMsgTooLong = 131 };
+enum : int { kMsgTooLong = 131, kPreviewTitle = 8491, kMsgNoFile = 8519, kNoFileCaption = 8520 };
+constexpr size_t kTitleRoom = 64;
 const char kIndent[] = "    ";
 
 uint32_t command_type(int type) {
@@ -214,12 +222,24 @@ SchemaCommands** kvoScriptGetSchemaCommandsArray(jx_script* script) {
   return script ? script->current : nullptr;
 }
 
-// The preview dialog of generated text is not present yet: the script is merged and
-// nothing is shown.
-// stand-in: schemagen
-int kvoScriptPreview(jx_script* script, HWND, int, const char*, const char*) {
+int kvoScriptPreview(jx_script* script, HWND window, int mode, const char* title,
+                     const char* prefix) {
+  if (!script) return 0;
   kvoScriptMergeCommands(script);
-  return 0;
+  std::string caption = title ? title : res_string(kPreviewTitle) ? res_string(kPreviewTitle) : "";
+  if (caption.size() > kTitleRoom) caption.resize(kTitleRoom);
+  PreviewRecord record;
+  PreviewInit(&record);
+  record.title = caption.c_str();
+  record.generate = static_cast<int16_t>(mode);
+  if (prefix) {
+    hstring text = SchemaCommands2String(script->merged, 0, nullptr);
+    record.text = kvostr_dup((std::string(prefix) + (text ? text : "")).c_str());
+    mem_free(text);
+  } else {
+    record.commands = script->merged;
+  }
+  return static_cast<int>(PreviewReportFunction(window, &record));
 }
 
 void kvoScriptPreviewToWindow(jx_script* script, HWND control, HWND owner) {
@@ -236,12 +256,34 @@ void kvoScriptPreviewToWindow(jx_script* script, HWND control, HWND owner) {
   mem_free(text);
 }
 
-// The statement loop a script runs in belongs with the schema run of a connection; until
-// it takes outside lists the script is merged and nothing runs.
-// stand-in: schemagen
-int kvoScriptExecute(jx_script* script, HWND, int) {
+int kvoScriptExecute(jx_script* script, HWND window, int) {
+  if (!script) return 0;
   kvoScriptMergeCommands(script);
-  return 0;
+  SchemaCommands* list = script->merged;
+  if (script->dbms == DBMS_PROGRESS && !SchemaGenOptionOn(SGO_SQL_MODE)) {
+    const char* name = GetProg4GLFileName(window);
+    if (!name) return 0;
+    FILE* file = std::fopen(name, "w");
+    if (!file) {
+      std::string message =
+          std::string(res_string(kMsgNoFile) ? res_string(kMsgNoFile) : "") + name;
+      MessageBox(window, message.c_str(), res_string(kNoFileCaption), MB_OK | MB_ICONEXCLAMATION);
+      return 0;
+    }
+    Prog4GLGenerate(window, list, file);
+    std::fclose(file);
+    return 1;
+  }
+  // The statements run at once inside the window, which holds the status controls.
+  SchemaGenParam record{};
+  if (!SchemaGenParamFill(&record, nullptr, nullptr, nullptr, nullptr, list, 0, nullptr, nullptr,
+                          window, KelvoGetDBMS(kvo_current_window()), window, 0))
+    return 0;
+  SchemaGenExecLoop(nullptr, &record, list);
+  serverSetMsgCallback(record.connection, nullptr);
+  serverSetSchemaGenParam(record.connection, nullptr);
+  mem_free(record.delimiter);
+  return 1;
 }
 
 int kvoScriptSaveToFile(jx_script*, const char*) { return 0; }

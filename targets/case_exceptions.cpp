@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "companions/resources/resources.h"
+#include "foundation/hstring.h"
 #include "kelvo/foundation.h"
+#include "kelvo/text_preview.h"
 #include "kelvo/win_msgbox.h"
 
 namespace {
@@ -45,9 +47,16 @@ std::string formatted(int id, std::vector<std::string> args) {
 // stand-in: targets
 const char* application_name() { return nullptr; }
 
-// The text preview of the host is not present yet: the text is not shown.
-// stand-in: schemagen
-void preview_text(HWND, const char*, const std::string&) {}
+// The lines in the text preview, saved as "EXCEPT" with the pattern ".TXT" by default.
+void preview_text(HWND owner, const char* title, const std::string& text) {
+  PreviewRecord record;
+  PreviewInit(&record);
+  record.title = title;
+  record.text = kvostr_dup(text.c_str());
+  record.file_pattern = ".TXT";
+  record.save_title = "EXCEPT";
+  PreviewReportFunction(owner, &record);
+}
 
 }  // namespace
 

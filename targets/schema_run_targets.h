@@ -19,6 +19,12 @@ inline FILE* Prog4GLOpenOutputFile(HWND window) {
   (void)window;
   return nullptr;
 }
+// Asks for the name of a Progress data-definition file; null when the user cancels.
+// stand-in: targets
+inline const char* GetProg4GLFileName(HWND window) {
+  (void)window;
+  return nullptr;
+}
 // Writes the Progress data definitions of the list into the file.
 // stand-in: targets
 inline int Prog4GLGenerate(HWND window, SchemaCommands* list, FILE* file) {

@@ -10,6 +10,7 @@
 #include "kelvo/schema_run.h"
 #include "kelvo/schemagen.h"
 #include "kelvo/startup.h"
+#include "kelvo/text_preview.h"
 #include "kelvo/window_props.h"
 #include "rule_sheet.h"
 #include "view_manager.h"
@@ -89,6 +90,17 @@ LRESULT run_options_dialog(HWND window, WPARAM owner, LPARAM request) {
   INT_PTR result = DialogBoxParam(GetModuleHandle(nullptr), MAKEINTRESOURCE(template_id), parent,
                                   options_frame_proc, request);
   g_options_request = outer;
+  return result < 0 ? 0 : result;
+}
+
+// The text preview, owned by the window the caller named; the library's procedure routes
+// the dialog's messages to their handlers.
+LRESULT run_preview(HWND window, LPARAM lparam) {
+  auto* record = reinterpret_cast<PreviewRecord*>(lparam);
+  if (!record) return 0;
+  HWND parent = record->owner ? record->owner : window;
+  INT_PTR result = DialogBoxParam(GetModuleHandle(nullptr), MAKEINTRESOURCE(KVO_PREVIEW_DIALOG),
+                                  parent, PreviewDlgWndProc, lparam);
   return result < 0 ? 0 : result;
 }
 
@@ -343,8 +355,7 @@ LRESULT Host::on_diagram_message(HWND window, UINT message, WPARAM wparam, LPARA
     case kHostGenOptions:
       return run_options_dialog(window, wparam, lparam);
     case kHostPreview:
-      // The preview is not run by this host yet; the sender sees "nothing done".
-      return 0;
+      return run_preview(window, lparam);
     case KVO_VM_SAVE_MESSAGE:
       return ViewManagerSave(window, reinterpret_cast<ViewMgrStream*>(lparam));
     case KVO_VM_LOAD_MESSAGE:

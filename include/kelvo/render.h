@@ -66,6 +66,7 @@ KVO_API hstring GetTextParamsStringHandle(const struct TextParams* params);
 KVO_API LOGFONT* DefaultLogfont(LOGFONT* out);
 // Non-zero makes the default font the fixed-pitch face.
 KVO_API void kvoSetUseFixedDefaultFont(int flag);
+KVO_API int kvoGetUseFixedDefaultFont(void);
 // Frees the unused entries of the current diagram's font and colour table.
 KVO_API void kvoCondenseFontTable(void);
 // The font the next printed text report uses (deleted after it).

@@ -18,6 +18,7 @@
 #include "kelvo/dbms.h"
 #include "kelvo/reports.h"
 #include "kelvo/schemagen.h"
+#include "kelvo/text_preview.h"
 #include "kelvo/win_controls.h"
 #include "kelvo/win_dialog.h"
 #include "kelvo/window_props.h"
@@ -289,6 +290,43 @@ TEST_F(OptionsDialog, ReportWritesTheScriptIntoTheChosenFile) {
   std::ifstream in(path);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("CREATE TABLE T00002"), std::string::npos) << text;
+}
+
+// Preview runs the text preview through the host: the generated script under the target's
+// title, Generate there for the whole model, and Save offering the script's filters.
+TEST_F(OptionsDialog, PreviewShowsTheScriptInTheHostsPreview) {
+  Target(DBMS_ORACLE, 7);
+  ASSERT_NE(KelvoBuildGeneratedModel(w_, 2), 0);
+  static std::string caption, text, filter;
+  static bool generate = false;
+  kvoAutoOnDialog(
+      KVO_PREVIEW_DIALOG,
+      [](HWND dlg, int, void*) {
+        char buffer[256] = "";
+        GetWindowText(dlg, buffer, sizeof buffer);
+        caption = buffer;
+        HWND editor = GetDlgItem(dlg, KVO_PREVIEW_EDITOR);
+        std::string shown(static_cast<size_t>(GetWindowTextLength(editor)) + 1, '\0');
+        GetWindowText(editor, shown.data(), static_cast<int>(shown.size()));
+        text = shown.c_str();
+        generate = GetDlgItem(dlg, KVO_PREVIEW_GENERATE) != nullptr;
+        kvoAutoOnFileDialog(
+            [](KvoFileDialogView* view, void*) {
+              filter = view->filter ? view->filter : "";
+              return IDCANCEL;
+            },
+            nullptr);
+        kvoAutoPress(dlg, KVO_PREVIEW_SAVE);
+        kvoAutoOnFileDialog(nullptr, nullptr);
+        kvoAutoPress(dlg, IDOK);
+      },
+      nullptr);
+  Run([&](HWND dlg) { kvoAutoPress(dlg, 6007); });
+  kvoAutoOnDialog(KVO_PREVIEW_DIALOG, nullptr, nullptr);
+  EXPECT_EQ(caption, "ORACLE Schema Preview");
+  EXPECT_NE(text.find("CREATE TABLE T00002"), std::string::npos) << text;
+  EXPECT_TRUE(generate);
+  EXPECT_EQ(filter, "SQL Scripts (*.sql)") << "the script filters of the record";
 }
 
 // Controls that make no sense for a DBMS are not there: the trigger group without
