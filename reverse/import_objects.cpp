@@ -419,11 +419,6 @@ void sql_import_set_phys_obj3(intptr_t object, const char* keyword, intptr_t val
   sql_import_set_phys_obj(object, keyword, value);
 }
 
-// The staged extended-property block takes numbers and texts into the DBMS's property
-// table, which the DBMS modules define.
-// stand-in: dbms
-void sql_import_stage_epp_str(const char*, const char*) {}
-
 void sql_import_set_phys_str_by_keyword(const char* keyword, const char* text) {
   if (g_place.staged_block) {
     sql_import_stage_epp_str(keyword, text);
