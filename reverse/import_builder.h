@@ -29,10 +29,15 @@ const char* sql_import_api73(intptr_t object);
 // Slot 37: marks a column as read from the catalogue (1) or made for a foreign key (0).
 void sql_import_api37(intptr_t column, int catalog_column);
 // Slot 86: whether the object already has the property; slot 103: the same for a property
-// of the DBMS (or of none); slot 116: marks a table a view.
+// of the DBMS (or of none); slot 116: marks a table a view; 117: marks a table a view
+// definition made; 118: the view column at a position, or 0; 120: marks a view column an
+// expression.
 int sql_import_api86(intptr_t object, const char* name);
 int sql_import_api103(intptr_t object, const char* name, const char* dbms_name);
 void sql_import_api116(intptr_t table, int flag);
+void sql_import_api117(intptr_t table, int flag);
+intptr_t sql_import_api118(intptr_t view, int position);
+void sql_import_api120(intptr_t column, int flag);
 void sql_import_api83(intptr_t object, const char* name);
 int sql_import_is_loaded(intptr_t table);
 void sql_import_set_loaded(intptr_t table, int flag);
@@ -349,6 +354,8 @@ intptr_t sql_import_lookup_physobj(const char* name, const char* dbms_name, cons
 // 0 for no name or a class the DBMS lacks.
 intptr_t sql_import_find_or_add_physobj(int class_index, const char* name, int* created_out,
                                         int make_current);
+// The storage object of that class and name when the import has it; 0 otherwise.
+intptr_t sql_import_find_physobj(int class_index, const char* name);
 
 // ---- Check-constraint analyser ----
 // The working rule of the last analysis.

@@ -360,6 +360,13 @@ intptr_t sql_import_find_or_add_physobj(int class_index, const char* name, int* 
   return made;
 }
 
+intptr_t sql_import_find_physobj(int class_index, const char* name) {
+  const char* keyword = physobj_class_keyword(S().dbms, class_index);
+  if (!name || !*name || !keyword) return 0;
+  return sql_import_lookup_physobj(name, reinterpret_cast<const char*>(import_dbms_name()),
+                                   keyword);
+}
+
 // ---- Physical properties ----
 
 namespace {
