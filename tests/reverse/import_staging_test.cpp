@@ -194,5 +194,38 @@ TEST_F(StagingTest, StagedPropertyValuesGoToThePartitionsTableTyped) {
   dbms_epps_install(DBMS_ORACLE, nullptr);
 }
 
+TEST_F(StagingTest, InsideAStagedBlockPropertiesByKeywordSkipTheTable) {
+  import_state().dbms = DBMS_ORACLE;
+  dbms_epps_install(DBMS_ORACLE, &kDefinition);
+  intptr_t orders = sql_import_add_table("ORDERS", nullptr, 0);
+  sql_import_set_current_table(orders);
+  UdsTable* epps = epp_uds_create();
+  sql_import_set_staged_epps(epps);
+  struct Case {
+    const char* label;
+    int staged_block;
+    const char* keyword;
+    bool on_table;  // else staged
+  } cases[] = {
+      {"a text inside the block is staged", 1, "TABLESPACE", false},
+      {"a number inside the block is staged", 1, "PCTFREE", false},
+      {"outside the block the table takes it", 0, "DEFAULT", true},
+  };
+  for (const Case& c : cases) {
+    sql_import_set_parser_place(0, 0, c.staged_block);
+    if (std::strcmp(c.keyword, "PCTFREE") == 0)
+      sql_import_set_phys_num_by_name(c.keyword, 5);
+    else
+      sql_import_set_phys_str_by_keyword(c.keyword, "v");
+    EXPECT_EQ(O(orders)->texts.count(c.keyword) == 1, c.on_table) << c.label;
+    EXPECT_EQ(epp_find_prop_by_name(epps, DBMS_ORACLE, c.keyword) != nullptr, !c.on_table)
+        << c.label;
+  }
+  sql_import_set_parser_place(0, 0, 0);
+  sql_import_set_staged_epps(nullptr);
+  uds_delete(epps);
+  dbms_epps_install(DBMS_ORACLE, nullptr);
+}
+
 }  // namespace
 }  // namespace reverse_test
