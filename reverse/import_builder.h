@@ -29,10 +29,15 @@ const char* sql_import_api73(intptr_t object);
 // Slot 37: marks a column as read from the catalogue (1) or made for a foreign key (0).
 void sql_import_api37(intptr_t column, int catalog_column);
 // Slot 86: whether the object already has the property; slot 103: the same for a property
-// of the DBMS (or of none); slot 116: marks a table a view.
+// of the DBMS (or of none); slot 116: marks a table a view; 117: marks a table a view
+// definition made; 118: the view column at a position, or 0; 120: marks a view column an
+// expression.
 int sql_import_api86(intptr_t object, const char* name);
 int sql_import_api103(intptr_t object, const char* name, const char* dbms_name);
 void sql_import_api116(intptr_t table, int flag);
+void sql_import_api117(intptr_t table, int flag);
+intptr_t sql_import_api118(intptr_t view, int position);
+void sql_import_api120(intptr_t column, int flag);
 void sql_import_api83(intptr_t object, const char* name);
 int sql_import_is_loaded(intptr_t table);
 void sql_import_set_loaded(intptr_t table, int flag);
@@ -285,6 +290,15 @@ intptr_t sql_import_new_procedure(const char* name);
 void sql_import_set_template_code(intptr_t procedure, const char* text);
 void sql_import_set_procedure_is_schema(intptr_t procedure, int flag);
 intptr_t sql_import_add_procedure_text(const char* text, const char* name);
+// Stages a procedure read from the database as a template of the model (id -1).
+void sql_import_stage_sp(const char* name, const char* text);
+// Attaches the table-level template of that name to the object, staging a new template
+// with a new id when the diagram has none of that name: 1 then, else 0 (also for no object).
+int sql_import_stage_sp_template(const char* name, const char* text, const EntityRecord* object);
+// Stages "CREATE MACRO name[\r\n(parameters)][ AS\r\n(body);]"; frees parameters and body.
+void sql_import_stage_macro(const char* name, char* parameters, char* body);
+// The comment of a staged object of that name, its doubled quotes made single; frees both.
+void sql_import_set_staged_row_text(char* name, char* text);
 
 // ---- Views, synonyms and physical storage objects ----
 intptr_t sql_import_add_view(const char* name, const char* owner, int32_t id);
@@ -325,6 +339,13 @@ void sql_import_set_parser_place(int index_clause, int physobj_statement, int st
 void sql_import_set_phys_str_by_keyword(const char* keyword, const char* text);
 void sql_import_set_phys_num_by_name(const char* keyword, int32_t number);
 void sql_import_set_phys_obj_by_name(const char* keyword, intptr_t value);
+// The segment-attribute table a staged block writes into (the parser's; not owned), null
+// outside one. Staged values are set on it for the import's DBMS and typed from its
+// definition: by property id, by the keyword of a parser token code, by keyword text.
+void sql_import_set_staged_epps(UdsTable* epps);
+UdsTable* sql_import_staged_epps();
+void sql_import_stage_epp_num(int32_t code, int32_t number);
+void sql_import_stage_epp_by_keyword(int32_t code, const char* text);
 void sql_import_stage_epp_str(const char* keyword, const char* text);
 intptr_t sql_import_new_physobj(const char* name, const char* dbms_name, const char* keyword);
 intptr_t sql_import_lookup_physobj(const char* name, const char* dbms_name, const char* keyword);
@@ -333,6 +354,8 @@ intptr_t sql_import_lookup_physobj(const char* name, const char* dbms_name, cons
 // 0 for no name or a class the DBMS lacks.
 intptr_t sql_import_find_or_add_physobj(int class_index, const char* name, int* created_out,
                                         int make_current);
+// The storage object of that class and name when the import has it; 0 otherwise.
+intptr_t sql_import_find_physobj(int class_index, const char* name);
 
 // ---- Check-constraint analyser ----
 // The working rule of the last analysis.

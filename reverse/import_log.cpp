@@ -157,13 +157,17 @@ void ImportStatusSetText(HWND window, const char* text) {
   if (window) SetDlgItemText(window, 1003, text ? text : "");
 }
 
-void ImportProgressShow(HWND window, const char* text) {
-  yield_messages(window);
+std::string ImportProgressFormat(const char* text, int32_t item) {
   static const std::string format = res(2619);
   char line[512];
-  std::snprintf(line, sizeof line, format.c_str(), text ? text : "",
-                static_cast<long>(g_progress_item));
-  if (window) SetDlgItemText(window, 1003, line);
+  std::snprintf(line, sizeof line, format.c_str(), text ? text : "", static_cast<long>(item));
+  return line;
+}
+
+void ImportProgressShow(HWND window, const char* text) {
+  yield_messages(window);
+  std::string line = ImportProgressFormat(text, g_progress_item);
+  if (window) SetDlgItemText(window, 1003, line.c_str());
   ++g_progress_item;
 }
 
@@ -215,7 +219,7 @@ namespace {
 
 const char* g_choice_text = nullptr;
 
-INT_PTR choice_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
+INT_PTR ImportChoiceDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
   if (message == WM_INITDIALOG) {
     SetDlgItemText(dialog, 22043, g_choice_text ? g_choice_text : "");
     return TRUE;
@@ -240,7 +244,8 @@ INT_PTR choice_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
 
 int ImportChoiceDlgRun(HWND owner, const char* text) {
   g_choice_text = text;
-  INT_PTR answer = DialogBoxParam(res_module(), MAKEINTRESOURCE(22040), owner, choice_proc, 0);
+  INT_PTR answer =
+      DialogBoxParam(res_module(), MAKEINTRESOURCE(22040), owner, ImportChoiceDlgProc, 0);
   g_choice_text = nullptr;
   return answer == 1 || answer == 2 ? static_cast<int>(answer) : 0;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "foundation/hstring.h"
 #include "foundation/uds.h"
@@ -33,7 +34,9 @@ void ImportLogDrop();
 
 // ---- The status window's texts ----
 void ImportStatusSetText(HWND window, const char* text);
-// Resource 2619 with the text and the running item number, in control 1003.
+// Resource 2619 (loaded once) formatted with the text and the item number.
+std::string ImportProgressFormat(const char* text, int32_t item);
+// That line with the running item number, in control 1003; the number advances.
 void ImportProgressShow(HWND window, const char* text);
 void ImportProgressReset();
 

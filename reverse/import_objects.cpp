@@ -360,6 +360,13 @@ intptr_t sql_import_find_or_add_physobj(int class_index, const char* name, int* 
   return made;
 }
 
+intptr_t sql_import_find_physobj(int class_index, const char* name) {
+  const char* keyword = physobj_class_keyword(S().dbms, class_index);
+  if (!name || !*name || !keyword) return 0;
+  return sql_import_lookup_physobj(name, reinterpret_cast<const char*>(import_dbms_name()),
+                                   keyword);
+}
+
 // ---- Physical properties ----
 
 namespace {
@@ -418,11 +425,6 @@ void sql_import_set_phys_obj2(intptr_t object, const char* keyword, intptr_t val
 void sql_import_set_phys_obj3(intptr_t object, const char* keyword, intptr_t value) {
   sql_import_set_phys_obj(object, keyword, value);
 }
-
-// The staged extended-property block takes numbers and texts into the DBMS's property
-// table, which the DBMS modules define.
-// stand-in: dbms
-void sql_import_stage_epp_str(const char*, const char*) {}
 
 void sql_import_set_phys_str_by_keyword(const char* keyword, const char* text) {
   if (g_place.staged_block) {

@@ -44,7 +44,7 @@ std::string text(int id) {
   return t ? t : "";
 }
 
-INT_PTR status_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+INT_PTR StatusOpDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_INITDIALOG: {
       auto* op = reinterpret_cast<StatusOp*>(lparam);
@@ -138,7 +138,7 @@ void StatusOpClear(StatusOp* op) {
 }
 
 int StatusOpRun(HWND owner, StatusOp* op) {
-  INT_PTR result = KelvoDialogBoxParam(GetModuleHandle(nullptr), kTemplate, owner, status_proc,
+  INT_PTR result = KelvoDialogBoxParam(GetModuleHandle(nullptr), kTemplate, owner, StatusOpDlgProc,
                                        reinterpret_cast<LPARAM>(op), 0);
   return static_cast<int>(result);
 }

@@ -68,6 +68,9 @@ int sql_import_api103(intptr_t object, const char* name, const char* dbms_name) 
   return kvoo(103, object, kvoo_text(name), kvoo_text(dbms_name)) ? 1 : 0;
 }
 void sql_import_api116(intptr_t table, int flag) { kvoo(116, table, flag); }
+void sql_import_api117(intptr_t table, int flag) { kvoo(117, table, flag); }
+intptr_t sql_import_api118(intptr_t view, int position) { return kvoo(118, view, position); }
+void sql_import_api120(intptr_t column, int flag) { kvoo(120, column, flag); }
 
 void sql_import_reopen_model(const char* name) {
   ImportState& s = S();

@@ -13,6 +13,7 @@
 #include "kelvo/connect.h"
 #include "kelvo/connect_services.h"
 #include "kelvo/foundation.h"
+#include "persist/dict/dict_import_staging.h"
 #include "persist/dict/dict_save.h"
 
 namespace {
@@ -112,6 +113,7 @@ void DictStagingClearHolders(void) { DictStagingFreeAll(); }
 
 void DictStagingFreeAll(void) {
   for (auto& holder : g_holders) holder.reset();
+  DictImportStagingFree();
 }
 
 void DictStagingHold(std::unique_ptr<DictStagingTable> table) {

@@ -217,6 +217,42 @@ TEST_F(ImportTest, APhysicalPropertyByKeywordGoesWhereTheParserStands) {
   host_->set_option(67, true);
 }
 
+TEST_F(ImportTest, AStorageObjectFoundBecomesCurrentOnlyWhenAsked) {
+  import_state().dbms = DBMS_ORACLE;
+  int created = -1;
+  intptr_t ts = sql_import_find_or_add_physobj(0, "TS_A", &created, 0);
+  ASSERT_TRUE(ts);
+  EXPECT_EQ(created, 1);
+  EXPECT_EQ(sql_import_find_physobj(0, "TS_A"), ts);
+  struct Case {
+    const char* label;
+    const char* name;
+    int make_current;
+    intptr_t found;  // -1: a new object
+    int created;
+    bool current;  // the object is then current
+  } cases[] = {
+      {"found, not made current", "TS_A", 0, ts, 0, false},
+      {"found and made current", "TS_A", 1, ts, 0, true},
+      {"made, the previous current kept", "TS_B", 0, -1, 1, false},
+  };
+  for (const Case& c : cases) {
+    import_state().current[IC_PHYS_OBJECT] = 0;
+    intptr_t got = sql_import_find_or_add_physobj(0, c.name, &created, c.make_current);
+    ASSERT_TRUE(got) << c.label;
+    if (c.found != -1) {
+      EXPECT_EQ(got, c.found) << c.label;
+    } else {
+      EXPECT_NE(got, ts) << c.label;
+    }
+    EXPECT_EQ(created, c.created) << c.label;
+    EXPECT_EQ(import_state().current[IC_PHYS_OBJECT] == got, c.current) << c.label;
+  }
+  EXPECT_EQ(sql_import_find_physobj(0, "TS_C"), 0) << "only looks up";
+  EXPECT_EQ(sql_import_find_physobj(0, nullptr), 0);
+  EXPECT_EQ(sql_import_find_physobj(7, "TS_A"), 0) << "a class the DBMS lacks";
+}
+
 TEST_F(ImportTest, ColumnChecksBecomeColumnRulesAndTheOthersTableConstraints) {
   intptr_t item = sql_import_add_table("item", nullptr, 0);
   intptr_t qty = sql_import_add_column(item, "qty", "integer", 0, 0, 0);
