@@ -25,6 +25,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "clienttools/display_formats.h"
+#include "clienttools/edit_styles.h"
 #include "companions/resources/resources.h"
 #include "dbms/epp.h"
 #include "dbms/epp_types.h"
@@ -198,6 +200,9 @@ struct StoredRel {
 struct ClipStore {
   std::unique_ptr<ColDoms, ColDomsFree> coldoms;
   OwnedTable rules, defaults, sources, data_rules, bitmaps;
+  // The client display formats and edit styles the copied properties name; the styles go
+  // first, as they name formats and rules.
+  OwnedTable formats, styles;
   std::unique_ptr<UdpKeys, UdpKeysFree> keys;
   ClipFontSnapshot fonts;
   // The source model's physical storage objects as a model file writes them.
@@ -216,6 +221,8 @@ struct ClipStore {
     sources.reset();
     data_rules.reset();
     bitmaps.reset();
+    styles.reset();
+    formats.reset();
     keys.reset();
     fonts = ClipFontSnapshot{};
     physical_objects.clear();
@@ -223,8 +230,8 @@ struct ClipStore {
   }
   // The tables a copy from window carries into.
   ClipCarrierTables into(HWND window) const {
-    return {nullptr,    defaults.get(), rules.get(), sources.get(), kvoUdpKeysGet(window),
-            keys.get(), bitmaps.get()};
+    return {nullptr,    defaults.get(), rules.get(),   sources.get(), kvoUdpKeysGet(window),
+            keys.get(), bitmaps.get(),  formats.get(), styles.get()};
   }
 };
 
@@ -577,6 +584,13 @@ int message_yes_no(HWND window, DbmsId from, DbmsId to) {
 
 void ClearClipBoard(void) { g_store.clear(); }
 
+ColDoms* ClipGetColDoms(void) { return g_store.coldoms.get(); }
+UdsTable* ClipGetValidRules(void) { return g_store.rules.get(); }
+UdsTable* ClipGetDefaults(void) { return g_store.defaults.get(); }
+UdsTable* ClipGetPBFormats(void) { return g_store.formats.get(); }
+UdsTable* ClipGetPBStyles(void) { return g_store.styles.get(); }
+UdsTable* ClipGetVksSources(void) { return g_store.sources.get(); }
+
 void ClipSetCopyOffset(int dx, int dy) { g_store.offset = POINT{dx, dy}; }
 
 int ClipStoreCount(int32_t* entities, int32_t* relationships) {
@@ -606,6 +620,8 @@ void ClipCopySelection(HWND window, int clear_first) {
   store.sources.reset(VksSourcesNew());
   store.data_rules.reset(DataRulesNew());
   store.bitmaps.reset(BitmapsNew());
+  store.formats.reset(PBFormatsNew());
+  store.styles.reset(PBStylesNew());
   store.keys.reset(kvoUdpKeysCreate());
   store.fonts = ClipTakeFontSnapshot(window);
   store.physical_objects = physical_objects_written();
@@ -697,7 +713,9 @@ void ClipPaste(HWND window, int dx, int dy) {
                            kvoVksSrcsGet(window),
                            from,
                            to,
-                           nullptr};
+                           nullptr,
+                           PBFormatsGet(window),
+                           PBStylesGet(window)};
   for (size_t i = 0; i < g_store.entities.size(); ++i) {
     const StoredEntity& s = g_store.entities[i];
     RECT box{s.box.left + dx, s.box.top + dy, s.box.right + dx, s.box.bottom + dy};
