@@ -90,6 +90,12 @@ UdsTable* PBFormatsGet(HWND window) {
 }
 
 void PBFormatsSet(HWND window, UdsTable* list) {
+  // An empty list is not kept: the window makes one again when it is first asked for, so
+  // that a window whose model never has one holds nothing.
+  if (list && uds_get_nrows(list) == 0) {
+    PBFormatsDelete(list);
+    list = nullptr;
+  }
   ClientExtRecord* ext = ClientExtGet(window, list != nullptr);
   if (!ext) return;
   if (ext->formats != list) PBFormatsDelete(ext->formats);
