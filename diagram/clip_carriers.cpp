@@ -1,13 +1,18 @@
 // The clipboard's carriers between the tables of two models (see clip_carriers.h).
 #include "diagram/clip_carriers.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "clienttools/display_formats.h"
 #include "clienttools/edit_styles.h"
 #include "domains/coldom.h"
 #include "domains/coldom_types.h"
+#include "domains/coldom_walk.h"
 #include "domains/defaults.h"
 #include "domains/rules.h"
 #include "foundation/bitmap_library.h"
@@ -238,8 +243,27 @@ void ClipCopyColDomValue(ColDom* source, int32_t type, ColDom* destination,
 
 void ClipCopyColDomValues(ColDom* source, ColDom* destination, const ClipCarrierTables* t) {
   if (!source || !destination) return;
-  for (int32_t type = coldom_type_iterator(0); type; type = coldom_type_iterator(type))
-    ClipCopyColDomValue(source, type, destination, t);
+  // Only a type the source or a set above it holds has anything to carry: those are gathered
+  // and visited in the order of the type catalogue, so that the others cost nothing.
+  static const std::unordered_map<int32_t, int> kCatalogueOrder = [] {
+    std::unordered_map<int32_t, int> order;
+    int at = 0;
+    for (int32_t type = coldom_type_iterator(0); type; type = coldom_type_iterator(type))
+      order.emplace(type, at++);
+    return order;
+  }();
+  std::vector<std::pair<int, int32_t>> held;
+  for (ColDomChainWalk walk(source); walk.current(); walk.up())
+    for (int32_t i = 0, n = walk.current()->values ? uds_get_nslots(walk.current()->values) : 0;
+         i < n; ++i)
+      if (UdsRow row = uds_row_by_index(walk.current()->values, i)) {
+        auto id = static_cast<int32_t>(row[0]);
+        auto at = kCatalogueOrder.find(id);
+        if (at != kCatalogueOrder.end()) held.emplace_back(at->second, id);
+      }
+  std::sort(held.begin(), held.end());
+  held.erase(std::unique(held.begin(), held.end()), held.end());
+  for (const auto& [order, type] : held) ClipCopyColDomValue(source, type, destination, t);
 }
 
 ColDom* ClipCopyColDom(ColDom* set, ColDoms* destination, const ClipCarrierTables* t,
