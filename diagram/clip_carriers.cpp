@@ -243,7 +243,7 @@ void ClipCopyColDomValue(ColDom* source, int32_t type, ColDom* destination,
 
 void ClipCopyColDomValues(ColDom* source, ColDom* destination, const ClipCarrierTables* t) {
   if (!source || !destination) return;
-  // Only a type the source or a set above it holds has anything to carry: those are gathered
+  // Only a type the source or a domain above it holds has anything to carry: those are gathered
   // and visited in the order of the type catalogue, so that the others cost nothing.
   static const std::unordered_map<int32_t, int> kCatalogueOrder = [] {
     std::unordered_map<int32_t, int> order;
@@ -253,14 +253,17 @@ void ClipCopyColDomValues(ColDom* source, ColDom* destination, const ClipCarrier
     return order;
   }();
   std::vector<std::pair<int, int32_t>> held;
-  for (ColDomChainWalk walk(source); walk.current(); walk.up())
-    for (int32_t i = 0, n = walk.current()->values ? uds_get_nslots(walk.current()->values) : 0;
-         i < n; ++i)
-      if (UdsRow row = uds_row_by_index(walk.current()->values, i)) {
+  for (ColDomChainWalk walk(source); walk.current(); walk.up()) {
+    // An inherited value carries only from a domain (the model's own sets are every model's).
+    ColDom* set = walk.current();
+    if (set != source && set->kind != COLDOM_USER && set->kind != COLDOM_LOCAL) continue;
+    for (int32_t i = 0, n = set->values ? uds_get_nslots(set->values) : 0; i < n; ++i)
+      if (UdsRow row = uds_row_by_index(set->values, i)) {
         auto id = static_cast<int32_t>(row[0]);
         auto at = kCatalogueOrder.find(id);
         if (at != kCatalogueOrder.end()) held.emplace_back(at->second, id);
       }
+  }
   std::sort(held.begin(), held.end());
   held.erase(std::unique(held.begin(), held.end()), held.end());
   for (const auto& [order, type] : held) ClipCopyColDomValue(source, type, destination, t);
