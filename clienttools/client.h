@@ -1,12 +1,14 @@
 // The client development tool of a diagram as the window lifecycle and the commands ask
 // for it: the tool id in Kelvo property 30 (0 none, 1 PowerBuilder, 2 SQLWindows,
 // 3 Visual Basic), its menus, the display-format and edit-style lists and the client
-// dialogs. Until the client-tools subsystem is present the lists are empty (none), the
-// menus are left as they are and the client dialogs open nothing.
+// dialogs. Until the client-tools subsystem is present the menus are left as they are and
+// the client dialogs open nothing.
 #pragma once
 
 #include <cstdint>
 
+#include "clienttools/display_formats.h"
+#include "clienttools/edit_styles.h"
 #include "state/window_props.h"
 
 enum : int { kPropClientTool = 30 };  // K30
@@ -22,24 +24,6 @@ inline void KelvoSetClient(HWND window, int32_t client) {
 // Rebuilds the client-tool menu entries.
 // stand-in: clienttools
 inline void ClientUpdateMenus(int32_t client) { (void)client; }
-
-struct PBFormatList;
-struct PBStyleList;
-// stand-in: clienttools
-inline PBFormatList* PBFormatsNew(void) { return nullptr; }
-// stand-in: clienttools
-inline PBStyleList* PBStylesNew(void) { return nullptr; }
-// Replace the model's display-format and edit-style lists, deleting the old ones.
-// stand-in: clienttools
-inline void PBFormatsSet(HWND window, PBFormatList* list) {
-  (void)window;
-  (void)list;
-}
-// stand-in: clienttools
-inline void PBStylesSet(HWND window, PBStyleList* list) {
-  (void)window;
-  (void)list;
-}
 
 // stand-in: clienttools
 inline int ClientValidationDialog(HWND window, int a, int b) {

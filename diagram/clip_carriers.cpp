@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "clienttools/display_formats.h"
+#include "clienttools/edit_styles.h"
 #include "domains/coldom.h"
 #include "domains/coldom_types.h"
 #include "domains/coldom_walk.h"
@@ -33,6 +36,9 @@
 
 namespace {
 
+// The edit-style and foreign-key edit-style properties.
+enum : int32_t { kEditStyle = 1015, kFkEditStyle = 1016 };
+
 const char* row_text(UdsRow row, int col) {
   return row ? reinterpret_cast<const char*>(row[col]) : nullptr;
 }
@@ -54,6 +60,14 @@ bool is_builtin(intptr_t kind) { return kind >= COLDOM_STRING && kind <= COLDOM_
 bool inherited_from_domain(ColDom* set, int32_t type, intptr_t* value) {
   ColDom* holder = set ? ColDomFindHolder(set->parent, type, value) : nullptr;
   return holder && (holder->kind == COLDOM_USER || holder->kind == COLDOM_LOCAL);
+}
+
+UdsTable* formats_of(const ClipCarrierTables* t) {
+  return t->formats ? t->formats : t->window ? PBFormatsGet(t->window) : nullptr;
+}
+
+UdsTable* styles_of(const ClipCarrierTables* t) {
+  return t->styles ? t->styles : t->window ? PBStylesGet(t->window) : nullptr;
 }
 
 // The destination's object for a handle value of the type; 0 when it has no equal.
@@ -91,9 +105,15 @@ intptr_t carry_handle(int32_t type, intptr_t value, const ClipCarrierTables* t) 
       return reinterpret_cast<intptr_t>(
           ClipCopyBitmapRow(bitmaps, reinterpret_cast<UdsRow>(value)));
     }
+    case CDT_DISPLAY_FORMAT:
+    case CDT_CLIENT_FORMAT:
+      return reinterpret_cast<intptr_t>(
+          PBFormatsCopyPasted(formats_of(t), reinterpret_cast<UdsRow>(value)));
+    case kEditStyle:
+    case kFkEditStyle:
+      return reinterpret_cast<intptr_t>(PBStylesCopyPasted(
+          styles_of(t), reinterpret_cast<UdsRow>(value), t->rules, formats_of(t)));
     default:
-      // Display formats and edit styles are not carried: the copy keeps the destination's
-      // own.
       return 0;
   }
 }
@@ -138,6 +158,9 @@ UdsRow ClipCopyRuleRow(UdsTable* rules, UdsRow rule) {
   row = uds_add_new_row(rules);
   if (!row) return nullptr;
   ValidRuleCopyContent(row, rule);
+  // The copy belongs to the destination alone: no link to the row it came from, which the
+  // next copy or an emptied store frees.
+  row[VR_EDIT_LINK] = 0;
   row[VR_FLAGS] = ValidRuleFlags(row) & ~VRF_PLACEHOLDER;
   ValidRulesSort(rules);
   return row;

@@ -30,6 +30,9 @@ struct ClipCarrierTables {
   UdpKeys* keys_from;
   UdpKeys* keys_to;
   UdsTable* bitmaps;  // null for a window's library, made when a picture first comes
+  // The client display formats and edit styles; null for the window's lists.
+  UdsTable* formats;
+  UdsTable* styles;
 };
 
 // The destination's domain for a set: the destination's default domain for none, for the
@@ -92,3 +95,13 @@ void ClipRemapTextFonts(TextParams* text, const ClipFontSnapshot& snapshot, HWND
 // two verb phrases, re-mapped so.
 void ClipRemapEntityFonts(EntityRecord* entity, const ClipFontSnapshot& snapshot, HWND window);
 void ClipRemapRelFonts(RelationshipRecord* rel, const ClipFontSnapshot& snapshot, HWND window);
+
+// The store's side tables: the copies of the domains, rules, defaults, client display
+// formats, edit styles and data sources the stored objects name; null while the store holds
+// no copy.
+ColDoms* ClipGetColDoms(void);
+UdsTable* ClipGetValidRules(void);
+UdsTable* ClipGetDefaults(void);
+UdsTable* ClipGetPBFormats(void);
+UdsTable* ClipGetPBStyles(void);
+UdsTable* ClipGetVksSources(void);

@@ -19,12 +19,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "clienttools/display_formats.h"
+#include "clienttools/edit_styles.h"
 #include "companions/resources/resources.h"
 #include "dbms/epp.h"
 #include "dbms/epp_types.h"
@@ -134,6 +138,15 @@ struct StoredAtt {
   // A view column: its type, and the table and column it shows as the store's entity place
   // and the column's name, and the view relationship it comes through as the store's place
   // of that relationship (-1 for none, also for a table or relationship left behind).
+  // A foreign key that comes back by the migration of a copied relationship: the part of its
+  // migration path inside the copy, as old relationship ids and then as places of the
+  // stored relationships (the part that leads outside is dropped), and whether its name is a
+  // role name. The paste finds the copy the migration made by that path and gives it the
+  // name, its own column properties and its key groups.
+  bool migrated = false;
+  bool role_named = false;
+  std::vector<int32_t> inside_ids;
+  std::vector<int> inside_places;
   int16_t view_col_type = 0;
   int source_place = -1;
   std::string source_column;
@@ -198,6 +211,9 @@ struct StoredRel {
 struct ClipStore {
   std::unique_ptr<ColDoms, ColDomsFree> coldoms;
   OwnedTable rules, defaults, sources, data_rules, bitmaps;
+  // The client display formats and edit styles the copied properties name; the styles go
+  // first, as they name formats and rules.
+  OwnedTable formats, styles;
   std::unique_ptr<UdpKeys, UdpKeysFree> keys;
   ClipFontSnapshot fonts;
   // The source model's physical storage objects as a model file writes them.
@@ -216,6 +232,8 @@ struct ClipStore {
     sources.reset();
     data_rules.reset();
     bitmaps.reset();
+    styles.reset();
+    formats.reset();
     keys.reset();
     fonts = ClipFontSnapshot{};
     physical_objects.clear();
@@ -223,8 +241,8 @@ struct ClipStore {
   }
   // The tables a copy from window carries into.
   ClipCarrierTables into(HWND window) const {
-    return {nullptr,    defaults.get(), rules.get(), sources.get(), kvoUdpKeysGet(window),
-            keys.get(), bitmaps.get()};
+    return {nullptr,    defaults.get(), rules.get(),   sources.get(), kvoUdpKeysGet(window),
+            keys.get(), bitmaps.get(),  formats.get(), styles.get()};
   }
 };
 
@@ -257,6 +275,23 @@ bool migrates_inside(HWND window, const AttributeRecord* att,
   RelationshipRecord* rel = RelFindById(window, AttGetMigratingRelId(att->path));
   EntityRecord* parent = rel ? RelGetParent(rel) : nullptr;
   return parent && copied.count(parent);
+}
+
+// The relationship ids at the end of a migration path that lead from copied parents: the
+// part of the path the paste makes again, in path order.
+std::vector<int32_t> inside_path(HWND window, const char* path,
+                                 const std::unordered_set<const EntityRecord*>& copied) {
+  std::vector<int32_t> ids;
+  for (const char* at = path ? std::strchr(path, '.') : nullptr; at; at = std::strchr(at + 1, '.'))
+    ids.push_back(static_cast<int32_t>(std::strtol(at + 1, nullptr, 10)));
+  size_t first = ids.size();
+  while (first > 0) {
+    RelationshipRecord* rel = RelFindById(window, ids[first - 1]);
+    if (!rel || !copied.count(rel->parent) || !copied.count(rel->child)) break;
+    --first;
+  }
+  ids.erase(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(first));
+  return ids;
 }
 
 // The selected boxes of the window, in selection order.
@@ -332,6 +367,47 @@ void AttsRemapAfterPaste(EntityRecord* e,
   if (!any) return;
   KeyGroupsRebuildMembership(e, 0);
   KeyGroupsEnsureLinks(e);
+}
+
+// The foreign keys of a pasted entity that the migrations of the pasted relationships made:
+// each stored copy takes the one whose migration path is its inside path with the pasted
+// relationships' ids (the n-th copy of a path the n-th of the entity's list), which gets its
+// role name, its own column properties, its look and its key groups.
+void AttsRemapAfterPaste(HWND window, EntityRecord* e, const std::vector<StoredAtt>& stored,
+                         const std::vector<RelationshipRecord*>& rels,
+                         const ClipCarrierTables* tables) {
+  std::unordered_map<std::string, int> taken;
+  std::vector<std::pair<AttributeRecord*, const StoredAtt*>> found;
+  for (const StoredAtt& a : stored) {
+    if (!a.migrated || a.inside_places.empty()) continue;
+    std::string path;
+    for (int place : a.inside_places) {
+      RelationshipRecord* r =
+          place >= 0 && static_cast<size_t>(place) < rels.size() ? rels[place] : nullptr;
+      if (!r) {
+        path.clear();
+        break;
+      }
+      path += "." + std::to_string(r->id);
+    }
+    if (path.empty()) continue;
+    int skip = taken[path]++;
+    for (AttributeRecord* att = EntFirstAtt(e); att; att = att->next)
+      if (att->path && path == att->path && skip-- == 0) {
+        found.emplace_back(att, &a);
+        break;
+      }
+  }
+  std::vector<std::pair<AttributeRecord*, std::string>> groups;
+  for (auto [att, a] : found) {
+    if (a->role_named && !a->name.empty()) kvoRoleNameEA(window, a->name.c_str(), e, att, 0);
+    if (a->local && a->local->values && uds_get_nrows(a->local->values) > 0)
+      if (ColDom* own = AttGetOrCreateLocalColDom(att, e))
+        ClipCopyColDomValues(a->local, own, tables);
+    apply_look(att->display, a->look);
+    if (!a->groups.empty()) groups.emplace_back(att, a->groups);
+  }
+  AttsRemapAfterPaste(e, groups);
 }
 
 namespace {
@@ -411,11 +487,18 @@ StoredEntity stored_entity(ClipStore* store, HWND window, EntityRecord* e,
   // Each attribute's memberships are read from its links.
   KeyGroupsEnsureLinks(e);
   for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) {
-    if (migrates_inside(window, a, copied)) continue;
     int must_free = 0;
     hstring name = AttGetName(a, &must_free);
     std::string text = text_of(name);
     if (must_free) mem_free(name);
+    if (migrates_inside(window, a, copied)) {
+      StoredAtt m = AttCopyForClipboard(store, window, e, a, text);
+      m.migrated = true;
+      m.role_named = AttIsRoleNamed(a);
+      m.inside_ids = inside_path(window, a->path, copied);
+      s.atts.push_back(std::move(m));
+      continue;
+    }
     // A foreign key cut from its parent that has the name of an owned attribute of the
     // entity would be a second attribute of that name: the owned one stays.
     if (!names.insert(text).second) continue;
@@ -577,6 +660,13 @@ int message_yes_no(HWND window, DbmsId from, DbmsId to) {
 
 void ClearClipBoard(void) { g_store.clear(); }
 
+ColDoms* ClipGetColDoms(void) { return g_store.coldoms.get(); }
+UdsTable* ClipGetValidRules(void) { return g_store.rules.get(); }
+UdsTable* ClipGetDefaults(void) { return g_store.defaults.get(); }
+UdsTable* ClipGetPBFormats(void) { return g_store.formats.get(); }
+UdsTable* ClipGetPBStyles(void) { return g_store.styles.get(); }
+UdsTable* ClipGetVksSources(void) { return g_store.sources.get(); }
+
 void ClipSetCopyOffset(int dx, int dy) { g_store.offset = POINT{dx, dy}; }
 
 int ClipStoreCount(int32_t* entities, int32_t* relationships) {
@@ -606,6 +696,8 @@ void ClipCopySelection(HWND window, int clear_first) {
   store.sources.reset(VksSourcesNew());
   store.data_rules.reset(DataRulesNew());
   store.bitmaps.reset(BitmapsNew());
+  store.formats.reset(PBFormatsNew());
+  store.styles.reset(PBStylesNew());
   store.keys.reset(kvoUdpKeysCreate());
   store.fonts = ClipTakeFontSnapshot(window);
   store.physical_objects = physical_objects_written();
@@ -649,9 +741,16 @@ void ClipCopySelection(HWND window, int clear_first) {
       rel_place[r] = static_cast<int>(store.rels.size());
       store.rels.push_back(stored_rel(&store, window, r, place[r->parent], place[r->child]));
     });
-  // The tables and relationships the view columns name, as places in the store.
+  // The tables and relationships the view columns name, and the relationships the foreign
+  // keys come through, as places in the store.
+  std::unordered_map<int32_t, int> rel_place_by_id;
+  for (const auto& [rel, at] : rel_place) rel_place_by_id[rel->id] = at;
   for (StoredEntity& s : store.entities)
     for (StoredAtt& a : s.atts) {
+      for (int32_t id : a.inside_ids) {
+        auto found = rel_place_by_id.find(id);
+        a.inside_places.push_back(found == rel_place_by_id.end() ? -1 : found->second);
+      }
       auto table = place.find(a.source_table);
       if (table != place.end()) a.source_place = static_cast<int>(table->second);
       auto rel = rel_place.find(a.view_rel);
@@ -697,7 +796,9 @@ void ClipPaste(HWND window, int dx, int dy) {
                            kvoVksSrcsGet(window),
                            from,
                            to,
-                           nullptr};
+                           nullptr,
+                           PBFormatsGet(window),
+                           PBStylesGet(window)};
   for (size_t i = 0; i < g_store.entities.size(); ++i) {
     const StoredEntity& s = g_store.entities[i];
     RECT box{s.box.left + dx, s.box.top + dy, s.box.right + dx, s.box.bottom + dy};
@@ -712,6 +813,7 @@ void ClipPaste(HWND window, int dx, int dy) {
     int position = 0;
     std::vector<std::pair<AttributeRecord*, std::string>> groups;
     for (const StoredAtt& a : s.atts) {
+      if (a.migrated) continue;  // the migration of its relationship makes it
       AttributeRecord* att =
           kvoInsertEA(window, 0, a.name.c_str(), e, position++, a.key_kind, 0, nullptr, nullptr, 0);
       if (!att) continue;
@@ -793,6 +895,9 @@ void ClipPaste(HWND window, int dx, int dy) {
     if (s.kind != REL_MANY_TO_MANY) kvoMigrateKeys(s.kind, parent, child);
     if (s.kind == REL_IDENTIFYING || s.kind == REL_NON_IDENTIFYING) UpdateChildType(child);
   }
+  // The foreign keys the migrations made take what their stored copies held.
+  for (size_t i = 0; i < made.size(); ++i)
+    if (made[i]) AttsRemapAfterPaste(window, made[i], g_store.entities[i].atts, made_rels, &tables);
   // View columns show the pasted tables' columns of their names, through the pasted view
   // relationships; one whose table stayed behind keeps its name and shows nothing.
   for (auto [att, a] : view_columns) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "clienttools/client.h"
+#include "clienttools/client_ext.h"
 #include "connect/connection.h"
 #include "dbms/dbms_neighbours.h"
 #include "diagram/caption.h"
@@ -207,10 +208,11 @@ void kvoDestroy(HWND window) {
   FontTableFree(window);
   PrintInfoWindowClosed(window);
   // What the property arrays still own goes with them: the naming macros, the default
-  // owner, the filter texts, the domain table and the datatype table.
+  // owner, the filter texts, the domain table, the client tool's lists and the datatype table.
   for (int slot : {int{kPropIndexNameMacro}, int{kPropTableNameMacro}, 92, 65, 84, 85})
     KelvoSetPropString(window, slot, nullptr);
   ColDomsSet(window, nullptr);
+  ClientExtFree(window, nullptr);
   dbms_load_window_datatype_table(window, 0, 0);
   DiagramPropsFree(window);
   kvo_set_diagram_window_count(kvo_diagram_window_count() - 1);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "clienttools/display_formats.h"
+#include "clienttools/edit_styles.h"
 #include "dbms/epp.h"
 #include "dbms/epp_types.h"
 #include "dbms/physical_objects.h"
@@ -546,6 +548,8 @@ TEST_F(ClipCarriers, DomainsAreFoundByNameOrAddedUnderTheirCarriedParents) {
                              nullptr,
                              kvoUdpKeysGet(source_),
                              kvoUdpKeysGet(target),
+                             nullptr,
+                             nullptr,
                              nullptr};
     ColDom* carried = ClipCopyColDom(money, table, &tables, 1);
     ASSERT_NE(carried, nullptr);
@@ -579,6 +583,124 @@ TEST_F(ClipCarriers, DomainsAreFoundByNameOrAddedUnderTheirCarriedParents) {
     // Carried again, the domain is found by its name.
     EXPECT_EQ(ClipCopyColDom(money, table, &tables, 1), carried);
   }
+}
+
+// The client display formats and edit styles a column and its domain name come into the
+// target's lists: a format or style of the same name there is reused as it is, another is
+// added as a copy (a style with its rule and its format); two pastes add each once, and
+// emptying the store leaves the target's rows whole.
+TEST_F(ClipCarriers, DisplayFormatsAndEditStylesComeByName) {
+  UdsTable* formats = PBFormatsGet(source_);
+  UdsTable* styles = PBStylesGet(source_);
+  ASSERT_TRUE(formats && styles);
+  UdsRow money = PBFormatsFindOrAdd(formats, kvostr_dup("money"), nullptr, 1);
+  UdsRow percent = PBFormatsFindOrAdd(formats, kvostr_dup("percent"), nullptr, 1);
+  ASSERT_TRUE(money && percent);
+  FormatRowGetRecord(money)->format = kvostr_dup("$#,##0.00");
+  FormatRowGetRecord(percent)->format = kvostr_dup("0.0%");
+  UdsRow flags = ValidRulesAdd(ValidRulesGetOrMake(source_), kvostr_dup("yes_no"), nullptr, 1, 0);
+  ASSERT_NE(flags, nullptr);
+  UdsTable* values = ValidValuesNew();
+  ValidValuesAdd(values, "Y");
+  ValidValuesAdd(values, "N");
+  ValidRuleSetValidValues(flags, values);
+  UdsRow edit = PBStylesFindOrAdd(styles, kvostr_dup("amount_edit"), 4, nullptr, 1, 1);
+  ASSERT_NE(edit, nullptr);
+  StyleRowGetRecord(edit)->format = percent;
+  StyleRowGetRecord(edit)->rule = flags;
+  // salary: the domain Amount shows money on the server; its own set shows money on the
+  // client and takes the style.
+  ColDom* amount = kvoInsertDomain(source_, 0, "Amount", COLDOM_USER, nullptr);
+  ASSERT_NE(amount, nullptr);
+  ColDomPutValue(amount, CDT_DISPLAY_FORMAT, reinterpret_cast<intptr_t>(money));
+  AttributeRecord* salary = Att(employee_, "salary");
+  ASSERT_NE(salary, nullptr);
+  AttSetDomainColDom(salary, amount);
+  ColDom* own = AttGetOrCreateLocalColDom(salary, employee_);
+  ASSERT_NE(own, nullptr);
+  ColDomPutValue(own, CDT_CLIENT_FORMAT, reinterpret_cast<intptr_t>(money));
+  ColDomPutValue(own, 1015, reinterpret_cast<intptr_t>(edit));
+
+  struct Case {
+    const char* what;
+    const char* target_money;  // the client format of a target format "money"; null: none
+    bool target_style;         // the target has a style "amount_edit" (of no format)
+  };
+  const Case cases[] = {
+      {"a model with neither", nullptr, false},
+      {"a model with a format of the name", "0.00", false},
+      {"a model with a style of the name", nullptr, true},
+  };
+  auto count_named = [](UdsTable* list, const char* name, bool style) {
+    int n = 0;
+    for (int32_t i = 0; list && i < uds_get_nslots(list); ++i)
+      if (UdsRow r = uds_row_by_index(list, i)) {
+        const char* row_name = style                   ? StyleRowGetStyleName(r)
+                               : FormatRowGetRecord(r) ? FormatRowGetRecord(r)->name
+                                                       : nullptr;
+        if (row_name && std::string(name) == row_name) ++n;
+      }
+    return n;
+  };
+  auto value_of = [](ColDom* set, int32_t type) {
+    intptr_t value = 0;
+    return set && ColDomFindLocalValue(set, type, &value) ? reinterpret_cast<UdsRow>(value)
+                                                          : nullptr;
+  };
+  EntityRecord* boxes[] = {employee_};
+  kvoSelectBoxes(source_, boxes, 1);
+  ClipCopySelection(source_, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HWND target = NewDiagram();
+    UdsTable* target_formats = PBFormatsGet(target);
+    UdsTable* target_styles = PBStylesGet(target);
+    UdsRow existing_money = nullptr, existing_style = nullptr;
+    if (c.target_money) {
+      existing_money = PBFormatsFindOrAdd(target_formats, kvostr_dup("money"), nullptr, 1);
+      FormatRowGetRecord(existing_money)->format = kvostr_dup(c.target_money);
+    }
+    if (c.target_style)
+      existing_style =
+          PBStylesFindOrAdd(target_styles, kvostr_dup("amount_edit"), 4, nullptr, 1, 1);
+    ClipPaste(target, 0, 0);
+    ClipPaste(target, 0, 50);
+    EXPECT_EQ(count_named(target_formats, "money", false), 1);
+    EXPECT_EQ(count_named(target_styles, "amount_edit", true), 1);
+    EXPECT_EQ(count_named(target_formats, "percent", false), c.target_style ? 0 : 1);
+    for (int copy = 0; copy < 2; ++copy) {
+      SCOPED_TRACE(copy);
+      AttributeRecord* pasted = Att(Named(target, "employee", copy), "salary");
+      ASSERT_NE(pasted, nullptr);
+      UdsRow client = value_of(AttGetOwnColDom(pasted), CDT_CLIENT_FORMAT);
+      UdsRow server = value_of(AttGetDomainColDom(pasted, false), CDT_DISPLAY_FORMAT);
+      UdsRow style = value_of(AttGetOwnColDom(pasted), 1015);
+      ASSERT_TRUE(client && server && style);
+      EXPECT_EQ(client, server);
+      EXPECT_NE(client, money);
+      EXPECT_EQ(client, PBFormatsFind(target_formats, "money", nullptr, 1, 0));
+      if (existing_money) {
+        EXPECT_EQ(client, existing_money);
+      }
+      EXPECT_STREQ(PBFormatGetString(client, 0), c.target_money ? c.target_money : "$#,##0.00");
+      EXPECT_EQ(style, PBStylesFind(target_styles, "amount_edit", nullptr));
+      if (existing_style) {
+        EXPECT_EQ(style, existing_style);
+        EXPECT_EQ(StyleRowGetRecord(style)->format, nullptr);
+        continue;
+      }
+      const EditStyleRecord* record = StyleRowGetRecord(style);
+      EXPECT_EQ(record->kind, 4);
+      EXPECT_EQ(record->format, PBFormatsFind(target_formats, "percent", nullptr, 1, 0));
+      ASSERT_NE(record->rule, nullptr);
+      EXPECT_NE(record->rule, flags);
+      EXPECT_EQ(record->rule[VR_EDIT_LINK], 0);
+      EXPECT_TRUE(ValidValuesEqualOrdered(ValidRuleValues(record->rule), values, 1));
+    }
+  }
+  // The store's rows go; every target keeps its own.
+  ClearClipBoard();
+  EXPECT_EQ(ClipGetPBFormats(), nullptr);
 }
 
 }  // namespace
