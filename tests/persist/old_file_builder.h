@@ -23,6 +23,8 @@ struct OldAttribute {
   std::vector<unsigned char> candidate_rules = {};
   // The role name and base name of the record (below 237).
   std::string role = "", base = "";
+  // From 164 the logical and physical positions; 163 stores the logical one only.
+  int16_t logical_pos = 0, physical_pos = 0;
 };
 struct OldEntity {
   int32_t id;  // 16 bits below 178
@@ -244,9 +246,10 @@ class OldFile {
         if (v_ >= 82) str("");
         if (v_ >= 152) id(0);
         if (v_ >= 164) {
-          u16(0);
-          u16(0);
+          u16(static_cast<uint16_t>(a.logical_pos));
+          u16(static_cast<uint16_t>(a.physical_pos));
         }
+        if (v_ == 163) u16(static_cast<uint16_t>(a.logical_pos));
         if (v_ >= 168 && v_ <= 186) {
           if (v_ == 175 || v_ >= 177)
             u16(static_cast<uint16_t>(a.rule));
