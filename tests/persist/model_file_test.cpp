@@ -555,6 +555,48 @@ TEST_F(ModelFile, HandBuiltOldFilesLoad) {
 // 32 bits, the 32-byte entity record whose box is kept as stored, and the 74-byte relationship
 // record; form 177 holds them in 16 bits and converts the box. A save in the current form and
 // a reload keep the ids and ends.
+// Entities carry a repository id after the alternate id from 225 (none in 220); a file of
+// either form reads whole, its second entity and the relationship between them too. The
+// header "V2.26" names no form that is read: such a file is refused.
+TEST_F(ModelFile, TheRepositoryIdOfEntitiesStandsFrom225) {
+  for (int version : {220, 225, 226}) {
+    SCOPED_TRACE(version);
+    OldFile f(version);
+    f.header(("V2." + std::to_string(version - 200)).c_str(), std::vector<uint32_t>(16, 0), {});
+    f.fonts_and_colours();
+    std::vector<OldEntity> entities = {
+        {1, "PARENT", ENT_INDEPENDENT, {10, 20, 110, 80}, {{1, KEY_PRIMARY}}},
+        {2, "CHILD", ENT_DEPENDENT, {200, 20, 300, 80}, {{2, KEY_PRIMARY}, {3, KEY_NON_KEY}}},
+    };
+    std::vector<OldRel> rels = {
+        {0, REL_IDENTIFYING, -3, NULLS_NOT_ALLOWED, 1, 2, {10001, 10002, 0, 0, 0, 0}, "has"},
+    };
+    f.model(entities, rels, 3);
+    WriteAll(Path("repos.KV1"), f.bytes);
+    HWND w = MakeWindow();
+    kvoAutoClearRecord();
+    if (version == 226) {
+      EXPECT_EQ(Load(w, "repos.KV1"), 0);
+      ASSERT_EQ(kvoAutoMessageBoxCount(), 1);
+      EXPECT_NE(std::string(kvoAutoMessageBoxAt(0)->text).find(Path("repos.KV1")),
+                std::string::npos);
+      EXPECT_EQ(DiagramEntityRoot(w)->next, nullptr);
+      continue;
+    }
+    ASSERT_EQ(Load(w, "repos.KV1"), 1)
+        << (kvoAutoMessageBoxCount() ? kvoAutoMessageBoxAt(0)->text : "");
+    EXPECT_EQ(EntityNames(w), (std::vector<std::string>{"CHILD", "PARENT"}));
+    int32_t atts = 0;
+    kvoGetModelCounts(w, nullptr, &atts, nullptr);
+    EXPECT_EQ(atts, 3);
+    RelationshipRecord* r = DiagramRelRoot(w)->next;
+    ASSERT_NE(r, nullptr);
+    ASSERT_NE(r->parent, nullptr);
+    EXPECT_STREQ(EntGetName(r->parent), "PARENT");
+    EXPECT_STREQ(r->phrase->string, "has");
+  }
+}
+
 TEST_F(ModelFile, AForm178FileReadsItsWideIdsAndRecords) {
   struct Case {
     int version;
