@@ -8,6 +8,7 @@
 
 #include "domains/coldom_types.h"
 #include "foundation/uds_stream.h"
+#include "kelvo/dbms.h"
 #include "model/property_sets.h"
 #include "old_file_builder.h"
 #include "persist/kv1_io.h"
@@ -480,6 +481,48 @@ TEST_F(ModelFile, OldBlocksAndNumericWidthsFollowTheirGates) {
     EXPECT_EQ(GetWindowProp(w, 92), 3) << c.version;
     EXPECT_EQ(GetWindowProp(w, 10), 11) << c.version;
     EXPECT_EQ(GetWindowProp(w, 42), 12) << c.version;
+  }
+}
+
+// A numeric section of ten values or fewer predates the DBMS version: the DBMS's default
+// version is taken for the DBMSs that have versions. Files before 232 get preference bits 8
+// and 16 set and bit 4 cleared.
+TEST_F(ModelFile, ShortNumericSectionsTakeTheDefaultDbmsVersionAndOldFilesTheirPreferences) {
+  struct Case {
+    const char* label;
+    int version;
+    uint32_t dbms;
+    int values;            // numeric values in the file; the eleventh is the DBMS version 8
+    int32_t want_version;  // -1: the default of the DBMS; the window held 6
+    uint32_t want_prefs;   // from the stored 4 | 1
+  } cases[] = {
+      {"ten values for a DBMS with versions", 241, 174, 10, -1, 5},
+      {"eleven values", 241, 174, 11, 8, 5},
+      {"ten values for a DBMS without versions", 241, 171, 10, 6, 5},
+      {"a file of 231", 231, 174, 11, 8, 1 | 8 | 16},
+      {"a file of 232", 232, 174, 11, 8, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::vector<uint32_t> numeric = {0, 0, 0, c.dbms, 0, 0, 5, 0, 0, 0, 8};
+    numeric.resize(static_cast<size_t>(c.values));
+    OldFile f(c.version);
+    f.header(("V2." + std::to_string(c.version - 200)).c_str(), std::vector<uint32_t>(16, 0),
+             numeric);
+    WriteAll(Path("n.KV1"), f.bytes);
+    HWND w = MakeWindow();
+    KelvoSetWindowProp(w, 55, 6);
+    int fd = open(Path("n.KV1").c_str(), O_RDONLY);
+    Kv1In in{fd, 0, false};
+    UdsStream s;
+    udsio_init_file(&s, fd, 0);
+    EXPECT_EQ(KV1ReadHeader(w, &in, &s), c.version);
+    close(fd);
+    KV1PendingDrop();
+    EXPECT_EQ(KelvoGetWindowProp(w, 55), c.want_version < 0
+                                             ? dbms_default_version(static_cast<DbmsId>(c.dbms))
+                                             : c.want_version);
+    EXPECT_EQ(static_cast<uint32_t>(GetWindowProp(w, 116)), c.want_prefs);
   }
 }
 
