@@ -3,11 +3,13 @@
 
 #include <cstdint>
 
+#include "kelvo/udp.h"
 #include "kelvo/window_props.h"
 #include "model/att_name_dict.h"
 #include "model/lookups.h"
 #include "model/model_indexes.h"
 #include "model/model_records.h"
+#include "state/file_record.h"
 
 int ModelNextEntityId(HWND window) {
   return static_cast<int>(GetWindowProp(window, WP_ENTITY_ID_COUNTER)) + 1;
@@ -97,9 +99,19 @@ int JtrIdsAssigned(HWND window) {
 }
 
 void ModelIdCountersSave(HWND window) {
-  g_saved.entities = static_cast<int32_t>(GetWindowProp(window, WP_ENTITY_ID_COUNTER));
-  g_saved.rels = static_cast<int32_t>(GetWindowProp(window, WP_REL_ID_COUNTER));
-  g_saved.names = static_cast<int32_t>(GetWindowProp(window, WP_NAME_ID_COUNTER));
+  // Ids a repository session handed out are counted by the repository's own words.
+  const DiagramFileRecord* record = JtrIdsAssigned(window) ? DiagramGetFileRecord(window) : nullptr;
+  if (record) {
+    g_saved.entities = record->saved_id_counters[0];
+    g_saved.rels = record->saved_id_counters[1];
+    g_saved.names = record->saved_id_counters[2];
+  } else {
+    g_saved.entities = static_cast<int32_t>(GetWindowProp(window, WP_ENTITY_ID_COUNTER));
+    g_saved.rels = static_cast<int32_t>(GetWindowProp(window, WP_REL_ID_COUNTER));
+    g_saved.names = static_cast<int32_t>(GetWindowProp(window, WP_NAME_ID_COUNTER));
+  }
+  // The next property key id: a dictionary image that stores none keeps the window's.
+  g_saved.udp_key = static_cast<int32_t>(kvoUdpCurrIDGet(window));
   g_saved.ext_attrs = static_cast<int32_t>(KelvoGetWindowProp(window, 44));
   g_saved.coldoms = static_cast<int32_t>(KelvoGetWindowProp(window, 45));
   for (int i = 0; i < 2; ++i)

@@ -39,7 +39,8 @@ int32_t ModelIdRowFirstVersion(int row);
 int JtrIdsAssigned(HWND window);
 
 // The save and restore around a dictionary load: the name-item, entity and relationship
-// counters, K44, K45 and the template rows are saved in module-wide words; the restore
+// counters, K44, K45, the next user-defined-property key id and the template rows are saved
+// in module-wide words (the restore leaves the key id to the dictionary builder); the restore
 // installs whatever the words hold then (the dictionary builder may have written them,
 // through ModelIdCountersSavedWord: 0 names, 1 entities, 2 relationships, 3 K44, 4 K45,
 // 5 the user-defined-property key id, 6 and 7 the rows). RestoreRows gives back the rows

@@ -23,9 +23,6 @@ namespace {
 enum : int32_t {
   kFourByteIntegers = 178,  // client fields as 4-byte integers (2 before)
   kClientSizes = 177,       // height and width in the client record
-  kReportDiagramId = 219,   // report records of 32 bytes (28 before)
-  kReportDefinition = 236,  // report definitions
-  kPreviousForm = 235,
 };
 
 struct KeptObject {
@@ -104,27 +101,6 @@ bool skip_column_record(Kv1In* in) {
          skip_counted(in);
 }
 
-// One report list: a count, then each report's record, name, definition, options and
-// groups.
-bool skip_report_list(Kv1In* in) {
-  int32_t count = 0;
-  size_t record = in->version >= kReportDiagramId ? 32 : 28;
-  if (!kv1_i32(in, &count) || !kv1_count_fits(in, count, record + 2)) return false;
-  for (int32_t i = 0; i < count; ++i) {
-    unsigned char head[32];
-    if (!kv1_bytes(in, head, record)) return false;
-    int32_t options = static_cast<int32_t>(kvo_get_le32(head + 4));
-    int32_t groups = static_cast<int32_t>(kvo_get_le32(head + 12));
-    if (!skip_counted(in)) return false;
-    if (in->version >= kReportDefinition && !skip_counted(in)) return false;
-    if (!kv1_count_fits(in, options, 12) || !kv1_skip(in, static_cast<size_t>(options) * 12))
-      return false;
-    if (!kv1_count_fits(in, groups, 4) || !kv1_skip(in, static_cast<size_t>(groups) * 4))
-      return false;
-  }
-  return true;
-}
-
 bool stream_ok(Kv1In* in, const UdsStream* s) {
   if (udsio_failed(s)) in->failed = true;
   return !in->failed;
@@ -167,55 +143,6 @@ int Kv1KeptWriteTable(intptr_t file, UdsStream* s, Kv1KeptSection section) {
   if (kept && kept->has[section])
     return kv1_put_bytes(file, kept->sections[section].data(), kept->sections[section].size());
   return uds_write(nullptr, s, nullptr);
-}
-
-// The report lists of the reports subsystem.
-// stand-in: exchange
-bool Kv1KeptReadReportLists(Kv1In* in) {
-  int32_t ver = in->version;
-  if (ver < 186) return true;
-  // Below 233 four lists that the host took, then the schema-generation list, then in
-  // some versions the repository list; from 228 the synchronisation list.
-  struct List {
-    bool in_file;
-    int kept_as;  // -1: read over
-  } lists[] = {
-      {ver < 233, -1},
-      {ver < 233, -1},
-      {ver < 233, -1},
-      {ver < 233, -1},
-      {true, KV1_KEPT_SCHEMA_REPORTS},
-      {(ver >= 192 && ver <= 209) || (ver >= 213 && ver <= 232), -1},
-      {ver >= 228, KV1_KEPT_SYNC_REPORTS},
-  };
-  Kept* kept = loading();
-  for (const List& list : lists) {
-    if (!list.in_file) continue;
-    std::vector<unsigned char>* out =
-        kept && list.kept_as >= 0 ? &kept->sections[list.kept_as] : nullptr;
-    if (!keep(in, out, [&] { return skip_report_list(in); })) return false;
-    if (out) kept->has[list.kept_as] = true;
-  }
-  if (kept) kept->version = ver;
-  return true;
-}
-
-// stand-in: exchange
-int Kv1KeptWriteReportLists(intptr_t file, bool previous) {
-  Kept* kept = saving();
-  // The form of a report is the same in the file read and the one written: the records of
-  // 32 bytes, with definitions in the current form and without them in the previous one.
-  bool same_form = kept && kept->version >= kReportDiagramId &&
-                   (previous ? kept->version <= kPreviousForm : kept->version >= kReportDefinition);
-  int ok = 1;
-  for (int section : {KV1_KEPT_SCHEMA_REPORTS, KV1_KEPT_SYNC_REPORTS}) {
-    if (same_form && kept->has[section])
-      ok =
-          ok && kv1_put_bytes(file, kept->sections[section].data(), kept->sections[section].size());
-    else
-      ok = ok && kv1_put_u32(file, 0);
-  }
-  return ok;
 }
 
 // The column's client holder of the client tools.

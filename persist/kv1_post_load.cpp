@@ -7,10 +7,14 @@
 #include "domains/coldom.h"
 #include "domains/coldom_file_old.h"
 #include "domains/coldoms.h"
+#include "foundation/memory.h"
 #include "indexes/index_tables.h"
+#include "kelvo/diagram.h"
 #include "kelvo/diagram_state.h"
 #include "kelvo/domains.h"
+#include "kelvo/foundation.h"
 #include "kelvo/model.h"
+#include "kelvo/view_manager.h"
 #include "model/att_name_dict.h"
 #include "model/attribute.h"
 #include "model/entity_record.h"
@@ -18,6 +22,7 @@
 #include "model/lookups.h"
 #include "model/model_records.h"
 #include "persist/kv1_format.h"
+#include "state/current_window.h"
 #include "state/window_props.h"
 
 // The files' own window-property 140 bit that says their built-in domains are known by
@@ -56,8 +61,22 @@ void EntAttsPostLoad(HWND window, bool check_all) {
 
 void DomainPVPostLoad(HWND window) { ColDomsConvertOldNullOptions(window); }
 
-// stand-in: subject areas
-void SubjectAreasPostLoad(HWND window) { (void)window; }
+// A model whose view manager read no subject area (a file before stored displays, or a
+// host that keeps nothing at their place) gets its main subject area, so that every loaded
+// model is shown through one. A window without a view manager keeps what it read.
+void SubjectAreasPostLoad(HWND window) {
+  if (!window || !kvoGetViewMgr(window)) return;
+  HWND was = kvo_current_window();
+  kvoSetCurrentWindow(window);
+  HandleList* areas = KelvoDiagramGetSubjectAreas(window, 0);
+  bool none = !areas || HandleListGetHandle(areas, 0) == 0;
+  if (areas) {
+    HandleListDelete(areas);
+    mem_free(areas);
+  }
+  if (none) ViewMgrCreateDefault(window);
+  if (was) kvoSetCurrentWindow(was);
+}
 
 // stand-in: domains
 void ColDomHiddenTemplateFixup(ColDom* set) { (void)set; }

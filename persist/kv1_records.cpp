@@ -229,6 +229,13 @@ bool write_attribute_gathered(intptr_t file, const EntityRecord* e, const Attrib
   return true;
 }
 
+// The flag word of the previous form, whose bit 0x200 says whether the column is logical
+// only (a switch the current form keeps in the column's set).
+uint32_t old_flags(const AttributeRecord* att) {
+  uint32_t flags = att->flags & ~static_cast<uint32_t>(ATTF_LOGICAL_ONLY_OLD);
+  return AttGetLogicalOnly(att) ? flags | ATTF_LOGICAL_ONLY_OLD : flags;
+}
+
 int AttWrite(intptr_t file, UdsStream* s, const EntityRecord* e, const AttributeRecord* att,
              bool prev, const WriteState& ws) {
   if (!prev) {
@@ -260,7 +267,7 @@ int AttWrite(intptr_t file, UdsStream* s, const EntityRecord* e, const Attribute
   ok = ok && put_i16(file, property_set_index(e, att, ws));
   ok = ok && Kv1KeptWriteClientBlock(file, att);
   ok = ok && put_i16(file, font_word(att->display)) && put_i16(file, second_word(att->display)) &&
-       put_i32(file, att->persistent_id) && kv1_put_u32(file, att->flags);
+       put_i32(file, att->persistent_id) && kv1_put_u32(file, prev ? old_flags(att) : att->flags);
   if (prev) ok = ok && epp_uds_write(nullptr, s) && epp_uds_write(nullptr, s);
   int32_t view_type = att->view_col_type == 1 && !att->source_table ? 0 : att->view_col_type;
   ok = ok && put_i16(file, view_type);
@@ -920,8 +927,17 @@ bool KV1ReadEntityRecord(Kv1In* in, unsigned char record[KV1_ENTITY_RECORD_SIZE]
 bool EntReadAttributes(Kv1In* in, UdsStream* s, LoadState* st, EntityRecord* e) {
   st->last_att = e->atts;
   while (st->last_att && st->last_att->next) st->last_att = st->last_att->next;
+  AttributeRecord* before = st->last_att;
   for (bool done = false; !done;)
     if (!AttRead(in, s, st, e, &done)) return false;
+  // Files of 231 to 238 carry the logical-only switch in a flag bit: it goes into the
+  // column's set, where the model keeps it, and the bit goes.
+  if (in->version >= 231 && in->version <= 238)
+    for (AttributeRecord* a = before ? before->next : e->atts; a; a = a->next)
+      if (a->flags & ATTF_LOGICAL_ONLY_OLD) {
+        a->flags &= static_cast<uint16_t>(~ATTF_LOGICAL_ONLY_OLD);
+        AttSetLogicalOnly(a, true);
+      }
   return true;
 }
 

@@ -18,6 +18,7 @@
 #include "foundation/memory.h"
 #include "foundation/message_box.h"
 #include "kelvo/dialogs.h"
+#include "kelvo/dictionary.h"
 #include "kelvo/reset.h"
 #include "kelvo/win_dialog.h"
 #include "kelvo/win_gdi.h"
@@ -392,13 +393,19 @@ int FileIsWritableOrBlank(HWND window) {
 
 namespace {
 
-// The importers of the types the model file reader does not read, each until its owner
-// lands: the file is refused with the reason, as an unknown type is.
-// stand-in: exchange
-int DictOpenTextFile(HWND window, const char* path) {
-  FileMessageWithName(window, kCannotOpen, path);
+// The dictionary text file read into the window and built into its model: 0, or -1 after
+// a message that gives the reader's reason and names the file.
+int read_dictionary_text(HWND window, const char* path) {
+  char why[1024] = {};
+  if (kvoDictOpenTextFile(window, path, why, sizeof why)) return 0;
+  std::string text = *why ? why : (res_string(kCannotOpen) ? res_string(kCannotOpen) : "");
+  if (text.find(path) == std::string::npos) text += std::string(*why ? "\n" : "") + path;
+  KelvoMessageBox(window, text.c_str(), "Kelvo", MB_OK);
   return -1;
 }
+
+// The importers of the types the model file reader does not read, each until its owner
+// lands: the file is refused with the reason, as an unknown type is.
 // stand-in: reverse
 int SqlScriptImportFile(HWND window, const char* path) {
   FileMessageWithName(window, kCannotOpen, path);
@@ -466,9 +473,22 @@ int OpenByType(int type, HWND window, const char* path, intptr_t* saved92, int* 
       *changed = load_changed ? 1 : ok ? 0 : 1;
       return ok;
     }
-    case 1:
+    case 1: {
       *changed = 0;
-      return DictOpenTextFile(window, path) == 0;
+      int ok = read_dictionary_text(window, path) == 0;
+      KelvoSetWindowProp(window, 18, 0);
+      // A model stored for a DBMS this library does not know takes a replacement, and its
+      // datatypes follow when the replacement asks for it.
+      auto dbms = static_cast<int32_t>(GetWindowProp(window, 98));
+      if (ok && (dbms < 170 || dbms > 193)) {
+        SetWindowProp(window, 98, DbmsSubstituteOnLoad(window, dbms));
+        if (KelvoGetWindowProp(window, 19) & 1) {
+          DbmsMapDatatypesAfterLoad(window);
+          *changed = 1;
+        }
+      }
+      return ok;
+    }
     case 2:
     case 9:
     case 11:

@@ -2,6 +2,7 @@
 // it, and the save and restore around a dictionary load.
 #include "model/id_counters.h"
 
+#include "kelvo/udp.h"
 #include "persist_fixture.h"
 
 namespace persist_test {
@@ -59,7 +60,11 @@ TEST_F(IdCounters, TheRestoreInstallsWhatTheSavedWordsHold) {
   SetWindowProp(window, 8, 7);
   const int props[] = {44, 45, 27, 51};
   for (int i = 0; i < 4; ++i) KelvoSetWindowProp(window, props[i], 20 + i);
+  if (!kvoUdpKeysGet(window)) kvoUdpKeysSet(window, kvoUdpKeysCreate());
+  kvoUdpCurrIDSet(window, 33);
   ModelIdCountersSave(window);
+  // The next property key id is kept for the builder, which sets it itself.
+  EXPECT_EQ(*ModelIdCountersSavedWord(5), 33);
   DiagramResetForNewModel(window);
   // The dictionary builder writes a counter of the image it read.
   *ModelIdCountersSavedWord(1) = 60;

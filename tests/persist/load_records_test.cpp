@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "kelvo/automation.h"
+#include "model/att_rekey.h"
+#include "model/attribute.h"
+#include "model/key_migration.h"
 #include "model/relationship_access.h"
 #include "persist_fixture.h"
 
@@ -226,6 +229,54 @@ TEST_F(PersistTest, AttributeRecordsComeBackWholeInEveryShape) {
     EXPECT_EQ(a->display->font_mark, 2) << c.label;
     EXPECT_EQ(a->display->font_index, -2) << c.label;
     ++n;
+  }
+}
+
+// The previous form keeps a role name in the record with ".0" after it and the logical-only
+// switch in flag bit 0x200; reading that file gives the name without the suffix and the
+// switch back, and the flag word the attribute had. The current form keeps both in the set.
+TEST_F(PersistTest, RoleNamesAndTheLogicalOnlySwitchComeBackFromBothForms) {
+  EntityRecord* parent = Entity("parent");
+  EntityRecord* child = Entity("child");
+  ASSERT_NE(Att(parent, "code"), nullptr);
+  AttributeRecord* own = Att(child, "note", KEY_NON_KEY);
+  ASSERT_NE(own, nullptr);
+  RelationshipRecord* rel = Rel(REL_NON_IDENTIFYING, parent, child);
+  ASSERT_NE(rel, nullptr);
+  auto_key_migrate(parent, child, REL_NON_IDENTIFYING, rel);
+  AttributeRecord* copy = nullptr;
+  for (AttributeRecord* a = EntFirstAtt(child); a; a = a->next)
+    if (a->path && *a->path) copy = a;
+  ASSERT_NE(copy, nullptr);
+  ASSERT_EQ(AttSetRoleName(child, copy, "buyer_code", 0, true), 1);
+  AttSetLogicalOnly(own, true);
+  own->flags = 0x4;
+  for (bool previous : {false, true}) {
+    SCOPED_TRACE(previous ? "previous form" : "current form");
+    kvoSetCurrentWindow(window);
+    intptr_t bits = GetWindowProp(window, 140) & ~static_cast<intptr_t>(0x800000);
+    SetWindowProp(window, 140, bits | (previous ? 0x800000 : 0));
+    ASSERT_EQ(Save(window, "roles.kv1"), 1);
+    SetWindowProp(window, 140, bits);
+    HWND w = MakeWindow();
+    ASSERT_EQ(Load(w, "roles.kv1"), 1);
+    EntityRecord* read = DiagramEntityRoot(w)->next;
+    while (read && std::string(EntGetName(read)) != "child") read = read->next;
+    ASSERT_NE(read, nullptr);
+    std::vector<std::string> names;
+    AttributeRecord* note = nullptr;
+    for (AttributeRecord* a = EntFirstAtt(read); a; a = a->next) {
+      names.push_back(AttNameRef(a) ? AttNameRef(a) : "");
+      if (names.back() == "note") note = a;
+      if (names.back() == "buyer_code") {
+        EXPECT_TRUE(AttIsRoleNamed(a));
+        EXPECT_FALSE(AttGetLogicalOnly(a));
+      }
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"buyer_code", "note"}));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(AttGetLogicalOnly(note));
+    EXPECT_EQ(note->flags, 0x4);
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "domains/coldom_types.h"
 #include "foundation/uds_stream.h"
+#include "kelvo/dbms.h"
 #include "model/property_sets.h"
 #include "old_file_builder.h"
 #include "persist/kv1_io.h"
@@ -483,6 +484,48 @@ TEST_F(ModelFile, OldBlocksAndNumericWidthsFollowTheirGates) {
   }
 }
 
+// A numeric section of ten values or fewer predates the DBMS version: the DBMS's default
+// version is taken for the DBMSs that have versions. Files before 232 get preference bits 8
+// and 16 set and bit 4 cleared.
+TEST_F(ModelFile, ShortNumericSectionsTakeTheDefaultDbmsVersionAndOldFilesTheirPreferences) {
+  struct Case {
+    const char* label;
+    int version;
+    uint32_t dbms;
+    int values;            // numeric values in the file; the eleventh is the DBMS version 8
+    int32_t want_version;  // -1: the default of the DBMS; the window held 6
+    uint32_t want_prefs;   // from the stored 4 | 1
+  } cases[] = {
+      {"ten values for a DBMS with versions", 241, 174, 10, -1, 5},
+      {"eleven values", 241, 174, 11, 8, 5},
+      {"ten values for a DBMS without versions", 241, 171, 10, 6, 5},
+      {"a file of 231", 231, 174, 11, 8, 1 | 8 | 16},
+      {"a file of 232", 232, 174, 11, 8, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::vector<uint32_t> numeric = {0, 0, 0, c.dbms, 0, 0, 5, 0, 0, 0, 8};
+    numeric.resize(static_cast<size_t>(c.values));
+    OldFile f(c.version);
+    f.header(("V2." + std::to_string(c.version - 200)).c_str(), std::vector<uint32_t>(16, 0),
+             numeric);
+    WriteAll(Path("n.KV1"), f.bytes);
+    HWND w = MakeWindow();
+    KelvoSetWindowProp(w, 55, 6);
+    int fd = open(Path("n.KV1").c_str(), O_RDONLY);
+    Kv1In in{fd, 0, false};
+    UdsStream s;
+    udsio_init_file(&s, fd, 0);
+    EXPECT_EQ(KV1ReadHeader(w, &in, &s), c.version);
+    close(fd);
+    KV1PendingDrop();
+    EXPECT_EQ(KelvoGetWindowProp(w, 55), c.want_version < 0
+                                             ? dbms_default_version(static_cast<DbmsId>(c.dbms))
+                                             : c.want_version);
+    EXPECT_EQ(static_cast<uint32_t>(GetWindowProp(w, 116)), c.want_prefs);
+  }
+}
+
 TEST_F(ModelFile, IdCounterBlocksHoldTheValuesOfTheirVersion) {
   struct Case {
     int version, values;
@@ -555,6 +598,48 @@ TEST_F(ModelFile, HandBuiltOldFilesLoad) {
 // 32 bits, the 32-byte entity record whose box is kept as stored, and the 74-byte relationship
 // record; form 177 holds them in 16 bits and converts the box. A save in the current form and
 // a reload keep the ids and ends.
+// Entities carry a repository id after the alternate id from 225 (none in 220); a file of
+// either form reads whole, its second entity and the relationship between them too. The
+// header "V2.26" names no form that is read: such a file is refused.
+TEST_F(ModelFile, TheRepositoryIdOfEntitiesStandsFrom225) {
+  for (int version : {220, 225, 226}) {
+    SCOPED_TRACE(version);
+    OldFile f(version);
+    f.header(("V2." + std::to_string(version - 200)).c_str(), std::vector<uint32_t>(16, 0), {});
+    f.fonts_and_colours();
+    std::vector<OldEntity> entities = {
+        {1, "PARENT", ENT_INDEPENDENT, {10, 20, 110, 80}, {{1, KEY_PRIMARY}}},
+        {2, "CHILD", ENT_DEPENDENT, {200, 20, 300, 80}, {{2, KEY_PRIMARY}, {3, KEY_NON_KEY}}},
+    };
+    std::vector<OldRel> rels = {
+        {0, REL_IDENTIFYING, -3, NULLS_NOT_ALLOWED, 1, 2, {10001, 10002, 0, 0, 0, 0}, "has"},
+    };
+    f.model(entities, rels, 3);
+    WriteAll(Path("repos.KV1"), f.bytes);
+    HWND w = MakeWindow();
+    kvoAutoClearRecord();
+    if (version == 226) {
+      EXPECT_EQ(Load(w, "repos.KV1"), 0);
+      ASSERT_EQ(kvoAutoMessageBoxCount(), 1);
+      EXPECT_NE(std::string(kvoAutoMessageBoxAt(0)->text).find(Path("repos.KV1")),
+                std::string::npos);
+      EXPECT_EQ(DiagramEntityRoot(w)->next, nullptr);
+      continue;
+    }
+    ASSERT_EQ(Load(w, "repos.KV1"), 1)
+        << (kvoAutoMessageBoxCount() ? kvoAutoMessageBoxAt(0)->text : "");
+    EXPECT_EQ(EntityNames(w), (std::vector<std::string>{"CHILD", "PARENT"}));
+    int32_t atts = 0;
+    kvoGetModelCounts(w, nullptr, &atts, nullptr);
+    EXPECT_EQ(atts, 3);
+    RelationshipRecord* r = DiagramRelRoot(w)->next;
+    ASSERT_NE(r, nullptr);
+    ASSERT_NE(r->parent, nullptr);
+    EXPECT_STREQ(EntGetName(r->parent), "PARENT");
+    EXPECT_STREQ(r->phrase->string, "has");
+  }
+}
+
 TEST_F(ModelFile, AForm178FileReadsItsWideIdsAndRecords) {
   struct Case {
     int version;

@@ -1,6 +1,7 @@
 // File types by extension and the read-only hold on a bound file.
 #include <sys/stat.h>
 
+#include "kelvo/dictionary.h"
 #include "model/id_counters.h"
 #include "persist_fixture.h"
 
@@ -152,6 +153,8 @@ class OpenByTypes : public PersistTest {};
 TEST_F(OpenByTypes, EveryTypeGoesToItsReaderAndARefusalSaysWhichFile) {
   Entity("KEPT");
   ASSERT_EQ(Save(window, "model.KV1"), 1);
+  char why[256] = {};
+  ASSERT_EQ(kvoDictSaveTextFile(window, Path("saved.KVX").c_str(), why, sizeof why), 1) << why;
   for (const char* name : {"s.sql", "t.mps", "d.KVX", "x.X01", "q.dqx"})
     WriteAll(Path(name), Bytes{'x'});
   struct Case {
@@ -160,9 +163,9 @@ TEST_F(OpenByTypes, EveryTypeGoesToItsReaderAndARefusalSaysWhichFile) {
     int entities;
     bool says_name;
   } cases[] = {
-      {"model.KV1", 1, 1, false}, {"model", 1, 1, false},      {"s.sql", 0, 0, true},
-      {"t.mps", 0, 0, true},      {"d.KVX", 0, 0, true},       {"x.X01", 0, 0, true},
-      {"q.dqx", 0, 0, true},      {"missing.KV1", 0, 0, true},
+      {"model.KV1", 1, 1, false}, {"model", 1, 1, false}, {"saved.KVX", 1, 1, false},
+      {"s.sql", 0, 0, true},      {"t.mps", 0, 0, true},  {"d.KVX", 0, 0, true},
+      {"x.X01", 0, 0, true},      {"q.dqx", 0, 0, true},  {"missing.KV1", 0, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

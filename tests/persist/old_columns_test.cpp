@@ -260,3 +260,43 @@ TEST(OldColumnsCommand, AForm176FileGivesItsColumnsToTheScriptBeforeAndAfterConv
 
 }  // namespace
 }  // namespace persist_test
+
+namespace persist_test {
+namespace {
+
+// An attribute's positions: two words from 164, one word for both in 163, none before
+// (both -1); the attributes after them read on from the right place.
+TEST_F(OldColumns, AttributePositionsFollowTheirFormsWords) {
+  struct Case {
+    int version;
+    int16_t logical, physical;
+  } cases[] = {{162, -1, -1}, {163, 4, 4}, {164, 4, 9}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    OldFile f(c.version);
+    OldAttribute first{1, KEY_PRIMARY};
+    first.logical_pos = 4;
+    first.physical_pos = 9;
+    OldAttribute second{2, KEY_NON_KEY};
+    second.logical_pos = 6;
+    second.physical_pos = 2;
+    f.header(("V1." + std::to_string(c.version - 100)).c_str(), std::vector<uint32_t>(16, 0),
+             {0, 0, 0, 0});
+    f.fonts_and_colours();
+    f.model({{1, "CUSTOMER", ENT_INDEPENDENT, {10, 20, 110, 80}, {first, second}}}, {}, 2);
+    std::string name = "pos" + std::to_string(c.version) + ".KV1";
+    WriteAll(Path(name), f.bytes);
+    HWND old = MakeWindow();
+    ASSERT_EQ(Load(old, name), 1);
+    AttributeRecord* att = EntFirstAtt(DiagramEntityRoot(old)->next);
+    ASSERT_NE(att, nullptr);
+    EXPECT_EQ(att->logical_pos, c.logical);
+    EXPECT_EQ(att->physical_pos, c.physical);
+    ASSERT_NE(att->next, nullptr);
+    EXPECT_EQ(att->next->logical_pos, c.version >= 163 ? 6 : -1);
+    EXPECT_EQ(att->next->physical_pos, c.version >= 164 ? 2 : c.version == 163 ? 6 : -1);
+  }
+}
+
+}  // namespace
+}  // namespace persist_test

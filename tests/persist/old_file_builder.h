@@ -23,6 +23,8 @@ struct OldAttribute {
   std::vector<unsigned char> candidate_rules = {};
   // The role name and base name of the record (below 237).
   std::string role = "", base = "";
+  // From 164 the logical and physical positions; 163 stores the logical one only.
+  int16_t logical_pos = 0, physical_pos = 0;
 };
 struct OldEntity {
   int32_t id;  // 16 bits below 178
@@ -177,8 +179,8 @@ class OldFile {
     bytes.push_back(0);
   }
 
-  // The name dictionary, entities, relationships and closing sections of a file below 187
-  // (from 178 in the wide record forms).
+  // The name dictionary, entities, relationships and closing sections of a file below 229
+  // (from 178 in the wide record forms; from 187 without the columns' own fields).
   void model(const std::vector<OldEntity>& entities, const std::vector<OldRel>& rels,
              uint16_t highest_name) {
     for (uint16_t n = 1; n <= highest_name; ++n) {
@@ -244,9 +246,10 @@ class OldFile {
         if (v_ >= 82) str("");
         if (v_ >= 152) id(0);
         if (v_ >= 164) {
-          u16(0);
-          u16(0);
+          u16(static_cast<uint16_t>(a.logical_pos));
+          u16(static_cast<uint16_t>(a.physical_pos));
         }
+        if (v_ == 163) u16(static_cast<uint16_t>(a.logical_pos));
         if (v_ >= 168 && v_ <= 186) {
           if (v_ == 175 || v_ >= 177)
             u16(static_cast<uint16_t>(a.rule));
@@ -267,6 +270,7 @@ class OldFile {
           u16(0);
           u16(0);
         }
+        if (v_ >= 220) u32(0);  // persistent id
       }
       id(0);
       if (v_ >= 179 && v_ <= 184) {
@@ -276,6 +280,7 @@ class OldFile {
       if (v_ >= 154) tables(2);
       if (v_ >= 159) table();
       if (v_ >= 162) u32(0);
+      if (v_ >= 225 && v_ != 226) u32(0);  // repository id
       if (v_ >= 167) table();
       if (v_ >= 180) table();  // stored-procedure templates
       if (v_ >= 188) table();  // pre/post script templates
@@ -284,6 +289,7 @@ class OldFile {
         str("");
         str("");
       }
+      if (v_ >= 223) u16(0);   // client-tool properties: none
       if (v_ >= 180) str("");  // bitmap file
     }
     id(static_cast<uint32_t>(rels.size()));
@@ -300,6 +306,13 @@ class OldFile {
         for (int i = 0; i < 4; ++i) u32(0);
         for (uint16_t rule : r.ri) u16(rule);
         u16(0);
+        if (v_ >= 221) {
+          // Bend points, user-path word and both sides.
+          for (int i = 0; i < 4; ++i) u32(0);
+          u16(0);
+          u32(0);
+          u32(0);
+        }
         if (v_ >= 210) u32(0);  // persistent id
         if (!r.phrase.empty()) raw(r.phrase.c_str(), r.phrase.size() + 1);
         if (v_ >= 179) {
@@ -349,6 +362,7 @@ class OldFile {
           (v_ < 233 ? 5 : 1) + ((v_ >= 192 && v_ <= 209) || (v_ >= 213 && v_ <= 232)) + (v_ >= 228);
       for (int i = 0; i < lists; ++i) u32(0);
     }
+    if (v_ >= 224) str("");  // the client library path
   }
 
  private:

@@ -1,8 +1,11 @@
 // The repairs a load runs once the model is read: the name items nobody refers to go, the
 // view columns' references become handles (quiet for a paste, said once for a file).
 #include <string>
+#include <vector>
 
+#include "companions/resources/resources.h"
 #include "kelvo/automation.h"
+#include "kelvo/view_manager.h"
 #include "persist/view_col_refs.h"
 #include "persist_fixture.h"
 #include "schemagen/view_ddl.h"
@@ -137,6 +140,68 @@ TEST_F(PostLoad, ManyMissingReferencesAreSaidOnceEach) {
   kvoAutoClearRecord();
   EXPECT_EQ(ViewsResolveColRefs(window, 0), 0);
   EXPECT_EQ(kvoAutoMessageBoxCount(), 3) << MessagesShown();
+}
+
+}  // namespace
+}  // namespace persist_test
+
+namespace persist_test {
+namespace {
+
+// A host's view manager that keeps its subject areas in a list and reads nothing from the
+// model file (the window answers the stored-display message with nothing).
+std::vector<std::string> g_areas;
+intptr_t CreateArea(intptr_t, const OwnerInfo* info, int) {
+  g_areas.push_back(info->name);
+  return static_cast<intptr_t>(g_areas.size());
+}
+intptr_t FirstArea(intptr_t) { return g_areas.empty() ? 0 : 1; }
+intptr_t NextArea(intptr_t, intptr_t area) {
+  return static_cast<size_t>(area) < g_areas.size() ? area + 1 : 0;
+}
+intptr_t MainArea(intptr_t, int) { return g_areas.empty() ? 0 : 1; }
+intptr_t SetCurrentArea(intptr_t, intptr_t, int) { return 1; }
+
+TEST_F(PostLoad, AModelWhoseViewManagerReadNoSubjectAreaGetsItsMainOne) {
+  ViewMgrApi table{};
+  table.slots[KVO_VM_CREATE_AREA] = reinterpret_cast<KvoVmSlot>(&CreateArea);
+  table.slots[KVO_VM_FIRST_AREA] = reinterpret_cast<KvoVmSlot>(&FirstArea);
+  table.slots[KVO_VM_NEXT_AREA] = reinterpret_cast<KvoVmSlot>(&NextArea);
+  table.slots[KVO_VM_MAIN_AREA] = reinterpret_cast<KvoVmSlot>(&MainArea);
+  table.slots[KVO_VM_SET_CURRENT_AREA] = reinterpret_cast<KvoVmSlot>(&SetCurrentArea);
+  kvoSetMultiViewAPI(&table);
+  EntityRecord* e = Entity("SHOWN");
+  ASSERT_NE(e, nullptr);
+  e->display_membership = 0;
+  ASSERT_EQ(Save(window, "areas.KV1"), 1);
+  struct Case {
+    const char* label;
+    bool view_manager;
+    std::vector<std::string> areas_before;
+    size_t areas_after;
+    int32_t membership;
+  } cases[] = {
+      {"a view manager that read none", true, {}, 1, 1},
+      {"a view manager that holds one", true, {"Kept"}, 1, 0},
+      {"no view manager", false, {}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    g_areas = c.areas_before;
+    HWND w = MakeWindow();
+    if (c.view_manager) kvoSetViewMgr(w, 5);
+    ASSERT_EQ(Load(w, "areas.KV1"), 1);
+    EXPECT_EQ(g_areas.size(), c.areas_after);
+    if (c.areas_before.empty() && c.areas_after) {
+      EXPECT_EQ(g_areas[0], res_string(2687));
+    }
+    EntityRecord* loaded = DiagramEntityRoot(w)->next;
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->display_membership, c.membership);
+    kvoSetViewMgr(w, 0);
+  }
+  kvoSetMultiViewAPI(nullptr);
+  g_areas.clear();
 }
 
 }  // namespace
