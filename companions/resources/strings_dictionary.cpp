@@ -1,5 +1,5 @@
 // Texts of the dictionary reader: the question asked of a KVX text file that another
-// version wrote, and the summary of a read.
+// version wrote, the table being read and the summary of a read.
 #include "companions/resources/resources.h"
 
 namespace {
@@ -9,6 +9,7 @@ const ResString kRows[] = {
     {2590, " is a dictionary text file of another version:\n"},
     {2591, "\nRead it all the same?"},
     {2622, "The dictionary was read."},
+    {2641, "Reading %s..."},
 };
 
 const ResStringTable kTable(kRows, sizeof kRows / sizeof kRows[0]);

@@ -31,6 +31,7 @@
 #include "model/text_params.h"
 #include "persist/dict/dict_build_steps.h"
 #include "persist/dict/dict_codes.h"
+#include "persist/dict/dict_import_run.h"
 #include "persist/dict/dict_read.h"
 
 namespace {
@@ -533,5 +534,7 @@ bool DictBuild(HWND window, DictBuildReport* report) {
   DictImageSetBuilding(false);
   g_building = 0;
   DictStagingFreeAll();
-  return b.report->skipped == 0;
+  if (b.report->skipped != 0) return false;
+  DictSetBuildDone();
+  return true;
 }

@@ -1,0 +1,37 @@
+// The status dialog of a dictionary read or save and of a data-source import: the table
+// being read, the progress, Start and the details of a failed run.
+#include <iterator>
+
+#include "companions/resources/dialogs.h"
+#include "kelvo/win_controls.h"
+#include "kelvo/win_dialog.h"
+
+namespace {
+
+const DWORD kButton = BS_PUSHBUTTON | WS_TABSTOP;
+
+const ResDlgItem kReadItems[] = {
+    {"STATIC", "", 1001, SS_LEFT | SS_NOPREFIX, 10, 8, 240, 16},
+    {"STATIC", "", 16521, SS_LEFT | SS_NOPREFIX, 10, 26, 240, 10},
+    {"STATIC", "", 1003, SS_LEFT | SS_NOPREFIX, 10, 38, 240, 10},
+    {"BUTTON", "&Echo what is read", 1006, BS_AUTOCHECKBOX | WS_TABSTOP, 10, 52, 150, 10},
+    {"BUTTON", "&Start", 1007, BS_DEFPUSHBUTTON | WS_TABSTOP, 10, 68, 50, 14},
+    {"BUTTON", "OK", IDOK, kButton, 66, 68, 50, 14},
+    {"BUTTON", "Cancel", IDCANCEL, kButton, 122, 68, 50, 14},
+    {"BUTTON", "&Details >>", 1005, kButton | WS_DISABLED, 178, 68, 60, 14},
+    {"BUTTON", "&View...", 1010, kButton | WS_DISABLED, 10, 86, 50, 14},
+    {"EDIT", "", 1002,
+     ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY | WS_VSCROLL | WS_BORDER | WS_DISABLED, 10, 106,
+     240, 60},
+};
+
+const ResDialog kDialogs[] = {
+    {1018, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 260, 106, "", kReadItems,
+     std::size(kReadItems)},
+    {24420, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 260, 106, "", kReadItems,
+     std::size(kReadItems)},
+};
+
+const ResDialogTable kTable(kDialogs, std::size(kDialogs));
+
+}  // namespace
