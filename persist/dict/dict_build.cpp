@@ -514,6 +514,7 @@ bool DictBuild(HWND window, DictBuildReport* report) {
   DictBuildOptions(window);
   DictBuildFonts(window, b.report);
   DictBuildRulesAndDefaults(window);
+  DictBuildDataRules(window);
   DictBuildUdpKeys(window, b.report);
   build_domains(&b);
   build_entities(&b);
@@ -530,6 +531,7 @@ bool DictBuild(HWND window, DictBuildReport* report) {
   raise_counters(&b);
   DictApplyStoredCounters(window);
   DictBuildRulesDone();
+  DictBuildDataRulesDone();
   g_texts = nullptr;
   DictImageSetBuilding(false);
   g_building = 0;

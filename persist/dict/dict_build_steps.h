@@ -38,6 +38,14 @@ void DictBuildRulesDone(void);
 // The tables' check constraints, each naming a rule built.
 void DictBuildTableChecks(const std::unordered_map<int32_t, EntityRecord*>& entities);
 
+// The data rules, before the tables whose slots name them: the kind of a stored kind code
+// (0 for one of no kind), the rule built from a stored position (null for none), until
+// DictBuildDataRulesDone.
+int32_t DictDataRuleKind(const std::string& code);
+void DictBuildDataRules(HWND window);
+UdsRow DictBuiltDataRule(int32_t position);
+void DictBuildDataRulesDone(void);
+
 // The tables' triggers with their update columns.
 void DictBuildTriggers(const std::unordered_map<int32_t, EntityRecord*>& entities);
 

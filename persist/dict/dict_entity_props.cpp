@@ -1,6 +1,7 @@
-// The table texts of the dictionary image (ENT_PROP): the physical name, owner, query,
-// sample data, view clauses and comment of each table, written when set and read back by
-// their codes' keywords.
+// The table properties of the dictionary image (ENT_PROP): the rule slots of each table
+// (naming their data rules by position, with the table's dimensional type) and the
+// physical name, owner, query, sample data, view clauses and comment, written when set and
+// read back by their codes' keywords.
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -8,6 +9,7 @@
 #include "connect/server.h"
 #include "foundation/hstring.h"
 #include "kelvo/foundation.h"
+#include "kelvo/warehouse.h"
 #include "model/entity_record.h"
 #include "model/lookups.h"
 #include "model/model_records.h"
@@ -60,21 +62,28 @@ int DictWriteEntityProps(ServerRecord* c) {
   DictSaveState& s = DictCurrentSave();
   int rc = 0;
   for_tables(s.window, [&](EntityRecord* e) {
-    for (const TextField& f : kFields) {
-      const char* text = rc ? nullptr : set_text(e, f);
-      if (!text) continue;
+    auto row = [&](const char* code, int32_t a, int32_t b, int32_t c_value) {
+      if (rc) return;
       const char* type = DictEntityTypeCode(e->kind);
       DictRowReset(c);
       DictAddLong(c, e->id);
       DictAddString(c, type ? type : "");
       DictAddLong(c, DictDiagId(c));
       DictAddString(c, DictDbmsCode(s.dbms));
-      DictAddString(c, f.code);
-      DictAddLong(c, s.texts.id(text));
-      DictAddLong(c, 0);
-      DictAddLong(c, 0);
+      DictAddString(c, code);
+      DictAddLong(c, a);
+      DictAddLong(c, b);
+      DictAddLong(c, c_value);
       rc = DictFlushCounted(c);
+    };
+    // The rule slots first, each naming its rule by position.
+    for (int32_t slot = 1; e->data_rules && slot <= 6; ++slot) {
+      int32_t position = DictDataRulePosition(s.window, TableGetDataRule(e, slot));
+      if (position >= 0)
+        row(DictDataRuleCode(slot), 0, static_cast<int32_t>(TableGetVKSTableType(e)), position);
     }
+    for (const TextField& f : kFields)
+      if (const char* text = set_text(e, f)) row(f.code, s.texts.id(text), 0, 0);
   });
   return rc;
 }
@@ -91,6 +100,14 @@ void DictBuildEntityProps(const std::unordered_map<int32_t, EntityRecord*>& enti
   for (const DictStagingRow& row : t->rows) {
     auto e = entities.find(t->number(row, 0));
     if (e == entities.end()) continue;
+    if (int32_t slot = DictDataRuleKind(t->text(row, 4))) {
+      // A slot whose rule the image does not hold is passed over.
+      if (UdsRow rule = DictBuiltDataRule(t->number(row, 7))) {
+        TableSetDataRule(e->second, rule, slot);
+        TableSetVKSTableType(e->second, static_cast<uint32_t>(t->number(row, 6)));
+      }
+      continue;
+    }
     const char* keyword = PhysPropCodeToKeyword(t->text(row, 4).c_str());
     if (!keyword) continue;
     const char* text = DictBuildText(t->number(row, 5));

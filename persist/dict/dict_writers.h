@@ -57,6 +57,11 @@ int DictWriteEntityProps(ServerRecord* c);
 // Gives the tables' texts their text ids.
 void DictCollectEntityPropTexts(DictSaveState* state);
 
+// The diagram's data rules; the position a table's rule slot names (-1 for none).
+int DictWriteDataRules(ServerRecord* c);
+void DictCollectDataRuleTexts(DictSaveState* state);
+int32_t DictDataRulePosition(HWND window, UdsRow rule);
+
 // The diagram's fonts and colours in use.
 int DictWriteFonts(ServerRecord* c);
 int DictWriteColors(ServerRecord* c);

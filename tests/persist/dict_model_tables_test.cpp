@@ -24,6 +24,7 @@
 #include "kelvo/templates.h"
 #include "kelvo/udp.h"
 #include "kelvo/udp_holders.h"
+#include "kelvo/warehouse.h"
 #include "model/attribute.h"
 #include "model/entity_access.h"
 #include "model/entity_record.h"
@@ -433,6 +434,56 @@ TEST_F(DictModelTablesTest, TablesOfManyRowsAndLongTextsAreWrittenWhole) {
     EXPECT_TRUE(opened == dumped);  // texts of megabytes: not printed
     fuzz::model_window_close(r);
   }
+  fuzz::model_window_close(w);
+}
+
+// The rules as a text: each rule's name, kind and text in table order, then each table's
+// slots and dimensional type by entity id.
+std::string data_rules_shown(HWND w) {
+  std::string shown;
+  UdsTable* rules = DataRulesGet(w);
+  for (int32_t i = 0, n = rules ? kvoUdsGetNRows(rules) : 0; i < n; ++i) {
+    UdsRow rule = kvoUdsRowByIndex(rules, i);
+    if (!rule) continue;
+    const char* name = DataRuleName(rule);
+    const char* text = reinterpret_cast<const char*>(rule[2]);
+    shown += "rule " + std::string(name ? name : "<none>") + " kind " +
+             std::to_string(DataRuleTypeOf(rule)) + " [" + (text ? text : "<none>") + "]\n";
+  }
+  for (EntityRecord* e = DiagramFirstEntity(w); e; e = e->next) {
+    shown += "table " + std::to_string(e->id) + " type " + std::to_string(TableGetVKSTableType(e));
+    for (int32_t slot = 1; slot <= 6; ++slot) {
+      const char* name = DataRuleName(TableGetDataRule(e, slot));
+      if (TableGetDataRule(e, slot)) shown += " " + std::to_string(slot) + "=" + (name ? name : "");
+    }
+    shown += "\n";
+  }
+  return shown;
+}
+
+TEST_F(DictModelTablesTest, DataRulesComeBackWithTheirKindsTextsAndTableSlots) {
+  HWND w = fuzz::model_window_open();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(KelvoBuildGeneratedModel(w, 3), 1);
+  EntityRecord* first = DiagramFirstEntity(w);
+  ASSERT_TRUE(first && first->next) << "two tables";
+  // A rule of the first and the last kind, one of a kind past them (read back as none), one
+  // without a name, and texts with a tab, line breaks, quotes and a backslash.
+  UdsRow refresh = DataRuleAdd(w, "Nightly", 1, "reload\tall\r\nrows");
+  UdsRow purge = DataRuleAdd(w, "Old'rows", 6, "delete \"where\" a\\b");
+  DataRuleAdd(w, "Odd", 9, "kept");
+  UdsRow unnamed = DataRuleAdd(w, nullptr, 3, nullptr);
+  // One rule in two tables' slots; a table with every slot empty but its type set.
+  TableSetDataRule(first, refresh, 1);
+  TableSetDataRule(first, purge, 6);
+  TableSetVKSTableType(first, 2);
+  TableSetDataRule(first->next, refresh, 2);
+  TableSetDataRule(first->next, unnamed, 3);
+  std::string expected = data_rules_shown(w);
+  ASSERT_NE(expected.find("kind 9"), std::string::npos);
+  std::string unknown = expected;
+  unknown.replace(unknown.find("kind 9"), 6, "kind 0");
+  read_back_everywhere(w, "Rules", [&](HWND r) { EXPECT_EQ(data_rules_shown(r), unknown); });
   fuzz::model_window_close(w);
 }
 
