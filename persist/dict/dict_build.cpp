@@ -515,6 +515,7 @@ bool DictBuild(HWND window, DictBuildReport* report) {
   DictBuildFonts(window, b.report);
   DictBuildRulesAndDefaults(window);
   DictBuildDataRules(window);
+  DictBuildBitmaps(window, b.report);
   DictBuildUdpKeys(window, b.report);
   build_domains(&b);
   build_entities(&b);
@@ -522,7 +523,7 @@ bool DictBuild(HWND window, DictBuildReport* report) {
   build_relationships(&b);
   sort_attributes(&b);
   place_entities(&b);
-  DictBuildEntityProps(b.entities);
+  DictBuildEntityProps(window, b.entities);
   DictBuildTableChecks(b.entities);
   DictBuildTriggers(b.entities);
   DictBuildIndexes(window, b.report, b.entities);
@@ -532,6 +533,7 @@ bool DictBuild(HWND window, DictBuildReport* report) {
   DictApplyStoredCounters(window);
   DictBuildRulesDone();
   DictBuildDataRulesDone();
+  DictBuildBitmapsDone();
   g_texts = nullptr;
   DictImageSetBuilding(false);
   g_building = 0;

@@ -1,5 +1,6 @@
 // The table properties of the dictionary image (ENT_PROP): the rule slots of each table
-// (naming their data rules by position, with the table's dimensional type) and the
+// (naming their data rules by position, with the table's dimensional type), its icons
+// (naming their pictures by position) and the
 // physical name, owner, query, sample data, view clauses and comment, written when set and
 // read back by their codes' keywords.
 #include <cstring>
@@ -8,6 +9,7 @@
 
 #include "connect/server.h"
 #include "foundation/hstring.h"
+#include "kelvo/bitmaps.h"
 #include "kelvo/foundation.h"
 #include "kelvo/warehouse.h"
 #include "model/entity_record.h"
@@ -40,6 +42,9 @@ const TextField kFields[] = {
     {"EP_VSS", nullptr, 3},
     {"EP_CMT", &EntityRecord::comment, -1},
 };
+
+// The codes of a table's two icons.
+const char* const kIconCodes[2] = {"L_ICON", "S_ICON"};
 
 hstring* slot(EntityRecord* e, const TextField& f) {
   return f.field ? &(e->*f.field) : &e->view_texts[f.view_text];
@@ -82,6 +87,12 @@ int DictWriteEntityProps(ServerRecord* c) {
       if (position >= 0)
         row(DictDataRuleCode(slot), 0, static_cast<int32_t>(TableGetVKSTableType(e)), position);
     }
+    // The icons, large then small, where the model has a picture library.
+    if (BitmapsGet(s.window, 0))
+      for (int physical = 0; physical < 2; ++physical) {
+        int32_t position = DictBitmapPosition(s.window, KelvoEntGetIcon(e, physical));
+        if (position >= 0) row(kIconCodes[physical], 0, 0, position);
+      }
     for (const TextField& f : kFields)
       if (const char* text = set_text(e, f)) row(f.code, s.texts.id(text), 0, 0);
   });
@@ -94,7 +105,7 @@ void DictCollectEntityPropTexts(DictSaveState* s) {
   });
 }
 
-void DictBuildEntityProps(const std::unordered_map<int32_t, EntityRecord*>& entities) {
+void DictBuildEntityProps(HWND window, const std::unordered_map<int32_t, EntityRecord*>& entities) {
   const DictStagingTable* t = DictStaging(kEntityProps);
   if (!t) return;
   for (const DictStagingRow& row : t->rows) {
@@ -106,6 +117,12 @@ void DictBuildEntityProps(const std::unordered_map<int32_t, EntityRecord*>& enti
         TableSetDataRule(e->second, rule, slot);
         TableSetVKSTableType(e->second, static_cast<uint32_t>(t->number(row, 6)));
       }
+      continue;
+    }
+    const std::string& code = t->text(row, 4);
+    if (code == kIconCodes[0] || code == kIconCodes[1]) {
+      if (UdsRow picture = DictBuiltBitmap(t->number(row, 7)))
+        KelvoEntSetIcon(window, e->second, code == kIconCodes[1] ? 1 : 0, picture);
       continue;
     }
     const char* keyword = PhysPropCodeToKeyword(t->text(row, 4).c_str());

@@ -62,6 +62,11 @@ int DictWriteDataRules(ServerRecord* c);
 void DictCollectDataRuleTexts(DictSaveState* state);
 int32_t DictDataRulePosition(HWND window, UdsRow rule);
 
+// The model's picture library; the position a table's icon names (-1 for none).
+int DictWriteBitmaps(ServerRecord* c);
+void DictCollectBitmapTexts(DictSaveState* state);
+int32_t DictBitmapPosition(HWND window, UdsRow row);
+
 // The diagram's fonts and colours in use.
 int DictWriteFonts(ServerRecord* c);
 int DictWriteColors(ServerRecord* c);

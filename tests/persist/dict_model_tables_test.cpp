@@ -14,8 +14,10 @@
 #include "connect/server.h"
 #include "dbms/epp.h"
 #include "domains/coldom.h"
+#include "foundation/bitmap_library.h"
 #include "foundation/memory.h"
 #include "indexes/udp_keys.h"
+#include "kelvo/bitmaps.h"
 #include "kelvo/dictionary.h"
 #include "kelvo/model.h"
 #include "kelvo/persist.h"
@@ -31,6 +33,7 @@
 #include "model/lookups.h"
 #include "model/model_records.h"
 #include "model/text_params.h"
+#include "persist/dict/dict_build_steps.h"
 #include "persist/dict_fixture.h"
 #include "render/font_table.h"
 #include "support/model_window.h"
@@ -484,6 +487,87 @@ TEST_F(DictModelTablesTest, DataRulesComeBackWithTheirKindsTextsAndTableSlots) {
   std::string unknown = expected;
   unknown.replace(unknown.find("kind 9"), 6, "kind 0");
   read_back_everywhere(w, "Rules", [&](HWND r) { EXPECT_EQ(data_rules_shown(r), unknown); });
+  fuzz::model_window_close(w);
+}
+
+}  // namespace
+}  // namespace kvo_test
+
+namespace kvo_test {
+namespace {
+
+// The picture library as a text: each picture's name, size, flag, repository id and bytes,
+// then each table's two icons by name.
+std::string pictures_shown(HWND w) {
+  std::string shown;
+  UdsTable* t = BitmapsGet(w, 0);
+  for (int32_t i = 0, n = t ? kvoUdsGetNRows(t) : 0; i < n; ++i) {
+    UdsRow row = kvoUdsRowByIndex(t, i);
+    if (!row || BitmapIsDetach(row)) continue;
+    auto dib = reinterpret_cast<HGLOBAL>(row[kBitmapDib]);
+    auto size = static_cast<size_t>(row[kBitmapDibSize]);
+    const char* bytes = dib ? static_cast<const char*>(GlobalLock(dib)) : nullptr;
+    shown += std::string("picture ") + (BitmapRowName(row) ? BitmapRowName(row) : "") + " size " +
+             std::to_string(size) + " flag " + std::to_string(row[kBitmapFlag]) + " id " +
+             std::to_string(row[kBitmapQbId]) + " " +
+             (bytes ? std::to_string(std::hash<std::string>()(std::string(bytes, size))) : "-") +
+             "\n";
+    if (dib) GlobalUnlock(dib);
+  }
+  for (EntityRecord* e = DiagramFirstEntity(w); e; e = e->next)
+    for (int physical = 0; physical < 2; ++physical)
+      if (UdsRow icon = KelvoEntGetIcon(e, physical))
+        shown += "table " + std::to_string(e->id) + " icon " + std::to_string(physical) + " " +
+                 BitmapRowName(icon) + "\n";
+  return shown;
+}
+
+TEST(DictPictureBytes, HexadecimalPairsGiveTheBytesAndAnythingElseIsDamage) {
+  struct Case {
+    const char* text;
+    uint32_t size;
+    bool read;
+    std::string bytes;
+  } cases[] = {
+      {"4142", 2, true, "AB"},   {"00FF", 2, true, std::string("\0\xff", 2)},
+      {"414243", 2, true, "AB"},  // digits past the size are not read
+      {"4a42", 2, false, ""},     // lower case is no digit of the form
+      {"41", 2, false, ""},       // shorter than the size
+      {"4G", 1, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string bytes;
+    EXPECT_EQ(DictHexToBytes(c.text, c.size, &bytes), c.read);
+    if (c.read) {
+      EXPECT_EQ(bytes, c.bytes);
+    }
+  }
+}
+
+TEST_F(DictModelTablesTest, PicturesComeBackWithTheirBytesAndAsTheTablesIcons) {
+  HWND w = fuzz::model_window_open();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(KelvoBuildGeneratedModel(w, 3), 1);
+  EntityRecord* first = DiagramFirstEntity(w);
+  ASSERT_TRUE(first && first->next) << "two tables";
+  ASSERT_NE(BitmapsGet(w, 1), nullptr);
+  // Two 1x1 pictures of 24 bits, one pixel apart; one is both icons of a table, the other
+  // the second icon of another.
+  auto picture = [&](const char* name, unsigned char blue, int32_t id) {
+    unsigned char dib[44] = {40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 4};
+    dib[40] = blue;
+    dib[42] = 0xFF;
+    return kvoSetBitmap(w, name, id, sizeof dib, dib, 1);
+  };
+  UdsRow star = picture("Star's", 0x10, 7), moon = picture("Moon", 0xE0, 0);
+  ASSERT_TRUE(star && moon);
+  KelvoEntSetIcon(w, first, 0, star);
+  KelvoEntSetIcon(w, first, 1, star);
+  KelvoEntSetIcon(w, first->next, 1, moon);
+  std::string expected = pictures_shown(w);
+  ASSERT_NE(expected.find("table"), std::string::npos);
+  read_back_everywhere(w, "Pictures", [&](HWND r) { EXPECT_EQ(pictures_shown(r), expected); });
   fuzz::model_window_close(w);
 }
 
