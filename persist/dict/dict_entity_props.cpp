@@ -1,6 +1,6 @@
 // The table properties of the dictionary image (ENT_PROP): the rule slots of each table
 // (naming their data rules by position, with the table's dimensional type), its icons
-// (naming their pictures by position) and the
+// (naming their pictures by position), its own physical properties of text values and the
 // physical name, owner, query, sample data, view clauses and comment, written when set and
 // read back by their codes' keywords.
 #include <cstring>
@@ -8,6 +8,8 @@
 #include <unordered_map>
 
 #include "connect/server.h"
+#include "dbms/epp.h"
+#include "dbms/physical_objects.h"
 #include "foundation/hstring.h"
 #include "kelvo/bitmaps.h"
 #include "kelvo/foundation.h"
@@ -55,6 +57,27 @@ const char* set_text(EntityRecord* e, const TextField& f) {
   return t && *t ? t : nullptr;
 }
 
+// Calls f(row, code) for each physical property of the table that holds a text value and
+// whose keyword has a code. References to physical objects and nested property tables are
+// not held by the image's table rows.
+template <typename F>
+void for_flat_props(EntityRecord* e, F f) {
+  UdsTable* props = static_cast<UdsTable*>(e->epps);
+  for (int i = 0, n = props ? kvoUdsGetNumRows(props) : 0; i < n; ++i) {
+    UdsRow p = kvoUdsNthRow(props, i);
+    const char* keyword = p ? reinterpret_cast<const char*>(p[EPP_COL_KEYWORD]) : nullptr;
+    if (!keyword || !*keyword || epp_value_is_number(p)) continue;
+    int32_t kind = static_cast<int32_t>(p[EPP_COL_KIND]);
+    if (epp_kind_is_nested(kind) || kind == EPP_GROUP_OPEN || kind == EPP_GROUP_CLOSE) continue;
+    if (const char* code = PhysPropCodeFor(keyword)) f(p, code);
+  }
+}
+
+const char* prop_text(UdsRow p) {
+  const char* text = reinterpret_cast<const char*>(p[EPP_COL_VALUE]);
+  return text && *text ? text : nullptr;
+}
+
 template <typename F>
 void for_tables(HWND window, F f) {
   for (EntityRecord* e : DictEntityOrder(window))
@@ -67,14 +90,14 @@ int DictWriteEntityProps(ServerRecord* c) {
   DictSaveState& s = DictCurrentSave();
   int rc = 0;
   for_tables(s.window, [&](EntityRecord* e) {
-    auto row = [&](const char* code, int32_t a, int32_t b, int32_t c_value) {
+    auto row = [&](const char* code, int32_t a, int32_t b, int32_t c_value, int32_t dbms = -1) {
       if (rc) return;
       const char* type = DictEntityTypeCode(e->kind);
       DictRowReset(c);
       DictAddLong(c, e->id);
       DictAddString(c, type ? type : "");
       DictAddLong(c, DictDiagId(c));
-      DictAddString(c, DictDbmsCode(s.dbms));
+      DictAddString(c, DictDbmsCode(dbms < 0 ? s.dbms : dbms));
       DictAddString(c, code);
       DictAddLong(c, a);
       DictAddLong(c, b);
@@ -95,6 +118,10 @@ int DictWriteEntityProps(ServerRecord* c) {
       }
     for (const TextField& f : kFields)
       if (const char* text = set_text(e, f)) row(f.code, s.texts.id(text), 0, 0);
+    // The table's own physical properties, each for its own DBMS.
+    for_flat_props(e, [&](UdsRow p, const char* code) {
+      row(code, s.texts.id(prop_text(p)), 0, 0, static_cast<int32_t>(p[EPP_COL_SYSTEM]));
+    });
   });
   return rc;
 }
@@ -102,6 +129,7 @@ int DictWriteEntityProps(ServerRecord* c) {
 void DictCollectEntityPropTexts(DictSaveState* s) {
   for_tables(s->window, [&](EntityRecord* e) {
     for (const TextField& f : kFields) s->texts.id(set_text(e, f));
+    for_flat_props(e, [&](UdsRow p, const char*) { s->texts.id(prop_text(p)); });
   });
 }
 
@@ -128,10 +156,22 @@ void DictBuildEntityProps(HWND window, const std::unordered_map<int32_t, EntityR
     const char* keyword = PhysPropCodeToKeyword(t->text(row, 4).c_str());
     if (!keyword) continue;
     const char* text = DictBuildText(t->number(row, 5));
+    bool field = false;
     for (const TextField& f : kFields) {
       const char* own = PhysPropCodeToKeyword(f.code);
       if (std::strcmp(own, keyword)) continue;
       kvostr_set_new_string(slot(e->second, f), text ? kvostr_dup(text) : nullptr);
+      field = true;
     }
+    int32_t dbms = 0;
+    if (field || !DictCodeValue(t->text(row, 3).c_str(), &dbms)) continue;
+    // A physical property, resolved against what its DBMS defines; one the DBMS does not
+    // define is dropped.
+    UdsTable* props = epp_table_epps(e->second, true);
+    const EppDefinition* defined = dbms_epps(static_cast<DbmsId>(dbms));
+    UdsRow prop =
+        epp_put_prop(props, dbms, keyword, text ? text : "", EPP_UNTYPED, nullptr, false, 0);
+    if (prop && !epp_row_resolve(props, prop, dbms, defined))
+      epp_uds_drop_undefined(props, dbms, defined);
   }
 }

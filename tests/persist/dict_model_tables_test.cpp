@@ -13,6 +13,7 @@
 
 #include "connect/server.h"
 #include "dbms/epp.h"
+#include "dbms/physical_objects.h"
 #include "domains/coldom.h"
 #include "foundation/bitmap_library.h"
 #include "foundation/memory.h"
@@ -568,6 +569,57 @@ TEST_F(DictModelTablesTest, PicturesComeBackWithTheirBytesAndAsTheTablesIcons) {
   std::string expected = pictures_shown(w);
   ASSERT_NE(expected.find("table"), std::string::npos);
   read_back_everywhere(w, "Pictures", [&](HWND r) { EXPECT_EQ(pictures_shown(r), expected); });
+  fuzz::model_window_close(w);
+}
+
+}  // namespace
+}  // namespace kvo_test
+
+namespace kvo_test {
+namespace {
+
+// Each table's physical properties: DBMS, keyword and value, in row order.
+std::string table_props_shown(HWND w) {
+  std::string shown;
+  for (EntityRecord* e = DiagramFirstEntity(w); e; e = e->next) {
+    auto* props = static_cast<UdsTable*>(e->epps);
+    for (int i = 0, n = props ? kvoUdsGetNumRows(props) : 0; i < n; ++i) {
+      UdsRow p = kvoUdsNthRow(props, i);
+      const char* keyword = p ? reinterpret_cast<const char*>(p[0]) : nullptr;
+      if (!keyword) continue;
+      const char* value = epp_value_is_number(p) ? "<object>" : reinterpret_cast<const char*>(p[2]);
+      shown += "table " + std::to_string(e->id) + " " + std::to_string(p[1]) + " " + keyword +
+               " [" + (value ? value : "") + "]\n";
+    }
+  }
+  return shown;
+}
+
+TEST_F(DictModelTablesTest, TablePhysicalPropertiesComeBackForTheirOwnDbms) {
+  HWND w = fuzz::model_window_open();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(KelvoBuildGeneratedModel(w, 3), 1);
+  EntityRecord* first = DiagramFirstEntity(w);
+  ASSERT_TRUE(first && first->next) << "two tables";
+  struct Prop {
+    EntityRecord* table;
+    DbmsId dbms;
+    const char* keyword;
+    const char* value;
+  } props[] = {
+      {first, DBMS_ORACLE, "PCTFREE", "10"},
+      {first, DBMS_ORACLE, "INITRANS", "2"},
+      {first->next, DBMS_ORACLE, "PCTUSED", "40"},
+  };
+  for (const Prop& p : props) {
+    UdsTable* t = epp_table_epps(p.table, true);
+    ASSERT_NE(epp_put_prop(t, p.dbms, p.keyword, p.value, EPP_UNTYPED, nullptr, false, 0), nullptr)
+        << p.keyword;
+    epp_uds_drop_undefined(t, p.dbms, nullptr);  // types the rows as the DBMS defines them
+  }
+  std::string expected = table_props_shown(w);
+  ASSERT_NE(expected.find("PCTUSED [40]"), std::string::npos) << expected;
+  read_back_everywhere(w, "Physical", [&](HWND r) { EXPECT_EQ(table_props_shown(r), expected); });
   fuzz::model_window_close(w);
 }
 
