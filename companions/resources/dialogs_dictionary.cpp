@@ -1,5 +1,6 @@
-// The status dialog of a dictionary read or save and of a data-source import: the table
-// being read, the progress, Start and the details of a failed run.
+// The status dialog of a dictionary read or save and of a data-source import (the table
+// being read, the progress, Start and the details of a failed run), and the dictionary
+// manager with its open dialog.
 #include <iterator>
 
 #include "companions/resources/dialogs.h"
@@ -25,7 +26,33 @@ const ResDlgItem kReadItems[] = {
      240, 60},
 };
 
+// The dictionary manager: the connection, the stored diagrams, open, delete and close.
+const ResDlgItem kManagerItems[] = {
+    {"STATIC", "", 16534, SS_LEFT | SS_NOPREFIX, 10, 8, 80, 10},
+    {"STATIC", "", 16535, SS_LEFT | SS_NOPREFIX, 94, 8, 156, 10},
+    {"STATIC", "", 16536, SS_LEFT | SS_NOPREFIX, 10, 20, 240, 10},
+    {"LISTBOX", "", 16503,
+     LBS_NOTIFY | LBS_USETABSTOPS | LBS_HASSTRINGS | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 10, 34,
+     240, 90},
+    {"BUTTON", "&Open...", 16518, BS_DEFPUSHBUTTON | WS_TABSTOP, 10, 130, 56, 14},
+    {"BUTTON", "&Delete", 16508, kButton, 72, 130, 56, 14},
+    {"BUTTON", "Close", 2002, kButton, 194, 130, 56, 14},
+};
+
+// Opening one stored diagram: its name and whether it is only read.
+const ResDlgItem kOpenItems[] = {
+    {"STATIC", "", 16524, SS_LEFT | SS_NOPREFIX, 10, 8, 200, 10},
+    {"BUTTON", "Open &read-only (take no lock)", 16520, BS_AUTOCHECKBOX | WS_TABSTOP, 10, 24, 200,
+     10},
+    {"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 10, 42, 50, 14},
+    {"BUTTON", "Cancel", 2002, kButton, 66, 42, 50, 14},
+};
+
 const ResDialog kDialogs[] = {
+    {16502, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 260, 152,
+     "Dictionary Manager", kManagerItems, std::size(kManagerItems)},
+    {16529, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 220, 64,
+     "Open a Stored Diagram", kOpenItems, std::size(kOpenItems)},
     {1018, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 260, 106, "", kReadItems,
      std::size(kReadItems)},
     {24420, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 260, 106, "", kReadItems,

@@ -1,5 +1,6 @@
 // Texts of the dictionary reader: the question asked of a KVX text file that another
-// version wrote, the table being read and the summary of a read.
+// version wrote, the table being read and the summary of a read; the manager's questions
+// and connection texts.
 #include "companions/resources/resources.h"
 
 namespace {
@@ -10,6 +11,14 @@ const ResString kRows[] = {
     {2591, "\nRead it all the same?"},
     {2622, "The dictionary was read."},
     {2641, "Reading %s..."},
+    {2644, "The stored diagram could not be read."},
+    {1812, "%s is locked by %s. Open it all the same?"},
+    {1813, "Version %s of %s is locked by %s. Delete it all the same?"},
+    {1814, "Delete version %s of %s from the dictionary?"},
+    {1821, "The stored diagram was read."},
+    {2986, "you (%s)"},
+    {2987, "(unknown user)"},
+    {3038, "Database dictionary:"},
 };
 
 const ResStringTable kTable(kRows, sizeof kRows / sizeof kRows[0]);

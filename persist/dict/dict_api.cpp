@@ -96,39 +96,37 @@ struct DatabaseRead {
   int rc = KVO_DICT_FAILED;
 };
 
-// The operation: the tables of the connection's diagram id into their staging tables, then
-// the model build into the block's window.
+// The operation: the stored diagram's tables and the model build into the block's window.
 int32_t read_stored(FILE*, ImportParams* params, HWND) {
   auto* read = static_cast<DatabaseRead*>(params->data);
-  KvoDictOpen* open = read->open;
-  std::string why;
-  DictStagingClearHolders();
-  if (DictReadTables(read->connection, &why) != 0) {
-    DictStagingFreeAll();
-    copy_text(open->message, sizeof open->message, why);
-    return 1;
-  }
-  DictBuildReport report;
-  bool built = DictBuild(params->owner, &report);
-  open->entities = report.entities;
-  open->attributes = report.attributes;
-  open->relationships = report.relationships;
-  open->skipped = report.skipped;
-  if (!built) {
-    std::string lines;
-    for (const std::string& p : report.problems) lines += p + "\n";
-    copy_text(open->message, sizeof open->message, lines);
-    return 1;
-  }
-  // Values cut to fit the model are told in the message of a read that succeeded.
-  std::string notes;
-  for (const std::string& n : report.notes) notes += n + "\n";
-  copy_text(open->message, sizeof open->message, notes);
+  if (DictReadStoredInto(read->connection, params->owner, read->open) != 0) return 1;
   read->rc = KVO_DICT_OK;
   return 0;
 }
 
 }  // namespace
+
+int DictReadStoredInto(ServerRecord* connection, HWND window, KvoDictOpen* open) {
+  std::string why;
+  DictStagingClearHolders();
+  if (DictReadTables(connection, &why) != 0) {
+    DictStagingFreeAll();
+    copy_text(open->message, sizeof open->message, why);
+    return 2;
+  }
+  DictBuildReport report;
+  bool built = DictBuild(window, &report);
+  open->entities = report.entities;
+  open->attributes = report.attributes;
+  open->relationships = report.relationships;
+  open->skipped = report.skipped;
+  std::string lines;
+  for (const std::string& p : built ? report.notes : report.problems) lines += p + "\n";
+  // The skipped rows of a failed read; the values cut to fit the model of one that
+  // succeeded.
+  copy_text(open->message, sizeof open->message, lines);
+  return built ? 0 : 2;
+}
 
 int kvoDictOpen(ServerRecord* connection, HWND window, KvoDictOpen* open) {
   if (!open) return KVO_DICT_FAILED;
