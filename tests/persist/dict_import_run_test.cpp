@@ -9,7 +9,11 @@
 
 #include "kelvo/automation.h"
 #include "kelvo/dbms.h"
+#include "kelvo/schemagen.h"
 #include "kelvo/win_dialog.h"
+#include "persist/dict/dict_read.h"
+#include "persist/dict/dict_text.h"
+#include "reverse/import_status.h"
 #include "support/model_window.h"
 
 namespace {
@@ -149,6 +153,49 @@ TEST_F(ImportRunTest, AnImportPathTooLongForItsBufferIsRefusedWhole) {
   EXPECT_EQ(std::string(DictImportPath()), fits) << "the kept path is not touched";
   EXPECT_TRUE(DictSetImportPath(nullptr));
   EXPECT_STREQ(DictImportPath(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// A read that the user stopped: the stop flag set while a KVX text is read under the
+// runner ends the read before its first table; outside the runner the same flag, left
+// over from another run, stops nothing.
+struct StoppedRead {
+  std::string text;
+  int status = -1;
+  std::string why;
+};
+
+int32_t stopped_read(FILE*, ImportParams* params, HWND) {
+  auto* read = static_cast<StoppedRead*>(params->data);
+  ImportSetStopFlag(1);
+  read->status = DictReadTextTables(read->text, params->owner, "stopped.KVX", &read->why);
+  return read->status == 0 ? 0 : 1;
+}
+
+TEST_F(ImportRunTest, AStopEndsAReadUnderTheRunnerAndOnlyThere) {
+  HWND source = fuzz::model_window_open();
+  ASSERT_NE(source, nullptr);
+  ASSERT_EQ(KelvoBuildGeneratedModel(source, 2), 1);
+  StoppedRead read;
+  std::string why;
+  ASSERT_TRUE(DictTextFileText(source, &read.text, &why)) << why;
+  fuzz::model_window_close(source);
+
+  DictRunImport(window_, kImportKvxText, 0, &stopped_read, 1, 0, nullptr, &read);
+  EXPECT_EQ(read.status, 2);
+  EXPECT_EQ(read.why, "the read was stopped");
+  EXPECT_EQ(DictStaging(DictTableByNumber(3)), nullptr) << "no entity rows are kept";
+  DictStagingFreeAll();
+
+  ImportSetStopFlag(1);
+  std::string plain;
+  EXPECT_EQ(DictReadTextTables(read.text, window_, "plain.KVX", &plain), 0) << plain;
+  EXPECT_NE(DictStaging(DictTableByNumber(3)), nullptr);
+  DictStagingFreeAll();
+  ImportSetStopFlag(0);
 }
 
 }  // namespace
