@@ -1,6 +1,6 @@
 // The status dialog of a dictionary read or save and of a data-source import (the table
 // being read, the progress, Start and the details of a failed run), and the dictionary
-// manager with its open dialog.
+// manager with its open and save dialogs.
 #include <iterator>
 
 #include "companions/resources/dialogs.h"
@@ -34,9 +34,23 @@ const ResDlgItem kManagerItems[] = {
     {"LISTBOX", "", 16503,
      LBS_NOTIFY | LBS_USETABSTOPS | LBS_HASSTRINGS | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 10, 34,
      240, 90},
-    {"BUTTON", "&Open...", 16518, BS_DEFPUSHBUTTON | WS_TABSTOP, 10, 130, 56, 14},
-    {"BUTTON", "&Delete", 16508, kButton, 72, 130, 56, 14},
-    {"BUTTON", "Close", 2002, kButton, 194, 130, 56, 14},
+    {"EDIT", "", 16506, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 10, 128, 240, 12},
+    {"BUTTON", "&Open...", 16518, BS_DEFPUSHBUTTON | WS_TABSTOP, 10, 146, 56, 14},
+    {"BUTTON", "&Save...", 16509, kButton, 72, 146, 56, 14},
+    {"BUTTON", "&Delete", 16508, kButton, 134, 146, 56, 14},
+    {"BUTTON", "Close", 2002, kButton, 194, 146, 56, 14},
+};
+
+// Saving the diagram: the name, the user, the version and a description.
+const ResDlgItem kSaveItems[] = {
+    {"STATIC", "", 16510, SS_LEFT | SS_NOPREFIX, 10, 8, 200, 10},
+    {"STATIC", "", 16511, SS_LEFT | SS_NOPREFIX, 10, 20, 200, 10},
+    {"STATIC", "&Version:", -1, SS_LEFT, 10, 36, 40, 10},
+    {"EDIT", "", 16516, ES_AUTOHSCROLL | ES_NUMBER | WS_BORDER | WS_TABSTOP, 54, 34, 40, 12},
+    {"STATIC", "&Description:", -1, SS_LEFT, 10, 52, 60, 10},
+    {"EDIT", "", 16512, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 10, 64, 200, 12},
+    {"BUTTON", "&Save", 16514, BS_DEFPUSHBUTTON | WS_TABSTOP, 10, 84, 50, 14},
+    {"BUTTON", "Cancel", 2002, kButton, 66, 84, 50, 14},
 };
 
 // Opening one stored diagram: its name and whether it is only read.
@@ -49,10 +63,12 @@ const ResDlgItem kOpenItems[] = {
 };
 
 const ResDialog kDialogs[] = {
-    {16502, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 260, 152,
+    {16502, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 260, 168,
      "Dictionary Manager", kManagerItems, std::size(kManagerItems)},
     {16529, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 220, 64,
      "Open a Stored Diagram", kOpenItems, std::size(kOpenItems)},
+    {16532, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 220, 106,
+     "Save in the Dictionary", kSaveItems, std::size(kSaveItems)},
     {1018, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 260, 106, "", kReadItems,
      std::size(kReadItems)},
     {24420, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 260, 106, "", kReadItems,

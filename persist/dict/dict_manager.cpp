@@ -1,7 +1,8 @@
 // The dictionary manager: a dialog listing the diagrams stored in the connected dictionary,
-// one line per name (its latest version), from which the user opens a stored diagram into
-// the manager's diagram window (taking its lock unless the read only reads) or deletes one
-// version after a question.
+// one line per name (its latest version), from which the user saves the diagram window's
+// model (under a new name, or as a new version of the selected diagram, replacing a stored
+// version only after a question), opens a stored diagram into the window (taking its lock
+// unless the read only reads) or deletes one version after a question.
 #include "persist/dict/dict_manager.h"
 
 #include <cstdio>
@@ -27,6 +28,13 @@ namespace {
 
 enum : int {
   kList = 16503,
+  kNameEdit = 16506,
+  kSave = 16509,
+  kSaveName = 16510,
+  kSaveUser = 16511,
+  kSaveDescription = 16512,
+  kSaveButton = 16514,
+  kSaveVersion = 16516,
   kDelete = 16508,
   kOpen = 16518,
   kReadOnly = 16520,
@@ -35,8 +43,15 @@ enum : int {
   kKindText = 16534,
   kDatabaseText = 16536,
 };
-enum : uint16_t { kManagerTemplate = 16502, kOpenTemplate = 16529 };
+enum : uint16_t { kManagerTemplate = 16502, kOpenTemplate = 16529, kSaveTemplate = 16532 };
 enum : int {
+  kMsgNoName = 1808,
+  kMsgLockedSave = 1809,
+  kMsgNewVersion = 1810,
+  kMsgReplace = 1811,
+  kMsgSaved = 1818,
+  kMsgSaveCancelled = 1819,
+  kMsgSaveFailed = 1820,
   kMsgLockedOpen = 1812,
   kMsgLockedDelete = 1813,
   kMsgDelete = 1814,
@@ -52,7 +67,8 @@ constexpr UINT kQuestion = MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2;  // style
 
 struct Manager {
   ServerRecord* c = nullptr;
-  HWND window = nullptr;  // the diagram window a stored diagram is read into
+  HWND window = nullptr;       // the diagram window a stored diagram is read into
+  bool window_usable = false;  // it existed and was enabled when the manager started
   std::vector<DictStoredDiagram> listing;
   std::string user;
   std::string message;  // why the last read or delete failed
@@ -79,11 +95,24 @@ int selected_row(HWND dialog) {
   return static_cast<int>(SendDlgItemMessage(dialog, kList, LB_GETITEMDATA, at, 0));
 }
 
-// Open and delete while a line is selected.
+std::string typed_name(HWND dialog) {
+  char text[256] = "";
+  GetDlgItemText(dialog, kNameEdit, text, sizeof text);
+  std::string name = text;
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return name;
+}
+
+// Open and delete while a line is selected; save while one is or a name is typed, and only
+// while the diagram window takes a model.
 void enable_buttons(HWND dialog) {
   bool any = selected_row(dialog) >= 0;
   EnableWindow(GetDlgItem(dialog, kOpen), any);
   EnableWindow(GetDlgItem(dialog, kDelete), any);
+  // The manager's own modality disables the other windows while it runs: the window's
+  // state is the one it had when the manager started.
+  bool usable = g_manager->window_usable && IsWindow(g_manager->window);
+  EnableWindow(GetDlgItem(dialog, kSave), usable && (any || !typed_name(dialog).empty()));
 }
 
 void fill_list(HWND dialog, int32_t select_id) {
@@ -186,6 +215,95 @@ void on_open(HWND dialog) {
   if (ended == 1) EndDialog(dialog, 1);
 }
 
+// What the save dialog stores: the name, and the version it proposes (one more than the
+// selected diagram's, 1 for a new name).
+struct SaveRequest {
+  std::string name;
+  int32_t version = 1;
+};
+SaveRequest* g_saving = nullptr;
+
+bool stored(const std::string& name, int32_t version) {
+  std::vector<DictStoredDiagram> all;
+  if (!DictListDiagrams(g_manager->c, &all)) return false;
+  for (const DictStoredDiagram& d : all)
+    if (d.name == name && d.version == version) return true;
+  return false;
+}
+
+INT_PTR save_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    SetDlgItemText(dialog, kSaveName, g_saving->name.c_str());
+    SetDlgItemText(dialog, kSaveUser, g_manager->user.c_str());
+    SetDlgItemInt(dialog, kSaveVersion, static_cast<UINT>(g_saving->version), FALSE);
+    SendDlgItemMessage(dialog, kSaveDescription, EM_LIMITTEXT, 254, 0);
+    SendDlgItemMessage(dialog, kSaveVersion, EM_LIMITTEXT, 4, 0);
+    SetFocus(GetDlgItem(dialog, kSaveButton));
+    return FALSE;
+  }
+  if (message != WM_COMMAND) return FALSE;
+  int id = LOWORD(wparam);
+  if (id == kCancel || id == IDCANCEL) {
+    EndDialog(dialog, 4);
+    return TRUE;
+  }
+  if (id != kSaveButton) return FALSE;
+  BOOL digits = FALSE;
+  UINT version = GetDlgItemInt(dialog, kSaveVersion, &digits, FALSE);
+  if (!digits || version == 0) {
+    MessageBeep(0);
+    return TRUE;
+  }
+  char description[256] = "";
+  GetDlgItemText(dialog, kSaveDescription, description, sizeof description);
+  DictSaveContext x;
+  x.name = g_saving->name;
+  x.description = description;
+  x.user = g_manager->user;
+  x.version = static_cast<int32_t>(version);
+  std::string v = std::to_string(version);
+  if (stored(x.name, x.version)) {
+    if (MessageBox(dialog, formatted(kMsgReplace, v, x.name).c_str(), kProduct, kQuestion) != IDYES)
+      return TRUE;
+    x.replace = true;
+  }
+  int rc = DictSaveToDatabase(g_manager->c, g_manager->window, &x);
+  int shown = rc == kDictOk ? kMsgSaved : rc == kDictCancelled ? kMsgSaveCancelled : kMsgSaveFailed;
+  std::string text = res(shown) + (rc != kDictOk && !x.message.empty() ? "\n" + x.message : "");
+  MessageBox(dialog, text.c_str(), kProduct, MB_OK | MB_ICONINFORMATION);
+  EndDialog(dialog, rc);
+  return TRUE;
+}
+
+// The checks before a save: a typed new name, or the selected diagram (asking whether a
+// new version of it is wanted, and whether to go on when another user holds its lock).
+void on_save(HWND dialog) {
+  HWND w = g_manager->window;
+  if (!w || !IsWindow(w)) return;
+  SaveRequest request;
+  int row = selected_row(dialog);
+  std::string typed = typed_name(dialog);
+  if (row >= 0 && (typed.empty() || typed == g_manager->listing[static_cast<size_t>(row)].name)) {
+    const DictStoredDiagram& d = g_manager->listing[static_cast<size_t>(row)];
+    bool other = !d.lock.empty() && d.lock != g_manager->user;
+    std::string question = other ? formatted(kMsgLockedSave, d.name, d.lock)
+                                 : formatted(kMsgNewVersion, d.name, std::to_string(d.version));
+    if (MessageBox(dialog, question.c_str(), kProduct, kQuestion) != IDYES) return;
+    request.name = d.name;
+    request.version = d.version + 1;
+  } else if (typed.empty()) {
+    MessageBox(dialog, res(kMsgNoName).c_str(), kProduct, MB_OK | MB_ICONEXCLAMATION);
+    return;
+  } else {
+    request.name = typed;
+  }
+  g_saving = &request;
+  INT_PTR rc = KelvoDialogBoxParam(GetModuleHandle(nullptr), kSaveTemplate, dialog, save_proc, 0,
+                                   kSaveTemplate);
+  g_saving = nullptr;
+  if (rc == kDictOk) EndDialog(dialog, 0);
+}
+
 void show_connection(HWND dialog) {
   const char* dbms = dbms_get_name(static_cast<DbmsId>(serverGetTargetDBMS(g_manager->c)), 0);
   SetDlgItemText(dialog, kDbmsText, dbms ? dbms : "");
@@ -217,6 +335,12 @@ INT_PTR manager_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
           return TRUE;
         case kDelete:
           on_delete(dialog);
+          return TRUE;
+        case kSave:
+          on_save(dialog);
+          return TRUE;
+        case kNameEdit:
+          if (HIWORD(wparam) == EN_CHANGE) enable_buttons(dialog);
           return TRUE;
         case kCancel:
         case IDCANCEL:
@@ -280,6 +404,7 @@ int DictManagerRun(HWND window, ServerRecord* c) {
   Manager m;
   m.c = c;
   m.window = window;
+  m.window_usable = window && IsWindow(window) && IsWindowEnabled(window);
   const char* login = serverGetLogin(c);
   m.user = login && *login ? login : res(kTextNoUser);
   Manager* kept = g_manager;

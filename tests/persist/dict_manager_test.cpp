@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -78,12 +79,15 @@ TEST(DictManagerLines, OnlyTheFirstOfConsecutiveRowsOfANameIsKept) {
 // What the user does in the manager: picks the line of a name, then presses a button (and
 // in the open dialog sets the read-only box and presses OK).
 struct User {
-  std::string name;
+  std::string name;   // the line picked (none when empty)
+  std::string typed;  // typed into the name edit
   int button = 0;
+  bool pressed = false;
   bool read_only = false;
   std::vector<std::string> lines;      // the manager's lines when it opened
   std::vector<std::string> after;      // and after the button
   std::vector<std::string> questions;  // message boxes shown
+  std::string proposed;                // the version the save dialog proposed
 };
 
 std::vector<std::string> lines_of(HWND dialog) {
@@ -103,7 +107,8 @@ void manager_acts(HWND dialog, int, void* context) {
   for (size_t i = 0; i < u->lines.size(); ++i)
     if (u->lines[i].rfind(u->name + "\t", 0) == 0)
       kvoAutoClickListItem(dialog, 16503, static_cast<int>(i), FALSE);
-  kvoAutoPress(dialog, u->button);
+  if (!u->typed.empty()) kvoAutoTypeText(dialog, 16506, u->typed.c_str());
+  u->pressed = kvoAutoPress(dialog, u->button);
   if (IsWindow(dialog)) {
     u->after = lines_of(dialog);
     kvoAutoPress(dialog, 2002);
@@ -117,6 +122,16 @@ void open_acts(HWND dialog, int, void* context) {
   kvoAutoPress(dialog, IDOK);
 }
 
+// The save dialog: the version it proposes is kept, then Save.
+void save_acts(HWND dialog, int, void* context) {
+  auto* u = static_cast<User*>(context);
+  char version[16] = "";
+  GetDlgItemText(dialog, 16516, version, sizeof version);
+  u->proposed = version;
+  kvoAutoTypeText(dialog, 16512, "saved by the manager");
+  kvoAutoPress(dialog, 16514);
+}
+
 int answers(HWND, LPCSTR text, LPCSTR, UINT, void* context) {
   static_cast<User*>(context)->questions.emplace_back(text);
   return IDYES;
@@ -127,16 +142,21 @@ class DictManagerTest : public DictTest {
   void TearDown() override {
     kvoAutoOnDialog(16502, nullptr, nullptr);
     kvoAutoOnDialog(16529, nullptr, nullptr);
+    kvoAutoOnDialog(16532, nullptr, nullptr);
     kvoAutoOnMessageBox(nullptr, nullptr);
     DictTest::TearDown();
   }
   // The manager run on c for a new window by the user; 1 when it read a diagram, with the
   // window's entity count in *entities.
-  int run(ServerRecord* c, User* user, int* entities = nullptr) {
+  int run(ServerRecord* c, User* user, int* entities = nullptr, int tables = 0) {
     kvoAutoOnDialog(16502, &manager_acts, user);
     kvoAutoOnDialog(16529, &open_acts, user);
+    kvoAutoOnDialog(16532, &save_acts, user);
     kvoAutoOnMessageBox(&answers, user);
     HWND w = fuzz::model_window_open();
+    if (tables) {
+      EXPECT_EQ(KelvoBuildGeneratedModel(w, tables), 1);
+    }
     int done = DictManagerRun(w, c);
     int32_t count = 0;
     EntityRecord** list = kvoGetEntityList(w, &count, 0, 0, 0, 1, 1, 1);
@@ -144,6 +164,14 @@ class DictManagerTest : public DictTest {
     if (entities) *entities = count;
     fuzz::model_window_close(w);
     return done;
+  }
+  // A connection to a dictionary made anew on the engine; null when it cannot be made.
+  ServerRecord* fresh_dictionary(const DictEngine& e) {
+    ServerRecord* c = connect(e.dsn);
+    char why[256] = "";
+    if (c && kvoDictCreate(c, why, sizeof why) == 1) return c;
+    ADD_FAILURE() << "no dictionary: " << why;
+    return nullptr;
   }
   // Saves the model under name.
   void save(ServerRecord* c, int tables, const char* name) {
@@ -153,6 +181,19 @@ class DictManagerTest : public DictTest {
     s.name = name;
     EXPECT_EQ(kvoDictSave(c, w, &s), KVO_DICT_OK) << s.message;
     fuzz::model_window_close(w);
+  }
+  // The stored versions of a name with their tables, "1:4 2:5".
+  std::string versions_of(ServerRecord* c, const std::string& name) {
+    std::vector<DictStoredDiagram> stored;
+    EXPECT_TRUE(DictListDiagrams(c, &stored));
+    std::vector<std::string> found;
+    for (const DictStoredDiagram& d : stored)
+      if (d.name == name)
+        found.push_back(std::to_string(d.version) + ":" + std::to_string(d.entities));
+    std::sort(found.begin(), found.end());
+    std::string text;
+    for (const std::string& f : found) text += (text.empty() ? "" : " ") + f;
+    return text;
   }
   std::string lock_of(ServerRecord* c, const std::string& name) {
     std::vector<DictStoredDiagram> stored;
@@ -167,10 +208,8 @@ TEST_F(DictManagerTest, OneLinePerNameADeleteThatAsksAndAnOpenThatLocksUnlessItO
   for (const DictEngine& e : kDictEngines) {
     SCOPED_TRACE(e.label);
     KVO_LIVE_ENGINE(e.label, engine_ready(e), e.label + std::string(" is not available"));
-    ServerRecord* c = connect(e.dsn);
+    ServerRecord* c = fresh_dictionary(e);
     ASSERT_NE(c, nullptr);
-    char why[256] = "";
-    ASSERT_EQ(kvoDictCreate(c, why, sizeof why), 1) << why;
     save(c, 2, "Two");
     save(c, 3, "Two");  // version 2, three tables
     save(c, 4, "Four");
@@ -217,6 +256,50 @@ TEST_F(DictManagerTest, OneLinePerNameADeleteThatAsksAndAnOpenThatLocksUnlessItO
       } else {
         EXPECT_FALSE(lock.empty() || lock == "?") << lock;
       }
+    }
+  }
+}
+
+TEST_F(DictManagerTest, ASaveTakesANewNameOrANewVersionAndReplacesOnlyAfterAsking) {
+  for (const DictEngine& e : kDictEngines) {
+    SCOPED_TRACE(e.label);
+    KVO_LIVE_ENGINE(e.label, engine_ready(e), e.label + std::string(" is not available"));
+    ServerRecord* c = fresh_dictionary(e);
+    ASSERT_NE(c, nullptr);
+    save(c, 4, "Four");
+    struct Case {
+      const char* label;
+      const char* line;   // the line picked
+      const char* typed;  // the name typed
+      int tables;         // of the model saved
+      bool pressed;       // the save button could be pressed
+      const char* proposed;
+      size_t asked;          // the message boxes shown: the questions, then the outcome
+      const char* question;  // the last one, "" for none
+      const char* name;
+      const char* versions;  // the name's stored versions after the run
+    } cases[] = {
+        {"nothing picked or typed", "", "", 2, false, "", 0, "", "Four", "1:4"},
+        {"a new name", "", "Fresh", 2, true, "1", 1, "The diagram was saved in the dictionary.",
+         "Fresh", "1:2"},
+        {"a new version of the picked line", "Four", "", 3, true, "2", 2,
+         "The diagram was saved in the dictionary.", "Four", "1:4 2:3"},
+        {"a stored name and version typed, replaced after asking", "", "Fresh", 5, true, "1", 2,
+         "The diagram was saved in the dictionary.", "Fresh", "1:5"},
+    };
+    for (const Case& k : cases) {
+      SCOPED_TRACE(k.label);
+      User u;
+      u.name = k.line;
+      u.typed = k.typed;
+      u.button = 16509;
+      serverSetDiagId(c, 0);  // no stored diagram is the connection's: no line comes selected
+      run(c, &u, nullptr, k.tables);
+      EXPECT_EQ(u.pressed, k.pressed);
+      EXPECT_EQ(u.proposed, k.proposed);
+      EXPECT_EQ(u.questions.size(), k.asked);
+      EXPECT_EQ(u.questions.empty() ? std::string() : u.questions.back(), k.question);
+      EXPECT_EQ(versions_of(c, k.name), k.versions);
     }
   }
 }
