@@ -27,6 +27,7 @@
 #include "kelvo/foundation.h"
 #include "kelvo/win_msgbox.h"
 #include "kelvo/win_window.h"
+#include "persist/dict/dict_manager.h"
 #include "persist/dict/dict_tables.h"
 #include "persist/kv1_format.h"
 #include "persist/model_file.h"
@@ -258,12 +259,7 @@ std::string dictionary_version(ServerRecord* c) {
 }
 
 // The dictionary manager's dialog on the connection: nonzero when it did its work.
-// stand-in: persist/dict
-int DictManagerDialog(HWND window, ServerRecord* c) {
-  (void)window;
-  (void)c;
-  return 0;
-}
+int DictManagerDialog(HWND window, ServerRecord* c) { return DictManagerRun(window, c); }
 
 }  // namespace
 

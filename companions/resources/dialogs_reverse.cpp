@@ -59,6 +59,8 @@ const ResDialog kDialogs[] = {
      std::size(kImportItems)},
     {1007, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 260, 172, "", kImportItems,
      std::size(kImportItems)},
+    {22180, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 260, 172, "", kImportItems,
+     std::size(kImportItems)},
     {22040, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 240, 80, "Syntax Error",
      kChoiceItems, std::size(kChoiceItems)},
     {16260, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 240, 60, "", kStatusItems,

@@ -9,6 +9,7 @@
 #include "foundation/memory.h"
 #include "kelvo/dictionary.h"
 #include "persist/dict/dict_build.h"
+#include "persist/dict/dict_import_run.h"
 #include "persist/dict/dict_read.h"
 #include "persist/dict/dict_save.h"
 #include "persist/dict/dict_text.h"
@@ -86,6 +87,47 @@ int kvoDictDelete(ServerRecord* connection, const char* name, int32_t version) {
   return deleted;
 }
 
+namespace {
+
+// A read of one stored diagram under the import runner.
+struct DatabaseRead {
+  ServerRecord* connection = nullptr;
+  KvoDictOpen* open = nullptr;
+  int rc = KVO_DICT_FAILED;
+};
+
+// The operation: the stored diagram's tables and the model build into the block's window.
+int32_t read_stored(FILE*, ImportParams* params, HWND) {
+  auto* read = static_cast<DatabaseRead*>(params->data);
+  if (DictReadStoredInto(read->connection, params->owner, read->open) != 0) return 1;
+  read->rc = KVO_DICT_OK;
+  return 0;
+}
+
+}  // namespace
+
+int DictReadStoredInto(ServerRecord* connection, HWND window, KvoDictOpen* open) {
+  std::string why;
+  DictStagingClearHolders();
+  if (DictReadTables(connection, &why) != 0) {
+    DictStagingFreeAll();
+    copy_text(open->message, sizeof open->message, why);
+    return 2;
+  }
+  DictBuildReport report;
+  bool built = DictBuild(window, &report);
+  open->entities = report.entities;
+  open->attributes = report.attributes;
+  open->relationships = report.relationships;
+  open->skipped = report.skipped;
+  std::string lines;
+  for (const std::string& p : built ? report.notes : report.problems) lines += p + "\n";
+  // The skipped rows of a failed read; the values cut to fit the model of one that
+  // succeeded.
+  copy_text(open->message, sizeof open->message, lines);
+  return built ? 0 : 2;
+}
+
 int kvoDictOpen(ServerRecord* connection, HWND window, KvoDictOpen* open) {
   if (!open) return KVO_DICT_FAILED;
   open->diagram_id = -1;
@@ -107,29 +149,17 @@ int kvoDictOpen(ServerRecord* connection, HWND window, KvoDictOpen* open) {
   open->diagram_id = id;
   open->version_read = version;
   serverSetDiagId(connection, static_cast<uint32_t>(id));
-  std::string why;
-  DictStagingClearHolders();
-  if (DictReadTables(connection, &why) != 0) {
+  DatabaseRead read;
+  read.connection = connection;
+  read.open = open;
+  DictSetImportPath(nullptr);
+  uint32_t ended = DictRunImport(window, kImportDictionary, 0, read_stored, 1, 0, nullptr, &read);
+  if (ended != 1 || read.rc != KVO_DICT_OK) {
     DictStagingFreeAll();
-    copy_text(open->message, sizeof open->message, why);
+    if (!open->message[0])
+      copy_text(open->message, sizeof open->message, "the read of the stored diagram was stopped");
     return KVO_DICT_FAILED;
   }
-  DictBuildReport report;
-  bool built = DictBuild(window, &report);
-  open->entities = report.entities;
-  open->attributes = report.attributes;
-  open->relationships = report.relationships;
-  open->skipped = report.skipped;
-  if (!built) {
-    std::string lines;
-    for (const std::string& p : report.problems) lines += p + "\n";
-    copy_text(open->message, sizeof open->message, lines);
-    return KVO_DICT_FAILED;
-  }
-  // Values cut to fit the model are told in the message of a read that succeeded.
-  std::string notes;
-  for (const std::string& n : report.notes) notes += n + "\n";
-  copy_text(open->message, sizeof open->message, notes);
   if (open->lock && !DictTakeLock(connection, id, open->user ? open->user : "")) {
     copy_text(open->message, sizeof open->message,
               "the lock of the stored diagram cannot be taken");

@@ -31,6 +31,7 @@
 #include "model/text_params.h"
 #include "persist/dict/dict_build_steps.h"
 #include "persist/dict/dict_codes.h"
+#include "persist/dict/dict_import_run.h"
 #include "persist/dict/dict_read.h"
 
 namespace {
@@ -513,6 +514,8 @@ bool DictBuild(HWND window, DictBuildReport* report) {
   DictBuildOptions(window);
   DictBuildFonts(window, b.report);
   DictBuildRulesAndDefaults(window);
+  DictBuildDataRules(window);
+  DictBuildBitmaps(window, b.report);
   DictBuildUdpKeys(window, b.report);
   build_domains(&b);
   build_entities(&b);
@@ -520,7 +523,7 @@ bool DictBuild(HWND window, DictBuildReport* report) {
   build_relationships(&b);
   sort_attributes(&b);
   place_entities(&b);
-  DictBuildEntityProps(b.entities);
+  DictBuildEntityProps(window, b.entities);
   DictBuildTableChecks(b.entities);
   DictBuildTriggers(b.entities);
   DictBuildIndexes(window, b.report, b.entities);
@@ -529,9 +532,13 @@ bool DictBuild(HWND window, DictBuildReport* report) {
   raise_counters(&b);
   DictApplyStoredCounters(window);
   DictBuildRulesDone();
+  DictBuildDataRulesDone();
+  DictBuildBitmapsDone();
   g_texts = nullptr;
   DictImageSetBuilding(false);
   g_building = 0;
   DictStagingFreeAll();
-  return b.report->skipped == 0;
+  if (b.report->skipped != 0) return false;
+  DictSetBuildDone();
+  return true;
 }

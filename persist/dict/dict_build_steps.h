@@ -38,11 +38,28 @@ void DictBuildRulesDone(void);
 // The tables' check constraints, each naming a rule built.
 void DictBuildTableChecks(const std::unordered_map<int32_t, EntityRecord*>& entities);
 
+// The data rules, before the tables whose slots name them: the kind of a stored kind code
+// (0 for one of no kind), the rule built from a stored position (null for none), until
+// DictBuildDataRulesDone.
+int32_t DictDataRuleKind(const std::string& code);
+void DictBuildDataRules(HWND window);
+UdsRow DictBuiltDataRule(int32_t position);
+void DictBuildDataRulesDone(void);
+
+// The pictures, before the tables whose icons name them: a picture's bytes from the text
+// of its hexadecimal digit pairs (false for a text too short or holding another
+// character); the picture built from a stored position (null for none), until
+// DictBuildBitmapsDone. A picture whose data is damaged is left out and told in the notes.
+bool DictHexToBytes(const std::string& text, uint32_t size, std::string* bytes);
+void DictBuildBitmaps(HWND window, DictBuildReport* report);
+UdsRow DictBuiltBitmap(int32_t position);
+void DictBuildBitmapsDone(void);
+
 // The tables' triggers with their update columns.
 void DictBuildTriggers(const std::unordered_map<int32_t, EntityRecord*>& entities);
 
 // The tables' texts (physical name, owner, query, sample data, view clauses, comment).
-void DictBuildEntityProps(const std::unordered_map<int32_t, EntityRecord*>& entities);
+void DictBuildEntityProps(HWND window, const std::unordered_map<int32_t, EntityRecord*>& entities);
 // The tables' synonyms; the user-defined property keys (before any value is built) and the
 // values of the diagram, the tables, relationships and property sets built.
 void DictBuildSynonyms(const std::unordered_map<int32_t, EntityRecord*>& entities);

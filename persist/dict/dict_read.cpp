@@ -13,6 +13,7 @@
 #include "kelvo/connect.h"
 #include "kelvo/connect_services.h"
 #include "kelvo/foundation.h"
+#include "persist/dict/dict_import_run.h"
 #include "persist/dict/dict_import_staging.h"
 #include "persist/dict/dict_save.h"
 
@@ -130,6 +131,11 @@ int DictReadTables(ServerRecord* c, std::string* why) {
     const DictTableDescriptor& d = kDictTables[i];
     if (d.xbase_only) continue;
     DictYield(nullptr);
+    if (DictReadAborted()) {
+      if (why) *why = "the read was stopped";
+      return 2;
+    }
+    DictShowReading(d.name);
     auto table = std::make_unique<DictStagingTable>();
     if (!read_table(c, i, diagram_id, table.get())) {
       if (d.optional) continue;

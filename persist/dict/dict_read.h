@@ -54,3 +54,8 @@ int32_t DictFindStored(ServerRecord* c, const std::string& name, int32_t version
                        int32_t* version_found);
 // Makes the user the lock holder of the stored diagram: false when it cannot be recorded.
 bool DictTakeLock(ServerRecord* c, int32_t diagram_id, const std::string& user);
+
+// Reads the tables of the connection's diagram id and builds them into window (a window
+// holding a new, empty model): 0, or 2 with the reason in open's message.
+struct KvoDictOpen;
+int DictReadStoredInto(ServerRecord* c, HWND window, KvoDictOpen* open);

@@ -2,9 +2,9 @@
 // entities, relationships, attributes, subtype symbols, text blocks, relationship
 // constraint names and the entities' placement. Indexes, property sets, rules, defaults,
 // check constraints, triggers, table texts, options, synonyms with their properties,
-// user-defined properties, fonts and colours have writers of their own files; the tables
-// without a writer (physical objects and properties, templates, subject areas and
-// displays, reports, data rules, bitmaps and sources) are made and stay empty.
+// user-defined properties, data rules, pictures, fonts and colours have writers of their
+// own files; the tables without a writer (physical objects and properties, templates,
+// subject areas and displays, reports and sources) are made and stay empty.
 #include "persist/dict/dict_tables.h"
 
 #include <algorithm>
@@ -326,6 +326,8 @@ void DictCollectTexts(DictSaveState* s) {
   DictCollectDomainTexts(s);
   DictCollectIndexTexts(s);
   DictCollectEntityPropTexts(s);
+  DictCollectDataRuleTexts(s);
+  DictCollectBitmapTexts(s);
   DictCollectUdpTexts(s);
 }
 
@@ -373,8 +375,8 @@ const DictTableDescriptor kDictTables[kDictTableCount] = {
     {"ENT_SYN", 0, "Synonym", ".X35", 0, 0, 0, -1, 0, DictWriteSynonyms, 14483, 14484, 35},
     {"SYN_PROP", 0, "Synonym Phys Prop", ".X36", 0, 0, 1, -1, 0, DictWriteSynonymProps, 14485,
      14486, 36},
-    {"KVO_DR", 0, "Data Rule", ".X37", 0, 1, 0, -1, 0, nullptr, 14488, 14487, 37},
-    {"KVO_BMP", 0, "Bitmap", ".X38", 0, 1, 0, -1, 0, nullptr, 14489, 14490, 38},
+    {"KVO_DR", 0, "Data Rule", ".X37", 0, 1, 0, -1, 0, DictWriteDataRules, 14488, 14487, 37},
+    {"KVO_BMP", 0, "Bitmap", ".X38", 0, 1, 0, -1, 0, DictWriteBitmaps, 14489, 14490, 38},
     {"KVO_VKSS", 0, "VKS SOURCE", ".X39", 0, 1, 0, -1, 0, nullptr, 14491, 14492, 39},
     {"KVO_VKST", 0, "VKS SOURCE TABLE", ".X39", 0, 1, 0, -1, 0, nullptr, 14493, 14494, 40},
     {"KVO_VKSC", 0, "VKS SOURCE COLUMN", ".X39", 0, 1, 0, -1, 0, nullptr, 14495, 14496, 41},

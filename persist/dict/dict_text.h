@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "kelvo/win_types.h"
@@ -47,7 +48,13 @@ std::string DictTextTakeToken(void);
 // 0 when the banner line is accepted (or the user reads on), else 1.
 int DictTextCheckBanner(HWND window, const std::string& path);
 
-// Reads a KVX file into window (a window holding a new, empty model) and builds the model:
-// 0, or 2 with the reason; a damaged row fails the read and is named.
+// The operation of a KVX read under the import runner: the opened file (the import path),
+// its tables and the model build into the block's window; 0, or 1 with the reason in the
+// block's why.
+struct ImportParams;
+int32_t DictReadRun(FILE* stream, ImportParams* params, HWND status);
+
+// Reads a KVX file (through the import status dialog) into window (a window holding a new, empty
+// model) and builds the model: 0, or 2 with the reason; a damaged row fails the read and is named.
 int DictOpenTextFile(HWND window, const std::string& path, std::string* why, int32_t* entities,
                      int32_t* attributes, int32_t* relationships);

@@ -4,12 +4,15 @@
 #include <iterator>
 #include <sstream>
 
+#include "companions/resources/resources.h"
 #include "kelvo/dbms.h"
 #include "persist/dict/dict_build.h"
+#include "persist/dict/dict_import_run.h"
 #include "persist/dict/dict_read.h"
 #include "persist/dict/dict_rows.h"
 #include "persist/dict/dict_tables.h"
 #include "persist/dict/dict_text.h"
+#include "reverse/import_log.h"
 
 namespace {
 
@@ -64,46 +67,84 @@ bool DictSaveTextFile(HWND window, const std::string& path, std::string* why) {
   return true;
 }
 
-int DictOpenTextFile(HWND window, const std::string& path, std::string* why, int32_t* entities,
-                     int32_t* attributes, int32_t* relationships) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (why) *why = "the file " + path + " cannot be opened";
-    return 2;
+namespace {
+
+// What a text read hands back to its caller.
+struct TextRead {
+  int status = 2;
+  DictBuildReport report;
+};
+
+}  // namespace
+
+int32_t DictReadRun(FILE* stream, ImportParams* params, HWND status) {
+  (void)status;
+  auto* read = static_cast<TextRead*>(params->data);
+  std::string local;
+  std::string* why = params->why ? params->why : &local;
+  HWND window = params->owner;
+  std::string path = DictImportPath();
+  if (!stream) {
+    *why = "the file " + path + " cannot be opened";
+    return 1;
   }
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  in.seekg(0, std::ios::beg);
-  if (size < 0 || size > kLargestFile) {
-    if (why) *why = "the file " + path + " is too large for a dictionary text file";
-    return 2;
+  std::string bytes;
+  char chunk[65536];
+  size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, stream)) > 0) {
+    if (bytes.size() + got > static_cast<size_t>(kLargestFile)) {
+      *why = "the file " + path + " is too large for a dictionary text file";
+      return 1;
+    }
+    bytes.append(chunk, got);
   }
-  std::string bytes(static_cast<size_t>(size), '\0');
-  in.read(bytes.data(), size);
-  if (!in) {
-    if (why) *why = "the file " + path + " cannot be read";
-    return 2;
+  if (std::ferror(stream)) {
+    *why = "the file " + path + " cannot be read";
+    return 1;
   }
   DictStagingClearHolders();
   if (DictReadTextTables(bytes, window, path, why) != 0) {
     DictStagingFreeAll();
-    return 2;
+    return 1;
   }
-  DictBuildReport report;
+  DictBuildReport own;
+  DictBuildReport& report = read ? read->report : own;
   bool built = DictBuild(window, &report);
-  if (entities) *entities = report.entities;
-  if (attributes) *attributes = report.attributes;
-  if (relationships) *relationships = report.relationships;
+  if (read) read->status = built ? 0 : 2;
   if (!built) {
     std::string lines;
     for (const std::string& p : report.problems) lines += (lines.empty() ? "" : "\n") + p;
-    if (why) *why = lines;
+    *why = lines;
+    ImportLogWriteLine(why->c_str(), 0, 1);
+    return 1;
+  }
+  const char* summary = res_string(2622);
+  ImportLogWriteLine(summary ? summary : "", 1, 1);
+  return 0;
+}
+
+int DictOpenTextFile(HWND window, const std::string& path, std::string* why, int32_t* entities,
+                     int32_t* attributes, int32_t* relationships) {
+  std::string local;
+  if (!why) why = &local;
+  why->clear();
+  if (!DictSetImportPath(path.c_str())) {
+    *why = "the file name " + path + " is too long";
+    return 2;
+  }
+  TextRead read;
+  uint32_t ended = DictRunImport(window, kImportKvxText, 0, DictReadRun, 1, 0, why, &read);
+  DictSetImportPath(nullptr);
+  if (entities) *entities = read.report.entities;
+  if (attributes) *attributes = read.report.attributes;
+  if (relationships) *relationships = read.report.relationships;
+  if (ended != 1 || read.status != 0) {
+    DictStagingFreeAll();
+    if (why->empty()) *why = "the read of " + path + " was stopped";
     return 2;
   }
   // Values cut to fit the model are told to the caller of a read that succeeded.
-  if (why) {
-    why->clear();
-    for (const std::string& n : report.notes) *why += (why->empty() ? "" : "\n") + n;
-  }
+  why->clear();
+  for (const std::string& n : read.report.notes) *why += (why->empty() ? "" : "\n") + n;
   return 0;
 }

@@ -17,6 +17,7 @@
 #include "kelvo/foundation.h"
 #include "kelvo/win_kernel.h"
 #include "kelvo/win_msgbox.h"
+#include "persist/dict/dict_import_run.h"
 #include "persist/dict/dict_read.h"
 #include "persist/dict/dict_tables.h"
 #include "persist/dict/dict_text.h"
@@ -247,6 +248,8 @@ int DictReadTextTables(const std::string& bytes, HWND window, const std::string&
     DictColumnLayout* layout = serverLoadTableLayout(static_cast<int>(d.text_layout), &count);
     if (!layout) return fail(std::string("no column layout for ") + d.name);
     mem_free(layout);
+    if (DictReadAborted()) return fail("the read was stopped");
+    DictShowReading(d.name);
     int32_t columns = 0;
     if (DictTextSelectTable(&columns, count) != 0)
       return fail(std::string("the table ") + d.name + " is missing (line " +
@@ -256,6 +259,7 @@ int DictReadTextTables(const std::string& bytes, HWND window, const std::string&
     table->columns = count;
     for (;;) {
       DictYield(nullptr);
+      if (DictReadAborted()) return fail("the read was stopped");
       int row_status = DictTextFetchRow();
       if (row_status == 1) break;
       DictStagingRow row;

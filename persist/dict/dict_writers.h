@@ -57,6 +57,16 @@ int DictWriteEntityProps(ServerRecord* c);
 // Gives the tables' texts their text ids.
 void DictCollectEntityPropTexts(DictSaveState* state);
 
+// The diagram's data rules; the position a table's rule slot names (-1 for none).
+int DictWriteDataRules(ServerRecord* c);
+void DictCollectDataRuleTexts(DictSaveState* state);
+int32_t DictDataRulePosition(HWND window, UdsRow rule);
+
+// The model's picture library; the position a table's icon names (-1 for none).
+int DictWriteBitmaps(ServerRecord* c);
+void DictCollectBitmapTexts(DictSaveState* state);
+int32_t DictBitmapPosition(HWND window, UdsRow row);
+
 // The diagram's fonts and colours in use.
 int DictWriteFonts(ServerRecord* c);
 int DictWriteColors(ServerRecord* c);

@@ -55,7 +55,10 @@ TEST_F(DictManager, TheOpenConnectionOfThePreviousWindowIsTakenOverAndGoesBack) 
   ASSERT_NE(c, nullptr);
   SetWindowProp(previous_, kPropDictConnection, reinterpret_cast<intptr_t>(c));
   EXPECT_EQ(kvoDictManager(previous_, current_), 0);  // the manager did no work
-  EXPECT_EQ(kvoAutoShownCount(), 0) << "no DBMS choice, no log-in, no message";
+  // The record's database is not really open: the listing fails with the driver's word,
+  // and no DBMS choice, log-in or manager is shown.
+  for (int i = 0; i < kvoAutoShownCount(); ++i)
+    EXPECT_NE(kvoAutoShownAt(i)->kind, KVO_SHOWN_DIALOG) << kvoAutoShownAt(i)->id;
   EXPECT_EQ(GetWindowProp(previous_, kPropDictConnection), reinterpret_cast<intptr_t>(c));
   EXPECT_EQ(GetWindowProp(current_, kPropDictConnection), 0);
 }

@@ -13,9 +13,12 @@
 
 #include "connect/server.h"
 #include "dbms/epp.h"
+#include "dbms/physical_objects.h"
 #include "domains/coldom.h"
+#include "foundation/bitmap_library.h"
 #include "foundation/memory.h"
 #include "indexes/udp_keys.h"
+#include "kelvo/bitmaps.h"
 #include "kelvo/dictionary.h"
 #include "kelvo/model.h"
 #include "kelvo/persist.h"
@@ -24,12 +27,14 @@
 #include "kelvo/templates.h"
 #include "kelvo/udp.h"
 #include "kelvo/udp_holders.h"
+#include "kelvo/warehouse.h"
 #include "model/attribute.h"
 #include "model/entity_access.h"
 #include "model/entity_record.h"
 #include "model/lookups.h"
 #include "model/model_records.h"
 #include "model/text_params.h"
+#include "persist/dict/dict_build_steps.h"
 #include "persist/dict_fixture.h"
 #include "render/font_table.h"
 #include "support/model_window.h"
@@ -433,6 +438,188 @@ TEST_F(DictModelTablesTest, TablesOfManyRowsAndLongTextsAreWrittenWhole) {
     EXPECT_TRUE(opened == dumped);  // texts of megabytes: not printed
     fuzz::model_window_close(r);
   }
+  fuzz::model_window_close(w);
+}
+
+// The rules as a text: each rule's name, kind and text in table order, then each table's
+// slots and dimensional type by entity id.
+std::string data_rules_shown(HWND w) {
+  std::string shown;
+  UdsTable* rules = DataRulesGet(w);
+  for (int32_t i = 0, n = rules ? kvoUdsGetNRows(rules) : 0; i < n; ++i) {
+    UdsRow rule = kvoUdsRowByIndex(rules, i);
+    if (!rule) continue;
+    const char* name = DataRuleName(rule);
+    const char* text = reinterpret_cast<const char*>(rule[2]);
+    shown += "rule " + std::string(name ? name : "<none>") + " kind " +
+             std::to_string(DataRuleTypeOf(rule)) + " [" + (text ? text : "<none>") + "]\n";
+  }
+  for (EntityRecord* e = DiagramFirstEntity(w); e; e = e->next) {
+    shown += "table " + std::to_string(e->id) + " type " + std::to_string(TableGetVKSTableType(e));
+    for (int32_t slot = 1; slot <= 6; ++slot) {
+      const char* name = DataRuleName(TableGetDataRule(e, slot));
+      if (TableGetDataRule(e, slot)) shown += " " + std::to_string(slot) + "=" + (name ? name : "");
+    }
+    shown += "\n";
+  }
+  return shown;
+}
+
+TEST_F(DictModelTablesTest, DataRulesComeBackWithTheirKindsTextsAndTableSlots) {
+  HWND w = fuzz::model_window_open();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(KelvoBuildGeneratedModel(w, 3), 1);
+  EntityRecord* first = DiagramFirstEntity(w);
+  ASSERT_TRUE(first && first->next) << "two tables";
+  // A rule of the first and the last kind, one of a kind past them (read back as none), one
+  // without a name, and texts with a tab, line breaks, quotes and a backslash.
+  UdsRow refresh = DataRuleAdd(w, "Nightly", 1, "reload\tall\r\nrows");
+  UdsRow purge = DataRuleAdd(w, "Old'rows", 6, "delete \"where\" a\\b");
+  DataRuleAdd(w, "Odd", 9, "kept");
+  UdsRow unnamed = DataRuleAdd(w, nullptr, 3, nullptr);
+  // One rule in two tables' slots; a table with every slot empty but its type set.
+  TableSetDataRule(first, refresh, 1);
+  TableSetDataRule(first, purge, 6);
+  TableSetVKSTableType(first, 2);
+  TableSetDataRule(first->next, refresh, 2);
+  TableSetDataRule(first->next, unnamed, 3);
+  std::string expected = data_rules_shown(w);
+  ASSERT_NE(expected.find("kind 9"), std::string::npos);
+  std::string unknown = expected;
+  unknown.replace(unknown.find("kind 9"), 6, "kind 0");
+  read_back_everywhere(w, "Rules", [&](HWND r) { EXPECT_EQ(data_rules_shown(r), unknown); });
+  fuzz::model_window_close(w);
+}
+
+}  // namespace
+}  // namespace kvo_test
+
+namespace kvo_test {
+namespace {
+
+// The picture library as a text: each picture's name, size, flag, repository id and bytes,
+// then each table's two icons by name.
+std::string pictures_shown(HWND w) {
+  std::string shown;
+  UdsTable* t = BitmapsGet(w, 0);
+  for (int32_t i = 0, n = t ? kvoUdsGetNRows(t) : 0; i < n; ++i) {
+    UdsRow row = kvoUdsRowByIndex(t, i);
+    if (!row || BitmapIsDetach(row)) continue;
+    auto dib = reinterpret_cast<HGLOBAL>(row[kBitmapDib]);
+    auto size = static_cast<size_t>(row[kBitmapDibSize]);
+    const char* bytes = dib ? static_cast<const char*>(GlobalLock(dib)) : nullptr;
+    shown += std::string("picture ") + (BitmapRowName(row) ? BitmapRowName(row) : "") + " size " +
+             std::to_string(size) + " flag " + std::to_string(row[kBitmapFlag]) + " id " +
+             std::to_string(row[kBitmapQbId]) + " " +
+             (bytes ? std::to_string(std::hash<std::string>()(std::string(bytes, size))) : "-") +
+             "\n";
+    if (dib) GlobalUnlock(dib);
+  }
+  for (EntityRecord* e = DiagramFirstEntity(w); e; e = e->next)
+    for (int physical = 0; physical < 2; ++physical)
+      if (UdsRow icon = KelvoEntGetIcon(e, physical))
+        shown += "table " + std::to_string(e->id) + " icon " + std::to_string(physical) + " " +
+                 BitmapRowName(icon) + "\n";
+  return shown;
+}
+
+TEST(DictPictureBytes, HexadecimalPairsGiveTheBytesAndAnythingElseIsDamage) {
+  struct Case {
+    const char* text;
+    uint32_t size;
+    bool read;
+    std::string bytes;
+  } cases[] = {
+      {"4142", 2, true, "AB"},   {"00FF", 2, true, std::string("\0\xff", 2)},
+      {"414243", 2, true, "AB"},  // digits past the size are not read
+      {"4a42", 2, false, ""},     // lower case is no digit of the form
+      {"41", 2, false, ""},       // shorter than the size
+      {"4G", 1, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string bytes;
+    EXPECT_EQ(DictHexToBytes(c.text, c.size, &bytes), c.read);
+    if (c.read) {
+      EXPECT_EQ(bytes, c.bytes);
+    }
+  }
+}
+
+TEST_F(DictModelTablesTest, PicturesComeBackWithTheirBytesAndAsTheTablesIcons) {
+  HWND w = fuzz::model_window_open();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(KelvoBuildGeneratedModel(w, 3), 1);
+  EntityRecord* first = DiagramFirstEntity(w);
+  ASSERT_TRUE(first && first->next) << "two tables";
+  ASSERT_NE(BitmapsGet(w, 1), nullptr);
+  // Two 1x1 pictures of 24 bits, one pixel apart; one is both icons of a table, the other
+  // the second icon of another.
+  auto picture = [&](const char* name, unsigned char blue, int32_t id) {
+    unsigned char dib[44] = {40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 4};
+    dib[40] = blue;
+    dib[42] = 0xFF;
+    return kvoSetBitmap(w, name, id, sizeof dib, dib, 1);
+  };
+  UdsRow star = picture("Star's", 0x10, 7), moon = picture("Moon", 0xE0, 0);
+  ASSERT_TRUE(star && moon);
+  KelvoEntSetIcon(w, first, 0, star);
+  KelvoEntSetIcon(w, first, 1, star);
+  KelvoEntSetIcon(w, first->next, 1, moon);
+  std::string expected = pictures_shown(w);
+  ASSERT_NE(expected.find("table"), std::string::npos);
+  read_back_everywhere(w, "Pictures", [&](HWND r) { EXPECT_EQ(pictures_shown(r), expected); });
+  fuzz::model_window_close(w);
+}
+
+}  // namespace
+}  // namespace kvo_test
+
+namespace kvo_test {
+namespace {
+
+// Each table's physical properties: DBMS, keyword and value, in row order.
+std::string table_props_shown(HWND w) {
+  std::string shown;
+  for (EntityRecord* e = DiagramFirstEntity(w); e; e = e->next) {
+    auto* props = static_cast<UdsTable*>(e->epps);
+    for (int i = 0, n = props ? kvoUdsGetNumRows(props) : 0; i < n; ++i) {
+      UdsRow p = kvoUdsNthRow(props, i);
+      const char* keyword = p ? reinterpret_cast<const char*>(p[0]) : nullptr;
+      if (!keyword) continue;
+      const char* value = epp_value_is_number(p) ? "<object>" : reinterpret_cast<const char*>(p[2]);
+      shown += "table " + std::to_string(e->id) + " " + std::to_string(p[1]) + " " + keyword +
+               " [" + (value ? value : "") + "]\n";
+    }
+  }
+  return shown;
+}
+
+TEST_F(DictModelTablesTest, TablePhysicalPropertiesComeBackForTheirOwnDbms) {
+  HWND w = fuzz::model_window_open();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(KelvoBuildGeneratedModel(w, 3), 1);
+  EntityRecord* first = DiagramFirstEntity(w);
+  ASSERT_TRUE(first && first->next) << "two tables";
+  struct Prop {
+    EntityRecord* table;
+    DbmsId dbms;
+    const char* keyword;
+    const char* value;
+  } props[] = {
+      {first, DBMS_ORACLE, "PCTFREE", "10"},
+      {first, DBMS_ORACLE, "INITRANS", "2"},
+      {first->next, DBMS_ORACLE, "PCTUSED", "40"},
+  };
+  for (const Prop& p : props) {
+    UdsTable* t = epp_table_epps(p.table, true);
+    ASSERT_NE(epp_put_prop(t, p.dbms, p.keyword, p.value, EPP_UNTYPED, nullptr, false, 0), nullptr)
+        << p.keyword;
+    epp_uds_drop_undefined(t, p.dbms, nullptr);  // types the rows as the DBMS defines them
+  }
+  std::string expected = table_props_shown(w);
+  ASSERT_NE(expected.find("PCTUSED [40]"), std::string::npos) << expected;
+  read_back_everywhere(w, "Physical", [&](HWND r) { EXPECT_EQ(table_props_shown(r), expected); });
   fuzz::model_window_close(w);
 }
 

@@ -1,0 +1,418 @@
+// The dictionary manager: a dialog listing the diagrams stored in the connected dictionary,
+// one line per name (its latest version), from which the user saves the diagram window's
+// model (under a new name, or as a new version of the selected diagram, replacing a stored
+// version only after a question), opens a stored diagram into the window (taking its lock
+// unless the read only reads) or deletes one version after a question.
+#include "persist/dict/dict_manager.h"
+
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "companions/resources/resources.h"
+#include "connect/server.h"
+#include "kelvo/connect.h"
+#include "kelvo/dialogs.h"
+#include "kelvo/dictionary.h"
+#include "kelvo/foundation.h"
+#include "kelvo/win_controls.h"
+#include "kelvo/win_dialog.h"
+#include "kelvo/win_kernel.h"
+#include "kelvo/win_msgbox.h"
+#include "kelvo/window_props.h"
+#include "persist/dict/dict_read.h"
+#include "persist/dict/dict_save.h"
+
+namespace {
+
+enum : int {
+  kList = 16503,
+  kNameEdit = 16506,
+  kSave = 16509,
+  kSaveName = 16510,
+  kSaveUser = 16511,
+  kSaveDescription = 16512,
+  kSaveButton = 16514,
+  kSaveVersion = 16516,
+  kDelete = 16508,
+  kOpen = 16518,
+  kReadOnly = 16520,
+  kCancel = 2002,
+  kDbmsText = 16535,
+  kKindText = 16534,
+  kDatabaseText = 16536,
+};
+enum : uint16_t { kManagerTemplate = 16502, kOpenTemplate = 16529, kSaveTemplate = 16532 };
+enum : int {
+  kMsgNoName = 1808,
+  kMsgLockedSave = 1809,
+  kMsgNewVersion = 1810,
+  kMsgReplace = 1811,
+  kMsgSaved = 1818,
+  kMsgSaveCancelled = 1819,
+  kMsgSaveFailed = 1820,
+  kMsgLockedOpen = 1812,
+  kMsgLockedDelete = 1813,
+  kMsgDelete = 1814,
+  kMsgOpened = 1821,
+  kTextOwnLock = 2986,
+  kTextNoUser = 2987,
+  kTextDatabase = 3038,
+  kMsgReadFailed = 2644,
+};
+constexpr int kPropModified = 46;
+constexpr char kProduct[] = "Torvane Kelvo/KVX";
+constexpr UINT kQuestion = MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2;  // style 292
+
+struct Manager {
+  ServerRecord* c = nullptr;
+  HWND window = nullptr;       // the diagram window a stored diagram is read into
+  bool window_usable = false;  // it existed and was enabled when the manager started
+  std::vector<DictStoredDiagram> listing;
+  std::string user;
+  std::string message;  // why the last read or delete failed
+};
+Manager* g_manager = nullptr;
+const DictStoredDiagram* g_opening = nullptr;
+
+std::string res(int id) {
+  const char* t = res_string(id);
+  return t ? t : "";
+}
+
+// A resource text formatted with up to three texts, in order.
+std::string formatted(int id, const std::string& a, const std::string& b = "",
+                      const std::string& c = "") {
+  char text[1024];
+  std::snprintf(text, sizeof text, res(id).c_str(), a.c_str(), b.c_str(), c.c_str());
+  return text;
+}
+
+int selected_row(HWND dialog) {
+  LRESULT at = SendDlgItemMessage(dialog, kList, LB_GETCURSEL, 0, 0);
+  if (at == LB_ERR) return -1;
+  return static_cast<int>(SendDlgItemMessage(dialog, kList, LB_GETITEMDATA, at, 0));
+}
+
+std::string typed_name(HWND dialog) {
+  char text[256] = "";
+  GetDlgItemText(dialog, kNameEdit, text, sizeof text);
+  std::string name = text;
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return name;
+}
+
+// Open and delete while a line is selected; save while one is or a name is typed, and only
+// while the diagram window takes a model.
+void enable_buttons(HWND dialog) {
+  bool any = selected_row(dialog) >= 0;
+  EnableWindow(GetDlgItem(dialog, kOpen), any);
+  EnableWindow(GetDlgItem(dialog, kDelete), any);
+  // The manager's own modality disables the other windows while it runs: the window's
+  // state is the one it had when the manager started.
+  bool usable = g_manager->window_usable && IsWindow(g_manager->window);
+  EnableWindow(GetDlgItem(dialog, kSave), usable && (any || !typed_name(dialog).empty()));
+}
+
+void fill_list(HWND dialog, int32_t select_id) {
+  SendDlgItemMessage(dialog, kList, LB_RESETCONTENT, 0, 0);
+  for (size_t i = 0; i < g_manager->listing.size(); ++i) {
+    const DictStoredDiagram& d = g_manager->listing[i];
+    if (d.name.empty()) continue;
+    std::string line = DictManagerLine(d);
+    LRESULT at =
+        SendDlgItemMessage(dialog, kList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+    if (at == LB_ERR) continue;
+    SendDlgItemMessage(dialog, kList, LB_SETITEMDATA, at, static_cast<LPARAM>(i));
+    if (d.id == select_id) SendDlgItemMessage(dialog, kList, LB_SETCURSEL, at, 0);
+  }
+  enable_buttons(dialog);
+}
+
+bool refresh_listing() {
+  std::vector<DictStoredDiagram> stored;
+  if (!DictListDiagrams(g_manager->c, &stored)) return false;
+  DictListKeepFirstPerName(&stored);
+  g_manager->listing = std::move(stored);
+  return true;
+}
+
+// The lock holder as a question names it: the user's own lock, or the holder quoted.
+std::string holder_text(const std::string& holder) {
+  if (holder == g_manager->user) return formatted(kTextOwnLock, holder);
+  return "'" + holder + "'";
+}
+
+void on_delete(HWND dialog) {
+  int row = selected_row(dialog);
+  if (row < 0) {
+    MessageBeep(0);
+    return;
+  }
+  DictStoredDiagram d = g_manager->listing[static_cast<size_t>(row)];
+  std::string version = std::to_string(d.version);
+  std::string question = d.lock.empty()
+                             ? formatted(kMsgDelete, version, d.name)
+                             : formatted(kMsgLockedDelete, version, d.name, holder_text(d.lock));
+  if (MessageBox(dialog, question.c_str(), kProduct, kQuestion) != IDYES) return;
+  bool deleted = serverBeginTransaction(g_manager->c) == 0;
+  if (deleted && DictDeleteDiagram(g_manager->c, d.id) != 0) {
+    serverRollback(g_manager->c);
+    deleted = false;
+  }
+  if (deleted) deleted = serverCommit(g_manager->c) == 0;
+  if (!deleted) {
+    g_manager->message = "the stored diagram " + d.name + " cannot be deleted";
+    MessageBox(dialog, g_manager->message.c_str(), kProduct, MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  // The name's latest remaining version takes the line, or the line goes.
+  refresh_listing();
+  int32_t keep = -1;
+  for (const DictStoredDiagram& left : g_manager->listing)
+    if (left.name == d.name) keep = left.id;
+  fill_list(dialog, keep);
+}
+
+INT_PTR open_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    const DictStoredDiagram* d = g_opening;
+    SetDlgItemText(dialog, 16524, d ? d->name.c_str() : "");
+    CheckDlgButton(dialog, kReadOnly, d && !d->lock.empty() ? BST_CHECKED : BST_UNCHECKED);
+    return TRUE;
+  }
+  if (message != WM_COMMAND) return FALSE;
+  int id = LOWORD(wparam);
+  if (id == kCancel || id == IDCANCEL) {
+    EndDialog(dialog, 0);
+    return TRUE;
+  }
+  if (id != IDOK || !g_opening) return FALSE;
+  const DictStoredDiagram& d = *g_opening;
+  bool read_only = IsDlgButtonChecked(dialog, kReadOnly) == BST_CHECKED;
+  if (!read_only && !d.lock.empty() &&
+      MessageBox(dialog, formatted(kMsgLockedOpen, d.name, holder_text(d.lock)).c_str(), kProduct,
+                 kQuestion) != IDYES) {
+    EndDialog(dialog, 0);
+    return TRUE;
+  }
+  EnableWindow(GetDlgItem(dialog, IDOK), FALSE);
+  EnableWindow(GetDlgItem(dialog, kReadOnly), FALSE);
+  int rc = DictReadFromDatabase(dialog, g_manager->c, d.id, g_manager->window, !read_only,
+                                g_manager->user);
+  EndDialog(dialog, rc == 0 ? 1 : 0);
+  return TRUE;
+}
+
+void on_open(HWND dialog) {
+  int row = selected_row(dialog);
+  if (row < 0) return;
+  g_opening = &g_manager->listing[static_cast<size_t>(row)];
+  INT_PTR ended = KelvoDialogBoxParam(GetModuleHandle(nullptr), kOpenTemplate, dialog, open_proc, 0,
+                                      kOpenTemplate);
+  g_opening = nullptr;
+  if (ended == 1) EndDialog(dialog, 1);
+}
+
+// What the save dialog stores: the name, and the version it proposes (one more than the
+// selected diagram's, 1 for a new name).
+struct SaveRequest {
+  std::string name;
+  int32_t version = 1;
+};
+SaveRequest* g_saving = nullptr;
+
+bool stored(const std::string& name, int32_t version) {
+  std::vector<DictStoredDiagram> all;
+  if (!DictListDiagrams(g_manager->c, &all)) return false;
+  for (const DictStoredDiagram& d : all)
+    if (d.name == name && d.version == version) return true;
+  return false;
+}
+
+INT_PTR save_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    SetDlgItemText(dialog, kSaveName, g_saving->name.c_str());
+    SetDlgItemText(dialog, kSaveUser, g_manager->user.c_str());
+    SetDlgItemInt(dialog, kSaveVersion, static_cast<UINT>(g_saving->version), FALSE);
+    SendDlgItemMessage(dialog, kSaveDescription, EM_LIMITTEXT, 254, 0);
+    SendDlgItemMessage(dialog, kSaveVersion, EM_LIMITTEXT, 4, 0);
+    SetFocus(GetDlgItem(dialog, kSaveButton));
+    return FALSE;
+  }
+  if (message != WM_COMMAND) return FALSE;
+  int id = LOWORD(wparam);
+  if (id == kCancel || id == IDCANCEL) {
+    EndDialog(dialog, 4);
+    return TRUE;
+  }
+  if (id != kSaveButton) return FALSE;
+  BOOL digits = FALSE;
+  UINT version = GetDlgItemInt(dialog, kSaveVersion, &digits, FALSE);
+  if (!digits || version == 0) {
+    MessageBeep(0);
+    return TRUE;
+  }
+  char description[256] = "";
+  GetDlgItemText(dialog, kSaveDescription, description, sizeof description);
+  DictSaveContext x;
+  x.name = g_saving->name;
+  x.description = description;
+  x.user = g_manager->user;
+  x.version = static_cast<int32_t>(version);
+  std::string v = std::to_string(version);
+  if (stored(x.name, x.version)) {
+    if (MessageBox(dialog, formatted(kMsgReplace, v, x.name).c_str(), kProduct, kQuestion) != IDYES)
+      return TRUE;
+    x.replace = true;
+  }
+  int rc = DictSaveToDatabase(g_manager->c, g_manager->window, &x);
+  int shown = rc == kDictOk ? kMsgSaved : rc == kDictCancelled ? kMsgSaveCancelled : kMsgSaveFailed;
+  std::string text = res(shown) + (rc != kDictOk && !x.message.empty() ? "\n" + x.message : "");
+  MessageBox(dialog, text.c_str(), kProduct, MB_OK | MB_ICONINFORMATION);
+  EndDialog(dialog, rc);
+  return TRUE;
+}
+
+// The checks before a save: a typed new name, or the selected diagram (asking whether a
+// new version of it is wanted, and whether to go on when another user holds its lock).
+void on_save(HWND dialog) {
+  HWND w = g_manager->window;
+  if (!w || !IsWindow(w)) return;
+  SaveRequest request;
+  int row = selected_row(dialog);
+  std::string typed = typed_name(dialog);
+  if (row >= 0 && (typed.empty() || typed == g_manager->listing[static_cast<size_t>(row)].name)) {
+    const DictStoredDiagram& d = g_manager->listing[static_cast<size_t>(row)];
+    bool other = !d.lock.empty() && d.lock != g_manager->user;
+    std::string question = other ? formatted(kMsgLockedSave, d.name, d.lock)
+                                 : formatted(kMsgNewVersion, d.name, std::to_string(d.version));
+    if (MessageBox(dialog, question.c_str(), kProduct, kQuestion) != IDYES) return;
+    request.name = d.name;
+    request.version = d.version + 1;
+  } else if (typed.empty()) {
+    MessageBox(dialog, res(kMsgNoName).c_str(), kProduct, MB_OK | MB_ICONEXCLAMATION);
+    return;
+  } else {
+    request.name = typed;
+  }
+  g_saving = &request;
+  INT_PTR rc = KelvoDialogBoxParam(GetModuleHandle(nullptr), kSaveTemplate, dialog, save_proc, 0,
+                                   kSaveTemplate);
+  g_saving = nullptr;
+  if (rc == kDictOk) EndDialog(dialog, 0);
+}
+
+void show_connection(HWND dialog) {
+  const char* dbms = dbms_get_name(static_cast<DbmsId>(serverGetTargetDBMS(g_manager->c)), 0);
+  SetDlgItemText(dialog, kDbmsText, dbms ? dbms : "");
+  SetDlgItemText(dialog, kKindText, res(kTextDatabase).c_str());
+  const char* database = serverGetDatabase(g_manager->c);
+  SetDlgItemText(dialog, kDatabaseText, database ? database : "");
+}
+
+INT_PTR manager_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
+  switch (message) {
+    case WM_INITDIALOG: {
+      static const INT tabs[] = {67, 94, 144, 184};
+      SendDlgItemMessage(dialog, kList, LB_SETTABSTOPS, 4, reinterpret_cast<LPARAM>(tabs));
+      show_connection(dialog);
+      fill_list(dialog, static_cast<int32_t>(serverGetDiagId(g_manager->c)));
+      return TRUE;
+    }
+    case WM_COMMAND: {
+      int id = LOWORD(wparam);
+      if (id == kList && HIWORD(wparam) == LBN_DBLCLK) id = kOpen;
+      if (id == kList && HIWORD(wparam) == LBN_SELCHANGE) {
+        enable_buttons(dialog);
+        return TRUE;
+      }
+      switch (id) {
+        case kOpen:
+        case IDOK:
+          on_open(dialog);
+          return TRUE;
+        case kDelete:
+          on_delete(dialog);
+          return TRUE;
+        case kSave:
+          on_save(dialog);
+          return TRUE;
+        case kNameEdit:
+          if (HIWORD(wparam) == EN_CHANGE) enable_buttons(dialog);
+          return TRUE;
+        case kCancel:
+        case IDCANCEL:
+          EndDialog(dialog, 0);
+          return TRUE;
+        default:
+          return FALSE;
+      }
+    }
+    default:
+      return FALSE;
+  }
+}
+
+}  // namespace
+
+std::string DictManagerDate(int32_t seconds) {
+  time_t t = seconds;
+  struct tm local {};
+  localtime_r(&t, &local);
+  char text[40];
+  std::snprintf(text, sizeof text, "%02d/%02d/%02d", local.tm_mon + 1, local.tm_mday,
+                local.tm_year % 100);
+  return text;
+}
+
+std::string DictManagerLine(const DictStoredDiagram& d) {
+  char text[600];
+  std::snprintf(text, sizeof text, "%s\t%4ld\t%s%s\t%s\t%ld", d.name.c_str(),
+                static_cast<long>(d.version), d.lock.c_str(), "",
+                DictManagerDate(d.created).c_str(), static_cast<long>(d.entities));
+  return text;
+}
+
+void DictListKeepFirstPerName(std::vector<DictStoredDiagram>* listing) {
+  std::vector<DictStoredDiagram> kept;
+  for (DictStoredDiagram& d : *listing)
+    if (kept.empty() || kept.back().name != d.name) kept.push_back(std::move(d));
+  *listing = std::move(kept);
+}
+
+int DictReadFromDatabase(HWND caller, ServerRecord* c, int32_t diagram_id, HWND window, bool lock,
+                         const std::string& user) {
+  serverSetDiagId(c, static_cast<uint32_t>(diagram_id));
+  KvoDictOpen open{};
+  int rc = DictReadStoredInto(c, window, &open);
+  if (rc == 0 && lock && !DictTakeLock(c, diagram_id, user)) rc = 2;
+  if (rc != 0) {
+    std::string text = res(kMsgReadFailed) + (open.message[0] ? "\n" : "") + open.message;
+    MessageBox(caller, text.c_str(), "Kelvo", MB_OK | MB_ICONEXCLAMATION);
+    if (g_manager) g_manager->message = open.message;
+    return 2;
+  }
+  MessageBox(caller, res(kMsgOpened).c_str(), kProduct, MB_OK | MB_ICONINFORMATION);
+  SetWindowProp(window, kPropModified, 1);
+  return 0;
+}
+
+int DictManagerRun(HWND window, ServerRecord* c) {
+  if (!c) return 0;
+  Manager m;
+  m.c = c;
+  m.window = window;
+  m.window_usable = window && IsWindow(window) && IsWindowEnabled(window);
+  const char* login = serverGetLogin(c);
+  m.user = login && *login ? login : res(kTextNoUser);
+  Manager* kept = g_manager;
+  g_manager = &m;
+  int result = 0;
+  if (refresh_listing())
+    result = static_cast<int>(KelvoDialogBoxParam(GetModuleHandle(nullptr), kManagerTemplate,
+                                                  window, manager_proc, 0, kManagerTemplate));
+  g_manager = kept;
+  return result == 1 ? 1 : 0;
+}

@@ -1,0 +1,28 @@
+// The dictionary manager's dialog and what it is built from: the listing of stored
+// diagrams (one line per name), the line and date texts, and the read of a stored diagram
+// into the manager's diagram window.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kelvo/win_types.h"
+
+struct ServerRecord;
+struct DictStoredDiagram;
+
+// Runs the manager on the connection for the diagram window: 1 when a stored diagram was
+// read into it, else 0.
+int DictManagerRun(HWND window, ServerRecord* c);
+// Keeps, of consecutive rows of one name, the first.
+void DictListKeepFirstPerName(std::vector<DictStoredDiagram>* listing);
+// The manager's line of a stored diagram: name, version, lock holder, date, entity count,
+// tab-separated; the date is the local month/day/year, two digits each.
+std::string DictManagerLine(const DictStoredDiagram& d);
+std::string DictManagerDate(int32_t seconds);
+// Reads the stored diagram into window (a window holding a new, empty model), the user
+// becoming its lock holder when lock is set; tells the outcome in a message box over
+// caller. 0, or 2 when the read failed (nothing is locked then).
+int DictReadFromDatabase(HWND caller, ServerRecord* c, int32_t diagram_id, HWND window, bool lock,
+                         const std::string& user);

@@ -1,0 +1,308 @@
+// The dictionary manager, played by automation on SQLite and the private PostgreSQL
+// cluster: one line per stored name, the date as month/day/year, a delete that asks and
+// leaves the name's older version on its line, and an open that reads the stored diagram
+// and takes its lock unless it only reads.
+#include "persist/dict/dict_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "connect/server.h"
+#include "kelvo/automation.h"
+#include "kelvo/diagram_state.h"
+#include "kelvo/dictionary.h"
+#include "kelvo/model.h"
+#include "kelvo/schemagen.h"
+#include "kelvo/win_controls.h"
+#include "kelvo/win_dialog.h"
+#include "kelvo/win_msgbox.h"
+#include "persist/dict/dict_save.h"
+#include "persist/dict_fixture.h"
+#include "support/model_window.h"
+
+namespace kvo_test {
+namespace {
+
+int32_t local_seconds(int year, int month, int day) {
+  struct tm t {};
+  t.tm_year = year - 1900;
+  t.tm_mon = month - 1;
+  t.tm_mday = day;
+  t.tm_hour = 12;
+  t.tm_isdst = -1;
+  return static_cast<int32_t>(mktime(&t));
+}
+
+TEST(DictManagerLines, ALineShowsNameVersionLockDateAndEntities) {
+  struct Case {
+    const char* name;
+    int32_t version;
+    const char* lock;
+    int year, month, day;
+    int32_t entities;
+    const char* line;
+  } cases[] = {
+      {"Demo", 1, "", 1998, 1, 31, 5, "Demo\t   1\t\t01/31/98\t5"},
+      {"Demo", 12, "ann", 2000, 12, 1, 0, "Demo\t  12\tann\t12/01/00\t0"},
+      {"O'Neil", 10000, "", 2026, 7, 4, 100000, "O'Neil\t10000\t\t07/04/26\t100000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    DictStoredDiagram d;
+    d.name = c.name;
+    d.version = c.version;
+    d.lock = c.lock;
+    d.created = local_seconds(c.year, c.month, c.day);
+    d.entities = c.entities;
+    EXPECT_EQ(DictManagerLine(d), c.line);
+  }
+}
+
+TEST(DictManagerLines, OnlyTheFirstOfConsecutiveRowsOfANameIsKept) {
+  std::vector<DictStoredDiagram> listing(5);
+  const char* names[] = {"A", "A", "B", "A", "A"};
+  for (size_t i = 0; i < listing.size(); ++i) {
+    listing[i].name = names[i];
+    listing[i].version = static_cast<int32_t>(10 - i);
+  }
+  DictListKeepFirstPerName(&listing);
+  ASSERT_EQ(listing.size(), 3u);
+  EXPECT_EQ(listing[0].name + std::to_string(listing[0].version), "A10");
+  EXPECT_EQ(listing[1].name + std::to_string(listing[1].version), "B8");
+  EXPECT_EQ(listing[2].name + std::to_string(listing[2].version), "A7");
+}
+
+// What the user does in the manager: picks the line of a name, then presses a button (and
+// in the open dialog sets the read-only box and presses OK).
+struct User {
+  std::string name;   // the line picked (none when empty)
+  std::string typed;  // typed into the name edit
+  int button = 0;
+  bool pressed = false;
+  bool read_only = false;
+  std::vector<std::string> lines;      // the manager's lines when it opened
+  std::vector<std::string> after;      // and after the button
+  std::vector<std::string> questions;  // message boxes shown
+  std::string proposed;                // the version the save dialog proposed
+};
+
+std::vector<std::string> lines_of(HWND dialog) {
+  std::vector<std::string> lines;
+  int n = static_cast<int>(SendDlgItemMessage(dialog, 16503, LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < n; ++i) {
+    char text[600] = "";
+    SendDlgItemMessage(dialog, 16503, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+    lines.emplace_back(text);
+  }
+  return lines;
+}
+
+void manager_acts(HWND dialog, int, void* context) {
+  auto* u = static_cast<User*>(context);
+  u->lines = lines_of(dialog);
+  for (size_t i = 0; i < u->lines.size(); ++i)
+    if (u->lines[i].rfind(u->name + "\t", 0) == 0)
+      kvoAutoClickListItem(dialog, 16503, static_cast<int>(i), FALSE);
+  if (!u->typed.empty()) kvoAutoTypeText(dialog, 16506, u->typed.c_str());
+  u->pressed = kvoAutoPress(dialog, u->button);
+  if (IsWindow(dialog)) {
+    u->after = lines_of(dialog);
+    kvoAutoPress(dialog, 2002);
+  }
+}
+
+void open_acts(HWND dialog, int, void* context) {
+  auto* u = static_cast<User*>(context);
+  if ((IsDlgButtonChecked(dialog, 16520) == BST_CHECKED) != u->read_only)
+    kvoAutoPress(dialog, 16520);
+  kvoAutoPress(dialog, IDOK);
+}
+
+// The save dialog: the version it proposes is kept, then Save.
+void save_acts(HWND dialog, int, void* context) {
+  auto* u = static_cast<User*>(context);
+  char version[16] = "";
+  GetDlgItemText(dialog, 16516, version, sizeof version);
+  u->proposed = version;
+  kvoAutoTypeText(dialog, 16512, "saved by the manager");
+  kvoAutoPress(dialog, 16514);
+}
+
+int answers(HWND, LPCSTR text, LPCSTR, UINT, void* context) {
+  static_cast<User*>(context)->questions.emplace_back(text);
+  return IDYES;
+}
+
+class DictManagerTest : public DictTest {
+ protected:
+  void TearDown() override {
+    kvoAutoOnDialog(16502, nullptr, nullptr);
+    kvoAutoOnDialog(16529, nullptr, nullptr);
+    kvoAutoOnDialog(16532, nullptr, nullptr);
+    kvoAutoOnMessageBox(nullptr, nullptr);
+    DictTest::TearDown();
+  }
+  // The manager run on c for a new window by the user; 1 when it read a diagram, with the
+  // window's entity count in *entities.
+  int run(ServerRecord* c, User* user, int* entities = nullptr, int tables = 0) {
+    kvoAutoOnDialog(16502, &manager_acts, user);
+    kvoAutoOnDialog(16529, &open_acts, user);
+    kvoAutoOnDialog(16532, &save_acts, user);
+    kvoAutoOnMessageBox(&answers, user);
+    HWND w = fuzz::model_window_open();
+    if (tables) {
+      EXPECT_EQ(KelvoBuildGeneratedModel(w, tables), 1);
+    }
+    int done = DictManagerRun(w, c);
+    int32_t count = 0;
+    EntityRecord** list = kvoGetEntityList(w, &count, 0, 0, 0, 1, 1, 1);
+    kvoFreeMem(list);
+    if (entities) *entities = count;
+    fuzz::model_window_close(w);
+    return done;
+  }
+  // A connection to a dictionary made anew on the engine; null when it cannot be made.
+  ServerRecord* fresh_dictionary(const DictEngine& e) {
+    ServerRecord* c = connect(e.dsn);
+    char why[256] = "";
+    if (c && kvoDictCreate(c, why, sizeof why) == 1) return c;
+    ADD_FAILURE() << "no dictionary: " << why;
+    return nullptr;
+  }
+  // Saves the model under name.
+  void save(ServerRecord* c, int tables, const char* name) {
+    HWND w = fuzz::model_window_open();
+    ASSERT_EQ(KelvoBuildGeneratedModel(w, tables), 1);
+    KvoDictSave s{};
+    s.name = name;
+    EXPECT_EQ(kvoDictSave(c, w, &s), KVO_DICT_OK) << s.message;
+    fuzz::model_window_close(w);
+  }
+  // The stored versions of a name with their tables, "1:4 2:5".
+  std::string versions_of(ServerRecord* c, const std::string& name) {
+    std::vector<DictStoredDiagram> stored;
+    EXPECT_TRUE(DictListDiagrams(c, &stored));
+    std::vector<std::string> found;
+    for (const DictStoredDiagram& d : stored)
+      if (d.name == name)
+        found.push_back(std::to_string(d.version) + ":" + std::to_string(d.entities));
+    std::sort(found.begin(), found.end());
+    std::string text;
+    for (const std::string& f : found) text += (text.empty() ? "" : " ") + f;
+    return text;
+  }
+  std::string lock_of(ServerRecord* c, const std::string& name) {
+    std::vector<DictStoredDiagram> stored;
+    EXPECT_TRUE(DictListDiagrams(c, &stored));
+    for (const DictStoredDiagram& d : stored)
+      if (d.name == name) return d.lock;
+    return "?";
+  }
+};
+
+TEST_F(DictManagerTest, OneLinePerNameADeleteThatAsksAndAnOpenThatLocksUnlessItOnlyReads) {
+  for (const DictEngine& e : kDictEngines) {
+    SCOPED_TRACE(e.label);
+    KVO_LIVE_ENGINE(e.label, engine_ready(e), e.label + std::string(" is not available"));
+    ServerRecord* c = fresh_dictionary(e);
+    ASSERT_NE(c, nullptr);
+    save(c, 2, "Two");
+    save(c, 3, "Two");  // version 2, three tables
+    save(c, 4, "Four");
+
+    User look;  // opens the manager and closes it
+    look.name = "Two";
+    look.button = 2002;
+    EXPECT_EQ(run(c, &look), 0);
+    ASSERT_EQ(look.lines.size(), 2u);
+    auto shown = [](const std::vector<std::string>& lines, const std::string& head) {
+      for (const std::string& l : lines)
+        if (l.rfind(head, 0) == 0) return true;
+      return false;
+    };
+    EXPECT_TRUE(shown(look.lines, "Four\t   1\t\t"));
+    EXPECT_TRUE(shown(look.lines, "Two\t   2\t\t")) << "the newest version stands for its name";
+
+    User remove;  // deletes version 2 of Two: its line then shows version 1
+    remove.name = "Two";
+    remove.button = 16508;
+    EXPECT_EQ(run(c, &remove), 0);
+    ASSERT_EQ(remove.questions.size(), 1u);
+    EXPECT_EQ(remove.questions[0], "Delete version 2 of Two from the dictionary?");
+    EXPECT_TRUE(shown(remove.after, "Two\t   1\t\t"));
+    EXPECT_EQ(remove.after.size(), 2u);
+
+    struct Case {
+      bool read_only;
+      const char* lock;
+    } cases[] = {{true, ""}, {false, "the user"}};
+    for (const Case& k : cases) {
+      SCOPED_TRACE(k.read_only ? "read-only" : "taking the lock");
+      User open;
+      open.name = "Four";
+      open.button = 16518;
+      open.read_only = k.read_only;
+      int entities = 0;
+      EXPECT_EQ(run(c, &open, &entities), 1)
+          << (open.questions.empty() ? std::string("no message") : open.questions.back());
+      EXPECT_EQ(entities, 4);
+      std::string lock = lock_of(c, "Four");
+      if (k.read_only) {
+        EXPECT_EQ(lock, "");
+      } else {
+        EXPECT_FALSE(lock.empty() || lock == "?") << lock;
+      }
+    }
+  }
+}
+
+TEST_F(DictManagerTest, ASaveTakesANewNameOrANewVersionAndReplacesOnlyAfterAsking) {
+  for (const DictEngine& e : kDictEngines) {
+    SCOPED_TRACE(e.label);
+    KVO_LIVE_ENGINE(e.label, engine_ready(e), e.label + std::string(" is not available"));
+    ServerRecord* c = fresh_dictionary(e);
+    ASSERT_NE(c, nullptr);
+    save(c, 4, "Four");
+    struct Case {
+      const char* label;
+      const char* line;   // the line picked
+      const char* typed;  // the name typed
+      int tables;         // of the model saved
+      bool pressed;       // the save button could be pressed
+      const char* proposed;
+      size_t asked;          // the message boxes shown: the questions, then the outcome
+      const char* question;  // the last one, "" for none
+      const char* name;
+      const char* versions;  // the name's stored versions after the run
+    } cases[] = {
+        {"nothing picked or typed", "", "", 2, false, "", 0, "", "Four", "1:4"},
+        {"a new name", "", "Fresh", 2, true, "1", 1, "The diagram was saved in the dictionary.",
+         "Fresh", "1:2"},
+        {"a new version of the picked line", "Four", "", 3, true, "2", 2,
+         "The diagram was saved in the dictionary.", "Four", "1:4 2:3"},
+        {"a stored name and version typed, replaced after asking", "", "Fresh", 5, true, "1", 2,
+         "The diagram was saved in the dictionary.", "Fresh", "1:5"},
+    };
+    for (const Case& k : cases) {
+      SCOPED_TRACE(k.label);
+      User u;
+      u.name = k.line;
+      u.typed = k.typed;
+      u.button = 16509;
+      serverSetDiagId(c, 0);  // no stored diagram is the connection's: no line comes selected
+      run(c, &u, nullptr, k.tables);
+      EXPECT_EQ(u.pressed, k.pressed);
+      EXPECT_EQ(u.proposed, k.proposed);
+      EXPECT_EQ(u.questions.size(), k.asked);
+      EXPECT_EQ(u.questions.empty() ? std::string() : u.questions.back(), k.question);
+      EXPECT_EQ(versions_of(c, k.name), k.versions);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kvo_test
