@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "companions/resources/resources.h"
 #include "diagram/attribute_moves.h"
 #include "diagram/command_table.h"
 #include "diagram/edit_commands.h"
@@ -17,6 +18,7 @@
 #include "kelvo/clipboard.h"
 #include "kelvo/commands.h"
 #include "kelvo/diagram_state.h"
+#include "kelvo/dialogs.h"
 #include "kelvo/foundation.h"
 #include "kelvo/host_protocol.h"
 #include "kelvo/render.h"
@@ -62,6 +64,7 @@ enum : UINT {
 };
 enum : WPARAM { kKeyShift = 4, kKeyCtrl = 8, kCrossWindowDrop = 23940 };
 constexpr uint32_t kCmdEditSelected = 49836;
+constexpr int kRelEndDialog = 3000;  // which end of a relationship to edit
 // Kelvo property 61: the verb phrases are shown as two labels, one at each end.
 enum : int { kPropLabelTest = 61 };
 // A relationship withheld from the drawing or hidden has no label to grab.
@@ -489,9 +492,18 @@ void left_up(HWND window, HDC dc, int x, int y) {
   SendMessage(window, WM_HSCROLL, SB_ENDSCROLL, 0);
 }
 
-void double_click(HWND window) {
-  SetWindowProp(window, WP_MODIFIED, 1);
+// With Shift, the end of a selected relationship to edit: dialog 3000 makes the chosen
+// entity the selection; false when the user cancelled. Nothing selected asks nothing.
+bool AskRelationshipEnd(HWND window) {
+  if (!W(window, WP_SELECTED_OBJECT)) return true;
+  return KelvoDialogBox(res_module(), kRelEndDialog, window, RelEndDlgProc, kRelEndDialog) > 0;
+}
+
+// The editor of the selection opens; it marks the diagram modified when it reports a
+// change, so that a cancelled editor leaves the mark as it was.
+void double_click(HWND window, WPARAM keys) {
   SetCurrentCommandId(kCmdEditSelected);
+  if ((keys & kKeyShift) && !AskRelationshipEnd(window)) return;
   CmdEditSelectedObject();
 }
 
@@ -590,7 +602,7 @@ void kvoTrackMouse(HWND window, UINT message, WPARAM keys, int x, int y, HandleL
       left_up(window, dc, p.x, p.y);
       break;
     case kLeftDouble:
-      double_click(window);
+      double_click(window, keys);
       break;
     case kRightDown:
       right_down(window, p.x, p.y);

@@ -37,6 +37,7 @@
 #include "model/attribute.h"
 #include "model/entity_record.h"
 #include "model/lookups.h"
+#include "model/model_delete.h"
 #include "model/model_records.h"
 #include "model/relationship_record.h"
 #include "render/geometry.h"
@@ -450,6 +451,10 @@ class AttributeDrags : public Editing {
     *area = EntShownAtts(w_, *view, kAttKeyArea).empty() ? kAttNonKeyArea : kAttKeyArea;
     ASSERT_EQ(EntShownAtts(w_, *view, *area).size(), 2u);
   }
+  static std::vector<std::string> Sorted(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    return names;
+  }
   static size_t AttCount(const EntityRecord* e) {
     size_t n = 0;
     for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) ++n;
@@ -595,6 +600,95 @@ TEST_F(AttributeDrags, RelationshipLabelsAreGrabbedAndDraggedByTheirOffsets) {
   KelvoSetShowRelationshipName(w_, 0);
   EXPECT_EQ(RelLabelAtPoint(w_, on.x, on.y, &kind), nullptr);
   KelvoSetWindowProp(w_, 61, 0);
+}
+
+// The Delete key on marked attributes of a table deletes them after the prompt, an owned key
+// with its migrated copies in the children; No keeps them.
+TEST_F(AttributeDrags, TheDeleteKeyRemovesMarkedTableAttributesWithTheirCopies) {
+  struct Case {
+    const char* label;
+    int area, line;
+    int answer;
+    std::vector<std::string> customer, order;
+  } cases[] = {
+      {"No keeps the key",
+       kAttKeyArea,
+       0,
+       IDNO,
+       {"customer_id", "name"},
+       {"order_number", "customer_id"}},
+      {"a non-key attribute goes alone",
+       kAttNonKeyArea,
+       0,
+       IDYES,
+       {"customer_id"},
+       {"order_number", "customer_id"}},
+      {"the key goes with its copy in the child",
+       kAttKeyArea,
+       0,
+       IDYES,
+       {"name"},
+       {"order_number"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    for (EntityRecord* e = DiagramFirstEntity(w_); e; e = DiagramFirstEntity(w_))
+      EntityDelete(w_, e, true);
+    EntityRecord* customer = Entity("customer", {100, 100, 300, 200}, {"customer_id"}, {"name"});
+    EntityRecord* order = Entity("order", {500, 100, 700, 200}, {"order_number"});
+    Relate(REL_NON_IDENTIFYING, customer, order);
+    Laid();
+    kvoCommand(w_, TOOL_ATTRIBUTE);
+    POINT at = Line(customer, c.area, c.line);
+    Click(at.x, at.y);
+    ASSERT_EQ(W(22), -1);
+    kvoAutoClearRecord();
+    ui::answer_message_boxes({c.answer});
+    kvoKey(w_, VK_DELETE);
+    EXPECT_EQ(kvoAutoMessageBoxCount(), 1);
+    EXPECT_EQ(Sorted(AttNames(customer)), Sorted(c.customer));
+    EXPECT_EQ(Sorted(AttNames(order)), Sorted(c.order));
+  }
+}
+
+// Attributes dragged from a table into a view become view columns that refer to them,
+// through the view relationship made for it; the same column is not made twice, and the
+// table keeps its attributes.
+TEST_F(AttributeDrags, AttributesDraggedIntoAViewBecomeItsColumns) {
+  EntityRecord* customer = Entity("customer", {100, 100, 300, 200}, {"customer_id"}, {"name"});
+  RECT box{600, 100, 800, 200};
+  EntityRecord* view = kvoInsertEntity(w_, "v_customer", ENT_VIEW, &box, 1);
+  ASSERT_NE(view, nullptr);
+  view->box = box;
+  SetWindowProp(w_, 40, 1);  // a view shows its columns at the physical level
+  Laid();
+  kvoCommand(w_, TOOL_ATTRIBUTE);
+  // The empty view: its column area.
+  const RECT& area = view->text_rects[kAttNonKeyArea];
+  POINT into{view->box.left + area.left + 4, view->box.top + (area.top + area.bottom) / 2};
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "first drop" : "the same attribute again");
+    POINT from = Line(customer, kAttKeyArea, 0);
+    Click(from.x, from.y);
+    DragPoints(from, into);
+    size_t columns = 0;
+    for (AttributeRecord* a = EntFirstAtt(view); a; a = a->next) {
+      ++columns;
+      EXPECT_EQ(a->key_kind, KEY_VIEW_COLUMN);
+      ASSERT_NE(a->source_column, nullptr);
+      EXPECT_EQ(a->source_column->key_kind, KEY_PRIMARY);  // customer_id, the line dragged
+      ASSERT_NE(a->view_rel, nullptr);
+      EXPECT_EQ(a->view_rel->kind, REL_VIEW);
+      EXPECT_EQ(a->view_rel->parent, customer);
+    }
+    EXPECT_EQ(columns, 1u);
+    int view_rels = 0;
+    for (RelationshipRecord* r = DiagramFirstRel(w_); r; r = r->next)
+      view_rels += r->kind == REL_VIEW;
+    EXPECT_EQ(view_rels, 1);
+    EXPECT_EQ(Sorted(AttNames(customer)), (std::vector<std::string>{"customer_id", "name"}));
+    Laid();
+  }
 }
 
 TEST_F(AttributeDrags, EveryMarkedAttributeMovesHoweverMany) {
@@ -835,17 +929,22 @@ TEST_F(Editing, EditorChoicesAreRecordedPerObjectClass) {
     int slot;
     intptr_t stored;
     int result;
+    intptr_t modified;  // only a choice that changes what the model keeps
   } cases[] = {
-      {49845, 54, 49845, 1},  // a relationship editor while an entity is selected: recorded
-      {49970, 54, 49845, 1},  // checked but never stored
-      {49847, 128, 49847, 1}, {49849, 130, 49849, 1},
-      {49837, 52, 49837, 1},  {49810, 52, 49837, 0},  // a display level: not an editor choice
+      // a relationship editor while an entity is selected: recorded
+      {49845, 54, 49845, 1, 1},
+      {49970, 54, 49845, 1, 0},  // checked but never stored
+      // the one editor of subtype symbols and of text blocks: kept already
+      {49847, 128, 49847, 1, 0},
+      {49849, 130, 49849, 1, 0},
+      {49837, 52, 49837, 1, 1},
+      {49810, 52, 49837, 0, 0},  // a display level: not an editor choice
   };
   for (const Case& c : cases) {
     SetWindowProp(w_, 46, 0);
     EXPECT_EQ(ChooseEditorOrLevel(c.id), c.result) << c.id;
     EXPECT_EQ(W(c.slot), c.stored) << c.id;
-    EXPECT_EQ(W(46), c.result) << c.id;
+    EXPECT_EQ(W(46), c.modified) << c.id;
   }
   EXPECT_EQ(ChooseEditorOrLevel(49962), 1);
   EXPECT_EQ(KelvoGetWindowProp(w_, 73), 49962);
