@@ -16,6 +16,7 @@
 #include "kelvo/diagram.h"
 #include "kelvo/host_protocol.h"
 #include "kelvo/startup.h"
+#include "kelvo/win_gdi.h"
 #include "kelvo/win_menu.h"
 
 // One message a test window procedure kept.
@@ -25,6 +26,15 @@ struct SentMessage {
   WPARAM wparam;
   LPARAM lparam;
 };
+
+// A logical point of the window in client coordinates, as a host passes mouse points.
+inline POINT LogicalToClient(HWND window, int x, int y) {
+  POINT p{x, y};
+  HDC dc = GetDC(window);
+  LPtoDP(dc, &p, 1);
+  ReleaseDC(window, dc);
+  return p;
+}
 
 class DiagramWindowFixture : public testing::Test {
  protected:

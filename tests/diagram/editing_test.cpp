@@ -82,13 +82,7 @@ class Editing : public DiagramWindowFixture {
     return r;
   }
   // The point in client coordinates, as a host passes it.
-  POINT Client(int x, int y) {
-    POINT p{x, y};
-    HDC dc = GetDC(w_);
-    LPtoDP(dc, &p, 1);
-    ReleaseDC(w_, dc);
-    return p;
-  }
+  POINT Client(int x, int y) { return LogicalToClient(w_, x, y); }
   void Mouse(UINT message, WPARAM keys, int x, int y) {
     POINT p = Client(x, y);
     kvoTrackMouse(w_, message, keys, p.x, p.y, nullptr);
