@@ -66,13 +66,7 @@ class Editing : public DiagramWindowFixture {
 
   EntityRecord* Entity(const char* name, RECT box, std::vector<const char*> keys,
                        std::vector<const char*> others = {}) {
-    EntityRecord* e = kvoInsertEntity(w_, name, ENT_INDEPENDENT, &box, 1);
-    EXPECT_NE(e, nullptr);
-    int position = 0;
-    for (const char* k : keys) kvoInsertEA(w_, 0, k, e, position++, 0, 0, nullptr, nullptr, 1);
-    for (const char* o : others) kvoInsertEA(w_, 0, o, e, position++, 100, 0, nullptr, nullptr, 1);
-    e->box = box;
-    return e;
+    return EntityWithAtts(w_, name, box, keys, others);
   }
   RelationshipRecord* Relate(int32_t kind, EntityRecord* parent, EntityRecord* child) {
     RelationshipRecord* r =
@@ -421,11 +415,7 @@ class AttributeDrags : public Editing {
     RECT r = AttLineRect(e, area, lines - 1, lines);
     return POINT{e->box.left + r.left + 4, e->box.top + r.bottom - 1};
   }
-  void Laid() {
-    HDC dc = GetDC(w_);
-    UpdateDiagram(w_, dc, 3);
-    ReleaseDC(w_, dc);
-  }
+  void Laid() { LayOutDiagram(w_); }
   void DragPoints(POINT from, POINT to) { Drag(from.x, from.y, to.x, to.y); }
   // A table customer (customer_id, name) and a view showing both its columns, laid out;
   // *area: the area of the view that shows them.
