@@ -1,6 +1,7 @@
 // The attribute lines of an entity box and what the attribute pointer does with them.
 #include "diagram/attribute_moves.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_set>
 
@@ -129,6 +130,21 @@ std::vector<AttributeRecord*> EntShownAtts(HWND window, const EntityRecord* e, i
   std::vector<AttributeRecord*> out;
   if (!e || !e->atts) return out;
   bool physical = KelvoIsDisplayingPhysicalLevel(window) != 0;
+  if (KelvoGetDisplayLevel(window) == 6) {
+    // All columns stand in the key area, in their physical order; the other area is empty.
+    if (area == kAttNonKeyArea) return out;
+    std::unordered_set<const AttNameDictItem*> seen;
+    for (AttributeRecord* a = e->atts->next; a; a = a->next)
+      if (AttIsShownInView(e, a, physical) && (!a->name_item || seen.insert(a->name_item).second))
+        out.push_back(a);
+    auto place = [](const AttributeRecord* a) {
+      return a->physical_pos == -1 ? a->logical_pos : a->physical_pos;
+    };
+    std::stable_sort(
+        out.begin(), out.end(),
+        [&](const AttributeRecord* x, const AttributeRecord* y) { return place(x) < place(y); });
+    return out;
+  }
   std::unordered_set<const AttNameDictItem*> seen;
   for (int pass = 0; pass < 2; ++pass) {
     bool keys = pass == 0;
@@ -199,6 +215,14 @@ void EntMoveMarkedAtts(HWND window, EntityRecord* src, EntityRecord* dst, int ro
   }
   bool same = src == dst;
   if (copy && same) return;
+  // At the physical-order level attributes only change places within their entity.
+  if (!same && KelvoGetDisplayLevel(window) == 6) return;
+  // Dropped onto one of its own marked lines of the same kind: the set stays as it is.
+  std::vector<AttributeRecord*> lines = EntShownAtts(window, dst, kAttAllAreas);
+  if (row >= 1 && row <= static_cast<int>(lines.size())) {
+    const AttributeRecord* at = lines[static_cast<size_t>(row - 1)];
+    if ((at->flags & ATTF_MARKED) && at->key_kind == key_kind) return;
+  }
   std::vector<AttributeRecord*> taken = marked(src);
   for (AttributeRecord* a : taken) unmark(a);
   if (dst_view && !same) {

@@ -675,6 +675,176 @@ TEST_F(AttributeDrags, AttributesDraggedIntoAViewBecomeItsColumns) {
   }
 }
 
+// What an attribute drag leaves alone: migrated attributes never leave their entity, a Ctrl
+// drag within one entity copies nothing, a copy skips names the target has, the
+// physical-order level moves nothing between entities, and a set dropped onto one of its
+// own lines stays in its order.
+TEST_F(AttributeDrags, DragsKeepMigratedAttributesCopiesUniqueAndOwnLinesInPlace) {
+  enum From { kCustomerCity, kCustomerName, kOrderCopy };
+  enum To { kOrderOthers, kOrderKeys, kCustomerKeys, kCustomerOthers, kCustomerCityLine };
+  struct Case {
+    const char* label;
+    From from;
+    bool with_zip;  // zip is marked with city
+    bool ctrl;
+    int level;  // 0: the default level
+    To to;
+    std::vector<std::string> customer, order;
+  } cases[] = {
+      {"a migrated attribute dragged into another entity stays",
+       kOrderCopy,
+       false,
+       false,
+       0,
+       kCustomerOthers,
+       {"customer_id", "name", "city", "zip"},
+       {"order_number", "city", "customer_id"}},
+      {"a Ctrl drag within one entity does nothing",
+       kCustomerCity,
+       false,
+       true,
+       0,
+       kCustomerKeys,
+       {"customer_id", "name", "city", "zip"},
+       {"order_number", "city", "customer_id"}},
+      {"a copy skips a name the target has",
+       kCustomerCity,
+       true,
+       true,
+       0,
+       kOrderOthers,
+       {"customer_id", "name", "city", "zip"},
+       {"order_number", "city", "customer_id", "zip"}},
+      {"the physical-order level moves nothing between entities",
+       kCustomerName,
+       false,
+       false,
+       6,
+       kOrderKeys,
+       {"customer_id", "name", "city", "zip"},
+       {"order_number", "city", "customer_id"}},
+      {"a set dropped onto its own line stays in its order",
+       kCustomerCity,
+       true,
+       false,
+       0,
+       kCustomerCityLine,
+       {"customer_id", "name", "city", "zip"},
+       {"order_number", "city", "customer_id"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    for (EntityRecord* e = DiagramFirstEntity(w_); e; e = DiagramFirstEntity(w_))
+      EntityDelete(w_, e, true);
+    EntityRecord* customer =
+        Entity("customer", {100, 100, 300, 200}, {"customer_id"}, {"name", "city", "zip"});
+    EntityRecord* order = Entity("order", {500, 100, 700, 200}, {"order_number"}, {"city"});
+    Relate(REL_NON_IDENTIFYING, customer, order);
+    EntSortAttributes(customer, 1, false);  // the lines in the order they were made
+    if (c.level) {
+      SetWindowProp(w_, 40, 1);
+      KelvoSetDisplayLevel(w_, c.level);
+    }
+    Laid();
+    kvoCommand(w_, TOOL_ATTRIBUTE);
+    EntityRecord* source = c.from == kOrderCopy ? order : customer;
+    auto line_of = [&](EntityRecord* e, const std::string& name) {
+      std::vector<AttributeRecord*> all = EntShownAtts(w_, e, kAttAllAreas);
+      for (size_t i = 0; i < all.size(); ++i) {
+        int must_free = 0;
+        hstring n = AttGetName(all[i], &must_free);
+        bool same = n && name == n;
+        if (must_free) kvoFreeMem(n);
+        if (same) return all[i];
+      }
+      return static_cast<AttributeRecord*>(nullptr);
+    };
+    auto middle_of = [&](EntityRecord* e, AttributeRecord* a, bool upper) {
+      std::vector<AttributeRecord*> keys = EntShownAtts(w_, e, kAttKeyArea);
+      std::vector<AttributeRecord*> others = EntShownAtts(w_, e, kAttNonKeyArea);
+      bool key = std::find(keys.begin(), keys.end(), a) != keys.end();
+      const std::vector<AttributeRecord*>& area = key ? keys : others;
+      int line = static_cast<int>(std::find(area.begin(), area.end(), a) - area.begin());
+      RECT r =
+          AttLineRect(e, key ? kAttKeyArea : kAttNonKeyArea, line, static_cast<int>(area.size()));
+      return POINT{e->box.left + r.left + 4,
+                   e->box.top + (upper ? r.top + 1 : (r.top + r.bottom) / 2)};
+    };
+    const char* pressed_name = c.from == kOrderCopy      ? "customer_id"
+                               : c.from == kCustomerName ? "name"
+                                                         : "city";
+    AttributeRecord* pressed = line_of(source, pressed_name);
+    ASSERT_NE(pressed, nullptr);
+    POINT from = middle_of(source, pressed, false);
+    Click(from.x, from.y);
+    if (c.with_zip) {
+      AttributeRecord* zip = line_of(customer, "zip");
+      ASSERT_NE(zip, nullptr);
+      AttMarkRange(customer, zip, zip, 1);
+      from = middle_of(customer, zip, false);
+    }
+    POINT to{};
+    switch (c.to) {
+      case kOrderOthers:
+        to = AfterLast(order, kAttNonKeyArea);
+        break;
+      case kOrderKeys:  // at the physical-order level every column is there
+        to = AfterLast(order, kAttKeyArea);
+        break;
+      case kCustomerKeys:
+        to = AfterLast(customer, kAttKeyArea);
+        break;
+      case kCustomerOthers:
+        to = AfterLast(customer, kAttNonKeyArea);
+        break;
+      case kCustomerCityLine:
+        to = middle_of(customer, line_of(customer, "city"), true);
+        break;
+    }
+    if (c.ctrl) kvoSetKeyState(VK_CONTROL, 1);
+    Mouse(WM_LBUTTONDOWN, MK_LBUTTON | (c.ctrl ? MK_CONTROL : 0), from.x, from.y);
+    for (int i = 1; i <= 8; ++i)
+      Mouse(WM_MOUSEMOVE, MK_LBUTTON | (c.ctrl ? MK_CONTROL : 0), from.x + (to.x - from.x) * i / 8,
+            from.y + (to.y - from.y) * i / 8);
+    Mouse(WM_LBUTTONUP, c.ctrl ? MK_CONTROL : 0, to.x, to.y);
+    kvoSetKeyState(VK_CONTROL, 0);
+    // The customer's lines as drawn, in their order.
+    std::vector<std::string> shown;
+    for (AttributeRecord* a : EntShownAtts(w_, customer, kAttAllAreas)) {
+      int must_free = 0;
+      hstring name = AttGetName(a, &must_free);
+      shown.push_back(name ? name : "");
+      if (must_free) kvoFreeMem(name);
+    }
+    EXPECT_EQ(shown, c.customer);
+    EXPECT_EQ(Sorted(AttNames(order)), Sorted(c.order));
+    SetWindowProp(w_, 40, 0);
+    KelvoSetDisplayLevel(w_, 1);
+  }
+}
+
+// At the physical-order level every column is drawn in the one upper area in column order:
+// each of its lines hits its own column, and the lower area holds none.
+TEST_F(AttributeDrags, ThePhysicalOrderLevelHitsEachColumnOnItsLine) {
+  EntityRecord* customer =
+      Entity("customer", {100, 100, 300, 200}, {"customer_id"}, {"name", "city"});
+  EntSortAttributes(customer, 1, false);
+  SetWindowProp(w_, 40, 1);
+  KelvoSetDisplayLevel(w_, 6);
+  Laid();
+  std::vector<AttributeRecord*> lines = EntShownAtts(w_, customer, kAttKeyArea);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_TRUE(EntShownAtts(w_, customer, kAttNonKeyArea).empty());
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    POINT at = Line(customer, kAttKeyArea, i);
+    EXPECT_EQ(AttAtPoint(w_, customer, at.x, at.y), lines[static_cast<size_t>(i)]);
+  }
+  EXPECT_NE(lines[0], lines[1]);
+  SetWindowProp(w_, 40, 0);
+  KelvoSetDisplayLevel(w_, 1);
+}
+
 TEST_F(AttributeDrags, EveryMarkedAttributeMovesHoweverMany) {
   std::vector<std::string> names;
   for (int i = 0; i < 250; ++i) names.push_back("a" + std::to_string(i));
