@@ -221,6 +221,26 @@ TEST_F(Editing, DeletingABoxTheCascadeAlsoRemovesSkipsTheGoneOne) {
   EXPECT_EQ(W(104), 0);
 }
 
+// A subtype symbol that loses its only subtype with the entity deleted before it in the
+// selection list goes with it; the list's node for it is passed by.
+TEST_F(Editing, DeletingASubtypeWhoseSymbolGoesWithItSkipsTheGoneSymbol) {
+  EntityRecord* vehicle = Entity("vehicle", {100, 100, 300, 200}, {"vehicle_id"});
+  EntityRecord* car = Entity("car", {100, 500, 300, 600}, {});
+  EntityRecord* symbol = EntCreateBetween(w_, ENT_SUBTYPE_COMPLETE, vehicle->box, car->box);
+  ASSERT_NE(symbol, nullptr);
+  ASSERT_NE(RelCreate(w_, nullptr, REL_SUBTYPE, vehicle, symbol, true, false), nullptr);
+  ASSERT_NE(RelCreate(w_, nullptr, REL_SUBTYPE, symbol, car, true, false), nullptr);
+  SelListToggle(w_, symbol, symbol->kind, 0, 1, 1);
+  SelListToggle(w_, car, car->kind, 0, 1, 1);  // the head of the list: deleted first
+  AnswerDeletePrompts(IDYES);
+  EXPECT_EQ(DeleteSelection(w_), 0);
+  EXPECT_FALSE(InModel(car));
+  EXPECT_FALSE(InModel(symbol));
+  EXPECT_TRUE(InModel(vehicle));
+  EXPECT_EQ(DiagramFirstRel(w_), nullptr);
+  EXPECT_EQ(W(104), 0);
+}
+
 TEST_F(Editing, DeleteConfirmTextByKind) {
   EntityRecord* a = Entity("alpha", {100, 100, 200, 160}, {"a_id"});
   EntityRecord* b = Entity("beta", {300, 100, 400, 160}, {"b_id"});
