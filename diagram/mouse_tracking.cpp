@@ -452,7 +452,10 @@ void left_down(HWND window, HDC dc, WPARAM keys, int x, int y, POINT step) {
 
 // An attribute drag starts once the point leaves the pressed attribute's line.
 void att_drag_step(HWND window, WPARAM keys, int x, int y) {
-  if (g_drag.att_drag_started) return;
+  if (g_drag.att_drag_started) {
+    DragAutoScroll(window, 0);  // the drop may lie beyond the window's edge
+    return;
+  }
   EntityRecord* marked_in = AttMarkedEntity();
   if (marked_in && EntFindAtPoint(window, x, y) == marked_in &&
       AttAtPoint(window, marked_in, x, y) == g_drag.pressed_att)

@@ -11,11 +11,13 @@
 #include "diagram/tools.h"
 #include "diagram_window_fixture.h"
 #include "kelvo/automation.h"
+#include "kelvo/commands.h"
 #include "kelvo/diagram.h"
 #include "kelvo/host_protocol.h"
 #include "kelvo/model.h"
 #include "kelvo/win_gdi.h"
 #include "kelvo/win_window.h"
+#include "kelvo/window_props.h"
 #include "model/model_records.h"
 
 namespace {
@@ -87,6 +89,27 @@ TEST_F(AutoScroll, AMoveDragBelowTheWindowScrollsDownToTheEndOfTheRange) {
   EXPECT_EQ(Pos(SB_HORZ), 0);
   MouseAt(WM_LBUTTONUP, 0, POINT{press.x, client_.bottom + 20});
   EXPECT_GT(box_->box.top, 160);  // the box went down with the view
+}
+
+// An attribute drag held right of the window scrolls it right.
+TEST_F(AutoScroll, AnAttributeDragRightOfTheWindowScrollsRight) {
+  RECT box{100, 100, 300, 200};
+  EntityRecord* e = kvoInsertEntity(w_, "beta", ENT_INDEPENDENT, &box, 1);
+  ASSERT_NE(e, nullptr);
+  kvoInsertEA(w_, 0, "beta_id", e, 0, 0, 0, nullptr, nullptr, 1);
+  e->box = box;
+  box_->box = RECT{600, 600, 700, 660};  // out of the way
+  LayOutDiagram(w_);
+  kvoCommand(w_, TOOL_ATTRIBUTE);
+  const RECT& keys = e->text_rects[2];
+  POINT press = Client(e->box.left + keys.left + 4, e->box.top + (keys.top + keys.bottom) / 2);
+  MouseAt(WM_LBUTTONDOWN, MK_LBUTTON, press);
+  ASSERT_EQ(GetWindowProp(w_, 22), -1);  // the attribute was pressed
+  MouseAt(WM_MOUSEMOVE, MK_LBUTTON, POINT{client_.right + 30, press.y});  // the drag starts
+  MouseAt(WM_MOUSEMOVE, MK_LBUTTON, POINT{client_.right + 40, press.y});
+  EXPECT_GT(Pos(SB_HORZ), 0);
+  EXPECT_EQ(Pos(SB_VERT), 0);
+  MouseAt(WM_LBUTTONUP, 0, POINT{client_.right + 40, press.y});
 }
 
 // A copy drag outside the window waits before it scrolls (the copy may be headed for
