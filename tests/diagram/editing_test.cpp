@@ -46,7 +46,9 @@
 
 namespace {
 
-enum : int { kMsgBoxExTemplate = 15040 };
+// The extended message box, and its form with the choice between the model and the
+// subject area (the prompt of a box's deletion).
+enum : int { kMsgBoxExTemplate = 15040, kMsgBoxExRadioTemplate = 23720 };
 
 class Editing : public DiagramWindowFixture {
  protected:
@@ -60,6 +62,7 @@ class Editing : public DiagramWindowFixture {
   }
   void TearDown() override {
     ui::on_dialog(kMsgBoxExTemplate, nullptr);
+    ui::on_dialog(kMsgBoxExRadioTemplate, nullptr);
     kvoAutoOnMessageBox(nullptr, nullptr);
     DiagramWindowFixture::TearDown();
   }
@@ -96,7 +99,8 @@ class Editing : public DiagramWindowFixture {
     Mouse(WM_LBUTTONUP, 0, x2, y2);
   }
   void AnswerDeletePrompts(int button) {
-    ui::on_dialog(kMsgBoxExTemplate, [button](HWND d) { ui::press(d, button); });
+    for (int t : {kMsgBoxExTemplate, kMsgBoxExRadioTemplate})
+      ui::on_dialog(t, [button](HWND d) { ui::press(d, button); });
   }
   std::vector<std::string> DialogTexts() {
     std::vector<std::string> texts;
@@ -183,7 +187,7 @@ TEST_F(Editing, DeletePromptNamesTheEntityAndNoKeepsIt) {
   Click(150, 120);
   ASSERT_EQ(W(20), reinterpret_cast<intptr_t>(customer));
   std::vector<std::string> texts;
-  ui::on_dialog(kMsgBoxExTemplate, [&](HWND d) {
+  ui::on_dialog(kMsgBoxExRadioTemplate, [&](HWND d) {
     char text[512] = "";
     GetDlgItemText(d, 15042, text, sizeof text);
     texts.push_back(text);
