@@ -1,6 +1,7 @@
 // The attribute lines of an entity box and what the attribute pointer does with them.
 #include "diagram/attribute_moves.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_set>
 
@@ -15,11 +16,16 @@
 #include "kelvo/window_props.h"
 #include "model/att_column.h"
 #include "model/att_name_check.h"
+#include "model/att_name_dict.h"
 #include "model/att_rekey.h"
 #include "model/attribute.h"
 #include "model/key_migration.h"
+#include "model/model_indexes.h"
 #include "model/model_records.h"
 #include "model/neighbour_hooks.h"
+#include "model/relationship_record.h"
+#include "schemagen/view_ddl.h"
+#include "state/current_window.h"
 #include "state/diagram_services.h"
 
 namespace {
@@ -73,6 +79,43 @@ void place_at_row(HWND window, EntityRecord* dst, AttributeRecord* att, int row,
   att->logical_pos = position;
 }
 
+// The view relationship from table to view: the one there is, else a new one after the
+// view's other sources.
+RelationshipRecord* view_rel_for(HWND window, EntityRecord* table, EntityRecord* view) {
+  int16_t sources = 0;
+  RelationshipRecord* found = nullptr;
+  RelListEach(view->child_rels, [&](RelationshipRecord* r) {
+    if (r->kind != REL_VIEW) return;
+    ++sources;
+    if (r->parent == table && !found) found = r;
+  });
+  if (found) return found;
+  RelationshipRecord* rel = RelCreate(window, nullptr, REL_VIEW, table, view, true, false);
+  if (rel) rel->sequence = sources;
+  return rel;
+}
+
+// Attributes dropped into a view from a table are copied as view columns that refer to
+// them, through the view relationship from the table (made when there is none). A column
+// the view already takes from the attribute through it is not made twice: a beep.
+void add_view_columns(HWND window, EntityRecord* table, EntityRecord* view,
+                      const std::vector<AttributeRecord*>& atts, int row) {
+  RelationshipRecord* rel = atts.empty() ? nullptr : view_rel_for(window, table, view);
+  if (!rel) return;
+  for (AttributeRecord* a : atts) {
+    bool there = false;
+    for (AttributeRecord* c = EntFirstAtt(view); c && !there; c = c->next)
+      there = c->source_column == a && c->view_rel == rel;
+    if (there) {
+      MessageBeep(static_cast<UINT>(-1));
+      continue;
+    }
+    if (AttributeRecord* column = ViewAddColRef(view, table, a, rel, false, 0))
+      place_at_row(window, view, column, row++, KEY_VIEW_COLUMN);
+  }
+  EntSortAttributes(view, 1, true);
+}
+
 }  // namespace
 
 bool AttLinesShown(HWND window, const EntityRecord* e) {
@@ -87,6 +130,21 @@ std::vector<AttributeRecord*> EntShownAtts(HWND window, const EntityRecord* e, i
   std::vector<AttributeRecord*> out;
   if (!e || !e->atts) return out;
   bool physical = KelvoIsDisplayingPhysicalLevel(window) != 0;
+  if (KelvoGetDisplayLevel(window) == 6) {
+    // All columns stand in the key area, in their physical order; the other area is empty.
+    if (area == kAttNonKeyArea) return out;
+    std::unordered_set<const AttNameDictItem*> seen;
+    for (AttributeRecord* a = e->atts->next; a; a = a->next)
+      if (AttIsShownInView(e, a, physical) && (!a->name_item || seen.insert(a->name_item).second))
+        out.push_back(a);
+    auto place = [](const AttributeRecord* a) {
+      return a->physical_pos == -1 ? a->logical_pos : a->physical_pos;
+    };
+    std::stable_sort(
+        out.begin(), out.end(),
+        [&](const AttributeRecord* x, const AttributeRecord* y) { return place(x) < place(y); });
+    return out;
+  }
   std::unordered_set<const AttNameDictItem*> seen;
   for (int pass = 0; pass < 2; ++pass) {
     bool keys = pass == 0;
@@ -150,17 +208,26 @@ void EntMoveMarkedAtts(HWND window, EntityRecord* src, EntityRecord* dst, int ro
                        int copy) {
   if (!src || !dst) return;
   bool src_view = src->kind == ENT_VIEW, dst_view = dst->kind == ENT_VIEW;
-  if (src_view != dst_view || (dst_view && src != dst)) {
-    // View columns go only into their view; columns into a view are made by the view's
-    // own editor.
+  if (src_view && (!dst_view || src != dst)) {
+    // View columns go only within their own view.
     MessageBeep(static_cast<UINT>(-1));
     return;
   }
   bool same = src == dst;
   if (copy && same) return;
+  // At the physical-order level attributes only change places within their entity.
+  if (!same && KelvoGetDisplayLevel(window) == 6) return;
+  // Dropped onto one of its own marked lines of the same kind: the set stays as it is.
+  std::vector<AttributeRecord*> lines = EntShownAtts(window, dst, kAttAllAreas);
+  if (row >= 1 && row <= static_cast<int>(lines.size())) {
+    const AttributeRecord* at = lines[static_cast<size_t>(row - 1)];
+    if ((at->flags & ATTF_MARKED) && at->key_kind == key_kind) return;
+  }
   std::vector<AttributeRecord*> taken = marked(src);
   for (AttributeRecord* a : taken) unmark(a);
-  if (same) {
+  if (dst_view && !same) {
+    add_view_columns(window, src, dst, taken, row);
+  } else if (same) {
     for (AttributeRecord* a : taken) {
       if (!owned(src, a) && a->key_kind != key_kind) continue;  // copies keep their kind
       if (a->key_kind == kKey && key_kind == kNonKey)
@@ -215,8 +282,13 @@ void EntDeleteMarkedAtts(EntityRecord* entity) {
   for (AttributeRecord* a = entity->atts->next; a; a = a->next) {
     if (!(a->flags & ATTF_MARKED)) continue;
     unmark(a);
-    if (owned(entity, a) && a->name_item) a->name_item->mark = 1;
+    if (owned(entity, a) && a->name_item) {
+      // The cascade deletes the items it was told of: a mark alone is not seen.
+      a->name_item->mark = 1;
+      ModelMarkNoted(a->name_item);
+    }
   }
   AttDeleteMarkedCascade(entity, "");
+  AttNameDictClearMarks(kvo_current_window());
   entity->change |= ENTC_ATTS;
 }

@@ -11,6 +11,7 @@
 #include "diagram/attribute_moves.h"
 #include "diagram/selection.h"
 #include "diagram/tools.h"
+#include "diagram/view_manager_state.h"
 #include "foundation/hstring.h"
 #include "foundation/memory.h"
 #include "kelvo/clipboard.h"
@@ -21,6 +22,7 @@
 #include "kelvo/model.h"
 #include "kelvo/render.h"
 #include "kelvo/reset.h"
+#include "kelvo/view_manager.h"
 #include "kelvo/win_gdi.h"
 #include "kelvo/win_msgbox.h"
 #include "kelvo/win_window.h"
@@ -98,15 +100,57 @@ int ask(HWND window, const std::string& text, UINT style) {
   return KelvoMessageBox(window, text.c_str(), "Kelvo", static_cast<uint16_t>(style));
 }
 
-// The extended prompt; check_state non-null adds the copy-before-delete box.
-int ask_ex(HWND window, const std::string& text, int16_t* check_state) {
+// The extended prompt; check_state non-null adds the copy-before-delete box. With
+// from_model non-null it also offers the choice between deleting from the model (*from_model
+// 1 after the answer) and removing from the subject area shown (0); offer_remove makes the
+// second available and chosen.
+int ask_ex(HWND window, const std::string& text, int16_t* check_state,
+           int32_t* from_model = nullptr, bool offer_remove = false) {
   MsgBoxExParams params;
   KelvoMessageBoxExInit(&params);
   params.text = text.c_str();
   params.check_state = check_state;
   params.style = MB_YESNO | MB_ICONQUESTION;
   params.caption = "Kelvo";
+  params.radio_result = from_model;
+  params.radio_initial = offer_remove ? 1 : 0;
   return KelvoMessageBoxEx(window, &params);
+}
+
+// The subject areas of the view manager as a delete sees them: the main one, the one shown
+// and the stored display of the main one. Without a view manager all are 0.
+struct AreaChoice {
+  intptr_t vm = 0, main = 0, shown = 0;
+  int display = 0;
+};
+
+AreaChoice area_choice(HWND window) {
+  AreaChoice c;
+  c.vm = kvoGetViewMgr(window);
+  if (!c.vm) return c;
+  if (auto main_area = vm_slot<KvoVmMainArea>(KVO_VM_MAIN_AREA)) c.main = main_area(c.vm, 1);
+  if (auto current = vm_slot<KvoVmCurrentArea>(KVO_VM_CURRENT_AREA)) c.shown = current(c.vm);
+  if (auto first = vm_slot<KvoVmFirstDisplay>(KVO_VM_FIRST_DISPLAY))
+    c.display = first(c.vm, c.main);
+  return c;
+}
+
+int collect_box(SelListNode* node, void* arg);
+
+// Takes the boxes of the selection out of the subject area shown, leaving the model as it
+// is; a box the main area's display does not hold is recorded there first, with its place.
+void remove_selected_from_area(HWND window, const AreaChoice& c) {
+  std::vector<EntityRecord*> boxes;
+  SelListForEach(window, &collect_box, &boxes);
+  auto has = vm_slot<KvoVmDisplayHasEntity>(KVO_VM_DISPLAY_HAS_ENTITY);
+  auto add = vm_slot<KvoVmAddEntity>(KVO_VM_ADD_ENTITY);
+  auto remove = vm_slot<KvoVmRemoveEntity>(KVO_VM_REMOVE_ENTITY);
+  for (EntityRecord* e : boxes) {
+    if (c.vm && has && add && has(c.vm, c.display, e) == 0) add(c.vm, c.main, e, &e->box, 1);
+    e->display_membership = 0;
+    if (c.vm && remove) remove(c.vm, c.shown, e);
+  }
+  kvoRefreshCurrentView(window);
 }
 
 int count_real(SelListNode* node, void* arg) {
@@ -214,19 +258,30 @@ int DeleteSelection(HWND window) {
     char* made = g_confirm_deletes ? DeleteConfirmText(kind, object) : nullptr;
     std::string text = made ? made : "";
     kvoFreeMem(made);
-    // Without a stored display of its own the diagram deletes from the model; the choice of
-    // removing a box from a display belongs to the view manager's displays.
+    // In the main subject area (and without a filtered list) a box is deleted from the
+    // model; in another area it is taken out of that area unless the user asks otherwise.
+    const bool symbol = is_symbol_kind(kind);
+    AreaChoice areas = area_choice(window);
+    const bool offer_remove = areas.main != areas.shown || kvoGetDiagramState(window, 93, 0) != 0;
     int16_t copy = g_copy_before_delete;
-    int answer = ask_ex(window, text, is_symbol_kind(kind) ? nullptr : &copy);
-    if (!is_symbol_kind(kind)) g_copy_before_delete = copy;
+    int32_t from_model = 1;
+    int answer = symbol ? ask_ex(window, text, nullptr)
+                        : ask_ex(window, text, &copy, &from_model, offer_remove);
+    if (!symbol) g_copy_before_delete = copy;
     if (answer != IDYES) {
       SetWindowProp(window, WP_DELETION_GUARD, 0);
       return -1;
     }
-    if (!is_symbol_kind(kind) && g_copy_before_delete) ClipCopySelection(window, 1);
-    HCURSOR old = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    delete_selected_boxes(window);
-    SetCursor(old);
+    if (symbol || from_model) {
+      if (!symbol && g_copy_before_delete) ClipCopySelection(window, 1);
+      HCURSOR old = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+      delete_selected_boxes(window);
+      SetCursor(old);
+    } else {
+      HCURSOR old = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+      remove_selected_from_area(window, areas);
+      SetCursor(old);
+    }
   } else if (is_rel_kind(kind)) {
     auto* rel = static_cast<RelationshipRecord*>(object);
     if (g_confirm_deletes) {

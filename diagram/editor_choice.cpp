@@ -236,12 +236,14 @@ int ChooseEditorOrLevel(uint32_t id) {
   HWND w = kvo_current_window();
   HMENU menu = KelvoGetEditorMenu();
   bool open = false;
+  uint32_t stored = 0;  // what the slot held, to tell whether the choice changed it
   if (in(std::begin(kEntityGroup), std::end(kEntityGroup), id)) {
     bool physical = physical_shown(w);
     auto current = static_cast<uint32_t>(physical ? KelvoGetWindowProp(w, kKelvoTableChoice)
                                                   : GetWindowProp(w, kPropEntityChoice));
     auto other = static_cast<uint32_t>(physical ? GetWindowProp(w, kPropEntityChoice)
                                                 : KelvoGetWindowProp(w, kKelvoTableChoice));
+    stored = current;
     uncheck(menu, current);
     uncheck(menu, other);
     if (physical)
@@ -250,28 +252,35 @@ int ChooseEditorOrLevel(uint32_t id) {
       SetWindowProp(w, kPropEntityChoice, id);
     open = selected_kind_in(w, {1, 6});
   } else if (id >= 49960 && id <= 49969) {
-    uncheck(menu, static_cast<uint32_t>(KelvoGetWindowProp(w, kKelvoViewChoice)));
+    stored = static_cast<uint32_t>(KelvoGetWindowProp(w, kKelvoViewChoice));
+    uncheck(menu, stored);
     KelvoSetWindowProp(w, kKelvoViewChoice, id);
     open = selected_kind_in(w, {17});
   } else if (id == 49844 || id == 49845 || id == 49846 || id == 49879 || id == 49970) {
+    stored = static_cast<uint32_t>(GetWindowProp(w, kPropRelChoice));
     if (id != 49970) {
-      uncheck(menu, static_cast<uint32_t>(GetWindowProp(w, kPropRelChoice)));
+      uncheck(menu, stored);
       SetWindowProp(w, kPropRelChoice, id);
     }
     open = selected_kind_in(w, {2, 4, 7, 9, 16});
   } else if (id == 49847) {
-    uncheck(menu, static_cast<uint32_t>(GetWindowProp(w, kPropSubtypeChoice)));
+    stored = static_cast<uint32_t>(GetWindowProp(w, kPropSubtypeChoice));
+    uncheck(menu, stored);
     SetWindowProp(w, kPropSubtypeChoice, id);
     open = selected_kind_in(w, {3, 8, 18, 19, 9});
   } else if (id == 49849) {
-    uncheck(menu, static_cast<uint32_t>(GetWindowProp(w, kPropTextChoice)));
+    stored = static_cast<uint32_t>(GetWindowProp(w, kPropTextChoice));
+    uncheck(menu, stored);
     SetWindowProp(w, kPropTextChoice, id);
     open = selected_kind_in(w, {5});
   } else {
     return 0;
   }
+  // The choices are kept with the model: one that changes a slot changes the model. The
+  // editor opened marks the diagram modified itself when it reports a change; a cancelled
+  // editor, or the choice already made, leaves the mark as it was.
+  if (id != 49970 && id != stored) SetWindowProp(w, WP_MODIFIED, 1);
   if (open) CmdEditSelectedObject();
-  SetWindowProp(w, WP_MODIFIED, 1);
   if (menu) {
     CheckMenuItem(menu, id, MF_CHECKED);
     MenuCheckItemRecursive(menu, id, 1);

@@ -43,7 +43,11 @@
 namespace {
 
 enum : int16_t { kKey = 0, kViewColumn = 20, kNonKey = 100 };
-enum : int { kNameRect = 0, kKeyArea = 2, kNonKeyArea = 3 };
+// The item kind of an entity's definition (the table comment at the physical level).
+enum : int32_t { kDefinition = 12 };
+// The entity's text rectangles: the name, and the two areas under it (at display level 3
+// the first holds the definition).
+enum : int { kNameRect = 1, kKeyArea = 2, kNonKeyArea = 3, kDefinitionRect = 2 };
 constexpr int32_t kMaxName = 254, kMaxText = 1024;
 
 bool physical_shown(HWND window) { return KelvoIsDisplayingPhysicalLevel(window) != 0; }
@@ -63,6 +67,10 @@ std::string default_att_text(HWND window) {
 
 bool starts_with(const std::string& text, const std::string& prefix) {
   return !prefix.empty() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool inside(const RECT& r, int x, int y) {
+  return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
 
 bool is_entity_kind(int32_t k) { return k == 1 || k == 6 || k == 17; }
@@ -157,6 +165,27 @@ void fill_entity(HWND window, InplaceEditInfo* info, EntityRecord* e) {
   }
   RECT r = moved(e->text_rects[kNameRect], e->box);
   info->rect = to_device(window, r);
+  info->width = info->rect.right - info->rect.left;
+  std::memset(&info->font, 0, sizeof info->font);
+}
+
+// The definition of an entity, or at the physical level the table comment (the definition
+// when there is none).
+std::string definition_text(HWND window, const EntityRecord* e) {
+  if (physical_shown(window)) return take(TableGetComment(e, true));
+  return EntGetDef(e) ? EntGetDef(e) : "";
+}
+
+void fill_definition(HWND window, InplaceEditInfo* info, EntityRecord* e) {
+  info->kind = kDefinition;
+  info->object = e;
+  info->owner = nullptr;
+  info->index = 0;
+  set_text(info, definition_text(window, e));
+  info->free_text = 1;
+  info->max_length = kMaxText;
+  info->default_text = 0;
+  info->rect = to_device(window, moved(e->text_rects[kDefinitionRect], e->box));
   info->width = info->rect.right - info->rect.left;
   std::memset(&info->font, 0, sizeof info->font);
 }
@@ -274,12 +303,26 @@ void apply_entity(HWND window, InplaceEditInfo* info) {
                                                : (EntGetName(e) ? EntGetName(e) : "");
   if (text == current || text.empty()) return;
   if (physical_shown(window)) {
-    kvoFreeMem(TableSetName(e, text.c_str()));
+    TableSetName(e, text.c_str());  // the entity keeps the name it answers with
     if (e->kind != ENT_VIEW && starts_with(EntGetName(e) ? EntGetName(e) : "", "E/"))
       EntSetNameChecked(e, text.c_str(), false);
   } else {
     EntSetNameChecked(e, text.c_str(), false);
   }
+  relayout_keeping_corner(window, e);
+  SetWindowProp(window, WP_MODIFIED, 1);
+}
+
+// A definition edit: at the physical level a table with a comment, or a view, takes the
+// text as its comment; otherwise the entity takes it as its definition.
+void apply_definition(HWND window, InplaceEditInfo* info) {
+  auto* e = static_cast<EntityRecord*>(info->object);
+  std::string text = info->text ? info->text : "";
+  if (text == definition_text(window, e)) return;
+  if (physical_shown(window) && (e->kind == ENT_VIEW || !take(TableGetComment(e, false)).empty()))
+    TableSetComment(e, text.c_str());
+  else
+    EntSetDef(e, kvostr_dup(text.c_str()));
   relayout_keeping_corner(window, e);
   SetWindowProp(window, WP_MODIFIED, 1);
 }
@@ -426,9 +469,12 @@ int GetSelObjectInfo(HWND window, int use_selection, int x, int y, InplaceEditIn
     if (atts_editable(window, e))
       if (AttributeRecord* a = att_at_point(window, e, x, y))
         return fill_attribute(window, info, e, a), 1;
-    if (e->kind == 1 || e->kind == 5 || e->kind == 6 || e->kind == 17)
-      return fill_entity(window, info, e), 1;
-    return 0;
+    if (e->kind != 1 && e->kind != 5 && e->kind != 6 && e->kind != 17) return 0;
+    // At the definition level a point below the name edits the definition.
+    if (e->kind != ENT_TEXT_BLOCK && level_of(window) == 3 &&
+        !inside(moved(e->text_rects[kNameRect], e->box), x, y))
+      return fill_definition(window, info, e), 1;
+    return fill_entity(window, info, e), 1;
   }
   if (KelvoIsShowingRelationshipName(window))
     if (RelationshipRecord* rel =
@@ -446,6 +492,8 @@ int ChangeObjProp(HWND window, InplaceEditInfo* info, int commit) {
   if (!commit) return 1;
   if (info->kind == 1 || info->kind == 5 || info->kind == 6 || info->kind == 17)
     apply_entity(window, info);
+  else if (info->kind == kDefinition)
+    apply_definition(window, info);
   else if (is_rel_kind(info->kind))
     apply_relationship(window, info);
   return 1;
@@ -463,6 +511,19 @@ int GetNextObjectInfo(HWND window, InplaceEditInfo* info, int insert, int backwa
   }
   bool att = info->kind == kKey || info->kind == kNonKey || info->kind == kViewColumn;
   EntityRecord* e = att ? info->owner : static_cast<EntityRecord*>(info->object);
+  // At the definition level Tab goes between an entity's name and its definition.
+  if (!att && e && level_of(window) == 3) {
+    if (info->kind == kDefinition) {
+      apply_definition(window, info);
+      fill_entity(window, info, e);
+      return 1;
+    }
+    if (info->kind == 1 || info->kind == 6 || info->kind == 17) {
+      apply_entity(window, info);
+      fill_definition(window, info, e);
+      return 1;
+    }
+  }
   if (!e || (!att && !is_entity_kind(e->kind)) || !level_shows_atts(window, e)) {
     ChangeObjProp(window, info, 1);
     MessageBeep(MB_ICONHAND);

@@ -106,7 +106,7 @@ LRESULT kvoEraseBkGrnd(HWND window, HDC dc, const RECT*) {
 int kvoKey(HWND window, int key) {
   switch (key) {
     case VK_RETURN:
-      SetWindowProp(window, kPropModified, 1);
+      // The editor marks the diagram modified when it reports a change; Cancel leaves it.
       SetCurrentCommandId(CMD_EDITOR_ATTRIBUTES);
       CmdEditSelectedObject();
       return 1;

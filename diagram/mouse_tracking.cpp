@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "companions/resources/resources.h"
 #include "diagram/attribute_moves.h"
 #include "diagram/command_table.h"
 #include "diagram/edit_commands.h"
@@ -17,6 +18,7 @@
 #include "kelvo/clipboard.h"
 #include "kelvo/commands.h"
 #include "kelvo/diagram_state.h"
+#include "kelvo/dialogs.h"
 #include "kelvo/foundation.h"
 #include "kelvo/host_protocol.h"
 #include "kelvo/render.h"
@@ -59,9 +61,14 @@ enum : UINT {
   kLeftUp = 514,
   kLeftDouble = 515,
   kRightDown = 516,
+  kLastMouseMessage = 521,
 };
+// The system's double-click time: how long a copy drag rests outside its window before the
+// window scrolls under it.
+constexpr uint32_t kDoubleClickTime = 500;
 enum : WPARAM { kKeyShift = 4, kKeyCtrl = 8, kCrossWindowDrop = 23940 };
 constexpr uint32_t kCmdEditSelected = 49836;
+constexpr int kRelEndDialog = 3000;  // which end of a relationship to edit
 // Kelvo property 61: the verb phrases are shown as two labels, one at each end.
 enum : int { kPropLabelTest = 61 };
 // A relationship withheld from the drawing or hidden has no label to grab.
@@ -88,6 +95,9 @@ struct DragState {
   RECT union_rect{0, 0, 0, 0};
   RECT tracked{0, 0, 0, 0};
   POINT delta{0, 0};
+  bool scroll_armed = false;    // a copy drag outside the window has waited long enough
+  bool scroll_waiting = false;  // it waits since scroll_start (a message time)
+  LONG scroll_start = 0;
 };
 DragState g_drag;
 
@@ -140,7 +150,69 @@ bool box_in(const RECT& inner, const RECT& outer) {
          inner.bottom <= outer.bottom;
 }
 
+HCURSOR resource_cursor(const char* name) {
+  HCURSOR c = LoadCursor(res_module(), name);
+  return c ? c : KelvoGetCurrentCursor();
+}
+
 }  // namespace
+
+void DragAutoScroll(HWND window, int delayed) {
+  RECT client{};
+  GetClientRect(window, &client);
+  POINT top_left{client.left, client.top}, bottom_right{client.right, client.bottom};
+  ClientToScreen(window, &top_left);
+  ClientToScreen(window, &bottom_right);
+  if (top_left.x == 0) top_left.x = 1;
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  const bool inside_client = cursor.x >= top_left.x && cursor.x < bottom_right.x &&
+                             cursor.y >= top_left.y && cursor.y < bottom_right.y;
+  HWND under = inside_client ? nullptr : WindowFromPoint(cursor);
+  // Over another diagram window the drag is headed there (a drop of a copy): no scrolling.
+  if (inside_client || (under && under != window && DiagramGetFileRecord(under))) {
+    g_drag.scroll_armed = false;
+    g_drag.scroll_waiting = false;
+    return;
+  }
+  if (delayed && !g_drag.scroll_armed) {
+    const LONG now = GetMessageTime();
+    if (!g_drag.scroll_waiting) {
+      g_drag.scroll_waiting = true;
+      g_drag.scroll_start = now;
+      return;
+    }
+    // The tick count may wrap between the two times: the difference is taken unsigned.
+    if (static_cast<uint32_t>(now) - static_cast<uint32_t>(g_drag.scroll_start) < kDoubleClickTime)
+      return;
+    g_drag.scroll_armed = true;
+    g_drag.scroll_waiting = false;
+  }
+  int low = 0, high = 0;
+  int vertical = -1, horizontal = -1;
+  GetScrollRange(window, SB_VERT, &low, &high);
+  int position = GetScrollPos(window, SB_VERT);
+  if (cursor.y > bottom_right.y && position < high)
+    vertical = SB_LINEDOWN;
+  else if (cursor.y < top_left.y && position > low)
+    vertical = SB_LINEUP;
+  GetScrollRange(window, SB_HORZ, &low, &high);
+  position = GetScrollPos(window, SB_HORZ);
+  if (cursor.x > bottom_right.x && position < high)
+    horizontal = SB_LINEDOWN;
+  else if (cursor.x <= top_left.x && position > low)
+    horizontal = SB_LINEUP;
+  if (vertical < 0 && horizontal < 0) return;
+  if (horizontal >= 0) SendMessage(window, WM_HSCROLL, static_cast<WPARAM>(horizontal), 0);
+  if (vertical >= 0) SendMessage(window, WM_VSCROLL, static_cast<WPARAM>(vertical), 0);
+  UpdateWindow(window);
+  // A mouse move while the mouse rests outside keeps the drag, and the scrolling, going.
+  MSG waiting{};
+  if (PeekMessage(&waiting, window, kMove, kLastMouseMessage, PM_NOREMOVE)) return;
+  POINT at = cursor;
+  ScreenToClient(window, &at);
+  PostMessage(window, kMove, 0, MAKELPARAM(at.x, at.y));
+}
 
 RelationshipRecord* RelLabelAtPoint(HWND window, int x, int y, int* kind) {
   *kind = 0;
@@ -270,6 +342,17 @@ POINT SelDragStep(HWND window, HDC dc, EntityRecord* pressed, int x, int y, POIN
   } else {
     outline(dc, boxes);
   }
+  if (copy) {
+    // A copy drag waits before it scrolls: the copy may be headed for another window. The
+    // boxes stand at their starting places meanwhile, as the scrolling repaints them.
+    const int dx = pressed->box.left - g_drag.start_rect.left;
+    const int dy = pressed->box.top - g_drag.start_rect.top;
+    SelOffsetBoxes(window, -dx, -dy);
+    DragAutoScroll(window, 1);
+    SelOffsetBoxes(window, dx, dy);
+  } else {
+    DragAutoScroll(window, 0);
+  }
   RECT moved = g_drag.union_rect;
   POINT point =
       DragRectClampSnap(window, x, y, g_drag.last.x, g_drag.last.y, step.x, step.y, &moved);
@@ -369,13 +452,17 @@ void left_down(HWND window, HDC dc, WPARAM keys, int x, int y, POINT step) {
 
 // An attribute drag starts once the point leaves the pressed attribute's line.
 void att_drag_step(HWND window, WPARAM keys, int x, int y) {
-  if (g_drag.att_drag_started) return;
+  if (g_drag.att_drag_started) {
+    DragAutoScroll(window, 0);  // the drop may lie beyond the window's edge
+    return;
+  }
   EntityRecord* marked_in = AttMarkedEntity();
   if (marked_in && EntFindAtPoint(window, x, y) == marked_in &&
       AttAtPoint(window, marked_in, x, y) == g_drag.pressed_att)
     return;
   g_drag.att_drag_started = true;
   g_drag.copy_atts = (keys & kKeyCtrl) != 0 && KelvoGetDisplayLevel(window) != 6;
+  KelvoSetCurrentCursor(resource_cursor(g_drag.copy_atts ? "copyAttributes" : "moveAttributes"));
 }
 
 // The release of a pressed attribute: the drop of a started drag, else the click that
@@ -420,7 +507,10 @@ void mouse_move(HWND window, HDC dc, WPARAM keys, int x, int y, POINT step) {
       W(window, kPropSubtypeConnecting))
     return;
   if (g_drag.pressed_box) {
-    if (!W(window, kPropBoxDrag)) g_drag.box_copy = (keys & kKeyCtrl) != 0;
+    if (!W(window, kPropBoxDrag)) {
+      g_drag.box_copy = (keys & kKeyCtrl) != 0;
+      KelvoSetCurrentCursor(resource_cursor(g_drag.box_copy ? "copyEntity" : "moveEntity"));
+    }
     g_drag.last = SelDragStep(window, dc, g_drag.pressed_box, x, y, step, g_drag.box_copy);
   } else if (g_drag.pressed_rel && g_drag.label_kind) {
     g_drag.last =
@@ -433,6 +523,7 @@ void mouse_move(HWND window, HDC dc, WPARAM keys, int x, int y, POINT step) {
     att_drag_step(window, keys, x, y);
   } else if (g_drag.band) {
     if (dc) DrawXorRect(dc, &g_drag.band_rect);
+    DragAutoScroll(window, 0);
     g_drag.band_rect = RectFromPoints(g_drag.anchor.x, g_drag.anchor.y, x, y);
     POINT px = DiagramGetScaleFactors(dc);
     g_drag.band_rect.right += px.x;
@@ -489,9 +580,18 @@ void left_up(HWND window, HDC dc, int x, int y) {
   SendMessage(window, WM_HSCROLL, SB_ENDSCROLL, 0);
 }
 
-void double_click(HWND window) {
-  SetWindowProp(window, WP_MODIFIED, 1);
+// With Shift, the end of a selected relationship to edit: dialog 3000 makes the chosen
+// entity the selection; false when the user cancelled. Nothing selected asks nothing.
+bool AskRelationshipEnd(HWND window) {
+  if (!W(window, WP_SELECTED_OBJECT)) return true;
+  return KelvoDialogBox(res_module(), kRelEndDialog, window, RelEndDlgProc, kRelEndDialog) > 0;
+}
+
+// The editor of the selection opens; it marks the diagram modified when it reports a
+// change, so that a cancelled editor leaves the mark as it was.
+void double_click(HWND window, WPARAM keys) {
   SetCurrentCommandId(kCmdEditSelected);
+  if ((keys & kKeyShift) && !AskRelationshipEnd(window)) return;
   CmdEditSelectedObject();
 }
 
@@ -590,7 +690,7 @@ void kvoTrackMouse(HWND window, UINT message, WPARAM keys, int x, int y, HandleL
       left_up(window, dc, p.x, p.y);
       break;
     case kLeftDouble:
-      double_click(window);
+      double_click(window, keys);
       break;
     case kRightDown:
       right_down(window, p.x, p.y);

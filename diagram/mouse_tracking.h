@@ -30,6 +30,11 @@ POINT DragStepFor(HWND window, HDC dc);
 // the new drag point. 64-bit arithmetic: no diagram size makes it wrap.
 POINT DragRectClampSnap(HWND window, int x, int y, int last_x, int last_y, int step_x, int step_y,
                         RECT* rect);
+// Scrolls the window by a line towards the cursor while a drag holds it outside the client
+// area (not over another diagram window), and posts a mouse move so that dragging and
+// scrolling go on while the mouse rests; with delayed, only once the cursor has been
+// outside for the double-click time. Nothing inside the window or at the scroll range's end.
+void DragAutoScroll(HWND window, int delayed);
 // Offsets every box of the selection list by (dx, dy), in 32-bit coordinates.
 void SelOffsetBoxes(HWND window, int32_t dx, int32_t dy);
 // Moves one box as a drag would and, unless no_layout, lays its relationships out again;

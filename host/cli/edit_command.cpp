@@ -40,6 +40,7 @@ enum : int { kPropModified = 46, kPropSnap = 80, kPropGridX = 82, kPropGridY = 8
 enum : int { kMsgBoxExTemplate = 15040, kMsgBoxExRadioTemplate = 23720, kMsgBoxExText = 15042 };
 constexpr int kMaxTables = 100000;
 constexpr int kDragSteps = 8;
+constexpr UINT kCmdPhysicalLevel = 49808;  // shows the physical level, or the logical again
 
 struct Named {
   const char* name;
@@ -157,6 +158,12 @@ std::string parse_line(const std::string& raw, Action* a) {
       return "grid takes on or off and a step from 0 to 32767";
     a->words.push_back(w[1]);
     a->numbers.push_back(step);
+    return "";
+  }
+  if (a->verb == "level") {
+    if (w.size() != 2 || (w[1] != "logical" && w[1] != "physical"))
+      return "level takes logical or physical";
+    a->words.push_back(w[1]);
     return "";
   }
   if (a->verb == "answer") {
@@ -368,6 +375,10 @@ std::string run_action(Session& s, const Action& a) {
       AlignOrSpace(w, 0, 0);
     else if (c == "layout")
       LayoutModel(1);
+  } else if (a.verb == "level") {
+    // The display menu's toggle between the two levels, given only when it changes.
+    bool physical = a.words[0] == "physical";
+    if ((KelvoIsDisplayingPhysicalLevel(w) != 0) != physical) s.host->command(w, kCmdPhysicalLevel);
   } else if (a.verb == "grid") {
     SetWindowProp(w, kPropSnap, a.words[0] == "on" ? 1 : 0);
     SetWindowProp(w, kPropGridX, a.numbers[0]);

@@ -34,6 +34,7 @@ enum : UINT {
   kHostViewEditor = 1043,       // the view editors
   kHostViewRelEditor = 1044,    // the view relationship editor
   kHostEntityEditor = 1046,     // the entity editor
+  kHostAttributeSheet = 1047,   // the attribute property sheet
   kHostIndexEditor = 1050,      // the index editor
   kHostRelSheet = 1051,         // the relationship sheet, logical level
   kHostRelPhysicalSheet = 1052  // the relationship sheet, physical level
@@ -337,6 +338,7 @@ LRESULT Host::on_diagram_message(HWND window, UINT message, WPARAM wparam, LPARA
     case kHostViewEditor:
     case kHostViewRelEditor:
     case kHostEntityEditor:
+    case kHostAttributeSheet:
     case kHostRelSheet:
     case kHostRelPhysicalSheet:
       // This host runs no view, relationship, entity or attribute editor: nothing changed.

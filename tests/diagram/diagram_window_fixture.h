@@ -15,8 +15,12 @@
 
 #include "kelvo/diagram.h"
 #include "kelvo/host_protocol.h"
+#include "kelvo/model.h"
+#include "kelvo/render.h"
 #include "kelvo/startup.h"
+#include "kelvo/win_gdi.h"
 #include "kelvo/win_menu.h"
+#include "model/model_records.h"
 
 // One message a test window procedure kept.
 struct SentMessage {
@@ -25,6 +29,38 @@ struct SentMessage {
   WPARAM wparam;
   LPARAM lparam;
 };
+
+// A logical point of the window in client coordinates, as a host passes mouse points.
+inline POINT LogicalToClient(HWND window, int x, int y) {
+  POINT p{x, y};
+  HDC dc = GetDC(window);
+  LPtoDP(dc, &p, 1);
+  ReleaseDC(window, dc);
+  return p;
+}
+
+// An independent entity at box with key attributes keys and non-key attributes others, in
+// that order.
+inline EntityRecord* EntityWithAtts(HWND window, const char* name, RECT box,
+                                    const std::vector<const char*>& keys,
+                                    const std::vector<const char*>& others = {}) {
+  EntityRecord* e = kvoInsertEntity(window, name, 1, &box, 1);
+  EXPECT_NE(e, nullptr);
+  if (!e) return nullptr;
+  int position = 0;
+  for (const char* k : keys) kvoInsertEA(window, 0, k, e, position++, 0, 0, nullptr, nullptr, 1);
+  for (const char* o : others)
+    kvoInsertEA(window, 0, o, e, position++, 100, 0, nullptr, nullptr, 1);
+  e->box = box;
+  return e;
+}
+
+// The whole diagram's geometry computed again, as painting would.
+inline void LayOutDiagram(HWND window) {
+  HDC dc = GetDC(window);
+  UpdateDiagram(window, dc, 3);
+  ReleaseDC(window, dc);
+}
 
 class DiagramWindowFixture : public testing::Test {
  protected:

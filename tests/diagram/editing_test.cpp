@@ -37,6 +37,7 @@
 #include "model/attribute.h"
 #include "model/entity_record.h"
 #include "model/lookups.h"
+#include "model/model_delete.h"
 #include "model/model_records.h"
 #include "model/relationship_record.h"
 #include "render/geometry.h"
@@ -45,7 +46,9 @@
 
 namespace {
 
-enum : int { kMsgBoxExTemplate = 15040 };
+// The extended message box, and its form with the choice between the model and the
+// subject area (the prompt of a box's deletion).
+enum : int { kMsgBoxExTemplate = 15040, kMsgBoxExRadioTemplate = 23720 };
 
 class Editing : public DiagramWindowFixture {
  protected:
@@ -59,19 +62,14 @@ class Editing : public DiagramWindowFixture {
   }
   void TearDown() override {
     ui::on_dialog(kMsgBoxExTemplate, nullptr);
+    ui::on_dialog(kMsgBoxExRadioTemplate, nullptr);
     kvoAutoOnMessageBox(nullptr, nullptr);
     DiagramWindowFixture::TearDown();
   }
 
   EntityRecord* Entity(const char* name, RECT box, std::vector<const char*> keys,
                        std::vector<const char*> others = {}) {
-    EntityRecord* e = kvoInsertEntity(w_, name, ENT_INDEPENDENT, &box, 1);
-    EXPECT_NE(e, nullptr);
-    int position = 0;
-    for (const char* k : keys) kvoInsertEA(w_, 0, k, e, position++, 0, 0, nullptr, nullptr, 1);
-    for (const char* o : others) kvoInsertEA(w_, 0, o, e, position++, 100, 0, nullptr, nullptr, 1);
-    e->box = box;
-    return e;
+    return EntityWithAtts(w_, name, box, keys, others);
   }
   RelationshipRecord* Relate(int32_t kind, EntityRecord* parent, EntityRecord* child) {
     RelationshipRecord* r =
@@ -81,13 +79,7 @@ class Editing : public DiagramWindowFixture {
     return r;
   }
   // The point in client coordinates, as a host passes it.
-  POINT Client(int x, int y) {
-    POINT p{x, y};
-    HDC dc = GetDC(w_);
-    LPtoDP(dc, &p, 1);
-    ReleaseDC(w_, dc);
-    return p;
-  }
+  POINT Client(int x, int y) { return LogicalToClient(w_, x, y); }
   void Mouse(UINT message, WPARAM keys, int x, int y) {
     POINT p = Client(x, y);
     kvoTrackMouse(w_, message, keys, p.x, p.y, nullptr);
@@ -107,7 +99,8 @@ class Editing : public DiagramWindowFixture {
     Mouse(WM_LBUTTONUP, 0, x2, y2);
   }
   void AnswerDeletePrompts(int button) {
-    ui::on_dialog(kMsgBoxExTemplate, [button](HWND d) { ui::press(d, button); });
+    for (int t : {kMsgBoxExTemplate, kMsgBoxExRadioTemplate})
+      ui::on_dialog(t, [button](HWND d) { ui::press(d, button); });
   }
   std::vector<std::string> DialogTexts() {
     std::vector<std::string> texts;
@@ -194,7 +187,7 @@ TEST_F(Editing, DeletePromptNamesTheEntityAndNoKeepsIt) {
   Click(150, 120);
   ASSERT_EQ(W(20), reinterpret_cast<intptr_t>(customer));
   std::vector<std::string> texts;
-  ui::on_dialog(kMsgBoxExTemplate, [&](HWND d) {
+  ui::on_dialog(kMsgBoxExRadioTemplate, [&](HWND d) {
     char text[512] = "";
     GetDlgItemText(d, 15042, text, sizeof text);
     texts.push_back(text);
@@ -229,6 +222,26 @@ TEST_F(Editing, DeletingABoxTheCascadeAlsoRemovesSkipsTheGoneOne) {
   EXPECT_FALSE(InModel(customer));
   EXPECT_FALSE(InModel(associative));
   EXPECT_TRUE(InModel(product));
+  EXPECT_EQ(W(104), 0);
+}
+
+// A subtype symbol that loses its only subtype with the entity deleted before it in the
+// selection list goes with it; the list's node for it is passed by.
+TEST_F(Editing, DeletingASubtypeWhoseSymbolGoesWithItSkipsTheGoneSymbol) {
+  EntityRecord* vehicle = Entity("vehicle", {100, 100, 300, 200}, {"vehicle_id"});
+  EntityRecord* car = Entity("car", {100, 500, 300, 600}, {});
+  EntityRecord* symbol = EntCreateBetween(w_, ENT_SUBTYPE_COMPLETE, vehicle->box, car->box);
+  ASSERT_NE(symbol, nullptr);
+  ASSERT_NE(RelCreate(w_, nullptr, REL_SUBTYPE, vehicle, symbol, true, false), nullptr);
+  ASSERT_NE(RelCreate(w_, nullptr, REL_SUBTYPE, symbol, car, true, false), nullptr);
+  SelListToggle(w_, symbol, symbol->kind, 0, 1, 1);
+  SelListToggle(w_, car, car->kind, 0, 1, 1);  // the head of the list: deleted first
+  AnswerDeletePrompts(IDYES);
+  EXPECT_EQ(DeleteSelection(w_), 0);
+  EXPECT_FALSE(InModel(car));
+  EXPECT_FALSE(InModel(symbol));
+  EXPECT_TRUE(InModel(vehicle));
+  EXPECT_EQ(DiagramFirstRel(w_), nullptr);
   EXPECT_EQ(W(104), 0);
 }
 
@@ -426,11 +439,7 @@ class AttributeDrags : public Editing {
     RECT r = AttLineRect(e, area, lines - 1, lines);
     return POINT{e->box.left + r.left + 4, e->box.top + r.bottom - 1};
   }
-  void Laid() {
-    HDC dc = GetDC(w_);
-    UpdateDiagram(w_, dc, 3);
-    ReleaseDC(w_, dc);
-  }
+  void Laid() { LayOutDiagram(w_); }
   void DragPoints(POINT from, POINT to) { Drag(from.x, from.y, to.x, to.y); }
   // A table customer (customer_id, name) and a view showing both its columns, laid out;
   // *area: the area of the view that shows them.
@@ -449,6 +458,10 @@ class AttributeDrags : public Editing {
     Laid();
     *area = EntShownAtts(w_, *view, kAttKeyArea).empty() ? kAttNonKeyArea : kAttKeyArea;
     ASSERT_EQ(EntShownAtts(w_, *view, *area).size(), 2u);
+  }
+  static std::vector<std::string> Sorted(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    return names;
   }
   static size_t AttCount(const EntityRecord* e) {
     size_t n = 0;
@@ -595,6 +608,265 @@ TEST_F(AttributeDrags, RelationshipLabelsAreGrabbedAndDraggedByTheirOffsets) {
   KelvoSetShowRelationshipName(w_, 0);
   EXPECT_EQ(RelLabelAtPoint(w_, on.x, on.y, &kind), nullptr);
   KelvoSetWindowProp(w_, 61, 0);
+}
+
+// The Delete key on marked attributes of a table deletes them after the prompt, an owned key
+// with its migrated copies in the children; No keeps them.
+TEST_F(AttributeDrags, TheDeleteKeyRemovesMarkedTableAttributesWithTheirCopies) {
+  struct Case {
+    const char* label;
+    int area, line;
+    int answer;
+    std::vector<std::string> customer, order;
+  } cases[] = {
+      {"No keeps the key",
+       kAttKeyArea,
+       0,
+       IDNO,
+       {"customer_id", "name"},
+       {"order_number", "customer_id"}},
+      {"a non-key attribute goes alone",
+       kAttNonKeyArea,
+       0,
+       IDYES,
+       {"customer_id"},
+       {"order_number", "customer_id"}},
+      {"the key goes with its copy in the child",
+       kAttKeyArea,
+       0,
+       IDYES,
+       {"name"},
+       {"order_number"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    for (EntityRecord* e = DiagramFirstEntity(w_); e; e = DiagramFirstEntity(w_))
+      EntityDelete(w_, e, true);
+    EntityRecord* customer = Entity("customer", {100, 100, 300, 200}, {"customer_id"}, {"name"});
+    EntityRecord* order = Entity("order", {500, 100, 700, 200}, {"order_number"});
+    Relate(REL_NON_IDENTIFYING, customer, order);
+    Laid();
+    kvoCommand(w_, TOOL_ATTRIBUTE);
+    POINT at = Line(customer, c.area, c.line);
+    Click(at.x, at.y);
+    ASSERT_EQ(W(22), -1);
+    kvoAutoClearRecord();
+    ui::answer_message_boxes({c.answer});
+    kvoKey(w_, VK_DELETE);
+    EXPECT_EQ(kvoAutoMessageBoxCount(), 1);
+    EXPECT_EQ(Sorted(AttNames(customer)), Sorted(c.customer));
+    EXPECT_EQ(Sorted(AttNames(order)), Sorted(c.order));
+  }
+}
+
+// Attributes dragged from a table into a view become view columns that refer to them,
+// through the view relationship made for it; the same column is not made twice, and the
+// table keeps its attributes.
+TEST_F(AttributeDrags, AttributesDraggedIntoAViewBecomeItsColumns) {
+  EntityRecord* customer = Entity("customer", {100, 100, 300, 200}, {"customer_id"}, {"name"});
+  RECT box{600, 100, 800, 200};
+  EntityRecord* view = kvoInsertEntity(w_, "v_customer", ENT_VIEW, &box, 1);
+  ASSERT_NE(view, nullptr);
+  view->box = box;
+  SetWindowProp(w_, 40, 1);  // a view shows its columns at the physical level
+  Laid();
+  kvoCommand(w_, TOOL_ATTRIBUTE);
+  // The empty view: its column area.
+  const RECT& area = view->text_rects[kAttNonKeyArea];
+  POINT into{view->box.left + area.left + 4, view->box.top + (area.top + area.bottom) / 2};
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "first drop" : "the same attribute again");
+    POINT from = Line(customer, kAttKeyArea, 0);
+    Click(from.x, from.y);
+    DragPoints(from, into);
+    size_t columns = 0;
+    for (AttributeRecord* a = EntFirstAtt(view); a; a = a->next) {
+      ++columns;
+      EXPECT_EQ(a->key_kind, KEY_VIEW_COLUMN);
+      ASSERT_NE(a->source_column, nullptr);
+      EXPECT_EQ(a->source_column->key_kind, KEY_PRIMARY);  // customer_id, the line dragged
+      ASSERT_NE(a->view_rel, nullptr);
+      EXPECT_EQ(a->view_rel->kind, REL_VIEW);
+      EXPECT_EQ(a->view_rel->parent, customer);
+    }
+    EXPECT_EQ(columns, 1u);
+    int view_rels = 0;
+    for (RelationshipRecord* r = DiagramFirstRel(w_); r; r = r->next)
+      view_rels += r->kind == REL_VIEW;
+    EXPECT_EQ(view_rels, 1);
+    EXPECT_EQ(Sorted(AttNames(customer)), (std::vector<std::string>{"customer_id", "name"}));
+    Laid();
+  }
+}
+
+// What an attribute drag leaves alone: migrated attributes never leave their entity, a Ctrl
+// drag within one entity copies nothing, a copy skips names the target has, the
+// physical-order level moves nothing between entities, and a set dropped onto one of its
+// own lines stays in its order.
+TEST_F(AttributeDrags, DragsKeepMigratedAttributesCopiesUniqueAndOwnLinesInPlace) {
+  enum From { kCustomerCity, kCustomerName, kOrderCopy };
+  enum To { kOrderOthers, kOrderKeys, kCustomerKeys, kCustomerOthers, kCustomerCityLine };
+  struct Case {
+    const char* label;
+    From from;
+    bool with_zip;  // zip is marked with city
+    bool ctrl;
+    int level;  // 0: the default level
+    To to;
+    std::vector<std::string> customer, order;
+  } cases[] = {
+      {"a migrated attribute dragged into another entity stays",
+       kOrderCopy,
+       false,
+       false,
+       0,
+       kCustomerOthers,
+       {"customer_id", "name", "city", "zip"},
+       {"order_number", "city", "customer_id"}},
+      {"a Ctrl drag within one entity does nothing",
+       kCustomerCity,
+       false,
+       true,
+       0,
+       kCustomerKeys,
+       {"customer_id", "name", "city", "zip"},
+       {"order_number", "city", "customer_id"}},
+      {"a copy skips a name the target has",
+       kCustomerCity,
+       true,
+       true,
+       0,
+       kOrderOthers,
+       {"customer_id", "name", "city", "zip"},
+       {"order_number", "city", "customer_id", "zip"}},
+      {"the physical-order level moves nothing between entities",
+       kCustomerName,
+       false,
+       false,
+       6,
+       kOrderKeys,
+       {"customer_id", "name", "city", "zip"},
+       {"order_number", "city", "customer_id"}},
+      {"a set dropped onto its own line stays in its order",
+       kCustomerCity,
+       true,
+       false,
+       0,
+       kCustomerCityLine,
+       {"customer_id", "name", "city", "zip"},
+       {"order_number", "city", "customer_id"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    for (EntityRecord* e = DiagramFirstEntity(w_); e; e = DiagramFirstEntity(w_))
+      EntityDelete(w_, e, true);
+    EntityRecord* customer =
+        Entity("customer", {100, 100, 300, 200}, {"customer_id"}, {"name", "city", "zip"});
+    EntityRecord* order = Entity("order", {500, 100, 700, 200}, {"order_number"}, {"city"});
+    Relate(REL_NON_IDENTIFYING, customer, order);
+    EntSortAttributes(customer, 1, false);  // the lines in the order they were made
+    if (c.level) {
+      SetWindowProp(w_, 40, 1);
+      KelvoSetDisplayLevel(w_, c.level);
+    }
+    Laid();
+    kvoCommand(w_, TOOL_ATTRIBUTE);
+    EntityRecord* source = c.from == kOrderCopy ? order : customer;
+    auto line_of = [&](EntityRecord* e, const std::string& name) {
+      std::vector<AttributeRecord*> all = EntShownAtts(w_, e, kAttAllAreas);
+      for (size_t i = 0; i < all.size(); ++i) {
+        int must_free = 0;
+        hstring n = AttGetName(all[i], &must_free);
+        bool same = n && name == n;
+        if (must_free) kvoFreeMem(n);
+        if (same) return all[i];
+      }
+      return static_cast<AttributeRecord*>(nullptr);
+    };
+    auto middle_of = [&](EntityRecord* e, AttributeRecord* a, bool upper) {
+      std::vector<AttributeRecord*> keys = EntShownAtts(w_, e, kAttKeyArea);
+      std::vector<AttributeRecord*> others = EntShownAtts(w_, e, kAttNonKeyArea);
+      bool key = std::find(keys.begin(), keys.end(), a) != keys.end();
+      const std::vector<AttributeRecord*>& area = key ? keys : others;
+      int line = static_cast<int>(std::find(area.begin(), area.end(), a) - area.begin());
+      RECT r =
+          AttLineRect(e, key ? kAttKeyArea : kAttNonKeyArea, line, static_cast<int>(area.size()));
+      return POINT{e->box.left + r.left + 4,
+                   e->box.top + (upper ? r.top + 1 : (r.top + r.bottom) / 2)};
+    };
+    const char* pressed_name = c.from == kOrderCopy      ? "customer_id"
+                               : c.from == kCustomerName ? "name"
+                                                         : "city";
+    AttributeRecord* pressed = line_of(source, pressed_name);
+    ASSERT_NE(pressed, nullptr);
+    POINT from = middle_of(source, pressed, false);
+    Click(from.x, from.y);
+    if (c.with_zip) {
+      AttributeRecord* zip = line_of(customer, "zip");
+      ASSERT_NE(zip, nullptr);
+      AttMarkRange(customer, zip, zip, 1);
+      from = middle_of(customer, zip, false);
+    }
+    POINT to{};
+    switch (c.to) {
+      case kOrderOthers:
+        to = AfterLast(order, kAttNonKeyArea);
+        break;
+      case kOrderKeys:  // at the physical-order level every column is there
+        to = AfterLast(order, kAttKeyArea);
+        break;
+      case kCustomerKeys:
+        to = AfterLast(customer, kAttKeyArea);
+        break;
+      case kCustomerOthers:
+        to = AfterLast(customer, kAttNonKeyArea);
+        break;
+      case kCustomerCityLine:
+        to = middle_of(customer, line_of(customer, "city"), true);
+        break;
+    }
+    if (c.ctrl) kvoSetKeyState(VK_CONTROL, 1);
+    Mouse(WM_LBUTTONDOWN, MK_LBUTTON | (c.ctrl ? MK_CONTROL : 0), from.x, from.y);
+    for (int i = 1; i <= 8; ++i)
+      Mouse(WM_MOUSEMOVE, MK_LBUTTON | (c.ctrl ? MK_CONTROL : 0), from.x + (to.x - from.x) * i / 8,
+            from.y + (to.y - from.y) * i / 8);
+    Mouse(WM_LBUTTONUP, c.ctrl ? MK_CONTROL : 0, to.x, to.y);
+    kvoSetKeyState(VK_CONTROL, 0);
+    // The customer's lines as drawn, in their order.
+    std::vector<std::string> shown;
+    for (AttributeRecord* a : EntShownAtts(w_, customer, kAttAllAreas)) {
+      int must_free = 0;
+      hstring name = AttGetName(a, &must_free);
+      shown.push_back(name ? name : "");
+      if (must_free) kvoFreeMem(name);
+    }
+    EXPECT_EQ(shown, c.customer);
+    EXPECT_EQ(Sorted(AttNames(order)), Sorted(c.order));
+    SetWindowProp(w_, 40, 0);
+    KelvoSetDisplayLevel(w_, 1);
+  }
+}
+
+// At the physical-order level every column is drawn in the one upper area in column order:
+// each of its lines hits its own column, and the lower area holds none.
+TEST_F(AttributeDrags, ThePhysicalOrderLevelHitsEachColumnOnItsLine) {
+  EntityRecord* customer =
+      Entity("customer", {100, 100, 300, 200}, {"customer_id"}, {"name", "city"});
+  EntSortAttributes(customer, 1, false);
+  SetWindowProp(w_, 40, 1);
+  KelvoSetDisplayLevel(w_, 6);
+  Laid();
+  std::vector<AttributeRecord*> lines = EntShownAtts(w_, customer, kAttKeyArea);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_TRUE(EntShownAtts(w_, customer, kAttNonKeyArea).empty());
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    POINT at = Line(customer, kAttKeyArea, i);
+    EXPECT_EQ(AttAtPoint(w_, customer, at.x, at.y), lines[static_cast<size_t>(i)]);
+  }
+  EXPECT_NE(lines[0], lines[1]);
+  SetWindowProp(w_, 40, 0);
+  KelvoSetDisplayLevel(w_, 1);
 }
 
 TEST_F(AttributeDrags, EveryMarkedAttributeMovesHoweverMany) {
@@ -835,17 +1107,22 @@ TEST_F(Editing, EditorChoicesAreRecordedPerObjectClass) {
     int slot;
     intptr_t stored;
     int result;
+    intptr_t modified;  // only a choice that changes what the model keeps
   } cases[] = {
-      {49845, 54, 49845, 1},  // a relationship editor while an entity is selected: recorded
-      {49970, 54, 49845, 1},  // checked but never stored
-      {49847, 128, 49847, 1}, {49849, 130, 49849, 1},
-      {49837, 52, 49837, 1},  {49810, 52, 49837, 0},  // a display level: not an editor choice
+      // a relationship editor while an entity is selected: recorded
+      {49845, 54, 49845, 1, 1},
+      {49970, 54, 49845, 1, 0},  // checked but never stored
+      // the one editor of subtype symbols and of text blocks: kept already
+      {49847, 128, 49847, 1, 0},
+      {49849, 130, 49849, 1, 0},
+      {49837, 52, 49837, 1, 1},
+      {49810, 52, 49837, 0, 0},  // a display level: not an editor choice
   };
   for (const Case& c : cases) {
     SetWindowProp(w_, 46, 0);
     EXPECT_EQ(ChooseEditorOrLevel(c.id), c.result) << c.id;
     EXPECT_EQ(W(c.slot), c.stored) << c.id;
-    EXPECT_EQ(W(46), c.result) << c.id;
+    EXPECT_EQ(W(46), c.modified) << c.id;
   }
   EXPECT_EQ(ChooseEditorOrLevel(49962), 1);
   EXPECT_EQ(KelvoGetWindowProp(w_, 73), 49962);

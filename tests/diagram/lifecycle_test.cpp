@@ -427,10 +427,12 @@ TEST_F(Lifecycle, KeysScrollTheWindowOrEditAndDelete) {
   }
 }
 
-TEST_F(Lifecycle, EnterMarksModifiedAndRecordsTheEditCommand) {
+// Enter records the edit command and opens the editor of the selection; with nothing
+// selected nothing opens and the diagram stays unmodified.
+TEST_F(Lifecycle, EnterRecordsTheEditCommandAndLeavesTheModifiedMarkToTheEditor) {
   HWND w = NewDiagram();
   EXPECT_EQ(kvoKey(w, VK_RETURN) & 0xFFFF, 1);
-  EXPECT_EQ(GetWindowProp(w, 46), 1);
+  EXPECT_EQ(GetWindowProp(w, 46), 0);
   EXPECT_EQ(CurrentCommandId(), 49836u);
 }
 

@@ -65,6 +65,93 @@ TEST_F(KelvoEdit, GridDragRubberBandAndAlign) {
   EXPECT_TRUE(Has(out, "box order 538 111 662 189")) << out;
 }
 
+// In-place editing, refusals and attribute drags on the demonstration model, each as its
+// script: what the output must show and what it must not.
+TEST_F(KelvoEdit, InPlaceEditsRefusalsAndAttributeDrags) {
+  const std::string customer_as_built =
+      "customer (Independent entity, table customer)\n  key      customer_id\n"
+      "  non-key  customer_name\norder ";
+  struct Case {
+    const char* label;
+    std::string script;
+    std::vector<std::string> shown, not_shown;
+  } cases[] = {
+      {"tabbing past a new attribute without typing leaves none",
+       "tool attribute\nclick 200 130\ntab insert\ntab\n",
+       {customer_as_built},
+       {"message "}},
+      {"a name the entity has already is refused and the new attribute dropped",
+       "tool attribute\nclick 200 130\ntab insert\ntype customer_name\ntab\n",
+       {"message 2245: ", customer_as_built},
+       {}},
+      {"Enter on a relationship without a host editor opens nothing",
+       "click 400 155\nkey enter\n",
+       {customer_as_built},
+       {"message "}},
+      {"a connection from a text block is refused; Cancel gives back the select tool",
+       "tool text\nclick 400 300\ntool identifying\nclick 405 305\nanswer cancel\n"
+       "drag 405 305 405 600\n",
+       {"message 31: ", "-> cancel\n", "box * 400 595 "},
+       {}},
+      {"a key dragged into its own non-key area takes its copies from the children",
+       "tool attribute\ndrag 200 145 200 170\n",
+       {"customer (Independent entity, table customer)\n  non-key  customer_name\n"
+        "  non-key  customer_id\norder "},
+       {"foreign key from customer (Non-identifying"}},
+      {"a column dragged into a view becomes one of its columns",
+       "level physical\ntool view\nclick 400 250\ntool attribute\ndrag 200 145 410 270\n",
+       {"V/6 (View, table V_6)\n  non-key  customer_id  foreign key from customer (View"},
+       {}},
+      {"a view column dragged out onto empty space is deleted",
+       "level physical\ntool view\nclick 400 250\ntool attribute\ndrag 200 145 410 270\n"
+       "drag 400 275 300 700\n",
+       {"V/6 (View, table V_6)\nbox "},
+       {"message "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::string script = Script("s", c.script), out;
+    ASSERT_EQ(kelvo({"edit", "demo", "--script", script}, &out), 0) << out;
+    for (const std::string& text : c.shown) EXPECT_TRUE(Has(out, text)) << text << "\n" << out;
+    for (const std::string& text : c.not_shown) EXPECT_FALSE(Has(out, text)) << text << "\n" << out;
+  }
+}
+
+// Three complete subtype symbols of a supertype far right (beyond 16-bit places) merged
+// into one and split again: every box keeps a positive place.
+TEST_F(KelvoEdit, SiblingSymbolsFarRightMergeAndSplitAtPositivePlaces) {
+  std::string build =
+      "tool entity\nclick 40000 100\ntype super\n"
+      "tool entity\nclick 40000 500\ntype sub_a\n"
+      "tool entity\nclick 40300 500\ntype sub_b\n"
+      "tool entity\nclick 40600 500\ntype sub_c\n";
+  for (const char* at : {"40010 510", "40310 510", "40610 510"})
+    build += std::string("tool complete\nclick 40010 110\nclick ") + at + "\n";
+  auto symbol_lefts = [](const std::string& out) {
+    std::vector<long> lefts;  // a symbol has no name: "box  L T R B"
+    for (size_t at = out.find("box  "); at != std::string::npos; at = out.find("box  ", at + 1))
+      lefts.push_back(std::stol(out.substr(at + 5)));
+    return lefts;
+  };
+  struct Case {
+    const char* label;
+    std::string commands;
+    size_t symbols;
+  } cases[] = {
+      {"as built", "", 3},
+      {"merged", "command merge-siblings\n", 1},
+      {"merged and split", "command merge-siblings\ncommand expand-siblings\n", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::string script = Script("s6", build + c.commands), out;
+    ASSERT_EQ(kelvo({"edit", "demo", "--script", script}, &out), 0) << out;
+    std::vector<long> lefts = symbol_lefts(out);
+    EXPECT_EQ(lefts.size(), c.symbols) << out;
+    for (long left : lefts) EXPECT_GT(left, 32767) << out;
+  }
+}
+
 TEST_F(KelvoEdit, RefusesBadLinesAndUnreadableModelsWithoutSaving) {
   struct Case {
     const char* label;
