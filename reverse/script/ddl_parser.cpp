@@ -30,6 +30,7 @@
 #include "reverse/import_state.h"
 #include "reverse/script/ddl_lexer.h"
 #include "reverse/script/ddl_parser_internal.h"
+#include "reverse/script/ddl_partitions.h"
 #include "reverse/script/ddl_script.h"
 #include "reverse/script/script_import.h"
 #include "state/current_window.h"
@@ -127,6 +128,8 @@ void statement(size_t statement_start) {
   }
   if (t.code == SK_CREATE) {
     create_statement(statement_start);
+  } else if (ImportParserMode() == 3 && oracle_range_partition_follows()) {
+    partition_clause_statement();
   } else if (t.code == SK_ALTER) {
     take();
     if (accept(SK_TABLE))
@@ -307,6 +310,8 @@ int sqlimpor_init(FILE* stream) {
 }
 
 void sqlimpor_done() {
+  // A partition list a failed clause left behind (the partition reader took its own).
+  uds_delete(sqlimpor_take_partition_list());
   delete g.lex;
   g.lex = nullptr;
   g.ahead.clear();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/hstring.h"
 #include "kelvo/dbms.h"
 #include "kelvo/win_types.h"
 #include "reverse/import_state.h"
@@ -150,6 +151,13 @@ void create_index(bool unique, bool clustered);
 int storage_object_class(const SqlToken& t);
 // CREATE DATABASE, TABLESPACE, STOGROUP, DBSPACE: the object, its clauses its properties.
 void create_storage_object(int class_index);
+
+// ORACLE's PARTITION BY RANGE clause (ddl_parser_partitions.cpp): whether one comes next,
+// and the clause read into the partition list, its text (a new string) or null.
+bool oracle_range_partition_follows();
+hstring oracle_range_partitions(bool index);
+// A text that is a partition clause alone (as a table's property keeps it).
+void partition_clause_statement();
 
 // Views (ddl_parser_views.cpp)
 void create_view(size_t statement_start);

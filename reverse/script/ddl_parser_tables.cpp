@@ -445,7 +445,7 @@ bool takes_value(const std::string& keyword) {
       "TABLESPACE", "PCTFREE",  "PCTUSED",        "INITRANS",  "MAXTRANS",   "FILLFACTOR",
       "USING",      "ENGINE",   "AUTO_INCREMENT", "CHARSET",   "COLLATE",    "ROW_FORMAT",
       "COMMENT",    "PAGESIZE", "PREALLOCATE",    "THRESHOLD", "BUFFERPOOL", "CLOSE",
-      "LOCKSIZE",   "SEGSIZE",  "PRIQTY",         "SECQTY",    "FREEPAGE"};
+      "LOCKSIZE",   "SEGSIZE",  "PRIQTY",         "SECQTY",    "FREEPAGE",   "PARTITIONS"};
   for (const char* w : kWords)
     if (keyword == w) return true;
   return false;
@@ -475,6 +475,13 @@ std::vector<PhysProperty> storage_clauses(bool index, bool storage_object = fals
   std::vector<PhysProperty> out;
   bool segments = g.dbms == DBMS_SQLSERVER || g.dbms == DBMS_SYBASE;
   while (!is_statement_end(code())) {
+    if (oracle_range_partition_follows()) {
+      // PARTITION BY RANGE: the partition list's text as the "PARTITION" property.
+      hstring text = oracle_range_partitions(index);
+      if (text) out.push_back({PhysProperty::TEXT, "PARTITION", text});
+      mem_free(text);
+      continue;
+    }
     const SqlToken& t = peek();
     if (segments && t.code == SK_ON && is_name(peek(1))) {
       // ON segment: the table's or the index's segment.

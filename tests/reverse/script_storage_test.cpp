@@ -107,6 +107,23 @@ TEST_F(ScriptStorage, EachDialectsTableClausesBecomeTheTablesPhysicalProperties)
         {"PCTFREE", "10"},
         {"STORAGE", "(INITIAL 64K NEXT 1M)"},
         {"NOLOGGING", "0"}}},
+      {DBMS_ORACLE,
+       "CREATE TABLE sales (id int, d date) PARTITION BY RANGE (d)\n"
+       " (PARTITION p1 VALUES LESS THAN (TO_DATE('2020-01-01', 'YYYY-MM-DD'))\n"
+       "    TABLESPACE ts1 STORAGE (INITIAL 64K FREELIST GROUPS 2),\n"
+       "  PARTITION p2 VALUES LESS THAN (MAXVALUE) NOLOGGING)\n"
+       " TABLESPACE users;",
+       "sales",
+       {{"PARTITION",
+         "PARTITION BY RANGE (d)\r\n(PARTITION p1\r\n"
+         " VALUES LESS THAN (TO_DATE('2020-01-01', 'YYYY-MM-DD'))\r\n"
+         "       TABLESPACE ts1\r\n       INITIAL 64K\r\n       FREELIST GROUPS 2\r\n, \r\n"
+         "PARTITION p2\r\n VALUES LESS THAN (MAXVALUE)\r\n       NOLOGGING\r\n)"},
+        {"TABLESPACE", "users"}}},
+      {DBMS_ORACLE,
+       "CREATE TABLE h (id int) PARTITION BY HASH (id) PARTITIONS 4;",
+       "h",
+       {{"PARTITION BY", "HASH (id)"}, {"PARTITIONS", "4"}}},
       {DBMS_SQLSERVER, "CREATE TABLE q (a int) ON [PRIMARY]\ngo\n", "q", {{"SEGMENT", "@PRIMARY"}}},
       {DBMS_DB2,
        "CREATE TABLE d (a int) IN db1.ts1;",
