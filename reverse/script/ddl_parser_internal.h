@@ -9,6 +9,7 @@
 #include <deque>
 #include <exception>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "foundation/hstring.h"
@@ -66,6 +67,10 @@ struct Parser {
     std::string name;
   };
   std::vector<UniqueIndex> uniqueIndexes;
+  // The kind word of the CREATE statement being read (Red Brick's MAJOR or MINOR table, its
+  // STAR, PATTERN, TARGET or BTREE index), upper case; and the tables created MAJOR.
+  std::string objectKind;
+  std::unordered_set<intptr_t> majorTables;
   // Progress definitions: the field being defined and its check's parts, the index being
   // defined, and the indexes read so far (a later UPDATE PRIMARY INDEX names one).
   struct ProgressIndex {

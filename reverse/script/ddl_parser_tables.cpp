@@ -426,10 +426,23 @@ namespace {
 // One physical property of a storage clause: a text, a number (a keyword whose presence is
 // the value, 0) or a storage object.
 struct PhysProperty {
-  enum Kind { TEXT, NUMBER, OBJECT } kind;
+  // SEGMENT_NAME: a Red Brick index segment, kept by name or as an object by the table kind.
+  enum Kind { TEXT, NUMBER, OBJECT, SEGMENT_NAME } kind;
   std::string keyword, text;
   intptr_t object = 0;
 };
+
+// The keyword of a row of the DBMS's physical-property keyword rows; empty when none.
+std::string row_keyword(int row) {
+  const char* keyword = sql_import_epp_keyword(row);
+  return keyword ? keyword : "";
+}
+
+// Red Brick keeps segments by name from version 5 on and for a MAJOR table, else as objects.
+bool redbrick_segments_by_name(bool major) {
+  HWND window = kvo_current_window();
+  return major || (window && KelvoGetDBMSVersion(window) >= 5);
+}
 
 std::string upper(std::string text) {
   for (char& c : text)
@@ -442,10 +455,11 @@ bool is_word(const SqlToken& t) { return is_name(t) && t.code != TK_QUOTED; }
 // The clause words whose value is the single name, number or text after them.
 bool takes_value(const std::string& keyword) {
   static const char* const kWords[] = {
-      "TABLESPACE", "PCTFREE",  "PCTUSED",        "INITRANS",  "MAXTRANS",   "FILLFACTOR",
-      "USING",      "ENGINE",   "AUTO_INCREMENT", "CHARSET",   "COLLATE",    "ROW_FORMAT",
-      "COMMENT",    "PAGESIZE", "PREALLOCATE",    "THRESHOLD", "BUFFERPOOL", "CLOSE",
-      "LOCKSIZE",   "SEGSIZE",  "PRIQTY",         "SECQTY",    "FREEPAGE",   "PARTITIONS"};
+      "TABLESPACE", "PCTFREE",    "PCTUSED",        "INITRANS",  "MAXTRANS",   "FILLFACTOR",
+      "USING",      "ENGINE",     "AUTO_INCREMENT", "CHARSET",   "COLLATE",    "ROW_FORMAT",
+      "COMMENT",    "PAGESIZE",   "PREALLOCATE",    "THRESHOLD", "BUFFERPOOL", "CLOSE",
+      "LOCKSIZE",   "SEGSIZE",    "PRIQTY",         "SECQTY",    "FREEPAGE",   "PARTITIONS",
+      "NUMPARTS",   "MAXSEGMENTS"};
   for (const char* w : kWords)
     if (keyword == w) return true;
   return false;
@@ -468,13 +482,125 @@ PhysProperty object_property(const char* keyword, int class_index, const std::st
   return p;
 }
 
+std::string upper_text(const SqlToken& t) { return upper(t.text); }
+
+// DB2's USING STOGROUP name or USING VCAT name (USING taken) with the space values after
+// it, as one text; the storage group is found or made.
+std::string db2_using_text(intptr_t* stogroup) {
+  std::string text;
+  if (word_is(peek(), "STOGROUP")) {
+    take();
+    std::string name = name_part();
+    text = std::string(res_string(719)) + name;
+    if (stogroup) *stogroup = sql_import_find_or_add_physobj(0, name.c_str(), nullptr, 0);
+  } else if (word_is(peek(), "VCAT")) {
+    take();
+    text = std::string(res_string(720)) + name_part();
+  } else {
+    fail();
+  }
+  for (;;) {
+    const SqlToken& t = peek();
+    if (word_is(t, "PRIQTY") || word_is(t, "SECQTY") || word_is(t, "ERASE") ||
+        word_is(t, "FREEPAGE") || word_is(t, "PCTFREE")) {
+      std::string keyword = upper_text(take());
+      if (is_statement_end(code()) || code() == ',' || code() == ')' || code() == '(') fail();
+      text += " " + keyword + " " + upper_text(take());
+    } else {
+      return text;
+    }
+  }
+}
+
+// DB2's list of partitions: "(" PART n and its options ... ")", each part "PART " n with
+// its VALUES list and space values, joined by ",\r\n".
+std::string db2_part_list() {
+  Nest nest;
+  expect('(');
+  std::string text = "(";
+  bool first = true;
+  for (;;) {
+    if (!word_is(peek(), "PART")) fail();
+    take();
+    std::string part = "PART " + take().text;
+    while (code() != ',' && code() != ')') {
+      if (is_statement_end(code())) fail();
+      const SqlToken& t = peek();
+      if (word_is(t, "VALUES")) {
+        take();
+        expect('(');
+        part += " VALUES ( ";
+        bool first_value = true;
+        for (;;) {
+          const SqlToken& v = take();
+          if (v.code == TK_END) fail();
+          if (!first_value) part += ",";
+          first_value = false;
+          part += v.code == TK_QUOTED && v.quote == '\'' ? "'" + v.text + "'" : v.text;
+          if (accept(')')) break;
+          expect(',');
+        }
+        part += " )";
+      } else if (t.code == SK_USING) {
+        take();
+        part += " " + db2_using_text(nullptr);
+      } else if (is_name(t) && t.code != TK_QUOTED) {
+        std::string keyword = upper_text(take());
+        part += " " + keyword;
+        if (is_name(peek()) || code() == TK_NUMBER) part += " " + upper_text(take());
+      } else {
+        fail();
+      }
+    }
+    text += (first ? "" : ",\r\n") + part;
+    first = false;
+    if (accept(')')) break;
+    expect(',');
+  }
+  return text + ")";
+}
+
+// TERADATA's journal option words after the keyword taken: [NO | DUAL | LOCAL | NOT LOCAL]
+// [BEFORE | AFTER] JOURNAL, not JOURNAL TABLE. True when they form one; its words are then
+// appended to the journal text after a blank.
+bool teradata_journal_option(const std::string& keyword, std::string& journal) {
+  static const char* const kWords[] = {"NO", "DUAL", "LOCAL", "NOT", "BEFORE", "AFTER"};
+  auto option_word = [](const std::string& w) {
+    for (const char* k : kWords)
+      if (w == k) return true;
+    return false;
+  };
+  size_t k = 0;
+  if (keyword != "JOURNAL") {
+    if (!option_word(keyword)) return false;
+    while (is_name(peek(k)) && option_word(upper_text(peek(k)))) ++k;
+    if (!word_is(peek(k), "JOURNAL")) return false;
+    ++k;
+  }
+  if (word_is(peek(k), "TABLE")) return false;
+  std::string words = keyword;
+  for (size_t i = 0; i < k; ++i) words += " " + upper_text(take());
+  journal += (journal.empty() ? "" : " ") + words;
+  return true;
+}
+
 // The clauses after a table's column list or an index's: what the model keeps of them as
 // physical properties, each named by its keyword. A storage object they name is found or
 // made. What keeps nothing is read over; the statement end is not taken.
-std::vector<PhysProperty> storage_clauses(bool index, bool storage_object = false) {
+// TERADATA's table options before the column list (leading) are separated by commas and end
+// at the list.
+std::vector<PhysProperty> storage_clauses(bool index, bool storage_object = false,
+                                          bool leading = false) {
   std::vector<PhysProperty> out;
   bool segments = g.dbms == DBMS_SQLSERVER || g.dbms == DBMS_SYBASE;
+  bool redbrick = g.dbms == DBMS_REDBRICK;
+  std::string journal;                       // TERADATA's journal options so far
+  std::string data_in, primary_in, star_in;  // Red Brick's table segments
   while (!is_statement_end(code())) {
+    if (leading) {
+      if (code() == '(') break;
+      if (accept(',')) continue;
+    }
     if (oracle_range_partition_follows()) {
       // PARTITION BY RANGE: the partition list's text as the "PARTITION" property.
       hstring text = oracle_range_partitions(index);
@@ -495,8 +621,13 @@ std::vector<PhysProperty> storage_clauses(bool index, bool storage_object = fals
       // IN DATABASE names the database, as IN does in a tablespace statement.
       bool database = word_is(peek(), "DATABASE") && is_name(peek(1));
       if (database) take();
-      if (database || storage_object) {
+      if (database) {
         out.push_back(object_property("IN DATABASE", 1, name_part()));
+        continue;
+      }
+      if (storage_object) {
+        // A tablespace's database is its IN property.
+        out.push_back(object_property(row_keyword(3).c_str(), 1, name_part()));
         continue;
       }
       QualifiedName q = qualified_name();
@@ -510,6 +641,31 @@ std::vector<PhysProperty> storage_clauses(bool index, bool storage_object = fals
       out.push_back({PhysProperty::TEXT, "IN", name_part()});
       continue;
     }
+    if (g.dbms == DBMS_DB2 && t.code == '(' && word_is(peek(1), "PART")) {
+      // NUMPARTS n (PART 1 ..., PART 2 ...): the partitions as one text.
+      out.push_back({PhysProperty::TEXT, row_keyword(6), db2_part_list()});
+      continue;
+    }
+    if (g.dbms == DBMS_TERADATA &&
+        (t.code == SK_PRIMARY || (t.code == SK_UNIQUE && code(1) == SK_PRIMARY))) {
+      // [UNIQUE] PRIMARY INDEX [name] (columns): the table's distribution, no storage.
+      while (!is_statement_end(code()) && code() != '(') take();
+      if (code() == '(') skip_group();
+      continue;
+    }
+    if (redbrick && t.code == SK_PRIMARY && code(1) == SK_INDEX && code(2) == SK_IN) {
+      take();
+      take();
+      take();
+      primary_in = clause_value();
+      continue;
+    }
+    if (redbrick && index && t.code == SK_IN) {
+      // The index's segment.
+      take();
+      out.push_back({PhysProperty::SEGMENT_NAME, "", name_part()});
+      continue;
+    }
     if (!is_word(t)) {
       if (t.code == '(')
         skip_group();
@@ -518,6 +674,87 @@ std::vector<PhysProperty> storage_clauses(bool index, bool storage_object = fals
       continue;
     }
     std::string keyword = upper(take().text);
+    if (g.dbms == DBMS_DB2) {
+      // USING STOGROUP or VCAT with its space values as the <using> text, a tablespace's
+      // storage group also as its STOGROUP object; YES options as flags; an index's
+      // CLUSTER with its partitions.
+      if (keyword == "USING" && (word_is(peek(), "STOGROUP") || word_is(peek(), "VCAT"))) {
+        intptr_t stogroup = 0;
+        out.push_back({PhysProperty::TEXT, row_keyword(4), db2_using_text(&stogroup)});
+        if (storage_object && stogroup) {
+          PhysProperty p{PhysProperty::OBJECT, row_keyword(20), ""};
+          p.object = stogroup;
+          out.push_back(p);
+        }
+        continue;
+      }
+      if ((keyword == "COMPRESS" || keyword == "DEFER" || keyword == "ERASE") &&
+          word_is(peek(), "YES")) {
+        take();
+        out.push_back({PhysProperty::NUMBER, keyword + " YES", ""});
+        continue;
+      }
+      if (index && keyword == "CLUSTER") {
+        out.push_back({PhysProperty::NUMBER, keyword, ""});
+        if (code() == '(' && word_is(peek(1), "PART"))
+          out.push_back({PhysProperty::TEXT, row_keyword(6), db2_part_list()});
+        continue;
+      }
+    }
+    if (redbrick) {
+      // DATA IN, STAR INDEX IN: the table's segments; MAXROWS [PER SEGMENT] n; WITH
+      // FILLFACTOR and DOMAIN SIZE of an index; SEGMENT name; a segment's STORAGE list.
+      if (keyword == "DATA" && peek().code == SK_IN) {
+        take();
+        data_in = clause_value();
+        continue;
+      }
+      if (keyword == "STAR" && code() == SK_INDEX && code(1) == SK_IN) {
+        take();
+        take();
+        star_in = clause_value();
+        continue;
+      }
+      if (keyword == "MAXROWS") {
+        if (word_is(peek(), "PER") && word_is(peek(1), "SEGMENT")) {
+          take();
+          take();
+        }
+        out.push_back({PhysProperty::TEXT, row_keyword(8), clause_value()});
+        continue;
+      }
+      if (index && code() != '=' &&
+          ((keyword == "WITH" && word_is(peek(), "FILLFACTOR")) ||
+           (keyword == "DOMAIN" && word_is(peek(), "SIZE")))) {
+        take();
+        out.push_back(
+            {PhysProperty::TEXT, row_keyword(keyword == "WITH" ? 10 : 11), clause_value()});
+        continue;
+      }
+      if (!index && !storage_object && keyword == "SEGMENT" && is_name(peek())) {
+        out.push_back(object_property("SEGMENT", 0, name_part()));
+        continue;
+      }
+      if (storage_object && keyword == "STORAGE" && peek().code == TK_QUOTED) {
+        // STORAGE 'file' [MAXSIZE n] [INITSIZE n] [EXTENDSIZE n], STORAGE ...
+        std::string storages = "STORAGE '" + take().text + "'";
+        for (;;) {
+          if (word_is(peek(), "MAXSIZE") || word_is(peek(), "INITSIZE") ||
+              word_is(peek(), "EXTENDSIZE")) {
+            std::string word = upper_text(take());
+            storages += " " + word + " " + take().text;
+          } else if (code() == ',' && word_is(peek(1), "STORAGE") && peek(2).code == TK_QUOTED) {
+            take();
+            take();
+            storages += ", STORAGE '" + take().text + "'";
+          } else {
+            break;
+          }
+        }
+        out.push_back({PhysProperty::TEXT, row_keyword(5), storages});
+        continue;
+      }
+    }
     if (keyword == "ON") {
       // ON COMMIT of a temporary table: no storage.
       while (is_word(peek())) take();
@@ -536,6 +773,40 @@ std::vector<PhysProperty> storage_clauses(bool index, bool storage_object = fals
       // value with '=' keeps the '=' in its name.
       if (keyword == "NO" && word_is(peek(), "FALLBACK")) {
         take();
+        if (word_is(peek(), "PROTECTION")) take();
+        continue;
+      }
+      if (teradata_journal_option(keyword, journal)) continue;
+      if ((keyword == "DEFAULT" || keyword == "WITH") && word_is(peek(), "JOURNAL") &&
+          word_is(peek(1), "TABLE")) {
+        // DEFAULT JOURNAL TABLE = name of a database, WITH JOURNAL TABLE = name of a table.
+        take();
+        take();
+        expect('=');
+        std::string name = qualified_name().joined();
+        out.push_back({PhysProperty::TEXT,
+                       keyword == "DEFAULT" ? "DEFAULT JOURNAL TABLE =" : row_keyword(8), name});
+        continue;
+      }
+      if (keyword == "FREESPACE" && accept('=')) {
+        std::string value = take().text;
+        if (word_is(peek(), "PERCENT")) value += " " + upper_text(take());
+        out.push_back({PhysProperty::TEXT, row_keyword(9), value});
+        continue;
+      }
+      if (keyword == "DATABLOCKSIZE" && accept('=')) {
+        // DATABLOCKSIZE = n [BYTES | KBYTES | KILOBYTES]
+        std::string value = std::string(res_string(4418)) + "= " + take().text;
+        if (word_is(peek(), "BYTES") || word_is(peek(), "KBYTES") || word_is(peek(), "KILOBYTES"))
+          value += " " + upper_text(take());
+        out.push_back({PhysProperty::TEXT, row_keyword(10), value});
+        continue;
+      }
+      if ((keyword == "MINIMUM" || keyword == "MAXIMUM") && word_is(peek(), "DATABLOCKSIZE")) {
+        take();
+        std::string value = keyword + " " + res_string(4418);
+        while (!value.empty() && value.back() == ' ') value.pop_back();
+        out.push_back({PhysProperty::TEXT, row_keyword(10), value});
         continue;
       }
       if (keyword == "FALLBACK") {
@@ -585,17 +856,42 @@ std::vector<PhysProperty> storage_clauses(bool index, bool storage_object = fals
       out.push_back({PhysProperty::NUMBER, keyword, ""});
     }
   }
+  if (!journal.empty()) out.push_back({PhysProperty::TEXT, row_keyword(4), journal});
+  if (!data_in.empty() || !primary_in.empty() || !star_in.empty()) {
+    // The data and primary-index segments by name, or as objects while a minor table's
+    // segments are objects; the star-index segments by name.
+    bool by_name = redbrick_segments_by_name(g.objectKind == "MAJOR");
+    if (!data_in.empty())
+      out.push_back(by_name ? PhysProperty{PhysProperty::TEXT, row_keyword(16), data_in}
+                            : object_property(row_keyword(6).c_str(), 0, data_in));
+    if (!primary_in.empty())
+      out.push_back(by_name ? PhysProperty{PhysProperty::TEXT, row_keyword(17), primary_in}
+                            : object_property(row_keyword(7).c_str(), 0, primary_in));
+    if (!star_in.empty()) out.push_back({PhysProperty::TEXT, row_keyword(18), star_in});
+  }
   return out;
 }
 
 // Stores the properties on the table, inside an index clause on the current key group, or
 // inside a storage-object statement on the current storage object.
 void store_phys_properties(const std::vector<PhysProperty>& properties, bool index,
-                           bool storage_object = false) {
+                           bool storage_object = false, bool major = false) {
   if (properties.empty()) return;
   sql_import_set_parser_place(index ? 1 : 0, storage_object ? 1 : 0, 0);
   for (const PhysProperty& p : properties) {
+    if (p.kind != PhysProperty::SEGMENT_NAME && p.keyword.empty()) continue;
     switch (p.kind) {
+      case PhysProperty::SEGMENT_NAME:
+        // A Red Brick index segment: its name, or the segment object of a minor table.
+        if (redbrick_segments_by_name(major)) {
+          std::string keyword = row_keyword(15);
+          if (!keyword.empty()) sql_import_set_phys_str_by_keyword(keyword.c_str(), p.text.c_str());
+        } else if (intptr_t segment =
+                       sql_import_find_or_add_physobj(0, p.text.c_str(), nullptr, 0)) {
+          std::string keyword = row_keyword(9);
+          if (!keyword.empty()) sql_import_set_phys_obj_by_name(keyword.c_str(), segment);
+        }
+        break;
       case PhysProperty::TEXT:
         sql_import_set_phys_str_by_keyword(p.keyword.c_str(), p.text.c_str());
         break;
@@ -628,6 +924,8 @@ int storage_object_class(const SqlToken& t) {
     case DBMS_INFORMIX:
     case DBMS_WATCOM:
       return word_is(t, "DBSPACE") ? 0 : -1;
+    case DBMS_REDBRICK:
+      return word_is(t, "SEGMENT") ? 0 : -1;
     default:
       return -1;
   }
@@ -648,7 +946,7 @@ void create_table() {
     expect(SK_EXISTS);
   }
   QualifiedName name = qualified_name();
-  sqlimpor_table_begin(name);
+  intptr_t table = sqlimpor_table_begin(name);
   if (code() == SK_PARTITION && code(1) == SK_OF) {
     skip_statement();
     return;
@@ -657,8 +955,16 @@ void create_table() {
     skip_statement();
     return;
   }
+  std::vector<PhysProperty> properties;
+  if (g.dbms == DBMS_TERADATA && code() == ',') properties = storage_clauses(false, false, true);
+  if (g.dbms == DBMS_REDBRICK && (g.objectKind == "MAJOR" || g.objectKind == "MINOR")) {
+    // CREATE MAJOR TABLE, CREATE MINOR TABLE: the table's kind.
+    properties.push_back({PhysProperty::TEXT, row_keyword(4), g.objectKind});
+    if (g.objectKind == "MAJOR" && table) g.majorTables.insert(table);
+  }
   element_list(true);
-  store_phys_properties(storage_clauses(false), false);
+  for (PhysProperty& p : storage_clauses(false)) properties.push_back(std::move(p));
+  store_phys_properties(properties, false);
 }
 
 void alter_column(intptr_t table) {
@@ -772,12 +1078,14 @@ void create_index(bool unique, bool clustered) {
     }
   }
   std::vector<PhysProperty> properties = storage_clauses(true);
+  if (g.dbms == DBMS_REDBRICK && !g.objectKind.empty())
+    properties.push_back({PhysProperty::TEXT, row_keyword(0), g.objectKind});
   if (!ReOption(67)) return;
   intptr_t table = sqlimpor_use_table(table_name);
   if (!table) return;
   intptr_t key = sql_import_add_key_group(name.empty() ? nullptr : name.c_str(), table, 0);
   S().current[IC_KEY_GROUP] = key;
-  store_phys_properties(properties, true);
+  store_phys_properties(properties, true, false, g.majorTables.count(table) != 0);
   sql_import_set_key_kind(key, table, unique ? 1 : 0, 0);
   if (clustered) sql_import_set_key_clustered(key, 1);
   for (const Member& m : members) {

@@ -24,8 +24,9 @@ using Obj = kvo_host::ImportModel::Object;
 class ScriptStorage : public model_test::ModelTest {
  protected:
   // Imports the script as the DBMS into a fresh host model, every statement in error skipped.
-  void import(DbmsId dbms, const std::string& script) {
+  void import(DbmsId dbms, const std::string& script, int version = 0) {
     KelvoSetDBMS(window, dbms);
+    if (version) KelvoSetDBMSVersion(window, version);
     host_ = std::make_unique<kvo_host::ImportModel>();
     kvoSetKvooAPI(host_->api());
     sql_import_set_use_re_options(1);
@@ -60,10 +61,14 @@ class ScriptStorage : public model_test::ModelTest {
     std::map<std::string, std::string> out;
     if (!o) return out;
     for (const auto& [keyword, text] : o->texts)
-      if (keyword == keyword_upper(keyword)) out[keyword] = text;
+      if (is_keyword(keyword)) out[keyword] = text;
     for (const auto& [keyword, object] : o->refs)
-      if (keyword == keyword_upper(keyword)) out[keyword] = "@" + host_->object(object)->name;
+      if (is_keyword(keyword)) out[keyword] = "@" + host_->object(object)->name;
     return out;
+  }
+  // Physical properties are named by upper-case keywords or by a "<name>" of their own.
+  static bool is_keyword(const std::string& name) {
+    return name == keyword_upper(name) || (!name.empty() && name[0] == '<');
   }
   static std::string keyword_upper(std::string text) {
     for (char& c : text)
@@ -130,6 +135,20 @@ TEST_F(ScriptStorage, EachDialectsTableClausesBecomeTheTablesPhysicalProperties)
        "d",
        {{"IN DATABASE", "@db1"}, {"IN TABLESPACE", "@ts1"}}},
       {DBMS_DB2, "CREATE TABLE e (a int) IN DATABASE db2;", "e", {{"IN DATABASE", "@db2"}}},
+      {DBMS_TERADATA,
+       "CREATE MULTISET TABLE sales.t, NO FALLBACK, NO BEFORE JOURNAL, DUAL AFTER JOURNAL,\n"
+       "  WITH JOURNAL TABLE = sales.jt, FREESPACE = 10 PERCENT,\n"
+       "  DATABLOCKSIZE = 16384 BYTES (a INTEGER) PRIMARY INDEX (a);",
+       "t",
+       {{"JOURNAL", "NO BEFORE JOURNAL DUAL AFTER JOURNAL"},
+        {"WITH JOURNAL TABLE =", "sales.jt"},
+        {"FREESPACE =", "10 PERCENT"},
+        {"DATABLOCKSIZE =", "DATABLOCKSIZE = 16384 BYTES"}}},
+      {DBMS_TERADATA,
+       "CREATE SET TABLE m, FALLBACK, MINIMUM DATABLOCKSIZE (a INTEGER)\n"
+       "  UNIQUE PRIMARY INDEX mi (a);",
+       "m",
+       {{"FALLBACK PROTECTION", ""}, {"DATABLOCKSIZE =", "MINIMUM DATABLOCKSIZE"}}},
       {DBMS_INFORMIX,
        "CREATE TABLE f (a int) IN dbs1 EXTENT SIZE 32 NEXT SIZE 16 LOCK MODE ROW;",
        "f",
@@ -177,11 +196,44 @@ TEST_F(ScriptStorage, AStorageObjectStatementsClausesBecomeTheObjectsProperties)
        "safe",
        "DATABASE",
        {{"AS PERMANENT =", "10"}, {"FALLBACK PROTECTION", ""}}},
+      {DBMS_TERADATA,
+       "CREATE DATABASE ledger FROM dbc AS PERMANENT = 2000, NO FALLBACK PROTECTION,\n"
+       "  NO BEFORE JOURNAL, AFTER JOURNAL, DEFAULT JOURNAL TABLE = ledger.jrnl;",
+       "ledger",
+       "DATABASE",
+       {{"FROM", "dbc"},
+        {"AS PERMANENT =", "2000"},
+        {"JOURNAL", "NO BEFORE JOURNAL AFTER JOURNAL"},
+        {"DEFAULT JOURNAL TABLE =", "ledger.jrnl"}}},
       {DBMS_DB2,
        "CREATE TABLESPACE ts9 IN db9 BUFFERPOOL BP1 CLOSE NO;",
        "ts9",
        "TABLESPACE",
-       {{"IN DATABASE", "@db9"}, {"BUFFERPOOL", "BP1"}, {"CLOSE", "NO"}}},
+       {{"IN", "@db9"}, {"BUFFERPOOL", "BP1"}, {"CLOSE", "NO"}}},
+      {DBMS_DB2,
+       "CREATE TABLESPACE ts8 IN db8 USING STOGROUP sg1 PRIQTY 12 SECQTY 4 ERASE NO\n"
+       "  FREEPAGE 0 PCTFREE 5 NUMPARTS 2\n"
+       "  (PART 1 USING STOGROUP sg2 PRIQTY 8, PART 2 FREEPAGE 3 COMPRESS YES)\n"
+       "  LOCKSIZE ANY COMPRESS YES;",
+       "ts8",
+       "TABLESPACE",
+       {{"IN", "@db8"},
+        {"<using>", "USING STOGROUP sg1 PRIQTY 12 SECQTY 4 ERASE NO FREEPAGE 0 PCTFREE 5"},
+        {"STOGROUP", "@sg1"},
+        {"NUMPARTS", "2"},
+        {"<part>", "(PART 1 USING STOGROUP sg2 PRIQTY 8,\r\nPART 2 FREEPAGE 3 COMPRESS YES)"},
+        {"LOCKSIZE", "ANY"},
+        {"COMPRESS YES", "0"}}},
+      {DBMS_DB2,
+       "CREATE TABLESPACE ts7 IN db7 USING VCAT cat7;",
+       "ts7",
+       "TABLESPACE",
+       {{"IN", "@db7"}, {"<using>", "USING VCAT cat7"}}},
+      {DBMS_REDBRICK,
+       "CREATE SEGMENT seg1 STORAGE 'f1' MAXSIZE 100 INITSIZE 10, STORAGE 'f2';",
+       "seg1",
+       "SEGMENT",
+       {{"RB STORAGES", "STORAGE 'f1' MAXSIZE 100 INITSIZE 10, STORAGE 'f2'"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -211,6 +263,17 @@ TEST_F(ScriptStorage, AnIndexsClausesGoToItsKeyGroupNotToTheTable) {
        "qi",
        {{"SEGMENT", "@PRIMARY"}},
        {{"SEGMENT", "@seg2"}}},
+      {DBMS_DB2,
+       "CREATE TABLE d (a int) IN db1.ts1;\n"
+       "CREATE INDEX di ON d (a) USING VCAT cat1\n"
+       "  CLUSTER (PART 1 VALUES('M'), PART 2 VALUES('Z', 9)) DEFER YES;",
+       "d",
+       "di",
+       {{"IN DATABASE", "@db1"}, {"IN TABLESPACE", "@ts1"}},
+       {{"<using>", "USING VCAT cat1"},
+        {"CLUSTER", "0"},
+        {"<part>", "(PART 1 VALUES ( 'M' ),\r\nPART 2 VALUES ( 'Z',9 ))"},
+        {"DEFER YES", "0"}}},
       {DBMS_SMARTSTAR,
        "CREATE TABLE t (a int);\n"
        "CREATE INDEX ti ON t USING btree (a) WITH (fillfactor=90) TABLESPACE idx\n"
@@ -225,6 +288,45 @@ TEST_F(ScriptStorage, AnIndexsClausesGoToItsKeyGroupNotToTheTable) {
     import(c.dbms, c.script);
     EXPECT_EQ(properties(table(c.table)), c.table_props);
     const Obj* key = key_group(c.table, c.index);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(properties(key), c.index_props);
+  }
+}
+
+// Red Brick keeps a table's and an index's segments by name from version 5 on and for a
+// MAJOR table; before, a minor table's segments are storage objects.
+TEST_F(ScriptStorage, RedBrickSegmentsByNameOrAsObjectsByVersionAndTableKind) {
+  using Props = std::map<std::string, std::string>;
+  struct Case {
+    int version;
+    const char* script;
+    Props table_props, index_props;
+  } cases[] = {
+      {4,
+       "CREATE MINOR TABLE r (a int) DATA IN seg1 PRIMARY INDEX IN seg2 MAXROWS 1000;\n"
+       "CREATE TARGET INDEX ri ON r (a) IN seg4 DOMAIN SIZE SMALL;",
+       {{"TABLE TYPE", "MINOR"},
+        {"DATA IN", "@seg1"},
+        {"PRIMARY INDEX IN", "@seg2"},
+        {"MAXROWS", "1000"}},
+       {{"INDEX TYPE", "TARGET"}, {"IN", "@seg4"}, {"DOMAIN SIZE", "SMALL"}}},
+      {4,
+       "CREATE MAJOR TABLE r (a int) DATA IN seg1 PRIMARY INDEX IN seg2 STAR INDEX IN seg3;\n"
+       "CREATE STAR INDEX ri ON r (a) IN seg4 WITH FILLFACTOR 80;",
+       {{"TABLE TYPE", "MAJOR"}, {"DATA SEGS", "seg1"}, {"PK SEGS", "seg2"}, {"STAR SEGS", "seg3"}},
+       {{"INDEX TYPE", "STAR"}, {"INDEX_SEGS", "seg4"}, {"WITH FILLFACTOR", "80"}}},
+      {5,
+       "CREATE TABLE r (a int) DATA IN (s1, s2) MAXROWS PER SEGMENT 100 MAXSEGMENTS 4;\n"
+       "CREATE INDEX ri ON r (a) IN seg4;",
+       {{"DATA SEGS", "(s1, s2)"}, {"MAXROWS", "100"}, {"MAXSEGMENTS", "4"}},
+       {{"INDEX_SEGS", "seg4"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    import(DBMS_REDBRICK, c.script, c.version);
+    ASSERT_TRUE(table("r"));
+    EXPECT_EQ(properties(table("r")), c.table_props);
+    const Obj* key = key_group("r", "ri");
     ASSERT_TRUE(key);
     EXPECT_EQ(properties(key), c.index_props);
   }
