@@ -560,6 +560,51 @@ std::string db2_part_list() {
   return text + ")";
 }
 
+// ORACLE's file specifications after DATAFILE, TEMPFILE or LOGFILE: 'name' [SIZE n] [REUSE]
+// [AUTOEXTEND ...], groups and further files after commas, as one text.
+std::string oracle_file_specs() {
+  size_t from = peek().start, to = from;
+  auto spec_word = [](const SqlToken& t) {
+    static const char* const kWords[] = {"SIZE", "REUSE",   "AUTOEXTEND", "ON",   "OFF",
+                                         "NEXT", "MAXSIZE", "UNLIMITED",  "GROUP"};
+    for (const char* w : kWords)
+      if (word_is(t, w)) return true;
+    return false;
+  };
+  for (;;) {
+    const SqlToken& t = peek();
+    if ((t.code == TK_QUOTED && t.quote == '\'') || t.code == TK_NUMBER || spec_word(t)) {
+      take();
+    } else if (t.code == '(') {
+      skip_group();
+    } else if (t.code == ',' && ((peek(1).code == TK_QUOTED && peek(1).quote == '\'') ||
+                                 word_is(peek(1), "GROUP"))) {
+      take();
+    } else {
+      break;
+    }
+    to = g.last.end;
+  }
+  if (to == from) fail();
+  return squeeze(from, to);
+}
+
+// ORACLE's STORAGE (...) group: each of its values as the property of its own keyword.
+void oracle_storage_group(std::vector<PhysProperty>& out) {
+  Nest nest;
+  expect('(');
+  while (!accept(')')) {
+    if (!is_word(peek())) fail();
+    std::string keyword = upper_text(take());
+    if (keyword == "FREELIST" && word_is(peek(), "GROUPS")) {
+      take();
+      keyword = "FREELIST GROUPS";
+    }
+    if (is_statement_end(code()) || code() == ')' || code() == '(') fail();
+    out.push_back({PhysProperty::TEXT, keyword, take().text});
+  }
+}
+
 // TERADATA's journal option words after the keyword taken: [NO | DUAL | LOCAL | NOT LOCAL]
 // [BEFORE | AFTER] JOURNAL, not JOURNAL TABLE. True when they form one; its words are then
 // appended to the journal text after a blank.
@@ -674,6 +719,58 @@ std::vector<PhysProperty> storage_clauses(bool index, bool storage_object = fals
       continue;
     }
     std::string keyword = upper(take().text);
+    if (g.dbms == DBMS_ORACLE) {
+      // TABLESPACE names the tablespace object; STORAGE and DEFAULT STORAGE give their
+      // values one by one; LOGGING and NOLOGGING are the choice of LOGGING_GRP; files,
+      // PARALLEL and CHARACTER SET keep their texts; ONLINE and the like keep nothing.
+      if (keyword == "TABLESPACE" && is_name(peek())) {
+        out.push_back(object_property(keyword.c_str(), 0, name_part()));
+        continue;
+      }
+      if (keyword == "DEFAULT" && word_is(peek(), "STORAGE") && code(1) == '(') {
+        take();
+        keyword = "STORAGE";
+      }
+      if (keyword == "STORAGE" && code() == '(') {
+        oracle_storage_group(out);
+        continue;
+      }
+      if (keyword == "LOGGING" || keyword == "NOLOGGING") {
+        out.push_back({PhysProperty::TEXT, row_keyword(69), keyword});
+        continue;
+      }
+      if (keyword == "DATAFILE" || keyword == "TEMPFILE" || keyword == "LOGFILE") {
+        out.push_back({PhysProperty::TEXT, keyword == "TEMPFILE" ? "DATAFILE" : keyword,
+                       oracle_file_specs()});
+        continue;
+      }
+      if (keyword == "PARALLEL") {
+        // PARALLEL n, PARALLEL (DEGREE n INSTANCES m): the degree and instances text.
+        std::string value;
+        if (code() == '(') {
+          size_t from = peek().start;
+          skip_group();
+          value = squeeze(from + 1, g.last.start);
+        } else if (code() == TK_NUMBER) {
+          value = take().text;
+        }
+        if (!value.empty()) out.push_back({PhysProperty::TEXT, keyword, value});
+        continue;
+      }
+      if (keyword == "CHARACTER" && word_is(peek(), "SET") && is_name(peek(1))) {
+        take();
+        out.push_back({PhysProperty::TEXT, "CHARACTER SET", name_part()});
+        continue;
+      }
+      if (keyword == "CONTROLFILE" && word_is(peek(), "REUSE")) {
+        take();
+        out.push_back({PhysProperty::NUMBER, "CONTROLFILE REUSE", ""});
+        continue;
+      }
+      if (keyword == "ONLINE" || keyword == "PERMANENT" || keyword == "NOPARALLEL" ||
+          keyword == "NOCACHE")
+        continue;
+    }
     if (g.dbms == DBMS_DB2) {
       // USING STOGROUP or VCAT with its space values as the <using> text, a tablespace's
       // storage group also as its STOGROUP object; YES options as flags; an index's
@@ -849,6 +946,7 @@ std::vector<PhysProperty> storage_clauses(bool index, bool storage_object = fals
       out.push_back({PhysProperty::TEXT, keyword, clause_value()});
     } else if (code() == '(' ||
                (!is_statement_end(code()) && code() != ',' && takes_value(keyword)) ||
+               code() == TK_NUMBER ||
                keyword == "EXTENT SIZE" || keyword == "NEXT SIZE" || keyword == "LOCK MODE") {
       if (is_statement_end(code())) fail();
       out.push_back({PhysProperty::TEXT, keyword, clause_value()});
@@ -918,7 +1016,9 @@ int storage_object_class(const SqlToken& t) {
       if (word_is(t, "TABLESPACE")) return 2;
       return -1;
     case DBMS_ORACLE:
-      return word_is(t, "TABLESPACE") ? 0 : -1;
+      if (word_is(t, "TABLESPACE")) return 0;
+      if (word_is(t, "ROLLBACK") && word_is(peek(1), "SEGMENT")) return 1;
+      return word_is(t, "DATABASE") ? 2 : -1;
     case DBMS_TERADATA:
       return word_is(t, "DATABASE") ? 0 : -1;
     case DBMS_INFORMIX:
@@ -932,6 +1032,7 @@ int storage_object_class(const SqlToken& t) {
 }
 
 void create_storage_object(int class_index) {
+  if (word_is(peek(), "ROLLBACK")) take();
   take();
   std::string name = name_part();
   intptr_t object = sql_import_find_or_add_physobj(class_index, name.c_str(), nullptr, 1);

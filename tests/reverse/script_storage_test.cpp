@@ -106,12 +106,19 @@ TEST_F(ScriptStorage, EachDialectsTableClausesBecomeTheTablesPhysicalProperties)
       {DBMS_SMARTSTAR, "CREATE TABLE plain (a int);", "plain", {}},
       {DBMS_ORACLE,
        "CREATE TABLE o (a int) TABLESPACE users PCTFREE 10\n"
-       "  STORAGE (INITIAL 64K NEXT 1M) NOLOGGING;",
+       "  STORAGE (INITIAL 64K NEXT 1M FREELIST GROUPS 2) NOLOGGING\n"
+       "  PARALLEL (DEGREE 4 INSTANCES 2) CACHE;",
        "o",
-       {{"TABLESPACE", "users"},
+       {{"TABLESPACE", "@users"},
         {"PCTFREE", "10"},
-        {"STORAGE", "(INITIAL 64K NEXT 1M)"},
-        {"NOLOGGING", "0"}}},
+        {"INITIAL", "64K"},
+        {"NEXT", "1M"},
+        {"FREELIST GROUPS", "2"},
+        {"LOGGING_GRP", "NOLOGGING"},
+        {"PARALLEL", "DEGREE 4 INSTANCES 2"},
+        {"CACHE", "0"}}},
+      {DBMS_ORACLE, "CREATE TABLE p (a int) PARALLEL 8 LOGGING;", "p",
+       {{"PARALLEL", "8"}, {"LOGGING_GRP", "LOGGING"}}},
       {DBMS_ORACLE,
        "CREATE TABLE sales (id int, d date) PARTITION BY RANGE (d)\n"
        " (PARTITION p1 VALUES LESS THAN (TO_DATE('2020-01-01', 'YYYY-MM-DD'))\n"
@@ -124,7 +131,7 @@ TEST_F(ScriptStorage, EachDialectsTableClausesBecomeTheTablesPhysicalProperties)
          " VALUES LESS THAN (TO_DATE('2020-01-01', 'YYYY-MM-DD'))\r\n"
          "       TABLESPACE ts1\r\n       INITIAL 64K\r\n       FREELIST GROUPS 2\r\n, \r\n"
          "PARTITION p2\r\n VALUES LESS THAN (MAXVALUE)\r\n       NOLOGGING\r\n)"},
-        {"TABLESPACE", "users"}}},
+        {"TABLESPACE", "@users"}}},
       {DBMS_ORACLE,
        "CREATE TABLE h (id int) PARTITION BY HASH (id) PARTITIONS 4;",
        "h",
@@ -196,6 +203,36 @@ TEST_F(ScriptStorage, AStorageObjectStatementsClausesBecomeTheObjectsProperties)
        "safe",
        "DATABASE",
        {{"AS PERMANENT =", "10"}, {"FALLBACK PROTECTION", ""}}},
+      {DBMS_ORACLE,
+       "CREATE TABLESPACE data1 DATAFILE '/u01/data1.dbf' SIZE 10M REUSE\n"
+       "  DEFAULT STORAGE (INITIAL 10K NEXT 20K MINEXTENTS 1 MAXEXTENTS 99 PCTINCREASE 0)\n"
+       "  OFFLINE TEMPORARY;",
+       "data1",
+       "TABLESPACE",
+       {{"DATAFILE", "'/u01/data1.dbf' SIZE 10M REUSE"},
+        {"INITIAL", "10K"},
+        {"NEXT", "20K"},
+        {"MINEXTENTS", "1"},
+        {"MAXEXTENTS", "99"},
+        {"PCTINCREASE", "0"},
+        {"OFFLINE", "0"},
+        {"TEMPORARY", "0"}}},
+      {DBMS_ORACLE,
+       "CREATE ROLLBACK SEGMENT rbs1 TABLESPACE rbsts STORAGE (INITIAL 1M OPTIMAL 4M);",
+       "rbs1",
+       "ROLLBACK SEGMENT",
+       {{"TABLESPACE", "@rbsts"}, {"INITIAL", "1M"}, {"OPTIMAL", "4M"}}},
+      {DBMS_ORACLE,
+       "CREATE DATABASE prod CONTROLFILE REUSE\n"
+       "  LOGFILE 'log1.rdo' SIZE 1M, 'log2.rdo' SIZE 1M MAXLOGFILES 5\n"
+       "  DATAFILE 'sys.dbf' SIZE 50M CHARACTER SET US7ASCII;",
+       "prod",
+       "DATABASE",
+       {{"CONTROLFILE REUSE", "0"},
+        {"LOGFILE", "'log1.rdo' SIZE 1M, 'log2.rdo' SIZE 1M"},
+        {"MAXLOGFILES", "5"},
+        {"DATAFILE", "'sys.dbf' SIZE 50M"},
+        {"CHARACTER SET", "US7ASCII"}}},
       {DBMS_TERADATA,
        "CREATE DATABASE ledger FROM dbc AS PERMANENT = 2000, NO FALLBACK PROTECTION,\n"
        "  NO BEFORE JOURNAL, AFTER JOURNAL, DEFAULT JOURNAL TABLE = ledger.jrnl;",
