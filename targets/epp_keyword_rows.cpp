@@ -1,4 +1,4 @@
-// The physical-property keyword rows of ORACLE, DB2, TERADATA and Red Brick, in their row
+// The physical-property keyword rows of ORACLE, DB2, INFORMIX, TERADATA and Red Brick, in their row
 // order: a row with an empty keyword is the value control of the property row before it.
 #include "targets/epp_keyword_rows.h"
 
@@ -132,6 +132,30 @@ const EppPropName kDb2[] = {
     {0, ""},
 };
 
+const EppPropName kInformix[] = {
+    {4020, "IN"},
+    {4021, ", REMAINDER IN"},
+    {0, "FRAGMENT BY ROUND ROBIN IN"},
+    {0, "FRAGMENT BY EXPRESSION"},
+    {4032, "IN <<PATHNAME>>"},
+    {4002, "EXTENT SIZE"},
+    {4003, "NEXT SIZE"},
+    {4007, "LOCK MODE"},
+    {4008, "PAGE"},
+    {4009, "ROW"},
+    {4037, "<<STORAGE OPTION>>"},
+    {4011, "<<IN DBSPACE>>"},
+    {4012, "<<IN PATHNAME>>"},
+    {4013, "<<ROUND ROBIN>>"},
+    {4014, "<<EXPRESSION>>"},
+    {7341, "SYN TYPE"},
+    {7339, "PUBLIC"},
+    {7340, "PRIVATE"},
+    {7338, "SYN DB"},
+    {4038, "WITH ROWIDS"},
+    {0, ""},
+};
+
 const EppPropName kTeradata[] = {
     {1202, "AS PERMANENT ="},
     {1203, "SPOOL ="},
@@ -181,6 +205,8 @@ const EppPropName* target_epp_keyword_rows(DbmsId dbms) {
       return kOracle;
     case DBMS_DB2:
       return kDb2;
+    case DBMS_INFORMIX:
+      return kInformix;
     case DBMS_TERADATA:
       return kTeradata;
     case DBMS_REDBRICK:

@@ -605,6 +605,44 @@ void oracle_storage_group(std::vector<PhysProperty>& out) {
   }
 }
 
+// INFORMIX's fragmentation after FRAGMENT BY: ROUND ROBIN IN the dbspaces, joined by ",";
+// or EXPRESSION items "expression IN dbspace" joined by ", ", a REMAINDER item's dbspace
+// being the object of the REMAINDER IN property instead.
+void informix_fragments(std::vector<PhysProperty>& out) {
+  if (word_is(peek(), "ROUND") && word_is(peek(1), "ROBIN")) {
+    take();
+    take();
+    expect(SK_IN);
+    bool grouped = accept('(');
+    std::string list;
+    for (;;) {
+      list += (list.empty() ? "" : ",") + name_part();
+      if (!(code() == ',' && is_name(peek(1)))) break;
+      take();
+    }
+    if (grouped) expect(')');
+    out.push_back({PhysProperty::TEXT, row_keyword(10), row_keyword(13)});
+    out.push_back({PhysProperty::TEXT, row_keyword(2), list});
+    return;
+  }
+  if (!word_is(peek(), "EXPRESSION")) fail();
+  take();
+  std::string text;
+  for (;;) {
+    std::string expression_text = expression([](const SqlToken& t) { return t.code == SK_IN; });
+    expect(SK_IN);
+    std::string dbspace = name_part();
+    if (strcasecmp(expression_text.c_str(), "remainder") == 0)
+      out.push_back(object_property(row_keyword(1).c_str(), 0, dbspace));
+    else
+      text += (text.empty() ? "" : ", ") + expression_text + " IN " + dbspace;
+    if (code() != ',') break;
+    take();
+  }
+  out.push_back({PhysProperty::TEXT, row_keyword(10), row_keyword(14)});
+  if (!text.empty()) out.push_back({PhysProperty::TEXT, row_keyword(3), text});
+}
+
 // TERADATA's journal option words after the keyword taken: [NO | DUAL | LOCAL | NOT LOCAL]
 // [BEFORE | AFTER] JOURNAL, not JOURNAL TABLE. True when they form one; its words are then
 // appended to the journal text after a blank.
@@ -680,7 +718,13 @@ std::vector<PhysProperty> storage_clauses(bool index, bool storage_object = fals
       out.push_back(object_property("IN TABLESPACE", 2, q.last()));
       continue;
     }
-    if (!index && g.dbms == DBMS_INFORMIX && t.code == SK_IN) {
+    if (g.dbms == DBMS_INFORMIX && word_is(t, "FRAGMENT") && code(1) == SK_BY) {
+      take();
+      take();
+      informix_fragments(out);
+      continue;
+    }
+    if (g.dbms == DBMS_INFORMIX && t.code == SK_IN) {
       take();
       out.push_back({PhysProperty::TEXT, "<<STORAGE OPTION>>", "<<IN DBSPACE>>"});
       out.push_back({PhysProperty::TEXT, "IN", name_part()});
@@ -946,8 +990,8 @@ std::vector<PhysProperty> storage_clauses(bool index, bool storage_object = fals
       out.push_back({PhysProperty::TEXT, keyword, clause_value()});
     } else if (code() == '(' ||
                (!is_statement_end(code()) && code() != ',' && takes_value(keyword)) ||
-               code() == TK_NUMBER ||
-               keyword == "EXTENT SIZE" || keyword == "NEXT SIZE" || keyword == "LOCK MODE") {
+               code() == TK_NUMBER || keyword == "EXTENT SIZE" || keyword == "NEXT SIZE" ||
+               keyword == "LOCK MODE") {
       if (is_statement_end(code())) fail();
       out.push_back({PhysProperty::TEXT, keyword, clause_value()});
     } else {

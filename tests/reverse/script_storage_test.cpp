@@ -68,7 +68,7 @@ class ScriptStorage : public model_test::ModelTest {
   }
   // Physical properties are named by upper-case keywords or by a "<name>" of their own.
   static bool is_keyword(const std::string& name) {
-    return name == keyword_upper(name) || (!name.empty() && name[0] == '<');
+    return name == keyword_upper(name) || (!name.empty() && (name[0] == '<' || name[0] == ','));
   }
   static std::string keyword_upper(std::string text) {
     for (char& c : text)
@@ -117,7 +117,9 @@ TEST_F(ScriptStorage, EachDialectsTableClausesBecomeTheTablesPhysicalProperties)
         {"LOGGING_GRP", "NOLOGGING"},
         {"PARALLEL", "DEGREE 4 INSTANCES 2"},
         {"CACHE", "0"}}},
-      {DBMS_ORACLE, "CREATE TABLE p (a int) PARALLEL 8 LOGGING;", "p",
+      {DBMS_ORACLE,
+       "CREATE TABLE p (a int) PARALLEL 8 LOGGING;",
+       "p",
        {{"PARALLEL", "8"}, {"LOGGING_GRP", "LOGGING"}}},
       {DBMS_ORACLE,
        "CREATE TABLE sales (id int, d date) PARTITION BY RANGE (d)\n"
@@ -164,6 +166,19 @@ TEST_F(ScriptStorage, EachDialectsTableClausesBecomeTheTablesPhysicalProperties)
         {"EXTENT SIZE", "32"},
         {"NEXT SIZE", "16"},
         {"LOCK MODE", "ROW"}}},
+      {DBMS_INFORMIX,
+       "CREATE TABLE g (a int) FRAGMENT BY ROUND ROBIN IN dbs1, dbs2 LOCK MODE PAGE;",
+       "g",
+       {{"<<STORAGE OPTION>>", "<<ROUND ROBIN>>"},
+        {"FRAGMENT BY ROUND ROBIN IN", "dbs1,dbs2"},
+        {"LOCK MODE", "PAGE"}}},
+      {DBMS_INFORMIX,
+       "CREATE TABLE x (a int) FRAGMENT BY EXPRESSION a < 10 IN dbs1,\n"
+       "  a >= 10 AND a < 20 IN dbs2, REMAINDER IN dbs3;",
+       "x",
+       {{"<<STORAGE OPTION>>", "<<EXPRESSION>>"},
+        {"FRAGMENT BY EXPRESSION", "a < 10 IN dbs1, a >= 10 AND a < 20 IN dbs2"},
+        {", REMAINDER IN", "@dbs3"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
