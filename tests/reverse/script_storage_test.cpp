@@ -13,7 +13,9 @@
 #include "kelvo/dbms.h"
 #include "kelvo/reverse.h"
 #include "model/model_fixture.h"
+#include "reverse/import_builder.h"
 #include "reverse/import_state.h"
+#include "reverse/script/ddl_lexer.h"
 #include "reverse/script/ddl_script.h"
 
 namespace reverse_test {
@@ -343,6 +345,34 @@ TEST_F(ScriptStorage, AnIndexsClausesGoToItsKeyGroupNotToTheTable) {
     ASSERT_TRUE(key);
     EXPECT_EQ(properties(key), c.index_props);
   }
+}
+
+// A property named by a row of the DBMS's keyword rows or by a parser keyword code takes that
+// row's or code's keyword; a value-control row, a row past the end and an unknown code name
+// nothing.
+TEST_F(ScriptStorage, APropertyNamedByRowOrCodeTakesItsKeyword) {
+  KelvoSetDBMS(window, DBMS_ORACLE);
+  host_ = std::make_unique<kvo_host::ImportModel>();
+  kvoSetKvooAPI(host_->api());
+  sql_import_init(nullptr, nullptr, 1, nullptr, 1);
+  sqlimpor_init(nullptr);
+  intptr_t t = sql_import_add_table("t", nullptr, 0);
+  sql_import_set_current_table(t);
+  sql_import_set_phys_str_by_index(t, 13, "2");     // FREELIST GROUPS
+  sql_import_set_phys_num_by_index(t, 65, 0);       // CACHE
+  sql_import_set_phys_str_by_index(t, 19, "lost");  // the value control of PCTFREE
+  sql_import_set_phys_str_by_index(t, 500, "lost");
+  sql_import_set_phys_str_by_index(t, -1, "lost");
+  sql_import_set_phys_str_by_code(SK_PARTITION, "PARTITION BY RANGE (a)");
+  sql_import_set_phys_str_by_code(TK_IDENT, "lost");
+  sql_import_set_phys_obj_by_index(0, 4, t);  // no object: nothing
+  sqlimpor_done();
+  EXPECT_EQ(
+      properties(host_->object(t)),
+      (std::map<std::string, std::string>{
+          {"FREELIST GROUPS", "2"}, {"CACHE", "0"}, {"PARTITION", "PARTITION BY RANGE (a)"}}));
+  sql_import_done();
+  kvoSetKvooAPI(nullptr);
 }
 
 // Red Brick keeps a table's and an index's segments by name from version 5 on and for a
