@@ -643,6 +643,47 @@ void informix_fragments(std::vector<PhysProperty>& out) {
   if (!text.empty()) out.push_back({PhysProperty::TEXT, row_keyword(3), text});
 }
 
+// Appends a TERADATA journal option's words to the journal text, after a blank.
+void sqlimpor_journal_append(std::string& journal, const std::string& words) {
+  journal += (journal.empty() ? "" : " ") + words;
+}
+
+// TERADATA's table option of a keyword alone (MINIMUM or MAXIMUM DATABLOCKSIZE): the
+// keyword, a blank and the data block size keyword.
+PhysProperty sqlimpor_teradata_option(const std::string& keyword) {
+  std::string value = keyword + " " + res_string(4418);
+  while (!value.empty() && value.back() == ' ') value.pop_back();
+  return {PhysProperty::TEXT, row_keyword(10), value};
+}
+
+// TERADATA's table option with values (DATABLOCKSIZE = n [unit]).
+PhysProperty sqlimpor_teradata_option_value(const std::string& first, const std::string& second) {
+  std::string value = std::string(res_string(4418)) + "= " + first;
+  if (!second.empty()) value += " " + second;
+  return {PhysProperty::TEXT, row_keyword(10), value};
+}
+
+// ON segment (SQL Server, SYBASE): the table's or, inside an index clause, the index's
+// segment.
+PhysProperty sqlimpor_segment_clause(const std::string& segment, bool) {
+  return object_property("SEGMENT", 0, segment);
+}
+
+// Red Brick's table segments: the data (a) and primary-index (b) segments by name, or as
+// objects while a minor table's segments are objects before version 5; the star-index
+// segments (c) by name.
+void sqlimpor_redbrick_table_options(const std::string& a, const std::string& b,
+                                     const std::string& c, std::vector<PhysProperty>& out) {
+  bool by_name = redbrick_segments_by_name(g.objectKind == "MAJOR");
+  if (!a.empty())
+    out.push_back(by_name ? PhysProperty{PhysProperty::TEXT, row_keyword(16), a}
+                          : object_property(row_keyword(6).c_str(), 0, a));
+  if (!b.empty())
+    out.push_back(by_name ? PhysProperty{PhysProperty::TEXT, row_keyword(17), b}
+                          : object_property(row_keyword(7).c_str(), 0, b));
+  if (!c.empty()) out.push_back({PhysProperty::TEXT, row_keyword(18), c});
+}
+
 // TERADATA's journal option words after the keyword taken: [NO | DUAL | LOCAL | NOT LOCAL]
 // [BEFORE | AFTER] JOURNAL, not JOURNAL TABLE. True when they form one; its words are then
 // appended to the journal text after a blank.
@@ -663,7 +704,7 @@ bool teradata_journal_option(const std::string& keyword, std::string& journal) {
   if (word_is(peek(k), "TABLE")) return false;
   std::string words = keyword;
   for (size_t i = 0; i < k; ++i) words += " " + upper_text(take());
-  journal += (journal.empty() ? "" : " ") + words;
+  sqlimpor_journal_append(journal, words);
   return true;
 }
 
@@ -693,9 +734,8 @@ std::vector<PhysProperty> storage_clauses(bool index, bool storage_object = fals
     }
     const SqlToken& t = peek();
     if (segments && t.code == SK_ON && is_name(peek(1))) {
-      // ON segment: the table's or the index's segment.
       take();
-      out.push_back(object_property("SEGMENT", 0, name_part()));
+      out.push_back(sqlimpor_segment_clause(name_part(), index));
       continue;
     }
     if (!index && g.dbms == DBMS_DB2 && t.code == SK_IN) {
@@ -763,6 +803,22 @@ std::vector<PhysProperty> storage_clauses(bool index, bool storage_object = fals
       continue;
     }
     std::string keyword = upper(take().text);
+    if (segments && index && keyword == "WITH" && code() != '(') {
+      // WITH IGNORE_DUP_ROW, FILLFACTOR = n, ...: the duplicate-row word as "DUP_ROW".
+      for (;;) {
+        if (!is_word(peek())) break;
+        std::string option = upper_text(take());
+        if (option.size() > 8 && option.compare(option.size() - 8, 8, "_DUP_ROW") == 0)
+          out.push_back({PhysProperty::TEXT, "DUP_ROW", option});
+        else if (accept('='))
+          out.push_back({PhysProperty::TEXT, option, clause_value()});
+        else
+          out.push_back({PhysProperty::NUMBER, option, ""});
+        if (!(code() == ',' && is_word(peek(1)))) break;
+        take();
+      }
+      continue;
+    }
     if (g.dbms == DBMS_ORACLE) {
       // TABLESPACE names the tablespace object; STORAGE and DEFAULT STORAGE give their
       // values one by one; LOGGING and NOLOGGING are the choice of LOGGING_GRP; files,
@@ -937,17 +993,15 @@ std::vector<PhysProperty> storage_clauses(bool index, bool storage_object = fals
       }
       if (keyword == "DATABLOCKSIZE" && accept('=')) {
         // DATABLOCKSIZE = n [BYTES | KBYTES | KILOBYTES]
-        std::string value = std::string(res_string(4418)) + "= " + take().text;
+        std::string size = take().text, unit;
         if (word_is(peek(), "BYTES") || word_is(peek(), "KBYTES") || word_is(peek(), "KILOBYTES"))
-          value += " " + upper_text(take());
-        out.push_back({PhysProperty::TEXT, row_keyword(10), value});
+          unit = upper_text(take());
+        out.push_back(sqlimpor_teradata_option_value(size, unit));
         continue;
       }
       if ((keyword == "MINIMUM" || keyword == "MAXIMUM") && word_is(peek(), "DATABLOCKSIZE")) {
         take();
-        std::string value = keyword + " " + res_string(4418);
-        while (!value.empty() && value.back() == ' ') value.pop_back();
-        out.push_back({PhysProperty::TEXT, row_keyword(10), value});
+        out.push_back(sqlimpor_teradata_option(keyword));
         continue;
       }
       if (keyword == "FALLBACK") {
@@ -999,18 +1053,7 @@ std::vector<PhysProperty> storage_clauses(bool index, bool storage_object = fals
     }
   }
   if (!journal.empty()) out.push_back({PhysProperty::TEXT, row_keyword(4), journal});
-  if (!data_in.empty() || !primary_in.empty() || !star_in.empty()) {
-    // The data and primary-index segments by name, or as objects while a minor table's
-    // segments are objects; the star-index segments by name.
-    bool by_name = redbrick_segments_by_name(g.objectKind == "MAJOR");
-    if (!data_in.empty())
-      out.push_back(by_name ? PhysProperty{PhysProperty::TEXT, row_keyword(16), data_in}
-                            : object_property(row_keyword(6).c_str(), 0, data_in));
-    if (!primary_in.empty())
-      out.push_back(by_name ? PhysProperty{PhysProperty::TEXT, row_keyword(17), primary_in}
-                            : object_property(row_keyword(7).c_str(), 0, primary_in));
-    if (!star_in.empty()) out.push_back({PhysProperty::TEXT, row_keyword(18), star_in});
-  }
+  sqlimpor_redbrick_table_options(data_in, primary_in, star_in, out);
   return out;
 }
 

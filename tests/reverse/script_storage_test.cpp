@@ -317,6 +317,13 @@ TEST_F(ScriptStorage, AnIndexsClausesGoToItsKeyGroupNotToTheTable) {
        "qi",
        {{"SEGMENT", "@PRIMARY"}},
        {{"SEGMENT", "@seg2"}}},
+      {DBMS_SYBASE,
+       "CREATE TABLE s (a int)\ngo\n"
+       "CREATE INDEX si ON s (a) WITH IGNORE_DUP_ROW, FILLFACTOR = 80 ON seg3\ngo\n",
+       "s",
+       "si",
+       {},
+       {{"DUP_ROW", "IGNORE_DUP_ROW"}, {"FILLFACTOR", "80"}, {"SEGMENT", "@seg3"}}},
       {DBMS_DB2,
        "CREATE TABLE d (a int) IN db1.ts1;\n"
        "CREATE INDEX di ON d (a) USING VCAT cat1\n"
