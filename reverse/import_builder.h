@@ -347,6 +347,17 @@ UdsTable* sql_import_staged_epps();
 void sql_import_stage_epp_num(int32_t code, int32_t number);
 void sql_import_stage_epp_by_keyword(int32_t code, const char* text);
 void sql_import_stage_epp_str(const char* keyword, const char* text);
+// The keyword of a row of the import DBMS's physical-property keyword rows, null when it
+// has no such row or the row is a value control; and the setters by that row.
+const char* sql_import_epp_keyword(int row);
+void sql_import_set_phys_str_by_index(intptr_t object, int row, const char* text);
+void sql_import_set_phys_num_by_index(intptr_t object, int row, int32_t number);
+void sql_import_set_phys_obj_by_index(intptr_t object, int row, intptr_t value);
+// By a parser keyword code (its keyword as the DBMS's keyword table spells it), routed as
+// the setters by keyword are; an unknown code does nothing.
+void sql_import_set_phys_str_by_code(int32_t code, const char* text);
+void sql_import_set_phys_num_by_keyword(int32_t code, int32_t number);
+void sql_import_set_phys_obj_by_keyword(int32_t code, intptr_t value);
 intptr_t sql_import_new_physobj(const char* name, const char* dbms_name, const char* keyword);
 intptr_t sql_import_lookup_physobj(const char* name, const char* dbms_name, const char* keyword);
 // The storage object of the import DBMS's class (its index in the DBMS's class list) by

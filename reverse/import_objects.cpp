@@ -332,8 +332,10 @@ const char* physobj_class_keyword(int32_t dbms, int class_index) {
           return nullptr;
       }
     case 1:
+      if (dbms == DBMS_ORACLE) return "ROLLBACK SEGMENT";
       return dbms == DBMS_DB2 ? "DATABASE" : nullptr;
     case 2:
+      if (dbms == DBMS_ORACLE) return "DATABASE";
       return dbms == DBMS_DB2 ? "TABLESPACE" : nullptr;
     default:
       return nullptr;

@@ -343,8 +343,9 @@ SqlToken SqlLexer::next() {
     return t;
   }
   if (word_start(c)) {
-    // A word holds no line end: its bytes are taken at once.
-    size_t from = pos_;
+    // A word holds no line end: its bytes are taken at once. Its first character is a
+    // leading one even where the DBMS does not let it stand later in a name ("@" for DB2).
+    size_t from = pos_++;
     while (pos_ < size_ && word_char(static_cast<unsigned char>(input_[pos_]))) ++pos_;
     t.text.assign(input_ + from, pos_ - from);
     t.code = keywords_ ? sqlimpor_keyword_lookup(t.text.c_str(), *keywords_)
@@ -354,7 +355,8 @@ SqlToken SqlLexer::next() {
   }
   advance();
   t.text = static_cast<char>(c);
-  t.code = c;
+  // A NUL byte is a character of no use, not the end of input that code 0 means.
+  t.code = c == 0 ? static_cast<int32_t>(TK_ERROR) : c;
   if (c == '/' && (dbms_ == DBMS_ORACLE || dbms_ == DBMS_SQLBASE)) t.code = TK_SLASH_END;
   t.end = pos_;
   return t;

@@ -30,6 +30,7 @@
 #include "reverse/import_state.h"
 #include "reverse/script/ddl_lexer.h"
 #include "reverse/script/ddl_parser_internal.h"
+#include "reverse/script/ddl_partitions.h"
 #include "reverse/script/ddl_script.h"
 #include "reverse/script/script_import.h"
 #include "state/current_window.h"
@@ -73,8 +74,16 @@ void create_statement(size_t statement_start) {
     take();
   }
   bool unique = false, clustered = false, materialized = false;
+  g.objectKind.clear();
   for (;;) {
     const SqlToken& t = peek();
+    if (g.dbms == DBMS_REDBRICK && (code(1) == SK_TABLE || code(1) == SK_INDEX) &&
+        (word_is(t, "MAJOR") || word_is(t, "MINOR") || word_is(t, "STAR") ||
+         word_is(t, "PATTERN") || word_is(t, "TARGET") || word_is(t, "BTREE"))) {
+      for (char ch : take().text)
+        g.objectKind += static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch);
+      continue;
+    }
     if (t.code == SK_UNIQUE)
       unique = true;
     else if (t.code == SK_CLUSTERED)
@@ -85,6 +94,7 @@ void create_statement(size_t statement_start) {
                word_is(t, "LOCAL") || word_is(t, "UNLOGGED") || word_is(t, "RECURSIVE") ||
                word_is(t, "BITMAP") || word_is(t, "FORCE") || word_is(t, "PUBLIC") ||
                word_is(t, "VIRTUAL") || word_is(t, "EDITIONABLE") || word_is(t, "TRUSTED") ||
+               word_is(t, "MULTISET") || (t.code == SK_SET && code(1) == SK_TABLE) ||
                (t.code == SK_CONSTRAINT && code(1) == SK_TRIGGER) ||
                (t.code == SK_NO && word_is(peek(1), "FORCE"))))
       break;
@@ -127,6 +137,8 @@ void statement(size_t statement_start) {
   }
   if (t.code == SK_CREATE) {
     create_statement(statement_start);
+  } else if (ImportParserMode() == 3 && oracle_range_partition_follows()) {
+    partition_clause_statement();
   } else if (t.code == SK_ALTER) {
     take();
     if (accept(SK_TABLE))
@@ -290,6 +302,7 @@ int sqlimpor_init(FILE* stream) {
   g.cancelled = false;
   g.deferred.clear();
   g.uniqueIndexes.clear();
+  g.majorTables.clear();
   g.progress = Parser::Progress{};
   g.checkRules = 0;
   g.outcome = SqlScriptOutcome{};
@@ -307,6 +320,8 @@ int sqlimpor_init(FILE* stream) {
 }
 
 void sqlimpor_done() {
+  // A partition list a failed clause left behind (the partition reader took its own).
+  uds_delete(sqlimpor_take_partition_list());
   delete g.lex;
   g.lex = nullptr;
   g.ahead.clear();
@@ -315,6 +330,11 @@ void sqlimpor_done() {
   g.buffer.clear();
   g.buffer.shrink_to_fit();
   g.deferred.clear();
+}
+
+std::string sqlimpor_code_keyword(int32_t code) {
+  const SqlKeywordRow* row = g.keywordsLoaded ? sqlimpor_keyword_row(code, g.keywords) : nullptr;
+  return row ? row->keyword : "";
 }
 
 void sqlimpor_set_start_error_mode(int mode) { g.startErrorMode = mode; }

@@ -9,8 +9,10 @@
 #include <deque>
 #include <exception>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
+#include "foundation/hstring.h"
 #include "kelvo/dbms.h"
 #include "kelvo/win_types.h"
 #include "reverse/import_state.h"
@@ -65,6 +67,10 @@ struct Parser {
     std::string name;
   };
   std::vector<UniqueIndex> uniqueIndexes;
+  // The kind word of the CREATE statement being read (Red Brick's MAJOR or MINOR table, its
+  // STAR, PATTERN, TARGET or BTREE index), upper case; and the tables created MAJOR.
+  std::string objectKind;
+  std::unordered_set<intptr_t> majorTables;
   // Progress definitions: the field being defined and its check's parts, the index being
   // defined, and the indexes read so far (a later UPDATE PRIMARY INDEX names one).
   struct ProgressIndex {
@@ -150,6 +156,13 @@ void create_index(bool unique, bool clustered);
 int storage_object_class(const SqlToken& t);
 // CREATE DATABASE, TABLESPACE, STOGROUP, DBSPACE: the object, its clauses its properties.
 void create_storage_object(int class_index);
+
+// ORACLE's PARTITION BY RANGE clause (ddl_parser_partitions.cpp): whether one comes next,
+// and the clause read into the partition list, its text (a new string) or null.
+bool oracle_range_partition_follows();
+hstring oracle_range_partitions(bool index);
+// A text that is a partition clause alone (as a table's property keeps it).
+void partition_clause_statement();
 
 // Views (ddl_parser_views.cpp)
 void create_view(size_t statement_start);

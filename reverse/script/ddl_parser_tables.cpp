@@ -426,10 +426,23 @@ namespace {
 // One physical property of a storage clause: a text, a number (a keyword whose presence is
 // the value, 0) or a storage object.
 struct PhysProperty {
-  enum Kind { TEXT, NUMBER, OBJECT } kind;
+  // SEGMENT_NAME: a Red Brick index segment, kept by name or as an object by the table kind.
+  enum Kind { TEXT, NUMBER, OBJECT, SEGMENT_NAME } kind;
   std::string keyword, text;
   intptr_t object = 0;
 };
+
+// The keyword of a row of the DBMS's physical-property keyword rows; empty when none.
+std::string row_keyword(int row) {
+  const char* keyword = sql_import_epp_keyword(row);
+  return keyword ? keyword : "";
+}
+
+// Red Brick keeps segments by name from version 5 on and for a MAJOR table, else as objects.
+bool redbrick_segments_by_name(bool major) {
+  HWND window = kvo_current_window();
+  return major || (window && KelvoGetDBMSVersion(window) >= 5);
+}
 
 std::string upper(std::string text) {
   for (char& c : text)
@@ -442,10 +455,11 @@ bool is_word(const SqlToken& t) { return is_name(t) && t.code != TK_QUOTED; }
 // The clause words whose value is the single name, number or text after them.
 bool takes_value(const std::string& keyword) {
   static const char* const kWords[] = {
-      "TABLESPACE", "PCTFREE",  "PCTUSED",        "INITRANS",  "MAXTRANS",   "FILLFACTOR",
-      "USING",      "ENGINE",   "AUTO_INCREMENT", "CHARSET",   "COLLATE",    "ROW_FORMAT",
-      "COMMENT",    "PAGESIZE", "PREALLOCATE",    "THRESHOLD", "BUFFERPOOL", "CLOSE",
-      "LOCKSIZE",   "SEGSIZE",  "PRIQTY",         "SECQTY",    "FREEPAGE"};
+      "TABLESPACE", "PCTFREE",    "PCTUSED",        "INITRANS",  "MAXTRANS",   "FILLFACTOR",
+      "USING",      "ENGINE",     "AUTO_INCREMENT", "CHARSET",   "COLLATE",    "ROW_FORMAT",
+      "COMMENT",    "PAGESIZE",   "PREALLOCATE",    "THRESHOLD", "BUFFERPOOL", "CLOSE",
+      "LOCKSIZE",   "SEGSIZE",    "PRIQTY",         "SECQTY",    "FREEPAGE",   "PARTITIONS",
+      "NUMPARTS",   "MAXSEGMENTS"};
   for (const char* w : kWords)
     if (keyword == w) return true;
   return false;
@@ -468,18 +482,260 @@ PhysProperty object_property(const char* keyword, int class_index, const std::st
   return p;
 }
 
+std::string upper_text(const SqlToken& t) { return upper(t.text); }
+
+// DB2's USING STOGROUP name or USING VCAT name (USING taken) with the space values after
+// it, as one text; the storage group is found or made.
+std::string db2_using_text(intptr_t* stogroup) {
+  std::string text;
+  if (word_is(peek(), "STOGROUP")) {
+    take();
+    std::string name = name_part();
+    text = std::string(res_string(719)) + name;
+    if (stogroup) *stogroup = sql_import_find_or_add_physobj(0, name.c_str(), nullptr, 0);
+  } else if (word_is(peek(), "VCAT")) {
+    take();
+    text = std::string(res_string(720)) + name_part();
+  } else {
+    fail();
+  }
+  for (;;) {
+    const SqlToken& t = peek();
+    if (word_is(t, "PRIQTY") || word_is(t, "SECQTY") || word_is(t, "ERASE") ||
+        word_is(t, "FREEPAGE") || word_is(t, "PCTFREE")) {
+      std::string keyword = upper_text(take());
+      if (is_statement_end(code()) || code() == ',' || code() == ')' || code() == '(') fail();
+      text += " " + keyword + " " + upper_text(take());
+    } else {
+      return text;
+    }
+  }
+}
+
+// DB2's list of partitions: "(" PART n and its options ... ")", each part "PART " n with
+// its VALUES list and space values, joined by ",\r\n".
+std::string db2_part_list() {
+  Nest nest;
+  expect('(');
+  std::string text = "(";
+  bool first = true;
+  for (;;) {
+    if (!word_is(peek(), "PART")) fail();
+    take();
+    std::string part = "PART " + take().text;
+    while (code() != ',' && code() != ')') {
+      if (is_statement_end(code())) fail();
+      const SqlToken& t = peek();
+      if (word_is(t, "VALUES")) {
+        take();
+        expect('(');
+        part += " VALUES ( ";
+        bool first_value = true;
+        for (;;) {
+          const SqlToken& v = take();
+          if (v.code == TK_END) fail();
+          if (!first_value) part += ",";
+          first_value = false;
+          part += v.code == TK_QUOTED && v.quote == '\'' ? "'" + v.text + "'" : v.text;
+          if (accept(')')) break;
+          expect(',');
+        }
+        part += " )";
+      } else if (t.code == SK_USING) {
+        take();
+        part += " " + db2_using_text(nullptr);
+      } else if (is_name(t) && t.code != TK_QUOTED) {
+        std::string keyword = upper_text(take());
+        part += " " + keyword;
+        if (is_name(peek()) || code() == TK_NUMBER) part += " " + upper_text(take());
+      } else {
+        fail();
+      }
+    }
+    text += (first ? "" : ",\r\n") + part;
+    first = false;
+    if (accept(')')) break;
+    expect(',');
+  }
+  return text + ")";
+}
+
+// ORACLE's file specifications after DATAFILE, TEMPFILE or LOGFILE: 'name' [SIZE n] [REUSE]
+// [AUTOEXTEND ...], groups and further files after commas, as one text.
+std::string oracle_file_specs() {
+  size_t from = peek().start, to = from;
+  auto spec_word = [](const SqlToken& t) {
+    static const char* const kWords[] = {"SIZE", "REUSE",   "AUTOEXTEND", "ON",   "OFF",
+                                         "NEXT", "MAXSIZE", "UNLIMITED",  "GROUP"};
+    for (const char* w : kWords)
+      if (word_is(t, w)) return true;
+    return false;
+  };
+  for (;;) {
+    const SqlToken& t = peek();
+    if ((t.code == TK_QUOTED && t.quote == '\'') || t.code == TK_NUMBER || spec_word(t)) {
+      take();
+    } else if (t.code == '(') {
+      skip_group();
+    } else if (t.code == ',' && ((peek(1).code == TK_QUOTED && peek(1).quote == '\'') ||
+                                 word_is(peek(1), "GROUP"))) {
+      take();
+    } else {
+      break;
+    }
+    to = g.last.end;
+  }
+  if (to == from) fail();
+  return squeeze(from, to);
+}
+
+// ORACLE's STORAGE (...) group: each of its values as the property of its own keyword.
+void oracle_storage_group(std::vector<PhysProperty>& out) {
+  Nest nest;
+  expect('(');
+  while (!accept(')')) {
+    if (!is_word(peek())) fail();
+    std::string keyword = upper_text(take());
+    if (keyword == "FREELIST" && word_is(peek(), "GROUPS")) {
+      take();
+      keyword = "FREELIST GROUPS";
+    }
+    if (is_statement_end(code()) || code() == ')' || code() == '(') fail();
+    out.push_back({PhysProperty::TEXT, keyword, take().text});
+  }
+}
+
+// INFORMIX's fragmentation after FRAGMENT BY: ROUND ROBIN IN the dbspaces, joined by ",";
+// or EXPRESSION items "expression IN dbspace" joined by ", ", a REMAINDER item's dbspace
+// being the object of the REMAINDER IN property instead.
+void informix_fragments(std::vector<PhysProperty>& out) {
+  if (word_is(peek(), "ROUND") && word_is(peek(1), "ROBIN")) {
+    take();
+    take();
+    expect(SK_IN);
+    bool grouped = accept('(');
+    std::string list;
+    for (;;) {
+      list += (list.empty() ? "" : ",") + name_part();
+      if (!(code() == ',' && is_name(peek(1)))) break;
+      take();
+    }
+    if (grouped) expect(')');
+    out.push_back({PhysProperty::TEXT, row_keyword(10), row_keyword(13)});
+    out.push_back({PhysProperty::TEXT, row_keyword(2), list});
+    return;
+  }
+  if (!word_is(peek(), "EXPRESSION")) fail();
+  take();
+  std::string text;
+  for (;;) {
+    std::string expression_text = expression([](const SqlToken& t) { return t.code == SK_IN; });
+    expect(SK_IN);
+    std::string dbspace = name_part();
+    if (strcasecmp(expression_text.c_str(), "remainder") == 0)
+      out.push_back(object_property(row_keyword(1).c_str(), 0, dbspace));
+    else
+      text += (text.empty() ? "" : ", ") + expression_text + " IN " + dbspace;
+    if (code() != ',') break;
+    take();
+  }
+  out.push_back({PhysProperty::TEXT, row_keyword(10), row_keyword(14)});
+  if (!text.empty()) out.push_back({PhysProperty::TEXT, row_keyword(3), text});
+}
+
+// Appends a TERADATA journal option's words to the journal text, after a blank.
+void sqlimpor_journal_append(std::string& journal, const std::string& words) {
+  journal += (journal.empty() ? "" : " ") + words;
+}
+
+// TERADATA's table option of a keyword alone (MINIMUM or MAXIMUM DATABLOCKSIZE): the
+// keyword, a blank and the data block size keyword.
+PhysProperty sqlimpor_teradata_option(const std::string& keyword) {
+  std::string value = keyword + " " + res_string(4418);
+  while (!value.empty() && value.back() == ' ') value.pop_back();
+  return {PhysProperty::TEXT, row_keyword(10), value};
+}
+
+// TERADATA's table option with values (DATABLOCKSIZE = n [unit]).
+PhysProperty sqlimpor_teradata_option_value(const std::string& first, const std::string& second) {
+  std::string value = std::string(res_string(4418)) + "= " + first;
+  if (!second.empty()) value += " " + second;
+  return {PhysProperty::TEXT, row_keyword(10), value};
+}
+
+// ON segment (SQL Server, SYBASE): the table's or, inside an index clause, the index's
+// segment.
+PhysProperty sqlimpor_segment_clause(const std::string& segment, bool) {
+  return object_property("SEGMENT", 0, segment);
+}
+
+// Red Brick's table segments: the data (a) and primary-index (b) segments by name, or as
+// objects while a minor table's segments are objects before version 5; the star-index
+// segments (c) by name.
+void sqlimpor_redbrick_table_options(const std::string& a, const std::string& b,
+                                     const std::string& c, std::vector<PhysProperty>& out) {
+  bool by_name = redbrick_segments_by_name(g.objectKind == "MAJOR");
+  if (!a.empty())
+    out.push_back(by_name ? PhysProperty{PhysProperty::TEXT, row_keyword(16), a}
+                          : object_property(row_keyword(6).c_str(), 0, a));
+  if (!b.empty())
+    out.push_back(by_name ? PhysProperty{PhysProperty::TEXT, row_keyword(17), b}
+                          : object_property(row_keyword(7).c_str(), 0, b));
+  if (!c.empty()) out.push_back({PhysProperty::TEXT, row_keyword(18), c});
+}
+
+// TERADATA's journal option words after the keyword taken: [NO | DUAL | LOCAL | NOT LOCAL]
+// [BEFORE | AFTER] JOURNAL, not JOURNAL TABLE. True when they form one; its words are then
+// appended to the journal text after a blank.
+bool teradata_journal_option(const std::string& keyword, std::string& journal) {
+  static const char* const kWords[] = {"NO", "DUAL", "LOCAL", "NOT", "BEFORE", "AFTER"};
+  auto option_word = [](const std::string& w) {
+    for (const char* k : kWords)
+      if (w == k) return true;
+    return false;
+  };
+  size_t k = 0;
+  if (keyword != "JOURNAL") {
+    if (!option_word(keyword)) return false;
+    while (is_name(peek(k)) && option_word(upper_text(peek(k)))) ++k;
+    if (!word_is(peek(k), "JOURNAL")) return false;
+    ++k;
+  }
+  if (word_is(peek(k), "TABLE")) return false;
+  std::string words = keyword;
+  for (size_t i = 0; i < k; ++i) words += " " + upper_text(take());
+  sqlimpor_journal_append(journal, words);
+  return true;
+}
+
 // The clauses after a table's column list or an index's: what the model keeps of them as
 // physical properties, each named by its keyword. A storage object they name is found or
 // made. What keeps nothing is read over; the statement end is not taken.
-std::vector<PhysProperty> storage_clauses(bool index, bool storage_object = false) {
+// TERADATA's table options before the column list (leading) are separated by commas and end
+// at the list.
+std::vector<PhysProperty> storage_clauses(bool index, bool storage_object = false,
+                                          bool leading = false) {
   std::vector<PhysProperty> out;
   bool segments = g.dbms == DBMS_SQLSERVER || g.dbms == DBMS_SYBASE;
+  bool redbrick = g.dbms == DBMS_REDBRICK;
+  std::string journal;                       // TERADATA's journal options so far
+  std::string data_in, primary_in, star_in;  // Red Brick's table segments
   while (!is_statement_end(code())) {
+    if (leading) {
+      if (code() == '(') break;
+      if (accept(',')) continue;
+    }
+    if (oracle_range_partition_follows()) {
+      // PARTITION BY RANGE: the partition list's text as the "PARTITION" property.
+      hstring text = oracle_range_partitions(index);
+      if (text) out.push_back({PhysProperty::TEXT, "PARTITION", text});
+      mem_free(text);
+      continue;
+    }
     const SqlToken& t = peek();
     if (segments && t.code == SK_ON && is_name(peek(1))) {
-      // ON segment: the table's or the index's segment.
       take();
-      out.push_back(object_property("SEGMENT", 0, name_part()));
+      out.push_back(sqlimpor_segment_clause(name_part(), index));
       continue;
     }
     if (!index && g.dbms == DBMS_DB2 && t.code == SK_IN) {
@@ -488,8 +744,13 @@ std::vector<PhysProperty> storage_clauses(bool index, bool storage_object = fals
       // IN DATABASE names the database, as IN does in a tablespace statement.
       bool database = word_is(peek(), "DATABASE") && is_name(peek(1));
       if (database) take();
-      if (database || storage_object) {
+      if (database) {
         out.push_back(object_property("IN DATABASE", 1, name_part()));
+        continue;
+      }
+      if (storage_object) {
+        // A tablespace's database is its IN property.
+        out.push_back(object_property(row_keyword(3).c_str(), 1, name_part()));
         continue;
       }
       QualifiedName q = qualified_name();
@@ -497,10 +758,41 @@ std::vector<PhysProperty> storage_clauses(bool index, bool storage_object = fals
       out.push_back(object_property("IN TABLESPACE", 2, q.last()));
       continue;
     }
-    if (!index && g.dbms == DBMS_INFORMIX && t.code == SK_IN) {
+    if (g.dbms == DBMS_INFORMIX && word_is(t, "FRAGMENT") && code(1) == SK_BY) {
+      take();
+      take();
+      informix_fragments(out);
+      continue;
+    }
+    if (g.dbms == DBMS_INFORMIX && t.code == SK_IN) {
       take();
       out.push_back({PhysProperty::TEXT, "<<STORAGE OPTION>>", "<<IN DBSPACE>>"});
       out.push_back({PhysProperty::TEXT, "IN", name_part()});
+      continue;
+    }
+    if (g.dbms == DBMS_DB2 && t.code == '(' && word_is(peek(1), "PART")) {
+      // NUMPARTS n (PART 1 ..., PART 2 ...): the partitions as one text.
+      out.push_back({PhysProperty::TEXT, row_keyword(6), db2_part_list()});
+      continue;
+    }
+    if (g.dbms == DBMS_TERADATA &&
+        (t.code == SK_PRIMARY || (t.code == SK_UNIQUE && code(1) == SK_PRIMARY))) {
+      // [UNIQUE] PRIMARY INDEX [name] (columns): the table's distribution, no storage.
+      while (!is_statement_end(code()) && code() != '(') take();
+      if (code() == '(') skip_group();
+      continue;
+    }
+    if (redbrick && t.code == SK_PRIMARY && code(1) == SK_INDEX && code(2) == SK_IN) {
+      take();
+      take();
+      take();
+      primary_in = clause_value();
+      continue;
+    }
+    if (redbrick && index && t.code == SK_IN) {
+      // The index's segment.
+      take();
+      out.push_back({PhysProperty::SEGMENT_NAME, "", name_part()});
       continue;
     }
     if (!is_word(t)) {
@@ -511,6 +803,155 @@ std::vector<PhysProperty> storage_clauses(bool index, bool storage_object = fals
       continue;
     }
     std::string keyword = upper(take().text);
+    if (segments && index && keyword == "WITH" && code() != '(') {
+      // WITH IGNORE_DUP_ROW, FILLFACTOR = n, ...: the duplicate-row word as "DUP_ROW".
+      for (;;) {
+        if (!is_word(peek())) break;
+        std::string option = upper_text(take());
+        if (option.size() > 8 && option.compare(option.size() - 8, 8, "_DUP_ROW") == 0)
+          out.push_back({PhysProperty::TEXT, "DUP_ROW", option});
+        else if (accept('='))
+          out.push_back({PhysProperty::TEXT, option, clause_value()});
+        else
+          out.push_back({PhysProperty::NUMBER, option, ""});
+        if (!(code() == ',' && is_word(peek(1)))) break;
+        take();
+      }
+      continue;
+    }
+    if (g.dbms == DBMS_ORACLE) {
+      // TABLESPACE names the tablespace object; STORAGE and DEFAULT STORAGE give their
+      // values one by one; LOGGING and NOLOGGING are the choice of LOGGING_GRP; files,
+      // PARALLEL and CHARACTER SET keep their texts; ONLINE and the like keep nothing.
+      if (keyword == "TABLESPACE" && is_name(peek())) {
+        out.push_back(object_property(keyword.c_str(), 0, name_part()));
+        continue;
+      }
+      if (keyword == "DEFAULT" && word_is(peek(), "STORAGE") && code(1) == '(') {
+        take();
+        keyword = "STORAGE";
+      }
+      if (keyword == "STORAGE" && code() == '(') {
+        oracle_storage_group(out);
+        continue;
+      }
+      if (keyword == "LOGGING" || keyword == "NOLOGGING") {
+        out.push_back({PhysProperty::TEXT, row_keyword(69), keyword});
+        continue;
+      }
+      if (keyword == "DATAFILE" || keyword == "TEMPFILE" || keyword == "LOGFILE") {
+        out.push_back({PhysProperty::TEXT, keyword == "TEMPFILE" ? "DATAFILE" : keyword,
+                       oracle_file_specs()});
+        continue;
+      }
+      if (keyword == "PARALLEL") {
+        // PARALLEL n, PARALLEL (DEGREE n INSTANCES m): the degree and instances text.
+        std::string value;
+        if (code() == '(') {
+          size_t from = peek().start;
+          skip_group();
+          value = squeeze(from + 1, g.last.start);
+        } else if (code() == TK_NUMBER) {
+          value = take().text;
+        }
+        if (!value.empty()) out.push_back({PhysProperty::TEXT, keyword, value});
+        continue;
+      }
+      if (keyword == "CHARACTER" && word_is(peek(), "SET") && is_name(peek(1))) {
+        take();
+        out.push_back({PhysProperty::TEXT, "CHARACTER SET", name_part()});
+        continue;
+      }
+      if (keyword == "CONTROLFILE" && word_is(peek(), "REUSE")) {
+        take();
+        out.push_back({PhysProperty::NUMBER, "CONTROLFILE REUSE", ""});
+        continue;
+      }
+      if (keyword == "ONLINE" || keyword == "PERMANENT" || keyword == "NOPARALLEL" ||
+          keyword == "NOCACHE")
+        continue;
+    }
+    if (g.dbms == DBMS_DB2) {
+      // USING STOGROUP or VCAT with its space values as the <using> text, a tablespace's
+      // storage group also as its STOGROUP object; YES options as flags; an index's
+      // CLUSTER with its partitions.
+      if (keyword == "USING" && (word_is(peek(), "STOGROUP") || word_is(peek(), "VCAT"))) {
+        intptr_t stogroup = 0;
+        out.push_back({PhysProperty::TEXT, row_keyword(4), db2_using_text(&stogroup)});
+        if (storage_object && stogroup) {
+          PhysProperty p{PhysProperty::OBJECT, row_keyword(20), ""};
+          p.object = stogroup;
+          out.push_back(p);
+        }
+        continue;
+      }
+      if ((keyword == "COMPRESS" || keyword == "DEFER" || keyword == "ERASE") &&
+          word_is(peek(), "YES")) {
+        take();
+        out.push_back({PhysProperty::NUMBER, keyword + " YES", ""});
+        continue;
+      }
+      if (index && keyword == "CLUSTER") {
+        out.push_back({PhysProperty::NUMBER, keyword, ""});
+        if (code() == '(' && word_is(peek(1), "PART"))
+          out.push_back({PhysProperty::TEXT, row_keyword(6), db2_part_list()});
+        continue;
+      }
+    }
+    if (redbrick) {
+      // DATA IN, STAR INDEX IN: the table's segments; MAXROWS [PER SEGMENT] n; WITH
+      // FILLFACTOR and DOMAIN SIZE of an index; SEGMENT name; a segment's STORAGE list.
+      if (keyword == "DATA" && peek().code == SK_IN) {
+        take();
+        data_in = clause_value();
+        continue;
+      }
+      if (keyword == "STAR" && code() == SK_INDEX && code(1) == SK_IN) {
+        take();
+        take();
+        star_in = clause_value();
+        continue;
+      }
+      if (keyword == "MAXROWS") {
+        if (word_is(peek(), "PER") && word_is(peek(1), "SEGMENT")) {
+          take();
+          take();
+        }
+        out.push_back({PhysProperty::TEXT, row_keyword(8), clause_value()});
+        continue;
+      }
+      if (index && code() != '=' &&
+          ((keyword == "WITH" && word_is(peek(), "FILLFACTOR")) ||
+           (keyword == "DOMAIN" && word_is(peek(), "SIZE")))) {
+        take();
+        out.push_back(
+            {PhysProperty::TEXT, row_keyword(keyword == "WITH" ? 10 : 11), clause_value()});
+        continue;
+      }
+      if (!index && !storage_object && keyword == "SEGMENT" && is_name(peek())) {
+        out.push_back(object_property("SEGMENT", 0, name_part()));
+        continue;
+      }
+      if (storage_object && keyword == "STORAGE" && peek().code == TK_QUOTED) {
+        // STORAGE 'file' [MAXSIZE n] [INITSIZE n] [EXTENDSIZE n], STORAGE ...
+        std::string storages = "STORAGE '" + take().text + "'";
+        for (;;) {
+          if (word_is(peek(), "MAXSIZE") || word_is(peek(), "INITSIZE") ||
+              word_is(peek(), "EXTENDSIZE")) {
+            std::string word = upper_text(take());
+            storages += " " + word + " " + take().text;
+          } else if (code() == ',' && word_is(peek(1), "STORAGE") && peek(2).code == TK_QUOTED) {
+            take();
+            take();
+            storages += ", STORAGE '" + take().text + "'";
+          } else {
+            break;
+          }
+        }
+        out.push_back({PhysProperty::TEXT, row_keyword(5), storages});
+        continue;
+      }
+    }
     if (keyword == "ON") {
       // ON COMMIT of a temporary table: no storage.
       while (is_word(peek())) take();
@@ -529,6 +970,38 @@ std::vector<PhysProperty> storage_clauses(bool index, bool storage_object = fals
       // value with '=' keeps the '=' in its name.
       if (keyword == "NO" && word_is(peek(), "FALLBACK")) {
         take();
+        if (word_is(peek(), "PROTECTION")) take();
+        continue;
+      }
+      if (teradata_journal_option(keyword, journal)) continue;
+      if ((keyword == "DEFAULT" || keyword == "WITH") && word_is(peek(), "JOURNAL") &&
+          word_is(peek(1), "TABLE")) {
+        // DEFAULT JOURNAL TABLE = name of a database, WITH JOURNAL TABLE = name of a table.
+        take();
+        take();
+        expect('=');
+        std::string name = qualified_name().joined();
+        out.push_back({PhysProperty::TEXT,
+                       keyword == "DEFAULT" ? "DEFAULT JOURNAL TABLE =" : row_keyword(8), name});
+        continue;
+      }
+      if (keyword == "FREESPACE" && accept('=')) {
+        std::string value = take().text;
+        if (word_is(peek(), "PERCENT")) value += " " + upper_text(take());
+        out.push_back({PhysProperty::TEXT, row_keyword(9), value});
+        continue;
+      }
+      if (keyword == "DATABLOCKSIZE" && accept('=')) {
+        // DATABLOCKSIZE = n [BYTES | KBYTES | KILOBYTES]
+        std::string size = take().text, unit;
+        if (word_is(peek(), "BYTES") || word_is(peek(), "KBYTES") || word_is(peek(), "KILOBYTES"))
+          unit = upper_text(take());
+        out.push_back(sqlimpor_teradata_option_value(size, unit));
+        continue;
+      }
+      if ((keyword == "MINIMUM" || keyword == "MAXIMUM") && word_is(peek(), "DATABLOCKSIZE")) {
+        take();
+        out.push_back(sqlimpor_teradata_option(keyword));
         continue;
       }
       if (keyword == "FALLBACK") {
@@ -571,24 +1044,39 @@ std::vector<PhysProperty> storage_clauses(bool index, bool storage_object = fals
       out.push_back({PhysProperty::TEXT, keyword, clause_value()});
     } else if (code() == '(' ||
                (!is_statement_end(code()) && code() != ',' && takes_value(keyword)) ||
-               keyword == "EXTENT SIZE" || keyword == "NEXT SIZE" || keyword == "LOCK MODE") {
+               code() == TK_NUMBER || keyword == "EXTENT SIZE" || keyword == "NEXT SIZE" ||
+               keyword == "LOCK MODE") {
       if (is_statement_end(code())) fail();
       out.push_back({PhysProperty::TEXT, keyword, clause_value()});
     } else {
       out.push_back({PhysProperty::NUMBER, keyword, ""});
     }
   }
+  if (!journal.empty()) out.push_back({PhysProperty::TEXT, row_keyword(4), journal});
+  sqlimpor_redbrick_table_options(data_in, primary_in, star_in, out);
   return out;
 }
 
 // Stores the properties on the table, inside an index clause on the current key group, or
 // inside a storage-object statement on the current storage object.
 void store_phys_properties(const std::vector<PhysProperty>& properties, bool index,
-                           bool storage_object = false) {
+                           bool storage_object = false, bool major = false) {
   if (properties.empty()) return;
   sql_import_set_parser_place(index ? 1 : 0, storage_object ? 1 : 0, 0);
   for (const PhysProperty& p : properties) {
+    if (p.kind != PhysProperty::SEGMENT_NAME && p.keyword.empty()) continue;
     switch (p.kind) {
+      case PhysProperty::SEGMENT_NAME:
+        // A Red Brick index segment: its name, or the segment object of a minor table.
+        if (redbrick_segments_by_name(major)) {
+          std::string keyword = row_keyword(15);
+          if (!keyword.empty()) sql_import_set_phys_str_by_keyword(keyword.c_str(), p.text.c_str());
+        } else if (intptr_t segment =
+                       sql_import_find_or_add_physobj(0, p.text.c_str(), nullptr, 0)) {
+          std::string keyword = row_keyword(9);
+          if (!keyword.empty()) sql_import_set_phys_obj_by_name(keyword.c_str(), segment);
+        }
+        break;
       case PhysProperty::TEXT:
         sql_import_set_phys_str_by_keyword(p.keyword.c_str(), p.text.c_str());
         break;
@@ -615,18 +1103,23 @@ int storage_object_class(const SqlToken& t) {
       if (word_is(t, "TABLESPACE")) return 2;
       return -1;
     case DBMS_ORACLE:
-      return word_is(t, "TABLESPACE") ? 0 : -1;
+      if (word_is(t, "TABLESPACE")) return 0;
+      if (word_is(t, "ROLLBACK") && word_is(peek(1), "SEGMENT")) return 1;
+      return word_is(t, "DATABASE") ? 2 : -1;
     case DBMS_TERADATA:
       return word_is(t, "DATABASE") ? 0 : -1;
     case DBMS_INFORMIX:
     case DBMS_WATCOM:
       return word_is(t, "DBSPACE") ? 0 : -1;
+    case DBMS_REDBRICK:
+      return word_is(t, "SEGMENT") ? 0 : -1;
     default:
       return -1;
   }
 }
 
 void create_storage_object(int class_index) {
+  if (word_is(peek(), "ROLLBACK")) take();
   take();
   std::string name = name_part();
   intptr_t object = sql_import_find_or_add_physobj(class_index, name.c_str(), nullptr, 1);
@@ -641,7 +1134,7 @@ void create_table() {
     expect(SK_EXISTS);
   }
   QualifiedName name = qualified_name();
-  sqlimpor_table_begin(name);
+  intptr_t table = sqlimpor_table_begin(name);
   if (code() == SK_PARTITION && code(1) == SK_OF) {
     skip_statement();
     return;
@@ -650,8 +1143,16 @@ void create_table() {
     skip_statement();
     return;
   }
+  std::vector<PhysProperty> properties;
+  if (g.dbms == DBMS_TERADATA && code() == ',') properties = storage_clauses(false, false, true);
+  if (g.dbms == DBMS_REDBRICK && (g.objectKind == "MAJOR" || g.objectKind == "MINOR")) {
+    // CREATE MAJOR TABLE, CREATE MINOR TABLE: the table's kind.
+    properties.push_back({PhysProperty::TEXT, row_keyword(4), g.objectKind});
+    if (g.objectKind == "MAJOR" && table) g.majorTables.insert(table);
+  }
   element_list(true);
-  store_phys_properties(storage_clauses(false), false);
+  for (PhysProperty& p : storage_clauses(false)) properties.push_back(std::move(p));
+  store_phys_properties(properties, false);
 }
 
 void alter_column(intptr_t table) {
@@ -765,12 +1266,14 @@ void create_index(bool unique, bool clustered) {
     }
   }
   std::vector<PhysProperty> properties = storage_clauses(true);
+  if (g.dbms == DBMS_REDBRICK && !g.objectKind.empty())
+    properties.push_back({PhysProperty::TEXT, row_keyword(0), g.objectKind});
   if (!ReOption(67)) return;
   intptr_t table = sqlimpor_use_table(table_name);
   if (!table) return;
   intptr_t key = sql_import_add_key_group(name.empty() ? nullptr : name.c_str(), table, 0);
   S().current[IC_KEY_GROUP] = key;
-  store_phys_properties(properties, true);
+  store_phys_properties(properties, true, false, g.majorTables.count(table) != 0);
   sql_import_set_key_kind(key, table, unique ? 1 : 0, 0);
   if (clustered) sql_import_set_key_clustered(key, 1);
   for (const Member& m : members) {

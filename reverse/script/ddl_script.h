@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "kelvo/win_types.h"
 
@@ -39,3 +40,6 @@ SqlScriptOutcome sqlimpor_outcome();
 // each word capitalised with underscores made blanks; other options leave it. Null stays
 // null.
 char* sqlimpor_apply_name_case(char* name);
+
+// The keyword of a token code as the loaded keyword table spells it; empty when none.
+std::string sqlimpor_code_keyword(int32_t code);

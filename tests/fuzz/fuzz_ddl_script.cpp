@@ -1,7 +1,7 @@
 // The DDL script parser over outside text: the first byte picks the DBMS (SMARTSTAR SQL2,
-// SQL Server, ORACLE or Progress), the rest is the script. It is imported as a script file
-// is, every statement in error skipped, into the host's import model, and parsed again as
-// a catalogue text, so that the lexer, the statement reader, the error skip and the
+// SQL Server, ORACLE, Progress, DB2, TERADATA or Red Brick), the rest is the script. It is imported
+// as a script file is, every statement in error skipped, into the host's import model, and parsed
+// again as a catalogue text, so that the lexer, the statement reader, the error skip and the
 // builder calls meet every input.
 #include <cstdio>
 
@@ -14,8 +14,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Input input;
   if (size < 1) return 0;
-  static const int32_t kDbms[] = {171, 172, 174, 188};
-  int32_t dbms = kDbms[data[0] % 4];
+  static const int32_t kDbms[] = {171, 172, 174, 188, 170, 190, 191};
+  int32_t dbms = kDbms[data[0] % (sizeof kDbms / sizeof kDbms[0])];
   kvo_host::ImportModel model;
   kvoSetKvooAPI(model.api());
   sql_import_set_use_re_options(1);

@@ -86,6 +86,10 @@ TEST(DdlLexer, AWordHoldsTheNameCharactersOfItsDbms) {
       // Bytes of multi-byte characters are letters; digits continue but do not start a word.
       {DBMS_SMARTSTAR, "caf\xC3\xA9 x9 9x", {"caf\xC3\xA9", "x9", "9", "x"}},
       {DBMS_SMARTSTAR, "a\nb", {"a", "b"}},
+      // A character that may start a name but not continue one still starts a word ('@' for
+      // DB2) whatever follows it; a NUL byte is a character, not the end of the input.
+      {DBMS_DB2, "@x @", {"@x", "@"}},
+      {DBMS_DB2, std::string("1 @\0 C", 6), {"1", "@", std::string("\0", 1), "C"}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> words;
