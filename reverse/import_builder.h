@@ -38,6 +38,17 @@ void sql_import_api116(intptr_t table, int flag);
 void sql_import_api117(intptr_t table, int flag);
 intptr_t sql_import_api118(intptr_t view, int position);
 void sql_import_api120(intptr_t column, int flag);
+// Slot 99: imports a file of the type into the window through the host (0 on failure);
+// 101: the option number that governs a column property code, or 0; 104: the model's
+// object of the name that a physical property is set on, or 0; 111: a column's user
+// datatype, or 0; 112: a table's key group of the name, or 0; 123: the model's object of
+// the name a comment is for, or 0.
+intptr_t sql_import_api99(HWND window, const char* path, int type);
+int sql_import_api101(int property_code, int flag1, int flag2);
+intptr_t sql_import_api104(const char* name);
+intptr_t sql_import_api111(intptr_t column);
+intptr_t sql_import_api112(intptr_t table, const char* name);
+intptr_t sql_import_api123(const char* name);
 void sql_import_api83(intptr_t object, const char* name);
 int sql_import_is_loaded(intptr_t table);
 void sql_import_set_loaded(intptr_t table, int flag);

@@ -71,6 +71,19 @@ void sql_import_api116(intptr_t table, int flag) { kvoo(116, table, flag); }
 void sql_import_api117(intptr_t table, int flag) { kvoo(117, table, flag); }
 intptr_t sql_import_api118(intptr_t view, int position) { return kvoo(118, view, position); }
 void sql_import_api120(intptr_t column, int flag) { kvoo(120, column, flag); }
+intptr_t sql_import_api99(HWND window, const char* path, int type) {
+  return kvoo(99, reinterpret_cast<intptr_t>(window), kvoo_text(path), type, 0, 0);
+}
+int sql_import_api101(int property_code, int flag1, int flag2) {
+  return static_cast<int>(kvoo(101, property_code, flag1, flag2));
+}
+intptr_t sql_import_api104(const char* name) { return kvoo(104, S().model, kvoo_text(name), 0, 0); }
+intptr_t sql_import_api111(intptr_t column) { return column ? kvoo(111, column) : 0; }
+// The name comes first in the slot's arguments.
+intptr_t sql_import_api112(intptr_t table, const char* name) {
+  return table ? kvoo(112, kvoo_text(name), table) : 0;
+}
+intptr_t sql_import_api123(const char* name) { return kvoo(123, S().model, kvoo_text(name)); }
 
 void sql_import_reopen_model(const char* name) {
   ImportState& s = S();
