@@ -87,7 +87,7 @@ uint32_t ImportOperationRun(HWND window, uint16_t save_mode, uint16_t operation,
   g_operation = operation;
   uint32_t result_word = 0;
   int result_int = 0;
-  ImportParams p;
+  ImportParams p{};
   fill_block(&p, window, save_mode, operation, arg, dbms, arg2, context, arg3);
   p.values[1] = reinterpret_cast<intptr_t>(g_path[0] ? g_path : nullptr);
   p.dbms_version = dbms_version;
@@ -132,7 +132,7 @@ uint32_t DictRunImport(HWND window, uint16_t operation, uint32_t context, Import
 
 uint32_t ImportOptionsDialogRun(HWND window, uint16_t save_mode, uint16_t operation, uint32_t arg,
                                 DbmsId dbms, uint32_t arg2, uint32_t context, uint32_t arg3) {
-  ImportParams p;
+  ImportParams p{};
   fill_block(&p, window, save_mode, operation, arg, dbms, arg2, context, arg3);
   int result = 0;
   p.result = &result;
