@@ -198,7 +198,7 @@ const char* dbms_sp_short_keyword(DbmsId dbms) { return dbms == DBMS_TERADATA ? 
 const char* dbms_script_file_filter(DbmsId dbms) {
   if (dbms == DBMS_SQLBASE) return ".WTS";
   if (dbms == DBMS_PROGRESS && !sql_output()) return ".DF";
-  return ".ers;*.sql";
+  return ".kvs;*.sql";
 }
 
 hstring dbms_quote_value(DbmsId dbms, const void* datatype_row, const char* value) {

@@ -46,7 +46,7 @@ struct WordsCase {
 const char* const N = nullptr;
 const char kProc[] = "PROCEDURE";
 const char kSp[] = "Stored Procedure";
-const char kSql[] = ".ers;*.sql";
+const char kSql[] = ".kvs;*.sql";
 
 // clang-format off
 const WordsCase kWords[] = {
@@ -156,7 +156,7 @@ TEST_F(SqlWords, VersionAndOptionSwitches) {
   dbms_set_schema_option(54, 1);  // SQL output
   EXPECT_EQ(dbms_gen_refinteg_rule(186), 0);
   EXPECT_STREQ(dbms_statement_terminator(188), ".");
-  EXPECT_STREQ(dbms_script_file_filter(188), ".ers;*.sql");
+  EXPECT_STREQ(dbms_script_file_filter(188), ".kvs;*.sql");
 
   // SYBASE's connection kind: the current version is the diagram's, whatever its DBMS.
   target(189, 3);
