@@ -486,6 +486,9 @@ StoredEntity stored_entity(ClipStore* store, HWND window, EntityRecord* e,
   std::unordered_set<std::string> names;
   // Each attribute's memberships are read from its links.
   KeyGroupsEnsureLinks(e);
+  size_t att_count = 0;
+  for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) ++att_count;
+  s.atts.reserve(att_count);
   for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) {
     int must_free = 0;
     hstring name = AttGetName(a, &must_free);
