@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -245,20 +246,34 @@ void ClipCopyColDomValues(ColDom* source, ColDom* destination, const ClipCarrier
   // A type neither the set nor a set above it holds carries nothing, so only the ids found
   // in the chain's value lists are visited, in the order of the type iterator (ascending).
   // A paste runs this for every attribute, and most hold a few of the eighty-odd types.
-  std::vector<int32_t> ids;
+  // The ids are gathered on the stack; a chain holding more than it has room for goes to
+  // the heap. A carried domain may carry its own sets on the way, so nothing is shared.
+  int32_t room[128];
+  std::vector<int32_t> spill;
+  int32_t* ids = room;
+  size_t count = 0, capacity = std::size(room);
+  auto add = [&](int32_t id) {
+    if (count == capacity) {
+      spill.assign(ids, ids + count);
+      spill.resize(capacity * 2);
+      ids = spill.data();
+      capacity = spill.size();
+    }
+    ids[count++] = id;
+  };
   for (ColDomChainWalk walk(source); walk.current(); walk.up())
     for (const UdsTable* b = walk.current()->values; b && b->nslots > 0; b = b->next)
       for (int32_t i = 0; i < b->nslots; ++i)
         if (UdsRow row = b->slots[i]) {
           auto id = static_cast<int32_t>(row[0]);
-          ids.push_back(id);
+          add(id);
           // The inherited icon is read as the domain icon itself.
-          if (id == CDT_DOMAIN_ICON) ids.push_back(CDT_INHERITED_ICON);
+          if (id == CDT_DOMAIN_ICON) add(CDT_INHERITED_ICON);
         }
-  std::sort(ids.begin(), ids.end());
-  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-  for (int32_t type : ids)
-    if (coldom_type_visited(type)) ClipCopyColDomValue(source, type, destination, t);
+  std::sort(ids, ids + count);
+  int32_t* end = std::unique(ids, ids + count);
+  for (int32_t* type = ids; type != end; ++type)
+    if (coldom_type_visited(*type)) ClipCopyColDomValue(source, *type, destination, t);
 }
 
 ColDom* ClipCopyColDom(ColDom* set, ColDoms* destination, const ClipCarrierTables* t,

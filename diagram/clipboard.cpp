@@ -486,6 +486,9 @@ StoredEntity stored_entity(ClipStore* store, HWND window, EntityRecord* e,
   std::unordered_set<std::string> names;
   // Each attribute's memberships are read from its links.
   KeyGroupsEnsureLinks(e);
+  size_t att_count = 0;
+  for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) ++att_count;
+  s.atts.reserve(att_count);
   for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) {
     int must_free = 0;
     hstring name = AttGetName(a, &must_free);
@@ -678,9 +681,16 @@ int ClipStoreCount(int32_t* entities, int32_t* relationships) {
 void kvoSelectBoxes(HWND window, EntityRecord* const* boxes, int count) {
   if (!window) return;
   SelListClear(window);
-  for (int i = 0; boxes && i < count; ++i)
-    if (boxes[i] && SelKindIsBox(boxes[i]->kind))
+  // A box not yet in the list is pushed as a toggle would push it, without the walk of the
+  // list a toggle makes; only a box named again is toggled (taken out and put first).
+  std::unordered_set<const EntityRecord*> listed;
+  for (int i = 0; boxes && i < count; ++i) {
+    if (!boxes[i] || !SelKindIsBox(boxes[i]->kind)) continue;
+    if (listed.insert(boxes[i]).second)
+      SelListPush(window, boxes[i]);
+    else
       SelListToggle(window, boxes[i], boxes[i]->kind, 0, 1, 1);
+  }
 }
 
 void ClipCopySelection(HWND window, int clear_first) {
