@@ -121,6 +121,8 @@ bool is_statement_end(int32_t c);
 bool is_name(const SqlToken& t);
 bool word_is(const SqlToken& t, const char* word);
 std::string literal(const SqlToken& t);
+// A quoted text with its doubled quote characters made single.
+std::string undouble(const std::string& text, char quote);
 std::string name_part();
 // A script name under the import's name-case option.
 std::string cased(std::string name);

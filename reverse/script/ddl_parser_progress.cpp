@@ -39,15 +39,6 @@ std::string progress_word() {
 
 bool same(const std::string& a, const char* b) { return !strcasecmp(a.c_str(), b); }
 
-std::string undouble(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    out += text[i];
-    if (text[i] == '"' && i + 1 < text.size() && text[i + 1] == '"') ++i;
-  }
-  return out;
-}
-
 bool is_value(const SqlToken& t) {
   return (t.code == TK_QUOTED && t.quote == '"') || t.code == TK_NUMBER || t.code == '?';
 }
@@ -55,7 +46,7 @@ bool is_value(const SqlToken& t) {
 // An attribute's value: a quoted text un-doubled, a number, ? or a word.
 std::string progress_value() {
   const SqlToken& t = peek();
-  if (t.code == TK_QUOTED && t.quote == '"') return undouble(take().text);
+  if (t.code == TK_QUOTED && t.quote == '"') return undouble(take().text, '"');
   if (t.code == TK_NUMBER || t.code == '?') return take().text;
   if (is_name(t)) return progress_word();
   fail();
@@ -63,7 +54,7 @@ std::string progress_value() {
 
 // A name given as a quoted text or a word.
 std::string progress_name() {
-  if (peek().code == TK_QUOTED && peek().quote == '"') return cased(undouble(take().text));
+  if (peek().code == TK_QUOTED && peek().quote == '"') return cased(undouble(take().text, '"'));
   return cased(progress_word());
 }
 

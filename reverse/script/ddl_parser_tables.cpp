@@ -454,12 +454,13 @@ bool is_word(const SqlToken& t) { return is_name(t) && t.code != TK_QUOTED; }
 
 // The clause words whose value is the single name, number or text after them.
 bool takes_value(const std::string& keyword) {
-  static const char* const kWords[] = {
-      "TABLESPACE", "PCTFREE",    "PCTUSED",        "INITRANS",  "MAXTRANS",   "FILLFACTOR",
-      "USING",      "ENGINE",     "AUTO_INCREMENT", "CHARSET",   "COLLATE",    "ROW_FORMAT",
-      "COMMENT",    "PAGESIZE",   "PREALLOCATE",    "THRESHOLD", "BUFFERPOOL", "CLOSE",
-      "LOCKSIZE",   "SEGSIZE",    "PRIQTY",         "SECQTY",    "FREEPAGE",   "PARTITIONS",
-      "NUMPARTS",   "MAXSEGMENTS"};
+  static const char* const kWords[] = {"TABLESPACE",     "PCTFREE",     "PCTUSED",     "INITRANS",
+                                       "MAXTRANS",       "FILLFACTOR",  "USING",       "ENGINE",
+                                       "AUTO_INCREMENT", "CHARSET",     "COLLATE",     "ROW_FORMAT",
+                                       "COMMENT",        "PAGESIZE",    "PREALLOCATE", "THRESHOLD",
+                                       "BUFFERPOOL",     "CLOSE",       "LOCKSIZE",    "SEGSIZE",
+                                       "PRIQTY",         "SECQTY",      "FREEPAGE",    "PARTITIONS",
+                                       "NUMPARTS",       "MAXSEGMENTS", "VCAT"};
   for (const char* w : kWords)
     if (keyword == w) return true;
   return false;
@@ -684,6 +685,98 @@ void sqlimpor_redbrick_table_options(const std::string& a, const std::string& b,
   if (!c.empty()) out.push_back({PhysProperty::TEXT, row_keyword(18), c});
 }
 
+// Appends a name to the accumulated name list, after a blank.
+void sqlimpor_names_append(std::string& names, const std::string& name) {
+  names += (names.empty() ? "" : " ") + name;
+}
+
+// Stores the accumulated name list as the string of physical-property row 4 of the clause
+// target (the current key group or storage object), unless it is blank, and drops it.
+void sqlimpor_names_to_epp(std::string& names, std::vector<PhysProperty>& out) {
+  if (names.find_first_not_of(" \t\r\n") != std::string::npos)
+    out.push_back({PhysProperty::TEXT, row_keyword(4), names});
+  names.clear();
+}
+
+// Red Brick's segmentation text: "SEGMENT BY " column " " keyword " (" ranges ")" and the
+// qualifier after a blank when there is one.
+std::string sqlimpor_redbrick_segment_text(const std::string& column, const std::string& keyword,
+                                           const std::string& list, const std::string& qualifier) {
+  std::string text = "SEGMENT BY " + column + " " + keyword + " (" + list + ")";
+  if (!qualifier.empty()) text += " " + qualifier;
+  return text;
+}
+
+// One range of a Red Brick segmentation: its keywords and texts joined by blanks, the last
+// two texts only when written.
+std::string sqlimpor_redbrick_range_text(const std::string& keyword1, const std::string& text1,
+                                         const std::string& keyword2, const std::string& text2,
+                                         const std::string& text3, const std::string& text4) {
+  std::string text;
+  for (const std::string* part : {&keyword1, &text1, &keyword2, &text2, &text3, &text4})
+    if (!part->empty()) text += (text.empty() ? "" : " ") + *part;
+  return text;
+}
+
+// Red Brick's SEGMENT BY after the two words taken: HASH, or [VALUES OF] (column) or a
+// column, the ranges' keyword and its list of ranges, and an optional qualifier word (ON or
+// OFF may follow it). Each range's tokens fill the range text's parts in order, the last part
+// keeping what is left.
+std::string redbrick_segment_by() {
+  if (word_is(peek(), "HASH")) {
+    take();
+    return "SEGMENT BY HASH";
+  }
+  size_t from = peek().start;
+  if (word_is(peek(), "VALUES") && word_is(peek(1), "OF")) {
+    take();
+    take();
+  }
+  if (code() == '(')
+    skip_group();
+  else
+    qualified_name();
+  std::string column = squeeze(from, g.last.end);
+  if (!is_word(peek()) || code(1) != '(') fail();
+  std::string keyword = upper_text(take());
+  std::string list;
+  {
+    Nest nest;
+    expect('(');
+    while (code() != ')') {
+      std::vector<std::string> parts;
+      while (code() != ',' && code() != ')') {
+        if (code() == TK_END || is_statement_end(code())) fail();
+        std::string part;
+        if (code() == '(') {
+          size_t start = peek().start;
+          skip_group();
+          part = squeeze(start, g.last.end);
+        } else {
+          part = literal(take());
+        }
+        if (parts.size() < 6)
+          parts.push_back(part);
+        else
+          parts.back() += " " + part;
+      }
+      parts.resize(6);
+      std::string range =
+          sqlimpor_redbrick_range_text(parts[0], parts[1], parts[2], parts[3], parts[4], parts[5]);
+      if (!range.empty()) list += (list.empty() ? "" : ", ") + range;
+      if (code() == ',') take();
+    }
+    expect(')');
+  }
+  std::string qualifier;
+  if (is_word(peek()) && (is_statement_end(code(1)) || code(1) == ',' || word_is(peek(1), "ON") ||
+                          word_is(peek(1), "OFF"))) {
+    qualifier = upper_text(take());
+    if (word_is(peek(), "ON") || word_is(peek(), "OFF")) qualifier += " " + upper_text(take());
+  }
+  return sqlimpor_redbrick_segment_text(column, keyword, list, qualifier);
+}
+
 // TERADATA's journal option words after the keyword taken: [NO | DUAL | LOCAL | NOT LOCAL]
 // [BEFORE | AFTER] JOURNAL, not JOURNAL TABLE. True when they form one; its words are then
 // appended to the journal text after a blank.
@@ -819,6 +912,28 @@ std::vector<PhysProperty> storage_clauses(bool index, bool storage_object = fals
       }
       continue;
     }
+    if (storage_object && keyword == "DESCRIPTION" &&
+        (peek().code == TK_QUOTED || (code() == '=' && peek(1).code == TK_QUOTED))) {
+      accept('=');
+      out.push_back({PhysProperty::TEXT, "DESCRIPTION", undouble(take().text, '\'')});
+      continue;
+    }
+    if (g.dbms == DBMS_DB2 && storage_object && keyword == "VOLUMES" && code() == '(') {
+      // VOLUMES (name, ...): the names as the accumulated name list.
+      std::string names;
+      Nest nest;
+      take();
+      while (code() != ')') {
+        if (code() == TK_END || is_statement_end(code())) fail();
+        if (code() == ',')
+          take();
+        else
+          sqlimpor_names_append(names, take().text);
+      }
+      take();
+      sqlimpor_names_to_epp(names, out);
+      continue;
+    }
     if (g.dbms == DBMS_ORACLE) {
       // TABLESPACE names the tablespace object; STORAGE and DEFAULT STORAGE give their
       // values one by one; LOGGING and NOLOGGING are the choice of LOGGING_GRP; files,
@@ -926,6 +1041,11 @@ std::vector<PhysProperty> storage_clauses(bool index, bool storage_object = fals
         take();
         out.push_back(
             {PhysProperty::TEXT, row_keyword(keyword == "WITH" ? 10 : 11), clause_value()});
+        continue;
+      }
+      if (!index && !storage_object && keyword == "SEGMENT" && code() == SK_BY) {
+        take();
+        out.push_back({PhysProperty::TEXT, "SEGMENT BY", redbrick_segment_by()});
         continue;
       }
       if (!index && !storage_object && keyword == "SEGMENT" && is_name(peek())) {

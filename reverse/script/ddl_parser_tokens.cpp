@@ -115,6 +115,15 @@ bool word_is(const SqlToken& t, const char* word) {
   return (is_name(t) && t.quote == 0) && !strcasecmp(t.text.c_str(), word);
 }
 
+std::string undouble(const std::string& text, char quote) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    out += text[i];
+    if (text[i] == quote && i + 1 < text.size() && text[i + 1] == quote) ++i;
+  }
+  return out;
+}
+
 // A quoted text that stands for a value keeps its quotes; a name loses them.
 std::string literal(const SqlToken& t) {
   if (t.code != TK_QUOTED) return t.text;
