@@ -32,7 +32,7 @@ enum class Side { Table, Parent, Child };
 enum class Set { All, Key, NonKey, Twice, Foreign };
 
 // One list: what its items are made of.
-struct ListSpec {
+struct ListLayout {
   const char* prefix1 = nullptr;
   const char* text2 = nullptr;
   const char* separator = nullptr;
@@ -172,9 +172,10 @@ namespace {
 
 // One item of a list.
 hstring append_item(hstring out, const AttributeRecord* c1, const AttributeRecord* c2,
-                    const ListSpec& spec, int* counter, DbmsId dbms, const EntityRecord* table) {
-  return TmplAppendColumnItem(out, c1, c2, spec.prefix1, spec.text2, counter, spec.separator,
-                              nullptr, spec.indent, spec.op, dbms, spec.mode, table);
+                    const ListLayout& layout, int* counter, DbmsId dbms,
+                    const EntityRecord* table) {
+  return TmplAppendColumnItem(out, c1, c2, layout.prefix1, layout.text2, counter, layout.separator,
+                              nullptr, layout.indent, layout.op, dbms, layout.mode, table);
 }
 
 // The physical columns of the table, each name once, in list order.
@@ -227,12 +228,12 @@ std::vector<AttributeRecord*> columns_of(EntityRecord* table) {
 }
 
 // The columns of one set (all, primary key or non-key) on one counter.
-hstring walk_set(hstring out, EntityRecord* table, Set set, const ListSpec& spec, int* counter,
+hstring walk_set(hstring out, EntityRecord* table, Set set, const ListLayout& layout, int* counter,
                  DbmsId dbms) {
   for (AttributeRecord* att : columns_of(table)) {
     bool key = att->key_kind == KEY_PRIMARY;
     if ((set == Set::Key && !key) || (set == Set::NonKey && key)) continue;
-    out = append_item(out, att, att, spec, counter, dbms, table);
+    out = append_item(out, att, att, layout, counter, dbms, table);
   }
   return out;
 }
@@ -243,9 +244,9 @@ namespace {
 hstring append_columns(hstring out, EntityRecord* table, Set set, const char* prefix1,
                        const char* text2, const char* separator, const char* indent, const char* op,
                        DbmsId dbms, int mode) {
-  ListSpec spec{prefix1, text2, separator, indent ? indent : "", op, mode};
+  ListLayout layout{prefix1, text2, separator, indent ? indent : "", op, mode};
   int counter = 0;
-  return walk_set(out, table, set, spec, &counter, dbms);
+  return walk_set(out, table, set, layout, &counter, dbms);
 }
 }  // namespace
 
@@ -270,13 +271,13 @@ hstring TmplAppendNonKeyColumns(hstring out, EntityRecord* table, const char* pr
 hstring TmplAppendColumnsTwice(hstring out, EntityRecord* table, const char* indent, DbmsId dbms,
                                const char* prefix_a, const char* prefix_b, const char* op,
                                const char* separator, int mode) {
-  ListSpec spec{nullptr, nullptr, separator, indent ? indent : "", op, mode};
+  ListLayout layout{nullptr, nullptr, separator, indent ? indent : "", op, mode};
   int counter = 0;
   for (const char* prefix : {prefix_a, prefix_b}) {
     if (!prefix) continue;
-    spec.prefix1 = prefix;
-    spec.text2 = prefix;
-    out = walk_set(out, table, Set::All, spec, &counter, dbms);
+    layout.prefix1 = prefix;
+    layout.text2 = prefix;
+    out = walk_set(out, table, Set::All, layout, &counter, dbms);
   }
   return out;
 }
@@ -326,12 +327,12 @@ hstring TmplAppendFKPKPairs(hstring out, EntityRecord* child, RelationshipRecord
   EntityRecord* parent = rel ? RelGetParent(rel) : nullptr;
   if (!child && rel) child = rel->child;
   if (!parent || !child) return out;
-  ListSpec spec{prefix1, text2, separator, indent ? indent : "", op, mode};
+  ListLayout layout{prefix1, text2, separator, indent ? indent : "", op, mode};
   int counter = 0;
   // A copy: writing the items may read other relationships' pairs.
   KeyPairs own, pairs = key_pairs(child, rel, parent, &own);
   for (const auto& [att, key] : pairs)
-    out = append_item(out, att, key, spec, &counter, dbms, child);
+    out = append_item(out, att, key, layout, &counter, dbms, child);
   return out;
 }
 
@@ -348,7 +349,7 @@ TmplColumnCacheScope::~TmplColumnCacheScope() {
 namespace {
 
 // A list of one column set through its named function.
-hstring append_set(hstring out, EntityRecord* table, Set set, const ListSpec& s, DbmsId dbms) {
+hstring append_set(hstring out, EntityRecord* table, Set set, const ListLayout& s, DbmsId dbms) {
   switch (set) {
     case Set::Key:
       return TmplAppendPKPKPairs(out, table, s.prefix1, s.text2, s.separator, s.indent, s.op, dbms,
@@ -362,7 +363,7 @@ hstring append_set(hstring out, EntityRecord* table, Set set, const ListSpec& s,
   }
 }
 
-hstring append_foreign(hstring out, RelationshipRecord* rel, const ListSpec& s, DbmsId dbms) {
+hstring append_foreign(hstring out, RelationshipRecord* rel, const ListLayout& s, DbmsId dbms) {
   return TmplAppendFKPKPairs(out, rel->child, rel, s.prefix1, s.text2, s.separator, s.indent, s.op,
                              dbms, s.mode);
 }
@@ -462,14 +463,14 @@ hstring form_a(hstring result, char** cursor, const char* indent, const TmplObje
   }
   std::string prefix = t[2];
   if (!prefix.empty() && prefix[0] == '%') prefix = expanded(prefix, objects, vars, context);
-  ListSpec spec;
-  spec.prefix1 = opt(prefix);
-  spec.separator = separator.c_str();
-  spec.indent = indent;
-  spec.op = opt(function);
-  spec.mode = 2;
-  hstring list = foreign ? append_foreign(kvostr_dup(""), objects.rel, spec, objects.dbms)
-                         : append_set(kvostr_dup(""), table, set, spec, objects.dbms);
+  ListLayout layout;
+  layout.prefix1 = opt(prefix);
+  layout.separator = separator.c_str();
+  layout.indent = indent;
+  layout.op = opt(function);
+  layout.mode = 2;
+  hstring list = foreign ? append_foreign(kvostr_dup(""), objects.rel, layout, objects.dbms)
+                         : append_set(kvostr_dup(""), table, set, layout, objects.dbms);
   if (foreign) {
     result = kvostr_append(result, list);
     mem_free(list);
@@ -500,19 +501,19 @@ hstring declarations(hstring result, char** cursor, const char* indent, const Tm
     return echo_without ? TmplEchoMacroName(result, id) : result;
   EntityRecord* table = side_table(side, objects);
   if (!table) return result;
-  ListSpec spec;
+  ListLayout layout;
   std::string separator = c.empty() ? ", " : c;
-  spec.separator = separator.c_str();
-  spec.indent = indent;
-  spec.op = opt(d);
-  spec.mode = 5;
+  layout.separator = separator.c_str();
+  layout.indent = indent;
+  layout.op = opt(d);
+  layout.mode = 5;
   bool written = false;
   for (const std::string* prefix : {&a, &b}) {
     if (prefix->empty()) continue;
-    spec.prefix1 = prefix->c_str();
+    layout.prefix1 = prefix->c_str();
     hstring list = set == Set::Foreign
-                       ? append_foreign(kvostr_dup(""), objects.rel, spec, objects.dbms)
-                       : append_set(kvostr_dup(""), table, set, spec, objects.dbms);
+                       ? append_foreign(kvostr_dup(""), objects.rel, layout, objects.dbms)
+                       : append_set(kvostr_dup(""), table, set, layout, objects.dbms);
     if (written && !kvostr_is_blank(list)) result = kvostr_append(result, separator.c_str());
     written = written || !kvostr_is_blank(list);
     result = TmplAppendTrimmed(result, list);
@@ -527,8 +528,8 @@ hstring columns_twice(hstring result, char** cursor, const char* indent, const T
   if (side != Side::Table && !objects.rel) return result;
   EntityRecord* table = side_table(side, objects);
   if (!table) return TmplEchoMacroName(result, id);
-  ListSpec spec;
-  spec.indent = indent;
+  ListLayout layout;
+  layout.indent = indent;
   std::string separator;
   const char *prefix_a = a.c_str(), *prefix_b = b.c_str();
   if (id == 29) {
@@ -536,18 +537,18 @@ hstring columns_twice(hstring result, char** cursor, const char* indent, const T
     intptr_t events = uds_GetInt(kTrgEvents, objects.trigger);
     if (!(events & (kTrgInsert | kTrgUpdate))) prefix_b = nullptr;
     if (!(events & (kTrgDelete | kTrgUpdate))) prefix_a = nullptr;
-    spec.op = opt(c);
+    layout.op = opt(c);
     separator = d.empty() ? ", " : d;
-    spec.mode = 4;
+    layout.mode = 4;
   } else {
-    spec.op = opt(d);
+    layout.op = opt(d);
     separator = c.empty() ? ", " : c;
-    spec.mode = 5;
+    layout.mode = 5;
   }
-  spec.separator = separator.c_str();
+  layout.separator = separator.c_str();
   return TmplAppendTrimmed(
-      result, TmplAppendColumnsTwice(kvostr_dup(""), table, spec.indent, objects.dbms, prefix_a,
-                                     prefix_b, spec.op, spec.separator, spec.mode));
+      result, TmplAppendColumnsTwice(kvostr_dup(""), table, layout.indent, objects.dbms, prefix_a,
+                                     prefix_b, layout.op, layout.separator, layout.mode));
 }
 
 // Form D's arguments as read from a template text, kept by the address they were read at:
@@ -643,8 +644,8 @@ TMPL_HANDLER(tmpl_macro_fk_join) {
   std::string t1 = macro_token(t[0], objects, vars, context);
   std::string t2 = macro_token(t[1], objects, vars, context);
   std::string separator = t[3].empty() ? " and" : t[3];
-  ListSpec spec{opt(t1), t2.c_str(), separator.c_str(), indent, opt(t[2]), 0};
-  hstring list = append_foreign(kvostr_dup(""), objects.rel, spec, objects.dbms);
+  ListLayout layout{opt(t1), t2.c_str(), separator.c_str(), indent, opt(t[2]), 0};
+  hstring list = append_foreign(kvostr_dup(""), objects.rel, layout, objects.dbms);
   return TmplAppendTrimmed(result, list);
 }
 
@@ -670,8 +671,9 @@ TMPL_HANDLER(tmpl_macro_key_join) {
     value = (value[0] == ':' ? ":" : "") + expanded(value.substr(at), objects, vars, context);
   if (!table) return result;
   std::string separator = t[3].empty() ? " and" : t[3];
-  ListSpec spec{opt(side), value.c_str(), separator.c_str(), indent, opt(t[2]), 0};
-  return TmplAppendTrimmed(result, append_set(kvostr_dup(""), table, Set::Key, spec, objects.dbms));
+  ListLayout layout{opt(side), value.c_str(), separator.c_str(), indent, opt(t[2]), 0};
+  return TmplAppendTrimmed(result,
+                           append_set(kvostr_dup(""), table, Set::Key, layout, objects.dbms));
 }
 
 // (t1, t2 [, heading [, separator]]): the child's foreign-key columns, t1.column = t2 (21)
@@ -696,10 +698,10 @@ static hstring child_fk_items(hstring result, char** cursor, const char* indent,
     result = kvostr_append(result, item_indent.c_str());
   }
   std::string separator = t[3].empty() ? (id == 21 ? "," : "") : t[3];
-  ListSpec spec{opt(t1), t2.c_str(),      separator.c_str(), item_indent.c_str(),
-                nullptr, id == 21 ? 1 : 3};
+  ListLayout layout{opt(t1), t2.c_str(),      separator.c_str(), item_indent.c_str(),
+                    nullptr, id == 21 ? 1 : 3};
   return kvostr_append_free(result,
-                            append_foreign(kvostr_dup(""), objects.rel, spec, objects.dbms));
+                            append_foreign(kvostr_dup(""), objects.rel, layout, objects.dbms));
 }
 
 TMPL_HANDLER(tmpl_macro_fk_assign) {
@@ -720,7 +722,7 @@ TMPL_HANDLER(tmpl_macro_parent_key_assign) {
   EntityRecord* parent = RelGetParent(objects.rel);
   if (!parent) return TmplEchoMacroName(result, 22);
   std::string t1 = !t[0].empty() && t[0][0] == '%' ? table_name(parent, objects.dbms) : t[0];
-  ListSpec spec{opt(t1), t[1].c_str(), ",", indent, nullptr, 1};
+  ListLayout layout{opt(t1), t[1].c_str(), ",", indent, nullptr, 1};
   return kvostr_append_free(result,
-                            append_set(kvostr_dup(""), parent, Set::Key, spec, objects.dbms));
+                            append_set(kvostr_dup(""), parent, Set::Key, layout, objects.dbms));
 }

@@ -561,7 +561,7 @@ std::string db2_part_list() {
   return text + ")";
 }
 
-// ORACLE's file specifications after DATAFILE, TEMPFILE or LOGFILE: 'name' [SIZE n] [REUSE]
+// ORACLE's file clauses after DATAFILE, TEMPFILE or LOGFILE: 'name' [SIZE n] [REUSE]
 // [AUTOEXTEND ...], groups and further files after commas, as one text.
 std::string oracle_file_specs() {
   size_t from = peek().start, to = from;
