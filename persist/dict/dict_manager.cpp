@@ -12,6 +12,7 @@
 
 #include "companions/resources/resources.h"
 #include "connect/server.h"
+#include "foundation/message_box_ex.h"
 #include "kelvo/connect.h"
 #include "kelvo/dialogs.h"
 #include "kelvo/dictionary.h"
@@ -62,7 +63,6 @@ enum : int {
   kMsgReadFailed = 2644,
 };
 constexpr int kPropModified = 46;
-constexpr char kProduct[] = "Torvane Kelvo/KVX";
 constexpr UINT kQuestion = MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2;  // style 292
 
 struct Manager {
@@ -155,7 +155,7 @@ void on_delete(HWND dialog) {
   std::string question = d.lock.empty()
                              ? formatted(kMsgDelete, version, d.name)
                              : formatted(kMsgLockedDelete, version, d.name, holder_text(d.lock));
-  if (MessageBox(dialog, question.c_str(), kProduct, kQuestion) != IDYES) return;
+  if (MessageBox(dialog, question.c_str(), kKelvoAppName, kQuestion) != IDYES) return;
   bool deleted = serverBeginTransaction(g_manager->c) == 0;
   if (deleted && DictDeleteDiagram(g_manager->c, d.id) != 0) {
     serverRollback(g_manager->c);
@@ -164,7 +164,7 @@ void on_delete(HWND dialog) {
   if (deleted) deleted = serverCommit(g_manager->c) == 0;
   if (!deleted) {
     g_manager->message = "the stored diagram " + d.name + " cannot be deleted";
-    MessageBox(dialog, g_manager->message.c_str(), kProduct, MB_OK | MB_ICONEXCLAMATION);
+    MessageBox(dialog, g_manager->message.c_str(), kKelvoAppName, MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   // The name's latest remaining version takes the line, or the line goes.
@@ -192,8 +192,8 @@ INT_PTR open_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
   const DictStoredDiagram& d = *g_opening;
   bool read_only = IsDlgButtonChecked(dialog, kReadOnly) == BST_CHECKED;
   if (!read_only && !d.lock.empty() &&
-      MessageBox(dialog, formatted(kMsgLockedOpen, d.name, holder_text(d.lock)).c_str(), kProduct,
-                 kQuestion) != IDYES) {
+      MessageBox(dialog, formatted(kMsgLockedOpen, d.name, holder_text(d.lock)).c_str(),
+                 kKelvoAppName, kQuestion) != IDYES) {
     EndDialog(dialog, 0);
     return TRUE;
   }
@@ -263,14 +263,15 @@ INT_PTR save_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
   x.version = static_cast<int32_t>(version);
   std::string v = std::to_string(version);
   if (stored(x.name, x.version)) {
-    if (MessageBox(dialog, formatted(kMsgReplace, v, x.name).c_str(), kProduct, kQuestion) != IDYES)
+    if (MessageBox(dialog, formatted(kMsgReplace, v, x.name).c_str(), kKelvoAppName, kQuestion) !=
+        IDYES)
       return TRUE;
     x.replace = true;
   }
   int rc = DictSaveToDatabase(g_manager->c, g_manager->window, &x);
   int shown = rc == kDictOk ? kMsgSaved : rc == kDictCancelled ? kMsgSaveCancelled : kMsgSaveFailed;
   std::string text = res(shown) + (rc != kDictOk && !x.message.empty() ? "\n" + x.message : "");
-  MessageBox(dialog, text.c_str(), kProduct, MB_OK | MB_ICONINFORMATION);
+  MessageBox(dialog, text.c_str(), kKelvoAppName, MB_OK | MB_ICONINFORMATION);
   EndDialog(dialog, rc);
   return TRUE;
 }
@@ -288,11 +289,11 @@ void on_save(HWND dialog) {
     bool other = !d.lock.empty() && d.lock != g_manager->user;
     std::string question = other ? formatted(kMsgLockedSave, d.name, d.lock)
                                  : formatted(kMsgNewVersion, d.name, std::to_string(d.version));
-    if (MessageBox(dialog, question.c_str(), kProduct, kQuestion) != IDYES) return;
+    if (MessageBox(dialog, question.c_str(), kKelvoAppName, kQuestion) != IDYES) return;
     request.name = d.name;
     request.version = d.version + 1;
   } else if (typed.empty()) {
-    MessageBox(dialog, res(kMsgNoName).c_str(), kProduct, MB_OK | MB_ICONEXCLAMATION);
+    MessageBox(dialog, res(kMsgNoName).c_str(), kKelvoAppName, MB_OK | MB_ICONEXCLAMATION);
     return;
   } else {
     request.name = typed;
@@ -394,7 +395,7 @@ int DictReadFromDatabase(HWND caller, ServerRecord* c, int32_t diagram_id, HWND 
     if (g_manager) g_manager->message = open.message;
     return 2;
   }
-  MessageBox(caller, res(kMsgOpened).c_str(), kProduct, MB_OK | MB_ICONINFORMATION);
+  MessageBox(caller, res(kMsgOpened).c_str(), kKelvoAppName, MB_OK | MB_ICONINFORMATION);
   SetWindowProp(window, kPropModified, 1);
   return 0;
 }

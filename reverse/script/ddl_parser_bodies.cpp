@@ -169,14 +169,7 @@ void create_domain() {
 }
 
 // The text of a comment literal, its doubled apostrophes single.
-std::string comment_text(const SqlToken& t) {
-  std::string out;
-  for (size_t i = 0; i < t.text.size(); ++i) {
-    out += t.text[i];
-    if (t.text[i] == '\'' && i + 1 < t.text.size() && t.text[i + 1] == '\'') ++i;
-  }
-  return out;
-}
+std::string comment_text(const SqlToken& t) { return undouble(t.text, '\''); }
 
 void comment_on() {
   expect(SK_ON);
