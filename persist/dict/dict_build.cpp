@@ -514,6 +514,7 @@ bool DictBuild(HWND window, DictBuildReport* report) {
   DictBuildOptions(window);
   DictBuildFonts(window, b.report);
   DictBuildRulesAndDefaults(window);
+  DictBuildPhysObjects(window, b.report);
   DictBuildDataRules(window);
   DictBuildBitmaps(window, b.report);
   DictBuildUdpKeys(window, b.report);
@@ -532,6 +533,7 @@ bool DictBuild(HWND window, DictBuildReport* report) {
   raise_counters(&b);
   DictApplyStoredCounters(window);
   DictBuildRulesDone();
+  DictBuildPhysObjectsDone();
   DictBuildDataRulesDone();
   DictBuildBitmapsDone();
   g_texts = nullptr;

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "dbms/epp.h"
 #include "foundation/hstring.h"
 #include "foundation/memory.h"
 #include "indexes/index_tables.h"
@@ -145,8 +146,18 @@ void DictBuildIndexes(HWND, DictBuildReport* report,
         row[IX_CLUSTERED] = 1;
         continue;
       }
+      bool field = false;
       for (const TextColumn& t : kTexts)
-        if (!std::strcmp(keyword, t.keyword)) set_text(row, t.column, text);
+        if (!std::strcmp(keyword, t.keyword)) {
+          set_text(row, t.column, text);
+          field = true;
+        }
+      // Any other keyword is one of the index's own physical properties.
+      int32_t dbms = 0;
+      if (field || !DictCodeValue(p.table->text(*p.row, 5).c_str(), &dbms)) continue;
+      if (!row[IX_EPPS]) row[IX_EPPS] = reinterpret_cast<UdsValue>(epp_uds_create());
+      DictPutPhysProp(reinterpret_cast<UdsTable*>(row[IX_EPPS]), dbms, keyword,
+                      p.table->number(*p.row, 8), text);
     }
     for (const Keyed& m : rows(1)) {
       AttributeRecord* a = att_with_set(e, m.table->number(*m.row, 4));

@@ -1,6 +1,7 @@
 // The steps of the dictionary model build that live apart from its driver.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -54,6 +55,24 @@ bool DictHexToBytes(const std::string& text, uint32_t size, std::string* bytes);
 void DictBuildBitmaps(HWND window, DictBuildReport* report);
 UdsRow DictBuiltBitmap(int32_t position);
 void DictBuildBitmapsDone(void);
+
+// Skips a staging row: names its table, row (and source line), column and text with the
+// reason in the report's problems, and counts it.
+void DictSkipRow(DictBuildReport* report, const DictStagingTable* t, const DictStagingRow& row,
+                 size_t ordinal, int column, const char* why);
+
+// The physical objects with their properties, before anything that refers to them: each
+// under its stored id (the built object of a stored id, null for none, until
+// DictBuildPhysObjectsDone). A row of no number, DBMS or class known is skipped and named.
+void DictBuildPhysObjects(HWND window, DictBuildReport* report);
+UdsRow DictBuiltPhysObject(int32_t id);
+void DictBuildPhysObjectsDone(void);
+// Stores a property read back into props: a reference to the object built from the stored
+// id word when the keyword names an object property of the DBMS, else the text; resolved
+// against what the DBMS defines (a property it does not define is dropped).
+enum class DictPhysPropPut { kStored, kNoObject, kUndefined };
+DictPhysPropPut DictPutPhysProp(UdsTable* props, int32_t dbms, const char* keyword, int32_t word,
+                                const char* text);
 
 // The tables' triggers with their update columns.
 void DictBuildTriggers(const std::unordered_map<int32_t, EntityRecord*>& entities);

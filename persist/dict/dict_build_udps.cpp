@@ -36,12 +36,7 @@ const DictStagingTable* staging(uint32_t number) {
 
 void skip(DictBuildReport* report, const DictStagingTable* t, const DictStagingRow& row,
           size_t ordinal, int column, const char* why) {
-  std::string line = std::string(kDictTables[t->index].name) + " row " +
-                     std::to_string(ordinal + 1) +
-                     (row.line ? " (line " + std::to_string(row.line) + ")" : "") + " column " +
-                     std::to_string(column + 1) + " \"" + t->text(row, column) + "\": " + why;
-  report->problems.push_back(line);
-  ++report->skipped;
+  DictSkipRow(report, t, row, ordinal, column, why);
 }
 
 // The class of a row's decimal class text, 0 when it is none.
@@ -64,11 +59,9 @@ void synonym_props(UdsRow synonym, int32_t entity, const std::string& name) {
     int32_t dbms = 0;
     const char* keyword = PhysPropCodeToKeyword(t->text(row, 5).c_str());
     if (!keyword || !DictCodeValue(t->text(row, 4).c_str(), &dbms)) continue;
-    UdsTable* props = SynonymGetEpps(synonym, 1);
-    UdsRow prop =
-        epp_put_prop(props, dbms, keyword, t->text(row, 6).c_str(), EPP_UNTYPED, nullptr, false, 0);
-    if (prop && !epp_row_resolve(props, prop, dbms, dbms_epps(static_cast<DbmsId>(dbms))))
-      epp_uds_drop_undefined(props, dbms, dbms_epps(static_cast<DbmsId>(dbms)));
+    // A reference holds the id of the object it names as its value.
+    DictPutPhysProp(SynonymGetEpps(synonym, 1), dbms, keyword, std::atoi(t->text(row, 6).c_str()),
+                    t->text(row, 6).c_str());
   }
 }
 

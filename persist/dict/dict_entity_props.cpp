@@ -57,25 +57,17 @@ const char* set_text(EntityRecord* e, const TextField& f) {
   return t && *t ? t : nullptr;
 }
 
-// Calls f(row, code) for each physical property of the table that holds a text value and
-// whose keyword has a code. References to physical objects and nested property tables are
-// not held by the image's table rows.
+// Calls f(row, code) for each physical property of the table the image holds: texts,
+// flags and references to the physical objects written. Nested property tables are not
+// held by the image's table rows.
 template <typename F>
-void for_flat_props(EntityRecord* e, F f) {
+void for_flat_props(HWND window, EntityRecord* e, F f) {
   UdsTable* props = static_cast<UdsTable*>(e->epps);
   for (int i = 0, n = props ? kvoUdsGetNumRows(props) : 0; i < n; ++i) {
     UdsRow p = kvoUdsNthRow(props, i);
-    const char* keyword = p ? reinterpret_cast<const char*>(p[EPP_COL_KEYWORD]) : nullptr;
-    if (!keyword || !*keyword || epp_value_is_number(p)) continue;
-    int32_t kind = static_cast<int32_t>(p[EPP_COL_KIND]);
-    if (epp_kind_is_nested(kind) || kind == EPP_GROUP_OPEN || kind == EPP_GROUP_CLOSE) continue;
-    if (const char* code = PhysPropCodeFor(keyword)) f(p, code);
+    const char* code = nullptr;
+    if (DictPhysPropHeld(window, p, &code)) f(p, code);
   }
-}
-
-const char* prop_text(UdsRow p) {
-  const char* text = reinterpret_cast<const char*>(p[EPP_COL_VALUE]);
-  return text && *text ? text : nullptr;
 }
 
 template <typename F>
@@ -119,8 +111,8 @@ int DictWriteEntityProps(ServerRecord* c) {
     for (const TextField& f : kFields)
       if (const char* text = set_text(e, f)) row(f.code, s.texts.id(text), 0, 0);
     // The table's own physical properties, each for its own DBMS.
-    for_flat_props(e, [&](UdsRow p, const char* code) {
-      row(code, s.texts.id(prop_text(p)), 0, 0, static_cast<int32_t>(p[EPP_COL_SYSTEM]));
+    for_flat_props(s.window, e, [&](UdsRow p, const char* code) {
+      row(code, DictPhysPropWord(&s, p), 0, 0, static_cast<int32_t>(p[EPP_COL_SYSTEM]));
     });
   });
   return rc;
@@ -129,7 +121,7 @@ int DictWriteEntityProps(ServerRecord* c) {
 void DictCollectEntityPropTexts(DictSaveState* s) {
   for_tables(s->window, [&](EntityRecord* e) {
     for (const TextField& f : kFields) s->texts.id(set_text(e, f));
-    for_flat_props(e, [&](UdsRow p, const char*) { s->texts.id(prop_text(p)); });
+    for_flat_props(s->window, e, [&](UdsRow p, const char*) { DictPhysPropWord(s, p); });
   });
 }
 
@@ -166,12 +158,7 @@ void DictBuildEntityProps(HWND window, const std::unordered_map<int32_t, EntityR
     int32_t dbms = 0;
     if (field || !DictCodeValue(t->text(row, 3).c_str(), &dbms)) continue;
     // A physical property, resolved against what its DBMS defines; one the DBMS does not
-    // define is dropped.
-    UdsTable* props = epp_table_epps(e->second, true);
-    const EppDefinition* defined = dbms_epps(static_cast<DbmsId>(dbms));
-    UdsRow prop =
-        epp_put_prop(props, dbms, keyword, text ? text : "", EPP_UNTYPED, nullptr, false, 0);
-    if (prop && !epp_row_resolve(props, prop, dbms, defined))
-      epp_uds_drop_undefined(props, dbms, defined);
+    // define, or a reference to an object the image does not hold, is dropped.
+    DictPutPhysProp(epp_table_epps(e->second, true), dbms, keyword, t->number(row, 5), text);
   }
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "connect/server.h"
+#include "dbms/epp_types.h"
 #include "domains/coldom.h"
 #include "foundation/memory.h"
 #include "indexes/index_tables.h"
@@ -89,20 +90,35 @@ void begin_member_row(ServerRecord* c, const EntityRecord* e, UdsRow member) {
   DictAddLong(c, diag_id(c));
 }
 
-// One INDXPROP row: the index and entity references, the DBMS, the property and its text.
-int write_property(ServerRecord* c, const EntityRecord* e, UdsRow index, const char* keyword,
-                   const char* text) {
-  DictSaveState& s = DictCurrentSave();
-  const char* code = PhysPropCodeFor(keyword);
+// One INDXPROP row: the index and entity references, the DBMS, the property's code and
+// its value word (a text id, or the id of the physical object a property names).
+int write_property_row(ServerRecord* c, const EntityRecord* e, UdsRow index, int32_t dbms,
+                       const char* code, int32_t word) {
   DictRowReset(c);
   add_index_reference(c, IndexCode(index));
   add_entity_reference(c, e);
   DictAddLong(c, diag_id(c));
-  DictAddString(c, DictDbmsCode(s.dbms));
+  DictAddString(c, DictDbmsCode(dbms));
   DictAddString(c, code ? code : "");
   DictAddLong(c, -1);
-  DictAddLong(c, s.texts.id(text));
+  DictAddLong(c, word);
   return DictFlushCounted(c);
+}
+
+int write_property(ServerRecord* c, const EntityRecord* e, UdsRow index, const char* keyword,
+                   const char* text) {
+  DictSaveState& s = DictCurrentSave();
+  return write_property_row(c, e, index, s.dbms, PhysPropCodeFor(keyword), s.texts.id(text));
+}
+
+// Calls f(row, code) for each physical property of the index the image holds.
+template <typename F>
+int for_index_epps(UdsRow index, F f) {
+  DictSaveState& s = DictCurrentSave();
+  return for_rows(reinterpret_cast<UdsTable*>(index[IX_EPPS]), [&](UdsRow p) {
+    const char* code = nullptr;
+    return DictPhysPropHeld(s.window, p, &code) ? f(p, code) : 0;
+  });
 }
 
 }  // namespace
@@ -168,6 +184,13 @@ int DictWriteIndexProps(ServerRecord* c) {
           if (int rc = write_property(c, e, index, t.keyword, text)) return rc;
       if (index[IX_CLUSTERED] == 1)
         if (int rc = write_property(c, e, index, "CLUSTERED", "Yes")) return rc;
+      // The index's own physical properties, each for its own DBMS.
+      if (int rc = for_index_epps(index, [&](UdsRow p, const char* code) {
+            DictSaveState& s = DictCurrentSave();
+            return write_property_row(c, e, index, static_cast<int32_t>(p[EPP_COL_SYSTEM]), code,
+                                      DictPhysPropWord(&s, p));
+          }))
+        return rc;
       return write_property(c, e, index, "INDEX_NAME", text_cell(index, IX_NAME));
     });
   });
@@ -178,6 +201,10 @@ void DictCollectIndexTexts(DictSaveState* s) {
     return for_rows(EntIndexTable(e), [&](UdsRow index) {
       for (const TextColumn& t : kIndexTexts) s->texts.id(text_cell(index, t.column));
       if (index[IX_CLUSTERED] == 1) s->texts.id("Yes");
+      for_index_epps(index, [&](UdsRow p, const char*) {
+        DictPhysPropWord(s, p);
+        return 0;
+      });
       s->texts.id(text_cell(index, IX_NAME));
       return 0;
     });

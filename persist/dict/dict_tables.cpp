@@ -325,6 +325,7 @@ void DictCollectTexts(DictSaveState* s) {
   DictCollectTriggerTexts(s);
   DictCollectDomainTexts(s);
   DictCollectIndexTexts(s);
+  DictCollectPhysObjectTexts(s);
   DictCollectEntityPropTexts(s);
   DictCollectDataRuleTexts(s);
   DictCollectBitmapTexts(s);
@@ -351,8 +352,8 @@ const DictTableDescriptor kDictTables[kDictTableCount] = {
     {"VLDRULE", 2328, nullptr, ".X15", 0, 1, 0, 0, 0, DictWriteRules, 14434, 14413, 17},
     {"VLDVAL", 8219, nullptr, ".X16", 0, 1, 0, -1, 0, DictWriteRuleValues, 14435, 14414, 18},
     {"TBLCONST", 2589, nullptr, ".X17", 0, 0, 0, -1, 0, DictWriteTableChecks, 14450, 14425, 19},
-    {"PHYS_OBJ", 8220, nullptr, ".X30", 0, 2, 0, -1, 0, nullptr, 14470, 14471, 11},
-    {"POBJPV", 8221, nullptr, ".X31", 0, 4, 0, -1, 0, nullptr, 14472, 14473, 12},
+    {"PHYS_OBJ", 8220, nullptr, ".X30", 0, 2, 0, -1, 0, DictWritePhysObjects, 14470, 14471, 11},
+    {"POBJPV", 8221, nullptr, ".X31", 0, 4, 0, -1, 0, DictWritePhysObjectProps, 14472, 14473, 12},
     {"ENT_PROP", 2616, nullptr, ".X10", 0, 1, 0, -1, 0, DictWriteEntityProps, 14442, 14410, 1},
     {"INDX_MPP", 2586, nullptr, ".X11", 0, 0, 0, -1, 0, DictWriteIndexMemberProps, 14445, 14420, 8},
     {"INDXPROP", 2584, nullptr, ".X12", 0, 1, 1, -1, 0, DictWriteIndexProps, 14443, 14422, 14},

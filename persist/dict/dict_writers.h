@@ -67,6 +67,16 @@ int DictWriteBitmaps(ServerRecord* c);
 void DictCollectBitmapTexts(DictSaveState* state);
 int32_t DictBitmapPosition(HWND window, UdsRow row);
 
+// The model's physical objects with their properties. A property row of a table, index,
+// synonym or object is held when its keyword has a code and it is a text, a flag or a
+// reference to an object written (code set); its value word is the text's id or the id of
+// the object it names.
+int DictWritePhysObjects(ServerRecord* c);
+int DictWritePhysObjectProps(ServerRecord* c);
+void DictCollectPhysObjectTexts(DictSaveState* state);
+bool DictPhysPropHeld(HWND window, UdsRow prop, const char** code);
+int32_t DictPhysPropWord(DictSaveState* state, UdsRow prop);
+
 // The diagram's fonts and colours in use.
 int DictWriteFonts(ServerRecord* c);
 int DictWriteColors(ServerRecord* c);

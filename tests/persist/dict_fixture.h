@@ -1,8 +1,10 @@
 // The dictionary suites' fixture: the two engines a dictionary lives in (SQLite and the
-// private PostgreSQL cluster) and the kelvo command run in a folder of the test's own.
+// private PostgreSQL cluster), the kelvo command run in a folder of the test's own, and a
+// model read back through every medium.
 #pragma once
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,8 @@
 #define KELVO_PROBE_LIBRARY ""
 #endif
 #include "connect/connect_fixture.h"
+#include "kelvo/dictionary.h"
+#include "support/model_window.h"
 
 namespace kvo_test {
 
@@ -51,6 +55,36 @@ class DictTest : public ConnectTest {
     if (report != std::string::npos) out.erase(report);
     if (output) *output = out;
     return rc;
+  }
+  // Writes the window's model as a KVX text file and saves it under name into a new
+  // dictionary on each engine; check sees each model read back.
+  void read_back_everywhere(HWND w, const char* name, const std::function<void(HWND)>& check) {
+    char why[1024] = "";
+    std::string text = work_.file(std::string(name) + ".KVX");
+    ASSERT_EQ(kvoDictSaveTextFile(w, text.c_str(), why, sizeof why), 1) << why;
+    {
+      SCOPED_TRACE("KVX text file");
+      HWND r = fuzz::model_window_open();
+      ASSERT_EQ(kvoDictOpenTextFile(r, text.c_str(), why, sizeof why), 1) << why;
+      check(r);
+      fuzz::model_window_close(r);
+    }
+    for (const DictEngine& e : kDictEngines) {
+      SCOPED_TRACE(e.label);
+      KVO_LIVE_ENGINE(e.label, engine_ready(e), e.label + std::string(" is not available"));
+      ServerRecord* c = connect(e.dsn);
+      ASSERT_NE(c, nullptr);
+      ASSERT_EQ(kvoDictCreate(c, why, sizeof why), 1) << why;
+      KvoDictSave save{};
+      save.name = name;
+      ASSERT_EQ(kvoDictSave(c, w, &save), KVO_DICT_OK) << save.message;
+      HWND r = fuzz::model_window_open();
+      KvoDictOpen open{};
+      open.name = name;
+      ASSERT_EQ(kvoDictOpen(c, r, &open), KVO_DICT_OK) << open.message;
+      check(r);
+      fuzz::model_window_close(r);
+    }
   }
   // The dump of a model (a model file, gen:N or demo).
   std::string dump(const std::string& model) {

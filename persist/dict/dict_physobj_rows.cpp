@@ -1,0 +1,266 @@
+// The model's physical storage objects in the dictionary image: PHYS_OBJ holds one row per
+// object of the physical-object table (its id, its class as the code of the class name its
+// DBMS defines, the DBMS and the name), POBJPV one row per property of an object (the
+// keyword's code and the value word: the text id of a text, or the id of the object a
+// reference names). Tables, indexes and synonyms name an object by its id in the same way.
+// A read builds the objects before anything that refers to them, each under its stored id,
+// so that every reference finds its object again.
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "connect/server.h"
+#include "dbms/epp.h"
+#include "dbms/physical_object_ddl.h"
+#include "dbms/physical_objects.h"
+#include "foundation/hstring.h"
+#include "foundation/memory.h"
+#include "foundation/uds.h"
+#include "persist/dict/dict_build_steps.h"
+#include "persist/dict/dict_codes.h"
+#include "persist/dict/dict_read.h"
+#include "persist/dict/dict_rows.h"
+#include "persist/dict/dict_writers.h"
+
+namespace {
+
+constexpr uint32_t kObjectTable = 11, kObjectPropTable = 12;
+
+// The objects built by stored id, while a build runs.
+std::unordered_map<int32_t, UdsRow> g_built;
+
+const char* text_of(UdsValue v) { return reinterpret_cast<const char*>(v); }
+
+// The code of the object's class name, null when its DBMS defines no class of that id or
+// the name has no code (such an object cannot be read back, so it is not written).
+const char* class_code(UdsRow object) {
+  const DpoClassRow* cls = dpo_class_by_id(static_cast<DbmsId>(object[DPO_COL_DBMS]),
+                                           static_cast<int32_t>(object[DPO_COL_CLASS]));
+  return cls ? PhysPropCodeFor(cls->name) : nullptr;
+}
+
+// Calls f(object, class code) for each object of the window's table that the image holds,
+// in row order; f returns non-zero to stop.
+template <typename F>
+int for_objects(HWND window, F f) {
+  UdsTable* objects = window ? dpo_table_of(window) : nullptr;
+  for (int i = 0, n = objects ? uds_get_nslots(objects) : 0; i < n; ++i)
+    if (UdsRow object = uds_row_by_index(objects, i))
+      if (const char* code = class_code(object))
+        if (int rc = f(object, code)) return rc;
+  return 0;
+}
+
+// The written object of an id, null when the table holds none or it is not written.
+UdsRow written_object(HWND window, int32_t id) {
+  UdsTable* objects = window ? dpo_table_of(window) : nullptr;
+  for (int i = 0, n = objects ? uds_get_nslots(objects) : 0; i < n; ++i)
+    if (UdsRow object = uds_row_by_index(objects, i))
+      if (object[DPO_COL_ID] == id) return class_code(object) ? object : nullptr;
+  return nullptr;
+}
+
+// Calls f(property, code) for each property of an object's own DBMS that the image holds.
+template <typename F>
+int for_object_props(HWND window, UdsRow object, F f) {
+  auto* props = reinterpret_cast<UdsTable*>(object[DPO_COL_EPPS]);
+  for (int i = 0, n = props ? uds_get_nslots(props) : 0; i < n; ++i) {
+    UdsRow p = uds_row_by_index(props, i);
+    const char* code = nullptr;
+    if (!p || !epp_system_equal(static_cast<int32_t>(p[EPP_COL_SYSTEM]),
+                                static_cast<int32_t>(object[DPO_COL_DBMS])))
+      continue;
+    if (DictPhysPropHeld(window, p, &code))
+      if (int rc = f(p, code)) return rc;
+  }
+  return 0;
+}
+
+const DictStagingTable* staging(uint32_t number) {
+  int index = DictTableByNumber(number);
+  return index < 0 ? nullptr : DictStaging(index);
+}
+
+// Client display formats and edit styles share the tables with the DBMS objects.
+bool client_kind(const std::string& code) {
+  return code == "CP_DFM" || code == "CP_EST" || code == "CP_OCX";
+}
+
+}  // namespace
+
+void DictSkipRow(DictBuildReport* report, const DictStagingTable* t, const DictStagingRow& row,
+                 size_t ordinal, int column, const char* why) {
+  std::string line = std::string(kDictTables[t->index].name) + " row " +
+                     std::to_string(ordinal + 1) +
+                     (row.line ? " (line " + std::to_string(row.line) + ")" : "") + " column " +
+                     std::to_string(column + 1) + " \"" + t->text(row, column) + "\": " + why;
+  report->problems.push_back(line);
+  ++report->skipped;
+}
+
+bool DictPhysPropHeld(HWND window, UdsRow p, const char** code) {
+  const char* keyword = p ? text_of(p[EPP_COL_KEYWORD]) : nullptr;
+  if (!keyword || !*keyword) return false;
+  int32_t kind = static_cast<int32_t>(p[EPP_COL_KIND]);
+  if (epp_kind_is_nested(kind) || kind == EPP_GROUP_OPEN || kind == EPP_GROUP_CLOSE) return false;
+  // A reference is held only when the object it names is written too.
+  if (epp_value_is_number(p) && !written_object(window, static_cast<int32_t>(p[EPP_COL_VALUE])))
+    return false;
+  *code = PhysPropCodeFor(keyword);
+  return *code != nullptr;
+}
+
+int32_t DictPhysPropWord(DictSaveState* s, UdsRow p) {
+  if (epp_value_is_number(p)) return static_cast<int32_t>(p[EPP_COL_VALUE]);
+  const char* text = text_of(p[EPP_COL_VALUE]);
+  return s->texts.id(text && *text ? text : nullptr);
+}
+
+int DictWritePhysObjects(ServerRecord* c) {
+  DictSaveState& s = DictCurrentSave();
+  return for_objects(s.window, [&](UdsRow object, const char* code) {
+    DictRowReset(c);
+    DictAddLong(c, static_cast<int32_t>(object[DPO_COL_ID]));
+    DictAddString(c, code);
+    DictAddLong(c, DictDiagId(c));
+    DictAddString(c, DictDbmsCode(static_cast<int32_t>(object[DPO_COL_DBMS])));
+    DictAddString(c, text_of(object[DPO_COL_NAME]));
+    return DictFlushCounted(c);
+  });
+}
+
+int DictWritePhysObjectProps(ServerRecord* c) {
+  DictSaveState& s = DictCurrentSave();
+  return for_objects(s.window, [&](UdsRow object, const char* class_text) {
+    return for_object_props(s.window, object, [&](UdsRow p, const char* code) {
+      DictRowReset(c);
+      DictAddLong(c, static_cast<int32_t>(object[DPO_COL_ID]));
+      DictAddString(c, class_text);
+      DictAddLong(c, DictDiagId(c));
+      DictAddString(c, code);
+      DictAddLong(c, DictPhysPropWord(&s, p));
+      DictAddLong(c, 0);
+      DictAddString(c, "");
+      return DictFlushCounted(c);
+    });
+  });
+}
+
+void DictCollectPhysObjectTexts(DictSaveState* s) {
+  for_objects(s->window, [&](UdsRow object, const char*) {
+    return for_object_props(s->window, object, [&](UdsRow p, const char*) {
+      DictPhysPropWord(s, p);
+      return 0;
+    });
+  });
+}
+
+DictPhysPropPut DictPutPhysProp(UdsTable* props, int32_t dbms, const char* keyword, int32_t word,
+                                const char* text) {
+  if (!props || !keyword || !*keyword) return DictPhysPropPut::kUndefined;
+  int32_t object_class = epp_dpo_class_by_prop_name(static_cast<DbmsId>(dbms), keyword);
+  UdsRow row = nullptr;
+  if (object_class >= 0) {
+    // The stored word is the id the referred object was stored under.
+    UdsRow object = DictBuiltPhysObject(word);
+    if (!object) return DictPhysPropPut::kNoObject;
+    row = epp_put_prop(props, dbms, keyword, nullptr, EPP_UNTYPED, nullptr, false, 0);
+    if (!row) return DictPhysPropPut::kUndefined;
+    row[EPP_COL_VALUE] = object[DPO_COL_ID];
+    row[EPP_COL_CLASS] = object_class;
+  } else {
+    row = epp_put_prop(props, dbms, keyword, text ? text : "", EPP_UNTYPED, nullptr, false, 0);
+    if (!row) return DictPhysPropPut::kUndefined;
+  }
+  // A property the DBMS does not define is dropped.
+  const EppDefinition* defined = dbms_epps(static_cast<DbmsId>(dbms));
+  if (epp_row_resolve(props, row, dbms, defined)) return DictPhysPropPut::kStored;
+  epp_uds_drop_undefined(props, dbms, defined);
+  return epp_row_index(props, row) >= 0 ? DictPhysPropPut::kStored : DictPhysPropPut::kUndefined;
+}
+
+void DictBuildPhysObjects(HWND window, DictBuildReport* report) {
+  g_built.clear();
+  const DictStagingTable* t = staging(kObjectTable);
+  if (!t) return;
+  UdsTable* objects = nullptr;
+  // The object made for each stored number and class code, for its properties (null for
+  // one the model held already, which keeps its own).
+  std::map<std::pair<int32_t, std::string>, UdsRow> by_key;
+  for (size_t i = 0; i < t->rows.size(); ++i) {
+    const DictStagingRow& row = t->rows[i];
+    const std::string& code = t->text(row, 1);
+    if (client_kind(code)) continue;
+    int32_t id = t->number(row, 0), dbms = 0;
+    if (id <= 0 || !t->present(row, 0)) {
+      DictSkipRow(report, t, row, i, 0, "no object number");
+      continue;
+    }
+    if (!DictCodeValue(t->text(row, 3).c_str(), &dbms) || !dbms_epps(static_cast<DbmsId>(dbms))) {
+      DictSkipRow(report, t, row, i, 3, "no DBMS with physical objects of that code");
+      continue;
+    }
+    const char* keyword = PhysPropCodeToKeyword(code.c_str());
+    int32_t object_class = dpo_class_id_by_name(static_cast<DbmsId>(dbms), keyword);
+    if (object_class < 0) {
+      DictSkipRow(report, t, row, i, 1, "no physical-object class of that code for the DBMS");
+      continue;
+    }
+    if (g_built.count(id)) {
+      DictSkipRow(report, t, row, i, 0, "an object number given twice");
+      continue;
+    }
+    const std::string& name = t->text(row, 4);
+    if (!objects) objects = dpo_window_table(window);
+    UdsRow object = objects ? epp_dpo_find_by_name(objects, dbms, object_class,
+                                                   name.empty() ? nullptr : name.c_str())
+                            : nullptr;
+    UdsRow made = nullptr;
+    if (!object && objects && (made = object = dpo_add_row_in(window, objects)) != nullptr) {
+      object[DPO_COL_NAME] =
+          reinterpret_cast<UdsValue>(name.empty() ? nullptr : kvostr_dup(name.c_str()));
+      object[DPO_COL_DBMS] = dbms;
+      object[DPO_COL_CLASS] = object_class;
+      object[DPO_COL_ID] = id;
+      object[DPO_COL_EPPS] = reinterpret_cast<UdsValue>(epp_uds_create());
+    }
+    if (!object) continue;
+    g_built[id] = object;
+    by_key[{id, code}] = made;
+  }
+  if (objects) ModelSyncDpoIdCounter(window);
+  // The properties, once every object is there: an object's property may name another.
+  const DictStagingTable* p = staging(kObjectPropTable);
+  for (size_t i = 0, n = p ? p->rows.size() : 0; i < n; ++i) {
+    const DictStagingRow& row = p->rows[i];
+    const std::string& code = p->text(row, 1);
+    if (client_kind(code)) continue;
+    auto found = by_key.find({p->number(row, 0), code});
+    if (found == by_key.end()) {
+      DictSkipRow(report, p, row, i, 0, "no physical object of that number and class");
+      continue;
+    }
+    UdsRow object = found->second;
+    if (!object) continue;
+    const char* keyword = PhysPropCodeToKeyword(p->text(row, 3).c_str());
+    auto* props = reinterpret_cast<UdsTable*>(object[DPO_COL_EPPS]);
+    if (!props) {
+      props = epp_uds_create();
+      object[DPO_COL_EPPS] = reinterpret_cast<UdsValue>(props);
+    }
+    int32_t word = p->number(row, 4);
+    if (DictPutPhysProp(props, static_cast<int32_t>(object[DPO_COL_DBMS]), keyword, word,
+                        DictBuildText(word)) == DictPhysPropPut::kNoObject)
+      DictSkipRow(report, p, row, i, 4, "no physical object of that number");
+  }
+}
+
+UdsRow DictBuiltPhysObject(int32_t id) {
+  auto it = g_built.find(id);
+  return it == g_built.end() ? nullptr : it->second;
+}
+
+void DictBuildPhysObjectsDone(void) { g_built.clear(); }
