@@ -4,7 +4,8 @@
 // keyword's code and the value word: the text id of a text, or the id of the object a
 // reference names). Tables, indexes and synonyms name an object by its id in the same way.
 // A read builds the objects before anything that refers to them, each under its stored id,
-// so that every reference finds its object again.
+// so that every reference finds its object again. The client tool's display formats share
+// the two tables (class code "CP_DFM", numbered by their position in the list).
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -12,6 +13,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "clienttools/client_ext.h"
+#include "clienttools/display_formats.h"
 #include "connect/server.h"
 #include "dbms/epp.h"
 #include "dbms/physical_object_ddl.h"
@@ -85,8 +88,52 @@ const DictStagingTable* staging(uint32_t number) {
 }
 
 // Client display formats and edit styles share the tables with the DBMS objects.
+constexpr const char kFormatClass[] = "CP_DFM";
 bool client_kind(const std::string& code) {
-  return code == "CP_DFM" || code == "CP_EST" || code == "CP_OCX";
+  return code == kFormatClass || code == "CP_EST" || code == "CP_OCX";
+}
+
+// Calls f(position, record) for each display format of the window's list that has a name;
+// f returns non-zero to stop. The list is not made where the model has none.
+template <typename F>
+int for_formats(HWND window, F f) {
+  ClientExtRecord* ext = window ? ClientExtGet(window, false) : nullptr;
+  UdsTable* formats = ext ? ext->formats : nullptr;
+  for (int i = 0, n = formats ? uds_get_nslots(formats) : 0; i < n; ++i) {
+    const DisplayFormatRecord* r = FormatRowGetRecord(uds_row_by_index(formats, i));
+    if (r && r->name && *r->name)
+      if (int rc = f(i, r)) return rc;
+  }
+  return 0;
+}
+
+// The display formats of the staging rows: each format found by name or added, then its
+// client and server format texts, type and change counter from its property rows.
+void build_formats(HWND window, const DictStagingTable* t, const DictStagingTable* p) {
+  std::unordered_map<int32_t, DisplayFormatRecord*> by_number;
+  for (const DictStagingRow& row : t->rows) {
+    if (t->text(row, 1) != kFormatClass || t->text(row, 4).empty()) continue;
+    UdsRow format =
+        PBFormatsFindOrAdd(PBFormatsGet(window), kvostr_dup(t->text(row, 4).c_str()), nullptr, 0);
+    if (DisplayFormatRecord* r = FormatRowGetRecord(format)) by_number[t->number(row, 0)] = r;
+  }
+  for (size_t i = 0, n = p && !by_number.empty() ? p->rows.size() : 0; i < n; ++i) {
+    const DictStagingRow& row = p->rows[i];
+    auto found =
+        p->text(row, 1) == kFormatClass ? by_number.find(p->number(row, 0)) : by_number.end();
+    if (found == by_number.end()) continue;
+    DisplayFormatRecord* r = found->second;
+    const std::string& code = p->text(row, 3);
+    const std::string& text = p->text(row, 6);
+    if (code == "DF_FOR")
+      kvostr_set_new_string(&r->format, text.empty() ? nullptr : kvostr_dup(text.c_str()));
+    else if (code == "DF_SVR")
+      kvostr_set_new_string(&r->server_format, text.empty() ? nullptr : kvostr_dup(text.c_str()));
+    else if (code == "DF_TYP")
+      r->type = p->number(row, 5);
+    else if (code == "DF_CTR")
+      r->counter = p->number(row, 5);
+  }
 }
 
 }  // namespace
@@ -121,31 +168,53 @@ int32_t DictPhysPropWord(DictSaveState* s, UdsRow p) {
 
 int DictWritePhysObjects(ServerRecord* c) {
   DictSaveState& s = DictCurrentSave();
-  return for_objects(s.window, [&](UdsRow object, const char* code) {
+  auto row = [&](int32_t number, const char* code, int32_t dbms, const char* name) {
     DictRowReset(c);
-    DictAddLong(c, static_cast<int32_t>(object[DPO_COL_ID]));
+    DictAddLong(c, number);
     DictAddString(c, code);
     DictAddLong(c, DictDiagId(c));
-    DictAddString(c, DictDbmsCode(static_cast<int32_t>(object[DPO_COL_DBMS])));
-    DictAddString(c, text_of(object[DPO_COL_NAME]));
+    DictAddString(c, DictDbmsCode(dbms));
+    DictAddString(c, name);
     return DictFlushCounted(c);
+  };
+  if (int rc = for_objects(s.window, [&](UdsRow object, const char* code) {
+        return row(static_cast<int32_t>(object[DPO_COL_ID]), code,
+                   static_cast<int32_t>(object[DPO_COL_DBMS]), text_of(object[DPO_COL_NAME]));
+      }))
+    return rc;
+  return for_formats(s.window, [&](int32_t position, const DisplayFormatRecord* r) {
+    return row(position, kFormatClass, s.dbms, r->name);
   });
 }
 
 int DictWritePhysObjectProps(ServerRecord* c) {
   DictSaveState& s = DictCurrentSave();
-  return for_objects(s.window, [&](UdsRow object, const char* class_text) {
-    return for_object_props(s.window, object, [&](UdsRow p, const char* code) {
-      DictRowReset(c);
-      DictAddLong(c, static_cast<int32_t>(object[DPO_COL_ID]));
-      DictAddString(c, class_text);
-      DictAddLong(c, DictDiagId(c));
-      DictAddString(c, code);
-      DictAddLong(c, DictPhysPropWord(&s, p));
-      DictAddLong(c, 0);
-      DictAddString(c, "");
-      return DictFlushCounted(c);
-    });
+  auto row = [&](int32_t number, const char* class_text, const char* code, int32_t a, int32_t b,
+                 const char* text) {
+    DictRowReset(c);
+    DictAddLong(c, number);
+    DictAddString(c, class_text);
+    DictAddLong(c, DictDiagId(c));
+    DictAddString(c, code);
+    DictAddLong(c, a);
+    DictAddLong(c, b);
+    DictAddString(c, text ? text : "");
+    return DictFlushCounted(c);
+  };
+  if (int rc = for_objects(s.window, [&](UdsRow object, const char* class_text) {
+        return for_object_props(s.window, object, [&](UdsRow p, const char* code) {
+          return row(static_cast<int32_t>(object[DPO_COL_ID]), class_text, code,
+                     DictPhysPropWord(&s, p), 0, nullptr);
+        });
+      }))
+    return rc;
+  // A format's client format, type, change counter and server format.
+  return for_formats(s.window, [&](int32_t position, const DisplayFormatRecord* r) {
+    int rc = row(position, kFormatClass, "DF_FOR", 0, 0, r->format);
+    if (!rc) rc = row(position, kFormatClass, "DF_TYP", 0, r->type, nullptr);
+    if (!rc) rc = row(position, kFormatClass, "DF_CTR", 0, r->counter, nullptr);
+    if (!rc) rc = row(position, kFormatClass, "DF_SVR", 0, 0, r->server_format);
+    return rc;
   });
 }
 
@@ -186,6 +255,7 @@ void DictBuildPhysObjects(HWND window, DictBuildReport* report) {
   g_built.clear();
   const DictStagingTable* t = staging(kObjectTable);
   if (!t) return;
+  build_formats(window, t, staging(kObjectPropTable));
   UdsTable* objects = nullptr;
   // The object made for each stored number and class code, for its properties (null for
   // one the model held already, which keeps its own).

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "clienttools/display_formats.h"
 #include "connect/server.h"
 #include "dbms/epp.h"
 #include "dbms/epp_fixtures.h"
@@ -234,6 +235,55 @@ TEST_F(DictPhysicalObjectsTest, AnObjectOfNoClassTheImageCanNameStaysInTheModelA
   // The save changed nothing in the model.
   EXPECT_EQ(physical_shown(w), saved);
   EXPECT_NE(epp_row_index(dpo_table_of(w), lost), -1);
+  fuzz::model_window_close(w);
+}
+
+// The display formats by name: client format, server format, type and change counter.
+std::string formats_shown(HWND w) {
+  std::map<std::string, std::string> by_name;
+  UdsTable* list = PBFormatsGet(w);
+  for (int i = 0, n = list ? uds_get_nslots(list) : 0; i < n; ++i)
+    if (const DisplayFormatRecord* r = FormatRowGetRecord(uds_row_by_index(list, i)))
+      by_name[r->name ? r->name : "<unnamed>"] =
+          std::string("[") + (r->format ? r->format : "") + "] [" +
+          (r->server_format ? r->server_format : "") + "] type " + std::to_string(r->type) +
+          " counter " + std::to_string(r->counter);
+  std::string shown;
+  for (const auto& [name, text] : by_name) shown += "format " + name + " " + text + "\n";
+  return shown;
+}
+
+TEST_F(DictPhysicalObjectsTest, DisplayFormatsComeBackByNameWithTheirTextsTypeAndCounter) {
+  HWND w = fuzz::model_window_open();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(KelvoBuildGeneratedModel(w, 1), 1);
+  UdsTable* list = PBFormatsGet(w);
+  struct Format {
+    const char* name;
+    const char* client;
+    const char* server;
+    int32_t type, counter;
+  } formats[] = {
+      {"Money", "$#,##0.00;($#,##0.00)", "9G999D99", 81, 3},
+      {"O'Brien \"date\"", "dd/mm/yyyy\thh", nullptr, 84, 0},
+      {"Bare", nullptr, nullptr, 0, 0},
+  };
+  for (const Format& f : formats) {
+    DisplayFormatRecord* r =
+        FormatRowGetRecord(PBFormatsFindOrAdd(list, kvostr_dup(f.name), nullptr, 0));
+    ASSERT_NE(r, nullptr) << f.name;
+    r->format = f.client ? kvostr_dup(f.client) : nullptr;
+    r->server_format = f.server ? kvostr_dup(f.server) : nullptr;
+    r->type = f.type;
+    r->counter = f.counter;
+  }
+  std::string expected = formats_shown(w);
+  PBFormatsAddRow(list, 1);  // a format without a name is not kept
+  ASSERT_NE(formats_shown(w).find("<unnamed>"), std::string::npos);
+  ASSERT_NE(expected.find("Money [$#,##0.00;($#,##0.00)] [9G999D99] type 81 counter 3"),
+            std::string::npos)
+      << expected;
+  read_back_everywhere(w, "Formats", [&](HWND r) { EXPECT_EQ(formats_shown(r), expected); });
   fuzz::model_window_close(w);
 }
 
