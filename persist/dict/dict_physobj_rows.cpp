@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "clienttools/client_ext.h"
@@ -57,13 +58,25 @@ int for_objects(HWND window, F f) {
   return 0;
 }
 
-// The written object of an id, null when the table holds none or it is not written.
-UdsRow written_object(HWND window, int32_t id) {
-  UdsTable* objects = window ? dpo_table_of(window) : nullptr;
-  for (int i = 0, n = objects ? uds_get_nslots(objects) : 0; i < n; ++i)
-    if (UdsRow object = uds_row_by_index(objects, i))
-      if (object[DPO_COL_ID] == id) return class_code(object) ? object : nullptr;
-  return nullptr;
+// The ids of the objects a save writes, made once per save (a reference of any table,
+// index or synonym is checked against it without a walk of the objects).
+struct WrittenIds {
+  HWND window = nullptr;
+  std::unordered_set<int32_t> ids;
+} g_written;
+
+void index_written(HWND window) {
+  g_written.window = window;
+  g_written.ids.clear();
+  for_objects(window, [&](UdsRow object, const char*) {
+    g_written.ids.insert(static_cast<int32_t>(object[DPO_COL_ID]));
+    return 0;
+  });
+}
+
+bool is_written(HWND window, int32_t id) {
+  if (g_written.window != window) index_written(window);
+  return g_written.ids.count(id) != 0;
 }
 
 // Calls f(property, code) for each property of an object's own DBMS that the image holds.
@@ -154,7 +167,7 @@ bool DictPhysPropHeld(HWND window, UdsRow p, const char** code) {
   int32_t kind = static_cast<int32_t>(p[EPP_COL_KIND]);
   if (epp_kind_is_nested(kind) || kind == EPP_GROUP_OPEN || kind == EPP_GROUP_CLOSE) return false;
   // A reference is held only when the object it names is written too.
-  if (epp_value_is_number(p) && !written_object(window, static_cast<int32_t>(p[EPP_COL_VALUE])))
+  if (epp_value_is_number(p) && !is_written(window, static_cast<int32_t>(p[EPP_COL_VALUE])))
     return false;
   *code = PhysPropCodeFor(keyword);
   return *code != nullptr;
@@ -219,6 +232,7 @@ int DictWritePhysObjectProps(ServerRecord* c) {
 }
 
 void DictCollectPhysObjectTexts(DictSaveState* s) {
+  index_written(s->window);
   for_objects(s->window, [&](UdsRow object, const char*) {
     return for_object_props(s->window, object, [&](UdsRow p, const char*) {
       DictPhysPropWord(s, p);
