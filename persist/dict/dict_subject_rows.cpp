@@ -493,7 +493,6 @@ void DictSubjectAreaFromRow(SubjectBuild* b, const DictStagingTable* t, const Di
   auto set_info = vm_slot<KvoVmSetAreaInfo>(KVO_VM_SET_AREA_INFO);
   intptr_t area = 0;
   if (main && main_area) {
-    if (!main_area(b->vm, 1)) ViewMgrCreateDefault(b->window);
     area = main_area(b->vm, 1);
     if (area && set_info) set_info(b->vm, area, &info);
   } else if (create) {
@@ -537,6 +536,10 @@ void DictBuildSubjectAreas(HWND window, DictBuildReport* report,
     for (const auto& [id, e] : entities) e->display_membership = 1;
     return;
   }
+  // The main area is there before any other is made, so that no stored area takes its
+  // place.
+  if (auto main_area = vm_slot<KvoVmMainArea>(KVO_VM_MAIN_AREA); main_area && !main_area(b.vm, 1))
+    ViewMgrCreateDefault(window);
   b.displays = staging(kDisplayTable);
   b.placements = staging(kPlacementTable);
   b.options = staging(kOptionTable);

@@ -101,7 +101,7 @@ TEST_F(DictSubjectTest, SubjectAreasComeBackWithTheirDisplaysMembersAndBoxesThro
   }
 }
 
-TEST_F(DictSubjectTest, AnImageWithoutSubjectAreasShowsEveryEntity) {
+TEST_F(DictSubjectTest, AnImageWithoutTheMainAreaOrAnyAreaStillShowsEveryEntityInTheMainOne) {
   std::string source = work_.file("areas.kv1"), text = work_.file("areas.KVX"), out;
   ASSERT_EQ(kelvo({"subject-areas", "demo", "--add", "Sales=customer", "--display",
                    "Sales/Overview", "--save", source},
@@ -109,28 +109,42 @@ TEST_F(DictSubjectTest, AnImageWithoutSubjectAreasShowsEveryEntity) {
             0)
       << out;
   ASSERT_EQ(kelvo({"convert", source, text}, &out), 0) << out;
-  // The rows of SUBJECT and DISPLAY dropped: the image then holds no subject area.
-  std::string image = read_file(text), kept;
-  std::istringstream in(image);
-  bool dropping = false;
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("/*", 0) == 0)
-      dropping =
-          line.find("SUBJECT") != std::string::npos || line.find("DISPLAY") != std::string::npos;
-    else if (dropping)
-      continue;
-    kept += line + "\n";
-  }
-  ASSERT_NE(kept, image);
-  std::string bare = work_.file("bare.KVX");
-  std::ofstream(bare, std::ios::binary) << kept;
-  ASSERT_EQ(kelvo({"subject-areas", bare}, &out), 0) << out;
-  EXPECT_EQ(out.find("area Sales"), std::string::npos) << out;
-  EXPECT_NE(out.find("area Main Subject Area entities 5 displays 1 current"), std::string::npos)
-      << out;
   std::string demo;
   ASSERT_EQ(kelvo({"subject-areas", "demo"}, &demo), 0) << demo;
-  EXPECT_EQ(lines_of(out, "entity "), lines_of(demo, "entity "));
+  const std::string image = read_file(text);
+  struct Case {
+    const char* label;
+    bool every_area;   // drop every SUBJECT and DISPLAY row, else the main area's row only
+    bool sales_stays;  // the other area comes back (and not as the main one)
+  } cases[] = {
+      {"no subject area at all", true, false},
+      {"no row of the main area", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::string kept;
+    std::istringstream in(image);
+    bool in_areas = false;
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("/*", 0) == 0) {
+        in_areas = line.find("SUBJECT") != std::string::npos ||
+                   (c.every_area && line.find("DISPLAY") != std::string::npos);
+      } else if (in_areas &&
+                 (c.every_area || line.find("\"Main Subject Area\"") != std::string::npos)) {
+        continue;
+      }
+      kept += line + "\n";
+    }
+    ASSERT_NE(kept, image);
+    std::string bare = work_.file("bare.KVX");
+    std::ofstream(bare, std::ios::binary) << kept;
+    ASSERT_EQ(kelvo({"subject-areas", bare}, &out), 0) << out;
+    EXPECT_NE(out.find("area Main Subject Area entities 5 displays 1 current"), std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("area Sales entities 1 displays 1\n") != std::string::npos, c.sales_stays)
+        << out;
+    EXPECT_EQ(lines_of(out, "entity "), lines_of(demo, "entity "));
+  }
 }
 
 // ---- Index and key-group values ----
