@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -209,6 +210,8 @@ TEST_F(DictSubjectTest, IndexValuesGoToTheOneTableOfTheirReferenceAndASharedRefe
        "index reference PK names an index of 3 tables; its 2 values are not applied"},
       {"the primary key of the only table", 1, {}, "T00001", "PK", true, nullptr},
   };
+  // One new dictionary on each engine holds every case's model.
+  std::map<std::string, ServerRecord*> connections;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     HWND w = fuzz::model_window_open();
@@ -238,33 +241,59 @@ TEST_F(DictSubjectTest, IndexValuesGoToTheOneTableOfTheirReferenceAndASharedRefe
     SetUdpListVal(kvoKeyGroupGetUdpHandle(index, w, 1), group_key, "lookup");
     ASSERT_STREQ(value_of(w, c.table, c.code, 6, index_key), "fast disk");
 
+    // What a model read back holds of the values, and what the read told (why).
+    auto check = [&](HWND r, const std::string& why) {
+      const char* index_value = value_of(r, c.table, c.code, 6, index_key);
+      const char* group_value = value_of(r, c.table, c.code, 7, group_key);
+      if (c.applied) {
+        EXPECT_STREQ(index_value, "fast disk");
+        EXPECT_STREQ(group_value, "lookup");
+      } else {
+        EXPECT_EQ(index_value, nullptr);
+        EXPECT_EQ(group_value, nullptr);
+        // No other table got them either.
+        for (EntityRecord* e = DiagramFirstEntity(r); e; e = e->next)
+          if (EntIsRealEntity(e)) {
+            UdsRow other = index_of(e, c.code);
+            EXPECT_EQ(other ? GetUdpListVal(kvoIndexGetUdpHandle(other, r, 0), index_key) : nullptr,
+                      nullptr)
+                << EntGetName(e);
+          }
+      }
+      if (c.told)
+        EXPECT_NE(why.find(c.told), std::string::npos) << why;
+      else
+        EXPECT_EQ(why.find("index reference"), std::string::npos) << why;
+    };
     char why[2048] = "";
     std::string text = work_.file("indexes.KVX");
     ASSERT_EQ(kvoDictSaveTextFile(w, text.c_str(), why, sizeof why), 1) << why;
-    HWND r = fuzz::model_window_open();
-    ASSERT_EQ(kvoDictOpenTextFile(r, text.c_str(), why, sizeof why), 1) << why;
-    const char* index_value = value_of(r, c.table, c.code, 6, index_key);
-    const char* group_value = value_of(r, c.table, c.code, 7, group_key);
-    if (c.applied) {
-      EXPECT_STREQ(index_value, "fast disk");
-      EXPECT_STREQ(group_value, "lookup");
-    } else {
-      EXPECT_EQ(index_value, nullptr);
-      EXPECT_EQ(group_value, nullptr);
-      // No other table got them either.
-      for (EntityRecord* e = DiagramFirstEntity(r); e; e = e->next)
-        if (EntIsRealEntity(e)) {
-          UdsRow other = index_of(e, c.code);
-          EXPECT_EQ(other ? GetUdpListVal(kvoIndexGetUdpHandle(other, r, 0), index_key) : nullptr,
-                    nullptr)
-              << EntGetName(e);
-        }
+    {
+      SCOPED_TRACE("KVX text file");
+      HWND r = fuzz::model_window_open();
+      ASSERT_EQ(kvoDictOpenTextFile(r, text.c_str(), why, sizeof why), 1) << why;
+      check(r, why);
+      fuzz::model_window_close(r);
     }
-    if (c.told)
-      EXPECT_NE(std::string(why).find(c.told), std::string::npos) << why;
-    else
-      EXPECT_EQ(std::string(why).find("index reference"), std::string::npos) << why;
-    fuzz::model_window_close(r);
+    for (const DictEngine& e : kDictEngines) {
+      SCOPED_TRACE(e.label);
+      KVO_LIVE_ENGINE(e.label, engine_ready(e), e.label + std::string(" is not available"));
+      ServerRecord*& connection = connections[e.dsn];
+      if (!connection) {
+        connection = connect(e.dsn);
+        ASSERT_NE(connection, nullptr);
+        ASSERT_EQ(kvoDictCreate(connection, why, sizeof why), 1) << why;
+      }
+      KvoDictSave save{};
+      save.name = c.label;
+      ASSERT_EQ(kvoDictSave(connection, w, &save), KVO_DICT_OK) << save.message;
+      HWND r = fuzz::model_window_open();
+      KvoDictOpen open{};
+      open.name = c.label;
+      ASSERT_EQ(kvoDictOpen(connection, r, &open), KVO_DICT_OK) << open.message;
+      check(r, open.message);
+      fuzz::model_window_close(r);
+    }
     fuzz::model_window_close(w);
   }
 }
