@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -134,3 +135,38 @@ TEST_F(DictSubjectValuesTest, AreasDisplaysAndTheirValuesComeBackFromTheTextFile
 }
 
 }  // namespace
+
+// A stored text longer than the display's buffer (the page header) is cut to fit and told;
+// the read goes on.
+TEST_F(DictSubjectValuesTest, APageHeaderLongerThanItsBufferIsCutAndTold) {
+  HWND window = host_.open_diagram(nullptr);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(kvoOpenFile(window, demo_.c_str(), 0, 1, 1));
+  intptr_t sales = kvo_host::ViewManagerAddArea(window, "Sales");
+  ASSERT_NE(kvo_host::ViewManagerAddDisplay(window, sales, "Overview"), 0);
+  char why[1024] = "";
+  std::string text = dir_ + "/areas.KVX", cut = dir_ + "/cut.KVX";
+  ASSERT_EQ(kvoDictSaveTextFile(window, text.c_str(), why, sizeof why), 1) << why;
+  // Every page header of the image made 100 characters long.
+  std::ifstream in(text, std::ios::binary);
+  std::ofstream out(cut, std::ios::binary);
+  int changed = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("\"DO_P06\",", 0) == 0) {
+      line = line.substr(0, line.rfind(',') + 1) + "\"" + std::string(100, 'H') + "\"";
+      ++changed;
+    }
+    out << line << "\n";
+  }
+  out.close();
+  ASSERT_GT(changed, 0);
+  HWND read = host_.open_diagram(nullptr);
+  ASSERT_NE(read, nullptr);
+  ASSERT_EQ(kvoDictOpenTextFile(read, cut.c_str(), why, sizeof why), 1) << why;
+  EXPECT_NE(std::string(why).find("DO_P06 of display Overview: the text is cut to 63 characters"),
+            std::string::npos)
+      << why;
+  EXPECT_NE(kvo_host::ViewManagerFindArea(read, "Sales"), 0);
+  ASSERT_TRUE(host_.request_close(read));
+  ASSERT_TRUE(host_.request_close(window));
+}
