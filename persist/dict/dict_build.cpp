@@ -530,6 +530,7 @@ bool DictBuild(HWND window, DictBuildReport* report) {
   DictBuildIndexes(window, b.report, b.entities);
   DictBuildSynonyms(b.entities);
   DictBuildUdpValues(window, b.report, b.entities, b.sets);
+  DictBuildSubjectAreas(window, b.report, b.entities);
   raise_counters(&b);
   DictApplyStoredCounters(window);
   DictBuildRulesDone();

@@ -90,3 +90,19 @@ void DictBuildUdpValues(HWND window, DictBuildReport* report,
 void DictBuildFonts(HWND window, DictBuildReport* report);
 // The stored id counters, each raised to where the model built has brought it.
 void DictApplyStoredCounters(HWND window);
+// The subject areas with their stored displays, members, boxes and options, through the
+// window's view manager, once every entity exists; an image without subject areas shows
+// every entity.
+void DictBuildSubjectAreas(HWND window, DictBuildReport* report,
+                           const std::unordered_map<int32_t, EntityRecord*>& entities);
+// The user-defined property values of the diagram (class 5), of a subject area built
+// (11, by its stored id) and of a stored display built (10, by its stored id).
+void DictDiagramUdps(HWND window);
+void DictSubjectAreaUdps(HWND window, intptr_t area, int32_t stored_id);
+void DictDisplayUdps(HWND window, int display, int32_t stored_id);
+// The values of the tables' indexes and key groups (classes 6 and 7). A row names its
+// index by kind and number only: it is applied when exactly one table built has an index
+// of that reference; the rows of a reference several tables have are not applied, and
+// each such reference is told once with the number of tables.
+void DictIndexUdps(HWND window, DictBuildReport* report,
+                   const std::unordered_map<int32_t, EntityRecord*>& entities);

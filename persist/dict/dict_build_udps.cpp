@@ -5,23 +5,27 @@
 // have is skipped and named.
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "dbms/epp.h"
 #include "domains/coldom.h"
+#include "indexes/index_tables.h"
 #include "indexes/udp_keys.h"
 #include "kelvo/dbms.h"
 #include "kelvo/synonyms.h"
 #include "kelvo/udp.h"
 #include "kelvo/udp_holders.h"
+#include "kelvo/view_manager.h"
 #include "model/entity_record.h"
 #include "model/lookups.h"
 #include "model/model_records.h"
 #include "persist/dict/dict_build_steps.h"
 #include "persist/dict/dict_codes.h"
 #include "persist/dict/dict_read.h"
+#include "reverse/import_log.h"
 
 namespace {
 
@@ -63,6 +67,33 @@ void synonym_props(UdsRow synonym, int32_t entity, const std::string& name) {
     DictPutPhysProp(SynonymGetEpps(synonym, 1), dbms, keyword, std::atoi(t->text(row, 6).c_str()),
                     t->text(row, 6).c_str());
   }
+}
+
+// Stores a row's value under its key in list (the value's text through the text ids).
+void set_value(const DictStagingTable* t, const DictStagingRow& row, UdpList* list) {
+  int32_t key = t->number(row, 2);
+  if (list && key > 0)
+    SetUdpListVal(list, static_cast<uint32_t>(key), DictBuildText(t->number(row, 5)));
+}
+
+// The value rows of the subject areas (class 11) and stored displays (10) by class and
+// stored id, and those of the indexes and key groups (6, 7) with their ordinals, kept from
+// the value step for the steps that build their objects.
+int64_t view_key(uint32_t udp_class, int32_t id) {
+  return (static_cast<int64_t>(udp_class) << 32) | static_cast<uint32_t>(id);
+}
+std::unordered_map<int64_t, std::vector<const DictStagingRow*>> g_view_rows;
+std::vector<std::pair<const DictStagingRow*, size_t>> g_index_rows;
+
+// The kept rows of a subject area or stored display into the list list() gives (made on
+// the first value).
+template <typename F>
+void view_values(uint32_t udp_class, int32_t stored_id, F list) {
+  auto it = g_view_rows.find(view_key(udp_class, stored_id));
+  if (it == g_view_rows.end()) return;
+  const DictStagingTable* t = staging(kUdpValueTable);
+  for (const DictStagingRow* row : it->second)
+    if (t->text(*row, 1) == "DIAG_T") set_value(t, *row, list());
 }
 
 }  // namespace
@@ -123,8 +154,11 @@ void DictBuildUdpKeys(HWND window, DictBuildReport* report) {
 void DictBuildUdpValues(HWND window, DictBuildReport* report,
                         const std::unordered_map<int32_t, EntityRecord*>& entities,
                         const std::unordered_map<int32_t, ColDom*>& sets) {
+  g_view_rows.clear();
+  g_index_rows.clear();
   const DictStagingTable* t = staging(kUdpValueTable);
   if (!t) return;
+  DictDiagramUdps(window);
   for (size_t i = 0; i < t->rows.size(); ++i) {
     const DictStagingRow& row = t->rows[i];
     int32_t id = t->number(row, 0);
@@ -141,8 +175,16 @@ void DictBuildUdpValues(HWND window, DictBuildReport* report,
     UdpList* list = nullptr;
     switch (udp_class) {
       case 5:
-        list = kvoDiagramGetUdpHandle(window, 1);
-        break;
+        continue;  // the diagram's own, above
+      case 10:
+      case 11:
+        // Built with the subject areas and stored displays.
+        g_view_rows[view_key(udp_class, id)].push_back(&row);
+        continue;
+      case 6:
+      case 7:
+        g_index_rows.emplace_back(&row, i);
+        continue;
       case 1:
       case 2: {
         auto e = entities.find(id);
@@ -170,10 +212,70 @@ void DictBuildUdpValues(HWND window, DictBuildReport* report,
         break;
       }
       default:
-        // The indexes', key groups', subject areas' and stored displays' values are not
-        // built here yet.
         continue;
     }
     SetUdpListVal(list, static_cast<uint32_t>(key), DictBuildText(t->number(row, 5)));
+  }
+  DictIndexUdps(window, report, entities);
+}
+
+void DictDiagramUdps(HWND window) {
+  const DictStagingTable* t = staging(kUdpValueTable);
+  if (!t) return;
+  for (const DictStagingRow& row : t->rows)
+    if (class_of(t, row, 3) == 5 && t->text(row, 1) == "DIAG_T")
+      set_value(t, row, kvoDiagramGetUdpHandle(window, 1));
+}
+
+void DictSubjectAreaUdps(HWND window, intptr_t area, int32_t stored_id) {
+  view_values(11, stored_id, [&] { return kvoSAGetUdpHandle(area, window, 1); });
+}
+
+void DictDisplayUdps(HWND window, int display, int32_t stored_id) {
+  view_values(10, stored_id, [&] { return kvoSDGetUdpHandle(display, window, 1); });
+}
+
+void DictIndexUdps(HWND window, DictBuildReport* report,
+                   const std::unordered_map<int32_t, EntityRecord*>& entities) {
+  const DictStagingTable* t = staging(kUdpValueTable);
+  if (!t || g_index_rows.empty()) return;
+  // Every index of every table built, by its kind code ("PK", "AK1").
+  std::unordered_map<std::string, std::vector<UdsRow>> by_kind;
+  for (const auto& [id, e] : entities) {
+    if (!EntIsRealEntity(e)) continue;
+    UdsTable* indexes = EntIndexTable(e);
+    for (int i = 0, n = indexes ? kvoUdsGetNumRows(indexes) : 0; i < n; ++i)
+      if (UdsRow index = kvoUdsNthRow(indexes, i))
+        if (const char* code = IndexCode(index)) by_kind[code].push_back(index);
+  }
+  // The references several tables share: their tables and the values not applied.
+  std::map<std::string, std::pair<size_t, int>> shared;
+  for (const auto& [row, ordinal] : g_index_rows) {
+    bool known = false;
+    std::string kind = DictIndexKindPrefix(t->text(*row, 1), t->number(*row, 0), &known);
+    if (!known) {
+      skip(report, t, *row, ordinal, 1, "an unknown index kind");
+      continue;
+    }
+    auto found = by_kind.find(kind);
+    if (found == by_kind.end()) continue;  // an index no table built has
+    if (found->second.size() > 1) {
+      auto& entry = shared[kind];
+      entry.first = found->second.size();
+      ++entry.second;
+      continue;
+    }
+    UdsRow index = found->second.front();
+    set_value(t, *row,
+              class_of(t, *row, 3) == 6 ? kvoIndexGetUdpHandle(index, window, 1)
+                                        : kvoKeyGroupGetUdpHandle(index, window, 1));
+  }
+  for (const auto& [kind, entry] : shared) {
+    std::string line = "KVO_UDPU: index reference " + kind + " names an index of " +
+                       std::to_string(entry.first) + " tables; its " +
+                       std::to_string(entry.second) +
+                       (entry.second == 1 ? " value is" : " values are") + " not applied";
+    report->notes.push_back(line);
+    ImportLogWriteLine(line.c_str(), 0, 1);
   }
 }

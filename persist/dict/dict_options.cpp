@@ -136,7 +136,8 @@ int DictWriteOptions(ServerRecord* c) {
     DictAddString(c, value.c_str());
     if (int rc = DictFlushCounted(c)) return rc;
   }
-  return 0;
+  // Then the options of each stored display, under its subject area and display ids.
+  return DictWriteDisplayOptions(c);
 }
 
 void DictApplyOptionRow(HWND window, const DictStagingTable* t, const DictStagingRow& row) {

@@ -2,9 +2,9 @@
 // entities, relationships, attributes, subtype symbols, text blocks, relationship
 // constraint names and the entities' placement. Indexes, property sets, rules, defaults,
 // check constraints, triggers, table texts, options, synonyms with their properties,
-// user-defined properties, data rules, pictures, fonts and colours have writers of their
-// own files; the tables without a writer (physical objects and properties, templates,
-// subject areas and displays, reports and sources) are made and stay empty.
+// user-defined properties, data rules, pictures, fonts, colours, subject areas and displays
+// have writers of their own files; the tables without a writer (physical objects and properties,
+// templates, reports and sources) are made and stay empty.
 #include "persist/dict/dict_tables.h"
 
 #include <algorithm>
@@ -226,36 +226,15 @@ int write_relationships(ServerRecord* c) {
 }
 
 // Where each entity stands. The diagram's own placement is written as subject area 0,
-// display 0: the stored displays of subject areas are the view manager's and follow it.
+// display 0; the stored displays of subject areas follow it.
 int write_placements(ServerRecord* c) {
   DictSaveState& s = DictCurrentSave();
   int rc = 0;
   for_entities(s.window, [&](EntityRecord* e) {
     if (rc) return;
-    const TextParams* name = e->name_text;
-    const TextParams* def = e->def_text;
-    DictRowReset(c);
-    DictAddLong(c, 0);
-    DictAddLong(c, 0);
-    DictAddLong(c, entity_id(e));
-    DictAddString(c, entity_code(e));
-    DictAddLong(c, DictDiagId(c));
-    DictAddLong(c, e->box.left);
-    DictAddLong(c, e->box.top);
-    DictAddLong(c, e->box.right);
-    DictAddLong(c, e->box.bottom);
-    DictAddLong(c, font_value(name));
-    DictAddLong(c, colour_value(name));
-    DictAddLong(c, name ? name->object_color_index : 0);
-    DictAddLong(c, def ? def->object_color_index : 0);
-    DictAddLong(c, def ? def->font_index : 0);
-    DictAddLong(c, def ? def->text_color_index : 0);
-    DictAddString(c, "TX_FNT");
-    DictAddString(c, "TX_COL");
-    for (int i = 0; i < 17; ++i) DictAddLong(c, 0);
-    rc = flush(c);
+    rc = DictWritePlacementRow(c, e, 0, 0, e->box);
   });
-  return rc;
+  return rc ? rc : DictWriteDisplayPlacements(c);
 }
 
 int write_rel_physical(ServerRecord* c) {
@@ -278,6 +257,32 @@ int write_rel_physical(ServerRecord* c) {
 }
 
 }  // namespace
+
+int DictWritePlacementRow(ServerRecord* c, const EntityRecord* e, int32_t area, int32_t display,
+                          const RECT& box) {
+  const TextParams* name = e->name_text;
+  const TextParams* def = e->def_text;
+  DictRowReset(c);
+  DictAddLong(c, area);
+  DictAddLong(c, display);
+  DictAddLong(c, entity_id(e));
+  DictAddString(c, entity_code(e));
+  DictAddLong(c, DictDiagId(c));
+  DictAddLong(c, box.left);
+  DictAddLong(c, box.top);
+  DictAddLong(c, box.right);
+  DictAddLong(c, box.bottom);
+  DictAddLong(c, font_value(name));
+  DictAddLong(c, colour_value(name));
+  DictAddLong(c, name ? name->object_color_index : 0);
+  DictAddLong(c, def ? def->object_color_index : 0);
+  DictAddLong(c, def ? def->font_index : 0);
+  DictAddLong(c, def ? def->text_color_index : 0);
+  DictAddString(c, "TX_FNT");
+  DictAddString(c, "TX_COL");
+  for (int i = 0; i < 17; ++i) DictAddLong(c, 0);
+  return flush(c);
+}
 
 std::vector<EntityRecord*> DictEntityOrder(HWND window) {
   std::vector<EntityRecord*> order;
@@ -329,6 +334,7 @@ void DictCollectTexts(DictSaveState* s) {
   DictCollectEntityPropTexts(s);
   DictCollectDataRuleTexts(s);
   DictCollectBitmapTexts(s);
+  DictCollectSubjectTexts(s);
   DictCollectUdpTexts(s);
 }
 
@@ -369,8 +375,8 @@ const DictTableDescriptor kDictTables[kDictTableCount] = {
     {"ESPTMPLT", 8226, nullptr, ".X26", 0, 1, 0, -1, 0, nullptr, 14461, 14463, 27},
     {"FONT", 2271, nullptr, ".X23", 0, 0, 0, -1, 0, DictWriteFonts, 14456, 14457, 28},
     {"COLOR", 2272, nullptr, ".X24", 0, 0, 0, -1, 0, DictWriteColors, 14458, 14459, 29},
-    {"SUBJECT", 2620, nullptr, ".X28", 0, 1, 0, -1, 0, nullptr, 14466, 14467, 30},
-    {"DISPLAY", 8227, nullptr, ".X29", 0, 1, 0, -1, 0, nullptr, 14468, 14469, 31},
+    {"SUBJECT", 2620, nullptr, ".X28", 0, 1, 0, -1, 0, DictWriteSubjects, 14466, 14467, 30},
+    {"DISPLAY", 8227, nullptr, ".X29", 0, 1, 0, -1, 0, DictWriteDisplays, 14468, 14469, 31},
     {"KVO_RPT", 2621, nullptr, ".X32", 0, 0, 0, -1, 0, nullptr, 14476, 14477, 32},
     {"RPT_OPT", 8228, nullptr, ".X33", 0, 0, 0, 3, 0, nullptr, 14478, 14479, 33},
     {"ENT_SYN", 0, "Synonym", ".X35", 0, 0, 0, -1, 0, DictWriteSynonyms, 14483, 14484, 35},

@@ -2,19 +2,23 @@
 // (SYN_PROP), and of the user-defined properties:
 // KVO_UDP holds every key of every class's key list, KVO_UDPU one row per value an object
 // holds, the object named by its id and kind code, the class as decimal text and the value
-// as a text id. The objects are visited in one order: the diagram, each real entity (entity
-// and table lists), each relationship (logical and physical lists), then each property set
-// in image order (its physical domain, logical domain, attribute and column lists).
+// as a text id. The objects are visited in one order: the diagram, each subject area, each
+// stored display, each real entity (entity and table lists), each relationship (logical and
+// physical lists), each index of each real entity (index and key-group lists), then each
+// property set in image order (its physical domain, logical domain, attribute and column
+// lists).
 #include <cstdint>
 #include <string>
 
 #include "connect/server.h"
 #include "dbms/epp.h"
 #include "domains/coldom.h"
+#include "indexes/index_tables.h"
 #include "indexes/udp_keys.h"
 #include "kelvo/synonyms.h"
 #include "kelvo/udp.h"
 #include "kelvo/udp_holders.h"
+#include "kelvo/view_manager.h"
 #include "model/entity_record.h"
 #include "model/lookups.h"
 #include "model/model_records.h"
@@ -38,6 +42,13 @@ constexpr SetList kSetLists[] = {{8, 1}, {13, 0}, {3, 2}, {4, 3}};
 template <typename F>
 int for_lists(HWND window, int32_t diagram_id, F f) {
   if (int rc = f(diagram_id, "DIAG_T", 5u, kvoDiagramGetUdpHandle(window, 0))) return rc;
+  // The subject areas and their stored displays as the save found them.
+  const std::vector<DictSavedArea>& areas = DictSavedAreas();
+  for (const DictSavedArea& a : areas)
+    if (int rc = f(a.id, "DIAG_T", 11u, kvoSAGetUdpHandle(a.handle, window, 0))) return rc;
+  for (const DictSavedArea& a : areas)
+    for (const DictSavedDisplay& d : a.displays)
+      if (int rc = f(d.number, "DIAG_T", 10u, kvoSDGetUdpHandle(d.number, window, 0))) return rc;
   for (EntityRecord* e : DictEntityOrder(window)) {
     if (!EntIsRealEntity(e)) continue;
     const char* code = code_or_empty(DictEntityTypeCode(e->kind));
@@ -49,6 +60,21 @@ int for_lists(HWND window, int32_t diagram_id, F f) {
     const char* code = code_or_empty(DictRelKindCode(r->kind));
     if (int rc = f(r->id, code, 9u, kvoRelGetUdpHandle(r, window, 0))) return rc;
     if (int rc = f(r->id, code, 12u, kvoRelPhysGetUdpHandle(r, window, 0))) return rc;
+  }
+  // Each index of each real entity under its index reference, which names no table.
+  for (EntityRecord* e : DictEntityOrder(window)) {
+    if (!EntIsRealEntity(e)) continue;
+    TableHasIndexes(e);
+    UdsTable* indexes = EntIndexTable(e);
+    for (int i = 0, n = indexes ? kvoUdsGetNumRows(indexes) : 0; i < n; ++i) {
+      UdsRow index = kvoUdsNthRow(indexes, i);
+      if (!index) continue;
+      int32_t number = 0;
+      const char* code = "";
+      DictIndexReference(IndexCode(index), &number, &code);
+      if (int rc = f(number, code, 6u, kvoIndexGetUdpHandle(index, window, 0))) return rc;
+      if (int rc = f(number, code, 7u, kvoKeyGroupGetUdpHandle(index, window, 0))) return rc;
+    }
   }
   return DictForEachSet(window, [&](ColDom* set) {
     for (const SetList& l : kSetLists)

@@ -2,10 +2,13 @@
 // that counts what a save wrote.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "foundation/uds.h"
+#include "kelvo/view_manager.h"
 #include "kelvo/win_types.h"
 #include "persist/dict/dict_tables.h"
 
@@ -90,3 +93,36 @@ int DictWriteUdpKeys(ServerRecord* c);
 int DictWriteUdpValues(ServerRecord* c);
 // Gives the keys' texts and the values their text ids.
 void DictCollectUdpTexts(DictSaveState* state);
+
+// The subject areas and stored displays of the window's view manager as the save found
+// them (taken by DictCollectSubjectTexts, the current display first taking the window's
+// arrangement): areas numbered from 1 in the view manager's order, displays by number.
+struct DictSavedOwner {
+  std::string name, author, definition;
+  int32_t created = 0, modified = 0;
+};
+struct DictSavedDisplay {
+  int16_t number = 0;
+  DictSavedOwner owner;
+  DisplayOptions options{};
+};
+struct DictSavedArea {
+  intptr_t handle = 0;
+  int32_t id = 0;
+  DictSavedOwner owner;
+  uint32_t flags = 0;
+  int32_t activity = 0;
+  std::vector<DictSavedDisplay> displays;
+};
+const std::vector<DictSavedArea>& DictSavedAreas();
+void DictCollectSubjectTexts(DictSaveState* state);
+int DictWriteSubjects(ServerRecord* c);
+int DictWriteDisplays(ServerRecord* c);
+// The DIAG_OPT rows of every stored display, and the KVO_DVO rows of the entities each
+// display holds.
+int DictWriteDisplayOptions(ServerRecord* c);
+int DictWriteDisplayPlacements(ServerRecord* c);
+// One KVO_DVO row of an entity at a box of a subject area's display (0, 0: the diagram's
+// own placement).
+int DictWritePlacementRow(ServerRecord* c, const EntityRecord* e, int32_t area, int32_t display,
+                          const RECT& box);
