@@ -21,6 +21,9 @@ void DictListKeepFirstPerName(std::vector<DictStoredDiagram>* listing);
 // tab-separated; the date is the local month/day/year, two digits each.
 std::string DictManagerLine(const DictStoredDiagram& d);
 std::string DictManagerDate(int32_t seconds);
+// The versions dialog's line of a stored version: version, date, the user who saved it,
+// lock holder, tab-separated.
+std::string DictVersionLine(const DictStoredDiagram& d);
 // Reads the stored diagram into window (a window holding a new, empty model), the user
 // becoming its lock holder when lock is set; tells the outcome in a message box over
 // caller. 0, or 2 when the read failed (nothing is locked then).

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -62,6 +63,27 @@ TEST(DictManagerLines, ALineShowsNameVersionLockDateAndEntities) {
   }
 }
 
+TEST(DictManagerLines, AVersionLineShowsVersionDateSaverAndLock) {
+  struct Case {
+    int32_t version;
+    const char* saved_by;
+    const char* lock;
+    const char* line;
+  } cases[] = {
+      {1, "ann", "", "   1\t01/31/98\tann\t"},
+      {12, "", "bob", "  12\t01/31/98\t\tbob"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    DictStoredDiagram d;
+    d.version = c.version;
+    d.saved_by = c.saved_by;
+    d.lock = c.lock;
+    d.created = local_seconds(1998, 1, 31);
+    EXPECT_EQ(DictVersionLine(d), c.line);
+  }
+}
+
 TEST(DictManagerLines, OnlyTheFirstOfConsecutiveRowsOfANameIsKept) {
   std::vector<DictStoredDiagram> listing(5);
   const char* names[] = {"A", "A", "B", "A", "A"};
@@ -88,14 +110,25 @@ struct User {
   std::vector<std::string> after;      // and after the button
   std::vector<std::string> questions;  // message boxes shown
   std::string proposed;                // the version the save dialog proposed
+  bool delete_key = false;             // the Delete key in the list instead of the button
+  bool release_enabled = false;        // whether the release-lock button could be pressed
+  // In the versions dialog: the version picked (0: the line it selected), the description
+  // typed and stored first (when not empty), then the button pressed.
+  int32_t version = 0;
+  std::string description;
+  int version_button = 0;
+  bool version_delete_key = false;  // the Delete key in the versions list
+  std::vector<std::string> version_lines, version_after;
+  bool read_only_box_enabled = true;  // in the open dialog
 };
 
-std::vector<std::string> lines_of(HWND dialog) {
+// The lines of a list box (the manager's list unless another is named).
+std::vector<std::string> lines_of(HWND dialog, int list = 16503) {
   std::vector<std::string> lines;
-  int n = static_cast<int>(SendDlgItemMessage(dialog, 16503, LB_GETCOUNT, 0, 0));
+  int n = static_cast<int>(SendDlgItemMessage(dialog, list, LB_GETCOUNT, 0, 0));
   for (int i = 0; i < n; ++i) {
     char text[600] = "";
-    SendDlgItemMessage(dialog, 16503, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+    SendDlgItemMessage(dialog, list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
     lines.emplace_back(text);
   }
   return lines;
@@ -108,15 +141,40 @@ void manager_acts(HWND dialog, int, void* context) {
     if (u->lines[i].rfind(u->name + "\t", 0) == 0)
       kvoAutoClickListItem(dialog, 16503, static_cast<int>(i), FALSE);
   if (!u->typed.empty()) kvoAutoTypeText(dialog, 16506, u->typed.c_str());
-  u->pressed = kvoAutoPress(dialog, u->button);
+  u->release_enabled = IsWindowEnabled(GetDlgItem(dialog, 16507)) != 0;
+  if (u->delete_key)
+    u->pressed = kvoAutoKey(dialog, VK_DELETE, FALSE, FALSE, FALSE);
+  else
+    u->pressed = kvoAutoPress(dialog, u->button);
   if (IsWindow(dialog)) {
     u->after = lines_of(dialog);
     kvoAutoPress(dialog, 2002);
   }
 }
 
+void versions_acts(HWND dialog, int, void* context) {
+  auto* u = static_cast<User*>(context);
+  u->version_lines = lines_of(dialog, 16528);
+  for (size_t i = 0; u->version && i < u->version_lines.size(); ++i)
+    if (std::atoi(u->version_lines[i].c_str()) == u->version)
+      kvoAutoClickListItem(dialog, 16528, static_cast<int>(i), FALSE);
+  if (!u->description.empty()) {
+    kvoAutoTypeText(dialog, 16525, u->description.c_str());
+    kvoAutoPress(dialog, 16526);
+  }
+  if (u->version_delete_key)
+    kvoAutoKey(dialog, VK_DELETE, FALSE, FALSE, FALSE);
+  else if (u->version_button)
+    kvoAutoPress(dialog, u->version_button);
+  if (IsWindow(dialog)) {
+    u->version_after = lines_of(dialog, 16528);
+    kvoAutoPress(dialog, 2002);
+  }
+}
+
 void open_acts(HWND dialog, int, void* context) {
   auto* u = static_cast<User*>(context);
+  u->read_only_box_enabled = IsWindowEnabled(GetDlgItem(dialog, 16520)) != 0;
   if ((IsDlgButtonChecked(dialog, 16520) == BST_CHECKED) != u->read_only)
     kvoAutoPress(dialog, 16520);
   kvoAutoPress(dialog, IDOK);
@@ -143,6 +201,7 @@ class DictManagerTest : public DictTest {
     kvoAutoOnDialog(16502, nullptr, nullptr);
     kvoAutoOnDialog(16529, nullptr, nullptr);
     kvoAutoOnDialog(16532, nullptr, nullptr);
+    kvoAutoOnDialog(17001, nullptr, nullptr);
     kvoAutoOnMessageBox(nullptr, nullptr);
     DictTest::TearDown();
   }
@@ -152,6 +211,7 @@ class DictManagerTest : public DictTest {
     kvoAutoOnDialog(16502, &manager_acts, user);
     kvoAutoOnDialog(16529, &open_acts, user);
     kvoAutoOnDialog(16532, &save_acts, user);
+    kvoAutoOnDialog(17001, &versions_acts, user);
     kvoAutoOnMessageBox(&answers, user);
     HWND w = fuzz::model_window_open();
     if (tables) {
@@ -194,6 +254,13 @@ class DictManagerTest : public DictTest {
     std::string text;
     for (const std::string& f : found) text += (text.empty() ? "" : " ") + f;
     return text;
+  }
+  std::string description_of(ServerRecord* c, const std::string& name, int32_t version) {
+    std::vector<DictStoredDiagram> stored;
+    EXPECT_TRUE(DictListDiagrams(c, &stored));
+    for (const DictStoredDiagram& d : stored)
+      if (d.name == name && d.version == version) return d.description;
+    return "?";
   }
   std::string lock_of(ServerRecord* c, const std::string& name) {
     std::vector<DictStoredDiagram> stored;
@@ -301,6 +368,120 @@ TEST_F(DictManagerTest, ASaveTakesANewNameOrANewVersionAndReplacesOnlyAfterAskin
       EXPECT_EQ(u.questions.empty() ? std::string() : u.questions.back(), k.question);
       EXPECT_EQ(versions_of(c, k.name), k.versions);
     }
+  }
+}
+
+TEST_F(DictManagerTest, TheDeleteKeyDeletesAndALockIsReleasedOnlyWhereOneIsHeld) {
+  for (const DictEngine& e : kDictEngines) {
+    SCOPED_TRACE(e.label);
+    KVO_LIVE_ENGINE(e.label, engine_ready(e), e.label + std::string(" is not available"));
+    ServerRecord* c = fresh_dictionary(e);
+    ASSERT_NE(c, nullptr);
+    save(c, 2, "O'Neil");  // the name travels as a bound value through the delete
+    save(c, 3, "O'Neil");
+    save(c, 4, "Four");
+
+    User key;
+    key.name = "O'Neil";
+    key.delete_key = true;
+    EXPECT_EQ(run(c, &key), 0);
+    ASSERT_EQ(key.questions.size(), 1u);
+    EXPECT_EQ(key.questions[0], "Delete version 2 of O'Neil from the dictionary?");
+    EXPECT_EQ(versions_of(c, "O'Neil"), "1:2");
+
+    User unlocked;  // nothing to release on an unlocked line
+    unlocked.name = "Four";
+    unlocked.button = 2002;
+    run(c, &unlocked);
+    EXPECT_FALSE(unlocked.release_enabled);
+
+    User take;
+    take.name = "Four";
+    take.button = 16518;
+    EXPECT_EQ(run(c, &take), 1);
+    ASSERT_NE(lock_of(c, "Four"), "");
+
+    User release;
+    release.name = "Four";
+    release.button = 16507;
+    EXPECT_EQ(run(c, &release), 0);
+    EXPECT_TRUE(release.release_enabled);
+    EXPECT_EQ(lock_of(c, "Four"), "");
+    EXPECT_TRUE(release.questions.empty());
+    bool unlocked_line = false;
+    for (const std::string& l : release.after) unlocked_line |= l.rfind("Four\t   1\t\t", 0) == 0;
+    EXPECT_TRUE(unlocked_line) << "the line shows the lock gone";
+  }
+}
+
+TEST_F(DictManagerTest, TheVersionsDialogListsStoresDeletesAndOpensReadOnly) {
+  for (const DictEngine& e : kDictEngines) {
+    SCOPED_TRACE(e.label);
+    KVO_LIVE_ENGINE(e.label, engine_ready(e), e.label + std::string(" is not available"));
+    ServerRecord* c = fresh_dictionary(e);
+    ASSERT_NE(c, nullptr);
+    save(c, 2, "Two");
+    save(c, 3, "Two");
+    save(c, 4, "Two");
+    auto versions = [](const std::vector<std::string>& lines) {
+      std::string text;
+      for (const std::string& l : lines)
+        text += (text.empty() ? "" : " ") + std::to_string(std::atoi(l.c_str()));
+      return text;
+    };
+
+    User store;  // a description stored on version 1, holding a quote
+    store.name = "Two";
+    store.button = 16519;
+    store.version = 1;
+    store.description = "Ann's first cut";
+    EXPECT_EQ(run(c, &store), 0);
+    EXPECT_EQ(versions(store.version_lines), "1 2 3");
+    EXPECT_EQ(description_of(c, "Two", 1), "Ann's first cut");
+
+    struct Case {
+      const char* label;
+      int32_t version;
+      bool delete_key;
+      int button;
+      const char* question;
+      const char* left;     // the versions dialog's lines after
+      const char* stored;   // the name's stored versions after
+      const char* manager;  // the head of the name's manager line after
+    } cases[] = {
+        {"the middle version by its button", 2, false, 16527,
+         "Delete version 2 of Two from the dictionary?", "1 3", "1:2 3:4", "Two\t   3\t"},
+        {"the latest version by the Delete key", 3, true, 0,
+         "Delete version 3 of Two from the dictionary?", "1", "1:2", "Two\t   1\t"},
+    };
+    for (const Case& k : cases) {
+      SCOPED_TRACE(k.label);
+      User u;
+      u.name = "Two";
+      u.button = 16519;
+      u.version = k.version;
+      u.version_delete_key = k.delete_key;
+      u.version_button = k.button;
+      EXPECT_EQ(run(c, &u), 0);
+      ASSERT_EQ(u.questions.size(), 1u);
+      EXPECT_EQ(u.questions[0], k.question);
+      EXPECT_EQ(versions(u.version_after), k.left);
+      EXPECT_EQ(versions_of(c, "Two"), k.stored);
+      bool line = false;
+      for (const std::string& l : u.after) line |= l.rfind(k.manager, 0) == 0;
+      EXPECT_TRUE(line) << "the manager's line follows the latest version left";
+    }
+
+    User open;  // a version opened from the list is only read: its box is set and fixed
+    open.name = "Two";
+    open.button = 16519;
+    open.version = 1;
+    open.version_button = 16523;
+    int entities = 0;
+    EXPECT_EQ(run(c, &open, &entities), 1);
+    EXPECT_EQ(entities, 2);
+    EXPECT_FALSE(open.read_only_box_enabled);
+    EXPECT_EQ(lock_of(c, "Two"), "");
   }
 }
 
