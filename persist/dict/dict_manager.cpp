@@ -53,6 +53,7 @@ enum : int {
   kReadOnly = 16520,
   kCancel = 2002,
   kConnect = 16538,
+  kDisconnect = 16533,
   kDbmsText = 16535,
   kKindText = 16534,
   kDatabaseText = 16536,
@@ -85,9 +86,10 @@ constexpr int kResetsModeTable = 6;
 constexpr UINT kQuestion = MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2;  // style 292
 
 struct Manager {
-  ServerRecord* c = nullptr;
-  HWND window = nullptr;       // the diagram window a stored diagram is read into
-  bool window_usable = false;  // it existed and was enabled when the manager started
+  ServerRecord* c = nullptr;      // the connection in use, null while disconnected
+  ServerRecord* given = nullptr;  // the holder's connection the manager started with
+  HWND window = nullptr;          // the diagram window a stored diagram is read into
+  bool window_usable = false;     // it existed and was enabled when the manager started
   std::vector<DictStoredDiagram> listing;
   std::string user;
   std::string message;             // why the last read or delete failed
@@ -95,6 +97,7 @@ struct Manager {
   UdsTable* resets = nullptr;      // the property resets chosen in the save dialog
 };
 Manager* g_manager = nullptr;
+DictConnector g_connector = nullptr;
 const DictStoredDiagram* g_opening = nullptr;
 
 std::string res(int id) {
@@ -532,6 +535,52 @@ void show_connection(HWND dialog) {
   SetDlgItemText(dialog, kDatabaseText, database ? database : "");
 }
 
+// The controls that work on the stored diagrams of a connection.
+constexpr int kListControls[] = {kList,   kNameEdit, kOpen,        kSave,
+                                 kDelete, kVersions, kReleaseLock, kDisconnect};
+
+// Closes the connection when the manager made it itself (the holder's stays the holder's).
+void drop_own_connection() {
+  if (g_manager->c && g_manager->c != g_manager->given) {
+    serverCloseDatabase(g_manager->c);
+    serverCleanup(&g_manager->c);
+  }
+  g_manager->c = nullptr;
+}
+
+// Leaves the connection: the list, the listing and the connection texts go, and only
+// Connect and Close work.
+void on_disconnect(HWND dialog) {
+  drop_own_connection();
+  g_manager->listing.clear();
+  SendDlgItemMessage(dialog, kList, LB_RESETCONTENT, 0, 0);
+  for (int id : {kDbmsText, kKindText, kDatabaseText}) SetDlgItemText(dialog, id, "");
+  for (int id : kListControls) EnableWindow(GetDlgItem(dialog, id), FALSE);
+  EnableWindow(GetDlgItem(dialog, kConnect), TRUE);
+  SetFocus(GetDlgItem(dialog, kConnect));
+}
+
+// Connects again (the log-in and the dictionary's checks of a first connection) and lists
+// the stored diagrams of the new connection; a refused connection leaves the manager
+// disconnected.
+void on_connect(HWND dialog) {
+  ServerRecord* c = g_connector ? g_connector(g_manager->window) : nullptr;
+  if (!c) return;
+  g_manager->c = c;
+  const char* login = serverGetLogin(c);
+  g_manager->user = login && *login ? login : res(kTextNoUser);
+  if (!refresh_listing()) {
+    MessageBox(dialog, "the stored diagrams of the dictionary cannot be listed", kKelvoAppName,
+               MB_OK | MB_ICONEXCLAMATION);
+    drop_own_connection();
+    return;
+  }
+  for (int id : kListControls) EnableWindow(GetDlgItem(dialog, id), TRUE);
+  EnableWindow(GetDlgItem(dialog, kConnect), FALSE);
+  show_connection(dialog);
+  fill_list(dialog, static_cast<int32_t>(serverGetDiagId(c)));
+}
+
 INT_PTR manager_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG: {
@@ -567,6 +616,12 @@ INT_PTR manager_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
           return TRUE;
         case kVersions:
           on_versions(dialog);
+          return TRUE;
+        case kDisconnect:
+          on_disconnect(dialog);
+          return TRUE;
+        case kConnect:
+          on_connect(dialog);
           return TRUE;
         case kSave:
           on_save(dialog);
@@ -638,10 +693,14 @@ int DictReadFromDatabase(HWND caller, ServerRecord* c, int32_t diagram_id, HWND 
   return 0;
 }
 
-int DictManagerRun(HWND window, ServerRecord* c) {
+void DictManagerSetConnector(DictConnector connect) { g_connector = connect; }
+
+int DictManagerRun(HWND window, ServerRecord* c, ServerRecord** in_use) {
+  if (in_use) *in_use = c;
   if (!c) return 0;
   Manager m;
   m.c = c;
+  m.given = c;
   m.window = window;
   m.window_usable = window && IsWindow(window) && IsWindowEnabled(window);
   const char* login = serverGetLogin(c);
@@ -653,6 +712,13 @@ int DictManagerRun(HWND window, ServerRecord* c) {
     result = static_cast<int>(KelvoDialogBoxParam(GetModuleHandle(nullptr), kManagerTemplate,
                                                   window, manager_proc, 0, kManagerTemplate));
   uds_delete(m.resets);
+  // A connection made in the manager goes to the holder when a stored diagram was read with
+  // it; else it is closed and the holder keeps its own.
+  if (result == 1 && m.c && m.c != c) {
+    if (in_use) *in_use = m.c;
+  } else {
+    drop_own_connection();
+  }
   g_manager = kept;
   return result == 1 ? 1 : 0;
 }

@@ -13,8 +13,14 @@ struct ServerRecord;
 struct DictStoredDiagram;
 
 // Runs the manager on the connection for the diagram window: 1 when a stored diagram was
-// read into it, else 0.
-int DictManagerRun(HWND window, ServerRecord* c);
+// read into it, else 0. The manager can leave the connection and connect anew: *in_use
+// (when given) receives the connection the read used; one made in the manager is closed
+// when nothing was read, and c is never closed here.
+int DictManagerRun(HWND window, ServerRecord* c, ServerRecord** in_use = nullptr);
+// How the manager connects anew for the window (a log-in with the dictionary's checks): the
+// new connection, or null when none was made. Without one, Connect does nothing.
+using DictConnector = ServerRecord* (*)(HWND window);
+void DictManagerSetConnector(DictConnector connect);
 // Keeps, of consecutive rows of one name, the first.
 void DictListKeepFirstPerName(std::vector<DictStoredDiagram>* listing);
 // The manager's line of a stored diagram: name, version, lock holder, date, entity count,

@@ -191,7 +191,7 @@ void save_acts(HWND dialog, int, void* context) {
 }
 
 int answers(HWND, LPCSTR text, LPCSTR, UINT, void* context) {
-  static_cast<User*>(context)->questions.emplace_back(text);
+  if (context) static_cast<User*>(context)->questions.emplace_back(text);
   return IDYES;
 }
 
@@ -483,6 +483,100 @@ TEST_F(DictManagerTest, TheVersionsDialogListsStoresDeletesAndOpensReadOnly) {
     EXPECT_FALSE(open.read_only_box_enabled);
     EXPECT_EQ(lock_of(c, "Two"), "");
   }
+}
+
+// The manager left and connected anew: what the user saw, and the new connection's lines.
+struct Reconnect {
+  bool open = false;  // open the first line of the new connection, else close
+  std::vector<std::string> disconnected, connected;
+  bool open_enabled = true, connect_enabled = true, connect_enabled_after = true;
+  const char* dsn = nullptr;  // where Connect logs on
+  int connects = 0;
+};
+Reconnect* g_reconnect = nullptr;
+
+ServerRecord* connect_anew(HWND) {
+  ++g_reconnect->connects;
+  ServerRecord* c = nullptr;
+  if (serverCreate(&c, 0, nullptr, 19, 171, 0, nullptr) != 0 ||
+      serverOpenDatabase(c, g_reconnect->dsn, nullptr, nullptr, nullptr) != 0) {
+    serverCleanup(&c);
+    return nullptr;
+  }
+  return c;
+}
+
+void reconnect_acts(HWND dialog, int, void* context) {
+  auto* r = static_cast<Reconnect*>(context);
+  r->connect_enabled = IsWindowEnabled(GetDlgItem(dialog, 16538)) != 0;
+  kvoAutoPress(dialog, 16533);
+  r->disconnected = lines_of(dialog);
+  r->open_enabled = IsWindowEnabled(GetDlgItem(dialog, 16518)) != 0;
+  kvoAutoPress(dialog, 16538);
+  r->connected = lines_of(dialog);
+  r->connect_enabled_after = IsWindowEnabled(GetDlgItem(dialog, 16538)) != 0;
+  if (r->open) {
+    kvoAutoClickListItem(dialog, 16503, 0, FALSE);
+    kvoAutoPress(dialog, 16518);
+  }
+  if (IsWindow(dialog)) kvoAutoPress(dialog, 2002);
+}
+
+void read_only_open(HWND dialog, int, void*) {
+  if (IsDlgButtonChecked(dialog, 16520) != BST_CHECKED) kvoAutoPress(dialog, 16520);
+  kvoAutoPress(dialog, IDOK);
+}
+
+TEST_F(DictManagerTest, DisconnectingAndConnectingAgainListsTheNewDictionary) {
+  const DictEngine& first = kDictEngines[0];
+  const DictEngine& second = kDictEngines[1];
+  KVO_LIVE_ENGINE(first.label, engine_ready(first), first.label + std::string(" is not available"));
+  KVO_LIVE_ENGINE(second.label, engine_ready(second),
+                  second.label + std::string(" is not available"));
+  ServerRecord* a = fresh_dictionary(first);
+  ServerRecord* b = fresh_dictionary(second);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  save(a, 2, "OnFirst");
+  save(b, 3, "OnSecond");
+  DictManagerSetConnector(&connect_anew);
+  for (bool open : {false, true}) {
+    SCOPED_TRACE(open ? "a diagram read over the new connection" : "closed without a read");
+    Reconnect r;
+    r.open = open;
+    r.dsn = second.dsn;
+    g_reconnect = &r;
+    kvoAutoOnDialog(16502, &reconnect_acts, &r);
+    kvoAutoOnDialog(16529, &read_only_open, nullptr);
+    kvoAutoOnMessageBox(&answers, nullptr);
+    HWND w = fuzz::model_window_open();
+    ServerRecord* in_use = nullptr;
+    int done = DictManagerRun(w, a, &in_use);
+    int32_t count = 0;
+    EntityRecord** list = kvoGetEntityList(w, &count, 0, 0, 0, 1, 1, 1);
+    kvoFreeMem(list);
+    fuzz::model_window_close(w);
+    g_reconnect = nullptr;
+    EXPECT_FALSE(r.connect_enabled) << "Connect waits for a Disconnect";
+    EXPECT_TRUE(r.disconnected.empty());
+    EXPECT_FALSE(r.open_enabled);
+    EXPECT_EQ(r.connects, 1);
+    ASSERT_EQ(r.connected.size(), 1u);
+    EXPECT_EQ(r.connected[0].rfind("OnSecond\t", 0), 0u) << r.connected[0];
+    EXPECT_FALSE(r.connect_enabled_after);
+    EXPECT_EQ(done, open ? 1 : 0);
+    if (open) {
+      EXPECT_EQ(count, 3);
+      ASSERT_NE(in_use, a) << "the holder gets the connection the read used";
+      EXPECT_EQ(versions_of(in_use, "OnSecond"), "1:3");
+      serverCloseDatabase(in_use);
+      serverCleanup(&in_use);
+    } else {
+      EXPECT_EQ(in_use, a) << "the holder keeps its own connection";
+    }
+    EXPECT_EQ(versions_of(a, "OnFirst"), "1:2") << "the holder's connection still works";
+  }
+  DictManagerSetConnector(nullptr);
 }
 
 }  // namespace
