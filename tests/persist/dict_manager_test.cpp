@@ -16,6 +16,7 @@
 #include "kelvo/automation.h"
 #include "kelvo/diagram_state.h"
 #include "kelvo/dictionary.h"
+#include "kelvo/host_protocol.h"
 #include "kelvo/model.h"
 #include "kelvo/schemagen.h"
 #include "kelvo/win_controls.h"
@@ -577,6 +578,57 @@ TEST_F(DictManagerTest, DisconnectingAndConnectingAgainListsTheNewDictionary) {
     EXPECT_EQ(versions_of(a, "OnFirst"), "1:2") << "the holder's connection still works";
   }
   DictManagerSetConnector(nullptr);
+}
+
+// What the window was asked for by the save dialog's resets button.
+struct ResetAsked {
+  intptr_t mode;
+  UdsTable* resets;
+  HWND window;
+};
+std::vector<ResetAsked> g_resets_asked;
+
+LRESULT answering_resets(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == KVO_MSG_RESET_PROPERTIES) {
+    auto* block = reinterpret_cast<KvoResetRequest*>(lp);
+    g_resets_asked.push_back({block->mode, block->resets, block->window});
+    return 1;
+  }
+  return DefWindowProc(w, m, wp, lp);
+}
+
+void resets_then_cancel(HWND dialog, int, void*) {
+  kvoAutoPress(dialog, 16513);
+  kvoAutoPress(dialog, 16513);
+  kvoAutoPress(dialog, 2002);
+}
+
+TEST_F(DictManagerTest, TheSaveDialogsResetsAskTheWindowForTableResetsOnOneTable) {
+  const DictEngine& e = kDictEngines[0];
+  KVO_LIVE_ENGINE(e.label, engine_ready(e), e.label + std::string(" is not available"));
+  ServerRecord* c = fresh_dictionary(e);
+  ASSERT_NE(c, nullptr);
+  User u;
+  u.typed = "Fresh";
+  u.button = 16509;
+  kvoAutoOnDialog(16502, &manager_acts, &u);
+  kvoAutoOnDialog(16532, &resets_then_cancel, nullptr);
+  kvoAutoOnMessageBox(&answers, &u);
+  HWND w = fuzz::model_window_open();
+  ASSERT_EQ(KelvoBuildGeneratedModel(w, 2), 1);
+  SetWindowLongPtr(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&answering_resets));
+  g_resets_asked.clear();
+  EXPECT_EQ(DictManagerRun(w, c), 0);
+  SetWindowLongPtr(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&fuzz::model_window_proc));
+  fuzz::model_window_close(w);
+  ASSERT_EQ(g_resets_asked.size(), 2u);
+  for (const ResetAsked& a : g_resets_asked) {
+    EXPECT_EQ(a.mode, 6);
+    EXPECT_EQ(a.window, w);
+    EXPECT_NE(a.resets, nullptr);
+  }
+  EXPECT_EQ(g_resets_asked[0].resets, g_resets_asked[1].resets) << "the choice is kept";
+  EXPECT_EQ(versions_of(c, "Fresh"), "") << "cancelled: nothing saved";
 }
 
 }  // namespace
