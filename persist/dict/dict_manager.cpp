@@ -490,6 +490,9 @@ INT_PTR save_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
       return TRUE;
     x.replace = true;
   }
+  // While the save runs only Cancel works.
+  for (int control : {kSaveButton, kSaveResets, kSaveVersion, kSaveDescription})
+    EnableWindow(GetDlgItem(dialog, control), FALSE);
   int rc = DictSaveToDatabase(g_manager->c, g_manager->window, &x);
   int shown = rc == kDictOk ? kMsgSaved : rc == kDictCancelled ? kMsgSaveCancelled : kMsgSaveFailed;
   std::string text = res(shown) + (rc != kDictOk && !x.message.empty() ? "\n" + x.message : "");
