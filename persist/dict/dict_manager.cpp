@@ -17,9 +17,11 @@
 #include "connect/server.h"
 #include "foundation/message_box_ex.h"
 #include "kelvo/connect.h"
+#include "kelvo/diagram_state.h"
 #include "kelvo/dialogs.h"
 #include "kelvo/dictionary.h"
 #include "kelvo/foundation.h"
+#include "kelvo/model.h"
 #include "kelvo/win_controls.h"
 #include "kelvo/win_dialog.h"
 #include "kelvo/win_kernel.h"
@@ -28,6 +30,7 @@
 #include "model/resets.h"
 #include "persist/dict/dict_read.h"
 #include "persist/dict/dict_save.h"
+#include "persist/model_file.h"
 
 namespace {
 
@@ -681,10 +684,23 @@ void DictListKeepFirstPerName(std::vector<DictStoredDiagram>* listing) {
 
 int DictReadFromDatabase(HWND caller, ServerRecord* c, int32_t diagram_id, HWND window, bool lock,
                          const std::string& user) {
-  serverSetDiagId(c, static_cast<uint32_t>(diagram_id));
   KvoDictOpen open{};
-  int rc = DictReadStoredInto(c, window, &open);
-  if (rc == 0 && lock && !DictTakeLock(c, diagram_id, user)) rc = 2;
+  int32_t held = 0;
+  kvoFreeMem(kvoGetEntityList(window, &held, 0, 0, 0, 1, 1, 1));
+  int rc = 0;
+  if (held > 0) {
+    // The build gives the stored objects their stored ids: over a model it would mix the
+    // two and break both, so a stored diagram is read only into an empty window.
+    std::snprintf(open.message, sizeof open.message, "%s",
+                  "the diagram window holds a model: open the stored diagram in a new window");
+    rc = 2;
+  } else {
+    serverSetDiagId(c, static_cast<uint32_t>(diagram_id));
+    rc = DictReadStoredInto(c, window, &open);
+    if (rc == 0 && lock && !DictTakeLock(c, diagram_id, user)) rc = 2;
+    // A read that failed leaves the window's new, empty model as it was.
+    if (rc != 0) DiagramResetForNewModel(window);
+  }
   if (rc != 0) {
     std::string text = res(kMsgReadFailed) + (open.message[0] ? "\n" : "") + open.message;
     MessageBox(caller, text.c_str(), "Kelvo", MB_OK | MB_ICONEXCLAMATION);

@@ -486,6 +486,46 @@ TEST_F(DictManagerTest, TheVersionsDialogListsStoresDeletesAndOpensReadOnly) {
   }
 }
 
+TEST_F(DictManagerTest, AReadThatCannotCompleteLeavesTheWindowAsItWasAndTakesNoLock) {
+  for (const DictEngine& e : kDictEngines) {
+    SCOPED_TRACE(e.label);
+    KVO_LIVE_ENGINE(e.label, engine_ready(e), e.label + std::string(" is not available"));
+    ServerRecord* c = fresh_dictionary(e);
+    ASSERT_NE(c, nullptr);
+    save(c, 4, "Four");
+    save(c, 3, "Damaged");
+    std::vector<DictStoredDiagram> stored;
+    ASSERT_TRUE(DictListDiagrams(c, &stored));
+    int32_t damaged = 0;
+    for (const DictStoredDiagram& d : stored)
+      if (d.name == "Damaged") damaged = d.id;
+    std::string update =
+        "UPDATE KVO_ATT SET ENT_ID = 999 WHERE DIAG_ID = " + std::to_string(damaged);
+    ASSERT_EQ(serverExecStatement(c, kvostr_copy(update.c_str()), 1, nullptr, 0), 1);
+    struct Case {
+      const char* label;
+      const char* name;
+      int tables;  // the model the window holds before
+      const char* said;
+    } cases[] = {
+        {"a window holding a model", "Four", 2, "the diagram window holds a model"},
+        {"a damaged stored diagram", "Damaged", 0, "KVO_ATT row"},
+    };
+    for (const Case& k : cases) {
+      SCOPED_TRACE(k.label);
+      User u;
+      u.name = k.name;
+      u.button = 16518;
+      int entities = -1;
+      EXPECT_EQ(run(c, &u, &entities, k.tables), 0);
+      EXPECT_EQ(entities, k.tables) << "the window holds what it held";
+      ASSERT_FALSE(u.questions.empty());
+      EXPECT_NE(u.questions.back().find(k.said), std::string::npos) << u.questions.back();
+      EXPECT_EQ(lock_of(c, k.name), "");
+    }
+  }
+}
+
 // The manager left and connected anew: what the user saw, and the new connection's lines.
 struct Reconnect {
   bool open = false;  // open the first line of the new connection, else close
