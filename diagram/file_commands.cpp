@@ -259,7 +259,9 @@ std::string dictionary_version(ServerRecord* c) {
 }
 
 // The dictionary manager's dialog on the connection: nonzero when it did its work.
-int DictManagerDialog(HWND window, ServerRecord* c) { return DictManagerRun(window, c); }
+int DictManagerDialog(HWND window, ServerRecord* c, ServerRecord** in_use) {
+  return DictManagerRun(window, c, in_use);
+}
 
 }  // namespace
 
@@ -324,6 +326,19 @@ int DictConnect(void) {
   return 1;
 }
 
+namespace {
+
+// The manager's Connect: a new dictionary connection for the window, which keeps its own
+// connection property until a read takes the new one.
+ServerRecord* reconnect_for_manager(HWND window) {
+  intptr_t kept = GetWindowProp(window, kPropDictConnection);
+  ServerRecord* made = DictConnect() ? dictionary_connection(window) : nullptr;
+  SetWindowProp(window, kPropDictConnection, kept);
+  return made;
+}
+
+}  // namespace
+
 int kvoDictManager(HWND previous, HWND current) {
   if (!current) return 0;
   kvoSetCurrentWindow(current);
@@ -333,7 +348,18 @@ int kvoDictManager(HWND previous, HWND current) {
     if (!DictConnect()) return 0;
     c = dictionary_connection(current);
   }
-  int done = DictManagerDialog(current, c);
+  DictManagerSetConnector(&reconnect_for_manager);
+  ServerRecord* in_use = c;
+  int done = DictManagerDialog(current, c, &in_use);
+  if (done && in_use != c) {
+    // The manager connected anew and read with that connection: it becomes the window's,
+    // and the window's own old one is closed (one taken from the previous window stays there).
+    if (dictionary_connection(current) == c &&
+        !(previous_usable && dictionary_connection(previous) == c))
+      close_connection(c);
+    SetWindowProp(current, kPropDictConnection, reinterpret_cast<intptr_t>(in_use));
+    c = in_use;
+  }
   if (!done && previous && IsWindow(previous) && IsWindowEnabled(previous)) {
     // The connection stays with the window it came from.
     SetWindowProp(previous, kPropDictConnection, reinterpret_cast<intptr_t>(c));

@@ -26,19 +26,41 @@ const ResDlgItem kReadItems[] = {
      240, 60},
 };
 
-// The dictionary manager: the connection, the stored diagrams, open, delete and close.
+// The dictionary manager: the connection, the stored diagrams, open, save, delete, the
+// versions of a name, the release of a lock, disconnecting and connecting again, close.
 const ResDlgItem kManagerItems[] = {
     {"STATIC", "", 16534, SS_LEFT | SS_NOPREFIX, 10, 8, 80, 10},
     {"STATIC", "", 16535, SS_LEFT | SS_NOPREFIX, 94, 8, 156, 10},
     {"STATIC", "", 16536, SS_LEFT | SS_NOPREFIX, 10, 20, 240, 10},
     {"LISTBOX", "", 16503,
-     LBS_NOTIFY | LBS_USETABSTOPS | LBS_HASSTRINGS | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 10, 34,
-     240, 90},
+     LBS_NOTIFY | LBS_USETABSTOPS | LBS_HASSTRINGS | LBS_WANTKEYBOARDINPUT | WS_VSCROLL |
+         WS_BORDER | WS_TABSTOP,
+     10, 34, 240, 90},
     {"EDIT", "", 16506, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 10, 128, 240, 12},
     {"BUTTON", "&Open...", 16518, BS_DEFPUSHBUTTON | WS_TABSTOP, 10, 146, 56, 14},
     {"BUTTON", "&Save...", 16509, kButton, 72, 146, 56, 14},
     {"BUTTON", "&Delete", 16508, kButton, 134, 146, 56, 14},
     {"BUTTON", "Close", 2002, kButton, 194, 146, 56, 14},
+    {"BUTTON", "&Versions...", 16519, kButton, 10, 164, 56, 14},
+    {"BUTTON", "&Release Lock", 16507, kButton, 72, 164, 56, 14},
+    {"BUTTON", "Dis&connect", 16533, kButton, 134, 164, 56, 14},
+    {"BUTTON", "Co&nnect...", 16538, kButton | WS_DISABLED, 194, 164, 56, 14},
+};
+
+// The stored versions of one name: each version's line, its description (stored again on
+// request), open and delete.
+const ResDlgItem kVersionsItems[] = {
+    {"STATIC", "", 16524, SS_LEFT | SS_NOPREFIX, 10, 8, 240, 10},
+    {"LISTBOX", "", 16528,
+     LBS_NOTIFY | LBS_USETABSTOPS | LBS_HASSTRINGS | LBS_WANTKEYBOARDINPUT | WS_VSCROLL |
+         WS_BORDER | WS_TABSTOP,
+     10, 22, 240, 80},
+    {"STATIC", "&Description:", -1, SS_LEFT, 10, 106, 60, 10},
+    {"EDIT", "", 16525, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 10, 118, 240, 12},
+    {"BUTTON", "&Open...", 16523, BS_DEFPUSHBUTTON | WS_TABSTOP, 10, 136, 56, 14},
+    {"BUTTON", "&Store Description", 16526, kButton | WS_DISABLED, 72, 136, 70, 14},
+    {"BUTTON", "&Delete", 16527, kButton, 148, 136, 46, 14},
+    {"BUTTON", "Close", 2002, kButton, 200, 136, 50, 14},
 };
 
 // Saving the diagram: the name, the user, the version and a description.
@@ -51,6 +73,7 @@ const ResDlgItem kSaveItems[] = {
     {"EDIT", "", 16512, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 10, 64, 200, 12},
     {"BUTTON", "&Save", 16514, BS_DEFPUSHBUTTON | WS_TABSTOP, 10, 84, 50, 14},
     {"BUTTON", "Cancel", 2002, kButton, 66, 84, 50, 14},
+    {"BUTTON", "&Resets...", 16513, kButton, 122, 84, 50, 14},
 };
 
 // Opening one stored diagram: its name and whether it is only read.
@@ -63,12 +86,14 @@ const ResDlgItem kOpenItems[] = {
 };
 
 const ResDialog kDialogs[] = {
-    {16502, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 260, 168,
+    {16502, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 260, 186,
      "Dictionary Manager", kManagerItems, std::size(kManagerItems)},
     {16529, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 220, 64,
      "Open a Stored Diagram", kOpenItems, std::size(kOpenItems)},
     {16532, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 220, 106,
      "Save in the Dictionary", kSaveItems, std::size(kSaveItems)},
+    {17001, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 260, 158, "Stored Versions",
+     kVersionsItems, std::size(kVersionsItems)},
     {1018, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 260, 106, "", kReadItems,
      std::size(kReadItems)},
     {24420, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 260, 106, "", kReadItems,

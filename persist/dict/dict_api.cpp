@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "connect/server.h"
 #include "foundation/memory.h"
@@ -160,10 +161,23 @@ int kvoDictOpen(ServerRecord* connection, HWND window, KvoDictOpen* open) {
       copy_text(open->message, sizeof open->message, "the read of the stored diagram was stopped");
     return KVO_DICT_FAILED;
   }
-  if (open->lock && !DictTakeLock(connection, id, open->user ? open->user : "")) {
+  if (!open->lock) return KVO_DICT_OK;
+  // Taking over another user's lock is said, so that the user knows whom it was taken from.
+  std::string user = open->user ? open->user : "";
+  std::string held;
+  std::vector<DictStoredDiagram> stored;
+  if (DictListDiagrams(connection, &stored))
+    for (const DictStoredDiagram& d : stored)
+      if (d.id == id) held = d.lock;
+  if (!DictTakeLock(connection, id, user)) {
     copy_text(open->message, sizeof open->message,
               "the lock of the stored diagram cannot be taken");
     return KVO_DICT_FAILED;
+  }
+  if (!held.empty() && held != user) {
+    std::string note =
+        std::string(open->message) + "the lock held by " + held + " passes to " + user + "\n";
+    copy_text(open->message, sizeof open->message, note);
   }
   return KVO_DICT_OK;
 }

@@ -160,17 +160,33 @@ int32_t DictFindStored(ServerRecord* c, const std::string& name, int32_t version
   return -1;
 }
 
-bool DictTakeLock(ServerRecord* c, int32_t diagram_id, const std::string& user) {
+bool DictExecForDiagram(ServerRecord* c, const char* statement, const char* text,
+                        int32_t diagram_id) {
   serverReleaseEntries(c);
-  if (serverPrepare(c, "UPDATE KVO_DIAG SET LOCK_USER = ? WHERE DIAG_ID = ?") != 0) return false;
-  bool ok = false;
-  if (serverDeclareParam(c, UDS_STRING, 255) && serverDeclareParam(c, UDS_LONG, 4)) {
+  if (serverPrepare(c, statement) != 0) return false;
+  bool ok = (!text || serverDeclareParam(c, UDS_STRING, 255)) && serverDeclareParam(c, UDS_LONG, 4);
+  if (ok) {
     serverResetRow(c);
-    serverAddStringValue(c, user.c_str(), 1);
+    if (text) serverAddStringValue(c, text, 1);
     serverAddLongValue(c, diagram_id);
     ok = serverFlushRow(c) == 0;
   }
   serverCloseResults(c);
   serverReleaseEntries(c);
   return ok;
+}
+
+bool DictTakeLock(ServerRecord* c, int32_t diagram_id, const std::string& user) {
+  return DictExecForDiagram(c, "UPDATE KVO_DIAG SET LOCK_USER = ? WHERE DIAG_ID = ?", user.c_str(),
+                            diagram_id);
+}
+
+bool DictReleaseLock(ServerRecord* c, int32_t diagram_id) {
+  return DictExecForDiagram(c, "UPDATE KVO_DIAG SET LOCK_USER = NULL WHERE DIAG_ID = ?", nullptr,
+                            diagram_id);
+}
+
+bool DictStoreDescription(ServerRecord* c, int32_t diagram_id, const std::string& description) {
+  return DictExecForDiagram(c, "UPDATE KVO_DIAG SET DIAG_DESC = ? WHERE DIAG_ID = ?",
+                            description.c_str(), diagram_id);
 }

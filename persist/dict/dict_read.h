@@ -54,6 +54,13 @@ int32_t DictFindStored(ServerRecord* c, const std::string& name, int32_t version
                        int32_t* version_found);
 // Makes the user the lock holder of the stored diagram: false when it cannot be recorded.
 bool DictTakeLock(ServerRecord* c, int32_t diagram_id, const std::string& user);
+// Clears the stored diagram's lock holder; records its description (at most 254 bytes).
+bool DictReleaseLock(ServerRecord* c, int32_t diagram_id);
+bool DictStoreDescription(ServerRecord* c, int32_t diagram_id, const std::string& description);
+// Runs statement once with its parameters bound: text (when given, a string of at most
+// 254 bytes) and then the diagram id. False when it fails.
+bool DictExecForDiagram(ServerRecord* c, const char* statement, const char* text,
+                        int32_t diagram_id);
 
 // Reads the tables of the connection's diagram id and builds them into window (a window
 // holding a new, empty model): 0, or 2 with the reason in open's message.

@@ -19,6 +19,7 @@
 #include "model/lookups.h"
 #include "model/model_records.h"
 #include "persist/dict/dict_codes.h"
+#include "persist/dict/dict_read.h"
 #include "persist/dict/dict_rows.h"
 
 namespace {
@@ -170,12 +171,15 @@ int DictSaveRidd(ServerRecord* c) {
 
 int DictDeleteDiagram(ServerRecord* c, int32_t diagram_id) {
   if (!c || !sql_kind(c)) return 0;
-  char filter[48];
-  std::snprintf(filter, sizeof filter, "WHERE DIAG_ID = %ld", static_cast<long>(diagram_id));
-  if (int rc = serverDeleteRows(c, "KVO_DIAG", filter)) return rc;
+  // The diagram id travels as a bound parameter, like every value of the bookkeeping.
+  auto remove = [&](const char* table) {
+    std::string statement = std::string("DELETE FROM ") + table + " WHERE DIAG_ID = ?";
+    return DictExecForDiagram(c, statement.c_str(), nullptr, diagram_id) ? 0 : 2;
+  };
+  if (int rc = remove("KVO_DIAG")) return rc;
   for (int i = 0; i < kDictTableCount; ++i)
     if (!kDictTables[i].xbase_only)
-      if (int rc = serverDeleteRows(c, kDictTables[i].name, filter)) return rc;
+      if (int rc = remove(kDictTables[i].name)) return rc;
   return 0;
 }
 
@@ -210,7 +214,7 @@ bool DictListDiagrams(ServerRecord* c, std::vector<DictStoredDiagram>* out) {
   UdsTable* table = nullptr;
   int columns = 0;
   const char* query =
-      "SELECT DIAG_NAME, DIAG_VER, DIAG_ID, ENT_COUNT, LOCK_USER, CREATED, DIAG_DESC "
+      "SELECT DIAG_NAME, DIAG_VER, DIAG_ID, ENT_COUNT, LOCK_USER, CREATED, DIAG_DESC, USER_NAME "
       "FROM KVO_DIAG ORDER BY DIAG_NAME, DIAG_VER DESC, DIAG_ID DESC";
   if (serverQueryToTextTable(c, query, &table, &columns) != SERVER_OK || !table) {
     if (table) kvoUdsDelete(table);
@@ -234,6 +238,7 @@ bool DictListDiagrams(ServerRecord* c, std::vector<DictStoredDiagram>* out) {
     d.lock = text(row, 4);
     d.created = number(row, 5);
     d.description = text(row, 6);
+    d.saved_by = text(row, 7);
     out->push_back(std::move(d));
   }
   kvoUdsDelete(table);

@@ -38,6 +38,7 @@ struct DictStoredDiagram {
   std::string lock;
   int32_t created = 0;
   std::string description;
+  std::string saved_by;  // the user who saved it
 };
 
 enum : int { kDictOk = 0, kDictFailed = 2, kDictCancelled = 4 };

@@ -175,8 +175,29 @@ TEST_F(DictOpenTest, AnOpenTakesTheLockUnlessItOnlyReads) {
     std::string out;
     ASSERT_EQ(kelvo({"dict", "open", "Demo", "--read-only", "--connect", e.dsn}, &out), 0) << out;
     EXPECT_EQ(lock_of(e.dsn, "Demo"), "");
-    ASSERT_EQ(kelvo({"dict", "open", "Demo", "--connect", e.dsn}, &out), 0) << out;
-    EXPECT_NE(lock_of(e.dsn, "Demo"), "");
+    // The user (of the environment, where no log-in is given) becomes the holder; another
+    // user's open takes the lock over and says from whom.
+    struct Step {
+      const char* user;
+      const char* said;  // on the error stream, "" for nothing about the lock
+    } steps[] = {{"ann", ""}, {"bob", "the lock held by ann passes to bob"}, {"bob", ""}};
+    const char* env_user = std::getenv("USER");
+    std::string kept_user = env_user ? env_user : "";
+    bool had_user = env_user != nullptr;
+    for (const Step& s : steps) {
+      SCOPED_TRACE(s.user);
+      setenv("USER", s.user, 1);
+      EXPECT_EQ(kelvo({"dict", "open", "Demo", "--connect", e.dsn}, &out), 0) << out;
+      EXPECT_EQ(lock_of(e.dsn, "Demo"), s.user);
+      if (*s.said)
+        EXPECT_NE(out.find(s.said), std::string::npos) << out;
+      else
+        EXPECT_EQ(out.find("passes"), std::string::npos) << out;
+    }
+    if (had_user)
+      setenv("USER", kept_user.c_str(), 1);
+    else
+      unsetenv("USER");
   }
 }
 
