@@ -156,8 +156,23 @@ void BM_CopyPasteAll(benchmark::State& state) {
   }
   ClearClipBoard();
 }
+// The copy alone: the store's share of BM_CopyPasteAll.
+void BM_CopyAll(benchmark::State& state) {
+  const int tables = static_cast<int>(state.range(0));
+  HWND source = Model(tables, false);
+  std::vector<EntityRecord*> all = Entities(source);
+  for (auto _ : state) {
+    kvoSelectBoxes(source, all.data(), static_cast<int>(all.size()));
+    ClipCopySelection(source, 1);
+    state.PauseTiming();
+    ClearClipBoard();
+    state.ResumeTiming();
+  }
+}
+
 BENCHMARK(BM_BuildByProgram)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BuildByProgramWithIndexes)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CopyPasteAll)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CopyAll)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
