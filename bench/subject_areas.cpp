@@ -12,12 +12,15 @@
 #include <vector>
 
 #include "host.h"
+#include "indexes/index_tables.h"
 #include "kelvo/clipboard.h"
 #include "kelvo/diagram.h"
 #include "kelvo/diagram_state.h"
 #include "kelvo/model.h"
 #include "kelvo/schemagen.h"
 #include "kelvo/window_props.h"
+#include "model/entity_record.h"
+#include "model/lookups.h"
 #include "persist/kv1_format.h"
 #include "state/diagram_services.h"
 #include "view_manager.h"
@@ -112,18 +115,26 @@ BENCHMARK(BM_SaveOpenTwentyAreas)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-void BM_BuildByProgram(benchmark::State& state) {
+// with_indexes: each table's indexes are derived from its keys as well, which a paste does
+// for every pasted table; without it the build leaves that work out.
+void BuildByProgram(benchmark::State& state, bool with_indexes) {
   const int tables = static_cast<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
     HWND target = NewWindow();
     state.ResumeTiming();
     KelvoBuildGeneratedModel(target, tables);
+    if (with_indexes)
+      for (EntityRecord* e = DiagramFirstEntity(target); e; e = e->next)
+        if (EntIsRealEntity(e)) TableHasIndexes(e);
     state.PauseTiming();
     Close(target);
     state.ResumeTiming();
   }
 }
+
+void BM_BuildByProgram(benchmark::State& state) { BuildByProgram(state, false); }
+void BM_BuildByProgramWithIndexes(benchmark::State& state) { BuildByProgram(state, true); }
 
 void BM_CopyPasteAll(benchmark::State& state) {
   const int tables = static_cast<int>(state.range(0));
@@ -138,11 +149,30 @@ void BM_CopyPasteAll(benchmark::State& state) {
     ClipPaste(target, 0, 0);
     state.PauseTiming();
     Close(target);
+    // The store is emptied outside the timing, as the target window is closed: the next
+    // copy would otherwise free this one's copies inside it.
+    ClearClipBoard();
     state.ResumeTiming();
   }
   ClearClipBoard();
 }
+// The copy alone: the store's share of BM_CopyPasteAll.
+void BM_CopyAll(benchmark::State& state) {
+  const int tables = static_cast<int>(state.range(0));
+  HWND source = Model(tables, false);
+  std::vector<EntityRecord*> all = Entities(source);
+  for (auto _ : state) {
+    kvoSelectBoxes(source, all.data(), static_cast<int>(all.size()));
+    ClipCopySelection(source, 1);
+    state.PauseTiming();
+    ClearClipBoard();
+    state.ResumeTiming();
+  }
+}
+
 BENCHMARK(BM_BuildByProgram)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BuildByProgramWithIndexes)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CopyPasteAll)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CopyAll)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -375,41 +375,62 @@ ClipFontSnapshot ClipTakeFontSnapshot(HWND window) {
 
 namespace {
 
-int16_t remap_font(int index, const ClipFontSnapshot& s, DiagramFontTable* table) {
+int16_t remap_font(int index, const ClipFontSnapshot& s, DiagramFontTable* table,
+                   ClipFontMemo* memo) {
   if (index < 0 || static_cast<size_t>(index) >= s.fonts.size() || !s.fonts[index].used)
     return static_cast<int16_t>(index);
-  return FontTableAdd(table, s.fonts[index].logfont, -1);
+  if (!memo) return FontTableAdd(table, s.fonts[index].logfont, -1);
+  if (memo->fonts.size() != s.fonts.size()) memo->fonts.assign(s.fonts.size(), -1);
+  int16_t& found = memo->fonts[static_cast<size_t>(index)];
+  if (found < 0) found = FontTableAdd(table, s.fonts[index].logfont, -1);
+  return found;
 }
 
-int16_t remap_colour(int index, const ClipFontSnapshot& s, DiagramFontTable* table) {
+int16_t remap_colour(int index, const ClipFontSnapshot& s, DiagramFontTable* table,
+                     ClipFontMemo* memo) {
   if (index < 0 || static_cast<size_t>(index) >= s.colours.size() || !s.colours[index].used)
     return static_cast<int16_t>(index);
-  return ColorTableAdd(table, s.colours[index].colour, -1);
+  if (!memo) return ColorTableAdd(table, s.colours[index].colour, -1);
+  if (memo->colours.size() != s.colours.size()) memo->colours.assign(s.colours.size(), -1);
+  int16_t& found = memo->colours[static_cast<size_t>(index)];
+  if (found < 0) found = ColorTableAdd(table, s.colours[index].colour, -1);
+  memo->last_colour = index;
+  return found;
 }
 
 }  // namespace
 
-void ClipRemapTextFonts(TextParams* text, const ClipFontSnapshot& s, HWND window, bool fill) {
+void ClipRemapTextFonts(TextParams* text, const ClipFontSnapshot& s, HWND window, bool fill,
+                        ClipFontMemo* memo) {
   DiagramFontTable* table = FontTableOf(window);
   if (!text || !table) return;
-  text->font_index = remap_font(text->font_index, s, table);
-  text->text_color_index = remap_colour(text->text_color_index, s, table);
+  text->font_index = remap_font(text->font_index, s, table, memo);
+  text->text_color_index = remap_colour(text->text_color_index, s, table, memo);
   if (fill)
     text->object_color_index =
-        static_cast<uint16_t>(remap_colour(text->object_color_index, s, table));
+        static_cast<uint16_t>(remap_colour(text->object_color_index, s, table, memo));
   TextParamsNoteChange();
 }
 
-void ClipRemapEntityFonts(EntityRecord* e, const ClipFontSnapshot& s, HWND window) {
+void ClipRemapEntityFonts(EntityRecord* e, const ClipFontSnapshot& s, HWND window,
+                          ClipFontMemo* memo) {
   if (!e) return;
-  ClipRemapTextFonts(e->name_text, s, window, true);
-  ClipRemapTextFonts(e->def_text, s, window, true);
+  ClipRemapTextFonts(e->name_text, s, window, true, memo);
+  ClipRemapTextFonts(e->def_text, s, window, true, memo);
   for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next)
-    ClipRemapTextFonts(a->display, s, window, true);
+    ClipRemapTextFonts(a->display, s, window, true, memo);
 }
 
-void ClipRemapRelFonts(RelationshipRecord* r, const ClipFontSnapshot& s, HWND window) {
+void ClipRemapRelFonts(RelationshipRecord* r, const ClipFontSnapshot& s, HWND window,
+                       ClipFontMemo* memo) {
   if (!r) return;
-  ClipRemapTextFonts(r->phrase, s, window, true);
-  ClipRemapTextFonts(r->inverse_phrase, s, window, true);
+  ClipRemapTextFonts(r->phrase, s, window, true, memo);
+  ClipRemapTextFonts(r->inverse_phrase, s, window, true, memo);
+}
+
+void ClipFontMemoFinish(const ClipFontMemo& memo, const ClipFontSnapshot& s, HWND window) {
+  DiagramFontTable* table = FontTableOf(window);
+  if (!table || memo.last_colour < 0 || static_cast<size_t>(memo.last_colour) >= s.colours.size())
+    return;
+  ColorTableAdd(table, s.colours[static_cast<size_t>(memo.last_colour)].colour, -1);
 }

@@ -88,13 +88,27 @@ struct ClipFontSnapshot {
   std::vector<Colour> colours;
 };
 ClipFontSnapshot ClipTakeFontSnapshot(HWND window);
+// The window's indexes of a snapshot's fonts and colours as one paste finds (or adds) them,
+// each once: a paste re-maps every text of every pasted object, and most name the same few
+// entries. Entries the paste adds stay in the table, so an index found stays right.
+struct ClipFontMemo {
+  std::vector<int16_t> fonts, colours;  // -1: not found yet
+  int last_colour = -1;                 // the snapshot's colour re-mapped last
+};
 // The font and colour indexes of one set of display parameters turned from the snapshot's
-// into the window's font table (fill colour only with fill).
-void ClipRemapTextFonts(TextParams* text, const ClipFontSnapshot& snapshot, HWND window, bool fill);
+// into the window's font table (fill colour only with fill); with a memo, each entry is
+// looked up in the table once.
+void ClipRemapTextFonts(TextParams* text, const ClipFontSnapshot& snapshot, HWND window, bool fill,
+                        ClipFontMemo* memo = nullptr);
 // The entity's name and definition texts and its attributes' texts, and the relationship's
 // two verb phrases, re-mapped so.
-void ClipRemapEntityFonts(EntityRecord* entity, const ClipFontSnapshot& snapshot, HWND window);
-void ClipRemapRelFonts(RelationshipRecord* rel, const ClipFontSnapshot& snapshot, HWND window);
+void ClipRemapEntityFonts(EntityRecord* entity, const ClipFontSnapshot& snapshot, HWND window,
+                          ClipFontMemo* memo = nullptr);
+void ClipRemapRelFonts(RelationshipRecord* rel, const ClipFontSnapshot& snapshot, HWND window,
+                       ClipFontMemo* memo = nullptr);
+// A look-up of a colour makes it the table's current one; after re-mapping through a memo the
+// current colour is made the one re-mapped last, as re-mapping without one leaves it.
+void ClipFontMemoFinish(const ClipFontMemo& memo, const ClipFontSnapshot& snapshot, HWND window);
 
 // The store's side tables: the copies of the domains, rules, defaults, client display
 // formats, edit styles and data sources the stored objects name; null while the store holds

@@ -375,9 +375,10 @@ void AttsRemapAfterPaste(EntityRecord* e,
 // role name, its own column properties, its look and its key groups.
 void AttsRemapAfterPaste(HWND window, EntityRecord* e, const std::vector<StoredAtt>& stored,
                          const std::vector<RelationshipRecord*>& rels,
-                         const ClipCarrierTables* tables) {
-  std::unordered_map<std::string, int> taken;
-  std::vector<std::pair<AttributeRecord*, const StoredAtt*>> found;
+                         const ClipCarrierTables* tables, const ClipFontSnapshot& fonts,
+                         ClipFontMemo* memo) {
+  // The stored copies with their paths as the pasted relationships' ids.
+  std::vector<std::pair<const StoredAtt*, std::string>> wanted;
   for (const StoredAtt& a : stored) {
     if (!a.migrated || a.inside_places.empty()) continue;
     std::string path;
@@ -390,21 +391,38 @@ void AttsRemapAfterPaste(HWND window, EntityRecord* e, const std::vector<StoredA
       }
       path += "." + std::to_string(r->id);
     }
-    if (path.empty()) continue;
-    int skip = taken[path]++;
-    for (AttributeRecord* att = EntFirstAtt(e); att; att = att->next)
-      if (att->path && path == att->path && skip-- == 0) {
-        found.emplace_back(att, &a);
-        break;
-      }
+    if (!path.empty()) wanted.emplace_back(&a, std::move(path));
   }
+  // The columns of one path are told apart by name first (the migration may list them in
+  // another order than the source did); a copy whose name the target's column does not have
+  // (a role name, given below) takes the first of its path still free.
+  std::unordered_set<const AttributeRecord*> taken;
+  std::vector<std::pair<AttributeRecord*, const StoredAtt*>> found;
+  auto take_first = [&](const StoredAtt& a, const std::string& path, bool by_name) {
+    for (AttributeRecord* att = EntFirstAtt(e); att; att = att->next)
+      if (att->path && path == att->path && !taken.count(att) &&
+          (!by_name || (AttNameRef(att) && a.name == AttNameRef(att)))) {
+        taken.insert(att);
+        found.emplace_back(att, &a);
+        return true;
+      }
+    return false;
+  };
+  std::vector<bool> matched(wanted.size(), false);
+  for (size_t i = 0; i < wanted.size(); ++i)
+    matched[i] =
+        !wanted[i].first->role_named && take_first(*wanted[i].first, wanted[i].second, true);
+  for (size_t i = 0; i < wanted.size(); ++i)
+    if (!matched[i]) take_first(*wanted[i].first, wanted[i].second, false);
   std::vector<std::pair<AttributeRecord*, std::string>> groups;
   for (auto [att, a] : found) {
     if (a->role_named && !a->name.empty()) kvoRoleNameEA(window, a->name.c_str(), e, att, 0);
     if (a->local && a->local->values && uds_get_nrows(a->local->values) > 0)
       if (ColDom* own = AttGetOrCreateLocalColDom(att, e))
         ClipCopyColDomValues(a->local, own, tables);
+    // The look names the source's fonts and colours: they are found in the target's table.
     apply_look(att->display, a->look);
+    if (a->look.present) ClipRemapTextFonts(att->display, fonts, window, true, memo);
     if (!a->groups.empty()) groups.emplace_back(att, a->groups);
   }
   AttsRemapAfterPaste(e, groups);
@@ -651,6 +669,24 @@ void paste_index_udps(HWND window, EntityRecord* e, const StoredEntity& s, UdpKe
   ClipCopyIndexUdps(window, indexes, from, to);
 }
 
+// A pasted box, made as kvoInsertEntity makes one (at the box's place, with the diagram's
+// templates for new tables, and named) but for sizing it again by its name: the paste gives
+// it its attributes and its stored box after that, and the box is laid out when the window
+// is next drawn. A subtype symbol, which the making leaves unsized, is sized.
+EntityRecord* insert_box(HWND window, const StoredEntity& s, const RECT& box) {
+  bool symbol = is_symbol(s.kind);
+  if (symbol)
+    EntSetRequestedPosition(box.left, box.top);
+  else
+    EntSetRequestedPosition((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+  EntityRecord* e = EntCreate(window, s.kind, true, !s.has_table_name);
+  EntClearRequestedPosition();
+  if (!e) return nullptr;
+  EntSetNameChecked(e, s.name.c_str(), !s.has_table_name);
+  if (symbol) EntRecalcSizeWithDC(e, window, nullptr);
+  return e;
+}
+
 int message_yes_no(HWND window, DbmsId from, DbmsId to) {
   const char* format = res_string(kConvertMessage);
   char text[512];
@@ -809,10 +845,11 @@ void ClipPaste(HWND window, int dx, int dy) {
                            nullptr,
                            PBFormatsGet(window),
                            PBStylesGet(window)};
+  ClipFontMemo fonts;
   for (size_t i = 0; i < g_store.entities.size(); ++i) {
     const StoredEntity& s = g_store.entities[i];
     RECT box{s.box.left + dx, s.box.top + dy, s.box.right + dx, s.box.bottom + dy};
-    EntityRecord* e = kvoInsertEntity(window, s.name.c_str(), s.kind, &box, !s.has_table_name);
+    EntityRecord* e = insert_box(window, s, box);
     if (!e) continue;
     made[i] = e;
     if (s.has_table_name) TableSetName(e, s.table_name.c_str());
@@ -868,7 +905,7 @@ void ClipPaste(HWND window, int dx, int dy) {
     }
     apply_look(e->name_text, s.name_look);
     apply_look(e->def_text, s.def_look);
-    ClipRemapEntityFonts(e, g_store.fonts, window);
+    ClipRemapEntityFonts(e, g_store.fonts, window, &fonts);
     // The box the copy had, moved by the offset.
     e->box = box;
     ModelIndexEntityBoxChanged(e);
@@ -901,13 +938,16 @@ void ClipPaste(HWND window, int dx, int dy) {
     if (s.constraint_udps) r->constraint_udps = carry_udps(s.constraint_udps.get(), from, to, 12);
     apply_look(r->phrase, s.phrase_look);
     apply_look(r->inverse_phrase, s.inverse_look);
-    ClipRemapRelFonts(r, g_store.fonts, window);
+    ClipRemapRelFonts(r, g_store.fonts, window, &fonts);
     if (s.kind != REL_MANY_TO_MANY) kvoMigrateKeys(s.kind, parent, child);
     if (s.kind == REL_IDENTIFYING || s.kind == REL_NON_IDENTIFYING) UpdateChildType(child);
   }
   // The foreign keys the migrations made take what their stored copies held.
   for (size_t i = 0; i < made.size(); ++i)
-    if (made[i]) AttsRemapAfterPaste(window, made[i], g_store.entities[i].atts, made_rels, &tables);
+    if (made[i])
+      AttsRemapAfterPaste(window, made[i], g_store.entities[i].atts, made_rels, &tables,
+                          g_store.fonts, &fonts);
+  ClipFontMemoFinish(fonts, g_store.fonts, window);
   // View columns show the pasted tables' columns of their names, through the pasted view
   // relationships; one whose table stayed behind keeps its name and shows nothing.
   for (auto [att, a] : view_columns) {

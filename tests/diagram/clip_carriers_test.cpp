@@ -95,6 +95,20 @@ class ClipCarriers : public DiagramWindowFixture {
     kvoSelectBoxes(source_, boxes, 2);
     ClipCopySelection(source_, 1);
   }
+  // A new target whose font table holds other fonts and colours first, so that indexes
+  // taken over unchanged would name wrong ones.
+  HWND TargetWithOtherFonts() {
+    HWND target = NewDiagram();
+    DiagramFontTable* fonts = FontTableOf(target);
+    for (int i = 0; fonts && i < 3; ++i) {
+      LOGFONT other{};
+      other.lfHeight = 30 + i;
+      LogfontSetFace(&other, "DejaVu Sans Mono", 16);
+      FontTableAdd(fonts, other, -1);
+      ColorTableAdd(fonts, RGB(200, i, 0), -1);
+    }
+    return target;
+  }
   static uint32_t Key(HWND window, uint32_t udp_class, const char* name) {
     return UdpKeyListLookupID(UdpKeysGetClassList(kvoUdpKeysGet(window), udp_class), name);
   }
@@ -220,17 +234,9 @@ TEST_F(ClipCarriers, FontsAndColoursAreTheSourcesInTheTargetsTable) {
   manages_->phrase->font_index = font;
 
   CopyBoth();
-  HWND target = NewDiagram();
-  // The target's table holds other fonts first, so that equal indexes would be wrong ones.
+  HWND target = TargetWithOtherFonts();
   DiagramFontTable* target_fonts = FontTableOf(target);
   ASSERT_NE(target_fonts, nullptr);
-  for (int i = 0; i < 3; ++i) {
-    LOGFONT other{};
-    other.lfHeight = 30 + i;
-    LogfontSetFace(&other, "DejaVu Sans Mono", 16);
-    FontTableAdd(target_fonts, other, -1);
-    ColorTableAdd(target_fonts, RGB(200, i, 0), -1);
-  }
   ClipPaste(target, 0, 0);
   EntityRecord* e = Named(target, "employee");
   ASSERT_NE(e, nullptr);
@@ -255,6 +261,41 @@ TEST_F(ClipCarriers, FontsAndColoursAreTheSourcesInTheTargetsTable) {
   const FontEntry* phrase_font = font_of(self->phrase);
   ASSERT_NE(phrase_font, nullptr);
   EXPECT_TRUE(LogfontEqual(&phrase_font->logfont, &name_font->logfont));
+}
+
+// A foreign key the paste's migration makes takes the look of its own stored copy (the
+// migration lists the two columns of the path in another order than the source did), and
+// the look's font and colour, the source's, are found in the target's table, not taken by
+// index.
+TEST_F(ClipCarriers, MigratedForeignKeysTakeTheSourcesFontsInTheTargetsTable) {
+  DiagramFontTable* fonts = FontTableOf(source_);
+  ASSERT_NE(fonts, nullptr);
+  LOGFONT narrow{};
+  narrow.lfHeight = 11;
+  LogfontSetFace(&narrow, "DejaVu Serif", 12);
+  int16_t font = FontTableAdd(fonts, narrow, -1);
+  int16_t colour = ColorTableAdd(fonts, RGB(90, 10, 200), -1);
+  AttributeRecord* key = Att(badge_, "company_id");
+  ASSERT_TRUE(key && key->display);
+  key->display->font_index = font;
+  key->display->text_color_index = colour;
+
+  CopyBoth();
+  HWND target = TargetWithOtherFonts();
+  DiagramFontTable* target_fonts = FontTableOf(target);
+  ASSERT_NE(target_fonts, nullptr);
+  ClipPaste(target, 0, 0);
+  EntityRecord* badge = Named(target, "badge");
+  ASSERT_NE(badge, nullptr);
+  AttributeRecord* pasted = Att(badge, "company_id");
+  ASSERT_TRUE(pasted && pasted->display);
+  const FontEntry* pasted_font = FontTableEntry(target_fonts, pasted->display->font_index);
+  ASSERT_NE(pasted_font, nullptr);
+  EXPECT_TRUE(LogfontEqual(&pasted_font->logfont, &FontTableEntry(fonts, font)->logfont));
+  const ColorEntry* pasted_colour =
+      ColorTableEntry(target_fonts, pasted->display->text_color_index);
+  ASSERT_NE(pasted_colour, nullptr);
+  EXPECT_EQ(pasted_colour->color, RGB(90, 10, 200));
 }
 
 // A table's data rules and a view's column references come with the copy. Each paste

@@ -182,6 +182,38 @@ TEST_F(ClipboardStore, ColumnPropertiesDomainsRulesAndDefaultsComeWithTheCopy) {
   EXPECT_EQ(orders, 2);
 }
 
+// A value a column inherits from its model's default set is every model's own: the pasted
+// column's own set holds only what the source's own held, and inherits the target's.
+TEST_F(ClipboardStore, ValuesOfTheSourcesDefaultSetStayBehind) {
+  EntityRecord* line = Named(source_, "order line");
+  ASSERT_NE(line, nullptr);
+  AttributeRecord* quantity = Att(source_, line, "quantity", nullptr);
+  ASSERT_NE(quantity, nullptr);
+  ColDom* source_default = ColDomsDefault(ColDomsGet(source_));
+  ASSERT_NE(source_default, nullptr);
+  ColDomSetStringValue(source_default, CDT_DATATYPE, "CHAR(7)", true, false);
+  ColDom* own = AttGetOrCreateLocalColDom(quantity, line);
+  ASSERT_NE(own, nullptr);
+  ColDomSetIntValue(own, CDT_NULL_OPTION, 1, 1);
+
+  Copy({"order line"});
+  HWND target = Open();
+  ColDom* target_default = ColDomsDefault(ColDomsGet(target));
+  ASSERT_NE(target_default, nullptr);
+  ColDomSetStringValue(target_default, CDT_DATATYPE, "INTEGER", true, false);
+  ClipPaste(target, 0, 0);
+  EntityRecord* pasted = Named(target, "order line");
+  ASSERT_NE(pasted, nullptr);
+  AttributeRecord* q = Att(target, pasted, "quantity", nullptr);
+  ASSERT_NE(q, nullptr);
+  ColDom* pasted_own = AttGetOwnColDom(q);
+  ASSERT_NE(pasted_own, nullptr);
+  intptr_t value = 0;
+  EXPECT_EQ(ColDomFindLocalValue(pasted_own, CDT_DATATYPE, &value), nullptr);
+  ASSERT_NE(ColDomFindLocalValue(pasted_own, CDT_NULL_OPTION, &value), nullptr);
+  EXPECT_EQ(value, 1);
+}
+
 // A copied table brings its synonyms and physical properties, and a copied relationship
 // the synonym of its parent it goes through.
 TEST_F(ClipboardStore, SynonymsAndPhysicalPropertiesComeWithTheCopy) {
