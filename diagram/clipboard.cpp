@@ -973,13 +973,17 @@ void ClipPaste(HWND window, int dx, int dy) {
       kvoDeleteEntity(window, e);
       e = nullptr;
     }
-  // Every attribute list in key order, as the migrations left them, and every table's
-  // indexes made from its keys and key groups.
+  // Every attribute list in key order, as the migrations left them. A table's indexes are
+  // made from its keys and key groups when they are first asked for, as for a table built
+  // any other way; only a table whose copied indexes carry property values has them made
+  // now, so that the values find their indexes.
   for (size_t i = 0; i < made.size(); ++i)
     if (EntityRecord* e = made[i]) {
       EntSortAttributes(e, 1, true);
+      const StoredEntity& s = g_store.entities[i];
+      if (s.index_udps.empty()) continue;
       if (EntIsRealEntity(e)) TableHasIndexes(e);
-      paste_index_udps(window, e, g_store.entities[i], from, to);
+      paste_index_udps(window, e, s, from, to);
     }
   SetWindowProp(window, 92, unique);
   // The pasted boxes are laid out when the window is next drawn.
