@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #define KELVO_PROBE_LIBRARY ""
 #endif
 #include "connect/connect_fixture.h"
+#include "kelvo/dictionary.h"
+#include "support/model_window.h"
 
 namespace kvo_test {
 
@@ -57,6 +60,36 @@ class DictTest : public ConnectTest {
     std::string out;
     EXPECT_EQ(kelvo({"dump", model}, &out), 0) << out;
     return out;
+  }
+  // Writes the window's model as a KVX text file and saves it under name into a new
+  // dictionary on each engine; check sees each model read back.
+  void read_back_everywhere(HWND w, const char* name, const std::function<void(HWND)>& check) {
+    char why[1024] = "";
+    std::string text = work_.file(std::string(name) + ".KVX");
+    ASSERT_EQ(kvoDictSaveTextFile(w, text.c_str(), why, sizeof why), 1) << why;
+    {
+      SCOPED_TRACE("KVX text file");
+      HWND r = fuzz::model_window_open();
+      ASSERT_EQ(kvoDictOpenTextFile(r, text.c_str(), why, sizeof why), 1) << why;
+      check(r);
+      fuzz::model_window_close(r);
+    }
+    for (const DictEngine& e : kDictEngines) {
+      SCOPED_TRACE(e.label);
+      KVO_LIVE_ENGINE(e.label, engine_ready(e), e.label + std::string(" is not available"));
+      ServerRecord* c = connect(e.dsn);
+      ASSERT_NE(c, nullptr);
+      ASSERT_EQ(kvoDictCreate(c, why, sizeof why), 1) << why;
+      KvoDictSave save{};
+      save.name = name;
+      ASSERT_EQ(kvoDictSave(c, w, &save), KVO_DICT_OK) << save.message;
+      HWND r = fuzz::model_window_open();
+      KvoDictOpen open{};
+      open.name = name;
+      ASSERT_EQ(kvoDictOpen(c, r, &open), KVO_DICT_OK) << open.message;
+      check(r);
+      fuzz::model_window_close(r);
+    }
   }
   TempDir work_{"kelvo-dict"};
   std::string saved_asan_;
