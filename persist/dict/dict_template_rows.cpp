@@ -134,12 +134,14 @@ int32_t template_kind(const std::string& text) {
                                                                   : kKindRejected;
 }
 
-// A trigger purpose by its referential-integrity code: 0 for none (RI_NO), -100 for a text
-// that is no code.
+// A trigger purpose by its referential-integrity code; -100 for a text that is no such
+// code. The schema's trigger prelude has no code of its own and is stored as RI_NO, which
+// no other purpose is: it reads back as the prelude rather than as no purpose.
 int32_t purpose_of(const std::string& text) {
+  if (text == "RI_NO") return kPurposePrelude;
   int32_t value = 0;
   if (!DictCodeValue(text.c_str(), &value)) return kKindRejected;
-  return value >= kPurposeFirstAction && value <= kPurposeBody ? value : 0;
+  return value >= kPurposeFirstAction && value <= kPurposeBody ? value : kKindRejected;
 }
 
 void skip(DictBuildReport* report, const char* table, const DictStagingTable* t,

@@ -188,6 +188,60 @@ TEST_F(DictTemplateTest, AModelWithoutTemplatesKeepsTheBuiltInAssignmentsOfItsDb
   fuzz::model_window_close(w);
 }
 
+TEST_F(DictTemplateTest, TheCommandsShowTheSameTemplatesAfterEveryMedium) {
+  // Procedure and script templates of both levels attached to the schema and to tables,
+  // and user trigger templates for a purpose and a referential action, by the commands.
+  std::ofstream(work_.file("procedures.txt"))
+      << "@@ procedure schema sp_all\nCREATE PROCEDURE sp_all AS SELECT 1\n"
+         "@@ procedure schema sp_spare\nCREATE PROCEDURE sp_spare AS SELECT 2\n"
+         "@@ procedure table sp_count\nCREATE PROCEDURE count_%TableName AS SELECT 1\n"
+         "@@ script schema before pre\n-- before everything\n"
+         "@@ script schema after\n-- after everything\n"
+         "@@ script table grant pre\nGRANT SELECT ON %TableName TO PUBLIC\n"
+         "@@ script table stats\nUPDATE STATISTICS %TableName\n";
+  std::ofstream(work_.file("triggers.txt"))
+      << "@@ audit_header 10030\n/* audit */\n\tSET NOCOUNT ON\n@@ my_restrict PD:R\nRAISERROR 1\n";
+  std::string out, procedures = work_.file("procedures.kv1"), model = work_.file("model.kv1");
+  ASSERT_EQ(kelvo({"procedures", "gen:3", "--target", "179", "--templates",
+                   work_.file("procedures.txt"), "--attach", "*=sp_count", "--attach",
+                   "T00001=grant", "--attach", "T00002=stats", "--save", procedures},
+                  &out),
+            0)
+      << out;
+  ASSERT_EQ(kelvo({"triggers", procedures, "--target", "179", "--templates",
+                   work_.file("triggers.txt"), "--save", model},
+                  &out),
+            0)
+      << out;
+  auto shown = [&](const std::string& file) {
+    std::string procs, triggers;
+    EXPECT_EQ(kelvo({"procedures", file, "--target", "179"}, &procs), 0) << procs;
+    EXPECT_EQ(kelvo({"triggers", file, "--target", "179"}, &triggers), 0) << triggers;
+    return procs + triggers + dump(file);
+  };
+  std::string expected = shown(model);
+  ASSERT_NE(expected.find("my_restrict"), std::string::npos) << expected;
+  ASSERT_NE(expected.find("attached T00002 stats"), std::string::npos) << expected;
+  {
+    SCOPED_TRACE("KVX text file");
+    std::string text = work_.file("model.KVX"), back = work_.file("back.kv1");
+    ASSERT_EQ(kelvo({"convert", model, text}, &out), 0) << out;
+    ASSERT_EQ(kelvo({"convert", text, back}, &out), 0) << out;
+    EXPECT_EQ(shown(back), expected);
+  }
+  for (const DictEngine& e : kDictEngines) {
+    SCOPED_TRACE(e.label);
+    KVO_LIVE_ENGINE(e.label, engine_ready(e), e.label + std::string(" is not available"));
+    std::string opened = work_.file("opened.kv1");
+    ASSERT_EQ(kelvo({"dict", "create", "--connect", e.dsn}, &out), 0) << out;
+    ASSERT_EQ(kelvo({"dict", "save", model, "--name", "Templated", "--connect", e.dsn}, &out), 0)
+        << out;
+    ASSERT_EQ(kelvo({"dict", "open", "Templated", "--connect", e.dsn, "--out", opened}, &out), 0)
+        << out;
+    EXPECT_EQ(shown(opened), expected);
+  }
+}
+
 // Reads a text file whole.
 std::string file_text(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
