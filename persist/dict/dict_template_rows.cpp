@@ -184,14 +184,26 @@ void attach_row(HWND window, EntityRecord* entity, const DictStagingTable* t,
     SPTmplAttsAdd(atts, tmpl);
 }
 
-// Gives the relationship's purpose the user template a REL_TMPL row names by its position.
+// The names of the built-in copies the TEMPLATE rows name, by stored position, for the
+// relationships' choices of them.
+std::unordered_map<int32_t, std::string> g_builtin_names;
+
+// Gives the relationship's purpose the template a REL_TMPL row names: a user template by
+// its position (renumbered to the list built), a built-in copy by its stored name.
 void rel_template_row(HWND window, RelationshipRecord* rel, const DictStagingTable* t,
                       const DictStagingRow& row) {
-  if (template_kind(t->text(row, 3)) != kKindUser || !t->present(row, 2)) return;
+  int32_t kind = template_kind(t->text(row, 3));
+  if ((kind != kKindUser && kind != kKindBuiltin) || !t->present(row, 2)) return;
   int32_t position = t->number(row, 2), purpose = purpose_of(t->text(row, 6));
-  UdsTable* list = TrgTmplsGet(window);
-  UdsRow tmpl =
-      position >= 0 && position < uds_get_nslots(list) ? uds_row_by_index(list, position) : nullptr;
+  UdsRow tmpl = nullptr;
+  if (kind == kKindUser) {
+    UdsTable* list = TrgTmplsGet(window);
+    if (position >= 0 && position < uds_get_nslots(list)) tmpl = uds_row_by_index(list, position);
+  } else if (auto name = g_builtin_names.find(position); name != g_builtin_names.end()) {
+    tmpl = TrgTmplFindByName(window, name->second.c_str());
+    const char* code = tmpl ? uds_GetText(kTmplCode, tmpl) : nullptr;
+    if (!code || !*code) tmpl = nullptr;
+  }
   if (!tmpl || purpose <= 0) return;
   TrgPurposeLink(tmpl, purpose, RelTrgPurposesGet(window, rel), false);
 }
@@ -430,6 +442,7 @@ void DictRelTemplates(HWND window, RelationshipRecord* rel, const DictStagingTab
 void DictBuildTemplates(HWND window, DictBuildReport* report) {
   CurrentWindow current(window);
   g_renumbered.clear();
+  g_builtin_names.clear();
   DictStagingTable* templates = staged("TEMPLATE");
   DictStagingTable* globals_table = staged("GBL_TMPL");
   DictStagingTable* rel = staged("REL_TMPL");
@@ -472,6 +485,8 @@ void DictBuildTemplates(HWND window, DictBuildReport* report) {
         skip(report, "TEMPLATE", templates, row, i, 1, "an unknown template kind");
       } else if (kind == kKindUser) {
         triggers.push_back(&row);
+      } else if (kind == kKindBuiltin) {
+        g_builtin_names[templates->number(row, 0)] = templates->text(row, 4);
       } else if (kind >= kKindSchemaProc) {
         const char* code = DictBuildText(templates->number(row, 5));
         DictStageProcTemplate(templates->number(row, 0), kind, templates->text(row, 4).c_str(),
@@ -514,6 +529,7 @@ void DictBuildTemplateRefs(HWND window,
     }
   }
   g_renumbered.clear();
+  g_builtin_names.clear();
 }
 
 void ImportAttachStagedTemplates(EntityRecord* entity) {

@@ -127,6 +127,14 @@ HWND templated_model() {
   if (rel) {
     UdsTable* own = RelTrgPurposesGet(w, rel);
     TrgPurposeLink(audit_tmpl, first_purpose(own), own, false);
+    // A built-in copy chosen for the relationship's last purpose.
+    UdsRow builtin = nullptr;
+    each(TrgTmplsGet(w), [&](UdsRow t) {
+      if (uds_GetInt(kTmplType, t) != 0 && uds_GetText(kTmplCode, t)) builtin = t;
+    });
+    int32_t last = 0;
+    each(own, [&](UdsRow p) { last = static_cast<int32_t>(uds_GetInt(kPurposeCode, p)); });
+    if (builtin && last != first_purpose(own)) TrgPurposeLink(builtin, last, own, false);
   }
   UdsRow schema_sp = SPTmplsAdd(SPTmplsGet(w, 0, nullptr), "sp_schema", "CREATE PROC a AS 1", 0);
   SPTmplsAdd(SPTmplsGet(w, 0, nullptr), "sp_loose", "CREATE PROC b AS 2", 0);
@@ -158,7 +166,10 @@ TEST_F(DictTemplateTest, TemplatesComeBackWithTheirPurposesAttachmentsAndIdsEver
   // The model holds what the cases need: the user template serves both purposes, and a
   // script of each kind is attached at each level.
   ASSERT_NE(expected.find("purpose 10030 audit'trail"), std::string::npos) << expected;
-  ASSERT_NE(expected.find("relationship "), std::string::npos) << expected;
+  // The relationship's choices: the user template and a built-in copy.
+  size_t chosen = expected.find("relationship ");
+  ASSERT_NE(chosen, std::string::npos) << expected;
+  ASSERT_NE(expected.find("relationship ", chosen + 1), std::string::npos) << expected;
   // Built-in copies stand before the user templates in the list read back.
   ASSERT_NE(expected.find("built-in "), std::string::npos) << expected;
   ASSERT_NE(expected.find("attaches script stats"), std::string::npos) << expected;
@@ -284,6 +295,37 @@ TEST_F(DictTemplateTest, ATemplateRowOfAnUnknownKindIsNamedAndTheReadRefused) {
     EXPECT_NE(std::string(why).find(c.bad), std::string::npos) << why;
     fuzz::model_window_close(r);
   }
+}
+
+TEST_F(DictTemplateTest, AnImageWithoutTemplateRowsKeepsThePurposesItsDbmsGives) {
+  // An image stored before the templates were written holds the template tables empty:
+  // the diagram read from it keeps the built-in assignments instead of losing them all.
+  HWND w = fuzz::model_window_open();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(KelvoBuildGeneratedModel(w, 2), 1);
+  KelvoSetDBMS(w, DBMS_SQLSERVER);
+  TrgTmplBuiltinsGet(w);
+  std::string expected = templates_text(w);
+  char why[1024] = "";
+  std::string path = work_.file("old.KVX");
+  ASSERT_EQ(kvoDictSaveTextFile(w, path.c_str(), why, sizeof why), 1) << why;
+  fuzz::model_window_close(w);
+  std::string text = file_text(path);
+  for (const char* table : {"TEMPLATE", "GBL_TMPL"}) {
+    size_t from = text.find(std::string("/* ") + table + " */");
+    ASSERT_NE(from, std::string::npos) << table;
+    from = text.find('\n', from) + 1;
+    size_t to = text.find("/*", from);
+    ASSERT_NE(to, std::string::npos) << table;
+    ASSERT_LT(from, to) << table << " holds rows";
+    text.erase(from, to - from);
+  }
+  std::ofstream(path, std::ios::binary) << text;
+  HWND r = fuzz::model_window_open();
+  ASSERT_EQ(kvoDictOpenTextFile(r, path.c_str(), why, sizeof why), 1) << why;
+  TrgTmplBuiltinsGet(r);
+  EXPECT_EQ(templates_text(r), expected);
+  fuzz::model_window_close(r);
 }
 
 TEST_F(DictTemplateTest, ARelationshipChoiceIsRenumberedOnce) {
