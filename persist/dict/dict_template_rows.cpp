@@ -347,11 +347,18 @@ void DictTriggerTemplateFromRow(HWND window, const DictStagingTable* t, const Di
                                 DictStagingTable* rel) {
   const std::string& name = t->text(row, 4);
   const char* code = DictBuildText(t->number(row, 5));
+  int32_t id = t->number(row, 0);
   UdsRow named = TrgTmplUserAdd(TrgTmplNamesGet(window), kvostr_dup(name.c_str()),
                                 code && *code ? kvostr_dup(code) : nullptr, 0);
-  if (!named) return;
+  if (!named) {
+    // The diagram has a template of that name already: the relationships that chose the
+    // stored one get that one, rather than whatever stands at the stored position.
+    UdsRow existing = TrgTmplFindByName(window, name.c_str());
+    int32_t position = existing ? uds_row_index(TrgTmplsGet(window), existing) : -1;
+    if (position >= 0 && position != id) DictRenumberTemplateRefs(rel, position, id, kKindUser);
+    return;
+  }
   auto tmpl = reinterpret_cast<UdsRow>(uds_row_val(kTmplNameHandle, named));
-  int32_t id = t->number(row, 0);
   UdsTable* purposes = TrgTmplPurposesGet(window);
   for (const DictGlobalTemplateRef& g : globals)
     if (g.id == id && g.kind == kKindUser && g.purpose > 0)

@@ -328,6 +328,48 @@ TEST_F(DictTemplateTest, AnImageWithoutTemplateRowsKeepsThePurposesItsDbmsGives)
   fuzz::model_window_close(r);
 }
 
+TEST_F(DictTemplateTest, AChoiceOfAUserTemplateNamedLikeABuiltInCopyGetsThatCopy) {
+  // The name of a built-in copy with a code that is not the first of the list.
+  HWND probe = fuzz::model_window_open();
+  ASSERT_EQ(KelvoBuildGeneratedModel(probe, 2), 1);
+  KelvoSetDBMS(probe, DBMS_SQLSERVER);
+  TrgTmplBuiltinsGet(probe);
+  std::vector<std::string> names;
+  each(TrgTmplsGet(probe), [&](UdsRow t) {
+    const char* code = uds_GetText(kTmplCode, t);
+    if (code && *code) names.push_back(trigger_name(t));
+  });
+  fuzz::model_window_close(probe);
+  ASSERT_GE(names.size(), 2u);
+  // A user template of that name made before the copies were loaded stands first in the
+  // list saved; the list read back has the copies first and refuses the second name.
+  HWND w = fuzz::model_window_open();
+  ASSERT_EQ(KelvoBuildGeneratedModel(w, 2), 1);
+  KelvoSetDBMS(w, DBMS_SQLSERVER);
+  UdsRow named =
+      TrgTmplUserAdd(TrgTmplNamesGet(w), kvostr_dup(names[1].c_str()), kvostr_dup("-- my own"), 0);
+  ASSERT_NE(named, nullptr);
+  auto mine = reinterpret_cast<UdsRow>(uds_row_val(kTmplNameHandle, named));
+  TrgTmplBuiltinsGet(w);
+  RelationshipRecord* rel = DiagramFirstRel(w);
+  ASSERT_NE(rel, nullptr);
+  UdsTable* own = RelTrgPurposesGet(w, rel);
+  int32_t purpose = first_purpose(own);
+  TrgPurposeLink(mine, purpose, own, false);
+  int32_t rel_id = rel->id;
+  char why[1024] = "";
+  std::string path = work_.file("named.KVX");
+  ASSERT_EQ(kvoDictSaveTextFile(w, path.c_str(), why, sizeof why), 1) << why;
+  fuzz::model_window_close(w);
+  HWND r = fuzz::model_window_open();
+  ASSERT_EQ(kvoDictOpenTextFile(r, path.c_str(), why, sizeof why), 1) << why;
+  std::string chosen = "relationship " + std::to_string(rel_id) + " purpose " +
+                       std::to_string(purpose) + " " + names[1] + "\n";
+  std::string text = templates_text(r);
+  EXPECT_NE(text.find(chosen), std::string::npos) << chosen << text;
+  fuzz::model_window_close(r);
+}
+
 TEST_F(DictTemplateTest, ARelationshipChoiceIsRenumberedOnce) {
   // Rows naming stored ids 0, 2 and 5 of user templates, and one of a built-in copy.
   DictStagingTable rel;
