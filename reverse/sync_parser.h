@@ -22,8 +22,7 @@ inline void ImportSetRunning(int) {}
 inline void sql_import_reset_counter() { import_state().position = 0; }
 // Attaches the stored-procedure templates and pre/post scripts the import staged for the
 // table.
-// stand-in: persist
-inline void ImportAttachStagedTemplates(EntityRecord*) {}
+void ImportAttachStagedTemplates(EntityRecord* entity);
 
 // The end of an action pass that imported columns: the first such table's physical key
 // columns migrated again to its children.

@@ -518,6 +518,7 @@ bool DictBuild(HWND window, DictBuildReport* report) {
   DictBuildDataRules(window);
   DictBuildBitmaps(window, b.report);
   DictBuildUdpKeys(window, b.report);
+  DictBuildTemplates(window, b.report);
   build_domains(&b);
   build_entities(&b);
   build_own_attributes(&b);
@@ -527,6 +528,7 @@ bool DictBuild(HWND window, DictBuildReport* report) {
   DictBuildEntityProps(window, b.entities);
   DictBuildTableChecks(b.entities);
   DictBuildTriggers(b.entities);
+  DictBuildTemplateRefs(window, b.entities);
   DictBuildIndexes(window, b.report, b.entities);
   DictBuildSynonyms(b.entities);
   DictBuildUdpValues(window, b.report, b.entities, b.sets);

@@ -76,6 +76,10 @@ DictPhysPropPut DictPutPhysProp(UdsTable* props, int32_t dbms, const char* keywo
 
 // The tables' triggers with their update columns.
 void DictBuildTriggers(const std::unordered_map<int32_t, EntityRecord*>& entities);
+// The trigger templates with the purposes they serve and the procedure and script
+// templates, before any table; then the tables' attachments and the relationships' choices.
+void DictBuildTemplates(HWND window, DictBuildReport* report);
+void DictBuildTemplateRefs(HWND window, const std::unordered_map<int32_t, EntityRecord*>& entities);
 
 // The tables' texts (physical name, owner, query, sample data, view clauses, comment).
 void DictBuildEntityProps(HWND window, const std::unordered_map<int32_t, EntityRecord*>& entities);

@@ -328,6 +328,7 @@ void DictCollectTexts(DictSaveState* s) {
   });
   DictCollectRuleTexts(s);
   DictCollectTriggerTexts(s);
+  DictCollectTemplateTexts(s);
   DictCollectDomainTexts(s);
   DictCollectIndexTexts(s);
   DictCollectPhysObjectTexts(s);
@@ -369,10 +370,10 @@ const DictTableDescriptor kDictTables[kDictTableCount] = {
     {"DOMAINPV", 8222, nullptr, ".X34", 0, 0, 0, -1, 0, DictWriteDomainValues, 14480, 14481, 21},
     {"DEF_VAL", 2217, nullptr, ".X19", 0, 1, 0, 0, 0, DictWriteDefaults, 14431, 14412, 22},
     {"REL_PHYS", 2615, nullptr, ".X20", 0, 0, 0, -1, 0, write_rel_physical, 14447, 14423, 23},
-    {"REL_TMPL", 8223, nullptr, ".X21", 0, 0, 0, -1, 0, nullptr, 14448, 14424, 24},
-    {"TEMPLATE", 8224, nullptr, ".X22", 0, 0, 0, -1, 0, nullptr, 14452, 14427, 25},
-    {"GBL_TMPL", 8225, nullptr, ".X25", 0, 0, 0, -1, 0, nullptr, 14460, 14462, 26},
-    {"ESPTMPLT", 8226, nullptr, ".X26", 0, 1, 0, -1, 0, nullptr, 14461, 14463, 27},
+    {"REL_TMPL", 8223, nullptr, ".X21", 0, 0, 0, -1, 0, DictWriteRelTemplates, 14448, 14424, 24},
+    {"TEMPLATE", 8224, nullptr, ".X22", 0, 0, 0, -1, 0, DictWriteTemplates, 14452, 14427, 25},
+    {"GBL_TMPL", 8225, nullptr, ".X25", 0, 0, 0, -1, 0, DictWriteGlobalTemplates, 14460, 14462, 26},
+    {"ESPTMPLT", 8226, nullptr, ".X26", 0, 1, 0, -1, 0, DictWriteTableTemplates, 14461, 14463, 27},
     {"FONT", 2271, nullptr, ".X23", 0, 0, 0, -1, 0, DictWriteFonts, 14456, 14457, 28},
     {"COLOR", 2272, nullptr, ".X24", 0, 0, 0, -1, 0, DictWriteColors, 14458, 14459, 29},
     {"SUBJECT", 2620, nullptr, ".X28", 0, 1, 0, -1, 0, DictWriteSubjects, 14466, 14467, 30},

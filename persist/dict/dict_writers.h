@@ -56,6 +56,15 @@ int DictWriteTriggerColumns(ServerRecord* c);
 // Gives the triggers' bodies their text ids.
 void DictCollectTriggerTexts(DictSaveState* state);
 
+// The trigger templates and the relationships' and diagram's choices of them, the
+// procedure and script templates with the schema's and the tables' attachments.
+int DictWriteRelTemplates(ServerRecord* c);
+int DictWriteTemplates(ServerRecord* c);
+int DictWriteGlobalTemplates(ServerRecord* c);
+int DictWriteTableTemplates(ServerRecord* c);
+// Gives the templates' codes their text ids.
+void DictCollectTemplateTexts(DictSaveState* state);
+
 int DictWriteEntityProps(ServerRecord* c);
 // Gives the tables' texts their text ids.
 void DictCollectEntityPropTexts(DictSaveState* state);
