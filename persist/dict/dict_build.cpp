@@ -501,13 +501,27 @@ const char* DictBuildText(int32_t id) {
   return it == g_texts->end() ? nullptr : it->second.c_str();
 }
 
+const DictStagingTable* DictStagedTable(uint32_t number) {
+  int index = DictTableByNumber(number);
+  return index < 0 ? nullptr : DictStaging(index);
+}
+
+void DictBuildSkip(DictBuildReport* report, const DictStagingTable* t, const DictStagingRow& row,
+                   size_t ordinal, int column, const char* why) {
+  std::string line = std::string(kDictTables[t->index].name) + " row " +
+                     std::to_string(ordinal + 1) +
+                     (row.line ? " (line " + std::to_string(row.line) + ")" : "") + " column " +
+                     std::to_string(column + 1) + " \"" + t->text(row, column) + "\": " + why;
+  report->problems.push_back(std::move(line));
+  ++report->skipped;
+}
+
 bool DictBuild(HWND window, DictBuildReport* report) {
   DictBuildReport ignored;
   Build b;
   b.window = window;
   b.report = report ? report : &ignored;
   g_building = 1;
-  DictImageSetBuilding(true);
   collect_texts(&b);
   g_texts = &b.texts;
   collect_sets(&b);
@@ -516,6 +530,7 @@ bool DictBuild(HWND window, DictBuildReport* report) {
   DictBuildRulesAndDefaults(window);
   DictBuildDataRules(window);
   DictBuildBitmaps(window, b.report);
+  DictBuildVksSources(window, b.report);
   DictBuildUdpKeys(window, b.report);
   build_domains(&b);
   build_entities(&b);
@@ -529,13 +544,13 @@ bool DictBuild(HWND window, DictBuildReport* report) {
   DictBuildIndexes(window, b.report, b.entities);
   DictBuildSynonyms(b.entities);
   DictBuildUdpValues(window, b.report, b.entities, b.sets);
+  DictBuildReports(window, b.report);
   raise_counters(&b);
   DictApplyStoredCounters(window);
   DictBuildRulesDone();
   DictBuildDataRulesDone();
   DictBuildBitmapsDone();
   g_texts = nullptr;
-  DictImageSetBuilding(false);
   g_building = 0;
   DictStagingFreeAll();
   if (b.report->skipped != 0) return false;

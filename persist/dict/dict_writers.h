@@ -67,6 +67,18 @@ int DictWriteBitmaps(ServerRecord* c);
 void DictCollectBitmapTexts(DictSaveState* state);
 int32_t DictBitmapPosition(HWND window, UdsRow row);
 
+// The diagram's data sources with their tables and columns.
+int DictWriteVksSources(ServerRecord* c);
+int DictWriteVksTables(ServerRecord* c);
+int DictWriteVksColumns(ServerRecord* c);
+// Gives the sources' and columns' texts their text ids and numbers the tables and columns.
+void DictCollectVksTexts(DictSaveState* state);
+
+// The report definitions of the schema-generation and synchronisation lists.
+int DictWriteReports(ServerRecord* c);
+int DictWriteReportOptions(ServerRecord* c);
+void DictCollectReportTexts(DictSaveState* state);
+
 // The diagram's fonts and colours in use.
 int DictWriteFonts(ServerRecord* c);
 int DictWriteColors(ServerRecord* c);

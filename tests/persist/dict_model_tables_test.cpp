@@ -35,7 +35,7 @@
 #include "model/model_records.h"
 #include "model/text_params.h"
 #include "persist/dict/dict_build_steps.h"
-#include "persist/dict_fixture.h"
+#include "persist/dict_read_back.h"
 #include "render/font_table.h"
 #include "support/model_window.h"
 #include "templates/triggers.h"
@@ -43,38 +43,8 @@
 namespace kvo_test {
 namespace {
 
-class DictModelTablesTest : public DictTest {
+class DictModelTablesTest : public DictReadBackTest {
  protected:
-  // Writes the window's model as a KVX text file and saves it under name into a new
-  // dictionary on each engine; check sees each model read back.
-  void read_back_everywhere(HWND w, const char* name, const std::function<void(HWND)>& check) {
-    char why[1024] = "";
-    std::string text = work_.file(std::string(name) + ".KVX");
-    ASSERT_EQ(kvoDictSaveTextFile(w, text.c_str(), why, sizeof why), 1) << why;
-    {
-      SCOPED_TRACE("KVX text file");
-      HWND r = fuzz::model_window_open();
-      ASSERT_EQ(kvoDictOpenTextFile(r, text.c_str(), why, sizeof why), 1) << why;
-      check(r);
-      fuzz::model_window_close(r);
-    }
-    for (const DictEngine& e : kDictEngines) {
-      SCOPED_TRACE(e.label);
-      KVO_LIVE_ENGINE(e.label, engine_ready(e), e.label + std::string(" is not available"));
-      ServerRecord* c = connect(e.dsn);
-      ASSERT_NE(c, nullptr);
-      ASSERT_EQ(kvoDictCreate(c, why, sizeof why), 1) << why;
-      KvoDictSave save{};
-      save.name = name;
-      ASSERT_EQ(kvoDictSave(c, w, &save), KVO_DICT_OK) << save.message;
-      HWND r = fuzz::model_window_open();
-      KvoDictOpen open{};
-      open.name = name;
-      ASSERT_EQ(kvoDictOpen(c, r, &open), KVO_DICT_OK) << open.message;
-      check(r);
-      fuzz::model_window_close(r);
-    }
-  }
   // What the commands show of a model's rules, defaults and checks, and its dump.
   std::string shown(const std::string& model) {
     std::string rules, defaults;
