@@ -9,20 +9,28 @@
 #include <unordered_map>
 #include <vector>
 
+#include "companions/resources/dict_layouts.h"
 #include "connect/server.h"
 #include "foundation/hstring.h"
 #include "foundation/memory.h"
 #include "foundation/uds.h"
+#include "kelvo/dictionary.h"
+#include "kelvo/reverse.h"
 #include "kelvo/warehouse.h"
 #include "model/data_sources.h"
 #include "persist/dict/dict_build_steps.h"
+#include "persist/dict/dict_import_run.h"
 #include "persist/dict/dict_read.h"
 #include "persist/dict/dict_rows.h"
+#include "persist/dict/dict_text.h"
 #include "persist/dict/dict_writers.h"
+#include "reverse/import_builder.h"
+#include "state/current_window.h"
 
 namespace {
 
 constexpr uint32_t kSourceTable = 39, kTableTable = 40, kColumnTable = 41;
+constexpr uint16_t kTextEnd = 255;  // the tokenizer's end of the text
 
 // The source fields a KVO_VKSS row holds after its position, code and diagram id, in row
 // order: text fields, and the three numbers.
@@ -234,4 +242,68 @@ void DictBuildVksSources(HWND window, DictBuildReport* report) {
       set_text(column, VKS_COL_TEXT2, text ? text : "");
     }
   }
+}
+
+void VksSourcesFromStaging(void) {
+  const DictStagingTable* tables = DictStagedTable(kTableTable);
+  const DictStagingTable* columns = DictStagedTable(kColumnTable);
+  if (!tables) return;
+  // The column rows of each table id, in the order of their positions.
+  std::unordered_map<int32_t, std::vector<size_t>> by_table;
+  if (columns)
+    for (size_t i : owner_order(columns, 3, 5))
+      by_table[columns->number(columns->rows[i], 3)].push_back(i);
+  for (size_t i : owner_order(tables, 3, 5)) {
+    const DictStagingRow& row = tables->rows[i];
+    intptr_t table = sql_import_add_table(tables->text(row, 6).c_str(), nullptr, 0);
+    auto found = by_table.find(tables->number(row, 0));
+    if (!table || found == by_table.end()) continue;
+    int position = 0;
+    for (size_t k : found->second) {
+      const DictStagingRow& c = columns->rows[k];
+      intptr_t column = sql_import_add_column(table, columns->text(c, 6).c_str(), nullptr, 0, 1, 0);
+      if (!column) continue;
+      if (!columns->text(c, 7).empty())
+        sql_import_set_col_datatype(column, columns->text(c, 7).c_str());
+      // In an imported source file the column's comment is its own text, not a text id.
+      if (!columns->text(c, 8).empty())
+        sql_import_set_col_comment(column, columns->text(c, 8).c_str());
+      sql_import_set_col_position(column, position++);
+    }
+  }
+}
+
+int32_t DictReadDataSourceText(const std::string& bytes, std::string* why) {
+  res_dict_layouts_registered();
+  DictStagingClearHolders();
+  DictTextBegin(bytes);
+  uint16_t ch;
+  while ((ch = DictReadChar()) != '/')
+    if (ch == kTextEnd) {
+      DictTokenFree();
+      return 0;  // no table: nothing to import
+    }
+  const int list[2] = {DictTableByNumber(kTableTable), DictTableByNumber(kColumnTable)};
+  int rc = DictReadTextTableList(list, 2, why);
+  DictTokenFree();
+  if (rc == 0) {
+    if (kvoGetKvooAPI())
+      VksSourcesFromStaging();
+    else if (why)
+      *why = "there is no import to take the source tables";
+  }
+  bool imported = rc == 0 && kvoGetKvooAPI();
+  DictStagingFreeAll();
+  return imported ? 0 : 1;
+}
+
+int InvokeDataSourceImport(const char* path) {
+  if (!path) return 0;
+  // A path too long for the import's buffer would name another file: nothing is imported.
+  if (!DictSetImportPath(path)) return 0;
+  HWND window = kvo_current_window();
+  ImportOperationRun(window, 0, kImportDataSource, 5, DbmsId{}, 0, 0, 0, DictReadRun, 1,
+                     window ? KelvoGetDBMSVersion(window) : 0, 1, 0);
+  DictSetImportPath(nullptr);
+  return 1;
 }
