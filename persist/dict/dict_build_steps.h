@@ -66,6 +66,9 @@ void DictBuildBitmapsDone(void);
 // tables and columns in the order of their stored positions; a table or column whose
 // owner the image does not hold is skipped and named.
 void DictBuildVksSources(HWND window, DictBuildReport* report);
+// The source column built from a stored id (null for none), until DictBuildVksSourcesDone.
+UdsRow DictBuiltVksColumn(int32_t id);
+void DictBuildVksSourcesDone(void);
 // The report definitions, after every object: each list the image holds a report for
 // replaces the window's list of its kind; a row of an unknown list is skipped and named.
 void DictBuildReports(HWND window, DictBuildReport* report);

@@ -64,6 +64,8 @@ struct SaveIds {
   std::unordered_map<UdsRow, int32_t> tables, columns;
 };
 SaveIds g_ids;
+// The source column built from each stored id, while a build runs.
+std::unordered_map<int32_t, UdsRow> g_built_columns;
 
 void number_rows(HWND window) {
   g_ids = SaveIds{};
@@ -170,7 +172,17 @@ void DictCollectVksTexts(DictSaveState* s) {
   });
 }
 
+int32_t DictVksColumnId(UdsRow column) { return id_of(g_ids.columns, column); }
+
+UdsRow DictBuiltVksColumn(int32_t id) {
+  auto it = g_built_columns.find(id);
+  return it == g_built_columns.end() ? nullptr : it->second;
+}
+
+void DictBuildVksSourcesDone(void) { g_built_columns.clear(); }
+
 void DictBuildVksSources(HWND window, DictBuildReport* report) {
+  g_built_columns.clear();
   const DictStagingTable* sources = DictStagedTable(kSourceTable);
   const DictStagingTable* tables = DictStagedTable(kTableTable);
   const DictStagingTable* columns = DictStagedTable(kColumnTable);
@@ -240,6 +252,7 @@ void DictBuildVksSources(HWND window, DictBuildReport* report) {
       set_text(column, VKS_COL_TEXT1, columns->text(row, 7));
       const char* text = DictBuildText(columns->number(row, 8));
       set_text(column, VKS_COL_TEXT2, text ? text : "");
+      g_built_columns[id] = column;
     }
   }
 }

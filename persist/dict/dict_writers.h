@@ -71,8 +71,10 @@ int32_t DictBitmapPosition(HWND window, UdsRow row);
 int DictWriteVksSources(ServerRecord* c);
 int DictWriteVksTables(ServerRecord* c);
 int DictWriteVksColumns(ServerRecord* c);
-// Gives the sources' and columns' texts their text ids and numbers the tables and columns.
+// Gives the sources' and columns' texts their text ids and numbers the tables and columns;
+// the id a source column is written under (0 for one the save does not write).
 void DictCollectVksTexts(DictSaveState* state);
+int32_t DictVksColumnId(UdsRow column);
 
 // The report definitions of the schema-generation and synchronisation lists.
 int DictWriteReports(ServerRecord* c);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/memory.h"
 #include "foundation/uds.h"
 #include "kelvo/model.h"
 #include "kelvo/schemagen.h"
@@ -88,6 +89,31 @@ TEST_F(DictVksTest, SourcesTablesAndColumnsComeBackThroughEveryMedium) {
   std::string expected = sources_shown(w);
   ASSERT_NE(expected.find("column [TOTAL]"), std::string::npos) << expected;
   read_back_everywhere(w, "Sources", [&](HWND r) { EXPECT_EQ(sources_shown(r), expected); });
+  fuzz::model_window_close(w);
+}
+
+// The lineage lines of the model and its tree.
+std::string lineage_shown(HWND w) {
+  std::string shown;
+  if (hstring lines = kvoLineageLines(w)) {
+    shown = lines;
+    mem_free(lines);
+  }
+  return shown + sources_shown(w);
+}
+
+TEST_F(DictVksTest, ColumnsKeepTheirSourceColumnsInTheirOrder) {
+  HWND w = sourced_model();
+  // Two sources of one column, the later column of the table first; a column of another
+  // table naming a column of the second source's table made for it.
+  ASSERT_EQ(kvoLineageAdd(w, "T00001.C1", "Sales.ORDERS.TOTAL"), 1);
+  ASSERT_EQ(kvoLineageAdd(w, "T00001.C1", "Sales.ORDERS.ID"), 1);
+  ASSERT_EQ(kvoLineageAdd(w, "T00002.C2", "Archive.OLD.WHEN"), 1);
+  std::string expected = lineage_shown(w);
+  ASSERT_NE(expected.find("T00001.C1 Sales.ORDERS.TOTAL\nlineage T00001.C1 Sales.ORDERS.ID"),
+            std::string::npos)
+      << expected;
+  read_back_everywhere(w, "Lineage", [&](HWND r) { EXPECT_EQ(lineage_shown(r), expected); });
   fuzz::model_window_close(w);
 }
 
