@@ -31,6 +31,7 @@
 #include "model/property_sets.h"
 #include "model/relationship_access.h"
 #include "model/text_params.h"
+#include "persist/dict/dict_build.h"
 #include "state/current_window.h"
 
 namespace {
@@ -354,7 +355,7 @@ TextParams* block_display(AttributeRecord* att) {
 // Whether AttCreate gives a new record of the entity its default null option: outside a view
 // and the building of a dictionary image, unless told not to.
 bool gives_default_null(const EntityRecord* entity) {
-  return !DictImageBuilding() && entity->kind != ENT_VIEW && !g_without_default_null;
+  return !DictIsBuilding() && entity->kind != ENT_VIEW && !g_without_default_null;
 }
 }  // namespace
 
@@ -389,7 +390,7 @@ AttributeRecord* AttCreateShownAs(EntityRecord* entity, int16_t key_kind, AttNam
   att->path = kvostr_empty();
   if (gives_default_null(entity))
     AttSetDefaultNullOptionOfNew(att, entity, false, null_option);
-  else if (!DictImageBuilding() && entity->kind != ENT_VIEW)
+  else if (!DictIsBuilding() && entity->kind != ENT_VIEW)
     TableGetColDoms(entity);  // the table the default's set would have gone to
   att->name_item = item;
   if (item && entity->id == item->owner_id) ++item->use_count;

@@ -294,6 +294,16 @@ const VksLevelDescriptor* GetVksSrcType(int level) {
   return level >= 0 && level < 3 ? &kLevels[level] : nullptr;
 }
 
+UdsTable* VksColSourcesOf(ColDom* set) {
+  if (!set) return nullptr;
+  intptr_t value = 0;
+  if (ColDomFindLocalValue(set, CDT_DATA_SOURCES, &value) && value)
+    return reinterpret_cast<UdsTable*>(value);
+  UdsTable* list = vks_src_col_sources_new();
+  if (list) ColDomSetHandleValue(set, CDT_DATA_SOURCES, reinterpret_cast<intptr_t>(list), 1);
+  return list;
+}
+
 UdsTable* kvoVksSourcesNew(HWND window) {
   UdsTable* t = VksSourcesNew();
   if (t) VksSourcesSet(window, t);
@@ -586,15 +596,8 @@ int kvoLineageAdd(HWND window, const char* column, const char* source) {
       ensure_source_column(window, from.substr(0, first),
                            from.substr(first + 1, second - first - 1), from.substr(second + 1));
   if (!c) return 0;
-  intptr_t value = 0;
-  UdsTable* list = nullptr;
-  if (ColDomFindLocalValue(set, CDT_DATA_SOURCES, &value) && value) {
-    list = reinterpret_cast<UdsTable*>(value);
-  } else {
-    list = vks_src_col_sources_new();
-    if (!list) return 0;
-    ColDomSetHandleValue(set, CDT_DATA_SOURCES, reinterpret_cast<intptr_t>(list), 1);
-  }
+  UdsTable* list = VksColSourcesOf(set);
+  if (!list) return 0;
   UdsRow row = uds_add_new_row(list);
   if (row) row[VKS_CS_COLUMN] = reinterpret_cast<UdsValue>(c);
   return row ? 1 : 0;

@@ -55,6 +55,9 @@ UdsTable* vks_src_tables_new(void);
 UdsTable* vks_src_columns_new(void);
 UdsTable* vks_src_col_sources_new(void);
 const VksLevelDescriptor* GetVksSrcType(int level);
+// The set's own column-source list, made (and held by the set) when it has none.
+struct ColDom;
+UdsTable* VksColSourcesOf(ColDom* set);
 
 void VksSrcParmInit(int32_t* block);
 UdsTable* MakeTmpVksSrcCopy(UdsTable* sources);

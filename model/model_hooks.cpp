@@ -97,12 +97,6 @@ bool ModelImportSetActive(bool on) {
 }
 // stand-in: exchange
 bool KeyRemigrationActive(void) { return false; }
-// Set by the dictionary image's model build while it runs.
-namespace {
-bool g_dict_building = false;
-}  // namespace
-bool DictImageBuilding(void) { return g_dict_building; }
-void DictImageSetBuilding(bool on) { g_dict_building = on; }
 
 void KelvoOutOfMemory(long, const char*) {}
 

@@ -61,10 +61,6 @@ bool ModelImportActive(void);
 // setting.
 bool ModelImportSetActive(bool on);
 bool KeyRemigrationActive(void);
-bool DictImageBuilding(void);
-// The dictionary image's model build says when it runs (new attributes then take no
-// default null option: the image gives each its own).
-void DictImageSetBuilding(bool on);
 
 // The out-of-memory hook: it does nothing further.
 void KelvoOutOfMemory(long code, const char* text);

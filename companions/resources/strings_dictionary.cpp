@@ -9,6 +9,7 @@ const ResString kRows[] = {
     {64, "The dictionary was read; %lu values could not be taken and their rows were skipped."},
     {2590, " is a dictionary text file of another version:\n"},
     {2591, "\nRead it all the same?"},
+    {2563, "Option %lu"},
     {2622, "The dictionary was read."},
     {2641, "Reading %s..."},
     {2644, "The stored diagram could not be read."},

@@ -82,5 +82,10 @@ KVO_API int kvoDictSaveTextFile(HWND window, const char* path, char* message, si
 KVO_API int kvoDictOpenTextFile(HWND window, const char* path, char* message, size_t size);
 // 1 when the file name ends in ".KVX" (in any letter case).
 KVO_API int kvoDictIsTextFileName(const char* path);
+// Imports the source tables and their columns of a data-source file into the open import
+// (the host's import model) under the import status dialog; the current window's target
+// DBMS and version stay as they were. 0 for a null path or one too long for the import's
+// buffer (nothing is imported), else 1.
+KVO_API int InvokeDataSourceImport(const char* path);
 
 KVO_EXTERN_C_END

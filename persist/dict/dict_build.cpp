@@ -21,6 +21,7 @@
 #include "kelvo/model.h"
 #include "kelvo/window_props.h"
 #include "model/attribute.h"
+#include "model/data_sources.h"
 #include "model/entity_access.h"
 #include "model/entity_record.h"
 #include "model/id_counters.h"
@@ -121,6 +122,21 @@ void collect_sets(Build* b) {
     for (const DictStagingRow& row : t->rows) b->set_values[t->number(row, 0)].push_back(&row);
 }
 
+// One entry of the set's column-source list: the source column built from the stored id,
+// at its stored position (the list kept in position order). An id of no source column
+// gives no entry: a list never holds an entry that names nothing.
+void add_source_entry(ColDom* set, int32_t column_id, int32_t position) {
+  UdsRow column = DictBuiltVksColumn(column_id);
+  UdsTable* list = column ? VksColSourcesOf(set) : nullptr;
+  if (!list) return;
+  UdsRow entry = uds_add_new_row(list);
+  if (!entry) return;
+  entry[VKS_CS_COLUMN] = reinterpret_cast<UdsValue>(column);
+  entry[1] = position;
+  static const int kByPosition[] = {1, UDS_COLS_END};
+  uds_sort(list, kByPosition);
+}
+
 // Stores the set's values as the image holds them; the name of an attribute's own set
 // goes through the attribute, so that its name item follows.
 void apply_values(Build* b, ColDom* set, int32_t stored_id, AttributeRecord* att) {
@@ -130,6 +146,10 @@ void apply_values(Build* b, ColDom* set, int32_t stored_id, AttributeRecord* att
   for (const DictStagingRow* row : it->second) {
     int32_t id = 0;
     if (!code_value(t->text(*row, 5), &id)) continue;
+    if (id == CDT_DATA_SOURCES) {
+      add_source_entry(set, t->number(*row, 8), t->number(*row, 4));
+      continue;
+    }
     switch (ColDomTypeUdsType(id)) {
       case CDT_STRING: {
         const std::string& text = t->text(*row, 9);
@@ -501,13 +521,27 @@ const char* DictBuildText(int32_t id) {
   return it == g_texts->end() ? nullptr : it->second.c_str();
 }
 
+const DictStagingTable* DictStagedTable(uint32_t number) {
+  int index = DictTableByNumber(number);
+  return index < 0 ? nullptr : DictStaging(index);
+}
+
+void DictBuildSkip(DictBuildReport* report, const DictStagingTable* t, const DictStagingRow& row,
+                   size_t ordinal, int column, const char* why) {
+  std::string line = std::string(kDictTables[t->index].name) + " row " +
+                     std::to_string(ordinal + 1) +
+                     (row.line ? " (line " + std::to_string(row.line) + ")" : "") + " column " +
+                     std::to_string(column + 1) + " \"" + t->text(row, column) + "\": " + why;
+  report->problems.push_back(std::move(line));
+  ++report->skipped;
+}
+
 bool DictBuild(HWND window, DictBuildReport* report) {
   DictBuildReport ignored;
   Build b;
   b.window = window;
   b.report = report ? report : &ignored;
   g_building = 1;
-  DictImageSetBuilding(true);
   collect_texts(&b);
   g_texts = &b.texts;
   collect_sets(&b);
@@ -517,6 +551,7 @@ bool DictBuild(HWND window, DictBuildReport* report) {
   DictBuildPhysObjects(window, b.report);
   DictBuildDataRules(window);
   DictBuildBitmaps(window, b.report);
+  DictBuildVksSources(window, b.report);
   DictBuildUdpKeys(window, b.report);
   DictBuildTemplates(window, b.report);
   build_domains(&b);
@@ -532,6 +567,7 @@ bool DictBuild(HWND window, DictBuildReport* report) {
   DictBuildIndexes(window, b.report, b.entities);
   DictBuildSynonyms(b.entities);
   DictBuildUdpValues(window, b.report, b.entities, b.sets);
+  DictBuildReports(window, b.report);
   DictBuildSubjectAreas(window, b.report, b.entities);
   raise_counters(&b);
   DictApplyStoredCounters(window);
@@ -539,8 +575,8 @@ bool DictBuild(HWND window, DictBuildReport* report) {
   DictBuildPhysObjectsDone();
   DictBuildDataRulesDone();
   DictBuildBitmapsDone();
+  DictBuildVksSourcesDone();
   g_texts = nullptr;
-  DictImageSetBuilding(false);
   g_building = 0;
   DictStagingFreeAll();
   if (b.report->skipped != 0) return false;

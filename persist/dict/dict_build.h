@@ -20,5 +20,6 @@ struct DictBuildReport {
 // Builds the model of the staging tables into window (a window holding a new, empty model)
 // and frees the staging tables. True when the build completed without skipping a row.
 bool DictBuild(HWND window, DictBuildReport* report);
-// 1 while a build runs.
+// 1 while a build runs: attributes made then take no default null option, since the image
+// gives each its own.
 int DictIsBuilding(void);

@@ -23,6 +23,12 @@ void DictBuildIndexes(HWND window, DictBuildReport* report,
                       const std::unordered_map<int32_t, EntityRecord*>& entities);
 // The text of a stored text id during the build (null for 0 or an unknown id).
 const char* DictBuildText(int32_t id);
+// The staging table of a table number, null when it was not read.
+const DictStagingTable* DictStagedTable(uint32_t number);
+// Names a row the build leaves out for a value it cannot take (table, row, source line,
+// column and its text) and counts it.
+void DictBuildSkip(DictBuildReport* report, const DictStagingTable* t, const DictStagingRow& row,
+                   size_t ordinal, int column, const char* why);
 
 // The diagram options: each stored option of the diagram (not of a stored display) into
 // the property it names; an unknown option is passed over.
@@ -56,11 +62,6 @@ void DictBuildBitmaps(HWND window, DictBuildReport* report);
 UdsRow DictBuiltBitmap(int32_t position);
 void DictBuildBitmapsDone(void);
 
-// Skips a staging row: names its table, row (and source line), column and text with the
-// reason in the report's problems, and counts it.
-void DictSkipRow(DictBuildReport* report, const DictStagingTable* t, const DictStagingRow& row,
-                 size_t ordinal, int column, const char* why);
-
 // The physical objects with their properties, before anything that refers to them: each
 // under its stored id (the built object of a stored id, null for none, until
 // DictBuildPhysObjectsDone). A row of no number, DBMS or class known is skipped and named.
@@ -73,6 +74,16 @@ void DictBuildPhysObjectsDone(void);
 enum class DictPhysPropPut { kStored, kNoObject, kUndefined };
 DictPhysPropPut DictPutPhysProp(UdsTable* props, int32_t dbms, const char* keyword, int32_t word,
                                 const char* text);
+// The data sources, before the property sets whose column-source lists refer into them:
+// tables and columns in the order of their stored positions; a table or column whose
+// owner the image does not hold is skipped and named.
+void DictBuildVksSources(HWND window, DictBuildReport* report);
+// The source column built from a stored id (null for none), until DictBuildVksSourcesDone.
+UdsRow DictBuiltVksColumn(int32_t id);
+void DictBuildVksSourcesDone(void);
+// The report definitions, after every object: each list the image holds a report for
+// replaces the window's list of its kind; a row of an unknown list is skipped and named.
+void DictBuildReports(HWND window, DictBuildReport* report);
 
 // The tables' triggers with their update columns.
 void DictBuildTriggers(const std::unordered_map<int32_t, EntityRecord*>& entities);

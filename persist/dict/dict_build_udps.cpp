@@ -40,7 +40,7 @@ const DictStagingTable* staging(uint32_t number) {
 
 void skip(DictBuildReport* report, const DictStagingTable* t, const DictStagingRow& row,
           size_t ordinal, int column, const char* why) {
-  DictSkipRow(report, t, row, ordinal, column, why);
+  DictBuildSkip(report, t, row, ordinal, column, why);
 }
 
 // The class of a row's decimal class text, 0 when it is none.

@@ -34,6 +34,30 @@ int32_t reference_position(int32_t id, intptr_t value) {
   return -1;
 }
 
+// The set's column-source list: one row per entry, at the entry's position, naming the
+// source column by the id the save writes it under.
+int write_sources(ServerRecord* c, const ColDom* set, UdsTable* list) {
+  DictSaveState& s = DictCurrentSave();
+  for (int32_t i = 0, n = list ? uds_get_nslots(list) : 0, position = 0; i < n; ++i) {
+    UdsRow entry = uds_row_by_index(list, i);
+    if (!entry) continue;
+    DictRowReset(c);
+    DictAddLong(c, static_cast<int32_t>(set->domain_id));
+    DictAddString(c, "DOMAIN");
+    DictAddLong(c, diag_id(c));
+    DictAddString(c, DictDbmsCode(s.dbms));
+    DictAddLong(c, position++);
+    DictAddString(c, ColDomTypeGetCode(kListProperty));
+    DictAddLong(c, 0);
+    DictAddLong(c, 0);
+    DictAddLong(c, DictVksColumnId(reinterpret_cast<UdsRow>(entry[0])));
+    DictAddString(c, nullptr);
+    DictAddLong(c, 0);
+    if (int rc = DictFlushCounted(c)) return rc;
+  }
+  return 0;
+}
+
 int write_value(ServerRecord* c, const ColDom* set, int32_t id, intptr_t value) {
   const char* code = ColDomTypeGetCode(id);
   if (!code || !std::strcmp(code, "CD_???") || id == kListProperty) return 0;
@@ -104,7 +128,10 @@ int DictWriteDomainValues(ServerRecord* c) {
       UdsRow row = kvoUdsNthRow(set->values, i);
       if (!row) continue;
       int32_t id = static_cast<int32_t>(uds_row_val(0, row));
-      if (int rc = write_value(c, set, id, static_cast<intptr_t>(uds_row_val(1, row)))) return rc;
+      auto value = static_cast<intptr_t>(uds_row_val(1, row));
+      int rc = id == kListProperty ? write_sources(c, set, reinterpret_cast<UdsTable*>(value))
+                                   : write_value(c, set, id, value);
+      if (rc) return rc;
     }
     return 0;
   });

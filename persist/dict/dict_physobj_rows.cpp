@@ -151,16 +151,6 @@ void build_formats(HWND window, const DictStagingTable* t, const DictStagingTabl
 
 }  // namespace
 
-void DictSkipRow(DictBuildReport* report, const DictStagingTable* t, const DictStagingRow& row,
-                 size_t ordinal, int column, const char* why) {
-  std::string line = std::string(kDictTables[t->index].name) + " row " +
-                     std::to_string(ordinal + 1) +
-                     (row.line ? " (line " + std::to_string(row.line) + ")" : "") + " column " +
-                     std::to_string(column + 1) + " \"" + t->text(row, column) + "\": " + why;
-  report->problems.push_back(line);
-  ++report->skipped;
-}
-
 bool DictPhysPropHeld(HWND window, UdsRow p, const char** code) {
   const char* keyword = p ? text_of(p[EPP_COL_KEYWORD]) : nullptr;
   if (!keyword || !*keyword) return false;
@@ -280,21 +270,21 @@ void DictBuildPhysObjects(HWND window, DictBuildReport* report) {
     if (client_kind(code)) continue;
     int32_t id = t->number(row, 0), dbms = 0;
     if (id <= 0 || !t->present(row, 0)) {
-      DictSkipRow(report, t, row, i, 0, "no object number");
+      DictBuildSkip(report, t, row, i, 0, "no object number");
       continue;
     }
     if (!DictCodeValue(t->text(row, 3).c_str(), &dbms) || !dbms_epps(static_cast<DbmsId>(dbms))) {
-      DictSkipRow(report, t, row, i, 3, "no DBMS with physical objects of that code");
+      DictBuildSkip(report, t, row, i, 3, "no DBMS with physical objects of that code");
       continue;
     }
     const char* keyword = PhysPropCodeToKeyword(code.c_str());
     int32_t object_class = dpo_class_id_by_name(static_cast<DbmsId>(dbms), keyword);
     if (object_class < 0) {
-      DictSkipRow(report, t, row, i, 1, "no physical-object class of that code for the DBMS");
+      DictBuildSkip(report, t, row, i, 1, "no physical-object class of that code for the DBMS");
       continue;
     }
     if (g_built.count(id)) {
-      DictSkipRow(report, t, row, i, 0, "an object number given twice");
+      DictBuildSkip(report, t, row, i, 0, "an object number given twice");
       continue;
     }
     const std::string& name = t->text(row, 4);
@@ -324,7 +314,7 @@ void DictBuildPhysObjects(HWND window, DictBuildReport* report) {
     if (client_kind(code)) continue;
     auto found = by_key.find({p->number(row, 0), code});
     if (found == by_key.end()) {
-      DictSkipRow(report, p, row, i, 0, "no physical object of that number and class");
+      DictBuildSkip(report, p, row, i, 0, "no physical object of that number and class");
       continue;
     }
     UdsRow object = found->second;
@@ -338,7 +328,7 @@ void DictBuildPhysObjects(HWND window, DictBuildReport* report) {
     int32_t word = p->number(row, 4);
     if (DictPutPhysProp(props, static_cast<int32_t>(object[DPO_COL_DBMS]), keyword, word,
                         DictBuildText(word)) == DictPhysPropPut::kNoObject)
-      DictSkipRow(report, p, row, i, 4, "no physical object of that number");
+      DictBuildSkip(report, p, row, i, 4, "no physical object of that number");
   }
 }
 

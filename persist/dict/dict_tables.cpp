@@ -3,8 +3,8 @@
 // constraint names and the entities' placement. Indexes, property sets, rules, defaults,
 // check constraints, triggers, table texts, options, synonyms with their properties,
 // user-defined properties, data rules, pictures, fonts, colours, subject areas and displays
-// have writers of their own files; the tables without a writer (physical objects and properties,
-// templates, reports and sources) are made and stay empty.
+// have writers of their own files, as have physical objects, templates, reports and data
+// sources.
 #include "persist/dict/dict_tables.h"
 
 #include <algorithm>
@@ -337,6 +337,8 @@ void DictCollectTexts(DictSaveState* s) {
   DictCollectBitmapTexts(s);
   DictCollectSubjectTexts(s);
   DictCollectUdpTexts(s);
+  DictCollectReportTexts(s);
+  DictCollectVksTexts(s);
 }
 
 int64_t DictRowsWritten() { return g_rows; }
@@ -378,16 +380,18 @@ const DictTableDescriptor kDictTables[kDictTableCount] = {
     {"COLOR", 2272, nullptr, ".X24", 0, 0, 0, -1, 0, DictWriteColors, 14458, 14459, 29},
     {"SUBJECT", 2620, nullptr, ".X28", 0, 1, 0, -1, 0, DictWriteSubjects, 14466, 14467, 30},
     {"DISPLAY", 8227, nullptr, ".X29", 0, 1, 0, -1, 0, DictWriteDisplays, 14468, 14469, 31},
-    {"KVO_RPT", 2621, nullptr, ".X32", 0, 0, 0, -1, 0, nullptr, 14476, 14477, 32},
-    {"RPT_OPT", 8228, nullptr, ".X33", 0, 0, 0, 3, 0, nullptr, 14478, 14479, 33},
+    {"KVO_RPT", 2621, nullptr, ".X32", 0, 0, 0, -1, 0, DictWriteReports, 14476, 14477, 32},
+    {"RPT_OPT", 8228, nullptr, ".X33", 0, 0, 0, 3, 0, DictWriteReportOptions, 14478, 14479, 33},
     {"ENT_SYN", 0, "Synonym", ".X35", 0, 0, 0, -1, 0, DictWriteSynonyms, 14483, 14484, 35},
     {"SYN_PROP", 0, "Synonym Phys Prop", ".X36", 0, 0, 1, -1, 0, DictWriteSynonymProps, 14485,
      14486, 36},
     {"KVO_DR", 0, "Data Rule", ".X37", 0, 1, 0, -1, 0, DictWriteDataRules, 14488, 14487, 37},
     {"KVO_BMP", 0, "Bitmap", ".X38", 0, 1, 0, -1, 0, DictWriteBitmaps, 14489, 14490, 38},
-    {"KVO_VKSS", 0, "VKS SOURCE", ".X39", 0, 1, 0, -1, 0, nullptr, 14491, 14492, 39},
-    {"KVO_VKST", 0, "VKS SOURCE TABLE", ".X39", 0, 1, 0, -1, 0, nullptr, 14493, 14494, 40},
-    {"KVO_VKSC", 0, "VKS SOURCE COLUMN", ".X39", 0, 1, 0, -1, 0, nullptr, 14495, 14496, 41},
+    {"KVO_VKSS", 0, "VKS SOURCE", ".X39", 0, 1, 0, -1, 0, DictWriteVksSources, 14491, 14492, 39},
+    {"KVO_VKST", 0, "VKS SOURCE TABLE", ".X39", 0, 1, 0, -1, 0, DictWriteVksTables, 14493, 14494,
+     40},
+    {"KVO_VKSC", 0, "VKS SOURCE COLUMN", ".X39", 0, 1, 0, -1, 0, DictWriteVksColumns, 14495, 14496,
+     41},
     {"KVO_UDP", 0, "UDP", ".X40", 0, 1, 0, -1, 0, DictWriteUdpKeys, 14497, 14498, 42},
     {"KVO_UDPU", 0, "UDPU", ".X40", 0, 0, 0, -1, 0, DictWriteUdpValues, 14499, 14500, 43},
 };

@@ -23,6 +23,11 @@ bool DictSaveTextFile(HWND window, const std::string& path, std::string* why);
 int DictReadTextTables(const std::string& bytes, HWND window, const std::string& path,
                        std::string* why);
 
+// Reads the tables of the descriptor rows listed (null: every row in order, n of them)
+// from the text DictTextBegin gave, each table's comment ("/" read already) followed by its
+// rows, into their staging tables: 0, or 2 with the reason.
+int DictReadTextTableList(const int* indexes, int n, std::string* why);
+
 // The tokenizer, over the text DictReadTextTables reads (or the one DictTextBegin gives;
 // the bytes stay the caller's while they are read).
 void DictTextBegin(const std::string& bytes);
@@ -53,6 +58,13 @@ int DictTextCheckBanner(HWND window, const std::string& path);
 // block's why.
 struct ImportParams;
 int32_t DictReadRun(FILE* stream, ImportParams* params, HWND status);
+// The data-source import's read of its text (the operation of DictReadRun for a source
+// file): the text's source tables and their columns, each a table's comment followed by
+// its rows, into the import model; 0, or 1 with the reason.
+int32_t DictReadDataSourceText(const std::string& bytes, std::string* why);
+// Adds a table of the import for each staged source table and a column for each of its
+// staged columns, in the order of their positions, with their datatypes and comments.
+void VksSourcesFromStaging(void);
 
 // Reads a KVX file (through the import status dialog) into window (a window holding a new, empty
 // model) and builds the model: 0, or 2 with the reason; a damaged row fails the read and is named.

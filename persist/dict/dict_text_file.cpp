@@ -102,6 +102,7 @@ int32_t DictReadRun(FILE* stream, ImportParams* params, HWND status) {
     *why = "the file " + path + " cannot be read";
     return 1;
   }
+  if (params->operation == kImportDataSource) return DictReadDataSourceText(bytes, why);
   DictStagingClearHolders();
   if (DictReadTextTables(bytes, window, path, why) != 0) {
     DictStagingFreeAll();

@@ -226,10 +226,91 @@ void DictTextBegin(const std::string& bytes) {
 
 bool DictTextValueQuoted(void) { return g_reader.quoted; }
 
+namespace {
+
+// Reads the rows of descriptor row index (its comment skipped already) into its staging
+// table: 0, or 2 with the reason.
+int read_table_rows(int index, int count, std::string* why) {
+  TextReader& r = g_reader;
+  const DictTableDescriptor& d = kDictTables[index];
+  auto fail = [&](const std::string& text) {
+    if (why) *why = text;
+    return 2;
+  };
+  auto table = std::make_unique<DictStagingTable>();
+  table->index = index;
+  table->columns = count;
+  for (;;) {
+    DictYield(nullptr);
+    if (DictReadAborted()) return fail("the read was stopped");
+    int row_status = DictTextFetchRow();
+    if (row_status == 1) break;
+    DictStagingRow row;
+    row.line = static_cast<int32_t>(r.line);
+    for (int col = 0; col < count; ++col) {
+      int rc;
+      while ((rc = DictTextFetchValue()) == 3) {
+      }
+      if (rc != 0) {
+        const char* short_row = res_string(2881);
+        return fail(std::string(d.name) + " line " + std::to_string(r.line) + ": " +
+                    (rc == 1 ? (short_row ? short_row : "a row holds too few values")
+                             : "an empty value outside quotes"));
+      }
+      bool quoted = r.quoted;
+      std::string token = DictTextTakeToken();
+      if (quoted && token.empty())
+        row.values.emplace_back(std::nullopt);
+      else
+        row.values.emplace_back(std::move(token));
+    }
+    // Values beyond the layout's columns are passed over to the row's end.
+    while (!r.end_of_row && r.current != '\n' && r.current != kEnd) {
+      int rc = DictTextFetchValue();
+      if (rc == 1 || rc == 2) break;
+      DictTextTakeToken();
+    }
+    table->rows.push_back(std::move(row));
+    if (r.current == kEnd) break;
+  }
+  DictStagingHold(std::move(table));
+  return 0;
+}
+
+}  // namespace
+
+int DictReadTextTableList(const int* indexes, int n, std::string* why) {
+  TextReader& r = g_reader;
+  for (int k = 0; k < n; ++k) {
+    int i = indexes ? indexes[k] : k;
+    const DictTableDescriptor& d = kDictTables[i];
+    int count = 0;
+    DictColumnLayout* layout = serverLoadTableLayout(static_cast<int>(d.text_layout), &count);
+    if (!layout) {
+      if (why) *why = std::string("no column layout for ") + d.name;
+      return 2;
+    }
+    mem_free(layout);
+    if (DictReadAborted()) {
+      if (why) *why = "the read was stopped";
+      return 2;
+    }
+    DictShowReading(d.name);
+    int32_t columns = 0;
+    if (DictTextSelectTable(&columns, count) != 0) {
+      if (why)
+        *why = std::string("the table ") + d.name + " is missing (line " + std::to_string(r.line) +
+               ")";
+      return 2;
+    }
+    if (read_table_rows(i, count, why) != 0) return 2;
+  }
+  return 0;
+}
+
 int DictReadTextTables(const std::string& bytes, HWND window, const std::string& path,
                        std::string* why) {
   res_dict_layouts_registered();
-  TextReader& r = g_reader;
   DictTextBegin(bytes);
   auto fail = [&](const std::string& text) {
     if (why) *why = text;
@@ -242,56 +323,7 @@ int DictReadTextTables(const std::string& bytes, HWND window, const std::string&
   if (DictTextCheckBanner(window, path) != 0) return fail("the file's version was not accepted");
   while ((ch = DictReadChar()) != '/')
     if (ch == kEnd) return fail("the file holds no table");
-  for (int i = 0; i < kDictTableCount; ++i) {
-    const DictTableDescriptor& d = kDictTables[i];
-    int count = 0;
-    DictColumnLayout* layout = serverLoadTableLayout(static_cast<int>(d.text_layout), &count);
-    if (!layout) return fail(std::string("no column layout for ") + d.name);
-    mem_free(layout);
-    if (DictReadAborted()) return fail("the read was stopped");
-    DictShowReading(d.name);
-    int32_t columns = 0;
-    if (DictTextSelectTable(&columns, count) != 0)
-      return fail(std::string("the table ") + d.name + " is missing (line " +
-                  std::to_string(r.line) + ")");
-    auto table = std::make_unique<DictStagingTable>();
-    table->index = i;
-    table->columns = count;
-    for (;;) {
-      DictYield(nullptr);
-      if (DictReadAborted()) return fail("the read was stopped");
-      int row_status = DictTextFetchRow();
-      if (row_status == 1) break;
-      DictStagingRow row;
-      row.line = static_cast<int32_t>(r.line);
-      for (int col = 0; col < count; ++col) {
-        int rc;
-        while ((rc = DictTextFetchValue()) == 3) {
-        }
-        if (rc != 0) {
-          const char* short_row = res_string(2881);
-          return fail(std::string(d.name) + " line " + std::to_string(r.line) + ": " +
-                      (rc == 1 ? (short_row ? short_row : "a row holds too few values")
-                               : "an empty value outside quotes"));
-        }
-        bool quoted = r.quoted;
-        std::string token = DictTextTakeToken();
-        if (quoted && token.empty())
-          row.values.emplace_back(std::nullopt);
-        else
-          row.values.emplace_back(std::move(token));
-      }
-      // Values beyond the layout's columns are passed over to the row's end.
-      while (!r.end_of_row && r.current != '\n' && r.current != kEnd) {
-        int rc = DictTextFetchValue();
-        if (rc == 1 || rc == 2) break;
-        DictTextTakeToken();
-      }
-      table->rows.push_back(std::move(row));
-      if (r.current == kEnd) break;
-    }
-    DictStagingHold(std::move(table));
-  }
+  int rc = DictReadTextTableList(nullptr, kDictTableCount, why);
   DictTokenFree();
-  return 0;
+  return rc;
 }

@@ -88,6 +88,19 @@ int DictWritePhysObjectProps(ServerRecord* c);
 void DictCollectPhysObjectTexts(DictSaveState* state);
 bool DictPhysPropHeld(HWND window, UdsRow prop, const char** code);
 int32_t DictPhysPropWord(DictSaveState* state, UdsRow prop);
+// The diagram's data sources with their tables and columns.
+int DictWriteVksSources(ServerRecord* c);
+int DictWriteVksTables(ServerRecord* c);
+int DictWriteVksColumns(ServerRecord* c);
+// Gives the sources' and columns' texts their text ids and numbers the tables and columns;
+// the id a source column is written under (0 for one the save does not write).
+void DictCollectVksTexts(DictSaveState* state);
+int32_t DictVksColumnId(UdsRow column);
+
+// The report definitions of the schema-generation and synchronisation lists.
+int DictWriteReports(ServerRecord* c);
+int DictWriteReportOptions(ServerRecord* c);
+void DictCollectReportTexts(DictSaveState* state);
 
 // The diagram's fonts and colours in use.
 int DictWriteFonts(ServerRecord* c);

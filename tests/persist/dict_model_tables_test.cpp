@@ -35,7 +35,7 @@
 #include "model/model_records.h"
 #include "model/text_params.h"
 #include "persist/dict/dict_build_steps.h"
-#include "persist/dict_fixture.h"
+#include "persist/dict_read_back.h"
 #include "render/font_table.h"
 #include "support/model_window.h"
 #include "templates/triggers.h"
@@ -43,7 +43,7 @@
 namespace kvo_test {
 namespace {
 
-class DictModelTablesTest : public DictTest {
+class DictModelTablesTest : public DictReadBackTest {
  protected:
   // What the commands show of a model's rules, defaults and checks, and its dump.
   std::string shown(const std::string& model) {
