@@ -1,5 +1,5 @@
-// A model read back from the dictionary image through each medium: the KVX text file, and
-// a dictionary in each engine, the model saved under a name and opened again.
+// A model's dictionary image as KVX text, and KVX text read back into a model (the fixture
+// reads a model back through every medium).
 #pragma once
 
 #include <algorithm>
@@ -19,37 +19,6 @@ namespace kvo_test {
 
 class DictReadBackTest : public DictTest {
  protected:
-  // Writes the window's model as a KVX text file and saves it under name into a new
-  // dictionary on each engine; check sees each model read back.
-  void read_back_everywhere(HWND w, const char* name, const std::function<void(HWND)>& check) {
-    char why[1024] = "";
-    std::string text = work_.file(std::string(name) + ".KVX");
-    ASSERT_EQ(kvoDictSaveTextFile(w, text.c_str(), why, sizeof why), 1) << why;
-    {
-      SCOPED_TRACE("KVX text file");
-      HWND r = fuzz::model_window_open();
-      ASSERT_EQ(kvoDictOpenTextFile(r, text.c_str(), why, sizeof why), 1) << why;
-      check(r);
-      fuzz::model_window_close(r);
-    }
-    for (const DictEngine& e : kDictEngines) {
-      SCOPED_TRACE(e.label);
-      KVO_LIVE_ENGINE(e.label, engine_ready(e), e.label + std::string(" is not available"));
-      ServerRecord* c = connect(e.dsn);
-      ASSERT_NE(c, nullptr);
-      ASSERT_EQ(kvoDictCreate(c, why, sizeof why), 1) << why;
-      KvoDictSave save{};
-      save.name = name;
-      ASSERT_EQ(kvoDictSave(c, w, &save), KVO_DICT_OK) << save.message;
-      HWND r = fuzz::model_window_open();
-      KvoDictOpen open{};
-      open.name = name;
-      ASSERT_EQ(kvoDictOpen(c, r, &open), KVO_DICT_OK) << open.message;
-      check(r);
-      fuzz::model_window_close(r);
-    }
-  }
-
   // The window's model as KVX text.
   std::string kvx_text(HWND w, const char* name) {
     char why[1024] = "";
