@@ -56,6 +56,30 @@ class DictTest : public ConnectTest {
     if (output) *output = out;
     return rc;
   }
+  // Converts the model to a KVX text file and back, and saves it under name into a new
+  // dictionary on each engine and opens it again, through the kelvo command; each model
+  // file read back must show what expected holds.
+  void kelvo_back_everywhere(const std::string& model, const char* name,
+                             const std::function<std::string(const std::string&)>& shown,
+                             const std::string& expected) {
+    std::string out;
+    {
+      SCOPED_TRACE("KVX text file");
+      std::string text = work_.file(std::string(name) + ".KVX"), back = work_.file("back.kv1");
+      ASSERT_EQ(kelvo({"convert", model, text}, &out), 0) << out;
+      ASSERT_EQ(kelvo({"convert", text, back}, &out), 0) << out;
+      EXPECT_EQ(shown(back), expected);
+    }
+    for (const DictEngine& e : kDictEngines) {
+      SCOPED_TRACE(e.label);
+      KVO_LIVE_ENGINE(e.label, engine_ready(e), e.label + std::string(" is not available"));
+      std::string opened = work_.file("opened.kv1");
+      ASSERT_EQ(kelvo({"dict", "create", "--connect", e.dsn}, &out), 0) << out;
+      ASSERT_EQ(kelvo({"dict", "save", model, "--name", name, "--connect", e.dsn}, &out), 0) << out;
+      ASSERT_EQ(kelvo({"dict", "open", name, "--connect", e.dsn, "--out", opened}, &out), 0) << out;
+      EXPECT_EQ(shown(opened), expected);
+    }
+  }
   // Writes the window's model as a KVX text file and saves it under name into a new
   // dictionary on each engine; check sees each model read back.
   void read_back_everywhere(HWND w, const char* name, const std::function<void(HWND)>& check) {

@@ -88,25 +88,9 @@ class DictModelTablesTest : public DictReadBackTest {
 };
 
 TEST_F(DictModelTablesTest, RulesDefaultsAndChecksComeBackThroughEveryMedium) {
-  std::string model = ruled_model(), expected = shown(model), out;
-  {
-    SCOPED_TRACE("KVX text file");
-    std::string text = work_.file("model.KVX"), back = work_.file("back.kv1");
-    ASSERT_EQ(kelvo({"convert", model, text}, &out), 0) << out;
-    ASSERT_EQ(kelvo({"convert", text, back}, &out), 0) << out;
-    EXPECT_EQ(shown(back), expected);
-  }
-  for (const DictEngine& e : kDictEngines) {
-    SCOPED_TRACE(e.label);
-    KVO_LIVE_ENGINE(e.label, engine_ready(e), e.label + std::string(" is not available"));
-    std::string opened = work_.file("opened.kv1");
-    ASSERT_EQ(kelvo({"dict", "create", "--connect", e.dsn}, &out), 0) << out;
-    ASSERT_EQ(kelvo({"dict", "save", model, "--name", "Ruled", "--connect", e.dsn}, &out), 0)
-        << out;
-    ASSERT_EQ(kelvo({"dict", "open", "Ruled", "--connect", e.dsn, "--out", opened}, &out), 0)
-        << out;
-    EXPECT_EQ(shown(opened), expected);
-  }
+  std::string model = ruled_model(), expected = shown(model);
+  kelvo_back_everywhere(
+      model, "Ruled", [&](const std::string& f) { return shown(f); }, expected);
 }
 
 // The dump of a window's model, and what the dump leaves out of its triggers: each

@@ -233,24 +233,7 @@ TEST_F(DictTemplateTest, TheCommandsShowTheSameTemplatesAfterEveryMedium) {
   std::string expected = shown(model);
   ASSERT_NE(expected.find("my_restrict"), std::string::npos) << expected;
   ASSERT_NE(expected.find("attached T00002 stats"), std::string::npos) << expected;
-  {
-    SCOPED_TRACE("KVX text file");
-    std::string text = work_.file("model.KVX"), back = work_.file("back.kv1");
-    ASSERT_EQ(kelvo({"convert", model, text}, &out), 0) << out;
-    ASSERT_EQ(kelvo({"convert", text, back}, &out), 0) << out;
-    EXPECT_EQ(shown(back), expected);
-  }
-  for (const DictEngine& e : kDictEngines) {
-    SCOPED_TRACE(e.label);
-    KVO_LIVE_ENGINE(e.label, engine_ready(e), e.label + std::string(" is not available"));
-    std::string opened = work_.file("opened.kv1");
-    ASSERT_EQ(kelvo({"dict", "create", "--connect", e.dsn}, &out), 0) << out;
-    ASSERT_EQ(kelvo({"dict", "save", model, "--name", "Templated", "--connect", e.dsn}, &out), 0)
-        << out;
-    ASSERT_EQ(kelvo({"dict", "open", "Templated", "--connect", e.dsn, "--out", opened}, &out), 0)
-        << out;
-    EXPECT_EQ(shown(opened), expected);
-  }
+  kelvo_back_everywhere(model, "Templated", shown, expected);
 }
 
 // Reads a text file whole.
