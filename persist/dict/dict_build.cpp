@@ -20,6 +20,7 @@
 #include "foundation/memory.h"
 #include "kelvo/model.h"
 #include "kelvo/window_props.h"
+#include "model/att_name_dict.h"
 #include "model/attribute.h"
 #include "model/data_sources.h"
 #include "model/entity_access.h"
@@ -526,6 +527,24 @@ const DictStagingTable* DictStagedTable(uint32_t number) {
   return index < 0 ? nullptr : DictStaging(index);
 }
 
+void DictNameDictFixIds(HWND window) {
+  AttNameDictSortById(window);
+  ModelSyncNameIdCounter(window);
+  AttNameDictItem* head = AttNameDictHead(window);
+  if (!head) return;
+  // An item whose id repeats the one before it moves to the tail with the next free id; the
+  // walk goes on from the item before it.
+  for (AttNameDictItem* item = head->next; item != head && item->next != head;) {
+    AttNameDictItem* next = item->next;
+    if (next->name_id == item->name_id) {
+      AttNameDictUnlink(next);
+      AttNameDictInsert(window, next, head);
+      continue;
+    }
+    item = next;
+  }
+}
+
 void DictBuildSkip(DictBuildReport* report, const DictStagingTable* t, const DictStagingRow& row,
                    size_t ordinal, int column, const char* why) {
   std::string line = std::string(kDictTables[t->index].name) + " row " +
@@ -569,6 +588,7 @@ bool DictBuild(HWND window, DictBuildReport* report) {
   DictBuildUdpValues(window, b.report, b.entities, b.sets);
   DictBuildReports(window, b.report);
   DictBuildSubjectAreas(window, b.report, b.entities);
+  DictNameDictFixIds(window);
   raise_counters(&b);
   DictApplyStoredCounters(window);
   DictBuildRulesDone();

@@ -25,6 +25,9 @@ void DictBuildIndexes(HWND window, DictBuildReport* report,
 const char* DictBuildText(int32_t id);
 // The staging table of a table number, null when it was not read.
 const DictStagingTable* DictStagedTable(uint32_t number);
+// The attribute-name dictionary in ascending id order with every id once: an item that
+// shares its id with the one before it gets the next free id.
+void DictNameDictFixIds(HWND window);
 // Names a row the build leaves out for a value it cannot take (table, row, source line,
 // column and its text) and counts it.
 void DictBuildSkip(DictBuildReport* report, const DictStagingTable* t, const DictStagingRow& row,

@@ -19,6 +19,7 @@
 #include "kelvo/schemagen.h"
 #include "kelvo/win_msgbox.h"
 #include "kelvo/window_props.h"
+#include "model/att_name_dict.h"
 #include "model/entity_access.h"
 #include "model/lookups.h"
 #include "model/model_records.h"
@@ -423,3 +424,35 @@ TEST_F(DictTextFileTest, ATextNamedByTwoColumnsReachesBoth) {
 
 }  // namespace
 }  // namespace kvo_test
+
+TEST(DictNameDictionary, ARepeatedNameIdGivesTheLaterItemTheNextFreeId) {
+  struct Case {
+    std::vector<int32_t> stored, fixed;
+  };
+  const Case cases[] = {
+      {{1, 2, 2, 3}, {1, 2, 3, 4}},
+      {{5, 5, 5}, {5, 6, 7}},
+      {{3, 1, 2}, {1, 2, 3}},
+      {{2, 2, 1}, {1, 2, 3}},
+      {{7}, {7}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.stored));
+    HWND w = fuzz::model_window_open();
+    AttNameDictItem* head = AttNameDictHead(w);
+    ASSERT_NE(head, nullptr);
+    for (size_t i = 0; i < c.stored.size(); ++i) AttNameDictItemNew(1, "a", KEY_NON_KEY);
+    size_t i = 0;
+    for (AttNameDictItem* item = head->next; item != head; item = item->next)
+      item->name_id = c.stored[i++];
+    // A stored counter lower than the ids, as a damaged image may hold.
+    SetWindowProp(w, WP_NAME_ID_COUNTER, 0);
+    DictNameDictFixIds(w);
+    std::vector<int32_t> ids;
+    for (AttNameDictItem* item = head->next; item != head; item = item->next)
+      ids.push_back(item->name_id);
+    EXPECT_EQ(ids, c.fixed);
+    EXPECT_EQ(GetWindowProp(w, WP_NAME_ID_COUNTER), c.fixed.back());
+    fuzz::model_window_close(w);
+  }
+}
