@@ -1075,6 +1075,8 @@ bool AttUnifyWithOwned(EntityRecord* c, const char* name, uint32_t hash, int16_t
       } else {
         AttNameDictRelease(c->id, o->name_item);
         o->name_item = root.item();
+        // In the item's own entity (a recursive relationship) the record is one more use.
+        if (o->name_item && o->name_item->owner_id == c->id) ++o->name_item->use_count;
         set_path(o, path);
         TextParamsInitForKind(o->display, 15);
       }

@@ -183,6 +183,26 @@ TEST_F(CopyPlacement, ImportUnifiesOnlyTheFirstOwnedNamesake) {
   }
 }
 
+// A recursive relationship whose key unifies with an owned namesake in the same entity (a
+// damaged image can hold two attributes of one name): the namesake then shares the key's
+// item, which counts both of its entity's records, so deleting the model frees it once.
+TEST_F(CopyPlacement, ARecursiveKeyUnifiedWithAnOwnedNamesakeCountsBothUses) {
+  for (bool import : {false, true}) {
+    SCOPED_TRACE(import ? "import" : "editing");
+    EntityRecord* a = E("A");
+    AttributeRecord* key = K(a, "id");
+    Appended(a, "id");
+    bool was = ModelImportSetActive(import);
+    R(REL_NON_IDENTIFYING, a, a);
+    ModelImportSetActive(was);
+    int uses = 0;
+    for (AttributeRecord* x = EntFirstAtt(a); x; x = x->next)
+      if (x->name_item == key->name_item) ++uses;
+    EXPECT_EQ(key->name_item->use_count, uses);
+    ModelDeleteAllEntities(window);
+  }
+}
+
 // The list's last record as the name index keeps it, through the changes that move the end:
 // records placed at the end or in front, a re-sort, records unlinked and deleted.
 TEST_F(CopyPlacement, LastRecordFollowsTheList) {
