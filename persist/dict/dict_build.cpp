@@ -14,6 +14,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "diagram/selection.h"
 #include "domains/coldom.h"
 #include "domains/coldom_types.h"
 #include "foundation/hstring.h"
@@ -476,17 +477,45 @@ void build_relationships(Build* b) {
     }
 }
 
-// The boxes of the diagram's own placement (subject area 0, display 0).
-void place_entities(Build* b) {
+// The boxes and lines of the diagram's own placement (subject area 0, display 0). A row of
+// no known kind, or of a relationship the model does not hold, is skipped and told.
+void place_objects(Build* b) {
   const DictStagingTable* t = b->table(kPlacement);
   if (!t) return;
-  for (const DictStagingRow& row : t->rows) {
+  for (size_t i = 0; i < t->rows.size(); ++i) {
+    const DictStagingRow& row = t->rows[i];
     if (t->number(row, 0) != 0 || t->number(row, 1) != 0) continue;
+    // An entity of a kind without a code is written with an empty one: its box is kept.
+    int32_t kind = 0;
+    bool coded = !t->text(row, 3).empty();
+    if (coded &&
+        (!code_value(t->text(row, 3), &kind) || (!SelKindIsBox(kind) && !DictIsRelKind(kind)))) {
+      b->skip(kPlacement, t, row, i, 3, "an object of no known kind");
+      continue;
+    }
+    if (coded && DictIsRelKind(kind)) {
+      RelationshipRecord* r = RelFindById(b->window, t->number(row, 2));
+      if (!r || r->kind != kind) {
+        b->skip(kPlacement, t, row, i, 2, "no relationship of this kind has this id");
+        continue;
+      }
+      DictRelGeometry(r, t, row);
+      continue;
+    }
     auto e = b->entities.find(t->number(row, 2));
     if (e == b->entities.end()) continue;
     e->second->box =
         RECT{t->number(row, 5), t->number(row, 6), t->number(row, 7), t->number(row, 8)};
   }
+}
+
+// A verb phrase's font and text colour as a placement row stores them: a negative value is
+// an inherited code, kept as its default mark with index 0.
+void set_phrase_style(TextParams* p, int32_t font, int32_t colour) {
+  p->font_index = static_cast<int16_t>(font < 0 ? 0 : font);
+  p->font_mark = static_cast<uint8_t>(font < 0 ? -font : 0);
+  p->text_color_index = static_cast<int16_t>(colour < 0 ? 0 : colour);
+  p->color_mark = static_cast<uint8_t>(colour < 0 ? -colour : 0);
 }
 
 // The attribute lists in their stored order: keys first, then by logical position.
@@ -515,6 +544,38 @@ void raise_counters(Build* b) {
 }  // namespace
 
 int DictIsBuilding(void) { return g_building; }
+
+void DictRelGeometry(RelationshipRecord* r, const DictStagingTable* t, const DictStagingRow& row) {
+  POINT label{};
+  RelViewRec v = DictRelViewFromRow(t, row, r->parent && r->parent == r->child, &label);
+  r->label_points[0] = label;
+  r->route_words[0] = r->route_words[1] = 0;
+  // The parent-to-child phrase takes the stored style; the other phrase follows it.
+  if (!r->phrase) r->phrase = TextParamsAlloc();
+  if (!r->inverse_phrase) r->inverse_phrase = TextParamsAlloc();
+  if (r->phrase) {
+    set_phrase_style(r->phrase, t->number(row, 9), t->number(row, 10));
+    if (r->inverse_phrase) {
+      r->inverse_phrase->font_index = r->phrase->font_index;
+      r->inverse_phrase->text_color_index = r->phrase->text_color_index;
+      r->inverse_phrase->object_color_index = r->phrase->object_color_index;
+      r->inverse_phrase->font_mark = r->phrase->font_mark;
+      r->inverse_phrase->color_mark = r->phrase->color_mark;
+      r->inverse_phrase->spare = r->phrase->spare;
+    }
+    TextParamsNoteChange();
+  }
+  r->label_placement = static_cast<uint16_t>(v.routing);
+  if (r->label_placement) {
+    std::memcpy(r->route_words, v.route_words, sizeof r->route_words);
+    std::memcpy(r->route_points, v.points, sizeof r->route_points);
+  }
+  std::memcpy(&r->drag_offsets[0], v.geometry1, sizeof v.geometry1);
+  std::memcpy(&r->drag_offsets[2], v.geometry2, sizeof v.geometry2);
+  std::memcpy(&r->drag_offsets[4], v.geometry3, sizeof v.geometry3);
+  r->label_offsets[0] = v.geometry4;
+  r->label_offsets[1] = v.geometry5;
+}
 
 const char* DictBuildText(int32_t id) {
   if (!g_texts || id == 0) return nullptr;
@@ -578,7 +639,7 @@ bool DictBuild(HWND window, DictBuildReport* report) {
   build_own_attributes(&b);
   build_relationships(&b);
   sort_attributes(&b);
-  place_entities(&b);
+  place_objects(&b);
   DictBuildEntityProps(window, b.entities);
   DictBuildTableChecks(b.entities);
   DictBuildTriggers(b.entities);

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "foundation/uds.h"
+#include "kelvo/view_manager.h"
 #include "kelvo/win_types.h"
 #include "persist/dict/dict_build.h"
 
@@ -32,6 +33,14 @@ void DictNameDictFixIds(HWND window);
 // column and its text) and counts it.
 void DictBuildSkip(DictBuildReport* report, const DictStagingTable* t, const DictStagingRow& row,
                    size_t ordinal, int column, const char* why);
+
+// Whether a KVO_DVO object kind is a relationship's; the display record of a relationship's
+// KVO_DVO row (its label point through label, the bend offsets of a user-shaped path taken
+// from the path's points); the diagram's own line of a relationship from its row.
+bool DictIsRelKind(int32_t kind);
+RelViewRec DictRelViewFromRow(const DictStagingTable* t, const DictStagingRow& row, bool loop,
+                              POINT* label);
+void DictRelGeometry(RelationshipRecord* r, const DictStagingTable* t, const DictStagingRow& row);
 
 // The diagram options: each stored option of the diagram (not of a stored display) into
 // the property it names; an unknown option is passed over.

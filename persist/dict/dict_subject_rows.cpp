@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -25,6 +26,7 @@
 #include "kelvo/print.h"
 #include "kelvo/view_manager.h"
 #include "model/entity_record.h"
+#include "model/lookups.h"
 #include "model/model_records.h"
 #include "persist/dict/dict_build_steps.h"
 #include "persist/dict/dict_codes.h"
@@ -32,6 +34,7 @@
 #include "persist/dict/dict_rows.h"
 #include "persist/dict/dict_writers.h"
 #include "render/font_table.h"
+#include "render/geometry.h"
 #include "render/units.h"
 
 namespace {
@@ -379,16 +382,65 @@ int DictWriteDisplayPlacements(ServerRecord* c) {
   });
 }
 
+int DictWriteDisplayRelPlacements(ServerRecord* c) {
+  DictSaveState& s = DictCurrentSave();
+  intptr_t vm = kvoGetViewMgr(s.window);
+  auto get = vm_slot<KvoVmGetRelView>(KVO_VM_GET_REL_VIEW);
+  RelationshipRecord* root = vm && get ? DiagramRelRoot(s.window) : nullptr;
+  if (!root) return 0;
+  return for_displays([&](const DictSavedArea& a, const DictSavedDisplay& d) {
+    for (RelationshipRecord* r = root->next; r; r = r->next) {
+      POINT label{0, 0};
+      RelViewRec view{};
+      view.label_point = &label;
+      if (!get(vm, a.handle, d.number, r, &view)) continue;
+      view.label_point = &label;
+      if (int rc = DictWriteRelPlacementRow(c, r, a.id, d.number, view)) return rc;
+    }
+    return 0;
+  });
+}
+
 // ---- Reading ----
+
+bool DictIsRelKind(int32_t kind) {
+  return kind == 2 || kind == 4 || kind == 7 || kind == 9 || kind == 16;
+}
+
+RelViewRec DictRelViewFromRow(const DictStagingTable* t, const DictStagingRow& row, bool loop,
+                              POINT* label) {
+  RelViewRec v{};
+  *label = POINT{t->number(row, 5), t->number(row, 6)};
+  v.label_point = label;
+  v.shown = 1;
+  v.route_words[0] = t->number(row, 7);
+  v.route_words[1] = t->number(row, 8);
+  v.routing = static_cast<int16_t>(t->number(row, 17));
+  for (int i = 0; i < 5; ++i)
+    v.points[i] = POINT{t->number(row, 18 + 2 * i), t->number(row, 19 + 2 * i)};
+  v.geometry1[0] = t->number(row, 28);
+  v.geometry1[1] = t->number(row, 29);
+  v.geometry2[0] = t->number(row, 30);
+  v.geometry2[1] = t->number(row, 31);
+  v.geometry3[0] = t->number(row, 32);
+  v.geometry3[1] = t->number(row, 33);
+  // The row keeps no bend offsets; a shaped path's layout draws its bends from them, so
+  // they are taken back from its points as dragging sets them: the middle segment's centre
+  // less the centre of the ends (for a loop, the bend's height above its ends' span).
+  if (v.routing) {
+    const POINT* p = v.points;
+    POINT m12 = RectCenter(RectFromPoints(p[1].x, p[1].y, p[2].x, p[2].y));
+    POINT m03 = RectCenter(RectFromPoints(p[0].x, p[0].y, p[3].x, p[3].y));
+    v.geometry4 = m12.x - m03.x;
+    v.geometry5 = loop ? p[1].y - (p[0].y + p[3].x - p[0].x) : m12.y - m03.y;
+  }
+  return v;
+}
 
 namespace {
 
 int64_t pair_key(int32_t area, int32_t display) {
   return (static_cast<int64_t>(area) << 32) | static_cast<uint32_t>(display);
-}
-
-bool is_rel_kind(int32_t kind) {
-  return kind == 2 || kind == 4 || kind == 7 || kind == 9 || kind == 16;
 }
 
 struct SubjectBuild {
@@ -400,11 +452,7 @@ struct SubjectBuild {
   const DictStagingTable* placements = nullptr;
   const DictStagingTable* options = nullptr;
   std::unordered_map<int64_t, std::vector<const DictStagingRow*>> placed_in, options_of;
-
-  void note(const DictStagingTable* t, size_t ordinal, const std::string& why) {
-    report->notes.push_back(std::string(kDictTables[t->index].name) + " row " +
-                            std::to_string(ordinal + 1) + ": " + why);
-  }
+  std::set<int16_t> with_lines;  // the displays given relationship lines
 };
 
 // The owner record of a row: name, author and definition from the columns given, the two
@@ -422,18 +470,37 @@ OwnerInfo owner_from(const DictStagingTable* t, const DictStagingRow& row, int n
 }
 
 // One KVO_DVO row of a display: an entity goes to its stored box (a member of the area
-// first, unless the area is the main one, which holds every entity). Relationships keep
-// the lines the model gives them; a row of no known kind is passed over and told.
+// first, unless the area is the main one, which holds every entity), a relationship's line
+// to the display's record of it. A row of no known kind, or of a relationship the model
+// does not hold, is skipped and told.
 void DictDisplayObjectFromRow(SubjectBuild* b, intptr_t area, bool main, int16_t display,
                               const DictStagingRow& row, size_t ordinal) {
   const DictStagingTable* t = b->placements;
   int32_t kind = 0;
-  if (!DictCodeValue(t->text(row, 3).c_str(), &kind) ||
-      (!SelKindIsBox(kind) && !is_rel_kind(kind))) {
-    b->note(t, ordinal, "an object of no known kind \"" + t->text(row, 3) + "\" is passed over");
+  if (t->text(row, 3).empty()) {  // an entity of a kind without a code
+    b->report->notes.push_back(std::string(kDictTables[t->index].name) + " row " +
+                               std::to_string(ordinal + 1) +
+                               ": an object without a kind is passed over");
     return;
   }
-  if (!SelKindIsBox(kind)) return;
+  if (!DictCodeValue(t->text(row, 3).c_str(), &kind) ||
+      (!SelKindIsBox(kind) && !DictIsRelKind(kind))) {
+    DictBuildSkip(b->report, t, row, ordinal, 3, "an object of no known kind");
+    return;
+  }
+  if (DictIsRelKind(kind)) {
+    RelationshipRecord* r = RelFindById(b->window, t->number(row, 2));
+    if (!r || r->kind != kind) {
+      DictBuildSkip(b->report, t, row, ordinal, 2, "no relationship of this kind has this id");
+      return;
+    }
+    POINT label{};
+    RelViewRec view = DictRelViewFromRow(t, row, r->parent && r->parent == r->child, &label);
+    if (auto put = vm_slot<KvoVmPutRelView>(KVO_VM_PUT_REL_VIEW))
+      put(b->vm, area, display, r, &view, 0);
+    b->with_lines.insert(display);
+    return;
+  }
   auto it = b->entities->find(t->number(row, 2));
   if (it == b->entities->end()) return;  // an entity the image does not hold
   EntityRecord* e = it->second;
@@ -554,7 +621,7 @@ void DictBuildSubjectAreas(HWND window, DictBuildReport* report,
       if (area != 0) b.options_of[pair_key(area, b.options->number(row, 3))].push_back(&row);
     }
   for (const DictStagingRow& row : subjects->rows) DictSubjectAreaFromRow(&b, subjects, row);
-  // The window shows the main area's first display at its stored boxes; the options are
+  // The window shows the main area's first display at its stored boxes and lines; the options are
   // the diagram's own, read with it, and the boxes are kept as stored.
   auto main_area = vm_slot<KvoVmMainArea>(KVO_VM_MAIN_AREA);
   auto set_current = vm_slot<KvoVmSetCurrentArea>(KVO_VM_SET_CURRENT_AREA);
@@ -562,5 +629,9 @@ void DictBuildSubjectAreas(HWND window, DictBuildReport* report,
   intptr_t main = main_area ? main_area(b.vm, 1) : 0;
   if (!main || !first) return;
   if (set_current) set_current(b.vm, main, 0);
-  if (int16_t display = first(b.vm, main)) kvoGetAllEntViews(window, b.vm, main, display);
+  if (int16_t display = first(b.vm, main)) {
+    kvoGetAllEntViews(window, b.vm, main, display);
+    // An image whose displays keep no lines leaves the diagram's own.
+    if (b.with_lines.count(display)) kvoGetAllRelViews(window, b.vm, main, display);
+  }
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "connect/server.h"
+#include "diagram/view_manager_state.h"
 #include "domains/coldom.h"
 #include "foundation/memory.h"
 #include "model/attribute.h"
@@ -234,7 +235,14 @@ int write_placements(ServerRecord* c) {
     if (rc) return;
     rc = DictWritePlacementRow(c, e, 0, 0, e->box);
   });
-  return rc ? rc : DictWriteDisplayPlacements(c);
+  if (!rc) rc = DictWriteDisplayPlacements(c);
+  // Each relationship's line in the diagram, then in the stored displays.
+  for_rels(s.window, [&](RelationshipRecord* r) {
+    if (rc) return;
+    RelViewRec view = ViewMgrRelView(r, &r->label_points[0]);
+    rc = DictWriteRelPlacementRow(c, r, 0, 0, view);
+  });
+  return rc ? rc : DictWriteDisplayRelPlacements(c);
 }
 
 int write_rel_physical(ServerRecord* c) {
@@ -281,6 +289,40 @@ int DictWritePlacementRow(ServerRecord* c, const EntityRecord* e, int32_t area, 
   DictAddString(c, "TX_FNT");
   DictAddString(c, "TX_COL");
   for (int i = 0; i < 17; ++i) DictAddLong(c, 0);
+  return flush(c);
+}
+
+int DictWriteRelPlacementRow(ServerRecord* c, const RelationshipRecord* r, int32_t area,
+                             int32_t display, const RelViewRec& view) {
+  const TextParams* phrase = r->phrase;
+  POINT label = view.label_point ? *view.label_point : POINT{0, 0};
+  DictRowReset(c);
+  DictAddLong(c, area);
+  DictAddLong(c, display);
+  DictAddLong(c, rel_id(r));
+  DictAddString(c, rel_code(r));
+  DictAddLong(c, DictDiagId(c));
+  DictAddLong(c, label.x);
+  DictAddLong(c, label.y);
+  DictAddLong(c, view.route_words[0]);
+  DictAddLong(c, view.route_words[1]);
+  DictAddLong(c, font_value(phrase));
+  DictAddLong(c, colour_value(phrase));
+  for (int i = 0; i < 4; ++i) DictAddLong(c, 0);
+  DictAddString(c, "TX_FNT");
+  DictAddString(c, "TX_COL");
+  DictAddLong(c, view.routing);
+  for (const POINT& p : view.points) {
+    DictAddLong(c, p.x);
+    DictAddLong(c, p.y);
+  }
+  DictAddLong(c, view.geometry1[0]);
+  DictAddLong(c, view.geometry1[1]);
+  DictAddLong(c, view.geometry2[0]);
+  DictAddLong(c, view.geometry2[1]);
+  // The bend offsets have no column: a read takes them from the path's points.
+  DictAddLong(c, view.geometry3[0]);
+  DictAddLong(c, view.geometry3[1]);
   return flush(c);
 }
 

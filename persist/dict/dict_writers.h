@@ -148,3 +148,8 @@ int DictWriteDisplayPlacements(ServerRecord* c);
 // own placement).
 int DictWritePlacementRow(ServerRecord* c, const EntityRecord* e, int32_t area, int32_t display,
                           const RECT& box);
+// One KVO_DVO row of a relationship's line as a display record holds it (0, 0: the
+// diagram's own line), and the rows of every line each stored display holds.
+int DictWriteRelPlacementRow(ServerRecord* c, const RelationshipRecord* r, int32_t area,
+                             int32_t display, const RelViewRec& view);
+int DictWriteDisplayRelPlacements(ServerRecord* c);
