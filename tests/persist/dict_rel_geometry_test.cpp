@@ -3,6 +3,7 @@
 // phrase's font and colour come back as they were through the KVX text file, SQLite and
 // the private PostgreSQL cluster, for a line between two tables and for a recursive one;
 // placement rows of no known kind or naming no relationship are skipped and told.
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -101,6 +102,61 @@ TEST_F(DictRelGeometryTest, UserShapedAndRecursivePathsComeBackThroughEveryMediu
   ASSERT_NE(expected.find("path 1"), std::string::npos) << expected;
   read_back_everywhere(w, "Lines", [&](HWND r) { EXPECT_EQ(geometry_of(r, ids), expected); });
   fuzz::model_window_close(w);
+}
+
+std::string read_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The relationship rows of the stored displays in a KVX text file, sorted.
+std::vector<std::string> display_lines(const std::string& image) {
+  std::vector<std::string> rows;
+  std::istringstream in(image);
+  bool placements = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("/*", 0) == 0)
+      placements = line.find("KVO_DVO") != std::string::npos;
+    else if (placements && line.find(",\"RT_") != std::string::npos && line.rfind("0,0,", 0) != 0)
+      rows.push_back(line);
+  }
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+TEST_F(DictRelGeometryTest, AUserShapedLineOfASecondDisplayComesBackThroughEveryMedium) {
+  // A second area's display holds the line from customer to order (relationship 1) as the
+  // user shaped it, and a moved label; the image gets the display's row.
+  std::string areas = work_.file("areas.kv1"), text = work_.file("areas.KVX"), out;
+  ASSERT_EQ(kelvo({"subject-areas", "demo", "--add", "Sales=customer,order", "--display",
+                   "Sales/Overview", "--save", areas},
+                  &out),
+            0)
+      << out;
+  ASSERT_EQ(kelvo({"convert", areas, text}, &out), 0) << out;
+  std::string image = read_text(text);
+  const std::string shaped_row =
+      "2,2,1,\"RT_NI\",0,300,150,0,2,-1,-1,0,0,0,0,\"TX_FNT\",\"TX_COL\",1,"
+      "200,182,200,230,600,230,600,119,0,0,4,-4,6,-6,8,-8";
+  size_t at = image.find("\n/* ", image.find("/* KVO_DVO */"));
+  ASSERT_NE(at, std::string::npos);
+  image.insert(at + 1, shaped_row + "\n");
+  std::string edited = work_.file("edited.KVX"), source = work_.file("shaped.kv1");
+  {
+    std::ofstream file(edited, std::ios::binary);
+    file << image;
+  }
+  ASSERT_EQ(kelvo({"convert", edited, source}, &out), 0) << out;
+  auto shown = [&](const std::string& model) {
+    std::string kvx = work_.file("shown.KVX"), said;
+    EXPECT_EQ(kelvo({"convert", model, kvx}, &said), 0) << said;
+    std::string rows;
+    for (const std::string& row : display_lines(read_text(kvx))) rows += row + "\n";
+    return rows;
+  };
+  std::string expected = shown(source);
+  ASSERT_NE(expected.find(shaped_row), std::string::npos) << expected;
+  kelvo_back_everywhere(source, "Shaped", shown, expected);
 }
 
 // Placement rows of the diagram that the read refuses: an unknown object kind and a
