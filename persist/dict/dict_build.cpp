@@ -495,11 +495,12 @@ void place_objects(Build* b) {
     }
     if (coded && DictIsRelKind(kind)) {
       RelationshipRecord* r = RelFindById(b->window, t->number(row, 2));
-      if (!r || r->kind != kind) {
-        b->skip(kPlacement, t, row, i, 2, "no relationship of this kind has this id");
+      if (!r) {
+        b->skip(kPlacement, t, row, i, 2, "no relationship has this id");
         continue;
       }
-      DictRelGeometry(r, t, row);
+      // A row of another kind is not this relationship's line: it keeps its own.
+      if (r->kind == kind) DictRelGeometry(r, t, row);
       continue;
     }
     auto e = b->entities.find(t->number(row, 2));

@@ -490,10 +490,11 @@ void DictDisplayObjectFromRow(SubjectBuild* b, intptr_t area, bool main, int16_t
   }
   if (DictIsRelKind(kind)) {
     RelationshipRecord* r = RelFindById(b->window, t->number(row, 2));
-    if (!r || r->kind != kind) {
-      DictBuildSkip(b->report, t, row, ordinal, 2, "no relationship of this kind has this id");
+    if (!r) {
+      DictBuildSkip(b->report, t, row, ordinal, 2, "no relationship has this id");
       return;
     }
+    if (r->kind != kind) return;  // not this relationship's line
     POINT label{};
     RelViewRec view = DictRelViewFromRow(t, row, r->parent && r->parent == r->child, &label);
     if (auto put = vm_slot<KvoVmPutRelView>(KVO_VM_PUT_REL_VIEW))
