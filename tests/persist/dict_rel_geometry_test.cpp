@@ -4,6 +4,7 @@
 // the private PostgreSQL cluster, for a line between two tables and for a recursive one;
 // placement rows of no known kind or naming no relationship are skipped and told.
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -124,9 +125,10 @@ std::vector<std::string> display_lines(const std::string& image) {
   return rows;
 }
 
-TEST_F(DictRelGeometryTest, AUserShapedLineOfASecondDisplayComesBackThroughEveryMedium) {
-  // A second area's display holds the line from customer to order (relationship 1) as the
-  // user shaped it, and a moved label; the image gets the display's row.
+TEST_F(DictRelGeometryTest, UserShapedLinesOfASecondDisplayComeBackThroughEveryMedium) {
+  // A second area's display holds the line from customer to order (relationship 1) and a
+  // recursive line of customer (relationship 7, made for the test) as the user shaped
+  // them, with moved labels; the image gets the display's rows.
   std::string areas = work_.file("areas.kv1"), text = work_.file("areas.KVX"), out;
   ASSERT_EQ(kelvo({"subject-areas", "demo", "--add", "Sales=customer,order", "--display",
                    "Sales/Overview", "--save", areas},
@@ -135,12 +137,23 @@ TEST_F(DictRelGeometryTest, AUserShapedLineOfASecondDisplayComesBackThroughEvery
       << out;
   ASSERT_EQ(kelvo({"convert", areas, text}, &out), 0) << out;
   std::string image = read_text(text);
-  const std::string shaped_row =
+  const std::string recursive =
+      "7,\"RT_NI\",0,1,\"ET_IE\",1,\"ET_IE\",\"manages\",\"CT_ZM\",\"DR_SN\",\"UR_SN\","
+      "\"IR_RE\",\"RI_NO\",\"UR_CRE\",\"RI_NO\",\"NR_NU\",0,\"\",\"\",0,0,0,0";
+  size_t rels = image.find("/* KVO_REL */\n");
+  ASSERT_NE(rels, std::string::npos);
+  image.insert(rels + std::strlen("/* KVO_REL */\n"), recursive + "\n");
+  const std::string shaped_rows[] = {
       "2,2,1,\"RT_NI\",0,300,150,0,2,-1,-1,0,0,0,0,\"TX_FNT\",\"TX_COL\",1,"
-      "200,182,200,230,600,230,600,119,0,0,4,-4,6,-6,8,-8";
-  size_t at = image.find("\n/* ", image.find("/* KVO_DVO */"));
-  ASSERT_NE(at, std::string::npos);
-  image.insert(at + 1, shaped_row + "\n");
+      "200,182,200,230,600,230,600,119,0,0,4,-4,6,-6,8,-8",
+      "2,2,7,\"RT_NI\",0,320,90,3,2,-1,-1,0,0,0,0,\"TX_FNT\",\"TX_COL\",1,"
+      "238,150,290,100,270,100,270,119,250,110,1,2,3,4,5,6",
+  };
+  for (const std::string& row : shaped_rows) {
+    size_t at = image.find("\n/* ", image.find("/* KVO_DVO */"));
+    ASSERT_NE(at, std::string::npos);
+    image.insert(at + 1, row + "\n");
+  }
   std::string edited = work_.file("edited.KVX"), source = work_.file("shaped.kv1");
   {
     std::ofstream file(edited, std::ios::binary);
@@ -155,7 +168,8 @@ TEST_F(DictRelGeometryTest, AUserShapedLineOfASecondDisplayComesBackThroughEvery
     return rows;
   };
   std::string expected = shown(source);
-  ASSERT_NE(expected.find(shaped_row), std::string::npos) << expected;
+  for (const std::string& row : shaped_rows)
+    ASSERT_NE(expected.find(row), std::string::npos) << expected;
   kelvo_back_everywhere(source, "Shaped", shown, expected);
 }
 
