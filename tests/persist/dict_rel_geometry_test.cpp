@@ -173,6 +173,41 @@ TEST_F(DictRelGeometryTest, UserShapedLinesOfASecondDisplayComeBackThroughEveryM
   kelvo_back_everywhere(source, "Shaped", shown, expected);
 }
 
+// Relationship rows of a stored display that the read refuses: the command names the row
+// and writes no model file.
+TEST_F(DictRelGeometryTest, ADisplayRowOfNoKnownKindOrNoRelationshipFailsTheRead) {
+  std::string areas = work_.file("areas.kv1"), text = work_.file("areas.KVX"), out;
+  ASSERT_EQ(
+      kelvo({"subject-areas", "demo", "--add", "Sales=customer,order", "--save", areas}, &out), 0)
+      << out;
+  ASSERT_EQ(kelvo({"convert", areas, text}, &out), 0) << out;
+  const std::string image = read_text(text);
+  const std::string row_start = "1,1,1,\"RT_NI\"";  // the main display's line of relationship 1
+  size_t at = image.find(row_start);
+  ASSERT_NE(at, std::string::npos) << image;
+  struct Case {
+    const char* label;
+    const char* replacement;
+    const char* told;
+  } cases[] = {
+      {"an unknown kind", "1,1,1,\"RT_ZZ\"", "\"RT_ZZ\""},
+      {"no such relationship", "1,1,999,\"RT_NI\"", "\"999\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::string damaged = image, bad = work_.file("bad.KVX"), back = work_.file("back.kv1");
+    damaged.replace(at, row_start.size(), c.replacement);
+    {
+      std::ofstream file(bad, std::ios::binary);
+      file << damaged;
+    }
+    EXPECT_EQ(kelvo({"convert", bad, back}, &out), 1) << out;
+    EXPECT_NE(out.find("KVO_DVO row"), std::string::npos) << out;
+    EXPECT_NE(out.find(c.told), std::string::npos) << out;
+    EXPECT_FALSE(std::ifstream(back).good());
+  }
+}
+
 // Placement rows of the diagram that the read refuses: an unknown object kind and a
 // relationship row naming a relationship the image does not hold.
 TEST_F(DictRelGeometryTest, APlacementRowOfNoKnownKindOrNoRelationshipIsSkippedAndTold) {
