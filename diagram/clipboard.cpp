@@ -129,37 +129,47 @@ void apply_look(TextParams* text, const TextLook& look) {
   TextParamsNoteChange();
 }
 
-// The values of a column's own set that holds numbers and texts alone, under no domain of its
-// own: each as its set holds it (a text as a copy the list owns), in the order of the type
-// catalogue. Kept in a list of their own rather than in a set of the store's domain table,
-// as most columns' sets are: a paste puts each into the pasted column's own set as a set
-// of the store would carry it.
-class OwnValues {
+// The values of the columns' own sets that hold numbers and texts alone, under no domain
+// of their own: each as its set holds it (a text as a copy the pool owns), a column's in the
+// order of the type catalogue and side by side. Kept so rather than as sets of the store's
+// domain table, as most columns' sets are: a paste puts each into the pasted column's own
+// set as a set of the store would carry it. One pool serves every column of the store.
+class OwnValuePool {
  public:
-  OwnValues() = default;
-  OwnValues(OwnValues&& other) noexcept : values_(std::move(other.values_)) {
+  // A column's values: the place of its first and their number.
+  struct Span {
+    uint32_t begin = 0, count = 0;
+  };
+  OwnValuePool() = default;
+  OwnValuePool(OwnValuePool&& other) noexcept : values_(std::move(other.values_)) {
     other.values_.clear();
   }
-  OwnValues& operator=(OwnValues&& other) noexcept {
+  OwnValuePool& operator=(OwnValuePool&& other) noexcept {
     if (this != &other) {
-      release();
+      truncate(0);
       values_ = std::move(other.values_);
       other.values_.clear();
     }
     return *this;
   }
-  ~OwnValues() { release(); }
+  ~OwnValuePool() { truncate(0); }
+  size_t size() const { return values_.size(); }
   void add_number(int32_t type, int32_t value) { values_.push_back({type, value, nullptr}); }
   void add_text(int32_t type, const char* text) { values_.push_back({type, 0, kvostr_dup(text)}); }
-  bool empty() const { return values_.empty(); }
-  void reserve(size_t count) { values_.reserve(count); }
-  // The values put into a column's own set, as forced values of its own.
-  void put_into(ColDom* set) const {
-    for (const Value& v : values_)
+  // The values from size on dropped, their texts freed.
+  void truncate(size_t size) {
+    for (size_t i = size; i < values_.size(); ++i) mem_free(values_[i].text);
+    values_.resize(std::min(size, values_.size()));
+  }
+  // A column's values put into its own set, as forced values of its own.
+  void put_into(ColDom* set, Span span) const {
+    for (uint32_t i = span.begin; i < span.begin + span.count; ++i) {
+      const Value& v = values_[i];
       if (v.text)
         ColDomSetStringValue(set, v.type, v.text, true, true);
       else
         ColDomSetIntValue(set, v.type, v.number, 1);
+    }
   }
 
  private:
@@ -168,10 +178,6 @@ class OwnValues {
     int32_t number;
     hstring text;  // null for a number
   };
-  void release() {
-    for (Value& v : values_) mem_free(v.text);
-    values_.clear();
-  }
   std::vector<Value> values_;
 };
 
@@ -183,7 +189,8 @@ struct StoredAtt {
   int16_t key_kind;
   ColDom* domain;  // a domain of the store's table; null for the default one
   ColDom* local;   // the attribute's own set in the store's table; null when none
-  OwnValues own;   // its own values instead, for a set of plain values under no domain
+  // Its own values instead, in the store's pool, for a set of plain values under no domain.
+  OwnValuePool::Span own;
   std::string groups;
   TextLook look;
   // A view column: its type, and the table and column it shows as the store's entity place
@@ -269,6 +276,7 @@ struct ClipStore {
   ClipFontSnapshot fonts;
   // The source model's physical storage objects as a model file writes them.
   std::vector<unsigned char> physical_objects;
+  OwnValuePool own_values;
   std::vector<StoredEntity> entities;
   std::vector<StoredRel> rels;
   POINT offset{0, 0};
@@ -277,6 +285,7 @@ struct ClipStore {
   void clear() {
     entities.clear();
     rels.clear();
+    own_values.truncate(0);
     coldoms.reset();
     rules.reset();
     defaults.reset();
@@ -350,7 +359,7 @@ std::vector<int32_t> inside_path(HWND window, const char* path,
 // carry brings along (no domain of the model's own): then its values are kept in own, the
 // values a carry of the set would give a set of the store, in the same order. Otherwise own
 // stays empty and false is answered.
-bool plain_own_values(ColDom* set, OwnValues* own) {
+bool plain_own_values(ColDom* set, OwnValuePool* pool, OwnValuePool::Span* own) {
   // The ids on the stack; a chain holding more than that takes the set's way.
   int32_t ids[64];
   size_t count = 0;
@@ -368,8 +377,7 @@ bool plain_own_values(ColDom* set, OwnValues* own) {
   }
   std::sort(ids, ids + count);
   int32_t* end = std::unique(ids, ids + count);
-  OwnValues values;
-  values.reserve(static_cast<size_t>(end - ids));
+  const size_t begin = pool->size();
   for (const int32_t* at = ids; at != end; ++at) {
     int32_t type = *at;
     if (type == CDT_DOMAIN_NAME || type == CDT_ATT_NAME || !coldom_type_visited(type)) continue;
@@ -377,17 +385,19 @@ bool plain_own_values(ColDom* set, OwnValues* own) {
     if (!ColDomFindLocalValue(set, type, &value)) continue;  // nothing is inherited here
     switch (ColDomTypeUdsType(type)) {
       case CDT_INTEGER:
-        values.add_number(type, static_cast<int32_t>(value));
+        pool->add_number(type, static_cast<int32_t>(value));
         break;
       case CDT_STRING:
       case CDT_LONG_TEXT:
-        if (value) values.add_text(type, reinterpret_cast<const char*>(value));
+        if (value) pool->add_text(type, reinterpret_cast<const char*>(value));
         break;
       default:
+        pool->truncate(begin);
         return false;  // an object: carried into the store's tables by the set's carry
     }
   }
-  *own = std::move(values);
+  own->begin = static_cast<uint32_t>(begin);
+  own->count = static_cast<uint32_t>(pool->size() - begin);
   return true;
 }
 
@@ -431,7 +441,8 @@ StoredAtt AttCopyForClipboard(ClipStore* store, const ClipCarrierTables& tables,
   ColDom* domain = AttGetDomainColDom(a, false);
   if (domain && domain->kind != COLDOM_DEFAULT)
     s.domain = ClipCopyColDom(domain, store->coldoms.get(), &tables, 0);
-  if (own && own->kind == COLDOM_LOCAL && !s.domain && plain_own_values(own, &s.own)) {
+  if (own && own->kind == COLDOM_LOCAL && !s.domain &&
+      plain_own_values(own, &store->own_values, &s.own)) {
     // its values are kept as they are
   } else if (own && own->kind == COLDOM_LOCAL) {
     s.local = ColDomNewOverride(store->coldoms.get());
@@ -520,8 +531,8 @@ void AttsRemapAfterPaste(HWND window, EntityRecord* e, const std::vector<StoredA
     if (a->local && a->local->values && uds_get_nrows(a->local->values) > 0)
       if (ColDom* own = AttGetOrCreateLocalColDom(att, e))
         ClipCopyColDomValues(a->local, own, tables);
-    if (!a->own.empty())
-      if (ColDom* own = AttGetOrCreateLocalColDom(att, e)) a->own.put_into(own);
+    if (a->own.count)
+      if (ColDom* own = AttGetOrCreateLocalColDom(att, e)) g_store.own_values.put_into(own, a->own);
     // The look names the source's fonts and colours: they are found in the target's table.
     apply_look(att->display, a->look);
     if (a->look.present) ClipRemapTextFonts(att->display, fonts, window, true, memo);
@@ -879,6 +890,7 @@ void ClipCopySelection(HWND window, int clear_first) {
   for (EntityRecord* e : copied)
     if (!associative.count(e) || !in_store.count(e)) kept.push_back(e);
   std::unordered_map<const EntityRecord*, size_t> place;
+  store.entities.reserve(kept.size());
   for (EntityRecord* e : kept) {
     place[e] = store.entities.size();
     store.entities.push_back(stored_entity(&store, window, e, in_store));
@@ -975,8 +987,9 @@ void ClipPaste(HWND window, int dx, int dy) {
       if (a.local && a.local->values && uds_get_nrows(a.local->values) > 0)
         if (ColDom* own = AttGetOrCreateLocalColDom(att, e))
           ClipCopyColDomValues(a.local, own, &tables);
-      if (!a.own.empty())
-        if (ColDom* own = AttGetOrCreateLocalColDom(att, e)) a.own.put_into(own);
+      if (a.own.count)
+        if (ColDom* own = AttGetOrCreateLocalColDom(att, e))
+          g_store.own_values.put_into(own, a.own);
       apply_look(att->display, a.look);
       if (a.key_kind == KEY_VIEW_COLUMN && a.view_col_type) view_columns.emplace_back(att, &a);
       if (!a.groups.empty()) groups.emplace_back(att, &a.groups);
