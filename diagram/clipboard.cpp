@@ -21,8 +21,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -37,6 +39,7 @@
 #include "diagram/selection.h"
 #include "domains/coldom.h"
 #include "domains/coldom_types.h"
+#include "domains/coldom_walk.h"
 #include "domains/defaults.h"
 #include "domains/rules.h"
 #include "foundation/bitmap_library.h"
@@ -126,13 +129,68 @@ void apply_look(TextParams* text, const TextLook& look) {
   TextParamsNoteChange();
 }
 
+// The values of the columns' own sets that hold numbers and texts alone, under no domain
+// of their own: each as its set holds it (a text as a copy the pool owns), a column's in the
+// order of the type catalogue and side by side. Kept so rather than as sets of the store's
+// domain table, as most columns' sets are: a paste puts each into the pasted column's own
+// set as a set of the store would carry it. One pool serves every column of the store.
+class OwnValuePool {
+ public:
+  // A column's values: the place of its first and their number.
+  struct Span {
+    uint32_t begin = 0, count = 0;
+  };
+  OwnValuePool() = default;
+  OwnValuePool(OwnValuePool&& other) noexcept : values_(std::move(other.values_)) {
+    other.values_.clear();
+  }
+  OwnValuePool& operator=(OwnValuePool&& other) noexcept {
+    if (this != &other) {
+      truncate(0);
+      values_ = std::move(other.values_);
+      other.values_.clear();
+    }
+    return *this;
+  }
+  ~OwnValuePool() { truncate(0); }
+  size_t size() const { return values_.size(); }
+  void add_number(int32_t type, int32_t value) { values_.push_back({type, value, nullptr}); }
+  void add_text(int32_t type, const char* text) { values_.push_back({type, 0, kvostr_dup(text)}); }
+  // The values from size on dropped, their texts freed.
+  void truncate(size_t size) {
+    for (size_t i = size; i < values_.size(); ++i) mem_free(values_[i].text);
+    values_.resize(std::min(size, values_.size()));
+  }
+  // A column's values put into its own set, as forced values of its own.
+  void put_into(ColDom* set, Span span) const {
+    for (uint32_t i = span.begin; i < span.begin + span.count; ++i) {
+      const Value& v = values_[i];
+      if (v.text)
+        ColDomSetStringValue(set, v.type, v.text, true, true);
+      else
+        ColDomSetIntValue(set, v.type, v.number, 1);
+    }
+  }
+
+ private:
+  struct Value {
+    int32_t type;
+    int32_t number;
+    hstring text;  // null for a number
+  };
+  std::vector<Value> values_;
+};
+
 // A stored attribute: its name and key kind, its domain and its own set as rows of the
-// store's domain table, its key-group memberships as text and the look of its text.
+// store's domain table (or its own values alone), its key-group memberships as text and
+// the look of its text.
 struct StoredAtt {
   std::string name;
   int16_t key_kind;
   ColDom* domain;  // a domain of the store's table; null for the default one
   ColDom* local;   // the attribute's own set in the store's table; null when none
+  // Its own values instead, in the store's pool, for a set of plain values under no domain.
+  OwnValuePool::Span own;
   std::string groups;
   TextLook look;
   // A view column: its type, and the table and column it shows as the store's entity place
@@ -218,6 +276,7 @@ struct ClipStore {
   ClipFontSnapshot fonts;
   // The source model's physical storage objects as a model file writes them.
   std::vector<unsigned char> physical_objects;
+  OwnValuePool own_values;
   std::vector<StoredEntity> entities;
   std::vector<StoredRel> rels;
   POINT offset{0, 0};
@@ -226,6 +285,7 @@ struct ClipStore {
   void clear() {
     entities.clear();
     rels.clear();
+    own_values.truncate(0);
     coldoms.reset();
     rules.reset();
     defaults.reset();
@@ -251,6 +311,7 @@ ClipStore g_store;
 bool is_symbol(int32_t kind) { return EntTypeIsSubtypeSymbol(kind); }
 
 std::string text_of(const char* text) { return text ? text : ""; }
+std::string_view text_view(const char* text) { return text ? text : ""; }
 
 std::string take(hstring text) {
   std::string out = text ? text : "";
@@ -294,6 +355,52 @@ std::vector<int32_t> inside_path(HWND window, const char* path,
   return ids;
 }
 
+// Whether the column's own set holds numbers and texts alone with nothing above it that a
+// carry brings along (no domain of the model's own): then its values are kept in own, the
+// values a carry of the set would give a set of the store, in the same order. Otherwise own
+// stays empty and false is answered.
+bool plain_own_values(ColDom* set, OwnValuePool* pool, OwnValuePool::Span* own) {
+  // The ids on the stack; a chain holding more than that takes the set's way.
+  int32_t ids[64];
+  size_t count = 0;
+  for (ColDomChainWalk walk(set); walk.current(); walk.up()) {
+    ColDom* at = walk.current();
+    if (at != set && (at->kind == COLDOM_USER || at->kind == COLDOM_LOCAL)) return false;
+    for (const UdsTable* b = at->values; b && b->nslots > 0; b = b->next)
+      for (int32_t i = 0; i < b->nslots; ++i)
+        if (UdsRow row = b->slots[i]) {
+          auto id = static_cast<int32_t>(row[0]);
+          if (id == CDT_DOMAIN_ICON) return false;  // pictures take the carry's own way
+          if (count == std::size(ids)) return false;
+          ids[count++] = id;
+        }
+  }
+  std::sort(ids, ids + count);
+  int32_t* end = std::unique(ids, ids + count);
+  const size_t begin = pool->size();
+  for (const int32_t* at = ids; at != end; ++at) {
+    int32_t type = *at;
+    if (type == CDT_DOMAIN_NAME || type == CDT_ATT_NAME || !coldom_type_visited(type)) continue;
+    intptr_t value = 0;
+    if (!ColDomFindLocalValue(set, type, &value)) continue;  // nothing is inherited here
+    switch (ColDomTypeUdsType(type)) {
+      case CDT_INTEGER:
+        pool->add_number(type, static_cast<int32_t>(value));
+        break;
+      case CDT_STRING:
+      case CDT_LONG_TEXT:
+        if (value) pool->add_text(type, reinterpret_cast<const char*>(value));
+        break;
+      default:
+        pool->truncate(begin);
+        return false;  // an object: carried into the store's tables by the set's carry
+    }
+  }
+  own->begin = static_cast<uint32_t>(begin);
+  own->count = static_cast<uint32_t>(pool->size() - begin);
+  return true;
+}
+
 // The selected boxes of the window, in selection order.
 std::vector<EntityRecord*> selected_boxes(HWND window) {
   std::vector<EntityRecord*> out;
@@ -323,19 +430,21 @@ void each_rel(RelListHeader* list, F&& f) {
 
 // The stored copy of an attribute of e: its domain carried into the store's table, and a
 // set of its own under that domain holding the values of the source's own set.
-StoredAtt AttCopyForClipboard(ClipStore* store, HWND window, const EntityRecord* e,
-                              const AttributeRecord* a, const std::string& name) {
+StoredAtt AttCopyForClipboard(ClipStore* store, const ClipCarrierTables& tables,
+                              const EntityRecord* e, const AttributeRecord* a, std::string name) {
   StoredAtt s;
-  s.name = name;
+  s.name = std::move(name);
   s.key_kind = a->key_kind;
   s.domain = s.local = nullptr;
   s.look = look_of(a->display);
-  ClipCarrierTables tables = store->into(window);
   ColDom* own = AttGetOwnColDom(a);
   ColDom* domain = AttGetDomainColDom(a, false);
   if (domain && domain->kind != COLDOM_DEFAULT)
     s.domain = ClipCopyColDom(domain, store->coldoms.get(), &tables, 0);
-  if (own && own->kind == COLDOM_LOCAL) {
+  if (own && own->kind == COLDOM_LOCAL && !s.domain &&
+      plain_own_values(own, &store->own_values, &s.own)) {
+    // its values are kept as they are
+  } else if (own && own->kind == COLDOM_LOCAL) {
     s.local = ColDomNewOverride(store->coldoms.get());
     if (s.local) {
       if (s.domain) ColDomLinkParent(s.local, s.domain);
@@ -355,12 +464,14 @@ StoredAtt AttCopyForClipboard(ClipStore* store, HWND window, const EntityRecord*
   return s;
 }
 
-void AttsRemapAfterPaste(EntityRecord* e,
-                         const std::vector<std::pair<AttributeRecord*, std::string>>& groups) {
+// groups: the pasted attributes with their stored key-group texts.
+void AttsRemapAfterPaste(
+    EntityRecord* e, const std::vector<std::pair<AttributeRecord*, const std::string*>>& groups) {
   bool any = false;
+  std::string copy;  // the reader writes into the text it reads: one buffer serves them all
   for (const auto& [att, text] : groups) {
-    if (!att || text.empty()) continue;
-    std::string copy = text;
+    if (!att || text->empty()) continue;
+    copy = *text;
     KeyGroupsAddAttFromText(e, att, copy.data());
     any = true;
   }
@@ -414,16 +525,18 @@ void AttsRemapAfterPaste(HWND window, EntityRecord* e, const std::vector<StoredA
         !wanted[i].first->role_named && take_first(*wanted[i].first, wanted[i].second, true);
   for (size_t i = 0; i < wanted.size(); ++i)
     if (!matched[i]) take_first(*wanted[i].first, wanted[i].second, false);
-  std::vector<std::pair<AttributeRecord*, std::string>> groups;
+  std::vector<std::pair<AttributeRecord*, const std::string*>> groups;
   for (auto [att, a] : found) {
     if (a->role_named && !a->name.empty()) kvoRoleNameEA(window, a->name.c_str(), e, att, 0);
     if (a->local && a->local->values && uds_get_nrows(a->local->values) > 0)
       if (ColDom* own = AttGetOrCreateLocalColDom(att, e))
         ClipCopyColDomValues(a->local, own, tables);
+    if (a->own.count)
+      if (ColDom* own = AttGetOrCreateLocalColDom(att, e)) g_store.own_values.put_into(own, a->own);
     // The look names the source's fonts and colours: they are found in the target's table.
     apply_look(att->display, a->look);
     if (a->look.present) ClipRemapTextFonts(att->display, fonts, window, true, memo);
-    if (!a->groups.empty()) groups.emplace_back(att, a->groups);
+    if (!a->groups.empty()) groups.emplace_back(att, &a->groups);
   }
   AttsRemapAfterPaste(e, groups);
 }
@@ -501,19 +614,21 @@ StoredEntity stored_entity(ClipStore* store, HWND window, EntityRecord* e,
   s.definition = text_of(EntGetDef(e));
   s.comment = take(TableGetComment(e, false));
   s.owner = text_of(e->owner);
-  std::unordered_set<std::string> names;
+  // The names of the attributes stored so far, as the stored copies hold them (the list has
+  // its room from the start, so that they stay where they are).
+  std::unordered_set<std::string_view> names;
   // Each attribute's memberships are read from its links.
   KeyGroupsEnsureLinks(e);
   size_t att_count = 0;
   for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) ++att_count;
   s.atts.reserve(att_count);
+  names.reserve(att_count);
+  const ClipCarrierTables tables = store->into(window);
   for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next) {
-    int must_free = 0;
-    hstring name = AttGetName(a, &must_free);
-    std::string text = text_of(name);
-    if (must_free) mem_free(name);
+    // The name read in place: the text its set holds, as a copy of it would read.
+    std::string_view text = text_view(ColDomStringRef(AttGetColDom(a), CDT_ATT_NAME));
     if (migrates_inside(window, a, copied)) {
-      StoredAtt m = AttCopyForClipboard(store, window, e, a, text);
+      StoredAtt m = AttCopyForClipboard(store, tables, e, a, std::string(text));
       m.migrated = true;
       m.role_named = AttIsRoleNamed(a);
       m.inside_ids = inside_path(window, a->path, copied);
@@ -522,8 +637,9 @@ StoredEntity stored_entity(ClipStore* store, HWND window, EntityRecord* e,
     }
     // A foreign key cut from its parent that has the name of an owned attribute of the
     // entity would be a second attribute of that name: the owned one stays.
-    if (!names.insert(text).second) continue;
-    s.atts.push_back(AttCopyForClipboard(store, window, e, a, text));
+    if (names.count(text)) continue;
+    s.atts.push_back(AttCopyForClipboard(store, tables, e, a, std::string(text)));
+    names.insert(s.atts.back().name);
   }
   s.sections = entity_sections(e);
   s.check_constraints.reset(
@@ -670,16 +786,16 @@ void paste_index_udps(HWND window, EntityRecord* e, const StoredEntity& s, UdpKe
 }
 
 // A pasted box, made as kvoInsertEntity makes one (at the box's place, with the diagram's
-// templates for new tables, and named) but for sizing it again by its name: the paste gives
-// it its attributes and its stored box after that, and the box is laid out when the window
-// is next drawn. A subtype symbol, which the making leaves unsized, is sized.
+// templates for new tables, and named) but for sizing it, for its default name or its own:
+// the paste gives it its attributes and its stored box after that, and the box is laid out
+// when the window is next drawn. A subtype symbol, which the making leaves unsized, is sized.
 EntityRecord* insert_box(HWND window, const StoredEntity& s, const RECT& box) {
   bool symbol = is_symbol(s.kind);
   if (symbol)
     EntSetRequestedPosition(box.left, box.top);
   else
     EntSetRequestedPosition((box.left + box.right) / 2, (box.top + box.bottom) / 2);
-  EntityRecord* e = EntCreate(window, s.kind, true, !s.has_table_name);
+  EntityRecord* e = EntCreate(window, s.kind, true, !s.has_table_name, false);
   EntClearRequestedPosition();
   if (!e) return nullptr;
   EntSetNameChecked(e, s.name.c_str(), !s.has_table_name);
@@ -774,6 +890,7 @@ void ClipCopySelection(HWND window, int clear_first) {
   for (EntityRecord* e : copied)
     if (!associative.count(e) || !in_store.count(e)) kept.push_back(e);
   std::unordered_map<const EntityRecord*, size_t> place;
+  store.entities.reserve(kept.size());
   for (EntityRecord* e : kept) {
     place[e] = store.entities.size();
     store.entities.push_back(stored_entity(&store, window, e, in_store));
@@ -858,7 +975,7 @@ void ClipPaste(HWND window, int dx, int dy) {
     if (!s.owner.empty()) kvostr_set_new_string(&e->owner, kvostr_dup(s.owner.c_str()));
     e->flags |= s.flags;
     int position = 0;
-    std::vector<std::pair<AttributeRecord*, std::string>> groups;
+    std::vector<std::pair<AttributeRecord*, const std::string*>> groups;
     for (const StoredAtt& a : s.atts) {
       if (a.migrated) continue;  // the migration of its relationship makes it
       AttributeRecord* att =
@@ -870,9 +987,12 @@ void ClipPaste(HWND window, int dx, int dy) {
       if (a.local && a.local->values && uds_get_nrows(a.local->values) > 0)
         if (ColDom* own = AttGetOrCreateLocalColDom(att, e))
           ClipCopyColDomValues(a.local, own, &tables);
+      if (a.own.count)
+        if (ColDom* own = AttGetOrCreateLocalColDom(att, e))
+          g_store.own_values.put_into(own, a.own);
       apply_look(att->display, a.look);
       if (a.key_kind == KEY_VIEW_COLUMN && a.view_col_type) view_columns.emplace_back(att, &a);
-      if (!a.groups.empty()) groups.emplace_back(att, a.groups);
+      if (!a.groups.empty()) groups.emplace_back(att, &a.groups);
     }
     AttsRemapAfterPaste(e, groups);
     paste_sections(window, e, s.sections, dpo_ids);

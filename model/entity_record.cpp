@@ -195,7 +195,8 @@ void EntListPlaceAtDefaultPositions(HWND window, UdsTable* list, int32_t kept_fl
   if (dc) ReleaseDC(window, dc);
 }
 
-EntityRecord* EntCreate(HWND window, int32_t kind, bool with_templates, bool set_physical_name) {
+EntityRecord* EntCreate(HWND window, int32_t kind, bool with_templates, bool set_physical_name,
+                        bool size_box) {
   EntityRecord* entity = EntityRecordNew();
   if (!entity) return nullptr;
   EntityRecord* root = DiagramEntityRoot(window);
@@ -222,7 +223,12 @@ EntityRecord* EntCreate(HWND window, int32_t kind, bool with_templates, bool set
   char name[kDefaultNameRoom];
   EntSetNameChecked(entity, default_name(entity, name), set_physical_name);
   entity->change |= ENTC_KEYS | ENTC_ATTS;
-  if (!EntTypeIsSubtypeSymbol(kind)) EntRecalcBox(window, nullptr, entity);
+  if (!EntTypeIsSubtypeSymbol(kind)) {
+    if (size_box)
+      EntRecalcBox(window, nullptr, entity);
+    else
+      entity->flags |= ENTF_GEOMETRY;  // as sized: the caller's box stands
+  }
   ModelIndexesStepCheck(window);
   return entity;
 }

@@ -14,7 +14,10 @@ EntityRecord* EntityRecordNew(void);
 int DiagramEntityRootCreate(HWND window);
 // Creates an entity of kind, links it at the head of the list and returns it; null when
 // the allocation fails.
-EntityRecord* EntCreate(HWND window, int32_t kind, bool with_templates, bool set_physical_name);
+// size_box: the box is sized for its default name; a caller that gives the box its size
+// itself leaves that out.
+EntityRecord* EntCreate(HWND window, int32_t kind, bool with_templates, bool set_physical_name,
+                        bool size_box = true);
 // Creates a record whose box is centred midway between the two boxes.
 EntityRecord* EntCreateBetween(HWND window, int32_t kind, const RECT& a, const RECT& b);
 // Validates and stores a name; returns the stored name string, or null when it is refused

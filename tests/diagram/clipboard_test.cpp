@@ -250,4 +250,91 @@ TEST_F(ClipboardStore, SynonymsAndPhysicalPropertiesComeWithTheCopy) {
   mem_free(value);
 }
 
+// A column's own values come back in the pasted column's own set as its own, whether the set
+// holds numbers and texts alone (an empty text among them) or also names an object, and with
+// or without a domain above it; each of two pastes owns its copies, and the pasted box keeps
+// the copied one's place and size.
+TEST_F(ClipboardStore, OwnValuesOfAColumnComeBackAsItsOwn) {
+  struct Case {
+    const char* label;
+    const char* datatype;    // null: none of its own
+    int null_option;         // -1: none of its own
+    const char* definition;  // null: none
+    const char* note;        // null: none
+    bool with_default;
+    bool with_domain;
+  };
+  const Case cases[] = {
+      {"datatype and null option", "VARCHAR(40)", 1, nullptr, nullptr, false, false},
+      {"texts alone, one empty", nullptr, -1, "the quantity ordered", "", false, false},
+      {"null option alone", nullptr, 0, nullptr, nullptr, false, false},
+      {"a default beside the texts", "DATE", 1, "when", nullptr, true, false},
+      {"under a domain", "DECIMAL(9,2)", 1, "an amount", nullptr, false, true},
+  };
+  const int32_t kTypes[] = {CDT_DATATYPE, CDT_NULL_OPTION, CDT_DEFINITION, CDT_NOTE, CDT_DEFAULT};
+  UdsRow today = DefaultsAdd(DefaultsGetOrMake(source_), kvostr_dup("today"),
+                             kvostr_dup("CURRENT_DATE"), nullptr, 1, 0);
+  ASSERT_NE(today, nullptr);
+  ColDom* amount = kvoInsertDomain(source_, 0, "Amount", COLDOM_USER, nullptr);
+  ASSERT_NE(amount, nullptr);
+  EntityRecord* line = Named(source_, "order line");
+  ASSERT_NE(line, nullptr);
+  AttributeRecord* quantity = Att(source_, line, "quantity", nullptr);
+  ASSERT_NE(quantity, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    if (c.with_domain) AttSetDomainColDom(quantity, amount);
+    ColDom* own = AttGetOrCreateLocalColDom(quantity, line);
+    ASSERT_NE(own, nullptr);
+    for (int32_t type : kTypes) ColDomValueDetach(own, type);
+    if (c.datatype) ColDomSetStringValue(own, CDT_DATATYPE, c.datatype, true, false);
+    if (c.null_option >= 0) ColDomSetIntValue(own, CDT_NULL_OPTION, c.null_option, 1);
+    if (c.definition) ColDomSetStringValue(own, CDT_DEFINITION, c.definition, true, true);
+    if (c.note) ColDomSetStringValue(own, CDT_NOTE, c.note, true, true);
+    if (c.with_default) ColDomPutValue(own, CDT_DEFAULT, reinterpret_cast<intptr_t>(today));
+
+    Copy({"order line"});
+    HWND target = Open();
+    ClipPaste(target, 0, 0);
+    ClipPaste(target, 0, 0);
+    ClearClipBoard();
+    int pasted = 0;
+    for (EntityRecord* e : Entities(target)) {
+      if (Name(e) != "order line") continue;
+      ++pasted;
+      EXPECT_EQ(e->box.left, line->box.left);
+      EXPECT_EQ(e->box.top, line->box.top);
+      EXPECT_EQ(e->box.right, line->box.right);
+      EXPECT_EQ(e->box.bottom, line->box.bottom);
+      AttributeRecord* q = Att(target, e, "quantity", nullptr);
+      ASSERT_NE(q, nullptr);
+      ColDom* pasted_own = AttGetOwnColDom(q);
+      ASSERT_NE(pasted_own, nullptr);
+      for (int32_t type : kTypes) {
+        SCOPED_TRACE(type);
+        intptr_t held = 0, copied = 0;
+        bool has = ColDomFindLocalValue(own, type, &held) != nullptr;
+        bool pasted_has = ColDomFindLocalValue(pasted_own, type, &copied) != nullptr;
+        // A new column takes the model's null option for new columns of its own.
+        if (!has && type == CDT_NULL_OPTION) continue;
+        ASSERT_EQ(pasted_has, has);
+        if (!has) continue;
+        if (type == CDT_NULL_OPTION) {
+          EXPECT_EQ(copied, held);
+        } else if (type == CDT_DEFAULT) {
+          ASSERT_NE(copied, 0);
+          EXPECT_STREQ(DefaultGetName(reinterpret_cast<UdsRow>(copied)), "today");
+        } else {
+          ASSERT_NE(copied, 0);
+          EXPECT_NE(copied, held);  // a copy of the target's own
+          EXPECT_STREQ(reinterpret_cast<const char*>(copied), reinterpret_cast<const char*>(held));
+        }
+      }
+      int count = 0;
+      ColDom* domain = DomainNamed(target, "Amount", &count);
+      EXPECT_EQ(AttGetDomainColDom(q, false) == domain && domain, c.with_domain);
+    }
+    EXPECT_EQ(pasted, 2);
+  }
+}
 }  // namespace
