@@ -334,11 +334,11 @@ int DictWritePhysObjectProps(ServerRecord* c) {
     return rc;
   // A format's client format, type, change counter and server format.
   if (int rc = for_formats(s.window, [&](int32_t position, const DisplayFormatRecord* r) {
-        int rc = row(position, kFormatClass, "DF_FOR", 0, 0, r->format);
-        if (!rc) rc = row(position, kFormatClass, "DF_TYP", 0, r->type, nullptr);
-        if (!rc) rc = row(position, kFormatClass, "DF_CTR", 0, r->counter, nullptr);
-        if (!rc) rc = row(position, kFormatClass, "DF_SVR", 0, 0, r->server_format);
-        return rc;
+        int failed = row(position, kFormatClass, "DF_FOR", 0, 0, r->format);
+        if (!failed) failed = row(position, kFormatClass, "DF_TYP", 0, r->type, nullptr);
+        if (!failed) failed = row(position, kFormatClass, "DF_CTR", 0, r->counter, nullptr);
+        if (!failed) failed = row(position, kFormatClass, "DF_SVR", 0, 0, r->server_format);
+        return failed;
       }))
     return rc;
   // Each property a style holds, under its tag.
