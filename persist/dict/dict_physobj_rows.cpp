@@ -4,8 +4,10 @@
 // keyword's code and the value word: the text id of a text, or the id of the object a
 // reference names). Tables, indexes and synonyms name an object by its id in the same way.
 // A read builds the objects before anything that refers to them, each under its stored id,
-// so that every reference finds its object again. The client tool's display formats share
-// the two tables (class code "CP_DFM", numbered by their position in the list).
+// so that every reference finds its object again. The client tool's display formats and
+// edit styles share the two tables (class codes "CP_DFM" and "CP_EST", each numbered by its
+// position in its list); a style's properties are stored under their tags, and its rule and
+// format by the position they are written at.
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -16,6 +18,7 @@
 
 #include "clienttools/client_ext.h"
 #include "clienttools/display_formats.h"
+#include "clienttools/edit_styles.h"
 #include "connect/server.h"
 #include "dbms/epp.h"
 #include "dbms/physical_object_ddl.h"
@@ -102,40 +105,108 @@ const DictStagingTable* staging(uint32_t number) {
 
 // Client display formats and edit styles share the tables with the DBMS objects.
 constexpr const char kFormatClass[] = "CP_DFM";
+constexpr const char kStyleClass[] = "CP_EST";
 bool client_kind(const std::string& code) {
-  return code == kFormatClass || code == "CP_EST" || code == "CP_OCX";
+  return code == kFormatClass || code == kStyleClass || code == "CP_OCX";
 }
 
-// Calls f(position, record) for each display format of the window's list that has a name;
-// f returns non-zero to stop. The list is not made where the model has none.
-template <typename F>
-int for_formats(HWND window, F f) {
-  ClientExtRecord* ext = window ? ClientExtGet(window, false) : nullptr;
-  UdsTable* formats = ext ? ext->formats : nullptr;
-  for (int i = 0, n = formats ? uds_get_nslots(formats) : 0; i < n; ++i) {
-    const DisplayFormatRecord* r = FormatRowGetRecord(uds_row_by_index(formats, i));
+// Calls f(position, record) for each row of a client list whose record has a name; f
+// returns non-zero to stop.
+template <typename Record, typename F>
+int for_named(UdsTable* list, Record* (*record_of)(UdsRow), F f) {
+  for (int i = 0, n = list ? uds_get_nslots(list) : 0; i < n; ++i) {
+    const Record* r = record_of(uds_row_by_index(list, i));
     if (r && r->name && *r->name)
       if (int rc = f(i, r)) return rc;
   }
   return 0;
 }
 
+// The window's display-format and edit-style lists, null where the model has none (they
+// are not made for a save).
+UdsTable* formats_of(HWND window) {
+  ClientExtRecord* ext = window ? ClientExtGet(window, false) : nullptr;
+  return ext ? ext->formats : nullptr;
+}
+UdsTable* styles_of(HWND window) {
+  ClientExtRecord* ext = window ? ClientExtGet(window, false) : nullptr;
+  return ext ? ext->styles : nullptr;
+}
+
+template <typename F>
+int for_formats(HWND window, F f) {
+  return for_named(formats_of(window), FormatRowGetRecord, f);
+}
+template <typename F>
+int for_styles(HWND window, F f) {
+  return for_named(styles_of(window), StyleRowGetRecord, f);
+}
+
+// The position each named display format is written at, for the styles that refer to one.
+std::unordered_map<UdsRow, int32_t> format_positions(HWND window) {
+  std::unordered_map<UdsRow, int32_t> positions;
+  UdsTable* formats = formats_of(window);
+  for_formats(window, [&](int32_t position, const DisplayFormatRecord*) {
+    positions[uds_row_by_index(formats, position)] = position;
+    return 0;
+  });
+  return positions;
+}
+
+// Calls f(tag, A, B, text) for each property a style holds, in property order from -7 (the
+// width) to the last of its kind; -4 and -3 are no properties. A number goes in B, a text in
+// the text, the rule and a format in A as the position they are written at; a rule or
+// format the save does not write is left out.
+template <typename F>
+int for_style_props(const EditStyleRecord* r, const std::unordered_map<UdsRow, int32_t>& formats,
+                    F f) {
+  for (int32_t property = -7, n = StyleTypeGetPropCount(r->kind); property < n; ++property) {
+    if (property == -4 || property == -3) continue;
+    intptr_t value = 0;
+    if (!StyleGetPropValue(r, r->kind, property, &value)) continue;
+    const char* tag = StyleTypeGetPropCode(r->kind, property);
+    int rc = 0;
+    switch (StyleTypeGetPropKind(r->kind, property)) {
+      case 1:
+        rc = f(tag, 0, 0, reinterpret_cast<const char*>(value));
+        break;
+      case 2: {
+        int32_t position = -1;
+        if (property == -1) {
+          position = DictRulePosition(reinterpret_cast<UdsRow>(value));
+        } else {
+          auto found = formats.find(reinterpret_cast<UdsRow>(value));
+          if (found != formats.end()) position = found->second;
+        }
+        if (position >= 0) rc = f(tag, position, 0, nullptr);
+        break;
+      }
+      default:
+        rc = f(tag, 0, static_cast<int32_t>(value), nullptr);
+    }
+    if (rc) return rc;
+  }
+  return 0;
+}
+
 // The display formats of the staging rows: each format found by name or added, then its
-// client and server format texts, type and change counter from its property rows.
-void build_formats(HWND window, const DictStagingTable* t, const DictStagingTable* p) {
-  std::unordered_map<int32_t, DisplayFormatRecord*> by_number;
+// client and server format texts, type and change counter from its property rows. Gives
+// the format row of each stored number.
+std::unordered_map<int32_t, UdsRow> build_formats(HWND window, const DictStagingTable* t,
+                                                  const DictStagingTable* p) {
+  std::unordered_map<int32_t, UdsRow> by_number;
   for (const DictStagingRow& row : t->rows) {
     if (t->text(row, 1) != kFormatClass || t->text(row, 4).empty()) continue;
     UdsRow format =
         PBFormatsFindOrAdd(PBFormatsGet(window), kvostr_dup(t->text(row, 4).c_str()), nullptr, 0);
-    if (DisplayFormatRecord* r = FormatRowGetRecord(format)) by_number[t->number(row, 0)] = r;
+    if (FormatRowGetRecord(format)) by_number[t->number(row, 0)] = format;
   }
   for (size_t i = 0, n = p && !by_number.empty() ? p->rows.size() : 0; i < n; ++i) {
     const DictStagingRow& row = p->rows[i];
     auto found =
         p->text(row, 1) == kFormatClass ? by_number.find(p->number(row, 0)) : by_number.end();
     if (found == by_number.end()) continue;
-    DisplayFormatRecord* r = found->second;
+    DisplayFormatRecord* r = FormatRowGetRecord(found->second);
     const std::string& code = p->text(row, 3);
     const std::string& text = p->text(row, 6);
     if (code == "DF_FOR")
@@ -147,6 +218,52 @@ void build_formats(HWND window, const DictStagingTable* t, const DictStagingTabl
     else if (code == "DF_CTR")
       r->counter = p->number(row, 5);
   }
+  return by_number;
+}
+
+// Sets one property of a style from its row: the rule by its stored position, a format by
+// its stored number. A tag the style's kind has not changes nothing. The list style is
+// left to the two flags it is made of, which have rows of their own.
+void style_property(EditStyleRecord* style, const DictStagingTable* p, const DictStagingRow& row,
+                    const std::unordered_map<int32_t, UdsRow>& formats) {
+  const std::string& tag = p->text(row, 3);
+  int32_t a = p->number(row, 4);
+  UdsRow reference = nullptr;
+  if (tag == "ES_VLD") {
+    if (!(reference = DictBuiltRule(a))) return;
+  } else if (tag.rfind("ES_", 0) != 0) {
+    int32_t property = EditStyleFindPropInKind(style->kind, tag.c_str());
+    const EditStylePropDef* def = EditStylePropRowGet(style->kind, property);
+    if (!def || def->value_kind == kStyleValueListStyle) return;
+    if (def->value_kind == kStyleValueFormat) {
+      auto found = formats.find(a);
+      if (found == formats.end()) return;
+      reference = found->second;
+    }
+  }
+  EditStyleSetProperty(style, tag.c_str(), p->number(row, 5), reference, p->text(row, 6).c_str());
+}
+
+// The edit styles of the staging rows: each style found by name or added (of no kind until
+// its kind row sets one), then its properties, the kind first, since the kind says which
+// tags the style has.
+void build_styles(HWND window, const DictStagingTable* t, const DictStagingTable* p,
+                  const std::unordered_map<int32_t, UdsRow>& formats) {
+  std::unordered_map<int32_t, EditStyleRecord*> by_number;
+  for (const DictStagingRow& row : t->rows) {
+    if (t->text(row, 1) != kStyleClass || t->text(row, 4).empty()) continue;
+    UdsRow style = PBStylesFindOrAdd(PBStylesGet(window), kvostr_dup(t->text(row, 4).c_str()), -1,
+                                     nullptr, 0, 1);
+    if (EditStyleRecord* r = StyleRowGetRecord(style)) by_number[t->number(row, 0)] = r;
+  }
+  for (bool kinds : {true, false})
+    for (size_t i = 0, n = p && !by_number.empty() ? p->rows.size() : 0; i < n; ++i) {
+      const DictStagingRow& row = p->rows[i];
+      if ((p->text(row, 3) == "ES_TYP") != kinds) continue;
+      auto found =
+          p->text(row, 1) == kStyleClass ? by_number.find(p->number(row, 0)) : by_number.end();
+      if (found != by_number.end()) style_property(found->second, p, row, formats);
+    }
 }
 
 }  // namespace
@@ -185,8 +302,12 @@ int DictWritePhysObjects(ServerRecord* c) {
                    static_cast<int32_t>(object[DPO_COL_DBMS]), text_of(object[DPO_COL_NAME]));
       }))
     return rc;
-  return for_formats(s.window, [&](int32_t position, const DisplayFormatRecord* r) {
-    return row(position, kFormatClass, s.dbms, r->name);
+  if (int rc = for_formats(s.window, [&](int32_t position, const DisplayFormatRecord* r) {
+        return row(position, kFormatClass, s.dbms, r->name);
+      }))
+    return rc;
+  return for_styles(s.window, [&](int32_t position, const EditStyleRecord* r) {
+    return row(position, kStyleClass, s.dbms, r->name);
   });
 }
 
@@ -212,12 +333,21 @@ int DictWritePhysObjectProps(ServerRecord* c) {
       }))
     return rc;
   // A format's client format, type, change counter and server format.
-  return for_formats(s.window, [&](int32_t position, const DisplayFormatRecord* r) {
-    int rc = row(position, kFormatClass, "DF_FOR", 0, 0, r->format);
-    if (!rc) rc = row(position, kFormatClass, "DF_TYP", 0, r->type, nullptr);
-    if (!rc) rc = row(position, kFormatClass, "DF_CTR", 0, r->counter, nullptr);
-    if (!rc) rc = row(position, kFormatClass, "DF_SVR", 0, 0, r->server_format);
+  if (int rc = for_formats(s.window, [&](int32_t position, const DisplayFormatRecord* r) {
+        int failed = row(position, kFormatClass, "DF_FOR", 0, 0, r->format);
+        if (!failed) failed = row(position, kFormatClass, "DF_TYP", 0, r->type, nullptr);
+        if (!failed) failed = row(position, kFormatClass, "DF_CTR", 0, r->counter, nullptr);
+        if (!failed) failed = row(position, kFormatClass, "DF_SVR", 0, 0, r->server_format);
+        return failed;
+      }))
     return rc;
+  // Each property a style holds, under its tag.
+  std::unordered_map<UdsRow, int32_t> formats = format_positions(s.window);
+  return for_styles(s.window, [&](int32_t position, const EditStyleRecord* r) {
+    return for_style_props(r, formats,
+                           [&](const char* tag, int32_t a, int32_t b, const char* text) {
+                             return row(position, kStyleClass, tag, a, b, text);
+                           });
   });
 }
 
@@ -259,7 +389,8 @@ void DictBuildPhysObjects(HWND window, DictBuildReport* report) {
   g_built.clear();
   const DictStagingTable* t = staging(kObjectTable);
   if (!t) return;
-  build_formats(window, t, staging(kObjectPropTable));
+  build_styles(window, t, staging(kObjectPropTable),
+               build_formats(window, t, staging(kObjectPropTable)));
   UdsTable* objects = nullptr;
   // The object made for each stored number and class code, for its properties (null for
   // one the model held already, which keeps its own).

@@ -1,19 +1,23 @@
 // The model's physical storage objects in the dictionary image: tablespaces, rollback
 // segments, storage groups and databases with their properties, and the references of
 // tables, indexes, synonyms and other objects to them, come back through the KVX text
-// file, SQLite and the private PostgreSQL cluster; damaged object rows are skipped and
-// named, and the open fails.
+// file, SQLite and the private PostgreSQL cluster, as do the client tool's display formats
+// and edit styles; damaged object rows are skipped and named, and the open fails.
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "clienttools/display_formats.h"
+#include "clienttools/edit_styles.h"
 #include "connect/server.h"
 #include "dbms/epp.h"
 #include "dbms/epp_fixtures.h"
 #include "dbms/physical_objects.h"
+#include "domains/rules.h"
 #include "indexes/index_tables.h"
 #include "kelvo/dictionary.h"
 #include "kelvo/model.h"
@@ -287,6 +291,137 @@ TEST_F(DictPhysicalObjectsTest, DisplayFormatsComeBackByNameWithTheirTextsTypeAn
   fuzz::model_window_close(w);
 }
 
+// The edit styles by name: kind, flag word, and each property the style holds under its tag
+// (the rule and a format by name).
+std::string styles_shown(HWND w) {
+  std::map<std::string, std::string> by_name;
+  UdsTable* list = PBStylesGet(w);
+  for (int i = 0, n = list ? uds_get_nslots(list) : 0; i < n; ++i) {
+    const EditStyleRecord* r = StyleRowGetRecord(uds_row_by_index(list, i));
+    if (!r) continue;
+    char flags[16];
+    std::snprintf(flags, sizeof flags, "%08x", r->flags);
+    std::string text = "kind " + std::to_string(r->kind) + " flags " + flags;
+    for (int32_t p = -7, count = StyleTypeGetPropCount(r->kind); p < count; ++p) {
+      intptr_t value = 0;
+      if (p == -4 || p == -3 || !StyleGetPropValue(r, r->kind, p, &value)) continue;
+      text += std::string(" ") + StyleTypeGetPropCode(r->kind, p) + "=";
+      switch (StyleTypeGetPropKind(r->kind, p)) {
+        case 1:
+          text += "[" + std::string(reinterpret_cast<const char*>(value)) + "]";
+          break;
+        case 2:
+          text += p == -1 ? ValidRuleText(reinterpret_cast<UdsRow>(value), VR_NAME)
+                          : FormatRowGetRecord(reinterpret_cast<UdsRow>(value))->name;
+          break;
+        default:
+          text += std::to_string(value);
+      }
+    }
+    by_name[r->name ? r->name : "<unnamed>"] = text;
+  }
+  std::string shown;
+  for (const auto& [name, text] : by_name) shown += "style " + name + " " + text + "\n";
+  return shown;
+}
+
+TEST_F(DictPhysicalObjectsTest, EditStylesOfEveryKindComeBackWithTheirPropertiesRuleAndFormats) {
+  HWND w = fuzz::model_window_open();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(KelvoBuildGeneratedModel(w, 1), 1);
+  UdsTable* formats = PBFormatsGet(w);
+  // A format without a name first, so that a style's format is not at the position its
+  // row has in a list without the gap.
+  PBFormatsAddRow(formats, 1);
+  UdsRow money = PBFormatsFindOrAdd(formats, kvostr_dup("Money"), nullptr, 0);
+  UdsRow date = PBFormatsFindOrAdd(formats, kvostr_dup("Date"), nullptr, 0);
+  FormatRowGetRecord(money)->format = kvostr_dup("$#,##0.00");
+  FormatRowGetRecord(date)->format = kvostr_dup("dd/mm/yyyy");
+  UdsTable* rules = ValidRulesGetOrMake(w);
+  ValidRulesAdd(rules, kvostr_dup("Other"), nullptr, 0, 0);
+  UdsRow flags_rule = ValidRulesAdd(rules, kvostr_dup("Flags"), nullptr, 0, 0);
+  ASSERT_NE(flags_rule, nullptr);
+  struct Prop {
+    const char* tag;
+    int32_t number = 0;
+    const char* text = nullptr;
+    UdsRow reference = nullptr;
+  };
+  struct Style {
+    const char* name;
+    int32_t kind;
+    std::vector<Prop> props;
+  } styles[] = {
+      {"Check", 0, {{"ESCLFT", 1}, {"ESC3D", 1}, {"ES_PTR", 3}}},
+      {"Radio", 1, {{"ESR3D", 1}, {"ESRACC", 4}}},
+      // "Always show list" without the editable flag: the list style the two make must not
+      // clear it on the way back.
+      {"List",
+       2,
+       {{"ESLSRT", 1},
+        {"ESLLST", 1},
+        {"ESLLIM", 40},
+        {"ESLACC", 'k'},
+        {"ESLCAS", 27},
+        {"ESLMSK", 0, nullptr, money},
+        {"ESLMUL", 1},
+        {"ESLCOL", 3},
+        {"ES_VLD", 0, nullptr, flags_rule}}},
+      {"DropDown",
+       3,
+       {{"ESDARR", 1},
+        {"ESDNAM", 0, "d_codes"},
+        {"ESDDAT", 0, "code"},
+        {"ESDDIS", 0, "O'Brien \"text\"\tend"},
+        {"ESDWID", 120},
+        {"ESDCAS", 28}}},
+      {"Edit",
+       4,
+       {{"ESEFOR", 0, nullptr, date},
+        {"ESELIM", 10},
+        {"ESEBRD", 1},
+        {"ESIMSK", 0, "99/99"},
+        {"ESEPOS", 24},
+        {"ESEPWD", '*'},
+        {"ES_WDT", 0, "1.5in"},
+        {"ES_HGT", 0, "0.25in"}}},
+      {"Mask",
+       5,
+       {{"ESMSPN", 1},
+        {"ESMMSK", 0, "###-##"},
+        {"ESMMIN", 0, "0"},
+        {"ESMMAX", 0, "999"},
+        {"ESMTYP", 81},
+        {"ESMFMT", 0, nullptr, money}}},
+      {"Memo", 6, {{"ESEVBR", 1}, {"ESEWRP", 1}, {"ESELIM", -2}}},
+      {"ListBox", 7, {{"ESLEDT", 1}, {"ESLVAL", 1}}},
+      {"Picture", 8, {{"ESPFIT", 0, "fit"}, {"ESPDRM", 5}, {"ESPBRD", 0}, {"ESPALN", 2}}},
+      {"Gauge", 9, {{"ESGSTY", 3}, {"ESGMIN", -5}, {"ESGMAX", 100}, {"ESGPIC", 0, "n.bmp"}}},
+      {"Image", 10, {{"ESIBRD", 1}}},
+      {"No kind", -1, {}},
+  };
+  UdsTable* list = PBStylesGet(w);
+  for (const Style& s : styles) {
+    EditStyleRecord* r =
+        StyleRowGetRecord(PBStylesFindOrAdd(list, kvostr_dup(s.name), s.kind, nullptr, 0, 1));
+    ASSERT_NE(r, nullptr) << s.name;
+    for (const Prop& p : s.props)
+      ASSERT_EQ(EditStyleSetProperty(r, p.tag, p.number, p.reference, p.text), 1) << p.tag;
+  }
+  std::string expected = styles_shown(w);
+  // What the model must show, so that a model that lost its styles cannot pass. The border
+  // is held inverted and shown as set.
+  for (const char* part :
+       {"style Check kind 0 flags a0000000 ES_PTR=3 ES_TYP=0 ESCLFT=1 ESC3ST=0 ESC3D=1",
+        "ESLLST=1 ESLARR=0", "ESLLIM=40 ESLACC=107 ESLCAS=27 ESLMSK=Money", "ES_VLD=Flags",
+        "ESLSTY=2", "ESDDIS=[O'Brien \"text\"\tend]", "ES_WDT=[1.5in] ES_HGT=[0.25in]",
+        "ESEFOR=Date", "ESEBRD=1", "ESEPOS=24", "ESEPWD=42", "ESMFMT=Money", "ESELIM=-2",
+        "ESPBRD=0", "ESGMIN=-5", "ESIBRD=1", "style No kind kind -1 flags 00000000\n"})
+    ASSERT_NE(expected.find(part), std::string::npos) << part << "\n" << expected;
+  read_back_everywhere(w, "Styles", [&](HWND r) { EXPECT_EQ(styles_shown(r), expected); });
+  fuzz::model_window_close(w);
+}
+
 // The text of a KVX file with one table's rows replaced.
 std::string with_rows(const std::string& text, const std::string& table, const std::string& rows) {
   size_t start = text.find("/* " + table + " ");
@@ -296,6 +431,54 @@ std::string with_rows(const std::string& text, const std::string& table, const s
   size_t body = text.find("*/", start) + 2;
   size_t end = text.find("/*", body);
   return text.substr(0, body) + "\n" + rows + "\n" + text.substr(end);
+}
+
+TEST_F(DictPhysicalObjectsTest, AnEditStylePropertyItsKindDoesNotKnowChangesNothing) {
+  HWND w = fuzz::model_window_open();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(KelvoBuildGeneratedModel(w, 1), 1);
+  char why[2048] = "";
+  std::string path = work_.file("base.KVX");
+  ASSERT_EQ(kvoDictSaveTextFile(w, path.c_str(), why, sizeof why), 1) << why;
+  fuzz::model_window_close(w);
+  std::ifstream in(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // An edit style whose kind row comes after its other rows.
+  const std::string style = "3,\"CP_EST\",0,\"TD_OR\",\"Edit\"";
+  const std::string known =
+      "3,\"CP_EST\",0,\"ESELIM\",0,12,\"\"\n3,\"CP_EST\",0,\"ESESEL\",0,1,\"\"\n"
+      "3,\"CP_EST\",0,\"ES_TYP\",0,4,\"\"";
+  auto read = [&](const std::string& rows) {
+    std::string file = work_.file("styles.KVX");
+    std::ofstream(file, std::ios::binary)
+        << with_rows(with_rows(text, "PHYS_OBJ", style), "POBJPV", rows);
+    HWND r = fuzz::model_window_open();
+    EXPECT_EQ(kvoDictOpenTextFile(r, file.c_str(), why, sizeof why), 1) << why;
+    std::string shown = styles_shown(r);
+    fuzz::model_window_close(r);
+    return shown;
+  };
+  std::string plain = read(known);
+  ASSERT_NE(plain.find("style Edit kind 4 flags 20000000"), std::string::npos) << plain;
+  ASSERT_NE(plain.find("ESESEL=1"), std::string::npos) << plain;
+  ASSERT_NE(plain.find("ESELIM=12"), std::string::npos) << plain;
+  struct Case {
+    const char* label;
+    const char* row;
+  } cases[] = {
+      {"a list's tag", "3,\"CP_EST\",0,\"ESLSRT\",0,1,\"\""},
+      {"a gauge's text", "3,\"CP_EST\",0,\"ESGPIC\",0,0,\"n.bmp\""},
+      {"no tag at all", "3,\"CP_EST\",0,\"ESZZZZ\",0,1,\"x\""},
+      {"the unknown tag", "3,\"CP_EST\",0,\"ES_???\",0,1,\"x\""},
+      {"a lower-case tag", "3,\"CP_EST\",0,\"eselim\",0,99,\"\""},
+      {"a rule of no position", "3,\"CP_EST\",0,\"ES_VLD\",7,0,\"\""},
+      {"a format of no number", "3,\"CP_EST\",0,\"ESEFOR\",5,0,\"\""},
+      {"a property of another style", "8,\"CP_EST\",0,\"ESELIM\",0,77,\"\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(read(known + "\n" + c.row), plain);
+  }
 }
 
 TEST_F(DictPhysicalObjectsTest, DamagedObjectRowsAreSkippedAndNamedAndTheOpenFails) {
