@@ -169,11 +169,13 @@ void apply_values(Build* b, ColDom* set, int32_t stored_id, AttributeRecord* att
         break;
       }
       case CDT_HANDLE: {
-        // A rule or a default by its stored position; other references are not stored.
+        // A rule, a default or a picture by its stored position; other references are not
+        // stored.
         int32_t position = t->number(*row, 8);
         UdsRow target = nullptr;
         if (id == 3 || id == 1011) target = DictBuiltRule(position);
         if (id == 4 || id == 1013) target = DictBuiltDefault(position);
+        if (id == 31 || id == 3005) target = DictBuiltBitmap(position);
         if (target) ColDomPutValue(set, id, reinterpret_cast<intptr_t>(target));
         break;
       }

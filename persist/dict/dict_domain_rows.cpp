@@ -31,6 +31,8 @@ int32_t reference_position(int32_t id, intptr_t value) {
   if (!value) return -1;
   if (id == 3 || id == 1011) return DictRulePosition(reinterpret_cast<UdsRow>(value));
   if (id == 4 || id == 1013) return DictDefaultPosition(reinterpret_cast<UdsRow>(value));
+  if (id == 31 || id == 3005)
+    return DictBitmapPosition(DictCurrentSave().window, reinterpret_cast<UdsRow>(value));
   return -1;
 }
 
@@ -81,8 +83,8 @@ int write_value(ServerRecord* c, const ColDom* set, int32_t id, intptr_t value) 
   DictAddString(c, code);
   DictAddLong(c, s.texts.id(text));
   DictAddLong(c, number);
-  // A reference names a rule or a default by the position the save writes it at; any
-  // other reference is written as none.
+  // A reference names a rule, a default or a picture by the position the save writes it
+  // at; any other reference is written as none.
   DictAddLong(c, type == CDT_HANDLE ? reference_position(id, value) : -1);
   DictAddString(c, string);
   DictAddLong(c, 0);

@@ -474,6 +474,19 @@ std::string pictures_shown(HWND w) {
       if (UdsRow icon = KelvoEntGetIcon(e, physical))
         shown += "table " + std::to_string(e->id) + " icon " + std::to_string(physical) + " " +
                  BitmapRowName(icon) + "\n";
+  auto set_icons = [&](ColDom* set) {
+    for (int32_t id : {31, 3005}) {
+      intptr_t value = 0;
+      if (ColDomFindLocalValue(set, id, &value) && value)
+        shown += "set " + std::to_string(set->domain_id) + " icon " + std::to_string(id) + " " +
+                 BitmapRowName(reinterpret_cast<UdsRow>(value)) + "\n";
+    }
+    return true;
+  };
+  ColDomsForEach(ColDomsGetIfAny(w), set_icons);
+  for (EntityRecord* e = DiagramFirstEntity(w); e; e = e->next)
+    for (AttributeRecord* a = EntFirstAtt(e); a; a = a->next)
+      if (a->property_set) set_icons(a->property_set);
   return shown;
 }
 
@@ -520,8 +533,13 @@ TEST_F(DictModelTablesTest, PicturesComeBackWithTheirBytesAndAsTheTablesIcons) {
   KelvoEntSetIcon(w, first, 0, star);
   KelvoEntSetIcon(w, first, 1, star);
   KelvoEntSetIcon(w, first->next, 1, moon);
+  // A column's own icon refers to a picture as well.
+  ColDom* column = AttGetOrCreateLocalColDom(EntFirstAtt(first), first);
+  ASSERT_NE(column, nullptr);
+  ColDomPutValue(column, 3005, reinterpret_cast<intptr_t>(star));
   std::string expected = pictures_shown(w);
   ASSERT_NE(expected.find("table"), std::string::npos);
+  ASSERT_NE(expected.find("icon 3005 Star's"), std::string::npos) << expected;
   read_back_everywhere(w, "Pictures", [&](HWND r) { EXPECT_EQ(pictures_shown(r), expected); });
   fuzz::model_window_close(w);
 }
